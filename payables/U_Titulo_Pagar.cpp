@@ -83,7 +83,10 @@ bool ColunaDaTabela(const std::string& nome) {
                                             "CODIGO_BANCO_PAGAMENTO",
                                             "CODIGO_AGENCIA_PAGAMENTO",
                                             "NUMERO_CONTA_PAGAMENTO",
-                                            "DOCUMENTO_PAGAMENTO"};
+                                            "DOCUMENTO_PAGAMENTO",
+                                            "NUMERO_ORDEM_VENDA",
+                                            "NUMERO_REFERENCIA_FRIGORIFICO",
+                                            "NUMERO_REFERENCIA_CLIENTE"};
   return std::none_of(std::begin(kComputadas), std::end(kComputadas),
                       [&](const char* c) { return nome == c; });
 }
@@ -227,7 +230,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
                        Coluna("CODIGO_BANCO_PAGAMENTO", "Banco Pagamento", 8),
                        Coluna("CODIGO_AGENCIA_PAGAMENTO", "Agência Pagamento", 8),
                        Coluna("NUMERO_CONTA_PAGAMENTO", "Conta Corrente Pagamento", 10),
-                       Coluna("DOCUMENTO_PAGAMENTO", "Documento Pagamento", 16)});
+                       Coluna("DOCUMENTO_PAGAMENTO", "Documento Pagamento", 16),
+                       Coluna("NUMERO_ORDEM_VENDA", "No. Ordem Venda", 16),
+                       Coluna("NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", 18),
+                       Coluna("NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente", 18)});
   // Overdue open titles red, other open ones blue, settled ones as they are.
   DBGrid1->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
     ui::DataSetModel* m = DBGrid1->Model();
@@ -263,6 +269,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
       if (data::Field* f = q.FindField(c)) f->DisplayFormat = ",0.00";
     for (const char* c : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
       if (data::Field* f = q.FindField(c)) f->DisplayFormat = ",0.0000";
+  };
+  // The detail's sales-order label follows the current row.
+  Q_TituloPagar.AfterScroll = [this](data::DataSet&) {
+    if (F_Titulo_Pagar_Detalhe) F_Titulo_Pagar_Detalhe->MostraOrdemVenda();
   };
   Q_TituloPagar.AfterInsert = [this](data::DataSet&) { Q_TituloPagarAfterInsert(); };
   Q_TituloPagar.BeforePost = [this](data::DataSet&) { Q_TituloPagarBeforePost(); };

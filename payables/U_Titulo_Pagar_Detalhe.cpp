@@ -76,6 +76,9 @@ const CampoTitulo kDocumento[] = {
     {"VALOR_FECHAMENTO_CAMBIO", "Taxa Câmbio", 12},
 };
 
+// The sales order of a title compensated against receivables.
+const CampoTitulo kOrdemVenda[] = {{"ID_ORDEM_VENDA", "Ordem Venda", 10, nullptr, "btnOrdemVenda"}};
+
 const CampoTitulo kFavorecido[] = {
     {"CODIGO_FAVORECIDO", "Favorecido", 8, "RAZAO_FAVORECIDO", "btnFavorecido"},
     {"CGC_FAVORECIDO", "CNPJ/CPF", 18},
@@ -166,12 +169,17 @@ const char* const kSqlNotaEntrada =
 #undef NOTA_ENTRADA_COLUNAS
 #undef NOTA_ENTRADA_ORDEM
 
-const char* const kSqlBaixa =
-    "SELECT /*PRG #4044*/ P.DATA_PAGAMENTO, P.VALOR, NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) "
-    "ACRESCIMOS, NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS, P.VALOR_LIQUIDO, "
-    "NVL(P.ESTORNO, 0) ESTORNO, TB.DESCRICAO DESCRICAO_TIPO_BAIXA, IX.CIFRA, CC.CODIGO_BANCO, "
+// The payment history: the title's payments (@ESTORNO@ 0), its invoice payments, approved and
+// awaiting approval (with the goods return an abatement came from), and its reversed payments,
+// on the movement that paid them and, in red, on the movement the reversal generated.
+const char* const kSqlBaixaPagamentos =
+    "SELECT P.DATA_PAGAMENTO, P.VALOR, NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) ACRESCIMOS, "
+    "NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS, P.VALOR_LIQUIDO, 0 ESTORNO, "
+    "'Aprovado' SITUACAO, TB.DESCRICAO DESCRICAO_TIPO_BAIXA, IX.CIFRA, CC.CODIGO_BANCO, "
     "AG.CODIGO_AGENCIA, CC.NUMERO_CONTA, '(' || MB.CODIGO_ESPECIE_MOVIMENTO || ') ' || "
-    "MB.DOCUMENTO DOCUMENTO, P.USUARIO, '' CONCILIADO FROM KAPRO_FIN.PAGAMENTO_TITULO P "
+    "MB.DOCUMENTO DOCUMENTO, P.USUARIO, '' CONCILIADO, "
+    "'Pagar' ORIGEM, 1 ORDEM, P.SEQUENCIAL_PAGAMENTO_TITULO CHAVE FROM KAPRO_FIN.PAGAMENTO_TITULO "
+    "P "
     "INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR "
     "LEFT JOIN KAPRO_FIN.INDICE IX ON IX.CODIGO_INDICE = T.CODIGO_INDICE "
     "LEFT JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA "
@@ -179,7 +187,69 @@ const char* const kSqlBaixa =
     "P.SEQUENCIAL_MOVIMENTO_BANCARIO LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON "
     "CC.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE LEFT JOIN KAPRO_FIN.AGENCIA AG "
     "ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA WHERE P.SEQUENCIAL_TITULO_PAGAR = "
-    ":SEQUENCIAL_TITULO_PAGAR ORDER BY P.DATA_PAGAMENTO, P.SEQUENCIAL_PAGAMENTO_TITULO";
+    ":SEQUENCIAL_TITULO_PAGAR /*FILTRO*/\n";
+// An invoice payment of @TABELA@ (@CHAVE@ its key), @SITUACAO@ its state: no bank; the currency
+// the first foreign one when the title is in it, else the national one.
+const char* const kSqlBaixaFatura =
+    "UNION ALL SELECT F.DATA, F.VALOR_BRUTO, NVL(F.ACRESCIMO1, 0) + NVL(F.ACRESCIMO2, 0), "
+    "NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0), F.VALOR_LIQUIDO, 0, @SITUACAO@, TB.DESCRICAO, "
+    "IXF.CIFRA, 0, NULL, NULL, @DOCUMENTO@, F.USUARIO, NULL, CASE WHEN "
+    "F.ORIGEM_LANCAMENTO = 'LTR' THEN 'Receber' ELSE 'Pagar' END, 2, F.@CHAVE@ "
+    "FROM @TABELA@ F INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = "
+    "F.SEQUENCIAL_TITULO_PAGAR CROSS JOIN KAPRO.CONFIG_KAPRO C "
+    "LEFT JOIN KAPRO_FIN.ESPECIE_TITULO ES ON ES.SEQUENCIAL_ESPECIE_TITULO = "
+    "T.SEQUENCIAL_ESPECIE_TITULO LEFT JOIN KAPRO_FIN.INDICE IXF ON IXF.CODIGO_INDICE = CASE WHEN "
+    "T.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE ELSE C.MOEDA_NACIONAL END "
+    "LEFT JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA @DEVOLUCAO@"
+    "WHERE F.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR @CONDICAO@\n";
+// A reversed payment on the movement that paid it (R.N 1) and on the one the reversal generated.
+const char* const kSqlBaixaEstorno =
+    "UNION ALL SELECT CASE WHEN R.N = 1 THEN E.DATA_PAGAMENTO ELSE EP.DATA END, E.VALOR, "
+    "NVL(E.ACRESCIMO1, 0) + NVL(E.ACRESCIMO2, 0), NVL(E.DESCONTO1, 0) + NVL(E.DESCONTO2, 0), "
+    "E.VALOR_LIQUIDO, R.N - 1, 'Aprovado', TB.DESCRICAO, IX.CIFRA, CC.CODIGO_BANCO, "
+    "AG.CODIGO_AGENCIA, CC.NUMERO_CONTA, '(' || MB.CODIGO_ESPECIE_MOVIMENTO || ') ' || "
+    "MB.DOCUMENTO, CASE WHEN R.N = 1 THEN E.USUARIO ELSE EP.USUARIO END, NULL, 'Pagar', 3, "
+    "E.ID_ESTORNO_PAGAMENTO_TITULO "
+    "FROM KAPRO_FIN.ESTORNO_PAGAMENTO_TITULO E INNER JOIN KAPRO_FIN.ESTORNO_PAGAMENTO EP ON "
+    "EP.ID_ESTORNO_PAGAMENTO = E.ID_ESTORNO_PAGAMENTO INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON "
+    "T.SEQUENCIAL_TITULO_PAGAR = E.SEQUENCIAL_TITULO_PAGAR "
+    "CROSS JOIN (SELECT 1 N FROM DUAL UNION ALL SELECT 2 FROM DUAL) R "
+    "LEFT JOIN KAPRO_FIN.INDICE IX ON IX.CODIGO_INDICE = T.CODIGO_INDICE "
+    "LEFT JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = E.CODIGO_TIPO_BAIXA "
+    "LEFT JOIN KAPRO_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = CASE WHEN "
+    "R.N = 1 THEN EP.SEQUENCIAL_MOVIMENTO_ORIGINAL ELSE EP.SEQUENCIAL_MOVIMENTO_ESTORNO END "
+    "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = "
+    "MB.SEQUENCIAL_CONTA_CORRENTE LEFT JOIN KAPRO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = "
+    "CC.SEQUENCIAL_AGENCIA WHERE E.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n";
+
+const std::string kSqlBaixa = [] {
+  auto fatura = [](const char* tabela, const char* chave, const char* situacao,
+                   const char* documento, const char* devolucao, const char* condicao) {
+    std::string f = SubstituiTexto(kSqlBaixaFatura, "@TABELA@", tabela);
+    f = SubstituiTexto(f, "@CHAVE@", chave);
+    f = SubstituiTexto(f, "@SITUACAO@", situacao);
+    f = SubstituiTexto(f, "@DOCUMENTO@", documento);
+    f = SubstituiTexto(f, "@DEVOLUCAO@", devolucao);
+    return SubstituiTexto(f, "@CONDICAO@", condicao);
+  };
+  const char* const especie = "'(' || ES.CODIGO_ESPECIE || ') ' || T.NUMERO_TITULO";
+  return std::string("SELECT /*PRG #4044*/ X.* FROM (") + kSqlBaixaPagamentos +
+         fatura("KAPRO_FIN.PAGAMENTO_FATURA", "SEQUENCIAL_PAGAMENTO_FATURA", "'Aprovado'",
+                // The return an abatement came from names the payment.
+                (std::string("CASE WHEN NS.NOTA_SAIDA IS NOT NULL THEN '(DEV-NF: ' || "
+                             "NS.NOTA_SAIDA || ')' ELSE ") +
+                 especie + " END")
+                    .c_str(),
+                "LEFT JOIN KAPRO_MAT.NOTA_DEVOLUCAO_ABATIMENTO NDA ON "
+                "NDA.SEQUENCIAL_PAGAMENTO_FATURA = F.SEQUENCIAL_PAGAMENTO_FATURA LEFT JOIN "
+                "KAPRO_MAT.NOTA_DEVOLUCAO ND ON ND.ID_NOTA_DEVOLUCAO = NDA.ID_NOTA_DEVOLUCAO LEFT "
+                "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = "
+                "ND.SEQUENCIAL_NOTA_SAIDA ",
+                "") +
+         fatura("KAPRO_GER.PAGAMENTO_FATURA_WF", "ID_PAGAMENTO_FATURA_WF", "'Aguardando Aprovação'",
+                especie, "", "AND F.SITUACAO = 'P'") +
+         kSqlBaixaEstorno + ") X ORDER BY X.DATA_PAGAMENTO, X.ORDEM, X.CHAVE";
+}();
 
 // The advances that paid the title, with their total.
 const char* const kSqlTitulosAdiantamento =
@@ -276,8 +346,9 @@ const std::map<std::string, std::string> kLegendaMoeda = {
     {"Original", "Original"},    {"Atualizado", "Atualizado"}, {"Liquidado", "Liquidado"},
     {"Liquidado1", "Liquidado"}, {"Liquidado2", "Liquidado"},  {"EmAberto", "Em Aberto"}};
 
-// What the title's payments settled in the national currency, in the configured foreign ones
-// and in the currencies of its first two payments in another currency (:M1, :M2).
+// What the title's payments and invoice payments settled in the national currency, in the
+// configured foreign ones and in the currencies of its first two payments in another currency
+// (:M1, :M2).
 const char* const kSqlResumo =
     "SELECT /*PRG #4044*/ SUM(CASE WHEN COALESCE(P.MOEDA_PAGAMENTO, C.MOEDA_NACIONAL) =\n"
     " C.MOEDA_NACIONAL THEN P.VALOR_LIQUIDO ELSE 0 END) N,\n"
@@ -285,8 +356,13 @@ const char* const kSqlResumo =
     " SUM(CASE WHEN P.MOEDA_PAGAMENTO = C.MOEDA_ESTRANGEIRA2 THEN P.VALOR_LIQUIDO ELSE 0 END) E2,\n"
     " SUM(CASE WHEN P.MOEDA_PAGAMENTO = :M1 THEN P.VALOR_LIQUIDO ELSE 0 END) I1,\n"
     " SUM(CASE WHEN P.MOEDA_PAGAMENTO = :M2 THEN P.VALOR_LIQUIDO ELSE 0 END) I2\n"
-    " FROM KAPRO_FIN.PAGAMENTO_TITULO P CROSS JOIN KAPRO.CONFIG_KAPRO C\n"
-    " WHERE P.SEQUENCIAL_TITULO_PAGAR = :T";
+    " FROM (SELECT P.MOEDA_PAGAMENTO, P.VALOR_LIQUIDO FROM KAPRO_FIN.PAGAMENTO_TITULO P\n"
+    "  WHERE P.SEQUENCIAL_TITULO_PAGAR = :T\n"
+    // An invoice payment counts in the first foreign currency when the title is in it.
+    "  UNION ALL SELECT CASE WHEN T.CODIGO_INDICE = C2.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE\n"
+    "  END, F.VALOR_LIQUIDO FROM KAPRO_FIN.PAGAMENTO_FATURA F INNER JOIN KAPRO_FIN.TITULO_PAGAR T\n"
+    "  ON T.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR CROSS JOIN KAPRO.CONFIG_KAPRO C2\n"
+    "  WHERE F.SEQUENCIAL_TITULO_PAGAR = :T) P CROSS JOIN KAPRO.CONFIG_KAPRO C";
 
 // Titles of a conversion, joined to its items by the column that ends the text.
 const char* const kSqlConversao =
@@ -738,8 +814,13 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   RG_Origem->SetDataSource(ds);
   RG_Origem->SetDataField("ORIGEM");
   const auto cab = campos(cabecalho, std::begin(kCabecalho), std::end(kCabecalho));
-  ui::Lay(cabecalho, ui::Row({ui::Fields({cab[0], cab[1], cab[2], cab[3]}),
-                              ui::Fields({cab[4], cab[5], cab[6]}), RG_Origem}));
+  pnlOrdemVenda = new ui::Panel("pnlOrdemVenda", cabecalho);
+  const auto ordem = campos(pnlOrdemVenda, std::begin(kOrdemVenda), std::end(kOrdemVenda));
+  lblOrdemVenda = new ui::Label("lblOrdemVenda", "", pnlOrdemVenda);
+  ui::Lay(pnlOrdemVenda, ui::Row({ui::Fields({ordem[0]}), ui::Chars(lblOrdemVenda, 30)}));
+  ui::Lay(cabecalho,
+          ui::Row({ui::Fields({cab[0], cab[1], cab[2], cab[3]}),
+                   ui::Column({ui::Fields({cab[4], cab[5], cab[6]}), pnlOrdemVenda}), RG_Origem}));
 
   PageControl1 = new QTabWidget(Client());
   PageControl1->setObjectName("PageControl1");
@@ -1221,6 +1302,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   PageControl1->setCurrentIndex(0);
   AbreSubTabelas();
   PaineisMoeda();
+  pnlOrdemVenda->setVisible(CompensadoComReceber());
+  MostraOrdemVenda();
   if (Num(q.FieldByName("PEDIDO_CHEQUE")) == 1)
     ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
@@ -1706,6 +1789,8 @@ void TF_Titulo_Pagar_Detalhe::PaineisMoeda() {
     for (int i = 0; i < 5; ++i) liquidado[i] = Num(st->Value(i));
   st->Close();
   const double e1 = conta == 0 && liquidado[1] != 0 ? liquidado[1] : liquidado[3];
+  liquidadoNacional_ = liquidado[0];
+  liquidadoEstrangeiro_ = e1;
   const double e2 = conta == 0 && liquidado[2] != 0 ? liquidado[2] : liquidado[4];
   const double cotacao = outra ? Num(q.FieldByName("COTACAO_HOJE")) : 1.0;
   const double atualizado = Num(q.FieldByName("VALOR_ATUALIZADO"));
@@ -1740,12 +1825,7 @@ void TF_Titulo_Pagar_Detalhe::AbreConversao() {
   }
 }
 
-void TF_Titulo_Pagar_Detalhe::b_imprimirClick() {
-  if (Q_Baixa.IsEmpty()) {
-    ui::MessageDlg("Não há Dados para Imprimir! ", ui::MsgDlgType::Information,
-                   {ui::ModalResult::Ok});
-    Abort();
-  }
+ResumoHistoricoPagamento TF_Titulo_Pagar_Detalhe::ResumoImpressao() {
   data::Query& t = lista_.Q_TituloPagar;
   ResumoHistoricoPagamento r;
   r.Empresa = t.FieldByName("CODIGO_EMPRESA").AsString() + " - " +
@@ -1755,19 +1835,36 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick() {
                  t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString();
   r.Vencimento = t.FieldByName("DATA_VENCIMENTO").DisplayText();
   r.Valor = Num(t.FieldByName("VALOR"));
-  r.Atualizado = Num(t.FieldByName("VALOR_ATUALIZADO"));
+  r.Atualizado = Num(t.FieldByName("VALOR_LIQUIDO"));
   r.Aberto = Num(t.FieldByName("VALOR_ABERTO"));
-  // Payments in the national currency and in the title's foreign one.
-  const Variant nacional = LeConfiguracao(conn_, "MOEDA_NACIONAL");
-  const bool estrangeira =
-      !nacional.IsNullOrEmpty() && Num(t.FieldByName("CODIGO_INDICE")) != Num(nacional);
-  for (Q_Baixa.First(); !Q_Baixa.Eof(); Q_Baixa.Next())
-    (estrangeira ? r.LiquidadoEstrangeiro : r.LiquidadoNacional) +=
-        Num(Q_Baixa.FieldByName("VALOR_LIQUIDO"));
-  Q_Baixa.First();
-  r.MostraNacional = !estrangeira;
-  r.MostraEstrangeiro = estrangeira;
-  r.LegendaEstrangeiro = "Liquidado " + t.FieldByName("CIFRA").AsString();
+  // The settled totals the panels show, in the rows the panels show: without the first foreign
+  // row the national one stands alone under the screen's caption; without the national row the
+  // foreign one takes its place.
+  r.MostraNacional = r.MostraEstrangeiro = true;
+  r.LiquidadoNacional = liquidadoNacional_;
+  r.LiquidadoEstrangeiro = liquidadoEstrangeiro_;
+  QLabel* legendaNacional = LinhasMoeda.at("Liquidado").front();
+  QLabel* legendaEstrangeira = LinhasMoeda.at("Liquidado1").front();
+  auto oculta = [](QLabel* legenda, QLabel* valor) {
+    return legenda->isHidden() && valor->isHidden();
+  };
+  r.LegendaEstrangeiro = legendaEstrangeira->text().toStdString();
+  if (oculta(legendaEstrangeira, ValoresMoeda.at("E_Liquidado1"))) {
+    r.MostraEstrangeiro = false;
+    r.LegendaNacional = legendaNacional->text().toStdString();
+  } else if (oculta(legendaNacional, ValoresMoeda.at("N_Liquidado"))) {
+    r.MostraNacional = false;
+  }
+  return r;
+}
+
+void TF_Titulo_Pagar_Detalhe::b_imprimirClick() {
+  if (Q_Baixa.IsEmpty()) {
+    ui::MessageDlg("Não há Dados para Imprimir! ", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  const ResumoHistoricoPagamento r = ResumoImpressao();
   TRelatorioHistoricoPagamento relatorio(Q_Baixa, r, [this] { return LogotipoEmpresa(conn_); });
   TCF_Preview7 preview(this);
   preview.Execute(relatorio);

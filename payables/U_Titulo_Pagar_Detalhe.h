@@ -12,6 +12,7 @@
 #include "framework/forms/C_Form.h"
 #include "framework/forms/C_Global_Form.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/relatorios_pagar.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
@@ -204,6 +205,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void AbreAnexoCorrente();
   // "Histórico Pagamento" of the title, in a preview.
   void b_imprimirClick();
+  // The print's heading and summary: the title's amounts and the settled totals of the
+  // currency panels, in the rows the panels show.
+  ResumoHistoricoPagamento ResumoImpressao();
   // The origin and destination titles of the current conversion item.
   void AbreConversao();
   // Leaving a value: fine and interest from their rates, the amount payable today.
@@ -222,6 +226,13 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void DBDateEdit2Exit();    // an empty due date takes the original one
   void DBEdit18Exit();       // a contract title's contract belongs to the supplier
   void edtFavorecidoExit();  // the favoured party among the supplier's account holders
+  // The sales order's panel, shown for a title compensated against receivables, and the
+  // order's description beside its edit (after the edit, and for the list's current row).
+  ui::Panel* pnlOrdemVenda = nullptr;
+  ui::Label* lblOrdemVenda = nullptr;
+  void edtOrdemExpExit();
+  void MostraOrdemVenda();
+  bool CompensadoComReceber();
   // The origin's tabs and fields: the invoice tab for "M", "T" and "A", the contract for "T",
   // the document for "C".
   void RG_OrigemChange();
@@ -251,6 +262,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
  private:
   db::Connection& conn_;
   TF_Titulo_Pagar& lista_;
+  // What the currency panels show as settled in the national and the first foreign row.
+  double liquidadoNacional_ = 0, liquidadoEstrangeiro_ = 0;
 };
 
 }  // namespace kapro

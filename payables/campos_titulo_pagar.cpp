@@ -56,7 +56,8 @@ void TF_Titulo_Pagar_Detalhe::LigaCampos() {
       {"CODIGO_BANCO", &TF_Titulo_Pagar_Detalhe::DBEdit10Exit},
       {"DATA_VENCIMENTO_ORIGINAL", &TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit},
       {"ID_CONTRATO", &TF_Titulo_Pagar_Detalhe::DBEdit18Exit},
-      {"CODIGO_FAVORECIDO", &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit}};
+      {"CODIGO_FAVORECIDO", &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit},
+      {"ID_ORDEM_VENDA", &TF_Titulo_Pagar_Detalhe::edtOrdemExpExit}};
   for (const auto& [coluna, saida] : saidas)
     Edits.at(coluna)->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
   for (const auto& [coluna, botao] : Botoes) {
@@ -155,6 +156,12 @@ void TF_Titulo_Pagar_Detalhe::Pesquisa(const std::string& coluna) {
         "WHERE C.CODIGO_EMPRESA = " +
         Numero(q.FieldByName("CODIGO_EMPRESA").Value());
     a.OrderField = "4, 2";
+  } else if (coluna == "ID_ORDEM_VENDA") {
+    a.SQL =
+        "SELECT /*PRG #7801*/ OV.DESCRICAO \"Descrição\", OV.ID_ORDEM_VENDA \"Nº Orden de "
+        "Venda\", OV.NUMERO_REFERENCIA_FRIGORIFICO \"N° Ref. Frigorífico\", "
+        "OV.NUMERO_REFERENCIA_CLIENTE \"N° Ref. Cliente\" FROM KAPRO_VEN.ORDEM_VENDA OV";
+    a.ResultField = 2;
   } else if (coluna == "CODIGO_FAVORECIDO") {
     if (q.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
       ui::MessageDlg("Informe o Fornecedor!", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
@@ -349,6 +356,36 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemChange() {
   Edits.at("DOCUMENTO")->setVisible(documento);
   Botoes.at("DOCUMENTO")->setVisible(documento);
   if (QWidget* l = findChild<QWidget*>("lblDOCUMENTO")) l->setVisible(documento);
+}
+
+void TF_Titulo_Pagar_Detalhe::edtOrdemExpExit() {
+  const std::string ordem = RetiraEspacos(Edits.at("ID_ORDEM_VENDA")->Text());
+  lblOrdemVenda->setText(
+      ordem.empty()
+          ? QString()
+          : QString::fromStdString(BuscaValorCampo(conn_, "KAPRO_VEN.ORDEM_VENDA", "DESCRICAO",
+                                                   "ID_ORDEM_VENDA", "", Variant(ordem))
+                                       .AsString()));
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraOrdemVenda() {
+  const Variant ordem = lista_.Q_TituloPagar.FieldByName("ID_ORDEM_VENDA").Value();
+  lblOrdemVenda->setText(
+      ordem.IsNullOrEmpty()
+          ? QString()
+          : QString::fromStdString(BuscaValorCampo(conn_, "KAPRO_VEN.ORDEM_VENDA", "DESCRICAO",
+                                                   "ID_ORDEM_VENDA", "", ordem)
+                                       .AsString()));
+}
+
+bool TF_Titulo_Pagar_Detalhe::CompensadoComReceber() {
+  // The receipts of receivables that a compensation posted against the title (the
+  // compensation's own record: every such row is a compensation).
+  return Num(conn_.SelectValue(
+             "SELECT COUNT(*) FROM KAPRO_FIN.TRANSACAO_RECEBER_PAGAR TRP INNER JOIN "
+             "KAPRO_FIN.RECEBIMENTO_FATURA RF ON RF.SEQUENCIAL_RECEBIMENTO_FATURA = "
+             "TRP.SEQUENCIAL_RECEBIMENTO_FATURA WHERE TRP.SEQUENCIAL_TITULO_PAGAR = :T",
+             {Variant(Chave())})) > 0;
 }
 
 }  // namespace kapro

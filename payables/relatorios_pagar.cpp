@@ -119,7 +119,10 @@ TRelatorioHistoricoPagamento::TRelatorioHistoricoPagamento(data::DataSet& pagame
       {"LiquidadoN", r.LegendaNacional, r.LiquidadoNacional, r.MostraNacional},
       {"LiquidadoE", r.LegendaEstrangeiro, r.LiquidadoEstrangeiro, r.MostraEstrangeiro},
       {"EmAberto", "Em Aberto", r.Aberto, true}};
-  y = 8;
+  // The rows as designed (inches from the band's top, one row every 0.1667"); a hidden row
+  // lets the rows below it move up into its place.
+  constexpr double kPolegada = 25.4, kPasso = (0.8646 - 0.6979) * kPolegada;
+  y = 0.3646 * kPolegada;
   for (const Linha& l : resumo) {
     if (!l.visivel) continue;
     summary.items.push_back(
@@ -127,7 +130,7 @@ TRelatorioHistoricoPagamento::TRelatorioHistoricoPagamento(data::DataSet& pagame
     summary.items.push_back(ReportItem::Label(std::string("v") + l.nome,
                                               FormatFloat("##,###,##0.00", l.valor),
                                               QRectF(w - 40, y, 40, 5), texto, Align::Right));
-    y += 5;
+    y += kPasso;
   }
   pageFooter.Item("QRLabel4").text = "KAPRO - Sistemas Corporativos";
   pageFooter.Item("QRLabel5").text = "Emissão :";

@@ -35,6 +35,57 @@ const char* const kAtualizado =
     "  THEN COALESCE(T.MULTA, 0) + COALESCE(T.MORA_DIARIA, 0) * (TRUNC(:HOJE) -\n"
     "  TRUNC(@VENCIMENTO@)) ELSE 0 END + COALESCE(T.VALOR_JUROS, 0)) * 100) / 100 END";
 
+// The list's condition blocks, on a title (@T@), its species (@ES@) and its supplier (@F@): the
+// list's own and, the same, in the branches that gather its sales orders.
+const char* const kCriterios =
+    // The user's species as one list, not a search per title.
+    "/*CRITERIO-U2(I)*/ AND @ES@.SEQUENCIAL_ESPECIE_TITULO IN (SELECT "
+    "EU.SEQUENCIAL_ESPECIE_TITULO\n"
+    "  FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO EU WHERE EU.USUARIO = UPPER(:USUARIO))\n"
+    "  /*CRITERIO-U2(F)*/\n"
+    "/*CRITERIO-00(I)*/ AND @T@.NUMERO_TITULO == :NUMERO_TITULO /*CRITERIO-00(F)*/\n"
+    "/*CRITERIO-01(I)*/ AND @T@.SEQUENCIAL_TITULO_PAGAR == :CHAVE /*CRITERIO-01(F)*/\n"
+    "/*CRITERIO-02(I)*/ AND @T@.CODIGO_ESPECIE == :CODIGO_ESPECIE /*CRITERIO-02(F)*/\n"
+    "/*CRITERIO-03(I)*/ AND @T@.NUMERO_TITULO_BANCO == :NUMERO_TITULO_BANCO /*CRITERIO-03(F)*/\n"
+    "/*CRITERIO-04(I)*/ AND @F@.RAZAO_SOCIAL == :FAVORECIDO /*CRITERIO-04(F)*/\n"
+    "/*CRITERIO-05(I)*/ AND @F@.NOME_FANTASIA == :NOME_FANTASIA /*CRITERIO-05(F)*/\n"
+    "/*CRITERIO-06(I)*/ AND @T@.DATA_EMISSAO == :DATA_EMISSAO /*CRITERIO-06(F)*/\n"
+    "/*CRITERIO-07(I)*/ AND @T@.DATA_VENCIMENTO == :DATA_VENCIMENTO /*CRITERIO-07(F)*/\n"
+    "/*CRITERIO-08(I)*/ AND @T@.DATA_BAIXA == :DATA_BAIXA /*CRITERIO-08(F)*/\n"
+    "/*CRITERIO-09(I)*/ AND @T@.VALOR == :VALOR /*CRITERIO-09(F)*/\n"
+    "/*CRITERIO-10(I)*/ AND TO_CHAR(@T@.CODIGO_FORNECEDOR) == :CODIGO_FORNECEDOR "
+    "/*CRITERIO-10(F)*/\n"
+    "/*CRITERIO-A(I)*/ AND @T@.DATA_BAIXA IS NULL /*CRITERIO-A(F)*/\n"
+    "/*CRITERIO-B(I)*/ AND @T@.DATA_VENCIMENTO >= :HOJE /*CRITERIO-B(F)*/\n"
+    "/*CRITERIO-C(I)*/ AND @T@.DATA_VENCIMENTO < :HOJE /*CRITERIO-C(F)*/\n"
+    "/*CRITERIO-D(I)*/ AND @T@.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY') "
+    "/*CRITERIO-D(F)*/\n"
+    "/*CRITERIO-F(I)*/ AND (@T@.DATA_VENCIMENTO >= :HOJE "
+    "OR @T@.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY')) /*CRITERIO-F(F)*/\n"
+    "/*CRITERIO-U(I)*/ AND @T@.USUARIO_CRIACAO = :USUARIO /*CRITERIO-U(F)*/\n"
+    "/*CRITERIO-E(I)*/ AND @T@.CODIGO_EMPRESA = :EMPRESA /*CRITERIO-E(F)*/\n"
+    "/*CRITERIO-R(I)*/ AND @T@.DATA_BAIXA IS NULL AND EXISTS (SELECT 1 FROM\n"
+    "  KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO IP WHERE IP.SEQUENCIAL_TITULO_PAGAR =\n"
+    "  @T@.SEQUENCIAL_TITULO_PAGAR AND IP.RETORNO IS NULL) /*CRITERIO-R(F)*/\n";
+
+// The sales orders behind a title's inbound invoice (@LIGACAO@: the title's own invoice, or the
+// invoices whose maturities it pays), through the invoice's export invoices: read from the
+// invoices that have export invoices, which are few beside the titles.
+const char* const kSqlOrdens =
+    "SELECT T2.SEQUENCIAL_TITULO_PAGAR, OV2.ID_ORDEM_VENDA, OV2.NUMERO_REFERENCIA_FRIGORIFICO,\n"
+    "  OV2.NUMERO_REFERENCIA_CLIENTE FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE NEI\n"
+    "  INNER JOIN KAPRO_VEN.INVOICE INV ON INV.ID_INVOICE = NEI.ID_INVOICE\n"
+    "  INNER JOIN KAPRO_VEN.ORDEM_VENDA OV2 ON OV2.ID_ORDEM_VENDA = INV.ID_ORDEM_VENDA\n"
+    "@LIGACAO@"
+    "  INNER JOIN KAPRO_FIN.ESPECIE_TITULO ES2 ON ES2.CODIGO_ESPECIE = T2.CODIGO_ESPECIE\n"
+    "  LEFT JOIN KAPRO_MAT.FORNECEDOR F2 ON F2.CODIGO_FORNECEDOR = T2.CODIGO_FORNECEDOR\n"
+    "  WHERE 1 = 1\n"
+    "@CRITERIOS@";
+
+// Each gathered list: its distinct values joined with commas, cut to 100 characters.
+const char* const kListaOrdens =
+    "SUBSTR(LISTAGG(DISTINCT OVR.@C@, ',') WITHIN GROUP (ORDER BY OVR.@C@), 1, 100)";
+
 const char* const kSqlLista =
     "SELECT /*PRG #4043*/ X.* FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA,\n"
     " T.CODIGO_EMPRESA_LOCAL, T.SEQUENCIAL_ESPECIE_TITULO, T.NUMERO_TITULO, "
@@ -100,7 +151,8 @@ const char* const kSqlLista =
     " CASE WHEN T.DATA_BAIXA IS NULL AND IPE.SEQUENCIAL_TITULO_PAGAR IS NOT NULL THEN 1 ELSE 0\n"
     "  END RETORNO,\n"
     " MO.DESCRICAO_MODALIDADE_PAGAMENTO,\n"
-    " CASE T.TIPO_DESCONTO WHEN 'P' THEN '%' WHEN 'V' THEN '$' END DESC_TIPO_DESCONTO\n"
+    " CASE T.TIPO_DESCONTO WHEN 'P' THEN '%' WHEN 'V' THEN '$' END DESC_TIPO_DESCONTO,\n"
+    " OVT.NUMERO_ORDEM_VENDA, OVT.NUMERO_REFERENCIA_FRIGORIFICO, OVT.NUMERO_REFERENCIA_CLIENTE\n"
     " FROM KAPRO_FIN.TITULO_PAGAR T\n"
     " INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE\n"
     " INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"
@@ -147,43 +199,53 @@ const char* const kSqlLista =
     "  CCP.SEQUENCIAL_CONTA_CORRENTE = MP.SEQUENCIAL_CONTA_CORRENTE\n"
     "  LEFT JOIN KAPRO_FIN.AGENCIA AGP ON AGP.SEQUENCIAL_AGENCIA = CCP.SEQUENCIAL_AGENCIA\n"
     "  GROUP BY PP.SEQUENCIAL_TITULO_PAGAR) PG ON PG.SEQUENCIAL_TITULO_PAGAR =\n"
-    "  T.SEQUENCIAL_TITULO_PAGAR\n"
+    "  T.SEQUENCIAL_TITULO_PAGAR\n"  // The sales orders gathered only for the titles the list's
+                                     // blocks let through.
+    " LEFT JOIN (SELECT OVR.SEQUENCIAL_TITULO_PAGAR, @LISTA_NUMERO_ORDEM_VENDA@ "
+    "NUMERO_ORDEM_VENDA,\n"
+    "  @LISTA_NUMERO_REFERENCIA_FRIGORIFICO@ NUMERO_REFERENCIA_FRIGORIFICO,\n"
+    "  @LISTA_NUMERO_REFERENCIA_CLIENTE@ NUMERO_REFERENCIA_CLIENTE FROM (\n"
+    "@ORDENS_NOTA@ UNION ALL\n@ORDENS_VENCIMENTOS@) OVR GROUP BY OVR.SEQUENCIAL_TITULO_PAGAR) OVT\n"
+    "  ON OVT.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
     " WHERE +T.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
     " AND +T.CODIGO_EMPRESA_LOCAL IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
-    // The user's species as one list, not a search per title.
-    "/*CRITERIO-U2(I)*/ AND ES.SEQUENCIAL_ESPECIE_TITULO IN (SELECT EU.SEQUENCIAL_ESPECIE_TITULO\n"
-    "  FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO EU WHERE EU.USUARIO = UPPER(:USUARIO))\n"
-    "  /*CRITERIO-U2(F)*/\n"
-    "/*CRITERIO-00(I)*/ AND T.NUMERO_TITULO == :NUMERO_TITULO /*CRITERIO-00(F)*/\n"
-    "/*CRITERIO-01(I)*/ AND T.SEQUENCIAL_TITULO_PAGAR == :CHAVE /*CRITERIO-01(F)*/\n"
-    "/*CRITERIO-02(I)*/ AND T.CODIGO_ESPECIE == :CODIGO_ESPECIE /*CRITERIO-02(F)*/\n"
-    "/*CRITERIO-03(I)*/ AND T.NUMERO_TITULO_BANCO == :NUMERO_TITULO_BANCO /*CRITERIO-03(F)*/\n"
-    "/*CRITERIO-04(I)*/ AND F.RAZAO_SOCIAL == :FAVORECIDO /*CRITERIO-04(F)*/\n"
-    "/*CRITERIO-05(I)*/ AND F.NOME_FANTASIA == :NOME_FANTASIA /*CRITERIO-05(F)*/\n"
-    "/*CRITERIO-06(I)*/ AND T.DATA_EMISSAO == :DATA_EMISSAO /*CRITERIO-06(F)*/\n"
-    "/*CRITERIO-07(I)*/ AND T.DATA_VENCIMENTO == :DATA_VENCIMENTO /*CRITERIO-07(F)*/\n"
-    "/*CRITERIO-08(I)*/ AND T.DATA_BAIXA == :DATA_BAIXA /*CRITERIO-08(F)*/\n"
-    "/*CRITERIO-09(I)*/ AND T.VALOR == :VALOR /*CRITERIO-09(F)*/\n"
-    "/*CRITERIO-10(I)*/ AND TO_CHAR(T.CODIGO_FORNECEDOR) == :CODIGO_FORNECEDOR "
-    "/*CRITERIO-10(F)*/\n"
-    "/*CRITERIO-A(I)*/ AND T.DATA_BAIXA IS NULL /*CRITERIO-A(F)*/\n"
-    "/*CRITERIO-B(I)*/ AND T.DATA_VENCIMENTO >= :HOJE /*CRITERIO-B(F)*/\n"
-    "/*CRITERIO-C(I)*/ AND T.DATA_VENCIMENTO < :HOJE /*CRITERIO-C(F)*/\n"
-    "/*CRITERIO-D(I)*/ AND T.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY') "
-    "/*CRITERIO-D(F)*/\n"
-    "/*CRITERIO-F(I)*/ AND (T.DATA_VENCIMENTO >= :HOJE "
-    "OR T.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY')) /*CRITERIO-F(F)*/\n"
-    "/*CRITERIO-U(I)*/ AND T.USUARIO_CRIACAO = :USUARIO /*CRITERIO-U(F)*/\n"
-    "/*CRITERIO-E(I)*/ AND T.CODIGO_EMPRESA = :EMPRESA /*CRITERIO-E(F)*/\n"
-    "/*CRITERIO-R(I)*/ AND T.DATA_BAIXA IS NULL AND EXISTS (SELECT 1 FROM\n"
-    "  KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO IP WHERE IP.SEQUENCIAL_TITULO_PAGAR =\n"
-    "  T.SEQUENCIAL_TITULO_PAGAR AND IP.RETORNO IS NULL) /*CRITERIO-R(F)*/\n"
+    "@CRITERIOS@"
+    // The gathered sales orders compared as the texts the list shows.
+    "/*CRITERIO-11(I)*/ AND OVT.NUMERO_ORDEM_VENDA == :NUMERO_ORDEM_VENDA /*CRITERIO-11(F)*/\n"
+    "/*CRITERIO-12(I)*/ AND OVT.NUMERO_REFERENCIA_FRIGORIFICO == :NUMERO_REFERENCIA_FRIGORIFICO "
+    "/*CRITERIO-12(F)*/\n"
+    "/*CRITERIO-13(I)*/ AND OVT.NUMERO_REFERENCIA_CLIENTE == :NUMERO_REFERENCIA_CLIENTE "
+    "/*CRITERIO-13(F)*/\n"
     ") X\n"
     "/* Clausula ORDER BY */ ORDER BY X.DATA_VENCIMENTO, X.SEQUENCIAL_TITULO_PAGAR";
 
 // The list statement with the open and updated values written out.
 const std::string kSqlListaCompleta = [] {
-  std::string sql = SubstituiTexto(kSqlLista, "@ATUALIZADO@", kAtualizado);
+  auto criterios = [](const char* titulo, const char* especie, const char* fornecedor) {
+    std::string c = SubstituiTexto(kCriterios, "@T@", titulo);
+    c = SubstituiTexto(c, "@ES@", especie);
+    return SubstituiTexto(c, "@F@", fornecedor);
+  };
+  auto ordens = [&](const char* ligacao) {
+    std::string o = SubstituiTexto(kSqlOrdens, "@LIGACAO@", ligacao);
+    return SubstituiTexto(o, "@CRITERIOS@", criterios("T2", "ES2", "F2"));
+  };
+  std::string sql = SubstituiTexto(kSqlLista, "@CRITERIOS@", criterios("T", "ES", "F"));
+  sql = SubstituiTexto(sql, "@ORDENS_NOTA@",
+                       ordens("  INNER JOIN KAPRO_FIN.TITULO_PAGAR T2\n"
+                              "  ON T2.SEQUENCIAL_NOTA_ENTRADA = NEI.SEQUENCIAL_NOTA_ENTRADA\n"));
+  sql = SubstituiTexto(sql, "@ORDENS_VENCIMENTOS@",
+                       ordens("  INNER JOIN KAPRO_MAT.VENCIMENTOS_NOTA VN\n"
+                              "  ON VN.SEQUENCIAL_NOTA_ENTRADA = NEI.SEQUENCIAL_NOTA_ENTRADA\n"
+                              "  INNER JOIN KAPRO_FIN.TITULO_PAGAR T2\n"
+                              "  ON T2.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR\n"));
+  for (const char* coluna :
+       {"NUMERO_ORDEM_VENDA", "NUMERO_REFERENCIA_FRIGORIFICO", "NUMERO_REFERENCIA_CLIENTE"})
+    sql = SubstituiTexto(
+        sql, std::string("@LISTA_") + coluna + "@",
+        SubstituiTexto(kListaOrdens, "@C@",
+                       std::string(coluna) == "NUMERO_ORDEM_VENDA" ? "ID_ORDEM_VENDA" : coluna));
+  sql = SubstituiTexto(sql, "@ATUALIZADO@", kAtualizado);
   sql = SubstituiTexto(sql, "@ABERTO@", kAberto);
   sql = SubstituiTexto(sql, "@VENCIMENTO@",
                        "COALESCE(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)");
@@ -196,19 +258,37 @@ const std::string kSqlListaCompleta = [] {
 
 const char* const kSqlTituloPagar = kSqlListaCompleta.c_str();
 
-const std::vector<std::string> kCamposPesquisa = {"Numero_Titulo",    "Sequencial_Titulo_Pagar",
-                                                  "Codigo_Especie",   "Numero_Titulo_Banco",
-                                                  "Favorecido",       "Nome_Fantasia_Fornecedor",
-                                                  "Data_Emissao",     "Data_Vencimento",
-                                                  "Data_Baixa",       "Valor",
-                                                  "Código Fornecedor"};
+const std::vector<std::string> kCamposPesquisa = {"Numero_Titulo",
+                                                  "Sequencial_Titulo_Pagar",
+                                                  "Codigo_Especie",
+                                                  "Numero_Titulo_Banco",
+                                                  "Favorecido",
+                                                  "Nome_Fantasia_Fornecedor",
+                                                  "Data_Emissao",
+                                                  "Data_Vencimento",
+                                                  "Data_Baixa",
+                                                  "Valor",
+                                                  "Código Fornecedor",
+                                                  "No. Ordem Venda",
+                                                  "No. Referência Frigorifico",
+                                                  "No. Referência Cliente"};
 
 namespace {
 
-const char* const kParametros[] = {
-    "NUMERO_TITULO", "CHAVE",         "CODIGO_ESPECIE",   "NUMERO_TITULO_BANCO",
-    "FAVORECIDO",    "NOME_FANTASIA", "DATA_EMISSAO",     "DATA_VENCIMENTO",
-    "DATA_BAIXA",    "VALOR",         "CODIGO_FORNECEDOR"};
+const char* const kParametros[] = {"NUMERO_TITULO",
+                                   "CHAVE",
+                                   "CODIGO_ESPECIE",
+                                   "NUMERO_TITULO_BANCO",
+                                   "FAVORECIDO",
+                                   "NOME_FANTASIA",
+                                   "DATA_EMISSAO",
+                                   "DATA_VENCIMENTO",
+                                   "DATA_BAIXA",
+                                   "VALOR",
+                                   "CODIGO_FORNECEDOR",
+                                   "NUMERO_ORDEM_VENDA",
+                                   "NUMERO_REFERENCIA_FRIGORIFICO",
+                                   "NUMERO_REFERENCIA_CLIENTE"};
 
 bool CampoNumerico(int campo) {
   return campo == 1 || (campo >= 6 && campo <= 9);
@@ -223,7 +303,7 @@ std::string Bloco(int campo) {
 
 const std::vector<std::string> kTodosBlocos = [] {
   std::vector<std::string> blocos;
-  for (int i = 0; i <= 10; ++i) blocos.push_back(Bloco(i));
+  for (int i = 0; i <= 13; ++i) blocos.push_back(Bloco(i));
   for (const char* b : {"CRITERIO-A", "CRITERIO-B", "CRITERIO-C", "CRITERIO-D", "CRITERIO-E",
                         "CRITERIO-U", "CRITERIO-U2", "CRITERIO-R", "CRITERIO-F"})
     blocos.emplace_back(b);

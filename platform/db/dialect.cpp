@@ -823,8 +823,97 @@ std::string TypeSetOperationNulls(const std::vector<Token>& tokens) {
   return out;
 }
 
+// The code tokens of [from, to] as one text to compare: words in upper case, no spaces.
+std::string CodeText(const std::vector<Token>& tokens, size_t from, size_t to) {
+  std::string s;
+  for (size_t k = from; k <= to && k < tokens.size(); ++k)
+    if (IsCode(tokens[k]))
+      s += (tokens[k].Kind == TokenKind::Ident ? UpperAscii(tokens[k].Text)
+                                               : std::string(tokens[k].Text)) +
+           " ";
+  return s;
+}
+
+// LISTAGG([DISTINCT] value[, separator]) WITHIN GROUP (ORDER BY value): the values of the
+// group, Nulls left out, in the value's own order, joined by the separator. Neither back end
+// has it: SQLite gets the aggregate KAPRO_LISTAGG(value, separator, distinct), the server its
+// array of the values handed to KAPRO_SYS.LISTAGG (or LISTAGG_DISTINCT). Only the order of
+// the value itself is written: another order, or the analytic form, is refused.
+std::string RewriteListagg(const std::vector<Token>& tokens, bool pg) {
+  std::string text;
+  for (const Token& t : tokens) text += t.Text;
+  for (;;) {
+    const std::vector<Token> current = Tokenize(text);
+    size_t at = 0;
+    while (at < current.size() && !IsCall(current, at, "LISTAGG")) ++at;
+    if (at == current.size()) return text;
+    const auto refuse = [] {
+      return EDatabaseError(
+          "LISTAGG is supported as LISTAGG([DISTINCT] value[, separator]) WITHIN GROUP "
+          "(ORDER BY value)",
+          -923);
+    };
+    const size_t open = NextCode(current, at);
+    const size_t close = Match(current, open, true);
+    if (close == open) throw refuse();
+    size_t first = NextCode(current, open);
+    const bool distinct = first < close && IsWord(current[first], "DISTINCT");
+    if (distinct || (first < close && IsWord(current[first], "ALL")))
+      first = NextCode(current, first);
+    size_t comma = close;
+    int depth = 0;
+    for (size_t k = first; k < close; ++k) {
+      if (IsSymbol(current, k, "(")) ++depth;
+      if (IsSymbol(current, k, ")")) --depth;
+      if (depth == 0 && IsSymbol(current, k, ",")) {
+        comma = k;
+        break;
+      }
+    }
+    if (first >= comma) throw refuse();
+    const size_t last = PrevCode(current, comma);
+    const std::string value = Slice(current, first, last + 1);
+    const std::string separator =
+        comma < close ? Slice(current, comma + 1, close) : std::string("NULL");
+    // WITHIN GROUP (ORDER BY value [ASC])
+    const size_t within = NextCode(current, close);
+    const size_t group = NextCode(current, within);
+    const size_t order = NextCode(current, group);
+    if (within >= current.size() || !IsWord(current[within], "WITHIN") || group >= current.size() ||
+        !IsWord(current[group], "GROUP") || !IsSymbol(current, order, "("))
+      throw refuse();
+    const size_t end = Match(current, order, true);
+    const size_t by = NextCode(current, NextCode(current, order));
+    if (end == order || !IsWord(current[NextCode(current, order)], "ORDER") || by >= end ||
+        !IsWord(current[by], "BY"))
+      throw refuse();
+    size_t key = PrevCode(current, end);
+    if (IsWord(current[key], "ASC")) key = PrevCode(current, key);
+    const size_t over = NextCode(current, end);
+    if (CodeText(current, NextCode(current, by), key) != CodeText(current, first, last) ||
+        (over < current.size() && IsWord(current[over], "OVER")))
+      throw refuse();
+    std::string out = Slice(current, 0, at);
+    if (pg)
+      out += std::string(distinct ? "KAPRO_SYS.LISTAGG_DISTINCT" : "KAPRO_SYS.LISTAGG") +
+             "(ARRAY_AGG(" + value + "), CAST((" + separator + ") AS TEXT))";
+    else
+      out += "KAPRO_LISTAGG(" + value + ", " + separator + ", " + (distinct ? "1" : "0") + ")";
+    out += Slice(current, end + 1, current.size());
+    text = std::move(out);
+  }
+}
+
+bool HasListagg(const std::vector<Token>& tokens) {
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (IsCall(tokens, i, "LISTAGG")) return true;
+  return false;
+}
+
 MappedSql Map(const std::vector<Token>& tokens, const RoutineResolver& resolve, bool pg,
               const std::vector<std::string>& temporaries) {
+  if (HasListagg(tokens))
+    return Map(Tokenize(RewriteListagg(tokens, pg)), resolve, pg, temporaries);
   if (std::any_of(tokens.begin(), tokens.end(), IsConcat)) {
     const std::string rewritten = RewriteConcat(tokens, pg);
     const std::vector<Token> again = Tokenize(rewritten);

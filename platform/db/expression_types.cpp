@@ -330,7 +330,8 @@ class Typer {
 };
 
 bool IsDateSink(const std::vector<Token>& tokens, size_t i) {
-  return (IsWord(tokens[i], "TO_CHAR") || IsWord(tokens[i], "KAPRO_CONCAT")) &&
+  return (IsWord(tokens[i], "TO_CHAR") || IsWord(tokens[i], "KAPRO_CONCAT") ||
+          IsWord(tokens[i], "KAPRO_LISTAGG")) &&
          IsSymbol(tokens, NextCode(tokens, i), "(");
 }
 
@@ -351,7 +352,8 @@ TypedSql TypeExpressions(const std::string& sql, const TableLookup& tables) {
         out.Items.emplace_back(std::nullopt);
       }
     }
-  // Dates handed to TO_CHAR without a picture or to a concatenation are marked as dates.
+  // Dates handed to TO_CHAR without a picture, to a concatenation or to a LISTAGG are marked
+  // as dates.
   std::vector<std::pair<size_t, const char*>> marks;  // byte offset, text to insert there
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (!IsDateSink(tokens, i)) continue;

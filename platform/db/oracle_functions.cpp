@@ -1,9 +1,12 @@
 #include "platform/db/oracle_functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/encoding.h"
 #include "platform/db/oracle_format.h"
@@ -477,6 +480,67 @@ void CurrVal(sqlite3_context* ctx, int, Args argv) {
   sqlite3_result_int64(ctx, Conn(ctx).CurrVal(RawText(argv[0])));
 }
 
+// KAPRO_LISTAGG(value, separator, distinct): the aggregate LISTAGG is mapped to. The values
+// of the group (Nulls left out) in their own order, numbers as numbers and texts as texts,
+// each written as the database writes it, joined by the separator; Null without values.
+struct ListaAgregada {
+  struct Item {
+    bool number;
+    double n;
+    std::string key, text;  // the text's bytes, and the value as written
+  };
+  std::vector<Item> items;
+  std::string separator;
+  bool distinct = false;
+};
+
+bool ItemBefore(const ListaAgregada::Item& a, const ListaAgregada::Item& b) {
+  if (a.number != b.number) return a.number;
+  return a.number ? a.n < b.n : a.key < b.key;
+}
+
+ListaAgregada** ListaDe(sqlite3_context* ctx, bool create) {
+  return static_cast<ListaAgregada**>(
+      sqlite3_aggregate_context(ctx, create ? static_cast<int>(sizeof(ListaAgregada*)) : 0));
+}
+
+void ListaPasso(sqlite3_context* ctx, int, Args argv) {
+  try {
+    ListaAgregada** slot = ListaDe(ctx, true);
+    if (!slot) return sqlite3_result_error_nomem(ctx);
+    if (!*slot) {
+      *slot = new ListaAgregada;
+      if (!IsNull(argv[1])) (*slot)->separator = Text(ctx, argv[1]);
+      (*slot)->distinct = Number(argv[2]) != 0;
+    }
+    if (IsNull(argv[0])) return;
+    ListaAgregada::Item item{IsNumber(argv[0]), 0, {}, Text(ctx, argv[0])};
+    if (item.number)
+      item.n = sqlite3_value_double(argv[0]);
+    else
+      item.key = RawText(argv[0]);
+    (*slot)->items.push_back(std::move(item));
+  } catch (const std::exception&) {
+    ResultCurrentError(ctx);
+  }
+}
+
+void ListaFim(sqlite3_context* ctx) {
+  ListaAgregada** slot = ListaDe(ctx, false);
+  std::unique_ptr<ListaAgregada> lista(slot ? *slot : nullptr);
+  if (!lista || lista->items.empty()) return sqlite3_result_null(ctx);
+  std::stable_sort(lista->items.begin(), lista->items.end(), ItemBefore);
+  std::string text;
+  const ListaAgregada::Item* previous = nullptr;
+  for (const ListaAgregada::Item& item : lista->items) {
+    if (lista->distinct && previous && !ItemBefore(*previous, item)) continue;
+    if (previous) text += lista->separator;
+    text += item.text;
+    previous = &item;
+  }
+  ResultText(ctx, text);
+}
+
 // Turns an exception of a function into the statement's error, keeping it for the caller.
 template <void (*Body)(sqlite3_context*, int, Args)>
 void Guarded(sqlite3_context* ctx, int argc, Args argv) {
@@ -543,6 +607,10 @@ const Function kFunctions[] = {
 }  // namespace
 
 void RegisterOracleFunctions(SqliteConnection& conn) {
+  conn.Check(sqlite3_create_function_v2(conn.Handle(), "KAPRO_LISTAGG", 3,
+                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC, &conn, nullptr,
+                                        ListaPasso, ListaFim, nullptr),
+             "KAPRO_LISTAGG");
   for (const Function& f : kFunctions) {
     const int flags = SQLITE_UTF8 | kSubtypeFlags | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
     for (int n = f.minArgs; n <= f.maxArgs; ++n) {

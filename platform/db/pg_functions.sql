@@ -85,6 +85,17 @@ CREATE OR REPLACE FUNCTION kapro_sys.ktext(x timestamp) RETURNS text
 CREATE OR REPLACE FUNCTION kapro_sys.kcat(VARIADIC parts text[]) RETURNS text
   LANGUAGE sql STABLE AS $$ SELECT nullif(array_to_string(parts, ''), '') $$;
 
+-- LISTAGG(value, separator) WITHIN GROUP (ORDER BY value), as the dialect maps it: the group's
+-- values (array_agg) without Nulls, in their own order, written as || writes them.
+CREATE OR REPLACE FUNCTION kapro_sys.listagg(v anyarray, sep text) RETURNS text
+  LANGUAGE sql STABLE AS $$
+    SELECT nullif(string_agg(kapro_sys.ktext(x), sep ORDER BY x), '')
+    FROM unnest(v) AS u(x) WHERE x IS NOT NULL $$;
+CREATE OR REPLACE FUNCTION kapro_sys.listagg_distinct(v anyarray, sep text) RETURNS text
+  LANGUAGE sql STABLE AS $$
+    SELECT nullif(string_agg(kapro_sys.ktext(x), sep ORDER BY x), '')
+    FROM (SELECT DISTINCT x FROM unnest(v) AS u(x) WHERE x IS NOT NULL) d $$;
+
 -- Texts: an empty result is Null.
 CREATE OR REPLACE FUNCTION kapro_sys.ktrim(x text) RETURNS text
   LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.btrim(x), '') $$;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -259,6 +260,91 @@ TEST_F(Pagar, ListaFiltraPorSituacaoEConverteAMoeda) {
   lista.Filtro.Texto = "nf-8";
   lista.AbreTitulos();
   EXPECT_EQ(lista.Q_TituloPagar.RecordCount(), 2);
+}
+
+// The sales orders behind a title's inbound invoice, its own or the ones whose maturities it
+// pays, each listed once; searched as the texts the list shows, by the titles the blocks let
+// through.
+TEST_F(Pagar, ListaReuneAsOrdensDeVendaDasNotas) {
+  // Title 9101 pays a maturity of invoice 9201, an expense of order 9102's invoice.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9201, 9101, 0, 9201)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_INVOICE (ID_NOTA_ENTRADA_INVOICE, "
+      "SEQUENCIAL_NOTA_ENTRADA, ID_INVOICE, VALOR) VALUES (9201, 9201, 9103, 10)");
+  TF_Titulo_Pagar lista(*conn_);
+  data::Query& q = lista.Q_TituloPagar;
+  auto abre = [&](int campo, const char* operador, const char* texto) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;
+    lista.Filtro.Campo = campo;
+    lista.Filtro.Operador = operador;
+    lista.Filtro.Texto = texto;
+    lista.AbreTitulos();
+    std::map<int, std::string> r;
+    for (q.First(); !q.Eof(); q.Next())
+      if (!q.FieldByName("NUMERO_ORDEM_VENDA").IsNull())
+        r[static_cast<int>(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger())] =
+            q.FieldByName("NUMERO_ORDEM_VENDA").AsString() + "|" +
+            q.FieldByName("NUMERO_REFERENCIA_FRIGORIFICO").AsString() + "|" +
+            q.FieldByName("NUMERO_REFERENCIA_CLIENTE").AsString();
+    return std::make_pair(q.RecordCount(), r);
+  };
+  const std::map<int, std::string> ambos = {
+      {9101, "9102|FR-2026-121|CL-0907"},
+      {9113, "9101,9102|FR-2026-118,FR-2026-121|CL-0907,HK-5512"}};
+  EXPECT_EQ(abre(0, "Contendo", "").second, ambos);
+  EXPECT_EQ(pagar::kCamposPesquisa.at(11), "No. Ordem Venda");
+  struct Caso {
+    int campo;
+    const char* operador;
+    const char* texto;
+    int titulos;
+  };
+  const Caso casos[] = {
+      {11, "Contendo", "9102", 2},  {11, "Iniciado", "9102", 1}, {11, "=", "9101,9102", 1},
+      {12, "Finalizado", "121", 2}, {13, "Contendo", "hk", 1},   {13, "=", "HK-5512", 0},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(abre(c.campo, c.operador, c.texto).first, c.titulos)
+        << c.campo << " " << c.operador << " " << c.texto;
+  // A supplier's name searched: the gathering holds the same block, on its own aliases.
+  EXPECT_EQ(abre(4, "Contendo", "EMBALAGENS").second,
+            (std::map<int, std::string>{{9113, ambos.at(9113)}}));
+}
+
+// The sales order panel shows for a title compensated against receivables; its label names the
+// order of the current row and of what is typed.
+TEST_F(Pagar, OrdemDeVendaDoTituloCompensado) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET ID_ORDEM_VENDA = 9102 WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9101");
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  EXPECT_EQ(d.lblOrdemVenda->text().toStdString(), "MIUDOS CONGELADOS - CHILE");
+  EXPECT_FALSE(d.CompensadoComReceber());
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO) VALUES (9201, "
+        "'Compensação', 'V')",
+        "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+        "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_LIQUIDO) VALUES (9201, 1, 9201, 50)",
+        "INSERT INTO KAPRO_FIN.TRANSACAO_RECEBER_PAGAR (ID_TRANSACAO_RECEBER_PAGAR, "
+        "ID_TRANSACAO_LIQUIDACAO, SEQUENCIAL_RECEBIMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR) VALUES "
+        "(9201, 1, 9201, 9101)"})
+    conn_->ExecSQL(sql);
+  EXPECT_TRUE(d.CompensadoComReceber());
+  lista.Q_TituloPagar.Edit();
+  d.Edits.at("ID_ORDEM_VENDA")->SetText("9101");
+  d.edtOrdemExpExit();
+  EXPECT_EQ(d.lblOrdemVenda->text().toStdString(), "CORTES BOVINOS - HONG KONG");
+  d.Edits.at("ID_ORDEM_VENDA")->SetText("777");
+  d.edtOrdemExpExit();
+  EXPECT_EQ(d.lblOrdemVenda->text().toStdString(), "");
+  lista.Q_TituloPagar.Cancel();
 }
 
 // The list works the open and updated values out for all titles at once: they must be what
@@ -556,6 +642,66 @@ class Recibos : public Pagar {
   }
 };
 
+// Title 9106 (9003, open): a payment by TED reversed two days later, an invoice payment that
+// abates it by a goods return and one awaiting approval. The history lists each in date order,
+// the reversal twice (in red on the movement it generated); the receipt declares what the
+// approved invoice payment paid, the reversed payment paying nothing.
+TEST_F(Recibos, PagamentosPorFaturaEEstornosNoHistoricoENoRecibo) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA) "
+        "VALUES (9201, 1, '7788')",
+        "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) "
+        "VALUES (9201, 9201)",
+        "INSERT INTO KAPRO_FIN.PAGAMENTO_FATURA (SEQUENCIAL_PAGAMENTO_FATURA, "
+        "SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, USUARIO, "
+        "ORIGEM_LANCAMENTO) SELECT 9201, 9106, 9101, TRUNC(SYSDATE) - 3, 200, 200, 'DEMO', "
+        "'LTP' FROM DUAL",
+        "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO_ABATIMENTO (ID_NOTA_DEVOLUCAO_ABATIMENTO, "
+        "SEQUENCIAL_PAGAMENTO_FATURA, ID_NOTA_DEVOLUCAO) VALUES (9201, 9201, 9201)",
+        "INSERT INTO KAPRO_GER.PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, "
+        "SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, "
+        "SITUACAO) SELECT 9201, 9106, 9101, TRUNC(SYSDATE) - 1, 100, 100, 'P' FROM DUAL",
+        "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
+        "VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, CODIGO_ESPECIE_MOVIMENTO, "
+        "CODIGO_EMPRESA) SELECT 9201, 'P', 500, 8000, TRUNC(SYSDATE) - 4, '000950', 'TED', 1 "
+        "FROM DUAL",
+        "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
+        "VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, CODIGO_ESPECIE_MOVIMENTO, "
+        "CODIGO_EMPRESA) SELECT 9202, 'P', 500, 8000, TRUNC(SYSDATE) - 2, '000951', 'EST', 1 "
+        "FROM DUAL",
+        "INSERT INTO KAPRO_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, "
+        "SEQUENCIAL_MOVIMENTO_ORIGINAL, SEQUENCIAL_MOVIMENTO_ESTORNO, DATA, USUARIO) SELECT "
+        "9201, 9201, 9202, TRUNC(SYSDATE) - 2, 'DEMO' FROM DUAL",
+        "INSERT INTO KAPRO_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO_TITULO, "
+        "ID_ESTORNO_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, CODIGO_TIPO_BAIXA, "
+        "VALOR, VALOR_LIQUIDO, USUARIO) SELECT 9201, 9201, 9106, TRUNC(SYSDATE) - 4, 9101, "
+        "500, 500, 'DEMO' FROM DUAL"})
+    conn_->ExecSQL(sql);
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9106;
+  lista.AbreTitulos();
+  d.AbreSubTabelas();
+  std::vector<std::string> linhas;
+  for (d.Q_Baixa.First(); !d.Q_Baixa.Eof(); d.Q_Baixa.Next())
+    linhas.push_back(Texto(d.Q_Baixa, "DOCUMENTO") + "|" + Texto(d.Q_Baixa, "VALOR_LIQUIDO") + "|" +
+                     Texto(d.Q_Baixa, "ESTORNO") + "|" + Texto(d.Q_Baixa, "SITUACAO") + "|" +
+                     Texto(d.Q_Baixa, "ORIGEM"));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"(TED) 000950|500|0|Aprovado|Pagar",
+                                              "(DEV-NF: 7788)|200|0|Aprovado|Pagar",
+                                              "(EST) 000951|500|1|Aprovado|Pagar",
+                                              "(DUP) RPA-311|100|0|Aguardando Aprovação|Pagar"}));
+  // The summary settles the approved invoice payment in the national currency.
+  d.PaineisMoeda();
+  EXPECT_EQ(d.ValoresMoeda.at("N_Liquidado")->text().toStdString(), "200,00");
+  pagar::RecibosPagar r;
+  Monta(r, pagar::LayoutRecibo::B, {9106});
+  ASSERT_EQ(r.Recibos.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(r.Recibos.FieldByName("VALOR_RECIBO").AsFloat(), 200);
+  EXPECT_DOUBLE_EQ(pagar::UltimaDataPagamento(*conn_, 9106).AsDateTime().Value, kHoje.Value - 3);
+}
+
 TEST_F(Recibos, UmReciboPorFavorecidoEUmPorTitulo) {
   pagar::RecibosPagar r;
   Monta(r, pagar::LayoutRecibo::B, {9105, 9109, 9104});
@@ -715,6 +861,27 @@ TEST_F(Recibos, AbasDeHistoricoEImpressaoDoPagamento) {
   ASSERT_EQ(d.Q_Baixa.RecordCount(), 2);
   EXPECT_EQ(d.Q_Baixa.FieldByName("DESCRICAO_TIPO_BAIXA").AsString(), "Cheque");
   EXPECT_EQ(d.Q_Baixa.FieldByName("DOCUMENTO").AsString(), "(CHQ) 104455");
+  // The print's summary follows the rows the currency panels show.
+  d.PaineisMoeda();
+  auto linha = [&](const char* nome, bool visivel) {
+    for (QLabel* l : d.LinhasMoeda.at(nome)) l->setVisible(visivel);
+  };
+  linha("Liquidado1", false);
+  d.LinhasMoeda.at("Liquidado").front()->setText("Liquidado (R$) ");
+  ResumoHistoricoPagamento r = d.ResumoImpressao();
+  EXPECT_TRUE(r.MostraNacional);
+  EXPECT_FALSE(r.MostraEstrangeiro);
+  EXPECT_EQ(r.LegendaNacional, "Liquidado (R$) ");
+  EXPECT_EQ(FormatFloat(",0.00", r.LiquidadoNacional),
+            d.ValoresMoeda.at("N_Liquidado")->text().toStdString());
+  linha("Liquidado1", true);
+  d.LinhasMoeda.at("Liquidado1").front()->setText("Liquidado (US$) ");
+  linha("Liquidado", false);
+  r = d.ResumoImpressao();
+  EXPECT_FALSE(r.MostraNacional);
+  EXPECT_TRUE(r.MostraEstrangeiro);
+  EXPECT_EQ(r.LegendaEstrangeiro, "Liquidado (US$) ");
+  linha("Liquidado", true);
   ui::ModalRunner runner;
   std::string texto;
   runner.Then([&](QWidget* w) {

@@ -1,10 +1,9 @@
--- Payment receipts of payable titles: the settlement kind, remark, user and reversal mark of a
--- payment, which settlement kinds pay, and the receipt switches (RECIBO_TITULO_PAGAR 1 shows
--- the list's "Recibo"; IMPRIME_RECIBO_PAGAR "LAYOUT_B" ... "LAYOUT_F", else layout A).
+-- Payment receipts of payable titles: the settlement kind, remark and user of a payment, which
+-- settlement kinds pay, and the receipt switches (RECIBO_TITULO_PAGAR 1 shows the list's
+-- "Recibo"; IMPRIME_RECIBO_PAGAR "LAYOUT_B" ... "LAYOUT_F", else layout A).
 ALTER TABLE KAPRO_FIN.PAGAMENTO_TITULO ADD CODIGO_TIPO_BAIXA NUMBER(5);
 ALTER TABLE KAPRO_FIN.PAGAMENTO_TITULO ADD OBSERVACAO VARCHAR2(255);
 ALTER TABLE KAPRO_FIN.PAGAMENTO_TITULO ADD USUARIO VARCHAR2(30);
-ALTER TABLE KAPRO_FIN.PAGAMENTO_TITULO ADD ESTORNO NUMBER(1) DEFAULT 0;
 ALTER TABLE KAPRO_FIN.TIPO_BAIXA ADD PAGAR NUMBER(1) DEFAULT 0;
 ALTER TABLE KAPRO.CONFIG_KAPRO ADD RECIBO_TITULO_PAGAR NUMBER(1) DEFAULT 0;
 ALTER TABLE KAPRO.CONFIG_KAPRO ADD IMPRIME_RECIBO_PAGAR VARCHAR2(10);

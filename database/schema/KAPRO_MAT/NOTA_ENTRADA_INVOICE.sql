@@ -1,9 +1,9 @@
--- The expenses of an inbound invoice apportioned to export invoices (KAPRO_VEN.INVOICE;
--- categories with UTILIZA_INVOICE 1).
+-- The export invoices (KAPRO_VEN.INVOICE) an inbound invoice's expense belongs to, with the
+-- expense's value for each (categories with UTILIZA_INVOICE 1).
 CREATE TABLE KAPRO_MAT.NOTA_ENTRADA_INVOICE (
   ID_NOTA_ENTRADA_INVOICE NUMBER(15) NOT NULL PRIMARY KEY,
   SEQUENCIAL_NOTA_ENTRADA NUMBER(15) NOT NULL,
-  ID_INVOICE NUMBER(10),
+  ID_INVOICE NUMBER(10) NOT NULL,
   VALOR NUMBER(15,2)
 );
 CREATE INDEX KAPRO_MAT.IX_NOTA_ENTRADA_INVOICE_NOTA ON KAPRO_MAT.NOTA_ENTRADA_INVOICE

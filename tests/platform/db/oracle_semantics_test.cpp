@@ -274,6 +274,37 @@ TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
             testing::OnServer() ? "NULL|10/01/2027" : "NULL|46397");
 }
 
+// LISTAGG: the group's values without Nulls in their own order (numbers and dates as such,
+// not as texts), written as || writes them; DISTINCT once each; Null for a group without any.
+TEST_F(OracleSemantics, ListaggJoinsAGroupsValuesInTheirOwnOrder) {
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.T VALUES (4, 10, 7.5, 1, NULL, 'b')");
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.T VALUES (5, 2, 7.5, 1, NULL, NULL)");
+  const Case cases[] = {
+      {"SELECT LISTAGG(N, ',') WITHIN GROUP (ORDER BY N) FROM KAPRO_FIN.T", "'1,2,2,10'"},
+      {"SELECT LISTAGG(DISTINCT N, ', ') WITHIN GROUP (ORDER BY n ASC) FROM KAPRO_FIN.T",
+       "'1, 2, 10'"},
+      {"SELECT SUBSTR(LISTAGG(DISTINCT S, ',') WITHIN GROUP (ORDER BY S), 1, 100) FROM "
+       "KAPRO_FIN.T",
+       "'a,b'"},
+      {"SELECT LISTAGG(DISTINCT VALOR, ';') WITHIN GROUP (ORDER BY VALOR) FROM KAPRO_FIN.T",
+       "'7,5;90;100,5;250'"},
+      {"SELECT LISTAGG(D, ' ') WITHIN GROUP (ORDER BY D) FROM KAPRO_FIN.T",
+       "'15/12/2026 10/01/2027'"},
+      {"SELECT LISTAGG(S) WITHIN GROUP (ORDER BY S) FROM KAPRO_FIN.T", "'abb'"},
+      {"SELECT T.N, LISTAGG(T.S || '-' || T.ID, '/') WITHIN GROUP (ORDER BY T.S || '-' || T.ID) "
+       "FROM KAPRO_FIN.T T WHERE T.N IS NOT NULL GROUP BY T.N ORDER BY T.N",
+       "1|'a-3';2|'-5/b-1';10|'b-4'"},
+      {"SELECT LISTAGG(S, ',') WITHIN GROUP (ORDER BY S) FROM KAPRO_FIN.T WHERE ID IN (2, 5)",
+       "NULL"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+  for (const char* refused :
+       {"SELECT LISTAGG(S, ',') WITHIN GROUP (ORDER BY ID) FROM KAPRO_FIN.T",
+        "SELECT LISTAGG(S, ',') FROM KAPRO_FIN.T",
+        "SELECT LISTAGG(S, ',') WITHIN GROUP (ORDER BY S) OVER (PARTITION BY N) FROM KAPRO_FIN.T"})
+    EXPECT_THROW(Rows(refused), EDatabaseError) << refused;
+}
+
 TEST_F(OracleSemantics, UntypedNullsTakeTheTypeOfTheOtherBranches) {
   // The server would type the first two NULLs of a column as a text and refuse the date or
   // number of a later branch.
