@@ -16,6 +16,7 @@
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/U_DigitacaoPedidoCorteProduto.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
 #include "sales/pedido_distribuicao.h"
@@ -1959,15 +1960,11 @@ void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick() {
 
 void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick() {
   if (!btnCortarProdutoPedido->isEnabled() || Q_Item_Pedido.IsEmpty()) return;
-  auto campo = [this](const char* c) { return Txt(Q_Item_Pedido.FieldByName(c).Value()); };
-  if (!ValidaItemSemExpedicao(Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value())) Abort();
+  const Variant item = Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value();
+  if (!ValidaItemSemExpedicao(item)) Abort();
   try {
     std::unique_ptr<TF_DigitacaoPedidoCorteProduto> corte(
-        ui::CreateForm<TF_DigitacaoPedidoCorteProduto>(
-            std::vector<std::string>{"Pedido: " + Txt(Pedido("NUMERO_PEDIDO")),
-                                     "Produto: " + campo("CODIGO_PRODUTO") + " - " + campo("NOME"),
-                                     "Quantidade: " + campo("QUANTIDADE")},
-            this));
+        ui::CreateForm<TF_DigitacaoPedidoCorteProduto>(conn_, item, this));
     corte->ShowModal();
   } catch (...) {
     AbreItens();

@@ -24,11 +24,6 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(
     : TF_TelaPedidoSubstituta("F_DigitacaoPedidoListaCortesProdutos", "Lista de Cortes de Produtos",
                               "cortes de produtos do cliente", linhas, owner) {}
 
-TF_DigitacaoPedidoCorteProduto::TF_DigitacaoPedidoCorteProduto(
-    const std::vector<std::string>& linhas, QWidget* owner)
-    : TF_TelaPedidoSubstituta("F_DigitacaoPedidoCorteProduto", "Cortar Produto do Pedido",
-                              "corte de produto do pedido", linhas, owner) {}
-
 TF_DigitacaoPedidoDetalhesRedeLojas::TF_DigitacaoPedidoDetalhesRedeLojas(
     const std::vector<std::string>& linhas, QWidget* owner)
     : TF_TelaPedidoSubstituta("F_DigitacaoPedidoDetalhesRedeLojas",

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins of the forms the order form opens that belong to the cuts and store-chain work: the
-// customer's cut list, the cut of an item and the store-chain selection dialog. Each says the
+// customer's cut list and the store-chain selection dialog. Each says the
 // screen is still to come and shows what the order form handed over.
 #include <string>
 #include <vector>
@@ -24,12 +24,6 @@ class TF_TelaPedidoSubstituta : public TCF_Dialog_Form7 {
 class TF_DigitacaoPedidoListaCortesProdutos : public TF_TelaPedidoSubstituta {
  public:
   TF_DigitacaoPedidoListaCortesProdutos(const std::vector<std::string>& linhas, QWidget* owner);
-};
-
-// The cut of the order's current item.
-class TF_DigitacaoPedidoCorteProduto : public TF_TelaPedidoSubstituta {
- public:
-  TF_DigitacaoPedidoCorteProduto(const std::vector<std::string>& linhas, QWidget* owner);
 };
 
 // The stores of the chain an order is distributed over.

@@ -15,6 +15,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "sales/U_DigitacaoPedidoCorteProduto.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/U_MotivoSintegra.h"
@@ -1256,7 +1257,7 @@ TEST_F(DigitacaoPedidoTest, ProductCutsFromTheOrder) {
   runner.Then([&](QWidget* w) {
     auto* corte = dynamic_cast<TF_DigitacaoPedidoCorteProduto*>(w);
     ASSERT_NE(corte, nullptr);
-    EXPECT_NE(corte->lblAviso->text().toStdString().find("3903 - HAMBURGUER"), std::string::npos);
+    EXPECT_EQ(corte->LBL_CodigoProduto->text().toStdString(), "3903");
     w->close();
   });
   form->CortarProduto1->Click();
@@ -1272,6 +1273,71 @@ TEST_F(DigitacaoPedidoTest, ProductCutsFromTheOrder) {
   // A closed order is not cut.
   Abre(39002);
   EXPECT_FALSE(form->btnListaCortesProdutos->isEnabled());
+}
+
+// The cut of an item: its refusals, a cut within the quantity left, a second cut adding up,
+// and a cut above the current quantity but within the original one leaving nothing to ship.
+TEST_F(DigitacaoPedidoTest, CutsAnOrderItem) {
+  const auto item = [&](const char* coluna) {
+    return Valor(std::string("SELECT ") + coluna +
+                 " FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39012");
+  };
+  const auto corta = [&](const char* quantidade, const char* justificativa, bool tecla) {
+    TF_DigitacaoPedidoCorteProduto corte(*conn, Variant(39012.0), nullptr);
+    corte.FormShow();
+    corte.nedtQtdeCortar->SetText(quantidade);
+    corte.mmJustificativa->SetText(justificativa);
+    const size_t antes = dialogos.Messages().size();
+    if (tecla) {
+      QChar enter('\r');
+      corte.OnKeyPress(corte.nedtQtdeCortar, enter);
+    } else {
+      corte.btnCortarProduto->Click();
+    }
+    return dialogos.Messages().size() > antes ? dialogos.Messages().back().text : "";
+  };
+  struct Caso {
+    const char* quantidade;
+    const char* justificativa;
+    const char* mensagem;
+  };
+  for (const Caso& c : {Caso{"", "SEM ESTOQUE", "A quantidade à cortar deve ser maior que zero!"},
+                        Caso{"0", "SEM ESTOQUE", "A quantidade à cortar deve ser maior que zero!"},
+                        Caso{"5", "  ", "A Justificativa deve ser preenchida!"},
+                        Caso{"26", "SEM ESTOQUE",
+                             "Operação não permitida! A Quantidade de Corte não pode ser maior "
+                             "que a Quantidade Original do item do pedido!"}}) {
+    EXPECT_EQ(corta(c.quantidade, c.justificativa, false), c.mensagem) << c.quantidade;
+  }
+  EXPECT_EQ(item("QUANTIDADE").AsFloat(), 25);
+  // Enter on a quantity without a justification does nothing.
+  EXPECT_EQ(corta("5", "", true), "");
+  EXPECT_TRUE(item("DATA_CORTE").IsNullOrEmpty());
+
+  EXPECT_EQ(corta("10", "FALTA DE ESTOQUE", false), "");
+  EXPECT_EQ(item("QUANTIDADE").AsFloat(), 15);
+  EXPECT_EQ(item("QUANTIDADE_CORTE").AsFloat(), 10);
+  EXPECT_EQ(item("EXPEDIDO").AsFloat(), 0);
+  EXPECT_EQ(item("JUSTIFICATIVA_CORTE").AsString(), "FALTA DE ESTOQUE");
+  EXPECT_FALSE(item("USUARIO_CORTE").IsNullOrEmpty());
+  EXPECT_FALSE(item("DATA_CORTE").IsNullOrEmpty());
+  {
+    TF_DigitacaoPedidoCorteProduto corte(*conn, Variant(39012.0), nullptr);
+    corte.FormShow();
+    EXPECT_EQ(corte.LBL_QuantidadeCorte->text().toStdString(), "10 UN");
+    EXPECT_EQ(corte.LBL_QuantidadeOriginal->text().toStdString(), "25 UN");
+  }
+  // 15 are left to cut, 16 are refused; a recovery in between is reset by the next cut.
+  EXPECT_NE(corta("16", "MAIS", false), "");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 12, QUANTIDADE_RESGATADA = 4 WHERE "
+      "SEQUENCIAL_ITEM = 39012");
+  EXPECT_EQ(corta("15", "CLIENTE DESISTIU", true), "");
+  EXPECT_EQ(item("QUANTIDADE").AsFloat(), 0);
+  EXPECT_EQ(item("QUANTIDADE_CORTE").AsFloat(), 25);
+  EXPECT_EQ(item("QUANTIDADE_RESGATADA").AsFloat(), 0);
+  EXPECT_EQ(item("EXPEDIDO").AsFloat(), 1);
+  EXPECT_EQ(item("JUSTIFICATIVA_CORTE").AsString(), "CLIENTE DESISTIU");
 }
 
 // The header's other searches: representatives, teams, price tables, sections, payment
