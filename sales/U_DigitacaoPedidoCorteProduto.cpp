@@ -2,7 +2,9 @@
 
 #include <QDoubleValidator>
 
+#include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -47,7 +49,7 @@ TF_DigitacaoPedidoCorteProduto::TF_DigitacaoPedidoCorteProduto(db::Connection& c
                          {"lblQuantidadeCorte", "Quantidade Já Cortada", {LBL_QuantidadeCorte}},
                          {"lblQtdeCortar", "Quantidade à Cortar", {nedtQtdeCortar}},
                          {"lblJustificativa", "Justificativa", {ui::Grow(mmJustificativa)}}})}));
-  resize(560, 340);
+  resize(560, 300);
   KeyPreview = true;
   OnKeyPress = [this](QWidget*, QChar& key) { FormKeyPress(key); };
   OnShow = [this] { FormShow(); };
@@ -117,5 +119,20 @@ void TF_DigitacaoPedidoCorteProduto::btnCortarProdutoClick() {
   pedido::CortaItem(conn_, item_.Sequencial, quantidade, justificativa);
   Close();
 }
+
+namespace {
+
+// Opened as the order form opens it, on one of the order's items.
+const RegistraForm kRegistro(
+    "TF_DigitacaoPedidoCorteProduto", {"SEQUENCIAL_ITEM_PEDIDO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      const double item = ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_PEDIDO");
+      if (pedido::LeItemCorte(conn, Variant(item)).Sequencial.IsNullOrEmpty())
+        throw Exception("no sales order item " + FormatFloat("0", item));
+      TF_DigitacaoPedidoCorteProduto corte(conn, Variant(item), nullptr);
+      corte.ShowModal();
+    });
+
+}  // namespace
 
 }  // namespace kapro

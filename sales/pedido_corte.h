@@ -20,7 +20,7 @@ struct ItemCorte {
   bool PorPeso = false;  // sold by weight ("P"), else by units
 };
 
-// The item as stored; Sequencial stays Null when there is no such item.
+// The item as stored; Sequencial stays empty when there is no such item.
 ItemCorte LeItemCorte(db::Connection& conn, const Variant& item);
 
 // What may still be cut of the item: its original quantity less what was already cut.
