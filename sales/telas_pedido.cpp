@@ -19,11 +19,6 @@ TF_TelaPedidoSubstituta::TF_TelaPedidoSubstituta(const std::string& nome, const 
   resize(520, 220);
 }
 
-TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(
-    const std::vector<std::string>& linhas, QWidget* owner)
-    : TF_TelaPedidoSubstituta("F_DigitacaoPedidoListaCortesProdutos", "Lista de Cortes de Produtos",
-                              "cortes de produtos do cliente", linhas, owner) {}
-
 TF_DigitacaoPedidoDetalhesRedeLojas::TF_DigitacaoPedidoDetalhesRedeLojas(
     const std::vector<std::string>& linhas, QWidget* owner)
     : TF_TelaPedidoSubstituta("F_DigitacaoPedidoDetalhesRedeLojas",

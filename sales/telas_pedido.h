@@ -1,6 +1,5 @@
 #pragma once
-// Stand-ins of the forms the order form opens that belong to the cuts and store-chain work: the
-// customer's cut list and the store-chain selection dialog. Each says the
+// Stand-in of the store-chain selection dialog the order form opens: it says the
 // screen is still to come and shows what the order form handed over.
 #include <string>
 #include <vector>
@@ -18,12 +17,6 @@ class TF_TelaPedidoSubstituta : public TCF_Dialog_Form7 {
                           QWidget* owner);
   ~TF_TelaPedidoSubstituta() override { DestroyControls(); }
   ui::Label* lblAviso;
-};
-
-// "Lista de Cortes de Produtos" of the order's customer.
-class TF_DigitacaoPedidoListaCortesProdutos : public TF_TelaPedidoSubstituta {
- public:
-  TF_DigitacaoPedidoListaCortesProdutos(const std::vector<std::string>& linhas, QWidget* owner);
 };
 
 // The stores of the chain an order is distributed over.

@@ -17,6 +17,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoCorteProduto.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
@@ -1338,6 +1339,132 @@ TEST_F(DigitacaoPedidoTest, CutsAnOrderItem) {
   EXPECT_EQ(item("QUANTIDADE_RESGATADA").AsFloat(), 0);
   EXPECT_EQ(item("EXPEDIDO").AsFloat(), 1);
   EXPECT_EQ(item("JUSTIFICATIVA_CORTE").AsString(), "CLIENTE DESISTIU");
+}
+
+// The customer's cut list: pending cuts with the stock of their products, the order filter,
+// the selection buttons, discard and recovery through the credit gate.
+TEST_F(DigitacaoPedidoTest, ListsRecoversAndDiscardsTheCustomersCuts) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = CODIGO_PRODUTO WHERE CODIGO_PRODUTO IN "
+      "(3901, 3902, 3903)");
+  // 8 kg of contra file on the closed order (2 kg a unit), 5 boxes of hamburger on the open
+  // one, and a discarded cut of picanha; picanha has no stock row.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_CORTE = 8, PESO_MEDIO_ESTOQUE = 2, "
+      "DATA_CORTE = TO_DATE('10/12/2026', 'DD/MM/YYYY'), USUARIO_CORTE = 'ANA', "
+      "JUSTIFICATIVA_CORTE = 'SEM ESTOQUE' WHERE SEQUENCIAL_ITEM = 39021");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_CORTE = 5, PESO_MEDIO_ESTOQUE = 2.16, "
+      "DATA_CORTE = TO_DATE('11/12/2026', 'DD/MM/YYYY') WHERE SEQUENCIAL_ITEM = 39012");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_CORTE = 3, DATA_DESCARTE = "
+      "TO_DATE('12/12/2026', 'DD/MM/YYYY'), USUARIO_DESCARTE = 'ANA' WHERE SEQUENCIAL_ITEM = "
+      "39011");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.SALDO_ESTOQUE_PRODUCAO (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, "
+      "CODIGO_MATERIAL, QTDE_DISPONIVEL_PRODUCAO, PESO_DISPONIVEL_PRODUCAO) VALUES (1, 3902, "
+      "3902, 10, 20)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.SALDO_ESTOQUE_PRODUCAO (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, "
+      "CODIGO_MATERIAL, QTDE_DISPONIVEL_PRODUCAO, PESO_DISPONIVEL_PRODUCAO) VALUES (1, 3903, "
+      "3903, 2, 4.32)");
+  std::vector<double> gate;
+  std::optional<std::string> recusa;
+  TF_DigitacaoPedidoListaCortesProdutos lista(
+      *conn, Variant(3901.0), Variant(39001.0),
+      [&](double v) {
+        gate.push_back(v);
+        return recusa;
+      },
+      nullptr);
+  lista.FormShow();
+  data::MemTable& p = lista.Q_Pendentes;
+  ASSERT_EQ(p.RecordCount(), 2);
+  ASSERT_TRUE(lista.btnRecuperar->isEnabled());
+  const auto campo = [&](const char* c) { return p.FieldByName(c).AsFloat(); };
+  p.First();  // ordered by product: contra file first
+  EXPECT_EQ(campo("SEQUENCIAL_ITEM_PEDIDO"), 39021);
+  EXPECT_EQ(campo("PESO_CORTE"), 8);
+  EXPECT_EQ(campo("QTDE_CORTE"), 4);
+  EXPECT_EQ(p.FieldByName("CODIGO_UNIDADE_MEDIDO").AsString(), "KG");
+  EXPECT_DOUBLE_EQ(campo("VALOR_TOTAL_ITEM"), 419.2);  // by weight: the product is sold in KG
+  EXPECT_EQ(campo("DISPONIVEL_CAIXA"), 10);
+  p.Next();
+  EXPECT_EQ(campo("QTDE_CORTE"), 5);
+  EXPECT_DOUBLE_EQ(campo("PESO_CORTE"), 10.8);
+  EXPECT_DOUBLE_EQ(campo("VALOR_TOTAL_ITEM"), 496.6);  // by units
+  EXPECT_EQ(lista.Q_Descartados.RecordCount(), 1);
+  EXPECT_EQ(lista.grdPendentes->View->Model()->FooterText(4), "9");
+  lista.rdgTipoFiltro->SetItemIndex(1);  // "Meu Pedido"
+  lista.AbreListas();
+  EXPECT_EQ(p.RecordCount(), 1);
+  lista.rdgTipoFiltro->SetItemIndex(0);
+  lista.AbreListas();
+
+  // Nothing selected: the gate still runs (with 0), then the warnings.
+  lista.btnRecuperar->Click();
+  EXPECT_EQ(gate, std::vector<double>{0});
+  EXPECT_EQ(dialogos.Messages().back().text, "Não há itens selecionados para recuperar!");
+  lista.btnDescartar->Click();
+  EXPECT_EQ(dialogos.Messages().back().text, "Não há itens selecionados para realizar o descarte!");
+  // The selection buttons.
+  const auto marcados = [&] {
+    int n = 0;
+    for (p.First(); !p.Eof(); p.Next()) n += campo("FLAG") == 1 ? 1 : 0;
+    return n;
+  };
+  lista.btnSelecionarTodos->Click();
+  EXPECT_EQ(marcados(), 2);
+  lista.btnInverterSelecao->Click();
+  EXPECT_EQ(marcados(), 0);
+  lista.btnSelecionarTodos->Click();
+  // A refused credit cancels the recovery.
+  recusa = "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !";
+  lista.btnRecuperar->Click();
+  EXPECT_DOUBLE_EQ(gate.back(), 915.8);
+  EXPECT_EQ(dialogos.Messages().back().text, *recusa);
+  EXPECT_TRUE(Valor("SELECT QUANTIDADE_RESGATADA FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                    "SEQUENCIAL_ITEM = 39021")
+                  .IsNullOrEmpty());
+  recusa.reset();
+  lista.btnRecuperar->Click();
+  // Contra file is new on the order (the whole cut, by weight); the hamburger adds its units to
+  // the order's item; the origins record what the stock covers.
+  EXPECT_EQ(Valor("SELECT QUANTIDADE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001 "
+                  "AND CODIGO_PRODUTO = 3902 AND TIPO_UNIDADE = 'P'")
+                .AsFloat(),
+            8);
+  EXPECT_EQ(
+      Valor("SELECT QUANTIDADE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39012").AsFloat(),
+      30);
+  EXPECT_EQ(Valor("SELECT QUANTIDADE_RESGATADA FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                  "SEQUENCIAL_ITEM = 39021")
+                .AsFloat(),
+            4);
+  EXPECT_EQ(Valor("SELECT QUANTIDADE_RESGATADA FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                  "SEQUENCIAL_ITEM = 39012")
+                .AsFloat(),
+            2);
+
+  // Discarding the hamburger's cut, still pending, after the confirmation.
+  lista.AbreListas();
+  for (p.First(); !p.Eof(); p.Next()) {
+    if (campo("SEQUENCIAL_ITEM_PEDIDO") != 39012) continue;
+    p.Edit();
+    p.FieldByName("FLAG").SetAsFloat(1);
+    p.Post();
+  }
+  dialogos.Answer(ui::ModalResult::No);
+  lista.btnDescartar->Click();
+  EXPECT_TRUE(Valor("SELECT DATA_DESCARTE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39012")
+                  .IsNullOrEmpty());
+  dialogos.Answer(ui::ModalResult::Yes);
+  lista.btnDescartar->Click();
+  EXPECT_FALSE(
+      Valor("SELECT USUARIO_DESCARTE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39012")
+          .IsNullOrEmpty());
+  EXPECT_EQ(lista.Q_Descartados.RecordCount(), 2);
+  for (p.First(); !p.Eof(); p.Next()) EXPECT_NE(campo("SEQUENCIAL_ITEM_PEDIDO"), 39012);
 }
 
 // The header's other searches: representatives, teams, price tables, sections, payment
