@@ -71,22 +71,22 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(db:
 
   using ui::Summary;
   grdPendentes = new ui::CxGrid("grdPendentes", "viewPendentes", tbsPendentes);
-  ui::GridColumn flag = Coluna("FLAG", "", "", 24);
+  ui::GridColumn flag = Coluna("FLAG", " ", "", 24);
   flag.CheckBox = true;
   flag.Editable = true;
   grdPendentes->View->SetColumns(
-      {flag, Coluna("CODIGO_PRODUTO", "Código", "", 60, "0"),
-       Coluna("DESCRICAO_PRODUTO", "Descrição", "", 220),
-       Coluna("NUMERO_PEDIDO", "Pedido", "", 60, "0"),
-       Coluna("QTDE_CORTE", "Qtde", "Corte", 60, "###,##0", Summary::Sum),
-       Coluna("PESO_CORTE", "KG", "Corte", 80, "###,##0.000", Summary::Sum),
-       Coluna("CODIGO_UNIDADE_MEDIDO", "Unid.", "", 40),
-       Coluna("VALOR_UNITARIO", "Vlr. Unit.", "", 80, "###,##0.0000"),
-       Coluna("VALOR_TOTAL_ITEM", "Vlr. Total Item", "", 90, "###,##0.00"),
-       Coluna("DISPONIVEL_CAIXA", "Qtde", "Estoque Diponível", 60, "###,##0", Summary::Sum),
-       Coluna("DISPONIVEL_PESO", "KG", "Estoque Diponível", 80, "###,##0.000", Summary::Sum),
-       Coluna("DATA_CORTE", "Data Corte", "", 110, "dd/mm/yyyy hh:nn"),
-       Coluna("USUARIO_CORTE", "Usuário Corte", "", 90),
+      {flag, Coluna("CODIGO_PRODUTO", "Código", "", 0, "0"),
+       Coluna("DESCRICAO_PRODUTO", "Descrição", "", 230),
+       Coluna("NUMERO_PEDIDO", "Pedido", "", 0, "0"),
+       Coluna("QTDE_CORTE", "Qtde", "Corte", 0, "###,##0", Summary::Sum),
+       Coluna("PESO_CORTE", "KG", "Corte", 0, "###,##0.000", Summary::Sum),
+       Coluna("CODIGO_UNIDADE_MEDIDO", "Unid.", "", 0),
+       Coluna("VALOR_UNITARIO", "Vlr. Unit.", "", 0, "###,##0.0000"),
+       Coluna("VALOR_TOTAL_ITEM", "Vlr. Total Item", "", 0, "###,##0.00"),
+       Coluna("DISPONIVEL_CAIXA", "Qtde", "Estoque Diponível", 0, "###,##0", Summary::Sum),
+       Coluna("DISPONIVEL_PESO", "KG", "Estoque Diponível", 0, "###,##0.000", Summary::Sum),
+       Coluna("DATA_CORTE", "Data Corte", "", 0, "dd/mm/yyyy hh:nn"),
+       Coluna("USUARIO_CORTE", "Usuário Corte", "", 0),
        Coluna("JUSTIFICATIVA_CORTE", "Justificativa Corte", "", 220)});
   grdPendentes->View->SetDataSource(&DS_Pendentes);
   grdPendentes->ShowFooter = true;
@@ -102,21 +102,21 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(db:
 
   grdDescartados = new ui::CxGrid("grdDescartados", "viewDescartados", tbsDescartados);
   grdDescartados->View->SetColumns(
-      {Coluna("CODIGO_PRODUTO", "Código", "", 60, "0"),
-       Coluna("DESCRICAO_PRODUTO", "Descrição", "", 220),
-       Coluna("NUMERO_PEDIDO", "Pedido", "", 60, "0"),
-       Coluna("QTDE_CORTE", "Qtde", "Corte", 60, "###,##0", Summary::Sum),
-       Coluna("PESO_CORTE", "KG", "Corte", 80, "###,##0.000", Summary::Sum),
-       Coluna("CODIGO_UNIDADE_MEDIDO", "Unid.", "", 40),
-       Coluna("VALOR_UNITARIO", "Vlr. Unit.", "", 80, "###,##0.0000"),
-       Coluna("DATA_DESCARTE", "Data Descarte", "", 110, "dd/mm/yyyy hh:nn"),
-       Coluna("USUARIO_DESCARTE", "Usuário Descarte", "", 100)});
+      {Coluna("CODIGO_PRODUTO", "Código", "", 0, "0"),
+       Coluna("DESCRICAO_PRODUTO", "Descrição", "", 230),
+       Coluna("NUMERO_PEDIDO", "Pedido", "", 0, "0"),
+       Coluna("QTDE_CORTE", "Qtde", "Corte", 0, "###,##0", Summary::Sum),
+       Coluna("PESO_CORTE", "KG", "Corte", 0, "###,##0.000", Summary::Sum),
+       Coluna("CODIGO_UNIDADE_MEDIDO", "Unid.", "", 0),
+       Coluna("VALOR_UNITARIO", "Vlr. Unit.", "", 0, "###,##0.0000"),
+       Coluna("DATA_DESCARTE", "Data Descarte", "", 0, "dd/mm/yyyy hh:nn"),
+       Coluna("USUARIO_DESCARTE", "Usuário Descarte", "", 0)});
   grdDescartados->View->SetDataSource(&DS_Descartados);
   grdDescartados->ShowFooter = true;
   ui::Lay(tbsDescartados, ui::Column({ui::Grow(grdDescartados)}));
 
   ui::Lay(Client(), ui::Column({ui::Row({rdgTipoFiltro, ui::Stretch()}), ui::Grow(PageControl1)}));
-  resize(1000, 460);
+  resize(1100, 460);
   OnShow = [this] { FormShow(); };
 }
 
