@@ -17,12 +17,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "sales/U_DigitacaoPedidoCorteProduto.h"
+#include "sales/U_DigitacaoPedidoDetalhesRedeLojas.h"
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
 #include "sales/pedido_distribuicao.h"
 #include "sales/pedido_entrega.h"
-#include "sales/telas_pedido.h"
 
 namespace kapro {
 
@@ -1898,11 +1898,8 @@ void TF_DigitacaoPedidoDetalhe::btnDestinosClick() {
   // The store-chain dialog assigns the stores to the slots; the grid follows them in any case.
   try {
     std::unique_ptr<TF_DigitacaoPedidoDetalhesRedeLojas> lojas(
-        ui::CreateForm<TF_DigitacaoPedidoDetalhesRedeLojas>(
-            std::vector<std::string>{
-                "Pedido: " + Txt(Pedido("NUMERO_PEDIDO")),
-                "Cliente: " + Txt(Pedido("CODIGO_CLIENTE")) + " - " + Txt(Pedido("NOME_CLIENTE"))},
-            this));
+        ui::CreateForm<TF_DigitacaoPedidoDetalhesRedeLojas>(conn_, Pedido("SEQUENCIAL_PEDIDO"),
+                                                            this));
     lojas->ShowModal();
   } catch (...) {
     MontaGradeDistribuicaoRede();

@@ -17,13 +17,13 @@
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoCorteProduto.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoDetalhesRedeLojas.h"
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
 #include "sales/pedido_distribuicao.h"
 #include "sales/pedido_entrega.h"
-#include "sales/telas_pedido.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -1465,6 +1465,96 @@ TEST_F(DigitacaoPedidoTest, ListsRecoversAndDiscardsTheCustomersCuts) {
           .IsNullOrEmpty());
   EXPECT_EQ(lista.Q_Descartados.RecordCount(), 2);
   for (p.First(); !p.Eof(); p.Next()) EXPECT_NE(campo("SEQUENCIAL_ITEM_PEDIDO"), 39012);
+}
+
+// The store-chain dialog: the chain's stores with their slots, blocked stores and the limit of
+// 50 refused, a cleared store leaving its slot to a new one, and nothing ticked removing the
+// whole distribution.
+TEST_F(DigitacaoPedidoTest, ChoosesTheStoresOfTheChain) {
+  for (const char* c : {"3907, 'LOJA CENTRO'", "3908, 'LOJA NORTE'"})
+    conn->ExecSQL(std::string("INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, "
+                              "TIPO_PESSOA, CGC_MATRIZ) VALUES (") +
+                  c + ", 'J', '61777888000108')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
+      "CODIGO_CLIENTE, TIPO_MOTIVO, DATA, TIPO) VALUES (39081, 3908, 1, TO_DATE('01/12/2026', "
+      "'DD/MM/YYYY'), 'D')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
+      "CODIGO_CLIENTE, TIPO_MOTIVO, DATA, TIPO) VALUES (39082, 3908, 1, TO_DATE('10/12/2026', "
+      "'DD/MM/YYYY'), 'B')");
+  const auto slot = [&](int n) {
+    return Valor("SELECT CODIGO_CLIENTE_" + std::to_string(n) +
+                 " FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO = 39072");
+  };
+  TF_DigitacaoPedidoDetalhesRedeLojas lojas(*conn, Variant(39007.0), nullptr);
+  lojas.FormShow();
+  data::MemTable& q = lojas.Q_RedesLojas;
+  ASSERT_EQ(q.RecordCount(), 3);
+  q.First();  // the store with a slot first
+  EXPECT_EQ(q.FieldByName("CODIGO_CLIENTE").AsFloat(), 3903);
+  EXPECT_EQ(q.FieldByName("COLUNA").AsFloat(), 1);
+  EXPECT_EQ(lojas.qtdeAdicionada, 1);
+  const auto marca = [&](double cliente, double valor) {
+    for (q.First(); !q.Eof(); q.Next()) {
+      if (q.FieldByName("CODIGO_CLIENTE").AsFloat() != cliente) continue;
+      q.Edit();
+      q.FieldByName("SELECIONADO").SetAsFloat(valor);
+      q.Post();
+      return q.FieldByName("SELECIONADO").AsFloat();
+    }
+    return -1.0;
+  };
+  EXPECT_EQ(marca(3908, 1), 0);  // blocked at its latest entry
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "ATENÇÃO! O Cliente está Bloqueado. Por favor verifique.");
+  EXPECT_EQ(q.FieldByName("DESCRICAO_SIT_CLIENTE").AsString(), "Bloqueado");
+  lojas.qtdeAdicionada = 50;
+  EXPECT_EQ(marca(3907, 1), 0);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "ATENÇÃO! É permitido selecionar apenas 50 Lojas para a distribuição. Por favor "
+            "verifique.");
+  lojas.qtdeAdicionada = 1;
+  EXPECT_EQ(marca(3907, 1), 1);
+  EXPECT_EQ(marca(3903, 0), 0);
+  EXPECT_EQ(lojas.qtdeAdicionada, 1);
+  lojas.B_Adicionar->Click();
+  // 3903 left slot 1 and 3907 took it; the slot of 3904, outside the chain's list, stays.
+  EXPECT_EQ(slot(1).AsFloat(), 3907);
+  EXPECT_EQ(slot(2).AsFloat(), 3904);
+  // Two new stores at once take two free slots.
+  conn->ExecSQL("UPDATE KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE SET TIPO = 'D'");
+  TF_DigitacaoPedidoDetalhesRedeLojas outra(*conn, Variant(39007.0), nullptr);
+  outra.FormShow();
+  data::MemTable& q2 = outra.Q_RedesLojas;
+  for (q2.First(); !q2.Eof(); q2.Next()) {
+    if (q2.FieldByName("SELECIONADO").AsFloat() == 1) continue;
+    q2.Edit();
+    q2.FieldByName("SELECIONADO").SetAsFloat(1);
+    q2.Post();
+  }
+  EXPECT_EQ(outra.qtdeAdicionada, 3);
+  outra.B_Adicionar->Click();
+  EXPECT_EQ(slot(1).AsFloat(), 3907);
+  std::vector<double> novos = {slot(3).AsFloat(), slot(4).AsFloat()};
+  std::sort(novos.begin(), novos.end());
+  EXPECT_EQ(novos, (std::vector<double>{3903, 3908}));
+  // Nothing ticked: the order's distribution goes.
+  TF_DigitacaoPedidoDetalhesRedeLojas vazia(*conn, Variant(39007.0), nullptr);
+  vazia.FormShow();
+  data::MemTable& q3 = vazia.Q_RedesLojas;
+  for (q3.First(); !q3.Eof(); q3.Next()) {
+    if (q3.FieldByName("SELECIONADO").AsFloat() == 0) continue;
+    q3.Edit();
+    q3.FieldByName("SELECIONADO").SetAsFloat(0);
+    q3.Post();
+  }
+  EXPECT_EQ(vazia.qtdeAdicionada, 0);
+  vazia.B_Adicionar->Click();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE "
+                  "SEQUENCIAL_ITEM_PEDIDO IN (39071, 39072)")
+                .AsFloat(),
+            0);
 }
 
 // The header's other searches: representatives, teams, price tables, sections, payment
