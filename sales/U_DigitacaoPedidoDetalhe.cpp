@@ -16,11 +16,13 @@
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/U_DigitacaoPedidoCorteProduto.h"
+#include "sales/U_DigitacaoPedidoDetalhesRedeLojas.h"
+#include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
 #include "sales/pedido_distribuicao.h"
 #include "sales/pedido_entrega.h"
-#include "sales/telas_pedido.h"
 
 namespace kapro {
 
@@ -1896,11 +1898,8 @@ void TF_DigitacaoPedidoDetalhe::btnDestinosClick() {
   // The store-chain dialog assigns the stores to the slots; the grid follows them in any case.
   try {
     std::unique_ptr<TF_DigitacaoPedidoDetalhesRedeLojas> lojas(
-        ui::CreateForm<TF_DigitacaoPedidoDetalhesRedeLojas>(
-            std::vector<std::string>{
-                "Pedido: " + Txt(Pedido("NUMERO_PEDIDO")),
-                "Cliente: " + Txt(Pedido("CODIGO_CLIENTE")) + " - " + Txt(Pedido("NOME_CLIENTE"))},
-            this));
+        ui::CreateForm<TF_DigitacaoPedidoDetalhesRedeLojas>(conn_, Pedido("SEQUENCIAL_PEDIDO"),
+                                                            this));
     lojas->ShowModal();
   } catch (...) {
     MontaGradeDistribuicaoRede();
@@ -1941,12 +1940,16 @@ void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick() {
   if (!btnListaCortesProdutos->isEnabled()) return;
   // The cut forms write to the database: the items, weight and credit are read again after.
   try {
+    // The recovery passes the customer's credit gate with the value it brings back.
+    auto credito = [this](double pendente) -> std::optional<std::string> {
+      CreditoCliente.Aberta = false;
+      const char* recusa = RecusaCredito(pendente, !Q_Item_Pedido.IsEmpty());
+      if (recusa == nullptr) return std::nullopt;
+      return std::string(recusa);
+    };
     std::unique_ptr<TF_DigitacaoPedidoListaCortesProdutos> lista(
         ui::CreateForm<TF_DigitacaoPedidoListaCortesProdutos>(
-            std::vector<std::string>{
-                "Cliente: " + Txt(Pedido("CODIGO_CLIENTE")) + " - " + Txt(Pedido("NOME_CLIENTE")),
-                "Pedido: " + Txt(Pedido("NUMERO_PEDIDO"))},
-            this));
+            conn_, Pedido("CODIGO_CLIENTE"), Pedido("SEQUENCIAL_PEDIDO"), credito, this));
     lista->ShowModal();
   } catch (...) {
     AbreItens();
@@ -1959,15 +1962,11 @@ void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick() {
 
 void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick() {
   if (!btnCortarProdutoPedido->isEnabled() || Q_Item_Pedido.IsEmpty()) return;
-  auto campo = [this](const char* c) { return Txt(Q_Item_Pedido.FieldByName(c).Value()); };
-  if (!ValidaItemSemExpedicao(Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value())) Abort();
+  const Variant item = Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value();
+  if (!ValidaItemSemExpedicao(item)) Abort();
   try {
     std::unique_ptr<TF_DigitacaoPedidoCorteProduto> corte(
-        ui::CreateForm<TF_DigitacaoPedidoCorteProduto>(
-            std::vector<std::string>{"Pedido: " + Txt(Pedido("NUMERO_PEDIDO")),
-                                     "Produto: " + campo("CODIGO_PRODUTO") + " - " + campo("NOME"),
-                                     "Quantidade: " + campo("QUANTIDADE")},
-            this));
+        ui::CreateForm<TF_DigitacaoPedidoCorteProduto>(conn_, item, this));
     corte->ShowModal();
   } catch (...) {
     AbreItens();
@@ -2250,6 +2249,20 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteCredito(double valorPendente, b
   return pedido::UltrapassaCredito(CreditoCliente, cartao, bloqueia, valorPendente);
 }
 
+const char* TF_DigitacaoPedidoDetalhe::RecusaCredito(double valorPendente, bool atualizaItem) {
+  if (UltrapassouLimiteCredito(valorPendente, atualizaItem))
+    return "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !";
+  const bool porDia =
+      Txt(conn_.SelectValue(
+          "SELECT TIPO_LIMITE_PEDIDO FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
+          {Pedido("CODIGO_CLIENTE")})) == "D";
+  if (!porDia && UltrapassouLimitePedido(valorPendente))
+    return "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !";
+  if (porDia && UltrapassouLimiteDia(valorPendente))
+    return "Valor do Pedido Ultrapassou o limite por Dia do Cliente !";
+  return nullptr;
+}
+
 bool TF_DigitacaoPedidoDetalhe::UltrapassouLimitePedido(double valorPendente) {
   if (!CreditoCliente.Aberta) AtualizaCreditoCliente();
   return pedido::UltrapassaPedido(CreditoCliente, Txt(Pedido("TIPO_ESPECIE_COBRANCA")) == "CT",
@@ -2417,23 +2430,12 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
   const double pendente = pedido::ArredondaDecimais(2, inserindo ? valor : valor - valorAntes_);
   if (inserindo || pendente > 0) {
     CreditoCliente.Aberta = false;
-    const char* const titulo = ".:: Advertência ::.";
-    auto recusaCredito = [&](const char* texto) {
-      ui::MessageBox(texto, titulo, ui::MsgIcon::Warning);
+    if (const char* recusa = RecusaCredito(pendente, true)) {
+      ui::MessageBox(recusa, ".:: Advertência ::.", ui::MsgIcon::Warning);
       if (F_DigitacaoPedidoDetalheProduto != nullptr)
         F_DigitacaoPedidoDetalheProduto->FocaEditAposMensagem();
       Abort();
-    };
-    if (UltrapassouLimiteCredito(pendente, true))
-      recusaCredito("Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
-    const bool porDia =
-        Txt(conn_.SelectValue(
-            "SELECT TIPO_LIMITE_PEDIDO FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
-            {Pedido("CODIGO_CLIENTE")})) == "D";
-    if (!porDia && UltrapassouLimitePedido(pendente))
-      recusaCredito("Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
-    if (porDia && UltrapassouLimiteDia(pendente))
-      recusaCredito("Valor do Pedido Ultrapassou o limite por Dia do Cliente !");
+    }
   }
   // 17. The order's total grows only once the item is accepted.
   data::Query& m = lista_.MainTable;

@@ -319,6 +319,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void Q_Item_PedidoBeforePost();
   bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
   bool UltrapassouLimitePedido(double valorPendente);
+  // The credit gate: the refusal of the credit, per-order or per-day limit, or null.
+  const char* RecusaCredito(double valorPendente, bool atualizaItem);
   bool UltrapassouLimiteDia(double valorPendente);
 
  private:

@@ -1,5 +1,7 @@
 #include "sales/pedido_distribuicao.h"
 
+#include <algorithm>
+
 #include "core/encoding.h"
 #include "core/format.h"
 
@@ -164,6 +166,86 @@ std::optional<std::string> ProdutoEmExpedicao(db::Connection& conn, const Varian
   st->Execute();
   if (!st->Next() || st->AsFloat(1) <= 0) return std::nullopt;
   return st->AsString(0);
+}
+
+std::vector<LojaRede> LojasDaRede(db::Connection& conn, const Variant& pedido) {
+  auto st = conn.Prepare(
+      "SELECT /*PRG#270*/ CL.CODIGO_CLIENTE, CL.CGC, CL.NOME_FANTAZIA, CL.RAZAO_SOCIAL, "
+      "(SELECT H.TIPO FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H WHERE "
+      "H.ID_HISTORICO_BLOQUEIO_CLIENTE = (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_CLIENTE) FROM "
+      "KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H2 WHERE H2.CODIGO_CLIENTE = CL.CODIGO_CLIENTE AND "
+      "H2.DATA = (SELECT MAX(H3.DATA) FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H3 WHERE "
+      "H3.CODIGO_CLIENTE = CL.CODIGO_CLIENTE))) FROM KAPRO_VEN.PEDIDO P INNER JOIN "
+      "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = "
+      "P.CODIGO_CLIENTE INNER JOIN KAPRO_FIN.CLIENTE CL ON CL.CGC_MATRIZ = NVL(C.CGC_MATRIZ, "
+      "C.CGC) WHERE P.SEQUENCIAL_PEDIDO = :P");
+  st->SetParam("P", pedido);
+  st->Execute();
+  std::vector<LojaRede> r;
+  while (st->Next()) {
+    LojaRede l;
+    l.Cliente = st->Value(0).AsFloat();
+    l.Cgc = st->AsString(1);
+    l.Fantasia = st->AsString(2);
+    l.RazaoSocial = st->AsString(3);
+    l.Situacao = st->IsNull(4) ? "D" : st->AsString(4);
+    r.push_back(std::move(l));
+  }
+  st->Close();
+  for (const LojaDistribuicao& d : LojasDistribuicao(conn, pedido))
+    for (LojaRede& l : r)
+      if (l.Coluna == 0 && l.Cliente == d.Cliente) l.Coluna = d.Coluna;
+  std::stable_sort(r.begin(), r.end(), [](const LojaRede& a, const LojaRede& b) {
+    const int ca = a.Coluna > 0 ? a.Coluna : 9999, cb = b.Coluna > 0 ? b.Coluna : 9999;
+    if (ca != cb) return ca < cb;
+    if (a.RazaoSocial != b.RazaoSocial) return a.RazaoSocial < b.RazaoSocial;
+    return a.Cliente < b.Cliente;
+  });
+  return r;
+}
+
+void GravaLojasRede(db::Connection& conn, const Variant& pedido, bool nenhuma,
+                    const std::vector<double>& desmarcadas, const std::vector<double>& marcadas) {
+  const std::string linhas =
+      std::string(" WHERE SEQUENCIAL_ITEM_PEDIDO IN (") + kItensDoPedido + ")";
+  if (nenhuma) {
+    db::Transaction t(conn);
+    conn.ExecSQL("DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE" + linhas, {pedido});
+    t.Commit();
+    return;
+  }
+  {
+    db::Transaction t(conn);
+    auto sem = conn.Prepare(std::string(kItensDoPedido) +
+                            " AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE D "
+                            "WHERE D.SEQUENCIAL_ITEM_PEDIDO = SEQUENCIAL_ITEM) ORDER BY "
+                            "SEQUENCIAL_ITEM");
+    sem->SetParam("P", pedido);
+    sem->Execute();
+    std::vector<Variant> itens;
+    while (sem->Next()) itens.push_back(sem->Value(0));
+    sem->Close();
+    for (const Variant& item : itens) InsereLinha(conn, item, {});
+    t.Commit();
+  }
+  const auto grava = [&](int coluna, const Variant& loja) {
+    db::Transaction t(conn);
+    conn.ExecSQL("UPDATE /*PRG#270*/ KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE SET " +
+                     Slot("CODIGO_CLIENTE_", coluna) + " = :C" + linhas,
+                 {loja, pedido});
+    t.Commit();
+  };
+  for (double loja : desmarcadas)
+    for (const LojaDistribuicao& d : LojasDistribuicao(conn, pedido))
+      if (d.Cliente == loja) grava(d.Coluna, Variant::Null());
+  for (double loja : marcadas) {
+    std::vector<bool> ocupada(kLojasDistribuicao + 1, false);
+    for (const LojaDistribuicao& d : LojasDistribuicao(conn, pedido)) ocupada[d.Coluna] = true;
+    int livre = 0;
+    for (int n = 1; n <= kLojasDistribuicao && livre == 0; ++n)
+      if (!ocupada[n]) livre = n;
+    if (livre > 0) grava(livre, Variant(loja));
+  }
 }
 
 }  // namespace kapro::pedido

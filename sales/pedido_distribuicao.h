@@ -42,4 +42,21 @@ extern const char* const kDistribuicaoExcedida;
 // item cannot be cut.
 std::optional<std::string> ProdutoEmExpedicao(db::Connection& conn, const Variant& item);
 
+// A store of the order customer's chain (the customers whose CGC_MATRIZ is the customer's,
+// or its CGC when it has none) with the slot it holds in the order's distribution (0 for none)
+// and its latest block entry ("B" blocked, "D" when it has none or was released).
+struct LojaRede {
+  double Cliente = 0;
+  std::string Cgc, Fantasia, RazaoSocial, Situacao;
+  int Coluna = 0;
+};
+// Ordered by slot (stores without one last), trade name, code.
+std::vector<LojaRede> LojasDaRede(db::Connection& conn, const Variant& pedido);
+
+// Writes the stores chosen in the dialog: with none chosen every distribution row of the order
+// goes; otherwise every item gets its row, each cleared store leaves its slot and each newly
+// chosen one takes the first free slot. Each step commits.
+void GravaLojasRede(db::Connection& conn, const Variant& pedido, bool nenhuma,
+                    const std::vector<double>& desmarcadas, const std::vector<double>& marcadas);
+
 }  // namespace kapro::pedido
