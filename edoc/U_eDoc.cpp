@@ -1262,11 +1262,13 @@ std::string TF_eDoc::validarStatus(const std::string& retorno) {
   return modo;
 }
 
+bool TF_eDoc::PermiteContingenciaFSDA() {
+  return Q_ParametrosVendas.Active() && !Q_ParametrosVendas.IsEmpty() &&
+         Q_ParametrosVendas.FieldByName("PERMITE_CONTIGENCIA_FSDA").AsFloat() == 1;
+}
+
 void TF_eDoc::comboModoCloseUp() {
-  const bool fsdaPermitido =
-      Q_ParametrosVendas.Active() && !Q_ParametrosVendas.IsEmpty() &&
-      Q_ParametrosVendas.FieldByName("PERMITE_CONTIGENCIA_FSDA").AsFloat() == 1;
-  if (!fsdaPermitido && comboModo->ItemIndex() == 1) {
+  if (!PermiteContingenciaFSDA() && comboModo->ItemIndex() == 1) {
     comboModo->SetItemIndex(0);
     Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
     return;
