@@ -359,6 +359,27 @@ TEST_F(Nativo, ListaDeModosComFSDA) {
   EXPECT_EQ(tela->comboModo->ItemIndex(), 1);
 }
 
+TEST_F(Nativo, MotivosEFaixaDeContingencia) {
+  AbreSimulado();
+  tela->carregarMotivosContingencia(" Falha de rede ;; ;SEFAZ fora do ar;");
+  EXPECT_EQ(tela->ComboBoxMotivoContingencia->Items(),
+            (std::vector<std::string>{"Falha de rede", "SEFAZ fora do ar"}));
+  EXPECT_EQ(tela->ComboBoxMotivoContingencia->currentIndex(), -1);
+  // The demo's EPEC note 4206 waits for the authority.
+  tela->TrataIndicadoresContingencia(tela->formaEmissaoNFe());
+  EXPECT_EQ(tela->lblTextoDocumentosPendentes->text().toStdString(),
+            "Documentos em Contingência não Autorizados: 1 (Transmitir)");
+  EXPECT_TRUE(tela->pnlAlerta->isVisibleTo(tela.get()));
+  EXPECT_TRUE(tela->pnlAlerta->isEnabled());
+  // A count that fails: the strip shows 0, hidden, and the failure goes on up.
+  base.Conn->ExecSQL("ALTER TABLE KAPRO_NFE.NOTA_FISCAL RENAME TO NOTA_FISCAL_FORA");
+  EXPECT_ANY_THROW(tela->TrataIndicadoresContingencia(tela->formaEmissaoNFe()));
+  EXPECT_EQ(tela->lblTextoDocumentosPendentes->text().toStdString(),
+            "Documentos em Contingência não Autorizados: 0 (Transmitir)");
+  EXPECT_FALSE(tela->pnlAlerta->isVisibleTo(tela.get()));
+  EXPECT_FALSE(tela->pnlAlerta->isEnabled());
+}
+
 TEST_F(Nativo, ConfiguracaoDaEstacao) {
   // A new workstation: the defaults are written into [NFe].
   Abre("[Componente]\nAmbiente=0\n");
