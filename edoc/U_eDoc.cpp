@@ -1262,11 +1262,13 @@ std::string TF_eDoc::validarStatus(const std::string& retorno) {
   return modo;
 }
 
+bool TF_eDoc::PermiteContingenciaFSDA() {
+  return Q_ParametrosVendas.Active() && !Q_ParametrosVendas.IsEmpty() &&
+         Q_ParametrosVendas.FieldByName("PERMITE_CONTIGENCIA_FSDA").AsFloat() == 1;
+}
+
 void TF_eDoc::comboModoCloseUp() {
-  const bool fsdaPermitido =
-      Q_ParametrosVendas.Active() && !Q_ParametrosVendas.IsEmpty() &&
-      Q_ParametrosVendas.FieldByName("PERMITE_CONTIGENCIA_FSDA").AsFloat() == 1;
-  if (!fsdaPermitido && comboModo->ItemIndex() == 1) {
+  if (!PermiteContingenciaFSDA() && comboModo->ItemIndex() == 1) {
     comboModo->SetItemIndex(0);
     Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
     return;
@@ -1347,16 +1349,24 @@ void TF_eDoc::HabilitarControleContingenciaEPEC(bool habilitar) {
 void TF_eDoc::TrataIndicadoresContingencia(const TFormaEmissao& forma) {
   if (!Q_Parametros.Active() || Q_Parametros.IsEmpty()) AbreParametros();
   if (forma.codigo != 1 || Q_Parametros.FieldByName("ATIVA_CONTROLE_EPEC").AsFloat() != 1) return;
-  const Variant n = conn_.SelectValue(
-      "SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = :E AND CHAVE_ACESSO IS "
-      "NOT NULL AND SUBSTR(CHAVE_ACESSO, 21, 2) = '55' AND SITUACAO = 'P' AND FORMA_EMISSAO = 4",
-      {Q_Parametros.FieldByName("CODIGO_EMPRESA").Value()});
-  const int64_t quantos = n.IsNullOrEmpty() ? 0 : n.AsInteger();
-  lblTextoDocumentosPendentes->setText(QString::fromStdString(
-      SubstituiTexto("Documentos em Contingência não Autorizados: %s (Transmitir)", "%s",
-                     std::to_string(quantos))));
-  pnlAlerta->setVisible(quantos > 0);
-  pnlAlerta->setEnabled(quantos > 0);
+  const auto mostra = [this](int64_t quantos) {
+    lblTextoDocumentosPendentes->setText(QString::fromStdString(
+        SubstituiTexto("Documentos em Contingência não Autorizados: %s (Transmitir)", "%s",
+                       std::to_string(quantos))));
+    pnlAlerta->setVisible(quantos > 0);
+    pnlAlerta->setEnabled(quantos > 0);
+  };
+  try {
+    const Variant n = conn_.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = :E AND CHAVE_ACESSO "
+        "IS NOT NULL AND SUBSTR(CHAVE_ACESSO, 21, 2) = '55' AND SITUACAO = 'P' AND "
+        "FORMA_EMISSAO = 4",
+        {Q_Parametros.FieldByName("CODIGO_EMPRESA").Value()});
+    mostra(n.IsNullOrEmpty() ? 0 : n.AsInteger());
+  } catch (...) {
+    mostra(0);
+    throw;
+  }
 }
 
 void TF_eDoc::btnContingenciaClick() {

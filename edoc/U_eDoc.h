@@ -67,6 +67,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void btnExportaXmlClick();
   void btnContingenciaClick();
   void comboModoCloseUp();
+  // The company allows the FS-DA contingency (its sales parameters).
+  bool PermiteContingenciaFSDA();
 
   // Shared routines.
   void exibirLog(const std::string& texto, int cor);

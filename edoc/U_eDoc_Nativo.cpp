@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QSettings>
+#include <QStyledItemDelegate>
 #include <QThread>
 
 #include "core/format.h"
@@ -50,6 +52,8 @@ int LeInteiro(QSettings& ini, const char* chave, const char* padrao) {
 TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     : TF_eDoc(conn, owner, Nativo{}) {
   setObjectName("F_eDoc_Nativo");
+  QObject::connect(comboModo, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                   [this](int) { comboModoChange(); });
   // The printers of the workstation, then one empty item.
   auto* lblImpressoras = new ui::Label("lblImpressoras", "Impressora", GroupBoxEdoc);
   cmbImpressoras = new ui::ComboBox("cmbImpressoras", GroupBoxEdoc);
@@ -163,9 +167,54 @@ void TF_eDoc_Nativo::VerificaVencimentoCertificado(const std::string& tipo) {
   }
 }
 
+namespace {
+
+// The mode list drawn by the form while FS-DA is not allowed: the FS-DA item in grey (on white
+// when selected), the others white on the selection, black otherwise.
+class DesenhoListaModos : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const bool selecionado = option.state & QStyle::State_Selected;
+    const bool fsda = index.row() == 1;
+    painter->fillRect(option.rect,
+                      selecionado ? (fsda ? QColor(Qt::white) : option.palette.highlight().color())
+                                  : option.palette.base().color());
+    painter->setPen(fsda ? QColor(128, 128, 128)
+                         : (selecionado ? QColor(Qt::white) : QColor(Qt::black)));
+    painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+  }
+};
+
+}  // namespace
+
 void TF_eDoc_Nativo::FormShow() {
   TF_eDoc::FormShow();
+  PreparaListaModos();
   VerificaVencimentoCertificado("nfe");
+}
+
+void TF_eDoc_Nativo::PreparaListaModos() {
+  vPermiteContigenciaFSDA = PermiteContingenciaFSDA();
+  comboModoTag = comboModo->ItemIndex();
+  if (comboModo->count() > 1)
+    comboModo->setItemData(1, vPermiteContigenciaFSDA ? QVariant() : QVariant(1));
+  if (vPermiteContigenciaFSDA)
+    comboModo->setItemDelegate(new QStyledItemDelegate(comboModo));
+  else
+    comboModo->setItemDelegate(new DesenhoListaModos(comboModo));
+}
+
+void TF_eDoc_Nativo::comboModoChange() {
+  if (vPermiteContigenciaFSDA) return;
+  const int indice = comboModo->ItemIndex();
+  if (indice >= 0 && comboModo->itemData(indice).toInt() == 1) {
+    const QSignalBlocker bloqueio(comboModo);
+    comboModo->SetItemIndex(comboModoTag);
+  } else {
+    comboModoTag = indice;
+  }
 }
 
 void TF_eDoc_Nativo::configurarManager(const std::string&) {

@@ -48,6 +48,13 @@ class TF_eDoc_Nativo : public TF_eDoc {
                       const Variant& entidade) override;
   void btnInutilizaClick() override;
 
+  // While the company does not allow FS-DA the mode list marks that item disabled (drawn in
+  // grey) and a choice of it goes back to the last valid item.
+  void PreparaListaModos();
+  void comboModoChange();
+  bool vPermiteContigenciaFSDA = true;
+  int comboModoTag = 0;  // the last valid item of the mode list
+
   // The certificate's expiry of the kind's component ("nfe", "cte", "mdfe"; none for "nfse")
   // and the notice when it is near or past.
   void VerificaVencimentoCertificado(const std::string& tipo);

@@ -326,6 +326,60 @@ TEST_F(Nativo, ModoDeEmissaoDoComponente) {
   EXPECT_EQ(dialogs.Messages().back().text, "Modo de Emissão alterado com sucesso para Normal");
 }
 
+TEST_F(Nativo, ListaDeModosSemFSDA) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMITE_CONTIGENCIA_FSDA) VALUES (1, 0)");
+  AbreSimulado();
+  tela->FormShow();
+  ASSERT_FALSE(tela->vPermiteContigenciaFSDA);
+  EXPECT_EQ(tela->comboModo->itemData(1).toInt(), 1);
+  // FS-DA goes back to the last valid item, the others are kept.
+  for (const auto& [escolha, esperado] :
+       std::vector<std::pair<int, int>>{{1, 0}, {3, 3}, {1, 3}, {0, 0}}) {
+    tela->comboModo->SetItemIndex(escolha);
+    EXPECT_EQ(tela->comboModo->ItemIndex(), esperado) << escolha;
+  }
+  // Chosen from the list: already back on the valid item when the list closes, so only the
+  // question of the mode change is asked.
+  tela->comboModo->SetItemIndex(1);
+  tela->comboModoCloseUp();
+  EXPECT_EQ(tela->comboModo->ItemIndex(), 0);
+  EXPECT_EQ(dialogs.Messages().back().text, "Deseja realmente mudar o Modo de Transmissão?");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
+}
+
+TEST_F(Nativo, ListaDeModosComFSDA) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMITE_CONTIGENCIA_FSDA) VALUES (1, 1)");
+  AbreSimulado();
+  tela->FormShow();
+  ASSERT_TRUE(tela->vPermiteContigenciaFSDA);
+  EXPECT_FALSE(tela->comboModo->itemData(1).isValid());
+  tela->comboModo->SetItemIndex(1);
+  EXPECT_EQ(tela->comboModo->ItemIndex(), 1);
+}
+
+TEST_F(Nativo, MotivosEFaixaDeContingencia) {
+  AbreSimulado();
+  tela->carregarMotivosContingencia(" Falha de rede ;; ;SEFAZ fora do ar;");
+  EXPECT_EQ(tela->ComboBoxMotivoContingencia->Items(),
+            (std::vector<std::string>{"Falha de rede", "SEFAZ fora do ar"}));
+  EXPECT_EQ(tela->ComboBoxMotivoContingencia->currentIndex(), -1);
+  // The demo's EPEC note 4206 waits for the authority.
+  tela->TrataIndicadoresContingencia(tela->formaEmissaoNFe());
+  EXPECT_EQ(tela->lblTextoDocumentosPendentes->text().toStdString(),
+            "Documentos em Contingência não Autorizados: 1 (Transmitir)");
+  EXPECT_TRUE(tela->pnlAlerta->isVisibleTo(tela.get()));
+  EXPECT_TRUE(tela->pnlAlerta->isEnabled());
+  // A count that fails: the strip shows 0, hidden, and the failure goes on up.
+  base.Conn->ExecSQL("ALTER TABLE KAPRO_NFE.NOTA_FISCAL RENAME TO NOTA_FISCAL_FORA");
+  EXPECT_ANY_THROW(tela->TrataIndicadoresContingencia(tela->formaEmissaoNFe()));
+  EXPECT_EQ(tela->lblTextoDocumentosPendentes->text().toStdString(),
+            "Documentos em Contingência não Autorizados: 0 (Transmitir)");
+  EXPECT_FALSE(tela->pnlAlerta->isVisibleTo(tela.get()));
+  EXPECT_FALSE(tela->pnlAlerta->isEnabled());
+}
+
 TEST_F(Nativo, ConfiguracaoDaEstacao) {
   // A new workstation: the defaults are written into [NFe].
   Abre("[Componente]\nAmbiente=0\n");
