@@ -1109,7 +1109,9 @@ TEST_F(NotaEntrada, DespesasPorInvoice) {
             "continuar?");
   dialogs_.Answer(ui::ModalResult::Yes);
   d.SpeedButton6Click();
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE"), 1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE "
+                   "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            1);
 }
 
 // The payment protocol of closed invoice 95002: one band per title, laid out as the protocol
