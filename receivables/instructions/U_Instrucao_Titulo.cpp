@@ -1,6 +1,7 @@
 #include "receivables/instructions/U_Instrucao_Titulo.h"
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QShortcut>
 #include <cmath>
 #include <cstdint>
@@ -304,11 +305,16 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(db::Connection& conn, QWidget* owner)
   RadioMaiuscula = new ui::RadioButton("RadioMaiuscula", "&Maiúsculas", titulos);
   RadioMinuscula = new ui::RadioButton("RadioMinuscula", "Mi&núsculas", titulos);
   RadioIdentico = new ui::RadioButton("RadioIdentico", "&Idêntico", titulos);
+  auto* caixa = new QButtonGroup(titulos);
+  for (ui::RadioButton* r : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) caixa->addButton(r);
   RadioMaiuscula->setChecked(true);
   DBLookupComboBox1 = new ui::ComboBox("DBLookupComboBox1", titulos);
   CheckBox1 = new ui::CheckBox("CheckBox1", "Período", titulos);
   RadioButton1 = new ui::RadioButton("RadioButton1", "Vencimento", titulos);
   RadioButton2 = new ui::RadioButton("RadioButton2", "Emissão", titulos);
+  auto* periodo = new QButtonGroup(titulos);
+  periodo->addButton(RadioButton1);
+  periodo->addButton(RadioButton2);
   RadioButton1->setChecked(true);
   RadiveDateTimeEdit1 = new ui::Edit("RadiveDateTimeEdit1", titulos, ui::cls::TcxDateEdit);
   RadiveDateTimeEdit2 = new ui::Edit("RadiveDateTimeEdit2", titulos, ui::cls::TcxDateEdit);

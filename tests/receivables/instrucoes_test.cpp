@@ -6,9 +6,11 @@
 
 #include <QItemSelectionModel>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/instructions/U_Instrucao_Titulo.h"
@@ -135,7 +137,14 @@ TEST_F(TelaInstrucao, UmTituloDepoisVariosRemoveEConfirma) {
   // A cancelled dialog adds nothing.
   {
     ui::ModalRunner runner;
-    runner.Then([this](QWidget*) { Dialogo()->B_Cancela->Click(); });
+    runner.Then([this](QWidget*) {
+      // The dialog shown whole at its size; its picture kept in the temporary folder.
+      EXPECT_EQ(ui::CutControls(Dialogo()), std::vector<std::string>{});
+      Dialogo()->grab().save(QString::fromStdString(
+          (std::filesystem::temp_directory_path() / "kapro_instrucao_titulo_detalhe.png")
+              .string()));
+      Dialogo()->B_Cancela->Click();
+    });
     Marca({6101, 6104});
     form->b_adicionaClick();
   }
