@@ -124,6 +124,15 @@ Variant ExcluiChequePre(db::RoutineCall& c) {
   return Variant();
 }
 
+// Links an instruction row to the goods return that gave it.
+Variant RelacionaInstrucao(db::RoutineCall& c) {
+  c.Conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO (ID_DEVOLUCAO_PEDIDO, "
+      "SEQUENCIAL_INSTRUCAO_RECEBER) VALUES (:D, :I)",
+      {c.Arg(0), c.Arg(1)});
+  return Variant();
+}
+
 }  // namespace
 
 void RegisterLiquidacao(db::Connection& conn) {
@@ -137,6 +146,8 @@ void RegisterLiquidacao(db::Connection& conn) {
                        SoLeitura(Funcao(1, DescricaoTituloReceber)));
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.APLICA_BAIXA", Funcao(4, AplicaBaixa));
   conn.RegisterRoutine("KAPRO_FIN.PKG_CHEQUE_PRE.EXCLUIR", Funcao(1, ExcluiChequePre));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO.RELACIONA_INSTRUCAO",
+                       Funcao(2, RelacionaInstrucao));
 }
 
 }  // namespace kapro::database::routines

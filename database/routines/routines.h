@@ -38,7 +38,7 @@ void RegisterTituloPagar(db::Connection& conn);
 
 // KAPRO_FIN.PKG_TIPO_BAIXA (who may settle with a type, into which account), the settlement
 // state of a receivable title (PKG_TITULO_RECEBER.APLICA_BAIXA), PKG_CHEQUE_PRE.EXCLUIR and
-// DESCRICAO_TITULO_RECEBER (liquidacao.cpp).
+// DESCRICAO_TITULO_RECEBER and KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO.RELACIONA_INSTRUCAO (liquidacao.cpp).
 void RegisterLiquidacao(db::Connection& conn);
 
 // KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's

@@ -29,6 +29,9 @@ struct ParametrosDevolucao {
 // the companies the user may see (0 in :EMPRESA or :LOCAL: every company); the settlement
 // form adds its client and month.
 extern const char* const kSqlTitulosPendentes;
+// The open titles of the returned order (:SEQUENCIAL_PEDIDO) with the columns of the
+// instruction form's title list; the text ends inside its WHERE clause.
+extern const char* const kSqlInstrucaoTitulo;
 
 class TF_DevolucaoMercadoria : public TF_Single_Form {
  public:
@@ -42,7 +45,8 @@ class TF_DevolucaoMercadoria : public TF_Single_Form {
   ui::Edit* Edit_Pedido;
   ui::SpeedButton* B_BaixaTitulo;
 
-  std::string Q_InstrucaoTitulo;  // the titles of the returned order (:SEQUENCIAL_PEDIDO)
+  std::string Q_InstrucaoTitulo = kSqlInstrucaoTitulo;
+  std::string composicao_comissao;  // COMPOSICAO of the agent's commission type (Q_Representante)
   std::string Q_TitulosPendentes = kSqlTitulosPendentes;
   TotaisDevolucao Q_WorkItemPedido;
   ParametrosDevolucao Q_Parametros;

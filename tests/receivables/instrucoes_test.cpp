@@ -1,0 +1,317 @@
+// The bank-instruction form for many titles, driven as a user would: standalone (one title,
+// several selected titles, removal bringing a title back, confirmation) and in goods-return
+// mode (the complement from the return's totals, the rows linked to the return, the close
+// check and its "No").
+#include <gtest/gtest.h>
+
+#include <QItemSelectionModel>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "receivables/instructions/U_Instrucao_Titulo.h"
+#include "receivables/settlement/U_DevolucaoMercadoria.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/receivables/base_liquidacao.h"
+
+namespace kapro::teste {
+namespace {
+
+class TelaInstrucao : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  TelaInstrucao() {
+    ambiente.now = TDateTime(kHojeLiquidacao.Value + 0.6);
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, "
+        "GERA_REMESSA, TIPO_COMPLEMENTO, COMPLEMENTO) VALUES (4, 'Concessão de Abatimento', 1, "
+        "'N', 1)");
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, "
+        "GERA_REMESSA, TIPO_COMPLEMENTO, COMPLEMENTO) VALUES (9, 'Pedido de Baixa', 1, NULL, 0)");
+  }
+  ~TelaInstrucao() override {
+    form.reset();
+    retorno.reset();
+  }
+  void Abre() {
+    form = std::make_unique<TF_Instrucao_Titulo>(*base.Conn);
+    form->FormShow();
+  }
+  void Instrucao(const char* codigo) {
+    form->Edit_Instrucao->SetText(codigo);
+    form->Edit_InstrucaoExit();
+  }
+  // Marks the title rows whose keys are given.
+  void Marca(std::initializer_list<double> chaves) {
+    std::vector<int> linhas;
+    int linha = 0;
+    for (form->Q_Titulo.First(); !form->Q_Titulo.Eof(); form->Q_Titulo.Next(), ++linha)
+      for (double c : chaves)
+        if (form->Q_Titulo.FieldByName("Chave").AsFloat() == c) linhas.push_back(linha);
+    form->Q_Titulo.First();
+    QItemSelectionModel* s = form->DBGrid1->selectionModel();
+    s->clear();
+    for (int l : linhas)
+      s->select(form->DBGrid1->model()->index(l, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  void Posiciona(double chave) {
+    for (form->Q_Titulo.First(); !form->Q_Titulo.Eof(); form->Q_Titulo.Next())
+      if (form->Q_Titulo.FieldByName("Chave").AsFloat() == chave) return;
+  }
+  // The listed titles of this fixture (the base holds others), in key order.
+  std::vector<double> Titulos() {
+    std::vector<double> r;
+    for (form->Q_Titulo.First(); !form->Q_Titulo.Eof(); form->Q_Titulo.Next())
+      if (form->Q_Titulo.FieldByName("Chave").AsFloat() > 6000)
+        r.push_back(form->Q_Titulo.FieldByName("Chave").AsFloat());
+    std::sort(r.begin(), r.end());
+    return r;
+  }
+  // Answers the detail dialog with `complemento` typed, OK.
+  ui::ModalRunner::Step Detalhe(std::string complemento) {
+    return [this, complemento](QWidget*) {
+      TF_Instrucao_Titulo_Detalhe* d = Dialogo();
+      form->Q_Instrucao.FieldByName("COMPLEMENTO").SetAsString(complemento);
+      d->B_OK->Click();
+    };
+  }
+  TF_Instrucao_Titulo_Detalhe* Dialogo() { return form->F_Instrucao_Titulo_Detalhe; }
+  // The instruction rows as "title:instruction:complement", by title.
+  std::string Instrucoes() {
+    auto s = base.Conn->Prepare(
+        "SELECT SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, COMPLEMENTO FROM "
+        "KAPRO_FIN.INSTRUCAO_TITULO ORDER BY SEQUENCIAL_TITULO_RECEBER");
+    s->Execute();
+    std::string r;
+    while (s->Next())
+      r += (r.empty() ? "" : ",") + s->AsString(0) + ":" + s->AsString(1) + ":" + s->AsString(2);
+    s->Close();
+    return r;
+  }
+
+  BaseLiquidacao base;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::FixedEnvironment ambiente;
+  ui::ScopedEnvironment ambienteAtivo{ambiente};
+  std::unique_ptr<TF_DevolucaoMercadoria> retorno;
+  std::unique_ptr<TF_Instrucao_Titulo> form;
+};
+
+TEST_F(TelaInstrucao, UmTituloDepoisVariosRemoveEConfirma) {
+  Abre();
+  EXPECT_EQ(Titulos(), (std::vector<double>{6101, 6102, 6103, 6104, 6105}));
+  EXPECT_FALSE(form->b_confirmar->isEnabled());
+  Instrucao("4");
+  EXPECT_EQ(form->Lb_Instrucao->text().toStdString(), "Concessão de Abatimento");
+  {
+    ui::ModalRunner runner;
+    runner.Then(Detalhe("12,5"));
+    Posiciona(6102);
+    form->b_adicionaClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  // The title with a pending line leaves the list.
+  EXPECT_EQ(Titulos(), (std::vector<double>{6101, 6103, 6104, 6105}));
+  {
+    ui::ModalRunner runner;
+    runner.Then(Detalhe("3"));
+    Marca({6103, 6105});
+    form->b_adicionaClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(Titulos(), (std::vector<double>{6101, 6104}));
+  EXPECT_EQ(form->Q_Instrucao.RecordCount(), 3);
+  EXPECT_EQ(form->Label6->text().toStdString(), "430,00");
+  // Removing the current line (the last added) brings its title back.
+  form->Q_Instrucao.Last();
+  form->b_removeClick();
+  EXPECT_EQ(Titulos(), (std::vector<double>{6101, 6104, 6105}));
+  EXPECT_EQ(form->Label6->text().toStdString(), "350,00");
+  // A cancelled dialog adds nothing.
+  {
+    ui::ModalRunner runner;
+    runner.Then([this](QWidget*) {
+      // The dialog shown whole at its size; its picture kept in the temporary folder.
+      EXPECT_EQ(ui::CutControls(Dialogo()), std::vector<std::string>{});
+      Dialogo()->grab().save(QString::fromStdString(
+          (std::filesystem::temp_directory_path() / "kapro_instrucao_titulo_detalhe.png")
+              .string()));
+      Dialogo()->B_Cancela->Click();
+    });
+    Marca({6101, 6104});
+    form->b_adicionaClick();
+  }
+  EXPECT_EQ(form->Q_Instrucao.RecordCount(), 2);
+  form->b_confirmarClick();
+  EXPECT_EQ(Instrucoes(), "6102:4:12,5,6103:4:3");
+  EXPECT_EQ(form->Q_Instrucao.RecordCount(), 0);
+  EXPECT_EQ(form->Label6->text().toStdString(), "350,00");
+  EXPECT_FALSE(form->b_confirmar->isEnabled());
+  EXPECT_EQ(form->Edit_Instrucao->Text(), "");
+  EXPECT_EQ(dialogs.Messages().back().text, "Operação confirmada !");
+}
+
+TEST_F(TelaInstrucao, RecusasDaInstrucaoEDoComplemento) {
+  Abre();
+  Instrucao("77");
+  EXPECT_EQ(dialogs.Messages().back().text, "Instrução cobrança inválida !");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_COBRANCA_USUARIO (CODIGO_INSTRUCAO_COBRANCA, USERNAME) "
+      "VALUES (9, 'OUTRO')");
+  Instrucao("9");
+  EXPECT_NE(dialogs.Messages().back().text.find(
+                "não tem permissão na instrução de cobrança: \"Pedido de Baixa\""),
+            std::string::npos);
+  form->b_adicionaClick();
+  EXPECT_EQ(form->Q_Instrucao.RecordCount(), 0);
+  // A negative numeric complement keeps the dialog open until a valid one is typed.
+  Instrucao("4");
+  {
+    ui::ModalRunner runner;
+    runner.Then([this](QWidget*) {
+      TF_Instrucao_Titulo_Detalhe& d = *Dialogo();
+      form->Q_Instrucao.FieldByName("COMPLEMENTO").SetAsString("-1");
+      d.B_OK->Click();
+      EXPECT_EQ(d.GetModalResult(), ui::ModalResult::None);
+      form->Q_Instrucao.FieldByName("COMPLEMENTO").SetAsString("1");
+      d.B_OK->Click();
+    });
+    form->b_adicionaClick();
+  }
+  EXPECT_NE(std::find_if(dialogs.Messages().begin(), dialogs.Messages().end(),
+                         [](const ui::MessageRequest& m) {
+                           return m.text == "Não são permitidos valores negativos!";
+                         }),
+            dialogs.Messages().end());
+  EXPECT_EQ(form->Q_Instrucao.RecordCount(), 1);
+}
+
+TEST(TruncarInstrucao, ArredondaPelaTerceiraCasa) {
+  const std::pair<double, double> casos[] = {
+      {10.0, 10.0}, {10.234, 10.23}, {10.235, 10.24}, {10.2449, 10.24}, {0.999, 1.0}};
+  for (auto [valor, esperado] : casos)
+    EXPECT_NEAR(TF_Instrucao_Titulo::Truncar(valor), esperado, 1e-9) << valor;
+}
+
+// Return mode: the returned order 7001 holds titles 6101 and 6104.
+class TelaInstrucaoDevolucao : public TelaInstrucao {
+ protected:
+  TelaInstrucaoDevolucao() {
+    for (auto [rel, titulo] : {std::pair{7101, 6101}, std::pair{7102, 6104}})
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+          "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (:R, :T, 7001)",
+          {Variant(rel), Variant(titulo)});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.PARAMETROS SET CODIGO_INSTRUCAO_INTEGRAL = 4, "
+        "CODIGO_INSTRUCAO_PARCIAL = 4, INSTRUCAO_PARCIAL_DEPOSITO = 9 WHERE CODIGO_EMPRESA = 1");
+    retorno = std::make_unique<TF_DevolucaoMercadoria>(*base.Conn);
+    retorno->Edit_Pedido->SetText("7001");
+    retorno->id_devolucao_pedido = 88;
+    retorno->RadiveRadioGroup1->SetItemIndex(0);
+    retorno->RadiveRadioGroup2->SetItemIndex(1);
+    retorno->Q_Parametros.codigo_instrucao_integral = 4;
+    retorno->Q_WorkItemPedido.TOTAL_DESCONTO = 150;
+    retorno->Q_WorkItemPedido.TOTAL_DESCONTO_2 = 140;
+    retorno->Q_WorkItemPedido.TOTAL_VALOR_ICMS_ST = 10;
+    form = std::make_unique<TF_Instrucao_Titulo>(*base.Conn);
+    form->devolucao = true;
+    form->Q_Titulo.SQL.SetText(retorno->Q_InstrucaoTitulo);
+    form->Q_Titulo.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(7001);
+    form->Q_Titulo.Open();
+    form->Edit_Instrucao->SetText("4");
+    form->Lb_Instrucao->setText("Concessão de Abatimento");
+    form->FormShow();
+  }
+};
+
+TEST_F(TelaInstrucaoDevolucao, ComplementoDosTotaisVinculoEConferencia) {
+  EXPECT_EQ(Titulos(), (std::vector<double>{6101, 6104}));
+  EXPECT_EQ(form->Lb_Instrucao->text().toStdString(), "Concessão de Abatimento");
+  // Whole return: 6101's open value (100,00) is below 140 + 10, 6104's is not.
+  std::string visto;
+  {
+    ui::ModalRunner runner;
+    runner.Then([this, &visto](QWidget*) {
+      TF_Instrucao_Titulo_Detalhe& d = *Dialogo();
+      visto = d.DBEdit1->Text();
+      d.B_OK->Click();
+    });
+    Posiciona(6101);
+    form->b_adicionaClick();
+  }
+  EXPECT_EQ(visto, "100");
+  // An instructed title stays listed until the confirmation.
+  EXPECT_EQ(Titulos(), (std::vector<double>{6101, 6104}));
+  {
+    ui::ModalRunner runner;
+    runner.Then([this, &visto](QWidget*) {
+      TF_Instrucao_Titulo_Detalhe& d = *Dialogo();
+      visto = d.DBEdit1->Text();
+      d.B_OK->Click();
+    });
+    Posiciona(6104);
+    form->b_adicionaClick();
+  }
+  EXPECT_EQ(visto, "150,00");
+  form->b_confirmarClick();
+  EXPECT_EQ(Instrucoes(), "6101:4:100,6104:4:150,00");
+  EXPECT_EQ(base.Texto("SELECT COUNT(*) FROM KAPRO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO D INNER JOIN "
+                       "KAPRO_FIN.INSTRUCAO_TITULO I ON I.SEQUENCIAL_INSTRUCAO_RECEBER = "
+                       "D.SEQUENCIAL_INSTRUCAO_RECEBER WHERE D.ID_DEVOLUCAO_PEDIDO = 88"),
+            "2");
+  // The confirmed titles leave the list; the instruction stays chosen.
+  EXPECT_EQ(Titulos(), std::vector<double>{});
+  EXPECT_EQ(form->Edit_Instrucao->Text(), "4");
+  // 250 instructed against a return of 150: "No" removes this session's rows and keeps the
+  // form open; an instruction of an earlier session or already sent stays.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "SEQUENCIAL_REMESSA, CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, "
+      "COMPLEMENTO) VALUES (99, 5, 9, 6104, TRUNC(SYSDATE), '.')");
+  dialogs.Answer(ui::ModalResult::No);
+  EXPECT_FALSE(form->PodeFechar());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Valor da Instrução (R$ 250,00) não confere com o Valor Total da Devolução (R$ "
+            "150,00). Deseja Continuar!");
+  EXPECT_EQ(Instrucoes(), "6104:9:.");
+  // Nothing instructed now against 150: "Yes" closes.
+  dialogs.Answer(ui::ModalResult::Yes);
+  EXPECT_TRUE(form->PodeFechar());
+}
+
+TEST_F(TelaInstrucaoDevolucao, ConferenciaSemPerguntaQuandoConfere) {
+  retorno->Q_WorkItemPedido.TOTAL_DESCONTO = 100;
+  {
+    ui::ModalRunner runner;
+    runner.Then([this](QWidget*) { Dialogo()->B_OK->Click(); });
+    Posiciona(6101);
+    form->b_adicionaClick();
+  }
+  form->b_confirmarClick();
+  const size_t antes = dialogs.Messages().size();
+  EXPECT_TRUE(form->PodeFechar());
+  EXPECT_EQ(dialogs.Messages().size(), antes);
+  // A partial return switches the instruction by the species: without electronic collection
+  // to the deposit instruction.
+  retorno->RadiveRadioGroup2->SetItemIndex(0);
+  form->Edit_Especie->SetText("5001");
+  form->Edit_EspecieExit();
+  EXPECT_EQ(form->Edit_Instrucao->Text(), "9");
+  EXPECT_EQ(form->Lb_Instrucao->text().toStdString(), "Pedido de Baixa");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET COBRANCA_ELETRONICA = 1 WHERE "
+      "ID_ESPECIE_COBRANCA = 5001");
+  form->Edit_EspecieExit();
+  EXPECT_EQ(form->Edit_Instrucao->Text(), "4");
+}
+
+}  // namespace
+}  // namespace kapro::teste
