@@ -1,4 +1,4 @@
--- The ICMS tax situations (CST, origin digit excluded). CODIGO_TIPO_TRIBUTACAO: 1 taxed, 2 not
+-- The ICMS tax situations (the CST: origin digit, then the tax code). CODIGO_TIPO_TRIBUTACAO: 1 taxed, 2 not
 -- taxed; CODIGO_TIPO_REDUCAO 0 is no base reduction; SUBSTITUICAO_TRIBUTARIA 1 is ICMS ST;
 -- DIFERIMENTO 1 allows deferral; TRIBUTACAO_MONOFASICA 1 marks a monophasic fuel CST.
 CREATE TABLE KAPRO_FIS.SITUACAO_TRIBUTARIA (
