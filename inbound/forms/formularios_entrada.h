@@ -3,4 +3,6 @@
 // forms that register themselves for the host's "abrir".
 namespace kapro {
 void LigaFormsEntrada();
+// The translation units of forms no other form names yet.
+void LigaFormRegrasImposto();
 }  // namespace kapro

@@ -12,7 +12,9 @@
 
 #include "core/datetime.h"
 #include "database/loader.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "inbound/regra_imposto_entrada.h"
+#include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::entrada {
@@ -314,6 +316,28 @@ TEST(RegraNaoLocalizada, TextosDaNaturezaEDoEnquadramento) {
   EXPECT_EQ(DescricaoEnquadramentoPISCOFINS(2), "Simples Nacional");
   EXPECT_EQ(DescricaoEnquadramentoPISCOFINS(1), "");
   EXPECT_EQ(DescricaoEnquadramentoPISCOFINS(3), "");
+}
+
+// Each showing re-reads the rules by the ids it was given, with the view's formats.
+TEST_F(RegraImpostoEntrada, TelaDeRegrasReleAsRegrasDoItem) {
+  EnsureQtApp();
+  TF_Nota_Entrada_Detalhe_Item_RegrasImposto tela(*conn_);
+  tela.vID_ParametroICMS = 2;
+  tela.vID_ParametroIPI = 11;
+  tela.vID_ParametroPISCOFINS = 22;
+  tela.FormShow();
+  EXPECT_EQ(tela.Q_ICMS.FieldByName("ALIQUOTA").DisplayText(), "12,0000");
+  EXPECT_EQ(tela.Q_ICMS.FieldByName("ALIQUOTA_REDUCAO").DisplayText(), "33,33");
+  EXPECT_EQ(tela.Q_IPI.FieldByName("RAZAO_SOCIAL").AsString(), "DISTRIBUIDORA PAULISTA SA");
+  EXPECT_EQ(tela.Q_PISCOFINS.FieldByName("ALIQUOTA_COFINS").DisplayText(), "7,60");
+  tela.vID_ParametroICMS = 7;
+  tela.vID_ParametroIPI = 0;
+  tela.vID_ParametroPISCOFINS = 21;
+  tela.FormShow();
+  EXPECT_EQ(tela.Q_ICMS.FieldByName("ID_PARAMETRO_IMP_ENT_ICMS").AsInteger(), 7);
+  EXPECT_EQ(tela.Q_ICMS.FieldByName("DATA_FINAL").DisplayText(), "20/03/2026 00:00");
+  EXPECT_TRUE(tela.Q_IPI.IsEmpty());
+  EXPECT_EQ(tela.Q_PISCOFINS.FieldByName("ID_PARAMETRO_IMP_ENT_PISCOFINS").AsInteger(), 21);
 }
 
 // A rule table that cannot be read is an error the caller sees, not a missing rule.
