@@ -5,4 +5,5 @@ namespace kapro {
 void LigaFormsEntrada();
 // The translation units of forms no other form names yet.
 void LigaFormRegrasImposto();
+void LigaFormMsgRegraNaoLocalizada();
 }  // namespace kapro

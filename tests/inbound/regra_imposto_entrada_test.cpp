@@ -12,8 +12,10 @@
 
 #include "core/datetime.h"
 #include "database/loader.h"
+#include "inbound/forms/U_MsgRegraNaoLocalizada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "inbound/regra_imposto_entrada.h"
+#include "platform/data/query.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -338,6 +340,38 @@ TEST_F(RegraImpostoEntrada, TelaDeRegrasReleAsRegrasDoItem) {
   EXPECT_EQ(tela.Q_ICMS.FieldByName("DATA_FINAL").DisplayText(), "20/03/2026 00:00");
   EXPECT_TRUE(tela.Q_IPI.IsEmpty());
   EXPECT_EQ(tela.Q_PISCOFINS.FieldByName("ID_PARAMETRO_IMP_ENT_PISCOFINS").AsInteger(), 21);
+}
+
+// Only the IPI rule is missing: the item group and the IPI group, with the invoice's values.
+TEST_F(RegraImpostoEntrada, AvisoMostraSoOsGruposDasRegrasQueFaltam) {
+  EnsureQtApp();
+  data::Query nota(conn_.get()), item(conn_.get());
+  nota.SQL.SetText(
+      "SELECT 1 SEQUENCIAL_CATEGORIA_ENTRADA, 'COMPRA DE COMBUSTIVEIS' NOME_CATEGORIA, "
+      "TO_DATE('20/03/2026 15:30', 'DD/MM/YYYY HH24:MI') DATA_ENTRADA, 'SP' "
+      "UF_CLIENTE_FORNECEDOR, 'MS' UF_EMPRESA, 2 NATUREZA_ESTABELECIMENTO, 2 ENQUADRAMENTO, 100 "
+      "CODIGO_FORNECEDOR, 'DISTRIBUIDORA PAULISTA SA' RAZAO_SOCIAL_FORNECEDOR FROM DUAL");
+  item.SQL.SetText(
+      "SELECT 95001 CODIGO_MATERIAL, 'OLEO DIESEL S10' NOME_MATERIAL, '27101921' CODIGO_NCM "
+      "FROM DUAL");
+  nota.Open();
+  item.Open();
+  TF_MsgRegraNaoLocalizada aviso(nota, item);
+  aviso.Preenche(false, true, false);
+  EXPECT_FALSE(aviso.GroupBoxItem->isHidden());
+  EXPECT_TRUE(aviso.GroupBoxICMS->isHidden());
+  EXPECT_FALSE(aviso.GroupBoxIPI->isHidden());
+  EXPECT_TRUE(aviso.GroupBoxPISCOFINS->isHidden());
+  EXPECT_EQ(aviso.edtProduto->Text(), "95001 - OLEO DIESEL S10");
+  EXPECT_EQ(aviso.edtCategoria->Text(), "1 - COMPRA DE COMBUSTIVEIS");
+  EXPECT_EQ(aviso.edtDataEntrada->Text(), "20/03/2026");
+  EXPECT_EQ(aviso.edtFornecedorIPI->Text(), "100 - DISTRIBUIDORA PAULISTA SA");
+  EXPECT_EQ(aviso.edtNCM_IPI->Text(), "27101921");
+  EXPECT_EQ(aviso.edtNatureza->Text(), "Fabricante");
+  EXPECT_EQ(aviso.edtEnquadramentoICMS->Text(), "");
+  EXPECT_EQ(aviso.edtEnquadramentoPISCOFINS->Text(), "Simples Nacional");
+  // The user cannot resize it.
+  EXPECT_EQ(aviso.minimumSize(), aviso.maximumSize());
 }
 
 // A rule table that cannot be read is an error the caller sees, not a missing rule.
