@@ -81,4 +81,17 @@ TRetornaRegra buscaRegraImpostoEntradaPISCOFINS(db::Connection& conn, int catego
                                                 int classificacao, int enquadramento, int entidade,
                                                 TDateTime dataEntrada);
 
+// The rules view's statements, one rule each by id (parameters id_parametro_imp_ent_icms,
+// id_parametro_imp_ent_ipi, id_parametro_imp_ent_piscofins), with the category, the NCM, the
+// IPI and PIS/COFINS supplier, and the texts the view shows; a missing category hides the rule.
+extern const char* const kSqlVisualizaRegraICMS;
+extern const char* const kSqlVisualizaRegraIPI;
+extern const char* const kSqlVisualizaRegraPISCOFINS;
+
+// The rule-not-found dialog's texts of the invoice's establishment nature and framing: the
+// nature 1 to 4; the ICMS field shows framing 1, the PIS/COFINS field framing 2; else empty.
+std::string DescricaoNaturezaEstabelecimento(int natureza);
+std::string DescricaoEnquadramentoICMS(int enquadramento);
+std::string DescricaoEnquadramentoPISCOFINS(int enquadramento);
+
 }  // namespace kapro::entrada

@@ -335,6 +335,9 @@ const RegistraForm kDetalhe("TF_Nota_Entrada_Detalhe_Novo", {"SEQUENCIAL_NOTA_EN
 
 }  // namespace
 
-void LigaFormsEntrada() {}
+void LigaFormsEntrada() {
+  LigaFormRegrasImposto();
+  LigaFormMsgRegraNaoLocalizada();
+}
 
 }  // namespace kapro

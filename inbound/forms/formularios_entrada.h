@@ -3,4 +3,7 @@
 // forms that register themselves for the host's "abrir".
 namespace kapro {
 void LigaFormsEntrada();
+// The translation units of forms no other form names yet.
+void LigaFormRegrasImposto();
+void LigaFormMsgRegraNaoLocalizada();
 }  // namespace kapro

@@ -6,12 +6,17 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/datetime.h"
 #include "database/loader.h"
+#include "inbound/forms/U_MsgRegraNaoLocalizada.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "inbound/regra_imposto_entrada.h"
+#include "platform/data/query.h"
+#include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::entrada {
@@ -29,7 +34,8 @@ const char* const kRegras[] = {
     "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
     "ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
     "ALIQUOTA_REDUCAO, CREDITA_ICMS, CREDITA_ICMS_ST, CREDITA_DIFERENCIAL_ALIQUOTA, "
-    "ALIQUOTA_DESTINO) VALUES (2, 1, 'SP', 'MS', 2, 7, 2401, '020', 12, 33.33, 1, 0, 1, 100)",
+    "ALIQUOTA_DESTINO, DIFAL_FORMA_CALCULO) VALUES (2, 1, 'SP', 'MS', 2, 7, 2401, '020', 12, "
+    "33.33, 1, 0, 1, 100, 'D')",
     "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
     "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, ENQUADRAMENTO_ESTABELECIMENTO, "
     "ID_CLASSIFICACAO_FISCAL) VALUES (3, 1, 'SP', 'MS', 1, 7)",
@@ -76,6 +82,20 @@ const char* const kRegras[] = {
     "SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (25, 1)",
 };
 
+// What the rules view joins.
+const char* const kCadastros[] = {
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO) "
+    "VALUES (1, 'COMPRA DE COMBUSTIVEIS')",
+    "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES (7, "
+    "'27101259')",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "TRIBUTACAO_MONOFASICA) VALUES ('015', 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "TRIBUTACAO_MONOFASICA) VALUES ('020', 0)",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE, "
+    "SITUACAO) VALUES (100, 'DISTRIBUIDORA PAULISTA SA', '12345678000195', 'SP', 10, 'A')",
+};
+
 TDateTime Dia(int dia, int hora = 0) {
   return EncodeDate(2026, 3, dia) + EncodeTime(hora, 0, 0, 0).Value;
 }
@@ -95,6 +115,7 @@ class RegraImpostoEntrada : public ::testing::Test {
     conn_->Session().User = "DEMO";
     conn_->Session().Company = 1;
     for (const char* sql : kRegras) conn_->ExecSQL(sql);
+    for (const char* sql : kCadastros) conn_->ExecSQL(sql);
   }
   ~RegraImpostoEntrada() override {
     conn_.reset();
@@ -104,6 +125,19 @@ class RegraImpostoEntrada : public ::testing::Test {
   }
   // The id of the rule found, 0 when none.
   static double Id(const TRetornaRegra& r) { return RegraEncontrada(r) ? r[0].AsFloat() : 0; }
+
+  // The row the rules view's statement `sql` shows for `id`; empty when none.
+  std::map<std::string, Variant> Visualiza(const char* sql, const char* parametro, double id) {
+    auto st = conn_->Prepare(sql);
+    st->SetParam(parametro, Variant(id));
+    st->Execute();
+    std::map<std::string, Variant> linha;
+    if (st->Next())
+      for (int i = 0; i < st->ColumnCount(); ++i) linha[st->ColumnAt(i).Name] = st->Value(i);
+    EXPECT_FALSE(st->Next());
+    st->Close();
+    return linha;
+  }
 
   fs::path pasta_;
   std::unique_ptr<db::testing::TestDatabase> servidor_;
@@ -230,6 +264,114 @@ TEST_F(RegraImpostoEntrada, ImpostoAutomaticoSegueAConfiguracao) {
       "'DD/MM/YYYY')");
   EXPECT_TRUE(usaImpostoEntradaAutomatico(*conn_));
   EXPECT_DOUBLE_EQ(inicioImpostoEntradaAutomatico(*conn_).AsFloat(), Dia(1).Value);
+}
+
+TEST_F(RegraImpostoEntrada, VisualizacaoMostraARegraGuardada) {
+  auto icms = Visualiza(kSqlVisualizaRegraICMS, "id_parametro_imp_ent_icms", 2);
+  ASSERT_FALSE(icms.empty());
+  EXPECT_EQ(icms["SELECIONADO"].AsInteger(), 0);
+  EXPECT_EQ(icms["DESCRICAO_CATEGORIA_ENTRADA"].AsString(), "COMPRA DE COMBUSTIVEIS");
+  EXPECT_EQ(icms["DESCRICAO_NATUREZA"].AsString(), "Fabricante");
+  EXPECT_EQ(icms["DESCRICAO_ENQUADRAMENTO"].AsString(), "");
+  EXPECT_EQ(icms["CODIGO_NCM"].AsString(), "27101259");
+  EXPECT_EQ(icms["DESCRICAO_DIFAL_FORMA_CALCULO"].AsString(), "Base Dupla (Por Dentro)");
+  EXPECT_EQ(icms["TRIBUTACAO_MONOFASICA"].AsString(), "Não");
+  EXPECT_EQ(icms["MOTIVO_REDUCAO_AD_REM"].AsInteger(), 9);
+  EXPECT_EQ(icms["DESC_MOTIVO_REDUCAO_AD_REM"].AsString(), "Outros");
+  EXPECT_DOUBLE_EQ(icms["ALIQUOTA_DESTINO"].AsFloat(), 100);
+  // A monophasic CST, no DIFAL form, no destination share.
+  icms = Visualiza(kSqlVisualizaRegraICMS, "id_parametro_imp_ent_icms", 7);
+  EXPECT_EQ(icms["DESCRICAO_NATUREZA"].AsString(), "Importador");
+  EXPECT_EQ(icms["DESCRICAO_DIFAL_FORMA_CALCULO"].AsString(), "Base Única (Por Fora)");
+  EXPECT_EQ(icms["TRIBUTACAO_MONOFASICA"].AsString(), "Sim");
+  EXPECT_DOUBLE_EQ(icms["ALIQUOTA_DESTINO"].AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(icms["ALIQUOTA_AD_REM_ICMS_RET_ANT"].AsFloat(), 1.05);
+  // Id 0, and a rule whose category is missing, show nothing.
+  EXPECT_TRUE(Visualiza(kSqlVisualizaRegraICMS, "id_parametro_imp_ent_icms", 0).empty());
+  EXPECT_TRUE(Visualiza(kSqlVisualizaRegraICMS, "id_parametro_imp_ent_icms", 4).empty());
+
+  auto ipi = Visualiza(kSqlVisualizaRegraIPI, "id_parametro_imp_ent_ipi", 11);
+  EXPECT_EQ(ipi["RAZAO_SOCIAL"].AsString(), "DISTRIBUIDORA PAULISTA SA");
+  EXPECT_EQ(ipi["CGC"].AsString(), "12345678000195");
+  EXPECT_EQ(ipi["CODIGO_NCM"].AsString(), "27101259");
+  EXPECT_TRUE(Visualiza(kSqlVisualizaRegraIPI, "id_parametro_imp_ent_ipi", 13)["RAZAO_SOCIAL"]
+                  .IsNullOrEmpty());
+
+  struct {
+    double regra;
+    const char* enquadramento;
+  } pis[] = {{22, "Pessoa Jurídica"}, {24, ""}, {21, ""}};
+  for (const auto& c : pis)
+    EXPECT_EQ(Visualiza(kSqlVisualizaRegraPISCOFINS, "id_parametro_imp_ent_piscofins",
+                        c.regra)["DESCRICAO_ENQUADRAMENTO"]
+                  .AsString(),
+              c.enquadramento)
+        << c.regra;
+}
+
+TEST(RegraNaoLocalizada, TextosDaNaturezaEDoEnquadramento) {
+  const char* naturezas[] = {"", "Distribuidor", "Fabricante", "Operador Logístico", "Importador",
+                             ""};
+  for (int n = 0; n <= 5; ++n) EXPECT_EQ(DescricaoNaturezaEstabelecimento(n), naturezas[n]);
+  EXPECT_EQ(DescricaoEnquadramentoICMS(1), "Consumidor");
+  EXPECT_EQ(DescricaoEnquadramentoICMS(2), "");
+  EXPECT_EQ(DescricaoEnquadramentoPISCOFINS(2), "Simples Nacional");
+  EXPECT_EQ(DescricaoEnquadramentoPISCOFINS(1), "");
+  EXPECT_EQ(DescricaoEnquadramentoPISCOFINS(3), "");
+}
+
+// Each showing re-reads the rules by the ids it was given, with the view's formats.
+TEST_F(RegraImpostoEntrada, TelaDeRegrasReleAsRegrasDoItem) {
+  EnsureQtApp();
+  TF_Nota_Entrada_Detalhe_Item_RegrasImposto tela(*conn_);
+  tela.vID_ParametroICMS = 2;
+  tela.vID_ParametroIPI = 11;
+  tela.vID_ParametroPISCOFINS = 22;
+  tela.FormShow();
+  EXPECT_EQ(tela.Q_ICMS.FieldByName("ALIQUOTA").DisplayText(), "12,0000");
+  EXPECT_EQ(tela.Q_ICMS.FieldByName("ALIQUOTA_REDUCAO").DisplayText(), "33,33");
+  EXPECT_EQ(tela.Q_IPI.FieldByName("RAZAO_SOCIAL").AsString(), "DISTRIBUIDORA PAULISTA SA");
+  EXPECT_EQ(tela.Q_PISCOFINS.FieldByName("ALIQUOTA_COFINS").DisplayText(), "7,60");
+  tela.vID_ParametroICMS = 7;
+  tela.vID_ParametroIPI = 0;
+  tela.vID_ParametroPISCOFINS = 21;
+  tela.FormShow();
+  EXPECT_EQ(tela.Q_ICMS.FieldByName("ID_PARAMETRO_IMP_ENT_ICMS").AsInteger(), 7);
+  EXPECT_EQ(tela.Q_ICMS.FieldByName("DATA_FINAL").DisplayText(), "20/03/2026 00:00");
+  EXPECT_TRUE(tela.Q_IPI.IsEmpty());
+  EXPECT_EQ(tela.Q_PISCOFINS.FieldByName("ID_PARAMETRO_IMP_ENT_PISCOFINS").AsInteger(), 21);
+}
+
+// Only the IPI rule is missing: the item group and the IPI group, with the invoice's values.
+TEST_F(RegraImpostoEntrada, AvisoMostraSoOsGruposDasRegrasQueFaltam) {
+  EnsureQtApp();
+  data::Query nota(conn_.get()), item(conn_.get());
+  nota.SQL.SetText(
+      "SELECT 1 SEQUENCIAL_CATEGORIA_ENTRADA, 'COMPRA DE COMBUSTIVEIS' NOME_CATEGORIA, "
+      "TO_DATE('20/03/2026 15:30', 'DD/MM/YYYY HH24:MI') DATA_ENTRADA, 'SP' "
+      "UF_CLIENTE_FORNECEDOR, 'MS' UF_EMPRESA, 2 NATUREZA_ESTABELECIMENTO, 2 ENQUADRAMENTO, 100 "
+      "CODIGO_FORNECEDOR, 'DISTRIBUIDORA PAULISTA SA' RAZAO_SOCIAL_FORNECEDOR FROM DUAL");
+  item.SQL.SetText(
+      "SELECT 95001 CODIGO_MATERIAL, 'OLEO DIESEL S10' NOME_MATERIAL, '27101921' CODIGO_NCM "
+      "FROM DUAL");
+  nota.Open();
+  item.Open();
+  TF_MsgRegraNaoLocalizada aviso(nota, item);
+  aviso.Preenche(false, true, false);
+  EXPECT_FALSE(aviso.GroupBoxItem->isHidden());
+  EXPECT_TRUE(aviso.GroupBoxICMS->isHidden());
+  EXPECT_FALSE(aviso.GroupBoxIPI->isHidden());
+  EXPECT_TRUE(aviso.GroupBoxPISCOFINS->isHidden());
+  EXPECT_EQ(aviso.edtProduto->Text(), "95001 - OLEO DIESEL S10");
+  EXPECT_EQ(aviso.edtCategoria->Text(), "1 - COMPRA DE COMBUSTIVEIS");
+  EXPECT_EQ(aviso.edtDataEntrada->Text(), "20/03/2026");
+  EXPECT_EQ(aviso.edtFornecedorIPI->Text(), "100 - DISTRIBUIDORA PAULISTA SA");
+  EXPECT_EQ(aviso.edtNCM_IPI->Text(), "27101921");
+  EXPECT_EQ(aviso.edtNatureza->Text(), "Fabricante");
+  EXPECT_EQ(aviso.edtEnquadramentoICMS->Text(), "");
+  EXPECT_EQ(aviso.edtEnquadramentoPISCOFINS->Text(), "Simples Nacional");
+  // The user cannot resize it.
+  EXPECT_EQ(aviso.minimumSize(), aviso.maximumSize());
 }
 
 // A rule table that cannot be read is an error the caller sees, not a missing rule.
