@@ -573,6 +573,20 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       p.BancoTitulo->OnExit = [this, pp] { RunAction([this, pp] { BancoTituloExit(*pp); }); };
       p.TipoCodBar = Edita("dbeTipoCodBar" + s, p.Titulo, ds, "ID_TIPO_CODBAR", 6);
       p.TipoCodBar->OnExit = [this] { RunAction([this] { MontaGridCampoBoleto(); }); };
+      p.PsqBancoTitulo = new ui::SpeedButton("psqBancoTitulo" + s, "...", p.Titulo);
+      p.PsqBancoTitulo->setToolTip("Pesquisa Banco");
+      p.PsqBancoTitulo->OnClick = [this, pp] {
+        RunAction([this, pp] { PsqBancoTituloClick(*pp); });
+      };
+      p.PsqTipoCodBar = new ui::SpeedButton("psqTipoCodBar" + s, "...", p.Titulo);
+      p.PsqTipoCodBar->setToolTip("Pesquisa Tipo de Código de Barras");
+      p.PsqTipoCodBar->OnClick = [this, pp] { RunAction([this, pp] { PsqTipoCodBarClick(*pp); }); };
+      p.BancoTitulo->OnKeyDown = [pp](int& key, int) {
+        if (key == Qt::Key_F3 && pp->BancoTitulo->isEnabled()) pp->PsqBancoTitulo->Click();
+      };
+      p.TipoCodBar->OnKeyDown = [pp](int& key, int) {
+        if (key == Qt::Key_F3 && pp->PsqTipoCodBar->isEnabled()) pp->PsqTipoCodBar->Click();
+      };
       p.TipoLayout = new ui::RadioGroup(b.layout, " Tipo Lay-Out ", p.Titulo);
       p.TipoLayout->SetItems({"Código de Barra", "Linha Digitável"});
       p.TipoLayout->SetItemIndex(0);
@@ -593,8 +607,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       valor.Editable = true;
       p.Grade->SetColumns({descricao, valor});
       p.Grade->OnCellEdited = [this](int, const Variant&) { SetaValorCampoBoleto(false); };
-      g.Linha("lblBancoTitulo" + s, "Banco", {p.BancoTitulo, p.NomeBancoTitulo});
-      g.Linha("lblTipoCodBar" + s, "Tipo CodBar", {p.TipoCodBar});
+      g.Linha("lblBancoTitulo" + s, "Banco", {p.BancoTitulo, p.PsqBancoTitulo, p.NomeBancoTitulo});
+      g.Linha("lblTipoCodBar" + s, "Tipo CodBar", {p.TipoCodBar, p.PsqTipoCodBar});
       g.Inteira(p.TipoLayout);
       g.Linha("lblCodBar" + s, "Código de Barras", {p.CodBar, p.LeitorTitulo});
       g.g->addWidget(p.Grade, g.linha++, 0, 1, 2);
@@ -1044,6 +1058,41 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoTituloExit(Pagina& p) {
       MontaGridCampoBoleto();
     }
   }
+  MontaGridCampoBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoTituloClick(Pagina& p) {
+  p.BancoTitulo->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO WHERE "
+      "UPPER(NOME) LIKE :wordsearch ORDER BY NOME");
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
+  BancoTituloExit(p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarClick(Pagina& p) {
+  p.TipoCodBar->setFocus();
+  if (Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    p.BancoTitulo->setFocus();
+    return;
+  }
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT /*PRG #6018 */ DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\" FROM "
+      "KAPRO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = :codigo_banco AND UPPER(DESCRICAO) LIKE "
+      ":wordsearch ORDER BY DESCRICAO");
+  pesquisa.Query.ParamByName("codigo_banco")
+      .SetValue(Variant(Numero(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR"))));
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("ID_TIPO_CODBAR").SetValue(v);
   MontaGridCampoBoleto();
 }
 

@@ -62,6 +62,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     QWidget *PnlFavorecido = nullptr, *PnlDadosFavorecido = nullptr;
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
+    // The title page's bank and bar-code type searches.
+    ui::SpeedButton *PsqBancoTitulo = nullptr, *PsqTipoCodBar = nullptr;
     ui::Edit* CodBar = nullptr;
     // The bills page: its layout choice, the digitable line's four blocks, due date and value.
     ui::RadioGroup* TipoLayoutContas = nullptr;
@@ -117,6 +119,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void FormaLancamentoChange(Pagina& p, int indice);
   // Leaving a title page's bank: its name, the bank's default bar-code type.
   void BancoTituloExit(Pagina& p);
+  // The title page's searches: the boleto's bank (its exit runs after a pick) and, once the
+  // bank is given, one of its bar-code types (the grid is rebuilt after a pick).
+  void PsqBancoTituloClick(Pagina& p);
+  void PsqTipoCodBarClick(Pagina& p);
   // Leaving a bills-and-taxes bar code: decoded into due date, digitable line and value.
   void CodBarContasExit(Pagina& p);
   // Leaving a block of the bill's digitable line: checked, and the four blocks make the bar code.

@@ -15,6 +15,7 @@
 #include "core/kapro_util.h"
 #include "core/textfile.h"
 #include "database/loader.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -978,6 +979,87 @@ TEST_F(Modalidades, ContaDigitadaPelaLinhaDigitavel) {
   EXPECT_EQ(recusa,
             "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor "
             "verifique.");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The boleto page's searches: the bar-code type needs the boleto's bank first; the bank picked
+// runs the bank's exit (its name and default type), the type search lists that bank's types.
+TEST_F(Modalidades, PesquisasDeBancoETipoDoBoleto) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, "
+      "CODIGO_BARRA_PADRAO) VALUES (9291, 237, 'Bradesco - Carteira 09', 0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, TIPO, "
+      "ORDEM, NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO) VALUES (9291, 9291, 0, 1, "
+      "'NOSSO_NUMERO', 'Nosso Número', 26, 11)");
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  int semBancoAbriu = 0;
+  std::string nomeBanco, listados;
+  double tipoPadrao = 0, tipoEscolhido = 0;
+  int linhasGrade = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(237);
+    f.DBEdit2Exit();
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p);
+    f.FormaLancamentoChange(*p, 6);  // 31 - titles of other banks
+    p->TipoCodBar->setFocus();       // leaving the modality bank's edit runs its exit first
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+    {
+      ui::ModalRunner nenhum;
+      nenhum.SetFallback([&](QWidget* dlg) {
+        if (!dynamic_cast<TF_PesquisaGlobal*>(dlg)) return;
+        ++semBancoAbriu;
+        dlg->close();
+      });
+      p->PsqTipoCodBar->Click();
+    }
+    {
+      ui::ModalRunner banco;
+      banco.Then([&](QWidget* dlg) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+        ASSERT_TRUE(pesquisa);
+        pesquisa->Word_Search->SetText("bradesco");
+        pesquisa->B_Pesquisa->Click();
+        pesquisa->B_OK->Click();
+      });
+      p->PsqBancoTitulo->Click();
+    }
+    nomeBanco = p->NomeBancoTitulo->text().toStdString();
+    tipoPadrao = m.FieldByName("ID_TIPO_CODBAR").AsFloat();
+    {
+      ui::ModalRunner tipo;
+      tipo.Then([&](QWidget* dlg) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+        ASSERT_TRUE(pesquisa);
+        for (pesquisa->Query.First(); !pesquisa->Query.Eof(); pesquisa->Query.Next())
+          listados += pesquisa->Query.Fields(1).AsString() + ";";
+        pesquisa->Query.Locate("Código", {Variant(9291.0)});
+        pesquisa->B_OK->Click();
+      });
+      p->PsqTipoCodBar->Click();
+    }
+    tipoEscolhido = m.FieldByName("ID_TIPO_CODBAR").AsFloat();
+    linhasGrade = f.Q_Grid.RecordCount();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(semBancoAbriu, 0);
+  EXPECT_EQ(nomeBanco, "Banco Bradesco S.A.");
+  EXPECT_EQ(tipoPadrao, 9201);
+  EXPECT_EQ(listados, "9201;9291;");
+  EXPECT_EQ(tipoEscolhido, 9291);
+  EXPECT_EQ(linhasGrade, 1);
 }
 
 }  // namespace
