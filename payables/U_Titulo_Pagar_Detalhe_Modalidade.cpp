@@ -289,6 +289,13 @@ const std::vector<Forma> kFormasHSBC = {{"01", "Crédito em Conta Corrente"},
                                         {"30", "Liquidação de Títulos do próprio Banco"},
                                         {"31", "Pagamento de Títulos de outros Bancos"}};
 
+// Citibank's branches, in the order the search lists them.
+const std::pair<const char*, const char*> kFiliaisCitiBank[] = {
+    {"001", "SÃO PAULO"},      {"003", "RIO DE JANEIRO"}, {"004", "CAMPINAS"},
+    {"006", "RECIFE"},         {"007", "SALVADOR"},       {"008", "BRASILIA"},
+    {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},       {"011", "PORTO ALEGRE"},
+    {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"}};
+
 // Codes that pay a boleto, a bill or a tax by bar code, and PIX.
 const std::set<std::string> kTitulos = {"30", "31", "13", "19", "28", "081"};
 
@@ -344,6 +351,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     : TF_DetailGrid2(owner), ComPortLeitor("", "\r\n"), conn_(conn), detalhe_(detalhe) {
   setObjectName("F_Titulo_Pagar_Detalhe_Modalidade");
   SetCaption("Modalidade de Pagamento");
+  for (const auto& [codigo, filial] : kFiliaisCitiBank)
+    SQL_FilialCitiBank += std::string(SQL_FilialCitiBank.empty() ? "" : " UNION ALL ") +
+                          "SELECT /*PRG #6018 */ '" + codigo + "' \"Código\", '" + filial +
+                          "' \"Filial\" FROM DUAL";
   resize(820, 560);
   ComPortLeitor.Porta().setPortName("COM2");
   ComPortLeitor.Porta().setBaudRate(QSerialPort::Baud9600);
@@ -559,6 +570,20 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         g.Inteira(rgpBanrisulCamaraCompensacao);
         g.Linha("lblBanrisulTipoChave", "Tipo PIX", {ckb_Banrisul_tipo_chave_pix});
         g.Linha("lblBanrisulChave", "Chave PIX", {edt_Banrisul_chave_pix});
+      }
+      if (b.codigo == 745) {
+        dbeFilialCitiBank = Edita("dbeFilialCitiBank", p.Credito, ds, "CODIGO_FILIAL", 5);
+        dbeFilialCitiBank->OnExit = [this] { RunAction([this] { dbeFilialCitiBankExit(); }); };
+        dbeFilialCitiBank->OnKeyDown = [this](int& key, int) {
+          if (key == Qt::Key_F3) psqFilialCitiBank->Click();
+        };
+        psqFilialCitiBank = new ui::SpeedButton("psqFilialCitiBank", "...", p.Credito);
+        psqFilialCitiBank->setToolTip("Pesquisa Filial");
+        psqFilialCitiBank->OnClick = [this] { RunAction([this] { psqFilialCitiBankClick(); }); };
+        lblFilialCitiBank = new ui::Label("lblFilialCitiBank", "", p.Credito);
+        lblFilialCitiBank->SetMinimumTextWidth(20);
+        g.Linha("lblFilialCitiBankCaption", "Filial",
+                {dbeFilialCitiBank, psqFilialCitiBank, lblFilialCitiBank});
       }
       g.Fim();
     }
@@ -796,6 +821,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   p->SubPaginas->SetActivePage(pagina);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
+  if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
   if (!Editando()) return;
   // The favoured party of a new row: the supplier's, or the title's favoured party; Itaú's
   // drawer and payer.
@@ -909,8 +935,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
     ConfiguraTelaModalidade();
     return;
   }
-  MainTable->FieldByName("MODALIDADE_PAGAMENTO")
-      .SetAsString(p.Codigos[static_cast<size_t>(indice)]);
+  const std::string codigo = p.Codigos[static_cast<size_t>(indice)];
+  if (p.Banco == 745) {
+    for (const char* c : {"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS",
+                          "FINALIDADE_DOC", "CODIGO_COMPENSACAO"})
+      MainTable->FieldByName(c).Clear();
+    if (MainTable->State() == data::DataSetState::Insert)
+      MainTable->FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+    if (codigo != "073") MainTable->FieldByName("CODIGO_FILIAL").Clear();  // cheque keeps it
+  }
+  MainTable->FieldByName("MODALIDADE_PAGAMENTO").SetAsString(codigo);
   std::string nome = p.FormaLancamento->itemText(indice).toStdString();
   nome = nome.substr(nome.find(" - ") + 3);
   MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
@@ -1094,6 +1128,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarClick(Pagina& p) {
   if (v.IsNullOrEmpty() || !Editando()) return;
   MainTable->FieldByName("ID_TIPO_CODBAR").SetValue(v);
   MontaGridCampoBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick() {
+  dbeFilialCitiBank->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(SQL_FilialCitiBank);
+  pesquisa.ResultField = 1;
+  pesquisa.WordSearch = false;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_FILIAL").SetAsString(v.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit() {
+  const std::string filial = MainTable ? Texto(MainTable->FieldByName("CODIGO_FILIAL")) : "";
+  const Variant nome =
+      filial.empty()
+          ? Variant::Null()
+          : conn_.SelectValue("SELECT /*PRG #6018 */ \"Filial\" FROM (" + SQL_FilialCitiBank +
+                                  ") F WHERE \"Código\" = :codigo_filial",
+                              {Variant(filial)});
+  lblFilialCitiBank->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCampoBoleto() {

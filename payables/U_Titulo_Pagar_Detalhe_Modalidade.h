@@ -90,6 +90,13 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBComboBox* ckb_Banrisul_tipo_chave_pix;
   ui::DBEdit* edt_Banrisul_chave_pix;
 
+  // Citibank's branch: its edit, search and name.
+  ui::DBEdit* dbeFilialCitiBank = nullptr;
+  ui::SpeedButton* psqFilialCitiBank = nullptr;
+  ui::Label* lblFilialCitiBank = nullptr;
+  // The Citibank branches ("Código", "Filial"), a query text built once.
+  std::string SQL_FilialCitiBank;
+
   // The boleto field grid: DESCRICAO_CAMPO, VALOR_CAMPO, NOME_CAMPO.
   data::MemTable Q_Grid;
   data::DataSource DS_Grid{&Q_Grid};
@@ -119,6 +126,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void FormaLancamentoChange(Pagina& p, int indice);
   // Leaving a title page's bank: its name, the bank's default bar-code type.
   void BancoTituloExit(Pagina& p);
+  void psqFilialCitiBankClick();
+  // The branch's name beside its edit (empty for an unknown or empty branch).
+  void dbeFilialCitiBankExit();
   // The title page's searches: the boleto's bank (its exit runs after a pick) and, once the
   // bank is given, one of its bar-code types (the grid is rebuilt after a pick).
   void PsqBancoTituloClick(Pagina& p);

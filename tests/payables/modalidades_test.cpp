@@ -1064,3 +1064,64 @@ TEST_F(Modalidades, PesquisasDeBancoETipoDoBoleto) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Citibank: the branch searched in its fixed list and named beside its edit; the administrative
+// cheque keeps the branch, every other payment form clears it with the INSS code and purpose.
+TEST_F(Modalidades, FilialDoCitibank) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  int listadas = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(745);
+    f.DBEdit2Exit();
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p);
+    auto estado = [&] {
+      obtido.push_back(m.FieldByName("MODALIDADE_PAGAMENTO").AsString() + "/" +
+                       m.FieldByName("CODIGO_FILIAL").AsString() + "/" +
+                       f.lblFilialCitiBank->text().toStdString() + "/" +
+                       m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+                       m.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString());
+    };
+    f.FormaLancamentoChange(*p, 2);  // 073 - administrative cheque
+    {
+      ui::ModalRunner filial;
+      filial.Then([&](QWidget* dlg) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+        ASSERT_TRUE(pesquisa);
+        listadas = pesquisa->Query.RecordCount();
+        pesquisa->Query.Locate("Código", {Variant("004")});
+        pesquisa->B_OK->Click();
+      });
+      f.psqFilialCitiBank->Click();
+    }
+    f.dbeFilialCitiBankExit();
+    estado();
+    m.FieldByName("FINALIDADE_DOC").SetAsString("20");
+    f.FormaLancamentoChange(*p, 2);
+    estado();
+    f.FormaLancamentoChange(*p, 0);  // 071 - DOC COMPE
+    estado();
+    m.FieldByName("CODIGO_FILIAL").SetAsString("999");
+    f.dbeFilialCitiBankExit();
+    estado();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(listadas, 11);
+  // The first choice's "F" gives way to the supplier's type, the screen rules filling the new
+  // row's favoured party.
+  EXPECT_EQ(obtido, (std::vector<std::string>{"073/004/CAMPINAS//J", "073/004/CAMPINAS//F",
+                                              "071////F", "071/999///F"}));
+}
+
+}  // namespace
+}  // namespace kapro
