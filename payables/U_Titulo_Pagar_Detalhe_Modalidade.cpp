@@ -538,7 +538,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       nomeBanco->SetDataField("BANCO_CREDITO");
       auto* bancoCredito =
           Edita("dbeCodBancoForn" + s, p.Credito, ds, "CODIGO_BANCO_FORNECEDOR", 5);
-      bancoCredito->OnExit = [this] {
+      const bool estrita = b.codigo == 41 || b.codigo == 756;
+      bancoCredito->OnExit = [this, estrita, bancoCredito] {
+        if (estrita) {
+          RunAction([this, bancoCredito] { BancoCreditoExitEstrita(bancoCredito); });
+          return;
+        }
         try {
           MainTable->FieldByName("BANCO_CREDITO")
               .SetValue(
@@ -1128,6 +1133,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarClick(Pagina& p) {
   if (v.IsNullOrEmpty() || !Editando()) return;
   MainTable->FieldByName("ID_TIPO_CODBAR").SetValue(v);
   MontaGridCampoBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitEstrita(ui::DBEdit* banco) {
+  if (RetiraEspacos(banco->Text()).empty()) return;
+  const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
+                                       MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+  if (nome.IsNullOrEmpty()) {
+    ui::MessageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    if (Editando()) MainTable->FieldByName("BANCO_CREDITO").Clear();
+    banco->setFocus();
+    Abort();
+  }
+  if (Editando()) MainTable->FieldByName("BANCO_CREDITO").SetAsString(nome.AsString());
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick() {

@@ -126,6 +126,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void FormaLancamentoChange(Pagina& p, int indice);
   // Leaving a title page's bank: its name, the bank's default bar-code type.
   void BancoTituloExit(Pagina& p);
+  // Banrisul's and Sicoob's account bank: an unknown bank is refused and the focus stays.
+  void BancoCreditoExitEstrita(ui::DBEdit* banco);
   void psqFilialCitiBankClick();
   // The branch's name beside its edit (empty for an unknown or empty branch).
   void dbeFilialCitiBankExit();

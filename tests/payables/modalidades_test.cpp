@@ -1125,3 +1125,55 @@ TEST_F(Modalidades, FilialDoCitibank) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The account bank's exit: Banrisul and Sicoob refuse an unknown bank with a message, the other
+// pages (Sofisa here) only leave the bank's name empty.
+TEST_F(Modalidades, BancoDaContaDesconhecido) {
+  struct Caso {
+    double banco;
+    const char *aba, *codigo, *nome;
+    size_t mensagens;
+  };
+  const Caso casos[] = {{41, "tabBanrisul", "999", "", 1},
+                        {41, "tabBanrisul", "237", "Banco Bradesco S.A.", 0},
+                        {41, "tabBanrisul", "", "", 0},
+                        {756, "TbSSicoob", "999", "", 1},
+                        {637, "tabSofisa", "999", "", 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.aba) + " " + c.codigo);
+    auto lista = Lista(9111);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    const size_t antes = dialogs_.Messages().size();
+    std::string nome = "?";
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(c.banco);
+      f.DBEdit2Exit();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      f.FormaLancamentoChange(*p, 0);  // 01 - credit to an account
+      m.FieldByName("BANCO_CREDITO").SetAsString("antigo");
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.codigo);
+      auto* banco = p->Credito->findChild<ui::DBEdit*>(QString("dbeCodBancoForn") + c.aba);
+      ASSERT_TRUE(banco);
+      banco->OnExit();
+      nome = m.FieldByName("BANCO_CREDITO").AsString();
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(nome, std::string(c.codigo).empty() ? "antigo" : c.nome);
+    ASSERT_EQ(dialogs_.Messages().size() - antes, c.mensagens);
+    if (c.mensagens) {
+      EXPECT_EQ(UltimaMensagem(), "Banco do Fornecedor não Localizado! Por favor, verifique!");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kapro
