@@ -1,5 +1,6 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -298,6 +299,15 @@ const std::pair<const char*, const char*> kFiliaisCitiBank[] = {
 
 // Codes that pay a boleto, a bill or a tax by bar code, and PIX.
 const std::set<std::string> kTitulos = {"30", "31", "13", "19", "28", "081"};
+
+// The controls of a kind inside `pai` (the kit's controls carry no meta-object of their own).
+template <class T>
+std::vector<T*> Controles(QWidget* pai) {
+  std::vector<T*> r;
+  for (QWidget* w : pai->findChildren<QWidget*>())
+    if (auto* c = dynamic_cast<T*>(w)) r.push_back(c);
+  return r;
+}
 
 std::string Texto(const data::Field& f) {
   return f.IsNull() ? std::string() : RetiraEspacos(f.AsString());
@@ -1008,6 +1018,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
   const double favorecido = Numero(Titulo().FieldByName("CODIGO_FAVORECIDO"));
   B_AtualizaCadForn->setEnabled(favorecido == 0);
   AbreLeitorCodBar();
+  TravaFavorecido(favorecido > 0);
   if (detalhe_.v_nota_entrada_fechado) {
     HabilitaControles(PageControl1, false);
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, SpeedButton6, SpeedButton7, B_Novo,
@@ -1015,6 +1026,25 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
       w->setEnabled(false);
   }
   NovoCodBanco = Numero(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido(bool trava) {
+  static const std::set<std::string> campos = {
+      "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+      "DIGITO_CONTA_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO",   "CONTA_CORRENTE_FORNECEDOR",
+      "CNPJ_CPF_FAVORECIDO"};
+  const QPalette cores = QApplication::palette();
+  // The form is shown again for other titles: a title without a favoured party opens them.
+  for (auto* e : Controles<ui::DBEdit>(PageControl1)) {
+    const bool doFavorecido = campos.count(e->Link.FieldName()) > 0;
+    if (doFavorecido) e->SetReadOnly(trava);
+    if (trava && e->ReadOnly())
+      ui::SetColor(e, cores.color(QPalette::Button));
+    else if (doFavorecido)
+      ui::SetColor(e, cores.color(QPalette::Base));
+  }
+  for (auto* r : Controles<ui::DBRadioGroup>(PageControl1))
+    if (r->Link.FieldName() == "TIPO_PESSOA_FAVORECIDO") r->SetReadOnly(trava);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {

@@ -128,6 +128,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void BancoTituloExit(Pagina& p);
   // Banrisul's and Sicoob's account bank: an unknown bank is refused and the focus stays.
   void BancoCreditoExitEstrita(ui::DBEdit* banco);
+  // A title paid to a favoured party: the account and favoured-party fields are read-only.
+  void TravaFavorecido(bool trava);
   void psqFilialCitiBankClick();
   // The branch's name beside its edit (empty for an unknown or empty branch).
   void dbeFilialCitiBankExit();

@@ -1177,3 +1177,41 @@ TEST_F(Modalidades, BancoDaContaDesconhecido) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// A title paid to a favoured party (9101) shows the account and favoured party read-only on
+// every page; a title without one (9111) leaves them open.
+TEST_F(Modalidades, FavorecidoDoTituloSomenteLeitura) {
+  for (const auto& [titulo, trava] : {std::pair{9101.0, true}, std::pair{9111.0, false}}) {
+    SCOPED_TRACE(titulo);
+    auto lista = Lista(titulo);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    int travados = 0, abertos = 0, pessoas = 0;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      for (QWidget* w2 : f.PageControl1->findChildren<QWidget*>()) {
+        auto* e = dynamic_cast<ui::DBEdit*>(w2);
+        if (!e) continue;
+        const std::string campo = e->Link.FieldName();
+        if (campo == "CONTA_CORRENTE_FORNECEDOR" || campo == "CNPJ_CPF_FAVORECIDO")
+          ++(e->ReadOnly() ? travados : abertos);
+      }
+      for (QWidget* w2 : f.PageControl1->findChildren<QWidget*>())
+        if (auto* r = dynamic_cast<ui::DBRadioGroup*>(w2);
+            r && r->Link.FieldName() == "TIPO_PESSOA_FAVORECIDO" && r->ReadOnly() == trava)
+          ++pessoas;
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_GT(trava ? travados : abertos, 10);
+    EXPECT_EQ(trava ? abertos : travados, 0);
+    EXPECT_GT(pessoas, 10);
+  }
+}
+
+}  // namespace
+}  // namespace kapro
