@@ -1,5 +1,6 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -289,8 +290,24 @@ const std::vector<Forma> kFormasHSBC = {{"01", "Crédito em Conta Corrente"},
                                         {"30", "Liquidação de Títulos do próprio Banco"},
                                         {"31", "Pagamento de Títulos de outros Bancos"}};
 
+// Citibank's branches, in the order the search lists them.
+const std::pair<const char*, const char*> kFiliaisCitiBank[] = {
+    {"001", "SÃO PAULO"},      {"003", "RIO DE JANEIRO"}, {"004", "CAMPINAS"},
+    {"006", "RECIFE"},         {"007", "SALVADOR"},       {"008", "BRASILIA"},
+    {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},       {"011", "PORTO ALEGRE"},
+    {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"}};
+
 // Codes that pay a boleto, a bill or a tax by bar code, and PIX.
 const std::set<std::string> kTitulos = {"30", "31", "13", "19", "28", "081"};
+
+// The controls of a kind inside `pai` (the kit's controls carry no meta-object of their own).
+template <class T>
+std::vector<T*> Controles(QWidget* pai) {
+  std::vector<T*> r;
+  for (QWidget* w : pai->findChildren<QWidget*>())
+    if (auto* c = dynamic_cast<T*>(w)) r.push_back(c);
+  return r;
+}
 
 std::string Texto(const data::Field& f) {
   return f.IsNull() ? std::string() : RetiraEspacos(f.AsString());
@@ -344,6 +361,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     : TF_DetailGrid2(owner), ComPortLeitor("", "\r\n"), conn_(conn), detalhe_(detalhe) {
   setObjectName("F_Titulo_Pagar_Detalhe_Modalidade");
   SetCaption("Modalidade de Pagamento");
+  for (const auto& [codigo, filial] : kFiliaisCitiBank)
+    SQL_FilialCitiBank += std::string(SQL_FilialCitiBank.empty() ? "" : " UNION ALL ") +
+                          "SELECT /*PRG #6018 */ '" + codigo + "' \"Código\", '" + filial +
+                          "' \"Filial\" FROM DUAL";
   resize(820, 560);
   ComPortLeitor.Porta().setPortName("COM2");
   ComPortLeitor.Porta().setBaudRate(QSerialPort::Baud9600);
@@ -527,7 +548,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       nomeBanco->SetDataField("BANCO_CREDITO");
       auto* bancoCredito =
           Edita("dbeCodBancoForn" + s, p.Credito, ds, "CODIGO_BANCO_FORNECEDOR", 5);
-      bancoCredito->OnExit = [this] {
+      const bool estrita = b.codigo == 41 || b.codigo == 756;
+      bancoCredito->OnExit = [this, estrita, bancoCredito] {
+        if (estrita) {
+          RunAction([this, bancoCredito] { BancoCreditoExitEstrita(bancoCredito); });
+          return;
+        }
         try {
           MainTable->FieldByName("BANCO_CREDITO")
               .SetValue(
@@ -560,6 +586,20 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         g.Linha("lblBanrisulTipoChave", "Tipo PIX", {ckb_Banrisul_tipo_chave_pix});
         g.Linha("lblBanrisulChave", "Chave PIX", {edt_Banrisul_chave_pix});
       }
+      if (b.codigo == 745) {
+        dbeFilialCitiBank = Edita("dbeFilialCitiBank", p.Credito, ds, "CODIGO_FILIAL", 5);
+        dbeFilialCitiBank->OnExit = [this] { RunAction([this] { dbeFilialCitiBankExit(); }); };
+        dbeFilialCitiBank->OnKeyDown = [this](int& key, int) {
+          if (key == Qt::Key_F3) psqFilialCitiBank->Click();
+        };
+        psqFilialCitiBank = new ui::SpeedButton("psqFilialCitiBank", "...", p.Credito);
+        psqFilialCitiBank->setToolTip("Pesquisa Filial");
+        psqFilialCitiBank->OnClick = [this] { RunAction([this] { psqFilialCitiBankClick(); }); };
+        lblFilialCitiBank = new ui::Label("lblFilialCitiBank", "", p.Credito);
+        lblFilialCitiBank->SetMinimumTextWidth(20);
+        g.Linha("lblFilialCitiBankCaption", "Filial",
+                {dbeFilialCitiBank, psqFilialCitiBank, lblFilialCitiBank});
+      }
       g.Fim();
     }
 
@@ -573,6 +613,20 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       p.BancoTitulo->OnExit = [this, pp] { RunAction([this, pp] { BancoTituloExit(*pp); }); };
       p.TipoCodBar = Edita("dbeTipoCodBar" + s, p.Titulo, ds, "ID_TIPO_CODBAR", 6);
       p.TipoCodBar->OnExit = [this] { RunAction([this] { MontaGridCampoBoleto(); }); };
+      p.PsqBancoTitulo = new ui::SpeedButton("psqBancoTitulo" + s, "...", p.Titulo);
+      p.PsqBancoTitulo->setToolTip("Pesquisa Banco");
+      p.PsqBancoTitulo->OnClick = [this, pp] {
+        RunAction([this, pp] { PsqBancoTituloClick(*pp); });
+      };
+      p.PsqTipoCodBar = new ui::SpeedButton("psqTipoCodBar" + s, "...", p.Titulo);
+      p.PsqTipoCodBar->setToolTip("Pesquisa Tipo de Código de Barras");
+      p.PsqTipoCodBar->OnClick = [this, pp] { RunAction([this, pp] { PsqTipoCodBarClick(*pp); }); };
+      p.BancoTitulo->OnKeyDown = [pp](int& key, int) {
+        if (key == Qt::Key_F3 && pp->BancoTitulo->isEnabled()) pp->PsqBancoTitulo->Click();
+      };
+      p.TipoCodBar->OnKeyDown = [pp](int& key, int) {
+        if (key == Qt::Key_F3 && pp->PsqTipoCodBar->isEnabled()) pp->PsqTipoCodBar->Click();
+      };
       p.TipoLayout = new ui::RadioGroup(b.layout, " Tipo Lay-Out ", p.Titulo);
       p.TipoLayout->SetItems({"Código de Barra", "Linha Digitável"});
       p.TipoLayout->SetItemIndex(0);
@@ -593,8 +647,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       valor.Editable = true;
       p.Grade->SetColumns({descricao, valor});
       p.Grade->OnCellEdited = [this](int, const Variant&) { SetaValorCampoBoleto(false); };
-      g.Linha("lblBancoTitulo" + s, "Banco", {p.BancoTitulo, p.NomeBancoTitulo});
-      g.Linha("lblTipoCodBar" + s, "Tipo CodBar", {p.TipoCodBar});
+      g.Linha("lblBancoTitulo" + s, "Banco", {p.BancoTitulo, p.PsqBancoTitulo, p.NomeBancoTitulo});
+      g.Linha("lblTipoCodBar" + s, "Tipo CodBar", {p.TipoCodBar, p.PsqTipoCodBar});
       g.Inteira(p.TipoLayout);
       g.Linha("lblCodBar" + s, "Código de Barras", {p.CodBar, p.LeitorTitulo});
       g.g->addWidget(p.Grade, g.linha++, 0, 1, 2);
@@ -782,6 +836,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   p->SubPaginas->SetActivePage(pagina);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
+  if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
   if (!Editando()) return;
   // The favoured party of a new row: the supplier's, or the title's favoured party; Itaú's
   // drawer and payer.
@@ -895,8 +950,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
     ConfiguraTelaModalidade();
     return;
   }
-  MainTable->FieldByName("MODALIDADE_PAGAMENTO")
-      .SetAsString(p.Codigos[static_cast<size_t>(indice)]);
+  const std::string codigo = p.Codigos[static_cast<size_t>(indice)];
+  if (p.Banco == 745) {
+    for (const char* c : {"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS",
+                          "FINALIDADE_DOC", "CODIGO_COMPENSACAO"})
+      MainTable->FieldByName(c).Clear();
+    if (MainTable->State() == data::DataSetState::Insert)
+      MainTable->FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+    if (codigo != "073") MainTable->FieldByName("CODIGO_FILIAL").Clear();  // cheque keeps it
+  }
+  MainTable->FieldByName("MODALIDADE_PAGAMENTO").SetAsString(codigo);
   std::string nome = p.FormaLancamento->itemText(indice).toStdString();
   nome = nome.substr(nome.find(" - ") + 3);
   MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
@@ -955,6 +1018,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
   const double favorecido = Numero(Titulo().FieldByName("CODIGO_FAVORECIDO"));
   B_AtualizaCadForn->setEnabled(favorecido == 0);
   AbreLeitorCodBar();
+  TravaFavorecido(favorecido > 0);
   if (detalhe_.v_nota_entrada_fechado) {
     HabilitaControles(PageControl1, false);
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, SpeedButton6, SpeedButton7, B_Novo,
@@ -962,6 +1026,25 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
       w->setEnabled(false);
   }
   NovoCodBanco = Numero(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido(bool trava) {
+  static const std::set<std::string> campos = {
+      "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+      "DIGITO_CONTA_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO",   "CONTA_CORRENTE_FORNECEDOR",
+      "CNPJ_CPF_FAVORECIDO"};
+  const QPalette cores = QApplication::palette();
+  // The form is shown again for other titles: a title without a favoured party opens them.
+  for (auto* e : Controles<ui::DBEdit>(PageControl1)) {
+    const bool doFavorecido = campos.count(e->Link.FieldName()) > 0;
+    if (doFavorecido) e->SetReadOnly(trava);
+    if (trava && e->ReadOnly())
+      ui::SetColor(e, cores.color(QPalette::Button));
+    else if (doFavorecido)
+      ui::SetColor(e, cores.color(QPalette::Base));
+  }
+  for (auto* r : Controles<ui::DBRadioGroup>(PageControl1))
+    if (r->Link.FieldName() == "TIPO_PESSOA_FAVORECIDO") r->SetReadOnly(trava);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
@@ -1045,6 +1128,77 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoTituloExit(Pagina& p) {
     }
   }
   MontaGridCampoBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoTituloClick(Pagina& p) {
+  p.BancoTitulo->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO WHERE "
+      "UPPER(NOME) LIKE :wordsearch ORDER BY NOME");
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
+  BancoTituloExit(p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarClick(Pagina& p) {
+  p.TipoCodBar->setFocus();
+  if (Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    p.BancoTitulo->setFocus();
+    return;
+  }
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT /*PRG #6018 */ DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\" FROM "
+      "KAPRO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = :codigo_banco AND UPPER(DESCRICAO) LIKE "
+      ":wordsearch ORDER BY DESCRICAO");
+  pesquisa.Query.ParamByName("codigo_banco")
+      .SetValue(Variant(Numero(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR"))));
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("ID_TIPO_CODBAR").SetValue(v);
+  MontaGridCampoBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitEstrita(ui::DBEdit* banco) {
+  if (RetiraEspacos(banco->Text()).empty()) return;
+  const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
+                                       MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+  if (nome.IsNullOrEmpty()) {
+    ui::MessageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    if (Editando()) MainTable->FieldByName("BANCO_CREDITO").Clear();
+    banco->setFocus();
+    Abort();
+  }
+  if (Editando()) MainTable->FieldByName("BANCO_CREDITO").SetAsString(nome.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick() {
+  dbeFilialCitiBank->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(SQL_FilialCitiBank);
+  pesquisa.ResultField = 1;
+  pesquisa.WordSearch = false;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_FILIAL").SetAsString(v.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit() {
+  const std::string filial = MainTable ? Texto(MainTable->FieldByName("CODIGO_FILIAL")) : "";
+  const Variant nome =
+      filial.empty()
+          ? Variant::Null()
+          : conn_.SelectValue("SELECT /*PRG #6018 */ \"Filial\" FROM (" + SQL_FilialCitiBank +
+                                  ") F WHERE \"Código\" = :codigo_filial",
+                              {Variant(filial)});
+  lblFilialCitiBank->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCampoBoleto() {

@@ -62,6 +62,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     QWidget *PnlFavorecido = nullptr, *PnlDadosFavorecido = nullptr;
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
+    // The title page's bank and bar-code type searches.
+    ui::SpeedButton *PsqBancoTitulo = nullptr, *PsqTipoCodBar = nullptr;
     ui::Edit* CodBar = nullptr;
     // The bills page: its layout choice, the digitable line's four blocks, due date and value.
     ui::RadioGroup* TipoLayoutContas = nullptr;
@@ -87,6 +89,13 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBRadioGroup* rgpBanrisulCamaraCompensacao;
   ui::DBComboBox* ckb_Banrisul_tipo_chave_pix;
   ui::DBEdit* edt_Banrisul_chave_pix;
+
+  // Citibank's branch: its edit, search and name.
+  ui::DBEdit* dbeFilialCitiBank = nullptr;
+  ui::SpeedButton* psqFilialCitiBank = nullptr;
+  ui::Label* lblFilialCitiBank = nullptr;
+  // The Citibank branches ("Código", "Filial"), a query text built once.
+  std::string SQL_FilialCitiBank;
 
   // The boleto field grid: DESCRICAO_CAMPO, VALOR_CAMPO, NOME_CAMPO.
   data::MemTable Q_Grid;
@@ -117,6 +126,17 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void FormaLancamentoChange(Pagina& p, int indice);
   // Leaving a title page's bank: its name, the bank's default bar-code type.
   void BancoTituloExit(Pagina& p);
+  // Banrisul's and Sicoob's account bank: an unknown bank is refused and the focus stays.
+  void BancoCreditoExitEstrita(ui::DBEdit* banco);
+  // A title paid to a favoured party: the account and favoured-party fields are read-only.
+  void TravaFavorecido(bool trava);
+  void psqFilialCitiBankClick();
+  // The branch's name beside its edit (empty for an unknown or empty branch).
+  void dbeFilialCitiBankExit();
+  // The title page's searches: the boleto's bank (its exit runs after a pick) and, once the
+  // bank is given, one of its bar-code types (the grid is rebuilt after a pick).
+  void PsqBancoTituloClick(Pagina& p);
+  void PsqTipoCodBarClick(Pagina& p);
   // Leaving a bills-and-taxes bar code: decoded into due date, digitable line and value.
   void CodBarContasExit(Pagina& p);
   // Leaving a block of the bill's digitable line: checked, and the four blocks make the bar code.

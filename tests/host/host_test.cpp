@@ -553,6 +553,86 @@ TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer)
   EXPECT_EQ(RunHost({"pagamento", db}).code, 2);
 }
 
+// Payment runs over the demo's captured modalities written by erp-host pagamento: Banco do
+// Brasil's segments A and B credit the favoured party and account the modality holds (not the
+// title's supplier), Bradesco CNAB 240's segment J pays the boleto cut into the modality and its
+// J-52 names the modality's beneficiary.
+TEST_F(HostTest, PagamentoWritesWhatTheModalityCaptured) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  struct Campo {
+    int linha;  // of the file, from 0
+    char segmento;
+    int posicao;  // 1-based, as the layout counts
+    const char* valor;
+  };
+  const struct {
+    const char *run, *conta, *modalidade;
+    std::vector<Campo> campos;
+  } casos[] = {
+      {"9302",
+       "2002",
+       "9201",
+       {{2, 'A', 21, "00103344X0000005566778 JOSE CARLOS PEREIRA           "},
+        {2, 'A', 94, "21122026"},
+        {3, 'B', 18, "100012345678909"}}},
+      {"9301",
+       "2001",
+       "9204",
+       {{2, 'J', 18, "23791123400001250000452090000001234500123450EMBALAGENS PAULISTA S.A."},
+        {2, 'J', 145, "21122026"},
+        {3, 'J', 18, "522"},
+        {3, 'J', 76, "2023456789000104EMBALAGENS PAULISTA S.A."}}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.modalidade);
+    ASSERT_EQ(RunHost({"sql", db,
+                       QString("INSERT INTO KAPRO_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, "
+                               "CODIGO_EMPRESA, SEQUENCIAL_CONTA_CORRENTE, NUMERO_PAGAMENTO, "
+                               "DATA_PAGAMENTO, REMESSA_PIX) VALUES (%1, 1, %2, 7, "
+                               "TO_DATE('21/12/2026', 'DD/MM/YYYY'), 0)")
+                           .arg(caso.run, caso.conta)})
+                  .code,
+              0);
+    ASSERT_EQ(
+        RunHost({"sql", db,
+                 QString("INSERT INTO KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO "
+                         "(SEQUENCIAL_ITEM_PAGAMENTO, SEQUENCIAL_PAGAMENTO, "
+                         "SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, VALOR_PAGAMENTO) "
+                         "SELECT %1, %1, SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, "
+                         "VALOR FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE "
+                         "WHERE ID_TITULO_PAGAR_MODALIDADE = %2")
+                     .arg(caso.run, caso.modalidade)})
+            .code,
+        0);
+    const Result r = RunHost({"pagamento", db, caso.run, "--dir", dir.path()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(r.out.trimmed().split("\n").back());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains("PECUARIA BOA VISTA"));  // the titles' own supplier
+    QList<QByteArray> linhas = bytes.split('\n');
+    ASSERT_EQ(linhas.takeLast(), "");
+    ASSERT_EQ(linhas.size(), 6);  // header, batch header, two details, batch trailer, trailer
+    for (QByteArray& l : linhas) {
+      ASSERT_TRUE(l.endsWith('\r'));
+      l.chop(1);
+      EXPECT_EQ(l.size(), 240);
+    }
+    for (const Campo& c : caso.campos) {
+      SCOPED_TRACE(c.valor);
+      const QByteArray& l = linhas[c.linha];
+      EXPECT_EQ(l.mid(7, 1) + l.mid(13, 1), QByteArray("3") + c.segmento);
+      EXPECT_EQ(l.mid(c.posicao - 1, qstrlen(c.valor)), c.valor);
+    }
+    EXPECT_EQ(RunHost({"sql", db,
+                       QString("select SITUACAO from KAPRO_FIN.PAGAMENTO_ELETRONICO "
+                               "where SEQUENCIAL_PAGAMENTO = %1")
+                           .arg(caso.run)})
+                  .out,
+              "SITUACAO\nE\n");
+  }
+}
+
 // Runs a tool of the machine (poppler, zbar) and returns what it prints.
 QString Ferramenta(const QString& programa, const QStringList& args) {
   QProcess process;

@@ -15,6 +15,7 @@
 #include "core/kapro_util.h"
 #include "core/textfile.h"
 #include "database/loader.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -978,6 +979,238 @@ TEST_F(Modalidades, ContaDigitadaPelaLinhaDigitavel) {
   EXPECT_EQ(recusa,
             "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor "
             "verifique.");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The boleto page's searches: the bar-code type needs the boleto's bank first; the bank picked
+// runs the bank's exit (its name and default type), the type search lists that bank's types.
+TEST_F(Modalidades, PesquisasDeBancoETipoDoBoleto) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, "
+      "CODIGO_BARRA_PADRAO) VALUES (9291, 237, 'Bradesco - Carteira 09', 0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, TIPO, "
+      "ORDEM, NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO) VALUES (9291, 9291, 0, 1, "
+      "'NOSSO_NUMERO', 'Nosso Número', 26, 11)");
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  int semBancoAbriu = 0;
+  std::string nomeBanco, listados;
+  double tipoPadrao = 0, tipoEscolhido = 0;
+  int linhasGrade = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(237);
+    f.DBEdit2Exit();
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p);
+    f.FormaLancamentoChange(*p, 6);  // 31 - titles of other banks
+    p->TipoCodBar->setFocus();       // leaving the modality bank's edit runs its exit first
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+    {
+      ui::ModalRunner nenhum;
+      nenhum.SetFallback([&](QWidget* dlg) {
+        if (!dynamic_cast<TF_PesquisaGlobal*>(dlg)) return;
+        ++semBancoAbriu;
+        dlg->close();
+      });
+      p->PsqTipoCodBar->Click();
+    }
+    {
+      ui::ModalRunner banco;
+      banco.Then([&](QWidget* dlg) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+        ASSERT_TRUE(pesquisa);
+        pesquisa->Word_Search->SetText("bradesco");
+        pesquisa->B_Pesquisa->Click();
+        pesquisa->B_OK->Click();
+      });
+      p->PsqBancoTitulo->Click();
+    }
+    nomeBanco = p->NomeBancoTitulo->text().toStdString();
+    tipoPadrao = m.FieldByName("ID_TIPO_CODBAR").AsFloat();
+    {
+      ui::ModalRunner tipo;
+      tipo.Then([&](QWidget* dlg) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+        ASSERT_TRUE(pesquisa);
+        for (pesquisa->Query.First(); !pesquisa->Query.Eof(); pesquisa->Query.Next())
+          listados += pesquisa->Query.Fields(1).AsString() + ";";
+        pesquisa->Query.Locate("Código", {Variant(9291.0)});
+        pesquisa->B_OK->Click();
+      });
+      p->PsqTipoCodBar->Click();
+    }
+    tipoEscolhido = m.FieldByName("ID_TIPO_CODBAR").AsFloat();
+    linhasGrade = f.Q_Grid.RecordCount();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(semBancoAbriu, 0);
+  EXPECT_EQ(nomeBanco, "Banco Bradesco S.A.");
+  EXPECT_EQ(tipoPadrao, 9201);
+  EXPECT_EQ(listados, "9201;9291;");
+  EXPECT_EQ(tipoEscolhido, 9291);
+  EXPECT_EQ(linhasGrade, 1);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Citibank: the branch searched in its fixed list and named beside its edit; the administrative
+// cheque keeps the branch, every other payment form clears it with the INSS code and purpose.
+TEST_F(Modalidades, FilialDoCitibank) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  int listadas = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(745);
+    f.DBEdit2Exit();
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p);
+    auto estado = [&] {
+      obtido.push_back(m.FieldByName("MODALIDADE_PAGAMENTO").AsString() + "/" +
+                       m.FieldByName("CODIGO_FILIAL").AsString() + "/" +
+                       f.lblFilialCitiBank->text().toStdString() + "/" +
+                       m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+                       m.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString());
+    };
+    f.FormaLancamentoChange(*p, 2);  // 073 - administrative cheque
+    {
+      ui::ModalRunner filial;
+      filial.Then([&](QWidget* dlg) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+        ASSERT_TRUE(pesquisa);
+        listadas = pesquisa->Query.RecordCount();
+        pesquisa->Query.Locate("Código", {Variant("004")});
+        pesquisa->B_OK->Click();
+      });
+      f.psqFilialCitiBank->Click();
+    }
+    f.dbeFilialCitiBankExit();
+    estado();
+    m.FieldByName("FINALIDADE_DOC").SetAsString("20");
+    f.FormaLancamentoChange(*p, 2);
+    estado();
+    f.FormaLancamentoChange(*p, 0);  // 071 - DOC COMPE
+    estado();
+    m.FieldByName("CODIGO_FILIAL").SetAsString("999");
+    f.dbeFilialCitiBankExit();
+    estado();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(listadas, 11);
+  // The first choice's "F" gives way to the supplier's type, the screen rules filling the new
+  // row's favoured party.
+  EXPECT_EQ(obtido, (std::vector<std::string>{"073/004/CAMPINAS//J", "073/004/CAMPINAS//F",
+                                              "071////F", "071/999///F"}));
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The account bank's exit: Banrisul and Sicoob refuse an unknown bank with a message, the other
+// pages (Sofisa here) only leave the bank's name empty.
+TEST_F(Modalidades, BancoDaContaDesconhecido) {
+  struct Caso {
+    double banco;
+    const char *aba, *codigo, *nome;
+    size_t mensagens;
+  };
+  const Caso casos[] = {{41, "tabBanrisul", "999", "", 1},
+                        {41, "tabBanrisul", "237", "Banco Bradesco S.A.", 0},
+                        {41, "tabBanrisul", "", "", 0},
+                        {756, "TbSSicoob", "999", "", 1},
+                        {637, "tabSofisa", "999", "", 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.aba) + " " + c.codigo);
+    auto lista = Lista(9111);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    const size_t antes = dialogs_.Messages().size();
+    std::string nome = "?";
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(c.banco);
+      f.DBEdit2Exit();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      f.FormaLancamentoChange(*p, 0);  // 01 - credit to an account
+      m.FieldByName("BANCO_CREDITO").SetAsString("antigo");
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.codigo);
+      auto* banco = p->Credito->findChild<ui::DBEdit*>(QString("dbeCodBancoForn") + c.aba);
+      ASSERT_TRUE(banco);
+      banco->OnExit();
+      nome = m.FieldByName("BANCO_CREDITO").AsString();
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(nome, std::string(c.codigo).empty() ? "antigo" : c.nome);
+    ASSERT_EQ(dialogs_.Messages().size() - antes, c.mensagens);
+    if (c.mensagens) {
+      EXPECT_EQ(UltimaMensagem(), "Banco do Fornecedor não Localizado! Por favor, verifique!");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// A title paid to a favoured party (9101) shows the account and favoured party read-only on
+// every page; a title without one (9111) leaves them open.
+TEST_F(Modalidades, FavorecidoDoTituloSomenteLeitura) {
+  for (const auto& [titulo, trava] : {std::pair{9101.0, true}, std::pair{9111.0, false}}) {
+    SCOPED_TRACE(titulo);
+    auto lista = Lista(titulo);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    int travados = 0, abertos = 0, pessoas = 0;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      for (QWidget* w2 : f.PageControl1->findChildren<QWidget*>()) {
+        auto* e = dynamic_cast<ui::DBEdit*>(w2);
+        if (!e) continue;
+        const std::string campo = e->Link.FieldName();
+        if (campo == "CONTA_CORRENTE_FORNECEDOR" || campo == "CNPJ_CPF_FAVORECIDO")
+          ++(e->ReadOnly() ? travados : abertos);
+      }
+      for (QWidget* w2 : f.PageControl1->findChildren<QWidget*>())
+        if (auto* r = dynamic_cast<ui::DBRadioGroup*>(w2);
+            r && r->Link.FieldName() == "TIPO_PESSOA_FAVORECIDO" && r->ReadOnly() == trava)
+          ++pessoas;
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_GT(trava ? travados : abertos, 10);
+    EXPECT_EQ(trava ? abertos : travados, 0);
+    EXPECT_GT(pessoas, 10);
+  }
 }
 
 }  // namespace
