@@ -8,12 +8,12 @@ namespace {
 using RegrasFiscaisTest = DatabaseTest;
 
 TEST_F(RegrasFiscaisTest, MonophasicSituationsAndSubstitutionCodes) {
-  conn().ExecSQL(
-      "CREATE TABLE KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA VARCHAR2(5), "
-      "TRIBUTACAO_MONOFASICA NUMBER(1))");
   for (auto [codigo, flag] : {std::pair{"061", Variant(1)}, std::pair{"060", Variant(1)},
                               std::pair{"161", Variant::Null()}, std::pair{"02", Variant(1)}})
-    conn().ExecSQL("INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA VALUES (:1, :2)", {codigo, flag});
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+        "TRIBUTACAO_MONOFASICA) VALUES (:1, :2)",
+        {codigo, flag});
   EXPECT_TRUE(SituacaoTributariaMonofasica(conn(), "061"));
   EXPECT_FALSE(SituacaoTributariaMonofasica(conn(), "060"));
   EXPECT_FALSE(SituacaoTributariaMonofasica(conn(), "161"));  // flag Null
