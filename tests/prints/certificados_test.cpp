@@ -36,6 +36,26 @@ const ExportEntry kExports[] = {
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoKelmar>)},
     {"ex_impressao_certificado_sanitario_ferlux",
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoFerlux>)},
+    {"ex_impressao_certificado_sanitario_dunaxe_lenfar",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoDunaxeLenfar>)},
+    {"ex_impressao_certificado_sanitario_dunaxe_morvel",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoDunaxeMorvel>)},
+    {"ex_ImpressaoCertificadoSanitarioDunaxeQuindo",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoDunaxeQuindo>)},
+    {"ex_impressao_certificado_sanitario_vinsor",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoVinsor>)},
+    {"ex_impressao_certificado_sanitario_polvanenorte",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoPolvaneNorte>)},
+    {"ex_impressao_certificado_sanitario_corvela",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoCorvela>)},
+    {"ex_impressao_certificado_sanitario_gelvaro",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoGelvaro>)},
+    {"ex_impressao_certificado_sanitario_avulso_daltor",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoDaltor>)},
+    {"ex_impressao_certificado_sanitario_ruvon_alimentos",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoRuvon>)},
+    {"ex_impressao_certificado_sanitario_yrcano",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoYrcano>)},
     {"ex_impressao_guia_transito_cambrel", reinterpret_cast<void*>(&Rotina<ImprimeGuiaCambrel>)},
     {"ex_impressao_guia_transito_quindo", reinterpret_cast<void*>(&Rotina<ImprimeGuiaQuindo>)},
     {"ex_impressao_guia_transito_polvane", reinterpret_cast<void*>(&Rotina<ImprimeGuiaPolvane>)},
@@ -57,6 +77,16 @@ const RegistraRotinaConfigurada kRotinas[] = {
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_senvoro"},
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_kelmar"},
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_ferlux"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe_lenfar"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe_morvel"},
+    {TipoRotina::CertificadoSanitario, "ex_ImpressaoCertificadoSanitarioDunaxeQuindo"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_vinsor"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_polvanenorte"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_corvela"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_gelvaro"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_avulso_daltor"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_ruvon_alimentos"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_yrcano"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_cambrel"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_quindo"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_polvane"},
@@ -149,6 +179,54 @@ TEST_F(Certificados, GoldenPage) {
                                        "tests/prints/golden/certificados/dunaxe_7001.txt"));
   EXPECT_EQ(form->RDprint1.TamanhoQteLPP, print::TLinha::Oito);
   EXPECT_EQ(form->RDprint1.FonteTamanhoPadrao, print::TSize::S20cpp);
+}
+
+// Every certificate layout and the Dunaxe guides on the invoice of edible goods (and, where a
+// layout has a second form, on the one of inedible goods), each page written out by hand.
+TEST_F(Certificados, EveryLayoutGoldenPage) {
+  struct Caso {
+    const char* rotina;
+    int documento;  // 1 certificate, 0 transit guide
+    double sequencial, numero;
+    const char* pagina;
+  };
+  const Caso casos[] = {
+      {"ex_impressao_certificado_sanitario_dunaxe", 1, 7004, 883, "dunaxe_7004"},
+      {"ex_impressao_certificado_sanitario_dunaxe_lenfar", 1, 7001, 880, "dunaxe_lenfar_7001"},
+      {"ex_impressao_certificado_sanitario_dunaxe_morvel", 1, 7001, 880, "dunaxe_morvel_7001"},
+      {"ex_ImpressaoCertificadoSanitarioDunaxeQuindo", 1, 7001, 880, "dunaxe_7001"},
+      {"ex_impressao_certificado_sanitario_vinsor", 1, 7001, 880, "vinsor_7001"},
+      {"ex_impressao_certificado_sanitario_vinsor", 1, 7004, 883, "vinsor_7004"},
+      {"ex_impressao_certificado_sanitario_polvanenorte", 1, 7001, 880, "polvanenorte_7001"},
+      {"ex_impressao_certificado_sanitario_sulmaro", 1, 7001, 880, "sulmaro_7001"},
+      {"ex_impressao_certificado_sanitario_corvela", 1, 7001, 880, "corvela_7001"},
+      {"ex_impressao_certificado_sanitario_gelvaro", 1, 7001, 880, "gelvaro_7001"},
+      {"ex_impressao_certificado_sanitario_kelmar", 1, 7001, 880, "kelmar_7001"},
+      {"ex_impressao_certificado_sanitario_kelmar", 1, 7004, 883, "kelmar_7004"},
+      {"ex_impressao_certificado_sanitario_avulso_daltor", 1, 7001, 880, "daltor_7001"},
+      {"ex_impressao_certificado_sanitario_ruvon_alimentos", 1, 7001, 880, "ruvon_7001"},
+      {"ex_impressao_certificado_sanitario_yrcano", 1, 7001, 880, "yrcano_7001"},
+      {"ex_impressao_certificado_sanitario_ferlux", 1, 7001, 880, "ferlux_7001"},
+      {"ex_impressao_guia_transito_dunaxe", 0, 7004, 883, "guia_dunaxe_7004"},
+      {"ex_impressao_guia_transito_dunaxe_lenfar", 0, 7001, 880, "guia_dunaxe_lenfar_7001"},
+      {"ex_ImpressaoGuiaTransitoDunaxeQuindo", 0, 7001, 880, "guia_dunaxe_quindo_7001"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pagina);
+    // The guides print series "1" as "3" (Quindo as typed); the certificates take series 2.
+    conn->ExecSQL(std::string("UPDATE KAPRO_VEN.PARAMETROS SET SERIE_CERTIFICADO = '") +
+                  (c.documento == 0 ? "1" : "2") + "'");
+    (c.documento == 0 ? Guia(c.rotina) : Configura(c.rotina));
+    servicos->printed.clear();
+    servicos->previewed.clear();
+    Imprime(c.sequencial, c.numero, {}, c.documento);
+    // Sulmaro switches the preview on.
+    const auto& trabalhos = servicos->printed.empty() ? servicos->previewed : servicos->printed;
+    ASSERT_EQ(trabalhos.size(), 1u);
+    EXPECT_TRUE(print::MatchesGolden(trabalhos[0].Text(), std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                                              "tests/prints/golden/certificados" /
+                                                              (std::string(c.pagina) + ".txt")));
+  }
 }
 
 // The body area of layout A (lines 16 to 33) over pages: product lines, filler rows and the
