@@ -330,7 +330,9 @@ void ImprimeCertificadoVinsor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
 
 void ImprimeGuiaCambrel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
   form.RDprint1.TamanhoQteLPP = print::TLinha::Oito;
-  form.RDprint1.TamanhoQteLinhas = 48;
+  // The form is 48 lines long but its place-and-date row stands on line 49: the page takes
+  // that line too rather than lose it.
+  form.RDprint1.TamanhoQteLinhas = 49;
   Imprime(form, kGuiaCambrel, kGuiaCambrel);
 }
 void ImprimeGuiaQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {

@@ -57,6 +57,12 @@ const ExportEntry kExports[] = {
     {"ex_impressao_certificado_sanitario_yrcano",
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoYrcano>)},
     {"ex_impressao_guia_transito_cambrel", reinterpret_cast<void*>(&Rotina<ImprimeGuiaCambrel>)},
+    {"ex_impressao_guia_transito_avulso_daltor",
+     reinterpret_cast<void*>(&Rotina<ImprimeGuiaDaltor>)},
+    {"ex_impressao_guia_transito_ruvon_alimentos",
+     reinterpret_cast<void*>(&Rotina<ImprimeGuiaRuvon>)},
+    {"ex_impressao_guia_transito_yrcano", reinterpret_cast<void*>(&Rotina<ImprimeGuiaYrcano>)},
+    {"ex_impressao_guia_transito_astrel", reinterpret_cast<void*>(&Rotina<ImprimeGuiaAstrel>)},
     {"ex_impressao_guia_transito_quindo", reinterpret_cast<void*>(&Rotina<ImprimeGuiaQuindo>)},
     {"ex_impressao_guia_transito_polvane", reinterpret_cast<void*>(&Rotina<ImprimeGuiaPolvane>)},
     {"ex_ImpressaoGuiaTransitoKelmar", reinterpret_cast<void*>(&Rotina<ImprimeGuiaKelmar>)},
@@ -88,6 +94,10 @@ const RegistraRotinaConfigurada kRotinas[] = {
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_ruvon_alimentos"},
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_yrcano"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_cambrel"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_avulso_daltor"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_ruvon_alimentos"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_yrcano"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_astrel"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_quindo"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_polvane"},
     {TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoKelmar"},
@@ -181,14 +191,16 @@ TEST_F(Certificados, GoldenPage) {
   EXPECT_EQ(form->RDprint1.FonteTamanhoPadrao, print::TSize::S20cpp);
 }
 
-// Every certificate layout and the Dunaxe guides on the invoice of edible goods (and, where a
-// layout has a second form, on the one of inedible goods), each page written out by hand.
+// Every certificate and transit-guide layout on the invoice of edible goods (and, where a layout
+// has a second form, on the one of inedible goods), each page written out by hand; series "1"
+// where a guide prints it as "3" (Cambrel's as typed).
 TEST_F(Certificados, EveryLayoutGoldenPage) {
   struct Caso {
     const char* rotina;
     int documento;  // 1 certificate, 0 transit guide
     double sequencial, numero;
     const char* pagina;
+    const char* serie = "2";
   };
   const Caso casos[] = {
       {"ex_impressao_certificado_sanitario_dunaxe", 1, 7004, 883, "dunaxe_7004"},
@@ -207,15 +219,26 @@ TEST_F(Certificados, EveryLayoutGoldenPage) {
       {"ex_impressao_certificado_sanitario_ruvon_alimentos", 1, 7001, 880, "ruvon_7001"},
       {"ex_impressao_certificado_sanitario_yrcano", 1, 7001, 880, "yrcano_7001"},
       {"ex_impressao_certificado_sanitario_ferlux", 1, 7001, 880, "ferlux_7001"},
-      {"ex_impressao_guia_transito_dunaxe", 0, 7004, 883, "guia_dunaxe_7004"},
-      {"ex_impressao_guia_transito_dunaxe_lenfar", 0, 7001, 880, "guia_dunaxe_lenfar_7001"},
-      {"ex_ImpressaoGuiaTransitoDunaxeQuindo", 0, 7001, 880, "guia_dunaxe_quindo_7001"},
+      {"ex_impressao_guia_transito_dunaxe", 0, 7004, 883, "guia_dunaxe_7004", "1"},
+      {"ex_impressao_guia_transito_dunaxe_lenfar", 0, 7001, 880, "guia_dunaxe_lenfar_7001", "1"},
+      {"ex_ImpressaoGuiaTransitoDunaxeQuindo", 0, 7001, 880, "guia_dunaxe_quindo_7001", "1"},
+      {"ex_impressao_guia_transito_cambrel", 0, 7001, 880, "guia_cambrel_7001", "1"},
+      {"ex_impressao_guia_transito_quindo", 0, 7001, 880, "guia_quindo_7001", "1"},
+      {"ex_impressao_guia_transito_quindo", 0, 7004, 883, "guia_quindo_7004", "1"},
+      {"ex_impressao_guia_transito_polvane", 0, 7001, 880, "guia_polvane_7001"},
+      {"ex_impressao_guia_transito_senvoro", 0, 7001, 880, "guia_senvoro_7001"},
+      {"ex_impressao_guia_transito_avulso_daltor", 0, 7001, 880, "guia_daltor_7001"},
+      {"ex_impressao_guia_transito_avulso_daltor", 0, 7004, 883, "guia_daltor_7004"},
+      {"ex_impressao_guia_transito_ruvon_alimentos", 0, 7001, 880, "guia_ruvon_7001"},
+      {"ex_impressao_guia_transito_yrcano", 0, 7001, 880, "yrcano_7001"},
+      {"ex_impressao_guia_transito_ventrel_merapo", 0, 7001, 880, "guia_ventrel_merapo_7001"},
+      {"ex_impressaoGuiaTransitoVentrel", 0, 7001, 880, "guia_ventrel_7001"},
+      {"ex_impressao_guia_transito_astrel", 0, 7001, 880, "guia_astrel_7001"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.pagina);
-    // The guides print series "1" as "3" (Quindo as typed); the certificates take series 2.
-    conn->ExecSQL(std::string("UPDATE KAPRO_VEN.PARAMETROS SET SERIE_CERTIFICADO = '") +
-                  (c.documento == 0 ? "1" : "2") + "'");
+    conn->ExecSQL(std::string("UPDATE KAPRO_VEN.PARAMETROS SET SERIE_CERTIFICADO = '") + c.serie +
+                  "'");
     (c.documento == 0 ? Guia(c.rotina) : Configura(c.rotina));
     servicos->printed.clear();
     servicos->previewed.clear();
@@ -547,7 +570,7 @@ TEST_F(Certificados, CompactPages) {
   EXPECT_EQ(l.at(16), "");
 }
 
-// The Cambrel guide (131-character rows from column 1 on a 48-line page at 8 lines per inch) and
+// The Cambrel guide (131-character rows from column 1 on a 49-line page at 8 lines per inch) and
 // the Quindo guide (product code and inspection number first; edible goods take the
 // observation right below their rows and one row of "x").
 TEST_F(Certificados, CambrelAndQuindoGuides) {
