@@ -173,6 +173,14 @@ std::string Valor(double v, int largura) {
   return CompletaEsquerda(FormatFloat(",0.00", v), largura);
 }
 
+// An observation row's value, kept as the title form typed it ("1.250,00"); empty is zero.
+double ValorObservacao(const std::string& texto) {
+  std::string digitos;
+  for (char c : RetiraEspacos(texto))
+    if (c != DefaultFormatSettings().ThousandSeparator) digitos += c;
+  return digitos.empty() ? 0 : StrToFloat(digitos);
+}
+
 // The special conditions, asked once per print command; a cancelled question keeps "5,00%".
 void CondicoesEspeciais(TF_Nota_Faturada& form) {
   if (form.VerificouCondEspeciais) return;
@@ -238,7 +246,8 @@ void ImprimeDuplicataHestral(db::Connection& conn, TF_Nota_Faturada& form) {
       rd.Imp(linha, 2, o.Texto("Observacao1"));
       rd.Imp(linha, 5, o.Texto("observacao2"));
       rd.Imp(linha, 13, o.Texto("observacao3"));
-      rd.Imp(linha, 17, CompletaEsquerda(FormatFloat("0.00", o.Numero("observacao4")), 10));
+      rd.Imp(linha, 17,
+             CompletaEsquerda(FormatFloat("0.00", ValorObservacao(o.Texto("observacao4"))), 10));
       ++linha;
     }
     if (!rd.Setup()) {

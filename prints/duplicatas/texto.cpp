@@ -26,7 +26,7 @@ constexpr const char* kSqlMarcaImpressa =
 // Valdemor's own rows: the titles of a collection species 'CA' and, once per installment of the
 // order's payment condition, the invoices without titles; the client's district too.
 constexpr const char* kSqlValdemor = R"SQL(
-SELECT * FROM (
+SELECT DUPLICATAS.* FROM (
 SELECT t.sequencial_titulo_receber, t.data_emissao, t.numero_titulo,
   CASE WHEN cfg.impressao_vencimento_fat = 'O' THEN t.data_vencimento_original
        ELSE t.data_vencimento END data_vencimento,

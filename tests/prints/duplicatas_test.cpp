@@ -54,6 +54,49 @@ TEST_F(Duplicatas, FerluxGoldenFile) {
   EXPECT_EQ(form->texto1, "oitocentos e cinquenta e oito reais");
 }
 
+// The other four layouts on the person's invoice, each written out by hand: the title of a
+// portfolio species, the client's billing address, a daily interest and an observation row.
+TEST_F(Duplicatas, EveryLayoutGoldenFile) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.AnswerInput(std::string("5,00%"));
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) "
+      "VALUES (9001, 'DUPLICATA EM CARTEIRA', 'CA')");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 9001, MORA_DIARIA = 1.25 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 500201");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET ENDERECO_COBRANCA = 'RUA SETE', NUMERO_COBRANCA = '45', "
+      "CIDADE_COBRANCA = 'UBERABA', UF_COBRANCA = 'MG' WHERE CODIGO_CLIENTE = 5102");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, "
+      "SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1, OBSERVACAO2, OBSERVACAO3, OBSERVACAO4) "
+      "VALUES (1, 500201, 'OB', 'PGTO', 'PARC', '1.250,50')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (9002, 'UBERABA', 'MG')");
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('38010000', 9002)");
+  const auto golden = [](const char* nome) {
+    return std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/prints/golden/duplicatas" / nome;
+  };
+
+  Prepara({5002});
+  ImprimeDuplicataSulmaro(*conn, *form);
+  EXPECT_TRUE(print::MatchesGolden(Arquivo(), golden("sulmaro_5002.txt")));
+  Prepara({5002});
+  ImprimeDuplicataValdemor(*conn, *form);
+  EXPECT_TRUE(print::MatchesGolden(Arquivo(), golden("valdemor_5002.txt")));
+  conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET SITUACAO_DUPLICATA = 'G'");
+  Prepara({5002});
+  ImprimeDuplicataHestral(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_TRUE(print::MatchesGolden(servicos->printed[0].Text(), golden("hestral_5002.txt")));
+  Prepara({5002});
+  ImprimeDuplicataCalvento(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 2u);
+  EXPECT_TRUE(print::MatchesGolden(servicos->printed[1].Text(), golden("calvento_5002.txt")));
+}
+
 // Five titles give 5 x 36 + 1 lines, each form opening with condensed print; Sulmaro's and
 // Valdemor's lines; Valdemor marks nothing.
 TEST_F(Duplicatas, FormsOfTheThreeLayouts) {
