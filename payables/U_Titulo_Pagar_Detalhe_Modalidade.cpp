@@ -18,6 +18,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/modalidade_pagamento.h"
+#include "payables/regras_modalidade.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -392,7 +393,15 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       for (const char* c :
            {"VALOR_RECEITA_BRUTA_ACUMULADA", "PAGAMENTO_FGTS", "VALOR_OUTRAS_ENTIDADES"})
         m.FieldByName(c).SetAsFloat(0);
-      m.FieldByName("VALOR").SetValue(Titulo().FieldByName("VALOR").Value());
+      m.FieldByName("VALOR").SetAsFloat(
+          pagar::ValorNovaModalidade(Numero(Titulo().FieldByName("VALOR_ATUALIZADO")),
+                                     pagar::LeTotaisModalidade(conn_, detalhe_.Chave())));
+      const Variant conta = conn_.SelectValue(
+          "SELECT TIPO_CONTA FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",
+          {Titulo().FieldByName("CODIGO_FORNECEDOR").Value()});
+      m.FieldByName("TIPO_CONTA")
+          .SetAsString(!conta.IsNullOrEmpty() && RetiraEspacos(conta.AsString()) == "2" ? "2"
+                                                                                        : "1");
     };
   data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
 
@@ -1559,7 +1568,35 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
     }
   }
   SetaValorCampoBoleto(true);
+  ChecaAntesDeGravar();
   TF_DetailGrid2::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChecaAntesDeGravar() {
+  data::DataSet& m = *MainTable;
+  data::DataSet& t = Titulo();
+  pagar::ContextoModalidade c;
+  const Variant validar = LeConfiguracao(conn_, "validar_cnpj_cpf");
+  c.ValidarCnpjCpf = !validar.IsNullOrEmpty() && validar.AsFloat() == 1;
+  c.Editando = m.State() == data::DataSetState::Edit;
+  if (const Variant antigo = m.FieldByName("VALOR").OldValue();
+      c.Editando && !antigo.IsNullOrEmpty())
+    c.ValorAntigo = antigo.AsFloat();
+  c.ValorLiquido = Numero(t.FieldByName("VALOR_LIQUIDO"));
+  c.Valor = Numero(t.FieldByName("VALOR"));
+  c.ValorAberto = Numero(t.FieldByName("VALOR_ABERTO"));
+  c.ValorAtualizado = Numero(t.FieldByName("VALOR_ATUALIZADO"));
+  c.Totais = pagar::LeTotaisModalidade(conn_, detalhe_.Chave());
+  c.LeiautePagfor = leiaute_pagfor;
+  const std::optional<pagar::RecusaModalidade> r = pagar::ChecaModalidade(m, c);
+  if (!r) return;
+  ui::MessageDlg(r->Mensagem, r->Erro ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning,
+                 {ui::ModalResult::Ok});
+  QWidget* foco = nullptr;
+  if (r->Foco == "VALOR") foco = DBEditValor;
+  if (r->Foco == "MODALIDADE_PAGAMENTO" && PaginaDoBanco()) foco = PaginaDoBanco()->FormaLancamento;
+  if (foco && foco->isVisible() && foco->isEnabled()) foco->setFocus();
+  Abort();
 }
 
 namespace {

@@ -75,6 +75,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   std::vector<std::unique_ptr<Pagina>> Paginas;
   // The tab of the record's modality bank (and layout); nullptr for a bank without one.
   Pagina* PaginaDoBanco();
+  // The checks before the row is posted: a refusal shows its message, focuses its control and
+  // aborts the post.
+  void ChecaAntesDeGravar();
 
   ui::PageControl* PageControl1;
   ui::DBEdit* DBEdit2;  // CODIGO_BANCO_MODALIDADE

@@ -9,8 +9,10 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/kapro_util.h"
 #include "core/textfile.h"
@@ -21,6 +23,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/modalidade_pagamento.h"
+#include "payables/regras_modalidade.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/form_envio.h"
@@ -167,6 +170,211 @@ TEST(ChavePix, ChecagensDaChaveEDoBanrisul) {
                 " é obrigatório o campo \"CHAVE PIX\" prenchido! Por favor verifique");
   EXPECT_FALSE(pagar::ChecaPixBanrisul(true, "45", "05", ""));  // bank data: no key
   EXPECT_FALSE(pagar::ChecaPixBanrisul(false, "03", "", ""));
+}
+
+// The checks before a modality row is posted, each case on a fresh row: PIX keys and the
+// required fields of Bradesco and Itaú, the amount against the title's net value, the boleto's
+// amount, the same-bank forms, the favoured party's document and the paying bank's completion.
+TEST(ChecaModalidade, RecusasECompletamentos) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<const char*, Variant>> valores;
+    std::function<void(pagar::ContextoModalidade&)> contexto;
+    std::string recusa;  // "" accepted
+    bool erro = false;
+  };
+  const std::string pix = " são obrigatórios para a modalidade 45.\r\nFavor Verificar!";
+  // Bradesco paying by PIX key to a current account, 100,00 of a title of 1.000,00.
+  const std::vector<std::pair<const char*, Variant>> base = {
+      {"CODIGO_BANCO_MODALIDADE", Variant(237)},
+      {"MODALIDADE_PAGAMENTO", Variant("45")},
+      {"CODIGO_BANCO_FORNECEDOR", Variant("341")},
+      {"TIPO_CHAVE", Variant("04")},
+      {"CHAVE_PIX", Variant("ABC")},
+      {"TIPO_CONTA", Variant("1")},
+      {"FINALIDADE_DOC", Variant("01")},
+      {"VALOR", Variant(100.0)}};
+  const Caso casos[] = {
+      {"aceito", {}, nullptr, ""},
+      {"tipo sem chave",
+       {{"CHAVE_PIX", Variant("")}},
+       nullptr,
+       "O tipo de chave está marcado, necessário informar a chave pix."},
+      {"e-mail sem arroba",
+       {{"TIPO_CHAVE", Variant("02")}, {"CHAVE_PIX", Variant("fulano.com")}},
+       nullptr,
+       "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.",
+       true},
+      {"CPF/CNPJ de 12",
+       {{"TIPO_CHAVE", Variant("03")}, {"CHAVE_PIX", Variant("123456789012")}},
+       nullptr,
+       "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.",
+       true},
+      {"Bradesco sem tipo de conta",
+       {{"TIPO_CONTA", Variant("")}},
+       nullptr,
+       "Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço" + pix},
+      {"Itaú sem tipo de conta",
+       {{"CODIGO_BANCO_MODALIDADE", Variant(341)}, {"TIPO_CONTA", Variant("")}},
+       nullptr,
+       ""},
+      {"mais que o líquido",
+       {{"VALOR", Variant(150.0)}},
+       [](pagar::ContextoModalidade& c) { c.Totais.Lancado = 900; },
+       "O valor a pagar não pode ser maior que o valor do título!"},
+      {"só a diferença conta na alteração",
+       {{"VALOR", Variant(150.0)}},
+       [](pagar::ContextoModalidade& c) {
+         c.Editando = true;
+         c.ValorAntigo = 100;
+         c.Totais.Lancado = 950;
+       },
+       ""},
+      {"rejeitadas e baixadas não contam",
+       {{"VALOR", Variant(150.0)}},
+       [](pagar::ContextoModalidade& c) {
+         c.Totais.Lancado = 1900;
+         c.Totais.Rejeitado = 600;
+         c.Totais.Baixada = 450;
+       },
+       ""},
+      {"boleto do valor atualizado",
+       {{"MODALIDADE_PAGAMENTO", Variant("31")}, {"VALOR_DOCUMENTO", Variant(1012.5)}},
+       nullptr,
+       ""},
+      {"boleto de outro valor",
+       {{"MODALIDADE_PAGAMENTO", Variant("31")}, {"VALOR_DOCUMENTO", Variant(999.0)}},
+       nullptr,
+       "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do "
+       "Boleto. Verifique!"},
+      {"boleto do Santander não se compara",
+       {{"MODALIDADE_PAGAMENTO", Variant("31")},
+        {"CODIGO_BANCO_FORNECEDOR", Variant("33")},
+        {"VALOR_DOCUMENTO", Variant(999.0)}},
+       nullptr,
+       ""},
+      {"conta com traço no 31 do Bradesco",
+       {{"MODALIDADE_PAGAMENTO", Variant("31")},
+        {"CODIGO_BANCO_FORNECEDOR", Variant("237")},
+        {"CONTA_CORRENTE_FORNECEDOR", Variant("9876-5")}},
+       nullptr,
+       "Atenção! A Conta Corrente informada(9876-5) possui caracteres especiais. Verifique o "
+       "cadastro de Entidades!"},
+      {"sem banco",
+       {{"CODIGO_BANCO_MODALIDADE", Variant::Null()}},
+       nullptr,
+       "É necessário informar o Banco! ",
+       true},
+      {"Unibanco 03 para outro banco",
+       {{"CODIGO_BANCO_MODALIDADE", Variant(409)}, {"MODALIDADE_PAGAMENTO", Variant("03")}},
+       nullptr,
+       "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco "
+       "409-Unibanco!."},
+      {"Unibanco 03 no Unibanco",
+       {{"CODIGO_BANCO_MODALIDADE", Variant(409)},
+        {"MODALIDADE_PAGAMENTO", Variant("03")},
+        {"CODIGO_BANCO_FORNECEDOR", Variant("409")}},
+       nullptr,
+       ""},
+      {"HSBC crédito em conta de outro banco",
+       {{"CODIGO_BANCO_MODALIDADE", Variant(399)}, {"MODALIDADE_PAGAMENTO", Variant("01")}},
+       nullptr,
+       "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco"},
+      {"CNPJ inválido com a validação",
+       {{"CODIGO_BANCO_MODALIDADE", Variant(1)},
+        {"MODALIDADE_PAGAMENTO", Variant("01")},
+        {"TIPO_PESSOA_FAVORECIDO", Variant("J")},
+        {"CNPJ_CPF_FAVORECIDO", Variant("12345678000100")}},
+       [](pagar::ContextoModalidade& c) { c.ValidarCnpjCpf = true; },
+       "CNPJ do Favorecido inválido !",
+       true},
+      {"CNPJ inválido sem a validação",
+       {{"CODIGO_BANCO_MODALIDADE", Variant(1)},
+        {"MODALIDADE_PAGAMENTO", Variant("01")},
+        {"TIPO_PESSOA_FAVORECIDO", Variant("J")},
+        {"CNPJ_CPF_FAVORECIDO", Variant("12345678000100")}},
+       nullptr,
+       ""},
+      {"boleto CNAB 240 sem código de barras",
+       {{"MODALIDADE_PAGAMENTO", Variant("11")}},
+       [](pagar::ContextoModalidade& c) { c.LeiautePagfor = "CNAB 240"; },
+       "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.",
+       true},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    data::MemTable m;
+    for (const char* c :
+         {"CODIGO_BANCO_FORNECEDOR", "MODALIDADE_PAGAMENTO", "FINALIDADE_DOC", "TIPO_CHAVE",
+          "CHAVE_PIX", "TIPO_CONTA", "PIX_QRCODE", "RAZAO_SOCIAL_FAVORECIDO", "CNPJ_CPF_FAVORECIDO",
+          "TIPO_PESSOA_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+          "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "CODIGO_BARRA_BOLETO",
+          "NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS"})
+      m.AddFieldDef(c, data::FieldType::String, 60);
+    for (const char* c : {"CODIGO_BANCO_MODALIDADE", "VALOR", "VALOR_DOCUMENTO", "CODIGO_BANCO",
+                          "ID_PARAMETRO_PAGAMENTO_INSS"})
+      m.AddFieldDef(c, data::FieldType::Float);
+    for (const char* c : {"DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"})
+      m.AddFieldDef(c, data::FieldType::Date);
+    m.CreateDataSet();
+    m.Append();
+    for (const auto& [c, v] : base) m.FieldByName(c).SetValue(v);
+    for (const auto& [c, v] : caso.valores) m.FieldByName(c).SetValue(v);
+    pagar::ContextoModalidade c;
+    c.ValorLiquido = 1000;
+    c.Valor = 1000;
+    c.ValorAberto = 1000;
+    c.ValorAtualizado = 1012.5;
+    if (caso.contexto) caso.contexto(c);
+    const auto r = pagar::ChecaModalidade(m, c);
+    EXPECT_EQ(r ? r->Mensagem : std::string(), caso.recusa);
+    if (r) {
+      EXPECT_EQ(r->Erro, caso.erro);
+    }
+  }
+}
+
+// What an accepted row is completed with: the PIX account type in two digits, Bradesco's form
+// 31 account digits, Sicoob's boleto bank and its tax fields cleared.
+TEST(ChecaModalidade, CompletaALinha) {
+  data::MemTable m;
+  for (const char* c :
+       {"CODIGO_BANCO_FORNECEDOR", "MODALIDADE_PAGAMENTO", "TIPO_CONTA", "TIPO_CHAVE", "CHAVE_PIX",
+        "FINALIDADE_DOC", "CONTA_CORRENTE_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+        "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "NUMERO_REFERENCIA_TRIBUTO"})
+    m.AddFieldDef(c, data::FieldType::String, 60);
+  for (const char* c : {"CODIGO_BANCO_MODALIDADE", "VALOR", "VALOR_DOCUMENTO", "CODIGO_BANCO"})
+    m.AddFieldDef(c, data::FieldType::Float);
+  m.CreateDataSet();
+  pagar::ContextoModalidade c;
+  c.ValorLiquido = 1000;
+  auto linha = [&m](std::vector<std::pair<const char*, Variant>> valores) {
+    if (m.State() != data::DataSetState::Browse) m.Cancel();
+    m.Append();
+    for (const auto& [coluna, v] : valores) m.FieldByName(coluna).SetValue(v);
+  };
+  linha({{"CODIGO_BANCO_MODALIDADE", Variant(341)},
+         {"MODALIDADE_PAGAMENTO", Variant("45")},
+         {"TIPO_CHAVE", Variant("04")},
+         {"CHAVE_PIX", Variant("X")},
+         {"FINALIDADE_DOC", Variant("01")},
+         {"TIPO_CONTA", Variant("2")}});
+  EXPECT_FALSE(pagar::ChecaModalidade(m, c));
+  EXPECT_EQ(m.FieldByName("TIPO_CONTA").AsString(), "02");
+  linha({{"CODIGO_BANCO_MODALIDADE", Variant(237)},
+         {"MODALIDADE_PAGAMENTO", Variant("31")},
+         {"CODIGO_BANCO_FORNECEDOR", Variant("237")},
+         {"CODIGO_AGENCIA_FORNECEDOR", Variant("1234")},
+         {"CONTA_CORRENTE_FORNECEDOR", Variant("98765")}});
+  EXPECT_FALSE(pagar::ChecaModalidade(m, c));
+  EXPECT_EQ(m.FieldByName("DIGITO_AGENCIA_FORNECEDOR").AsString(), DigitoModulo11Peso7("1234"));
+  EXPECT_EQ(m.FieldByName("DIGITO_CONTA_FORNECEDOR").AsString(), DigitoModulo11Peso7("98765"));
+  linha({{"CODIGO_BANCO_MODALIDADE", Variant(756)},
+         {"MODALIDADE_PAGAMENTO", Variant("01")},
+         {"NUMERO_REFERENCIA_TRIBUTO", Variant("77")}});
+  EXPECT_FALSE(pagar::ChecaModalidade(m, c));
+  EXPECT_EQ(m.FieldByName("CODIGO_BANCO").AsFloat(), 756);
+  EXPECT_TRUE(m.FieldByName("NUMERO_REFERENCIA_TRIBUTO").IsNull());
 }
 
 // A pseudo-terminal pair: the reader opens `Nome`, the test writes to `Mestre`.
@@ -352,6 +560,12 @@ TEST_F(Modalidades, BoletoDigitadoELidoDoLeitorSerial) {
       "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, :E, 'S', :P, 19200, 7, 1.5, 'Ímpar', "
       "'Nenhum')",
       {Variant(NomeEstacao()), Variant(pty.Nome)});
+  // The boleto pays the whole title: its amount is the title's and no other modality covers it.
+  conn_->ExecSQL(
+      "DELETE FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9111");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR = 1250, VALOR_TITULO = 1250 "
+      "WHERE SEQUENCIAL_TITULO_PAGAR = 9111");
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
@@ -1180,6 +1394,40 @@ TEST_F(Modalidades, BancoDaContaDesconhecido) {
 
 namespace kapro {
 namespace {
+
+// The totals of a title's modalities: a rejected payment no longer covers the title, so a new
+// modality proposes the updated value again; a settled one stays covered. The new row takes the
+// supplier's account type.
+TEST_F(Modalidades, TotaisDasModalidadesENovaLinha) {
+  auto lista = Lista(9111);  // modality 9208 of 6.000,00
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  pagar::TotaisModalidade t = pagar::LeTotaisModalidade(*conn_, 9111);
+  EXPECT_DOUBLE_EQ(t.Lancado, 6000);
+  EXPECT_DOUBLE_EQ(t.Total(), 6000);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
+      "SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, "
+      "VALOR_PAGAMENTO, RETORNO) VALUES (9901, 9901, 9111, 9208, 6000, 'R')");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET TIPO_CONTA = '2' WHERE CODIGO_FORNECEDOR = 9001");
+  t = pagar::LeTotaisModalidade(*conn_, 9111);
+  EXPECT_DOUBLE_EQ(t.Rejeitado, 6000);
+  EXPECT_DOUBLE_EQ(t.Total(), 0);
+  const double atualizado = d.Lista().Q_TituloPagar.FieldByName("VALOR_ATUALIZADO").AsFloat();
+  d.Q_Titulo_Modalidade.Append();
+  EXPECT_DOUBLE_EQ(d.Q_Titulo_Modalidade.FieldByName("VALOR").AsFloat(), atualizado);
+  EXPECT_EQ(d.Q_Titulo_Modalidade.FieldByName("TIPO_CONTA").AsString(), "2");
+  d.Q_Titulo_Modalidade.Cancel();
+
+  conn_->ExecSQL(
+      "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_ITEM_PAGAMENTO = 9901");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.PAGAMENTO_TITULO SET ID_TITULO_PAGAR_MODALIDADE = 9208 WHERE "
+      "SEQUENCIAL_PAGAMENTO_TITULO = (SELECT MIN(SEQUENCIAL_PAGAMENTO_TITULO) FROM "
+      "KAPRO_FIN.PAGAMENTO_TITULO)");
+  t = pagar::LeTotaisModalidade(*conn_, 9111);
+  EXPECT_DOUBLE_EQ(t.Baixada, 6000);
+  EXPECT_DOUBLE_EQ(pagar::ValorNovaModalidade(6100, t), 6100);
+}
 
 // A title paid to a favoured party (9101) shows the account and favoured party read-only on
 // every page; a title without one (9111) leaves them open.

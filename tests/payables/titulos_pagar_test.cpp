@@ -857,10 +857,16 @@ TEST_F(Recibos, AbasDeHistoricoEImpressaoDoPagamento) {
   ASSERT_EQ(d.Q_ConversaoDestino.RecordCount(), 1);
   EXPECT_EQ(d.Q_ConversaoDestino.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 9111);
 
+  // A payment whose movement the statement reconciled carries the mark.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.MOVIMENTO_BANCARIO SET SITUACAO = 'C' WHERE SEQUENCIAL_MOVIMENTO_BANCARIO "
+      "IN (SELECT SEQUENCIAL_MOVIMENTO_BANCARIO FROM KAPRO_FIN.PAGAMENTO_TITULO WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9109)");
   abre(9109);
   ASSERT_EQ(d.Q_Baixa.RecordCount(), 2);
   EXPECT_EQ(d.Q_Baixa.FieldByName("DESCRICAO_TIPO_BAIXA").AsString(), "Cheque");
   EXPECT_EQ(d.Q_Baixa.FieldByName("DOCUMENTO").AsString(), "(CHQ) 104455");
+  EXPECT_EQ(d.Q_Baixa.FieldByName("CONCILIADO").AsString(), "*");
   // The print's summary follows the rows the currency panels show.
   d.PaineisMoeda();
   auto linha = [&](const char* nome, bool visivel) {
