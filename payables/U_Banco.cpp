@@ -956,6 +956,9 @@ TF_Banco::TF_Banco(db::Connection& conn, QWidget* owner)
 }
 
 TF_Banco::~TF_Banco() {
+  // The base's destruction closes the main table, a member of this form gone by then.
+  Q_Banco.Close();
+  MainTable = nullptr;
   DestroyControls();
 }
 
