@@ -943,22 +943,31 @@ TEST_F(Modalidades, BotaoLeitorConfiguraAPorta) {
   runner.Then([&](QWidget* w) {
     EXPECT_FALSE(f.ComPortLeitor.Aberto());  // no row for this workstation, no message
     EXPECT_TRUE(dialogs_.Messages().empty());
-    ui::ModalRunner dialogo;
-    dialogo.Then([&](QWidget* c) {
-      auto* l = dynamic_cast<TF_Configura_Leitor*>(c);
-      ASSERT_TRUE(l);
-      l->edtPorta->SetText(pty.Nome);
-      l->cbVelocidade->setCurrentText("4800");
-      l->B_OKClick();
-    });
-    dialogo.Then([&](QWidget* c) {
-      fechadaNoDialogo = !f.ComPortLeitor.Aberto();
-      dynamic_cast<TF_Configura_Leitor*>(c)->B_OKClick();
-    });
-    f.B_LeitorClick();
+    // One runner per showing of the settings: between the two the modality form is the modal
+    // window again, which a runner still waiting would take for the second showing.
+    {
+      ui::ModalRunner dialogo;
+      dialogo.Then([&](QWidget* c) {
+        auto* l = dynamic_cast<TF_Configura_Leitor*>(c);
+        ASSERT_TRUE(l);
+        l->edtPorta->SetText(pty.Nome);
+        l->cbVelocidade->setCurrentText("4800");
+        l->B_OKClick();
+      });
+      f.B_LeitorClick();
+    }
     EXPECT_TRUE(f.ComPortLeitor.Aberto());
     EXPECT_EQ(f.ComPortLeitor.Porta().baudRate(), 4800);
-    f.B_LeitorClick();
+    {
+      ui::ModalRunner dialogo;
+      dialogo.Then([&](QWidget* c) {
+        fechadaNoDialogo = !f.ComPortLeitor.Aberto();
+        auto* l = dynamic_cast<TF_Configura_Leitor*>(c);
+        ASSERT_TRUE(l);
+        l->B_OKClick();
+      });
+      f.B_LeitorClick();
+    }
     EXPECT_TRUE(f.ComPortLeitor.Aberto());
     rotulo = f.PaginaDoBanco()->LeitorTitulo->text().toStdString();
     Fecha(f, w);
