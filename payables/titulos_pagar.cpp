@@ -17,12 +17,14 @@ const NotaEntradaDoTitulo* NotaEntradaAberta = nullptr;
 
 namespace {
 
-// What is left of a title's value: less the rebate and the payments. The package rounds it
+// What is left of a title's value: less the rebate, the payments and the invoice payments
+// (abatements, compensations). The package rounds it
 // to cents and takes nothing below 0, so a title whose rest rounds to no cent has nothing
 // open; the test is written on the rest itself, and only a title with something open pays
 // for the rounding (the list works it out for every row).
 const char* const kResto =
-    "(COALESCE(T.VALOR, T.VALOR_TITULO, 0) - COALESCE(T.ABATIMENTO, 0) - COALESCE(PG.PAGO, 0))";
+    "(COALESCE(T.VALOR, T.VALOR_TITULO, 0) - COALESCE(T.ABATIMENTO, 0) - COALESCE(PG.PAGO, 0) - "
+    "COALESCE(PF.PAGO, 0))";
 const char* const kAberto =
     "CASE WHEN T.DATA_BAIXA IS NOT NULL OR @RESTO@ * 100 < 0.5 THEN 0\n"
     "  ELSE ROUND(@RESTO@ * 100) / 100 END";
@@ -199,8 +201,12 @@ const char* const kSqlLista =
     "  CCP.SEQUENCIAL_CONTA_CORRENTE = MP.SEQUENCIAL_CONTA_CORRENTE\n"
     "  LEFT JOIN KAPRO_FIN.AGENCIA AGP ON AGP.SEQUENCIAL_AGENCIA = CCP.SEQUENCIAL_AGENCIA\n"
     "  GROUP BY PP.SEQUENCIAL_TITULO_PAGAR) PG ON PG.SEQUENCIAL_TITULO_PAGAR =\n"
-    "  T.SEQUENCIAL_TITULO_PAGAR\n"  // The sales orders gathered only for the titles the list's
-                                     // blocks let through.
+    "  T.SEQUENCIAL_TITULO_PAGAR\n"
+    " LEFT JOIN (SELECT PFT.SEQUENCIAL_TITULO_PAGAR, SUM(PFT.VALOR_BRUTO) PAGO\n"
+    "  FROM KAPRO_FIN.PAGAMENTO_FATURA PFT GROUP BY PFT.SEQUENCIAL_TITULO_PAGAR) PF\n"
+    "  ON PF.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"  // The sales orders gathered
+                                                                     // only for the titles the
+                                                                     // list's blocks let through.
     " LEFT JOIN (SELECT OVR.SEQUENCIAL_TITULO_PAGAR, @LISTA_NUMERO_ORDEM_VENDA@ "
     "NUMERO_ORDEM_VENDA,\n"
     "  @LISTA_NUMERO_REFERENCIA_FRIGORIFICO@ NUMERO_REFERENCIA_FRIGORIFICO,\n"

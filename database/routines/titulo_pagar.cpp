@@ -16,11 +16,15 @@ double Centavos(double v) {
   return std::round(v * 100.0) / 100.0;
 }
 
-// What the title's payments settled, in the title's index.
+// What the title's payments and invoice payments (abatements, compensations) settled, in the
+// title's index.
+const char* const kSqlPago =
+    "NVL((SELECT SUM(P.VALOR) FROM KAPRO_FIN.PAGAMENTO_TITULO P WHERE "
+    "P.SEQUENCIAL_TITULO_PAGAR = :T), 0) + NVL((SELECT SUM(F.VALOR_BRUTO) FROM "
+    "KAPRO_FIN.PAGAMENTO_FATURA F WHERE F.SEQUENCIAL_TITULO_PAGAR = :T), 0)";
+
 double Pago(db::Connection& conn, const Variant& titulo) {
-  return Numero(conn.SelectValue(
-      "SELECT SUM(VALOR) FROM KAPRO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :T",
-      {titulo}));
+  return Numero(conn.SelectValue(std::string("SELECT ") + kSqlPago + " FROM DUAL", {titulo}));
 }
 
 // The value, the rebate, the fine, the daily interest, the due date and the settlement date.
@@ -32,10 +36,9 @@ struct Titulo {
 
 Titulo LeTitulo(db::Connection& conn, const Variant& chave) {
   auto st = conn.Prepare(
-      "SELECT NVL(VALOR, VALOR_TITULO), ABATIMENTO, MULTA, MORA_DIARIA, VALOR_JUROS, "
-      "NVL(DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO), DATA_BAIXA, (SELECT SUM(P.VALOR) FROM "
-      "KAPRO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = :T) "
-      "FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T");
+      std::string("SELECT NVL(VALOR, VALOR_TITULO), ABATIMENTO, MULTA, MORA_DIARIA, VALOR_JUROS, "
+                  "NVL(DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO), DATA_BAIXA, ") +
+      kSqlPago + " FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T");
   st->SetParam("T", chave);
   st->Execute();
   Titulo t;
@@ -78,9 +81,11 @@ void RegisterTituloPagar(db::Connection& conn) {
                            3,
                            [](db::RoutineCall& c) {
                              return Variant(Centavos(Numero(c.Conn.SelectValue(
-                                 "SELECT SUM(VALOR) FROM KAPRO_FIN.PAGAMENTO_TITULO WHERE "
-                                 "SEQUENCIAL_TITULO_PAGAR = :T "
-                                 "AND (DATA_PAGAMENTO IS NULL OR DATA_PAGAMENTO <= :DIA)",
+                                 "SELECT NVL((SELECT SUM(VALOR) FROM KAPRO_FIN.PAGAMENTO_TITULO "
+                                 "WHERE SEQUENCIAL_TITULO_PAGAR = :T AND (DATA_PAGAMENTO IS NULL "
+                                 "OR DATA_PAGAMENTO <= :DIA)), 0) + NVL((SELECT SUM(VALOR_BRUTO) "
+                                 "FROM KAPRO_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = "
+                                 ":T AND (DATA IS NULL OR DATA <= :DIA)), 0) FROM DUAL",
                                  {c.Arg(0), c.Arg(1)}))));
                            },
                            db::FieldType::Float)));

@@ -682,6 +682,15 @@ TEST_F(Recibos, PagamentosPorFaturaEEstornosNoHistoricoENoRecibo) {
   lista.Filtro = pagar::Filtro();
   lista.Filtro.Chave = 9106;
   lista.AbreTitulos();
+  // The approved invoice payment settles its part; the reversed payment and the one awaiting
+  // approval settle nothing.
+  const double aberto = lista.Q_TituloPagar.FieldByName("VALOR").AsFloat() -
+                        lista.Q_TituloPagar.FieldByName("ABATIMENTO").AsFloat() - 200;
+  EXPECT_DOUBLE_EQ(lista.Q_TituloPagar.FieldByName("VALOR_ABERTO").AsFloat(), aberto);
+  EXPECT_DOUBLE_EQ(
+      conn_->SelectValue("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(9106) FROM DUAL")
+          .AsFloat(),
+      aberto);
   d.AbreSubTabelas();
   std::vector<std::string> linhas;
   for (d.Q_Baixa.First(); !d.Q_Baixa.Eof(); d.Q_Baixa.Next())
