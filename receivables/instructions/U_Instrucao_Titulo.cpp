@@ -1235,6 +1235,20 @@ const RegistraForm kInstrucao("TF_Instrucao_Titulo", {},
                                 ui::ShowModal(&f);
                               });
 
+// The form in goods-return mode as the wizard's instruction step opens it: the returned order's
+// titles and the return's instruction, over a whole return of the goods-return stand-in.
+const RegistraForm kInstrucaoDevolucao(
+    "TF_Instrucao_Titulo_Devolucao", {"SEQUENCIAL_PEDIDO", "CODIGO_INSTRUCAO_COBRANCA"},
+    [](db::Connection& conn, const ArgumentosForm& a) {
+      TF_DevolucaoMercadoria retorno(conn);
+      const double pedido = ArgumentoNumero(a, "SEQUENCIAL_PEDIDO");
+      const double instrucao = ArgumentoNumero(a, "CODIGO_INSTRUCAO_COBRANCA");
+      retorno.Edit_Pedido->SetText(FormatFloat("0", pedido));
+      retorno.RadiveRadioGroup2->SetItemIndex(1);
+      retorno.Q_Parametros.codigo_instrucao_integral = instrucao;
+      AbreInstrucaoDevolucao(conn, retorno.Q_InstrucaoTitulo, pedido, instrucao, &retorno);
+    });
+
 }  // namespace
 
 }  // namespace kapro
