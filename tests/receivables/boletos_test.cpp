@@ -139,5 +139,27 @@ TEST_F(BoletosTitulo, TheDialogRefusesAShortJustificationAndABaseDateBeforeTheDu
   EXPECT_FALSE(d.rdgValorDocumento->isEnabled());
 }
 
+// The shown tool buttons stand side by side from the left, "Envia" only when the company
+// e-mails boletos, the separator before "Sair".
+TEST_F(BoletosTitulo, TheDialogsToolbarHasNoGap) {
+  for (int envia : {0, 1}) {
+    SCOPED_TRACE(envia);
+    conn->ExecSQL("UPDATE KAPRO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = :E", {Variant(envia)});
+    TF_Titulo_Receber_Novo_Detalhe_Boleto d(*conn, nullptr);
+    d.setSequencialTitulo(9101);
+    d.FormShow();
+    std::vector<QWidget*> esperados{d.B_Visualiza, d.B_Imprime};
+    if (envia == 1) esperados.push_back(d.B_Envia);
+    esperados.push_back(d.ToolButton1);
+    esperados.push_back(d.B_Sair);
+    EXPECT_EQ(d.B_Envia->isHidden(), envia == 0);
+    int esquerda = 0;
+    for (QWidget* w : esperados) {
+      EXPECT_EQ(w->x(), esquerda) << w->objectName().toStdString();
+      esquerda += w->width();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kapro
