@@ -161,5 +161,38 @@ TEST_F(BoletosTitulo, TheDialogsToolbarHasNoGap) {
   }
 }
 
+// "Envia": the same justification rule (its own text); the boleto issued once and mailed to the
+// client's entity through the company's notification process, a missing address reported.
+TEST_F(BoletosTitulo, TheDialogsEnviaIssuesOnceAndQueuesTheEmail) {
+  // The demo company mails boletos; the client's entity has no finance address at first.
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 9999 WHERE CODIGO_CLIENTE = 3001");
+  const auto notificacoes = [&] {
+    return Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO").AsInteger();
+  };
+  const int64_t antes = notificacoes();
+  TF_Titulo_Receber_Novo_Detalhe_Boleto d(*conn, nullptr);
+  d.setSequencialTitulo(9101);
+  d.FormShow();
+  d.habilitaOpcaoValorDocumento(false);
+  d.mmJustificativa->SetText("123456789");
+  d.B_EnviaClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "ATENÇÃO: Ajustificativa deverá conter ao menos dez (10) caracteres. Por favor "
+            "verifique.");
+  EXPECT_EQ(Boletos(9101), 0);
+  // No address: the boleto is made, the mail is not.
+  d.mmJustificativa->SetText("Enviar ao financeiro");
+  d.B_EnviaClick();
+  EXPECT_EQ(dialogos.Messages().back().text, "Falha ao gerar Notificação de Envio de E-mail.");
+  EXPECT_EQ(Boletos(9101), 1);
+  EXPECT_EQ(notificacoes(), antes);
+  // With the entity's finance addresses the boleto already made is mailed.
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 9001 WHERE CODIGO_CLIENTE = 3001");
+  d.B_EnviaClick();
+  EXPECT_EQ(dialogos.Messages().back().text, "Notificação de Envio de E-mail gerado com sucesso!");
+  EXPECT_EQ(Boletos(9101), 1);
+  EXPECT_EQ(notificacoes(), antes + 1);
+}
+
 }  // namespace
 }  // namespace kapro
