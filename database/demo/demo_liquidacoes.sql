@@ -1,7 +1,8 @@
 -- Settlements of client 1000 in the demo, for the settlement form's two tabs: 5901 partly paid
 -- in cash (600,00 of 1.450,00), 5902 partly paid by a post-dated cheque (1.000,00 of 2.380,60),
 -- and 5903 and 5904 converted into three promissory notes (5905 to 5907), the origins settled
--- by the conversion type. Every key is clear of the other demo files and of the sequences.
+-- by the conversion type; 5901 and 5902 also carry instructions not yet sent to the bank (a
+-- rebate and a new due date). Every key is clear of the other demo files and of the sequences.
 INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,
   CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, NUMERO_TITULO_BANCO, DATA_EMISSAO,
   DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, VALOR_RECEBIDO, DATA_BAIXA, CODIGO_TIPO_BAIXA,
@@ -56,3 +57,11 @@ INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, SEQUENC
   DATA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, USUARIO, DATA_CRIACAO, OBSERVACAO)
 SELECT 5902, 5903, 5202, TRUNC(SYSDATE) - 3, 1200.00, 1200.00, 0, 0, 0, 0, 'DEMO', TRUNC(SYSDATE) - 3, 'Conversão 5901' FROM DUAL
 UNION ALL SELECT 5903, 5904, 5202, TRUNC(SYSDATE) - 3, 600.00, 600.00, 0, 0, 0, 0, 'DEMO', TRUNC(SYSDATE) - 3, 'Conversão 5901' FROM DUAL;
+
+-- Instructions awaiting the next remittance.
+INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, CODIGO_INSTRUCAO_COBRANCA,
+  SEQUENCIAL_TITULO_RECEBER, DATA, DATA_CRIACAO, USUARIO, USUARIO_CRIACAO, COMPLEMENTO, OBSERVACAO)
+SELECT 5901, 4, 5901, TRUNC(SYSDATE) - 2, TRUNC(SYSDATE) - 2 + 0.4, 1, 'DEMO', '50,00',
+  'Abatimento combinado com o cliente pela avaria de uma caixa.' FROM DUAL
+UNION ALL SELECT 5902, 6, 5902, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) - 1 + 0.6, 1, 'DEMO',
+  TO_CHAR(TRUNC(SYSDATE) + 35, 'DD/MM/YYYY'), 'Prorrogação pedida pelo cliente.' FROM DUAL;
