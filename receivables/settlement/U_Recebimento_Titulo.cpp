@@ -460,8 +460,9 @@ void TF_Recebimento_Titulo::FormShow() {
     const int indiceTodas =
         todas == empresas_.end() ? 0 : static_cast<int>(todas - empresas_.begin());
     for (ui::ComboBox* c : {DBLookupComboBox1, DBLookupComboBox3}) {
-      if (c->count() == 0) c->SetItems(nomes);
-      if (c->ItemIndex() < 0) c->SetItemIndex(indiceTodas);
+      if (c->count() > 0) continue;
+      c->SetItems(nomes);
+      c->SetItemIndex(indiceTodas);
     }
   }
   b_executaClick();
