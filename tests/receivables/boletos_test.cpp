@@ -6,15 +6,20 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "boleto/bkCodigoBarra.h"
 #include "database/loader.h"
+#include "framework/app/form_registry.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 #include "tests/receivables/base_boletos.h"
@@ -192,6 +197,48 @@ TEST_F(BoletosTitulo, TheDialogsEnviaIssuesOnceAndQueuesTheEmail) {
   EXPECT_EQ(dialogos.Messages().back().text, "Notificação de Envio de E-mail gerado com sucesso!");
   EXPECT_EQ(Boletos(9101), 1);
   EXPECT_EQ(notificacoes(), antes + 1);
+}
+
+// The host's openers of the title's dialogs, each over the title's detail as its button opens
+// it; closing them writes nothing.
+TEST_F(BoletosTitulo, TheTitleDialogsOpenAloneOverTheTitle) {
+  const std::pair<const char*, std::function<bool(QWidget*)>> casos[] = {
+      {"TF_Titulo_Receber_Novo_Detalhe_Boleto",
+       [](QWidget* w) {
+         return dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto*>(w) != nullptr;
+       }},
+      {"TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar",
+       [](QWidget* w) {
+         return dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar*>(w) != nullptr;
+       }},
+      {"TF_Titulo_Receber_Novo_Detalhe_Instrucao",
+       [](QWidget* w) {
+         return dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Instrucao*>(w) != nullptr;
+       }},
+  };
+  for (const auto& [classe, eDele] : casos) {
+    SCOPED_TRACE(classe);
+    bool visto = false;
+    ui::ModalRunner runner;
+    runner.Then([&, eDele = eDele](QWidget* w) {
+      visto = eDele(w);
+      // The instruction's new row asks whether to save it: No.
+      if (dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Instrucao*>(w) != nullptr)
+        dialogos.Answer(ui::ModalResult::No);
+      w->close();
+    });
+    std::string erro;
+    EXPECT_EQ(AbreFormRegistrado(*conn, classe, {"SEQUENCIAL_TITULO_RECEBER=9101"},
+                                 [&](const std::string& m) { erro = m; }),
+              ResultadoAbertura::Aberto)
+        << erro;
+    EXPECT_TRUE(visto);
+  }
+  EXPECT_EQ(Boletos(9101), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
+                  "SEQUENCIAL_TITULO_RECEBER = 9101")
+                .AsInteger(),
+            0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <tuple>
 
+#include "framework/app/form_registry.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
@@ -316,6 +317,41 @@ TEST_F(TelaInstrucao, OrdenaPorColunaSemAninhar) {
   // The next rebuild starts again from the search, without the sort.
   form->Montar_SQL_Titulo();
   EXPECT_EQ(contagem("/* Clausula ORDER BY T */"), 0);
+}
+
+// The host's opener of the goods-return mode: the returned order's titles, the return's
+// instruction chosen, the search locked.
+TEST_F(TelaInstrucao, ModoDevolucaoAbertoSozinho) {
+  for (int titulo : {6101, 6104})
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (:T, :T, 7001)",
+        {Variant(titulo)});
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Instrucao_Titulo*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->devolucao);
+    EXPECT_EQ(f->Edit_Instrucao->Text(), "4");
+    EXPECT_EQ(f->Lb_Instrucao->text().toStdString(), "Concessão de Abatimento");
+    EXPECT_FALSE(f->B_Pesquisa->isEnabled());
+    std::vector<double> chaves;
+    for (f->Q_Titulo.First(); !f->Q_Titulo.Eof(); f->Q_Titulo.Next())
+      chaves.push_back(f->Q_Titulo.FieldByName("Chave").AsFloat());
+    std::sort(chaves.begin(), chaves.end());
+    EXPECT_EQ(chaves, (std::vector<double>{6101, 6104}));
+    visto = true;
+    f->close();
+  });
+  std::string erro;
+  EXPECT_EQ(AbreFormRegistrado(*base.Conn, "TF_Instrucao_Titulo_Devolucao",
+                               {"SEQUENCIAL_PEDIDO=7001", "CODIGO_INSTRUCAO_COBRANCA=4"},
+                               [&](const std::string& m) { erro = m; }),
+            ResultadoAbertura::Aberto)
+      << erro;
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(Instrucoes(), "");
 }
 
 TEST(TruncarInstrucao, ArredondaPelaTerceiraCasa) {
