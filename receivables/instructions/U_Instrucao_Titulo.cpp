@@ -1,6 +1,7 @@
 #include "receivables/instructions/U_Instrucao_Titulo.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QShortcut>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/C_EntryGrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
@@ -50,6 +52,43 @@ const char* const kSqlTitulo =
     "AND T.CODIGO_EMPRESA = DECODE(:EMPRESA, 0, T.CODIGO_EMPRESA, :EMPRESA) "
     "AND NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA) = DECODE(:CODIGO_EMPRESA_LOCAL, 0, "
     "NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA), :CODIGO_EMPRESA_LOCAL) ";
+
+// Open titles of a bank-remittance species and registered collection whose order travelled on
+// a closed load list, with no instruction sent to the bank yet.
+const char* const kSqlPastasFechadas =
+    "SELECT T.SEQUENCIAL_TITULO_RECEBER AS \"Chave\", T.NUMERO_TITULO AS \"Numero\", "
+    "T.CODIGO_EMPRESA AS \"Codigo Empresa\", E.CODIGO_ESPECIE AS \"Especie\", "
+    "SUBSTR(KAPRO_FIN.DESCRICAO_TITULO_RECEBER(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) AS "
+    "\"Favorecido\", T.DATA_VENCIMENTO AS \"Vencimento\", T.VALOR AS \"Valor\", "
+    "T.CODIGO_CLIENTE AS \"Codigo Cliente\", T.DATA_EMISSAO AS \"Data Emissão\", T.ORIGEM AS "
+    "\"Origem\", T.CODIGO_BANCO AS \"Codigo Banco\", T.ABATIMENTO AS \"Abatimento\", "
+    "T.NUMERO_TITULO_BANCO, T.SEQUENCIAL_BORDERO AS \"Borderô\", "
+    "KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) AS VALOR_ABERTO "
+    "FROM KAPRO_FIN.TITULO_RECEBER T "
+    "INNER JOIN KAPRO_FIN.ESPECIE_TITULO E ON E.CODIGO_ESPECIE = T.CODIGO_ESPECIE "
+    "INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+    "WHERE T.DATA_BAIXA IS NULL AND E.REMESSA_BANCARIA = 1 AND C.TIPO = 'CO' "
+    "AND T.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P) "
+    "AND T.CODIGO_EMPRESA = DECODE(:EMPRESA, 0, T.CODIGO_EMPRESA, :EMPRESA) "
+    "AND NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA) = DECODE(:CODIGO_EMPRESA_LOCAL, 0, "
+    "NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA), :CODIGO_EMPRESA_LOCAL) "
+    "AND EXISTS (SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER REL "
+    "INNER JOIN KAPRO_VEN.ITEM_ROMANEIO IRO ON IRO.SEQUENCIAL_PEDIDO = REL.SEQUENCIAL_PEDIDO "
+    "INNER JOIN KAPRO_VEN.ROMANEIO ROM ON ROM.SEQUENCIAL_ROMANEIO = IRO.SEQUENCIAL_ROMANEIO "
+    "WHERE REL.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND ROM.DATA_BAIXA IS NOT "
+    "NULL) "
+    "AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO ITI "
+    "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA ICO ON ICO.CODIGO_INSTRUCAO_COBRANCA = "
+    "ITI.CODIGO_INSTRUCAO_COBRANCA WHERE ITI.SEQUENCIAL_TITULO_RECEBER = "
+    "T.SEQUENCIAL_TITULO_RECEBER AND ICO.GERA_REMESSA = 1) ";
+
+const char* const kMarcaOrdem = "/* Clausula ORDER BY T */";
+
+// The hourglass while a list's text is built and opened.
+struct Ampulheta {
+  Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Ampulheta() { QApplication::restoreOverrideCursor(); }
+};
 
 const char* const kExcluiPendentes =
     "WHERE \"Chave\" NOT IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 6)";
@@ -211,7 +250,7 @@ void TF_Instrucao_Titulo_Detalhe::B_CancelaClick() {
 // "Instruções"
 
 TF_Instrucao_Titulo::TF_Instrucao_Titulo(db::Connection& conn, QWidget* owner)
-    : TF_Single_Form(owner), Q_Titulo(&conn), Q_Empresa(&conn), conn_(conn) {
+    : TF_Single_Form(owner), Q_Titulo(&conn), Q_Empresa(&conn), Q_Auxiliar(&conn), conn_(conn) {
   setObjectName("F_Instrucao_Titulo");
   SetCaption("Instruções");
   resize(1000, 640);
@@ -324,18 +363,47 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(db::Connection& conn, QWidget* owner)
           static_cast<QWidget*>(RadiveDateTimeEdit1), static_cast<QWidget*>(RadiveDateTimeEdit2)})
       w->setVisible(marcado);
     if (!marcado) return;
+    CheckBox2->setChecked(false);
     const std::string hoje = FormatDateTime("dd/mm/yyyy", ui::Env().Now());
     RadiveDateTimeEdit1->SetText(hoje);
     RadiveDateTimeEdit2->SetText(hoje);
   });
+  CheckBox2 = new ui::CheckBox("CheckBox2", "Todos os Títulos de Pastas Fechadas", titulos);
+  cbEspecie = new ui::CheckBox("cbEspecie", "Espécie", titulos);
+  edEspecie = new ui::Edit("edEspecie", titulos);
+  edEspecie->SetCharCase(ui::CharCase::ecUpperCase);
+  SpeedButton1 = new ui::SpeedButton("SpeedButton1", "", titulos, "Pesquisa espécies de título");
+  ui::SetGlyph(SpeedButton1, ui::Glyph::Ellipsis);
+  lbEspecie = new ui::Label("lbEspecie", "", titulos);
+  f3(edEspecie, SpeedButton1);
+  edEspecie->OnExit = [this] { RunAction([this] { edEspecieExit(); }); };
+  SpeedButton1->OnClick = [this] { RunAction([this] { SpeedButton1Click(); }); };
+  QObject::connect(CheckBox2, &QCheckBox::toggled, this, [this](bool marcado) {
+    for (QWidget* w : {static_cast<QWidget*>(cbEspecie), static_cast<QWidget*>(edEspecie),
+                       static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(lbEspecie)})
+      w->setVisible(marcado);
+    cbEspecie->setChecked(false);
+    if (marcado) CheckBox1->setChecked(false);
+  });
+  QObject::connect(cbEspecie, &QCheckBox::toggled, this, [this](bool marcado) {
+    edEspecie->setEnabled(marcado);
+    SpeedButton1->setEnabled(marcado);
+    if (marcado) edEspecie->setFocus();
+  });
   B_Pesquisa = new ui::SpeedButton("B_Pesquisa", "&Pesquisar", titulos);
   B_Pesquisa->OnClick = [this] { RunAction([this] { B_PesquisaClick(); }); };
+  SpeedButton2 = new ui::SpeedButton("SpeedButton2", "Pesquisar e &Incluir", titulos);
+  SpeedButton2->OnClick = [this] { RunAction([this] { SpeedButton2Click(); }); };
   b_seleciona = new ui::SpeedButton("b_seleciona", "Selecionar &Todos", titulos);
   b_seleciona->OnClick = [this] { b_selecionaClick(); };
   DBGrid1 = new ui::DBGrid("DBGrid1", titulos);
   DBGrid1->SetDataSource(&DS_Titulo);
   DBGrid1->SetReadOnly(true);
-  DBGrid1->SortOnTitleClick = true;
+  DBGrid1->OnTitleClick = [this](int coluna) {
+    RunAction([this, coluna] {
+      OrdenaPorColuna(DBGrid1->Model()->Columns().at(static_cast<size_t>(coluna)).FieldName);
+    });
+  };
   DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DBGrid1->SetColumns({Coluna("Codigo Empresa", "Empresa"), Coluna("Chave", "Chave"),
                        Coluna("Especie", "Esp."), Coluna("Numero", "Número"),
@@ -352,13 +420,19 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(db::Connection& conn, QWidget* owner)
                         "E&mpresa",
                         {ui::Chars(DBLookupComboBox1, 30), CheckBox1, RadioButton1, RadioButton2,
                          ui::Chars(RadiveDateTimeEdit1, 10), ui::Chars(RadiveDateTimeEdit2, 10),
-                         ui::Stretch(), B_Pesquisa, b_seleciona}}}),
+                         ui::Stretch(), B_Pesquisa, SpeedButton2, b_seleciona}}}),
+           ui::Row({CheckBox2, cbEspecie, ui::Chars(edEspecie, 6), SpeedButton1,
+                    ui::Grow(ui::Chars(lbEspecie, 30))}),
            ui::Grow(DBGrid1)}));
   CheckBox1->setChecked(false);
   for (QWidget* w :
        {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
-        static_cast<QWidget*>(RadiveDateTimeEdit1), static_cast<QWidget*>(RadiveDateTimeEdit2)})
+        static_cast<QWidget*>(RadiveDateTimeEdit1), static_cast<QWidget*>(RadiveDateTimeEdit2),
+        static_cast<QWidget*>(cbEspecie), static_cast<QWidget*>(edEspecie),
+        static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(lbEspecie)})
     w->setVisible(false);
+  edEspecie->setEnabled(false);
+  SpeedButton1->setEnabled(false);
 
   DBGrid2 = new ui::DBGrid("DBGrid2", c);
   DBGrid2->SetDataSource(&DS_Instrucao);
@@ -464,27 +538,33 @@ void TF_Instrucao_Titulo::FormShow() {
 void TF_Instrucao_Titulo::AbreTitulos(const std::string& sql) {
   Q_Titulo.Close();
   Q_Titulo.SQL.SetText(sql);
-  const auto temParam = [this](const char* nome) {
-    return Q_Titulo.GetParams().FindParam(nome) != nullptr;
-  };
-  if (temParam("EMPRESA")) Q_Titulo.ParamByName("EMPRESA").SetAsFloat(Empresa());
+  Vincula(Q_Titulo);
+  Q_Titulo.Open();
+}
+
+// Binds the parameters of the list's texts that `q` has: company, local company, period,
+// species of the closed folders and the search value.
+void TF_Instrucao_Titulo::Vincula(data::Query& q) {
+  const auto temParam = [&q](const char* nome) { return q.GetParams().FindParam(nome) != nullptr; };
+  if (temParam("EMPRESA")) q.ParamByName("EMPRESA").SetAsFloat(Empresa());
   if (temParam("CODIGO_EMPRESA_LOCAL"))
-    Q_Titulo.ParamByName("CODIGO_EMPRESA_LOCAL")
+    q.ParamByName("CODIGO_EMPRESA_LOCAL")
         .SetAsFloat(pnlContaCorrente->isVisible() ? Numero(EdtEmpresaLocal->Text()) : 0);
   if (CheckBox1->isChecked() && temParam("DATA_INICIAL")) {
     TDateTime de, ate;
     TryStrToDate(RetiraEspacos(RadiveDateTimeEdit1->Text()), de);
     TryStrToDate(RetiraEspacos(RadiveDateTimeEdit2->Text()), ate);
-    Q_Titulo.ParamByName("DATA_INICIAL").SetAsDateTime(de);
-    Q_Titulo.ParamByName("DATA_FINAL").SetAsDateTime(ate);
+    q.ParamByName("DATA_INICIAL").SetAsDateTime(de);
+    q.ParamByName("DATA_FINAL").SetAsDateTime(ate);
   }
+  if (cbEspecie->isChecked() && temParam("CODIGO_ESPECIE"))
+    q.ParamByName("CODIGO_ESPECIE").SetAsString(RetiraEspacos(edEspecie->Text()));
   if (temParam("VALOR_PESQUISA")) {
     std::string v = Word_Search->Text();
     if (RadioMaiuscula->isChecked()) v = QString::fromStdString(v).toUpper().toStdString();
     if (RadioMinuscula->isChecked()) v = QString::fromStdString(v).toLower().toStdString();
-    Q_Titulo.ParamByName("VALOR_PESQUISA").SetAsString(RetiraEspacos(v));
+    q.ParamByName("VALOR_PESQUISA").SetAsString(RetiraEspacos(v));
   }
-  Q_Titulo.Open();
 }
 
 bool TF_Instrucao_Titulo::InstrucaoAlteraEspecie() {
@@ -884,17 +964,21 @@ void TF_Instrucao_Titulo::b_removeClick() {
   EstadoBotoes();
 }
 
-void TF_Instrucao_Titulo::Montar_SQL_Titulo() {
-  LimpaClausulaIn(conn_, kChavePendentes);
-  if (devolucao) return;  // the returned order's list keeps every title until it is confirmed
-  std::string sql = "SELECT * FROM ( " + sql_apos_pesquisa + " ) ";
+bool TF_Instrucao_Titulo::MarcaPendentes() {
   bool pendentes = false;
   for (Q_Instrucao.First(); !Q_Instrucao.Eof(); Q_Instrucao.Next()) {
     InsereClausulaIn(conn_, kChavePendentes,
                      Q_Instrucao.FieldByName("SEQUENCIAL_TITULO_RECEBER").Value());
     pendentes = true;
   }
-  if (pendentes) sql += kExcluiPendentes;
+  return pendentes;
+}
+
+void TF_Instrucao_Titulo::Montar_SQL_Titulo() {
+  LimpaClausulaIn(conn_, kChavePendentes);
+  if (devolucao) return;  // the returned order's list keeps every title until it is confirmed
+  std::string sql = "SELECT * FROM ( " + sql_apos_pesquisa + " ) ";
+  if (MarcaPendentes()) sql += kExcluiPendentes;
   AbreTitulos(sql);
 }
 
@@ -906,20 +990,79 @@ std::string TF_Instrucao_Titulo::Predicado(const std::string& operador) const {
   return coluna + " " + operador + " :VALOR_PESQUISA";
 }
 
+std::string TF_Instrucao_Titulo::Operador() const {
+  static const std::vector<std::string> operadores{"Contendo", "Iniciado", "Finalizado", "=", "<",
+                                                   "<=",       ">",        ">=",         "<>"};
+  const int i = ComboBox2->ItemIndex();
+  return operadores[i < 0 || i >= static_cast<int>(operadores.size()) ? 0 : static_cast<size_t>(i)];
+}
+
+std::string TF_Instrucao_Titulo::TextoBase() const {
+  if (CheckBox1->isChecked())
+    return sql_anterior_titulo +
+           (RadioButton1->isChecked()
+                ? "AND T.DATA_VENCIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL "
+                : "AND T.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL ");
+  if (CheckBox2->isChecked())
+    return std::string(kSqlPastasFechadas) +
+           (cbEspecie->isChecked() ? " AND E.CODIGO_ESPECIE = :CODIGO_ESPECIE" : "");
+  return sql_anterior_titulo;
+}
+
 void TF_Instrucao_Titulo::B_PesquisaClick() {
   if (devolucao) return;
-  std::string base = sql_anterior_titulo;
-  if (CheckBox1->isChecked())
-    base += RadioButton1->isChecked()
-                ? "AND T.DATA_VENCIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL "
-                : "AND T.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL ";
-  const std::vector<std::string> operadores{"Contendo", "Iniciado", "Finalizado", "=", "<",
-                                            "<=",       ">",        ">=",         "<>"};
-  const int i = ComboBox2->ItemIndex();
-  const std::string operador = operadores[i < 0 ? 0 : static_cast<size_t>(i)];
-  sql_apos_pesquisa = "SELECT * FROM (" + base + ")\n/* Clausula WHERE */\nWHERE " +
-                      Predicado(operador) + "\n/* Clausula ORDER BY */\n";
+  Ampulheta espera;
+  sql_apos_pesquisa = "SELECT * FROM (" + TextoBase() + ")\n/* Clausula WHERE */\nWHERE " +
+                      Predicado(Operador()) + "\n/* Clausula ORDER BY */\n";
   Montar_SQL_Titulo();
+}
+
+void TF_Instrucao_Titulo::SpeedButton2Click() {
+  LimpaClausulaIn(conn_, kChavePendentes);
+  if (devolucao) return;
+  const std::string base = "SELECT * FROM (" + TextoBase() + ")";
+  sql_apos_pesquisa =
+      base + " WHERE \"Chave\" IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0)";
+  sql_apos_pesquisa2 = base + "\n/* Clausula WHERE */\nWHERE " + Predicado(Operador()) +
+                       "\n/* Clausula ORDER BY */\n";
+  const bool pendentes = MarcaPendentes();
+  const std::string exclusao = pendentes ? kExcluiPendentes : "";
+  Q_Auxiliar.Close();
+  Q_Auxiliar.SQL.SetText("SELECT * FROM ( " + sql_apos_pesquisa2 + " ) " + exclusao);
+  Vincula(Q_Auxiliar);
+  Q_Auxiliar.Open();
+  const bool achou = !Q_Auxiliar.IsEmpty();
+  for (Q_Auxiliar.First(); !Q_Auxiliar.Eof(); Q_Auxiliar.Next())
+    InsereClausulaIn(conn_, kChaveIncluidos, Q_Auxiliar.FieldByName("Chave").Value());
+  Q_Auxiliar.Close();
+  AbreTitulos("SELECT * FROM ( " + sql_apos_pesquisa + " ) " + exclusao);
+  if (achou) b_adicionaClick();
+}
+
+void TF_Instrucao_Titulo::OrdenaPorColuna(const std::string& campo) {
+  Ampulheta espera;
+  std::string sql = Q_Titulo.SQL.Text();
+  const size_t marca = sql.find(kMarcaOrdem);
+  sql = marca != std::string::npos ? sql.substr(0, marca) : "SELECT * FROM (" + sql + ") X\n";
+  AbreTitulos(sql + kMarcaOrdem + "\nORDER BY " + CampoEntreAspas(campo));
+}
+
+void TF_Instrucao_Titulo::SpeedButton1Click() {
+  edEspecie->setFocus();
+  const Variant v =
+      PesquisaLiquidacao(conn_, this,
+                         "SELECT DESCRICAO AS \"Descrição\", CODIGO_ESPECIE AS \"Código\" FROM "
+                         "KAPRO_FIN.ESPECIE_TITULO ORDER BY DESCRICAO",
+                         2, false);
+  if (v.IsNullOrEmpty()) return;
+  edEspecie->SetText(v.AsString());
+  edEspecieExit();
+}
+
+void TF_Instrucao_Titulo::edEspecieExit() {
+  lbEspecie->setText(QString::fromStdString(
+      Texto(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE", "",
+                            Variant(RetiraEspacos(edEspecie->Text()))))));
 }
 
 void TF_Instrucao_Titulo::b_selecionaClick() {
@@ -1091,6 +1234,20 @@ const RegistraForm kInstrucao("TF_Instrucao_Titulo", {},
                                 TF_Instrucao_Titulo f(conn);
                                 ui::ShowModal(&f);
                               });
+
+// The form in goods-return mode as the wizard's instruction step opens it: the returned order's
+// titles and the return's instruction, over a whole return of the goods-return stand-in.
+const RegistraForm kInstrucaoDevolucao(
+    "TF_Instrucao_Titulo_Devolucao", {"SEQUENCIAL_PEDIDO", "CODIGO_INSTRUCAO_COBRANCA"},
+    [](db::Connection& conn, const ArgumentosForm& a) {
+      TF_DevolucaoMercadoria retorno(conn);
+      const double pedido = ArgumentoNumero(a, "SEQUENCIAL_PEDIDO");
+      const double instrucao = ArgumentoNumero(a, "CODIGO_INSTRUCAO_COBRANCA");
+      retorno.Edit_Pedido->SetText(FormatFloat("0", pedido));
+      retorno.RadiveRadioGroup2->SetItemIndex(1);
+      retorno.Q_Parametros.codigo_instrucao_integral = instrucao;
+      AbreInstrucaoDevolucao(conn, retorno.Q_InstrucaoTitulo, pedido, instrucao, &retorno);
+    });
 
 }  // namespace
 

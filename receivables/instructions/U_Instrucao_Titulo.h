@@ -83,13 +83,17 @@ class TF_Instrucao_Titulo : public TF_Single_Form {
   ui::CheckBox* CheckBox1;
   ui::RadioButton *RadioButton1, *RadioButton2;
   ui::Edit *RadiveDateTimeEdit1, *RadiveDateTimeEdit2;
-  ui::SpeedButton *B_Pesquisa, *b_seleciona;
+  ui::CheckBox *CheckBox2, *cbEspecie;
+  ui::Edit* edEspecie;
+  ui::SpeedButton* SpeedButton1;
+  ui::Label* lbEspecie;
+  ui::SpeedButton *B_Pesquisa, *SpeedButton2, *b_seleciona;
   ui::DBGrid* DBGrid1;
   // Pending lines
   ui::DBGrid* DBGrid2;
   ui::Label *Label5, *Label6;
 
-  data::Query Q_Titulo, Q_Empresa;
+  data::Query Q_Titulo, Q_Empresa, Q_Auxiliar;
   data::MemTable Q_Instrucao;
   data::DataSource DS_Titulo{&Q_Titulo}, DS_Instrucao{&Q_Instrucao};
 
@@ -106,6 +110,12 @@ class TF_Instrucao_Titulo : public TF_Single_Form {
   void b_removeClick();
   void b_confirmarClick();
   void B_PesquisaClick();
+  // "Pesquisar e &Incluir": the found titles join the list (key 0) and the first listed
+  // title gets the instruction.
+  void SpeedButton2Click();
+  void OrdenaPorColuna(const std::string& campo);
+  void SpeedButton1Click();
+  void edEspecieExit();
   void b_selecionaClick();
   void Montar_SQL_Titulo();
   void Atualiza_Dados();
@@ -120,6 +130,12 @@ class TF_Instrucao_Titulo : public TF_Single_Form {
   bool InstrucaoAlteraEspecie();
   void AtualizaMoraMulta(bool alteraEspecie, double idEspecie);
   void AbreTitulos(const std::string& sql);
+  void Vincula(data::Query& q);
+  // The search's base text: the period, the closed folders (and species) or the designed one.
+  std::string TextoBase() const;
+  std::string Operador() const;
+  // The pending lines' titles under key 6; true when there is one.
+  bool MarcaPendentes();
   void RegrasComplemento(const std::string& tipo, bool temComplemento);
   void PreencheLinha(const std::string& data, const std::string& complemento,
                      const std::string& observacao, bool comDados);

@@ -1,12 +1,14 @@
 #include "receivables/settlement/U_DevolucaoMercadoria.h"
 
 #include "core/Rotinas.h"
+#include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
+#include "receivables/settlement/U_RRelatorioNotaPromissoria.h"
 #include "receivables/settlement/U_Recebimento_Titulo.h"
 
 namespace kapro {
@@ -85,9 +87,11 @@ void TF_DevolucaoMercadoria::B_BaixaTituloClick() {
   B_BaixaTitulo->setEnabled(false);
 }
 
-void AbreLiquidacaoDevolucao(db::Connection& conn, const std::string& sqlPendentes, double cliente,
-                             bool integral, QWidget* owner) {
-  TF_Recebimento_Titulo f(conn, sqlPendentes, owner);
+namespace {
+
+// What the wizard does to the settlement form before showing it.
+void PreparaLiquidacao(db::Connection& conn, TF_Recebimento_Titulo& f, double cliente,
+                       bool integral) {
   f.devolucao = true;
   f.devolucao_integral = integral;
   f.DataBase->SetText(FormatDateTime("dd/mm/yyyy", ui::Env().Now()));
@@ -102,6 +106,34 @@ void AbreLiquidacaoDevolucao(db::Connection& conn, const std::string& sqlPendent
                      static_cast<QWidget*>(f.ComboBox1), static_cast<QWidget*>(f.Edit2),
                      static_cast<QWidget*>(f.Edit_Mes), static_cast<QWidget*>(f.b_cliente)})
     w->setEnabled(false);
+}
+
+// The settlement dialog of the first usable type of letter `letra`, as "&Baixar" opens it over
+// every pending title of the client marked (the current one alone for the single-title types).
+void AbreDialogoBaixa(db::Connection& conn, const ArgumentosForm& a, const char* letra) {
+  TF_Recebimento_Titulo f(conn, kSqlTitulosPendentes);
+  PreparaLiquidacao(conn, f, ArgumentoNumero(a, "CODIGO_CLIENTE"), false);
+  f.FormShow();
+  const Variant tipo = conn.SelectValue(
+      "SELECT MIN(CODIGO_TIPO_BAIXA) FROM KAPRO_FIN.TIPO_BAIXA WHERE TIPO = :L AND RECEBER = 1 "
+      "AND KAPRO_FIN.PKG_TIPO_BAIXA.PERMISSAO_USUARIO(CODIGO_TIPO_BAIXA) = 1",
+      {Variant(std::string(letra))});
+  if (tipo.IsNullOrEmpty())
+    throw Exception(std::string("no settlement type of letter ") + letra + " the user may use");
+  f.Edit3->SetText(FormatFloat("0", tipo.AsFloat()));
+  if (!f.Edit3Exit()) throw EAbort();
+  if (!f.Q_Titulo_Aberto.Active() || f.Q_Titulo_Aberto.IsEmpty())
+    throw Exception("the client has no open title");
+  f.DBGrid3->selectAll();
+  f.b_baixarClick();
+}
+
+}  // namespace
+
+void AbreLiquidacaoDevolucao(db::Connection& conn, const std::string& sqlPendentes, double cliente,
+                             bool integral, QWidget* owner) {
+  TF_Recebimento_Titulo f(conn, sqlPendentes, owner);
+  PreparaLiquidacao(conn, f, cliente, integral);
   ui::ShowModal(&f);
   f.devolucao = false;
 }
@@ -124,6 +156,35 @@ const RegistraForm kLiquidacao("TF_Recebimento_Titulo", {"CODIGO_CLIENTE"},
                                                          ArgumentoNumero(a, "CODIGO_CLIENTE"),
                                                          false, nullptr);
                                });
+
+const RegistraForm kBanco("TF_Recebimento_Titulo_Banco", {"CODIGO_CLIENTE"},
+                          [](db::Connection& conn, const ArgumentosForm& a) {
+                            AbreDialogoBaixa(conn, a, "B");
+                          });
+
+const RegistraForm kCheque("TF_Recebimento_Titulo_Cheque", {"CODIGO_CLIENTE"},
+                           [](db::Connection& conn, const ArgumentosForm& a) {
+                             AbreDialogoBaixa(conn, a, "C");
+                           });
+
+const RegistraForm kConversao("TF_Recebimento_Titulo_Conversao", {"CODIGO_CLIENTE"},
+                              [](db::Connection& conn, const ArgumentosForm& a) {
+                                AbreDialogoBaixa(conn, a, "V");
+                              });
+
+// The title-line dialog of a single-title settlement ("A Vista").
+const RegistraForm kLinha("TF_Recebimento_Titulo_Banco_Detalhe", {"CODIGO_CLIENTE"},
+                          [](db::Connection& conn, const ArgumentosForm& a) {
+                            AbreDialogoBaixa(conn, a, "D");
+                          });
+
+// The notes of a conversion's new titles, as the settled list's "Im&prime" prints them.
+const RegistraForm kNotas("TF_RRelatorioNotaPromissoria", {"SEQUENCIAL_CONVERSAO"},
+                          [](db::Connection& conn, const ArgumentosForm& a) {
+                            ImprimeNotasPromissorias(
+                                conn, TitulosDestinoConversao(
+                                          conn, ArgumentoNumero(a, "SEQUENCIAL_CONVERSAO")));
+                          });
 
 }  // namespace
 

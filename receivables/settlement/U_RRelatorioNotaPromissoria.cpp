@@ -144,7 +144,7 @@ TF_RRelatorioNotaPromissoria::TF_RRelatorioNotaPromissoria(db::Connection& conn)
   rotulo("QRLabel8", "CPF/CNPJ", 121, 31, 19);
   campo("CGC_EMPRESA", 141, 31, 46);
   rotulo("QRLabel9", "ou à sua ordem, a quantia de", 3, 38, 52);
-  campo("VALOR_EXTENSO1", 55, 38, kLinha1Valor);
+  campo("VALOR_EXTENSO1", 57, 38, kLinha1Valor);
   campo("VALOR_EXTENSO2", 3, 45, 184);
   rotulo("QRLabel10", "em moeda corrente deste país, pagável em ", 3, 52, 76);
   campo("CIDADE_UF", 80, 52, 80);
@@ -228,6 +228,19 @@ void ImprimeNotasPromissorias(db::Connection& conn, const std::vector<double>& t
   relatorio.AbreRelatorio();
   TF_Preview preview;
   preview.Execute(relatorio);
+}
+
+std::vector<double> TitulosDestinoConversao(db::Connection& conn, double conversao) {
+  auto q = conn.Prepare(
+      "SELECT I.SEQUENCIAL_TITULO_DESTINO SEQUENCIAL FROM KAPRO_FIN.ITEM_CONVERSAO_RECEBER I "
+      "WHERE I.SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO AND I.SEQUENCIAL_TITULO_DESTINO IS NOT "
+      "NULL ORDER BY 1");
+  q->SetParam("SEQUENCIAL_CONVERSAO", Variant(conversao));
+  q->Execute();
+  std::vector<double> titulos;
+  while (q->Next()) titulos.push_back(q->AsFloat(0));
+  q->Close();
+  return titulos;
 }
 
 }  // namespace kapro

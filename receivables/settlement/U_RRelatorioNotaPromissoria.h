@@ -54,4 +54,7 @@ class TF_RRelatorioNotaPromissoria : public TF_Relatorio_Default {
 // the report's preview shown.
 void ImprimeNotasPromissorias(db::Connection& conn, const std::vector<double>& titulos);
 
+// The new titles of conversion `conversao`, in key order: the notes the settled list prints.
+std::vector<double> TitulosDestinoConversao(db::Connection& conn, double conversao);
+
 }  // namespace kapro

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QShortcut>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Rotinas.h"
@@ -334,8 +335,8 @@ void TF_Recebimento_Titulo::MontaPendentes() {
             {Coluna("CODIGO_EMPRESA", "Empresa"), Coluna("SEQUENCIAL_TITULO_RECEBER", "Chave"),
              Coluna("CODIGO_ESPECIE", "Espécie"), Coluna("NUMERO_TITULO", "Título"),
              Coluna("DESCRICAO", "Favorecido"), Coluna("DATA_VENCIMENTO", "Vencimento"),
-             Coluna("VALOR", "Valor"), Coluna("VALOR_ABERTO", "Valor Aberto"),
-             Coluna("VALOR_ATUALIZADO", "Valor Atualizado")});
+             Coluna("VALOR", "Valor", kValor), Coluna("VALOR_ABERTO", "Valor Aberto", kValor),
+             Coluna("VALOR_ATUALIZADO", "Valor Atualizado", kValor)});
   DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid3->OnDblClick = [this] {
     if (b_detalhes->isEnabled()) b_detalhes->Click();
@@ -454,9 +455,14 @@ void TF_Recebimento_Titulo::FormShow() {
       empresas_.push_back(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
       nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
     }
+    // The opener selects the key 0 ("<Todas>") in both lists.
+    const auto todas = std::find(empresas_.begin(), empresas_.end(), 0.0);
+    const int indiceTodas =
+        todas == empresas_.end() ? 0 : static_cast<int>(todas - empresas_.begin());
     for (ui::ComboBox* c : {DBLookupComboBox1, DBLookupComboBox3}) {
-      if (c->count() == 0) c->SetItems(nomes);
-      if (c->ItemIndex() < 0) c->SetItemIndex(0);
+      if (c->count() > 0) continue;
+      c->SetItems(nomes);
+      c->SetItemIndex(indiceTodas);
     }
   }
   b_executaClick();
@@ -898,16 +904,9 @@ void TF_Recebimento_Titulo::b_modificaClick() {
 
 void TF_Recebimento_Titulo::B_ImprimeClick() {
   if (!Q_Baixa.Active() || Q_Baixa.IsEmpty()) return;
-  auto q = conn_.Prepare(
-      "SELECT I.SEQUENCIAL_TITULO_DESTINO SEQUENCIAL FROM KAPRO_FIN.ITEM_CONVERSAO_RECEBER I "
-      "WHERE I.SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO AND I.SEQUENCIAL_TITULO_DESTINO IS NOT "
-      "NULL ORDER BY 1");
-  q->SetParam("SEQUENCIAL_CONVERSAO", Q_Baixa.FieldByName("SEQUENCIAL_RECEBIMENTO_FATURA").Value());
-  q->Execute();
-  std::vector<double> titulos;
-  while (q->Next()) titulos.push_back(q->AsFloat(0));
-  q->Close();
-  ImprimeNotasPromissorias(conn_, titulos);
+  ImprimeNotasPromissorias(
+      conn_, TitulosDestinoConversao(
+                 conn_, Q_Baixa.FieldByName("SEQUENCIAL_RECEBIMENTO_FATURA").AsFloat()));
 }
 
 }  // namespace kapro

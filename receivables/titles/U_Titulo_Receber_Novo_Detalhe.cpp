@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "core/Rotinas.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_GerarParcelasContasReceber.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "receivables/titles/aba_boleto_titulo.h"
 #include "receivables/titles/abas_titulo_receber.h"
 #include "receivables/titles/notas_titulo.h"
@@ -850,23 +853,59 @@ void TF_Titulo_Receber_Novo_Detalhe::TravaEmpresa() {
 
 namespace {
 
+// The title list, hidden, searched on the title of SEQUENCIAL_TITULO_RECEBER.
+std::unique_ptr<TF_Titulo_Receber_Novo> ListaNoTitulo(db::Connection& conn,
+                                                      const ArgumentosForm& argumentos) {
+  const double chave = ArgumentoNumero(argumentos, "SEQUENCIAL_TITULO_RECEBER");
+  if (chave <= 0) throw Exception("SEQUENCIAL_TITULO_RECEBER takes a title's key");
+  auto lista = std::make_unique<TF_Titulo_Receber_Novo>(conn);
+  lista->FormShow();
+  lista->Filtro.Chave = chave;
+  lista->AbreTitulos();
+  if (lista->Q_Titulo_Receber.IsEmpty())
+    throw Exception("no receivable title " + FormatFloat("0", chave) +
+                    " among the titles the user may see");
+  return lista;
+}
+
 // Opened as the title list opens it: the list searches the title by its key and opens its
 // detail (to change it, or only to view it without the right to change).
 const RegistraForm kRegistro("TF_Titulo_Receber_Novo_Detalhe", {"SEQUENCIAL_TITULO_RECEBER"},
                              [](db::Connection& conn, const ArgumentosForm& argumentos) {
-                               const double chave =
-                                   ArgumentoNumero(argumentos, "SEQUENCIAL_TITULO_RECEBER");
-                               if (chave <= 0)
-                                 throw Exception("SEQUENCIAL_TITULO_RECEBER takes a title's key");
-                               TF_Titulo_Receber_Novo lista(conn);
-                               lista.FormShow();
-                               lista.Filtro.Chave = chave;
-                               lista.AbreTitulos();
-                               if (lista.Q_Titulo_Receber.IsEmpty())
-                                 throw Exception("no receivable title " + FormatFloat("0", chave) +
-                                                 " among the titles the user may see");
-                               lista.B_AlteraClick();
+                               ListaNoTitulo(conn, argumentos)->B_AlteraClick();
                              });
+
+// The dialogs of the title's tabs, opened over its detail as their buttons open them once
+// their checks have passed: the boleto print dialog of "Atualizar", the complementary boleto
+// of "Complementar" and the instruction dialog of "Adiciona".
+const RegistraForm kImpressaoBoleto(
+    "TF_Titulo_Receber_Novo_Detalhe_Boleto", {"SEQUENCIAL_TITULO_RECEBER"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      const auto lista = ListaNoTitulo(conn, argumentos);
+      TF_Titulo_Receber_Novo_Detalhe_Boleto dialogo(conn, nullptr, lista->F_Detalhe);
+      dialogo.setSequencialTitulo(ArgumentoNumero(argumentos, "SEQUENCIAL_TITULO_RECEBER"));
+      dialogo.FormShow();
+      dialogo.habilitaOpcaoValorDocumento(false);
+      dialogo.ShowModal();
+    });
+
+const RegistraForm kComplementar("TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar",
+                                 {"SEQUENCIAL_TITULO_RECEBER"},
+                                 [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                   const auto lista = ListaNoTitulo(conn, argumentos);
+                                   TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar complementar(
+                                       conn, *lista, *lista->F_Detalhe, lista->F_Detalhe);
+                                   complementar.v_origem_processo = "C";
+                                   complementar.ShowModal();
+                                 });
+
+const RegistraForm kInstrucao("TF_Titulo_Receber_Novo_Detalhe_Instrucao",
+                              {"SEQUENCIAL_TITULO_RECEBER"},
+                              [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                const auto lista = ListaNoTitulo(conn, argumentos);
+                                lista->F_Detalhe->Abas->Abre();
+                                lista->F_Detalhe->Abas->b_add_instrucaoClick();
+                              });
 
 }  // namespace
 

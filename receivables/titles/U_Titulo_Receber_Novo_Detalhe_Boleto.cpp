@@ -51,6 +51,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto::TF_Titulo_Receber_Novo_Detalhe_Boleto(
                                 lblJustificativa, ui::Pixels(ui::Chars(mmJustificativa, 50), 0, 80),
                                 rdgValorDocumento}));
   B_Exportar->setVisible(false);
+  ToolButton1 = ToolBar1->AddSeparator("ToolButton1", 8);
   B_Visualiza->OnClick = [this] { Gera(true); };
   B_Imprime->OnClick = [this] { Gera(false); };
   B_Envia->OnClick = [this] { B_EnviaClick(); };
@@ -105,6 +106,14 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::FormShow() {
   const bool mostra = !envia.IsNullOrEmpty() && envia.AsInteger() == 1;
   B_Envia->setEnabled(mostra);
   B_Envia->setVisible(mostra);
+  // The shown buttons side by side from the left, the separator before "Sair".
+  int esquerda = 0;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{B_Visualiza, B_Imprime, B_Envia, ToolButton1, B_Sair}) {
+    if (w->isHidden()) continue;
+    w->move(esquerda, w->y());
+    esquerda += w->width();
+  }
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::rdgValorDocumentoClick() {
@@ -186,10 +195,9 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::Gera(bool visualizar) {
     const std::string tipo = TipoRemessaTitulo();
     const bool servicoWeb = tipo == "PM" || tipo == "PA" || (visualizar && tipo == "PB");
     if (servicoWeb) {
-      BoletoServicoWeb(conn_, SequencialTitulo, rdgValorDocumento->ItemIndex(), base,
-                       mmJustificativa->Text(),
-                       visualizar ? AcaoServicoWeb::Visualiza : AcaoServicoWeb::Imprime,
-                       ServicoWeb);
+      BoletoServicoWeb(
+          conn_, SequencialTitulo, rdgValorDocumento->ItemIndex(), base, mmJustificativa->Text(),
+          visualizar ? AcaoServicoWeb::Visualiza : AcaoServicoWeb::Imprime, ServicoWeb);
       NovoBoletoGerado = true;
       if (visualizar) emissor_->ImprimeBoletoGerado(SequencialTitulo, true);
     } else if (NovoBoletoGerado) {

@@ -39,6 +39,7 @@ class TF_Titulo_Receber_Novo_Detalhe_Boleto : public TF_Print_Form5 {
   ui::Edit* edtDataBase;
   ui::Memo* mmJustificativa;
   ui::RadioGroup* rdgValorDocumento;
+  QWidget* ToolButton1;  // the separator before "Sair"
 
   bool ImpressaoBoletoPelaTelaTituloReceber = false;  // batch mode
   // The boleto web service of "PM" and "PA" accounts and of species with an agreement ("PB").

@@ -1,5 +1,6 @@
 // An instruction given from the title's instruction tab ("Detalhes Instrução") reaches the next
-// remittance of its account through the add-titles dialog, and the bank file carries it.
+// remittance of its account through the add-titles dialog, and the bank file carries it: a
+// write-off, a rebate with its amount and a new due date, each with the bank's own code.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,12 +27,15 @@ const ExportEntry kExportadas[] = {
     {"ex_gera_remessa_cobranca_cnab240", reinterpret_cast<void*>(&teste::RotinaCnab240)},
 };
 
-TEST(InstrucaoRemessa, PedidoDeBaixaDadoNoTituloChegaAoArquivo) {
-  static int argc = 1;
-  static char nome[] = "instrucao_remessa_test";
-  static char* argv[] = {nome, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-  RegisterExports(kExportadas);
+struct CasoInstrucao {
+  int codigo;
+  const char* complemento;  // typed in the dialog; nullptr: the kind takes none
+  const char* movimento;    // the bank's code in segment P
+  size_t posicao;           // a field of segment P (0-based) and what it holds
+  const char* campo;
+};
+
+void DaInstrucaoEGeraRemessa(const CasoInstrucao& caso) {
   teste::BaseCobranca base;
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo{dialogos};
@@ -58,10 +62,13 @@ TEST(InstrucaoRemessa, PedidoDeBaixaDadoNoTituloChegaAoArquivo) {
   c.ExecSQL(
       "UPDATE KAPRO_RH.FUNCIONARIO SET VISUALIZAR_TITULO_RECEBER = 1 WHERE USERNAME = "
       "'DEMO'");
-  // A write-off takes no complement.
+  // A write-off takes no complement; the rebate a number, the new due date a date.
   c.ExecSQL(
       "UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET COMPLEMENTO = 0 WHERE "
       "CODIGO_INSTRUCAO_COBRANCA = 2");
+  c.ExecSQL(
+      "UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET COMPLEMENTO = 1 WHERE "
+      "CODIGO_INSTRUCAO_COBRANCA IN (4, 6)");
 
   TF_Titulo_Receber_Novo lista(c);
   lista.Filtro.Chave = 1002;
@@ -76,9 +83,12 @@ TEST(InstrucaoRemessa, PedidoDeBaixaDadoNoTituloChegaAoArquivo) {
   runner.Then([&](QWidget*) {
     TF_Titulo_Receber_Novo_Detalhe_Instrucao& i = *F_Titulo_Receber_Novo_Detalhe_Instrucao;
     data::DataSet& q = *lista.F_Detalhe->Abas->DSQ_Instrucao_Titulo.GetDataSet();
-    q.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsInteger(2);
+    q.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsInteger(caso.codigo);
     i.RunAction([&] { i.DBEdit1Exit(); });
-    EXPECT_EQ(q.FieldByName("COMPLEMENTO").AsString(), ".");
+    if (caso.complemento == nullptr)
+      EXPECT_EQ(q.FieldByName("COMPLEMENTO").AsString(), ".");
+    else
+      q.FieldByName("COMPLEMENTO").SetAsString(caso.complemento);
     i.B_Grava->Click();
   });
   lista.B_AlteraClick();
@@ -86,8 +96,9 @@ TEST(InstrucaoRemessa, PedidoDeBaixaDadoNoTituloChegaAoArquivo) {
                                                              : dialogos.Messages().back().text);
   const Variant instrucao = c.SelectValue(
       "SELECT SEQUENCIAL_INSTRUCAO_RECEBER FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
-      "SEQUENCIAL_TITULO_RECEBER = 1002 AND CODIGO_INSTRUCAO_COBRANCA = 2 AND "
-      "SEQUENCIAL_REMESSA IS NULL");
+      "SEQUENCIAL_TITULO_RECEBER = 1002 AND CODIGO_INSTRUCAO_COBRANCA = :C AND "
+      "SEQUENCIAL_REMESSA IS NULL",
+      {Variant(caso.codigo)});
   ASSERT_FALSE(instrucao.IsNullOrEmpty());
 
   // The next remittance of the account takes it and writes it.
@@ -119,8 +130,8 @@ TEST(InstrucaoRemessa, PedidoDeBaixaDadoNoTituloChegaAoArquivo) {
   detalhe.b_Enviar->Click();
   ASSERT_TRUE(detalhe.UltimaGeracao.Gerada)
       << (dialogos.Messages().empty() ? "" : dialogos.Messages().back().text);
-  // Segment P of the title: movement code 02 (the bank's code of the write-off), the title's
-  // number as the company's document.
+  // Segment P of the title: the bank's movement code of the kind, the title's number as the
+  // company's document, and the field the instruction changes.
   const std::string numero = c.SelectValue(
                                   "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
                                   "SEQUENCIAL_TITULO_RECEBER = 1002")
@@ -129,10 +140,30 @@ TEST(InstrucaoRemessa, PedidoDeBaixaDadoNoTituloChegaAoArquivo) {
   for (const std::string& linha : ReadAnsiLines(base.Saida / "BAIXA.REM")) {
     if (linha.size() < 240 || linha[13] != 'P') continue;
     ++segmentos;
-    EXPECT_EQ(linha.substr(15, 2), "02");
+    EXPECT_EQ(linha.substr(15, 2), caso.movimento);
     EXPECT_NE(linha.find(numero), std::string::npos) << linha;
+    const std::string campo = caso.campo;
+    EXPECT_EQ(linha.substr(caso.posicao, campo.size()), campo) << linha;
   }
   EXPECT_EQ(segmentos, 1);
+}
+
+TEST(InstrucaoRemessa, InstrucaoDadaNoTituloChegaAoArquivo) {
+  static int argc = 1;
+  static char nome[] = "instrucao_remessa_test";
+  static char* argv[] = {nome, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  RegisterExports(kExportadas);
+  // Segment P: the due date at 78-85 (DDMMYYYY), the rebate at 181-195 in cents.
+  const CasoInstrucao casos[] = {
+      {2, nullptr, "02", 77, ""},
+      {4, "35,50", "04", 180, "000000000003550"},
+      {6, "15/03/2027", "06", 77, "15032027"},
+  };
+  for (const CasoInstrucao& caso : casos) {
+    SCOPED_TRACE(caso.codigo);
+    DaInstrucaoEGeraRemessa(caso);
+  }
 }
 
 }  // namespace

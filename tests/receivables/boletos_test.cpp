@@ -6,15 +6,20 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "boleto/bkCodigoBarra.h"
 #include "database/loader.h"
+#include "framework/app/form_registry.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 #include "tests/receivables/base_boletos.h"
@@ -137,6 +142,103 @@ TEST_F(BoletosTitulo, TheDialogRefusesAShortJustificationAndABaseDateBeforeTheDu
   EXPECT_EQ(Boletos(9101), 1);
   EXPECT_EQ(dialogos.opened.size(), 2u);
   EXPECT_FALSE(d.rdgValorDocumento->isEnabled());
+}
+
+// The shown tool buttons stand side by side from the left, "Envia" only when the company
+// e-mails boletos, the separator before "Sair".
+TEST_F(BoletosTitulo, TheDialogsToolbarHasNoGap) {
+  for (int envia : {0, 1}) {
+    SCOPED_TRACE(envia);
+    conn->ExecSQL("UPDATE KAPRO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = :E", {Variant(envia)});
+    TF_Titulo_Receber_Novo_Detalhe_Boleto d(*conn, nullptr);
+    d.setSequencialTitulo(9101);
+    d.FormShow();
+    std::vector<QWidget*> esperados{d.B_Visualiza, d.B_Imprime};
+    if (envia == 1) esperados.push_back(d.B_Envia);
+    esperados.push_back(d.ToolButton1);
+    esperados.push_back(d.B_Sair);
+    EXPECT_EQ(d.B_Envia->isHidden(), envia == 0);
+    int esquerda = 0;
+    for (QWidget* w : esperados) {
+      EXPECT_EQ(w->x(), esquerda) << w->objectName().toStdString();
+      esquerda += w->width();
+    }
+  }
+}
+
+// "Envia": the same justification rule (its own text); the boleto issued once and mailed to the
+// client's entity through the company's notification process, a missing address reported.
+TEST_F(BoletosTitulo, TheDialogsEnviaIssuesOnceAndQueuesTheEmail) {
+  // The demo company mails boletos; the client's entity has no finance address at first.
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 9999 WHERE CODIGO_CLIENTE = 3001");
+  const auto notificacoes = [&] {
+    return Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO").AsInteger();
+  };
+  const int64_t antes = notificacoes();
+  TF_Titulo_Receber_Novo_Detalhe_Boleto d(*conn, nullptr);
+  d.setSequencialTitulo(9101);
+  d.FormShow();
+  d.habilitaOpcaoValorDocumento(false);
+  d.mmJustificativa->SetText("123456789");
+  d.B_EnviaClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "ATENÇÃO: Ajustificativa deverá conter ao menos dez (10) caracteres. Por favor "
+            "verifique.");
+  EXPECT_EQ(Boletos(9101), 0);
+  // No address: the boleto is made, the mail is not.
+  d.mmJustificativa->SetText("Enviar ao financeiro");
+  d.B_EnviaClick();
+  EXPECT_EQ(dialogos.Messages().back().text, "Falha ao gerar Notificação de Envio de E-mail.");
+  EXPECT_EQ(Boletos(9101), 1);
+  EXPECT_EQ(notificacoes(), antes);
+  // With the entity's finance addresses the boleto already made is mailed.
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 9001 WHERE CODIGO_CLIENTE = 3001");
+  d.B_EnviaClick();
+  EXPECT_EQ(dialogos.Messages().back().text, "Notificação de Envio de E-mail gerado com sucesso!");
+  EXPECT_EQ(Boletos(9101), 1);
+  EXPECT_EQ(notificacoes(), antes + 1);
+}
+
+// The host's openers of the title's dialogs, each over the title's detail as its button opens
+// it; closing them writes nothing.
+TEST_F(BoletosTitulo, TheTitleDialogsOpenAloneOverTheTitle) {
+  const std::pair<const char*, std::function<bool(QWidget*)>> casos[] = {
+      {"TF_Titulo_Receber_Novo_Detalhe_Boleto",
+       [](QWidget* w) {
+         return dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto*>(w) != nullptr;
+       }},
+      {"TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar",
+       [](QWidget* w) {
+         return dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar*>(w) != nullptr;
+       }},
+      {"TF_Titulo_Receber_Novo_Detalhe_Instrucao",
+       [](QWidget* w) {
+         return dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Instrucao*>(w) != nullptr;
+       }},
+  };
+  for (const auto& [classe, eDele] : casos) {
+    SCOPED_TRACE(classe);
+    bool visto = false;
+    ui::ModalRunner runner;
+    runner.Then([&, eDele = eDele](QWidget* w) {
+      visto = eDele(w);
+      // The instruction's new row asks whether to save it: No.
+      if (dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Instrucao*>(w) != nullptr)
+        dialogos.Answer(ui::ModalResult::No);
+      w->close();
+    });
+    std::string erro;
+    EXPECT_EQ(AbreFormRegistrado(*conn, classe, {"SEQUENCIAL_TITULO_RECEBER=9101"},
+                                 [&](const std::string& m) { erro = m; }),
+              ResultadoAbertura::Aberto)
+        << erro;
+    EXPECT_TRUE(visto);
+  }
+  EXPECT_EQ(Boletos(9101), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
+                  "SEQUENCIAL_TITULO_RECEBER = 9101")
+                .AsInteger(),
+            0);
 }
 
 }  // namespace

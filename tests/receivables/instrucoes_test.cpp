@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
+#include "framework/app/form_registry.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
@@ -191,6 +193,165 @@ TEST_F(TelaInstrucao, RecusasDaInstrucaoEDoComplemento) {
                          }),
             dialogs.Messages().end());
   EXPECT_EQ(form->Q_Instrucao.RecordCount(), 1);
+}
+
+// Closed folders: 6101 and 6105 travelled on closed load list 7201, 6102 on the open list
+// 7202, 6104 on the closed one but already instructed to the bank; 6105 is a promissory note.
+TEST_F(TelaInstrucao, PastasFechadasEEspecie) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+      "(6190, 'Cobrança Registrada', 'CO')");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ESPECIE_TITULO SET REMESSA_BANCARIA = 1 WHERE CODIGO_ESPECIE IN ('DM', "
+      "'NPR')");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 6190 WHERE "
+      "SEQUENCIAL_TITULO_RECEBER IN (6101, 6102, 6104, 6105)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_ESPECIE = 'NPR' WHERE "
+      "SEQUENCIAL_TITULO_RECEBER = 6105");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, DATA_BAIXA) VALUES (7201, "
+      "TO_DATE('05/03/2025', 'DD/MM/YYYY'))");
+  base.Conn->ExecSQL("INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) VALUES (7202)");
+  for (auto [titulo, pedido, romaneio] :
+       {std::tuple{6101, 7301, 7201}, std::tuple{6102, 7302, 7202}, std::tuple{6104, 7304, 7201},
+        std::tuple{6105, 7305, 7201}}) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (:T, :T, :P)",
+        {Variant(titulo), Variant(pedido)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_ROMANEIO (SEQUENCIAL_ITEM_ROMANEIO, SEQUENCIAL_ROMANEIO, "
+        "SEQUENCIAL_PEDIDO) VALUES (:P, :R, :P)",
+        {Variant(pedido), Variant(romaneio)});
+  }
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES (7401, 9, "
+      "6104, TO_DATE('06/03/2025', 'DD/MM/YYYY'), '.')");
+  Abre();
+  form->Word_Search->SetText("");
+  form->CheckBox1->setChecked(true);
+  form->CheckBox2->setChecked(true);
+  EXPECT_FALSE(form->CheckBox1->isChecked());
+  EXPECT_FALSE(form->edEspecie->isEnabled());
+  form->B_PesquisaClick();
+  EXPECT_EQ(Titulos(), (std::vector<double>{6101, 6105}));
+  form->cbEspecie->setChecked(true);
+  EXPECT_TRUE(form->edEspecie->isEnabled());
+  form->edEspecie->SetText("NPR");
+  form->edEspecieExit();
+  EXPECT_EQ(form->lbEspecie->text().toStdString(), "Nota Promissória");
+  form->B_PesquisaClick();
+  EXPECT_EQ(Titulos(), (std::vector<double>{6105}));
+  // Unticking the folders drops the species too: the designed list again.
+  form->CheckBox2->setChecked(false);
+  EXPECT_FALSE(form->cbEspecie->isChecked());
+  form->B_PesquisaClick();
+  EXPECT_EQ(Titulos(), (std::vector<double>{6101, 6102, 6103, 6104, 6105}));
+}
+
+TEST_F(TelaInstrucao, PesquisarEIncluirJuntaOsAchadosEInstruiOPrimeiro) {
+  Abre();
+  Instrucao("9");
+  form->Word_Search->SetText("OUTRO");
+  {
+    ui::ModalRunner runner;
+    runner.Then(Detalhe("."));
+    form->SpeedButton2Click();
+    EXPECT_TRUE(runner.Done());
+  }
+  // 6105 was found, instructed, and so left the list of the titles found.
+  ASSERT_EQ(form->Q_Instrucao.RecordCount(), 1);
+  EXPECT_EQ(form->Q_Instrucao.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(), 6105);
+  EXPECT_EQ(Titulos(), std::vector<double>{});
+  form->Word_Search->SetText("BOI GORDO");
+  {
+    ui::ModalRunner runner;
+    runner.Then(Detalhe("."));
+    form->SpeedButton2Click();
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(form->Q_Instrucao.RecordCount(), 2);
+  form->Q_Instrucao.Last();
+  const double instruido = form->Q_Instrucao.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+  std::vector<double> restantes{6101, 6102, 6103, 6104};
+  restantes.erase(std::find(restantes.begin(), restantes.end(), instruido));
+  EXPECT_EQ(Titulos(), restantes);
+  // No match: nothing added, the titles found before stay listed.
+  form->Word_Search->SetText("NINGUEM");
+  form->SpeedButton2Click();
+  EXPECT_EQ(form->Q_Instrucao.RecordCount(), 2);
+  EXPECT_EQ(Titulos(), restantes);
+  // Removing a pending line brings its title back among those found.
+  form->Q_Instrucao.Last();
+  form->b_removeClick();
+  EXPECT_EQ(Titulos(), (std::vector<double>{6101, 6102, 6103, 6104}));
+}
+
+TEST_F(TelaInstrucao, OrdenaPorColunaSemAninhar) {
+  Abre();
+  form->Word_Search->SetText("");
+  form->B_PesquisaClick();
+  const auto chaves = [this] {
+    std::vector<double> r;
+    for (form->Q_Titulo.First(); !form->Q_Titulo.Eof(); form->Q_Titulo.Next())
+      if (form->Q_Titulo.FieldByName("Chave").AsFloat() > 6000)
+        r.push_back(form->Q_Titulo.FieldByName("Chave").AsFloat());
+    return r;
+  };
+  const auto contagem = [this](const std::string& trecho) {
+    const std::string sql = form->Q_Titulo.SQL.Text();
+    int n = 0;
+    for (size_t p = sql.find(trecho); p != std::string::npos; p = sql.find(trecho, p + 1)) ++n;
+    return n;
+  };
+  const int aninhado = contagem("SELECT * FROM (");
+  form->OrdenaPorColuna("Valor");
+  EXPECT_EQ(chaves(), (std::vector<double>{6102, 6105, 6101, 6103, 6104}));
+  form->OrdenaPorColuna("Numero");
+  EXPECT_EQ(chaves(), (std::vector<double>{6101, 6102, 6103, 6104, 6105}));
+  EXPECT_EQ(contagem("SELECT * FROM ("), aninhado + 1);
+  EXPECT_EQ(contagem("/* Clausula ORDER BY T */"), 1);
+  // The next rebuild starts again from the search, without the sort.
+  form->Montar_SQL_Titulo();
+  EXPECT_EQ(contagem("/* Clausula ORDER BY T */"), 0);
+}
+
+// The host's opener of the goods-return mode: the returned order's titles, the return's
+// instruction chosen, the search locked.
+TEST_F(TelaInstrucao, ModoDevolucaoAbertoSozinho) {
+  for (int titulo : {6101, 6104})
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (:T, :T, 7001)",
+        {Variant(titulo)});
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Instrucao_Titulo*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->devolucao);
+    EXPECT_EQ(f->Edit_Instrucao->Text(), "4");
+    EXPECT_EQ(f->Lb_Instrucao->text().toStdString(), "Concessão de Abatimento");
+    EXPECT_FALSE(f->B_Pesquisa->isEnabled());
+    std::vector<double> chaves;
+    for (f->Q_Titulo.First(); !f->Q_Titulo.Eof(); f->Q_Titulo.Next())
+      chaves.push_back(f->Q_Titulo.FieldByName("Chave").AsFloat());
+    std::sort(chaves.begin(), chaves.end());
+    EXPECT_EQ(chaves, (std::vector<double>{6101, 6104}));
+    visto = true;
+    f->close();
+  });
+  std::string erro;
+  EXPECT_EQ(AbreFormRegistrado(*base.Conn, "TF_Instrucao_Titulo_Devolucao",
+                               {"SEQUENCIAL_PEDIDO=7001", "CODIGO_INSTRUCAO_COBRANCA=4"},
+                               [&](const std::string& m) { erro = m; }),
+            ResultadoAbertura::Aberto)
+      << erro;
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(Instrucoes(), "");
 }
 
 TEST(TruncarInstrucao, ArredondaPelaTerceiraCasa) {

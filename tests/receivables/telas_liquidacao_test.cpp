@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/kapro_util.h"
+#include "framework/app/form_registry.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
@@ -411,6 +412,46 @@ TEST_F(TelaLiquidacao, TelasCabemEmSeusTamanhos) {
   TF_DevolucaoMercadoria devolucao(*base.Conn);
   devolucao.show();
   Foto(&devolucao, "devolucao_mercadoria");
+}
+
+// The host's openers: each dialog opens as "&Baixar" opens it over the client's pending
+// titles, and the notes of a conversion open in the preview; nothing is written when they close.
+TEST_F(TelaLiquidacao, OsDialogosAbremSozinhosComoOsAbreOBaixar) {
+  form.reset();
+  EXPECT_EQ(F_Recebimento_Titulo, nullptr);
+  const auto abre = [this](const std::string& classe, const std::string& argumento,
+                           const std::function<bool(QWidget*)>& eDele) {
+    SCOPED_TRACE(classe);
+    bool visto = false;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      visto = eDele(w);
+      w->close();
+    });
+    std::string erro;
+    EXPECT_EQ(AbreFormRegistrado(*base.Conn, classe, {argumento},
+                                 [&](const std::string& m) { erro = m; }),
+              ResultadoAbertura::Aberto)
+        << erro;
+    EXPECT_TRUE(visto);
+  };
+  const std::string cliente = "CODIGO_CLIENTE=6001";
+  abre("TF_Recebimento_Titulo_Banco", cliente,
+       [](QWidget* w) { return dynamic_cast<TF_Recebimento_Titulo_Banco*>(w) != nullptr; });
+  abre("TF_Recebimento_Titulo_Cheque", cliente,
+       [](QWidget* w) { return dynamic_cast<TF_Recebimento_Titulo_Cheque*>(w) != nullptr; });
+  abre("TF_Recebimento_Titulo_Conversao", cliente,
+       [](QWidget* w) { return dynamic_cast<TF_Recebimento_Titulo_Conversao*>(w) != nullptr; });
+  abre("TF_Recebimento_Titulo_Banco_Detalhe", cliente,
+       [](QWidget* w) { return dynamic_cast<TF_Recebimento_Titulo_Banco_Detalhe*>(w) != nullptr; });
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_FATURA"), "0");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_FIN.MOVIMENTO_BANCARIO"), "0");
+}
+
+TEST_F(TelaLiquidacao, AsListasDeEmpresaComecamEmTodas) {
+  EXPECT_EQ(form->EmpresaSelecionada(form->DBLookupComboBox1), 0);
+  EXPECT_EQ(form->EmpresaSelecionada(form->DBLookupComboBox3), 0);
+  EXPECT_EQ(form->Q_Titulo_Aberto.RecordCount(), 4);
 }
 
 }  // namespace
