@@ -915,9 +915,11 @@ int64_t Postagens(teste::BaseRetorno& base) {
          base.Conta(
              "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_RETORNO IS NOT "
              "NULL") +
+         // The demo's settlements (titles 5901 to 5907) are not the run's.
          base.Conta(
-             "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE DATA_BAIXA IS NOT NULL "
-             "OR VALOR_RECEBIDO IS NOT NULL");
+             "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE (DATA_BAIXA IS NOT NULL "
+             "OR VALOR_RECEBIDO IS NOT NULL) AND SEQUENCIAL_TITULO_RECEBER NOT BETWEEN 5901 AND "
+             "5907");
 }
 
 // Every write of the processing fails in turn: each failing run leaves nothing posted and the
