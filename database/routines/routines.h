@@ -66,6 +66,11 @@ void RegisterMaterial(db::Connection& conn);
 // titles (GERA_TITULO_COMPLEMENTAR, EXCLUI_TITULO_COMPLEMENTAR) (boleto_titulo.cpp).
 void RegisterBoletoTitulo(db::Connection& conn);
 
+// The standalone invoice's routines: KAPRO_MAT.GERAR_NUMERO_NFE, PKG_NOTA_SAIDA's validation,
+// cancellation and paper check, PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE, the invoice's tax
+// lines and the write-off of a cancelled invoice's titles (nota_avulsa.cpp).
+void RegisterNotaAvulsa(db::Connection& conn);
+
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
 // unchanged.
