@@ -1,0 +1,1015 @@
+#include "standalone/U_Nota_Avulsa.h"
+
+#include <cmath>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "edoc/U_ControleTipoDocumento.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/clausula_in.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/regras_avisos.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+#include "standalone/calculo_nota_avulsa.h"
+#include "standalone/fechamento_nota_avulsa.h"
+#include "standalone/numeracao_nota_avulsa.h"
+
+namespace kapro::avulsa {
+
+namespace {
+
+using ui::ModalResult;
+using ui::MsgDlgType;
+
+// The list: the company's standalone invoices of the period in the situations listed under key
+// 0 of KAPRO.CLAUSULA_IN. An invoice whose currency has no index row is not listed.
+const char* const kSqlNotaSaida = R"(SELECT * FROM (SELECT /*PRG# 4480*/ NS.*,
+ CASE WHEN NS.SITUACAO IS NOT NULL THEN NS.SITUACAO
+      WHEN EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA_DIVERGENCIA D
+                   WHERE D.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) THEN 'D'
+      ELSE 'P' END SITUACAO_NOTA,
+ SUBSTR(CASE WHEN NF.SITUACAO IS NOT NULL AND NVL(NF.EMITENTE, 0) = 0
+             THEN KAPRO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO, 'NF')
+             ELSE KAPRO_NFE.DESCRICAO_SITUACAO(NS.SITUACAO, 'NS') END, 1, 255) DESC_SITUACAO,
+ CL.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CL.CGC CGC_CLIENTE, CL.UF ESTADO_CLIENTE,
+ CL.UF UF_CLIENTE_FORNECEDOR, CP.OPERACAO, CP.DESCRICAO DESCRICAO_CATEGORIA,
+ CP.NOTA_COMPLEMENTO, CP.NFE_PRODUTOR_RURAL, I.DESCRICAO DESCRICAO_INDICE,
+ E.UF UF_EMPRESA, 0 INCIDE_ISS, E.RAMO_ATIVIDADE, 0 TRANSFERENCIA,
+ NVL(NS.ID_CUPOM, 0) NOTA_PDV, CO.CODIGO_CONDICAO_PAGAMENTO,
+ CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO
+FROM KAPRO_MAT.NOTA_SAIDA NS
+INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = NS.CODIGO_INDICE
+INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
+LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP
+  ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
+LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CO
+  ON CO.SEQUENCIAL_CONDICAO_PAGAMENTO = NS.SEQUENCIAL_CONDICAO_PAGAMENTO
+WHERE NS.ORIGEM = 'M' AND NS.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND NS.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL) NOTAS
+WHERE SITUACAO_NOTA IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0)
+ORDER BY DATA_EMISSAO DESC, NOTA_SAIDA DESC)";
+
+// The columns the list writes (its update object names every one).
+const char* const kColunas[] = {"SEQUENCIAL_NOTA_SAIDA",
+                                "NOTA_SAIDA",
+                                "ESPECIE",
+                                "SERIE",
+                                "CODIGO_EMPRESA",
+                                "CODIGO_EMPRESA_ORIGEM",
+                                "SEQUENCIAL_LANCAMENTO",
+                                "SEQUENCIAL_DISPLAY",
+                                "SEQUENCIAL_TIPO_TRANSFERENCIA",
+                                "NUMERO_LIVROS",
+                                "CODIGO_CLIENTE",
+                                "CODIGO_FORNECEDOR",
+                                "ID_PROPRIEDADE_RURAL",
+                                "UF",
+                                "SEQUENCIAL_CATEGORIA_PEDIDO",
+                                "SEQUENCIAL_PEDIDO",
+                                "SEQUENCIAL_ROMANEIO",
+                                "DATA_EMISSAO",
+                                "DATA_SAIDA",
+                                "TOTAL_PRODUTOS",
+                                "VALOR_TOTAL",
+                                "DESCONTO",
+                                "DESCONTO_VALOR",
+                                "FRETE",
+                                "ALIQUOTA_FRETE",
+                                "DESPESAS_ACESSORIAS",
+                                "VALOR_IPI",
+                                "CODIGO_INDICE",
+                                "SEQUENCIAL_CONDICAO_PAGAMENTO",
+                                "ID_ESPECIE_COBRANCA",
+                                "PRORROGACAO_VENCIMENTO",
+                                "OBSERVACOES",
+                                "OBSERVACOES_CORPO",
+                                "OBSERVACOES_ADICIONAIS",
+                                "OBSERVACOES_LIVROS_FISCAIS",
+                                "SEQUENCIAL_TRANSPORTADORA",
+                                "TIPO_FRETE",
+                                "PLACA_VEICULO",
+                                "UF_PLACA",
+                                "QUANTIDADE_VOLUMES",
+                                "ESPECIE_VOLUMES",
+                                "MARCA",
+                                "PESO_LIQUIDO",
+                                "PESO_BRUTO",
+                                "ID_PESAGEM",
+                                "SEQUENCIAL_PORTO",
+                                "SITUACAO",
+                                "ORIGEM",
+                                "NOTA_MANUAL",
+                                "SELO_FISCAL",
+                                "NUMERO_COMPLEMENTO",
+                                "ID_NOTA_FISCAL_REFERENCIA",
+                                "FINALIDADE_EMISSAO",
+                                "SEQUENCIAL_PDV",
+                                "NUMERO_CUPOM_FISCAL",
+                                "DATA_EMISSAO_CUPOM_FISCAL",
+                                "CHAVE_ACESSO_NFE",
+                                "CODIGO_ATIVIDADE_SERVICO",
+                                "DATA_CANCELAMENTO",
+                                "USUARIO_CANCELAMENTO"};
+// Stored as 0 when empty.
+bool ZeroQuandoVazio(const std::string& coluna) {
+  return coluna == "VALOR_IPI" || coluna == "PRORROGACAO_VENCIMENTO";
+}
+
+ui::DBEdit* Edita(const std::string& nome, QWidget* pai, data::DataSource* ds,
+                  const std::string& campo) {
+  auto* e = new ui::DBEdit(nome, pai);
+  e->SetDataSource(ds);
+  e->SetDataField(campo);
+  return e;
+}
+
+ui::GridColumn Col(const char* campo, const char* legenda, int largura, const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  c.Width = largura;
+  c.DisplayFormat = formato;
+  return c;
+}
+
+bool Editando(const data::DataSet& q) {
+  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+}
+
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+double Numero(data::DataSet& q, const char* campo) {
+  return Numero(q.FieldByName(campo).Value());
+}
+
+std::string Texto(data::DataSet& q, const char* campo) {
+  const Variant v = q.FieldByName(campo).Value();
+  return v.IsNullOrEmpty() ? std::string() : RetiraEspacos(v.AsString());
+}
+
+[[noreturn]] void Recusa(const std::string& texto, MsgDlgType tipo = MsgDlgType::Error) {
+  ui::MessageDlg(texto, tipo, {ModalResult::Ok});
+  Abort();
+}
+
+bool Confirma(const std::string& texto) {
+  return ui::MessageDlg(texto, MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No}) ==
+         ModalResult::Yes;
+}
+
+// The bar's shown buttons side by side, the exit button last.
+void SairPorUltimo(ui::ToolBar* barra, QWidget* sair) {
+  int esquerda = 0;
+  for (QWidget* c : barra->Controls()) {
+    if (c == sair || c->isHidden()) continue;
+    c->move(esquerda, 0);
+    esquerda += c->width();
+  }
+  sair->move(esquerda, 0);
+}
+
+// Filter boxes: letter, caption, colour of their rows.
+struct Situacao {
+  const char* letra;
+  const char* nome;
+  const char* legenda;
+  const char* cor;
+};
+const Situacao kSituacoes[] = {
+    {"P", "CkbAbertas", "Abertas", "#000000"},
+    {"D", "CkbDivergentes", "Divergentes", "#C00000"},
+    {"G", "CkbEmEmissao", "Em Emissão", "#0000C0"},
+    {"I", "CkbEmitidas", "Emitidas", "#006000"},
+    {"C", "CkbCanceladas", "Canceladas", "#808080"},
+    {"R", "CkbDenegadas", "Denegadas", "#800080"},
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Cancellation dialog
+
+TF_Nota_Avulsa_Cancela::TF_Nota_Avulsa_Cancela(db::Connection& conn, TF_Nota_Avulsa& lista,
+                                               QWidget* owner)
+    : TFilter(owner), conn_(conn), lista_(lista) {
+  setObjectName("F_Nota_Avulsa_Cancela");
+  SetCaption("Cancelamento de Nota Fiscal de Saída Avulsa");
+  Edit1 = new ui::Edit("Edit1", Client());
+  Edit1->setMaxLength(40);
+  ui::Lay(Client(),
+          ui::Column({ui::Fields({{"Label1", "Motivo do Cancelamento", {ui::Chars(Edit1, 42)}}}),
+                      ui::Stretch()}));
+  resize(480, 130);
+}
+
+void TF_Nota_Avulsa_Cancela::B_OKClick() {
+  Close();
+  if (!Confirma("Confirma o cancelamento da Nota de Saida!")) return;
+  CancelaNotaAvulsa(conn_, lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value(),
+                    ValorChave(Variant(lista_.EmpresaLista())), Edit1->Text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Detail form
+
+TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avulsa& lista,
+                                               QWidget* owner)
+    : TF_DetailGrid2(owner),
+      Q_Item_Servico(&conn),
+      Q_Tributacao(&conn),
+      Q_Divergencias(&conn),
+      conn_(conn),
+      lista_(lista) {
+  setObjectName("F_Nota_Avulsa_Detalhe");
+  SetCaption("Nota Fiscal Avulsa");
+  resize(900, 600);
+  data::DataSource* ds = &lista_.DS_Nota_Saida;
+
+  B_Fechar = ToolBar1->AddButton("B_Fechar", "Fec&har", "Efetua o Fechamento da Nota Fiscal");
+  B_Cancela = ToolBar1->AddButton("B_Cancela", "Cance&la", "Efetua o Cancelamento da Nota Fiscal");
+  SairPorUltimo(ToolBar1, B_Sair);
+  B_Fechar->OnClick = [this] { RunAction([this] { B_FecharClick(); }); };
+  B_Cancela->OnClick = [this] { RunAction([this] { B_CancelaClick(); }); };
+
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  tsNota = PageControl1->AddPage("tsNota", "Nota");
+  edtNumero = Edita("edtNumero", tsNota, ds, "NOTA_SAIDA");
+  edtNumero->SetReadOnly(true);
+  edtEspecie = Edita("edtEspecie", tsNota, ds, "ESPECIE");
+  edtSerie = Edita("edtSerie", tsNota, ds, "SERIE");
+  edtCategoria = Edita("edtCategoria", tsNota, ds, "SEQUENCIAL_CATEGORIA_PEDIDO");
+  lblCategoria = new ui::DBText("lblCategoria", tsNota);
+  lblCategoria->SetDataSource(ds);
+  lblCategoria->SetDataField("DESCRICAO_CATEGORIA");
+  edtCliente = Edita("edtCliente", tsNota, ds, "CODIGO_CLIENTE");
+  lblCliente = new ui::DBText("lblCliente", tsNota);
+  lblCliente->SetDataSource(ds);
+  lblCliente->SetDataField("RAZAO_SOCIAL_CLIENTE");
+  edtEmissao = Edita("edtEmissao", tsNota, ds, "DATA_EMISSAO");
+  edtSaida = Edita("edtSaida", tsNota, ds, "DATA_SAIDA");
+  edtCodigoCondicao = Edita("edtCodigoCondicao", tsNota, ds, "CODIGO_CONDICAO_PAGAMENTO");
+  txtValorProdutos = Edita("txtValorProdutos", tsNota, ds, "TOTAL_PRODUTOS");
+  edtDespesas = Edita("edtDespesas", tsNota, ds, "DESPESAS_ACESSORIAS");
+  edtFrete = Edita("edtFrete", tsNota, ds, "FRETE");
+  edtIpi = Edita("edtIpi", tsNota, ds, "VALOR_IPI");
+  edtDesconto = Edita("edtDesconto", tsNota, ds, "DESCONTO_VALOR");
+  edtTotal = Edita("edtTotal", tsNota, ds, "VALOR_TOTAL");
+  edtTotal->SetReadOnly(true);
+  memoObservacoes = new ui::DBMemo("memoObservacoes", tsNota);
+  memoObservacoes->SetDataSource(ds);
+  memoObservacoes->SetDataField("OBSERVACOES");
+  edtCategoria->OnExit = [this] { RunAction([this] { edtCategoriaExit(); }); };
+  edtDespesas->OnExit = [this] {
+    RunAction([this] {
+      GerarTributacaoNota(1);
+      Calcula_Valores();
+    });
+  };
+  ui::Lay(
+      tsNota,
+      ui::Column(
+          {ui::Row(
+               {ui::Fields(
+                    {{"lblNumero", "Número", {ui::Chars(edtNumero, 10)}},
+                     {"lblEspecie", "Espécie", {ui::Chars(edtEspecie, 6)}},
+                     {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
+                     {"lblCategoria1", "Categoria", {ui::Chars(edtCategoria, 6), lblCategoria}},
+                     {"lblCliente1", "Cliente", {ui::Chars(edtCliente, 8), lblCliente}},
+                     {"lblEmissao", "Emissão", {ui::Chars(edtEmissao, 10)}},
+                     {"lblSaida", "Saída", {ui::Chars(edtSaida, 10)}},
+                     {"lblCondicao", "Condição Pagamento", {ui::Chars(edtCodigoCondicao, 6)}}}),
+                ui::Fields({{"lblProdutos", "Total Produtos", {ui::Chars(txtValorProdutos, 14)}},
+                            {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
+                            {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
+                            {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
+                            {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
+                            {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}}})}),
+           ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes)}));
+
+  tsItens = PageControl1->AddPage("tsItens", "Itens/Serviços");
+  Q_Item_Servico.SQL.SetText(
+      "SELECT /*PRG# 4488*/ I.* FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
+      "WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
+      "I.SEQUENCIAL_ITEM_NOTA_SERVICO");
+  GridItens = new ui::DBGrid("GridItens", tsItens);
+  GridItens->SetDataSource(&DS_Item_Servico);
+  GridItens->SetColumns(
+      {Col("TIPO", "Tipo", 40), Col("CODIGO_PRODUTO", "Produto", 70),
+       Col("DESCRICAO", "Descrição", 220), Col("CODIGO_UNIDADE_MEDIDA", "Un.", 40),
+       Col("QUANTIDADE", "Quantidade", 80, ",0.000"), Col("PESO", "Peso", 80, ",0.000"),
+       Col("VALOR_UNITARIO", "Unitário", 80, ",0.0000"), Col("VALOR_TOTAL", "Total", 90, ",0.00"),
+       Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 50), Col("ICMS", "ICMS %", 55, ",0.00"),
+       Col("VALOR_ICMS_NFE", "Valor ICMS", 80, ",0.00"), Col("IPI", "IPI %", 50, ",0.00"),
+       Col("IPI_VALOR", "Valor IPI", 80, ",0.00")});
+  ui::Lay(tsItens, ui::Column({ui::Grow(GridItens)}));
+
+  tsTributacao = PageControl1->AddPage("tsTributacao", "Tributação");
+  Q_Tributacao.SQL.SetText(
+      "SELECT T.*, CASE T.CODIGO_TIPO_TRIBUTACAO WHEN 1 THEN 'Tributado' WHEN 2 THEN 'Isentas' "
+      "WHEN 3 THEN 'Outras' WHEN 5 THEN 'Substituição' END DESCRICAO_TIPO_TRIBUTACAO, "
+      "TI.DESCRICAO DESCRICAO_TIPO_IMPOSTO, T.CODIGO_NATUREZA_OPERACAO || ' - ' || N.NOME "
+      "CODIGO_NOME_NATUREZA_OPERACAO, N.NOME NOME_NATUREZA_OPERACAO "
+      "FROM KAPRO_FIS.TRIBUTACAO_SAIDA T "
+      "INNER JOIN KAPRO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO "
+      "INNER JOIN KAPRO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = "
+      "T.CODIGO_NATUREZA_OPERACAO "
+      "WHERE T.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
+      "T.SEQUENCIAL_TRIBUTACAO_SAIDA");
+  GridTributacao = new ui::DBGrid("GridTributacao", tsTributacao);
+  GridTributacao->SetDataSource(&DS_Tributacao);
+  GridTributacao->SetColumns({Col("CODIGO_NOME_NATUREZA_OPERACAO", "Natureza de Operação", 320),
+                              Col("DESCRICAO_TIPO_IMPOSTO", "Imposto", 120),
+                              Col("DESCRICAO_TIPO_TRIBUTACAO", "Tributação", 100),
+                              Col("BASE_CALCULO", "Base Cálculo", 100, ",0.00"),
+                              Col("ALIQUOTA", "Alíquota", 80, ",0.0000"),
+                              Col("IMPOSTO_DEBITADO", "Imposto", 100, ",0.00")});
+  B_Reprocessar = new ui::Button("B_Reprocessar", "Re&processar", tsTributacao);
+  B_Reprocessar->setToolTip("Exclui Tributação e Gera Novamente");
+  QObject::connect(B_Reprocessar, &QPushButton::clicked, this, [this] {
+    RunAction([this] {
+      GravaCabecalho();
+      GerarTributacaoNota(1);
+    });
+  });
+  ui::Lay(tsTributacao,
+          ui::Column({ui::Grow(GridTributacao), ui::Row({ui::Stretch(), B_Reprocessar})}));
+
+  tsDivergencias = PageControl1->AddPage("tsDivergencias", "Divergências");
+  Q_Divergencias.SQL.SetText(
+      "SELECT * FROM KAPRO_MAT.NOTA_SAIDA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_SAIDA = "
+      ":SEQUENCIAL_NOTA_SAIDA ORDER BY ID_NOTA_SAIDA_DIVERGENCIA");
+  GridDivergencias = new ui::DBGrid("GridDivergencias", tsDivergencias);
+  GridDivergencias->SetDataSource(&DS_Divergencias);
+  GridDivergencias->SetColumns({Col("DESCRICAO", "Descrição", 460),
+                                Col("VALOR_A", "Valor A", 110, ",0.00"),
+                                Col("VALOR_B", "Valor B", 110, ",0.00")});
+  ui::Lay(tsDivergencias, ui::Column({ui::Grow(GridDivergencias)}));
+  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
+  MainTable = &lista_.Q_Nota_Saida;
+}
+
+TF_Nota_Avulsa_Detalhe::~TF_Nota_Avulsa_Detalhe() {
+  DestroyControls();
+}
+
+double TF_Nota_Avulsa_Detalhe::Nota() const {
+  return Numero(lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+}
+
+void TF_Nota_Avulsa_Detalhe::AbreDetalhes() {
+  for (data::Query* q : {&Q_Item_Servico, &Q_Tributacao, &Q_Divergencias}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    q->Open();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::FormShow() {
+  TF_DetailGrid2::FormShow();
+  categoriaAoEntrar = lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  AbreDetalhes();
+  const std::string situacao = Texto(lista_.Q_Nota_Saida, "SITUACAO");
+  AtivaDesativaTela(situacao != "G" && situacao != "I" && situacao != "C" && situacao != "R");
+  B_Cancela->setVisible(NFeTrasmitidaForaSistema() && situacao == "I");
+  B_Cancela->setEnabled(Texto(lista_.Q_Nota_Saida, "SITUACAO_NOTA") != "C");
+  SairPorUltimo(ToolBar1, B_Sair);
+}
+
+bool TF_Nota_Avulsa_Detalhe::NFeTrasmitidaForaSistema() {
+  return avulsa::NFeTrasmitidaForaSistema(
+      conn_, lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
+}
+
+void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
+  for (ui::DBEdit* e :
+       {edtEspecie, edtSerie, edtCategoria, edtCliente, edtEmissao, edtSaida, txtValorProdutos,
+        edtDespesas, edtFrete, edtIpi, edtDesconto, edtCodigoCondicao})
+    e->SetReadOnly(!ativa);
+  memoObservacoes->SetReadOnly(!ativa);
+  B_Reprocessar->setEnabled(ativa);
+  B_Fechar->setText(QString::fromUtf8(ativa ? "Fec&har" : "&Reabrir"));
+  B_Fechar->setToolTip(
+      QString::fromUtf8(ativa ? "Efetua o Fechamento da Nota Fiscal" : "Reabre a Nota Fiscal"));
+}
+
+void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  const Variant categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  if (categoria.IsNullOrEmpty()) return;
+  if (nota.State() != data::DataSetState::Insert && categoria == categoriaAoEntrar) return;
+  auto q = conn_.Prepare(
+      "SELECT NVL(NOTA_SERVICO_ELETRONICA, 0), NVL(NFE_PRODUTOR_RURAL, 0), "
+      "NVL(GERA_DOC_SEM_VALIDADE_FISCAL, 0), DESCRICAO FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+      "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+  q->SetParam("C", categoria);
+  q->Execute();
+  if (!q->Next()) Recusa("Categoria não encontrada ou não permitida para a Empresa da Nota!");
+  NOTA_SERVICO_ELETRONICA = static_cast<int>(Numero(q->Value(0)));
+  NFE_PRODUTOR_RURAL = static_cast<int>(Numero(q->Value(1)));
+  vCategoria = NFE_PRODUTOR_RURAL;
+  nota.FieldByName("DESCRICAO_CATEGORIA").SetValue(q->Value(3));
+  if (Numero(q->Value(2)) == 1)
+    lista_.ValidarCategoria_SemValidacao();
+  else
+    lista_.ValidarCategoria_ComValidacao();
+  categoriaAoEntrar = categoria;
+}
+
+void TF_Nota_Avulsa_Detalhe::GravaCabecalho() {
+  if (Editando(lista_.Q_Nota_Saida)) {
+    Grava();
+    lista_.Q_Nota_Saida.Edit();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::Calcula_Valores() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  EntradaTotaisAvulsa e;
+  e.DescontosNota =
+      Numero(conn_.SelectValue("SELECT NVL(SUM(VALOR), 0) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE "
+                               "SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                               {ValorChave(Variant(Nota()))}));
+  e.TotalProdutos = Numero(nota, "TOTAL_PRODUTOS");
+  e.ValorIpi = Numero(nota, "VALOR_IPI");
+  e.DespesasAcessorias = Numero(nota, "DESPESAS_ACESSORIAS");
+  e.DescontoValor = Numero(nota, "DESCONTO_VALOR");
+  e.IncideIss = lista_.Incide_ISS == 1;
+  for (Q_Item_Servico.First(); !Q_Item_Servico.Eof(); Q_Item_Servico.Next()) {
+    ItemNotaAvulsa i;
+    i.QUANTIDADE = Numero(Q_Item_Servico, "QUANTIDADE");
+    i.PESO = Numero(Q_Item_Servico, "PESO");
+    i.VALOR_UNITARIO = Numero(Q_Item_Servico, "VALOR_UNITARIO");
+    i.VALOR_TOTAL = Numero(Q_Item_Servico, "VALOR_TOTAL");
+    i.CODIGO_UNIDADE_MEDIDA = Texto(Q_Item_Servico, "CODIGO_UNIDADE_MEDIDA");
+    i.DESCONTO_VALOR = Numero(Q_Item_Servico, "DESCONTO_VALOR");
+    i.DESCONTO_PERCENTUAL = Numero(Q_Item_Servico, "DESCONTO_PERCENTUAL");
+    i.INSS = Numero(Q_Item_Servico, "INSS");
+    i.IRRF = Numero(Q_Item_Servico, "IRRF");
+    i.ISS = Numero(Q_Item_Servico, "ISS");
+    i.IPI = Numero(Q_Item_Servico, "IPI");
+    i.IPI_VALOR = Numero(Q_Item_Servico, "IPI_VALOR");
+    i.VALOR_ICMS_ST = Numero(Q_Item_Servico, "VALOR_ICMS_ST");
+    i.VICMSMONORETEN = Numero(Q_Item_Servico, "VICMSMONORETEN");
+    e.Itens.push_back(i);
+  }
+  const TotaisAvulsa t = avulsa::Calcula_Valores(e);
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("TOTAL_PRODUTOS").SetAsFloat(t.TOTAL_PRODUTOS);
+  nota.FieldByName("VALOR_IPI").SetAsFloat(t.VALOR_IPI);
+  nota.FieldByName("VALOR_TOTAL").SetAsFloat(t.VALOR_TOTAL);
+  nota.FieldByName("DESCONTO_VALOR").SetAsFloat(t.DESCONTO_VALOR);
+  nota.FieldByName("PESO_BRUTO").SetAsFloat(t.PESO_BRUTO);
+  nota.FieldByName("PESO_LIQUIDO").SetAsFloat(t.PESO_LIQUIDO);
+  nota.FieldByName("QUANTIDADE_VOLUMES").SetAsFloat(t.QUANTIDADE_VOLUMES);
+  nota.FieldByName("VALOR_ICMS_ST").SetAsFloat(t.VALOR_ICMS_ST);
+  nota.FieldByName("VICMSMONORETEN").SetAsFloat(t.VICMSMONORETEN);
+}
+
+void TF_Nota_Avulsa_Detalhe::GerarTributacaoNota(int reprocesso) {
+  const Variant nota = ValorChave(Variant(Nota()));
+  const char* const kBloco =
+      "BEGIN KAPRO_FIS.PKG_TRIBUTACAO_SAIDA.GERA_TRIBUTACAO_NOTA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
+      "END;";
+  if (lista_.utiliza_nfe == 1) {
+    conn_.ExecSQL(kBloco, {nota});
+  } else {
+    Q_Tributacao.Close();
+    Q_Tributacao.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    Q_Tributacao.Open();
+    if (!Q_Tributacao.IsEmpty() ||
+        (reprocesso == 1 &&
+         ui::MessageDlg("Atenção! O sistema irá reprocessar a Tributação Saída! Deseja continuar?",
+                        MsgDlgType::Information,
+                        {ModalResult::Yes, ModalResult::No}) == ModalResult::Yes))
+      conn_.ExecSQL(kBloco, {nota});
+  }
+  Q_Tributacao.Close();
+  Q_Tributacao.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+  Q_Tributacao.Open();
+}
+
+void TF_Nota_Avulsa_Detalhe::B_FecharClick() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (B_Fechar->text() == QString::fromUtf8("Fec&har")) {
+    GravaCabecalho();
+    if (Editando(nota)) nota.Cancel();
+    const ResultadoFechamento r = FechaNotaAvulsa(conn_, Variant(Nota()));
+    lista_.AtualizaLista();
+    AbreDetalhes();
+    if (r.Divergencias == 0) {
+      Close();
+      return;
+    }
+    PageControl1->setCurrentWidget(tsDivergencias);
+    return;
+  }
+  if (Editando(nota)) nota.Cancel();
+  ReabreNotaAvulsa(conn_, Variant(Nota()));
+  lista_.AtualizaLista();
+  AtivaDesativaTela(true);
+}
+
+void TF_Nota_Avulsa_Detalhe::B_CancelaClick() {
+  if (!Confirma("Deseja Cancelar a Nota Fiscal?")) return;
+  if (B_Fechar->text() == QString::fromUtf8("Fec&har")) B_FecharClick();
+  if (CancelaNotaForaSistema(conn_, Variant(Nota()))) {
+    lista_.AtualizaLista();
+    Close();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// List
+
+TF_Nota_Avulsa::TF_Nota_Avulsa(db::Connection& conn, QWidget* owner)
+    : TNotaAvulsaTitulos(conn), TF_EntryGrid2(owner), Q_Empresa(&conn), conn_(conn) {
+  setObjectName("F_Nota_Avulsa");
+  SetCaption("Nota Fiscal de Saída Manual");
+  resize(1060, 560);
+
+  B_Localiza = ToolBar1->AddButton("B_Localiza", "&Localiza");
+  b_eDoc = ToolBar1->AddButton("b_eDoc", "e&Doc", "Abrir gerenciador eDoc");
+  b_cancela = ToolBar1->AddButton("b_cancela", "&Cancela", "Cancela a Nota Fiscal");
+  SpeedButton1 = ToolBar1->AddButton("SpeedButton1", "Li&berar", "Libera para nova impressão");
+  B_Print->hide();
+  SairPorUltimo(ToolBar1, B_Sair);
+  B_Localiza->OnClick = [this] { RunAction([this] { B_LocalizaClick(); }); };
+  b_eDoc->OnClick = [this] { RunAction([this] { b_eDocClick(); }); };
+  b_cancela->OnClick = [this] { RunAction([this] { b_cancelaClick(); }); };
+  SpeedButton1->OnClick = [this] { RunAction([this] { SpeedButton1Click(); }); };
+  B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };
+
+  auto* topo = new ui::Panel("pnlTopo", Client());
+  combo_empresas = new ui::ComboBox("combo_empresas", topo);
+  DataInicial = new ui::Edit("DataInicial", topo, ui::cls::TcxDateEdit);
+  DataFinal = new ui::Edit("DataFinal", topo, ui::cls::TcxDateEdit);
+  std::vector<ui::CheckBox*> caixas;
+  for (const Situacao& s : kSituacoes) {
+    auto* c = new ui::CheckBox(s.nome, s.legenda, topo);
+    c->setStyleSheet(QString("color: %1;").arg(s.cor));
+    caixas.push_back(c);
+  }
+  CkbAbertas = caixas[0];
+  CkbDivergentes = caixas[1];
+  CkbEmEmissao = caixas[2];
+  CkbEmitidas = caixas[3];
+  CkbCanceladas = caixas[4];
+  CkbDenegadas = caixas[5];
+  for (ui::CheckBox* c : {CkbAbertas, CkbDivergentes, CkbEmEmissao}) c->setChecked(true);
+  ui::Lay(topo,
+          ui::Column({ui::Row({ui::Caption("lblEmpresa", "Empresa"), ui::Chars(combo_empresas, 40),
+                               ui::Caption("lblPeriodo", "Período"), ui::Chars(DataInicial, 10),
+                               ui::Caption("lblA", "a"), ui::Chars(DataFinal, 10), ui::Stretch()}),
+                      ui::Row({CkbAbertas, CkbDivergentes, CkbEmEmissao, CkbEmitidas, CkbCanceladas,
+                               CkbDenegadas, ui::Stretch()})}));
+
+  Q_Empresa.SQL.SetText(
+      "SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '99') || ') ' || RAZAO_SOCIAL "
+      "RAZAO_SOCIAL, UF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA "
+      "FROM KAPRO.EMPRESAS_PERMITIDAS) ORDER BY 2");
+
+  Q_Nota_Saida.SQL.SetText(kSqlNotaSaida);
+  Q_Nota_Saida.SetCachedUpdates(true);
+  Q_Nota_Saida.SetUpdateObject(&Upd_Nota_Saida);
+  std::string colunas, valores, sets;
+  for (const char* c : kColunas) {
+    const std::string coluna = c;
+    const std::string valor = ZeroQuandoVazio(coluna) ? "NVL(:" + coluna + ", 0)" : ":" + coluna;
+    colunas += (colunas.empty() ? "" : ", ") + coluna;
+    valores += (valores.empty() ? "" : ", ") + valor;
+    sets += (sets.empty() ? "" : ", ") + coluna + " = " + valor;
+  }
+  Upd_Nota_Saida.InsertSQL.SetText("INSERT /*PRG# 4480*/ INTO KAPRO_MAT.NOTA_SAIDA (" + colunas +
+                                   ") VALUES (" + valores + ")");
+  Upd_Nota_Saida.ModifySQL.SetText("UPDATE /*PRG# 4480*/ KAPRO_MAT.NOTA_SAIDA SET " + sets +
+                                   " WHERE SEQUENCIAL_NOTA_SAIDA = :OLD_SEQUENCIAL_NOTA_SAIDA");
+  Upd_Nota_Saida.DeleteSQL.SetText(
+      "DELETE /*PRG# 4480*/ FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+      ":OLD_SEQUENCIAL_NOTA_SAIDA");
+  Q_Nota_Saida.BeforeOpen = [this](data::DataSet&) { Q_Nota_SaidaBeforeOpen(); };
+  Q_Nota_Saida.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"TOTAL_PRODUTOS", "DESCONTO", "DESCONTO_VALOR", "VALOR_TOTAL",
+                          "VALOR_IPI", "ALIQUOTA_FRETE", "DESPESAS_ACESSORIAS", "VALOR_ICMS_ST"})
+      q.FieldByName(c).DisplayFormat = "##,###,##0.00";
+    for (const char* c : {"PESO_LIQUIDO", "PESO_BRUTO", "FRETE"})
+      q.FieldByName(c).DisplayFormat = "##,###,##0.000";
+  };
+  Q_Nota_Saida.AfterScroll = [this](data::DataSet&) { Q_Nota_SaidaAfterScroll(); };
+  Q_Nota_Saida.AfterInsert = [this](data::DataSet&) { Q_Nota_SaidaAfterInsert(); };
+  Q_Nota_Saida.BeforePost = [this](data::DataSet&) { Q_Nota_SaidaBeforePost(); };
+  Q_Nota_Saida.AfterPost = [this](data::DataSet&) { Q_Nota_SaidaAfterPost(); };
+  Q_Nota_Saida.BeforeDelete = [this](data::DataSet&) { Q_Nota_SaidaBeforeDelete(); };
+  MainTable = &Q_Nota_Saida;
+
+  DBGrid1 = new ui::DBGrid("DBGrid1", Client());
+  DBGrid1->SetDataSource(&DS_Nota_Saida);
+  DBGrid1->SetColumns(
+      {Col("NOTA_SAIDA", "Nota", 70), Col("ESPECIE", "Espécie", 55), Col("SERIE", "Série", 45),
+       Col("DATA_EMISSAO", "Emissão", 80), Col("DESCRICAO_CATEGORIA", "Categoria", 150),
+       Col("CODIGO_CLIENTE", "Cliente", 60), Col("RAZAO_SOCIAL_CLIENTE", "Razão Social", 220),
+       Col("ESTADO_CLIENTE", "UF", 30),
+       Col("TOTAL_PRODUTOS", "Total Produtos", 100, "##,###,##0.00"),
+       Col("VALOR_TOTAL", "Valor Total", 100, "##,###,##0.00"),
+       Col("DESC_SITUACAO", "Situação", 100), Col("SITUACAO_NOTA", "", 0)});
+  DBGrid1->setColumnHidden(11, true);
+  ui::DataSetModel* modelo = DBGrid1->Model();
+  modelo->OnCellColor = [modelo](int posicao, int, QColor& texto, QColor&) {
+    const std::string letra =
+        modelo->Text(modelo->RowOfPosition(posicao), modelo->ColumnIndex("colSITUACAO_NOTA"));
+    const char* cor = kSituacoes[4].cor;  // any other letter: the cancelled colour
+    for (const Situacao& s : kSituacoes)
+      if (letra == s.letra) cor = s.cor;
+    texto = QColor(cor);
+  };
+  DBGrid1->OnDblClick = [this] {
+    if (B_Altera->isEnabled()) B_Altera->Click();
+  };
+  Grid = DBGrid1;
+  ui::Lay(Client(), ui::Column({topo, ui::Grow(DBGrid1)}));
+  F_Nota_Avulsa_Detalhe = new TF_Nota_Avulsa_Detalhe(conn_, *this, this);
+}
+
+TF_Nota_Avulsa::~TF_Nota_Avulsa() {
+  DestroyControls();
+}
+
+double TF_Nota_Avulsa::EmpresaLista() const {
+  const int i = combo_empresas->ItemIndex();
+  return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[i] : 0;
+}
+
+std::string TF_Nota_Avulsa::UfEmpresaLista() const {
+  const int i = combo_empresas->ItemIndex();
+  return i >= 0 && i < static_cast<int>(ufs_.size()) ? ufs_[i] : std::string();
+}
+
+void TF_Nota_Avulsa::FormShow() {
+  auto p = conn_.Prepare(
+      "SELECT UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR FROM KAPRO_VEN.PARAMETROS "
+      "WHERE CODIGO_EMPRESA = :EMPRESA");
+  p->SetParam("EMPRESA", EmpresaAtual(conn_));
+  p->Execute();
+  if (p->Next()) {
+    utiliza_nfe = static_cast<int>(Numero(p->Value(0)));
+    tipo_ambiente = static_cast<int>(Numero(p->Value(1)));
+    tipo_emissor = static_cast<int>(Numero(p->Value(2)));
+  }
+  sql_q_nota_saida = Q_Nota_Saida.Text();
+  Q_Empresa.Close();
+  Q_Empresa.Open();
+  std::vector<std::string> nomes;
+  empresas_.clear();
+  ufs_.clear();
+  int atual = -1;
+  const double empresaAtual = Numero(EmpresaAtual(conn_));
+  for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next()) {
+    if (Numero(Q_Empresa, "CODIGO_EMPRESA") == empresaAtual)
+      atual = static_cast<int>(empresas_.size());
+    empresas_.push_back(Numero(Q_Empresa, "CODIGO_EMPRESA"));
+    ufs_.push_back(Texto(Q_Empresa, "UF"));
+    nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
+  }
+  combo_empresas->SetItems(nomes);
+  combo_empresas->SetItemIndex(atual >= 0 ? atual : (nomes.empty() ? -1 : 0));
+  const TDateTime hoje = DateOf(DataServidor(conn_));
+  DataInicial->SetText(FormatDateTime("dd/mm/yyyy", TDateTime(hoje.Value - 30)));
+  DataFinal->SetText(FormatDateTime("dd/mm/yyyy", hoje));
+  TF_EntryGrid2::FormShow();
+  if (!Q_Nota_Saida.Active()) Q_Nota_Saida.Open();
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaBeforeOpen() {
+  LimpaClausulaIn(conn_, 0);
+  const ui::CheckBox* caixas[] = {CkbAbertas,  CkbDivergentes, CkbEmEmissao,
+                                  CkbEmitidas, CkbCanceladas,  CkbDenegadas};
+  for (int i = 0; i < 6; ++i)
+    if (caixas[i]->isChecked()) InsereClausulaIn(conn_, 0, Variant(kSituacoes[i].letra));
+  TDateTime inicial, final;
+  if (!TryStrToDate(DataInicial->Text(), inicial)) inicial = DateOf(DataServidor(conn_));
+  if (!TryStrToDate(DataFinal->Text(), final)) final = DateOf(DataServidor(conn_));
+  Q_Nota_Saida.ParamByName("CODIGO_EMPRESA").SetValue(ValorChave(Variant(EmpresaLista())));
+  Q_Nota_Saida.ParamByName("DATA_INICIAL").SetAsDateTime(inicial);
+  Q_Nota_Saida.ParamByName("DATA_FINAL").SetAsDateTime(final);
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaAfterScroll() {
+  const std::string situacao = Texto(Q_Nota_Saida, "SITUACAO");
+  bool altera = true, exclui = true;
+  if (situacao == "C" || situacao == "R") {
+    altera = exclui = false;
+  } else if (situacao == "I") {
+    exclui = Numero(Q_Nota_Saida, "NOTA_MANUAL") == 1;
+  }
+  B_Altera->setEnabled(altera);
+  Altera1->setEnabled(altera);
+  B_Exclui->setEnabled(exclui);
+  Exclui1->setEnabled(exclui);
+  Incide_ISS = Numero(Q_Nota_Saida, "INCIDE_ISS");
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaAfterInsert() {
+  data::Query& q = Q_Nota_Saida;
+  q.FieldByName("ORIGEM").SetAsString("M");
+  q.FieldByName("SEQUENCIAL_NOTA_SAIDA")
+      .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_SAIDA"));
+  const TDateTime hoje = DateOf(DataServidor(conn_));
+  q.FieldByName("DATA_SAIDA").SetAsDateTime(hoje);
+  q.FieldByName("DATA_EMISSAO").SetAsDateTime(hoje);
+  q.FieldByName("CODIGO_EMPRESA").SetValue(ValorChave(Variant(EmpresaLista())));
+  q.FieldByName("TIPO_FRETE").SetAsString("C");
+  q.FieldByName("FINALIDADE_EMISSAO").SetAsString("1");
+  q.FieldByName("SITUACAO").SetValue(Variant::Null());
+  q.FieldByName("SITUACAO_NOTA").SetAsString("P");
+  for (const char* c : {"TOTAL_PRODUTOS", "VALOR_TOTAL", "PESO_LIQUIDO", "PESO_BRUTO",
+                        "NOTA_MANUAL", "ALIQUOTA_FRETE", "NOTA_PDV", "NFE_PRODUTOR_RURAL"})
+    q.FieldByName(c).SetAsFloat(0);
+  q.FieldByName("CODIGO_INDICE").SetValue(LeConfiguracao(conn_, "MOEDA_NACIONAL"));
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
+  data::Query& q = Q_Nota_Saida;
+  TF_Nota_Avulsa_Detalhe& d = *F_Nota_Avulsa_Detalhe;
+  if (q.FieldByName("DATA_EMISSAO").IsNull())
+    Recusa("É necessário informar a Data de Emissão da Nota! Por favor, verifique!");
+  if (q.FieldByName("DATA_SAIDA").IsNull())
+    Recusa("É necessário informar a Data de Saída da Nota! Por favor, verifique!");
+  if (q.FieldByName("TOTAL_PRODUTOS").IsNull())
+    Recusa("É necessário informar o Total dos Produtos! Por favor, verifique!");
+  if (q.FieldByName("CODIGO_INDICE").IsNull())
+    Recusa("É necessário informar a Moeda! Por favor, verifique!");
+  const std::string serie = Texto(q, "SERIE");
+  if (d.vCategoria == 1 && !serie.empty()) {
+    double n = 0;
+    if (!TryStrToFloat(serie, n) || n < 920 || n > 969) {
+      ui::MessageDlg(
+          "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, "
+          "verifique configuração nos Parametros Comerciais, aba Faturamento!",
+          MsgDlgType::Error, {ModalResult::Ok});
+      d.edtSerie->setFocus();
+      Abort();
+    }
+  }
+  if (Numero(q, "NUMERO_CUPOM_FISCAL") == 0)
+    q.FieldByName("NUMERO_CUPOM_FISCAL").SetValue(Variant::Null());
+  const Variant chave = q.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+  const Variant armazenado = conn_.SelectValue(
+      "SELECT NVL(NOTA_SAIDA, '0') FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :K",
+      {chave});
+  if (!armazenado.IsNullOrEmpty()) q.FieldByName("NOTA_SAIDA").SetValue(armazenado);
+  const Variant categoria = q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  const bool inserindo = q.State() == data::DataSetState::Insert;
+  if ((inserindo || !(categoria == q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").OldValue())) &&
+      !CategoriaPedidoAtiva(conn_, Numero(categoria))) {
+    if (d.edtCategoria->isVisible()) d.edtCategoria->setFocus();
+    Abort();
+  }
+  if (Texto(q, "OPERACAO") == "V" && !q.FieldByName("CODIGO_CLIENTE").IsNull()) {
+    const Variant tipo = conn_.SelectValue(
+        "SELECT TIPO FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE CODIGO_CLIENTE = :C "
+        "ORDER BY DATA DESC, ID_HISTORICO_BLOQUEIO_CLIENTE DESC LIMIT 1",
+        {q.FieldByName("CODIGO_CLIENTE").Value()});
+    if (!tipo.IsNullOrEmpty() && tipo.AsString() == "B") {
+      ui::MessageBox("Não é possível realizar esta operação com um cliente bloqueado.",
+                     "Cliente bloqueado", ui::MsgIcon::Error);
+      Abort();
+    }
+  }
+  if (q.FieldByName("FINALIDADE_EMISSAO").IsNull())
+    q.FieldByName("FINALIDADE_EMISSAO").SetAsString("2");
+  q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO")
+      .SetValue(q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").IsNull()
+                    ? Variant::Null()
+                    : BuscaValorCampo(conn_, "KAPRO_VEN.CONDICAO_PAGAMENTO",
+                                      "SEQUENCIAL_CONDICAO_PAGAMENTO", "CODIGO_CONDICAO_PAGAMENTO",
+                                      "", q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").Value()));
+  // A changed total discards the titles so that they can be generated again.
+  if (!inserindo && Numero(q.FieldByName("VALOR_TOTAL").Value()) !=
+                        Numero(q.FieldByName("VALOR_TOTAL").OldValue())) {
+    if (!conn_
+             .SelectValue("SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = "
+                          ":N AND DATA_BAIXA IS NOT NULL LIMIT 1",
+                          {chave})
+             .IsNullOrEmpty())
+      Recusa(
+          "A Atualização do valor do Titulo não será permitida, pois existem títulos Baixados "
+          "para esta Nota");
+    conn_.ExecSQL("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :N", {chave});
+  }
+  if (!categoria.IsNullOrEmpty() &&
+      Numero(conn_.SelectValue("SELECT PERMITE_NOTA_AVULSA FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+                               "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                               {categoria})) != 1)
+    Recusa("Categoria informada não permite fazer nota avulsa.");
+  if (conn_
+          .SelectValue(
+              "SELECT 1 FROM KAPRO_VEN.CATEGORIA_PEDIDO C WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = "
+              ":C AND C.PERMITE_NOTA_AVULSA = 1 AND (NVL(C.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS "
+              "(SELECT 1 FROM KAPRO_VEN.CATEGORIA_PEDIDO_EMPRESA E WHERE "
+              "E.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND "
+              "E.CODIGO_EMPRESA = :E))",
+              {categoria, q.FieldByName("CODIGO_EMPRESA").Value()})
+          .IsNullOrEmpty())
+    Recusa("Categoria não encontrada ou não permitida para a Empresa da Nota!");
+  if (Numero(q, "CODIGO_CLIENTE") != 0) {
+    const Variant entidade =
+        BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE", "",
+                        q.FieldByName("CODIGO_CLIENTE").Value());
+    if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn_, Numero(entidade)) != 1)
+      Recusa(
+          "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+          "Entidades! ");
+  }
+  if (Numero(q, "SEQUENCIAL_TRANSPORTADORA") != 0) {
+    const Variant entidade = BuscaValorCampo(conn_, "KAPRO_VEN.TRANSPORTADORA", "ID_ENTIDADE",
+                                             "SEQUENCIAL_TRANSPORTADORA", "",
+                                             q.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
+    if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn_, Numero(entidade)) != 1)
+      Recusa(
+          "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
+          "de Entidades! ");
+  }
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaAfterPost() {
+  if (Numero(Q_Nota_Saida, "NOTA_MANUAL") == 1)
+    conn_.ExecSQL(
+        "BEGIN UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :N; "
+        "END;",
+        {Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()});
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaBeforeDelete() {
+  conn_.ExecSQL(
+      "DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT "
+      "SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N)",
+      {Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()});
+}
+
+void TF_Nota_Avulsa::B_NovoClick() {
+  F_Nota_Avulsa_Detalhe->NovoRegistro(Q_Nota_Saida);
+}
+
+void TF_Nota_Avulsa::B_AlteraClick() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty()) return;
+  if (Texto(Q_Nota_Saida, "SITUACAO") == "I") {
+    F_Nota_Avulsa_Detalhe->ConsultaRegistro(Q_Nota_Saida);
+    return;
+  }
+  if (B_Altera->isEnabled())
+    F_Nota_Avulsa_Detalhe->AlteraRegistro(Q_Nota_Saida);
+  else
+    F_Nota_Avulsa_Detalhe->ConsultaRegistro(Q_Nota_Saida);
+}
+
+void TF_Nota_Avulsa::B_ExcluiClick() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty()) return;
+  const Variant nota = Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+  if (!conn_
+           .SelectValue("SELECT 1 FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = "
+                        ":N LIMIT 1",
+                        {nota})
+           .IsNullOrEmpty()) {
+    ui::MessageDlg(
+        "Atenção. A nota possui item(ns), é necessário excluir ele(s) primeiro e depois "
+        "excluir a nota.",
+        MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  if (!conn_
+           .SelectValue("SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R INNER JOIN "
+                        "KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+                        "R.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_NOTA_SAIDA = :N LIMIT 1",
+                        {nota})
+           .IsNullOrEmpty()) {
+    ui::MessageDlg(
+        "Atenção. A nota possui Título(s) a Receber, é necessário excluir ele(s) primeiro e "
+        "depois excluir a nota.",
+        MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  F_Nota_Avulsa_Detalhe->ExcluiRegistro(Q_Nota_Saida);
+}
+
+void TF_Nota_Avulsa::B_LocalizaClick() {
+  Q_Nota_Saida.Close();
+  Q_Nota_Saida.Open();
+}
+
+void TF_Nota_Avulsa::AtualizaLista() {
+  const Variant chave = Q_Nota_Saida.Active() && !Q_Nota_Saida.IsEmpty()
+                            ? Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()
+                            : Variant::Null();
+  Q_Nota_Saida.Close();
+  Q_Nota_Saida.Open();
+  if (!chave.IsNullOrEmpty()) Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {chave});
+}
+
+void TF_Nota_Avulsa::b_eDocClick() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty() ||
+      Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL").IsNull()) {
+    ui::MessageDlg("Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!",
+                   MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  if (F_Nota_Avulsa_Detalhe->NFeTrasmitidaForaSistema()) {
+    ui::MessageDlg(
+        "ATENÇÃO: Essa Nota Fiscal pertence a uma categoria que não transmite pelo Emissor "
+        "Quorvane (eDoc).",
+        MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  IImplementsEdoc* tela = nullptr;
+  obterTelaEdoc(0, tela, conn_, EmpresaLista());
+  if (Texto(Q_Nota_Saida, "ESPECIE") == "NFe") {
+    tela->gerenciarNFe(static_cast<int>(Numero(Q_Nota_Saida, "ID_NOTA_FISCAL")));
+  } else {
+    LimpaClausulaIn(conn_, 10);
+    const data::Bookmark atual = Q_Nota_Saida.GetBookmark();
+    std::vector<int> linhas = DBGrid1->SelectedPositions();
+    if (linhas.empty()) linhas.push_back(Q_Nota_Saida.RecNo() - 1);
+    for (int posicao : linhas) {
+      Q_Nota_Saida.SetRecNo(posicao + 1);
+      if (!Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL").IsNull())
+        InsereClausulaIn(conn_, 10, Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL").Value());
+    }
+    Q_Nota_Saida.GotoBookmark(atual);
+    tela->gerenciarNFSe(10);
+  }
+  Q_Nota_Saida.Close();
+  Q_Nota_Saida.Open();
+}
+
+void TF_Nota_Avulsa::b_cancelaClick() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty()) return;
+  const Variant nota = Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+  if (!CancelamentoPeloDialogo(conn_, nota, utiliza_nfe, tipo_ambiente, tipo_emissor)) {
+    ui::MessageDlg("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Kapro.",
+                   MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  TF_Nota_Avulsa_Cancela dialogo(conn_, *this, this);
+  dialogo.ShowModal();
+  AtualizaLista();
+}
+
+void TF_Nota_Avulsa::SpeedButton1Click() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty()) return;
+  if (!Confirma("Deseja liberar as Notas Selecionadas para uma nova impressão? ")) return;
+  LiberaNovaImpressao(conn_, Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+  ui::MessageDlg("Processo concluído com sucesso!", MsgDlgType::Information, {ModalResult::Ok});
+  AtualizaLista();
+}
+
+void TF_Nota_Avulsa::ValidarCategoria_ComValidacao() {
+  avulsa::ValidarCategoria_ComValidacao(
+      conn_, Q_Nota_Saida,
+      ContextoNumeracao{EmpresaLista(), F_Nota_Avulsa_Detalhe->NOTA_SERVICO_ELETRONICA,
+                        F_Nota_Avulsa_Detalhe->NFE_PRODUTOR_RURAL, utiliza_nfe, tipo_ambiente},
+      tipoNumeroNfe);
+}
+
+void TF_Nota_Avulsa::ValidarCategoria_SemValidacao() {
+  avulsa::ValidarCategoria_SemValidacao(
+      conn_, Q_Nota_Saida, ContextoNumeracao{EmpresaLista(), 0, 0, utiliza_nfe, tipo_ambiente});
+}
+
+bool TF_Nota_Avulsa::ExecutaPrintDialog() {
+  return ui::Dialogs().Print(ui::PrintSettings{}).has_value();
+}
+
+}  // namespace kapro::avulsa
+
+namespace kapro::avulsa {
+namespace {
+
+// The list as the export opens it.
+const RegistraForm kRegistroLista("TF_Nota_Avulsa", {},
+                                  [](db::Connection& conn, const ArgumentosForm&) {
+                                    TF_Nota_Avulsa lista(conn);
+                                    lista.ShowModal();
+                                  });
+
+// The detail form as "&Altera" of the list opens it on an invoice of the list's period, on one
+// of its tabs (ABA 0 "Nota" to 3 "Divergências").
+const RegistraForm kRegistroDetalhe(
+    "TF_Nota_Avulsa_Detalhe", {"SEQUENCIAL_NOTA_SAIDA", "ABA"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      TF_Nota_Avulsa lista(conn);
+      lista.FormShow();
+      const Variant nota =
+          ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+      if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
+        throw Exception("Nota " + nota.AsString() + " fora da lista.");
+      lista.F_Nota_Avulsa_Detalhe->PageControl1->setCurrentIndex(
+          static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
+      lista.B_AlteraClick();
+    });
+
+}  // namespace
+}  // namespace kapro::avulsa

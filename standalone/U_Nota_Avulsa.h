@@ -1,0 +1,144 @@
+#pragma once
+// "Nota Fiscal de Saída Manual": the standalone invoices (KAPRO_MAT.NOTA_SAIDA with ORIGEM 'M')
+// of a company and period in the situations ticked, with the detail form that edits the current
+// row ("Nota Fiscal Avulsa": header, items, taxes, divergences; closing, reopening and
+// cancelling), the cancellation dialog and the release for a new print. The list is the global
+// F_Nota_Avulsa the receivable titles and the standalone-invoice prints read.
+//
+// The classes live in namespace kapro::avulsa: kapro::TF_Nota_Avulsa is the small window the
+// receivable titles' own tests hold an invoice in (receivables/titles/notas_titulo.h).
+#include <string>
+#include <vector>
+
+#include "framework/forms/C_DetailGrid2.h"
+#include "framework/forms/C_Filter.h"
+#include "framework/reports/C_EntryGrid.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+#include "prints/standalone/nota_avulsa.h"
+#include "receivables/titles/notas_titulo.h"
+
+namespace kapro::avulsa {
+
+class TF_Nota_Avulsa;
+
+// "Cancelamento de Nota Fiscal de Saída Avulsa".
+class TF_Nota_Avulsa_Cancela : public TFilter {
+ public:
+  TF_Nota_Avulsa_Cancela(db::Connection& conn, TF_Nota_Avulsa& lista, QWidget* owner);
+  ~TF_Nota_Avulsa_Cancela() override { DestroyControls(); }
+  ui::Edit* Edit1;  // "Motivo do Cancelamento", 40 characters
+  void B_OKClick() override;
+
+ private:
+  db::Connection& conn_;
+  TF_Nota_Avulsa& lista_;
+};
+
+// "Nota Fiscal Avulsa": the list's current row edited through the list's data source.
+class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
+ public:
+  TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avulsa& lista, QWidget* owner);
+  ~TF_Nota_Avulsa_Detalhe() override;
+
+  int NOTA_SERVICO_ELETRONICA = 0, NFE_PRODUTOR_RURAL = 0, vCategoria = 0;
+  Variant categoriaAoEntrar;
+
+  ui::PageControl* PageControl1;
+  ui::TabSheet *tsNota, *tsItens, *tsTributacao, *tsDivergencias;
+  ui::DBEdit *edtNumero, *edtEspecie, *edtSerie, *edtCategoria, *edtCliente, *edtEmissao, *edtSaida,
+      *txtValorProdutos, *edtDespesas, *edtFrete, *edtIpi, *edtDesconto, *edtTotal,
+      *edtCodigoCondicao;
+  ui::DBText *lblCategoria, *lblCliente;
+  ui::DBMemo* memoObservacoes;
+  ui::SpeedButton *B_Fechar, *B_Cancela;
+  ui::Button* B_Reprocessar;
+  data::Query Q_Item_Servico, Q_Tributacao, Q_Divergencias;
+  data::DataSource DS_Item_Servico{&Q_Item_Servico}, DS_Tributacao{&Q_Tributacao},
+      DS_Divergencias{&Q_Divergencias};
+  ui::DBGrid *GridItens, *GridTributacao, *GridDivergencias;
+
+  void FormShow() override;
+  // Leaving the category: a new number for a new invoice or another category.
+  void edtCategoriaExit();
+  // The header's totals from the stored items (Calcula_Valores).
+  void Calcula_Valores();
+  void GerarTributacaoNota(int reprocesso);
+  // "Fec&har" / "&Reabrir" and "Cance&la".
+  void B_FecharClick();
+  void B_CancelaClick();
+  bool NFeTrasmitidaForaSistema();
+  // Locks the screen for a closed, issued, cancelled or denied invoice.
+  void AtivaDesativaTela(bool ativa);
+  void AbreDetalhes();
+
+ private:
+  double Nota() const;
+  void GravaCabecalho();
+  db::Connection& conn_;
+  TF_Nota_Avulsa& lista_;
+};
+
+class TF_Nota_Avulsa : public TNotaAvulsaTitulos,
+                       public TF_EntryGrid2,
+                       public prints::avulsa::FormNotaAvulsa {
+ public:
+  explicit TF_Nota_Avulsa(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_Nota_Avulsa() override;
+
+  int utiliza_nfe = 0, tipo_ambiente = 0, tipo_emissor = 0;
+  double Incide_ISS = 0, id_propriedade = 0;
+  std::string sql_q_nota_saida;
+  // The number type the numbering keeps between calls.
+  std::string tipoNumeroNfe;
+
+  ui::ComboBox* combo_empresas;
+  ui::Edit *DataInicial, *DataFinal;
+  ui::CheckBox *CkbAbertas, *CkbDivergentes, *CkbEmEmissao, *CkbEmitidas, *CkbCanceladas,
+      *CkbDenegadas;
+  ui::SpeedButton *B_Localiza, *b_eDoc, *b_cancela, *SpeedButton1;
+  ui::DBGrid* DBGrid1;
+  data::Query Q_Empresa;
+  data::UpdateSQL Upd_Nota_Saida;
+  data::DataSource DS_Nota_Saida{&Q_Nota_Saida}, DS_Empresa{&Q_Empresa};
+  TF_Nota_Avulsa_Detalhe* F_Nota_Avulsa_Detalhe;
+
+  // The company chosen in the box (0 when none).
+  double EmpresaLista() const;
+  std::string UfEmpresaLista() const;
+
+  void FormShow() override;
+  void B_PrintClick() override {}
+  void B_NovoClick();
+  void B_AlteraClick() override;
+  void B_ExcluiClick() override;
+  void B_LocalizaClick();
+  void b_eDocClick();
+  void b_cancelaClick();
+  void SpeedButton1Click();
+  void AtualizaLista();
+  void ValidarCategoria_ComValidacao();
+  void ValidarCategoria_SemValidacao();
+
+  void Q_Nota_SaidaBeforeOpen();
+  void Q_Nota_SaidaAfterScroll();
+  void Q_Nota_SaidaAfterInsert();
+  void Q_Nota_SaidaBeforePost();
+  void Q_Nota_SaidaAfterPost();
+  void Q_Nota_SaidaBeforeDelete();
+
+  // prints::avulsa::FormNotaAvulsa
+  bool ExecutaPrintDialog() override;
+  double IdPropriedade() const override { return id_propriedade; }
+
+ private:
+  std::vector<double> empresas_;
+  std::vector<std::string> ufs_;
+  db::Connection& conn_;
+};
+
+}  // namespace kapro::avulsa
