@@ -1,6 +1,7 @@
 #include "standalone/U_Nota_Avulsa.h"
 
 #include <cmath>
+#include <span>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -119,6 +120,80 @@ bool ZeroQuandoVazio(const std::string& coluna) {
   return coluna == "VALOR_IPI" || coluna == "PRORROGACAO_VENCIMENTO";
 }
 
+// The item columns the invoice form writes.
+const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
+                                    "SEQUENCIAL_NOTA_SAIDA",
+                                    "TIPO",
+                                    "CODIGO_PRODUTO",
+                                    "DESCRICAO",
+                                    "QUANTIDADE",
+                                    "PESO",
+                                    "VALOR_UNITARIO",
+                                    "VALOR_TOTAL",
+                                    "INSS",
+                                    "IRRF",
+                                    "IPI",
+                                    "IPI_VALOR",
+                                    "ICMS",
+                                    "ISS",
+                                    "CODIGO_SITUACAO_TRIBUTARIA",
+                                    "CODIGO_UNIDADE_MEDIDA",
+                                    "CODIGO_NATUREZA_OPERACAO",
+                                    "REDUCAO_BASE_ICMS",
+                                    "DESCONTO_PERCENTUAL",
+                                    "DESCONTO_VALOR",
+                                    "DESPESAS_ACESSORIAS",
+                                    "BASE_CALCULO_IPI",
+                                    "BASE_CALCULO_ICMS",
+                                    "VALOR_ICMS_NFE",
+                                    "ALIQUOTA_ICMS_NFE",
+                                    "ICMS_DIFERIDO",
+                                    "BASE_ICMS_MANUAL",
+                                    "SITUACAO_TRIBUTARIA_IPI",
+                                    "SITUACAO_TRIBUTARIA_PIS",
+                                    "SITUACAO_TRIBUTARIA_COFINS",
+                                    "ALIQUOTA_PERCENTUAL_PIS",
+                                    "ALIQUOTA_PERCENTUAL_COFINS",
+                                    "BASE_CALCULO_PIS",
+                                    "BASE_CALCULO_COFINS",
+                                    "VALOR_PIS_NFE",
+                                    "VALOR_COFINS_NFE",
+                                    "BASE_PIS_MANUAL",
+                                    "BASE_COFINS_MANUAL",
+                                    "BASE_CALCULO_ICMS_ST",
+                                    "VALOR_ICMS_ST",
+                                    "BASE_CALCULO_ICMS_UF_DESTINO",
+                                    "ALIQ_ICMS_INTERNA_UF_DESTINO",
+                                    "PERCENTUAL_COMBATE_POBREZA",
+                                    "VALOR_COMBATE_POBREZA",
+                                    "VICMSMONORETEN",
+                                    "BASE_CALCULO_ISS",
+                                    "VALOR_ISS"};
+
+// Insert, modify and delete statements naming every column, the row found by its old key.
+void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
+                       std::span<const char* const> lista,
+                       bool (*zeroQuandoVazio)(const std::string&)) {
+  std::string colunas, valores, sets;
+  for (const char* c : lista) {
+    const std::string coluna = c;
+    const std::string valor = zeroQuandoVazio(coluna) ? "NVL(:" + coluna + ", 0)" : ":" + coluna;
+    colunas += (colunas.empty() ? "" : ", ") + coluna;
+    valores += (valores.empty() ? "" : ", ") + valor;
+    sets += (sets.empty() ? "" : ", ") + coluna + " = " + valor;
+  }
+  upd.InsertSQL.SetText(std::string("INSERT INTO ") + tabela + " (" + colunas + ") VALUES (" +
+                        valores + ")");
+  upd.ModifySQL.SetText(std::string("UPDATE ") + tabela + " SET " + sets + " WHERE " + chave +
+                        " = :OLD_" + chave);
+  upd.DeleteSQL.SetText(std::string("DELETE FROM ") + tabela + " WHERE " + chave + " = :OLD_" +
+                        chave);
+}
+
+bool NuncaZero(const std::string&) {
+  return false;
+}
+
 ui::DBEdit* Edita(const std::string& nome, QWidget* pai, data::DataSource* ds,
                   const std::string& campo) {
   auto* e = new ui::DBEdit(nome, pai);
@@ -149,6 +224,71 @@ double Numero(data::DataSet& q, const char* campo) {
 std::string Texto(data::DataSet& q, const char* campo) {
   const Variant v = q.FieldByName(campo).Value();
   return v.IsNullOrEmpty() ? std::string() : RetiraEspacos(v.AsString());
+}
+
+// The item row as the engine reads it, and back.
+ItemNotaAvulsa LeItem(data::DataSet& q) {
+  ItemNotaAvulsa i;
+  i.QUANTIDADE = Numero(q, "QUANTIDADE");
+  i.PESO = Numero(q, "PESO");
+  i.VALOR_UNITARIO = Numero(q, "VALOR_UNITARIO");
+  i.VALOR_TOTAL = Numero(q, "VALOR_TOTAL");
+  i.CODIGO_UNIDADE_MEDIDA = Texto(q, "CODIGO_UNIDADE_MEDIDA");
+  i.CODIGO_SITUACAO_TRIBUTARIA = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  i.DESCONTO_PERCENTUAL = Numero(q, "DESCONTO_PERCENTUAL");
+  i.DESCONTO_VALOR = Numero(q, "DESCONTO_VALOR");
+  i.DESPESAS_ACESSORIAS = Numero(q, "DESPESAS_ACESSORIAS");
+  i.IPI = Numero(q, "IPI");
+  i.IPI_VALOR = Numero(q, "IPI_VALOR");
+  i.BASE_CALCULO_IPI = Numero(q, "BASE_CALCULO_IPI");
+  i.ICMS = Numero(q, "ICMS");
+  i.REDUCAO_BASE_ICMS = Numero(q, "REDUCAO_BASE_ICMS");
+  i.BASE_CALCULO_ICMS = Numero(q, "BASE_CALCULO_ICMS");
+  i.VALOR_ICMS_NFE = Numero(q, "VALOR_ICMS_NFE");
+  i.ICMS_DIFERIDO = Numero(q, "ICMS_DIFERIDO");
+  i.BASE_ICMS_MANUAL = static_cast<int>(Numero(q, "BASE_ICMS_MANUAL"));
+  i.ALIQUOTA_PERCENTUAL_PIS = Numero(q, "ALIQUOTA_PERCENTUAL_PIS");
+  i.ALIQUOTA_PERCENTUAL_COFINS = Numero(q, "ALIQUOTA_PERCENTUAL_COFINS");
+  i.BASE_CALCULO_PIS = Numero(q, "BASE_CALCULO_PIS");
+  i.BASE_CALCULO_COFINS = Numero(q, "BASE_CALCULO_COFINS");
+  i.VALOR_PIS_NFE = Numero(q, "VALOR_PIS_NFE");
+  i.VALOR_COFINS_NFE = Numero(q, "VALOR_COFINS_NFE");
+  i.BASE_PIS_MANUAL = static_cast<int>(Numero(q, "BASE_PIS_MANUAL"));
+  i.BASE_COFINS_MANUAL = static_cast<int>(Numero(q, "BASE_COFINS_MANUAL"));
+  i.BASE_CALCULO_ICMS_UF_DESTINO = Numero(q, "BASE_CALCULO_ICMS_UF_DESTINO");
+  i.ALIQ_ICMS_INTERNA_UF_DESTINO = Numero(q, "ALIQ_ICMS_INTERNA_UF_DESTINO");
+  i.PERCENTUAL_COMBATE_POBREZA = Numero(q, "PERCENTUAL_COMBATE_POBREZA");
+  i.VALOR_COMBATE_POBREZA = Numero(q, "VALOR_COMBATE_POBREZA");
+  i.ISS = Numero(q, "ISS");
+  i.BASE_CALCULO_ISS = Numero(q, "BASE_CALCULO_ISS");
+  i.VALOR_ISS = Numero(q, "VALOR_ISS");
+  i.INSS = Numero(q, "INSS");
+  i.IRRF = Numero(q, "IRRF");
+  i.VALOR_ICMS_ST = Numero(q, "VALOR_ICMS_ST");
+  i.VICMSMONORETEN = Numero(q, "VICMSMONORETEN");
+  return i;
+}
+
+void GravaItem(data::DataSet& q, const ItemNotaAvulsa& i) {
+  const std::pair<const char*, double> valores[] = {
+      {"VALOR_UNITARIO", i.VALOR_UNITARIO},
+      {"VALOR_TOTAL", i.VALOR_TOTAL},
+      {"DESCONTO_PERCENTUAL", i.DESCONTO_PERCENTUAL},
+      {"DESCONTO_VALOR", i.DESCONTO_VALOR},
+      {"DESPESAS_ACESSORIAS", i.DESPESAS_ACESSORIAS},
+      {"IPI_VALOR", i.IPI_VALOR},
+      {"BASE_CALCULO_IPI", i.BASE_CALCULO_IPI},
+      {"BASE_CALCULO_ICMS", i.BASE_CALCULO_ICMS},
+      {"VALOR_ICMS_NFE", i.VALOR_ICMS_NFE},
+      {"BASE_CALCULO_PIS", i.BASE_CALCULO_PIS},
+      {"BASE_CALCULO_COFINS", i.BASE_CALCULO_COFINS},
+      {"VALOR_PIS_NFE", i.VALOR_PIS_NFE},
+      {"VALOR_COFINS_NFE", i.VALOR_COFINS_NFE},
+      {"BASE_CALCULO_ICMS_UF_DESTINO", i.BASE_CALCULO_ICMS_UF_DESTINO},
+      {"BASE_CALCULO_ISS", i.BASE_CALCULO_ISS},
+      {"VALOR_ISS", i.VALOR_ISS},
+  };
+  for (const auto& [campo, valor] : valores) q.FieldByName(campo).SetAsFloat(valor);
 }
 
 [[noreturn]] void Recusa(const std::string& texto, MsgDlgType tipo = MsgDlgType::Error) {
@@ -305,7 +445,47 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
        Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 50), Col("ICMS", "ICMS %", 55, ",0.00"),
        Col("VALOR_ICMS_NFE", "Valor ICMS", 80, ",0.00"), Col("IPI", "IPI %", 50, ",0.00"),
        Col("IPI_VALOR", "Valor IPI", 80, ",0.00")});
-  ui::Lay(tsItens, ui::Column({ui::Grow(GridItens)}));
+  Q_Item_Servico.SetCachedUpdates(true);
+  Q_Item_Servico.SetUpdateObject(&Upd_Item_Servico);
+  DefineAtualizacao(Upd_Item_Servico, "KAPRO_MAT.ITEM_NOTA_SERVICO", "SEQUENCIAL_ITEM_NOTA_SERVICO",
+                    kColunasItem, NuncaZero);
+  Q_Item_Servico.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_ITEM_NOTA_SERVICO"));
+    q.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    q.FieldByName("TIPO").SetAsString("P");
+    for (const char* c : {"QUANTIDADE", "PESO", "VALOR_UNITARIO", "VALOR_TOTAL", "ICMS", "IPI",
+                          "IPI_VALOR", "BASE_ICMS_MANUAL", "BASE_PIS_MANUAL", "BASE_COFINS_MANUAL"})
+      q.FieldByName(c).SetAsFloat(0);
+  };
+  // The item before-post: the item form's recalculation while it shows, the ICMS rate printed
+  // on the e-invoice, and no negative DIFAL or poverty fund.
+  Q_Item_Servico.BeforePost = [this](data::DataSet& q) {
+    if (F_Nota_Avulsa_Detalhe_Item->isVisible()) {
+      if (F_Nota_Avulsa_Detalhe_Item->v_lancar_item_valor_total == 1)
+        F_Nota_Avulsa_Detalhe_Item->Valor_Unitario();
+      else
+        F_Nota_Avulsa_Detalhe_Item->Valor_Total();
+    }
+    q.FieldByName("ALIQUOTA_ICMS_NFE").SetValue(q.FieldByName("ICMS").Value());
+    for (const char* c : {"VALOR_COMBATE_POBREZA"})
+      if (Numero(q, c) < 0) q.FieldByName(c).SetAsFloat(0);
+  };
+  F_Nota_Avulsa_Detalhe_Item = new TF_Nota_Avulsa_Detalhe_Item(conn_, *this, this);
+  b_add_item = new ui::Button("b_add_item", "&Adiciona", tsItens);
+  b_modifica_item = new ui::Button("b_modifica_item", "&Modifica", tsItens);
+  b_exclui_item = new ui::Button("b_exclui_item", "&Exclui   ", tsItens);
+  int comando = 0;
+  for (ui::Button* b : {b_add_item, b_modifica_item, b_exclui_item}) {
+    QObject::connect(b, &QPushButton::clicked, this,
+                     [this, comando] { RunAction([this, comando] { b_add_itemClick(comando); }); });
+    ++comando;
+  }
+  GridItens->OnDblClick = [this] {
+    if (b_modifica_item->isEnabled()) RunAction([this] { b_add_itemClick(1); });
+  };
+  ui::Lay(tsItens, ui::Column({ui::Grow(GridItens), ui::Row({ui::Stretch(), b_add_item,
+                                                             b_modifica_item, b_exclui_item})}));
 
   tsTributacao = PageControl1->AddPage("tsTributacao", "Tributação");
   Q_Tributacao.SQL.SetText(
@@ -427,6 +607,31 @@ void TF_Nota_Avulsa_Detalhe::GravaCabecalho() {
   }
 }
 
+void TF_Nota_Avulsa_Detalhe::b_add_itemClick(int comando) {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  GravaCabecalho();
+  if (!Editando(nota)) nota.Edit();
+  if (comando != 0 && Q_Item_Servico.IsEmpty()) return;
+  TF_Nota_Avulsa_Detalhe_Item& item = *F_Nota_Avulsa_Detalhe_Item;
+  item.valorTotalProdutosNota = Numero(nota, "TOTAL_PRODUTOS");
+  // The commit hook: inside the item's save or delete, the invoice's taxes written again.
+  item.OnCommit = [this](bool) {
+    conn_.ExecSQL(
+        "BEGIN KAPRO_FIS.PKG_TRIBUTACAO_SAIDA.GERA_TRIBUTACAO_NOTA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
+        "END;",
+        {ValorChave(Variant(Nota()))});
+  };
+  if (comando == 0)
+    item.NovoRegistro(Q_Item_Servico);
+  else if (comando == 1)
+    item.AlteraRegistro(Q_Item_Servico);
+  else
+    item.ExcluiRegistro(Q_Item_Servico);
+  item.OnCommit = [](bool) {};
+  AbreDetalhes();
+  Calcula_Valores();
+}
+
 void TF_Nota_Avulsa_Detalhe::Calcula_Valores() {
   data::Query& nota = lista_.Q_Nota_Saida;
   EntradaTotaisAvulsa e;
@@ -524,6 +729,174 @@ void TF_Nota_Avulsa_Detalhe::B_CancelaClick() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Item form
+
+TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
+                                                         TF_Nota_Avulsa_Detalhe& nota,
+                                                         QWidget* owner)
+    : TF_DetailGrid2(owner), conn_(conn), nota_(nota) {
+  setObjectName("F_Nota_Avulsa_Detalhe_Item");
+  SetCaption("Item da Nota Fiscal Avulsa");
+  resize(760, 420);
+  data::DataSource* ds = &nota_.DS_Item_Servico;
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  ui::TabSheet* produto = PageControl1->AddPage("tsProduto", "Produto/Serviço");
+  RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Tipo", produto);
+  RadiveDBRadioGroup1->SetItems({"Produto", "Serviço"});
+  RadiveDBRadioGroup1->Values = {"P", "S"};
+  RadiveDBRadioGroup1->SetDataSource(ds);
+  RadiveDBRadioGroup1->SetDataField("TIPO");
+  edtProduto = Edita("edtProduto", produto, ds, "CODIGO_PRODUTO");
+  edtDescricao = Edita("edtDescricao", produto, ds, "DESCRICAO");
+  edtUnidade = Edita("edtUnidade", produto, ds, "CODIGO_UNIDADE_MEDIDA");
+  edtQuantidade = Edita("edtQuantidade", produto, ds, "QUANTIDADE");
+  edtPeso = Edita("edtPeso", produto, ds, "PESO");
+  edtUnitario = Edita("edtUnitario", produto, ds, "VALOR_UNITARIO");
+  edtTotal = Edita("edtTotal", produto, ds, "VALOR_TOTAL");
+  edtDescontoPerc = Edita("edtDescontoPerc", produto, ds, "DESCONTO_PERCENTUAL");
+  edtDescontoValor = Edita("edtDescontoValor", produto, ds, "DESCONTO_VALOR");
+  edtCfop = Edita("edtCfop", produto, ds, "CODIGO_NATUREZA_OPERACAO");
+  ui::Lay(
+      produto,
+      ui::Column(
+          {RadiveDBRadioGroup1,
+           ui::Row({ui::Fields({{"lblProduto", "Produto", {ui::Chars(edtProduto, 8)}},
+                                {"lblDescricao", "Descrição", {ui::Chars(edtDescricao, 40)}},
+                                {"lblUnidade", "Unidade", {ui::Chars(edtUnidade, 5)}},
+                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7)}}}),
+                    ui::Fields(
+                        {{"lblQuantidade", "Quantidade", {ui::Chars(edtQuantidade, 12)}},
+                         {"lblPeso", "Peso", {ui::Chars(edtPeso, 12)}},
+                         {"lblUnitario", "Valor Unitário", {ui::Chars(edtUnitario, 12)}},
+                         {"lblTotalItem", "Valor Total", {ui::Chars(edtTotal, 12)}},
+                         {"lblDescPerc", "Desconto %", {ui::Chars(edtDescontoPerc, 8)}},
+                         {"lblDescValor", "Desconto Valor", {ui::Chars(edtDescontoValor, 12)}}})}),
+           ui::Stretch()}));
+  ui::TabSheet* icms = PageControl1->AddPage("tsICMS", "ICMS");
+  edtCst = Edita("edtCst", icms, ds, "CODIGO_SITUACAO_TRIBUTARIA");
+  DBEdit6 = Edita("DBEdit6", icms, ds, "ICMS");
+  DBEdit10 = Edita("DBEdit10", icms, ds, "REDUCAO_BASE_ICMS");
+  DBEdit19 = Edita("DBEdit19", icms, ds, "BASE_CALCULO_ICMS");
+  DBEdit20 = Edita("DBEdit20", icms, ds, "VALOR_ICMS_NFE");
+  DBEdit19->SetReadOnly(true);
+  DBEdit20->SetReadOnly(true);
+  ui::Lay(icms,
+          ui::Column({ui::Fields({{"lblCst", "Situação Tributária", {ui::Chars(edtCst, 5)}},
+                                  {"lblIcms", "Alíquota ICMS", {ui::Chars(DBEdit6, 8)}},
+                                  {"lblReducao", "Redução Base", {ui::Chars(DBEdit10, 8)}},
+                                  {"lblBaseIcms", "Base Cálculo ICMS", {ui::Chars(DBEdit19, 12)}},
+                                  {"lblValorIcms", "Valor ICMS", {ui::Chars(DBEdit20, 12)}}}),
+                      ui::Stretch()}));
+  ui::TabSheet* outros = PageControl1->AddPage("tsOutros", "IPI / PIS / COFINS / ISS");
+  DBEdit1 = Edita("DBEdit1", outros, ds, "IPI");
+  DBEdit13 = Edita("DBEdit13", outros, ds, "IPI_VALOR");
+  DBEdit44 = Edita("DBEdit44", outros, ds, "ALIQUOTA_PERCENTUAL_PIS");
+  DBEdit45 = Edita("DBEdit45", outros, ds, "ALIQUOTA_PERCENTUAL_COFINS");
+  edtIss = Edita("edtIss", outros, ds, "ISS");
+  ui::Lay(outros,
+          ui::Column({ui::Fields({{"lblIpi", "Alíquota IPI", {ui::Chars(DBEdit1, 8)}},
+                                  {"lblIpiValor", "Valor IPI", {ui::Chars(DBEdit13, 12)}},
+                                  {"lblPis", "Alíquota PIS", {ui::Chars(DBEdit44, 8)}},
+                                  {"lblCofins", "Alíquota COFINS", {ui::Chars(DBEdit45, 8)}},
+                                  {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
+                      ui::Stretch()}));
+  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
+  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario, edtUnidade, DBEdit6, DBEdit10, DBEdit1,
+                        DBEdit13, DBEdit44, DBEdit45, edtIss, edtCst})
+    e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
+  edtTotal->OnExit = [this] {
+    RunAction([this] {
+      if (Editando(*MainTable)) Valor_Unitario();
+    });
+  };
+  edtDescontoPerc->OnExit = [this] {
+    RunAction([this] {
+      campoDesconto = "PERC";
+      Recalcula();
+    });
+  };
+  edtDescontoValor->OnExit = [this] {
+    RunAction([this] {
+      campoDesconto = "VALOR";
+      Recalcula();
+    });
+  };
+  MainTable = &nota_.Q_Item_Servico;
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
+  TF_DetailGrid2::FormShow();
+  v_base_cheia = 0;
+  data::DataSet& q = *MainTable;
+  old_quantidade = Numero(q, "QUANTIDADE");
+  old_peso = Numero(q, "PESO");
+  old_unitario = Numero(q, "VALOR_UNITARIO");
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::Recalcula() {
+  if (v_nota_complementar != 0 || !Editando(*MainTable)) return;
+  if (v_lancar_item_valor_total == 1)
+    Valor_Unitario();
+  else
+    Valor_Total();
+}
+
+namespace {
+
+// What the engine reads of the invoice, the item form and the company.
+ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
+                                const TF_Nota_Avulsa_Detalhe_Item& item, data::DataSet& linha,
+                                double oldQuantidade, double oldPeso, double oldUnitario) {
+  ContextoItemAvulsa ctx;
+  ctx.EmpresaAgri = RamoAtividadeEmpresa(conn, Numero(notaRow, "CODIGO_EMPRESA")) == "AGRI";
+  ctx.TotalProdutosNota = Numero(notaRow, "TOTAL_PRODUTOS");
+  ctx.DespesasAcessoriasNota = Numero(notaRow, "DESPESAS_ACESSORIAS");
+  const Variant pdv = notaRow.FieldByName("NOTA_PDV").Value();
+  ctx.NotaPdv = pdv.IsNullOrEmpty() ? std::string() : FormatFloat("0", pdv.AsFloat());
+  ctx.NotaComplementar = item.v_nota_complementar == 1;
+  ctx.CampoDesconto = item.campoDesconto;
+  ctx.QuantidadeAlterada = Numero(linha, "QUANTIDADE") != oldQuantidade ||
+                           Numero(linha, "PESO") != oldPeso ||
+                           Numero(linha, "VALOR_UNITARIO") != oldUnitario;
+  const double pais = Numero(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA"));
+  const bool moedaNacional = pais == 5860 && notaRow.FieldByName("CODIGO_INDICE").Value() ==
+                                                 LeConfiguracao(conn, "MOEDA_NACIONAL");
+  ctx.IvaVisivel = pais == 5860;
+  ctx.ArredondaMoeda = [&conn, moedaNacional](double valor) {
+    return Numero(conn.SelectValue("SELECT ROUND(:VALOR, :CASAS) VALOR_ARREDONDADO FROM DUAL",
+                                   {Variant(valor), Variant(moedaNacional ? 0 : 2)}));
+  };
+  return ctx;
+}
+
+}  // namespace
+
+void TF_Nota_Avulsa_Detalhe_Item::Valor_Total() {
+  data::DataSet& q = *MainTable;
+  ItemNotaAvulsa item = LeItem(q);
+  EstadoItemAvulsa estado{valorTotalProdutosNota, v_base_cheia};
+  avulsa::Valor_Total(item,
+                      ContextoItem(conn_, nota_.Lista().Q_Nota_Saida, *this, q, old_quantidade,
+                                   old_peso, old_unitario),
+                      estado);
+  valorTotalProdutosNota = estado.ValorTotalProdutosNota;
+  v_base_cheia = estado.BaseCheia;
+  GravaItem(q, item);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::Valor_Unitario() {
+  data::DataSet& q = *MainTable;
+  ItemNotaAvulsa item = LeItem(q);
+  EstadoItemAvulsa estado{valorTotalProdutosNota, v_base_cheia};
+  avulsa::Valor_Unitario(item,
+                         ContextoItem(conn_, nota_.Lista().Q_Nota_Saida, *this, q, old_quantidade,
+                                      old_peso, old_unitario),
+                         estado);
+  valorTotalProdutosNota = estado.ValorTotalProdutosNota;
+  GravaItem(q, item);
+}
+
+// ---------------------------------------------------------------------------------------------
 // List
 
 TF_Nota_Avulsa::TF_Nota_Avulsa(db::Connection& conn, QWidget* owner)
@@ -576,21 +949,8 @@ TF_Nota_Avulsa::TF_Nota_Avulsa(db::Connection& conn, QWidget* owner)
   Q_Nota_Saida.SQL.SetText(kSqlNotaSaida);
   Q_Nota_Saida.SetCachedUpdates(true);
   Q_Nota_Saida.SetUpdateObject(&Upd_Nota_Saida);
-  std::string colunas, valores, sets;
-  for (const char* c : kColunas) {
-    const std::string coluna = c;
-    const std::string valor = ZeroQuandoVazio(coluna) ? "NVL(:" + coluna + ", 0)" : ":" + coluna;
-    colunas += (colunas.empty() ? "" : ", ") + coluna;
-    valores += (valores.empty() ? "" : ", ") + valor;
-    sets += (sets.empty() ? "" : ", ") + coluna + " = " + valor;
-  }
-  Upd_Nota_Saida.InsertSQL.SetText("INSERT /*PRG# 4480*/ INTO KAPRO_MAT.NOTA_SAIDA (" + colunas +
-                                   ") VALUES (" + valores + ")");
-  Upd_Nota_Saida.ModifySQL.SetText("UPDATE /*PRG# 4480*/ KAPRO_MAT.NOTA_SAIDA SET " + sets +
-                                   " WHERE SEQUENCIAL_NOTA_SAIDA = :OLD_SEQUENCIAL_NOTA_SAIDA");
-  Upd_Nota_Saida.DeleteSQL.SetText(
-      "DELETE /*PRG# 4480*/ FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
-      ":OLD_SEQUENCIAL_NOTA_SAIDA");
+  DefineAtualizacao(Upd_Nota_Saida, "KAPRO_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", kColunas,
+                    ZeroQuandoVazio);
   Q_Nota_Saida.BeforeOpen = [this](data::DataSet&) { Q_Nota_SaidaBeforeOpen(); };
   Q_Nota_Saida.AfterOpen = [](data::DataSet& q) {
     for (const char* c : {"TOTAL_PRODUTOS", "DESCONTO", "DESCONTO_VALOR", "VALOR_TOTAL",
@@ -1009,6 +1369,33 @@ const RegistraForm kRegistroDetalhe(
       lista.F_Nota_Avulsa_Detalhe->PageControl1->setCurrentIndex(
           static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
       lista.B_AlteraClick();
+    });
+
+}  // namespace
+}  // namespace kapro::avulsa
+
+namespace kapro::avulsa {
+namespace {
+
+// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 2).
+const RegistraForm kRegistroItem(
+    "TF_Nota_Avulsa_Detalhe_Item", {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ABA"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      TF_Nota_Avulsa lista(conn);
+      lista.FormShow();
+      const Variant nota =
+          ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+      if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
+        throw Exception("Nota " + nota.AsString() + " fora da lista.");
+      TF_Nota_Avulsa_Detalhe& detalhe = *lista.F_Nota_Avulsa_Detalhe;
+      detalhe.AbreDetalhes();
+      const Variant item =
+          ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_NOTA_SERVICO")));
+      if (!detalhe.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {item}))
+        throw Exception("Item " + item.AsString() + " não pertence à nota.");
+      detalhe.F_Nota_Avulsa_Detalhe_Item->PageControl1->setCurrentIndex(
+          static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
+      detalhe.F_Nota_Avulsa_Detalhe_Item->AlteraRegistro(detalhe.Q_Item_Servico);
     });
 
 }  // namespace

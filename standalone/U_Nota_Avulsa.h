@@ -39,6 +39,38 @@ class TF_Nota_Avulsa_Cancela : public TFilter {
   TF_Nota_Avulsa& lista_;
 };
 
+class TF_Nota_Avulsa_Detalhe;
+
+// "Item da Nota Fiscal Avulsa": one product or service of the invoice, its values and taxes
+// recomputed by the item engine on leaving each value or rate.
+class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
+ public:
+  TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn, TF_Nota_Avulsa_Detalhe& nota, QWidget* owner);
+  ~TF_Nota_Avulsa_Detalhe_Item() override { DestroyControls(); }
+
+  // "VALOR" or "PERC": the discount edit left last.
+  std::string campoDesconto;
+  double valorTotalProdutosNota = 0, v_base_cheia = 0;
+  int v_lancar_item_valor_total = 0, v_nota_complementar = 0;
+  double old_quantidade = 0, old_peso = 0, old_unitario = 0;
+
+  ui::PageControl* PageControl1;
+  ui::DBRadioGroup* RadiveDBRadioGroup1;
+  ui::DBEdit *edtProduto, *edtDescricao, *edtUnidade, *edtQuantidade, *edtPeso, *edtUnitario,
+      *edtTotal, *edtDescontoPerc, *edtDescontoValor, *edtCfop, *edtCst, *DBEdit6, *DBEdit10,
+      *DBEdit19, *DBEdit20, *DBEdit1, *DBEdit13, *DBEdit44, *DBEdit45, *edtIss;
+
+  void FormShow() override;
+  // Valor_Total, or Valor_Unitario when the category enters the item total.
+  void Recalcula();
+  void Valor_Total();
+  void Valor_Unitario();
+
+ private:
+  db::Connection& conn_;
+  TF_Nota_Avulsa_Detalhe& nota_;
+};
+
 // "Nota Fiscal Avulsa": the list's current row edited through the list's data source.
 class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
  public:
@@ -58,6 +90,12 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   ui::SpeedButton *B_Fechar, *B_Cancela;
   ui::Button* B_Reprocessar;
   data::Query Q_Item_Servico, Q_Tributacao, Q_Divergencias;
+  data::UpdateSQL Upd_Item_Servico;
+  ui::Button *b_add_item, *b_modifica_item, *b_exclui_item;
+  TF_Nota_Avulsa_Detalhe_Item* F_Nota_Avulsa_Detalhe_Item;
+  // "&Adiciona" (0), "&Modifica" (1) and "&Exclui" (2) of the items; the header is saved
+  // first, the item saved by the item form, then the taxes and totals follow.
+  void b_add_itemClick(int comando);
   data::DataSource DS_Item_Servico{&Q_Item_Servico}, DS_Tributacao{&Q_Tributacao},
       DS_Divergencias{&Q_Divergencias};
   ui::DBGrid *GridItens, *GridTributacao, *GridDivergencias;
@@ -75,6 +113,7 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   // Locks the screen for a closed, issued, cancelled or denied invoice.
   void AtivaDesativaTela(bool ativa);
   void AbreDetalhes();
+  TF_Nota_Avulsa& Lista() { return lista_; }
 
  private:
   double Nota() const;
