@@ -209,6 +209,13 @@ ui::GridColumn Col(const char* campo, const char* legenda, int largura, const ch
   return c;
 }
 
+// A column the colours read, not shown.
+ui::GridColumn Oculta(const char* campo) {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo);
+  c.Visible = false;
+  return c;
+}
+
 bool Editando(const data::DataSet& q) {
   return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
 }
@@ -862,9 +869,12 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
   const bool moedaNacional = pais == 5860 && notaRow.FieldByName("CODIGO_INDICE").Value() ==
                                                  LeConfiguracao(conn, "MOEDA_NACIONAL");
   ctx.IvaVisivel = pais == 5860;
+  // The places are part of the text: a bound count has no type the server can resolve.
   ctx.ArredondaMoeda = [&conn, moedaNacional](double valor) {
-    return Numero(conn.SelectValue("SELECT ROUND(:VALOR, :CASAS) VALOR_ARREDONDADO FROM DUAL",
-                                   {Variant(valor), Variant(moedaNacional ? 0 : 2)}));
+    return Numero(conn.SelectValue(moedaNacional
+                                       ? "SELECT ROUND(:VALOR, 0) VALOR_ARREDONDADO FROM DUAL"
+                                       : "SELECT ROUND(:VALOR, 2) VALOR_ARREDONDADO FROM DUAL",
+                                   {Variant(valor)}));
   };
   return ctx;
 }
@@ -975,8 +985,7 @@ TF_Nota_Avulsa::TF_Nota_Avulsa(db::Connection& conn, QWidget* owner)
        Col("ESTADO_CLIENTE", "UF", 30),
        Col("TOTAL_PRODUTOS", "Total Produtos", 100, "##,###,##0.00"),
        Col("VALOR_TOTAL", "Valor Total", 100, "##,###,##0.00"),
-       Col("DESC_SITUACAO", "Situação", 100), Col("SITUACAO_NOTA", "", 0)});
-  DBGrid1->setColumnHidden(11, true);
+       Col("DESC_SITUACAO", "Situação", 100), Oculta("SITUACAO_NOTA")});
   ui::DataSetModel* modelo = DBGrid1->Model();
   modelo->OnCellColor = [modelo](int posicao, int, QColor& texto, QColor&) {
     const std::string letra =
