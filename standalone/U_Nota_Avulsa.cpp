@@ -1,5 +1,6 @@
 #include "standalone/U_Nota_Avulsa.h"
 
+#include <QRadioButton>
 #include <cmath>
 #include <span>
 
@@ -16,6 +17,7 @@
 #include "standalone/calculo_nota_avulsa.h"
 #include "standalone/fechamento_nota_avulsa.h"
 #include "standalone/numeracao_nota_avulsa.h"
+#include "standalone/tributacao_nota_avulsa.h"
 
 namespace kapro::avulsa {
 
@@ -232,6 +234,18 @@ std::string Texto(data::DataSet& q, const char* campo) {
   const Variant v = q.FieldByName(campo).Value();
   return v.IsNullOrEmpty() ? std::string() : RetiraEspacos(v.AsString());
 }
+
+// The tax line columns the invoice form writes.
+const char* const kColunasTributacao[] = {"SEQUENCIAL_TRIBUTACAO_SAIDA",
+                                          "SEQUENCIAL_NOTA_SAIDA",
+                                          "CODIGO_NATUREZA_OPERACAO",
+                                          "CODIGO_TIPO_IMPOSTO",
+                                          "CODIGO_TIPO_TRIBUTACAO",
+                                          "BASE_CALCULO",
+                                          "ALIQUOTA",
+                                          "IMPOSTO_DEBITADO",
+                                          "OBSERVACOES",
+                                          "ALIQUOTA_ICMS_CORRESP"};
 
 // The item row as the engine reads it, and back.
 ItemNotaAvulsa LeItem(data::DataSet& q) {
@@ -522,8 +536,45 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       GerarTributacaoNota(1);
     });
   });
+  Q_Tributacao.SetCachedUpdates(true);
+  Q_Tributacao.SetUpdateObject(&Upd_Tributacao);
+  DefineAtualizacao(Upd_Tributacao, "KAPRO_FIS.TRIBUTACAO_SAIDA", "SEQUENCIAL_TRIBUTACAO_SAIDA",
+                    kColunasTributacao, NuncaZero);
+  Q_Tributacao.AfterInsert = [this](data::DataSet& t) {
+    t.FieldByName("SEQUENCIAL_TRIBUTACAO_SAIDA")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIS.SQ_TRIBUTACAO_SAIDA"));
+    t.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    t.FieldByName("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(1);
+    for (const char* c : {"BASE_CALCULO", "ALIQUOTA", "IMPOSTO_DEBITADO"})
+      t.FieldByName(c).SetAsFloat(0);
+  };
+  Q_Tributacao.BeforePost = [this](data::DataSet&) { Q_TributacaoBeforePost(); };
+  // A generated line is not changed or deleted by hand when the company issues NF-e.
+  Q_Tributacao.AfterScroll = [this](data::DataSet& t) {
+    const bool livre = !(Texto(t, "ORIGEM") == "A" && lista_.utiliza_nfe == 1);
+    b_modifica_trib->setEnabled(livre);
+    b_exclui_trib->setEnabled(livre);
+  };
+  F_Nota_Avulsa_Detalhe_Tributacao = new TF_Nota_Avulsa_Detalhe_Tributacao(conn_, *this, this);
+  b_add_trib = new ui::Button("b_add_trib", "Adi&ciona", tsTributacao);
+  b_add_trib->setToolTip("Adiciona Tributação");
+  b_modifica_trib = new ui::Button("b_modifica_trib", "Modi&fica", tsTributacao);
+  b_modifica_trib->setToolTip("Modifica Tributação");
+  b_exclui_trib = new ui::Button("b_exclui_trib", "Exclu&i   ", tsTributacao);
+  b_exclui_trib->setToolTip("Exclui Tributação");
+  int comandoTrib = 0;
+  for (ui::Button* b : {b_add_trib, b_modifica_trib, b_exclui_trib}) {
+    QObject::connect(b, &QPushButton::clicked, this, [this, comandoTrib] {
+      RunAction([this, comandoTrib] { ComandoTributacao(comandoTrib); });
+    });
+    ++comandoTrib;
+  }
+  GridTributacao->OnDblClick = [this] {
+    if (b_modifica_trib->isEnabled()) RunAction([this] { ComandoTributacao(1); });
+  };
   ui::Lay(tsTributacao,
-          ui::Column({ui::Grow(GridTributacao), ui::Row({ui::Stretch(), B_Reprocessar})}));
+          ui::Column({ui::Grow(GridTributacao), ui::Row({ui::Stretch(), b_add_trib, b_modifica_trib,
+                                                         b_exclui_trib, B_Reprocessar})}));
 
   tsDivergencias = PageControl1->AddPage("tsDivergencias", "Divergências");
   Q_Divergencias.SQL.SetText(
@@ -612,6 +663,46 @@ void TF_Nota_Avulsa_Detalhe::GravaCabecalho() {
     Grava();
     lista_.Q_Nota_Saida.Edit();
   }
+}
+
+std::string TF_Nota_Avulsa_Detalhe::UfNota() {
+  const Variant uf = conn_.SelectValue(
+      "SELECT UF FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+      {ValorChave(Variant(Nota()))});
+  if (!uf.IsNullOrEmpty()) return RetiraEspacos(uf.AsString());
+  return Texto(lista_.Q_Nota_Saida, "UF_CLIENTE_FORNECEDOR");
+}
+
+void TF_Nota_Avulsa_Detalhe::ComandoTributacao(int comando) {
+  if (comando == 0) {
+    GravaCabecalho();
+    F_Nota_Avulsa_Detalhe_Tributacao->NovoRegistro(Q_Tributacao);
+  } else if (!Q_Tributacao.IsEmpty()) {
+    if (comando == 1)
+      F_Nota_Avulsa_Detalhe_Tributacao->AlteraRegistro(Q_Tributacao);
+    else
+      F_Nota_Avulsa_Detalhe_Tributacao->ExcluiRegistro(Q_Tributacao);
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::Q_TributacaoBeforePost() {
+  data::DataSet& t = Q_Tributacao;
+  const NaturezaVerificada n = VerificaNatureza(
+      conn_, t.FieldByName("CODIGO_NATUREZA_OPERACAO").Value(), lista_.UfEmpresaLista(), UfNota());
+  if (!n.Mensagem.empty()) {
+    ui::MessageDlg(n.Mensagem, MsgDlgType::Error, {ModalResult::Ok});
+    F_Nota_Avulsa_Detalhe_Tributacao->DBEdit1->setFocus();
+    Abort();
+  }
+  t.FieldByName("NOME_NATUREZA_OPERACAO").SetAsString(n.Nome);
+  t.FieldByName("CODIGO_NOME_NATUREZA_OPERACAO")
+      .SetAsString(FormatFloat("0", Numero(t, "CODIGO_NATUREZA_OPERACAO")) + " - " + n.Nome);
+  t.FieldByName("DESCRICAO_TIPO_TRIBUTACAO")
+      .SetAsString(DescricaoTipoTributacao(static_cast<int>(Numero(t, "CODIGO_TIPO_TRIBUTACAO"))));
+  const std::string tipo =
+      VerificaTipoImposto(conn_, lista_.Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value(),
+                          t.FieldByName("CODIGO_TIPO_IMPOSTO").Value());
+  if (!tipo.empty()) Recusa(tipo);
 }
 
 void TF_Nota_Avulsa_Detalhe::b_add_itemClick(int comando) {
@@ -733,6 +824,131 @@ void TF_Nota_Avulsa_Detalhe::B_CancelaClick() {
     lista_.AtualizaLista();
     Close();
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tax line dialog
+
+TF_Nota_Avulsa_Detalhe_Tributacao::TF_Nota_Avulsa_Detalhe_Tributacao(db::Connection& conn,
+                                                                     TF_Nota_Avulsa_Detalhe& nota,
+                                                                     QWidget* owner)
+    : TF_DetailGrid2(owner), conn_(conn), nota_(nota) {
+  setObjectName("F_Nota_Avulsa_Detalhe_Tributacao");
+  SetCaption("Tributação Nota Avulsa");
+  resize(620, 380);
+  data::DataSource* ds = &nota_.DS_Tributacao;
+  DBEdit1 = Edita("DBEdit1", Client(), ds, "CODIGO_NATUREZA_OPERACAO");
+  lblNatureza = new ui::DBText("lblNatureza", Client());
+  lblNatureza->SetDataSource(ds);
+  lblNatureza->SetDataField("NOME_NATUREZA_OPERACAO");
+  DBEdit3 = Edita("DBEdit3", Client(), ds, "CODIGO_TIPO_IMPOSTO");
+  lblImposto = new ui::DBText("lblImposto", Client());
+  lblImposto->SetDataSource(ds);
+  lblImposto->SetDataField("DESCRICAO_TIPO_IMPOSTO");
+  RadiveDBRadioGroup2 = new ui::DBRadioGroup("RadiveDBRadioGroup2", "Tipo", Client());
+  RadiveDBRadioGroup2->SetItems({"Tributado", "Isentas", "Outras", "Substituição Tributária"});
+  RadiveDBRadioGroup2->Values = {"1", "2", "3", "5"};
+  RadiveDBRadioGroup2->SetDataSource(ds);
+  RadiveDBRadioGroup2->SetDataField("CODIGO_TIPO_TRIBUTACAO");
+  DBEdit4 = Edita("DBEdit4", Client(), ds, "BASE_CALCULO");
+  DBEdit5 = Edita("DBEdit5", Client(), ds, "ALIQUOTA");
+  DBEdit2 = Edita("DBEdit2", Client(), ds, "IMPOSTO_DEBITADO");
+  DBEdit6 = Edita("DBEdit6", Client(), ds, "ALIQUOTA_ICMS_CORRESP");
+  DBEdit7 = Edita("DBEdit7", Client(), ds, "OBSERVACOES");
+  lblBase = new ui::Label("lblBase", "Base Cálculo", Client());
+  ui::Lay(
+      Client(),
+      ui::Column(
+          {ui::Fields({{"lblNatureza1", "Natureza Operação", {ui::Chars(DBEdit1, 8), lblNatureza}},
+                       {"lblImposto1", "Imposto", {ui::Chars(DBEdit3, 5), lblImposto}}}),
+           RadiveDBRadioGroup2, ui::Row({lblBase, ui::Chars(DBEdit4, 14)}),
+           ui::Fields({{"lblAliquota", "Alíquota", {ui::Chars(DBEdit5, 8)}},
+                       {"lblValor", "Valor", {ui::Chars(DBEdit2, 14)}},
+                       {"lblCorresp", "Alíquota Correspondente", {ui::Chars(DBEdit6, 8)}},
+                       {"lblObs", "Observações", {ui::Chars(DBEdit7, 50)}}}),
+           ui::Stretch()}));
+  DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  DBEdit3->OnExit = [this] { RunAction([this] { DBEdit3Exit(); }); };
+  DBEdit5->OnExit = [this] { RunAction([this] { DBEdit5Exit(); }); };
+  RadiveDBRadioGroup2->OnClick = [this] {
+    RunAction([this] {
+      RadiveDBRadioGroup2Exit();
+      HabilitaDesabilita();
+    });
+  };
+  MainTable = &nota_.Q_Tributacao;
+  FirstTabField = DBEdit1;
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::FormShow() {
+  TF_DetailGrid2::FormShow();
+  RadiveDBRadioGroup2Exit();
+  HabilitaDesabilita();
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::DBEdit1Exit() {
+  data::DataSet& t = *MainTable;
+  if (!Editando(t) || t.FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull()) return;
+  const NaturezaVerificada n =
+      VerificaNatureza(conn_, t.FieldByName("CODIGO_NATUREZA_OPERACAO").Value(),
+                       nota_.Lista().UfEmpresaLista(), nota_.UfNota());
+  if (!n.Mensagem.empty()) {
+    ui::MessageDlg(n.Mensagem, MsgDlgType::Error, {ModalResult::Ok});
+    DBEdit1->setFocus();
+    Abort();
+  }
+  t.FieldByName("NOME_NATUREZA_OPERACAO").SetAsString(n.NomeMaiusculo);
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::DBEdit3Exit() {
+  data::DataSet& t = *MainTable;
+  if (!Editando(t)) return;
+  t.FieldByName("DESCRICAO_TIPO_IMPOSTO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.TIPO_IMPOSTO", "DESCRICAO", "CODIGO_TIPO_IMPOSTO",
+                                "CODIGO_TIPO_IMPOSTO NOT IN (1, 2, 3, 4, 11)",
+                                t.FieldByName("CODIGO_TIPO_IMPOSTO").Value()));
+  HabilitaDesabilita();
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::RadiveDBRadioGroup2Exit() {
+  data::DataSet& t = *MainTable;
+  const bool tributado = Numero(t, "CODIGO_TIPO_TRIBUTACAO") == 1;
+  DBEdit5->SetReadOnly(!tributado);
+  if (!tributado && Editando(t)) {
+    t.FieldByName("ALIQUOTA").SetAsFloat(0);
+    DBEdit5Exit();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::DBEdit5Exit() {
+  data::DataSet& t = *MainTable;
+  if (!Editando(t) || Numero(t, "BASE_CALCULO") == 0) return;
+  t.FieldByName("IMPOSTO_DEBITADO")
+      .SetAsFloat(ImpostoDebitado(Numero(t, "ALIQUOTA"), Numero(t, "BASE_CALCULO")));
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::HabilitaDesabilita() {
+  data::DataSet& t = *MainTable;
+  const int tipo = static_cast<int>(Numero(t, "CODIGO_TIPO_TRIBUTACAO"));
+  const double imposto = Numero(t, "CODIGO_TIPO_IMPOSTO");
+  const bool editando = Editando(t);
+  lblBase->setText(QString::fromUtf8(tipo == 2   ? "Valor Isentas"
+                                     : tipo == 3 ? "Valor Outras"
+                                                 : "Base Cálculo"));
+  DBEdit5->setEnabled(tipo == 1);
+  DBEdit2->setEnabled(tipo == 1 || tipo == 5);
+  if ((tipo == 2 || tipo == 3) && editando) {
+    t.FieldByName("ALIQUOTA").SetAsFloat(0);
+    t.FieldByName("IMPOSTO_DEBITADO").SetAsFloat(0);
+  }
+  const bool correspondente = imposto == 1 || (imposto == 2 && (tipo == 2 || tipo == 3));
+  DBEdit6->setEnabled(correspondente);
+  if (!correspondente && editando) t.FieldByName("ALIQUOTA_ICMS_CORRESP").SetValue(Variant::Null());
+  const bool semSubstituicao = !t.FieldByName("CODIGO_TIPO_IMPOSTO").IsNull() && imposto != 1;
+  if (semSubstituicao && tipo == 5 && editando)
+    t.FieldByName("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(1);
+  const auto opcoes = RadiveDBRadioGroup2->findChildren<QRadioButton*>();
+  if (opcoes.size() == 4) opcoes[3]->setEnabled(!semSubstituicao);
 }
 
 // ---------------------------------------------------------------------------------------------

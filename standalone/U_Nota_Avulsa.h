@@ -71,6 +71,32 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   TF_Nota_Avulsa_Detalhe& nota_;
 };
 
+// "Tributação Nota Avulsa": one tax line of the invoice, typed by hand.
+class TF_Nota_Avulsa_Detalhe_Tributacao : public TF_DetailGrid2 {
+ public:
+  TF_Nota_Avulsa_Detalhe_Tributacao(db::Connection& conn, TF_Nota_Avulsa_Detalhe& nota,
+                                    QWidget* owner);
+  ~TF_Nota_Avulsa_Detalhe_Tributacao() override { DestroyControls(); }
+
+  ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit2, *DBEdit6, *DBEdit7;
+  ui::DBText *lblNatureza, *lblImposto;
+  ui::Label* lblBase;
+  ui::DBRadioGroup* RadiveDBRadioGroup2;
+
+  void FormShow() override;
+  // Leaving the CFOP: an outgoing CFOP of the kind the states ask, its name shown.
+  void DBEdit1Exit();
+  void DBEdit3Exit();
+  // Leaving the kind of taxation and the rate.
+  void RadiveDBRadioGroup2Exit();
+  void DBEdit5Exit();
+  void HabilitaDesabilita();
+
+ private:
+  db::Connection& conn_;
+  TF_Nota_Avulsa_Detalhe& nota_;
+};
+
 // "Nota Fiscal Avulsa": the list's current row edited through the list's data source.
 class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
  public:
@@ -90,7 +116,13 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   ui::SpeedButton *B_Fechar, *B_Cancela;
   ui::Button* B_Reprocessar;
   data::Query Q_Item_Servico, Q_Tributacao, Q_Divergencias;
-  data::UpdateSQL Upd_Item_Servico;
+  data::UpdateSQL Upd_Item_Servico, Upd_Tributacao;
+  ui::Button *b_add_trib, *b_modifica_trib, *b_exclui_trib;
+  TF_Nota_Avulsa_Detalhe_Tributacao* F_Nota_Avulsa_Detalhe_Tributacao;
+  // "Adi&ciona" (0), "Modi&fica" (1) and "Exclu&i   " (2) of the tax lines.
+  void ComandoTributacao(int comando);
+  // The checks before a tax line is stored.
+  void Q_TributacaoBeforePost();
   ui::Button *b_add_item, *b_modifica_item, *b_exclui_item;
   TF_Nota_Avulsa_Detalhe_Item* F_Nota_Avulsa_Detalhe_Item;
   // "&Adiciona" (0), "&Modifica" (1) and "&Exclui" (2) of the items; the header is saved
@@ -114,6 +146,8 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   void AtivaDesativaTela(bool ativa);
   void AbreDetalhes();
   TF_Nota_Avulsa& Lista() { return lista_; }
+  // The invoice's stored state (Q_UF), else its recipient's.
+  std::string UfNota();
 
  private:
   double Nota() const;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/exceptions.h"
 #include "database/loader.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -17,6 +18,13 @@
 
 namespace kapro::avulsa {
 namespace {
+
+// Closes a detail form without saving (an answered "save?" would keep it open).
+void Fecha(DetailFormBase& f, QWidget* w) {
+  if (f.MainTable && f.MainTable->State() != data::DataSetState::Browse) f.MainTable->Cancel();
+  f.Cancela();
+  w->close();
+}
 
 class NotaAvulsaForm : public database::testing::DatabaseTest {
  protected:
@@ -112,11 +120,71 @@ TEST_F(NotaAvulsaForm, DeletionIsRefusedWithItemsOrTitles) {
                   .IsNullOrEmpty());
 }
 
-// Closes a detail form without saving (an answered "save?" would keep it open).
-void Fecha(DetailFormBase& f, QWidget* w) {
-  if (f.MainTable && f.MainTable->State() != data::DataSetState::Browse) f.MainTable->Cancel();
-  f.Cancela();
-  w->close();
+TEST_F(NotaAvulsaForm, ATaxLineTypedThroughItsDialog) {
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Tributacao& f = *d.F_Nota_Avulsa_Detalhe_Tributacao;
+  Vai(5501);  // the company is in SP, the customer in SC
+  d.AbreDetalhes();
+  data::Query& t = d.Q_Tributacao;
+  std::string refusa, nome, descricao;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5101);
+    try {
+      f.DBEdit1Exit();
+    } catch (const EAbort&) {
+      refusa = UltimaMensagem();
+    }
+    t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(6101);
+    f.DBEdit1Exit();
+    nome = t.FieldByName("NOME_NATUREZA_OPERACAO").AsString();
+    t.FieldByName("CODIGO_TIPO_IMPOSTO").SetAsFloat(20);
+    f.DBEdit3Exit();
+    descricao = t.FieldByName("DESCRICAO_TIPO_IMPOSTO").AsString();
+    t.FieldByName("BASE_CALCULO").SetAsFloat(1000.55);
+    t.FieldByName("ALIQUOTA").SetAsFloat(12);
+    f.DBEdit5Exit();
+    f.Grava();
+    Fecha(f, w);
+  });
+  d.ComandoTributacao(0);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(refusa, "Não pode utilizar esta Natureza de Operação, pois não é Fora do Estado!");
+  EXPECT_EQ(nome, "VENDA DE PRODUÇÃO DO ESTABELECIMENTO");
+  EXPECT_EQ(descricao, "FUNRURAL");
+  EXPECT_EQ(Valor("SELECT IMPOSTO_DEBITADO || '|' || CODIGO_NATUREZA_OPERACAO || '|' || "
+                  "NVL(ORIGEM, '-') FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+                  "5501 AND CODIGO_TIPO_IMPOSTO = 20")
+                .AsString(),
+            "120,07|6101|-");
+
+  // A generated type typed by hand is refused when the line is stored.
+  ui::ModalRunner gerado;
+  gerado.Then([&](QWidget* w) {
+    t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(6101);
+    t.FieldByName("CODIGO_TIPO_IMPOSTO").SetAsFloat(1);
+    try {
+      f.Grava();
+    } catch (const EAbort&) {
+    }
+    Fecha(f, w);
+  });
+  d.ComandoTributacao(0);
+  EXPECT_EQ(UltimaMensagem(),
+            "Tipo imposto inválido, não é permitido cadastrar manualmente o imposto informado!");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+                  "5501")
+                .AsInteger(),
+            3);
+
+  // A company that issues NF-e may not change or delete a generated line.
+  for (int nfe : {0, 1}) {
+    lista_->utiliza_nfe = nfe;
+    d.AbreDetalhes();
+    ASSERT_TRUE(t.Locate("ORIGEM", {Variant("A")}));
+    EXPECT_EQ(d.b_modifica_trib->isEnabled(), nfe == 0);
+    EXPECT_EQ(d.b_exclui_trib->isEnabled(), nfe == 0);
+  }
 }
 
 TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancelled) {
@@ -126,8 +194,9 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
       "77)");
   lista_->FormShow();
   const int64_t maior =
-      Valor("SELECT MAX(TO_NUMBER(NOTA_SAIDA)) FROM KAPRO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = 1 "
-            "AND SERIE = '1' AND KAPRO.SO_NUMERO(NOTA_SAIDA) = NOTA_SAIDA")
+      Valor(
+          "SELECT MAX(TO_NUMBER(NOTA_SAIDA)) FROM KAPRO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = 1 "
+          "AND SERIE = '1' AND KAPRO.SO_NUMERO(NOTA_SAIDA) = NOTA_SAIDA")
           .AsInteger();
   TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
   TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;

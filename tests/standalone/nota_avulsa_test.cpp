@@ -15,6 +15,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/fechamento_nota_avulsa.h"
 #include "standalone/numeracao_nota_avulsa.h"
+#include "standalone/tributacao_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
 
 namespace kapro::avulsa {
@@ -206,6 +207,80 @@ TEST_F(NotaAvulsaBanco, NumbersAreNeverGivenTwiceWhenTheSaveFails) {
   // Inside an open transaction the generator is refused: its number would go back with it.
   db::Transaction tx(*conn_);
   EXPECT_THROW(GeraNumeroNfe(*conn_, 1, kTipoNfe), Exception);
+}
+
+TEST_F(NotaAvulsaBanco, TaxLinesTypedByHand) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+           "TIPO_NATUREZA, OPERACAO) VALUES (5101, 'Venda no estado', 'DE', 'S')",
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+           "TIPO_NATUREZA, OPERACAO) VALUES (6101, 'Venda fora', 'FE', 'S')",
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+           "TIPO_NATUREZA, OPERACAO) VALUES (7101, 'Exportacao', 'EI', 'S')",
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+           "TIPO_NATUREZA, OPERACAO) VALUES (1101, 'Compra', 'DE', 'E')",
+       })
+    conn_->ExecSQL(sql);
+  const std::string dentro =
+      "Não pode utilizar esta Natureza de Operação, pois não é de Dentro do Estado!";
+  const std::string fora =
+      "Não pode utilizar esta Natureza de Operação, pois não é Fora do Estado!";
+  const std::string exterior =
+      "Não pode utilizar esta Natureza de Operação, pois não é Exportação/Importação !";
+  struct Caso {
+    double cfop;
+    const char* ufNota;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {5101, "SP", ""},
+      {6101, "SP", dentro},
+      {6101, "SC", ""},
+      {5101, "SC", fora},
+      {7101, "EX", ""},
+      {6101, "EX", exterior},
+      {7101, "SC", fora},
+      {1101, "SP", "Natureza de Operação inexistente !"},
+      {9999, "SP", "Natureza de Operação inexistente !"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(VerificaNatureza(*conn_, Variant(c.cfop), "SP", c.ufNota).Mensagem, c.mensagem)
+        << c.cfop << " " << c.ufNota;
+  EXPECT_EQ(VerificaNatureza(*conn_, Variant(6101), "SP", "SC").NomeMaiusculo, "VENDA FORA");
+
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIS.PAIS (ID_PAIS, CODIGO_PAIS, NOME) VALUES (1058, '55', 'BRASIL')",
+           "UPDATE KAPRO_FIS.EMPRESA SET ID_PAIS = 1058",
+           "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, SAIDA) VALUES "
+           "(1, 'ICMS', 1)",
+           "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, SAIDA) VALUES "
+           "(20, 'FUNRURAL', 1)",
+           "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, SAIDA) VALUES "
+           "(30, 'CREDITO', 0)",
+           "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, SAIDA) VALUES "
+           "(31, 'OUTRO PAIS', 1)",
+           "INSERT INTO KAPRO_FIS.PAIS_TIPO_IMPOSTO (ID_PAIS, CODIGO_TIPO_IMPOSTO) VALUES (1058, "
+           "1)",
+           "INSERT INTO KAPRO_FIS.PAIS_TIPO_IMPOSTO (ID_PAIS, CODIGO_TIPO_IMPOSTO) VALUES (1058, "
+           "20)",
+           "INSERT INTO KAPRO_FIS.PAIS_TIPO_IMPOSTO (ID_PAIS, CODIGO_TIPO_IMPOSTO) VALUES (1058, "
+           "30)",
+       })
+    conn_->ExecSQL(sql);
+  const std::string invalido = "Tipo imposto inválido !";
+  for (const auto& [tipo, mensagem] :
+       {std::pair<double, std::string>{20, ""},
+        {1, "Tipo imposto inválido, não é permitido cadastrar manualmente o imposto informado!"},
+        {30, invalido},
+        {31, invalido},
+        {99, invalido}})
+    EXPECT_EQ(VerificaTipoImposto(*conn_, Variant(1), Variant(tipo)), mensagem) << tipo;
+  // 1000.55 at 12%: 12006.6 -> 12007 -> 120.07; an exact half goes to the even neighbour.
+  EXPECT_DOUBLE_EQ(ImpostoDebitado(12, 1000.55), 120.07);
+  EXPECT_DOUBLE_EQ(ImpostoDebitado(5, 0.5), 0.02);
+  EXPECT_DOUBLE_EQ(ImpostoDebitado(10, 0.15), 0.02);
+  EXPECT_EQ(DescricaoTipoTributacao(5), "Substituicao");
+  EXPECT_EQ(DescricaoTipoTributacao(4), "");
 }
 
 class FechamentoNotaAvulsa : public NotaAvulsaBanco {
