@@ -1188,7 +1188,6 @@ TF_Nota_Avulsa::TF_Nota_Avulsa(db::Connection& conn, QWidget* owner)
   Q_Nota_Saida.AfterScroll = [this](data::DataSet&) { Q_Nota_SaidaAfterScroll(); };
   Q_Nota_Saida.AfterInsert = [this](data::DataSet&) { Q_Nota_SaidaAfterInsert(); };
   Q_Nota_Saida.BeforePost = [this](data::DataSet&) { Q_Nota_SaidaBeforePost(); };
-  Q_Nota_Saida.AfterPost = [this](data::DataSet&) { Q_Nota_SaidaAfterPost(); };
   Q_Nota_Saida.BeforeDelete = [this](data::DataSet&) { Q_Nota_SaidaBeforeDelete(); };
   MainTable = &Q_Nota_Saida;
 
@@ -1383,6 +1382,22 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
       Recusa(
           "A Atualização do valor do Titulo não será permitida, pois existem títulos Baixados "
           "para esta Nota");
+    // Instructions carry no origin here: any instruction counts as one typed by hand, so no
+    // title with an instruction is lost.
+    if (!conn_
+             .SelectValue("SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I INNER JOIN "
+                          "KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+                          "I.SEQUENCIAL_TITULO_RECEBER WHERE T.SEQUENCIAL_NOTA_SAIDA = :N LIMIT 1",
+                          {chave})
+             .IsNullOrEmpty())
+      Recusa(
+          "A Atualização do valor do Titulo não será permitida, pois existem instruções "
+          "cadastras para este Título");
+    conn_.ExecSQL(
+        "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN "
+        "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = :N)",
+        {chave});
     conn_.ExecSQL("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :N", {chave});
   }
   if (!categoria.IsNullOrEmpty() &&
@@ -1418,22 +1433,20 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
           "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
           "de Entidades! ");
   }
-}
-
-void TF_Nota_Avulsa::Q_Nota_SaidaAfterPost() {
-  if (Numero(Q_Nota_Saida, "NOTA_MANUAL") == 1)
-    conn_.ExecSQL(
-        "BEGIN UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :N; "
-        "END;",
-        {Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()});
+  // Printed by hand: issued. Set on the row the save writes, so a new invoice is issued too.
+  if (Numero(q, "NOTA_MANUAL") == 1) q.FieldByName("SITUACAO").SetAsString("I");
 }
 
 void TF_Nota_Avulsa::Q_Nota_SaidaBeforeDelete() {
+  const Variant nota = Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
   conn_.ExecSQL(
       "DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT "
       "SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
       "SEQUENCIAL_NOTA_SAIDA = :N)",
-      {Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()});
+      {nota});
+  conn_.ExecSQL(
+      "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {nota});
 }
 
 void TF_Nota_Avulsa::B_NovoClick() {

@@ -201,7 +201,6 @@ class TF_Nota_Avulsa : public TNotaAvulsaTitulos,
   void Q_Nota_SaidaAfterScroll();
   void Q_Nota_SaidaAfterInsert();
   void Q_Nota_SaidaBeforePost();
-  void Q_Nota_SaidaAfterPost();
   void Q_Nota_SaidaBeforeDelete();
 
   // prints::avulsa::FormNotaAvulsa

@@ -4,6 +4,7 @@
 // the cancellation dialog writing off the titles with bank instructions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -118,6 +119,94 @@ TEST_F(NotaAvulsaForm, DeletionIsRefusedWithItemsOrTitles) {
   lista_->B_ExcluiClick();
   EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5503")
                   .IsNullOrEmpty());
+}
+
+TEST_F(NotaAvulsaForm, SavingRulesOfTheInvoiceRow) {
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  data::Query& nota = lista_->Q_Nota_Saida;
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
+      "PERMITE_NOTA_AVULSA) VALUES (5590, 'SO PEDIDOS', 1, 0)");
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"emission date", [&] { nota.FieldByName("DATA_EMISSAO").SetValue(Variant::Null()); },
+       "É necessário informar a Data de Emissão da Nota! Por favor, verifique!"},
+      {"currency", [&] { nota.FieldByName("CODIGO_INDICE").SetValue(Variant::Null()); },
+       "É necessário informar a Moeda! Por favor, verifique!"},
+      {"rural-producer series",
+       [&] {
+         d.vCategoria = 1;
+         nota.FieldByName("SERIE").SetAsString("919");
+       },
+       "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, "
+       "verifique configuração nos Parametros Comerciais, aba Faturamento!"},
+      {"category", [&] { nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(5590); },
+       "Categoria informada não permite fazer nota avulsa."},
+  };
+  for (const Caso& c : casos) {
+    Vai(5502);
+    nota.Edit();
+    c.prepara();
+    EXPECT_THROW(d.Grava(), EAbort) << c.nome;
+    EXPECT_EQ(UltimaMensagem(), c.mensagem) << c.nome;
+    nota.Cancel();
+    d.vCategoria = 0;
+  }
+  // Series 920 is accepted for a rural producer.
+  Vai(5502);
+  nota.Edit();
+  d.vCategoria = 1;
+  nota.FieldByName("SERIE").SetAsString("920");
+  d.Grava();
+  d.vCategoria = 0;
+
+  // A changed total: a title with an instruction keeps the invoice as it was; without one the
+  // titles and their links go, to be generated again.
+  auto titulos = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+               "SEQUENCIAL_NOTA_SAIDA = 5501")
+                   .AsInteger() *
+               10 +
+           Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = "
+               "5501")
+               .AsInteger();
+  };
+  EXPECT_EQ(titulos(), 11);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (88002, 1, 5501, "
+      "SYSDATE)");
+  Vai(5501);
+  nota.Edit();
+  nota.FieldByName("VALOR_TOTAL").SetAsFloat(1700);
+  EXPECT_THROW(d.Grava(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "A Atualização do valor do Titulo não será permitida, pois existem instruções "
+            "cadastras para este Título");
+  nota.Cancel();
+  EXPECT_EQ(titulos(), 11);
+  conn_->ExecSQL(
+      "DELETE FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = 88002");
+  Vai(5501);
+  nota.Edit();
+  nota.FieldByName("VALOR_TOTAL").SetAsFloat(1700);
+  d.Grava();
+  EXPECT_EQ(titulos(), 0);
+
+  // Printed by hand: saved as issued.
+  Vai(5502);
+  nota.Edit();
+  nota.FieldByName("NOTA_MANUAL").SetAsFloat(1);
+  d.Grava();
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5502")
+                .AsString(),
+            "I");
 }
 
 TEST_F(NotaAvulsaForm, ATaxLineTypedThroughItsDialog) {
