@@ -14,6 +14,7 @@
 #include "framework/forms/regras_avisos.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "standalone/calculo_nota_avulsa.h"
 #include "standalone/fechamento_nota_avulsa.h"
 #include "standalone/numeracao_nota_avulsa.h"
@@ -383,6 +384,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       Q_Item_Servico(&conn),
       Q_Tributacao(&conn),
       Q_Divergencias(&conn),
+      Q_Titulo_Receber(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Avulsa_Detalhe");
@@ -586,6 +588,48 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                                 Col("VALOR_A", "Valor A", 110, ",0.00"),
                                 Col("VALOR_B", "Valor B", 110, ",0.00")});
   ui::Lay(tsDivergencias, ui::Column({ui::Grow(GridDivergencias)}));
+
+  tsTitulos = PageControl1->AddPage("tsTitulos", "Títulos");
+  Q_Titulo_Receber.SQL.SetText(
+      "SELECT T.*, NVL(T.VALOR, 0) - NVL(T.VALOR_RECEBIDO, 0) VALOR_LIQUIDO, "
+      "ES.DESCRICAO DESCRICAO_ESPECIE_TITULO FROM KAPRO_FIN.TITULO_RECEBER T "
+      "INNER JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+      "T.SEQUENCIAL_TITULO_RECEBER LEFT JOIN KAPRO_FIN.ESPECIE_TITULO ES ON ES.CODIGO_ESPECIE = "
+      "T.CODIGO_ESPECIE WHERE R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA "
+      "ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO");
+  GridTitulos = new ui::DBGrid("GridTitulos", tsTitulos);
+  GridTitulos->SetDataSource(&DS_Titulo_Receber);
+  GridTitulos->SetColumns({Col("CODIGO_ESPECIE", "Espécie", 55), Col("NUMERO_TITULO", "Número", 90),
+                           Col("CODIGO_CLIENTE", "Cliente", 60), Col("DATA_EMISSAO", "Emissão", 80),
+                           Col("DATA_VENCIMENTO", "Vencimento", 80),
+                           Col("DATA_VENCIMENTO_ORIGINAL", "Venc. Original", 90),
+                           Col("VALOR", "Valor", 100, "##,###,##0.00"),
+                           Col("DATA_BAIXA", "Baixa", 80),
+                           Col("VALOR_RECEBIDO", "Recebido", 100, "##,###,##0.00"),
+                           Col("CODIGO_TIPO_BAIXA", "Tipo Baixa", 70)});
+  b_add_titulo = new ui::Button("b_add_titulo", "A&diciona", tsTitulos);
+  b_add_titulo->setToolTip("Adiciona Título");
+  b_modifica_titulo = new ui::Button("b_modifica_titulo", "M&odifica", tsTitulos);
+  b_modifica_titulo->setToolTip("Modifica Título");
+  b_exclui_titulo = new ui::Button("b_exclui_titulo", "E&xclui   ", tsTitulos);
+  b_exclui_titulo->setToolTip("Exclui Título");
+  int comandoTitulo = 0;
+  for (ui::Button* b : {b_add_titulo, b_modifica_titulo, b_exclui_titulo}) {
+    QObject::connect(b, &QPushButton::clicked, this, [this, comandoTitulo] {
+      RunAction([this, comandoTitulo] { ComandoTitulo(comandoTitulo); });
+    });
+    ++comandoTitulo;
+  }
+  GridTitulos->OnDblClick = [this] {
+    if (b_modifica_titulo->isEnabled()) RunAction([this] { ComandoTitulo(1); });
+  };
+  ui::Lay(tsTitulos,
+          ui::Column({ui::Grow(GridTitulos),
+                      ui::Row({ui::Stretch(), b_add_titulo, b_modifica_titulo, b_exclui_titulo})}));
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+    if (PageControl1->currentWidget() == tsTitulos && isVisible())
+      RunAction([this] { tsTitulosShow(); });
+  });
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
   MainTable = &lista_.Q_Nota_Saida;
 }
@@ -610,6 +654,11 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
   categoriaAoEntrar = lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
   AbreDetalhes();
+  vObrigatorioTituloReceber = static_cast<int>(Numero(conn_.SelectValue(
+      "SELECT NVL(OBRIGATORIO_TITULO_RECEBER, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+      {lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value()})));
+  AbreTitulos();
   const std::string situacao = Texto(lista_.Q_Nota_Saida, "SITUACAO");
   AtivaDesativaTela(situacao != "G" && situacao != "I" && situacao != "C" && situacao != "R");
   B_Cancela->setVisible(NFeTrasmitidaForaSistema() && situacao == "I");
@@ -642,7 +691,8 @@ void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
   if (nota.State() != data::DataSetState::Insert && categoria == categoriaAoEntrar) return;
   auto q = conn_.Prepare(
       "SELECT NVL(NOTA_SERVICO_ELETRONICA, 0), NVL(NFE_PRODUTOR_RURAL, 0), "
-      "NVL(GERA_DOC_SEM_VALIDADE_FISCAL, 0), DESCRICAO FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+      "NVL(GERA_DOC_SEM_VALIDADE_FISCAL, 0), DESCRICAO, NVL(OBRIGATORIO_TITULO_RECEBER, 0) "
+      "FROM KAPRO_VEN.CATEGORIA_PEDIDO "
       "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   q->SetParam("C", categoria);
   q->Execute();
@@ -650,6 +700,7 @@ void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
   NOTA_SERVICO_ELETRONICA = static_cast<int>(Numero(q->Value(0)));
   NFE_PRODUTOR_RURAL = static_cast<int>(Numero(q->Value(1)));
   vCategoria = NFE_PRODUTOR_RURAL;
+  vObrigatorioTituloReceber = static_cast<int>(Numero(q->Value(4)));
   nota.FieldByName("DESCRICAO_CATEGORIA").SetValue(q->Value(3));
   if (Numero(q->Value(2)) == 1)
     lista_.ValidarCategoria_SemValidacao();
@@ -663,6 +714,97 @@ void TF_Nota_Avulsa_Detalhe::GravaCabecalho() {
     Grava();
     lista_.Q_Nota_Saida.Edit();
   }
+}
+
+void TF_Nota_Avulsa_Detalhe::AbreTitulos() {
+  Q_Titulo_Receber.Close();
+  Q_Titulo_Receber.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+  Q_Titulo_Receber.Open();
+  const bool comTitulos = !Q_Titulo_Receber.IsEmpty();
+  edtCliente->SetReadOnly(comTitulos || Texto(lista_.Q_Nota_Saida, "SITUACAO") == "I");
+  b_modifica_titulo->setEnabled(comTitulos);
+  b_exclui_titulo->setEnabled(comTitulos);
+}
+
+void TF_Nota_Avulsa_Detalhe::tsTitulosShow() {
+  GravaCabecalho();
+  AbreTitulos();
+  if (vObrigatorioTituloReceber != 2 && Q_Titulo_Receber.IsEmpty()) {
+    conn_.ExecSQL(
+        "BEGIN KAPRO_MAT.PKG_NOTA_SAIDA.GERAR_TITULO_NOTA_SAIDA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
+        "END;",
+        {ValorChave(Variant(Nota()))});
+    AbreTitulos();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::ComandoTitulo(int comando) {
+  if (comando == 2) {
+    if (Q_Titulo_Receber.IsEmpty() || !Confirma(IDS_0)) return;
+    const Variant titulo = Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").Value();
+    db::Transaction tx(conn_);
+    conn_.ExecSQL(
+        "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+        {titulo});
+    conn_.ExecSQL("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                  {titulo});
+    tx.Commit();
+    Total_Titulo();
+    return;
+  }
+  if (comando == 0) {
+    GravaCabecalho();
+    if (vObrigatorioTituloReceber == 2) {
+      ui::MessageDlg(
+          "Atenção! Para esta Categoria de Saída está configurado que não é permitido "
+          "lançamento de Título a Receber! Verifique!",
+          MsgDlgType::Warning, {ModalResult::Ok});
+      return;
+    }
+  } else if (Q_Titulo_Receber.IsEmpty()) {
+    Total_Titulo();
+    return;
+  }
+  // The receivables form as the engine of one action.
+  TF_Titulo_Receber_Novo motor(conn_, this);
+  motor.avulsa = true;
+  motor.vSeqNotaSaida = Nota();
+  motor.Filtro.Empresa = lista_.EmpresaLista();
+  motor.Filtro.Chave = comando == 0 ? -1 : Numero(Q_Titulo_Receber, "SEQUENCIAL_TITULO_RECEBER");
+  motor.Filtro.Aberto = motor.Filtro.Liquidado = motor.Filtro.Vencido = comando == 1;
+  motor.AbreTitulos();
+  data::Query& nota = lista_.Q_Nota_Saida;
+  motor.Q_Titulo_Receber.AfterInsert = [&motor, &nota, this](data::DataSet& t) {
+    motor.Q_Titulo_ReceberAfterInsert();
+    t.FieldByName("CODIGO_EMPRESA").SetValue(ValorChave(Variant(lista_.EmpresaLista())));
+    t.FieldByName("CODIGO_CLIENTE").SetValue(nota.FieldByName("CODIGO_CLIENTE").Value());
+    t.FieldByName("ORIGEM").SetAsString("F");
+    t.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    t.FieldByName("CODIGO_ESPECIE").SetAsString("DUP");
+    t.FieldByName("CODIGO_INDICE").SetValue(nota.FieldByName("CODIGO_INDICE").Value());
+  };
+  if (comando == 0)
+    motor.B_NovoClick();
+  else
+    motor.B_AlteraClick();
+  Total_Titulo();
+}
+
+void TF_Nota_Avulsa_Detalhe::Total_Titulo() {
+  AbreTitulos();
+  if (vObrigatorioTituloReceber == 2) return;
+  const double soma = Numero(conn_.SelectValue(
+      "SELECT NVL(SUM(T.VALOR), 0) FROM KAPRO_FIN.TITULO_RECEBER T INNER JOIN "
+      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+      "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_NOTA_SAIDA = :N",
+      {ValorChave(Variant(Nota()))}));
+  const std::string titulos = FormatFloat("##,###,###,##0.00", soma);
+  const std::string total =
+      FormatFloat("##,###,###,##0.00", Numero(lista_.Q_Nota_Saida, "VALOR_TOTAL"));
+  if (titulos != total)
+    ui::MessageDlg("AVISO: O valor total das duplicatas ( " + titulos +
+                       " ) não confere com o total da nota ( " + total + " ) !",
+                   MsgDlgType::Information, {ModalResult::Ok});
 }
 
 std::string TF_Nota_Avulsa_Detalhe::UfNota() {

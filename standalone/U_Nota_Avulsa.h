@@ -103,11 +103,12 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avulsa& lista, QWidget* owner);
   ~TF_Nota_Avulsa_Detalhe() override;
 
-  int NOTA_SERVICO_ELETRONICA = 0, NFE_PRODUTOR_RURAL = 0, vCategoria = 0;
+  int NOTA_SERVICO_ELETRONICA = 0, NFE_PRODUTOR_RURAL = 0, vCategoria = 0,
+      vObrigatorioTituloReceber = 0;
   Variant categoriaAoEntrar;
 
   ui::PageControl* PageControl1;
-  ui::TabSheet *tsNota, *tsItens, *tsTributacao, *tsDivergencias;
+  ui::TabSheet *tsNota, *tsItens, *tsTributacao, *tsDivergencias, *tsTitulos;
   ui::DBEdit *edtNumero, *edtEspecie, *edtSerie, *edtCategoria, *edtCliente, *edtEmissao, *edtSaida,
       *txtValorProdutos, *edtDespesas, *edtFrete, *edtIpi, *edtDesconto, *edtTotal,
       *edtCodigoCondicao;
@@ -117,6 +118,18 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   ui::Button* B_Reprocessar;
   data::Query Q_Item_Servico, Q_Tributacao, Q_Divergencias;
   data::UpdateSQL Upd_Item_Servico, Upd_Tributacao;
+  data::Query Q_Titulo_Receber;
+  data::DataSource DS_Titulo_Receber{&Q_Titulo_Receber};
+  ui::DBGrid* GridTitulos;
+  ui::Button *b_add_titulo, *b_modifica_titulo, *b_exclui_titulo;
+  // The invoice's titles reopened; the customer can only change while it has none.
+  void AbreTitulos();
+  // Choosing the tab "Títulos": the titles, generated first when allowed and there are none.
+  void tsTitulosShow();
+  // "A&diciona" (0) and "M&odifica" (1) through the receivables form, "E&xclui   " (2) here.
+  void ComandoTitulo(int comando);
+  // Warns when the titles do not add up to the invoice total.
+  void Total_Titulo();
   ui::Button *b_add_trib, *b_modifica_trib, *b_exclui_trib;
   TF_Nota_Avulsa_Detalhe_Tributacao* F_Nota_Avulsa_Detalhe_Tributacao;
   // "Adi&ciona" (0), "Modi&fica" (1) and "Exclu&i   " (2) of the tax lines.

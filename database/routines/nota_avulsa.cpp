@@ -262,6 +262,45 @@ Variant GeraCancelamentoTitulo(db::RoutineCall& call) {
   return Variant();
 }
 
+// GERAR_TITULO_NOTA_SAIDA_AVULSA(nota): the invoice's duplicatas (species DUP, origin F) from its
+// payment condition, linked to it; nothing when it already has titles.
+Variant GerarTituloNotaSaidaAvulsa(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant nota = call.Arg(0);
+  if (!conn.SelectValue("SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                        "SEQUENCIAL_NOTA_SAIDA = :N LIMIT 1",
+                        {nota})
+           .IsNullOrEmpty())
+    return Variant();
+  auto q = conn.Prepare(
+      "SELECT NS.CODIGO_EMPRESA, NS.CODIGO_CLIENTE, NS.NOTA_SAIDA, NS.DATA_EMISSAO, "
+      "NS.VALOR_TOTAL, CP.CODIGO_CONDICAO_PAGAMENTO, NS.ID_ESPECIE_COBRANCA, "
+      "NS.CODIGO_REPRESENTANTE, NS.CODIGO_INDICE FROM KAPRO_MAT.NOTA_SAIDA NS "
+      "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = "
+      "NS.SEQUENCIAL_CONDICAO_PAGAMENTO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N");
+  q->SetParam("N", nota);
+  q->Execute();
+  if (!q->Next()) db::RaiseApplicationError(-20001, "Nota " + Texto(nota) + " não encontrada.");
+  TitulosNota t;
+  t.Nota = nota;
+  t.Empresa = q->Value(0);
+  t.Cliente = q->Value(1);
+  t.Numero = Texto(q->Value(2));
+  t.Emissao = q->Value(3).AsDateTime();
+  t.Total = Numero(q->Value(4));
+  t.Condicao = q->Value(5);
+  t.IdEspecie = q->Value(6);
+  t.Representante = q->Value(7);
+  t.Indice = q->Value(8);
+  t.Pedido = Variant::Null();
+  t.Especie = "DUP";
+  t.OrigemTitulo = "F";
+  q->Close();
+  if (t.Cliente.IsNullOrEmpty() || t.Total <= 0) return Variant();
+  GeraParcelasTitulos(conn, t);
+  return Variant();
+}
+
 db::RoutineSpec Procedimento(int args, db::RoutineBody body) {
   return {std::move(body), args, args, {}};
 }
@@ -276,6 +315,8 @@ void RegisterNotaAvulsa(db::Connection& conn) {
                        Procedimento(1, ValidarNotaAvulsa));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_SAIDA.CANCELA_NOTA_SAIDA_AVULSA",
                        Procedimento(1, CancelaNotaSaidaAvulsa));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_SAIDA.GERAR_TITULO_NOTA_SAIDA_AVULSA",
+                       Procedimento(1, GerarTituloNotaSaidaAvulsa));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_SAIDA.IMPRIME_NOTA_AVULSA_PAPEL",
                        SoLeitura(Funcao(1, ImprimeNotaAvulsaPapel, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE",

@@ -209,6 +209,67 @@ TEST_F(NotaAvulsaForm, SavingRulesOfTheInvoiceRow) {
             "I");
 }
 
+TEST_F(NotaAvulsaForm, TitlesOfTheInvoice) {
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  auto naoLidas = [&] { return dialogs_.Messages().size(); };
+  Vai(5502);  // 500.00, no titles, no payment condition
+  d.AbreTitulos();
+  EXPECT_FALSE(d.edtCliente->ReadOnly());
+  d.tsTitulosShow();  // the first visit generates them
+  data::Query& t = d.Q_Titulo_Receber;
+  ASSERT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.FieldByName("CODIGO_ESPECIE").AsString() + "|" + t.FieldByName("ORIGEM").AsString() +
+                "|" + t.FieldByName("VALOR").AsString() + "|" +
+                t.FieldByName("CODIGO_CLIENTE").AsString(),
+            "DUP|F|500|3002");
+  EXPECT_TRUE(d.edtCliente->ReadOnly()) << "the customer is fixed once a title exists";
+  // Totals compared to the cent as the texts show them.
+  const size_t antes = naoLidas();
+  for (const auto& [total, avisa] : {std::pair{500.004, false}, std::pair{500.01, true}}) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = :V WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 5502",
+        {Variant(total)});
+    lista_->AtualizaLista();
+    d.Total_Titulo();
+    EXPECT_EQ(naoLidas() > antes, avisa) << total;
+  }
+  EXPECT_EQ(UltimaMensagem(),
+            "AVISO: O valor total das duplicatas ( 500,00 ) não confere com o total da nota ( "
+            "500,01 ) !");
+  // A title added here gets the invoice's company, customer, origin F, species DUP.
+  std::string novo;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* detalhe = dynamic_cast<DetailFormBase*>(w);
+    ASSERT_NE(detalhe, nullptr);
+    data::DataSet& q = *detalhe->MainTable;
+    novo = q.FieldByName("ORIGEM").AsString() + "|" + q.FieldByName("CODIGO_ESPECIE").AsString() +
+           "|" + q.FieldByName("CODIGO_CLIENTE").AsString() + "|" +
+           q.FieldByName("CODIGO_EMPRESA").AsString();
+    Fecha(*detalhe, w);
+  });
+  d.ComandoTitulo(0);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(novo, "F|DUP|3002|1");
+  // Deleting the last title frees the customer again.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.ComandoTitulo(2);
+  EXPECT_EQ(t.RecordCount(), 0);
+  EXPECT_FALSE(d.edtCliente->ReadOnly());
+  EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                    "SEQUENCIAL_NOTA_SAIDA = 5502")
+                  .IsNullOrEmpty());
+  // A category without titles generates and adds none.
+  d.vObrigatorioTituloReceber = 2;
+  d.tsTitulosShow();
+  EXPECT_EQ(t.RecordCount(), 0);
+  d.ComandoTitulo(0);
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção! Para esta Categoria de Saída está configurado que não é permitido "
+            "lançamento de Título a Receber! Verifique!");
+}
+
 TEST_F(NotaAvulsaForm, ATaxLineTypedThroughItsDialog) {
   TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
   TF_Nota_Avulsa_Detalhe_Tributacao& f = *d.F_Nota_Avulsa_Detalhe_Tributacao;
