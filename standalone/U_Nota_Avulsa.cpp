@@ -666,6 +666,25 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
   SairPorUltimo(ToolBar1, B_Sair);
 }
 
+void TF_Nota_Avulsa_Detalhe::FormClose(ui::CloseAction& action) {
+  TF_DetailGrid2::FormClose(action);
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (vObrigatorioTituloReceber != 2 && nota.Active() && !nota.IsEmpty() &&
+      !nota.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").IsNull() &&
+      !nota.FieldByName("ID_ESPECIE_COBRANCA").IsNull() &&
+      conn_
+          .SelectValue("SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                       "SEQUENCIAL_NOTA_SAIDA = :N LIMIT 1",
+                       {ValorChave(Variant(Nota()))})
+          .IsNullOrEmpty() &&
+      Confirma("Não existe título gerado para esta nota! Deseja gerar um título neste momento?"))
+    conn_.ExecSQL(
+        "BEGIN KAPRO_MAT.PKG_NOTA_SAIDA.GERAR_TITULO_NOTA_SAIDA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
+        "END;",
+        {ValorChave(Variant(Nota()))});
+  if (!Editando(nota)) lista_.AtualizaLista();
+}
+
 bool TF_Nota_Avulsa_Detalhe::NFeTrasmitidaForaSistema() {
   return avulsa::NFeTrasmitidaForaSistema(
       conn_, lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());

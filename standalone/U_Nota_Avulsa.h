@@ -146,6 +146,9 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   ui::DBGrid *GridItens, *GridTributacao, *GridDivergencias;
 
   void FormShow() override;
+  // After the base close question: the title offer for an invoice with a payment condition and
+  // a collection species but no title.
+  void FormClose(ui::CloseAction& action) override;
   // Leaving the category: a new number for a new invoice or another category.
   void edtCategoriaExit();
   // The header's totals from the stored items (Calcula_Valores).

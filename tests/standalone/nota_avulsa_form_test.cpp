@@ -260,6 +260,27 @@ TEST_F(NotaAvulsaForm, TitlesOfTheInvoice) {
   EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
                     "SEQUENCIAL_NOTA_SAIDA = 5502")
                   .IsNullOrEmpty());
+  // Closing an invoice with a payment condition and a collection species but no title offers
+  // to generate them: No leaves it without, Yes generates.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CONDICAO_PAGAMENTO = 1, ID_ESPECIE_COBRANCA = 1 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 5502");
+  lista_->AtualizaLista();
+  for (const auto& [resposta, titulos] :
+       {std::pair{ui::ModalResult::No, 0}, std::pair{ui::ModalResult::Yes, 1}}) {
+    dialogs_.Answer(resposta);
+    ui::CloseAction acao = ui::CloseAction::caHide;
+    d.FormClose(acao);
+    EXPECT_EQ(UltimaMensagem(),
+              "Não existe título gerado para esta nota! Deseja gerar um título neste momento?");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                    "SEQUENCIAL_NOTA_SAIDA = 5502")
+                  .AsInteger(),
+              titulos);
+  }
+  d.AbreTitulos();
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.ComandoTitulo(2);
   // A category without titles generates and adds none.
   d.vObrigatorioTituloReceber = 2;
   d.tsTitulosShow();
