@@ -428,6 +428,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   edtCategoria->OnExit = [this] { RunAction([this] { edtCategoriaExit(); }); };
   edtDespesas->OnExit = [this] {
     RunAction([this] {
+      RateiaDesconto();
       GerarTributacaoNota(1);
       Calcula_Valores();
     });
@@ -873,8 +874,10 @@ void TF_Nota_Avulsa_Detalhe::b_add_itemClick(int comando) {
   if (comando != 0 && Q_Item_Servico.IsEmpty()) return;
   TF_Nota_Avulsa_Detalhe_Item& item = *F_Nota_Avulsa_Detalhe_Item;
   item.valorTotalProdutosNota = Numero(nota, "TOTAL_PRODUTOS");
-  // The commit hook: inside the item's save or delete, the invoice's taxes written again.
+  // The commit hook: inside the item's save or delete, the invoice's discounts shared out and
+  // its taxes written again.
   item.OnCommit = [this](bool) {
+    RateiaDesconto();
     conn_.ExecSQL(
         "BEGIN KAPRO_FIS.PKG_TRIBUTACAO_SAIDA.GERA_TRIBUTACAO_NOTA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
         "END;",
@@ -932,6 +935,12 @@ void TF_Nota_Avulsa_Detalhe::Calcula_Valores() {
   nota.FieldByName("QUANTIDADE_VOLUMES").SetAsFloat(t.QUANTIDADE_VOLUMES);
   nota.FieldByName("VALOR_ICMS_ST").SetAsFloat(t.VALOR_ICMS_ST);
   nota.FieldByName("VICMSMONORETEN").SetAsFloat(t.VICMSMONORETEN);
+}
+
+void TF_Nota_Avulsa_Detalhe::RateiaDesconto() {
+  conn_.ExecSQL(
+      "BEGIN KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_DESCONTO(:SEQUENCIAL_NOTA); END;",
+      {ValorChave(Variant(Nota()))});
 }
 
 void TF_Nota_Avulsa_Detalhe::GerarTributacaoNota(int reprocesso) {

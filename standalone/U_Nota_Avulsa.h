@@ -154,6 +154,8 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   // The header's totals from the stored items (Calcula_Valores).
   void Calcula_Valores();
   void GerarTributacaoNota(int reprocesso);
+  // The invoice's discounts shared out over its items by the database.
+  void RateiaDesconto();
   // "Fec&har" / "&Reabrir" and "Cance&la".
   void B_FecharClick();
   void B_CancelaClick();

@@ -121,13 +121,10 @@ Variant ValidarNotaAvulsa(db::RoutineCall& call) {
   return Variant();
 }
 
-// RATEIO_VALOR_FRETE(nota): the invoice's freight spread over its items by their totals, each
-// share rounded to cents and the last item taking what the others leave.
-Variant RateioValorFrete(db::RoutineCall& call) {
-  db::Connection& conn = call.Conn;
-  const Variant nota = call.Arg(0);
-  const double frete = Numero(conn.SelectValue(
-      "SELECT FRETE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA", {nota}));
+// `valor` spread over the invoice's items by their totals into the item column `coluna` (a
+// fixed text of this file), each share rounded to cents and the last item taking what the
+// others leave (equal shares when the items total 0).
+void RateiaPorItem(db::Connection& conn, const Variant& nota, double valor, const char* coluna) {
   auto q = conn.Prepare(
       "SELECT SEQUENCIAL_ITEM_NOTA_SERVICO, NVL(VALOR_TOTAL, 0) FROM KAPRO_MAT.ITEM_NOTA_SERVICO "
       "WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO");
@@ -139,17 +136,34 @@ Variant RateioValorFrete(db::RoutineCall& call) {
     itens.emplace_back(q->Value(0), Numero(q->Value(1)));
     soma += itens.back().second;
   }
-  double restante = frete;
+  const std::string sql = std::string("UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET ") + coluna +
+                          " = :V WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = :ITEM";
+  double restante = valor;
   for (size_t i = 0; i < itens.size(); ++i) {
     const double parte = i + 1 == itens.size() ? Centavos(restante)
-                         : soma != 0           ? Centavos(frete * itens[i].second / soma)
-                                     : Centavos(frete / static_cast<double>(itens.size()));
+                         : soma != 0           ? Centavos(valor * itens[i].second / soma)
+                                     : Centavos(valor / static_cast<double>(itens.size()));
     restante -= parte;
-    conn.ExecSQL(
-        "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET VALOR_FRETE = :V "
-        "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = :ITEM",
-        {Variant(parte), itens[i].first});
+    conn.ExecSQL(sql, {Variant(parte), itens[i].first});
   }
+}
+
+// RATEIO_VALOR_FRETE(nota): the invoice's freight spread over its items (VALOR_FRETE).
+Variant RateioValorFrete(db::RoutineCall& call) {
+  const double frete = Numero(call.Conn.SelectValue(
+      "SELECT FRETE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA", {call.Arg(0)}));
+  RateiaPorItem(call.Conn, call.Arg(0), frete, "VALOR_FRETE");
+  return Variant();
+}
+
+// RATEIO_VALOR_DESCONTO(nota): the invoice's discounts (NOTA_SAIDA_DESCONTO) spread over its
+// items (DESCONTO_RATEADO).
+Variant RateioValorDesconto(db::RoutineCall& call) {
+  const double desconto = Numero(
+      call.Conn.SelectValue("SELECT NVL(SUM(VALOR), 0) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE "
+                            "SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                            {call.Arg(0)}));
+  RateiaPorItem(call.Conn, call.Arg(0), desconto, "DESCONTO_RATEADO");
   return Variant();
 }
 
@@ -321,6 +335,8 @@ void RegisterNotaAvulsa(db::Connection& conn) {
                        SoLeitura(Funcao(1, ImprimeNotaAvulsaPapel, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE",
                        Procedimento(1, RateioValorFrete));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_DESCONTO",
+                       Procedimento(1, RateioValorDesconto));
   conn.RegisterRoutine("KAPRO_FIS.PKG_TRIBUTACAO_SAIDA.GERA_TRIBUTACAO_NOTA_AVULSA",
                        Procedimento(1, GeraTributacaoNotaAvulsa));
   conn.RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.GERA_CANCELAMENTO_TITULO",

@@ -332,6 +332,20 @@ TEST_F(FechamentoNotaAvulsa, ClosingWithAndWithoutDivergencesAndReopening) {
                   "SEQUENCIAL_ITEM_NOTA_SERVICO = 2")
                 .AsFloat(),
             6.67);
+  // The invoice's discounts are shared out the same way.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+      "SEQUENCIAL_NOTA_SAIDA, TIPO, VALOR) VALUES (1, 900, 'PR', 20)");
+  conn_->ExecSQL("BEGIN KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_DESCONTO(:N); END;",
+                 {Variant(900)});
+  EXPECT_EQ(Valor("SELECT DESCONTO_RATEADO FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 1")
+                .AsFloat(),
+            6.67);
+  EXPECT_EQ(Valor("SELECT DESCONTO_RATEADO FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 2")
+                .AsFloat(),
+            13.33);
   // Mended: closed, the divergences gone, the e-document untouched.
   conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = 300");
   r = FechaNotaAvulsa(*conn_, Variant(900));
