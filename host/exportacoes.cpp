@@ -18,6 +18,7 @@ struct FormExport {
 
 constexpr FormExport kFormExports[] = {
     {"Vendrix", "executa_faturamento", "the billing desk (Faturamento de Saída)"},
+    {"Vendrix", "ex_nota_avulsa", "the standalone invoices (Nota Fiscal de Saída Manual)"},
     {"Finarel", "ex_titulo_receber", "the receivable titles (Títulos a Receber)"},
     {"Finarel", "ex_impressao_cheque_zamtro", "the cheque printing (Impressão dos Cheques)"},
     {"Bancora", "Ex_F_ArquivoRemessa", "the collection remittances (Arquivo de Remessa)"},

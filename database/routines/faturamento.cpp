@@ -127,15 +127,26 @@ void GeraTitulos(db::Connection& conn, const Variant& nota) {
   q->SetParam("N", nota);
   q->Execute();
   if (!q->Next()) return;
-  const Variant empresa = q->Value(0), cliente = q->Value(1), pedido = q->Value(5);
-  const std::string numero = Texto(q->Value(2));
-  const double emissao = q->Value(3).AsDateTime().Value;
-  const double total = Numero(q->Value(4));
-  const Variant condicao = q->Value(6), idEspecie = q->Value(8), representante = q->Value(9);
-  std::string especie = Texto(q->Value(7));
-  if (especie.empty()) especie = "DP";
+  TitulosNota t;
+  t.Nota = nota;
+  t.Empresa = q->Value(0);
+  t.Cliente = q->Value(1);
+  t.Pedido = q->Value(5);
+  t.Numero = Texto(q->Value(2));
+  t.Emissao = q->Value(3).AsDateTime();
+  t.Total = Numero(q->Value(4));
+  t.Condicao = q->Value(6);
+  t.IdEspecie = q->Value(8);
+  t.Representante = q->Value(9);
+  t.Especie = Texto(q->Value(7));
+  if (t.Especie.empty()) t.Especie = "DP";
   q->Close();
+  GeraParcelasTitulos(conn, t);
+}
 
+}  // namespace
+
+void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
   struct Parcela {
     double Dias, Percentual;
   };
@@ -143,17 +154,18 @@ void GeraTitulos(db::Connection& conn, const Variant& nota) {
   auto p = conn.Prepare(
       "SELECT DIAS, PERCENTUAL FROM KAPRO_VEN.PARCELA_CONDICAO "
       "WHERE CODIGO_CONDICAO_PAGAMENTO = :C ORDER BY PARCELA");
-  p->SetParam("C", condicao);
+  p->SetParam("C", t.Condicao);
   p->Execute();
   while (p->Next()) parcelas.push_back({p->AsFloat(0), p->AsFloat(1)});
   p->Close();
   if (parcelas.empty()) parcelas.push_back({0, 100});
 
-  double restante = total;
+  const double emissao = t.Emissao.Value;
+  double restante = t.Total;
   for (size_t i = 0; i < parcelas.size(); ++i) {
     const double valor = i + 1 == parcelas.size()
                              ? Centavos(restante)
-                             : Centavos(total * parcelas[i].Percentual / 100.0);
+                             : Centavos(t.Total * parcelas[i].Percentual / 100.0);
     restante -= valor;
     const Variant titulo = conn.SelectValue("SELECT KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
     conn.ExecSQL(
@@ -161,16 +173,24 @@ void GeraTitulos(db::Connection& conn, const Variant& nota) {
         "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, DATA_EMISSAO, "
         "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, CODIGO_REPRESENTANTE) "
         "VALUES (:T, :E, :C, :NUM, :ESP, :IDESP, :EM, :VENC, :VENC2, :V, :R)",
-        {titulo, empresa, cliente, Variant(numero + "-" + std::to_string(i + 1)), Variant(especie),
-         idEspecie, Variant(TDateTime(emissao)), Variant(TDateTime(emissao + parcelas[i].Dias)),
-         Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor), representante});
+        {titulo, t.Empresa, t.Cliente, Variant(t.Numero + "-" + std::to_string(i + 1)),
+         Variant(t.Especie), t.IdEspecie, Variant(TDateTime(emissao)),
+         Variant(TDateTime(emissao + parcelas[i].Dias)),
+         Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor), t.Representante});
+    if (!t.OrigemTitulo.empty())
+      conn.ExecSQL(
+          "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = :O, SEQUENCIAL_NOTA_SAIDA = :N, "
+          "CODIGO_INDICE = :I WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+          {Variant(t.OrigemTitulo), t.Nota, t.Indice, titulo});
     conn.ExecSQL(
         "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
         "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) "
         "VALUES (KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL, :T, :N, :P)",
-        {titulo, nota, pedido});
+        {titulo, t.Nota, t.Pedido});
   }
 }
+
+namespace {
 
 // One outgoing invoice for an approved order of the load list, with its items, taxes, titles
 // and its NF-e row in situation "D".

@@ -98,6 +98,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterLiquidacao(conn);
   RegisterImpressaoSaida(conn);
   RegisterMaterial(conn);
+  RegisterNotaAvulsa(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -2,6 +2,8 @@
 // The stored routines of the database, written in C++ and registered by full name.
 #include <string>
 
+#include "core/datetime.h"
+#include "core/variant.h"
 #include "platform/db/connection.h"
 
 namespace kapro::database::routines {
@@ -65,6 +67,23 @@ void RegisterMaterial(db::Connection& conn);
 // temporary title (PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN), the complementary and substitute
 // titles (GERA_TITULO_COMPLEMENTAR, EXCLUI_TITULO_COMPLEMENTAR) (boleto_titulo.cpp).
 void RegisterBoletoTitulo(db::Connection& conn);
+
+// The receivable titles of an invoice: one per installment of the payment condition (one at the
+// invoice date without installments), each its share of the total rounded to the cent, the
+// last taking what rounding left, each linked to the invoice (and its order). A title origin,
+// when given, is written with the invoice and its currency.
+struct TitulosNota {
+  Variant Nota, Empresa, Cliente, Pedido, Condicao, IdEspecie, Representante, Indice;
+  std::string Numero, Especie, OrigemTitulo;
+  TDateTime Emissao;
+  double Total = 0;
+};
+void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t);
+
+// The standalone invoice's routines: KAPRO_MAT.GERAR_NUMERO_NFE, PKG_NOTA_SAIDA's validation,
+// cancellation and paper check, PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE, the invoice's tax
+// lines and the write-off of a cancelled invoice's titles (nota_avulsa.cpp).
+void RegisterNotaAvulsa(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages

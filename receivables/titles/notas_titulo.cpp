@@ -7,7 +7,7 @@
 namespace kapro {
 
 TNotaFaturadaTitulos* F_Nota_Faturada = nullptr;
-TF_Nota_Avulsa* F_Nota_Avulsa = nullptr;
+TNotaAvulsaTitulos* F_Nota_Avulsa = nullptr;
 QWidget* F_Faturamento_Nota_Saida = nullptr;
 
 namespace {
@@ -45,16 +45,22 @@ TNotaFaturadaTitulos::~TNotaFaturadaTitulos() {
   if (F_Nota_Faturada == this) F_Nota_Faturada = nullptr;
 }
 
+TNotaAvulsaTitulos::TNotaAvulsaTitulos(db::Connection& conn) : Q_Nota_Saida(&conn) {
+  F_Nota_Avulsa = this;
+}
+
+TNotaAvulsaTitulos::~TNotaAvulsaTitulos() {
+  if (F_Nota_Avulsa == this) F_Nota_Avulsa = nullptr;
+}
+
 TF_Nota_Avulsa::TF_Nota_Avulsa(db::Connection& conn, double sequencialNotaSaida, QWidget* owner)
-    : TCF_Global_Form7(owner), Q_Nota_Saida(&conn) {
+    : TNotaAvulsaTitulos(conn), TCF_Global_Form7(owner) {
   setObjectName("F_Nota_Avulsa");
   SetCaption("Nota Fiscal Avulsa");
-  F_Nota_Avulsa = this;
   lblAviso = Aviso(*this, Q_Nota_Saida, sequencialNotaSaida, "notas fiscais avulsas");
 }
 
 TF_Nota_Avulsa::~TF_Nota_Avulsa() {
-  if (F_Nota_Avulsa == this) F_Nota_Avulsa = nullptr;
   DestroyControls();
 }
 

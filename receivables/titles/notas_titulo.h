@@ -1,9 +1,9 @@
 #pragma once
 // The billed-invoice form and the standalone-invoice form as the receivable titles see them:
 // while one exists, a title saved from it is linked to its current invoice. The billed-invoice
-// form is billing's (billing/faturamento/U_nota_faturada.h) and holds this part of it; the
-// standalone-invoice form is not built yet and stands as a small window that says so and holds
-// the invoice it was opened on, reached through the global instance the receivables forms read.
+// form is billing's (billing/faturamento/U_nota_faturada.h) and the standalone-invoice list
+// standalone's (standalone/U_Nota_Avulsa.h); each holds this part of itself, reached through the
+// global instance the receivables forms read.
 #include <QWidget>
 
 #include "framework/forms/C_Global_Form7.h"
@@ -26,20 +26,31 @@ class TNotaFaturadaTitulos {
   data::Query Q_Nota_Fiscal;
 };
 
-class TF_Nota_Avulsa : public TCF_Global_Form7 {
+// What the titles read of the standalone-invoice list (standalone/U_Nota_Avulsa.h): its list
+// of invoices, whose current row is the invoice (SEQUENCIAL_NOTA_SAIDA) a title is linked to.
+class TNotaAvulsaTitulos {
  public:
   // Becomes F_Nota_Avulsa.
+  explicit TNotaAvulsaTitulos(db::Connection& conn);
+  virtual ~TNotaAvulsaTitulos();
+  TNotaAvulsaTitulos(const TNotaAvulsaTitulos&) = delete;
+  TNotaAvulsaTitulos& operator=(const TNotaAvulsaTitulos&) = delete;
+
+  data::Query Q_Nota_Saida;
+};
+
+// A small window holding one standalone invoice, for the title forms' own tests.
+class TF_Nota_Avulsa : public TNotaAvulsaTitulos, public TCF_Global_Form7 {
+ public:
   TF_Nota_Avulsa(db::Connection& conn, double sequencialNotaSaida, QWidget* owner = nullptr);
   ~TF_Nota_Avulsa() override;
 
   ui::Label* lblAviso;
-  // The current standalone invoice: SEQUENCIAL_NOTA_SAIDA.
-  data::Query Q_Nota_Saida;
 };
 
 // Null while the form does not exist.
 extern TNotaFaturadaTitulos* F_Nota_Faturada;
-extern TF_Nota_Avulsa* F_Nota_Avulsa;
+extern TNotaAvulsaTitulos* F_Nota_Avulsa;
 // Billing's outgoing-invoice detail ("Detalhes Nota Fiscal"): lives with the billed-invoice form.
 extern QWidget* F_Faturamento_Nota_Saida;
 

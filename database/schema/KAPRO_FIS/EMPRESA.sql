@@ -15,5 +15,7 @@ CREATE TABLE KAPRO_FIS.EMPRESA (
   LOGOTIPO BLOB,
   -- The plant's federal sanitary-inspection number.
   SIF VARCHAR2(10),
-  FAX VARCHAR2(20)
+  FAX VARCHAR2(20),
+  -- The company's country (KAPRO_FIS.PAIS).
+  ID_PAIS NUMBER(10)
 );

@@ -2,5 +2,7 @@
 -- 11 ISS and the withheld federal taxes.
 CREATE TABLE KAPRO_FIS.TIPO_IMPOSTO (
   CODIGO_TIPO_IMPOSTO NUMBER(3) PRIMARY KEY,
-  DESCRICAO VARCHAR2(60)
+  DESCRICAO VARCHAR2(60),
+  -- 1: a tax of outgoing invoices.
+  SAIDA NUMBER(1) DEFAULT 0
 );

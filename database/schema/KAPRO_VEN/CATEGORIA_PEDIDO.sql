@@ -21,5 +21,20 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   CATEGORIA_SEROSA NUMBER(1) DEFAULT 0,
   VENDA_ORGAO_PUBLICO NUMBER(1) DEFAULT 0,
   -- The category's operation: V sale, R return, B bonus, ... (prescriptions skip returns).
-  OPERACAO CHAR(1)
+  OPERACAO CHAR(1),
+  -- Standalone invoices of the category: a series of its own, allowed at all, fixed assets moved,
+  -- service e-invoice (NFS-e), rural-producer NF-e, NF-e sent outside this system, ICMS transfer,
+  -- complementary invoice.
+  UTILIZA_SERIE_ESPECIFICA NUMBER(1) DEFAULT 0,
+  SERIE_ESPECIFICA VARCHAR2(5),
+  ESPECIE_ESPECIFICA VARCHAR2(5),
+  PERMITE_NOTA_AVULSA NUMBER(1) DEFAULT 0,
+  CONTROLE_PATRIMONIAL NUMBER(1) DEFAULT 0,
+  NOTA_SERVICO_ELETRONICA NUMBER(1) DEFAULT 0,
+  NFE_PRODUTOR_RURAL NUMBER(1) DEFAULT 0,
+  NFE_TRANSMITIDA_FORA_SISTEMA NUMBER(1) DEFAULT 0,
+  NOTA_TRANSFERENCIA_ICMS NUMBER(1) DEFAULT 0,
+  NOTA_COMPLEMENTO NUMBER(1) DEFAULT 0,
+  -- 2: the category's invoices carry no receivable titles.
+  OBRIGATORIO_TITULO_RECEBER NUMBER(1) DEFAULT 0
 );

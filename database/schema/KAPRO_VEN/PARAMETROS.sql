@@ -100,5 +100,10 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   -- Trip monitoring: the default risk-management plan and the risk-management API.
   CODIGO_PGR_PADRAO VARCHAR2(60),
   ID_API_APISUL VARCHAR2(60),
-  CNPJ_EMBARCADOR_APISULLOG VARCHAR2(14)
+  CNPJ_EMBARCADOR_APISULLOG VARCHAR2(14),
+  -- Species of the company's invoices and service e-invoices; the settlement type that writes off
+  -- the titles of a cancelled invoice.
+  ESPECIE VARCHAR2(5),
+  ESPECIE_NFSE VARCHAR2(5),
+  CODIGO_BAIXA_CANCELAMENTO_NOTA NUMBER(5)
 );

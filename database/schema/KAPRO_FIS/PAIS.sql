@@ -1,0 +1,6 @@
+-- Countries; CODIGO_PAIS "55" is Brazil (its companies' invoices get the generated tax lines).
+CREATE TABLE KAPRO_FIS.PAIS (
+  ID_PAIS NUMBER(10) PRIMARY KEY,
+  CODIGO_PAIS VARCHAR2(5),
+  NOME VARCHAR2(60)
+);

@@ -1,0 +1,1810 @@
+#include "standalone/U_Nota_Avulsa.h"
+
+#include <QRadioButton>
+#include <cmath>
+#include <span>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "edoc/U_ControleTipoDocumento.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/clausula_in.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/regras_avisos.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "standalone/calculo_nota_avulsa.h"
+#include "standalone/fechamento_nota_avulsa.h"
+#include "standalone/numeracao_nota_avulsa.h"
+#include "standalone/tributacao_nota_avulsa.h"
+
+namespace kapro::avulsa {
+
+namespace {
+
+using ui::ModalResult;
+using ui::MsgDlgType;
+
+// The list: the company's standalone invoices of the period in the situations listed under key
+// 0 of KAPRO.CLAUSULA_IN. An invoice whose currency has no index row is not listed.
+const char* const kSqlNotaSaida = R"(SELECT * FROM (SELECT /*PRG# 4480*/ NS.*,
+ CASE WHEN NS.SITUACAO IS NOT NULL THEN NS.SITUACAO
+      WHEN EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA_DIVERGENCIA D
+                   WHERE D.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) THEN 'D'
+      ELSE 'P' END SITUACAO_NOTA,
+ SUBSTR(CASE WHEN NF.SITUACAO IS NOT NULL AND NVL(NF.EMITENTE, 0) = 0
+             THEN KAPRO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO, 'NF')
+             ELSE KAPRO_NFE.DESCRICAO_SITUACAO(NS.SITUACAO, 'NS') END, 1, 255) DESC_SITUACAO,
+ CL.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CL.CGC CGC_CLIENTE, CL.UF ESTADO_CLIENTE,
+ CL.UF UF_CLIENTE_FORNECEDOR, CP.OPERACAO, CP.DESCRICAO DESCRICAO_CATEGORIA,
+ CP.NOTA_COMPLEMENTO, CP.NFE_PRODUTOR_RURAL, I.DESCRICAO DESCRICAO_INDICE,
+ E.UF UF_EMPRESA, 0 INCIDE_ISS, E.RAMO_ATIVIDADE, 0 TRANSFERENCIA,
+ NVL(NS.ID_CUPOM, 0) NOTA_PDV, CO.CODIGO_CONDICAO_PAGAMENTO,
+ CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO
+FROM KAPRO_MAT.NOTA_SAIDA NS
+INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = NS.CODIGO_INDICE
+INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
+LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP
+  ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
+LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CO
+  ON CO.SEQUENCIAL_CONDICAO_PAGAMENTO = NS.SEQUENCIAL_CONDICAO_PAGAMENTO
+WHERE NS.ORIGEM = 'M' AND NS.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND NS.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL) NOTAS
+WHERE SITUACAO_NOTA IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0)
+ORDER BY DATA_EMISSAO DESC, NOTA_SAIDA DESC)";
+
+// The columns the list writes (its update object names every one).
+const char* const kColunas[] = {"SEQUENCIAL_NOTA_SAIDA",
+                                "NOTA_SAIDA",
+                                "ESPECIE",
+                                "SERIE",
+                                "CODIGO_EMPRESA",
+                                "CODIGO_EMPRESA_ORIGEM",
+                                "SEQUENCIAL_LANCAMENTO",
+                                "SEQUENCIAL_DISPLAY",
+                                "SEQUENCIAL_TIPO_TRANSFERENCIA",
+                                "NUMERO_LIVROS",
+                                "CODIGO_CLIENTE",
+                                "CODIGO_FORNECEDOR",
+                                "ID_PROPRIEDADE_RURAL",
+                                "UF",
+                                "SEQUENCIAL_CATEGORIA_PEDIDO",
+                                "SEQUENCIAL_PEDIDO",
+                                "SEQUENCIAL_ROMANEIO",
+                                "DATA_EMISSAO",
+                                "DATA_SAIDA",
+                                "TOTAL_PRODUTOS",
+                                "VALOR_TOTAL",
+                                "DESCONTO",
+                                "DESCONTO_VALOR",
+                                "FRETE",
+                                "ALIQUOTA_FRETE",
+                                "DESPESAS_ACESSORIAS",
+                                "VALOR_IPI",
+                                "CODIGO_INDICE",
+                                "SEQUENCIAL_CONDICAO_PAGAMENTO",
+                                "ID_ESPECIE_COBRANCA",
+                                "PRORROGACAO_VENCIMENTO",
+                                "OBSERVACOES",
+                                "OBSERVACOES_CORPO",
+                                "OBSERVACOES_ADICIONAIS",
+                                "OBSERVACOES_LIVROS_FISCAIS",
+                                "SEQUENCIAL_TRANSPORTADORA",
+                                "TIPO_FRETE",
+                                "PLACA_VEICULO",
+                                "UF_PLACA",
+                                "QUANTIDADE_VOLUMES",
+                                "ESPECIE_VOLUMES",
+                                "MARCA",
+                                "PESO_LIQUIDO",
+                                "PESO_BRUTO",
+                                "ID_PESAGEM",
+                                "SEQUENCIAL_PORTO",
+                                "SITUACAO",
+                                "ORIGEM",
+                                "NOTA_MANUAL",
+                                "SELO_FISCAL",
+                                "NUMERO_COMPLEMENTO",
+                                "ID_NOTA_FISCAL_REFERENCIA",
+                                "FINALIDADE_EMISSAO",
+                                "SEQUENCIAL_PDV",
+                                "NUMERO_CUPOM_FISCAL",
+                                "DATA_EMISSAO_CUPOM_FISCAL",
+                                "CHAVE_ACESSO_NFE",
+                                "CODIGO_ATIVIDADE_SERVICO",
+                                "DATA_CANCELAMENTO",
+                                "USUARIO_CANCELAMENTO"};
+// Stored as 0 when empty.
+bool ZeroQuandoVazio(const std::string& coluna) {
+  return coluna == "VALOR_IPI" || coluna == "PRORROGACAO_VENCIMENTO";
+}
+
+// The item columns the invoice form writes.
+const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
+                                    "SEQUENCIAL_NOTA_SAIDA",
+                                    "TIPO",
+                                    "CODIGO_PRODUTO",
+                                    "DESCRICAO",
+                                    "QUANTIDADE",
+                                    "PESO",
+                                    "VALOR_UNITARIO",
+                                    "VALOR_TOTAL",
+                                    "INSS",
+                                    "IRRF",
+                                    "IPI",
+                                    "IPI_VALOR",
+                                    "ICMS",
+                                    "ISS",
+                                    "CODIGO_SITUACAO_TRIBUTARIA",
+                                    "CODIGO_UNIDADE_MEDIDA",
+                                    "CODIGO_NATUREZA_OPERACAO",
+                                    "REDUCAO_BASE_ICMS",
+                                    "DESCONTO_PERCENTUAL",
+                                    "DESCONTO_VALOR",
+                                    "DESPESAS_ACESSORIAS",
+                                    "BASE_CALCULO_IPI",
+                                    "BASE_CALCULO_ICMS",
+                                    "VALOR_ICMS_NFE",
+                                    "ALIQUOTA_ICMS_NFE",
+                                    "ICMS_DIFERIDO",
+                                    "BASE_ICMS_MANUAL",
+                                    "SITUACAO_TRIBUTARIA_IPI",
+                                    "SITUACAO_TRIBUTARIA_PIS",
+                                    "SITUACAO_TRIBUTARIA_COFINS",
+                                    "ALIQUOTA_PERCENTUAL_PIS",
+                                    "ALIQUOTA_PERCENTUAL_COFINS",
+                                    "BASE_CALCULO_PIS",
+                                    "BASE_CALCULO_COFINS",
+                                    "VALOR_PIS_NFE",
+                                    "VALOR_COFINS_NFE",
+                                    "BASE_PIS_MANUAL",
+                                    "BASE_COFINS_MANUAL",
+                                    "BASE_CALCULO_ICMS_ST",
+                                    "VALOR_ICMS_ST",
+                                    "BASE_CALCULO_ICMS_UF_DESTINO",
+                                    "ALIQ_ICMS_INTERNA_UF_DESTINO",
+                                    "PERCENTUAL_COMBATE_POBREZA",
+                                    "VALOR_COMBATE_POBREZA",
+                                    "VICMSMONORETEN",
+                                    "BASE_CALCULO_ISS",
+                                    "VALOR_ISS"};
+
+// Insert, modify and delete statements naming every column, the row found by its old key.
+void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
+                       std::span<const char* const> lista,
+                       bool (*zeroQuandoVazio)(const std::string&)) {
+  std::string colunas, valores, sets;
+  for (const char* c : lista) {
+    const std::string coluna = c;
+    const std::string valor = zeroQuandoVazio(coluna) ? "NVL(:" + coluna + ", 0)" : ":" + coluna;
+    colunas += (colunas.empty() ? "" : ", ") + coluna;
+    valores += (valores.empty() ? "" : ", ") + valor;
+    sets += (sets.empty() ? "" : ", ") + coluna + " = " + valor;
+  }
+  upd.InsertSQL.SetText(std::string("INSERT INTO ") + tabela + " (" + colunas + ") VALUES (" +
+                        valores + ")");
+  upd.ModifySQL.SetText(std::string("UPDATE ") + tabela + " SET " + sets + " WHERE " + chave +
+                        " = :OLD_" + chave);
+  upd.DeleteSQL.SetText(std::string("DELETE FROM ") + tabela + " WHERE " + chave + " = :OLD_" +
+                        chave);
+}
+
+bool NuncaZero(const std::string&) {
+  return false;
+}
+
+ui::DBEdit* Edita(const std::string& nome, QWidget* pai, data::DataSource* ds,
+                  const std::string& campo) {
+  auto* e = new ui::DBEdit(nome, pai);
+  e->SetDataSource(ds);
+  e->SetDataField(campo);
+  return e;
+}
+
+ui::GridColumn Col(const char* campo, const char* legenda, int largura, const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  c.Width = largura;
+  c.DisplayFormat = formato;
+  return c;
+}
+
+// A column the colours read, not shown.
+ui::GridColumn Oculta(const char* campo) {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo);
+  c.Visible = false;
+  return c;
+}
+
+bool Editando(const data::DataSet& q) {
+  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+}
+
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+double Numero(data::DataSet& q, const char* campo) {
+  return Numero(q.FieldByName(campo).Value());
+}
+
+std::string Texto(data::DataSet& q, const char* campo) {
+  const Variant v = q.FieldByName(campo).Value();
+  return v.IsNullOrEmpty() ? std::string() : RetiraEspacos(v.AsString());
+}
+
+// The tax line columns the invoice form writes.
+const char* const kColunasTributacao[] = {"SEQUENCIAL_TRIBUTACAO_SAIDA",
+                                          "SEQUENCIAL_NOTA_SAIDA",
+                                          "CODIGO_NATUREZA_OPERACAO",
+                                          "CODIGO_TIPO_IMPOSTO",
+                                          "CODIGO_TIPO_TRIBUTACAO",
+                                          "BASE_CALCULO",
+                                          "ALIQUOTA",
+                                          "IMPOSTO_DEBITADO",
+                                          "OBSERVACOES",
+                                          "ALIQUOTA_ICMS_CORRESP"};
+
+// The item row as the engine reads it, and back.
+ItemNotaAvulsa LeItem(data::DataSet& q) {
+  ItemNotaAvulsa i;
+  i.QUANTIDADE = Numero(q, "QUANTIDADE");
+  i.PESO = Numero(q, "PESO");
+  i.VALOR_UNITARIO = Numero(q, "VALOR_UNITARIO");
+  i.VALOR_TOTAL = Numero(q, "VALOR_TOTAL");
+  i.CODIGO_UNIDADE_MEDIDA = Texto(q, "CODIGO_UNIDADE_MEDIDA");
+  i.CODIGO_SITUACAO_TRIBUTARIA = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  i.DESCONTO_PERCENTUAL = Numero(q, "DESCONTO_PERCENTUAL");
+  i.DESCONTO_VALOR = Numero(q, "DESCONTO_VALOR");
+  i.DESPESAS_ACESSORIAS = Numero(q, "DESPESAS_ACESSORIAS");
+  i.IPI = Numero(q, "IPI");
+  i.IPI_VALOR = Numero(q, "IPI_VALOR");
+  i.BASE_CALCULO_IPI = Numero(q, "BASE_CALCULO_IPI");
+  i.ICMS = Numero(q, "ICMS");
+  i.REDUCAO_BASE_ICMS = Numero(q, "REDUCAO_BASE_ICMS");
+  i.BASE_CALCULO_ICMS = Numero(q, "BASE_CALCULO_ICMS");
+  i.VALOR_ICMS_NFE = Numero(q, "VALOR_ICMS_NFE");
+  i.ICMS_DIFERIDO = Numero(q, "ICMS_DIFERIDO");
+  i.BASE_ICMS_MANUAL = static_cast<int>(Numero(q, "BASE_ICMS_MANUAL"));
+  i.ALIQUOTA_PERCENTUAL_PIS = Numero(q, "ALIQUOTA_PERCENTUAL_PIS");
+  i.ALIQUOTA_PERCENTUAL_COFINS = Numero(q, "ALIQUOTA_PERCENTUAL_COFINS");
+  i.BASE_CALCULO_PIS = Numero(q, "BASE_CALCULO_PIS");
+  i.BASE_CALCULO_COFINS = Numero(q, "BASE_CALCULO_COFINS");
+  i.VALOR_PIS_NFE = Numero(q, "VALOR_PIS_NFE");
+  i.VALOR_COFINS_NFE = Numero(q, "VALOR_COFINS_NFE");
+  i.BASE_PIS_MANUAL = static_cast<int>(Numero(q, "BASE_PIS_MANUAL"));
+  i.BASE_COFINS_MANUAL = static_cast<int>(Numero(q, "BASE_COFINS_MANUAL"));
+  i.BASE_CALCULO_ICMS_UF_DESTINO = Numero(q, "BASE_CALCULO_ICMS_UF_DESTINO");
+  i.ALIQ_ICMS_INTERNA_UF_DESTINO = Numero(q, "ALIQ_ICMS_INTERNA_UF_DESTINO");
+  i.PERCENTUAL_COMBATE_POBREZA = Numero(q, "PERCENTUAL_COMBATE_POBREZA");
+  i.VALOR_COMBATE_POBREZA = Numero(q, "VALOR_COMBATE_POBREZA");
+  i.ISS = Numero(q, "ISS");
+  i.BASE_CALCULO_ISS = Numero(q, "BASE_CALCULO_ISS");
+  i.VALOR_ISS = Numero(q, "VALOR_ISS");
+  i.INSS = Numero(q, "INSS");
+  i.IRRF = Numero(q, "IRRF");
+  i.VALOR_ICMS_ST = Numero(q, "VALOR_ICMS_ST");
+  i.VICMSMONORETEN = Numero(q, "VICMSMONORETEN");
+  return i;
+}
+
+void GravaItem(data::DataSet& q, const ItemNotaAvulsa& i) {
+  const std::pair<const char*, double> valores[] = {
+      {"VALOR_UNITARIO", i.VALOR_UNITARIO},
+      {"VALOR_TOTAL", i.VALOR_TOTAL},
+      {"DESCONTO_PERCENTUAL", i.DESCONTO_PERCENTUAL},
+      {"DESCONTO_VALOR", i.DESCONTO_VALOR},
+      {"DESPESAS_ACESSORIAS", i.DESPESAS_ACESSORIAS},
+      {"IPI_VALOR", i.IPI_VALOR},
+      {"BASE_CALCULO_IPI", i.BASE_CALCULO_IPI},
+      {"BASE_CALCULO_ICMS", i.BASE_CALCULO_ICMS},
+      {"VALOR_ICMS_NFE", i.VALOR_ICMS_NFE},
+      {"BASE_CALCULO_PIS", i.BASE_CALCULO_PIS},
+      {"BASE_CALCULO_COFINS", i.BASE_CALCULO_COFINS},
+      {"VALOR_PIS_NFE", i.VALOR_PIS_NFE},
+      {"VALOR_COFINS_NFE", i.VALOR_COFINS_NFE},
+      {"BASE_CALCULO_ICMS_UF_DESTINO", i.BASE_CALCULO_ICMS_UF_DESTINO},
+      {"BASE_CALCULO_ISS", i.BASE_CALCULO_ISS},
+      {"VALOR_ISS", i.VALOR_ISS},
+  };
+  for (const auto& [campo, valor] : valores) q.FieldByName(campo).SetAsFloat(valor);
+}
+
+[[noreturn]] void Recusa(const std::string& texto, MsgDlgType tipo = MsgDlgType::Error) {
+  ui::MessageDlg(texto, tipo, {ModalResult::Ok});
+  Abort();
+}
+
+bool Confirma(const std::string& texto) {
+  return ui::MessageDlg(texto, MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No}) ==
+         ModalResult::Yes;
+}
+
+// The bar's shown buttons side by side, the exit button last.
+void SairPorUltimo(ui::ToolBar* barra, QWidget* sair) {
+  int esquerda = 0;
+  for (QWidget* c : barra->Controls()) {
+    if (c == sair || c->isHidden()) continue;
+    c->move(esquerda, 0);
+    esquerda += c->width();
+  }
+  sair->move(esquerda, 0);
+}
+
+// Filter boxes: letter, caption, colour of their rows.
+struct Situacao {
+  const char* letra;
+  const char* nome;
+  const char* legenda;
+  const char* cor;
+};
+const Situacao kSituacoes[] = {
+    {"P", "CkbAbertas", "Abertas", "#000000"},
+    {"D", "CkbDivergentes", "Divergentes", "#C00000"},
+    {"G", "CkbEmEmissao", "Em Emissão", "#0000C0"},
+    {"I", "CkbEmitidas", "Emitidas", "#006000"},
+    {"C", "CkbCanceladas", "Canceladas", "#808080"},
+    {"R", "CkbDenegadas", "Denegadas", "#800080"},
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Cancellation dialog
+
+TF_Nota_Avulsa_Cancela::TF_Nota_Avulsa_Cancela(db::Connection& conn, TF_Nota_Avulsa& lista,
+                                               QWidget* owner)
+    : TFilter(owner), conn_(conn), lista_(lista) {
+  setObjectName("F_Nota_Avulsa_Cancela");
+  SetCaption("Cancelamento de Nota Fiscal de Saída Avulsa");
+  Edit1 = new ui::Edit("Edit1", Client());
+  Edit1->setMaxLength(40);
+  ui::Lay(Client(),
+          ui::Column({ui::Fields({{"Label1", "Motivo do Cancelamento", {ui::Chars(Edit1, 42)}}}),
+                      ui::Stretch()}));
+  resize(480, 130);
+}
+
+void TF_Nota_Avulsa_Cancela::B_OKClick() {
+  Close();
+  if (!Confirma("Confirma o cancelamento da Nota de Saida!")) return;
+  CancelaNotaAvulsa(conn_, lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value(),
+                    ValorChave(Variant(lista_.EmpresaLista())), Edit1->Text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Detail form
+
+TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avulsa& lista,
+                                               QWidget* owner)
+    : TF_DetailGrid2(owner),
+      Q_Item_Servico(&conn),
+      Q_Tributacao(&conn),
+      Q_Divergencias(&conn),
+      Q_Titulo_Receber(&conn),
+      conn_(conn),
+      lista_(lista) {
+  setObjectName("F_Nota_Avulsa_Detalhe");
+  SetCaption("Nota Fiscal Avulsa");
+  resize(900, 600);
+  data::DataSource* ds = &lista_.DS_Nota_Saida;
+
+  B_Fechar = ToolBar1->AddButton("B_Fechar", "Fec&har", "Efetua o Fechamento da Nota Fiscal");
+  B_Cancela = ToolBar1->AddButton("B_Cancela", "Cance&la", "Efetua o Cancelamento da Nota Fiscal");
+  SairPorUltimo(ToolBar1, B_Sair);
+  B_Fechar->OnClick = [this] { RunAction([this] { B_FecharClick(); }); };
+  B_Cancela->OnClick = [this] { RunAction([this] { B_CancelaClick(); }); };
+
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  tsNota = PageControl1->AddPage("tsNota", "Nota");
+  edtNumero = Edita("edtNumero", tsNota, ds, "NOTA_SAIDA");
+  edtNumero->SetReadOnly(true);
+  edtEspecie = Edita("edtEspecie", tsNota, ds, "ESPECIE");
+  edtSerie = Edita("edtSerie", tsNota, ds, "SERIE");
+  edtCategoria = Edita("edtCategoria", tsNota, ds, "SEQUENCIAL_CATEGORIA_PEDIDO");
+  lblCategoria = new ui::DBText("lblCategoria", tsNota);
+  lblCategoria->SetDataSource(ds);
+  lblCategoria->SetDataField("DESCRICAO_CATEGORIA");
+  edtCliente = Edita("edtCliente", tsNota, ds, "CODIGO_CLIENTE");
+  lblCliente = new ui::DBText("lblCliente", tsNota);
+  lblCliente->SetDataSource(ds);
+  lblCliente->SetDataField("RAZAO_SOCIAL_CLIENTE");
+  edtEmissao = Edita("edtEmissao", tsNota, ds, "DATA_EMISSAO");
+  edtSaida = Edita("edtSaida", tsNota, ds, "DATA_SAIDA");
+  edtCodigoCondicao = Edita("edtCodigoCondicao", tsNota, ds, "CODIGO_CONDICAO_PAGAMENTO");
+  txtValorProdutos = Edita("txtValorProdutos", tsNota, ds, "TOTAL_PRODUTOS");
+  edtDespesas = Edita("edtDespesas", tsNota, ds, "DESPESAS_ACESSORIAS");
+  edtFrete = Edita("edtFrete", tsNota, ds, "FRETE");
+  edtIpi = Edita("edtIpi", tsNota, ds, "VALOR_IPI");
+  edtDesconto = Edita("edtDesconto", tsNota, ds, "DESCONTO_VALOR");
+  edtTotal = Edita("edtTotal", tsNota, ds, "VALOR_TOTAL");
+  edtTotal->SetReadOnly(true);
+  memoObservacoes = new ui::DBMemo("memoObservacoes", tsNota);
+  memoObservacoes->SetDataSource(ds);
+  memoObservacoes->SetDataField("OBSERVACOES");
+  edtCategoria->OnExit = [this] { RunAction([this] { edtCategoriaExit(); }); };
+  edtDespesas->OnExit = [this] {
+    RunAction([this] {
+      RateiaDesconto();
+      GerarTributacaoNota(1);
+      Calcula_Valores();
+    });
+  };
+  ui::Lay(
+      tsNota,
+      ui::Column(
+          {ui::Row(
+               {ui::Fields(
+                    {{"lblNumero", "Número", {ui::Chars(edtNumero, 10)}},
+                     {"lblEspecie", "Espécie", {ui::Chars(edtEspecie, 6)}},
+                     {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
+                     {"lblCategoria1", "Categoria", {ui::Chars(edtCategoria, 6), lblCategoria}},
+                     {"lblCliente1", "Cliente", {ui::Chars(edtCliente, 8), lblCliente}},
+                     {"lblEmissao", "Emissão", {ui::Chars(edtEmissao, 10)}},
+                     {"lblSaida", "Saída", {ui::Chars(edtSaida, 10)}},
+                     {"lblCondicao", "Condição Pagamento", {ui::Chars(edtCodigoCondicao, 6)}}}),
+                ui::Fields({{"lblProdutos", "Total Produtos", {ui::Chars(txtValorProdutos, 14)}},
+                            {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
+                            {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
+                            {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
+                            {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
+                            {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}}})}),
+           ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes)}));
+
+  tsItens = PageControl1->AddPage("tsItens", "Itens/Serviços");
+  Q_Item_Servico.SQL.SetText(
+      "SELECT /*PRG# 4488*/ I.* FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
+      "WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
+      "I.SEQUENCIAL_ITEM_NOTA_SERVICO");
+  GridItens = new ui::DBGrid("GridItens", tsItens);
+  GridItens->SetDataSource(&DS_Item_Servico);
+  GridItens->SetColumns(
+      {Col("TIPO", "Tipo", 40), Col("CODIGO_PRODUTO", "Produto", 70),
+       Col("DESCRICAO", "Descrição", 220), Col("CODIGO_UNIDADE_MEDIDA", "Un.", 40),
+       Col("QUANTIDADE", "Quantidade", 80, ",0.000"), Col("PESO", "Peso", 80, ",0.000"),
+       Col("VALOR_UNITARIO", "Unitário", 80, ",0.0000"), Col("VALOR_TOTAL", "Total", 90, ",0.00"),
+       Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 50), Col("ICMS", "ICMS %", 55, ",0.00"),
+       Col("VALOR_ICMS_NFE", "Valor ICMS", 80, ",0.00"), Col("IPI", "IPI %", 50, ",0.00"),
+       Col("IPI_VALOR", "Valor IPI", 80, ",0.00")});
+  Q_Item_Servico.SetCachedUpdates(true);
+  Q_Item_Servico.SetUpdateObject(&Upd_Item_Servico);
+  DefineAtualizacao(Upd_Item_Servico, "KAPRO_MAT.ITEM_NOTA_SERVICO", "SEQUENCIAL_ITEM_NOTA_SERVICO",
+                    kColunasItem, NuncaZero);
+  Q_Item_Servico.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_ITEM_NOTA_SERVICO"));
+    q.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    q.FieldByName("TIPO").SetAsString("P");
+    for (const char* c : {"QUANTIDADE", "PESO", "VALOR_UNITARIO", "VALOR_TOTAL", "ICMS", "IPI",
+                          "IPI_VALOR", "BASE_ICMS_MANUAL", "BASE_PIS_MANUAL", "BASE_COFINS_MANUAL"})
+      q.FieldByName(c).SetAsFloat(0);
+  };
+  // The item before-post: the item form's recalculation while it shows, the ICMS rate printed
+  // on the e-invoice, and no negative DIFAL or poverty fund.
+  Q_Item_Servico.BeforePost = [this](data::DataSet& q) {
+    if (F_Nota_Avulsa_Detalhe_Item->isVisible()) {
+      if (F_Nota_Avulsa_Detalhe_Item->v_lancar_item_valor_total == 1)
+        F_Nota_Avulsa_Detalhe_Item->Valor_Unitario();
+      else
+        F_Nota_Avulsa_Detalhe_Item->Valor_Total();
+    }
+    q.FieldByName("ALIQUOTA_ICMS_NFE").SetValue(q.FieldByName("ICMS").Value());
+    for (const char* c : {"VALOR_COMBATE_POBREZA"})
+      if (Numero(q, c) < 0) q.FieldByName(c).SetAsFloat(0);
+  };
+  F_Nota_Avulsa_Detalhe_Item = new TF_Nota_Avulsa_Detalhe_Item(conn_, *this, this);
+  b_add_item = new ui::Button("b_add_item", "&Adiciona", tsItens);
+  b_modifica_item = new ui::Button("b_modifica_item", "&Modifica", tsItens);
+  b_exclui_item = new ui::Button("b_exclui_item", "&Exclui   ", tsItens);
+  int comando = 0;
+  for (ui::Button* b : {b_add_item, b_modifica_item, b_exclui_item}) {
+    QObject::connect(b, &QPushButton::clicked, this,
+                     [this, comando] { RunAction([this, comando] { b_add_itemClick(comando); }); });
+    ++comando;
+  }
+  GridItens->OnDblClick = [this] {
+    if (b_modifica_item->isEnabled()) RunAction([this] { b_add_itemClick(1); });
+  };
+  ui::Lay(tsItens, ui::Column({ui::Grow(GridItens), ui::Row({ui::Stretch(), b_add_item,
+                                                             b_modifica_item, b_exclui_item})}));
+
+  tsTributacao = PageControl1->AddPage("tsTributacao", "Tributação");
+  Q_Tributacao.SQL.SetText(
+      "SELECT T.*, CASE T.CODIGO_TIPO_TRIBUTACAO WHEN 1 THEN 'Tributado' WHEN 2 THEN 'Isentas' "
+      "WHEN 3 THEN 'Outras' WHEN 5 THEN 'Substituição' END DESCRICAO_TIPO_TRIBUTACAO, "
+      "TI.DESCRICAO DESCRICAO_TIPO_IMPOSTO, T.CODIGO_NATUREZA_OPERACAO || ' - ' || N.NOME "
+      "CODIGO_NOME_NATUREZA_OPERACAO, N.NOME NOME_NATUREZA_OPERACAO "
+      "FROM KAPRO_FIS.TRIBUTACAO_SAIDA T "
+      "INNER JOIN KAPRO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO "
+      "INNER JOIN KAPRO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = "
+      "T.CODIGO_NATUREZA_OPERACAO "
+      "WHERE T.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
+      "T.SEQUENCIAL_TRIBUTACAO_SAIDA");
+  GridTributacao = new ui::DBGrid("GridTributacao", tsTributacao);
+  GridTributacao->SetDataSource(&DS_Tributacao);
+  GridTributacao->SetColumns({Col("CODIGO_NOME_NATUREZA_OPERACAO", "Natureza de Operação", 320),
+                              Col("DESCRICAO_TIPO_IMPOSTO", "Imposto", 120),
+                              Col("DESCRICAO_TIPO_TRIBUTACAO", "Tributação", 100),
+                              Col("BASE_CALCULO", "Base Cálculo", 100, ",0.00"),
+                              Col("ALIQUOTA", "Alíquota", 80, ",0.0000"),
+                              Col("IMPOSTO_DEBITADO", "Imposto", 100, ",0.00")});
+  B_Reprocessar = new ui::Button("B_Reprocessar", "Re&processar", tsTributacao);
+  B_Reprocessar->setToolTip("Exclui Tributação e Gera Novamente");
+  QObject::connect(B_Reprocessar, &QPushButton::clicked, this, [this] {
+    RunAction([this] {
+      GravaCabecalho();
+      GerarTributacaoNota(1);
+    });
+  });
+  Q_Tributacao.SetCachedUpdates(true);
+  Q_Tributacao.SetUpdateObject(&Upd_Tributacao);
+  DefineAtualizacao(Upd_Tributacao, "KAPRO_FIS.TRIBUTACAO_SAIDA", "SEQUENCIAL_TRIBUTACAO_SAIDA",
+                    kColunasTributacao, NuncaZero);
+  Q_Tributacao.AfterInsert = [this](data::DataSet& t) {
+    t.FieldByName("SEQUENCIAL_TRIBUTACAO_SAIDA")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIS.SQ_TRIBUTACAO_SAIDA"));
+    t.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    t.FieldByName("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(1);
+    for (const char* c : {"BASE_CALCULO", "ALIQUOTA", "IMPOSTO_DEBITADO"})
+      t.FieldByName(c).SetAsFloat(0);
+  };
+  Q_Tributacao.BeforePost = [this](data::DataSet&) { Q_TributacaoBeforePost(); };
+  // A generated line is not changed or deleted by hand when the company issues NF-e.
+  Q_Tributacao.AfterScroll = [this](data::DataSet& t) {
+    const bool livre = !(Texto(t, "ORIGEM") == "A" && lista_.utiliza_nfe == 1);
+    b_modifica_trib->setEnabled(livre);
+    b_exclui_trib->setEnabled(livre);
+  };
+  F_Nota_Avulsa_Detalhe_Tributacao = new TF_Nota_Avulsa_Detalhe_Tributacao(conn_, *this, this);
+  b_add_trib = new ui::Button("b_add_trib", "Adi&ciona", tsTributacao);
+  b_add_trib->setToolTip("Adiciona Tributação");
+  b_modifica_trib = new ui::Button("b_modifica_trib", "Modi&fica", tsTributacao);
+  b_modifica_trib->setToolTip("Modifica Tributação");
+  b_exclui_trib = new ui::Button("b_exclui_trib", "Exclu&i   ", tsTributacao);
+  b_exclui_trib->setToolTip("Exclui Tributação");
+  int comandoTrib = 0;
+  for (ui::Button* b : {b_add_trib, b_modifica_trib, b_exclui_trib}) {
+    QObject::connect(b, &QPushButton::clicked, this, [this, comandoTrib] {
+      RunAction([this, comandoTrib] { ComandoTributacao(comandoTrib); });
+    });
+    ++comandoTrib;
+  }
+  GridTributacao->OnDblClick = [this] {
+    if (b_modifica_trib->isEnabled()) RunAction([this] { ComandoTributacao(1); });
+  };
+  ui::Lay(tsTributacao,
+          ui::Column({ui::Grow(GridTributacao), ui::Row({ui::Stretch(), b_add_trib, b_modifica_trib,
+                                                         b_exclui_trib, B_Reprocessar})}));
+
+  tsDivergencias = PageControl1->AddPage("tsDivergencias", "Divergências");
+  Q_Divergencias.SQL.SetText(
+      "SELECT * FROM KAPRO_MAT.NOTA_SAIDA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_SAIDA = "
+      ":SEQUENCIAL_NOTA_SAIDA ORDER BY ID_NOTA_SAIDA_DIVERGENCIA");
+  GridDivergencias = new ui::DBGrid("GridDivergencias", tsDivergencias);
+  GridDivergencias->SetDataSource(&DS_Divergencias);
+  GridDivergencias->SetColumns({Col("DESCRICAO", "Descrição", 460),
+                                Col("VALOR_A", "Valor A", 110, ",0.00"),
+                                Col("VALOR_B", "Valor B", 110, ",0.00")});
+  ui::Lay(tsDivergencias, ui::Column({ui::Grow(GridDivergencias)}));
+
+  tsTitulos = PageControl1->AddPage("tsTitulos", "Títulos");
+  Q_Titulo_Receber.SQL.SetText(
+      "SELECT T.*, NVL(T.VALOR, 0) - NVL(T.VALOR_RECEBIDO, 0) VALOR_LIQUIDO, "
+      "ES.DESCRICAO DESCRICAO_ESPECIE_TITULO FROM KAPRO_FIN.TITULO_RECEBER T "
+      "INNER JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+      "T.SEQUENCIAL_TITULO_RECEBER LEFT JOIN KAPRO_FIN.ESPECIE_TITULO ES ON ES.CODIGO_ESPECIE = "
+      "T.CODIGO_ESPECIE WHERE R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA "
+      "ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO");
+  GridTitulos = new ui::DBGrid("GridTitulos", tsTitulos);
+  GridTitulos->SetDataSource(&DS_Titulo_Receber);
+  GridTitulos->SetColumns({Col("CODIGO_ESPECIE", "Espécie", 55), Col("NUMERO_TITULO", "Número", 90),
+                           Col("CODIGO_CLIENTE", "Cliente", 60), Col("DATA_EMISSAO", "Emissão", 80),
+                           Col("DATA_VENCIMENTO", "Vencimento", 80),
+                           Col("DATA_VENCIMENTO_ORIGINAL", "Venc. Original", 90),
+                           Col("VALOR", "Valor", 100, "##,###,##0.00"),
+                           Col("DATA_BAIXA", "Baixa", 80),
+                           Col("VALOR_RECEBIDO", "Recebido", 100, "##,###,##0.00"),
+                           Col("CODIGO_TIPO_BAIXA", "Tipo Baixa", 70)});
+  b_add_titulo = new ui::Button("b_add_titulo", "A&diciona", tsTitulos);
+  b_add_titulo->setToolTip("Adiciona Título");
+  b_modifica_titulo = new ui::Button("b_modifica_titulo", "M&odifica", tsTitulos);
+  b_modifica_titulo->setToolTip("Modifica Título");
+  b_exclui_titulo = new ui::Button("b_exclui_titulo", "E&xclui   ", tsTitulos);
+  b_exclui_titulo->setToolTip("Exclui Título");
+  int comandoTitulo = 0;
+  for (ui::Button* b : {b_add_titulo, b_modifica_titulo, b_exclui_titulo}) {
+    QObject::connect(b, &QPushButton::clicked, this, [this, comandoTitulo] {
+      RunAction([this, comandoTitulo] { ComandoTitulo(comandoTitulo); });
+    });
+    ++comandoTitulo;
+  }
+  GridTitulos->OnDblClick = [this] {
+    if (b_modifica_titulo->isEnabled()) RunAction([this] { ComandoTitulo(1); });
+  };
+  ui::Lay(tsTitulos,
+          ui::Column({ui::Grow(GridTitulos),
+                      ui::Row({ui::Stretch(), b_add_titulo, b_modifica_titulo, b_exclui_titulo})}));
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+    if (PageControl1->currentWidget() == tsTitulos && isVisible())
+      RunAction([this] { tsTitulosShow(); });
+  });
+  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
+  MainTable = &lista_.Q_Nota_Saida;
+}
+
+TF_Nota_Avulsa_Detalhe::~TF_Nota_Avulsa_Detalhe() {
+  DestroyControls();
+}
+
+double TF_Nota_Avulsa_Detalhe::Nota() const {
+  return Numero(lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+}
+
+void TF_Nota_Avulsa_Detalhe::AbreDetalhes() {
+  for (data::Query* q : {&Q_Item_Servico, &Q_Tributacao, &Q_Divergencias}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    q->Open();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::FormShow() {
+  TF_DetailGrid2::FormShow();
+  categoriaAoEntrar = lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  AbreDetalhes();
+  vObrigatorioTituloReceber = static_cast<int>(Numero(conn_.SelectValue(
+      "SELECT NVL(OBRIGATORIO_TITULO_RECEBER, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+      {lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value()})));
+  AbreTitulos();
+  const std::string situacao = Texto(lista_.Q_Nota_Saida, "SITUACAO");
+  AtivaDesativaTela(situacao != "G" && situacao != "I" && situacao != "C" && situacao != "R");
+  B_Cancela->setVisible(NFeTrasmitidaForaSistema() && situacao == "I");
+  B_Cancela->setEnabled(Texto(lista_.Q_Nota_Saida, "SITUACAO_NOTA") != "C");
+  SairPorUltimo(ToolBar1, B_Sair);
+}
+
+void TF_Nota_Avulsa_Detalhe::FormClose(ui::CloseAction& action) {
+  TF_DetailGrid2::FormClose(action);
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (vObrigatorioTituloReceber != 2 && nota.Active() && !nota.IsEmpty() &&
+      !nota.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").IsNull() &&
+      !nota.FieldByName("ID_ESPECIE_COBRANCA").IsNull() &&
+      conn_
+          .SelectValue("SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                       "SEQUENCIAL_NOTA_SAIDA = :N LIMIT 1",
+                       {ValorChave(Variant(Nota()))})
+          .IsNullOrEmpty() &&
+      Confirma("Não existe título gerado para esta nota! Deseja gerar um título neste momento?"))
+    conn_.ExecSQL(
+        "BEGIN KAPRO_MAT.PKG_NOTA_SAIDA.GERAR_TITULO_NOTA_SAIDA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
+        "END;",
+        {ValorChave(Variant(Nota()))});
+  if (!Editando(nota)) lista_.AtualizaLista();
+}
+
+bool TF_Nota_Avulsa_Detalhe::NFeTrasmitidaForaSistema() {
+  return avulsa::NFeTrasmitidaForaSistema(
+      conn_, lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
+}
+
+void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
+  for (ui::DBEdit* e :
+       {edtEspecie, edtSerie, edtCategoria, edtCliente, edtEmissao, edtSaida, txtValorProdutos,
+        edtDespesas, edtFrete, edtIpi, edtDesconto, edtCodigoCondicao})
+    e->SetReadOnly(!ativa);
+  memoObservacoes->SetReadOnly(!ativa);
+  B_Reprocessar->setEnabled(ativa);
+  B_Fechar->setText(QString::fromUtf8(ativa ? "Fec&har" : "&Reabrir"));
+  B_Fechar->setToolTip(
+      QString::fromUtf8(ativa ? "Efetua o Fechamento da Nota Fiscal" : "Reabre a Nota Fiscal"));
+}
+
+void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  const Variant categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  if (categoria.IsNullOrEmpty()) return;
+  if (nota.State() != data::DataSetState::Insert && categoria == categoriaAoEntrar) return;
+  auto q = conn_.Prepare(
+      "SELECT NVL(NOTA_SERVICO_ELETRONICA, 0), NVL(NFE_PRODUTOR_RURAL, 0), "
+      "NVL(GERA_DOC_SEM_VALIDADE_FISCAL, 0), DESCRICAO, NVL(OBRIGATORIO_TITULO_RECEBER, 0) "
+      "FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+      "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+  q->SetParam("C", categoria);
+  q->Execute();
+  if (!q->Next()) Recusa("Categoria não encontrada ou não permitida para a Empresa da Nota!");
+  NOTA_SERVICO_ELETRONICA = static_cast<int>(Numero(q->Value(0)));
+  NFE_PRODUTOR_RURAL = static_cast<int>(Numero(q->Value(1)));
+  vCategoria = NFE_PRODUTOR_RURAL;
+  vObrigatorioTituloReceber = static_cast<int>(Numero(q->Value(4)));
+  nota.FieldByName("DESCRICAO_CATEGORIA").SetValue(q->Value(3));
+  if (Numero(q->Value(2)) == 1)
+    lista_.ValidarCategoria_SemValidacao();
+  else
+    lista_.ValidarCategoria_ComValidacao();
+  categoriaAoEntrar = categoria;
+}
+
+void TF_Nota_Avulsa_Detalhe::GravaCabecalho() {
+  if (Editando(lista_.Q_Nota_Saida)) {
+    Grava();
+    lista_.Q_Nota_Saida.Edit();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::AbreTitulos() {
+  Q_Titulo_Receber.Close();
+  Q_Titulo_Receber.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+  Q_Titulo_Receber.Open();
+  const bool comTitulos = !Q_Titulo_Receber.IsEmpty();
+  edtCliente->SetReadOnly(comTitulos || Texto(lista_.Q_Nota_Saida, "SITUACAO") == "I");
+  b_modifica_titulo->setEnabled(comTitulos);
+  b_exclui_titulo->setEnabled(comTitulos);
+}
+
+void TF_Nota_Avulsa_Detalhe::tsTitulosShow() {
+  GravaCabecalho();
+  AbreTitulos();
+  if (vObrigatorioTituloReceber != 2 && Q_Titulo_Receber.IsEmpty()) {
+    conn_.ExecSQL(
+        "BEGIN KAPRO_MAT.PKG_NOTA_SAIDA.GERAR_TITULO_NOTA_SAIDA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
+        "END;",
+        {ValorChave(Variant(Nota()))});
+    AbreTitulos();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::ComandoTitulo(int comando) {
+  if (comando == 2) {
+    if (Q_Titulo_Receber.IsEmpty() || !Confirma(IDS_0)) return;
+    const Variant titulo = Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").Value();
+    db::Transaction tx(conn_);
+    conn_.ExecSQL(
+        "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+        {titulo});
+    conn_.ExecSQL("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                  {titulo});
+    tx.Commit();
+    Total_Titulo();
+    return;
+  }
+  if (comando == 0) {
+    GravaCabecalho();
+    if (vObrigatorioTituloReceber == 2) {
+      ui::MessageDlg(
+          "Atenção! Para esta Categoria de Saída está configurado que não é permitido "
+          "lançamento de Título a Receber! Verifique!",
+          MsgDlgType::Warning, {ModalResult::Ok});
+      return;
+    }
+  } else if (Q_Titulo_Receber.IsEmpty()) {
+    Total_Titulo();
+    return;
+  }
+  // The receivables form as the engine of one action.
+  TF_Titulo_Receber_Novo motor(conn_, this);
+  motor.avulsa = true;
+  motor.vSeqNotaSaida = Nota();
+  motor.Filtro.Empresa = lista_.EmpresaLista();
+  motor.Filtro.Chave = comando == 0 ? -1 : Numero(Q_Titulo_Receber, "SEQUENCIAL_TITULO_RECEBER");
+  motor.Filtro.Aberto = motor.Filtro.Liquidado = motor.Filtro.Vencido = comando == 1;
+  motor.AbreTitulos();
+  data::Query& nota = lista_.Q_Nota_Saida;
+  motor.Q_Titulo_Receber.AfterInsert = [&motor, &nota, this](data::DataSet& t) {
+    motor.Q_Titulo_ReceberAfterInsert();
+    t.FieldByName("CODIGO_EMPRESA").SetValue(ValorChave(Variant(lista_.EmpresaLista())));
+    t.FieldByName("CODIGO_CLIENTE").SetValue(nota.FieldByName("CODIGO_CLIENTE").Value());
+    t.FieldByName("ORIGEM").SetAsString("F");
+    t.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    t.FieldByName("CODIGO_ESPECIE").SetAsString("DUP");
+    t.FieldByName("CODIGO_INDICE").SetValue(nota.FieldByName("CODIGO_INDICE").Value());
+  };
+  if (comando == 0)
+    motor.B_NovoClick();
+  else
+    motor.B_AlteraClick();
+  Total_Titulo();
+}
+
+void TF_Nota_Avulsa_Detalhe::Total_Titulo() {
+  AbreTitulos();
+  if (vObrigatorioTituloReceber == 2) return;
+  const double soma = Numero(conn_.SelectValue(
+      "SELECT NVL(SUM(T.VALOR), 0) FROM KAPRO_FIN.TITULO_RECEBER T INNER JOIN "
+      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+      "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_NOTA_SAIDA = :N",
+      {ValorChave(Variant(Nota()))}));
+  const std::string titulos = FormatFloat("##,###,###,##0.00", soma);
+  const std::string total =
+      FormatFloat("##,###,###,##0.00", Numero(lista_.Q_Nota_Saida, "VALOR_TOTAL"));
+  if (titulos != total)
+    ui::MessageDlg("AVISO: O valor total das duplicatas ( " + titulos +
+                       " ) não confere com o total da nota ( " + total + " ) !",
+                   MsgDlgType::Information, {ModalResult::Ok});
+}
+
+std::string TF_Nota_Avulsa_Detalhe::UfNota() {
+  const Variant uf = conn_.SelectValue(
+      "SELECT UF FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+      {ValorChave(Variant(Nota()))});
+  if (!uf.IsNullOrEmpty()) return RetiraEspacos(uf.AsString());
+  return Texto(lista_.Q_Nota_Saida, "UF_CLIENTE_FORNECEDOR");
+}
+
+void TF_Nota_Avulsa_Detalhe::ComandoTributacao(int comando) {
+  if (comando == 0) {
+    GravaCabecalho();
+    F_Nota_Avulsa_Detalhe_Tributacao->NovoRegistro(Q_Tributacao);
+  } else if (!Q_Tributacao.IsEmpty()) {
+    if (comando == 1)
+      F_Nota_Avulsa_Detalhe_Tributacao->AlteraRegistro(Q_Tributacao);
+    else
+      F_Nota_Avulsa_Detalhe_Tributacao->ExcluiRegistro(Q_Tributacao);
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::Q_TributacaoBeforePost() {
+  data::DataSet& t = Q_Tributacao;
+  const NaturezaVerificada n = VerificaNatureza(
+      conn_, t.FieldByName("CODIGO_NATUREZA_OPERACAO").Value(), lista_.UfEmpresaLista(), UfNota());
+  if (!n.Mensagem.empty()) {
+    ui::MessageDlg(n.Mensagem, MsgDlgType::Error, {ModalResult::Ok});
+    F_Nota_Avulsa_Detalhe_Tributacao->DBEdit1->setFocus();
+    Abort();
+  }
+  t.FieldByName("NOME_NATUREZA_OPERACAO").SetAsString(n.Nome);
+  t.FieldByName("CODIGO_NOME_NATUREZA_OPERACAO")
+      .SetAsString(FormatFloat("0", Numero(t, "CODIGO_NATUREZA_OPERACAO")) + " - " + n.Nome);
+  t.FieldByName("DESCRICAO_TIPO_TRIBUTACAO")
+      .SetAsString(DescricaoTipoTributacao(static_cast<int>(Numero(t, "CODIGO_TIPO_TRIBUTACAO"))));
+  const std::string tipo =
+      VerificaTipoImposto(conn_, lista_.Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value(),
+                          t.FieldByName("CODIGO_TIPO_IMPOSTO").Value());
+  if (!tipo.empty()) Recusa(tipo);
+}
+
+void TF_Nota_Avulsa_Detalhe::b_add_itemClick(int comando) {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  GravaCabecalho();
+  if (!Editando(nota)) nota.Edit();
+  if (comando != 0 && Q_Item_Servico.IsEmpty()) return;
+  TF_Nota_Avulsa_Detalhe_Item& item = *F_Nota_Avulsa_Detalhe_Item;
+  item.valorTotalProdutosNota = Numero(nota, "TOTAL_PRODUTOS");
+  // The commit hook: inside the item's save or delete, the invoice's discounts shared out and
+  // its taxes written again.
+  item.OnCommit = [this](bool) {
+    RateiaDesconto();
+    conn_.ExecSQL(
+        "BEGIN KAPRO_FIS.PKG_TRIBUTACAO_SAIDA.GERA_TRIBUTACAO_NOTA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
+        "END;",
+        {ValorChave(Variant(Nota()))});
+  };
+  if (comando == 0)
+    item.NovoRegistro(Q_Item_Servico);
+  else if (comando == 1)
+    item.AlteraRegistro(Q_Item_Servico);
+  else
+    item.ExcluiRegistro(Q_Item_Servico);
+  item.OnCommit = [](bool) {};
+  AbreDetalhes();
+  Calcula_Valores();
+}
+
+void TF_Nota_Avulsa_Detalhe::Calcula_Valores() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  EntradaTotaisAvulsa e;
+  e.DescontosNota =
+      Numero(conn_.SelectValue("SELECT NVL(SUM(VALOR), 0) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE "
+                               "SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                               {ValorChave(Variant(Nota()))}));
+  e.TotalProdutos = Numero(nota, "TOTAL_PRODUTOS");
+  e.ValorIpi = Numero(nota, "VALOR_IPI");
+  e.DespesasAcessorias = Numero(nota, "DESPESAS_ACESSORIAS");
+  e.DescontoValor = Numero(nota, "DESCONTO_VALOR");
+  e.IncideIss = lista_.Incide_ISS == 1;
+  for (Q_Item_Servico.First(); !Q_Item_Servico.Eof(); Q_Item_Servico.Next()) {
+    ItemNotaAvulsa i;
+    i.QUANTIDADE = Numero(Q_Item_Servico, "QUANTIDADE");
+    i.PESO = Numero(Q_Item_Servico, "PESO");
+    i.VALOR_UNITARIO = Numero(Q_Item_Servico, "VALOR_UNITARIO");
+    i.VALOR_TOTAL = Numero(Q_Item_Servico, "VALOR_TOTAL");
+    i.CODIGO_UNIDADE_MEDIDA = Texto(Q_Item_Servico, "CODIGO_UNIDADE_MEDIDA");
+    i.DESCONTO_VALOR = Numero(Q_Item_Servico, "DESCONTO_VALOR");
+    i.DESCONTO_PERCENTUAL = Numero(Q_Item_Servico, "DESCONTO_PERCENTUAL");
+    i.INSS = Numero(Q_Item_Servico, "INSS");
+    i.IRRF = Numero(Q_Item_Servico, "IRRF");
+    i.ISS = Numero(Q_Item_Servico, "ISS");
+    i.IPI = Numero(Q_Item_Servico, "IPI");
+    i.IPI_VALOR = Numero(Q_Item_Servico, "IPI_VALOR");
+    i.VALOR_ICMS_ST = Numero(Q_Item_Servico, "VALOR_ICMS_ST");
+    i.VICMSMONORETEN = Numero(Q_Item_Servico, "VICMSMONORETEN");
+    e.Itens.push_back(i);
+  }
+  const TotaisAvulsa t = avulsa::Calcula_Valores(e);
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("TOTAL_PRODUTOS").SetAsFloat(t.TOTAL_PRODUTOS);
+  nota.FieldByName("VALOR_IPI").SetAsFloat(t.VALOR_IPI);
+  nota.FieldByName("VALOR_TOTAL").SetAsFloat(t.VALOR_TOTAL);
+  nota.FieldByName("DESCONTO_VALOR").SetAsFloat(t.DESCONTO_VALOR);
+  nota.FieldByName("PESO_BRUTO").SetAsFloat(t.PESO_BRUTO);
+  nota.FieldByName("PESO_LIQUIDO").SetAsFloat(t.PESO_LIQUIDO);
+  nota.FieldByName("QUANTIDADE_VOLUMES").SetAsFloat(t.QUANTIDADE_VOLUMES);
+  nota.FieldByName("VALOR_ICMS_ST").SetAsFloat(t.VALOR_ICMS_ST);
+  nota.FieldByName("VICMSMONORETEN").SetAsFloat(t.VICMSMONORETEN);
+}
+
+void TF_Nota_Avulsa_Detalhe::RateiaDesconto() {
+  conn_.ExecSQL(
+      "BEGIN KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_DESCONTO(:SEQUENCIAL_NOTA); END;",
+      {ValorChave(Variant(Nota()))});
+}
+
+void TF_Nota_Avulsa_Detalhe::GerarTributacaoNota(int reprocesso) {
+  const Variant nota = ValorChave(Variant(Nota()));
+  const char* const kBloco =
+      "BEGIN KAPRO_FIS.PKG_TRIBUTACAO_SAIDA.GERA_TRIBUTACAO_NOTA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
+      "END;";
+  if (lista_.utiliza_nfe == 1) {
+    conn_.ExecSQL(kBloco, {nota});
+  } else {
+    Q_Tributacao.Close();
+    Q_Tributacao.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    Q_Tributacao.Open();
+    if (!Q_Tributacao.IsEmpty() ||
+        (reprocesso == 1 &&
+         ui::MessageDlg("Atenção! O sistema irá reprocessar a Tributação Saída! Deseja continuar?",
+                        MsgDlgType::Information,
+                        {ModalResult::Yes, ModalResult::No}) == ModalResult::Yes))
+      conn_.ExecSQL(kBloco, {nota});
+  }
+  Q_Tributacao.Close();
+  Q_Tributacao.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+  Q_Tributacao.Open();
+}
+
+void TF_Nota_Avulsa_Detalhe::B_FecharClick() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (B_Fechar->text() == QString::fromUtf8("Fec&har")) {
+    GravaCabecalho();
+    if (Editando(nota)) nota.Cancel();
+    const ResultadoFechamento r = FechaNotaAvulsa(conn_, Variant(Nota()));
+    lista_.AtualizaLista();
+    AbreDetalhes();
+    if (r.Divergencias == 0) {
+      Close();
+      return;
+    }
+    PageControl1->setCurrentWidget(tsDivergencias);
+    return;
+  }
+  if (Editando(nota)) nota.Cancel();
+  ReabreNotaAvulsa(conn_, Variant(Nota()));
+  lista_.AtualizaLista();
+  AtivaDesativaTela(true);
+}
+
+void TF_Nota_Avulsa_Detalhe::B_CancelaClick() {
+  if (!Confirma("Deseja Cancelar a Nota Fiscal?")) return;
+  if (B_Fechar->text() == QString::fromUtf8("Fec&har")) B_FecharClick();
+  if (CancelaNotaForaSistema(conn_, Variant(Nota()))) {
+    lista_.AtualizaLista();
+    Close();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tax line dialog
+
+TF_Nota_Avulsa_Detalhe_Tributacao::TF_Nota_Avulsa_Detalhe_Tributacao(db::Connection& conn,
+                                                                     TF_Nota_Avulsa_Detalhe& nota,
+                                                                     QWidget* owner)
+    : TF_DetailGrid2(owner), conn_(conn), nota_(nota) {
+  setObjectName("F_Nota_Avulsa_Detalhe_Tributacao");
+  SetCaption("Tributação Nota Avulsa");
+  resize(620, 380);
+  data::DataSource* ds = &nota_.DS_Tributacao;
+  DBEdit1 = Edita("DBEdit1", Client(), ds, "CODIGO_NATUREZA_OPERACAO");
+  lblNatureza = new ui::DBText("lblNatureza", Client());
+  lblNatureza->SetDataSource(ds);
+  lblNatureza->SetDataField("NOME_NATUREZA_OPERACAO");
+  DBEdit3 = Edita("DBEdit3", Client(), ds, "CODIGO_TIPO_IMPOSTO");
+  lblImposto = new ui::DBText("lblImposto", Client());
+  lblImposto->SetDataSource(ds);
+  lblImposto->SetDataField("DESCRICAO_TIPO_IMPOSTO");
+  RadiveDBRadioGroup2 = new ui::DBRadioGroup("RadiveDBRadioGroup2", "Tipo", Client());
+  RadiveDBRadioGroup2->SetItems({"Tributado", "Isentas", "Outras", "Substituição Tributária"});
+  RadiveDBRadioGroup2->Values = {"1", "2", "3", "5"};
+  RadiveDBRadioGroup2->SetDataSource(ds);
+  RadiveDBRadioGroup2->SetDataField("CODIGO_TIPO_TRIBUTACAO");
+  DBEdit4 = Edita("DBEdit4", Client(), ds, "BASE_CALCULO");
+  DBEdit5 = Edita("DBEdit5", Client(), ds, "ALIQUOTA");
+  DBEdit2 = Edita("DBEdit2", Client(), ds, "IMPOSTO_DEBITADO");
+  DBEdit6 = Edita("DBEdit6", Client(), ds, "ALIQUOTA_ICMS_CORRESP");
+  DBEdit7 = Edita("DBEdit7", Client(), ds, "OBSERVACOES");
+  lblBase = new ui::Label("lblBase", "Base Cálculo", Client());
+  ui::Lay(
+      Client(),
+      ui::Column(
+          {ui::Fields({{"lblNatureza1", "Natureza Operação", {ui::Chars(DBEdit1, 8), lblNatureza}},
+                       {"lblImposto1", "Imposto", {ui::Chars(DBEdit3, 5), lblImposto}}}),
+           RadiveDBRadioGroup2, ui::Row({lblBase, ui::Chars(DBEdit4, 14)}),
+           ui::Fields({{"lblAliquota", "Alíquota", {ui::Chars(DBEdit5, 8)}},
+                       {"lblValor", "Valor", {ui::Chars(DBEdit2, 14)}},
+                       {"lblCorresp", "Alíquota Correspondente", {ui::Chars(DBEdit6, 8)}},
+                       {"lblObs", "Observações", {ui::Chars(DBEdit7, 50)}}}),
+           ui::Stretch()}));
+  DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  DBEdit3->OnExit = [this] { RunAction([this] { DBEdit3Exit(); }); };
+  DBEdit5->OnExit = [this] { RunAction([this] { DBEdit5Exit(); }); };
+  RadiveDBRadioGroup2->OnClick = [this] {
+    RunAction([this] {
+      RadiveDBRadioGroup2Exit();
+      HabilitaDesabilita();
+    });
+  };
+  MainTable = &nota_.Q_Tributacao;
+  FirstTabField = DBEdit1;
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::FormShow() {
+  TF_DetailGrid2::FormShow();
+  RadiveDBRadioGroup2Exit();
+  HabilitaDesabilita();
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::DBEdit1Exit() {
+  data::DataSet& t = *MainTable;
+  if (!Editando(t) || t.FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull()) return;
+  const NaturezaVerificada n =
+      VerificaNatureza(conn_, t.FieldByName("CODIGO_NATUREZA_OPERACAO").Value(),
+                       nota_.Lista().UfEmpresaLista(), nota_.UfNota());
+  if (!n.Mensagem.empty()) {
+    ui::MessageDlg(n.Mensagem, MsgDlgType::Error, {ModalResult::Ok});
+    DBEdit1->setFocus();
+    Abort();
+  }
+  t.FieldByName("NOME_NATUREZA_OPERACAO").SetAsString(n.NomeMaiusculo);
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::DBEdit3Exit() {
+  data::DataSet& t = *MainTable;
+  if (!Editando(t)) return;
+  t.FieldByName("DESCRICAO_TIPO_IMPOSTO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.TIPO_IMPOSTO", "DESCRICAO", "CODIGO_TIPO_IMPOSTO",
+                                "CODIGO_TIPO_IMPOSTO NOT IN (1, 2, 3, 4, 11)",
+                                t.FieldByName("CODIGO_TIPO_IMPOSTO").Value()));
+  HabilitaDesabilita();
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::RadiveDBRadioGroup2Exit() {
+  data::DataSet& t = *MainTable;
+  const bool tributado = Numero(t, "CODIGO_TIPO_TRIBUTACAO") == 1;
+  DBEdit5->SetReadOnly(!tributado);
+  if (!tributado && Editando(t)) {
+    t.FieldByName("ALIQUOTA").SetAsFloat(0);
+    DBEdit5Exit();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::DBEdit5Exit() {
+  data::DataSet& t = *MainTable;
+  if (!Editando(t) || Numero(t, "BASE_CALCULO") == 0) return;
+  t.FieldByName("IMPOSTO_DEBITADO")
+      .SetAsFloat(ImpostoDebitado(Numero(t, "ALIQUOTA"), Numero(t, "BASE_CALCULO")));
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::HabilitaDesabilita() {
+  data::DataSet& t = *MainTable;
+  const int tipo = static_cast<int>(Numero(t, "CODIGO_TIPO_TRIBUTACAO"));
+  const double imposto = Numero(t, "CODIGO_TIPO_IMPOSTO");
+  const bool editando = Editando(t);
+  lblBase->setText(QString::fromUtf8(tipo == 2   ? "Valor Isentas"
+                                     : tipo == 3 ? "Valor Outras"
+                                                 : "Base Cálculo"));
+  DBEdit5->setEnabled(tipo == 1);
+  DBEdit2->setEnabled(tipo == 1 || tipo == 5);
+  if ((tipo == 2 || tipo == 3) && editando) {
+    t.FieldByName("ALIQUOTA").SetAsFloat(0);
+    t.FieldByName("IMPOSTO_DEBITADO").SetAsFloat(0);
+  }
+  const bool correspondente = imposto == 1 || (imposto == 2 && (tipo == 2 || tipo == 3));
+  DBEdit6->setEnabled(correspondente);
+  if (!correspondente && editando) t.FieldByName("ALIQUOTA_ICMS_CORRESP").SetValue(Variant::Null());
+  const bool semSubstituicao = !t.FieldByName("CODIGO_TIPO_IMPOSTO").IsNull() && imposto != 1;
+  if (semSubstituicao && tipo == 5 && editando)
+    t.FieldByName("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(1);
+  const auto opcoes = RadiveDBRadioGroup2->findChildren<QRadioButton*>();
+  if (opcoes.size() == 4) opcoes[3]->setEnabled(!semSubstituicao);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Item form
+
+TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
+                                                         TF_Nota_Avulsa_Detalhe& nota,
+                                                         QWidget* owner)
+    : TF_DetailGrid2(owner), conn_(conn), nota_(nota) {
+  setObjectName("F_Nota_Avulsa_Detalhe_Item");
+  SetCaption("Item da Nota Fiscal Avulsa");
+  resize(760, 420);
+  data::DataSource* ds = &nota_.DS_Item_Servico;
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  ui::TabSheet* produto = PageControl1->AddPage("tsProduto", "Produto/Serviço");
+  RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Tipo", produto);
+  RadiveDBRadioGroup1->SetItems({"Produto", "Serviço"});
+  RadiveDBRadioGroup1->Values = {"P", "S"};
+  RadiveDBRadioGroup1->SetDataSource(ds);
+  RadiveDBRadioGroup1->SetDataField("TIPO");
+  edtProduto = Edita("edtProduto", produto, ds, "CODIGO_PRODUTO");
+  edtDescricao = Edita("edtDescricao", produto, ds, "DESCRICAO");
+  edtUnidade = Edita("edtUnidade", produto, ds, "CODIGO_UNIDADE_MEDIDA");
+  edtQuantidade = Edita("edtQuantidade", produto, ds, "QUANTIDADE");
+  edtPeso = Edita("edtPeso", produto, ds, "PESO");
+  edtUnitario = Edita("edtUnitario", produto, ds, "VALOR_UNITARIO");
+  edtTotal = Edita("edtTotal", produto, ds, "VALOR_TOTAL");
+  edtDescontoPerc = Edita("edtDescontoPerc", produto, ds, "DESCONTO_PERCENTUAL");
+  edtDescontoValor = Edita("edtDescontoValor", produto, ds, "DESCONTO_VALOR");
+  edtCfop = Edita("edtCfop", produto, ds, "CODIGO_NATUREZA_OPERACAO");
+  ui::Lay(
+      produto,
+      ui::Column(
+          {RadiveDBRadioGroup1,
+           ui::Row({ui::Fields({{"lblProduto", "Produto", {ui::Chars(edtProduto, 8)}},
+                                {"lblDescricao", "Descrição", {ui::Chars(edtDescricao, 40)}},
+                                {"lblUnidade", "Unidade", {ui::Chars(edtUnidade, 5)}},
+                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7)}}}),
+                    ui::Fields(
+                        {{"lblQuantidade", "Quantidade", {ui::Chars(edtQuantidade, 12)}},
+                         {"lblPeso", "Peso", {ui::Chars(edtPeso, 12)}},
+                         {"lblUnitario", "Valor Unitário", {ui::Chars(edtUnitario, 12)}},
+                         {"lblTotalItem", "Valor Total", {ui::Chars(edtTotal, 12)}},
+                         {"lblDescPerc", "Desconto %", {ui::Chars(edtDescontoPerc, 8)}},
+                         {"lblDescValor", "Desconto Valor", {ui::Chars(edtDescontoValor, 12)}}})}),
+           ui::Stretch()}));
+  ui::TabSheet* icms = PageControl1->AddPage("tsICMS", "ICMS");
+  edtCst = Edita("edtCst", icms, ds, "CODIGO_SITUACAO_TRIBUTARIA");
+  DBEdit6 = Edita("DBEdit6", icms, ds, "ICMS");
+  DBEdit10 = Edita("DBEdit10", icms, ds, "REDUCAO_BASE_ICMS");
+  DBEdit19 = Edita("DBEdit19", icms, ds, "BASE_CALCULO_ICMS");
+  DBEdit20 = Edita("DBEdit20", icms, ds, "VALOR_ICMS_NFE");
+  DBEdit19->SetReadOnly(true);
+  DBEdit20->SetReadOnly(true);
+  ui::Lay(icms,
+          ui::Column({ui::Fields({{"lblCst", "Situação Tributária", {ui::Chars(edtCst, 5)}},
+                                  {"lblIcms", "Alíquota ICMS", {ui::Chars(DBEdit6, 8)}},
+                                  {"lblReducao", "Redução Base", {ui::Chars(DBEdit10, 8)}},
+                                  {"lblBaseIcms", "Base Cálculo ICMS", {ui::Chars(DBEdit19, 12)}},
+                                  {"lblValorIcms", "Valor ICMS", {ui::Chars(DBEdit20, 12)}}}),
+                      ui::Stretch()}));
+  ui::TabSheet* outros = PageControl1->AddPage("tsOutros", "IPI / PIS / COFINS / ISS");
+  DBEdit1 = Edita("DBEdit1", outros, ds, "IPI");
+  DBEdit13 = Edita("DBEdit13", outros, ds, "IPI_VALOR");
+  DBEdit44 = Edita("DBEdit44", outros, ds, "ALIQUOTA_PERCENTUAL_PIS");
+  DBEdit45 = Edita("DBEdit45", outros, ds, "ALIQUOTA_PERCENTUAL_COFINS");
+  edtIss = Edita("edtIss", outros, ds, "ISS");
+  ui::Lay(outros,
+          ui::Column({ui::Fields({{"lblIpi", "Alíquota IPI", {ui::Chars(DBEdit1, 8)}},
+                                  {"lblIpiValor", "Valor IPI", {ui::Chars(DBEdit13, 12)}},
+                                  {"lblPis", "Alíquota PIS", {ui::Chars(DBEdit44, 8)}},
+                                  {"lblCofins", "Alíquota COFINS", {ui::Chars(DBEdit45, 8)}},
+                                  {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
+                      ui::Stretch()}));
+  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
+  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario, edtUnidade, DBEdit6, DBEdit10, DBEdit1,
+                        DBEdit13, DBEdit44, DBEdit45, edtIss, edtCst})
+    e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
+  edtTotal->OnExit = [this] {
+    RunAction([this] {
+      if (Editando(*MainTable)) Valor_Unitario();
+    });
+  };
+  edtDescontoPerc->OnExit = [this] {
+    RunAction([this] {
+      campoDesconto = "PERC";
+      Recalcula();
+    });
+  };
+  edtDescontoValor->OnExit = [this] {
+    RunAction([this] {
+      campoDesconto = "VALOR";
+      Recalcula();
+    });
+  };
+  MainTable = &nota_.Q_Item_Servico;
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
+  TF_DetailGrid2::FormShow();
+  v_base_cheia = 0;
+  data::DataSet& q = *MainTable;
+  old_quantidade = Numero(q, "QUANTIDADE");
+  old_peso = Numero(q, "PESO");
+  old_unitario = Numero(q, "VALOR_UNITARIO");
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::Recalcula() {
+  if (v_nota_complementar != 0 || !Editando(*MainTable)) return;
+  if (v_lancar_item_valor_total == 1)
+    Valor_Unitario();
+  else
+    Valor_Total();
+}
+
+namespace {
+
+// What the engine reads of the invoice, the item form and the company.
+ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
+                                const TF_Nota_Avulsa_Detalhe_Item& item, data::DataSet& linha,
+                                double oldQuantidade, double oldPeso, double oldUnitario) {
+  ContextoItemAvulsa ctx;
+  ctx.EmpresaAgri = RamoAtividadeEmpresa(conn, Numero(notaRow, "CODIGO_EMPRESA")) == "AGRI";
+  ctx.TotalProdutosNota = Numero(notaRow, "TOTAL_PRODUTOS");
+  ctx.DespesasAcessoriasNota = Numero(notaRow, "DESPESAS_ACESSORIAS");
+  const Variant pdv = notaRow.FieldByName("NOTA_PDV").Value();
+  ctx.NotaPdv = pdv.IsNullOrEmpty() ? std::string() : FormatFloat("0", pdv.AsFloat());
+  ctx.NotaComplementar = item.v_nota_complementar == 1;
+  ctx.CampoDesconto = item.campoDesconto;
+  ctx.QuantidadeAlterada = Numero(linha, "QUANTIDADE") != oldQuantidade ||
+                           Numero(linha, "PESO") != oldPeso ||
+                           Numero(linha, "VALOR_UNITARIO") != oldUnitario;
+  const double pais = Numero(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA"));
+  const bool moedaNacional = pais == 5860 && notaRow.FieldByName("CODIGO_INDICE").Value() ==
+                                                 LeConfiguracao(conn, "MOEDA_NACIONAL");
+  ctx.IvaVisivel = pais == 5860;
+  // The places are part of the text: a bound count has no type the server can resolve.
+  ctx.ArredondaMoeda = [&conn, moedaNacional](double valor) {
+    return Numero(conn.SelectValue(moedaNacional
+                                       ? "SELECT ROUND(:VALOR, 0) VALOR_ARREDONDADO FROM DUAL"
+                                       : "SELECT ROUND(:VALOR, 2) VALOR_ARREDONDADO FROM DUAL",
+                                   {Variant(valor)}));
+  };
+  return ctx;
+}
+
+}  // namespace
+
+void TF_Nota_Avulsa_Detalhe_Item::Valor_Total() {
+  data::DataSet& q = *MainTable;
+  ItemNotaAvulsa item = LeItem(q);
+  EstadoItemAvulsa estado{valorTotalProdutosNota, v_base_cheia};
+  avulsa::Valor_Total(item,
+                      ContextoItem(conn_, nota_.Lista().Q_Nota_Saida, *this, q, old_quantidade,
+                                   old_peso, old_unitario),
+                      estado);
+  valorTotalProdutosNota = estado.ValorTotalProdutosNota;
+  v_base_cheia = estado.BaseCheia;
+  GravaItem(q, item);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::Valor_Unitario() {
+  data::DataSet& q = *MainTable;
+  ItemNotaAvulsa item = LeItem(q);
+  EstadoItemAvulsa estado{valorTotalProdutosNota, v_base_cheia};
+  avulsa::Valor_Unitario(item,
+                         ContextoItem(conn_, nota_.Lista().Q_Nota_Saida, *this, q, old_quantidade,
+                                      old_peso, old_unitario),
+                         estado);
+  valorTotalProdutosNota = estado.ValorTotalProdutosNota;
+  GravaItem(q, item);
+}
+
+// ---------------------------------------------------------------------------------------------
+// List
+
+TF_Nota_Avulsa::TF_Nota_Avulsa(db::Connection& conn, QWidget* owner)
+    : TNotaAvulsaTitulos(conn), TF_EntryGrid2(owner), Q_Empresa(&conn), conn_(conn) {
+  setObjectName("F_Nota_Avulsa");
+  SetCaption("Nota Fiscal de Saída Manual");
+  resize(1060, 560);
+
+  B_Localiza = ToolBar1->AddButton("B_Localiza", "&Localiza");
+  b_eDoc = ToolBar1->AddButton("b_eDoc", "e&Doc", "Abrir gerenciador eDoc");
+  b_cancela = ToolBar1->AddButton("b_cancela", "&Cancela", "Cancela a Nota Fiscal");
+  SpeedButton1 = ToolBar1->AddButton("SpeedButton1", "Li&berar", "Libera para nova impressão");
+  B_Print->hide();
+  SairPorUltimo(ToolBar1, B_Sair);
+  B_Localiza->OnClick = [this] { RunAction([this] { B_LocalizaClick(); }); };
+  b_eDoc->OnClick = [this] { RunAction([this] { b_eDocClick(); }); };
+  b_cancela->OnClick = [this] { RunAction([this] { b_cancelaClick(); }); };
+  SpeedButton1->OnClick = [this] { RunAction([this] { SpeedButton1Click(); }); };
+  B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };
+
+  auto* topo = new ui::Panel("pnlTopo", Client());
+  combo_empresas = new ui::ComboBox("combo_empresas", topo);
+  DataInicial = new ui::Edit("DataInicial", topo, ui::cls::TcxDateEdit);
+  DataFinal = new ui::Edit("DataFinal", topo, ui::cls::TcxDateEdit);
+  std::vector<ui::CheckBox*> caixas;
+  for (const Situacao& s : kSituacoes) {
+    auto* c = new ui::CheckBox(s.nome, s.legenda, topo);
+    c->setStyleSheet(QString("color: %1;").arg(s.cor));
+    caixas.push_back(c);
+  }
+  CkbAbertas = caixas[0];
+  CkbDivergentes = caixas[1];
+  CkbEmEmissao = caixas[2];
+  CkbEmitidas = caixas[3];
+  CkbCanceladas = caixas[4];
+  CkbDenegadas = caixas[5];
+  for (ui::CheckBox* c : {CkbAbertas, CkbDivergentes, CkbEmEmissao}) c->setChecked(true);
+  ui::Lay(topo,
+          ui::Column({ui::Row({ui::Caption("lblEmpresa", "Empresa"), ui::Chars(combo_empresas, 40),
+                               ui::Caption("lblPeriodo", "Período"), ui::Chars(DataInicial, 10),
+                               ui::Caption("lblA", "a"), ui::Chars(DataFinal, 10), ui::Stretch()}),
+                      ui::Row({CkbAbertas, CkbDivergentes, CkbEmEmissao, CkbEmitidas, CkbCanceladas,
+                               CkbDenegadas, ui::Stretch()})}));
+
+  Q_Empresa.SQL.SetText(
+      "SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '99') || ') ' || RAZAO_SOCIAL "
+      "RAZAO_SOCIAL, UF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA "
+      "FROM KAPRO.EMPRESAS_PERMITIDAS) ORDER BY 2");
+
+  Q_Nota_Saida.SQL.SetText(kSqlNotaSaida);
+  Q_Nota_Saida.SetCachedUpdates(true);
+  Q_Nota_Saida.SetUpdateObject(&Upd_Nota_Saida);
+  DefineAtualizacao(Upd_Nota_Saida, "KAPRO_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", kColunas,
+                    ZeroQuandoVazio);
+  Q_Nota_Saida.BeforeOpen = [this](data::DataSet&) { Q_Nota_SaidaBeforeOpen(); };
+  Q_Nota_Saida.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"TOTAL_PRODUTOS", "DESCONTO", "DESCONTO_VALOR", "VALOR_TOTAL",
+                          "VALOR_IPI", "ALIQUOTA_FRETE", "DESPESAS_ACESSORIAS", "VALOR_ICMS_ST"})
+      q.FieldByName(c).DisplayFormat = "##,###,##0.00";
+    for (const char* c : {"PESO_LIQUIDO", "PESO_BRUTO", "FRETE"})
+      q.FieldByName(c).DisplayFormat = "##,###,##0.000";
+  };
+  Q_Nota_Saida.AfterScroll = [this](data::DataSet&) { Q_Nota_SaidaAfterScroll(); };
+  Q_Nota_Saida.AfterInsert = [this](data::DataSet&) { Q_Nota_SaidaAfterInsert(); };
+  Q_Nota_Saida.BeforePost = [this](data::DataSet&) { Q_Nota_SaidaBeforePost(); };
+  Q_Nota_Saida.BeforeDelete = [this](data::DataSet&) { Q_Nota_SaidaBeforeDelete(); };
+  MainTable = &Q_Nota_Saida;
+
+  DBGrid1 = new ui::DBGrid("DBGrid1", Client());
+  DBGrid1->SetDataSource(&DS_Nota_Saida);
+  DBGrid1->SetColumns(
+      {Col("NOTA_SAIDA", "Nota", 70), Col("ESPECIE", "Espécie", 55), Col("SERIE", "Série", 45),
+       Col("DATA_EMISSAO", "Emissão", 80), Col("DESCRICAO_CATEGORIA", "Categoria", 150),
+       Col("CODIGO_CLIENTE", "Cliente", 60), Col("RAZAO_SOCIAL_CLIENTE", "Razão Social", 220),
+       Col("ESTADO_CLIENTE", "UF", 30),
+       Col("TOTAL_PRODUTOS", "Total Produtos", 100, "##,###,##0.00"),
+       Col("VALOR_TOTAL", "Valor Total", 100, "##,###,##0.00"),
+       Col("DESC_SITUACAO", "Situação", 100), Oculta("SITUACAO_NOTA")});
+  ui::DataSetModel* modelo = DBGrid1->Model();
+  modelo->OnCellColor = [modelo](int posicao, int, QColor& texto, QColor&) {
+    const std::string letra =
+        modelo->Text(modelo->RowOfPosition(posicao), modelo->ColumnIndex("colSITUACAO_NOTA"));
+    const char* cor = kSituacoes[4].cor;  // any other letter: the cancelled colour
+    for (const Situacao& s : kSituacoes)
+      if (letra == s.letra) cor = s.cor;
+    texto = QColor(cor);
+  };
+  DBGrid1->OnDblClick = [this] {
+    if (B_Altera->isEnabled()) B_Altera->Click();
+  };
+  Grid = DBGrid1;
+  ui::Lay(Client(), ui::Column({topo, ui::Grow(DBGrid1)}));
+  F_Nota_Avulsa_Detalhe = new TF_Nota_Avulsa_Detalhe(conn_, *this, this);
+}
+
+TF_Nota_Avulsa::~TF_Nota_Avulsa() {
+  DestroyControls();
+}
+
+double TF_Nota_Avulsa::EmpresaLista() const {
+  const int i = combo_empresas->ItemIndex();
+  return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[i] : 0;
+}
+
+std::string TF_Nota_Avulsa::UfEmpresaLista() const {
+  const int i = combo_empresas->ItemIndex();
+  return i >= 0 && i < static_cast<int>(ufs_.size()) ? ufs_[i] : std::string();
+}
+
+void TF_Nota_Avulsa::FormShow() {
+  auto p = conn_.Prepare(
+      "SELECT UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR FROM KAPRO_VEN.PARAMETROS "
+      "WHERE CODIGO_EMPRESA = :EMPRESA");
+  p->SetParam("EMPRESA", EmpresaAtual(conn_));
+  p->Execute();
+  if (p->Next()) {
+    utiliza_nfe = static_cast<int>(Numero(p->Value(0)));
+    tipo_ambiente = static_cast<int>(Numero(p->Value(1)));
+    tipo_emissor = static_cast<int>(Numero(p->Value(2)));
+  }
+  sql_q_nota_saida = Q_Nota_Saida.Text();
+  Q_Empresa.Close();
+  Q_Empresa.Open();
+  std::vector<std::string> nomes;
+  empresas_.clear();
+  ufs_.clear();
+  int atual = -1;
+  const double empresaAtual = Numero(EmpresaAtual(conn_));
+  for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next()) {
+    if (Numero(Q_Empresa, "CODIGO_EMPRESA") == empresaAtual)
+      atual = static_cast<int>(empresas_.size());
+    empresas_.push_back(Numero(Q_Empresa, "CODIGO_EMPRESA"));
+    ufs_.push_back(Texto(Q_Empresa, "UF"));
+    nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
+  }
+  combo_empresas->SetItems(nomes);
+  combo_empresas->SetItemIndex(atual >= 0 ? atual : (nomes.empty() ? -1 : 0));
+  const TDateTime hoje = DateOf(DataServidor(conn_));
+  DataInicial->SetText(FormatDateTime("dd/mm/yyyy", TDateTime(hoje.Value - 30)));
+  DataFinal->SetText(FormatDateTime("dd/mm/yyyy", hoje));
+  TF_EntryGrid2::FormShow();
+  if (!Q_Nota_Saida.Active()) Q_Nota_Saida.Open();
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaBeforeOpen() {
+  LimpaClausulaIn(conn_, 0);
+  const ui::CheckBox* caixas[] = {CkbAbertas,  CkbDivergentes, CkbEmEmissao,
+                                  CkbEmitidas, CkbCanceladas,  CkbDenegadas};
+  for (int i = 0; i < 6; ++i)
+    if (caixas[i]->isChecked()) InsereClausulaIn(conn_, 0, Variant(kSituacoes[i].letra));
+  TDateTime inicial, final;
+  if (!TryStrToDate(DataInicial->Text(), inicial)) inicial = DateOf(DataServidor(conn_));
+  if (!TryStrToDate(DataFinal->Text(), final)) final = DateOf(DataServidor(conn_));
+  Q_Nota_Saida.ParamByName("CODIGO_EMPRESA").SetValue(ValorChave(Variant(EmpresaLista())));
+  Q_Nota_Saida.ParamByName("DATA_INICIAL").SetAsDateTime(inicial);
+  Q_Nota_Saida.ParamByName("DATA_FINAL").SetAsDateTime(final);
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaAfterScroll() {
+  const std::string situacao = Texto(Q_Nota_Saida, "SITUACAO");
+  bool altera = true, exclui = true;
+  if (situacao == "C" || situacao == "R") {
+    altera = exclui = false;
+  } else if (situacao == "I") {
+    exclui = Numero(Q_Nota_Saida, "NOTA_MANUAL") == 1;
+  }
+  B_Altera->setEnabled(altera);
+  Altera1->setEnabled(altera);
+  B_Exclui->setEnabled(exclui);
+  Exclui1->setEnabled(exclui);
+  Incide_ISS = Numero(Q_Nota_Saida, "INCIDE_ISS");
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaAfterInsert() {
+  data::Query& q = Q_Nota_Saida;
+  q.FieldByName("ORIGEM").SetAsString("M");
+  q.FieldByName("SEQUENCIAL_NOTA_SAIDA")
+      .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_SAIDA"));
+  const TDateTime hoje = DateOf(DataServidor(conn_));
+  q.FieldByName("DATA_SAIDA").SetAsDateTime(hoje);
+  q.FieldByName("DATA_EMISSAO").SetAsDateTime(hoje);
+  q.FieldByName("CODIGO_EMPRESA").SetValue(ValorChave(Variant(EmpresaLista())));
+  q.FieldByName("TIPO_FRETE").SetAsString("C");
+  q.FieldByName("FINALIDADE_EMISSAO").SetAsString("1");
+  q.FieldByName("SITUACAO").SetValue(Variant::Null());
+  q.FieldByName("SITUACAO_NOTA").SetAsString("P");
+  for (const char* c : {"TOTAL_PRODUTOS", "VALOR_TOTAL", "PESO_LIQUIDO", "PESO_BRUTO",
+                        "NOTA_MANUAL", "ALIQUOTA_FRETE", "NOTA_PDV", "NFE_PRODUTOR_RURAL"})
+    q.FieldByName(c).SetAsFloat(0);
+  q.FieldByName("CODIGO_INDICE").SetValue(LeConfiguracao(conn_, "MOEDA_NACIONAL"));
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
+  data::Query& q = Q_Nota_Saida;
+  TF_Nota_Avulsa_Detalhe& d = *F_Nota_Avulsa_Detalhe;
+  if (q.FieldByName("DATA_EMISSAO").IsNull())
+    Recusa("É necessário informar a Data de Emissão da Nota! Por favor, verifique!");
+  if (q.FieldByName("DATA_SAIDA").IsNull())
+    Recusa("É necessário informar a Data de Saída da Nota! Por favor, verifique!");
+  if (q.FieldByName("TOTAL_PRODUTOS").IsNull())
+    Recusa("É necessário informar o Total dos Produtos! Por favor, verifique!");
+  if (q.FieldByName("CODIGO_INDICE").IsNull())
+    Recusa("É necessário informar a Moeda! Por favor, verifique!");
+  const std::string serie = Texto(q, "SERIE");
+  if (d.vCategoria == 1 && !serie.empty()) {
+    double n = 0;
+    if (!TryStrToFloat(serie, n) || n < 920 || n > 969) {
+      ui::MessageDlg(
+          "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, "
+          "verifique configuração nos Parametros Comerciais, aba Faturamento!",
+          MsgDlgType::Error, {ModalResult::Ok});
+      d.edtSerie->setFocus();
+      Abort();
+    }
+  }
+  if (Numero(q, "NUMERO_CUPOM_FISCAL") == 0)
+    q.FieldByName("NUMERO_CUPOM_FISCAL").SetValue(Variant::Null());
+  const Variant chave = q.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+  const Variant armazenado = conn_.SelectValue(
+      "SELECT NVL(NOTA_SAIDA, '0') FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :K",
+      {chave});
+  if (!armazenado.IsNullOrEmpty()) q.FieldByName("NOTA_SAIDA").SetValue(armazenado);
+  const Variant categoria = q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  const bool inserindo = q.State() == data::DataSetState::Insert;
+  if ((inserindo || !(categoria == q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").OldValue())) &&
+      !CategoriaPedidoAtiva(conn_, Numero(categoria))) {
+    if (d.edtCategoria->isVisible()) d.edtCategoria->setFocus();
+    Abort();
+  }
+  if (Texto(q, "OPERACAO") == "V" && !q.FieldByName("CODIGO_CLIENTE").IsNull()) {
+    const Variant tipo = conn_.SelectValue(
+        "SELECT TIPO FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE CODIGO_CLIENTE = :C "
+        "ORDER BY DATA DESC, ID_HISTORICO_BLOQUEIO_CLIENTE DESC LIMIT 1",
+        {q.FieldByName("CODIGO_CLIENTE").Value()});
+    if (!tipo.IsNullOrEmpty() && tipo.AsString() == "B") {
+      ui::MessageBox("Não é possível realizar esta operação com um cliente bloqueado.",
+                     "Cliente bloqueado", ui::MsgIcon::Error);
+      Abort();
+    }
+  }
+  if (q.FieldByName("FINALIDADE_EMISSAO").IsNull())
+    q.FieldByName("FINALIDADE_EMISSAO").SetAsString("2");
+  q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO")
+      .SetValue(q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").IsNull()
+                    ? Variant::Null()
+                    : BuscaValorCampo(conn_, "KAPRO_VEN.CONDICAO_PAGAMENTO",
+                                      "SEQUENCIAL_CONDICAO_PAGAMENTO", "CODIGO_CONDICAO_PAGAMENTO",
+                                      "", q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").Value()));
+  // A changed total discards the titles so that they can be generated again.
+  if (!inserindo && Numero(q.FieldByName("VALOR_TOTAL").Value()) !=
+                        Numero(q.FieldByName("VALOR_TOTAL").OldValue())) {
+    if (!conn_
+             .SelectValue("SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = "
+                          ":N AND DATA_BAIXA IS NOT NULL LIMIT 1",
+                          {chave})
+             .IsNullOrEmpty())
+      Recusa(
+          "A Atualização do valor do Titulo não será permitida, pois existem títulos Baixados "
+          "para esta Nota");
+    // Instructions carry no origin here: any instruction counts as one typed by hand, so no
+    // title with an instruction is lost.
+    if (!conn_
+             .SelectValue("SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I INNER JOIN "
+                          "KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+                          "I.SEQUENCIAL_TITULO_RECEBER WHERE T.SEQUENCIAL_NOTA_SAIDA = :N LIMIT 1",
+                          {chave})
+             .IsNullOrEmpty())
+      Recusa(
+          "A Atualização do valor do Titulo não será permitida, pois existem instruções "
+          "cadastras para este Título");
+    conn_.ExecSQL(
+        "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN "
+        "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = :N)",
+        {chave});
+    conn_.ExecSQL("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :N", {chave});
+  }
+  if (!categoria.IsNullOrEmpty() &&
+      Numero(conn_.SelectValue("SELECT PERMITE_NOTA_AVULSA FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+                               "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                               {categoria})) != 1)
+    Recusa("Categoria informada não permite fazer nota avulsa.");
+  if (conn_
+          .SelectValue(
+              "SELECT 1 FROM KAPRO_VEN.CATEGORIA_PEDIDO C WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = "
+              ":C AND C.PERMITE_NOTA_AVULSA = 1 AND (NVL(C.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS "
+              "(SELECT 1 FROM KAPRO_VEN.CATEGORIA_PEDIDO_EMPRESA E WHERE "
+              "E.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND "
+              "E.CODIGO_EMPRESA = :E))",
+              {categoria, q.FieldByName("CODIGO_EMPRESA").Value()})
+          .IsNullOrEmpty())
+    Recusa("Categoria não encontrada ou não permitida para a Empresa da Nota!");
+  if (Numero(q, "CODIGO_CLIENTE") != 0) {
+    const Variant entidade =
+        BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE", "",
+                        q.FieldByName("CODIGO_CLIENTE").Value());
+    if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn_, Numero(entidade)) != 1)
+      Recusa(
+          "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+          "Entidades! ");
+  }
+  if (Numero(q, "SEQUENCIAL_TRANSPORTADORA") != 0) {
+    const Variant entidade = BuscaValorCampo(conn_, "KAPRO_VEN.TRANSPORTADORA", "ID_ENTIDADE",
+                                             "SEQUENCIAL_TRANSPORTADORA", "",
+                                             q.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
+    if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn_, Numero(entidade)) != 1)
+      Recusa(
+          "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
+          "de Entidades! ");
+  }
+  // Printed by hand: issued. Set on the row the save writes, so a new invoice is issued too.
+  if (Numero(q, "NOTA_MANUAL") == 1) q.FieldByName("SITUACAO").SetAsString("I");
+}
+
+void TF_Nota_Avulsa::Q_Nota_SaidaBeforeDelete() {
+  const Variant nota = Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+  conn_.ExecSQL(
+      "DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT "
+      "SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N)",
+      {nota});
+  conn_.ExecSQL(
+      "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {nota});
+}
+
+void TF_Nota_Avulsa::B_NovoClick() {
+  F_Nota_Avulsa_Detalhe->NovoRegistro(Q_Nota_Saida);
+}
+
+void TF_Nota_Avulsa::B_AlteraClick() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty()) return;
+  if (Texto(Q_Nota_Saida, "SITUACAO") == "I") {
+    F_Nota_Avulsa_Detalhe->ConsultaRegistro(Q_Nota_Saida);
+    return;
+  }
+  if (B_Altera->isEnabled())
+    F_Nota_Avulsa_Detalhe->AlteraRegistro(Q_Nota_Saida);
+  else
+    F_Nota_Avulsa_Detalhe->ConsultaRegistro(Q_Nota_Saida);
+}
+
+void TF_Nota_Avulsa::B_ExcluiClick() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty()) return;
+  const Variant nota = Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+  if (!conn_
+           .SelectValue("SELECT 1 FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = "
+                        ":N LIMIT 1",
+                        {nota})
+           .IsNullOrEmpty()) {
+    ui::MessageDlg(
+        "Atenção. A nota possui item(ns), é necessário excluir ele(s) primeiro e depois "
+        "excluir a nota.",
+        MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  if (!conn_
+           .SelectValue("SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R INNER JOIN "
+                        "KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+                        "R.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_NOTA_SAIDA = :N LIMIT 1",
+                        {nota})
+           .IsNullOrEmpty()) {
+    ui::MessageDlg(
+        "Atenção. A nota possui Título(s) a Receber, é necessário excluir ele(s) primeiro e "
+        "depois excluir a nota.",
+        MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  F_Nota_Avulsa_Detalhe->ExcluiRegistro(Q_Nota_Saida);
+}
+
+void TF_Nota_Avulsa::B_LocalizaClick() {
+  Q_Nota_Saida.Close();
+  Q_Nota_Saida.Open();
+}
+
+void TF_Nota_Avulsa::AtualizaLista() {
+  const Variant chave = Q_Nota_Saida.Active() && !Q_Nota_Saida.IsEmpty()
+                            ? Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()
+                            : Variant::Null();
+  Q_Nota_Saida.Close();
+  Q_Nota_Saida.Open();
+  if (!chave.IsNullOrEmpty()) Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {chave});
+}
+
+void TF_Nota_Avulsa::b_eDocClick() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty() ||
+      Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL").IsNull()) {
+    ui::MessageDlg("Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!",
+                   MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  if (F_Nota_Avulsa_Detalhe->NFeTrasmitidaForaSistema()) {
+    ui::MessageDlg(
+        "ATENÇÃO: Essa Nota Fiscal pertence a uma categoria que não transmite pelo Emissor "
+        "Quorvane (eDoc).",
+        MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  IImplementsEdoc* tela = nullptr;
+  obterTelaEdoc(0, tela, conn_, EmpresaLista());
+  if (Texto(Q_Nota_Saida, "ESPECIE") == "NFe") {
+    tela->gerenciarNFe(static_cast<int>(Numero(Q_Nota_Saida, "ID_NOTA_FISCAL")));
+  } else {
+    LimpaClausulaIn(conn_, 10);
+    const data::Bookmark atual = Q_Nota_Saida.GetBookmark();
+    std::vector<int> linhas = DBGrid1->SelectedPositions();
+    if (linhas.empty()) linhas.push_back(Q_Nota_Saida.RecNo() - 1);
+    for (int posicao : linhas) {
+      Q_Nota_Saida.SetRecNo(posicao + 1);
+      if (!Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL").IsNull())
+        InsereClausulaIn(conn_, 10, Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL").Value());
+    }
+    Q_Nota_Saida.GotoBookmark(atual);
+    tela->gerenciarNFSe(10);
+  }
+  Q_Nota_Saida.Close();
+  Q_Nota_Saida.Open();
+}
+
+void TF_Nota_Avulsa::b_cancelaClick() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty()) return;
+  const Variant nota = Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+  if (!CancelamentoPeloDialogo(conn_, nota, utiliza_nfe, tipo_ambiente, tipo_emissor)) {
+    ui::MessageDlg("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Kapro.",
+                   MsgDlgType::Information, {ModalResult::Ok});
+    return;
+  }
+  TF_Nota_Avulsa_Cancela dialogo(conn_, *this, this);
+  dialogo.ShowModal();
+  AtualizaLista();
+}
+
+void TF_Nota_Avulsa::SpeedButton1Click() {
+  if (!Q_Nota_Saida.Active() || Q_Nota_Saida.IsEmpty()) return;
+  if (!Confirma("Deseja liberar as Notas Selecionadas para uma nova impressão? ")) return;
+  LiberaNovaImpressao(conn_, Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+  ui::MessageDlg("Processo concluído com sucesso!", MsgDlgType::Information, {ModalResult::Ok});
+  AtualizaLista();
+}
+
+void TF_Nota_Avulsa::ValidarCategoria_ComValidacao() {
+  avulsa::ValidarCategoria_ComValidacao(
+      conn_, Q_Nota_Saida,
+      ContextoNumeracao{EmpresaLista(), F_Nota_Avulsa_Detalhe->NOTA_SERVICO_ELETRONICA,
+                        F_Nota_Avulsa_Detalhe->NFE_PRODUTOR_RURAL, utiliza_nfe, tipo_ambiente},
+      tipoNumeroNfe);
+}
+
+void TF_Nota_Avulsa::ValidarCategoria_SemValidacao() {
+  avulsa::ValidarCategoria_SemValidacao(
+      conn_, Q_Nota_Saida, ContextoNumeracao{EmpresaLista(), 0, 0, utiliza_nfe, tipo_ambiente});
+}
+
+bool TF_Nota_Avulsa::ExecutaPrintDialog() {
+  return ui::Dialogs().Print(ui::PrintSettings{}).has_value();
+}
+
+}  // namespace kapro::avulsa
+
+namespace kapro::avulsa {
+namespace {
+
+// The list as the export opens it.
+const RegistraForm kRegistroLista("TF_Nota_Avulsa", {},
+                                  [](db::Connection& conn, const ArgumentosForm&) {
+                                    TF_Nota_Avulsa lista(conn);
+                                    lista.ShowModal();
+                                  });
+
+// The detail form as "&Altera" of the list opens it on an invoice of the list's period, on one
+// of its tabs (ABA 0 "Nota" to 3 "Divergências").
+const RegistraForm kRegistroDetalhe(
+    "TF_Nota_Avulsa_Detalhe", {"SEQUENCIAL_NOTA_SAIDA", "ABA"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      TF_Nota_Avulsa lista(conn);
+      lista.FormShow();
+      const Variant nota =
+          ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+      if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
+        throw Exception("Nota " + nota.AsString() + " fora da lista.");
+      lista.F_Nota_Avulsa_Detalhe->PageControl1->setCurrentIndex(
+          static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
+      lista.B_AlteraClick();
+    });
+
+}  // namespace
+}  // namespace kapro::avulsa
+
+namespace kapro::avulsa {
+namespace {
+
+// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 2).
+const RegistraForm kRegistroItem(
+    "TF_Nota_Avulsa_Detalhe_Item", {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ABA"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      TF_Nota_Avulsa lista(conn);
+      lista.FormShow();
+      const Variant nota =
+          ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+      if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
+        throw Exception("Nota " + nota.AsString() + " fora da lista.");
+      TF_Nota_Avulsa_Detalhe& detalhe = *lista.F_Nota_Avulsa_Detalhe;
+      detalhe.AbreDetalhes();
+      const Variant item =
+          ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_NOTA_SERVICO")));
+      if (!detalhe.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {item}))
+        throw Exception("Item " + item.AsString() + " não pertence à nota.");
+      detalhe.F_Nota_Avulsa_Detalhe_Item->PageControl1->setCurrentIndex(
+          static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
+      detalhe.F_Nota_Avulsa_Detalhe_Item->AlteraRegistro(detalhe.Q_Item_Servico);
+    });
+
+}  // namespace
+}  // namespace kapro::avulsa

@@ -1,0 +1,234 @@
+#pragma once
+// "Nota Fiscal de Saída Manual": the standalone invoices (KAPRO_MAT.NOTA_SAIDA with ORIGEM 'M')
+// of a company and period in the situations ticked, with the detail form that edits the current
+// row ("Nota Fiscal Avulsa": header, items, taxes, divergences; closing, reopening and
+// cancelling), the cancellation dialog and the release for a new print. The list is the global
+// F_Nota_Avulsa the receivable titles and the standalone-invoice prints read.
+//
+// The classes live in namespace kapro::avulsa: kapro::TF_Nota_Avulsa is the small window the
+// receivable titles' own tests hold an invoice in (receivables/titles/notas_titulo.h).
+#include <string>
+#include <vector>
+
+#include "framework/forms/C_DetailGrid2.h"
+#include "framework/forms/C_Filter.h"
+#include "framework/reports/C_EntryGrid.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+#include "prints/standalone/nota_avulsa.h"
+#include "receivables/titles/notas_titulo.h"
+
+namespace kapro::avulsa {
+
+class TF_Nota_Avulsa;
+
+// "Cancelamento de Nota Fiscal de Saída Avulsa".
+class TF_Nota_Avulsa_Cancela : public TFilter {
+ public:
+  TF_Nota_Avulsa_Cancela(db::Connection& conn, TF_Nota_Avulsa& lista, QWidget* owner);
+  ~TF_Nota_Avulsa_Cancela() override { DestroyControls(); }
+  ui::Edit* Edit1;  // "Motivo do Cancelamento", 40 characters
+  void B_OKClick() override;
+
+ private:
+  db::Connection& conn_;
+  TF_Nota_Avulsa& lista_;
+};
+
+class TF_Nota_Avulsa_Detalhe;
+
+// "Item da Nota Fiscal Avulsa": one product or service of the invoice, its values and taxes
+// recomputed by the item engine on leaving each value or rate.
+class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
+ public:
+  TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn, TF_Nota_Avulsa_Detalhe& nota, QWidget* owner);
+  ~TF_Nota_Avulsa_Detalhe_Item() override { DestroyControls(); }
+
+  // "VALOR" or "PERC": the discount edit left last.
+  std::string campoDesconto;
+  double valorTotalProdutosNota = 0, v_base_cheia = 0;
+  int v_lancar_item_valor_total = 0, v_nota_complementar = 0;
+  double old_quantidade = 0, old_peso = 0, old_unitario = 0;
+
+  ui::PageControl* PageControl1;
+  ui::DBRadioGroup* RadiveDBRadioGroup1;
+  ui::DBEdit *edtProduto, *edtDescricao, *edtUnidade, *edtQuantidade, *edtPeso, *edtUnitario,
+      *edtTotal, *edtDescontoPerc, *edtDescontoValor, *edtCfop, *edtCst, *DBEdit6, *DBEdit10,
+      *DBEdit19, *DBEdit20, *DBEdit1, *DBEdit13, *DBEdit44, *DBEdit45, *edtIss;
+
+  void FormShow() override;
+  // Valor_Total, or Valor_Unitario when the category enters the item total.
+  void Recalcula();
+  void Valor_Total();
+  void Valor_Unitario();
+
+ private:
+  db::Connection& conn_;
+  TF_Nota_Avulsa_Detalhe& nota_;
+};
+
+// "Tributação Nota Avulsa": one tax line of the invoice, typed by hand.
+class TF_Nota_Avulsa_Detalhe_Tributacao : public TF_DetailGrid2 {
+ public:
+  TF_Nota_Avulsa_Detalhe_Tributacao(db::Connection& conn, TF_Nota_Avulsa_Detalhe& nota,
+                                    QWidget* owner);
+  ~TF_Nota_Avulsa_Detalhe_Tributacao() override { DestroyControls(); }
+
+  ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit2, *DBEdit6, *DBEdit7;
+  ui::DBText *lblNatureza, *lblImposto;
+  ui::Label* lblBase;
+  ui::DBRadioGroup* RadiveDBRadioGroup2;
+
+  void FormShow() override;
+  // Leaving the CFOP: an outgoing CFOP of the kind the states ask, its name shown.
+  void DBEdit1Exit();
+  void DBEdit3Exit();
+  // Leaving the kind of taxation and the rate.
+  void RadiveDBRadioGroup2Exit();
+  void DBEdit5Exit();
+  void HabilitaDesabilita();
+
+ private:
+  db::Connection& conn_;
+  TF_Nota_Avulsa_Detalhe& nota_;
+};
+
+// "Nota Fiscal Avulsa": the list's current row edited through the list's data source.
+class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
+ public:
+  TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avulsa& lista, QWidget* owner);
+  ~TF_Nota_Avulsa_Detalhe() override;
+
+  int NOTA_SERVICO_ELETRONICA = 0, NFE_PRODUTOR_RURAL = 0, vCategoria = 0,
+      vObrigatorioTituloReceber = 0;
+  Variant categoriaAoEntrar;
+
+  ui::PageControl* PageControl1;
+  ui::TabSheet *tsNota, *tsItens, *tsTributacao, *tsDivergencias, *tsTitulos;
+  ui::DBEdit *edtNumero, *edtEspecie, *edtSerie, *edtCategoria, *edtCliente, *edtEmissao, *edtSaida,
+      *txtValorProdutos, *edtDespesas, *edtFrete, *edtIpi, *edtDesconto, *edtTotal,
+      *edtCodigoCondicao;
+  ui::DBText *lblCategoria, *lblCliente;
+  ui::DBMemo* memoObservacoes;
+  ui::SpeedButton *B_Fechar, *B_Cancela;
+  ui::Button* B_Reprocessar;
+  data::Query Q_Item_Servico, Q_Tributacao, Q_Divergencias;
+  data::UpdateSQL Upd_Item_Servico, Upd_Tributacao;
+  data::Query Q_Titulo_Receber;
+  data::DataSource DS_Titulo_Receber{&Q_Titulo_Receber};
+  ui::DBGrid* GridTitulos;
+  ui::Button *b_add_titulo, *b_modifica_titulo, *b_exclui_titulo;
+  // The invoice's titles reopened; the customer can only change while it has none.
+  void AbreTitulos();
+  // Choosing the tab "Títulos": the titles, generated first when allowed and there are none.
+  void tsTitulosShow();
+  // "A&diciona" (0) and "M&odifica" (1) through the receivables form, "E&xclui   " (2) here.
+  void ComandoTitulo(int comando);
+  // Warns when the titles do not add up to the invoice total.
+  void Total_Titulo();
+  ui::Button *b_add_trib, *b_modifica_trib, *b_exclui_trib;
+  TF_Nota_Avulsa_Detalhe_Tributacao* F_Nota_Avulsa_Detalhe_Tributacao;
+  // "Adi&ciona" (0), "Modi&fica" (1) and "Exclu&i   " (2) of the tax lines.
+  void ComandoTributacao(int comando);
+  // The checks before a tax line is stored.
+  void Q_TributacaoBeforePost();
+  ui::Button *b_add_item, *b_modifica_item, *b_exclui_item;
+  TF_Nota_Avulsa_Detalhe_Item* F_Nota_Avulsa_Detalhe_Item;
+  // "&Adiciona" (0), "&Modifica" (1) and "&Exclui" (2) of the items; the header is saved
+  // first, the item saved by the item form, then the taxes and totals follow.
+  void b_add_itemClick(int comando);
+  data::DataSource DS_Item_Servico{&Q_Item_Servico}, DS_Tributacao{&Q_Tributacao},
+      DS_Divergencias{&Q_Divergencias};
+  ui::DBGrid *GridItens, *GridTributacao, *GridDivergencias;
+
+  void FormShow() override;
+  // After the base close question: the title offer for an invoice with a payment condition and
+  // a collection species but no title.
+  void FormClose(ui::CloseAction& action) override;
+  // Leaving the category: a new number for a new invoice or another category.
+  void edtCategoriaExit();
+  // The header's totals from the stored items (Calcula_Valores).
+  void Calcula_Valores();
+  void GerarTributacaoNota(int reprocesso);
+  // The invoice's discounts shared out over its items by the database.
+  void RateiaDesconto();
+  // "Fec&har" / "&Reabrir" and "Cance&la".
+  void B_FecharClick();
+  void B_CancelaClick();
+  bool NFeTrasmitidaForaSistema();
+  // Locks the screen for a closed, issued, cancelled or denied invoice.
+  void AtivaDesativaTela(bool ativa);
+  void AbreDetalhes();
+  TF_Nota_Avulsa& Lista() { return lista_; }
+  // The invoice's stored state (Q_UF), else its recipient's.
+  std::string UfNota();
+
+ private:
+  double Nota() const;
+  void GravaCabecalho();
+  db::Connection& conn_;
+  TF_Nota_Avulsa& lista_;
+};
+
+class TF_Nota_Avulsa : public TNotaAvulsaTitulos,
+                       public TF_EntryGrid2,
+                       public prints::avulsa::FormNotaAvulsa {
+ public:
+  explicit TF_Nota_Avulsa(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_Nota_Avulsa() override;
+
+  int utiliza_nfe = 0, tipo_ambiente = 0, tipo_emissor = 0;
+  double Incide_ISS = 0, id_propriedade = 0;
+  std::string sql_q_nota_saida;
+  // The number type the numbering keeps between calls.
+  std::string tipoNumeroNfe;
+
+  ui::ComboBox* combo_empresas;
+  ui::Edit *DataInicial, *DataFinal;
+  ui::CheckBox *CkbAbertas, *CkbDivergentes, *CkbEmEmissao, *CkbEmitidas, *CkbCanceladas,
+      *CkbDenegadas;
+  ui::SpeedButton *B_Localiza, *b_eDoc, *b_cancela, *SpeedButton1;
+  ui::DBGrid* DBGrid1;
+  data::Query Q_Empresa;
+  data::UpdateSQL Upd_Nota_Saida;
+  data::DataSource DS_Nota_Saida{&Q_Nota_Saida}, DS_Empresa{&Q_Empresa};
+  TF_Nota_Avulsa_Detalhe* F_Nota_Avulsa_Detalhe;
+
+  // The company chosen in the box (0 when none).
+  double EmpresaLista() const;
+  std::string UfEmpresaLista() const;
+
+  void FormShow() override;
+  void B_PrintClick() override {}
+  void B_NovoClick();
+  void B_AlteraClick() override;
+  void B_ExcluiClick() override;
+  void B_LocalizaClick();
+  void b_eDocClick();
+  void b_cancelaClick();
+  void SpeedButton1Click();
+  void AtualizaLista();
+  void ValidarCategoria_ComValidacao();
+  void ValidarCategoria_SemValidacao();
+
+  void Q_Nota_SaidaBeforeOpen();
+  void Q_Nota_SaidaAfterScroll();
+  void Q_Nota_SaidaAfterInsert();
+  void Q_Nota_SaidaBeforePost();
+  void Q_Nota_SaidaBeforeDelete();
+
+  // prints::avulsa::FormNotaAvulsa
+  bool ExecutaPrintDialog() override;
+  double IdPropriedade() const override { return id_propriedade; }
+
+ private:
+  std::vector<double> empresas_;
+  std::vector<std::string> ufs_;
+  db::Connection& conn_;
+};
+
+}  // namespace kapro::avulsa

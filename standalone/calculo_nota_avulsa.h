@@ -1,0 +1,93 @@
+#pragma once
+// The standalone invoice's arithmetic without widgets or database: the item's value and tax
+// engine (Valor_Total, Valor_Unitario and their roundings) and the header totals
+// (Calcula_Valores). It keeps the item form's own rules: Truncar rounds half up on the third
+// decimal, RedondaValores halves to even on the double product, and the currency rounding is
+// the database's ROUND, handed in by the caller.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kapro::avulsa {
+
+// Half up judged by the third decimal digit, the digits after it ignored (1.005 -> 1.01,
+// 0.125 -> 0.13); a negative value is cut toward zero at two decimals.
+double Truncar(double Valor);
+// Vr x 10^Casas rounded to an integer, halves to even, divided by 100 (0.125 -> 0.12).
+double RedondaValores(double Vr, int Casas);
+
+// One item row of KAPRO_MAT.ITEM_NOTA_SERVICO as the engine reads and writes it; empty numbers
+// are 0, flags 1 or 0.
+struct ItemNotaAvulsa {
+  double QUANTIDADE = 0, PESO = 0, VALOR_UNITARIO = 0, VALOR_TOTAL = 0;
+  std::string CODIGO_UNIDADE_MEDIDA, CODIGO_SITUACAO_TRIBUTARIA;
+  double DESCONTO_PERCENTUAL = 0, DESCONTO_VALOR = 0, DESPESAS_ACESSORIAS = 0;
+  double IPI = 0, IPI_VALOR = 0, BASE_CALCULO_IPI = 0;
+  double ICMS = 0, REDUCAO_BASE_ICMS = 0, BASE_CALCULO_ICMS = 0, VALOR_ICMS_NFE = 0,
+         ICMS_DIFERIDO = 0;
+  int BASE_ICMS_MANUAL = 0;
+  double ALIQUOTA_PERCENTUAL_PIS = 0, ALIQUOTA_PERCENTUAL_COFINS = 0, BASE_CALCULO_PIS = 0,
+         BASE_CALCULO_COFINS = 0, VALOR_PIS_NFE = 0, VALOR_COFINS_NFE = 0;
+  int BASE_PIS_MANUAL = 0, BASE_COFINS_MANUAL = 0;
+  double BASE_CALCULO_ICMS_UF_DESTINO = 0, ALIQ_ICMS_INTERNA_UF_DESTINO = 0,
+         PERCENTUAL_COMBATE_POBREZA = 0, VALOR_COMBATE_POBREZA = 0;
+  double ISS = 0, BASE_CALCULO_ISS = 0, VALOR_ISS = 0, INSS = 0, IRRF = 0;
+  double VALOR_ICMS_ST = 0, VICMSMONORETEN = 0;
+};
+
+// What the engine reads of the invoice and of the item form's working fields.
+struct ContextoItemAvulsa {
+  bool EmpresaAgri = false;           // RamoAtividadeEmpresa "AGRI": quantity x unit value
+  double TotalProdutosNota = 0;       // the invoice's TOTAL_PRODUTOS (txtValorProdutos)
+  double DespesasAcessoriasNota = 0;  // the invoice's DESPESAS_ACESSORIAS, shared among items
+  std::string NotaPdv = "0";          // NOTA_PDV: "0" for an invoice that is no checkout's
+  bool NotaComplementar = false;      // v_nota_complementar
+  bool TransferenciaIcms = false;     // NFE_transferencia_icms
+  bool NotaServicoEletronica = false;
+  bool SomaIpiBaseCalculoIcms = false;       // V_SomaIpiBaseCalculoIcms
+  bool IvaVisivel = false;                   // the IVA tab is shown (company of country 5860)
+  std::string CampoDesconto;                 // "VALOR", "PERC" or empty
+  bool QuantidadeAlterada = false;           // quantity, weight or unit value changed in the edits
+  bool ConsumidorFinalContribuinte = false;  // recipient's INDICADOR 1 and CONSUMIDOR_FINAL 1
+  // The ICMS and FECP deductions from the PIS and COFINS bases, resolved between the ICMS
+  // group's exception flags and the company's.
+  bool DeduzIcmsPis = false, DeduzFecpPis = false, DeduzIcmsCofins = false, DeduzFecpCofins = false;
+  // ArredondaMoeda: the database's ROUND to 2 decimals (0 for a company of country 5860
+  // invoicing in its national currency).
+  std::function<double(double)> ArredondaMoeda;
+};
+
+// The form's working fields a run leaves behind.
+struct EstadoItemAvulsa {
+  double ValorTotalProdutosNota = 0;  // valorTotalProdutosNota
+  double BaseCheia = 0;               // v_base_cheia
+};
+
+// An ICMS CST "002", "015", "053" or "061".
+bool CSTTributacaoMonofasica(const std::string& cst);
+
+// The item's total from quantity (or weight) and unit value, then discounts, expense share,
+// IPI, ICMS, PIS and COFINS, destination-state base and deferral. `estado` carries
+// valorTotalProdutosNota and v_base_cheia in and out.
+void Valor_Total(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx, EstadoItemAvulsa& estado);
+// The unit value from a typed total, with the discount pair, the expense share, the IPI and
+// the ISS; bases and taxes of ICMS, PIS and COFINS stay as they are.
+void Valor_Unitario(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx, EstadoItemAvulsa& estado);
+// Service e-invoices only: the ISS base is the item total, the ISS its rate of it.
+void CalculaISS(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx);
+
+// The header totals from the items (Calcula_Valores).
+struct EntradaTotaisAvulsa {
+  std::vector<ItemNotaAvulsa> Itens;
+  double DescontosNota = 0;  // sum of VALOR of KAPRO_MAT.NOTA_SAIDA_DESCONTO
+  double TotalProdutos = 0, ValorIpi = 0, DespesasAcessorias = 0, DescontoValor = 0;
+  bool IncideIss = false;  // the list's Incide_ISS
+  bool LancarItemValorTotal = false, NotaComplementar = false;
+};
+struct TotaisAvulsa {
+  double TOTAL_PRODUTOS = 0, VALOR_IPI = 0, VALOR_TOTAL = 0, DESCONTO_VALOR = 0, PESO_BRUTO = 0,
+         PESO_LIQUIDO = 0, QUANTIDADE_VOLUMES = 0, VALOR_ICMS_ST = 0, VICMSMONORETEN = 0;
+};
+TotaisAvulsa Calcula_Valores(const EntradaTotaisAvulsa& e);
+
+}  // namespace kapro::avulsa

@@ -1,0 +1,150 @@
+#include "standalone/fechamento_nota_avulsa.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/Rotinas.h"
+
+namespace kapro::avulsa {
+
+namespace {
+
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+struct NotaFechamento {
+  Variant Categoria, Serie, Empresa, Numero, Frete;
+  bool Existe = false;
+};
+
+NotaFechamento LeNota(db::Connection& conn, const Variant& nota) {
+  auto q = conn.Prepare(
+      "SELECT SEQUENCIAL_CATEGORIA_PEDIDO, SERIE, CODIGO_EMPRESA, NOTA_SAIDA, FRETE "
+      "FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA");
+  q->SetParam("NOTA", nota);
+  q->Execute();
+  NotaFechamento n;
+  if (!q->Next()) return n;
+  n = {q->Value(0), q->Value(1), q->Value(2), q->Value(3), q->Value(4), true};
+  return n;
+}
+
+}  // namespace
+
+bool NFeTrasmitidaForaSistema(db::Connection& conn, const Variant& categoria) {
+  if (categoria.IsNullOrEmpty()) return false;
+  return Numero(
+             conn.SelectValue("SELECT NFE_TRANSMITIDA_FORA_SISTEMA FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+                              "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
+                              {categoria})) == 1;
+}
+
+ResultadoFechamento FechaNotaAvulsa(db::Connection& conn, const Variant& nota) {
+  db::Transaction tx(conn);
+  const NotaFechamento n = LeNota(conn, nota);
+  conn.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_SAIDA.VALIDAR_NOTA_AVULSA(:SEQUENCIAL_NOTA); END;",
+               {nota});
+  ResultadoFechamento r;
+  r.Divergencias = static_cast<int>(Numero(conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+      {nota})));
+  if (r.Divergencias == 0) {
+    const bool fora = NFeTrasmitidaForaSistema(conn, n.Categoria);
+    r.Situacao = fora ? "I" : "G";
+    conn.ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = :SITUACAO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+        {Variant(r.Situacao), nota});
+    if (fora)  // AutorizaNFeForaSistema
+      conn.ExecSQL(
+          "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA = :NOTA AND "
+          "SERIE = :SERIE AND CODIGO_EMPRESA = :EMPRESA AND NUMERO_DOCUMENTO = :NUMERO AND "
+          "TIPO_DOCUMENTO = 1",
+          {nota, n.Serie, n.Empresa, n.Numero});
+  }
+  if (Numero(n.Frete) > 0)
+    conn.ExecSQL("BEGIN KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE(:SEQUENCIAL_NOTA); END;",
+                 {nota});
+  tx.Commit();
+  return r;
+}
+
+void ReabreNotaAvulsa(db::Connection& conn, const Variant& nota) {
+  db::Transaction tx(conn);
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = NULL WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+      {nota});
+  tx.Commit();
+}
+
+void CancelarNfeSistema(db::Connection& conn, const Variant& idNotaFiscal,
+                        TDateTime dataCancelamento) {
+  conn.ExecSQL(
+      "BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(USER); KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE("
+      ":id_nota_fiscal, :reimprime_nota, :justificativa, :data_cancelamento, "
+      ":motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino); END;",
+      {idNotaFiscal, Variant(0), Variant("Erro na Digitação da Nota Fiscal"),
+       Variant(dataCancelamento), Variant::Null(), Variant::Null(), Variant::Null()});
+}
+
+bool CancelaNotaForaSistema(db::Connection& conn, const Variant& nota) {
+  auto q = conn.Prepare(
+      "SELECT ID_NOTA_FISCAL, SYSDATE FROM KAPRO_MAT.NOTA_SAIDA "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA");
+  q->SetParam("NOTA", nota);
+  q->Execute();
+  if (!q->Next()) return false;
+  const Variant id = q->Value(0);
+  const TDateTime agora = q->Value(1).AsDateTime();
+  db::Transaction tx(conn);
+  CancelarNfeSistema(conn, id, agora);
+  tx.Commit();
+  return true;
+}
+
+bool CancelamentoPeloDialogo(db::Connection& conn, const Variant& nota, int utilizaNfe,
+                             int tipoAmbiente, int tipoEmissor) {
+  const double papel = Numero(conn.SelectValue(
+      "SELECT KAPRO_MAT.PKG_NOTA_SAIDA.IMPRIME_NOTA_AVULSA_PAPEL(:NOTA) FROM DUAL", {nota}));
+  return !(utilizaNfe == 1 && tipoAmbiente == 1 && tipoEmissor == 1 && papel == 0);
+}
+
+void CancelaNotaAvulsa(db::Connection& conn, const Variant& nota, const Variant& empresa,
+                       const std::string& motivo) {
+  // The list's transaction when one is open, else one of its own.
+  std::optional<db::Transaction> tx;
+  if (!conn.InTransaction()) tx.emplace(conn);
+  conn.ExecSQL("BEGIN KAPRO_MAT.pkg_nota_saida.cancela_nota_saida_avulsa(:NOTA); END;", {nota});
+  const std::string razao = DeletaTexto(motivo, 41, static_cast<int>(motivo.size()));
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_LIVROS_FISCAIS = :MOTIVO, SITUACAO = 'C' "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+      {razao.empty() ? Variant::Null() : Variant(razao), nota});
+  auto titulos = conn.Prepare(
+      "SELECT TR.SEQUENCIAL_TITULO_RECEBER, "
+      "KAPRO_FIN.pkg_titulo_receber.valor_aberto(TR.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO "
+      "FROM KAPRO_FIN.TITULO_RECEBER TR WHERE TR.CODIGO_EMPRESA = :EMPRESA "
+      "AND TR.SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER FROM "
+      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_NOTA_SAIDA = :NOTA) "
+      "AND EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I WHERE "
+      "I.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER) "
+      "ORDER BY TR.SEQUENCIAL_TITULO_RECEBER");
+  titulos->SetParam("EMPRESA", empresa);
+  titulos->SetParam("NOTA", nota);
+  titulos->Execute();
+  std::vector<std::pair<Variant, Variant>> abertos;
+  while (titulos->Next()) abertos.emplace_back(titulos->Value(0), titulos->Value(1));
+  for (const auto& [titulo, aberto] : abertos)
+    conn.ExecSQL(
+        "BEGIN KAPRO_NFE.pkg_nota_fiscal.gera_cancelamento_titulo(:sequencial_titulo_receber, "
+        ":codigo_empresa, :valor_atualizado, :valor_baixa); END;",
+        {titulo, empresa, aberto, aberto});
+  if (tx) tx->Commit();
+}
+
+void LiberaNovaImpressao(db::Connection& conn, const Variant& nota) {
+  conn.ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+               {nota});
+}
+
+}  // namespace kapro::avulsa

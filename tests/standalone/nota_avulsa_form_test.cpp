@@ -1,0 +1,511 @@
+// The standalone invoice list and its detail form over the demo database: the situation
+// filters, the deletion refusals, a new invoice numbered by its category with a product and a
+// service whose taxes and totals follow, closing with divergences and without, reopening, and
+// the cancellation dialog writing off the titles with bank instructions.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/exceptions.h"
+#include "database/loader.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "standalone/U_Nota_Avulsa.h"
+#include "tests/database/database_fixture.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro::avulsa {
+namespace {
+
+// Closes a detail form without saving (an answered "save?" would keep it open).
+void Fecha(DetailFormBase& f, QWidget* w) {
+  if (f.MainTable && f.MainTable->State() != data::DataSetState::Browse) f.MainTable->Cancel();
+  f.Cancela();
+  w->close();
+}
+
+class NotaAvulsaForm : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    DatabaseTest::SetUp();
+    conn_ = Open();
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    conn_->SetClock([] { return TDateTime(EncodeDate(2026, 12, 19).Value + 0.5); });
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    lista_ = std::make_unique<TF_Nota_Avulsa>(*conn_);
+    lista_->FormShow();
+  }
+  void TearDown() override {
+    lista_.reset();
+    dialogos_.reset();
+    conn_.reset();
+    DatabaseTest::TearDown();
+  }
+  std::set<double> Notas() {
+    std::set<double> notas;
+    data::Query& q = lista_->Q_Nota_Saida;
+    for (q.First(); !q.Eof(); q.Next())
+      notas.insert(q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
+    return notas;
+  }
+  void Vai(double nota) {
+    ASSERT_TRUE(lista_->Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(nota)})) << nota;
+  }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
+    return conn_->SelectValue(sql, p);
+  }
+  std::string UltimaMensagem() {
+    const auto m = dialogs_.Messages();
+    return m.empty() ? std::string() : m.back().text;
+  }
+
+  std::unique_ptr<db::Connection> conn_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+  std::unique_ptr<TF_Nota_Avulsa> lista_;
+};
+
+TEST_F(NotaAvulsaForm, SituationFiltersAndRowRights) {
+  // Open, divergent and closed by default; the print demo's invoice 4501 is closed.
+  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503}));
+  lista_->CkbDivergentes->setChecked(false);
+  lista_->CkbEmEmissao->setChecked(false);
+  lista_->B_LocalizaClick();
+  EXPECT_EQ(Notas(), (std::set<double>{5501})) << "a divergent invoice needs its own box";
+  for (ui::CheckBox* c : {lista_->CkbDivergentes, lista_->CkbEmEmissao, lista_->CkbEmitidas,
+                          lista_->CkbCanceladas, lista_->CkbDenegadas})
+    c->setChecked(true);
+  lista_->B_LocalizaClick();
+  EXPECT_EQ(Notas().size(), 8u);
+  // Cancelled and denied: neither change nor delete; issued: delete only when printed by hand.
+  struct Caso {
+    double nota;
+    bool altera, exclui;
+  };
+  for (const Caso& c : {Caso{5505, false, false}, Caso{5506, false, false}, Caso{5504, true, true},
+                        Caso{5507, true, false}, Caso{5501, true, true}}) {
+    Vai(c.nota);
+    EXPECT_EQ(lista_->B_Altera->isEnabled(), c.altera) << c.nota;
+    EXPECT_EQ(lista_->B_Exclui->isEnabled(), c.exclui) << c.nota;
+  }
+  // An invoice whose currency has no index row is never listed.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_INDICE = 99 WHERE SEQUENCIAL_NOTA_SAIDA = 5501");
+  lista_->B_LocalizaClick();
+  EXPECT_EQ(Notas().count(5501), 0u);
+}
+
+TEST_F(NotaAvulsaForm, DeletionIsRefusedWithItemsOrTitles) {
+  Vai(5501);  // items and a title
+  lista_->B_ExcluiClick();
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção. A nota possui item(ns), é necessário excluir ele(s) primeiro e depois "
+            "excluir a nota.");
+  conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 5501");
+  lista_->B_ExcluiClick();
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção. A nota possui Título(s) a Receber, é necessário excluir ele(s) primeiro e "
+            "depois excluir a nota.");
+  EXPECT_FALSE(Valor("SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5501")
+                   .IsNullOrEmpty());
+  // Without items or titles the invoice goes after the confirmation.
+  Vai(5503);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  lista_->B_ExcluiClick();
+  EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5503")
+                  .IsNullOrEmpty());
+}
+
+TEST_F(NotaAvulsaForm, SavingRulesOfTheInvoiceRow) {
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  data::Query& nota = lista_->Q_Nota_Saida;
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
+      "PERMITE_NOTA_AVULSA) VALUES (5590, 'SO PEDIDOS', 1, 0)");
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"emission date", [&] { nota.FieldByName("DATA_EMISSAO").SetValue(Variant::Null()); },
+       "É necessário informar a Data de Emissão da Nota! Por favor, verifique!"},
+      {"currency", [&] { nota.FieldByName("CODIGO_INDICE").SetValue(Variant::Null()); },
+       "É necessário informar a Moeda! Por favor, verifique!"},
+      {"rural-producer series",
+       [&] {
+         d.vCategoria = 1;
+         nota.FieldByName("SERIE").SetAsString("919");
+       },
+       "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, "
+       "verifique configuração nos Parametros Comerciais, aba Faturamento!"},
+      {"category", [&] { nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(5590); },
+       "Categoria informada não permite fazer nota avulsa."},
+  };
+  for (const Caso& c : casos) {
+    Vai(5502);
+    nota.Edit();
+    c.prepara();
+    EXPECT_THROW(d.Grava(), EAbort) << c.nome;
+    EXPECT_EQ(UltimaMensagem(), c.mensagem) << c.nome;
+    nota.Cancel();
+    d.vCategoria = 0;
+  }
+  // Series 920 is accepted for a rural producer.
+  Vai(5502);
+  nota.Edit();
+  d.vCategoria = 1;
+  nota.FieldByName("SERIE").SetAsString("920");
+  d.Grava();
+  d.vCategoria = 0;
+
+  // A changed total: a title with an instruction keeps the invoice as it was; without one the
+  // titles and their links go, to be generated again.
+  auto titulos = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+               "SEQUENCIAL_NOTA_SAIDA = 5501")
+                   .AsInteger() *
+               10 +
+           Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = "
+               "5501")
+               .AsInteger();
+  };
+  EXPECT_EQ(titulos(), 11);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (88002, 1, 5501, "
+      "SYSDATE)");
+  Vai(5501);
+  nota.Edit();
+  nota.FieldByName("VALOR_TOTAL").SetAsFloat(1700);
+  EXPECT_THROW(d.Grava(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "A Atualização do valor do Titulo não será permitida, pois existem instruções "
+            "cadastras para este Título");
+  nota.Cancel();
+  EXPECT_EQ(titulos(), 11);
+  conn_->ExecSQL(
+      "DELETE FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = 88002");
+  Vai(5501);
+  nota.Edit();
+  nota.FieldByName("VALOR_TOTAL").SetAsFloat(1700);
+  d.Grava();
+  EXPECT_EQ(titulos(), 0);
+
+  // Printed by hand: saved as issued.
+  Vai(5502);
+  nota.Edit();
+  nota.FieldByName("NOTA_MANUAL").SetAsFloat(1);
+  d.Grava();
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5502")
+                .AsString(),
+            "I");
+}
+
+TEST_F(NotaAvulsaForm, TitlesOfTheInvoice) {
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  auto naoLidas = [&] { return dialogs_.Messages().size(); };
+  Vai(5502);  // 500.00, no titles, no payment condition
+  d.AbreTitulos();
+  EXPECT_FALSE(d.edtCliente->ReadOnly());
+  d.tsTitulosShow();  // the first visit generates them
+  data::Query& t = d.Q_Titulo_Receber;
+  ASSERT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.FieldByName("CODIGO_ESPECIE").AsString() + "|" + t.FieldByName("ORIGEM").AsString() +
+                "|" + t.FieldByName("VALOR").AsString() + "|" +
+                t.FieldByName("CODIGO_CLIENTE").AsString(),
+            "DUP|F|500|3002");
+  EXPECT_TRUE(d.edtCliente->ReadOnly()) << "the customer is fixed once a title exists";
+  // Totals compared to the cent as the texts show them.
+  const size_t antes = naoLidas();
+  for (const auto& [total, avisa] : {std::pair{500.004, false}, std::pair{500.01, true}}) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = :V WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 5502",
+        {Variant(total)});
+    lista_->AtualizaLista();
+    d.Total_Titulo();
+    EXPECT_EQ(naoLidas() > antes, avisa) << total;
+  }
+  EXPECT_EQ(UltimaMensagem(),
+            "AVISO: O valor total das duplicatas ( 500,00 ) não confere com o total da nota ( "
+            "500,01 ) !");
+  // A title added here gets the invoice's company, customer, origin F, species DUP.
+  std::string novo;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* detalhe = dynamic_cast<DetailFormBase*>(w);
+    ASSERT_NE(detalhe, nullptr);
+    data::DataSet& q = *detalhe->MainTable;
+    novo = q.FieldByName("ORIGEM").AsString() + "|" + q.FieldByName("CODIGO_ESPECIE").AsString() +
+           "|" + q.FieldByName("CODIGO_CLIENTE").AsString() + "|" +
+           q.FieldByName("CODIGO_EMPRESA").AsString();
+    Fecha(*detalhe, w);
+  });
+  d.ComandoTitulo(0);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(novo, "F|DUP|3002|1");
+  // Deleting the last title frees the customer again.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.ComandoTitulo(2);
+  EXPECT_EQ(t.RecordCount(), 0);
+  EXPECT_FALSE(d.edtCliente->ReadOnly());
+  EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                    "SEQUENCIAL_NOTA_SAIDA = 5502")
+                  .IsNullOrEmpty());
+  // Closing an invoice with a payment condition and a collection species but no title offers
+  // to generate them: No leaves it without, Yes generates.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CONDICAO_PAGAMENTO = 1, ID_ESPECIE_COBRANCA = 1 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 5502");
+  lista_->AtualizaLista();
+  for (const auto& [resposta, titulos] :
+       {std::pair{ui::ModalResult::No, 0}, std::pair{ui::ModalResult::Yes, 1}}) {
+    dialogs_.Answer(resposta);
+    ui::CloseAction acao = ui::CloseAction::caHide;
+    d.FormClose(acao);
+    EXPECT_EQ(UltimaMensagem(),
+              "Não existe título gerado para esta nota! Deseja gerar um título neste momento?");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                    "SEQUENCIAL_NOTA_SAIDA = 5502")
+                  .AsInteger(),
+              titulos);
+  }
+  d.AbreTitulos();
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.ComandoTitulo(2);
+  // A category without titles generates and adds none.
+  d.vObrigatorioTituloReceber = 2;
+  d.tsTitulosShow();
+  EXPECT_EQ(t.RecordCount(), 0);
+  d.ComandoTitulo(0);
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção! Para esta Categoria de Saída está configurado que não é permitido "
+            "lançamento de Título a Receber! Verifique!");
+}
+
+TEST_F(NotaAvulsaForm, ATaxLineTypedThroughItsDialog) {
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Tributacao& f = *d.F_Nota_Avulsa_Detalhe_Tributacao;
+  Vai(5501);  // the company is in SP, the customer in SC
+  d.AbreDetalhes();
+  data::Query& t = d.Q_Tributacao;
+  std::string refusa, nome, descricao;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5101);
+    try {
+      f.DBEdit1Exit();
+    } catch (const EAbort&) {
+      refusa = UltimaMensagem();
+    }
+    t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(6101);
+    f.DBEdit1Exit();
+    nome = t.FieldByName("NOME_NATUREZA_OPERACAO").AsString();
+    t.FieldByName("CODIGO_TIPO_IMPOSTO").SetAsFloat(20);
+    f.DBEdit3Exit();
+    descricao = t.FieldByName("DESCRICAO_TIPO_IMPOSTO").AsString();
+    t.FieldByName("BASE_CALCULO").SetAsFloat(1000.55);
+    t.FieldByName("ALIQUOTA").SetAsFloat(12);
+    f.DBEdit5Exit();
+    f.Grava();
+    Fecha(f, w);
+  });
+  d.ComandoTributacao(0);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(refusa, "Não pode utilizar esta Natureza de Operação, pois não é Fora do Estado!");
+  EXPECT_EQ(nome, "VENDA DE PRODUÇÃO DO ESTABELECIMENTO");
+  EXPECT_EQ(descricao, "FUNRURAL");
+  EXPECT_EQ(Valor("SELECT IMPOSTO_DEBITADO || '|' || CODIGO_NATUREZA_OPERACAO || '|' || "
+                  "NVL(ORIGEM, '-') FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+                  "5501 AND CODIGO_TIPO_IMPOSTO = 20")
+                .AsString(),
+            "120,07|6101|-");
+
+  // A generated type typed by hand is refused when the line is stored.
+  ui::ModalRunner gerado;
+  gerado.Then([&](QWidget* w) {
+    t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(6101);
+    t.FieldByName("CODIGO_TIPO_IMPOSTO").SetAsFloat(1);
+    try {
+      f.Grava();
+    } catch (const EAbort&) {
+    }
+    Fecha(f, w);
+  });
+  d.ComandoTributacao(0);
+  EXPECT_EQ(UltimaMensagem(),
+            "Tipo imposto inválido, não é permitido cadastrar manualmente o imposto informado!");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+                  "5501")
+                .AsInteger(),
+            3);
+
+  // A company that issues NF-e may not change or delete a generated line.
+  for (int nfe : {0, 1}) {
+    lista_->utiliza_nfe = nfe;
+    d.AbreDetalhes();
+    ASSERT_TRUE(t.Locate("ORIGEM", {Variant("A")}));
+    EXPECT_EQ(d.b_modifica_trib->isEnabled(), nfe == 0);
+    EXPECT_EQ(d.b_exclui_trib->isEnabled(), nfe == 0);
+  }
+}
+
+TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancelled) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ESPECIE, SERIE, UTILIZA_NFE, "
+      "IDENTIFICACAO_AMBIENTE_NFE, CODIGO_BAIXA_CANCELAMENTO_NOTA) VALUES (1, 'NFe', '1', 1, 2, "
+      "77)");
+  lista_->FormShow();
+  const int64_t maior =
+      Valor(
+          "SELECT MAX(TO_NUMBER(NOTA_SAIDA)) FROM KAPRO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = 1 "
+          "AND SERIE = '1' AND KAPRO.SO_NUMERO(NOTA_SAIDA) = NOTA_SAIDA")
+          .AsInteger();
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  data::Query& nota = lista_->Q_Nota_Saida;
+  data::Query& itens = d.Q_Item_Servico;
+  struct Item {
+    const char* tipo;
+    const char* unidade;
+    double quantidade, peso, unitario, icms, ipi;
+  };
+  // 100.555 kg at 10.00: 1005.55 (Truncar), ICMS 12% 120.666 -> 120.67, IPI 5% on the same
+  // 1005.55; a service of 300.00 without ICMS.
+  const Item lancados[] = {{"P", "KG", 10, 100.555, 10, 12, 5}, {"S", "UN", 1, 0, 300, 0, 0}};
+  double chave = 0;
+  std::string numero;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsInteger(5501);
+    d.edtCategoriaExit();
+    numero = nota.FieldByName("NOTA_SAIDA").AsString();
+    nota.FieldByName("CODIGO_CLIENTE").SetAsInteger(3001);
+    chave = nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();
+    d.b_add_itemClick(0);
+    d.b_add_itemClick(0);
+    d.Grava();
+    Fecha(d, w);
+  });
+  for (const Item& i : lancados)
+    runner.Then([&, i](QWidget* w) {
+      itens.FieldByName("TIPO").SetAsString(i.tipo);
+      itens.FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString(i.unidade);
+      itens.FieldByName("DESCRICAO").SetAsString(i.tipo[0] == 'P' ? "CARCACA BOVINA" : "DESOSSA");
+      itens.FieldByName("QUANTIDADE").SetAsFloat(i.quantidade);
+      itens.FieldByName("PESO").SetAsFloat(i.peso);
+      itens.FieldByName("VALOR_UNITARIO").SetAsFloat(i.unitario);
+      itens.FieldByName("ICMS").SetAsFloat(i.icms);
+      itens.FieldByName("IPI").SetAsFloat(i.ipi);
+      itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5101);
+      item.Recalcula();
+      item.Grava();
+      Fecha(item, w);
+    });
+  lista_->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(runner.Unscripted(), 0);
+  // The company issues NF-e: the generator's next number past the series' greatest.
+  EXPECT_EQ(numero, std::to_string(maior + 1));
+  auto linha = [&](const std::string& sql) { return Valor(sql, {Variant(chave)}); };
+  EXPECT_EQ(linha("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_NOTA_SAIDA = :N")
+                .AsInteger(),
+            2);
+  EXPECT_NEAR(linha("SELECT VALOR_TOTAL FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                    "SEQUENCIAL_NOTA_SAIDA = :N AND TIPO = 'P'")
+                  .AsFloat(),
+              1005.55, 1e-9);
+  EXPECT_NEAR(linha("SELECT VALOR_ICMS_NFE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                    "SEQUENCIAL_NOTA_SAIDA = :N AND TIPO = 'P'")
+                  .AsFloat(),
+              120.67, 1e-9);
+  // Header totals: products 1305.55, IPI 50.28 (50.2775 stored to cents), total with the IPI.
+  EXPECT_NEAR(linha("SELECT TOTAL_PRODUTOS FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                    "SEQUENCIAL_NOTA_SAIDA = :N")
+                  .AsFloat(),
+              1305.55, 1e-9);
+  EXPECT_NEAR(linha("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N")
+                  .AsFloat(),
+              1355.83, 0.005);
+  // Tax lines generated per CFOP and rate.
+  EXPECT_EQ(linha("SELECT COUNT(*) || '|' || SUM(IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA "
+                  "WHERE SEQUENCIAL_NOTA_SAIDA = :N AND CODIGO_TIPO_IMPOSTO = 1")
+                .AsString(),
+            "2|120,67");
+  EXPECT_EQ(linha("SELECT SUM(IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE "
+                  "SEQUENCIAL_NOTA_SAIDA = :N AND CODIGO_TIPO_IMPOSTO = 2")
+                .AsString(),
+            "50,28");
+
+  // Closing with a header total the items do not give: divergent, still open.
+  ASSERT_TRUE(nota.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(chave)}));
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = 1300 WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N",
+      {Variant(chave)});
+  lista_->AtualizaLista();
+  d.AtivaDesativaTela(true);
+  d.B_FecharClick();
+  EXPECT_EQ(nota.FieldByName("SITUACAO_NOTA").AsString(), "D");
+  EXPECT_EQ(d.PageControl1->currentWidget(), d.tsDivergencias);
+  EXPECT_EQ(d.Q_Divergencias.RecordCount(), 1);
+  // Mended: closed for emission; then reopened.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = 1305.55 WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N",
+      {Variant(chave)});
+  lista_->AtualizaLista();
+  d.B_FecharClick();
+  EXPECT_EQ(nota.FieldByName("SITUACAO").AsString(), "G");
+  d.AtivaDesativaTela(false);
+  EXPECT_EQ(d.B_Fechar->text().toStdString(), "&Reabrir");
+  d.B_FecharClick();
+  EXPECT_TRUE(nota.FieldByName("SITUACAO").IsNull());
+  EXPECT_EQ(nota.FieldByName("SITUACAO_NOTA").AsString(), "P");
+
+  // Cancelled through the dialog: its title with a bank instruction is written off.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+      "SEQUENCIAL_NOTA_SAIDA) VALUES (88001, 1, 3001, '4568-1', 'DMA', SYSDATE, SYSDATE + 30, "
+      "1355.83, :N)",
+      {Variant(chave)});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (88001, 88001, :N)",
+      {Variant(chave)});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (88001, 1, 88001, "
+      "SYSDATE)");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner cancelamento;
+  cancelamento.Then([&](QWidget* w) {
+    auto* dialogo = dynamic_cast<TF_Nota_Avulsa_Cancela*>(w);
+    ASSERT_NE(dialogo, nullptr);
+    dialogo->Edit1->SetText("Cliente desistiu");
+    dialogo->B_OKClick();
+  });
+  lista_->b_cancelaClick();
+  EXPECT_TRUE(cancelamento.Done());
+  EXPECT_EQ(linha("SELECT SITUACAO || '|' || OBSERVACOES_LIVROS_FISCAIS FROM KAPRO_MAT.NOTA_SAIDA "
+                  "WHERE SEQUENCIAL_NOTA_SAIDA = :N")
+                .AsString(),
+            "C|Cliente desistiu");
+  EXPECT_NEAR(Valor("SELECT VALOR_RECEBIDO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                    "SEQUENCIAL_TITULO_RECEBER = 88001")
+                  .AsFloat(),
+              1355.83, 1e-9);
+}
+
+}  // namespace
+}  // namespace kapro::avulsa

@@ -1,0 +1,483 @@
+// The standalone invoice on the database: numbering by category (the generator's numbers never
+// given twice, even when the save that was to use them fails), closing with and without
+// divergences, an NF-e sent outside the system authorised and cancelled, reopening, the
+// cancellation that writes off titles with bank instructions, and the generated tax lines.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/exceptions.h"
+#include "platform/data/query.h"
+#include "platform/ui/recording_dialogs.h"
+#include "standalone/fechamento_nota_avulsa.h"
+#include "standalone/numeracao_nota_avulsa.h"
+#include "standalone/tributacao_nota_avulsa.h"
+#include "tests/database/database_fixture.h"
+
+namespace kapro::avulsa {
+namespace {
+
+using database::testing::BancoCarregado;
+
+class NotaAvulsaBanco : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    banco_ = std::make_unique<BancoCarregado>("kapro-nota-avulsa");
+    conn_ = banco_->conn.get();
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    for (const char* sql : {
+             "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE) "
+             "VALUES (1, 'FRIGORIFICO TESTE', 'ALIM')",
+             "INSERT INTO KAPRO.CONFIG_KAPRO (MOEDA_NACIONAL, CALCULO_FATURAMENTO) VALUES (1, "
+             "'METODO_C')",
+             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ESPECIE, SERIE, ESPECIE_NFSE, "
+             "SERIE_NFSE, CONTROLA_NUMERACAO_NOTA, CODIGO_BAIXA_CANCELAMENTO_NOTA) VALUES "
+             "(1, 'NFe', '1', 'NFSe', '900', 0, 77)",
+             // 10 NF-e; 11 with a series of its own; 12 NFS-e; 13 rural producer; 14 without
+             // fiscal validity; 15 NF-e sent outside the system.
+             "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+             "PERMITE_NOTA_AVULSA) VALUES (10, 'REMESSA', 1)",
+             "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+             "UTILIZA_SERIE_ESPECIFICA, SERIE_ESPECIFICA, ESPECIE_ESPECIFICA) VALUES "
+             "(11, 'EXPORTACAO', 1, '7', 'NFe')",
+             "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+             "NOTA_SERVICO_ELETRONICA) VALUES (12, 'SERVICOS', 1)",
+             "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+             "NFE_PRODUTOR_RURAL) VALUES (13, 'PRODUTOR', 1)",
+             "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+             "GERA_DOC_SEM_VALIDADE_FISCAL, ESPECIE, SERIE) VALUES (14, 'ROMANEIO', 1, 'RM', "
+             "'U')",
+             "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+             "NFE_TRANSMITIDA_FORA_SISTEMA) VALUES (15, 'FORA', 1)",
+             // Invoices already numbered: NF-e series 1 up to 41, series 7 up to 999999, an
+             // unnumbered text; documents RM/U up to 1999999 (one of them inbound).
+             "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+             "SERIE, ESPECIE) VALUES (1, 1, '41', '1', 'NFe')",
+             "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+             "SERIE, ESPECIE) VALUES (2, 1, '999999', '7', 'NFe')",
+             "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+             "SERIE, ESPECIE) VALUES (3, 1, 'S/N', '1', 'NFe')",
+             "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+             "SERIE, ESPECIE) VALUES (4, 1, '1999998', 'U', 'rm')",
+             "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+             "NOTA_ENTRADA, SERIE, ESPECIE, ORIGEM) VALUES (5, 1, '1999999', 'U', 'RM', 'D')",
+             "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+             "NOTA_ENTRADA, SERIE, ESPECIE, ORIGEM) VALUES (6, 1, '5000000', 'U', 'RM', 'C')",
+         })
+      conn_->ExecSQL(sql);
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+  }
+  void TearDown() override {
+    dialogos_.reset();
+    banco_.reset();
+  }
+
+  // A new invoice row of the list, as the detail form holds it while it is inserted.
+  std::unique_ptr<data::Query> NovaNota(int categoria, double chave = 500) {
+    auto q = std::make_unique<data::Query>(conn_);
+    q->SQL.SetText(
+        "SELECT SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_EMPRESA, ESPECIE, "
+        "SERIE, NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 0");
+    q->SetCachedUpdates(true);
+    q->Open();
+    q->Insert();
+    q->FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(chave);
+    q->FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsInteger(categoria);
+    q->FieldByName("CODIGO_EMPRESA").SetAsInteger(1);
+    return q;
+  }
+  std::string Campos(data::DataSet& q) {
+    return q.FieldByName("ESPECIE").AsString() + "|" + q.FieldByName("SERIE").AsString() + "|" +
+           q.FieldByName("NOTA_SAIDA").AsString();
+  }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
+    return conn_->SelectValue(sql, p);
+  }
+
+  std::unique_ptr<BancoCarregado> banco_;
+  db::Connection* conn_ = nullptr;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+};
+
+TEST_F(NotaAvulsaBanco, NumberingByCategory) {
+  struct Caso {
+    const char* nome;
+    int categoria, servico, produtor, utilizaNfe, ambiente;
+    const char* calculo;
+    const char* esperado;  // species|series|number
+  };
+  const Caso casos[] = {
+      // NF-e in production: the generator starts past the series' greatest number.
+      {"nfe", 10, 0, 0, 1, 1, "METODO_C", "NFe|1|42"},
+      {"nfe again", 10, 0, 0, 1, 1, "METODO_C", "NFe|1|43"},
+      // A category's own series: its own counter, from the greatest number of that series.
+      {"specific series", 11, 0, 0, 1, 1, "METODO_C", "NFe|7|1000000"},
+      // Service e-invoice: NFSe species, NFS-e series, type NFS.
+      {"nfse", 12, 1, 0, 1, 1, "METODO_C", "NFSe|900|1"},
+      // Rural producer: type NSP, a counter of its own on the same series.
+      {"rural producer", 13, 0, 1, 1, 1, "METODO_C", "NFe|1|42"},
+      // Without NF-e and METODO_A the number is the key; the series is not the parameters'.
+      {"metodo a", 10, 0, 0, 0, 0, "METODO_A", "NFe||500"},
+      // Without NF-e nor numbering control: species NF only (none here), inbound of own issue
+      // (1999999) counts: the next is 2000000, skipped to 2000001.
+      {"no control", 10, 0, 0, 0, 0, "", "NFe|1|2000001"},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = :C",
+                   {c.calculo[0] ? Variant(c.calculo) : Variant::Null()});
+    auto nota = NovaNota(c.categoria);
+    ContextoNumeracao ctx{1, c.servico, c.produtor, c.utilizaNfe, c.ambiente};
+    std::string tipo;
+    ValidarCategoria_ComValidacao(*conn_, *nota, ctx, tipo);
+    EXPECT_EQ(Campos(*nota), c.esperado) << c.nome;
+  }
+  // Without fiscal validity: the category's species and series, the next free number over
+  // outgoing and own-issue inbound invoices of that species in any case: 1999999 -> 2000001.
+  auto nota = NovaNota(14);
+  ValidarCategoria_SemValidacao(*conn_, *nota, ContextoNumeracao{1, 0, 0, 1, 1});
+  EXPECT_EQ(Campos(*nota), "RM|U|2000001");
+  EXPECT_EQ(PulaSeisZeros(1000000), 1000001);
+  EXPECT_EQ(PulaSeisZeros(999999), 999999);
+  EXPECT_EQ(PulaSeisZeros(1000001), 1000001);
+}
+
+TEST_F(NotaAvulsaBanco, AMissingSeriesIsRefusedOnlyWhenTakenFromTheParameters) {
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET SERIE = NULL");
+  conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'FRIG'");
+  auto nota = NovaNota(10);
+  std::string tipo;
+  EXPECT_THROW(ValidarCategoria_ComValidacao(*conn_, *nota, ContextoNumeracao{1, 0, 0, 0, 0}, tipo),
+               EAbort);
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages()[0].text,
+            "É necessário informar a Série no Cadastro de Parâmetros de Vendas, na aba "
+            "Faturamento, para a empresa 1.");
+  EXPECT_EQ(nota->FieldByName("ESPECIE").AsString(), "NFe") << "the species stays set";
+  // An electronic service invoice is not refused.
+  auto servico = NovaNota(12);
+  ValidarCategoria_ComValidacao(*conn_, *servico, ContextoNumeracao{1, 1, 0, 1, 1}, tipo);
+  EXPECT_EQ(Campos(*servico), "NFSe|900|1");
+  EXPECT_EQ(dialogs_.Messages().size(), 1u);
+}
+
+// The number is drawn in its own statement: a save that then fails, at any statement or at
+// its commit, never gives the same number to the next invoice.
+TEST_F(NotaAvulsaBanco, NumbersAreNeverGivenTwiceWhenTheSaveFails) {
+  std::set<std::string> dados;
+  std::string tipo;
+  const ContextoNumeracao ctx{1, 0, 0, 1, 1};
+  for (int falha = 0; falha < 3; ++falha) {
+    auto nota = NovaNota(10, 600 + falha);
+    ValidarCategoria_ComValidacao(*conn_, *nota, ctx, tipo);
+    const std::string numero = nota->FieldByName("NOTA_SAIDA").AsString();
+    EXPECT_TRUE(dados.insert(numero).second) << numero << " given twice";
+    db::Transaction tx(*conn_);
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, ORIGEM) VALUES (:K, 1, :N, '1', 'M')",
+        {Variant(600 + falha), Variant(numero)});
+    if (falha == 0) continue;  // the guard rolls back: a failure before the commit
+    if (falha == 1) {
+      // A statement of the save fails: the transaction is rolled back.
+      EXPECT_THROW(conn_->ExecSQL("INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA) "
+                                  "VALUES (NULL)"),
+                   EDatabaseError);
+      continue;
+    }
+    if (db::testing::OnServer()) continue;  // the commit fault goes through SQLite's hook
+    int falhas = 1;
+    sqlite3_commit_hook(
+        static_cast<sqlite3*>(conn_->NativeHandle()),
+        [](void* restam) { return (*static_cast<int*>(restam))-- > 0 ? 1 : 0; }, &falhas);
+    EXPECT_THROW(tx.Commit(), EDatabaseError);
+    sqlite3_commit_hook(static_cast<sqlite3*>(conn_->NativeHandle()), nullptr, nullptr);
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA >= 600")
+                .AsInteger(),
+            0);
+  auto nota = NovaNota(10, 700);
+  ValidarCategoria_ComValidacao(*conn_, *nota, ctx, tipo);
+  EXPECT_EQ(nota->FieldByName("NOTA_SAIDA").AsString(), "45");
+  // Inside an open transaction the generator is refused: its number would go back with it.
+  db::Transaction tx(*conn_);
+  EXPECT_THROW(GeraNumeroNfe(*conn_, 1, kTipoNfe), Exception);
+}
+
+TEST_F(NotaAvulsaBanco, TaxLinesTypedByHand) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+           "TIPO_NATUREZA, OPERACAO) VALUES (5101, 'Venda no estado', 'DE', 'S')",
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+           "TIPO_NATUREZA, OPERACAO) VALUES (6101, 'Venda fora', 'FE', 'S')",
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+           "TIPO_NATUREZA, OPERACAO) VALUES (7101, 'Exportacao', 'EI', 'S')",
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+           "TIPO_NATUREZA, OPERACAO) VALUES (1101, 'Compra', 'DE', 'E')",
+       })
+    conn_->ExecSQL(sql);
+  const std::string dentro =
+      "Não pode utilizar esta Natureza de Operação, pois não é de Dentro do Estado!";
+  const std::string fora =
+      "Não pode utilizar esta Natureza de Operação, pois não é Fora do Estado!";
+  const std::string exterior =
+      "Não pode utilizar esta Natureza de Operação, pois não é Exportação/Importação !";
+  struct Caso {
+    double cfop;
+    const char* ufNota;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {5101, "SP", ""},
+      {6101, "SP", dentro},
+      {6101, "SC", ""},
+      {5101, "SC", fora},
+      {7101, "EX", ""},
+      {6101, "EX", exterior},
+      {7101, "SC", fora},
+      {1101, "SP", "Natureza de Operação inexistente !"},
+      {9999, "SP", "Natureza de Operação inexistente !"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(VerificaNatureza(*conn_, Variant(c.cfop), "SP", c.ufNota).Mensagem, c.mensagem)
+        << c.cfop << " " << c.ufNota;
+  EXPECT_EQ(VerificaNatureza(*conn_, Variant(6101), "SP", "SC").NomeMaiusculo, "VENDA FORA");
+
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIS.PAIS (ID_PAIS, CODIGO_PAIS, NOME) VALUES (1058, '55', 'BRASIL')",
+           "UPDATE KAPRO_FIS.EMPRESA SET ID_PAIS = 1058",
+           "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, SAIDA) VALUES "
+           "(1, 'ICMS', 1)",
+           "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, SAIDA) VALUES "
+           "(20, 'FUNRURAL', 1)",
+           "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, SAIDA) VALUES "
+           "(30, 'CREDITO', 0)",
+           "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, SAIDA) VALUES "
+           "(31, 'OUTRO PAIS', 1)",
+           "INSERT INTO KAPRO_FIS.PAIS_TIPO_IMPOSTO (ID_PAIS, CODIGO_TIPO_IMPOSTO) VALUES (1058, "
+           "1)",
+           "INSERT INTO KAPRO_FIS.PAIS_TIPO_IMPOSTO (ID_PAIS, CODIGO_TIPO_IMPOSTO) VALUES (1058, "
+           "20)",
+           "INSERT INTO KAPRO_FIS.PAIS_TIPO_IMPOSTO (ID_PAIS, CODIGO_TIPO_IMPOSTO) VALUES (1058, "
+           "30)",
+       })
+    conn_->ExecSQL(sql);
+  const std::string invalido = "Tipo imposto inválido !";
+  for (const auto& [tipo, mensagem] :
+       {std::pair<double, std::string>{20, ""},
+        {1, "Tipo imposto inválido, não é permitido cadastrar manualmente o imposto informado!"},
+        {30, invalido},
+        {31, invalido},
+        {99, invalido}})
+    EXPECT_EQ(VerificaTipoImposto(*conn_, Variant(1), Variant(tipo)), mensagem) << tipo;
+  // 1000.55 at 12%: 12006.6 -> 12007 -> 120.07; an exact half goes to the even neighbour.
+  EXPECT_DOUBLE_EQ(ImpostoDebitado(12, 1000.55), 120.07);
+  EXPECT_DOUBLE_EQ(ImpostoDebitado(5, 0.5), 0.02);
+  EXPECT_DOUBLE_EQ(ImpostoDebitado(10, 0.15), 0.02);
+  EXPECT_EQ(DescricaoTipoTributacao(5), "Substituicao");
+  EXPECT_EQ(DescricaoTipoTributacao(4), "");
+}
+
+class FechamentoNotaAvulsa : public NotaAvulsaBanco {
+ protected:
+  void SetUp() override {
+    NotaAvulsaBanco::SetUp();
+    for (const char* sql : {
+             "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+             "SERIE, ESPECIE, ORIGEM, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+             "TOTAL_PRODUTOS, FRETE, ID_NOTA_FISCAL, SITUACAO) VALUES (900, 1, '77', '1', 'NFe', "
+             "'M', "
+             "5, 10, 300, 10, 9900, NULL)",
+             "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SEQUENCIAL_NOTA, SERIE, "
+             "CODIGO_EMPRESA, NUMERO_DOCUMENTO, TIPO_DOCUMENTO, SITUACAO) VALUES (9900, 900, '1', "
+             "1, 77, 1, 'D')",
+             "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+             "SEQUENCIAL_NOTA_SAIDA, TIPO, VALOR_TOTAL, CODIGO_NATUREZA_OPERACAO, ICMS, "
+             "BASE_CALCULO_ICMS, VALOR_ICMS_NFE, IPI, BASE_CALCULO_IPI, IPI_VALOR) VALUES "
+             "(1, 900, 'P', 100, 5101, 12, 100, 12, 0, 100, 0)",
+             "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+             "SEQUENCIAL_NOTA_SAIDA, TIPO, VALOR_TOTAL, CODIGO_NATUREZA_OPERACAO, ICMS, "
+             "BASE_CALCULO_ICMS, VALOR_ICMS_NFE, IPI, BASE_CALCULO_IPI, IPI_VALOR) VALUES "
+             "(2, 900, 'P', 200, 5101, 12, 200, 24.005, 10, 200, 20)",
+         })
+      conn_->ExecSQL(sql);
+  }
+  std::string Situacao() {
+    return Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 900")
+        .AsString();
+  }
+};
+
+TEST_F(FechamentoNotaAvulsa, ClosingWithAndWithoutDivergencesAndReopening) {
+  // A header total that differs from the items: divergent, still open; freight spread anyway.
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = 250");
+  ResultadoFechamento r = FechaNotaAvulsa(*conn_, Variant(900));
+  EXPECT_EQ(r.Divergencias, 1);
+  EXPECT_EQ(r.Situacao, "");
+  EXPECT_EQ(Situacao(), "");
+  EXPECT_EQ(Valor("SELECT DESCRICAO || '|' || VALOR_A || '|' || VALOR_B FROM "
+                  "KAPRO_MAT.NOTA_SAIDA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_SAIDA = 900")
+                .AsString(),
+            "Total dos produtos difere da soma dos itens.|250|300");
+  EXPECT_EQ(Valor("SELECT VALOR_FRETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 1")
+                .AsFloat(),
+            3.33);
+  EXPECT_EQ(Valor("SELECT VALOR_FRETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 2")
+                .AsFloat(),
+            6.67);
+  // The invoice's discounts are shared out the same way.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+      "SEQUENCIAL_NOTA_SAIDA, TIPO, VALOR) VALUES (1, 900, 'PR', 20)");
+  conn_->ExecSQL("BEGIN KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_DESCONTO(:N); END;",
+                 {Variant(900)});
+  EXPECT_EQ(Valor("SELECT DESCONTO_RATEADO FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 1")
+                .AsFloat(),
+            6.67);
+  EXPECT_EQ(Valor("SELECT DESCONTO_RATEADO FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 2")
+                .AsFloat(),
+            13.33);
+  // Mended: closed, the divergences gone, the e-document untouched.
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = 300");
+  r = FechaNotaAvulsa(*conn_, Variant(900));
+  EXPECT_EQ(r.Divergencias, 0);
+  EXPECT_EQ(Situacao(), "G");
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL").AsString(), "D");
+  ReabreNotaAvulsa(*conn_, Variant(900));
+  EXPECT_TRUE(Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 900")
+                  .IsNullOrEmpty());
+}
+
+TEST_F(FechamentoNotaAvulsa, OutsideTheSystemClosingAuthorisesAndCancelsTheEDocument) {
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 15");
+  EXPECT_TRUE(NFeTrasmitidaForaSistema(*conn_, Variant(15)));
+  EXPECT_FALSE(NFeTrasmitidaForaSistema(*conn_, Variant(10)));
+  const ResultadoFechamento r = FechaNotaAvulsa(*conn_, Variant(900));
+  EXPECT_EQ(r.Situacao, "I");
+  EXPECT_EQ(Situacao(), "I");
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL").AsString(), "A");
+  EXPECT_TRUE(CancelaNotaForaSistema(*conn_, Variant(900)));
+  EXPECT_EQ(Situacao(), "C");
+  EXPECT_EQ(Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL").AsString(),
+            "Erro na Digitação da Nota Fiscal");
+  EXPECT_FALSE(CancelaNotaForaSistema(*conn_, Variant(12345)));
+}
+
+TEST_F(FechamentoNotaAvulsa, AFailedClosingLeavesNothingHalfDone) {
+  KAPRO_SQLITE_ONLY("the failure is injected by replacing a routine on the client side");
+  // The freight spread fails after the validation and the situation were written.
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 15");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = 250");
+  FechaNotaAvulsa(*conn_, Variant(900));  // writes one divergence
+  conn_->RegisterRoutine(
+      "KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE",
+      {[](db::RoutineCall&) -> Variant { db::RaiseApplicationError(-20001, "falha no rateio"); },
+       1,
+       1,
+       {}});
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = 300");
+  EXPECT_THROW(FechaNotaAvulsa(*conn_, Variant(900)), Exception);
+  EXPECT_EQ(Situacao(), "");
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL").AsString(), "D");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA_DIVERGENCIA").AsInteger(), 1)
+      << "the earlier divergence is still there";
+}
+
+TEST_F(FechamentoNotaAvulsa, CancellationWritesOffOnlyTitlesWithInstructionsOnce) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+           "VALOR_RECEBIDO) VALUES (31, 1, 5, '77/1', 'DM', SYSDATE, SYSDATE + 30, 150, 20)",
+           "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+           "VALUES (32, 1, 5, '77/2', 'DM', SYSDATE, SYSDATE + 60, 150)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (1, 31, 900)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (2, 32, 900)",
+           "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+           "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (1, 1, 31, SYSDATE)",
+           "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+           "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (2, 6, 31, SYSDATE)",
+       })
+    conn_->ExecSQL(sql);
+  CancelaNotaAvulsa(*conn_, Variant(900), Variant(1),
+                    "Cliente desistiu da compra antes da entrega da mercadoria");
+  EXPECT_EQ(Situacao(), "C");
+  EXPECT_EQ(Valor("SELECT OBSERVACOES_LIVROS_FISCAIS FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                  "SEQUENCIAL_NOTA_SAIDA = 900")
+                .AsString(),
+            "Cliente desistiu da compra antes da entr");
+  EXPECT_EQ(Valor("SELECT USUARIO_CANCELAMENTO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                  "SEQUENCIAL_NOTA_SAIDA = 900")
+                .AsString(),
+            "DEMO");
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || SUM(VALOR_BRUTO) || '|' || MAX(CODIGO_TIPO_BAIXA) "
+                  "FROM KAPRO_FIN.RECEBIMENTO_FATURA")
+                .AsString(),
+            "1|130|77");
+  EXPECT_FALSE(Valor("SELECT DATA_BAIXA FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                     "SEQUENCIAL_TITULO_RECEBER = 31")
+                   .IsNullOrEmpty());
+  EXPECT_TRUE(Valor("SELECT DATA_BAIXA FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                    "SEQUENCIAL_TITULO_RECEBER = 32")
+                  .IsNullOrEmpty());
+}
+
+TEST_F(FechamentoNotaAvulsa, ACancellationThatFailsChangesNothing) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+      "VALUES (31, 1, 5, '77/1', 'DM', SYSDATE, SYSDATE + 30, 150)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (1, 31, 900)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (1, 1, 31, SYSDATE)");
+  // Without the company's cancellation settlement type the write-off is refused.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CODIGO_BAIXA_CANCELAMENTO_NOTA = NULL");
+  EXPECT_THROW(CancelaNotaAvulsa(*conn_, Variant(900), Variant(1), "x"), Exception);
+  EXPECT_EQ(Situacao(), "");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_FATURA").AsInteger(), 0);
+}
+
+TEST_F(FechamentoNotaAvulsa, CancellationDialogOrEDocumentManagerAndTaxLines) {
+  EXPECT_FALSE(CancelamentoPeloDialogo(*conn_, Variant(900), 1, 1, 1));
+  EXPECT_TRUE(CancelamentoPeloDialogo(*conn_, Variant(900), 1, 2, 1));
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_MANUAL = 1");
+  EXPECT_TRUE(CancelamentoPeloDialogo(*conn_, Variant(900), 1, 1, 1));
+
+  // A typed line stays; the generated ones are written again per CFOP and rate.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO) "
+      "VALUES (5000, 900, 11, 1, 5101, 50)");
+  for (int vez = 0; vez < 2; ++vez)
+    conn_->ExecSQL(
+        "BEGIN KAPRO_FIS.PKG_TRIBUTACAO_SAIDA.GERA_TRIBUTACAO_NOTA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
+        "END;",
+        {Variant(900)});
+  auto q = conn_->Prepare(
+      "SELECT CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, ALIQUOTA, "
+      "IMPOSTO_DEBITADO, NVL(ORIGEM, '-') FROM KAPRO_FIS.TRIBUTACAO_SAIDA ORDER BY 1, 4");
+  q->Execute();
+  std::string linhas;
+  while (q->Next()) {
+    for (int i = 0; i < 6; ++i) linhas += q->Value(i).AsString() + (i < 5 ? " " : ";");
+  }
+  // ICMS 12% on 300: 36.01 (24.005 rounded half away); IPI exempt on 100, 10% on 200.
+  EXPECT_EQ(linhas, "1 1 300 12 36,01 A;2 2 0 0 0 A;2 1 200 10 20 A;11 1 50   -;");
+}
+
+}  // namespace
+}  // namespace kapro::avulsa
