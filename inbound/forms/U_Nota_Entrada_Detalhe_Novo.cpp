@@ -1,5 +1,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include "inbound/item_entrada.h"
+
 #include <QTabBar>
 #include <cmath>
 #include <set>
@@ -67,15 +69,12 @@ ui::DBGrid* Grade(const std::string& nome, QWidget* pai, data::DataSource* ds,
 }
 
 const char* const kSqlItens =
-    "SELECT I.SEQUENCIAL_ITEM_ENTRADA, I.SEQUENCIAL_NOTA_ENTRADA, I.CODIGO_MATERIAL, "
-    "M.DESCRICAO DESCRICAO_MATERIAL, M.UNIDADE, I.CODIGO_NATUREZA_OPERACAO, I.QUANTIDADE, "
-    "I.VALOR_UNITARIO, I.VALOR_TOTAL, I.VALOR_DESCONTO_ITEM, I.BASE_CALCULO_ICMS, "
-    "I.ALIQUOTA_ICMS, I.VALOR_ICMS, I.ALIQUOTA_IPI, I.VALOR_IPI, I.VALOR_FRETE, "
-    "I.SITUACAO_TRIBUTARIA, I.UTILIZACAO, I.QUANTIDADE_UND, I.ICMS_DIFERIDO, I.UF_DESEMBARACO, "
-    "I.CODIGO_ALMOXARIFADO, A.NOME NOME_ALMOXARIFADO, I.CODIGO_SITUACAO_TRIBUTARIA, "
-    "I.REDUCAO_ICMS, I.DIFERENCIAL_ALIQUOTA, I.ALIQUOTA_ICMS_INTERNO FROM KAPRO_MAT.ITEM_ENTRADA "
-    "I LEFT JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
-    "KAPRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO WHERE "
+    "SELECT I.*, M.DESCRICAO DESCRICAO_MATERIAL, M.DESCRICAO NOME_MATERIAL, M.UNIDADE, "
+    "A.NOME NOME_ALMOXARIFADO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
+    "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP FROM KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN "
+    "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
+    "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL "
+    "LEFT JOIN KAPRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO WHERE "
     "I.SEQUENCIAL_NOTA_ENTRADA = "
     ":SEQUENCIAL_NOTA_ENTRADA ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
 const char* const kItemColunas[] = {"CODIGO_MATERIAL",
@@ -158,29 +157,7 @@ double Num(const data::Field& f) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- stand-ins and line dialogs
-
-TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(QWidget* owner)
-    : TF_Global_Form(owner) {
-  setObjectName("F_Nota_Entrada_Detalhe_Item_Novo");
-  SetCaption("Item da Nota de Entrada");
-  resize(520, 160);
-  auto* aviso = new ui::Label("lblAviso",
-                              "O formulário do item da nota de entrada ainda não está disponível "
-                              "nesta versão.\nA linha do item permanece como está.",
-                              Client());
-  ui::Lay(Client(), ui::Column({aviso, ui::Stretch()}));
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::NovoRegistro(data::Query& q) {
-  MainTable = &q;
-  ShowModal();
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::AlteraRegistro(data::Query& q) {
-  MainTable = &q;
-  ShowModal();
-}
+// ---------------------------------------------------------------- line dialogs
 
 TF_Nota_Entrada_Detalhe_Linha::TF_Nota_Entrada_Detalhe_Linha(const char* nome, const char* legenda,
                                                              data::DataSource& ds,
@@ -666,10 +643,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Q_Item_Entrada.SQL.SetText(kSqlItens);
   Q_Item_Entrada.SetCachedUpdates(true);
   Q_Item_Entrada.SetUpdateObject(&Upd_Item_Entrada);
-  Comandos(Upd_Item_Entrada, "KAPRO_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA",
-           std::vector<const char*>(std::begin(kItemColunas), std::end(kItemColunas)));
+  Comandos(Upd_Item_Entrada, "KAPRO_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA", [] {
+    std::vector<const char*> c(std::begin(kItemColunas), std::end(kItemColunas));
+    c.insert(c.end(), entrada::kColunasItemEntrada.begin(), entrada::kColunasItemEntrada.end());
+    return c;
+  }());
   Q_Item_Entrada.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"DESCRICAO_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO"})
+    for (const char* c : {"DESCRICAO_MATERIAL", "NOME_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO",
+                          "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "CODIGO_PRODUTO_ANP"})
       q.FieldByName(c).ProviderFlags = 0;
   };
   Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {
@@ -843,7 +824,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
       "ORDER BY ID_BOLETIM_OCORRENCIA_DEV");
 
-  F_Nota_Entrada_Detalhe_Item_Novo = new TF_Nota_Entrada_Detalhe_Item_Novo(nullptr);
+  F_Nota_Entrada_Detalhe_Item_Novo =
+      new TF_Nota_Entrada_Detalhe_Item_Novo(conn, DS_Item_Entrada, lista.Q_Nota_Entrada, nullptr);
   F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
       "F_Nota_Entrada_Detalhe_Custo_Novo", "Distribuição Financeira", DS_DistribuicaoCusto,
       {{"VALOR", "Valor", 14},

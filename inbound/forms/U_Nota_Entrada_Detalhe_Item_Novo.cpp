@@ -1,0 +1,445 @@
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include <QGridLayout>
+#include <string>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/app/form_registry.h"
+#include "inbound/forms/U_MsgRegraNaoLocalizada.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/forms/formularios_entrada.h"
+#include "inbound/item_entrada.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+namespace {
+
+struct Campo {
+  const char* Coluna;
+  const char* Legenda;
+  const char* Formato = nullptr;
+};
+
+// The edits of a tab in rows of `colunas` caption-and-edit pairs; each edit is named "DB_" +
+// its column.
+std::vector<ui::DBEdit*> Aba(QWidget* host, data::DataSource& ds, std::vector<Campo> campos,
+                             int colunas = 3, QWidget* extra = nullptr) {
+  auto* grade = new QGridLayout;
+  std::vector<ui::DBEdit*> edits;
+  int i = 0;
+  for (const Campo& c : campos) {
+    auto* rotulo = new ui::Label(std::string("lbl") + c.Coluna, c.Legenda, host);
+    auto* e = new ui::DBEdit(std::string("DB_") + c.Coluna, host);
+    e->SetDataSource(&ds);
+    e->SetDataField(c.Coluna);
+    ui::Chars(e, 14);
+    grade->addWidget(rotulo, i / colunas, 2 * (i % colunas));
+    grade->addWidget(e, i / colunas, 2 * (i % colunas) + 1);
+    edits.push_back(e);
+    ++i;
+  }
+  const int linhas = (i + colunas - 1) / colunas;
+  if (extra != nullptr) grade->addWidget(extra, linhas, 0, 1, 2 * colunas);
+  grade->setRowStretch(linhas + 1, 1);
+  grade->setColumnStretch(2 * colunas, 1);
+  ui::SetLayout(host, grade);
+  return edits;
+}
+
+ui::DBCheckBox* Caixa(QWidget* host, data::DataSource& ds, const char* nome, const char* legenda,
+                      const char* coluna) {
+  auto* c = new ui::DBCheckBox(nome, legenda, host);
+  c->SetDataSource(&ds);
+  c->SetDataField(coluna);
+  return c;
+}
+
+// Release box -> the value edit it unlocks.
+struct Liberacao {
+  const char* Caixa;
+  const char* Coluna;
+  const char* Edit;
+};
+const Liberacao kLiberacoes[] = {
+    {"chkLiberadaBaseICMS", "TRIBUTACAO_ALTERADA_MANUAL", "DB_BASE_CALCULO_ICMS"},
+    {"chkLiberadoICMS", "LIBERADO_VALOR_ICMS_NFE", "DB_VALOR_ICMS_NFE"},
+    {"chkLiberadaValorDesoneracao", "LIBERA_VALOR_DESONERACAO", "DB_VALOR_DESONERACAO"},
+    {"chkLiberadoIPI", "LIBERADO_VALOR_IPI_NFE", "DB_VALOR_IPI_NFE"},
+    {"chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE", "DB_VALOR_PIS_NFE"},
+    {"chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE", "DB_VALOR_COFINS_NFE"},
+    {"chkLiberadoISS", "LIBERADO_VALOR_ISS", "DB_VALOR_ISS"},
+    {"chkLiberaRetencaoPrincipal", "LIBERA_RETENCAO_PRINCIPAL", "DB_PREV_RETENCAO_PRINCIPAL"},
+    {"chkLiberaRetencaoAdicional", "LIBERA_RETENCAO_ADICIONAL", "DB_PREV_RETENCAO_ADICIONAL"}};
+
+bool Editando(const data::DataSet& q) {
+  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+}
+
+}  // namespace
+
+TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connection& conn,
+                                                                     data::DataSource& item,
+                                                                     data::DataSet& nota,
+                                                                     QWidget* owner)
+    : TF_DetailGrid2(owner), conn_(conn), ds_(item), nota_(nota) {
+  setObjectName("F_Nota_Entrada_Detalhe_Item_Novo");
+  SetCaption("Detalhes Item Entrada");
+  resize(1020, 700);
+  auto edit = [&](QWidget* host, const char* nome, const char* coluna, bool leitura = false) {
+    auto* e = new ui::DBEdit(nome, host);
+    e->SetDataSource(&ds_);
+    e->SetDataField(coluna);
+    if (leitura) e->SetReadOnly(true);
+    return e;
+  };
+  auto* pnlCodigo = new ui::GroupBox("pnlCodigo", "", Client());
+  DBEdit1 = edit(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL");
+  FirstTabField = DBEdit1;
+  auto* nome = edit(pnlCodigo, "DBEdit2", "NOME_MATERIAL", true);
+  auto* ncm = edit(pnlCodigo, "DBEditNCM", "CODIGO_NCM", true);
+  auto* almox = edit(pnlCodigo, "DBEdit11", "CODIGO_ALMOXARIFADO");
+  auto* nomeAlmox = edit(pnlCodigo, "DBEditAlmox", "NOME_ALMOXARIFADO", true);
+  auto* cfop = edit(pnlCodigo, "DBEdit18", "CODIGO_NATUREZA_OPERACAO");
+  auto* aplicacao =
+      Caixa(pnlCodigo, ds_, "cbTipoAplicacao", "Aplicação Direta", "APLICACAO_DIRETA");
+  ui::Lay(pnlCodigo,
+          ui::Fields(
+              {{"lblMaterial", "Material", {ui::Chars(DBEdit1, 8), ui::Grow(nome)}},
+               {"lblAlmox", "Almoxarifado", {ui::Chars(almox, 6), ui::Grow(nomeAlmox), aplicacao}},
+               {"lblCfop",
+                "CFOP",
+                {ui::Chars(cfop, 6), ui::Caption("lblNCM", "NCM"), ui::Chars(ncm, 10),
+                 ui::Stretch()}}}));
+
+  auto* pnlValores = new ui::GroupBox("pnlValores", "", Client());
+  DBEdit13 = edit(pnlValores, "DBEdit13", "QUANTIDADE_CONVERSAO");
+  auto* unidade = edit(pnlValores, "DBLookupComboBox1", "CODIGO_UNIDADE_MEDIDA");
+  auto* estoque = edit(pnlValores, "DBTxtQdtEstoque", "QUANTIDADE_UND");
+  DBEdit3 = edit(pnlValores, "DBEdit3", "VALOR_UNITARIO_ITEM");
+  DBEdit12 = edit(pnlValores, "DBEdit12", "PERCENTUAL_DESCONTO_ITEM");
+  DBEdit17 = edit(pnlValores, "DBEdit17", "VALOR_DESCONTO_ITEM");
+  DBEdit14 = edit(pnlValores, "DBEdit14", "VALOR_MERCADORIA");
+  DBEdit15 = edit(pnlValores, "DBEdit15", "VALOR_IPI");
+  DBEdit46 = edit(pnlValores, "DBEdit46", "VALOR_FRETE");
+  auto* total = edit(pnlValores, "DBEditTotal", "VALOR_TOTAL", true);
+  auto* custo = edit(pnlValores, "DBEdit10", "VALOR_UNITARIO", true);
+  auto c = [](ui::DBEdit* w) { return ui::Chars(w, 12); };
+  ui::Lay(pnlValores,
+          ui::Row({ui::Fields({{"lblQtd", "Qtde Compra", {c(DBEdit13), ui::Chars(unidade, 4)}},
+                               {"lblQtdEst", "Qtde Estoque", {c(estoque)}},
+                               {"lblCusto", "Custo Médio Unit.", {c(custo)}}}),
+                   ui::Fields({{"lblUnit", "Valor Unitário", {c(DBEdit3)}},
+                               {"lblDescPerc", "% Desconto", {c(DBEdit12)}},
+                               {"lblDesc", "Valor Desconto", {c(DBEdit17)}}}),
+                   ui::Fields({{"lblMerc", "Valor Produtos", {c(DBEdit14)}},
+                               {"lblIpiValor", "Valor IPI", {c(DBEdit15)}},
+                               {"lblFrete", "Valor Frete", {c(DBEdit46)}}}),
+                   ui::Fields({{"lblTotal", "Valor Total", {c(total)}}}), ui::Stretch()}));
+
+  auto* estoqueGrupo = new ui::GroupBox("GroupBoxEstoque", "Estoque", Client());
+  ui::Lay(estoqueGrupo,
+          ui::Row({Caixa(estoqueGrupo, ds_, "cbIcms", "ICMS (-)", "CREDITA_ICMS"),
+                   Caixa(estoqueGrupo, ds_, "cbIpi", "IPI (-)", "CREDITA_IPI"),
+                   Caixa(estoqueGrupo, ds_, "cbPis", "PIS (-)", "CREDITA_PIS"),
+                   Caixa(estoqueGrupo, ds_, "cbCofins", "COFINS (-)", "CREDITA_COFINS"),
+                   Caixa(estoqueGrupo, ds_, "CBICMSST", "ICMS ST (+)", "CREDITA_ICMS_ST"),
+                   Caixa(estoqueGrupo, ds_, "cbxDifAliquota", "DIF (+)",
+                         "CREDITA_DIFERENCIAL_ALIQUOTA"),
+                   ui::Stretch()}));
+
+  auto* tributacao = new ui::GroupBox("GroupBox1", "Tributação", Client());
+  PageControl4 = new ui::PageControl("PageControl4", tributacao);
+  tbICMS = PageControl4->AddPage("tbICMS", "ICMS");
+  tbMonofasico = PageControl4->AddPage("tbMonofasico", "Tributação Monofásica");
+  tbICMSST = PageControl4->AddPage("tbICMSST", "ICMS ST");
+  tbIPI = PageControl4->AddPage("tbIPI", "IPI");
+  tbPisCofins = PageControl4->AddPage("tbPisCofins", "PIS/COFINS");
+  tbISS = PageControl4->AddPage("tbISS", "ISS");
+  tbIVA = PageControl4->AddPage("tbIVA", "IVA");
+  tbDifal = PageControl4->AddPage("tbDifal", "DIFAL");
+  tbPrevidencia = PageControl4->AddPage("tbPrevidencia", "Previdência");
+  ui::Lay(tributacao, ui::Column({ui::Grow(PageControl4)}));
+
+  std::vector<ui::DBEdit*> impostos;
+  auto junta = [&](std::vector<ui::DBEdit*> v) {
+    impostos.insert(impostos.end(), v.begin(), v.end());
+  };
+  auto* caixasIcms = new QWidget(tbICMS);
+  ui::Lay(
+      caixasIcms,
+      ui::Row({Caixa(caixasIcms, ds_, "chkLiberadaBaseICMS", "Liberar Base",
+                     "TRIBUTACAO_ALTERADA_MANUAL"),
+               Caixa(caixasIcms, ds_, "chkLiberadoICMS", "Liberar ICMS", "LIBERADO_VALOR_ICMS_NFE"),
+               Caixa(caixasIcms, ds_, "chkLiberadaValorDesoneracao", "Liberar Desoneração",
+                     "LIBERA_VALOR_DESONERACAO"),
+               Caixa(caixasIcms, ds_, "cbNaoConsideraDesconto",
+                     "Não Considerar Desconto nos Impostos", "NAO_CONSIDERA_DESCONTO"),
+               ui::Stretch()}));
+  junta(Aba(tbICMS, ds_,
+            {{"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária"},
+             {"ICMS", "Alíquota ICMS"},
+             {"REDUCAO_ICMS", "% Redução"},
+             {"BASE_CALCULO_ICMS", "Base Cálculo"},
+             {"VALOR_ICMS_NFE", "Valor ICMS"},
+             {"ICMS_DIFERIDO", "% Diferimento"},
+             {"ALIQUOTA_DESONERACAO", "% Desoneração"},
+             {"VALOR_DESONERACAO", "Valor Desoneração"},
+             {"VALOR_ICMS_DESTACADO_NFE", "ICMS Destacado"}},
+            3, caixasIcms));
+  junta(Aba(tbMonofasico, ds_,
+            {{"QBCMONORETEN", "Qtde Base Retenção"},
+             {"ADREMICMSRETEN", "Ad Rem Retenção"},
+             {"VICMSMONORETEN", "ICMS Retenção"},
+             {"QBCMONORET", "Qtde Base Retido"},
+             {"ADREMICMSRET", "Ad Rem Retido"},
+             {"VICMSMONORET", "ICMS Retido"},
+             {"VICMSMONOOP", "ICMS Operação"},
+             {"VICMSMONODIF", "ICMS Diferido"},
+             {"PERCENTUAL_INDICE_MISTURA", "% Índice Mistura"},
+             {"PERCENTUAL_DESTINO", "% Destino"},
+             {"MOTREDADREM", "Motivo Redução"}}));
+  junta(Aba(tbICMSST, ds_,
+            {{"ALIQUOTA_ICMS_ST", "% MVA"},
+             {"ALIQUOTA_REDUCAO_ICMS_ST", "% Redução ST"},
+             {"BASE_CALCULO_ICMS_ST", "Base ST"},
+             {"VALOR_ICMS_ST", "Valor ST"},
+             {"FORMATO_ICMS_ST_RETIDO", "Formato Retido"},
+             {"BASE_CALCULO_ICMS_ST_RETIDO", "Base ST Retido"},
+             {"ALIQUOTA_ICMS_ST_RETIDO", "% ST Retido"},
+             {"ALIQUOTA_RED_ICMS_ST_RETIDO", "% Red. ST Retido"},
+             {"VALOR_ICMS_ST_RETIDO", "Valor ST Retido"}}));
+  auto* caixaIpi = Caixa(tbIPI, ds_, "chkLiberadoIPI", "Liberar IPI", "LIBERADO_VALOR_IPI_NFE");
+  junta(Aba(tbIPI, ds_,
+            {{"SITUACAO_TRIBUTARIA_IPI", "Situação Tributária"},
+             {"IPI", "Alíquota IPI"},
+             {"BASE_CALCULO_IPI", "Base Cálculo"},
+             {"VALOR_IPI_NFE", "Valor IPI"}},
+            3, caixaIpi));
+  auto* caixasPis = new QWidget(tbPisCofins);
+  ui::Lay(caixasPis,
+          ui::Row({Caixa(caixasPis, ds_, "chkLiberadoPIS", "Liberar PIS", "LIBERADO_VALOR_PIS_NFE"),
+                   Caixa(caixasPis, ds_, "chkLiberadoCOFINS", "Liberar COFINS",
+                         "LIBERADO_VALOR_COFINS_NFE"),
+                   ui::Stretch()}));
+  junta(Aba(tbPisCofins, ds_,
+            {{"SITUACAO_TRIBUTARIA_PIS", "Situação Tributária"},
+             {"CODIGO_BASE_CREDITO", "Base Crédito"},
+             {"CODIGO_TIPO_CREDITO", "Tipo Crédito"},
+             {"ALIQUOTA_PERCENTUAL_PIS", "% PIS"},
+             {"BASE_CALCULO_PIS", "Base PIS"},
+             {"VALOR_PIS_NFE", "Valor PIS"},
+             {"ALIQUOTA_PERCENTUAL_COFINS", "% COFINS"},
+             {"BASE_CALCULO_COFINS", "Base COFINS"},
+             {"VALOR_COFINS_NFE", "Valor COFINS"}},
+            3, caixasPis));
+  auto* caixaIss = Caixa(tbISS, ds_, "chkLiberadoISS", "Liberar ISS", "LIBERADO_VALOR_ISS");
+  junta(
+      Aba(tbISS, ds_,
+          {{"BASE_CALCULO_ISS", "Base ISS"}, {"ALIQUOTA_ISS", "% ISS"}, {"VALOR_ISS", "Valor ISS"}},
+          3, caixaIss));
+  junta(Aba(tbIVA, ds_,
+            {{"CODIGO_SITUACAO_TRIBUTARIA", "Rubro"},
+             {"IVA_INCISO", "Inciso"},
+             {"IVA_CAIXA", "Casilla"},
+             {"BASE_CALCULO_ICMS", "Base IVA"},
+             {"ICMS", "% IVA"},
+             {"VALOR_ICMS_NFE", "Imposto IVA"}}));
+  btnCalculoDifal = new ui::Button("btnCalculoDifal", "Calcular", tbDifal);
+  btnCalculoDifal->OnClick = [this] { RunAction([this] { btnCalculoDifalClick(); }); };
+  junta(Aba(tbDifal, ds_,
+            {{"DIFAL_BASE_ICMS_DESTINO", "Base ICMS Destino"},
+             {"DIFAL_ALIQUOTA_ICMS_DESTINO", "% UF Término"},
+             {"DIFAL_ALIQUOTA_INTERESTADUAL", "% Interestadual"},
+             {"DIFAL_ALIQUOTA_REDUCAO_DESTINO", "% Redução Destino"},
+             {"DIFAL_PERCENTUAL_PARTILHA", "% Partilha"},
+             {"DIFAL_PERCENTUAL_POBREZA", "% FCP"},
+             {"DIFAL_VALOR_ICMS_DESTINO", "ICMS UF Destino"},
+             {"DIFAL_VALOR_ICMS_INICIO", "ICMS UF Início"},
+             {"DIFAL_VALOR_COMBATE_POBREZA", "Valor FCP"},
+             {"DIFERENCIAL_ALIQUOTA", "% Diferencial"},
+             {"ALIQUOTA_ICMS_INTERNO", "% ICMS Interno"},
+             {"ALIQUOTA_ESTADO_ORIGEM", "% UF Origem"},
+             {"BASE_DIFERENCIAL_ALIQUOTA", "Base Diferencial"},
+             {"VALOR_DIFERENCIAL_ALIQUOTA", "Valor Diferencial"},
+             {"FORMA_CALCULO_DIFAL", "Forma Cálculo"}},
+            3, btnCalculoDifal));
+  auto* caixasPrev = new QWidget(tbPrevidencia);
+  ui::Lay(caixasPrev, ui::Row({Caixa(caixasPrev, ds_, "chkPossuiContribuicao",
+                                     "Possui Contribuição", "PREV_POSSUI_CONTRIBUICAO"),
+                               Caixa(caixasPrev, ds_, "chkLiberaRetencaoPrincipal",
+                                     "Liberar Principal", "LIBERA_RETENCAO_PRINCIPAL"),
+                               Caixa(caixasPrev, ds_, "chkLiberaRetencaoAdicional",
+                                     "Liberar Adicional", "LIBERA_RETENCAO_ADICIONAL"),
+                               ui::Stretch()}));
+  junta(Aba(tbPrevidencia, ds_,
+            {{"CODIGO_TIPO_SERVICO", "Tipo Serviço"},
+             {"CODIGO_TIPO_IMPOSTO", "Tipo Imposto"},
+             {"PREV_BASE_CALCULO", "Base Retenção"},
+             {"PREV_ALIQUOTA", "% Retenção"},
+             {"PREV_RETENCAO_SUBCONTRATADO", "Ret. Subcontratados (-)"},
+             {"PREV_RETENCAO_PRINCIPAL", "Retenção Apurada (+)"},
+             {"PREV_BASE_15_ANOS", "Base 15 Anos"},
+             {"PREV_BASE_20_ANOS", "Base 20 Anos"},
+             {"PREV_BASE_25_ANOS", "Base 25 Anos"},
+             {"PREV_ALIQUOTA_15_ANOS", "% 15 Anos"},
+             {"PREV_ALIQUOTA_20_ANOS", "% 20 Anos"},
+             {"PREV_ALIQUOTA_25_ANOS", "% 25 Anos"},
+             {"PREV_RETENCAO_ADICIONAL", "Retenção Adicional (+)"}},
+            3, caixasPrev));
+
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  tbImportacao = PageControl1->AddPage("tbImportacao", "Importação");
+  Aba(tbImportacao, ds_,
+      {{"TIPO_DI", "Tipo DI"},
+       {"NUMERO_DI", "Número DI"},
+       {"DATA_REGISTRO_DI", "Data Registro"},
+       {"UF_DESEMBARACO", "UF Desembaraço"},
+       {"LOCAL_DESEMBARACO", "Local Desembaraço"},
+       {"DATA_DESEMBARACO", "Data Desembaraço"},
+       {"NUMERO_ACDRAW", "Ato Drawback"},
+       {"BASE_CALCULO_IMPORTACAO", "Base Importação"},
+       {"DESPESAS_ADUANEIRAS", "Despesas Aduaneiras"},
+       {"VALOR_IMPOSTO_IMPORTACAO", "Imposto Importação"},
+       {"IOF", "IOF"}});
+
+  ui::Lay(Client(), ui::Column({pnlCodigo, pnlValores, estoqueGrupo, ui::Grow(tributacao, 3),
+                                ui::Grow(PageControl1, 1)}));
+
+  DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  for (ui::DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17, DBEdit14, DBEdit15, DBEdit46})
+    e->OnExit = [this] { RunAction([this] { RecalculaTudo(); }); };
+  cfop->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
+  for (ui::DBEdit* e : impostos) e->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
+  for (const Liberacao& l : kLiberacoes)
+    if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
+      QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
+        RunAction([this] {
+          AplicaLiberacoes();
+          RecalculaImpostos();
+        });
+      });
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
+  TF_DetailGrid2::FormShow();
+  executaVerificaSituacao = true;
+  if (PaginaImposto >= 0 && PaginaImposto < PageControl4->count())
+    PageControl4->setCurrentIndex(PaginaImposto);
+  AplicaLiberacoes();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
+  data::DataSet* item = ds_.GetDataSet();
+  if (item == nullptr || !item->Active()) return;
+  for (const Liberacao& l : kLiberacoes) {
+    auto* e = findChild<ui::DBEdit*>(l.Edit);
+    const data::Field* f = item->FindField(l.Coluna);
+    if (e == nullptr || f == nullptr) continue;
+    const bool liberado = !f->IsNull() && f->AsFloat() == 1;
+    e->SetReadOnly(!liberado);
+    e->setStyleSheet(liberado ? "background-color: rgb(255, 255, 174); color: black;"
+                              : "color: grey;");
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item) || DBEdit1->Text().empty()) return;
+  db::Connection& conn = conn_;
+  auto st = conn.Prepare(
+      "SELECT M.DESCRICAO, M.UNIDADE, M.SITUACAO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
+      "KAPRO.SO_NUMERO(CF.CODIGO_NCM) FROM KAPRO_MAT.MATERIAL M LEFT JOIN "
+      "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
+      "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :M");
+  st->SetParam(0, item.FieldByName("CODIGO_MATERIAL").AsVariant());
+  st->Execute();
+  if (!st->Next()) {
+    ExibeMensagem("Código Informado não é um material cadastrado!", TtipoMensagem::erro);
+    DBEdit1->setFocus();
+    Abort();
+  }
+  if (st->Value(2).AsString() == "B")
+    ExibeMensagem("Código informado pertence a um material Bloqueado, verifique!",
+                  TtipoMensagem::informacao);
+  item.FieldByName("NOME_MATERIAL").SetValue(st->Value(0));
+  item.FieldByName("UNIDADE_ENTRADA").SetValue(st->Value(1));
+  item.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(st->Value(3));
+  item.FieldByName("CODIGO_NCM").SetValue(st->Value(4));
+  item.FieldByName("NCM").SetValue(st->Value(5));
+  if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
+    item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(st->Value(1));
+  if (entrada::ImpostoEntradaAutomatico(conn_, nota_)) {
+    const entrada::FaltaRegras falta = entrada::AplicaRegrasImpostoEntrada(conn_, item, nota_);
+    if (falta.Alguma()) {
+      TF_MsgRegraNaoLocalizada aviso(nota_, item, this);
+      aviso.ChamaTela(falta.Icms, falta.Ipi, falta.PisCofins);
+      entrada::LimpaImpostosRegra(item);
+      DBEdit1->setFocus();
+      return;
+    }
+  }
+  RecalculaTudo();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item) || !executaVerificaSituacao) return;
+  const std::string recusa = entrada::RecalculaValores(item, nota_);
+  if (!recusa.empty()) {
+    ExibeMensagem(recusa, TtipoMensagem::alerta);
+    DBEdit17->setFocus();
+  }
+  entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
+  entrada::RecalculaValores(item, nota_);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item) || !executaVerificaSituacao) return;
+  entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
+  f.ValorDesoneracao = item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
+  entrada::VerificaSituacao(conn_, item, nota_, f);
+  entrada::RecalculaValores(item, nota_);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  if (entrada::CalculaPartilhaDifalItem(conn_, item))
+    ExibeMensagem("A Alíquota UF Término não foi informada.\nPor Favor Verifique!",
+                  TtipoMensagem::alerta);
+}
+
+namespace {
+
+// The invoice's first item in change, with the tax tab ABA (0 ICMS ... 8 "Previdência") in front.
+const RegistraForm kItem(
+    "TF_Nota_Entrada_Detalhe_Item_Novo", {"SEQUENCIAL_NOTA_ENTRADA", "ABA"},
+    [](db::Connection& conn, const ArgumentosForm& a) {
+      const double chave = ArgumentoNumero(a, "SEQUENCIAL_NOTA_ENTRADA");
+      TF_Nota_Entrada_Novo lista(conn);
+      lista.AtualizaConsulta(chave);
+      if (lista.Q_Nota_Entrada.IsEmpty())
+        throw Exception("no inbound invoice " + FormatFloat("0", chave) +
+                        " among the invoices the user may see");
+      TF_Nota_Entrada_Detalhe_Novo& detalhe = *lista.F_Nota_Entrada_Detalhe_Novo;
+      detalhe.Q_Item_Entrada.Close();
+      detalhe.Q_Item_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(chave);
+      detalhe.Q_Item_Entrada.Open();
+      if (detalhe.Q_Item_Entrada.IsEmpty())
+        throw Exception("inbound invoice " + FormatFloat("0", chave) + " has no item");
+      detalhe.F_Nota_Entrada_Detalhe_Item_Novo->PaginaImposto =
+          static_cast<int>(ArgumentoNumero(a, "ABA"));
+      detalhe.F_Nota_Entrada_Detalhe_Item_Novo->AlteraRegistro(detalhe.Q_Item_Entrada);
+    });
+
+}  // namespace
+
+void LigaFormItemEntrada() {}
+
+}  // namespace kapro

@@ -1,0 +1,57 @@
+#pragma once
+// The inbound item form's routines over the item row and the invoice header, without widgets:
+// the entry-tax rules applied to the item, the value recalculation, the tax recomputation of
+// the item's three situations (verifica_situacao), the monophasic fuel ICMS and the DIFAL
+// shares. They write the item row, which must be in edit or insert.
+#include <string>
+#include <vector>
+
+#include "platform/data/dataset.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada {
+
+// The item columns the item form edits besides those of the item grid.
+extern const std::vector<const char*> kColunasItemEntrada;
+
+struct FaltaRegras {
+  bool Icms = false, Ipi = false, PisCofins = false;
+  bool Alguma() const { return Icms || Ipi || PisCofins; }
+};
+
+// verificaImpostoEntradaAutomatico: rules apply to the header's invoice (not a return, automatic
+// entry taxes on and the entry day not before their start day).
+bool ImpostoEntradaAutomatico(db::Connection& conn, const data::DataSet& nota);
+
+// The three lookups with the header and the item's fiscal class; each found rule's values go
+// into the item with its id. Database errors reach the caller.
+FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item,
+                                       const data::DataSet& nota);
+// limpaImpostosRegra: every rule-driven field cleared.
+void LimpaImpostosRegra(data::DataSet& item);
+
+// Valor_Total_Item, Valor_Total and the item's average cost (Valor_Unitario on the invoice
+// being edited). A discount above the gross is reset to 0 and its message returned; empty
+// otherwise.
+std::string RecalculaValores(data::DataSet& item, const data::DataSet& nota);
+
+// Which bases and values verifica_situacao rewrites.
+struct FlagsSituacao {
+  bool Base = false, ValorIcms = false, BaseIpi = false, ValorIpi = false, BasePisCofins = false,
+       BaseIss = false, ValorPis = false, ValorCofins = false, ValorIss = false,
+       ValorDesoneracao = false;
+  // Every flag a value change sets, each value flag only while its release is not checked.
+  static FlagsSituacao TodosImpostos(const data::DataSet& item);
+};
+// verifica_situacao over the item's ICMS, IPI and PIS/COFINS situations. Nothing for a closed
+// invoice ("F").
+void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
+                      const FlagsSituacao& f);
+
+// calculaICMSMonofasico on the item row (nothing for a situation that is not monophasic).
+void CalculaMonofasico(db::Connection& conn, data::DataSet& item);
+
+// calculaPartilhaDifal; true when the destination rate is missing (the warning's case).
+bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item);
+
+}  // namespace kapro::entrada
