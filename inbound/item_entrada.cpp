@@ -233,6 +233,12 @@ FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item
     Poe(item, "ID_PARAMETRO_IMP_ENT_ICMS", V(icms[kIcmsId]));
     PoeRegraNumero(item, "CODIGO_NATUREZA_OPERACAO", icms[kIcmsCfop]);
     PoeRegraTexto(item, "CODIGO_SITUACAO_TRIBUTARIA", icms[kIcmsCst]);
+    // The situation's exit: its taxation type is in place before the rate is stored.
+    if (!S(icms[kIcmsCst]).empty()) {
+      FlagsSituacao situacao;
+      situacao.ValorIcms = !Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+      VerificaSituacao(conn, item, nota, situacao);
+    }
     Poe(item, "ICMS", V(icms[kIcmsAliquota]));
     Poe(item, "REDUCAO_ICMS", V(icms[kIcmsReducao]));
     Poe(item, "ALIQUOTA_ICMS_ST", V(icms[kIcmsStMva]));

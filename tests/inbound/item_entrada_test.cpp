@@ -1,0 +1,217 @@
+// The inbound item form's routines on the demo database: the entry-tax rules found and not
+// found, the ICMS, IPI and PIS/COFINS of an item through its situations, the manual releases,
+// the monophasic fuel ICMS in the product's taxable unit and the DIFAL shares with the
+// database's functions.
+#include "inbound/item_entrada.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/datetime.h"
+#include "inbound/nota_entrada.h"
+#include "platform/data/query.h"
+#include "tests/framework/db/fixture.h"
+
+namespace kapro::entrada {
+namespace {
+
+// Category 7701 buys from supplier 9002 (SP) into company 1 (SP) with one rule per tax;
+// category 7702 has none. Invoice 7701: products 1,000.00, expenses 10.00, discount 20.00.
+const char* const kCenario[] = {
+    "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/01/2026', "
+    "'DD/MM/YYYY')",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA) "
+    "VALUES (7701, 'COMPRA TESTE', 1)",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA) "
+    "VALUES (7702, 'COMPRA SEM REGRA', 1)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, ID_CLASSIFICACAO_FISCAL, "
+    "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, ALIQUOTA_REDUCAO, "
+    "CREDITA_ICMS) VALUES (7701, 7701, 'SP', 'SP', 4590, 1101, '020', 12, 10, 1)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, CREDITA_IPI) VALUES "
+    "(7711, 7701, '00', 5, 1)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_BASE_CREDITO, CODIGO_TIPO_CREDITO, "
+    "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS, CREDITA_PIS, CREDITA_COFINS) "
+    "VALUES (7721, 7701, '01', '101', '50', 1.65, 7.6, 1, 1)",
+    "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+    "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, TOTAL_PRODUTOS, FRETE, "
+    "DESPESAS_ACESSORIAS, DESCONTOS, ORIGEM, SITUACAO, SEQUENCIAL_CATEGORIA_ENTRADA, "
+    "CODIGO_INDICE) VALUES (7701, 1, 9002, '7701', '1', TO_DATE('02/03/2026', 'DD/MM/YYYY'), "
+    "TO_DATE('03/03/2026', 'DD/MM/YYYY'), 1000, 50, 10, 20, 'M', 'A', 7701, 1)",
+    "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+    "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, QUANTIDADE_CONVERSAO, QUANTIDADE_UND, "
+    "VALOR_UNITARIO_ITEM, VALOR_FRETE) VALUES (7701, 7701, 95001, 951, 10, 10, 100, 50)",
+};
+
+class ItemEntradaTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    for (const char* sql : kCenario) conn().ExecSQL(sql);
+  }
+  void TearDown() override {
+    item_.reset();
+    nota_.reset();
+    DatabaseTest::TearDown();
+  }
+  // The list's header row of invoice `chave` and its item, the item in edit.
+  void Abre(double chave) {
+    nota_ = std::make_unique<data::Query>(&conn());
+    ParametrosLista(*nota_, kSqlNotaEntrada, 0, {}, TDateTime(), TDateTime(), chave);
+    nota_->Open();
+    ASSERT_FALSE(nota_->IsEmpty());
+    item_ = std::make_unique<data::Query>(&conn());
+    item_->SQL.SetText(
+        "SELECT I.*, M.DESCRICAO NOME_MATERIAL, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
+        "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
+        "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
+        "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
+        "M.ID_CLASSIFICACAO_FISCAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N");
+    item_->SetCachedUpdates(true);
+    item_->ParamByName("N").SetAsFloat(chave);
+    item_->Open();
+    ASSERT_FALSE(item_->IsEmpty());
+    item_->Edit();
+  }
+  double F(const char* c) { return item_->FieldByName(c).AsFloat(); }
+  std::string S(const char* c) { return item_->FieldByName(c).AsString(); }
+  void Recalcula() {
+    ASSERT_TRUE(RecalculaValores(*item_, *nota_).empty());
+    VerificaSituacao(conn(), *item_, *nota_, FlagsSituacao::TodosImpostos(*item_));
+    RecalculaValores(*item_, *nota_);
+  }
+
+  std::unique_ptr<data::Query> nota_, item_;
+};
+
+TEST_F(ItemEntradaTest, RegrasEncontradasCalculamCadaImposto) {
+  Abre(7701);
+  ASSERT_TRUE(ImpostoEntradaAutomatico(conn(), *nota_));
+  const FaltaRegras falta = AplicaRegrasImpostoEntrada(conn(), *item_, *nota_);
+  EXPECT_FALSE(falta.Alguma());
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_ICMS"), 7701);
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_IPI"), 7711);
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_PISCOFINS"), 7721);
+  EXPECT_DOUBLE_EQ(F("CODIGO_NATUREZA_OPERACAO"), 1101);
+  EXPECT_EQ(S("SITUACAO_TRIBUTARIA_PIS"), "50");
+  EXPECT_EQ(F("CREDITA_ICMS") + F("CREDITA_IPI") + F("CREDITA_PIS") + F("CREDITA_COFINS"), 4);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 1000);
+  // S = 1,000 + expenses 10 + freight 50 - discount 20 = 1,040; less 10 % = 936; 12 %.
+  EXPECT_DOUBLE_EQ(F("DESPESAS_ACESSORIAS"), 10);
+  EXPECT_DOUBLE_EQ(F("DESCONTO_NOTA"), 20);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 936);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 112.32);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_IPI"), 1040);
+  EXPECT_DOUBLE_EQ(F("VALOR_IPI_NFE"), 52);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_PIS"), 1040);
+  EXPECT_NEAR(F("VALOR_PIS_NFE"), 17.16, 1e-9);
+  EXPECT_NEAR(F("VALOR_COFINS_NFE"), 79.04, 1e-9);
+  // Cost: 1,000 - IPI credit 50 - ICMS (980 x 90 % x 12 %) 105.84 - 17.16 - 79.04 - 20 + 10
+  // + 50, over 10 units.
+  EXPECT_NEAR(F("VALOR_UNITARIO"), 78.796, 1e-9);
+
+  // The discount left out: the ICMS base keeps it (1,060 less 10 %).
+  item_->FieldByName("NAO_CONSIDERA_DESCONTO").SetAsFloat(1);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 954);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 114.48);
+
+  // A released ICMS value keeps what was typed; unreleased, it is computed again.
+  item_->FieldByName("LIBERADO_VALOR_ICMS_NFE").SetAsFloat(1);
+  item_->FieldByName("VALOR_ICMS_NFE").SetAsFloat(100);
+  item_->FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(110);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 100);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 1044);  // (1,100 + 10 + 50) less 10 %
+  item_->FieldByName("LIBERADO_VALOR_ICMS_NFE").SetAsFloat(0);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 125.28);
+}
+
+TEST_F(ItemEntradaTest, RegraNaoEncontradaLimpaOsImpostos) {
+  conn().ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 7702");
+  Abre(7701);
+  item_->FieldByName("ICMS").SetAsFloat(12);
+  item_->FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("00");
+  const FaltaRegras falta = AplicaRegrasImpostoEntrada(conn(), *item_, *nota_);
+  EXPECT_TRUE(falta.Icms && falta.Ipi && falta.PisCofins);
+  LimpaImpostosRegra(*item_);
+  EXPECT_TRUE(item_->FieldByName("ICMS").IsNull());
+  EXPECT_TRUE(item_->FieldByName("SITUACAO_TRIBUTARIA_IPI").IsNull());
+  // Entry days before the start day, and return categories, take no rules.
+  conn().ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('04/03/2026', "
+      "'DD/MM/YYYY')");
+  EXPECT_FALSE(ImpostoEntradaAutomatico(conn(), *nota_));
+  conn().ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('03/03/2026 18:00', "
+      "'DD/MM/YYYY HH24:MI')");
+  EXPECT_TRUE(ImpostoEntradaAutomatico(conn(), *nota_));
+  conn().ExecSQL("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1");
+  Abre(7701);
+  EXPECT_FALSE(ImpostoEntradaAutomatico(conn(), *nota_));
+}
+
+TEST_F(ItemEntradaTest, DescontoMaiorQueOBrutoVoltaAZero) {
+  Abre(7701);
+  item_->FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(2);
+  item_->FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(5.0625);
+  item_->FieldByName("VALOR_DESCONTO_ITEM").SetAsFloat(11);
+  EXPECT_EQ(RecalculaValores(*item_, *nota_),
+            "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.");
+  EXPECT_DOUBLE_EQ(F("VALOR_DESCONTO_ITEM"), 0);
+  EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 10.13);
+}
+
+TEST_F(ItemEntradaTest, IcmsMonofasicoNaUnidadeTributavel) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_FIS.CLASSIFICACAO_FISCAL SET UNIDADE_TRIBUTAVEL = 'TON' WHERE "
+      "ID_CLASSIFICACAO_FISCAL = 4590");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, TRIBUTACAO_MONOFASICA) VALUES ('002', 'Monofásica própria', 1, 1)");
+  Abre(7701);
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("002");
+  item_->FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("kg");
+  item_->FieldByName("QUANTIDADE_UND").SetAsFloat(12000);
+  item_->FieldByName("ICMS").SetAsFloat(1.2345);
+  CalculaMonofasico(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 12);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 14.81);
+}
+
+TEST_F(ItemEntradaTest, PartilhaDifalComAsFuncoesDoBanco) {
+  Abre(7701);
+  for (auto [c, v] : {std::pair{"BASE_CALCULO_ICMS", 1000.0},
+                      {"VALOR_MERCADORIA", 1000.0},
+                      {"DIFAL_ALIQUOTA_ICMS_DESTINO", 18.0},
+                      {"DIFAL_ALIQUOTA_INTERESTADUAL", 12.0}})
+    item_->FieldByName(c).SetAsFloat(v);
+  // Single base: the database's difference goes whole to the destination.
+  EXPECT_FALSE(CalculaPartilhaDifalItem(conn(), *item_));
+  EXPECT_EQ(S("FORMA_CALCULO_DIFAL"), "U");
+  EXPECT_DOUBLE_EQ(F("DIFAL_PERCENTUAL_PARTILHA"), 100);
+  EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO"), 1000);
+  EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_ICMS_DESTINO"), 60);
+  EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_ICMS_INICIO"), 0);
+  // Double base with the poverty fund.
+  item_->FieldByName("FORMA_CALCULO_DIFAL").SetAsString("D");
+  item_->FieldByName("DIFAL_PERCENTUAL_POBREZA").SetAsFloat(2);
+  EXPECT_FALSE(CalculaPartilhaDifalItem(conn(), *item_));
+  EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO"), 1100);
+  EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_COMBATE_POBREZA"), 20);
+  EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_ICMS_DESTINO"), 80);
+  // No destination rate: all 0 and the warning.
+  item_->FieldByName("DIFAL_ALIQUOTA_ICMS_DESTINO").SetAsFloat(0);
+  EXPECT_TRUE(CalculaPartilhaDifalItem(conn(), *item_));
+  EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO") + F("DIFAL_VALOR_ICMS_DESTINO"), 0);
+}
+
+}  // namespace
+}  // namespace kapro::entrada
