@@ -4,6 +4,8 @@
 // database's functions.
 #include "inbound/item_entrada.h"
 
+#include "inbound/distribuicao_item_entrada.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -211,6 +213,126 @@ TEST_F(ItemEntradaTest, PartilhaDifalComAsFuncoesDoBanco) {
   item_->FieldByName("DIFAL_ALIQUOTA_ICMS_DESTINO").SetAsFloat(0);
   EXPECT_TRUE(CalculaPartilhaDifalItem(conn(), *item_));
   EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO") + F("DIFAL_VALOR_ICMS_DESTINO"), 0);
+}
+
+// Item 7701 worth 1,000.00 + freight 50.00 + IPI 40.00; commitment 7701 stands for account
+// 7701 of company 1; assets 7701 (in use, cost object 7702 written off through asset 7702).
+const char* const kDistribuicao[] = {
+    "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 1000, VALOR_IPI = 40, VALOR_TOTAL = "
+    "1040",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+    "DESCRICAO) VALUES (7701, 1, 7701, 'COMBUSTIVEIS FROTA')",
+    "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_CONTA_CONTABIL) VALUES "
+    "(7701, 'COMBUSTIVEIS', 7701)",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7701, 'FROTA')",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7702, 'OFICINA')",
+    "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO, CODIGO_OBJETO_CUSTO) VALUES (7701, "
+    "501, 'CAMINHAO 501', 7701)",
+    "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO, CODIGO_OBJETO_CUSTO, DATA_BAIXA) "
+    "VALUES (7702, 502, 'CAMINHAO 502', 7702, TO_DATE('01/02/2026', 'DD/MM/YYYY'))",
+    "INSERT INTO KAPRO_FIS.CTE_VIAGEM_DESPESA (ID_CTE_VIAGEM_DESPESA, ID_CTE_VIAGEM, "
+    "CODIGO_FORNECEDOR, ID_BEM, CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO, QUANTIDADE, VALOR) "
+    "VALUES (7701, 77, 9002, 7701, 7701, 7701, 120, 300)",
+    "INSERT INTO KAPRO_FIS.CTE_VIAGEM_DESPESA (ID_CTE_VIAGEM_DESPESA, ID_CTE_VIAGEM, "
+    "CODIGO_FORNECEDOR, ID_BEM, CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO, QUANTIDADE, VALOR) "
+    "VALUES (7702, 77, 9002, 7701, 7701, 7701, 80, 200)",
+};
+
+class DistribuicaoTest : public ItemEntradaTest {
+ protected:
+  void SetUp() override {
+    ItemEntradaTest::SetUp();
+    for (const char* sql : kDistribuicao) conn().ExecSQL(sql);
+    Abre(7701);
+    linha_ = std::make_unique<data::Query>(&conn());
+    linha_->SQL.SetText(kSqlObjetoCustoEmpenho);
+    linha_->SetCachedUpdates(true);
+    linha_->ParamByName("MATERIAL").SetAsFloat(95001);
+    linha_->ParamByName("ALMOXARIFADO").SetAsFloat(951);
+    linha_->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(7701);
+    linha_->Open();
+  }
+  void TearDown() override {
+    linha_.reset();
+    ItemEntradaTest::TearDown();
+  }
+  // A new line of `valor` with the asset `bem` (0: none) and the cost object `objeto`.
+  std::string Checa(double valor, double bem = 0, double objeto = 7701, bool equipamento = false) {
+    linha_->Insert();
+    linha_->FieldByName("ID_OBJETO_CUSTO_ITEM_ENTRADA").SetAsFloat(-1);
+    linha_->FieldByName("VALOR").SetAsFloat(valor);
+    linha_->FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(objeto);
+    if (bem != 0) linha_->FieldByName("CODIGO_BEM").SetAsFloat(bem);
+    const std::string recusa = ChecaLinhaDistribuicao(conn(), *item_, *linha_, equipamento);
+    linha_->Cancel();
+    return recusa;
+  }
+  double Linhas() {
+    return conn()
+        .SelectValue(
+            "SELECT COUNT(*) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+            "SEQUENCIAL_NOTA_ENTRADA = 7701")
+        .AsFloat();
+  }
+  std::unique_ptr<data::Query> linha_;
+};
+
+TEST_F(DistribuicaoTest, SaldoEPatrimonio) {
+  // Balance: merchandise 1,000 + IPI 40 + freight 50.
+  EXPECT_EQ(Checa(1090), "");
+  EXPECT_EQ(Checa(1090.004), "");
+  EXPECT_EQ(Checa(1090.01), "Valor maior que saldo a ser Distribuído!!!");
+  const SaldoDistribuicao antes = TotalCusto(conn(), *item_);
+  EXPECT_DOUBLE_EQ(antes.Distribuido, 0);
+  // What a new line proposes takes the invoice discount's share (20.00) off, unlike the check.
+  EXPECT_DOUBLE_EQ(antes.ADistribuir, 1070);
+  struct Caso {
+    double bem, objeto;
+    const char* recusa;
+  };
+  const Caso casos[] = {
+      {0, 7701, "É obrigatório a escolha um patrimônio.!"},
+      {999, 7701, "É obrigatório a escolha um patrimônio.!"},
+      {502, 7701, "OPERAÇÃO NÃO PERMITIDA! O Bem informado já foi baixado. Por favor verifique."},
+      {501, 7702,
+       "OPERAÇÃO NÃO PERMITIDA! O Objeto de Custo informado está vinculado a um Bem que já foi "
+       "baixado. Por favor verifique."},
+      {501, 7701, ""},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(Checa(100, c.bem, c.objeto, true), c.recusa) << c.bem;
+  // Without the asset asked for, no asset is needed.
+  EXPECT_EQ(Checa(100, 0, 7702), "");
+}
+
+TEST_F(DistribuicaoTest, DespesaDeViagemDistribuidaUmaVez) {
+  auto pendentes = [this] {
+    data::Query q(&conn());
+    q.SQL.SetText(kSqlViagemDespesa);
+    q.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+    q.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
+    q.Open();
+    return q.RecordCount();
+  };
+  EXPECT_EQ(pendentes(), 2);
+  // The first expense with its value changed in the dialog; the line takes it, the expense keeps
+  // its own.
+  const std::vector<double> linhas = GravaDespesasViagem(conn(), *item_, {{7701, 250}});
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(pendentes(), 1);
+  linha_->Close();
+  linha_->Open();
+  ASSERT_EQ(linha_->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(linha_->FieldByName("VALOR").AsFloat(), 250);
+  EXPECT_DOUBLE_EQ(linha_->FieldByName("CODIGO_EMPENHO").AsFloat(), 7701);
+  EXPECT_DOUBLE_EQ(linha_->FieldByName("ID_BEM").AsFloat(), 7701);
+  EXPECT_DOUBLE_EQ(linha_->FieldByName("QUANTIDADE_COMBUSTIVEL").AsFloat(), 120);
+  EXPECT_DOUBLE_EQ(TotalCusto(conn(), *item_).ADistribuir, 820);
+  // Chosen a second time (a stale list), the expense gives no second line.
+  EXPECT_TRUE(GravaDespesasViagem(conn(), *item_, {{7701, 250}}).empty());
+  EXPECT_DOUBLE_EQ(Linhas(), 1);
+  // Deleting the line frees the expense again.
+  LiberaDespesaDaLinha(conn(), linhas[0]);
+  EXPECT_EQ(pendentes(), 2);
 }
 
 }  // namespace
