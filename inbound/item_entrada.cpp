@@ -123,6 +123,20 @@ const std::vector<const char*> kColunasItemEntrada = {"QUANTIDADE_CONVERSAO",
                                                       "DESCONTO_NOTA",
                                                       "DESPESAS_ACESSORIAS"};
 
+void ComandosTabela(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
+                    const std::vector<const char*>& colunas) {
+  std::string lista = chave, valores = ":" + chave, sets;
+  for (const char* c : colunas) {
+    lista += std::string(", ") + c;
+    valores += std::string(", :") + c;
+    sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
+  }
+  upd.InsertSQL.SetText("INSERT INTO " + tabela + " (" + lista + ") VALUES (" + valores + ")");
+  upd.ModifySQL.SetText("UPDATE " + tabela + " SET " + sets + " WHERE " + chave + " = :OLD_" +
+                        chave);
+  upd.DeleteSQL.SetText("DELETE FROM " + tabela + " WHERE " + chave + " = :OLD_" + chave);
+}
+
 namespace {
 
 double N(const data::DataSet& d, const char* c) {

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "platform/data/dataset.h"
+#include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
 
 namespace kapro::entrada {
+
+// Insert, change and delete of a cached detail table keyed by `chave`.
+void ComandosTabela(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
+                    const std::vector<const char*>& colunas);
 
 // The item columns the item form edits besides those of the item grid.
 extern const std::vector<const char*> kColunasItemEntrada;

@@ -8,6 +8,8 @@
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/app/form_registry.h"
+#include "framework/db/helpers.h"
+#include "inbound/distribuicao_item_entrada.h"
 #include "inbound/forms/U_MsgRegraNaoLocalizada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
@@ -76,6 +78,33 @@ const Liberacao kLiberacoes[] = {
     {"chkLiberaRetencaoPrincipal", "LIBERA_RETENCAO_PRINCIPAL", "DB_PREV_RETENCAO_PRINCIPAL"},
     {"chkLiberaRetencaoAdicional", "LIBERA_RETENCAO_ADICIONAL", "DB_PREV_RETENCAO_ADICIONAL"}};
 
+// Money and rates with two decimals, quantities with four, unit prices with six.
+void Formata(data::DataSet& item) {
+  for (const char* c : entrada::kColunasItemEntrada) {
+    data::Field* f = item.FindField(c);
+    const std::string nome = c;
+    if (f == nullptr || f->DataType() == data::FieldType::String ||
+        f->DataType() == data::FieldType::Memo || f->DataType() == data::FieldType::Date ||
+        f->DataType() == data::FieldType::DateTime)
+      continue;
+    // Codes, keys and flags keep their plain numbers.
+    bool codigo = false;
+    for (const char* p : {"CODIGO_", "ID_", "CREDITA_", "LIBERA", "TIPO_", "MOTREDADREM",
+                          "FORMATO_", "PREV_POSSUI", "NAO_", "TRIBUTACAO_", "APLICACAO_"})
+      codigo = codigo || nome.rfind(p, 0) == 0;
+    if (codigo) continue;
+    f->DisplayFormat = nome.rfind("QUANTIDADE", 0) == 0 || nome.rfind("QBC", 0) == 0 ? ",0.0000"
+                       : nome == "VALOR_UNITARIO_ITEM"                               ? ",0.000000"
+                                                                                     : ",0.00";
+  }
+  for (const char* c :
+       {"VALOR_TOTAL", "VALOR_FRETE", "VALOR_IPI", "VALOR_DESCONTO_ITEM", "BASE_CALCULO_ICMS",
+        "REDUCAO_ICMS", "ICMS_DIFERIDO", "DIFERENCIAL_ALIQUOTA", "ALIQUOTA_ICMS_INTERNO"})
+    if (data::Field* f = item.FindField(c)) f->DisplayFormat = ",0.00";
+  if (data::Field* f = item.FindField("QUANTIDADE_UND")) f->DisplayFormat = ",0.0000";
+  if (data::Field* f = item.FindField("VALOR_UNITARIO")) f->DisplayFormat = ",0.000000";
+}
+
 bool Editando(const data::DataSet& q) {
   return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
 }
@@ -86,7 +115,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                                                      data::DataSource& item,
                                                                      data::DataSet& nota,
                                                                      QWidget* owner)
-    : TF_DetailGrid2(owner), conn_(conn), ds_(item), nota_(nota) {
+    : TF_DetailGrid2(owner), Q_Objeto_Custo_Empenho(&conn), conn_(conn), ds_(item), nota_(nota) {
   setObjectName("F_Nota_Entrada_Detalhe_Item_Novo");
   SetCaption("Detalhes Item Entrada");
   resize(1020, 700);
@@ -293,6 +322,87 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
             3, caixasPrev));
 
   PageControl1 = new ui::PageControl("PageControl1", Client());
+  TabSheet2 = PageControl1->AddPage("TabSheet2", "Distribuição Financeira");
+  cxGridDistribuicao = new ui::DBGrid("cxGridDistribuicao", TabSheet2);
+  cxGridDistribuicao->SetReadOnly(true);
+  cxGridDistribuicao->SetDataSource(&DS_Objeto_Custo_Empenho);
+  {
+    auto col = [](const char* campo, const char* legenda, int largura) {
+      ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+      c.Width = largura;
+      return c;
+    };
+    std::vector<ui::GridColumn> colunas = {col("CODIGO_OBJETO_CUSTO", "Objeto Custo", 96),
+                                           col("DESCRICAO_OBJETO_CUSTO", "Descrição", 160),
+                                           col("CODIGO_EMPENHO", "Empenho", 80),
+                                           col("DESCRICAO_EMPENHO", "Descrição", 160),
+                                           col("CODIGO_BEM", "Bem", 60),
+                                           col("VALOR", "Valor", 90)};
+    colunas.back().DisplayFormat = ",0.00";
+    colunas.back().Footer = ui::Summary::Sum;
+    colunas.back().FooterFormat = ",0.00";
+    cxGridDistribuicao->SetColumns(std::move(colunas));
+  }
+  b_add_obj_custo_empenho = new ui::Button("b_add_obj_custo_empenho", "Adiciona", TabSheet2);
+  b_modify_obj_custo_empenho = new ui::Button("b_modify_obj_custo_empenho", "Modifica", TabSheet2);
+  b_exc_obj_custo_empenho = new ui::Button("b_exc_obj_custo_empenho", "Exclui   ", TabSheet2);
+  btnDespesa = new ui::Button("btnDespesa", "Despesa", TabSheet2);
+  b_add_obj_custo_empenho->setToolTip("Adiciona um novo registro");
+  b_modify_obj_custo_empenho->setToolTip("Edita o registro corrente");
+  b_exc_obj_custo_empenho->setToolTip("Exclui o registro corrente");
+  btnDespesa->setToolTip("Incluir despesas de viagem");
+  ui::Lay(TabSheet2, ui::Row({ui::Grow(cxGridDistribuicao),
+                              ui::Column({b_add_obj_custo_empenho, b_modify_obj_custo_empenho,
+                                          b_exc_obj_custo_empenho, btnDespesa, ui::Stretch()})}));
+  b_add_obj_custo_empenho->OnClick = [this] {
+    RunAction([this] { b_add_obj_custo_empenhoClick(); });
+  };
+  b_modify_obj_custo_empenho->OnClick = [this] {
+    RunAction([this] { b_modify_obj_custo_empenhoClick(); });
+  };
+  b_exc_obj_custo_empenho->OnClick = [this] {
+    RunAction([this] { b_exc_obj_custo_empenhoClick(); });
+  };
+  btnDespesa->OnClick = [this] { RunAction([this] { btnDespesaClick(); }); };
+  cxGridDistribuicao->OnDblClick = [this] { b_modify_obj_custo_empenho->Click(); };
+  Q_Objeto_Custo_Empenho.SQL.SetText(entrada::kSqlObjetoCustoEmpenho);
+  Q_Objeto_Custo_Empenho.SetCachedUpdates(true);
+  Q_Objeto_Custo_Empenho.SetUpdateObject(&UPD_Objeto_Custo_Empenho);
+  entrada::ComandosTabela(UPD_Objeto_Custo_Empenho, "KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+                          "ID_OBJETO_CUSTO_ITEM_ENTRADA", entrada::kColunasObjetoCustoEmpenho);
+  Q_Objeto_Custo_Empenho.AfterOpen = [](data::DataSet& q) {
+    for (const char* c :
+         {"DESCRICAO_EMPENHO", "DESCRICAO_OBJETO_CUSTO", "CODIGO_BEM", "DESCRICAO_BEM"})
+      q.FieldByName(c).ProviderFlags = 0;
+    q.FieldByName("VALOR").DisplayFormat = ",0.00";
+  };
+  Q_Objeto_Custo_Empenho.AfterInsert = [this](data::DataSet& q) {
+    data::DataSet& item = *ds_.GetDataSet();
+    q.FieldByName("ID_OBJETO_CUSTO_ITEM_ENTRADA")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA"));
+    q.FieldByName("VALOR").SetAsFloat(entrada::TotalCusto(conn_, item).ADistribuir);
+    for (const char* c : {"CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "SEQUENCIAL_NOTA_ENTRADA"})
+      q.FieldByName(c).SetValue(item.FieldByName(c).AsVariant());
+  };
+  Q_Objeto_Custo_Empenho.BeforePost = [this](data::DataSet& q) {
+    const std::string recusa = entrada::ChecaLinhaDistribuicao(
+        conn_, *ds_.GetDataSet(), q,
+        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->InformarEquipamento);
+    if (!recusa.empty()) {
+      ExibeMensagem(recusa,
+                    recusa.rfind("OPERAÇÃO", 0) == 0 ? TtipoMensagem::erro : TtipoMensagem::alerta);
+      Abort();
+    }
+  };
+  Q_Objeto_Custo_Empenho.BeforeDelete = [this](data::DataSet& q) {
+    entrada::LiberaDespesaDaLinha(conn_, q.FieldByName("ID_OBJETO_CUSTO_ITEM_ENTRADA").AsFloat());
+  };
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo =
+      new TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo(
+          conn_, DS_Objeto_Custo_Empenho, [this] {
+            const entrada::SaldoDistribuicao s = entrada::TotalCusto(conn_, *ds_.GetDataSet());
+            return std::pair{s.Distribuido, s.ADistribuir};
+          });
   tbImportacao = PageControl1->AddPage("tbImportacao", "Importação");
   Aba(tbImportacao, ds_,
       {{"TIPO_DI", "Tipo DI"},
@@ -325,9 +435,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       });
 }
 
+TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() {
+  delete F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
+  DestroyControls();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   TF_DetailGrid2::FormShow();
   executaVerificaSituacao = true;
+  Formata(*ds_.GetDataSet());
+  AbreDistribuicao();
   if (PaginaImposto >= 0 && PaginaImposto < PageControl4->count())
     PageControl4->setCurrentIndex(PaginaImposto);
   AplicaLiberacoes();
@@ -413,6 +530,78 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {
   if (entrada::CalculaPartilhaDifalItem(conn_, item))
     ExibeMensagem("A Alíquota UF Término não foi informada.\nPor Favor Verifique!",
                   TtipoMensagem::alerta);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
+  data::DataSet& item = *ds_.GetDataSet();
+  Q_Objeto_Custo_Empenho.Close();
+  Q_Objeto_Custo_Empenho.ParamByName("MATERIAL")
+      .SetValue(item.FieldByName("CODIGO_MATERIAL").AsVariant());
+  Q_Objeto_Custo_Empenho.ParamByName("ALMOXARIFADO")
+      .SetValue(item.FieldByName("CODIGO_ALMOXARIFADO").AsVariant());
+  Q_Objeto_Custo_Empenho.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+      .SetValue(nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+  Q_Objeto_Custo_Empenho.Open();
+  auto st = conn_.Prepare(
+      "SELECT NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0), NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) FROM "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C");
+  st->SetParam(0, nota_.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+  st->Execute();
+  const bool categoria = st->Next() && st->Value(0).AsFloat() != 0;
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->InformarEquipamento =
+      categoria || (st->Value(1).IsNullOrEmpty() ? false : st->Value(1).AsFloat() == 1);
+  const bool visivel = categoria || item.FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), visivel);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) item.Edit();
+  struct Edita {
+    data::DataSet& item;
+    ~Edita() {
+      if (!Editando(item)) item.Edit();
+    }
+  } edita{item};
+  Grava();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
+  GravaItem();
+  const entrada::SaldoDistribuicao s = entrada::TotalCusto(conn_, *ds_.GetDataSet());
+  if (s.ADistribuir == 0 && s.Distribuido > 0) {
+    ExibeMensagem("Não há mais Saldo a ser Distribuído!!!", TtipoMensagem::alerta);
+    return;
+  }
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->NovoRegistro(Q_Objeto_Custo_Empenho);
+  DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick() {
+  if (Q_Objeto_Custo_Empenho.IsEmpty()) return;
+  GravaItem();
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AlteraRegistro(Q_Objeto_Custo_Empenho);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_exc_obj_custo_empenhoClick() {
+  if (Q_Objeto_Custo_Empenho.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->ExcluiRegistro(Q_Objeto_Custo_Empenho);
+  DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnDespesaClick() {
+  GravaItem();
+  TF_Nota_Entrada_Detalhe_Item_Despesa_Novo despesa(conn_, this);
+  despesa.btnGravar->OnClick = [this, &despesa] {
+    despesa.RunAction([this, &despesa] { despesa.btnGravarClick(*ds_.GetDataSet()); });
+  };
+  struct Reabre {
+    TF_Nota_Entrada_Detalhe_Item_Novo* f;
+    ~Reabre() { f->AbreDistribuicao(); }
+  } reabre{this};
+  despesa.Abre(nota_.FieldByName("CODIGO_EMPRESA").AsFloat(),
+               nota_.FieldByName("CODIGO_FORNECEDOR").AsFloat());
+  despesa.ShowModal();
 }
 
 namespace {

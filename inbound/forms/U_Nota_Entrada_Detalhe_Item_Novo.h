@@ -4,10 +4,13 @@
 // taxes by tab (ICMS, monophasic ICMS, ICMS ST, IPI, PIS/COFINS, ISS, IVA, DIFAL, withholding)
 // with their manual releases, and the import data.
 #include "framework/forms/C_DetailGrid2.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 #include "platform/data/data_source.h"
+#include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
 
 namespace kapro {
 
@@ -16,7 +19,7 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // `item` is the invoice form's item source, `nota` the list's header row.
   TF_Nota_Entrada_Detalhe_Item_Novo(db::Connection& conn, data::DataSource& item,
                                     data::DataSet& nota, QWidget* owner = nullptr);
-  ~TF_Nota_Entrada_Detalhe_Item_Novo() override { DestroyControls(); }
+  ~TF_Nota_Entrada_Detalhe_Item_Novo() override;
 
   void FormShow() override;
   // Material entry: the material's data and, when they apply, the entry-tax rules.
@@ -28,6 +31,24 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void btnCalculoDifalClick();
   // Locks or unlocks the value edit of each release box.
   void AplicaLiberacoes();
+
+  // "Distribuição Financeira": the item's lines over commitments and cost objects.
+  void AbreDistribuicao();
+  // Saves the item (the invoice form's checks included) before its lines change.
+  void GravaItem();
+  void b_add_obj_custo_empenhoClick();
+  void b_modify_obj_custo_empenhoClick();
+  void b_exc_obj_custo_empenhoClick();
+  void btnDespesaClick();
+  data::Query Q_Objeto_Custo_Empenho;
+  data::UpdateSQL UPD_Objeto_Custo_Empenho;
+  data::DataSource DS_Objeto_Custo_Empenho{&Q_Objeto_Custo_Empenho};
+  ui::TabSheet* TabSheet2;
+  ui::DBGrid* cxGridDistribuicao;
+  ui::Button *b_add_obj_custo_empenho, *b_modify_obj_custo_empenho, *b_exc_obj_custo_empenho,
+      *btnDespesa;
+  TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*
+      F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
 
   ui::PageControl *PageControl4, *PageControl1;
   ui::TabSheet *tbICMS, *tbMonofasico, *tbICMSST, *tbIPI, *tbPisCofins, *tbISS, *tbIVA, *tbDifal,

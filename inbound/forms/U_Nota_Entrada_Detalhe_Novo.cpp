@@ -136,21 +136,6 @@ const char* const kSqlDivergencias =
     "WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA ORDER BY TIPO DESC, "
     "ID_NOTA_ENTRADA_DIVERGENCIA";
 
-// Insert, change and delete of a cached detail table keyed by `chave`.
-void Comandos(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
-              const std::vector<const char*>& colunas) {
-  std::string lista = chave, valores = ":" + chave, sets;
-  for (const char* c : colunas) {
-    lista += std::string(", ") + c;
-    valores += std::string(", :") + c;
-    sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
-  }
-  upd.InsertSQL.SetText("INSERT INTO " + tabela + " (" + lista + ") VALUES (" + valores + ")");
-  upd.ModifySQL.SetText("UPDATE " + tabela + " SET " + sets + " WHERE " + chave + " = :OLD_" +
-                        chave);
-  upd.DeleteSQL.SetText("DELETE FROM " + tabela + " WHERE " + chave + " = :OLD_" + chave);
-}
-
 double Num(const data::Field& f) {
   return f.IsNull() ? 0.0 : f.AsFloat();
 }
@@ -643,11 +628,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Q_Item_Entrada.SQL.SetText(kSqlItens);
   Q_Item_Entrada.SetCachedUpdates(true);
   Q_Item_Entrada.SetUpdateObject(&Upd_Item_Entrada);
-  Comandos(Upd_Item_Entrada, "KAPRO_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA", [] {
-    std::vector<const char*> c(std::begin(kItemColunas), std::end(kItemColunas));
-    c.insert(c.end(), entrada::kColunasItemEntrada.begin(), entrada::kColunasItemEntrada.end());
-    return c;
-  }());
+  entrada::ComandosTabela(
+      Upd_Item_Entrada, "KAPRO_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA", [] {
+        std::vector<const char*> c(std::begin(kItemColunas), std::end(kItemColunas));
+        c.insert(c.end(), entrada::kColunasItemEntrada.begin(), entrada::kColunasItemEntrada.end());
+        return c;
+      }());
   Q_Item_Entrada.AfterOpen = [](data::DataSet& q) {
     for (const char* c : {"DESCRICAO_MATERIAL", "NOME_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO",
                           "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "CODIGO_PRODUTO_ANP"})
@@ -675,8 +661,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Q_Frete_Nota.SQL.SetText(kSqlFrete);
   Q_Frete_Nota.SetCachedUpdates(true);
   Q_Frete_Nota.SetUpdateObject(&Upd_Frete_Nota);
-  Comandos(Upd_Frete_Nota, "KAPRO_MAT.FRETE_NOTA_ENTRADA", "ID_FRETE_NOTA_ENTRADA",
-           {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_RATEADA", "VALOR_FRETE"});
+  entrada::ComandosTabela(Upd_Frete_Nota, "KAPRO_MAT.FRETE_NOTA_ENTRADA", "ID_FRETE_NOTA_ENTRADA",
+                          {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_RATEADA", "VALOR_FRETE"});
   Q_Frete_Nota.AfterOpen = [](data::DataSet& q) {
     for (const char* c : {"NOTA_ENTRADA", "SERIE", "DATA_ENTRADA", "TOTAL_PRODUTOS"})
       q.FieldByName(c).ProviderFlags = 0;
@@ -689,8 +675,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Q_DistribuicaoCusto.SQL.SetText(kSqlCusto);
   Q_DistribuicaoCusto.SetCachedUpdates(true);
   Q_DistribuicaoCusto.SetUpdateObject(&Upd_DistribuicaoCusto);
-  Comandos(Upd_DistribuicaoCusto, "KAPRO_MAT.NOTA_ENTRADA_CUSTO", "ID_NOTA_ENTRADA_CUSTO",
-           {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_OBJETO_CUSTO", "CODIGO_EMPENHO", "VALOR", "ORIGEM"});
+  entrada::ComandosTabela(
+      Upd_DistribuicaoCusto, "KAPRO_MAT.NOTA_ENTRADA_CUSTO", "ID_NOTA_ENTRADA_CUSTO",
+      {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_OBJETO_CUSTO", "CODIGO_EMPENHO", "VALOR", "ORIGEM"});
   Q_DistribuicaoCusto.AfterOpen = [](data::DataSet& q) {
     for (const char* c : {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO"})
       q.FieldByName(c).ProviderFlags = 0;

@@ -218,6 +218,7 @@ TEST_F(ItemEntradaTest, PartilhaDifalComAsFuncoesDoBanco) {
 // Item 7701 worth 1,000.00 + freight 50.00 + IPI 40.00; commitment 7701 stands for account
 // 7701 of company 1; assets 7701 (in use, cost object 7702 written off through asset 7702).
 const char* const kDistribuicao[] = {
+    "DELETE FROM KAPRO_FIS.CTE_VIAGEM_DESPESA",
     "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 1000, VALOR_IPI = 40, VALOR_TOTAL = "
     "1040",
     "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
