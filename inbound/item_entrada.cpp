@@ -517,6 +517,34 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
 }
 
+void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
+  auto st = conn.Prepare(
+      "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA(:P_PREV_BASE_CALCULO, "
+      ":P_PREV_ALIQUOTA, :P_VALOR_PRINCIPAL, :P_PREV_BASE_15_ANOS, :P_PREV_ALIQUOTA_15_ANOS, "
+      ":P_PREV_BASE_20_ANOS, :P_PREV_ALIQUOTA_20_ANOS, :P_PREV_BASE_25_ANOS, "
+      ":P_PREV_ALIQUOTA_25_ANOS, :P_VALOR_ADICIONAL); END;");
+  for (const char* c :
+       {"PREV_BASE_CALCULO", "PREV_ALIQUOTA", "PREV_BASE_15_ANOS", "PREV_ALIQUOTA_15_ANOS",
+        "PREV_BASE_20_ANOS", "PREV_ALIQUOTA_20_ANOS", "PREV_BASE_25_ANOS", "PREV_ALIQUOTA_25_ANOS"})
+    st->SetParam(std::string("P_") + c, Variant(N(item, c)));
+  st->SetParam("P_VALOR_PRINCIPAL", Variant(0.0));
+  st->SetParam("P_VALOR_ADICIONAL", Variant(0.0));
+  st->Execute();
+  if (!Liberado(item, "LIBERA_RETENCAO_PRINCIPAL"))
+    Poe(item, "PREV_RETENCAO_PRINCIPAL", V(st->Param(st->FindParam("P_VALOR_PRINCIPAL"))));
+  if (!Liberado(item, "LIBERA_RETENCAO_ADICIONAL"))
+    Poe(item, "PREV_RETENCAO_ADICIONAL", V(st->Param(st->FindParam("P_VALOR_ADICIONAL"))));
+  st->Close();
+  const fiscal::TotaisPrevidencia t = fiscal::CalculaTotaisPrevidencia(
+      N(item, "PREV_RETENCAO_PRINCIPAL"), N(item, "PREV_RETENCAO_SUBCONTRATADO"),
+      N(item, "PREV_VALOR_PROCESSO_PRINCIPAL"), N(item, "PREV_RETENCAO_ADICIONAL"),
+      N(item, "PREV_VALOR_PROCESSO_ADICIONAL"));
+  for (auto [c, v] : {std::pair{"PREV_TOTAL_PRINCIPAL", t.Principal},
+                      {"PREV_TOTAL_ADICIONAL", t.Adicional},
+                      {"PREV_TOTAL_GERAL", t.Geral}})
+    if (data::Field* f = item.FindField(c)) f->SetAsFloat(v);
+}
+
 bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item) {
   fiscal::PartilhaDifal p;
   p.Forma = T(item, "FORMA_CALCULO_DIFAL");

@@ -56,6 +56,11 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
 // calculaICMSMonofasico on the item row (nothing for a situation that is not monophasic).
 void CalculaMonofasico(db::Connection& conn, data::DataSet& item);
 
+// CalculaRetencaoPrevidencia: the database's principal and additional retentions into the
+// item (each only while its release is not checked), then the totals less the subcontracted
+// retention and the amounts of suspension processes (not rounded).
+void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item);
+
 // calculaPartilhaDifal; true when the destination rate is missing (the warning's case).
 bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item);
 

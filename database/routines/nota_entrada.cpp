@@ -297,6 +297,18 @@ Variant ValorDifal(db::RoutineCall& call) {
   return Variant(db::RoundHalfAway(base * diferencial / 100.0, 2));
 }
 
+// The social-security withholding of an item: the principal retention (base x rate) and the
+// additional one of the special retirements (each base of 15, 20 and 25 years x its rate), each
+// rounded to cents half away from zero, into the IN OUT arguments 2 and 9.
+Variant CalcularImpostosPrevidencia(db::RoutineCall& call) {
+  call.Args[2] = Variant(db::RoundHalfAway(Numero(call.Arg(0)) * Numero(call.Arg(1)) / 100.0, 2));
+  double adicional = 0;
+  for (size_t i = 3; i <= 7; i += 2)
+    adicional += Numero(call.Arg(i)) * Numero(call.Arg(i + 1)) / 100.0;
+  call.Args[9] = Variant(db::RoundHalfAway(adicional, 2));
+  return Variant();
+}
+
 constexpr int kIcms = 1;
 constexpr int kIpi = 2;
 constexpr int kPropria = 1;
@@ -327,6 +339,10 @@ void RegisterNotaEntrada(db::Connection& conn) {
                        Funcao(1, CancelaNota));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE",
                        Funcao(1, GeraCustoNotaFrete));
+  db::RoutineSpec previdencia = Funcao(10, CalcularImpostosPrevidencia);
+  previdencia.Modes.assign(10, db::ParamMode::In);
+  previdencia.Modes[2] = previdencia.Modes[9] = db::ParamMode::InOut;
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA", previdencia);
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA",
                        SoLeitura(Funcao(7, BaseDifal, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA",

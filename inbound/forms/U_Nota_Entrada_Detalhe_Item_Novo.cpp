@@ -305,21 +305,35 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                Caixa(caixasPrev, ds_, "chkLiberaRetencaoAdicional",
                                      "Liberar Adicional", "LIBERA_RETENCAO_ADICIONAL"),
                                ui::Stretch()}));
-  junta(Aba(tbPrevidencia, ds_,
-            {{"CODIGO_TIPO_SERVICO", "Tipo Serviço"},
-             {"CODIGO_TIPO_IMPOSTO", "Tipo Imposto"},
-             {"PREV_BASE_CALCULO", "Base Retenção"},
-             {"PREV_ALIQUOTA", "% Retenção"},
-             {"PREV_RETENCAO_SUBCONTRATADO", "Ret. Subcontratados (-)"},
-             {"PREV_RETENCAO_PRINCIPAL", "Retenção Apurada (+)"},
-             {"PREV_BASE_15_ANOS", "Base 15 Anos"},
-             {"PREV_BASE_20_ANOS", "Base 20 Anos"},
-             {"PREV_BASE_25_ANOS", "Base 25 Anos"},
-             {"PREV_ALIQUOTA_15_ANOS", "% 15 Anos"},
-             {"PREV_ALIQUOTA_20_ANOS", "% 20 Anos"},
-             {"PREV_ALIQUOTA_25_ANOS", "% 25 Anos"},
-             {"PREV_RETENCAO_ADICIONAL", "Retenção Adicional (+)"}},
-            3, caixasPrev));
+  const std::vector<ui::DBEdit*> previdencia =
+      (Aba(tbPrevidencia, ds_,
+           {{"CODIGO_TIPO_SERVICO", "Tipo Serviço"},
+            {"CODIGO_TIPO_IMPOSTO", "Tipo Imposto"},
+            {"PREV_BASE_CALCULO", "Base Retenção"},
+            {"PREV_ALIQUOTA", "% Retenção"},
+            {"PREV_RETENCAO_SUBCONTRATADO", "Ret. Subcontratados (-)"},
+            {"PREV_RETENCAO_PRINCIPAL", "Retenção Apurada (+)"},
+            {"PREV_BASE_15_ANOS", "Base 15 Anos"},
+            {"PREV_BASE_20_ANOS", "Base 20 Anos"},
+            {"PREV_BASE_25_ANOS", "Base 25 Anos"},
+            {"PREV_ALIQUOTA_15_ANOS", "% 15 Anos"},
+            {"PREV_ALIQUOTA_20_ANOS", "% 20 Anos"},
+            {"PREV_ALIQUOTA_25_ANOS", "% 25 Anos"},
+            {"PREV_RETENCAO_ADICIONAL", "Retenção Adicional (+)"},
+            {"PREV_VALOR_PROCESSO_PRINCIPAL", "Processos Principal (-)"},
+            {"PREV_VALOR_PROCESSO_ADICIONAL", "Processos Adicional (-)"},
+            {"PREV_TOTAL_PRINCIPAL", "Total Principal"},
+            {"PREV_TOTAL_ADICIONAL", "Total Adicional"},
+            {"PREV_TOTAL_GERAL", "Total Geral"}},
+           3, caixasPrev));
+  for (ui::DBEdit* e : previdencia) {
+    const std::string campo = e->Link.FieldName();
+    if (campo.rfind("PREV_TOTAL", 0) == 0 || campo.rfind("PREV_VALOR_PROCESSO", 0) == 0) {
+      e->SetReadOnly(true);
+      continue;
+    }
+    e->OnExit = [this] { RunAction([this] { CalculaPrevidencia(); }); };
+  }
 
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TabSheet2 = PageControl1->AddPage("TabSheet2", "Distribuição Financeira");
@@ -431,6 +445,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         RunAction([this] {
           AplicaLiberacoes();
           RecalculaImpostos();
+          CalculaPrevidencia();
         });
       });
 }
@@ -522,6 +537,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos() {
   f.ValorDesoneracao = item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
   entrada::RecalculaValores(item, nota_);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPrevidencia() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item) || !executaVerificaSituacao) return;
+  entrada::CalculaRetencaoPrevidencia(conn_, item);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {

@@ -29,6 +29,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The tax edits' exit: the taxes recomputed with the releases as they stand.
   void RecalculaImpostos();
   void btnCalculoDifalClick();
+  // The withholding's base, rate and release edits: the retentions and their totals.
+  void CalculaPrevidencia();
   // Locks or unlocks the value edit of each release box.
   void AplicaLiberacoes();
 

@@ -70,7 +70,8 @@ class ItemEntradaTest : public DatabaseTest {
     item_ = std::make_unique<data::Query>(&conn());
     item_->SQL.SetText(
         "SELECT I.*, M.DESCRICAO NOME_MATERIAL, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
-        "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
+        "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP, 0 PREV_TOTAL_PRINCIPAL, "
+        "0 PREV_TOTAL_ADICIONAL, 0 PREV_TOTAL_GERAL FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
         "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
         "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
         "M.ID_CLASSIFICACAO_FISCAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N");
@@ -213,6 +214,34 @@ TEST_F(ItemEntradaTest, PartilhaDifalComAsFuncoesDoBanco) {
   item_->FieldByName("DIFAL_ALIQUOTA_ICMS_DESTINO").SetAsFloat(0);
   EXPECT_TRUE(CalculaPartilhaDifalItem(conn(), *item_));
   EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO") + F("DIFAL_VALOR_ICMS_DESTINO"), 0);
+}
+
+TEST_F(ItemEntradaTest, RetencaoPrevidenciaria) {
+  Abre(7701);
+  for (auto [c, v] : {std::pair{"PREV_BASE_CALCULO", 1000.0},
+                      {"PREV_ALIQUOTA", 11.0},
+                      {"PREV_BASE_15_ANOS", 200.0},
+                      {"PREV_ALIQUOTA_15_ANOS", 4.0},
+                      {"PREV_BASE_25_ANOS", 100.5},
+                      {"PREV_ALIQUOTA_25_ANOS", 3.0},
+                      {"PREV_RETENCAO_SUBCONTRATADO", 150.0},
+                      {"PREV_VALOR_PROCESSO_PRINCIPAL", 5.0}})
+    item_->FieldByName(c).SetAsFloat(v);
+  CalculaRetencaoPrevidencia(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 110);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_ADICIONAL"), 11.02);  // 8.00 + 3.015, away from zero
+  // A subcontracted retention above the principal leaves a negative total, not clipped.
+  EXPECT_DOUBLE_EQ(F("PREV_TOTAL_PRINCIPAL"), -45);
+  EXPECT_DOUBLE_EQ(F("PREV_TOTAL_GERAL"), -45 + 11.02);
+  // With the principal released only the additional retention follows the bases.
+  item_->FieldByName("LIBERA_RETENCAO_PRINCIPAL").SetAsFloat(1);
+  item_->FieldByName("PREV_RETENCAO_PRINCIPAL").SetAsFloat(99);
+  item_->FieldByName("PREV_BASE_CALCULO").SetAsFloat(2000);
+  item_->FieldByName("PREV_BASE_15_ANOS").SetAsFloat(300);
+  CalculaRetencaoPrevidencia(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 99);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_ADICIONAL"), 15.02);
+  EXPECT_DOUBLE_EQ(F("PREV_TOTAL_PRINCIPAL"), -56);
 }
 
 // Item 7701 worth 1,000.00 + freight 50.00 + IPI 40.00; commitment 7701 stands for account
