@@ -1,5 +1,6 @@
 #include "inbound/item_entrada.h"
 
+#include "core/format.h"
 #include "framework/db/calcula_base_icms.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
@@ -543,6 +544,65 @@ void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
                       {"PREV_TOTAL_ADICIONAL", t.Adicional},
                       {"PREV_TOTAL_GERAL", t.Geral}})
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(v);
+}
+
+ControlePatrimonial LeControlePatrimonial(db::Connection& conn, const data::DataSet& nota) {
+  ControlePatrimonial c;
+  auto st = conn.Prepare(
+      "SELECT NVL(CONTROLE_PATRIMONIAL, 0), OPERACAO_CONTROLE_PATRIMONIAL FROM "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C");
+  st->SetParam(0, Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA")));
+  st->Execute();
+  if (st->Next()) {
+    c.Ativo = V(st->Value(0)) == 1;
+    const std::string operacao = S(st->Value(1));
+    if (!operacao.empty()) c.Operacao = operacao[0];
+  }
+  return c;
+}
+
+std::string GeraParcelasCiap(db::Connection& conn, const data::DataSet& item, double valorParcela) {
+  const double parcelas = N(item, "NUMERO_PARCELA_CIAP_BEM");
+  if (parcelas <= 0) return "O número de parcelas do CIAP deve ser informado. Por favor verifique!";
+  const double credito = N(item, "VALOR_BASE_CIAP_BEM");
+  if (credito <= 0) return "O Valor Crédito do CIAP deve ser maior que zero. Por favor verifique!";
+  if (valorParcela == 0) valorParcela = credito / parcelas;
+  conn.ExecSQL(
+      "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA("
+      ":SEQUENCIAL_ITEM_ENTRADA, :NUMERO_PARCELAS, :VALOR_CREDITO, :VALOR_PARCELA); END;",
+      {Variant(N(item, "SEQUENCIAL_ITEM_ENTRADA")), Variant(parcelas), Variant(credito),
+       Variant(valorParcela)});
+  return {};
+}
+
+std::string ValidaSomaParcelaCiap(db::Connection& conn, const data::DataSet& item,
+                                  const ControlePatrimonial& c) {
+  if (!c.Ciap() || N(item, "GERAR_CIAP_BEM") != 1) return {};
+  auto st = conn.Prepare(
+      "SELECT COUNT(*), ROUND(NVL(SUM(VALOR), 0), 4) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+      "SEQUENCIAL_ITEM_ENTRADA = :I");
+  st->SetParam(0, Variant(N(item, "SEQUENCIAL_ITEM_ENTRADA")));
+  st->Execute();
+  st->Next();
+  const double linhas = V(st->Value(0)), soma = V(st->Value(1));
+  st->Close();
+  if (linhas == 0)
+    return "As parcelas do CIAP não foram geradas. \rPor favor, verifique na aba CIAP dentro da "
+           "aba Patrimônio!";
+  if (linhas != N(item, "NUMERO_PARCELA_CIAP_BEM"))
+    return "A quantidade de parcelas do CIAP não confere com o número de parcelas informado. "
+           "\rPor favor, verifique na aba CIAP dentro da aba Patrimônio!";
+  const double credito = fiscal::Redonda(N(item, "VALOR_BASE_CIAP_BEM"), 4);
+  if (soma != credito)
+    return "A Soma das parcelas do CIAP (R$ " + FormatFloat("#,##0.00", soma) +
+           ") não confere com o valor do Crédito (R$ " + FormatFloat("#,##0.00", credito) +
+           "). \rPor favor, verifique os valores na aba CIAP dentro da aba Patrimônio!";
+  return {};
+}
+
+void ExcluiCiapItem(db::Connection& conn, double sequencialItemEntrada) {
+  conn.ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+               {Variant(sequencialItemEntrada)});
 }
 
 bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item) {

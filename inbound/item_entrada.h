@@ -61,6 +61,24 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item);
 // retention and the amounts of suspension processes (not rounded).
 void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item);
 
+// The item's CIAP instalments: the asset control of the category (operation 'A' or 'T').
+struct ControlePatrimonial {
+  bool Ativo = false;
+  char Operacao = ' ';
+  bool Ciap() const { return Ativo && (Operacao == 'A' || Operacao == 'T'); }
+};
+ControlePatrimonial LeControlePatrimonial(db::Connection& conn, const data::DataSet& nota);
+// "Gerar Parcelas": refuses an empty count or a credit not above 0 (the message returned);
+// otherwise the database generates the instalments, each `valorParcela` (0: the credit over
+// the count). The item must be saved first.
+std::string GeraParcelasCiap(db::Connection& conn, const data::DataSet& item, double valorParcela);
+// validaSomaParcelaCIAPBem: the instalments exist, are as many as the item says and add up to
+// its credit (both rounded to 4 places by the database); empty, or the refusal's message.
+std::string ValidaSomaParcelaCiap(db::Connection& conn, const data::DataSet& item,
+                                  const ControlePatrimonial& c);
+// excluirCiapItem: the item's instalments deleted at once.
+void ExcluiCiapItem(db::Connection& conn, double sequencialItemEntrada);
+
 // calculaPartilhaDifal; true when the destination rate is missing (the warning's case).
 bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item);
 

@@ -309,6 +309,28 @@ Variant CalcularImpostosPrevidencia(db::RoutineCall& call) {
   return Variant();
 }
 
+// The CIAP instalments of an asset item (PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA:
+// item, number of instalments, credit, instalment value): the item's rows replaced by one per
+// instalment of the value given (to the tenth of a cent, half away from zero), the last taking
+// what the others leave of the credit so that they add up to it.
+Variant GerarParcelaItemEntrada(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant item = call.Arg(0);
+  const int parcelas = static_cast<int>(Numero(call.Arg(1)));
+  const double credito = Numero(call.Arg(2));
+  const double valor = db::RoundHalfAway(Numero(call.Arg(3)), 3);
+  conn.ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+               {item});
+  for (int i = 1; i <= parcelas; ++i)
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP (ID_ITEM_ENTRADA_BEM_CIAP, "
+        "SEQUENCIAL_ITEM_ENTRADA, NUMERO_PARCELA, VALOR) VALUES "
+        "(KAPRO_MAT.SQ_ITEM_ENTRADA_BEM_CIAP.NEXTVAL, :I, :N, :V)",
+        {item, Variant(i),
+         Variant(i < parcelas ? valor : db::RoundHalfAway(credito - valor * (parcelas - 1), 4))});
+  return Variant();
+}
+
 constexpr int kIcms = 1;
 constexpr int kIpi = 2;
 constexpr int kPropria = 1;
@@ -339,6 +361,8 @@ void RegisterNotaEntrada(db::Connection& conn) {
                        Funcao(1, CancelaNota));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE",
                        Funcao(1, GeraCustoNotaFrete));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA",
+                       Funcao(4, GerarParcelaItemEntrada));
   db::RoutineSpec previdencia = Funcao(10, CalcularImpostosPrevidencia);
   previdencia.Modes.assign(10, db::ParamMode::In);
   previdencia.Modes[2] = previdencia.Modes[9] = db::ParamMode::InOut;

@@ -115,7 +115,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                                                      data::DataSource& item,
                                                                      data::DataSet& nota,
                                                                      QWidget* owner)
-    : TF_DetailGrid2(owner), Q_Objeto_Custo_Empenho(&conn), conn_(conn), ds_(item), nota_(nota) {
+    : TF_DetailGrid2(owner),
+      Q_CiapBem(&conn),
+      Q_Objeto_Custo_Empenho(&conn),
+      conn_(conn),
+      ds_(item),
+      nota_(nota) {
   setObjectName("F_Nota_Entrada_Detalhe_Item_Novo");
   SetCaption("Detalhes Item Entrada");
   resize(1020, 700);
@@ -417,6 +422,52 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
             const entrada::SaldoDistribuicao s = entrada::TotalCusto(conn_, *ds_.GetDataSet());
             return std::pair{s.Distribuido, s.ADistribuir};
           });
+  tbPatrimonio = PageControl1->AddPage("tbPatrimonio", "Patrimônio");
+  {
+    auto* ciap = new ui::GroupBox("grpCiap", "CIAP", tbPatrimonio);
+    cbGerarCIAP = Caixa(ciap, ds_, "cbGerarCIAP", "Gerar CIAP", "GERAR_CIAP_BEM");
+    auto* credito = edit(ciap, "DBValorCredito", "VALOR_BASE_CIAP_BEM");
+    auto* parcelas = edit(ciap, "cbNumeroParcela", "NUMERO_PARCELA_CIAP_BEM");
+    auto* original = edit(ciap, "dbeValorOriginalCiap", "VALOR_ORIGINAL_CIAP_BEM");
+    edtValorParcela = new ui::Edit("edtValorParcela", ciap);
+    bGerarParcelas = new ui::Button("bGerarParcelas", "Gerar Parcelas", ciap);
+    ui::Lay(
+        ciap,
+        ui::Column(
+            {cbGerarCIAP,
+             ui::Fields({{"lblValorCredito", "Valor ICMS Unitário", {ui::Chars(credito, 12)}},
+                         {"lblNumeroParcela", "Número Parcela(s)", {ui::Chars(parcelas, 4)}},
+                         {"lblValorParcela", "Valor Parcela", {ui::Chars(edtValorParcela, 12)}},
+                         {"lblValorOriginal", "Valor Original CIAP", {ui::Chars(original, 12)}}}),
+             bGerarParcelas, ui::Stretch()}));
+    auto* grade = new ui::DBGrid("cxgCiap", tbPatrimonio);
+    grade->SetReadOnly(true);
+    grade->SetDataSource(&DS_CiapBem);
+    std::vector<ui::GridColumn> colunas;
+    for (auto [campo, legenda, largura] : {std::tuple{"NUMERO_PARCELA", "Parcela", 60},
+                                           {"ANO", "Ano", 60},
+                                           {"MES", "Mês", 50},
+                                           {"VALOR", "Valor", 110}}) {
+      ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+      c.Width = largura;
+      colunas.push_back(c);
+    }
+    colunas.back().DisplayFormat = "R$ ,0.000;-R$ ,0.000";
+    colunas.back().Footer = ui::Summary::Sum;
+    colunas.back().FooterFormat = "R$ ,0.000;-R$ ,0.000";
+    grade->SetColumns(std::move(colunas));
+    ui::Lay(tbPatrimonio, ui::Row({ciap, ui::Grow(grade)}));
+    QObject::connect(cbGerarCIAP, &QAbstractButton::clicked, this,
+                     [this] { RunAction([this] { cbGerarCIAPClick(); }); });
+    credito->OnExit = [this] { RunAction([this] { DBValorCreditoExit(); }); };
+    bGerarParcelas->OnClick = [this] { RunAction([this] { bGerarParcelasClick(); }); };
+    Q_CiapBem.SQL.SetText(
+        "SELECT /*PRG #1757*/ I.ID_ITEM_ENTRADA_BEM_CIAP, I.NUMERO_PARCELA, "
+        "TO_CHAR(ADD_MONTHS(:DATA_AQUISICAO, I.NUMERO_PARCELA - 1), 'YYYY') ANO, "
+        "TO_CHAR(ADD_MONTHS(:DATA_AQUISICAO, I.NUMERO_PARCELA - 1), 'MM') MES, I.VALOR, "
+        "SUM(I.VALOR) OVER () TOTAL_PARCELAS FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP I WHERE "
+        "I.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA ORDER BY I.NUMERO_PARCELA");
+  }
   tbImportacao = PageControl1->AddPage("tbImportacao", "Importação");
   Aba(tbImportacao, ds_,
       {{"TIPO_DI", "Tipo DI"},
@@ -460,6 +511,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   executaVerificaSituacao = true;
   Formata(*ds_.GetDataSet());
   AbreDistribuicao();
+  AbreCiap();
   if (PaginaImposto >= 0 && PaginaImposto < PageControl4->count())
     PageControl4->setCurrentIndex(PaginaImposto);
   AplicaLiberacoes();
@@ -573,6 +625,71 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
       categoria || (st->Value(1).IsNullOrEmpty() ? false : st->Value(1).AsFloat() == 1);
   const bool visivel = categoria || item.FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), visivel);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreCiap() {
+  const entrada::ControlePatrimonial c = entrada::LeControlePatrimonial(conn_, nota_);
+  PageControl1->setTabVisible(PageControl1->indexOf(tbPatrimonio), c.Ativo);
+  // Transfers choose the count and may type the instalment value.
+  for (const char* nome :
+       {"cbNumeroParcela", "lblNumeroParcela", "edtValorParcela", "lblValorParcela"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(c.Operacao == 'T');
+  bGerarParcelas->setEnabled(c.Ciap());
+  Q_CiapBem.Close();
+  Q_CiapBem.ParamByName("SEQUENCIAL_ITEM_ENTRADA")
+      .SetValue(ds_.GetDataSet()->FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+  Q_CiapBem.ParamByName("DATA_AQUISICAO").SetValue(nota_.FieldByName("DATA_ENTRADA").AsVariant());
+  Q_CiapBem.Open();
+  if (data::Field* f = Q_CiapBem.FindField("VALOR")) f->DisplayFormat = "R$ ,0.000;-R$ ,0.000";
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbGerarCIAPClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  const entrada::ControlePatrimonial c = entrada::LeControlePatrimonial(conn_, nota_);
+  if (cbGerarCIAP->isChecked()) {
+    item.FieldByName("GERAR_CIAP_BEM").SetAsFloat(1);
+    if (c.Operacao == 'T')
+      item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetValue(Variant::Null());
+    else
+      item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(48);
+  } else {
+    for (const char* campo : {"GERAR_CIAP_BEM", "VALOR_BASE_CIAP_BEM", "VALOR_ORIGINAL_CIAP_BEM",
+                              "NUMERO_PARCELA_CIAP_BEM"})
+      item.FieldByName(campo).SetAsFloat(0);
+    edtValorParcela->SetText("");
+    GravaItem();
+    entrada::ExcluiCiapItem(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
+  }
+  AbreCiap();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBValorCreditoExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  data::Field& credito = item.FieldByName("VALOR_BASE_CIAP_BEM");
+  data::Field& parcelas = item.FieldByName("NUMERO_PARCELA_CIAP_BEM");
+  if (credito.AsFloat() != 0 && parcelas.AsFloat() == 0) parcelas.SetAsFloat(48);
+  if (credito.AsFloat() == 0) parcelas.SetValue(Variant::Null());
+  if (parcelas.AsFloat() == 48)
+    item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(credito.AsFloat());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::bGerarParcelasClick() {
+  if (!entrada::LeControlePatrimonial(conn_, nota_).Ciap()) return;
+  data::DataSet& item = *ds_.GetDataSet();
+  const std::string texto = edtValorParcela->Text();
+  // A value typed in the visible edit (transfers) is used as typed.
+  const double parcela =
+      texto.empty() || !edtValorParcela->isVisible() ? 0 : Variant(texto).AsFloat();
+  GravaItem();
+  const std::string recusa = entrada::GeraParcelasCiap(conn_, item, parcela);
+  if (!recusa.empty()) {
+    ExibeMensagem(recusa, TtipoMensagem::erro);
+    Abort();
+  }
+  GravaItem();
+  AbreCiap();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {

@@ -42,6 +42,17 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void b_modify_obj_custo_empenhoClick();
   void b_exc_obj_custo_empenhoClick();
   void btnDespesaClick();
+  // "Patrimônio": the asset item's CIAP credit and its instalments.
+  void AbreCiap();
+  void cbGerarCIAPClick();
+  void DBValorCreditoExit();
+  void bGerarParcelasClick();
+  ui::TabSheet* tbPatrimonio;
+  ui::DBCheckBox* cbGerarCIAP;
+  ui::Edit* edtValorParcela;
+  ui::Button* bGerarParcelas;
+  data::Query Q_CiapBem;
+  data::DataSource DS_CiapBem{&Q_CiapBem};
   data::Query Q_Objeto_Custo_Empenho;
   data::UpdateSQL UPD_Objeto_Custo_Empenho;
   data::DataSource DS_Objeto_Custo_Empenho{&Q_Objeto_Custo_Empenho};

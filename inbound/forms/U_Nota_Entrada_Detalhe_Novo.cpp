@@ -658,6 +658,15 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
         if (w->isEnabled()) w->setFocus();
       Recusa(e);
     }
+    const std::string ciap = entrada::ValidaSomaParcelaCiap(
+        conn_, q, entrada::LeControlePatrimonial(conn_, lista_.Q_Nota_Entrada));
+    if (!ciap.empty()) {
+      ui::MessageDlg(ciap, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      Abort();
+    }
+  };
+  Q_Item_Entrada.BeforeDelete = [this](data::DataSet& q) {
+    entrada::ExcluiCiapItem(conn_, q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
   };
   Q_Grid_Tributacao.SQL.SetText(kSqlTributacao);
   Q_Frete_Nota.SQL.SetText(kSqlFrete);

@@ -244,6 +244,54 @@ TEST_F(ItemEntradaTest, RetencaoPrevidenciaria) {
   EXPECT_DOUBLE_EQ(F("PREV_TOTAL_PRINCIPAL"), -56);
 }
 
+TEST_F(ItemEntradaTest, ParcelasDoCiap) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+      "OPERACAO_CONTROLE_PATRIMONIAL = 'AQUISICAO' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+  Abre(7701);
+  const ControlePatrimonial c = LeControlePatrimonial(conn(), *nota_);
+  ASSERT_TRUE(c.Ciap());
+  item_->FieldByName("GERAR_CIAP_BEM").SetAsFloat(1);
+  EXPECT_EQ(GeraParcelasCiap(conn(), *item_, 0),
+            "O número de parcelas do CIAP deve ser informado. Por favor verifique!");
+  item_->FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(48);
+  EXPECT_EQ(GeraParcelasCiap(conn(), *item_, 0),
+            "O Valor Crédito do CIAP deve ser maior que zero. Por favor verifique!");
+  item_->FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(1000);
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c),
+            "As parcelas do CIAP não foram geradas. \rPor favor, verifique na aba CIAP dentro "
+            "da aba Patrimônio!");
+  // 48 equal instalments of 20.833, the last taking the rest: they add up to the credit.
+  EXPECT_EQ(GeraParcelasCiap(conn(), *item_, 0), "");
+  auto valor = [this](const char* sql) { return conn().SelectValue(sql).AsFloat(); };
+  EXPECT_DOUBLE_EQ(valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                         "SEQUENCIAL_ITEM_ENTRADA = 7701"),
+                   48);
+  EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                         "SEQUENCIAL_ITEM_ENTRADA = 7701 AND NUMERO_PARCELA = 1"),
+                   20.833);
+  EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                         "SEQUENCIAL_ITEM_ENTRADA = 7701 AND NUMERO_PARCELA = 48"),
+                   20.849);
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c), "");
+  // An instalment changed by hand breaks the sum; a missing one the count.
+  conn().ExecSQL("UPDATE KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP SET VALOR = 21 WHERE NUMERO_PARCELA = 2");
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c),
+            "A Soma das parcelas do CIAP (R$ 1.000,17) não confere com o valor do Crédito (R$ "
+            "1.000,00). \rPor favor, verifique os valores na aba CIAP dentro da aba Patrimônio!");
+  conn().ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE NUMERO_PARCELA = 48");
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c),
+            "A quantidade de parcelas do CIAP não confere com o número de parcelas informado. "
+            "\rPor favor, verifique na aba CIAP dentro da aba Patrimônio!");
+  // A transfer in 20 instalments of a typed value; without asset control nothing is checked.
+  item_->FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(20);
+  EXPECT_EQ(GeraParcelasCiap(conn(), *item_, 50), "");
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c), "");
+  ExcluiCiapItem(conn(), 7701);
+  EXPECT_DOUBLE_EQ(valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP"), 0);
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, ControlePatrimonial{}), "");
+}
+
 // Item 7701 worth 1,000.00 + freight 50.00 + IPI 40.00; commitment 7701 stands for account
 // 7701 of company 1; assets 7701 (in use, cost object 7702 written off through asset 7702).
 const char* const kDistribuicao[] = {
