@@ -123,7 +123,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       nota_(nota) {
   setObjectName("F_Nota_Entrada_Detalhe_Item_Novo");
   SetCaption("Detalhes Item Entrada");
-  resize(1020, 700);
+  resize(1020, 790);
   auto edit = [&](QWidget* host, const char* nome, const char* coluna, bool leitura = false) {
     auto* e = new ui::DBEdit(nome, host);
     e->SetDataSource(&ds_);
@@ -512,6 +512,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   Formata(*ds_.GetDataSet());
   AbreDistribuicao();
   AbreCiap();
+  if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
+    PageControl1->setCurrentIndex(PaginaInferior);
   if (PaginaImposto >= 0 && PaginaImposto < PageControl4->count())
     PageControl4->setCurrentIndex(PaginaImposto);
   AplicaLiberacoes();
@@ -744,9 +746,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::btnDespesaClick() {
 
 namespace {
 
-// The invoice's first item in change, with the tax tab ABA (0 ICMS ... 8 "Previdência") in front.
+// The invoice's first item in change, with the tax tab ABA (0 ICMS ... 8 "Previdência") and
+// the lower page PAGINA (0 "Distribuição Financeira", 1 "Patrimônio", 2 "Importação") in front.
 const RegistraForm kItem(
-    "TF_Nota_Entrada_Detalhe_Item_Novo", {"SEQUENCIAL_NOTA_ENTRADA", "ABA"},
+    "TF_Nota_Entrada_Detalhe_Item_Novo", {"SEQUENCIAL_NOTA_ENTRADA", "ABA", "PAGINA"},
     [](db::Connection& conn, const ArgumentosForm& a) {
       const double chave = ArgumentoNumero(a, "SEQUENCIAL_NOTA_ENTRADA");
       TF_Nota_Entrada_Novo lista(conn);
@@ -762,6 +765,8 @@ const RegistraForm kItem(
         throw Exception("inbound invoice " + FormatFloat("0", chave) + " has no item");
       detalhe.F_Nota_Entrada_Detalhe_Item_Novo->PaginaImposto =
           static_cast<int>(ArgumentoNumero(a, "ABA"));
+      detalhe.F_Nota_Entrada_Detalhe_Item_Novo->PaginaInferior =
+          static_cast<int>(ArgumentoNumero(a, "PAGINA"));
       detalhe.F_Nota_Entrada_Detalhe_Item_Novo->AlteraRegistro(detalhe.Q_Item_Entrada);
     });
 

@@ -70,6 +70,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   ui::Button* btnCalculoDifal;
   // The tab of PageControl4 brought to the front at show (-1: none).
   int PaginaImposto = -1;
+  // The page of PageControl1 brought to the front at show (-1: none).
+  int PaginaInferior = -1;
 
  private:
   db::Connection& conn_;
