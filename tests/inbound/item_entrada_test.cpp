@@ -275,11 +275,15 @@ TEST_F(ItemEntradaTest, ParcelasDoCiap) {
                    20.849);
   EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c), "");
   // An instalment changed by hand breaks the sum; a missing one the count.
-  conn().ExecSQL("UPDATE KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP SET VALOR = 21 WHERE NUMERO_PARCELA = 2");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP SET VALOR = 21 WHERE SEQUENCIAL_ITEM_ENTRADA = 7701 "
+      "AND NUMERO_PARCELA = 2");
   EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c),
             "A Soma das parcelas do CIAP (R$ 1.000,17) não confere com o valor do Crédito (R$ "
             "1.000,00). \rPor favor, verifique os valores na aba CIAP dentro da aba Patrimônio!");
-  conn().ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE NUMERO_PARCELA = 48");
+  conn().ExecSQL(
+      "DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = 7701 AND "
+      "NUMERO_PARCELA = 48");
   EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c),
             "A quantidade de parcelas do CIAP não confere com o número de parcelas informado. "
             "\rPor favor, verifique na aba CIAP dentro da aba Patrimônio!");
@@ -288,7 +292,9 @@ TEST_F(ItemEntradaTest, ParcelasDoCiap) {
   EXPECT_EQ(GeraParcelasCiap(conn(), *item_, 50), "");
   EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c), "");
   ExcluiCiapItem(conn(), 7701);
-  EXPECT_DOUBLE_EQ(valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP"), 0);
+  EXPECT_DOUBLE_EQ(valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                         "SEQUENCIAL_ITEM_ENTRADA = 7701"),
+                   0);
   EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, ControlePatrimonial{}), "");
 }
 
