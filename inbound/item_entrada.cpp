@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "framework/db/calcula_base_icms.h"
+#include "framework/db/helpers.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
@@ -309,6 +310,37 @@ void LimpaImpostosRegra(data::DataSet& item) {
         "SITUACAO_TRIBUTARIA_IPI", "IPI", "CODIGO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
         "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"})
     if (data::Field* f = item.FindField(c)) f->SetValue(Variant::Null());
+}
+
+std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant();
+  auto st = conn.Prepare(
+      "SELECT TIPO_NATUREZA, NOME FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+      "CODIGO_NATUREZA_OPERACAO = :C");
+  st->SetParam(0, cfop);
+  st->Execute();
+  if (!st->Next()) return "É necessário informar um CFOP válido! Por favor verifique!";
+  const std::string tipo = S(st->Value(0)), nome = S(st->Value(1));
+  st->Close();
+  const bool iva = V(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA")) == 5860;
+  if (N(nota, "EH_FRETE") != 0) return {};
+  if (!iva) {
+    const std::string empresa = T(nota, "UF_EMPRESA"),
+                      fornecedor = T(nota, "UF_CLIENTE_FORNECEDOR");
+    if (empresa == fornecedor && tipo != "DE")
+      return "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
+    if (fornecedor == "EX" && tipo != "EI")
+      return "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
+    if (empresa != fornecedor && fornecedor != "EX" && tipo != "FE")
+      return "Não pode utilizar este CFOP, pois não é Fora do Estado!";
+  }
+  if (data::Field* f = item.FindField("DESCRICAO_NATUREZA_OPERACAO")) f->SetAsString(nome);
+  return {};
+}
+
+bool CfopComDifal(const data::DataSet& item) {
+  const std::string cfop = T(item, "CODIGO_NATUREZA_OPERACAO");
+  return !cfop.empty() && (cfop[0] == '2' || cfop[0] == '3');
 }
 
 std::string RecalculaValores(data::DataSet& item, const data::DataSet& nota) {

@@ -35,6 +35,14 @@ FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item
 // limpaImpostosRegra: every rule-driven field cleared.
 void LimpaImpostosRegra(data::DataSet& item);
 
+// The CFOP exit: a CFOP that is not registered, or (outside the IVA layout and for invoices
+// that are not freight bills) one whose kind does not fit the states (within the state, another
+// state, abroad) is refused with its message; otherwise its name goes into the item's
+// DESCRICAO_NATUREZA_OPERACAO. Empty: accepted.
+std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+// ConfiguraAbaDifal: interstate and foreign entries (CFOP beginning with 2 or 3).
+bool CfopComDifal(const data::DataSet& item);
+
 // Valor_Total_Item, Valor_Total and the item's average cost (Valor_Unitario on the invoice
 // being edited). A discount above the gross is reset to 0 and its message returned; empty
 // otherwise.

@@ -139,6 +139,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   auto* almox = edit(pnlCodigo, "DBEdit11", "CODIGO_ALMOXARIFADO");
   auto* nomeAlmox = edit(pnlCodigo, "DBEditAlmox", "NOME_ALMOXARIFADO", true);
   auto* cfop = edit(pnlCodigo, "DBEdit18", "CODIGO_NATUREZA_OPERACAO");
+  auto* nomeCfop = edit(pnlCodigo, "DBEditNatureza", "DESCRICAO_NATUREZA_OPERACAO", true);
   auto* aplicacao =
       Caixa(pnlCodigo, ds_, "cbTipoAplicacao", "Aplicação Direta", "APLICACAO_DIRETA");
   ui::Lay(pnlCodigo,
@@ -147,8 +148,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                {"lblAlmox", "Almoxarifado", {ui::Chars(almox, 6), ui::Grow(nomeAlmox), aplicacao}},
                {"lblCfop",
                 "CFOP",
-                {ui::Chars(cfop, 6), ui::Caption("lblNCM", "NCM"), ui::Chars(ncm, 10),
-                 ui::Stretch()}}}));
+                {ui::Chars(cfop, 6), ui::Grow(nomeCfop), ui::Caption("lblNCM", "NCM"),
+                 ui::Chars(ncm, 10)}}}));
 
   auto* pnlValores = new ui::GroupBox("pnlValores", "", Client());
   DBEdit13 = edit(pnlValores, "DBEdit13", "QUANTIDADE_CONVERSAO");
@@ -488,7 +489,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   for (ui::DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17, DBEdit14, DBEdit15, DBEdit46})
     e->OnExit = [this] { RunAction([this] { RecalculaTudo(); }); };
-  cfop->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
+  cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
   for (ui::DBEdit* e : impostos) e->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
@@ -512,6 +513,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   Formata(*ds_.GetDataSet());
   AbreDistribuicao();
   AbreCiap();
+  PageControl4->setTabVisible(PageControl4->indexOf(tbDifal),
+                              entrada::CfopComDifal(*ds_.GetDataSet()));
   if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
     PageControl1->setCurrentIndex(PaginaInferior);
   if (PaginaImposto >= 0 && PaginaImposto < PageControl4->count())
@@ -570,6 +573,30 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     }
   }
   RecalculaTudo();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  struct Difal {
+    TF_Nota_Entrada_Detalhe_Item_Novo* f;
+    ~Difal() {
+      f->PageControl4->setTabVisible(f->PageControl4->indexOf(f->tbDifal),
+                                     entrada::CfopComDifal(*f->ds_.GetDataSet()));
+    }
+  } difal{this};
+  if (!Editando(item)) return;
+  auto* edit = findChild<ui::DBEdit*>("DBEdit18");
+  if (edit->Text().empty()) {
+    item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(Variant::Null());
+    Abort();
+  }
+  const std::string recusa = entrada::ValidaCfopItem(conn_, item, nota_);
+  if (!recusa.empty()) {
+    ExibeMensagem(recusa, TtipoMensagem::erro);
+    edit->setFocus();
+    Abort();
+  }
+  RecalculaImpostos();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {

@@ -163,6 +163,50 @@ TEST_F(ItemEntradaTest, RegraNaoEncontradaLimpaOsImpostos) {
   EXPECT_FALSE(ImpostoEntradaAutomatico(conn(), *nota_));
 }
 
+TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
+        "VALUES (1949, 'OUTRA ENTRADA', 'DE')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
+        "VALUES (2949, 'OUTRA ENTRADA DE OUTRO ESTADO', 'FE')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
+        "VALUES (3949, 'OUTRA ENTRADA DO EXTERIOR', 'EI')"})
+    conn().ExecSQL(sql);
+  const std::string dentro = "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
+  const std::string fora = "Não pode utilizar este CFOP, pois não é Fora do Estado!";
+  const std::string exterior = "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
+  struct Caso {
+    const char* uf;
+    double cfop;
+    std::string recusa;
+  };
+  const Caso casos[] = {{"SP", 1949, ""},
+                        {"SP", 2949, dentro},
+                        {"SP", 3949, dentro},
+                        {"MS", 2949, ""},
+                        {"MS", 1949, fora},
+                        {"EX", 3949, ""},
+                        {"EX", 2949, exterior},
+                        {"SP", 9999,
+                         "É necessário informar um CFOP válido! Por "
+                         "favor verifique!"}};
+  for (const Caso& c : casos) {
+    conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET UF = :U WHERE CODIGO_FORNECEDOR = 9002",
+                   {Variant(std::string(c.uf))});
+    Abre(7701);
+    item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(c.cfop);
+    EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_), c.recusa) << c.uf << " " << c.cfop;
+    EXPECT_EQ(CfopComDifal(*item_), c.cfop >= 2000 && c.cfop < 4000);
+  }
+  // A freight bill checks only that the CFOP exists.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+  Abre(7701);
+  item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(1949);
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_), "");
+}
+
 TEST_F(ItemEntradaTest, DescontoMaiorQueOBrutoVoltaAZero) {
   Abre(7701);
   item_->FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(2);
