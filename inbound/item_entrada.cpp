@@ -338,6 +338,24 @@ std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data
   return {};
 }
 
+Variant AlmoxarifadoPadrao(db::Connection& conn, const Variant& material, const Variant& empresa) {
+  const Variant proprio = conn.SelectValue(
+      "SELECT M.CODIGO_ALMOXARIFADO FROM KAPRO_MAT.MATERIAL M JOIN KAPRO_MAT.ALMOXARIFADO A ON "
+      "A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO WHERE M.CODIGO_MATERIAL = :M AND "
+      "A.CODIGO_EMPRESA = :E",
+      {material, empresa});
+  if (!proprio.IsNullOrEmpty()) return V(proprio) == -1 ? Variant() : proprio;
+  const Variant estoque = conn.SelectValue(
+      "SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ESTOQUE E JOIN KAPRO_MAT.ALMOXARIFADO A "
+      "ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO WHERE E.CODIGO_MATERIAL = :M AND "
+      "E.ATIVO = 1 AND (A.CODIGO_EMPRESA = :E OR A.CODIGO_EMPRESA IS NULL)",
+      {material, empresa});
+  if (!estoque.IsNullOrEmpty()) return estoque;
+  const Variant seu = conn.SelectValue(
+      "SELECT CODIGO_ALMOXARIFADO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M", {material});
+  return seu.IsNullOrEmpty() ? Variant::Null() : seu;
+}
+
 bool CfopComDifal(const data::DataSet& item) {
   const std::string cfop = T(item, "CODIGO_NATUREZA_OPERACAO");
   return !cfop.empty() && (cfop[0] == '2' || cfop[0] == '3');

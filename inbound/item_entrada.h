@@ -43,6 +43,12 @@ std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data
 // ConfiguraAbaDifal: interstate and foreign entries (CFOP beginning with 2 or 3).
 bool CfopComDifal(const data::DataSet& item);
 
+// The warehouse of a new item's material: its own when it belongs to the company (-1 leaves the
+// item's as it is: Empty), else the lowest of the company's warehouses (or one without company)
+// that stocks it actively, else its own; Null when there is none ("Este material não possui
+// almoxarifado !").
+Variant AlmoxarifadoPadrao(db::Connection& conn, const Variant& material, const Variant& empresa);
+
 // Valor_Total_Item, Valor_Total and the item's average cost (Valor_Unitario on the invoice
 // being edited). A discount above the gross is reset to 0 and its message returned; empty
 // otherwise.

@@ -15,6 +15,7 @@
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/formularios_entrada.h"
 #include "inbound/item_entrada.h"
+#include "inbound/lancamento_item_entrada.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
@@ -487,6 +488,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                 ui::Grow(PageControl1, 1)}));
 
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  almox->OnExit = [this] { RunAction([this] { DBEdit11Exit(); }); };
   for (ui::DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17, DBEdit14, DBEdit15, DBEdit46})
     e->OnExit = [this] { RunAction([this] { RecalculaTudo(); }); };
   cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
@@ -562,6 +564,23 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   item.FieldByName("NCM").SetValue(st->Value(5));
   if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
     item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(st->Value(1));
+  st->Close();
+  // A new item takes the material's warehouse.
+  if (item.State() == data::DataSetState::Insert &&
+      item.FieldByName("CODIGO_MATERIAL").AsFloat() > 0) {
+    const Variant almoxarifado =
+        entrada::AlmoxarifadoPadrao(conn_, item.FieldByName("CODIGO_MATERIAL").AsVariant(),
+                                    nota_.FieldByName("CODIGO_EMPRESA").AsVariant());
+    if (almoxarifado.IsNull()) {
+      ExibeMensagem("Este material não possui almoxarifado !", TtipoMensagem::erro);
+      DBEdit1->setFocus();
+      Abort();
+    }
+    if (!almoxarifado.IsNullOrEmpty()) {
+      item.FieldByName("CODIGO_ALMOXARIFADO").SetValue(almoxarifado);
+      DBEdit11Exit();
+    }
+  }
   if (entrada::ImpostoEntradaAutomatico(conn_, nota_)) {
     const entrada::FaltaRegras falta = entrada::AplicaRegrasImpostoEntrada(conn_, item, nota_);
     if (falta.Alguma()) {
@@ -597,6 +616,25 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
     Abort();
   }
   RecalculaImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  const data::Field& codigo = item.FieldByName("CODIGO_ALMOXARIFADO");
+  std::string nome;
+  if (codigo.AsFloat() > 0) {
+    const entrada::Almoxarifado a = entrada::ValidaAlmoxarifado(
+        conn_, codigo.AsVariant(), nota_.FieldByName("CODIGO_EMPRESA").AsVariant(),
+        item.FieldByName("CODIGO_MATERIAL").AsVariant());
+    if (!a.Recusa.empty()) {
+      ExibeMensagem(a.Recusa, TtipoMensagem::erro);
+      if (auto* e = findChild<ui::DBEdit*>("DBEdit11")) e->setFocus();
+      Abort();
+    }
+    nome = a.Nome;
+  }
+  item.FieldByName("NOME_ALMOXARIFADO").SetAsString(nome);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {

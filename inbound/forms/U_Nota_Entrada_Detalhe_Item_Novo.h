@@ -24,6 +24,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void FormShow() override;
   // Material entry: the material's data and, when they apply, the entry-tax rules.
   void DBEdit1Exit();
+  // The warehouse's exit: one of the company's that stocks the material actively.
+  void DBEdit11Exit();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.
   void DBEdit18Exit();
   // The value edits' exit: values, average cost and every tax recomputed.

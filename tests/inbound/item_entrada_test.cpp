@@ -207,6 +207,23 @@ TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
   EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_), "");
 }
 
+TEST_F(ItemEntradaTest, AlmoxarifadoDoMaterial) {
+  auto padrao = [this](double material) {
+    return AlmoxarifadoPadrao(conn(), Variant(material), Variant(1.0));
+  };
+  EXPECT_DOUBLE_EQ(padrao(95001).AsFloat(), 951);  // its own, of the company
+  EXPECT_DOUBLE_EQ(padrao(95004).AsFloat(), 952);  // the only one stocking it
+  // Stocked actively in two of the company's warehouses: the lower.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (951, "
+      "95004, 1)");
+  EXPECT_DOUBLE_EQ(padrao(95004).AsFloat(), 951);
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (7709, "
+      "'SEM ESTOQUE', 'UN')");
+  EXPECT_TRUE(padrao(7709).IsNull());
+}
+
 TEST_F(ItemEntradaTest, DescontoMaiorQueOBrutoVoltaAZero) {
   Abre(7701);
   item_->FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(2);
