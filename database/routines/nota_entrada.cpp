@@ -331,6 +331,29 @@ Variant GerarParcelaItemEntrada(db::RoutineCall& call) {
   return Variant();
 }
 
+// A product quantity in its material's stock unit: the quantity times the product's
+// QUANTIDADE_CAIXA (units of the material in one of the product), 1 when it has none.
+Variant QuantidadeConvertida(db::RoutineCall& call) {
+  const Variant caixa = call.Conn.SelectValue(
+      "SELECT QUANTIDADE_CAIXA FROM KAPRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :P",
+      {call.Arg(0)});
+  const double fator = caixa.IsNullOrEmpty() || caixa.AsFloat() == 0 ? 1 : caixa.AsFloat();
+  return Variant(Numero(call.Arg(1)) * fator);
+}
+
+// The lots proposed for an inbound item without any: one empty lot (quantity 0) of each product
+// of the item's material, for the user to fill in.
+Variant GeraLoteValidade(db::RoutineCall& call) {
+  call.Conn.ExecSQL(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE) SELECT KAPRO_MAT.SQ_LOTE_VALIDADE.NEXTVAL, :I, "
+      "P.SEQUENCIAL_PRODUTO, 0 FROM KAPRO_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = :M AND "
+      "P.SEQUENCIAL_PRODUTO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.LOTE_VALIDADE L "
+      "WHERE L.SEQUENCIAL_ITEM_ENTRADA = :I)",
+      {call.Arg(0), call.Arg(1)});
+  return Variant();
+}
+
 constexpr int kIcms = 1;
 constexpr int kIpi = 2;
 constexpr int kPropria = 1;
@@ -363,6 +386,10 @@ void RegisterNotaEntrada(db::Connection& conn) {
                        Funcao(1, GeraCustoNotaFrete));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA",
                        Funcao(4, GerarParcelaItemEntrada));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA",
+                       SoLeitura(Funcao(2, QuantidadeConvertida, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE",
+                       Funcao(2, GeraLoteValidade));
   db::RoutineSpec previdencia = Funcao(10, CalcularImpostosPrevidencia);
   previdencia.Modes.assign(10, db::ParamMode::In);
   previdencia.Modes[2] = previdencia.Modes[9] = db::ParamMode::InOut;

@@ -5,6 +5,7 @@
 #include "inbound/item_entrada.h"
 
 #include "inbound/distribuicao_item_entrada.h"
+#include "inbound/lote_item_entrada.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,84 @@ TEST_F(ItemEntradaTest, AlmoxarifadoDoMaterial) {
       "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (7709, "
       "'SEM ESTOQUE', 'UN')");
   EXPECT_TRUE(padrao(7709).IsNull());
+}
+
+TEST_F(ItemEntradaTest, LotesEValidade) {
+  // Product 7701 packs 10 units of the material; the item brings 10 units.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, "
+      "QUANTIDADE_CAIXA) VALUES (7701, 'CAIXA COM 10', 7701, 95001, 10)");
+  conn().ExecSQL("BEGIN KAPRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE(:I, :M); END;",
+                 {Variant(7701.0), Variant(95001.0)});
+  data::Query lotes(&conn());
+  lotes.SQL.SetText(kSqlLoteValidade);
+  lotes.SetCachedUpdates(true);
+  lotes.ParamByName("SEQUENCIAL_ITEM_ENTRADA").SetAsFloat(7701);
+  lotes.Open();
+  ASSERT_EQ(lotes.RecordCount(), 1);  // the proposal: one empty lot of the product
+  EXPECT_EQ(lotes.FieldByName("DESCRICAO").AsString(), "CAIXA COM 10");
+  const TDateTime agora = EncodeDate(2026, 3, 3) + EncodeTime(10, 0, 0, 0).Value;
+  lotes.Edit();
+  struct Caso {
+    Variant quantidade, validade, lote;
+    std::string recusa;
+  };
+  const Caso casos[] = {
+      {Variant(0.0), Variant(EncodeDate(2026, 6, 1)), Variant("L1"),
+       "Quantidade do Lote não pode ser zero! "},
+      {Variant(1.0), Variant::Null(), Variant("L1"), "Data de Validade não pode ser nula! "},
+      {Variant(1.0), Variant(EncodeDate(2026, 6, 1)), Variant::Null(),
+       "Número do Lote não pode ser nulo! "},
+      // Today is not later than now.
+      {Variant(1.0), Variant(EncodeDate(2026, 3, 3)), Variant("L1"),
+       "Data de Validade tem que ser maior que a Data Atual !"},
+      {Variant(-1.0), Variant(EncodeDate(2026, 6, 1)), Variant("L1"), ""},
+  };
+  for (const Caso& c : casos) {
+    lotes.FieldByName("QUANTIDADE").SetValue(c.quantidade);
+    lotes.FieldByName("DATA_VALIDADE").SetValue(c.validade);
+    lotes.FieldByName("NUMERO_LOTE_FABRICA").SetValue(c.lote);
+    EXPECT_EQ(ChecaLote(lotes, true, agora).Mensagem, c.recusa);
+  }
+  // A row just added escapes the rules, not the item key.
+  lotes.FieldByName("QUANTIDADE").SetAsFloat(0);
+  EXPECT_EQ(ChecaLote(lotes, false, agora).Mensagem, "");
+  lotes.Cancel();
+  // The total in the stock unit must equal the item's 10 units; lots of 0 go at the close.
+  auto quantidade = [this](double q) {
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.LOTE_VALIDADE SET QUANTIDADE = :Q WHERE "
+        "SEQUENCIAL_ITEM_ENTRADA = 7701",
+        {Variant(q)});
+  };
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (77019, 7702, 7701, 0)");
+  quantidade(1);
+  EXPECT_DOUBLE_EQ(TotalLote(conn(), 7701), 10);
+  // Short by a thousandth of a unit.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 10.001 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "7701");
+  Abre(7701);
+  EXPECT_EQ(FechaLotes(conn(), *item_), "Quantidade da Nota divergente da Quantidade do Lote!");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 10 WHERE SEQUENCIAL_ITEM_ENTRADA = 7701");
+  Abre(7701);
+  EXPECT_EQ(FechaLotes(conn(), *item_), "");
+  EXPECT_DOUBLE_EQ(conn()
+                       .SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.LOTE_VALIDADE WHERE "
+                                    "QUANTIDADE = 0 AND SEQUENCIAL_ITEM_ENTRADA = 7702")
+                       .AsFloat(),
+                   1);  // another item's lots are left alone
+  // A lot transferred to the item counts with its transferred quantity.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE_TRANSFERENCIA (ID_LOTE_VALIDADE, "
+      "SEQUENCIAL_ITEM_ENTRADA, QUANTIDADE) VALUES (77019, 7701, 0.5)");
+  EXPECT_DOUBLE_EQ(TotalLote(conn(), 7701), 15);
+  lotes.Close();
+  lotes.Open();
+  EXPECT_EQ(lotes.RecordCount(), 2);
 }
 
 TEST_F(ItemEntradaTest, DescontoMaiorQueOBrutoVoltaAZero) {
