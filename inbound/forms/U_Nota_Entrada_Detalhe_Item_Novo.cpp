@@ -9,6 +9,7 @@
 #include "framework/app/ExibeMensagem.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/forms/U_MsgRegraNaoLocalizada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
@@ -16,6 +17,8 @@
 #include "inbound/forms/formularios_entrada.h"
 #include "inbound/item_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
+#include "inbound/lote_item_entrada.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
@@ -117,6 +120,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                                                      data::DataSet& nota,
                                                                      QWidget* owner)
     : TF_DetailGrid2(owner),
+      Q_LoteValidade(&conn),
       Q_CiapBem(&conn),
       Q_Objeto_Custo_Empenho(&conn),
       conn_(conn),
@@ -424,6 +428,77 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
             const entrada::SaldoDistribuicao s = entrada::TotalCusto(conn_, *ds_.GetDataSet());
             return std::pair{s.Distribuido, s.ADistribuir};
           });
+  TabLoteValidade = PageControl1->AddPage("TabLoteValidade", "Lote Validade");
+  {
+    DBGrid2 = new ui::DBGrid("DBGrid2", TabLoteValidade);
+    DBGrid2->SetDataSource(&DS_LoteValidade);
+    std::vector<ui::GridColumn> colunas;
+    for (auto [campo, legenda, largura, editavel] :
+         {std::tuple{"ID_LOTE_VALIDADE", "Nº Lote", 70, false},
+          {"CODIGO_PRODUTO", "Código", 70, false},
+          {"DESCRICAO", "Produto", 230, false},
+          {"DESCRICAO_UNIDADE_MEDIDA", "Unidade", 80, false},
+          {"QUANTIDADE", "Qtde", 80, true},
+          {"DATA_VALIDADE", "Validade", 90, true},
+          {"NUMERO_LOTE_FABRICA", "N° Lote Fábrica", 110, true},
+          {"DOCUMENTO", "At./Cert.", 90, true},
+          {"REFERENCIA", "Pureza", 70, true},
+          {"REFERENCIA2", "Germinação", 80, true}}) {
+      ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+      c.Width = largura;
+      c.Editable = editavel;
+      colunas.push_back(c);
+    }
+    DBGrid2->SetColumns(std::move(colunas));
+    lblTotalLote = new ui::Label("lblTotalLote", "", TabLoteValidade);
+    auto* adiciona = new ui::Button("b_AdicionaLote", "Adiciona", TabLoteValidade);
+    auto* modifica = new ui::Button("b_ModificaLote", "Modifica", TabLoteValidade);
+    auto* exclui = new ui::Button("b_ExcluiLote", "Exclui   ", TabLoteValidade);
+    adiciona->OnClick = [this] { RunAction([this] { b_AdicionaLoteClick(); }); };
+    modifica->OnClick = [this] { RunAction([this] { b_ModificaLoteClick(); }); };
+    exclui->OnClick = [this] { RunAction([this] { b_ExcluiLoteClick(); }); };
+    ui::Lay(TabLoteValidade,
+            ui::Column({ui::Row({ui::Caption("lblTotalDoLote", "Total do Lote"), lblTotalLote,
+                                 ui::Stretch()}),
+                        ui::Row({ui::Grow(DBGrid2),
+                                 ui::Column({adiciona, modifica, exclui, ui::Stretch()})})}));
+    Q_LoteValidade.SQL.SetText(entrada::kSqlLoteValidade);
+    Q_LoteValidade.SetCachedUpdates(true);
+    Q_LoteValidade.SetUpdateObject(&Upd_LoteValidade);
+    entrada::ComandosTabela(
+        Upd_LoteValidade, "KAPRO_MAT.LOTE_VALIDADE", "ID_LOTE_VALIDADE",
+        {"SEQUENCIAL_ITEM_ENTRADA", "SEQUENCIAL_PRODUTO", "QUANTIDADE", "DATA_VALIDADE",
+         "NUMERO_LOTE_FABRICA", "DOCUMENTO", "REFERENCIA", "REFERENCIA2"});
+    Q_LoteValidade.AfterOpen = [](data::DataSet& q) {
+      for (const char* c : {"CODIGO_PRODUTO", "DESCRICAO", "DESCRICAO_UNIDADE_MEDIDA"})
+        q.FieldByName(c).ProviderFlags = 0;
+      q.FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000";
+    };
+    Q_LoteValidade.BeforePost = [this](data::DataSet& q) {
+      const entrada::RecusaLote r = entrada::ChecaLote(q, !ClickAdiciona, conn_.SysDate());
+      if (!r.Mensagem.empty()) {
+        ExibeMensagem(r.Mensagem, TtipoMensagem::erro);
+        Abort();
+      }
+    };
+    Q_LoteValidade.AfterPost = [this](data::DataSet& q) {
+      q.ApplyUpdates();
+      q.CommitUpdates();
+      data::DataSet& item = *ds_.GetDataSet();
+      const double total =
+          entrada::TotalLote(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
+      lblTotalLote->setText(QString::fromStdString(FormatFloat("###,###,##0.000", total)));
+      if (total > item.FieldByName("QUANTIDADE_UND").AsFloat()) {
+        ExibeMensagem("Quantidade do Lote não pode ser maior que a Quantidade da Nota !",
+                      TtipoMensagem::erro);
+        Abort();
+      }
+    };
+    Q_LoteValidade.AfterDelete = [](data::DataSet& q) {
+      q.ApplyUpdates();
+      q.CommitUpdates();
+    };
+  }
   tbPatrimonio = PageControl1->AddPage("tbPatrimonio", "Patrimônio");
   {
     auto* ciap = new ui::GroupBox("grpCiap", "CIAP", tbPatrimonio);
@@ -514,6 +589,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   executaVerificaSituacao = true;
   Formata(*ds_.GetDataSet());
   AbreDistribuicao();
+  AbreLotes();
   AbreCiap();
   PageControl4->setTabVisible(PageControl4->indexOf(tbDifal),
                               entrada::CfopComDifal(*ds_.GetDataSet()));
@@ -694,6 +770,88 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), visivel);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreLotes() {
+  data::DataSet& item = *ds_.GetDataSet();
+  const bool usa = entrada::UsaLoteValidade(item, nota_);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabLoteValidade), usa);
+  ClickAdiciona = false;
+  Q_LoteValidade.Close();
+  Q_LoteValidade.ParamByName("SEQUENCIAL_ITEM_ENTRADA")
+      .SetValue(item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+  Q_LoteValidade.Open();
+  // The database proposes lots for an item without any.
+  if (usa && Q_LoteValidade.IsEmpty() && item.State() != data::DataSetState::Insert) {
+    conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE(:I, :M); END;",
+                  {item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant(),
+                   item.FieldByName("CODIGO_MATERIAL").AsVariant()});
+    Q_LoteValidade.Close();
+    Q_LoteValidade.Open();
+  }
+  lblTotalLote->setText(QString::fromStdString(FormatFloat(
+      "###,###,##0.000",
+      entrada::TotalLote(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat()))));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaLoteClick() {
+  ClickAdiciona = true;
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  GravaItem();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT P.CODIGO_PRODUTO \"Código\", P.NOME \"Descrição\", U.DESCRICAO \"Unidade "
+      "Medida\", P.SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO P LEFT JOIN "
+      "KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA WHERE "
+      "P.CODIGO_MATERIAL = :MATERIAL AND P.SEQUENCIAL_PRODUTO IS NOT NULL AND UPPER(P.NOME) LIKE "
+      ":WordSearch ORDER BY P.NOME");
+  pesquisa.Query.ParamByName("MATERIAL").SetValue(item.FieldByName("CODIGO_MATERIAL").AsVariant());
+  pesquisa.ResultField = 4;
+  pesquisa.WordSearch = true;
+  const Variant produto = pesquisa.Open();
+  if (produto.IsNullOrEmpty()) return;
+  Q_LoteValidade.Append();
+  Q_LoteValidade.FieldByName("ID_LOTE_VALIDADE")
+      .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_LOTE_VALIDADE"));
+  Q_LoteValidade.FieldByName("SEQUENCIAL_ITEM_ENTRADA")
+      .SetValue(item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+  Q_LoteValidade.FieldByName("SEQUENCIAL_PRODUTO").SetValue(produto);
+  Q_LoteValidade.FieldByName("QUANTIDADE").SetAsFloat(0);
+  Q_LoteValidade.Post();
+  AbreLotes();
+  ClickAdiciona = true;
+  Q_LoteValidade.Last();
+  DBGrid2->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_ModificaLoteClick() {
+  ClickAdiciona = false;
+  if (!Q_LoteValidade.IsEmpty()) Q_LoteValidade.Edit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_ExcluiLoteClick() {
+  if (Q_LoteValidade.IsEmpty()) return;
+  if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  Q_LoteValidade.Delete();
+  AbreLotes();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (item.Active() && entrada::UsaLoteValidade(item, nota_)) {
+    if (Editando(Q_LoteValidade)) Q_LoteValidade.Post();
+    const std::string recusa = entrada::FechaLotes(conn_, item);
+    if (!recusa.empty()) {
+      ExibeMensagem(recusa, TtipoMensagem::erro);
+      if (!Editando(item)) item.Edit();
+      action = ui::CloseAction::caNone;
+      return;
+    }
+  }
+  TF_DetailGrid2::FormClose(action);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreCiap() {
   const entrada::ControlePatrimonial c = entrada::LeControlePatrimonial(conn_, nota_);
   PageControl1->setTabVisible(PageControl1->indexOf(tbPatrimonio), c.Ativo);
@@ -812,7 +970,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::btnDespesaClick() {
 namespace {
 
 // The invoice's first item in change, with the tax tab ABA (0 ICMS ... 8 "Previdência") and
-// the lower page PAGINA (0 "Distribuição Financeira", 1 "Patrimônio", 2 "Importação") in front.
+// the lower page PAGINA (0 "Distribuição Financeira", 1 "Lote Validade", 2 "Patrimônio", 3
+// "Importação") in front.
 const RegistraForm kItem(
     "TF_Nota_Entrada_Detalhe_Item_Novo", {"SEQUENCIAL_NOTA_ENTRADA", "ABA", "PAGINA"},
     [](db::Connection& conn, const ArgumentosForm& a) {

@@ -46,6 +46,19 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void b_modify_obj_custo_empenhoClick();
   void b_exc_obj_custo_empenhoClick();
   void btnDespesaClick();
+  // "Lote Validade": the lots of the item's products, written as each row is posted.
+  void AbreLotes();
+  void b_AdicionaLoteClick();
+  void b_ModificaLoteClick();
+  void b_ExcluiLoteClick();
+  void FormClose(ui::CloseAction& action) override;
+  ui::TabSheet* TabLoteValidade;
+  ui::DBGrid* DBGrid2;
+  ui::Label* lblTotalLote;
+  data::Query Q_LoteValidade;
+  data::UpdateSQL Upd_LoteValidade;
+  data::DataSource DS_LoteValidade{&Q_LoteValidade};
+  bool ClickAdiciona = false;
   // "Patrimônio": the asset item's CIAP credit and its instalments.
   void AbreCiap();
   void cbGerarCIAPClick();

@@ -71,7 +71,7 @@ ui::DBGrid* Grade(const std::string& nome, QWidget* pai, data::DataSource* ds,
 const char* const kSqlItens =
     "SELECT I.*, M.DESCRICAO DESCRICAO_MATERIAL, M.DESCRICAO NOME_MATERIAL, M.UNIDADE, "
     "A.NOME NOME_ALMOXARIFADO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
-    "NAT.NOME DESCRICAO_NATUREZA_OPERACAO, "
+    "NAT.NOME DESCRICAO_NATUREZA_OPERACAO, M.UTILIZA_LOTE_VALIDADE, "
     "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_PRINCIPAL, "
     "CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_ADICIONAL, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_GERAL FROM "
     "KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN "
@@ -640,10 +640,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
         return c;
       }());
   Q_Item_Entrada.AfterOpen = [](data::DataSet& q) {
-    for (const char* c :
-         {"DESCRICAO_MATERIAL", "NOME_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO",
-          "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "CODIGO_PRODUTO_ANP", "PREV_TOTAL_PRINCIPAL",
-          "PREV_TOTAL_ADICIONAL", "PREV_TOTAL_GERAL", "DESCRICAO_NATUREZA_OPERACAO"})
+    for (const char* c : {"DESCRICAO_MATERIAL", "NOME_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO",
+                          "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "CODIGO_PRODUTO_ANP",
+                          "PREV_TOTAL_PRINCIPAL", "PREV_TOTAL_ADICIONAL", "PREV_TOTAL_GERAL",
+                          "DESCRICAO_NATUREZA_OPERACAO", "UTILIZA_LOTE_VALIDADE"})
       q.FieldByName(c).ProviderFlags = 0;
   };
   Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {

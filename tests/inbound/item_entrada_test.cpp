@@ -226,7 +226,9 @@ TEST_F(ItemEntradaTest, AlmoxarifadoDoMaterial) {
 }
 
 TEST_F(ItemEntradaTest, LotesEValidade) {
-  // Product 7701 packs 10 units of the material; the item brings 10 units.
+  // Product 7701 packs 10 units of the material (in place of the demo's bundle); the item
+  // brings 10 units.
+  conn().ExecSQL("DELETE FROM KAPRO_VEN.PRODUTO WHERE CODIGO_MATERIAL = 95001");
   conn().ExecSQL(
       "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, "
       "QUANTIDADE_CAIXA) VALUES (7701, 'CAIXA COM 10', 7701, 95001, 10)");
