@@ -361,6 +361,18 @@ bool CfopComDifal(const data::DataSet& item) {
   return !cfop.empty() && (cfop[0] == '2' || cfop[0] == '3');
 }
 
+void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado) {
+  if (campoAlterado == "QUANTIDADE_CAIXA") return;
+  std::vector<const char*> caixas = {"TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_ICMS_NFE",
+                                     "LIBERADO_VALOR_IPI_NFE"};
+  if (campoAlterado != "VALOR_IPI")
+    caixas.insert(caixas.end(),
+                  {"LIBERADO_VALOR_COFINS_NFE", "LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_ISS"});
+  if (campoAlterado == "VALOR_UNITARIO_ITEM") caixas.push_back("LIBERA_VALOR_DESONERACAO");
+  for (const char* c : caixas)
+    if (data::Field* f = item.FindField(c)) f->SetAsFloat(0);
+}
+
 std::string RecalculaValores(data::DataSet& item, const data::DataSet& nota) {
   std::string recusa;
   const fiscal::MercadoriaItem m =

@@ -49,6 +49,10 @@ bool CfopComDifal(const data::DataSet& item);
 // almoxarifado !").
 Variant AlmoxarifadoPadrao(db::Connection& conn, const Variant& material, const Variant& empresa);
 
+// A changed value clears the manual releases of the taxes it drives (the relief's too for the
+// unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
+void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);
+
 // Valor_Total_Item, Valor_Total and the item's average cost (Valor_Unitario on the invoice
 // being edited). A discount above the gross is reset to 0 and its message returned; empty
 // otherwise.

@@ -565,7 +565,21 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   almox->OnExit = [this] { RunAction([this] { DBEdit11Exit(); }); };
   for (ui::DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17, DBEdit14, DBEdit15, DBEdit46})
-    e->OnExit = [this] { RunAction([this] { RecalculaTudo(); }); };
+    e->OnExit = [this, e] {
+      RunAction([this, e] {
+        data::DataSet& item = *ds_.GetDataSet();
+        const std::string campo = e->Link.FieldName();
+        const data::Field* f = item.FindField(campo);
+        const double novo = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
+        const auto antigo = valoresAntigos_.find(campo);
+        if (Editando(item) && antigo != valoresAntigos_.end() && antigo->second != novo) {
+          entrada::LimpaLiberacoes(item, campo);
+          AplicaLiberacoes();
+        }
+        RecalculaTudo();
+        GuardaValores();
+      });
+    };
   cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
   for (ui::DBEdit* e : impostos) e->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
   for (const Liberacao& l : kLiberacoes)
@@ -588,6 +602,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   TF_DetailGrid2::FormShow();
   executaVerificaSituacao = true;
   Formata(*ds_.GetDataSet());
+  GuardaValores();
   AbreDistribuicao();
   AbreLotes();
   AbreCiap();
@@ -598,6 +613,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   if (PaginaImposto >= 0 && PaginaImposto < PageControl4->count())
     PageControl4->setCurrentIndex(PaginaImposto);
   AplicaLiberacoes();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
+  data::DataSet& item = *ds_.GetDataSet();
+  for (const char* c : {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
+                        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE"}) {
+    const data::Field* f = item.FindField(c);
+    valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
+  }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {

@@ -3,6 +3,9 @@
 // item query: material, quantities, values and average cost, the entry-tax rules, and the
 // taxes by tab (ICMS, monophasic ICMS, ICMS ST, IPI, PIS/COFINS, ISS, IVA, DIFAL, withholding)
 // with their manual releases, and the import data.
+#include <map>
+#include <string>
+
 #include "framework/forms/C_DetailGrid2.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 #include "platform/data/data_source.h"
@@ -95,6 +98,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   data::DataSource& ds_;
   data::DataSet& nota_;
   bool executaVerificaSituacao = false;
+  // The value edits' values when shown or last left: a different value on leaving clears the
+  // releases of the taxes it drives.
+  std::map<std::string, double> valoresAntigos_;
+  void GuardaValores();
 };
 
 }  // namespace kapro

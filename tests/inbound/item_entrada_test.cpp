@@ -305,6 +305,29 @@ TEST_F(ItemEntradaTest, LotesEValidade) {
   EXPECT_EQ(lotes.RecordCount(), 2);
 }
 
+TEST_F(ItemEntradaTest, ValorAlteradoLimpaAsLiberacoes) {
+  const char* const caixas[] = {"TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_ICMS_NFE",
+                                "LIBERADO_VALOR_IPI_NFE",     "LIBERADO_VALOR_COFINS_NFE",
+                                "LIBERADO_VALOR_PIS_NFE",     "LIBERADO_VALOR_ISS",
+                                "LIBERA_VALOR_DESONERACAO"};
+  struct Caso {
+    const char* campo;
+    int limpas;  // how many of the boxes above, in order, are cleared
+  };
+  const Caso casos[] = {{"VALOR_UNITARIO_ITEM", 7},
+                        {"VALOR_DESCONTO_ITEM", 6},
+                        {"QUANTIDADE_CONVERSAO", 6},
+                        {"VALOR_IPI", 3},
+                        {"QUANTIDADE_CAIXA", 0}};
+  Abre(7701);
+  for (const Caso& c : casos) {
+    for (const char* caixa : caixas) item_->FieldByName(caixa).SetAsFloat(1);
+    LimpaLiberacoes(*item_, c.campo);
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(F(caixas[i]), i < c.limpas ? 0 : 1) << c.campo << " " << caixas[i];
+  }
+}
+
 TEST_F(ItemEntradaTest, DescontoMaiorQueOBrutoVoltaAZero) {
   Abre(7701);
   item_->FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(2);
