@@ -11,6 +11,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "inbound/distribuicao_item_entrada.h"
+#include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/forms/U_MsgRegraNaoLocalizada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
@@ -608,9 +609,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   AbreCiap();
   PageControl4->setTabVisible(PageControl4->indexOf(tbDifal),
                               entrada::CfopComDifal(*ds_.GetDataSet()));
+  // The monophasic fuel tab belongs to items of a monophasic situation.
+  PageControl4->setTabVisible(
+      PageControl4->indexOf(tbMonofasico),
+      fiscal::SituacaoMonofasica(
+          ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()));
   if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
     PageControl1->setCurrentIndex(PaginaInferior);
-  if (PaginaImposto >= 0 && PaginaImposto < PageControl4->count())
+  // The IVA layout takes the place of the Brazilian tax tabs and credit boxes.
+  const bool iva = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860";
+  for (ui::TabSheet* aba : {tbICMS, tbICMSST, tbIPI, tbPisCofins, tbISS})
+    PageControl4->setTabVisible(PageControl4->indexOf(aba), !iva);
+  PageControl4->setTabVisible(PageControl4->indexOf(tbIVA), iva);
+  if (auto* estoque = findChild<QWidget*>("GroupBoxEstoque")) estoque->setVisible(!iva);
+  PageControl4->SetActivePage(iva ? tbIVA : tbICMS);
+  if (PaginaImposto >= 0 && PaginaImposto < PageControl4->count() &&
+      PageControl4->isTabVisible(PaginaImposto))
     PageControl4->setCurrentIndex(PaginaImposto);
   AplicaLiberacoes();
 }
