@@ -297,6 +297,63 @@ Variant ValorDifal(db::RoutineCall& call) {
   return Variant(db::RoundHalfAway(base * diferencial / 100.0, 2));
 }
 
+// The social-security withholding of an item: the principal retention (base x rate) and the
+// additional one of the special retirements (each base of 15, 20 and 25 years x its rate), each
+// rounded to cents half away from zero, into the IN OUT arguments 2 and 9.
+Variant CalcularImpostosPrevidencia(db::RoutineCall& call) {
+  call.Args[2] = Variant(db::RoundHalfAway(Numero(call.Arg(0)) * Numero(call.Arg(1)) / 100.0, 2));
+  double adicional = 0;
+  for (size_t i = 3; i <= 7; i += 2)
+    adicional += Numero(call.Arg(i)) * Numero(call.Arg(i + 1)) / 100.0;
+  call.Args[9] = Variant(db::RoundHalfAway(adicional, 2));
+  return Variant();
+}
+
+// The CIAP instalments of an asset item (PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA:
+// item, number of instalments, credit, instalment value): the item's rows replaced by one per
+// instalment of the value given (to the tenth of a cent, half away from zero), the last taking
+// what the others leave of the credit so that they add up to it.
+Variant GerarParcelaItemEntrada(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant item = call.Arg(0);
+  const int parcelas = static_cast<int>(Numero(call.Arg(1)));
+  const double credito = Numero(call.Arg(2));
+  const double valor = db::RoundHalfAway(Numero(call.Arg(3)), 3);
+  conn.ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+               {item});
+  for (int i = 1; i <= parcelas; ++i)
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP (ID_ITEM_ENTRADA_BEM_CIAP, "
+        "SEQUENCIAL_ITEM_ENTRADA, NUMERO_PARCELA, VALOR) VALUES "
+        "(KAPRO_MAT.SQ_ITEM_ENTRADA_BEM_CIAP.NEXTVAL, :I, :N, :V)",
+        {item, Variant(i),
+         Variant(i < parcelas ? valor : db::RoundHalfAway(credito - valor * (parcelas - 1), 4))});
+  return Variant();
+}
+
+// A product quantity in its material's stock unit: the quantity times the product's
+// QUANTIDADE_CAIXA (units of the material in one of the product), 1 when it has none.
+Variant QuantidadeConvertida(db::RoutineCall& call) {
+  const Variant caixa = call.Conn.SelectValue(
+      "SELECT QUANTIDADE_CAIXA FROM KAPRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :P",
+      {call.Arg(0)});
+  const double fator = caixa.IsNullOrEmpty() || caixa.AsFloat() == 0 ? 1 : caixa.AsFloat();
+  return Variant(Numero(call.Arg(1)) * fator);
+}
+
+// The lots proposed for an inbound item without any: one empty lot (quantity 0) of each product
+// of the item's material, for the user to fill in.
+Variant GeraLoteValidade(db::RoutineCall& call) {
+  call.Conn.ExecSQL(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE) SELECT KAPRO_MAT.SQ_LOTE_VALIDADE.NEXTVAL, :I, "
+      "P.SEQUENCIAL_PRODUTO, 0 FROM KAPRO_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = :M AND "
+      "P.SEQUENCIAL_PRODUTO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.LOTE_VALIDADE L "
+      "WHERE L.SEQUENCIAL_ITEM_ENTRADA = :I)",
+      {call.Arg(0), call.Arg(1)});
+  return Variant();
+}
+
 constexpr int kIcms = 1;
 constexpr int kIpi = 2;
 constexpr int kPropria = 1;
@@ -327,6 +384,16 @@ void RegisterNotaEntrada(db::Connection& conn) {
                        Funcao(1, CancelaNota));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE",
                        Funcao(1, GeraCustoNotaFrete));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA",
+                       Funcao(4, GerarParcelaItemEntrada));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA",
+                       SoLeitura(Funcao(2, QuantidadeConvertida, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE",
+                       Funcao(2, GeraLoteValidade));
+  db::RoutineSpec previdencia = Funcao(10, CalcularImpostosPrevidencia);
+  previdencia.Modes.assign(10, db::ParamMode::In);
+  previdencia.Modes[2] = previdencia.Modes[9] = db::ParamMode::InOut;
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA", previdencia);
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA",
                        SoLeitura(Funcao(7, BaseDifal, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA",

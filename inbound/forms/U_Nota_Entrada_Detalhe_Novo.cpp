@@ -1,5 +1,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include "inbound/item_entrada.h"
+
 #include <QTabBar>
 #include <cmath>
 #include <set>
@@ -67,15 +69,17 @@ ui::DBGrid* Grade(const std::string& nome, QWidget* pai, data::DataSource* ds,
 }
 
 const char* const kSqlItens =
-    "SELECT I.SEQUENCIAL_ITEM_ENTRADA, I.SEQUENCIAL_NOTA_ENTRADA, I.CODIGO_MATERIAL, "
-    "M.DESCRICAO DESCRICAO_MATERIAL, M.UNIDADE, I.CODIGO_NATUREZA_OPERACAO, I.QUANTIDADE, "
-    "I.VALOR_UNITARIO, I.VALOR_TOTAL, I.VALOR_DESCONTO_ITEM, I.BASE_CALCULO_ICMS, "
-    "I.ALIQUOTA_ICMS, I.VALOR_ICMS, I.ALIQUOTA_IPI, I.VALOR_IPI, I.VALOR_FRETE, "
-    "I.SITUACAO_TRIBUTARIA, I.UTILIZACAO, I.QUANTIDADE_UND, I.ICMS_DIFERIDO, I.UF_DESEMBARACO, "
-    "I.CODIGO_ALMOXARIFADO, A.NOME NOME_ALMOXARIFADO, I.CODIGO_SITUACAO_TRIBUTARIA, "
-    "I.REDUCAO_ICMS, I.DIFERENCIAL_ALIQUOTA, I.ALIQUOTA_ICMS_INTERNO FROM KAPRO_MAT.ITEM_ENTRADA "
-    "I LEFT JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
-    "KAPRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO WHERE "
+    "SELECT I.*, M.DESCRICAO DESCRICAO_MATERIAL, M.DESCRICAO NOME_MATERIAL, M.UNIDADE, "
+    "A.NOME NOME_ALMOXARIFADO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
+    "NAT.NOME DESCRICAO_NATUREZA_OPERACAO, M.UTILIZA_LOTE_VALIDADE, "
+    "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_PRINCIPAL, "
+    "CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_ADICIONAL, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_GERAL FROM "
+    "KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN "
+    "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
+    "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL "
+    "LEFT JOIN KAPRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO "
+    "LEFT JOIN KAPRO_MAT.NATUREZA_OPERACAO NAT ON NAT.CODIGO_NATUREZA_OPERACAO = "
+    "I.CODIGO_NATUREZA_OPERACAO WHERE "
     "I.SEQUENCIAL_NOTA_ENTRADA = "
     ":SEQUENCIAL_NOTA_ENTRADA ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
 const char* const kItemColunas[] = {"CODIGO_MATERIAL",
@@ -137,50 +141,13 @@ const char* const kSqlDivergencias =
     "WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA ORDER BY TIPO DESC, "
     "ID_NOTA_ENTRADA_DIVERGENCIA";
 
-// Insert, change and delete of a cached detail table keyed by `chave`.
-void Comandos(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
-              const std::vector<const char*>& colunas) {
-  std::string lista = chave, valores = ":" + chave, sets;
-  for (const char* c : colunas) {
-    lista += std::string(", ") + c;
-    valores += std::string(", :") + c;
-    sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
-  }
-  upd.InsertSQL.SetText("INSERT INTO " + tabela + " (" + lista + ") VALUES (" + valores + ")");
-  upd.ModifySQL.SetText("UPDATE " + tabela + " SET " + sets + " WHERE " + chave + " = :OLD_" +
-                        chave);
-  upd.DeleteSQL.SetText("DELETE FROM " + tabela + " WHERE " + chave + " = :OLD_" + chave);
-}
-
 double Num(const data::Field& f) {
   return f.IsNull() ? 0.0 : f.AsFloat();
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------- stand-ins and line dialogs
-
-TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(QWidget* owner)
-    : TF_Global_Form(owner) {
-  setObjectName("F_Nota_Entrada_Detalhe_Item_Novo");
-  SetCaption("Item da Nota de Entrada");
-  resize(520, 160);
-  auto* aviso = new ui::Label("lblAviso",
-                              "O formulário do item da nota de entrada ainda não está disponível "
-                              "nesta versão.\nA linha do item permanece como está.",
-                              Client());
-  ui::Lay(Client(), ui::Column({aviso, ui::Stretch()}));
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::NovoRegistro(data::Query& q) {
-  MainTable = &q;
-  ShowModal();
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::AlteraRegistro(data::Query& q) {
-  MainTable = &q;
-  ShowModal();
-}
+// ---------------------------------------------------------------- line dialogs
 
 TF_Nota_Entrada_Detalhe_Linha::TF_Nota_Entrada_Detalhe_Linha(const char* nome, const char* legenda,
                                                              data::DataSource& ds,
@@ -666,10 +633,17 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Q_Item_Entrada.SQL.SetText(kSqlItens);
   Q_Item_Entrada.SetCachedUpdates(true);
   Q_Item_Entrada.SetUpdateObject(&Upd_Item_Entrada);
-  Comandos(Upd_Item_Entrada, "KAPRO_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA",
-           std::vector<const char*>(std::begin(kItemColunas), std::end(kItemColunas)));
+  entrada::ComandosTabela(
+      Upd_Item_Entrada, "KAPRO_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA", [] {
+        std::vector<const char*> c(std::begin(kItemColunas), std::end(kItemColunas));
+        c.insert(c.end(), entrada::kColunasItemEntrada.begin(), entrada::kColunasItemEntrada.end());
+        return c;
+      }());
   Q_Item_Entrada.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"DESCRICAO_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO"})
+    for (const char* c : {"DESCRICAO_MATERIAL", "NOME_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO",
+                          "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "CODIGO_PRODUTO_ANP",
+                          "PREV_TOTAL_PRINCIPAL", "PREV_TOTAL_ADICIONAL", "PREV_TOTAL_GERAL",
+                          "DESCRICAO_NATUREZA_OPERACAO", "UTILIZA_LOTE_VALIDADE"})
       q.FieldByName(c).ProviderFlags = 0;
   };
   Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {
@@ -689,13 +663,22 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
         if (w->isEnabled()) w->setFocus();
       Recusa(e);
     }
+    const std::string ciap = entrada::ValidaSomaParcelaCiap(
+        conn_, q, entrada::LeControlePatrimonial(conn_, lista_.Q_Nota_Entrada));
+    if (!ciap.empty()) {
+      ui::MessageDlg(ciap, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      Abort();
+    }
+  };
+  Q_Item_Entrada.BeforeDelete = [this](data::DataSet& q) {
+    entrada::ExcluiCiapItem(conn_, q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
   };
   Q_Grid_Tributacao.SQL.SetText(kSqlTributacao);
   Q_Frete_Nota.SQL.SetText(kSqlFrete);
   Q_Frete_Nota.SetCachedUpdates(true);
   Q_Frete_Nota.SetUpdateObject(&Upd_Frete_Nota);
-  Comandos(Upd_Frete_Nota, "KAPRO_MAT.FRETE_NOTA_ENTRADA", "ID_FRETE_NOTA_ENTRADA",
-           {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_RATEADA", "VALOR_FRETE"});
+  entrada::ComandosTabela(Upd_Frete_Nota, "KAPRO_MAT.FRETE_NOTA_ENTRADA", "ID_FRETE_NOTA_ENTRADA",
+                          {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_RATEADA", "VALOR_FRETE"});
   Q_Frete_Nota.AfterOpen = [](data::DataSet& q) {
     for (const char* c : {"NOTA_ENTRADA", "SERIE", "DATA_ENTRADA", "TOTAL_PRODUTOS"})
       q.FieldByName(c).ProviderFlags = 0;
@@ -708,8 +691,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Q_DistribuicaoCusto.SQL.SetText(kSqlCusto);
   Q_DistribuicaoCusto.SetCachedUpdates(true);
   Q_DistribuicaoCusto.SetUpdateObject(&Upd_DistribuicaoCusto);
-  Comandos(Upd_DistribuicaoCusto, "KAPRO_MAT.NOTA_ENTRADA_CUSTO", "ID_NOTA_ENTRADA_CUSTO",
-           {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_OBJETO_CUSTO", "CODIGO_EMPENHO", "VALOR", "ORIGEM"});
+  entrada::ComandosTabela(
+      Upd_DistribuicaoCusto, "KAPRO_MAT.NOTA_ENTRADA_CUSTO", "ID_NOTA_ENTRADA_CUSTO",
+      {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_OBJETO_CUSTO", "CODIGO_EMPENHO", "VALOR", "ORIGEM"});
   Q_DistribuicaoCusto.AfterOpen = [](data::DataSet& q) {
     for (const char* c : {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO"})
       q.FieldByName(c).ProviderFlags = 0;
@@ -843,7 +827,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
       "ORDER BY ID_BOLETIM_OCORRENCIA_DEV");
 
-  F_Nota_Entrada_Detalhe_Item_Novo = new TF_Nota_Entrada_Detalhe_Item_Novo(nullptr);
+  F_Nota_Entrada_Detalhe_Item_Novo =
+      new TF_Nota_Entrada_Detalhe_Item_Novo(conn, DS_Item_Entrada, lista.Q_Nota_Entrada, nullptr);
   F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
       "F_Nota_Entrada_Detalhe_Custo_Novo", "Distribuição Financeira", DS_DistribuicaoCusto,
       {{"VALOR", "Valor", 14},

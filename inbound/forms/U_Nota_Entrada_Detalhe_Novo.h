@@ -9,6 +9,7 @@
 #include "framework/forms/C_Global_Form.h"
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
@@ -21,16 +22,6 @@ class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
 class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
-
-// The item form is built with the inbound items issue: until then this window says so and
-// holds the item line it was opened for.
-class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_Global_Form {
- public:
-  explicit TF_Nota_Entrada_Detalhe_Item_Novo(QWidget* owner = nullptr);
-  data::Query* MainTable = nullptr;
-  void NovoRegistro(data::Query& q);
-  void AlteraRegistro(data::Query& q);
-};
 
 // One line of the cost distribution, or one invoice a freight invoice apportions.
 class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {

@@ -338,6 +338,7 @@ const RegistraForm kDetalhe("TF_Nota_Entrada_Detalhe_Novo", {"SEQUENCIAL_NOTA_EN
 void LigaFormsEntrada() {
   LigaFormRegrasImposto();
   LigaFormMsgRegraNaoLocalizada();
+  LigaFormItemEntrada();
 }
 
 }  // namespace kapro

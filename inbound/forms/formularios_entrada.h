@@ -6,4 +6,5 @@ void LigaFormsEntrada();
 // The translation units of forms no other form names yet.
 void LigaFormRegrasImposto();
 void LigaFormMsgRegraNaoLocalizada();
+void LigaFormItemEntrada();
 }  // namespace kapro

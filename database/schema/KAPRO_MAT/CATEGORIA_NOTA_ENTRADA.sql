@@ -32,7 +32,12 @@ CREATE TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (
   -- closing of the supplier.
   VALIDA_COMISSAO NUMBER(1) DEFAULT 0,
   VALIDA_COMISSAO_COMPRA NUMBER(1) DEFAULT 0,
-  VALIDA_FECHAMENTO_FRETE_COMPRA NUMBER(1) DEFAULT 0
+  VALIDA_FECHAMENTO_FRETE_COMPRA NUMBER(1) DEFAULT 0,
+  -- Every item is distributed over commitments and cost objects, direct application or not.
+  OBJETO_CUSTO_ITEM_NOTA_ENTRADA NUMBER(1) DEFAULT 0,
+  -- The items are fixed assets; the operation's first letter: 'A' acquisition, 'T' transfer.
+  CONTROLE_PATRIMONIAL NUMBER(1) DEFAULT 0,
+  OPERACAO_CONTROLE_PATRIMONIAL VARCHAR2(20)
 );
 -- The users a category with UTILIZA_PERMISSAO_USUARIO = 1 is granted to.
 CREATE TABLE KAPRO_MAT.CATEGORIA_ENTRADA_USUARIO (

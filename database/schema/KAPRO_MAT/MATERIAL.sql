@@ -6,5 +6,14 @@ CREATE TABLE KAPRO_MAT.MATERIAL (
   -- 'S': the material is controlled by lot and expiry date.
   UTILIZA_LOTE_VALIDADE CHAR(1),
   -- The material's EFD item type (KAPRO_FIS.TIPO_ITEM_EFD).
-  ID_TIPO_ITEM_EFD NUMBER(10)
+  ID_TIPO_ITEM_EFD NUMBER(10),
+  -- The fiscal classification (NCM) the entry-tax rules are looked up by.
+  ID_CLASSIFICACAO_FISCAL NUMBER(10),
+  -- 1: consumed at once instead of going into stock.
+  APLICACAO_DIRETA NUMBER(1) DEFAULT 0,
+  -- 'B' blocked, 'D' unblocked.
+  SITUACAO CHAR(1) DEFAULT 'D',
+  -- 'P' product, 'M' material, 'S' service.
+  TIPO_MATERIAL CHAR(1) DEFAULT 'M',
+  CODIGO_ALMOXARIFADO NUMBER(10)
 );

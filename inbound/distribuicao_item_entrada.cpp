@@ -1,0 +1,180 @@
+#include "inbound/distribuicao_item_entrada.h"
+
+#include "framework/db/helpers.h"
+#include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/fiscal/calculo_item_entrada.h"
+
+namespace kapro::entrada {
+
+const char* const kSqlObjetoCustoEmpenho =
+    "SELECT /*PRG #1757*/ L.ID_OBJETO_CUSTO_ITEM_ENTRADA, L.SEQUENCIAL_NOTA_ENTRADA, "
+    "L.CODIGO_MATERIAL, L.CODIGO_ALMOXARIFADO, L.CODIGO_EMPENHO, L.CODIGO_OBJETO_CUSTO, L.VALOR, "
+    "L.ID_BEM, L.QUANTIDADE_COMBUSTIVEL, L.KM_ATUAL, L.NUM_OS_MANUTENCAO_INDUSTRIAL, "
+    "L.QUANTIDADE_OS_MANUTENCAO, L.NUM_OS_FROTAS, E.DESCRICAO DESCRICAO_EMPENHO, "
+    "OC.DESCRICAO DESCRICAO_OBJETO_CUSTO, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM "
+    "FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA L JOIN KAPRO_GER.EMPENHO E ON "
+    "E.CODIGO_EMPENHO = L.CODIGO_EMPENHO LEFT JOIN KAPRO_GER.OBJETO_CUSTO OC ON "
+    "OC.CODIGO_OBJETO_CUSTO = L.CODIGO_OBJETO_CUSTO LEFT JOIN KAPRO_FIS.BEM B ON "
+    "B.ID_BEM = L.ID_BEM WHERE L.CODIGO_MATERIAL = :MATERIAL AND L.CODIGO_ALMOXARIFADO = "
+    ":ALMOXARIFADO AND L.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
+    "ORDER BY L.ID_OBJETO_CUSTO_ITEM_ENTRADA";
+
+const std::vector<const char*> kColunasObjetoCustoEmpenho = {"SEQUENCIAL_NOTA_ENTRADA",
+                                                             "CODIGO_MATERIAL",
+                                                             "CODIGO_ALMOXARIFADO",
+                                                             "CODIGO_EMPENHO",
+                                                             "CODIGO_OBJETO_CUSTO",
+                                                             "VALOR",
+                                                             "ID_BEM",
+                                                             "QUANTIDADE_COMBUSTIVEL",
+                                                             "KM_ATUAL",
+                                                             "NUM_OS_MANUTENCAO_INDUSTRIAL",
+                                                             "QUANTIDADE_OS_MANUTENCAO",
+                                                             "NUM_OS_FROTAS"};
+
+const char* const kSqlViagemDespesa =
+    "SELECT D.ID_CTE_VIAGEM, D.ID_CTE_VIAGEM_DESPESA, D.ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+    "D.QUANTIDADE, D.VALOR DESPESA_VALOR, D.ID_BEM, B.DESCRICAO DESCRICAO_BEM, "
+    "D.CODIGO_CONTA_CONTABIL, C.CONTA CONTA_CONTABIL, C.DESCRICAO DESCRICAO_CONTA, "
+    "D.CODIGO_OBJETO_CUSTO, OC.DESCRICAO DESCRICAO_OBJ_CUSTO, 0 SELECIONADO "
+    "FROM KAPRO_FIS.CTE_VIAGEM_DESPESA D LEFT JOIN KAPRO_FIS.CONTA_CONTABIL C ON "
+    "C.CODIGO_CONTA_CONTABIL = D.CODIGO_CONTA_CONTABIL LEFT JOIN KAPRO_FIS.BEM B ON "
+    "B.ID_BEM = D.ID_BEM LEFT JOIN KAPRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = "
+    "D.CODIGO_OBJETO_CUSTO WHERE D.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR AND "
+    "D.ID_OBJETO_CUSTO_ITEM_ENTRADA IS NULL AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+    "ORDER BY D.ID_CTE_VIAGEM, D.ID_CTE_VIAGEM_DESPESA";
+
+namespace {
+
+double N(const data::DataSet& d, const char* c) {
+  const data::Field* f = d.FindField(c);
+  return f == nullptr || f->IsNull() ? 0.0 : f->AsFloat();
+}
+
+double V(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+Variant Chave(const data::DataSet& d, const char* c) {
+  return Variant(N(d, c));
+}
+
+}  // namespace
+
+SaldoDistribuicao TotalCusto(db::Connection& conn, const data::DataSet& item) {
+  const Variant nota = Chave(item, "SEQUENCIAL_NOTA_ENTRADA");
+  const Variant material = Chave(item, "CODIGO_MATERIAL");
+  SaldoDistribuicao s;
+  s.Distribuido =
+      V(conn.SelectValue("SELECT SUM(VALOR) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                         "SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M",
+                         {nota, material}));
+  // The invoice's discount is shared only when no item carries a discount of its own.
+  const double outrosDescontos = V(
+      conn.SelectValue("SELECT SUM(NVL(VALOR_DESCONTO_ITEM, 0)) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                       "SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_ITEM_ENTRADA <> :I",
+                       {nota, Chave(item, "SEQUENCIAL_ITEM_ENTRADA")}));
+  const bool descontoItem = outrosDescontos + N(item, "VALOR_DESCONTO_ITEM") > 0;
+  auto st = conn.Prepare(
+      "SELECT NVL(TOTAL_PRODUTOS, 0) + NVL(VALOR_SERVICO, 0), NVL(DESCONTOS, 0) FROM "
+      "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N");
+  st->SetParam(0, nota);
+  st->Execute();
+  double produtos = 0, descontos = 0;
+  if (st->Next()) {
+    produtos = V(st->Value(0));
+    descontos = V(st->Value(1));
+  }
+  double desconto = 0;
+  if (!descontoItem && produtos != 0 && descontos != 0)
+    desconto =
+        fiscal::Redonda(descontos * (N(item, "VALOR_MERCADORIA") * 100.0 / produtos) / 100.0, 2);
+  s.ADistribuir = fiscal::Redonda(N(item, "VALOR_TOTAL") + N(item, "DESPESAS_ACESSORIAS") +
+                                      N(item, "VALOR_FRETE") - desconto,
+                                  2) -
+                  s.Distribuido;
+  return s;
+}
+
+std::string ChecaLinhaDistribuicao(db::Connection& conn, const data::DataSet& item,
+                                   data::DataSet& linha, bool informarEquipamento) {
+  const double outras = V(conn.SelectValue(
+      "SELECT SUM(VALOR) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A AND "
+      "ID_OBJETO_CUSTO_ITEM_ENTRADA <> :L",
+      {Chave(item, "SEQUENCIAL_NOTA_ENTRADA"), Chave(item, "CODIGO_MATERIAL"),
+       Chave(item, "CODIGO_ALMOXARIFADO"), Chave(linha, "ID_OBJETO_CUSTO_ITEM_ENTRADA")}));
+  const double saldo = N(item, "VALOR_MERCADORIA") + N(item, "DESPESAS_ACESSORIAS") +
+                       N(item, "VALOR_IPI") + N(item, "VALOR_FRETE") - outras +
+                       N(item, "VALOR_ICMS_ST");
+  if (fiscal::Centavos(N(linha, "VALOR")) > fiscal::Centavos(saldo))
+    return "Valor maior que saldo a ser Distribuído!!!";
+  if (informarEquipamento) {
+    const data::Field* codigo = linha.FindField("CODIGO_BEM");
+    Variant bem;
+    if (codigo != nullptr && !codigo->IsNull())
+      bem = conn.SelectValue("SELECT ID_BEM FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :C",
+                             {codigo->AsVariant()});
+    linha.FieldByName("ID_BEM").SetValue(bem.IsNullOrEmpty() ? Variant::Null() : bem);
+    if (bem.IsNullOrEmpty()) return "É obrigatório a escolha um patrimônio.!";
+    if (!conn.SelectValue("SELECT DATA_BAIXA FROM KAPRO_FIS.BEM WHERE ID_BEM = :B", {bem})
+             .IsNullOrEmpty())
+      return "OPERAÇÃO NÃO PERMITIDA! O Bem informado já foi baixado. Por favor verifique.";
+    if (N(linha, "CODIGO_OBJETO_CUSTO") != 0 &&
+        !conn.SelectValue("SELECT DATA_BAIXA FROM KAPRO_FIS.BEM WHERE CODIGO_OBJETO_CUSTO = :O "
+                          "ORDER BY ID_BEM",
+                          {Chave(linha, "CODIGO_OBJETO_CUSTO")})
+             .IsNullOrEmpty())
+      return "OPERAÇÃO NÃO PERMITIDA! O Objeto de Custo informado está vinculado a um Bem que "
+             "já foi baixado. Por favor verifique.";
+  }
+  return {};
+}
+
+std::vector<double> GravaDespesasViagem(db::Connection& conn, const data::DataSet& item,
+                                        const std::vector<DespesaEscolhida>& despesas) {
+  std::vector<double> linhas;
+  for (const DespesaEscolhida& d : despesas) {
+    auto st = conn.Prepare(
+        "SELECT CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_BEM, QUANTIDADE, "
+        "ID_OBJETO_CUSTO_ITEM_ENTRADA FROM KAPRO_FIS.CTE_VIAGEM_DESPESA WHERE "
+        "ID_CTE_VIAGEM_DESPESA = :D");
+    st->SetParam(0, Variant(d.IdDespesa));
+    st->Execute();
+    // An expense already turned into a line (by another user meanwhile) is left alone.
+    if (!st->Next() || !st->Value(4).IsNullOrEmpty()) continue;
+    const Variant objeto = st->Value(0), conta = st->Value(1), bem = st->Value(2),
+                  quantidade = st->Value(3);
+    st->Close();
+    const Variant empenho = conta.IsNullOrEmpty()
+                                ? Variant::Null()
+                                : conn.SelectValue(
+                                      "SELECT CODIGO_EMPENHO FROM KAPRO_GER.EMPENHO WHERE "
+                                      "CODIGO_CONTA_CONTABIL = :C ORDER BY CODIGO_EMPENHO",
+                                      {conta});
+    const double chave = ProximoSequencial(conn, "KAPRO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA");
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, "
+        "CODIGO_EMPENHO, VALOR, ID_BEM, QUANTIDADE_COMBUSTIVEL) VALUES (:K, :N, :M, :A, :O, :E, "
+        ":V, :B, :Q)",
+        {Variant(chave), Chave(item, "SEQUENCIAL_NOTA_ENTRADA"), Chave(item, "CODIGO_MATERIAL"),
+         Chave(item, "CODIGO_ALMOXARIFADO"), objeto,
+         empenho.IsNullOrEmpty() ? Variant::Null() : empenho, Variant(d.Valor), bem, quantidade});
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIS.CTE_VIAGEM_DESPESA SET ID_OBJETO_CUSTO_ITEM_ENTRADA = :K WHERE "
+        "ID_CTE_VIAGEM_DESPESA = :D AND ID_OBJETO_CUSTO_ITEM_ENTRADA IS NULL",
+        {Variant(chave), Variant(d.IdDespesa)});
+    linhas.push_back(chave);
+  }
+  return linhas;
+}
+
+void LiberaDespesaDaLinha(db::Connection& conn, double idLinha) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIS.CTE_VIAGEM_DESPESA SET ID_OBJETO_CUSTO_ITEM_ENTRADA = NULL WHERE "
+      "ID_OBJETO_CUSTO_ITEM_ENTRADA = :L",
+      {Variant(idLinha)});
+}
+
+}  // namespace kapro::entrada

@@ -1,0 +1,47 @@
+#pragma once
+// The financial distribution of an inbound item over commitments and cost objects: the lines
+// of the item (by invoice, material and warehouse), what is left to distribute, the checks of
+// a line before it is posted, and the trip expenses of the supplier turned into lines.
+#include <string>
+#include <vector>
+
+#include "platform/data/dataset.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada {
+
+// The lines of the item (parameters MATERIAL, ALMOXARIFADO, SEQUENCIAL_NOTA_ENTRADA) with the
+// commitment's, cost object's and asset's descriptions; a line without commitment is not listed.
+extern const char* const kSqlObjetoCustoEmpenho;
+extern const std::vector<const char*> kColunasObjetoCustoEmpenho;
+
+// Q_Total_Custo: what the invoice's lines of the material hold, and the balance the forms
+// offer (item total + expenses + freight, less the invoice-discount share, rounded by the
+// database, less what is distributed).
+struct SaldoDistribuicao {
+  double Distribuido = 0, ADistribuir = 0;
+};
+SaldoDistribuicao TotalCusto(db::Connection& conn, const data::DataSet& item);
+
+// The checks before a line is posted: its value against the item's balance (the other lines
+// of the same material and warehouse; both rounded half to even) and, when the category asks
+// for an asset, the asset by its code, not written off, and the cost object's asset not written
+// off. Returns the refusal's message, empty when the line passes; fills the line's ID_BEM.
+std::string ChecaLinhaDistribuicao(db::Connection& conn, const data::DataSet& item,
+                                   data::DataSet& linha, bool informarEquipamento);
+
+// The supplier's pending trip expenses for the company (not yet turned into a line).
+extern const char* const kSqlViagemDespesa;
+
+// One line per chosen expense (its value as given), each expense linked to its line so that
+// it cannot be chosen again. Returns the lines' keys.
+struct DespesaEscolhida {
+  double IdDespesa = 0, Valor = 0;
+};
+std::vector<double> GravaDespesasViagem(db::Connection& conn, const data::DataSet& item,
+                                        const std::vector<DespesaEscolhida>& despesas);
+
+// Before a line is deleted: the expense it was made from is free again.
+void LiberaDespesaDaLinha(db::Connection& conn, double idLinha);
+
+}  // namespace kapro::entrada

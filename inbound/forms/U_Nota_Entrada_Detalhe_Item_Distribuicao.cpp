@@ -1,0 +1,248 @@
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
+
+#include <string>
+#include <vector>
+
+#include "core/format.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/forms/U_KAPRO.h"
+#include "inbound/distribuicao_item_entrada.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+namespace {
+
+bool Editando(const data::DataSet& q) {
+  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+}
+
+// The description of `codigo` in `sql` (one parameter) into the line's `campo`; false when
+// the code is not found.
+bool Descricao(db::Connection& conn, data::DataSet& linha, const char* coluna, const char* campo,
+               const char* sql) {
+  const data::Field& codigo = linha.FieldByName(coluna);
+  if (codigo.IsNull()) {
+    linha.FieldByName(campo).SetValue(Variant::Null());
+    return true;
+  }
+  const Variant d = conn.SelectValue(sql, {codigo.AsVariant()});
+  linha.FieldByName(campo).SetValue(d.IsNullOrEmpty() ? Variant::Null() : d);
+  return !d.IsNullOrEmpty();
+}
+
+std::string Valor(double v) {
+  return FormatFloat(",0.00", v);
+}
+
+}  // namespace
+
+TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::
+    TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo(
+        db::Connection& conn, data::DataSource& linhas,
+        std::function<std::pair<double, double>()> saldo, QWidget* owner)
+    : TF_DetailGrid2(owner), conn_(conn), ds_(linhas), saldo_(std::move(saldo)) {
+  setObjectName("F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo");
+  SetCaption("Detalhes da Distribuição Financeira");
+  resize(620, 276);
+  auto edit = [&](QWidget* host, const char* nome, const char* coluna, bool leitura = false) {
+    auto* e = new ui::DBEdit(nome, host);
+    e->SetDataSource(&ds_);
+    e->SetDataField(coluna);
+    if (leitura) e->SetReadOnly(true);
+    return e;
+  };
+  auto* topo = new ui::GroupBox("PNtopo", "", Client());
+  DBText3 = new ui::Label("DBText3", "", topo);
+  DBText4 = new ui::Label("DBText4", "", topo);
+  DBEdit3 = edit(topo, "DBEdit3", "VALOR");
+  FirstTabField = DBEdit3;
+  ui::Lay(topo,
+          ui::Row({ui::Fields({{"lblDistribuido", "Distribuído R$ ", {DBText3}},
+                               {"lblADistribuir", "A Distribuir R$ ", {DBText4}}}),
+                   ui::Stretch(), ui::Fields({{"lblValor", "Valor", {ui::Chars(DBEdit3, 14)}}})}));
+  auto* destino = new ui::GroupBox("GroupBoxDestino", "Destino", Client());
+  DBEdit2 = edit(destino, "DBEdit2", "CODIGO_EMPENHO");
+  DBEdit1 = edit(destino, "DBEdit1", "CODIGO_OBJETO_CUSTO");
+  DBEdit4 = edit(destino, "DBEdit4", "CODIGO_BEM");
+  auto* empenho = edit(destino, "DBEditDescricaoEmpenho", "DESCRICAO_EMPENHO", true);
+  auto* objeto = edit(destino, "DBEditDescricaoObjeto", "DESCRICAO_OBJETO_CUSTO", true);
+  auto* bem = edit(destino, "DBEditDescricaoBem", "DESCRICAO_BEM", true);
+  auto* lblBem = new ui::Label("lblBem", "Bem", destino);
+  linhaBem_ = new QWidget(destino);
+  ui::Lay(linhaBem_, ui::Row({ui::Chars(DBEdit4, 10), ui::Grow(bem)}));
+  ui::Lay(destino,
+          ui::Fields({{"lblEmpenho", "Conta Contábil", {ui::Chars(DBEdit2, 10), ui::Grow(empenho)}},
+                      {"lblObjeto", "Objeto Custo", {ui::Chars(DBEdit1, 10), ui::Grow(objeto)}},
+                      {lblBem, {ui::Grow(linhaBem_)}}}));
+  linhaBem_->setProperty("rotulo", QVariant::fromValue<QObject*>(lblBem));
+  ui::Lay(Client(), ui::Column({topo, destino, ui::Stretch()}));
+  DBEdit2->OnExit = [this] { RunAction([this] { DBEdit2Exit(); }); };
+  DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  DBEdit4->OnExit = [this] { RunAction([this] { DBEdit4Exit(); }); };
+  DBEdit3->OnExit = [this] { Atualiza_Valores(); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
+  TF_DetailGrid2::FormShow();
+  linhaBem_->setVisible(InformarEquipamento);
+  if (auto* rotulo = qobject_cast<QWidget*>(linhaBem_->property("rotulo").value<QObject*>()))
+    rotulo->setVisible(InformarEquipamento);
+  Atualiza_Valores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() {
+  const auto [distribuido, aDistribuir] = saldo_();
+  DBText3->setText(QString::fromStdString(Valor(distribuido)));
+  DBText4->setText(QString::fromStdString(Valor(aDistribuir)));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
+  data::DataSet& linha = *ds_.GetDataSet();
+  if (!Editando(linha)) return;
+  if (!Descricao(conn_, linha, "CODIGO_EMPENHO", "DESCRICAO_EMPENHO",
+                 "SELECT DESCRICAO FROM KAPRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :E AND "
+                 "NVL(ATIVO, 0) = 1")) {
+    ExibeMensagem(
+        "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não "
+        "estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!",
+        TtipoMensagem::alerta);
+    DBEdit2->setFocus();
+    Abort();
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
+  data::DataSet& linha = *ds_.GetDataSet();
+  if (!Editando(linha)) return;
+  if (!Descricao(conn_, linha, "CODIGO_OBJETO_CUSTO", "DESCRICAO_OBJETO_CUSTO",
+                 "SELECT DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :O "
+                 "AND NVL(ATIVO, 0) = 1")) {
+    ExibeMensagem("Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!",
+                  TtipoMensagem::alerta);
+    DBEdit1->setFocus();
+    Abort();
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit() {
+  data::DataSet& linha = *ds_.GetDataSet();
+  if (!Editando(linha) || linha.FieldByName("CODIGO_BEM").IsNull()) return;
+  if (!Descricao(conn_, linha, "CODIGO_BEM", "DESCRICAO_BEM",
+                 "SELECT DESCRICAO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B")) {
+    ExibeMensagem("ATENÇÃO: O Bem não foi localizado !", TtipoMensagem::erro);
+    DBEdit4->setFocus();
+    Abort();
+  }
+  // The asset's cost object.
+  const Variant objeto =
+      conn_.SelectValue("SELECT CODIGO_OBJETO_CUSTO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B",
+                        {linha.FieldByName("CODIGO_BEM").AsVariant()});
+  if (!objeto.IsNullOrEmpty()) {
+    linha.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(objeto);
+    DBEdit1Exit();
+  }
+}
+
+TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_Novo(
+    db::Connection& conn, QWidget* owner)
+    : TF_Global_Form(owner), Q_ViagemDespesa(&conn), conn_(conn) {
+  setObjectName("F_Nota_Entrada_Detalhe_Item_Despesa_Novo");
+  SetCaption("Distribuição Financiera de Despesa");
+  resize(980, 420);
+  btnGravar = ToolBar1->AddButton("btnGravar", "&Grava", "Gravar as despesas selecionadas");
+  auto* sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
+  sair->OnClick = [this] { Close(); };
+  Q_ViagemDespesa.SQL.SetText(entrada::kSqlViagemDespesa);
+  Q_ViagemDespesa.SetCachedUpdates(true);
+  Q_ViagemDespesa.AfterPost = [this](data::DataSet&) {
+    if (!emLote_) AtualizaTotal();
+  };
+  auto col = [](const char* campo, const char* legenda, int largura, const char* banda) {
+    ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+    c.Width = largura;
+    c.Band = banda;
+    return c;
+  };
+  std::vector<ui::GridColumn> colunas = {
+      col("SELECIONADO", "Selecionado", 80, ""),
+      col("ID_CTE_VIAGEM", "Viagem", 70, ""),
+      col("ID_BEM", "Cód. Veiculo", 80, "Veículo"),
+      col("DESCRICAO_BEM", "Descrição Veiculo", 150, "Veículo"),
+      col("CONTA_CONTABIL", "Conta", 70, "Conta contábil"),
+      col("DESCRICAO_CONTA", "Descrição Conta", 150, "Conta contábil"),
+      col("CODIGO_OBJETO_CUSTO", "Cód. Obj. Custo", 90, "Objeto de Custo"),
+      col("DESCRICAO_OBJ_CUSTO", "Descrição Objeto Custo", 150, "Objeto de Custo"),
+      col("DESPESA_VALOR", "Valor Despesa", 100, "")};
+  colunas[0].CheckBox = true;
+  colunas[0].Editable = true;
+  colunas[8].Editable = true;
+  colunas[8].DisplayFormat = "0.00";
+  colunas[8].Footer = ui::Summary::Sum;
+  colunas[8].FooterFormat = " ,0.00;- ,0.00";
+  grdClientes = new ui::DBGrid("grdClientes", Client());
+  grdClientes->SetDataSource(&ds_ViagemDespesa);
+  grdClientes->SetColumns(std::move(colunas));
+  lblTotal = new ui::Label("lblTotal", FormatFloat(",0000000000.00", 0), Client());
+  auto marca = [this](int modo) {
+    emLote_ = true;
+    for (Q_ViagemDespesa.First(); !Q_ViagemDespesa.Eof(); Q_ViagemDespesa.Next()) {
+      const double atual = Q_ViagemDespesa.FieldByName("SELECIONADO").AsFloat();
+      const double novo = modo < 0 ? 1 - atual : modo;
+      if (novo == atual) continue;
+      Q_ViagemDespesa.Edit();
+      Q_ViagemDespesa.FieldByName("SELECIONADO").SetAsFloat(novo);
+      Q_ViagemDespesa.Post();
+    }
+    emLote_ = false;
+    AtualizaTotal();
+  };
+  auto* todos = new ui::Button("btnMarcarTodosImportar", "Selecionar Todos", Client());
+  auto* nenhum = new ui::Button("btnDesmarcarTodosImportar", "Desmarcar Todos", Client());
+  auto* inverte = new ui::Button("btnInverterTodosImportar", "Inverter Seleção", Client());
+  todos->OnClick = [marca] { marca(1); };
+  nenhum->OnClick = [marca] { marca(0); };
+  inverte->OnClick = [marca] { marca(-1); };
+  ui::Lay(
+      Client(),
+      ui::Column({ui::Grow(grdClientes),
+                  ui::Row({todos, nenhum, inverte, ui::Stretch(),
+                           ui::Caption("lblTotalSelecionado", "Total Selecionado:"), lblTotal})}));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::Abre(double empresa, double fornecedor) {
+  Q_ViagemDespesa.Close();
+  Q_ViagemDespesa.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor);
+  Q_ViagemDespesa.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
+  Q_ViagemDespesa.Open();
+  AtualizaTotal();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::AtualizaTotal() {
+  double total = 0;
+  if (Q_ViagemDespesa.Active()) {
+    const data::Bookmark atual = Q_ViagemDespesa.GetBookmark();
+    for (Q_ViagemDespesa.First(); !Q_ViagemDespesa.Eof(); Q_ViagemDespesa.Next())
+      if (Q_ViagemDespesa.FieldByName("SELECIONADO").AsFloat() == 1)
+        total += Q_ViagemDespesa.FieldByName("DESPESA_VALOR").AsFloat();
+    if (Q_ViagemDespesa.BookmarkValid(atual)) Q_ViagemDespesa.GotoBookmark(atual);
+  }
+  lblTotal->setText(QString::fromStdString(FormatFloat(",00000000.00", total)));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnGravarClick(const data::DataSet& item) {
+  if (Editando(Q_ViagemDespesa)) Q_ViagemDespesa.Post();
+  emLote_ = true;
+  std::vector<entrada::DespesaEscolhida> escolhidas;
+  for (Q_ViagemDespesa.First(); !Q_ViagemDespesa.Eof(); Q_ViagemDespesa.Next())
+    if (Q_ViagemDespesa.FieldByName("SELECIONADO").AsFloat() == 1)
+      escolhidas.push_back({Q_ViagemDespesa.FieldByName("ID_CTE_VIAGEM_DESPESA").AsFloat(),
+                            Q_ViagemDespesa.FieldByName("DESPESA_VALOR").AsFloat()});
+  struct Fecha {
+    TF_Nota_Entrada_Detalhe_Item_Despesa_Novo* f;
+    ~Fecha() { f->Close(); }
+  } fecha{this};
+  entrada::GravaDespesasViagem(conn_, item, escolhidas);
+}
+
+}  // namespace kapro

@@ -1,0 +1,69 @@
+#pragma once
+// The inbound item's distribution dialogs: one line ("Detalhes da Distribuição Financeira")
+// and the supplier's trip expenses turned into lines ("Distribuição Financiera de Despesa").
+#include <functional>
+
+#include "framework/forms/C_DetailGrid2.h"
+#include "framework/forms/C_Global_Form.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/data/update_sql.h"
+#include "platform/db/connection.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailGrid2 {
+ public:
+  // `linhas` is the item form's line source; `saldo` gives the distributed and remaining values.
+  TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo(
+      db::Connection& conn, data::DataSource& linhas,
+      std::function<std::pair<double, double>()> saldo, QWidget* owner = nullptr);
+  ~TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo() override { DestroyControls(); }
+
+  void FormShow() override;
+  // Refreshes "Distribuído R$ " and "A Distribuir R$ ".
+  void Atualiza_Valores();
+  // The commitment, cost object and asset by their codes, with their descriptions.
+  void DBEdit2Exit();
+  void DBEdit1Exit();
+  void DBEdit4Exit();
+
+  ui::DBEdit *DBEdit3, *DBEdit2, *DBEdit1, *DBEdit4;
+  ui::Label *DBText3, *DBText4;
+  // The category asks for an asset on each line.
+  bool InformarEquipamento = false;
+
+ private:
+  db::Connection& conn_;
+  data::DataSource& ds_;
+  std::function<std::pair<double, double>()> saldo_;
+  QWidget* linhaBem_ = nullptr;
+};
+
+class TF_Nota_Entrada_Detalhe_Item_Despesa_Novo : public TF_Global_Form {
+ public:
+  TF_Nota_Entrada_Detalhe_Item_Despesa_Novo(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_Nota_Entrada_Detalhe_Item_Despesa_Novo() override { DestroyControls(); }
+
+  // Lists the supplier's pending expenses for the company.
+  void Abre(double empresa, double fornecedor);
+  // One line per ticked expense for `item`, then the dialog closes.
+  void btnGravarClick(const data::DataSet& item);
+  void AtualizaTotal();
+
+  data::Query Q_ViagemDespesa;
+  data::DataSource ds_ViagemDespesa{&Q_ViagemDespesa};
+  ui::DBGrid* grdClientes;
+  ui::Label* lblTotal;
+  ui::SpeedButton* btnGravar;
+
+ private:
+  db::Connection& conn_;
+  // Rows are being ticked or read in a loop: the total waits for its end.
+  bool emLote_ = false;
+};
+
+}  // namespace kapro

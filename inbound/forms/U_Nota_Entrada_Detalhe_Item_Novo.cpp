@@ -1,0 +1,1039 @@
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include <QGridLayout>
+#include <string>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
+#include "inbound/distribuicao_item_entrada.h"
+#include "inbound/fiscal/calculo_item_entrada.h"
+#include "inbound/forms/U_MsgRegraNaoLocalizada.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/forms/formularios_entrada.h"
+#include "inbound/item_entrada.h"
+#include "inbound/lancamento_item_entrada.h"
+#include "inbound/lote_item_entrada.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+namespace {
+
+struct Campo {
+  const char* Coluna;
+  const char* Legenda;
+  const char* Formato = nullptr;
+};
+
+// The edits of a tab in rows of `colunas` caption-and-edit pairs; each edit is named "DB_" +
+// its column.
+std::vector<ui::DBEdit*> Aba(QWidget* host, data::DataSource& ds, std::vector<Campo> campos,
+                             int colunas = 3, QWidget* extra = nullptr) {
+  auto* grade = new QGridLayout;
+  std::vector<ui::DBEdit*> edits;
+  int i = 0;
+  for (const Campo& c : campos) {
+    auto* rotulo = new ui::Label(std::string("lbl") + c.Coluna, c.Legenda, host);
+    auto* e = new ui::DBEdit(std::string("DB_") + c.Coluna, host);
+    e->SetDataSource(&ds);
+    e->SetDataField(c.Coluna);
+    ui::Chars(e, 14);
+    grade->addWidget(rotulo, i / colunas, 2 * (i % colunas));
+    grade->addWidget(e, i / colunas, 2 * (i % colunas) + 1);
+    edits.push_back(e);
+    ++i;
+  }
+  const int linhas = (i + colunas - 1) / colunas;
+  if (extra != nullptr) grade->addWidget(extra, linhas, 0, 1, 2 * colunas);
+  grade->setRowStretch(linhas + 1, 1);
+  grade->setColumnStretch(2 * colunas, 1);
+  ui::SetLayout(host, grade);
+  return edits;
+}
+
+ui::DBCheckBox* Caixa(QWidget* host, data::DataSource& ds, const char* nome, const char* legenda,
+                      const char* coluna) {
+  auto* c = new ui::DBCheckBox(nome, legenda, host);
+  c->SetDataSource(&ds);
+  c->SetDataField(coluna);
+  return c;
+}
+
+// Release box -> the value edit it unlocks.
+struct Liberacao {
+  const char* Caixa;
+  const char* Coluna;
+  const char* Edit;
+};
+const Liberacao kLiberacoes[] = {
+    {"chkLiberadaBaseICMS", "TRIBUTACAO_ALTERADA_MANUAL", "DB_BASE_CALCULO_ICMS"},
+    {"chkLiberadoICMS", "LIBERADO_VALOR_ICMS_NFE", "DB_VALOR_ICMS_NFE"},
+    {"chkLiberadaValorDesoneracao", "LIBERA_VALOR_DESONERACAO", "DB_VALOR_DESONERACAO"},
+    {"chkLiberadoIPI", "LIBERADO_VALOR_IPI_NFE", "DB_VALOR_IPI_NFE"},
+    {"chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE", "DB_VALOR_PIS_NFE"},
+    {"chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE", "DB_VALOR_COFINS_NFE"},
+    {"chkLiberadoISS", "LIBERADO_VALOR_ISS", "DB_VALOR_ISS"},
+    {"chkLiberaRetencaoPrincipal", "LIBERA_RETENCAO_PRINCIPAL", "DB_PREV_RETENCAO_PRINCIPAL"},
+    {"chkLiberaRetencaoAdicional", "LIBERA_RETENCAO_ADICIONAL", "DB_PREV_RETENCAO_ADICIONAL"}};
+
+// Money and rates with two decimals, quantities with four, unit prices with six.
+void Formata(data::DataSet& item) {
+  for (const char* c : entrada::kColunasItemEntrada) {
+    data::Field* f = item.FindField(c);
+    const std::string nome = c;
+    if (f == nullptr || f->DataType() == data::FieldType::String ||
+        f->DataType() == data::FieldType::Memo || f->DataType() == data::FieldType::Date ||
+        f->DataType() == data::FieldType::DateTime)
+      continue;
+    // Codes, keys and flags keep their plain numbers.
+    bool codigo = false;
+    for (const char* p : {"CODIGO_", "ID_", "CREDITA_", "LIBERA", "TIPO_", "MOTREDADREM",
+                          "FORMATO_", "PREV_POSSUI", "NAO_", "TRIBUTACAO_", "APLICACAO_"})
+      codigo = codigo || nome.rfind(p, 0) == 0;
+    if (codigo) continue;
+    f->DisplayFormat = nome.rfind("QUANTIDADE", 0) == 0 || nome.rfind("QBC", 0) == 0 ? ",0.0000"
+                       : nome == "VALOR_UNITARIO_ITEM"                               ? ",0.000000"
+                                                                                     : ",0.00";
+  }
+  for (const char* c :
+       {"VALOR_TOTAL", "VALOR_FRETE", "VALOR_IPI", "VALOR_DESCONTO_ITEM", "BASE_CALCULO_ICMS",
+        "REDUCAO_ICMS", "ICMS_DIFERIDO", "DIFERENCIAL_ALIQUOTA", "ALIQUOTA_ICMS_INTERNO"})
+    if (data::Field* f = item.FindField(c)) f->DisplayFormat = ",0.00";
+  if (data::Field* f = item.FindField("QUANTIDADE_UND")) f->DisplayFormat = ",0.0000";
+  if (data::Field* f = item.FindField("VALOR_UNITARIO")) f->DisplayFormat = ",0.000000";
+}
+
+bool Editando(const data::DataSet& q) {
+  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+}
+
+}  // namespace
+
+TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connection& conn,
+                                                                     data::DataSource& item,
+                                                                     data::DataSet& nota,
+                                                                     QWidget* owner)
+    : TF_DetailGrid2(owner),
+      Q_LoteValidade(&conn),
+      Q_CiapBem(&conn),
+      Q_Objeto_Custo_Empenho(&conn),
+      conn_(conn),
+      ds_(item),
+      nota_(nota) {
+  setObjectName("F_Nota_Entrada_Detalhe_Item_Novo");
+  SetCaption("Detalhes Item Entrada");
+  resize(1020, 790);
+  auto edit = [&](QWidget* host, const char* nome, const char* coluna, bool leitura = false) {
+    auto* e = new ui::DBEdit(nome, host);
+    e->SetDataSource(&ds_);
+    e->SetDataField(coluna);
+    if (leitura) e->SetReadOnly(true);
+    return e;
+  };
+  auto* pnlCodigo = new ui::GroupBox("pnlCodigo", "", Client());
+  DBEdit1 = edit(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL");
+  FirstTabField = DBEdit1;
+  auto* nome = edit(pnlCodigo, "DBEdit2", "NOME_MATERIAL", true);
+  auto* ncm = edit(pnlCodigo, "DBEditNCM", "CODIGO_NCM", true);
+  auto* almox = edit(pnlCodigo, "DBEdit11", "CODIGO_ALMOXARIFADO");
+  auto* nomeAlmox = edit(pnlCodigo, "DBEditAlmox", "NOME_ALMOXARIFADO", true);
+  auto* cfop = edit(pnlCodigo, "DBEdit18", "CODIGO_NATUREZA_OPERACAO");
+  auto* nomeCfop = edit(pnlCodigo, "DBEditNatureza", "DESCRICAO_NATUREZA_OPERACAO", true);
+  auto* aplicacao =
+      Caixa(pnlCodigo, ds_, "cbTipoAplicacao", "Aplicação Direta", "APLICACAO_DIRETA");
+  ui::Lay(pnlCodigo,
+          ui::Fields(
+              {{"lblMaterial", "Material", {ui::Chars(DBEdit1, 8), ui::Grow(nome)}},
+               {"lblAlmox", "Almoxarifado", {ui::Chars(almox, 6), ui::Grow(nomeAlmox), aplicacao}},
+               {"lblCfop",
+                "CFOP",
+                {ui::Chars(cfop, 6), ui::Grow(nomeCfop), ui::Caption("lblNCM", "NCM"),
+                 ui::Chars(ncm, 10)}}}));
+
+  auto* pnlValores = new ui::GroupBox("pnlValores", "", Client());
+  DBEdit13 = edit(pnlValores, "DBEdit13", "QUANTIDADE_CONVERSAO");
+  auto* unidade = edit(pnlValores, "DBLookupComboBox1", "CODIGO_UNIDADE_MEDIDA");
+  auto* estoque = edit(pnlValores, "DBTxtQdtEstoque", "QUANTIDADE_UND");
+  DBEdit3 = edit(pnlValores, "DBEdit3", "VALOR_UNITARIO_ITEM");
+  DBEdit12 = edit(pnlValores, "DBEdit12", "PERCENTUAL_DESCONTO_ITEM");
+  DBEdit17 = edit(pnlValores, "DBEdit17", "VALOR_DESCONTO_ITEM");
+  DBEdit14 = edit(pnlValores, "DBEdit14", "VALOR_MERCADORIA");
+  DBEdit15 = edit(pnlValores, "DBEdit15", "VALOR_IPI");
+  DBEdit46 = edit(pnlValores, "DBEdit46", "VALOR_FRETE");
+  auto* total = edit(pnlValores, "DBEditTotal", "VALOR_TOTAL", true);
+  auto* custo = edit(pnlValores, "DBEdit10", "VALOR_UNITARIO", true);
+  auto c = [](ui::DBEdit* w) { return ui::Chars(w, 12); };
+  ui::Lay(pnlValores,
+          ui::Row({ui::Fields({{"lblQtd", "Qtde Compra", {c(DBEdit13), ui::Chars(unidade, 4)}},
+                               {"lblQtdEst", "Qtde Estoque", {c(estoque)}},
+                               {"lblCusto", "Custo Médio Unit.", {c(custo)}}}),
+                   ui::Fields({{"lblUnit", "Valor Unitário", {c(DBEdit3)}},
+                               {"lblDescPerc", "% Desconto", {c(DBEdit12)}},
+                               {"lblDesc", "Valor Desconto", {c(DBEdit17)}}}),
+                   ui::Fields({{"lblMerc", "Valor Produtos", {c(DBEdit14)}},
+                               {"lblIpiValor", "Valor IPI", {c(DBEdit15)}},
+                               {"lblFrete", "Valor Frete", {c(DBEdit46)}}}),
+                   ui::Fields({{"lblTotal", "Valor Total", {c(total)}}}), ui::Stretch()}));
+
+  auto* estoqueGrupo = new ui::GroupBox("GroupBoxEstoque", "Estoque", Client());
+  ui::Lay(estoqueGrupo,
+          ui::Row({Caixa(estoqueGrupo, ds_, "cbIcms", "ICMS (-)", "CREDITA_ICMS"),
+                   Caixa(estoqueGrupo, ds_, "cbIpi", "IPI (-)", "CREDITA_IPI"),
+                   Caixa(estoqueGrupo, ds_, "cbPis", "PIS (-)", "CREDITA_PIS"),
+                   Caixa(estoqueGrupo, ds_, "cbCofins", "COFINS (-)", "CREDITA_COFINS"),
+                   Caixa(estoqueGrupo, ds_, "CBICMSST", "ICMS ST (+)", "CREDITA_ICMS_ST"),
+                   Caixa(estoqueGrupo, ds_, "cbxDifAliquota", "DIF (+)",
+                         "CREDITA_DIFERENCIAL_ALIQUOTA"),
+                   ui::Stretch()}));
+
+  auto* tributacao = new ui::GroupBox("GroupBox1", "Tributação", Client());
+  PageControl4 = new ui::PageControl("PageControl4", tributacao);
+  tbICMS = PageControl4->AddPage("tbICMS", "ICMS");
+  tbMonofasico = PageControl4->AddPage("tbMonofasico", "Tributação Monofásica");
+  tbICMSST = PageControl4->AddPage("tbICMSST", "ICMS ST");
+  tbIPI = PageControl4->AddPage("tbIPI", "IPI");
+  tbPisCofins = PageControl4->AddPage("tbPisCofins", "PIS/COFINS");
+  tbISS = PageControl4->AddPage("tbISS", "ISS");
+  tbIVA = PageControl4->AddPage("tbIVA", "IVA");
+  tbDifal = PageControl4->AddPage("tbDifal", "DIFAL");
+  tbPrevidencia = PageControl4->AddPage("tbPrevidencia", "Previdência");
+  ui::Lay(tributacao, ui::Column({ui::Grow(PageControl4)}));
+
+  std::vector<ui::DBEdit*> impostos;
+  auto junta = [&](std::vector<ui::DBEdit*> v) {
+    impostos.insert(impostos.end(), v.begin(), v.end());
+  };
+  auto* caixasIcms = new QWidget(tbICMS);
+  ui::Lay(
+      caixasIcms,
+      ui::Row({Caixa(caixasIcms, ds_, "chkLiberadaBaseICMS", "Liberar Base",
+                     "TRIBUTACAO_ALTERADA_MANUAL"),
+               Caixa(caixasIcms, ds_, "chkLiberadoICMS", "Liberar ICMS", "LIBERADO_VALOR_ICMS_NFE"),
+               Caixa(caixasIcms, ds_, "chkLiberadaValorDesoneracao", "Liberar Desoneração",
+                     "LIBERA_VALOR_DESONERACAO"),
+               Caixa(caixasIcms, ds_, "cbNaoConsideraDesconto",
+                     "Não Considerar Desconto nos Impostos", "NAO_CONSIDERA_DESCONTO"),
+               ui::Stretch()}));
+  junta(Aba(tbICMS, ds_,
+            {{"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária"},
+             {"ICMS", "Alíquota ICMS"},
+             {"REDUCAO_ICMS", "% Redução"},
+             {"BASE_CALCULO_ICMS", "Base Cálculo"},
+             {"VALOR_ICMS_NFE", "Valor ICMS"},
+             {"ICMS_DIFERIDO", "% Diferimento"},
+             {"ALIQUOTA_DESONERACAO", "% Desoneração"},
+             {"VALOR_DESONERACAO", "Valor Desoneração"},
+             {"VALOR_ICMS_DESTACADO_NFE", "ICMS Destacado"}},
+            3, caixasIcms));
+  junta(Aba(tbMonofasico, ds_,
+            {{"QBCMONORETEN", "Qtde Base Retenção"},
+             {"ADREMICMSRETEN", "Ad Rem Retenção"},
+             {"VICMSMONORETEN", "ICMS Retenção"},
+             {"QBCMONORET", "Qtde Base Retido"},
+             {"ADREMICMSRET", "Ad Rem Retido"},
+             {"VICMSMONORET", "ICMS Retido"},
+             {"VICMSMONOOP", "ICMS Operação"},
+             {"VICMSMONODIF", "ICMS Diferido"},
+             {"PERCENTUAL_INDICE_MISTURA", "% Índice Mistura"},
+             {"PERCENTUAL_DESTINO", "% Destino"},
+             {"MOTREDADREM", "Motivo Redução"}}));
+  junta(Aba(tbICMSST, ds_,
+            {{"ALIQUOTA_ICMS_ST", "% MVA"},
+             {"ALIQUOTA_REDUCAO_ICMS_ST", "% Redução ST"},
+             {"BASE_CALCULO_ICMS_ST", "Base ST"},
+             {"VALOR_ICMS_ST", "Valor ST"},
+             {"FORMATO_ICMS_ST_RETIDO", "Formato Retido"},
+             {"BASE_CALCULO_ICMS_ST_RETIDO", "Base ST Retido"},
+             {"ALIQUOTA_ICMS_ST_RETIDO", "% ST Retido"},
+             {"ALIQUOTA_RED_ICMS_ST_RETIDO", "% Red. ST Retido"},
+             {"VALOR_ICMS_ST_RETIDO", "Valor ST Retido"}}));
+  auto* caixaIpi = Caixa(tbIPI, ds_, "chkLiberadoIPI", "Liberar IPI", "LIBERADO_VALOR_IPI_NFE");
+  junta(Aba(tbIPI, ds_,
+            {{"SITUACAO_TRIBUTARIA_IPI", "Situação Tributária"},
+             {"IPI", "Alíquota IPI"},
+             {"BASE_CALCULO_IPI", "Base Cálculo"},
+             {"VALOR_IPI_NFE", "Valor IPI"}},
+            3, caixaIpi));
+  auto* caixasPis = new QWidget(tbPisCofins);
+  ui::Lay(caixasPis,
+          ui::Row({Caixa(caixasPis, ds_, "chkLiberadoPIS", "Liberar PIS", "LIBERADO_VALOR_PIS_NFE"),
+                   Caixa(caixasPis, ds_, "chkLiberadoCOFINS", "Liberar COFINS",
+                         "LIBERADO_VALOR_COFINS_NFE"),
+                   ui::Stretch()}));
+  junta(Aba(tbPisCofins, ds_,
+            {{"SITUACAO_TRIBUTARIA_PIS", "Situação Tributária"},
+             {"CODIGO_BASE_CREDITO", "Base Crédito"},
+             {"CODIGO_TIPO_CREDITO", "Tipo Crédito"},
+             {"ALIQUOTA_PERCENTUAL_PIS", "% PIS"},
+             {"BASE_CALCULO_PIS", "Base PIS"},
+             {"VALOR_PIS_NFE", "Valor PIS"},
+             {"ALIQUOTA_PERCENTUAL_COFINS", "% COFINS"},
+             {"BASE_CALCULO_COFINS", "Base COFINS"},
+             {"VALOR_COFINS_NFE", "Valor COFINS"}},
+            3, caixasPis));
+  auto* caixaIss = Caixa(tbISS, ds_, "chkLiberadoISS", "Liberar ISS", "LIBERADO_VALOR_ISS");
+  junta(
+      Aba(tbISS, ds_,
+          {{"BASE_CALCULO_ISS", "Base ISS"}, {"ALIQUOTA_ISS", "% ISS"}, {"VALOR_ISS", "Valor ISS"}},
+          3, caixaIss));
+  junta(Aba(tbIVA, ds_,
+            {{"CODIGO_SITUACAO_TRIBUTARIA", "Rubro"},
+             {"IVA_INCISO", "Inciso"},
+             {"IVA_CAIXA", "Casilla"},
+             {"BASE_CALCULO_ICMS", "Base IVA"},
+             {"ICMS", "% IVA"},
+             {"VALOR_ICMS_NFE", "Imposto IVA"}}));
+  btnCalculoDifal = new ui::Button("btnCalculoDifal", "Calcular", tbDifal);
+  btnCalculoDifal->OnClick = [this] { RunAction([this] { btnCalculoDifalClick(); }); };
+  junta(Aba(tbDifal, ds_,
+            {{"DIFAL_BASE_ICMS_DESTINO", "Base ICMS Destino"},
+             {"DIFAL_ALIQUOTA_ICMS_DESTINO", "% UF Término"},
+             {"DIFAL_ALIQUOTA_INTERESTADUAL", "% Interestadual"},
+             {"DIFAL_ALIQUOTA_REDUCAO_DESTINO", "% Redução Destino"},
+             {"DIFAL_PERCENTUAL_PARTILHA", "% Partilha"},
+             {"DIFAL_PERCENTUAL_POBREZA", "% FCP"},
+             {"DIFAL_VALOR_ICMS_DESTINO", "ICMS UF Destino"},
+             {"DIFAL_VALOR_ICMS_INICIO", "ICMS UF Início"},
+             {"DIFAL_VALOR_COMBATE_POBREZA", "Valor FCP"},
+             {"DIFERENCIAL_ALIQUOTA", "% Diferencial"},
+             {"ALIQUOTA_ICMS_INTERNO", "% ICMS Interno"},
+             {"ALIQUOTA_ESTADO_ORIGEM", "% UF Origem"},
+             {"BASE_DIFERENCIAL_ALIQUOTA", "Base Diferencial"},
+             {"VALOR_DIFERENCIAL_ALIQUOTA", "Valor Diferencial"},
+             {"FORMA_CALCULO_DIFAL", "Forma Cálculo"}},
+            3, btnCalculoDifal));
+  auto* caixasPrev = new QWidget(tbPrevidencia);
+  ui::Lay(caixasPrev, ui::Row({Caixa(caixasPrev, ds_, "chkPossuiContribuicao",
+                                     "Possui Contribuição", "PREV_POSSUI_CONTRIBUICAO"),
+                               Caixa(caixasPrev, ds_, "chkLiberaRetencaoPrincipal",
+                                     "Liberar Principal", "LIBERA_RETENCAO_PRINCIPAL"),
+                               Caixa(caixasPrev, ds_, "chkLiberaRetencaoAdicional",
+                                     "Liberar Adicional", "LIBERA_RETENCAO_ADICIONAL"),
+                               ui::Stretch()}));
+  const std::vector<ui::DBEdit*> previdencia =
+      (Aba(tbPrevidencia, ds_,
+           {{"CODIGO_TIPO_SERVICO", "Tipo Serviço"},
+            {"CODIGO_TIPO_IMPOSTO", "Tipo Imposto"},
+            {"PREV_BASE_CALCULO", "Base Retenção"},
+            {"PREV_ALIQUOTA", "% Retenção"},
+            {"PREV_RETENCAO_SUBCONTRATADO", "Ret. Subcontratados (-)"},
+            {"PREV_RETENCAO_PRINCIPAL", "Retenção Apurada (+)"},
+            {"PREV_BASE_15_ANOS", "Base 15 Anos"},
+            {"PREV_BASE_20_ANOS", "Base 20 Anos"},
+            {"PREV_BASE_25_ANOS", "Base 25 Anos"},
+            {"PREV_ALIQUOTA_15_ANOS", "% 15 Anos"},
+            {"PREV_ALIQUOTA_20_ANOS", "% 20 Anos"},
+            {"PREV_ALIQUOTA_25_ANOS", "% 25 Anos"},
+            {"PREV_RETENCAO_ADICIONAL", "Retenção Adicional (+)"},
+            {"PREV_VALOR_PROCESSO_PRINCIPAL", "Processos Principal (-)"},
+            {"PREV_VALOR_PROCESSO_ADICIONAL", "Processos Adicional (-)"},
+            {"PREV_TOTAL_PRINCIPAL", "Total Principal"},
+            {"PREV_TOTAL_ADICIONAL", "Total Adicional"},
+            {"PREV_TOTAL_GERAL", "Total Geral"}},
+           3, caixasPrev));
+  for (ui::DBEdit* e : previdencia) {
+    const std::string campo = e->Link.FieldName();
+    if (campo.rfind("PREV_TOTAL", 0) == 0 || campo.rfind("PREV_VALOR_PROCESSO", 0) == 0) {
+      e->SetReadOnly(true);
+      continue;
+    }
+    e->OnExit = [this] { RunAction([this] { CalculaPrevidencia(); }); };
+  }
+
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  TabSheet2 = PageControl1->AddPage("TabSheet2", "Distribuição Financeira");
+  cxGridDistribuicao = new ui::DBGrid("cxGridDistribuicao", TabSheet2);
+  cxGridDistribuicao->SetReadOnly(true);
+  cxGridDistribuicao->SetDataSource(&DS_Objeto_Custo_Empenho);
+  {
+    auto col = [](const char* campo, const char* legenda, int largura) {
+      ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+      c.Width = largura;
+      return c;
+    };
+    std::vector<ui::GridColumn> colunas = {col("CODIGO_OBJETO_CUSTO", "Objeto Custo", 96),
+                                           col("DESCRICAO_OBJETO_CUSTO", "Descrição", 160),
+                                           col("CODIGO_EMPENHO", "Empenho", 80),
+                                           col("DESCRICAO_EMPENHO", "Descrição", 160),
+                                           col("CODIGO_BEM", "Bem", 60),
+                                           col("VALOR", "Valor", 90)};
+    colunas.back().DisplayFormat = ",0.00";
+    colunas.back().Footer = ui::Summary::Sum;
+    colunas.back().FooterFormat = ",0.00";
+    cxGridDistribuicao->SetColumns(std::move(colunas));
+  }
+  b_add_obj_custo_empenho = new ui::Button("b_add_obj_custo_empenho", "Adiciona", TabSheet2);
+  b_modify_obj_custo_empenho = new ui::Button("b_modify_obj_custo_empenho", "Modifica", TabSheet2);
+  b_exc_obj_custo_empenho = new ui::Button("b_exc_obj_custo_empenho", "Exclui   ", TabSheet2);
+  btnDespesa = new ui::Button("btnDespesa", "Despesa", TabSheet2);
+  b_add_obj_custo_empenho->setToolTip("Adiciona um novo registro");
+  b_modify_obj_custo_empenho->setToolTip("Edita o registro corrente");
+  b_exc_obj_custo_empenho->setToolTip("Exclui o registro corrente");
+  btnDespesa->setToolTip("Incluir despesas de viagem");
+  ui::Lay(TabSheet2, ui::Row({ui::Grow(cxGridDistribuicao),
+                              ui::Column({b_add_obj_custo_empenho, b_modify_obj_custo_empenho,
+                                          b_exc_obj_custo_empenho, btnDespesa, ui::Stretch()})}));
+  b_add_obj_custo_empenho->OnClick = [this] {
+    RunAction([this] { b_add_obj_custo_empenhoClick(); });
+  };
+  b_modify_obj_custo_empenho->OnClick = [this] {
+    RunAction([this] { b_modify_obj_custo_empenhoClick(); });
+  };
+  b_exc_obj_custo_empenho->OnClick = [this] {
+    RunAction([this] { b_exc_obj_custo_empenhoClick(); });
+  };
+  btnDespesa->OnClick = [this] { RunAction([this] { btnDespesaClick(); }); };
+  cxGridDistribuicao->OnDblClick = [this] { b_modify_obj_custo_empenho->Click(); };
+  Q_Objeto_Custo_Empenho.SQL.SetText(entrada::kSqlObjetoCustoEmpenho);
+  Q_Objeto_Custo_Empenho.SetCachedUpdates(true);
+  Q_Objeto_Custo_Empenho.SetUpdateObject(&UPD_Objeto_Custo_Empenho);
+  entrada::ComandosTabela(UPD_Objeto_Custo_Empenho, "KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+                          "ID_OBJETO_CUSTO_ITEM_ENTRADA", entrada::kColunasObjetoCustoEmpenho);
+  Q_Objeto_Custo_Empenho.AfterOpen = [](data::DataSet& q) {
+    for (const char* c :
+         {"DESCRICAO_EMPENHO", "DESCRICAO_OBJETO_CUSTO", "CODIGO_BEM", "DESCRICAO_BEM"})
+      q.FieldByName(c).ProviderFlags = 0;
+    q.FieldByName("VALOR").DisplayFormat = ",0.00";
+  };
+  Q_Objeto_Custo_Empenho.AfterInsert = [this](data::DataSet& q) {
+    data::DataSet& item = *ds_.GetDataSet();
+    q.FieldByName("ID_OBJETO_CUSTO_ITEM_ENTRADA")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA"));
+    q.FieldByName("VALOR").SetAsFloat(entrada::TotalCusto(conn_, item).ADistribuir);
+    for (const char* c : {"CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "SEQUENCIAL_NOTA_ENTRADA"})
+      q.FieldByName(c).SetValue(item.FieldByName(c).AsVariant());
+  };
+  Q_Objeto_Custo_Empenho.BeforePost = [this](data::DataSet& q) {
+    const std::string recusa = entrada::ChecaLinhaDistribuicao(
+        conn_, *ds_.GetDataSet(), q,
+        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->InformarEquipamento);
+    if (!recusa.empty()) {
+      ExibeMensagem(recusa,
+                    recusa.rfind("OPERAÇÃO", 0) == 0 ? TtipoMensagem::erro : TtipoMensagem::alerta);
+      Abort();
+    }
+  };
+  Q_Objeto_Custo_Empenho.BeforeDelete = [this](data::DataSet& q) {
+    entrada::LiberaDespesaDaLinha(conn_, q.FieldByName("ID_OBJETO_CUSTO_ITEM_ENTRADA").AsFloat());
+  };
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo =
+      new TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo(
+          conn_, DS_Objeto_Custo_Empenho, [this] {
+            const entrada::SaldoDistribuicao s = entrada::TotalCusto(conn_, *ds_.GetDataSet());
+            return std::pair{s.Distribuido, s.ADistribuir};
+          });
+  TabLoteValidade = PageControl1->AddPage("TabLoteValidade", "Lote Validade");
+  {
+    DBGrid2 = new ui::DBGrid("DBGrid2", TabLoteValidade);
+    DBGrid2->SetDataSource(&DS_LoteValidade);
+    std::vector<ui::GridColumn> colunas;
+    for (auto [campo, legenda, largura, editavel] :
+         {std::tuple{"ID_LOTE_VALIDADE", "Nº Lote", 70, false},
+          {"CODIGO_PRODUTO", "Código", 70, false},
+          {"DESCRICAO", "Produto", 230, false},
+          {"DESCRICAO_UNIDADE_MEDIDA", "Unidade", 80, false},
+          {"QUANTIDADE", "Qtde", 80, true},
+          {"DATA_VALIDADE", "Validade", 90, true},
+          {"NUMERO_LOTE_FABRICA", "N° Lote Fábrica", 110, true},
+          {"DOCUMENTO", "At./Cert.", 90, true},
+          {"REFERENCIA", "Pureza", 70, true},
+          {"REFERENCIA2", "Germinação", 80, true}}) {
+      ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+      c.Width = largura;
+      c.Editable = editavel;
+      colunas.push_back(c);
+    }
+    DBGrid2->SetColumns(std::move(colunas));
+    lblTotalLote = new ui::Label("lblTotalLote", "", TabLoteValidade);
+    auto* adiciona = new ui::Button("b_AdicionaLote", "Adiciona", TabLoteValidade);
+    auto* modifica = new ui::Button("b_ModificaLote", "Modifica", TabLoteValidade);
+    auto* exclui = new ui::Button("b_ExcluiLote", "Exclui   ", TabLoteValidade);
+    adiciona->OnClick = [this] { RunAction([this] { b_AdicionaLoteClick(); }); };
+    modifica->OnClick = [this] { RunAction([this] { b_ModificaLoteClick(); }); };
+    exclui->OnClick = [this] { RunAction([this] { b_ExcluiLoteClick(); }); };
+    ui::Lay(TabLoteValidade,
+            ui::Column({ui::Row({ui::Caption("lblTotalDoLote", "Total do Lote"), lblTotalLote,
+                                 ui::Stretch()}),
+                        ui::Row({ui::Grow(DBGrid2),
+                                 ui::Column({adiciona, modifica, exclui, ui::Stretch()})})}));
+    Q_LoteValidade.SQL.SetText(entrada::kSqlLoteValidade);
+    Q_LoteValidade.SetCachedUpdates(true);
+    Q_LoteValidade.SetUpdateObject(&Upd_LoteValidade);
+    entrada::ComandosTabela(
+        Upd_LoteValidade, "KAPRO_MAT.LOTE_VALIDADE", "ID_LOTE_VALIDADE",
+        {"SEQUENCIAL_ITEM_ENTRADA", "SEQUENCIAL_PRODUTO", "QUANTIDADE", "DATA_VALIDADE",
+         "NUMERO_LOTE_FABRICA", "DOCUMENTO", "REFERENCIA", "REFERENCIA2"});
+    Q_LoteValidade.AfterOpen = [](data::DataSet& q) {
+      for (const char* c : {"CODIGO_PRODUTO", "DESCRICAO", "DESCRICAO_UNIDADE_MEDIDA"})
+        q.FieldByName(c).ProviderFlags = 0;
+      q.FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000";
+    };
+    Q_LoteValidade.BeforePost = [this](data::DataSet& q) {
+      const entrada::RecusaLote r = entrada::ChecaLote(q, !ClickAdiciona, conn_.SysDate());
+      if (!r.Mensagem.empty()) {
+        ExibeMensagem(r.Mensagem, TtipoMensagem::erro);
+        Abort();
+      }
+    };
+    Q_LoteValidade.AfterPost = [this](data::DataSet& q) {
+      q.ApplyUpdates();
+      q.CommitUpdates();
+      data::DataSet& item = *ds_.GetDataSet();
+      const double total =
+          entrada::TotalLote(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
+      lblTotalLote->setText(QString::fromStdString(FormatFloat("###,###,##0.000", total)));
+      if (total > item.FieldByName("QUANTIDADE_UND").AsFloat()) {
+        ExibeMensagem("Quantidade do Lote não pode ser maior que a Quantidade da Nota !",
+                      TtipoMensagem::erro);
+        Abort();
+      }
+    };
+    Q_LoteValidade.AfterDelete = [](data::DataSet& q) {
+      q.ApplyUpdates();
+      q.CommitUpdates();
+    };
+  }
+  tbPatrimonio = PageControl1->AddPage("tbPatrimonio", "Patrimônio");
+  {
+    auto* ciap = new ui::GroupBox("grpCiap", "CIAP", tbPatrimonio);
+    cbGerarCIAP = Caixa(ciap, ds_, "cbGerarCIAP", "Gerar CIAP", "GERAR_CIAP_BEM");
+    auto* credito = edit(ciap, "DBValorCredito", "VALOR_BASE_CIAP_BEM");
+    auto* parcelas = edit(ciap, "cbNumeroParcela", "NUMERO_PARCELA_CIAP_BEM");
+    auto* original = edit(ciap, "dbeValorOriginalCiap", "VALOR_ORIGINAL_CIAP_BEM");
+    edtValorParcela = new ui::Edit("edtValorParcela", ciap);
+    bGerarParcelas = new ui::Button("bGerarParcelas", "Gerar Parcelas", ciap);
+    ui::Lay(
+        ciap,
+        ui::Column(
+            {cbGerarCIAP,
+             ui::Fields({{"lblValorCredito", "Valor ICMS Unitário", {ui::Chars(credito, 12)}},
+                         {"lblNumeroParcela", "Número Parcela(s)", {ui::Chars(parcelas, 4)}},
+                         {"lblValorParcela", "Valor Parcela", {ui::Chars(edtValorParcela, 12)}},
+                         {"lblValorOriginal", "Valor Original CIAP", {ui::Chars(original, 12)}}}),
+             bGerarParcelas, ui::Stretch()}));
+    auto* grade = new ui::DBGrid("cxgCiap", tbPatrimonio);
+    grade->SetReadOnly(true);
+    grade->SetDataSource(&DS_CiapBem);
+    std::vector<ui::GridColumn> colunas;
+    for (auto [campo, legenda, largura] : {std::tuple{"NUMERO_PARCELA", "Parcela", 60},
+                                           {"ANO", "Ano", 60},
+                                           {"MES", "Mês", 50},
+                                           {"VALOR", "Valor", 110}}) {
+      ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+      c.Width = largura;
+      colunas.push_back(c);
+    }
+    colunas.back().DisplayFormat = "R$ ,0.000;-R$ ,0.000";
+    colunas.back().Footer = ui::Summary::Sum;
+    colunas.back().FooterFormat = "R$ ,0.000;-R$ ,0.000";
+    grade->SetColumns(std::move(colunas));
+    ui::Lay(tbPatrimonio, ui::Row({ciap, ui::Grow(grade)}));
+    QObject::connect(cbGerarCIAP, &QAbstractButton::clicked, this,
+                     [this] { RunAction([this] { cbGerarCIAPClick(); }); });
+    credito->OnExit = [this] { RunAction([this] { DBValorCreditoExit(); }); };
+    bGerarParcelas->OnClick = [this] { RunAction([this] { bGerarParcelasClick(); }); };
+    Q_CiapBem.SQL.SetText(
+        "SELECT /*PRG #1757*/ I.ID_ITEM_ENTRADA_BEM_CIAP, I.NUMERO_PARCELA, "
+        "TO_CHAR(ADD_MONTHS(:DATA_AQUISICAO, I.NUMERO_PARCELA - 1), 'YYYY') ANO, "
+        "TO_CHAR(ADD_MONTHS(:DATA_AQUISICAO, I.NUMERO_PARCELA - 1), 'MM') MES, I.VALOR, "
+        "SUM(I.VALOR) OVER () TOTAL_PARCELAS FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP I WHERE "
+        "I.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA ORDER BY I.NUMERO_PARCELA");
+  }
+  tbImportacao = PageControl1->AddPage("tbImportacao", "Importação");
+  Aba(tbImportacao, ds_,
+      {{"TIPO_DI", "Tipo DI"},
+       {"NUMERO_DI", "Número DI"},
+       {"DATA_REGISTRO_DI", "Data Registro"},
+       {"UF_DESEMBARACO", "UF Desembaraço"},
+       {"LOCAL_DESEMBARACO", "Local Desembaraço"},
+       {"DATA_DESEMBARACO", "Data Desembaraço"},
+       {"NUMERO_ACDRAW", "Ato Drawback"},
+       {"BASE_CALCULO_IMPORTACAO", "Base Importação"},
+       {"DESPESAS_ADUANEIRAS", "Despesas Aduaneiras"},
+       {"VALOR_IMPOSTO_IMPORTACAO", "Imposto Importação"},
+       {"IOF", "IOF"}});
+
+  ui::Lay(Client(), ui::Column({pnlCodigo, pnlValores, estoqueGrupo, ui::Grow(tributacao, 3),
+                                ui::Grow(PageControl1, 1)}));
+
+  DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  almox->OnExit = [this] { RunAction([this] { DBEdit11Exit(); }); };
+  for (ui::DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17, DBEdit14, DBEdit15, DBEdit46})
+    e->OnExit = [this, e] {
+      RunAction([this, e] {
+        data::DataSet& item = *ds_.GetDataSet();
+        const std::string campo = e->Link.FieldName();
+        const data::Field* f = item.FindField(campo);
+        const double novo = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
+        const auto antigo = valoresAntigos_.find(campo);
+        if (Editando(item) && antigo != valoresAntigos_.end() && antigo->second != novo) {
+          entrada::LimpaLiberacoes(item, campo);
+          AplicaLiberacoes();
+        }
+        RecalculaTudo();
+        GuardaValores();
+      });
+    };
+  cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
+  for (ui::DBEdit* e : impostos) e->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
+  for (const Liberacao& l : kLiberacoes)
+    if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
+      QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
+        RunAction([this] {
+          AplicaLiberacoes();
+          RecalculaImpostos();
+          CalculaPrevidencia();
+        });
+      });
+}
+
+TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() {
+  delete F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
+  DestroyControls();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
+  TF_DetailGrid2::FormShow();
+  executaVerificaSituacao = true;
+  Formata(*ds_.GetDataSet());
+  GuardaValores();
+  AbreDistribuicao();
+  AbreLotes();
+  AbreCiap();
+  PageControl4->setTabVisible(PageControl4->indexOf(tbDifal),
+                              entrada::CfopComDifal(*ds_.GetDataSet()));
+  // The monophasic fuel tab belongs to items of a monophasic situation.
+  PageControl4->setTabVisible(
+      PageControl4->indexOf(tbMonofasico),
+      fiscal::SituacaoMonofasica(
+          ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()));
+  if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
+    PageControl1->setCurrentIndex(PaginaInferior);
+  // The IVA layout takes the place of the Brazilian tax tabs and credit boxes.
+  const bool iva = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860";
+  for (ui::TabSheet* aba : {tbICMS, tbICMSST, tbIPI, tbPisCofins, tbISS})
+    PageControl4->setTabVisible(PageControl4->indexOf(aba), !iva);
+  PageControl4->setTabVisible(PageControl4->indexOf(tbIVA), iva);
+  if (auto* estoque = findChild<QWidget*>("GroupBoxEstoque")) estoque->setVisible(!iva);
+  PageControl4->SetActivePage(iva ? tbIVA : tbICMS);
+  if (PaginaImposto >= 0 && PaginaImposto < PageControl4->count() &&
+      PageControl4->isTabVisible(PaginaImposto))
+    PageControl4->setCurrentIndex(PaginaImposto);
+  AplicaLiberacoes();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
+  data::DataSet& item = *ds_.GetDataSet();
+  for (const char* c : {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
+                        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE"}) {
+    const data::Field* f = item.FindField(c);
+    valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
+  data::DataSet* item = ds_.GetDataSet();
+  if (item == nullptr || !item->Active()) return;
+  for (const Liberacao& l : kLiberacoes) {
+    auto* e = findChild<ui::DBEdit*>(l.Edit);
+    const data::Field* f = item->FindField(l.Coluna);
+    if (e == nullptr || f == nullptr) continue;
+    const bool liberado = !f->IsNull() && f->AsFloat() == 1;
+    e->SetReadOnly(!liberado);
+    e->setStyleSheet(liberado ? "background-color: rgb(255, 255, 174); color: black;"
+                              : "color: grey;");
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item) || DBEdit1->Text().empty()) return;
+  db::Connection& conn = conn_;
+  auto st = conn.Prepare(
+      "SELECT M.DESCRICAO, M.UNIDADE, M.SITUACAO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
+      "KAPRO.SO_NUMERO(CF.CODIGO_NCM) FROM KAPRO_MAT.MATERIAL M LEFT JOIN "
+      "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
+      "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :M");
+  st->SetParam(0, item.FieldByName("CODIGO_MATERIAL").AsVariant());
+  st->Execute();
+  if (!st->Next()) {
+    ExibeMensagem("Código Informado não é um material cadastrado!", TtipoMensagem::erro);
+    DBEdit1->setFocus();
+    Abort();
+  }
+  if (st->Value(2).AsString() == "B")
+    ExibeMensagem("Código informado pertence a um material Bloqueado, verifique!",
+                  TtipoMensagem::informacao);
+  item.FieldByName("NOME_MATERIAL").SetValue(st->Value(0));
+  item.FieldByName("UNIDADE_ENTRADA").SetValue(st->Value(1));
+  item.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(st->Value(3));
+  item.FieldByName("CODIGO_NCM").SetValue(st->Value(4));
+  item.FieldByName("NCM").SetValue(st->Value(5));
+  if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
+    item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(st->Value(1));
+  st->Close();
+  // A new item takes the material's warehouse.
+  if (item.State() == data::DataSetState::Insert &&
+      item.FieldByName("CODIGO_MATERIAL").AsFloat() > 0) {
+    const Variant almoxarifado =
+        entrada::AlmoxarifadoPadrao(conn_, item.FieldByName("CODIGO_MATERIAL").AsVariant(),
+                                    nota_.FieldByName("CODIGO_EMPRESA").AsVariant());
+    if (almoxarifado.IsNull()) {
+      ExibeMensagem("Este material não possui almoxarifado !", TtipoMensagem::erro);
+      DBEdit1->setFocus();
+      Abort();
+    }
+    if (!almoxarifado.IsNullOrEmpty()) {
+      item.FieldByName("CODIGO_ALMOXARIFADO").SetValue(almoxarifado);
+      DBEdit11Exit();
+    }
+  }
+  if (entrada::ImpostoEntradaAutomatico(conn_, nota_)) {
+    const entrada::FaltaRegras falta = entrada::AplicaRegrasImpostoEntrada(conn_, item, nota_);
+    if (falta.Alguma()) {
+      TF_MsgRegraNaoLocalizada aviso(nota_, item, this);
+      aviso.ChamaTela(falta.Icms, falta.Ipi, falta.PisCofins);
+      entrada::LimpaImpostosRegra(item);
+      DBEdit1->setFocus();
+      return;
+    }
+  }
+  RecalculaTudo();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  struct Difal {
+    TF_Nota_Entrada_Detalhe_Item_Novo* f;
+    ~Difal() {
+      f->PageControl4->setTabVisible(f->PageControl4->indexOf(f->tbDifal),
+                                     entrada::CfopComDifal(*f->ds_.GetDataSet()));
+    }
+  } difal{this};
+  if (!Editando(item)) return;
+  auto* edit = findChild<ui::DBEdit*>("DBEdit18");
+  if (edit->Text().empty()) {
+    item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(Variant::Null());
+    Abort();
+  }
+  const std::string recusa = entrada::ValidaCfopItem(conn_, item, nota_);
+  if (!recusa.empty()) {
+    ExibeMensagem(recusa, TtipoMensagem::erro);
+    edit->setFocus();
+    Abort();
+  }
+  RecalculaImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  const data::Field& codigo = item.FieldByName("CODIGO_ALMOXARIFADO");
+  std::string nome;
+  if (codigo.AsFloat() > 0) {
+    const entrada::Almoxarifado a = entrada::ValidaAlmoxarifado(
+        conn_, codigo.AsVariant(), nota_.FieldByName("CODIGO_EMPRESA").AsVariant(),
+        item.FieldByName("CODIGO_MATERIAL").AsVariant());
+    if (!a.Recusa.empty()) {
+      ExibeMensagem(a.Recusa, TtipoMensagem::erro);
+      if (auto* e = findChild<ui::DBEdit*>("DBEdit11")) e->setFocus();
+      Abort();
+    }
+    nome = a.Nome;
+  }
+  item.FieldByName("NOME_ALMOXARIFADO").SetAsString(nome);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item) || !executaVerificaSituacao) return;
+  const std::string recusa = entrada::RecalculaValores(item, nota_);
+  if (!recusa.empty()) {
+    ExibeMensagem(recusa, TtipoMensagem::alerta);
+    DBEdit17->setFocus();
+  }
+  entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
+  entrada::RecalculaValores(item, nota_);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item) || !executaVerificaSituacao) return;
+  entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
+  f.ValorDesoneracao = item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
+  entrada::VerificaSituacao(conn_, item, nota_, f);
+  entrada::RecalculaValores(item, nota_);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPrevidencia() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item) || !executaVerificaSituacao) return;
+  entrada::CalculaRetencaoPrevidencia(conn_, item);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  if (entrada::CalculaPartilhaDifalItem(conn_, item))
+    ExibeMensagem("A Alíquota UF Término não foi informada.\nPor Favor Verifique!",
+                  TtipoMensagem::alerta);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
+  data::DataSet& item = *ds_.GetDataSet();
+  Q_Objeto_Custo_Empenho.Close();
+  Q_Objeto_Custo_Empenho.ParamByName("MATERIAL")
+      .SetValue(item.FieldByName("CODIGO_MATERIAL").AsVariant());
+  Q_Objeto_Custo_Empenho.ParamByName("ALMOXARIFADO")
+      .SetValue(item.FieldByName("CODIGO_ALMOXARIFADO").AsVariant());
+  Q_Objeto_Custo_Empenho.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+      .SetValue(nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+  Q_Objeto_Custo_Empenho.Open();
+  auto st = conn_.Prepare(
+      "SELECT NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0), NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) FROM "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C");
+  st->SetParam(0, nota_.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+  st->Execute();
+  const bool categoria = st->Next() && st->Value(0).AsFloat() != 0;
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->InformarEquipamento =
+      categoria || (st->Value(1).IsNullOrEmpty() ? false : st->Value(1).AsFloat() == 1);
+  const bool visivel = categoria || item.FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), visivel);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreLotes() {
+  data::DataSet& item = *ds_.GetDataSet();
+  const bool usa = entrada::UsaLoteValidade(item, nota_);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabLoteValidade), usa);
+  ClickAdiciona = false;
+  Q_LoteValidade.Close();
+  Q_LoteValidade.ParamByName("SEQUENCIAL_ITEM_ENTRADA")
+      .SetValue(item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+  Q_LoteValidade.Open();
+  // The database proposes lots for an item without any.
+  if (usa && Q_LoteValidade.IsEmpty() && item.State() != data::DataSetState::Insert) {
+    conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE(:I, :M); END;",
+                  {item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant(),
+                   item.FieldByName("CODIGO_MATERIAL").AsVariant()});
+    Q_LoteValidade.Close();
+    Q_LoteValidade.Open();
+  }
+  lblTotalLote->setText(QString::fromStdString(FormatFloat(
+      "###,###,##0.000",
+      entrada::TotalLote(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat()))));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaLoteClick() {
+  ClickAdiciona = true;
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  GravaItem();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT P.CODIGO_PRODUTO \"Código\", P.NOME \"Descrição\", U.DESCRICAO \"Unidade "
+      "Medida\", P.SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO P LEFT JOIN "
+      "KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA WHERE "
+      "P.CODIGO_MATERIAL = :MATERIAL AND P.SEQUENCIAL_PRODUTO IS NOT NULL AND UPPER(P.NOME) LIKE "
+      ":WordSearch ORDER BY P.NOME");
+  pesquisa.Query.ParamByName("MATERIAL").SetValue(item.FieldByName("CODIGO_MATERIAL").AsVariant());
+  pesquisa.ResultField = 4;
+  pesquisa.WordSearch = true;
+  const Variant produto = pesquisa.Open();
+  if (produto.IsNullOrEmpty()) return;
+  Q_LoteValidade.Append();
+  Q_LoteValidade.FieldByName("ID_LOTE_VALIDADE")
+      .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_LOTE_VALIDADE"));
+  Q_LoteValidade.FieldByName("SEQUENCIAL_ITEM_ENTRADA")
+      .SetValue(item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+  Q_LoteValidade.FieldByName("SEQUENCIAL_PRODUTO").SetValue(produto);
+  Q_LoteValidade.FieldByName("QUANTIDADE").SetAsFloat(0);
+  Q_LoteValidade.Post();
+  AbreLotes();
+  ClickAdiciona = true;
+  Q_LoteValidade.Last();
+  DBGrid2->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_ModificaLoteClick() {
+  ClickAdiciona = false;
+  if (!Q_LoteValidade.IsEmpty()) Q_LoteValidade.Edit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_ExcluiLoteClick() {
+  if (Q_LoteValidade.IsEmpty()) return;
+  if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  Q_LoteValidade.Delete();
+  AbreLotes();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (item.Active() && entrada::UsaLoteValidade(item, nota_)) {
+    if (Editando(Q_LoteValidade)) Q_LoteValidade.Post();
+    const std::string recusa = entrada::FechaLotes(conn_, item);
+    if (!recusa.empty()) {
+      ExibeMensagem(recusa, TtipoMensagem::erro);
+      if (!Editando(item)) item.Edit();
+      action = ui::CloseAction::caNone;
+      return;
+    }
+  }
+  TF_DetailGrid2::FormClose(action);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreCiap() {
+  const entrada::ControlePatrimonial c = entrada::LeControlePatrimonial(conn_, nota_);
+  PageControl1->setTabVisible(PageControl1->indexOf(tbPatrimonio), c.Ativo);
+  // Transfers choose the count and may type the instalment value.
+  for (const char* nome :
+       {"cbNumeroParcela", "lblNumeroParcela", "edtValorParcela", "lblValorParcela"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(c.Operacao == 'T');
+  bGerarParcelas->setEnabled(c.Ciap());
+  Q_CiapBem.Close();
+  Q_CiapBem.ParamByName("SEQUENCIAL_ITEM_ENTRADA")
+      .SetValue(ds_.GetDataSet()->FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+  Q_CiapBem.ParamByName("DATA_AQUISICAO").SetValue(nota_.FieldByName("DATA_ENTRADA").AsVariant());
+  Q_CiapBem.Open();
+  if (data::Field* f = Q_CiapBem.FindField("VALOR")) f->DisplayFormat = "R$ ,0.000;-R$ ,0.000";
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbGerarCIAPClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  const entrada::ControlePatrimonial c = entrada::LeControlePatrimonial(conn_, nota_);
+  if (cbGerarCIAP->isChecked()) {
+    item.FieldByName("GERAR_CIAP_BEM").SetAsFloat(1);
+    if (c.Operacao == 'T')
+      item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetValue(Variant::Null());
+    else
+      item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(48);
+  } else {
+    for (const char* campo : {"GERAR_CIAP_BEM", "VALOR_BASE_CIAP_BEM", "VALOR_ORIGINAL_CIAP_BEM",
+                              "NUMERO_PARCELA_CIAP_BEM"})
+      item.FieldByName(campo).SetAsFloat(0);
+    edtValorParcela->SetText("");
+    GravaItem();
+    entrada::ExcluiCiapItem(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
+  }
+  AbreCiap();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBValorCreditoExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) return;
+  data::Field& credito = item.FieldByName("VALOR_BASE_CIAP_BEM");
+  data::Field& parcelas = item.FieldByName("NUMERO_PARCELA_CIAP_BEM");
+  if (credito.AsFloat() != 0 && parcelas.AsFloat() == 0) parcelas.SetAsFloat(48);
+  if (credito.AsFloat() == 0) parcelas.SetValue(Variant::Null());
+  if (parcelas.AsFloat() == 48)
+    item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(credito.AsFloat());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::bGerarParcelasClick() {
+  if (!entrada::LeControlePatrimonial(conn_, nota_).Ciap()) return;
+  data::DataSet& item = *ds_.GetDataSet();
+  const std::string texto = edtValorParcela->Text();
+  // A value typed in the visible edit (transfers) is used as typed.
+  const double parcela =
+      texto.empty() || !edtValorParcela->isVisible() ? 0 : Variant(texto).AsFloat();
+  GravaItem();
+  const std::string recusa = entrada::GeraParcelasCiap(conn_, item, parcela);
+  if (!recusa.empty()) {
+    ExibeMensagem(recusa, TtipoMensagem::erro);
+    Abort();
+  }
+  GravaItem();
+  AbreCiap();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!Editando(item)) item.Edit();
+  struct Edita {
+    data::DataSet& item;
+    ~Edita() {
+      if (!Editando(item)) item.Edit();
+    }
+  } edita{item};
+  Grava();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
+  GravaItem();
+  const entrada::SaldoDistribuicao s = entrada::TotalCusto(conn_, *ds_.GetDataSet());
+  if (s.ADistribuir == 0 && s.Distribuido > 0) {
+    ExibeMensagem("Não há mais Saldo a ser Distribuído!!!", TtipoMensagem::alerta);
+    return;
+  }
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->NovoRegistro(Q_Objeto_Custo_Empenho);
+  DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick() {
+  if (Q_Objeto_Custo_Empenho.IsEmpty()) return;
+  GravaItem();
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AlteraRegistro(Q_Objeto_Custo_Empenho);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_exc_obj_custo_empenhoClick() {
+  if (Q_Objeto_Custo_Empenho.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->ExcluiRegistro(Q_Objeto_Custo_Empenho);
+  DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnDespesaClick() {
+  GravaItem();
+  TF_Nota_Entrada_Detalhe_Item_Despesa_Novo despesa(conn_, this);
+  despesa.btnGravar->OnClick = [this, &despesa] {
+    despesa.RunAction([this, &despesa] { despesa.btnGravarClick(*ds_.GetDataSet()); });
+  };
+  struct Reabre {
+    TF_Nota_Entrada_Detalhe_Item_Novo* f;
+    ~Reabre() { f->AbreDistribuicao(); }
+  } reabre{this};
+  despesa.Abre(nota_.FieldByName("CODIGO_EMPRESA").AsFloat(),
+               nota_.FieldByName("CODIGO_FORNECEDOR").AsFloat());
+  despesa.ShowModal();
+}
+
+namespace {
+
+// The invoice's first item in change, with the tax tab ABA (0 ICMS ... 8 "Previdência") and
+// the lower page PAGINA (0 "Distribuição Financeira", 1 "Lote Validade", 2 "Patrimônio", 3
+// "Importação") in front.
+const RegistraForm kItem(
+    "TF_Nota_Entrada_Detalhe_Item_Novo", {"SEQUENCIAL_NOTA_ENTRADA", "ABA", "PAGINA"},
+    [](db::Connection& conn, const ArgumentosForm& a) {
+      const double chave = ArgumentoNumero(a, "SEQUENCIAL_NOTA_ENTRADA");
+      TF_Nota_Entrada_Novo lista(conn);
+      lista.AtualizaConsulta(chave);
+      if (lista.Q_Nota_Entrada.IsEmpty())
+        throw Exception("no inbound invoice " + FormatFloat("0", chave) +
+                        " among the invoices the user may see");
+      TF_Nota_Entrada_Detalhe_Novo& detalhe = *lista.F_Nota_Entrada_Detalhe_Novo;
+      detalhe.Q_Item_Entrada.Close();
+      detalhe.Q_Item_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(chave);
+      detalhe.Q_Item_Entrada.Open();
+      if (detalhe.Q_Item_Entrada.IsEmpty())
+        throw Exception("inbound invoice " + FormatFloat("0", chave) + " has no item");
+      detalhe.F_Nota_Entrada_Detalhe_Item_Novo->PaginaImposto =
+          static_cast<int>(ArgumentoNumero(a, "ABA"));
+      detalhe.F_Nota_Entrada_Detalhe_Item_Novo->PaginaInferior =
+          static_cast<int>(ArgumentoNumero(a, "PAGINA"));
+      detalhe.F_Nota_Entrada_Detalhe_Item_Novo->AlteraRegistro(detalhe.Q_Item_Entrada);
+    });
+
+}  // namespace
+
+void LigaFormItemEntrada() {}
+
+}  // namespace kapro

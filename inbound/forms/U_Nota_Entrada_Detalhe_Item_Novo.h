@@ -1,0 +1,107 @@
+#pragma once
+// "Detalhes Item Entrada": one item line of an inbound invoice, edited on the invoice form's
+// item query: material, quantities, values and average cost, the entry-tax rules, and the
+// taxes by tab (ICMS, monophasic ICMS, ICMS ST, IPI, PIS/COFINS, ISS, IVA, DIFAL, withholding)
+// with their manual releases, and the import data.
+#include <map>
+#include <string>
+
+#include "framework/forms/C_DetailGrid2.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
+#include "platform/data/data_source.h"
+#include "platform/data/update_sql.h"
+#include "platform/db/connection.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
+ public:
+  // `item` is the invoice form's item source, `nota` the list's header row.
+  TF_Nota_Entrada_Detalhe_Item_Novo(db::Connection& conn, data::DataSource& item,
+                                    data::DataSet& nota, QWidget* owner = nullptr);
+  ~TF_Nota_Entrada_Detalhe_Item_Novo() override;
+
+  void FormShow() override;
+  // Material entry: the material's data and, when they apply, the entry-tax rules.
+  void DBEdit1Exit();
+  // The warehouse's exit: one of the company's that stocks the material actively.
+  void DBEdit11Exit();
+  // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.
+  void DBEdit18Exit();
+  // The value edits' exit: values, average cost and every tax recomputed.
+  void RecalculaTudo();
+  // The tax edits' exit: the taxes recomputed with the releases as they stand.
+  void RecalculaImpostos();
+  void btnCalculoDifalClick();
+  // The withholding's base, rate and release edits: the retentions and their totals.
+  void CalculaPrevidencia();
+  // Locks or unlocks the value edit of each release box.
+  void AplicaLiberacoes();
+
+  // "Distribuição Financeira": the item's lines over commitments and cost objects.
+  void AbreDistribuicao();
+  // Saves the item (the invoice form's checks included) before its lines change.
+  void GravaItem();
+  void b_add_obj_custo_empenhoClick();
+  void b_modify_obj_custo_empenhoClick();
+  void b_exc_obj_custo_empenhoClick();
+  void btnDespesaClick();
+  // "Lote Validade": the lots of the item's products, written as each row is posted.
+  void AbreLotes();
+  void b_AdicionaLoteClick();
+  void b_ModificaLoteClick();
+  void b_ExcluiLoteClick();
+  void FormClose(ui::CloseAction& action) override;
+  ui::TabSheet* TabLoteValidade;
+  ui::DBGrid* DBGrid2;
+  ui::Label* lblTotalLote;
+  data::Query Q_LoteValidade;
+  data::UpdateSQL Upd_LoteValidade;
+  data::DataSource DS_LoteValidade{&Q_LoteValidade};
+  bool ClickAdiciona = false;
+  // "Patrimônio": the asset item's CIAP credit and its instalments.
+  void AbreCiap();
+  void cbGerarCIAPClick();
+  void DBValorCreditoExit();
+  void bGerarParcelasClick();
+  ui::TabSheet* tbPatrimonio;
+  ui::DBCheckBox* cbGerarCIAP;
+  ui::Edit* edtValorParcela;
+  ui::Button* bGerarParcelas;
+  data::Query Q_CiapBem;
+  data::DataSource DS_CiapBem{&Q_CiapBem};
+  data::Query Q_Objeto_Custo_Empenho;
+  data::UpdateSQL UPD_Objeto_Custo_Empenho;
+  data::DataSource DS_Objeto_Custo_Empenho{&Q_Objeto_Custo_Empenho};
+  ui::TabSheet* TabSheet2;
+  ui::DBGrid* cxGridDistribuicao;
+  ui::Button *b_add_obj_custo_empenho, *b_modify_obj_custo_empenho, *b_exc_obj_custo_empenho,
+      *btnDespesa;
+  TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*
+      F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
+
+  ui::PageControl *PageControl4, *PageControl1;
+  ui::TabSheet *tbICMS, *tbMonofasico, *tbICMSST, *tbIPI, *tbPisCofins, *tbISS, *tbIVA, *tbDifal,
+      *tbPrevidencia, *tbImportacao;
+  ui::DBEdit *DBEdit1, *DBEdit13, *DBEdit3, *DBEdit12, *DBEdit17, *DBEdit14, *DBEdit15, *DBEdit46;
+  ui::Button* btnCalculoDifal;
+  // The tab of PageControl4 brought to the front at show (-1: none).
+  int PaginaImposto = -1;
+  // The page of PageControl1 brought to the front at show (-1: none).
+  int PaginaInferior = -1;
+
+ private:
+  db::Connection& conn_;
+  data::DataSource& ds_;
+  data::DataSet& nota_;
+  bool executaVerificaSituacao = false;
+  // The value edits' values when shown or last left: a different value on leaving clears the
+  // releases of the taxes it drives.
+  std::map<std::string, double> valoresAntigos_;
+  void GuardaValores();
+};
+
+}  // namespace kapro

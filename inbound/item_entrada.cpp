@@ -1,0 +1,708 @@
+#include "inbound/item_entrada.h"
+
+#include "core/format.h"
+#include "framework/db/calcula_base_icms.h"
+#include "framework/db/helpers.h"
+#include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/fiscal/calculo_item_entrada.h"
+#include "inbound/regra_imposto_entrada.h"
+
+namespace kapro::entrada {
+
+const std::vector<const char*> kColunasItemEntrada = {"QUANTIDADE_CONVERSAO",
+                                                      "CODIGO_UNIDADE_MEDIDA",
+                                                      "UNIDADE_ENTRADA",
+                                                      "QUANTIDADE_CAIXA",
+                                                      "VALOR_UNITARIO_ITEM",
+                                                      "PERCENTUAL_DESCONTO_ITEM",
+                                                      "VALOR_MERCADORIA",
+                                                      "DETALHES",
+                                                      "APLICACAO_DIRETA",
+                                                      "CREDITA_ICMS",
+                                                      "CREDITA_IPI",
+                                                      "CREDITA_PIS",
+                                                      "CREDITA_COFINS",
+                                                      "CREDITA_ICMS_ST",
+                                                      "CREDITA_DIFERENCIAL_ALIQUOTA",
+                                                      "CODIGO_TIPO_TRIBUTACAO",
+                                                      "ICMS",
+                                                      "VALOR_ICMS_NFE",
+                                                      "VALOR_ICMS_DESTACADO_NFE",
+                                                      "ALIQUOTA_DESONERACAO",
+                                                      "VALOR_DESONERACAO",
+                                                      "MOTIVO_DESONERACAO_ICMS",
+                                                      "TRIBUTACAO_ALTERADA_MANUAL",
+                                                      "NAO_CONSIDERA_DESCONTO",
+                                                      "BASE_CALCULO_ICMS_ST",
+                                                      "ALIQUOTA_ICMS_ST",
+                                                      "ALIQUOTA_REDUCAO_ICMS_ST",
+                                                      "VALOR_ICMS_ST",
+                                                      "FORMATO_ICMS_ST_RETIDO",
+                                                      "BASE_CALCULO_ICMS_ST_RETIDO",
+                                                      "ALIQUOTA_ICMS_ST_RETIDO",
+                                                      "ALIQUOTA_RED_ICMS_ST_RETIDO",
+                                                      "VALOR_ICMS_ST_RETIDO",
+                                                      "QBCMONORETEN",
+                                                      "ADREMICMSRETEN",
+                                                      "VICMSMONORETEN",
+                                                      "QBCMONORET",
+                                                      "ADREMICMSRET",
+                                                      "VICMSMONORET",
+                                                      "VICMSMONOOP",
+                                                      "VICMSMONODIF",
+                                                      "MOTREDADREM",
+                                                      "PERCENTUAL_DESTINO",
+                                                      "PERCENTUAL_INDICE_MISTURA",
+                                                      "ALIQUOTA_ESTADO_ORIGEM",
+                                                      "BASE_DIFERENCIAL_ALIQUOTA",
+                                                      "VALOR_DIFERENCIAL_ALIQUOTA",
+                                                      "LIBERA_BASE_DIF_ALIQUOTA",
+                                                      "FORMA_CALCULO_DIFAL",
+                                                      "DIFAL_BASE_ICMS_DESTINO",
+                                                      "DIFAL_ALIQUOTA_ICMS_DESTINO",
+                                                      "DIFAL_VALOR_ICMS_DESTINO",
+                                                      "DIFAL_ALIQUOTA_REDUCAO_DESTINO",
+                                                      "DIFAL_PERCENTUAL_PARTILHA",
+                                                      "DIFAL_PERCENTUAL_POBREZA",
+                                                      "DIFAL_VALOR_COMBATE_POBREZA",
+                                                      "DIFAL_VALOR_ICMS_INICIO",
+                                                      "DIFAL_ALIQUOTA_INTERESTADUAL",
+                                                      "IPI",
+                                                      "SITUACAO_TRIBUTARIA_IPI",
+                                                      "BASE_CALCULO_IPI",
+                                                      "VALOR_IPI_NFE",
+                                                      "SITUACAO_TRIBUTARIA_PIS",
+                                                      "SITUACAO_TRIBUTARIA_COFINS",
+                                                      "CODIGO_BASE_CREDITO",
+                                                      "CODIGO_TIPO_CREDITO",
+                                                      "ALIQUOTA_PERCENTUAL_PIS",
+                                                      "ALIQUOTA_PERCENTUAL_COFINS",
+                                                      "BASE_CALCULO_PIS",
+                                                      "BASE_CALCULO_COFINS",
+                                                      "VALOR_PIS_NFE",
+                                                      "VALOR_COFINS_NFE",
+                                                      "BASE_CALCULO_ISS",
+                                                      "ALIQUOTA_ISS",
+                                                      "VALOR_ISS",
+                                                      "LIBERADO_VALOR_ICMS_NFE",
+                                                      "LIBERADO_VALOR_IPI_NFE",
+                                                      "LIBERADO_VALOR_PIS_NFE",
+                                                      "LIBERADO_VALOR_COFINS_NFE",
+                                                      "LIBERADO_VALOR_ISS",
+                                                      "LIBERA_VALOR_DESONERACAO",
+                                                      "IVA_INCISO",
+                                                      "IVA_CAIXA",
+                                                      "PREV_POSSUI_CONTRIBUICAO",
+                                                      "CODIGO_TIPO_IMPOSTO",
+                                                      "CODIGO_TIPO_SERVICO",
+                                                      "PREV_BASE_CALCULO",
+                                                      "PREV_ALIQUOTA",
+                                                      "PREV_RETENCAO_SUBCONTRATADO",
+                                                      "PREV_BASE_15_ANOS",
+                                                      "PREV_BASE_20_ANOS",
+                                                      "PREV_BASE_25_ANOS",
+                                                      "PREV_ALIQUOTA_15_ANOS",
+                                                      "PREV_ALIQUOTA_20_ANOS",
+                                                      "PREV_ALIQUOTA_25_ANOS",
+                                                      "PREV_RETENCAO_PRINCIPAL",
+                                                      "PREV_RETENCAO_ADICIONAL",
+                                                      "LIBERA_RETENCAO_PRINCIPAL",
+                                                      "LIBERA_RETENCAO_ADICIONAL",
+                                                      "TIPO_DI",
+                                                      "NUMERO_DI",
+                                                      "DATA_REGISTRO_DI",
+                                                      "NUMERO_ACDRAW",
+                                                      "LOCAL_DESEMBARACO",
+                                                      "DATA_DESEMBARACO",
+                                                      "BASE_CALCULO_IMPORTACAO",
+                                                      "DESPESAS_ADUANEIRAS",
+                                                      "VALOR_IMPOSTO_IMPORTACAO",
+                                                      "IOF",
+                                                      "ID_PARAMETRO_IMP_ENT_ICMS",
+                                                      "ID_PARAMETRO_IMP_ENT_IPI",
+                                                      "ID_PARAMETRO_IMP_ENT_PISCOFINS",
+                                                      "NCM",
+                                                      "DESCONTO_NOTA",
+                                                      "DESPESAS_ACESSORIAS"};
+
+void ComandosTabela(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
+                    const std::vector<const char*>& colunas) {
+  std::string lista = chave, valores = ":" + chave, sets;
+  for (const char* c : colunas) {
+    lista += std::string(", ") + c;
+    valores += std::string(", :") + c;
+    sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
+  }
+  upd.InsertSQL.SetText("INSERT INTO " + tabela + " (" + lista + ") VALUES (" + valores + ")");
+  upd.ModifySQL.SetText("UPDATE " + tabela + " SET " + sets + " WHERE " + chave + " = :OLD_" +
+                        chave);
+  upd.DeleteSQL.SetText("DELETE FROM " + tabela + " WHERE " + chave + " = :OLD_" + chave);
+}
+
+namespace {
+
+double N(const data::DataSet& d, const char* c) {
+  const data::Field* f = d.FindField(c);
+  return f == nullptr || f->IsNull() ? 0.0 : f->AsFloat();
+}
+
+std::string T(const data::DataSet& d, const char* c) {
+  const data::Field* f = d.FindField(c);
+  return f == nullptr ? std::string() : f->AsString();
+}
+
+void Poe(data::DataSet& d, const char* c, double v) {
+  d.FieldByName(c).SetAsFloat(v);
+}
+
+double V(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+std::string S(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+bool Liberado(const data::DataSet& item, const char* c) {
+  return N(item, c) == 1;
+}
+
+// Taxation type and flags of an ICMS situation; 0 everywhere when not registered.
+struct SituacaoIcms {
+  int Tipo = 0, Substituicao = 0, Reducao = 0, Diferimento = 0;
+};
+
+SituacaoIcms LeSituacaoIcms(db::Connection& conn, const std::string& cst) {
+  SituacaoIcms s;
+  if (cst.empty()) return s;
+  auto st = conn.Prepare(
+      "SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0), NVL(SUBSTITUICAO_TRIBUTARIA, 0), "
+      "NVL(CODIGO_TIPO_REDUCAO, 0), NVL(DIFERIMENTO, 0) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA "
+      "WHERE CODIGO_SITUACAO_TRIBUTARIA = :CST");
+  st->SetParam(0, Variant(cst));
+  st->Execute();
+  if (st->Next()) {
+    s.Tipo = static_cast<int>(V(st->Value(0)));
+    s.Substituicao = static_cast<int>(V(st->Value(1)));
+    s.Reducao = static_cast<int>(V(st->Value(2)));
+    s.Diferimento = static_cast<int>(V(st->Value(3)));
+  }
+  return s;
+}
+
+int TipoTributacao(db::Connection& conn, const char* tabela, const char* chave,
+                   const std::string& codigo) {
+  if (codigo.empty()) return 0;
+  return static_cast<int>(V(conn.SelectValue(
+      std::string("SELECT CODIGO_TIPO_TRIBUTACAO FROM ") + tabela + " WHERE " + chave + " = :C",
+      {Variant(codigo)})));
+}
+
+// The value a rule gives: stored when present (a text not empty, a number above 0).
+void PoeRegraNumero(data::DataSet& item, const char* c, const Variant& v) {
+  if (V(v) > 0) Poe(item, c, V(v));
+}
+
+void PoeRegraTexto(data::DataSet& item, const char* c, const Variant& v) {
+  if (!S(v).empty()) item.FieldByName(c).SetAsString(S(v));
+}
+
+void PoeFlag(data::DataSet& item, const char* c, const Variant& v) {
+  Poe(item, c, V(v) > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+bool ImpostoEntradaAutomatico(db::Connection& conn, const data::DataSet& nota) {
+  if (N(nota, "DEVOLUCAO") != 0) return false;
+  if (!usaImpostoEntradaAutomatico(conn)) return false;
+  const Variant inicio = inicioImpostoEntradaAutomatico(conn);
+  const data::Field* entrada = nota.FindField("DATA_ENTRADA");
+  if (inicio.IsNullOrEmpty() || entrada == nullptr || entrada->IsNull()) return true;
+  return static_cast<long long>(entrada->AsDateTime().Value) >=
+         static_cast<long long>(inicio.AsDateTime().Value);
+}
+
+FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item,
+                                       const data::DataSet& nota) {
+  FaltaRegras falta;
+  const int categoria = static_cast<int>(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"));
+  const int classificacao = static_cast<int>(N(item, "ID_CLASSIFICACAO_FISCAL"));
+  const int enquadramento = static_cast<int>(N(nota, "ENQUADRAMENTO"));
+  const TDateTime data = nota.FieldByName("DATA_ENTRADA").AsDateTime();
+  // The party entity: the supplier's, else the customer's (returns).
+  Variant entidade;
+  if (N(nota, "CODIGO_FORNECEDOR") != 0)
+    entidade = conn.SelectValue(
+        "SELECT ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",
+        {Variant(N(nota, "CODIGO_FORNECEDOR"))});
+  else if (N(nota, "CODIGO_CLIENTE") != 0)
+    entidade =
+        conn.SelectValue("SELECT ID_ENTIDADE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
+                         {Variant(N(nota, "CODIGO_CLIENTE"))});
+  const int parte = static_cast<int>(V(entidade));
+
+  const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
+      conn, categoria, T(nota, "UF_CLIENTE_FORNECEDOR"), T(nota, "UF_EMPRESA"),
+      static_cast<int>(N(nota, "NATUREZA_ESTABELECIMENTO")), enquadramento, classificacao, data);
+  if (RegraEncontrada(icms)) {
+    Poe(item, "ID_PARAMETRO_IMP_ENT_ICMS", V(icms[kIcmsId]));
+    PoeRegraNumero(item, "CODIGO_NATUREZA_OPERACAO", icms[kIcmsCfop]);
+    PoeRegraTexto(item, "CODIGO_SITUACAO_TRIBUTARIA", icms[kIcmsCst]);
+    // The situation's exit: its taxation type is in place before the rate is stored.
+    if (!S(icms[kIcmsCst]).empty()) {
+      FlagsSituacao situacao;
+      situacao.ValorIcms = !Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+      VerificaSituacao(conn, item, nota, situacao);
+    }
+    Poe(item, "ICMS", V(icms[kIcmsAliquota]));
+    Poe(item, "REDUCAO_ICMS", V(icms[kIcmsReducao]));
+    Poe(item, "ALIQUOTA_ICMS_ST", V(icms[kIcmsStMva]));
+    Poe(item, "ALIQUOTA_REDUCAO_ICMS_ST", V(icms[kIcmsStReducao]));
+    Poe(item, "ICMS_DIFERIDO", V(icms[kIcmsDiferimento]));
+    PoeRegraNumero(item, "DIFERENCIAL_ALIQUOTA", icms[kIcmsDiferencial]);
+    PoeFlag(item, "CREDITA_ICMS", icms[kIcmsCredita]);
+    PoeFlag(item, "CREDITA_ICMS_ST", icms[kIcmsCreditaSt]);
+    PoeFlag(item, "CREDITA_DIFERENCIAL_ALIQUOTA", icms[kIcmsCreditaDifal]);
+    if (!S(icms[kIcmsFormatoStRetido]).empty())
+      Poe(item, "FORMATO_ICMS_ST_RETIDO", V(icms[kIcmsFormatoStRetido]));
+    PoeRegraNumero(item, "ALIQUOTA_ESTADO_ORIGEM", icms[kIcmsAliquotaOrigem]);
+    PoeRegraNumero(item, "ALIQUOTA_ICMS_INTERNO", icms[kIcmsAliquotaInterno]);
+    PoeRegraNumero(item, "MOTREDADREM", icms[kIcmsMotivoAdRem]);
+    PoeRegraNumero(item, "ADREMICMSRETEN", icms[kIcmsAdRemRetencao]);
+    PoeRegraNumero(item, "ADREMICMSRET", icms[kIcmsAdRemRetido]);
+    PoeRegraNumero(item, "PERCENTUAL_DESTINO", icms[kIcmsPercentualDestino]);
+  } else {
+    falta.Icms = true;
+  }
+  const TRetornaRegra ipi =
+      buscaRegraImpostoEntradaIPI(conn, categoria, classificacao, parte, data);
+  if (RegraEncontrada(ipi)) {
+    Poe(item, "ID_PARAMETRO_IMP_ENT_IPI", V(ipi[kIpiId]));
+    PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_IPI", ipi[kIpiCst]);
+    Poe(item, "IPI", V(ipi[kIpiAliquota]));
+    PoeFlag(item, "CREDITA_IPI", ipi[kIpiCredita]);
+  } else {
+    falta.Ipi = true;
+  }
+  const TRetornaRegra pis =
+      buscaRegraImpostoEntradaPISCOFINS(conn, categoria, classificacao, enquadramento, parte, data);
+  if (RegraEncontrada(pis)) {
+    Poe(item, "ID_PARAMETRO_IMP_ENT_PISCOFINS", V(pis[kPisId]));
+    PoeRegraTexto(item, "CODIGO_BASE_CREDITO", pis[kPisBaseCredito]);
+    PoeRegraTexto(item, "CODIGO_TIPO_CREDITO", pis[kPisTipoCredito]);
+    PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_PIS", pis[kPisCst]);
+    Poe(item, "ALIQUOTA_PERCENTUAL_PIS", V(pis[kPisAliquotaPis]));
+    Poe(item, "ALIQUOTA_PERCENTUAL_COFINS", V(pis[kPisAliquotaCofins]));
+    PoeFlag(item, "CREDITA_PIS", pis[kPisCreditaPis]);
+    PoeFlag(item, "CREDITA_COFINS", pis[kPisCreditaCofins]);
+  } else {
+    falta.PisCofins = true;
+  }
+  return falta;
+}
+
+void LimpaImpostosRegra(data::DataSet& item) {
+  for (const char* c :
+       {"CODIGO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA", "ICMS", "REDUCAO_ICMS",
+        "ICMS_DIFERIDO", "DIFERENCIAL_ALIQUOTA", "ALIQUOTA_ICMS_INTERNO", "ALIQUOTA_ICMS_ST",
+        "ALIQUOTA_REDUCAO_ICMS_ST", "ALIQUOTA_ESTADO_ORIGEM", "FORMATO_ICMS_ST_RETIDO",
+        "SITUACAO_TRIBUTARIA_IPI", "IPI", "CODIGO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
+        "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"})
+    if (data::Field* f = item.FindField(c)) f->SetValue(Variant::Null());
+}
+
+std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant();
+  auto st = conn.Prepare(
+      "SELECT TIPO_NATUREZA, NOME FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+      "CODIGO_NATUREZA_OPERACAO = :C");
+  st->SetParam(0, cfop);
+  st->Execute();
+  if (!st->Next()) return "É necessário informar um CFOP válido! Por favor verifique!";
+  const std::string tipo = S(st->Value(0)), nome = S(st->Value(1));
+  st->Close();
+  const bool iva = V(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA")) == 5860;
+  if (N(nota, "EH_FRETE") != 0) return {};
+  if (!iva) {
+    const std::string empresa = T(nota, "UF_EMPRESA"),
+                      fornecedor = T(nota, "UF_CLIENTE_FORNECEDOR");
+    if (empresa == fornecedor && tipo != "DE")
+      return "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
+    if (fornecedor == "EX" && tipo != "EI")
+      return "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
+    if (empresa != fornecedor && fornecedor != "EX" && tipo != "FE")
+      return "Não pode utilizar este CFOP, pois não é Fora do Estado!";
+  }
+  if (data::Field* f = item.FindField("DESCRICAO_NATUREZA_OPERACAO")) f->SetAsString(nome);
+  return {};
+}
+
+Variant AlmoxarifadoPadrao(db::Connection& conn, const Variant& material, const Variant& empresa) {
+  const Variant proprio = conn.SelectValue(
+      "SELECT M.CODIGO_ALMOXARIFADO FROM KAPRO_MAT.MATERIAL M JOIN KAPRO_MAT.ALMOXARIFADO A ON "
+      "A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO WHERE M.CODIGO_MATERIAL = :M AND "
+      "A.CODIGO_EMPRESA = :E",
+      {material, empresa});
+  if (!proprio.IsNullOrEmpty()) return V(proprio) == -1 ? Variant() : proprio;
+  const Variant estoque = conn.SelectValue(
+      "SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ESTOQUE E JOIN KAPRO_MAT.ALMOXARIFADO A "
+      "ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO WHERE E.CODIGO_MATERIAL = :M AND "
+      "E.ATIVO = 1 AND (A.CODIGO_EMPRESA = :E OR A.CODIGO_EMPRESA IS NULL)",
+      {material, empresa});
+  if (!estoque.IsNullOrEmpty()) return estoque;
+  const Variant seu = conn.SelectValue(
+      "SELECT CODIGO_ALMOXARIFADO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M", {material});
+  return seu.IsNullOrEmpty() ? Variant::Null() : seu;
+}
+
+bool CfopComDifal(const data::DataSet& item) {
+  const std::string cfop = T(item, "CODIGO_NATUREZA_OPERACAO");
+  return !cfop.empty() && (cfop[0] == '2' || cfop[0] == '3');
+}
+
+void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado) {
+  if (campoAlterado == "QUANTIDADE_CAIXA") return;
+  std::vector<const char*> caixas = {"TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_ICMS_NFE",
+                                     "LIBERADO_VALOR_IPI_NFE"};
+  if (campoAlterado != "VALOR_IPI")
+    caixas.insert(caixas.end(),
+                  {"LIBERADO_VALOR_COFINS_NFE", "LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_ISS"});
+  if (campoAlterado == "VALOR_UNITARIO_ITEM") caixas.push_back("LIBERA_VALOR_DESONERACAO");
+  for (const char* c : caixas)
+    if (data::Field* f = item.FindField(c)) f->SetAsFloat(0);
+}
+
+std::string RecalculaValores(data::DataSet& item, const data::DataSet& nota) {
+  std::string recusa;
+  const fiscal::MercadoriaItem m =
+      fiscal::ValorTotalItem(N(item, "QUANTIDADE_CONVERSAO"), N(item, "VALOR_UNITARIO_ITEM"),
+                             N(item, "PERCENTUAL_DESCONTO_ITEM"), N(item, "VALOR_DESCONTO_ITEM"));
+  if (m.DescontoRecusado) {
+    Poe(item, "VALOR_DESCONTO_ITEM", 0);
+    recusa = "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.";
+  }
+  if (m.ValorMercadoria) Poe(item, "VALOR_MERCADORIA", *m.ValorMercadoria);
+  Poe(item, "VALOR_TOTAL",
+      N(item, "VALOR_MERCADORIA") + N(item, "VALOR_IPI") + N(item, "VALOR_ICMS_ST"));
+  fiscal::CustoItemEntrada c;
+  c.ValorMercadoria = N(item, "VALOR_MERCADORIA");
+  c.TotalProdutosNota = N(nota, "TOTAL_PRODUTOS");
+  c.DescontosNota = N(nota, "DESCONTOS");
+  c.DespesasNota = N(nota, "DESPESAS_ACESSORIAS");
+  c.ValorFrete = N(item, "VALOR_FRETE");
+  c.ValorIpi = N(item, "VALOR_IPI");
+  c.Ipi = N(item, "IPI");
+  c.Icms = N(item, "ICMS");
+  c.ReducaoIcms = N(item, "REDUCAO_ICMS");
+  c.ValorPis = N(item, "VALOR_PIS_NFE");
+  c.ValorCofins = N(item, "VALOR_COFINS_NFE");
+  c.ValorIcmsSt = N(item, "VALOR_ICMS_ST");
+  c.ValorIcmsStRetido = N(item, "VALOR_ICMS_ST_RETIDO");
+  c.ValorDiferencialAliquota = N(item, "VALOR_DIFERENCIAL_ALIQUOTA");
+  c.CreditaIcms = N(item, "CREDITA_ICMS") == 1;
+  c.CreditaIpi = N(item, "CREDITA_IPI") == 1;
+  c.CreditaPis = N(item, "CREDITA_PIS") == 1;
+  c.CreditaCofins = N(item, "CREDITA_COFINS") == 1;
+  c.CreditaIcmsSt = N(item, "CREDITA_ICMS_ST") == 1;
+  Poe(item, "VALOR_UNITARIO",
+      fiscal::CustoMedioUnitario(fiscal::CustoItem(c), N(item, "QUANTIDADE_UND")));
+  return recusa;
+}
+
+FlagsSituacao FlagsSituacao::TodosImpostos(const data::DataSet& item) {
+  FlagsSituacao f;
+  f.Base = !Liberado(item, "TRIBUTACAO_ALTERADA_MANUAL");
+  f.ValorIcms = !Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+  f.BaseIpi = f.BasePisCofins = f.BaseIss = true;
+  f.ValorIpi = !Liberado(item, "LIBERADO_VALOR_IPI_NFE");
+  f.ValorPis = !Liberado(item, "LIBERADO_VALOR_PIS_NFE");
+  f.ValorCofins = !Liberado(item, "LIBERADO_VALOR_COFINS_NFE");
+  f.ValorIss = !Liberado(item, "LIBERADO_VALOR_ISS");
+  return f;
+}
+
+void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
+                      const FlagsSituacao& f) {
+  if (T(nota, "SITUACAO") == "F") return;
+  const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
+  const SituacaoIcms icms = LeSituacaoIcms(conn, cst);
+  const bool monofasico = fiscal::SituacaoMonofasica(cst);
+  const int tipoIpi = TipoTributacao(conn, "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI",
+                                     "CODIGO_SITUACAO_IPI", T(item, "SITUACAO_TRIBUTARIA_IPI"));
+  const int tipoPis =
+      TipoTributacao(conn, "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+                     T(item, "SITUACAO_TRIBUTARIA_PIS"));
+  // Reduction of an untaxed situation, or of one without base reduction.
+  if (icms.Tipo != 1) {
+    Poe(item, "ICMS", 0);
+    Poe(item, "REDUCAO_ICMS", 0);
+  } else if (icms.Reducao == 0) {
+    Poe(item, "REDUCAO_ICMS", 0);
+  }
+  // ICMS ST: with credit the retained ST is cleared, without credit the ST with credit.
+  if (icms.Substituicao == 1) {
+    item.FieldByName("FORMATO_ICMS_ST_RETIDO").SetValue(Variant::Null());
+    for (const char* c :
+         {"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
+      Poe(item, c, 0);
+  } else {
+    for (const char* c : {"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"})
+      Poe(item, c, 0);
+    const double formato = N(item, "FORMATO_ICMS_ST_RETIDO");
+    if ((formato == 1 || formato == 2) && N(item, "VALOR_ICMS_ST_RETIDO") == 0)
+      Poe(item, "VALOR_ICMS_ST", 0);
+  }
+  if (icms.Diferimento != 1) Poe(item, "ICMS_DIFERIDO", 0);
+  const bool ciap = N(nota, "CREDITO_CIAP") != 0;
+  if (!ciap) {
+    ArgumentosBaseICMS a;
+    a.Aliquota = N(item, "ICMS");
+    a.Reducao = N(item, "REDUCAO_ICMS");
+    a.BaseCalculo = N(item, "BASE_CALCULO_ICMS");
+    a.ValorICMS = N(item, "VALOR_ICMS_NFE");
+    a.DescontosNota = N(nota, "DESCONTOS");
+    a.ValorMercadoria = N(item, "VALOR_MERCADORIA");
+    a.TotalNota = N(nota, "TOTAL_PRODUTOS") + N(nota, "VALOR_SERVICO");
+    a.DespesasNota = N(nota, "DESPESAS_ACESSORIAS");
+    a.ValorFrete = N(item, "VALOR_FRETE");
+    a.TipoTributacao = static_cast<int>(N(item, "CODIGO_TIPO_TRIBUTACAO"));
+    a.Rateia = 1;
+    a.AtualizaBase = f.Base ? 1 : 0;
+    a.CalculaValor = 1;
+    a.SequencialNota = N(nota, "SEQUENCIAL_NOTA_ENTRADA");
+    a.SequencialItem = N(item, "SEQUENCIAL_ITEM_ENTRADA");
+    a.NaoConsideraDesconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1 ? 1 : 0;
+    a.PercentualDiferimento = N(item, "ICMS_DIFERIDO");
+    a.DescontoItemValor = N(item, "VALOR_DESCONTO_ITEM");
+    CalculaBaseICMS(conn, a);
+    if (!monofasico) {
+      Poe(item, "ICMS", a.Aliquota);
+      Poe(item, "REDUCAO_ICMS", a.Reducao);
+      if (f.Base || N(item, "BASE_CALCULO_ICMS") == 0)
+        Poe(item, "BASE_CALCULO_ICMS", a.BaseCalculo);
+      if (f.ValorIcms) Poe(item, "VALOR_ICMS_NFE", a.ValorICMS);
+    }
+    Poe(item, "DESPESAS_ACESSORIAS", a.DespesasItem);
+    Poe(item, "DESCONTO_NOTA", a.DescontoItem);
+  }
+  Poe(item, "CODIGO_TIPO_TRIBUTACAO", icms.Tipo);
+
+  fiscal::TributosItem t;
+  t.ValorMercadoria = N(item, "VALOR_MERCADORIA");
+  t.ValorFrete = N(item, "VALOR_FRETE");
+  t.ValorIpi = N(item, "VALOR_IPI");
+  t.Despesas = ciap ? 0 : N(item, "DESPESAS_ACESSORIAS");
+  t.DescontoNota = ciap ? 0 : N(item, "DESCONTO_NOTA");
+  t.Ipi = N(item, "IPI");
+  t.BaseIpi = N(item, "BASE_CALCULO_IPI");
+  t.ValorIpiNfe = N(item, "VALOR_IPI_NFE");
+  t.AliquotaPis = N(item, "ALIQUOTA_PERCENTUAL_PIS");
+  t.AliquotaCofins = N(item, "ALIQUOTA_PERCENTUAL_COFINS");
+  t.BasePis = N(item, "BASE_CALCULO_PIS");
+  t.BaseCofins = N(item, "BASE_CALCULO_COFINS");
+  t.ValorPis = N(item, "VALOR_PIS_NFE");
+  t.ValorCofins = N(item, "VALOR_COFINS_NFE");
+  t.BaseIss = N(item, "BASE_CALCULO_ISS");
+  t.AliquotaIss = N(item, "ALIQUOTA_ISS");
+  t.ValorIss = N(item, "VALOR_ISS");
+  t.IcmsDestacado = N(item, "VALOR_ICMS_DESTACADO_NFE");
+  t.ValorCombatePobreza = N(item, "DIFAL_VALOR_COMBATE_POBREZA");
+  fiscal::ContextoTributos c;
+  c.TipoIpi = tipoIpi;
+  c.TipoPisCofins = tipoPis;
+  c.NaoConsideraDesconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1;
+  c.NotaComplemento = N(nota, "CATEGORIA_NOTA_COMPLEMENTO") != 0;
+  fiscal::RecalculoTributos r;
+  r.BaseIpi = f.BaseIpi;
+  r.ValorIpi = f.ValorIpi;
+  r.BasePisCofins = f.BasePisCofins;
+  r.ValorPis = f.ValorPis;
+  r.ValorCofins = f.ValorCofins;
+  r.BaseIss = f.BaseIss;
+  r.ValorIss = f.ValorIss;
+  fiscal::CalculaIpiPisCofinsIss(t, r, c);
+  Poe(item, "IPI", t.Ipi);
+  Poe(item, "BASE_CALCULO_IPI", t.BaseIpi);
+  Poe(item, "VALOR_IPI_NFE", t.ValorIpiNfe);
+  Poe(item, "ALIQUOTA_PERCENTUAL_PIS", t.AliquotaPis);
+  Poe(item, "ALIQUOTA_PERCENTUAL_COFINS", t.AliquotaCofins);
+  Poe(item, "BASE_CALCULO_PIS", t.BasePis);
+  Poe(item, "BASE_CALCULO_COFINS", t.BaseCofins);
+  Poe(item, "VALOR_PIS_NFE", t.ValorPis);
+  Poe(item, "VALOR_COFINS_NFE", t.ValorCofins);
+  Poe(item, "BASE_CALCULO_ISS", t.BaseIss);
+  Poe(item, "VALOR_ISS", t.ValorIss);
+  if (f.ValorDesoneracao && N(item, "ALIQUOTA_DESONERACAO") > 0) {
+    const fiscal::IcmsDesonerado d = fiscal::CalculaICMSDesonerado(
+        N(item, "BASE_CALCULO_ICMS"), N(item, "ICMS"), N(item, "ALIQUOTA_DESONERACAO"));
+    Poe(item, "VALOR_ICMS_NFE", d.ValorIcms);
+    Poe(item, "VALOR_DESONERACAO", d.ValorDesonerado);
+  }
+  if (monofasico) CalculaMonofasico(conn, item);
+}
+
+void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
+  const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
+  if (!fiscal::SituacaoMonofasica(cst)) return;
+  const std::string tributavel = S(conn.SelectValue(
+      "SELECT CF.UNIDADE_TRIBUTAVEL FROM KAPRO_MAT.MATERIAL M JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL "
+      "CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :M",
+      {Variant(N(item, "CODIGO_MATERIAL"))}));
+  const double q = fiscal::QuantidadeUnidadeTributavel(
+      N(item, "QUANTIDADE_UND"), T(item, "CODIGO_UNIDADE_MEDIDA"), tributavel);
+  fiscal::Monofasico m;
+  m.Icms = N(item, "ICMS");
+  m.Base = N(item, "BASE_CALCULO_ICMS");
+  m.ValorIcms = N(item, "VALOR_ICMS_NFE");
+  m.IcmsDiferido = N(item, "ICMS_DIFERIDO");
+  m.QBCMonoReten = N(item, "QBCMONORETEN");
+  m.AdRemReten = N(item, "ADREMICMSRETEN");
+  m.VIcmsMonoReten = N(item, "VICMSMONORETEN");
+  m.QBCMonoRet = N(item, "QBCMONORET");
+  m.AdRemRet = N(item, "ADREMICMSRET");
+  m.VIcmsMonoRet = N(item, "VICMSMONORET");
+  m.IndiceMistura = N(item, "PERCENTUAL_INDICE_MISTURA");
+  m.PercentualDestino = N(item, "PERCENTUAL_DESTINO");
+  fiscal::LiberacaoMonofasico l;
+  l.Base = Liberado(item, "TRIBUTACAO_ALTERADA_MANUAL");
+  l.Valor = Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+  fiscal::CalculaIcmsMonofasico(m, cst, q, l, T(item, "CODIGO_PRODUTO_ANP"));
+  Poe(item, "BASE_CALCULO_ICMS", m.Base);
+  Poe(item, "VALOR_ICMS_NFE", m.ValorIcms);
+  Poe(item, "QBCMONORETEN", m.QBCMonoReten);
+  Poe(item, "VICMSMONORETEN", m.VIcmsMonoReten);
+  Poe(item, "QBCMONORET", m.QBCMonoRet);
+  Poe(item, "VICMSMONORET", m.VIcmsMonoRet);
+  Poe(item, "VICMSMONOOP", m.VIcmsMonoOp);
+  Poe(item, "VICMSMONODIF", m.VIcmsMonoDif);
+  Poe(item, "VALOR_ICMS_DESTACADO_NFE", 0);
+  Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
+}
+
+void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
+  auto st = conn.Prepare(
+      "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA(:P_PREV_BASE_CALCULO, "
+      ":P_PREV_ALIQUOTA, :P_VALOR_PRINCIPAL, :P_PREV_BASE_15_ANOS, :P_PREV_ALIQUOTA_15_ANOS, "
+      ":P_PREV_BASE_20_ANOS, :P_PREV_ALIQUOTA_20_ANOS, :P_PREV_BASE_25_ANOS, "
+      ":P_PREV_ALIQUOTA_25_ANOS, :P_VALOR_ADICIONAL); END;");
+  for (const char* c :
+       {"PREV_BASE_CALCULO", "PREV_ALIQUOTA", "PREV_BASE_15_ANOS", "PREV_ALIQUOTA_15_ANOS",
+        "PREV_BASE_20_ANOS", "PREV_ALIQUOTA_20_ANOS", "PREV_BASE_25_ANOS", "PREV_ALIQUOTA_25_ANOS"})
+    st->SetParam(std::string("P_") + c, Variant(N(item, c)));
+  st->SetParam("P_VALOR_PRINCIPAL", Variant(0.0));
+  st->SetParam("P_VALOR_ADICIONAL", Variant(0.0));
+  st->Execute();
+  if (!Liberado(item, "LIBERA_RETENCAO_PRINCIPAL"))
+    Poe(item, "PREV_RETENCAO_PRINCIPAL", V(st->Param(st->FindParam("P_VALOR_PRINCIPAL"))));
+  if (!Liberado(item, "LIBERA_RETENCAO_ADICIONAL"))
+    Poe(item, "PREV_RETENCAO_ADICIONAL", V(st->Param(st->FindParam("P_VALOR_ADICIONAL"))));
+  st->Close();
+  const fiscal::TotaisPrevidencia t = fiscal::CalculaTotaisPrevidencia(
+      N(item, "PREV_RETENCAO_PRINCIPAL"), N(item, "PREV_RETENCAO_SUBCONTRATADO"),
+      N(item, "PREV_VALOR_PROCESSO_PRINCIPAL"), N(item, "PREV_RETENCAO_ADICIONAL"),
+      N(item, "PREV_VALOR_PROCESSO_ADICIONAL"));
+  for (auto [c, v] : {std::pair{"PREV_TOTAL_PRINCIPAL", t.Principal},
+                      {"PREV_TOTAL_ADICIONAL", t.Adicional},
+                      {"PREV_TOTAL_GERAL", t.Geral}})
+    if (data::Field* f = item.FindField(c)) f->SetAsFloat(v);
+}
+
+ControlePatrimonial LeControlePatrimonial(db::Connection& conn, const data::DataSet& nota) {
+  ControlePatrimonial c;
+  auto st = conn.Prepare(
+      "SELECT NVL(CONTROLE_PATRIMONIAL, 0), OPERACAO_CONTROLE_PATRIMONIAL FROM "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C");
+  st->SetParam(0, Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA")));
+  st->Execute();
+  if (st->Next()) {
+    c.Ativo = V(st->Value(0)) == 1;
+    const std::string operacao = S(st->Value(1));
+    if (!operacao.empty()) c.Operacao = operacao[0];
+  }
+  return c;
+}
+
+std::string GeraParcelasCiap(db::Connection& conn, const data::DataSet& item, double valorParcela) {
+  const double parcelas = N(item, "NUMERO_PARCELA_CIAP_BEM");
+  if (parcelas <= 0) return "O número de parcelas do CIAP deve ser informado. Por favor verifique!";
+  const double credito = N(item, "VALOR_BASE_CIAP_BEM");
+  if (credito <= 0) return "O Valor Crédito do CIAP deve ser maior que zero. Por favor verifique!";
+  if (valorParcela == 0) valorParcela = credito / parcelas;
+  conn.ExecSQL(
+      "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA("
+      ":SEQUENCIAL_ITEM_ENTRADA, :NUMERO_PARCELAS, :VALOR_CREDITO, :VALOR_PARCELA); END;",
+      {Variant(N(item, "SEQUENCIAL_ITEM_ENTRADA")), Variant(parcelas), Variant(credito),
+       Variant(valorParcela)});
+  return {};
+}
+
+std::string ValidaSomaParcelaCiap(db::Connection& conn, const data::DataSet& item,
+                                  const ControlePatrimonial& c) {
+  if (!c.Ciap() || N(item, "GERAR_CIAP_BEM") != 1) return {};
+  auto st = conn.Prepare(
+      "SELECT COUNT(*), ROUND(NVL(SUM(VALOR), 0), 4) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+      "SEQUENCIAL_ITEM_ENTRADA = :I");
+  st->SetParam(0, Variant(N(item, "SEQUENCIAL_ITEM_ENTRADA")));
+  st->Execute();
+  st->Next();
+  const double linhas = V(st->Value(0)), soma = V(st->Value(1));
+  st->Close();
+  if (linhas == 0)
+    return "As parcelas do CIAP não foram geradas. \rPor favor, verifique na aba CIAP dentro da "
+           "aba Patrimônio!";
+  if (linhas != N(item, "NUMERO_PARCELA_CIAP_BEM"))
+    return "A quantidade de parcelas do CIAP não confere com o número de parcelas informado. "
+           "\rPor favor, verifique na aba CIAP dentro da aba Patrimônio!";
+  const double credito = fiscal::Redonda(N(item, "VALOR_BASE_CIAP_BEM"), 4);
+  if (soma != credito)
+    return "A Soma das parcelas do CIAP (R$ " + FormatFloat("#,##0.00", soma) +
+           ") não confere com o valor do Crédito (R$ " + FormatFloat("#,##0.00", credito) +
+           "). \rPor favor, verifique os valores na aba CIAP dentro da aba Patrimônio!";
+  return {};
+}
+
+void ExcluiCiapItem(db::Connection& conn, double sequencialItemEntrada) {
+  conn.ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+               {Variant(sequencialItemEntrada)});
+}
+
+bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item) {
+  fiscal::PartilhaDifal p;
+  p.Forma = T(item, "FORMA_CALCULO_DIFAL");
+  if (p.Forma.empty()) p.Forma = "U";
+  p.Base = N(item, "BASE_CALCULO_ICMS");
+  p.ValorMercadoria = N(item, "VALOR_MERCADORIA");
+  p.AliquotaDestino = N(item, "DIFAL_ALIQUOTA_ICMS_DESTINO");
+  p.AliquotaInterestadual = N(item, "DIFAL_ALIQUOTA_INTERESTADUAL");
+  p.ReducaoDestino = N(item, "DIFAL_ALIQUOTA_REDUCAO_DESTINO");
+  if (!item.FieldByName("DIFAL_PERCENTUAL_PARTILHA").IsNull())
+    p.PercentualPartilha = N(item, "DIFAL_PERCENTUAL_PARTILHA");
+  if (!item.FieldByName("DIFAL_PERCENTUAL_POBREZA").IsNull())
+    p.PercentualPobreza = N(item, "DIFAL_PERCENTUAL_POBREZA");
+  const double diferencial =
+      fiscal::DiferencialAliquota(p.AliquotaDestino, p.AliquotaInterestadual);
+  p.BaseBanco = V(conn.SelectValue(
+      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA(:F, :V, :D, :O, :I, 0, 0) FROM "
+      "DUAL",
+      {Variant(p.Forma), Variant(p.Base), Variant(diferencial), Variant(p.AliquotaInterestadual),
+       Variant(p.AliquotaDestino)}));
+  p.ValorBanco = V(conn.SelectValue(
+      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA(:F, :V, :B, :D, :I, :O) FROM "
+      "DUAL",
+      {Variant(p.Forma), Variant(p.Base), Variant(p.BaseBanco), Variant(diferencial),
+       Variant(p.AliquotaDestino), Variant(p.AliquotaInterestadual)}));
+  fiscal::CalculaPartilhaDifal(p);
+  item.FieldByName("FORMA_CALCULO_DIFAL").SetAsString(p.Forma);
+  Poe(item, "DIFAL_PERCENTUAL_PARTILHA", *p.PercentualPartilha);
+  Poe(item, "DIFAL_PERCENTUAL_POBREZA", *p.PercentualPobreza);
+  if (p.Calculado) {
+    Poe(item, "DIFAL_BASE_ICMS_DESTINO", p.BaseDestino);
+    Poe(item, "DIFAL_VALOR_ICMS_DESTINO", p.ValorDestino);
+    Poe(item, "DIFAL_VALOR_ICMS_INICIO", p.ValorInicio);
+    Poe(item, "DIFAL_VALOR_COMBATE_POBREZA", p.ValorPobreza);
+  }
+  return p.FaltaAliquotaDestino;
+}
+
+}  // namespace kapro::entrada

@@ -1,0 +1,103 @@
+#pragma once
+// The inbound item form's routines over the item row and the invoice header, without widgets:
+// the entry-tax rules applied to the item, the value recalculation, the tax recomputation of
+// the item's three situations (verifica_situacao), the monophasic fuel ICMS and the DIFAL
+// shares. They write the item row, which must be in edit or insert.
+#include <string>
+#include <vector>
+
+#include "platform/data/dataset.h"
+#include "platform/data/update_sql.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada {
+
+// Insert, change and delete of a cached detail table keyed by `chave`.
+void ComandosTabela(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
+                    const std::vector<const char*>& colunas);
+
+// The item columns the item form edits besides those of the item grid.
+extern const std::vector<const char*> kColunasItemEntrada;
+
+struct FaltaRegras {
+  bool Icms = false, Ipi = false, PisCofins = false;
+  bool Alguma() const { return Icms || Ipi || PisCofins; }
+};
+
+// verificaImpostoEntradaAutomatico: rules apply to the header's invoice (not a return, automatic
+// entry taxes on and the entry day not before their start day).
+bool ImpostoEntradaAutomatico(db::Connection& conn, const data::DataSet& nota);
+
+// The three lookups with the header and the item's fiscal class; each found rule's values go
+// into the item with its id. Database errors reach the caller.
+FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item,
+                                       const data::DataSet& nota);
+// limpaImpostosRegra: every rule-driven field cleared.
+void LimpaImpostosRegra(data::DataSet& item);
+
+// The CFOP exit: a CFOP that is not registered, or (outside the IVA layout and for invoices
+// that are not freight bills) one whose kind does not fit the states (within the state, another
+// state, abroad) is refused with its message; otherwise its name goes into the item's
+// DESCRICAO_NATUREZA_OPERACAO. Empty: accepted.
+std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+// ConfiguraAbaDifal: interstate and foreign entries (CFOP beginning with 2 or 3).
+bool CfopComDifal(const data::DataSet& item);
+
+// The warehouse of a new item's material: its own when it belongs to the company (-1 leaves the
+// item's as it is: Empty), else the lowest of the company's warehouses (or one without company)
+// that stocks it actively, else its own; Null when there is none ("Este material não possui
+// almoxarifado !").
+Variant AlmoxarifadoPadrao(db::Connection& conn, const Variant& material, const Variant& empresa);
+
+// A changed value clears the manual releases of the taxes it drives (the relief's too for the
+// unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
+void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);
+
+// Valor_Total_Item, Valor_Total and the item's average cost (Valor_Unitario on the invoice
+// being edited). A discount above the gross is reset to 0 and its message returned; empty
+// otherwise.
+std::string RecalculaValores(data::DataSet& item, const data::DataSet& nota);
+
+// Which bases and values verifica_situacao rewrites.
+struct FlagsSituacao {
+  bool Base = false, ValorIcms = false, BaseIpi = false, ValorIpi = false, BasePisCofins = false,
+       BaseIss = false, ValorPis = false, ValorCofins = false, ValorIss = false,
+       ValorDesoneracao = false;
+  // Every flag a value change sets, each value flag only while its release is not checked.
+  static FlagsSituacao TodosImpostos(const data::DataSet& item);
+};
+// verifica_situacao over the item's ICMS, IPI and PIS/COFINS situations. Nothing for a closed
+// invoice ("F").
+void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
+                      const FlagsSituacao& f);
+
+// calculaICMSMonofasico on the item row (nothing for a situation that is not monophasic).
+void CalculaMonofasico(db::Connection& conn, data::DataSet& item);
+
+// CalculaRetencaoPrevidencia: the database's principal and additional retentions into the
+// item (each only while its release is not checked), then the totals less the subcontracted
+// retention and the amounts of suspension processes (not rounded).
+void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item);
+
+// The item's CIAP instalments: the asset control of the category (operation 'A' or 'T').
+struct ControlePatrimonial {
+  bool Ativo = false;
+  char Operacao = ' ';
+  bool Ciap() const { return Ativo && (Operacao == 'A' || Operacao == 'T'); }
+};
+ControlePatrimonial LeControlePatrimonial(db::Connection& conn, const data::DataSet& nota);
+// "Gerar Parcelas": refuses an empty count or a credit not above 0 (the message returned);
+// otherwise the database generates the instalments, each `valorParcela` (0: the credit over
+// the count). The item must be saved first.
+std::string GeraParcelasCiap(db::Connection& conn, const data::DataSet& item, double valorParcela);
+// validaSomaParcelaCIAPBem: the instalments exist, are as many as the item says and add up to
+// its credit (both rounded to 4 places by the database); empty, or the refusal's message.
+std::string ValidaSomaParcelaCiap(db::Connection& conn, const data::DataSet& item,
+                                  const ControlePatrimonial& c);
+// excluirCiapItem: the item's instalments deleted at once.
+void ExcluiCiapItem(db::Connection& conn, double sequencialItemEntrada);
+
+// calculaPartilhaDifal; true when the destination rate is missing (the warning's case).
+bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item);
+
+}  // namespace kapro::entrada

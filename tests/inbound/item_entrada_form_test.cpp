@@ -1,0 +1,135 @@
+// The item form as the inbound invoice form opens it on demo invoice 95001: a changed unit
+// price recomputes values and taxes, the trip expenses of the supplier become distribution
+// lines once, and the line dialog refuses more than the item's balance.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/exceptions.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/framework/db/fixture.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro {
+namespace {
+
+class ItemEntradaForm : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    DatabaseTest::SetUp();
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    lista_ = std::make_unique<TF_Nota_Entrada_Novo>(conn());
+    lista_->AtualizaConsulta(95001);
+    ASSERT_FALSE(lista_->Q_Nota_Entrada.IsEmpty());
+    detalhe_ = lista_->F_Nota_Entrada_Detalhe_Novo;
+    detalhe_->MainTable = &lista_->Q_Nota_Entrada;
+    lista_->Q_Nota_Entrada.Edit();
+    detalhe_->FormShow();
+  }
+  void TearDown() override {
+    lista_.reset();
+    dialogos_.reset();
+    DatabaseTest::TearDown();
+  }
+  double Numero(const std::string& sql) {
+    const Variant v = conn().SelectValue(sql);
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+  }
+  std::string UltimaMensagem() {
+    const auto m = dialogs_.Messages();
+    return m.empty() ? "" : m.back().text;
+  }
+
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+  std::unique_ptr<TF_Nota_Entrada_Novo> lista_;
+  TF_Nota_Entrada_Detalhe_Novo* detalhe_ = nullptr;
+};
+
+TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle().toStdString(), "Detalhes Item Entrada");
+    EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet2)));
+    EXPECT_EQ(f->Q_Objeto_Custo_Empenho.RecordCount(), 1);
+    item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(3.5);
+    f->RecalculaTudo();
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_MERCADORIA").AsFloat(), 7000);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_ICMS").AsFloat(), 7000);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), 840);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_IPI_NFE").AsFloat(), 350);
+    EXPECT_NEAR(item.FieldByName("VALOR_PIS_NFE").AsFloat(), 115.5, 1e-9);
+
+    // The first expense becomes a line, saved with the item.
+    ui::ModalRunner despesas;
+    despesas.Then([&](QWidget* d) {
+      auto* dlg = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Despesa_Novo*>(d);
+      ASSERT_NE(dlg, nullptr);
+      ASSERT_EQ(dlg->Q_ViagemDespesa.RecordCount(), 2);
+      dlg->Q_ViagemDespesa.First();
+      dlg->Q_ViagemDespesa.Edit();
+      dlg->Q_ViagemDespesa.FieldByName("SELECIONADO").SetAsFloat(1);
+      dlg->Q_ViagemDespesa.Post();
+      EXPECT_EQ(dlg->lblTotal->text().toStdString(), "00.000.870,50");
+      dlg->btnGravar->Click();
+    });
+    f->btnDespesaClick();
+    EXPECT_TRUE(despesas.Done());
+    EXPECT_EQ(f->Q_Objeto_Custo_Empenho.RecordCount(), 2);
+    // Opened again, the dialog offers only the other expense.
+    ui::ModalRunner segunda;
+    segunda.Then([&](QWidget* d) {
+      auto* dlg = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Despesa_Novo*>(d);
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_EQ(dlg->Q_ViagemDespesa.RecordCount(), 1);
+      dlg->Close();
+    });
+    f->btnDespesaClick();
+    EXPECT_TRUE(segunda.Done());
+
+    // A line above the item's balance is refused in its dialog.
+    ui::ModalRunner linha;
+    linha.Then([&](QWidget* d) {
+      auto* dlg = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*>(d);
+      ASSERT_NE(dlg, nullptr);
+      data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+      l.FieldByName("CODIGO_EMPENHO").SetAsFloat(9510);
+      dlg->DBEdit2Exit();
+      EXPECT_EQ(l.FieldByName("DESCRICAO_EMPENHO").AsString(), "Material de Embalagem");
+      l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
+      l.FieldByName("VALOR").SetAsFloat(99999);
+      EXPECT_THROW(dlg->Grava(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "Valor maior que saldo a ser Distribuído!!!");
+      dlg->Cancela();
+      dlg->Close();
+    });
+    f->b_add_obj_custo_empenhoClick();
+    EXPECT_TRUE(linha.Done());
+    f->Close();
+  });
+  detalhe_->b_modifica_itemClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_DOUBLE_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001 AND CODIGO_EMPENHO IS NOT NULL"),
+                   2);
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_MERCADORIA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                   7000);
+  EXPECT_DOUBLE_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIS.CTE_VIAGEM_DESPESA WHERE "
+                          "ID_OBJETO_CUSTO_ITEM_ENTRADA IS NULL"),
+                   1);
+}
+
+}  // namespace
+}  // namespace kapro

@@ -1,0 +1,590 @@
+// The inbound item form's routines on the demo database: the entry-tax rules found and not
+// found, the ICMS, IPI and PIS/COFINS of an item through its situations, the manual releases,
+// the monophasic fuel ICMS in the product's taxable unit and the DIFAL shares with the
+// database's functions.
+#include "inbound/item_entrada.h"
+
+#include "inbound/distribuicao_item_entrada.h"
+#include "inbound/lote_item_entrada.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/datetime.h"
+#include "inbound/nota_entrada.h"
+#include "platform/data/query.h"
+#include "tests/framework/db/fixture.h"
+
+namespace kapro::entrada {
+namespace {
+
+// Category 7701 buys from supplier 9002 (SP) into company 1 (SP) with one rule per tax;
+// category 7702 has none. Invoice 7701: products 1,000.00, expenses 10.00, discount 20.00.
+const char* const kCenario[] = {
+    "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/01/2026', "
+    "'DD/MM/YYYY')",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA) "
+    "VALUES (7701, 'COMPRA TESTE', 1)",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA) "
+    "VALUES (7702, 'COMPRA SEM REGRA', 1)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, ID_CLASSIFICACAO_FISCAL, "
+    "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, ALIQUOTA_REDUCAO, "
+    "CREDITA_ICMS) VALUES (7701, 7701, 'SP', 'SP', 4590, 1101, '020', 12, 10, 1)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, CREDITA_IPI) VALUES "
+    "(7711, 7701, '00', 5, 1)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_BASE_CREDITO, CODIGO_TIPO_CREDITO, "
+    "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS, CREDITA_PIS, CREDITA_COFINS) "
+    "VALUES (7721, 7701, '01', '101', '50', 1.65, 7.6, 1, 1)",
+    "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+    "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, TOTAL_PRODUTOS, FRETE, "
+    "DESPESAS_ACESSORIAS, DESCONTOS, ORIGEM, SITUACAO, SEQUENCIAL_CATEGORIA_ENTRADA, "
+    "CODIGO_INDICE) VALUES (7701, 1, 9002, '7701', '1', TO_DATE('02/03/2026', 'DD/MM/YYYY'), "
+    "TO_DATE('03/03/2026', 'DD/MM/YYYY'), 1000, 50, 10, 20, 'M', 'A', 7701, 1)",
+    "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+    "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, QUANTIDADE_CONVERSAO, QUANTIDADE_UND, "
+    "VALOR_UNITARIO_ITEM, VALOR_FRETE) VALUES (7701, 7701, 95001, 951, 10, 10, 100, 50)",
+};
+
+class ItemEntradaTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    for (const char* sql : kCenario) conn().ExecSQL(sql);
+  }
+  void TearDown() override {
+    item_.reset();
+    nota_.reset();
+    DatabaseTest::TearDown();
+  }
+  // The list's header row of invoice `chave` and its item, the item in edit.
+  void Abre(double chave) {
+    nota_ = std::make_unique<data::Query>(&conn());
+    ParametrosLista(*nota_, kSqlNotaEntrada, 0, {}, TDateTime(), TDateTime(), chave);
+    nota_->Open();
+    ASSERT_FALSE(nota_->IsEmpty());
+    item_ = std::make_unique<data::Query>(&conn());
+    item_->SQL.SetText(
+        "SELECT I.*, M.DESCRICAO NOME_MATERIAL, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
+        "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP, CAST(0 AS NUMBER(15, 2)) "
+        "PREV_TOTAL_PRINCIPAL, "
+        "CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_ADICIONAL, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_GERAL "
+        "FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
+        "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
+        "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
+        "M.ID_CLASSIFICACAO_FISCAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N");
+    item_->SetCachedUpdates(true);
+    item_->ParamByName("N").SetAsFloat(chave);
+    item_->Open();
+    ASSERT_FALSE(item_->IsEmpty());
+    item_->Edit();
+  }
+  double F(const char* c) { return item_->FieldByName(c).AsFloat(); }
+  std::string S(const char* c) { return item_->FieldByName(c).AsString(); }
+  void Recalcula() {
+    ASSERT_TRUE(RecalculaValores(*item_, *nota_).empty());
+    VerificaSituacao(conn(), *item_, *nota_, FlagsSituacao::TodosImpostos(*item_));
+    RecalculaValores(*item_, *nota_);
+  }
+
+  std::unique_ptr<data::Query> nota_, item_;
+};
+
+TEST_F(ItemEntradaTest, RegrasEncontradasCalculamCadaImposto) {
+  Abre(7701);
+  ASSERT_TRUE(ImpostoEntradaAutomatico(conn(), *nota_));
+  const FaltaRegras falta = AplicaRegrasImpostoEntrada(conn(), *item_, *nota_);
+  EXPECT_FALSE(falta.Alguma());
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_ICMS"), 7701);
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_IPI"), 7711);
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_PISCOFINS"), 7721);
+  EXPECT_DOUBLE_EQ(F("CODIGO_NATUREZA_OPERACAO"), 1101);
+  EXPECT_EQ(S("SITUACAO_TRIBUTARIA_PIS"), "50");
+  EXPECT_EQ(F("CREDITA_ICMS") + F("CREDITA_IPI") + F("CREDITA_PIS") + F("CREDITA_COFINS"), 4);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 1000);
+  // S = 1,000 + expenses 10 + freight 50 - discount 20 = 1,040; less 10 % = 936; 12 %.
+  EXPECT_DOUBLE_EQ(F("DESPESAS_ACESSORIAS"), 10);
+  EXPECT_DOUBLE_EQ(F("DESCONTO_NOTA"), 20);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 936);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 112.32);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_IPI"), 1040);
+  EXPECT_DOUBLE_EQ(F("VALOR_IPI_NFE"), 52);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_PIS"), 1040);
+  EXPECT_NEAR(F("VALOR_PIS_NFE"), 17.16, 1e-9);
+  EXPECT_NEAR(F("VALOR_COFINS_NFE"), 79.04, 1e-9);
+  // Cost: 1,000 - IPI credit 50 - ICMS (980 x 90 % x 12 %) 105.84 - 17.16 - 79.04 - 20 + 10
+  // + 50, over 10 units.
+  EXPECT_NEAR(F("VALOR_UNITARIO"), 78.796, 1e-9);
+
+  // The discount left out: the ICMS base keeps it (1,060 less 10 %).
+  item_->FieldByName("NAO_CONSIDERA_DESCONTO").SetAsFloat(1);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 954);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 114.48);
+
+  // A released ICMS value keeps what was typed; unreleased, it is computed again.
+  item_->FieldByName("LIBERADO_VALOR_ICMS_NFE").SetAsFloat(1);
+  item_->FieldByName("VALOR_ICMS_NFE").SetAsFloat(100);
+  item_->FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(110);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 100);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 1044);  // (1,100 + 10 + 50) less 10 %
+  item_->FieldByName("LIBERADO_VALOR_ICMS_NFE").SetAsFloat(0);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 125.28);
+}
+
+TEST_F(ItemEntradaTest, RegraNaoEncontradaLimpaOsImpostos) {
+  conn().ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 7702");
+  Abre(7701);
+  item_->FieldByName("ICMS").SetAsFloat(12);
+  item_->FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("00");
+  const FaltaRegras falta = AplicaRegrasImpostoEntrada(conn(), *item_, *nota_);
+  EXPECT_TRUE(falta.Icms && falta.Ipi && falta.PisCofins);
+  LimpaImpostosRegra(*item_);
+  EXPECT_TRUE(item_->FieldByName("ICMS").IsNull());
+  EXPECT_TRUE(item_->FieldByName("SITUACAO_TRIBUTARIA_IPI").IsNull());
+  // Entry days before the start day, and return categories, take no rules.
+  conn().ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('04/03/2026', "
+      "'DD/MM/YYYY')");
+  EXPECT_FALSE(ImpostoEntradaAutomatico(conn(), *nota_));
+  conn().ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('03/03/2026 18:00', "
+      "'DD/MM/YYYY HH24:MI')");
+  EXPECT_TRUE(ImpostoEntradaAutomatico(conn(), *nota_));
+  conn().ExecSQL("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1");
+  Abre(7701);
+  EXPECT_FALSE(ImpostoEntradaAutomatico(conn(), *nota_));
+}
+
+TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
+        "VALUES (1949, 'OUTRA ENTRADA', 'DE')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
+        "VALUES (2949, 'OUTRA ENTRADA DE OUTRO ESTADO', 'FE')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
+        "VALUES (3949, 'OUTRA ENTRADA DO EXTERIOR', 'EI')"})
+    conn().ExecSQL(sql);
+  const std::string dentro = "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
+  const std::string fora = "Não pode utilizar este CFOP, pois não é Fora do Estado!";
+  const std::string exterior = "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
+  struct Caso {
+    const char* uf;
+    double cfop;
+    std::string recusa;
+  };
+  const Caso casos[] = {{"SP", 1949, ""},
+                        {"SP", 2949, dentro},
+                        {"SP", 3949, dentro},
+                        {"MS", 2949, ""},
+                        {"MS", 1949, fora},
+                        {"EX", 3949, ""},
+                        {"EX", 2949, exterior},
+                        {"SP", 9999,
+                         "É necessário informar um CFOP válido! Por "
+                         "favor verifique!"}};
+  for (const Caso& c : casos) {
+    conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET UF = :U WHERE CODIGO_FORNECEDOR = 9002",
+                   {Variant(std::string(c.uf))});
+    Abre(7701);
+    item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(c.cfop);
+    EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_), c.recusa) << c.uf << " " << c.cfop;
+    EXPECT_EQ(CfopComDifal(*item_), c.cfop >= 2000 && c.cfop < 4000);
+  }
+  // A freight bill checks only that the CFOP exists.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+  Abre(7701);
+  item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(1949);
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_), "");
+}
+
+TEST_F(ItemEntradaTest, AlmoxarifadoDoMaterial) {
+  auto padrao = [this](double material) {
+    return AlmoxarifadoPadrao(conn(), Variant(material), Variant(1.0));
+  };
+  EXPECT_DOUBLE_EQ(padrao(95001).AsFloat(), 951);  // its own, of the company
+  EXPECT_DOUBLE_EQ(padrao(95004).AsFloat(), 952);  // the only one stocking it
+  // Stocked actively in two of the company's warehouses: the lower.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (951, "
+      "95004, 1)");
+  EXPECT_DOUBLE_EQ(padrao(95004).AsFloat(), 951);
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (7709, "
+      "'SEM ESTOQUE', 'UN')");
+  EXPECT_TRUE(padrao(7709).IsNull());
+}
+
+TEST_F(ItemEntradaTest, LotesEValidade) {
+  // Product 7701 packs 10 units of the material (in place of the demo's bundle); the item
+  // brings 10 units.
+  conn().ExecSQL("DELETE FROM KAPRO_VEN.PRODUTO WHERE CODIGO_MATERIAL = 95001");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, "
+      "QUANTIDADE_CAIXA) VALUES (7701, 'CAIXA COM 10', 7701, 95001, 10)");
+  conn().ExecSQL("BEGIN KAPRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE(:I, :M); END;",
+                 {Variant(7701.0), Variant(95001.0)});
+  data::Query lotes(&conn());
+  lotes.SQL.SetText(kSqlLoteValidade);
+  lotes.SetCachedUpdates(true);
+  lotes.ParamByName("SEQUENCIAL_ITEM_ENTRADA").SetAsFloat(7701);
+  lotes.Open();
+  ASSERT_EQ(lotes.RecordCount(), 1);  // the proposal: one empty lot of the product
+  EXPECT_EQ(lotes.FieldByName("DESCRICAO").AsString(), "CAIXA COM 10");
+  const TDateTime agora = EncodeDate(2026, 3, 3) + EncodeTime(10, 0, 0, 0).Value;
+  lotes.Edit();
+  struct Caso {
+    Variant quantidade, validade, lote;
+    std::string recusa;
+  };
+  const Caso casos[] = {
+      {Variant(0.0), Variant(EncodeDate(2026, 6, 1)), Variant("L1"),
+       "Quantidade do Lote não pode ser zero! "},
+      {Variant(1.0), Variant::Null(), Variant("L1"), "Data de Validade não pode ser nula! "},
+      {Variant(1.0), Variant(EncodeDate(2026, 6, 1)), Variant::Null(),
+       "Número do Lote não pode ser nulo! "},
+      // Today is not later than now.
+      {Variant(1.0), Variant(EncodeDate(2026, 3, 3)), Variant("L1"),
+       "Data de Validade tem que ser maior que a Data Atual !"},
+      {Variant(-1.0), Variant(EncodeDate(2026, 6, 1)), Variant("L1"), ""},
+  };
+  for (const Caso& c : casos) {
+    lotes.FieldByName("QUANTIDADE").SetValue(c.quantidade);
+    lotes.FieldByName("DATA_VALIDADE").SetValue(c.validade);
+    lotes.FieldByName("NUMERO_LOTE_FABRICA").SetValue(c.lote);
+    EXPECT_EQ(ChecaLote(lotes, true, agora).Mensagem, c.recusa);
+  }
+  // A row just added escapes the rules, not the item key.
+  lotes.FieldByName("QUANTIDADE").SetAsFloat(0);
+  EXPECT_EQ(ChecaLote(lotes, false, agora).Mensagem, "");
+  lotes.Cancel();
+  // The total in the stock unit must equal the item's 10 units; lots of 0 go at the close.
+  auto quantidade = [this](double q) {
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.LOTE_VALIDADE SET QUANTIDADE = :Q WHERE "
+        "SEQUENCIAL_ITEM_ENTRADA = 7701",
+        {Variant(q)});
+  };
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (77019, 7702, 7701, 0)");
+  quantidade(1);
+  EXPECT_DOUBLE_EQ(TotalLote(conn(), 7701), 10);
+  // Short by a thousandth of a unit.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 10.001 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "7701");
+  Abre(7701);
+  EXPECT_EQ(FechaLotes(conn(), *item_), "Quantidade da Nota divergente da Quantidade do Lote!");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 10 WHERE SEQUENCIAL_ITEM_ENTRADA = 7701");
+  Abre(7701);
+  EXPECT_EQ(FechaLotes(conn(), *item_), "");
+  EXPECT_DOUBLE_EQ(conn()
+                       .SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.LOTE_VALIDADE WHERE "
+                                    "QUANTIDADE = 0 AND SEQUENCIAL_ITEM_ENTRADA = 7702")
+                       .AsFloat(),
+                   1);  // another item's lots are left alone
+  // A lot transferred to the item counts with its transferred quantity.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE_TRANSFERENCIA (ID_LOTE_VALIDADE, "
+      "SEQUENCIAL_ITEM_ENTRADA, QUANTIDADE) VALUES (77019, 7701, 0.5)");
+  EXPECT_DOUBLE_EQ(TotalLote(conn(), 7701), 15);
+  lotes.Close();
+  lotes.Open();
+  EXPECT_EQ(lotes.RecordCount(), 2);
+}
+
+TEST_F(ItemEntradaTest, ValorAlteradoLimpaAsLiberacoes) {
+  const char* const caixas[] = {"TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_ICMS_NFE",
+                                "LIBERADO_VALOR_IPI_NFE",     "LIBERADO_VALOR_COFINS_NFE",
+                                "LIBERADO_VALOR_PIS_NFE",     "LIBERADO_VALOR_ISS",
+                                "LIBERA_VALOR_DESONERACAO"};
+  struct Caso {
+    const char* campo;
+    int limpas;  // how many of the boxes above, in order, are cleared
+  };
+  const Caso casos[] = {{"VALOR_UNITARIO_ITEM", 7},
+                        {"VALOR_DESCONTO_ITEM", 6},
+                        {"QUANTIDADE_CONVERSAO", 6},
+                        {"VALOR_IPI", 3},
+                        {"QUANTIDADE_CAIXA", 0}};
+  Abre(7701);
+  for (const Caso& c : casos) {
+    for (const char* caixa : caixas) item_->FieldByName(caixa).SetAsFloat(1);
+    LimpaLiberacoes(*item_, c.campo);
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(F(caixas[i]), i < c.limpas ? 0 : 1) << c.campo << " " << caixas[i];
+  }
+}
+
+TEST_F(ItemEntradaTest, DescontoMaiorQueOBrutoVoltaAZero) {
+  Abre(7701);
+  item_->FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(2);
+  item_->FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(5.0625);
+  item_->FieldByName("VALOR_DESCONTO_ITEM").SetAsFloat(11);
+  EXPECT_EQ(RecalculaValores(*item_, *nota_),
+            "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.");
+  EXPECT_DOUBLE_EQ(F("VALOR_DESCONTO_ITEM"), 0);
+  EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 10.13);
+}
+
+TEST_F(ItemEntradaTest, IcmsMonofasicoNaUnidadeTributavel) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_FIS.CLASSIFICACAO_FISCAL SET UNIDADE_TRIBUTAVEL = 'TON' WHERE "
+      "ID_CLASSIFICACAO_FISCAL = 4590");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, TRIBUTACAO_MONOFASICA) VALUES ('002', 'Monofásica própria', 1, 1)");
+  Abre(7701);
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("002");
+  item_->FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("kg");
+  item_->FieldByName("QUANTIDADE_UND").SetAsFloat(12000);
+  item_->FieldByName("ICMS").SetAsFloat(1.2345);
+  CalculaMonofasico(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 12);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 14.81);
+}
+
+TEST_F(ItemEntradaTest, PartilhaDifalComAsFuncoesDoBanco) {
+  Abre(7701);
+  for (auto [c, v] : {std::pair{"BASE_CALCULO_ICMS", 1000.0},
+                      {"VALOR_MERCADORIA", 1000.0},
+                      {"DIFAL_ALIQUOTA_ICMS_DESTINO", 18.0},
+                      {"DIFAL_ALIQUOTA_INTERESTADUAL", 12.0}})
+    item_->FieldByName(c).SetAsFloat(v);
+  // Single base: the database's difference goes whole to the destination.
+  EXPECT_FALSE(CalculaPartilhaDifalItem(conn(), *item_));
+  EXPECT_EQ(S("FORMA_CALCULO_DIFAL"), "U");
+  EXPECT_DOUBLE_EQ(F("DIFAL_PERCENTUAL_PARTILHA"), 100);
+  EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO"), 1000);
+  EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_ICMS_DESTINO"), 60);
+  EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_ICMS_INICIO"), 0);
+  // Double base with the poverty fund.
+  item_->FieldByName("FORMA_CALCULO_DIFAL").SetAsString("D");
+  item_->FieldByName("DIFAL_PERCENTUAL_POBREZA").SetAsFloat(2);
+  EXPECT_FALSE(CalculaPartilhaDifalItem(conn(), *item_));
+  EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO"), 1100);
+  EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_COMBATE_POBREZA"), 20);
+  EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_ICMS_DESTINO"), 80);
+  // No destination rate: all 0 and the warning.
+  item_->FieldByName("DIFAL_ALIQUOTA_ICMS_DESTINO").SetAsFloat(0);
+  EXPECT_TRUE(CalculaPartilhaDifalItem(conn(), *item_));
+  EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO") + F("DIFAL_VALOR_ICMS_DESTINO"), 0);
+}
+
+TEST_F(ItemEntradaTest, RetencaoPrevidenciaria) {
+  Abre(7701);
+  for (auto [c, v] : {std::pair{"PREV_BASE_CALCULO", 1000.0},
+                      {"PREV_ALIQUOTA", 11.0},
+                      {"PREV_BASE_15_ANOS", 200.0},
+                      {"PREV_ALIQUOTA_15_ANOS", 4.0},
+                      {"PREV_BASE_25_ANOS", 100.5},
+                      {"PREV_ALIQUOTA_25_ANOS", 3.0},
+                      {"PREV_RETENCAO_SUBCONTRATADO", 150.0},
+                      {"PREV_VALOR_PROCESSO_PRINCIPAL", 5.0}})
+    item_->FieldByName(c).SetAsFloat(v);
+  CalculaRetencaoPrevidencia(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 110);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_ADICIONAL"), 11.02);  // 8.00 + 3.015, away from zero
+  // A subcontracted retention above the principal leaves a negative total, not clipped.
+  EXPECT_DOUBLE_EQ(F("PREV_TOTAL_PRINCIPAL"), -45);
+  EXPECT_DOUBLE_EQ(F("PREV_TOTAL_GERAL"), -45 + 11.02);
+  // With the principal released only the additional retention follows the bases.
+  item_->FieldByName("LIBERA_RETENCAO_PRINCIPAL").SetAsFloat(1);
+  item_->FieldByName("PREV_RETENCAO_PRINCIPAL").SetAsFloat(99);
+  item_->FieldByName("PREV_BASE_CALCULO").SetAsFloat(2000);
+  item_->FieldByName("PREV_BASE_15_ANOS").SetAsFloat(300);
+  CalculaRetencaoPrevidencia(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 99);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_ADICIONAL"), 15.02);
+  EXPECT_DOUBLE_EQ(F("PREV_TOTAL_PRINCIPAL"), -56);
+}
+
+TEST_F(ItemEntradaTest, ParcelasDoCiap) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+      "OPERACAO_CONTROLE_PATRIMONIAL = 'AQUISICAO' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+  Abre(7701);
+  const ControlePatrimonial c = LeControlePatrimonial(conn(), *nota_);
+  ASSERT_TRUE(c.Ciap());
+  item_->FieldByName("GERAR_CIAP_BEM").SetAsFloat(1);
+  EXPECT_EQ(GeraParcelasCiap(conn(), *item_, 0),
+            "O número de parcelas do CIAP deve ser informado. Por favor verifique!");
+  item_->FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(48);
+  EXPECT_EQ(GeraParcelasCiap(conn(), *item_, 0),
+            "O Valor Crédito do CIAP deve ser maior que zero. Por favor verifique!");
+  item_->FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(1000);
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c),
+            "As parcelas do CIAP não foram geradas. \rPor favor, verifique na aba CIAP dentro "
+            "da aba Patrimônio!");
+  // 48 equal instalments of 20.833, the last taking the rest: they add up to the credit.
+  EXPECT_EQ(GeraParcelasCiap(conn(), *item_, 0), "");
+  auto valor = [this](const char* sql) { return conn().SelectValue(sql).AsFloat(); };
+  EXPECT_DOUBLE_EQ(valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                         "SEQUENCIAL_ITEM_ENTRADA = 7701"),
+                   48);
+  EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                         "SEQUENCIAL_ITEM_ENTRADA = 7701 AND NUMERO_PARCELA = 1"),
+                   20.833);
+  EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                         "SEQUENCIAL_ITEM_ENTRADA = 7701 AND NUMERO_PARCELA = 48"),
+                   20.849);
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c), "");
+  // An instalment changed by hand breaks the sum; a missing one the count.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP SET VALOR = 21 WHERE SEQUENCIAL_ITEM_ENTRADA = 7701 "
+      "AND NUMERO_PARCELA = 2");
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c),
+            "A Soma das parcelas do CIAP (R$ 1.000,17) não confere com o valor do Crédito (R$ "
+            "1.000,00). \rPor favor, verifique os valores na aba CIAP dentro da aba Patrimônio!");
+  conn().ExecSQL(
+      "DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = 7701 AND "
+      "NUMERO_PARCELA = 48");
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c),
+            "A quantidade de parcelas do CIAP não confere com o número de parcelas informado. "
+            "\rPor favor, verifique na aba CIAP dentro da aba Patrimônio!");
+  // A transfer in 20 instalments of a typed value; without asset control nothing is checked.
+  item_->FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(20);
+  EXPECT_EQ(GeraParcelasCiap(conn(), *item_, 50), "");
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, c), "");
+  ExcluiCiapItem(conn(), 7701);
+  EXPECT_DOUBLE_EQ(valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                         "SEQUENCIAL_ITEM_ENTRADA = 7701"),
+                   0);
+  EXPECT_EQ(ValidaSomaParcelaCiap(conn(), *item_, ControlePatrimonial{}), "");
+}
+
+// Item 7701 worth 1,000.00 + freight 50.00 + IPI 40.00; commitment 7701 stands for account
+// 7701 of company 1; assets 7701 (in use, cost object 7702 written off through asset 7702).
+const char* const kDistribuicao[] = {
+    "DELETE FROM KAPRO_FIS.CTE_VIAGEM_DESPESA",
+    "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 1000, VALOR_IPI = 40, VALOR_TOTAL = "
+    "1040",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+    "DESCRICAO) VALUES (7701, 1, 7701, 'COMBUSTIVEIS FROTA')",
+    "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_CONTA_CONTABIL) VALUES "
+    "(7701, 'COMBUSTIVEIS', 7701)",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7701, 'FROTA')",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7702, 'OFICINA')",
+    "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO, CODIGO_OBJETO_CUSTO) VALUES (7701, "
+    "501, 'CAMINHAO 501', 7701)",
+    "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO, CODIGO_OBJETO_CUSTO, DATA_BAIXA) "
+    "VALUES (7702, 502, 'CAMINHAO 502', 7702, TO_DATE('01/02/2026', 'DD/MM/YYYY'))",
+    "INSERT INTO KAPRO_FIS.CTE_VIAGEM_DESPESA (ID_CTE_VIAGEM_DESPESA, ID_CTE_VIAGEM, "
+    "CODIGO_FORNECEDOR, ID_BEM, CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO, QUANTIDADE, VALOR) "
+    "VALUES (7701, 77, 9002, 7701, 7701, 7701, 120, 300)",
+    "INSERT INTO KAPRO_FIS.CTE_VIAGEM_DESPESA (ID_CTE_VIAGEM_DESPESA, ID_CTE_VIAGEM, "
+    "CODIGO_FORNECEDOR, ID_BEM, CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO, QUANTIDADE, VALOR) "
+    "VALUES (7702, 77, 9002, 7701, 7701, 7701, 80, 200)",
+};
+
+class DistribuicaoTest : public ItemEntradaTest {
+ protected:
+  void SetUp() override {
+    ItemEntradaTest::SetUp();
+    for (const char* sql : kDistribuicao) conn().ExecSQL(sql);
+    Abre(7701);
+    linha_ = std::make_unique<data::Query>(&conn());
+    linha_->SQL.SetText(kSqlObjetoCustoEmpenho);
+    linha_->SetCachedUpdates(true);
+    linha_->ParamByName("MATERIAL").SetAsFloat(95001);
+    linha_->ParamByName("ALMOXARIFADO").SetAsFloat(951);
+    linha_->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(7701);
+    linha_->Open();
+  }
+  void TearDown() override {
+    linha_.reset();
+    ItemEntradaTest::TearDown();
+  }
+  // A new line of `valor` with the asset `bem` (0: none) and the cost object `objeto`.
+  std::string Checa(double valor, double bem = 0, double objeto = 7701, bool equipamento = false) {
+    linha_->Insert();
+    linha_->FieldByName("ID_OBJETO_CUSTO_ITEM_ENTRADA").SetAsFloat(-1);
+    linha_->FieldByName("VALOR").SetAsFloat(valor);
+    linha_->FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(objeto);
+    if (bem != 0) linha_->FieldByName("CODIGO_BEM").SetAsFloat(bem);
+    const std::string recusa = ChecaLinhaDistribuicao(conn(), *item_, *linha_, equipamento);
+    linha_->Cancel();
+    return recusa;
+  }
+  double Linhas() {
+    return conn()
+        .SelectValue(
+            "SELECT COUNT(*) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+            "SEQUENCIAL_NOTA_ENTRADA = 7701")
+        .AsFloat();
+  }
+  std::unique_ptr<data::Query> linha_;
+};
+
+TEST_F(DistribuicaoTest, SaldoEPatrimonio) {
+  // Balance: merchandise 1,000 + IPI 40 + freight 50.
+  EXPECT_EQ(Checa(1090), "");
+  EXPECT_EQ(Checa(1090.004), "");
+  EXPECT_EQ(Checa(1090.01), "Valor maior que saldo a ser Distribuído!!!");
+  const SaldoDistribuicao antes = TotalCusto(conn(), *item_);
+  EXPECT_DOUBLE_EQ(antes.Distribuido, 0);
+  // What a new line proposes takes the invoice discount's share (20.00) off, unlike the check.
+  EXPECT_DOUBLE_EQ(antes.ADistribuir, 1070);
+  struct Caso {
+    double bem, objeto;
+    const char* recusa;
+  };
+  const Caso casos[] = {
+      {0, 7701, "É obrigatório a escolha um patrimônio.!"},
+      {999, 7701, "É obrigatório a escolha um patrimônio.!"},
+      {502, 7701, "OPERAÇÃO NÃO PERMITIDA! O Bem informado já foi baixado. Por favor verifique."},
+      {501, 7702,
+       "OPERAÇÃO NÃO PERMITIDA! O Objeto de Custo informado está vinculado a um Bem que já foi "
+       "baixado. Por favor verifique."},
+      {501, 7701, ""},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(Checa(100, c.bem, c.objeto, true), c.recusa) << c.bem;
+  // Without the asset asked for, no asset is needed.
+  EXPECT_EQ(Checa(100, 0, 7702), "");
+}
+
+TEST_F(DistribuicaoTest, DespesaDeViagemDistribuidaUmaVez) {
+  auto pendentes = [this] {
+    data::Query q(&conn());
+    q.SQL.SetText(kSqlViagemDespesa);
+    q.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+    q.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
+    q.Open();
+    return q.RecordCount();
+  };
+  EXPECT_EQ(pendentes(), 2);
+  // The first expense with its value changed in the dialog; the line takes it, the expense keeps
+  // its own.
+  const std::vector<double> linhas = GravaDespesasViagem(conn(), *item_, {{7701, 250}});
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(pendentes(), 1);
+  linha_->Close();
+  linha_->Open();
+  ASSERT_EQ(linha_->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(linha_->FieldByName("VALOR").AsFloat(), 250);
+  EXPECT_DOUBLE_EQ(linha_->FieldByName("CODIGO_EMPENHO").AsFloat(), 7701);
+  EXPECT_DOUBLE_EQ(linha_->FieldByName("ID_BEM").AsFloat(), 7701);
+  EXPECT_DOUBLE_EQ(linha_->FieldByName("QUANTIDADE_COMBUSTIVEL").AsFloat(), 120);
+  EXPECT_DOUBLE_EQ(TotalCusto(conn(), *item_).ADistribuir, 820);
+  // Chosen a second time (a stale list), the expense gives no second line.
+  EXPECT_TRUE(GravaDespesasViagem(conn(), *item_, {{7701, 250}}).empty());
+  EXPECT_DOUBLE_EQ(Linhas(), 1);
+  // Deleting the line frees the expense again.
+  LiberaDespesaDaLinha(conn(), linhas[0]);
+  EXPECT_EQ(pendentes(), 2);
+}
+
+}  // namespace
+}  // namespace kapro::entrada
