@@ -1024,6 +1024,8 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
     return nota;
   } catch (const std::exception& e) {
     if (conn.InTransaction()) conn.Rollback();
+    if (imp.GeracaoAnterior)
+      throw Exception(std::string("Importação não realizada!\r\n\r\n") + e.what());
     throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota + " - " + e.what());
   }
 }

@@ -68,6 +68,9 @@ struct TImportacao {
   std::vector<TTituloImportacao> Titulos;
   std::vector<TCustoImportacao> Custos;
   std::vector<std::string> OrdensCompra;  // "year/number"
+  // The previous generation of the import form (CT-e other than 3.00 from the Multi CTe
+  // import): its failures read "Importação não realizada!", two line breaks and the reason.
+  bool GeracaoAnterior = false;
 };
 
 // Reads the XML, finds the emitter's entity and supplier ("Entidade não cadastrada"), the
@@ -84,8 +87,9 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp);
 void CompletaMaterial(db::Connection& conn, TItemImportacao& item);
 
 // Saves the import; returns the new invoice's SEQUENCIAL_NOTA_ENTRADA. The checks before the
-// transaction raise EAbort-free Exceptions with their own text; anything failing inside it
-// rolls everything back and raises "Erro ao importar nota " + number + " - " + reason.
+// transaction raise Exceptions with their own text; anything failing inside it rolls everything
+// back and raises "Erro ao importar nota " + number + " - " + reason (or the previous
+// generation's text).
 double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje);
 
 }  // namespace kapro::entrada::importacao

@@ -16,9 +16,11 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "database/loader.h"
 #include "inbound/caixa/assinatura_xml.h"
 #include "inbound/caixa/caixa_entrada.h"
+#include "inbound/caixa/multicte.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::entrada::caixa {
@@ -243,6 +245,138 @@ TEST_F(CaixaEntrada, IgnoraEManifesta) {
                             kVerde}));
   EXPECT_EQ(log[7], (TLinha{"Manifesto da Chave " + std::string(kChaveNFe) + " - Consumo Indevido!",
                             kVermelho}));
+}
+
+// The freight platform's bills: the carrier, its freight material and category, the entry-tax
+// rules in force from 01/12/2026, the Multi CTe parameters and the closed NF-e the bills carry.
+const char* const kMultiCTe[] = {
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (20, "
+    "'TRANSPORTES RAPIDO LTDA', 1, '11222333000181', 'SP')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+    "VALUES (200, 'TRANSPORTES RAPIDO LTDA', '11222333000181', 'SP', 20)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (5003, 'FRETE "
+    "SOBRE COMPRAS', 'UN')",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+    "'UNIDADE')",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (952, 5003)",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+    "FRETE, SEQUENCIAL_ESPECIE_TITULO) VALUES (2, 'FRETE SOBRE COMPRAS', 1, 4)",
+    "INSERT INTO KAPRO_FIN.ESPECIE_TITULO_USUARIO (SEQUENCIAL_ESPECIE_TITULO, USUARIO) VALUES "
+    "(4, 'DEMO')",
+    "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA) VALUES "
+    "(1, 2, 'FRETE', 5003, 'UN')",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
+    "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (41, 2, 'SP', 'MS', 2352, '000', 12)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (42, 2, '53', 0)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) "
+    "VALUES (43, 2, '70', 0, 0)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "CODIGO_TIPO_TRIBUTACAO) VALUES ('000', 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI VALUES ('053', 'NAO TRIBUTADA', 2)",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+    "DESCRICAO, POSSUI_CENTRO_CUSTO) VALUES (1, 1, 3001, 'FRETES SOBRE COMPRAS', 1)",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7001, "
+    "'LOGISTICA')",
+    "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, MULTICTE_CATEGORIA, "
+    "MULTICTE_COMP_CATEGORIA, MULTICTE_CONTA_CONTABIL, MULTICTE_OBJETO_CUSTO) VALUES (1, 2, 2, "
+    "3001, 7001)",
+    "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, "
+    "CHAVE_ACESSO_NFE, SITUACAO) VALUES (500, 1, '1234', "
+    "'35261212345678000195550010000012341000012345', 'F')",
+};
+
+TEST_F(CaixaEntrada, MultiCTeDasDuasGeracoesSemUsuario) {
+  for (const char* sql : kMultiCTe) conn_->ExecSQL(sql);
+  const TDateTime hoje = EncodeDate(2026, 12, 19);
+  auto st = conn_->Prepare(
+      "INSERT INTO KAPRO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, PROTOCOLO_INTEGRACAO, "
+      "CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_XML) VALUES (1, 'P300', :K, :D, :X)");
+  st->SetParam("K", Variant(std::string(kChaveCTe)));
+  st->SetParam("D", Variant(EncodeDate(2026, 12, 16)));
+  st->SetParam("X", Variant(Fixture("cte_300.xml")));
+  st->Execute();
+  auto comp = conn_->Prepare(
+      "INSERT INTO KAPRO_VEN.MULTICTE_COMPLEMENTAR (ID_MULTICTE_COMPLEMENTAR, "
+      "PROTOCOLO_INTEGRACAO, CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_XML) VALUES (1, 'P400', "
+      "'35261211222333000181570010000000781000000780', :D, :X)");
+  comp->SetParam("D", Variant(EncodeDate(2026, 12, 16)));
+  comp->SetParam("X", Variant(Fixture("cte_400.xml")));
+  comp->Execute();
+
+  // Refusals recorded in the row, nothing imported.
+  struct Caso {
+    const char* sql;
+    const char* mensagem;
+  } casos[] = {
+      {"UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL",
+       "É necessário ativar as Regras de Imposto Automático para realizar a importação do Multi "
+       "Cte"},
+      {"UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('17/12/2026', "
+       "'DD/MM/YYYY')",
+       "Data de Emissão é \"anterior\" a data de ativação das Regras de Imposto Automático"},
+      {"UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_OBJETO_CUSTO = NULL",
+       "Não foi configurado um \"Objeto de Custo\" para a importação do Multi Cte!\rVerifique em: "
+       "Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> Distribuição Financeira -> \"Objeto "
+       "de Custo\"."},
+      {"UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 0",
+       "Não foi configurado uma \"Categoria de Entrada\" para a importação do Multi Cte!\r"
+       "Verifique em: Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> \"Categoria CTe\"."},
+      {"UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_XML = NULL",
+       "Erro ao importar XML do CTe: Chave de Acesso: "
+       "35261211222333000181570010000000771000000779 não encontrada!"},
+  };
+  for (const Caso& c : casos) {
+    if (Valor("SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO") == "0")
+      conn_->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (NULL)");
+    conn_->ExecSQL(
+        "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('16/12/2026', "
+        "'DD/MM/YYYY')");
+    conn_->ExecSQL(
+        "UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 2, "
+        "MULTICTE_OBJETO_CUSTO = 7001");
+    conn_->ExecSQL(c.sql);
+    const TLinhaMultiCTe linha = LeLinhaMultiCTe(*conn_, "MultiCTe", "P300");
+    EXPECT_EQ(ImportaMultiCTe(*conn_, 1, linha, hoje), 0) << c.sql;
+    EXPECT_EQ(Valor("SELECT CTE_LOG_ERROS FROM KAPRO_VEN.ITEM_MULTICTE"), c.mensagem);
+    conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_XML = :X",
+                   {Variant(Fixture("cte_300.xml"))});
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA"), "1");
+
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('16/12/2026', "
+      "'DD/MM/YYYY')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 2, MULTICTE_OBJETO_CUSTO "
+      "= 7001");
+  const double atual =
+      ImportaMultiCTe(*conn_, 1, LeLinhaMultiCTe(*conn_, "MultiCTe", "P300"), hoje);
+  const double anterior =
+      ImportaMultiCTe(*conn_, 1, LeLinhaMultiCTe(*conn_, "MultiCTe Complementar", "P400"), hoje);
+  ASSERT_GT(atual, 0) << Valor("SELECT CTE_LOG_ERROS FROM KAPRO_VEN.ITEM_MULTICTE");
+  ASSERT_GT(anterior, 0) << Valor("SELECT CTE_LOG_ERROS FROM KAPRO_VEN.MULTICTE_COMPLEMENTAR");
+  EXPECT_EQ(Valor("SELECT NVL(CTE_LOG_ERROS, '-') FROM KAPRO_VEN.ITEM_MULTICTE"), "-");
+  EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '/' || CODIGO_FORNECEDOR || '/' || ESPECIE FROM "
+                  "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                  FormatFloat("0", atual)),
+            "77/200/CTe");
+  // Only the current generation takes the parameters' account and cost object.
+  EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA || '/' || CODIGO_EMPENHO || '/' || "
+                  "CODIGO_OBJETO_CUSTO || '/' || VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
+            FormatFloat("0", atual) + "/3001/7001/250");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE ID_PARAMETRO_IMP_ENT_ICMS = "
+                  "41 AND CODIGO_NATUREZA_OPERACAO = 2352 AND CODIGO_MATERIAL = 5003"),
+            "2");
+  // The same bill again: refused as already imported, in the previous generation's words.
+  EXPECT_EQ(
+      ImportaMultiCTe(*conn_, 1, LeLinhaMultiCTe(*conn_, "MultiCTe Complementar", "P400"), hoje),
+      0);
+  EXPECT_EQ(Valor("SELECT SUBSTR(CTE_LOG_ERROS, 1, 30) FROM KAPRO_VEN.MULTICTE_COMPLEMENTAR"),
+            "Uma nota de entrada com esta c");
 }
 
 }  // namespace

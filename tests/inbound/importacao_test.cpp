@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 
 // A file of tests/inbound/fixtures/importacao, or of tests/inbound/golden with "golden/".
 std::string Fixture(const std::string& nome) {
-  const std::string pasta = nome.starts_with("golden/") ? "/tests/inbound/"
-                                                        : "/tests/inbound/fixtures/importacao/";
+  const std::string pasta =
+      nome.starts_with("golden/") ? "/tests/inbound/" : "/tests/inbound/fixtures/importacao/";
   std::ifstream f(std::string(KAPRO_SOURCE_DIR) + pasta + nome, std::ios::binary);
   EXPECT_TRUE(f.good()) << nome;
   std::stringstream s;
