@@ -20,6 +20,49 @@ const char* const kEventosManifesto[6] = {"Conhecimento da Operação",
                                           "Desacordo",
                                           "Cancelamento Desacordo"};
 
+const char* const kSqlImportaXML =
+    "SELECT /* PRG# 1753 */ 0 CHECK_, MDE.ID_MDECONSULTARETORNO, MDE.CHAVE, MDE.SERIE, MDE.NNF, "
+    "MDE.HANDLE, MDE.NSU, MDE.CODIGO_EMPRESA, MDE.ORIGEM_XML, MDE.ARQUIVO_XML_INVALIDO, "
+    "MDE.CIENCIAOPERACAO_CONFIRMADA, MDE.SITUACAO_NFE SITUACAO, MDE.CNPJ_EMITENTE CNPJ, "
+    "COALESCE(MDE.NOME_EMITENTE, (SELECT MIN(F.RAZAO_SOCIAL) FROM KAPRO_MAT.FORNECEDOR F WHERE "
+    "F.CGC = MDE.CNPJ_EMITENTE), '<NÃO IDENTIFICADO>') NOMEEMITENTE, MDE.VALOR_TOTAL "
+    "VALORTOTAL, MDE.DHEMI DTEMISSAO, UPPER(MDE.TIPO_CONSULTA) ESPECIE, CASE WHEN "
+    "MDE.XML_DOWNLOAD = 'S' THEN 'Sim' ELSE 'Não' END XML, 'Não' CADASTRADO, (SELECT H.EVENTO "
+    "FROM KAPRO_NFE.HISTORICO_MANIFESTO H WHERE H.CHAVE_ACESSO = MDE.CHAVE AND "
+    "H.ID_HISTORICO_MANIFESTO = (SELECT MAX(H2.ID_HISTORICO_MANIFESTO) FROM "
+    "KAPRO_NFE.HISTORICO_MANIFESTO H2 WHERE H2.CHAVE_ACESSO = MDE.CHAVE)) EVENTO, "
+    "NVL(MDE.IGNORAR_IMPORTACAO, 0) IGNORAR_IMPORTACAO, LPAD(MDE.NSU, 15, '0') NSU_COMPLETO, "
+    "MDE.ASSINATURA_VALIDA, CASE WHEN EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_MULTICTE I WHERE "
+    "I.CTE_CHAVE_ACESSO = MDE.CHAVE) THEN 'Sim' ELSE 'Não' END MULTICTE FROM "
+    "KAPRO_FIS.MDE_CONSULTARETORNO MDE JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+    "MDE.CODIGO_EMPRESA WHERE E.CGC = :CNPJ AND (:ELIMINAR_FILTRO_DATA = 1 OR TRUNC(MDE.DHEMI) "
+    "BETWEEN :DATA_INICIAL AND :DATA_FINAL) AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_ENTRADA "
+    "N WHERE N.CHAVE_ACESSO_NFE = MDE.CHAVE) AND NVL(MDE.IGNORAR_IMPORTACAO, 0) = "
+    ":IGNORAR_IMPORTACAO /*FILTRO*/ ORDER BY MDE.ID_MDECONSULTARETORNO DESC";
+
+TLegendaXml LegendaXml(const TLinhaXml& l) {
+  std::string situacao = l.Situacao;
+  for (char& c : situacao)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (situacao != "AUTORIZADA") return TLegendaXml::Riscada;
+  const bool a = l.Origem == "A", s = l.Ciencia == "S", n = l.Ciencia == "N";
+  const bool semXml = l.XML == "Não" && l.Cadastrado == "Não";
+  const std::string& e = l.Evento;
+  if (l.MDe == "Não" && semXml && n && a) return TLegendaXml::Pendente;
+  if (l.MDe == "Sim" && semXml && (e == "2" || e == "CC") && s && a)
+    return TLegendaXml::Manifestado;
+  if (l.MDe == "Sim/Confirmado" && semXml && (e == "1" || e == "CO") && s && a)
+    return TLegendaXml::ManifestadoConfirmado;
+  if (l.MDe == "Sim" && semXml && (e == "3" || e == "4" || e == "DO" || e == "OR") && s && a)
+    return TLegendaXml::ManifestadoOperacaoNaoRealizada;
+  const bool manifestado = l.MDe == "Sim" || l.MDe == "Sim/Confirmado";
+  if (manifestado && l.XML == "Sim" && l.Cadastrado == "Não" && s && a)
+    return TLegendaXml::XmlBaixado;
+  if (l.Origem == "M") return TLegendaXml::XmlBaixadoManual;
+  if (manifestado && n && a) return TLegendaXml::Pendente;
+  return TLegendaXml::Nenhuma;
+}
+
 namespace {
 
 std::string Texto(const Variant& v) {

@@ -62,4 +62,26 @@ void EnviaManifestacao(db::Connection& conn, const FabricaComponente& componente
                        const std::string& especie, const std::vector<std::string>& chaves,
                        int posicao, const std::string& justificativa, TResultado& log);
 
+// The XML page's list (Q_ImportaXML): the documents of every company with the CNPJ :CNPJ
+// without an inbound invoice, emitted from :DATA_INICIAL to :DATA_FINAL (or any day with
+// :ELIMINAR_FILTRO_DATA = 1), ignored or not by :IGNORAR_IMPORTACAO; conditions go in at
+// "/*FILTRO*/".
+extern const char* const kSqlImportaXML;
+
+// The legend colour of an XML list row (the label it takes its colour from).
+enum class TLegendaXml {
+  Nenhuma,  // black
+  Riscada,  // not authorised: struck out
+  Pendente,
+  Manifestado,
+  ManifestadoConfirmado,
+  ManifestadoOperacaoNaoRealizada,
+  XmlBaixado,
+  XmlBaixadoManual
+};
+struct TLinhaXml {
+  std::string MDe, XML, Cadastrado, Evento, Ciencia, Origem, Situacao;
+};
+TLegendaXml LegendaXml(const TLinhaXml& l);
+
 }  // namespace kapro::entrada::caixa

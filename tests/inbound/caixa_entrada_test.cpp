@@ -115,6 +115,54 @@ TEST(Assinatura, VerificaAssinadaERecusaAlteradaOuSemAssinatura) {
   EXPECT_EQ(motivo, "XML mal formado");
 }
 
+TEST(LegendaXml, CoresDaListaXml) {
+  struct Caso {
+    TLinhaXml linha;
+    TLegendaXml legenda;
+  } casos[] = {
+      {{"Não", "Não", "Não", "", "N", "A", "AUTORIZADA"}, TLegendaXml::Pendente},
+      {{"Sim", "Não", "Não", "CC", "S", "A", "Autorizada"}, TLegendaXml::Manifestado},
+      {{"Sim/Confirmado", "Não", "Não", "1", "S", "A", "AUTORIZADA"},
+       TLegendaXml::ManifestadoConfirmado},
+      {{"Sim", "Não", "Não", "OR", "S", "A", "AUTORIZADA"},
+       TLegendaXml::ManifestadoOperacaoNaoRealizada},
+      {{"Sim/Confirmado", "Sim", "Não", "1", "S", "A", "AUTORIZADA"}, TLegendaXml::XmlBaixado},
+      {{"Não", "Sim", "Não", "", "S", "M", "AUTORIZADA"}, TLegendaXml::XmlBaixadoManual},
+      {{"Sim", "Sim", "Não", "2", "N", "A", "AUTORIZADA"}, TLegendaXml::Pendente},
+      {{"Não", "Sim", "Não", "", "S", "A", "AUTORIZADA"}, TLegendaXml::Nenhuma},
+      {{"Não", "Não", "Não", "", "N", "A", "CANCELADA"}, TLegendaXml::Riscada},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(LegendaXml(c.linha), c.legenda) << c.linha.MDe << c.linha.XML << c.linha.Evento;
+}
+
+TEST_F(CaixaEntrada, ListaXmlSemNotaEIgnoradasASeparado) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET DHEMI = TO_DATE('15/12/2026', "
+      "'DD/MM/YYYY')");
+  MarcaIgnorado(*conn_, 2, true);
+  auto lista = [&](int ignoradas) {
+    auto st = conn_->Prepare(kSqlImportaXML);
+    st->SetParam("CNPJ", Variant(std::string("98765432000110")));
+    st->SetParam("ELIMINAR_FILTRO_DATA", Variant(0));
+    st->SetParam("DATA_INICIAL", Variant(EncodeDate(2026, 12, 1)));
+    st->SetParam("DATA_FINAL", Variant(EncodeDate(2026, 12, 31)));
+    st->SetParam("IGNORAR_IMPORTACAO", Variant(ignoradas));
+    st->Execute();
+    std::string r;
+    while (st->Next())
+      r += st->AsString(st->FindColumn("CHAVE")).substr(40) + st->AsString(st->FindColumn("XML")) +
+           ";";
+    return r;
+  };
+  EXPECT_EQ(lista(0), "2345Não;");
+  EXPECT_EQ(lista(1), "0779Não;");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CHAVE_ACESSO_NFE) VALUES (1, 1, '35261212345678000195550010000012341000012345')");
+  EXPECT_EQ(lista(0), "");
+}
+
 TEST_F(CaixaEntrada, BaixaNFePorChaveECTePorNsu) {
   comp_->Documentos[kChaveNFe] = Fixture("nfe_assinada.xml");
   comp_->Documentos["000000001234567"] = Fixture("cte_300.xml");

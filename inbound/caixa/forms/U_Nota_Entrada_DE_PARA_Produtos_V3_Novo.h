@@ -1,0 +1,51 @@
+#pragma once
+// "Importação de XML CTe 3.00 e NFe 4.00": one received NF-e or CT-e turned into an inbound
+// invoice. The caller sets the company, the key and the kind, hands over the XML (ExecutaWS);
+// the entry date and category load and map the items (edt_CategoriaEntradaExit); the user
+// completes the "Para" columns and the titles; "&Importar" saves everything in one transaction.
+#include <string>
+
+#include "framework/forms/C_Global_Form.h"
+#include "inbound/importacao/importacao_xml.h"
+#include "platform/data/data_source.h"
+#include "platform/data/mem_table.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
+ public:
+  explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+
+  // Set by the caller before ExecutaWS.
+  double CodigoEmpresa = 0;
+  std::string nChaveAcesso, nEspecie;
+  // The save's result: the new invoice, 0 until it is saved.
+  double SequenceNotaEntradaImportacao = 0;
+
+  ui::SpeedButton *B_Grava, *B_Sair;
+  ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento;
+  ui::Edit *edt_Data, *edt_DataEmi, *edt_CategoriaEntrada;
+  ui::DBGrid *cxGrid1, *cxGrid2;
+  data::MemTable RxMemoryData, RxMTitulos;
+  data::DataSource DS_Itens{&RxMemoryData}, DS_Titulos{&RxMTitulos};
+
+  // Reads the XML (the header, the emitter, the titles).
+  void ExecutaWS(const std::string& xml);
+  // The entry date and category confirmed: the items mapped and shown.
+  void edt_CategoriaEntradaExit();
+  void B_GravaClick();
+
+  entrada::importacao::TImportacao& Importacao() { return imp_; }
+
+ private:
+  void MostraItens();
+  void LeItensDaGrade();
+
+  db::Connection& conn_;
+  entrada::importacao::TImportacao imp_;
+};
+
+}  // namespace kapro
