@@ -93,27 +93,27 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
-  ui::GridColumn agrupa = Col("AgruparMaterial", "Agrupar Qtde", 60, true);
+  ui::GridColumn agrupa = Col("AgruparMaterial", "Agrupar Qtde", 84, true);
   agrupa.CheckBox = true;
   cxGrid1->SetColumns({Col("id_item", "Item", 40),
-                       Col("ProdutoDe", "Produto De", 80),
-                       Col("ProdutoDescricao", "Descrição", 200),
+                       Col("ProdutoDe", "Produto De", 84),
+                       Col("ProdutoDescricao", "Descrição", 250),
                        Col("UnidadeMedida", "Un.", 40),
                        Col("ProdutoQtde", "Qtde", 70, false, "#,###,##0.00"),
                        Col("ProdutoValor", "Valor", 85, false, "###,###,##0.00"),
-                       Col("ProdutoPara", "Produto Para", 80, true),
+                       Col("ProdutoPara", "Produto Para", 90, true),
                        Col("DescricaoProdutoPara", "Descrição Para", 170),
                        agrupa,
-                       Col("CfopDe", "CFOP De", 55),
-                       Col("CfopPara", "CFOP Para", 60, true),
-                       Col("IcmsDe", "ICMS De", 55),
-                       Col("IcmsPara", "ICMS Para", 60, true),
-                       Col("IpiDe", "IPI De", 50),
-                       Col("IpiPara", "IPI Para", 55, true),
-                       Col("CofinsDe", "Pis/Cofins De", 75),
-                       Col("CofinsPara", "Pis/Cofins Para", 80, true),
-                       Col("UnidadeMaterial", "Un. Compra", 70),
-                       Col("QuantidadeConvertida", "Qtde Estoque", 80, false, "#,0.000"),
+                       Col("CfopDe", "CFOP De", 66),
+                       Col("CfopPara", "CFOP Para", 74, true),
+                       Col("IcmsDe", "ICMS De", 66),
+                       Col("IcmsPara", "ICMS Para", 74, true),
+                       Col("IpiDe", "IPI De", 56),
+                       Col("IpiPara", "IPI Para", 66, true),
+                       Col("CofinsDe", "Pis/Cofins De", 92),
+                       Col("CofinsPara", "Pis/Cofins Para", 100, true),
+                       Col("UnidadeMaterial", "Un. Compra", 78),
+                       Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
                        Col("CodigoAlmoxarifado", "Almox.", 55, true)});
 
   RxMTitulos.AddFieldDef("Fornecedor", data::FieldType::Float);
@@ -244,9 +244,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
 
 namespace {
 
-// The stored XML of a received document, opened as the inbox's import command does.
+// The stored XML of a received document, opened as the inbox's import command does; for trying,
+// DATA_ENTRADA (dd/mm/yyyy) and CATEGORIA, when not 0, are typed in as a user would.
 const RegistraForm kImportacao(
-    "TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", {"CODIGO_EMPRESA", "CHAVE"},
+    "TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo",
+    {"CODIGO_EMPRESA", "CHAVE", "DATA_ENTRADA", "CATEGORIA"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
       const std::string chave = argumentos.at("CHAVE");
       auto st = conn.Prepare(
@@ -262,6 +264,11 @@ const RegistraForm kImportacao(
       f.nChaveAcesso = chave;
       f.nEspecie = especie.empty() ? "NFE" : especie;
       f.ExecutaWS(xml);
+      if (ArgumentoNumero(argumentos, "CATEGORIA") != 0) {
+        f.edt_Data->setText(QString::fromStdString(argumentos.at("DATA_ENTRADA")));
+        f.edt_CategoriaEntrada->setText(QString::fromStdString(argumentos.at("CATEGORIA")));
+        f.edt_CategoriaEntradaExit();
+      }
       f.ShowModal();
     });
 
