@@ -1632,7 +1632,9 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
   componente->Chamadas.clear();
   EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
   EXPECT_EQ(componente->Chamadas, std::vector<std::string>{"consulta " + std::string(kChave)});
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO"), 1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE CHAVE_ACESSO = '" +
+                   std::string(kChave) + "'"),
+            1);
   // A CT-e is consulted by its own key and never manifested.
   Exec(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A', ESPECIE = 'CTE' WHERE "
