@@ -32,7 +32,19 @@ const char* const kSqlImportaXML =
     "H.ID_HISTORICO_MANIFESTO = (SELECT MAX(H2.ID_HISTORICO_MANIFESTO) FROM "
     "KAPRO_NFE.HISTORICO_MANIFESTO H2 WHERE H2.CHAVE_ACESSO = MDE.CHAVE)) EVENTO, "
     "NVL(MDE.IGNORAR_IMPORTACAO, 0) IGNORAR_IMPORTACAO, LPAD(MDE.NSU, 15, '0') NSU_COMPLETO, "
-    "MDE.ASSINATURA_VALIDA, CASE WHEN EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_MULTICTE I WHERE "
+    "MDE.ASSINATURA_VALIDA, CASE MDE.ASSINATURA_VALIDA WHEN 'S' THEN 'Verificada' WHEN 'N' "
+    "THEN 'Não verificada' END ASSINATURA, CASE WHEN NOT EXISTS (SELECT 1 FROM "
+    "KAPRO_NFE.HISTORICO_MANIFESTO H WHERE H.CHAVE_ACESSO = MDE.CHAVE) THEN 'Não' WHEN (SELECT "
+    "H.EVENTO FROM KAPRO_NFE.HISTORICO_MANIFESTO H WHERE H.ID_HISTORICO_MANIFESTO = (SELECT "
+    "MAX(H2.ID_HISTORICO_MANIFESTO) FROM KAPRO_NFE.HISTORICO_MANIFESTO H2 WHERE H2.CHAVE_ACESSO "
+    "= MDE.CHAVE)) = '1' THEN 'Sim/Confirmado' ELSE 'Sim' END MDE, (SELECT CASE H.EVENTO WHEN "
+    "'1' THEN 'Confirmação da Operação' WHEN 'CO' THEN 'Confirmação da Operação' WHEN '2' THEN "
+    "'Ciência da Operação' WHEN 'CC' THEN 'Ciência da Operação' WHEN '3' THEN 'Desconhecimento' "
+    "WHEN 'DO' THEN 'Desconhecimento' WHEN '4' THEN 'Operação não Realizada' WHEN 'OR' THEN "
+    "'Operação não Realizada' WHEN 'X' THEN 'Desacordo' WHEN 'CX' THEN 'Cancelamento Desacordo' "
+    "END FROM KAPRO_NFE.HISTORICO_MANIFESTO H WHERE H.ID_HISTORICO_MANIFESTO = (SELECT "
+    "MAX(H2.ID_HISTORICO_MANIFESTO) FROM KAPRO_NFE.HISTORICO_MANIFESTO H2 WHERE H2.CHAVE_ACESSO "
+    "= MDE.CHAVE)) MDEDESCRICAO, CASE WHEN EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_MULTICTE I WHERE "
     "I.CTE_CHAVE_ACESSO = MDE.CHAVE) THEN 'Sim' ELSE 'Não' END MULTICTE FROM "
     "KAPRO_FIS.MDE_CONSULTARETORNO MDE JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
     "MDE.CODIGO_EMPRESA WHERE E.CGC = :CNPJ AND (:ELIMINAR_FILTRO_DATA = 1 OR TRUNC(MDE.DHEMI) "
@@ -284,6 +296,60 @@ void RegistraXmlManual(db::Connection& conn, const std::string& cnpjEmpresa,
                      ? "Importada a chave " + chave + "com sucesso"
                      : "Importada a chave " + chave + " com retorno DFe com sucesso",
                  kVerde});
+}
+
+TDocumentoImportacao PreparaImportacao(db::Connection& conn, double empresa,
+                                       const TDocumentoCaixa& doc, TResultado& log) {
+  TDocumentoImportacao r;
+  auto erro = [&](const std::string& texto) {
+    log.push_back({texto, kVermelho});
+    return TDocumentoImportacao{};
+  };
+  const Variant xml = conn.SelectValue(
+      "SELECT N.ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE N WHERE N.CHAVE = :K", {Variant(doc.Chave)});
+  if (xml.IsNullOrEmpty())
+    return erro("Erro ao importar XML: Operation aborted - Chave de Acesso: " + doc.Chave);
+  importacao::TDocumentoXml d;
+  try {
+    d = importacao::LeDocumentoXml(xml.AsString());
+  } catch (const Exception& e) {
+    return erro("Erro ao importar XML: " + std::string(e.what()) +
+                " - Chave de Acesso: " + doc.Chave);
+  }
+  const bool versao = d.CTe ? d.Versao == "3.00" || d.Versao == "4.00" : d.Versao == "4.00";
+  if (!versao || d.CTe != (doc.Especie == "CTE"))
+    return erro(
+        "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de "
+        "Acesso: " +
+        doc.Chave);
+  if (!d.CTe) {
+    auto st = conn.Prepare(
+        "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = :E "
+        "AND CHAVE_ACESSO_NFE = :K");
+    st->SetParam("E", Variant(empresa));
+    st->SetParam("K", Variant(doc.Chave));
+    st->Execute();
+    if (st->Next()) {
+      const std::string texto =
+          "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\r"
+          "Documento: " +
+          st->AsString(0) +
+          "\rData de Entrada: " + FormatDateTime("dd/mm/yyyy", st->AsDateTime(1)) +
+          "\rChave de Acesso: " + doc.Chave;
+      st->Close();
+      return erro(texto);
+    }
+    const Variant fornecedor = conn.SelectValue(
+        "SELECT F.CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR F JOIN KAPRO_VEN.ENTIDADE E ON "
+        "E.ID_ENTIDADE = F.ID_ENTIDADE WHERE E.CPF_CNPJ = :C ORDER BY F.CODIGO_FORNECEDOR",
+        {Variant(d.CNPJEmitente)});
+    if (fornecedor.IsNullOrEmpty())
+      return erro("Fornecedor não cadastrado! Chave de Acesso: " + doc.Chave);
+    r.Fornecedor = fornecedor.AsFloat();
+  }
+  r.Xml = xml.AsString();
+  r.Especie = d.CTe ? "CTE" : "NFE";
+  return r;
 }
 
 void MarcaIgnorado(db::Connection& conn, double id, bool ignorar) {

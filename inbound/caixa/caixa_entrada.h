@@ -62,6 +62,17 @@ void EnviaManifestacao(db::Connection& conn, const FabricaComponente& componente
                        const std::string& especie, const std::vector<std::string>& chaves,
                        int posicao, const std::string& justificativa, TResultado& log);
 
+// What the import of a received document hands to the import form: the stored XML of the key,
+// after the checks of its layout version (NF-e 4.00, CT-e 3.00 or 4.00), of an inbound invoice
+// already recorded with the key and of the supplier of an NF-e's emitter. A refusal writes its
+// red line and returns an empty Xml.
+struct TDocumentoImportacao {
+  std::string Xml, Especie;
+  double Fornecedor = 0;
+};
+TDocumentoImportacao PreparaImportacao(db::Connection& conn, double empresa,
+                                       const TDocumentoCaixa& doc, TResultado& log);
+
 // The XML page's list (Q_ImportaXML): the documents of every company with the CNPJ :CNPJ
 // without an inbound invoice, emitted from :DATA_INICIAL to :DATA_FINAL (or any day with
 // :ELIMINAR_FILTRO_DATA = 1), ignored or not by :IGNORAR_IMPORTACAO; conditions go in at

@@ -193,6 +193,40 @@ TEST_F(CaixaEntrada, BaixaNFePorChaveECTePorNsu) {
                  }));
 }
 
+TEST_F(CaixaEntrada, PreparaImportacaoChecaVersaoNotaEFornecedor) {
+  TResultado log;
+  const TDocumentoCaixa nfe = LeDocumento(*conn_, 1);
+  EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
+  conn_->ExecSQL("INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, :X)",
+                 {Variant(std::string(kChaveNFe)), Variant(Fixture("nfe_1234.xml"))});
+  EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ) VALUES (10, 'FRIGO', 1, "
+      "'12345678000195')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(100, 'FRIGO', 10)");
+  const TDocumentoImportacao ok = PreparaImportacao(*conn_, 1, nfe, log);
+  EXPECT_EQ(ok.Fornecedor, 100);
+  EXPECT_EQ(ok.Especie, "NFE");
+  // An NF-e of another layout version is refused.
+  std::string antiga = Fixture("nfe_1234.xml");
+  antiga.replace(antiga.find("versao=\"4.00\">\n      <ide>"), 14, "versao=\"3.10\">");
+  conn_->ExecSQL("UPDATE KAPRO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :X", {Variant(antiga)});
+  EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
+  EXPECT_EQ(log, (TResultado{
+                     {"Erro ao importar XML: Operation aborted - Chave de Acesso: " +
+                          std::string(kChaveNFe),
+                      kVermelho},
+                     {"Fornecedor não cadastrado! Chave de Acesso: " + std::string(kChaveNFe),
+                      kVermelho},
+                     {"Versão de XML não suportada! Apenas permitida versão 4.00 do layout da "
+                      "NFe! Chave de Acesso: " +
+                          std::string(kChaveNFe),
+                      kVermelho},
+                 }));
+}
+
 TEST_F(CaixaEntrada, ResumoApagaOXmlGuardadoEPulaODocumento) {
   conn_->ExecSQL(
       "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ID_MDECONSULTARETORNO, ARQUIVO_XML) "
