@@ -168,7 +168,7 @@ bool ForcaDownloadXml(db::Connection& conn, IComponenteFiscal& comp, const TDocu
   if (!nfe && doc.Especie != "CTE") return false;
   // A stored row with a blank XML goes before the consult.
   conn.ExecSQL(
-      "DELETE FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :C AND LENGTH(TRIM(ARQUIVO_XML)) IS NULL",
+      "DELETE FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :C AND NVL(LENGTH(TRIM(ARQUIVO_XML)), 0) = 0",
       {Variant(doc.Chave)});
   const std::string tipo = nfe ? "NFe" : "CTe";
   try {
