@@ -298,6 +298,31 @@ void RegistraXmlManual(db::Connection& conn, const std::string& cnpjEmpresa,
                  kVerde});
 }
 
+std::string ConfirmaOperacao(db::Connection& conn, const FabricaComponente& componentes,
+                             double empresa, const std::string& chave, const std::string& cnpj) {
+  if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE CHAVE_ACESSO = "
+                       ":K AND EVENTO = '1'",
+                       {Variant(chave)})
+          .AsInteger() > 0)
+    return {};
+  const std::string hora = Texto(conn.SelectValue(
+      "SELECT TO_CHAR(SYSDATE, 'YYYY-MM-DD') || 'T' || TO_CHAR(SYSDATE, 'HH24:MI:SS') FROM DUAL"));
+  const std::unique_ptr<IComponenteFiscal> comp = componentes(empresa, "NFE");
+  const std::string fuso = obterFusoHorario(conn, comp->GetUF());
+  const std::string resposta =
+      comp->EnviarManifestacaoDestinatario(1, chave, "91", fuso, 1, hora, "Confirmação", cnpj);
+  TRetornoManager r;
+  lerRetornoSefaz(resposta, r);
+  if (r.situacao != "135") return r.descricaoSituacao;
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
+      "DATA_EVENTO, EVENTO, JUSTIFICATIVA, USUARIO, WEBSERVICE_RETORNO) VALUES (:I, :K, SYSDATE, "
+      "'1', NULL, USER, :R)",
+      {Variant(ProximoSequencial(conn, "KAPRO_NFE.SQ_HISTORICO_MANIFESTO")), Variant(chave),
+       Variant(resposta)});
+  return {};
+}
+
 TDocumentoImportacao PreparaImportacao(db::Connection& conn, double empresa,
                                        const TDocumentoCaixa& doc, TResultado& log) {
   TDocumentoImportacao r;

@@ -62,6 +62,13 @@ void EnviaManifestacao(db::Connection& conn, const FabricaComponente& componente
                        const std::string& especie, const std::vector<std::string>& chaves,
                        int posicao, const std::string& justificativa, TResultado& log);
 
+// The recipient's confirmation of the operation after an NF-e was imported: nothing is sent
+// when the key already has one in the history; otherwise event 1 ("Confirmação") is sent with
+// the database's time and the company's CNPJ. Empty when it was registered (135, and then
+// recorded), else the authority's reason.
+std::string ConfirmaOperacao(db::Connection& conn, const FabricaComponente& componentes,
+                             double empresa, const std::string& chave, const std::string& cnpj);
+
 // What the import of a received document hands to the import form: the stored XML of the key,
 // after the checks of its layout version (NF-e 4.00, CT-e 3.00 or 4.00), of an inbound invoice
 // already recorded with the key and of the supplier of an NF-e's emitter. A refusal writes its

@@ -197,8 +197,9 @@ TEST_F(CaixaEntrada, PreparaImportacaoChecaVersaoNotaEFornecedor) {
   TResultado log;
   const TDocumentoCaixa nfe = LeDocumento(*conn_, 1);
   EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
-  conn_->ExecSQL("INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, :X)",
-                 {Variant(std::string(kChaveNFe)), Variant(Fixture("nfe_1234.xml"))});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, :X)",
+      {Variant(std::string(kChaveNFe)), Variant(Fixture("nfe_1234.xml"))});
   EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
   conn_->ExecSQL(
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ) VALUES (10, 'FRIGO', 1, "
@@ -214,17 +215,17 @@ TEST_F(CaixaEntrada, PreparaImportacaoChecaVersaoNotaEFornecedor) {
   antiga.replace(antiga.find("versao=\"4.00\">\n      <ide>"), 14, "versao=\"3.10\">");
   conn_->ExecSQL("UPDATE KAPRO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :X", {Variant(antiga)});
   EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
-  EXPECT_EQ(log, (TResultado{
-                     {"Erro ao importar XML: Operation aborted - Chave de Acesso: " +
-                          std::string(kChaveNFe),
-                      kVermelho},
-                     {"Fornecedor não cadastrado! Chave de Acesso: " + std::string(kChaveNFe),
-                      kVermelho},
-                     {"Versão de XML não suportada! Apenas permitida versão 4.00 do layout da "
-                      "NFe! Chave de Acesso: " +
-                          std::string(kChaveNFe),
-                      kVermelho},
-                 }));
+  EXPECT_EQ(
+      log,
+      (TResultado{
+          {"Erro ao importar XML: Operation aborted - Chave de Acesso: " + std::string(kChaveNFe),
+           kVermelho},
+          {"Fornecedor não cadastrado! Chave de Acesso: " + std::string(kChaveNFe), kVermelho},
+          {"Versão de XML não suportada! Apenas permitida versão 4.00 do layout da "
+           "NFe! Chave de Acesso: " +
+               std::string(kChaveNFe),
+           kVermelho},
+      }));
 }
 
 TEST_F(CaixaEntrada, ResumoApagaOXmlGuardadoEPulaODocumento) {
@@ -290,6 +291,23 @@ TEST_F(CaixaEntrada, RegistraXmlManualComAssinaturaVerificadaOuNao) {
   EXPECT_EQ(log, (TResultado{{"Não é permitido importar a chave " + std::string(kChaveCTe) +
                                   ", pois já possui uma nota de entrada",
                               kVermelho}}));
+}
+
+TEST_F(CaixaEntrada, ConfirmacaoDepoisDaImportacao) {
+  const FabricaComponente fabrica = ComponentesSimulados(comp_);
+  comp_->SituacaoManifesto = "573";
+  comp_->MotivoManifesto = "Duplicidade de evento";
+  EXPECT_EQ(ConfirmaOperacao(*conn_, fabrica, 1, kChaveNFe, "98765432000110"),
+            "Duplicidade de evento");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO"), "0");
+  comp_->SituacaoManifesto = "135";
+  EXPECT_EQ(ConfirmaOperacao(*conn_, fabrica, 1, kChaveNFe, "98765432000110"), "");
+  EXPECT_EQ(ConfirmaOperacao(*conn_, fabrica, 1, kChaveNFe, "98765432000110"), "");
+  // Sent twice (refused, then registered), never a third time.
+  EXPECT_EQ(comp_->Chamadas.size(), 2u);
+  EXPECT_EQ(Valor("SELECT EVENTO || NVL(JUSTIFICATIVA, '-') FROM KAPRO_NFE.HISTORICO_MANIFESTO"),
+            "1-");
+  EXPECT_THROW(ConfirmaOperacao(*conn_, ComponentesIndisponiveis(), 1, kChaveCTe, ""), Exception);
 }
 
 TEST_F(CaixaEntrada, IgnoraEManifesta) {

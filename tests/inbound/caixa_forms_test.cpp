@@ -71,6 +71,8 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
     conn_->ExecSQL(sql);
   QWidget janela;
   TF_Caixa_Entrada_XML pagina(*conn_, &janela, [] { return 1.0; });
+  auto componente = std::make_shared<entrada::ComponenteFiscalSimulado>();
+  pagina.Componentes = entrada::ComponentesSimulados(componente);
   pagina.cxDataInicial->SetText("01/12/2026");
   pagina.cxDataFinal->SetText("31/12/2026");
   pagina.btnLocalizarClick();
@@ -142,6 +144,8 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
                 .AsString(),
             "77");
   EXPECT_EQ(pagina.RxImportaXML.RecordCount(), 4);
+  // The key had its confirmation already (demo history): nothing is sent.
+  EXPECT_TRUE(componente->Chamadas.empty());
 }
 
 }  // namespace

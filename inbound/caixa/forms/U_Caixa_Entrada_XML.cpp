@@ -272,6 +272,7 @@ void TF_Caixa_Entrada_XML::b_importa_notaClick() {
   f.CodigoEmpresa = empresa_();
   f.nChaveAcesso = doc.Chave;
   f.nEspecie = prep.Especie;
+  f.Componentes = Componentes;
   f.ExecutaWS(prep.Xml);
   f.ShowModal();
   btnLocalizarClick();

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -237,6 +238,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   LeItensDaGrade();
   SequenceNotaEntradaImportacao =
       entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
+  // The invoice is committed: a refused confirmation leaves it and keeps the form open.
+  if (nEspecie == "NFE") {
+    const Variant cnpj = BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "",
+                                         Variant(CodigoEmpresa));
+    const std::string motivo =
+        entrada::caixa::ConfirmaOperacao(conn_, Componentes, CodigoEmpresa, nChaveAcesso,
+                                         cnpj.IsNullOrEmpty() ? "" : cnpj.AsString());
+    if (!motivo.empty()) {
+      ui::MessageDlg("Chave de Acesso " + nChaveAcesso +
+                         " não pode ser manifestada pelo seguinte motivo: " + motivo + "!",
+                     ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      Abort();
+    }
+  }
   ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Dados Importados com sucesso.",
                  "Informação", ui::MsgIcon::Information);
   Close();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/forms/C_Global_Form.h"
+#include "inbound/componente_fiscal.h"
 #include "inbound/importacao/importacao_xml.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
@@ -24,6 +25,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   std::string nChaveAcesso, nEspecie;
   // The save's result: the new invoice, 0 until it is saved.
   double SequenceNotaEntradaImportacao = 0;
+  // The fiscal components of the confirmation sent after an NF-e import.
+  entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
 
   ui::SpeedButton *B_Grava, *B_Sair;
   ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento;
