@@ -19,6 +19,11 @@ struct TLinhaMultiCTe {
   std::string Xml;  // empty when the row has none
 };
 
+// The "Multi CTe" page's list (Q_MultiCTE): the unfinished bills of both tables emitted from
+// :DATA_INICIAL to :DATA_FINAL (or any day with :ELIMINAR_FILTRO_DATA = 1), with the inbound
+// invoice of their key, newest first.
+extern const char* const kSqlMultiCTE;
+
 // The row of either table with that protocol; raises when there is none.
 TLinhaMultiCTe LeLinhaMultiCTe(db::Connection& conn, const std::string& tipo,
                                const std::string& protocolo);

@@ -116,15 +116,20 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   pgPrincipal = new ui::PageControl("pgPrincipal", Client());
   ui::TabSheet* tsNotasEntrada = pgPrincipal->AddPage("tsNotasEntrada", "Notas de Entrada");
   ui::TabSheet* tsXml = pgPrincipal->AddPage("tsPaginaImportacaoXML", "Importação XML");
+  ui::TabSheet* tsMulti = pgPrincipal->AddPage("tsPaginaMultiCTE", "Multi CTe");
   filtro->setParent(tsNotasEntrada);
   DBGrid1->setParent(tsNotasEntrada);
   ui::Lay(tsNotasEntrada, ui::Column({filtro, ui::Grow(DBGrid1)}));
   PaginaXml = new TF_Caixa_Entrada_XML(conn, tsXml, [this] { return EmpresaSelecionada(); });
   ui::Lay(tsXml, ui::Column({ui::Grow(PaginaXml)}));
-  connect(pgPrincipal, &QTabWidget::currentChanged, this, [this] {
-    if (pgPrincipal->currentWidget() != DBGrid1->parentWidget() &&
-        !PaginaXml->RxImportaXML.Active())
+  PaginaMultiCTe =
+      new TF_Caixa_Entrada_MultiCTe(conn, tsMulti, [this] { return EmpresaSelecionada(); });
+  ui::Lay(tsMulti, ui::Column({ui::Grow(PaginaMultiCTe)}));
+  connect(pgPrincipal, &QTabWidget::currentChanged, this, [this, tsXml, tsMulti] {
+    if (pgPrincipal->currentWidget() == tsXml && !PaginaXml->RxImportaXML.Active())
       RunAction([this] { PaginaXml->btnLocalizarClick(); });
+    if (pgPrincipal->currentWidget() == tsMulti)
+      RunAction([this] { PaginaMultiCTe->btnLocalizarClick(); });
   });
   ui::Lay(Client(), ui::Column({ui::Grow(pgPrincipal)}));
 
@@ -327,7 +332,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeDelete() {
 
 namespace {
 
-// ABA: the page in front, 0 "Notas de Entrada", 1 "Importação XML".
+// ABA: the page in front, 0 "Notas de Entrada", 1 "Importação XML", 2 "Multi CTe".
 const RegistraForm kLista("TF_Nota_Entrada_Novo", {"ABA"},
                           [](db::Connection& conn, const ArgumentosForm& argumentos) {
                             TF_Nota_Entrada_Novo lista(conn);

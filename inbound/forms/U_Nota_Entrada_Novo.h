@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/forms/C_Global_Form.h"
+#include "inbound/caixa/forms/U_Caixa_Entrada_MultiCTe.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/validacao_nota_entrada.h"
@@ -32,6 +33,7 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   ui::DBGrid* DBGrid1;
   ui::PageControl* pgPrincipal;
   TF_Caixa_Entrada_XML* PaginaXml;
+  TF_Caixa_Entrada_MultiCTe* PaginaMultiCTe;
 
   data::Query Q_Nota_Entrada;
   data::UpdateSQL Upd_Nota_Entrada;

@@ -401,7 +401,7 @@ TEST_F(CaixaEntrada, MultiCTeDasDuasGeracoesSemUsuario) {
   st->Execute();
   auto comp = conn_->Prepare(
       "INSERT INTO KAPRO_VEN.MULTICTE_COMPLEMENTAR (ID_MULTICTE_COMPLEMENTAR, "
-      "PROTOCOLO_INTEGRACAO, CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_XML) VALUES (1, 'P400', "
+      "PROTOCOLO_INTEGRACAO, CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_XML) VALUES (2, 'P400', "
       "'35261211222333000181570010000000781000000780', :D, :X)");
   comp->SetParam("D", Variant(EncodeDate(2026, 12, 16)));
   comp->SetParam("X", Variant(Fixture("cte_400.xml")));
@@ -471,6 +471,17 @@ TEST_F(CaixaEntrada, MultiCTeDasDuasGeracoesSemUsuario) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE ID_PARAMETRO_IMP_ENT_ICMS = "
                   "41 AND CODIGO_NATUREZA_OPERACAO = 2352 AND CODIGO_MATERIAL = 5003"),
             "2");
+  // The page's list shows both bills with the invoices of their keys.
+  auto lista = conn_->Prepare(kSqlMultiCTE);
+  lista->SetParam("ELIMINAR_FILTRO_DATA", Variant(1));
+  lista->SetParam("DATA_INICIAL", Variant(hoje));
+  lista->SetParam("DATA_FINAL", Variant(hoje));
+  lista->Execute();
+  std::string linhas;
+  while (lista->Next())
+    linhas += lista->AsString(lista->FindColumn("TIPO")) + "/" +
+              lista->AsString(lista->FindColumn("DOCUMENTO_NOTA_ENTRADA")) + ";";
+  EXPECT_EQ(linhas, "MultiCTe Complementar/78;MultiCTe/77;");
   // The same bill again: refused as already imported, in the previous generation's words.
   EXPECT_EQ(
       ImportaMultiCTe(*conn_, 1, LeLinhaMultiCTe(*conn_, "MultiCTe Complementar", "P400"), hoje),
