@@ -15,6 +15,7 @@
 #include "database/loader.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -146,6 +147,30 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
   EXPECT_EQ(pagina.RxImportaXML.RecordCount(), 4);
   // The key had its confirmation already (demo history): nothing is sent.
   EXPECT_TRUE(componente->Chamadas.empty());
+
+  // Manifestation of the known NF-e 4568 (now the last row): "Desconhecimento da Operação".
+  pagina.RxImportaXML.Last();
+  pagina.RxImportaXML.Edit();
+  pagina.RxImportaXML.FieldByName("CHECK_").SetAsInteger(1);
+  pagina.RxImportaXML.Post();
+  ui::ModalRunner manifesto;
+  manifesto.Then([](QWidget* w) {
+    auto* d = dynamic_cast<TF_Notas_Destinadas_Mde*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Memo1->Text(), "35261223456789000104550010000045681000045685\n");
+    d->ComboBox1->SetItemIndex(2);
+    d->Memo2->SetText("Mercadoria nao encomendada");
+    d->btnEnvia->Click();
+  });
+  pagina.b_mdeClick();
+  EXPECT_EQ(componente->Chamadas,
+            std::vector<std::string>{"manifesto 35261223456789000104550010000045681000045685"});
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT EVENTO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE "
+                              "CHAVE_ACESSO = '35261223456789000104550010000045681000045685' "
+                              "ORDER BY ID_HISTORICO_MANIFESTO DESC")
+                .AsString(),
+            "3");
 }
 
 }  // namespace

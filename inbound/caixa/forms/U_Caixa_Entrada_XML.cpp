@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/layout.h"
@@ -75,6 +76,8 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
   btnLocalizar = new ui::SpeedButton("btnLocalizar", "Localizar", barra);
   b_importa_nota = new ui::SpeedButton("b_importa_nota", "&Gerar Nota Entrada", barra);
   b_importa_nota->setToolTip("Importar XML e Gerar Documento de Entrada");
+  b_mde = new ui::SpeedButton("b_mde", "Manifestação", barra);
+  b_mde->setToolTip("Manifestação");
   btnImportarManual =
       new ui::SpeedButton("btnImportarManual", "Importar XML manual para base", barra);
   btnIgnorarImportacao =
@@ -88,7 +91,7 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
                                      "Período Emissão",
                                      {ui::Chars(cxDataInicial, 10), ui::Chars(cxDataFinal, 10)}}}),
                         cbExibiDocumentosImportacaoXmllgnorada, btnLocalizar, ui::Stretch()}),
-               ui::Row({b_importa_nota, btnImportarManual, btnIgnorarImportacao,
+               ui::Row({b_importa_nota, b_mde, btnImportarManual, btnIgnorarImportacao,
                         btnDesfazerIgnorarImportacao, ui::Stretch(), b_SelecionarTodos,
                         b_DesmarcarTodos, b_InverterSelecao})}));
 
@@ -161,6 +164,7 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
   auto acao = [](std::function<void()> f) { return [f] { ui::Guard(f); }; };
   btnLocalizar->OnClick = acao([this] { btnLocalizarClick(); });
   b_importa_nota->OnClick = acao([this] { b_importa_notaClick(); });
+  b_mde->OnClick = acao([this] { b_mdeClick(); });
   btnImportarManual->OnClick = acao([this] { btnImportarManualClick(); });
   btnIgnorarImportacao->OnClick = acao([this] { IgnoraImportacao(true); });
   btnDesfazerIgnorarImportacao->OnClick = acao([this] { IgnoraImportacao(false); });
@@ -276,6 +280,36 @@ void TF_Caixa_Entrada_XML::b_importa_notaClick() {
   f.ExecutaWS(prep.Xml);
   f.ShowModal();
   btnLocalizarClick();
+}
+
+void TF_Caixa_Entrada_XML::b_mdeClick() {
+  if (!RxImportaXML.Active() || RxImportaXML.IsEmpty()) return;
+  view_ImportacaoXml->CommitEdit();
+  std::vector<std::string> chaves;
+  std::string especie;
+  for (RxImportaXML.First(); !RxImportaXML.Eof(); RxImportaXML.Next())
+    if (RxImportaXML.FieldByName("CHECK_").AsFloat() == 1) {
+      chaves.push_back(RxImportaXML.FieldByName("CHAVE").AsString());
+      especie = RxImportaXML.FieldByName("ESPECIE").AsString();
+    }
+  if (chaves.empty()) {
+    EscreveResultado("Nenhuma nota foi selecionada para Manifestar!", entrada::caixa::kVermelho);
+    return;
+  }
+  redtResultado->clear();
+  if (chaves.size() > 50) {
+    EscreveResultado("Selecione no mímino 1 chave e no máximo 50 chaves.",
+                     entrada::caixa::kVermelho);
+    return;
+  }
+  const bool cte = especie == "CTE";
+  TF_Notas_Destinadas_Mde dialogo(chaves, cte, window());
+  if (dialogo.ShowModal() != ui::ModalResult::Ok) return;
+  entrada::caixa::TResultado log;
+  entrada::caixa::EnviaManifestacao(conn_, Componentes, empresa_(), especie, chaves,
+                                    (cte ? 4 : 0) + dialogo.ComboBox1->ItemIndex(),
+                                    dialogo.Memo2->Text(), log);
+  Escreve(log);
 }
 
 void TF_Caixa_Entrada_XML::btnImportarManualClick() {

@@ -26,7 +26,7 @@ class TF_Caixa_Entrada_XML : public QWidget {
 
   ui::Edit *cxDataInicial, *cxDataFinal;
   ui::CheckBox* cbExibiDocumentosImportacaoXmllgnorada;
-  ui::SpeedButton *btnLocalizar, *b_importa_nota, *btnImportarManual, *btnIgnorarImportacao,
+  ui::SpeedButton *btnLocalizar, *b_importa_nota, *b_mde, *btnImportarManual, *btnIgnorarImportacao,
       *btnDesfazerIgnorarImportacao, *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
   ui::DBGrid* view_ImportacaoXml;
   QTextEdit* redtResultado;
@@ -38,6 +38,8 @@ class TF_Caixa_Entrada_XML : public QWidget {
 
   void btnLocalizarClick();
   void b_importa_notaClick();
+  // "Manifestação": the ticked keys through the dialog "Manifestação do Destinatário".
+  void b_mdeClick();
   void btnImportarManualClick();
   void IgnoraImportacao(bool ignorar);
   // 1 ticks every row, 0 clears them, -1 inverts.
