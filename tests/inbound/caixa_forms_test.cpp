@@ -88,6 +88,23 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
     EXPECT_EQ(texto, esperadas[i]) << i;
   }
 
+  // The CT-e (second row) ticked after an NF-e is taken back.
+  pagina.RxImportaXML.First();
+  pagina.RxImportaXML.Edit();
+  pagina.RxImportaXML.FieldByName("CHECK_").SetAsInteger(1);
+  pagina.RxImportaXML.Post();
+  pagina.RxImportaXML.Next();
+  pagina.RxImportaXML.Edit();
+  pagina.RxImportaXML.FieldByName("CHECK_").SetAsInteger(1);
+  pagina.RxImportaXML.Post();
+  pagina.ValidaEspecieSelecionada();
+  EXPECT_EQ(pagina.RxImportaXML.FieldByName("ESPECIE").AsString(), "CTE");
+  EXPECT_EQ(pagina.RxImportaXML.FieldByName("CHECK_").AsFloat(), 0);
+  EXPECT_EQ(pagina.redtResultado->toPlainText().toStdString(),
+            "Não é permitido selecionar NF-e e CTe simultaneamente!");
+  pagina.MarcaTodos(0);
+  pagina.redtResultado->clear();
+
   // Nothing ticked, then the downloaded NF-e 4567 (the last row) ticked and imported.
   pagina.b_importa_notaClick();
   EXPECT_EQ(pagina.redtResultado->toPlainText().toStdString(),

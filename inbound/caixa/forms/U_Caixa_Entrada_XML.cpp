@@ -165,6 +165,9 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
   btnLocalizar->OnClick = acao([this] { btnLocalizarClick(); });
   b_importa_nota->OnClick = acao([this] { b_importa_notaClick(); });
   b_mde->OnClick = acao([this] { b_mdeClick(); });
+  view_ImportacaoXml->OnCellEdited = [this](int, const Variant&) {
+    ui::Guard([this] { ValidaEspecieSelecionada(); });
+  };
   btnImportarManual->OnClick = acao([this] { btnImportarManualClick(); });
   btnIgnorarImportacao->OnClick = acao([this] { IgnoraImportacao(true); });
   btnDesfazerIgnorarImportacao->OnClick = acao([this] { IgnoraImportacao(false); });
@@ -217,6 +220,28 @@ void TF_Caixa_Entrada_XML::Escreve(const entrada::caixa::TResultado& log) {
   for (const entrada::caixa::TLinha& l : log) EscreveResultado(l.Texto, l.Cor);
 }
 
+void TF_Caixa_Entrada_XML::ValidaEspecieSelecionada() {
+  if (!RxImportaXML.Active() || RxImportaXML.IsEmpty() ||
+      RxImportaXML.FieldByName("CHECK_").AsFloat() != 1)
+    return;
+  const int atual = RxImportaXML.RecNo();
+  const std::string especie = RxImportaXML.FieldByName("ESPECIE").AsString();
+  bool mistura = false;
+  RxImportaXML.DisableControls();
+  for (RxImportaXML.First(); !RxImportaXML.Eof() && !mistura; RxImportaXML.Next())
+    mistura = RxImportaXML.FieldByName("CHECK_").AsFloat() == 1 &&
+              RxImportaXML.FieldByName("ESPECIE").AsString() != especie;
+  RxImportaXML.SetRecNo(atual);
+  if (mistura) {
+    EscreveResultado("Não é permitido selecionar NF-e e CTe simultaneamente!",
+                     entrada::caixa::kVermelho);
+    RxImportaXML.Edit();
+    RxImportaXML.FieldByName("CHECK_").SetAsInteger(0);
+    RxImportaXML.Post();
+  }
+  RxImportaXML.EnableControls();
+}
+
 void TF_Caixa_Entrada_XML::MarcaTodos(int marca) {
   if (!RxImportaXML.Active()) return;
   RxImportaXML.DisableControls();
@@ -233,15 +258,12 @@ void TF_Caixa_Entrada_XML::MarcaTodos(int marca) {
 void TF_Caixa_Entrada_XML::b_importa_notaClick() {
   view_ImportacaoXml->CommitEdit();
   std::vector<double> ids;
-  int marcadas = 0;
   if (RxImportaXML.Active())
     for (RxImportaXML.First(); !RxImportaXML.Eof(); RxImportaXML.Next()) {
       if (RxImportaXML.FieldByName("CHECK_").AsFloat() != 1) continue;
-      ++marcadas;
       if (RxImportaXML.FieldByName("SITUACAO").AsString() == "AUTORIZADA")
         ids.push_back(RxImportaXML.FieldByName("ID_MDECONSULTARETORNO").AsFloat());
     }
-  (void)marcadas;
   if (ids.empty()) {
     EscreveResultado("Nenhuma nota foi selecionada para gerar a entrada!",
                      entrada::caixa::kVermelho);

@@ -42,6 +42,8 @@ class TF_Caixa_Entrada_XML : public QWidget {
   void b_mdeClick();
   void btnImportarManualClick();
   void IgnoraImportacao(bool ignorar);
+  // A tick of the current row next to a ticked row of the other kind is taken back.
+  void ValidaEspecieSelecionada();
   // 1 ticks every row, 0 clears them, -1 inverts.
   void MarcaTodos(int marca);
   void EscreveResultado(const std::string& texto, int cor);
