@@ -162,6 +162,46 @@ std::string NsuCompleto(double nsu) {
   return t;
 }
 
+bool ConsultaCancelada(db::Connection& conn, IComponenteFiscal& comp, const TDocumentoCaixa& doc,
+                       const std::string& cnpjEmpresa, TResultado& log) {
+  const bool nfe = doc.Especie == "NFE";
+  if (!nfe && doc.Especie != "CTE") return false;
+  TRetornoManager r;
+  if (nfe) {
+    log.push_back({"Consultando situação da NFe na Sefaz.", kPreto});
+    const int orgao = std::atoi(RetornaCodigoOrgaoSefaz(conn, comp.GetUF()).c_str());
+    const std::string resposta = comp.ConsultarDistribuicaoDFeChave(orgao, cnpjEmpresa, doc.Chave);
+    std::string xml = resposta;
+    try {
+      pugi::xml_document d;
+      if (d.load_string(resposta.c_str())) {
+        const pugi::xpath_node_set zips = d.select_nodes("//*[local-name()='docZip']");
+        const std::string ultimo = zips.empty() ? "" : zips[zips.size() - 1].node().child_value();
+        if (!ultimo.empty()) xml = comp.DescompactarXMLZip(ultimo);
+      }
+      lerRetornoConsultaSituacao(xml, r);
+    } catch (const EXmlInvalido&) {
+      // An answer that does not parse leaves the situation empty: authorised.
+    }
+  } else {
+    log.push_back({"Consultando situação do CTe na Sefaz.", kPreto});
+    lerRetornoConsultaSituacao(comp.ConsultarCT(doc.Chave), r);
+  }
+  static const char* const kCanceladas[] = {"653", "101", "135", "151", "2", "3"};
+  bool cancelada = false;
+  for (const char* c : kCanceladas) cancelada = cancelada || r.situacao == c;
+  if (!cancelada) return false;
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA' WHERE "
+      "ID_MDECONSULTARETORNO = :I",
+      {Variant(doc.Id)});
+  log.push_back({(nfe ? "Essa NFe foi cancelada na SEFAZ! Chave de acesso: "
+                      : "Esse CTe foi cancelado na SEFAZ! Chave de acesso: ") +
+                     doc.Chave,
+                 kVermelho});
+  return true;
+}
+
 bool ForcaDownloadXml(db::Connection& conn, IComponenteFiscal& comp, const TDocumentoCaixa& doc,
                       const std::string& cnpjEmpresa, TResultado& log) {
   const bool nfe = doc.Especie == "NFE";

@@ -37,6 +37,12 @@ std::string RetornaCodigoOrgaoSefaz(db::Connection& conn, const std::string& uf)
 // The sequence number with zeros on the left to 15 digits.
 std::string NsuCompleto(double nsu);
 
+// The document's situation at the tax authority before an import (NF-e by the distribution
+// consult, CT-e by its consult): true when it counts as cancelled (653, 101, 135, 151, 2 or 3),
+// and then the row is marked CANCELADA and a red line says so.
+bool ConsultaCancelada(db::Connection& conn, IComponenteFiscal& componente,
+                       const TDocumentoCaixa& doc, const std::string& cnpjEmpresa, TResultado& log);
+
 // Fetches and stores the complete XML of the document. True when only the summary is
 // available (the import skips the document). An NF-e failure writes its red line and raises
 // again; a CT-e failure writes it and returns.

@@ -293,6 +293,21 @@ TEST_F(CaixaEntrada, RegistraXmlManualComAssinaturaVerificadaOuNao) {
                               kVermelho}}));
 }
 
+TEST_F(CaixaEntrada, ConsultaMarcaCanceladaNaSefaz) {
+  TResultado log;
+  EXPECT_FALSE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log));
+  comp_->SituacaoNFe = "3";
+  EXPECT_TRUE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log));
+  comp_->SituacaoCTe = "101";
+  EXPECT_TRUE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 2), "98765432000110", log));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE SITUACAO_NFE = "
+                  "'CANCELADA'"),
+            "2");
+  EXPECT_EQ(log.back(),
+            (TLinha{"Esse CTe foi cancelado na SEFAZ! Chave de acesso: " + std::string(kChaveCTe),
+                    kVermelho}));
+}
+
 TEST_F(CaixaEntrada, ConfirmacaoDepoisDaImportacao) {
   const FabricaComponente fabrica = ComponentesSimulados(comp_);
   comp_->SituacaoManifesto = "573";

@@ -162,8 +162,11 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
                 .AsString(),
             "77");
   EXPECT_EQ(pagina.RxImportaXML.RecordCount(), 4);
-  // The key had its confirmation already (demo history): nothing is sent.
-  EXPECT_TRUE(componente->Chamadas.empty());
+  // The situation was consulted first; the key had its confirmation already (demo history), so
+  // none is sent.
+  EXPECT_EQ(componente->Chamadas,
+            std::vector<std::string>{"consulta 35261223456789000104550010000045671000045678"});
+  componente->Chamadas.clear();
 
   // Manifestation of the known NF-e 4568 (now the last row): "Desconhecimento da Operação".
   pagina.RxImportaXML.Last();

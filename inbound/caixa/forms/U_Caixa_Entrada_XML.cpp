@@ -278,13 +278,18 @@ void TF_Caixa_Entrada_XML::b_importa_notaClick() {
   redtResultado->clear();
   const entrada::caixa::TDocumentoCaixa doc = entrada::caixa::LeDocumento(conn_, ids[0]);
   entrada::caixa::TResultado log;
+  const std::unique_ptr<entrada::IComponenteFiscal> comp = Componentes(empresa_(), doc.Especie);
+  if (entrada::caixa::ConsultaCancelada(conn_, *comp, doc, CnpjEmpresa(), log)) {
+    Escreve(log);
+    btnLocalizarClick();
+    return;
+  }
   const Variant baixado = conn_.SelectValue(
       "SELECT COUNT(*) FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K AND LENGTH(TRIM(ARQUIVO_XML)) > "
       "0",
       {Variant(doc.Chave)});
   if (baixado.AsInteger() == 0) {
     log.push_back({"Buscando xml pendente de importação.", entrada::caixa::kPreto});
-    const std::unique_ptr<entrada::IComponenteFiscal> comp = Componentes(empresa_(), doc.Especie);
     const bool resumo = entrada::caixa::ForcaDownloadXml(conn_, *comp, doc, CnpjEmpresa(), log);
     Escreve(log);
     if (resumo) return;
