@@ -499,6 +499,18 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
     EXPECT_FALSE(conn_->InTransaction());
     EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 0) << c.nome;
   }
+  // The previous generation says it in its own words.
+  TImportacao anterior = NFePreparada();
+  anterior.GeracaoAnterior = true;
+  anterior.Itens[0].ProdutoPara = 0;
+  try {
+    Grava(*conn_, anterior, kHoje);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Importação não realizada!\r\n\r\nExiste campo Para do produto que deve ser "
+              "informado.");
+  }
   // Titles whose sum is 1340.004 pass (both sides are taken to two decimals).
   TImportacao imp = NFePreparada();
   imp.Titulos[0].Valor = 670.004;

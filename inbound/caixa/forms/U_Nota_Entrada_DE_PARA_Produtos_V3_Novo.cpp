@@ -149,6 +149,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   imp_.nChaveAcesso = nChaveAcesso;
   imp_.nEspecie = nEspecie;
   imp_.Xml = xml;
+  imp_.GeracaoAnterior = GeracaoAnterior;
   entrada::importacao::Carrega(conn_, imp_);
   L_Documento->setText(QString::fromStdString(imp_.Documento.NumeroNota));
   L_Remetente->setText(QString::fromStdString(imp_.NomeEmitente));
@@ -257,35 +258,48 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   Close();
 }
 
+TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(
+    db::Connection& conn, QWidget* owner)
+    : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(conn, owner) {
+  setObjectName("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
+  SetCaption("Importação de XML CTe 2.00 e NFe 3.10");
+  GeracaoAnterior = true;
+}
+
 namespace {
 
 // The stored XML of a received document, opened as the inbox's import command does; for trying,
 // DATA_ENTRADA (dd/mm/yyyy) and CATEGORIA, when not 0, are typed in as a user would.
-const RegistraForm kImportacao(
-    "TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo",
-    {"CODIGO_EMPRESA", "CHAVE", "DATA_ENTRADA", "CATEGORIA"},
-    [](db::Connection& conn, const ArgumentosForm& argumentos) {
-      const std::string chave = argumentos.at("CHAVE");
-      auto st = conn.Prepare(
-          "SELECT X.ARQUIVO_XML, UPPER(X.TIPO_CONSULTA) FROM KAPRO_FIS.MDE_XMLNFE X WHERE "
-          "X.CHAVE = :K");
-      st->SetParam("K", Variant(chave));
-      st->Execute();
-      if (!st->Next()) throw Exception("no stored XML for the key " + chave);
-      const std::string xml = st->AsString(0), especie = st->AsString(1);
-      st->Close();
-      TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(conn);
-      f.CodigoEmpresa = ArgumentoNumero(argumentos, "CODIGO_EMPRESA");
-      f.nChaveAcesso = chave;
-      f.nEspecie = especie.empty() ? "NFE" : especie;
-      f.ExecutaWS(xml);
-      if (ArgumentoNumero(argumentos, "CATEGORIA") != 0) {
-        f.edt_Data->setText(QString::fromStdString(argumentos.at("DATA_ENTRADA")));
-        f.edt_CategoriaEntrada->setText(QString::fromStdString(argumentos.at("CATEGORIA")));
-        f.edt_CategoriaEntradaExit();
-      }
-      f.ShowModal();
-    });
+template <class Form>
+void AbreImportacao(db::Connection& conn, const ArgumentosForm& argumentos) {
+  const std::string chave = argumentos.at("CHAVE");
+  auto st = conn.Prepare(
+      "SELECT X.ARQUIVO_XML, UPPER(X.TIPO_CONSULTA) FROM KAPRO_FIS.MDE_XMLNFE X WHERE X.CHAVE = "
+      ":K");
+  st->SetParam("K", Variant(chave));
+  st->Execute();
+  if (!st->Next()) throw Exception("no stored XML for the key " + chave);
+  const std::string xml = st->AsString(0), especie = st->AsString(1);
+  st->Close();
+  Form f(conn);
+  f.CodigoEmpresa = ArgumentoNumero(argumentos, "CODIGO_EMPRESA");
+  f.nChaveAcesso = chave;
+  f.nEspecie = especie.empty() ? "NFE" : especie;
+  f.ExecutaWS(xml);
+  if (ArgumentoNumero(argumentos, "CATEGORIA") != 0) {
+    f.edt_Data->setText(QString::fromStdString(argumentos.at("DATA_ENTRADA")));
+    f.edt_CategoriaEntrada->setText(QString::fromStdString(argumentos.at("CATEGORIA")));
+    f.edt_CategoriaEntradaExit();
+  }
+  f.ShowModal();
+}
+
+const RegistraForm kImportacao("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo",
+                               {"CODIGO_EMPRESA", "CHAVE", "DATA_ENTRADA", "CATEGORIA"},
+                               AbreImportacao<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>);
+const RegistraForm kImportacaoAnterior("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo",
+                                       {"CODIGO_EMPRESA", "CHAVE", "DATA_ENTRADA", "CATEGORIA"},
+                                       AbreImportacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>);
 
 }  // namespace
 

@@ -43,12 +43,23 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
 
   entrada::importacao::TImportacao& Importacao() { return imp_; }
 
+ protected:
+  // The previous generation's failures read "Importação não realizada!" and the reason.
+  bool GeracaoAnterior = false;
+
  private:
   void MostraItens();
   void LeItensDaGrade();
 
   db::Connection& conn_;
   entrada::importacao::TImportacao imp_;
+};
+
+// "Importação de XML CTe 2.00 e NFe 3.10": the previous generation, which the Multi CTe import
+// uses for CT-e other than 3.00; the same screen and save with its own failure text.
+class TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo : public TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+ public:
+  explicit TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(db::Connection& conn, QWidget* owner = nullptr);
 };
 
 }  // namespace kapro
