@@ -9,6 +9,7 @@
 #include "edoc/U_ControleTipoDocumento.h"
 #include "framework/db/helpers.h"
 #include "inbound/caixa/assinatura_xml.h"
+#include "inbound/consulta_chave_sefaz.h"
 #include "inbound/importacao/documento_xml.h"
 
 namespace kapro::entrada::caixa {
@@ -148,6 +149,16 @@ TDocumentoCaixa LeDocumento(db::Connection& conn, double id) {
   TDocumentoCaixa d{st->AsFloat(0), st->AsString(1), st->AsString(2), st->AsFloat(3)};
   st->Close();
   return d;
+}
+
+std::string ConectarEdoc(db::Connection& conn, double empresa, TResultado& log) {
+  const ParametrosEDoc p = LeParametrosEDoc(conn, empresa);
+  const std::vector<std::string> avisos = AvisosServidorXML(p);
+  for (const std::string& a : avisos) log.push_back({a, kVermelho});
+  if (!avisos.empty()) throw Exception(MensagemServidorNaoConfigurado(p));
+  const ServidorXml s = ConfiguraServidorXML(p);
+  log.push_back({"Conectado no e-Doc (" + s.ServerURL + "). CNPJ: " + p.Cnpj, kPreto});
+  return s.ServerURL;
 }
 
 std::string RetornaCodigoOrgaoSefaz(db::Connection& conn, const std::string& uf) {

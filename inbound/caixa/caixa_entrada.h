@@ -32,6 +32,11 @@ struct TDocumentoCaixa {
 // The row by its id; raises when there is none.
 TDocumentoCaixa LeDocumento(db::Connection& conn, double id);
 
+// ConectarEdoc: the company's e-document server settings. Each missing one writes its red line
+// and then "Atenção! Host não configurado para CNPJ " + the CNPJ is raised; otherwise the
+// server's address is written in black and returned. The password is never written.
+std::string ConectarEdoc(db::Connection& conn, double empresa, TResultado& log);
+
 // CODIGO_ORGAO_SEFAZ of the state as text, empty when the state has no row.
 std::string RetornaCodigoOrgaoSefaz(db::Connection& conn, const std::string& uf);
 // The sequence number with zeros on the left to 15 digits.

@@ -293,6 +293,28 @@ TEST_F(CaixaEntrada, RegistraXmlManualComAssinaturaVerificadaOuNao) {
                               kVermelho}}));
 }
 
+TEST_F(CaixaEntrada, ConectarEdocNomeiaCadaParametroQueFalta) {
+  TResultado log;
+  try {
+    ConectarEdoc(*conn_, 1, log);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Atenção! Host não configurado para CNPJ 98765432000110");
+  }
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[0], (TLinha{"Atenção! Host não configurado!", kVermelho}));
+  EXPECT_EQ(log[5], (TLinha{"Atenção! Delimitador não configurado!", kVermelho}));
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.PARAMETROS (CODIGO_EMPRESA, XML_HOST, XML_PORTA, XML_GRUPO, "
+      "XML_USUARIO, XML_SENHA, EDOC_DELIMITADOR) VALUES (3, 'EDOC.LOCAL', 8443, 'G', 'U', "
+      "'segredo', '|')");
+  log.clear();
+  EXPECT_EQ(ConectarEdoc(*conn_, 3, log), "http://edoc.local:8443");
+  EXPECT_EQ(
+      log,
+      (TResultado{{"Conectado no e-Doc (http://edoc.local:8443). CNPJ: 98765432000110", kPreto}}));
+}
+
 TEST_F(CaixaEntrada, ConsultaMarcaCanceladaNaSefaz) {
   TResultado log;
   EXPECT_FALSE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log));

@@ -8,6 +8,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "edoc/U_ControleTipoDocumento.h"
 #include "framework/db/helpers.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
@@ -329,8 +330,20 @@ void TF_Caixa_Entrada_XML::b_mdeClick() {
                      entrada::caixa::kVermelho);
     return;
   }
+  entrada::caixa::TResultado conexao;
+  try {
+    entrada::caixa::ConectarEdoc(conn_, empresa_(), conexao);
+  } catch (const Exception&) {
+    Escreve(conexao);
+    throw;
+  }
+  Escreve(conexao);
   const bool cte = especie == "CTE";
   TF_Notas_Destinadas_Mde dialogo(chaves, cte, window());
+  const Variant uf =
+      BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", Variant(empresa_()));
+  const std::string fuso = obterFusoHorario(conn_, uf.IsNullOrEmpty() ? "" : uf.AsString());
+  if (!fuso.empty()) dialogo.edFuso->setText(QString::fromStdString(fuso));
   if (dialogo.ShowModal() != ui::ModalResult::Ok) return;
   entrada::caixa::TResultado log;
   entrada::caixa::EnviaManifestacao(conn_, Componentes, empresa_(), especie, chaves,
