@@ -1,9 +1,65 @@
 #include "inbound/componente_fiscal.h"
 
+#include <zlib.h>
+
 #include "core/digest.h"
 #include "core/exceptions.h"
 
 namespace kapro::entrada {
+
+namespace {
+
+// deflate/inflate over a whole text; windowBits 15 + 16 writes gzip, 15 + 32 reads gzip or zlib.
+std::string Zlib(const std::string& entrada, bool compacta) {
+  z_stream z{};
+  const int ok =
+      compacta ? deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY)
+               : inflateInit2(&z, 15 + 32);
+  if (ok != Z_OK) throw Exception("Falha ao iniciar a compactação do docZip.");
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entrada.data()));
+  z.avail_in = static_cast<uInt>(entrada.size());
+  std::string saida;
+  char bloco[16384];
+  int r = Z_OK;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(bloco);
+    z.avail_out = sizeof bloco;
+    r = compacta ? deflate(&z, Z_FINISH) : inflate(&z, Z_NO_FLUSH);
+    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) break;
+    saida.append(bloco, sizeof bloco - z.avail_out);
+    if (!compacta && r == Z_BUF_ERROR && z.avail_in == 0) break;
+  } while (r != Z_STREAM_END);
+  if (compacta)
+    deflateEnd(&z);
+  else
+    inflateEnd(&z);
+  if (r != Z_STREAM_END) throw Exception("Conteúdo do docZip inválido.");
+  return saida;
+}
+
+std::string Distribuicao(const char* ns, const std::string& cStat, const std::string& motivo,
+                         const std::string& nsu, const std::string& schema,
+                         const std::string& conteudo) {
+  std::string r = "<retDistDFeInt xmlns=\"" + std::string(ns) + "\"><cStat>" + cStat +
+                  "</cStat><xMotivo>" + motivo + "</xMotivo>";
+  if (!conteudo.empty())
+    r += "<loteDistDFeInt><docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" +
+         CompactaDocZip(conteudo) + "</docZip></loteDistDFeInt>";
+  return r + "</retDistDFeInt>";
+}
+
+const char kNsNFe[] = "http://www.portalfiscal.inf.br/nfe";
+const char kNsCTe[] = "http://www.portalfiscal.inf.br/cte";
+
+}  // namespace
+
+std::string CompactaDocZip(const std::string& xml) {
+  return CodificaBase64Bytes(Zlib(xml, true));
+}
+
+std::string DescompactaDocZip(const std::string& docZip) {
+  return Zlib(DecodificaBase64(docZip), false);
+}
 
 FabricaComponente ComponentesIndisponiveis() {
   return [](double, const std::string& especie) -> std::unique_ptr<IComponenteFiscal> {
@@ -18,16 +74,39 @@ std::string ComponenteFiscalSimulado::ConsultarDistribuicaoDFeChave(int, const s
                                                                     const std::string& chave) {
   Chamadas.push_back("consulta " + chave);
   if (!RespostaConsulta.empty()) return RespostaConsulta;
-  const std::string resumo = "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>" +
-                             chave + "</chNFe><cSitNFe>" + SituacaoNFe + "</cSitNFe></resNFe>";
-  return "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\"><cStat>138</cStat>"
-         "<xMotivo>Documento localizado</xMotivo><loteDistDFeInt><docZip NSU=\"1\" "
-         "schema=\"resNFe_v1.01.xsd\">" +
-         CodificaBase64(resumo) + "</docZip></loteDistDFeInt></retDistDFeInt>";
+  const auto doc = Documentos.find(chave);
+  if (doc != Documentos.end() && !SoResumo.count(chave))
+    return Distribuicao(kNsNFe, "138", "Documento localizado", "1", "procNFe_v4.00.xsd",
+                        doc->second);
+  const std::string resumo = "<resNFe xmlns=\"" + std::string(kNsNFe) + "\"><chNFe>" + chave +
+                             "</chNFe><cSitNFe>" + SituacaoNFe + "</cSitNFe></resNFe>";
+  return Distribuicao(kNsNFe, "138", "Documento localizado", "1", "resNFe_v1.01.xsd", resumo);
 }
 
 std::string ComponenteFiscalSimulado::DescompactarXMLZip(const std::string& docZip) {
-  return DecodificaBase64(docZip);
+  return DescompactaDocZip(docZip);
+}
+
+std::string ComponenteFiscalSimulado::ConsultarDistribuicaoDFe(int, const std::string&,
+                                                               const std::string& nsu) {
+  Chamadas.push_back("nsu " + nsu);
+  const auto doc = Documentos.find(nsu);
+  if (doc == Documentos.end())
+    return Distribuicao(kNsCTe, "137", "Nenhum documento localizado", nsu, "", "");
+  if (SoResumo.count(nsu))
+    return Distribuicao(kNsCTe, "138", "Documento localizado", nsu, "resCTe_v1.00.xsd",
+                        "<resCTe xmlns=\"" + std::string(kNsCTe) + "\"/>");
+  return Distribuicao(kNsCTe, "138", "Documento localizado", nsu, "procCTe_v3.00.xsd", doc->second);
+}
+
+std::string ComponenteFiscalSimulado::EnviarDesacordo(const std::string& chave, const std::string&,
+                                                      const std::string&, const std::string&) {
+  Chamadas.push_back("desacordo " + chave);
+  return "<retEventoCTe xmlns=\"" + std::string(kNsCTe) + "\"><infEvento><cStat>" +
+         SituacaoDesacordo +
+         "</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo>"
+         "<chCTe>" +
+         chave + "</chCTe></infEvento></retEventoCTe>";
 }
 
 std::string ComponenteFiscalSimulado::EnviarManifestacaoDestinatario(
@@ -66,6 +145,14 @@ FabricaComponente ComponentesSimulados(std::shared_ptr<ComponenteFiscalSimulado>
       return c->EnviarManifestacaoDestinatario(t, chave, orgao, fuso, s, d, j, cnpj);
     }
     std::string ConsultarCT(const std::string& chave) override { return c->ConsultarCT(chave); }
+    std::string ConsultarDistribuicaoDFe(int o, const std::string& cnpj,
+                                         const std::string& nsu) override {
+      return c->ConsultarDistribuicaoDFe(o, cnpj, nsu);
+    }
+    std::string EnviarDesacordo(const std::string& chave, const std::string& d,
+                                const std::string& obs, const std::string& s) override {
+      return c->EnviarDesacordo(chave, d, obs, s);
+    }
   };
   return [simulado](double, const std::string&) -> std::unique_ptr<IComponenteFiscal> {
     auto v = std::make_unique<Vista>();

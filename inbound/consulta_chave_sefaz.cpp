@@ -12,12 +12,13 @@
 
 namespace kapro::entrada {
 
-ParametrosEDoc LeParametrosEDoc(db::Connection& conn) {
+ParametrosEDoc LeParametrosEDoc(db::Connection& conn, double empresa) {
   auto st = conn.Prepare(
       "SELECT LOWER(P.XML_HOST), P.XML_PORTA, P.XML_GRUPO, P.XML_USUARIO, P.XML_SENHA, "
       "P.EDOC_DELIMITADOR, E.CGC FROM KAPRO_FIS.EMPRESA E LEFT JOIN KAPRO_NFE.PARAMETROS P ON "
-      "P.CODIGO_EMPRESA = E.CODIGO_EMPRESA WHERE E.CODIGO_EMPRESA = "
-      "KAPRO.PKG_KAPRO.GET_EMPRESA");
+      "P.CODIGO_EMPRESA = E.CODIGO_EMPRESA WHERE E.CODIGO_EMPRESA = DECODE(:EMPRESA, 0, "
+      "KAPRO.PKG_KAPRO.GET_EMPRESA, :EMPRESA)");
+  st->SetParam("EMPRESA", Variant(empresa));
   st->Execute();
   ParametrosEDoc p;
   if (st->Next()) {
@@ -33,8 +34,7 @@ ParametrosEDoc LeParametrosEDoc(db::Connection& conn) {
   return p;
 }
 
-ServidorXml ConfiguraServidorXML(const ParametrosEDoc& p) {
-  ServidorXml s;
+std::vector<std::string> AvisosServidorXML(const ParametrosEDoc& p) {
   const std::pair<const Variant*, const char*> avisos[] = {
       {&p.Host, "Atenção! Host não configurado!"},
       {&p.Porta, "Atenção! Porta não configurada!"},
@@ -42,9 +42,19 @@ ServidorXml ConfiguraServidorXML(const ParametrosEDoc& p) {
       {&p.Usuario, "Atenção! Usuario não configurado!"},
       {&p.Senha, "Atenção! Senha não configurada!"},
       {&p.Delimitador, "Atenção! Delimitador não configurado!"}};
+  std::vector<std::string> r;
   for (const auto& [valor, aviso] : avisos)
-    if (valor->IsNull()) s.Aviso = aviso;
-  if (!s.Aviso.empty()) return s;
+    if (valor->IsNull()) r.push_back(aviso);
+  return r;
+}
+
+ServidorXml ConfiguraServidorXML(const ParametrosEDoc& p) {
+  ServidorXml s;
+  const std::vector<std::string> avisos = AvisosServidorXML(p);
+  if (!avisos.empty()) {
+    s.Aviso = avisos.back();
+    return s;
+  }
   // The scheme is the configured address's; "http://" only when it names none.
   s.ServerURL = net::WithScheme(p.Host.AsString()) + ":" + p.Porta.AsString();
   // The peer reads its credentials from this cookie; each value goes encoded, so no setting

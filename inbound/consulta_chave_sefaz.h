@@ -13,12 +13,15 @@
 
 namespace kapro::entrada {
 
-// The e-document settings of the session's company (KAPRO_NFE.PARAMETROS).
+// The e-document settings of a company (KAPRO_NFE.PARAMETROS), the session's for 0.
 struct ParametrosEDoc {
   Variant Host, Porta, Grupo, Usuario, Senha, Delimitador;
   std::string Cnpj;  // digits only
 };
-ParametrosEDoc LeParametrosEDoc(db::Connection& conn);
+ParametrosEDoc LeParametrosEDoc(db::Connection& conn, double empresa = 0);
+// The warning of each missing setting, in the order host, port, group, user, password,
+// delimiter.
+std::vector<std::string> AvisosServidorXML(const ParametrosEDoc& p);
 
 // ConfiguraServidorXML: the label's warning of the last missing setting ("" when all are set),
 // the server's address and the cookie line.

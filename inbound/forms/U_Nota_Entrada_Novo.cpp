@@ -112,7 +112,26 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
     if (s == "CANCELADA" || s == "DENEGADA") texto = QColor(0x80, 0x80, 0x80);
     if (s == "FECHADA") texto = QColor(0, 0, 0xFF);
   };
-  ui::Lay(Client(), ui::Column({filtro, ui::Grow(DBGrid1)}));
+  // The inbox's pages: the invoices, and the documents received for the company.
+  pgPrincipal = new ui::PageControl("pgPrincipal", Client());
+  ui::TabSheet* tsNotasEntrada = pgPrincipal->AddPage("tsNotasEntrada", "Notas de Entrada");
+  ui::TabSheet* tsXml = pgPrincipal->AddPage("tsPaginaImportacaoXML", "Importação XML");
+  ui::TabSheet* tsMulti = pgPrincipal->AddPage("tsPaginaMultiCTE", "Multi CTe");
+  filtro->setParent(tsNotasEntrada);
+  DBGrid1->setParent(tsNotasEntrada);
+  ui::Lay(tsNotasEntrada, ui::Column({filtro, ui::Grow(DBGrid1)}));
+  PaginaXml = new TF_Caixa_Entrada_XML(conn, tsXml, [this] { return EmpresaSelecionada(); });
+  ui::Lay(tsXml, ui::Column({ui::Grow(PaginaXml)}));
+  PaginaMultiCTe =
+      new TF_Caixa_Entrada_MultiCTe(conn, tsMulti, [this] { return EmpresaSelecionada(); });
+  ui::Lay(tsMulti, ui::Column({ui::Grow(PaginaMultiCTe)}));
+  connect(pgPrincipal, &QTabWidget::currentChanged, this, [this, tsXml, tsMulti] {
+    if (pgPrincipal->currentWidget() == tsXml && !PaginaXml->RxImportaXML.Active())
+      RunAction([this] { PaginaXml->btnLocalizarClick(); });
+    if (pgPrincipal->currentWidget() == tsMulti)
+      RunAction([this] { PaginaMultiCTe->btnLocalizarClick(); });
+  });
+  ui::Lay(Client(), ui::Column({ui::Grow(pgPrincipal)}));
 
   SQLOriginalNotaEntrada = entrada::kSqlNotaEntrada;
   Q_Nota_Entrada.SQL.SetText(SQLOriginalNotaEntrada);
@@ -313,9 +332,12 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeDelete() {
 
 namespace {
 
-const RegistraForm kLista("TF_Nota_Entrada_Novo", {},
-                          [](db::Connection& conn, const ArgumentosForm&) {
+// ABA: the page in front, 0 "Notas de Entrada", 1 "Importação XML", 2 "Multi CTe".
+const RegistraForm kLista("TF_Nota_Entrada_Novo", {"ABA"},
+                          [](db::Connection& conn, const ArgumentosForm& argumentos) {
                             TF_Nota_Entrada_Novo lista(conn);
+                            lista.pgPrincipal->setCurrentIndex(
+                                static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
                             lista.ShowModal();
                           });
 // ABA: the page brought to the front (0 "I&tens", 1 "Imp&ostos", ...), as the opener does.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "framework/forms/C_Global_Form.h"
+#include "inbound/caixa/forms/U_Caixa_Entrada_MultiCTe.h"
+#include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/validacao_nota_entrada.h"
 #include "platform/data/data_source.h"
@@ -29,6 +31,9 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
       *CkbFechadas, *ChkAgAnalise, *ChkAnalisado;
   ui::SpeedButton* B_Pesquisa;
   ui::DBGrid* DBGrid1;
+  ui::PageControl* pgPrincipal;
+  TF_Caixa_Entrada_XML* PaginaXml;
+  TF_Caixa_Entrada_MultiCTe* PaginaMultiCTe;
 
   data::Query Q_Nota_Entrada;
   data::UpdateSQL Upd_Nota_Entrada;

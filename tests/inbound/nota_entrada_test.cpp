@@ -1586,18 +1586,23 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
                                          "na sefaz de CANCELADA!");
   }
   EXPECT_EQ(componente->Chamadas, std::vector<std::string>{"consulta " + std::string(kChave)});
-  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K",
+                  {Variant(std::string(kChave))})
+                .AsString(),
             "CANCELADA");
   // An answer that is no authorised status, or no XML at all, is not a check: the close waits
   // for a retry and the inbox keeps its situation.
-  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
+  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA' WHERE CHAVE = '" +
+       std::string(kChave) + "'");
   for (const std::string resposta :
        {"<retDistDFeInt><cStat>656</cStat><xMotivo>Consumo Indevido</xMotivo></retDistDFeInt>",
         "<retDistDFeInt><cStat>"}) {
     componente->RespostaConsulta = resposta;
     EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota) << resposta;
   }
-  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K",
+                  {Variant(std::string(kChave))})
+                .AsString(),
             "AUTORIZADA");
   // Authorised: the recipient's confirmation goes first; a refused event stops the close.
   componente->RespostaConsulta.clear();
@@ -1632,7 +1637,9 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
   componente->Chamadas.clear();
   EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
   EXPECT_EQ(componente->Chamadas, std::vector<std::string>{"consulta " + std::string(kChave)});
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO"), 1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE CHAVE_ACESSO = '" +
+                   std::string(kChave) + "'"),
+            1);
   // A CT-e is consulted by its own key and never manifested.
   Exec(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A', ESPECIE = 'CTE' WHERE "

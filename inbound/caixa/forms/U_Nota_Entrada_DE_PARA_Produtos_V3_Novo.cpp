@@ -1,0 +1,308 @@
+#include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/helpers.h"
+#include "inbound/caixa/caixa_entrada.h"
+#include "inbound/caixa/forms/formularios_caixa.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+namespace {
+
+using entrada::importacao::TItemImportacao;
+using entrada::importacao::TTituloImportacao;
+
+ui::GridColumn Col(const char* campo, const char* legenda, int largura, bool editavel = false,
+                   const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  c.Width = largura;
+  c.Editable = editavel;
+  c.DisplayFormat = formato;
+  return c;
+}
+
+std::string Numero(double v) {
+  return v == 0 ? std::string() : FormatFloat("0", v);
+}
+
+// One row with the values in the order of the table's fields.
+void Adiciona(data::MemTable& t, const std::vector<Variant>& valores) {
+  t.Append();
+  for (size_t i = 0; i < valores.size(); ++i) t.Fields(static_cast<int>(i)).SetValue(valores[i]);
+  t.Post();
+}
+
+}  // namespace
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(
+    db::Connection& conn, QWidget* owner)
+    : TF_Global_Form(owner), conn_(conn) {
+  setObjectName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
+  SetCaption("Importação de XML CTe 3.00 e NFe 4.00");
+  resize(1180, 660);
+  B_Grava = ToolBar1->AddButton("B_Grava", "&Importar", "Importar o XML e gerar a nota de entrada");
+  B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
+
+  auto* cab = new ui::Panel("pnlCabecalho", Client());
+  L_Documento = new ui::Label("L_Documento", "", cab);
+  L_Remetente = new ui::Label("L_Remetente", "", cab);
+  L_Valor = new ui::Label("L_Valor", "", cab);
+  edt_Data = new ui::Edit("edt_Data", cab);
+  edt_DataEmi = new ui::Edit("edt_DataEmi", cab);
+  edt_CategoriaEntrada = new ui::Edit("edt_CategoriaEntrada", cab);
+  lblCategoria = new ui::Label("lblCategoria", "", cab);
+  lbPreenchimento =
+      new ui::Label("lbPreenchimento",
+                    "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos", cab);
+  lbPreenchimento->setStyleSheet("color: #FF0000");
+  auto* agrupar = new ui::Label("lblAgrupar",
+                                "*Agrupar Qtde: Não somar a quantidade ao fazer a importação", cab);
+  L_Remetente->SetMinimumTextWidth(360);
+  lblCategoria->SetMinimumTextWidth(260);
+  ui::Lay(
+      cab,
+      ui::Column({ui::Row({ui::Fields({{"lblDocumento", "Documento", {L_Documento}},
+                                       {"lblRemetente", "Remetente", {L_Remetente}},
+                                       {"lblValor", "Valor", {L_Valor}}}),
+                           ui::Fields({{"lblData", "Data Entrada", {ui::Chars(edt_Data, 10)}},
+                                       {"lblDataEmi", "Data Emissão", {ui::Chars(edt_DataEmi, 10)}},
+                                       {"lblCategoriaEntrada",
+                                        "Categoria Entrada",
+                                        {ui::Chars(edt_CategoriaEntrada, 6), lblCategoria}}}),
+                           ui::Stretch()}),
+                  lbPreenchimento, agrupar}));
+
+  RxMemoryData.AddFieldDef("Linha", data::FieldType::Integer);
+  RxMemoryData.AddFieldDef("id_item", data::FieldType::Integer);
+  RxMemoryData.AddFieldDef("ProdutoDe", data::FieldType::String, 60);
+  RxMemoryData.AddFieldDef("ProdutoDescricao", data::FieldType::String, 40);
+  RxMemoryData.AddFieldDef("UnidadeMedida", data::FieldType::String, 6);
+  RxMemoryData.AddFieldDef("ProdutoQtde", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("ProdutoValor", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("ProdutoPara", data::FieldType::String, 10);
+  RxMemoryData.AddFieldDef("DescricaoProdutoPara", data::FieldType::String, 60);
+  RxMemoryData.AddFieldDef("AgruparMaterial", data::FieldType::String, 1);
+  for (const char* c :
+       {"CfopDe", "CfopPara", "IcmsDe", "IcmsPara", "IpiDe", "IpiPara", "CofinsDe", "CofinsPara"})
+    RxMemoryData.AddFieldDef(c, data::FieldType::String, 6);
+  RxMemoryData.AddFieldDef("UnidadeMaterial", data::FieldType::String, 6);
+  RxMemoryData.AddFieldDef("QuantidadeConvertida", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("CodigoAlmoxarifado", data::FieldType::String, 10);
+  RxMemoryData.CreateDataSet();
+  cxGrid1 = new ui::DBGrid("cxGrid1", Client());
+  cxGrid1->SetDataSource(&DS_Itens);
+  ui::GridColumn agrupa = Col("AgruparMaterial", "Agrupar Qtde", 84, true);
+  agrupa.CheckBox = true;
+  cxGrid1->SetColumns({Col("id_item", "Item", 40),
+                       Col("ProdutoDe", "Produto De", 84),
+                       Col("ProdutoDescricao", "Descrição", 250),
+                       Col("UnidadeMedida", "Un.", 40),
+                       Col("ProdutoQtde", "Qtde", 70, false, "#,###,##0.00"),
+                       Col("ProdutoValor", "Valor", 85, false, "###,###,##0.00"),
+                       Col("ProdutoPara", "Produto Para", 90, true),
+                       Col("DescricaoProdutoPara", "Descrição Para", 170),
+                       agrupa,
+                       Col("CfopDe", "CFOP De", 66),
+                       Col("CfopPara", "CFOP Para", 74, true),
+                       Col("IcmsDe", "ICMS De", 66),
+                       Col("IcmsPara", "ICMS Para", 74, true),
+                       Col("IpiDe", "IPI De", 56),
+                       Col("IpiPara", "IPI Para", 66, true),
+                       Col("CofinsDe", "Pis/Cofins De", 92),
+                       Col("CofinsPara", "Pis/Cofins Para", 100, true),
+                       Col("UnidadeMaterial", "Un. Compra", 78),
+                       Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
+                       Col("CodigoAlmoxarifado", "Almox.", 55, true)});
+
+  RxMTitulos.AddFieldDef("Fornecedor", data::FieldType::Float);
+  RxMTitulos.AddFieldDef("NumeroDuplicata", data::FieldType::String, 7);
+  RxMTitulos.AddFieldDef("DataVencimento", data::FieldType::Date);
+  RxMTitulos.AddFieldDef("Valor", data::FieldType::Float);
+  RxMTitulos.AddFieldDef("Aprovado", data::FieldType::Integer);
+  RxMTitulos.CreateDataSet();
+  cxGrid2 = new ui::DBGrid("cxGrid2", Client());
+  cxGrid2->SetReadOnly(true);
+  cxGrid2->SetDataSource(&DS_Titulos);
+  cxGrid2->SetColumns(
+      {Col("Fornecedor", "Fornecedor", 80, false, "0"), Col("NumeroDuplicata", "Duplicata", 80),
+       Col("DataVencimento", "Data Vencimento", 110),
+       Col("Valor", "Valor", 110, false, "###,###,###,##0.00"), Col("Aprovado", "Aprovado", 70)});
+  auto* titulos = new ui::Label("lblTitulos", "Títulos a Pagar", Client());
+  ui::Lay(Client(), ui::Column({cab, ui::Grow(cxGrid1, 3), titulos, ui::Grow(cxGrid2, 1)}));
+
+  B_Grava->OnClick = [this] { RunAction([this] { B_GravaClick(); }); };
+  B_Sair->OnClick = [this] { Close(); };
+  connect(edt_CategoriaEntrada, &QLineEdit::editingFinished, this,
+          [this] { RunAction([this] { edt_CategoriaEntradaExit(); }); });
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() {
+  DestroyControls();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml) {
+  imp_ = {};
+  imp_.CodigoEmpresa = CodigoEmpresa;
+  imp_.nChaveAcesso = nChaveAcesso;
+  imp_.nEspecie = nEspecie;
+  imp_.Xml = xml;
+  imp_.GeracaoAnterior = GeracaoAnterior;
+  entrada::importacao::Carrega(conn_, imp_);
+  L_Documento->setText(QString::fromStdString(imp_.Documento.NumeroNota));
+  L_Remetente->setText(QString::fromStdString(imp_.NomeEmitente));
+  L_Valor->setText(QString::fromStdString(imp_.Documento.ValorTotal));
+  edt_DataEmi->setText(QString::fromStdString(imp_.Documento.DataEmissao));
+  edt_DataEmi->setEnabled(imp_.Documento.DataEmissao == "//");
+  RxMTitulos.EmptyDataSet();
+  for (const TTituloImportacao& t : imp_.Titulos)
+    Adiciona(RxMTitulos, {Variant(t.Fornecedor), Variant(t.NumeroDuplicata),
+                          Variant(t.DataVencimento), Variant(t.Valor), Variant(t.Aprovado)});
+  RxMTitulos.First();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
+  const std::string texto = edt_CategoriaEntrada->Text();
+  TDateTime entrada;
+  const bool temData = TryStrToDate(edt_Data->Text(), entrada);
+  lbPreenchimento->setVisible(!temData || texto.empty());
+  if (texto.empty() || !temData) return;
+  const double categoria = std::atof(texto.c_str());
+  const Variant descricao = BuscaValorCampo(conn_, "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO",
+                                            "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria));
+  if (descricao.IsNullOrEmpty()) throw Exception("Categoria de entrada não cadastrada");
+  lblCategoria->setText(QString::fromStdString(descricao.AsString()));
+  if (imp_.Categoria != 0) return;  // the items are loaded once per document
+  imp_.Categoria = categoria;
+  imp_.DataEntrada = entrada;
+  entrada::importacao::MapeiaItens(conn_, imp_);
+  MostraItens();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
+  RxMemoryData.EmptyDataSet();
+  for (size_t i = 0; i < imp_.Itens.size(); ++i) {
+    const TItemImportacao& it = imp_.Itens[i];
+    Adiciona(RxMemoryData, {Variant(static_cast<int>(i)),
+                            Variant(it.id_item),
+                            Variant(it.ProdutoDe),
+                            Variant(it.ProdutoDescricao),
+                            Variant(it.UnidadeMedida),
+                            Variant(it.ProdutoQtde),
+                            Variant(it.ProdutoValor),
+                            Variant(Numero(it.ProdutoPara)),
+                            Variant(it.DescricaoProdutoPara),
+                            Variant(std::string(it.AgruparMaterial ? "1" : "0")),
+                            Variant(it.CfopDe),
+                            Variant(it.CfopPara),
+                            Variant(it.IcmsDe),
+                            Variant(it.IcmsPara),
+                            Variant(it.IpiDe),
+                            Variant(it.IpiPara),
+                            Variant(it.CofinsDe),
+                            Variant(it.CofinsPara),
+                            Variant(it.UnidadeMaterial),
+                            Variant(it.QuantidadeConvertida),
+                            Variant(Numero(it.CodigoAlmoxarifado))});
+  }
+  RxMemoryData.First();
+}
+
+// What the user typed over the proposal goes back into the import's lines.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
+  cxGrid1->CommitEdit();
+  for (RxMemoryData.First(); !RxMemoryData.Eof(); RxMemoryData.Next()) {
+    TItemImportacao& it =
+        imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+    const double material = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
+    it.AgruparMaterial = RxMemoryData.FieldByName("AgruparMaterial").AsString() == "1";
+    it.CfopPara = RxMemoryData.FieldByName("CfopPara").AsString();
+    it.IcmsPara = RxMemoryData.FieldByName("IcmsPara").AsString();
+    it.IpiPara = RxMemoryData.FieldByName("IpiPara").AsString();
+    it.CofinsPara = RxMemoryData.FieldByName("CofinsPara").AsString();
+    it.CodigoAlmoxarifado =
+        std::atof(RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString().c_str());
+    if (material != it.ProdutoPara) {
+      it.ProdutoPara = material;
+      it.CodigoAlmoxarifado = 0;
+      if (material != 0) entrada::importacao::CompletaMaterial(conn_, it);
+    }
+  }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
+  TDateTime entrada, emissao;
+  imp_.DataEntrada = TryStrToDate(edt_Data->Text(), entrada) ? entrada : TDateTime();
+  imp_.DataEmissao = TryStrToDate(edt_DataEmi->Text(), emissao) ? emissao : TDateTime();
+  LeItensDaGrade();
+  SequenceNotaEntradaImportacao =
+      entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
+  // The invoice is committed: a refused confirmation leaves it and keeps the form open.
+  if (nEspecie == "NFE") {
+    const Variant cnpj = BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "",
+                                         Variant(CodigoEmpresa));
+    const std::string motivo =
+        entrada::caixa::ConfirmaOperacao(conn_, Componentes, CodigoEmpresa, nChaveAcesso,
+                                         cnpj.IsNullOrEmpty() ? "" : cnpj.AsString());
+    if (!motivo.empty()) {
+      ui::MessageDlg("Chave de Acesso " + nChaveAcesso +
+                         " não pode ser manifestada pelo seguinte motivo: " + motivo + "!",
+                     ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      Abort();
+    }
+  }
+  ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Dados Importados com sucesso.",
+                 "Informação", ui::MsgIcon::Information);
+  Close();
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(
+    db::Connection& conn, QWidget* owner)
+    : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(conn, owner) {
+  setObjectName("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
+  SetCaption("Importação de XML CTe 2.00 e NFe 3.10");
+  GeracaoAnterior = true;
+}
+
+namespace {
+
+// The stored XML of a received document, opened as the inbox's import command does; for trying,
+// DATA_ENTRADA (dd/mm/yyyy) and CATEGORIA, when not 0, are typed in as a user would.
+template <class Form>
+void AbreImportacao(db::Connection& conn, const ArgumentosForm& argumentos) {
+  const std::string chave = argumentos.at("CHAVE");
+  auto st = conn.Prepare(
+      "SELECT X.ARQUIVO_XML, UPPER(X.TIPO_CONSULTA) FROM KAPRO_FIS.MDE_XMLNFE X WHERE X.CHAVE = "
+      ":K");
+  st->SetParam("K", Variant(chave));
+  st->Execute();
+  if (!st->Next()) throw Exception("no stored XML for the key " + chave);
+  const std::string xml = st->AsString(0), especie = st->AsString(1);
+  st->Close();
+  Form f(conn);
+  f.CodigoEmpresa = ArgumentoNumero(argumentos, "CODIGO_EMPRESA");
+  f.nChaveAcesso = chave;
+  f.nEspecie = especie.empty() ? "NFE" : especie;
+  f.ExecutaWS(xml);
+  if (ArgumentoNumero(argumentos, "CATEGORIA") != 0) {
+    f.edt_Data->setText(QString::fromStdString(argumentos.at("DATA_ENTRADA")));
+    f.edt_CategoriaEntrada->setText(QString::fromStdString(argumentos.at("CATEGORIA")));
+    f.edt_CategoriaEntradaExit();
+  }
+  f.ShowModal();
+}
+
+const RegistraForm kImportacao("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo",
+                               {"CODIGO_EMPRESA", "CHAVE", "DATA_ENTRADA", "CATEGORIA"},
+                               AbreImportacao<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>);
+const RegistraForm kImportacaoAnterior("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo",
+                                       {"CODIGO_EMPRESA", "CHAVE", "DATA_ENTRADA", "CATEGORIA"},
+                                       AbreImportacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>);
+
+}  // namespace
+
+void LigaFormImportacaoXml() {}
+
+}  // namespace kapro

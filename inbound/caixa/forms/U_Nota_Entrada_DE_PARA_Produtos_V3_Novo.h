@@ -1,0 +1,65 @@
+#pragma once
+// "Importação de XML CTe 3.00 e NFe 4.00": one received NF-e or CT-e turned into an inbound
+// invoice. The caller sets the company, the key and the kind, hands over the XML (ExecutaWS);
+// the entry date and category load and map the items (edt_CategoriaEntradaExit); the user
+// completes the "Para" columns and the titles; "&Importar" saves everything in one transaction.
+#include <string>
+
+#include "framework/forms/C_Global_Form.h"
+#include "inbound/componente_fiscal.h"
+#include "inbound/importacao/importacao_xml.h"
+#include "platform/data/data_source.h"
+#include "platform/data/mem_table.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
+ public:
+  explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+
+  // Set by the caller before ExecutaWS.
+  double CodigoEmpresa = 0;
+  std::string nChaveAcesso, nEspecie;
+  // The save's result: the new invoice, 0 until it is saved.
+  double SequenceNotaEntradaImportacao = 0;
+  // The fiscal components of the confirmation sent after an NF-e import.
+  entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
+
+  ui::SpeedButton *B_Grava, *B_Sair;
+  ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento;
+  ui::Edit *edt_Data, *edt_DataEmi, *edt_CategoriaEntrada;
+  ui::DBGrid *cxGrid1, *cxGrid2;
+  data::MemTable RxMemoryData, RxMTitulos;
+  data::DataSource DS_Itens{&RxMemoryData}, DS_Titulos{&RxMTitulos};
+
+  // Reads the XML (the header, the emitter, the titles).
+  void ExecutaWS(const std::string& xml);
+  // The entry date and category confirmed: the items mapped and shown.
+  void edt_CategoriaEntradaExit();
+  void B_GravaClick();
+
+  entrada::importacao::TImportacao& Importacao() { return imp_; }
+
+ protected:
+  // The previous generation's failures read "Importação não realizada!" and the reason.
+  bool GeracaoAnterior = false;
+
+ private:
+  void MostraItens();
+  void LeItensDaGrade();
+
+  db::Connection& conn_;
+  entrada::importacao::TImportacao imp_;
+};
+
+// "Importação de XML CTe 2.00 e NFe 3.10": the previous generation, which the Multi CTe import
+// uses for CT-e other than 3.00; the same screen and save with its own failure text.
+class TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo : public TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+ public:
+  explicit TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(db::Connection& conn, QWidget* owner = nullptr);
+};
+
+}  // namespace kapro

@@ -1,0 +1,9 @@
+#include "inbound/caixa/forms/formularios_caixa.h"
+
+namespace kapro {
+
+void LigaFormsCaixaEntrada() {
+  LigaFormImportacaoXml();
+}
+
+}  // namespace kapro

@@ -1,0 +1,7 @@
+#pragma once
+// A library that links the inbox forms calls this once, so the linker keeps the forms that
+// register themselves for the host's "abrir".
+namespace kapro {
+void LigaFormsCaixaEntrada();
+void LigaFormImportacaoXml();
+}  // namespace kapro

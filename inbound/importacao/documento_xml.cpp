@@ -1,0 +1,261 @@
+#include "inbound/importacao/documento_xml.h"
+
+#include <pugixml.hpp>
+
+#include "core/exceptions.h"
+
+namespace kapro::entrada::importacao {
+
+namespace {
+
+std::string T(const pugi::xml_node& n, const char* caminho) {
+  const pugi::xml_node e = n.first_element_by_path(caminho);
+  return e ? e.child_value() : std::string();
+}
+
+// Fields of one ICMS group of an NF-e item, by the columns of the readers' table.
+struct GrupoIcms {
+  const char* Nome;
+  bool Simples;
+  bool Aliq, Base, Valor, Reducao, St, StReducao;
+};
+
+const GrupoIcms kGruposIcms[] = {
+    {"ICMS00", false, true, true, true, false, false, false},
+    {"ICMS10", false, true, true, true, false, true, true},
+    {"ICMS20", false, true, true, true, true, false, false},
+    {"ICMS30", false, false, false, false, false, true, true},
+    {"ICMS40", false, false, false, false, false, false, false},
+    {"ICMS51", false, true, true, true, false, false, false},
+    {"ICMS60", false, false, false, false, false, false, false},
+    {"ICMS70", false, true, true, true, true, true, true},
+    {"ICMS90", false, true, true, true, false, true, true},
+    {"ICMSSN101", true, false, false, false, false, false, false},
+    {"ICMSSN102", true, false, false, false, false, false, false},
+    {"ICMSSN201", true, false, false, false, false, false, false},
+    {"ICMSSN202", true, false, false, false, false, false, false},
+    {"ICMSSN500", true, false, false, false, false, false, false},
+};
+
+void LeICMSNFe(const pugi::xml_node& icms, TImpostosItem& r) {
+  for (const GrupoIcms& g : kGruposIcms) {
+    const pugi::xml_node n = icms.child(g.Nome);
+    const std::string cst = g.Simples ? T(n, "CSOSN") : T(n, "CST");
+    if (cst.empty()) continue;
+    r.CstICMS = g.Simples ? cst : T(n, "orig") + cst;
+    if (g.Aliq) r.AliquotaICMS = T(n, "pICMS");
+    if (g.Base) r.BaseICMS = T(n, "vBC");
+    if (g.Valor) r.ValorICMS = T(n, "vICMS");
+    if (g.Reducao) r.AliquotaICMSReducao = T(n, "pRedBC");
+    if (g.St) {
+      r.AliquotaICMSST = T(n, "pICMSST");
+      r.BaseICMSST = T(n, "vBCST");
+      r.ValorICMSST = T(n, "vICMSST");
+    }
+    if (g.StReducao) r.AliquotaICMSReducaoST = T(n, "pRedBCST");
+    const std::string nome = g.Nome;
+    if (nome == "ICMS40") r.ValorICMS = T(n, "vICMSDeson");
+    if (nome == "ICMSSN101" || nome == "ICMSSN201") {
+      r.AliquotaICMS = T(n, "pCredSN");
+      r.ValorICMS = T(n, "vCredICMSSN");
+    }
+    if (nome == "ICMSSN500") {
+      r.BaseICMS = T(n, "vBCSTRet");
+      r.BaseICMSST = T(n, "vICMSSTRet");
+    }
+    return;
+  }
+  // Otherwise ICMSSN900 (ICMSPart and ICMSST fall here and read nothing).
+  const pugi::xml_node n = icms.child("ICMSSN900");
+  r.CstICMS = T(n, "CSOSN");
+  r.AliquotaICMS = T(n, "pICMS");
+  r.BaseICMS = T(n, "vBC");
+  r.ValorICMS = T(n, "vICMS");
+  r.AliquotaICMSST = T(n, "pICMSST");
+  r.BaseICMSST = T(n, "vBCST");
+  r.ValorICMSST = T(n, "vICMSST");
+  r.AliquotaICMSReducaoST = T(n, "pRedBCST");
+}
+
+void LeICMSCTe(const pugi::xml_node& icms, TImpostosItem& r) {
+  for (const char* nome : {"ICMS00", "ICMS20", "ICMS45", "ICMS60", "ICMS90"}) {
+    const pugi::xml_node n = icms.child(nome);
+    if (!n) continue;
+    const std::string g = nome;
+    r.CstICMS = T(n, "CST");
+    if (g == "ICMS00" || g == "ICMS20") {
+      r.AliquotaICMS = T(n, "pICMS");
+      r.BaseICMS = T(n, "vBC");
+      r.ValorICMS = T(n, "vICMS");
+    } else if (g == "ICMS45") {
+      r.AliquotaICMS = r.BaseICMS = r.ValorICMS = "0";
+    } else if (g == "ICMS90") {
+      r.AliquotaICMS = T(n, "pICMS");
+      r.AliquotaICMSST = T(n, "pRedBC");
+      r.BaseICMS = r.BaseICMSST = T(n, "vBC");
+      r.ValorICMS = T(n, "vICMS");
+      r.ValorICMSST = T(n, "vCred");
+    }
+    return;
+  }
+}
+
+void LeIPI(const pugi::xml_node& ipi, TImpostosItem& r) {
+  if (const std::string cst = T(ipi, "IPINT/CST"); !cst.empty()) {
+    r.CstIPI = cst;
+    return;
+  }
+  const pugi::xml_node n = ipi.child("IPITrib");
+  if (const std::string cst = T(n, "CST"); !cst.empty()) {
+    r.CstIPI = cst;
+    r.AliquotaIPI = T(n, "pIPI");
+    r.BaseIPI = T(n, "vBC");
+    r.ValorIPI = T(n, "vIPI");
+  }
+}
+
+// PIS or COFINS: the groups Aliq, NT, Outr and Qtde in that order, the first with a CST.
+void LeContribuicao(const pugi::xml_node& grupo, const std::string& nome, std::string& cst,
+                    std::string& aliquota, std::string& base, std::string& valor) {
+  const std::string p = "p" + nome, v = "v" + nome;
+  for (const char* sufixo : {"Aliq", "NT", "Outr", "Qtde"}) {
+    const pugi::xml_node n = grupo.child((nome + sufixo).c_str());
+    cst = T(n, "CST");
+    if (cst.empty()) continue;
+    const std::string s = sufixo;
+    if (s == "Aliq" || s == "Outr") {
+      aliquota = T(n, p.c_str());
+      base = T(n, "vBC");
+    }
+    if (s != "NT") valor = T(n, v.c_str());
+    return;
+  }
+}
+
+// The CT-e taker's CNPJ by toma3/toma.
+std::string Tomador(const pugi::xml_node& inf) {
+  const pugi::xml_node toma3 = inf.first_element_by_path("ide/toma3");
+  int codigo = 0;
+  if (toma3) {
+    const std::string t = T(toma3, "toma");
+    try {
+      codigo = std::stoi(t);
+    } catch (const std::exception&) {
+      throw EConvertError("'" + t + "' is not a valid integer value");
+    }
+  }
+  static const char* const kPartes[] = {"rem", "exped", "receb", "dest"};
+  if (codigo < 0 || codigo > 3) return {};
+  return T(inf.child(kPartes[codigo]), "CNPJ");
+}
+
+[[noreturn]] void Invalido(const std::string& motivo) {
+  throw Exception("Arquivo XML inválido: " + motivo);
+}
+
+}  // namespace
+
+std::string DataDoXml(const std::string& texto) {
+  auto parte = [&](size_t ini, size_t n) { return ini < texto.size() ? texto.substr(ini, n) : ""; };
+  return parte(8, 2) + "/" + parte(5, 2) + "/" + parte(0, 4);
+}
+
+TDocumentoXml LeDocumentoXml(const std::string& xml) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result ok = doc.load_buffer(xml.data(), xml.size());
+  if (!ok) Invalido(ok.description());
+  const pugi::xml_node raiz = doc.document_element();
+  TDocumentoXml d;
+  const std::string nomeRaiz = raiz.name();
+  if (nomeRaiz == "cteProc") {
+    d.CTe = true;
+  } else if (nomeRaiz != "nfeProc") {
+    Invalido("o documento não é uma NF-e nem um CT-e (" + nomeRaiz + ")");
+  }
+  const pugi::xml_node inf = raiz.first_element_by_path(d.CTe ? "CTe/infCte" : "NFe/infNFe");
+  if (!inf) Invalido(d.CTe ? "CTe/infCte não encontrado" : "NFe/infNFe não encontrado");
+  d.Versao = inf.attribute("versao").value();
+  d.ChaveProtocolo = T(raiz, d.CTe ? "protCTe/infProt/chCTe" : "protNFe/infProt/chNFe");
+  const std::string id = inf.attribute("Id").value();
+  d.DataEmissao = DataDoXml(T(inf, "ide/dhEmi"));
+  d.Serie = T(inf, "ide/serie");
+  d.CNPJEmitente = T(inf, "emit/CNPJ");
+  if (d.CNPJEmitente.empty()) d.CNPJEmitente = T(inf, "emit/CPF");
+  d.NomeEmitente = T(inf, "emit/xNome");
+  d.UFEmitente = T(inf, d.CTe ? "emit/enderEmit/UF" : "emit/enderEmit/UF");
+  if (d.CTe) {
+    d.ChaveAcessoNFe = id.size() == 47 ? id.substr(3) : id;
+    d.NumeroNota = T(inf, "ide/nCT");
+    d.Especie = "57";
+    d.ValorTotal = d.valorServico = T(inf, "vPrest/vTPrest");
+    d.DespesasAcessorias = d.Descontos = d.TotalProdutos = d.ValorIPINota = d.ValorFrete =
+        d.SubstituicaoICMS = "0";
+    d.cMunicipioOrigem = T(inf, "ide/cMunIni");
+    d.cMunicipioDestino = T(inf, "ide/cMunFim");
+    d.UFIni = T(inf, "ide/UFIni");
+    d.UFFim = T(inf, "ide/UFFim");
+    d.CfopCTe = T(inf, "ide/CFOP");
+    d.vCompPrimeiro = T(inf, "vPrest/Comp/vComp");
+    d.PesoBruto = d.EspVol = d.PesoLiquido = "0";
+    d.CNPJTomador = Tomador(inf);
+    LeICMSCTe(inf.first_element_by_path("imp/ICMS"), d.ImpostosCTe);
+    const pugi::xml_node norm = inf.child("infCTeNorm");
+    for (pugi::xml_node n = norm.first_element_by_path("infDoc/infNFe"); n;
+         n = n.next_sibling("infNFe"))
+      d.ChavesReferenciadas.push_back(T(n, "chave"));
+    d.ChaveCTeComplementado = T(inf, "infCteComp/chCTe");
+    for (pugi::xml_node f = norm.first_element_by_path("cobr/fat"); f; f = f.next_sibling("fat"))
+      d.Duplicatas.push_back({T(f, "nFat"), "", T(f, "vOrig")});
+    return d;
+  }
+  d.ChaveAcessoNFe = id;
+  d.NumeroNota = T(inf, "ide/nNF");
+  d.Especie = T(inf, "ide/mod");
+  const pugi::xml_node tot = inf.first_element_by_path("total/ICMSTot");
+  d.DespesasAcessorias = T(tot, "vOutro");
+  d.ValorTotal = T(tot, "vNF");
+  d.Descontos = T(tot, "vDesc");
+  d.TotalProdutos = T(tot, "vProd");
+  d.ValorIPINota = T(tot, "vIPI");
+  d.ValorFrete = T(tot, "vFrete");
+  d.SubstituicaoICMS = T(tot, "vST");
+  d.CNPJTomador = T(inf, "dest/CNPJ");
+  const pugi::xml_node transp = inf.child("transp");
+  d.ModFrete = T(transp, "modFrete");
+  for (pugi::xml_node v = transp.child("vol"); v; v = v.next_sibling("vol")) {
+    d.PesoBruto = T(v, "pesoB");
+    d.EspVol = T(v, "esp");
+    d.PesoLiquido = T(v, "pesoL");
+  }
+  d.PlacaTransporte = T(transp, "veicTransp/placa");
+  d.UFTransportadora = T(transp, "transporta/UF");
+  for (pugi::xml_node det = inf.child("det"); det; det = det.next_sibling("det")) {
+    TItemXml it;
+    it.nItem = det.attribute("nItem").as_int();
+    const pugi::xml_node prod = det.child("prod");
+    it.cProd = T(prod, "cProd");
+    it.xProd = T(prod, "xProd");
+    it.uCom = T(prod, "uCom");
+    it.CFOP = T(prod, "CFOP");
+    it.qCom = T(prod, "qCom");
+    it.vUnCom = T(prod, "vUnCom");
+    it.vProd = T(prod, "vProd");
+    it.vFrete = T(prod, "vFrete");
+    it.vDesc = T(prod, "vDesc");
+    it.vOutro = T(prod, "vOutro");
+    const pugi::xml_node imp = det.child("imposto");
+    LeICMSNFe(imp.child("ICMS"), it.Impostos);
+    LeIPI(imp.child("IPI"), it.Impostos);
+    TImpostosItem& r = it.Impostos;
+    LeContribuicao(imp.child("COFINS"), "COFINS", r.CstCOFINS, r.AliquotaCOFINS, r.BaseCOFINS,
+                   r.ValorCOFINS);
+    LeContribuicao(imp.child("PIS"), "PIS", r.CstPIS, r.AliquotaPIS, r.BasePIS, r.ValorPIS);
+    d.Itens.push_back(std::move(it));
+  }
+  for (pugi::xml_node dup = inf.first_element_by_path("cobr/dup"); dup;
+       dup = dup.next_sibling("dup"))
+    d.Duplicatas.push_back({T(dup, "nDup"), T(dup, "dVenc"), T(dup, "vDup")});
+  return d;
+}
+
+}  // namespace kapro::entrada::importacao

@@ -1,0 +1,59 @@
+#pragma once
+// An NF-e 4.00 (root nfeProc) or CT-e 3.00/4.00 (root cteProc) read for the import: the header
+// values as the document writes them (texts, "." before the decimals), the emitter and the
+// recipient or taker, the items with their tax groups, the duplicates or the CT-e billing and
+// the documents a CT-e refers to. Read with pugixml, which never fetches external entities.
+#include <string>
+#include <vector>
+
+namespace kapro::entrada::importacao {
+
+// One item's tax groups as the readers of the document return them (empty when absent).
+struct TImpostosItem {
+  std::string CstICMS, AliquotaICMS, AliquotaICMSST, BaseICMS, BaseICMSST, ValorICMS, ValorICMSST,
+      AliquotaICMSReducao, AliquotaICMSReducaoST;
+  std::string CstIPI, AliquotaIPI, BaseIPI, ValorIPI;
+  std::string CstPIS, AliquotaPIS, BasePIS, ValorPIS;
+  std::string CstCOFINS, AliquotaCOFINS, BaseCOFINS, ValorCOFINS;
+};
+
+struct TItemXml {
+  int nItem = 0;
+  std::string cProd, xProd, uCom, CFOP, qCom, vUnCom, vProd, vFrete, vDesc, vOutro;
+  TImpostosItem Impostos;
+};
+
+// An NF-e duplicate (nDup, dVenc "yyyy-mm-dd", vDup) or a CT-e bill (nDup empty, vOrig in vDup).
+struct TDuplicataXml {
+  std::string nDup, dVenc, vDup;
+};
+
+struct TDocumentoXml {
+  bool CTe = false;
+  std::string Versao;
+  // Header (the NF-e key keeps its "NFe" prefix; a CT-e key of 47 characters loses "CTe").
+  std::string ChaveAcessoNFe, DataEmissao, NumeroNota, Serie, Especie, DespesasAcessorias,
+      ValorTotal, Descontos, TotalProdutos, valorServico, ValorIPINota, ValorFrete,
+      SubstituicaoICMS, PesoBruto, PesoLiquido, EspVol, PlacaTransporte, UFTransportadora, ModFrete;
+  std::string cMunicipioOrigem, cMunicipioDestino, UFIni, UFFim, CfopCTe, vCompPrimeiro;
+  std::string CNPJEmitente, NomeEmitente, UFEmitente;
+  // The NF-e recipient, or the CT-e taker by toma3/toma (0 rem, 1 exped, 2 receb, 3 dest).
+  std::string CNPJTomador;
+  // The key of the authorisation protocol (protNFe/protCTe), empty without one.
+  std::string ChaveProtocolo;
+  std::vector<TItemXml> Itens;
+  TImpostosItem ImpostosCTe;
+  std::vector<TDuplicataXml> Duplicatas;
+  // CT-e: infCTeNorm/infDoc/infNFe/chave in order, then infCteComp/chCTe.
+  std::vector<std::string> ChavesReferenciadas;
+  std::string ChaveCTeComplementado;
+};
+
+// Reads the document; a text that is not XML, or not an NF-e or CT-e process, raises with
+// "Arquivo XML inválido: " and the reason.
+TDocumentoXml LeDocumentoXml(const std::string& xml);
+
+// "dd/mm/yyyy" of a "yyyy-mm-dd..." text by its characters; "//" for an empty one.
+std::string DataDoXml(const std::string& texto);
+
+}  // namespace kapro::entrada::importacao

@@ -1,0 +1,1033 @@
+#include "inbound/importacao/importacao_xml.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
+#include "inbound/regra_imposto_entrada.h"
+
+namespace kapro::entrada::importacao {
+
+namespace {
+
+// An XML amount ("." before the decimals); empty is 0, anything else not a number raises.
+double Num(const std::string& texto) {
+  if (texto.empty()) return 0;
+  double v = 0;
+  const auto [p, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+  if (ec != std::errc() || p != texto.data() + texto.size())
+    throw EConvertError("'" + texto + "' is not a valid floating point value");
+  return v;
+}
+
+double R2(double v) {
+  return Arredonda(2, v);
+}
+
+std::string Sem(std::string texto, const std::string& parte) {
+  for (size_t p; (p = texto.find(parte)) != std::string::npos;) texto.erase(p, parte.size());
+  return texto;
+}
+
+// Zeros on the left up to three characters; longer texts unchanged.
+std::string Tres(std::string texto) {
+  while (texto.size() < 3) texto.insert(texto.begin(), '0');
+  return texto;
+}
+
+std::string Digitos(const std::string& texto) {
+  std::string r;
+  for (char c : texto)
+    if (c >= '0' && c <= '9') r += c;
+  return r;
+}
+
+std::string Maiusculas(std::string texto) {
+  for (char& c : texto)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return texto;
+}
+
+TDateTime DataTexto(const std::string& ddmmaaaa) {
+  TDateTime d;
+  if (ddmmaaaa.size() != 10 || !TryEncodeDate(std::atoi(ddmmaaaa.substr(6, 4).c_str()),
+                                              std::atoi(ddmmaaaa.substr(3, 2).c_str()),
+                                              std::atoi(ddmmaaaa.substr(0, 2).c_str()), d))
+    return TDateTime();
+  return d;
+}
+
+Variant Texto(const std::string& t) {
+  return t.empty() ? Variant::Null() : Variant(t);
+}
+Variant NumOuNulo(double v) {
+  return v == 0 ? Variant::Null() : Variant(v);
+}
+
+// The first row of a query as variants by column name; empty when there is none.
+using Linha = std::map<std::string, Variant>;
+Linha Primeira(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps) {
+  auto st = conn.Prepare(sql);
+  for (size_t i = 0; i < ps.size(); ++i) st->SetParam(static_cast<int>(i), ps[i]);
+  st->Execute();
+  Linha r;
+  if (st->Next())
+    for (int c = 0; c < st->ColumnCount(); ++c) r[st->ColumnAt(c).Name] = st->Value(c);
+  st->Close();
+  return r;
+}
+
+std::string S(const Linha& l, const char* c) {
+  const auto it = l.find(c);
+  return it == l.end() || it->second.IsNullOrEmpty() ? std::string() : it->second.AsString();
+}
+double F(const Linha& l, const char* c) {
+  const auto it = l.find(c);
+  return it == l.end() || it->second.IsNullOrEmpty() ? 0 : it->second.AsFloat();
+}
+
+Linha Categoria(db::Connection& conn, double categoria) {
+  return Primeira(conn,
+                  "SELECT NVL(DEVOLUCAO, 0) DEVOLUCAO, NVL(NOTA_COMPLEMENTO, 0) "
+                  "NOTA_COMPLEMENTO, NVL(RELACIONAR_DOCUMENTOS, 0) RELACIONAR_DOCUMENTOS, "
+                  "NVL(OBRIGATORIO_ORDEM_COMPRA, 0) OBRIGATORIO_ORDEM_COMPRA, "
+                  "SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                  "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                  {Variant(categoria)});
+}
+
+// The DE-PARA of a category: the PARA column of the row whose DE column is `de`.
+std::string Para(db::Connection& conn, const char* sql, double categoria, const std::string& de) {
+  const Variant v = conn.SelectValue(sql, {Variant(categoria), Variant(de)});
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+const char* const kParaCfop =
+    "SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KAPRO_MAT.DEPARA_NATUREZA_OPERACAO WHERE "
+    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_NATUREZA_OPERACAO_DE = :D";
+const char* const kParaIcms =
+    "SELECT CODIGO_ST_PARA FROM KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE "
+    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_ST_DE = :D";
+const char* const kParaIpi =
+    "SELECT CODIGO_SITUACAO_IPI_PARA FROM KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI WHERE "
+    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_SITUACAO_IPI_DE = :D";
+const char* const kParaPisCofins =
+    "SELECT CODIGO_ST_PIS_COFINS_PARA FROM KAPRO_MAT.DEPARA_ST_PIS_COFINS WHERE "
+    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_ST_PIS_COFINS_DE = :D";
+
+std::string Cfop(const Variant& v) {
+  if (v.IsNullOrEmpty()) return {};
+  const double d = v.AsFloat();
+  return d == std::floor(d) ? std::to_string(static_cast<long long>(d)) : v.AsString();
+}
+
+// The three entry-tax rules of one item, written into the item.
+void AplicaRegras(db::Connection& conn, const TImportacao& imp, TItemImportacao& it,
+                  int classificacao) {
+  const int cat = static_cast<int>(imp.Categoria);
+  const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
+      conn, cat, imp.UF, imp.UfDestinatario, imp.NaturezaEstabelecimento,
+      imp.EnquadramentoFornecedor, classificacao, imp.DataEntrada);
+  if (RegraEncontrada(icms)) {
+    it.IdRegraIcms = icms[kIcmsId].AsFloat();
+    it.CfopPara = Cfop(icms[kIcmsCfop]);
+    it.IcmsPara = icms[kIcmsCst].IsNullOrEmpty() ? "" : icms[kIcmsCst].AsString();
+    it.AliquotaIcms = icms[kIcmsAliquota].IsNullOrEmpty() ? 0 : icms[kIcmsAliquota].AsFloat();
+    it.ReducaoIcms = icms[kIcmsReducao].IsNullOrEmpty() ? 0 : icms[kIcmsReducao].AsFloat();
+    it.FormatoIcmsStRetido =
+        icms[kIcmsFormatoStRetido].IsNullOrEmpty() ? 0 : icms[kIcmsFormatoStRetido].AsFloat();
+  }
+  const TRetornaRegra ipi = buscaRegraImpostoEntradaIPI(
+      conn, cat, classificacao, static_cast<int>(imp.IdEntidade), imp.DataEntrada);
+  if (RegraEncontrada(ipi)) {
+    it.IdRegraIpi = ipi[kIpiId].AsFloat();
+    it.IpiPara = ipi[kIpiCst].IsNullOrEmpty() ? "" : ipi[kIpiCst].AsString();
+    it.AliquotaIPI = ipi[kIpiAliquota].IsNullOrEmpty() ? 0 : ipi[kIpiAliquota].AsFloat();
+  }
+  const TRetornaRegra pis =
+      buscaRegraImpostoEntradaPISCOFINS(conn, cat, classificacao, imp.EnquadramentoFornecedor,
+                                        static_cast<int>(imp.IdEntidade), imp.DataEntrada);
+  if (RegraEncontrada(pis)) {
+    it.IdRegraPisCofins = pis[kPisId].AsFloat();
+    it.CofinsPara = pis[kPisCst].IsNullOrEmpty() ? "" : pis[kPisCst].AsString();
+    it.AliquotaPis = pis[kPisAliquotaPis].IsNullOrEmpty() ? 0 : pis[kPisAliquotaPis].AsFloat();
+    it.AliquotaCofins =
+        pis[kPisAliquotaCofins].IsNullOrEmpty() ? 0 : pis[kPisAliquotaCofins].AsFloat();
+  }
+}
+
+void SeTem(const std::string& texto, double& campo) {
+  if (!texto.empty()) campo = Num(texto);
+}
+
+TItemImportacao ItemNFe(db::Connection& conn, const TImportacao& imp, const TItemXml& x) {
+  TItemImportacao it;
+  it.id_item = x.nItem;
+  it.ProdutoDe = x.cProd;
+  it.ProdutoDescricao = x.xProd.substr(0, 40);
+  it.ProdutoQtde = Num(x.qCom);
+  it.UnidadeMedida = x.uCom;
+  it.ProdutoUnitario = Num(x.vUnCom);
+  it.ProdutoValor = Num(x.vProd);
+  SeTem(x.vFrete, it.ValorFrete);
+  SeTem(x.vDesc, it.DescontoItem);
+  SeTem(x.vOutro, it.DespesasAcessorias);
+  it.ProdutoValorLiquido = it.ProdutoValor;
+  if (it.DescontoItem > 0) it.ProdutoValorLiquido -= it.DescontoItem;
+  if (it.DespesasAcessorias > 0) it.ProdutoValorLiquido += it.DespesasAcessorias;
+  it.CfopDe = x.CFOP;
+  const Linha mat =
+      Primeira(conn,
+               "SELECT MF.CODIGO_MATERIAL, MF.CODIGO_FORNECEDOR, NVL(M.ID_CLASSIFICACAO_FISCAL, "
+               "0) ID_CLASSIFICACAO_FISCAL FROM KAPRO_MAT.MATERIAL_FORNECEDOR MF JOIN "
+               "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL WHERE "
+               "MF.CODIGO_MATERIAL_FORNECEDOR = :P AND MF.CODIGO_FORNECEDOR IN (SELECT "
+               "F.CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR F WHERE F.CGC = :CNPJ)",
+               {Variant(x.cProd), Variant(imp.Documento.CNPJEmitente)});
+  const int classificacao = static_cast<int>(F(mat, "ID_CLASSIFICACAO_FISCAL"));
+  it.ProdutoPara = F(mat, "CODIGO_MATERIAL");
+  const TImpostosItem& t = x.Impostos;
+  it.IcmsDe = Sem(t.CstICMS, "-1");
+  it.IpiDe = Sem(t.CstIPI, "-1");
+  it.CofinsDe = Sem(t.CstPIS, "-1");
+  if (imp.ImpostoEntradaAutomatico) {
+    AplicaRegras(conn, imp, it, classificacao);
+    SeTem(t.AliquotaICMSST, it.AliquotaIcmsStRetido);
+    SeTem(t.BaseICMSST, it.BaseCalculoIcmsStRetido);
+    SeTem(t.AliquotaICMSReducaoST, it.AliquotaRedIcmsStRetido);
+    SeTem(t.ValorICMSST, it.ValorIcmsStRetido);
+    return it;
+  }
+  it.CfopPara = Para(conn, kParaCfop, imp.Categoria, it.CfopDe);
+  it.IcmsPara = Para(conn, kParaIcms, imp.Categoria, t.CstICMS);
+  it.IpiPara = Para(conn, kParaIpi, imp.Categoria, Tres(Sem(t.CstIPI, ".")));
+  if (t.CstIPI.empty() && it.ProdutoPara != 0) {
+    const Variant ultimo = conn.SelectValue(
+        "SELECT I.SITUACAO_TRIBUTARIA_IPI FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
+        "KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA "
+        "WHERE I.CODIGO_MATERIAL = :M AND N.CODIGO_FORNECEDOR = :F AND "
+        "I.CODIGO_NATUREZA_OPERACAO = :C",
+        {Variant(it.ProdutoPara), Variant(F(mat, "CODIGO_FORNECEDOR")), Texto(it.CfopPara)});
+    if (!ultimo.IsNullOrEmpty()) it.IpiPara = ultimo.AsString();
+  }
+  SeTem(t.AliquotaCOFINS, it.AliquotaCofins);
+  SeTem(t.BaseCOFINS, it.BaseCalculoCofins);
+  SeTem(t.ValorCOFINS, it.ValorCofins);
+  SeTem(t.AliquotaPIS, it.AliquotaPis);
+  SeTem(t.BasePIS, it.BaseCalculoPIS);
+  SeTem(t.ValorPIS, it.ValorPIS);
+  it.CofinsPara = Para(conn, kParaPisCofins, imp.Categoria, t.CstCOFINS);
+  SeTem(t.AliquotaICMS, it.AliquotaIcms);
+  SeTem(t.AliquotaICMSST, it.AliquotaIcmsST);
+  SeTem(t.AliquotaIPI, it.AliquotaIPI);
+  SeTem(t.AliquotaICMSReducao, it.ReducaoIcms);
+  SeTem(t.BaseICMS, it.BaseCalculoIcms);
+  SeTem(t.BaseICMSST, it.BaseCalculoIcmsST);
+  SeTem(t.BaseIPI, it.BaseCalculoIPI);
+  SeTem(t.ValorICMS, it.ValorIcms);
+  SeTem(t.ValorICMSST, it.ValorIcmsST);
+  SeTem(t.ValorICMSST, it.ValorIcmsStRetido);
+  SeTem(t.AliquotaICMSST, it.AliquotaIcmsStRetido);
+  SeTem(t.AliquotaICMSReducaoST, it.AliquotaRedIcmsStRetido);
+  SeTem(t.BaseICMSST, it.BaseCalculoIcmsStRetido);
+  it.FormatoIcmsStRetido = !t.ValorICMSST.empty() && t.ValorICMSST != "0" ? 1 : 0;
+  if (!t.ValorIPI.empty()) {
+    it.ValorIPI = Num(t.ValorIPI);
+    it.ProdutoValorLiquido += it.ValorIPI;
+    if (it.BaseCalculoPIS != 0) it.BaseCalculoPIS += it.ValorIPI;
+  }
+  return it;
+}
+
+// The one freight line of a CT-e, mapped by the category's freight parameter.
+TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp) {
+  const TDocumentoXml& d = imp.Documento;
+  TItemImportacao it;
+  it.ProdutoDescricao = "FRETE";
+  it.ProdutoQtde = 1;
+  it.ProdutoUnitario = it.ProdutoValor = it.ProdutoValorLiquido = Num(d.ValorTotal);
+  const Linha p = Primeira(conn,
+                           "SELECT P.CODIGO_MATERIAL, P.UNIDADE_MEDIDA, P.CST_ICMS, "
+                           "P.ALIQUOTA_ICMS, P.CST_IPI, P.ALIQUOTA_IPI, P.CST_PIS_COFINS, "
+                           "P.ALIQUOTA_PIS, P.ALIQUOTA_COFINS, NVL(M.ID_CLASSIFICACAO_FISCAL, "
+                           "0) ID_CLASSIFICACAO_FISCAL FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE "
+                           "P JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL "
+                           "WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :C AND "
+                           "UPPER(P.MATERIAL_DESCRICAO_DE) = :D",
+                           {Variant(imp.Categoria), Variant(std::string("FRETE"))});
+  it.CfopDe = d.CfopCTe;
+  const TImpostosItem& t = d.ImpostosCTe;
+  it.IcmsDe = Sem(t.CstICMS, "-1");
+  if (!p.empty()) {
+    it.UnidadeMedida = S(p, "UNIDADE_MEDIDA");
+    it.ProdutoPara = F(p, "CODIGO_MATERIAL");
+  }
+  if (imp.ImpostoEntradaAutomatico) {
+    AplicaRegras(conn, imp, it, static_cast<int>(F(p, "ID_CLASSIFICACAO_FISCAL")));
+    return it;
+  }
+  it.CfopPara = Para(conn, kParaCfop, imp.Categoria, it.CfopDe);
+  it.IcmsPara = Para(conn, kParaIcms, imp.Categoria, t.CstICMS);
+  if (it.IcmsPara.empty()) it.IcmsPara = S(p, "CST_ICMS");
+  it.IpiPara = p.empty() ? Para(conn, kParaIpi, imp.Categoria, "000") : S(p, "CST_IPI");
+  it.CofinsPara = S(p, "CST_PIS_COFINS");
+  it.AliquotaIPI = F(p, "ALIQUOTA_IPI");
+  it.AliquotaPis = F(p, "ALIQUOTA_PIS");
+  it.AliquotaCofins = F(p, "ALIQUOTA_COFINS");
+  it.AliquotaIcms = F(p, "ALIQUOTA_ICMS");
+  SeTem(t.AliquotaICMS, it.AliquotaIcms);
+  SeTem(t.BaseICMS, it.BaseCalculoIcms);
+  SeTem(t.ValorICMS, it.ValorIcms);
+  return it;
+}
+
+}  // namespace
+
+void Carrega(db::Connection& conn, TImportacao& imp) {
+  imp.Documento = LeDocumentoXml(imp.Xml);
+  const TDocumentoXml& d = imp.Documento;
+  const Linha ent = Primeira(conn,
+                             "SELECT E.ID_ENTIDADE, E.NOME, E.UF, F.CODIGO_FORNECEDOR FROM "
+                             "KAPRO_VEN.ENTIDADE E LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
+                             "F.ID_ENTIDADE = E.ID_ENTIDADE WHERE E.CPF_CNPJ = :CNPJ",
+                             {Variant(d.CNPJEmitente)});
+  if (ent.empty()) throw Exception("Entidade não cadastrada");
+  imp.IdEntidade = F(ent, "ID_ENTIDADE");
+  imp.codFornec = F(ent, "CODIGO_FORNECEDOR");
+  imp.UF = S(ent, "UF");
+  imp.NomeEmitente = S(ent, "NOME");
+  const Variant uf = conn.SelectValue("SELECT UF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E",
+                                      {Variant(imp.CodigoEmpresa)});
+  imp.UfDestinatario = uf.IsNullOrEmpty() ? "" : uf.AsString();
+  if (imp.DataEmissao == TDateTime()) imp.DataEmissao = DataTexto(d.DataEmissao);
+  imp.Titulos.clear();
+  for (const TDuplicataXml& dup : d.Duplicatas) {
+    TTituloImportacao t;
+    t.Fornecedor = imp.codFornec;
+    if (d.CTe) {
+      const std::string v = !dup.vDup.empty() ? dup.vDup : d.vCompPrimeiro;
+      if (v.empty()) continue;
+      t.Valor = Num(v);
+      t.NumeroDuplicata = d.NumeroNota;
+      t.DataVencimento = DataTexto(d.DataEmissao);
+    } else {
+      if (dup.vDup.empty()) continue;
+      t.Valor = Num(dup.vDup);
+      t.NumeroDuplicata = dup.nDup;
+      t.DataVencimento = DataTexto(DataDoXml(dup.dVenc));
+    }
+    imp.Titulos.push_back(t);
+  }
+}
+
+void CompletaMaterial(db::Connection& conn, TItemImportacao& it) {
+  const Linha m = Primeira(conn,
+                           "SELECT DESCRICAO, UNIDADE, NVL(APLICACAO_DIRETA, 0) APLICACAO_DIRETA "
+                           "FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
+                           {Variant(it.ProdutoPara)});
+  if (m.empty()) throw Exception("Material não cadastrado!");
+  it.DescricaoProdutoPara = S(m, "DESCRICAO").substr(0, 60);
+  it.UnidadeEstoque = S(m, "UNIDADE");
+  it.AplicacaoDireta = static_cast<int>(F(m, "APLICACAO_DIRETA"));
+  const std::string unidade = Maiusculas(it.UnidadeMedida);
+  const Variant fator = conn.SelectValue(
+      "SELECT FATOR_CONVERSAO FROM KAPRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
+      "CODIGO_UNIDADE_MEDIDA = :U",
+      {Variant(it.ProdutoPara), Variant(unidade)});
+  it.FatorConversao = fator.IsNullOrEmpty() || fator.AsFloat() <= 0 ? 1 : fator.AsFloat();
+  it.UnidadeMaterial = unidade.empty() ? it.UnidadeEstoque : unidade;
+  it.QuantidadeCompra = it.ProdutoQtde;
+  it.QuantidadeConvertida = it.ProdutoQtde * it.FatorConversao;
+  const Variant alm = conn.SelectValue(
+      "SELECT MIN(CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = :M AND "
+      "NVL(ATIVO, 1) = 1",
+      {Variant(it.ProdutoPara)});
+  if (it.CodigoAlmoxarifado == 0 && !alm.IsNullOrEmpty()) it.CodigoAlmoxarifado = alm.AsFloat();
+}
+
+void MapeiaItens(db::Connection& conn, TImportacao& imp) {
+  if (imp.Categoria <= 0) return;
+  const Variant inicio = inicioImpostoEntradaAutomatico(conn);
+  imp.ImpostoEntradaAutomatico =
+      !inicio.IsNullOrEmpty() && imp.DataEntrada >= DateOf(inicio.AsDateTime());
+  imp.Itens.clear();
+  if (imp.Documento.CTe) {
+    imp.Itens.push_back(ItemCTe(conn, imp));
+  } else {
+    for (const TItemXml& x : imp.Documento.Itens) imp.Itens.push_back(ItemNFe(conn, imp, x));
+  }
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoPara != 0) CompletaMaterial(conn, it);
+  std::stable_sort(imp.Itens.begin(), imp.Itens.end(),
+                   [](const TItemImportacao& a, const TItemImportacao& b) {
+                     return a.ProdutoPara < b.ProdutoPara;
+                   });
+}
+
+namespace {
+
+[[noreturn]] void Recusa(const std::string& texto) {
+  throw Exception(texto);
+}
+
+int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps) {
+  return conn.ExecSQL(sql, ps);
+}
+
+// The checks made before anything is written.
+void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, TDateTime hoje) {
+  if (imp.DataEntrada == TDateTime())
+    Recusa("Operação não realizada! Data Entrada deve ser informada");
+  if (DateOf(imp.DataEntrada) > DateOf(hoje))
+    Recusa("Operação não realizada! Data Entrada não pode ser superior a data atual.");
+  if (imp.DataEmissao == TDateTime() || DateOf(imp.DataEmissao) > DateOf(hoje))
+    Recusa(
+        "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
+        "não informada.");
+  if (imp.Categoria == 0 || cat.empty())
+    Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
+  if (F(cat, "OBRIGATORIO_ORDEM_COMPRA") == 1 && imp.OrdensCompra.empty())
+    Recusa(
+        "Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria "
+        "Informada é Obrigatório.");
+  const std::string chave = Sem(imp.Documento.ChaveAcessoNFe, "NFe");
+  const Linha ja = Primeira(conn,
+                            "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                            "CODIGO_EMPRESA = :E AND CHAVE_ACESSO_NFE = :K",
+                            {Variant(imp.CodigoEmpresa), Variant(chave)});
+  if (!ja.empty())
+    Recusa(
+        "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\r"
+        "Documento: " +
+        S(ja, "NOTA_ENTRADA") +
+        "\rData de Entrada: " + FormatDateTime("dd/mm/yyyy", ja.at("DATA_ENTRADA").AsDateTime()) +
+        "\rChave de Acesso: " + chave);
+  if (!imp.Documento.CTe) return;
+  for (const std::string& ref : imp.Documento.ChavesReferenciadas) {
+    const Linha e = Primeira(conn,
+                             "SELECT SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = "
+                             ":E AND CHAVE_ACESSO_NFE = :K",
+                             {Variant(imp.CodigoEmpresa), Variant(ref)});
+    if (!e.empty()) {
+      if (S(e, "SITUACAO") != "F")
+        Recusa(
+            "Atenção! A Nota de Entrada correspondente a Nota informada em \"Documentos "
+            "Referenciados\" não está \"FECHADA\"!\nChave de acesso: " +
+            ref + "\nÉ necessário fechar essa nota primeiro.");
+      continue;
+    }
+    const Linha s = Primeira(conn,
+                             "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = :E "
+                             "AND CHAVE_ACESSO = :K AND TIPO_DOCUMENTO = 1",
+                             {Variant(imp.CodigoEmpresa), Variant(ref)});
+    if (s.empty())
+      Recusa(
+          "Atenção! Não foi encontrada a Nota de Entrada ou Saída correspondente a Nota "
+          "informada em \"Documentos Referenciados\"!\nChave de acesso: " +
+          ref + "\nÉ necessário lança-la primeiro.");
+    if (S(s, "SITUACAO") != "A")
+      Recusa(
+          "Atenção! A Nota de Saida correspondente a Nota informada em \"Documentos "
+          "Referenciados\" não está \"AUTORIZADA\"!\nChave de acesso: " +
+          ref + "\nÉ necessário verificar a situação da nota primeiro.");
+  }
+}
+
+// Mapping completeness, direct-application costs and the titles' total.
+void ChecaMapeamento(const TImportacao& imp) {
+  for (const TItemImportacao& it : imp.Itens) {
+    if (it.AgruparMaterial) continue;
+    if (it.ProdutoPara == 0) Recusa("Existe campo Para do produto que deve ser informado.");
+    if (it.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
+    if (it.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
+    if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
+    if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
+  }
+  std::set<double> diretos;
+  for (const TItemImportacao& it : imp.Itens)
+    if (it.AplicacaoDireta == 1) diretos.insert(it.ProdutoPara);
+  for (double m : diretos) {
+    double itens = 0, custos = 0;
+    for (const TItemImportacao& it : imp.Itens)
+      if (it.ProdutoPara == m) itens += it.ProdutoValorLiquido + it.ValorIcmsST;
+    for (const TCustoImportacao& c : imp.Custos)
+      if (c.ProdutoPara == m) custos += c.Valor;
+    if (R2(itens) != R2(custos))
+      Recusa(" - Valor da Distribuição Financeira " + FormatFloat("0.##", custos) +
+             " não confere com os itens da nota. Item:" + FormatFloat("0", m) + " = " +
+             FormatFloat("0.##", itens));
+  }
+  if (!imp.Titulos.empty()) {
+    double soma = 0;
+    for (const TTituloImportacao& t : imp.Titulos) soma += t.Valor;
+    if (R2(soma) != R2(Num(imp.Documento.ValorTotal)))
+      Recusa("Valor dos Títulos não confere com os itens da nota.");
+  }
+}
+
+// The supplier (or for a return the client) of the emitter's entity.
+void Parte(db::Connection& conn, TImportacao& imp, bool devolucao, double& cliente) {
+  if (!devolucao) {
+    const Variant f = conn.SelectValue(
+        "SELECT CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :E",
+        {Variant(imp.IdEntidade)});
+    if (f.IsNullOrEmpty())
+      Recusa(" - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+    imp.codFornec = f.AsFloat();
+  } else {
+    const Variant c =
+        conn.SelectValue("SELECT CODIGO_CLIENTE FROM KAPRO_FIN.CLIENTE WHERE ID_ENTIDADE = :E",
+                         {Variant(imp.IdEntidade)});
+    if (c.IsNullOrEmpty())
+      Recusa(" - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+    cliente = c.AsFloat();
+  }
+  if (EntidadeAtiva(conn, imp.IdEntidade) == 0)
+    Recusa(
+        " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+        "Entidades!");
+}
+
+double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, double cliente) {
+  const TDocumentoXml& d = imp.Documento;
+  const double id = ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA");
+  const std::string esp = d.Especie == "55" || d.Especie == "NFe"   ? "NFe"
+                          : d.Especie == "57" || d.Especie == "CTe" ? "CTe"
+                                                                    : "NF";
+  const Variant modelo = conn.SelectValue(
+      "SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
+      {Variant(d.Especie)});
+  auto cidade = [&](const std::string& ibge) -> Variant {
+    if (ibge.empty()) return Variant::Null();
+    const Variant c = conn.SelectValue(
+        "SELECT ID_CIDADE FROM KAPRO_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :C", {Variant(ibge)});
+    return c.IsNullOrEmpty() ? Variant::Null() : c;
+  };
+  Exec(conn,
+       "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, "
+       "CODIGO_CLIENTE, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO, "
+       "DATA_ENTRADA, DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, TOTAL_PRODUTOS, VALOR_SERVICO, "
+       "SENHA, CONFERIDA, VALOR_IPI, FRETE, SITUACAO, SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO, "
+       "TIPO_FRETE, PESO_BRUTO, PESO_LIQUIDO, ESPECIE_VOLUMES, DATA_LIVRO, SUBSTITUICAO_ICMS, "
+       "ORIGEM, UF, PLACA_VEICULO, CODIGO_INDICE, CHAVE_ACESSO_NFE, UF_PLACA, "
+       "VALOR_IMPOSTO_IMPORTACAO, ID_MODELO_DOCUMENTO_EFD, IMPORTADA, ORIGEM_FRETE, "
+       "DESTINO_FRETE, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :EMP, :NUM, :SERIE, :ESP, :EMI, "
+       ":ENT, :DESP, :TOTAL, :DESC, :PROD, 0, :SENHA, 'N', :IPI, :FRETE, 'A', :CAT, :USU, "
+       ":TFRETE, :PB, :PL, :ESPVOL, :LIVRO, :ST, 'M', :UF, :PLACA, 1, :CHAVE, :UFPLACA, 0, "
+       ":MODELO, 1, :ORIG, :DEST, SYSDATE)",
+       {Variant(id),
+        devolucao ? Variant::Null() : Variant(imp.codFornec),
+        devolucao ? Variant(cliente) : Variant::Null(),
+        Variant(imp.CodigoEmpresa),
+        Variant(d.NumeroNota),
+        Texto(d.Serie),
+        Variant(esp),
+        Variant(DateOf(imp.DataEmissao)),
+        Variant(DateOf(imp.DataEntrada)),
+        Variant(Num(d.DespesasAcessorias)),
+        Variant(Num(d.ValorTotal)),
+        Variant(Num(d.Descontos)),
+        Variant(Num(d.TotalProdutos)),
+        Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_SENHA_NOTA")),
+        Variant(Num(d.ValorIPINota)),
+        Variant(Num(d.ValorFrete)),
+        Variant(imp.Categoria),
+        Variant(UsuarioBanco(conn)),
+        Variant(std::string(d.CTe || d.ModFrete == "0" ? "C" : "F")),
+        Variant(Num(d.PesoBruto)),
+        Variant(Num(d.PesoLiquido)),
+        Texto(d.EspVol),
+        Variant(DateOf(imp.DataEntrada)),
+        Variant(Num(d.SubstituicaoICMS)),
+        Texto(imp.UF),
+        Texto(d.PlacaTransporte),
+        Variant(Sem(d.ChaveAcessoNFe, "NFe")),
+        Texto(d.UFTransportadora),
+        modelo.IsNullOrEmpty() ? Variant(0) : modelo,
+        cidade(d.cMunicipioOrigem),
+        cidade(d.cMunicipioDestino)});
+  return id;
+}
+
+// What the mapping taught: the supplier's code of each material.
+void VinculaMaterialFornecedor(db::Connection& conn, const TImportacao& imp) {
+  for (const TItemImportacao& it : imp.Itens) {
+    const std::string codigo = Digitos(it.ProdutoDe);
+    if (codigo.empty() || it.ProdutoPara == 0) continue;
+    const Linha link = Primeira(conn,
+                                "SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, "
+                                "CODIGO_MATERIAL_FORNECEDOR FROM KAPRO_MAT.MATERIAL_FORNECEDOR "
+                                "WHERE CODIGO_MATERIAL = :M AND CODIGO_FORNECEDOR = :F ORDER BY 1",
+                                {Variant(it.ProdutoPara), Variant(imp.codFornec)});
+    if (!link.empty()) {
+      if (S(link, "CODIGO_MATERIAL_FORNECEDOR") != it.ProdutoDe)
+        Exec(conn,
+             "UPDATE KAPRO_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = :COD WHERE "
+             "SEQUENCIAL_MATERIAL_FORNECEDOR = :S AND NOT EXISTS (SELECT 1 FROM "
+             "KAPRO_MAT.MATERIAL_FORNECEDOR X WHERE X.CODIGO_MATERIAL = :M AND "
+             "X.CODIGO_FORNECEDOR = :F AND X.CODIGO_MATERIAL_FORNECEDOR = :COD)",
+             {Variant(codigo), Variant(F(link, "SEQUENCIAL_MATERIAL_FORNECEDOR")),
+              Variant(it.ProdutoPara), Variant(imp.codFornec)});
+      continue;
+    }
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+         "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+         "CODIGO_MATERIAL_FORNECEDOR) SELECT :S, :F, M.CODIGO_MATERIAL, :D, M.UNIDADE, :COD FROM "
+         "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :M",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_MATERIAL_FORNECEDOR")),
+          Variant(imp.codFornec), Texto(it.DescricaoProdutoPara), Variant(codigo),
+          Variant(it.ProdutoPara)});
+  }
+}
+
+// One DE-PARA row of a category: the PARA replaced when the DE is known, else inserted.
+void Aprende(db::Connection& conn, const std::string& tabela, const std::string& id,
+             const std::string& sequencia, const std::string& de, const std::string& para,
+             double categoria, const std::string& valorDe, const std::string& valorPara) {
+  const int64_t n = Exec(conn,
+                         "UPDATE " + tabela + " SET " + para + " = :P WHERE " + de +
+                             " = :D AND SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                         {Texto(valorPara), Variant(valorDe), Variant(categoria)});
+  if (n > 0) return;
+  Exec(conn,
+       "INSERT INTO " + tabela + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + de + ", " + para +
+           ") VALUES (:I, :C, :D, :P)",
+       {Variant(ProximoSequencial(conn, sequencia)), Variant(categoria), Variant(valorDe),
+        Texto(valorPara)});
+}
+
+void AprendeConversoesEDePara(db::Connection& conn, const TImportacao& imp) {
+  for (const TItemImportacao& it : imp.Itens) {
+    const std::string unidade = Maiusculas(it.UnidadeMedida);
+    if (!unidade.empty() && it.ProdutoPara != 0) {
+      const int64_t n =
+          Exec(conn,
+               "UPDATE KAPRO_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = :F WHERE "
+               "CODIGO_MATERIAL = :M AND CODIGO_UNIDADE_MEDIDA = :U AND "
+               "NVL(UNIDADE_DEFAULT, 0) <> 1",
+               {Variant(it.FatorConversao), Variant(it.ProdutoPara), Variant(unidade)});
+      if (n == 0)
+        Exec(conn,
+             "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, "
+             "FATOR_CONVERSAO, UNIDADE_DEFAULT) SELECT :M, :U, :F, 0 FROM DUAL WHERE NOT EXISTS "
+             "(SELECT 1 FROM KAPRO_MAT.CONVERSAO_UNIDADE X WHERE X.CODIGO_MATERIAL = :M AND "
+             "X.CODIGO_UNIDADE_MEDIDA = :U)",
+             {Variant(it.ProdutoPara), Variant(unidade), Variant(it.FatorConversao)});
+    }
+    if (it.AgruparMaterial) continue;
+    Aprende(conn, "KAPRO_MAT.DEPARA_NATUREZA_OPERACAO", "ID_DEPARA_NATUREZA_OPERACAO",
+            "KAPRO_MAT.SQ_DEPARA_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO_DE",
+            "CODIGO_NATUREZA_OPERACAO_PARA", imp.Categoria, it.CfopDe, it.CfopPara);
+    Aprende(conn, "KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA", "ID_DEPARA_ST",
+            "KAPRO_MAT.SQ_DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE", "CODIGO_ST_PARA",
+            imp.Categoria, it.IcmsDe.empty() ? "000" : it.IcmsDe, it.IcmsPara);
+    Aprende(conn, "KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI", "ID_DEPARA_ST_IPI",
+            "KAPRO_MAT.SQ_DEPARA_ST_IPI", "CODIGO_SITUACAO_IPI_DE", "CODIGO_SITUACAO_IPI_PARA",
+            imp.Categoria, it.IpiDe.empty() ? "049" : Tres(it.IpiDe), Tres(it.IpiPara));
+    if (!it.CofinsDe.empty())
+      Aprende(conn, "KAPRO_MAT.DEPARA_ST_PIS_COFINS", "ID_DEPARA_ST_PIS_COFINS",
+              "KAPRO_MAT.SQ_DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE",
+              "CODIGO_ST_PIS_COFINS_PARA", imp.Categoria, it.CofinsDe, it.CofinsPara);
+  }
+}
+
+// Consecutive lines of one material (and remittance) become one item; a marked line's
+// quantity replaces the item's instead of adding to it.
+std::vector<TItemImportacao> Agrupa(std::vector<TItemImportacao> linhas, bool cte,
+                                    double& ultimoAlmoxarifado) {
+  std::stable_sort(
+      linhas.begin(), linhas.end(), [](const TItemImportacao& a, const TItemImportacao& b) {
+        return a.ProdutoPara != b.ProdutoPara ? a.ProdutoPara < b.ProdutoPara
+                                              : !a.AgruparMaterial && b.AgruparMaterial;
+      });
+  std::vector<TItemImportacao> itens;
+  for (const TItemImportacao& l : linhas) {
+    const bool novo = itens.empty() || itens.back().ProdutoPara != l.ProdutoPara;
+    if (novo) {
+      TItemImportacao it = l;
+      it.ProdutoValor = it.ProdutoQtde = it.QuantidadeConvertida = 0;
+      it.BaseCalculoIcms = it.ValorIcms = it.BaseCalculoIcmsST = it.ValorIcmsST = 0;
+      it.BaseCalculoIPI = it.ValorIPI = it.BaseCalculoPIS = it.BaseCalculoCofins = 0;
+      it.ValorPIS = it.ValorCofins = it.DescontoItem = it.DespesasAcessorias = 0;
+      it.BaseCalculoIcmsStRetido = it.ValorIcmsStRetido = 0;
+      itens.push_back(it);
+    }
+    TItemImportacao& it = itens.back();
+    it.ProdutoValor += l.ProdutoValor;
+    it.BaseCalculoIcms += l.BaseCalculoIcms;
+    it.ValorIcms += l.ValorIcms;
+    it.BaseCalculoIcmsST += l.BaseCalculoIcmsST;
+    it.ValorIcmsST += l.ValorIcmsST;
+    it.BaseCalculoIPI += l.BaseCalculoIPI;
+    it.ValorIPI += l.ValorIPI;
+    it.BaseCalculoPIS += l.BaseCalculoPIS;
+    it.BaseCalculoCofins += l.BaseCalculoCofins;
+    it.ValorPIS += l.ValorPIS;
+    it.ValorCofins += l.ValorCofins;
+    it.DescontoItem += l.DescontoItem;
+    it.DespesasAcessorias += l.DespesasAcessorias;
+    it.BaseCalculoIcmsStRetido += l.BaseCalculoIcmsStRetido;
+    it.ValorIcmsStRetido += l.ValorIcmsStRetido;
+    it.ReducaoIcms = l.ReducaoIcms;
+    it.AliquotaIcmsStRetido = l.AliquotaIcmsStRetido;
+    it.AliquotaRedIcmsStRetido = l.AliquotaRedIcmsStRetido;
+    if (!cte) {
+      it.AliquotaIPI = l.AliquotaIPI;
+      it.AliquotaPis = l.AliquotaPis;
+      it.AliquotaCofins = l.AliquotaCofins;
+      it.AliquotaIcms = l.AliquotaIcms;
+      it.AliquotaIcmsST = l.AliquotaIcmsST;
+    }
+    if (!l.AgruparMaterial) {
+      it.ProdutoQtde += l.ProdutoQtde;
+      it.QuantidadeConvertida += l.QuantidadeConvertida;
+      it.CodigoAlmoxarifado = l.CodigoAlmoxarifado;
+      it.UnidadeMedida = l.UnidadeMedida;
+      it.UnidadeMaterial = l.UnidadeMaterial;
+      it.UnidadeEstoque = l.UnidadeEstoque;
+      it.ValorFrete = l.ValorFrete;
+      it.CfopPara = l.CfopPara;
+      it.IcmsPara = l.IcmsPara;
+      it.CofinsPara = l.CofinsPara;
+      it.IpiPara = l.IpiPara;
+    } else {
+      it.ProdutoQtde = l.ProdutoQtde;
+      it.QuantidadeConvertida = l.QuantidadeConvertida;
+      if (l.CodigoAlmoxarifado > 0) it.CodigoAlmoxarifado = l.CodigoAlmoxarifado;
+      if (!l.UnidadeMedida.empty()) it.UnidadeMedida = l.UnidadeMedida;
+      if (!l.UnidadeMaterial.empty()) it.UnidadeMaterial = l.UnidadeMaterial;
+      if (!l.UnidadeEstoque.empty()) it.UnidadeEstoque = l.UnidadeEstoque;
+    }
+    it.FormatoIcmsStRetido = l.FormatoIcmsStRetido;
+    ultimoAlmoxarifado = it.CodigoAlmoxarifado;
+  }
+  for (TItemImportacao& it : itens) {
+    it.ProdutoUnitario = it.ProdutoQtde > 0 ? it.ProdutoValor / it.ProdutoQtde : 0;
+    if (it.ValorPIS == 0 && it.AliquotaPis > 0)
+      it.ValorPIS = it.AliquotaPis * it.BaseCalculoPIS / 100;
+    if (it.ValorCofins == 0 && it.AliquotaCofins > 0)
+      it.ValorCofins = it.AliquotaCofins * it.BaseCalculoCofins / 100;
+  }
+  return itens;
+}
+
+// Taxed (CODIGO_TIPO_TRIBUTACAO 1) or not found, by a situation table.
+bool Tributado(db::Connection& conn, const std::string& sql, const std::string& codigo) {
+  const Variant v = conn.SelectValue(sql, {Variant(codigo)});
+  return v.IsNullOrEmpty() || v.AsInteger() == 1;
+}
+
+void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemImportacao>& itens,
+                double nota) {
+  const bool cte = imp.Documento.CTe;
+  const double total = Num(imp.Documento.ValorTotal);
+  const bool automatico = imp.ImpostoEntradaAutomatico;
+  for (TItemImportacao& it : itens) {
+    const Variant permitido = conn.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :A AND "
+        "CODIGO_MATERIAL = :M",
+        {Variant(it.CodigoAlmoxarifado), Variant(it.ProdutoPara)});
+    if (permitido.AsInteger() == 0)
+      Recusa("ATENÇÃO: O almoxarifado " + FormatFloat("0", it.CodigoAlmoxarifado) +
+             " não está permitido para o material/produto " + FormatFloat("0", it.ProdutoPara) +
+             "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.");
+    if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.UNIDADE_MEDIDA WHERE "
+                         "CODIGO_UNIDADE_MEDIDA = :U",
+                         {Variant(Maiusculas(it.UnidadeMaterial))})
+            .AsInteger() == 0)
+      Recusa("Unidade de Medida informada não existe! Por Favor verifique!");
+    const double fallback =
+        R2(it.ProdutoValor) - R2(it.DescontoItem) + R2(it.DespesasAcessorias) + R2(it.ValorFrete);
+    auto base = [&](double& campo) {
+      if (campo == 0) campo = fallback;
+      return campo;
+    };
+    // IPI
+    double baseIpi = 0, aliqIpi = 0;
+    if (Tributado(conn,
+                  "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
+                  "CODIGO_SITUACAO_IPI = :C",
+                  Tres(it.IpiPara))) {
+      aliqIpi = it.AliquotaIPI;
+      baseIpi = cte ? total : base(it.BaseCalculoIPI);
+    }
+    if (aliqIpi > 0) it.ValorIPI = R2(baseIpi * aliqIpi / 100);
+    // ICMS
+    const Linha st = Primeira(conn,
+                              "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA, 0) "
+                              "SUBSTITUICAO_TRIBUTARIA FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+                              "CODIGO_SITUACAO_TRIBUTARIA = :C",
+                              {Variant(Tres(it.IcmsPara))});
+    const bool icmsTributado = st.empty() || F(st, "CODIGO_TIPO_TRIBUTACAO") == 1;
+    const double aliqIcms = icmsTributado ? it.AliquotaIcms : 0;
+    const double baseIcms = cte ? total : base(it.BaseCalculoIcms);
+    // With automatic entry taxes the document's ICMS value is not taken: the rule's rate and
+    // reduction give it.
+    if (automatico && icmsTributado)
+      it.ValorIcms = R2(baseIcms * (1 - it.ReducaoIcms / 100) * aliqIcms / 100);
+    const double valorIcms = icmsTributado ? it.ValorIcms : 0;
+    // PIS/COFINS
+    const Linha pc = Primeira(conn,
+                              "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO, 0) "
+                              "TRIBUTADO_ALIQUOTA_ZERO, NVL(INCIDE_CUSTO_MEDIO, 0) "
+                              "INCIDE_CUSTO_MEDIO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+                              "WHERE CODIGO_SITUACAO_PIS_COFINS = :C",
+                              {Variant(it.CofinsPara)});
+    const bool zerado = !pc.empty() && (F(pc, "CODIGO_TIPO_TRIBUTACAO") != 1 ||
+                                        F(pc, "TRIBUTADO_ALIQUOTA_ZERO") == 1);
+    const double aliqPis = zerado ? 0 : it.AliquotaPis, aliqCofins = zerado ? 0 : it.AliquotaCofins;
+    const int credPis = !zerado && !pc.empty() && F(pc, "CODIGO_TIPO_TRIBUTACAO") == 1 &&
+                                F(pc, "INCIDE_CUSTO_MEDIO") == 1
+                            ? 1
+                            : 0;
+    const double basePis = cte ? it.BaseCalculoPIS : base(it.BaseCalculoPIS);
+    const double baseCofins = cte ? it.BaseCalculoCofins : base(it.BaseCalculoCofins);
+    double valorPis = zerado ? 0 : it.ValorPIS, valorCofins = zerado ? 0 : it.ValorCofins;
+    if (aliqPis > 0) valorPis = it.ValorPIS = R2(basePis * aliqPis / 100);
+    if (aliqCofins > 0) valorCofins = it.ValorCofins = R2(baseCofins * aliqCofins / 100);
+    const double q = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
+    const double mercadoria = it.ProdutoValor - it.DescontoItem;
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+         "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, "
+         "UNIDADE_ENTRADA, QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO, VALOR_UNITARIO, "
+         "VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, VALOR_TOTAL, VALOR_DESCONTO_ITEM, DESCONTO_NOTA, "
+         "REDUCAO_ICMS, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, "
+         "SITUACAO_TRIBUTARIA_IPI, SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS, "
+         "BASE_CALCULO_ICMS, ALIQUOTA_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS, VALOR_ICMS_NFE, "
+         "CREDITA_ICMS, CREDITA_ICMS_ST, BASE_CALCULO_ICMS_ST, ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, "
+         "BASE_CALCULO_ICMS_ST_RETIDO, VALOR_ICMS_ST_RETIDO, FORMATO_ICMS_ST_RETIDO, "
+         "BASE_CALCULO_IPI, ALIQUOTA_IPI, ALIQUOTA_IPI_NFE, VALOR_IPI, VALOR_IPI_NFE, "
+         "CREDITA_IPI, ALIQUOTA_PIS, ALIQUOTA_COFINS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, "
+         "VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, VALOR_FRETE, "
+         "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
+         "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS) VALUES (:ID, :NOTA, :MAT, "
+         ":ALM, :AD, :UN, :UNE, :Q, :Q, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
+         ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, :BST, "
+         ":AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, :APIS, "
+         ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
+         ":RPIS)",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA")),
+          Variant(nota),
+          Variant(it.ProdutoPara),
+          NumOuNulo(it.CodigoAlmoxarifado),
+          Variant(it.AplicacaoDireta),
+          Texto(it.UnidadeMaterial),
+          Texto(it.UnidadeEstoque),
+          Variant(q),
+          Variant(q > 0 ? it.ProdutoQtde : 0.0),
+          Variant(q > 0 ? it.ProdutoValor / q : it.ProdutoValor),
+          Variant(it.ProdutoUnitario),
+          Variant(mercadoria),
+          Variant(mercadoria + (it.ValorIPI > 0 ? it.ValorIPI : 0)),
+          Variant(it.DescontoItem),
+          Variant(it.ReducaoIcms),
+          Texto(it.CfopPara),
+          Texto(it.IcmsPara),
+          Texto(it.IpiPara),
+          Texto(it.CofinsPara),
+          Variant(baseIcms),
+          Variant(aliqIcms),
+          Variant(valorIcms),
+          Variant(0),
+          Variant(F(st, "SUBSTITUICAO_TRIBUTARIA") == 1 ? 1 : 0),
+          Variant(it.BaseCalculoIcmsST),
+          Variant(it.AliquotaIcmsST),
+          Variant(it.ValorIcmsST),
+          Variant(it.BaseCalculoIcmsStRetido),
+          Variant(it.ValorIcmsStRetido),
+          NumOuNulo(it.FormatoIcmsStRetido),
+          Variant(baseIpi),
+          Variant(aliqIpi),
+          Variant(it.ValorIPI),
+          Variant(0),
+          Variant(aliqPis),
+          Variant(aliqCofins),
+          Variant(basePis),
+          Variant(baseCofins),
+          Variant(valorPis),
+          Variant(valorCofins),
+          Variant(credPis),
+          Variant(it.ValorFrete),
+          Variant(it.DespesasAcessorias),
+          Variant(automatico ? 0 : 1),
+          automatico ? NumOuNulo(it.IdRegraIcms) : Variant::Null(),
+          automatico ? NumOuNulo(it.IdRegraIpi) : Variant::Null(),
+          automatico ? NumOuNulo(it.IdRegraPisCofins) : Variant::Null()});
+  }
+}
+
+void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, const Linha& cat,
+                              double nota, double ultimoAlmoxarifado) {
+  for (const TCustoImportacao& c : imp.Custos)
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+         "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, "
+         "CODIGO_EMPENHO, VALOR) VALUES (:I, :M, :A, :N, :O, :C, :V)",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA")),
+          Variant(c.ProdutoPara),
+          Variant(c.CodigoAlmoxarifado != 0 ? c.CodigoAlmoxarifado : ultimoAlmoxarifado),
+          Variant(nota), NumOuNulo(c.CodigoObjetoCusto), NumOuNulo(c.CodigoContaContabil),
+          Variant(c.Valor)});
+  for (const std::string& oc : imp.OrdensCompra) {
+    const size_t barra = oc.find('/');
+    if (barra == std::string::npos) continue;
+    const Linha o = Primeira(conn,
+                             "SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
+                             "VALOR_TOTAL FROM KAPRO_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = :A "
+                             "AND NUMERO_ORDEM_COMPRA = :N",
+                             {Variant(oc.substr(0, barra)), Variant(oc.substr(barra + 1))});
+    if (o.empty()) continue;
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+         "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
+         "VALOR_ORDEM) VALUES (:I, :N, :A, :O, :D, :V)",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ORDEM_COMPRA_ENTREGUE")), Variant(nota),
+          o.at("ANO_ORDEM_COMPRA"), o.at("NUMERO_ORDEM_COMPRA"), o.at("DATA_EMISSAO"),
+          o.at("VALOR_TOTAL")});
+  }
+  if (imp.Titulos.empty()) return;
+  // Species: the category's when the user may use it, else the company's default.
+  const std::string usuario = Maiusculas(UsuarioBanco(conn));
+  auto permitida = [&](const Variant& especie) {
+    return !especie.IsNullOrEmpty() &&
+           conn.SelectValue(
+                   "SELECT COUNT(*) FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO WHERE "
+                   "SEQUENCIAL_ESPECIE_TITULO = :E AND UPPER(USUARIO) = :U",
+                   {especie, Variant(usuario)})
+                   .AsInteger() > 0;
+  };
+  Variant especie = cat.count("SEQUENCIAL_ESPECIE_TITULO") ? cat.at("SEQUENCIAL_ESPECIE_TITULO")
+                                                           : Variant::Null();
+  if (!permitida(especie)) {
+    especie = conn.SelectValue(
+        "SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE "
+        "CODIGO_EMPRESA = :E",
+        {Variant(imp.CodigoEmpresa)});
+    if (!permitida(especie)) Recusa("Espécie de Título não permitida para o usuário! Verifique!");
+  }
+  std::vector<TTituloImportacao> titulos = imp.Titulos;
+  std::stable_sort(titulos.begin(), titulos.end(),
+                   [](const TTituloImportacao& a, const TTituloImportacao& b) {
+                     return a.DataVencimento < b.DataVencimento;
+                   });
+  int i = 0;
+  for (const TTituloImportacao& t : titulos) {
+    ++i;
+    const Variant ent = BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
+                                        "CODIGO_FORNECEDOR", "", Variant(t.Fornecedor));
+    if (ent.IsNullOrEmpty() || EntidadeAtiva(conn, ent.AsFloat()) == 0)
+      Recusa(
+          " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+          "Entidades! ");
+    Exec(conn,
+         "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+         "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA, "
+         "MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, "
+         "JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, CODIGO_INDICE, "
+         "NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, "
+         "SITUACAO_APROVACAO) VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :NUM, 0, 0, 0, 0, 0, 0, 0, "
+         "0, 0, :ESP, 'M', :EMP, (SELECT CODIGO_INDICE FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+         "SEQUENCIAL_NOTA_ENTRADA = :N), '.', :N, :EMP, :APR)",
+         {Variant(ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR")), Variant(t.Fornecedor),
+          Variant(DateOf(imp.DataEntrada)), Variant(t.DataVencimento), Variant(R2(t.Valor)),
+          Variant(imp.Documento.NumeroNota + "-" + std::to_string(i)), especie,
+          Variant(imp.CodigoEmpresa), Variant(nota),
+          t.Aprovado == 1 ? Variant(std::string("A")) : Variant::Null()});
+  }
+}
+
+void GravaDocumentosReferenciados(db::Connection& conn, const TImportacao& imp, double nota) {
+  std::string tipoDocs;
+  std::vector<std::string> chaves = imp.Documento.ChavesReferenciadas;
+  if (!imp.Documento.ChaveCTeComplementado.empty())
+    chaves.push_back(imp.Documento.ChaveCTeComplementado);
+  for (const std::string& chave : chaves) {
+    const Linha nf = Primeira(conn,
+                              "SELECT TIPO_DOCUMENTO, SEQUENCIAL_NOTA FROM KAPRO_NFE.NOTA_FISCAL "
+                              "WHERE CHAVE_ACESSO = :K AND CODIGO_EMPRESA = :E ORDER BY "
+                              "ID_NOTA_FISCAL DESC",
+                              {Variant(chave), Variant(imp.CodigoEmpresa)});
+    const Variant entrada = conn.SelectValue(
+        "SELECT SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :K "
+        "AND CODIGO_EMPRESA = :E",
+        {Variant(chave), Variant(imp.CodigoEmpresa)});
+    std::string tipo = "I";
+    Variant ne = Variant::Null(), ns = Variant::Null();
+    if (!nf.empty() && F(nf, "TIPO_DOCUMENTO") == 1) {
+      tipo = "S";
+      ns = nf.at("SEQUENCIAL_NOTA");
+      tipoDocs = "NS";
+    } else if (!nf.empty() || !entrada.IsNullOrEmpty()) {
+      tipo = "E";
+      ne = nf.empty() ? entrada : nf.at("SEQUENCIAL_NOTA");
+      tipoDocs = "NE";
+    }
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+         "SEQUENCIAL_NOTA_ENTRADA, TIPO, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, MODELO, "
+         "CHAVE_ACESSO) VALUES (:I, :N, :T, :NE, :NS, 'NFE', :K)",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")), Variant(nota),
+          Variant(tipo), ne, ns, Variant(chave)});
+  }
+  if (!tipoDocs.empty())
+    Exec(conn,
+         "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :T WHERE "
+         "SEQUENCIAL_NOTA_ENTRADA = :N",
+         {Variant(tipoDocs), Variant(nota)});
+}
+
+}  // namespace
+
+double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
+  const Linha cat = Categoria(conn, imp.Categoria);
+  ChecaAntes(conn, imp, cat, hoje);
+  const bool propria = !conn.InTransaction();
+  if (propria) conn.StartTransaction();
+  try {
+    ChecaMapeamento(imp);
+    const bool devolucao = F(cat, "DEVOLUCAO") == 1;
+    double cliente = 0;
+    Parte(conn, imp, devolucao, cliente);
+    // Lines by material; lines of one material keep the document's order.
+    std::stable_sort(imp.Itens.begin(), imp.Itens.end(),
+                     [](const TItemImportacao& a, const TItemImportacao& b) {
+                       return a.ProdutoPara != b.ProdutoPara ? a.ProdutoPara < b.ProdutoPara
+                                                             : a.id_item < b.id_item;
+                     });
+    const double nota = Cabecalho(conn, imp, devolucao, cliente);
+    VinculaMaterialFornecedor(conn, imp);
+    double ultimoAlmoxarifado = 0;
+    std::vector<TItemImportacao> itens = Agrupa(imp.Itens, imp.Documento.CTe, ultimoAlmoxarifado);
+    if (F(cat, "DEVOLUCAO") == 0 && F(cat, "NOTA_COMPLEMENTO") == 0)
+      for (const TItemImportacao& it : itens)
+        if (it.QuantidadeConvertida <= 0)
+          Recusa(
+              "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é "
+              "necessário que a quantidade esteja preenchida! Por Favor Verifique os itens!");
+    AprendeConversoesEDePara(conn, imp);
+    GravaItens(conn, imp, itens, nota);
+    GravaCustosOrdensTitulos(conn, imp, cat, nota, ultimoAlmoxarifado);
+    if (F(cat, "RELACIONAR_DOCUMENTOS") == 1) GravaDocumentosReferenciados(conn, imp, nota);
+    if (imp.Xml.size() < 5000)
+      Exec(conn,
+           "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+           {Variant(imp.Xml), Variant(nota)});
+    if (propria) conn.Commit();
+    return nota;
+  } catch (const std::exception& e) {
+    if (conn.InTransaction()) conn.Rollback();
+    if (imp.GeracaoAnterior)
+      throw Exception(std::string("Importação não realizada!\r\n\r\n") + e.what());
+    throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota + " - " + e.what());
+  }
+}
+
+}  // namespace kapro::entrada::importacao

@@ -1,0 +1,95 @@
+#pragma once
+// Turning one received NF-e or CT-e into an inbound invoice: the import's state (what the
+// import form holds: header, mapped items, titles, costs, purchase orders), the loading of the
+// emitter and the document's titles, the mapping of the items by the entry category's DE-PARA
+// tables or by the automatic entry-tax rules, the completion of each item's material, and the
+// save that writes the invoice with its items, learned mappings, costs, orders, titles and
+// referenced documents in one transaction.
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+#include "inbound/importacao/documento_xml.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada::importacao {
+
+// One line of the mapping grid: the document's side ("De") and the company's ("Para").
+struct TItemImportacao {
+  int id_item = 0;
+  std::string ProdutoDe, ProdutoDescricao, UnidadeMedida;
+  double ProdutoQtde = 0, ProdutoUnitario = 0, ProdutoValor = 0, ProdutoValorLiquido = 0;
+  double ProdutoPara = 0;  // material, 0 while not mapped
+  std::string DescricaoProdutoPara, UnidadeMaterial, UnidadeEstoque;
+  double FatorConversao = 1, QuantidadeConvertida = 0, QuantidadeCompra = 0;
+  double CodigoAlmoxarifado = 0;
+  int AplicacaoDireta = 0;
+  bool AgruparMaterial = false;  // "Agrupar Qtde": its quantity replaces the item's
+  std::string CfopDe, CfopPara, IcmsDe, IcmsPara, IpiDe, IpiPara, CofinsDe, CofinsPara;
+  double AliquotaIPI = 0, AliquotaIcms = 0, ReducaoIcms = 0, AliquotaPis = 0, AliquotaCofins = 0;
+  double BaseCalculoIcms = 0, ValorIcms = 0, BaseCalculoIcmsST = 0, AliquotaIcmsST = 0,
+         ValorIcmsST = 0, BaseCalculoIPI = 0, ValorIPI = 0, BaseCalculoPIS = 0,
+         BaseCalculoCofins = 0, ValorPIS = 0, ValorCofins = 0;
+  double DescontoItem = 0, ValorFrete = 0, DespesasAcessorias = 0;
+  double FormatoIcmsStRetido = 0, AliquotaIcmsStRetido = 0, BaseCalculoIcmsStRetido = 0,
+         AliquotaRedIcmsStRetido = 0, ValorIcmsStRetido = 0;
+  double IdRegraIcms = 0, IdRegraIpi = 0, IdRegraPisCofins = 0;
+};
+
+struct TTituloImportacao {
+  double Fornecedor = 0;
+  std::string NumeroDuplicata;
+  double Valor = 0;
+  TDateTime DataVencimento;
+  int Aprovado = 0;
+};
+
+struct TCustoImportacao {
+  double ProdutoPara = 0, CodigoAlmoxarifado = 0, CodigoContaContabil = 0;
+  double CodigoObjetoCusto = 0;  // 0: none
+  double Valor = 0;
+};
+
+struct TImportacao {
+  // Set by the caller.
+  double CodigoEmpresa = 0;
+  std::string nChaveAcesso, nEspecie;  // "NFE" or "CTE"
+  std::string Xml;
+  TDateTime DataEntrada, DataEmissao;
+  double Categoria = 0;
+  // Filled by Carrega.
+  TDocumentoXml Documento;
+  double codFornec = 0, IdEntidade = 0;
+  std::string UF, NomeEmitente, UfDestinatario;
+  int NaturezaEstabelecimento = 0, EnquadramentoFornecedor = 0;
+  // Filled by MapeiaItens, changed by the user.
+  bool ImpostoEntradaAutomatico = false;
+  std::vector<TItemImportacao> Itens;
+  std::vector<TTituloImportacao> Titulos;
+  std::vector<TCustoImportacao> Custos;
+  std::vector<std::string> OrdensCompra;  // "year/number"
+  // The previous generation of the import form (CT-e other than 3.00 from the Multi CTe
+  // import): its failures read "Importação não realizada!", two line breaks and the reason.
+  bool GeracaoAnterior = false;
+};
+
+// Reads the XML, finds the emitter's entity and supplier ("Entidade não cadastrada"), the
+// company's state, and the titles of the NF-e duplicates or of the CT-e bills.
+void Carrega(db::Connection& conn, TImportacao& imp);
+
+// The items of the document for the import's category, mapped by the category's DE-PARA tables
+// or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each
+// mapped material completed (CompletaMaterial).
+void MapeiaItens(db::Connection& conn, TImportacao& imp);
+
+// The material's name, purchase and stock units, factor, converted quantity, warehouse and
+// direct application; "Material não cadastrado!" for a code without a material.
+void CompletaMaterial(db::Connection& conn, TItemImportacao& item);
+
+// Saves the import; returns the new invoice's SEQUENCIAL_NOTA_ENTRADA. The checks before the
+// transaction raise Exceptions with their own text; anything failing inside it rolls everything
+// back and raises "Erro ao importar nota " + number + " - " + reason (or the previous
+// generation's text).
+double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje);
+
+}  // namespace kapro::entrada::importacao

@@ -1,0 +1,531 @@
+// The inbox's database side on a fresh database, over the simulated fiscal component: the
+// download of a complete NF-e by key and of a CT-e by sequence number (Base64 gzip docZip), the
+// summary-only answer, XML files registered by hand with their signature checked (a signed
+// one, a broken one, a malformed one, a duplicate, another recipient), ignoring documents and
+// the recipient's manifestation with its history.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "database/loader.h"
+#include "inbound/caixa/assinatura_xml.h"
+#include "inbound/caixa/caixa_entrada.h"
+#include "inbound/caixa/multicte.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::entrada::caixa {
+
+void PrintTo(const TLinha& l, std::ostream* os) {
+  *os << "{\"" << l.Texto << "\", " << l.Cor << "}";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The signed fixtures carry a self-signed test certificate (openssl req -x509) and were signed
+// with libxmlsec1 over the NF-e of nfe_1234.xml; the broken one has its vNF changed afterwards.
+std::string Fixture(const std::string& nome) {
+  std::ifstream f(std::string(KAPRO_SOURCE_DIR) + "/tests/inbound/fixtures/importacao/" + nome,
+                  std::ios::binary);
+  EXPECT_TRUE(f.good()) << nome;
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+const char kChaveNFe[] = "35261212345678000195550010000012341000012345";
+const char kChaveCTe[] = "35261211222333000181570010000000771000000779";
+
+const char* const kCadastros[] = {
+    "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, "
+    "'COMPANHIA DEMO', '98765432000110', 'MS')",
+    "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (3, "
+    "'COMPANHIA DEMO FILIAL', '98765432000110', 'MS')",
+    "INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_ORGAO_SEFAZ, FUSO_HORARIO) VALUES ('SP', "
+    "'SAO PAULO', 35, '-03:00')",
+    "INSERT INTO KAPRO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, "
+    "SITUACAO_NFE, TIPO_CONSULTA, NSU, XML_DOWNLOAD) VALUES (1, 1, "
+    "'35261212345678000195550010000012341000012345', 'AUTORIZADA', 'NFE', 41, 'N')",
+    "INSERT INTO KAPRO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, "
+    "SITUACAO_NFE, TIPO_CONSULTA, NSU, XML_DOWNLOAD) VALUES (2, 1, "
+    "'35261211222333000181570010000000771000000779', 'AUTORIZADA', 'CTE', 1234567, 'N')",
+};
+
+class CaixaEntrada : public ::testing::Test {
+ public:
+  CaixaEntrada() {
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-caixa-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::create_directories(pasta_);
+    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "base.db").string(), servidor_);
+    database::CreateDatabase(arquivo, {});
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    for (const char* sql : kCadastros) conn_->ExecSQL(sql);
+    comp_ = std::make_shared<ComponenteFiscalSimulado>();
+  }
+  ~CaixaEntrada() override {
+    conn_.reset();
+    servidor_.reset();
+    std::error_code e;
+    fs::remove_all(pasta_, e);
+  }
+  std::string Valor(const std::string& sql) {
+    const Variant v = conn_->SelectValue(sql);
+    return v.IsNull() ? "NULL" : v.AsString();
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  std::shared_ptr<ComponenteFiscalSimulado> comp_;
+};
+
+TEST(DocZip, CompactaEDescompactaORecusaOQueNaoEGzip) {
+  const std::string xml = "<nfeProc>çã</nfeProc>";
+  EXPECT_EQ(DescompactaDocZip(CompactaDocZip(xml)), xml);
+  // The service's docZip: Base64 of a gzip stream (magic 1f 8b).
+  EXPECT_EQ(CompactaDocZip(xml).substr(0, 3), "H4s");
+  EXPECT_THROW(DescompactaDocZip("bm90IGd6aXA="), Exception);
+}
+
+TEST(Assinatura, VerificaAssinadaERecusaAlteradaOuSemAssinatura) {
+  std::string motivo;
+  EXPECT_TRUE(VerificaAssinatura(Fixture("nfe_assinada.xml"), motivo)) << motivo;
+  EXPECT_FALSE(VerificaAssinatura(Fixture("nfe_assinatura_quebrada.xml"), motivo));
+  EXPECT_EQ(motivo, "assinatura ou resumo não confere");
+  EXPECT_FALSE(VerificaAssinatura(Fixture("nfe_1234.xml"), motivo));
+  EXPECT_EQ(motivo, "documento sem assinatura");
+  EXPECT_FALSE(VerificaAssinatura(Fixture("malformado.xml"), motivo));
+  EXPECT_EQ(motivo, "XML mal formado");
+}
+
+TEST(LegendaXml, CoresDaListaXml) {
+  struct Caso {
+    TLinhaXml linha;
+    TLegendaXml legenda;
+  } casos[] = {
+      {{"Não", "Não", "Não", "", "N", "A", "AUTORIZADA"}, TLegendaXml::Pendente},
+      {{"Sim", "Não", "Não", "CC", "S", "A", "Autorizada"}, TLegendaXml::Manifestado},
+      {{"Sim/Confirmado", "Não", "Não", "1", "S", "A", "AUTORIZADA"},
+       TLegendaXml::ManifestadoConfirmado},
+      {{"Sim", "Não", "Não", "OR", "S", "A", "AUTORIZADA"},
+       TLegendaXml::ManifestadoOperacaoNaoRealizada},
+      {{"Sim/Confirmado", "Sim", "Não", "1", "S", "A", "AUTORIZADA"}, TLegendaXml::XmlBaixado},
+      {{"Não", "Sim", "Não", "", "S", "M", "AUTORIZADA"}, TLegendaXml::XmlBaixadoManual},
+      {{"Sim", "Sim", "Não", "2", "N", "A", "AUTORIZADA"}, TLegendaXml::Pendente},
+      {{"Não", "Sim", "Não", "", "S", "A", "AUTORIZADA"}, TLegendaXml::Nenhuma},
+      {{"Não", "Não", "Não", "", "N", "A", "CANCELADA"}, TLegendaXml::Riscada},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(LegendaXml(c.linha), c.legenda) << c.linha.MDe << c.linha.XML << c.linha.Evento;
+}
+
+TEST_F(CaixaEntrada, ListaXmlSemNotaEIgnoradasASeparado) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET DHEMI = TO_DATE('15/12/2026', "
+      "'DD/MM/YYYY')");
+  MarcaIgnorado(*conn_, 2, true);
+  auto lista = [&](int ignoradas) {
+    auto st = conn_->Prepare(kSqlImportaXML);
+    st->SetParam("CNPJ", Variant(std::string("98765432000110")));
+    st->SetParam("ELIMINAR_FILTRO_DATA", Variant(0));
+    st->SetParam("DATA_INICIAL", Variant(EncodeDate(2026, 12, 1)));
+    st->SetParam("DATA_FINAL", Variant(EncodeDate(2026, 12, 31)));
+    st->SetParam("IGNORAR_IMPORTACAO", Variant(ignoradas));
+    st->Execute();
+    std::string r;
+    while (st->Next())
+      r += st->AsString(st->FindColumn("CHAVE")).substr(40) + st->AsString(st->FindColumn("XML")) +
+           ";";
+    return r;
+  };
+  EXPECT_EQ(lista(0), "2345Não;");
+  EXPECT_EQ(lista(1), "0779Não;");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CHAVE_ACESSO_NFE) VALUES (1, 1, '35261212345678000195550010000012341000012345')");
+  EXPECT_EQ(lista(0), "");
+}
+
+TEST_F(CaixaEntrada, BaixaNFePorChaveECTePorNsu) {
+  comp_->Documentos[kChaveNFe] = Fixture("nfe_assinada.xml");
+  comp_->Documentos["000000001234567"] = Fixture("cte_300.xml");
+  TResultado log;
+  EXPECT_FALSE(ForcaDownloadXml(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log));
+  EXPECT_FALSE(ForcaDownloadXml(*conn_, *comp_, LeDocumento(*conn_, 2), "98765432000110", log));
+  EXPECT_EQ(comp_->Chamadas, (std::vector<std::string>{"consulta " + std::string(kChaveNFe),
+                                                       "nsu 000000001234567"}));
+  EXPECT_EQ(Valor("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE ID_MDECONSULTARETORNO = 1"),
+            Fixture("nfe_assinada.xml"));
+  EXPECT_EQ(Valor("SELECT XML_DOWNLOAD || XML_EXPORTADO || CIENCIAOPERACAO_CONFIRMADA || "
+                  "ASSINATURA_VALIDA || WEBSERVICE_RETORNO FROM KAPRO_FIS.MDE_CONSULTARETORNO "
+                  "WHERE ID_MDECONSULTARETORNO = 1"),
+            "SSSSDownload NFe gerado a partir da importação");
+  // The CT-e fixture is not signed: stored, marked as not verified.
+  EXPECT_EQ(Valor("SELECT XML_DOWNLOAD || ASSINATURA_VALIDA || NVL(WEBSERVICE_RETORNO, '-') FROM "
+                  "KAPRO_FIS.MDE_CONSULTARETORNO WHERE ID_MDECONSULTARETORNO = 2"),
+            "SN-");
+  EXPECT_EQ(log, (TResultado{
+                     {"Executando download da NFe.", kPreto},
+                     {"Download da NFeNFE concluído.", kVerde},
+                     {"Executando download da CTe.", kPreto},
+                     {"Assinatura digital da chave " + std::string(kChaveCTe) +
+                          " não verificada (documento sem assinatura): o documento fica "
+                          "registrado como não verificado.",
+                      kVermelho},
+                     {"Download da CTeCTE concluído.", kVerde},
+                 }));
+}
+
+TEST_F(CaixaEntrada, PreparaImportacaoChecaVersaoNotaEFornecedor) {
+  TResultado log;
+  const TDocumentoCaixa nfe = LeDocumento(*conn_, 1);
+  EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, :X)",
+      {Variant(std::string(kChaveNFe)), Variant(Fixture("nfe_1234.xml"))});
+  EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ) VALUES (10, 'FRIGO', 1, "
+      "'12345678000195')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(100, 'FRIGO', 10)");
+  const TDocumentoImportacao ok = PreparaImportacao(*conn_, 1, nfe, log);
+  EXPECT_EQ(ok.Fornecedor, 100);
+  EXPECT_EQ(ok.Especie, "NFE");
+  // An NF-e of another layout version is refused.
+  std::string antiga = Fixture("nfe_1234.xml");
+  antiga.replace(antiga.find("versao=\"4.00\">\n      <ide>"), 14, "versao=\"3.10\">");
+  conn_->ExecSQL("UPDATE KAPRO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :X", {Variant(antiga)});
+  EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
+  EXPECT_EQ(
+      log,
+      (TResultado{
+          {"Erro ao importar XML: Operation aborted - Chave de Acesso: " + std::string(kChaveNFe),
+           kVermelho},
+          {"Fornecedor não cadastrado! Chave de Acesso: " + std::string(kChaveNFe), kVermelho},
+          {"Versão de XML não suportada! Apenas permitida versão 4.00 do layout da "
+           "NFe! Chave de Acesso: " +
+               std::string(kChaveNFe),
+           kVermelho},
+      }));
+}
+
+TEST_F(CaixaEntrada, ResumoApagaOXmlGuardadoEPulaODocumento) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ID_MDECONSULTARETORNO, ARQUIVO_XML) "
+      "VALUES (900, '35261212345678000195550010000012341000012345', 1, ' ')");
+  TResultado log;
+  EXPECT_TRUE(ForcaDownloadXml(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDE_XMLNFE"), "0");
+  EXPECT_EQ(Valor("SELECT XML_DOWNLOAD || WEBSERVICE_RETORNO FROM KAPRO_FIS.MDE_CONSULTARETORNO "
+                  "WHERE ID_MDECONSULTARETORNO = 1"),
+            "NXML Resumo");
+  EXPECT_EQ(log.back().Cor, kAzul);
+  // An unknown sequence number changes nothing; the default component is not available.
+  log.clear();
+  EXPECT_FALSE(ForcaDownloadXml(*conn_, *comp_, LeDocumento(*conn_, 2), "98765432000110", log));
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_THROW(ComponentesIndisponiveis()(1, "NFE"), Exception);
+  EXPECT_EQ(NsuCompleto(1234567), "000000001234567");
+}
+
+TEST_F(CaixaEntrada, RegistraXmlManualComAssinaturaVerificadaOuNao) {
+  conn_->ExecSQL("DELETE FROM KAPRO_FIS.MDE_CONSULTARETORNO");
+  TResultado log;
+  RegistraXmlManual(*conn_, "98765432000110", Fixture("nfe_assinada.xml"), log);
+  RegistraXmlManual(*conn_, "98765432000110", Fixture("nfe_assinada.xml"), log);
+  RegistraXmlManual(*conn_, "11111111000111", Fixture("cte_300.xml"), log);
+  RegistraXmlManual(*conn_, "98765432000110", Fixture("malformado.xml"), log);
+  EXPECT_EQ(
+      log,
+      (TResultado{
+          {"Importada a chave " + std::string(kChaveNFe) + "com sucesso", kVerde},
+          {"Não é permitido importar a chave " + std::string(kChaveNFe) + " já possui download",
+           kVermelho},
+          {"Não é permitido importar a chave " + std::string(kChaveCTe) +
+               " Tomador diferente da empresa selecionada",
+           kVermelho},
+          {"Erro ao encontrar a estrutura do XML.", kVermelho},
+      }));
+  EXPECT_EQ(Valor("SELECT CODIGO_EMPRESA || '|' || NSU || '|' || HANDLE || '|' || TIPO_CONSULTA "
+                  "|| '|' || SERIE || '|' || NNF || '|' || SITUACAO_NFE || '|' || VALOR_TOTAL || "
+                  "'|' || CNPJ_EMITENTE || '|' || ORIGEM_XML || XML_DOWNLOAD || "
+                  "ASSINATURA_VALIDA || IGNORAR_IMPORTACAO || '|' || TO_CHAR(DHEMI, 'DD/MM/YYYY "
+                  "HH24:MI:SS') FROM KAPRO_FIS.MDE_CONSULTARETORNO"),
+            "1|99999|99999|NFE|1|1234|AUTORIZADA|1340|12345678000195|MSS0|15/12/2026 10:30:00");
+
+  // A broken signature is registered all the same, marked as not verified.
+  conn_->ExecSQL("DELETE FROM KAPRO_FIS.MDE_XMLNFE");
+  conn_->ExecSQL("DELETE FROM KAPRO_FIS.MDE_CONSULTARETORNO");
+  log.clear();
+  RegistraXmlManual(*conn_, "98765432000110", Fixture("nfe_assinatura_quebrada.xml"), log);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].Cor, kVermelho);
+  EXPECT_EQ(log[1].Cor, kVerde);
+  EXPECT_EQ(Valor("SELECT ASSINATURA_VALIDA FROM KAPRO_FIS.MDE_CONSULTARETORNO"), "N");
+
+  // A key that already has an inbound invoice is refused.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CHAVE_ACESSO_NFE) VALUES (1, 1, '35261211222333000181570010000000771000000779')");
+  log.clear();
+  RegistraXmlManual(*conn_, "98765432000110", Fixture("cte_300.xml"), log);
+  EXPECT_EQ(log, (TResultado{{"Não é permitido importar a chave " + std::string(kChaveCTe) +
+                                  ", pois já possui uma nota de entrada",
+                              kVermelho}}));
+}
+
+TEST_F(CaixaEntrada, ConectarEdocNomeiaCadaParametroQueFalta) {
+  TResultado log;
+  try {
+    ConectarEdoc(*conn_, 1, log);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Atenção! Host não configurado para CNPJ 98765432000110");
+  }
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[0], (TLinha{"Atenção! Host não configurado!", kVermelho}));
+  EXPECT_EQ(log[5], (TLinha{"Atenção! Delimitador não configurado!", kVermelho}));
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.PARAMETROS (CODIGO_EMPRESA, XML_HOST, XML_PORTA, XML_GRUPO, "
+      "XML_USUARIO, XML_SENHA, EDOC_DELIMITADOR) VALUES (3, 'EDOC.LOCAL', 8443, 'G', 'U', "
+      "'segredo', '|')");
+  log.clear();
+  EXPECT_EQ(ConectarEdoc(*conn_, 3, log), "http://edoc.local:8443");
+  EXPECT_EQ(
+      log,
+      (TResultado{{"Conectado no e-Doc (http://edoc.local:8443). CNPJ: 98765432000110", kPreto}}));
+}
+
+TEST_F(CaixaEntrada, ConsultaMarcaCanceladaNaSefaz) {
+  TResultado log;
+  EXPECT_FALSE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log));
+  comp_->SituacaoNFe = "3";
+  EXPECT_TRUE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log));
+  comp_->SituacaoCTe = "101";
+  EXPECT_TRUE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 2), "98765432000110", log));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE SITUACAO_NFE = "
+                  "'CANCELADA'"),
+            "2");
+  EXPECT_EQ(log.back(),
+            (TLinha{"Esse CTe foi cancelado na SEFAZ! Chave de acesso: " + std::string(kChaveCTe),
+                    kVermelho}));
+}
+
+TEST_F(CaixaEntrada, ConfirmacaoDepoisDaImportacao) {
+  const FabricaComponente fabrica = ComponentesSimulados(comp_);
+  comp_->SituacaoManifesto = "573";
+  comp_->MotivoManifesto = "Duplicidade de evento";
+  EXPECT_EQ(ConfirmaOperacao(*conn_, fabrica, 1, kChaveNFe, "98765432000110"),
+            "Duplicidade de evento");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO"), "0");
+  comp_->SituacaoManifesto = "135";
+  EXPECT_EQ(ConfirmaOperacao(*conn_, fabrica, 1, kChaveNFe, "98765432000110"), "");
+  EXPECT_EQ(ConfirmaOperacao(*conn_, fabrica, 1, kChaveNFe, "98765432000110"), "");
+  // Sent twice (refused, then registered), never a third time.
+  EXPECT_EQ(comp_->Chamadas.size(), 2u);
+  EXPECT_EQ(Valor("SELECT EVENTO || NVL(JUSTIFICATIVA, '-') FROM KAPRO_NFE.HISTORICO_MANIFESTO"),
+            "1-");
+  EXPECT_THROW(ConfirmaOperacao(*conn_, ComponentesIndisponiveis(), 1, kChaveCTe, ""), Exception);
+}
+
+TEST_F(CaixaEntrada, IgnoraEManifesta) {
+  MarcaIgnorado(*conn_, 1, true);
+  EXPECT_EQ(Valor("SELECT IGNORAR_IMPORTACAO FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE "
+                  "ID_MDECONSULTARETORNO = 1"),
+            "1");
+  MarcaIgnorado(*conn_, 1, false);
+  EXPECT_EQ(Valor("SELECT IGNORAR_IMPORTACAO FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE "
+                  "ID_MDECONSULTARETORNO = 1"),
+            "0");
+
+  const FabricaComponente fabrica = ComponentesSimulados(comp_);
+  TResultado log;
+  EnviaManifestacao(*conn_, fabrica, 1, "NFE", {kChaveNFe}, 1, "ignorada", log);
+  comp_->SituacaoManifesto = "656";
+  comp_->MotivoManifesto = "Consumo Indevido";
+  EnviaManifestacao(*conn_, fabrica, 1, "NFE", {kChaveNFe}, 2, "nao reconheco", log);
+  comp_->SituacaoDesacordo = "631";
+  EnviaManifestacao(*conn_, fabrica, 1, "CTE", {kChaveCTe}, 4, "valor errado", log);
+  EnviaManifestacao(*conn_, fabrica, 1, "NFE", {}, 0, "", log);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO"), "2");
+  EXPECT_EQ(Valor("SELECT EVENTO || USUARIO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE "
+                  "CHAVE_ACESSO = '35261212345678000195550010000012341000012345'"),
+            "1DEMO");
+  EXPECT_EQ(Valor("SELECT EVENTO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE CHAVE_ACESSO = "
+                  "'35261211222333000181570010000000771000000779'"),
+            "X");
+  EXPECT_EQ(comp_->Chamadas, (std::vector<std::string>{"manifesto " + std::string(kChaveNFe),
+                                                       "manifesto " + std::string(kChaveNFe),
+                                                       "desacordo " + std::string(kChaveCTe)}));
+  EXPECT_EQ(log.back(), (TLinha{"Selecione no mímino 1 chave e no máximo 50 chaves.", kVermelho}));
+  EXPECT_EQ(log[3], (TLinha{"Manifesto da Chave " + std::string(kChaveNFe) +
+                                " - Evento registrado e vinculado a NF-e!",
+                            kVerde}));
+  EXPECT_EQ(log[7], (TLinha{"Manifesto da Chave " + std::string(kChaveNFe) + " - Consumo Indevido!",
+                            kVermelho}));
+}
+
+// The freight platform's bills: the carrier, its freight material and category, the entry-tax
+// rules in force from 01/12/2026, the Multi CTe parameters and the closed NF-e the bills carry.
+const char* const kMultiCTe[] = {
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (20, "
+    "'TRANSPORTES RAPIDO LTDA', 1, '11222333000181', 'SP')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+    "VALUES (200, 'TRANSPORTES RAPIDO LTDA', '11222333000181', 'SP', 20)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (5003, 'FRETE "
+    "SOBRE COMPRAS', 'UN')",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+    "'UNIDADE')",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (952, 5003)",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+    "FRETE, SEQUENCIAL_ESPECIE_TITULO) VALUES (2, 'FRETE SOBRE COMPRAS', 1, 4)",
+    "INSERT INTO KAPRO_FIN.ESPECIE_TITULO_USUARIO (SEQUENCIAL_ESPECIE_TITULO, USUARIO) VALUES "
+    "(4, 'DEMO')",
+    "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA) VALUES "
+    "(1, 2, 'FRETE', 5003, 'UN')",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
+    "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (41, 2, 'SP', 'MS', 2352, '000', 12)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (42, 2, '53', 0)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) "
+    "VALUES (43, 2, '70', 0, 0)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "CODIGO_TIPO_TRIBUTACAO) VALUES ('000', 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI VALUES ('053', 'NAO TRIBUTADA', 2)",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+    "DESCRICAO, POSSUI_CENTRO_CUSTO) VALUES (1, 1, 3001, 'FRETES SOBRE COMPRAS', 1)",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7001, "
+    "'LOGISTICA')",
+    "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, MULTICTE_CATEGORIA, "
+    "MULTICTE_COMP_CATEGORIA, MULTICTE_CONTA_CONTABIL, MULTICTE_OBJETO_CUSTO) VALUES (1, 2, 2, "
+    "3001, 7001)",
+    "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, "
+    "CHAVE_ACESSO_NFE, SITUACAO) VALUES (500, 1, '1234', "
+    "'35261212345678000195550010000012341000012345', 'F')",
+};
+
+TEST_F(CaixaEntrada, MultiCTeDasDuasGeracoesSemUsuario) {
+  for (const char* sql : kMultiCTe) conn_->ExecSQL(sql);
+  const TDateTime hoje = EncodeDate(2026, 12, 19);
+  auto st = conn_->Prepare(
+      "INSERT INTO KAPRO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, PROTOCOLO_INTEGRACAO, "
+      "CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_XML) VALUES (1, 'P300', :K, :D, :X)");
+  st->SetParam("K", Variant(std::string(kChaveCTe)));
+  st->SetParam("D", Variant(EncodeDate(2026, 12, 16)));
+  st->SetParam("X", Variant(Fixture("cte_300.xml")));
+  st->Execute();
+  auto comp = conn_->Prepare(
+      "INSERT INTO KAPRO_VEN.MULTICTE_COMPLEMENTAR (ID_MULTICTE_COMPLEMENTAR, "
+      "PROTOCOLO_INTEGRACAO, CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_XML) VALUES (2, 'P400', "
+      "'35261211222333000181570010000000781000000780', :D, :X)");
+  comp->SetParam("D", Variant(EncodeDate(2026, 12, 16)));
+  comp->SetParam("X", Variant(Fixture("cte_400.xml")));
+  comp->Execute();
+
+  // Refusals recorded in the row, nothing imported.
+  struct Caso {
+    const char* sql;
+    const char* mensagem;
+  } casos[] = {
+      {"UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL",
+       "É necessário ativar as Regras de Imposto Automático para realizar a importação do Multi "
+       "Cte"},
+      {"UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('17/12/2026', "
+       "'DD/MM/YYYY')",
+       "Data de Emissão é \"anterior\" a data de ativação das Regras de Imposto Automático"},
+      {"UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_OBJETO_CUSTO = NULL",
+       "Não foi configurado um \"Objeto de Custo\" para a importação do Multi Cte!\rVerifique em: "
+       "Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> Distribuição Financeira -> \"Objeto "
+       "de Custo\"."},
+      {"UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 0",
+       "Não foi configurado uma \"Categoria de Entrada\" para a importação do Multi Cte!\r"
+       "Verifique em: Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> \"Categoria CTe\"."},
+      {"UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_XML = NULL",
+       "Erro ao importar XML do CTe: Chave de Acesso: "
+       "35261211222333000181570010000000771000000779 não encontrada!"},
+  };
+  for (const Caso& c : casos) {
+    if (Valor("SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO") == "0")
+      conn_->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (NULL)");
+    conn_->ExecSQL(
+        "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('16/12/2026', "
+        "'DD/MM/YYYY')");
+    conn_->ExecSQL(
+        "UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 2, "
+        "MULTICTE_OBJETO_CUSTO = 7001");
+    conn_->ExecSQL(c.sql);
+    const TLinhaMultiCTe linha = LeLinhaMultiCTe(*conn_, "MultiCTe", "P300");
+    EXPECT_EQ(ImportaMultiCTe(*conn_, 1, linha, hoje), 0) << c.sql;
+    EXPECT_EQ(Valor("SELECT CTE_LOG_ERROS FROM KAPRO_VEN.ITEM_MULTICTE"), c.mensagem);
+    conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_XML = :X",
+                   {Variant(Fixture("cte_300.xml"))});
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA"), "1");
+
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('16/12/2026', "
+      "'DD/MM/YYYY')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 2, MULTICTE_OBJETO_CUSTO "
+      "= 7001");
+  const double atual =
+      ImportaMultiCTe(*conn_, 1, LeLinhaMultiCTe(*conn_, "MultiCTe", "P300"), hoje);
+  const double anterior =
+      ImportaMultiCTe(*conn_, 1, LeLinhaMultiCTe(*conn_, "MultiCTe Complementar", "P400"), hoje);
+  ASSERT_GT(atual, 0) << Valor("SELECT CTE_LOG_ERROS FROM KAPRO_VEN.ITEM_MULTICTE");
+  ASSERT_GT(anterior, 0) << Valor("SELECT CTE_LOG_ERROS FROM KAPRO_VEN.MULTICTE_COMPLEMENTAR");
+  EXPECT_EQ(Valor("SELECT NVL(CTE_LOG_ERROS, '-') FROM KAPRO_VEN.ITEM_MULTICTE"), "-");
+  EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '/' || CODIGO_FORNECEDOR || '/' || ESPECIE FROM "
+                  "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                  FormatFloat("0", atual)),
+            "77/200/CTe");
+  // Only the current generation takes the parameters' account and cost object.
+  EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA || '/' || CODIGO_EMPENHO || '/' || "
+                  "CODIGO_OBJETO_CUSTO || '/' || VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
+            FormatFloat("0", atual) + "/3001/7001/250");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE ID_PARAMETRO_IMP_ENT_ICMS = "
+                  "41 AND CODIGO_NATUREZA_OPERACAO = 2352 AND CODIGO_MATERIAL = 5003"),
+            "2");
+  // The page's list shows both bills with the invoices of their keys.
+  auto lista = conn_->Prepare(kSqlMultiCTE);
+  lista->SetParam("ELIMINAR_FILTRO_DATA", Variant(1));
+  lista->SetParam("DATA_INICIAL", Variant(hoje));
+  lista->SetParam("DATA_FINAL", Variant(hoje));
+  lista->Execute();
+  std::string linhas;
+  while (lista->Next())
+    linhas += lista->AsString(lista->FindColumn("TIPO")) + "/" +
+              lista->AsString(lista->FindColumn("DOCUMENTO_NOTA_ENTRADA")) + ";";
+  EXPECT_EQ(linhas, "MultiCTe Complementar/78;MultiCTe/77;");
+  // The same bill again: refused as already imported, in the previous generation's words.
+  EXPECT_EQ(
+      ImportaMultiCTe(*conn_, 1, LeLinhaMultiCTe(*conn_, "MultiCTe Complementar", "P400"), hoje),
+      0);
+  EXPECT_EQ(Valor("SELECT SUBSTR(CTE_LOG_ERROS, 1, 30) FROM KAPRO_VEN.MULTICTE_COMPLEMENTAR"),
+            "Uma nota de entrada com esta c");
+}
+
+}  // namespace
+}  // namespace kapro::entrada::caixa

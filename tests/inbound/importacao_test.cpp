@@ -1,0 +1,588 @@
+// Importing received NF-e and CT-e XML into inbound invoices on a fresh database: reading the
+// documents, the mapping by the category's DE-PARA and by learned supplier codes, the rows one
+// NF-e import writes (against a golden table written by hand from the XML), the refusals
+// before and inside the transaction, and an import that fails at its titles leaving nothing.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/datetime.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "database/loader.h"
+#include "inbound/importacao/documento_xml.h"
+#include "inbound/importacao/importacao_xml.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::entrada::importacao {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of tests/inbound/fixtures/importacao, or of tests/inbound/golden with "golden/".
+std::string Fixture(const std::string& nome) {
+  const std::string pasta =
+      nome.starts_with("golden/") ? "/tests/inbound/" : "/tests/inbound/fixtures/importacao/";
+  std::ifstream f(std::string(KAPRO_SOURCE_DIR) + pasta + nome, std::ios::binary);
+  EXPECT_TRUE(f.good()) << nome;
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+const char* const kCadastros[] = {
+    "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, "
+    "'COMPANHIA DEMO', '98765432000110', 'MS')",
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (10, "
+    "'FRIGORIFICO PAULISTA LTDA', 1, '12345678000195', 'SP')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+    "VALUES (100, 'FRIGORIFICO PAULISTA LTDA', '12345678000195', 'SP', 10)",
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (20, "
+    "'TRANSPORTES RAPIDO LTDA', 1, '11222333000181', 'SP')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+    "VALUES (200, 'TRANSPORTES RAPIDO LTDA', '11222333000181', 'SP', 20)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, APLICACAO_DIRETA) "
+    "VALUES (5001, 'CARNE BOVINA', 'KG', 0)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, APLICACAO_DIRETA) "
+    "VALUES (5002, 'EMBALAGEM', 'UN', 1)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, APLICACAO_DIRETA) "
+    "VALUES (5003, 'FRETE SOBRE COMPRAS', 'UN', 0)",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('KG', "
+    "'QUILO')",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', "
+    "'CAIXA')",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+    "'UNIDADE')",
+    "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, "
+    "FATOR_CONVERSAO, UNIDADE_DEFAULT) VALUES (5002, 'CX', 12, 0)",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (951, 5001)",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (951, 5002)",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (952, 5003)",
+    // The supplier's code 200 was learned by an earlier import.
+    "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+    "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+    "CODIGO_MATERIAL_FORNECEDOR) VALUES (900, 100, 5002, 'EMBALAGEM', 'UN', '200')",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+    "OBRIGATORIO_ORDEM_COMPRA, SEQUENCIAL_ESPECIE_TITULO) VALUES (1, 'COMPRA DE MATERIAIS', 1, "
+    "4)",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+    "FRETE, RELACIONAR_DOCUMENTOS, SEQUENCIAL_ESPECIE_TITULO) VALUES (2, 'FRETE SOBRE COMPRAS', "
+    "1, 1, 4)",
+    "INSERT INTO KAPRO_FIN.ESPECIE_TITULO_USUARIO (SEQUENCIAL_ESPECIE_TITULO, USUARIO) VALUES "
+    "(4, 'DEMO')",
+    "INSERT INTO KAPRO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO) VALUES "
+    "(7, '55')",
+    // The category's DE-PARA as users left it.
+    "INSERT INTO KAPRO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (901, 1, '5101', '1101')",
+    "INSERT INTO KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA VALUES (901, 1, '000', '090')",
+    "INSERT INTO KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (901, 1, '050', '050')",
+    "INSERT INTO KAPRO_MAT.DEPARA_ST_PIS_COFINS VALUES (901, 1, '01', '50')",
+    "INSERT INTO KAPRO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (902, 2, '6352', '2352')",
+    "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+    "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+    "ALIQUOTA_COFINS) VALUES (1, 2, 'FRETE', 5003, 'UN', '000', 12, '053', 0, '70', 0, 0)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "CODIGO_TIPO_TRIBUTACAO) VALUES ('090', 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO) VALUES ('020', 1, 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "CODIGO_TIPO_TRIBUTACAO) VALUES ('000', 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI VALUES ('050', 'SAIDA TRIBUTADA', 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI VALUES ('053', 'SAIDA NAO TRIBUTADA', 2)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS VALUES ('50', 'CREDITO', 1, 0, 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS VALUES ('70', 'SEM CREDITO', 2, 0, "
+    "0)",
+    "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+    "CODIGO_FORNECEDOR, DATA_EMISSAO, VALOR_TOTAL) VALUES (2026, 55, 100, "
+    "TO_DATE('01/12/2026', 'DD/MM/YYYY'), 1340)",
+};
+
+const TDateTime kHoje = EncodeDate(2026, 12, 19);
+
+class Importacao : public ::testing::Test {
+ public:
+  Importacao() {
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-importa-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::create_directories(pasta_);
+    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "base.db").string(), servidor_);
+    database::CreateDatabase(arquivo, {});
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    for (const char* sql : kCadastros) conn_->ExecSQL(sql);
+  }
+  ~Importacao() override {
+    conn_.reset();
+    servidor_.reset();
+    std::error_code e;
+    fs::remove_all(pasta_, e);
+  }
+
+  // The NF-e loaded and mapped for category 1, with what the user completes by hand: the
+  // materials of the two lines without a learned code, the missing DE-PARA, the cost
+  // distribution of the direct-application packaging and the purchase order.
+  TImportacao NFePreparada() {
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "NFE";
+    imp.Xml = Fixture("nfe_1234.xml");
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 1;
+    Carrega(*conn_, imp);
+    MapeiaItens(*conn_, imp);
+    for (TItemImportacao& it : imp.Itens) {
+      if (it.ProdutoDe == "ABC-100") it.ProdutoPara = 5001;
+      if (it.ProdutoDe == "300" || it.ProdutoDe == "200") it.ProdutoPara = 5002;
+      if (it.CfopDe == "5102") {
+        it.CfopPara = "1102";
+        it.IcmsPara = "020";
+        it.IpiPara = "053";
+        it.CofinsPara = "70";
+      }
+      CompletaMaterial(*conn_, it);
+    }
+    imp.Custos = {{5002, 0, 3001, 7001, 200}, {5002, 0, 3001, 0, 90}};
+    imp.OrdensCompra = {"2026/55"};
+    return imp;
+  }
+
+  TImportacao CTePreparado(const char* arquivo) {
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "CTE";
+    imp.Xml = Fixture(arquivo);
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 2;
+    Carrega(*conn_, imp);
+    MapeiaItens(*conn_, imp);
+    return imp;
+  }
+
+  // Rows of a table as "TABLE|COL=value|..." lines: numbers without trailing zeros, dates
+  // dd/mm/yyyy, NULL for null.
+  std::string Linhas(const std::string& tabela, const std::string& colunas,
+                     const std::string& ordem, const std::string& condicao = "1 = 1") {
+    auto st = conn_->Prepare("SELECT " + colunas + " FROM KAPRO_MAT." + tabela + " WHERE " +
+                             condicao + " ORDER BY " + ordem);
+    st->Execute();
+    std::string r;
+    while (st->Next()) {
+      r += tabela;
+      for (int c = 0; c < st->ColumnCount(); ++c) {
+        r += "|" + st->ColumnAt(c).Name + "=";
+        const Variant v = st->Value(c);
+        if (v.IsNull()) {
+          r += "NULL";
+        } else if (st->ColumnAt(c).Type == db::FieldType::Date) {
+          r += FormatDateTime("dd/mm/yyyy", v.AsDateTime());
+        } else if (st->ColumnAt(c).Type == db::FieldType::Integer ||
+                   st->ColumnAt(c).Type == db::FieldType::Float) {
+          char b[64];
+          std::snprintf(b, sizeof b, "%.6f", v.AsFloat());
+          std::string n = b;
+          while (n.back() == '0') n.pop_back();
+          if (n.back() == '.') n.pop_back();
+          r += n;
+        } else {
+          r += v.AsString();
+        }
+      }
+      r += "\n";
+    }
+    return r;
+  }
+
+  std::string Gravado() {
+    return Linhas("NOTA_ENTRADA",
+                  "CODIGO_FORNECEDOR, CODIGO_CLIENTE, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
+                  "ESPECIE, DATA_EMISSAO, DATA_ENTRADA, DESPESAS_ACESSORIAS, VALOR_TOTAL, "
+                  "DESCONTOS, TOTAL_PRODUTOS, VALOR_SERVICO, CONFERIDA, VALOR_IPI, FRETE, "
+                  "SITUACAO, SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO, TIPO_FRETE, PESO_BRUTO, "
+                  "PESO_LIQUIDO, ESPECIE_VOLUMES, DATA_LIVRO, SUBSTITUICAO_ICMS, ORIGEM, UF, "
+                  "PLACA_VEICULO, CODIGO_INDICE, CHAVE_ACESSO_NFE, UF_PLACA, "
+                  "ID_MODELO_DOCUMENTO_EFD, IMPORTADA",
+                  "SEQUENCIAL_NOTA_ENTRADA") +
+           Linhas("ITEM_ENTRADA",
+                  "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, "
+                  "UNIDADE_ENTRADA, QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO, "
+                  "VALOR_UNITARIO, VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, VALOR_TOTAL, "
+                  "VALOR_DESCONTO_ITEM, REDUCAO_ICMS, CODIGO_NATUREZA_OPERACAO, "
+                  "CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_IPI, SITUACAO_TRIBUTARIA_PIS, "
+                  "SITUACAO_TRIBUTARIA_COFINS, BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, "
+                  "VALOR_ICMS_NFE, CREDITA_ICMS_ST, BASE_CALCULO_ICMS_ST, VALOR_ICMS_ST, "
+                  "FORMATO_ICMS_ST_RETIDO, BASE_CALCULO_IPI, ALIQUOTA_IPI_NFE, VALOR_IPI_NFE, "
+                  "ALIQUOTA_PIS, ALIQUOTA_COFINS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, "
+                  "VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, "
+                  "LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS",
+                  "CODIGO_MATERIAL") +
+           Titulos() +
+           Linhas("OBJETO_CUSTO_ITEM_ENTRADA",
+                  "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, "
+                  "VALOR",
+                  "VALOR DESC") +
+           Linhas("ORDEM_COMPRA_ENTREGUE",
+                  "ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, VALOR_ORDEM", "1") +
+           Linhas("MATERIAL_FORNECEDOR",
+                  "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+                  "CODIGO_MATERIAL_FORNECEDOR",
+                  "CODIGO_MATERIAL") +
+           Linhas("CONVERSAO_UNIDADE",
+                  "CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, FATOR_CONVERSAO, UNIDADE_DEFAULT", "1") +
+           Linhas("DEPARA_NATUREZA_OPERACAO",
+                  "CODIGO_NATUREZA_OPERACAO_DE, CODIGO_NATUREZA_OPERACAO_PARA", "1",
+                  "SEQUENCIAL_CATEGORIA_ENTRADA = 1") +
+           Linhas("DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE, CODIGO_ST_PARA", "1") +
+           Linhas("DEPARA_SITUACAO_TRIBUTARIA_IPI",
+                  "CODIGO_SITUACAO_IPI_DE, CODIGO_SITUACAO_IPI_PARA", "1") +
+           Linhas("DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE, CODIGO_ST_PIS_COFINS_PARA",
+                  "1");
+  }
+
+  std::string Titulos() {
+    std::string r;
+    auto st = conn_->Prepare(
+        "SELECT NUMERO_TITULO, CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO, "
+        "DATA_VENCIMENTO_ORIGINAL, VALOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, "
+        "CODIGO_INDICE, NUMERO_TITULO_BANCO, CODIGO_EMPRESA_LOCAL, SITUACAO_APROVACAO FROM "
+        "KAPRO_FIN.TITULO_PAGAR ORDER BY NUMERO_TITULO");
+    st->Execute();
+    while (st->Next()) {
+      r += "TITULO_PAGAR";
+      for (int c = 0; c < st->ColumnCount(); ++c) {
+        const Variant v = st->Value(c);
+        std::string t = v.IsNull() ? "NULL" : v.AsString();
+        if (!v.IsNull() && st->ColumnAt(c).Type == db::FieldType::Date)
+          t = FormatDateTime("dd/mm/yyyy", v.AsDateTime());
+        else if (!v.IsNull() && st->ColumnAt(c).Type != db::FieldType::String)
+          t = std::to_string(static_cast<long long>(std::llround(v.AsFloat())));
+        r += "|" + st->ColumnAt(c).Name + "=" + t;
+      }
+      r += "\n";
+    }
+    return r;
+  }
+
+  int64_t Conta(const char* tabela) {
+    return conn_->SelectValue(std::string("SELECT COUNT(*) FROM ") + tabela).AsInteger();
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+};
+
+TEST(DocumentoXml, LeCabecalhoItensImpostosEDuplicatasDaNFe) {
+  const TDocumentoXml d = LeDocumentoXml(Fixture("nfe_1234.xml"));
+  EXPECT_FALSE(d.CTe);
+  EXPECT_EQ(d.Versao, "4.00");
+  EXPECT_EQ(d.ChaveAcessoNFe, "NFe35261212345678000195550010000012341000012345");
+  EXPECT_EQ(d.DataEmissao, "15/12/2026");
+  EXPECT_EQ(d.Especie, "55");
+  EXPECT_EQ(d.ValorTotal, "1340.00");
+  EXPECT_EQ(d.PesoBruto, "110.000");
+  EXPECT_EQ(d.ModFrete, "1");
+  EXPECT_EQ(d.CNPJTomador, "98765432000110");
+  ASSERT_EQ(d.Itens.size(), 3u);
+  const TImpostosItem& a = d.Itens[0].Impostos;
+  EXPECT_EQ(a.CstICMS, "000");
+  EXPECT_EQ(a.BaseICMS, "1000.00");
+  EXPECT_EQ(a.CstIPI, "50");
+  EXPECT_EQ(a.ValorIPI, "50.00");
+  EXPECT_EQ(a.CstPIS, "01");
+  EXPECT_EQ(a.AliquotaCOFINS, "7.60");
+  // ICMS20 gives the base reduction; the not-taxed groups give their CST only.
+  const TImpostosItem& b = d.Itens[1].Impostos;
+  EXPECT_EQ(b.CstICMS, "020");
+  EXPECT_EQ(b.AliquotaICMSReducao, "33.33");
+  EXPECT_EQ(b.CstIPI, "53");
+  EXPECT_EQ(b.AliquotaIPI, "");
+  EXPECT_EQ(b.CstCOFINS, "07");
+  EXPECT_EQ(b.ValorCOFINS, "");
+  ASSERT_EQ(d.Duplicatas.size(), 2u);
+  EXPECT_EQ(d.Duplicatas[1].dVenc, "2026-12-10");
+}
+
+TEST(DocumentoXml, LeCTeDasDuasVersoesERecusaOQueNaoEDocumento) {
+  for (const char* arquivo : {"cte_300.xml", "cte_400.xml"}) {
+    const TDocumentoXml d = LeDocumentoXml(Fixture(arquivo));
+    EXPECT_TRUE(d.CTe);
+    // The 47-character Id loses its "CTe".
+    EXPECT_EQ(d.ChaveAcessoNFe.size(), 44u) << arquivo;
+    EXPECT_EQ(d.Especie, "57");
+    EXPECT_EQ(d.ValorTotal, "250.00");
+    EXPECT_EQ(d.UFFim, "MS");
+    EXPECT_EQ(d.CNPJTomador, "98765432000110");
+    EXPECT_EQ(d.ImpostosCTe.CstICMS, "00");
+    ASSERT_EQ(d.ChavesReferenciadas.size(), 1u);
+    ASSERT_EQ(d.Duplicatas.size(), 1u);
+    EXPECT_EQ(d.Duplicatas[0].vDup, "250.00");
+  }
+  EXPECT_EQ(LeDocumentoXml(Fixture("cte_400.xml")).Versao, "4.00");
+  for (const std::string& texto :
+       {Fixture("malformado.xml"), std::string("<outro/>"), std::string("")}) {
+    try {
+      LeDocumentoXml(texto);
+      ADD_FAILURE() << texto;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Arquivo XML inválido: ", 0), 0u) << e.what();
+    }
+  }
+  EXPECT_EQ(DataDoXml(""), "//");
+}
+
+TEST_F(Importacao, MapeiaPorCodigoAprendidoEPeloDeParaDaCategoria) {
+  TImportacao imp;
+  imp.CodigoEmpresa = 1;
+  imp.Xml = Fixture("nfe_1234.xml");
+  imp.DataEntrada = EncodeDate(2026, 12, 18);
+  imp.Categoria = 1;
+  Carrega(*conn_, imp);
+  EXPECT_EQ(imp.codFornec, 100);
+  EXPECT_EQ(imp.UfDestinatario, "MS");
+  EXPECT_EQ(imp.DataEmissao, EncodeDate(2026, 12, 15));
+  ASSERT_EQ(imp.Titulos.size(), 2u);
+  MapeiaItens(*conn_, imp);
+  ASSERT_EQ(imp.Itens.size(), 3u);
+  // Unmapped lines come first (material 0), then the learned code 200.
+  const TItemImportacao& carne = imp.Itens[0];
+  EXPECT_EQ(carne.ProdutoDe, "ABC-100");
+  EXPECT_EQ(carne.ProdutoPara, 0);
+  EXPECT_EQ(carne.CfopPara, "1101");
+  EXPECT_EQ(carne.IcmsPara, "090");
+  EXPECT_EQ(carne.IpiPara, "050");
+  EXPECT_EQ(carne.CofinsPara, "50");
+  EXPECT_DOUBLE_EQ(carne.ProdutoValorLiquido, 1050);
+  EXPECT_DOUBLE_EQ(carne.BaseCalculoPIS, 1050);
+  const TItemImportacao& emb = imp.Itens[2];
+  EXPECT_EQ(emb.ProdutoDe, "200");
+  EXPECT_EQ(emb.ProdutoPara, 5002);
+  EXPECT_EQ(emb.UnidadeMaterial, "CX");
+  EXPECT_DOUBLE_EQ(emb.QuantidadeConvertida, 120);
+  EXPECT_EQ(emb.CodigoAlmoxarifado, 951);
+  EXPECT_EQ(emb.AplicacaoDireta, 1);
+  EXPECT_EQ(emb.CfopPara, "");
+  EXPECT_DOUBLE_EQ(emb.ProdutoValorLiquido, 190);
+
+  TImportacao outro = imp;
+  outro.Xml = "<nfeProc><NFe><infNFe><emit><CNPJ>1</CNPJ></emit></infNFe></NFe></nfeProc>";
+  try {
+    Carrega(*conn_, outro);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Entidade não cadastrada");
+  }
+}
+
+TEST_F(Importacao, ImpostosAutomaticosVemDasRegrasDeEntrada) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/12/2026', "
+      "'DD/MM/YYYY')");
+  if (Conta("KAPRO.CONFIG_KAPRO") == 0)
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES "
+        "(TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
+      "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (31, 1, 'SP', 'MS', 2101, '000', 7)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (32, 1, '53', "
+      "0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) "
+      "VALUES (33, 1, '70', 0, 0)");
+  conn_->ExecSQL("INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI VALUES ('53', 'NAO TRIBUTADA', 2)");
+  TImportacao imp = NFePreparada();
+  ASSERT_TRUE(imp.ImpostoEntradaAutomatico);
+  for (const TItemImportacao& it : imp.Itens) {
+    if (it.CfopDe == "5102") continue;  // completed by hand
+    EXPECT_EQ(it.CfopPara, "2101");
+    EXPECT_EQ(it.IcmsPara, "000");
+    EXPECT_EQ(it.IdRegraIcms, 31);
+    EXPECT_EQ(it.IdRegraPisCofins, 33);
+    // No document values are taken in automatic mode.
+    EXPECT_DOUBLE_EQ(it.ValorIcms, 0);
+  }
+  Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                              "LIBERADO_VALOR_ICMS_NFE = 0 AND ID_PARAMETRO_IMP_ENT_ICMS = 31 "
+                              "AND ID_PARAMETRO_IMP_ENT_IPI = 32")
+                .AsInteger(),
+            2);
+  // The rule's 7 % on the item's own base (1000) gives the ICMS value.
+  EXPECT_DOUBLE_EQ(conn_
+                       ->SelectValue("SELECT VALOR_ICMS_NFE FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                                     "CODIGO_MATERIAL = 5001")
+                       .AsFloat(),
+                   70);
+}
+
+TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImportada) {
+  TImportacao imp = NFePreparada();
+  const double nota = Grava(*conn_, imp, kHoje);
+  EXPECT_GT(nota, 0);
+  EXPECT_EQ(Gravado(), Fixture("golden/nfe_1234.txt"));
+  // The XML is kept with the invoice (it has fewer than 5000 characters).
+  EXPECT_EQ(conn_->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
+            imp.Xml);
+
+  TImportacao outra = NFePreparada();
+  try {
+    Grava(*conn_, outra, kHoje);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\r"
+              "Documento: 1234\rData de Entrada: 18/12/2026\rChave de Acesso: "
+              "35261212345678000195550010000012341000012345");
+  }
+  EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 1);
+}
+
+TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
+  struct Caso {
+    const char* nome;
+    void (*muda)(TImportacao&);
+    const char* mensagem;
+  } casos[] = {
+      {"entrada amanhã", [](TImportacao& i) { i.DataEntrada = EncodeDate(2026, 12, 20); },
+       "Operação não realizada! Data Entrada não pode ser superior a data atual."},
+      {"sem categoria", [](TImportacao& i) { i.Categoria = 0; },
+       "Operação não realizada! Categoria de Entrada deve ser informada."},
+      {"sem ordem", [](TImportacao& i) { i.OrdensCompra.clear(); },
+       "Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria "
+       "Informada é Obrigatório."},
+      {"material", [](TImportacao& i) { i.Itens[0].ProdutoPara = 0; },
+       "Erro ao importar nota 1234 - Existe campo Para do produto que deve ser informado."},
+      {"agrupado sem material passa à próxima checagem",
+       [](TImportacao& i) {
+         i.Itens[0].ProdutoPara = 0;
+         i.Itens[0].AgruparMaterial = true;
+         i.Titulos[0].Valor = 670.004;
+         i.Titulos[1].Valor = 1;
+       },
+       "Erro ao importar nota 1234 - Valor dos Títulos não confere com os itens da nota."},
+      {"distribuição", [](TImportacao& i) { i.Custos[1].Valor = 89.99; },
+       "Erro ao importar nota 1234 -  - Valor da Distribuição Financeira 289,99 não confere com "
+       "os itens da nota. Item:5002 = 290"},
+      {"almoxarifado", [](TImportacao& i) { i.Itens[0].CodigoAlmoxarifado = 952; },
+       "Erro ao importar nota 1234 - ATENÇÃO: O almoxarifado 952 não está permitido para o "
+       "material/produto 5001!\r\nVerifique no Cadastro de Materiais, aba Estoque, os "
+       "almoxarifados permitidos."},
+  };
+  for (const Caso& c : casos) {
+    TImportacao imp = NFePreparada();
+    c.muda(imp);
+    try {
+      Grava(*conn_, imp, kHoje);
+      ADD_FAILURE() << c.nome;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensagem) << c.nome;
+    }
+    EXPECT_FALSE(conn_->InTransaction());
+    EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 0) << c.nome;
+  }
+  // The previous generation says it in its own words.
+  TImportacao anterior = NFePreparada();
+  anterior.GeracaoAnterior = true;
+  anterior.Itens[0].ProdutoPara = 0;
+  try {
+    Grava(*conn_, anterior, kHoje);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Importação não realizada!\r\n\r\nExiste campo Para do produto que deve ser "
+              "informado.");
+  }
+  // Titles whose sum is 1340.004 pass (both sides are taken to two decimals).
+  TImportacao imp = NFePreparada();
+  imp.Titulos[0].Valor = 670.004;
+  EXPECT_NO_THROW(Grava(*conn_, imp, kHoje));
+}
+
+TEST_F(Importacao, FalhaNosTitulosDesfazTudo) {
+  conn_->ExecSQL("DELETE FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO");
+  const int64_t vinculos = Conta("KAPRO_MAT.MATERIAL_FORNECEDOR");
+  TImportacao imp = NFePreparada();
+  try {
+    Grava(*conn_, imp, kHoje);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Erro ao importar nota 1234 - Espécie de Título não permitida para o usuário! "
+                 "Verifique!");
+  }
+  for (const char* t : {"KAPRO_MAT.NOTA_ENTRADA", "KAPRO_MAT.ITEM_ENTRADA",
+                        "KAPRO_FIN.TITULO_PAGAR", "KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+                        "KAPRO_MAT.ORDEM_COMPRA_ENTREGUE", "KAPRO_MAT.CONVERSAO_UNIDADE"})
+    EXPECT_EQ(Conta(t), std::string(t) == "KAPRO_MAT.CONVERSAO_UNIDADE" ? 1 : 0) << t;
+  EXPECT_EQ(Conta("KAPRO_MAT.MATERIAL_FORNECEDOR"), vinculos);
+  EXPECT_EQ(Conta("KAPRO_MAT.DEPARA_NATUREZA_OPERACAO"), 2);
+}
+
+TEST_F(Importacao, CTeDoFreteComDocumentoReferenciado) {
+  TImportacao imp = CTePreparado("cte_300.xml");
+  ASSERT_EQ(imp.Itens.size(), 1u);
+  const TItemImportacao& frete = imp.Itens[0];
+  EXPECT_EQ(frete.ProdutoDescricao, "FRETE");
+  EXPECT_EQ(frete.ProdutoPara, 5003);
+  EXPECT_EQ(frete.CfopPara, "2352");
+  EXPECT_EQ(frete.IcmsPara, "000");
+  EXPECT_EQ(frete.CodigoAlmoxarifado, 952);
+  // The NF-e it carries is not registered yet.
+  try {
+    Grava(*conn_, imp, kHoje);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Não foi encontrada a Nota de Entrada ou Saída"),
+              std::string::npos)
+        << e.what();
+  }
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO) VALUES (500, 1, '1234', "
+      "'35261212345678000195550010000012341000012345', 'A')");
+  EXPECT_THROW(Grava(*conn_, imp, kHoje), Exception);
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'F'");
+  const double nota = Grava(*conn_, imp, kHoje);
+  // Taxed ICMS of a CT-e takes the document total as its base.
+  EXPECT_DOUBLE_EQ(conn_
+                       ->SelectValue("SELECT BASE_CALCULO_ICMS FROM KAPRO_MAT.ITEM_ENTRADA "
+                                     "WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                                     {Variant(nota)})
+                       .AsFloat(),
+                   250);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT TIPO_FRETE || ESPECIE || TIPO_DOCUMENTOS_RELACIONADOS "
+                              "FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                              {Variant(nota)})
+                .AsString(),
+            "CCTeNE");
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT TIPO || NOTA_ENTRADA_RELACIONADA FROM "
+                              "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS")
+                .AsString(),
+            "E500");
+  EXPECT_EQ(conn_->SelectValue("SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_PAGAR").AsString(),
+            "77-1");
+}
+
+}  // namespace
+}  // namespace kapro::entrada::importacao
