@@ -1,0 +1,472 @@
+#include "billing/romaneio/romaneio_banco.h"
+
+#include <map>
+
+#include "billing/romaneio/sql_romaneio.h"
+#include "core/encoding.h"
+#include "core/format.h"
+#include "core/textfile.h"
+
+namespace kapro::romaneio {
+
+namespace {
+
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+std::string Texto(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+std::string Apara(const std::string& t) {
+  const auto i = t.find_first_not_of(' ');
+  return i == std::string::npos ? std::string() : t.substr(i, t.find_last_not_of(' ') - i + 1);
+}
+
+std::vector<Variant> Coluna(db::Connection& conn, const std::string& sql,
+                            const std::vector<Variant>& params) {
+  std::vector<Variant> valores;
+  auto q = conn.Prepare(sql);
+  for (int i = 0; i < q->ParamCount() && i < static_cast<int>(params.size()); ++i)
+    q->SetParam(i, params[static_cast<size_t>(i)]);
+  q->Execute();
+  while (q->Next()) valores.push_back(q->Value(0));
+  q->Close();
+  return valores;
+}
+
+// The lines of a text in the system's ANSI code page; CR LF, LF and CR end a line.
+std::vector<std::string> Linhas(const std::string& bytes) {
+  std::vector<std::string> linhas;
+  std::string atual;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      linhas.push_back(Cp1252ToUtf8(atual));
+      atual.clear();
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      atual += c;
+    }
+  }
+  if (!atual.empty()) linhas.push_back(Cp1252ToUtf8(atual));
+  return linhas;
+}
+
+size_t Caracteres(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+// --- Weights ----------------------------------------------------------------------------------
+
+void ImportaPesos(db::Connection& conn, double romaneio, const std::filesystem::path& pasta) {
+  const std::vector<Variant> pedidos = Coluna(conn, kSqlPedidosAtivos, {Variant(romaneio)});
+  for (const Variant& p : pedidos)
+    if (!std::filesystem::exists(ArquivoPesos(pasta.string(), Numero(p))))
+      throw ERecusa("Arquivo: (" + FormatFloat("000000", Numero(p)) +
+                    ".EXP) para importação não Encontrado!!!");
+  db::Transaction tx(conn);
+  const TDateTime agora = conn.SysDate();
+  for (const Variant& p : pedidos) {
+    const std::string arquivo = ArquivoPesos(pasta.string(), Numero(p));
+    const std::vector<std::string> linhas = ReadAnsiLines(arquivo);
+    const std::string nome = FormatFloat("000000", Numero(p)) + ".EXP";
+    for (size_t n = 0; n < linhas.size(); ++n) {
+      const std::string onde = "Arquivo " + nome + ", linha " + std::to_string(n + 1) + ": ";
+      CaixaPesada c;
+      try {
+        c = LeLinhaPesos(linhas[n]);
+      } catch (const ERecusa& e) {
+        throw ERecusa(onde + e.what());
+      }
+      auto item = conn.Prepare(kSqlItemDoProduto);
+      item->SetParam("PEDIDO", Variant(c.pedido));
+      item->SetParam("PRODUTO", Variant(StrToFloat(c.codigoProduto)));
+      item->Execute();
+      if (!item->Next())
+        throw ERecusa(onde + "o produto " + c.codigoProduto + " não é item do pedido " +
+                      FormatFloat("0", c.pedido) + ".");
+      const Variant sequencialItem = item->Value(0), produto = item->Value(1);
+      item->Close();
+      conn.ExecSQL(kSqlInsereCaixa,
+                   {sequencialItem, Variant(c.idLote), Variant(c.peso), Variant(c.numeroCaixa),
+                    Variant(c.dataProducao), produto, Variant(c.quantidade), Variant(agora),
+                    Variant(c.pesoEmbalagem)});
+    }
+    conn.ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P", {p});
+    for (const Variant& i : Coluna(conn,
+                                   "SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO "
+                                   "WHERE SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_ITEM",
+                                   {p}))
+      conn.ExecSQL("BEGIN KAPRO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:item); END;", {i});
+  }
+  tx.Commit();
+}
+
+// --- Closing and reopening -------------------------------------------------------------------
+
+void FechaRomaneio(db::Connection& conn, double romaneio, const OpcoesFechamento& o) {
+  if (o.lacre.empty()) throw ERecusa("Atenção! É necessário informar o número do lacre!");
+  auto r = conn.Prepare(
+      "SELECT SEQUENCIAL_TRANSPORTADORA, CODIGO_MOTORISTA, POLYLINE_ROTEIRIZADOR, "
+      "DATA_FECHAMENTO_FRETE FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R");
+  r->SetParam("R", Variant(romaneio));
+  r->Execute();
+  if (!r->Next()) throw ERecusa("Romaneio não encontrado.");
+  const bool semTransportadora = r->IsNull(0), semMotorista = r->IsNull(1),
+             comRota = !r->AsString(2).empty(), freteAberto = r->IsNull(3);
+  r->Close();
+  if (o.monitoramentoTrafegus && semTransportadora && comRota)
+    throw ERecusa(
+        "Atenção! É Necessário selecionar a Transportadora para a utilização do Monitoramento "
+        "de Viagens Trafegus!");
+  if (o.monitoramentoTrafegus && semMotorista && comRota)
+    throw ERecusa(
+        "Atenção! É Necessário selecionar o Motorista para a utilização do Monitoramento de "
+        "Viagens Trafegus!");
+  if (o.exigeFechamentoFrete && freteAberto)
+    throw ERecusa(
+        "Atenção! É Necessário fazer o Encerramento do Frete, caso informado o número do lacre!");
+  db::Transaction tx(conn);
+  auto itens = conn.Prepare(kSqlItensRomaneio);
+  itens->SetParam("sequencial_romaneio", Variant(romaneio));
+  itens->Execute();
+  std::vector<Variant> faltantes;
+  while (itens->Next()) {
+    ItemFechamento i;
+    i.numeroPedido = itens->AsString(itens->FindColumn("NUMERO_PEDIDO"));
+    i.codigoProduto = itens->AsString(itens->FindColumn("CODIGO_PRODUTO"));
+    i.descricao = itens->AsString(itens->FindColumn("DESCRICAO"));
+    i.quantidadePeso = itens->AsFloat(itens->FindColumn("QUANTIDADE_PESO"));
+    i.quantidadeExpedido = itens->AsFloat(itens->FindColumn("QUANTIDADE_EXPEDIDO"));
+    i.pesoLiquido = itens->AsFloat(itens->FindColumn("PESO_LIQUIDO"));
+    i.cancelado = itens->AsInteger(itens->FindColumn("CANCELADO")) == 1;
+    const std::string recusa = ConfereItemFechamento(i, o.consistePesoLiquido);
+    if (!recusa.empty()) throw ERecusa(recusa);
+    if (i.cancelado) faltantes.push_back(itens->Value(itens->FindColumn("SEQUENCIAL_ITEM_PEDIDO")));
+  }
+  itens->Close();
+  for (const Variant& item : faltantes)
+    conn.ExecSQL(
+        "UPDATE KAPRO_VEN.ITEM_PEDIDO SET ROTULO = 'CANCELADO', EXPEDIDO = 1, QUANTIDADE = 0 "
+        "WHERE SEQUENCIAL_ITEM = :I",
+        {item});
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET NUMERO_LACRE = :L, HORARIO_LACRE = :H, "
+      "DATA_LIBERACAO_FATURAMENTO = SYSDATE, USUARIO_LIBERACAO_FATURAMENTO = USER "
+      "WHERE SEQUENCIAL_ROMANEIO = :R",
+      {Variant(o.lacre), o.horarioLacre.empty() ? Variant::Null() : Variant(o.horarioLacre),
+       Variant(romaneio)});
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE NVL(QUANTIDADE_EXPEDIDO, 0) > 0 AND "
+      "MODO_EMBARQUE = 'B' AND NVL(CANCELADO, 0) = 0 AND SEQUENCIAL_PEDIDO IN (SELECT "
+      "P.SEQUENCIAL_PEDIDO FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R AND "
+      "P.SITUACAO = 'A')",
+      {Variant(romaneio)});
+  tx.Commit();
+}
+
+void ReabreRomaneio(db::Connection& conn, double romaneio) {
+  if (Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO "
+                              "= :R AND DATA_FATURAMENTO IS NOT NULL",
+                              {Variant(romaneio)})) > 0)
+    throw ERecusa("Atenção romaneio já faturado! Não é permitido desfazer o encerramento!");
+  db::Transaction tx(conn);
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET DATA_LIBERACAO_FATURAMENTO = NULL, "
+      "USUARIO_LIBERACAO_FATURAMENTO = NULL, NUMERO_LACRE = NULL WHERE SEQUENCIAL_ROMANEIO = :R",
+      {Variant(romaneio)});
+  auto itens = conn.Prepare(kSqlItensRomaneio);
+  itens->SetParam("sequencial_romaneio", Variant(romaneio));
+  itens->Execute();
+  std::vector<std::pair<Variant, bool>> todos;
+  while (itens->Next())
+    todos.emplace_back(itens->Value(itens->FindColumn("SEQUENCIAL_ITEM_PEDIDO")),
+                       itens->AsInteger(itens->FindColumn("CANCELADO")) == 1 &&
+                           itens->AsString(itens->FindColumn("MODO_EMBARQUE")) == "B");
+  itens->Close();
+  for (const auto& [item, restaura] : todos) {
+    if (restaura)
+      conn.ExecSQL(
+          "UPDATE KAPRO_VEN.ITEM_PEDIDO SET ROTULO = NULL, QUANTIDADE = QUANTIDADE_ORIGINAL "
+          "WHERE SEQUENCIAL_ITEM = :I",
+          {item});
+    conn.ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 0 WHERE SEQUENCIAL_ITEM = :I",
+                 {item});
+  }
+  tx.Commit();
+}
+
+// --- Credit -------------------------------------------------------------------------------
+
+CreditoCliente LeCredito(db::Connection& conn, double cliente, double categoria, bool replicado,
+                         double pedidoEmEdicao) {
+  CreditoCliente c;
+  auto q = conn.Prepare(replicado ? kSqlCreditoClienteRpl : kSqlCreditoCliente);
+  q->SetParam("CLIENTE", Variant(cliente));
+  q->SetParam("CATEGORIA", Variant(categoria));
+  if (replicado) q->SetParam("PEDIDO", Variant(pedidoEmEdicao));
+  q->Execute();
+  if (!q->Next()) return c;
+  auto valor = [&](const char* coluna) { return q->AsFloat(q->FindColumn(coluna)); };
+  c.encontrado = true;
+  c.limitePedido = valor("VALOR_LIMITE_PEDIDO");
+  c.limitePedidoRede = valor("VALOR_LIMITE_PEDIDO_REDE");
+  c.bloqueioCliente = valor("BLOQUEIO_LIMITE_CLIENTE") == 1;
+  c.bloqueioCategoria = valor("BLOQUEIO_POR_LIMITE") == 1;
+  c.tipoLimite = q->AsString(q->FindColumn("TIPO_LIMITE_PEDIDO"));
+  c.creditoTotal = valor("VALOR_CREDITO_TOTAL");
+  c.toleranciaCategoria = c.creditoTotal * valor("TOLERANCIA") / 100.0;
+  c.debitoFinanceiro = valor("VALOR_DEBITO_FINANCEIRO");
+  c.pedidosPendentes = valor("VALOR_DEBITO_PEDIDOS_PENDENTES");
+  if (!replicado) {
+    c.debitoTotal = c.debitoFinanceiro + c.pedidosPendentes;
+    c.disponivel = c.creditoTotal + c.toleranciaCategoria - c.debitoTotal;
+  } else {
+    const bool semHistorico = q->IsNull(q->FindColumn("ID_HISTORICO_LIMITE_CREDITO"));
+    c.debitoTotal = valor("VALOR_DEBITO_TOTAL") - valor("VALOR_PEDIDO");
+    c.disponivel = valor("VALOR_DISPONIVEL") + c.toleranciaCategoria;
+    c.observacao =
+        semHistorico ? "LIMITE DESATUALIZADO!!!" : q->AsString(q->FindColumn("OBSERVACAO"));
+    c.situacaoAtualizacao = semHistorico ? 0 : static_cast<int>(valor("SITUACAO_ATUALIZACAO"));
+  }
+  q->Close();
+  return c;
+}
+
+void ConfereCreditoItem(db::Connection& conn, double pedido, double valorPendente,
+                        double valorPedido, double valorClienteRomaneio, bool replicado) {
+  auto p = conn.Prepare(
+      "SELECT CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO FROM KAPRO_VEN.PEDIDO "
+      "WHERE SEQUENCIAL_PEDIDO = :P");
+  p->SetParam("P", Variant(pedido));
+  p->Execute();
+  if (!p->Next()) return;
+  const Variant cliente = p->Value(0), categoria = p->Value(1), emissao = p->Value(2);
+  p->Close();
+  const CreditoCliente c = LeCredito(conn, Numero(cliente), Numero(categoria), replicado, pedido);
+  if (!c.encontrado) return;
+  if (UltrapassouLimiteCredito(c.bloqueioCategoria, c.bloqueioCliente, valorPendente, c.disponivel))
+    throw ERecusa("Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
+  if (c.tipoLimite != "D") {
+    if (UltrapassouLimitePedido(c.limitePedido, valorPedido))
+      throw ERecusa("Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
+    return;
+  }
+  const double dia = Numero(conn.SelectValue(kSqlPedidosDia, {cliente, Variant(pedido), emissao}));
+  if (UltrapassouLimiteDia(c.limitePedido, dia, valorClienteRomaneio, valorPendente))
+    throw ERecusa("Valor do Pedido Ultrapassou o limite por Dia do Cliente !");
+}
+
+// --- Warehouse return file ----------------------------------------------------------------
+
+std::vector<CampoLayout> LayoutRetorno(db::Connection& conn, double armazem) {
+  std::vector<CampoLayout> layout;
+  auto q = conn.Prepare(kSqlLayoutRetornoArmazenagem);
+  q->SetParam("ID_ARMAZEM_EXPORTACAO", Variant(armazem));
+  q->Execute();
+  while (q->Next())
+    layout.push_back({Apara(q->AsString(0)), static_cast<int>(q->AsInteger(1)),
+                      static_cast<int>(q->AsInteger(2))});
+  q->Close();
+  return layout;
+}
+
+namespace {
+
+void ValidaArquivo(db::Connection& conn, const std::vector<Variant>& valores) {
+  auto b = conn.Prepare(kSqlValidaArquivo);
+  for (int i = 0; i < b->ParamCount(); ++i) b->SetParam(i, valores[static_cast<size_t>(i)]);
+  b->Execute();
+}
+
+Variant NotaRetorno(db::Connection& conn, double romaneio, Variant& armazem) {
+  auto r = conn.Prepare(
+      "SELECT SEQUENCIAL_NOTA_ENTRADA, ID_ARMAZEM_EXPORTACAO FROM KAPRO_VEN.ROMANEIO "
+      "WHERE SEQUENCIAL_ROMANEIO = :R");
+  r->SetParam("R", Variant(romaneio));
+  r->Execute();
+  Variant nota;
+  if (r->Next()) {
+    nota = r->Value(0);
+    armazem = r->Value(1);
+  }
+  r->Close();
+  if (nota.IsNullOrEmpty()) throw ERecusa("É necessário informar a Nota de Retorno! ");
+  return nota;
+}
+
+}  // namespace
+
+ResultadoRetorno ImportaRetornoArmazem(db::Connection& conn, double romaneio,
+                                       const std::string& bytes) {
+  Variant armazem;
+  NotaRetorno(conn, romaneio, armazem);
+  const std::vector<CampoLayout> layout = LayoutRetorno(conn, Numero(armazem));
+  if (layout.empty())
+    throw ERecusa(
+        "É necessário Configurar o Layout Arquivo Retorno Recepção Física no Cadastro do "
+        "Armazém ! ");
+  const Variant r(romaneio);
+  db::Transaction tx(conn);
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET ARQUIVO_IMPORTADO = :ARQUIVO WHERE SEQUENCIAL_ROMANEIO = :R",
+      {Variant(bytes), r});
+  conn.ExecSQL("DELETE FROM KAPRO_VEN.TEMP_REMESSA_ARMAZENAGEM");
+  const std::vector<std::string> linhas = Linhas(bytes);
+  for (size_t n = 0; n < linhas.size(); ++n) {
+    const LinhaRemessa l = LeLinhaRemessa(layout, linhas[n], static_cast<int>(n + 1));
+    ValidaArquivo(conn, {r, l.sequencialPedido, Variant(static_cast<int>(Caracteres(linhas[n]))),
+                         l.codigoProduto, Variant(l.quantidade), Variant(l.peso), l.codigoBarras,
+                         Variant(static_cast<int>(n + 1)), Variant(0), Variant(0), Variant(0),
+                         Variant(0), Variant(0), Variant(0)});
+    conn.ExecSQL(
+        kSqlInsereTempRemessa,
+        {l.codigoProduto, Variant(l.quantidade), l.unidade, Variant(l.peso), l.codigoBarras,
+         l.carga, l.pedidoTexto.empty() ? Variant::Null() : Variant(l.pedidoTexto),
+         l.linhaEntrega});
+  }
+  // Totals per product and order, with the product's totals over its orders.
+  struct Grupo {
+    Variant produto, pedido;
+    double quantidade, peso;
+  };
+  std::vector<Grupo> grupos;
+  std::map<std::string, std::pair<double, double>> porProduto;
+  auto t = conn.Prepare(kSqlTempRemessaArmazem);
+  t->Execute();
+  while (t->Next()) {
+    grupos.push_back({t->Value(0), t->Value(1), t->AsFloat(2), t->AsFloat(3)});
+    auto& total = porProduto[t->AsString(0)];
+    total.first += t->AsFloat(2);
+    total.second += t->AsFloat(3);
+  }
+  t->Close();
+  for (size_t i = 0; i < grupos.size(); ++i) {
+    const Grupo& g = grupos[i];
+    const auto& total = porProduto[Texto(g.produto)];
+    ValidaArquivo(
+        conn, {r, g.pedido, Variant(0), g.produto, Variant(0), Variant(0), Variant(" "), Variant(0),
+               Variant(g.quantidade), Variant(g.peso), Variant(total.first), Variant(total.second),
+               Variant(1), Variant(i + 1 == grupos.size() ? 1 : 0)});
+  }
+  const bool bloqueia =
+      Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO_DIVERGENCIA WHERE "
+                              "SEQUENCIAL_ROMANEIO = :R AND TIPO = 'O'",
+                              {r})) > 0;
+  if (!bloqueia)
+    conn.ExecSQL("BEGIN KAPRO_VEN.PKG_ROMANEIO.IMPORTACAO_REMESSA(:p_sequencial_romaneio); END;",
+                 {r});
+  tx.Commit();
+  return bloqueia ? ResultadoRetorno::Inconsistente : ResultadoRetorno::Aplicado;
+}
+
+void DesfazImportacaoRetorno(db::Connection& conn, double romaneio) {
+  Variant armazem;
+  NotaRetorno(conn, romaneio, armazem);
+  conn.ExecSQL(
+      "BEGIN KAPRO_VEN.PKG_ROMANEIO.DESFAZER_IMPORTACAO_REMESSA(:p_sequencial_romaneio); COMMIT; "
+      "END;",
+      {Variant(romaneio)});
+}
+
+// --- Freight -------------------------------------------------------------------------------
+
+void FechaFrete(db::Connection& conn, double romaneio, bool fechar) {
+  auto r = conn.Prepare(
+      "SELECT SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO FROM KAPRO_VEN.ROMANEIO "
+      "WHERE SEQUENCIAL_ROMANEIO = :R");
+  r->SetParam("R", Variant(romaneio));
+  r->Execute();
+  const bool existe = r->Next();
+  const bool semTransportadora = !existe || r->IsNull(0), semVeiculo = !existe || r->IsNull(1);
+  r->Close();
+  if (semTransportadora)
+    throw ERecusa("Atenção! É necessário informar a Transportadora. Por favor verifique.");
+  if (semVeiculo) throw ERecusa("Atenção! É necessário informar o Veículo. Por favor verifique.");
+  if (fechar)
+    conn.ExecSQL(
+        "UPDATE KAPRO_VEN.ROMANEIO SET DATA_FECHAMENTO_FRETE = SYSDATE, "
+        "USUARIO_FECHAMENTO_FRETE = USER WHERE SEQUENCIAL_ROMANEIO = :R",
+        {Variant(romaneio)});
+  else
+    conn.ExecSQL(
+        "UPDATE KAPRO_VEN.ROMANEIO SET DATA_FECHAMENTO_FRETE = NULL, "
+        "USUARIO_FECHAMENTO_FRETE = NULL WHERE SEQUENCIAL_ROMANEIO = :R",
+        {Variant(romaneio)});
+}
+
+bool GeraMDFeTransportadora(db::Connection& conn, double empresa, double transportadora) {
+  auto ambos = [&](const std::string& sql, const Variant& chave) {
+    auto q = conn.Prepare(sql);
+    q->SetParam(0, chave);
+    q->Execute();
+    const bool sim = q->Next() && q->AsInteger(0) == 1 && q->AsInteger(1) == 1;
+    q->Close();
+    return sim;
+  };
+  if (ambos("SELECT NVL(MDFE_GERAR, 0), NVL(GERA_MDFE_AUTOMATICO, 0) FROM "
+            "KAPRO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :T",
+            Variant(transportadora)))
+    return true;
+  return empresa > 0 && ambos(
+                            "SELECT NVL(T.MDFE_GERAR, 0), NVL(T.GERA_MDFE_AUTOMATICO, 0) FROM "
+                            "KAPRO_VEN.TRANSPORTADORA T JOIN KAPRO_FIS.EMPRESA E ON E.CGC = T.CGC "
+                            "WHERE E.CODIGO_EMPRESA = :E ORDER BY T.SEQUENCIAL_TRANSPORTADORA",
+                            Variant(empresa));
+}
+
+std::string ConferePedidoCTe(db::Connection& conn, const Variant& pedidoCte,
+                             double transportadora) {
+  if (pedidoCte.IsNullOrEmpty()) return {};
+  auto q = conn.Prepare(kSqlPedidoCTe);
+  q->SetParam("id_cte_pedido", pedidoCte);
+  q->Execute();
+  if (!q->Next()) return "Atenção! Pedido CT-e não cadastrado.";
+  const std::string situacao = q->AsString(0);
+  const double emitente = q->AsFloat(1), saldo = q->AsFloat(2);
+  q->Close();
+  if (emitente != transportadora)
+    return "Atenção! O emitente do Pedido CT-e é diferente da transportadora informada.";
+  if (situacao == "F") return "Atenção! O Pedido CT-e informado já está Fechado.";
+  if (situacao == "C") return "Atenção! O Pedido CT-e informado foi Cancelado.";
+  if (saldo <= 0) return "Atenção! O Saldo do Pedido CT-e deve ser maior que zero.";
+  return {};
+}
+
+std::string ConfereTotaisPagamentoFrete(db::Connection& conn, double pagamento) {
+  auto q = conn.Prepare(
+      "SELECT NVL(P.VALOR_CONTRATO, 0), NVL(P.TIPO_PAGAMENTO, 0), NVL(P.VALOR_ADIANTAMENTO, 0), "
+      "(SELECT NVL(SUM(C.VALOR_COMPONENTE), 0) FROM KAPRO_FIS.ROM_COMPONENTES_PAG_FRETE C "
+      "WHERE C.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE), "
+      "(SELECT COUNT(*) FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_PRAZO Z "
+      "WHERE Z.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE), "
+      "(SELECT NVL(SUM(Z.VALOR_PARCELA), 0) FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_PRAZO Z "
+      "WHERE Z.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE) "
+      "FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE P WHERE P.ID_ROMANEIO_PAGAMENTO_FRETE = :P");
+  q->SetParam("P", Variant(pagamento));
+  q->Execute();
+  if (!q->Next()) return {};
+  const double contrato = q->AsFloat(0), adiantamento = q->AsFloat(2), componentes = q->AsFloat(3),
+               parcelas = q->AsFloat(5);
+  const bool prazo = q->AsInteger(1) == 1, semParcelas = q->AsInteger(4) == 0;
+  q->Close();
+  if (!ValoresConferem(contrato, componentes))
+    return "O Valor Total dos Componentes deve ser igual ao Valor do Contrato. Por favor, "
+           "verifique!";
+  if (prazo && semParcelas)
+    return "Quando o Tipo Pagamento for a Prazo é Necessário ter Pelo Menos uma Parcela. Por "
+           "favor, verifique!";
+  if (prazo && !ValoresConferem(contrato, parcelas + adiantamento))
+    return "Quando o Tipo Pagamento for a Prazo é Necessário que a Somatória do Valor Parcelas "
+           "mais o Adiantamento ser igual ao Valor do Contrato. Por favor, verifique!";
+  return {};
+}
+
+}  // namespace kapro::romaneio

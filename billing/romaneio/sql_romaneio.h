@@ -1,0 +1,28 @@
+#pragma once
+// The statements of the load-list detail form and of its routines.
+#include <string>
+
+namespace kapro::romaneio {
+
+// The value of an item at closing (the shipped weight or quantity when typed, else the
+// ordered one), unrounded; item alias I, product alias PR.
+extern const std::string kValorItemFechamento;
+// The value of an item for the credit checks: the closing value once shipped, else the ordered
+// one; same aliases.
+extern const std::string kValorItemCredito;
+
+extern const char* const kSqlPedidosAtivos;  // :R -> SEQUENCIAL_PEDIDO
+extern const char* const kSqlItemDoProduto;  // :PEDIDO, :PRODUTO -> item, product
+extern const char* const kSqlInsereCaixa;
+// The items of the load list that the detail form edits (:sequencial_romaneio).
+extern const std::string kSqlItensRomaneio;
+extern const std::string kSqlCreditoCliente;     // :CLIENTE, :CATEGORIA
+extern const std::string kSqlCreditoClienteRpl;  // :CLIENTE, :CATEGORIA, :PEDIDO
+extern const std::string kSqlPedidosDia;         // customer, order, emission day
+extern const char* const kSqlLayoutRetornoArmazenagem;
+extern const char* const kSqlValidaArquivo;
+extern const char* const kSqlInsereTempRemessa;
+extern const char* const kSqlTempRemessaArmazem;
+extern const char* const kSqlPedidoCTe;
+
+}  // namespace kapro::romaneio

@@ -1,0 +1,421 @@
+// The load list in the database: weights import, credit checks, closing and reopening, the
+// warehouse's return file, freight closing, CT-e orders, MDF-e rule and freight payment totals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "billing/romaneio/romaneio_banco.h"
+#include "core/textfile.h"
+#include "tests/database/database_fixture.h"
+
+namespace kapro::romaneio {
+namespace {
+
+class RomaneioBanco : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    conn = Open();
+    conn->Session().User = "EXPEDICAO";
+    pasta = std::filesystem::temp_directory_path() / ("pesos-" + std::to_string(getpid()));
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    Exec(
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, VALOR_LIMITE_PEDIDO, "
+        "VALOR_LIMITE_CREDITO, BLOQUEIO_LIMITE_CLIENTE, TIPO_LIMITE_PEDIDO) VALUES "
+        "(97001, 'FRIGORIFICO TESTE', 0, 100000, 0, 'P')");
+    Exec(
+        "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+        "BLOQUEIO_POR_LIMITE, TOLERANCIA) VALUES (97001, 'VENDA', 1, 10)");
+    Exec(
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, UNIDADE_MEDIDA, PESO_LIQUIDO, "
+        "PESO_BRUTO) VALUES (456, 'PICANHA', 'KG', 2, 2.1)");
+    Exec(
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, UNIDADE_MEDIDA, PESO_LIQUIDO) "
+        "VALUES (457, 'FRALDINHA', 'KG', 1)");
+    Exec(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+        "DATA) VALUES (97100, 97100, 1, TRUNC(SYSDATE))");
+    Pedido(1234, 97100);
+    Pedido(1235, 97100);
+    Item(12341, 1234, 456, 5, 10.0);
+    Item(12342, 1234, 457, 3, 20.0);
+    Item(12351, 1235, 456, 4, 10.0);
+  }
+  void TearDown() override {
+    conn.reset();
+    std::filesystem::remove_all(pasta);
+    DatabaseTest::TearDown();
+  }
+  void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn->ExecSQL(sql, p); }
+  double Numero(const std::string& sql, const std::vector<Variant>& p = {}) {
+    const Variant v = conn->SelectValue(sql, p);
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+  }
+  void Pedido(int p, int r) {
+    Exec(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO, SITUACAO, "
+        "SEQUENCIAL_ROMANEIO) VALUES (:P, :P, 1, 97001, 97001, TRUNC(SYSDATE), 'A', :R)",
+        {Variant(p), Variant(r)});
+  }
+  void Item(int i, int p, int produto, double quantidade, double unitario) {
+    Exec(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+        "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, MODO_EMBARQUE, QUANTIDADE_ORIGINAL) "
+        "VALUES (:I, :P, :C, :Q, 'P', :V, 'B', :Q)",
+        {Variant(i), Variant(p), Variant(produto), Variant(quantidade), Variant(unitario)});
+  }
+  // A weights line of the order and product, box part "00000000".
+  static std::string Linha(int pedido, const char* produto, const char* peso) {
+    std::string l(75, ' ');
+    auto poe = [&](int pos, const std::string& v) { l.replace(pos - 1, v.size(), v); };
+    char p[8];
+    std::snprintf(p, sizeof p, "%06d", pedido);
+    poe(1, p);
+    poe(8, "00000000");
+    poe(17, "000");
+    poe(29, produto);
+    poe(39, peso);
+    poe(48, "000,500");
+    poe(56, "001");
+    poe(63, "20261218");
+    poe(72, "0800");
+    return l;
+  }
+  void Arquivo(int pedido, const std::vector<std::string>& linhas) {
+    char nome[16];
+    std::snprintf(nome, sizeof nome, "%06d.EXP", pedido);
+    WriteAnsiLines(pasta / nome, linhas);
+  }
+  double Caixas() {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO IN "
+        "(12341, 12342, 12351)");
+  }
+
+  std::unique_ptr<db::Connection> conn;
+  std::filesystem::path pasta;
+};
+
+TEST_F(RomaneioBanco, ImportaPesosTudoOuNada) {
+  // Only one order has its file: the other is named and nothing is written.
+  Arquivo(1234, {Linha(1234, "0456", "0010,200")});
+  try {
+    ImportaPesos(*conn, 97100, pasta);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_STREQ(e.what(), "Arquivo: (001235.EXP) para importação não Encontrado!!!");
+  }
+  EXPECT_EQ(Caixas(), 0);
+  // A bad line in the second file: refused with its number; the first file's boxes go too.
+  Arquivo(1235, {Linha(1235, "0456", "0008,000"), Linha(1235, "0456", "00x8,000")});
+  try {
+    ImportaPesos(*conn, 97100, pasta);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Arquivo 001235.EXP, linha 2: ", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(Caixas(), 0);
+  // A product that is no item of the order is refused as well.
+  Arquivo(1235, {Linha(1235, "0457", "0008,000")});
+  EXPECT_THROW(ImportaPesos(*conn, 97100, pasta), ERecusa);
+  EXPECT_EQ(Caixas(), 0);
+  Arquivo(1234, {Linha(1234, "0456", "0010,200"), Linha(1234, "0456", "0000,300"),
+                 Linha(1234, "0457", "0003,000")});
+  Arquivo(1235, {Linha(1235, "0456", "0008,000")});
+  ImportaPesos(*conn, 97100, pasta);
+  EXPECT_EQ(Caixas(), 4);
+  EXPECT_EQ(conn->SelectValue("SELECT NUMERO_CAIXA || '/' || ID_LOTE FROM "
+                              "KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = 12351")
+                .AsString(),
+            "90456000800/"
+            "90456000800"
+            "000000000"
+            "0456"
+            "0008"
+            "000"
+            "0"
+            "261218");
+  // The item is its boxes: pieces, net and gross weight; every item of the orders shipped.
+  EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO "
+                          "WHERE SEQUENCIAL_ITEM = 12341"),
+                   10.5);
+  EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE_PESO_BRUTO FROM KAPRO_VEN.ITEM_PEDIDO "
+                          "WHERE SEQUENCIAL_ITEM = 12341"),
+                   11.5);
+  EXPECT_EQ(Numero("SELECT QUANTIDADE_EXPEDIDO FROM KAPRO_VEN.ITEM_PEDIDO "
+                   "WHERE SEQUENCIAL_ITEM = 12341"),
+            2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO IN "
+                   "(1234, 1235) AND EXPEDIDO = 1"),
+            3);
+}
+
+TEST_F(RomaneioBanco, CreditoRecusaEPassa) {
+  // Per-order limit of 100: an order worth 150 is refused, 90 passes.
+  Exec("UPDATE KAPRO_FIN.CLIENTE SET VALOR_LIMITE_PEDIDO = 100 WHERE CODIGO_CLIENTE = 97001");
+  try {
+    ConfereCreditoItem(*conn, 1234, 10, 150, 150, false);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_STREQ(e.what(), "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
+  }
+  EXPECT_NO_THROW(ConfereCreditoItem(*conn, 1234, 10, 90, 90, false));
+  // Blocked by limit: the credit left (limit + 10 % tolerance - debts - pending orders).
+  Exec(
+      "UPDATE KAPRO_FIN.CLIENTE SET BLOQUEIO_LIMITE_CLIENTE = 1, VALOR_LIMITE_CREDITO = 100 "
+      "WHERE CODIGO_CLIENTE = 97001");
+  const CreditoCliente c = LeCredito(*conn, 97001, 97001, false);
+  EXPECT_DOUBLE_EQ(c.creditoTotal, 100);
+  EXPECT_DOUBLE_EQ(c.toleranciaCategoria, 10);
+  EXPECT_DOUBLE_EQ(c.disponivel, 110 - c.debitoTotal);
+  try {
+    ConfereCreditoItem(*conn, 1234, c.disponivel + 0.01, 90, 90, false);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_STREQ(e.what(), "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
+  }
+  // Per day: the customer's other orders of the day already use the limit.
+  Exec(
+      "UPDATE KAPRO_FIN.CLIENTE SET BLOQUEIO_LIMITE_CLIENTE = 0, TIPO_LIMITE_PEDIDO = 'D', "
+      "VALOR_LIMITE_PEDIDO = 30 WHERE CODIGO_CLIENTE = 97001");
+  EXPECT_THROW(ConfereCreditoItem(*conn, 1234, 1, 10, 10, false), ERecusa);
+  Exec("UPDATE KAPRO_FIN.CLIENTE SET VALOR_LIMITE_PEDIDO = 1000 WHERE CODIGO_CLIENTE = 97001");
+  EXPECT_NO_THROW(ConfereCreditoItem(*conn, 1234, 1, 10, 10, false));
+  // Replicated credit without a history row.
+  const CreditoCliente r = LeCredito(*conn, 97001, 97001, true, 1234);
+  EXPECT_EQ(r.creditoTotal, 0);
+  EXPECT_EQ(r.observacao, "LIMITE DESATUALIZADO!!!");
+  EXPECT_EQ(r.situacaoAtualizacao, 0);
+}
+
+TEST_F(RomaneioBanco, FechaEReabre) {
+  OpcoesFechamento o;
+  EXPECT_THROW(FechaRomaneio(*conn, 97100, o), ERecusa);
+  o.lacre = "L-77";
+  try {
+    FechaRomaneio(*conn, 97100, o);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_STREQ(e.what(), "Atenção! Informe o Peso para o Produto 456 - PICANHA");
+  }
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 10, QUANTIDADE_EXPEDIDO = 5 "
+      "WHERE SEQUENCIAL_PEDIDO IN (1234, 1235)");
+  // Item 12342 did not go.
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET CANCELADO = 1, QUANTIDADE_PESO = 0, "
+      "QUANTIDADE_EXPEDIDO = 0, QUANTIDADE = 0 WHERE SEQUENCIAL_ITEM = 12342");
+  o.exigeFechamentoFrete = true;
+  EXPECT_THROW(FechaRomaneio(*conn, 97100, o), ERecusa);
+  o.exigeFechamentoFrete = false;
+  FechaRomaneio(*conn, 97100, o);
+  EXPECT_EQ(conn->SelectValue("SELECT NUMERO_LACRE FROM KAPRO_VEN.ROMANEIO WHERE "
+                              "SEQUENCIAL_ROMANEIO = 97100 AND DATA_LIBERACAO_FATURAMENTO IS NOT "
+                              "NULL AND USUARIO_LIBERACAO_FATURAMENTO IS NOT NULL")
+                .AsString(),
+            "L-77");
+  EXPECT_EQ(conn->SelectValue("SELECT ROTULO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                              "SEQUENCIAL_ITEM = 12342 AND EXPEDIDO = 1")
+                .AsString(),
+            "CANCELADO");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE EXPEDIDO = 1 AND "
+                   "SEQUENCIAL_PEDIDO IN (1234, 1235)"),
+            3);
+  // Reopening is refused once an order is billed; otherwise it undoes the release.
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET DATA_FATURAMENTO = SYSDATE WHERE SEQUENCIAL_PEDIDO = 1235");
+  EXPECT_THROW(ReabreRomaneio(*conn, 97100), ERecusa);
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET DATA_FATURAMENTO = NULL");
+  ReabreRomaneio(*conn, 97100);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 97100 "
+                   "AND NUMERO_LACRE IS NULL AND DATA_LIBERACAO_FATURAMENTO IS NULL"),
+            1);
+  EXPECT_EQ(Numero("SELECT QUANTIDADE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 12342 "
+                   "AND ROTULO IS NULL AND EXPEDIDO = 0"),
+            3);
+  // A divergent quantity against the net weight stops the close when the check is on.
+  o.consistePesoLiquido = true;
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 10.2, QUANTIDADE_EXPEDIDO = 3 "
+      "WHERE SEQUENCIAL_ITEM = 12341");
+  try {
+    FechaRomaneio(*conn, 97100, o);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_NE(std::string(e.what()).find("Quantidade Prevista 6 quantidade informada 3"),
+              std::string::npos);
+  }
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 97100 "
+                   "AND NUMERO_LACRE IS NULL"),
+            1);
+}
+
+class RetornoArmazem : public RomaneioBanco {
+ protected:
+  void SetUp() override {
+    RomaneioBanco::SetUp();
+    Exec(
+        "INSERT INTO KAPRO_VEN.ARMAZEM_EXPORTACAO (ID_ARMAZEM_EXPORTACAO, DESCRICAO, "
+        "ID_LAYOUT_INTEGRACAO_RET_FAT) VALUES (5, 'ARMAZEM PORTO', 50)");
+    Exec(
+        "INSERT INTO KAPRO_VEN.LAYOUT_IMP_REGISTRO (ID_LAYOUT_IMP_REGISTRO, ID_LAYOUT_IMP) "
+        "VALUES (501, 50)");
+    const char* campos[][3] = {{"SEQUENCIAL_PEDIDO", "1", "6"},
+                               {"CODIGO_PRODUTO", "7", "6"},
+                               {"QUANTIDADE", "13", "5"},
+                               {"PESO", "18", "8"}};
+    int id = 5010;
+    for (const auto& c : campos)
+      Exec(
+          "INSERT INTO KAPRO_VEN.LAYOUT_IMP_CAMPO (ID_LAYOUT_IMP_CAMPO, ID_LAYOUT_IMP_REGISTRO, "
+          "NOME, POSICAO_INICIAL, TAMANHO) VALUES (:I, 501, :N, :P, :T)",
+          {Variant(++id), Variant(c[0]), Variant(std::atoi(c[1])), Variant(std::atoi(c[2]))});
+    Exec(
+        "UPDATE KAPRO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'A', ID_ARMAZEM_EXPORTACAO = 5 "
+        "WHERE SEQUENCIAL_ROMANEIO = 97100");
+  }
+  bool Importado() {
+    return Numero(
+               "SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 97100 "
+               "AND ARQUIVO_IMPORTADO IS NOT NULL") == 1;
+  }
+  double Divergencias(const char* tipo) {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO_DIVERGENCIA WHERE "
+        "SEQUENCIAL_ROMANEIO = 97100 AND TIPO = :T",
+        {Variant(tipo)});
+  }
+  const std::string bom =
+      "001234000456    5  10.500\r\n001234000457    3   6.000\r\n001235000456    4   8.250\r\n";
+};
+
+TEST_F(RetornoArmazem, ImportaValidaEDesfaz) {
+  // No return note: refused before anything (the undo too).
+  EXPECT_THROW(ImportaRetornoArmazem(*conn, 97100, bom), ERecusa);
+  EXPECT_THROW(DesfazImportacaoRetorno(*conn, 97100), ERecusa);
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_NOTA_ENTRADA = 777 WHERE SEQUENCIAL_ROMANEIO = "
+      "97100");
+  // A line whose order is not a number: refused with its number, nothing stored.
+  try {
+    ImportaRetornoArmazem(*conn, 97100, "001234000456    5  10.500\r\n00X234000457    3   6.0\r\n");
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_NE(std::string(e.what()).find("linha 2"), std::string::npos);
+  }
+  EXPECT_FALSE(Importado());
+  EXPECT_EQ(Divergencias("O"), 0);
+  // An order of another load list blocks: the file stays stored, nothing is applied.
+  EXPECT_EQ(ImportaRetornoArmazem(*conn, 97100, "009999000456    5  10.500\r\n" + bom),
+            ResultadoRetorno::Inconsistente);
+  EXPECT_TRUE(Importado());
+  EXPECT_EQ(Divergencias("O"), 1);
+  EXPECT_EQ(Numero("SELECT NVL(QUANTIDADE_PESO, 0) FROM KAPRO_VEN.ITEM_PEDIDO "
+                   "WHERE SEQUENCIAL_ITEM = 12341"),
+            0);
+  DesfazImportacaoRetorno(*conn, 97100);
+  EXPECT_FALSE(Importado());
+  EXPECT_EQ(Divergencias("O"), 0);
+  // A file that leaves out an item of the load list blocks on the grand total.
+  EXPECT_EQ(ImportaRetornoArmazem(*conn, 97100, "001234000456    5  10.500\r\n"),
+            ResultadoRetorno::Inconsistente);
+  DesfazImportacaoRetorno(*conn, 97100);
+  // A whole file with a quantity the order did not ask for only informs, and is applied.
+  EXPECT_EQ(ImportaRetornoArmazem(*conn, 97100,
+                                  "001234000456    5  10.500\r\n001234000457    2   6.000\r\n"
+                                  "001235000456    4   8.250\r\n"),
+            ResultadoRetorno::Aplicado);
+  EXPECT_EQ(Divergencias("O"), 0);
+  EXPECT_EQ(Divergencias("A"), 1);
+  EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO "
+                          "WHERE SEQUENCIAL_ITEM = 12351 AND EXPEDIDO = 1"),
+                   8.25);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 97100 "
+                   "AND EXPEDIDO = 1"),
+            2);
+  // The work rows are the session's and empty for the next import.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.TEMP_REMESSA_ARMAZENAGEM"), 3);
+}
+
+TEST_F(RomaneioBanco, FreteCTeMdfeEPagamento) {
+  EXPECT_THROW(FechaFrete(*conn, 97100, true), ERecusa);
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL, CGC, MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (970, 9700, "
+      "'TRANSPORTES TESTE', '11222333000181', 1, 0)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 970 WHERE "
+      "SEQUENCIAL_ROMANEIO = 97100");
+  try {
+    FechaFrete(*conn, 97100, true);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_STREQ(e.what(), "Atenção! É necessário informar o Veículo. Por favor verifique.");
+  }
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_VEICULO = 1 WHERE SEQUENCIAL_ROMANEIO = 97100");
+  FechaFrete(*conn, 97100, true);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 97100 "
+                   "AND DATA_FECHAMENTO_FRETE IS NOT NULL AND USUARIO_FECHAMENTO_FRETE IS NOT "
+                   "NULL"),
+            1);
+  FechaFrete(*conn, 97100, false);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 97100 "
+                   "AND DATA_FECHAMENTO_FRETE IS NULL"),
+            1);
+  // MDF-e flags: one of two is not enough.
+  EXPECT_FALSE(GeraMDFeTransportadora(*conn, 0, 970));
+  Exec("UPDATE KAPRO_VEN.TRANSPORTADORA SET GERA_MDFE_AUTOMATICO = 1");
+  EXPECT_TRUE(GeraMDFeTransportadora(*conn, 0, 970));
+  // CT-e orders, refused in order; the balance is the order's value less its load lists'.
+  EXPECT_EQ(ConferePedidoCTe(*conn, Variant(), 970), "");
+  EXPECT_EQ(ConferePedidoCTe(*conn, Variant(1), 970), "Atenção! Pedido CT-e não cadastrado.");
+  struct {
+    const char* situacao;
+    int emitente;
+    double valor;
+    const char* recusa;
+  } casos[] = {
+      {"A", 9701, 500,
+       "Atenção! O emitente do Pedido CT-e é diferente da transportadora informada."},
+      {"F", 9700, 500, "Atenção! O Pedido CT-e informado já está Fechado."},
+      {"C", 9700, 500, "Atenção! O Pedido CT-e informado foi Cancelado."},
+      {"A", 9700, 0, "Atenção! O Saldo do Pedido CT-e deve ser maior que zero."},
+      {"X", 9700, 500, ""},
+  };
+  for (const auto& c : casos) {
+    Exec("DELETE FROM KAPRO_FIS.CTE_PEDIDO");
+    Exec(
+        "INSERT INTO KAPRO_FIS.CTE_PEDIDO (ID_CTE_PEDIDO, ID_EMITENTE, SITUACAO, CODIGO_EMPRESA, "
+        "VALOR_PEDIDO) VALUES (1, :E, :S, 1, :V)",
+        {Variant(c.emitente), Variant(c.situacao), Variant(c.valor)});
+    EXPECT_EQ(ConferePedidoCTe(*conn, Variant(1), 970), c.recusa) << c.situacao;
+  }
+  // Freight payment: components within one cent of the contract.
+  Exec(
+      "INSERT INTO KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE (ID_ROMANEIO_PAGAMENTO_FRETE, "
+      "SEQUENCIAL_ROMANEIO, TIPO_PAGAMENTO, VALOR_CONTRATO, VALOR_ADIANTAMENTO) VALUES (1, "
+      "97100, 1, 1000, 100)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.ROM_COMPONENTES_PAG_FRETE (ID_ROM_COMPONENTES_PAG_FRETE, "
+      "ID_ROMANEIO_PAGAMENTO_FRETE, TIPO_COMPONENTE, VALOR_COMPONENTE) VALUES (1, 1, '01', 600)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.ROM_COMPONENTES_PAG_FRETE (ID_ROM_COMPONENTES_PAG_FRETE, "
+      "ID_ROMANEIO_PAGAMENTO_FRETE, TIPO_COMPONENTE, VALOR_COMPONENTE) VALUES (2, 1, '02', "
+      "399.98)");
+  EXPECT_NE(ConfereTotaisPagamentoFrete(*conn, 1).find("Componentes"), std::string::npos);
+  Exec(
+      "UPDATE KAPRO_FIS.ROM_COMPONENTES_PAG_FRETE SET VALOR_COMPONENTE = 399.99 WHERE "
+      "ID_ROM_COMPONENTES_PAG_FRETE = 2");
+  EXPECT_NE(ConfereTotaisPagamentoFrete(*conn, 1).find("Pelo Menos uma Parcela"),
+            std::string::npos);
+  Exec(
+      "INSERT INTO KAPRO_FIS.ROMANEIO_PAGAMENTO_PRAZO (ID_ROMANEIO_PAGAMENTO_PRAZO, "
+      "ID_ROMANEIO_PAGAMENTO_FRETE, DATA_VENCIMENTO, VALOR_PARCELA) VALUES (1, 1, SYSDATE, "
+      "900.01)");
+  EXPECT_EQ(ConfereTotaisPagamentoFrete(*conn, 1), "");
+}
+
+}  // namespace
+}  // namespace kapro::romaneio
