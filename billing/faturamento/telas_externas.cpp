@@ -44,20 +44,6 @@ std::string Numero(double valor) {
 
 }  // namespace
 
-TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
-    : TF_TelaSubstituta("F_Faturamento_Detalhe_Romaneio", "Fechamento do Romaneio",
-                        "fechamento do romaneio", owner) {}
-
-ui::ModalResult TF_Faturamento_Detalhe_Romaneio::AlteraRegistro(data::DataSet& romaneio,
-                                                                bool frete) {
-  Recebido("Romaneio", romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsString());
-  Recebido("Modo", frete ? "Fechamento de frete" : "Fechamento");
-  romaneio.Edit();
-  const ui::ModalResult r = ShowModal();
-  if (romaneio.State() == data::DataSetState::Edit) romaneio.Cancel();
-  return r;
-}
-
 TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(double romaneio, QWidget* owner)
     : TF_TelaSubstituta("F_Gera_Nota_Saida", "Gera Nota Saída", "geração manual de notas fiscais",
                         owner) {

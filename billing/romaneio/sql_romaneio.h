@@ -25,4 +25,20 @@ extern const char* const kSqlInsereTempRemessa;
 extern const char* const kSqlTempRemessaArmazem;
 extern const char* const kSqlPedidoCTe;
 
+// The detail form's data sets.
+extern const char* const kSqlRomaneioDetalhe;   // :SEQUENCIAL_ROMANEIO
+extern const char* const kSqlModificaRomaneio;  // the header columns the form writes
+extern const char* const kSqlModificaItem;
+extern const char* const kSqlModificaPedidoFrete;
+extern const char* const kSqlInconsistencias;
+extern const std::string kSqlPedidoFrete;  // per order, with its gross weight
+extern const char* const kSqlTabelaPreco;  // :SEQUENCIAL_ROMANEIO
+extern const char* const kSqlValePedagio;
+extern const char* const kSqlPagamentoFrete;
+extern const char* const kSqlModalidade;
+extern const char* const kSqlUF;
+extern const char* const kSqlParametrosRomaneio;  // :CODIGO_EMPRESA
+extern const std::string kSqlPesoBruto;           // :R -> gross, net
+extern const char* const kSqlPesagemBalancao;     // :E, :PLACA, :SAIDA
+
 }  // namespace kapro::romaneio

@@ -5,9 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/romaneio/romaneio_banco.h"
+#include "core/exceptions.h"
 #include "core/textfile.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
+#include "tests/framework/forms/qt_app.h"
 
 namespace kapro::romaneio {
 namespace {
@@ -415,6 +420,81 @@ TEST_F(RomaneioBanco, FreteCTeMdfeEPagamento) {
       "ID_ROMANEIO_PAGAMENTO_FRETE, DATA_VENCIMENTO, VALOR_PARCELA) VALUES (1, 1, SYSDATE, "
       "900.01)");
   EXPECT_EQ(ConfereTotaisPagamentoFrete(*conn, 1), "");
+}
+
+// The detail form over the load list: shipping mode, a credit refusal and a pass on an item,
+// the close refused until every item has its weight, then closed and reopened.
+TEST_F(RomaneioBanco, FormularioFechaComCreditoEReabre) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  // Order 1234 holds 5 x 10.00 and 3 x 20.00 as ordered; its limit is 160.
+  Exec("UPDATE KAPRO_FIN.CLIENTE SET VALOR_LIMITE_PEDIDO = 160 WHERE CODIGO_CLIENTE = 97001");
+  auto textos = [&] {
+    std::vector<std::string> t;
+    for (const auto& m : dialogos.Messages()) t.push_back(m.text);
+    return t;
+  };
+  ui::ModalRunner runner;
+  bool rodou = false;
+  runner.Then([&](QWidget* w) {
+    rodou = true;
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    EXPECT_FALSE(f->pgc_dados_gerais->isTabVisible(1));
+    EXPECT_TRUE(f->GroupBox4->isVisible());
+    EXPECT_EQ(f->btnEncerrar->text().toStdString(), "&Fechar Romaneio");
+    EXPECT_EQ(f->Q_Item_Pedido.RecordCount(), 3);
+    // Item 12341 at 20 kg x 10.00 takes its order to 260; at 9 kg to 150.
+    data::Query& itens = f->Q_Item_Pedido;
+    ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(12341)}));
+    itens.Edit();
+    itens.FieldByName("QUANTIDADE_PESO").SetValue(Variant(20.0));
+    itens.FieldByName("QUANTIDADE_EXPEDIDO").SetValue(Variant(5.0));
+    EXPECT_THROW(itens.Post(), EAbort);
+    EXPECT_EQ(textos().back(), "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
+    itens.FieldByName("QUANTIDADE_PESO").SetValue(Variant(9.0));
+    itens.Post();
+    EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                            "SEQUENCIAL_ITEM = 12341"),
+                     9.0);
+    // No seal, then an item without weight: refused, nothing released.
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->btnEncerrar->Click();
+    EXPECT_EQ(textos().back(), "Atenção! É necessário informar o número do lacre!");
+    f->Q_Romaneio.FieldByName("NUMERO_LACRE").SetValue(Variant("L-9"));
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->btnEncerrar->Click();
+    EXPECT_EQ(textos().back(), "Atenção! Informe o Peso para o Produto 457 - FRALDINHA");
+    EXPECT_EQ(f->btnEncerrar->text().toStdString(), "&Fechar Romaneio");
+    Exec(
+        "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 3, QUANTIDADE_EXPEDIDO = 3 WHERE "
+        "SEQUENCIAL_ITEM IN (12342, 12351)");
+    f->Q_Romaneio.FieldByName("NUMERO_LACRE").SetValue(Variant("L-9"));
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->btnEncerrar->Click();
+    EXPECT_EQ(f->btnEncerrar->text().toStdString(), "&Reabrir Romaneio");
+    EXPECT_TRUE(f->DBEdit2->ReadOnly());
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 97100 "
+                     "AND NUMERO_LACRE = 'L-9' AND DATA_LIBERACAO_FATURAMENTO IS NOT NULL"),
+              1);
+    EXPECT_TRUE(f->grava_romaneio);
+    // Answering No to the reopening changes nothing.
+    dialogos.Answer(ui::ModalResult::No);
+    f->btnEncerrar->Click();
+    EXPECT_EQ(f->btnEncerrar->text().toStdString(), "&Reabrir Romaneio");
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->btnEncerrar->Click();
+    EXPECT_EQ(f->btnEncerrar->text().toStdString(), "&Fechar Romaneio");
+    EXPECT_FALSE(f->DBEdit2->ReadOnly());
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(rodou);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 97100 "
+                   "AND NUMERO_LACRE IS NULL"),
+            1);
 }
 
 }  // namespace
