@@ -586,6 +586,15 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
       PageControl1->setCurrentIndex(i);
       break;
     }
+  if (PaginaInicial == 9) {
+    pgc_dados_gerais->setCurrentWidget(TBS_frete);
+  } else if (PaginaInicial >= 0) {
+    const ui::TabSheet* paginas[] = {TabPedidoSemLeitor, TabSheet2,     TabExpedicaoArmazem,
+                                     tbsTransporte,      tbsTransporte, tbsTransporte};
+    if (PaginaInicial < 6)
+      PageControl1->setCurrentWidget(const_cast<ui::TabSheet*>(paginas[PaginaInicial]));
+    if (PaginaInicial >= 3 && PaginaInicial < 6) pgcTransporte->setCurrentIndex(PaginaInicial - 3);
+  }
 }
 
 void TF_Faturamento_Detalhe_Romaneio::AplicaEstadoEncerramento(const std::string& lacre) {
@@ -1011,9 +1020,12 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
 
 namespace {
 
-const RegistraForm kRegistro("TF_Faturamento_Detalhe_Romaneio", {"SEQUENCIAL_ROMANEIO", "FRETE"},
+// FRETE 1 opens it in freight-closing mode; ABA: the page brought to the front (PaginaInicial).
+const RegistraForm kRegistro("TF_Faturamento_Detalhe_Romaneio",
+                             {"SEQUENCIAL_ROMANEIO", "FRETE", "ABA"},
                              [](db::Connection& conn, const ArgumentosForm& a) {
                                TF_Faturamento_Detalhe_Romaneio form;
+                               form.PaginaInicial = static_cast<int>(ArgumentoNumero(a, "ABA"));
                                form.Abre(conn, ArgumentoNumero(a, "SEQUENCIAL_ROMANEIO"),
                                          ArgumentoNumero(a, "FRETE") == 1);
                              });

@@ -35,6 +35,10 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // The folder of the weights files (setting KAPRO_PASTA_PESOS / PastaPesos of [Expedicao]);
   // by default a folder of the user's own.
   std::string PastaPesos() const;
+  // The page brought to the front at show (-1: as the show sequence leaves it): 0 "Pedidos Sem
+  // Leitor", 1 "Fretes por Pedido", 2 "Expedição Armazém", 3 to 5 the "Transporte" pages
+  // ("Produto Predominante", "Vale Pedágio", "Pagamento Frete"), 9 the "Frete" page.
+  int PaginaInicial = -1;
 
   // Header.
   ui::PageControl* pgc_dados_gerais;
