@@ -363,6 +363,8 @@ ResultadoRetorno ImportaRetornoArmazem(db::Connection& conn, double romaneio,
   if (!bloqueia)
     conn.ExecSQL("BEGIN KAPRO_VEN.PKG_ROMANEIO.IMPORTACAO_REMESSA(:p_sequencial_romaneio); END;",
                  {r});
+  // The work rows are the import's only.
+  conn.ExecSQL("DELETE FROM KAPRO_VEN.TEMP_REMESSA_ARMAZENAGEM");
   tx.Commit();
   return bloqueia ? ResultadoRetorno::Inconsistente : ResultadoRetorno::Aplicado;
 }

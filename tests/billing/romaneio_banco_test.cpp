@@ -340,8 +340,8 @@ TEST_F(RetornoArmazem, ImportaValidaEDesfaz) {
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 97100 "
                    "AND EXPEDIDO = 1"),
             2);
-  // The work rows are the session's and empty for the next import.
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.TEMP_REMESSA_ARMAZENAGEM"), 3);
+  // The work rows are the import's only: none is left for the next one.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.TEMP_REMESSA_ARMAZENAGEM"), 0);
 }
 
 TEST_F(RomaneioBanco, FreteCTeMdfeEPagamento) {
@@ -420,6 +420,47 @@ TEST_F(RomaneioBanco, FreteCTeMdfeEPagamento) {
       "ID_ROMANEIO_PAGAMENTO_FRETE, DATA_VENCIMENTO, VALOR_PARCELA) VALUES (1, 1, SYSDATE, "
       "900.01)");
   EXPECT_EQ(ConfereTotaisPagamentoFrete(*conn, 1), "");
+}
+
+// The demo's files: the weights file of order 360101 and the warehouse's return file of load
+// list 3602, as a user would import them.
+TEST_F(RomaneioBanco, ArquivosDaDemonstracao) {
+  const std::filesystem::path pasta =
+      std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/files";
+  const std::vector<std::string> linhas = ReadAnsiLines(pasta / "360101.EXP");
+  ASSERT_EQ(linhas.size(), 4u);
+  const CaixaPesada lida = LeLinhaPesos(linhas[0]);
+  EXPECT_EQ(lida.numeroCaixa, "00012345001");
+  EXPECT_DOUBLE_EQ(lida.peso, 20.66);
+  const CaixaPesada semNumero = LeLinhaPesos(linhas[2]);
+  EXPECT_EQ(semNumero.numeroCaixa, "95101002060");
+  EXPECT_EQ(semNumero.idLote,
+            "95101002060"
+            "000000000"
+            "5101"
+            "0020"
+            "600"
+            "0"
+            "261215");
+  EXPECT_EQ(LeLinhaPesos(linhas[3]).quantidade, 2);
+  // Order 360102 of the same load list has no file: nothing is imported.
+  try {
+    ImportaPesos(*conn, 3601, pasta);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_STREQ(e.what(), "Arquivo: (360102.EXP) para importação não Encontrado!!!");
+  }
+  // The return file: a quantity below the order's is told and the import applied.
+  EXPECT_EQ(ImportaRetornoArmazem(*conn, 3602, ReadFileBytes(pasta / "RETORNO3602.TXT")),
+            ResultadoRetorno::Aplicado);
+  EXPECT_EQ(conn->SelectValue("SELECT DESCRICAO FROM KAPRO_VEN.ROMANEIO_DIVERGENCIA WHERE "
+                              "SEQUENCIAL_ROMANEIO = 3602")
+                .AsString(),
+            "Pedido 360201, Produto 5102: quantidade do arquivo 24 diferente da quantidade do "
+            "pedido 25.");
+  EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                          "SEQUENCIAL_ITEM = 3602011"),
+                   822.4);
 }
 
 // The detail form over the load list: shipping mode, a credit refusal and a pass on an item,
