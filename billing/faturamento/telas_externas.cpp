@@ -50,18 +50,6 @@ TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(double romaneio, QWidget* owner)
   Recebido("Romaneio", Numero(romaneio));
 }
 
-TF_Faturamento_Impressao_Parametros::TF_Faturamento_Impressao_Parametros(QWidget* owner)
-    : TF_TelaSubstituta("F_Faturamento_Impressao_Parametros", "Parâmetros de Impressão",
-                        "parâmetros de impressão", owner) {
-  Romaneio_Inicial = new ui::Edit("Romaneio_Inicial", pnlCampos);
-  Romaneio_Final = new ui::Edit("Romaneio_Final", pnlCampos);
-  ui::Lay(pnlCampos,
-          ui::Fields({{"lblRomaneioInicial", "Romaneio Inicial", {ui::Chars(Romaneio_Inicial, 10)}},
-                      {"lblRomaneioFinal", "Romaneio Final", {ui::Chars(Romaneio_Final, 10)}}}));
-  lblAviso->setText("Informe o primeiro e o último romaneio.");
-  lstRecebido->hide();
-}
-
 TF_VerificaPeso::TF_VerificaPeso(double diferenca, const std::string& romaneios, QWidget* owner)
     : TF_TelaSubstituta("F_VerificaPeso", "Verificação de Pesos", "verificação de pesos", owner) {
   Recebido("Romaneios da pesagem", romaneios);

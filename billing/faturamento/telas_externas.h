@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
 #include "edoc/U_ControleTipoDocumento.h"
 #include "framework/forms/C_Filter.h"
 #include "platform/data/query.h"
@@ -41,13 +42,6 @@ class TF_TelaSubstituta : public TFilter {
 class TF_Gera_Nota_Saida : public TF_TelaSubstituta {
  public:
   TF_Gera_Nota_Saida(double romaneio, QWidget* owner = nullptr);
-};
-
-// First and last load list of a print.
-class TF_Faturamento_Impressao_Parametros : public TF_TelaSubstituta {
- public:
-  explicit TF_Faturamento_Impressao_Parametros(QWidget* owner = nullptr);
-  ui::Edit *Romaneio_Inicial, *Romaneio_Final;
 };
 
 // Weight verification: OK only when a divergence was released.

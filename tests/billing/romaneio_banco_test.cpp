@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
 #include "billing/romaneio/romaneio_banco.h"
 #include "core/exceptions.h"
 #include "core/textfile.h"
@@ -536,6 +537,31 @@ TEST_F(RomaneioBanco, FormularioFechaComCreditoEReabre) {
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 97100 "
                    "AND NUMERO_LACRE IS NULL"),
             1);
+}
+
+// The delivery-order print's range: refused ranges keep the dialog open with what was typed.
+TEST(ParametrosImpressao, FaixaDeRomaneios) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_Faturamento_Impressao_Parametros d;
+  struct {
+    const char *inicial, *final, *recusa;
+  } casos[] = {{"5", "3", "Romaneio inicial não pode ser maior que o final !"},
+               {"0", "3", "Romaneio inicial e/ou final deve ser maior que ZERO !"},
+               {"4", "", "Romaneio inicial e/ou final deve ser maior que ZERO !"}};
+  for (const auto& c : casos) {
+    d.Romaneio_Inicial->SetText(c.inicial);
+    d.Romaneio_Final->SetText(c.final);
+    d.B_OKClick();
+    EXPECT_EQ(dialogos.Messages().back().text, c.recusa);
+    EXPECT_NE(d.GetModalResult(), ui::ModalResult::Ok);
+    EXPECT_EQ(d.Romaneio_Inicial->Text(), c.inicial);
+  }
+  d.Romaneio_Inicial->SetText("3");
+  d.Romaneio_Final->SetText("5");
+  d.B_OKClick();
+  EXPECT_EQ(d.GetModalResult(), ui::ModalResult::Ok);
 }
 
 }  // namespace
