@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <filesystem>
 
+#include "billing/romaneio/U_ControlePallet.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "billing/romaneio/romaneio_banco.h"
 #include "billing/romaneio/sql_romaneio.h"
 #include "core/Rotinas.h"
@@ -158,7 +160,35 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
     Formata(q, {"CAPACIDADE_KG"}, ",0.000");
   };
   Q_CteValePedagio.SQL.SetText(romaneio::kSqlValePedagio);
-  Q_CteValePedagio.AfterOpen = [](data::DataSet& q) { Formata(q, {"VALOR"}, "#,0.00"); };
+  Q_CteValePedagio.AfterOpen = [this](data::DataSet& q) {
+    Formata(q, {"VALOR"}, "#,0.00");
+    btnAlterarValePedagio->setEnabled(!q.IsEmpty());
+    btnExcluirValePedagio->setEnabled(!q.IsEmpty());
+  };
+  Q_CteValePedagio.SetCachedUpdates(true);
+  UPD_CteValePedagio.InsertSQL.SetText(
+      "INSERT INTO KAPRO_FIS.ROMANEIO_VALE_PEDAGIO (ID_ROMANEIO_VALE_PEDAGIO, SEQUENCIAL_ROMANEIO, "
+      "FORNECEDOR_CNPJ, NUM_COMPROVANTE, RESPONSAVEL_CNPJ, VALOR, TIPO, COMBINACAO_VEICULAR) "
+      "VALUES (:ID_ROMANEIO_VALE_PEDAGIO, :SEQUENCIAL_ROMANEIO, :FORNECEDOR_CNPJ, "
+      ":NUM_COMPROVANTE, :RESPONSAVEL_CNPJ, :VALOR, :TIPO, :COMBINACAO_VEICULAR)");
+  UPD_CteValePedagio.ModifySQL.SetText(
+      "UPDATE KAPRO_FIS.ROMANEIO_VALE_PEDAGIO SET FORNECEDOR_CNPJ = :FORNECEDOR_CNPJ, "
+      "NUM_COMPROVANTE = :NUM_COMPROVANTE, RESPONSAVEL_CNPJ = :RESPONSAVEL_CNPJ, VALOR = :VALOR, "
+      "TIPO = :TIPO, COMBINACAO_VEICULAR = :COMBINACAO_VEICULAR WHERE ID_ROMANEIO_VALE_PEDAGIO "
+      "= :OLD_ID_ROMANEIO_VALE_PEDAGIO");
+  UPD_CteValePedagio.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_FIS.ROMANEIO_VALE_PEDAGIO WHERE ID_ROMANEIO_VALE_PEDAGIO = "
+      ":OLD_ID_ROMANEIO_VALE_PEDAGIO");
+  Q_CteValePedagio.SetUpdateObject(&UPD_CteValePedagio);
+  Q_CteValePedagio.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(Romaneio()));
+    q.FieldByName("ID_ROMANEIO_VALE_PEDAGIO")
+        .SetValue(Variant(ProximoSequencial(*conn_, "KAPRO_FIS.SQ_ROMANEIO_VALE_PEDAGIO")));
+  };
+  Q_CteValePedagio.BeforePost = [](data::DataSet& q) {
+    for (const char* c : {"FORNECEDOR_CNPJ", "NUM_COMPROVANTE", "RESPONSAVEL_CNPJ", "VALOR"})
+      if (q.FieldByName(c).IsNull()) Recusa("Todos os campos são de preenchimento obrigatório");
+  };
   Q_PagamentoFrete.SQL.SetText(romaneio::kSqlPagamentoFrete);
   Q_PagamentoFrete.AfterOpen = [](data::DataSet& q) { Formata(q, {"VALOR_TOTAL_FRETE"}, ",0.00"); };
   Q_Modalidade.SQL.SetText(romaneio::kSqlModalidade);
@@ -369,7 +399,15 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
                                 Coluna("NUM_COMPROVANTE", "Número Comprovante", 14),
                                 Coluna("RESPONSAVEL_CNPJ", "CNPJ Responsável pelo Pagamento", 18),
                                 Soma(Coluna("VALOR", "Valor Vale Pedágio", 10), "#,0.00")});
-    ui::Lay(tbsValePedagio, ui::Column({ui::Grow(grdValePedagio)}));
+    btnInserirValePedagio = new ui::Button("btnInserirValePedagio", "Inclui", tbsValePedagio);
+    btnInserirValePedagio->setToolTip("Inclui Vale Pedagio");
+    btnAlterarValePedagio = new ui::Button("btnAlterarValePedagio", "Altera", tbsValePedagio);
+    btnAlterarValePedagio->setToolTip("Altera o Vale Pedagio");
+    btnExcluirValePedagio = new ui::Button("btnExcluirValePedagio", "Exclui", tbsValePedagio);
+    btnExcluirValePedagio->setToolTip("Exclui o Vale Pedagio");
+    ui::Lay(tbsValePedagio, ui::Column({ui::Row({btnInserirValePedagio, btnAlterarValePedagio,
+                                                 btnExcluirValePedagio, ui::Stretch()}),
+                                        ui::Grow(grdValePedagio)}));
     tbsPagamentoFrete = pgcTransporte->AddPage("tbsPagamentoFrete", "Pagamento Frete");
     CXG_PagamentoFrete = new ui::DBGrid("CXG_PagamentoFrete", tbsPagamentoFrete);
     CXG_PagamentoFrete->SetDataSource(&DS_PagamentoFrete);
@@ -457,12 +495,15 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
   btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
   B_importar->OnClick = [this] { RunAction([this] { B_importarClick(); }); };
+  btnInserirValePedagio->OnClick = [this] { RunAction([this] { btnInserirValePedagioClick(); }); };
+  btnAlterarValePedagio->OnClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
+  btnExcluirValePedagio->OnClick = [this] { RunAction([this] { btnExcluirValePedagioClick(); }); };
+  grdValePedagio->OnDblClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
   QObject::connect(CheckBox1, &QCheckBox::toggled, this,
                    [this] { RunAction([this] { CheckBox1Click(); }); });
   DBEdit2->OnExit = [this] { RunAction([this] { DBEdit2Exit(); }); };
   DBEdit7->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };
   edtPedidoCTe->OnExit = [this] { RunAction([this] { edtPedidoCTeExit(); }); };
-  DBEdit5->OnChange = [] {};
 }
 
 TF_Faturamento_Detalhe_Romaneio::~TF_Faturamento_Detalhe_Romaneio() {
@@ -613,6 +654,10 @@ void TF_Faturamento_Detalhe_Romaneio::AplicaEstadoEncerramento(const std::string
            b_transportadora, btnPesquisaPedidoCTe, b_veiculo, b_motorista, b_entregador,
            b_entregador2, b_setor_entrega, btn_pesagem, dblkModalidadeFrete, cmbUF, DBCheckBox2})
     b->setEnabled(!fechado);
+  // With the pallet control on, pallets are typed in the pallet form only.
+  DBEdit5->SetReadOnly(
+      fechado ||
+      (Q_Romaneio.Active() && Q_Romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() == 1));
   AjustaColunasItens();
 }
 
@@ -946,8 +991,40 @@ void TF_Faturamento_Detalhe_Romaneio::edtPedidoCTeExit() {
 }
 
 void TF_Faturamento_Detalhe_Romaneio::btnControlePalletClick() {
-  ui::MessageDlg("Controle de pallets por pedido: informe a quantidade de pallets do romaneio.",
-                 ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  TF_ControlePallet pallets(*conn_, this);
+  pallets.vAtualizaQtde = [this](QObject* sender, int qtde) { prc_atualizaQtde(sender, qtde); };
+  pallets.Abre(Romaneio());
+  pallets.ShowModal();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::prc_atualizaQtde(QObject*, int qtde) {
+  if (Q_Romaneio.State() != data::DataSetState::Edit) Q_Romaneio.Edit();
+  Q_Romaneio.FieldByName("QUANTIDADE_PALLET").SetValue(Variant(qtde));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnInserirValePedagioClick() {
+  if (!btnInserirValePedagio->isEnabled()) return;
+  GravaRomaneio();
+  TF_Faturamento_Detalhe_RomaneioValePedagio dialogo(DS_CteValePedagio, this);
+  dialogo.NovoRegistro(Q_CteValePedagio);
+  Q_CteValePedagio.Close();
+  Q_CteValePedagio.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnAlterarValePedagioClick() {
+  if (!btnAlterarValePedagio->isEnabled() || Q_CteValePedagio.IsEmpty()) return;
+  TF_Faturamento_Detalhe_RomaneioValePedagio dialogo(DS_CteValePedagio, this);
+  dialogo.AlteraRegistro(Q_CteValePedagio);
+  Q_CteValePedagio.Close();
+  Q_CteValePedagio.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnExcluirValePedagioClick() {
+  if (!btnExcluirValePedagio->isEnabled() || Q_CteValePedagio.IsEmpty()) return;
+  TF_Faturamento_Detalhe_RomaneioValePedagio dialogo(DS_CteValePedagio, this);
+  dialogo.ExcluiRegistro(Q_CteValePedagio, true, 0);
+  Q_CteValePedagio.Close();
+  Q_CteValePedagio.Open();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {

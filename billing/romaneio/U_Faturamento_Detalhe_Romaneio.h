@@ -76,6 +76,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::TabSheet *tbsProdutoPredominante, *tbsValePedagio, *tbsPagamentoFrete;
   ui::DBEdit *DBETipoCarga, *DBEProdPredominante, *DBE_CEPInicial, *DBE_CEPFinal;
   ui::DBGrid *grdValePedagio, *CXG_PagamentoFrete;
+  ui::Button *btnInserirValePedagio, *btnAlterarValePedagio, *btnExcluirValePedagio;
   // Freight page.
   ui::DBText *DBTTabela, *DBT_descricao, *DBText26, *DBTFrota, *DBTCapacidade;
   ui::Label *lblBonusKm, *lblBonusPeso, *lblTotalFreteTabela, *lblPesoAcima;
@@ -90,7 +91,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
 
   data::Query Q_Romaneio, Q_Item_Pedido, Q_Inconsistencias, Q_PedidoFrete, Q_TabelaPreco,
       Q_CteValePedagio, Q_PagamentoFrete, Q_Modalidade, Q_UF, Q_Parametros;
-  data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete;
+  data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete, UPD_CteValePedagio;
   data::DataSource DS_Romaneio{&Q_Romaneio}, DS_Item_Pedido{&Q_Item_Pedido},
       DS_Inconsistencias{&Q_Inconsistencias}, DS_PedidoFrete{&Q_PedidoFrete},
       DS_TabelaPreco{&Q_TabelaPreco}, DS_CteValePedagio{&Q_CteValePedagio},
@@ -108,6 +109,12 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void DBEdit7Exit();
   void edtPedidoCTeExit();
   void btnControlePalletClick();
+  // The pallet form's callback: the load list's pallets.
+  void prc_atualizaQtde(QObject* sender, int qtde);
+  // Toll vouchers: add, change and remove through the voucher dialog.
+  void btnInserirValePedagioClick();
+  void btnAlterarValePedagioClick();
+  void btnExcluirValePedagioClick();
   // The closed or open state from the seal.
   void AplicaEstadoEncerramento(const std::string& lacre);
   // The credit panel for the current item.

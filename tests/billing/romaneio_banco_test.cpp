@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "billing/romaneio/U_ControlePallet.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
 #include "billing/romaneio/romaneio_banco.h"
 #include "core/exceptions.h"
@@ -537,6 +539,107 @@ TEST_F(RomaneioBanco, FormularioFechaComCreditoEReabre) {
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 97100 "
                    "AND NUMERO_LACRE IS NULL"),
             1);
+}
+
+// Pallets per order: the boneless boxes' pallets counted when nothing is stored, none for an
+// order of bone-in products only, the save writing only counts above zero and the total.
+TEST_F(RomaneioBanco, ControleDePallets) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CCO' WHERE CODIGO_PRODUTO = 456");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CSO' WHERE CODIGO_PRODUTO = 457");
+  for (int caixa : {1, 2, 3}) {
+    Exec(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) "
+        "VALUES (:C, 12342)",
+        {Variant(caixa)});
+    Exec(
+        "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, "
+        "ID_PALLET_EXPEDICAO) VALUES (:C, :C2, :P)",
+        {Variant(caixa), Variant(caixa), Variant(caixa == 3 ? 71 : 70)});
+  }
+  TF_ControlePallet f(*conn);
+  int recebido = -1;
+  f.vAtualizaQtde = [&](QObject*, int q) { recebido = q; };
+  f.Abre(97100);
+  data::Query& q = f.q_pedidos;
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", {Variant(1234)}));
+  EXPECT_EQ(q.FieldByName("QUANTIDADE_PALLET").AsFloat(), 2);
+  // Bone-in only: the typed count becomes 0 with the information.
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", {Variant(1235)}));
+  q.Edit();
+  q.FieldByName("QUANTIDADE_PALLET").SetValue(Variant(3));
+  q.Post();
+  f.grdPedidosQtdePalletPropertiesValidate();
+  EXPECT_EQ(q.FieldByName("QUANTIDADE_PALLET").AsFloat(), 0);
+  EXPECT_EQ(dialogos.Messages().back().icon, ui::MsgIcon::Information);
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", {Variant(1234)}));
+  q.Edit();
+  q.FieldByName("QUANTIDADE_PALLET").SetValue(Variant(0));
+  q.Post();
+  f.grdPedidosQtdePalletPropertiesValidate();
+  EXPECT_EQ(dialogos.Messages().back().text, "Informe um valor maior que zero!");
+  // Every count at 0: nothing written, the opener not called.
+  f.SpeedButton1Click();
+  EXPECT_EQ(recebido, -1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE QUANTIDADE_PALLET IS NOT NULL"), 0);
+  f.Abre(97100);
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", {Variant(1234)}));
+  q.Edit();
+  q.FieldByName("QUANTIDADE_PALLET").SetValue(Variant(5));
+  q.Post();
+  f.SpeedButton1Click();
+  EXPECT_EQ(recebido, 5);
+  EXPECT_EQ(Numero("SELECT QUANTIDADE_PALLET FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+                   "1234"),
+            5);
+  EXPECT_EQ(Numero("SELECT QUANTIDADE_PALLET FROM KAPRO_VEN.ROMANEIO WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100"),
+            5);
+}
+
+// Toll vouchers through the detail form: every field but the kind and combination required.
+TEST_F(RomaneioBanco, ValesPedagio) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (971, 'TRANSPORTES MDFE', 1, 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 971, "
+      "CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 97100");
+  TF_Faturamento_Detalhe_Romaneio form;
+  ui::ModalRunner runner;
+  bool transporte = false;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+        transporte = f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tbsTransporte));
+        EXPECT_FALSE(f->btnAlterarValePedagio->isEnabled());
+        f->btnInserirValePedagio->Click();
+        EXPECT_EQ(f->Q_CteValePedagio.RecordCount(), 1);
+        dialogos.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto* d = static_cast<TF_Faturamento_Detalhe_RomaneioValePedagio*>(w);
+        data::DataSet& v = form.Q_CteValePedagio;
+        v.FieldByName("FORNECEDOR_CNPJ").SetValue(Variant("11.222.333/0001-81"));
+        v.FieldByName("NUM_COMPROVANTE").SetValue(Variant("123"));
+        v.FieldByName("RESPONSAVEL_CNPJ").SetValue(Variant("11.222.333/0001-81"));
+        d->B_Grava->Click();
+        EXPECT_EQ(dialogos.Messages().back().text,
+                  "Todos os campos são de preenchimento obrigatório");
+        v.FieldByName("VALOR").SetValue(Variant(45.5));
+        d->B_Grava->Click();
+      });
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(transporte);
+  EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIS.ROMANEIO_VALE_PEDAGIO WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100 AND TIPO IS NULL"),
+            45.5);
 }
 
 // The delivery-order print's range: refused ranges keep the dialog open with what was typed.
