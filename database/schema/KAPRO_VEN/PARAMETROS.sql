@@ -100,5 +100,9 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   -- Trip monitoring: the default risk-management plan and the risk-management API.
   CODIGO_PGR_PADRAO VARCHAR2(60),
   ID_API_APISUL VARCHAR2(60),
-  CNPJ_EMBARCADOR_APISULLOG VARCHAR2(14)
+  CNPJ_EMBARCADOR_APISULLOG VARCHAR2(14),
+  -- ICMS retained on the freight of interstate orders (1 = on), its default rate and CFOP.
+  RETENCAO_ICMS_FRETE NUMBER(1) DEFAULT 0,
+  RETENCAO_ICMS_FRETE_ALIQUOTA NUMBER(7,4),
+  RETENCAO_ICMS_FRETE_CFOP NUMBER(6)
 );
