@@ -504,6 +504,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   DBEdit2->OnExit = [this] { RunAction([this] { DBEdit2Exit(); }); };
   DBEdit7->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };
   edtPedidoCTe->OnExit = [this] { RunAction([this] { edtPedidoCTeExit(); }); };
+  edtValorFrete->OnExit = [this] { RunAction([this] { DBEdit101Exit(); }); };
 }
 
 TF_Faturamento_Detalhe_Romaneio::~TF_Faturamento_Detalhe_Romaneio() {
@@ -617,6 +618,16 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
       romaneio::MascaraPlaca(Q_Romaneio.FieldByName("UF_PLACA").AsString()) == "lll 9a99"
           ? ">AAA 9N99;_"
           : ">AAA9N99;_"));
+  // Retention on freight: manual freight, an interstate order, the company's switch on and
+  // freight of type 'E'.
+  bool interestadual = false;
+  for (Q_PedidoFrete.First(); !Q_PedidoFrete.Eof(); Q_PedidoFrete.Next())
+    interestadual =
+        interestadual || Q_PedidoFrete.FieldByName("PEDIDO_INTERESTADUAL").AsFloat() == 1;
+  Q_PedidoFrete.First();
+  vReterICMSFrete = ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0 && interestadual &&
+                    ParametroNumero("RETENCAO_ICMS_FRETE") == 1 &&
+                    Q_Romaneio.FieldByName("FRETE").AsString() == "E";
   AplicaEstadoEncerramento(Q_Romaneio.FieldByName("NUMERO_LACRE").AsString());
   AtualizaEstadoImportacao();
   DBEdit2Exit();
@@ -955,6 +966,22 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
       !semTransportadora &&
           romaneio::GeraMDFeTransportadora(*conn_, r.FieldByName("CODIGO_EMPRESA").AsFloat(),
                                            r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat()));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit101Exit() {
+  grava_romaneio = false;
+  if (ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0) {
+    if (Q_Romaneio.FieldByName("CODIGO_VEICULO").IsNull())
+      Recusa("ATENÇÃO! É necessário informar o veículo.", ui::MsgDlgType::Warning);
+    GravaRomaneio();
+    if (vReterICMSFrete)
+      romaneio::RecalculaRetencaoIcmsFrete(*conn_, Romaneio(),
+                                           ParametroNumero("RETENCAO_ICMS_FRETE_ALIQUOTA"),
+                                           ParametroNumero("RETENCAO_ICMS_FRETE_CFOP"));
+    Q_PedidoFrete.Close();
+    Q_PedidoFrete.Open();
+  }
+  AtualizaValoresFrete();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::DBEdit7Exit() {

@@ -108,6 +108,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void DBEdit2Exit();
   void DBEdit7Exit();
   void edtPedidoCTeExit();
+  // Leaving the freight price: in manual mode the interstate orders' ICMS retention again.
+  void DBEdit101Exit();
   void btnControlePalletClick();
   // The pallet form's callback: the load list's pallets.
   void prc_atualizaQtde(QObject* sender, int qtde);
@@ -136,6 +138,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   int vCodigoModalidadeFrete = 0;
   bool v_pedido_exportacao = false;
   bool vUtilizaLimiteCreditoRpl = false;
+  bool vReterICMSFrete = false;
   double valorItemAntes_ = 0;
 };
 

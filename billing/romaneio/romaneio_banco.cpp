@@ -442,6 +442,56 @@ std::string ConferePedidoCTe(db::Connection& conn, const Variant& pedidoCte,
   return {};
 }
 
+void RecalculaRetencaoIcmsFrete(db::Connection& conn, double romaneio, double aliquotaPadrao,
+                                double cfopPadrao) {
+  auto r = conn.Prepare(
+      "SELECT NVL(R.VALOR_FRETE_TABELA, 0), NVL(E.CAPACIDADE_CARGA, 0) FROM KAPRO_VEN.ROMANEIO R "
+      "LEFT JOIN KAPRO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO "
+      "WHERE R.SEQUENCIAL_ROMANEIO = :R");
+  r->SetParam("R", Variant(romaneio));
+  r->Execute();
+  if (!r->Next()) return;
+  const double valorFrete = r->AsFloat(0), capacidade = r->AsFloat(1);
+  r->Close();
+  struct Pedido {
+    Variant pedido;
+    double peso, despesa, aliquota;
+    std::string cfop;
+    bool interestadual;
+  };
+  std::vector<Pedido> pedidos;
+  double total = 0;
+  auto q = conn.Prepare(kSqlPedidoFrete);
+  q->SetParam("SEQUENCIAL_ROMANEIO", Variant(romaneio));
+  q->Execute();
+  auto valor = [&](const char* c) { return q->AsFloat(q->FindColumn(c)); };
+  while (q->Next()) {
+    pedidos.push_back({q->Value(q->FindColumn("SEQUENCIAL_PEDIDO")), valor("PESO_BRUTO"),
+                       valor("DESPESA_ADICIONAL"), valor("FRETE_ALIQUOTA_ICMS_RETENCAO"),
+                       q->AsString(q->FindColumn("FRETE_CFOP_RETENCAO")),
+                       valor("PEDIDO_INTERESTADUAL") == 1});
+    total += valor("PESO_BRUTO");
+  }
+  q->Close();
+  db::Transaction tx(conn);
+  for (const Pedido& p : pedidos) {
+    if (!p.interestadual) continue;
+    const double base = FretePedido(valorFrete, capacidade, p.peso, total, p.despesa);
+    const double aliquota = p.aliquota > 0 ? p.aliquota : aliquotaPadrao;
+    double propria = 0;
+    const std::string cfop =
+        TryStrToFloat(p.cfop, propria) && propria > 0 ? p.cfop : FormatFloat("0", cfopPadrao);
+    conn.ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET FRETE_BASE_ICMS_RETENCAO = :BASE, "
+        "FRETE_ALIQUOTA_ICMS_RETENCAO = :ALIQUOTA, FRETE_VALOR_ICMS_RETENCAO = :VALOR, "
+        "FRETE_CFOP_RETENCAO = :CFOP, FRETE_VALOR_SERVICO_RETENCAO = :SERVICO WHERE "
+        "SEQUENCIAL_PEDIDO = :PEDIDO",
+        {Variant(base), Variant(aliquota), Variant(RetencaoIcmsFrete(base, aliquota)),
+         Variant(cfop), Variant(base), p.pedido});
+  }
+  tx.Commit();
+}
+
 std::string ConfereTotaisPagamentoFrete(db::Connection& conn, double pagamento) {
   auto q = conn.Prepare(
       "SELECT NVL(P.VALOR_CONTRATO, 0), NVL(P.TIPO_PAGAMENTO, 0), NVL(P.VALOR_ADIANTAMENTO, 0), "

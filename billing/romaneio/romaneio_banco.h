@@ -83,6 +83,11 @@ void FechaFrete(db::Connection& conn, double romaneio, bool fechar);
 bool GeraMDFeTransportadora(db::Connection& conn, double empresa, double transportadora);
 // The checks on leaving the CT-e order edit ("" when it passes).
 std::string ConferePedidoCTe(db::Connection& conn, const Variant& pedidoCte, double transportadora);
+// The ICMS retention of the manual freight, for every interstate order of the load list: the
+// base is the order's freight share, the rate and CFOP its own when above 0, else the
+// company's defaults; the orders within the company's state are left alone. One transaction.
+void RecalculaRetencaoIcmsFrete(db::Connection& conn, double romaneio, double aliquotaPadrao,
+                                double cfopPadrao);
 // The freight payment's totals on close ("" when they add up).
 std::string ConfereTotaisPagamentoFrete(db::Connection& conn, double pagamento);
 

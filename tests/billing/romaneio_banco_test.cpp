@@ -541,6 +541,45 @@ TEST_F(RomaneioBanco, FormularioFechaComCreditoEReabre) {
             1);
 }
 
+// The retention pass: the interstate order's base is its freight share (here the load is over
+// the vehicle's capacity: price x weight), at the company's rate unless it has its own.
+TEST_F(RomaneioBanco, RetencaoIcmsDoFreteInterestadual) {
+  Exec("UPDATE KAPRO_FIN.CLIENTE SET UF = 'MG' WHERE CODIGO_CLIENTE = 97001");
+  Exec(
+      "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) VALUES (97002, "
+      "'ACOUGUE LOCAL', 'SP')");
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET CODIGO_CLIENTE = 97002 WHERE SEQUENCIAL_PEDIDO = 1235");
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO_BRUTO = 4938.24 WHERE SEQUENCIAL_ITEM = "
+      "12341");
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO_BRUTO = 0 WHERE SEQUENCIAL_ITEM IN "
+      "(12342, 12351)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE_TABELA = 0.25 WHERE SEQUENCIAL_ROMANEIO = "
+      "97100");
+  RecalculaRetencaoIcmsFrete(*conn, 97100, 12, 6352);
+  auto retencao = [&](int pedido) {
+    std::vector<double> v;
+    for (const char* c : {"FRETE_BASE_ICMS_RETENCAO", "FRETE_ALIQUOTA_ICMS_RETENCAO",
+                          "FRETE_VALOR_ICMS_RETENCAO", "FRETE_CFOP_RETENCAO"})
+      v.push_back(
+          Numero(std::string("SELECT ") + c + " FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+                 {Variant(pedido)}));
+    return v;
+  };
+  EXPECT_EQ(retencao(1234), (std::vector<double>{1234.56, 12, 148.15, 6352}));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1235 AND "
+                   "FRETE_BASE_ICMS_RETENCAO IS NULL AND FRETE_VALOR_ICMS_RETENCAO IS NULL"),
+            1);
+  // Its own rate stays; the base is taken again each time.
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET FRETE_ALIQUOTA_ICMS_RETENCAO = 17, FRETE_BASE_ICMS_RETENCAO "
+      "= 1 WHERE SEQUENCIAL_PEDIDO = 1234");
+  RecalculaRetencaoIcmsFrete(*conn, 97100, 12, 6352);
+  EXPECT_EQ(retencao(1234), (std::vector<double>{1234.56, 17, 209.88, 6352}));
+}
+
 // Pallets per order: the boneless boxes' pallets counted when nothing is stored, none for an
 // order of bone-in products only, the save writing only counts above zero and the total.
 TEST_F(RomaneioBanco, ControleDePallets) {
