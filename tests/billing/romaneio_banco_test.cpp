@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "billing/romaneio/U_ControlePallet.h"
+#include "billing/romaneio/U_Faturamento_Detalhe.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
@@ -679,6 +680,52 @@ TEST_F(RomaneioBanco, ValesPedagio) {
   EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIS.ROMANEIO_VALE_PEDAGIO WHERE "
                    "SEQUENCIAL_ROMANEIO = 97100 AND TIPO IS NULL"),
             45.5);
+}
+
+// The load list's orders with its child load list's, by loading order; back to shipping only
+// when billing is by order, for an order shipped and not cancelled, never a billed one.
+TEST_F(RomaneioBanco, ResumoDoRomaneioVoltaParaExpedicao) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+      "SEQUENCIAL_ROMANEIO_MESTRE) VALUES (97101, 97101, 1, 97100)");
+  Pedido(1236, 97101);
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 3, EXPEDIDO = 1 WHERE "
+      "SEQUENCIAL_PEDIDO = 1234");
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 2, SITUACAO = 'F', EXPEDIDO = 1 WHERE "
+      "SEQUENCIAL_PEDIDO = 1235");
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 1 WHERE SEQUENCIAL_PEDIDO = 1236");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P'");
+  TF_Faturamento_Detalhe f(*conn);
+  f.Q_Pedido.ParamByName("sequencial_romaneio").SetAsFloat(97100);
+  f.Q_Pedido.Open();
+  f.FormShow();
+  std::vector<double> ordem;
+  for (f.Q_Pedido.First(); !f.Q_Pedido.Eof(); f.Q_Pedido.Next())
+    ordem.push_back(f.Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+  EXPECT_EQ(ordem, (std::vector<double>{1236, 1235, 1234}));
+  EXPECT_FALSE(f.b_volta_expedicao->isHidden());
+  f.Q_Pedido.First();
+  EXPECT_FALSE(f.b_volta_expedicao->isEnabled());  // not shipped
+  f.Q_Pedido.Next();
+  EXPECT_TRUE(f.b_volta_expedicao->isEnabled());
+  f.b_volta_expedicaoClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "ATENÇÃO: É necessário desfazer o faturamento deste pedido antes de voltar para "
+            "expedição.!");
+  f.Q_Pedido.Next();
+  f.b_volta_expedicaoClick();
+  EXPECT_EQ(Numero("SELECT EXPEDIDO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1234"), 0);
+  EXPECT_EQ(f.Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsFloat(), 1234);
+  EXPECT_FALSE(f.b_volta_expedicao->isEnabled());
+  // Billing by load list: the button is hidden.
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'R'");
+  f.FormShow();
+  EXPECT_TRUE(f.b_volta_expedicao->isHidden());
 }
 
 // The delivery-order print's range: refused ranges keep the dialog open with what was typed.
