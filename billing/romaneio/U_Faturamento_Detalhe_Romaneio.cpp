@@ -8,6 +8,7 @@
 
 #include "billing/romaneio/U_ControlePallet.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "billing/romaneio/romaneio_banco.h"
 #include "billing/romaneio/sql_romaneio.h"
 #include "core/Rotinas.h"
@@ -495,6 +496,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
   btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
   B_importar->OnClick = [this] { RunAction([this] { B_importarClick(); }); };
+  B_Detalhes->OnClick = [this] { RunAction([this] { B_DetalhesClick(); }); };
   btnInserirValePedagio->OnClick = [this] { RunAction([this] { btnInserirValePedagioClick(); }); };
   btnAlterarValePedagio->OnClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
   btnExcluirValePedagio->OnClick = [this] { RunAction([this] { btnExcluirValePedagioClick(); }); };
@@ -865,6 +867,12 @@ void TF_Faturamento_Detalhe_Romaneio::B_importarClick() {
   Q_Romaneio.Edit();
   AtualizaEstadoImportacao();
   ReabreItens();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_DetalhesClick() {
+  TF_Faturamento_Detalhe_Romaneio_Remessa caixas(*conn_, this);
+  caixas.Abre(Romaneio());
+  caixas.ShowModal();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick() {

@@ -104,6 +104,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void b_ImportaPesosClick();
   void CheckBox1Click();
   void B_importarClick();
+  // The boxes of the load list, in the box viewer.
+  void B_DetalhesClick();
   void b_FecharFreteClick();
   void DBEdit2Exit();
   void DBEdit7Exit();

@@ -9,6 +9,7 @@
 #include "billing/romaneio/U_Faturamento_Detalhe.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
 #include "billing/romaneio/romaneio_banco.h"
 #include "core/exceptions.h"
@@ -465,6 +466,16 @@ TEST_F(RomaneioBanco, ArquivosDaDemonstracao) {
   EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
                           "SEQUENCIAL_ITEM = 3602011"),
                    822.4);
+  // The box viewer of 3601: its five boxes, one unit each, with their total weight.
+  EnsureQtApp();
+  TF_Faturamento_Detalhe_Romaneio_Remessa caixas(*conn);
+  caixas.Abre(3601);
+  data::Query& c = caixas.Q_Item_Pedido_Lote;
+  EXPECT_EQ(c.RecordCount(), 5);
+  EXPECT_EQ(c.FieldByName("QUANTIDADE_UNIDADE").AsFloat(), 5);
+  EXPECT_NEAR(c.FieldByName("PESO_TOTAL").AsFloat(), 185.58, 1e-9);
+  EXPECT_EQ(c.FieldByName("SEQUENCIAL_PEDIDO").AsFloat(), 360101);
+  EXPECT_EQ(c.FieldByName("DESC_PRODUTO").AsString(), "5101 - PICANHA");
 }
 
 // The detail form over the load list: shipping mode, a credit refusal and a pass on an item,
