@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QShortcut>
 #include <filesystem>
 
 #include "billing/romaneio/U_ControlePallet.h"
@@ -17,6 +18,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
@@ -507,6 +509,25 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   DBEdit7->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };
   edtPedidoCTe->OnExit = [this] { RunAction([this] { edtPedidoCTeExit(); }); };
   edtValorFrete->OnExit = [this] { RunAction([this] { DBEdit101Exit(); }); };
+  auto liga = [this](ui::SpeedButton* b, ui::DBEdit* e,
+                     void (TF_Faturamento_Detalhe_Romaneio::*busca)(),
+                     void (TF_Faturamento_Detalhe_Romaneio::*saida)()) {
+    b->OnClick = [this, busca] { RunAction([this, busca] { (this->*busca)(); }); };
+    if (saida) e->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(f3, &QShortcut::activated, b, [b] { b->Click(); });
+  };
+  using F = TF_Faturamento_Detalhe_Romaneio;
+  liga(b_transportadora, DBEdit2, &F::b_transportadoraClick, nullptr);
+  liga(b_veiculo, DBEdit7, &F::b_veiculoClick, nullptr);
+  liga(b_motorista, DBEdit8, &F::b_motoristaClick, &F::DBEdit8Exit);
+  liga(b_entregador, DBEdit9, &F::b_entregadorClick, &F::DBEdit9Exit);
+  liga(b_entregador2, DBE_Entregador2, &F::b_entregador2Click, &F::DBE_Entregador2Exit);
+  liga(b_setor_entrega, DBEdit15, &F::b_setor_entregaClick, &F::DBEdit15Exit);
+  liga(btnPesquisaPedidoCTe, edtPedidoCTe, &F::btnPesquisaPedidoCTeClick, nullptr);
+  liga(btn_pesagem, DBEdit13, &F::btn_pesagemClick, nullptr);
+  QObject::connect(cmbUF, &QComboBox::currentIndexChanged, this,
+                   [this] { RunAction([this] { cmbUFExit(); }); });
 }
 
 TF_Faturamento_Detalhe_Romaneio::~TF_Faturamento_Detalhe_Romaneio() {
@@ -974,6 +995,158 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
       !semTransportadora &&
           romaneio::GeraMDFeTransportadora(*conn_, r.FieldByName("CODIGO_EMPRESA").AsFloat(),
                                            r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat()));
+}
+
+Variant TF_Faturamento_Detalhe_Romaneio::Pesquisa(const std::string& sql, int resultado, int coluna,
+                                                  int operador) {
+  TF_PesquisaGlobal5 pesquisa(conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = resultado;
+  a.DefaultField = coluna;
+  a.DefaultOperator = operador;
+  return pesquisa.Open(a);
+}
+
+namespace {
+
+// The chosen value into the row's column (the row kept in edit).
+void Poe(data::Query& r, const char* campo, const Variant& v) {
+  if (r.State() != data::DataSetState::Edit && r.State() != data::DataSetState::Insert) r.Edit();
+  r.FieldByName(campo).SetValue(v);
+}
+
+}  // namespace
+
+void TF_Faturamento_Detalhe_Romaneio::b_transportadoraClick() {
+  DBEdit2->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaTransportadora, 2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "SEQUENCIAL_TRANSPORTADORA", v);
+  DBEdit2Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_veiculoClick() {
+  DBEdit7->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaVeiculo, 2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_VEICULO", v);
+  DBEdit7Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_motoristaClick() {
+  DBEdit8->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaFuncionario, 2, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_MOTORISTA", v);
+  DBEdit8Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_entregadorClick() {
+  DBEdit9->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaFuncionario, 2, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_ENTREGADOR", v);
+  DBEdit9Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_entregador2Click() {
+  DBE_Entregador2->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaFuncionario, 2, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_ENTREGADOR2", v);
+  DBE_Entregador2Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_setor_entregaClick() {
+  DBEdit15->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaSetor, 2, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_SETOR_ENTREGA", v);
+  DBEdit15Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnPesquisaPedidoCTeClick() {
+  edtPedidoCTe->setFocus();
+  const Variant v = Pesquisa(
+      romaneio::SqlPesquisaPedidoCTe(Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                                     Q_Romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat()),
+      1, 2, 1);
+  // A cancelled search empties the CT-e order.
+  Poe(Q_Romaneio, "ID_CTE_PEDIDO", v.IsNullOrEmpty() ? Variant::Null() : v);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btn_pesagemClick() {
+  DBEdit13->setFocus();
+  const Variant v = Pesquisa(
+      romaneio::SqlPesquisaPesagem(Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat()), 3, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "ID_PESAGEM", v);
+  const Variant placa = conn_->SelectValue(
+      "SELECT PLACA FROM KAPRO_PEC.PESAGEM WHERE ID_PESAGEM = :P AND NVL(CANCELADO, 0) = 0", {v});
+  if (placa.IsNullOrEmpty())
+    Recusa("Id da Pesagem não localizado! Verifique as Pesagens efetuadas no Balanção!",
+           ui::MsgDlgType::Warning);
+  Poe(Q_Romaneio, "PLACA_VEICULO", placa);
+  DBEditPlaca->setEnabled(false);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::SaidaFuncionario(const char* campoCodigo,
+                                                       const char* campoNome, const char* inativo) {
+  data::Query& r = Q_Romaneio;
+  if (r.State() != data::DataSetState::Edit) return;
+  auto f = conn_->Prepare(
+      "SELECT NOME, ID_ENTIDADE FROM KAPRO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :C");
+  f->SetParam("C", r.FieldByName(campoCodigo).Value());
+  f->Execute();
+  const bool existe = !r.FieldByName(campoCodigo).IsNull() && f->Next();
+  const Variant nome = existe ? f->Value(0) : Variant::Null();
+  const Variant entidade = existe ? f->Value(1) : Variant::Null();
+  f->Close();
+  // An unknown code leaves the name empty without a message.
+  r.FieldByName(campoNome).SetValue(nome);
+  if (!entidade.IsNullOrEmpty() && EntidadeAtiva(*conn_, entidade.AsFloat()) == 0) Recusa(inativo);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit8Exit() {
+  SaidaFuncionario("CODIGO_MOTORISTA", "MOTORISTA_NOME",
+                   "Atenção! Esse Motorista encontra-se inativada no Sistema. Verificar o "
+                   "Cadastro de Entidades! ");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit9Exit() {
+  SaidaFuncionario("CODIGO_ENTREGADOR", "ENTREGADOR_NOME",
+                   "Atenção! Esse Entregador 1 encontra-se inativada no Sistema. Verificar o "
+                   "Cadastro de Entidades! ");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBE_Entregador2Exit() {
+  SaidaFuncionario("CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2",
+                   "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. Verificar o "
+                   "Cadastro de Entidades! ");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit15Exit() {
+  data::Query& r = Q_Romaneio;
+  if (r.State() != data::DataSetState::Edit) return;
+  auto s = conn_->Prepare(
+      "SELECT /*PRG#4407*/ ID_SETOR_ENTREGA, DESCRICAO FROM KAPRO_VEN.SETOR_ENTREGA WHERE "
+      "CODIGO_SETOR_ENTREGA = :C");
+  s->SetParam("C", r.FieldByName("CODIGO_SETOR_ENTREGA").Value());
+  s->Execute();
+  const bool existe = !r.FieldByName("CODIGO_SETOR_ENTREGA").IsNull() && s->Next();
+  r.FieldByName("ID_SETOR_ENTREGA").SetValue(existe ? s->Value(0) : Variant::Null());
+  r.FieldByName("DESCRICAO_SETOR_ENTREGA").SetValue(existe ? s->Value(1) : Variant::Null());
+  s->Close();
+  AtualizaValoresFrete();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::cmbUFExit() {
+  if (v_pedido_exportacao) return;
+  DBEditPlaca->setInputMask(QString::fromStdString(
+      romaneio::MascaraPlaca(Q_Romaneio.FieldByName("UF_PLACA").AsString()) == "lll 9a99"
+          ? ">AAA 9N99;_"
+          : ">AAA9N99;_"));
 }
 
 void TF_Faturamento_Detalhe_Romaneio::DBEdit101Exit() {

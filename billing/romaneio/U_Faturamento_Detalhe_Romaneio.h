@@ -109,6 +109,20 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void b_FecharFreteClick();
   void DBEdit2Exit();
   void DBEdit7Exit();
+  // Header lookups: the searches (F3 in their edits) and the exits that fill the names.
+  void b_transportadoraClick();
+  void b_veiculoClick();
+  void b_motoristaClick();
+  void b_entregadorClick();
+  void b_entregador2Click();
+  void b_setor_entregaClick();
+  void btnPesquisaPedidoCTeClick();
+  void btn_pesagemClick();
+  void DBEdit8Exit();
+  void DBEdit9Exit();
+  void DBE_Entregador2Exit();
+  void DBEdit15Exit();
+  void cmbUFExit();
   void edtPedidoCTeExit();
   // Leaving the freight price: in manual mode the interstate orders' ICMS retention again.
   void DBEdit101Exit();
@@ -135,6 +149,9 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   bool Fechado() const;
   void GravaRomaneio();
   void ReabreItens();
+  Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador);
+  // The employee's name into `campoNome`; an inactive entity refuses with `inativo`.
+  void SaidaFuncionario(const char* campoCodigo, const char* campoNome, const char* inativo);
 
   db::Connection* conn_ = nullptr;
   int vCodigoModalidadeFrete = 0;

@@ -1,5 +1,7 @@
 #include "billing/romaneio/sql_romaneio.h"
 
+#include "core/format.h"
+
 namespace kapro::romaneio {
 
 const std::string kValorItemFechamento =
@@ -303,5 +305,46 @@ const char* const kSqlPesagemBalancao =
     "TRIM(REPLACE(REPLACE(P2.PLACA, '-', ''), ' ', '')) = TRIM(REPLACE(REPLACE(:PLACA, '-', ''), "
     "' ', '')) AND NVL(P2.PESO_BRUTO, 0) > 0 AND TRUNC(P2.DATA_PESO_BRUTO) BETWEEN "
     "TRUNC(:SAIDA) - 1 AND TRUNC(:SAIDA))";
+
+const char* const kSqlPesquisaTransportadora =
+    "SELECT /*PRG#4407*/ T.RAZAO_SOCIAL \"Razão Social\", T.SEQUENCIAL_TRANSPORTADORA "
+    "\"Código\", E.CPF_CNPJ \"CNPJ/CPF\" FROM KAPRO_VEN.TRANSPORTADORA T LEFT JOIN "
+    "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE";
+
+const char* const kSqlPesquisaVeiculo =
+    "SELECT /*PRG#4407*/ DISTINCT SUBSTR(E.DESCRICAO_EQUIPAMENTO, 1, 30) \"Descrição\", "
+    "E.CODIGO_EQUIPAMENTO \"Código\", REPLACE(E.PLACA, '-', ' ') \"Placa\", CASE WHEN "
+    "E.CODIGO_PROPRIETARIO IS NULL THEN 'Próprio' ELSE 'Terceiro' END \"Transporte\" FROM "
+    "KAPRO_FRO.EQUIPAMENTO E WHERE E.ATIVO_INATIVO = 'A'";
+
+const char* const kSqlPesquisaFuncionario =
+    "SELECT NOME \"Nome\", CODIGO_FUNCIONARIO \"Código\" FROM KAPRO_RH.FUNCIONARIO";
+
+const char* const kSqlPesquisaSetor =
+    "SELECT /*PRG #4407*/ DESCRICAO \"Descrição\", CODIGO_SETOR_ENTREGA \"Código\" FROM "
+    "KAPRO_VEN.SETOR_ENTREGA";
+
+std::string SqlPesquisaPedidoCTe(double empresa, double transportadora) {
+  return "SELECT C.ID_CTE_PEDIDO \"Pedido\", C.DATA_EMISSAO \"Data Emissao\", E.NOME "
+         "\"Emitente\", KAPRO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) \"Saldo "
+         "Pedido\" FROM KAPRO_FIS.CTE_PEDIDO C LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+         "C.ID_REMETENTE WHERE KAPRO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) > 0 AND "
+         "C.SITUACAO IN ('P', 'A') AND C.CODIGO_EMPRESA = " +
+         FormatFloat("0", empresa) +
+         " AND C.ID_EMITENTE = (SELECT T.ID_ENTIDADE FROM KAPRO_VEN.TRANSPORTADORA T WHERE "
+         "T.SEQUENCIAL_TRANSPORTADORA = " +
+         FormatFloat("0", transportadora) + ") ORDER BY C.ID_CTE_PEDIDO";
+}
+
+std::string SqlPesquisaPesagem(double empresa) {
+  return "SELECT /*PRG #7918*/ P.PLACA \"Placa\", NULL \"UF\", P.ID_PESAGEM \"Pesagem\", "
+         "P.DATA_CRIACAO \"Data Pesagem Tara\", C.DESCRICAO \"Observação\" FROM KAPRO_PEC.PESAGEM "
+         "P "
+         "JOIN KAPRO_PEC.CATEGORIA_PESAGEM C ON C.ID_CATEGORIA_PESAGEM = P.ID_CATEGORIA_PESAGEM "
+         "WHERE P.CODIGO_EMPRESA = " +
+         FormatFloat("0", empresa) +
+         " AND NVL(P.TARA, 0) > 0 AND NVL(P.CANCELADO, 0) = 0 AND TRUNC(P.DATA_CRIACAO) BETWEEN "
+         "TRUNC(SYSDATE) - 7 AND TRUNC(SYSDATE) ORDER BY P.ID_PESAGEM DESC";
+}
 
 }  // namespace kapro::romaneio

@@ -40,5 +40,14 @@ extern const char* const kSqlUF;
 extern const char* const kSqlParametrosRomaneio;  // :CODIGO_EMPRESA
 extern const std::string kSqlPesoBruto;           // :R -> gross, net
 extern const char* const kSqlPesagemBalancao;     // :E, :PLACA, :SAIDA
+// The header's searches.
+extern const char* const kSqlPesquisaTransportadora;
+extern const char* const kSqlPesquisaVeiculo;
+extern const char* const kSqlPesquisaFuncionario;
+extern const char* const kSqlPesquisaSetor;
+// The open CT-e orders with balance of the company and the carrier's entity.
+std::string SqlPesquisaPedidoCTe(double empresa, double transportadora);
+// The company's weighings of the last seven days with a tare, not cancelled, newest first.
+std::string SqlPesquisaPesagem(double empresa);
 
 }  // namespace kapro::romaneio

@@ -553,6 +553,47 @@ TEST_F(RomaneioBanco, FormularioFechaComCreditoEReabre) {
             1);
 }
 
+// Header lookups: employees' names (an unknown code leaves the name empty without a message),
+// the delivery sector's id and description, the plate mask by UF.
+TEST_F(RomaneioBanco, BuscasDoCabecalho) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO, "
+      "DISTANCIA_KM) VALUES (9701, 97, 'LITORAL NORTE', 210)");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& r = f->Q_Romaneio;
+    r.FieldByName("CODIGO_MOTORISTA").SetValue(Variant(1));
+    f->DBEdit8Exit();
+    EXPECT_EQ(r.FieldByName("MOTORISTA_NOME").AsString(), "USUARIO DEMONSTRACAO");
+    r.FieldByName("CODIGO_ENTREGADOR2").SetValue(Variant(99999));
+    f->DBE_Entregador2Exit();
+    EXPECT_TRUE(r.FieldByName("ENTREGADOR_NOME2").IsNull());
+    EXPECT_TRUE(dialogos.Messages().empty());
+    r.FieldByName("CODIGO_SETOR_ENTREGA").SetValue(Variant(97));
+    f->DBEdit15Exit();
+    EXPECT_EQ(r.FieldByName("ID_SETOR_ENTREGA").AsFloat(), 9701);
+    EXPECT_EQ(r.FieldByName("DESCRICAO_SETOR_ENTREGA").AsString(), "LITORAL NORTE");
+    r.FieldByName("UF_PLACA").SetValue(Variant("SP"));
+    f->cmbUFExit();
+    EXPECT_EQ(f->DBEditPlaca->inputMask().toStdString(), ">AAA 9N99;_");
+    r.FieldByName("UF_PLACA").SetValue(Variant("EX"));
+    f->cmbUFExit();
+    EXPECT_EQ(f->DBEditPlaca->inputMask().toStdString(), ">AAA9N99;_");
+    // A vehicle that does not exist is refused.
+    r.FieldByName("CODIGO_VEICULO").SetValue(Variant(987654));
+    EXPECT_THROW(f->DBEdit7Exit(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text, "Atenção! Veículo não localizado. Verifique!");
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+}
+
 // The retention pass: the interstate order's base is its freight share (here the load is over
 // the vehicle's capacity: price x weight), at the company's rate unless it has its own.
 TEST_F(RomaneioBanco, RetencaoIcmsDoFreteInterestadual) {
