@@ -1295,6 +1295,26 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
     edtPedidoCTe->setFocus();
     Abort();
   }
+  romaneio::GravacaoRomaneio g;
+  g.romaneio = Romaneio();
+  g.modalidade = modalidade;
+  g.ganchos = r.FieldByName("QUANTIDADE_GANCHO").AsFloat();
+  g.transportadora = r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value();
+  g.motorista = r.FieldByName("CODIGO_MOTORISTA").Value();
+  g.entregador = r.FieldByName("CODIGO_ENTREGADOR").Value();
+  g.entregador2 = r.FieldByName("CODIGO_ENTREGADOR2").Value();
+  g.pesagem = r.FieldByName("ID_PESAGEM").Value();
+  g.solicitaPlaca = ParametroNumero("SOLICITA_PLACA_EXPEDICAO") == 1;
+  g.controlePallet = r.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() == 1;
+  const std::string recusa = romaneio::ConfereGravacaoRomaneio(*conn_, g);
+  if (recusa == "É necessário informar uma pesagem para este romaneio.") {
+    ui::MessageBox(recusa, "Faturamento", ui::MsgIcon::Error, ui::MsgBoxButtons::Ok);
+    Abort();
+  }
+  if (!recusa.empty())
+    Recusa(recusa, recusa.find("pallets por pedido") != std::string::npos
+                       ? ui::MsgDlgType::Information
+                       : ui::MsgDlgType::Error);
   if (comTransporte) edtPedidoCTeExit();
   if (!r.FieldByName("CODIGO_VEICULO").IsNull()) DBEdit7Exit();
   grava_romaneio = true;

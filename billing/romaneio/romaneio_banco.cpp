@@ -1,11 +1,13 @@
 #include "billing/romaneio/romaneio_banco.h"
 
+#include <cmath>
 #include <map>
 
 #include "billing/romaneio/sql_romaneio.h"
 #include "core/encoding.h"
 #include "core/format.h"
 #include "core/textfile.h"
+#include "framework/db/helpers.h"
 
 namespace kapro::romaneio {
 
@@ -201,6 +203,85 @@ void ReabreRomaneio(db::Connection& conn, double romaneio) {
                  {item});
   }
   tx.Commit();
+}
+
+std::string ConfereGravacaoRomaneio(db::Connection& conn, const GravacaoRomaneio& g) {
+  const bool comTransporte = g.modalidade != 2 && g.modalidade != 9;
+  const Variant r(g.romaneio);
+  if (g.ganchos != 0) {
+    // Bone-in meat shipped: the pieces of items without boxes, else their boxes.
+    const double semCaixas = Numero(conn.SelectValue(
+        "SELECT SUM(I.QUANTIDADE_EXPEDIDO) FROM KAPRO_VEN.ITEM_PEDIDO I JOIN KAPRO_VEN.PEDIDO P ON "
+        "P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO "
+        "= I.CODIGO_PRODUTO WHERE P.SEQUENCIAL_ROMANEIO = :R AND NVL(P.EXPEDIDO, 0) = 1 AND "
+        "NVL(I.EXPEDIDO, 0) = 1 AND PR.TIPO_CLASSIFICACAO = 'CCO' AND NOT EXISTS (SELECT 1 FROM "
+        "KAPRO_VEN.ITEM_PEDIDO_LOTE L WHERE L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM)",
+        {r}));
+    const double caixas = Numero(conn.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE L JOIN KAPRO_VEN.ITEM_PEDIDO I ON "
+        "I.SEQUENCIAL_ITEM = L.SEQUENCIAL_ITEM_PEDIDO JOIN KAPRO_VEN.PEDIDO P ON "
+        "P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO "
+        "= I.CODIGO_PRODUTO WHERE P.SEQUENCIAL_ROMANEIO = :R AND NVL(P.EXPEDIDO, 0) = 1 AND "
+        "NVL(I.EXPEDIDO, 0) = 1 AND PR.TIPO_CLASSIFICACAO = 'CCO'",
+        {r}));
+    if (semCaixas <= 0 && caixas <= 0)
+      return "Operação não permitida! Foi informado a quantidade de ganchos, mas o romaneio não "
+             "possui carregamento de carne com osso!";
+    const double carga = semCaixas > 0 ? semCaixas : caixas;
+    if (std::fabs(g.ganchos) > carga)
+      return "Operação não permitida! Quantidade de ganchos maior que o carregamento de carne c/ "
+             "osso (" +
+             FloatToStr(std::fabs(carga)) + ")!";
+  }
+  if (comTransporte && g.solicitaPlaca && g.pesagem.IsNullOrEmpty())
+    return "É necessário informar uma pesagem para este romaneio.";
+  if (comTransporte) {
+    struct Cadastro {
+      const Variant& codigo;
+      const char* sql;
+      const char* texto;
+    } cadastros[] = {
+        {g.transportadora,
+         "SELECT ID_ENTIDADE FROM KAPRO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :C",
+         "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+         "Entidades! "},
+        {g.motorista, "SELECT ID_ENTIDADE FROM KAPRO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :C",
+         "Atenção! Esse Mototrista encontra-se inativada no Sistema. Verificar o Cadastro de "
+         "Entidades! "},
+        {g.entregador, "SELECT ID_ENTIDADE FROM KAPRO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :C",
+         "Atenção! Esse Entregador 1 encontra-se inativada no Sistema. Verificar o Cadastro de "
+         "Entidades! "},
+        {g.entregador2,
+         "SELECT ID_ENTIDADE FROM KAPRO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :C",
+         "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. Verificar o Cadastro de "
+         "Entidades! "},
+    };
+    for (const Cadastro& c : cadastros) {
+      if (Numero(c.codigo) == 0) continue;
+      const Variant entidade = conn.SelectValue(c.sql, {c.codigo});
+      if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn, entidade.AsFloat()) == 0) return c.texto;
+    }
+  }
+  if (g.controlePallet) {
+    auto q = conn.Prepare(
+        "SELECT P.SEQUENCIAL_PEDIDO, NVL(P.QUANTIDADE_PALLET, 0), (SELECT COUNT(DISTINCT "
+        "LE.ID_PALLET_EXPEDICAO) FROM KAPRO_VEN.ITEM_PEDIDO I JOIN KAPRO_VEN.PRODUTO PR ON "
+        "PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO JOIN KAPRO_VEN.ITEM_PEDIDO_LOTE L ON "
+        "L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM JOIN KAPRO_PCP.LOTE_ENTRADA LE ON "
+        "LE.ID_ITEM_PEDIDO_LOTE = L.ID_ITEM_PEDIDO_LOTE WHERE I.SEQUENCIAL_PEDIDO = "
+        "P.SEQUENCIAL_PEDIDO AND PR.TIPO_CLASSIFICACAO = 'CSO'), (SELECT COUNT(*) FROM "
+        "KAPRO_VEN.ITEM_PEDIDO I JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+        "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.TIPO_CLASSIFICACAO = 'CSO') FROM "
+        "KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R ORDER BY P.SEQUENCIAL_PEDIDO");
+    q->SetParam("R", r);
+    q->Execute();
+    bool falta = false;
+    while (!falta && q->Next())
+      falta = q->AsFloat(2) > 0 && q->AsFloat(3) > 0 && q->AsFloat(1) == 0;
+    q->Close();
+    if (falta) return "Atenção! Informe a quantidade de pallets por pedido em Controle de Pallets!";
+  }
+  return {};
 }
 
 // --- Credit -------------------------------------------------------------------------------

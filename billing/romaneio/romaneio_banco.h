@@ -37,6 +37,17 @@ void FechaRomaneio(db::Connection& conn, double romaneio, const OpcoesFechamento
 // shipped, missing hand-shipped items given their ordered quantity back; one transaction.
 void ReabreRomaneio(db::Connection& conn, double romaneio);
 
+// The load list's row as the posting checks read it.
+struct GravacaoRomaneio {
+  double romaneio = 0, modalidade = 0, ganchos = 0;
+  Variant transportadora, motorista, entregador, entregador2, pesagem;
+  bool solicitaPlaca = false;   // SOLICITA_PLACA_EXPEDICAO of the billing parameters
+  bool controlePallet = false;  // ATIVAR_CONTROLE_PALLET of the load list
+};
+// The posting checks on hooks, the weighing, inactive registrations and pallets per order, in
+// that order: the first refusal's text ("" when the row passes).
+std::string ConfereGravacaoRomaneio(db::Connection& conn, const GravacaoRomaneio& g);
+
 // --- Credit -------------------------------------------------------------------------------
 
 struct CreditoCliente {

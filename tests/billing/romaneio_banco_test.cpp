@@ -594,6 +594,59 @@ TEST_F(RomaneioBanco, BuscasDoCabecalho) {
   form.Abre(*conn, 97100, false);
 }
 
+// The posting checks on hooks, the weighing, inactive registrations and pallets.
+TEST_F(RomaneioBanco, ConferenciasDaGravacao) {
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CCO' WHERE CODIGO_PRODUTO = 456");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CSO' WHERE CODIGO_PRODUTO = 457");
+  GravacaoRomaneio g;
+  g.romaneio = 97100;
+  g.ganchos = 10;
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g),
+            "Operação não permitida! Foi informado a quantidade de ganchos, mas o romaneio não "
+            "possui carregamento de carne com osso!");
+  // 8 units of bone-in meat shipped (5 + 3 of product 456, without boxes).
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET EXPEDIDO = 1");
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_EXPEDIDO = 5 WHERE "
+      "SEQUENCIAL_ITEM = 12341");
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_EXPEDIDO = 3 WHERE "
+      "SEQUENCIAL_ITEM = 12351");
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g),
+            "Operação não permitida! Quantidade de ganchos maior que o carregamento de carne c/ "
+            "osso (8)!");
+  g.ganchos = -8;
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
+  g.solicitaPlaca = true;
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g),
+            "É necessário informar uma pesagem para este romaneio.");
+  g.modalidade = 9;
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
+  g.modalidade = 0;
+  g.pesagem = Variant(1);
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (9780, 'INATIVA', 0)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL) VALUES (978, 9780, 'TRANSPORTES INATIVOS')");
+  g.transportadora = Variant(978);
+  EXPECT_NE(ConfereGravacaoRomaneio(*conn, g).find("Essa Transportadora encontra-se inativada"),
+            std::string::npos);
+  g.transportadora = Variant();
+  // Pallets: an order with boneless boxes on pallets and no count typed.
+  g.controlePallet = true;
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) "
+      "VALUES (1, 12342)");
+  Exec(
+      "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, "
+      "ID_PALLET_EXPEDICAO) VALUES (1, 1, 70)");
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g),
+            "Atenção! Informe a quantidade de pallets por pedido em Controle de Pallets!");
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET QUANTIDADE_PALLET = 1 WHERE SEQUENCIAL_PEDIDO = 1234");
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
+}
+
 // The retention pass: the interstate order's base is its freight share (here the load is over
 // the vehicle's capacity: price x weight), at the company's rate unless it has its own.
 TEST_F(RomaneioBanco, RetencaoIcmsDoFreteInterestadual) {
