@@ -106,4 +106,6 @@ const RegistraForm kRegistro("TF_Faturamento_Detalhe", {"SEQUENCIAL_ROMANEIO"},
 
 }  // namespace
 
+void LigaFormResumoRomaneio() {}
+
 }  // namespace kapro

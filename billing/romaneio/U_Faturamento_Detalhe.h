@@ -28,4 +28,7 @@ class TF_Faturamento_Detalhe : public TF_Single_Form {
   std::string v_forma_faturamento;
 };
 
+// Links the summary's registration for the host's "abrir" (the detail form's file calls it).
+void LigaFormResumoRomaneio();
+
 }  // namespace kapro

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "billing/romaneio/U_ControlePallet.h"
+#include "billing/romaneio/U_Faturamento_Detalhe.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "billing/romaneio/romaneio_banco.h"
@@ -1324,6 +1325,9 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
 }
 
 namespace {
+
+// The load-list summary is opened by the host alongside.
+const bool kResumo = (LigaFormResumoRomaneio(), true);
 
 // FRETE 1 opens it in freight-closing mode; ABA: the page brought to the front (PaginaInicial).
 const RegistraForm kRegistro("TF_Faturamento_Detalhe_Romaneio",
