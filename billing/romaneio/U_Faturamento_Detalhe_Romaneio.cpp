@@ -980,7 +980,8 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
     t->SetParam("T", r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
     t->Execute();
     if (t->Next()) {
-      if (r.State() == data::DataSetState::Edit)
+      if (r.State() == data::DataSetState::Edit &&
+          r.FieldByName("RAZAO_SOCIAL").AsString() != t->AsString(0))
         r.FieldByName("RAZAO_SOCIAL").SetValue(t->Value(0));
       cte = t->AsInteger(1) == 1;
     }
@@ -1177,12 +1178,13 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit7Exit() {
   if (!v->Next()) Recusa("Atenção! Veículo não localizado. Verifique!", ui::MsgDlgType::Warning);
   if (v->AsString(2) != "A")
     Recusa("Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgDlgType::Warning);
-  if (r.State() == data::DataSetState::Edit) {
+  if (r.State() == data::DataSetState::Edit &&
+      r.FieldByName("VEICULO_DESCRICAO").AsString() != v->AsString(0)) {
     r.FieldByName("VEICULO_DESCRICAO").SetValue(v->Value(0));
     r.FieldByName("CAPACIDADE_CARGA").SetValue(v->Value(1));
-    if (r.FieldByName("PLACA_VEICULO").IsNull())
-      r.FieldByName("PLACA_VEICULO").SetValue(v->Value(3));
   }
+  if (r.State() == data::DataSetState::Edit && r.FieldByName("PLACA_VEICULO").IsNull())
+    r.FieldByName("PLACA_VEICULO").SetValue(v->Value(3));
   v->Close();
   AtualizaValoresFrete();
 }
