@@ -497,6 +497,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   btnEncerrar->OnClick = [this] { RunAction([this] { btnEncerrarClick(); }); };
   b_ImportaPesos->OnClick = [this] { RunAction([this] { b_ImportaPesosClick(); }); };
   b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
+  b_CalcularFrete->OnClick = [this] { RunAction([this] { b_CalcularFreteClick(); }); };
   btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
   B_importar->OnClick = [this] { RunAction([this] { B_importarClick(); }); };
   B_Detalhes->OnClick = [this] { RunAction([this] { B_DetalhesClick(); }); };
@@ -631,6 +632,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
                      static_cast<QWidget*>(Panel2), static_cast<QWidget*>(GroupBox4)})
     w->setVisible(!frete);
   b_FecharFrete->setVisible(frete && ParametroNumero("VALIDAR_FRETE_PREV_REALIZADO") != 1);
+  b_CalcularFrete->setVisible(frete && ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), frete);
   const std::string local = Q_Romaneio.FieldByName("LOCAL_EXPEDICAO").AsString();
   PageControl1->setTabVisible(PageControl1->indexOf(TabExpedicaoArmazem),
@@ -921,6 +923,34 @@ void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick() {
   Q_Romaneio.Edit();
   b_FecharFrete->setText(
       Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull() ? "Fechar Frete" : "Reabrir Frete");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
+  if (!Confirma("Deseja calcular o frete ?")) return;
+  GravaRomaneio();
+  if (Q_TabelaPreco.Active() && !Q_TabelaPreco.IsEmpty() &&
+      Q_TabelaPreco.FieldByName("TIPO_VALOR").AsString() == "K")
+    Recusa(
+        "ATENÇÃO: Tabela Preço Frete configurada como \"Faixa Kg\". O Frete poderá ser "
+        "calculado somente no programa de Fechamento Frete Venda.");
+  if (!Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull())
+    Recusa(
+        "ATENÇÃO: Este romaneio já foi fechado e não poderá ser recalculado. Para realizar "
+        "esta operação deverá ser desfeito o fechamento do mesmo !");
+  if (Q_Romaneio.FieldByName("VALOR_FRETE_TABELA").AsFloat() == 0)
+    Recusa("ATENÇÃO: Para calcular o frete é necessário informar o " +
+           LbValorFrete->text().toStdString() + ", existente no quadro \"Fretes\" !");
+  conn_->ExecSQL(
+      "BEGIN KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO(:SEQUENCIAL_ROMANEIO); END;",
+      {Variant(Romaneio())});
+  Q_Romaneio.Cancel();
+  Q_Romaneio.Close();
+  Q_Romaneio.Open();
+  Q_Romaneio.Edit();
+  Q_PedidoFrete.Close();
+  Q_PedidoFrete.Open();
+  AtualizaValoresFrete();
+  ui::MessageDlg("Frete Calculado !", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
 }
 
 void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {

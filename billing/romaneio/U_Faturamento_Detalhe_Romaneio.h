@@ -107,6 +107,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // The boxes of the load list, in the box viewer.
   void B_DetalhesClick();
   void b_FecharFreteClick();
+  // Automatic freight: the carrier's calculation for the load list.
+  void b_CalcularFreteClick();
   void DBEdit2Exit();
   void DBEdit7Exit();
   // Header lookups: the searches (F3 in their edits) and the exits that fill the names.

@@ -216,12 +216,8 @@ const char* const kSqlInconsistencias =
 
 namespace {
 
-// The gross weight of an item: as weighed, else the billed quantity plus the product's tare per
-// unit (none for bone-in meat, "CCO"); item alias I, product alias PR.
-const std::string kPesoBrutoItem =
-    "NVL(I.QUANTIDADE_PESO_BRUTO, NVL(I.QUANTIDADE_FATURAR, 0) + CASE WHEN PR.TIPO_CLASSIFICACAO = "
-    "'CCO' THEN 0 ELSE (CASE WHEN NVL(PR.PESO_BRUTO, 0) > NVL(PR.PESO_LIQUIDO, 0) THEN "
-    "PR.PESO_BRUTO - PR.PESO_LIQUIDO ELSE 0 END) * NVL(I.QUANTIDADE_FATURAR, 0) END)";
+// The gross weight of an item (the database's rule, KAPRO_VEN.PESO_BRUTO_ITEM); item alias I.
+const std::string kPesoBrutoItem = "KAPRO_VEN.PESO_BRUTO_ITEM(I.SEQUENCIAL_ITEM)";
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // (KAPRO_VEN.PESO_BRUTO_PRODUTO), the km-range freight of a load list
 // (PKG_FRETE_DESTINO_FAIXA_KM) and the balance of a CT-e order (KAPRO_FIS.PKG_CTE_PEDIDO). None
 // commits: they join the caller's transaction (docs/routines.md).
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,102 @@ Variant ValorFreteRomaneio(db::RoutineCall& call) {
   return Variant(Numero(tarifa));
 }
 
+// PESO_BRUTO_ITEM(order item): its gross weight as weighed, else its billed quantity plus the
+// product's tare per unit (gross less net unit weight), none for bone-in meat ("CCO").
+double PesoBrutoItem(db::Connection& conn, const Variant& item) {
+  auto q = conn.Prepare(
+      "SELECT I.QUANTIDADE_PESO_BRUTO, NVL(I.QUANTIDADE_FATURAR, 0), PR.TIPO_CLASSIFICACAO, "
+      "NVL(PR.PESO_BRUTO, 0) - NVL(PR.PESO_LIQUIDO, 0) FROM KAPRO_VEN.ITEM_PEDIDO I LEFT JOIN "
+      "KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_ITEM = :I");
+  q->SetParam("I", item);
+  q->Execute();
+  if (!q->Next()) return 0;
+  const double peso = !q->IsNull(0) ? q->AsFloat(0)
+                                    : q->AsFloat(1) + (q->AsString(2) == "CCO" || q->AsFloat(3) < 0
+                                                           ? 0.0
+                                                           : q->AsFloat(3) * q->AsFloat(1));
+  q->Close();
+  return peso;
+}
+
+Variant PesoBrutoItemRotina(db::RoutineCall& call) {
+  return Variant(PesoBrutoItem(call.Conn, call.Arg(0)));
+}
+
+// CALCULAR_FRETE_AUTOMATICO(load list): the freight of the table (per kg of the gross weight
+// for a price by weight, per km of the distance for a price by km, else the value itself) plus
+// unloading, toll, insurance and additional expense is the load list's freight, shared among
+// the orders that take part in the apportionment by their gross weight, in cents, the last one
+// taking what rounding leaves; the other orders pay none.
+Variant CalcularFreteAutomatico(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant romaneio = call.Arg(0);
+  auto r = conn.Prepare(
+      "SELECT NVL(R.VALOR_FRETE_TABELA, 0), NVL(R.VALOR_DESCARGA, 0) + NVL(R.VALOR_PEDAGIO, 0) + "
+      "NVL(R.VALOR_SEGURO, 0) + NVL(R.DESPESA_ADICIONAL_FRETE, 0), CASE WHEN "
+      "NVL(R.KM_TOTAL_VIAGEM_ROTEIRIZACAO, 0) <> 0 THEN R.KM_TOTAL_VIAGEM_ROTEIRIZACAO ELSE "
+      "NVL(S.DISTANCIA_KM, 0) END, (SELECT MIN(NVL(IT.TIPO_VALOR, 'P')) FROM "
+      "KAPRO_VEN.TRANSPORTADORA_FRETE_VENDA T JOIN KAPRO_VEN.CALCULO_FRETE C ON "
+      "C.ID_CALCULO_FRETE = T.ID_CALCULO_FRETE JOIN KAPRO_VEN.PRECO_FRETE_DESTINO_ITEM IT ON "
+      "IT.ID_PRECO_FRETE_DESTINO = C.ID_PRECO_FRETE_DESTINO WHERE T.CODIGO_EMPRESA = "
+      "R.CODIGO_EMPRESA AND T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA AND "
+      "(IT.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA OR IT.ID_SETOR_ENTREGA IS NULL)) "
+      "FROM KAPRO_VEN.ROMANEIO R LEFT JOIN KAPRO_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = "
+      "R.ID_SETOR_ENTREGA WHERE R.SEQUENCIAL_ROMANEIO = :R");
+  r->SetParam("R", romaneio);
+  r->Execute();
+  if (!r->Next()) db::RaiseApplicationError(-20001, "Romaneio não encontrado.");
+  const double tabela = r->AsFloat(0), despesas = r->AsFloat(1), distancia = r->AsFloat(2);
+  const std::string tipo = r->IsNull(3) ? "P" : r->AsString(3);
+  r->Close();
+  struct Pedido {
+    Variant pedido;
+    double peso;
+    bool rateia;
+  };
+  std::vector<Pedido> pedidos;
+  auto p = conn.Prepare(
+      "SELECT SEQUENCIAL_PEDIDO, NVL(RATEIO_FRETE, 1) FROM KAPRO_VEN.PEDIDO WHERE "
+      "SEQUENCIAL_ROMANEIO = :R ORDER BY ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO");
+  p->SetParam("R", romaneio);
+  p->Execute();
+  while (p->Next()) pedidos.push_back({p->Value(0), 0.0, p->AsInteger(1) == 1});
+  p->Close();
+  double pesoTotal = 0, pesoRateio = 0;
+  for (Pedido& pd : pedidos) {
+    auto i = conn.Prepare(
+        "SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+        "SEQUENCIAL_PEDIDO = :P");
+    i->SetParam("P", pd.pedido);
+    i->Execute();
+    std::vector<Variant> itens;
+    while (i->Next()) itens.push_back(i->Value(0));
+    i->Close();
+    for (const Variant& item : itens) pd.peso += PesoBrutoItem(conn, item);
+    pesoTotal += pd.peso;
+    if (pd.rateia) pesoRateio += pd.peso;
+  }
+  const double frete = tipo == "P" ? tabela * pesoTotal : tipo == "M" ? tabela * distancia : tabela;
+  const double total = std::round((frete + despesas) * 100.0) / 100.0;
+  double restante = total;
+  size_t ultimo = pedidos.size();
+  for (size_t k = 0; k < pedidos.size(); ++k)
+    if (pedidos[k].rateia && pedidos[k].peso > 0) ultimo = k;
+  for (size_t k = 0; k < pedidos.size(); ++k) {
+    double parte = 0;
+    if (pedidos[k].rateia && pedidos[k].peso > 0 && pesoRateio > 0) {
+      parte =
+          k == ultimo ? restante : std::round(total * pedidos[k].peso / pesoRateio * 100.0) / 100.0;
+      restante = std::round((restante - parte) * 100.0) / 100.0;
+    }
+    conn.ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET VALOR_FRETE_PAGAR = :V WHERE SEQUENCIAL_PEDIDO = :P",
+                 {Variant(parte), pedidos[k].pedido});
+  }
+  conn.ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE = :V WHERE SEQUENCIAL_ROMANEIO = :R",
+               {Variant(total), romaneio});
+  return Variant();
+}
+
 // SALDO_PEDIDO_CTE(CT-e order): its value less the freight of the load lists carried under it.
 Variant SaldoPedidoCte(db::RoutineCall& call) {
   const Variant saldo = call.Conn.SelectValue(
@@ -251,6 +348,10 @@ void RegisterRomaneio(db::Connection& conn) {
                        SoLeitura(Funcao(1, TipoCalculoTabelaFrete, db::FieldType::Integer)));
   conn.RegisterRoutine("KAPRO_VEN.PKG_FRETE_DESTINO_FAIXA_KM.VALOR_FRETE_ROMANEIO",
                        SoLeitura(Funcao(1, ValorFreteRomaneio, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_VEN.PESO_BRUTO_ITEM",
+                       SoLeitura(Funcao(1, PesoBrutoItemRotina, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO",
+                       Funcao(1, CalcularFreteAutomatico));
   conn.RegisterRoutine("KAPRO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE",
                        SoLeitura(Funcao(1, SaldoPedidoCte, db::FieldType::Float)));
 }

@@ -478,6 +478,34 @@ TEST_F(RomaneioBanco, ArquivosDaDemonstracao) {
   EXPECT_EQ(c.FieldByName("DESC_PRODUTO").AsString(), "5101 - PICANHA");
 }
 
+// The automatic freight of the demo's load list 3601: the table's closed value and the charges,
+// shared by gross weight (the last order takes what rounding leaves).
+TEST_F(RomaneioBanco, FreteAutomaticoRateadoPeloPeso) {
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO(:R); END;",
+                {Variant(3601)});
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_FRETE FROM KAPRO_VEN.ROMANEIO WHERE "
+                          "SEQUENCIAL_ROMANEIO = 3601"),
+                   1780 + 600 + 150 + 80);
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_FRETE_PAGAR FROM KAPRO_VEN.PEDIDO WHERE "
+                          "SEQUENCIAL_PEDIDO = 360101"),
+                   1451.10);
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_FRETE_PAGAR FROM KAPRO_VEN.PEDIDO WHERE "
+                          "SEQUENCIAL_PEDIDO = 360102"),
+                   1158.90);
+  // An order out of the apportionment pays none; the other takes it all.
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET RATEIO_FRETE = 0 WHERE SEQUENCIAL_PEDIDO = 360102");
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO(:R); END;",
+                {Variant(3601)});
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_FRETE_PAGAR FROM KAPRO_VEN.PEDIDO WHERE "
+                          "SEQUENCIAL_PEDIDO = 360101"),
+                   2610);
+  EXPECT_EQ(Numero("SELECT VALOR_FRETE_PAGAR FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+                   "360102"),
+            0);
+  // The gross weight rule: as weighed, else billed quantity plus the product's tare per unit.
+  EXPECT_DOUBLE_EQ(Numero("SELECT KAPRO_VEN.PESO_BRUTO_ITEM(3601011)"), 63.48);
+}
+
 // The detail form over the load list: shipping mode, a credit refusal and a pass on an item,
 // the close refused until every item has its weight, then closed and reopened.
 TEST_F(RomaneioBanco, FormularioFechaComCreditoEReabre) {
