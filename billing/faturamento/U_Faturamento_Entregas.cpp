@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "billing/faturamento/U_Faturamento.h"
-#include "framework/app/rotinas_configuradas.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
@@ -336,6 +336,7 @@ void TF_Faturamento::b_fechamentoClick() {
   if (frete) grava_romaneio = false;
   {
     TF_Faturamento_Detalhe_Romaneio detalhe;
+    detalhe.pendentes = cbPendentes->isChecked();
     detalhe.AlteraRegistro(Q_Romaneio, frete);
     AtualizaRomaneios(romaneio);
   }
@@ -353,6 +354,7 @@ void TF_Faturamento::b_freteClick() {
   Timer1.stop();
   {
     TF_Faturamento_Detalhe_Romaneio detalhe;
+    detalhe.pendentes = cbPendentes->isChecked();
     detalhe.AlteraRegistro(Q_Romaneio, true);
   }
   const bool quantidades = TemLinha(conn_, faturamento::kSqlRomaneioComQuantidades,

@@ -44,36 +44,10 @@ std::string Numero(double valor) {
 
 }  // namespace
 
-TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
-    : TF_TelaSubstituta("F_Faturamento_Detalhe_Romaneio", "Fechamento do Romaneio",
-                        "fechamento do romaneio", owner) {}
-
-ui::ModalResult TF_Faturamento_Detalhe_Romaneio::AlteraRegistro(data::DataSet& romaneio,
-                                                                bool frete) {
-  Recebido("Romaneio", romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsString());
-  Recebido("Modo", frete ? "Fechamento de frete" : "Fechamento");
-  romaneio.Edit();
-  const ui::ModalResult r = ShowModal();
-  if (romaneio.State() == data::DataSetState::Edit) romaneio.Cancel();
-  return r;
-}
-
 TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(double romaneio, QWidget* owner)
     : TF_TelaSubstituta("F_Gera_Nota_Saida", "Gera Nota Saída", "geração manual de notas fiscais",
                         owner) {
   Recebido("Romaneio", Numero(romaneio));
-}
-
-TF_Faturamento_Impressao_Parametros::TF_Faturamento_Impressao_Parametros(QWidget* owner)
-    : TF_TelaSubstituta("F_Faturamento_Impressao_Parametros", "Parâmetros de Impressão",
-                        "parâmetros de impressão", owner) {
-  Romaneio_Inicial = new ui::Edit("Romaneio_Inicial", pnlCampos);
-  Romaneio_Final = new ui::Edit("Romaneio_Final", pnlCampos);
-  ui::Lay(pnlCampos,
-          ui::Fields({{"lblRomaneioInicial", "Romaneio Inicial", {ui::Chars(Romaneio_Inicial, 10)}},
-                      {"lblRomaneioFinal", "Romaneio Final", {ui::Chars(Romaneio_Final, 10)}}}));
-  lblAviso->setText("Informe o primeiro e o último romaneio.");
-  lstRecebido->hide();
 }
 
 TF_VerificaPeso::TF_VerificaPeso(double diferenca, const std::string& romaneios, QWidget* owner)

@@ -1,7 +1,7 @@
 #pragma once
 // What the billing form opens of other areas, as the billing form calls it: the load-list
-// detail form, the manual invoice form, the print-parameters dialog, the load-list dialogs of
-// billing (weight check, tax-registry consult, anticipated invoice, orders, documents,
+// detail form (its own folder), the manual invoice form, the print-parameters dialog, the load-list
+// dialogs of billing (weight check, tax-registry consult, anticipated invoice, orders, documents,
 // grouping, distribution by weight), the e-document manager, the trip-monitoring and CT-e
 // platform forms, the NF-e component's DANFE export and the reclassification webhook. Until
 // their own areas build them, each is a small stand-in that says so and holds what billing
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
 #include "edoc/U_ControleTipoDocumento.h"
 #include "framework/forms/C_Filter.h"
 #include "platform/data/query.h"
@@ -36,26 +38,10 @@ class TF_TelaSubstituta : public TFilter {
   ui::ListBox* lstRecebido;
 };
 
-// Load-list detail form (closing and freight closing): edits the focused row of the list it is
-// given; `frete` opens it in freight-closing mode.
-class TF_Faturamento_Detalhe_Romaneio : public TF_TelaSubstituta {
- public:
-  explicit TF_Faturamento_Detalhe_Romaneio(QWidget* owner = nullptr);
-  // The base forms' AlteraRegistro: the row in edit, shown modally, a pending edit cancelled.
-  ui::ModalResult AlteraRegistro(data::DataSet& romaneio, bool frete);
-};
-
 // Manual invoice form of the marchant distribution.
 class TF_Gera_Nota_Saida : public TF_TelaSubstituta {
  public:
   TF_Gera_Nota_Saida(double romaneio, QWidget* owner = nullptr);
-};
-
-// First and last load list of a print.
-class TF_Faturamento_Impressao_Parametros : public TF_TelaSubstituta {
- public:
-  explicit TF_Faturamento_Impressao_Parametros(QWidget* owner = nullptr);
-  ui::Edit *Romaneio_Inicial, *Romaneio_Final;
 };
 
 // Weight verification: OK only when a divergence was released.

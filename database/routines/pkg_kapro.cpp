@@ -90,6 +90,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterNotaEntrada(conn);
   RegisterFinanceiro(conn);
   RegisterFaturamento(conn);
+  RegisterRomaneio(conn);
   RegisterTituloPagar(conn);
   RegisterPedido(conn);
   RegisterNotaSaida(conn);

@@ -46,6 +46,9 @@ void RegisterLiquidacao(db::Connection& conn);
 // KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
 // MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);
+// KAPRO_VEN.PKG_ROMANEIO (the warehouse return file), PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO,
+// PESO_BRUTO_PRODUTO, PKG_FRETE_DESTINO_FAIXA_KM and KAPRO_FIS.PKG_CTE_PEDIDO (romaneio.cpp).
+void RegisterRomaneio(db::Connection& conn);
 // KAPRO.FORMATA_RG_INSCRICAO and KAPRO_PCP.NUMERO_CONTRATO, which the outgoing-invoice prints
 // call (impressao_saida.cpp).
 void RegisterImpressaoSaida(db::Connection& conn);

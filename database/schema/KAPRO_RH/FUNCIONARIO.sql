@@ -14,5 +14,7 @@ CREATE TABLE KAPRO_RH.FUNCIONARIO (
   PERMITE_DESFAZER_REMESSA_BANC NUMBER(1),
   -- The billed-invoice list: the user may cancel invoices, and add, change or delete them.
   CANCELAR_PEDIDO NUMBER(1) DEFAULT 0,
-  ALTERAR_NOTA_SAIDA NUMBER(1) DEFAULT 0
+  ALTERAR_NOTA_SAIDA NUMBER(1) DEFAULT 0,
+  -- The load-list detail form: the user may close, reopen and change a load list's freight.
+  PERMITE_FECHAMENTO_FRETE_VENDA NUMBER(1) DEFAULT 0
 );

@@ -48,6 +48,9 @@ CREATE TABLE KAPRO_VEN.ITEM_PEDIDO (
   -- Cuts: what a recovery brought back, and when and by whom a cut was discarded.
   QUANTIDADE_RESGATADA NUMBER(15,3),
   DATA_DESCARTE DATE,
-  USUARIO_DESCARTE VARCHAR2(30)
+  USUARIO_DESCARTE VARCHAR2(30),
+  -- Load-list closing: the item did not go ("Em Falta") and the product's batch number.
+  CANCELADO NUMBER(1) DEFAULT 0,
+  NUMERO_LOTE_PRODUTO VARCHAR2(30)
 );
 CREATE INDEX KAPRO_VEN.IX_ITEM_PEDIDO_PEDIDO ON KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO);

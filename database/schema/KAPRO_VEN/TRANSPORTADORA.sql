@@ -17,5 +17,7 @@ CREATE TABLE KAPRO_VEN.TRANSPORTADORA (
   -- 1: billing issues the MDF-e of the company's load lists (the company's own carrier).
   GERA_MDFE_AUTOMATICO NUMBER(1),
   -- 1: the carrier issues its own freight bills (CT-e).
-  GERAR_CONHECIMENTO_TRANSPORTE NUMBER(1) DEFAULT 0
+  GERAR_CONHECIMENTO_TRANSPORTE NUMBER(1) DEFAULT 0,
+  -- 1: the carrier's loads travel with a cargo manifest (MDF-e).
+  MDFE_GERAR NUMBER(1) DEFAULT 0
 );

@@ -1,0 +1,1376 @@
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QShortcut>
+#include <filesystem>
+
+#include "billing/romaneio/U_ControlePallet.h"
+#include "billing/romaneio/U_Faturamento_Detalhe.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
+#include "billing/romaneio/romaneio_banco.h"
+#include "billing/romaneio/sql_romaneio.h"
+#include "core/Rotinas.h"
+#include "core/format.h"
+#include "core/textfile.h"
+#include "framework/app/form_registry.h"
+#include "framework/app/session_setup.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+namespace fs = std::filesystem;
+using romaneio::ERecusa;
+
+namespace {
+
+ui::GridColumn Coluna(const char* campo, const char* legenda, int caracteres,
+                      bool editavel = false) {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  const QFontMetrics medida(QApplication::font());
+  c.Width = std::max(caracteres * medida.horizontalAdvance(QLatin1Char('0')),
+                     medida.horizontalAdvance(QString::fromUtf8(legenda))) +
+            14;
+  c.Editable = editavel;
+  return c;
+}
+
+ui::GridColumn Soma(ui::GridColumn c, const char* formato) {
+  c.Footer = ui::Summary::Sum;
+  c.FooterFormat = formato;
+  return c;
+}
+
+ui::DBEdit* Edita(const char* nome, const char* campo, data::DataSource* ds, QWidget* pai) {
+  auto* e = new ui::DBEdit(nome, pai);
+  e->SetDataSource(ds);
+  e->SetDataField(campo);
+  return e;
+}
+
+ui::DBText* Texto(const char* nome, const char* campo, data::DataSource* ds, QWidget* pai) {
+  auto* t = new ui::DBText(nome, pai);
+  t->SetDataSource(ds);
+  t->SetDataField(campo);
+  return t;
+}
+
+void Formata(data::DataSet& q, std::initializer_list<const char*> campos, const char* formato) {
+  for (const char* c : campos)
+    if (data::Field* f = q.FindField(c)) f->DisplayFormat = formato;
+}
+
+// The refusal's text as an error box, then a silent abort.
+[[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo = ui::MsgDlgType::Error) {
+  ui::MessageDlg(texto, tipo, {ui::ModalResult::Ok});
+  Abort();
+}
+
+bool Confirma(const std::string& texto) {
+  return ui::MessageDlg(texto, ui::MsgDlgType::Confirmation,
+                        {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
+}
+
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+}  // namespace
+
+TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
+    : TF_DetailGrid2(owner) {
+  setObjectName("F_Faturamento_Detalhe_Romaneio");
+  SetCaption("Detalhes Romaneio");
+  resize(1000, 770);
+  B_Novo->setVisible(false);
+  Novo1->setVisible(false);
+  b_ImportaPesos = ToolBar1->AddButton("b_ImportaPesos", "Importar Pesos",
+                                       "Importa os pesos das caixas dos pedidos");
+  b_CalcularFrete = ToolBar1->AddButton("b_CalcularFrete", "Calcular Frete");
+  b_FecharFrete = ToolBar1->AddButton("b_FecharFrete", "Fechar Frete");
+  btnEncerrar = ToolBar1->AddButton("btnEncerrar", "&Fechar Romaneio");
+  btnControlePallet = ToolBar1->AddButton("btnControlePallet", "&Controle Pallet");
+  b_CalcularFrete->setVisible(false);
+
+  // Data sets.
+  Q_Romaneio.SQL.SetText(romaneio::kSqlRomaneioDetalhe);
+  Q_Romaneio.SetCachedUpdates(true);
+  Upd_Romaneio.ModifySQL.SetText(romaneio::kSqlModificaRomaneio);
+  Q_Romaneio.SetUpdateObject(&Upd_Romaneio);
+  Q_Romaneio.AfterOpen = [](data::DataSet& q) {
+    Formata(q, {"VALOR_FRETE", "VALOR_FRETE_TABELA"}, "#,###,###,##0.0000");
+    Formata(q, {"VALOR_DESCARGA", "VALOR_PEDAGIO", "VALOR_SEGURO", "DESPESA_ADICIONAL_FRETE"},
+            ",0.00");
+    Formata(q, {"CAPACIDADE_CARGA"}, ",0.000");
+    Formata(q, {"DATA_EMISSAO"}, "dd/mm/yyyy");
+  };
+  MainTable = &Q_Romaneio;
+  Q_Item_Pedido.SQL.SetText(romaneio::kSqlItensRomaneio);
+  Q_Item_Pedido.SetCachedUpdates(true);
+  Upd_Item_Pedido.ModifySQL.SetText(romaneio::kSqlModificaItem);
+  Q_Item_Pedido.SetUpdateObject(&Upd_Item_Pedido);
+  Q_Item_Pedido.AfterOpen = [this](data::DataSet& q) {
+    Formata(q, {"QUANTIDADE_EXPEDIDO"}, ",0.00");
+    Formata(q, {"QUANTIDADE_PESO", "QUANTIDADE_PESO_BRUTO"}, ",0.000");
+    AtualizaTotalItens();
+  };
+  Q_Item_Pedido.AfterInsert = [](data::DataSet& q) { q.Delete(); };
+  Q_Item_Pedido.BeforeEdit = [this](data::DataSet& q) {
+    valorItemAntes_ = q.FieldByName("VALOR_ITEM_PEDIDO_FECHAMENTO").AsFloat();
+  };
+  Q_Item_Pedido.BeforePost = [this](data::DataSet&) { Q_Item_PedidoBeforePost(); };
+  Q_Item_Pedido.AfterPost = [this](data::DataSet& q) {
+    q.ApplyUpdates();
+    AtualizaTotalItens();
+    AtualizaCreditoCliente();
+  };
+  Q_Item_Pedido.AfterScroll = [this](data::DataSet&) { AtualizaCreditoCliente(); };
+  Q_Inconsistencias.SQL.SetText(romaneio::kSqlInconsistencias);
+  Q_PedidoFrete.SQL.SetText(romaneio::kSqlPedidoFrete);
+  Q_PedidoFrete.SetCachedUpdates(true);
+  Upd_PedidoFrete.ModifySQL.SetText(romaneio::kSqlModificaPedidoFrete);
+  Q_PedidoFrete.SetUpdateObject(&Upd_PedidoFrete);
+  Q_PedidoFrete.AfterOpen = [this](data::DataSet& q) {
+    Formata(q, {"VALOR_FRETE", "VALOR_FRETE_PAGAR"}, "#,###,###,##0.0000");
+    Formata(q,
+            {"DESPESA_ADICIONAL", "PESO_BRUTO", "FRETE_BASE_ICMS_RETENCAO",
+             "FRETE_VALOR_ICMS_RETENCAO"},
+            "#,###,###,##0.00");
+    double total = 0;
+    for (q.First(); !q.Eof(); q.Next()) total += q.FieldByName("PESO_BRUTO").AsFloat();
+    q.First();
+    // The order's share of the freight (FRETE_PEDIDO), from the load list's price and vehicle.
+    q.FieldByName("FRETE_PEDIDO").OnGetText = [this, total, &q](const data::Field&,
+                                                                std::string& texto, bool) {
+      const double frete =
+          romaneio::FretePedido(Q_Romaneio.FieldByName("VALOR_FRETE_TABELA").AsFloat(),
+                                Q_Romaneio.FieldByName("CAPACIDADE_CARGA").AsFloat(),
+                                q.FieldByName("PESO_BRUTO").AsFloat(), total,
+                                q.FieldByName("DESPESA_ADICIONAL").AsFloat());
+      texto = FormatFloat("#,###,###,##0.00", frete);
+    };
+  };
+  Q_PedidoFrete.AfterPost = [](data::DataSet& q) { q.ApplyUpdates(); };
+  Q_TabelaPreco.SQL.SetText(romaneio::kSqlTabelaPreco);
+  Q_TabelaPreco.AfterOpen = [](data::DataSet& q) {
+    Formata(q, {"VALOR"}, "##,###,##0.00");
+    Formata(q, {"CAPACIDADE_KG"}, ",0.000");
+  };
+  Q_CteValePedagio.SQL.SetText(romaneio::kSqlValePedagio);
+  Q_CteValePedagio.AfterOpen = [this](data::DataSet& q) {
+    Formata(q, {"VALOR"}, "#,0.00");
+    btnAlterarValePedagio->setEnabled(!q.IsEmpty());
+    btnExcluirValePedagio->setEnabled(!q.IsEmpty());
+  };
+  Q_CteValePedagio.SetCachedUpdates(true);
+  UPD_CteValePedagio.InsertSQL.SetText(
+      "INSERT INTO KAPRO_FIS.ROMANEIO_VALE_PEDAGIO (ID_ROMANEIO_VALE_PEDAGIO, SEQUENCIAL_ROMANEIO, "
+      "FORNECEDOR_CNPJ, NUM_COMPROVANTE, RESPONSAVEL_CNPJ, VALOR, TIPO, COMBINACAO_VEICULAR) "
+      "VALUES (:ID_ROMANEIO_VALE_PEDAGIO, :SEQUENCIAL_ROMANEIO, :FORNECEDOR_CNPJ, "
+      ":NUM_COMPROVANTE, :RESPONSAVEL_CNPJ, :VALOR, :TIPO, :COMBINACAO_VEICULAR)");
+  UPD_CteValePedagio.ModifySQL.SetText(
+      "UPDATE KAPRO_FIS.ROMANEIO_VALE_PEDAGIO SET FORNECEDOR_CNPJ = :FORNECEDOR_CNPJ, "
+      "NUM_COMPROVANTE = :NUM_COMPROVANTE, RESPONSAVEL_CNPJ = :RESPONSAVEL_CNPJ, VALOR = :VALOR, "
+      "TIPO = :TIPO, COMBINACAO_VEICULAR = :COMBINACAO_VEICULAR WHERE ID_ROMANEIO_VALE_PEDAGIO "
+      "= :OLD_ID_ROMANEIO_VALE_PEDAGIO");
+  UPD_CteValePedagio.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_FIS.ROMANEIO_VALE_PEDAGIO WHERE ID_ROMANEIO_VALE_PEDAGIO = "
+      ":OLD_ID_ROMANEIO_VALE_PEDAGIO");
+  Q_CteValePedagio.SetUpdateObject(&UPD_CteValePedagio);
+  Q_CteValePedagio.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(Romaneio()));
+    q.FieldByName("ID_ROMANEIO_VALE_PEDAGIO")
+        .SetValue(Variant(ProximoSequencial(*conn_, "KAPRO_FIS.SQ_ROMANEIO_VALE_PEDAGIO")));
+  };
+  Q_CteValePedagio.BeforePost = [](data::DataSet& q) {
+    for (const char* c : {"FORNECEDOR_CNPJ", "NUM_COMPROVANTE", "RESPONSAVEL_CNPJ", "VALOR"})
+      if (q.FieldByName(c).IsNull()) Recusa("Todos os campos são de preenchimento obrigatório");
+  };
+  Q_PagamentoFrete.SQL.SetText(romaneio::kSqlPagamentoFrete);
+  Q_PagamentoFrete.AfterOpen = [](data::DataSet& q) { Formata(q, {"VALOR_TOTAL_FRETE"}, ",0.00"); };
+  Q_Modalidade.SQL.SetText(romaneio::kSqlModalidade);
+  Q_UF.SQL.SetText(romaneio::kSqlUF);
+  Q_Parametros.SQL.SetText(romaneio::kSqlParametrosRomaneio);
+
+  // Upper page control: "Dados Gerais" and "Frete".
+  pgc_dados_gerais = new ui::PageControl("pgc_dados_gerais", Client());
+  TBS_dados_gerais = pgc_dados_gerais->AddPage("TBS_dados_gerais", "Dados Gerais");
+  TBS_frete = pgc_dados_gerais->AddPage("TBS_frete", "Frete");
+  QWidget* g = TBS_dados_gerais;
+
+  Panel1 = new ui::Panel("Panel1", g);
+  DBEdit2 = Edita("DBEdit2", "SEQUENCIAL_TRANSPORTADORA", &DS_Romaneio, Panel1);
+  b_transportadora = new ui::SpeedButton("b_transportadora", "...", Panel1);
+  DBTextTransportadora = Texto("DBTextTransportadora", "RAZAO_SOCIAL", &DS_Romaneio, Panel1);
+  dblkModalidadeFrete = new ui::DBLookupComboBox("dblkModalidadeFrete", Panel1);
+  dblkModalidadeFrete->SetDataSource(&DS_Romaneio);
+  dblkModalidadeFrete->SetDataField("CODIGO_MODALIDADE_FRETE");
+  dblkModalidadeFrete->SetList(&DS_Modalidade, "CODIGO_MODALIDADE_FRETE", "DESCRICAO");
+  lblPedidoCTe = new ui::Label("lblPedidoCTe", "Pedido CT-e", Panel1);
+  edtPedidoCTe = Edita("edtPedidoCTe", "ID_CTE_PEDIDO", &DS_Romaneio, Panel1);
+  btnPesquisaPedidoCTe = new ui::SpeedButton("btnPesquisaPedidoCTe", "...", Panel1);
+  DBEdit7 = Edita("DBEdit7", "CODIGO_VEICULO", &DS_Romaneio, Panel1);
+  b_veiculo = new ui::SpeedButton("b_veiculo", "...", Panel1);
+  DBTextVeiculo = Texto("DBTextVeiculo", "VEICULO_DESCRICAO", &DS_Romaneio, Panel1);
+  pnlPlacaVeiculo = new ui::Panel("pnlPlacaVeiculo", Panel1);
+  DBEditPlaca = Edita("DBEditPlaca", "PLACA_VEICULO", &DS_Romaneio, pnlPlacaVeiculo);
+  cmbUF = new ui::DBLookupComboBox("cmbUF", pnlPlacaVeiculo);
+  cmbUF->SetDataSource(&DS_Romaneio);
+  cmbUF->SetDataField("UF_PLACA");
+  cmbUF->SetList(&DS_UF, "UF", "UF");
+  DBEditCarreta = Edita("DBEditCarreta", "PLACA_CARRETA", &DS_Romaneio, pnlPlacaVeiculo);
+  DBEditCarreta2 = Edita("DBEditCarreta2", "PLACA_CARRETA2", &DS_Romaneio, pnlPlacaVeiculo);
+  ui::Lay(pnlPlacaVeiculo,
+          ui::Row({ui::Chars(DBEditPlaca, 9), ui::Caption("lblUF", "UF"), ui::Chars(cmbUF, 4),
+                   ui::Caption("lblCarreta", "Carreta"), ui::Chars(DBEditCarreta, 9),
+                   ui::Caption("lblCarreta2", "Carreta 2"), ui::Chars(DBEditCarreta2, 9),
+                   ui::Stretch()}));
+  DBEdit8 = Edita("DBEdit8", "CODIGO_MOTORISTA", &DS_Romaneio, Panel1);
+  b_motorista = new ui::SpeedButton("b_motorista", "...", Panel1);
+  DBTextMotorista = Texto("DBTextMotorista", "MOTORISTA_NOME", &DS_Romaneio, Panel1);
+  DBEdit9 = Edita("DBEdit9", "CODIGO_ENTREGADOR", &DS_Romaneio, Panel1);
+  b_entregador = new ui::SpeedButton("b_entregador", "...", Panel1);
+  DBTextEntregador = Texto("DBTextEntregador", "ENTREGADOR_NOME", &DS_Romaneio, Panel1);
+  DBE_Entregador2 = Edita("DBE_Entregador2", "CODIGO_ENTREGADOR2", &DS_Romaneio, Panel1);
+  b_entregador2 = new ui::SpeedButton("b_entregador2", "...", Panel1);
+  DBTextEntregador2 = Texto("DBTextEntregador2", "ENTREGADOR_NOME2", &DS_Romaneio, Panel1);
+  DBEdit15 = Edita("DBEdit15", "CODIGO_SETOR_ENTREGA", &DS_Romaneio, Panel1);
+  b_setor_entrega = new ui::SpeedButton("b_setor_entrega", "...", Panel1);
+  DBTextSetor = Texto("DBTextSetor", "DESCRICAO_SETOR_ENTREGA", &DS_Romaneio, Panel1);
+  DBEdit6 = Edita("DBEdit6", "NUMERO_LACRE", &DS_Romaneio, Panel1);
+  cxDBTimeEdit1 = Edita("cxDBTimeEdit1", "HORARIO_LACRE", &DS_Romaneio, Panel1);
+  DBEdit13 = Edita("DBEdit13", "ID_PESAGEM", &DS_Romaneio, Panel1);
+  btn_pesagem = new ui::SpeedButton("btn_pesagem", "...", Panel1);
+  ui::Lay(
+      Panel1,
+      ui::Fields({
+          {"lblTransportadora",
+           "Transportadora",
+           {ui::Chars(DBEdit2, 8), b_transportadora, ui::Grow(DBTextTransportadora), lblPedidoCTe,
+            ui::Chars(edtPedidoCTe, 8), btnPesquisaPedidoCTe}},
+          {"lblModalidade", "Modalidade Frete", {ui::Grow(dblkModalidadeFrete)}},
+          {"lblVeiculo", "Veículo", {ui::Chars(DBEdit7, 8), b_veiculo, ui::Grow(DBTextVeiculo)}},
+          {"lblPlaca", "Placa", {ui::Grow(pnlPlacaVeiculo)}},
+          {"lblMotorista",
+           "Motorista",
+           {ui::Chars(DBEdit8, 8), b_motorista, ui::Grow(DBTextMotorista)}},
+          {"lblEntregador",
+           "Entregador 1",
+           {ui::Chars(DBEdit9, 8), b_entregador, ui::Grow(DBTextEntregador)}},
+          {"lblEntregador2",
+           "Entregador 2",
+           {ui::Chars(DBE_Entregador2, 8), b_entregador2, ui::Grow(DBTextEntregador2)}},
+          {"lblSetor",
+           "Setor Entrega",
+           {ui::Chars(DBEdit15, 8), b_setor_entrega, ui::Grow(DBTextSetor)}},
+          {"lblLacre",
+           "Lacre",
+           {ui::Chars(DBEdit6, 14), ui::Caption("lblHorarioLacre", "Horário Lacre"),
+            ui::Chars(cxDBTimeEdit1, 6), ui::Caption("lblPesagem", "Pesagem"),
+            ui::Chars(DBEdit13, 8), btn_pesagem, ui::Stretch()}},
+      }));
+  Panel2 = new ui::Panel("Panel2", g);
+  DBEditGanchos = Edita("DBEditGanchos", "QUANTIDADE_GANCHO", &DS_Romaneio, Panel2);
+  DBEdit5 = Edita("DBEdit5", "QUANTIDADE_PALLET", &DS_Romaneio, Panel2);
+  ui::Lay(Panel2, ui::Row({ui::Caption("lblGanchos", "Qtde. Ganchos"), ui::Chars(DBEditGanchos, 6),
+                           ui::Caption("lblPallets", "Qtde. Pallets"), ui::Chars(DBEdit5, 6),
+                           ui::Stretch()}));
+
+  GroupBox4 = new ui::GroupBox("GroupBox4", "Situação do Cliente ", g);
+  auto valor = [this](const char* nome) {
+    auto* l = new ui::Label(nome, "", GroupBox4);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return ui::Chars(l, 14);
+  };
+  lblLimiteCredito = valor("lblLimiteCredito");
+  lblTolerancia = valor("lblTolerancia");
+  lblDebito = valor("lblDebito");
+  lblPendentes = valor("lblPendentes");
+  lblSaldo = valor("lblSaldo");
+  lblLimite = valor("lblLimite");
+  lblLimiteRede = valor("lblLimiteRede");
+  Label20 = new ui::Label("Label20", "Limite p/ Pedido", GroupBox4);
+  ui::Lay(GroupBox4, ui::Fields({{"lblCabCredito", "", {ui::Caption("lblCliente", "Cliente")}},
+                                 {"lblTitLimite", "Limite Crédito", {lblLimiteCredito}},
+                                 {"lblTitTolerancia", "Tolerância Categ.", {lblTolerancia}},
+                                 {"lblTitDebito", "Débito", {lblDebito}},
+                                 {"lblTitPendentes", "Pedidos Pendentes", {lblPendentes}},
+                                 {"lblTitSaldo", "Saldo", {lblSaldo}},
+                                 {Label20, {lblLimite}},
+                                 {"lblTitRede", "Rede", {lblLimiteRede}}}));
+
+  // Lower page control.
+  PageControl1 = new ui::PageControl("PageControl1", g);
+  TabPedidoSemLeitor = PageControl1->AddPage("TabPedidoSemLeitor", "Pedidos Sem Leitor");
+  CheckBox1 = new ui::CheckBox("CheckBox1", "Importar Pesos", TabPedidoSemLeitor);
+  grdItens = new ui::DBGrid("grdFamiliaGrupoDBTableView1", TabPedidoSemLeitor);
+  grdItens->SetDataSource(&DS_Item_Pedido);
+  lblValorTotal = new ui::Label("lblValorTotal", "", TabPedidoSemLeitor);
+  ui::Lay(TabPedidoSemLeitor,
+          ui::Column({ui::Row({CheckBox1, ui::Stretch()}), ui::Grow(grdItens),
+                      ui::Row({ui::Stretch(), ui::Caption("lblTitValorTotal", "Valor Total"),
+                               ui::Chars(lblValorTotal, 14)})}));
+  AjustaColunasItens();
+
+  TabSheet2 = PageControl1->AddPage("TabSheet2", "Fretes por Pedido");
+  cxGrid1DBTableView1 = new ui::DBGrid("cxGrid1DBTableView1", TabSheet2);
+  cxGrid1DBTableView1->SetDataSource(&DS_PedidoFrete);
+  cxGrid1DBTableView1->SetColumns(
+      {Coluna("NUMERO_PEDIDO", "Pedido", 8), Coluna("DESCRICAO_CATEGORIA", "Categoria", 14),
+       Coluna("CLIENTE", "Cliente", 24), Coluna("CIDADE_CLIENTE", "Cidade", 14),
+       Coluna("DESPESA_ADICIONAL", "Despesas Adicionais", 10, true),
+       Soma(Coluna("PESO_BRUTO", "Peso Bruto", 10), ",0.00"),
+       Soma(Coluna("VALOR_FRETE", "Frete à Receber Cliente", 10), ",0.00"),
+       Soma(Coluna("VALOR_FRETE_PAGAR", "Frete à Pagar Transp.", 10), ",0.00"),
+       Coluna("FRETE_PEDIDO", "Frete Pedido", 10),
+       Coluna("FRETE_BASE_ICMS_RETENCAO", "Base Retenção ICMS", 10),
+       Coluna("FRETE_ALIQUOTA_ICMS_RETENCAO", "Alíquota Retenção", 6),
+       Coluna("FRETE_VALOR_ICMS_RETENCAO", "Valor ICMS Retido", 10),
+       Coluna("FRETE_CFOP_RETENCAO", "Nat. Operação", 6)});
+  ui::Lay(TabSheet2, ui::Column({ui::Grow(cxGrid1DBTableView1)}));
+
+  TabExpedicaoArmazem = PageControl1->AddPage("TabExpedicaoArmazem", "Expedição Armazém");
+  {
+    QWidget* a = TabExpedicaoArmazem;
+    auto* Panel6 = new ui::Panel("Panel6", a);
+    DBTextArmazem = Texto("DBTextArmazem", "DESC_ARMAZEM", &DS_Romaneio, Panel6);
+    DBEditNotaRetorno = Edita("DBEditNotaRetorno", "SEQUENCIAL_NOTA_ENTRADA", &DS_Romaneio, Panel6);
+    DBTextNumeroNota = Texto("DBTextNumeroNota", "NOTA_ENTRADA", &DS_Romaneio, Panel6);
+    DBTextDataNota = Texto("DBTextDataNota", "DATA_EMISSAO", &DS_Romaneio, Panel6);
+    B_importar = new ui::Button("B_importar", "&Importar", Panel6);
+    B_Detalhes = new ui::Button("B_Detalhes", "&Detalhes", Panel6);
+    ui::Lay(Panel6,
+            ui::Row({ui::Caption("lblArmazem", "Armazém"), ui::Chars(DBTextArmazem, 24),
+                     ui::Caption("lblNotaRetorno", "Nota Retorno"),
+                     ui::Chars(DBEditNotaRetorno, 10), ui::Caption("lblNumeroNota", "Número"),
+                     ui::Chars(DBTextNumeroNota, 9), ui::Caption("lblDataNota", "Data Emissão"),
+                     ui::Chars(DBTextDataNota, 10), ui::Stretch(), B_importar, B_Detalhes}));
+    PageControl2 = new ui::PageControl("PageControl2", a);
+    TabPedidoArmazenagem = PageControl2->AddPage("TabPedidoArmazenagem", "Pedidos");
+    cxGridDBTableView2 = new ui::DBGrid("cxGridDBTableView2", TabPedidoArmazenagem);
+    cxGridDBTableView2->SetDataSource(&DS_Item_Pedido);
+    cxGridDBTableView2->SetReadOnly(true);
+    cxGridDBTableView2->SetColumns(
+        {Coluna("CODIGO_PRODUTO", "Produto", 8), Coluna("DESCRICAO", "Descrição", 30),
+         Soma(Coluna("QUANTIDADE_EXPEDIDO", "Quantidade", 10), ",0.00"),
+         Soma(Coluna("QUANTIDADE_PESO", "Volume", 10), ",0.00"),
+         Coluna("CODIGO_UNIDADE_MEDIDA", "Und", 4),
+         Soma(Coluna("QUANTIDADE_PESO_BRUTO", "Peso Bruto", 10), ",0.00")});
+    ui::Lay(TabPedidoArmazenagem, ui::Column({ui::Grow(cxGridDBTableView2)}));
+    TabInconsistencias = PageControl2->AddPage("TabInconsistencias", "Inconsistências");
+    grdInconsistencias = new ui::DBGrid("grdInconsistencias", TabInconsistencias);
+    grdInconsistencias->SetDataSource(&DS_Inconsistencias);
+    grdInconsistencias->SetReadOnly(true);
+    grdInconsistencias->SetColumns(
+        {Coluna("TIPO", "Tipo", 4), Coluna("DESCRICAO", "Descrição", 70)});
+    ui::Lay(TabInconsistencias, ui::Column({ui::Grow(grdInconsistencias)}));
+    ui::Lay(a, ui::Column({Panel6, ui::Grow(PageControl2)}));
+  }
+
+  tbsTransporte = PageControl1->AddPage("tbsTransporte", "Transporte");
+  {
+    pgcTransporte = new ui::PageControl("pgcTransporte", tbsTransporte);
+    tbsProdutoPredominante =
+        pgcTransporte->AddPage("tbsProdutoPredominante", "Produto Predominante");
+    DBETipoCarga = Edita("DBETipoCarga", "TIPO_CARGA", &DS_Romaneio, tbsProdutoPredominante);
+    DBEProdPredominante = Edita("DBEProdPredominante", "SEQ_PRODUTO_PREDOMINANTE", &DS_Romaneio,
+                                tbsProdutoPredominante);
+    auto* descProduto =
+        Texto("DBTDescProduto", "DESC_PRODUTO", &DS_Romaneio, tbsProdutoPredominante);
+    DBE_CEPInicial = Edita("DBE_CEPInicial", "CEP_INICIAL", &DS_Romaneio, tbsProdutoPredominante);
+    DBE_CEPFinal = Edita("DBE_CEPFinal", "CEP_FINAL", &DS_Romaneio, tbsProdutoPredominante);
+    ui::Lay(
+        tbsProdutoPredominante,
+        ui::Column({ui::Fields({{"lblTipoCarga", "Tipo Carga", {ui::Chars(DBETipoCarga, 4)}},
+                                {"lblProduto",
+                                 "Produto Predominante",
+                                 {ui::Chars(DBEProdPredominante, 8), ui::Grow(descProduto)}},
+                                {"lblCEPInicial", "CEP Inicial", {ui::Chars(DBE_CEPInicial, 9)}},
+                                {"lblCEPFinal", "CEP Final", {ui::Chars(DBE_CEPFinal, 9)}}}),
+                    ui::Stretch()}));
+    tbsValePedagio = pgcTransporte->AddPage("tbsValePedagio", "Vale Pedágio");
+    grdValePedagio = new ui::DBGrid("grdValePedagio", tbsValePedagio);
+    grdValePedagio->SetDataSource(&DS_CteValePedagio);
+    grdValePedagio->SetReadOnly(true);
+    grdValePedagio->SetColumns({Coluna("FORNECEDOR_CNPJ", "CNPJ Fornecedor", 18),
+                                Coluna("NUM_COMPROVANTE", "Número Comprovante", 14),
+                                Coluna("RESPONSAVEL_CNPJ", "CNPJ Responsável pelo Pagamento", 18),
+                                Soma(Coluna("VALOR", "Valor Vale Pedágio", 10), "#,0.00")});
+    btnInserirValePedagio = new ui::Button("btnInserirValePedagio", "Inclui", tbsValePedagio);
+    btnInserirValePedagio->setToolTip("Inclui Vale Pedagio");
+    btnAlterarValePedagio = new ui::Button("btnAlterarValePedagio", "Altera", tbsValePedagio);
+    btnAlterarValePedagio->setToolTip("Altera o Vale Pedagio");
+    btnExcluirValePedagio = new ui::Button("btnExcluirValePedagio", "Exclui", tbsValePedagio);
+    btnExcluirValePedagio->setToolTip("Exclui o Vale Pedagio");
+    ui::Lay(tbsValePedagio, ui::Column({ui::Row({btnInserirValePedagio, btnAlterarValePedagio,
+                                                 btnExcluirValePedagio, ui::Stretch()}),
+                                        ui::Grow(grdValePedagio)}));
+    tbsPagamentoFrete = pgcTransporte->AddPage("tbsPagamentoFrete", "Pagamento Frete");
+    CXG_PagamentoFrete = new ui::DBGrid("CXG_PagamentoFrete", tbsPagamentoFrete);
+    CXG_PagamentoFrete->SetDataSource(&DS_PagamentoFrete);
+    CXG_PagamentoFrete->SetReadOnly(true);
+    CXG_PagamentoFrete->SetColumns({Coluna("FANTASIA", "Responsável Pagamento", 30),
+                                    Coluna("DESC_PAGAMENTO", "Tipo Pagamento", 18),
+                                    Coluna("VALOR_TOTAL_FRETE", "Valor Frete", 12)});
+    ui::Lay(tbsPagamentoFrete, ui::Column({ui::Grow(CXG_PagamentoFrete)}));
+    ui::Lay(tbsTransporte, ui::Column({ui::Grow(pgcTransporte)}));
+  }
+
+  ui::Lay(g, ui::Column({ui::Row({ui::Grow(ui::Column({Panel1, Panel2})), GroupBox4}),
+                         ui::Grow(PageControl1)}));
+
+  // Freight page.
+  {
+    QWidget* f = TBS_frete;
+    auto* gbTabelaFrete = new ui::GroupBox("gbTabelaFrete", "Tabela Frete", f);
+    DBTTabela = Texto("DBTTabela", "DESCRICAO_TABELA", &DS_TabelaPreco, gbTabelaFrete);
+    DBT_descricao = Texto("DBT_descricao", "VALOR", &DS_TabelaPreco, gbTabelaFrete);
+    DBText26 = Texto("DBText26", "DESCRICAO_TIPO_VALOR", &DS_TabelaPreco, gbTabelaFrete);
+    DBTFrota = Texto("DBTFrota", "DESCRICAO_FROTA", &DS_TabelaPreco, gbTabelaFrete);
+    DBTCapacidade = Texto("DBTCapacidade", "CAPACIDADE_CARGA", &DS_Romaneio, gbTabelaFrete);
+    lblBonusKm = new ui::Label("lblBonusKm", "", gbTabelaFrete);
+    lblBonusPeso = new ui::Label("lblBonusPeso", "", gbTabelaFrete);
+    lblTotalFreteTabela = new ui::Label("lblTotalFreteTabela", "", gbTabelaFrete);
+    lblPesoAcima = new ui::Label("lblPesoAcima", "", gbTabelaFrete);
+    ui::Lay(
+        gbTabelaFrete,
+        ui::Fields({{"lblTabela", "Tabela", {ui::Grow(DBTTabela)}},
+                    {"lblValorTabela",
+                     "Valor",
+                     {ui::Chars(DBT_descricao, 12), ui::Chars(DBText26, 12), ui::Stretch()}},
+                    {"lblTipoFrota", "Tipo Frota", {ui::Grow(DBTFrota)}},
+                    {"lblCapacidade", "Capacidade Kg", {ui::Chars(DBTCapacidade, 12)}},
+                    {"lblTitBonusKm",
+                     "Bônus KM",
+                     {ui::Chars(lblBonusKm, 12), ui::Caption("lblTitBonusPeso", "Bônus Peso"),
+                      ui::Chars(lblBonusPeso, 12), ui::Caption("lblTitTotalTabela", "Total Frete"),
+                      ui::Chars(lblTotalFreteTabela, 12), ui::Grow(lblPesoAcima)}}}));
+    auto* pFrete = new ui::Panel("pFrete", f);
+    edtValorFrete = Edita("edtValorFrete", "VALOR_FRETE_TABELA", &DS_Romaneio, pFrete);
+    edtValorDescarga = Edita("edtValorDescarga", "VALOR_DESCARGA", &DS_Romaneio, pFrete);
+    edtDespesaAdicional =
+        Edita("edtDespesaAdicional", "DESPESA_ADICIONAL_FRETE", &DS_Romaneio, pFrete);
+    edtValorPedagio = Edita("edtValorPedagio", "VALOR_PEDAGIO", &DS_Romaneio, pFrete);
+    edtValorSeguro = Edita("edtValorSeguro", "VALOR_SEGURO", &DS_Romaneio, pFrete);
+    DBCheckBox2 = new ui::DBCheckBox("DBCheckBox2", "Pagar Taxa No. Entregas", pFrete);
+    DBCheckBox2->SetDataSource(&DS_Romaneio);
+    DBCheckBox2->SetDataField("PAGAR_ENTREGA");
+    LbValorFrete = new ui::Label("LbValorFrete", "Valor Frete (Kg)", pFrete);
+    auto numero = [pFrete](const char* nome) {
+      auto* l = new ui::Label(nome, "", pFrete);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      return ui::Chars(l, 14);
+    };
+    lblPesoBruto = numero("lblPesoBruto");
+    lblPesoLiquido = numero("lblPesoLiquido");
+    lblPesoBalancao = numero("lblPesoBalancao");
+    lblDistancia = numero("lblDistancia");
+    lblTotalFrete = numero("lblTotalFrete");
+    ui::Lay(
+        pFrete,
+        ui::Row({ui::Fields(
+                     {{LbValorFrete, {ui::Chars(edtValorFrete, 14)}},
+                      {"lblValorDescarga", "Valor Descarga", {ui::Chars(edtValorDescarga, 14)}},
+                      {"lblDespAdicional", "Desp. Adicional", {ui::Chars(edtDespesaAdicional, 14)}},
+                      {"lblValorPedagio", "Valor Pedágio", {ui::Chars(edtValorPedagio, 14)}},
+                      {"lblValorSeguro", "Valor Seguro", {ui::Chars(edtValorSeguro, 14)}},
+                      {DBCheckBox2, {}}}),
+                 ui::Fields({{"lblTitTotalFrete", "Total Frete", {lblTotalFrete}},
+                             {"lblTitPesoBruto", "Peso Bruto Romaneio", {lblPesoBruto}},
+                             {"lblTitPesoLiquido", "Peso Liquido Romaneio", {lblPesoLiquido}},
+                             {"lblTitPesoBalancao", "Peso Balanção", {lblPesoBalancao}},
+                             {"lblTitDistancia", "Distância Km", {lblDistancia}}}),
+                 ui::Stretch()}));
+    ui::Lay(f, ui::Column({gbTabelaFrete, pFrete, ui::Stretch()}));
+  }
+
+  ui::Lay(Client(), ui::Column({ui::Grow(pgc_dados_gerais)}));
+  FirstTabField = DBEdit2;
+
+  btnEncerrar->OnClick = [this] { RunAction([this] { btnEncerrarClick(); }); };
+  b_ImportaPesos->OnClick = [this] { RunAction([this] { b_ImportaPesosClick(); }); };
+  b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
+  b_CalcularFrete->OnClick = [this] { RunAction([this] { b_CalcularFreteClick(); }); };
+  btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
+  B_importar->OnClick = [this] { RunAction([this] { B_importarClick(); }); };
+  B_Detalhes->OnClick = [this] { RunAction([this] { B_DetalhesClick(); }); };
+  btnInserirValePedagio->OnClick = [this] { RunAction([this] { btnInserirValePedagioClick(); }); };
+  btnAlterarValePedagio->OnClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
+  btnExcluirValePedagio->OnClick = [this] { RunAction([this] { btnExcluirValePedagioClick(); }); };
+  grdValePedagio->OnDblClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
+  QObject::connect(CheckBox1, &QCheckBox::toggled, this,
+                   [this] { RunAction([this] { CheckBox1Click(); }); });
+  DBEdit2->OnExit = [this] { RunAction([this] { DBEdit2Exit(); }); };
+  DBEdit7->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };
+  edtPedidoCTe->OnExit = [this] { RunAction([this] { edtPedidoCTeExit(); }); };
+  edtValorFrete->OnExit = [this] { RunAction([this] { DBEdit101Exit(); }); };
+  auto liga = [this](ui::SpeedButton* b, ui::DBEdit* e,
+                     void (TF_Faturamento_Detalhe_Romaneio::*busca)(),
+                     void (TF_Faturamento_Detalhe_Romaneio::*saida)()) {
+    b->OnClick = [this, busca] { RunAction([this, busca] { (this->*busca)(); }); };
+    if (saida) e->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(f3, &QShortcut::activated, b, [b] { b->Click(); });
+  };
+  using F = TF_Faturamento_Detalhe_Romaneio;
+  liga(b_transportadora, DBEdit2, &F::b_transportadoraClick, nullptr);
+  liga(b_veiculo, DBEdit7, &F::b_veiculoClick, nullptr);
+  liga(b_motorista, DBEdit8, &F::b_motoristaClick, &F::DBEdit8Exit);
+  liga(b_entregador, DBEdit9, &F::b_entregadorClick, &F::DBEdit9Exit);
+  liga(b_entregador2, DBE_Entregador2, &F::b_entregador2Click, &F::DBE_Entregador2Exit);
+  liga(b_setor_entrega, DBEdit15, &F::b_setor_entregaClick, &F::DBEdit15Exit);
+  liga(btnPesquisaPedidoCTe, edtPedidoCTe, &F::btnPesquisaPedidoCTeClick, nullptr);
+  liga(btn_pesagem, DBEdit13, &F::btn_pesagemClick, nullptr);
+  QObject::connect(cmbUF, &QComboBox::currentIndexChanged, this,
+                   [this] { RunAction([this] { cmbUFExit(); }); });
+}
+
+TF_Faturamento_Detalhe_Romaneio::~TF_Faturamento_Detalhe_Romaneio() {
+  DestroyControls();
+}
+
+std::string TF_Faturamento_Detalhe_Romaneio::PastaPesos() const {
+  const std::string configurada = ReadSetting("KAPRO_PASTA_PESOS", "PastaPesos", "Expedicao");
+  if (!configurada.empty()) return configurada;
+  return (fs::path(ui::Env().TempFolder()) / ("kapro-pesos-" + std::to_string(getuid()))).string();
+}
+
+double TF_Faturamento_Detalhe_Romaneio::Romaneio() {
+  return Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+}
+
+double TF_Faturamento_Detalhe_Romaneio::ParametroNumero(const char* coluna) {
+  if (!Q_Parametros.Active() || Q_Parametros.IsEmpty()) return 0;
+  const data::Field* f = Q_Parametros.FindField(coluna);
+  return f && !f->IsNull() ? f->AsFloat() : 0;
+}
+
+bool TF_Faturamento_Detalhe_Romaneio::Fechado() const {
+  return btnEncerrar->text() != "&Fechar Romaneio";
+}
+
+ui::ModalResult TF_Faturamento_Detalhe_Romaneio::AlteraRegistro(data::DataSet& romaneio,
+                                                                bool modoFrete) {
+  auto& lista = dynamic_cast<data::Query&>(romaneio);
+  return Abre(lista.CheckedConnection(), romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(),
+              modoFrete);
+}
+
+ui::ModalResult TF_Faturamento_Detalhe_Romaneio::Abre(db::Connection& conn, double romaneio,
+                                                      bool modoFrete) {
+  conn_ = &conn;
+  frete = modoFrete;
+  for (data::Query* q :
+       {&Q_Romaneio, &Q_Item_Pedido, &Q_Inconsistencias, &Q_PedidoFrete, &Q_TabelaPreco,
+        &Q_CteValePedagio, &Q_PagamentoFrete, &Q_Modalidade, &Q_UF, &Q_Parametros})
+    q->SetConnection(&conn);
+  Q_Romaneio.Close();
+  Q_Romaneio.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
+  Q_Romaneio.Open();
+  if (Q_Romaneio.IsEmpty()) Recusa("Romaneio não encontrado.");
+  TF_DetailGrid2::AlteraRegistro(Q_Romaneio);
+  return GetModalResult();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AjustaColunasItens() {
+  const bool editavel = !Fechado() && !CheckBox1->isChecked();
+  grdItens->SetColumns(
+      {Coluna("NUMERO_PEDIDO", "Pedido", 8), Coluna("CODIGO_PRODUTO", "Produto", 8),
+       Coluna("DESCRICAO", "Descrição", 28),
+       [&] {
+         ui::GridColumn c = Coluna("CANCELADO", "Em Falta", 6, editavel);
+         c.CheckBox = true;
+         return c;
+       }(),
+       Coluna("NUMERO_LOTE_PRODUTO", "Nr. Lote", 10, editavel && v_pedido_exportacao),
+       Soma(Coluna("QUANTIDADE_EXPEDIDO", "Quantidade", 10, editavel), "#,##0.00"),
+       Soma(Coluna("QUANTIDADE_PESO", "Peso", 10, editavel), "#,##0.000"),
+       Coluna("CODIGO_UNIDADE_MEDIDA", "Und", 4),
+       Coluna("QUANTIDADE_PESO_BRUTO", "Peso Bruto", 10)});
+}
+
+void TF_Faturamento_Detalhe_Romaneio::FormShow() {
+  const double r = Romaneio();
+  vCodigoModalidadeFrete =
+      Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").IsNull()
+          ? 0
+          : static_cast<int>(Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsFloat());
+  pgc_dados_gerais->setCurrentIndex(0);
+  PageControl1->setCurrentIndex(0);
+  TF_DetailGrid2::FormShow();
+  const bool semNotas = Q_Romaneio.FieldByName("NOTAS_FISCAIS").AsFloat() <= 0;
+  for (QWidget* p : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel2)})
+    p->setEnabled(semNotas);
+  B_importar->setEnabled(pendentes);
+  Q_Parametros.Close();
+  Q_Parametros.ParamByName("CODIGO_EMPRESA")
+      .SetValue(Q_Romaneio.FieldByName("CODIGO_EMPRESA").Value());
+  Q_Parametros.Open();
+  vUtilizaLimiteCreditoRpl = ParametroNumero("UTILIZA_LIMITE_CREDITO_RPL") == 1;
+  for (data::Query* q : {&Q_Modalidade, &Q_UF}) {
+    q->Close();
+    q->Open();
+  }
+  for (data::Query* q :
+       {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido, &Q_TabelaPreco}) {
+    q->Close();
+    q->ParamByName(q == &Q_Item_Pedido ? "sequencial_romaneio" : "SEQUENCIAL_ROMANEIO")
+        .SetAsFloat(r);
+    q->Open();
+  }
+  // Freight-closing mode shows the freight page and hides the weights and credit; shipping
+  // mode the opposite.
+  pgc_dados_gerais->setTabVisible(1, frete);
+  for (QWidget* w : {static_cast<QWidget*>(b_ImportaPesos), static_cast<QWidget*>(CheckBox1),
+                     static_cast<QWidget*>(Panel2), static_cast<QWidget*>(GroupBox4)})
+    w->setVisible(!frete);
+  b_FecharFrete->setVisible(frete && ParametroNumero("VALIDAR_FRETE_PREV_REALIZADO") != 1);
+  b_CalcularFrete->setVisible(frete && ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), frete);
+  const std::string local = Q_Romaneio.FieldByName("LOCAL_EXPEDICAO").AsString();
+  PageControl1->setTabVisible(PageControl1->indexOf(TabExpedicaoArmazem),
+                              local == "A" || local == "M");
+  PageControl1->setTabVisible(PageControl1->indexOf(TabPedidoSemLeitor), !Q_Item_Pedido.IsEmpty());
+  btnEncerrar->setEnabled(Q_Romaneio.FieldByName("DATA_FATURAMENTO").IsNull());
+  btnControlePallet->setVisible(Q_Romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() == 1);
+  DBEditPlaca->setInputMask(QString::fromStdString(
+      romaneio::MascaraPlaca(Q_Romaneio.FieldByName("UF_PLACA").AsString()) == "lll 9a99"
+          ? ">AAA 9N99;_"
+          : ">AAA9N99;_"));
+  // Retention on freight: manual freight, an interstate order, the company's switch on and
+  // freight of type 'E'.
+  bool interestadual = false;
+  for (Q_PedidoFrete.First(); !Q_PedidoFrete.Eof(); Q_PedidoFrete.Next())
+    interestadual =
+        interestadual || Q_PedidoFrete.FieldByName("PEDIDO_INTERESTADUAL").AsFloat() == 1;
+  Q_PedidoFrete.First();
+  vReterICMSFrete = ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0 && interestadual &&
+                    ParametroNumero("RETENCAO_ICMS_FRETE") == 1 &&
+                    Q_Romaneio.FieldByName("FRETE").AsString() == "E";
+  AplicaEstadoEncerramento(Q_Romaneio.FieldByName("NUMERO_LACRE").AsString());
+  AtualizaEstadoImportacao();
+  DBEdit2Exit();
+  AtualizaValoresFrete();
+  AtualizaCreditoCliente();
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (PageControl1->isTabVisible(i)) {
+      PageControl1->setCurrentIndex(i);
+      break;
+    }
+  if (PaginaInicial == 9) {
+    pgc_dados_gerais->setCurrentWidget(TBS_frete);
+  } else if (PaginaInicial >= 0) {
+    const ui::TabSheet* paginas[] = {TabPedidoSemLeitor, TabSheet2,     TabExpedicaoArmazem,
+                                     tbsTransporte,      tbsTransporte, tbsTransporte};
+    if (PaginaInicial < 6)
+      PageControl1->setCurrentWidget(const_cast<ui::TabSheet*>(paginas[PaginaInicial]));
+    if (PaginaInicial >= 3 && PaginaInicial < 6) pgcTransporte->setCurrentIndex(PaginaInicial - 3);
+  }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AplicaEstadoEncerramento(const std::string& lacre) {
+  const bool fechado = lacre.find_first_not_of(' ') != std::string::npos;
+  btnEncerrar->setText(fechado ? "&Reabrir Romaneio" : "&Fechar Romaneio");
+  b_FecharFrete->setEnabled(!fechado);
+  btnControlePallet->setEnabled(!fechado);
+  for (ui::DBEdit* e :
+       {DBEdit2,           edtPedidoCTe,  DBEdit7,          DBEditPlaca,         DBEditCarreta,
+        DBEditCarreta2,    DBEdit8,       DBEdit9,          DBE_Entregador2,     DBEdit15,
+        DBEdit6,           cxDBTimeEdit1, DBEdit13,         DBEditGanchos,       DBEdit5,
+        DBEditNotaRetorno, edtValorFrete, edtValorDescarga, edtDespesaAdicional, edtValorPedagio,
+        edtValorSeguro})
+    e->SetReadOnly(fechado);
+  for (QWidget* b : std::initializer_list<QWidget*>{
+           b_transportadora, btnPesquisaPedidoCTe, b_veiculo, b_motorista, b_entregador,
+           b_entregador2, b_setor_entrega, btn_pesagem, dblkModalidadeFrete, cmbUF, DBCheckBox2})
+    b->setEnabled(!fechado);
+  // With the pallet control on, pallets are typed in the pallet form only.
+  DBEdit5->SetReadOnly(
+      fechado ||
+      (Q_Romaneio.Active() && Q_Romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() == 1));
+  AjustaColunasItens();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AtualizaTotalItens() {
+  double total = 0;
+  data::Query& q = Q_Item_Pedido;
+  if (q.Active()) {
+    const int atual = q.RecNo();
+    q.DisableControls();
+    for (q.First(); !q.Eof(); q.Next())
+      total += q.FieldByName("VALOR_ITEM_PEDIDO_FECHAMENTO").AsFloat();
+    if (atual > 0) q.SetRecNo(atual);
+    q.EnableControls();
+  }
+  lblValorTotal->setText(QString::fromStdString(FormatFloat(",0.00", total)));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AtualizaCreditoCliente() {
+  for (ui::Label* l : {lblLimiteCredito, lblTolerancia, lblDebito, lblPendentes, lblSaldo,
+                       lblLimite, lblLimiteRede})
+    l->setText("");
+  if (!conn_ || !Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty()) return;
+  const romaneio::CreditoCliente c = romaneio::LeCredito(
+      *conn_, Q_Item_Pedido.FieldByName("CODIGO_CLIENTE").AsFloat(),
+      Q_Item_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsFloat(), vUtilizaLimiteCreditoRpl,
+      Q_Item_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+  if (!c.encontrado) return;
+  auto mostra = [](ui::Label* l, double v) {
+    l->setText(QString::fromStdString(FormatFloat("#,###,###,##0.00", v)));
+  };
+  mostra(lblLimiteCredito, c.creditoTotal);
+  mostra(lblTolerancia, c.toleranciaCategoria);
+  mostra(lblDebito, c.debitoFinanceiro);
+  mostra(lblPendentes, c.pedidosPendentes);
+  mostra(lblSaldo, c.disponivel);
+  mostra(lblLimite, c.limitePedido);
+  mostra(lblLimiteRede, c.limitePedidoRede);
+  Label20->setText(c.tipoLimite == "D" ? "Limite p/ Dia" : "Limite p/ Pedido");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoBeforePost() {
+  data::Query& q = Q_Item_Pedido;
+  // Gross weight from the database function, unless the load list is an export one.
+  if (!v_pedido_exportacao)
+    q.FieldByName("QUANTIDADE_PESO_BRUTO")
+        .SetValue(conn_->SelectValue(
+            "SELECT /*PRG#4407*/ KAPRO_VEN.PESO_BRUTO_PRODUTO(:P, :PESO, 0, :CAIXAS)",
+            {q.FieldByName("CODIGO_PRODUTO").Value(),
+             Variant(q.FieldByName("QUANTIDADE_PESO").AsFloat()),
+             Variant(q.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat())}));
+  // The item's new value and what it raises its order by.
+  const bool porUnidade = q.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" &&
+                          q.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString() != "KG";
+  const double unitario = q.FieldByName("VALOR_UNITARIO").AsFloat();
+  const double v = unitario * (porUnidade ? q.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat()
+                                          : q.FieldByName("QUANTIDADE_PESO").AsFloat());
+  if (v > 0) q.FieldByName("VALOR_ITEM_PEDIDO_FECHAMENTO").SetValue(Variant(Arredonda(2, v)));
+  const double valorPendente = Arredonda(2, v - valorItemAntes_);
+  if (valorPendente <= 0) return;
+  // The order's and the customer's values on the load list after the change.
+  double valorPedido = 0, valorCliente = 0;
+  const double pedido = q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat(),
+               cliente = q.FieldByName("CODIGO_CLIENTE").AsFloat();
+  auto itens = conn_->Prepare(romaneio::kSqlItensRomaneio);
+  itens->SetParam("sequencial_romaneio", Variant(Romaneio()));
+  itens->Execute();
+  while (itens->Next()) {
+    const double valor = itens->AsFloat(itens->FindColumn("VALOR_ITEM_PEDIDO_FECHAMENTO"));
+    if (itens->AsFloat(itens->FindColumn("SEQUENCIAL_PEDIDO")) == pedido) valorPedido += valor;
+    if (itens->AsFloat(itens->FindColumn("CODIGO_CLIENTE")) == cliente) valorCliente += valor;
+  }
+  itens->Close();
+  try {
+    romaneio::ConfereCreditoItem(*conn_, pedido, valorPendente, valorPedido + valorPendente,
+                                 valorCliente, vUtilizaLimiteCreditoRpl);
+  } catch (const ERecusa& e) {
+    ui::MessageBox(e.what(), ".:: Advertência ::.", ui::MsgIcon::Warning, ui::MsgBoxButtons::Ok);
+    Abort();
+  }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CheckBox1Click() {
+  b_ImportaPesos->setEnabled(CheckBox1->isChecked());
+  AjustaColunasItens();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ReabreItens() {
+  Q_Item_Pedido.Close();
+  Q_Item_Pedido.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_ImportaPesosClick() {
+  try {
+    romaneio::ImportaPesos(*conn_, Romaneio(), PastaPesos());
+  } catch (const ERecusa& e) {
+    Recusa(e.what(), ui::MsgDlgType::Information);
+  }
+  ReabreItens();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::GravaRomaneio() {
+  if (Q_Romaneio.State() == data::DataSetState::Edit ||
+      Q_Romaneio.State() == data::DataSetState::Insert)
+    Grava();
+  Q_Romaneio.Edit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
+  grava_romaneio = true;
+  if (Fechado()) {
+    if (Confirma("Deseja reabrir o romaneio? ")) {
+      try {
+        romaneio::ReabreRomaneio(*conn_, Romaneio());
+      } catch (const ERecusa& e) {
+        Recusa(e.what());
+      }
+    }
+  } else if (Confirma("Deseja fechar o Romaneio? ")) {
+    if (Q_Item_Pedido.State() == data::DataSetState::Edit) Q_Item_Pedido.Post();
+    const std::string lacre = Q_Romaneio.FieldByName("NUMERO_LACRE").AsString();
+    if (lacre.empty()) Recusa("Atenção! É necessário informar o número do lacre!");
+    GravaRomaneio();
+    romaneio::OpcoesFechamento o;
+    o.lacre = lacre;
+    o.horarioLacre = Q_Romaneio.FieldByName("HORARIO_LACRE").AsString();
+    o.consistePesoLiquido = ParametroNumero("CONSISTE_EXPED_PESO_LIQUIDO") == 1;
+    o.monitoramentoTrafegus = Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&
+                              Q_Parametros.FieldByName("LAYOUT_INTEGRACAO").AsString() == "T";
+    vCodigoModalidadeFrete =
+        static_cast<int>(Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsFloat());
+    const Variant cobra =
+        BuscaValorCampo(*conn_, "KAPRO_VEN.PEDIDO", "MAX(NVL(COBRAR_FRETE_VENDA, 0))",
+                        "SEQUENCIAL_ROMANEIO", "", Variant(Romaneio()));
+    frete = ParametroNumero("FECHAMENTO_FRETE_FATURAMENTO") == 1 &&
+            (vCodigoModalidadeFrete == 0 || (vCodigoModalidadeFrete == 3 && Numero(cobra) > 0));
+    o.exigeFechamentoFrete = frete;
+    try {
+      romaneio::FechaRomaneio(*conn_, Romaneio(), o);
+    } catch (const ERecusa& e) {
+      Recusa(e.what());
+    }
+  }
+  // The row again from the database, still in edit.
+  Q_Romaneio.Cancel();
+  Q_Romaneio.Close();
+  Q_Romaneio.Open();
+  Q_Romaneio.Edit();
+  ReabreItens();
+  AplicaEstadoEncerramento(Q_Romaneio.FieldByName("NUMERO_LACRE").AsString());
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AtualizaEstadoImportacao() {
+  const bool importado = Q_Romaneio.FieldByName("ARQUIVO_IMPORTADO").AsFloat() == 1;
+  B_importar->setText(importado ? "Desfazer &Importar" : "&Importar");
+  Q_Inconsistencias.Close();
+  Q_Inconsistencias.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio());
+  Q_Inconsistencias.Open();
+  PageControl2->setTabVisible(1, importado && !Q_Inconsistencias.IsEmpty());
+  B_Detalhes->setEnabled(importado && Q_Inconsistencias.IsEmpty());
+  DBEditNotaRetorno->setEnabled(!importado);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_importarClick() {
+  GravaRomaneio();
+  const bool desfazer = B_importar->text() != "&Importar";
+  try {
+    if (desfazer) {
+      romaneio::DesfazImportacaoRetorno(*conn_, Romaneio());
+    } else {
+      if (Q_Romaneio.FieldByName("SEQUENCIAL_NOTA_ENTRADA").IsNull())
+        Recusa("É necessário informar a Nota de Retorno! ");
+      ui::FileRequest pedido;
+      pedido.title = "Arquivo de Retorno";
+      pedido.filter = "Arquivos texto (*.txt)|*.txt|Todos (*.*)|*.*";
+      const std::optional<std::string> arquivo = ui::Dialogs().ChooseFile(pedido);
+      if (arquivo) {
+        const romaneio::ResultadoRetorno r =
+            romaneio::ImportaRetornoArmazem(*conn_, Romaneio(), ReadFileBytes(*arquivo));
+        // Told once, and success only when the import was applied.
+        if (r == romaneio::ResultadoRetorno::Inconsistente)
+          ui::MessageDlg("O Arquivo possui inconsistências. Por favor, verifique! ",
+                         ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+        else
+          ui::MessageDlg("Arquivo Importado com Sucesso! ", ui::MsgDlgType::Information,
+                         {ui::ModalResult::Ok});
+      }
+    }
+  } catch (const ERecusa& e) {
+    Recusa(e.what());
+  }
+  Q_Romaneio.Cancel();
+  Q_Romaneio.Close();
+  Q_Romaneio.Open();
+  Q_Romaneio.Edit();
+  AtualizaEstadoImportacao();
+  ReabreItens();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_DetalhesClick() {
+  TF_Faturamento_Detalhe_Romaneio_Remessa caixas(*conn_, this);
+  caixas.Abre(Romaneio());
+  caixas.ShowModal();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick() {
+  const bool aberto = Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull();
+  const Variant permite = conn_->SelectValue(
+      "SELECT PERMITE_FECHAMENTO_FRETE_VENDA FROM KAPRO_RH.FUNCIONARIO WHERE TRIM(USERNAME) = "
+      "TRIM(USER)");
+  if (Numero(permite) != 1) Recusa("Usuário sem permissão para alterar o frete !");
+  GravaRomaneio();
+  try {
+    if (Q_Romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull() ||
+        Q_Romaneio.FieldByName("CODIGO_VEICULO").IsNull())
+      romaneio::FechaFrete(*conn_, Romaneio(), aberto);
+    if (!Confirma(aberto ? "Deseja fechar o cálculo do frete ?"
+                         : "Deseja desfazer o fechamento do cálculo do frete ?"))
+      return;
+    romaneio::FechaFrete(*conn_, Romaneio(), aberto);
+  } catch (const ERecusa& e) {
+    Recusa(e.what(), ui::MsgDlgType::Warning);
+  }
+  Q_Romaneio.Cancel();
+  Q_Romaneio.Close();
+  Q_Romaneio.Open();
+  Q_Romaneio.Edit();
+  b_FecharFrete->setText(
+      Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull() ? "Fechar Frete" : "Reabrir Frete");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
+  if (!Confirma("Deseja calcular o frete ?")) return;
+  GravaRomaneio();
+  if (Q_TabelaPreco.Active() && !Q_TabelaPreco.IsEmpty() &&
+      Q_TabelaPreco.FieldByName("TIPO_VALOR").AsString() == "K")
+    Recusa(
+        "ATENÇÃO: Tabela Preço Frete configurada como \"Faixa Kg\". O Frete poderá ser "
+        "calculado somente no programa de Fechamento Frete Venda.");
+  if (!Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull())
+    Recusa(
+        "ATENÇÃO: Este romaneio já foi fechado e não poderá ser recalculado. Para realizar "
+        "esta operação deverá ser desfeito o fechamento do mesmo !");
+  if (Q_Romaneio.FieldByName("VALOR_FRETE_TABELA").AsFloat() == 0)
+    Recusa("ATENÇÃO: Para calcular o frete é necessário informar o " +
+           LbValorFrete->text().toStdString() + ", existente no quadro \"Fretes\" !");
+  conn_->ExecSQL(
+      "BEGIN KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO(:SEQUENCIAL_ROMANEIO); END;",
+      {Variant(Romaneio())});
+  Q_Romaneio.Cancel();
+  Q_Romaneio.Close();
+  Q_Romaneio.Open();
+  Q_Romaneio.Edit();
+  Q_PedidoFrete.Close();
+  Q_PedidoFrete.Open();
+  AtualizaValoresFrete();
+  ui::MessageDlg("Frete Calculado !", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
+  if (!conn_) return;
+  auto pesos = conn_->Prepare(romaneio::kSqlPesoBruto);
+  pesos->SetParam("R", Variant(Romaneio()));
+  pesos->Execute();
+  double bruto = 0, liquido = 0;
+  if (pesos->Next()) {
+    bruto = pesos->AsFloat(0);
+    liquido = pesos->AsFloat(1);
+  }
+  pesos->Close();
+  lblPesoBruto->setText(QString::fromStdString(FormatFloat("#,###,###,##0.000", bruto)));
+  lblPesoLiquido->setText(QString::fromStdString(FormatFloat("#,###,###,##0.000", liquido)));
+  const Variant balanca = conn_->SelectValue(romaneio::kSqlPesagemBalancao,
+                                             {Q_Romaneio.FieldByName("CODIGO_EMPRESA").Value(),
+                                              Q_Romaneio.FieldByName("PLACA_VEICULO").Value(),
+                                              Q_Romaneio.FieldByName("DATA_SAIDA").Value()});
+  lblPesoBalancao->setText(
+      QString::fromStdString(FormatFloat("#,###,###,##0.00", Numero(balanca))));
+  const double distancia = Q_Romaneio.FieldByName("DISTANCIA_KM").AsFloat();
+  lblDistancia->setText(QString::fromStdString(FormatFloat("#,###,###,##0.00", distancia)));
+  lblTotalFrete->setText(QString::fromStdString(
+      FormatFloat("#,###,###,##0.0000", Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat())));
+  // The bonuses of the price table's first row.
+  if (Q_TabelaPreco.Active() && !Q_TabelaPreco.IsEmpty()) {
+    romaneio::LinhaTabelaFrete l;
+    l.valor = Q_TabelaPreco.FieldByName("VALOR").AsFloat();
+    l.valorBonusKm = Q_TabelaPreco.FieldByName("VALOR_BONUS_KM").AsFloat();
+    l.valorBonusKmPeso = Q_TabelaPreco.FieldByName("VALOR_BONUS_KM_PESO").AsFloat();
+    l.faixaKmInicial = Q_TabelaPreco.FieldByName("FAIXA_KM_INICIAL").AsFloat();
+    l.pesoMaximo = Q_TabelaPreco.FieldByName("PESO_MAXIMO").AsFloat();
+    l.pesoBrutoRomaneio = bruto;
+    auto mostra = [](ui::Label* lb, double v) {
+      lb->setText(QString::fromStdString(FormatFloat("##,###,##0.00", v)));
+    };
+    mostra(lblBonusKm, romaneio::BonusKm(l, distancia));
+    mostra(lblBonusPeso, romaneio::BonusPeso(l, distancia));
+    mostra(lblTotalFreteTabela, romaneio::ValorTotalFrete(l, distancia));
+    lblPesoAcima->setText(l.pesoMaximo > 0
+                              ? QString::fromStdString(romaneio::LabelPesoAcima(l.pesoMaximo))
+                              : QString());
+  }
+  b_FecharFrete->setText(
+      Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull() ? "Fechar Frete" : "Reabrir Frete");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
+  data::Query& r = Q_Romaneio;
+  const bool semTransportadora = r.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull();
+  bool cte = false;
+  if (!semTransportadora) {
+    auto t = conn_->Prepare(
+        "SELECT RAZAO_SOCIAL, NVL(GERAR_CONHECIMENTO_TRANSPORTE, 0), ID_ENTIDADE FROM "
+        "KAPRO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :T");
+    t->SetParam("T", r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
+    t->Execute();
+    if (t->Next()) {
+      if (r.State() == data::DataSetState::Edit &&
+          r.FieldByName("RAZAO_SOCIAL").AsString() != t->AsString(0))
+        r.FieldByName("RAZAO_SOCIAL").SetValue(t->Value(0));
+      cte = t->AsInteger(1) == 1;
+    }
+    t->Close();
+  }
+  if (!cte && r.State() == data::DataSetState::Edit && !r.FieldByName("ID_CTE_PEDIDO").IsNull())
+    r.FieldByName("ID_CTE_PEDIDO").Clear();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblPedidoCTe, edtPedidoCTe, btnPesquisaPedidoCTe})
+    w->setVisible(cte);
+  PageControl1->setTabVisible(
+      PageControl1->indexOf(tbsTransporte),
+      !semTransportadora &&
+          romaneio::GeraMDFeTransportadora(*conn_, r.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                                           r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat()));
+}
+
+Variant TF_Faturamento_Detalhe_Romaneio::Pesquisa(const std::string& sql, int resultado, int coluna,
+                                                  int operador) {
+  TF_PesquisaGlobal5 pesquisa(conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = resultado;
+  a.DefaultField = coluna;
+  a.DefaultOperator = operador;
+  return pesquisa.Open(a);
+}
+
+namespace {
+
+// The chosen value into the row's column (the row kept in edit).
+void Poe(data::Query& r, const char* campo, const Variant& v) {
+  if (r.State() != data::DataSetState::Edit && r.State() != data::DataSetState::Insert) r.Edit();
+  r.FieldByName(campo).SetValue(v);
+}
+
+}  // namespace
+
+void TF_Faturamento_Detalhe_Romaneio::b_transportadoraClick() {
+  DBEdit2->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaTransportadora, 2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "SEQUENCIAL_TRANSPORTADORA", v);
+  DBEdit2Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_veiculoClick() {
+  DBEdit7->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaVeiculo, 2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_VEICULO", v);
+  DBEdit7Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_motoristaClick() {
+  DBEdit8->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaFuncionario, 2, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_MOTORISTA", v);
+  DBEdit8Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_entregadorClick() {
+  DBEdit9->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaFuncionario, 2, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_ENTREGADOR", v);
+  DBEdit9Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_entregador2Click() {
+  DBE_Entregador2->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaFuncionario, 2, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_ENTREGADOR2", v);
+  DBE_Entregador2Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_setor_entregaClick() {
+  DBEdit15->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaSetor, 2, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CODIGO_SETOR_ENTREGA", v);
+  DBEdit15Exit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnPesquisaPedidoCTeClick() {
+  edtPedidoCTe->setFocus();
+  const Variant v = Pesquisa(
+      romaneio::SqlPesquisaPedidoCTe(Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                                     Q_Romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat()),
+      1, 2, 1);
+  // A cancelled search empties the CT-e order.
+  Poe(Q_Romaneio, "ID_CTE_PEDIDO", v.IsNullOrEmpty() ? Variant::Null() : v);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btn_pesagemClick() {
+  DBEdit13->setFocus();
+  const Variant v = Pesquisa(
+      romaneio::SqlPesquisaPesagem(Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat()), 3, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "ID_PESAGEM", v);
+  const Variant placa = conn_->SelectValue(
+      "SELECT PLACA FROM KAPRO_PEC.PESAGEM WHERE ID_PESAGEM = :P AND NVL(CANCELADO, 0) = 0", {v});
+  if (placa.IsNullOrEmpty())
+    Recusa("Id da Pesagem não localizado! Verifique as Pesagens efetuadas no Balanção!",
+           ui::MsgDlgType::Warning);
+  Poe(Q_Romaneio, "PLACA_VEICULO", placa);
+  DBEditPlaca->setEnabled(false);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::SaidaFuncionario(const char* campoCodigo,
+                                                       const char* campoNome, const char* inativo) {
+  data::Query& r = Q_Romaneio;
+  if (r.State() != data::DataSetState::Edit) return;
+  auto f = conn_->Prepare(
+      "SELECT NOME, ID_ENTIDADE FROM KAPRO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :C");
+  f->SetParam("C", r.FieldByName(campoCodigo).Value());
+  f->Execute();
+  const bool existe = !r.FieldByName(campoCodigo).IsNull() && f->Next();
+  const Variant nome = existe ? f->Value(0) : Variant::Null();
+  const Variant entidade = existe ? f->Value(1) : Variant::Null();
+  f->Close();
+  // An unknown code leaves the name empty without a message.
+  r.FieldByName(campoNome).SetValue(nome);
+  if (!entidade.IsNullOrEmpty() && EntidadeAtiva(*conn_, entidade.AsFloat()) == 0) Recusa(inativo);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit8Exit() {
+  SaidaFuncionario("CODIGO_MOTORISTA", "MOTORISTA_NOME",
+                   "Atenção! Esse Motorista encontra-se inativada no Sistema. Verificar o "
+                   "Cadastro de Entidades! ");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit9Exit() {
+  SaidaFuncionario("CODIGO_ENTREGADOR", "ENTREGADOR_NOME",
+                   "Atenção! Esse Entregador 1 encontra-se inativada no Sistema. Verificar o "
+                   "Cadastro de Entidades! ");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBE_Entregador2Exit() {
+  SaidaFuncionario("CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2",
+                   "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. Verificar o "
+                   "Cadastro de Entidades! ");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit15Exit() {
+  data::Query& r = Q_Romaneio;
+  if (r.State() != data::DataSetState::Edit) return;
+  auto s = conn_->Prepare(
+      "SELECT /*PRG#4407*/ ID_SETOR_ENTREGA, DESCRICAO FROM KAPRO_VEN.SETOR_ENTREGA WHERE "
+      "CODIGO_SETOR_ENTREGA = :C");
+  s->SetParam("C", r.FieldByName("CODIGO_SETOR_ENTREGA").Value());
+  s->Execute();
+  const bool existe = !r.FieldByName("CODIGO_SETOR_ENTREGA").IsNull() && s->Next();
+  r.FieldByName("ID_SETOR_ENTREGA").SetValue(existe ? s->Value(0) : Variant::Null());
+  r.FieldByName("DESCRICAO_SETOR_ENTREGA").SetValue(existe ? s->Value(1) : Variant::Null());
+  s->Close();
+  AtualizaValoresFrete();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::cmbUFExit() {
+  if (v_pedido_exportacao) return;
+  DBEditPlaca->setInputMask(QString::fromStdString(
+      romaneio::MascaraPlaca(Q_Romaneio.FieldByName("UF_PLACA").AsString()) == "lll 9a99"
+          ? ">AAA 9N99;_"
+          : ">AAA9N99;_"));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit101Exit() {
+  grava_romaneio = false;
+  if (ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0) {
+    if (Q_Romaneio.FieldByName("CODIGO_VEICULO").IsNull())
+      Recusa("ATENÇÃO! É necessário informar o veículo.", ui::MsgDlgType::Warning);
+    GravaRomaneio();
+    if (vReterICMSFrete)
+      romaneio::RecalculaRetencaoIcmsFrete(*conn_, Romaneio(),
+                                           ParametroNumero("RETENCAO_ICMS_FRETE_ALIQUOTA"),
+                                           ParametroNumero("RETENCAO_ICMS_FRETE_CFOP"));
+    Q_PedidoFrete.Close();
+    Q_PedidoFrete.Open();
+  }
+  AtualizaValoresFrete();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit7Exit() {
+  data::Query& r = Q_Romaneio;
+  if (r.FieldByName("CODIGO_VEICULO").IsNull()) return;
+  auto v = conn_->Prepare(
+      "SELECT /*PRG#4407*/ SUBSTR(DESCRICAO_EQUIPAMENTO, 1, 30), CAPACIDADE_CARGA, "
+      "ATIVO_INATIVO, PLACA FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
+  v->SetParam("V", r.FieldByName("CODIGO_VEICULO").Value());
+  v->Execute();
+  if (!v->Next()) Recusa("Atenção! Veículo não localizado. Verifique!", ui::MsgDlgType::Warning);
+  if (v->AsString(2) != "A")
+    Recusa("Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgDlgType::Warning);
+  if (r.State() == data::DataSetState::Edit &&
+      r.FieldByName("VEICULO_DESCRICAO").AsString() != v->AsString(0)) {
+    r.FieldByName("VEICULO_DESCRICAO").SetValue(v->Value(0));
+    r.FieldByName("CAPACIDADE_CARGA").SetValue(v->Value(1));
+  }
+  if (r.State() == data::DataSetState::Edit && r.FieldByName("PLACA_VEICULO").IsNull())
+    r.FieldByName("PLACA_VEICULO").SetValue(v->Value(3));
+  v->Close();
+  AtualizaValoresFrete();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::edtPedidoCTeExit() {
+  const std::string recusa =
+      romaneio::ConferePedidoCTe(*conn_, Q_Romaneio.FieldByName("ID_CTE_PEDIDO").Value(),
+                                 Q_Romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat());
+  if (recusa.empty()) return;
+  edtPedidoCTe->setFocus();
+  Recusa(recusa, recusa.find("Saldo") != std::string::npos ||
+                         recusa.find("não cadastrado") != std::string::npos
+                     ? ui::MsgDlgType::Information
+                     : ui::MsgDlgType::Confirmation);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnControlePalletClick() {
+  TF_ControlePallet pallets(*conn_, this);
+  pallets.vAtualizaQtde = [this](QObject* sender, int qtde) { prc_atualizaQtde(sender, qtde); };
+  pallets.Abre(Romaneio());
+  pallets.ShowModal();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::prc_atualizaQtde(QObject*, int qtde) {
+  if (Q_Romaneio.State() != data::DataSetState::Edit) Q_Romaneio.Edit();
+  Q_Romaneio.FieldByName("QUANTIDADE_PALLET").SetValue(Variant(qtde));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnInserirValePedagioClick() {
+  if (!btnInserirValePedagio->isEnabled()) return;
+  GravaRomaneio();
+  TF_Faturamento_Detalhe_RomaneioValePedagio dialogo(DS_CteValePedagio, this);
+  dialogo.NovoRegistro(Q_CteValePedagio);
+  Q_CteValePedagio.Close();
+  Q_CteValePedagio.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnAlterarValePedagioClick() {
+  if (!btnAlterarValePedagio->isEnabled() || Q_CteValePedagio.IsEmpty()) return;
+  TF_Faturamento_Detalhe_RomaneioValePedagio dialogo(DS_CteValePedagio, this);
+  dialogo.AlteraRegistro(Q_CteValePedagio);
+  Q_CteValePedagio.Close();
+  Q_CteValePedagio.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnExcluirValePedagioClick() {
+  if (!btnExcluirValePedagio->isEnabled() || Q_CteValePedagio.IsEmpty()) return;
+  TF_Faturamento_Detalhe_RomaneioValePedagio dialogo(DS_CteValePedagio, this);
+  dialogo.ExcluiRegistro(Q_CteValePedagio, true, 0);
+  Q_CteValePedagio.Close();
+  Q_CteValePedagio.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
+  data::Query& r = Q_Romaneio;
+  const double modalidade = r.FieldByName("CODIGO_MODALIDADE_FRETE").AsFloat();
+  const bool comTransporte = modalidade != 2 && modalidade != 9;
+  const bool trafegus = Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&
+                        Q_Parametros.FieldByName("LAYOUT_INTEGRACAO").AsString() == "T";
+  const bool rota = !r.FieldByName("POLYLINE_ROTEIRIZADOR").AsString().empty();
+  if (trafegus && rota && r.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull())
+    Recusa(
+        "Atenção! É Necessário selecionar a Transportadora para a utilização do "
+        "Monitoramento de Viagens Trafegus!",
+        ui::MsgDlgType::Warning);
+  if (trafegus && rota && r.FieldByName("CODIGO_MOTORISTA").IsNull())
+    Recusa(
+        "Atenção! É Necessário selecionar o Motorista para a utilização do Monitoramento de "
+        "Viagens Trafegus!",
+        ui::MsgDlgType::Warning);
+  if (ParametroNumero("VALIDAR_TIPO_FRETE_ROMANEIO") == 1 &&
+      (vCodigoModalidadeFrete == 0 || vCodigoModalidadeFrete == 3) &&
+      (r.FieldByName("CODIGO_MOTORISTA").AsFloat() == 0 ||
+       r.FieldByName("CODIGO_VEICULO").AsFloat() == 0 ||
+       r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat() == 0)) {
+    ui::MessageBox(
+        "Atenção!\rO Frete deste Romaneio está configurado como \"Emitente \"\rNeste "
+        "caso, os campos, Motorista, Veículo e Transportadora são Obrigatórios. "
+        "Verifique!",
+        "Atenção", ui::MsgIcon::Warning, ui::MsgBoxButtons::Ok);
+    Abort();
+  }
+  // The checks of every save of a load list.
+  const std::string lacreAntes = r.FieldByName("NUMERO_LACRE").OldValue().IsNullOrEmpty()
+                                     ? std::string()
+                                     : r.FieldByName("NUMERO_LACRE").OldValue().AsString();
+  if (lacreAntes.empty() && !r.FieldByName("NUMERO_LACRE").AsString().empty() &&
+      Numero(conn_->SelectValue("SELECT /*PRG # 4405*/ COUNT(1) QTD_PEDIDOS FROM "
+                                "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R AND "
+                                "NVL(EXPEDIDO, 0) = 0",
+                                {Variant(Romaneio())})) > 0) {
+    ui::MessageBox(
+        "Não é permitido gravar o número do lacre no romaneio, pois existem pedidos "
+        "que não foram encerrados na Expedição. Por favor, verifique!",
+        ".:: Advertência ::.", ui::MsgIcon::Warning, ui::MsgBoxButtons::Ok);
+    DBEdit6->setFocus();
+    Abort();
+  }
+  if (comTransporte && r.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull())
+    Recusa("É necessário selecionar a Transportadora !");
+  if (GravandoFreteRomaneio && !romaneio::JustificativaFreteValida(
+                                   r.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE").AsString()))
+    Recusa("É Necessário informar uma Justificativa maior que 15 caracteres",
+           ui::MsgDlgType::Warning);
+  if (comTransporte && r.FieldByName("GERAR_CONHECIMENTO_TRANSPORTE").AsFloat() == 1 &&
+      r.FieldByName("ID_CTE_PEDIDO").IsNull()) {
+    ui::MessageDlg(
+        "Atenção! A Transportadora informada está parametrizada para gerar "
+        "Conhecimento de Transporte.\nÉ necessário informar o Pedido CT-e. ",
+        ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    edtPedidoCTe->setFocus();
+    Abort();
+  }
+  romaneio::GravacaoRomaneio g;
+  g.romaneio = Romaneio();
+  g.modalidade = modalidade;
+  g.ganchos = r.FieldByName("QUANTIDADE_GANCHO").AsFloat();
+  g.transportadora = r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value();
+  g.motorista = r.FieldByName("CODIGO_MOTORISTA").Value();
+  g.entregador = r.FieldByName("CODIGO_ENTREGADOR").Value();
+  g.entregador2 = r.FieldByName("CODIGO_ENTREGADOR2").Value();
+  g.pesagem = r.FieldByName("ID_PESAGEM").Value();
+  g.solicitaPlaca = ParametroNumero("SOLICITA_PLACA_EXPEDICAO") == 1;
+  g.controlePallet = r.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() == 1;
+  const std::string recusa = romaneio::ConfereGravacaoRomaneio(*conn_, g);
+  if (recusa == "É necessário informar uma pesagem para este romaneio.") {
+    ui::MessageBox(recusa, "Faturamento", ui::MsgIcon::Error, ui::MsgBoxButtons::Ok);
+    Abort();
+  }
+  if (!recusa.empty())
+    Recusa(recusa, recusa.find("pallets por pedido") != std::string::npos
+                       ? ui::MsgDlgType::Information
+                       : ui::MsgDlgType::Error);
+  if (comTransporte) edtPedidoCTeExit();
+  if (!r.FieldByName("CODIGO_VEICULO").IsNull()) DBEdit7Exit();
+  grava_romaneio = true;
+  if (Q_Item_Pedido.State() == data::DataSetState::Edit) Q_Item_Pedido.Post();
+  if (Q_PedidoFrete.State() == data::DataSetState::Edit) Q_PedidoFrete.Post();
+  TF_DetailGrid2::B_GravaClick();
+}
+
+namespace {
+
+// The load-list summary is opened by the host alongside.
+const bool kResumo = (LigaFormResumoRomaneio(), true);
+
+// FRETE 1 opens it in freight-closing mode; ABA: the page brought to the front (PaginaInicial).
+const RegistraForm kRegistro("TF_Faturamento_Detalhe_Romaneio",
+                             {"SEQUENCIAL_ROMANEIO", "FRETE", "ABA"},
+                             [](db::Connection& conn, const ArgumentosForm& a) {
+                               TF_Faturamento_Detalhe_Romaneio form;
+                               form.PaginaInicial = static_cast<int>(ArgumentoNumero(a, "ABA"));
+                               form.Abre(conn, ArgumentoNumero(a, "SEQUENCIAL_ROMANEIO"),
+                                         ArgumentoNumero(a, "FRETE") == 1);
+                             });
+
+}  // namespace
+
+}  // namespace kapro

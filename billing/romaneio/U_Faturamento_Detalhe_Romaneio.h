@@ -1,0 +1,166 @@
+#pragma once
+// "Detalhes Romaneio": the detail form of one load list of the billing desk. Edits the load
+// list's header (carrier, vehicle, crew, sector, seal, weighing, hooks and pallets), its items
+// (quantities, weights, items missing) with the customer's credit, the weights import, the
+// warehouse's return file, closing and reopening, and, in freight-closing mode, the freight
+// page (price table, distance, weights and charges) with the freight closing, the per-order
+// freight, and the transport page (toll vouchers and freight payment).
+#include <string>
+
+#include "billing/romaneio/regras_romaneio.h"
+#include "framework/forms/C_DetailGrid2.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
+ public:
+  explicit TF_Faturamento_Detalhe_Romaneio(QWidget* owner = nullptr);
+  ~TF_Faturamento_Detalhe_Romaneio() override;
+
+  // The billing desk's opening: the load list of the list's current row, on the list's
+  // database; `frete` opens it in freight-closing mode.
+  ui::ModalResult AlteraRegistro(data::DataSet& romaneio, bool frete);
+  // Opens the load list on `conn` and shows the form modally.
+  ui::ModalResult Abre(db::Connection& conn, double romaneio, bool frete);
+
+  // The billing desk's state the form reads and writes: its "Pendentes" box, and its flags.
+  bool pendentes = true;
+  bool frete = false, grava_romaneio = false, GravandoFreteRomaneio = false;
+  // The folder of the weights files (setting KAPRO_PASTA_PESOS / PastaPesos of [Expedicao]);
+  // by default a folder of the user's own.
+  std::string PastaPesos() const;
+  // The page brought to the front at show (-1: as the show sequence leaves it): 0 "Pedidos Sem
+  // Leitor", 1 "Fretes por Pedido", 2 "Expedição Armazém", 3 to 5 the "Transporte" pages
+  // ("Produto Predominante", "Vale Pedágio", "Pagamento Frete"), 9 the "Frete" page.
+  int PaginaInicial = -1;
+
+  // Header.
+  ui::PageControl* pgc_dados_gerais;
+  ui::TabSheet *TBS_dados_gerais, *TBS_frete;
+  ui::Panel *Panel1, *Panel2, *pnlPlacaVeiculo;
+  ui::DBEdit *DBEdit2, *edtPedidoCTe, *DBEdit7, *DBEditPlaca, *DBEditCarreta, *DBEditCarreta2,
+      *DBEdit8, *DBEdit9, *DBE_Entregador2, *DBEdit15, *DBEdit6, *cxDBTimeEdit1, *DBEdit13,
+      *DBEditGanchos, *DBEdit5;
+  ui::DBText *DBTextTransportadora, *DBTextVeiculo, *DBTextMotorista, *DBTextEntregador,
+      *DBTextEntregador2, *DBTextSetor;
+  ui::DBLookupComboBox *dblkModalidadeFrete, *cmbUF;
+  ui::SpeedButton *b_transportadora, *btnPesquisaPedidoCTe, *b_veiculo, *b_motorista, *b_entregador,
+      *b_entregador2, *b_setor_entrega, *btn_pesagem;
+  ui::Label* lblPedidoCTe;
+  // Customer credit ("Situação do Cliente ").
+  ui::GroupBox* GroupBox4;
+  ui::Label *lblLimiteCredito, *lblTolerancia, *lblDebito, *lblPendentes, *lblSaldo, *Label20,
+      *lblLimite, *lblLimiteRede;
+  // Lower pages.
+  ui::PageControl* PageControl1;
+  ui::TabSheet *TabPedidoSemLeitor, *TabSheet2, *TabExpedicaoArmazem, *tbsTransporte;
+  ui::DBGrid* grdItens;
+  ui::CheckBox* CheckBox1;
+  ui::Label* lblValorTotal;
+  ui::DBGrid* cxGrid1DBTableView1;  // per-order freight
+  // Warehouse page.
+  ui::DBText *DBTextArmazem, *DBTextNumeroNota, *DBTextDataNota;
+  ui::DBEdit* DBEditNotaRetorno;
+  ui::Button *B_importar, *B_Detalhes;
+  ui::PageControl* PageControl2;
+  ui::TabSheet *TabPedidoArmazenagem, *TabInconsistencias;
+  ui::DBGrid *cxGridDBTableView2, *grdInconsistencias;
+  // Transport page.
+  ui::PageControl* pgcTransporte;
+  ui::TabSheet *tbsProdutoPredominante, *tbsValePedagio, *tbsPagamentoFrete;
+  ui::DBEdit *DBETipoCarga, *DBEProdPredominante, *DBE_CEPInicial, *DBE_CEPFinal;
+  ui::DBGrid *grdValePedagio, *CXG_PagamentoFrete;
+  ui::Button *btnInserirValePedagio, *btnAlterarValePedagio, *btnExcluirValePedagio;
+  // Freight page.
+  ui::DBText *DBTTabela, *DBT_descricao, *DBText26, *DBTFrota, *DBTCapacidade;
+  ui::Label *lblBonusKm, *lblBonusPeso, *lblTotalFreteTabela, *lblPesoAcima;
+  ui::Label *lblPesoBruto, *lblPesoLiquido, *lblPesoBalancao, *lblDistancia, *lblTotalFrete;
+  ui::DBEdit *edtValorFrete, *edtValorDescarga, *edtDespesaAdicional, *edtValorPedagio,
+      *edtValorSeguro;
+  ui::DBCheckBox* DBCheckBox2;
+  ui::Label* LbValorFrete;
+  // Tool bar.
+  ui::SpeedButton *b_ImportaPesos, *b_CalcularFrete, *b_FecharFrete, *btnEncerrar,
+      *btnControlePallet;
+
+  data::Query Q_Romaneio, Q_Item_Pedido, Q_Inconsistencias, Q_PedidoFrete, Q_TabelaPreco,
+      Q_CteValePedagio, Q_PagamentoFrete, Q_Modalidade, Q_UF, Q_Parametros;
+  data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete, UPD_CteValePedagio;
+  data::DataSource DS_Romaneio{&Q_Romaneio}, DS_Item_Pedido{&Q_Item_Pedido},
+      DS_Inconsistencias{&Q_Inconsistencias}, DS_PedidoFrete{&Q_PedidoFrete},
+      DS_TabelaPreco{&Q_TabelaPreco}, DS_CteValePedagio{&Q_CteValePedagio},
+      DS_PagamentoFrete{&Q_PagamentoFrete}, DS_Modalidade{&Q_Modalidade}, DS_UF{&Q_UF};
+
+  // Handlers.
+  void FormShow() override;
+  void B_GravaClick() override;
+  void btnEncerrarClick();
+  void b_ImportaPesosClick();
+  void CheckBox1Click();
+  void B_importarClick();
+  // The boxes of the load list, in the box viewer.
+  void B_DetalhesClick();
+  void b_FecharFreteClick();
+  // Automatic freight: the carrier's calculation for the load list.
+  void b_CalcularFreteClick();
+  void DBEdit2Exit();
+  void DBEdit7Exit();
+  // Header lookups: the searches (F3 in their edits) and the exits that fill the names.
+  void b_transportadoraClick();
+  void b_veiculoClick();
+  void b_motoristaClick();
+  void b_entregadorClick();
+  void b_entregador2Click();
+  void b_setor_entregaClick();
+  void btnPesquisaPedidoCTeClick();
+  void btn_pesagemClick();
+  void DBEdit8Exit();
+  void DBEdit9Exit();
+  void DBE_Entregador2Exit();
+  void DBEdit15Exit();
+  void cmbUFExit();
+  void edtPedidoCTeExit();
+  // Leaving the freight price: in manual mode the interstate orders' ICMS retention again.
+  void DBEdit101Exit();
+  void btnControlePalletClick();
+  // The pallet form's callback: the load list's pallets.
+  void prc_atualizaQtde(QObject* sender, int qtde);
+  // Toll vouchers: add, change and remove through the voucher dialog.
+  void btnInserirValePedagioClick();
+  void btnAlterarValePedagioClick();
+  void btnExcluirValePedagioClick();
+  // The closed or open state from the seal.
+  void AplicaEstadoEncerramento(const std::string& lacre);
+  // The credit panel for the current item.
+  void AtualizaCreditoCliente();
+  void AtualizaValoresFrete();
+  void AtualizaEstadoImportacao();
+
+ private:
+  void Q_Item_PedidoBeforePost();
+  void AjustaColunasItens();
+  void AtualizaTotalItens();
+  double Romaneio();
+  double ParametroNumero(const char* coluna);
+  bool Fechado() const;
+  void GravaRomaneio();
+  void ReabreItens();
+  Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador);
+  // The employee's name into `campoNome`; an inactive entity refuses with `inativo`.
+  void SaidaFuncionario(const char* campoCodigo, const char* campoNome, const char* inativo);
+
+  db::Connection* conn_ = nullptr;
+  int vCodigoModalidadeFrete = 0;
+  bool v_pedido_exportacao = false;
+  bool vUtilizaLimiteCreditoRpl = false;
+  bool vReterICMSFrete = false;
+  double valorItemAntes_ = 0;
+};
+
+}  // namespace kapro

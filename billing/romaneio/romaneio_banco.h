@@ -1,0 +1,105 @@
+#pragma once
+// What the load-list detail form writes and reads in the database: the weights import, closing
+// and reopening, the customer's credit figures and limits, the warehouse's return-file import
+// and the freight payment's totals. Each action that writes several rows runs in one
+// transaction; a refusal raises ERecusa with the user's text and leaves nothing written.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "billing/romaneio/regras_romaneio.h"
+#include "platform/db/connection.h"
+
+namespace kapro::romaneio {
+
+// --- Weights ----------------------------------------------------------------------------------
+
+// Imports the weights file of every active order of the load list from `pasta`: one box per
+// line, the order's items marked shipped and recomputed from their boxes. A missing file
+// refuses before anything is read; a bad line refuses naming its file and line; either way
+// nothing is written.
+void ImportaPesos(db::Connection& conn, double romaneio, const std::filesystem::path& pasta);
+
+// --- Closing and reopening -------------------------------------------------------------------
+
+struct OpcoesFechamento {
+  std::string lacre;                   // the seal typed (NUMERO_LACRE)
+  std::string horarioLacre;            // HH:MM, may be empty
+  bool consistePesoLiquido = false;    // CONSISTE_EXPED_PESO_LIQUIDO of the billing parameters
+  bool exigeFechamentoFrete = false;   // the billing form's `frete` after the close computed it
+  bool monitoramentoTrafegus = false;  // layout_integracao 'T'
+};
+
+// Closes the load list: every item checked, missing items marked, the release date and user
+// set, hand-shipped items marked shipped, the seal stored; one transaction.
+void FechaRomaneio(db::Connection& conn, double romaneio, const OpcoesFechamento& opcoes);
+// Reopens it while no order of it is billed: release and seal cleared, every item back to not
+// shipped, missing hand-shipped items given their ordered quantity back; one transaction.
+void ReabreRomaneio(db::Connection& conn, double romaneio);
+
+// The load list's row as the posting checks read it.
+struct GravacaoRomaneio {
+  double romaneio = 0, modalidade = 0, ganchos = 0;
+  Variant transportadora, motorista, entregador, entregador2, pesagem;
+  bool solicitaPlaca = false;   // SOLICITA_PLACA_EXPEDICAO of the billing parameters
+  bool controlePallet = false;  // ATIVAR_CONTROLE_PALLET of the load list
+};
+// The posting checks on hooks, the weighing, inactive registrations and pallets per order, in
+// that order: the first refusal's text ("" when the row passes).
+std::string ConfereGravacaoRomaneio(db::Connection& conn, const GravacaoRomaneio& g);
+
+// --- Credit -------------------------------------------------------------------------------
+
+struct CreditoCliente {
+  bool encontrado = false;
+  double creditoTotal = 0, toleranciaCategoria = 0, debitoFinanceiro = 0, pedidosPendentes = 0,
+         debitoTotal = 0, disponivel = 0, limitePedido = 0, limitePedidoRede = 0;
+  bool bloqueioCliente = false, bloqueioCategoria = false;
+  std::string tipoLimite;  // 'D' per day, else per order
+  std::string observacao = " ";
+  int situacaoAtualizacao = 1;
+};
+
+// The customer's credit figures for an order of that category (the database's customer
+// package, or the replicated history when `replicado`).
+CreditoCliente LeCredito(db::Connection& conn, double cliente, double categoria, bool replicado,
+                         double pedidoEmEdicao = 0);
+
+// The credit check of an item change that raises the order by `valorPendente`: the overall
+// limit, then the per-order or per-day limit of that customer. Raises ERecusa with the
+// message of the exceeded limit. `valorClienteRomaneio`: the customer's orders on the load list.
+void ConfereCreditoItem(db::Connection& conn, double pedido, double valorPendente,
+                        double valorPedido, double valorClienteRomaneio, bool replicado);
+
+// --- Warehouse return file ----------------------------------------------------------------
+
+// The return layout of the warehouse, by first position.
+std::vector<CampoLayout> LayoutRetorno(db::Connection& conn, double armazem);
+
+enum class ResultadoRetorno { Inconsistente, Aplicado };
+
+// Imports the return file's bytes for the load list in one transaction: the file stored, each
+// line checked and kept in the session's work table, the totals checked; with no blocking
+// inconsistency the import is applied. A bad line refuses with its number and nothing stays.
+ResultadoRetorno ImportaRetornoArmazem(db::Connection& conn, double romaneio,
+                                       const std::string& bytes);
+// Undoes the import (the block commits by itself).
+void DesfazImportacaoRetorno(db::Connection& conn, double romaneio);
+
+// --- Freight -------------------------------------------------------------------------------
+
+// Closes (or reopens) the freight: carrier and vehicle needed; the date and user set or cleared.
+void FechaFrete(db::Connection& conn, double romaneio, bool fechar);
+// The MDF-e rule of the transport tab: the carrier's own flags, else the company's own carrier's.
+bool GeraMDFeTransportadora(db::Connection& conn, double empresa, double transportadora);
+// The checks on leaving the CT-e order edit ("" when it passes).
+std::string ConferePedidoCTe(db::Connection& conn, const Variant& pedidoCte, double transportadora);
+// The ICMS retention of the manual freight, for every interstate order of the load list: the
+// base is the order's freight share, the rate and CFOP its own when above 0, else the
+// company's defaults; the orders within the company's state are left alone. One transaction.
+void RecalculaRetencaoIcmsFrete(db::Connection& conn, double romaneio, double aliquotaPadrao,
+                                double cfopPadrao);
+// The freight payment's totals on close ("" when they add up).
+std::string ConfereTotaisPagamentoFrete(db::Connection& conn, double pagamento);
+
+}  // namespace kapro::romaneio

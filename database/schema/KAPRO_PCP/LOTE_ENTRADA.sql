@@ -1,0 +1,8 @@
+-- Entry batches of the production line: the shipped box they became and the expedition pallet
+-- the box went on.
+CREATE TABLE KAPRO_PCP.LOTE_ENTRADA (
+  ID_LOTE_ENTRADA NUMBER(15) NOT NULL PRIMARY KEY,
+  ID_ITEM_PEDIDO_LOTE NUMBER(15),
+  ID_PALLET_EXPEDICAO NUMBER(15)
+);
+CREATE INDEX KAPRO_PCP.IX_LOTE_ENTRADA_CAIXA ON KAPRO_PCP.LOTE_ENTRADA (ID_ITEM_PEDIDO_LOTE);

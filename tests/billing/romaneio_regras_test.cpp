@@ -1,0 +1,248 @@
+// The load list's rules without a database: weights lines, freight figures, the ICMS retention,
+// credit limits, closing checks, return-file lines, freight payment, pallets and print range.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "billing/romaneio/regras_romaneio.h"
+#include "core/format.h"
+
+namespace kapro::romaneio {
+namespace {
+
+// A weights line with its fields at their positions (1-based), blanks elsewhere.
+std::string LinhaPesos(const std::string& caixa1, const std::string& peso,
+                       const std::string& data = "20261218", const std::string& hora = "0745") {
+  std::string l(75, ' ');
+  auto poe = [&](int pos, const std::string& v) { l.replace(pos - 1, v.size(), v); };
+  poe(1, "001234");
+  poe(8, caixa1);
+  poe(17, "678");
+  poe(29, "0456");
+  poe(39, peso);
+  poe(48, "000,450");
+  poe(56, "002");
+  poe(63, data);
+  poe(72, hora);
+  return l;
+}
+
+TEST(RegrasRomaneio, LinhaDePesosDerivaCaixaELote) {
+  struct Caso {
+    const char* caixa1;
+    const char* peso;
+    const char* numeroCaixa;
+    const char* lote;
+  } casos[] = {
+      // Box number as read: first part and second part.
+      {"00012345", "0012,345", "00012345678",
+       "00012345678"
+       "000000000"
+       "0456"
+       "0012"
+       "345"
+       "0"
+       "261218"},
+      // No box number: "9", the product in 4 digits, the first six of the weight x 1000 in 7.
+      {"00000000", "0012,345", "90456001234",
+       "90456001234"
+       "000000000"
+       "0456"
+       "0012"
+       "345"
+       "0"
+       "261218"},
+      {"00000000", "1234,567", "90456123456",
+       "90456123456"
+       "000000000"
+       "0456"
+       "1234"
+       "567"
+       "0"
+       "261218"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.numeroCaixa);
+    const CaixaPesada cx = LeLinhaPesos(LinhaPesos(c.caixa1, c.peso));
+    EXPECT_EQ(cx.pedido, 1234);
+    EXPECT_EQ(cx.codigoProduto, "0456");
+    EXPECT_EQ(cx.numeroCaixa, c.numeroCaixa);
+    EXPECT_EQ(cx.idLote, c.lote);
+    EXPECT_DOUBLE_EQ(cx.pesoEmbalagem, 0.45);
+    EXPECT_EQ(cx.quantidade, 2);
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss", cx.dataProducao), "18/12/2026 07:45:00");
+  }
+  EXPECT_DOUBLE_EQ(LeLinhaPesos(LinhaPesos("00012345", "0012,345")).peso, 12.345);
+}
+
+TEST(RegrasRomaneio, LinhaDePesosRecusada) {
+  EXPECT_THROW(LeLinhaPesos(LinhaPesos("00012345", "00a2,345")), ERecusa);
+  EXPECT_THROW(LeLinhaPesos(LinhaPesos("00012345", "0012,345", "20260231")), ERecusa);
+  EXPECT_THROW(LeLinhaPesos(LinhaPesos("00012345", "0012,345", "20261218", "2599")), ERecusa);
+  EXPECT_THROW(LeLinhaPesos("001234"), ERecusa);
+  EXPECT_THROW(LeLinhaPesos(""), ERecusa);
+  EXPECT_EQ(ArquivoPesos("/tmp/pesos", 123), "/tmp/pesos/000123.EXP");
+}
+
+TEST(RegrasRomaneio, FretePelaTabela) {
+  LinhaTabelaFrete l;
+  l.valor = 1500;
+  l.valorBonusKm = 2.5;
+  l.valorBonusKmPeso = 1.0;
+  l.faixaKmInicial = 100;
+  l.pesoMaximo = 12000;
+  l.pesoBrutoRomaneio = 15000;
+  EXPECT_DOUBLE_EQ(BonusKm(l, 180), 200);
+  EXPECT_DOUBLE_EQ(BonusPeso(l, 180), 80);
+  EXPECT_DOUBLE_EQ(ValorTotalFrete(l, 180), 1780);
+  // Distance inside the range start: no km bonus.
+  EXPECT_DOUBLE_EQ(BonusKm(l, 100), 0);
+  // Load within the combined weight, or no combined weight: no weight bonus.
+  l.pesoMaximo = 16000;
+  EXPECT_DOUBLE_EQ(BonusPeso(l, 180), 0);
+  l.pesoMaximo = 0;
+  EXPECT_DOUBLE_EQ(ValorTotalFrete(l, 180), 1700);
+  EXPECT_EQ(LabelPesoAcima(12000), "(Acima Peso Combinado 12.000,000 Kg)");
+}
+
+TEST(RegrasRomaneio, DescargaEFretePorPedido) {
+  struct {
+    double capacidade, bruto;
+    bool desconsidera;
+    double descarga;
+  } casos[] = {{20000, 15000, false, 600.00},
+               {20000, 15000, true, 450.00},
+               {20000, 22000, false, 660.00},
+               {20000, 20000, false, 600.00}};
+  for (const auto& c : casos)
+    EXPECT_DOUBLE_EQ(ValorDescarga(30.00, c.capacidade, c.bruto, c.desconsidera), c.descarga)
+        << c.bruto << " " << c.desconsidera;
+  EXPECT_EQ(FretePedido(0.25, 20000, 0, 15000, 10), 0);
+  // Heavier than the vehicle: each order its own price x weight plus its expense.
+  EXPECT_DOUBLE_EQ(FretePedido(0.25, 20000, 3000, 22000, 10), 760.00);
+  // Within capacity: the capacity-priced total shared by weight.
+  EXPECT_DOUBLE_EQ(FretePedido(0.25, 20000, 5000, 15000, 10), 1676.67);
+}
+
+TEST(RegrasRomaneio, RetencaoIcmsEJustificativa) {
+  EXPECT_DOUBLE_EQ(RetencaoIcmsFrete(1234.56, 12), 148.15);
+  EXPECT_DOUBLE_EQ(RetencaoIcmsFrete(0.625, 100), 0.62);
+  EXPECT_DOUBLE_EQ(RetencaoIcmsFrete(1000, 0), 0);
+  EXPECT_TRUE(JustificativaFreteValida("123456789012345"));
+  EXPECT_FALSE(JustificativaFreteValida("12345678901234"));
+  EXPECT_FALSE(JustificativaFreteValida("  12345678901234   "));
+}
+
+TEST(RegrasRomaneio, LimitesDeCredito) {
+  EXPECT_TRUE(UltrapassouLimiteCredito(true, true, 101, 100));
+  EXPECT_FALSE(UltrapassouLimiteCredito(true, false, 1e9, 100));
+  EXPECT_FALSE(UltrapassouLimiteCredito(true, true, 100, 100));
+  EXPECT_FALSE(UltrapassouLimitePedido(0, 1e9));
+  EXPECT_TRUE(UltrapassouLimitePedido(500, 500.01));
+  EXPECT_FALSE(UltrapassouLimitePedido(500, 500));
+  // Per day: what the other orders leave must hold the customer's value and the change.
+  EXPECT_FALSE(UltrapassouLimiteDia(1000, 300, 500, 100));
+  EXPECT_TRUE(UltrapassouLimiteDia(1000, 300, 600, 150));
+  // Other orders of the day already use the whole limit: exceeded.
+  EXPECT_TRUE(UltrapassouLimiteDia(1000, 1200, 0, 10));
+  EXPECT_FALSE(UltrapassouLimiteDia(0, 1200, 0, 10));
+}
+
+TEST(RegrasRomaneio, ConferenciaDoItemNoFechamento) {
+  ItemFechamento i{"P77", "12", "PICANHA", 10.2, 5, 2.0, false};
+  EXPECT_EQ(ConfereItemFechamento(i, true), "");
+  i.quantidadeExpedido = 3;
+  EXPECT_EQ(ConfereItemFechamento(i, true),
+            "Atenção! Quantidade x Peso divergente. Pedido: P77, Produto 12 - PICANHA. "
+            "Quantidade Prevista 6 quantidade informada 3");
+  EXPECT_EQ(ConfereItemFechamento(i, false), "");
+  EXPECT_EQ(QuantidadePrevista(10, 2), 5);
+  EXPECT_EQ(QuantidadePrevista(10.0004, 2), 6);
+  i.quantidadePeso = 0;
+  EXPECT_EQ(ConfereItemFechamento(i, false), "Atenção! Informe o Peso para o Produto 12 - PICANHA");
+  i.quantidadePeso = 4;
+  i.quantidadeExpedido = 0;
+  EXPECT_EQ(ConfereItemFechamento(i, false),
+            "Atenção! Informe a Quantidade para o Produto 12 - PICANHA");
+  // A missing item with nothing shipped passes, unless the net weight is checked and missing.
+  ItemFechamento falta{"P77", "13", "FRALDA", 0, 0, 0, true};
+  EXPECT_EQ(ConfereItemFechamento(falta, false), "");
+  EXPECT_EQ(ConfereItemFechamento(falta, true),
+            "Atenção! Informe o Peso Líquido para o Produto 13 - FRALDA");
+}
+
+TEST(RegrasRomaneio, LinhaDoRetornoDoArmazem) {
+  const std::vector<CampoLayout> layout = {{"SEQUENCIAL_PEDIDO", 1, 6},
+                                           {"CODIGO_PRODUTO", 7, 6},
+                                           {"PESO", 13, 8},
+                                           {"CODIGO_BARRA", 21, 5}};
+  LinhaRemessa l = LeLinhaRemessa(layout, "000042000123  12.500ABCDE", 1);
+  EXPECT_EQ(l.sequencialPedido.AsFloat(), 42);
+  EXPECT_EQ(l.pedidoTexto, "000042");
+  EXPECT_EQ(l.codigoProduto.AsString(), "123");
+  // Without a quantity field every line counts one.
+  EXPECT_EQ(l.quantidade, 1);
+  EXPECT_DOUBLE_EQ(l.peso, 12.5);
+  EXPECT_EQ(l.codigoBarras.AsString(), "ABCDE");
+  EXPECT_TRUE(l.unidade.IsNullOrEmpty());
+  // A weight that is not a number counts 0.
+  EXPECT_EQ(LeLinhaRemessa(layout, "000042000123  12,5XXABCDE", 1).peso, 0);
+  try {
+    LeLinhaRemessa(layout, "00004X000123", 7);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_NE(std::string(e.what()).find("linha 7"), std::string::npos);
+  }
+  EXPECT_THROW(LeLinhaRemessa(layout, "", 2), ERecusa);
+  EXPECT_THROW(LeLinhaRemessa(layout, "000042ABC   ", 3), ERecusa);
+}
+
+TEST(RegrasRomaneio, PagamentoDeFrete) {
+  EXPECT_TRUE(ValoresConferem(1000.00, 600.00 + 399.99));
+  EXPECT_FALSE(ValoresConferem(1000.00, 600.00 + 399.98));
+  PagamentoFrete p;
+  p.responsavel = Variant(1);
+  p.tipoPagamento = Variant(0);
+  p.valorTotalFrete = Variant(900.0);
+  p.valorContrato = Variant(900.0);
+  p.banco = "341";
+  p.agencia = "1234";
+  EXPECT_EQ(ConferePagamentoFrete(p), "");
+  PagamentoFrete so = p;
+  so.banco = so.agencia = "";
+  so.chavePix = "pix@exemplo.com.br";
+  // A PIX key alone still needs the IPEF's CNPJ.
+  EXPECT_EQ(ConferePagamentoFrete(so),
+            "É necessário informar o CNPJ da IPEF. Por favor, verifique!");
+  so.cnpjIpef = "11.222.333/0001-81";
+  EXPECT_EQ(ConferePagamentoFrete(so), "");
+  so.cnpjIpef = "11.222.333/0001-82";
+  EXPECT_EQ(ConferePagamentoFrete(so), "CNPJ Inválido. Por favor, verifique!");
+  so.cnpjIpef = "11.222.333/0001-81";
+  so.chavePix = "";
+  EXPECT_NE(ConferePagamentoFrete(so).find("\"Chave PIX\""), std::string::npos);
+  PagamentoFrete tudo = p;
+  tudo.cnpjIpef = "11.222.333/0001-81";
+  EXPECT_NE(ConferePagamentoFrete(tudo).find("só deverá ser informado"), std::string::npos);
+  PagamentoFrete zero = p;
+  zero.valorContrato = Variant(0.0);
+  EXPECT_EQ(ConferePagamentoFrete(zero),
+            "É necessário que o Valor Contrato seja Maior que Zero. Por favor, verifique!");
+}
+
+TEST(RegrasRomaneio, PalletsFaixaEPlaca) {
+  const ValidacaoPallet soOsso = ValidaQuantidadePallet(0, 3, 4);
+  EXPECT_EQ(soOsso.valor, 0);
+  EXPECT_TRUE(soOsso.informacao);
+  EXPECT_EQ(ValidaQuantidadePallet(2, 0, 0).mensagem, "Informe um valor maior que zero!");
+  EXPECT_EQ(ValidaQuantidadePallet(2, 1, 3).mensagem, "");
+  EXPECT_EQ(ConfereFaixaRomaneios(5, 3), "Romaneio inicial não pode ser maior que o final !");
+  EXPECT_EQ(ConfereFaixaRomaneios(0, 3), "Romaneio inicial e/ou final deve ser maior que ZERO !");
+  EXPECT_EQ(ConfereFaixaRomaneios(3, 5), "");
+  EXPECT_EQ(MascaraPlaca("SP"), "lll 9a99");
+  EXPECT_EQ(MascaraPlaca("EX"), "lll9a99");
+  EXPECT_EQ(MascaraPlaca(""), "lll9a99");
+}
+
+}  // namespace
+}  // namespace kapro::romaneio
