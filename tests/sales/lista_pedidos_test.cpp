@@ -1,0 +1,346 @@
+// The order list's actions over the demo orders: the customer's tax-registry consult through a
+// fake, cancelling an order (with its card payment link), moving it to another company and
+// back, and the loading positions of a load list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <stdexcept>
+
+#include "core/exceptions.h"
+#include "platform/ui/recording_dialogs.h"
+#include "sales/lista/U_DigitacaoPedidoCancelamento.h"
+#include "sales/lista/U_DigitacaoPedidoMover.h"
+#include "sales/lista/consulta_sefaz_cliente.h"
+#include "tests/sales/base_digitacao.h"
+
+namespace kapro {
+namespace {
+
+// Answers the tax registry's consult with a fixed result, or fails.
+class SefazFalso : public ConsultaCadastroSefaz {
+ public:
+  explicit SefazFalso(int r) : resultado(r) {}
+  int ConsultaCNPJ(double empresa, const std::string& cnpj, const std::string& uf,
+                   std::string& xml) override {
+    ++chamadas;
+    pedidoEmpresa = empresa;
+    pedidoCnpj = cnpj;
+    pedidoUf = uf;
+    if (resultado == 99) throw std::runtime_error("sem conexão");
+    xml = "<retConsCad><cStat>111</cStat></retConsCad>";
+    return resultado;
+  }
+  int resultado;
+  int chamadas = 0;
+  double pedidoEmpresa = 0;
+  std::string pedidoCnpj, pedidoUf;
+};
+
+// Records the payment-link calls in order; `falha` names a call that raises.
+struct CheckoutFalso : CheckoutCartao {
+  CheckoutFalso(std::vector<std::string>& c, std::string f) : chamadas(c), falha(std::move(f)) {}
+  std::string Chama(const std::string& nome) {
+    chamadas.push_back(nome);
+    if (nome.rfind(falha, 0) == 0 && !falha.empty()) throw std::runtime_error("recusado");
+    return "OK";
+  }
+  std::string ConsultarPagamentoIDLink(const std::string& id, std::string& resposta) override {
+    resposta = R"({"orderNumber": "ORD-77", "status": 2})";
+    return Chama("Consultar " + id);
+  }
+  std::string CancelarTransacao(const std::string& numero) override {
+    return Chama("Cancelar " + numero);
+  }
+  std::string ExcluirLinkPagamento(const std::string& id) override {
+    return Chama("Excluir " + id);
+  }
+  std::vector<std::string>& chamadas;
+  std::string falha;
+};
+
+class ListaPedidosTest : public teste::BaseDigitacao {
+ protected:
+  ListaPedidosTest() {
+    static int argc = 1;
+    static char nome[] = "test_sales";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    // A second company of the group, both open to the demo user.
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, TIPO_PESSOA, UF) "
+        "VALUES (2, 'FRIGODEMO FILIAL NORTE', '11222333000262', 'J', 'PA')");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 1)");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 2)");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.MOTIVO_CANCELAMENTO (SEQUENCIAL_MOTIVO_CANCELAMENTO, DESCRICAO) "
+        "VALUES (1, 'MOVIDO PARA OUTRA EMPRESA')");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.MOTIVO_CANCELAMENTO (SEQUENCIAL_MOTIVO_CANCELAMENTO, DESCRICAO) "
+        "VALUES (5, 'DESISTENCIA DO CLIENTE')");
+  }
+  int Conta(const std::string& sql) { return static_cast<int>(Valor(sql).AsFloat()); }
+  std::string Texto(const std::string& sql) {
+    const Variant v = Valor(sql);
+    return v.IsNullOrEmpty() ? "" : v.AsString();
+  }
+  // The order paid by card (species 395, integrated or not) with a link and maybe its number.
+  void PedidoCartao(int integracao, const char* link, const char* numero) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+        "TIPO_INTEGRACAO_API) VALUES (395, 'CARTAO LINK', 'CT', :I)",
+        {Variant(static_cast<double>(integracao))});
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 395, ID_LINK = :L, ORDER_NUMBER_LINK "
+        "= :N WHERE SEQUENCIAL_PEDIDO = 39003",
+        {Variant(link), Variant(numero)});
+  }
+  // Confirms the cancellation of order 39003 with reason `motivo` (0 the blank one).
+  void Cancela(int motivo, const std::string& falha = "") {
+    TF_DigitacaoPedidoCancelamento dialogo(
+        *conn, nullptr, [this, falha] { return std::make_unique<CheckoutFalso>(chamadas, falha); });
+    dialogo.pedido = 39003;
+    dialogo.FormShow();
+    for (int i = 0; i < dialogo.cmbMotivo->count(); ++i)
+      if (dialogo.cmbMotivo->itemText(i) == (motivo == 5 ? "DESISTENCIA DO CLIENTE" : " "))
+        dialogo.cmbMotivo->SetItemIndex(i);
+    dialogo.btnConfirmarClick();
+  }
+  std::string Situacao(int pedido) {
+    return Texto("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                 std::to_string(pedido));
+  }
+
+  std::vector<std::string> chamadas;
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instala{dialogos};
+};
+
+TEST_F(ListaPedidosTest, ConsultaSefazGivesTheStateAndRecordsWhatTheRegistryAnswered) {
+  struct Caso {
+    int resultado;
+    const char* letra;
+    int ocorrencias, bloqueios;
+  } casos[] = {{0, "H", 1, 0}, {2, "H", 1, 0}, {-1, "H", 1, 0},
+               {1, "B", 1, 1}, {9, "N", 0, 0}, {99, "N", 0, 0}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.resultado);
+    conn->ExecSQL("DELETE FROM KAPRO_FIN.OCORRENCIA_CLIENTE");
+    conn->ExecSQL("DELETE FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE");
+    SefazFalso sefaz(caso.resultado);
+    EXPECT_EQ(ConsultaSituacaoSEFAZCliente(*conn, sefaz, 3901, 1), caso.letra);
+    EXPECT_EQ(sefaz.chamadas, 1);
+    EXPECT_EQ(sefaz.pedidoCnpj,
+              Texto("SELECT CGC FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 3901"));
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE WHERE CODIGO_CLIENTE = 3901 "
+                    "AND TIPO_CONSULTA = 'Z' AND HISTORICO = 'Consulta Automática Sefaz' AND "
+                    "ARQUIVO LIKE '<retConsCad>%' AND USUARIO = 'DEMO'"),
+              caso.ocorrencias);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE "
+                    "CODIGO_CLIENTE = 3901 AND TIPO = 'B' AND TIPO_MOTIVO = 7 AND MOTIVO = "
+                    "'NEGATIVADO - INATIVO NA SEFAZ'"),
+              caso.bloqueios);
+  }
+  // The file name: the customer's CNPJ, the day and ".xml".
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE"), 0);
+  SefazFalso habilitado(0);
+  ConsultaSituacaoSEFAZCliente(*conn, habilitado, 3901, 1);
+  const std::string nome = Texto("SELECT NOME_ARQUIVO FROM KAPRO_FIN.OCORRENCIA_CLIENTE");
+  EXPECT_EQ(nome.substr(0, habilitado.pedidoCnpj.size()), habilitado.pedidoCnpj);
+  EXPECT_EQ(nome.size(), habilitado.pedidoCnpj.size() + 12);
+  EXPECT_EQ(nome.substr(nome.size() - 4), ".xml");
+}
+
+TEST_F(ListaPedidosTest, APersonOrAnOrderWithoutRemittanceIsNotConsulted) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'F' WHERE CODIGO_CLIENTE = 3902");
+  SefazFalso sefaz(1);
+  EXPECT_EQ(ConsultaSituacaoSEFAZCliente(*conn, sefaz, 3902, 1), "H");
+  const auto sempre = [](double) { return true; };
+  EXPECT_EQ(SituacaoSefazRemessa(*conn, sefaz, 0, 391, 1, sempre), "");
+  EXPECT_EQ(SituacaoSefazRemessa(*conn, sefaz, 3901, 391, 1, [](double) { return false; }), "");
+  conn->ExecSQL("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET GERAR_NOTA_REMESSA = 0");
+  EXPECT_EQ(SituacaoSefazRemessa(*conn, sefaz, 3901, 391, 1, sempre), "");
+  EXPECT_EQ(sefaz.chamadas, 0);
+  conn->ExecSQL("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET GERAR_NOTA_REMESSA = 1");
+  EXPECT_EQ(SituacaoSefazRemessa(*conn, sefaz, 3901, 391, 1, sempre), "B");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE"), 1);
+  // The stand-in of the consult form reaches nobody: not consulted, nothing written.
+  TF_SEFAZ substituta;
+  EXPECT_EQ(ConsultaSituacaoSEFAZCliente(*conn, substituta, 3901, 1), "N");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE"), 1);
+}
+
+TEST_F(ListaPedidosTest, CancellingAsksForAReasonAndCancelsAnOrderPaidByBoleto) {
+  Cancela(0);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text, "É Necessário Informar o Motivo de Cancelamento!");
+  EXPECT_EQ(Situacao(39003), "A");
+  Cancela(5);
+  EXPECT_EQ(Situacao(39003), "C");
+  EXPECT_EQ(Conta("SELECT SEQUENCIAL_MOTIVO_CANCELAMENTO FROM KAPRO_VEN.PEDIDO WHERE "
+                  "SEQUENCIAL_PEDIDO = 39003 AND DATA_CANCELAMENTO IS NOT NULL"),
+            5);
+  EXPECT_TRUE(chamadas.empty());
+  // The reasons offered: the blank one and every reason but the system's own.
+  TF_DigitacaoPedidoCancelamento dialogo(*conn);
+  dialogo.FormShow();
+  EXPECT_EQ(dialogo.cmbMotivo->Items(), (std::vector<std::string>{" ", "DESISTENCIA DO CLIENTE"}));
+  EXPECT_EQ(dialogo.MotivoEscolhido(), 0);
+}
+
+TEST_F(ListaPedidosTest, ACardOrderUndoesItsPaymentLinkBeforeItIsCancelled) {
+  struct Caso {
+    const char* nome;
+    int integracao;
+    const char* link;
+    const char* numero;
+    std::vector<std::string> chamadas;
+    const char* situacao;
+  } casos[] = {
+      {"not integrated", 0, "LNK-1", "", {}, "A"},
+      {"no link", 1, "", "", {}, "C"},
+      {"link without number",
+       1,
+       "LNK-1",
+       "",
+       {"Consultar LNK-1", "Cancelar ORD-77", "Excluir LNK-1"},
+       "C"},
+      {"link with number", 1, "LNK-1", "ORD-5", {"Cancelar ORD-5", "Excluir LNK-1"}, "C"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    conn->ExecSQL("DELETE FROM KAPRO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = 395");
+    conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 39003");
+    PedidoCartao(caso.integracao, caso.link, caso.numero);
+    chamadas.clear();
+    Cancela(5);
+    EXPECT_EQ(chamadas, caso.chamadas);
+    EXPECT_EQ(Situacao(39003), caso.situacao);
+  }
+  EXPECT_TRUE(dialogos.Messages().empty());
+}
+
+TEST_F(ListaPedidosTest, AFailingPaymentLinkStepKeepsTheOrder) {
+  PedidoCartao(1, "LNK-1", "");
+  try {
+    Cancela(5, "Cancelar");
+    FAIL() << "the failure of the void was not reported";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Erro cancelamento Cielo (CancelarTransacao) \rrecusado");
+  }
+  EXPECT_EQ(Situacao(39003), "A");
+  // Until the payment-link client is here, a card order with a link is not cancelled.
+  TF_DigitacaoPedidoCancelamento dialogo(*conn);
+  dialogo.pedido = 39003;
+  EXPECT_THROW(dialogo.CancelaPagamentoCartao("39003"), Exception);
+}
+
+TEST_F(ListaPedidosTest, MovingAnOrderCancelsItHereAndCopiesItThereAndUndoingReturnsIt) {
+  data::Query pedido(conn.get());
+  pedido.SQL.SetText(
+      "SELECT P.*, 'R$ 1.572,00' VALOR_TOTAL_GRID, ' ' NOME_FANTASIA_REPRESENTANTE, ' ' "
+      "NOME_FANTASIA_CLIENTE, ' ' DESCRICAO_CATEGORIA FROM KAPRO_VEN.PEDIDO P WHERE "
+      "SEQUENCIAL_PEDIDO = :S");
+  pedido.ParamByName("S").SetAsFloat(39003);
+  pedido.Open();
+  {
+    TF_DigitacaoPedidoMover mover(*conn, pedido, "FRIGORIFICO DEMONSTRACAO LTDA");
+    mover.FormShow();
+    // The order's own company is never offered.
+    EXPECT_EQ(mover.ComboEmpresa->Items(),
+              (std::vector<std::string>{"( 02) FRIGODEMO FILIAL NORTE"}));
+    EXPECT_EQ(mover.txtEmpresa->text().toStdString(), "1 - FRIGORIFICO DEMONSTRACAO LTDA");
+    dialogos.Answer(ui::ModalResult::No);
+    mover.B_ConfirmarClick();
+    EXPECT_EQ(Situacao(39003), "A");
+    dialogos.Answer(ui::ModalResult::Yes);
+    mover.B_ConfirmarClick();
+  }
+  EXPECT_EQ(dialogos.Messages()[0].text,
+            "O Pedido 7003 será cancelado na Empresa 1 e será movido para a Empresa 2. Confirma a "
+            "operação?");
+  EXPECT_EQ(Situacao(39003), "C");
+  const int copia = Conta(
+      "SELECT SEQUENCIAL_PEDIDO FROM KAPRO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2 AND NUMERO_PEDIDO "
+      "= 7003 AND CODIGO_EMPRESA_MOVIDO = 1 AND SITUACAO_MOVIDO = 'A' AND SITUACAO = 'A' AND "
+      "FECHADO = 1 AND CODIGO_CLIENTE = 3902");
+  ASSERT_GT(copia, 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE QUANTIDADE = 30 AND "
+                  "SEQUENCIAL_PEDIDO = " +
+                  std::to_string(copia)),
+            1);
+  // A second move of the same order is refused by the database.
+  EXPECT_ANY_THROW(
+      conn->ExecSQL("BEGIN KAPRO_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA(39003, 2); END;"));
+
+  // Undoing, from the copy: it is deleted and the order comes back in its first company.
+  pedido.Close();
+  pedido.ParamByName("S").SetAsFloat(copia);
+  pedido.Open();
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 880 WHERE SEQUENCIAL_PEDIDO = :S",
+      {Variant(static_cast<double>(copia))});
+  pedido.Close();
+  pedido.Open();
+  TF_DigitacaoPedidoMover desfaz(*conn, pedido, "FRIGODEMO FILIAL NORTE");
+  desfaz.vDesfazer = true;
+  desfaz.FormShow();
+  EXPECT_FALSE(desfaz.ComboEmpresa->isEnabled());
+  EXPECT_EQ(desfaz.EmpresaEscolhida(), 1);
+  dialogos.Answer(ui::ModalResult::Yes);
+  desfaz.B_ConfirmarClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! O pedido 7003 está adicionado ao Romaneio 880. Para que seja possível "
+            "desfazer a transferência de empresa, remova o pedido da carga.");
+  EXPECT_EQ(Situacao(39003), "C");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = :S",
+      {Variant(static_cast<double>(copia))});
+  pedido.Close();
+  pedido.Open();
+  dialogos.Answer(ui::ModalResult::Yes);
+  desfaz.B_ConfirmarClick();
+  EXPECT_EQ(Situacao(39003), "A");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                  std::to_string(copia)),
+            0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                  std::to_string(copia)),
+            0);
+  EXPECT_EQ(Texto("SELECT NVL(TO_CHAR(SEQUENCIAL_MOTIVO_CANCELAMENTO), '-') FROM "
+                  "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003"),
+            "-");
+}
+
+TEST_F(ListaPedidosTest, MovingALoadingPositionSwapsItWithItsNeighbour) {
+  for (int i = 0; i < 3; ++i)
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 880, ORDEM_CARREGAMENTO = :O WHERE "
+        "SEQUENCIAL_PEDIDO = :P",
+        {Variant(static_cast<double>(i + 1)), Variant(static_cast<double>(39001 + i))});
+  const auto ordem = [this] {
+    return Texto(
+        "SELECT MAX(CASE WHEN ORDEM_CARREGAMENTO = 1 THEN SEQUENCIAL_PEDIDO END) || ',' "
+        "|| MAX(CASE WHEN ORDEM_CARREGAMENTO = 2 THEN SEQUENCIAL_PEDIDO END) || ',' || "
+        "MAX(CASE WHEN ORDEM_CARREGAMENTO = 3 THEN SEQUENCIAL_PEDIDO END) FROM "
+        "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 880");
+  };
+  const auto bloco = [this](const char* rotina, int pedido) {
+    conn->ExecSQL(std::string("BEGIN KAPRO_VEN.PKG_PEDIDO.") + rotina +
+                      "(:SEQUENCIAL_ROMANEIO, :SEQUENCIAL_PEDIDO); COMMIT; END;",
+                  {Variant(880.0), Variant(static_cast<double>(pedido))});
+  };
+  bloco("ADIANTA_ORDEM_CARREGAMENTO", 39003);
+  EXPECT_EQ(ordem(), "39001,39003,39002");
+  bloco("ADIANTA_ORDEM_CARREGAMENTO", 39001);  // the first stays first
+  EXPECT_EQ(ordem(), "39001,39003,39002");
+  bloco("RETARDA_ORDEM_CARREGAMENTO", 39001);
+  EXPECT_EQ(ordem(), "39003,39001,39002");
+  bloco("RETARDA_ORDEM_CARREGAMENTO", 39002);  // the last stays last
+  EXPECT_EQ(ordem(), "39003,39001,39002");
+}
+
+}  // namespace
+}  // namespace kapro
