@@ -21,5 +21,7 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   CATEGORIA_SEROSA NUMBER(1) DEFAULT 0,
   VENDA_ORGAO_PUBLICO NUMBER(1) DEFAULT 0,
   -- The category's operation: V sale, R return, B bonus, ... (prescriptions skip returns).
-  OPERACAO CHAR(1)
+  OPERACAO CHAR(1),
+  -- The cost object a new load list of the category's orders takes.
+  CODIGO_OBJETO_CUSTO NUMBER(10)
 );

@@ -100,5 +100,9 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   -- Trip monitoring: the default risk-management plan and the risk-management API.
   CODIGO_PGR_PADRAO VARCHAR2(60),
   ID_API_APISUL VARCHAR2(60),
-  CNPJ_EMBARCADOR_APISULLOG VARCHAR2(14)
+  CNPJ_EMBARCADOR_APISULLOG VARCHAR2(14),
+  -- Load lists: positions reversed at sending (delivery order, 1); assembled by loading order
+  -- in the second form (not 0).
+  UTILIZA_ORDEM_ENTREGA NUMBER(1),
+  UTILIZA_ORDEM_CARREGAMENTO NUMBER(1) DEFAULT 0
 );
