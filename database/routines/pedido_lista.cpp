@@ -163,9 +163,23 @@ Variant TrocaOrdemCarregamento(db::RoutineCall& c) {
   return Variant();
 }
 
+// CALCULA_PESO_ITENS_PEDIDO (order): its weight in kilograms, item by item the weighed quantity
+// of a shipped and weighed item, else the quantity of an item sold by weight, or the units times
+// the item's average stock weight (the product's net weight without one).
+Variant CalculaPesoItensPedido(db::RoutineCall& c) {
+  return Variant(Numero(c.Conn.SelectValue(
+      "SELECT SUM(CASE WHEN NVL(I.EXPEDIDO, 0) = 1 AND NVL(I.QUANTIDADE_PESO, 0) <> 0 THEN "
+      "I.QUANTIDADE_PESO WHEN I.TIPO_UNIDADE = 'U' THEN I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, "
+      "NVL(PR.PESO_LIQUIDO, 0)) ELSE I.QUANTIDADE END) FROM KAPRO_VEN.ITEM_PEDIDO I LEFT JOIN "
+      "KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_PEDIDO = :P",
+      {c.Arg(0)})));
+}
+
 }  // namespace
 
 void RegisterPedidoLista(db::Connection& conn) {
+  conn.RegisterRoutine("KAPRO_VEN.CALCULA_PESO_ITENS_PEDIDO",
+                       SoLeitura(Funcao(1, CalculaPesoItensPedido, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.CANCELAR", Funcao(3, Cancelar));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA", Funcao(2, MoverPedidoEmpresa));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.ADIANTA_ORDEM_CARREGAMENTO",
