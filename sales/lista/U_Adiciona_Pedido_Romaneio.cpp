@@ -191,6 +191,7 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(db::Connection& conn,
         ui::GridColumn::Of("colFrete", "FRETE", "Frete"),
         ui::GridColumn::Of("colPeso", "PESO_TOTAL_PEDIDO", "Peso")};
     c.back().DisplayFormat = "###,###0.000";
+    c[5].Width = 200;
     return c;
   };
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());
@@ -251,7 +252,7 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(db::Connection& conn,
                                  ui::Column({ui::Stretch(), b_Sobe, b_Desce, ui::Stretch()})})),
                ui::Row({ui::Caption("Label2", "Quantidade Pedidos"), Label4,
                         ui::Caption("Label3", "Peso"), Label5, ui::Stretch()})}));
-  resize(1200, 680);
+  resize(1440, 760);
   OnCloseQuery = [this](bool& pode) { pode = PodeFechar(); };
   BindSingleFormEvents(this);
 }
@@ -322,7 +323,12 @@ void TF_AdicionaPedidoRomaneio::AbreRomaneio() {
 }
 
 void TF_AdicionaPedidoRomaneio::AtualizaEstado() {
-  const bool aberto = Q_Pedido_Romaneio.Active() && !Q_Pedido_Romaneio.IsEmpty();
+  std::string roteirizador;
+  const bool bloqueado = Q_Pedido_Romaneio.Active() && Roteirizado(Romaneio(), roteirizador) &&
+                         !PermiteAlterarRoteirizado();
+  b_Adiciona->setEnabled(!bloqueado && Q_Pedidos.Active() && !Q_Pedidos.IsEmpty());
+  b_Adiciona_Todos->setEnabled(b_Adiciona->isEnabled());
+  const bool aberto = !bloqueado && Q_Pedido_Romaneio.Active() && !Q_Pedido_Romaneio.IsEmpty();
   const bool semCaixas = !aberto || Num(Q_Pedido_Romaneio.FieldByName("QDTE_EXPEDIDO")) <= 0;
   b_Remove->setEnabled(aberto && semCaixas);
   b_Remove_Todos->setEnabled(aberto && semCaixas);
@@ -440,6 +446,15 @@ bool TF_AdicionaPedidoRomaneio::CriaOuEscolheRomaneio(const data::DataSet& refer
     selecao.vFiltroDigitacaoPedido = vFiltro_digitacao_pedido;
     ui::ShowModal(&selecao);
     if (selecao.cancela == 1 || selecao.escolhido == 0) return false;
+    std::string roteirizador;
+    if (Roteirizado(selecao.escolhido, roteirizador) && !PermiteAlterarRoteirizado()) {
+      ui::MessageDlg(
+          "Atenção! Usuário sem permissão para alterar a carga de um romaneio que já "
+          "foi integrado no " +
+              roteirizador + "! Verifique!",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      return false;
+    }
     const double marchant =
         Variant(conn_.SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO M WHERE "
                                   "M.SEQUENCIAL_ROMANEIO = :R AND EXISTS (SELECT 1 FROM "
@@ -658,7 +673,44 @@ void TF_AdicionaPedidoRomaneio::b_RomaneioClick() {
       "KAPRO_VEN.ROMANEIO WHERE USUARIO_VISTO = USER AND NVL(EXPEDIDO, 0) = 0";
   const Variant v = pesquisa.Open(a);
   if (v.IsNullOrEmpty()) return;
-  sequencial_romaneio = Numero(v.AsFloat());
+  RetomaRomaneio(v.AsFloat());
+}
+
+bool TF_AdicionaPedidoRomaneio::Roteirizado(double romaneio, std::string& roteirizador) {
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 0231*/ MAX(CASE WHEN NVL(I.SITUACAO_INTEGRACAO, 'P') IN ('E', 'R') THEN 1 "
+      "ELSE 0 END), MAX(NVL(PA.LAYOUT_EXPORTACAO_DADOS, 0)) FROM KAPRO_VEN.PEDIDO P LEFT JOIN "
+      "KAPRO_VEN.PEDIDO_INTEGRACAO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO LEFT JOIN "
+      "KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE "
+      "P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
+  st->SetParam("SEQUENCIAL_ROMANEIO", Variant(romaneio));
+  st->Execute();
+  if (!st->Next() || st->IsNull(0) || st->AsFloat(0) != 1) return false;
+  const int produto = st->IsNull(1) ? 0 : static_cast<int>(st->AsFloat(1));
+  roteirizador = produto == 1   ? "Roteirizador"
+                 : produto == 2 ? "Roteirizador Visilog"
+                 : produto == 3 ? "Pathfind"
+                                : "";
+  return true;
+}
+
+bool TF_AdicionaPedidoRomaneio::PermiteAlterarRoteirizado() {
+  return Num(conn_.SelectValue("SELECT PERMITE_ALTERAR_ROM_INTEGRADO FROM KAPRO_RH.FUNCIONARIO "
+                               "WHERE USERNAME = :U",
+                               {Variant(UsuarioBanco(conn_))})) == 1;
+}
+
+void TF_AdicionaPedidoRomaneio::RetomaRomaneio(double romaneio) {
+  std::string roteirizador;
+  if (Roteirizado(romaneio, roteirizador) && !PermiteAlterarRoteirizado()) {
+    ui::MessageDlg(
+        "Atenção! Usuário sem permissão para alterar a carga de um romaneio que já foi "
+        "integrado no " +
+            roteirizador + "! Verifique!",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  sequencial_romaneio = Numero(romaneio);
   AbreRomaneio();
 }
 
@@ -677,11 +729,13 @@ bool TF_AdicionaPedidoRomaneio::PodeFechar() {
   return !Q_Pedido_Romaneio.Active();
 }
 
+void VinculaFormsRomaneioPedidos() {}
+
 namespace {
 
 // Opened as the order list's "&Gerar Romaneio" opens it, for a company and a period.
 const RegistraForm kRegistro(
-    "TF_AdicionaPedidoRomaneio", {"CODIGO_EMPRESA", "DATA", "DATA_FINAL"},
+    "TF_AdicionaPedidoRomaneio", {"CODIGO_EMPRESA", "DATA", "DATA_FINAL", "ROMANEIO"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
       ListaPedidosRomaneio lista;
       lista.Empresa = ArgumentoNumero(argumentos, "CODIGO_EMPRESA");
@@ -698,8 +752,28 @@ const RegistraForm kRegistro(
       TF_AdicionaPedidoRomaneio form(conn, lista);
       form.vFiltro_digitacao_pedido =
           filtro.IsNullOrEmpty() || filtro.AsString() != "E" ? "R" : "E";
+      // ROMANEIO: a pending load list taken up as its "Romaneio" button does.
+      const auto it = argumentos.find("ROMANEIO");
+      if (it != argumentos.end()) {
+        const double romaneio = StrToFloat(it->second);
+        const auto mostra = form.OnShow;
+        form.OnShow = [&form, mostra, romaneio] {
+          mostra();
+          form.RetomaRomaneio(romaneio);
+        };
+      }
       form.ShowModal();
     });
+
+// The load-list choice as the adding forms open it (FILTRO R by region, E by team).
+const RegistraForm kRegistroSelecao("TF_DigitacaoPedidoSelecionaRomaneio", {"FILTRO"},
+                                    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                      TF_DigitacaoPedidoSelecionaRomaneio selecao(conn);
+                                      const auto it = argumentos.find("FILTRO");
+                                      if (it != argumentos.end())
+                                        selecao.vFiltroDigitacaoPedido = it->second;
+                                      selecao.ShowModal();
+                                    });
 
 }  // namespace
 

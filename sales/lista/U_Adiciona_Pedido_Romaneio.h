@@ -94,6 +94,9 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   void b_EnviarClick();
   void b_RomaneioClick();
   void chkMeusPedidosClick();
+  // Takes up a pending load list (refused when it was sent to the route planner and the user
+  // may not change such load lists).
+  void RetomaRomaneio(double romaneio);
   void B_FiltrarClick();
   // Closing with a load list shown asks whether to send it (else every order is taken off);
   // false keeps the form open.
@@ -117,6 +120,9 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   bool CriaOuEscolheRomaneio(const data::DataSet& referencia);
   void IncluiPedidosRomaneio(const std::vector<double>& pedidos);
   double Romaneio() const;
+  // The load list has an order sent to the route planner; `roteirizador` names the product.
+  bool Roteirizado(double romaneio, std::string& roteirizador);
+  bool PermiteAlterarRoteirizado();
   db::Connection& conn_;
   ListaPedidosRomaneio lista_;
   FabricaConsultaSefazRomaneio consulta_;
@@ -124,5 +130,7 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   std::string usuarioInclusaoRomaneio_;
   TDateTime dataInclusaoRomaneio_;
 };
+
+void VinculaFormsRomaneioPedidos();
 
 }  // namespace kapro

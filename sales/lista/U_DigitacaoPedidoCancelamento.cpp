@@ -69,8 +69,9 @@ TF_DigitacaoPedidoCancelamento::TF_DigitacaoPedidoCancelamento(db::Connection& c
   ui::Lay(Client(), ui::Column({ui::Fields({{"lblMotivo", "Motivo", {ui::Grow(cmbMotivo)}}}),
                                 ui::Stretch()}));
   // The confirmation first on the tool bar, the exit right after it.
-  btnConfirmar->Tag = 0;
-  B_Sair->Tag = 1;
+  for (QWidget* c : ToolBar1->Controls())
+    if (ui::Component* k = ui::AsComponent(c))
+      k->Tag = c == btnConfirmar ? 0 : (c == B_Sair ? 1 : 9);
   OrganizaToolBar(ToolBar1);
   resize(460, 130);
   BindSingleFormEvents(this);
@@ -144,6 +145,8 @@ void TF_DigitacaoPedidoCancelamento::btnConfirmarClick() {
         {Variant(pedido), Variant(DataServidor(conn_)), Variant(motivo)});
   Close();
 }
+
+void VinculaFormsCancelamentoPedido() {}
 
 namespace {
 

@@ -54,4 +54,7 @@ class TF_DigitacaoPedidoCancelamento : public TF_Single_Form5 {
   std::vector<double> motivos_;
 };
 
+// Keep the order list's dialogs registered in a library that links this folder.
+void VinculaFormsCancelamentoPedido();
+
 }  // namespace kapro

@@ -183,6 +183,8 @@ void TF_DigitacaoPedidoMover::Desfaz() {
   Close();
 }
 
+void VinculaFormsMoverPedido() {}
+
 namespace {
 
 // Opened as the order list opens it, on one order: DESFAZER=1 undoes its move.

@@ -37,4 +37,6 @@ class TF_DigitacaoPedidoMover : public TF_Single_Form5 {
   std::vector<double> empresas_;
 };
 
+void VinculaFormsMoverPedido();
+
 }  // namespace kapro
