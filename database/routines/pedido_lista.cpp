@@ -175,11 +175,26 @@ Variant CalculaPesoItensPedido(db::RoutineCall& c) {
       {c.Arg(0)})));
 }
 
+// PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO (order, table, company, customer, condition, date,
+// region, representative, charge kind, section, planned quantity): the order's items priced
+// below their minimum that no release covers yet (read only; the other arguments are the
+// order's own and change nothing here).
+Variant AguardandoLiberacaoPreco(db::RoutineCall& c) {
+  return Variant(Numero(c.Conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :P AND "
+      "I.VALOR_UNITARIO_MINIMO IS NOT NULL AND ROUND(I.VALOR_UNITARIO, 4) < "
+      "ROUND(I.VALOR_UNITARIO_MINIMO, 4) AND I.ID_LIBERACAO_PRECO IS NULL AND "
+      "NVL(I.LIBERADO_PRECO_FORA_ALCADA, 0) = 0 AND NVL(I.ROTULO, ' ') <> 'CANCELADO'",
+      {c.Arg(0)})));
+}
+
 }  // namespace
 
 void RegisterPedidoLista(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_VEN.CALCULA_PESO_ITENS_PEDIDO",
                        SoLeitura(Funcao(1, CalculaPesoItensPedido, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO",
+                       SoLeitura(Funcao(11, AguardandoLiberacaoPreco, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.CANCELAR", Funcao(3, Cancelar));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA", Funcao(2, MoverPedidoEmpresa));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.ADIANTA_ORDEM_CARREGAMENTO",

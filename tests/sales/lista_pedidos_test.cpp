@@ -12,6 +12,7 @@
 #include "sales/lista/U_DigitacaoPedidoCancelamento.h"
 #include "sales/lista/U_DigitacaoPedidoMover.h"
 #include "sales/lista/consulta_sefaz_cliente.h"
+#include "sales/lista/lista_pedidos.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -340,6 +341,118 @@ TEST_F(ListaPedidosTest, MovingALoadingPositionSwapsItWithItsNeighbour) {
   EXPECT_EQ(ordem(), "39003,39001,39002");
   bloco("RETARDA_ORDEM_CARREGAMENTO", 39002);  // the last stays last
   EXPECT_EQ(ordem(), "39003,39001,39002");
+}
+
+// The list's rows of a search: "number:situation" of each, in the list's order.
+std::string Lista(db::Connection& conn, const lista_pedidos::Busca& busca) {
+  const lista_pedidos::Consulta c = lista_pedidos::MontaConsulta(busca);
+  auto st = conn.Prepare(c.Sql);
+  for (const auto& [nome, valor] : c.Parametros) st->SetParam(nome, valor);
+  st->Execute();
+  std::string r;
+  const int numero = st->FindColumn("NUMERO_PEDIDO"), situacao = st->FindColumn("SITUACAO_PED");
+  while (st->Next())
+    r += (r.empty() ? "" : " ") + std::to_string(static_cast<int>(st->AsFloat(numero))) + ":" +
+         st->AsString(situacao);
+  return r;
+}
+
+lista_pedidos::Busca BuscaDezembro() {
+  lista_pedidos::Busca b;
+  b.Empresa = 1;
+  b.Inicio = EncodeDate(2026, 12, 1);
+  b.Fim = EncodeDate(2026, 12, 31);
+  return b;
+}
+
+TEST_F(ListaPedidosTest, TheListGivesEachOrderItsSituation) {
+  // 7001 open, 7002 closed but typed only, 7003 approved, 7004 billed.
+  const std::string antes = Lista(*conn, BuscaDezembro());
+  for (const char* esperado :
+       {"7001:Incompleto", "7002:Pendente", "7003:Aprovado", "7004:Faturado"})
+    EXPECT_NE(antes.find(esperado), std::string::npos) << esperado << " in " << antes;
+  EXPECT_LT(antes.find("7004"), antes.find("7003"));  // newest number first
+  // Order 7003 changed from approved, closed and enabled, its item neither weighed nor shipped.
+  struct Caso {
+    const char* muda;
+    const char* situacao;
+  } casos[] = {
+      {"UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003", "Incompleto"},
+      {"UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 39003",
+       "Incompleto"},
+      {"UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 10 WHERE SEQUENCIAL_PEDIDO = 39003",
+       "Em Expedição"},
+      {"UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 39003", "Expedido"},
+      {"UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 39003", "Pendente"},
+      {"UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 39003", "Cancelado"},
+      {"UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'R' WHERE SEQUENCIAL_PEDIDO = 39003", "Reprovado"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.situacao);
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 1, SITUACAO = 'A', SITUACAO_SINTEGRA = 'H' WHERE "
+        "SEQUENCIAL_PEDIDO = 39003");
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = NULL, EXPEDIDO = 0 WHERE "
+        "SEQUENCIAL_PEDIDO = 39003");
+    conn->ExecSQL(caso.muda);
+    lista_pedidos::Busca b = BuscaDezembro();
+    b.campo = lista_pedidos::Campo::NumeroPedido;
+    b.Texto = "7003";
+    EXPECT_EQ(Lista(*conn, b), std::string("7003:") + caso.situacao);
+  }
+}
+
+TEST_F(ListaPedidosTest, TheSearchNarrowsByFieldPeriodAndSituations) {
+  using lista_pedidos::Campo;
+  lista_pedidos::Busca b = BuscaDezembro();
+  // Only the situations ticked; all eight or none mean no condition.
+  for (bool& s : b.Situacoes) s = false;
+  EXPECT_EQ(Lista(*conn, b), Lista(*conn, BuscaDezembro()));
+  b.Situacoes[6] = true;  // Faturado
+  EXPECT_EQ(Lista(*conn, b), "7004:Faturado");
+  // An order number ignores the period and the situations.
+  b.Inicio = b.Fim = EncodeDate(2020, 1, 1);
+  b.campo = Campo::NumeroPedido;
+  b.Texto = " 7003 ";
+  EXPECT_EQ(Lista(*conn, b), "7003:Aprovado");
+  // Other fields keep the period: nothing in 2020.
+  b.campo = Campo::Cliente;
+  b.Texto = "3902";
+  EXPECT_EQ(Lista(*conn, b), "");
+  b = BuscaDezembro();
+  b.campo = Campo::Cliente;
+  b.Texto = "3902";
+  EXPECT_EQ(Lista(*conn, b).substr(0, 4), "7003");
+  b.campo = Campo::NumeroPedido;
+  b.Operador = 1;  // "Iniciado"
+  b.Texto = "700";
+  EXPECT_EQ(Lista(*conn, b).size() > 0, true);
+  b.Operador = 6;  // ">"
+  b.campo = Campo::Categoria;
+  b.Texto = "99999";
+  EXPECT_EQ(Lista(*conn, b), "");
+  b.Texto = "abc";  // a field compared as a number refuses a text
+  EXPECT_ANY_THROW(Lista(*conn, b));
+  // Period bounds seen from Wednesday 16/12/2026.
+  struct Caso {
+    lista_pedidos::Periodo periodo;
+    TDateTime inicio, fim;
+  } casos[] = {
+      {lista_pedidos::Periodo::Hoje, EncodeDate(2026, 12, 16), EncodeDate(2026, 12, 16)},
+      {lista_pedidos::Periodo::Ontem, EncodeDate(2026, 12, 15), EncodeDate(2026, 12, 15)},
+      {lista_pedidos::Periodo::EstaSemana, EncodeDate(2026, 12, 14), EncodeDate(2026, 12, 16)},
+      {lista_pedidos::Periodo::SemanaPassada, EncodeDate(2026, 12, 7), EncodeDate(2026, 12, 13)},
+      {lista_pedidos::Periodo::EsteMes, EncodeDate(2026, 12, 1), EncodeDate(2026, 12, 16)},
+      {lista_pedidos::Periodo::MesPassado, EncodeDate(2026, 11, 1), EncodeDate(2026, 11, 30)},
+  };
+  for (const Caso& caso : casos) {
+    TDateTime inicio, fim;
+    lista_pedidos::IntervaloPeriodo(caso.periodo, TDateTime(EncodeDate(2026, 12, 16).Value + 0.7),
+                                    inicio, fim);
+    EXPECT_EQ(inicio.Value, caso.inicio.Value) << static_cast<int>(caso.periodo);
+    EXPECT_EQ(fim.Value, caso.fim.Value) << static_cast<int>(caso.periodo);
+  }
 }
 
 }  // namespace
