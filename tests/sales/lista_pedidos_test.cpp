@@ -8,7 +8,9 @@
 #include <stdexcept>
 
 #include "core/exceptions.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/U_DigitacaoPedidoCancelamento.h"
 #include "sales/lista/U_DigitacaoPedidoMover.h"
 #include "sales/lista/consulta_sefaz_cliente.h"
@@ -453,6 +455,87 @@ TEST_F(ListaPedidosTest, TheSearchNarrowsByFieldPeriodAndSituations) {
     EXPECT_EQ(inicio.Value, caso.inicio.Value) << static_cast<int>(caso.periodo);
     EXPECT_EQ(fim.Value, caso.fim.Value) << static_cast<int>(caso.periodo);
   }
+}
+
+// The list form over December's orders.
+std::unique_ptr<lista::TF_DigitacaoPedido> ListaDezembro(db::Connection& conn) {
+  auto f = std::make_unique<lista::TF_DigitacaoPedido>(conn);
+  f->FormShow();
+  f->ComboPeriodo->SetItemIndex(static_cast<int>(lista_pedidos::Periodo::Personalizado));
+  f->Data->SetText("01/12/2026");
+  f->DataFinal->SetText("31/12/2026");
+  f->B_LocalizaClick();
+  return f;
+}
+
+TEST_F(ListaPedidosTest, TheListsActionsRefuseWhatTheOrderDoesNotAllow) {
+  struct Caso {
+    const char* nome;
+    const char* prepara;
+    int pedido;
+    void (lista::TF_DigitacaoPedido::*acao)();
+    const char* mensagem;
+  } casos[] = {
+      {"move an order on a load list",
+       "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 880 WHERE SEQUENCIAL_PEDIDO = 39003",
+       7003, &lista::TF_DigitacaoPedido::B_MoverPedidoClick,
+       "Atenção! Não é possível mover este pedido pois o mesmo já foi adicionado no Romaneio 880! "
+       "Por favor verifique."},
+      {"move a cancelled order",
+       "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 39003", 7003,
+       &lista::TF_DigitacaoPedido::B_MoverPedidoClick,
+       "Atenção! Não é possível mover este pedido pois o mesmo encontra-se cancelado! Por favor "
+       "verifique."},
+      {"move an open order", "", 7001, &lista::TF_DigitacaoPedido::B_MoverPedidoClick,
+       "Atenção! Não é possível mover este pedido pois o mesmo encontra-se aberto! Por favor "
+       "verifique."},
+      {"load list without the right", "", 7003, &lista::TF_DigitacaoPedido::B_CarregamentoClick,
+       "Atenção! Usuário sem permissão para gerar romaneio! Verifique!"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, SITUACAO = 'A' WHERE "
+        "SEQUENCIAL_PEDIDO = 39003");
+    if (*caso.prepara) conn->ExecSQL(caso.prepara);
+    auto f = ListaDezembro(*conn);
+    ASSERT_TRUE(
+        f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(static_cast<double>(caso.pedido))}));
+    const std::string situacao = Situacao(39003);
+    ((*f).*caso.acao)();
+    EXPECT_EQ(dialogos.Messages().back().text, caso.mensagem);
+    EXPECT_EQ(Situacao(39003), situacao);
+  }
+  // A billed order is cancelled only once its invoices are.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SEQUENCIAL_PEDIDO, SITUACAO) VALUES (880001, 1, '880001', 39004, 'G')");
+  auto f = ListaDezembro(*conn);
+  ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(7004.0)}));
+  dialogos.Answer(ui::ModalResult::Yes);
+  f->B_CancelaClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "É necessário cancelar a(s) nota(s) referente(s) a este pedido! ");
+  EXPECT_EQ(Situacao(39004), "F");
+}
+
+TEST_F(ListaPedidosTest, GerarRomaneioHandsTheListedOrdersToTheLoadListForm) {
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_GERAR_ROM_TELA_PEDIDO = 1");
+  auto f = ListaDezembro(*conn);
+  f->ComboCampo->SetItemIndex(static_cast<int>(lista_pedidos::Campo::Cliente));
+  f->Word_Search->SetText("3902");
+  f->B_LocalizaClick();
+  const int listados = f->Q_MainTable.RecordCount();
+  ASSERT_GT(listados, 0);
+  {
+    ui::ModalRunner fecha;  // the load-list form is closed without a choice
+    f->B_CarregamentoClick();
+    EXPECT_EQ(fecha.Unscripted(), 1);
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2"), listados);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN C INNER JOIN KAPRO_VEN.PEDIDO P ON "
+                  "P.SEQUENCIAL_PEDIDO = C.NUMERO WHERE C.CHAVE = 2 AND P.CODIGO_CLIENTE <> 3902"),
+            0);
 }
 
 }  // namespace
