@@ -104,5 +104,7 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   -- Load lists: positions reversed at sending (delivery order, 1); assembled by loading order
   -- in the second form (not 0).
   UTILIZA_ORDEM_ENTREGA NUMBER(1),
-  UTILIZA_ORDEM_CARREGAMENTO NUMBER(1) DEFAULT 0
+  UTILIZA_ORDEM_CARREGAMENTO NUMBER(1) DEFAULT 0,
+  -- "B": the company prints its orders in the alternative layout, one per page.
+  MODELO_IMPRESSAO_PEDIDO CHAR(1)
 );
