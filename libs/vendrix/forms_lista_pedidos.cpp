@@ -3,10 +3,12 @@
 #include "sales/lista/U_Adiciona_Pedido_Romaneio.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/U_DigitacaoPedidoCancelamento.h"
+#include "sales/lista/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/lista/U_DigitacaoPedidoMover.h"
 
 namespace {
 [[maybe_unused]] const bool kFormsListaPedidos =
     (kapro::VinculaFormsCancelamentoPedido(), kapro::VinculaFormsMoverPedido(),
-     kapro::VinculaFormsRomaneioPedidos(), kapro::lista::VinculaFormsListaPedido(), true);
+     kapro::VinculaFormsRomaneioPedidos(), kapro::lista::VinculaFormsListaPedido(),
+     kapro::VinculaFormsConsultaSaldo(), true);
 }  // namespace

@@ -10,11 +10,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
-#include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/ImpressaoPedidos.h"
+#include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoParametroRelatorio.h"
 #include "sales/lista/U_Adiciona_Pedido_Romaneio.h"
 #include "sales/lista/U_DigitacaoPedidoCancelamento.h"
+#include "sales/lista/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/lista/U_DigitacaoPedidoMover.h"
 #include "sales/lista/romaneio_pedidos.h"
 
@@ -488,8 +489,10 @@ void TF_DigitacaoPedido::B_PrintClick() {
 }
 
 void TF_DigitacaoPedido::B_Pesquisa_PrincipalClick() {
-  ui::MessageDlg("A Consulta Saldo Estoque ainda não está disponível neste sistema.",
-                 ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  const lista_pedidos::Busca b = BuscaAtual();
+  TF_DigitacaoPedidoConsultaSaldo F_DigitacaoPedidoConsultaSaldo(conn_, Empresa(), b.Inicio,
+                                                                 RegVenda(), EqpVenda(), this);
+  ui::ShowModal(&F_DigitacaoPedidoConsultaSaldo);
 }
 
 void VinculaFormsListaPedido() {}

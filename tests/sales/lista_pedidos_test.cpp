@@ -8,14 +8,18 @@
 #include <stdexcept>
 
 #include "core/exceptions.h"
+#include "core/format.h"
+#include "platform/print/report_output.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/U_DigitacaoPedidoCancelamento.h"
+#include "sales/lista/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/lista/U_DigitacaoPedidoMover.h"
 #include "sales/lista/consulta_sefaz_cliente.h"
 #include "sales/lista/lista_pedidos.h"
 #include "tests/sales/base_digitacao.h"
+#include "tests/sales/base_pedidos.h"
 
 namespace kapro {
 namespace {
@@ -536,6 +540,58 @@ TEST_F(ListaPedidosTest, GerarRomaneioHandsTheListedOrdersToTheLoadListForm) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN C INNER JOIN KAPRO_VEN.PEDIDO P ON "
                   "P.SEQUENCIAL_PEDIDO = C.NUMERO WHERE C.CHAVE = 2 AND P.CODIGO_CLIENTE <> 3902"),
             0);
+}
+
+TEST_F(ListaPedidosTest, TheStockBalanceShowsTheDaysAllotmentOfTheRegionOrTeam) {
+  const char* const linhas[] = {
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_VENDA VALUES (1, 1, TO_DATE('16/12/2026', "
+      "'DD/MM/YYYY'))",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_PRODUTO VALUES (11, 1, 3901)",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_PRODUTO VALUES (12, 1, 3902)",
+      // Region 391: 3902 allotted 100, 20 reallocated, 30 sold; 3901 only reallocated.
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_REGIAO VALUES (12, 391, 100, 20, 30)",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_REGIAO VALUES (11, 391, 0, 50, NULL)",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_REGIAO VALUES (11, 392, 70, NULL, NULL)",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_EQUIPE_VENDA VALUES (11, 391, 40, NULL, 5)"};
+  for (const char* l : linhas) conn->ExecSQL(l);
+  const auto abre = [this](const char* filtro, const char* regiao, const char* equipe) {
+    conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = :F",
+                  {Variant(filtro)});
+    auto f = std::make_unique<TF_DigitacaoPedidoConsultaSaldo>(*conn, 1, EncodeDate(2026, 12, 16),
+                                                               regiao, equipe);
+    f->FormShow();
+    return f;
+  };
+  const auto linhasDe = [](data::DataSet& q) {
+    std::string r;
+    for (q.First(); !q.Eof(); q.Next())
+      r += q.FieldByName("DESCRICAO_PRODUTO").AsString() + " " +
+           FormatFloat("0", q.FieldByName("ESTOQUE").AsFloat()) + "/" +
+           FormatFloat("0", q.FieldByName("VENDIDOS").AsFloat()) + "/" +
+           FormatFloat("0", q.FieldByName("DISPONIVEL").AsFloat()) + ";";
+    return r;
+  };
+  auto regiao = abre("R", "391", "0");
+  // The masks "000000" and "000" keep a blank for the sign.
+  EXPECT_EQ(linhasDe(regiao->Q_ConsultaEstoqueR),
+            " 003902-CONTRA FILE BOVINO RESFRIADO 120/30/90;");
+  EXPECT_EQ(regiao->Q_ConsultaEstoqueR.FieldByName("REGIAO_VENDA").AsString(),
+            " 391 - GRANDE CAMPINAS");
+  auto relatorio = regiao->Relatorio();
+  ASSERT_NE(relatorio, nullptr);
+  const std::string pdf = (pasta / "saldo.pdf").string();
+  ASSERT_EQ(print::WritePdf(*relatorio, pdf), 1);
+  const std::string texto = teste::PdfParaTexto(pdf);
+  for (const char* esperado : {"Saldo Estoque", "Região de Venda:", "391 - GRANDE CAMPINAS",
+                               "Saldo para Venda", "120,000", "90,000", "Usuário:", "DEMO"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  auto equipe = abre("E", "0", "391");
+  EXPECT_EQ(linhasDe(equipe->Q_ConsultaEstoqueE), " 003901-PICANHA BOVINA RESFRIADA 40/5/35;");
+  // Another filter kind opens nothing and prints nothing.
+  auto outro = abre("X", "0", "0");
+  EXPECT_FALSE(outro->Q_ConsultaEstoqueR.Active());
+  EXPECT_FALSE(outro->Q_ConsultaEstoqueE.Active());
+  EXPECT_EQ(outro->Relatorio(), nullptr);
 }
 
 }  // namespace
