@@ -186,6 +186,24 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   Grid = grd_Pedido;
   SetMainTable(&Q_MainTable);
 
+  grd_Pedido->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  b_SelecionarTodos = new ui::Button("b_SelecionarTodos", "Selecionar Todos", Client());
+  b_DesmarcarTodos = new ui::Button("b_DesmarcarTodos", "Desmarcar Todos", Client());
+  b_InverterSelecao = new ui::Button("b_InverterSelecao", "Inverter Seleção", Client());
+  b_SelecionarTodos->OnClick = [this] { grd_Pedido->selectAll(); };
+  b_DesmarcarTodos->OnClick = [this] { grd_Pedido->clearSelection(); };
+  b_InverterSelecao->OnClick = [this] {
+    QItemSelectionModel* s = grd_Pedido->selectionModel();
+    const QAbstractItemModel* m = grd_Pedido->model();
+    if (m->rowCount() == 0) return;
+    s->select(QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, m->columnCount() - 1)),
+              QItemSelectionModel::Toggle);
+  };
+  cb_somente_aguardando_liberacao =
+      new ui::CheckBox("cb_somente_aguardando_liberacao",
+                       "Somente Pedidos aguardando li&beração de preço", Client());
+  QObject::connect(cb_somente_aguardando_liberacao, &QCheckBox::clicked,
+                   [this] { RunAction([this] { B_LocalizaClick(); }); });
   B_Carregamento = new ui::Button("B_Carregamento", "&Gerar Romaneio", Client());
   B_Cancela = new ui::Button("B_Cancela", "&Cancela", Client());
   B_MoverPedido = new ui::Button("B_MoverPedido", "&Mover", Client());
@@ -201,8 +219,9 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
                                      "Pesquisar",
                                      {ComboCampo, ComboOperador, ui::Grow(Word_Search)}}})}),
                                gbSituacoes, ui::Stretch()}),
-                      ui::Grow(grd_Pedido),
-                      ui::Row({ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
+                      cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
+                      ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
+                               ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
   resize(1280, 720);
 
   // Creation: the companies with the session's one chosen, the user's permissions, the
@@ -266,6 +285,8 @@ lista_pedidos::Busca TF_DigitacaoPedido::BuscaAtual() const {
   }
   for (int i = 0; i < 8; ++i) b.Situacoes[i] = cbSituacao[i]->isChecked();
   b.Consulta = origem == "CO";
+  b.SomenteAguardandoLiberacao =
+      cb_somente_aguardando_liberacao->isEnabled() && cb_somente_aguardando_liberacao->isChecked();
   return b;
 }
 
@@ -281,6 +302,8 @@ void TF_DigitacaoPedido::FormShow() {
       Q_Parametros.IsEmpty() ? "" : Txt(Q_Parametros.FieldByName("FILTRO_DIGITACAO_PEDIDO"));
   vFiltro_digitacao_pedido = filtro == "E" ? "E" : "R";
   ChamadaTelaDetalhe = false;
+  cb_somente_aguardando_liberacao->setChecked(false);
+  cb_somente_aguardando_liberacao->setVisible(Permissao("PERMITE_LIBERAR_PRECO_VENDA") == 1);
   B_LocalizaClick();
   TF_EntryGrid5::FormShow();
   AtualizaBotoes();
@@ -481,8 +504,18 @@ void TF_DigitacaoPedido::B_CarregamentoClick() {
 void TF_DigitacaoPedido::B_PrintClick() {
   if (Q_MainTable.IsEmpty()) return;
   LimpaClausulaIn(conn_, kapro::CHAVE_PEDIDOS_IMPRESSAO);
-  InsereClausulaIn(conn_, kapro::CHAVE_PEDIDOS_IMPRESSAO,
-                   Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+  // The marked orders in the grid's order, else the current one.
+  const std::vector<int> marcados = grd_Pedido->SelectedPositions();
+  const int atual = Q_MainTable.RecNo();
+  for (int posicao : marcados) {
+    Q_MainTable.SetRecNo(posicao + 1);
+    InsereClausulaIn(conn_, kapro::CHAVE_PEDIDOS_IMPRESSAO,
+                     Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+  }
+  if (atual > 0) Q_MainTable.SetRecNo(atual);
+  if (marcados.empty())
+    InsereClausulaIn(conn_, kapro::CHAVE_PEDIDOS_IMPRESSAO,
+                     Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
   TF_DigitacaoPedidoParametroRelatorio impressao(conn_);
   impressao.Label2->setText(QString::fromStdString(ComboEmpresa->Text()));
   ui::ShowModal(&impressao);

@@ -31,6 +31,9 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   ui::CheckBox* cbSituacoes;
   ui::DBGrid* grd_Pedido;
   ui::Button *B_Carregamento, *B_Cancela, *B_MoverPedido;
+  // The orders to print are the grid's selected rows (the "Imprime" marks).
+  ui::Button *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
+  ui::CheckBox* cb_somente_aguardando_liberacao;
   std::string origem = "CA";
   std::string vFiltro_digitacao_pedido = "R";
   bool ChamadaTelaDetalhe = false;

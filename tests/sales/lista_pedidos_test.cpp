@@ -542,6 +542,47 @@ TEST_F(ListaPedidosTest, GerarRomaneioHandsTheListedOrdersToTheLoadListForm) {
             0);
 }
 
+TEST_F(ListaPedidosTest, PrintingHandsTheMarkedOrdersOrTheCurrentOne) {
+  auto f = ListaDezembro(*conn);
+  const auto impressos = [this] {
+    std::string r;
+    auto st = conn->Prepare("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY NUMERO");
+    st->Execute();
+    while (st->Next()) r += std::to_string(static_cast<int>(st->AsFloat(0))) + " ";
+    return r;
+  };
+  ui::ModalRunner fecha;  // the print form closes without printing
+  ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(7003.0)}));
+  f->B_PrintClick();
+  EXPECT_EQ(impressos(), "39003 ");
+  std::vector<int> linhas;
+  for (double numero : {7001.0, 7004.0}) {
+    ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(numero)}));
+    linhas.push_back(f->grd_Pedido->Model()->RowOfPosition(f->Q_MainTable.RecNo() - 1));
+  }
+  f->grd_Pedido->clearSelection();
+  for (int linha : linhas)
+    f->grd_Pedido->selectionModel()->select(
+        f->grd_Pedido->model()->index(linha, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  f->B_PrintClick();
+  EXPECT_EQ(impressos(), "39001 39004 ");
+}
+
+TEST_F(ListaPedidosTest, OnlyOrdersAwaitingAPriceReleaseForAUserWhoReleasesPrices) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO_MINIMO = VALOR_UNITARIO + 1 WHERE "
+      "SEQUENCIAL_PEDIDO = 39003");
+  for (int permite : {0, 1}) {
+    SCOPED_TRACE(permite);
+    conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = :P",
+                  {Variant(static_cast<double>(permite))});
+    lista_pedidos::Busca b = BuscaDezembro();
+    b.SomenteAguardandoLiberacao = true;
+    EXPECT_EQ(Lista(*conn, b), permite ? "7003:Aprovado" : "");
+  }
+}
+
 TEST_F(ListaPedidosTest, TheStockBalanceShowsTheDaysAllotmentOfTheRegionOrTeam) {
   const char* const linhas[] = {
       "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_VENDA VALUES (1, 1, TO_DATE('16/12/2026', "
