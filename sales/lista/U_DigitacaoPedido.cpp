@@ -237,13 +237,33 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   }
   ComboEmpresa->SetItems(nomes);
   ComboEmpresa->SetItemIndex(empresas_.empty() ? -1 : escolhida);
-  QObject::connect(ComboEmpresa, QOverload<int>::of(&QComboBox::activated),
-                   [this](int) { RunAction([this] { B_LocalizaClick(); }); });
+  QObject::connect(ComboEmpresa, QOverload<int>::of(&QComboBox::activated), [this](int) {
+    RunAction([this] {
+      B_LocalizaClick();
+      AbreParametros();
+    });
+  });
   B_Carregamento->setVisible(Num(LeConfiguracao(conn_, "GERAR_ROMANEIO_PEDIDO")) != 0);
 }
 
 TF_DigitacaoPedido::~TF_DigitacaoPedido() {
   DestroyControls();
+}
+
+void TF_DigitacaoPedido::AbreParametros() {
+  Q_Parametros.Close();
+  Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsFloat(Empresa());
+  Q_Parametros.Open();
+  const auto parametro = [this](const char* campo) {
+    return Q_Parametros.IsEmpty() ? std::string() : Txt(Q_Parametros.FieldByName(campo));
+  };
+  vFiltro_digitacao_pedido = parametro("FILTRO_DIGITACAO_PEDIDO") == "E" ? "E" : "R";
+  // The customer's name column: its company name or its trade name, as the company chose.
+  std::vector<ui::GridColumn> colunas = grd_Pedido->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.Name == "colNome")
+      c.Caption = parametro("TIPO_NOME_CLIENTE") == "R" ? "Razão Social" : "Nome Fantasia";
+  grd_Pedido->SetColumns(colunas);
 }
 
 double TF_DigitacaoPedido::Empresa() const {
@@ -295,12 +315,7 @@ void TF_DigitacaoPedido::FormShow() {
   const std::string hoje = FormatDateTime("dd/mm/yyyy", DataServidor(conn_));
   Data->SetText(hoje);
   DataFinal->SetText(hoje);
-  Q_Parametros.Close();
-  Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsFloat(Empresa());
-  Q_Parametros.Open();
-  const std::string filtro =
-      Q_Parametros.IsEmpty() ? "" : Txt(Q_Parametros.FieldByName("FILTRO_DIGITACAO_PEDIDO"));
-  vFiltro_digitacao_pedido = filtro == "E" ? "E" : "R";
+  AbreParametros();
   ChamadaTelaDetalhe = false;
   cb_somente_aguardando_liberacao->setChecked(false);
   cb_somente_aguardando_liberacao->setVisible(Permissao("PERMITE_LIBERAR_PRECO_VENDA") == 1);

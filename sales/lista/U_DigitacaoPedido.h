@@ -59,6 +59,8 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
 
  private:
   double Permissao(const char* coluna);
+  // The chosen company's sales parameters: the filter kind and the name column's caption.
+  void AbreParametros();
   void AbreDetalhe(bool novo);
   void ProcuraDeNovo(const Variant& pedido);
   db::Connection& conn_;
