@@ -114,7 +114,16 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
         B_AlteraClick();
     });
   });
-  QObject::connect(ComboCampo, QOverload<int>::of(&QComboBox::activated), [this](int) {
+  lbCliente = ui::Chars(new ui::Label("lbCliente", "", Client()), 30);
+  lbEquipeVendas = ui::Chars(new ui::Label("lbEquipeVendas", "", Client()), 30);
+  lbRegiaoVenda = ui::Chars(new ui::Label("lbRegiaoVenda", "", Client()), 30);
+  Word_Search->OnExit = [this] { RunAction([this] { Word_SearchExit(); }); };
+  for (ui::Label* l : {lbCliente, lbEquipeVendas, lbRegiaoVenda}) l->setVisible(false);
+  QObject::connect(ComboCampo, QOverload<int>::of(&QComboBox::activated), [this](int i) {
+    for (ui::Label* l : {lbCliente, lbEquipeVendas, lbRegiaoVenda}) l->clear();
+    lbCliente->setVisible(i == static_cast<int>(lista_pedidos::Campo::Cliente));
+    lbEquipeVendas->setVisible(i == static_cast<int>(lista_pedidos::Campo::EquipeVenda));
+    lbRegiaoVenda->setVisible(i == static_cast<int>(lista_pedidos::Campo::RegiaoVenda));
     Word_Search->clear();
     ComboOperador->SetItemIndex(3);
     Word_Search->setFocus();
@@ -217,7 +226,8 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
                                     {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
                                     {"lbCampo",
                                      "Pesquisar",
-                                     {ComboCampo, ComboOperador, ui::Grow(Word_Search)}}})}),
+                                     {ComboCampo, ComboOperador, Word_Search, lbCliente,
+                                      lbEquipeVendas, lbRegiaoVenda}}})}),
                                gbSituacoes, ui::Stretch()}),
                       cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
                       ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
@@ -248,6 +258,44 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
 
 TF_DigitacaoPedido::~TF_DigitacaoPedido() {
   DestroyControls();
+}
+
+void TF_DigitacaoPedido::Word_SearchExit() {
+  const std::string t = QString::fromStdString(Word_Search->Text()).trimmed().toStdString();
+  const auto nome = [this, &t](ui::Label* rotulo, const std::string& sql) {
+    double codigo = 0;
+    const Variant v = t.empty() || !TryStrToFloat(t, codigo)
+                          ? Variant()
+                          : conn_.SelectValue(sql, {Variant(codigo)});
+    rotulo->setText(QString::fromStdString(v.IsNullOrEmpty() ? "" : v.AsString()));
+  };
+  switch (static_cast<lista_pedidos::Campo>(ComboCampo->ItemIndex())) {
+    case lista_pedidos::Campo::Cliente:
+      nome(lbCliente,
+           !Q_Parametros.IsEmpty() && Txt(Q_Parametros.FieldByName("TIPO_NOME_CLIENTE")) == "R"
+               ? "SELECT RAZAO_SOCIAL FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C"
+               : "SELECT NVL(NOME_FANTAZIA, RAZAO_SOCIAL) FROM KAPRO_FIN.CLIENTE WHERE "
+                 "CODIGO_CLIENTE = :C");
+      break;
+    case lista_pedidos::Campo::EquipeVenda:
+      nome(lbEquipeVendas,
+           "SELECT /*PRG #0263*/ MAX(E.DESCRICAO) FROM KAPRO_VEN.EQUIPE_VENDA E INNER JOIN "
+           "KAPRO_VEN.EQUIPE_VENDA_USUARIO U ON U.ID_EQUIPE_VENDA = E.ID_EQUIPE_VENDA WHERE "
+           "E.CODIGO_EQUIPE_VENDA = :C AND U.USERNAME = USER");
+      break;
+    case lista_pedidos::Campo::RegiaoVenda:
+      // A user who sees only his regions gets the name of one of them only.
+      nome(lbRegiaoVenda,
+           Permissao("VISUALIZAR_PEDIDOS") != 0
+               ? "SELECT NOME FROM KAPRO_FIN.REGIAO_VENDA WHERE SEQUENCIAL_REGIAO_VENDA = :C"
+               : "SELECT R.NOME FROM KAPRO_FIN.REGIAO_VENDA R INNER JOIN "
+                 "KAPRO_FIN.REGIAO_USUARIO U ON U.SEQUENCIAL_REGIAO_VENDA = "
+                 "R.SEQUENCIAL_REGIAO_VENDA WHERE R.SEQUENCIAL_REGIAO_VENDA = :C AND "
+                 "U.USERNAME = USER");
+      break;
+    default:
+      break;
+  }
 }
 
 void TF_DigitacaoPedido::AbreParametros() {

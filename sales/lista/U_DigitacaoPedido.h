@@ -25,6 +25,9 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   data::DataSource DS_MainTable{&Q_MainTable};
   ui::ComboBox *ComboEmpresa, *ComboPeriodo, *ComboTipoData, *ComboCampo, *ComboOperador;
   ui::Edit *Data, *DataFinal, *Word_Search;
+  // The name of the customer, sales team or sales region typed in Word_Search.
+  ui::Label *lbCliente, *lbEquipeVendas, *lbRegiaoVenda;
+  void Word_SearchExit();
   ui::Panel* pnData;
   ui::GroupBox* gbSituacoes;
   ui::CheckBox* cbSituacao[8];  // cbIncompletos ... cbReprovados, in the filter's order

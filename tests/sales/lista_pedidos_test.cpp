@@ -523,6 +523,29 @@ TEST_F(ListaPedidosTest, TheListsActionsRefuseWhatTheOrderDoesNotAllow) {
   EXPECT_EQ(Situacao(39004), "F");
 }
 
+TEST_F(ListaPedidosTest, LeavingTheSearchTextNamesTheCustomerOrRegion) {
+  auto f = ListaDezembro(*conn);
+  struct Caso {
+    lista_pedidos::Campo campo;
+    const char* texto;
+    ui::Label* lista::TF_DigitacaoPedido::*rotulo;
+    const char* nome;
+  } casos[] = {
+      {lista_pedidos::Campo::Cliente, "3902", &lista::TF_DigitacaoPedido::lbCliente,
+       "ACOUGUE BOI NOBRE ME"},
+      {lista_pedidos::Campo::Cliente, "abc", &lista::TF_DigitacaoPedido::lbCliente, ""},
+      {lista_pedidos::Campo::RegiaoVenda, "392", &lista::TF_DigitacaoPedido::lbRegiaoVenda,
+       "VALE DO PARAIBA"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    f->ComboCampo->SetItemIndex(static_cast<int>(caso.campo));
+    f->Word_Search->SetText(caso.texto);
+    f->Word_SearchExit();
+    EXPECT_EQ(((*f).*caso.rotulo)->text().toStdString(), caso.nome);
+  }
+}
+
 TEST_F(ListaPedidosTest, GerarRomaneioHandsTheListedOrdersToTheLoadListForm) {
   conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_GERAR_ROM_TELA_PEDIDO = 1");
   auto f = ListaDezembro(*conn);
