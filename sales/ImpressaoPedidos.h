@@ -30,6 +30,8 @@ void AbreItensPedido(const data::DataSet& pedidos, data::Query& itens);
 
 // The largest number of decimal digits of a unit price among `itens` (QTDE_DECIMAL).
 int QtdeDecimal(data::DataSet& itens);
+// One of `itens` has a product without its ICMS group row for the order (PROBLEMA_CADASTRAL).
+bool ProblemaCadastral(data::DataSet& itens);
 
 // Prints the current order of `pedidos` with its open `itens` from the line after `s`.
 void ImprimePedidoMatricial(print::TRDprint& rd, const data::DataSet& pedidos, data::DataSet& itens,

@@ -11,7 +11,8 @@
 
 namespace kapro {
 
-enum class TLayoutRelatorioPedido { Venda, Distribuicao };
+// Report1, Report2 and RepModeloB (the company's alternative layout).
+enum class TLayoutRelatorioPedido { Venda, Distribuicao, ModeloB };
 
 class TRelatorioPedidos : public TF_Relatorio_Default5 {
  public:

@@ -42,6 +42,7 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(db::C
   B_Visualiza->OnClick = [this] { B_ImprimeClick(false); };
   B_Imprime->OnClick = [this] { B_ImprimeClick(true); };
   PreparaConsultasPedidos(conn, Q_Pedidos, Q_ItemPedido);
+  OnShow = [this] { FormShow(); };
 }
 
 void TF_DigitacaoPedidoParametroRelatorio::RadioGroup1Click() {
@@ -59,10 +60,33 @@ void TF_DigitacaoPedidoParametroRelatorio::RadioGroup2Click() {
   RadioGroup2->SetItemIndex(static_cast<int>(TFormatoPagina::DoisPorPagina));
 }
 
+void TF_DigitacaoPedidoParametroRelatorio::FormShow() {
+  Q_Pedidos.Close();
+  Q_Pedidos.Open();
+  modeloB_ = !Q_Pedidos.IsEmpty() && !Q_Pedidos.FieldByName("MODELO_IMPRESSAO_PEDIDO").IsNull() &&
+             Q_Pedidos.FieldByName("MODELO_IMPRESSAO_PEDIDO").AsString() == "B";
+  if (modeloB_) {
+    RadioGroup1->SetItemIndex(kLayoutVenda);
+    RadioGroup2->SetItemIndex(static_cast<int>(TFormatoPagina::UmPorPagina));
+  }
+  RadioGroup1->setEnabled(!modeloB_);
+  RadioGroup2->setEnabled(!modeloB_);
+  CheckBox2->setEnabled(false);
+}
+
 void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool imprime) {
   Q_Pedidos.Close();
   Q_Pedidos.Open();
   const auto formato = static_cast<TFormatoPagina>(RadioGroup2->ItemIndex());
+  if (modeloB_) {
+    TRelatorioPedidos relatorio(Q_Pedidos, Q_ItemPedido, TFormatoPagina::UmPorPagina,
+                                TLayoutRelatorioPedido::ModeloB);
+    if (imprime)
+      print::PrintReport(relatorio);
+    else
+      Preview(relatorio);
+    return;
+  }
   if (RadioGroup1->ItemIndex() == kLayoutMatricial) {
     ImprimePedidosMatricial(RDprint1, Q_Pedidos, Q_ItemPedido, formato, !imprime);
     return;

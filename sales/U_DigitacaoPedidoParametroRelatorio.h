@@ -21,10 +21,16 @@ class TF_DigitacaoPedidoParametroRelatorio : public TF_Print_Form5 {
   data::Query Q_ItemPedido;
   print::TRDprint RDprint1;
 
+  // A company of print model "B" prints its alternative layout, one order per page, whatever
+  // the groups show: both are set and disabled.
+  void FormShow();
   void RadioGroup1Click();
   void RadioGroup2Click();
   // Both buttons: `imprime` for B_Imprime (to the printer), else to the preview.
   void B_ImprimeClick(bool imprime);
+
+ private:
+  bool modeloB_ = false;
 };
 
 }  // namespace kapro

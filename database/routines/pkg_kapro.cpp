@@ -93,6 +93,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterRomaneio(conn);
   RegisterTituloPagar(conn);
   RegisterPedido(conn);
+  RegisterPedidoLista(conn);
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
   RegisterBoletoTitulo(conn);

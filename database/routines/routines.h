@@ -56,6 +56,12 @@ void RegisterImpressaoSaida(db::Connection& conn);
 // The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).
 void RegisterPedido(db::Connection& conn);
+
+// KAPRO_VEN.PKG_PEDIDO of the order list: CANCELAR, MOVER_PEDIDO_EMPRESA and the loading
+// positions ADIANTA_ORDEM_CARREGAMENTO, RETARDA_ORDEM_CARREGAMENTO, and an order's weight
+// KAPRO_VEN.CALCULA_PESO_ITENS_PEDIDO, PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO
+// (pedido_lista.cpp).
+void RegisterPedidoLista(db::Connection& conn);
 // The outgoing invoice's fiscal functions the standalone-invoice prints call
 // (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...).
 void RegisterNotaSaida(db::Connection& conn);

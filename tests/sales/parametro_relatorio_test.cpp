@@ -88,5 +88,16 @@ TEST_F(ParametroRelatorioTest, DistribuicaoSomentePedidosNaoImpressos) {
   EXPECT_EQ(texto.find("Val.Unitário"), std::string::npos) << texto;
 }
 
+TEST_F(ParametroRelatorioTest, ModeloBDaEmpresaFixaLayoutEFormato) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, MODELO_IMPRESSAO_PEDIDO) VALUES (1, 'B')");
+  form->RadioGroup1->SetItemIndex(2);
+  form->FormShow();
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
+  EXPECT_EQ(form->RadioGroup2->ItemIndex(), 1);
+  EXPECT_FALSE(form->RadioGroup1->isEnabled());
+  EXPECT_FALSE(form->RadioGroup2->isEnabled());
+}
+
 }  // namespace
 }  // namespace kapro

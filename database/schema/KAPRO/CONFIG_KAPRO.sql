@@ -32,5 +32,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   EXPORTACAO_FRETE NUMBER(1) DEFAULT 0,
   -- From when inbound invoices pay sales-commission and purchase-commission closings.
   INICIO_FECHAMENTO_COMISSAO DATE,
-  INI_FECHAMENTO_COMISSAO_COMPRA DATE
+  INI_FECHAMENTO_COMISSAO_COMPRA DATE,
+  -- 1: the sales order list puts its orders on load lists ("Gerar Romaneio").
+  GERAR_ROMANEIO_PEDIDO NUMBER(1) DEFAULT 0
 );

@@ -13,5 +13,7 @@ CREATE TABLE KAPRO_FIN.ESPECIE_COBRANCA (
   PERCENTUAL_MORA_DIARIA NUMBER(15,4),
   NAO_EMITE_BOLETO_FATURAMENTO NUMBER(1) DEFAULT 0,
   -- The boleto web service's agreement of the species (its boletos are not issued again).
-  ID_CONVENIO_PLUGBOLETO NUMBER(10)
+  ID_CONVENIO_PLUGBOLETO NUMBER(10),
+  -- 1: a card species whose payments go through the payment-link service.
+  TIPO_INTEGRACAO_API NUMBER(2)
 );

@@ -16,5 +16,14 @@ CREATE TABLE KAPRO_RH.FUNCIONARIO (
   CANCELAR_PEDIDO NUMBER(1) DEFAULT 0,
   ALTERAR_NOTA_SAIDA NUMBER(1) DEFAULT 0,
   -- The load-list detail form: the user may close, reopen and change a load list's freight.
-  PERMITE_FECHAMENTO_FRETE_VENDA NUMBER(1) DEFAULT 0
+  PERMITE_FECHAMENTO_FRETE_VENDA NUMBER(1) DEFAULT 0,
+  -- The sales order list: orders of every region (1) or of the user's regions; only the orders the
+  -- user typed (1); change shipped and approved orders; put orders on load lists from the list;
+  -- change a load list already sent to the route planner.
+  VISUALIZAR_PEDIDOS NUMBER(1) DEFAULT 1,
+  VISUALIZA_PEDIDOS_USUARIO NUMBER(1) DEFAULT 0,
+  ALTERAR_PEDIDOS NUMBER(1) DEFAULT 0,
+  ALTERA_PEDIDO_APROVADO NUMBER(1) DEFAULT 0,
+  PERMITE_GERAR_ROM_TELA_PEDIDO NUMBER(1) DEFAULT 0,
+  PERMITE_ALTERAR_ROM_INTEGRADO NUMBER(1) DEFAULT 0
 );

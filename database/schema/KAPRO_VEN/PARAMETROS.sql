@@ -109,5 +109,11 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   -- ICMS retained on the freight of interstate orders (1 = on), its default rate and CFOP.
   RETENCAO_ICMS_FRETE NUMBER(1) DEFAULT 0,
   RETENCAO_ICMS_FRETE_ALIQUOTA NUMBER(7,4),
-  RETENCAO_ICMS_FRETE_CFOP NUMBER(6)
+  RETENCAO_ICMS_FRETE_CFOP NUMBER(6),
+  -- Load lists: positions reversed at sending (delivery order, 1); assembled by loading order
+  -- in the second form (not 0).
+  UTILIZA_ORDEM_ENTREGA NUMBER(1),
+  UTILIZA_ORDEM_CARREGAMENTO NUMBER(1) DEFAULT 0,
+  -- "B": the company prints its orders in the alternative layout, one per page.
+  MODELO_IMPRESSAO_PEDIDO CHAR(1)
 );

@@ -99,6 +99,9 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   ROTA_MONITORAMENTO_ID VARCHAR2(60),
   ROTA_MONITORAMENTO_POI VARCHAR2(60),
   -- Pallets of the order, typed in the load list's pallet control.
-  QUANTIDADE_PALLET NUMBER(10)
+  QUANTIDADE_PALLET NUMBER(10),
+  -- The card payment link of the order and the acquirer's order number of its payment.
+  ID_LINK VARCHAR2(60),
+  ORDER_NUMBER_LINK VARCHAR2(60)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);

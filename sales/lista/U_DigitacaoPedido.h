@@ -1,0 +1,76 @@
+#pragma once
+// "Digitação Pedido Venda": the sales orders of one company, searched by period, situations and
+// one field, coloured by situation; from here orders are created and changed (the order form),
+// cancelled, moved to another company, put on load lists and printed.
+//
+// The order form still works on its own stand-in of this list (kapro::TF_DigitacaoPedido in
+// sales/U_DigitacaoPedidoDetalhe.h): the list opens it on the chosen order through that
+// stand-in until the two are joined.
+#include <string>
+
+#include "framework/reports/C_EntryGrid.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/ui/controls.h"
+#include "sales/lista/lista_pedidos.h"
+
+namespace kapro::lista {
+
+class TF_DigitacaoPedido : public TF_EntryGrid5 {
+ public:
+  explicit TF_DigitacaoPedido(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_DigitacaoPedido() override;
+
+  data::Query Q_MainTable, Q_Empresa, Q_Parametros, Q_VerificaPermissao;
+  data::DataSource DS_MainTable{&Q_MainTable};
+  ui::ComboBox *ComboEmpresa, *ComboPeriodo, *ComboTipoData, *ComboCampo, *ComboOperador;
+  ui::Edit *Data, *DataFinal, *Word_Search;
+  // The name of the customer, sales team or sales region typed in Word_Search.
+  ui::Label *lbCliente, *lbEquipeVendas, *lbRegiaoVenda;
+  void Word_SearchExit();
+  ui::Panel* pnData;
+  ui::GroupBox* gbSituacoes;
+  ui::CheckBox* cbSituacao[8];  // cbIncompletos ... cbReprovados, in the filter's order
+  ui::CheckBox* cbSituacoes;
+  ui::DBGrid* grd_Pedido;
+  ui::Button *B_Carregamento, *B_Cancela, *B_MoverPedido;
+  // The orders to print are the grid's selected rows (the "Imprime" marks).
+  ui::Button *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
+  ui::CheckBox* cb_somente_aguardando_liberacao;
+  std::string origem = "CA";
+  std::string vFiltro_digitacao_pedido = "R";
+  bool ChamadaTelaDetalhe = false;
+
+  void FormShow() override;
+  void B_LocalizaClick() override;
+  void B_AlteraClick() override;
+  void B_NovoClick();
+  void B_CancelaClick();
+  void B_MoverPedidoClick();
+  void B_CarregamentoClick();
+  void B_PrintClick() override;
+  void B_Pesquisa_PrincipalClick();
+  // The company chosen in ComboEmpresa.
+  double Empresa() const;
+  // The search the controls describe.
+  lista_pedidos::Busca BuscaAtual() const;
+  // Button state by the focused order.
+  void AtualizaBotoes();
+  // EqpVenda / RegVenda: the search text when the search is by sales team / region, else "0".
+  std::string EqpVenda() const;
+  std::string RegVenda() const;
+
+ private:
+  double Permissao(const char* coluna);
+  // The chosen company's sales parameters: the filter kind and the name column's caption.
+  void AbreParametros();
+  void AbreDetalhe(bool novo);
+  void ProcuraDeNovo(const Variant& pedido);
+  db::Connection& conn_;
+  std::vector<double> empresas_;
+};
+
+// Keeps the list registered in a library that links this folder.
+void VinculaFormsListaPedido();
+
+}  // namespace kapro::lista

@@ -1,0 +1,79 @@
+#pragma once
+// Closed orders put on a load list (KAPRO_VEN.ROMANEIO) in loading positions, taken off again,
+// moved up and down, and the load list handed to shipping (EXPEDIDO = 1).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+#include "core/variant.h"
+#include "platform/data/dataset.h"
+#include "platform/db/connection.h"
+
+namespace kapro::romaneio {
+
+// The list-table key under which the order list hands over the orders of its grid.
+inline constexpr int CHAVE_PEDIDOS_LISTA = 2;
+// The key under which the orders to take off a load list are passed.
+inline constexpr int CHAVE_REMOCAO = 0;
+
+// The available orders (Q_PedidosRegiao, Q_PedidosEquipe): closed, not on a load list, not
+// cancelled, rejected or typed only, tax-registry state neither "N" nor "B", with items, at
+// least the representative's minimum (or the customer has one charge kind). Parameters
+// CODIGO_EMPRESA, VISUALIZA_PEDIDOS_USUARIO, FILTRAR_DATA, DATA, DATA_FINAL and
+// SEQUENCIAL_REGIAO_VENDA (region) or CODIGO_EQUIPE_VENDA (team, '0' any); the opener may put a
+// condition at "/*FILTRO_PEDIDOS*/".
+std::string SqlPedidosDisponiveis(bool porEquipe);
+// The same with the delivery-date filter (DATA_INICIAL_FILTRO, DATA_FINAL_FILTRO) in place of
+// FILTRAR_DATA and the marker.
+std::string SqlPedidosDisponiveisFiltroData(bool porEquipe);
+// The orders of the load list (Q_Pedido_Romaneio; CODIGO_EMPRESA, ROMANEIO): by position, those
+// without one (0) last, then by order number; POSICAO numbers them from 1, QUANTIDADE_REGISTROS
+// counts them, QDTE_EXPEDIDO counts the picked boxes of the whole load list, MARCHANT its
+// marchant orders.
+extern const char* const SQL_PEDIDOS_ROMANEIO;
+
+// The freight mode of a new load list: the order's own, else the company's default, else 0.
+double ModalidadeFreteReferencia(db::Connection& conn, const data::DataSet& referencia);
+// Creates a pending load list of the database user for the reference order (its company,
+// departure date, region, the cost object of its category, its freight mode); its number.
+double GeraNovoRomaneio(db::Connection& conn, const data::DataSet& referencia);
+// The order's loading position.
+void AtualizaOrdemCarregamento(db::Connection& conn, double pedido, double ordem);
+// An order in production may go on a load list only when released ("ES", "FI"), and only where
+// the company works with production to order.
+bool LiberadoParaExpedicao(const std::string& situacaoProducao, bool utilizaProducaoEncomenda);
+// Links the order to the load list with who authorised it and when.
+void VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
+                   TDateTime data);
+// Gives the orders of the load list the positions 1, 2, 3 ... in the load list's order.
+void RenumeraPosicoes(db::Connection& conn, double empresa, double romaneio);
+// Takes the orders off the load list (position 0); a billed one refuses the whole removal with
+// its message and nothing changes. The orders that stay are renumbered; a load list left empty
+// is deleted when it belongs to the database user. True when the load list is now empty.
+struct Remocao {
+  std::string Recusa;  // the refusal's message, empty when removed
+  bool Vazio = false;
+};
+Remocao RemovePedidos(db::Connection& conn, double empresa, double romaneio,
+                      const std::vector<double>& pedidos);
+// Reverses the positions: the last becomes the first (Q_Inverte_Ordem).
+void InverteOrdem(db::Connection& conn, double romaneio);
+// The load list's weight in kilograms (CALCULA_PESO_ITENS_PEDIDO of its orders).
+double PesoRomaneio(db::Connection& conn, double romaneio);
+// VALIDAR_TIPO_FRETE_ROMANEIO of the company: its orders share one freight mode (a null mode is
+// a mode of its own); true for an empty load list or when the company does not check it.
+bool FreteUnicoRomaneio(db::Connection& conn, double empresa, double romaneio);
+// Sends the load list to shipping in one transaction (a transaction already open is committed
+// with it): with the company's delivery order the positions are reversed first, then EXPEDIDO
+// = 1 and the observations. Without the company's sales parameters nothing is written and the
+// answer is false.
+bool EnviaExpedicao(db::Connection& conn, double empresa, double romaneio,
+                    const std::string& observacoes);
+
+// The oldest due date of the customer's overdue receivable titles of a collection or card
+// charge kind in the company, when the company checks overdue customers on load lists
+// (VALIDA_CLIENTE_DEV_ROMANEIO 1).
+std::optional<TDateTime> VencidoDesde(db::Connection& conn, double empresa, double cliente);
+
+}  // namespace kapro::romaneio

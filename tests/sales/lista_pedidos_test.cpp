@@ -1,0 +1,662 @@
+// The order list's actions over the demo orders: the customer's tax-registry consult through a
+// fake, cancelling an order (with its card payment link), moving it to another company and
+// back, and the loading positions of a load list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <stdexcept>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "platform/print/report_output.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "sales/lista/U_DigitacaoPedido.h"
+#include "sales/lista/U_DigitacaoPedidoCancelamento.h"
+#include "sales/lista/U_DigitacaoPedidoConsultaSaldo.h"
+#include "sales/lista/U_DigitacaoPedidoMover.h"
+#include "sales/lista/consulta_sefaz_cliente.h"
+#include "sales/lista/lista_pedidos.h"
+#include "tests/sales/base_digitacao.h"
+#include "tests/sales/base_pedidos.h"
+
+namespace kapro {
+namespace {
+
+// Answers the tax registry's consult with a fixed result, or fails.
+class SefazFalso : public ConsultaCadastroSefaz {
+ public:
+  explicit SefazFalso(int r) : resultado(r) {}
+  int ConsultaCNPJ(double empresa, const std::string& cnpj, const std::string& uf,
+                   std::string& xml) override {
+    ++chamadas;
+    pedidoEmpresa = empresa;
+    pedidoCnpj = cnpj;
+    pedidoUf = uf;
+    if (resultado == 99) throw std::runtime_error("sem conexão");
+    xml = "<retConsCad><cStat>111</cStat></retConsCad>";
+    return resultado;
+  }
+  int resultado;
+  int chamadas = 0;
+  double pedidoEmpresa = 0;
+  std::string pedidoCnpj, pedidoUf;
+};
+
+// Records the payment-link calls in order; `falha` names a call that raises.
+struct CheckoutFalso : CheckoutCartao {
+  CheckoutFalso(std::vector<std::string>& c, std::string f) : chamadas(c), falha(std::move(f)) {}
+  std::string Chama(const std::string& nome) {
+    chamadas.push_back(nome);
+    if (nome.rfind(falha, 0) == 0 && !falha.empty()) throw std::runtime_error("recusado");
+    return "OK";
+  }
+  std::string ConsultarPagamentoIDLink(const std::string& id, std::string& resposta) override {
+    resposta = R"({"orderNumber": "ORD-77", "status": 2})";
+    return Chama("Consultar " + id);
+  }
+  std::string CancelarTransacao(const std::string& numero) override {
+    return Chama("Cancelar " + numero);
+  }
+  std::string ExcluirLinkPagamento(const std::string& id) override {
+    return Chama("Excluir " + id);
+  }
+  std::vector<std::string>& chamadas;
+  std::string falha;
+};
+
+class ListaPedidosTest : public teste::BaseDigitacao {
+ protected:
+  ListaPedidosTest() {
+    static int argc = 1;
+    static char nome[] = "test_sales";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    // A second company of the group, both open to the demo user.
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, TIPO_PESSOA, UF) "
+        "VALUES (2, 'FRIGODEMO FILIAL NORTE', '11222333000262', 'J', 'PA')");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 1)");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 2)");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.MOTIVO_CANCELAMENTO (SEQUENCIAL_MOTIVO_CANCELAMENTO, DESCRICAO) "
+        "VALUES (1, 'MOVIDO PARA OUTRA EMPRESA')");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.MOTIVO_CANCELAMENTO (SEQUENCIAL_MOTIVO_CANCELAMENTO, DESCRICAO) "
+        "VALUES (5, 'DESISTENCIA DO CLIENTE')");
+  }
+  int Conta(const std::string& sql) { return static_cast<int>(Valor(sql).AsFloat()); }
+  std::string Texto(const std::string& sql) {
+    const Variant v = Valor(sql);
+    return v.IsNullOrEmpty() ? "" : v.AsString();
+  }
+  // The order paid by card (species 395, integrated or not) with a link and maybe its number.
+  void PedidoCartao(int integracao, const char* link, const char* numero) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+        "TIPO_INTEGRACAO_API) VALUES (395, 'CARTAO LINK', 'CT', :I)",
+        {Variant(static_cast<double>(integracao))});
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 395, ID_LINK = :L, ORDER_NUMBER_LINK "
+        "= :N WHERE SEQUENCIAL_PEDIDO = 39003",
+        {Variant(link), Variant(numero)});
+  }
+  // Confirms the cancellation of order 39003 with reason `motivo` (0 the blank one).
+  void Cancela(int motivo, const std::string& falha = "") {
+    TF_DigitacaoPedidoCancelamento dialogo(
+        *conn, nullptr, [this, falha] { return std::make_unique<CheckoutFalso>(chamadas, falha); });
+    dialogo.pedido = 39003;
+    dialogo.FormShow();
+    for (int i = 0; i < dialogo.cmbMotivo->count(); ++i)
+      if (dialogo.cmbMotivo->itemText(i) == (motivo == 5 ? "DESISTENCIA DO CLIENTE" : " "))
+        dialogo.cmbMotivo->SetItemIndex(i);
+    dialogo.btnConfirmarClick();
+  }
+  std::string Situacao(int pedido) {
+    return Texto("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                 std::to_string(pedido));
+  }
+
+  std::vector<std::string> chamadas;
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instala{dialogos};
+};
+
+TEST_F(ListaPedidosTest, ConsultaSefazGivesTheStateAndRecordsWhatTheRegistryAnswered) {
+  struct Caso {
+    int resultado;
+    const char* letra;
+    int ocorrencias, bloqueios;
+  } casos[] = {{0, "H", 1, 0}, {2, "H", 1, 0}, {-1, "H", 1, 0},
+               {1, "B", 1, 1}, {9, "N", 0, 0}, {99, "N", 0, 0}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.resultado);
+    conn->ExecSQL("DELETE FROM KAPRO_FIN.OCORRENCIA_CLIENTE");
+    conn->ExecSQL("DELETE FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE");
+    SefazFalso sefaz(caso.resultado);
+    EXPECT_EQ(ConsultaSituacaoSEFAZCliente(*conn, sefaz, 3901, 1), caso.letra);
+    EXPECT_EQ(sefaz.chamadas, 1);
+    EXPECT_EQ(sefaz.pedidoCnpj,
+              Texto("SELECT CGC FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 3901"));
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE WHERE CODIGO_CLIENTE = 3901 "
+                    "AND TIPO_CONSULTA = 'Z' AND HISTORICO = 'Consulta Automática Sefaz' AND "
+                    "ARQUIVO LIKE '<retConsCad>%' AND USUARIO = 'DEMO'"),
+              caso.ocorrencias);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE "
+                    "CODIGO_CLIENTE = 3901 AND TIPO = 'B' AND TIPO_MOTIVO = 7 AND MOTIVO = "
+                    "'NEGATIVADO - INATIVO NA SEFAZ'"),
+              caso.bloqueios);
+  }
+  // The file name: the customer's CNPJ, the day and ".xml".
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE"), 0);
+  SefazFalso habilitado(0);
+  ConsultaSituacaoSEFAZCliente(*conn, habilitado, 3901, 1);
+  const std::string nome = Texto("SELECT NOME_ARQUIVO FROM KAPRO_FIN.OCORRENCIA_CLIENTE");
+  EXPECT_EQ(nome.substr(0, habilitado.pedidoCnpj.size()), habilitado.pedidoCnpj);
+  EXPECT_EQ(nome.size(), habilitado.pedidoCnpj.size() + 12);
+  EXPECT_EQ(nome.substr(nome.size() - 4), ".xml");
+}
+
+TEST_F(ListaPedidosTest, APersonOrAnOrderWithoutRemittanceIsNotConsulted) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'F' WHERE CODIGO_CLIENTE = 3902");
+  SefazFalso sefaz(1);
+  EXPECT_EQ(ConsultaSituacaoSEFAZCliente(*conn, sefaz, 3902, 1), "H");
+  const auto sempre = [](double) { return true; };
+  EXPECT_EQ(SituacaoSefazRemessa(*conn, sefaz, 0, 391, 1, sempre), "");
+  EXPECT_EQ(SituacaoSefazRemessa(*conn, sefaz, 3901, 391, 1, [](double) { return false; }), "");
+  conn->ExecSQL("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET GERAR_NOTA_REMESSA = 0");
+  EXPECT_EQ(SituacaoSefazRemessa(*conn, sefaz, 3901, 391, 1, sempre), "");
+  EXPECT_EQ(sefaz.chamadas, 0);
+  conn->ExecSQL("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET GERAR_NOTA_REMESSA = 1");
+  EXPECT_EQ(SituacaoSefazRemessa(*conn, sefaz, 3901, 391, 1, sempre), "B");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE"), 1);
+  // The stand-in of the consult form reaches nobody: not consulted, nothing written.
+  TF_SEFAZ substituta;
+  EXPECT_EQ(ConsultaSituacaoSEFAZCliente(*conn, substituta, 3901, 1), "N");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE"), 1);
+}
+
+TEST_F(ListaPedidosTest, CancellingAsksForAReasonAndCancelsAnOrderPaidByBoleto) {
+  Cancela(0);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text, "É Necessário Informar o Motivo de Cancelamento!");
+  EXPECT_EQ(Situacao(39003), "A");
+  Cancela(5);
+  EXPECT_EQ(Situacao(39003), "C");
+  EXPECT_EQ(Conta("SELECT SEQUENCIAL_MOTIVO_CANCELAMENTO FROM KAPRO_VEN.PEDIDO WHERE "
+                  "SEQUENCIAL_PEDIDO = 39003 AND DATA_CANCELAMENTO IS NOT NULL"),
+            5);
+  EXPECT_TRUE(chamadas.empty());
+  // The reasons offered: the blank one and every reason but the system's own.
+  TF_DigitacaoPedidoCancelamento dialogo(*conn);
+  dialogo.FormShow();
+  EXPECT_EQ(dialogo.cmbMotivo->Items(), (std::vector<std::string>{" ", "DESISTENCIA DO CLIENTE"}));
+  EXPECT_EQ(dialogo.MotivoEscolhido(), 0);
+}
+
+TEST_F(ListaPedidosTest, ACardOrderUndoesItsPaymentLinkBeforeItIsCancelled) {
+  struct Caso {
+    const char* nome;
+    int integracao;
+    const char* link;
+    const char* numero;
+    std::vector<std::string> chamadas;
+    const char* situacao;
+  } casos[] = {
+      {"not integrated", 0, "LNK-1", "", {}, "A"},
+      {"no link", 1, "", "", {}, "C"},
+      {"link without number",
+       1,
+       "LNK-1",
+       "",
+       {"Consultar LNK-1", "Cancelar ORD-77", "Excluir LNK-1"},
+       "C"},
+      {"link with number", 1, "LNK-1", "ORD-5", {"Cancelar ORD-5", "Excluir LNK-1"}, "C"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    conn->ExecSQL("DELETE FROM KAPRO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = 395");
+    conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 39003");
+    PedidoCartao(caso.integracao, caso.link, caso.numero);
+    chamadas.clear();
+    Cancela(5);
+    EXPECT_EQ(chamadas, caso.chamadas);
+    EXPECT_EQ(Situacao(39003), caso.situacao);
+  }
+  EXPECT_TRUE(dialogos.Messages().empty());
+}
+
+TEST_F(ListaPedidosTest, AFailingPaymentLinkStepKeepsTheOrder) {
+  PedidoCartao(1, "LNK-1", "");
+  try {
+    Cancela(5, "Cancelar");
+    FAIL() << "the failure of the void was not reported";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Erro cancelamento Cielo (CancelarTransacao) \rrecusado");
+  }
+  EXPECT_EQ(Situacao(39003), "A");
+  // Until the payment-link client is here, a card order with a link is not cancelled.
+  TF_DigitacaoPedidoCancelamento dialogo(*conn);
+  dialogo.pedido = 39003;
+  EXPECT_THROW(dialogo.CancelaPagamentoCartao("39003"), Exception);
+}
+
+TEST_F(ListaPedidosTest, MovingAnOrderCancelsItHereAndCopiesItThereAndUndoingReturnsIt) {
+  data::Query pedido(conn.get());
+  pedido.SQL.SetText(
+      "SELECT P.*, 'R$ 1.572,00' VALOR_TOTAL_GRID, ' ' NOME_FANTASIA_REPRESENTANTE, ' ' "
+      "NOME_FANTASIA_CLIENTE, ' ' DESCRICAO_CATEGORIA FROM KAPRO_VEN.PEDIDO P WHERE "
+      "SEQUENCIAL_PEDIDO = :S");
+  pedido.ParamByName("S").SetAsFloat(39003);
+  pedido.Open();
+  {
+    TF_DigitacaoPedidoMover mover(*conn, pedido, "FRIGORIFICO DEMONSTRACAO LTDA");
+    mover.FormShow();
+    // The order's own company is never offered.
+    EXPECT_EQ(mover.ComboEmpresa->Items(),
+              (std::vector<std::string>{"( 02) FRIGODEMO FILIAL NORTE"}));
+    EXPECT_EQ(mover.txtEmpresa->text().toStdString(), "1 - FRIGORIFICO DEMONSTRACAO LTDA");
+    dialogos.Answer(ui::ModalResult::No);
+    mover.B_ConfirmarClick();
+    EXPECT_EQ(Situacao(39003), "A");
+    dialogos.Answer(ui::ModalResult::Yes);
+    mover.B_ConfirmarClick();
+  }
+  EXPECT_EQ(dialogos.Messages()[0].text,
+            "O Pedido 7003 será cancelado na Empresa 1 e será movido para a Empresa 2. Confirma a "
+            "operação?");
+  EXPECT_EQ(Situacao(39003), "C");
+  const int copia = Conta(
+      "SELECT SEQUENCIAL_PEDIDO FROM KAPRO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2 AND NUMERO_PEDIDO "
+      "= 7003 AND CODIGO_EMPRESA_MOVIDO = 1 AND SITUACAO_MOVIDO = 'A' AND SITUACAO = 'A' AND "
+      "FECHADO = 1 AND CODIGO_CLIENTE = 3902");
+  ASSERT_GT(copia, 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE QUANTIDADE = 30 AND "
+                  "SEQUENCIAL_PEDIDO = " +
+                  std::to_string(copia)),
+            1);
+  // A second move of the same order is refused by the database.
+  EXPECT_ANY_THROW(
+      conn->ExecSQL("BEGIN KAPRO_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA(39003, 2); END;"));
+
+  // Undoing, from the copy: it is deleted and the order comes back in its first company.
+  pedido.Close();
+  pedido.ParamByName("S").SetAsFloat(copia);
+  pedido.Open();
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 880 WHERE SEQUENCIAL_PEDIDO = :S",
+      {Variant(static_cast<double>(copia))});
+  pedido.Close();
+  pedido.Open();
+  TF_DigitacaoPedidoMover desfaz(*conn, pedido, "FRIGODEMO FILIAL NORTE");
+  desfaz.vDesfazer = true;
+  desfaz.FormShow();
+  EXPECT_FALSE(desfaz.ComboEmpresa->isEnabled());
+  EXPECT_EQ(desfaz.EmpresaEscolhida(), 1);
+  dialogos.Answer(ui::ModalResult::Yes);
+  desfaz.B_ConfirmarClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! O pedido 7003 está adicionado ao Romaneio 880. Para que seja possível "
+            "desfazer a transferência de empresa, remova o pedido da carga.");
+  EXPECT_EQ(Situacao(39003), "C");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = :S",
+      {Variant(static_cast<double>(copia))});
+  pedido.Close();
+  pedido.Open();
+  dialogos.Answer(ui::ModalResult::Yes);
+  desfaz.B_ConfirmarClick();
+  EXPECT_EQ(Situacao(39003), "A");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                  std::to_string(copia)),
+            0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                  std::to_string(copia)),
+            0);
+  EXPECT_EQ(Texto("SELECT NVL(TO_CHAR(SEQUENCIAL_MOTIVO_CANCELAMENTO), '-') FROM "
+                  "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003"),
+            "-");
+}
+
+TEST_F(ListaPedidosTest, MovingALoadingPositionSwapsItWithItsNeighbour) {
+  for (int i = 0; i < 3; ++i)
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 880, ORDEM_CARREGAMENTO = :O WHERE "
+        "SEQUENCIAL_PEDIDO = :P",
+        {Variant(static_cast<double>(i + 1)), Variant(static_cast<double>(39001 + i))});
+  const auto ordem = [this] {
+    return Texto(
+        "SELECT MAX(CASE WHEN ORDEM_CARREGAMENTO = 1 THEN SEQUENCIAL_PEDIDO END) || ',' "
+        "|| MAX(CASE WHEN ORDEM_CARREGAMENTO = 2 THEN SEQUENCIAL_PEDIDO END) || ',' || "
+        "MAX(CASE WHEN ORDEM_CARREGAMENTO = 3 THEN SEQUENCIAL_PEDIDO END) FROM "
+        "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 880");
+  };
+  const auto bloco = [this](const char* rotina, int pedido) {
+    conn->ExecSQL(std::string("BEGIN KAPRO_VEN.PKG_PEDIDO.") + rotina +
+                      "(:SEQUENCIAL_ROMANEIO, :SEQUENCIAL_PEDIDO); COMMIT; END;",
+                  {Variant(880.0), Variant(static_cast<double>(pedido))});
+  };
+  bloco("ADIANTA_ORDEM_CARREGAMENTO", 39003);
+  EXPECT_EQ(ordem(), "39001,39003,39002");
+  bloco("ADIANTA_ORDEM_CARREGAMENTO", 39001);  // the first stays first
+  EXPECT_EQ(ordem(), "39001,39003,39002");
+  bloco("RETARDA_ORDEM_CARREGAMENTO", 39001);
+  EXPECT_EQ(ordem(), "39003,39001,39002");
+  bloco("RETARDA_ORDEM_CARREGAMENTO", 39002);  // the last stays last
+  EXPECT_EQ(ordem(), "39003,39001,39002");
+}
+
+// The list's rows of a search: "number:situation" of each, in the list's order.
+std::string Lista(db::Connection& conn, const lista_pedidos::Busca& busca) {
+  const lista_pedidos::Consulta c = lista_pedidos::MontaConsulta(busca);
+  auto st = conn.Prepare(c.Sql);
+  for (const auto& [nome, valor] : c.Parametros) st->SetParam(nome, valor);
+  st->Execute();
+  std::string r;
+  const int numero = st->FindColumn("NUMERO_PEDIDO"), situacao = st->FindColumn("SITUACAO_PED");
+  while (st->Next())
+    r += (r.empty() ? "" : " ") + std::to_string(static_cast<int>(st->AsFloat(numero))) + ":" +
+         st->AsString(situacao);
+  return r;
+}
+
+lista_pedidos::Busca BuscaDezembro() {
+  lista_pedidos::Busca b;
+  b.Empresa = 1;
+  b.Inicio = EncodeDate(2026, 12, 1);
+  b.Fim = EncodeDate(2026, 12, 31);
+  return b;
+}
+
+TEST_F(ListaPedidosTest, TheListGivesEachOrderItsSituation) {
+  // 7001 open, 7002 closed but typed only, 7003 approved, 7004 billed.
+  const std::string antes = Lista(*conn, BuscaDezembro());
+  for (const char* esperado :
+       {"7001:Incompleto", "7002:Pendente", "7003:Aprovado", "7004:Faturado"})
+    EXPECT_NE(antes.find(esperado), std::string::npos) << esperado << " in " << antes;
+  EXPECT_LT(antes.find("7004"), antes.find("7003"));  // newest number first
+  // Order 7003 changed from approved, closed and enabled, its item neither weighed nor shipped.
+  struct Caso {
+    const char* muda;
+    const char* situacao;
+  } casos[] = {
+      {"UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003", "Incompleto"},
+      {"UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 39003",
+       "Incompleto"},
+      {"UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 10 WHERE SEQUENCIAL_PEDIDO = 39003",
+       "Em Expedição"},
+      {"UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 39003", "Expedido"},
+      {"UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 39003", "Pendente"},
+      {"UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 39003", "Cancelado"},
+      {"UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'R' WHERE SEQUENCIAL_PEDIDO = 39003", "Reprovado"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.situacao);
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 1, SITUACAO = 'A', SITUACAO_SINTEGRA = 'H' WHERE "
+        "SEQUENCIAL_PEDIDO = 39003");
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = NULL, EXPEDIDO = 0 WHERE "
+        "SEQUENCIAL_PEDIDO = 39003");
+    conn->ExecSQL(caso.muda);
+    lista_pedidos::Busca b = BuscaDezembro();
+    b.campo = lista_pedidos::Campo::NumeroPedido;
+    b.Texto = "7003";
+    EXPECT_EQ(Lista(*conn, b), std::string("7003:") + caso.situacao);
+  }
+}
+
+TEST_F(ListaPedidosTest, TheSearchNarrowsByFieldPeriodAndSituations) {
+  using lista_pedidos::Campo;
+  lista_pedidos::Busca b = BuscaDezembro();
+  // Only the situations ticked; all eight or none mean no condition.
+  for (bool& s : b.Situacoes) s = false;
+  EXPECT_EQ(Lista(*conn, b), Lista(*conn, BuscaDezembro()));
+  b.Situacoes[6] = true;  // Faturado
+  EXPECT_EQ(Lista(*conn, b), "7004:Faturado");
+  // An order number ignores the period and the situations.
+  b.Inicio = b.Fim = EncodeDate(2020, 1, 1);
+  b.campo = Campo::NumeroPedido;
+  b.Texto = " 7003 ";
+  EXPECT_EQ(Lista(*conn, b), "7003:Aprovado");
+  // Other fields keep the period: nothing in 2020.
+  b.campo = Campo::Cliente;
+  b.Texto = "3902";
+  EXPECT_EQ(Lista(*conn, b), "");
+  b = BuscaDezembro();
+  b.campo = Campo::Cliente;
+  b.Texto = "3902";
+  EXPECT_EQ(Lista(*conn, b).substr(0, 4), "7003");
+  b.campo = Campo::NumeroPedido;
+  b.Operador = 1;  // "Iniciado"
+  b.Texto = "700";
+  EXPECT_EQ(Lista(*conn, b).size() > 0, true);
+  b.Operador = 6;  // ">"
+  b.campo = Campo::Categoria;
+  b.Texto = "99999";
+  EXPECT_EQ(Lista(*conn, b), "");
+  b.Texto = "abc";  // a field compared as a number refuses a text
+  EXPECT_ANY_THROW(Lista(*conn, b));
+  // Period bounds seen from Wednesday 16/12/2026.
+  struct Caso {
+    lista_pedidos::Periodo periodo;
+    TDateTime inicio, fim;
+  } casos[] = {
+      {lista_pedidos::Periodo::Hoje, EncodeDate(2026, 12, 16), EncodeDate(2026, 12, 16)},
+      {lista_pedidos::Periodo::Ontem, EncodeDate(2026, 12, 15), EncodeDate(2026, 12, 15)},
+      {lista_pedidos::Periodo::EstaSemana, EncodeDate(2026, 12, 14), EncodeDate(2026, 12, 16)},
+      {lista_pedidos::Periodo::SemanaPassada, EncodeDate(2026, 12, 7), EncodeDate(2026, 12, 13)},
+      {lista_pedidos::Periodo::EsteMes, EncodeDate(2026, 12, 1), EncodeDate(2026, 12, 16)},
+      {lista_pedidos::Periodo::MesPassado, EncodeDate(2026, 11, 1), EncodeDate(2026, 11, 30)},
+  };
+  for (const Caso& caso : casos) {
+    TDateTime inicio, fim;
+    lista_pedidos::IntervaloPeriodo(caso.periodo, TDateTime(EncodeDate(2026, 12, 16).Value + 0.7),
+                                    inicio, fim);
+    EXPECT_EQ(inicio.Value, caso.inicio.Value) << static_cast<int>(caso.periodo);
+    EXPECT_EQ(fim.Value, caso.fim.Value) << static_cast<int>(caso.periodo);
+  }
+}
+
+// The list form over December's orders.
+std::unique_ptr<lista::TF_DigitacaoPedido> ListaDezembro(db::Connection& conn) {
+  auto f = std::make_unique<lista::TF_DigitacaoPedido>(conn);
+  f->FormShow();
+  f->ComboPeriodo->SetItemIndex(static_cast<int>(lista_pedidos::Periodo::Personalizado));
+  f->Data->SetText("01/12/2026");
+  f->DataFinal->SetText("31/12/2026");
+  f->B_LocalizaClick();
+  return f;
+}
+
+TEST_F(ListaPedidosTest, TheListsActionsRefuseWhatTheOrderDoesNotAllow) {
+  struct Caso {
+    const char* nome;
+    const char* prepara;
+    int pedido;
+    void (lista::TF_DigitacaoPedido::*acao)();
+    const char* mensagem;
+  } casos[] = {
+      {"move an order on a load list",
+       "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 880 WHERE SEQUENCIAL_PEDIDO = 39003",
+       7003, &lista::TF_DigitacaoPedido::B_MoverPedidoClick,
+       "Atenção! Não é possível mover este pedido pois o mesmo já foi adicionado no Romaneio 880! "
+       "Por favor verifique."},
+      {"move a cancelled order",
+       "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 39003", 7003,
+       &lista::TF_DigitacaoPedido::B_MoverPedidoClick,
+       "Atenção! Não é possível mover este pedido pois o mesmo encontra-se cancelado! Por favor "
+       "verifique."},
+      {"move an open order", "", 7001, &lista::TF_DigitacaoPedido::B_MoverPedidoClick,
+       "Atenção! Não é possível mover este pedido pois o mesmo encontra-se aberto! Por favor "
+       "verifique."},
+      {"load list without the right", "", 7003, &lista::TF_DigitacaoPedido::B_CarregamentoClick,
+       "Atenção! Usuário sem permissão para gerar romaneio! Verifique!"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, SITUACAO = 'A' WHERE "
+        "SEQUENCIAL_PEDIDO = 39003");
+    if (*caso.prepara) conn->ExecSQL(caso.prepara);
+    auto f = ListaDezembro(*conn);
+    ASSERT_TRUE(
+        f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(static_cast<double>(caso.pedido))}));
+    const std::string situacao = Situacao(39003);
+    ((*f).*caso.acao)();
+    EXPECT_EQ(dialogos.Messages().back().text, caso.mensagem);
+    EXPECT_EQ(Situacao(39003), situacao);
+  }
+  // A billed order is cancelled only once its invoices are.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SEQUENCIAL_PEDIDO, SITUACAO) VALUES (880001, 1, '880001', 39004, 'G')");
+  auto f = ListaDezembro(*conn);
+  ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(7004.0)}));
+  dialogos.Answer(ui::ModalResult::Yes);
+  f->B_CancelaClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "É necessário cancelar a(s) nota(s) referente(s) a este pedido! ");
+  EXPECT_EQ(Situacao(39004), "F");
+}
+
+TEST_F(ListaPedidosTest, LeavingTheSearchTextNamesTheCustomerOrRegion) {
+  auto f = ListaDezembro(*conn);
+  struct Caso {
+    lista_pedidos::Campo campo;
+    const char* texto;
+    ui::Label* lista::TF_DigitacaoPedido::*rotulo;
+    const char* nome;
+  } casos[] = {
+      {lista_pedidos::Campo::Cliente, "3902", &lista::TF_DigitacaoPedido::lbCliente,
+       "ACOUGUE BOI NOBRE ME"},
+      {lista_pedidos::Campo::Cliente, "abc", &lista::TF_DigitacaoPedido::lbCliente, ""},
+      {lista_pedidos::Campo::RegiaoVenda, "392", &lista::TF_DigitacaoPedido::lbRegiaoVenda,
+       "VALE DO PARAIBA"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    f->ComboCampo->SetItemIndex(static_cast<int>(caso.campo));
+    f->Word_Search->SetText(caso.texto);
+    f->Word_SearchExit();
+    EXPECT_EQ(((*f).*caso.rotulo)->text().toStdString(), caso.nome);
+  }
+}
+
+TEST_F(ListaPedidosTest, GerarRomaneioHandsTheListedOrdersToTheLoadListForm) {
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_GERAR_ROM_TELA_PEDIDO = 1");
+  auto f = ListaDezembro(*conn);
+  f->ComboCampo->SetItemIndex(static_cast<int>(lista_pedidos::Campo::Cliente));
+  f->Word_Search->SetText("3902");
+  f->B_LocalizaClick();
+  const int listados = f->Q_MainTable.RecordCount();
+  ASSERT_GT(listados, 0);
+  {
+    ui::ModalRunner fecha;  // the load-list form is closed without a choice
+    f->B_CarregamentoClick();
+    EXPECT_EQ(fecha.Unscripted(), 1);
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2"), listados);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN C INNER JOIN KAPRO_VEN.PEDIDO P ON "
+                  "P.SEQUENCIAL_PEDIDO = C.NUMERO WHERE C.CHAVE = 2 AND P.CODIGO_CLIENTE <> 3902"),
+            0);
+}
+
+TEST_F(ListaPedidosTest, PrintingHandsTheMarkedOrdersOrTheCurrentOne) {
+  auto f = ListaDezembro(*conn);
+  const auto impressos = [this] {
+    std::string r;
+    auto st = conn->Prepare("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY NUMERO");
+    st->Execute();
+    while (st->Next()) r += std::to_string(static_cast<int>(st->AsFloat(0))) + " ";
+    return r;
+  };
+  ui::ModalRunner fecha;  // the print form closes without printing
+  ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(7003.0)}));
+  f->B_PrintClick();
+  EXPECT_EQ(impressos(), "39003 ");
+  std::vector<int> linhas;
+  for (double numero : {7001.0, 7004.0}) {
+    ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(numero)}));
+    linhas.push_back(f->grd_Pedido->Model()->RowOfPosition(f->Q_MainTable.RecNo() - 1));
+  }
+  f->grd_Pedido->clearSelection();
+  for (int linha : linhas)
+    f->grd_Pedido->selectionModel()->select(
+        f->grd_Pedido->model()->index(linha, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  f->B_PrintClick();
+  EXPECT_EQ(impressos(), "39001 39004 ");
+}
+
+TEST_F(ListaPedidosTest, OnlyOrdersAwaitingAPriceReleaseForAUserWhoReleasesPrices) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO_MINIMO = VALOR_UNITARIO + 1 WHERE "
+      "SEQUENCIAL_PEDIDO = 39003");
+  for (int permite : {0, 1}) {
+    SCOPED_TRACE(permite);
+    conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = :P",
+                  {Variant(static_cast<double>(permite))});
+    lista_pedidos::Busca b = BuscaDezembro();
+    b.SomenteAguardandoLiberacao = true;
+    EXPECT_EQ(Lista(*conn, b), permite ? "7003:Aprovado" : "");
+  }
+}
+
+TEST_F(ListaPedidosTest, TheStockBalanceShowsTheDaysAllotmentOfTheRegionOrTeam) {
+  const char* const linhas[] = {
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_VENDA VALUES (1, 1, TO_DATE('16/12/2026', "
+      "'DD/MM/YYYY'))",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_PRODUTO VALUES (11, 1, 3901)",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_PRODUTO VALUES (12, 1, 3902)",
+      // Region 391: 3902 allotted 100, 20 reallocated, 30 sold; 3901 only reallocated.
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_REGIAO VALUES (12, 391, 100, 20, 30)",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_REGIAO VALUES (11, 391, 0, 50, NULL)",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_REGIAO VALUES (11, 392, 70, NULL, NULL)",
+      "INSERT INTO KAPRO_VEN.DISPONIBILIDADE_EQUIPE_VENDA VALUES (11, 391, 40, NULL, 5)"};
+  for (const char* l : linhas) conn->ExecSQL(l);
+  const auto abre = [this](const char* filtro, const char* regiao, const char* equipe) {
+    conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = :F",
+                  {Variant(filtro)});
+    auto f = std::make_unique<TF_DigitacaoPedidoConsultaSaldo>(*conn, 1, EncodeDate(2026, 12, 16),
+                                                               regiao, equipe);
+    f->FormShow();
+    return f;
+  };
+  const auto linhasDe = [](data::DataSet& q) {
+    std::string r;
+    for (q.First(); !q.Eof(); q.Next())
+      r += q.FieldByName("DESCRICAO_PRODUTO").AsString() + " " +
+           FormatFloat("0", q.FieldByName("ESTOQUE").AsFloat()) + "/" +
+           FormatFloat("0", q.FieldByName("VENDIDOS").AsFloat()) + "/" +
+           FormatFloat("0", q.FieldByName("DISPONIVEL").AsFloat()) + ";";
+    return r;
+  };
+  auto regiao = abre("R", "391", "0");
+  // The masks "000000" and "000" keep a blank for the sign.
+  EXPECT_EQ(linhasDe(regiao->Q_ConsultaEstoqueR),
+            " 003902-CONTRA FILE BOVINO RESFRIADO 120/30/90;");
+  EXPECT_EQ(regiao->Q_ConsultaEstoqueR.FieldByName("REGIAO_VENDA").AsString(),
+            " 391 - GRANDE CAMPINAS");
+  auto relatorio = regiao->Relatorio();
+  ASSERT_NE(relatorio, nullptr);
+  const std::string pdf = (pasta / "saldo.pdf").string();
+  ASSERT_EQ(print::WritePdf(*relatorio, pdf), 1);
+  const std::string texto = teste::PdfParaTexto(pdf);
+  for (const char* esperado : {"Saldo Estoque", "Região de Venda:", "391 - GRANDE CAMPINAS",
+                               "Saldo para Venda", "120,000", "90,000", "Usuário:", "DEMO"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  auto equipe = abre("E", "0", "391");
+  EXPECT_EQ(linhasDe(equipe->Q_ConsultaEstoqueE), " 003901-PICANHA BOVINA RESFRIADA 40/5/35;");
+  // Another filter kind opens nothing and prints nothing.
+  auto outro = abre("X", "0", "0");
+  EXPECT_FALSE(outro->Q_ConsultaEstoqueR.Active());
+  EXPECT_FALSE(outro->Q_ConsultaEstoqueE.Active());
+  EXPECT_EQ(outro->Relatorio(), nullptr);
+}
+
+}  // namespace
+}  // namespace kapro
