@@ -884,8 +884,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       "DBGrid_Modalidade", modalidade, &DS_Titulo_Modalidade,
       {Col("ID_TITULO_PAGAR_MODALIDADE", "Id", 70), Col("MODALIDADE_PAGAMENTO", "Modalidade", 80),
        Col("DESCRICAO_MODALIDADE", "Descrição", 220), Col("CODIGO_BANCO_FORNECEDOR", "Banco", 60),
-       Col("CODIGO_AGENCIA_FORNECEDOR", "Agência", 70), Col("CONTA_CORRENTE", "Conta", 100),
-       Col("VALOR_DOCUMENTO", "Valor", 110, ",0.00")});
+       Col("CODIGO_AGENCIA_FORNECEDOR", "Agência", 70),
+       Col("CONTA_CORRENTE_FORNECEDOR", "Conta", 100), Col("VALOR", "Valor", 110, ",0.00")});
   SpeedButton1 = new ui::Button("SpeedButton1", "Ad&iciona", modalidade);
   b_modifica_modalidade = new ui::Button("b_modifica_modalidade", "&Modifica", modalidade);
   auto* carteira = new ui::DBText("DBText_ValorCarteira", modalidade);
