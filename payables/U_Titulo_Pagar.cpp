@@ -399,12 +399,16 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert() {
   pagar::DefaultsNovoTitulo(conn_, Q_TituloPagar, EmpresaSelecionada(), ui::Env().Now());
 }
 
-void TF_Titulo_Pagar::Q_TituloPagarBeforePost() {
+pagar::Recusa TF_Titulo_Pagar::VerificaTitulo() {
   pagar::ContextoGravacao ctx;
   ctx.Hoje = ui::Env().Now();
   ctx.TemDistribuicao = F_Titulo_Pagar_Detalhe->TemDistribuicao();
   ctx.EmissaoEditavel = habilitarDataEmissao(Q_TituloPagar);
-  if (const pagar::Recusa r = pagar::VerificaGravacao(conn_, Q_TituloPagar, ctx)) {
+  return pagar::VerificaGravacao(conn_, Q_TituloPagar, ctx);
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforePost() {
+  if (const pagar::Recusa r = VerificaTitulo()) {
     F_Titulo_Pagar_Detalhe->FocaCampo(r.Campo);
     RecusaTitulo(r);
   }

@@ -43,6 +43,9 @@ class TF_Titulo_Pagar : public TF_Global_Form {
   // "O" until shown (callers that drive the list hidden), "T" once shown.
   std::string v_origem = "O";
   int utiliza_devolucao = 0;
+  // Raised while the detail form stores the title because its modalities changed the
+  // portfolio value.
+  bool v_atualiza_modalidade = false;
   double v_EmpresaDevolucao = 0, v_ClienteDevolucao = 0, v_ValorDevolucao = 0;
   bool titulo = false;
   std::string sql_titulo_pagar;
@@ -71,6 +74,8 @@ class TF_Titulo_Pagar : public TF_Global_Form {
   bool PermiteAlterarAprovados();
 
   void Q_TituloPagarAfterInsert();
+  // The checks before the title is stored (they also complete the row); the first refusal.
+  pagar::Recusa VerificaTitulo();
   void Q_TituloPagarBeforePost();
   void Q_TituloPagarAfterEdit();
   void Q_TituloPagarBeforeDelete();

@@ -17,6 +17,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
 #include "payables/formularios_pagar.h"
+#include "payables/regras_modalidade.h"
 #include "payables/relatorios_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
@@ -883,12 +884,18 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       "DBGrid_Modalidade", modalidade, &DS_Titulo_Modalidade,
       {Col("ID_TITULO_PAGAR_MODALIDADE", "Id", 70), Col("MODALIDADE_PAGAMENTO", "Modalidade", 80),
        Col("DESCRICAO_MODALIDADE", "Descrição", 220), Col("CODIGO_BANCO_FORNECEDOR", "Banco", 60),
-       Col("CODIGO_AGENCIA_FORNECEDOR", "Agência", 70), Col("CONTA_CORRENTE", "Conta", 100),
-       Col("VALOR_DOCUMENTO", "Valor", 110, ",0.00")});
-  SpeedButton1 = new ui::Button("SpeedButton1", "&Adiciona", modalidade);
+       Col("CODIGO_AGENCIA_FORNECEDOR", "Agência", 70),
+       Col("CONTA_CORRENTE_FORNECEDOR", "Conta", 100), Col("VALOR", "Valor", 110, ",0.00")});
+  SpeedButton1 = new ui::Button("SpeedButton1", "Ad&iciona", modalidade);
   b_modifica_modalidade = new ui::Button("b_modifica_modalidade", "&Modifica", modalidade);
-  ui::Lay(modalidade, ui::Column({ui::Row({SpeedButton1, b_modifica_modalidade, ui::Stretch()}),
-                                  ui::Grow(DBGrid_Modalidade)}));
+  auto* carteira = new ui::DBText("DBText_ValorCarteira", modalidade);
+  carteira->SetDataSource(ds);
+  carteira->SetDataField("VALOR_CARTEIRA");
+  ui::Lay(
+      modalidade,
+      ui::Column({ui::Row({SpeedButton1, b_modifica_modalidade, ui::Stretch()}),
+                  ui::Fields({{"lblValorCarteira", "Valor Carteira", {ui::Chars(carteira, 14)}}}),
+                  ui::Grow(DBGrid_Modalidade)}));
   PageControl1->addTab(modalidade, "Modalidade Pagamento");
 
   auto* baixa = new ui::Panel("TabBaixa", nullptr);
@@ -1122,6 +1129,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   Q_Titulo_Modalidade.SQL.SetText(
       "SELECT M.* FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = "
       ":SEQUENCIAL_TITULO_PAGAR ORDER BY M.ID_TITULO_PAGAR_MODALIDADE");
+  Q_Titulo_Modalidade.AfterOpen = [this](data::DataSet&) { Q_Titulo_ModalidadeAfterOpen(); };
   Q_Baixa.SQL.SetText(kSqlBaixa);
   Q_TitulosAdiantamento.SQL.SetText(kSqlTitulosAdiantamento);
   Q_Total.SQL.SetText(kSqlTotal);
@@ -1371,6 +1379,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   if (!aprovado)
     Edits.at("DATA_EMISSAO")
         ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
+  HabilitaFavorecido();
 }
 
 void TF_Titulo_Pagar_Detalhe::RegrasFaturamento() {
@@ -1566,6 +1575,12 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {
     q.FieldByName("MULTA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MULTA")));
   if (n("JUROS_MORA") > 0)
     q.FieldByName("MORA_DIARIA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MORA")));
+  q.FieldByName("VALOR_LIQUIDO").SetAsFloat(ValorPagarHoje());
+}
+
+double TF_Titulo_Pagar_Detalhe::ValorPagarHoje() {
+  data::Query& q = lista_.Q_TituloPagar;
+  auto n = [&](const char* c) { return Num(q.FieldByName(c)); };
   pagar::ValoresTitulo v;
   v.Valor = n("VALOR");
   v.Abatimento = n("ABATIMENTO");
@@ -1580,7 +1595,64 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {
   v.Vencimento = q.FieldByName("DATA_VENCIMENTO").Value();
   v.DataDesconto = q.FieldByName("DATA_DESCONTO").Value();
   v.DataBaixa = q.FieldByName("DATA_BAIXA").Value();
-  q.FieldByName("VALOR_LIQUIDO").SetAsFloat(pagar::CalculaValorPagarHoje(v, ui::Env().Now()));
+  return pagar::CalculaValorPagarHoje(v, ui::Env().Now());
+}
+
+double TF_Titulo_Pagar_Detalhe::ValorBaixadoSemModalidade() {
+  data::Query baixas(&conn_);
+  baixas.SQL.SetText(
+      SubstituiTexto(kSqlBaixa, "/*FILTRO*/", "AND P.ID_TITULO_PAGAR_MODALIDADE IS NULL"));
+  baixas.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+  baixas.Open();
+  double total = 0;
+  for (; !baixas.Eof(); baixas.Next()) {
+    const double valor = Num(baixas.FieldByName("VALOR"));
+    total += Num(baixas.FieldByName("ESTORNO")) == 0 ? valor : -valor;
+  }
+  return total;
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen() {
+  for (const char* c : {"VALOR", "VALOR_DOCUMENTO", "VALOR_RECEITA_BRUTA_ACUMULADA",
+                        "VALOR_HONORARIO", "VALOR_OUTRAS_ENTIDADES"})
+    if (data::Field* f = Q_Titulo_Modalidade.FindField(c)) f->DisplayFormat = "##,###,##0.00";
+  data::Query& t = lista_.Q_TituloPagar;
+  const bool edita = t.State() == data::DataSetState::Edit;
+  if (!t.Active() || (t.IsEmpty() && t.State() != data::DataSetState::Insert)) return;
+  HabilitaFavorecido();
+  const double aPagar = ValorPagarHoje() - ValorBaixadoSemModalidade();
+  const double lancado = pagar::LeTotaisModalidade(conn_, Chave()).Total();
+  SpeedButton1->setEnabled(aPagar - lancado > 0 && !v_nota_entrada_fechado);
+  // A settled title, or one only looked at, keeps what is stored; the save below reopens
+  // nothing, and the flag keeps a reopen during it from saving again.
+  if (lista_.v_atualiza_modalidade || !t.FieldByName("DATA_BAIXA").IsNull() ||
+      (!edita && t.State() != data::DataSetState::Insert))
+    return;
+  const bool semModalidade = Q_Titulo_Modalidade.IsEmpty();
+  if (!semModalidade && aPagar <= 0) return;
+  const double carteira = std::max(0.0, semModalidade ? aPagar : aPagar - lancado);
+  if (std::fabs(carteira - Num(t.FieldByName("VALOR_CARTEIRA"))) < 0.005) return;
+  t.FieldByName("VALOR_CARTEIRA").SetAsFloat(carteira);
+  Calcula_Valor_Liquido();
+  // A new title stores it with its first save, and one the checks would refuse with the
+  // user's own save: opening the modalities shows no refusal. Only the form editing the title
+  // stores it.
+  if (!edita || MainTable != &t || lista_.VerificaTitulo()) return;
+  lista_.v_atualiza_modalidade = true;
+  try {
+    GravaSePreciso();
+  } catch (...) {
+    lista_.v_atualiza_modalidade = false;
+    throw;
+  }
+  lista_.v_atualiza_modalidade = false;
+}
+
+void TF_Titulo_Pagar_Detalhe::HabilitaFavorecido() {
+  const bool livre = Q_Titulo_Modalidade.Active() && Q_Titulo_Modalidade.IsEmpty() &&
+                     lista_.Q_TituloPagar.FieldByName("ORIGEM").AsString() != "L";
+  Edits.at("CODIGO_FAVORECIDO")->setEnabled(livre);
+  Botoes.at("CODIGO_FAVORECIDO")->setEnabled(livre);
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit1Exit() {
@@ -1643,6 +1715,7 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton1Click() {
+  if (!SpeedButton1->isEnabled()) return;
   GravaSePreciso();
   F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
   AbreSubTabelas();

@@ -212,6 +212,17 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void AbreConversao();
   // Leaving a value: fine and interest from their rates, the amount payable today.
   void Calcula_Valor_Liquido();
+  // The amount payable today of the title as it stands in the record.
+  double ValorPagarHoje();
+  // The gross amount the payment history settled outside the modalities, reversals
+  // subtracted.
+  double ValorBaixadoSemModalidade();
+  // After the modalities open: "Adiciona" while something is left to cover, the portfolio
+  // value of an open title follows what is left (stored when it changed and the title may be
+  // stored as it is), the favoured party free while there is no modality.
+  void Q_Titulo_ModalidadeAfterOpen();
+  // The favoured party is chosen only before the first modality (which pays it).
+  void HabilitaFavorecido();
   void DBEdit1Exit();  // title number clean-up
 
   // The header's lookups: each search button fills its column and runs the column's exit;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -1436,6 +1437,107 @@ TEST_F(Modalidades, TotaisDasModalidadesENovaLinha) {
   t = pagar::LeTotaisModalidade(*conn_, 9111);
   EXPECT_DOUBLE_EQ(t.Baixada, 6000);
   EXPECT_DOUBLE_EQ(pagar::ValorNovaModalidade(6100, t), 6100);
+}
+
+// The portfolio value of an open title in edit follows what is left to pay today less what was
+// settled outside the modalities (300,00 of 1.000,00; the 200,00 settled by a modality and the
+// reversal, on both its movements, do not count) and less the modalities' live rows; "Adiciona"
+// only while something is left, the favoured party only without rows. A changed value is
+// stored; one the save's checks refuse, or a settled title, is not.
+TEST_F(Modalidades, ValorCarteiraSegueOQueFaltaCobrir) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR = 1000, ABATIMENTO = 0, MULTA = 0, JUROS_MULTA = "
+      "0, MORA_DIARIA = 0, JUROS_MORA = 0, VALOR_JUROS = 0, DESCONTO = 0, DESCONTO_DIARIO = 0, "
+      "TAXA_BOLETO = 0, VALOR_CARTEIRA = 0, DATA_BAIXA = NULL, DATA_VENCIMENTO_ORIGINAL = :V "
+      "WHERE SEQUENCIAL_TITULO_PAGAR = 9111",
+      {Variant(TDateTime(kHoje.Value + 30))});
+  for (const char* t : {"PAGAMENTO_TITULO", "PAGAMENTO_FATURA", "ESTORNO_PAGAMENTO_TITULO"})
+    conn_->ExecSQL(std::string("DELETE FROM KAPRO_FIN.") + t +
+                   " WHERE SEQUENCIAL_TITULO_PAGAR = 9111");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO, "
+      "SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_MOVIMENTO_BANCARIO, DATA_PAGAMENTO, VALOR, "
+      "VALOR_LIQUIDO, ID_TITULO_PAGAR_MODALIDADE) VALUES (99101, 9111, 0, :D, 300, 300, NULL), "
+      "(99102, 9111, 0, :D, 200, 200, 9208)",
+      {Variant(kHoje)});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, "
+      "SEQUENCIAL_MOVIMENTO_ORIGINAL, DATA) VALUES (99101, 0, :D)",
+      {Variant(kHoje)});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO_TITULO, "
+      "ID_ESTORNO_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR, VALOR_LIQUIDO) "
+      "VALUES (99101, 99101, 9111, :D, 150, 150)",
+      {Variant(kHoje)});
+  auto carteira = [&] {
+    return Valor(
+               "SELECT VALOR_CARTEIRA FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+               "9111")
+        .AsFloat();
+  };
+  struct Caso {
+    const char* nome;
+    std::optional<double> modalidade;  // the row 9208's value; none: no row
+    double extra;                      // a further payment outside the modalities
+    bool recusada, baixada;
+    double esperado;  // stored portfolio value
+    bool adiciona;
+  };
+  const Caso casos[] = {
+      {"uma linha de 400", 400, 0, false, false, 300, true},
+      {"linhas cobrem tudo", 700, 0, false, false, 0, false},
+      {"sem linhas", std::nullopt, 0, false, false, 700, true},
+      {"pago a mais, nunca negativo", std::nullopt, 900, false, false, 0, false},
+      {"recusada pela gravação", std::nullopt, 0, true, false, 0, true},
+      {"título baixado", std::nullopt, 0, false, true, 0, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR_CARTEIRA = 0, DATA_BAIXA = :B WHERE "
+        "SEQUENCIAL_TITULO_PAGAR = 9111",
+        {c.baixada ? Variant(kHoje) : Variant::Null()});
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE "
+        "= 9208");
+    if (c.modalidade)
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+          "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, VALOR) VALUES "
+          "(9208, 9111, 409, '02', :V)",
+          {Variant(*c.modalidade)});
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_PAGAMENTO_TITULO = "
+        "99103");
+    if (c.extra > 0)
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO, "
+          "SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_MOVIMENTO_BANCARIO, DATA_PAGAMENTO, VALOR, "
+          "VALOR_LIQUIDO) VALUES (99103, 9111, 0, :D, :V, :V)",
+          {Variant(kHoje), Variant(c.extra)});
+    auto lista = Lista(9111);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    data::Query& t = lista->Q_TituloPagar;
+    EXPECT_DOUBLE_EQ(d.ValorBaixadoSemModalidade(), 300 + c.extra);
+    d.MainTable = &t;  // as the form edits it
+    t.Edit();
+    if (c.recusada) t.FieldByName("CODIGO_FORNECEDOR").Clear();  // no supplier: refused
+    const size_t mensagens = dialogs_.Messages().size();
+    for (int vez = 0; vez < 2; ++vez) {  // a second open finds nothing to store
+      d.Q_Titulo_Modalidade.Close();
+      d.Q_Titulo_Modalidade.Open();
+    }
+    EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    EXPECT_DOUBLE_EQ(carteira(), c.esperado);
+    EXPECT_EQ(d.SpeedButton1->isEnabled(), c.adiciona);
+    EXPECT_EQ(d.Edits.at("CODIGO_FAVORECIDO")->isEnabled(), !c.modalidade.has_value());
+    EXPECT_EQ(t.State(), data::DataSetState::Edit);
+    if (c.recusada) {
+      // The record holds it for the user's own save.
+      EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_CARTEIRA").AsFloat(), 700);
+      t.Cancel();
+    }
+  }
 }
 
 // A title paid to a favoured party (9101) shows the account and favoured party read-only on
