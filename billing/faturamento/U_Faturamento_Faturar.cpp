@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_VerificaPeso.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
 #include "billing/faturamento_romaneio.h"
@@ -408,8 +409,7 @@ void TF_Faturamento::ConferePesagem(double& diferencaGravar, double& idPesagem) 
       substitui || (gravada->FieldByName("USUARIO_LIBERACAO_PESO").IsNull() &&
                     gravada->FieldByName("JUSTIFICATIVA_LIBERACAO_PESO").IsNull());
   if (diferenca != 0 && !gravada->FieldByName("ID_PESAGEM").IsNull() && semLiberacao) {
-    TF_VerificaPeso verifica(
-        d, Q_PesoRomaneios.IsEmpty() ? "" : Q_PesoRomaneios.FieldByName("ROMANEIO").AsString());
+    TF_VerificaPeso verifica(conn_, *this, this);
     if (verifica.ShowModal() != ui::ModalResult::Ok) Abort();
   }
 }

@@ -76,12 +76,6 @@ TF_Faturamento_Impressao_Parametros::TF_Faturamento_Impressao_Parametros(QWidget
   lstRecebido->hide();
 }
 
-TF_VerificaPeso::TF_VerificaPeso(double diferenca, const std::string& romaneios, QWidget* owner)
-    : TF_TelaSubstituta("F_VerificaPeso", "Verificação de Pesos", "verificação de pesos", owner) {
-  Recebido("Romaneios da pesagem", romaneios);
-  Recebido("Diferença de peso", FormatFloat("###,###,##0.000", diferenca));
-}
-
 TF_FaturamentoConsultaClienteSefaz::TF_FaturamentoConsultaClienteSefaz(QWidget* owner)
     : TF_TelaSubstituta("F_FaturamentoConsultaClienteSefaz", "Consulta Cliente Sefaz",
                         "consulta de clientes na Sefaz", owner) {}

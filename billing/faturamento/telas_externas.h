@@ -58,12 +58,6 @@ class TF_Faturamento_Impressao_Parametros : public TF_TelaSubstituta {
   ui::Edit *Romaneio_Inicial, *Romaneio_Final;
 };
 
-// Weight verification: OK only when a divergence was released.
-class TF_VerificaPeso : public TF_TelaSubstituta {
- public:
-  TF_VerificaPeso(double diferenca, const std::string& romaneios, QWidget* owner = nullptr);
-};
-
 // Customer tax-registry consult of billing.
 class TF_FaturamentoConsultaClienteSefaz : public TF_TelaSubstituta {
  public:

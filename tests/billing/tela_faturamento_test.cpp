@@ -14,21 +14,26 @@
 #include <fstream>
 
 #include "billing/faturamento/U_Faturamento.h"
-#include "framework/app/rotinas_configuradas.h"
+#include "billing/faturamento/U_PesagemJustificativaDivergenciaCarregamento.h"
+#include "billing/faturamento/U_VerificaPeso.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
+#include "core/digest.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
 #include "database/routines/routines.h"
 #include "framework/app/exports.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/login_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/billing/fake_smtp.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -386,14 +391,88 @@ TEST_F(Faturamento, PesagemDentroEForaDaTolerancia) {
   EXPECT_TRUE(Valor("SELECT DIFERENCA_PESO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
                     "3403")
                   .IsNullOrEmpty());
-  // Released: billed with the difference stored.
+  // Released by a user with the right, justified and mailed to his superior: billed with the
+  // difference stored beside the release.
+  teste::FakeSmtp smtp;
+  Exec(
+      "UPDATE KAPRO_FIS.EMPRESA SET SMTP = '127.0.0.1', PORTA = :P, MAIL_FATURAMENTO_SAIDA = "
+      "'faturamento@frigorifico.com.br', SENHA_FATURAMENTO = 'segredo', "
+      "UTILIZA_AUTENTICACAO_SERVIDOR = 1 WHERE CODIGO_EMPRESA = 1",
+      {Variant(smtp.Port())});
+  Exec(
+      "UPDATE KAPRO_RH.FUNCIONARIO SET LIBERA_CARREGAMENTO_DIVERGENTE = 1 WHERE USERNAME = "
+      "'DEMO'");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ATIVO, ID_ENTIDADE) VALUES "
+      "(34099, 'GERENTE DE EXPEDICAO', 1, 34099)");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO_SUBORDINADO (CODIGO_FUNCIONARIO, "
+      "CODIGO_FUNCIONARIO_SUBORDINADO) SELECT 34099, CODIGO_FUNCIONARIO FROM KAPRO_RH.FUNCIONARIO "
+      "WHERE USERNAME = 'DEMO'");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+      "VALUES (34099, 34099, 'PE', 'gerente@frigorifico.com.br')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+      "VALUES (34098, 34099, 'FA', 'faturas@frigorifico.com.br')");
+  std::string mostrada, figuras;
   ui::ModalRunner libera;
-  libera.Then([](QWidget* w) { static_cast<TF_TelaSubstituta*>(w)->B_OK->Click(); });
+  libera
+      .Then([&](QWidget* w) {
+        auto* v = static_cast<TF_VerificaPeso*>(w);
+        mostrada = v->lbl_dif_peso_bruto->text().toStdString();
+        EXPECT_FALSE(v->gbDiferencaLocais->isVisibleTo(v));
+        v->btnLiberarDivergencia->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto* senha = static_cast<TF_Verifica_Senha*>(w);
+        senha->Usuario->SetText("DEMO");
+        senha->Senha->SetText(db::testing::kDemoPassword);
+        senha->B_OK->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto* j = static_cast<TF_PesagemJustificativaDivergenciaCarregamento*>(w);
+        for (ui::Label* l : j->pnlLin) figuras += l->text().toStdString() + "|";
+        j->memoJustificativa->SetText("  Caminhao com estrado extra  ");
+        j->btnGravar->Click();
+      });
   Fatura(f, 3403);
+  EXPECT_EQ(mostrada, "250,000");
+  EXPECT_EQ(figuras, "8.000 Kg|7.750,000 Kg|250,000 Kg|200 Kg|100 Kg|");
   EXPECT_EQ(NotasDoRomaneio(3403), 1);
-  EXPECT_EQ(Numero("SELECT DIFERENCA_PESO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
-                   "3403"),
-            250);
+  EXPECT_EQ(Valor("SELECT DIFERENCA_PESO || '/' || USUARIO_LIBERACAO_PESO || '/' || "
+                  "JUSTIFICATIVA_LIBERACAO_PESO FROM KAPRO_VEN.ROMANEIO WHERE "
+                  "SEQUENCIAL_ROMANEIO = 3403")
+                .AsString(),
+            "250/DEMO/  Caminhao com estrado extra  ");
+  const auto mensagens = smtp.Mensagens();
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_EQ(mensagens[0].From, "faturamento@frigorifico.com.br");
+  EXPECT_EQ(mensagens[0].To, std::vector<std::string>{"gerente@frigorifico.com.br"});
+  EXPECT_FALSE(mensagens[0].Login.empty());
+  const std::string& dados = mensagens[0].Data;
+  const std::string corpo = dados.substr(dados.find("\r\n\r\n") + 4);
+  const std::string romaneios =
+      Valor("SELECT SUBSTR(KAPRO_VEN.CONCATENA_ROMANEIO(3401), 1, 200) FROM DUAL").AsString();
+  const size_t assunto = dados.find("Subject: =?UTF-8?B?");
+  ASSERT_NE(assunto, std::string::npos);
+  const size_t inicio = assunto + 19;
+  EXPECT_EQ(DecodificaBase64(dados.substr(inicio, dados.find("?=", inicio) - inicio)),
+            "Liberação Romaneio " + romaneios + " com divergência de peso");
+  const std::string data =
+      FormatDateTime("dd/mm/yyyy", Valor("SELECT SYSDATE FROM DUAL").AsDateTime());
+  EXPECT_EQ(corpo.substr(0, 3 + data.size()), "Em " + data);
+  EXPECT_EQ(corpo.substr(corpo.find(" o usuário")),
+            " o usuário DEMO, liberou para faturamento o romaneio " + romaneios +
+                " que apresenta uma diferença de pesagem no Balanção de     250,000 kg. \r\n"
+                "\r\n"
+                "Peso Balanção:        8000 kg \r\n"
+                "Peso Carregamento:    7750,000 kg \r\n"
+                "\r\n"
+                "Justificativa da liberação: Caminhao com estrado extra\r\n"
+                "\r\n"
+                "Para maiores detalhes sobre as diferenças apresentadas, utilizar o  "
+                "\"Relatório de Divergências Balanção X Carregamento\"\r\n");
   // Without the fleet type the company's tolerances (none) hold: even 100 kg is outside.
   Exec("UPDATE KAPRO_FRO.TIPO_FROTA SET PESO_MINIMO_FROTA_BALANCAO = 0");
   double diferenca = 0, pesagem = 0;
@@ -1102,6 +1181,70 @@ TEST_F(Faturamento, AbasInteirasSobreOsDadosDeDemonstracao) {
   EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_ROMANEIO")), hoje);
   m = f.cxDBTConsulta->Model();
   EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_EMISSAO")), hoje);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(Faturamento, JustificativaDaDivergenciaRecusasESemEmail) {
+  auto justifica = [&](char tipo, const char* texto) {
+    TF_PesagemJustificativaDivergenciaCarregamento j(*conn_);
+    j.dadosJustificativa.tipo = tipo;
+    j.dadosJustificativa.idPesagem = 3401;
+    j.dadosJustificativa.codigoEmpresa = 1;
+    j.dadosJustificativa.usuario = "DEMO";
+    j.memoJustificativa->SetText(texto);
+    j.btnGravarClick();
+    return std::pair{j.GetModalResult() == ui::ModalResult::Ok,
+                     j.dadosJustificativa.strJustificativa};
+  };
+  auto liberacao = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE ID_PESAGEM = 3401 AND "
+               "USUARIO_LIBERACAO_PESO = 'DEMO' AND DATA_LIBERACAO_PESO IS NOT NULL")
+        .AsInteger();
+  };
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_PESO = NULL, DATA_LIBERACAO_PESO = NULL");
+  // Nine characters between blanks are refused, nothing stored.
+  EXPECT_FALSE(justifica('P', "   123456789   ").first);
+  EXPECT_TRUE(Mostrou("A justificativa deverá conter pelo menos 10 (Dez) caracteres!"));
+  EXPECT_EQ(liberacao(), 0);
+  // Ten are stored as typed; without superiors nothing is mailed and nothing is said.
+  const size_t avisos = dialogs_.Messages().size();
+  EXPECT_TRUE(justifica('P', " 1234567890 ").first);
+  EXPECT_GT(liberacao(), 0);
+  EXPECT_EQ(dialogs_.Messages().size(), avisos);
+  // A tare divergence keeps the trimmed reason for its caller and writes nothing.
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_PESO = NULL, DATA_LIBERACAO_PESO = NULL");
+  EXPECT_EQ(justifica('T', "  tara trocada na balança  "),
+            (std::pair<bool, std::string>{true, "tara trocada na balança"}));
+  EXPECT_EQ(liberacao(), 0);
+}
+
+TEST_F(Faturamento, LiberarDivergenciaSemPermissao) {
+  TF_Faturamento& f = Abre();
+  Letras(f);
+  ASSERT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(3403)}));
+  double diferenca = 0, pesagem = 0;
+  Exec("UPDATE KAPRO_PEC.PESAGEM SET PESO_LIQUIDO = 8000 WHERE ID_PESAGEM = 3401");
+  ui::ModalRunner fecha;
+  fecha.Then([](QWidget* w) { ui::CloseWindow(w); });
+  EXPECT_THROW(f.ConferePesagem(diferenca, pesagem), EAbort);
+  TF_VerificaPeso v(*conn_, f);
+  v.FormShow();
+  ui::ModalRunner senha;
+  senha.Then([](QWidget* w) {
+    auto* s = static_cast<TF_Verifica_Senha*>(w);
+    s->Usuario->SetText("DEMO");
+    s->Senha->SetText(db::testing::kDemoPassword);
+    s->B_OK->Click();
+  });
+  v.btnLiberarDivergenciaClick();
+  EXPECT_TRUE(Mostrou("Usuário sem permissão para Liberar Divergência de Peso!"));
+  EXPECT_NE(v.GetModalResult(), ui::ModalResult::Ok);
 }
 
 }  // namespace
