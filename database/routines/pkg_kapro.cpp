@@ -92,6 +92,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterFaturamento(conn);
   RegisterTituloPagar(conn);
   RegisterPedido(conn);
+  RegisterItemPedido(conn);
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
   RegisterBoletoTitulo(conn);

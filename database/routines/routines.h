@@ -51,6 +51,8 @@ void RegisterImpressaoSaida(db::Connection& conn);
 // The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).
 void RegisterPedido(db::Connection& conn);
+// KAPRO_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO, the stock average weight of the order item form.
+void RegisterItemPedido(db::Connection& conn);
 // The outgoing invoice's fiscal functions the standalone-invoice prints call
 // (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...).
 void RegisterNotaSaida(db::Connection& conn);
