@@ -218,9 +218,9 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
                            {"lblValorTotal", "Valor Total", {ui::Chars(DBTextTotal, 14)}}}),
                pnlItemPedidoQtdeAuxiliar, PnlItemPedidoCampanhaFIFO, pnlProdutoCliente,
                pnlTabelaPreco, ui::Stretch()}));
-  ui::Lay(g,
-          ui::Column({ui::Row({rgModoEmbarque, dbRgTipoUnidadeMedida, rgTipoVenda, ui::Stretch()}),
-                      ui::Row({ui::Grow(esquerda), gbEstoqueVirtual})}));
+  ui::Lay(g, ui::Column(
+                 {ui::Row({rgModoEmbarque, dbRgTipoUnidadeMedida, rgTipoVenda, ui::Stretch()}),
+                  ui::Row({ui::Grow(esquerda), ui::Column({gbEstoqueVirtual, ui::Stretch()})})}));
 
   // --- Critério Expedição ---
   QWidget* c = TabCriterioExpedicao;
@@ -257,15 +257,15 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   grdReservaPallet = new ui::DBGrid("grdReservaPallet", gbReservas);
   grdReservaPallet->SetDataSource(&DS_ReservaPallet);
   grdReservaPallet->SetColumns({Col("colPallet", "ID_PALLET", "Pallet", 60),
-                                Col("colCamaraPallet", "CAMARA", "Câmara", 140),
+                                Col("colCamaraPallet", "CAMARA", "Câmara", 180),
                                 Col("colEnderecoPallet", "ENDERECO", "Endereço", 110),
                                 Col("colQtdePallet", "QUANTIDADE", "Qtde.", 50),
                                 Col("colReserva", "QUANTIDADE_RESERVADA", "Reserva", 55)});
   grdReservaCaixa = new ui::DBGrid("grdReservaCaixa", gbReservas);
   grdReservaCaixa->SetDataSource(&DS_ReservaCaixa);
-  grdReservaCaixa->SetColumns({Col("colCaixa", "ID_LOTE_ENTRADA", "Número Caixa", 90),
+  grdReservaCaixa->SetColumns({Col("colCaixa", "ID_LOTE_ENTRADA", "Número Caixa", 100),
                                Col("colPalletCaixa", "ID_PALLET", "Pallet", 60),
-                               Col("colCamaraCaixa", "CAMARA", "Câmara", 140),
+                               Col("colCamaraCaixa", "CAMARA", "Câmara", 180),
                                Col("colEnderecoCaixa", "ENDERECO", "Endereço", 110)});
   auto botao = [](const char* nome, const char* texto, const char* dica, QWidget* pai) {
     auto* b = new ui::SpeedButton(nome, texto, pai);
@@ -340,15 +340,15 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   grdExportacao = new ui::DBGrid("grdExportacao", gbExportacaoIndireta);
   grdExportacao->SetDataSource(&DS_ItemPedidoExportacao);
   ui::GridColumn exportada =
-      Col("colQtdExportada", "QUANTIDADE_EXPORTADA", "Qtd. Exportada", 90, "###,###0.000");
+      Col("colQtdExportada", "QUANTIDADE_EXPORTADA", "Qtd. Exportada", 110, "###,###0.000");
   exportada.Footer = ui::Summary::Sum;
   exportada.FooterFormat = " ,0.000;- ,0.000";
-  grdExportacao->SetColumns({Col("colEspecie", "ESPECIE", "Espécie", 50),
-                             Col("colSerie", "SERIE", "Série", 40),
-                             Col("colDocumento", "NOTA_ENTRADA", "Documento", 70),
+  grdExportacao->SetColumns({Col("colEspecie", "ESPECIE", "Espécie", 65),
+                             Col("colSerie", "SERIE", "Série", 50),
+                             Col("colDocumento", "NOTA_ENTRADA", "Documento", 90),
                              Col("colFornecedor", "FORNECEDOR", "Fornecedor", 160),
                              Col("colEmissao", "DATA_ENTRADA", "Emissão", 80),
-                             Col("colQtdCompra", "QUANTIDADE", "Qtd. Compra", 80, "###,###0.000"),
+                             Col("colQtdCompra", "QUANTIDADE", "Qtd. Compra", 100, "###,###0.000"),
                              exportada, Col("colNumeroRe", "NUMERO_RE", "Nro. RE", 90)});
   ui::Lay(gbExportacaoIndireta, ui::Column({ui::Grow(grdExportacao)}));
   ui::Lay(TabExportacao,
@@ -419,10 +419,8 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   btnIncluiCaixa->OnClick = [this] { RunAction([this] { btnIncluiCaixaClick(); }); };
   btnExcluiPallet->OnClick = [this] { RunAction([this] { btnExcluiPalletClick(); }); };
   btnExcluiCaixa->OnClick = [this] { RunAction([this] { btnExcluiCaixaClick(); }); };
-  QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
-                   [this](int) { RunAction([this] { ConfiguraExportacao(); }); });
   PnlItemPedidoCampanhaFIFO->hide();
-  resize(860, 560);
+  resize(940, 560);
 }
 
 TF_DigitacaoPedidoDetalheProduto::~TF_DigitacaoPedidoDetalheProduto() {
@@ -490,6 +488,8 @@ double TF_DigitacaoPedidoDetalheProduto::RetornaSequencialProduto(double ACod) {
 void TF_DigitacaoPedidoDetalheProduto::FormShow() {
   TF_DetailGrid5::FormShow();
   const bool novo = Inserindo();
+  for (const char* c : {"VALOR_TOTAL", "VALOR_TOTAL_FATURAMENTO"})
+    if (data::Field* f = pedido_.Q_Item_Pedido.FindField(c)) f->DisplayFormat = ",0.00";
   simplificada_ = Parametro("EXPEDICAO_MANUAL_SIMPLIFICADA") == 1;
   // 1. Sale type only where production to order is used.
   const bool encomenda = Parametro("UTILIZA_PRODUCAO_ENCOMENDA") == 1;

@@ -133,7 +133,7 @@ TF_PesagemJustificativaDivergenciaCarregamento::TF_PesagemJustificativaDivergenc
   mmNotificacaoTara->hide();
   ui::Lay(Client(), ui::Column({pnlMensagemSuperior, pnlColunas, pnlLinhas,
                                 lblMensagemJustificativa, ui::Grow(memoJustificativa)}));
-  resize(640, 320);
+  resize(780, 320);
 }
 
 TF_PesagemJustificativaDivergenciaCarregamento::~TF_PesagemJustificativaDivergenciaCarregamento() {

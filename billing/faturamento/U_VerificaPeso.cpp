@@ -4,6 +4,7 @@
 
 #include "billing/faturamento/U_PesagemJustificativaDivergenciaCarregamento.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "framework/forms/login_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -181,5 +182,80 @@ void TF_VerificaPeso::btnLiberarDivergenciaClick() {
   d.strMensagem = "\"Diferença de peso maior que o limite permitido\"";
   if (justificativa->ShowModal() == ui::ModalResult::Ok) SetModalResult(ui::ModalResult::Ok);
 }
+
+}  // namespace kapro
+
+namespace kapro {
+
+namespace {
+
+// As billing opens it for a load list: the billing form's weighing data sets of that load list,
+// and the dialog modally.
+const RegistraForm kVerificaPeso(
+    "TF_VerificaPeso", {"SEQUENCIAL_ROMANEIO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      const double romaneio = ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO");
+      std::unique_ptr<TF_Faturamento> f(ui::CreateForm<TF_Faturamento>(conn));
+      const Variant empresa = conn.SelectValue(
+          "SELECT CODIGO_EMPRESA FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
+          {Variant(romaneio)});
+      if (empresa.IsNull()) throw Exception("no load list " + FormatFloat("0", romaneio));
+      f->Q_Parametros.Close();
+      f->Q_Parametros.ParamByName("codigo_empresa").SetValue(empresa);
+      f->Q_Parametros.Open();
+      f->Q_Pesagem.Close();
+      f->Q_Pesagem.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
+      f->Q_Pesagem.Open();
+      const double pesagem =
+          f->Q_Pesagem.IsEmpty() ? 0 : f->Q_Pesagem.FieldByName("ID_PESAGEM").AsFloat();
+      f->Q_PesoRomaneios.Close();
+      f->Q_PesoRomaneios.ParamByName("ID_PESAGEM").SetAsFloat(pesagem);
+      f->Q_PesoRomaneios.Open();
+      TF_VerificaPeso verifica(conn, *f);
+      verifica.ShowModal();
+    });
+
+// The justification of a weighing's divergence as the weighing check fills it: the scale's net
+// weight against what the load lists of the weighing shipped, the company's limits.
+const RegistraForm kJustificativa(
+    "TF_PesagemJustificativaDivergenciaCarregamento", {"SEQUENCIAL_ROMANEIO", "USUARIO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      const double romaneio = ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO");
+      std::unique_ptr<TF_Faturamento> f(ui::CreateForm<TF_Faturamento>(conn));
+      f->Q_Pesagem.Close();
+      f->Q_Pesagem.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
+      f->Q_Pesagem.Open();
+      if (f->Q_Pesagem.IsEmpty())
+        throw Exception("no weighing of load list " + FormatFloat("0", romaneio));
+      const double pesagem = f->Q_Pesagem.FieldByName("ID_PESAGEM").AsFloat();
+      f->Q_PesoRomaneios.Close();
+      f->Q_PesoRomaneios.ParamByName("ID_PESAGEM").SetAsFloat(pesagem);
+      f->Q_PesoRomaneios.Open();
+      TF_PesagemJustificativaDivergenciaCarregamento j(conn);
+      TDadosJustificativa& d = j.dadosJustificativa;
+      d.codigoEmpresa = conn.SelectValue(
+                                "SELECT CODIGO_EMPRESA FROM KAPRO_VEN.ROMANEIO WHERE "
+                                "SEQUENCIAL_ROMANEIO = :R",
+                                {Variant(romaneio)})
+                            .AsFloat();
+      d.idPesagem = pesagem;
+      d.pesagem1 = Numero(f->Q_Pesagem, "PESO_LIQUIDO_PESAGEM");
+      d.pesagem2 = Numero(f->Q_PesoRomaneios, "PESO_TOTAL_EXPEDIDO");
+      d.diferenca = d.pesagem1 - d.pesagem2;
+      const Variant maior = conn.SelectValue(
+          "SELECT PESO_MAXIMO_BALANCAO FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+          {Variant(d.codigoEmpresa)});
+      const Variant menor = conn.SelectValue(
+          "SELECT PESO_MINIMO_BALANCAO FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+          {Variant(d.codigoEmpresa)});
+      d.limiteMaior = maior.IsNullOrEmpty() ? 0 : maior.AsFloat();
+      d.limiteMenor = menor.IsNullOrEmpty() ? 0 : menor.AsFloat();
+      d.romaneio = Texto(f->Q_PesoRomaneios, "ROMANEIO");
+      d.usuario = argumentos.at("USUARIO");
+      d.strMensagem = "\"Diferença de peso maior que o limite permitido\"";
+      j.ShowModal();
+    });
+
+}  // namespace
 
 }  // namespace kapro
