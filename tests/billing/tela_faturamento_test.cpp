@@ -1225,6 +1225,7 @@ TEST_F(Faturamento, JustificativaDaDivergenciaRecusasESemEmail) {
 }
 
 TEST_F(Faturamento, LiberarDivergenciaSemPermissao) {
+  Exec("UPDATE KAPRO_RH.FUNCIONARIO SET LIBERA_CARREGAMENTO_DIVERGENTE = 0");
   TF_Faturamento& f = Abre();
   Letras(f);
   ASSERT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(3403)}));
