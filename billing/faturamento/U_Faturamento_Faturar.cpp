@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_FaturamentoAntecipadoContainer.h"
 #include "billing/faturamento/U_VerificaPeso.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
@@ -280,8 +281,7 @@ void TF_Faturamento::faturar() {
 
 void TF_Faturamento::faturamentoAntecipado() {
   const double romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
-  TF_FaturamentoAntecipadoContainer dialogo(this);
-  dialogo.Recebido("Romaneio", FormatFloat("0", romaneio));
+  TF_FaturamentoAntecipadoContainer dialogo(conn_, *this, this);
   if (dialogo.ShowModal() != ui::ModalResult::Ok) return;
   if (dialogo.SequencialNotaFiscalAntecipada <= 0) {
     ui::MessageDlg("ATENÇÃO! Nota Fiscal Antecipada não informada. O Faturamento será abortado.",

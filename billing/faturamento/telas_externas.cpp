@@ -92,22 +92,6 @@ bool TF_FaturamentoConsultaClienteSefaz::validarPedidosSemConsulta() {
   return ShowModal() == ui::ModalResult::Ok;
 }
 
-TF_FaturamentoAntecipadoContainer::TF_FaturamentoAntecipadoContainer(QWidget* owner)
-    : TF_TelaSubstituta("F_FaturamentoAntecipadoContainer", "Faturamento Antecipado",
-                        "faturamento antecipado", owner) {
-  edtNotaAntecipada = new ui::Edit("edtNotaAntecipada", pnlCampos);
-  ui::Lay(
-      pnlCampos,
-      ui::Fields({{"lblNotaAntecipada", "Nota Antecipada", {ui::Chars(edtNotaAntecipada, 12)}}}));
-}
-
-void TF_FaturamentoAntecipadoContainer::B_OKClick() {
-  double valor = 0;
-  SequencialNotaFiscalAntecipada =
-      TryStrToFloat(edtNotaAntecipada->Text(), valor) ? std::floor(valor) : 0;
-  TF_TelaSubstituta::B_OKClick();
-}
-
 TF_Faturamento_Consulta_Pedidos::TF_Faturamento_Consulta_Pedidos(db::Connection& conn,
                                                                  std::function<void()> faturar,
                                                                  QWidget* owner)

@@ -72,16 +72,6 @@ class TF_FaturamentoConsultaClienteSefaz : public TF_TelaSubstituta {
   int qtdeNaoConsultado = 0;
 };
 
-// The invoice issued in advance for container orders.
-class TF_FaturamentoAntecipadoContainer : public TF_TelaSubstituta {
- public:
-  explicit TF_FaturamentoAntecipadoContainer(QWidget* owner = nullptr);
-  // The SEQUENCIAL_NOTA_SAIDA typed in the stand-in; 0 when none.
-  double SequencialNotaFiscalAntecipada = 0;
-  ui::Edit* edtNotaAntecipada;
-  void B_OKClick() override;
-};
-
 // Orders of a load list; "&Faturar" bills through the billing form.
 class TF_Faturamento_Consulta_Pedidos : public TF_TelaSubstituta {
  public:

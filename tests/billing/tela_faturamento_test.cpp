@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_FaturamentoAntecipadoContainer.h"
 #include "billing/faturamento/U_PesagemJustificativaDivergenciaCarregamento.h"
 #include "billing/faturamento/U_VerificaPeso.h"
 #include "billing/faturamento/sql_faturamento.h"
@@ -28,6 +29,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/login_dialog.h"
+#include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
@@ -841,13 +843,33 @@ TEST_F(Faturamento, FaturamentoAntecipadoPelaNotaInformada) {
   Exec(
       "INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, FATURAMENTO_ANTECIPADO) "
       "VALUES (1, 340201, 1)");
+  // Invoice 9001 in typing in normal emission is not eligible; once authorised and of a customer
+  // of the load list's orders it is.
+  const auto elegivel = [&] {
+    Exec("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 340401");
+    Exec(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = (SELECT MIN(CODIGO_CLIENTE) FROM "
+        "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 3402) WHERE SEQUENCIAL_NOTA_SAIDA = "
+        "340401");
+  };
   TF_Faturamento& f = Abre();
+  std::string rotulo;
+  double escolhida = -1;
   ui::ModalRunner runner;
-  runner.Then([](QWidget* w) { static_cast<TF_TelaSubstituta*>(w)->B_OK->Click(); })
+  runner
       .Then([](QWidget* w) {
+        static_cast<TF_FaturamentoAntecipadoContainer*>(w)->btnConfirmar->Click();
+      })
+      .Then([&](QWidget* w) {
         auto* d = static_cast<TF_FaturamentoAntecipadoContainer*>(w);
-        d->edtNotaAntecipada->SetText("340401");
-        d->B_OK->Click();
+        d->edtNotaFiscal->SetText("9001");
+        d->edtNotaFiscalExit();
+        escolhida = d->SequencialNotaFiscalAntecipada;
+        elegivel();
+        d->edtNotaFiscal->SetText("9001");
+        d->edtNotaFiscalExit();
+        rotulo = d->txtNotaFiscal->text().toStdString();
+        d->btnConfirmar->Click();
       });
   // Confirmed without an invoice: refused, nothing billed.
   Letras(f);
@@ -858,6 +880,11 @@ TEST_F(Faturamento, FaturamentoAntecipadoPelaNotaInformada) {
   Letras(f);
   f.MarcaRomaneio(3402, true);
   f.b_faturar->Click();
+  EXPECT_TRUE(Mostrou("ATENÇÃO! Nota Fiscal não localizada. Por favor verifique."));
+  EXPECT_EQ(escolhida, 0);
+  EXPECT_EQ(rotulo, "9001-" + FormatDateTime("dd/mm/yyyy", Valor("SELECT TRUNC(SYSDATE) FROM "
+                                                                 "DUAL")
+                                                               .AsDateTime()));
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 3402 AND "
                    "SITUACAO = 'F'"),
             2);
@@ -865,6 +892,67 @@ TEST_F(Faturamento, FaturamentoAntecipadoPelaNotaInformada) {
                    "SEQUENCIAL_NOTA_SAIDA = 340401"),
             3402);
   EXPECT_EQ(NotasDoRomaneio(3402), 1);  // no new invoice
+}
+
+TEST_F(Faturamento, NotasElegiveisAoFaturamentoAntecipado) {
+  TF_Faturamento& f = Abre();
+  Letras(f);
+  ASSERT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(3402)}));
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = (SELECT MIN(CODIGO_CLIENTE) FROM "
+      "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 3402) WHERE SEQUENCIAL_NOTA_SAIDA = 340401");
+  TF_FaturamentoAntecipadoContainer d(*conn_, f);
+  d.FormShow();
+  // The period asks for both dates.
+  d.btnNotaFiscalClick();
+  EXPECT_EQ(Textos().back(),
+            "ATENÇÃO! É necessário preencher a Data Inicial e a Data Final. Por favor verifique.");
+  d.chkPeriodo->setChecked(false);
+  d.chkPeriodoClick();
+  auto listadas = [&] {
+    std::vector<std::string> notas;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& s = dynamic_cast<SearchDialogBase&>(*w);
+      for (s.Query.First(); !s.Query.Eof(); s.Query.Next())
+        notas.push_back(s.Query.FieldByName("Nota Saída").AsString());
+      ui::CloseWindow(w);
+    });
+    d.btnNotaFiscalClick();
+    return notas;
+  };
+  struct Caso {
+    const char* nome;
+    const char* situacao;
+    int forma;
+    bool faturouPedido;
+    bool listada;
+  };
+  const Caso casos[] = {
+      {"em digitacao normal", "D", 1, false, false},
+      {"em digitacao em contingencia", "D", 2, false, true},
+      {"autorizada", "A", 1, false, true},
+      {"ja faturou um pedido", "A", 1, true, false},
+  };
+  for (const Caso& c : casos) {
+    Exec(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S, FORMA_EMISSAO = :F WHERE "
+        "ID_NOTA_FISCAL = 340401",
+        {Variant(c.situacao), Variant(c.forma)});
+    Exec(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO_FATURADO = :P WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 340401",
+        {c.faturouPedido ? Variant(340401) : Variant::Null()});
+    const auto notas = listadas();
+    EXPECT_EQ(std::count(notas.begin(), notas.end(), "9001") == 1, c.listada) << c.nome;
+  }
+  // An order with containers keeps its invoice out.
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO_FATURADO = NULL");
+  Exec("INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO) VALUES (2, 340401)");
+  d.edtNotaFiscal->SetText("9001");
+  d.edtNotaFiscalExit();
+  EXPECT_EQ(d.SequencialNotaFiscalAntecipada, 0);
+  EXPECT_EQ(Textos().back(), "ATENÇÃO! Nota Fiscal não localizada. Por favor verifique.");
 }
 
 TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
