@@ -175,13 +175,12 @@ const RegistraForm kAntecipado(
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
       const double romaneio = ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO");
       std::unique_ptr<TF_Faturamento> f(ui::CreateForm<TF_Faturamento>(conn));
-      f->Q_Romaneio.Close();
-      f->Q_Romaneio.SQL.SetText(
-          "SELECT SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA FROM KAPRO_VEN.ROMANEIO WHERE "
-          "SEQUENCIAL_ROMANEIO = :R");
-      f->Q_Romaneio.ParamByName("R").SetAsFloat(romaneio);
-      f->Q_Romaneio.Open();
-      if (f->Q_Romaneio.IsEmpty()) throw Exception("no load list " + FormatFloat("0", romaneio));
+      f->FormShow();
+      for (ui::CheckBox* c : {f->cbPendentes, f->cbAptosFaturar, f->cbFaturados, f->cbAutorizados})
+        c->setChecked(true);
+      f->b_executaClick();
+      if (!f->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(romaneio)}))
+        throw Exception("no load list " + FormatFloat("0", romaneio));
       TF_FaturamentoAntecipadoContainer d(conn, *f);
       d.ShowModal();
     });
