@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "billing/faturamento/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/faturamento/U_nota_faturada.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"

@@ -9,6 +9,7 @@
 
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_FaturamentoAntecipadoContainer.h"
+#include "billing/faturamento/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/faturamento/U_VerificaPeso.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"

@@ -92,36 +92,6 @@ bool TF_FaturamentoConsultaClienteSefaz::validarPedidosSemConsulta() {
   return ShowModal() == ui::ModalResult::Ok;
 }
 
-TF_Faturamento_Consulta_Pedidos::TF_Faturamento_Consulta_Pedidos(db::Connection& conn,
-                                                                 std::function<void()> faturar,
-                                                                 QWidget* owner)
-    : TF_TelaSubstituta("F_Faturamento_Consulta_Pedidos", "Pedidos", "pedidos do romaneio", owner),
-      Q_Pedidos(&conn) {
-  Q_Pedidos.SQL.SetText(
-      "SELECT PE.SEQUENCIAL_PEDIDO, PE.NUMERO_PEDIDO, PE.SEQUENCIAL_CATEGORIA_PEDIDO, "
-      "PE.CODIGO_CLIENTE, PE.DATA_EMISSAO, PE.SITUACAO, PE.CODIGO_REPRESENTANTE FROM "
-      "KAPRO_VEN.PEDIDO PE JOIN KAPRO_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = "
-      "PE.SEQUENCIAL_ROMANEIO WHERE NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) "
-      "= :sequencial_romaneio ORDER BY PE.NUMERO_PEDIDO");
-  Q_Pedidos.AfterOpen = [this](data::DataSet& q) {
-    lstRecebido->clear();
-    for (q.First(); !q.Eof(); q.Next())
-      Recebido("Pedido " + q.FieldByName("NUMERO_PEDIDO").AsString(),
-               "situação " + q.FieldByName("SITUACAO").AsString());
-  };
-  B_Faturar = ToolBar1->AddButton("B_Faturar", "&Faturar");
-  B_Faturar->OnClick = [this, faturar = std::move(faturar)] {
-    faturar();
-    Q_Pedidos.Close();
-    Q_Pedidos.Open();
-    Close();
-  };
-}
-
-TF_Faturamento_Consulta_Pedidos::~TF_Faturamento_Consulta_Pedidos() {
-  DestroyControls();
-}
-
 const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
                                                        "CRITERIO-EMISSAO-NORMAL",
                                                        "CRITERIO-AUTORIZADO",

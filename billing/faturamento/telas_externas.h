@@ -72,16 +72,6 @@ class TF_FaturamentoConsultaClienteSefaz : public TF_TelaSubstituta {
   int qtdeNaoConsultado = 0;
 };
 
-// Orders of a load list; "&Faturar" bills through the billing form.
-class TF_Faturamento_Consulta_Pedidos : public TF_TelaSubstituta {
- public:
-  TF_Faturamento_Consulta_Pedidos(db::Connection& conn, std::function<void()> faturar,
-                                  QWidget* owner = nullptr);
-  ~TF_Faturamento_Consulta_Pedidos() override;
-  data::Query Q_Pedidos;
-  ui::SpeedButton* B_Faturar;
-};
-
 // Documents of a panel counter, by the criteria blocks of its query.
 class TF_DocumentosInconsistentes : public TF_TelaSubstituta {
  public:

@@ -15,6 +15,7 @@
 
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_FaturamentoAntecipadoContainer.h"
+#include "billing/faturamento/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/faturamento/U_PesagemJustificativaDivergenciaCarregamento.h"
 #include "billing/faturamento/U_VerificaPeso.h"
 #include "billing/faturamento/sql_faturamento.h"
@@ -953,6 +954,24 @@ TEST_F(Faturamento, NotasElegiveisAoFaturamentoAntecipado) {
   d.edtNotaFiscalExit();
   EXPECT_EQ(d.SequencialNotaFiscalAntecipada, 0);
   EXPECT_EQ(Textos().back(), "ATENÇÃO! Nota Fiscal não localizada. Por favor verifique.");
+}
+
+TEST_F(Faturamento, ListaDePedidosAntesDeFaturar) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P'");
+  TF_Faturamento& f = Abre();
+  std::vector<std::string> pedidos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_Faturamento_Consulta_Pedidos&>(*w);
+    for (d.Q_Pedidos.First(); !d.Q_Pedidos.Eof(); d.Q_Pedidos.Next())
+      pedidos.push_back(d.Q_Pedidos.FieldByName("SEQUENCIAL_PEDIDO").AsString() + ":" +
+                        d.Q_Pedidos.FieldByName("SITUACAO").AsString());
+    d.B_Faturar->Click();
+  });
+  Fatura(f, 3402);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(pedidos, (std::vector<std::string>{"340201:Aprovado", "340202:Aprovado"}));
+  EXPECT_EQ(NotasDoRomaneio(3402), 2);
 }
 
 TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
