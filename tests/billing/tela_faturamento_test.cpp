@@ -15,6 +15,7 @@
 
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_FaturamentoAntecipadoContainer.h"
+#include "billing/faturamento/U_Faturamento_Agrupar_Romaneios.h"
 #include "billing/faturamento/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/faturamento/U_PesagemJustificativaDivergenciaCarregamento.h"
 #include "billing/faturamento/U_VerificaPeso.h"
@@ -972,6 +973,60 @@ TEST_F(Faturamento, ListaDePedidosAntesDeFaturar) {
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(pedidos, (std::vector<std::string>{"340201:Aprovado", "340202:Aprovado"}));
   EXPECT_EQ(NotasDoRomaneio(3402), 2);
+}
+
+TEST_F(Faturamento, AgruparRomaneiosNoMenor) {
+  for (int r : {9912, 9915, 9920})
+    Exec(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA) VALUES (:R, "
+        "1, TRUNC(SYSDATE))",
+        {Variant(r)});
+  struct Pedido {
+    int pedido, romaneio;
+    const char* situacao;
+    int ordem;
+  };
+  for (const Pedido& p :
+       {Pedido{991201, 9912, "A", 1}, Pedido{991202, 9912, "P", 1}, Pedido{991501, 9915, "A", 2},
+        Pedido{991502, 9915, "A", 1}, Pedido{991503, 9915, "P", 1}, Pedido{992001, 9920, "A", 1}})
+    Exec(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO, ORDEM_CARREGAMENTO) VALUES "
+        "(:P, :P, 1, 3401, TRUNC(SYSDATE), :S, :R, :O)",
+        {Variant(p.pedido), Variant(p.situacao), Variant(p.romaneio), Variant(p.ordem)});
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SEQUENCIAL_ROMANEIO) VALUES (991501, 1, '99150', 9915)");
+  LimpaClausulaIn(*conn_, 14);
+  for (int r : {9920, 9912, 9915}) InsereClausulaIn(*conn_, 14, Variant(r));
+  data::Query grupo(conn_.get());
+  grupo.SQL.SetText(kSqlGrupoRomaneios);
+  grupo.Open();
+  EXPECT_EQ(grupo.RecordCount(), 3);
+  TF_Faturamento_Agrupar_Romaneios d(*conn_, grupo);
+  // No changes nothing.
+  dialogs_.Answer(ui::ModalResult::No);
+  d.B_GravaClick();
+  EXPECT_EQ(Textos().back(), "Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 9912"), 2);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.B_GravaClick();
+  data::Query q(conn_.get());
+  q.SQL.SetText(
+      "SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_ANTERIOR, "
+      "ORDEM_CARREGAMENTO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO BETWEEN 991000 AND "
+      "993000 ORDER BY SEQUENCIAL_PEDIDO");
+  q.Open();
+  std::vector<std::string> linhas;
+  for (q.First(); !q.Eof(); q.Next())
+    linhas.push_back(q.Fields(0).AsString() + " " + q.Fields(1).AsString() + " " +
+                     q.Fields(2).AsString() + " " + q.Fields(3).AsString());
+  EXPECT_EQ(linhas, (std::vector<std::string>{"991201 9912  1", "991202 9912  1",
+                                              "991501 9912 9915 3", "991502 9912 9915 2",
+                                              "991503 9912 9915 2", "992001 9912 9920 4"}));
+  EXPECT_EQ(Numero("SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                   "SEQUENCIAL_NOTA_SAIDA = 991501"),
+            9912);
 }
 
 TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
