@@ -103,9 +103,9 @@ TF_Faturamento_Agrupar_Romaneios::TF_Faturamento_Agrupar_Romaneios(db::Connectio
        Col("colData", "DATA_ROMANEIO", "Data", 90, "dd/mm/yyyy"), pedidos, notas,
        Col("colPlaca", "PLACA_VEICULO", "Placa", 80),
        Col("colTransportadora", "SEQUENCIAL_TRANSPORTADORA", "Transportadora", 100),
-       Col("colRazaoSocial", "RAZAO_SOCIAL", "Razão Social", 240), empresa});
+       Col("colRazaoSocial", "RAZAO_SOCIAL", "Razão Social", 300), empresa});
   ui::Lay(Client(), ui::Column({ui::Grow(cxGridAgrupar)}));
-  resize(820, 360);
+  resize(880, 360);
 }
 
 TF_Faturamento_Agrupar_Romaneios::~TF_Faturamento_Agrupar_Romaneios() {
