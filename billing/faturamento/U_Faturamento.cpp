@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "billing/faturamento/U_DocumentosInconsistentes.h"
 #include "billing/faturamento/U_Faturamento_Agrupar_Romaneios.h"
 #include "billing/faturamento/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/faturamento/U_nota_faturada.h"
@@ -1205,7 +1206,7 @@ void TF_Faturamento::ExibeDocumentosPainel(const std::string& codigo) {
       {"D", {"CRITERIO-DATA-SAIDA", "CRITERIO-EMISSAO-NORMAL", "CRITERIO-DENEGADO"}},
       {"C", {"CRITERIO-DATA-SAIDA", "CRITERIO-EMISSAO-NORMAL", "CRITERIO-CANCELADA"}},
   };
-  TF_DocumentosInconsistentes documentos(conn_);
+  TF_DocumentosInconsistentes documentos(conn_, *this, this);
   data::Query& q = documentos.Q_DocumentosInconsistentes;
   q.Close();
   AtivaCriterioSQL(q, kCriteriosDocumentos, false);

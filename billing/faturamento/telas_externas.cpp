@@ -105,44 +105,6 @@ const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
                                                        "CRITERIO-FATURADO",
                                                        "CRITERIO-FATURADO-02"};
 
-TF_DocumentosInconsistentes::TF_DocumentosInconsistentes(db::Connection& conn, QWidget* owner)
-    : TF_TelaSubstituta("F_DocumentosInconsistentes", "Documentos Inconsistentes",
-                        "documentos inconsistentes", owner),
-      Q_DocumentosInconsistentes(&conn) {
-  Q_DocumentosInconsistentes.SQL.SetText(
-      "SELECT NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_SAIDA, NF.SITUACAO, "
-      "NF.FORMA_EMISSAO FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF ON "
-      "NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "
-      "NS.SEQUENCIAL_PEDIDO WHERE NS.ORIGEM = 'A' AND NS.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-      "/*CRITERIO-DATA-SAIDA(I)*/ AND TRUNC(NS.DATA_SAIDA) = :DATA_FATURAMENTO "
-      "/*CRITERIO-DATA-SAIDA(F)*/\n"
-      "/*CRITERIO-EMISSAO-NORMAL(I)*/ AND NF.FORMA_EMISSAO = 1 /*CRITERIO-EMISSAO-NORMAL(F)*/\n"
-      "/*CRITERIO-AUTORIZADO(I)*/ AND NF.SITUACAO = 'A' /*CRITERIO-AUTORIZADO(F)*/\n"
-      "/*CRITERIO-DIGITACAO(I)*/ AND NF.SITUACAO = 'D' /*CRITERIO-DIGITACAO(F)*/\n"
-      "/*CRITERIO-PROCESSAMENTO(I)*/ AND NF.SITUACAO = 'P' /*CRITERIO-PROCESSAMENTO(F)*/\n"
-      "/*CRITERIO-CONTINGENCIA(I)*/ AND NF.FORMA_EMISSAO <> 1 /*CRITERIO-CONTINGENCIA(F)*/\n"
-      "/*CRITERIO-EMISSAO-CONTINGENCIA(I)*/ AND NF.FORMA_EMISSAO IN (2, 3, 4, 5) "
-      "/*CRITERIO-EMISSAO-CONTINGENCIA(F)*/\n"
-      "/*CRITERIO-CONTINGENCIA-ANTERIORES(I)*/ AND TRUNC(NS.DATA_SAIDA) < :DATA_FATURAMENTO "
-      "/*CRITERIO-CONTINGENCIA-ANTERIORES(F)*/\n"
-      "/*CRITERIO-DENEGADO(I)*/ AND NF.SITUACAO = 'G' /*CRITERIO-DENEGADO(F)*/\n"
-      "/*CRITERIO-CANCELADA(I)*/ AND NF.SITUACAO = 'C' /*CRITERIO-CANCELADA(F)*/\n"
-      "/*CRITERIO-FATURADO(I)*/ AND PD.SITUACAO = 'F' /*CRITERIO-FATURADO(F)*/\n"
-      "/*CRITERIO-FATURADO-02(I)*/ AND NS.SITUACAO <> 'C' /*CRITERIO-FATURADO-02(F)*/\n"
-      "ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA");
-  Q_DocumentosInconsistentes.AfterOpen = [this](data::DataSet& q) {
-    lstRecebido->clear();
-    for (q.First(); !q.Eof(); q.Next())
-      Recebido("Romaneio " + q.FieldByName("SEQUENCIAL_ROMANEIO").AsString(),
-               "nota " + q.FieldByName("NOTA_SAIDA").AsString() + " série " +
-                   q.FieldByName("SERIE").AsString());
-  };
-}
-
-TF_DocumentosInconsistentes::~TF_DocumentosInconsistentes() {
-  DestroyControls();
-}
-
 namespace {
 
 class ComponenteNFeIndisponivel : public TspdNFe {

@@ -72,14 +72,6 @@ class TF_FaturamentoConsultaClienteSefaz : public TF_TelaSubstituta {
   int qtdeNaoConsultado = 0;
 };
 
-// Documents of a panel counter, by the criteria blocks of its query.
-class TF_DocumentosInconsistentes : public TF_TelaSubstituta {
- public:
-  explicit TF_DocumentosInconsistentes(db::Connection& conn, QWidget* owner = nullptr);
-  ~TF_DocumentosInconsistentes() override;
-  data::Query Q_DocumentosInconsistentes;
-};
-
 // The twelve criteria blocks of the documents query.
 extern const std::vector<std::string> kCriteriosDocumentos;
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "billing/faturamento/U_DocumentosInconsistentes.h"
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_FaturamentoAntecipadoContainer.h"
 #include "billing/faturamento/U_Faturamento_Agrupar_Romaneios.h"
@@ -1027,6 +1028,32 @@ TEST_F(Faturamento, AgruparRomaneiosNoMenor) {
   EXPECT_EQ(Numero("SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
                    "SEQUENCIAL_NOTA_SAIDA = 991501"),
             9912);
+}
+
+TEST_F(Faturamento, DocumentosInconsistentesLevamOsRomaneiosAoPainel) {
+  TF_Faturamento& f = Abre();
+  std::vector<std::string> documentos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_DocumentosInconsistentes&>(*w);
+    data::Query& q = d.Q_DocumentosInconsistentes;
+    for (q.First(); !q.Eof(); q.Next())
+      documentos.push_back(q.FieldByName("SEQUENCIAL_ROMANEIO").AsString() + "/" +
+                           q.FieldByName("SITUACAO_NOTA").AsString() + "/" +
+                           q.FieldByName("REENTREGA").AsString());
+    d.B_Localiza->Click();
+  });
+  f.RadiveDateTimeEdit3_new->SetText(
+      FormatDateTime("dd/mm/yyyy", Valor("SELECT TRUNC(SYSDATE) FROM DUAL").AsDateTime()));
+  f.ExibeDocumentosPainel("A");
+  EXPECT_TRUE(runner.Done());
+  ASSERT_FALSE(documentos.empty()) << (Textos().empty() ? "" : Textos().back());
+  // Every listed load list went to list key 99 and the panel shows from the first day.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 99"),
+            static_cast<double>(documentos.size()));
+  EXPECT_EQ(f.exibindoNotasPaineis(), 1);
+  EXPECT_TRUE(f.cbFaturados->isChecked() && f.cbAutorizados->isChecked());
+  EXPECT_NE(documentos.front().find("/Não"), std::string::npos);
 }
 
 TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
