@@ -15,6 +15,7 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
+#include "sales/U_MotivoSintegra.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -217,6 +218,25 @@ TEST_F(ItemPedidoForm, CaixasReservadasPeloDialogo) {
   TF_DigitacaoPedidoDetalheReservaPallet pallets(*conn, d);
   pallets.Abre(Variant(3903));
   EXPECT_EQ(pallets.Q_Selecao.RecordCount(), 0);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(ItemPedidoForm, MotivoDeLiberacaoSoRecusaOVazio) {
+  TF_MotivoSintegra motivo;
+  motivo.FormShow();
+  motivo.B_OKClick();
+  EXPECT_FALSE(motivo.ok);
+  EXPECT_EQ(dialogos.Messages().back().text, "Informe um Motivo!");
+  const size_t avisos = dialogos.Messages().size();
+  motivo.Memo1->SetText("\n\n");  // line breaks are a reason
+  motivo.B_OKClick();
+  EXPECT_TRUE(motivo.ok);
+  EXPECT_EQ(dialogos.Messages().size(), avisos);
 }
 
 }  // namespace
