@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "core/exceptions.h"
@@ -25,8 +26,6 @@
 #include "sales/pedido_entrega.h"
 
 namespace kapro {
-
-TF_DigitacaoPedidoDetalheProduto* F_DigitacaoPedidoDetalheProduto = nullptr;
 
 namespace {
 
@@ -179,25 +178,71 @@ const char* const kItens =
     "PR.CODIGO_UNIDADE_MEDIDA, PR.UNIDADE_MEDIDA, PR.PESO_LIQUIDO, CF.CODIGO_PAIS_EMPRESA, "
     ":V_INDICE_DOLAR, CF.MOEDA_ESTRANGEIRA1, 2) VALOR_TOTAL, "
     "CASE WHEN I.TIPO_UNIDADE = 'U' THEN I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, "
-    "NVL(PR.PESO_LIQUIDO, 0)) ELSE NVL(I.QUANTIDADE, 0) END PESO_ITEM "
+    "NVL(PR.PESO_LIQUIDO, 0)) ELSE NVL(I.QUANTIDADE, 0) END PESO_ITEM, "
+    // What the item form shows and edits.
+    "I.DESCONTO, I.COMISSAO, I.PRODUTO_ENCOMENDA, NVL(I.CODIGO_UNIDADE_MEDIDA, "
+    "NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)) CODIGO_UNIDADE_MEDIDA, "
+    "CASE I.TIPO_UNIDADE WHEN 'U' THEN 'UNIDADE' ELSE 'QUILOS' END DESC_UNIDADE, "
+    "UMP.DESCRICAO DESC_UNIDADE_PRODUTO, PR.TIPO_CLASSIFICACAO, 0 TRAVA_QTDE_ITEM_REFATURADO, "
+    "I.OBSERVACAO, I.NUMERO_DRAWNBACK, I.PERMITE_CARREGAR_PRODUCAO_DIA, I.DESATIVAR_CONTRATO, "
+    "I.ID_ORDEM_VENDA, OV.DESCRICAO DESC_ORDEM_VENDA, I.ID_DESTINO_ABATE, DA.DESCRICAO "
+    "DESCRICAO_DESTINO_ABATE, I.CODIGO_PRODUTO_FATURAMENTO, PFT.NOME NOME_PRODUTO_FATURAMENTO, "
+    "I.UNIDADE_MEDIDA_FATURAMENTO, UMF.DESCRICAO DESC_UNIDADE_MEDIDA_FAT, "
+    "I.QUANTIDADE_FATURAMENTO, I.VALOR_UNITARIO_FATURAMENTO, I.VALOR_TOTAL_FATURAMENTO, "
+    "I.CODIGO_PRODUTO_CLIENTE, I.CODIGO_ITEM_PEDIDO_CLIENTE, I.QUANTIDADE_AUXILIAR, "
+    "CFI.DESCRICAO DESCRICAO_CAMPANHA "
     "FROM KAPRO_VEN.ITEM_PEDIDO I INNER JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = "
     "I.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+    "LEFT JOIN KAPRO_MAT.UNIDADE_MEDIDA UMP ON UMP.CODIGO_UNIDADE_MEDIDA = "
+    "PR.CODIGO_UNIDADE_MEDIDA LEFT JOIN KAPRO_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = "
+    "I.ID_ORDEM_VENDA LEFT JOIN KAPRO_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = "
+    "I.ID_DESTINO_ABATE LEFT JOIN KAPRO_VEN.PRODUTO PFT ON PFT.CODIGO_PRODUTO = "
+    "I.CODIGO_PRODUTO_FATURAMENTO LEFT JOIN KAPRO_MAT.UNIDADE_MEDIDA UMF ON "
+    "UMF.CODIGO_UNIDADE_MEDIDA = I.UNIDADE_MEDIDA_FATURAMENTO LEFT JOIN KAPRO_VEN.CAMPANHA_FIFO "
+    "CFI ON CFI.ID_CAMPANHA_FIFO = I.ID_CAMPANHA_FIFO "
     "LEFT JOIN KAPRO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = "
     "NVL(I.SEQUENCIAL_TABELA_PRECO, P.SEQUENCIAL_TABELA_PRECO) "
     "LEFT JOIN KAPRO.CONFIG_KAPRO CF ON 1 = 1 "
     "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND I.SEQUENCIAL_ITEM > 0 "
     "ORDER BY I.SEQUENCIAL_ITEM";
 
+// The columns the item form edits besides the posting rules' own.
+#define KAPRO_COLUNAS_ITEM_FORM                                                           \
+  ", DESCONTO, COMISSAO, PRODUTO_ENCOMENDA, CODIGO_UNIDADE_MEDIDA, OBSERVACAO, "          \
+  "NUMERO_DRAWNBACK, PERMITE_CARREGAR_PRODUCAO_DIA, DESATIVAR_CONTRATO, ID_ORDEM_VENDA, " \
+  "ID_DESTINO_ABATE, CODIGO_PRODUTO_FATURAMENTO, UNIDADE_MEDIDA_FATURAMENTO, "            \
+  "QUANTIDADE_FATURAMENTO, VALOR_UNITARIO_FATURAMENTO, VALOR_TOTAL_FATURAMENTO, "         \
+  "CODIGO_PRODUTO_CLIENTE, CODIGO_ITEM_PEDIDO_CLIENTE, QUANTIDADE_AUXILIAR"
+#define KAPRO_VALORES_ITEM_FORM                                                               \
+  ", :DESCONTO, :COMISSAO, :PRODUTO_ENCOMENDA, :CODIGO_UNIDADE_MEDIDA, :OBSERVACAO, "         \
+  ":NUMERO_DRAWNBACK, :PERMITE_CARREGAR_PRODUCAO_DIA, :DESATIVAR_CONTRATO, :ID_ORDEM_VENDA, " \
+  ":ID_DESTINO_ABATE, :CODIGO_PRODUTO_FATURAMENTO, :UNIDADE_MEDIDA_FATURAMENTO, "             \
+  ":QUANTIDADE_FATURAMENTO, :VALOR_UNITARIO_FATURAMENTO, :VALOR_TOTAL_FATURAMENTO, "          \
+  ":CODIGO_PRODUTO_CLIENTE, :CODIGO_ITEM_PEDIDO_CLIENTE, :QUANTIDADE_AUXILIAR"
+#define KAPRO_ALTERA_ITEM_FORM                                                                \
+  ", DESCONTO = :DESCONTO, COMISSAO = :COMISSAO, PRODUTO_ENCOMENDA = :PRODUTO_ENCOMENDA, "    \
+  "CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA, OBSERVACAO = :OBSERVACAO, "                \
+  "NUMERO_DRAWNBACK = :NUMERO_DRAWNBACK, PERMITE_CARREGAR_PRODUCAO_DIA = "                    \
+  ":PERMITE_CARREGAR_PRODUCAO_DIA, DESATIVAR_CONTRATO = :DESATIVAR_CONTRATO, ID_ORDEM_VENDA " \
+  "= :ID_ORDEM_VENDA, ID_DESTINO_ABATE = :ID_DESTINO_ABATE, CODIGO_PRODUTO_FATURAMENTO = "    \
+  ":CODIGO_PRODUTO_FATURAMENTO, UNIDADE_MEDIDA_FATURAMENTO = :UNIDADE_MEDIDA_FATURAMENTO, "   \
+  "QUANTIDADE_FATURAMENTO = :QUANTIDADE_FATURAMENTO, VALOR_UNITARIO_FATURAMENTO = "           \
+  ":VALOR_UNITARIO_FATURAMENTO, VALOR_TOTAL_FATURAMENTO = :VALOR_TOTAL_FATURAMENTO, "         \
+  "CODIGO_PRODUTO_CLIENTE = :CODIGO_PRODUTO_CLIENTE, CODIGO_ITEM_PEDIDO_CLIENTE = "           \
+  ":CODIGO_ITEM_PEDIDO_CLIENTE, QUANTIDADE_AUXILIAR = :QUANTIDADE_AUXILIAR"
+
 const char* const kInsereItem =
     "INSERT INTO /*PRG#270*/ KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, "
     "CODIGO_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, VALOR_UNITARIO_TABELA, "
     "VALOR_UNITARIO_MINIMO, PESO_MINIMO_NEGOCIADO, VALOR_TOTAL, PESO_LIQUIDO, MODO_EMBARQUE, "
     "EXPEDIDO, QUANTIDADE_ORIGINAL, LIMITE_CREDITO_CLIENTE, SEQUENCIAL_TABELA_PRECO, "
-    "ID_CAMPANHA_FIFO, PESO_MEDIO_ESTOQUE) VALUES (:SEQUENCIAL_ITEM_PEDIDO, :SEQUENCIAL_PEDIDO, "
+    "ID_CAMPANHA_FIFO, PESO_MEDIO_ESTOQUE" KAPRO_COLUNAS_ITEM_FORM
+    ") VALUES "
+    "(:SEQUENCIAL_ITEM_PEDIDO, :SEQUENCIAL_PEDIDO, "
     ":CODIGO_PRODUTO, :QUANTIDADE, :TIPO_UNIDADE_MEDIDA, :VALOR_UNITARIO, :VALOR_UNITARIO_TABELA, "
     ":VALOR_UNITARIO_MINIMO, :PESO_MINIMO_NEGOCIADO, :VALOR_TOTAL, :PESO_ITEM, :MODO_EMBARQUE, "
     ":EXPEDIDO_ITEM, :QUANTIDADE, :LIMITE_CREDITO_CLIENTE, :SEQUENCIAL_TABELA_PRECO, "
-    ":ID_CAMPANHA_FIFO, :PESO_MEDIO_ESTOQUE)";
+    ":ID_CAMPANHA_FIFO, :PESO_MEDIO_ESTOQUE" KAPRO_VALORES_ITEM_FORM ")";
 
 const char* const kAlteraItem =
     "UPDATE /*PRG#270*/ KAPRO_VEN.ITEM_PEDIDO SET CODIGO_PRODUTO = :CODIGO_PRODUTO, "
@@ -206,8 +251,8 @@ const char* const kAlteraItem =
     ":VALOR_UNITARIO_MINIMO, PESO_MINIMO_NEGOCIADO = :PESO_MINIMO_NEGOCIADO, VALOR_TOTAL = "
     ":VALOR_TOTAL, PESO_LIQUIDO = :PESO_ITEM, MODO_EMBARQUE = :MODO_EMBARQUE, EXPEDIDO = "
     ":EXPEDIDO_ITEM, LIMITE_CREDITO_CLIENTE = :LIMITE_CREDITO_CLIENTE, SEQUENCIAL_TABELA_PRECO = "
-    ":SEQUENCIAL_TABELA_PRECO, PESO_MEDIO_ESTOQUE = :PESO_MEDIO_ESTOQUE "
-    "WHERE SEQUENCIAL_ITEM = :OLD_SEQUENCIAL_ITEM_PEDIDO";
+    ":SEQUENCIAL_TABELA_PRECO, PESO_MEDIO_ESTOQUE = :PESO_MEDIO_ESTOQUE" KAPRO_ALTERA_ITEM_FORM
+    " WHERE SEQUENCIAL_ITEM = :OLD_SEQUENCIAL_ITEM_PEDIDO";
 
 ui::GridColumn Coluna(const char* nome, const char* campo, const char* titulo, int largura,
                       const char* formato) {
@@ -378,48 +423,6 @@ void TF_DigitacaoPedido::AbrePedido(double sequencialPedido) {
     MainTable.CommitUpdates();
     lendo_ = false;
   }
-}
-
-TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoPedidoDetalhe& p)
-    : TF_DetailGrid5(&p) {
-  setObjectName("F_DigitacaoPedidoDetalheProduto");
-  SetCaption("Detalhe Itens");
-  F_DigitacaoPedidoDetalheProduto = this;
-  std::map<std::string, ui::DBEdit*> edits;
-  data::DataSource* ds = &p.DSQ_Item_Pedido;
-  Codigo_Produto = Edit(edits, ds, "Codigo_Produto", "CODIGO_PRODUTO", Client());
-  DBEdit2 = Edit(edits, ds, "DBEdit2", "QUANTIDADE", Client());
-  DBEditUnidade = Edit(edits, ds, "DBEditUnidade", "TIPO_UNIDADE_MEDIDA", Client());
-  DBEdit3 = Edit(edits, ds, "DBEdit3", "VALOR_UNITARIO", Client());
-  lbMedia = new ui::Label("lbMedia", "0", Client());
-  auto* aviso = new ui::Label(
-      "lblAviso",
-      "A tela completa de itens do pedido ainda não está disponível neste sistema: aqui se "
-      "informam o produto, a quantidade, a unidade (UN ou KG) e o valor unitário.",
-      Client());
-  aviso->setWordWrap(true);
-  ui::Lay(Client(),
-          ui::Column({aviso,
-                      ui::Fields({{"lblProduto", "Produto", {ui::Chars(Codigo_Produto, 10)}},
-                                  {"lblQuantidade", "Quantidade", {ui::Chars(DBEdit2, 12)}},
-                                  {"lblUnidade", "Tipo de Medida", {ui::Chars(DBEditUnidade, 4)}},
-                                  {"lblUnitario", "Valor Unitário", {ui::Chars(DBEdit3, 12)}},
-                                  {"lblMedia", "Média", {ui::Chars(lbMedia, 10)}}}),
-                      ui::Stretch()}));
-  resize(460, 260);
-}
-
-TF_DigitacaoPedidoDetalheProduto::~TF_DigitacaoPedidoDetalheProduto() {
-  if (F_DigitacaoPedidoDetalheProduto == this) F_DigitacaoPedidoDetalheProduto = nullptr;
-  DestroyControls();
-}
-
-void TF_DigitacaoPedidoDetalheProduto::FocaEditAposMensagem() {
-  if (!isVisible()) return;
-  if (MainTable != nullptr && MainTable->State() == data::DataSetState::Insert)
-    Codigo_Produto->setFocus();
-  else
-    DBEdit2->setFocus();
 }
 
 TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
@@ -1028,8 +1031,10 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   Q_Item_Pedido.BeforePost = [this](data::DataSet&) { Q_Item_PedidoBeforePost(); };
   Q_Item_Pedido.AfterScroll = [this](data::DataSet&) { HabilitaCortes(); };
   Q_Item_Pedido.AfterPost = [this](data::DataSet&) {
-    // The item and the order's new total are written together.
-    db::Transaction t(conn_);
+    // The item and the order's new total are written together (in the item form's save when
+    // it opened one).
+    std::optional<db::Transaction> t;
+    if (!conn_.InTransaction()) t.emplace(conn_);
     Q_Item_Pedido.ApplyUpdates();
     lista_.MainTable.ApplyUpdates();
     // An item of a distributed order gets its distribution row with the order's stores.
@@ -1037,7 +1042,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       pedido::LinhaDistribuicaoDoItem(conn_,
                                       Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value(),
                                       Pedido("SEQUENCIAL_PEDIDO"));
-    t.Commit();
+    if (t) t->Commit();
     // Applied once: a later post must not write these again.
     Q_Item_Pedido.CommitUpdates();
     lista_.MainTable.CommitUpdates();
@@ -2300,6 +2305,14 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
   if (tabela.IsNullOrEmpty() || Num(tabela) == Num(Pedido("SEQUENCIAL_TABELA_PRECO"))) {
     tabela = Pedido("SEQUENCIAL_TABELA_PRECO");
     it.FieldByName("SEQUENCIAL_TABELA_PRECO").SetValue(Variant::Null());
+  }
+  // The item form's checks: its own price table, the shipped quantity, the commission right.
+  if (TF_DigitacaoPedidoDetalheProduto* f = F_DigitacaoPedidoDetalheProduto) {
+    if (multiTabela_ && !campo("SEQUENCIAL_TABELA_PRECO").IsNullOrEmpty())
+      f->validaTabelaPrecoItem();
+    f->VerificaExpedicao();
+    if (!inserindo && lista_.origem != "BO" && !f->ValidaPermissaoUsuario(Num(campo("COMISSAO"))))
+      Abort();
   }
   // 4. Items per order.
   if (inserindo && limite_itens_pedido > 0 &&

@@ -17,6 +17,7 @@
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
+#include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/pedido_regras.h"
 
@@ -48,26 +49,6 @@ class TF_DigitacaoPedido {
 };
 
 class TF_DigitacaoPedidoDetalhe;
-
-// Stand-in of the order item dialog (its form belongs to the load-list billing work): the
-// product, quantity, unit and unit value of the item being posted.
-class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
- public:
-  explicit TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoPedidoDetalhe& pedido);
-  ~TF_DigitacaoPedidoDetalheProduto() override;
-  ui::DBEdit* Codigo_Produto;
-  ui::DBEdit* DBEdit2;  // quantity
-  ui::DBEdit* DBEdit3;  // unit value
-  ui::DBEdit* DBEditUnidade;
-  ui::Label* lbMedia;
-  int MediaQuantidade = 0;
-  double MediaPeso = 0;
-  double Quantidade = 0;
-  double xPeso = 0;
-  // After a refusal: the product code while inserting, the quantity while editing.
-  void FocaEditAposMensagem();
-};
-extern TF_DigitacaoPedidoDetalheProduto* F_DigitacaoPedidoDetalheProduto;
 
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
  public:
@@ -227,6 +208,10 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   double vcodClienteAntigo = 0, vcodClienteNovo = 0;
   ui::Label* Label20;  // "Limite p/ Pedido" or "Limite p/ Dia"
   pedido::LinhaCredito CreditoCliente;
+
+  // The order list and the connection, for the item form.
+  TF_DigitacaoPedido& Lista() { return lista_; }
+  db::Connection& Conexao() { return conn_; }
 
   void FormShow() override;
   // The charge kind of a stored order must be the customer's, or the representative's when

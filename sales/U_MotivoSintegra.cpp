@@ -1,7 +1,5 @@
 #include "sales/U_MotivoSintegra.h"
 
-#include <QString>
-
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -20,7 +18,8 @@ TF_MotivoSintegra::TF_MotivoSintegra(QWidget* owner) : TCF_Dialog_Form7(owner) {
 
 void TF_MotivoSintegra::B_OKClick() {
   ok = true;
-  if (QString::fromStdString(Memo1->Text()).trimmed().isEmpty()) {
+  // Only an empty memo is refused: a reason of blanks or line breaks is a reason.
+  if (Memo1->Text().empty()) {
     ui::MessageDlg("Informe um Motivo!", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
     ok = false;
     return;

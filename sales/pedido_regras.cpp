@@ -137,7 +137,7 @@ std::optional<uint32_t> CorSituacao(const std::string& s) {
   return std::nullopt;
 }
 
-LinhaPreco LePreco(db::Connection& conn, const ConsultaPreco& c) {
+LinhaPreco LePreco(db::Connection& conn, const ConsultaPreco& c, const Variant& peso) {
   auto st = conn.Prepare(
       "SELECT /*PRG#270*/ * FROM "
       "TABLE(KAPRO_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO(:SEQ_TABELA_PRECO, "
@@ -161,7 +161,7 @@ LinhaPreco LePreco(db::Connection& conn, const ConsultaPreco& c) {
       {"SEQUENCIAL_ITEM_PEDIDO", &c.Item},
       {"ID_CAMPANHA_FIFO", &c.CampanhaFifo}};
   for (const auto& [nome, valor] : params) st->SetParam(nome, *valor);
-  st->SetParam("PESO", Variant(0.0));  // every caller passes weight 0
+  st->SetParam("PESO", peso.IsNullOrEmpty() ? Variant(0.0) : peso);
   st->Execute();
   LinhaPreco l;
   if (!st->Next()) return l;

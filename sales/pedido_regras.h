@@ -55,7 +55,9 @@ struct ConsultaPreco {
   Variant Tabela, Produto, Empresa, Cliente, Condicao, Linha, Regiao, Representante, Especie, Secao,
       QuantidadePrevista, Item, CampanhaFifo, Data;
 };
-LinhaPreco LePreco(db::Connection& conn, const ConsultaPreco& c);
+// `peso` is the item's weight (the item form's lookup); the order form passes none.
+LinhaPreco LePreco(db::Connection& conn, const ConsultaPreco& c,
+                   const Variant& peso = Variant(0.0));
 
 // Where the item dialog puts the focus after a refusal.
 enum class Foco { Nenhum, Padrao, ValorUnitario, CodigoProduto };

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "billing/faturamento/U_DocumentosInconsistentes.h"
+#include "billing/faturamento/U_Faturamento_Agrupar_Romaneios.h"
+#include "billing/faturamento/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/faturamento/U_nota_faturada.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
@@ -539,10 +542,24 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
     pedidos.Q_Pedidos.Open();
     pedidos.ShowModal();
   };
-  b_Agrupar->OnClick = [] {
-    TF_TelaSubstituta("F_Faturamento_Agrupar_Romaneios", "Agrupar Romaneios",
-                      "agrupamento de romaneios")
-        .ShowModal();
+  // The ticked load lists go to list key 14 and to the grouping dialog (the billing form's own
+  // checks of what may be grouped are still to come).
+  b_Agrupar->OnClick = [this] {
+    RunAction([this] {
+      if (!Q_Romaneio.Active()) return;
+      LimpaClausulaIn(conn_, 14);
+      for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
+        if (const Variant m = Q_Romaneio.FieldByName("SELECAO_EDOC").Value();
+            !m.IsNullOrEmpty() && m.AsFloat() == 1)
+          InsereClausulaIn(conn_, 14, Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").Value());
+      data::Query grupo(&conn_);
+      grupo.SQL.SetText(kSqlGrupoRomaneios);
+      grupo.Open();
+      TF_Faturamento_Agrupar_Romaneios agrupar(conn_, grupo, this);
+      agrupar.ShowModal();
+      Q_Romaneio.Close();
+      Q_Romaneio.Open();
+    });
   };
   b_distribuir->OnClick = [] {
     TF_TelaSubstituta("F_DistribuicaoMarchantPeso", "Distribuição", "distribuição por peso")
@@ -1189,7 +1206,7 @@ void TF_Faturamento::ExibeDocumentosPainel(const std::string& codigo) {
       {"D", {"CRITERIO-DATA-SAIDA", "CRITERIO-EMISSAO-NORMAL", "CRITERIO-DENEGADO"}},
       {"C", {"CRITERIO-DATA-SAIDA", "CRITERIO-EMISSAO-NORMAL", "CRITERIO-CANCELADA"}},
   };
-  TF_DocumentosInconsistentes documentos(conn_);
+  TF_DocumentosInconsistentes documentos(conn_, *this, this);
   data::Query& q = documentos.Q_DocumentosInconsistentes;
   q.Close();
   AtivaCriterioSQL(q, kCriteriosDocumentos, false);

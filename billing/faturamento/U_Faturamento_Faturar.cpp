@@ -8,6 +8,9 @@
 #include <filesystem>
 
 #include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_FaturamentoAntecipadoContainer.h"
+#include "billing/faturamento/U_Faturamento_Consulta_Pedidos.h"
+#include "billing/faturamento/U_VerificaPeso.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
 #include "billing/faturamento_romaneio.h"
@@ -279,8 +282,7 @@ void TF_Faturamento::faturar() {
 
 void TF_Faturamento::faturamentoAntecipado() {
   const double romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
-  TF_FaturamentoAntecipadoContainer dialogo(this);
-  dialogo.Recebido("Romaneio", FormatFloat("0", romaneio));
+  TF_FaturamentoAntecipadoContainer dialogo(conn_, *this, this);
   if (dialogo.ShowModal() != ui::ModalResult::Ok) return;
   if (dialogo.SequencialNotaFiscalAntecipada <= 0) {
     ui::MessageDlg("ATENÇÃO! Nota Fiscal Antecipada não informada. O Faturamento será abortado.",
@@ -408,8 +410,7 @@ void TF_Faturamento::ConferePesagem(double& diferencaGravar, double& idPesagem) 
       substitui || (gravada->FieldByName("USUARIO_LIBERACAO_PESO").IsNull() &&
                     gravada->FieldByName("JUSTIFICATIVA_LIBERACAO_PESO").IsNull());
   if (diferenca != 0 && !gravada->FieldByName("ID_PESAGEM").IsNull() && semLiberacao) {
-    TF_VerificaPeso verifica(
-        d, Q_PesoRomaneios.IsEmpty() ? "" : Q_PesoRomaneios.FieldByName("ROMANEIO").AsString());
+    TF_VerificaPeso verifica(conn_, *this, this);
     if (verifica.ShowModal() != ui::ModalResult::Ok) Abort();
   }
 }

@@ -50,12 +50,6 @@ TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(double romaneio, QWidget* owner)
   Recebido("Romaneio", Numero(romaneio));
 }
 
-TF_VerificaPeso::TF_VerificaPeso(double diferenca, const std::string& romaneios, QWidget* owner)
-    : TF_TelaSubstituta("F_VerificaPeso", "Verificação de Pesos", "verificação de pesos", owner) {
-  Recebido("Romaneios da pesagem", romaneios);
-  Recebido("Diferença de peso", FormatFloat("###,###,##0.000", diferenca));
-}
-
 TF_FaturamentoConsultaClienteSefaz::TF_FaturamentoConsultaClienteSefaz(QWidget* owner)
     : TF_TelaSubstituta("F_FaturamentoConsultaClienteSefaz", "Consulta Cliente Sefaz",
                         "consulta de clientes na Sefaz", owner) {}
@@ -72,52 +66,6 @@ bool TF_FaturamentoConsultaClienteSefaz::validarPedidosSemConsulta() {
   return ShowModal() == ui::ModalResult::Ok;
 }
 
-TF_FaturamentoAntecipadoContainer::TF_FaturamentoAntecipadoContainer(QWidget* owner)
-    : TF_TelaSubstituta("F_FaturamentoAntecipadoContainer", "Faturamento Antecipado",
-                        "faturamento antecipado", owner) {
-  edtNotaAntecipada = new ui::Edit("edtNotaAntecipada", pnlCampos);
-  ui::Lay(
-      pnlCampos,
-      ui::Fields({{"lblNotaAntecipada", "Nota Antecipada", {ui::Chars(edtNotaAntecipada, 12)}}}));
-}
-
-void TF_FaturamentoAntecipadoContainer::B_OKClick() {
-  double valor = 0;
-  SequencialNotaFiscalAntecipada =
-      TryStrToFloat(edtNotaAntecipada->Text(), valor) ? std::floor(valor) : 0;
-  TF_TelaSubstituta::B_OKClick();
-}
-
-TF_Faturamento_Consulta_Pedidos::TF_Faturamento_Consulta_Pedidos(db::Connection& conn,
-                                                                 std::function<void()> faturar,
-                                                                 QWidget* owner)
-    : TF_TelaSubstituta("F_Faturamento_Consulta_Pedidos", "Pedidos", "pedidos do romaneio", owner),
-      Q_Pedidos(&conn) {
-  Q_Pedidos.SQL.SetText(
-      "SELECT PE.SEQUENCIAL_PEDIDO, PE.NUMERO_PEDIDO, PE.SEQUENCIAL_CATEGORIA_PEDIDO, "
-      "PE.CODIGO_CLIENTE, PE.DATA_EMISSAO, PE.SITUACAO, PE.CODIGO_REPRESENTANTE FROM "
-      "KAPRO_VEN.PEDIDO PE JOIN KAPRO_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = "
-      "PE.SEQUENCIAL_ROMANEIO WHERE NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) "
-      "= :sequencial_romaneio ORDER BY PE.NUMERO_PEDIDO");
-  Q_Pedidos.AfterOpen = [this](data::DataSet& q) {
-    lstRecebido->clear();
-    for (q.First(); !q.Eof(); q.Next())
-      Recebido("Pedido " + q.FieldByName("NUMERO_PEDIDO").AsString(),
-               "situação " + q.FieldByName("SITUACAO").AsString());
-  };
-  B_Faturar = ToolBar1->AddButton("B_Faturar", "&Faturar");
-  B_Faturar->OnClick = [this, faturar = std::move(faturar)] {
-    faturar();
-    Q_Pedidos.Close();
-    Q_Pedidos.Open();
-    Close();
-  };
-}
-
-TF_Faturamento_Consulta_Pedidos::~TF_Faturamento_Consulta_Pedidos() {
-  DestroyControls();
-}
-
 const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
                                                        "CRITERIO-EMISSAO-NORMAL",
                                                        "CRITERIO-AUTORIZADO",
@@ -130,44 +78,6 @@ const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
                                                        "CRITERIO-CANCELADA",
                                                        "CRITERIO-FATURADO",
                                                        "CRITERIO-FATURADO-02"};
-
-TF_DocumentosInconsistentes::TF_DocumentosInconsistentes(db::Connection& conn, QWidget* owner)
-    : TF_TelaSubstituta("F_DocumentosInconsistentes", "Documentos Inconsistentes",
-                        "documentos inconsistentes", owner),
-      Q_DocumentosInconsistentes(&conn) {
-  Q_DocumentosInconsistentes.SQL.SetText(
-      "SELECT NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_SAIDA, NF.SITUACAO, "
-      "NF.FORMA_EMISSAO FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF ON "
-      "NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "
-      "NS.SEQUENCIAL_PEDIDO WHERE NS.ORIGEM = 'A' AND NS.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-      "/*CRITERIO-DATA-SAIDA(I)*/ AND TRUNC(NS.DATA_SAIDA) = :DATA_FATURAMENTO "
-      "/*CRITERIO-DATA-SAIDA(F)*/\n"
-      "/*CRITERIO-EMISSAO-NORMAL(I)*/ AND NF.FORMA_EMISSAO = 1 /*CRITERIO-EMISSAO-NORMAL(F)*/\n"
-      "/*CRITERIO-AUTORIZADO(I)*/ AND NF.SITUACAO = 'A' /*CRITERIO-AUTORIZADO(F)*/\n"
-      "/*CRITERIO-DIGITACAO(I)*/ AND NF.SITUACAO = 'D' /*CRITERIO-DIGITACAO(F)*/\n"
-      "/*CRITERIO-PROCESSAMENTO(I)*/ AND NF.SITUACAO = 'P' /*CRITERIO-PROCESSAMENTO(F)*/\n"
-      "/*CRITERIO-CONTINGENCIA(I)*/ AND NF.FORMA_EMISSAO <> 1 /*CRITERIO-CONTINGENCIA(F)*/\n"
-      "/*CRITERIO-EMISSAO-CONTINGENCIA(I)*/ AND NF.FORMA_EMISSAO IN (2, 3, 4, 5) "
-      "/*CRITERIO-EMISSAO-CONTINGENCIA(F)*/\n"
-      "/*CRITERIO-CONTINGENCIA-ANTERIORES(I)*/ AND TRUNC(NS.DATA_SAIDA) < :DATA_FATURAMENTO "
-      "/*CRITERIO-CONTINGENCIA-ANTERIORES(F)*/\n"
-      "/*CRITERIO-DENEGADO(I)*/ AND NF.SITUACAO = 'G' /*CRITERIO-DENEGADO(F)*/\n"
-      "/*CRITERIO-CANCELADA(I)*/ AND NF.SITUACAO = 'C' /*CRITERIO-CANCELADA(F)*/\n"
-      "/*CRITERIO-FATURADO(I)*/ AND PD.SITUACAO = 'F' /*CRITERIO-FATURADO(F)*/\n"
-      "/*CRITERIO-FATURADO-02(I)*/ AND NS.SITUACAO <> 'C' /*CRITERIO-FATURADO-02(F)*/\n"
-      "ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA");
-  Q_DocumentosInconsistentes.AfterOpen = [this](data::DataSet& q) {
-    lstRecebido->clear();
-    for (q.First(); !q.Eof(); q.Next())
-      Recebido("Romaneio " + q.FieldByName("SEQUENCIAL_ROMANEIO").AsString(),
-               "nota " + q.FieldByName("NOTA_SAIDA").AsString() + " série " +
-                   q.FieldByName("SERIE").AsString());
-  };
-}
-
-TF_DocumentosInconsistentes::~TF_DocumentosInconsistentes() {
-  DestroyControls();
-}
 
 namespace {
 

@@ -44,12 +44,6 @@ class TF_Gera_Nota_Saida : public TF_TelaSubstituta {
   TF_Gera_Nota_Saida(double romaneio, QWidget* owner = nullptr);
 };
 
-// Weight verification: OK only when a divergence was released.
-class TF_VerificaPeso : public TF_TelaSubstituta {
- public:
-  TF_VerificaPeso(double diferenca, const std::string& romaneios, QWidget* owner = nullptr);
-};
-
 // Customer tax-registry consult of billing.
 class TF_FaturamentoConsultaClienteSefaz : public TF_TelaSubstituta {
  public:
@@ -62,34 +56,6 @@ class TF_FaturamentoConsultaClienteSefaz : public TF_TelaSubstituta {
   bool bloqueado = false;
   std::string sMsg;
   int qtdeNaoConsultado = 0;
-};
-
-// The invoice issued in advance for container orders.
-class TF_FaturamentoAntecipadoContainer : public TF_TelaSubstituta {
- public:
-  explicit TF_FaturamentoAntecipadoContainer(QWidget* owner = nullptr);
-  // The SEQUENCIAL_NOTA_SAIDA typed in the stand-in; 0 when none.
-  double SequencialNotaFiscalAntecipada = 0;
-  ui::Edit* edtNotaAntecipada;
-  void B_OKClick() override;
-};
-
-// Orders of a load list; "&Faturar" bills through the billing form.
-class TF_Faturamento_Consulta_Pedidos : public TF_TelaSubstituta {
- public:
-  TF_Faturamento_Consulta_Pedidos(db::Connection& conn, std::function<void()> faturar,
-                                  QWidget* owner = nullptr);
-  ~TF_Faturamento_Consulta_Pedidos() override;
-  data::Query Q_Pedidos;
-  ui::SpeedButton* B_Faturar;
-};
-
-// Documents of a panel counter, by the criteria blocks of its query.
-class TF_DocumentosInconsistentes : public TF_TelaSubstituta {
- public:
-  explicit TF_DocumentosInconsistentes(db::Connection& conn, QWidget* owner = nullptr);
-  ~TF_DocumentosInconsistentes() override;
-  data::Query Q_DocumentosInconsistentes;
 };
 
 // The twelve criteria blocks of the documents query.

@@ -94,6 +94,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterTituloPagar(conn);
   RegisterPedido(conn);
   RegisterPedidoLista(conn);
+  RegisterItemPedido(conn);
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
   RegisterBoletoTitulo(conn);

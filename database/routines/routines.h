@@ -62,6 +62,8 @@ void RegisterPedido(db::Connection& conn);
 // KAPRO_VEN.CALCULA_PESO_ITENS_PEDIDO, PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO
 // (pedido_lista.cpp).
 void RegisterPedidoLista(db::Connection& conn);
+// KAPRO_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO, the stock average weight of the order item form.
+void RegisterItemPedido(db::Connection& conn);
 // The outgoing invoice's fiscal functions the standalone-invoice prints call
 // (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...).
 void RegisterNotaSaida(db::Connection& conn);

@@ -13,22 +13,32 @@
 #include <filesystem>
 #include <fstream>
 
+#include "billing/faturamento/U_DocumentosInconsistentes.h"
 #include "billing/faturamento/U_Faturamento.h"
-#include "framework/app/rotinas_configuradas.h"
+#include "billing/faturamento/U_FaturamentoAntecipadoContainer.h"
+#include "billing/faturamento/U_Faturamento_Agrupar_Romaneios.h"
+#include "billing/faturamento/U_Faturamento_Consulta_Pedidos.h"
+#include "billing/faturamento/U_PesagemJustificativaDivergenciaCarregamento.h"
+#include "billing/faturamento/U_VerificaPeso.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
+#include "core/digest.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
 #include "database/routines/routines.h"
 #include "framework/app/exports.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/login_dialog.h"
+#include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/billing/fake_smtp.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -386,14 +396,88 @@ TEST_F(Faturamento, PesagemDentroEForaDaTolerancia) {
   EXPECT_TRUE(Valor("SELECT DIFERENCA_PESO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
                     "3403")
                   .IsNullOrEmpty());
-  // Released: billed with the difference stored.
+  // Released by a user with the right, justified and mailed to his superior: billed with the
+  // difference stored beside the release.
+  teste::FakeSmtp smtp;
+  Exec(
+      "UPDATE KAPRO_FIS.EMPRESA SET SMTP = '127.0.0.1', PORTA = :P, MAIL_FATURAMENTO_SAIDA = "
+      "'faturamento@frigorifico.com.br', SENHA_FATURAMENTO = 'segredo', "
+      "UTILIZA_AUTENTICACAO_SERVIDOR = 1 WHERE CODIGO_EMPRESA = 1",
+      {Variant(smtp.Port())});
+  Exec(
+      "UPDATE KAPRO_RH.FUNCIONARIO SET LIBERA_CARREGAMENTO_DIVERGENTE = 1 WHERE USERNAME = "
+      "'DEMO'");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ATIVO, ID_ENTIDADE) VALUES "
+      "(34099, 'GERENTE DE EXPEDICAO', 1, 34099)");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO_SUBORDINADO (CODIGO_FUNCIONARIO, "
+      "CODIGO_FUNCIONARIO_SUBORDINADO) SELECT 34099, CODIGO_FUNCIONARIO FROM KAPRO_RH.FUNCIONARIO "
+      "WHERE USERNAME = 'DEMO'");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+      "VALUES (34099, 34099, 'PE', 'gerente@frigorifico.com.br')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+      "VALUES (34098, 34099, 'FA', 'faturas@frigorifico.com.br')");
+  std::string mostrada, figuras;
   ui::ModalRunner libera;
-  libera.Then([](QWidget* w) { static_cast<TF_TelaSubstituta*>(w)->B_OK->Click(); });
+  libera
+      .Then([&](QWidget* w) {
+        auto* v = static_cast<TF_VerificaPeso*>(w);
+        mostrada = v->lbl_dif_peso_bruto->text().toStdString();
+        EXPECT_FALSE(v->gbDiferencaLocais->isVisibleTo(v));
+        v->btnLiberarDivergencia->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto* senha = static_cast<TF_Verifica_Senha*>(w);
+        senha->Usuario->SetText("DEMO");
+        senha->Senha->SetText(db::testing::kDemoPassword);
+        senha->B_OK->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto* j = static_cast<TF_PesagemJustificativaDivergenciaCarregamento*>(w);
+        for (ui::Label* l : j->pnlLin) figuras += l->text().toStdString() + "|";
+        j->memoJustificativa->SetText("  Caminhao com estrado extra  ");
+        j->btnGravar->Click();
+      });
   Fatura(f, 3403);
+  EXPECT_EQ(mostrada, "250,000");
+  EXPECT_EQ(figuras, "8.000 Kg|7.750,000 Kg|250,000 Kg|200 Kg|100 Kg|");
   EXPECT_EQ(NotasDoRomaneio(3403), 1);
-  EXPECT_EQ(Numero("SELECT DIFERENCA_PESO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
-                   "3403"),
-            250);
+  EXPECT_EQ(Valor("SELECT DIFERENCA_PESO || '/' || USUARIO_LIBERACAO_PESO || '/' || "
+                  "JUSTIFICATIVA_LIBERACAO_PESO FROM KAPRO_VEN.ROMANEIO WHERE "
+                  "SEQUENCIAL_ROMANEIO = 3403")
+                .AsString(),
+            "250/DEMO/  Caminhao com estrado extra  ");
+  const auto mensagens = smtp.Mensagens();
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_EQ(mensagens[0].From, "faturamento@frigorifico.com.br");
+  EXPECT_EQ(mensagens[0].To, std::vector<std::string>{"gerente@frigorifico.com.br"});
+  EXPECT_FALSE(mensagens[0].Login.empty());
+  const std::string& dados = mensagens[0].Data;
+  const std::string corpo = dados.substr(dados.find("\r\n\r\n") + 4);
+  const std::string romaneios =
+      Valor("SELECT SUBSTR(KAPRO_VEN.CONCATENA_ROMANEIO(3401), 1, 200) FROM DUAL").AsString();
+  const size_t assunto = dados.find("Subject: =?UTF-8?B?");
+  ASSERT_NE(assunto, std::string::npos);
+  const size_t inicio = assunto + 19;
+  EXPECT_EQ(DecodificaBase64(dados.substr(inicio, dados.find("?=", inicio) - inicio)),
+            "Liberação Romaneio " + romaneios + " com divergência de peso");
+  const std::string data =
+      FormatDateTime("dd/mm/yyyy", Valor("SELECT SYSDATE FROM DUAL").AsDateTime());
+  EXPECT_EQ(corpo.substr(0, 3 + data.size()), "Em " + data);
+  EXPECT_EQ(corpo.substr(corpo.find(" o usuário")),
+            " o usuário DEMO, liberou para faturamento o romaneio " + romaneios +
+                " que apresenta uma diferença de pesagem no Balanção de     250,000 kg. \r\n"
+                "\r\n"
+                "Peso Balanção:        8000 kg \r\n"
+                "Peso Carregamento:    7750,000 kg \r\n"
+                "\r\n"
+                "Justificativa da liberação: Caminhao com estrado extra\r\n"
+                "\r\n"
+                "Para maiores detalhes sobre as diferenças apresentadas, utilizar o  "
+                "\"Relatório de Divergências Balanção X Carregamento\"\r\n");
   // Without the fleet type the company's tolerances (none) hold: even 100 kg is outside.
   Exec("UPDATE KAPRO_FRO.TIPO_FROTA SET PESO_MINIMO_FROTA_BALANCAO = 0");
   double diferenca = 0, pesagem = 0;
@@ -762,13 +846,33 @@ TEST_F(Faturamento, FaturamentoAntecipadoPelaNotaInformada) {
   Exec(
       "INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, FATURAMENTO_ANTECIPADO) "
       "VALUES (1, 340201, 1)");
+  // Invoice 9001 in typing in normal emission is not eligible; once authorised and of a customer
+  // of the load list's orders it is.
+  const auto elegivel = [&] {
+    Exec("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 340401");
+    Exec(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = (SELECT MIN(CODIGO_CLIENTE) FROM "
+        "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 3402) WHERE SEQUENCIAL_NOTA_SAIDA = "
+        "340401");
+  };
   TF_Faturamento& f = Abre();
+  std::string rotulo;
+  double escolhida = -1;
   ui::ModalRunner runner;
-  runner.Then([](QWidget* w) { static_cast<TF_TelaSubstituta*>(w)->B_OK->Click(); })
+  runner
       .Then([](QWidget* w) {
+        static_cast<TF_FaturamentoAntecipadoContainer*>(w)->btnConfirmar->Click();
+      })
+      .Then([&](QWidget* w) {
         auto* d = static_cast<TF_FaturamentoAntecipadoContainer*>(w);
-        d->edtNotaAntecipada->SetText("340401");
-        d->B_OK->Click();
+        d->edtNotaFiscal->SetText("9001");
+        d->edtNotaFiscalExit();
+        escolhida = d->SequencialNotaFiscalAntecipada;
+        elegivel();
+        d->edtNotaFiscal->SetText("9001");
+        d->edtNotaFiscalExit();
+        rotulo = d->txtNotaFiscal->text().toStdString();
+        d->btnConfirmar->Click();
       });
   // Confirmed without an invoice: refused, nothing billed.
   Letras(f);
@@ -779,6 +883,11 @@ TEST_F(Faturamento, FaturamentoAntecipadoPelaNotaInformada) {
   Letras(f);
   f.MarcaRomaneio(3402, true);
   f.b_faturar->Click();
+  EXPECT_TRUE(Mostrou("ATENÇÃO! Nota Fiscal não localizada. Por favor verifique."));
+  EXPECT_EQ(escolhida, 0);
+  EXPECT_EQ(rotulo, "9001-" + FormatDateTime("dd/mm/yyyy", Valor("SELECT TRUNC(SYSDATE) FROM "
+                                                                 "DUAL")
+                                                               .AsDateTime()));
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 3402 AND "
                    "SITUACAO = 'F'"),
             2);
@@ -786,6 +895,165 @@ TEST_F(Faturamento, FaturamentoAntecipadoPelaNotaInformada) {
                    "SEQUENCIAL_NOTA_SAIDA = 340401"),
             3402);
   EXPECT_EQ(NotasDoRomaneio(3402), 1);  // no new invoice
+}
+
+TEST_F(Faturamento, NotasElegiveisAoFaturamentoAntecipado) {
+  TF_Faturamento& f = Abre();
+  Letras(f);
+  ASSERT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(3402)}));
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = (SELECT MIN(CODIGO_CLIENTE) FROM "
+      "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 3402) WHERE SEQUENCIAL_NOTA_SAIDA = 340401");
+  TF_FaturamentoAntecipadoContainer d(*conn_, f);
+  d.FormShow();
+  // The period asks for both dates.
+  d.btnNotaFiscalClick();
+  EXPECT_EQ(Textos().back(),
+            "ATENÇÃO! É necessário preencher a Data Inicial e a Data Final. Por favor verifique.");
+  d.chkPeriodo->setChecked(false);
+  d.chkPeriodoClick();
+  auto listadas = [&] {
+    std::vector<std::string> notas;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& s = dynamic_cast<SearchDialogBase&>(*w);
+      for (s.Query.First(); !s.Query.Eof(); s.Query.Next())
+        notas.push_back(s.Query.FieldByName("Nota Saída").AsString());
+      ui::CloseWindow(w);
+    });
+    d.btnNotaFiscalClick();
+    return notas;
+  };
+  struct Caso {
+    const char* nome;
+    const char* situacao;
+    int forma;
+    bool faturouPedido;
+    bool listada;
+  };
+  const Caso casos[] = {
+      {"em digitacao normal", "D", 1, false, false},
+      {"em digitacao em contingencia", "D", 2, false, true},
+      {"autorizada", "A", 1, false, true},
+      {"ja faturou um pedido", "A", 1, true, false},
+  };
+  for (const Caso& c : casos) {
+    Exec(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S, FORMA_EMISSAO = :F WHERE "
+        "ID_NOTA_FISCAL = 340401",
+        {Variant(c.situacao), Variant(c.forma)});
+    Exec(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO_FATURADO = :P WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 340401",
+        {c.faturouPedido ? Variant(340401) : Variant::Null()});
+    const auto notas = listadas();
+    EXPECT_EQ(std::count(notas.begin(), notas.end(), "9001") == 1, c.listada) << c.nome;
+  }
+  // An order with containers keeps its invoice out.
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO_FATURADO = NULL");
+  Exec("INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO) VALUES (2, 340401)");
+  d.edtNotaFiscal->SetText("9001");
+  d.edtNotaFiscalExit();
+  EXPECT_EQ(d.SequencialNotaFiscalAntecipada, 0);
+  EXPECT_EQ(Textos().back(), "ATENÇÃO! Nota Fiscal não localizada. Por favor verifique.");
+}
+
+TEST_F(Faturamento, ListaDePedidosAntesDeFaturar) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P'");
+  TF_Faturamento& f = Abre();
+  std::vector<std::string> pedidos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_Faturamento_Consulta_Pedidos&>(*w);
+    for (d.Q_Pedidos.First(); !d.Q_Pedidos.Eof(); d.Q_Pedidos.Next())
+      pedidos.push_back(d.Q_Pedidos.FieldByName("SEQUENCIAL_PEDIDO").AsString() + ":" +
+                        d.Q_Pedidos.FieldByName("SITUACAO").AsString());
+    d.B_Faturar->Click();
+  });
+  Fatura(f, 3402);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(pedidos, (std::vector<std::string>{"340201:Aprovado", "340202:Aprovado"}));
+  EXPECT_EQ(NotasDoRomaneio(3402), 2);
+}
+
+TEST_F(Faturamento, AgruparRomaneiosNoMenor) {
+  for (int r : {9912, 9915, 9920})
+    Exec(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA) VALUES (:R, "
+        "1, TRUNC(SYSDATE))",
+        {Variant(r)});
+  struct Pedido {
+    int pedido, romaneio;
+    const char* situacao;
+    int ordem;
+  };
+  for (const Pedido& p :
+       {Pedido{991201, 9912, "A", 1}, Pedido{991202, 9912, "P", 1}, Pedido{991501, 9915, "A", 2},
+        Pedido{991502, 9915, "A", 1}, Pedido{991503, 9915, "P", 1}, Pedido{992001, 9920, "A", 1}})
+    Exec(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO, ORDEM_CARREGAMENTO) VALUES "
+        "(:P, :P, 1, 3401, TRUNC(SYSDATE), :S, :R, :O)",
+        {Variant(p.pedido), Variant(p.situacao), Variant(p.romaneio), Variant(p.ordem)});
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SEQUENCIAL_ROMANEIO) VALUES (991501, 1, '99150', 9915)");
+  LimpaClausulaIn(*conn_, 14);
+  for (int r : {9920, 9912, 9915}) InsereClausulaIn(*conn_, 14, Variant(r));
+  data::Query grupo(conn_.get());
+  grupo.SQL.SetText(kSqlGrupoRomaneios);
+  grupo.Open();
+  EXPECT_EQ(grupo.RecordCount(), 3);
+  TF_Faturamento_Agrupar_Romaneios d(*conn_, grupo);
+  // No changes nothing.
+  dialogs_.Answer(ui::ModalResult::No);
+  d.B_GravaClick();
+  EXPECT_EQ(Textos().back(), "Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 9912"), 2);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.B_GravaClick();
+  data::Query q(conn_.get());
+  q.SQL.SetText(
+      "SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_ANTERIOR, "
+      "ORDEM_CARREGAMENTO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO BETWEEN 991000 AND "
+      "993000 ORDER BY SEQUENCIAL_PEDIDO");
+  q.Open();
+  std::vector<std::string> linhas;
+  for (q.First(); !q.Eof(); q.Next())
+    linhas.push_back(q.Fields(0).AsString() + " " + q.Fields(1).AsString() + " " +
+                     q.Fields(2).AsString() + " " + q.Fields(3).AsString());
+  EXPECT_EQ(linhas, (std::vector<std::string>{"991201 9912  1", "991202 9912  1",
+                                              "991501 9912 9915 3", "991502 9912 9915 2",
+                                              "991503 9912 9915 2", "992001 9912 9920 4"}));
+  EXPECT_EQ(Numero("SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                   "SEQUENCIAL_NOTA_SAIDA = 991501"),
+            9912);
+}
+
+TEST_F(Faturamento, DocumentosInconsistentesLevamOsRomaneiosAoPainel) {
+  TF_Faturamento& f = Abre();
+  std::vector<std::string> documentos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_DocumentosInconsistentes&>(*w);
+    data::Query& q = d.Q_DocumentosInconsistentes;
+    for (q.First(); !q.Eof(); q.Next())
+      documentos.push_back(q.FieldByName("SEQUENCIAL_ROMANEIO").AsString() + "/" +
+                           q.FieldByName("SITUACAO_NOTA").AsString() + "/" +
+                           q.FieldByName("REENTREGA").AsString());
+    d.B_Localiza->Click();
+  });
+  f.RadiveDateTimeEdit3_new->SetText(
+      FormatDateTime("dd/mm/yyyy", Valor("SELECT TRUNC(SYSDATE) FROM DUAL").AsDateTime()));
+  f.ExibeDocumentosPainel("A");
+  EXPECT_TRUE(runner.Done());
+  ASSERT_FALSE(documentos.empty()) << (Textos().empty() ? "" : Textos().back());
+  // Every listed load list went to list key 99 and the panel shows from the first day.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 99"),
+            static_cast<double>(documentos.size()));
+  EXPECT_EQ(f.exibindoNotasPaineis(), 1);
+  EXPECT_TRUE(f.cbFaturados->isChecked() && f.cbAutorizados->isChecked());
+  EXPECT_NE(documentos.front().find("/Não"), std::string::npos);
 }
 
 TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
@@ -1102,6 +1370,71 @@ TEST_F(Faturamento, AbasInteirasSobreOsDadosDeDemonstracao) {
   EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_ROMANEIO")), hoje);
   m = f.cxDBTConsulta->Model();
   EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_EMISSAO")), hoje);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(Faturamento, JustificativaDaDivergenciaRecusasESemEmail) {
+  auto justifica = [&](char tipo, const char* texto) {
+    TF_PesagemJustificativaDivergenciaCarregamento j(*conn_);
+    j.dadosJustificativa.tipo = tipo;
+    j.dadosJustificativa.idPesagem = 3401;
+    j.dadosJustificativa.codigoEmpresa = 1;
+    j.dadosJustificativa.usuario = "DEMO";
+    j.memoJustificativa->SetText(texto);
+    j.btnGravarClick();
+    return std::pair{j.GetModalResult() == ui::ModalResult::Ok,
+                     j.dadosJustificativa.strJustificativa};
+  };
+  auto liberacao = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE ID_PESAGEM = 3401 AND "
+               "USUARIO_LIBERACAO_PESO = 'DEMO' AND DATA_LIBERACAO_PESO IS NOT NULL")
+        .AsInteger();
+  };
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_PESO = NULL, DATA_LIBERACAO_PESO = NULL");
+  // Nine characters between blanks are refused, nothing stored.
+  EXPECT_FALSE(justifica('P', "   123456789   ").first);
+  EXPECT_TRUE(Mostrou("A justificativa deverá conter pelo menos 10 (Dez) caracteres!"));
+  EXPECT_EQ(liberacao(), 0);
+  // Ten are stored as typed; without superiors nothing is mailed and nothing is said.
+  const size_t avisos = dialogs_.Messages().size();
+  EXPECT_TRUE(justifica('P', " 1234567890 ").first);
+  EXPECT_GT(liberacao(), 0);
+  EXPECT_EQ(dialogs_.Messages().size(), avisos);
+  // A tare divergence keeps the trimmed reason for its caller and writes nothing.
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_PESO = NULL, DATA_LIBERACAO_PESO = NULL");
+  EXPECT_EQ(justifica('T', "  tara trocada na balança  "),
+            (std::pair<bool, std::string>{true, "tara trocada na balança"}));
+  EXPECT_EQ(liberacao(), 0);
+}
+
+TEST_F(Faturamento, LiberarDivergenciaSemPermissao) {
+  Exec("UPDATE KAPRO_RH.FUNCIONARIO SET LIBERA_CARREGAMENTO_DIVERGENTE = 0");
+  TF_Faturamento& f = Abre();
+  Letras(f);
+  ASSERT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(3403)}));
+  double diferenca = 0, pesagem = 0;
+  Exec("UPDATE KAPRO_PEC.PESAGEM SET PESO_LIQUIDO = 8000 WHERE ID_PESAGEM = 3401");
+  ui::ModalRunner fecha;
+  fecha.Then([](QWidget* w) { ui::CloseWindow(w); });
+  EXPECT_THROW(f.ConferePesagem(diferenca, pesagem), EAbort);
+  TF_VerificaPeso v(*conn_, f);
+  v.FormShow();
+  ui::ModalRunner senha;
+  senha.Then([](QWidget* w) {
+    auto* s = static_cast<TF_Verifica_Senha*>(w);
+    s->Usuario->SetText("DEMO");
+    s->Senha->SetText(db::testing::kDemoPassword);
+    s->B_OK->Click();
+  });
+  v.btnLiberarDivergenciaClick();
+  EXPECT_TRUE(Mostrou("Usuário sem permissão para Liberar Divergência de Peso!"));
+  EXPECT_NE(v.GetModalResult(), ui::ModalResult::Ok);
 }
 
 }  // namespace

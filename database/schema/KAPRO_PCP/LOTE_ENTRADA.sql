@@ -1,8 +1,26 @@
--- Entry batches of the production line: the shipped box they became and the expedition pallet
--- the box went on.
+-- Production boxes (one row per labelled box) and the pallets they stand on. A pallet in
+-- SITUACAO C or I may be sold from; a box's address is its pallet's, else its own. A box once
+-- shipped points to the shipped box it became and the expedition pallet it went on.
+CREATE TABLE KAPRO_PCP.PALLET (
+  ID_PALLET NUMBER(10) PRIMARY KEY,
+  ID_ENDERECO_ALMOXARIFADO NUMBER(10),
+  SITUACAO CHAR(1)
+);
 CREATE TABLE KAPRO_PCP.LOTE_ENTRADA (
   ID_LOTE_ENTRADA NUMBER(15) NOT NULL PRIMARY KEY,
+  NUMERO_CAIXA VARCHAR2(30),
+  SEQUENCIAL_PRODUTO NUMBER(10),
+  ID_PALLET NUMBER(10),
+  ID_ENDERECO_ALMOXARIFADO NUMBER(10),
+  DATA_IMPRESSA DATE,
+  DATA_ETIQUETA DATE,
+  DATA_PRODUCAO DATE,
+  DATA_VALIDADE DATE,
+  QUANTIDADE NUMBER(15,3),
+  EXPEDIDO NUMBER(1) DEFAULT 0,
+  CANCELADO NUMBER(1) DEFAULT 0,
   ID_ITEM_PEDIDO_LOTE NUMBER(15),
   ID_PALLET_EXPEDICAO NUMBER(15)
 );
+CREATE INDEX KAPRO_PCP.IX_LOTE_ENTRADA_PRODUTO ON KAPRO_PCP.LOTE_ENTRADA (SEQUENCIAL_PRODUTO);
 CREATE INDEX KAPRO_PCP.IX_LOTE_ENTRADA_CAIXA ON KAPRO_PCP.LOTE_ENTRADA (ID_ITEM_PEDIDO_LOTE);

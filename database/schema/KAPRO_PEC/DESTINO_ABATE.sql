@@ -1,0 +1,7 @@
+-- Slaughter destination markets (ATIVO empty counts as active).
+CREATE TABLE KAPRO_PEC.DESTINO_ABATE (
+  ID_DESTINO_ABATE NUMBER(10) PRIMARY KEY,
+  DESCRICAO VARCHAR2(60),
+  SIGLA VARCHAR2(10),
+  ATIVO NUMBER(1)
+);

@@ -1,0 +1,243 @@
+// The order item form over the order entry demo, offscreen: a product typed and searched, its
+// defaults, price and totals, the refusals of the product, campaign and billing-unit exits, the
+// item saved through the order form's posting rules, and boxes reserved from the box dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "core/exceptions.h"
+#include "framework/forms/search_dialog.h"
+#include "platform/ui/form.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoDetalheProduto.h"
+#include "sales/U_DigitacaoPedidoDetalheReserva.h"
+#include "sales/U_MotivoSintegra.h"
+#include "tests/sales/base_digitacao.h"
+
+namespace kapro {
+namespace {
+
+class ItemPedidoForm : public teste::BaseDigitacao {
+ protected:
+  ItemPedidoForm() {
+    static int argc = 1;
+    static char nome[] = "test_sales_itens";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    const teste::fs::path raiz(KAPRO_SOURCE_DIR);
+    for (const teste::fs::path& p : {raiz / "database/demo/demo_pedidos_cortes.sql",
+                                     raiz / "database/demo/demo_pedidos_itens.sql"})
+      for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) conn->ExecSQL(c);
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) SELECT "
+        "951, 1, 'ALMOXARIFADO CENTRAL' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM "
+        "KAPRO_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = 951)");
+  }
+  // Opens order 39001 and the item form on a new item (or on item `item`), as the order form's
+  // add and change commands do, without the modal loop.
+  TF_DigitacaoPedidoDetalheProduto& Item(double item = 0) {
+    dialogo.reset();
+    form.reset();
+    lista = std::make_unique<TF_DigitacaoPedido>(*conn);
+    lista->AbrePedido(39001);
+    lista->MainTable.Edit();
+    form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
+    form->FormShow();
+    dialogo = std::make_unique<TF_DigitacaoPedidoDetalheProduto>(*form);
+    data::Query& it = form->Q_Item_Pedido;
+    dialogo->MainTable = &it;
+    if (item == 0) {
+      it.Insert();
+    } else {
+      EXPECT_TRUE(it.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(item)}));
+      it.Edit();
+    }
+    dialogo->FormShow();
+    return *dialogo;
+  }
+  Variant Campo(const char* nome) { return form->Q_Item_Pedido.FieldByName(nome).Value(); }
+  void Poe(const char* nome, const Variant& v) {
+    form->Q_Item_Pedido.FieldByName(nome).SetValue(v);
+  }
+  // Runs a handler; the message of its refusal, or "".
+  std::string Recusa(const std::function<void()>& handler) {
+    const size_t antes = dialogos.Messages().size();
+    try {
+      handler();
+    } catch (const EAbort&) {
+      const auto m = dialogos.Messages();
+      return m.size() > antes ? m.back().text : "(abort)";
+    }
+    return "";
+  }
+
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instala{dialogos};
+  std::unique_ptr<TF_DigitacaoPedido> lista;
+  std::unique_ptr<TF_DigitacaoPedidoDetalhe> form;
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProduto> dialogo;
+};
+
+TEST_F(ItemPedidoForm, ProdutoDigitadoTomaOsPadroesEOTotal) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item();
+  Poe("CODIGO_PRODUTO", Variant(3901));
+  d.Codigo_ProdutoExit();
+  EXPECT_EQ(Campo("NOME").AsString(), "PICANHA BOVINA RESFRIADA");
+  EXPECT_EQ(Campo("MODO_EMBARQUE").AsString(), "L");
+  EXPECT_EQ(Campo("TIPO_UNIDADE_MEDIDA").AsString(), "P");
+  EXPECT_EQ(d.sequencial_produto, 3901);
+  EXPECT_TRUE(d.gbEstoqueVirtual->isVisibleTo(&d));
+  // The table lets the price be typed: it is not looked up for a new item.
+  EXPECT_TRUE(Campo("VALOR_UNITARIO").IsNullOrEmpty());
+  d.DBEdit2Enter();
+  Poe("QUANTIDADE", Variant(10.5));
+  Poe("VALOR_UNITARIO", Variant(68.9));
+  Poe("DESCONTO", Variant(10));
+  d.DBEdit2Exit();
+  EXPECT_DOUBLE_EQ(Campo("VALOR_TOTAL").AsFloat(), 651.11);  // 723,45 less 10%, to the cent
+  // The stock average of the picanha's boxes gives the units of the weighed item.
+  EXPECT_EQ(d.lbDescMedia->text().toStdString(), "Unidade Média :");
+  // A table whose type locks prices gives the looked-up price and its origin.
+  EXPECT_TRUE(item::PermiteAlterarPreco(*conn, Variant(391)));
+}
+
+TEST_F(ItemPedidoForm, RecusasDoProdutoDaCampanhaEDaUnidadeDeFaturamento) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item();
+  Poe("CODIGO_PRODUTO", Variant(3999));
+  EXPECT_EQ(Recusa([&] { d.Codigo_ProdutoExit(); }),
+            "Este produto não pertence à tabela de preço selecionada ! ");
+  EXPECT_TRUE(Campo("CODIGO_PRODUTO").IsNullOrEmpty());
+  // A blocked material.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.HISTORICO_BLOQUEIO_MATERIAL (CODIGO_MATERIAL, DATA, TIPO) VALUES "
+      "(3903, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 'B')");
+  Poe("CODIGO_PRODUTO", Variant(3903));
+  EXPECT_EQ(Recusa([&] { d.Codigo_ProdutoExit(); }),
+            "Não é possível realizar esta operação com um material bloqueado");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.HISTORICO_BLOQUEIO_MATERIAL (CODIGO_MATERIAL, DATA, TIPO) VALUES "
+      "(3903, TO_DATE('02/12/2026', 'DD/MM/YYYY'), 'L')");
+  EXPECT_EQ(Recusa([&] { d.Codigo_ProdutoExit(); }), "");
+  // Campaigns: an ended one names its number; an unknown one is not found.
+  Poe("CODIGO_PRODUTO", Variant(3902));
+  d.Codigo_ProdutoExit();
+  d.PnlItemPedidoCampanhaFIFO->show();
+  Poe("ID_CAMPANHA_FIFO", Variant(4102));
+  EXPECT_EQ(Recusa([&] { d.edtI_CamanhaFIFOExit(); }),
+            "Data de vigência da campanha 4102 está fora da data de emissão deste pedido!");
+  Poe("ID_CAMPANHA_FIFO", Variant(4101));
+  EXPECT_EQ(Recusa([&] { d.edtI_CamanhaFIFOExit(); }), "");
+  EXPECT_EQ(Campo("DESCRICAO_CAMPANHA").AsString(), "QUEIMA CONTRA FILE DEZEMBRO");
+  // Billing unit: only the conversions of the product's material.
+  Poe("CODIGO_PRODUTO", Variant(3903));
+  Poe("UNIDADE_MEDIDA_FATURAMENTO", Variant("CX"));
+  EXPECT_EQ(Recusa([&] { d.DBEdit6Exit(); }),
+            "Unidade de Medida não permitida! É preciso cadastrar esta unidade de medida nas "
+            "conversões de unidade do cadastro de produto.");
+  Poe("UNIDADE_MEDIDA_FATURAMENTO", Variant("PC"));
+  d.DBEdit6Exit();
+  EXPECT_EQ(Campo("DESC_UNIDADE_MEDIDA_FAT").AsString(), "PECA");
+  Poe("QUANTIDADE_FATURAMENTO", Variant(36));
+  Poe("VALOR_UNITARIO_FATURAMENTO", Variant(2.75));
+  d.CalculaValorFaturamento();
+  EXPECT_DOUBLE_EQ(Campo("VALOR_TOTAL_FATURAMENTO").AsFloat(), 99);
+  // An inactive slaughter destination is refused and cleared.
+  Poe("ID_DESTINO_ABATE", Variant(4102));
+  EXPECT_EQ(Recusa([&] { d.edtDestinoAbateExit(); }), "Destino Abate não cadastrado ou inativo!");
+  EXPECT_TRUE(Campo("ID_DESTINO_ABATE").IsNullOrEmpty());
+}
+
+TEST_F(ItemPedidoForm, PesquisaDoProdutoEGravacaoPeloPedido) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item();
+  ui::ModalRunner runner;
+  std::vector<std::string> codigos;
+  runner.Then([&](QWidget* w) {
+    auto& s = dynamic_cast<SearchDialogBase&>(*w);
+    for (s.Query.First(); !s.Query.Eof(); s.Query.Next())
+      codigos.push_back(s.Query.FieldByName("Código").AsString());
+    s.Query.Locate("Código", {Variant(3902)});
+    s.B_OK->Click();
+  });
+  d.B_ProdutoClick();
+  EXPECT_TRUE(runner.Done());
+  // The table's products of lines released to the representative, by description.
+  EXPECT_EQ(codigos, (std::vector<std::string>{"3902", "3903", "3904", "3901"}));
+  EXPECT_EQ(Campo("NOME").AsString(), "CONTRA FILE BOVINO RESFRIADO");
+  Poe("QUANTIDADE", Variant(12));
+  Poe("VALOR_UNITARIO", Variant(52.4));
+  Poe("OBSERVACAO", Variant("CORTE EM BIFES"));
+  d.Grava();
+  EXPECT_EQ(Valor("SELECT QUANTIDADE || '/' || TIPO_UNIDADE || '/' || VALOR_TOTAL || '/' || "
+                  "OBSERVACAO FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001 AND "
+                  "CODIGO_PRODUTO = 3902")
+                .AsString(),
+            "12/P/628,8/CORTE EM BIFES");
+}
+
+TEST_F(ItemPedidoForm, ExpedidoERecusaDaComissao) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 80, EXPEDIDO = 1, COMISSAO = 3 WHERE "
+      "SEQUENCIAL_ITEM = 39011");
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39011);
+  Poe("QUANTIDADE", Variant(79.5));
+  try {
+    d.VerificaExpedicao();
+    ADD_FAILURE() << "no refusal";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Este Item está Expedido. Somente quantidades maiores do que a expedida (80,000) "
+                 "serão aceitas.");
+  }
+  Poe("QUANTIDADE", Variant(80));
+  EXPECT_NO_THROW(d.VerificaExpedicao());
+  // Mode 0 (the demo user) may raise the stored commission, never lower it.
+  EXPECT_TRUE(d.ValidaPermissaoUsuario(3.5));
+  EXPECT_FALSE(d.ValidaPermissaoUsuario(2));
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Usuário não possui permissão para reduzir o percentual de comissão!");
+}
+
+TEST_F(ItemPedidoForm, CaixasReservadasPeloDialogo) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET ID_CAMARA_SEPARACAO = 4103");
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  EXPECT_EQ(d.lblTotalItem->text().toStdString(), "25");
+  EXPECT_EQ(d.lblFaltam->text().toStdString(), "24");
+  TF_DigitacaoPedidoDetalheReservaCaixa caixas(*conn, d);
+  caixas.Abre(Variant(3903));
+  caixas.MarcaTodos(1);
+  dialogos.Answer(ui::ModalResult::Yes);
+  caixas.B_GravaClick();
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja incluir as Caixas selecionados na reserva?");
+  EXPECT_EQ(d.lblFaltam->text().toStdString(), "21");
+  EXPECT_EQ(d.Q_ReservaCaixa.RecordCount(), 4);
+  // The pallets left hold no free box of the product.
+  TF_DigitacaoPedidoDetalheReservaPallet pallets(*conn, d);
+  pallets.Abre(Variant(3903));
+  EXPECT_EQ(pallets.Q_Selecao.RecordCount(), 0);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(ItemPedidoForm, MotivoDeLiberacaoSoRecusaOVazio) {
+  TF_MotivoSintegra motivo;
+  motivo.FormShow();
+  motivo.B_OKClick();
+  EXPECT_FALSE(motivo.ok);
+  EXPECT_EQ(dialogos.Messages().back().text, "Informe um Motivo!");
+  const size_t avisos = dialogos.Messages().size();
+  motivo.Memo1->SetText("\n\n");  // line breaks are a reason
+  motivo.B_OKClick();
+  EXPECT_TRUE(motivo.ok);
+  EXPECT_EQ(dialogos.Messages().size(), avisos);
+}
+
+}  // namespace
+}  // namespace kapro
