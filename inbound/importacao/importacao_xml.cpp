@@ -338,7 +338,7 @@ void CompletaMaterial(db::Connection& conn, TItemImportacao& it) {
   const std::string unidade = Maiusculas(it.UnidadeMedida);
   const Variant fator = conn.SelectValue(
       "SELECT FATOR_CONVERSAO FROM KAPRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
-      "CODIGO_UNIDADE_MEDIDA = :U",
+      "UNIDADE_MEDIDA_CONVERSAO = :U",
       {Variant(it.ProdutoPara), Variant(unidade)});
   it.FatorConversao = fator.IsNullOrEmpty() || fator.AsFloat() <= 0 ? 1 : fator.AsFloat();
   it.UnidadeMaterial = unidade.empty() ? it.UnidadeEstoque : unidade;
@@ -610,15 +610,15 @@ void AprendeConversoesEDePara(db::Connection& conn, const TImportacao& imp) {
       const int64_t n =
           Exec(conn,
                "UPDATE KAPRO_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = :F WHERE "
-               "CODIGO_MATERIAL = :M AND CODIGO_UNIDADE_MEDIDA = :U AND "
+               "CODIGO_MATERIAL = :M AND UNIDADE_MEDIDA_CONVERSAO = :U AND "
                "NVL(UNIDADE_DEFAULT, 0) <> 1",
                {Variant(it.FatorConversao), Variant(it.ProdutoPara), Variant(unidade)});
       if (n == 0)
         Exec(conn,
-             "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, "
+             "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
              "FATOR_CONVERSAO, UNIDADE_DEFAULT) SELECT :M, :U, :F, 0 FROM DUAL WHERE NOT EXISTS "
              "(SELECT 1 FROM KAPRO_MAT.CONVERSAO_UNIDADE X WHERE X.CODIGO_MATERIAL = :M AND "
-             "X.CODIGO_UNIDADE_MEDIDA = :U)",
+             "X.UNIDADE_MEDIDA_CONVERSAO = :U)",
              {Variant(it.ProdutoPara), Variant(unidade), Variant(it.FatorConversao)});
     }
     if (it.AgruparMaterial) continue;
