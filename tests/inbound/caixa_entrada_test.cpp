@@ -21,6 +21,7 @@
 #include "inbound/caixa/assinatura_xml.h"
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/multicte.h"
+#include "tests/database/database_fixture.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::entrada::caixa {
@@ -65,34 +66,18 @@ const char* const kCadastros[] = {
 class CaixaEntrada : public ::testing::Test {
  public:
   CaixaEntrada() {
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-caixa-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::create_directories(pasta_);
-    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "base.db").string(), servidor_);
-    database::CreateDatabase(arquivo, {});
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
     conn_->Session().User = "DEMO";
     conn_->Session().Company = 1;
     for (const char* sql : kCadastros) conn_->ExecSQL(sql);
     comp_ = std::make_shared<ComponenteFiscalSimulado>();
-  }
-  ~CaixaEntrada() override {
-    conn_.reset();
-    servidor_.reset();
-    std::error_code e;
-    fs::remove_all(pasta_, e);
   }
   std::string Valor(const std::string& sql) {
     const Variant v = conn_->SelectValue(sql);
     return v.IsNull() ? "NULL" : v.AsString();
   }
 
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
+  database::testing::BancoCarregado banco_{"kapro-caixa"};
+  std::unique_ptr<db::Connection>& conn_ = banco_.conn;
   std::shared_ptr<ComponenteFiscalSimulado> comp_;
 };
 

@@ -21,6 +21,7 @@
 #include "database/loader.h"
 #include "inbound/importacao/documento_xml.h"
 #include "inbound/importacao/importacao_xml.h"
+#include "tests/database/database_fixture.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::entrada::importacao {
@@ -118,24 +119,9 @@ const TDateTime kHoje = EncodeDate(2026, 12, 19);
 class Importacao : public ::testing::Test {
  public:
   Importacao() {
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-importa-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::create_directories(pasta_);
-    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "base.db").string(), servidor_);
-    database::CreateDatabase(arquivo, {});
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
     conn_->Session().User = "DEMO";
     conn_->Session().Company = 1;
     for (const char* sql : kCadastros) conn_->ExecSQL(sql);
-  }
-  ~Importacao() override {
-    conn_.reset();
-    servidor_.reset();
-    std::error_code e;
-    fs::remove_all(pasta_, e);
   }
 
   // The NF-e loaded and mapped for category 1, with what the user completes by hand: the
@@ -247,7 +233,8 @@ class Importacao : public ::testing::Test {
                   "CODIGO_MATERIAL_FORNECEDOR",
                   "CODIGO_MATERIAL") +
            Linhas("CONVERSAO_UNIDADE",
-                  "CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, UNIDADE_DEFAULT", "1") +
+                  "CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, UNIDADE_DEFAULT",
+                  "1") +
            Linhas("DEPARA_NATUREZA_OPERACAO",
                   "CODIGO_NATUREZA_OPERACAO_DE, CODIGO_NATUREZA_OPERACAO_PARA", "1",
                   "SEQUENCIAL_CATEGORIA_ENTRADA = 1") +
@@ -286,9 +273,8 @@ class Importacao : public ::testing::Test {
     return conn_->SelectValue(std::string("SELECT COUNT(*) FROM ") + tabela).AsInteger();
   }
 
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
+  database::testing::BancoCarregado banco_{"kapro-importa"};
+  std::unique_ptr<db::Connection>& conn_ = banco_.conn;
 };
 
 TEST(DocumentoXml, LeCabecalhoItensImpostosEDuplicatasDaNFe) {
