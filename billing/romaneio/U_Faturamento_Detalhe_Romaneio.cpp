@@ -1050,52 +1050,46 @@ void Poe(data::Query& r, const char* campo, const Variant& v) {
 
 }  // namespace
 
-void TF_Faturamento_Detalhe_Romaneio::b_transportadoraClick() {
-  DBEdit2->setFocus();
-  const Variant v = Pesquisa(romaneio::kSqlPesquisaTransportadora, 2, 1, 3);
+// A header search button: the edit focused, the search over `sql`, the chosen code into `campo`
+// and the edit's exit.
+void TF_Faturamento_Detalhe_Romaneio::PesquisaCabecalho(
+    QWidget* edit, const std::string& sql, int operador, const char* campo,
+    void (TF_Faturamento_Detalhe_Romaneio::*saida)()) {
+  edit->setFocus();
+  const Variant v = Pesquisa(sql, 2, 1, operador);
   if (v.IsNullOrEmpty()) return;
-  Poe(Q_Romaneio, "SEQUENCIAL_TRANSPORTADORA", v);
-  DBEdit2Exit();
+  Poe(Q_Romaneio, campo, v);
+  (this->*saida)();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_transportadoraClick() {
+  PesquisaCabecalho(DBEdit2, romaneio::kSqlPesquisaTransportadora, 3, "SEQUENCIAL_TRANSPORTADORA",
+                    &TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_veiculoClick() {
-  DBEdit7->setFocus();
-  const Variant v = Pesquisa(romaneio::kSqlPesquisaVeiculo, 2, 1, 3);
-  if (v.IsNullOrEmpty()) return;
-  Poe(Q_Romaneio, "CODIGO_VEICULO", v);
-  DBEdit7Exit();
+  PesquisaCabecalho(DBEdit7, romaneio::kSqlPesquisaVeiculo, 3, "CODIGO_VEICULO",
+                    &TF_Faturamento_Detalhe_Romaneio::DBEdit7Exit);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_motoristaClick() {
-  DBEdit8->setFocus();
-  const Variant v = Pesquisa(romaneio::kSqlPesquisaFuncionario, 2, 1, 1);
-  if (v.IsNullOrEmpty()) return;
-  Poe(Q_Romaneio, "CODIGO_MOTORISTA", v);
-  DBEdit8Exit();
+  PesquisaCabecalho(DBEdit8, romaneio::kSqlPesquisaFuncionario, 1, "CODIGO_MOTORISTA",
+                    &TF_Faturamento_Detalhe_Romaneio::DBEdit8Exit);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_entregadorClick() {
-  DBEdit9->setFocus();
-  const Variant v = Pesquisa(romaneio::kSqlPesquisaFuncionario, 2, 1, 1);
-  if (v.IsNullOrEmpty()) return;
-  Poe(Q_Romaneio, "CODIGO_ENTREGADOR", v);
-  DBEdit9Exit();
+  PesquisaCabecalho(DBEdit9, romaneio::kSqlPesquisaFuncionario, 1, "CODIGO_ENTREGADOR",
+                    &TF_Faturamento_Detalhe_Romaneio::DBEdit9Exit);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_entregador2Click() {
-  DBE_Entregador2->setFocus();
-  const Variant v = Pesquisa(romaneio::kSqlPesquisaFuncionario, 2, 1, 1);
-  if (v.IsNullOrEmpty()) return;
-  Poe(Q_Romaneio, "CODIGO_ENTREGADOR2", v);
-  DBE_Entregador2Exit();
+  PesquisaCabecalho(DBE_Entregador2, romaneio::kSqlPesquisaFuncionario, 1, "CODIGO_ENTREGADOR2",
+                    &TF_Faturamento_Detalhe_Romaneio::DBE_Entregador2Exit);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_setor_entregaClick() {
-  DBEdit15->setFocus();
-  const Variant v = Pesquisa(romaneio::kSqlPesquisaSetor, 2, 1, 1);
-  if (v.IsNullOrEmpty()) return;
-  Poe(Q_Romaneio, "CODIGO_SETOR_ENTREGA", v);
-  DBEdit15Exit();
+  PesquisaCabecalho(DBEdit15, romaneio::kSqlPesquisaSetor, 1, "CODIGO_SETOR_ENTREGA",
+                    &TF_Faturamento_Detalhe_Romaneio::DBEdit15Exit);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::btnPesquisaPedidoCTeClick() {

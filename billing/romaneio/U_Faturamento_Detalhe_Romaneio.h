@@ -152,6 +152,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void GravaRomaneio();
   void ReabreItens();
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador);
+  void PesquisaCabecalho(QWidget* edit, const std::string& sql, int operador, const char* campo,
+                         void (TF_Faturamento_Detalhe_Romaneio::*saida)());
   // The employee's name into `campoNome`; an inactive entity refuses with `inativo`.
   void SaidaFuncionario(const char* campoCodigo, const char* campoNome, const char* inativo);
 
