@@ -257,6 +257,8 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
 }
 
 TF_DigitacaoPedido::~TF_DigitacaoPedido() {
+  Q_MainTable.Close();
+  MainTable = nullptr;  // the base's destructor must not reach this form's query
   DestroyControls();
 }
 
