@@ -15,5 +15,6 @@ CREATE TABLE KAPRO_FIS.EMPRESA (
   LOGOTIPO BLOB,
   -- The plant's federal sanitary-inspection number.
   SIF VARCHAR2(10),
-  FAX VARCHAR2(20)
+  FAX VARCHAR2(20),
+  EMAIL_FINANCEIRO VARCHAR2(100)
 );
