@@ -2,6 +2,7 @@
 
 #include "billing/faturamento/U_Faturamento.h"
 
+#include "billing/faturamento/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 
@@ -930,8 +931,11 @@ void TF_Nota_Faturada::b_Exportacao_FreteClick() {
 
 void TF_Nota_Faturada::b_imprime_boletoClick() {
   clausula_in.clear();
-  TelaSubstituta("F_Nota_Faturada_Detalhe_Impressao", "Impressão de Boletos",
-                 "impressão de boletos das notas faturadas");
+  if (Q_Nota_Fiscal.IsEmpty()) return;
+  const RomaneioNotaFaturada romaneio = Romaneio();
+  TF_Nota_Faturada_Detalhe_Impressao::Abre(
+      conn_, Numero(Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA")),
+      Numero(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO")), romaneio.Distribuicao(), this);
 }
 
 void TF_Nota_Faturada::B_DesfazerClick() {
