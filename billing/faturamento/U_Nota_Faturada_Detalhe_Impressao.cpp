@@ -129,7 +129,7 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(db::Conne
     b->setEnabled(false);
   }
   b_imprime = ToolBar1->AddButton("b_imprime", "&Imprimir");
-  B_ImpressaoLaser = ToolBar1->AddButton("B_ImpressaoLaser", "Impressão a &Laser");
+  B_ImpressaoLaser = ToolBar1->AddButton("B_ImpressaoLaser", "Impressão a &Laser", {}, 120);
   B_ImpressaoLaser->setVisible(false);
   b_Sair = ToolBar1->AddButton("b_Sair", "&Sair");
   b_imprime->OnClick = [this] { b_imprimeClick(); };
@@ -149,9 +149,9 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(db::Conne
   ui::GridColumn valor = coluna("VALOR_TOTAL", "Valor Total", 100);
   valor.DisplayFormat = "###,###,##0.00";
   DBGrid1->SetColumns({coluna("CODIGO_BANCO", "Banco", 55), coluna("NOTA_SAIDA", "Nota Fiscal", 80),
-                       coluna("DATA_EMISSAO", "Data Emissão", 90), valor,
+                       coluna("DATA_EMISSAO", "Data Emissão", 105), valor,
                        coluna("CGC", "CNPJ", 130), coluna("RAZAO_SOCIAL", "Razão Social", 260),
-                       coluna("SITUACAO", "Situação Título", 100)});
+                       coluna("SITUACAO", "Situação Título", 125)});
   CurrencyEdit1 = new ui::Edit("CurrencyEdit1", c);
   CurrencyEdit1->setAlignment(Qt::AlignRight);
   CurrencyEdit1->SetText("0");
@@ -265,6 +265,14 @@ void TF_Nota_Faturada_Detalhe_Impressao::FormShow() {
   Q_ParametrosFinanceiro.Close();
   B_ImpressaoLaser->setVisible(laser_);
   b_imprime->setEnabled(!laser_);
+  // The shown buttons side by side.
+  int esquerda = 0;
+  for (QWidget* b : {static_cast<QWidget*>(b_imprime), static_cast<QWidget*>(B_ImpressaoLaser),
+                     static_cast<QWidget*>(b_Sair)}) {
+    if (b->isHidden()) continue;
+    b->move(esquerda, b->y());
+    esquerda += b->width();
+  }
   RamoAtividade = RamoAtividadeEmpresa(conn_, empresa);
   CheckBox1Click();
   CurrencyEdit1->SetText(Q_Nota.IsEmpty() ? "0" : FormatFloat("0", Numero(Q_Nota, "CODIGO_BANCO")));
