@@ -1,5 +1,6 @@
 #include "billing/faturamento/U_Faturamento_Nota_Saida_Item.h"
 
+#include <QShortcut>
 #include <cmath>
 #include <memory>
 
@@ -114,6 +115,10 @@ TF_Faturamento_Nota_Saida_Item::TF_Faturamento_Nota_Saida_Item(db::Connection& c
   };
 
   b_produto->OnClick = [this] { b_produtoClick(); };
+  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), DBEdit1);
+  f3->setContext(Qt::WidgetShortcut);
+  QObject::connect(f3, &QShortcut::activated, this,
+                   [this] { RunAction([this] { b_produtoClick(); }); });
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   for (ui::DBEdit* e : {DBEdit3, DBEdit4, DBEdit5})
     e->OnExit = [this] { RunAction([this] { Valor_Total(); }); };

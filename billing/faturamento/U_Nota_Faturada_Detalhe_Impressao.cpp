@@ -1,6 +1,7 @@
 #include "billing/faturamento/U_Nota_Faturada_Detalhe_Impressao.h"
 
 #include <QItemSelection>
+#include <QShortcut>
 #include <algorithm>
 #include <cmath>
 
@@ -160,6 +161,10 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(db::Conne
   b_banco = new ui::SpeedButton("b_banco", "", c, "Pesquisa Bancos");
   ui::SetGlyph(b_banco, ui::Glyph::Ellipsis);
   b_banco->OnClick = [this] { b_bancoClick(); };
+  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), CurrencyEdit1);
+  f3->setContext(Qt::WidgetShortcut);
+  QObject::connect(f3, &QShortcut::activated, this,
+                   [this] { RunAction([this] { b_bancoClick(); }); });
   RadiveDateTimeEdit1 = new ui::Edit("RadiveDateTimeEdit1", c, ui::cls::TcxDateEdit);
   boleto_1 = new ui::Edit("boleto_1", c);
   boleto_2 = new ui::Edit("boleto_2", c);
