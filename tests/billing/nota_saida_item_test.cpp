@@ -64,6 +64,9 @@ class NotaSaidaItem : public DatabaseTest {
   }
   void TearDown() override {
     form_.reset();
+    // The queries go before their connection.
+    itens_.reset();
+    nota_.reset();
     dialogos_.reset();
     DatabaseTest::TearDown();
   }
