@@ -375,3 +375,54 @@ TEST_F(NotaFaturadaImpressao, ComponentStopsTheRunWithoutImageFolderOrNossoNumer
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(NotaFaturadaImpressao, RangesOfBanksNumberedAsAWhole) {
+  for (const char* banco : {"237", "104"}) {
+    SCOPED_TRACE(banco);
+    const std::string titulo = std::string(banco) == "237" ? "340712" : "340713";
+    Exec(std::string("UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'B', NOME = 'BANCO ") +
+         banco +
+         "', NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 10, NOSSO_NUMERO_ATUAL = 8, "
+         "FLAG_MENSAGEM = 0 WHERE CODIGO_BANCO = " +
+         banco);
+    const std::string resto = std::string("\nNosso-Número: \n Atual  -> ");
+    const std::string fim = std::string("\n Limite -> 10\n\nEntre em contato com o Banco BANCO ") +
+                            banco + ", para obter uma nova faixa.";
+    // The title takes 9; the next, 10, is the range end: printed, with the range-ended text.
+    auto d = Dialogo();
+    d->CurrencyEdit1->SetText(banco);
+    faixa_.clear();
+    impressos_.clear();
+    d->B_ImpressaoLaserClick();
+    EXPECT_EQ(impressos_.size(), 1u);
+    EXPECT_EQ(faixa_,
+              std::vector<std::string>{"A faixa de nosso-número acabou!" + resto + "10" + fim});
+    EXPECT_EQ(Texto("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = " +
+                    std::string(banco)),
+              "9");
+    // Used up: the title is refused with the same text and keeps no number.
+    Exec("UPDATE KAPRO_FIN.BANCO SET NOSSO_NUMERO_ATUAL = 10 WHERE CODIGO_BANCO = " +
+         std::string(banco));
+    Exec(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = " +
+        titulo);
+    faixa_.clear();
+    impressos_.clear();
+    d->CheckBox1Click();
+    d->B_ImpressaoLaserClick();
+    EXPECT_TRUE(impressos_.empty());
+    EXPECT_EQ(faixa_,
+              std::vector<std::string>{"A faixa de nosso-número acabou!" + resto + "11" + fim});
+    EXPECT_EQ(Texto("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    titulo),
+              "");
+  }
+}
+
+}  // namespace
+}  // namespace kapro
