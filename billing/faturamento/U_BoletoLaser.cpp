@@ -1,12 +1,14 @@
 #include "billing/faturamento/U_BoletoLaser.h"
 
 #include "boleto/issuing/U_MensagemNossoNumero.h"
+#include "boleto/issuing/componente_boleto_externo.h"
 #include "boleto/issuing/nosso_numero.h"
 #include "boleto/saida/bkSaidaBoleto.h"
 #include "core/exceptions.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/boleto_impressao.h"
+#include "platform/ui/dialogs.h"
 
 namespace kapro {
 
@@ -59,10 +61,24 @@ int TImpressaoBoletoLaser::Imprime() {
         q.FieldByName(correspondente ? "SEQ_CONTA_CORRESPONDENTE" : "SEQ_CONTA_CORRENTE_DEFAULT")
             .AsFloat();
     AcabouFaixaNN(conn_, banco, Variant(sequencial_conta));
+    if (q.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1) {
+      try {
+        if (!Externo) throw ComponenteBoletoExternoIndisponivel();
+        Externo(q, nossoNumero);
+      } catch (const ComponenteBoletoExternoIndisponivel& e) {
+        recusas_.push_back("Título " + q.FieldByName("NUMERO_TITULO_RECEBER").AsString() + ": " +
+                           e.what());
+        ui::MessageDlg(recusas_.back(), ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+        continue;
+      }
+      ++impressos;
+      continue;
+    }
     ModeloPreenchido m = modelo_.PreencheModelo(q, nossoNumero, opcaoValor_);
     // Bank 1: the agreement is the head of the nosso número.
     if (q.FieldByName("CODIGO_BANCO").AsInteger() == 1)
       m.Titulo.Cedente.CodigoConvenio = nossoNumero.substr(0, nossoNumero.size() == 17 ? 7 : 6);
+    if (Ajuste) Ajuste(q, m);
     Saida(m.Titulo);
     ++impressos;
   }

@@ -33,6 +33,12 @@ class TImpressaoBoletoLaser {
   // Where a filled boleto goes; by default Imprimir on `Impressora` ("" the default printer).
   std::function<void(TbkTitulo&)> Saida;
   std::string Impressora;
+  // The host's changes to a filled title before it goes out; none by default.
+  std::function<void(const data::DataSet& titulo, ModeloPreenchido& m)> Ajuste;
+  // A title of an account flagged UTILIZA_COBREBEMX, with its nosso número, goes to the outside
+  // boleto component instead. Unset, or raising ComponenteBoletoExternoIndisponivel: the title
+  // is refused with that text and the run goes on.
+  std::function<void(const data::DataSet& titulo, const std::string& nossoNumero)> Externo;
 
   // The account of the current title whose range is checked.
   double sequencial_conta = 0;

@@ -1,7 +1,9 @@
 #include "billing/faturamento/U_nota_faturada.h"
 
 #include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_Faturamento_Nota_Saida_Item.h"
 
+#include "billing/faturamento/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 
@@ -227,7 +229,9 @@ std::string RetSpace(const std::string& Space, int QUANT) {
 
 namespace faturamento {
 
-TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(QWidget* owner) : TF_DetailGrid2(owner) {
+TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data::DataSet& nota,
+                                                     QWidget* owner)
+    : TF_DetailGrid2(owner), Q_Item_Saida(&conn) {
   setObjectName("F_Faturamento_Nota_Saida");
   SetCaption("Detalhes Nota Fiscal");
   lblAviso = new ui::Label("lblAviso",
@@ -241,9 +245,14 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(QWidget* owner) : TF_Detail
                                          ui::Chars(Edit3, 6), ui::Stretch()}),
                                 ui::Stretch()}));
   resize(520, 180);
+  F_Faturamento_Nota_Saida_Item =
+      new TF_Faturamento_Nota_Saida_Item(conn, DS_Item_Saida, nota, this);
+  F_Faturamento_Nota_Saida_Item->hide();
 }
 
 TF_Faturamento_Nota_Saida::~TF_Faturamento_Nota_Saida() {
+  // Its controls watch this form's item list.
+  delete F_Faturamento_Nota_Saida_Item;
   DestroyControls();
 }
 
@@ -461,7 +470,7 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
   Q_Nota_Fiscal.BeforeDelete = [this](data::DataSet&) { Q_Nota_FiscalBeforeDelete(); };
   Q_Nota_Fiscal.AfterDelete = [this](data::DataSet&) { Q_Nota_FiscalAfterDelete(); };
 
-  F_Faturamento_Nota_Saida = new TF_Faturamento_Nota_Saida(this);
+  F_Faturamento_Nota_Saida = new TF_Faturamento_Nota_Saida(conn, Q_Nota_Fiscal, this);
   F_Faturamento_Nota_Saida->hide();
   F_Nota_Faturada_Volumes = new TF_Nota_Faturada_Volumes(*this, this);
   F_Nota_Faturada_Volumes->hide();
@@ -930,8 +939,11 @@ void TF_Nota_Faturada::b_Exportacao_FreteClick() {
 
 void TF_Nota_Faturada::b_imprime_boletoClick() {
   clausula_in.clear();
-  TelaSubstituta("F_Nota_Faturada_Detalhe_Impressao", "Impressão de Boletos",
-                 "impressão de boletos das notas faturadas");
+  if (Q_Nota_Fiscal.IsEmpty()) return;
+  const RomaneioNotaFaturada romaneio = Romaneio();
+  TF_Nota_Faturada_Detalhe_Impressao::Abre(
+      conn_, Numero(Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA")),
+      Numero(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO")), romaneio.Distribuicao(), this);
 }
 
 void TF_Nota_Faturada::B_DesfazerClick() {

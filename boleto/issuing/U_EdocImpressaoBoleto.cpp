@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "boleto/issuing/boletos_armazenados.h"
+#include "boleto/issuing/componente_boleto_externo.h"
 #include "boleto/issuing/nosso_numero.h"
 #include "boleto/saida/bkSaidaBoleto.h"
 #include "core/Rotinas.h"
@@ -812,10 +813,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
             imprimeAoFinal_ = false;
           }
         } else {
-          if (Inteiro(c, "UTILIZA_COBREBEMX") == 1)
-            throw Exception(
-                "a conta imprime os boletos pelo componente de boletos externo, que não está "
-                "disponível nesta instalação");
+          if (Inteiro(c, "UTILIZA_COBREBEMX") == 1) throw ComponenteBoletoExternoIndisponivel();
           // A title read with a stored boleto is issued again (on request, or because its
           // stored boleto has no document to reprint); one read without is issued only if no
           // other run stores one first.
