@@ -134,7 +134,8 @@ struct ReportPage {
 class BandReport {
  public:
   BandReport();
-  ~BandReport();
+  // Reports are built as derived classes and handed around as BandReport.
+  virtual ~BandReport();
   BandReport(const BandReport&) = delete;
   BandReport& operator=(const BandReport&) = delete;
 
