@@ -21,6 +21,7 @@
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/U_MotivoSintegra.h"
+#include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/pedido_cabecalho.h"
 #include "sales/pedido_distribuicao.h"
 #include "sales/pedido_entrega.h"
@@ -36,14 +37,21 @@ class DigitacaoPedidoTest : public teste::BaseDigitacao {
     static char nome[] = "test_sales";
     static char* argv[] = {nome, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
+    UsuarioDaEmpresa();
+  }
+  // The order list as it stands when it opens the order form, and the form over it.
+  void AbreLista() {
+    form.reset();
+    lista = std::make_unique<lista::TF_DigitacaoPedido>(*conn);
+    lista->FormShow();
+    form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
   }
   // Opens the order as the list's change command does, without the modal loop.
   void Abre(double pedido) {
     form.reset();
-    lista = std::make_unique<TF_DigitacaoPedido>(*conn);
-    lista->AbrePedido(pedido);
-    lista->MainTable.Edit();
-    form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
+    AbreLista();
+    form->AbrePedido(pedido);
+    form->Q_Pedido.Edit();
     form->FormShow();
   }
   // Posts a new item through the item dialog; the message of a refusal, or "".
@@ -68,17 +76,16 @@ class DigitacaoPedidoTest : public teste::BaseDigitacao {
   // Opens a new order as the list's new command does, without the modal loop.
   void AbreNovo() {
     form.reset();
-    lista = std::make_unique<TF_DigitacaoPedido>(*conn);
-    lista->AbrePedido(0);
-    lista->MainTable.Insert();
-    form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
+    AbreLista();
+    form->AbrePedido(0);
+    form->Q_Pedido.Insert();
     form->FormShow();
   }
   // Types a header field and leaves it; the message of a refusal, or "".
   std::string Digita(const char* campo, const Variant& valor,
                      void (TF_DigitacaoPedidoDetalhe::*saida)()) {
     const size_t antes = dialogos.Messages().size();
-    lista->MainTable.FieldByName(campo).SetValue(valor);
+    form->Q_Pedido.FieldByName(campo).SetValue(valor);
     try {
       (form.get()->*saida)();
     } catch (const EAbort&) {
@@ -88,7 +95,7 @@ class DigitacaoPedidoTest : public teste::BaseDigitacao {
     return "";
   }
   std::string Campo(const char* campo) {
-    const Variant v = lista->MainTable.FieldByName(campo).Value();
+    const Variant v = form->Q_Pedido.FieldByName(campo).Value();
     return v.IsNullOrEmpty() ? std::string() : v.AsString();
   }
   double ValorPedido(double pedido) {
@@ -99,7 +106,7 @@ class DigitacaoPedidoTest : public teste::BaseDigitacao {
 
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs instala{dialogos};
-  std::unique_ptr<TF_DigitacaoPedido> lista;
+  std::unique_ptr<lista::TF_DigitacaoPedido> lista;
   std::unique_ptr<TF_DigitacaoPedidoDetalhe> form;
 };
 
@@ -305,15 +312,15 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
 
   // The save refuses a freight charged to the customer in mode 1; saved, the order exists
   // with the list's defaults and its items raise the total.
-  lista->MainTable.FieldByName("COBRAR_FRETE_VENDA").SetAsFloat(1);
-  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
+  form->Q_Pedido.FieldByName("COBRAR_FRETE_VENDA").SetAsFloat(1);
+  form->Q_Pedido.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
   EXPECT_THROW(form->Grava(), EAbort);
   EXPECT_EQ(dialogos.Messages().back().text,
             "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ");
-  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(0);
+  form->Q_Pedido.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(0);
   form->Grava();
-  lista->MainTable.Edit();
-  const double pedido = lista->MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
+  form->Q_Pedido.Edit();
+  const double pedido = form->Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
   const std::string chave = std::to_string(static_cast<int>(pedido));
   EXPECT_EQ(Valor("SELECT CODIGO_CLIENTE || '/' || SITUACAO || '/' || FECHADO || '/' || "
                   "PEDIDO_CLIENTE || '/' || ID_ESPECIE_COBRANCA FROM KAPRO_VEN.PEDIDO WHERE "
@@ -346,13 +353,13 @@ TEST_F(DigitacaoPedidoTest, TheCustomerExitRefusesAndTheCreditRequestOpens) {
             "Este representante não está relacionado com pelo menos uma região de venda ou "
             "\rnão há permissões nas regiões de venda para o usuário ! ");
   // Without a representative, the customer brings its region's only one.
-  lista->MainTable.FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").Clear();
+  form->Q_Pedido.FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").Clear();
   EXPECT_EQ(Digita("CODIGO_ENTIDADE_CLIENTE", Variant(3902.0), &F::DBEdit4Exit), "");
   EXPECT_EQ(Campo("CODIGO_ENTIDADE_REPRESENTANTE"), "392");
   EXPECT_EQ(Campo("REGIAO_VENDA"), "VALE DO PARAIBA");
   EXPECT_EQ(form->Label20->text().toStdString(), "Limite p/ Dia");
   conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 3902");
-  lista->MainTable.FieldByName("CODIGO_ENTIDADE_CLIENTE").Clear();
+  form->Q_Pedido.FieldByName("CODIGO_ENTIDADE_CLIENTE").Clear();
   form->DBEdit4Exit();
   EXPECT_EQ(Digita("CODIGO_ENTIDADE_CLIENTE", Variant(3902.0), &F::DBEdit4Exit),
             "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
@@ -417,13 +424,13 @@ TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
   Abre(39005);  // mix table 102: items of 60 and 64, forecast 100
   ASSERT_TRUE(form->gbQtdeNegociadaMixProduto->isVisibleTo(form.get()));
   ASSERT_TRUE(form->btnCalcular->isEnabled());
-  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
+  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
   form->edtQuantidadePrevistaExit();
   EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "26");
-  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(90);
+  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(90);
   form->edtQuantidadePrevistaExit();
   EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "0");  // never below zero
-  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
+  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
   form->edtQuantidadePrevistaExit();
 
   // Short of the forecast: No leaves everything; Yes takes the quantity reached and reprices.
@@ -511,7 +518,7 @@ TEST_F(DigitacaoPedidoTest, SavingOffersToCloseTheOrder) {
   const std::string fechado =
       "SELECT NVL(FECHADO, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001";
   Abre(39001);
-  lista->MainTable.FieldByName("OBSERVACAO_NOTA").SetAsString("NOTA COM PEDIDO");
+  form->Q_Pedido.FieldByName("OBSERVACAO_NOTA").SetAsString("NOTA COM PEDIDO");
   form->B_GravaClick();  // unanswered: No
   EXPECT_EQ(dialogos.Messages().back().text, "Fechar o pedido?");
   EXPECT_EQ(Valor(fechado).AsFloat(), 0);
@@ -530,7 +537,7 @@ TEST_F(DigitacaoPedidoTest, SavingOffersToCloseTheOrder) {
             "Atenção! É obrigatório informar o Pedido Cliente na aba entrega! Por Favor "
             "verifique!");
   EXPECT_FALSE(form->GravandoPedido);
-  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-77");
+  form->Q_Pedido.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-77");
 
   // Yes closes it.
   dialogos.Answer(ui::ModalResult::Yes);
@@ -792,13 +799,13 @@ TEST_F(DigitacaoPedidoTest, FreightModesOfferedAndCharged) {
   Abre(39001);
   EXPECT_TRUE(form->chkCobrarFrete->isEnabled());
   EXPECT_FALSE(form->Edits.at("edtValorFrete")->ReadOnly());
-  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
+  form->Q_Pedido.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
   form->dblkModalidadeFreteCloseUp();
   EXPECT_FALSE(form->chkCobrarFrete->isEnabled());
   EXPECT_EQ(Campo("COBRAR_FRETE_VENDA"), "0");
   EXPECT_EQ(Campo("VALOR_FRETE"), "0");
   EXPECT_TRUE(form->Edits.at("edtValorFrete")->ReadOnly());
-  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(3);
+  form->Q_Pedido.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(3);
   form->dblkModalidadeFreteCloseUp();
   EXPECT_TRUE(form->chkCobrarFrete->isEnabled());
   Abre(39002);  // closed: nothing to charge
@@ -814,16 +821,16 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
   EXPECT_TRUE(visivel(form->Tab_Exp));
   Abre(39001);
   EXPECT_FALSE(visivel(form->Tab_Exp));
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(392);  // export
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(392);  // export
   form->ConfiguraAbasCategoria();
   ASSERT_TRUE(visivel(form->Tab_Exp));
-  lista->MainTable.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(392);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(392);
   form->DBEdit14Exit();
   EXPECT_EQ(Campo("DESCRICAO_PORTO"), "PORTO DE PARANAGUA");
-  lista->MainTable.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(999);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(999);
   form->DBEdit14Exit();
   EXPECT_EQ(Campo("DESCRICAO_PORTO"), "");
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
   form->ConfiguraAbasCategoria();
   EXPECT_FALSE(visivel(form->Tab_Exp));
   EXPECT_EQ(Campo("SEQUENCIAL_PORTO"), "");
@@ -832,14 +839,14 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
   // 3902); leaving the remittance category clears it with its remark.
   Abre(39001);
   EXPECT_FALSE(visivel(form->tabRemessaContaOrdem));
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(393);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(393);
   form->ConfiguraAbasCategoria();
   ASSERT_TRUE(visivel(form->tabRemessaContaOrdem));
-  lista->MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3902);
+  form->Q_Pedido.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3902);
   form->DBEdit15Exit();
   EXPECT_EQ(dialogos.Messages().back().text, "Cliente não Encontrado");
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "");
-  lista->MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3903);
+  form->Q_Pedido.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3903);
   form->DBEdit15Exit();
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3903");
   EXPECT_FALSE(Campo("RAZAO_CLIENTE_REMESSA").empty());
@@ -859,16 +866,16 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
       form->tabRemessaContaOrdemPanelSituacaoSEFAZ->isVisibleTo(form->tabRemessaContaOrdem));
   // An order whose remittance customer is blocked at the tax registry is not saved.
   Abre(39011);
-  lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("OUTRA");
-  EXPECT_THROW(lista->MainTable.Post(), EAbort);
+  form->Q_Pedido.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("OUTRA");
+  EXPECT_THROW(form->Q_Pedido.Post(), EAbort);
   EXPECT_EQ(dialogos.Messages().back().text,
             "Não é possível gravar o Pedido porque o Cliente da Nota de Remessa está \"NEGATIVADO "
             "- INATIVO NA SEFAZ\"!");
   // The remittance customers offered are the representative's (3902 is not).
   EXPECT_EQ(Codigos(*conn, pedido::SqlPesquisaClienteRemessa(391)),
             (std::vector<int>{3901, 3903, 3904, 3905}));
-  lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("REMESSA POR CONTA E ORDEM");
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->Q_Pedido.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("REMESSA POR CONTA E ORDEM");
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
   form->ConfiguraAbasCategoria();
   EXPECT_FALSE(visivel(form->tabRemessaContaOrdem));
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "");
@@ -975,7 +982,7 @@ TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
   EXPECT_DOUBLE_EQ(pedidoVisto.PRECO_LIBERADO, 68.5);
 
   // Not while the mix's remainder is open.
-  lista->MainTable.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(5);
+  form->Q_Pedido.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(5);
   form->btnLiberarPrecoVendaClick();
   EXPECT_EQ(dialogos.Messages().back().text,
             "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior "
@@ -997,14 +1004,14 @@ TEST_F(DigitacaoPedidoTest, DiscountsOfTheCommercialConditionAndSuframa) {
   EXPECT_TRUE(visivel("DBEdit8"));
   EXPECT_FALSE(form->Edits.at("DBEdit8")->isEnabled());
   EXPECT_FALSE(visivel("DBEdit2"));
-  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_DUPLICATA").AsFloat(), 2.5);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("DESCONTO_DUPLICATA").AsFloat(), 2.5);
   // Manaus: the category's Suframa rate for the region as the promotional discount.
   Abre(39010);
   ASSERT_TRUE(aba());
   EXPECT_TRUE(visivel("DBEdit2"));
   EXPECT_FALSE(form->Edits.at("DBEdit2")->isEnabled());
   EXPECT_TRUE(form->Label34->isVisibleTo(form->TabSheet1));
-  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 7);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 7);
   // A registration valid only before the issue date, or a condition already over: nothing.
   conn->ExecSQL(
       "UPDATE KAPRO_FIN.CLIENTE SET DATA_VALIDADE_SUFRAMA = TO_DATE('17/12/2026', 'DD/MM/YYYY') "
@@ -1041,10 +1048,10 @@ TEST_F(DigitacaoPedidoTest, DiscountsOfTheCommercialConditionAndSuframa) {
                   .IsNullOrEmpty());
   // An open order takes the condition's value; a billed one keeps its stored discounts.
   Abre(39001);
-  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 5);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 5);
   EXPECT_FALSE(form->Edits.at("DBEdit2")->isEnabled());
   Abre(39004);
-  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 0);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 0);
 }
 
 // The delivery place: the customer's address or one of its places; the returned invoice of a
@@ -1082,7 +1089,7 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
 
   // The replacement category asks for the returned invoice: an open one of the customer.
   EXPECT_TRUE(form->pnlNotaDevolucao->isHidden());
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(394);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(394);
   conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
       "CODIGO_REPRESENTANTE, PADRAO) VALUES (394, 391, 0)");
@@ -1112,7 +1119,7 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
   ui::DBEdit* pedidoCliente = form->Edits.at("DBEdit12");
   EXPECT_FALSE(pedidoCliente->ReadOnly());
   EXPECT_TRUE(form->Edits.at("DBEdit1")->ReadOnly());
-  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-LOJA-9");
+  form->Q_Pedido.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-LOJA-9");
   form->DBEdit12Exit();
   EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
                 .AsString(),
@@ -1121,7 +1128,7 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
   ASSERT_TRUE(form->CheckBox1->isEnabled());
   form->CheckBox1->setChecked(true);
   form->HabilitaDataEntrega();
-  lista->MainTable.FieldByName("DATA_ENTREGA").SetAsDateTime(EncodeDate(2026, 12, 28));
+  form->Q_Pedido.FieldByName("DATA_ENTREGA").SetAsDateTime(EncodeDate(2026, 12, 28));
   form->RadiveDBDateTimeEdit1Exit();
   EXPECT_EQ(FormatDateTime("dd/mm/yyyy", Valor("SELECT DATA_ENTREGA FROM KAPRO_VEN.PEDIDO WHERE "
                                                "SEQUENCIAL_PEDIDO = 39008")
@@ -1135,7 +1142,7 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
       "SEQUENCIAL_PEDIDO, ID_NOTA_FISCAL) VALUES (39081, 1, '5081', 39008, 39081)");
   Abre(39008);
   EXPECT_TRUE(form->Edits.at("DBEdit12")->ReadOnly());
-  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-OUTRO");
+  form->Q_Pedido.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-OUTRO");
   form->DBEdit12Exit();
   EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
                 .AsString(),
@@ -1613,7 +1620,7 @@ TEST_F(DigitacaoPedidoTest, TheOtherHeaderSearchesOfferWhatTheOrderMayTake) {
   // section's field shows once a customer that buys by section is typed.
   Abre(39001);
   EXPECT_TRUE(form->Edits.at("DBEdit9")->isHidden());
-  lista->MainTable.FieldByName("CODIGO_CLIENTE").SetAsFloat(3903);
+  form->Q_Pedido.FieldByName("CODIGO_CLIENTE").SetAsFloat(3903);
   ui::ModalRunner secao;
   secao.Then([&](QWidget* w) {
     auto& d = dynamic_cast<SearchDialogBase&>(*w);
@@ -1706,7 +1713,7 @@ TEST_F(DigitacaoPedidoTest, LeavingBelowTheMinimumCardSituationAndDeliveryDate) 
   EXPECT_FALSE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
   conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1");
   Abre(39003);
-  lista->MainTable.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetAsFloat(392);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetAsFloat(392);
   EXPECT_EQ(Digita("ID_ESPECIE_COBRANCA", Variant(393.0), &TF_DigitacaoPedidoDetalhe::DBEdit11Exit),
             "");
   EXPECT_TRUE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
@@ -1816,6 +1823,65 @@ TEST_F(DigitacaoPedidoTest, CreditSnapshotsOfTheCustomer) {
   // An item posted is checked against the snapshot, which the post writes anew.
   EXPECT_EQ(Posta("3902", 2, "KG", 52.4), "");
   EXPECT_EQ(instantaneos(), 3);
+}
+
+// The list's commands open the form over the list itself: a new order of the company chosen on
+// the list with that company's freight mode and filter kind, and a change of the order the list
+// stands on.
+TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyOrOnItsOrder) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
+      "TIPO_PESSOA, UF) VALUES (2, 'FILIAL DEMONSTRACAO LTDA', 'FILIAL', '11222333000262', 'J', "
+      "'SP')");
+  conn->ExecSQL("INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 2)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, FILTRO_DIGITACAO_PEDIDO, FRETE_PADRAO) "
+      "VALUES (2, 'E', 1)");
+  lista::TF_DigitacaoPedido l(*conn);
+  l.FormShow();
+  const auto empresa = [&l](int codigo) {
+    const int i = l.ComboEmpresa->findText(QString("(0%1)").arg(codigo), Qt::MatchStartsWith);
+    ASSERT_GE(i, 0);
+    l.ComboEmpresa->SetItemIndex(i);
+    emit l.ComboEmpresa->activated(i);
+  };
+  struct Visto {
+    std::string pedido, empresa, frete;
+    bool novo = false, equipe = false;
+  } visto;
+  ui::ModalRunner runner;
+  const auto olha = [&](QWidget* w) {
+    auto* f = dynamic_cast<TF_DigitacaoPedidoDetalhe*>(w);
+    ASSERT_NE(f, nullptr);
+    const auto txt = [f](const char* c) { return f->Q_Pedido.FieldByName(c).AsString(); };
+    visto = {txt("SEQUENCIAL_PEDIDO"), txt("CODIGO_EMPRESA"), txt("CODIGO_MODALIDADE_FRETE"),
+             f->Q_Pedido.State() == data::DataSetState::Insert, !f->Panel_EquipeVenda->isHidden()};
+    f->Q_Pedido.Cancel();
+    w->close();
+  };
+
+  empresa(2);
+  runner.Then(olha);
+  l.B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(visto.novo);
+  EXPECT_EQ(visto.empresa, "2");
+  EXPECT_EQ(visto.frete, "1");
+  EXPECT_TRUE(visto.equipe);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2").AsFloat(), 0);
+
+  empresa(1);
+  l.ComboCampo->SetItemIndex(0);  // "Número Pedido"
+  l.Word_Search->SetText("7001");
+  l.B_LocalizaClick();
+  ASSERT_EQ(l.Q_MainTable.RecordCount(), 1);
+  runner.Then(olha);
+  l.B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_FALSE(visto.novo);
+  EXPECT_EQ(visto.pedido, "39001");
+  EXPECT_EQ(visto.frete, "0");
+  EXPECT_FALSE(visto.equipe);
 }
 
 }  // namespace
