@@ -1,5 +1,6 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/lista/U_DigitacaoPedido.h"
+#include "sales/lista/consulta_sefaz_cliente.h"
 #include "sales/pedido_cabecalho.h"
 #include "sales/pedido_distribuicao.h"
 #include "sales/pedido_entrega.h"
@@ -103,7 +105,10 @@ const char* const kColunasPedido[] = {"CODIGO_CLIENTE",
                                       "OBSERVACAO_CORPO_NOTA",
                                       "OBSERVACAO_NOTA_REMESSA",
                                       "SITUACAO_SINTEGRA",
-                                      "DISTRIBUICAO_REDE"};
+                                      "DISTRIBUICAO_REDE",
+                                      "SITUACAO_SEFAZ_REMESSA",
+                                      "NUMERO_RESERVADO_NOTA",
+                                      "SERIE_RESERVADO_NOTA"};
 // What only a new order's insert writes.
 const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",  "NUMERO_PEDIDO", "CODIGO_EMPRESA",
                                           "DATA_EMISSAO",       "SITUACAO",      "FECHADO",
@@ -508,6 +513,18 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                  ui::Chars(Texto(ds, "DBTextNotaDevolucao", "DESC_ENTRADA_DEV", pnlNotaDevolucao),
                            36)}}}));
   pedidoCliente->OnExit = [this] { RunAction([this] { DBEdit12Exit(); }); };
+  // The invoice number reserved for the order.
+  pnlNumeroReservado = new ui::Panel("pnlNumeroReservado", cabecalho);
+  ui::Lay(pnlNumeroReservado,
+          ui::Fields({{"lblNumeroReservado",
+                       "Número Nota Fiscal Reservado",
+                       {ui::Chars(Edit(Edits, ds, "edtNumeroReservado", "NUMERO_RESERVADO_NOTA",
+                                       pnlNumeroReservado),
+                                  10),
+                        ui::Caption("lblSerieReservado", "Série"),
+                        ui::Chars(Edit(Edits, ds, "edtSerieReservado", "SERIE_RESERVADO_NOTA",
+                                       pnlNumeroReservado),
+                                  5)}}}));
   ui::Lay(cabecalho,
           ui::Column(
               {ui::Row({ui::Fields({linhas[0], linhas[1], linhas[2], linhas[3]}),
@@ -518,7 +535,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                              {CheckBox1, {ui::Chars(entrega, 10)}},
                              {"lblPedidoCliente", "Pedido Cliente", {ui::Chars(pedidoCliente, 12)}},
                              {"lblSituacao", "Situação", {ui::Chars(txtSituacaoPedido, 14)}}})}),
-               Panel_EquipeVenda, pnlNotaDevolucao}));
+               Panel_EquipeVenda, pnlNotaDevolucao, pnlNumeroReservado}));
 
   // Credit situation of the customer.
   gbSituacaoCliente = new ui::GroupBox("gbSituacaoCliente", "Situação do Cliente ", Client());
@@ -563,13 +580,19 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   B_SolicitaCredito = new ui::Button("B_SolicitaCredito", "Solicitar &Crédito", gbSituacaoCliente);
   B_SolicitaCredito->OnClick = [this] { RunAction([this] { B_SolicitaCreditoClick(); }); };
   auto* colunas = new ui::Label("lblColunas", "Cliente / Rede", gbSituacaoCliente);
+  pnlLogoAnaliseCredito = new ui::Panel("pnlLogoAnaliseCredito", gbSituacaoCliente);
+  imgFoto = new ui::Label("imgFoto", "", pnlLogoAnaliseCredito);
+  imgFoto->setFixedSize(160, 48);
+  imgFoto->setAlignment(Qt::AlignCenter);
+  ui::Lay(pnlLogoAnaliseCredito, ui::Row({imgFoto, ui::Stretch()}));
+  pnlLogoAnaliseCredito->setVisible(false);
   ui::Lay(gbSituacaoCliente,
           ui::Column({colunas,
                       ui::Fields({credito[0], credito[1], credito[2], credito[3], credito[4],
                                   credito[5], credito[6], credito[7]}),
                       pnlSituacaoPagamento,
                       ui::Row({ui::Grow(dbObsAtualizacaoLimiteCredito), btnAtualizaLimiteCredito}),
-                      B_SolicitaCredito, ui::Stretch()}));
+                      B_SolicitaCredito, pnlLogoAnaliseCredito, ui::Stretch()}));
 
   // Tabs.
   PageControl1 = new QTabWidget(Client());
@@ -1010,7 +1033,30 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     if (Q_Pedido.State() == data::DataSetState::Browse) Q_Pedido.Edit();
     HabilitaCondicaoPagamento();
     vExecutouAtualizacaoLimiteCredCliente = false;
+    AvisaEstoqueInsuficiente();
   };
+}
+
+void TF_DigitacaoPedidoDetalhe::AvisaEstoqueInsuficiente() {
+  TF_DigitacaoPedidoDetalheProduto* f = F_DigitacaoPedidoDetalheProduto;
+  if (f == nullptr || Parametro("CORTE_AUTOMATICO_PEDIDO") != 1 ||
+      Txt(Q_Item_Pedido.FieldByName("MODO_EMBARQUE").Value()) != "L")
+    return;
+  const std::string unidade = Txt(Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").Value());
+  data::Query& estoque = f->Q_Estoque_venda;
+  double disponivel = 0;
+  if (estoque.Active() && !estoque.IsEmpty())
+    disponivel = Num(
+        estoque
+            .FieldByName(unidade == "U" || unidade == "UN" ? "DISPONIVEL_CAIXA" : "DISPONIVEL_PESO")
+            .Value());
+  // A changed item already holds its quantity before the change.
+  if (modifica_item) disponivel += f->Quantidade;
+  if (Num(Q_Item_Pedido.FieldByName("QUANTIDADE").Value()) > disponivel)
+    ui::MessageDlg(
+        "Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de "
+        "pedidos!",
+        ui::MsgDlgType::Information, {ui::ModalResult::Ok});
 }
 
 TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
@@ -1108,7 +1154,6 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   const bool devolucao = !PedidoNovo() && !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty();
   pnlNotaDevolucao->setVisible(devolucao);
   NotaDevolucao_Ok = !devolucao;
-  B_SolicitaCredito->setVisible(Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
   gbObservacaoCorpoNota->setVisible(Parametro("PED_EXIBIR_OBS_CORPO") == 1);
   gbObservacaoFaturamento->setVisible(Parametro("PED_EXIBIR_OBS_FATURAMENTO") == 1);
   ckbDistribuicaoRede->setChecked(Num(Pedido("DISTRIBUICAO_REDE")) == 1);
@@ -1141,6 +1186,8 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   RepresentanteDigitando();
   ValidaIndiceDolar();
   Visualiza_Descontos();
+  pnlNumeroReservado->setVisible(false);
+  if (Q_Pedido.State() == data::DataSetState::Edit) ExibeNumeroReservado();
   AbreItens();
   AtualizaCreditoCliente();
   atualizaSituacao();
@@ -1701,6 +1748,15 @@ void TF_DigitacaoPedidoDetalhe::SpeedButton4Click() {
 }
 
 void TF_DigitacaoPedidoDetalhe::ConsultaClienteNotaRemessaSituacaoSEFAZ() {
+  const double remessa = Num(Pedido("CODIGO_CLIENTE_REMESSA"));
+  const double categoria = Num(Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"));
+  if (remessa > 0 && categoria > 0) {
+    TF_SEFAZ sefaz;
+    const std::string situacao =
+        SituacaoSefazRemessa(conn_, sefaz, remessa, categoria, lista_.Empresa(),
+                             [this](double c) { return ativaConsultaSEFAZ(Variant(c)); });
+    Poe("SITUACAO_SEFAZ_REMESSA", situacao.empty() ? Variant() : Variant(situacao));
+  }
   tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(
       Num(Pedido("CODIGO_CLIENTE_REMESSA")) > 0 &&
       pedido::ClienteInativoSefaz(conn_, Pedido("CODIGO_CLIENTE_REMESSA")));
@@ -2196,8 +2252,23 @@ void TF_DigitacaoPedidoDetalhe::AtualizaCreditoCliente() {
                                            Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
                                            Pedido("CODIGO_EMPRESA"), Pedido("DATA_ENTREGA"));
   const pedido::LinhaCredito& c = CreditoCliente;
-  dbObsAtualizacaoLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl);
-  btnAtualizaLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl);
+  // A customer whose credit an outside supplier analyses shows the supplier's logo, and neither
+  // the snapshot's refresh nor the credit request.
+  const std::optional<std::string> logo =
+      pedido::LogoAnaliseCredito(conn_, Pedido("CODIGO_CLIENTE"));
+  pnlLogoAnaliseCredito->setVisible(logo.has_value());
+  QPixmap imagem;
+  if (logo)
+    imagem.loadFromData(reinterpret_cast<const uchar*>(logo->data()),
+                        static_cast<uint>(logo->size()), "JPG");
+  if (imagem.isNull())
+    imgFoto->clear();
+  else
+    imgFoto->setPixmap(
+        imagem.scaled(imgFoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  B_SolicitaCredito->setVisible(!logo && Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
+  dbObsAtualizacaoLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl && !logo);
+  btnAtualizaLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl && !logo);
   dbObsAtualizacaoLimiteCredito->setText(
       QString::fromStdString(c.Aberta ? c.ObservacaoAtualizacao : ""));
   dbObsAtualizacaoLimiteCredito->setStyleSheet(c.SituacaoAtualizacao == 0 ? "color: red;"
@@ -2490,7 +2561,14 @@ void TF_DigitacaoPedidoDetalhe::B_AlteraClick() {
   if (Q_Item_Pedido.IsEmpty()) return;
   ComandoItem([this](TF_DigitacaoPedidoDetalheProduto& d) {
     d.Quantidade = Num(Q_Item_Pedido.FieldByName("QUANTIDADE").Value());
-    d.AlteraRegistro(Q_Item_Pedido);
+    modifica_item = true;
+    try {
+      d.AlteraRegistro(Q_Item_Pedido);
+    } catch (...) {
+      modifica_item = false;
+      throw;
+    }
+    modifica_item = false;
   });
 }
 
@@ -2640,15 +2718,25 @@ void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo() {
 void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
   if (B_FecharPedido->text() != "&Fechar") {
     ReabrirPedido();
-    return;
+  } else {
+    if (Num(Pedido("DISTRIBUICAO_REDE")) == 1) PostaDistribuicao();
+    FechandoPedido = true;
+    ValidaPedidoMinimo();
+    FecharPedido();
+    if (Num(Pedido("FECHADO")) == 1) close();
+    AtualizaBotaoFechar();
+    atualizaSituacao();
   }
-  if (Num(Pedido("DISTRIBUICAO_REDE")) == 1) PostaDistribuicao();
-  FechandoPedido = true;
-  ValidaPedidoMinimo();
-  FecharPedido();
-  if (Num(Pedido("FECHADO")) == 1) close();
-  AtualizaBotaoFechar();
-  atualizaSituacao();
+  // Opened from the load list's order editing, the form types no other order.
+  if (FEdicaoDoRomaneio) B_Novo->setEnabled(false);
+}
+
+void TF_DigitacaoPedidoDetalhe::ExibeNumeroReservado() {
+  pnlNumeroReservado->setVisible(
+      Num(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) == 5860 &&
+      Num(conn_.SelectValue("SELECT NVL(UTILIZA_NUMERACAO_NF_RESERVADA, 0) FROM "
+                            "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                            {ValorChave(Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"))})) == 1);
 }
 
 void TF_DigitacaoPedidoDetalhe::FecharPedido() {

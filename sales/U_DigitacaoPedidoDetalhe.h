@@ -56,6 +56,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   ui::GroupBox* gbSituacaoCliente;
   std::map<std::string, ui::Label*> Credito;  // dbLimiteCreditoC, dbSaldoC, ...
   ui::Button* B_SolicitaCredito;
+  // The logo of the outside supplier that analyses the customer's credit.
+  ui::Panel* pnlLogoAnaliseCredito;
+  ui::Label* imgFoto;
   // Snapshot mode (UTILIZA_LIMITE_CREDITO_RPL 1, fixed at show): the snapshot's remark and its
   // refresh on demand.
   bool vUtilizaLimiteCreditoRpl = false;
@@ -85,6 +88,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void B_Local_EntregaClick();
   // The place's district, city, postal code and state beside the chosen place.
   void DBLookupComboBox2Exit();
+  // The invoice number and series reserved for the order: shown for companies of country 5860
+  // when the order's category reserves numbers (a stored order).
+  ui::Panel* pnlNumeroReservado;
+  void ExibeNumeroReservado();
+  // Opened from the load list's order editing (the billing screen): no new order from here.
+  bool FEdicaoDoRomaneio = false;
   // The returned invoice of an order that replaces missing products.
   ui::Panel* pnlNotaDevolucao;
   ui::SpeedButton* b_nota_dev;
@@ -294,6 +303,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void B_ExcluiClick();
   // The posting rules of an item (BeforePost of Q_Item_Pedido).
   void Q_Item_PedidoBeforePost();
+  // An existing item is being changed (the change command), not a new one added.
+  bool modifica_item = false;
+  // After an item shipped by weight ("L") is posted, when the company cuts orders: a quantity
+  // above the stock available for sale in the item dialog (plus the item's quantity before a
+  // change) is announced as going to the order cuts.
+  void AvisaEstoqueInsuficiente();
   bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
   bool UltrapassouLimitePedido(double valorPendente);
   // The credit gate: the refusal of the credit, per-order or per-day limit, or null.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -206,6 +208,14 @@ TEST_F(DigitacaoPedidoTest, CloseAndReopenFromTheButton) {
             0);
   EXPECT_EQ(form->B_FecharPedido->text().toStdString(), "&Fechar");
   EXPECT_EQ(form->txtSituacaoPedido->text().toStdString(), "Incompleto");
+  EXPECT_TRUE(form->B_Novo->isEnabled());
+  // Opened from the load list's order editing, the reopened order leaves no new order to type.
+  form->B_FecharPedidoClick();
+  Abre(39001);
+  form->FEdicaoDoRomaneio = true;
+  form->B_FecharPedidoClick();
+  EXPECT_EQ(form->B_FecharPedido->text().toStdString(), "&Fechar");
+  EXPECT_FALSE(form->B_Novo->isEnabled());
 
   // Without the right to reopen.
   form->B_FecharPedidoClick();
@@ -850,6 +860,7 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
   form->DBEdit15Exit();
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3903");
   EXPECT_FALSE(Campo("RAZAO_CLIENTE_REMESSA").empty());
+  EXPECT_EQ(Campo("SITUACAO_SEFAZ_REMESSA"), "");  // the company consults no customer
   // The chain's store is inactive at the tax registry: its tab says so.
   EXPECT_TRUE(
       form->tabRemessaContaOrdemPanelSituacaoSEFAZ->isVisibleTo(form->tabRemessaContaOrdem));
@@ -1882,6 +1893,122 @@ TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyOrOnItsOrd
   EXPECT_EQ(visto.pedido, "39001");
   EXPECT_EQ(visto.frete, "0");
   EXPECT_FALSE(visto.equipe);
+}
+
+// With the company consulting customers for orders, the remittance customer's tax-registry state
+// is the order's (not consulted here: "N") and is saved with it; a category that issues no
+// remittance invoice clears it.
+TEST_F(DigitacaoPedidoTest, TheRemittanceCustomersTaxRegistryStateIsTheOrders) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CONSULTAR_SEFAZ_PEDIDO = 1");
+  Abre(39001);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(393);
+  form->ConfiguraAbasCategoria();
+  form->Q_Pedido.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3901);
+  form->DBEdit15Exit();
+  EXPECT_EQ(Campo("SITUACAO_SEFAZ_REMESSA"), "N");
+  form->Q_Pedido.Post();
+  form->Q_Pedido.ApplyUpdates();
+  form->Q_Pedido.CommitUpdates();
+  EXPECT_EQ(Valor("SELECT SITUACAO_SEFAZ_REMESSA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+                  "39001")
+                .AsString(),
+            "N");
+  form->Q_Pedido.Edit();
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->ConsultaClienteNotaRemessaSituacaoSEFAZ();
+  EXPECT_EQ(Campo("SITUACAO_SEFAZ_REMESSA"), "");
+}
+
+// With the company cutting orders, an item shipped by weight above the stock available for sale
+// (none in the item dialog here) is announced as going to the cuts; a change counts the item's
+// quantity before it.
+TEST_F(DigitacaoPedidoTest, AnItemAboveTheStockForSaleIsAnnouncedAsGoingToTheCuts) {
+  const std::string aviso =
+      "Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de "
+      "pedidos!";
+  const auto avisos = [&] {
+    const auto m = dialogos.Messages();
+    return std::count_if(m.begin(), m.end(), [&](const auto& x) { return x.text == aviso; });
+  };
+  Abre(39001);
+  EXPECT_EQ(Posta("3902", 2, "KG", 52.4), "");
+  EXPECT_EQ(avisos(), 0);  // the company does not cut orders
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+  Abre(39001);
+  EXPECT_EQ(Posta("3902", 2, "KG", 52.4), "");
+  EXPECT_EQ(avisos(), 1);
+
+  // Item 39011 holds 85,5 kg: lowered it fits in what it held, raised it does not.
+  TF_DigitacaoPedidoDetalheProduto dialogo(*form);
+  data::Query& it = form->Q_Item_Pedido;
+  ASSERT_TRUE(it.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(39011.0)}));
+  dialogo.Quantidade = 85.5;
+  form->modifica_item = true;
+  for (const double quantidade : {80.0, 90.0}) {
+    it.Edit();
+    it.FieldByName("QUANTIDADE").SetAsFloat(quantidade);
+    it.Post();
+  }
+  EXPECT_EQ(avisos(), 2);
+}
+
+// Companies of country 5860 show the invoice number reserved for a stored order whose category
+// reserves one, and save it with the order; a new order does not show it.
+TEST_F(DigitacaoPedidoTest, TheReservedInvoiceNumberOfACategoryThatReservesOne) {
+  const auto visivel = [&] { return form->pnlNumeroReservado->isVisibleTo(form.get()); };
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET UTILIZA_NUMERACAO_NF_RESERVADA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+  Abre(39001);
+  EXPECT_FALSE(visivel());  // a company of country 1058
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
+  Abre(39001);
+  ASSERT_TRUE(visivel());
+  form->Q_Pedido.FieldByName("NUMERO_RESERVADO_NOTA").SetAsFloat(4512);
+  form->Q_Pedido.FieldByName("SERIE_RESERVADO_NOTA").SetAsString("2");
+  form->Q_Pedido.Post();
+  form->Q_Pedido.ApplyUpdates();
+  EXPECT_EQ(Valor("SELECT NUMERO_RESERVADO_NOTA || '/' || SERIE_RESERVADO_NOTA FROM "
+                  "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "4512/2");
+  AbreNovo();
+  EXPECT_FALSE(visivel());
+  conn->ExecSQL("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET UTILIZA_NUMERACAO_NF_RESERVADA = NULL");
+  Abre(39001);
+  EXPECT_FALSE(visivel());
+}
+
+// A customer whose credit an outside supplier analyses shows the supplier's logo in the credit
+// panel, with neither the snapshot's refresh nor the credit request.
+TEST_F(DigitacaoPedidoTest, TheCreditAnalysisSuppliersLogo) {
+  const auto visivel = [&](QWidget* w) { return w->isVisibleTo(form.get()); };
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+  Abre(39001);
+  EXPECT_FALSE(visivel(form->pnlLogoAnaliseCredito));
+  EXPECT_TRUE(visivel(form->B_SolicitaCredito));
+  EXPECT_TRUE(visivel(form->btnAtualizaLimiteCredito));
+
+  QImage imagem(64, 16, QImage::Format_RGB32);
+  imagem.fill(QColor(0, 90, 160));
+  QByteArray jpeg;
+  QBuffer saida(&jpeg);
+  saida.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(imagem.save(&saida, "JPG"));
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TIPO_ANALISE_CREDITO (ID_TIPO_ANALISE_CREDITO, DESCRICAO, "
+      "SUPPLIER_LOGOTIPO) VALUES (2, 'ANALISE EXTERNA', :L)",
+      {Variant(jpeg.toStdString())});
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = 2 WHERE CODIGO_CLIENTE = 3901");
+  Abre(39001);
+  ASSERT_TRUE(visivel(form->pnlLogoAnaliseCredito));
+  EXPECT_FALSE(form->imgFoto->pixmap().isNull());
+  EXPECT_FALSE(visivel(form->B_SolicitaCredito));
+  EXPECT_FALSE(visivel(form->btnAtualizaLimiteCredito));
+  EXPECT_FALSE(visivel(form->dbObsAtualizacaoLimiteCredito));
+  Abre(39003);  // customer 3902
+  EXPECT_FALSE(visivel(form->pnlLogoAnaliseCredito));
 }
 
 }  // namespace
