@@ -369,6 +369,20 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
         !parametros.FieldByName("FRETE_PADRAO").IsNull())
       m.FieldByName("CODIGO_MODALIDADE_FRETE")
           .SetValue(parametros.FieldByName("FRETE_PADRAO").Value());
+    // The sales region, and by team the sales team, the list is searched by.
+    const std::string regiao = lista_.RegVenda();
+    if (regiao != "0") m.FieldByName("SEQUENCIAL_REGIAO_VENDA").SetAsFloat(StrToFloat(regiao));
+    const std::string equipe = lista_.EqpVenda();
+    if (PorEquipe() && !equipe.empty() && equipe != "0") {
+      const double codigo = StrToFloat(equipe);
+      m.FieldByName("CODIGO_EQUIPE_VENDA").SetAsFloat(codigo);
+      m.FieldByName("ID_EQUIPE_VENDA")
+          .SetValue(conn_.SelectValue(
+              "SELECT /*PRG#270*/ ID_EQUIPE_VENDA FROM KAPRO_VEN.EQUIPE_VENDA WHERE "
+              "CODIGO_EQUIPE_VENDA = :C",
+              {Variant(codigo)}));
+      m.FieldByName("DESCRICAO_EQUIPE_VENDA").SetAsString("-");
+    }
     vExibirQtdeNegociadaMixProduto = false;
     vQtdeNegociadaPorItem = false;
   };

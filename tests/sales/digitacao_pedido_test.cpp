@@ -1837,9 +1837,9 @@ TEST_F(DigitacaoPedidoTest, CreditSnapshotsOfTheCustomer) {
 }
 
 // The list's commands open the form over the list itself: a new order of the company chosen on
-// the list with that company's freight mode and filter kind, and a change of the order the list
-// stands on.
-TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyOrOnItsOrder) {
+// the list with that company's freight mode and filter kind, and the team or region the list is
+// searched by; a change of the order the list stands on.
+TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyAndSearchOrOnItsOrder) {
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
       "TIPO_PESSOA, UF) VALUES (2, 'FILIAL DEMONSTRACAO LTDA', 'FILIAL', '11222333000262', 'J', "
@@ -1857,28 +1857,38 @@ TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyOrOnItsOrd
     emit l.ComboEmpresa->activated(i);
   };
   struct Visto {
-    std::string pedido, empresa, frete;
-    bool novo = false, equipe = false;
+    std::string pedido, empresa, frete, regiao, equipe;
+    bool novo = false, painelEquipe = false;
   } visto;
   ui::ModalRunner runner;
   const auto olha = [&](QWidget* w) {
     auto* f = dynamic_cast<TF_DigitacaoPedidoDetalhe*>(w);
     ASSERT_NE(f, nullptr);
     const auto txt = [f](const char* c) { return f->Q_Pedido.FieldByName(c).AsString(); };
-    visto = {txt("SEQUENCIAL_PEDIDO"), txt("CODIGO_EMPRESA"), txt("CODIGO_MODALIDADE_FRETE"),
-             f->Q_Pedido.State() == data::DataSetState::Insert, !f->Panel_EquipeVenda->isHidden()};
+    visto = {txt("SEQUENCIAL_PEDIDO"),
+             txt("CODIGO_EMPRESA"),
+             txt("CODIGO_MODALIDADE_FRETE"),
+             txt("SEQUENCIAL_REGIAO_VENDA"),
+             txt("CODIGO_EQUIPE_VENDA") + "/" + txt("ID_EQUIPE_VENDA"),
+             f->Q_Pedido.State() == data::DataSetState::Insert,
+             !f->Panel_EquipeVenda->isHidden()};
     f->Q_Pedido.Cancel();
     w->close();
   };
 
+  // Company 2 types orders by team: the list searched by team 391 gives the new order that team.
   empresa(2);
+  l.ComboCampo->SetItemIndex(5);  // "Equipe de Venda"
+  l.Word_Search->SetText("391");
   runner.Then(olha);
   l.B_NovoClick();
   EXPECT_TRUE(runner.Done());
   EXPECT_TRUE(visto.novo);
   EXPECT_EQ(visto.empresa, "2");
   EXPECT_EQ(visto.frete, "1");
-  EXPECT_TRUE(visto.equipe);
+  EXPECT_TRUE(visto.painelEquipe);
+  EXPECT_EQ(visto.equipe, "391/391");
+  EXPECT_EQ(visto.regiao, "");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2").AsFloat(), 0);
 
   empresa(1);
@@ -1892,7 +1902,16 @@ TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyOrOnItsOrd
   EXPECT_FALSE(visto.novo);
   EXPECT_EQ(visto.pedido, "39001");
   EXPECT_EQ(visto.frete, "0");
-  EXPECT_FALSE(visto.equipe);
+  EXPECT_FALSE(visto.painelEquipe);
+
+  // Company 1 types orders by region: the list searched by region 392 gives it to a new order.
+  l.ComboCampo->SetItemIndex(6);  // "Região de Venda"
+  l.Word_Search->SetText("392");
+  runner.Then(olha);
+  l.B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(visto.regiao, "392");
+  EXPECT_EQ(visto.equipe, "/");
 }
 
 // With the company consulting customers for orders, the remittance customer's tax-registry state
