@@ -1,5 +1,6 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -21,6 +22,8 @@
 #include "sales/U_DigitacaoPedidoDetalhesRedeLojas.h"
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_MotivoSintegra.h"
+#include "sales/lista/U_DigitacaoPedido.h"
+#include "sales/lista/consulta_sefaz_cliente.h"
 #include "sales/pedido_cabecalho.h"
 #include "sales/pedido_distribuicao.h"
 #include "sales/pedido_entrega.h"
@@ -102,7 +105,10 @@ const char* const kColunasPedido[] = {"CODIGO_CLIENTE",
                                       "OBSERVACAO_CORPO_NOTA",
                                       "OBSERVACAO_NOTA_REMESSA",
                                       "SITUACAO_SINTEGRA",
-                                      "DISTRIBUICAO_REDE"};
+                                      "DISTRIBUICAO_REDE",
+                                      "SITUACAO_SEFAZ_REMESSA",
+                                      "NUMERO_RESERVADO_NOTA",
+                                      "SERIE_RESERVADO_NOTA"};
 // What only a new order's insert writes.
 const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",  "NUMERO_PEDIDO", "CODIGO_EMPRESA",
                                           "DATA_EMISSAO",       "SITUACAO",      "FECHADO",
@@ -318,116 +324,11 @@ ui::DBText* Texto(data::DataSource* ds, const std::string& nome, const char* col
 
 }  // namespace
 
-TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn)
-    : Conn(conn), MainTable(&conn), Q_Parametros(&conn) {
-  MainTable.SQL.SetText(kPedido);
-  MainTable.SetCachedUpdates(true);
-  MainTable.SetUpdateObject(&UpdMainTable);
-  UpdMainTable.ModifySQL.SetText(AlteraPedido());
-  UpdMainTable.InsertSQL.SetText(InserePedido());
-  // A new order (the list's defaults of a new record).
-  MainTable.OnNewRecord = [this](data::DataSet&) {
-    data::Query& m = MainTable;
-    const Variant sequencial = Conn.SelectValue("SELECT KAPRO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL");
-    const TDateTime agora = DataServidor(Conn);
-    m.FieldByName("SEQUENCIAL_PEDIDO").SetValue(sequencial);
-    m.FieldByName("NUMERO_PEDIDO").SetValue(sequencial);
-    m.FieldByName("CODIGO_EMPRESA").SetValue(EmpresaAtual(Conn));
-    m.FieldByName("USUARIO_DIGITACAO").SetAsString(UsuarioBanco(Conn));
-    m.FieldByName("DATA_EMISSAO").SetAsDateTime(TDateTime(std::floor(agora.Value)));
-    m.FieldByName("SITUACAO").SetAsString("A");
-    m.FieldByName("FECHADO").SetAsFloat(0);
-    m.FieldByName("SITUACAO_PED").SetAsString("Incompleto");
-    for (const char* zero :
-         {"DISTRIBUICAO_REDE", "VALOR_FRETE", "REENTREGA", "ORDEM_CARREGAMENTO",
-          "DESCONTO_PROMOCIONAL", "DESCONTO_ESPECIAL", "DESCONTO_DUPLICATA", "VALOR_TOTAL"})
-      m.FieldByName(zero).SetAsFloat(0);
-    m.FieldByName("TIPO_FRETE").SetAsString("C");
-    m.FieldByName("CRIACAO").SetAsString(UsuarioBanco(Conn) + " " +
-                                         FormatDateTime("dd/mm/yyyy hh:nn:ss", agora));
-    m.FieldByName("DATA_CRIACAO").SetAsDateTime(agora);
-    if (!Q_Parametros.IsEmpty() && !Q_Parametros.FieldByName("FRETE_PADRAO").IsNull())
-      m.FieldByName("CODIGO_MODALIDADE_FRETE")
-          .SetValue(Q_Parametros.FieldByName("FRETE_PADRAO").Value());
-    novo = true;
-    altera = false;
-    vExibirQtdeNegociadaMixProduto = false;
-    vQtdeNegociadaPorItem = false;
-  };
-  // The checks of the save; a refusal cancels it.
-  MainTable.BeforePost = [this](data::DataSet&) {
-    if (lendo_) return;
-    const bool porEquipe = pedido::DigitacaoPorEquipe(FiltroDigitacao());
-    if (!porEquipe) MainTable.FieldByName("ID_EQUIPE_VENDA").Clear();
-    if (auto r = pedido::VerificaGravacao(
-            porEquipe, MainTable.FieldByName("CODIGO_EQUIPE_VENDA").Value(),
-            MainTable.FieldByName("COBRAR_FRETE_VENDA").Value(),
-            MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").Value())) {
-      ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-      Abort();
-    }
-    const Variant remessa = MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").Value();
-    if (Num(remessa) > 0 && pedido::ClienteBloqueadoSefaz(Conn, remessa)) {
-      ui::MessageDlg(
-          "Não é possível gravar o Pedido porque o Cliente da Nota de Remessa está \"NEGATIVADO "
-          "- INATIVO NA SEFAZ\"!",
-          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-      Abort();
-    }
-    // An order no longer distributed loses its items' distribution rows.
-    data::Field& rede = MainTable.FieldByName("DISTRIBUICAO_REDE");
-    if (MainTable.State() == data::DataSetState::Edit && Num(rede.OldValue()) == 1 &&
-        Num(rede.Value()) == 0)
-      Conn.ExecSQL(
-          "DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO "
-          "IN (SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)",
-          {MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value()});
-  };
-
-  Q_Parametros.SQL.SetText(
-      "SELECT /*PRG#270*/ * FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-  vCalculoFaturamento = Txt(LeConfiguracao(conn, "CALCULO_FATURAMENTO"));
-}
-
-double TF_DigitacaoPedido::Parametro(const char* campo) {
-  if (Q_Parametros.IsEmpty()) return 0;
-  return Num(Q_Parametros.FieldByName(campo).Value());
-}
-
-std::string TF_DigitacaoPedido::FiltroDigitacao() {
-  if (Q_Parametros.IsEmpty()) return "R";
-  const std::string f = Txt(Q_Parametros.FieldByName("FILTRO_DIGITACAO_PEDIDO").Value());
-  return f.empty() ? "R" : f;
-}
-
-void TF_DigitacaoPedido::AbrePedido(double sequencialPedido) {
-  MainTable.Close();
-  MainTable.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(sequencialPedido);
-  MainTable.Open();
-  Q_Parametros.Close();
-  Q_Parametros.ParamByName("CODIGO_EMPRESA")
-      .SetAsFloat(MainTable.IsEmpty() ? Num(Variant(Conn.Session().Company))
-                                      : MainTable.FieldByName("CODIGO_EMPRESA").AsFloat());
-  Q_Parametros.Open();
-  // The list reads the order with its situation texts: they are part of the row as loaded,
-  // not a change of it.
-  if (!MainTable.IsEmpty()) {
-    const pedido::Situacao s =
-        pedido::SituacaoDoPedido(Conn, MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
-    lendo_ = true;
-    MainTable.Edit();
-    MainTable.FieldByName("SITUACAO_PED").SetAsString(s.SituacaoPed);
-    MainTable.FieldByName("SITUACAO_PEDIDO").SetAsString(s.SituacaoPedido);
-    MainTable.FieldByName("CONDICAO_PEDIDO").SetAsString(s.CondicaoPedido);
-    MainTable.Post();
-    MainTable.CommitUpdates();
-    lendo_ = false;
-  }
-}
-
 TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
-                                                     TF_DigitacaoPedido& lista, QWidget* owner)
+                                                     lista::TF_DigitacaoPedido& lista,
+                                                     QWidget* owner)
     : TF_DetailGrid5(owner),
+      Q_Pedido(&conn),
       Q_ItemComissao(&conn),
       Q_HistoricoReentrega(&conn),
       Q_Item_Pedido(&conn),
@@ -437,7 +338,85 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   setObjectName("F_DigitacaoPedidoDetalhe");
   SetCaption("Detalhe Pedido");
   resize(1100, 720);
-  data::DataSource* ds = &lista_.DS_MainTable;
+  Q_Pedido.SQL.SetText(kPedido);
+  Q_Pedido.SetCachedUpdates(true);
+  Q_Pedido.SetUpdateObject(&UPD_Pedido);
+  UPD_Pedido.ModifySQL.SetText(AlteraPedido());
+  UPD_Pedido.InsertSQL.SetText(InserePedido());
+  // A new order (the list's defaults of a new record).
+  Q_Pedido.OnNewRecord = [this](data::DataSet&) {
+    data::Query& m = Q_Pedido;
+    const Variant sequencial = conn_.SelectValue("SELECT KAPRO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL");
+    const TDateTime agora = DataServidor(conn_);
+    m.FieldByName("SEQUENCIAL_PEDIDO").SetValue(sequencial);
+    m.FieldByName("NUMERO_PEDIDO").SetValue(sequencial);
+    m.FieldByName("CODIGO_EMPRESA").SetAsFloat(lista_.Empresa());
+    m.FieldByName("USUARIO_DIGITACAO").SetAsString(UsuarioBanco(conn_));
+    m.FieldByName("DATA_EMISSAO").SetAsDateTime(TDateTime(std::floor(agora.Value)));
+    m.FieldByName("SITUACAO").SetAsString("A");
+    m.FieldByName("FECHADO").SetAsFloat(0);
+    m.FieldByName("SITUACAO_PED").SetAsString("Incompleto");
+    for (const char* zero :
+         {"DISTRIBUICAO_REDE", "VALOR_FRETE", "REENTREGA", "ORDEM_CARREGAMENTO",
+          "DESCONTO_PROMOCIONAL", "DESCONTO_ESPECIAL", "DESCONTO_DUPLICATA", "VALOR_TOTAL"})
+      m.FieldByName(zero).SetAsFloat(0);
+    m.FieldByName("TIPO_FRETE").SetAsString("C");
+    m.FieldByName("CRIACAO").SetAsString(UsuarioBanco(conn_) + " " +
+                                         FormatDateTime("dd/mm/yyyy hh:nn:ss", agora));
+    m.FieldByName("DATA_CRIACAO").SetAsDateTime(agora);
+    data::Query& parametros = lista_.Q_Parametros;
+    if (parametros.Active() && !parametros.IsEmpty() &&
+        !parametros.FieldByName("FRETE_PADRAO").IsNull())
+      m.FieldByName("CODIGO_MODALIDADE_FRETE")
+          .SetValue(parametros.FieldByName("FRETE_PADRAO").Value());
+    // The sales region, and by team the sales team, the list is searched by.
+    const std::string regiao = lista_.RegVenda();
+    if (regiao != "0") m.FieldByName("SEQUENCIAL_REGIAO_VENDA").SetAsFloat(StrToFloat(regiao));
+    const std::string equipe = lista_.EqpVenda();
+    if (PorEquipe() && !equipe.empty() && equipe != "0") {
+      const double codigo = StrToFloat(equipe);
+      m.FieldByName("CODIGO_EQUIPE_VENDA").SetAsFloat(codigo);
+      m.FieldByName("ID_EQUIPE_VENDA")
+          .SetValue(conn_.SelectValue(
+              "SELECT /*PRG#270*/ ID_EQUIPE_VENDA FROM KAPRO_VEN.EQUIPE_VENDA WHERE "
+              "CODIGO_EQUIPE_VENDA = :C",
+              {Variant(codigo)}));
+      m.FieldByName("DESCRICAO_EQUIPE_VENDA").SetAsString("-");
+    }
+    vExibirQtdeNegociadaMixProduto = false;
+    vQtdeNegociadaPorItem = false;
+  };
+  // The checks of the save; a refusal cancels it.
+  Q_Pedido.BeforePost = [this](data::DataSet&) {
+    if (lendo_) return;
+    const bool porEquipe = PorEquipe();
+    if (!porEquipe) Q_Pedido.FieldByName("ID_EQUIPE_VENDA").Clear();
+    if (auto r = pedido::VerificaGravacao(porEquipe, Pedido("CODIGO_EQUIPE_VENDA"),
+                                          Pedido("COBRAR_FRETE_VENDA"),
+                                          Pedido("CODIGO_MODALIDADE_FRETE"))) {
+      ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      Abort();
+    }
+    const Variant remessa = Pedido("CODIGO_CLIENTE_REMESSA");
+    if (Num(remessa) > 0 && pedido::ClienteBloqueadoSefaz(conn_, remessa)) {
+      ui::MessageDlg(
+          "Não é possível gravar o Pedido porque o Cliente da Nota de Remessa está \"NEGATIVADO "
+          "- INATIVO NA SEFAZ\"!",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      Abort();
+    }
+    // An order no longer distributed loses its items' distribution rows.
+    data::Field& rede = Q_Pedido.FieldByName("DISTRIBUICAO_REDE");
+    if (Q_Pedido.State() == data::DataSetState::Edit && Num(rede.OldValue()) == 1 &&
+        Num(rede.Value()) == 0)
+      conn_.ExecSQL(
+          "DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO "
+          "IN (SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)",
+          {Pedido("SEQUENCIAL_PEDIDO")});
+  };
+  vCalculoFaturamento = Txt(LeConfiguracao(conn, "CALCULO_FATURAMENTO"));
+
+  data::DataSource* ds = &DS_Pedido;
   B_FecharPedido = ToolBar1->AddButton("B_FecharPedido", "&Fechar", "Fechar / Reabrir o Pedido");
   B_FecharPedido->OnClick = [this] { RunAction([this] { B_FecharPedidoClick(); }); };
   // Leaving an open order checks its minimum value and the customer's purchase order first.
@@ -548,6 +527,18 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                  ui::Chars(Texto(ds, "DBTextNotaDevolucao", "DESC_ENTRADA_DEV", pnlNotaDevolucao),
                            36)}}}));
   pedidoCliente->OnExit = [this] { RunAction([this] { DBEdit12Exit(); }); };
+  // The invoice number reserved for the order.
+  pnlNumeroReservado = new ui::Panel("pnlNumeroReservado", cabecalho);
+  ui::Lay(pnlNumeroReservado,
+          ui::Fields({{"lblNumeroReservado",
+                       "Número Nota Fiscal Reservado",
+                       {ui::Chars(Edit(Edits, ds, "edtNumeroReservado", "NUMERO_RESERVADO_NOTA",
+                                       pnlNumeroReservado),
+                                  10),
+                        ui::Caption("lblSerieReservado", "Série"),
+                        ui::Chars(Edit(Edits, ds, "edtSerieReservado", "SERIE_RESERVADO_NOTA",
+                                       pnlNumeroReservado),
+                                  5)}}}));
   ui::Lay(cabecalho,
           ui::Column(
               {ui::Row({ui::Fields({linhas[0], linhas[1], linhas[2], linhas[3]}),
@@ -558,7 +549,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                              {CheckBox1, {ui::Chars(entrega, 10)}},
                              {"lblPedidoCliente", "Pedido Cliente", {ui::Chars(pedidoCliente, 12)}},
                              {"lblSituacao", "Situação", {ui::Chars(txtSituacaoPedido, 14)}}})}),
-               Panel_EquipeVenda, pnlNotaDevolucao}));
+               Panel_EquipeVenda, pnlNotaDevolucao, pnlNumeroReservado}));
 
   // Credit situation of the customer.
   gbSituacaoCliente = new ui::GroupBox("gbSituacaoCliente", "Situação do Cliente ", Client());
@@ -603,13 +594,19 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   B_SolicitaCredito = new ui::Button("B_SolicitaCredito", "Solicitar &Crédito", gbSituacaoCliente);
   B_SolicitaCredito->OnClick = [this] { RunAction([this] { B_SolicitaCreditoClick(); }); };
   auto* colunas = new ui::Label("lblColunas", "Cliente / Rede", gbSituacaoCliente);
+  pnlLogoAnaliseCredito = new ui::Panel("pnlLogoAnaliseCredito", gbSituacaoCliente);
+  imgFoto = new ui::Label("imgFoto", "", pnlLogoAnaliseCredito);
+  imgFoto->setFixedSize(160, 48);
+  imgFoto->setAlignment(Qt::AlignCenter);
+  ui::Lay(pnlLogoAnaliseCredito, ui::Row({imgFoto, ui::Stretch()}));
+  pnlLogoAnaliseCredito->setVisible(false);
   ui::Lay(gbSituacaoCliente,
           ui::Column({colunas,
                       ui::Fields({credito[0], credito[1], credito[2], credito[3], credito[4],
                                   credito[5], credito[6], credito[7]}),
                       pnlSituacaoPagamento,
                       ui::Row({ui::Grow(dbObsAtualizacaoLimiteCredito), btnAtualizaLimiteCredito}),
-                      B_SolicitaCredito, ui::Stretch()}));
+                      B_SolicitaCredito, pnlLogoAnaliseCredito, ui::Stretch()}));
 
   // Tabs.
   PageControl1 = new QTabWidget(Client());
@@ -1019,7 +1016,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                      ui::MsgDlgType::Error, {ui::ModalResult::Ok});
       Abort();
     }
-    if (lista_.vExibirQtdeNegociadaMixProduto && Num(Pedido("QUANTIDADE_PREVISTA")) <= 0) {
+    if (vExibirQtdeNegociadaMixProduto && Num(Pedido("QUANTIDADE_PREVISTA")) <= 0) {
       ui::MessageDlg(
           "Operação não permitida, foi utilizado Tabela de Preço que possui Quantidade "
           "Negociada por Pedido (Mix de Produtos) e não foi informado a Quantidade "
@@ -1036,7 +1033,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     std::optional<db::Transaction> t;
     if (!conn_.InTransaction()) t.emplace(conn_);
     Q_Item_Pedido.ApplyUpdates();
-    lista_.MainTable.ApplyUpdates();
+    Q_Pedido.ApplyUpdates();
     // An item of a distributed order gets its distribution row with the order's stores.
     if (Num(Pedido("DISTRIBUICAO_REDE")) == 1)
       pedido::LinhaDistribuicaoDoItem(conn_,
@@ -1045,33 +1042,92 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     if (t) t->Commit();
     // Applied once: a later post must not write these again.
     Q_Item_Pedido.CommitUpdates();
-    lista_.MainTable.CommitUpdates();
+    Q_Pedido.CommitUpdates();
     // The order stays in edit on the form; its condition is fixed once it has items.
-    if (lista_.MainTable.State() == data::DataSetState::Browse) lista_.MainTable.Edit();
+    if (Q_Pedido.State() == data::DataSetState::Browse) Q_Pedido.Edit();
     HabilitaCondicaoPagamento();
     vExecutouAtualizacaoLimiteCredCliente = false;
+    AvisaEstoqueInsuficiente();
   };
+}
+
+void TF_DigitacaoPedidoDetalhe::AvisaEstoqueInsuficiente() {
+  TF_DigitacaoPedidoDetalheProduto* f = F_DigitacaoPedidoDetalheProduto;
+  if (f == nullptr || Parametro("CORTE_AUTOMATICO_PEDIDO") != 1 ||
+      Txt(Q_Item_Pedido.FieldByName("MODO_EMBARQUE").Value()) != "L")
+    return;
+  const std::string unidade = Txt(Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").Value());
+  data::Query& estoque = f->Q_Estoque_venda;
+  double disponivel = 0;
+  if (estoque.Active() && !estoque.IsEmpty())
+    disponivel = Num(
+        estoque
+            .FieldByName(unidade == "U" || unidade == "UN" ? "DISPONIVEL_CAIXA" : "DISPONIVEL_PESO")
+            .Value());
+  // A changed item already holds its quantity before the change.
+  if (modifica_item) disponivel += f->Quantidade;
+  if (Num(Q_Item_Pedido.FieldByName("QUANTIDADE").Value()) > disponivel)
+    ui::MessageDlg(
+        "Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de "
+        "pedidos!",
+        ui::MsgDlgType::Information, {ui::ModalResult::Ok});
 }
 
 TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
   DestroyControls();
+  Q_Pedido.Close();
+  MainTable = nullptr;  // the base's destructor must not reach this form's query
+}
+
+void TF_DigitacaoPedidoDetalhe::AbrePedido(double sequencialPedido) {
+  Q_Pedido.Close();
+  Q_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(sequencialPedido);
+  Q_Pedido.Open();
+  // The order is read with its situation texts: they are part of the row as loaded, not a
+  // change of it.
+  if (Q_Pedido.IsEmpty()) return;
+  const pedido::Situacao s = pedido::SituacaoDoPedido(conn_, Pedido("SEQUENCIAL_PEDIDO"));
+  lendo_ = true;
+  Q_Pedido.Edit();
+  Q_Pedido.FieldByName("SITUACAO_PED").SetAsString(s.SituacaoPed);
+  Q_Pedido.FieldByName("SITUACAO_PEDIDO").SetAsString(s.SituacaoPedido);
+  Q_Pedido.FieldByName("CONDICAO_PEDIDO").SetAsString(s.CondicaoPedido);
+  Q_Pedido.Post();
+  Q_Pedido.CommitUpdates();
+  lendo_ = false;
+}
+
+void TF_DigitacaoPedidoDetalhe::Abre(const Variant& pedido) {
+  AbrePedido(pedido.IsNullOrEmpty() ? 0 : pedido.AsFloat());
+  if (pedido.IsNullOrEmpty()) {
+    NovoRegistro(Q_Pedido);
+    return;
+  }
+  if (Q_Pedido.IsEmpty()) throw Exception("no sales order " + FormatFloat("0", pedido.AsFloat()));
+  AlteraRegistro(Q_Pedido);
 }
 
 Variant TF_DigitacaoPedidoDetalhe::Pedido(const char* campo) {
-  return lista_.MainTable.FieldByName(campo).Value();
+  return Q_Pedido.FieldByName(campo).Value();
 }
 
 double TF_DigitacaoPedidoDetalhe::Parametro(const char* campo) {
-  return lista_.Parametro(campo);
+  data::Query& parametros = lista_.Q_Parametros;
+  if (!parametros.Active() || parametros.IsEmpty()) return 0;
+  return Num(parametros.FieldByName(campo).Value());
+}
+
+bool TF_DigitacaoPedidoDetalhe::PorEquipe() const {
+  return pedido::DigitacaoPorEquipe(lista_.vFiltro_digitacao_pedido);
 }
 
 void TF_DigitacaoPedidoDetalhe::FormShow() {
   TF_DetailGrid5::FormShow();
-  MainTable = &lista_.MainTable;
+  MainTable = &Q_Pedido;
   const std::string tipo = Txt(Pedido("TIPO_QTDE_NEGOCIADA"));
   const double variacao = Num(Pedido("VARIACAO_UNIDADE_VENDIDA"));
-  lista_.vExibirQtdeNegociadaMixProduto = tipo == "P" && variacao == 1;
-  lista_.vQtdeNegociadaPorItem = tipo == "I" && variacao == 1;
+  vExibirQtdeNegociadaMixProduto = tipo == "P" && variacao == 1;
+  vQtdeNegociadaPorItem = tipo == "I" && variacao == 1;
   limite_itens_pedido = static_cast<int>(Num(LeConfiguracao(conn_, "LIMITE_ITENS_PEDIDO")));
   multiTabela_ = Num(LeConfiguracao(conn_, "MULTI_TABELA_APP_PEDIDO")) == 1;
   vUtilizaLimiteCreditoRpl = Parametro("UTILIZA_LIMITE_CREDITO_RPL") == 1;
@@ -1093,7 +1149,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
           ? "Limite p/ Dia"
           : "Limite p/ Pedido"));
   ConfiguraAbasCategoria();
-  Panel_EquipeVenda->setVisible(pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()));
+  Panel_EquipeVenda->setVisible(PorEquipe());
   MostraSecao(false);  // the customer's exit shows it for a customer with sections
   pnlSituacaoPagamento->setVisible(Txt(Pedido("TIPO_ESPECIE_COBRANCA")) == "CT");
   // The freight charged to the customer, for companies that charge it and users who see it.
@@ -1112,7 +1168,6 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   const bool devolucao = !PedidoNovo() && !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty();
   pnlNotaDevolucao->setVisible(devolucao);
   NotaDevolucao_Ok = !devolucao;
-  B_SolicitaCredito->setVisible(Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
   gbObservacaoCorpoNota->setVisible(Parametro("PED_EXIBIR_OBS_CORPO") == 1);
   gbObservacaoFaturamento->setVisible(Parametro("PED_EXIBIR_OBS_FATURAMENTO") == 1);
   ckbDistribuicaoRede->setChecked(Num(Pedido("DISTRIBUICAO_REDE")) == 1);
@@ -1145,6 +1200,8 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   RepresentanteDigitando();
   ValidaIndiceDolar();
   Visualiza_Descontos();
+  pnlNumeroReservado->setVisible(false);
+  if (Q_Pedido.State() == data::DataSetState::Edit) ExibeNumeroReservado();
   AbreItens();
   AtualizaCreditoCliente();
   atualizaSituacao();
@@ -1216,7 +1273,7 @@ void TF_DigitacaoPedidoDetalhe::RadiveDBDateTimeEdit1Exit() {
   AtualizaCreditoCliente();
   DataEntrega_OK = !Pedido("DATA_ENTREGA").IsNullOrEmpty();
   // A child order's delivery date, the one thing it may change, is saved at once.
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (!Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() && !B_FecharPedido->isEnabled() &&
       RegistroAlterado(&m)) {
     Grava();
@@ -1251,7 +1308,7 @@ void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico() {
       "SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
       {Pedido("SEQUENCIAL_PEDIDO")}));
   if (romaneio <= 0) return;
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Browse) m.Edit();
   B_FecharPedidoClick();
 }
@@ -1321,7 +1378,7 @@ bool TF_DigitacaoPedidoDetalhe::ativaConsultaSEFAZ(const Variant& categoriaPedid
 
 void TF_DigitacaoPedidoDetalhe::B_ClienteClick() {
   Edits.at("DBEdit4")->setFocus();
-  const bool porEquipe = lista_.FiltroDigitacao() != "R";
+  const bool porEquipe = PorEquipe();
   const double representante = Pedido("CODIGO_ENTIDADE_REPRESENTANTE").IsNullOrEmpty()
                                    ? 0
                                    : Num(Pedido("CODIGO_REPRESENTANTE"));
@@ -1375,8 +1432,7 @@ void TF_DigitacaoPedidoDetalhe::RepresentanteDigitando() {
   // A representative's new order is his own; anyone else's starts without one.
   for (const auto& [coluna, i] : colunas)
     Poe(coluna, vRepresentanteDigitando ? st->Value(i) : Variant());
-  if (vRepresentanteDigitando && pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()) &&
-      Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty()) {
+  if (vRepresentanteDigitando && PorEquipe() && Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty()) {
     const std::string equipe =
         pedido::EquipeVendaRepresentante(conn_, st->Value(1), UsuarioBanco(conn_));
     if (!equipe.empty()) {
@@ -1388,7 +1444,7 @@ void TF_DigitacaoPedidoDetalhe::RepresentanteDigitando() {
 
 void TF_DigitacaoPedidoDetalhe::b_representanteClick() {
   Edits.at("DBEdit1")->setFocus();
-  const bool porEquipe = pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao());
+  const bool porEquipe = PorEquipe();
   const Variant v = Pesquisa(pedido::SqlPesquisaRepresentante(
                                  porEquipe, Num(Pedido("SEQUENCIAL_REGIAO_VENDA")),
                                  Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_EQUIPE_VENDA"))),
@@ -1408,7 +1464,7 @@ void TF_DigitacaoPedidoDetalhe::b_EquipeVendaClick() {
 }
 
 void TF_DigitacaoPedidoDetalhe::dbEquipeVendaExit() {
-  if (Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty() || !RegistroAlterado(&lista_.MainTable)) return;
+  if (Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty() || !RegistroAlterado(&Q_Pedido)) return;
   const auto equipe = pedido::EquipeDoUsuario(conn_, Pedido("CODIGO_EQUIPE_VENDA"));
   Poe("ID_EQUIPE_VENDA", equipe ? equipe->Id : Variant());
   Poe("DESCRICAO_EQUIPE_VENDA", equipe ? Variant(equipe->Descricao) : Variant());
@@ -1508,7 +1564,7 @@ void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick() {
     motivo->ShowModal();
     if (!motivo->ok) return;
     txtSituacaoConsultaSefaz->setText(QString::fromStdString("HABILITADO PELO USUÁRIO"));
-    data::Query& m = lista_.MainTable;
+    data::Query& m = Q_Pedido;
     if (m.State() == data::DataSetState::Browse) m.Edit();
     m.FieldByName("SITUACAO_SINTEGRA").SetAsString("F");
     // The occurrence and the order's new state are saved together.
@@ -1545,7 +1601,7 @@ void TF_DigitacaoPedidoDetalhe::ConfiguraAbasCategoria() {
     remessa = cat->AsFloat(1) == 1;
   }
   cat->Close();
-  const bool editando = lista_.MainTable.State() != data::DataSetState::Browse;
+  const bool editando = Q_Pedido.State() != data::DataSetState::Browse;
   PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), exportacao);
   if (!exportacao && editando && !Pedido("SEQUENCIAL_PORTO").IsNullOrEmpty())
     Poe("SEQUENCIAL_PORTO", Variant());
@@ -1647,8 +1703,7 @@ void TF_DigitacaoPedidoDetalhe::dblkModalidadeFreteCloseUp() {
   const bool permite =
       !Pedido("CODIGO_MODALIDADE_FRETE").IsNullOrEmpty() && (modo == 0 || modo == 3);
   if (!permite) {
-    if (lista_.MainTable.State() != data::DataSetState::Browse &&
-        Num(Pedido("COBRAR_FRETE_VENDA")) != 0)
+    if (Q_Pedido.State() != data::DataSetState::Browse && Num(Pedido("COBRAR_FRETE_VENDA")) != 0)
       Poe("COBRAR_FRETE_VENDA", Variant(0.0));
     chkCobrarFrete->setEnabled(false);
   } else {
@@ -1661,7 +1716,7 @@ void TF_DigitacaoPedidoDetalhe::cxDBCheckBox1PropertiesChange() {
   ui::DBEdit* valor = Edits.at("edtValorFrete");
   if (Num(Pedido("COBRAR_FRETE_VENDA")) != 1) {
     valor->SetReadOnly(true);
-    if (lista_.MainTable.State() != data::DataSetState::Browse && Num(Pedido("VALOR_FRETE")) > 0)
+    if (Q_Pedido.State() != data::DataSetState::Browse && Num(Pedido("VALOR_FRETE")) > 0)
       Poe("VALOR_FRETE", Variant(0.0));
   } else if (Num(Pedido("FECHADO")) == 0) {
     valor->SetReadOnly(false);
@@ -1707,6 +1762,15 @@ void TF_DigitacaoPedidoDetalhe::SpeedButton4Click() {
 }
 
 void TF_DigitacaoPedidoDetalhe::ConsultaClienteNotaRemessaSituacaoSEFAZ() {
+  const double remessa = Num(Pedido("CODIGO_CLIENTE_REMESSA"));
+  const double categoria = Num(Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"));
+  if (remessa > 0 && categoria > 0) {
+    TF_SEFAZ sefaz;
+    const std::string situacao =
+        SituacaoSefazRemessa(conn_, sefaz, remessa, categoria, lista_.Empresa(),
+                             [this](double c) { return ativaConsultaSEFAZ(Variant(c)); });
+    Poe("SITUACAO_SEFAZ_REMESSA", situacao.empty() ? Variant() : Variant(situacao));
+  }
   tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(
       Num(Pedido("CODIGO_CLIENTE_REMESSA")) > 0 &&
       pedido::ClienteInativoSefaz(conn_, Pedido("CODIGO_CLIENTE_REMESSA")));
@@ -1818,8 +1882,7 @@ void TF_DigitacaoPedidoDetalhe::b_nota_devClick() {
 }
 
 void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit() {
-  if (Num(Pedido("NOTA_DEVOLUCAO")) == 0 || lista_.MainTable.State() == data::DataSetState::Browse)
-    return;
+  if (Num(Pedido("NOTA_DEVOLUCAO")) == 0 || Q_Pedido.State() == data::DataSetState::Browse) return;
   const auto nota = pedido::NotaDevolucaoDoCliente(
       conn_, Pedido("NOTA_DEVOLUCAO"), Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"));
   if (!nota) {
@@ -1895,7 +1958,7 @@ double TF_DigitacaoPedidoDetalhe::calculaTotalDistribuido(const Variant& novoVal
 }
 
 void TF_DigitacaoPedidoDetalhe::btnDestinosClick() {
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
     Grava();
     m.Edit();
@@ -1985,7 +2048,7 @@ void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick() {
 void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {
   if (!ckbDistribuicaoRede->isEnabled()) return;
   const bool marcado = ckbDistribuicaoRede->isChecked();
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert)
     m.FieldByName("DISTRIBUICAO_REDE").SetAsFloat(marcado ? 1 : 0);
   PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede), marcado);
@@ -2032,7 +2095,7 @@ void TF_DigitacaoPedidoDetalhe::AtualizaPrecoMinimoGrid() {
   if (Num(Pedido("FECHADO")) > 0) return;
   if (Num(Pedido("VARIACAO_UNIDADE_VENDIDA")) > 0) pnlMensagemGrid->setVisible(false);
   precoMinimo_.clear();
-  const bool mix = lista_.vExibirQtdeNegociadaMixProduto;
+  const bool mix = vExibirQtdeNegociadaMixProduto;
   const double prevista = Num(Pedido("QUANTIDADE_PREVISTA"));
   const double total = mix ? TotalQuantidadeItens() : 0;
   bool abaixo = false;
@@ -2079,7 +2142,7 @@ void TF_DigitacaoPedidoDetalhe::atualizaSituacao() {
       PedidoNovo() ? pedido::Situacao{Txt(Pedido("SITUACAO_PED")), Txt(Pedido("SITUACAO_PEDIDO")),
                                       Txt(Pedido("CONDICAO_PEDIDO"))}
                    : pedido::SituacaoDoPedido(conn_, Pedido("SEQUENCIAL_PEDIDO"));
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
     m.FieldByName("SITUACAO_PED").SetAsString(s.SituacaoPed);
     m.FieldByName("SITUACAO_PEDIDO").SetAsString(s.SituacaoPedido);
@@ -2149,8 +2212,8 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     for (const char* e : {"DBEdit5", "DBEdit6"}) Edits.at(e)->SetReadOnly(true);
   DBMemo6->SetReadOnly(!aberto);
   // A representative typing orders by team keeps his own unless he supervises or manages.
-  if (vRepresentanteDigitando && pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()) &&
-      vTipoRepresentante != "S" && vTipoRepresentante != "G") {
+  if (vRepresentanteDigitando && PorEquipe() && vTipoRepresentante != "S" &&
+      vTipoRepresentante != "G") {
     Edits.at("DBEdit1")->SetReadOnly(true);
     Botoes.at("b_representante")->setEnabled(false);
   }
@@ -2173,7 +2236,7 @@ void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
 
 void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
   const bool mix =
-      Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() && lista_.vExibirQtdeNegociadaMixProduto;
+      Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() && vExibirQtdeNegociadaMixProduto;
   gbQtdeNegociadaMixProduto->setVisible(mix);
   btnCalcular->setEnabled(mix && Num(Pedido("FECHADO")) != 1 && !Q_Item_Pedido.IsEmpty());
   B_FecharPedido->setText(
@@ -2203,8 +2266,23 @@ void TF_DigitacaoPedidoDetalhe::AtualizaCreditoCliente() {
                                            Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
                                            Pedido("CODIGO_EMPRESA"), Pedido("DATA_ENTREGA"));
   const pedido::LinhaCredito& c = CreditoCliente;
-  dbObsAtualizacaoLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl);
-  btnAtualizaLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl);
+  // A customer whose credit an outside supplier analyses shows the supplier's logo, and neither
+  // the snapshot's refresh nor the credit request.
+  const std::optional<std::string> logo =
+      pedido::LogoAnaliseCredito(conn_, Pedido("CODIGO_CLIENTE"));
+  pnlLogoAnaliseCredito->setVisible(logo.has_value());
+  QPixmap imagem;
+  if (logo)
+    imagem.loadFromData(reinterpret_cast<const uchar*>(logo->data()),
+                        static_cast<uint>(logo->size()), "JPG");
+  if (imagem.isNull())
+    imgFoto->clear();
+  else
+    imgFoto->setPixmap(
+        imagem.scaled(imgFoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  B_SolicitaCredito->setVisible(!logo && Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
+  dbObsAtualizacaoLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl && !logo);
+  btnAtualizaLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl && !logo);
   dbObsAtualizacaoLimiteCredito->setText(
       QString::fromStdString(c.Aberta ? c.ObservacaoAtualizacao : ""));
   dbObsAtualizacaoLimiteCredito->setStyleSheet(c.SituacaoAtualizacao == 0 ? "color: red;"
@@ -2352,7 +2430,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
   const bool porPeso =
       Txt(campo("TIPO_UNIDADE_MEDIDA")) == "KG" || Txt(campo("TIPO_UNIDADE_MEDIDA")) == "P";
   double q;
-  if (lista_.vExibirQtdeNegociadaMixProduto)
+  if (vExibirQtdeNegociadaMixProduto)
     q = std::max(quantidade, Num(Pedido("QUANTIDADE_PREVISTA")));
   else
     q = Num(conn_.SelectValue(
@@ -2386,7 +2464,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
       Txt(conn_.SelectValue("SELECT NECESSITA_APROVACAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
                             "SEQUENCIAL_CATEGORIA_PEDIDO = :C",
                             {Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")})) == "S";
-  regime.CalculoFaturamento = lista_.vCalculoFaturamento;
+  regime.CalculoFaturamento = vCalculoFaturamento;
   std::optional<pedido::Recusa> recusa;
   const pedido::PrecoAceito aceito = pedido::VerificaPreco(regime, lista, recusa);
   if (recusa) {
@@ -2451,7 +2529,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     }
   }
   // 17. The order's total grows only once the item is accepted.
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Browse) m.Edit();
   m.FieldByName("VALOR_TOTAL").SetAsFloat(Num(Pedido("VALOR_TOTAL")) + pendente);
   // 36. The unit code back to its stored form.
@@ -2462,7 +2540,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
 
 void TF_DigitacaoPedidoDetalhe::ComandoItem(
     const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& comando) {
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
     Grava();
     m.Edit();
@@ -2483,7 +2561,7 @@ void TF_DigitacaoPedidoDetalhe::ComandoItem(
 }
 
 void TF_DigitacaoPedidoDetalhe::B_AdicionaClick() {
-  if (lista_.vExibirQtdeNegociadaMixProduto && Num(Pedido("QUANTIDADE_PREVISTA")) == 0) {
+  if (vExibirQtdeNegociadaMixProduto && Num(Pedido("QUANTIDADE_PREVISTA")) == 0) {
     ui::MessageDlg("Por favor Informe a Quantidade Prevista, não pode ser 0",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     Abort();
@@ -2497,7 +2575,14 @@ void TF_DigitacaoPedidoDetalhe::B_AlteraClick() {
   if (Q_Item_Pedido.IsEmpty()) return;
   ComandoItem([this](TF_DigitacaoPedidoDetalheProduto& d) {
     d.Quantidade = Num(Q_Item_Pedido.FieldByName("QUANTIDADE").Value());
-    d.AlteraRegistro(Q_Item_Pedido);
+    modifica_item = true;
+    try {
+      d.AlteraRegistro(Q_Item_Pedido);
+    } catch (...) {
+      modifica_item = false;
+      throw;
+    }
+    modifica_item = false;
   });
 }
 
@@ -2509,7 +2594,7 @@ void TF_DigitacaoPedidoDetalhe::B_ExcluiClick() {
     const Variant item = Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value();
     // The order's total, the item's export rows and its distribution row go in the deletion's
     // own transaction.
-    data::Query& m = lista_.MainTable;
+    data::Query& m = Q_Pedido;
     Q_Item_Pedido.AfterDelete = [this, &m, valor, antes, item](data::DataSet&) {
       conn_.ExecSQL(
           "DELETE /*PRG#270*/ FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE SEQUENCIAL_ITEM = :I",
@@ -2537,8 +2622,8 @@ void TF_DigitacaoPedidoDetalhe::B_ExcluiClick() {
 }
 
 void TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit() {
-  if (!lista_.vExibirQtdeNegociadaMixProduto) return;
-  data::Query& m = lista_.MainTable;
+  if (!vExibirQtdeNegociadaMixProduto) return;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Browse) m.Edit();
   const double resto = Num(Pedido("QUANTIDADE_PREVISTA")) - TotalQuantidadeItens();
   m.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(resto < 0 ? 0 : resto);
@@ -2556,7 +2641,7 @@ double TF_DigitacaoPedidoDetalhe::TotalQuantidadeItens() {
 
 void TF_DigitacaoPedidoDetalhe::btnCalcularClick() {
   if (!btnCalcular->isEnabled()) return;
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   auto grava = [&] {
     if (m.State() != data::DataSetState::Edit && m.State() != data::DataSetState::Insert) return;
     if (alterarPedido())
@@ -2635,7 +2720,7 @@ void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo() {
     exibeMensagem = false;
     return;
   }
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (!sair && (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert)) {
     Grava();
     m.Edit();
@@ -2647,20 +2732,30 @@ void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo() {
 void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
   if (B_FecharPedido->text() != "&Fechar") {
     ReabrirPedido();
-    return;
+  } else {
+    if (Num(Pedido("DISTRIBUICAO_REDE")) == 1) PostaDistribuicao();
+    FechandoPedido = true;
+    ValidaPedidoMinimo();
+    FecharPedido();
+    if (Num(Pedido("FECHADO")) == 1) close();
+    AtualizaBotaoFechar();
+    atualizaSituacao();
   }
-  if (Num(Pedido("DISTRIBUICAO_REDE")) == 1) PostaDistribuicao();
-  FechandoPedido = true;
-  ValidaPedidoMinimo();
-  FecharPedido();
-  if (Num(Pedido("FECHADO")) == 1) close();
-  AtualizaBotaoFechar();
-  atualizaSituacao();
+  // Opened from the load list's order editing, the form types no other order.
+  if (FEdicaoDoRomaneio) B_Novo->setEnabled(false);
+}
+
+void TF_DigitacaoPedidoDetalhe::ExibeNumeroReservado() {
+  pnlNumeroReservado->setVisible(
+      Num(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) == 5860 &&
+      Num(conn_.SelectValue("SELECT NVL(UTILIZA_NUMERACAO_NF_RESERVADA, 0) FROM "
+                            "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                            {ValorChave(Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"))})) == 1);
 }
 
 void TF_DigitacaoPedidoDetalhe::FecharPedido() {
   PostaDistribuicao();
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
     if (!CheckBox1->isChecked()) m.FieldByName("DATA_ENTREGA").SetValue(Variant::Null());
     Grava();
@@ -2678,7 +2773,7 @@ void TF_DigitacaoPedidoDetalhe::FecharPedido() {
                      {ui::ModalResult::Ok});
       Abort();
     }
-    if (lista_.vExibirQtdeNegociadaMixProduto) {
+    if (vExibirQtdeNegociadaMixProduto) {
       edtQuantidadePrevistaExit();
       double total = 0;
       for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next())
@@ -2708,7 +2803,7 @@ void TF_DigitacaoPedidoDetalhe::FecharPedido() {
 }
 
 void TF_DigitacaoPedidoDetalhe::ReabrirPedido() {
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
     if (auto r = pedido::MotivoNaoReabrir(conn_, Pedido("SEQUENCIAL_PEDIDO"))) {
       ui::MessageDlg(r->Mensagem, r->Erro ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning,
@@ -2759,13 +2854,13 @@ void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick() {
 }
 
 void TF_DigitacaoPedidoDetalhe::Poe(const char* campo, const Variant& valor) {
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Browse) m.Edit();
   m.FieldByName(campo).SetValue(valor);
 }
 
 bool TF_DigitacaoPedidoDetalhe::PedidoNovo() {
-  return lista_.MainTable.State() == data::DataSetState::Insert;
+  return Q_Pedido.State() == data::DataSetState::Insert;
 }
 
 void TF_DigitacaoPedidoDetalhe::Foca(const char* controle) {
@@ -2795,13 +2890,13 @@ void TF_DigitacaoPedidoDetalhe::CabecalhoCompleto() {
 
 void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
   const Variant entidade = Pedido("CODIGO_ENTIDADE_REPRESENTANTE");
-  const bool alterado = RegistroAlterado(&lista_.MainTable);
+  const bool alterado = RegistroAlterado(&Q_Pedido);
   if (Num(entidade) != 0 && alterado && !sair) {
     const auto representante = pedido::LeRepresentante(conn_, entidade);
     if (auto r = pedido::RepresentanteDoUsuario(
-            conn_, pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()),
-            representante ? representante->Codigo : Variant(), Pedido("SEQUENCIAL_REGIAO_VENDA"),
-            Pedido("CODIGO_EQUIPE_VENDA"), UsuarioBanco(conn_))) {
+            conn_, PorEquipe(), representante ? representante->Codigo : Variant(),
+            Pedido("SEQUENCIAL_REGIAO_VENDA"), Pedido("CODIGO_EQUIPE_VENDA"),
+            UsuarioBanco(conn_))) {
       ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
       Foca("DBEdit1");
       Abort();
@@ -2815,8 +2910,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
     Poe("CODIGO_REPRESENTANTE", representante->Codigo);
     Poe("NOME_FANTASIA_REPRESENTANTE", Variant(representante->Fantasia));
     Poe("FORMA_PEDIDO", Variant(representante->VendaPadrao));
-    if (pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()) &&
-        Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty()) {
+    if (PorEquipe() && Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty()) {
       const std::string equipe =
           pedido::EquipeVendaRepresentante(conn_, representante->Codigo, UsuarioBanco(conn_));
       if (!equipe.empty()) Poe("CODIGO_EQUIPE_VENDA", Variant(equipe));
@@ -2935,10 +3029,9 @@ void TF_DigitacaoPedidoDetalhe::CarregaCliente(bool alterado) {
         Poe("TIPO_QTDE_NEGOCIADA", Variant(t.TipoQtdeNegociada));
         Poe("VARIACAO_UNIDADE_VENDIDA", t.VariacaoUnidadeVendida);
         TabelaPreco_OK = true;
-        lista_.vExibirQtdeNegociadaMixProduto =
+        vExibirQtdeNegociadaMixProduto =
             t.TipoQtdeNegociada == "P" && Num(t.VariacaoUnidadeVendida) == 1;
-        lista_.vQtdeNegociadaPorItem =
-            t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
+        vQtdeNegociadaPorItem = t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
       }
     }
   }
@@ -2981,7 +3074,7 @@ void TF_DigitacaoPedidoDetalhe::CarregaCliente(bool alterado) {
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   if (Pedido("CODIGO_ENTIDADE_CLIENTE").IsNullOrEmpty()) {
     if (m.State() != data::DataSetState::Browse) {
       Poe("CODIGO_CLIENTE", Variant());
@@ -2996,7 +3089,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
     CarregaClienteRegiao();
   vcodClienteNovo = Num(Pedido("CODIGO_ENTIDADE_CLIENTE"));
   if (!Pedido("CODIGO_ENTIDADE_REPRESENTANTE").IsNullOrEmpty() && alterado) {
-    const bool porEquipe = pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao());
+    const bool porEquipe = PorEquipe();
     if (auto r = pedido::ClienteDoRepresentante(
             conn_, porEquipe, Pedido("CODIGO_ENTIDADE_CLIENTE"), Pedido("CODIGO_REPRESENTANTE"),
             Pedido("SEQUENCIAL_REGIAO_VENDA"), vcodClienteAntigo == vcodClienteNovo)) {
@@ -3024,7 +3117,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   const Variant categoria = Pedido("SEQUENCIAL_CATEGORIA_PEDIDO");
   if (categoria.IsNullOrEmpty()) {
     if (m.State() != data::DataSetState::Browse) Poe("DESCRICAO_CATEGORIA", Variant());
@@ -3060,7 +3153,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit6Exit() {
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   const std::string codigo = Txt(Pedido("CODIGO_CONDICAO_PAGAMENTO"));
   if (codigo.empty()) {
     if (m.State() != data::DataSetState::Browse) {
@@ -3090,7 +3183,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit6Exit() {
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit11Exit() {
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   const Variant especie = Pedido("ID_ESPECIE_COBRANCA");
   if (especie.IsNullOrEmpty()) {
     if (m.State() != data::DataSetState::Browse)
@@ -3136,7 +3229,7 @@ void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar() {
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
-  data::Query& m = lista_.MainTable;
+  data::Query& m = Q_Pedido;
   const std::string numero = Txt(Pedido("NUMERO_TABELA"));
   if (numero.empty()) {
     if (m.State() != data::DataSetState::Browse) Poe("DESCRICAO_TABELA_PRECO", Variant());
@@ -3152,9 +3245,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
     Abort();
   }
   const pedido::Tabela& t = *r.Valor;
-  lista_.vExibirQtdeNegociadaMixProduto =
-      t.TipoQtdeNegociada == "P" && Num(t.VariacaoUnidadeVendida) == 1;
-  lista_.vQtdeNegociadaPorItem = t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
+  vExibirQtdeNegociadaMixProduto = t.TipoQtdeNegociada == "P" && Num(t.VariacaoUnidadeVendida) == 1;
+  vQtdeNegociadaPorItem = t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
   Poe("SEQUENCIAL_TABELA_PRECO", t.Sequencial);
   Poe("TIPO_PRECO", Variant(r.TipoPreco));
   Poe("VARIACAO_UNIDADE_VENDIDA", t.VariacaoUnidadeVendida);
@@ -3172,7 +3264,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit9Exit() {
-  if (Pedido("ID_SECAO_COMERCIAL").IsNullOrEmpty() || !RegistroAlterado(&lista_.MainTable)) return;
+  if (Pedido("ID_SECAO_COMERCIAL").IsNullOrEmpty() || !RegistroAlterado(&Q_Pedido)) return;
   const auto secao =
       pedido::SecaoDoCliente(conn_, Pedido("CODIGO_CLIENTE"), Pedido("ID_SECAO_COMERCIAL"));
   if (!secao) return;
@@ -3240,25 +3332,16 @@ void VinculaFormsPedido() {}
 
 namespace {
 
-// Opened as the order list opens it: to change the order on which it stands, or, with key 0,
-// for a new order.
+// Opened as the order list opens it, over the list of the session's company: to change the
+// order of that key, or, with key 0, for a new order.
 const RegistraForm kRegistro("TF_DigitacaoPedidoDetalhe", {"SEQUENCIAL_PEDIDO"},
                              [](db::Connection& conn, const ArgumentosForm& argumentos) {
                                const double chave =
                                    ArgumentoNumero(argumentos, "SEQUENCIAL_PEDIDO");
-                               TF_DigitacaoPedido lista(conn);
-                               lista.AbrePedido(chave);
-                               if (chave == 0) {
-                                 lista.novo = true;
-                                 TF_DigitacaoPedidoDetalhe detalhe(conn, lista);
-                                 detalhe.NovoRegistro(lista.MainTable);
-                                 return;
-                               }
-                               if (lista.MainTable.IsEmpty())
-                                 throw Exception("no sales order " + FormatFloat("0", chave));
-                               lista.altera = true;
+                               lista::TF_DigitacaoPedido lista(conn);
+                               lista.FormShow();
                                TF_DigitacaoPedidoDetalhe detalhe(conn, lista);
-                               detalhe.AlteraRegistro(lista.MainTable);
+                               detalhe.Abre(chave == 0 ? Variant() : Variant(chave));
                              });
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // "Detalhe Pedido": one sales order typed, priced, checked against the customer's credit,
-// closed and reopened. The order record is the list's current row (TF_DigitacaoPedido, whose
-// full list form is still to come: here it holds the order's query and the company's
-// settings); the items are posted through the posting rules and written at once.
+// closed and reopened. The order list opens it on the order it stands on (or on a new one) and
+// stays alive meanwhile: its company's sales parameters, its filter kind and its origin rule
+// the form; the items are posted through the posting rules and written at once.
 #include <QColor>
 #include <QTabWidget>
 #include <map>
@@ -23,38 +23,30 @@
 
 namespace kapro {
 
-// Stand-in of the order list (its form belongs to the order list's own work): the order's
-// query with its update statement, the company's sales parameters and the list's flags.
-class TF_DigitacaoPedido {
- public:
-  explicit TF_DigitacaoPedido(db::Connection& conn);
-  // Opens the order of that key (0: none, for a new order).
-  void AbrePedido(double sequencialPedido);
-  // A sales parameter of the order's company (0 without the company's row).
-  double Parametro(const char* campo);
-  // FILTRO_DIGITACAO_PEDIDO: "R" by sales region (also without the company's row), else by team.
-  std::string FiltroDigitacao();
-  db::Connection& Conn;
-  data::Query MainTable;
-  data::UpdateSQL UpdMainTable;
-  data::DataSource DS_MainTable{&MainTable};
-  data::Query Q_Parametros;
-  bool novo = false, altera = false;
-  std::string origem = "CA";
-  bool vExibirQtdeNegociadaMixProduto = false, vQtdeNegociadaPorItem = false;
-  std::string vCalculoFaturamento;
-
- private:
-  bool lendo_ = false;  // the order is being read: its save checks do not apply
-};
-
-class TF_DigitacaoPedidoDetalhe;
+namespace lista {
+class TF_DigitacaoPedido;
+}
 
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
  public:
-  TF_DigitacaoPedidoDetalhe(db::Connection& conn, TF_DigitacaoPedido& lista,
+  TF_DigitacaoPedidoDetalhe(db::Connection& conn, lista::TF_DigitacaoPedido& lista,
                             QWidget* owner = nullptr);
   ~TF_DigitacaoPedidoDetalhe() override;
+
+  // The order record the form edits, with its update statement and the checks of its save.
+  data::Query Q_Pedido;
+  data::UpdateSQL UPD_Pedido;
+  data::DataSource DS_Pedido{&Q_Pedido};
+  // Reads the order of that key (0: none, for a new order) with its situation texts.
+  void AbrePedido(double sequencialPedido);
+  // Opens the order of that key for a change, or a new order for a null key, and shows the
+  // form modally on it.
+  void Abre(const Variant& pedido);
+  // The order's price table negotiates a quantity per order (mix of products) or per item.
+  bool vExibirQtdeNegociadaMixProduto = false, vQtdeNegociadaPorItem = false;
+  std::string vCalculoFaturamento;  // configuration CALCULO_FATURAMENTO
+  // A sales parameter of the list's company (0 without the company's row).
+  double Parametro(const char* campo);
 
   QTabWidget* PageControl1;
   std::map<std::string, ui::DBEdit*> Edits;  // header and tab edits by control name
@@ -64,6 +56,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   ui::GroupBox* gbSituacaoCliente;
   std::map<std::string, ui::Label*> Credito;  // dbLimiteCreditoC, dbSaldoC, ...
   ui::Button* B_SolicitaCredito;
+  // The logo of the outside supplier that analyses the customer's credit.
+  ui::Panel* pnlLogoAnaliseCredito;
+  ui::Label* imgFoto;
   // Snapshot mode (UTILIZA_LIMITE_CREDITO_RPL 1, fixed at show): the snapshot's remark and its
   // refresh on demand.
   bool vUtilizaLimiteCreditoRpl = false;
@@ -93,6 +88,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void B_Local_EntregaClick();
   // The place's district, city, postal code and state beside the chosen place.
   void DBLookupComboBox2Exit();
+  // The invoice number and series reserved for the order: shown for companies of country 5860
+  // when the order's category reserves numbers (a stored order).
+  ui::Panel* pnlNumeroReservado;
+  void ExibeNumeroReservado();
+  // Opened from the load list's order editing (the billing screen): no new order from here.
+  bool FEdicaoDoRomaneio = false;
   // The returned invoice of an order that replaces missing products.
   ui::Panel* pnlNotaDevolucao;
   ui::SpeedButton* b_nota_dev;
@@ -210,7 +211,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   pedido::LinhaCredito CreditoCliente;
 
   // The order list and the connection, for the item form.
-  TF_DigitacaoPedido& Lista() { return lista_; }
+  lista::TF_DigitacaoPedido& Lista() { return lista_; }
   db::Connection& Conexao() { return conn_; }
 
   void FormShow() override;
@@ -302,6 +303,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void B_ExcluiClick();
   // The posting rules of an item (BeforePost of Q_Item_Pedido).
   void Q_Item_PedidoBeforePost();
+  // An existing item is being changed (the change command), not a new one added.
+  bool modifica_item = false;
+  // After an item shipped by weight ("L") is posted, when the company cuts orders: a quantity
+  // above the stock available for sale in the item dialog (plus the item's quantity before a
+  // change) is announced as going to the order cuts.
+  void AvisaEstoqueInsuficiente();
   bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
   bool UltrapassouLimitePedido(double valorPendente);
   // The credit gate: the refusal of the credit, per-order or per-day limit, or null.
@@ -310,7 +317,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
 
  private:
   Variant Pedido(const char* campo);
-  double Parametro(const char* campo);
+  // Orders are typed by sales team (the list's filter kind), else by sales region.
+  bool PorEquipe() const;
   // Writes a column of the order record, in edit state.
   void Poe(const char* campo, const Variant& valor);
   bool PedidoNovo();
@@ -337,7 +345,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void Recusa(const pedido::Recusa& r);
   void ComandoItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& comando);
   db::Connection& conn_;
-  TF_DigitacaoPedido& lista_;
+  lista::TF_DigitacaoPedido& lista_;
+  bool lendo_ = false;        // the order is being read: its save checks do not apply
   double valorAntes_ = 0;     // the item's value before the change being posted
   bool multiTabela_ = false;  // MULTI_TABELA_APP_PEDIDO: items show their own price table
   std::map<double, double> precoMinimo_;  // item key -> minimum price shown

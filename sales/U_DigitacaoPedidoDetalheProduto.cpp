@@ -16,6 +16,7 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
 #include "sales/itens/reserva_item.h"
+#include "sales/lista/U_DigitacaoPedido.h"
 
 namespace kapro {
 
@@ -112,7 +113,6 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
       Q_ItemPedidoExportacao(&p.Conexao()),
       Q_TabelaPreco(&p.Conexao()),
       pedido_(p),
-      lista_(p.Lista()),
       conn_(p.Conexao()),
       ds_(&p.DSQ_Item_Pedido) {
   setObjectName("F_DigitacaoPedidoDetalheProduto");
@@ -433,7 +433,7 @@ TF_DigitacaoPedidoDetalheProduto::~TF_DigitacaoPedidoDetalheProduto() {
 Variant TF_DigitacaoPedidoDetalheProduto::Pedido(const char* campo) {
   // Columns the order's query does not carry (shipping date, shipping-mode lock) count as
   // empty.
-  data::Field* f = lista_.MainTable.FindField(campo);
+  data::Field* f = pedido_.Q_Pedido.FindField(campo);
   return f == nullptr ? Variant::Null() : f->Value();
 }
 
@@ -458,11 +458,11 @@ bool TF_DigitacaoPedidoDetalheProduto::Unidade() {
 }
 
 double TF_DigitacaoPedidoDetalheProduto::Parametro(const char* campo) {
-  return lista_.Parametro(campo);
+  return pedido_.Parametro(campo);
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::Refaturamento() {
-  return lista_.origem == "BO";
+  return pedido_.Lista().origem == "BO";
 }
 
 Variant TF_DigitacaoPedidoDetalheProduto::Pesquisa(const std::string& sql, int resultado,
@@ -764,7 +764,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit() {
       sequencial_produto = Num(pr[9]);
       PoeItem("SEQUENCIAL_PRODUTO", pr[9]);
       AtualizaPesoMedio();
-      if (lista_.vQtdeNegociadaPorItem)
+      if (pedido_.vQtdeNegociadaPorItem)
         PoeItem("VALOR_UNITARIO", Variant(BuscaPrecoProduto(codigo)));
       const bool livre = AlteraPreco && Num(Pedido("CONDICAO_DESCONTO_ACRESCER")) != 1;
       if (Inserindo()) {
@@ -866,7 +866,7 @@ double TF_DigitacaoPedidoDetalheProduto::BuscaPrecoProduto(const std::string&) {
   }
   if (!(fator > 0) || (Unidade() && Txt(Item("CODIGO_UNIDADE_MEDIDA")) != "KG")) fator = 1;
   Variant peso, prevista(0.0);
-  if (lista_.vExibirQtdeNegociadaMixProduto) {
+  if (pedido_.vExibirQtdeNegociadaMixProduto) {
     peso = Variant(0.0);
     prevista =
         Variant(std::max(Num(Item("TOTAL_QUANTIDADE_ITEM")), Num(Pedido("QUANTIDADE_PREVISTA"))));
@@ -921,7 +921,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit2Exit() {
     return;
   const std::string codigo = Txt(Item("CODIGO_PRODUTO"));
   const bool livre = AlteraPreco && Num(Pedido("CONDICAO_DESCONTO_ACRESCER")) != 1;
-  if (lista_.vQtdeNegociadaPorItem) {
+  if (pedido_.vQtdeNegociadaPorItem) {
     PoeItem("VALOR_UNITARIO", Variant(BuscaPrecoProduto(codigo)));
   } else if (Inserindo()) {
     if (!livre) PoeItem("VALOR_UNITARIO", Variant(BuscaPrecoProduto(codigo)));
@@ -1354,13 +1354,13 @@ const RegistraForm kRegistro("TF_DigitacaoPedidoDetalheProduto",
                                const double item =
                                    ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_PEDIDO");
                                const int aba = static_cast<int>(ArgumentoNumero(argumentos, "ABA"));
-                               TF_DigitacaoPedido lista(conn);
-                               lista.AbrePedido(pedido);
-                               if (lista.MainTable.IsEmpty())
-                                 throw Exception("no sales order " + FormatFloat("0", pedido));
-                               lista.altera = true;
-                               lista.MainTable.Edit();
+                               lista::TF_DigitacaoPedido lista(conn);
+                               lista.FormShow();
                                TF_DigitacaoPedidoDetalhe detalhe(conn, lista);
+                               detalhe.AbrePedido(pedido);
+                               if (detalhe.Q_Pedido.IsEmpty())
+                                 throw Exception("no sales order " + FormatFloat("0", pedido));
+                               detalhe.Q_Pedido.Edit();
                                detalhe.FormShow();
                                TF_DigitacaoPedidoDetalheProduto d(detalhe);
                                d.OnShow = [&d, aba] {

@@ -18,7 +18,6 @@
 namespace kapro {
 
 class TF_DigitacaoPedidoDetalhe;
-class TF_DigitacaoPedido;
 
 class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
  public:
@@ -170,7 +169,6 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador,
                    bool barra = true);
   TF_DigitacaoPedidoDetalhe& pedido_;
-  TF_DigitacaoPedido& lista_;
   db::Connection& conn_;
   data::DataSource* ds_;
   bool exportacaoIndireta_ = false;

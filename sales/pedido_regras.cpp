@@ -360,6 +360,19 @@ LinhaCredito LeCreditoInstantaneo(db::Connection& conn, const Variant& cliente,
   return c;
 }
 
+std::optional<std::string> LogoAnaliseCredito(db::Connection& conn, const Variant& cliente) {
+  auto st = conn.Prepare(
+      "SELECT /*PRG#270*/ C.FORMA_ANALISE_CREDITO, T.SUPPLIER_LOGOTIPO FROM KAPRO_FIN.CLIENTE C "
+      "LEFT JOIN KAPRO_FIN.TIPO_ANALISE_CREDITO T ON T.ID_TIPO_ANALISE_CREDITO = "
+      "C.FORMA_ANALISE_CREDITO WHERE C.CODIGO_CLIENTE = :C AND C.FORMA_ANALISE_CREDITO = 2");
+  st->SetParam("C", cliente);
+  st->Execute();
+  if (!st->Next()) return std::nullopt;
+  std::string logo = st->IsNull(1) ? std::string() : st->AsBlob(1);
+  st->Close();
+  return logo;
+}
+
 bool AtualizaHistoricoCredito(db::Connection& conn, const Variant& cliente,
                               const Variant& empresa) {
   for (int tentativa = 0; tentativa < 3; ++tentativa) {

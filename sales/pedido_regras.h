@@ -121,6 +121,9 @@ LinhaCredito LeCreditoInstantaneo(db::Connection& conn, const Variant& cliente,
                                   const Variant& pedido);
 // Writes a new snapshot of the customer (up to 3 attempts, each committed); true when one was.
 bool AtualizaHistoricoCredito(db::Connection& conn, const Variant& cliente, const Variant& empresa);
+// The logo (JPEG bytes, possibly empty) of the outside supplier that analyses the customer's
+// credit (FORMA_ANALISE_CREDITO 2); none for any other customer.
+std::optional<std::string> LogoAnaliseCredito(db::Connection& conn, const Variant& cliente);
 
 // The per-order limit in force: the customer's, else its chain's, 0 for none.
 double LimiteEfetivo(const LinhaCredito& c);

@@ -416,15 +416,8 @@ void TF_DigitacaoPedido::AbreDetalhe(bool novo) {
                              ? Variant()
                              : Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value();
   {
-    kapro::TF_DigitacaoPedido registro(conn_);
-    registro.AbrePedido(novo ? 0 : pedido.AsFloat());
-    registro.novo = novo;
-    registro.altera = !novo;
-    TF_DigitacaoPedidoDetalhe detalhe(conn_, registro, this);
-    if (novo)
-      detalhe.NovoRegistro(registro.MainTable);
-    else
-      detalhe.AlteraRegistro(registro.MainTable);
+    TF_DigitacaoPedidoDetalhe detalhe(conn_, *this, this);
+    detalhe.Abre(pedido);
   }
   ProcuraDeNovo(pedido);
 }

@@ -2,10 +2,6 @@
 // "Digitação Pedido Venda": the sales orders of one company, searched by period, situations and
 // one field, coloured by situation; from here orders are created and changed (the order form),
 // cancelled, moved to another company, put on load lists and printed.
-//
-// The order form still works on its own stand-in of this list (kapro::TF_DigitacaoPedido in
-// sales/U_DigitacaoPedidoDetalhe.h): the list opens it on the chosen order through that
-// stand-in until the two are joined.
 #include <string>
 
 #include "framework/reports/C_EntryGrid.h"

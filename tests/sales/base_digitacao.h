@@ -56,6 +56,11 @@ class BaseDigitacao : public ::testing::Test {
     fs::remove_all(pasta, erro);
   }
   Variant Valor(const std::string& sql) { return conn->SelectValue(sql); }
+  // The session's user works with company 1, the company the order list opens on.
+  void UsuarioDaEmpresa() {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 1)");
+  }
 
   fs::path pasta;
   std::unique_ptr<db::testing::TestDatabase> servidor;

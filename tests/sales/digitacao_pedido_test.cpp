@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/U_MotivoSintegra.h"
+#include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/pedido_cabecalho.h"
 #include "sales/pedido_distribuicao.h"
 #include "sales/pedido_entrega.h"
@@ -36,14 +39,21 @@ class DigitacaoPedidoTest : public teste::BaseDigitacao {
     static char nome[] = "test_sales";
     static char* argv[] = {nome, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
+    UsuarioDaEmpresa();
+  }
+  // The order list as it stands when it opens the order form, and the form over it.
+  void AbreLista() {
+    form.reset();
+    lista = std::make_unique<lista::TF_DigitacaoPedido>(*conn);
+    lista->FormShow();
+    form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
   }
   // Opens the order as the list's change command does, without the modal loop.
   void Abre(double pedido) {
     form.reset();
-    lista = std::make_unique<TF_DigitacaoPedido>(*conn);
-    lista->AbrePedido(pedido);
-    lista->MainTable.Edit();
-    form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
+    AbreLista();
+    form->AbrePedido(pedido);
+    form->Q_Pedido.Edit();
     form->FormShow();
   }
   // Posts a new item through the item dialog; the message of a refusal, or "".
@@ -68,17 +78,16 @@ class DigitacaoPedidoTest : public teste::BaseDigitacao {
   // Opens a new order as the list's new command does, without the modal loop.
   void AbreNovo() {
     form.reset();
-    lista = std::make_unique<TF_DigitacaoPedido>(*conn);
-    lista->AbrePedido(0);
-    lista->MainTable.Insert();
-    form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
+    AbreLista();
+    form->AbrePedido(0);
+    form->Q_Pedido.Insert();
     form->FormShow();
   }
   // Types a header field and leaves it; the message of a refusal, or "".
   std::string Digita(const char* campo, const Variant& valor,
                      void (TF_DigitacaoPedidoDetalhe::*saida)()) {
     const size_t antes = dialogos.Messages().size();
-    lista->MainTable.FieldByName(campo).SetValue(valor);
+    form->Q_Pedido.FieldByName(campo).SetValue(valor);
     try {
       (form.get()->*saida)();
     } catch (const EAbort&) {
@@ -88,7 +97,7 @@ class DigitacaoPedidoTest : public teste::BaseDigitacao {
     return "";
   }
   std::string Campo(const char* campo) {
-    const Variant v = lista->MainTable.FieldByName(campo).Value();
+    const Variant v = form->Q_Pedido.FieldByName(campo).Value();
     return v.IsNullOrEmpty() ? std::string() : v.AsString();
   }
   double ValorPedido(double pedido) {
@@ -99,7 +108,7 @@ class DigitacaoPedidoTest : public teste::BaseDigitacao {
 
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs instala{dialogos};
-  std::unique_ptr<TF_DigitacaoPedido> lista;
+  std::unique_ptr<lista::TF_DigitacaoPedido> lista;
   std::unique_ptr<TF_DigitacaoPedidoDetalhe> form;
 };
 
@@ -199,6 +208,14 @@ TEST_F(DigitacaoPedidoTest, CloseAndReopenFromTheButton) {
             0);
   EXPECT_EQ(form->B_FecharPedido->text().toStdString(), "&Fechar");
   EXPECT_EQ(form->txtSituacaoPedido->text().toStdString(), "Incompleto");
+  EXPECT_TRUE(form->B_Novo->isEnabled());
+  // Opened from the load list's order editing, the reopened order leaves no new order to type.
+  form->B_FecharPedidoClick();
+  Abre(39001);
+  form->FEdicaoDoRomaneio = true;
+  form->B_FecharPedidoClick();
+  EXPECT_EQ(form->B_FecharPedido->text().toStdString(), "&Fechar");
+  EXPECT_FALSE(form->B_Novo->isEnabled());
 
   // Without the right to reopen.
   form->B_FecharPedidoClick();
@@ -305,15 +322,15 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
 
   // The save refuses a freight charged to the customer in mode 1; saved, the order exists
   // with the list's defaults and its items raise the total.
-  lista->MainTable.FieldByName("COBRAR_FRETE_VENDA").SetAsFloat(1);
-  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
+  form->Q_Pedido.FieldByName("COBRAR_FRETE_VENDA").SetAsFloat(1);
+  form->Q_Pedido.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
   EXPECT_THROW(form->Grava(), EAbort);
   EXPECT_EQ(dialogos.Messages().back().text,
             "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ");
-  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(0);
+  form->Q_Pedido.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(0);
   form->Grava();
-  lista->MainTable.Edit();
-  const double pedido = lista->MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
+  form->Q_Pedido.Edit();
+  const double pedido = form->Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
   const std::string chave = std::to_string(static_cast<int>(pedido));
   EXPECT_EQ(Valor("SELECT CODIGO_CLIENTE || '/' || SITUACAO || '/' || FECHADO || '/' || "
                   "PEDIDO_CLIENTE || '/' || ID_ESPECIE_COBRANCA FROM KAPRO_VEN.PEDIDO WHERE "
@@ -346,13 +363,13 @@ TEST_F(DigitacaoPedidoTest, TheCustomerExitRefusesAndTheCreditRequestOpens) {
             "Este representante não está relacionado com pelo menos uma região de venda ou "
             "\rnão há permissões nas regiões de venda para o usuário ! ");
   // Without a representative, the customer brings its region's only one.
-  lista->MainTable.FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").Clear();
+  form->Q_Pedido.FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").Clear();
   EXPECT_EQ(Digita("CODIGO_ENTIDADE_CLIENTE", Variant(3902.0), &F::DBEdit4Exit), "");
   EXPECT_EQ(Campo("CODIGO_ENTIDADE_REPRESENTANTE"), "392");
   EXPECT_EQ(Campo("REGIAO_VENDA"), "VALE DO PARAIBA");
   EXPECT_EQ(form->Label20->text().toStdString(), "Limite p/ Dia");
   conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 3902");
-  lista->MainTable.FieldByName("CODIGO_ENTIDADE_CLIENTE").Clear();
+  form->Q_Pedido.FieldByName("CODIGO_ENTIDADE_CLIENTE").Clear();
   form->DBEdit4Exit();
   EXPECT_EQ(Digita("CODIGO_ENTIDADE_CLIENTE", Variant(3902.0), &F::DBEdit4Exit),
             "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
@@ -417,13 +434,13 @@ TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
   Abre(39005);  // mix table 102: items of 60 and 64, forecast 100
   ASSERT_TRUE(form->gbQtdeNegociadaMixProduto->isVisibleTo(form.get()));
   ASSERT_TRUE(form->btnCalcular->isEnabled());
-  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
+  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
   form->edtQuantidadePrevistaExit();
   EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "26");
-  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(90);
+  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(90);
   form->edtQuantidadePrevistaExit();
   EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "0");  // never below zero
-  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
+  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
   form->edtQuantidadePrevistaExit();
 
   // Short of the forecast: No leaves everything; Yes takes the quantity reached and reprices.
@@ -511,7 +528,7 @@ TEST_F(DigitacaoPedidoTest, SavingOffersToCloseTheOrder) {
   const std::string fechado =
       "SELECT NVL(FECHADO, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001";
   Abre(39001);
-  lista->MainTable.FieldByName("OBSERVACAO_NOTA").SetAsString("NOTA COM PEDIDO");
+  form->Q_Pedido.FieldByName("OBSERVACAO_NOTA").SetAsString("NOTA COM PEDIDO");
   form->B_GravaClick();  // unanswered: No
   EXPECT_EQ(dialogos.Messages().back().text, "Fechar o pedido?");
   EXPECT_EQ(Valor(fechado).AsFloat(), 0);
@@ -530,7 +547,7 @@ TEST_F(DigitacaoPedidoTest, SavingOffersToCloseTheOrder) {
             "Atenção! É obrigatório informar o Pedido Cliente na aba entrega! Por Favor "
             "verifique!");
   EXPECT_FALSE(form->GravandoPedido);
-  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-77");
+  form->Q_Pedido.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-77");
 
   // Yes closes it.
   dialogos.Answer(ui::ModalResult::Yes);
@@ -792,13 +809,13 @@ TEST_F(DigitacaoPedidoTest, FreightModesOfferedAndCharged) {
   Abre(39001);
   EXPECT_TRUE(form->chkCobrarFrete->isEnabled());
   EXPECT_FALSE(form->Edits.at("edtValorFrete")->ReadOnly());
-  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
+  form->Q_Pedido.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
   form->dblkModalidadeFreteCloseUp();
   EXPECT_FALSE(form->chkCobrarFrete->isEnabled());
   EXPECT_EQ(Campo("COBRAR_FRETE_VENDA"), "0");
   EXPECT_EQ(Campo("VALOR_FRETE"), "0");
   EXPECT_TRUE(form->Edits.at("edtValorFrete")->ReadOnly());
-  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(3);
+  form->Q_Pedido.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(3);
   form->dblkModalidadeFreteCloseUp();
   EXPECT_TRUE(form->chkCobrarFrete->isEnabled());
   Abre(39002);  // closed: nothing to charge
@@ -814,16 +831,16 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
   EXPECT_TRUE(visivel(form->Tab_Exp));
   Abre(39001);
   EXPECT_FALSE(visivel(form->Tab_Exp));
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(392);  // export
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(392);  // export
   form->ConfiguraAbasCategoria();
   ASSERT_TRUE(visivel(form->Tab_Exp));
-  lista->MainTable.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(392);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(392);
   form->DBEdit14Exit();
   EXPECT_EQ(Campo("DESCRICAO_PORTO"), "PORTO DE PARANAGUA");
-  lista->MainTable.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(999);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(999);
   form->DBEdit14Exit();
   EXPECT_EQ(Campo("DESCRICAO_PORTO"), "");
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
   form->ConfiguraAbasCategoria();
   EXPECT_FALSE(visivel(form->Tab_Exp));
   EXPECT_EQ(Campo("SEQUENCIAL_PORTO"), "");
@@ -832,17 +849,18 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
   // 3902); leaving the remittance category clears it with its remark.
   Abre(39001);
   EXPECT_FALSE(visivel(form->tabRemessaContaOrdem));
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(393);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(393);
   form->ConfiguraAbasCategoria();
   ASSERT_TRUE(visivel(form->tabRemessaContaOrdem));
-  lista->MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3902);
+  form->Q_Pedido.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3902);
   form->DBEdit15Exit();
   EXPECT_EQ(dialogos.Messages().back().text, "Cliente não Encontrado");
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "");
-  lista->MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3903);
+  form->Q_Pedido.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3903);
   form->DBEdit15Exit();
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3903");
   EXPECT_FALSE(Campo("RAZAO_CLIENTE_REMESSA").empty());
+  EXPECT_EQ(Campo("SITUACAO_SEFAZ_REMESSA"), "");  // the company consults no customer
   // The chain's store is inactive at the tax registry: its tab says so.
   EXPECT_TRUE(
       form->tabRemessaContaOrdemPanelSituacaoSEFAZ->isVisibleTo(form->tabRemessaContaOrdem));
@@ -859,16 +877,16 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
       form->tabRemessaContaOrdemPanelSituacaoSEFAZ->isVisibleTo(form->tabRemessaContaOrdem));
   // An order whose remittance customer is blocked at the tax registry is not saved.
   Abre(39011);
-  lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("OUTRA");
-  EXPECT_THROW(lista->MainTable.Post(), EAbort);
+  form->Q_Pedido.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("OUTRA");
+  EXPECT_THROW(form->Q_Pedido.Post(), EAbort);
   EXPECT_EQ(dialogos.Messages().back().text,
             "Não é possível gravar o Pedido porque o Cliente da Nota de Remessa está \"NEGATIVADO "
             "- INATIVO NA SEFAZ\"!");
   // The remittance customers offered are the representative's (3902 is not).
   EXPECT_EQ(Codigos(*conn, pedido::SqlPesquisaClienteRemessa(391)),
             (std::vector<int>{3901, 3903, 3904, 3905}));
-  lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("REMESSA POR CONTA E ORDEM");
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->Q_Pedido.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("REMESSA POR CONTA E ORDEM");
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
   form->ConfiguraAbasCategoria();
   EXPECT_FALSE(visivel(form->tabRemessaContaOrdem));
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "");
@@ -975,7 +993,7 @@ TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
   EXPECT_DOUBLE_EQ(pedidoVisto.PRECO_LIBERADO, 68.5);
 
   // Not while the mix's remainder is open.
-  lista->MainTable.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(5);
+  form->Q_Pedido.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(5);
   form->btnLiberarPrecoVendaClick();
   EXPECT_EQ(dialogos.Messages().back().text,
             "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior "
@@ -997,14 +1015,14 @@ TEST_F(DigitacaoPedidoTest, DiscountsOfTheCommercialConditionAndSuframa) {
   EXPECT_TRUE(visivel("DBEdit8"));
   EXPECT_FALSE(form->Edits.at("DBEdit8")->isEnabled());
   EXPECT_FALSE(visivel("DBEdit2"));
-  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_DUPLICATA").AsFloat(), 2.5);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("DESCONTO_DUPLICATA").AsFloat(), 2.5);
   // Manaus: the category's Suframa rate for the region as the promotional discount.
   Abre(39010);
   ASSERT_TRUE(aba());
   EXPECT_TRUE(visivel("DBEdit2"));
   EXPECT_FALSE(form->Edits.at("DBEdit2")->isEnabled());
   EXPECT_TRUE(form->Label34->isVisibleTo(form->TabSheet1));
-  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 7);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 7);
   // A registration valid only before the issue date, or a condition already over: nothing.
   conn->ExecSQL(
       "UPDATE KAPRO_FIN.CLIENTE SET DATA_VALIDADE_SUFRAMA = TO_DATE('17/12/2026', 'DD/MM/YYYY') "
@@ -1041,10 +1059,10 @@ TEST_F(DigitacaoPedidoTest, DiscountsOfTheCommercialConditionAndSuframa) {
                   .IsNullOrEmpty());
   // An open order takes the condition's value; a billed one keeps its stored discounts.
   Abre(39001);
-  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 5);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 5);
   EXPECT_FALSE(form->Edits.at("DBEdit2")->isEnabled());
   Abre(39004);
-  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 0);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 0);
 }
 
 // The delivery place: the customer's address or one of its places; the returned invoice of a
@@ -1082,7 +1100,7 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
 
   // The replacement category asks for the returned invoice: an open one of the customer.
   EXPECT_TRUE(form->pnlNotaDevolucao->isHidden());
-  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(394);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(394);
   conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
       "CODIGO_REPRESENTANTE, PADRAO) VALUES (394, 391, 0)");
@@ -1112,7 +1130,7 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
   ui::DBEdit* pedidoCliente = form->Edits.at("DBEdit12");
   EXPECT_FALSE(pedidoCliente->ReadOnly());
   EXPECT_TRUE(form->Edits.at("DBEdit1")->ReadOnly());
-  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-LOJA-9");
+  form->Q_Pedido.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-LOJA-9");
   form->DBEdit12Exit();
   EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
                 .AsString(),
@@ -1121,7 +1139,7 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
   ASSERT_TRUE(form->CheckBox1->isEnabled());
   form->CheckBox1->setChecked(true);
   form->HabilitaDataEntrega();
-  lista->MainTable.FieldByName("DATA_ENTREGA").SetAsDateTime(EncodeDate(2026, 12, 28));
+  form->Q_Pedido.FieldByName("DATA_ENTREGA").SetAsDateTime(EncodeDate(2026, 12, 28));
   form->RadiveDBDateTimeEdit1Exit();
   EXPECT_EQ(FormatDateTime("dd/mm/yyyy", Valor("SELECT DATA_ENTREGA FROM KAPRO_VEN.PEDIDO WHERE "
                                                "SEQUENCIAL_PEDIDO = 39008")
@@ -1135,7 +1153,7 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
       "SEQUENCIAL_PEDIDO, ID_NOTA_FISCAL) VALUES (39081, 1, '5081', 39008, 39081)");
   Abre(39008);
   EXPECT_TRUE(form->Edits.at("DBEdit12")->ReadOnly());
-  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-OUTRO");
+  form->Q_Pedido.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-OUTRO");
   form->DBEdit12Exit();
   EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
                 .AsString(),
@@ -1613,7 +1631,7 @@ TEST_F(DigitacaoPedidoTest, TheOtherHeaderSearchesOfferWhatTheOrderMayTake) {
   // section's field shows once a customer that buys by section is typed.
   Abre(39001);
   EXPECT_TRUE(form->Edits.at("DBEdit9")->isHidden());
-  lista->MainTable.FieldByName("CODIGO_CLIENTE").SetAsFloat(3903);
+  form->Q_Pedido.FieldByName("CODIGO_CLIENTE").SetAsFloat(3903);
   ui::ModalRunner secao;
   secao.Then([&](QWidget* w) {
     auto& d = dynamic_cast<SearchDialogBase&>(*w);
@@ -1706,7 +1724,7 @@ TEST_F(DigitacaoPedidoTest, LeavingBelowTheMinimumCardSituationAndDeliveryDate) 
   EXPECT_FALSE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
   conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1");
   Abre(39003);
-  lista->MainTable.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetAsFloat(392);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetAsFloat(392);
   EXPECT_EQ(Digita("ID_ESPECIE_COBRANCA", Variant(393.0), &TF_DigitacaoPedidoDetalhe::DBEdit11Exit),
             "");
   EXPECT_TRUE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
@@ -1816,6 +1834,200 @@ TEST_F(DigitacaoPedidoTest, CreditSnapshotsOfTheCustomer) {
   // An item posted is checked against the snapshot, which the post writes anew.
   EXPECT_EQ(Posta("3902", 2, "KG", 52.4), "");
   EXPECT_EQ(instantaneos(), 3);
+}
+
+// The list's commands open the form over the list itself: a new order of the company chosen on
+// the list with that company's freight mode and filter kind, and the team or region the list is
+// searched by; a change of the order the list stands on.
+TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyAndSearchOrOnItsOrder) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
+      "TIPO_PESSOA, UF) VALUES (2, 'FILIAL DEMONSTRACAO LTDA', 'FILIAL', '11222333000262', 'J', "
+      "'SP')");
+  conn->ExecSQL("INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 2)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, FILTRO_DIGITACAO_PEDIDO, FRETE_PADRAO) "
+      "VALUES (2, 'E', 1)");
+  lista::TF_DigitacaoPedido l(*conn);
+  l.FormShow();
+  const auto empresa = [&l](int codigo) {
+    const int i = l.ComboEmpresa->findText(QString("(0%1)").arg(codigo), Qt::MatchStartsWith);
+    ASSERT_GE(i, 0);
+    l.ComboEmpresa->SetItemIndex(i);
+    emit l.ComboEmpresa->activated(i);
+  };
+  struct Visto {
+    std::string pedido, empresa, frete, regiao, equipe;
+    bool novo = false, painelEquipe = false;
+  } visto;
+  ui::ModalRunner runner;
+  const auto olha = [&](QWidget* w) {
+    auto* f = dynamic_cast<TF_DigitacaoPedidoDetalhe*>(w);
+    ASSERT_NE(f, nullptr);
+    const auto txt = [f](const char* c) { return f->Q_Pedido.FieldByName(c).AsString(); };
+    visto = {txt("SEQUENCIAL_PEDIDO"),
+             txt("CODIGO_EMPRESA"),
+             txt("CODIGO_MODALIDADE_FRETE"),
+             txt("SEQUENCIAL_REGIAO_VENDA"),
+             txt("CODIGO_EQUIPE_VENDA") + "/" + txt("ID_EQUIPE_VENDA"),
+             f->Q_Pedido.State() == data::DataSetState::Insert,
+             !f->Panel_EquipeVenda->isHidden()};
+    f->Q_Pedido.Cancel();
+    w->close();
+  };
+
+  // Company 2 types orders by team: the list searched by team 391 gives the new order that team.
+  empresa(2);
+  l.ComboCampo->SetItemIndex(5);  // "Equipe de Venda"
+  l.Word_Search->SetText("391");
+  runner.Then(olha);
+  l.B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(visto.novo);
+  EXPECT_EQ(visto.empresa, "2");
+  EXPECT_EQ(visto.frete, "1");
+  EXPECT_TRUE(visto.painelEquipe);
+  EXPECT_EQ(visto.equipe, "391/391");
+  EXPECT_EQ(visto.regiao, "");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2").AsFloat(), 0);
+
+  empresa(1);
+  l.ComboCampo->SetItemIndex(0);  // "Número Pedido"
+  l.Word_Search->SetText("7001");
+  l.B_LocalizaClick();
+  ASSERT_EQ(l.Q_MainTable.RecordCount(), 1);
+  runner.Then(olha);
+  l.B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_FALSE(visto.novo);
+  EXPECT_EQ(visto.pedido, "39001");
+  EXPECT_EQ(visto.frete, "0");
+  EXPECT_FALSE(visto.painelEquipe);
+
+  // Company 1 types orders by region: the list searched by region 392 gives it to a new order.
+  l.ComboCampo->SetItemIndex(6);  // "Região de Venda"
+  l.Word_Search->SetText("392");
+  runner.Then(olha);
+  l.B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(visto.regiao, "392");
+  EXPECT_EQ(visto.equipe, "/");
+}
+
+// With the company consulting customers for orders, the remittance customer's tax-registry state
+// is the order's (not consulted here: "N") and is saved with it; a category that issues no
+// remittance invoice clears it.
+TEST_F(DigitacaoPedidoTest, TheRemittanceCustomersTaxRegistryStateIsTheOrders) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CONSULTAR_SEFAZ_PEDIDO = 1");
+  Abre(39001);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(393);
+  form->ConfiguraAbasCategoria();
+  form->Q_Pedido.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3901);
+  form->DBEdit15Exit();
+  EXPECT_EQ(Campo("SITUACAO_SEFAZ_REMESSA"), "N");
+  form->Q_Pedido.Post();
+  form->Q_Pedido.ApplyUpdates();
+  form->Q_Pedido.CommitUpdates();
+  EXPECT_EQ(Valor("SELECT SITUACAO_SEFAZ_REMESSA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+                  "39001")
+                .AsString(),
+            "N");
+  form->Q_Pedido.Edit();
+  form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->ConsultaClienteNotaRemessaSituacaoSEFAZ();
+  EXPECT_EQ(Campo("SITUACAO_SEFAZ_REMESSA"), "");
+}
+
+// With the company cutting orders, an item shipped by weight above the stock available for sale
+// (none in the item dialog here) is announced as going to the cuts; a change counts the item's
+// quantity before it.
+TEST_F(DigitacaoPedidoTest, AnItemAboveTheStockForSaleIsAnnouncedAsGoingToTheCuts) {
+  const std::string aviso =
+      "Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de "
+      "pedidos!";
+  const auto avisos = [&] {
+    const auto m = dialogos.Messages();
+    return std::count_if(m.begin(), m.end(), [&](const auto& x) { return x.text == aviso; });
+  };
+  Abre(39001);
+  EXPECT_EQ(Posta("3902", 2, "KG", 52.4), "");
+  EXPECT_EQ(avisos(), 0);  // the company does not cut orders
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+  Abre(39001);
+  EXPECT_EQ(Posta("3902", 2, "KG", 52.4), "");
+  EXPECT_EQ(avisos(), 1);
+
+  // Item 39011 holds 85,5 kg: lowered it fits in what it held, raised it does not.
+  TF_DigitacaoPedidoDetalheProduto dialogo(*form);
+  data::Query& it = form->Q_Item_Pedido;
+  ASSERT_TRUE(it.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(39011.0)}));
+  dialogo.Quantidade = 85.5;
+  form->modifica_item = true;
+  for (const double quantidade : {80.0, 90.0}) {
+    it.Edit();
+    it.FieldByName("QUANTIDADE").SetAsFloat(quantidade);
+    it.Post();
+  }
+  EXPECT_EQ(avisos(), 2);
+}
+
+// Companies of country 5860 show the invoice number reserved for a stored order whose category
+// reserves one, and save it with the order; a new order does not show it.
+TEST_F(DigitacaoPedidoTest, TheReservedInvoiceNumberOfACategoryThatReservesOne) {
+  const auto visivel = [&] { return form->pnlNumeroReservado->isVisibleTo(form.get()); };
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET UTILIZA_NUMERACAO_NF_RESERVADA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+  Abre(39001);
+  EXPECT_FALSE(visivel());  // a company of country 1058
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
+  Abre(39001);
+  ASSERT_TRUE(visivel());
+  form->Q_Pedido.FieldByName("NUMERO_RESERVADO_NOTA").SetAsFloat(4512);
+  form->Q_Pedido.FieldByName("SERIE_RESERVADO_NOTA").SetAsString("2");
+  form->Q_Pedido.Post();
+  form->Q_Pedido.ApplyUpdates();
+  EXPECT_EQ(Valor("SELECT NUMERO_RESERVADO_NOTA || '/' || SERIE_RESERVADO_NOTA FROM "
+                  "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "4512/2");
+  AbreNovo();
+  EXPECT_FALSE(visivel());
+  conn->ExecSQL("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET UTILIZA_NUMERACAO_NF_RESERVADA = NULL");
+  Abre(39001);
+  EXPECT_FALSE(visivel());
+}
+
+// A customer whose credit an outside supplier analyses shows the supplier's logo in the credit
+// panel, with neither the snapshot's refresh nor the credit request.
+TEST_F(DigitacaoPedidoTest, TheCreditAnalysisSuppliersLogo) {
+  const auto visivel = [&](QWidget* w) { return w->isVisibleTo(form.get()); };
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+  Abre(39001);
+  EXPECT_FALSE(visivel(form->pnlLogoAnaliseCredito));
+  EXPECT_TRUE(visivel(form->B_SolicitaCredito));
+  EXPECT_TRUE(visivel(form->btnAtualizaLimiteCredito));
+
+  QImage imagem(64, 16, QImage::Format_RGB32);
+  imagem.fill(QColor(0, 90, 160));
+  QByteArray jpeg;
+  QBuffer saida(&jpeg);
+  saida.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(imagem.save(&saida, "JPG"));
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TIPO_ANALISE_CREDITO (ID_TIPO_ANALISE_CREDITO, DESCRICAO, "
+      "SUPPLIER_LOGOTIPO) VALUES (2, 'ANALISE EXTERNA', :L)",
+      {Variant(jpeg.toStdString())});
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = 2 WHERE CODIGO_CLIENTE = 3901");
+  Abre(39001);
+  ASSERT_TRUE(visivel(form->pnlLogoAnaliseCredito));
+  EXPECT_FALSE(form->imgFoto->pixmap().isNull());
+  EXPECT_FALSE(visivel(form->B_SolicitaCredito));
+  EXPECT_FALSE(visivel(form->btnAtualizaLimiteCredito));
+  EXPECT_FALSE(visivel(form->dbObsAtualizacaoLimiteCredito));
+  Abre(39003);  // customer 3902
+  EXPECT_FALSE(visivel(form->pnlLogoAnaliseCredito));
 }
 
 }  // namespace

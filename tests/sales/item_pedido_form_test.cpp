@@ -16,6 +16,7 @@
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
 #include "sales/U_MotivoSintegra.h"
+#include "sales/lista/U_DigitacaoPedido.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -28,6 +29,7 @@ class ItemPedidoForm : public teste::BaseDigitacao {
     static char nome[] = "test_sales_itens";
     static char* argv[] = {nome, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
+    UsuarioDaEmpresa();
     const teste::fs::path raiz(KAPRO_SOURCE_DIR);
     for (const teste::fs::path& p : {raiz / "database/demo/demo_pedidos_cortes.sql",
                                      raiz / "database/demo/demo_pedidos_itens.sql"})
@@ -42,10 +44,11 @@ class ItemPedidoForm : public teste::BaseDigitacao {
   TF_DigitacaoPedidoDetalheProduto& Item(double item = 0) {
     dialogo.reset();
     form.reset();
-    lista = std::make_unique<TF_DigitacaoPedido>(*conn);
-    lista->AbrePedido(39001);
-    lista->MainTable.Edit();
+    lista = std::make_unique<lista::TF_DigitacaoPedido>(*conn);
+    lista->FormShow();
     form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
+    form->AbrePedido(39001);
+    form->Q_Pedido.Edit();
     form->FormShow();
     dialogo = std::make_unique<TF_DigitacaoPedidoDetalheProduto>(*form);
     data::Query& it = form->Q_Item_Pedido;
@@ -77,7 +80,7 @@ class ItemPedidoForm : public teste::BaseDigitacao {
 
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs instala{dialogos};
-  std::unique_ptr<TF_DigitacaoPedido> lista;
+  std::unique_ptr<lista::TF_DigitacaoPedido> lista;
   std::unique_ptr<TF_DigitacaoPedidoDetalhe> form;
   std::unique_ptr<TF_DigitacaoPedidoDetalheProduto> dialogo;
 };

@@ -38,5 +38,7 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- 2: the category's invoices carry no receivable titles.
   OBRIGATORIO_TITULO_RECEBER NUMBER(1) DEFAULT 0,
   -- The cost object a new load list of the category's orders takes.
-  CODIGO_OBJETO_CUSTO NUMBER(10)
+  CODIGO_OBJETO_CUSTO NUMBER(10),
+  -- 1: the category's orders may reserve their invoice number (companies of country 5860).
+  UTILIZA_NUMERACAO_NF_RESERVADA NUMBER(1) DEFAULT 0
 );

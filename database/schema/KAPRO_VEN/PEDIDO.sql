@@ -102,6 +102,9 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   QUANTIDADE_PALLET NUMBER(10),
   -- The card payment link of the order and the acquirer's order number of its payment.
   ID_LINK VARCHAR2(60),
-  ORDER_NUMBER_LINK VARCHAR2(60)
+  ORDER_NUMBER_LINK VARCHAR2(60),
+  -- The invoice number (and its series) reserved for the order, where the category reserves one.
+  NUMERO_RESERVADO_NOTA NUMBER(10),
+  SERIE_RESERVADO_NOTA VARCHAR2(5)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);
