@@ -63,6 +63,13 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
                      {Variant(imp.CNPJEmitente)});
   if (ent.empty()) throw Exception("Entidade não cadastrada");
   imp.codFornec = imp.codigo_fornecedor = F(ent, "ID_ENTIDADE");
+  // The titles go to the entity's supplier (the entity itself when it is none, which the save
+  // refuses).
+  const Variant fornecedor = conn.SelectValue(
+      "SELECT MIN(CODIGO_FORNECEDOR) FROM KAPRO_MAT.FORNECEDOR WHERE "
+      "ID_ENTIDADE = :E",
+      {Variant(imp.codFornec)});
+  imp.FornecedorTitulos = fornecedor.IsNullOrEmpty() ? imp.codFornec : fornecedor.AsFloat();
   imp.UF = S(ent, "UF");
   imp.NomeEmitente = S(ent, "NOME");
   imp.DataEmissaoDoDocumento = d.DataEmissao != "//";
@@ -74,7 +81,7 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
     int sequencial = 1;
     for (const TDuplicataXml& dup : d.Duplicatas) {
       TTitulo t;
-      t.Fornecedor = imp.codFornec;
+      t.Fornecedor = imp.FornecedorTitulos;
       t.RazaoSocial = imp.NomeEmitente;
       t.NumeroDuplicata = dup.nDup;
       t.Valor = Num(dup.vDup);
@@ -132,7 +139,7 @@ void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categ
   imp.TitulosDoTransportador = F(transp, "GERA_TITULO_FRETE_AUTO") == 1;
   auto titulo = [&](double valor, TDateTime vencimento, int aprovado) {
     TTitulo t;
-    t.Fornecedor = imp.codFornec;
+    t.Fornecedor = imp.FornecedorTitulos;
     t.RazaoSocial = razao;
     t.NumeroDuplicata = d.NumeroNota;
     t.Valor = valor;
@@ -182,9 +189,7 @@ std::string ValidaCfop(db::Connection& conn, const TImportacao& imp, const std::
                        std::string* ipiPadrao) {
   if (cfop.empty()) return {};
   const Variant ufFornecedor = conn.SelectValue(
-      "SELECT MAX(E.UF) FROM KAPRO_MAT.FORNECEDOR F JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
-      "F.ID_ENTIDADE WHERE F.CGC = :CNPJ",
-      {Variant(imp.CNPJEmitente)});
+      "SELECT MAX(UF) FROM KAPRO_MAT.FORNECEDOR WHERE CGC = :CNPJ", {Variant(imp.CNPJEmitente)});
   const Variant ufEmpresa = conn.SelectValue(
       "SELECT UF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E", {Variant(imp.CodigoEmpresa)});
   const bool dentro = !ufFornecedor.IsNullOrEmpty() && !ufEmpresa.IsNullOrEmpty() &&
@@ -385,12 +390,14 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
     Confere(ValidaIpi(conn, l.IpiPara));
     l.UnidadeMedida.clear();
   }
-  SeTem(t.AliquotaICMS, l.AliquotaIcms);
-  SeTem(t.AliquotaICMSST, l.AliquotaIcmsST);
-  SeTem(t.BaseICMS, l.BaseCalculoIcms);
-  SeTem(t.BaseICMSST, l.BaseCalculoIcmsST);
-  SeTem(t.ValorICMS, l.ValorIcms);
-  SeTem(t.ValorICMSST, l.ValorIcmsST);
+  if (p.empty()) {
+    SeTem(t.AliquotaICMS, l.AliquotaIcms);
+    SeTem(t.AliquotaICMSST, l.AliquotaIcmsST);
+    SeTem(t.BaseICMS, l.BaseCalculoIcms);
+    SeTem(t.BaseICMSST, l.BaseCalculoIcmsST);
+    SeTem(t.ValorICMS, l.ValorIcms);
+    SeTem(t.ValorICMSST, l.ValorIcmsST);
+  }
   return l;
 }
 
@@ -458,11 +465,12 @@ TParte ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat
     if (l.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
     if (l.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
   }
+  // The titles pay the document's total (its taxes and freight too, not only the lines).
   if (!imp.Titulos.empty()) {
-    double itens = 0, titulos = 0;
-    for (const TItemImportacao& l : imp.Itens) itens += l.ProdutoValor;
+    double titulos = 0;
     for (const TTitulo& t : imp.Titulos) titulos += t.Valor;
-    if (R2(itens) != R2(titulos)) Recusa("Valor dos Títulos não confere com os itens da nota.");
+    if (R2(Num(imp.Documento.ValorTotal)) != R2(titulos))
+      Recusa("Valor dos Títulos não confere com os itens da nota.");
   }
   TParte parte;
   if (F(cat, "DEVOLUCAO") != 1) {
@@ -519,12 +527,11 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& par
        "SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO, CODIGO_EMPRESA, UF, TIPO_FRETE, "
        "DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, VALOR_IPI, FRETE, PESO_BRUTO, PESO_LIQUIDO, "
        "SUBSTITUICAO_ICMS, VALOR_SERVICO, TOTAL_PRODUTOS, ESPECIE_VOLUMES, PLACA_VEICULO, "
-       "UF_PLACA, CHAVE_ACESSO_NFE, CONFERIDA, ALIQUOTA_ICMS, VALOR_ICMS, ALIQUOTA_IPI, "
-       "SITUACAO, ORIGEM, CODIGO_INDICE, VALOR_IMPOSTO_IMPORTACAO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
-       "IMPORTADA, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :NUM, :SERIE, :MODELO, :LIG, :TENSAO, "
-       ":ESP, :EMI, :ENT, :LIVRO, :SENHA, :CAT, :USU, :EMP, :UF, :TFRETE, :DESP, :TOTAL, :DESC, "
-       ":IPI, :FRETE, :PB, :PL, :ST, :SERV, :PROD, :ESPVOL, :PLACA, :UFPLACA, :CHAVE, 'N', 0, 0, "
-       "0, 'A', 'M', 1, 0, NULL, 1, SYSDATE)",
+       "UF_PLACA, CHAVE_ACESSO_NFE, CONFERIDA, SITUACAO, ORIGEM, CODIGO_INDICE, "
+       "VALOR_IMPOSTO_IMPORTACAO, IMPORTADA, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :NUM, "
+       ":SERIE, :MODELO, :LIG, :TENSAO, :ESP, :EMI, :ENT, :LIVRO, :SENHA, :CAT, :USU, :EMP, :UF, "
+       ":TFRETE, :DESP, :TOTAL, :DESC, :IPI, :FRETE, :PB, :PL, :ST, :SERV, :PROD, :ESPVOL, "
+       ":PLACA, :UFPLACA, :CHAVE, 'N', 'A', 'M', 1, 0, 1, SYSDATE)",
        {Variant(id),
         parte.Cliente != 0 ? Variant::Null() : Variant(parte.Fornecedor),
         parte.Cliente != 0 ? Variant(parte.Cliente) : Variant::Null(),
@@ -712,14 +719,14 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
          "ALIQUOTA_PERCENTUAL_COFINS, VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, "
          "CREDITA_COFINS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, VALOR_DESCONTO_ITEM, "
          "DESCONTO_NOTA, ALIQUOTA_REDUCAO_ICMS_ST, DESPESAS_ACESSORIAS, VALOR_FRETE, "
-         "VALOR_DESCONTO, VALOR_ACRESCIMO, PERCENTUAL_DESCONTO_ITEM, BASE_CALCULO_ISS, "
+         "PERCENTUAL_DESCONTO_ITEM, BASE_CALCULO_ISS, "
          "ALIQUOTA_ISS, VALOR_ISS, DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO, IOF, "
          "LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_PIS_NFE, "
          "LIBERADO_VALOR_COFINS_NFE) VALUES (:ID, :MAT, :ALM, :AD, :UN, :NOTA, :Q, :QC, :UN, :Q, "
          ":MERC, :MERC, :VU, :VUI, :VIPI, :CRIPI, :AIPIN, :BIPI, :AIPI, :VIPIN, :AICMS, :AICMS, "
          ":VICMS, :CRICMS, :CRST, :RED, :CFOP, :CST, :BICMS, :BST, :AST, :VST, :SIPI, :SPC, :SPC, "
          ":APIS, :APIS, :ACOF, :ACOF, :VPIS, :VCOF, :CRPC, :CRPC, :BPIS, :BCOF, :DESC, 0, :RED, "
-         ":DESP, :FRETE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1)",
+         ":DESP, :FRETE, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1)",
          {Variant(item),
           Variant(it.ProdutoPara),
           Variant(it.CodigoAlmoxarifado),

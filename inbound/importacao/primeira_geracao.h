@@ -40,6 +40,7 @@ struct TImportacao {
   std::string CNPJDestinatario, CNPJEmitente, CNPJEmitenteCTe, CNPJTipoCTe;
   std::string UF, NomeEmitente;
   double codFornec = 0;                 // the emitter's entity
+  double FornecedorTitulos = 0;         // the entity's supplier, whom the titles go to
   bool DataEmissaoDoDocumento = false;  // the emission date came from the document: locked
   // Typed on the form.
   TDateTime DataEmissao, DataEntrada;
