@@ -298,6 +298,7 @@ void MapeiaCfop(db::Connection& conn, const TImportacao& imp, TItemImportacao& l
 TItemImportacao LinhaNFe(db::Connection& conn, const TImportacao& imp, const TItemXml& x) {
   const double cat = imp.SeqCategoriaEntrada;
   TItemImportacao l;
+  l.FatorConversao = 0;  // no factor until the material's conversion or the user gives one
   l.id_item = x.nItem;
   l.ProdutoDe = x.cProd;
   l.ProdutoDescricao = x.xProd.substr(0, 40);
@@ -354,6 +355,7 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
   const double cat = imp.SeqCategoriaEntrada;
   const TDocumentoXml& d = imp.Documento;
   TItemImportacao l;
+  l.FatorConversao = 0;
   l.ProdutoDescricao = nome.substr(0, 40);
   l.ProdutoUnitario = l.ProdutoValor = Num(valor);
   l.ProdutoQtde = 1;
