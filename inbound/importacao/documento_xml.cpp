@@ -37,7 +37,7 @@ const GrupoIcms kGruposIcms[] = {
     {"ICMSSN500", true, false, false, false, false, false, false},
 };
 
-void LeICMSNFe(const pugi::xml_node& icms, TImpostosItem& r) {
+void LeICMSNFe(const pugi::xml_node& icms, bool primeirosLeiautes, TImpostosItem& r) {
   for (const GrupoIcms& g : kGruposIcms) {
     const pugi::xml_node n = icms.child(g.Nome);
     const std::string cst = g.Simples ? T(n, "CSOSN") : T(n, "CST");
@@ -54,7 +54,7 @@ void LeICMSNFe(const pugi::xml_node& icms, TImpostosItem& r) {
     }
     if (g.StReducao) r.AliquotaICMSReducaoST = T(n, "pRedBCST");
     const std::string nome = g.Nome;
-    if (nome == "ICMS40") r.ValorICMS = T(n, "vICMSDeson");
+    if (nome == "ICMS40") r.ValorICMS = T(n, primeirosLeiautes ? "vICMS" : "vICMSDeson");
     if (nome == "ICMSSN101" || nome == "ICMSSN201") {
       r.AliquotaICMS = T(n, "pCredSN");
       r.ValorICMS = T(n, "vCredICMSSN");
@@ -149,6 +149,38 @@ std::string Tomador(const pugi::xml_node& inf) {
   return T(inf.child(kPartes[codigo]), "CNPJ");
 }
 
+// The taker of a CT-e of the first layouts and its role.
+void TomadorToma03(const pugi::xml_node& inf, TDocumentoXml& d) {
+  const pugi::xml_node ide = inf.child("ide");
+  std::string toma = T(ide, "toma3/toma");
+  if (toma.empty()) toma = T(ide, "toma03/toma");
+  struct Papel {
+    const char *Codigo, *Caminho, *Nome;
+  };
+  static const Papel kPapeis[] = {{"1", "exped/CNPJ", "Expedidor"},
+                                  {"2", "receb/CNPJ", "Recebedor"},
+                                  {"3", "dest/CNPJ", "Destinatario"},
+                                  {"4", "ide/toma4/CNPJ", "Tomador"}};
+  d.CNPJTomadorToma03 = T(inf, "rem/CNPJ");
+  d.PapelTomador = "Remetente";
+  for (const Papel& p : kPapeis)
+    if (toma == p.Codigo) {
+      d.CNPJTomadorToma03 = T(inf, p.Caminho);
+      d.PapelTomador = p.Nome;
+    }
+}
+
+void NotasCarregadas(const pugi::xml_node& inf, TDocumentoXml& d) {
+  const pugi::xml_node rem = inf.child("rem");
+  pugi::xml_node papel = rem.child("infNF");
+  if (!papel) papel = inf.child("infCTeNorm").child("infNF");
+  for (; papel; papel = papel.next_sibling("infNF"))
+    d.NotasPapel.push_back({"", T(papel, "dEmi"), T(papel, "serie"), T(papel, "nDoc"),
+                            T(papel, "mod"), T(papel, "vNF")});
+  for (pugi::xml_node e = rem.child("infNFe"); e; e = e.next_sibling("infNFe"))
+    d.NotasEletronicas.push_back({T(e, "chave"), "", "", "", "", ""});
+}
+
 [[noreturn]] void Invalido(const std::string& motivo) {
   throw Exception("Arquivo XML inválido: " + motivo);
 }
@@ -160,7 +192,7 @@ std::string DataDoXml(const std::string& texto) {
   return parte(8, 2) + "/" + parte(5, 2) + "/" + parte(0, 4);
 }
 
-TDocumentoXml LeDocumentoXml(const std::string& xml) {
+TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
   pugi::xml_document doc;
   const pugi::xml_parse_result ok = doc.load_buffer(xml.data(), xml.size());
   if (!ok) Invalido(ok.description());
@@ -182,7 +214,9 @@ TDocumentoXml LeDocumentoXml(const std::string& xml) {
   d.CNPJEmitente = T(inf, "emit/CNPJ");
   if (d.CNPJEmitente.empty()) d.CNPJEmitente = T(inf, "emit/CPF");
   d.NomeEmitente = T(inf, "emit/xNome");
-  d.UFEmitente = T(inf, d.CTe ? "emit/enderEmit/UF" : "emit/enderEmit/UF");
+  d.UFEmitente = T(inf, "emit/enderEmit/UF");
+  d.CNPJDestinatario = T(inf, "dest/CNPJ");
+  if (d.CNPJDestinatario.empty()) d.CNPJDestinatario = T(inf, "dest/CPF");
   if (d.CTe) {
     d.ChaveAcessoNFe = id.size() == 47 ? id.substr(3) : id;
     d.NumeroNota = T(inf, "ide/nCT");
@@ -198,6 +232,10 @@ TDocumentoXml LeDocumentoXml(const std::string& xml) {
     d.vCompPrimeiro = T(inf, "vPrest/Comp/vComp");
     d.PesoBruto = d.EspVol = d.PesoLiquido = "0";
     d.CNPJTomador = Tomador(inf);
+    TomadorToma03(inf, d);
+    NotasCarregadas(inf, d);
+    for (pugi::xml_node c = inf.first_element_by_path("vPrest/Comp"); c; c = c.next_sibling("Comp"))
+      d.Componentes.push_back({T(c, "xNome"), T(c, "vComp")});
     LeICMSCTe(inf.first_element_by_path("imp/ICMS"), d.ImpostosCTe);
     const pugi::xml_node norm = inf.child("infCTeNorm");
     for (pugi::xml_node n = norm.first_element_by_path("infDoc/infNFe"); n;
@@ -244,7 +282,7 @@ TDocumentoXml LeDocumentoXml(const std::string& xml) {
     it.vDesc = T(prod, "vDesc");
     it.vOutro = T(prod, "vOutro");
     const pugi::xml_node imp = det.child("imposto");
-    LeICMSNFe(imp.child("ICMS"), it.Impostos);
+    LeICMSNFe(imp.child("ICMS"), primeirosLeiautes, it.Impostos);
     LeIPI(imp.child("IPI"), it.Impostos);
     TImpostosItem& r = it.Impostos;
     LeContribuicao(imp.child("COFINS"), "COFINS", r.CstCOFINS, r.AliquotaCOFINS, r.BaseCOFINS,

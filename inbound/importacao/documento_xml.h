@@ -1,5 +1,5 @@
 #pragma once
-// An NF-e 4.00 (root nfeProc) or CT-e 3.00/4.00 (root cteProc) read for the import: the header
+// An NF-e (root nfeProc) or CT-e (root cteProc) read for the import: the header
 // values as the document writes them (texts, "." before the decimals), the emitter and the
 // recipient or taker, the items with their tax groups, the duplicates or the CT-e billing and
 // the documents a CT-e refers to. Read with pugixml, which never fetches external entities.
@@ -28,6 +28,17 @@ struct TDuplicataXml {
   std::string nDup, dVenc, vDup;
 };
 
+// A CT-e's service component (vPrest/Comp).
+struct TComponenteXml {
+  std::string xNome, vComp;
+};
+
+// A note a CT-e of the first layouts carries: a paper note (infNF: dEmi, serie, nDoc, mod, vNF)
+// or an electronic one (infNFe: chave).
+struct TNotaCarregadaXml {
+  std::string chave, dEmi, serie, nDoc, mod, vNF;
+};
+
 struct TDocumentoXml {
   bool CTe = false;
   std::string Versao;
@@ -47,11 +58,20 @@ struct TDocumentoXml {
   // CT-e: infCTeNorm/infDoc/infNFe/chave in order, then infCteComp/chCTe.
   std::vector<std::string> ChavesReferenciadas;
   std::string ChaveCTeComplementado;
+  // The recipient: dest/CNPJ, else dest/CPF.
+  std::string CNPJDestinatario;
+  // CT-e of the first layouts: the taker by ide/toma03/toma (toma3/toma when that is filled;
+  // 0 rem, 1 exped, 2 receb, 3 dest, 4 toma4, else rem) and its role ("Remetente" ...).
+  std::string CNPJTomadorToma03, PapelTomador;
+  std::vector<TComponenteXml> Componentes;
+  // rem/infNF (infCTeNorm/infNF when rem has none) and rem/infNFe.
+  std::vector<TNotaCarregadaXml> NotasPapel, NotasEletronicas;
 };
 
 // Reads the document; a text that is not XML, or not an NF-e or CT-e process, raises with
-// "Arquivo XML inválido: " and the reason.
-TDocumentoXml LeDocumentoXml(const std::string& xml);
+// "Arquivo XML inválido: " and the reason. The first layouts (NF-e 2.00, CT-e 1.04) take an
+// ICMS40 group's value from vICMS instead of vICMSDeson.
+TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes = false);
 
 // "dd/mm/yyyy" of a "yyyy-mm-dd..." text by its characters; "//" for an empty one.
 std::string DataDoXml(const std::string& texto);

@@ -1,7 +1,6 @@
 #include "inbound/importacao/importacao_xml.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
@@ -10,116 +9,14 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
 
 namespace kapro::entrada::importacao {
 
+using namespace sql;
+
 namespace {
-
-// An XML amount ("." before the decimals); empty is 0, anything else not a number raises.
-double Num(const std::string& texto) {
-  if (texto.empty()) return 0;
-  double v = 0;
-  const auto [p, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
-  if (ec != std::errc() || p != texto.data() + texto.size())
-    throw EConvertError("'" + texto + "' is not a valid floating point value");
-  return v;
-}
-
-double R2(double v) {
-  return Arredonda(2, v);
-}
-
-std::string Sem(std::string texto, const std::string& parte) {
-  for (size_t p; (p = texto.find(parte)) != std::string::npos;) texto.erase(p, parte.size());
-  return texto;
-}
-
-// Zeros on the left up to three characters; longer texts unchanged.
-std::string Tres(std::string texto) {
-  while (texto.size() < 3) texto.insert(texto.begin(), '0');
-  return texto;
-}
-
-std::string Digitos(const std::string& texto) {
-  std::string r;
-  for (char c : texto)
-    if (c >= '0' && c <= '9') r += c;
-  return r;
-}
-
-std::string Maiusculas(std::string texto) {
-  for (char& c : texto)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return texto;
-}
-
-TDateTime DataTexto(const std::string& ddmmaaaa) {
-  TDateTime d;
-  if (ddmmaaaa.size() != 10 || !TryEncodeDate(std::atoi(ddmmaaaa.substr(6, 4).c_str()),
-                                              std::atoi(ddmmaaaa.substr(3, 2).c_str()),
-                                              std::atoi(ddmmaaaa.substr(0, 2).c_str()), d))
-    return TDateTime();
-  return d;
-}
-
-Variant Texto(const std::string& t) {
-  return t.empty() ? Variant::Null() : Variant(t);
-}
-Variant NumOuNulo(double v) {
-  return v == 0 ? Variant::Null() : Variant(v);
-}
-
-// The first row of a query as variants by column name; empty when there is none.
-using Linha = std::map<std::string, Variant>;
-Linha Primeira(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps) {
-  auto st = conn.Prepare(sql);
-  for (size_t i = 0; i < ps.size(); ++i) st->SetParam(static_cast<int>(i), ps[i]);
-  st->Execute();
-  Linha r;
-  if (st->Next())
-    for (int c = 0; c < st->ColumnCount(); ++c) r[st->ColumnAt(c).Name] = st->Value(c);
-  st->Close();
-  return r;
-}
-
-std::string S(const Linha& l, const char* c) {
-  const auto it = l.find(c);
-  return it == l.end() || it->second.IsNullOrEmpty() ? std::string() : it->second.AsString();
-}
-double F(const Linha& l, const char* c) {
-  const auto it = l.find(c);
-  return it == l.end() || it->second.IsNullOrEmpty() ? 0 : it->second.AsFloat();
-}
-
-Linha Categoria(db::Connection& conn, double categoria) {
-  return Primeira(conn,
-                  "SELECT NVL(DEVOLUCAO, 0) DEVOLUCAO, NVL(NOTA_COMPLEMENTO, 0) "
-                  "NOTA_COMPLEMENTO, NVL(RELACIONAR_DOCUMENTOS, 0) RELACIONAR_DOCUMENTOS, "
-                  "NVL(OBRIGATORIO_ORDEM_COMPRA, 0) OBRIGATORIO_ORDEM_COMPRA, "
-                  "SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
-                  "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
-                  {Variant(categoria)});
-}
-
-// The DE-PARA of a category: the PARA column of the row whose DE column is `de`.
-std::string Para(db::Connection& conn, const char* sql, double categoria, const std::string& de) {
-  const Variant v = conn.SelectValue(sql, {Variant(categoria), Variant(de)});
-  return v.IsNullOrEmpty() ? std::string() : v.AsString();
-}
-
-const char* const kParaCfop =
-    "SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KAPRO_MAT.DEPARA_NATUREZA_OPERACAO WHERE "
-    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_NATUREZA_OPERACAO_DE = :D";
-const char* const kParaIcms =
-    "SELECT CODIGO_ST_PARA FROM KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE "
-    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_ST_DE = :D";
-const char* const kParaIpi =
-    "SELECT CODIGO_SITUACAO_IPI_PARA FROM KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI WHERE "
-    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_SITUACAO_IPI_DE = :D";
-const char* const kParaPisCofins =
-    "SELECT CODIGO_ST_PIS_COFINS_PARA FROM KAPRO_MAT.DEPARA_ST_PIS_COFINS WHERE "
-    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_ST_PIS_COFINS_DE = :D";
 
 std::string Cfop(const Variant& v) {
   if (v.IsNullOrEmpty()) return {};
@@ -372,14 +269,6 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
 
 namespace {
 
-[[noreturn]] void Recusa(const std::string& texto) {
-  throw Exception(texto);
-}
-
-int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps) {
-  return conn.ExecSQL(sql, ps);
-}
-
 // The checks made before anything is written.
 void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, TDateTime hoje) {
   if (imp.DataEntrada == TDateTime())
@@ -587,57 +476,6 @@ void VinculaMaterialFornecedor(db::Connection& conn, const TImportacao& imp) {
   }
 }
 
-// One DE-PARA row of a category: the PARA replaced when the DE is known, else inserted.
-void Aprende(db::Connection& conn, const std::string& tabela, const std::string& id,
-             const std::string& sequencia, const std::string& de, const std::string& para,
-             double categoria, const std::string& valorDe, const std::string& valorPara) {
-  const int64_t n = Exec(conn,
-                         "UPDATE " + tabela + " SET " + para + " = :P WHERE " + de +
-                             " = :D AND SEQUENCIAL_CATEGORIA_ENTRADA = :C",
-                         {Texto(valorPara), Variant(valorDe), Variant(categoria)});
-  if (n > 0) return;
-  Exec(conn,
-       "INSERT INTO " + tabela + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + de + ", " + para +
-           ") VALUES (:I, :C, :D, :P)",
-       {Variant(ProximoSequencial(conn, sequencia)), Variant(categoria), Variant(valorDe),
-        Texto(valorPara)});
-}
-
-void AprendeConversoesEDePara(db::Connection& conn, const TImportacao& imp) {
-  for (const TItemImportacao& it : imp.Itens) {
-    const std::string unidade = Maiusculas(it.UnidadeMedida);
-    if (!unidade.empty() && it.ProdutoPara != 0) {
-      const int64_t n =
-          Exec(conn,
-               "UPDATE KAPRO_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = :F WHERE "
-               "CODIGO_MATERIAL = :M AND UNIDADE_MEDIDA_CONVERSAO = :U AND "
-               "NVL(UNIDADE_DEFAULT, 0) <> 1",
-               {Variant(it.FatorConversao), Variant(it.ProdutoPara), Variant(unidade)});
-      if (n == 0)
-        Exec(conn,
-             "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
-             "FATOR_CONVERSAO, UNIDADE_DEFAULT) SELECT :M, :U, :F, 0 FROM DUAL WHERE NOT EXISTS "
-             "(SELECT 1 FROM KAPRO_MAT.CONVERSAO_UNIDADE X WHERE X.CODIGO_MATERIAL = :M AND "
-             "X.UNIDADE_MEDIDA_CONVERSAO = :U)",
-             {Variant(it.ProdutoPara), Variant(unidade), Variant(it.FatorConversao)});
-    }
-    if (it.AgruparMaterial) continue;
-    Aprende(conn, "KAPRO_MAT.DEPARA_NATUREZA_OPERACAO", "ID_DEPARA_NATUREZA_OPERACAO",
-            "KAPRO_MAT.SQ_DEPARA_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO_DE",
-            "CODIGO_NATUREZA_OPERACAO_PARA", imp.Categoria, it.CfopDe, it.CfopPara);
-    Aprende(conn, "KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA", "ID_DEPARA_ST",
-            "KAPRO_MAT.SQ_DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE", "CODIGO_ST_PARA",
-            imp.Categoria, it.IcmsDe.empty() ? "000" : it.IcmsDe, it.IcmsPara);
-    Aprende(conn, "KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI", "ID_DEPARA_ST_IPI",
-            "KAPRO_MAT.SQ_DEPARA_ST_IPI", "CODIGO_SITUACAO_IPI_DE", "CODIGO_SITUACAO_IPI_PARA",
-            imp.Categoria, it.IpiDe.empty() ? "049" : Tres(it.IpiDe), Tres(it.IpiPara));
-    if (!it.CofinsDe.empty())
-      Aprende(conn, "KAPRO_MAT.DEPARA_ST_PIS_COFINS", "ID_DEPARA_ST_PIS_COFINS",
-              "KAPRO_MAT.SQ_DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE",
-              "CODIGO_ST_PIS_COFINS_PARA", imp.Categoria, it.CofinsDe, it.CofinsPara);
-  }
-}
-
 // Consecutive lines of one material (and remittance) become one item; a marked line's
 // quantity replaces the item's instead of adding to it.
 std::vector<TItemImportacao> Agrupa(std::vector<TItemImportacao> linhas, bool cte,
@@ -716,12 +554,6 @@ std::vector<TItemImportacao> Agrupa(std::vector<TItemImportacao> linhas, bool ct
       it.ValorCofins = it.AliquotaCofins * it.BaseCalculoCofins / 100;
   }
   return itens;
-}
-
-// Taxed (CODIGO_TIPO_TRIBUTACAO 1) or not found, by a situation table.
-bool Tributado(db::Connection& conn, const std::string& sql, const std::string& codigo) {
-  const Variant v = conn.SelectValue(sql, {Variant(codigo)});
-  return v.IsNullOrEmpty() || v.AsInteger() == 1;
 }
 
 void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemImportacao>& itens,
@@ -1012,7 +844,7 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
           Recusa(
               "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é "
               "necessário que a quantidade esteja preenchida! Por Favor Verifique os itens!");
-    AprendeConversoesEDePara(conn, imp);
+    AprendeConversoesEDePara(conn, imp.Categoria, imp.Itens);
     GravaItens(conn, imp, itens, nota);
     GravaCustosOrdensTitulos(conn, imp, cat, nota, ultimoAlmoxarifado);
     if (F(cat, "RELACIONAR_DOCUMENTOS") == 1) GravaDocumentosReferenciados(conn, imp, nota);

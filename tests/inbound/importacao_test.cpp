@@ -8,11 +8,8 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "core/datetime.h"
@@ -22,23 +19,13 @@
 #include "inbound/importacao/documento_xml.h"
 #include "inbound/importacao/importacao_xml.h"
 #include "tests/database/database_fixture.h"
+#include "tests/inbound/linhas_gravadas.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::entrada::importacao {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A file of tests/inbound/fixtures/importacao, or of tests/inbound/golden with "golden/".
-std::string Fixture(const std::string& nome) {
-  const std::string pasta =
-      nome.starts_with("golden/") ? "/tests/inbound/" : "/tests/inbound/fixtures/importacao/";
-  std::ifstream f(std::string(KAPRO_SOURCE_DIR) + pasta + nome, std::ios::binary);
-  EXPECT_TRUE(f.good()) << nome;
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testing::Fixture;
 
 const char* const kCadastros[] = {
     "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, "
@@ -164,38 +151,9 @@ class Importacao : public ::testing::Test {
     return imp;
   }
 
-  // Rows of a table as "TABLE|COL=value|..." lines: numbers without trailing zeros, dates
-  // dd/mm/yyyy, NULL for null.
   std::string Linhas(const std::string& tabela, const std::string& colunas,
                      const std::string& ordem, const std::string& condicao = "1 = 1") {
-    auto st = conn_->Prepare("SELECT " + colunas + " FROM KAPRO_MAT." + tabela + " WHERE " +
-                             condicao + " ORDER BY " + ordem);
-    st->Execute();
-    std::string r;
-    while (st->Next()) {
-      r += tabela;
-      for (int c = 0; c < st->ColumnCount(); ++c) {
-        r += "|" + st->ColumnAt(c).Name + "=";
-        const Variant v = st->Value(c);
-        if (v.IsNull()) {
-          r += "NULL";
-        } else if (st->ColumnAt(c).Type == db::FieldType::Date) {
-          r += FormatDateTime("dd/mm/yyyy", v.AsDateTime());
-        } else if (st->ColumnAt(c).Type == db::FieldType::Integer ||
-                   st->ColumnAt(c).Type == db::FieldType::Float) {
-          char b[64];
-          std::snprintf(b, sizeof b, "%.6f", v.AsFloat());
-          std::string n = b;
-          while (n.back() == '0') n.pop_back();
-          if (n.back() == '.') n.pop_back();
-          r += n;
-        } else {
-          r += v.AsString();
-        }
-      }
-      r += "\n";
-    }
-    return r;
+    return testing::LinhasGravadas(*conn_, "KAPRO_MAT." + tabela, colunas, ordem, condicao);
   }
 
   std::string Gravado() {

@@ -8,5 +8,7 @@ CREATE TABLE KAPRO_MAT.NATUREZA_OPERACAO (
   OPERACAO_ST_DIEF VARCHAR2(5),
   OPERACAO_ST_DIEF_SEM VARCHAR2(5),
   -- E inbound, S outgoing.
-  OPERACAO CHAR(1)
+  OPERACAO CHAR(1),
+  -- The IPI situation an inbound line of the operation takes unless the document says otherwise.
+  CST_PADRAO_IPI VARCHAR2(3)
 );

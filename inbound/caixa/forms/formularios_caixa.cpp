@@ -4,6 +4,7 @@ namespace kapro {
 
 void LigaFormsCaixaEntrada() {
   LigaFormImportacaoXml();
+  LigaFormDadosXml();
 }
 
 }  // namespace kapro

@@ -4,4 +4,5 @@
 namespace kapro {
 void LigaFormsCaixaEntrada();
 void LigaFormImportacaoXml();
+void LigaFormDadosXml();
 }  // namespace kapro

@@ -1,0 +1,1050 @@
+#include "inbound/importacao/primeira_geracao.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
+#include "inbound/importacao/sql_importacao.h"
+
+namespace kapro::entrada::importacao::primeira {
+
+using namespace sql;
+
+namespace {
+
+void SeTem(const std::string& texto, double& campo) {
+  if (!texto.empty()) campo = Num(texto);
+}
+
+double RoundHalfAway2(double v) {
+  return std::round(v * 100.0 + (v >= 0 ? 1e-9 : -1e-9)) / 100.0;
+}
+
+double R3(double v) {
+  return Arredonda(3, v);
+}
+
+// The supplier whose CGC is the document's emitter.
+const char* const kFornecedorEmitente =
+    "SELECT F.CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR F WHERE F.CGC = :CNPJ";
+
+}  // namespace
+
+bool LeiauteDaPrimeiraGeracao(bool cte, const std::string& versao) {
+  return cte ? versao == "1.04" : versao == "2.00" || versao == "2.0";
+}
+
+void ExecutaWS(TImportacao& imp) {
+  imp.Documento = LeDocumentoXml(imp.Xml, true);
+  const TDocumentoXml& d = imp.Documento;
+  imp.CTe = d.CTe;
+  imp.CNPJDestinatario = d.CNPJDestinatario;
+  imp.CNPJEmitente = d.CNPJEmitente;
+  imp.CNPJEmitenteCTe = d.CTe ? d.CNPJTomadorToma03 : "";
+  imp.CNPJTipoCTe = d.CTe ? d.PapelTomador : "";
+}
+
+void Carrega(db::Connection& conn, TImportacao& imp) {
+  const TDocumentoXml& d = imp.Documento;
+  imp.Itens.clear();
+  const Linha ent =
+      imp.codigo_fornecedor != 0
+          ? Primeira(conn,
+                     "SELECT E.ID_ENTIDADE, E.NOME, E.UF FROM KAPRO_VEN.ENTIDADE E JOIN "
+                     "KAPRO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE WHERE "
+                     "F.CODIGO_FORNECEDOR = :F",
+                     {Variant(imp.codigo_fornecedor)})
+          : Primeira(conn,
+                     "SELECT E.ID_ENTIDADE, E.NOME, E.UF FROM KAPRO_VEN.ENTIDADE E WHERE "
+                     "E.CPF_CNPJ = :CNPJ",
+                     {Variant(imp.CNPJEmitente)});
+  if (ent.empty()) throw Exception("Entidade não cadastrada");
+  imp.codFornec = imp.codigo_fornecedor = F(ent, "ID_ENTIDADE");
+  // The titles go to the entity's supplier (the entity itself when it is none, which the save
+  // refuses).
+  const Variant fornecedor = conn.SelectValue(
+      "SELECT MIN(CODIGO_FORNECEDOR) FROM KAPRO_MAT.FORNECEDOR WHERE "
+      "ID_ENTIDADE = :E",
+      {Variant(imp.codFornec)});
+  imp.FornecedorTitulos = fornecedor.IsNullOrEmpty() ? imp.codFornec : fornecedor.AsFloat();
+  imp.UF = S(ent, "UF");
+  imp.NomeEmitente = S(ent, "NOME");
+  imp.DataEmissaoDoDocumento = d.DataEmissao != "//";
+  if (imp.DataEmissaoDoDocumento) imp.DataEmissao = DataTexto(d.DataEmissao);
+  imp.Titulos.clear();
+  if (d.CTe) {
+    GeraTitulosAutomaticos(conn, imp, imp.SeqCategoriaEntrada);
+  } else {
+    int sequencial = 1;
+    for (const TDuplicataXml& dup : d.Duplicatas) {
+      TTitulo t;
+      t.Fornecedor = imp.FornecedorTitulos;
+      t.RazaoSocial = imp.NomeEmitente;
+      t.NumeroDuplicata = dup.nDup;
+      t.Valor = Num(dup.vDup);
+      t.DataVencimento = DataTexto(DataDoXml(dup.dVenc));
+      t.Sequencial = sequencial++;
+      imp.Titulos.push_back(t);
+    }
+  }
+  imp.Documentos.clear();
+  if (d.CTe) {
+    for (const TNotaCarregadaXml& n : d.NotasPapel) {
+      TDocumentoRelacionado r;
+      r.DataEmissao = DataDoXml(n.dEmi);
+      r.serie = n.serie;
+      r.Nota = n.nDoc;
+      r.Mod = n.mod;
+      r.Valor = n.vNF;
+      if (n.mod == "01" || n.mod == "1") r.especie = "NF";
+      if (n.mod == "04" || n.mod == "4") r.especie = "NFP";
+      imp.Documentos.push_back(r);
+    }
+    for (const TNotaCarregadaXml& n : d.NotasEletronicas) {
+      TDocumentoRelacionado r;
+      r.chaveacesso = n.chave;
+      const Linha nf = Primeira(conn,
+                                "SELECT SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO FROM "
+                                "KAPRO_NFE.NOTA_FISCAL WHERE CHAVE_ACESSO = :K AND "
+                                "CODIGO_EMPRESA = :E",
+                                {Variant(n.chave), Variant(imp.CodigoEmpresa)});
+      if (!nf.empty()) {
+        const Variant data = nf.at("DATA_EMISSAO");
+        r.DataEmissao = data.IsNullOrEmpty() ? "" : FormatDateTime("dd/mm/yyyy", data.AsDateTime());
+        r.serie = S(nf, "SERIE");
+        r.Nota = S(nf, "NUMERO_DOCUMENTO");
+      }
+      r.especie = r.Mod = "NFe";
+      imp.Documentos.push_back(r);
+    }
+  }
+}
+
+void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categoria) {
+  if (!imp.CTe) return;
+  const TDocumentoXml& d = imp.Documento;
+  const Linha transp = Primeira(
+      conn,
+      "SELECT T.RAZAO_SOCIAL, T.ID_TRANSP_PARAMETROS_REGRAS, CASE WHEN NVL(C.FRETE, 0) = 1 AND "
+      "NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0 AND (SELECT NVL(MAX(K.UTILIZA_FECHAMENTO_FIN_"
+      "FRETE), 0) FROM KAPRO.CONFIG_KAPRO K) = 1 THEN 1 ELSE 0 END GERA_TITULO_FRETE_AUTO FROM "
+      "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON "
+      "C.SEQUENCIAL_CATEGORIA_ENTRADA = :CAT WHERE T.ID_ENTIDADE = :E",
+      {Variant(categoria), Variant(imp.codFornec)});
+  const std::string razao = transp.empty() ? imp.NomeEmitente : S(transp, "RAZAO_SOCIAL");
+  imp.Titulos.clear();
+  imp.TitulosDoTransportador = F(transp, "GERA_TITULO_FRETE_AUTO") == 1;
+  auto titulo = [&](double valor, TDateTime vencimento, int aprovado) {
+    TTitulo t;
+    t.Fornecedor = imp.FornecedorTitulos;
+    t.RazaoSocial = razao;
+    t.NumeroDuplicata = d.NumeroNota;
+    t.Valor = valor;
+    t.DataVencimento = vencimento;
+    t.Sequencial = static_cast<int>(imp.Titulos.size());
+    t.Aprovado = aprovado;
+    imp.Titulos.push_back(t);
+  };
+  const TDateTime emissao = DataTexto(d.DataEmissao);
+  if (!imp.TitulosDoTransportador) {
+    for (const TDuplicataXml& fat : d.Duplicatas) titulo(Num(fat.vDup), emissao, 0);
+    return;
+  }
+  auto st = conn.Prepare(
+      "SELECT NUMERO, PERCENTUAL, NVL(DIAS_VENCIMENTO, 0) DIAS FROM "
+      "KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS WHERE ID_TRANSP_PARAMETROS_REGRAS = :R ORDER BY "
+      "NUMERO");
+  st->SetParam(0, transp.at("ID_TRANSP_PARAMETROS_REGRAS"));
+  st->Execute();
+  struct Parcela {
+    int Numero;
+    double Percentual;
+    int Dias;
+  };
+  std::vector<Parcela> parcelas;
+  while (st->Next())
+    parcelas.push_back(
+        {static_cast<int>(st->AsFloat(0)), st->AsFloat(1), static_cast<int>(st->AsFloat(2))});
+  st->Close();
+  if (parcelas.empty()) return;
+  const int ultima = parcelas.back().Numero;
+  const double total = Num(d.ValorTotal);
+  double soma = 0;
+  for (const Parcela& p : parcelas) {
+    double valor;
+    if (p.Numero != ultima) {
+      valor = RoundHalfAway2(p.Percentual * total / 100);
+      soma += valor;
+    } else {
+      valor = R2(total - soma);
+    }
+    if (valor > 0) titulo(valor, emissao + p.Dias, p.Numero == 1 && ultima > 1 ? 1 : 0);
+  }
+}
+
+std::string ValidaCfop(db::Connection& conn, const TImportacao& imp, const std::string& cfop,
+                       std::string* ipiPadrao) {
+  if (cfop.empty()) return {};
+  const Variant ufFornecedor = conn.SelectValue(
+      "SELECT MAX(UF) FROM KAPRO_MAT.FORNECEDOR WHERE CGC = :CNPJ", {Variant(imp.CNPJEmitente)});
+  const Variant ufEmpresa = conn.SelectValue(
+      "SELECT UF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E", {Variant(imp.CodigoEmpresa)});
+  const bool dentro = !ufFornecedor.IsNullOrEmpty() && !ufEmpresa.IsNullOrEmpty() &&
+                      ufFornecedor.AsString() == ufEmpresa.AsString();
+  const Linha n = Primeira(conn,
+                           "SELECT CODIGO_NATUREZA_OPERACAO, CST_PADRAO_IPI FROM "
+                           "KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = :C AND "
+                           "OPERACAO = 'E' AND TIPO_NATUREZA = :T",
+                           {Variant(cfop), Variant(std::string(dentro ? "DE" : "FE"))});
+  if (n.empty()) return "CFOP inválido.";
+  if (ipiPadrao && !S(n, "CST_PADRAO_IPI").empty()) *ipiPadrao = S(n, "CST_PADRAO_IPI");
+  return {};
+}
+
+namespace {
+
+std::string Existe(db::Connection& conn, const char* sql, const std::string& codigo,
+                   const char* mensagem) {
+  if (codigo.empty()) return {};
+  return conn.SelectValue(sql, {Variant(codigo)}).AsInteger() > 0 ? std::string() : mensagem;
+}
+
+}  // namespace
+
+std::string ValidaIcms(db::Connection& conn, const std::string& codigo) {
+  return Existe(conn,
+                "SELECT COUNT(*) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+                "CODIGO_SITUACAO_TRIBUTARIA = :C",
+                codigo, "ICMS inválido.");
+}
+
+std::string ValidaIpi(db::Connection& conn, const std::string& codigo) {
+  return Existe(conn,
+                "SELECT COUNT(*) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
+                "CODIGO_SITUACAO_IPI = :C AND OPERACAO = 'E'",
+                codigo, "IPI inválido.");
+}
+
+std::string ValidaPisCofins(db::Connection& conn, const std::string& codigo) {
+  return Existe(conn,
+                "SELECT COUNT(*) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                "CODIGO_SITUACAO_PIS_COFINS = :C AND OPERACAO = 'E'",
+                codigo, "PIS/Cofins inválido.");
+}
+
+void AplicaFator(TItemImportacao& linha, double fator) {
+  linha.FatorConversao = fator;
+  linha.QuantidadeConvertida = R3(fator * linha.ProdutoQtde);
+}
+
+void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportacao& linha) {
+  if (linha.ProdutoPara == 0) return;
+  const Linha m = Primeira(conn,
+                           "SELECT DESCRICAO, UNIDADE, NVL(APLICACAO_DIRETA, 0) APLICACAO_DIRETA, "
+                           "CODIGO_ALMOXARIFADO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M "
+                           "AND NVL(SITUACAO, 'D') = 'D'",
+                           {Variant(linha.ProdutoPara)});
+  if (m.empty()) {
+    linha.ProdutoPara = 0;
+    linha.DescricaoProdutoPara.clear();
+    throw Exception("Material não existe ou está bloqueado!");
+  }
+  linha.DescricaoProdutoPara = S(m, "DESCRICAO").substr(0, 40);
+  linha.UnidadeMaterial = S(m, "UNIDADE");
+  linha.AplicacaoDireta = static_cast<int>(F(m, "APLICACAO_DIRETA"));
+  // The material's warehouse when it belongs to the company, else the company's smallest one
+  // (or one without company) that stocks the material, else the material's own.
+  const double proprio =
+      m.at("CODIGO_ALMOXARIFADO").IsNullOrEmpty() ? -1 : F(m, "CODIGO_ALMOXARIFADO");
+  const bool daEmpresa =
+      conn.SelectValue(
+              "SELECT COUNT(*) FROM KAPRO_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = "
+              ":A AND CODIGO_EMPRESA = :E",
+              {Variant(proprio), Variant(imp.CodigoEmpresa)})
+          .AsInteger() > 0;
+  linha.CodigoAlmoxarifado = proprio;
+  if (!daEmpresa) {
+    const Variant menor = conn.SelectValue(
+        "SELECT MIN(A.CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ALMOXARIFADO A JOIN KAPRO_MAT.ESTOQUE "
+        "S ON S.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO WHERE S.CODIGO_MATERIAL = :M AND "
+        "(A.CODIGO_EMPRESA IS NULL OR A.CODIGO_EMPRESA = :E)",
+        {Variant(linha.ProdutoPara), Variant(imp.CodigoEmpresa)});
+    if (!menor.IsNullOrEmpty()) linha.CodigoAlmoxarifado = menor.AsFloat();
+  }
+  const Variant fator = conn.SelectValue(
+      "SELECT FATOR_CONVERSAO FROM KAPRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
+      "UNIDADE_MEDIDA_CONVERSAO = :U",
+      {Variant(linha.ProdutoPara), Variant(linha.UnidadeMedida)});
+  if (!fator.IsNullOrEmpty()) AplicaFator(linha, fator.AsFloat());
+}
+
+namespace {
+
+// One mapped PARA code through its check; a refusal stops the loading at this line.
+void Confere(const std::string& mensagem) {
+  if (!mensagem.empty()) throw Exception(mensagem);
+}
+
+void MapeiaCfop(db::Connection& conn, const TImportacao& imp, TItemImportacao& l) {
+  l.CfopPara = Para(conn, kParaCfop, imp.SeqCategoriaEntrada, l.CfopDe);
+  std::string ipi;
+  Confere(ValidaCfop(conn, imp, l.CfopPara, &ipi));
+  if (!ipi.empty()) l.IpiPara = ipi;
+}
+
+TItemImportacao LinhaNFe(db::Connection& conn, const TImportacao& imp, const TItemXml& x) {
+  const double cat = imp.SeqCategoriaEntrada;
+  TItemImportacao l;
+  l.FatorConversao = 0;  // no factor until the material's conversion or the user gives one
+  l.id_item = x.nItem;
+  l.ProdutoDe = x.cProd;
+  l.ProdutoDescricao = x.xProd.substr(0, 40);
+  l.ProdutoQtde = Num(x.qCom);
+  l.UnidadeMedida = x.uCom;
+  l.ProdutoUnitario = Num(x.vUnCom);
+  l.ProdutoValor = Num(x.vProd);
+  l.CfopDe = x.CFOP;
+  const Variant material = conn.SelectValue(
+      "SELECT MF.CODIGO_MATERIAL FROM KAPRO_MAT.MATERIAL_FORNECEDOR MF JOIN KAPRO_MAT.MATERIAL M "
+      "ON M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL WHERE MF.CODIGO_MATERIAL_FORNECEDOR = :P AND "
+      "MF.CODIGO_FORNECEDOR IN (" +
+          std::string(kFornecedorEmitente) + ")",
+      {Variant(x.cProd), Variant(imp.CNPJEmitente)});
+  if (!material.IsNullOrEmpty()) {
+    l.ProdutoPara = material.AsFloat();
+    CarregaMaterial(conn, imp, l);
+  }
+  MapeiaCfop(conn, imp, l);
+  const TImpostosItem& t = x.Impostos;
+  l.IcmsDe = Sem(t.CstICMS, "-1");
+  l.IcmsPara = Para(conn, kParaIcms, cat, t.CstICMS);
+  Confere(ValidaIcms(conn, l.IcmsPara));
+  l.IpiDe = Sem(t.CstIPI, "-1");
+  l.IpiPara = Para(conn, kParaIpi, cat, Tres(Sem(t.CstIPI, ".")));
+  Confere(ValidaIpi(conn, l.IpiPara));
+  SeTem(t.AliquotaCOFINS, l.AliquotaCofins);
+  SeTem(t.BaseCOFINS, l.BaseCalculoCofins);
+  SeTem(t.ValorCOFINS, l.ValorCofins);
+  // The DE column shows the PIS code; the PARA is looked up by the COFINS one.
+  l.CofinsDe = Sem(t.CstPIS, "-1");
+  SeTem(t.AliquotaPIS, l.AliquotaPis);
+  SeTem(t.BasePIS, l.BaseCalculoPIS);
+  SeTem(t.ValorPIS, l.ValorPIS);
+  l.CofinsPara = Para(conn, kParaPisCofins, cat, t.CstCOFINS);
+  Confere(ValidaPisCofins(conn, l.CofinsPara));
+  SeTem(t.AliquotaICMS, l.AliquotaIcms);
+  SeTem(t.AliquotaICMSST, l.AliquotaIcmsST);
+  SeTem(t.AliquotaIPI, l.AliquotaIPI);
+  SeTem(t.BaseICMS, l.BaseCalculoIcms);
+  SeTem(t.BaseICMSST, l.BaseCalculoIcmsST);
+  SeTem(t.BaseIPI, l.BaseCalculoIPI);
+  SeTem(t.ValorICMS, l.ValorIcms);
+  SeTem(t.ValorICMSST, l.ValorIcmsST);
+  SeTem(t.ValorIPI, l.ValorIPI);
+  SeTem(x.vFrete, l.ValorFrete);
+  SeTem(x.vDesc, l.DescontoItem);
+  SeTem(x.vOutro, l.DespesasAcessorias);
+  return l;
+}
+
+TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std::string& nome,
+                         const std::string& valor) {
+  const double cat = imp.SeqCategoriaEntrada;
+  const TDocumentoXml& d = imp.Documento;
+  TItemImportacao l;
+  l.FatorConversao = 0;
+  l.ProdutoDescricao = nome.substr(0, 40);
+  l.ProdutoUnitario = l.ProdutoValor = Num(valor);
+  l.ProdutoQtde = 1;
+  const Linha p = Primeira(conn,
+                           "SELECT CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, "
+                           "CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS, "
+                           "MATERIAL_DESCRICAO_DE FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE "
+                           "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND UPPER(MATERIAL_DESCRICAO_DE) = "
+                           ":D",
+                           {Variant(cat), Variant(Maiusculas(nome))});
+  if (!p.empty()) {
+    l.UnidadeMedida = S(p, "UNIDADE_MEDIDA");
+    l.ProdutoPara = F(p, "CODIGO_MATERIAL");
+    CarregaMaterial(conn, imp, l);
+    l.DescricaoProdutoPara = S(p, "MATERIAL_DESCRICAO_DE").substr(0, 40);
+    l.IcmsPara = S(p, "CST_ICMS");
+    l.IpiPara = S(p, "CST_IPI");
+    l.CofinsPara = S(p, "CST_PIS_COFINS");
+    l.AliquotaIPI = F(p, "ALIQUOTA_IPI");
+    l.AliquotaPis = F(p, "ALIQUOTA_PIS");
+    l.AliquotaCofins = F(p, "ALIQUOTA_COFINS");
+    l.AliquotaIcms = F(p, "ALIQUOTA_ICMS");
+  }
+  l.CfopDe = d.CfopCTe;
+  MapeiaCfop(conn, imp, l);
+  const TImpostosItem& t = d.ImpostosCTe;
+  l.IcmsDe = Sem(t.CstICMS, "-1");
+  const std::string icms = Para(conn, kParaIcms, cat, t.CstICMS);
+  if (!icms.empty() || p.empty()) l.IcmsPara = icms;
+  Confere(ValidaIcms(conn, l.IcmsPara));
+  if (p.empty()) {
+    l.IpiDe = "053";
+    if (const std::string ipi = Para(conn, kParaIpi, cat, "053"); !ipi.empty()) l.IpiPara = ipi;
+    Confere(ValidaIpi(conn, l.IpiPara));
+    l.UnidadeMedida.clear();
+  }
+  if (p.empty()) {
+    SeTem(t.AliquotaICMS, l.AliquotaIcms);
+    SeTem(t.AliquotaICMSST, l.AliquotaIcmsST);
+    SeTem(t.BaseICMS, l.BaseCalculoIcms);
+    SeTem(t.BaseICMSST, l.BaseCalculoIcmsST);
+    SeTem(t.ValorICMS, l.ValorIcms);
+    SeTem(t.ValorICMSST, l.ValorIcmsST);
+  }
+  return l;
+}
+
+void MapeiaItens(db::Connection& conn, TImportacao& imp) {
+  imp.Itens.clear();
+  const TDocumentoXml& d = imp.Documento;
+  if (!d.CTe) {
+    for (const TItemXml& x : d.Itens) imp.Itens.push_back(LinhaNFe(conn, imp, x));
+  } else if (d.Componentes.empty()) {
+    imp.Itens.push_back(LinhaCTe(conn, imp, "FRETE", d.ValorTotal));
+  } else {
+    for (const TComponenteXml& c : d.Componentes)
+      imp.Itens.push_back(LinhaCTe(conn, imp, c.xNome, c.vComp));
+  }
+  std::stable_sort(imp.Itens.begin(), imp.Itens.end(),
+                   [](const TItemImportacao& a, const TItemImportacao& b) {
+                     return a.ProdutoPara < b.ProdutoPara;
+                   });
+}
+
+}  // namespace
+
+void ConfirmaCategoria(db::Connection& conn, TImportacao& imp, double categoria) {
+  if (categoria <= 0) return;
+  if (imp.old_Categoria == 0) {
+    if (Categoria(conn, categoria).empty()) throw Exception("Categoria de entrada não cadastrada");
+    imp.SeqCategoriaEntrada = imp.old_Categoria = categoria;
+    MapeiaItens(conn, imp);
+  }
+  GeraTitulosAutomaticos(conn, imp, categoria);
+}
+
+void FornecedorDoTitulo(db::Connection& conn, TTitulo& titulo, double fornecedor) {
+  const Variant razao =
+      conn.SelectValue("SELECT RAZAO_SOCIAL FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",
+                       {Variant(fornecedor)});
+  if (razao.IsNull()) throw Exception("Fornecedor não existe!");
+  titulo.Fornecedor = fornecedor;
+  titulo.RazaoSocial = razao.AsString();
+}
+
+namespace {
+
+// The checks before anything is written; gives the party: the supplier, or for a return
+// category the client.
+struct TParte {
+  double Fornecedor = 0, Cliente = 0;
+};
+
+TParte ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, TDateTime hoje) {
+  if (imp.DataEntrada == TDateTime())
+    Recusa("Operação não realizada! Data Entrada deve ser informada");
+  if (DateOf(imp.DataEntrada) > DateOf(hoje))
+    Recusa("Operação não realizada! Data Entrada não pode ser superior a data atual.");
+  if (imp.DataEmissao == TDateTime() || DateOf(imp.DataEmissao) > DateOf(hoje))
+    Recusa(
+        "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
+        "não informada.");
+  if (imp.SeqCategoriaEntrada == 0 || cat.empty())
+    Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
+  for (const TItemImportacao& l : imp.Itens) {
+    if (l.ProdutoPara == 0) Recusa("Existe campo Para do produto que deve ser informado.");
+    if (l.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
+    if (l.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
+    if (l.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
+    if (l.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
+  }
+  // The titles pay the document's total (its taxes and freight too, not only the lines).
+  if (!imp.Titulos.empty()) {
+    double titulos = 0;
+    for (const TTitulo& t : imp.Titulos) titulos += t.Valor;
+    if (R2(Num(imp.Documento.ValorTotal)) != R2(titulos))
+      Recusa("Valor dos Títulos não confere com os itens da nota.");
+  }
+  TParte parte;
+  if (F(cat, "DEVOLUCAO") != 1) {
+    const Variant f = conn.SelectValue(
+        "SELECT CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :E",
+        {Variant(imp.codFornec)});
+    if (f.IsNullOrEmpty())
+      Recusa("Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+    parte.Fornecedor = f.AsFloat();
+  } else {
+    const Variant c =
+        conn.SelectValue("SELECT CODIGO_CLIENTE FROM KAPRO_FIN.CLIENTE WHERE ID_ENTIDADE = :E",
+                         {Variant(imp.codFornec)});
+    if (c.IsNullOrEmpty())
+      Recusa("Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+    parte.Cliente = c.AsFloat();
+  }
+  if (EntidadeAtiva(conn, imp.codFornec) == 0)
+    Recusa(
+        "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+        "Entidades! ");
+  // Every line needs its quantity in the stock unit (a complement only needs it given).
+  for (const TItemImportacao& l : imp.Itens)
+    if (l.FatorConversao == 0 || (F(cat, "NOTA_COMPLEMENTO") == 0 && l.QuantidadeConvertida == 0))
+      Recusa(
+          "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário "
+          "que a quantidade esteja preenchida! Por Favor Verifique os itens!");
+  return parte;
+}
+
+double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& parte) {
+  const TDocumentoXml& d = imp.Documento;
+  const double id = ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA");
+  const std::string esp = d.Especie == "55" || d.Especie == "NFe"   ? "NFe"
+                          : d.Especie == "57" || d.Especie == "CTe" ? "CTe"
+                                                                    : "NF";
+  const Variant modelo = conn.SelectValue(
+      "SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
+      {Variant(d.Especie)});
+  Linha ligacao;
+  if (d.Especie == "06" || d.Especie == "28" || d.Especie == "29")
+    ligacao = Primeira(conn,
+                       "SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM "
+                       "KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
+                       {Variant(imp.CodigoEmpresa)});
+  auto campo = [&](const char* c) {
+    const auto it = ligacao.find(c);
+    return it == ligacao.end() ? Variant::Null() : it->second;
+  };
+  Exec(conn,
+       "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, "
+       "CODIGO_CLIENTE, NOTA_ENTRADA, SERIE, ID_MODELO_DOCUMENTO_EFD, CODIGO_TIPO_LIGACAO, "
+       "CODIGO_GRUPO_TENSAO, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, DATA_LIVRO, SENHA, "
+       "SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO, CODIGO_EMPRESA, UF, TIPO_FRETE, "
+       "DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, VALOR_IPI, FRETE, PESO_BRUTO, PESO_LIQUIDO, "
+       "SUBSTITUICAO_ICMS, VALOR_SERVICO, TOTAL_PRODUTOS, ESPECIE_VOLUMES, PLACA_VEICULO, "
+       "UF_PLACA, CHAVE_ACESSO_NFE, CONFERIDA, SITUACAO, ORIGEM, CODIGO_INDICE, "
+       "VALOR_IMPOSTO_IMPORTACAO, IMPORTADA, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :NUM, "
+       ":SERIE, :MODELO, :LIG, :TENSAO, :ESP, :EMI, :ENT, :LIVRO, :SENHA, :CAT, :USU, :EMP, :UF, "
+       ":TFRETE, :DESP, :TOTAL, :DESC, :IPI, :FRETE, :PB, :PL, :ST, :SERV, :PROD, :ESPVOL, "
+       ":PLACA, :UFPLACA, :CHAVE, 'N', 'A', 'M', 1, 0, 1, SYSDATE)",
+       {Variant(id),
+        parte.Cliente != 0 ? Variant::Null() : Variant(parte.Fornecedor),
+        parte.Cliente != 0 ? Variant(parte.Cliente) : Variant::Null(),
+        Variant(d.NumeroNota),
+        Texto(d.Serie),
+        modelo,
+        campo("CODIGO_TIPO_LIGACAO"),
+        campo("CODIGO_GRUPO_TENSAO"),
+        Variant(esp),
+        Variant(DateOf(imp.DataEmissao)),
+        Variant(imp.DataEntrada),
+        Variant(DateOf(imp.DataEntrada)),
+        Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_SENHA_NOTA")),
+        Variant(imp.SeqCategoriaEntrada),
+        Variant(UsuarioBanco(conn)),
+        Variant(imp.CodigoEmpresa),
+        Texto(imp.UF),
+        Variant(std::string(d.CTe || d.ModFrete == "0" ? "C" : "F")),
+        Variant(Num(d.DespesasAcessorias)),
+        Variant(Num(d.ValorTotal)),
+        Variant(Num(d.Descontos)),
+        Variant(Num(d.ValorIPINota)),
+        Variant(Num(d.ValorFrete)),
+        Variant(Num(d.PesoBruto)),
+        Variant(Num(d.PesoLiquido)),
+        Variant(Num(d.SubstituicaoICMS)),
+        Variant(d.CTe ? Num(d.valorServico) : 0.0),
+        Variant(d.CTe ? 0.0 : Num(d.TotalProdutos)),
+        Texto(d.EspVol),
+        Texto(d.PlacaTransporte),
+        Texto(d.UFTransportadora),
+        Variant(Sem(d.ChaveAcessoNFe, "NFe"))});
+  return id;
+}
+
+// The supplier's code of each line's material, learned (digits only).
+void VinculaMaterialFornecedor(db::Connection& conn, const TImportacao& imp, double fornecedor) {
+  for (const TItemImportacao& l : imp.Itens) {
+    const Linha link = Primeira(conn,
+                                "SELECT MF.SEQUENCIAL_MATERIAL_FORNECEDOR, "
+                                "MF.CODIGO_MATERIAL_FORNECEDOR FROM KAPRO_MAT.MATERIAL_FORNECEDOR "
+                                "MF JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = "
+                                "MF.CODIGO_MATERIAL WHERE MF.CODIGO_MATERIAL = :M AND "
+                                "MF.CODIGO_FORNECEDOR IN (" +
+                                    std::string(kFornecedorEmitente) + ") ORDER BY 1",
+                                {Variant(l.ProdutoPara), Variant(imp.CNPJEmitente)});
+    if (!link.empty()) {
+      if (S(link, "CODIGO_MATERIAL_FORNECEDOR") != l.ProdutoDe)
+        Exec(conn,
+             "UPDATE KAPRO_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = :C WHERE "
+             "SEQUENCIAL_MATERIAL_FORNECEDOR = :S",
+             {Texto(Digitos(l.ProdutoDe)), link.at("SEQUENCIAL_MATERIAL_FORNECEDOR")});
+      continue;
+    }
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+         "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+         "CODIGO_MATERIAL_FORNECEDOR) SELECT :S, :F, M.CODIGO_MATERIAL, :D, M.UNIDADE, :C FROM "
+         "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :M",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_MATERIAL_FORNECEDOR")), Variant(fornecedor),
+          Texto(l.DescricaoProdutoPara), Texto(Digitos(l.ProdutoDe)), Variant(l.ProdutoPara)});
+  }
+}
+
+// Consecutive lines of one material become one item: amounts and quantities summed, the
+// rates of the first line (CT-e) or of the last (NF-e).
+std::vector<TItemImportacao> Agrupa(const std::vector<TItemImportacao>& linhas, bool cte) {
+  std::vector<TItemImportacao> itens;
+  for (const TItemImportacao& l : linhas) {
+    if (itens.empty() || itens.back().ProdutoPara != l.ProdutoPara) {
+      itens.push_back(l);
+      continue;
+    }
+    TItemImportacao& it = itens.back();
+    it.ProdutoValor += l.ProdutoValor;
+    it.ProdutoQtde += l.ProdutoQtde;
+    it.QuantidadeConvertida += l.QuantidadeConvertida;
+    it.ReducaoIcms += l.ReducaoIcms;
+    it.BaseCalculoIcmsST += l.BaseCalculoIcmsST;
+    it.ValorIcmsST += l.ValorIcmsST;
+    it.BaseCalculoIPI += l.BaseCalculoIPI;
+    it.ValorIPI += l.ValorIPI;
+    it.BaseCalculoPIS += l.BaseCalculoPIS;
+    it.BaseCalculoCofins += l.BaseCalculoCofins;
+    it.ValorPIS += l.ValorPIS;
+    it.ValorCofins += l.ValorCofins;
+    it.BaseCalculoIcms += l.BaseCalculoIcms;
+    it.ValorIcms += l.ValorIcms;
+    it.DescontoItem += l.DescontoItem;
+    it.DespesasAcessorias += l.DespesasAcessorias;
+    it.ValorFrete += l.ValorFrete;
+    if (!cte) {
+      it.AliquotaIPI = l.AliquotaIPI;
+      it.AliquotaPis = l.AliquotaPis;
+      it.AliquotaCofins = l.AliquotaCofins;
+      it.AliquotaIcms = l.AliquotaIcms;
+      it.AliquotaIcmsST = l.AliquotaIcmsST;
+    }
+  }
+  for (TItemImportacao& it : itens)
+    it.ProdutoUnitario = it.ProdutoQtde > 0 ? it.ProdutoValor / it.ProdutoQtde : 0;
+  return itens;
+}
+
+struct TSituacao {
+  bool Encontrada = false;
+  int Tipo = 0;
+  bool Substituicao = false, AliquotaZero = false;
+};
+
+TSituacao Situacao(db::Connection& conn, const std::string& sql, const std::string& codigo) {
+  const Linha l = Primeira(conn, sql, {Variant(codigo)});
+  TSituacao s;
+  s.Encontrada = !l.empty();
+  s.Tipo = static_cast<int>(F(l, "CODIGO_TIPO_TRIBUTACAO"));
+  s.Substituicao = F(l, "SUBSTITUICAO_TRIBUTARIA") == 1;
+  s.AliquotaZero = F(l, "TRIBUTADO_ALIQUOTA_ZERO") == 1;
+  return s;
+}
+
+// Writes the items; true when any tax is credited (the unit cost is then refreshed).
+bool GravaItens(db::Connection& conn, const TImportacao& imp,
+                const std::vector<TItemImportacao>& itens, double nota, bool& aplicacaoDireta) {
+  bool custoMedio = false, parametroGravado = false;
+  for (const TItemImportacao& it : itens) {
+    const double item = ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA");
+    if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :A "
+                         "AND CODIGO_MATERIAL = :M",
+                         {Variant(it.CodigoAlmoxarifado), Variant(it.ProdutoPara)})
+            .AsInteger() == 0)
+      Recusa("ATENÇÃO: O almoxarifado " + FormatFloat("0", it.CodigoAlmoxarifado) +
+             " não está permitido para o material/produto " + FormatFloat("0", it.ProdutoPara) +
+             "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.");
+    if (it.AplicacaoDireta == 1) aplicacaoDireta = true;
+    if (conn.SelectValue(
+                "SELECT COUNT(*) FROM KAPRO_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :U",
+                {Variant(it.UnidadeMaterial)})
+            .AsInteger() == 0)
+      Recusa("Unidade de Medida informada não existe! Por Favor verifique!");
+    const double bruto = it.ProdutoValor - it.DescontoItem;
+    const double fallback =
+        R2(it.ProdutoValor) - R2(it.DescontoItem) + R2(it.DespesasAcessorias) + R2(it.ValorFrete);
+    auto ouLiquido = [&](double base) { return base == 0 ? bruto : base; };
+    // IPI
+    const TSituacao ipi =
+        Situacao(conn,
+                 "SELECT CODIGO_TIPO_TRIBUTACAO FROM "
+                 "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO_SITUACAO_IPI = :C",
+                 Tres(it.IpiPara));
+    const bool ipiCredita = !ipi.Encontrada || ipi.Tipo == 1;
+    const double valorIpi = ipiCredita ? 0 : it.ValorIPI;
+    const double aliqIpiNfe = ipiCredita ? it.AliquotaIPI : 0;
+    const double baseIpi = ipiCredita ? (it.BaseCalculoIPI == 0 ? fallback : it.BaseCalculoIPI) : 0;
+    // ICMS
+    const TSituacao icms =
+        Situacao(conn,
+                 "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA, 0) "
+                 "SUBSTITUICAO_TRIBUTARIA FROM KAPRO_FIS.SITUACAO_TRIBUTARIA "
+                 "WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
+                 Tres(it.IcmsPara));
+    const bool icmsCredita = !icms.Encontrada || icms.Tipo == 1;
+    const double aliqIcms = icmsCredita ? it.AliquotaIcms : 0;
+    const double valorIcms = icmsCredita ? it.ValorIcms : 0;
+    const double baseIcms = it.BaseCalculoIcms == 0 ? fallback : it.BaseCalculoIcms;
+    // PIS/COFINS
+    const TSituacao pc = Situacao(conn,
+                                  "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO, 0) "
+                                  "TRIBUTADO_ALIQUOTA_ZERO FROM "
+                                  "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                                  "CODIGO_SITUACAO_PIS_COFINS = :C",
+                                  it.CofinsPara);
+    const bool pcCredita = !pc.Encontrada || (pc.Tipo == 1 && !pc.AliquotaZero);
+    if (ipiCredita || icmsCredita || icms.Substituicao || pcCredita) custoMedio = true;
+    const double q = it.QuantidadeConvertida;
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, CODIGO_MATERIAL, "
+         "CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, SEQUENCIAL_NOTA_ENTRADA, "
+         "QUANTIDADE, QUANTIDADE_CONVERSAO, UNIDADE_ENTRADA, QUANTIDADE_UND, VALOR_MERCADORIA, "
+         "VALOR_TOTAL, VALOR_UNITARIO, VALOR_UNITARIO_ITEM, VALOR_IPI, CREDITA_IPI, "
+         "ALIQUOTA_IPI_NFE, BASE_CALCULO_IPI, IPI, VALOR_IPI_NFE, ICMS, ALIQUOTA_ICMS_NFE, "
+         "VALOR_ICMS_NFE, CREDITA_ICMS, CREDITA_ICMS_ST, REDUCAO_ICMS, CODIGO_NATUREZA_OPERACAO, "
+         "CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, BASE_CALCULO_ICMS_ST, ALIQUOTA_ICMS_ST, "
+         "VALOR_ICMS_ST, SITUACAO_TRIBUTARIA_IPI, SITUACAO_TRIBUTARIA_PIS, "
+         "SITUACAO_TRIBUTARIA_COFINS, ALIQUOTA_PIS, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_COFINS, "
+         "ALIQUOTA_PERCENTUAL_COFINS, VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, "
+         "CREDITA_COFINS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, VALOR_DESCONTO_ITEM, "
+         "DESCONTO_NOTA, ALIQUOTA_REDUCAO_ICMS_ST, DESPESAS_ACESSORIAS, VALOR_FRETE, "
+         "PERCENTUAL_DESCONTO_ITEM, BASE_CALCULO_ISS, "
+         "ALIQUOTA_ISS, VALOR_ISS, DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO, IOF, "
+         "LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_PIS_NFE, "
+         "LIBERADO_VALOR_COFINS_NFE) VALUES (:ID, :MAT, :ALM, :AD, :UN, :NOTA, :Q, :QC, :UN, :Q, "
+         ":MERC, :MERC, :VU, :VUI, :VIPI, :CRIPI, :AIPIN, :BIPI, :AIPI, :VIPIN, :AICMS, :AICMS, "
+         ":VICMS, :CRICMS, :CRST, :RED, :CFOP, :CST, :BICMS, :BST, :AST, :VST, :SIPI, :SPC, :SPC, "
+         ":APIS, :APIS, :ACOF, :ACOF, :VPIS, :VCOF, :CRPC, :CRPC, :BPIS, :BCOF, :DESC, 0, :RED, "
+         ":DESP, :FRETE, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1)",
+         {Variant(item),
+          Variant(it.ProdutoPara),
+          Variant(it.CodigoAlmoxarifado),
+          Variant(it.AplicacaoDireta),
+          Texto(it.UnidadeMaterial),
+          Variant(nota),
+          Variant(q),
+          Variant(it.ProdutoQtde),
+          Variant(bruto),
+          Variant(q != 0 ? it.ProdutoValor / q : 0.0),
+          Variant(it.ProdutoUnitario),
+          Variant(valorIpi),
+          Variant(ipiCredita ? 1 : 0),
+          Variant(aliqIpiNfe),
+          Variant(ouLiquido(baseIpi)),
+          Variant(it.AliquotaIPI),
+          Variant(it.ValorIPI),
+          Variant(aliqIcms),
+          Variant(valorIcms),
+          Variant(icmsCredita ? 1 : 0),
+          Variant(icms.Substituicao ? 1 : 0),
+          Variant(it.ReducaoIcms),
+          Texto(it.CfopPara),
+          Texto(it.IcmsPara),
+          Variant(ouLiquido(baseIcms)),
+          Variant(ouLiquido(it.BaseCalculoIcmsST)),
+          Variant(it.AliquotaIcmsST),
+          Variant(it.ValorIcmsST),
+          Texto(it.IpiPara),
+          Texto(it.CofinsPara),
+          Variant(pcCredita ? it.AliquotaPis : 0.0),
+          Variant(pcCredita ? it.AliquotaCofins : 0.0),
+          Variant(pcCredita ? it.ValorPIS : 0.0),
+          Variant(pcCredita ? it.ValorCofins : 0.0),
+          Variant(pcCredita ? 1 : 0),
+          Variant(ouLiquido(it.BaseCalculoPIS)),
+          Variant(ouLiquido(it.BaseCalculoCofins)),
+          Variant(it.DescontoItem),
+          Variant(it.DespesasAcessorias),
+          Variant(it.ValorFrete)});
+    // A CT-e service without parameters teaches them once per import.
+    if (imp.CTe && !parametroGravado) {
+      const double cat = imp.SeqCategoriaEntrada;
+      const std::string servico = Maiusculas(it.ProdutoDescricao);
+      if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE "
+                           "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND "
+                           "UPPER(MATERIAL_DESCRICAO_DE) = :D",
+                           {Variant(cat), Variant(servico)})
+              .AsInteger() == 0) {
+        Exec(conn,
+             "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+             "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, "
+             "UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, "
+             "ALIQUOTA_PIS, ALIQUOTA_COFINS) SELECT :ID, :C, :D, CODIGO_MATERIAL, "
+             "CODIGO_UNIDADE_MEDIDA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_ICMS_NFE, "
+             "SITUACAO_TRIBUTARIA_IPI, ALIQUOTA_IPI_NFE, SITUACAO_TRIBUTARIA_PIS, ALIQUOTA_PIS, "
+             "ALIQUOTA_COFINS FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+             {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_PARAMETRO_IMPORT_XML_CTE")),
+              Variant(cat), Variant(servico), Variant(item)});
+        parametroGravado = true;
+      }
+    }
+  }
+  return custoMedio;
+}
+
+void GravaOrdensCompra(db::Connection& conn, const TImportacao& imp, double nota) {
+  for (const std::string& oc : imp.OrdensCompra) {
+    const size_t barra = oc.find('/');
+    if (barra == std::string::npos) continue;
+    const Linha o = Primeira(conn,
+                             "SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
+                             "VALOR_TOTAL FROM KAPRO_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = :A "
+                             "AND NUMERO_ORDEM_COMPRA = :N",
+                             {Variant(oc.substr(0, barra)), Variant(oc.substr(barra + 1))});
+    if (o.empty()) continue;
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+         "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
+         "VALOR_ORDEM) VALUES (:I, :N, :A, :O, :D, :V)",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ORDEM_COMPRA_ENTREGUE")), Variant(nota),
+          o.at("ANO_ORDEM_COMPRA"), o.at("NUMERO_ORDEM_COMPRA"), o.at("DATA_EMISSAO"),
+          o.at("VALOR_TOTAL")});
+  }
+}
+
+void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
+  if (imp.Titulos.empty()) return;
+  Variant local = conn.SelectValue(
+      "SELECT CODIGO_EMPRESA_LOCAL FROM KAPRO_FIN.PARAMETRO_LOCAL_COBRANCA WHERE "
+      "UPPER(USUARIO) = UPPER(TRIM(USER)) AND CODIGO_EMPRESA = :E",
+      {Variant(imp.CodigoEmpresa)});
+  if (local.IsNullOrEmpty())
+    local =
+        conn.SelectValue("SELECT MAX(CODIGO_EMPRESA_LOCAL_TIT_PAGAR) FROM KAPRO_FIN.PARAMETROS");
+  if (local.IsNullOrEmpty()) local = Variant(imp.CodigoEmpresa);
+  const Variant especie = conn.SelectValue(
+      "SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA "
+      "= :E",
+      {Variant(imp.CodigoEmpresa)});
+  std::vector<TTitulo> titulos = imp.Titulos;
+  std::stable_sort(titulos.begin(), titulos.end(), [](const TTitulo& a, const TTitulo& b) {
+    return a.DataVencimento < b.DataVencimento;
+  });
+  int numero = 0;
+  for (const TTitulo& t : titulos) {
+    ++numero;
+    const Variant ent = BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
+                                        "CODIGO_FORNECEDOR", "", Variant(t.Fornecedor));
+    if (ent.IsNullOrEmpty() || EntidadeAtiva(conn, ent.AsFloat()) == 0)
+      Recusa(
+          "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+          "Entidades! ");
+    const double seq = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR");
+    Exec(conn,
+         "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+         "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, "
+         "CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, "
+         "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE, NUMERO_TITULO_BANCO, ORIGEM, MULTA, "
+         "MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, "
+         "JUROS_MORA) VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :NUM, :EMP, :N, :LOCAL, :ESP, "
+         "(SELECT CODIGO_INDICE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N), "
+         "'.', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+         {Variant(seq), Variant(t.Fornecedor), Variant(imp.DataEntrada), Variant(t.DataVencimento),
+          Variant(t.Valor), Variant(imp.Documento.NumeroNota + "-" + std::to_string(numero)),
+          Variant(imp.CodigoEmpresa), Variant(nota), local, especie});
+    if (t.Aprovado == 1)
+      Exec(conn,
+           "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE "
+           "SEQUENCIAL_TITULO_PAGAR = :S AND NVL(SITUACAO_APROVACAO, ' ') <> 'A'",
+           {Variant(seq)});
+  }
+}
+
+void GravaDocumentosRelacionados(db::Connection& conn, const TImportacao& imp, double nota) {
+  for (const TDocumentoRelacionado& r : imp.Documentos) {
+    std::string tipo = "I", modelo;
+    Variant entrada = Variant::Null(), saida = Variant::Null();
+    Variant serie = Variant::Null(), numero = Variant::Null(), data = Variant::Null();
+    if (!r.chaveacesso.empty()) {
+      modelo = "NFE";
+      auto st = conn.Prepare(
+          "SELECT TIPO_DOCUMENTO, SEQUENCIAL_NOTA FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+          "CHAVE_ACESSO = :K AND CODIGO_EMPRESA = :E ORDER BY ID_NOTA_FISCAL");
+      st->SetParam(0, Variant(r.chaveacesso));
+      st->SetParam(1, Variant(imp.CodigoEmpresa));
+      st->Execute();
+      while (st->Next()) {
+        const bool saidaNota = !st->IsNull(0) && st->AsFloat(0) == 1;
+        tipo = saidaNota ? "S" : "E";
+        entrada = saidaNota ? Variant::Null() : st->Value(1);
+        saida = saidaNota ? st->Value(1) : Variant::Null();
+      }
+      st->Close();
+    } else {
+      if (r.Mod == "1" || r.Mod == "01") modelo = "NF";
+      if (r.Mod == "4" || r.Mod == "04") modelo = "NFP";
+      serie = Texto(r.serie);
+      numero = Texto(r.Nota);
+      const TDateTime d = DataTexto(r.DataEmissao);
+      if (d != TDateTime()) data = Variant(d);
+    }
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+         "SEQUENCIAL_NOTA_ENTRADA, TIPO, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, "
+         "MODELO, CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (:I, :N, :T, :NE, "
+         ":NS, :M, :K, :S, :D, :DT)",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")), Variant(nota),
+          Variant(tipo), entrada, saida, Texto(modelo), Texto(r.chaveacesso), serie, numero, data});
+  }
+}
+
+}  // namespace
+
+TResultado Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
+  const Linha cat = Categoria(conn, imp.SeqCategoriaEntrada);
+  const TParte parte = ChecaAntes(conn, imp, cat, hoje);
+  std::stable_sort(imp.Itens.begin(), imp.Itens.end(),
+                   [](const TItemImportacao& a, const TItemImportacao& b) {
+                     return a.ProdutoPara < b.ProdutoPara;
+                   });
+  TResultado r;
+  bool custoMedio = false;
+  const bool propria = !conn.InTransaction();
+  if (propria) conn.StartTransaction();
+  try {
+    r.Nota = Cabecalho(conn, imp, parte);
+    if (parte.Fornecedor != 0) VinculaMaterialFornecedor(conn, imp, parte.Fornecedor);
+    const std::vector<TItemImportacao> itens = Agrupa(imp.Itens, imp.CTe);
+    AprendeConversoesEDePara(conn, imp.SeqCategoriaEntrada, imp.Itens);
+    custoMedio = GravaItens(conn, imp, itens, r.Nota, r.AplicacaoDireta);
+    Exec(conn, "BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
+         {Variant(r.Nota)});
+    GravaOrdensCompra(conn, imp, r.Nota);
+    GravaTitulos(conn, imp, r.Nota);
+    if (F(cat, "RELACIONAR_DOCUMENTOS") == 1) GravaDocumentosRelacionados(conn, imp, r.Nota);
+    if (propria) conn.Commit();
+  } catch (...) {
+    if (conn.InTransaction()) conn.Rollback();
+    throw;
+  }
+  if (imp.Xml.size() < 5000)
+    Exec(conn,
+         "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+         {Variant(imp.Xml), Variant(r.Nota)});
+  if (custoMedio) AtualizaCustoUnitario(conn, r.Nota);
+  return r;
+}
+
+namespace {
+
+double Trunca2(double x) {
+  const double inteiro = std::trunc(x);
+  return inteiro + static_cast<int16_t>(std::trunc((x - inteiro) * 100 + 0.0001)) / 100.0;
+}
+
+// The cost one item row adds to its chain, with its invoice's totals; its quantity goes to
+// `quantidade`.
+double CustoItemNota(const Linha& r, double& quantidade) {
+  quantidade += F(r, "QUANTIDADE_UND");
+  const double merc = F(r, "VALOR_MERCADORIA"), descItem = F(r, "VALOR_DESCONTO_ITEM");
+  const double total = F(r, "TOTAL_PRODUTOS");
+  const double parte = total != 0 ? Trunca2((merc + descItem) * 100 / total) : 0;
+  const double desconto = RoundHalfAway2(F(r, "DESCONTOS") * parte / 100);
+  const double despesas = RoundHalfAway2(F(r, "DESPESAS_ACESSORIAS") * parte / 100);
+  const double frete = RoundHalfAway2(F(r, "VALOR_FRETE"));
+  const double ipi = F(r, "CREDITA_IPI") == 1 ? RoundHalfAway2(F(r, "IPI") * merc / 100) : 0;
+  double icms = 0;
+  if (F(r, "CREDITA_ICMS") == 1) {
+    const double bruto = RoundHalfAway2(merc + descItem) - desconto;
+    const double base = RoundHalfAway2(bruto - RoundHalfAway2(F(r, "REDUCAO_ICMS")) * bruto / 100);
+    const double aliquota = RoundHalfAway2(F(r, "ICMS"));
+    icms = RoundHalfAway2(aliquota * (base != 0 ? base : bruto) / 100);
+  }
+  const double pis = F(r, "CREDITA_PIS") == 1 ? RoundHalfAway2(F(r, "VALOR_PIS_NFE")) : 0;
+  const double cofins = F(r, "CREDITA_COFINS") == 1 ? RoundHalfAway2(F(r, "VALOR_COFINS_NFE")) : 0;
+  double st = 0, retido = 0;
+  if (F(r, "CREDITA_ICMS_ST") == 1) {
+    st = RoundHalfAway2(F(r, "VALOR_ICMS_ST"));
+    if (F(r, "VALOR_ICMS_ST_RETIDO") > 0 && F(r, "VALOR_ICMS_ST") == 0)
+      retido = RoundHalfAway2(F(r, "VALOR_ICMS_ST_RETIDO"));
+  }
+  const double difal = RoundHalfAway2(F(r, "VALOR_DIFERENCIAL_ALIQUOTA"));
+  return RoundHalfAway2(RoundHalfAway2(merc + descItem) + RoundHalfAway2(F(r, "VALOR_IPI")) - ipi -
+                        icms - pis - cofins - desconto + despesas + frete + st + retido + difal);
+}
+
+// The invoice that complements `nota` (down) or that `nota` complements (up), of the same
+// company and party; 0 when none.
+double Vizinha(db::Connection& conn, double nota, bool complemento) {
+  const char* const sql =
+      complemento
+          ? "SELECT MIN(X.SEQUENCIAL_NOTA_ENTRADA) FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
+            "KAPRO_MAT.NOTA_ENTRADA X ON X.NOTA_COMPLEMENTO = N.NOTA_ENTRADA AND "
+            "NVL(X.SERIE_COMPLEMENTO, ' ') = NVL(N.SERIE, ' ') AND X.CODIGO_EMPRESA = "
+            "N.CODIGO_EMPRESA AND NVL(X.CODIGO_FORNECEDOR, 0) = NVL(N.CODIGO_FORNECEDOR, 0) AND "
+            "NVL(X.CODIGO_CLIENTE, 0) = NVL(N.CODIGO_CLIENTE, 0) WHERE N.SEQUENCIAL_NOTA_ENTRADA "
+            "= :N AND X.SEQUENCIAL_NOTA_ENTRADA <> N.SEQUENCIAL_NOTA_ENTRADA"
+          : "SELECT MIN(O.SEQUENCIAL_NOTA_ENTRADA) FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
+            "KAPRO_MAT.NOTA_ENTRADA O ON O.NOTA_ENTRADA = N.NOTA_COMPLEMENTO AND NVL(O.SERIE, ' ') "
+            "= NVL(N.SERIE_COMPLEMENTO, ' ') AND O.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
+            "NVL(O.CODIGO_FORNECEDOR, 0) = NVL(N.CODIGO_FORNECEDOR, 0) AND NVL(O.CODIGO_CLIENTE, "
+            "0) = NVL(N.CODIGO_CLIENTE, 0) WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N AND "
+            "O.SEQUENCIAL_NOTA_ENTRADA <> N.SEQUENCIAL_NOTA_ENTRADA";
+  const Variant v = conn.SelectValue(sql, {Variant(nota)});
+  return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+}
+
+const char* const kItemNaNota =
+    "SELECT I.QUANTIDADE_UND, I.VALOR_MERCADORIA, I.VALOR_DESCONTO_ITEM, I.VALOR_FRETE, I.IPI, "
+    "I.VALOR_IPI, I.ICMS, I.REDUCAO_ICMS, I.VALOR_PIS_NFE, I.VALOR_COFINS_NFE, I.VALOR_ICMS_ST, "
+    "I.VALOR_ICMS_ST_RETIDO, I.CREDITA_IPI, I.CREDITA_ICMS, I.CREDITA_PIS, I.CREDITA_COFINS, "
+    "I.CREDITA_ICMS_ST, I.VALOR_DIFERENCIAL_ALIQUOTA, N.TOTAL_PRODUTOS, N.DESCONTOS, "
+    "N.DESPESAS_ACESSORIAS FROM KAPRO_MAT.ITEM_ENTRADA I JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
+    "N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA ";
+
+}  // namespace
+
+void AtualizaCustoUnitario(db::Connection& conn, double nota) {
+  auto st = conn.Prepare(
+      "SELECT SEQUENCIAL_ITEM_ENTRADA, CODIGO_MATERIAL FROM "
+      "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY 1");
+  st->SetParam(0, Variant(nota));
+  st->Execute();
+  std::vector<std::pair<Variant, Variant>> itens;
+  while (st->Next()) itens.emplace_back(st->Value(0), st->Value(1));
+  st->Close();
+  for (const auto& [item, material] : itens) {
+    // Down to the last complement, then up to the origin, summing each invoice's item of the
+    // material (a chain that loops ends where it repeats).
+    std::vector<double> vistas{nota};
+    for (double n = Vizinha(conn, nota, true);
+         n != 0 && std::find(vistas.begin(), vistas.end(), n) == vistas.end();
+         n = Vizinha(conn, n, true))
+      vistas.push_back(n);
+    double atual = vistas.back(), custo = 0, quantidade = 0;
+    std::vector<double> somadas;
+    while (atual != 0 && std::find(somadas.begin(), somadas.end(), atual) == somadas.end()) {
+      somadas.push_back(atual);
+      const Linha r =
+          atual == nota
+              ? Primeira(conn, std::string(kItemNaNota) + "WHERE I.SEQUENCIAL_ITEM_ENTRADA = :I",
+                         {item})
+              : Primeira(conn,
+                         std::string(kItemNaNota) +
+                             "WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND "
+                             "I.CODIGO_MATERIAL = :M ORDER BY I.SEQUENCIAL_ITEM_ENTRADA",
+                         {Variant(atual), material});
+      if (!r.empty()) custo = R2(custo + CustoItemNota(r, quantidade));
+      atual = Vizinha(conn, atual, false);
+    }
+    if (quantidade == 0) quantidade = 1;
+    Exec(conn,
+         "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+         {Variant(custo / quantidade), item});
+  }
+}
+
+}  // namespace kapro::entrada::importacao::primeira

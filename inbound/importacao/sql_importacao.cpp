@@ -1,0 +1,180 @@
+#include "inbound/importacao/sql_importacao.h"
+
+#include <charconv>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "framework/db/helpers.h"
+
+namespace kapro::entrada::importacao::sql {
+
+double Num(const std::string& texto) {
+  if (texto.empty()) return 0;
+  double v = 0;
+  const auto [p, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+  if (ec != std::errc() || p != texto.data() + texto.size())
+    throw EConvertError("'" + texto + "' is not a valid floating point value");
+  return v;
+}
+
+double R2(double v) {
+  return Arredonda(2, v);
+}
+
+std::string Sem(std::string texto, const std::string& parte) {
+  for (size_t p; (p = texto.find(parte)) != std::string::npos;) texto.erase(p, parte.size());
+  return texto;
+}
+
+std::string Tres(std::string texto) {
+  while (texto.size() < 3) texto.insert(texto.begin(), '0');
+  return texto;
+}
+
+std::string Digitos(const std::string& texto) {
+  std::string r;
+  for (char c : texto)
+    if (c >= '0' && c <= '9') r += c;
+  return r;
+}
+
+std::string Maiusculas(std::string texto) {
+  for (char& c : texto)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return texto;
+}
+
+TDateTime DataTexto(const std::string& ddmmaaaa) {
+  TDateTime d;
+  if (ddmmaaaa.size() != 10 || !TryEncodeDate(std::atoi(ddmmaaaa.substr(6, 4).c_str()),
+                                              std::atoi(ddmmaaaa.substr(3, 2).c_str()),
+                                              std::atoi(ddmmaaaa.substr(0, 2).c_str()), d))
+    return TDateTime();
+  return d;
+}
+
+Variant Texto(const std::string& t) {
+  return t.empty() ? Variant::Null() : Variant(t);
+}
+Variant NumOuNulo(double v) {
+  return v == 0 ? Variant::Null() : Variant(v);
+}
+
+Linha Primeira(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps) {
+  auto st = conn.Prepare(sql);
+  for (size_t i = 0; i < ps.size(); ++i) st->SetParam(static_cast<int>(i), ps[i]);
+  st->Execute();
+  Linha r;
+  if (st->Next())
+    for (int c = 0; c < st->ColumnCount(); ++c) r[st->ColumnAt(c).Name] = st->Value(c);
+  st->Close();
+  return r;
+}
+
+std::string S(const Linha& l, const char* c) {
+  const auto it = l.find(c);
+  return it == l.end() || it->second.IsNullOrEmpty() ? std::string() : it->second.AsString();
+}
+double F(const Linha& l, const char* c) {
+  const auto it = l.find(c);
+  return it == l.end() || it->second.IsNullOrEmpty() ? 0 : it->second.AsFloat();
+}
+
+Linha Categoria(db::Connection& conn, double categoria) {
+  return Primeira(conn,
+                  "SELECT NVL(DEVOLUCAO, 0) DEVOLUCAO, NVL(NOTA_COMPLEMENTO, 0) "
+                  "NOTA_COMPLEMENTO, NVL(RELACIONAR_DOCUMENTOS, 0) RELACIONAR_DOCUMENTOS, "
+                  "NVL(OBRIGATORIO_ORDEM_COMPRA, 0) OBRIGATORIO_ORDEM_COMPRA, "
+                  "SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                  "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                  {Variant(categoria)});
+}
+
+std::string Para(db::Connection& conn, const char* sql, double categoria, const std::string& de) {
+  const Variant v = conn.SelectValue(sql, {Variant(categoria), Variant(de)});
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+const char* const kParaCfop =
+    "SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KAPRO_MAT.DEPARA_NATUREZA_OPERACAO WHERE "
+    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_NATUREZA_OPERACAO_DE = :D";
+const char* const kParaIcms =
+    "SELECT CODIGO_ST_PARA FROM KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE "
+    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_ST_DE = :D";
+const char* const kParaIpi =
+    "SELECT CODIGO_SITUACAO_IPI_PARA FROM KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI WHERE "
+    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_SITUACAO_IPI_DE = :D";
+const char* const kParaPisCofins =
+    "SELECT CODIGO_ST_PIS_COFINS_PARA FROM KAPRO_MAT.DEPARA_ST_PIS_COFINS WHERE "
+    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_ST_PIS_COFINS_DE = :D";
+
+[[noreturn]] void Recusa(const std::string& texto) {
+  throw Exception(texto);
+}
+
+int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps) {
+  return conn.ExecSQL(sql, ps);
+}
+
+namespace {
+
+// One DE-PARA row of a category: the PARA replaced when the DE is known, else inserted.
+void Aprende(db::Connection& conn, const std::string& tabela, const std::string& id,
+             const std::string& sequencia, const std::string& de, const std::string& para,
+             double categoria, const std::string& valorDe, const std::string& valorPara) {
+  const int64_t n = Exec(conn,
+                         "UPDATE " + tabela + " SET " + para + " = :P WHERE " + de +
+                             " = :D AND SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                         {Texto(valorPara), Variant(valorDe), Variant(categoria)});
+  if (n > 0) return;
+  Exec(conn,
+       "INSERT INTO " + tabela + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + de + ", " + para +
+           ") VALUES (:I, :C, :D, :P)",
+       {Variant(ProximoSequencial(conn, sequencia)), Variant(categoria), Variant(valorDe),
+        Texto(valorPara)});
+}
+
+}  // namespace
+
+void AprendeConversoesEDePara(db::Connection& conn, double categoria,
+                              const std::vector<TItemImportacao>& itens) {
+  for (const TItemImportacao& it : itens) {
+    const std::string unidade = Maiusculas(it.UnidadeMedida);
+    if (!unidade.empty() && it.ProdutoPara != 0) {
+      const int64_t n =
+          Exec(conn,
+               "UPDATE KAPRO_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = :F WHERE "
+               "CODIGO_MATERIAL = :M AND UNIDADE_MEDIDA_CONVERSAO = :U AND "
+               "NVL(UNIDADE_DEFAULT, 0) <> 1",
+               {Variant(it.FatorConversao), Variant(it.ProdutoPara), Variant(unidade)});
+      if (n == 0)
+        Exec(conn,
+             "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
+             "FATOR_CONVERSAO, UNIDADE_DEFAULT) SELECT :M, :U, :F, 0 FROM DUAL WHERE NOT EXISTS "
+             "(SELECT 1 FROM KAPRO_MAT.CONVERSAO_UNIDADE X WHERE X.CODIGO_MATERIAL = :M AND "
+             "X.UNIDADE_MEDIDA_CONVERSAO = :U)",
+             {Variant(it.ProdutoPara), Variant(unidade), Variant(it.FatorConversao)});
+    }
+    if (it.AgruparMaterial) continue;
+    Aprende(conn, "KAPRO_MAT.DEPARA_NATUREZA_OPERACAO", "ID_DEPARA_NATUREZA_OPERACAO",
+            "KAPRO_MAT.SQ_DEPARA_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO_DE",
+            "CODIGO_NATUREZA_OPERACAO_PARA", categoria, it.CfopDe, it.CfopPara);
+    Aprende(conn, "KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA", "ID_DEPARA_ST",
+            "KAPRO_MAT.SQ_DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE", "CODIGO_ST_PARA", categoria,
+            it.IcmsDe.empty() ? "000" : it.IcmsDe, it.IcmsPara);
+    Aprende(conn, "KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI", "ID_DEPARA_ST_IPI",
+            "KAPRO_MAT.SQ_DEPARA_ST_IPI", "CODIGO_SITUACAO_IPI_DE", "CODIGO_SITUACAO_IPI_PARA",
+            categoria, it.IpiDe.empty() ? "049" : Tres(it.IpiDe), Tres(it.IpiPara));
+    if (!it.CofinsDe.empty())
+      Aprende(conn, "KAPRO_MAT.DEPARA_ST_PIS_COFINS", "ID_DEPARA_ST_PIS_COFINS",
+              "KAPRO_MAT.SQ_DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE",
+              "CODIGO_ST_PIS_COFINS_PARA", categoria, it.CofinsDe, it.CofinsPara);
+  }
+}
+
+bool Tributado(db::Connection& conn, const std::string& sql, const std::string& codigo) {
+  const Variant v = conn.SelectValue(sql, {Variant(codigo)});
+  return v.IsNullOrEmpty() || v.AsInteger() == 1;
+}
+
+}  // namespace kapro::entrada::importacao::sql

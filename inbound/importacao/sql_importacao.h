@@ -1,0 +1,57 @@
+#pragma once
+// What the XML imports share to read documents' amounts and write what they teach: number and
+// text conversions, single-row queries, the categories' DE-PARA lookups and learning, and the
+// taxed check of a situation table.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/datetime.h"
+#include "core/variant.h"
+#include "inbound/importacao/importacao_xml.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada::importacao::sql {
+
+// An XML amount ("." before the decimals); empty is 0, anything else not a number raises.
+double Num(const std::string& texto);
+double R2(double v);
+// `texto` without every occurrence of `parte`.
+std::string Sem(std::string texto, const std::string& parte);
+// Zeros on the left up to three characters; longer texts unchanged.
+std::string Tres(std::string texto);
+std::string Digitos(const std::string& texto);
+std::string Maiusculas(std::string texto);
+// A "dd/mm/yyyy" text as a date; an empty date when it is not one.
+TDateTime DataTexto(const std::string& ddmmaaaa);
+Variant Texto(const std::string& t);
+Variant NumOuNulo(double v);
+
+// The first row of a query as variants by column name; empty when there is none.
+using Linha = std::map<std::string, Variant>;
+Linha Primeira(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps);
+std::string S(const Linha& l, const char* c);
+double F(const Linha& l, const char* c);
+int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps);
+[[noreturn]] void Recusa(const std::string& texto);
+
+// The entry category's switches the imports read (empty when there is no such category).
+Linha Categoria(db::Connection& conn, double categoria);
+
+// The DE-PARA of a category: the PARA column of the row whose DE column is `de`.
+std::string Para(db::Connection& conn, const char* sql, double categoria, const std::string& de);
+extern const char* const kParaCfop;
+extern const char* const kParaIcms;
+extern const char* const kParaIpi;
+extern const char* const kParaPisCofins;
+
+// What the lines teach: each unit as a conversion of its material and the category's CFOP,
+// ICMS, IPI and PIS/COFINS DE-PARA rows.
+void AprendeConversoesEDePara(db::Connection& conn, double categoria,
+                              const std::vector<TItemImportacao>& itens);
+
+// Taxed (CODIGO_TIPO_TRIBUTACAO 1) or not found, by a situation table.
+bool Tributado(db::Connection& conn, const std::string& sql, const std::string& codigo);
+
+}  // namespace kapro::entrada::importacao::sql

@@ -1,0 +1,64 @@
+#pragma once
+// What the import tests share: the hand-written documents and golden tables of the source
+// tree, and the rows a test wrote as text lines to compare with them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/format.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada::testing {
+
+// A file of tests/inbound/fixtures/importacao, or of tests/inbound/golden with "golden/".
+inline std::string Fixture(const std::string& nome) {
+  const std::string pasta =
+      nome.starts_with("golden/") ? "/tests/inbound/" : "/tests/inbound/fixtures/importacao/";
+  std::ifstream f(std::string(KAPRO_SOURCE_DIR) + pasta + nome, std::ios::binary);
+  EXPECT_TRUE(f.good()) << nome;
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Rows of a table ("SCHEMA.TABLE") as "TABLE|COL=value|..." lines: numbers without trailing
+// zeros, dates dd/mm/yyyy, NULL for null.
+inline std::string LinhasGravadas(db::Connection& conn, const std::string& tabela,
+                                  const std::string& colunas, const std::string& ordem,
+                                  const std::string& condicao = "1 = 1") {
+  auto st = conn.Prepare("SELECT " + colunas + " FROM " + tabela + " WHERE " + condicao +
+                         " ORDER BY " + ordem);
+  st->Execute();
+  const std::string nome = tabela.substr(tabela.find('.') + 1);
+  std::string r;
+  while (st->Next()) {
+    r += nome;
+    for (int c = 0; c < st->ColumnCount(); ++c) {
+      r += "|" + st->ColumnAt(c).Name + "=";
+      const Variant v = st->Value(c);
+      if (v.IsNull()) {
+        r += "NULL";
+      } else if (st->ColumnAt(c).Type == db::FieldType::Date) {
+        r += FormatDateTime("dd/mm/yyyy", v.AsDateTime());
+      } else if (st->ColumnAt(c).Type == db::FieldType::Integer ||
+                 st->ColumnAt(c).Type == db::FieldType::Float) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.6f", v.AsFloat());
+        std::string n = b;
+        while (n.back() == '0') n.pop_back();
+        if (n.back() == '.') n.pop_back();
+        r += n;
+      } else {
+        r += v.AsString();
+      }
+    }
+    r += "\n";
+  }
+  st->Close();
+  return r;
+}
+
+}  // namespace kapro::entrada::testing

@@ -1,0 +1,415 @@
+// The import of NF-e 2.00 and CT-e 1.04 documents on a fresh database: reading them, mapping
+// their lines by the categories' DE-PARA and the CT-e service parameters, the checks of the
+// PARA codes, the carrier's parcel titles, the rows each import writes (against golden tables
+// written by hand from the documents), and the refusals before and inside the transaction.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/datetime.h"
+#include "core/exceptions.h"
+#include "inbound/importacao/primeira_geracao.h"
+#include "tests/database/database_fixture.h"
+#include "tests/inbound/linhas_gravadas.h"
+
+namespace kapro::entrada::importacao::primeira {
+namespace {
+
+using entrada::testing::Fixture;
+using entrada::testing::LinhasGravadas;
+
+const char* const kCadastros[] = {
+    "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, "
+    "'COMPANHIA DEMO', '98765432000110', 'MS')",
+    "INSERT INTO KAPRO.CONFIG_KAPRO (UTILIZA_FECHAMENTO_FIN_FRETE) VALUES (1)",
+    // The entities' ids differ from their supplier codes.
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (10, "
+    "'FRIGORIFICO PAULISTA LTDA', 1, '12345678000195', 'SP')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+    "VALUES (100, 'FRIGORIFICO PAULISTA LTDA', '12345678000195', 'SP', 10)",
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (20, "
+    "'TRANSPORTES RAPIDO LTDA', 1, '11222333000181', 'SP')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+    "VALUES (200, 'TRANSPORTES RAPIDO LTDA', '11222333000181', 'SP', 20)",
+    // The carrier pays its freight in three parcels, the first approved at once.
+    "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+    "RAZAO_SOCIAL, ID_TRANSP_PARAMETROS_REGRAS, CRITERIO_APROVACAO_PARCELAS) VALUES (300, 20, "
+    "'TRANSPORTES RAPIDO', 7, 'S')",
+    "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (1, 7, 1, 30, 15)",
+    "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (2, 7, 2, 30, 30)",
+    "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (3, 7, 3, 40, 45)",
+    "INSERT INTO KAPRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (951, "
+    "1, 'CAMARA FRIA')",
+    "INSERT INTO KAPRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (952, "
+    "1, 'SERVICOS')",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, APLICACAO_DIRETA, "
+    "CODIGO_ALMOXARIFADO) VALUES (5001, 'CARNE BOVINA', 'KG', 0, 951)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, APLICACAO_DIRETA, "
+    "CODIGO_ALMOXARIFADO) VALUES (5002, 'CAIXA PAPELAO', 'UN', 1, 951)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, APLICACAO_DIRETA, "
+    "CODIGO_ALMOXARIFADO) VALUES (5003, 'FRETE SOBRE COMPRAS', 'UN', 0, 952)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, APLICACAO_DIRETA, "
+    "CODIGO_ALMOXARIFADO) VALUES (5004, 'PEDAGIO', 'UN', 0, 952)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, SITUACAO) VALUES "
+    "(5009, 'MATERIAL BLOQUEADO', 'UN', 'B')",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (951, 5001)",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (951, 5002)",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (952, 5003)",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (952, 5004)",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('KG', "
+    "'QUILO')",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', "
+    "'CAIXA')",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+    "'UNIDADE')",
+    "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
+    "FATOR_CONVERSAO, UNIDADE_DEFAULT) VALUES (5001, 'KG', 1, 1)",
+    "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
+    "FATOR_CONVERSAO, UNIDADE_DEFAULT) VALUES (5002, 'CX', 25, 0)",
+    "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
+    "FATOR_CONVERSAO, UNIDADE_DEFAULT) VALUES (5003, 'UN', 1, 1)",
+    // The supplier's code 100 was learned by an earlier import.
+    "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+    "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+    "CODIGO_MATERIAL_FORNECEDOR) VALUES (900, 100, 5001, 'CARNE BOVINA', 'KG', '100')",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO) "
+    "VALUES (1, 'COMPRA DE MATERIAIS')",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+    "FRETE, RELACIONAR_DOCUMENTOS) VALUES (2, 'FRETE SOBRE COMPRAS', 1, 1)",
+    "INSERT INTO KAPRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_DEFAULT) "
+    "VALUES (1, 4)",
+    "INSERT INTO KAPRO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO) VALUES "
+    "(7, '55')",
+    "INSERT INTO KAPRO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO) VALUES "
+    "(8, '57')",
+    // Entry operations from another state; the freight one defaults its IPI situation.
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (2102, 'COMPRA PARA COMERCIALIZACAO', 'FE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO, CST_PADRAO_IPI) VALUES (2352, 'AQUISICAO DE SERVICO DE TRANSPORTE', 'FE', 'E', "
+    "'053')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (1101, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E')",
+    // The categories' DE-PARA as users left it.
+    "INSERT INTO KAPRO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (901, 1, '5101', '2101')",
+    "INSERT INTO KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA VALUES (901, 1, '000', '000')",
+    "INSERT INTO KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (901, 1, '050', '050')",
+    "INSERT INTO KAPRO_MAT.DEPARA_ST_PIS_COFINS VALUES (901, 1, '01', '50')",
+    "INSERT INTO KAPRO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (902, 2, '6352', '2352')",
+    "INSERT INTO KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA VALUES (902, 2, '00', '000')",
+    // The freight service's parameters; their ICMS situation gives way to the DE-PARA.
+    "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+    "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+    "ALIQUOTA_COFINS) VALUES (90, 2, 'FRETE PESO', 5003, 'UN', '090', 12, '053', 0, '70', 0, 0)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "CODIGO_TIPO_TRIBUTACAO) VALUES ('000', 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "CODIGO_TIPO_TRIBUTACAO) VALUES ('040', 2)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "CODIGO_TIPO_TRIBUTACAO) VALUES ('090', 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
+    "CODIGO_TIPO_TRIBUTACAO, OPERACAO) VALUES ('050', 'ENTRADA TRIBUTADA', 1, 'E')",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
+    "CODIGO_TIPO_TRIBUTACAO, OPERACAO) VALUES ('053', 'ENTRADA NAO TRIBUTADA', 2, 'E')",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
+    "CODIGO_TIPO_TRIBUTACAO, OPERACAO) VALUES ('099', 'SAIDA', 1, 'S')",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+    "DESCRICAO, CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, OPERACAO) VALUES ('50', "
+    "'CREDITO', 1, 0, 'E')",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+    "DESCRICAO, CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, OPERACAO) VALUES ('70', "
+    "'SEM CREDITO', 2, 0, 'E')",
+    // An outgoing e-document of the company that the CT-e carried.
+    "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, CHAVE_ACESSO, "
+    "NUMERO_DOCUMENTO, SERIE, TIPO_DOCUMENTO, SEQUENCIAL_NOTA, DATA_EMISSAO) VALUES (1, 1, "
+    "'50101198765432000110550010000088011000088012', 8801, '1', 1, 8001, TO_DATE('08/11/2010', "
+    "'DD/MM/YYYY'))",
+};
+
+const TDateTime kHoje = EncodeDate(2026, 12, 19);
+
+class PrimeiraGeracao : public ::testing::Test {
+ public:
+  PrimeiraGeracao() {
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    for (const char* sql : kCadastros) conn_->ExecSQL(sql);
+  }
+
+  TImportacao Le(const char* arquivo) {
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.Xml = Fixture(arquivo);
+    ExecutaWS(imp);
+    Carrega(*conn_, imp);
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    return imp;
+  }
+
+  // The NF-e of category 1 as the user completes it: the second cut of beef to the same
+  // material as the first, the boxes to the packaging, and the codes no DE-PARA had.
+  TImportacao NFePreparada() {
+    TImportacao imp = Le("nfe_200_4321.xml");
+    imp.DataEmissao = EncodeDate(2010, 11, 5);  // the 2.00 layout's date is not read
+    ConfirmaCategoria(*conn_, imp, 1);
+    for (TItemImportacao& l : imp.Itens) {
+      if (l.ProdutoDe == "101") l.ProdutoPara = 5001;
+      if (l.ProdutoDe == "ABC-7") {
+        l.ProdutoPara = 5002;
+        l.CfopPara = "2102";
+        l.IcmsPara = "040";
+        l.IpiPara = "053";
+        l.CofinsPara = "70";
+      }
+      CarregaMaterial(*conn_, imp, l);
+    }
+    return imp;
+  }
+
+  // The CT-e of category 2, the toll service mapped by hand.
+  TImportacao CTePreparado() {
+    TImportacao imp = Le("cte_104_777.xml");
+    ConfirmaCategoria(*conn_, imp, 2);
+    for (TItemImportacao& l : imp.Itens)
+      if (l.ProdutoDescricao == "PEDAGIO") {
+        l.ProdutoPara = 5004;
+        CarregaMaterial(*conn_, imp, l);
+        AplicaFator(l, 1);
+        l.CofinsPara = "70";
+      }
+    return imp;
+  }
+
+  std::string Linhas(const std::string& tabela, const std::string& colunas,
+                     const std::string& ordem, const std::string& condicao = "1 = 1") {
+    return LinhasGravadas(*conn_, tabela, colunas, ordem, condicao);
+  }
+
+  std::string Gravado(double nota, int categoria) {
+    const std::string daNota = "SEQUENCIAL_NOTA_ENTRADA = " + std::to_string(int(nota));
+    const std::string daCategoria = "SEQUENCIAL_CATEGORIA_ENTRADA = " + std::to_string(categoria);
+    return Linhas("KAPRO_MAT.NOTA_ENTRADA",
+                  "CODIGO_FORNECEDOR, CODIGO_CLIENTE, NOTA_ENTRADA, SERIE, "
+                  "ID_MODELO_DOCUMENTO_EFD, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, DATA_LIVRO, "
+                  "SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO, CODIGO_EMPRESA, UF, TIPO_FRETE, "
+                  "DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, VALOR_IPI, FRETE, PESO_BRUTO, "
+                  "PESO_LIQUIDO, SUBSTITUICAO_ICMS, VALOR_SERVICO, TOTAL_PRODUTOS, "
+                  "ESPECIE_VOLUMES, PLACA_VEICULO, UF_PLACA, CHAVE_ACESSO_NFE, CONFERIDA, "
+                  "SITUACAO, ORIGEM, CODIGO_INDICE, IMPORTADA",
+                  "1", daNota) +
+           Linhas("KAPRO_MAT.ITEM_ENTRADA",
+                  "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, "
+                  "QUANTIDADE, QUANTIDADE_CONVERSAO, UNIDADE_ENTRADA, QUANTIDADE_UND, "
+                  "VALOR_MERCADORIA, VALOR_TOTAL, VALOR_UNITARIO, VALOR_UNITARIO_ITEM, VALOR_IPI, "
+                  "CREDITA_IPI, ALIQUOTA_IPI_NFE, BASE_CALCULO_IPI, IPI, VALOR_IPI_NFE, ICMS, "
+                  "ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, CREDITA_ICMS, CREDITA_ICMS_ST, "
+                  "REDUCAO_ICMS, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, "
+                  "BASE_CALCULO_ICMS, BASE_CALCULO_ICMS_ST, SITUACAO_TRIBUTARIA_IPI, "
+                  "SITUACAO_TRIBUTARIA_PIS, ALIQUOTA_PIS, ALIQUOTA_COFINS, VALOR_PIS_NFE, "
+                  "VALOR_COFINS_NFE, CREDITA_PIS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, "
+                  "VALOR_DESCONTO_ITEM",
+                  "CODIGO_MATERIAL", daNota) +
+           Linhas("KAPRO_FIN.TITULO_PAGAR",
+                  "NUMERO_TITULO, CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO, "
+                  "DATA_VENCIMENTO_ORIGINAL, VALOR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+                  "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE, NUMERO_TITULO_BANCO, ORIGEM, "
+                  "SITUACAO_APROVACAO",
+                  "NUMERO_TITULO", daNota) +
+           Linhas("KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                  "TIPO, MODELO, CHAVE_ACESSO, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, "
+                  "SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO",
+                  "ID_NOTA_ENTRADA_DOCUMENTOS", daNota) +
+           Linhas("KAPRO_MAT.MATERIAL_FORNECEDOR",
+                  "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+                  "CODIGO_MATERIAL_FORNECEDOR",
+                  "CODIGO_MATERIAL") +
+           Linhas("KAPRO_MAT.CONVERSAO_UNIDADE",
+                  "CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, UNIDADE_DEFAULT",
+                  "1, 2") +
+           Linhas("KAPRO_MAT.DEPARA_NATUREZA_OPERACAO",
+                  "CODIGO_NATUREZA_OPERACAO_DE, CODIGO_NATUREZA_OPERACAO_PARA", "1", daCategoria) +
+           Linhas("KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE, CODIGO_ST_PARA", "1",
+                  daCategoria) +
+           Linhas("KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI",
+                  "CODIGO_SITUACAO_IPI_DE, CODIGO_SITUACAO_IPI_PARA", "1", daCategoria) +
+           Linhas("KAPRO_MAT.DEPARA_ST_PIS_COFINS",
+                  "CODIGO_ST_PIS_COFINS_DE, CODIGO_ST_PIS_COFINS_PARA", "1", daCategoria) +
+           Linhas("KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE",
+                  "MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, "
+                  "ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+                  "ALIQUOTA_COFINS",
+                  "1", daCategoria);
+  }
+
+  int64_t Conta(const char* tabela) {
+    return conn_->SelectValue(std::string("SELECT COUNT(*) FROM ") + tabela).AsInteger();
+  }
+
+  database::testing::BancoCarregado banco_{"kapro-primeira"};
+  std::unique_ptr<db::Connection>& conn_ = banco_.conn;
+};
+
+TEST(DocumentoPrimeirosLeiautes, LeONFe200EOCTe104) {
+  const TDocumentoXml nfe = LeDocumentoXml(Fixture("nfe_200_4321.xml"), true);
+  // The 2.00 layout has no dhEmi: the date is left for the user.
+  EXPECT_EQ(nfe.DataEmissao, "//");
+  EXPECT_EQ(nfe.ChaveAcessoNFe, "NFe35101112345678000195550010000043211000043210");
+  // The last of three volumes gives the weights and the species.
+  EXPECT_EQ(nfe.PesoBruto, "1100.000");
+  EXPECT_EQ(nfe.EspVol, "CAIXA");
+  EXPECT_EQ(nfe.CNPJDestinatario, "98765432000110");
+  ASSERT_EQ(nfe.Itens.size(), 3u);
+  EXPECT_EQ(nfe.Itens[2].Impostos.CstICMS, "040");
+  EXPECT_EQ(nfe.Itens[2].Impostos.ValorICMS, "3.50");
+  EXPECT_EQ(LeDocumentoXml(Fixture("nfe_200_4321.xml")).Itens[2].Impostos.ValorICMS, "");
+
+  const TDocumentoXml cte = LeDocumentoXml(Fixture("cte_104_777.xml"), true);
+  EXPECT_EQ(cte.ChaveAcessoNFe, "50101111222333000181570010000007771000007775");
+  EXPECT_EQ(cte.DataEmissao, "10/11/2010");
+  EXPECT_EQ(cte.CNPJTomadorToma03, "98765432000110");
+  EXPECT_EQ(cte.PapelTomador, "Destinatario");
+  ASSERT_EQ(cte.Componentes.size(), 2u);
+  EXPECT_EQ(cte.Componentes[1].xNome, "PEDAGIO");
+  ASSERT_EQ(cte.NotasPapel.size(), 1u);
+  EXPECT_EQ(cte.NotasPapel[0].nDoc, "5555");
+  ASSERT_EQ(cte.NotasEletronicas.size(), 2u);
+  EXPECT_TRUE(LeiauteDaPrimeiraGeracao(false, "2.0"));
+  EXPECT_TRUE(LeiauteDaPrimeiraGeracao(true, "1.04"));
+  EXPECT_FALSE(LeiauteDaPrimeiraGeracao(false, "4.00"));
+}
+
+TEST_F(PrimeiraGeracao, ONFeGravaOQueOGabaritoDiz) {
+  TImportacao imp = Le("nfe_200_4321.xml");
+  EXPECT_FALSE(imp.DataEmissaoDoDocumento);
+  EXPECT_EQ(imp.codFornec, 10);
+  ASSERT_EQ(imp.Titulos.size(), 2u);
+  EXPECT_EQ(imp.Titulos[0].Fornecedor, 100);
+  imp = NFePreparada();
+  ASSERT_EQ(imp.Itens.size(), 3u);
+  // The learned code mapped the first line; the DE-PARA its CFOP, ICMS, IPI and PIS/COFINS.
+  const TItemImportacao& primeira =
+      *std::find_if(imp.Itens.begin(), imp.Itens.end(),
+                    [](const TItemImportacao& l) { return l.ProdutoDe == "100"; });
+  EXPECT_EQ(primeira.CfopPara, "2101");
+  EXPECT_EQ(primeira.IpiPara, "050");
+  EXPECT_EQ(primeira.CofinsDe, "01");
+  EXPECT_EQ(primeira.CofinsPara, "50");
+  const TResultado r = Grava(*conn_, imp, kHoje);
+  EXPECT_TRUE(r.AplicacaoDireta);
+  EXPECT_EQ(Gravado(r.Nota, 1), Fixture("golden/primeira_geracao_nfe_4321.txt"));
+}
+
+TEST_F(PrimeiraGeracao, OCTeGravaParcelasDoTransportadorEDocumentos) {
+  TImportacao imp = Le("cte_104_777.xml");
+  // Before the category, the document's bill.
+  ASSERT_EQ(imp.Titulos.size(), 1u);
+  EXPECT_FALSE(imp.TitulosDoTransportador);
+  imp = CTePreparado();
+  ASSERT_EQ(imp.Titulos.size(), 3u);
+  EXPECT_TRUE(imp.TitulosDoTransportador);
+  EXPECT_EQ(imp.Titulos[2].Valor, 40.01);
+  ASSERT_EQ(imp.Itens.size(), 2u);
+  EXPECT_EQ(imp.Itens[0].IcmsPara, "000");  // the DE-PARA over the parameter
+  EXPECT_EQ(imp.Itens[1].IpiPara, "053");   // the CFOP's default
+  ASSERT_EQ(imp.Documentos.size(), 3u);
+  EXPECT_EQ(imp.Documentos[1].Nota, "8801");
+  const TResultado r = Grava(*conn_, imp, kHoje);
+  EXPECT_FALSE(r.AplicacaoDireta);
+  EXPECT_EQ(Gravado(r.Nota, 2), Fixture("golden/primeira_geracao_cte_777.txt"));
+}
+
+TEST_F(PrimeiraGeracao, OsCodigosParaSaoConferidos) {
+  const TImportacao imp = Le("nfe_200_4321.xml");
+  struct Caso {
+    std::string Mensagem, Esperada;
+  };
+  const Caso casos[] = {
+      {ValidaCfop(*conn_, imp, "1101"), "CFOP inválido."},  // inside the state
+      {ValidaCfop(*conn_, imp, "2102"), ""},
+      {ValidaCfop(*conn_, imp, ""), ""},
+      {ValidaIcms(*conn_, "041"), "ICMS inválido."},
+      {ValidaIpi(*conn_, "099"), "IPI inválido."},  // an outgoing situation
+      {ValidaIpi(*conn_, "053"), ""},
+      {ValidaPisCofins(*conn_, "99"), "PIS/Cofins inválido."},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(c.Mensagem, c.Esperada);
+  std::string ipi;
+  EXPECT_EQ(ValidaCfop(*conn_, imp, "2352", &ipi), "");
+  EXPECT_EQ(ipi, "053");
+  TItemImportacao l;
+  l.ProdutoPara = 5009;
+  try {
+    CarregaMaterial(*conn_, imp, l);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Material não existe ou está bloqueado!");
+  }
+  EXPECT_EQ(l.ProdutoPara, 0);
+  // A factor of 2.5 on 3.0001 gives 7.500.
+  l.ProdutoQtde = 3.0001;
+  AplicaFator(l, 2.5);
+  EXPECT_DOUBLE_EQ(l.QuantidadeConvertida, 7.5);
+}
+
+TEST_F(PrimeiraGeracao, RecusasNadaGravam) {
+  struct Caso {
+    const char* Nome;
+    void (*Estraga)(TImportacao&, db::Connection&);
+    const char* Mensagem;
+  };
+  const Caso casos[] = {
+      {"sem data de entrada", [](TImportacao& i, db::Connection&) { i.DataEntrada = {}; },
+       "Operação não realizada! Data Entrada deve ser informada"},
+      {"emissão futura",
+       [](TImportacao& i, db::Connection&) { i.DataEmissao = EncodeDate(2027, 1, 1); },
+       "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
+       "não informada."},
+      {"PARA do IPI vazio", [](TImportacao& i, db::Connection&) { i.Itens[2].IpiPara.clear(); },
+       "Existe campo Para do IPI que deve ser informado."},
+      {"títulos a menor", [](TImportacao& i, db::Connection&) { i.Titulos[0].Valor = 500; },
+       "Valor dos Títulos não confere com os itens da nota."},
+      {"sem fator", [](TImportacao& i, db::Connection&) { i.Itens[2].FatorConversao = 0; },
+       "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário "
+       "que a quantidade esteja preenchida! Por Favor Verifique os itens!"},
+      // Fails inside the transaction, at the titles, after the invoice and its items.
+      {"fornecedor do título inativo",
+       [](TImportacao&, db::Connection& c) {
+         c.ExecSQL(
+             "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (30, "
+             "'FILIAL INATIVA', 0)");
+         c.ExecSQL(
+             "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, "
+             "ID_ENTIDADE) VALUES (300, 'FILIAL INATIVA', 30)");
+       },
+       "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+  };
+  for (const Caso& c : casos) {
+    TImportacao imp = NFePreparada();
+    c.Estraga(imp, *conn_);
+    if (std::string(c.Nome) == "fornecedor do título inativo") {
+      FornecedorDoTitulo(*conn_, imp.Titulos[1], 300);
+      EXPECT_EQ(imp.Titulos[1].RazaoSocial, "FILIAL INATIVA");
+    }
+    try {
+      Grava(*conn_, imp, kHoje);
+      ADD_FAILURE() << c.Nome;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.Mensagem) << c.Nome;
+    }
+    EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 0) << c.Nome;
+    EXPECT_EQ(Conta("KAPRO_MAT.ITEM_ENTRADA"), 0) << c.Nome;
+    EXPECT_EQ(Conta("KAPRO_FIN.TITULO_PAGAR"), 0) << c.Nome;
+    EXPECT_EQ(Conta("KAPRO_MAT.DEPARA_NATUREZA_OPERACAO"), 2) << c.Nome;
+  }
+  TTitulo t;
+  EXPECT_THROW(FornecedorDoTitulo(*conn_, t, 999), Exception);
+}
+
+}  // namespace
+}  // namespace kapro::entrada::importacao::primeira
