@@ -102,6 +102,14 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   QUANTIDADE_PALLET NUMBER(10),
   -- The card payment link of the order and the acquirer's order number of its payment.
   ID_LINK VARCHAR2(60),
-  ORDER_NUMBER_LINK VARCHAR2(60)
+  ORDER_NUMBER_LINK VARCHAR2(60),
+  -- An invoice number reserved for the order (voided with it when it is stored) and its series.
+  NUMERO_RESERVADO_NOTA NUMBER(10),
+  SERIE_RESERVADO_NOTA VARCHAR2(5),
+  -- "R" an order typed for re-billing or by the representative's desk.
+  ORIGEM CHAR(1),
+  DATA_CHEGADA DATE,
+  PERCENTUAL_FATURAMENTO NUMBER(7,4),
+  PERCENTUAL_RECEBIMENTO NUMBER(7,4)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);
