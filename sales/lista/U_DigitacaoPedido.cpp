@@ -192,6 +192,10 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   };
   grd_Pedido->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
   Q_MainTable.AfterScroll = [this](data::DataSet&) { AtualizaBotoes(); };
+  Q_MainTable.AfterInsert = [this](data::DataSet&) { MainTableAfterInsert(); };
+  Q_MainTable.BeforePost = [this](data::DataSet&) { MainTableBeforePost(); };
+  Q_MainTable.BeforeEdit = [this](data::DataSet&) { MainTableBeforeEdit(); };
+  Q_MainTable.BeforeDelete = [this](data::DataSet&) { MainTableBeforeDelete(); };
   Grid = grd_Pedido;
   SetMainTable(&Q_MainTable);
 
@@ -604,5 +608,84 @@ const RegistraForm kRegistro("TF_DigitacaoPedido", {},
                              });
 
 }  // namespace
+
+void TF_DigitacaoPedido::Recusa(const gravacao_pedido::Recusa& r) {
+  using gravacao_pedido::Dialogo;
+  switch (r.Tipo) {
+    case Dialogo::Aviso:
+      Aviso(r.Mensagem);
+      break;
+    case Dialogo::Erro:
+      ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      break;
+    case Dialogo::Informacao:
+      ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      break;
+    case Dialogo::CaixaAviso:
+      ui::MessageBox(r.Mensagem, Caption(), ui::MsgIcon::Warning);
+      break;
+    case Dialogo::Nenhum:
+      break;
+  }
+  if (r.HabilitaEspecie && Detalhe.HabilitaEspecie) Detalhe.HabilitaEspecie();
+  if (!r.Foco.empty() && Detalhe.Foca && !Detalhe.Foca(r.Foco) && !r.FocoAlternativo.empty())
+    Detalhe.Foca(r.FocoAlternativo);
+  if (r.FechaDetalhe && Detalhe.CancelaEFecha) Detalhe.CancelaEFecha();
+  Abort();
+}
+
+void TF_DigitacaoPedido::MainTableAfterInsert() {
+  gravacao_pedido::Novo novo;
+  novo.Empresa = Empresa();
+  novo.Filtro = vFiltro_digitacao_pedido;
+  novo.EqpVenda = EqpVenda();
+  novo.RegVenda = RegVenda();
+  novo.NomeRegiao = lbRegiaoVenda->text().toStdString();
+  novo.Origem = origem;
+  TryStrToDate(Data->Text(), novo.InicioPeriodo);
+  novo.ClienteRefaturamento = CodigoClienteRefaturamento;
+  gravacao_pedido::PadroesNovoPedido(conn_, Q_MainTable, novo);
+  verificaPedidoPedentes();
+  verificaPedidoEntregaFutura();
+}
+
+void TF_DigitacaoPedido::verificaPedidoPedentes() {
+  const std::string aviso = gravacao_pedido::AvisoPedidosPendentes(conn_, Empresa());
+  if (!aviso.empty()) Aviso(aviso);
+}
+
+void TF_DigitacaoPedido::verificaPedidoEntregaFutura() {
+  const std::string aviso = gravacao_pedido::AvisoEntregaFutura(conn_, Empresa());
+  if (!aviso.empty()) Aviso(aviso);
+}
+
+void TF_DigitacaoPedido::geraRegistroNumeroReservado() {
+  if (auto r = gravacao_pedido::GeraRegistroNumeroReservado(conn_, Q_MainTable)) Recusa(*r);
+}
+
+void TF_DigitacaoPedido::MainTableBeforePost() {
+  if (vSelecao || !validarGravacaoPedido) return;
+  gravacao_pedido::Contexto c;
+  c.Empresa = Empresa();
+  c.Filtro = vFiltro_digitacao_pedido;
+  c.NumeroReservadoVisivel = Detalhe.pnlNumeroReservadoVisivel;
+  c.TabelaPrecoHabilitada = Detalhe.B_TabelaPrecoHabilitado;
+  c.EspeciePagamentoCliente = Detalhe.especie_pagamento_cliente;
+  c.GravandoPedido = Detalhe.GravandoPedido;
+  c.ValidouDuplicidade = vValidouDuplicidadePedido;
+  c.Pergunta = [](const std::string& texto) { return Pergunta(texto); };
+  const auto r = gravacao_pedido::PrimeiraEtapa(conn_, Q_MainTable, c);
+  vValidouDuplicidadePedido = c.ValidouDuplicidade;
+  if (r) Recusa(*r);
+}
+
+void TF_DigitacaoPedido::MainTableBeforeEdit() {
+  vSelecao = false;
+}
+
+void TF_DigitacaoPedido::MainTableBeforeDelete() {
+  gravacao_pedido::ExcluiNumeroReservado(conn_,
+                                         Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+}
 
 }  // namespace kapro::lista

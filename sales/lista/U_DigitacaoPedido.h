@@ -6,12 +6,14 @@
 // The order form still works on its own stand-in of this list (kapro::TF_DigitacaoPedido in
 // sales/U_DigitacaoPedidoDetalhe.h): the list opens it on the chosen order through that
 // stand-in until the two are joined.
+#include <functional>
 #include <string>
 
 #include "framework/reports/C_EntryGrid.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/ui/controls.h"
+#include "sales/lista/gravacao_pedido.h"
 #include "sales/lista/lista_pedidos.h"
 
 namespace kapro::lista {
@@ -56,6 +58,32 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   lista_pedidos::Busca BuscaAtual() const;
   // Button state by the focused order.
   void AtualizaBotoes();
+
+  // The order row's events: the defaults of a new order with its warnings, and the checks
+  // before it is posted (a refusal shows its message and aborts the post).
+  void MainTableAfterInsert();
+  void MainTableBeforePost();
+  void MainTableBeforeEdit();
+  void MainTableBeforeDelete();
+  void verificaPedidoPedentes();
+  void verificaPedidoEntregaFutura();
+  // Rewrites the current order's reserved-number row; a refusal aborts.
+  void geraRegistroNumeroReservado();
+  bool vSelecao = false;  // the post comes from a grid check box: no checks
+  bool validarGravacaoPedido = true;
+  bool vValidouDuplicidadePedido = false;
+  double CodigoClienteRefaturamento = 0;  // re-billing (origem "BO")
+  // What the open order form tells the checks, and how it takes their focus and closing.
+  struct EstadoDetalhe {
+    bool pnlNumeroReservadoVisivel = false;
+    bool B_TabelaPrecoHabilitado = false;
+    bool especie_pagamento_cliente = false;
+    bool GravandoPedido = false;
+    // Focus on the named control; false when it cannot take it.
+    std::function<bool(const std::string&)> Foca;
+    std::function<void()> HabilitaEspecie;  // DBEdit11 enabled and white
+    std::function<void()> CancelaEFecha;
+  } Detalhe;
   // EqpVenda / RegVenda: the search text when the search is by sales team / region, else "0".
   std::string EqpVenda() const;
   std::string RegVenda() const;
@@ -66,6 +94,8 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   void AbreParametros();
   void AbreDetalhe(bool novo);
   void ProcuraDeNovo(const Variant& pedido);
+  // Shows a refusal of the order row and aborts.
+  [[noreturn]] void Recusa(const gravacao_pedido::Recusa& r);
   db::Connection& conn_;
   std::vector<double> empresas_;
 };
