@@ -38,5 +38,9 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- 2: the category's invoices carry no receivable titles.
   OBRIGATORIO_TITULO_RECEBER NUMBER(1) DEFAULT 0,
   -- The cost object a new load list of the category's orders takes.
-  CODIGO_OBJETO_CUSTO NUMBER(10)
+  CODIGO_OBJETO_CUSTO NUMBER(10),
+  -- 1: goods processed for another party go back to it (the party needs a third-party stock).
+  RETORNO_BENEF_TERCEIRO NUMBER(1) DEFAULT 0,
+  -- 1: the category's shipments generate the inbound consistency; a shipped order keeps it.
+  GERA_CONSISTENCIA_ENTRADA NUMBER(1) DEFAULT 0
 );
