@@ -194,6 +194,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   Q_MainTable.AfterScroll = [this](data::DataSet&) { AtualizaBotoes(); };
   Q_MainTable.AfterInsert = [this](data::DataSet&) { MainTableAfterInsert(); };
   Q_MainTable.BeforePost = [this](data::DataSet&) { MainTableBeforePost(); };
+  Q_MainTable.AfterPost = [this](data::DataSet&) { MainTableAfterPost(); };
   Q_MainTable.BeforeEdit = [this](data::DataSet&) { MainTableBeforeEdit(); };
   Q_MainTable.BeforeDelete = [this](data::DataSet&) { MainTableBeforeDelete(); };
   Grid = grd_Pedido;
@@ -622,12 +623,15 @@ void TF_DigitacaoPedido::Recusa(const gravacao_pedido::Recusa& r) {
       ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
       break;
     case Dialogo::CaixaAviso:
-      ui::MessageBox(r.Mensagem, Caption(), ui::MsgIcon::Warning);
+      ui::MessageBox(r.Mensagem, r.Titulo.empty() ? Caption() : r.Titulo, ui::MsgIcon::Warning);
       break;
     case Dialogo::Nenhum:
       break;
   }
   if (r.HabilitaEspecie && Detalhe.HabilitaEspecie) Detalhe.HabilitaEspecie();
+  if (r.CategoriaRecusada && Detalhe.RecusaCategoria) Detalhe.RecusaCategoria();
+  if (r.MarcaDataEntrega && Detalhe.MarcaDataEntrega) Detalhe.MarcaDataEntrega();
+  if (r.Pagina >= 0 && Detalhe.MostraPagina) Detalhe.MostraPagina(r.Pagina);
   if (!r.Foco.empty() && Detalhe.Foca && !Detalhe.Foca(r.Foco) && !r.FocoAlternativo.empty())
     Detalhe.Foca(r.FocoAlternativo);
   if (r.FechaDetalhe && Detalhe.CancelaEFecha) Detalhe.CancelaEFecha();
@@ -674,9 +678,43 @@ void TF_DigitacaoPedido::MainTableBeforePost() {
   c.GravandoPedido = Detalhe.GravandoPedido;
   c.ValidouDuplicidade = vValidouDuplicidadePedido;
   c.Pergunta = [](const std::string& texto) { return Pergunta(texto); };
-  const auto r = gravacao_pedido::PrimeiraEtapa(conn_, Q_MainTable, c);
+  c.Origem = origem;
+  c.UltrapassouLimiteCredito = Detalhe.UltrapassouLimiteCredito;
+  c.UltrapassouLimitePedido = Detalhe.UltrapassouLimitePedido;
+  c.AtivaConsultaSEFAZ = Detalhe.ativaConsultaSEFAZ;
+  c.Sefaz = Detalhe.Sefaz;
+  c.PromocionalAte = Detalhe.promocional_ate;
+  c.EspecialAte = Detalhe.especial_ate;
+  c.FinanceiroAte = Detalhe.financeiro_ate;
+  if (Detalhe.LocalEntrega) c.LocalEntrega = Detalhe.LocalEntrega();
+  c.ModificaItem = Detalhe.modifica_item;
+  c.AbaExportacaoComItens = Detalhe.Tab_ExpComItens;
+  c.NotaDevolucaoVisivel = Detalhe.pnlNotaDevolucaoVisivel;
+  auto r = gravacao_pedido::PrimeiraEtapa(conn_, Q_MainTable, c);
   vValidouDuplicidadePedido = c.ValidouDuplicidade;
+  if (!r) r = gravacao_pedido::SegundaEtapa(conn_, Q_MainTable, c);
+  if (c.SituacaoSefaz && Detalhe.MostraSituacaoSefaz)
+    Detalhe.MostraSituacaoSefaz(DescricaoSituacaoSintegra(*c.SituacaoSefaz),
+                                *c.SituacaoSefaz == "N");
   if (r) Recusa(*r);
+}
+
+void TF_DigitacaoPedido::MainTableAfterPost() {
+  if (!vSelecao) {
+    if (!validarGravacaoPedido) return;
+    Ativa_Desativa_Botoes();
+    if (Detalhe.AposGravar) Detalhe.AposGravar();
+    if (!Q_MainTable.FieldByName("DATA_ENTREGA").IsNull()) {
+      if (Detalhe.CheckBox1Marcado) {
+        if (auto r = gravacao_pedido::VerificaDataEntrega(conn_, Q_MainTable, Empresa()))
+          Recusa(*r);
+      } else if (Detalhe.FocaAposGravar) {
+        Detalhe.FocaAposGravar();
+      }
+    }
+  }
+  vSelecao = false;
+  vValidouDuplicidadePedido = false;
 }
 
 void TF_DigitacaoPedido::MainTableBeforeEdit() {

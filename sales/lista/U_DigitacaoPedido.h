@@ -63,6 +63,7 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   // before it is posted (a refusal shows its message and aborts the post).
   void MainTableAfterInsert();
   void MainTableBeforePost();
+  void MainTableAfterPost();
   void MainTableBeforeEdit();
   void MainTableBeforeDelete();
   void verificaPedidoPedentes();
@@ -79,10 +80,29 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
     bool B_TabelaPrecoHabilitado = false;
     bool especie_pagamento_cliente = false;
     bool GravandoPedido = false;
+    bool modifica_item = false;
+    bool Tab_ExpComItens = false;  // the export tab visible with Q_Item_Pedido not empty
+    bool pnlNotaDevolucaoVisivel = false;
+    bool CheckBox1Marcado = false;  // "Data Entrega"
+    double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
+    // SEQUENCIAL_LOCAL_ENTREGA of Q_LocalEntrega when DBLookupComboBox2 has a key, else Null.
+    std::function<Variant()> LocalEntrega;
+    std::function<bool()> UltrapassouLimiteCredito;  // (0, false)
+    std::function<bool()> UltrapassouLimitePedido;   // (0)
+    std::function<bool(double)> ativaConsultaSEFAZ;
+    ConsultaCadastroSefaz* Sefaz = nullptr;
     // Focus on the named control; false when it cannot take it.
     std::function<bool(const std::string&)> Foca;
     std::function<void()> HabilitaEspecie;  // DBEdit11 enabled and white
     std::function<void()> CancelaEFecha;
+    std::function<void(int)> MostraPagina;   // PageControl1
+    std::function<void()> RecusaCategoria;   // Categoria_OK := False
+    std::function<void()> MarcaDataEntrega;  // CheckBox1 checked
+    // txtSituacaoConsultaSefaz and btnHabilitaPedido by the consulted letter.
+    std::function<void(const std::string& texto, bool habilitaPedido)> MostraSituacaoSefaz;
+    // After a post: DBEdit5 and B_TabelaPreco disabled; without "Data Entrega" the focus on
+    // DBEdit1, dbEquipeVenda, Panel_AgenteCliente or PageControl1.
+    std::function<void()> AposGravar, FocaAposGravar;
   } Detalhe;
   // EqpVenda / RegVenda: the search text when the search is by sales team / region, else "0".
   std::string EqpVenda() const;

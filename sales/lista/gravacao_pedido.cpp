@@ -373,6 +373,231 @@ const char* const kPedidosDoUsuario =
     "AND F.USERNAME = USER WHERE P.CODIGO_EMPRESA = :E AND P.SITUACAO IN ('E', 'A') AND "
     "P.SEQUENCIAL_ROMANEIO IS NULL";
 
+// Check 25: the order's category among the filter's, permitted to the order's company; whether
+// it returns processed goods to a third party.
+std::optional<Recusa> CategoriaDoFiltro(db::Connection& conn, data::DataSet& p, double empresa,
+                                        bool& retornoTerceiro) {
+  const int filtro = static_cast<int>(Num(Parametro(conn, empresa, "FILTRO_CATEGORIA_PEDIDO")));
+  const std::string doAgente =
+      "SELECT /*PRG# 0263*/ C.SEQUENCIAL_CATEGORIA_PEDIDO, NVL(C.RETORNO_BENEF_TERCEIRO, 0) FROM "
+      "KAPRO_VEN.CATEGORIA_PEDIDO C INNER JOIN KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE X ON "
+      "X.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND X.CODIGO_REPRESENTANTE = "
+      ":R";
+  const std::string doCliente =
+      "SELECT /*PRG# 0263*/ C.SEQUENCIAL_CATEGORIA_PEDIDO, NVL(C.RETORNO_BENEF_TERCEIRO, 0) FROM "
+      "KAPRO_VEN.CATEGORIA_PEDIDO C INNER JOIN KAPRO_VEN.CATEGORIA_PEDIDO_CLIENTE X ON "
+      "X.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND X.CODIGO_CLIENTE = :C";
+  const std::string permitida =
+      " WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = :G AND (NVL(C.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS "
+      "(SELECT 1 FROM KAPRO_VEN.CATEGORIA_PEDIDO_EMPRESA E WHERE E.SEQUENCIAL_CATEGORIA_PEDIDO = "
+      "C.SEQUENCIAL_CATEGORIA_PEDIDO AND E.CODIGO_EMPRESA = :E))";
+  std::string sql;
+  const char* mensagem = nullptr;
+  switch (filtro) {
+    case 0:
+      sql = doAgente + permitida;
+      mensagem =
+          "Categoria de Pedido inválida para o Agente ou não permitida para a empresa do  Pedido!";
+      break;
+    case 1:
+      sql = doCliente + permitida;
+      mensagem =
+          "Categoria de Pedido inválida para o Cliente ou não permitida para a empresa do  "
+          "Pedido!";
+      break;
+    case 2:
+    case 3:
+      sql = doAgente + permitida + " UNION ALL " + doCliente + permitida;
+      mensagem =
+          "Categoria de Pedido inválida para o Agente/Cliente! ou não permitida para a empresa "
+          "do  Pedido!";
+      break;
+    default:
+      return std::nullopt;  // no look-up for other values
+  }
+  const std::vector<Linha> l = Linhas(conn, sql,
+                                      {{"R", Chave(V(p, "CODIGO_REPRESENTANTE"))},
+                                       {"C", Chave(V(p, "CODIGO_CLIENTE"))},
+                                       {"G", Chave(V(p, "SEQUENCIAL_CATEGORIA_PEDIDO"))},
+                                       {"E", Chave(V(p, "CODIGO_EMPRESA"))}});
+  if (l.empty()) return Falha(mensagem, Dialogo::Informacao);
+  retornoTerceiro = Num(l[0][1]) == 1;
+  return std::nullopt;
+}
+
+// Check 26: the customer's entity linked to the agent, with a third-party stock when the
+// category returns processed goods.
+std::optional<Recusa> ClienteDoAgente(db::Connection& conn, data::DataSet& p,
+                                      bool retornoTerceiro) {
+  const std::vector<Linha> l = Linhas(
+      conn,
+      "SELECT /*PRG# 0263*/ E.CODIGO_ENTIDADE, C.RAZAO_SOCIAL FROM KAPRO_FIN.CLIENTE_REPRESENTANTE "
+      "CR INNER JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = CR.CODIGO_CLIENTE INNER JOIN "
+      "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE WHERE E.CODIGO_ENTIDADE = :ENT AND "
+      "CR.CODIGO_REPRESENTANTE = :R ORDER BY C.NOME_FANTAZIA",
+      {{"ENT", Chave(V(p, "CODIGO_ENTIDADE_CLIENTE"))},
+       {"R", Chave(V(p, "CODIGO_REPRESENTANTE"))}});
+  if (l.empty())
+    return Falha("Este Cliente não pertence ao Agente informado! ", Dialogo::Informacao);
+  if (retornoTerceiro &&
+      !Existe(conn,
+              "SELECT /*PRG# 0263*/ 1 FROM KAPRO_MAT.V_ALMOXARIFADO WHERE ID_ENTIDADE_RELACIONADA "
+              "= :ENT",
+              {{"ENT", Chave(l[0][0])}}))
+    return Falha(
+        "Não existe almoxarifado cadastrado com o tipo 'Estoque de Terceiro' para o terceiro " +
+            Cod(l[0][0]) + " - " + Txt(l[0][1]),
+        Dialogo::Erro);
+  return std::nullopt;
+}
+
+// Check 27: a shipped order keeps the inbound consistency of its category.
+std::optional<Recusa> CategoriaExpedido(db::Connection& conn, data::DataSet& p) {
+  if (Inserindo(p) || !Mudou(p, "SEQUENCIAL_CATEGORIA_PEDIDO")) return std::nullopt;
+  std::string situacao = Txt(V(p, "SITUACAO_PED"));
+  if (!p.FindField("SITUACAO_PED"))
+    situacao = pedido::SituacaoDoPedido(conn, V(p, "SEQUENCIAL_PEDIDO")).SituacaoPed;
+  if (situacao != "Expedido" && situacao != "Em Expedição") return std::nullopt;
+  const Variant antiga = p.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").OldValue();
+  const Variant nova = V(p, "SEQUENCIAL_CATEGORIA_PEDIDO");
+  auto consistencia = [&](const Variant& categoria) {
+    return static_cast<int>(
+        Num(BuscaValorCampo(conn, "KAPRO_VEN.CATEGORIA_PEDIDO", "GERA_CONSISTENCIA_ENTRADA",
+                            "SEQUENCIAL_CATEGORIA_PEDIDO", "", Chave(categoria))));
+  };
+  if (consistencia(antiga) == consistencia(nova)) return std::nullopt;
+  return Falha("Não é permitido alterar a Categoria Pedido " + Cod(antiga) + " para categoria " +
+                   Cod(nova) +
+                   ", pois divergem no parâmetro Gera Consistência Entrada.\nInforme uma "
+                   "categoria com o parâmetro Gera Consistência Entrada, parametrizado conforme a "
+                   "categoria anterior, ou caso \nseja necessário gere um novo pedido com a "
+                   "categoria desejada, e transfira as caixas expedidas pelo programa de "
+                   "\"Exportação Produtos Expedidos\".",
+               Dialogo::Informacao);
+}
+
+// Check 29: the discounts within the order form's ceilings (0: none).
+std::optional<Recusa> Descontos(data::DataSet& p, const Contexto& c) {
+  const struct {
+    const char* campo;
+    double teto;
+    const char* mensagem;
+  } tetos[] = {
+      {"DESCONTO_PROMOCIONAL", c.PromocionalAte,
+       "O desconto promocional informado é maior que o desconto promocional máximo permitido."},
+      {"DESCONTO_ESPECIAL", c.EspecialAte,
+       "O desconto especial informado é maior que o desconto especial máximo permitido."},
+      {"DESCONTO_DUPLICATA", c.FinanceiroAte,
+       "O desconto financeiro informado é maior que o desconto financeiro máximo permitido."},
+  };
+  for (const auto& t : tetos)
+    if (t.teto != 0 && Num(V(p, t.campo)) > t.teto) return Falha(t.mensagem, Dialogo::Erro);
+  return std::nullopt;
+}
+
+// Check 32: a Suframa customer's registration in force, for a category that validates it.
+std::optional<Recusa> Suframa(db::Connection& conn, data::DataSet& p) {
+  if (Num(BuscaValorCampo(conn, "KAPRO_VEN.CATEGORIA_PEDIDO", "VALIDA_SUFRAMA",
+                          "SEQUENCIAL_CATEGORIA_PEDIDO", "",
+                          Chave(V(p, "SEQUENCIAL_CATEGORIA_PEDIDO")))) != 1)
+    return std::nullopt;
+  const std::vector<Linha> l =
+      Linhas(conn,
+             "SELECT /*PRG #0263*/ SUFRAMA, DATA_VALIDADE_SUFRAMA FROM KAPRO_FIN.CLIENTE WHERE "
+             "CODIGO_CLIENTE = :C",
+             {{"C", Chave(V(p, "CODIGO_CLIENTE"))}});
+  if (l.empty() || Trim(Txt(l[0][0])).empty()) return std::nullopt;
+  const bool semData = l[0][1].IsNullOrEmpty();
+  const double validade = semData ? 0 : std::floor(l[0][1].AsDateTime().Value);
+  if (!semData && Hoje(conn).Value <= validade) return std::nullopt;
+  Recusa r =
+      Falha("A data de validade SUFRAMA deste cliente venceu dia " +
+                (semData ? std::string() : FormatDateTime("dd/mm/yyyy", TDateTime(validade))) +
+                "!\r\nAtualize o cadastro do Cliente ou escolha outra Categoria de Pedido "
+                "que não valide clientes suframa.",
+            Dialogo::Erro);
+  r.CategoriaRecusada = true;
+  return r;
+}
+
+// Check 33: a platform order grouped by the order-grouping program.
+std::optional<Recusa> PedidoAgrupado(db::Connection& conn, data::DataSet& p) {
+  const Parametros pedido{{"P", Chave(V(p, "SEQUENCIAL_PEDIDO"))}};
+  const double distribuicoes = Num(conn.SelectValue(
+      "SELECT /*PRG #0263*/ COUNT(*) FROM KAPRO_VEN.DISTRIBUICAO_PEDIDO D INNER JOIN "
+      "KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ON I.ID_DISTRIBUICAO_PEDIDO = "
+      "D.ID_DISTRIBUICAO_PEDIDO WHERE I.SEQUENCIAL_PEDIDO = :P",
+      {pedido[0].second}));
+  const double notas = Num(conn.SelectValue(
+      "SELECT /*PRG #0263*/ COUNT(*) FROM KAPRO_VEN.DISTRIBUICAO_PEDIDO D INNER JOIN "
+      "KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ON I.ID_DISTRIBUICAO_PEDIDO = "
+      "D.ID_DISTRIBUICAO_PEDIDO LEFT JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = "
+      "D.SEQUENCIAL_PEDIDO WHERE I.SEQUENCIAL_PEDIDO = :P AND (N.SEQUENCIAL_NOTA_SAIDA IS NULL "
+      "OR N.SITUACAO <> 'C')",
+      {pedido[0].second}));
+  if (distribuicoes != 0 && notas == 1)
+    return Falha(
+        "Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de "
+        "Pedidos!",
+        Dialogo::Erro);
+  return std::nullopt;
+}
+
+// Check 34: the stored order billed with its invoice transmitted.
+std::optional<Recusa> FaturadoTransmitido(db::Connection& conn, data::DataSet& p) {
+  const std::vector<Linha> l =
+      Linhas(conn,
+             "SELECT /*PRG #0263*/ P.SITUACAO, NF.SITUACAO FROM KAPRO_VEN.PEDIDO P INNER JOIN "
+             "KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO INNER JOIN "
+             "KAPRO_NFE.NOTA_FISCAL NF ON NF.SEQUENCIAL_NOTA = N.SEQUENCIAL_NOTA_SAIDA AND "
+             "NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE P.SEQUENCIAL_PEDIDO = :P ORDER BY "
+             "N.SEQUENCIAL_NOTA_SAIDA",
+             {{"P", Chave(V(p, "SEQUENCIAL_PEDIDO"))}});
+  if (!l.empty() && Txt(l[0][0]) == "F" && Txt(l[0][1]) != "D")
+    return Falha("Alteração não permitida! O Pedido já foi faturado e a Nota Fiscal transmitida!",
+                 Dialogo::Erro);
+  return std::nullopt;
+}
+
+// Check 35: the port of an indirect export.
+std::optional<Recusa> PortoExportacao(db::Connection& conn, data::DataSet& p) {
+  const Variant porto = V(p, "SEQUENCIAL_PORTO");
+  if (porto.IsNullOrEmpty() ||
+      Num(BuscaValorCampo(conn, "KAPRO_VEN.CATEGORIA_PEDIDO", "VENDA_EXPORTACAO_INDIRETA",
+                          "SEQUENCIAL_CATEGORIA_PEDIDO", "",
+                          Chave(V(p, "SEQUENCIAL_CATEGORIA_PEDIDO")))) <= 0 ||
+      Existe(conn, "SELECT 1 FROM KAPRO_VEN.PORTO WHERE SEQUENCIAL_PORTO = :S",
+             {{"S", Chave(porto)}}))
+    return std::nullopt;
+  Recusa r = Falha(
+      "ATENÇÃO: O campo Porto de Origem na aba Exportação precisa ser preenchido com um valor "
+      "válido! Por favor verifique.",
+      Dialogo::Aviso, "DBEdit14");
+  r.Pagina = 5;
+  return r;
+}
+
+// Check 45 and 46: the customer's and the agent's entities active.
+std::optional<Recusa> EntidadesAtivas(db::Connection& conn, data::DataSet& p) {
+  const struct {
+    const char *campo, *tabela, *chave, *mensagem;
+  } entidades[] = {
+      {"CODIGO_CLIENTE", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE",
+       "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+      {"CODIGO_REPRESENTANTE", "KAPRO_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE",
+       "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+  };
+  for (const auto& e : entidades) {
+    const Variant codigo = V(p, e.campo);
+    if (Num(codigo) == 0) continue;
+    const Variant id = BuscaValorCampo(conn, e.tabela, "ID_ENTIDADE", e.chave, "", Chave(codigo));
+    if (EntidadeAtiva(conn, Num(id)) == 0) return Falha(e.mensagem, Dialogo::Erro);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void PadroesNovoPedido(db::Connection& conn, data::DataSet& p, const Novo& novo) {
@@ -599,6 +824,203 @@ std::optional<Recusa> PrimeiraEtapa(db::Connection& conn, data::DataSet& p, Cont
   if (c.Filtro == "R")
     if (auto r = RegrasRegiao(conn, p)) return r;
   return std::nullopt;
+}
+
+std::optional<Acordo> AcordoComercial(db::Connection& conn, const Variant& empresa,
+                                      const Variant& cliente, const Variant& representante,
+                                      const Variant& especie, const Variant& condicao,
+                                      const Variant& secao) {
+  const std::string colunas =
+      " CASE WHEN NVL(D.DESCONTO_FINANCEIRO, 0) > 0 THEN D.DESCONTO_FINANCEIRO ELSE "
+      "NVL(D.DESCONTO_INSTRUCAO, 0) END, CASE WHEN NVL(D.DESCONTO_FINANCEIRO, 0) > 0 THEN "
+      "NVL(D.DESCONTO_FINANCEIRO_ACRESCIDO, 0) ELSE NVL(D.DESCONTO_INSTRUCAO_ACRESCIDO, 0) END, "
+      "D.CODIGO_EMPRESA, D.CODIGO_CLIENTE, D.CODIGO_REPRESENTANTE, D.ID_ESPECIE_COBRANCA, "
+      "D.SEQUENCIAL_CONDICAO_PAGAMENTO FROM KAPRO_VEN.CONDICAO_DESCONTO D ";
+  const std::string chaves =
+      "(D.CODIGO_EMPRESA IS NULL OR D.CODIGO_EMPRESA = :E) AND (D.CODIGO_REPRESENTANTE IS NULL "
+      "OR D.CODIGO_REPRESENTANTE = :R) AND (D.ID_ESPECIE_COBRANCA IS NULL OR "
+      "D.ID_ESPECIE_COBRANCA = :K) AND (D.SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL OR "
+      "D.SEQUENCIAL_CONDICAO_PAGAMENTO = :P) AND (:S = 0 OR NVL(D.ID_SECAO_COMERCIAL, 0) = :S)";
+  std::vector<Linha> l = Linhas(
+      conn,
+      "SELECT /*DB# 1325*/ 0," + colunas +
+          "WHERE (D.CODIGO_CLIENTE IS NULL OR D.CODIGO_CLIENTE = "
+          ":C) AND " +
+          chaves + " UNION ALL SELECT /*DB# 1325*/ 1," + colunas +
+          "INNER JOIN KAPRO_FIN.CLIENTE M ON M.CODIGO_CLIENTE = D.CODIGO_CLIENTE WHERE "
+          "NVL(D.INCLUIR_REDE, 0) = 1 AND M.CGC = (SELECT F.CGC_MATRIZ FROM KAPRO_FIN.CLIENTE F "
+          "WHERE F.CODIGO_CLIENTE = :C) AND " +
+          chaves,
+      {{"E", Chave(empresa)},
+       {"C", Chave(cliente)},
+       {"R", Chave(representante)},
+       {"K", Chave(especie)},
+       {"P", Chave(condicao)},
+       {"S", Chave(secao)}});
+  if (l.empty()) return std::nullopt;
+  // Direct rows first; then each key descending with the empty ones first.
+  std::stable_sort(l.begin(), l.end(), [](const Linha& a, const Linha& b) {
+    if (Num(a[0]) != Num(b[0])) return Num(a[0]) < Num(b[0]);
+    for (size_t i = 3; i <= 7; ++i) {
+      const bool va = a[i].IsNullOrEmpty(), vb = b[i].IsNullOrEmpty();
+      if (va != vb) return va;
+      if (!va && Num(a[i]) != Num(b[i])) return Num(a[i]) > Num(b[i]);
+    }
+    return false;
+  });
+  return Acordo{Num(l[0][1]), Num(l[0][2])};
+}
+
+std::optional<Recusa> SegundaEtapa(db::Connection& conn, data::DataSet& p, Contexto& c) {
+  const bool inserindo = Inserindo(p);
+  // 25 and 26. The category of the filter and the customer of the agent.
+  bool retornoTerceiro = false;
+  if (auto r = CategoriaDoFiltro(conn, p, c.Empresa, retornoTerceiro)) return r;
+  if (auto r = ClienteDoAgente(conn, p, retornoTerceiro)) return r;
+  // 27.
+  if (auto r = CategoriaExpedido(conn, p)) return r;
+  // 28. Credit limits.
+  const bool categoria = Mudou(p, "SEQUENCIAL_CATEGORIA_PEDIDO");
+  const bool testaCredito =
+      inserindo ? Num(V(p, "VALOR_TOTAL")) != 0
+                : Mudou(p, "VALOR_TOTAL") || Mudou(p, "CODIGO_CLIENTE") || categoria;
+  auto limite = [](const char* mensagem) {
+    Recusa r = Falha(mensagem, Dialogo::CaixaAviso);
+    r.Titulo = ".:: Advertência ::.";
+    return r;
+  };
+  if (testaCredito && c.UltrapassouLimiteCredito && c.UltrapassouLimiteCredito())
+    return limite("Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
+  if (c.UltrapassouLimitePedido && c.UltrapassouLimitePedido())
+    return limite("Valor do Pedido Ultrapassou o limite por pedido do Cliente !");
+  // 29.
+  if (auto r = Descontos(p, c)) return r;
+  // 30. The delivery place chosen in the order form.
+  if (c.LocalEntrega) Poe(p, "SEQUENCIAL_LOCAL_ENTREGA", *c.LocalEntrega);
+  // 31. The commercial section of the customer.
+  const Variant cliente = V(p, "CODIGO_CLIENTE");
+  const Variant secao = V(p, "ID_SECAO_COMERCIAL");
+  if (!Existe(conn,
+              "SELECT /*PRG #0263*/ 1 FROM KAPRO_VEN.SECAO_COMERCIAL_CLIENTE WHERE CODIGO_CLIENTE "
+              "= :C",
+              {{"C", Chave(cliente)}})) {
+    Poe(p, "ID_SECAO_COMERCIAL", Variant());
+  } else if (!secao.IsNullOrEmpty() &&
+             !Existe(conn,
+                     "SELECT /*PRG #0263*/ 1 FROM KAPRO_VEN.SECAO_COMERCIAL_CLIENTE WHERE "
+                     "CODIGO_CLIENTE = :C AND ID_SECAO_COMERCIAL = :S",
+                     {{"C", Chave(cliente)}, {"S", Chave(secao)}})) {
+    return Falha("Seção inválida para o cliente informado !", Dialogo::Erro);
+  }
+  // 32.
+  if (auto r = Suframa(conn, p)) return r;
+  // 33. Editing a grouped platform order.
+  if (!inserindo && !c.ModificaItem && Num(V(p, "PEDIDO_PLATAFORMA")) == 1 &&
+      Txt(LeConfiguracao(conn, "UTILIZA_PEDIDO_PLATAFORMA")) == "1")
+    if (auto r = PedidoAgrupado(conn, p)) return r;
+  // 34.
+  if (!inserindo && Mudou(p, "SITUACAO"))
+    if (auto r = FaturadoTransmitido(conn, p)) return r;
+  // 35.
+  if (c.AbaExportacaoComItens)
+    if (auto r = PortoExportacao(conn, p)) return r;
+  // 36 and 37. The tax-registry states of the customer and of the remittance customer.
+  TF_SEFAZ substituto;
+  ConsultaCadastroSefaz& sefaz = c.Sefaz ? *c.Sefaz : substituto;
+  const double categoriaPedido = Num(V(p, "SEQUENCIAL_CATEGORIA_PEDIDO"));
+  if (c.AtivaConsultaSEFAZ && (inserindo || Mudou(p, "CODIGO_CLIENTE") || categoria) &&
+      c.AtivaConsultaSEFAZ(categoriaPedido)) {
+    const std::string letra = ConsultaSituacaoSEFAZCliente(conn, sefaz, Num(cliente), c.Empresa);
+    Poe(p, "SITUACAO_SINTEGRA", Variant(letra));
+    c.SituacaoSefaz = letra;
+  }
+  if (c.AtivaConsultaSEFAZ && (inserindo || Mudou(p, "CODIGO_CLIENTE_REMESSA") || categoria))
+    Poe(p, "SITUACAO_SEFAZ_REMESSA",
+        Variant(SituacaoSefazRemessa(conn, sefaz, Num(V(p, "CODIGO_CLIENTE_REMESSA")),
+                                     categoriaPedido, c.Empresa, c.AtivaConsultaSEFAZ)));
+  // 38 and 39.
+  if (c.Origem == "BO") Poe(p, "ORIGEM", Variant(std::string("R")));
+  if (c.Filtro == "E" && Txt(V(p, "ORIGEM")) == "R" && V(p, "CODIGO_EQUIPE_VENDA").IsNullOrEmpty())
+    return Falha("Atenção! Informe a Equipe de Venda!", Dialogo::Aviso);
+  // 40. The commercial agreement.
+  bool acordo = inserindo;
+  for (const char* campo :
+       {"CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE", "ID_ESPECIE_COBRANCA",
+        "SEQUENCIAL_CONDICAO_PAGAMENTO", "ID_SECAO_COMERCIAL"})
+    acordo = acordo || Mudou(p, campo);
+  if (acordo) {
+    const auto a =
+        AcordoComercial(conn, V(p, "CODIGO_EMPRESA"), cliente, V(p, "CODIGO_REPRESENTANTE"),
+                        V(p, "ID_ESPECIE_COBRANCA"), V(p, "SEQUENCIAL_CONDICAO_PAGAMENTO"),
+                        V(p, "ID_SECAO_COMERCIAL"));
+    Poe(p, "CONDICAO_DESCONTO_VALOR", a ? Variant(a->Valor) : Variant());
+    Poe(p, "CONDICAO_DESCONTO_ACRESCER", a ? Variant(a->Acrescer) : Variant());
+  }
+  // 41. The return invoice the category asks for.
+  if (c.NotaDevolucaoVisivel && V(p, "NOTA_DEVOLUCAO").IsNullOrEmpty())
+    return Falha(
+        "Atenção! Categoria utilizada exige que a nota de devolução seja informada! Por Favor "
+        "verifique!",
+        Dialogo::Erro, "DBNotaDevolucao");
+  // 42. The region's sales sector.
+  if (Num(V(p, "SEQUENCIAL_REGIAO_VENDA")) != 0)
+    Poe(p, "SEQUENCIAL_SETOR_VENDA",
+        BuscaValorCampo(conn, "KAPRO_FIN.REGIAO_VENDA", "SEQUENCIAL_SETOR_VENDA",
+                        "SEQUENCIAL_REGIAO_VENDA", "", Chave(V(p, "SEQUENCIAL_REGIAO_VENDA"))));
+  // 43. An order no longer distributed loses its items' distribution rows.
+  if (!inserindo && Num(V(p, "DISTRIBUICAO_REDE")) == 0 && p.FindField("DISTRIBUICAO_REDE") &&
+      Num(p.FieldByName("DISTRIBUICAO_REDE").OldValue()) == 1)
+    conn.ExecSQL(
+        "DELETE /*PRG #0263*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE "
+        "SEQUENCIAL_ITEM_PEDIDO IN (SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+        "SEQUENCIAL_PEDIDO = :P)",
+        {Chave(V(p, "SEQUENCIAL_PEDIDO"))});
+  // 44. The delivery date some export layouts need.
+  const double layout = Num(Parametro(conn, c.Empresa, "LAYOUT_EXPORTACAO_DADOS"));
+  if ((layout == 3 || layout == 5) && V(p, "DATA_ENTREGA").IsNullOrEmpty()) {
+    Recusa r = Falha("É necessário informar a data de entrega!", Dialogo::Informacao,
+                     "RadiveDBDateTimeEdit1");
+    r.MarcaDataEntrega = true;
+    return r;
+  }
+  // 45 and 46.
+  if (auto r = EntidadesAtivas(conn, p)) return r;
+  // 47. Freight charged to the customer.
+  const double modalidade = Num(V(p, "CODIGO_MODALIDADE_FRETE"));
+  if (modalidade != 0 && modalidade != 3 && Num(V(p, "COBRAR_FRETE_VENDA")) == 1)
+    return Falha(
+        "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ",
+        Dialogo::Erro);
+  return std::nullopt;
+}
+
+std::optional<Recusa> VerificaDataEntrega(db::Connection& conn, data::DataSet& p, double empresa) {
+  const Variant entrega = V(p, "DATA_ENTREGA");
+  if (entrega.IsNullOrEmpty()) return std::nullopt;
+  const double dias = Num(Parametro(conn, empresa, "DIAS_MAXIMO_ENTREGA"));
+  std::string tipo = Txt(Parametro(conn, empresa, "TIPO_DIAS_MAXIMO_ENTREGA"));
+  if (tipo.empty()) tipo = "C";
+  const bool uteis = tipo == "U";
+  const double emissao = std::floor(V(p, "DATA_EMISSAO").AsDateTime().Value);
+  double limite = emissao;
+  if (!uteis) {
+    limite += dias;
+  } else {
+    for (int i = 0; i < static_cast<int>(dias); ++i)
+      limite = std::floor(
+          conn.SelectValue("SELECT KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(:E, :D) "
+                           "FROM DUAL",
+                           {Variant(empresa), Variant(TDateTime(limite + 1))})
+              .AsDateTime()
+              .Value);
+  }
+  const double data = std::floor(entrega.AsDateTime().Value);
+  if (data <= limite && emissao <= data) return std::nullopt;
+  return Falha("Data de Entrega ultrapassou o limite permitido de " + FormatFloat("0", dias) +
+                   " dias" + (uteis ? " úteis" : "") +
+                   "! Verificar o Parametro \"Dias Máximo Entrega\" nos cadastro de Parametro "
+                   "Comercial!",
+               Dialogo::Erro);
 }
 
 }  // namespace kapro::gravacao_pedido

@@ -11,6 +11,7 @@
 #include "core/variant.h"
 #include "platform/data/dataset.h"
 #include "platform/db/connection.h"
+#include "sales/lista/consulta_sefaz_cliente.h"
 
 namespace kapro::gravacao_pedido {
 
@@ -26,10 +27,14 @@ enum class Dialogo {
 struct Recusa {
   std::string Mensagem;
   Dialogo Tipo = Dialogo::Aviso;
-  std::string Foco;              // the order form's control that gets the focus ("" none)
-  std::string FocoAlternativo;   // when Foco cannot take it
-  bool HabilitaEspecie = false;  // DBEdit11 enabled and white before it is focused
-  bool FechaDetalhe = false;     // the order form cancels its changes and closes
+  std::string Foco;                // the order form's control that gets the focus ("" none)
+  std::string FocoAlternativo;     // when Foco cannot take it
+  bool HabilitaEspecie = false;    // DBEdit11 enabled and white before it is focused
+  bool FechaDetalhe = false;       // the order form cancels its changes and closes
+  std::string Titulo;              // the caption of a CaixaAviso ("" the form's)
+  int Pagina = -1;                 // the page of PageControl1 shown first
+  bool CategoriaRecusada = false;  // the order form's Categoria_OK becomes false
+  bool MarcaDataEntrega = false;   // CheckBox1 ("Data Entrega") is checked
 };
 
 // What a new order takes from the list.
@@ -69,10 +74,43 @@ struct Contexto {
   bool ValidouDuplicidade = false;
   // The duplicate-order question; true continues. Without it the order is refused.
   std::function<bool(const std::string&)> Pergunta;
+
+  // Second stage. What the order form answers; a check whose answer is unset does not run.
+  std::string Origem = "CA";
+  std::function<bool()> UltrapassouLimiteCredito;  // pending value 0, the item not updated
+  std::function<bool()> UltrapassouLimitePedido;   // pending value 0
+  std::function<bool(double)> AtivaConsultaSEFAZ;  // the category asks for the consult
+  ConsultaCadastroSefaz* Sefaz = nullptr;          // the stand-in consult when null
+  double PromocionalAte = 0, EspecialAte = 0, FinanceiroAte = 0;  // 0: no ceiling
+  // The delivery place chosen in DBLookupComboBox2 (Null: none chosen); unset: no order form.
+  std::optional<Variant> LocalEntrega;
+  bool ModificaItem = false;
+  bool AbaExportacaoComItens = false;  // Tab_Exp visible and Q_Item_Pedido not empty
+  bool NotaDevolucaoVisivel = false;   // pnlNotaDevolucao
+  // Set by the customer's consult (check 36): the letter the order form shows.
+  std::optional<std::string> SituacaoSefaz;
 };
 
 // MainTableBeforePost, first stage: the checks in their order, completing the row's derived
 // fields on the way; the first refusal.
 std::optional<Recusa> PrimeiraEtapa(db::Connection& conn, data::DataSet& pedido, Contexto& c);
+// The second stage, after the first.
+std::optional<Recusa> SegundaEtapa(db::Connection& conn, data::DataSet& pedido, Contexto& c);
+
+// The order's commercial agreement (Q_AcordoComercial): its discount and whether it is added
+// back; nothing without an agreement.
+struct Acordo {
+  double Valor = 0, Acrescer = 0;
+};
+std::optional<Acordo> AcordoComercial(db::Connection& conn, const Variant& empresa,
+                                      const Variant& cliente, const Variant& representante,
+                                      const Variant& especie, const Variant& condicao,
+                                      const Variant& secao);
+
+// MainTableAfterPost with the "Data Entrega" box checked: the delivery date within the company's
+// longest term (calendar days, or working days by the financial calendar with "U") and not
+// before the issue date.
+std::optional<Recusa> VerificaDataEntrega(db::Connection& conn, data::DataSet& pedido,
+                                          double empresa);
 
 }  // namespace kapro::gravacao_pedido

@@ -393,5 +393,325 @@ TEST_F(GravacaoPedidoTest, ANewOrderWarnsOfTheUsersPendingAndFutureOrders) {
   EXPECT_EQ(gravacao_pedido::AvisoEntregaFutura(*conn, 1), "");
 }
 
+// The second stage runs after a passing first stage, as the list runs them.
+std::optional<gravacao_pedido::Recusa> Ambas(db::Connection& conn, data::DataSet& q,
+                                             gravacao_pedido::Contexto& c) {
+  if (auto r = gravacao_pedido::PrimeiraEtapa(conn, q, c)) return r;
+  return gravacao_pedido::SegundaEtapa(conn, q, c);
+}
+
+TEST_F(GravacaoPedidoTest, EachSecondStageCheckRefusesWithItsMessage) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    const char* mensagem;
+    Dialogo tipo;
+  };
+  const std::vector<Caso> casos = {
+      {"category not the agent's",
+       [this] {
+         conn->ExecSQL(
+             "DELETE FROM KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE WHERE "
+             "SEQUENCIAL_CATEGORIA_PEDIDO = 391 AND CODIGO_REPRESENTANTE = 391");
+       },
+       "Categoria de Pedido inválida para o Agente ou não permitida para a empresa do  Pedido!",
+       Dialogo::Informacao},
+      {"category not permitted to the company",
+       [this] {
+         conn->ExecSQL(
+             "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+       },
+       "Categoria de Pedido inválida para o Agente ou não permitida para a empresa do  Pedido!",
+       Dialogo::Informacao},
+      {"filter 3 looks among the customer's too",
+       [this] {
+         conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = 3");
+         conn->ExecSQL(
+             "DELETE FROM KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE WHERE "
+             "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+       },
+       "Categoria de Pedido inválida para o Agente/Cliente! ou não permitida para a empresa do  "
+       "Pedido!",
+       Dialogo::Informacao},
+      {"processing return without a third-party stock",
+       [this] {
+         conn->ExecSQL(
+             "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET RETORNO_BENEF_TERCEIRO = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+       },
+       "Não existe almoxarifado cadastrado com o tipo 'Estoque de Terceiro' para o terceiro 3901 "
+       "- SUPERMERCADO PAULISTA LTDA",
+       Dialogo::Erro},
+      {"discount above its ceiling",
+       [this] {
+         contexto.PromocionalAte = 3;
+         contexto.FinanceiroAte = 1;
+       },
+       "O desconto financeiro informado é maior que o desconto financeiro máximo permitido.",
+       Dialogo::Erro},
+      {"section not the customer's",
+       [this] {
+         conn->ExecSQL(
+             "INSERT INTO KAPRO_VEN.SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE, "
+             "SEQUENCIAL_TABELA_PRECO) VALUES (391, 3901, 391)");
+         Poe("ID_SECAO_COMERCIAL", Variant(392.0));
+       },
+       "Seção inválida para o cliente informado !", Dialogo::Erro},
+      {"Suframa customer without a validity date",
+       [this] {
+         conn->ExecSQL(
+             "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET VALIDA_SUFRAMA = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+         conn->ExecSQL(
+             "UPDATE KAPRO_FIN.CLIENTE SET SUFRAMA = '200100300' WHERE CODIGO_CLIENTE "
+             "= 3901");
+       },
+       "A data de validade SUFRAMA deste cliente venceu dia !\r\nAtualize o cadastro do Cliente "
+       "ou escolha outra Categoria de Pedido que não valide clientes suframa.",
+       Dialogo::Erro},
+      {"Suframa registration expired yesterday",
+       [this] {
+         conn->ExecSQL(
+             "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET VALIDA_SUFRAMA = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+         conn->ExecSQL(
+             "UPDATE KAPRO_FIN.CLIENTE SET SUFRAMA = '200100300', DATA_VALIDADE_SUFRAMA = "
+             "TO_DATE('18/12/2026', 'DD/MM/YYYY') WHERE CODIGO_CLIENTE = 3901");
+       },
+       "A data de validade SUFRAMA deste cliente venceu dia 18/12/2026!\r\nAtualize o cadastro "
+       "do Cliente ou escolha outra Categoria de Pedido que não valide clientes suframa.",
+       Dialogo::Erro},
+      {"billed with its invoice transmitted",
+       [this] {
+         conn->ExecSQL(
+             "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = "
+             "39001");
+         conn->ExecSQL(
+             "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, "
+             "SEQUENCIAL_PEDIDO, ID_NOTA_FISCAL) VALUES (88001, '8801', 1, 39001, 88001)");
+         conn->ExecSQL(
+             "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SEQUENCIAL_NOTA, SITUACAO) "
+             "VALUES (88001, 88001, 'A')");
+         q.Cancel();
+         q.Close();
+         Abre(39001);
+         Poe("SITUACAO", Variant(std::string("A")));
+       },
+       "Alteração não permitida! O Pedido já foi faturado e a Nota Fiscal transmitida!",
+       Dialogo::Erro},
+      {"indirect export with an unknown port",
+       [this] {
+         contexto.AbaExportacaoComItens = true;
+         conn->ExecSQL(
+             "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+         Poe("SEQUENCIAL_PORTO", Variant(999.0));
+       },
+       "ATENÇÃO: O campo Porto de Origem na aba Exportação precisa ser preenchido com um valor "
+       "válido! Por favor verifique.",
+       Dialogo::Aviso},
+      {"return invoice the category asks for", [this] { contexto.NotaDevolucaoVisivel = true; },
+       "Atenção! Categoria utilizada exige que a nota de devolução seja informada! Por Favor "
+       "verifique!",
+       Dialogo::Erro},
+      {"delivery date the export layout needs",
+       [this] {
+         conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 5");
+         Poe("DATA_ENTREGA", Variant());
+       },
+       "É necessário informar a data de entrega!", Dialogo::Informacao},
+      {"inactive customer",
+       [this] {
+         conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 3901");
+       },
+       "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! ",
+       Dialogo::Erro},
+      {"inactive agent",
+       [this] {
+         conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 3911");
+       },
+       "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! ",
+       Dialogo::Erro},
+      {"freight charged with modality 1", [this] { Poe("CODIGO_MODALIDADE_FRETE", Variant(1.0)); },
+       "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ",
+       Dialogo::Erro},
+  };
+  for (const Caso& c : casos) {
+    conn->StartTransaction();
+    contexto = gravacao_pedido::Contexto{};
+    contexto.Empresa = 1;
+    Abre(39001);
+    c.prepara();
+    const auto r = Ambas(*conn, q, contexto);
+    ASSERT_TRUE(r) << c.nome;
+    EXPECT_EQ(r->Mensagem, c.mensagem) << c.nome;
+    EXPECT_EQ(r->Tipo, c.tipo) << c.nome;
+    q.Cancel();
+    q.Close();
+    conn->Rollback();
+  }
+  // Without any of those, the order passes; a customer without sections loses the order's.
+  Abre(39001);
+  contexto = gravacao_pedido::Contexto{};
+  contexto.Empresa = 1;
+  contexto.PromocionalAte = 2;  // equal to the order's discount
+  Poe("ID_SECAO_COMERCIAL", Variant(391.0));
+  const auto r = Ambas(*conn, q, contexto);
+  EXPECT_FALSE(r) << r->Mensagem;
+  EXPECT_TRUE(q.FieldByName("ID_SECAO_COMERCIAL").IsNull());
+  EXPECT_EQ(Campo("SEQUENCIAL_SETOR_VENDA"), "");
+}
+
+TEST_F(GravacaoPedidoTest, TheCreditLimitsAreAskedOfTheOrderForm) {
+  int credito = 0, pedido = 0;
+  bool estoura = false;
+  contexto.UltrapassouLimiteCredito = [&] { return ++credito, estoura; };
+  contexto.UltrapassouLimitePedido = [&] { return ++pedido, estoura; };
+  // Editing without changing value, customer or category: only the per-order limit.
+  Abre(39001);
+  EXPECT_FALSE(Ambas(*conn, q, contexto));
+  EXPECT_EQ(credito, 0);
+  EXPECT_EQ(pedido, 1);
+  Poe("VALOR_TOTAL", Variant(9000.0));
+  EXPECT_FALSE(Ambas(*conn, q, contexto));
+  EXPECT_EQ(credito, 1);
+  estoura = true;
+  auto r = Ambas(*conn, q, contexto);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->Mensagem, "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
+  EXPECT_EQ(r->Tipo, Dialogo::CaixaAviso);
+  EXPECT_EQ(r->Titulo, ".:: Advertência ::.");
+  contexto.UltrapassouLimiteCredito = nullptr;
+  r = Ambas(*conn, q, contexto);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->Mensagem, "Valor do Pedido Ultrapassou o limite por pedido do Cliente !");
+}
+
+TEST_F(GravacaoPedidoTest, TheAgreementPrefersADirectRowAndIsClearedWithoutOne) {
+  auto acordo = [this](int id, const char* cliente, double financeiro, double instrucao, int rede) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_CLIENTE, "
+        "DESCONTO_FINANCEIRO, DESCONTO_INSTRUCAO, DESCONTO_FINANCEIRO_ACRESCIDO, "
+        "DESCONTO_INSTRUCAO_ACRESCIDO, INCLUIR_REDE) VALUES (:I, " +
+            std::string(cliente) + ", :F, :N, 1, 0, :R)",
+        {Variant(static_cast<double>(id)), Variant(financeiro), Variant(instrucao),
+         Variant(static_cast<double>(rede))});
+  };
+  auto calcula = [this](double cliente) {
+    return gravacao_pedido::AcordoComercial(*conn, Variant(1.0), Variant(cliente), Variant(391.0),
+                                            Variant(391.0), Variant(391.0), Variant(0.0));
+  };
+  EXPECT_FALSE(calcula(3903));
+  // The head office's network agreement applies to its store.
+  acordo(1, "3904", 0, 1.5, 1);
+  auto a = calcula(3903);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->Valor, 1.5);
+  EXPECT_EQ(a->Acrescer, 0);
+  // A row for the store itself comes first; a financial discount wins over the instruction's.
+  acordo(2, "3903", 2.25, 4, 0);
+  a = calcula(3903);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->Valor, 2.25);
+  EXPECT_EQ(a->Acrescer, 1);
+  // Among direct rows, one without a customer sorts before the customer's own.
+  acordo(3, "NULL", 0, 0.5, 0);
+  EXPECT_EQ(calcula(3903)->Valor, 0.5);
+  // A changed condition takes the agreement into the order; without one both are cleared.
+  Abre(39001);
+  Poe("SEQUENCIAL_CONDICAO_PAGAMENTO", Variant(392.0));
+  ASSERT_FALSE(gravacao_pedido::SegundaEtapa(*conn, q, contexto));
+  EXPECT_EQ(q.FieldByName("CONDICAO_DESCONTO_VALOR").AsFloat(), 0.5);
+  EXPECT_EQ(q.FieldByName("CONDICAO_DESCONTO_ACRESCER").AsFloat(), 0);
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.CONDICAO_DESCONTO WHERE ID_CONDICAO_DESCONTO = 3");
+  ASSERT_FALSE(gravacao_pedido::SegundaEtapa(*conn, q, contexto));
+  EXPECT_TRUE(q.FieldByName("CONDICAO_DESCONTO_VALOR").IsNull());
+  EXPECT_TRUE(q.FieldByName("CONDICAO_DESCONTO_ACRESCER").IsNull());
+}
+
+TEST_F(GravacaoPedidoTest, SwitchingTheNetworkDistributionOffDeletesItsRows) {
+  Abre(39007);
+  Poe("DISTRIBUICAO_REDE", Variant(0.0));
+  ASSERT_FALSE(gravacao_pedido::SegundaEtapa(*conn, q, contexto));
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE"), "0");
+}
+
+TEST_F(GravacaoPedidoTest, TheCustomersTaxRegistryIsConsultedWhenTheCategoryAsksForIt) {
+  struct Falso : ConsultaCadastroSefaz {
+    int ConsultaCNPJ(double, const std::string&, const std::string&, std::string& xml) override {
+      ++chamadas;
+      xml = "<retConsCad/>";
+      return 1;
+    }
+    int chamadas = 0;
+  } sefaz;
+  contexto.Sefaz = &sefaz;
+  contexto.AtivaConsultaSEFAZ = [](double categoria) { return categoria == 391; };
+  // An edit that keeps customer and category does not consult.
+  Abre(39001);
+  ASSERT_FALSE(gravacao_pedido::SegundaEtapa(*conn, q, contexto));
+  EXPECT_EQ(sefaz.chamadas, 0);
+  EXPECT_FALSE(contexto.SituacaoSefaz);
+  q.Cancel();
+  q.Close();
+  // A new order consults: the registry reports the customer not enabled.
+  Abre(0);
+  for (const auto& [campo, valor] :
+       std::vector<std::pair<const char*, double>>{{"SEQUENCIAL_PEDIDO", 39901},
+                                                   {"CODIGO_EMPRESA", 1},
+                                                   {"CODIGO_CLIENTE", 3901},
+                                                   {"CODIGO_ENTIDADE_CLIENTE", 3901},
+                                                   {"CODIGO_REPRESENTANTE", 391},
+                                                   {"SEQUENCIAL_CATEGORIA_PEDIDO", 391}})
+    Poe(campo, Variant(valor));
+  ASSERT_FALSE(gravacao_pedido::SegundaEtapa(*conn, q, contexto));
+  EXPECT_EQ(sefaz.chamadas, 1);
+  ASSERT_TRUE(contexto.SituacaoSefaz);
+  EXPECT_EQ(*contexto.SituacaoSefaz, "B");
+  EXPECT_EQ(Campo("SITUACAO_SINTEGRA"), "B");
+}
+
+TEST_F(GravacaoPedidoTest, TheDeliveryDateKeepsWithinTheCompanysTerm) {
+  // Order 39001: issued 17/12.
+  struct Caso {
+    const char* tipo;
+    double dias;
+    const char* entrega;
+    const char* mensagem;  // "" passes
+  };
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.FERIADO (DATA) VALUES (TO_DATE('19/12/2026', 'DD/MM/YYYY'))");
+  const char* calendario =
+      "Data de Entrega ultrapassou o limite permitido de 3 dias! Verificar o Parametro \"Dias "
+      "Máximo Entrega\" nos cadastro de Parametro Comercial!";
+  const Caso casos[] = {
+      {"C", 3, "20/12/2026", ""},
+      {"C", 3, "21/12/2026", calendario},
+      {"C", 3, "16/12/2026", calendario},  // before the issue date
+      {"", 0, "17/12/2026", ""},           // no term: the issue date only
+      {"", 0, "18/12/2026",
+       "Data de Entrega ultrapassou o limite permitido de 0 dias! Verificar o Parametro \"Dias "
+       "Máximo Entrega\" nos cadastro de Parametro Comercial!"},
+      // Working days: 18, then 20 (19 is a holiday), then 21.
+      {"U", 3, "21/12/2026", ""},
+      {"U", 3, "22/12/2026",
+       "Data de Entrega ultrapassou o limite permitido de 3 dias úteis! Verificar o Parametro "
+       "\"Dias Máximo Entrega\" nos cadastro de Parametro Comercial!"},
+  };
+  for (const Caso& c : casos) {
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PARAMETROS SET TIPO_DIAS_MAXIMO_ENTREGA = :T, DIAS_MAXIMO_ENTREGA = :D",
+        {c.tipo[0] ? Variant(c.tipo) : Variant(), c.dias ? Variant(c.dias) : Variant()});
+    Abre(39001);
+    Poe("DATA_ENTREGA", Variant(StrToDate(c.entrega)));
+    const auto r = gravacao_pedido::VerificaDataEntrega(*conn, q, 1);
+    EXPECT_EQ(r ? r->Mensagem : "", c.mensagem) << c.tipo << " " << c.entrega;
+    q.Cancel();
+    q.Close();
+  }
+}
 }  // namespace
 }  // namespace kapro
