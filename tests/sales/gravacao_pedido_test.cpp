@@ -13,6 +13,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/gravacao_pedido.h"
+#include "sales/pedido_regras.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -500,6 +501,20 @@ TEST_F(GravacaoPedidoTest, EachSecondStageCheckRefusesWithItsMessage) {
        },
        "Alteração não permitida! O Pedido já foi faturado e a Nota Fiscal transmitida!",
        Dialogo::Erro},
+      {"platform order grouped",
+       [this] {
+         conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_PEDIDO_PLATAFORMA = '1'");
+         conn->ExecSQL(
+             "INSERT INTO KAPRO_VEN.DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, "
+             "SEQUENCIAL_PEDIDO) VALUES (1, 39005)");
+         conn->ExecSQL(
+             "INSERT INTO KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, "
+             "SEQUENCIAL_PEDIDO) VALUES (1, 39001)");
+         Poe("PEDIDO_PLATAFORMA", Variant(1.0));
+       },
+       "Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de "
+       "Pedidos!",
+       Dialogo::Erro},
       {"indirect export with an unknown port",
        [this] {
          contexto.AbaExportacaoComItens = true;
@@ -563,6 +578,29 @@ TEST_F(GravacaoPedidoTest, EachSecondStageCheckRefusesWithItsMessage) {
   EXPECT_FALSE(r) << r->Mensagem;
   EXPECT_TRUE(q.FieldByName("ID_SECAO_COMERCIAL").IsNull());
   EXPECT_EQ(Campo("SEQUENCIAL_SETOR_VENDA"), "");
+}
+
+TEST_F(GravacaoPedidoTest, AShippedOrderKeepsTheInboundConsistencyOfItsCategory) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_PESO = QUANTIDADE WHERE "
+      "SEQUENCIAL_PEDIDO = 39001");
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 1 WHERE SEQUENCIAL_PEDIDO = 39001");
+  ASSERT_EQ(pedido::SituacaoDoPedido(*conn, Variant(39001.0)).SituacaoPed, "Em Expedição");
+  Abre(39001);
+  Poe("SEQUENCIAL_CATEGORIA_PEDIDO", Variant(392.0));
+  EXPECT_FALSE(gravacao_pedido::SegundaEtapa(*conn, q, contexto));
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET GERA_CONSISTENCIA_ENTRADA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 392");
+  const auto r = gravacao_pedido::SegundaEtapa(*conn, q, contexto);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->Tipo, Dialogo::Informacao);
+  EXPECT_EQ(r->Mensagem,
+            "Não é permitido alterar a Categoria Pedido 391 para categoria 392, pois divergem no "
+            "parâmetro Gera Consistência Entrada.\nInforme uma categoria com o parâmetro Gera "
+            "Consistência Entrada, parametrizado conforme a categoria anterior, ou caso \nseja "
+            "necessário gere um novo pedido com a categoria desejada, e transfira as caixas "
+            "expedidas pelo programa de \"Exportação Produtos Expedidos\".");
 }
 
 TEST_F(GravacaoPedidoTest, TheCreditLimitsAreAskedOfTheOrderForm) {
