@@ -103,7 +103,7 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   -- The card payment link of the order and the acquirer's order number of its payment.
   ID_LINK VARCHAR2(60),
   ORDER_NUMBER_LINK VARCHAR2(60),
-  -- An invoice number reserved for the order (voided with it when it is stored) and its series.
+  -- The invoice number (and its series) reserved for the order, where the category reserves one.
   NUMERO_RESERVADO_NOTA NUMBER(10),
   SERIE_RESERVADO_NOTA VARCHAR2(5),
   -- "R" an order typed for re-billing or by the representative's desk.
