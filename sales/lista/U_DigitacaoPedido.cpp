@@ -5,6 +5,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
+#include "framework/db/auditoria.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
@@ -65,6 +66,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
       Q_Parametros(&conn),
       Q_VerificaPermissao(&conn),
       conn_(conn) {
+  MarcaFormListaCriado();
   setObjectName("F_DigitacaoPedido");
   SetCaption("Digitação Pedido Venda");
   B_Exclui->setVisible(false);
@@ -461,12 +463,95 @@ void TF_DigitacaoPedido::B_AlteraClick() {
       return;
     }
   }
+  Log = TextoAlteracao();
   AbreDetalhe(false);
+}
+
+std::string TF_DigitacaoPedido::TextoAlteracao() {
+  auto texto = [this](const char* campo) { return Q_MainTable.FieldByName(campo).DisplayText(); };
+  return "(Alteração): Pedido: " + texto("NUMERO_PEDIDO") + " - Usuário: " + UsuarioBanco(conn_) +
+         "; Data: " + FormatDateTime("dd/mm/yyyy", DataServidor(conn_)) +
+         "; Cliente: " + texto("CODIGO_CLIENTE") + "-" + texto("NOME_FANTASIA_CLIENTE") +
+         "; Agente: " + texto("CODIGO_REPRESENTANTE") + "-" + texto("NOME_FANTASIA_REPRESENTANTE") +
+         "; Valor: " + texto("VALOR_TOTAL") +
+         "; Cond Pagto: " + texto("CODIGO_CONDICAO_PAGAMENTO") + "-" +
+         texto("DESCRICAO_CONDICAO_PAGAMENTO") + "; Peso: " + texto("PESO") +
+         "; Qtde Itens: " + texto("QUANTIA_ITENS") +
+         "; Categoria Pedido: " + texto("SEQUENCIAL_CATEGORIA_PEDIDO");
+}
+
+TF_DigitacaoPedido::TRetornoPedido TF_DigitacaoPedido::verificaPedidoTemRoteirizador(
+    int codigoEmpresa, int pedido) {
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 0263*/ ID_RETORNO_ROTEIRIZADOR, ID_RETORNO_ROTEIRIZADOR_PEDIDO FROM "
+      "KAPRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_EMPRESA = :E "
+      "ORDER BY ID_RETORNO_ROTEIRIZADOR_PEDIDO");
+  st->SetParam("P", Variant(static_cast<double>(pedido)));
+  st->SetParam("E", Variant(static_cast<double>(codigoEmpresa)));
+  st->Execute();
+  TRetornoPedido r;
+  if (st->Next()) {
+    r.idRoteirizador = static_cast<int>(st->IsNull(0) ? 0 : st->AsInteger(0));
+    r.idRoteirizadorPedido = static_cast<int>(st->IsNull(1) ? 0 : st->AsInteger(1));
+  }
+  return r;
+}
+
+void TF_DigitacaoPedido::excluiPedido(int codigoEmpresa, int sequencialPedido) {
+  const Variant pedido(static_cast<double>(sequencialPedido));
+  conn_.ExecSQL("DELETE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", {pedido});
+  conn_.Commit();
+  excluiIntegracao(codigoEmpresa, sequencialPedido);
+  conn_.ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_EMPRESA = :E",
+                {pedido, Variant(static_cast<double>(codigoEmpresa))});
+  conn_.Commit();
+}
+
+void TF_DigitacaoPedido::excluiPedidoRoteirizador(int codigoEmpresa, int idRoteirizadorPedido) {
+  conn_.ExecSQL(
+      "DELETE FROM KAPRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE ID_RETORNO_ROTEIRIZADOR_PEDIDO = :R "
+      "AND CODIGO_EMPRESA = :E",
+      {Variant(static_cast<double>(idRoteirizadorPedido)),
+       Variant(static_cast<double>(codigoEmpresa))});
+  conn_.Commit();
+}
+
+void TF_DigitacaoPedido::excluiIntegracao(int, int sequencialPedido) {
+  conn_.ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :P",
+                {Variant(static_cast<double>(sequencialPedido))});
+  conn_.Commit();
+}
+
+bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio) {
+  if (romaneio::FreteUnicoRomaneio(conn_, Empresa(), pSequencialRomaneio)) return true;
+  ui::MessageBox(
+      "Atenção!\nNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de Frete "
+      "diferentes. Verifique!",
+      "Atenção", ui::MsgIcon::Warning);
+  return false;
+}
+
+void TF_DigitacaoPedido::Registra_Log_KAPRO(std::string& log, const std::string& action,
+                                            const std::string& form) {
+  if (Num(LeConfiguracao(conn_, "ativa_log_auditoria")) != 0 ||
+      LeConfiguracao(conn_, "ativa_log_auditoria").IsNullOrEmpty())
+    return;
+  GravaLogAuditoria(conn_, log, action, form);
+  log.clear();
 }
 
 void TF_DigitacaoPedido::B_CancelaClick() {
   if (Q_MainTable.IsEmpty() || !Pergunta("Deseja cancelar o pedido selecionado ?")) return;
   const double pedido = Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
+  const Variant boletim = conn_.SelectValue(
+      "SELECT /*PRG# 0263*/ MIN(ID_BOLETIM_OCORRENCIA_DEV) FROM "
+      "KAPRO_VEN.BOLETIM_PEDIDO_REFATURADO WHERE SEQUENCIAL_PEDIDO = :P",
+      {Variant(pedido)});
+  if (!boletim.IsNullOrEmpty()) {
+    Aviso("Não é possivel Cancelar o Pedido " + Cod(pedido) +
+          ", ele esta vinculado ao Boletim de Ocorrencia " + Cod(Num(boletim)));
+    return;
+  }
   if (Txt(Q_MainTable.FieldByName("CONDICAO_PEDIDO")) == "FATURADO") {
     if (Num(conn_.SelectValue("SELECT /*PRG# 0263*/ COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
                               "SEQUENCIAL_PEDIDO = :P AND NVL(SITUACAO, ' ') <> 'C'",
@@ -477,13 +562,12 @@ void TF_DigitacaoPedido::B_CancelaClick() {
     if (!Pergunta("Confirma o cancelamento do pedido?")) return;
   }
   // An order of a route-planner return asks first.
-  const Variant roteirizador = conn_.SelectValue(
-      "SELECT ID_RETORNO_ROTEIRIZADOR FROM KAPRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE "
-      "SEQUENCIAL_PEDIDO = :P AND CODIGO_EMPRESA = :E",
-      {Variant(pedido), Q_MainTable.FieldByName("CODIGO_EMPRESA").Value()});
-  if (Num(roteirizador) > 0 &&
+  const TRetornoPedido roteirizador = verificaPedidoTemRoteirizador(
+      static_cast<int>(Num(Q_MainTable.FieldByName("CODIGO_EMPRESA"))), static_cast<int>(pedido));
+  if (roteirizador.idRoteirizador > 0 &&
       !Pergunta("O pedido que está tentando cancelar está vinculado ao roteirizador " +
-                Cod(Num(roteirizador)) + ", deseja realmente cancelar o pedido?"))
+                std::to_string(roteirizador.idRoteirizador) +
+                ", deseja realmente cancelar o pedido?"))
     Abort();
   {
     TF_DigitacaoPedidoCancelamento dialogo(conn_);

@@ -70,6 +70,23 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   void verificaPedidoEntregaFutura();
   // Rewrites the current order's reserved-number row; a refusal aborts.
   void geraRegistroNumeroReservado();
+  // The operations other forms call: the order's route-planner return, the deletions of an
+  // order and its links (each block committed by itself), the freight modes of a load list and
+  // the audit row.
+  struct TRetornoPedido {
+    int idRoteirizador = 0, idRoteirizadorPedido = 0;
+  };
+  TRetornoPedido verificaPedidoTemRoteirizador(int codigoEmpresa, int pedido);
+  void excluiPedido(int codigoEmpresa, int sequencialPedido);
+  void excluiPedidoRoteirizador(int codigoEmpresa, int idRoteirizadorPedido);
+  void excluiIntegracao(int codigoEmpresa, int sequencialPedido);
+  bool ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio);
+  // Writes the audit row when auditing is on, and then clears `log`.
+  void Registra_Log_KAPRO(std::string& log, const std::string& action, const std::string& form);
+  // The change text composed when an order is opened for change (TextoAlteracao of the
+  // focused order).
+  std::string Log;
+  std::string TextoAlteracao();
   bool vSelecao = false;  // the post comes from a grid check box: no checks
   bool validarGravacaoPedido = true;
   bool vValidouDuplicidadePedido = false;
