@@ -8,6 +8,8 @@
 #include "framework/db/auditoria.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/preferencias.h"
+#include "framework/reports/planilha.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
@@ -206,6 +208,11 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   b_SelecionarTodos = new ui::Button("b_SelecionarTodos", "Selecionar Todos", Client());
   b_DesmarcarTodos = new ui::Button("b_DesmarcarTodos", "Desmarcar Todos", Client());
   b_InverterSelecao = new ui::Button("b_InverterSelecao", "Inverter Seleção", Client());
+  btnExportaExcel = new ui::Button("btnExportaExcel", "Exportar para Excel", Client());
+  btnExportaExcel->OnClick = [this] { RunAction([this] { btnExportaExcelClick(); }); };
+  cxButton1 = new ui::Button("cxButton1", "Salvar Filtros", Client());
+  cxButton1->OnClick = [this] { RunAction([this] { cxButton1Click(); }); };
+  cxButton1->setVisible(false);
   b_SelecionarTodos->OnClick = [this] { grd_Pedido->selectAll(); };
   b_DesmarcarTodos->OnClick = [this] { grd_Pedido->clearSelection(); };
   b_InverterSelecao->OnClick = [this] {
@@ -227,18 +234,19 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   B_Cancela->OnClick = [this] { RunAction([this] { B_CancelaClick(); }); };
   B_MoverPedido->OnClick = [this] { RunAction([this] { B_MoverPedidoClick(); }); };
 
-  ui::Lay(Client(),
-          ui::Column({ui::Row({ui::Column({ui::Fields(
-                                   {{"lbEmpresa", "Empresa", {ComboEmpresa}},
-                                    {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
-                                    {"lbCampo",
-                                     "Pesquisar",
-                                     {ComboCampo, ComboOperador, Word_Search, lbCliente,
-                                      lbEquipeVendas, lbRegiaoVenda}}})}),
-                               gbSituacoes, ui::Stretch()}),
-                      cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
-                      ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
-                               ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
+  ui::Lay(
+      Client(),
+      ui::Column({ui::Row({ui::Column({ui::Fields(
+                               {{"lbEmpresa", "Empresa", {ComboEmpresa}},
+                                {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
+                                {"lbCampo",
+                                 "Pesquisar",
+                                 {ComboCampo, ComboOperador, Word_Search, lbCliente, lbEquipeVendas,
+                                  lbRegiaoVenda}}})}),
+                           gbSituacoes, ui::Stretch()}),
+                  cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
+                  ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel,
+                           cxButton1, ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
   resize(1280, 720);
 
   // Creation: the companies with the session's one chosen, the user's permissions, the
@@ -376,6 +384,11 @@ void TF_DigitacaoPedido::FormShow() {
   ChamadaTelaDetalhe = false;
   cb_somente_aguardando_liberacao->setChecked(false);
   cb_somente_aguardando_liberacao->setVisible(Permissao("PERMITE_LIBERAR_PRECO_VENDA") == 1);
+  try {
+    LePreferenciaUsuario(conn_, "F_DigitacaoPedido", *gbSituacoes);
+  } catch (const std::exception&) {
+    // The stored preference never keeps the list from opening.
+  }
   B_LocalizaClick();
   TF_EntryGrid5::FormShow();
   AtualizaBotoes();
@@ -390,6 +403,15 @@ void TF_DigitacaoPedido::B_LocalizaClick() {
   Q_MainTable.Open();
   Q_MainTable.First();
   AtualizaBotoes();
+}
+
+void TF_DigitacaoPedido::btnExportaExcelClick() {
+  ExportaGridExcel(*grd_Pedido);
+}
+
+void TF_DigitacaoPedido::cxButton1Click() {
+  if (Pergunta("Deseja salvar as personalização de filtros da tela?"))
+    GravaPreferenciaUsuario(conn_, "F_DigitacaoPedido", *gbSituacoes);
 }
 
 void TF_DigitacaoPedido::AtualizaBotoes() {

@@ -39,6 +39,11 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   // The orders to print are the grid's selected rows (the "Imprime" marks).
   ui::Button *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
   ui::CheckBox* cb_somente_aguardando_liberacao;
+  // "Exportar para Excel" exports the grid; the hidden cxButton1 stores the situation boxes as
+  // the user's preference, restored at show.
+  ui::Button *btnExportaExcel, *cxButton1;
+  void btnExportaExcelClick();
+  void cxButton1Click();
   std::string origem = "CA";
   std::string vFiltro_digitacao_pedido = "R";
   bool ChamadaTelaDetalhe = false;

@@ -615,6 +615,22 @@ TEST_F(ListaPedidosTest, AReturnedChequeMakesTheCustomerOverdueOnALoadList) {
   EXPECT_FALSE(romaneio::VencidoDesde(*conn, 1, 3901));
 }
 
+TEST_F(ListaPedidosTest, TheSituationBoxesAreKeptAndTheGridExported) {
+  {
+    auto f = ListaDezembro(*conn);
+    f->cbSituacao[5]->setChecked(false);  // "Cancelados"
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->cxButton1Click();
+    const std::string arquivo = (pasta / "pedidos.xlsx").string();
+    dialogos.AnswerFile(arquivo);
+    f->btnExportaExcelClick();
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+  }
+  auto f = ListaDezembro(*conn);
+  EXPECT_FALSE(f->cbSituacao[5]->isChecked());
+  EXPECT_TRUE(f->cbSituacao[4]->isChecked());
+}
+
 TEST_F(ListaPedidosTest, LeavingTheSearchTextNamesTheCustomerOrRegion) {
   auto f = ListaDezembro(*conn);
   struct Caso {
