@@ -9,6 +9,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/preferencias.h"
+#include "framework/forms/search_dialog.h"
 #include "framework/reports/planilha.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -122,12 +123,29 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   lbEquipeVendas = ui::Chars(new ui::Label("lbEquipeVendas", "", Client()), 30);
   lbRegiaoVenda = ui::Chars(new ui::Label("lbRegiaoVenda", "", Client()), 30);
   Word_Search->OnExit = [this] { RunAction([this] { Word_SearchExit(); }); };
-  for (ui::Label* l : {lbCliente, lbEquipeVendas, lbRegiaoVenda}) l->setVisible(false);
+  btnPesquisaCliente = new ui::SpeedButton("btnPesquisaCliente", "...", Client(), "Cliente");
+  btnPesqEquipeVendas =
+      new ui::SpeedButton("btnPesqEquipeVendas", "...", Client(), "Equipe de Venda");
+  btnPesqRegiaoVenda =
+      new ui::SpeedButton("btnPesqRegiaoVenda", "...", Client(), "Região de Venda");
+  btnPesquisaCliente->OnClick = [this] { RunAction([this] { btnPesquisaClienteClick(); }); };
+  btnPesqEquipeVendas->OnClick = [this] { RunAction([this] { btnPesqEquipeVendasClick(); }); };
+  btnPesqRegiaoVenda->OnClick = [this] { RunAction([this] { btnPesqRegiaoVendaClick(); }); };
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lbCliente, lbEquipeVendas, lbRegiaoVenda, btnPesquisaCliente,
+                                       btnPesqEquipeVendas, btnPesqRegiaoVenda})
+    w->setVisible(false);
   QObject::connect(ComboCampo, QOverload<int>::of(&QComboBox::activated), [this](int i) {
     for (ui::Label* l : {lbCliente, lbEquipeVendas, lbRegiaoVenda}) l->clear();
-    lbCliente->setVisible(i == static_cast<int>(lista_pedidos::Campo::Cliente));
-    lbEquipeVendas->setVisible(i == static_cast<int>(lista_pedidos::Campo::EquipeVenda));
-    lbRegiaoVenda->setVisible(i == static_cast<int>(lista_pedidos::Campo::RegiaoVenda));
+    const bool cliente = i == static_cast<int>(lista_pedidos::Campo::Cliente);
+    const bool equipe = i == static_cast<int>(lista_pedidos::Campo::EquipeVenda);
+    const bool regiao = i == static_cast<int>(lista_pedidos::Campo::RegiaoVenda);
+    lbCliente->setVisible(cliente);
+    btnPesquisaCliente->setVisible(cliente);
+    lbEquipeVendas->setVisible(equipe);
+    btnPesqEquipeVendas->setVisible(equipe);
+    lbRegiaoVenda->setVisible(regiao);
+    btnPesqRegiaoVenda->setVisible(regiao);
     Word_Search->clear();
     ComboOperador->SetItemIndex(3);
     Word_Search->setFocus();
@@ -236,17 +254,19 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
 
   ui::Lay(
       Client(),
-      ui::Column({ui::Row({ui::Column({ui::Fields(
-                               {{"lbEmpresa", "Empresa", {ComboEmpresa}},
-                                {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
-                                {"lbCampo",
-                                 "Pesquisar",
-                                 {ComboCampo, ComboOperador, Word_Search, lbCliente, lbEquipeVendas,
-                                  lbRegiaoVenda}}})}),
-                           gbSituacoes, ui::Stretch()}),
-                  cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
-                  ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel,
-                           cxButton1, ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
+      ui::Column(
+          {ui::Row(
+               {ui::Column({ui::Fields(
+                    {{"lbEmpresa", "Empresa", {ComboEmpresa}},
+                     {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
+                     {"lbCampo",
+                      "Pesquisar",
+                      {ComboCampo, ComboOperador, Word_Search, btnPesquisaCliente, lbCliente,
+                       btnPesqEquipeVendas, lbEquipeVendas, btnPesqRegiaoVenda, lbRegiaoVenda}}})}),
+                gbSituacoes, ui::Stretch()}),
+           cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
+           ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel,
+                    cxButton1, ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
   resize(1280, 720);
 
   // Creation: the companies with the session's one chosen, the user's permissions, the
@@ -403,6 +423,29 @@ void TF_DigitacaoPedido::B_LocalizaClick() {
   Q_MainTable.Open();
   Q_MainTable.First();
   AtualizaBotoes();
+}
+
+void TF_DigitacaoPedido::Pesquisa(const std::string& sql) {
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Word_Search->SetText(v.IsNumeric() ? Cod(v.AsFloat()) : v.AsString());
+  Word_SearchExit();
+}
+
+void TF_DigitacaoPedido::btnPesquisaClienteClick() {
+  Pesquisa(lista_pedidos::SqlPesquisaCliente(
+      !Q_Parametros.IsEmpty() && Txt(Q_Parametros.FieldByName("TIPO_NOME_CLIENTE")) == "R"));
+}
+
+void TF_DigitacaoPedido::btnPesqEquipeVendasClick() {
+  Pesquisa(lista_pedidos::SqlPesquisaEquipeVenda());
+}
+
+void TF_DigitacaoPedido::btnPesqRegiaoVendaClick() {
+  Pesquisa(lista_pedidos::SqlPesquisaRegiaoVenda(Permissao("VISUALIZAR_PEDIDOS") != 0));
 }
 
 void TF_DigitacaoPedido::btnExportaExcelClick() {

@@ -29,6 +29,11 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   ui::Edit *Data, *DataFinal, *Word_Search;
   // The name of the customer, sales team or sales region typed in Word_Search.
   ui::Label *lbCliente, *lbEquipeVendas, *lbRegiaoVenda;
+  // Their look-ups, each shown with its label; a chosen code goes into Word_Search.
+  ui::SpeedButton *btnPesquisaCliente, *btnPesqEquipeVendas, *btnPesqRegiaoVenda;
+  void btnPesquisaClienteClick();
+  void btnPesqEquipeVendasClick();
+  void btnPesqRegiaoVendaClick();
   void Word_SearchExit();
   ui::Panel* pnData;
   ui::GroupBox* gbSituacoes;
@@ -136,6 +141,7 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   void AbreParametros();
   void AbreDetalhe(bool novo);
   void ProcuraDeNovo(const Variant& pedido);
+  void Pesquisa(const std::string& sql);
   // Shows a refusal of the order row and aborts.
   [[noreturn]] void Recusa(const gravacao_pedido::Recusa& r);
   db::Connection& conn_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -629,6 +630,38 @@ TEST_F(ListaPedidosTest, TheSituationBoxesAreKeptAndTheGridExported) {
   auto f = ListaDezembro(*conn);
   EXPECT_FALSE(f->cbSituacao[5]->isChecked());
   EXPECT_TRUE(f->cbSituacao[4]->isChecked());
+}
+
+TEST_F(ListaPedidosTest, TheLookUpsOfTheSearchField) {
+  auto linhas = [this](const std::string& sql) {
+    std::vector<std::string> r;
+    auto st = conn->Prepare("SELECT * FROM (" + sql + ") X");
+    st->Execute();
+    while (st->Next()) r.push_back(FormatFloat("0", st->AsFloat(0)) + " " + st->AsString(1));
+    return r;
+  };
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET NOME_FANTAZIA = 'BOM PRECO 2' WHERE CODIGO_CLIENTE "
+      "= 3903");
+  const auto clientes = linhas(lista_pedidos::SqlPesquisaCliente(false));
+  EXPECT_NE(std::find(clientes.begin(), clientes.end(), "3903 BOM PRECO 2"), clientes.end());
+  const auto razao = linhas(lista_pedidos::SqlPesquisaCliente(true));
+  EXPECT_NE(std::find(razao.begin(), razao.end(), "3901 SUPERMERCADO PAULISTA LTDA"), razao.end());
+  // Only the user's teams.
+  EXPECT_TRUE(linhas(lista_pedidos::SqlPesquisaEquipeVenda()).empty());
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME) VALUES (391, "
+      "'DEMO')");
+  EXPECT_EQ(linhas(lista_pedidos::SqlPesquisaEquipeVenda()),
+            std::vector<std::string>{"391 EQUIPE VAREJO INTERIOR"});
+  // "< Todas >" first, then every region or the user's.
+  conn->ExecSQL("DELETE FROM KAPRO_FIN.REGIAO_USUARIO WHERE SEQUENCIAL_REGIAO_VENDA = 392");
+  const auto todas = linhas(lista_pedidos::SqlPesquisaRegiaoVenda(true));
+  ASSERT_GE(todas.size(), 3u);
+  EXPECT_EQ(todas[0], "0 < Todas >");
+  EXPECT_NE(std::find(todas.begin(), todas.end(), "392 VALE DO PARAIBA"), todas.end());
+  EXPECT_EQ(linhas(lista_pedidos::SqlPesquisaRegiaoVenda(false)),
+            (std::vector<std::string>{"0 < Todas >", "391 GRANDE CAMPINAS"}));
 }
 
 TEST_F(ListaPedidosTest, LeavingTheSearchTextNamesTheCustomerOrRegion) {
