@@ -1,6 +1,7 @@
 #include "sales/lista/U_DigitacaoPedido.h"
 
 #include <QColor>
+#include <map>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -178,10 +179,31 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   grd_Pedido = new ui::DBGrid("grd_Pedido", Client());
   grd_Pedido->SetDataSource(&DS_MainTable);
   grd_Pedido->SetReadOnly(true);
-  const auto col = [](const char* nome, const char* campo, const char* titulo,
-                      const char* formato = "") {
+  // The columns of each band after the fixed ones.
+  const std::map<std::string, const char*> bandas = {{"colCategoria", "Pedido"},
+                                                     {"colRomaneio", "Pedido"},
+                                                     {"colEntrega", "Pedido"},
+                                                     {"colCliente", "Pedido"},
+                                                     {"colNome", "Pedido"},
+                                                     {"colPeso", "Pedido"},
+                                                     {"colDesconto", "Pedido"},
+                                                     {"colValor", "Pedido"},
+                                                     {"colAgente", "Condições Comerciais"},
+                                                     {"colNomeAgente", "Condições Comerciais"},
+                                                     {"colTabela", "Condições Comerciais"},
+                                                     {"colCondicao", "Condições Comerciais"},
+                                                     {"colEspecie", "Condições Comerciais"},
+                                                     {"colTipoPessoa", "Cliente"},
+                                                     {"colCnpj", "Cliente"},
+                                                     {"colCep", "Cliente"},
+                                                     {"colCidade", "Cliente"},
+                                                     {"colUF", "Cliente"},
+                                                     {"colRegiao", "Cliente"}};
+  const auto col = [&bandas](const char* nome, const char* campo, const char* titulo,
+                             const char* formato = "") {
     ui::GridColumn c = ui::GridColumn::Of(nome, campo, titulo);
     c.DisplayFormat = formato;
+    if (const auto b = bandas.find(nome); b != bandas.end()) c.Band = b->second;
     return c;
   };
   grd_Pedido->SetColumns({col("colEmpresa", "CODIGO_EMPRESA", "Emp."),
