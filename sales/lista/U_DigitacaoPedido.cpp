@@ -238,11 +238,12 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   Q_MainTable.AfterScroll = [this](data::DataSet&) { AtualizaBotoes(); };
   Q_MainTable.AfterInsert = [this](data::DataSet&) { MainTableAfterInsert(); };
   Q_MainTable.BeforePost = [this](data::DataSet&) { MainTableBeforePost(); };
-  Q_MainTable.AfterPost = [this](data::DataSet&) { MainTableAfterPost(); };
   Q_MainTable.BeforeEdit = [this](data::DataSet&) { MainTableBeforeEdit(); };
   Q_MainTable.BeforeDelete = [this](data::DataSet&) { MainTableBeforeDelete(); };
   Grid = grd_Pedido;
   SetMainTable(&Q_MainTable);
+  // After the base's binding, whose after-post step MainTableAfterPost runs itself.
+  Q_MainTable.AfterPost = [this](data::DataSet&) { MainTableAfterPost(); };
 
   grd_Pedido->setSelectionMode(QAbstractItemView::ExtendedSelection);
   b_SelecionarTodos = new ui::Button("b_SelecionarTodos", "Selecionar Todos", Client());
@@ -861,9 +862,8 @@ void TF_DigitacaoPedido::MainTableBeforePost() {
   c.ModificaItem = Detalhe.modifica_item;
   c.AbaExportacaoComItens = Detalhe.Tab_ExpComItens;
   c.NotaDevolucaoVisivel = Detalhe.pnlNotaDevolucaoVisivel;
-  auto r = gravacao_pedido::PrimeiraEtapa(conn_, Q_MainTable, c);
+  const auto r = gravacao_pedido::VerificaPedido(conn_, Q_MainTable, c);
   vValidouDuplicidadePedido = c.ValidouDuplicidade;
-  if (!r) r = gravacao_pedido::SegundaEtapa(conn_, Q_MainTable, c);
   if (c.SituacaoSefaz && Detalhe.MostraSituacaoSefaz)
     Detalhe.MostraSituacaoSefaz(DescricaoSituacaoSintegra(*c.SituacaoSefaz),
                                 *c.SituacaoSefaz == "N");

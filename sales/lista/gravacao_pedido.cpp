@@ -994,6 +994,11 @@ std::optional<Recusa> SegundaEtapa(db::Connection& conn, data::DataSet& p, Conte
   return std::nullopt;
 }
 
+std::optional<Recusa> VerificaPedido(db::Connection& conn, data::DataSet& p, Contexto& c) {
+  if (auto r = PrimeiraEtapa(conn, p, c)) return r;
+  return SegundaEtapa(conn, p, c);
+}
+
 std::optional<Recusa> VerificaDataEntrega(db::Connection& conn, data::DataSet& p, double empresa) {
   const Variant entrega = V(p, "DATA_ENTREGA");
   if (entrega.IsNullOrEmpty()) return std::nullopt;

@@ -96,6 +96,9 @@ struct Contexto {
 std::optional<Recusa> PrimeiraEtapa(db::Connection& conn, data::DataSet& pedido, Contexto& c);
 // The second stage, after the first.
 std::optional<Recusa> SegundaEtapa(db::Connection& conn, data::DataSet& pedido, Contexto& c);
+// Both stages as an order's post runs them: what the order form's save calls on its order row
+// before posting it (VerificaDataEntrega after it, when "Data Entrega" is checked).
+std::optional<Recusa> VerificaPedido(db::Connection& conn, data::DataSet& pedido, Contexto& c);
 
 // The order's commercial agreement (Q_AcordoComercial): its discount and whether it is added
 // back; nothing without an agreement.

@@ -394,11 +394,9 @@ TEST_F(GravacaoPedidoTest, ANewOrderWarnsOfTheUsersPendingAndFutureOrders) {
   EXPECT_EQ(gravacao_pedido::AvisoEntregaFutura(*conn, 1), "");
 }
 
-// The second stage runs after a passing first stage, as the list runs them.
 std::optional<gravacao_pedido::Recusa> Ambas(db::Connection& conn, data::DataSet& q,
                                              gravacao_pedido::Contexto& c) {
-  if (auto r = gravacao_pedido::PrimeiraEtapa(conn, q, c)) return r;
-  return gravacao_pedido::SegundaEtapa(conn, q, c);
+  return gravacao_pedido::VerificaPedido(conn, q, c);
 }
 
 TEST_F(GravacaoPedidoTest, EachSecondStageCheckRefusesWithItsMessage) {

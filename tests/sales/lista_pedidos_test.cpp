@@ -632,6 +632,23 @@ TEST_F(ListaPedidosTest, TheSituationBoxesAreKeptAndTheGridExported) {
   EXPECT_TRUE(f->cbSituacao[4]->isChecked());
 }
 
+TEST_F(ListaPedidosTest, PostingAnOrderRowRunsTheChecksUnlessItComesFromTheGrid) {
+  auto f = ListaDezembro(*conn);
+  f->Q_MainTable.SetCachedUpdates(true);  // the order form's edit of the list's row
+  ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(7001.0)}));
+  f->Q_MainTable.Edit();
+  f->Q_MainTable.FieldByName("CODIGO_REPRESENTANTE").SetValue(Variant(392.0));
+  EXPECT_THROW(f->Q_MainTable.Post(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text, "Esse Cliente não é deste Representante!");
+  EXPECT_EQ(f->Q_MainTable.State(), data::DataSetState::Edit);
+  const size_t mostradas = dialogos.Messages().size();
+  f->vSelecao = true;
+  f->Q_MainTable.Post();
+  EXPECT_EQ(dialogos.Messages().size(), mostradas);
+  EXPECT_FALSE(f->vSelecao);
+  f->Q_MainTable.CancelUpdates();
+}
+
 TEST_F(ListaPedidosTest, TheLookUpsOfTheSearchField) {
   auto linhas = [this](const std::string& sql) {
     std::vector<std::string> r;
