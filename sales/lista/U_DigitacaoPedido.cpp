@@ -811,6 +811,10 @@ void TF_DigitacaoPedido::Recusa(const gravacao_pedido::Recusa& r) {
 }
 
 void TF_DigitacaoPedido::MainTableAfterInsert() {
+  NovoPedido(Q_MainTable);
+}
+
+void TF_DigitacaoPedido::NovoPedido(data::DataSet& pedido) {
   gravacao_pedido::Novo novo;
   novo.Empresa = Empresa();
   novo.Filtro = vFiltro_digitacao_pedido;
@@ -820,7 +824,7 @@ void TF_DigitacaoPedido::MainTableAfterInsert() {
   novo.Origem = origem;
   TryStrToDate(Data->Text(), novo.InicioPeriodo);
   novo.ClienteRefaturamento = CodigoClienteRefaturamento;
-  gravacao_pedido::PadroesNovoPedido(conn_, Q_MainTable, novo);
+  gravacao_pedido::PadroesNovoPedido(conn_, pedido, novo);
   verificaPedidoPedentes();
   verificaPedidoEntregaFutura();
 }
@@ -840,6 +844,10 @@ void TF_DigitacaoPedido::geraRegistroNumeroReservado() {
 }
 
 void TF_DigitacaoPedido::MainTableBeforePost() {
+  VerificaGravacao(Q_MainTable);
+}
+
+void TF_DigitacaoPedido::VerificaGravacao(data::DataSet& pedido) {
   if (vSelecao || !validarGravacaoPedido) return;
   gravacao_pedido::Contexto c;
   c.Empresa = Empresa();
@@ -862,7 +870,7 @@ void TF_DigitacaoPedido::MainTableBeforePost() {
   c.ModificaItem = Detalhe.modifica_item;
   c.AbaExportacaoComItens = Detalhe.Tab_ExpComItens;
   c.NotaDevolucaoVisivel = Detalhe.pnlNotaDevolucaoVisivel;
-  const auto r = gravacao_pedido::VerificaPedido(conn_, Q_MainTable, c);
+  const auto r = gravacao_pedido::VerificaPedido(conn_, pedido, c);
   vValidouDuplicidadePedido = c.ValidouDuplicidade;
   if (c.SituacaoSefaz && Detalhe.MostraSituacaoSefaz)
     Detalhe.MostraSituacaoSefaz(DescricaoSituacaoSintegra(*c.SituacaoSefaz),
@@ -871,14 +879,17 @@ void TF_DigitacaoPedido::MainTableBeforePost() {
 }
 
 void TF_DigitacaoPedido::MainTableAfterPost() {
+  AposGravar(Q_MainTable);
+}
+
+void TF_DigitacaoPedido::AposGravar(data::DataSet& pedido) {
   if (!vSelecao) {
     if (!validarGravacaoPedido) return;
     Ativa_Desativa_Botoes();
     if (Detalhe.AposGravar) Detalhe.AposGravar();
-    if (!Q_MainTable.FieldByName("DATA_ENTREGA").IsNull()) {
+    if (!pedido.FieldByName("DATA_ENTREGA").IsNull()) {
       if (Detalhe.CheckBox1Marcado) {
-        if (auto r = gravacao_pedido::VerificaDataEntrega(conn_, Q_MainTable, Empresa()))
-          Recusa(*r);
+        if (auto r = gravacao_pedido::VerificaDataEntrega(conn_, pedido, Empresa())) Recusa(*r);
       } else if (Detalhe.FocaAposGravar) {
         Detalhe.FocaAposGravar();
       }

@@ -74,6 +74,11 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   void MainTableAfterInsert();
   void MainTableBeforePost();
   void MainTableAfterPost();
+  // The same on the order form's own order row: the defaults with the warnings, the checks
+  // before its post (a refusal shown and aborted) and the step after it.
+  void NovoPedido(data::DataSet& pedido);
+  void VerificaGravacao(data::DataSet& pedido);
+  void AposGravar(data::DataSet& pedido);
   void MainTableBeforeEdit();
   void MainTableBeforeDelete();
   void verificaPedidoPedentes();
