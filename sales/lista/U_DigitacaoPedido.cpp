@@ -1,12 +1,17 @@
 #include "sales/lista/U_DigitacaoPedido.h"
 
 #include <QColor>
+#include <map>
 
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
+#include "framework/db/auditoria.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/preferencias.h"
+#include "framework/forms/search_dialog.h"
+#include "framework/reports/planilha.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
@@ -65,6 +70,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
       Q_Parametros(&conn),
       Q_VerificaPermissao(&conn),
       conn_(conn) {
+  MarcaFormListaCriado();
   setObjectName("F_DigitacaoPedido");
   SetCaption("Digitação Pedido Venda");
   B_Exclui->setVisible(false);
@@ -118,12 +124,29 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   lbEquipeVendas = ui::Chars(new ui::Label("lbEquipeVendas", "", Client()), 30);
   lbRegiaoVenda = ui::Chars(new ui::Label("lbRegiaoVenda", "", Client()), 30);
   Word_Search->OnExit = [this] { RunAction([this] { Word_SearchExit(); }); };
-  for (ui::Label* l : {lbCliente, lbEquipeVendas, lbRegiaoVenda}) l->setVisible(false);
+  btnPesquisaCliente = new ui::SpeedButton("btnPesquisaCliente", "...", Client(), "Cliente");
+  btnPesqEquipeVendas =
+      new ui::SpeedButton("btnPesqEquipeVendas", "...", Client(), "Equipe de Venda");
+  btnPesqRegiaoVenda =
+      new ui::SpeedButton("btnPesqRegiaoVenda", "...", Client(), "Região de Venda");
+  btnPesquisaCliente->OnClick = [this] { RunAction([this] { btnPesquisaClienteClick(); }); };
+  btnPesqEquipeVendas->OnClick = [this] { RunAction([this] { btnPesqEquipeVendasClick(); }); };
+  btnPesqRegiaoVenda->OnClick = [this] { RunAction([this] { btnPesqRegiaoVendaClick(); }); };
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lbCliente, lbEquipeVendas, lbRegiaoVenda, btnPesquisaCliente,
+                                       btnPesqEquipeVendas, btnPesqRegiaoVenda})
+    w->setVisible(false);
   QObject::connect(ComboCampo, QOverload<int>::of(&QComboBox::activated), [this](int i) {
     for (ui::Label* l : {lbCliente, lbEquipeVendas, lbRegiaoVenda}) l->clear();
-    lbCliente->setVisible(i == static_cast<int>(lista_pedidos::Campo::Cliente));
-    lbEquipeVendas->setVisible(i == static_cast<int>(lista_pedidos::Campo::EquipeVenda));
-    lbRegiaoVenda->setVisible(i == static_cast<int>(lista_pedidos::Campo::RegiaoVenda));
+    const bool cliente = i == static_cast<int>(lista_pedidos::Campo::Cliente);
+    const bool equipe = i == static_cast<int>(lista_pedidos::Campo::EquipeVenda);
+    const bool regiao = i == static_cast<int>(lista_pedidos::Campo::RegiaoVenda);
+    lbCliente->setVisible(cliente);
+    btnPesquisaCliente->setVisible(cliente);
+    lbEquipeVendas->setVisible(equipe);
+    btnPesqEquipeVendas->setVisible(equipe);
+    lbRegiaoVenda->setVisible(regiao);
+    btnPesqRegiaoVenda->setVisible(regiao);
     Word_Search->clear();
     ComboOperador->SetItemIndex(3);
     Word_Search->setFocus();
@@ -156,10 +179,31 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   grd_Pedido = new ui::DBGrid("grd_Pedido", Client());
   grd_Pedido->SetDataSource(&DS_MainTable);
   grd_Pedido->SetReadOnly(true);
-  const auto col = [](const char* nome, const char* campo, const char* titulo,
-                      const char* formato = "") {
+  // The columns of each band after the fixed ones.
+  const std::map<std::string, const char*> bandas = {{"colCategoria", "Pedido"},
+                                                     {"colRomaneio", "Pedido"},
+                                                     {"colEntrega", "Pedido"},
+                                                     {"colCliente", "Pedido"},
+                                                     {"colNome", "Pedido"},
+                                                     {"colPeso", "Pedido"},
+                                                     {"colDesconto", "Pedido"},
+                                                     {"colValor", "Pedido"},
+                                                     {"colAgente", "Condições Comerciais"},
+                                                     {"colNomeAgente", "Condições Comerciais"},
+                                                     {"colTabela", "Condições Comerciais"},
+                                                     {"colCondicao", "Condições Comerciais"},
+                                                     {"colEspecie", "Condições Comerciais"},
+                                                     {"colTipoPessoa", "Cliente"},
+                                                     {"colCnpj", "Cliente"},
+                                                     {"colCep", "Cliente"},
+                                                     {"colCidade", "Cliente"},
+                                                     {"colUF", "Cliente"},
+                                                     {"colRegiao", "Cliente"}};
+  const auto col = [&bandas](const char* nome, const char* campo, const char* titulo,
+                             const char* formato = "") {
     ui::GridColumn c = ui::GridColumn::Of(nome, campo, titulo);
     c.DisplayFormat = formato;
+    if (const auto b = bandas.find(nome); b != bandas.end()) c.Band = b->second;
     return c;
   };
   grd_Pedido->SetColumns({col("colEmpresa", "CODIGO_EMPRESA", "Emp."),
@@ -192,13 +236,24 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   };
   grd_Pedido->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
   Q_MainTable.AfterScroll = [this](data::DataSet&) { AtualizaBotoes(); };
+  Q_MainTable.AfterInsert = [this](data::DataSet&) { MainTableAfterInsert(); };
+  Q_MainTable.BeforePost = [this](data::DataSet&) { MainTableBeforePost(); };
+  Q_MainTable.BeforeEdit = [this](data::DataSet&) { MainTableBeforeEdit(); };
+  Q_MainTable.BeforeDelete = [this](data::DataSet&) { MainTableBeforeDelete(); };
   Grid = grd_Pedido;
   SetMainTable(&Q_MainTable);
+  // After the base's binding, whose after-post step MainTableAfterPost runs itself.
+  Q_MainTable.AfterPost = [this](data::DataSet&) { MainTableAfterPost(); };
 
   grd_Pedido->setSelectionMode(QAbstractItemView::ExtendedSelection);
   b_SelecionarTodos = new ui::Button("b_SelecionarTodos", "Selecionar Todos", Client());
   b_DesmarcarTodos = new ui::Button("b_DesmarcarTodos", "Desmarcar Todos", Client());
   b_InverterSelecao = new ui::Button("b_InverterSelecao", "Inverter Seleção", Client());
+  btnExportaExcel = new ui::Button("btnExportaExcel", "Exportar para Excel", Client());
+  btnExportaExcel->OnClick = [this] { RunAction([this] { btnExportaExcelClick(); }); };
+  cxButton1 = new ui::Button("cxButton1", "Salvar Filtros", Client());
+  cxButton1->OnClick = [this] { RunAction([this] { cxButton1Click(); }); };
+  cxButton1->setVisible(false);
   b_SelecionarTodos->OnClick = [this] { grd_Pedido->selectAll(); };
   b_DesmarcarTodos->OnClick = [this] { grd_Pedido->clearSelection(); };
   b_InverterSelecao->OnClick = [this] {
@@ -220,18 +275,21 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   B_Cancela->OnClick = [this] { RunAction([this] { B_CancelaClick(); }); };
   B_MoverPedido->OnClick = [this] { RunAction([this] { B_MoverPedidoClick(); }); };
 
-  ui::Lay(Client(),
-          ui::Column({ui::Row({ui::Column({ui::Fields(
-                                   {{"lbEmpresa", "Empresa", {ComboEmpresa}},
-                                    {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
-                                    {"lbCampo",
-                                     "Pesquisar",
-                                     {ComboCampo, ComboOperador, Word_Search, lbCliente,
-                                      lbEquipeVendas, lbRegiaoVenda}}})}),
-                               gbSituacoes, ui::Stretch()}),
-                      cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
-                      ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
-                               ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
+  ui::Lay(
+      Client(),
+      ui::Column(
+          {ui::Row(
+               {ui::Column({ui::Fields(
+                    {{"lbEmpresa", "Empresa", {ComboEmpresa}},
+                     {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
+                     {"lbCampo",
+                      "Pesquisar",
+                      {ComboCampo, ComboOperador, Word_Search, btnPesquisaCliente, lbCliente,
+                       btnPesqEquipeVendas, lbEquipeVendas, btnPesqRegiaoVenda, lbRegiaoVenda}}})}),
+                gbSituacoes, ui::Stretch()}),
+           cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
+           ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel,
+                    cxButton1, ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
   resize(1280, 720);
 
   // Creation: the companies with the session's one chosen, the user's permissions, the
@@ -369,6 +427,11 @@ void TF_DigitacaoPedido::FormShow() {
   ChamadaTelaDetalhe = false;
   cb_somente_aguardando_liberacao->setChecked(false);
   cb_somente_aguardando_liberacao->setVisible(Permissao("PERMITE_LIBERAR_PRECO_VENDA") == 1);
+  try {
+    LePreferenciaUsuario(conn_, "F_DigitacaoPedido", *gbSituacoes);
+  } catch (const std::exception&) {
+    // The stored preference never keeps the list from opening.
+  }
   B_LocalizaClick();
   TF_EntryGrid5::FormShow();
   AtualizaBotoes();
@@ -383,6 +446,38 @@ void TF_DigitacaoPedido::B_LocalizaClick() {
   Q_MainTable.Open();
   Q_MainTable.First();
   AtualizaBotoes();
+}
+
+void TF_DigitacaoPedido::Pesquisa(const std::string& sql) {
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Word_Search->SetText(v.IsNumeric() ? Cod(v.AsFloat()) : v.AsString());
+  Word_SearchExit();
+}
+
+void TF_DigitacaoPedido::btnPesquisaClienteClick() {
+  Pesquisa(lista_pedidos::SqlPesquisaCliente(
+      !Q_Parametros.IsEmpty() && Txt(Q_Parametros.FieldByName("TIPO_NOME_CLIENTE")) == "R"));
+}
+
+void TF_DigitacaoPedido::btnPesqEquipeVendasClick() {
+  Pesquisa(lista_pedidos::SqlPesquisaEquipeVenda());
+}
+
+void TF_DigitacaoPedido::btnPesqRegiaoVendaClick() {
+  Pesquisa(lista_pedidos::SqlPesquisaRegiaoVenda(Permissao("VISUALIZAR_PEDIDOS") != 0));
+}
+
+void TF_DigitacaoPedido::btnExportaExcelClick() {
+  ExportaGridExcel(*grd_Pedido);
+}
+
+void TF_DigitacaoPedido::cxButton1Click() {
+  if (Pergunta("Deseja salvar as personalização de filtros da tela?"))
+    GravaPreferenciaUsuario(conn_, "F_DigitacaoPedido", *gbSituacoes);
 }
 
 void TF_DigitacaoPedido::AtualizaBotoes() {
@@ -449,12 +544,95 @@ void TF_DigitacaoPedido::B_AlteraClick() {
       return;
     }
   }
+  Log = TextoAlteracao();
   AbreDetalhe(false);
+}
+
+std::string TF_DigitacaoPedido::TextoAlteracao() {
+  auto texto = [this](const char* campo) { return Q_MainTable.FieldByName(campo).DisplayText(); };
+  return "(Alteração): Pedido: " + texto("NUMERO_PEDIDO") + " - Usuário: " + UsuarioBanco(conn_) +
+         "; Data: " + FormatDateTime("dd/mm/yyyy", DataServidor(conn_)) +
+         "; Cliente: " + texto("CODIGO_CLIENTE") + "-" + texto("NOME_FANTASIA_CLIENTE") +
+         "; Agente: " + texto("CODIGO_REPRESENTANTE") + "-" + texto("NOME_FANTASIA_REPRESENTANTE") +
+         "; Valor: " + texto("VALOR_TOTAL") +
+         "; Cond Pagto: " + texto("CODIGO_CONDICAO_PAGAMENTO") + "-" +
+         texto("DESCRICAO_CONDICAO_PAGAMENTO") + "; Peso: " + texto("PESO") +
+         "; Qtde Itens: " + texto("QUANTIA_ITENS") +
+         "; Categoria Pedido: " + texto("SEQUENCIAL_CATEGORIA_PEDIDO");
+}
+
+TF_DigitacaoPedido::TRetornoPedido TF_DigitacaoPedido::verificaPedidoTemRoteirizador(
+    int codigoEmpresa, int pedido) {
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 0263*/ ID_RETORNO_ROTEIRIZADOR, ID_RETORNO_ROTEIRIZADOR_PEDIDO FROM "
+      "KAPRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_EMPRESA = :E "
+      "ORDER BY ID_RETORNO_ROTEIRIZADOR_PEDIDO");
+  st->SetParam("P", Variant(static_cast<double>(pedido)));
+  st->SetParam("E", Variant(static_cast<double>(codigoEmpresa)));
+  st->Execute();
+  TRetornoPedido r;
+  if (st->Next()) {
+    r.idRoteirizador = static_cast<int>(st->IsNull(0) ? 0 : st->AsInteger(0));
+    r.idRoteirizadorPedido = static_cast<int>(st->IsNull(1) ? 0 : st->AsInteger(1));
+  }
+  return r;
+}
+
+void TF_DigitacaoPedido::excluiPedido(int codigoEmpresa, int sequencialPedido) {
+  const Variant pedido(static_cast<double>(sequencialPedido));
+  conn_.ExecSQL("DELETE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", {pedido});
+  conn_.Commit();
+  excluiIntegracao(codigoEmpresa, sequencialPedido);
+  conn_.ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_EMPRESA = :E",
+                {pedido, Variant(static_cast<double>(codigoEmpresa))});
+  conn_.Commit();
+}
+
+void TF_DigitacaoPedido::excluiPedidoRoteirizador(int codigoEmpresa, int idRoteirizadorPedido) {
+  conn_.ExecSQL(
+      "DELETE FROM KAPRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE ID_RETORNO_ROTEIRIZADOR_PEDIDO = :R "
+      "AND CODIGO_EMPRESA = :E",
+      {Variant(static_cast<double>(idRoteirizadorPedido)),
+       Variant(static_cast<double>(codigoEmpresa))});
+  conn_.Commit();
+}
+
+void TF_DigitacaoPedido::excluiIntegracao(int, int sequencialPedido) {
+  conn_.ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :P",
+                {Variant(static_cast<double>(sequencialPedido))});
+  conn_.Commit();
+}
+
+bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio) {
+  if (romaneio::FreteUnicoRomaneio(conn_, Empresa(), pSequencialRomaneio)) return true;
+  ui::MessageBox(
+      "Atenção!\nNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de Frete "
+      "diferentes. Verifique!",
+      "Atenção", ui::MsgIcon::Warning);
+  return false;
+}
+
+void TF_DigitacaoPedido::Registra_Log_KAPRO(std::string& log, const std::string& action,
+                                            const std::string& form) {
+  if (Num(LeConfiguracao(conn_, "ativa_log_auditoria")) != 0 ||
+      LeConfiguracao(conn_, "ativa_log_auditoria").IsNullOrEmpty())
+    return;
+  GravaLogAuditoria(conn_, log, action, form);
+  log.clear();
 }
 
 void TF_DigitacaoPedido::B_CancelaClick() {
   if (Q_MainTable.IsEmpty() || !Pergunta("Deseja cancelar o pedido selecionado ?")) return;
   const double pedido = Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
+  const Variant boletim = conn_.SelectValue(
+      "SELECT /*PRG# 0263*/ MIN(ID_BOLETIM_OCORRENCIA_DEV) FROM "
+      "KAPRO_VEN.BOLETIM_PEDIDO_REFATURADO WHERE SEQUENCIAL_PEDIDO = :P",
+      {Variant(pedido)});
+  if (!boletim.IsNullOrEmpty()) {
+    Aviso("Não é possivel Cancelar o Pedido " + Cod(pedido) +
+          ", ele esta vinculado ao Boletim de Ocorrencia " + Cod(Num(boletim)));
+    return;
+  }
   if (Txt(Q_MainTable.FieldByName("CONDICAO_PEDIDO")) == "FATURADO") {
     if (Num(conn_.SelectValue("SELECT /*PRG# 0263*/ COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
                               "SEQUENCIAL_PEDIDO = :P AND NVL(SITUACAO, ' ') <> 'C'",
@@ -465,13 +643,12 @@ void TF_DigitacaoPedido::B_CancelaClick() {
     if (!Pergunta("Confirma o cancelamento do pedido?")) return;
   }
   // An order of a route-planner return asks first.
-  const Variant roteirizador = conn_.SelectValue(
-      "SELECT ID_RETORNO_ROTEIRIZADOR FROM KAPRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE "
-      "SEQUENCIAL_PEDIDO = :P AND CODIGO_EMPRESA = :E",
-      {Variant(pedido), Q_MainTable.FieldByName("CODIGO_EMPRESA").Value()});
-  if (Num(roteirizador) > 0 &&
+  const TRetornoPedido roteirizador = verificaPedidoTemRoteirizador(
+      static_cast<int>(Num(Q_MainTable.FieldByName("CODIGO_EMPRESA"))), static_cast<int>(pedido));
+  if (roteirizador.idRoteirizador > 0 &&
       !Pergunta("O pedido que está tentando cancelar está vinculado ao roteirizador " +
-                Cod(Num(roteirizador)) + ", deseja realmente cancelar o pedido?"))
+                std::to_string(roteirizador.idRoteirizador) +
+                ", deseja realmente cancelar o pedido?"))
     Abort();
   {
     TF_DigitacaoPedidoCancelamento dialogo(conn_);
@@ -597,5 +774,131 @@ const RegistraForm kRegistro("TF_DigitacaoPedido", {},
                              });
 
 }  // namespace
+
+void TF_DigitacaoPedido::Recusa(const gravacao_pedido::Recusa& r) {
+  using gravacao_pedido::Dialogo;
+  switch (r.Tipo) {
+    case Dialogo::Aviso:
+      Aviso(r.Mensagem);
+      break;
+    case Dialogo::Erro:
+      ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      break;
+    case Dialogo::Informacao:
+      ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      break;
+    case Dialogo::CaixaAviso:
+      ui::MessageBox(r.Mensagem, r.Titulo.empty() ? Caption() : r.Titulo, ui::MsgIcon::Warning);
+      break;
+    case Dialogo::Nenhum:
+      break;
+  }
+  if (r.HabilitaEspecie && Detalhe.HabilitaEspecie) Detalhe.HabilitaEspecie();
+  if (r.CategoriaRecusada && Detalhe.RecusaCategoria) Detalhe.RecusaCategoria();
+  if (r.MarcaDataEntrega && Detalhe.MarcaDataEntrega) Detalhe.MarcaDataEntrega();
+  if (r.Pagina >= 0 && Detalhe.MostraPagina) Detalhe.MostraPagina(r.Pagina);
+  if (!r.Foco.empty() && Detalhe.Foca && !Detalhe.Foca(r.Foco) && !r.FocoAlternativo.empty())
+    Detalhe.Foca(r.FocoAlternativo);
+  if (r.FechaDetalhe && Detalhe.CancelaEFecha) Detalhe.CancelaEFecha();
+  Abort();
+}
+
+void TF_DigitacaoPedido::MainTableAfterInsert() {
+  NovoPedido(Q_MainTable);
+}
+
+void TF_DigitacaoPedido::NovoPedido(data::DataSet& pedido) {
+  gravacao_pedido::Novo novo;
+  novo.Empresa = Empresa();
+  novo.Filtro = vFiltro_digitacao_pedido;
+  novo.EqpVenda = EqpVenda();
+  novo.RegVenda = RegVenda();
+  novo.NomeRegiao = lbRegiaoVenda->text().toStdString();
+  novo.Origem = origem;
+  TryStrToDate(Data->Text(), novo.InicioPeriodo);
+  novo.ClienteRefaturamento = CodigoClienteRefaturamento;
+  gravacao_pedido::PadroesNovoPedido(conn_, pedido, novo);
+  verificaPedidoPedentes();
+  verificaPedidoEntregaFutura();
+}
+
+void TF_DigitacaoPedido::verificaPedidoPedentes() {
+  const std::string aviso = gravacao_pedido::AvisoPedidosPendentes(conn_, Empresa());
+  if (!aviso.empty()) Aviso(aviso);
+}
+
+void TF_DigitacaoPedido::verificaPedidoEntregaFutura() {
+  const std::string aviso = gravacao_pedido::AvisoEntregaFutura(conn_, Empresa());
+  if (!aviso.empty()) Aviso(aviso);
+}
+
+void TF_DigitacaoPedido::geraRegistroNumeroReservado() {
+  if (auto r = gravacao_pedido::GeraRegistroNumeroReservado(conn_, Q_MainTable)) Recusa(*r);
+}
+
+void TF_DigitacaoPedido::MainTableBeforePost() {
+  VerificaGravacao(Q_MainTable);
+}
+
+void TF_DigitacaoPedido::VerificaGravacao(data::DataSet& pedido) {
+  if (vSelecao || !validarGravacaoPedido) return;
+  gravacao_pedido::Contexto c;
+  c.Empresa = Empresa();
+  c.Filtro = vFiltro_digitacao_pedido;
+  c.NumeroReservadoVisivel = Detalhe.pnlNumeroReservadoVisivel;
+  c.TabelaPrecoHabilitada = Detalhe.B_TabelaPrecoHabilitado;
+  c.EspeciePagamentoCliente = Detalhe.especie_pagamento_cliente;
+  c.GravandoPedido = Detalhe.GravandoPedido;
+  c.ValidouDuplicidade = vValidouDuplicidadePedido;
+  c.Pergunta = [](const std::string& texto) { return Pergunta(texto); };
+  c.Origem = origem;
+  c.UltrapassouLimiteCredito = Detalhe.UltrapassouLimiteCredito;
+  c.UltrapassouLimitePedido = Detalhe.UltrapassouLimitePedido;
+  c.AtivaConsultaSEFAZ = Detalhe.ativaConsultaSEFAZ;
+  c.Sefaz = Detalhe.Sefaz;
+  c.PromocionalAte = Detalhe.promocional_ate;
+  c.EspecialAte = Detalhe.especial_ate;
+  c.FinanceiroAte = Detalhe.financeiro_ate;
+  if (Detalhe.LocalEntrega) c.LocalEntrega = Detalhe.LocalEntrega();
+  c.ModificaItem = Detalhe.modifica_item;
+  c.AbaExportacaoComItens = Detalhe.Tab_ExpComItens;
+  c.NotaDevolucaoVisivel = Detalhe.pnlNotaDevolucaoVisivel;
+  const auto r = gravacao_pedido::VerificaPedido(conn_, pedido, c);
+  vValidouDuplicidadePedido = c.ValidouDuplicidade;
+  if (c.SituacaoSefaz && Detalhe.MostraSituacaoSefaz)
+    Detalhe.MostraSituacaoSefaz(DescricaoSituacaoSintegra(*c.SituacaoSefaz),
+                                *c.SituacaoSefaz == "N");
+  if (r) Recusa(*r);
+}
+
+void TF_DigitacaoPedido::MainTableAfterPost() {
+  AposGravar(Q_MainTable);
+}
+
+void TF_DigitacaoPedido::AposGravar(data::DataSet& pedido) {
+  if (!vSelecao) {
+    if (!validarGravacaoPedido) return;
+    Ativa_Desativa_Botoes();
+    if (Detalhe.AposGravar) Detalhe.AposGravar();
+    if (!pedido.FieldByName("DATA_ENTREGA").IsNull()) {
+      if (Detalhe.CheckBox1Marcado) {
+        if (auto r = gravacao_pedido::VerificaDataEntrega(conn_, pedido, Empresa())) Recusa(*r);
+      } else if (Detalhe.FocaAposGravar) {
+        Detalhe.FocaAposGravar();
+      }
+    }
+  }
+  vSelecao = false;
+  vValidouDuplicidadePedido = false;
+}
+
+void TF_DigitacaoPedido::MainTableBeforeEdit() {
+  vSelecao = false;
+}
+
+void TF_DigitacaoPedido::MainTableBeforeDelete() {
+  gravacao_pedido::ExcluiNumeroReservado(conn_,
+                                         Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+}
 
 }  // namespace kapro::lista

@@ -22,6 +22,7 @@ std::string MontaSql() {
       "PEDIDO.CODIGO_CLIENTE, PEDIDO.CODIGO_ENTIDADE_CLIENTE, PEDIDO.CODIGO_REPRESENTANTE, "
       "PEDIDO.CODIGO_ENTIDADE_REPRESENTANTE, PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO, "
       "PEDIDO.SEQUENCIAL_TABELA_PRECO, PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO, "
+      "PEDIDO.CODIGO_CONDICAO_PAGAMENTO, "
       "PEDIDO.ID_ESPECIE_COBRANCA, PEDIDO.SEQUENCIAL_REGIAO_VENDA, PEDIDO.ID_EQUIPE_VENDA, "
       "PEDIDO.DATA_EMISSAO, PEDIDO.DATA_ENTREGA, PEDIDO.DATA_FATURAMENTO, "
       "PEDIDO.DATA_CANCELAMENTO, PEDIDO.SITUACAO, NVL(PEDIDO.FECHADO, 0) FECHADO, "
@@ -263,6 +264,28 @@ Consulta MontaConsulta(const Busca& busca) {
   c.Parametros.emplace_back("CONSULTA", Variant(busca.Consulta ? 1.0 : 0.0));
   c.Parametros.emplace_back("CODIGO_EMPRESA", Variant(static_cast<double>(busca.Empresa)));
   return c;
+}
+
+std::string SqlPesquisaCliente(bool razaoSocial) {
+  return razaoSocial ? "SELECT /*PRG# 0263*/ CODIGO_CLIENTE \"Código\", RAZAO_SOCIAL \"Razão "
+                       "Social\" FROM KAPRO_FIN.CLIENTE"
+                     : "SELECT /*PRG# 0263*/ CODIGO_CLIENTE \"Código\", NOME_FANTAZIA \"Nome "
+                       "Fantasia\" FROM KAPRO_FIN.CLIENTE";
+}
+
+std::string SqlPesquisaEquipeVenda() {
+  return "SELECT /*PRG# 0263*/ E.CODIGO_EQUIPE_VENDA \"Código\", E.DESCRICAO \"Descrição\" FROM "
+         "KAPRO_VEN.EQUIPE_VENDA E INNER JOIN KAPRO_VEN.EQUIPE_VENDA_USUARIO U ON "
+         "U.ID_EQUIPE_VENDA = E.ID_EQUIPE_VENDA WHERE U.USERNAME = USER ORDER BY E.DESCRICAO";
+}
+
+std::string SqlPesquisaRegiaoVenda(bool todas) {
+  return std::string(
+             "SELECT /*PRG# 0263*/ 0 \"Código\", '< Todas >' \"Nome\" FROM DUAL UNION ALL "
+             "SELECT R.SEQUENCIAL_REGIAO_VENDA, R.NOME FROM KAPRO_FIN.REGIAO_VENDA R") +
+         (todas ? ""
+                : " WHERE EXISTS (SELECT 1 FROM KAPRO_FIN.REGIAO_USUARIO U WHERE "
+                  "U.SEQUENCIAL_REGIAO_VENDA = R.SEQUENCIAL_REGIAO_VENDA AND U.USERNAME = USER)");
 }
 
 }  // namespace kapro::lista_pedidos

@@ -58,4 +58,12 @@ struct Consulta {
 };
 Consulta MontaConsulta(const Busca& busca);
 
+// The look-ups of the search field (result column 1, the code): customers with their trade
+// name or, with `razaoSocial`, their company name; the session user's sales teams by
+// description; the sales regions after a first row 0 "< Todas >", every region for a user who
+// sees every order (`todas`), else the user's.
+std::string SqlPesquisaCliente(bool razaoSocial);
+std::string SqlPesquisaEquipeVenda();
+std::string SqlPesquisaRegiaoVenda(bool todas);
+
 }  // namespace kapro::lista_pedidos

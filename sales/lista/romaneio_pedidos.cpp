@@ -305,14 +305,24 @@ std::optional<TDateTime> VencidoDesde(db::Connection& conn, double empresa, doub
       "CODIGO_EMPRESA = :E",
       {Variant(empresa)}));
   if (valida != 1) return std::nullopt;
-  const Variant desde = conn.SelectValue(
-      "SELECT /*PRG# 0231*/ MIN(T.DATA_VENCIMENTO) FROM KAPRO_FIN.TITULO_RECEBER T INNER JOIN "
-      "KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA WHERE "
-      "T.CODIGO_EMPRESA_LOCAL = :E AND T.CODIGO_CLIENTE = :C AND T.DATA_BAIXA IS NULL AND "
-      "TRUNC(T.DATA_VENCIMENTO) < TRUNC(SYSDATE) AND E.TIPO IN ('CO', 'CA')",
-      {Variant(empresa), Variant(cliente)});
-  if (desde.IsNullOrEmpty()) return std::nullopt;
-  return desde.AsDateTime();
+  std::optional<TDateTime> desde;
+  // Overdue titles, then returned cheques still open: the oldest due date of both.
+  for (const char* sql :
+       {"SELECT /*PRG# 0231*/ MIN(T.DATA_VENCIMENTO) FROM KAPRO_FIN.TITULO_RECEBER T INNER JOIN "
+        "KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA WHERE "
+        "T.CODIGO_EMPRESA_LOCAL = :E AND T.CODIGO_CLIENTE = :C AND T.DATA_BAIXA IS NULL AND "
+        "TRUNC(T.DATA_VENCIMENTO) < TRUNC(SYSDATE) AND E.TIPO IN ('CO', 'CA')",
+        "SELECT /*PRG# 0231*/ MIN(Q.VENCIMENTO) FROM KAPRO_FIN.CHEQUE_PRE Q WHERE "
+        "Q.CODIGO_EMPRESA_LOCAL = :E AND Q.CODIGO_CLIENTE = :C AND Q.DATA_BAIXA IS NULL AND "
+        "EXISTS (SELECT 1 FROM KAPRO_FIN.MOVIMENTO_CHEQUE_PRE M INNER JOIN "
+        "KAPRO_FIN.MOTIVO_DEVOLUCAO D ON D.SEQUENCIAL_MOTIVO_DEVOLUCAO = "
+        "M.SEQUENCIAL_MOTIVO_DEVOLUCAO WHERE M.SEQUENCIAL_CHEQUE_PRE = Q.SEQUENCIAL_CHEQUE_PRE "
+        "AND M.TIPO = 2)"}) {
+    const Variant v = conn.SelectValue(sql, {Variant(empresa), Variant(cliente)});
+    if (!v.IsNullOrEmpty() && (!desde || v.AsDateTime().Value < desde->Value))
+      desde = v.AsDateTime();
+  }
+  return desde;
 }
 
 }  // namespace kapro::romaneio

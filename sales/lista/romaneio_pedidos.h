@@ -72,8 +72,8 @@ bool EnviaExpedicao(db::Connection& conn, double empresa, double romaneio,
                     const std::string& observacoes);
 
 // The oldest due date of the customer's overdue receivable titles of a collection or card
-// charge kind in the company, when the company checks overdue customers on load lists
-// (VALIDA_CLIENTE_DEV_ROMANEIO 1).
+// charge kind and of its returned post-dated cheques still open, in the company, when the
+// company checks overdue customers on load lists (VALIDA_CLIENTE_DEV_ROMANEIO 1).
 std::optional<TDateTime> VencidoDesde(db::Connection& conn, double empresa, double cliente);
 
 }  // namespace kapro::romaneio

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -18,6 +19,7 @@
 #include "sales/lista/U_DigitacaoPedidoMover.h"
 #include "sales/lista/consulta_sefaz_cliente.h"
 #include "sales/lista/lista_pedidos.h"
+#include "sales/lista/romaneio_pedidos.h"
 #include "tests/sales/base_digitacao.h"
 #include "tests/sales/base_pedidos.h"
 
@@ -521,6 +523,162 @@ TEST_F(ListaPedidosTest, TheListsActionsRefuseWhatTheOrderDoesNotAllow) {
   EXPECT_EQ(dialogos.Messages().back().text,
             "É necessário cancelar a(s) nota(s) referente(s) a este pedido! ");
   EXPECT_EQ(Situacao(39004), "F");
+}
+
+TEST_F(ListaPedidosTest, AReBilledOrderIsNotCancelled) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_PEDIDO) VALUES (4417, 39003)");
+  auto f = ListaDezembro(*conn);
+  ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(7003.0)}));
+  dialogos.Answer(ui::ModalResult::Yes);
+  f->B_CancelaClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não é possivel Cancelar o Pedido 39003, ele esta vinculado ao Boletim de Ocorrencia "
+            "4417");
+  EXPECT_EQ(Situacao(39003), "A");
+}
+
+TEST_F(ListaPedidosTest, TheOperationsOtherFormsCall) {
+  auto f = ListaDezembro(*conn);
+  // The route-planner return of an order, and its row deleted.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
+      "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO) VALUES (71, 7, 1, 39003)");
+  auto r = f->verificaPedidoTemRoteirizador(1, 39003);
+  EXPECT_EQ(r.idRoteirizador, 7);
+  EXPECT_EQ(r.idRoteirizadorPedido, 71);
+  EXPECT_EQ(f->verificaPedidoTemRoteirizador(2, 39003).idRoteirizador, 0);
+  f->excluiPedidoRoteirizador(2, 71);  // another company's: kept
+  EXPECT_EQ(f->verificaPedidoTemRoteirizador(1, 39003).idRoteirizadorPedido, 71);
+  f->excluiPedidoRoteirizador(1, 71);
+  EXPECT_EQ(f->verificaPedidoTemRoteirizador(1, 39003).idRoteirizador, 0);
+  // An order with its items and integration rows; another company's order row stays.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO) VALUES "
+      "(1, 39003)");
+  f->excluiPedido(2, 39003);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_INTEGRACAO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003"), 1);
+  f->excluiPedido(1, 39003);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003"), 0);
+  // A load list mixing freight modes, when the company checks them.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 77 WHERE SEQUENCIAL_PEDIDO IN "
+      "(39001, 39005)");
+  EXPECT_TRUE(f->ValidaTipoFretePedidoRomaneio(77));
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET VALIDAR_TIPO_FRETE_ROMANEIO = 1");
+  EXPECT_FALSE(f->ValidaTipoFretePedidoRomaneio(77));
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção!\nNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de "
+            "Frete diferentes. Verifique!");
+  EXPECT_EQ(dialogos.Messages().back().caption, "Atenção");
+  // The change text of the focused order, and its audit row when auditing is on.
+  ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(7002.0)}));
+  std::string log = f->TextoAlteracao();
+  EXPECT_EQ(log.rfind("(Alteração): Pedido: 7002 - Usuário: DEMO; Data: ", 0), 0u) << log;
+  EXPECT_NE(log.find("; Cliente: 3901-"), std::string::npos) << log;
+  EXPECT_NE(log.find("; Cond Pagto: 391-28/35/42 DIAS; "), std::string::npos) << log;
+  EXPECT_NE(log.find("; Qtde Itens: 1; Categoria Pedido: 391"), std::string::npos) << log;
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 1");
+  f->Registra_Log_KAPRO(log, "update", "F_DigitacaoPedido");
+  EXPECT_FALSE(log.empty());
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 0");
+  const std::string texto = log;
+  f->Registra_Log_KAPRO(log, "update", "F_DigitacaoPedido");
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(Texto("SELECT USUARIO || '/' || FORM || '/' || ACTION || '/' || OBSERVACAO FROM "
+                  "KAPRO.LOG_KAPRO"),
+            "DEMO/F_DigitacaoPedido/update/" + texto);
+}
+
+TEST_F(ListaPedidosTest, AReturnedChequeMakesTheCustomerOverdueOnALoadList) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 1");
+  EXPECT_FALSE(romaneio::VencidoDesde(*conn, 1, 3901));
+  // An open cheque of the customer, returned by the bank.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_CLIENTE, "
+      "CODIGO_EMPRESA_LOCAL, NUMERO_CHEQUE, VALOR, VENCIMENTO) VALUES (5, 3901, 1, 851, 300, "
+      "TO_DATE('30/12/2026', 'DD/MM/YYYY'))");
+  EXPECT_FALSE(romaneio::VencidoDesde(*conn, 1, 3901));  // not returned
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.MOTIVO_DEVOLUCAO (SEQUENCIAL_MOTIVO_DEVOLUCAO, DESCRICAO) VALUES "
+      "(11, 'INSUFICIENCIA DE FUNDOS')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_CHEQUE_PRE, "
+      "SEQUENCIAL_CHEQUE_PRE, TIPO, SEQUENCIAL_MOTIVO_DEVOLUCAO) VALUES (1, 5, 2, 11)");
+  auto desde = romaneio::VencidoDesde(*conn, 1, 3901);
+  ASSERT_TRUE(desde);
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", *desde), "30/12/2026");
+  EXPECT_FALSE(romaneio::VencidoDesde(*conn, 2, 3901));
+  conn->ExecSQL("UPDATE KAPRO_FIN.CHEQUE_PRE SET DATA_BAIXA = TO_DATE('18/12/2026', 'DD/MM/YYYY')");
+  EXPECT_FALSE(romaneio::VencidoDesde(*conn, 1, 3901));
+}
+
+TEST_F(ListaPedidosTest, TheSituationBoxesAreKeptAndTheGridExported) {
+  {
+    auto f = ListaDezembro(*conn);
+    f->cbSituacao[5]->setChecked(false);  // "Cancelados"
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->cxButton1Click();
+    const std::string arquivo = (pasta / "pedidos.xlsx").string();
+    dialogos.AnswerFile(arquivo);
+    f->btnExportaExcelClick();
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+  }
+  auto f = ListaDezembro(*conn);
+  EXPECT_FALSE(f->cbSituacao[5]->isChecked());
+  EXPECT_TRUE(f->cbSituacao[4]->isChecked());
+}
+
+TEST_F(ListaPedidosTest, PostingAnOrderRowRunsTheChecksUnlessItComesFromTheGrid) {
+  auto f = ListaDezembro(*conn);
+  f->Q_MainTable.SetCachedUpdates(true);  // the order form's edit of the list's row
+  ASSERT_TRUE(f->Q_MainTable.Locate("NUMERO_PEDIDO", {Variant(7001.0)}));
+  f->Q_MainTable.Edit();
+  f->Q_MainTable.FieldByName("CODIGO_REPRESENTANTE").SetValue(Variant(392.0));
+  EXPECT_THROW(f->Q_MainTable.Post(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text, "Esse Cliente não é deste Representante!");
+  EXPECT_EQ(f->Q_MainTable.State(), data::DataSetState::Edit);
+  const size_t mostradas = dialogos.Messages().size();
+  f->vSelecao = true;
+  f->Q_MainTable.Post();
+  EXPECT_EQ(dialogos.Messages().size(), mostradas);
+  EXPECT_FALSE(f->vSelecao);
+  f->Q_MainTable.CancelUpdates();
+}
+
+TEST_F(ListaPedidosTest, TheLookUpsOfTheSearchField) {
+  auto linhas = [this](const std::string& sql) {
+    std::vector<std::string> r;
+    auto st = conn->Prepare("SELECT * FROM (" + sql + ") X");
+    st->Execute();
+    while (st->Next()) r.push_back(FormatFloat("0", st->AsFloat(0)) + " " + st->AsString(1));
+    return r;
+  };
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET NOME_FANTAZIA = 'BOM PRECO 2' WHERE CODIGO_CLIENTE "
+      "= 3903");
+  const auto clientes = linhas(lista_pedidos::SqlPesquisaCliente(false));
+  EXPECT_NE(std::find(clientes.begin(), clientes.end(), "3903 BOM PRECO 2"), clientes.end());
+  const auto razao = linhas(lista_pedidos::SqlPesquisaCliente(true));
+  EXPECT_NE(std::find(razao.begin(), razao.end(), "3901 SUPERMERCADO PAULISTA LTDA"), razao.end());
+  // Only the user's teams.
+  EXPECT_TRUE(linhas(lista_pedidos::SqlPesquisaEquipeVenda()).empty());
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME) VALUES (391, "
+      "'DEMO')");
+  EXPECT_EQ(linhas(lista_pedidos::SqlPesquisaEquipeVenda()),
+            std::vector<std::string>{"391 EQUIPE VAREJO INTERIOR"});
+  // "< Todas >" first, then every region or the user's.
+  conn->ExecSQL("DELETE FROM KAPRO_FIN.REGIAO_USUARIO WHERE SEQUENCIAL_REGIAO_VENDA = 392");
+  const auto todas = linhas(lista_pedidos::SqlPesquisaRegiaoVenda(true));
+  ASSERT_GE(todas.size(), 3u);
+  EXPECT_EQ(todas[0], "0 < Todas >");
+  EXPECT_NE(std::find(todas.begin(), todas.end(), "392 VALE DO PARAIBA"), todas.end());
+  EXPECT_EQ(linhas(lista_pedidos::SqlPesquisaRegiaoVenda(false)),
+            (std::vector<std::string>{"0 < Todas >", "391 GRANDE CAMPINAS"}));
 }
 
 TEST_F(ListaPedidosTest, LeavingTheSearchTextNamesTheCustomerOrRegion) {

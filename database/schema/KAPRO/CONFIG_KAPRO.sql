@@ -34,5 +34,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   INICIO_FECHAMENTO_COMISSAO DATE,
   INI_FECHAMENTO_COMISSAO_COMPRA DATE,
   -- 1: the sales order list puts its orders on load lists ("Gerar Romaneio").
-  GERAR_ROMANEIO_PEDIDO NUMBER(1) DEFAULT 0
+  GERAR_ROMANEIO_PEDIDO NUMBER(1) DEFAULT 0,
+  -- "1": orders of the sales platform are grouped by the order-grouping program.
+  UTILIZA_PEDIDO_PLATAFORMA VARCHAR2(10)
 );

@@ -54,7 +54,9 @@ CREATE TABLE KAPRO_FIN.CHEQUE_PRE (
   NUMERO_CHEQUE NUMBER(10),
   VALOR NUMBER(15,2),
   DATA DATE,
-  VENCIMENTO DATE
+  VENCIMENTO DATE,
+  -- The day the cheque was settled (null while it is open).
+  DATA_BAIXA DATE
 );
 
 -- Titles settled by cheques, and the cheques of each settlement.

@@ -40,5 +40,9 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- The cost object a new load list of the category's orders takes.
   CODIGO_OBJETO_CUSTO NUMBER(10),
   -- 1: the category's orders may reserve their invoice number (companies of country 5860).
-  UTILIZA_NUMERACAO_NF_RESERVADA NUMBER(1) DEFAULT 0
+  UTILIZA_NUMERACAO_NF_RESERVADA NUMBER(1) DEFAULT 0,
+  -- 1: goods processed for another party go back to it (the party needs a third-party stock).
+  RETORNO_BENEF_TERCEIRO NUMBER(1) DEFAULT 0,
+  -- 1: the category's shipments generate the inbound consistency; a shipped order keeps it.
+  GERA_CONSISTENCIA_ENTRADA NUMBER(1) DEFAULT 0
 );

@@ -115,5 +115,17 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   UTILIZA_ORDEM_ENTREGA NUMBER(1),
   UTILIZA_ORDEM_CARREGAMENTO NUMBER(1) DEFAULT 0,
   -- "B": the company prints its orders in the alternative layout, one per page.
-  MODELO_IMPRESSAO_PEDIDO CHAR(1)
+  MODELO_IMPRESSAO_PEDIDO CHAR(1),
+  -- The sequence that numbers new orders (KAPRO_VEN.SQ_PEDIDO when null).
+  SQ_PEDIDO VARCHAR2(61),
+  -- New orders warn of the user's orders left pending from earlier days (with the days left
+  -- before they are cancelled when CANCELAR_AUT_PEDIDOS is 1) and of those with a future
+  -- delivery date.
+  EMITIR_ALERTA_PEDIDO_PENDENTE NUMBER(1) DEFAULT 0,
+  CANCELAR_AUT_PEDIDOS NUMBER(1) DEFAULT 0,
+  DIAS_CANCELAMENTO_PEDIDO NUMBER(5),
+  EMITIR_ALERT_PEDIDO_DT_FUTURA NUMBER(1) DEFAULT 0,
+  -- The longest delivery term of an order, in calendar days or, with "U", working days.
+  DIAS_MAXIMO_ENTREGA NUMBER(5),
+  TIPO_DIAS_MAXIMO_ENTREGA CHAR(1)
 );

@@ -105,6 +105,14 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   ORDER_NUMBER_LINK VARCHAR2(60),
   -- The invoice number (and its series) reserved for the order, where the category reserves one.
   NUMERO_RESERVADO_NOTA NUMBER(10),
-  SERIE_RESERVADO_NOTA VARCHAR2(5)
+  SERIE_RESERVADO_NOTA VARCHAR2(5),
+  -- "R" an order typed for re-billing or by the representative's desk.
+  ORIGEM CHAR(1),
+  DATA_CHEGADA DATE,
+  PERCENTUAL_FATURAMENTO NUMBER(7,4),
+  PERCENTUAL_RECEBIMENTO NUMBER(7,4),
+  -- The sales sector of the order's region, and the commercial agreement's discount.
+  SEQUENCIAL_SETOR_VENDA NUMBER(10),
+  CONDICAO_DESCONTO_VALOR NUMBER(7,4)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);
