@@ -522,19 +522,19 @@ std::optional<Recusa> Suframa(db::Connection& conn, data::DataSet& p) {
 
 // Check 33: a platform order grouped by the order-grouping program.
 std::optional<Recusa> PedidoAgrupado(db::Connection& conn, data::DataSet& p) {
-  const Parametros pedido{{"P", Chave(V(p, "SEQUENCIAL_PEDIDO"))}};
+  const Variant pedido = Chave(V(p, "SEQUENCIAL_PEDIDO"));
   const double distribuicoes = Num(conn.SelectValue(
       "SELECT /*PRG #0263*/ COUNT(*) FROM KAPRO_VEN.DISTRIBUICAO_PEDIDO D INNER JOIN "
       "KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ON I.ID_DISTRIBUICAO_PEDIDO = "
       "D.ID_DISTRIBUICAO_PEDIDO WHERE I.SEQUENCIAL_PEDIDO = :P",
-      {pedido[0].second}));
+      {pedido}));
   const double notas = Num(conn.SelectValue(
       "SELECT /*PRG #0263*/ COUNT(*) FROM KAPRO_VEN.DISTRIBUICAO_PEDIDO D INNER JOIN "
       "KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ON I.ID_DISTRIBUICAO_PEDIDO = "
       "D.ID_DISTRIBUICAO_PEDIDO LEFT JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = "
       "D.SEQUENCIAL_PEDIDO WHERE I.SEQUENCIAL_PEDIDO = :P AND (N.SEQUENCIAL_NOTA_SAIDA IS NULL "
       "OR N.SITUACAO <> 'C')",
-      {pedido[0].second}));
+      {pedido}));
   if (distribuicoes != 0 && notas == 1)
     return Falha(
         "Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de "
