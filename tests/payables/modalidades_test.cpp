@@ -1572,5 +1572,59 @@ TEST_F(Modalidades, FavorecidoDoTituloSomenteLeitura) {
   }
 }
 
+// The modality tab reads its rows again when it becomes active; Enter and a double click open
+// the current row, Ctrl+Del deletes it once confirmed.
+TEST_F(Modalidades, AbaDeModalidadesAtalhosDaGrade) {
+  auto lista = Lista(9101);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  data::Query& q = d.Q_Titulo_Modalidade;
+  const int linhas = q.RecordCount();
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+      "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, VALOR) VALUES "
+      "(9299, 9101, 1, '01', 10)");
+  d.PageControl1->setCurrentWidget(d.findChild<QWidget*>("TabModalidade"));
+  ASSERT_EQ(q.RecordCount(), linhas + 1);
+  auto atalho = [&](const QKeySequence& tecla) {
+    ui::MenuItem* item = d.DBGrid_Modalidade->Popup->FindShortCut(tecla);
+    EXPECT_NE(item, nullptr);
+    return item;
+  };
+  for (const char* como : {"Enter", "duplo clique"}) {
+    SCOPED_TRACE(como);
+    ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9211.0)}));
+    double aberta = 0;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      aberta = f.MainTable->FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsFloat();
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    if (std::string(como) == "Enter")
+      atalho(QKeySequence(Qt::Key_Return))->Click();
+    else
+      d.DBGrid_Modalidade->OnDblClick();
+    EXPECT_EQ(aberta, 9211);
+  }
+  auto existe = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+               "ID_TITULO_PAGAR_MODALIDADE = 9299")
+               .AsFloat() == 1;
+  };
+  ui::MenuItem* exclui = atalho(QKeySequence("Ctrl+Del"));
+  dialogs_.Answer(ui::ModalResult::No).Answer(ui::ModalResult::Yes);
+  for (bool fica : {true, false}) {
+    ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9299.0)}));
+    exclui->Click();
+    EXPECT_EQ(UltimaMensagem(), "Deseja excluir registro?");
+    EXPECT_EQ(existe(), fica);
+    EXPECT_EQ(q.RecordCount(), fica ? linhas + 1 : linhas);
+  }
+  EXPECT_TRUE(dialogs_.ScriptDone());
+  EXPECT_EQ(atalho(QKeySequence(Qt::Key_Insert)), d.MenuItem1);
+}
+
 }  // namespace
 }  // namespace kapro
