@@ -227,32 +227,32 @@ const std::vector<Forma> kFormasCnab240 = {
     {"43", "TED - Mesma Titularidade"},
     {"45", "Pix Transferência"},
     {"47", "Pix QR-CODE"}};
-const std::vector<Forma> kFormasItau = {{"01", "Crédito em Conta Corrente Itaú"},
-                                        {"02", "Cheque Pagamento/Administrativo"},
-                                        {"03", "DOC C"},
-                                        {"05", "Crédito em Conta Poupança Itaú"},
-                                        {"06", "Crédito em Conta Corrente Mesma Titularidade"},
-                                        {"07", "DOC D"},
-                                        {"10", "Ordem de Pagamento à Disposição"},
-                                        {"13", "Pagamento de Concessionárias"},
-                                        {"16", "DARF Normal"},
-                                        {"17", "GPS"},
-                                        {"18", "DARF Simples"},
+const std::vector<Forma> kFormasItau = {{"01", "CRÉDITO EM CONTA CORRENTE NO ITAÚ"},
+                                        {"02", "CHEQUE PAGAMENTO/ADMINISTRATIVO"},
+                                        {"03", "DOC \"C\""},
+                                        {"05", "CRÉDITO EM CONTA POUPANÇA NO ITAÚ"},
+                                        {"06", "CRÉDITO EM CONTA CORRENTE DE MESMA TITULARIDADE"},
+                                        {"07", "DOC \"D\""},
+                                        {"10", "ORDEM DE PAGAMENTO À DISPOSIÇÃO"},
+                                        {"13", "PAGAMENTO DE CONCESSIONÁRIAS"},
+                                        {"16", "DARF NORMAL"},
+                                        {"17", "GPS - GUIA DA PREVIDÊNCIA SOCIAL"},
+                                        {"18", "DARF SIMPLES"},
                                         {"19", "IPTU"},
                                         {"22", "GARE - SP ICMS"},
                                         {"25", "IPVA"},
                                         {"27", "DPVAT"},
-                                        {"28", "GR-PR com Código de Barras"},
-                                        {"30", "Pagamento de Títulos Itaú"},
-                                        {"31", "Pagamento de Títulos de outros Bancos"},
-                                        {"41", "TED - Outra Titularidade"},
-                                        {"43", "TED - Mesma Titularidade"},
-                                        {"60", "Cartão Salário"},
-                                        {"45", "PIX Transferência"},
+                                        {"28", "GR-PR - COM CÓDIGO DE BARRAS"},
+                                        {"30", "PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ"},
+                                        {"31", "PAGAMENTO DE TÍTULOS EM COBRANÇA EM OUTROS BANCOS"},
+                                        {"41", "TED - OUTRO TITULAR"},
+                                        {"43", "TED - MESMO TITULAR"},
+                                        {"60", "CARTÃO SALÁRIO"},
+                                        {"45", "PIX TRANSFERÊNCIA"},
                                         {"47", "PIX QR-CODE"}};
 const std::vector<Forma> kFormasReal = {
     {"01", "Crédito em Conta Corrente"},
-    {"02", "Cheque Pagamento/Administrativo"},
+    {"02", "Cheque Pagamento / Administrativo"},
     {"03", "DOC / TED"},
     {"10", "Recibo (OP à Disposição)"},
     {"11", "Pagamento de Contas e Tributos com Código de Barras"},
@@ -263,11 +263,11 @@ const std::vector<Forma> kFormasReal = {
     {"22", "Tributo - GARE SP ICMS"},
     {"23", "Tributo - GARE SP DR"},
     {"24", "Tributo - GARE SP ITCMD"},
-    {"25", "IPVA SP"},
-    {"26", "Licenciamento SP"},
-    {"27", "DPVAT SP"},
-    {"30", "Liquidação de Títulos do próprio Banco"},
-    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"25", "Tributo - IPVA SP"},
+    {"26", "Tributo - Licenciamento SP"},
+    {"27", "Tributo - DPVAT SP"},
+    {"30", "Liquidação de Títulos do Próprio Banco"},
+    {"31", "Pagamento de Títulos de Outros Bancos"},
     {"41", "TED - Outra Titularidade"},
     {"43", "TED - Mesma Titularidade"}};
 const std::vector<Forma> kFormasUnibanco = {
@@ -275,8 +275,8 @@ const std::vector<Forma> kFormasUnibanco = {
     {"02", "Crédito em Conta Corrente do Unibanco"},
     {"03", "OCT (Ordem de Créd. por Teleprocessamento)/Cobrança Especial"},
     {"04", "Ordem Pagamento/Cheque Administrativo"},
-    {"30", "Liquidação de Títulos do próprio Banco"},
-    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"30", "Liquidação de Títulos do Próprio Banco"},
+    {"31", "Pagamento de Títulos de Outros Bancos"},
     {"05", "Tributo - DARF Simples"},
     {"06", "Tributo - DARF Normal"},
     {"07", "Tributo - GPS (Guia da Previdência Social)"}};
@@ -960,6 +960,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
     return;
   }
   const std::string codigo = p.Codigos[static_cast<size_t>(indice)];
+  AjustaFormaLancamento(p.Banco, codigo);
   if (p.Banco == 745) {
     for (const char* c : {"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS",
                           "FINALIDADE_DOC", "CODIGO_COMPENSACAO"})
@@ -973,6 +974,96 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   nome = nome.substr(nome.find(" - ") + 3);
   MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
   ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,
+                                                               const std::string& codigo) {
+  data::DataSet& m = *MainTable;
+  const bool novo = m.State() == data::DataSetState::Insert;
+  auto limpa = [&m](std::initializer_list<const char*> campos) {
+    for (const char* c : campos) m.FieldByName(c).Clear();
+  };
+  auto poe = [&m](const char* campo, const char* valor) {
+    m.FieldByName(campo).SetAsString(valor);
+  };
+  auto semContribuinte = [&] { limpa({"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"}); };
+  auto em = [&codigo](std::initializer_list<const char*> codigos) {
+    return std::find(codigos.begin(), codigos.end(), codigo) != codigos.end();
+  };
+  if (banco == 356) {
+    limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (novo) {
+      poe("TIPO_PESSOA_FAVORECIDO", "F");
+      poe("TIPO_CONTRIBUINTE", "2");
+      poe("FINALIDADE_DOC", "20");
+    }
+    if (em({"01", "10"})) poe("CODIGO_BANCO_FORNECEDOR", "356");
+    if (em({"02", "10"})) {
+      poe("CONTA_CORRENTE_FORNECEDOR", "");
+      poe("DIGITO_CONTA_FORNECEDOR", "");
+    }
+    if (em({"01", "02", "03", "10", "31", "41", "43"})) semContribuinte();
+    if (codigo == "11" && novo)
+      poe("FINALIDADE_DOC", Numero(m.FieldByName("PAGAMENTO_FGTS")) == 0 ? "98" : "22");
+    if (em({"16", "17", "18", "22", "23", "24", "25"}) && novo) poe("FINALIDADE_DOC", "22");
+    if (codigo == "18" && novo) {
+      poe("CODIGO_RECEITA_TRIBUTO", "6106");
+      m.FieldByName("VALOR_RECEITA_BRUTA_ACUMULADA").SetAsFloat(0);
+    }
+    if (em({"26", "27"})) poe("FINALIDADE_DOC", "22");
+    if (codigo == "27") poe("NUMERO_PARCELA_NOTIFICACAO", "5");
+    if (em({"30", "31"})) poe("FINALIDADE_DOC", "98");
+    // The taxes are paid for no favoured party.
+    if (!em({"01", "02", "03", "10", "11", "30", "31", "41", "43"})) {
+      poe("RAZAO_SOCIAL_FAVORECIDO", "");
+      poe("TIPO_PESSOA_FAVORECIDO", "");
+    }
+  } else if (banco == 409) {
+    limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (novo) {
+      poe("TIPO_PESSOA_FAVORECIDO", "F");
+      poe("CODIGO_COMPENSACAO", "5");
+    }
+    if (em({"01", "02", "03", "04", "30", "31"})) semContribuinte();
+    if (em({"01", "02"}) && novo) poe("FINALIDADE_DOC", "2");
+    if (em({"02", "03", "04"})) poe("CODIGO_BANCO_FORNECEDOR", "409");
+    if (codigo == "03") poe("FINALIDADE_DOC", "");
+    if (codigo == "04" && novo) poe("FINALIDADE_DOC", "7");
+    if (codigo == "31") poe("FINALIDADE_DOC", "9");
+    if (em({"05", "06", "07"})) {
+      poe("TIPO_CONTRIBUINTE", "1");
+      poe("FINALIDADE_DOC", "6");
+    }
+    if (codigo == "05" && novo) poe("CODIGO_RECEITA_TRIBUTO", "6106");
+  } else if (banco == 341) {
+    if (novo) {
+      poe("TIPO_PESSOA_FAVORECIDO", "F");
+      poe("TIPO_CONTRIBUINTE", "2");
+      poe("FINALIDADE_DOC", "20");
+    }
+    const std::initializer_list<const char*> conta = {
+        "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+        "DIGITO_CONTA_FORNECEDOR"};
+    if (em({"02", "10"})) limpa(conta);
+    if (codigo == "45") {
+      // The supplier's key where the row has none.
+      const Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
+      for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
+        if (Texto(m.FieldByName(c)).empty())
+          m.FieldByName(c).SetAsString(
+              BuscaValorCampo(conn_, "KAPRO_MAT.FORNECEDOR", c, "CODIGO_FORNECEDOR", "", fornecedor)
+                  .AsString());
+      limpa({"PIX_QRCODE"});
+    }
+    if (codigo == "47") limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+    if (em({"45", "47"})) {
+      limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO"});
+      limpa(conta);
+      poe("FINALIDADE_DOC", "20");
+    }
+    // The INSS payment code belongs to the DARF alone here.
+    if (codigo != "16") limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {

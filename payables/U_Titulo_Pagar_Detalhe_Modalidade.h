@@ -127,6 +127,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void SpeedButton6Click();
   // The page's payment-form list chose item `indice`.
   void FormaLancamentoChange(Pagina& p, int indice);
+  // What a payment form of Banco Real, Unibanco or Itaú sets and clears in the row.
+  void AjustaFormaLancamento(int banco, const std::string& codigo);
   // Leaving a title page's bank: its name, the bank's default bar-code type.
   void BancoTituloExit(Pagina& p);
   // Banrisul's and Sicoob's account bank: an unknown bank is refused and the focus stays.

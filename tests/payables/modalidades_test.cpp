@@ -1626,5 +1626,95 @@ TEST_F(Modalidades, AbaDeModalidadesAtalhosDaGrade) {
   EXPECT_EQ(atalho(QKeySequence(Qt::Key_Insert)), d.MenuItem1);
 }
 
+// The payment-form lists of Banco Real, Unibanco and Itaú: what each form sets and clears in a
+// new row (a row with the FGTS mark, an INSS code and a contributor, as a user left it).
+TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET TIPO_CHAVE = '02', CHAVE_PIX = 'PIX@FORNECEDOR.COM' WHERE "
+      "CODIGO_FORNECEDOR = 9001");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+      "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, VALOR, "
+      "CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE, FINALIDADE_DOC, RAZAO_SOCIAL_FAVORECIDO, "
+      "TIPO_PESSOA_FAVORECIDO) VALUES (9298, 9111, 356, '03', 10, '356', '1111', '20', "
+      "'FAVORECIDO REAL', 'J')");
+  struct Caso {
+    int banco;
+    const char* codigo;
+    bool fgts;
+    bool edita;  // the stored Real row 9298 instead of a new one
+    // code/service type/supplier bank/account/revenue code/contributor/favoured name/favoured
+    // type/key type/key/INSS code/instalment
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {356, "01", false, false, "01/20/356/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {356, "02", false, false, "02/20/237////PECUARIA BOA VISTA LTDA/F////"},
+      {356, "10", false, false, "10/20/356////PECUARIA BOA VISTA LTDA/F////"},
+      {356, "11", false, false, "11/98/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
+      {356, "11", true, false, "11/22/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
+      {356, "18", false, false, "18/22/237/98765/6106/2/PECUARIA BOA VISTA LTDA/////"},
+      {356, "27", false, false, "27/22/237/98765//2/PECUARIA BOA VISTA LTDA/////5"},
+      {356, "31", false, false, "31/98/237/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {409, "02", false, false, "02/2/409/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {409, "03", false, false, "03//409/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {409, "04", false, false, "04/7/409/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {409, "05", false, false, "05/6/237/98765/6106/1/PECUARIA BOA VISTA LTDA/F////"},
+      {409, "07", false, false, "07/6/237/98765//1/PECUARIA BOA VISTA LTDA/F////"},
+      {341, "02", false, false, "02/20/237///2/PECUARIA BOA VISTA LTDA/F////"},
+      {341, "16", false, false, "16/20/237/98765//2/PECUARIA BOA VISTA LTDA/F///9101/"},
+      {341, "17", false, false, "17/20/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
+      {341, "45", false, false, "45/20////2/PECUARIA BOA VISTA LTDA/F/02/PIX@FORNECEDOR.COM//"},
+      {341, "47", false, false, "47/20////2/PECUARIA BOA VISTA LTDA/F////"},
+      // A stored row: only what every state takes; a tax drops the favoured party (the new
+      // row's screen rules fill it again while the tax pages show the account page).
+      {356, "18", false, true, "18/20/356/1111//4///02/PIX@FORNECEDOR.COM//"},
+      {356, "41", false, true, "41/20/356/1111///FAVORECIDO REAL/J/02/PIX@FORNECEDOR.COM//"},
+  };
+  auto lista = Lista(9111);  // supplier 9001: Bradesco 1234-5 / 98765-1
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.banco) + " " + c.codigo + (c.fgts ? " FGTS" : ""));
+    std::string obtido;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(c.banco);
+      f.DBEdit2Exit();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      m.FieldByName("PAGAMENTO_FGTS").SetAsFloat(c.fgts ? 1 : 0);
+      m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("9101");
+      m.FieldByName("TIPO_CONTRIBUINTE").SetAsString("4");
+      const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), c.codigo);
+      ASSERT_NE(item, p->Codigos.end());
+      const int indice = static_cast<int>(item - p->Codigos.begin());
+      p->FormaLancamento->setCurrentIndex(indice);
+      f.FormaLancamentoChange(*p, indice);
+      obtido.clear();
+      for (const char* campo :
+           {"MODALIDADE_PAGAMENTO", "FINALIDADE_DOC", "CODIGO_BANCO_FORNECEDOR",
+            "CONTA_CORRENTE_FORNECEDOR", "CODIGO_RECEITA_TRIBUTO", "TIPO_CONTRIBUINTE",
+            "RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO", "TIPO_CHAVE", "CHAVE_PIX",
+            "CODIGO_PARAMETRO_PAG_INSS", "NUMERO_PARCELA_NOTIFICACAO"})
+        obtido += (obtido.empty() ? "" : "/") + m.FieldByName(campo).AsString();
+      EXPECT_EQ(m.FieldByName("DESCRICAO_MODALIDADE").AsString() + "|",
+                p->FormaLancamento->itemText(indice).toStdString().substr(
+                    std::string(c.codigo).size() + 3) +
+                    "|");
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    if (c.edita) {
+      ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9298.0)}));
+      f.AlteraRegistro(d.Q_Titulo_Modalidade);
+    } else {
+      f.NovoRegistro(d.Q_Titulo_Modalidade);
+    }
+    EXPECT_EQ(obtido, c.esperado);
+  }
+}
+
 }  // namespace
 }  // namespace kapro
