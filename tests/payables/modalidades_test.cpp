@@ -19,6 +19,7 @@
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -1714,6 +1715,61 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
     }
     EXPECT_EQ(obtido, c.esperado);
   }
+}
+
+// A bank's financial products: the search offers only those the bank does not have, a chosen one
+// is linked at once, a confirmed deletion drops its link at once.
+TEST_F(Modalidades, ProdutosFinanceirosDoBanco) {
+  TF_Banco bancos(*conn_);
+  bancos.Q_Banco.Open();
+  ASSERT_TRUE(bancos.Q_Banco.Locate("CODIGO_BANCO", {Variant(237.0)}));
+  TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
+  data::Query& q = d.Q_ProdutoFinanceiro;
+  auto vinculos = [&] {
+    return Valor(
+               "SELECT LISTAGG(ID_PRODUTO_FINANCEIRO, ',') WITHIN GROUP (ORDER BY "
+               "ID_PRODUTO_FINANCEIRO) FROM KAPRO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE "
+               "CODIGO_BANCO = 237")
+        .AsString();
+  };
+  std::vector<std::string> oferecidos;
+  int mostrados = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    mostrados = q.RecordCount();
+    for (bool escolhe : {false, true}) {
+      ui::ModalRunner pesquisa;
+      pesquisa.Then([&](QWidget* dlg) {
+        auto* p = dynamic_cast<SearchDialogBase*>(dlg);
+        ASSERT_TRUE(p);
+        oferecidos.clear();
+        for (p->Query.First(); !p->Query.Eof(); p->Query.Next())
+          oferecidos.push_back(p->Query.Fields(0).AsString());
+        if (escolhe) {
+          p->Query.Locate("Código", {Variant(9103.0)});
+          p->B_OK->Click();
+        } else {
+          p->B_Cancela->Click();
+        }
+      });
+      d.AdicionaProduto();
+    }
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "Vendor");
+    dialogs_.Answer(ui::ModalResult::No).Answer(ui::ModalResult::Yes);
+    for (int vez = 0; vez < 2; ++vez) {
+      ASSERT_TRUE(q.Locate("ID_PRODUTO_FINANCEIRO", {Variant(9101.0)}));
+      d.ExcluiProduto();
+    }
+    EXPECT_EQ(UltimaMensagem(), "Deseja excluir o registro ?");
+    d.Cancela();
+    if (bancos.Q_Banco.State() != data::DataSetState::Browse) bancos.Q_Banco.Cancel();
+    w->close();
+  });
+  bancos.B_AlteraClick();
+  EXPECT_EQ(mostrados, 2);
+  EXPECT_EQ(oferecidos, (std::vector<std::string>{"9102", "9103"}));
+  EXPECT_EQ(vinculos(), "9103,9104");
+  EXPECT_TRUE(dialogs_.ScriptDone());
 }
 
 }  // namespace
