@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cstring>
 #include <set>
 
 #include "core/Rotinas.h"
@@ -298,6 +299,62 @@ const std::pair<const char*, const char*> kFiliaisCitiBank[] = {
     {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},       {"011", "PORTO ALEGRE"},
     {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"}};
 
+// The GPS payment codes by document kind; the names known are kept, the others are empty.
+const std::pair<const char*, std::vector<const char*>> kCodigosGPS[] = {
+    {"1", {"1201", "3204", "4006", "6440"}},
+    {"2",
+     {"6009", "6106", "6203", "6300", "8001", "8109", "8133", "8141", "8150", "8168", "8176",
+      "8206", "8257"}},
+    {"3", {"2003", "2011", "2020", "2100", "2119", "2305", "2402", "2437", "2445", "2500",
+           "2607", "2615", "2631", "2640", "2909", "2917", "3000", "4103", "4316", "5037",
+           "5045", "5053", "5061", "5088", "5096", "5100", "5118", "5126", "5134", "6408"}},
+    {"6",
+     {"2208", "2216", "2321", "2429", "2658", "2682", "2704", "2712", "2801", "2810", "3107",
+      "6432"}},
+    {"7",
+     {"1007", "1104", "1120", "1147", "1406", "1457", "1503", "1554", "1600", "1651", "1708",
+      "6467"}},
+    {"8", {"6459", "9008", "9016"}},
+    {"9", {"4200", "4308"}}};
+const std::pair<const char*, const char*> kNomesGPS[] = {
+    {"2100", "Empresas em Geral CNPJ"},
+    {"1007", "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP"}};
+
+// What the tax and vehicle-tax codes of Banco Real, Unibanco and Itaú show: the page ('T' tax,
+// 'V' vehicle tax), the favoured party's name and data panels, the tax panels (letters), the
+// period's caption and the reference number (-1 as it is, 0 disabled, 1 enabled).
+struct RegraTributo {
+  int banco;
+  std::vector<std::string> codigos;
+  char pagina;
+  bool nome, dados;
+  const char *paineis, *exercicio;
+  int referencia;
+};
+const RegraTributo kRegrasTributo[] = {
+    {356, {"16"}, 'T', false, false, "EOTN", "Exercício (\"DDMMAAAA\")", 1},
+    {356, {"17"}, 'T', false, false, "EOTN", "Exercício (\"MMAAAA\")", 0},
+    {356, {"18"}, 'T', false, false, "EROTN", "Exercício (\"DDMMAAAA\")", -1},
+    {356, {"19"}, 'T', false, false, "TN", "", -1},
+    {356, {"22", "23", "24"}, 'T', false, false, "EPIDTN", "Exercício (\"MMAAAA\")", -1},
+    {356, {"25", "26", "27"}, 'V', false, false, "", "", -1},
+    {409, {"05"}, 'T', true, false, "EROTN", "Exercício (AAAAMMDD)", 0},
+    {409, {"06"}, 'T', true, false, "EOTN", "Exercício (AAAAMMDD)", 1},
+    {409, {"07"}, 'T', true, false, "EOTKN", "Exercício (AAAAMM)", 1},
+    {341, {"16"}, 'T', true, false, "EOCTN", "Exercício (DDMMAAAA)", -1},
+    {341, {"17"}, 'T', true, false, "EOT", "Exercício (MMAAAA)", -1},
+    {341, {"18"}, 'T', true, false, "EROT", "Exercício (DDMMAAAA)", -1},
+    {341, {"22"}, 'T', true, false, "EPIDHT", "Exercício (MMAAAA)", -1},
+    {341, {"25", "27"}, 'V', true, false, "", "", -1},
+};
+const RegraTributo* RegraDoTributo(int banco, const std::string& codigo) {
+  for (const RegraTributo& r : kRegrasTributo)
+    if (r.banco == banco &&
+        std::find(r.codigos.begin(), r.codigos.end(), codigo) != r.codigos.end())
+      return &r;
+  return nullptr;
+}
+
 // Codes that pay a boleto, a bill or a tax by bar code, and PIX.
 const std::set<std::string> kTitulos = {"30", "31", "13", "19", "28", "081"};
 
@@ -366,6 +423,17 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     SQL_FilialCitiBank += std::string(SQL_FilialCitiBank.empty() ? "" : " UNION ALL ") +
                           "SELECT /*PRG #6018 */ '" + codigo + "' \"Código\", '" + filial +
                           "' \"Filial\" FROM DUAL";
+  for (const auto& [tipo, codigos] : kCodigosGPS)
+    for (const char* codigo : codigos) {
+      std::string nome;
+      for (const auto& [c, n] : kNomesGPS)
+        if (std::strcmp(c, codigo) == 0) nome = n;
+      SQL_TipoDocUnb += std::string(SQL_TipoDocUnb.empty() ? "" : " UNION ALL ") + "SELECT '" +
+                        codigo + "' \"Código\", '" + nome + "' \"Descrição\", '" + tipo +
+                        "' \"Tipo documento\" FROM DUAL";
+    }
+  SQL_TipoDocUnb = "SELECT /*PRG #6018 */ * FROM (" + SQL_TipoDocUnb +
+                   ") X ORDER BY \"Tipo documento\", \"Código\"";
   resize(820, 560);
   ComPortLeitor.Porta().setPortName("COM2");
   ComPortLeitor.Porta().setBaudRate(QSerialPort::Baud9600);
@@ -664,6 +732,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.g->setRowStretch(g.linha - 1, 1);
     }
 
+    if (b.codigo == 356 || b.codigo == 409 || b.codigo == 341) ConstroiTributos(p);
+
     if (b.contas) {
       // The names of the bills page's controls, by bank.
       struct NomesContas {
@@ -840,7 +910,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
     pagina = p->Contas;
   else if ((codigo == "45" || codigo == "47") && p->Pix)
     pagina = p->Pix;
-  for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix})
+  const RegraTributo* tributo = RegraDoTributo(p->Banco, codigo);
+  if (tributo) pagina = tributo->pagina == 'T' ? p->Tributo : p->Ipva;
+  if (p->Tributo) {
+    p->PnlFavorecido->setVisible(!tributo || tributo->nome);
+    p->PnlDadosFavorecido->setVisible(!tributo || tributo->dados);
+    for (auto& [letra, painel] : p->Paineis)
+      painel->setVisible(tributo && std::strchr(tributo->paineis, letra) != nullptr);
+    if (tributo && *tributo->exercicio)
+      p->LblExercicio->setText(QString::fromStdString(tributo->exercicio));
+    if (tributo && tributo->referencia >= 0) p->Referencia->setEnabled(tributo->referencia == 1);
+    if (p->ParcelaIpva) p->ParcelaIpva->setVisible(codigo != "27");
+    if (p->Banco == 409) psqCodPagGPSUnb->setVisible(codigo == "07");
+  }
+  for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix, p->Tributo, p->Ipva})
     MostraAba(p->SubPaginas, t, t == pagina);
   p->SubPaginas->SetActivePage(pagina);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
@@ -974,6 +1057,177 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   nome = nome.substr(nome.find(" - ") + 3);
   MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
   ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
+  data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
+  const std::string s = p.Banco == 356 ? "Real" : p.Banco == 409 ? "Unb" : "Itau";
+  auto grupo = [&](const std::string& nome, const std::string& legenda, QWidget* pai,
+                   const char* campo, std::vector<std::string> itens,
+                   std::vector<std::string> valores) {
+    auto* r = new ui::DBRadioGroup(nome, legenda, pai);
+    r->SetItems(std::move(itens));
+    r->Values = std::move(valores);
+    r->SetDataSource(ds);
+    r->SetDataField(campo);
+    return r;
+  };
+  // The contributor's document kinds; Unibanco and Itaú's tax page swap CNPJ and CPF.
+  const std::vector<std::string> documentos = {
+      "CNPJ", "CPF", "NIT / PIS / PASEP", "CEI", "NB", "Nº do Título", "DEBCAD", "REFERÊNCIA"};
+  const std::vector<std::string> valores = {"1", "2", "3", "4", "6", "7", "8", "9"};
+  const std::vector<std::string> trocados = {"2", "1", "3", "4", "6", "7", "8", "9"};
+
+  p.Tributo = p.SubPaginas->AddPage("TabTributo" + s, "Tributo ");
+  {
+    Grade g(p.Tributo);
+    g.Inteira(grupo(p.Banco == 356   ? "cxDBRadioGroup1"
+                    : p.Banco == 409 ? "cxDBRadioGroup8"
+                                     : "cxDBRadioGroup9",
+                    " Identificação do Contribuinte ", p.Tributo, "TIPO_CONTRIBUINTE", documentos,
+                    p.Banco == 356 ? valores : trocados));
+    g.Linha("lblIdContribuinte" + s, "Contribuinte",
+            {Edita("dbeIdContribuinte" + s, p.Tributo, ds, "ID_CONTRIBUINTE", 18),
+             Edita("dbeNomeContribuinte" + s, p.Tributo, ds, "NOME_CONTRIBUINTE", 40)});
+    ui::DBEdit* receita = Edita("dbeCodReceita" + s, p.Tributo, ds, "CODIGO_RECEITA_TRIBUTO", 6);
+    if (p.Banco == 409) {
+      psqCodPagGPSUnb = new ui::SpeedButton("psqCodPagGPSUnb", "...", p.Tributo);
+      psqCodPagGPSUnb->setToolTip("Pesquisa Código de Pagamento GPS");
+      psqCodPagGPSUnb->OnClick = [this] { RunAction([this] { psqCodPagGPSUnbClick(); }); };
+      receita->OnKeyDown = [this](int& key, int) {
+        if (key == Qt::Key_F3 && psqCodPagGPSUnb->isVisible()) psqCodPagGPSUnb->Click();
+      };
+      g.Linha("lblCodReceita" + s, "Código Receita", {receita, psqCodPagGPSUnb});
+    } else {
+      g.Linha("lblCodReceita" + s, "Código Receita", {receita});
+    }
+    // One panel per kind of tax data.
+    auto painel = [&](char letra, const std::string& nome, const std::string& legenda,
+                      std::initializer_list<QWidget*> controles) {
+      auto* w = new ui::Panel(nome, p.Tributo);
+      auto* l = new QHBoxLayout;
+      l->setContentsMargins(0, 0, 0, 0);
+      if (!legenda.empty()) l->addWidget(ui::Caption("lbl" + nome, legenda));
+      for (QWidget* c : controles) {
+        c->setParent(w);
+        l->addWidget(c);
+      }
+      l->addStretch();
+      ui::SetLayout(w, l);
+      p.Paineis[letra] = w;
+      g.Inteira(w);
+      return w;
+    };
+    p.LblExercicio =
+        new ui::Label(p.Banco == 356 ? "lblExercicio" : "lblExercicio" + s, "Exercício", p.Tributo);
+    painel('E', p.Banco == 356 ? "pnlDataExercicio" : "pnlDataExercicio" + s, "",
+           {p.LblExercicio, Edita("dbeExercicio" + s, p.Tributo, ds, "EXERCICIO", 10)});
+    painel('P', "pnlParcelaTributo" + s, "Parcela / Notificação",
+           {Edita("dbeParcela" + s, p.Tributo, ds, "NUMERO_PARCELA_NOTIFICACAO", 14)});
+    painel('R', "pnlReceitaTributo" + s, "Receita Bruta Acumulada",
+           {Edita("dbeReceitaBruta" + s, p.Tributo, ds, "VALOR_RECEITA_BRUTA_ACUMULADA", 14)});
+    painel('O', "pnlValorOutrasEntidades" + s, "Valor Outras Entidades",
+           {Edita("dbeOutrasEntidades" + s, p.Tributo, ds, "VALOR_OUTRAS_ENTIDADES", 14)});
+    painel('I', "pnlIeTributo" + s, "Inscrição Estadual",
+           {Edita("dbeInscricao" + s, p.Tributo, ds, "INSCRICAO_ESTADUAL", 16)});
+    painel('D', "pnlDividaAtivaTributo" + s, "Dívida Ativa / Etiqueta",
+           {Edita("dbeDividaAtiva" + s, p.Tributo, ds, "CODIGO_DIVIDA_ATIVA", 16)});
+    if (p.Banco == 356)
+      painel('F', "pnlFGTSReal", "Identificador FGTS / Lacre",
+             {Edita("dbeIdFgtsReal", p.Tributo, ds, "ID_FGTS", 16),
+              Edita("dbeLacreReal", p.Tributo, ds, "NUMERO_LACRE_CONECT_SOCIAL", 9),
+              Edita("dbeDigLacreReal", p.Tributo, ds, "DIGITO_LACRE_CONECT_SOCIAL", 2)});
+    if (p.Banco == 341) {
+      painel('H', "pnlHonorarioItau", "Valor Honorário",
+             {Edita("dbeHonorarioItau", p.Tributo, ds, "VALOR_HONORARIO", 14)});
+      painel('C', "pnlCodigoPagamento", "Código Pagamento INSS",
+             {Edita("dbtCodigoPagamentoItau", p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6)});
+    }
+    if (p.Banco == 409) {
+      ui::DBEdit* tipo = Edita("dbeTipoDocUnb", p.Tributo, ds, "TIPO_DOCUMENTO", 4);
+      psqTipoDocUnb = new ui::SpeedButton("psqTipoDocUnb", "...", p.Tributo);
+      psqTipoDocUnb->setToolTip("Pesquisa Tipo de Documento");
+      psqTipoDocUnb->OnClick = [this] { RunAction([this] { psqTipoDocUnbClick(); }); };
+      tipo->OnKeyDown = [this](int& key, int) {
+        if (key == Qt::Key_F3 && psqTipoDocUnb->isVisible()) psqTipoDocUnb->Click();
+      };
+      painel('K', "pnlTipoDocumentoTribUnb", "Tipo Documento", {tipo, psqTipoDocUnb});
+    }
+    const bool itau = p.Banco == 341;
+    painel(
+        'T', "pnlTipoServicoTributo" + s, "",
+        {itau ? grupo("cxDBRadioGroup11", " Tipo de Serviço ", p.Tributo, "FINALIDADE_DOC",
+                      {"Pagamento de Tributos", "Pagamento Benefícios", "Pagamentos Diversos"},
+                      {"22", "90", "98"})
+              : grupo(p.Banco == 356 ? "cxDBRadioGroup2" : "cxDBRadioGroup7", " Tipo de Serviço ",
+                      p.Tributo, "FINALIDADE_DOC",
+                      {"Consulta de Tributos a pagar", "Pagamento de Contas, Tributos e Impostos",
+                       "Pagamento Benefícios", "Pagamentos Diversos"},
+                      {"14", "22", "90", "98"})});
+    p.Referencia = Edita(p.Banco == 356 ? "dbeReferenciaTributo" : "dbeReferencia" + s, p.Tributo,
+                         ds, "NUMERO_REFERENCIA_TRIBUTO", 18);
+    painel('N', itau ? "pnlNumReferenciaItau" : "pnlNumReferencia" + s, "Número Referência",
+           {p.Referencia});
+    g.Fim();
+  }
+  if (p.Banco == 409) return;
+  p.Ipva = p.SubPaginas->AddPage("TabIpva" + s, "Ipva");
+  Grade g(p.Ipva);
+  g.Inteira(grupo(p.Banco == 356 ? "cxDBRadioGroup3" : "cxDBRadioGroup12",
+                  " Identificação do Contribuinte ", p.Ipva, "TIPO_CONTRIBUINTE", documentos,
+                  valores));
+  g.Linha("lblIdContribuinteIpva" + s, "Contribuinte",
+          {Edita("dbeIdContribuinteIpva" + s, p.Ipva, ds, "ID_CONTRIBUINTE", 18),
+           Edita("dbeNomeContribuinteIpva" + s, p.Ipva, ds, "NOME_CONTRIBUINTE", 40)});
+  g.Linha("lblRenavam" + s, "Renavam",
+          {Edita("dbeRenavam" + s, p.Ipva, ds, "RENAVAM", 12), ui::Caption("lblPlaca" + s, "Placa"),
+           Edita("dbePlaca" + s, p.Ipva, ds, "PLACA", 8)});
+  g.Linha("lblUF" + s, "UF",
+          {Edita("dbeUF" + s, p.Ipva, ds, "UNIDADE_FEDERATIVA", 3),
+           ui::Caption("lblMunicipio" + s, "Município"),
+           Edita("dbeMunicipio" + s, p.Ipva, ds, "CODIGO_MUNICIPIO", 8),
+           ui::Caption("lblExercicioIpva" + s, "Exercício"),
+           Edita("dbeExercicioIpva" + s, p.Ipva, ds, "EXERCICIO", 6)});
+  std::vector<std::string> parcelas = {"Parcela Única com Desconto", "Parcela Única sem Desconto"};
+  std::vector<std::string> numeros = {"1", "2"};
+  for (int i = 1; i <= 6; ++i) {
+    parcelas.push_back("Parcela Nº " + std::to_string(i));
+    numeros.push_back(std::to_string(i + 2));
+  }
+  if (p.Banco == 341) {
+    parcelas.insert(parcelas.begin(), "Pagamento de DPVAT");
+    numeros.insert(numeros.begin(), "0");
+  }
+  auto* parcela =
+      new ui::Panel(p.Banco == 356 ? "pnlParcelaIpvaReal" : "pnlParcelaIpvaItau", p.Ipva);
+  ui::Lay(parcela,
+          ui::Row({grupo(p.Banco == 356 ? "cxDBRadioGroup4" : "cxDBRadioGroup13", " Parcela ",
+                         parcela, "NUMERO_PARCELA_NOTIFICACAO", parcelas, numeros)}));
+  if (p.Banco == 356) p.ParcelaIpva = parcela;
+  g.Inteira(parcela);
+  g.Fim();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick() {
+  if (auto* e = findChild<QWidget*>("dbeCodReceitaUnb")) e->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(SQL_TipoDocUnb);
+  pesquisa.ResultField = 1;
+  pesquisa.WordSearch = false;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_RECEITA_TRIBUTO").SetAsString(v.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick() {
+  if (auto* e = findChild<QWidget*>("dbeTipoDocUnb")) e->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(SQL_TipoDocUnb);
+  pesquisa.ResultField = 3;
+  pesquisa.WordSearch = false;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("TIPO_DOCUMENTO").SetAsString(v.AsString());
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,

@@ -1654,21 +1654,21 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
       {356, "10", false, false, "10/20/356////PECUARIA BOA VISTA LTDA/F////"},
       {356, "11", false, false, "11/98/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
       {356, "11", true, false, "11/22/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
-      {356, "18", false, false, "18/22/237/98765/6106/2/PECUARIA BOA VISTA LTDA/////"},
-      {356, "27", false, false, "27/22/237/98765//2/PECUARIA BOA VISTA LTDA/////5"},
+      {356, "18", false, false, "18/22/237/98765/6106/2//////"},
+      {356, "27", false, false, "27/22/237/98765//2//////5"},
       {356, "31", false, false, "31/98/237/98765///PECUARIA BOA VISTA LTDA/F////"},
       {409, "02", false, false, "02/2/409/98765///PECUARIA BOA VISTA LTDA/F////"},
       {409, "03", false, false, "03//409/98765///PECUARIA BOA VISTA LTDA/F////"},
       {409, "04", false, false, "04/7/409/98765///PECUARIA BOA VISTA LTDA/F////"},
-      {409, "05", false, false, "05/6/237/98765/6106/1/PECUARIA BOA VISTA LTDA/F////"},
-      {409, "07", false, false, "07/6/237/98765//1/PECUARIA BOA VISTA LTDA/F////"},
+      {409, "05", false, false, "05/6/237/98765/6106/1/PECUARIA BOA VISTA LTDA/////"},
+      {409, "07", false, false, "07/6/237/98765//1/PECUARIA BOA VISTA LTDA/////"},
       {341, "02", false, false, "02/20/237///2/PECUARIA BOA VISTA LTDA/F////"},
-      {341, "16", false, false, "16/20/237/98765//2/PECUARIA BOA VISTA LTDA/F///9101/"},
-      {341, "17", false, false, "17/20/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
+      {341, "16", false, false, "16/20/237/98765//2/PECUARIA BOA VISTA LTDA////9101/"},
+      {341, "17", false, false, "17/20/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
       {341, "45", false, false, "45/20////2/PECUARIA BOA VISTA LTDA/F/02/PIX@FORNECEDOR.COM//"},
       {341, "47", false, false, "47/20////2/PECUARIA BOA VISTA LTDA/F////"},
-      // A stored row: only what every state takes; a tax drops the favoured party (the new
-      // row's screen rules fill it again while the tax pages show the account page).
+      // A stored row: only what every state takes; a tax drops the favoured party. On a new
+      // row the tax pages without the favoured party's panels leave it empty.
       {356, "18", false, true, "18/20/356/1111//4///02/PIX@FORNECEDOR.COM//"},
       {356, "41", false, true, "41/20/356/1111///FAVORECIDO REAL/J/02/PIX@FORNECEDOR.COM//"},
   };
@@ -1770,6 +1770,86 @@ TEST_F(Modalidades, ProdutosFinanceirosDoBanco) {
   EXPECT_EQ(oferecidos, (std::vector<std::string>{"9102", "9103"}));
   EXPECT_EQ(vinculos(), "9103,9104");
   EXPECT_TRUE(dialogs_.ScriptDone());
+}
+
+// The tax and vehicle-tax pages of Banco Real, Unibanco and Itaú: the page each tax code shows,
+// its panels, the period's caption and the reference number; Unibanco's GPS code searches.
+TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
+  struct Caso {
+    int banco;
+    const char* codigo;
+    const char* esperado;  // page/panels shown/period caption/reference enabled
+  };
+  const Caso casos[] = {
+      {356, "01", "TabCreditoCCReal//Exercício/1"},
+      {356, "16", "TabTributoReal/EOTN/Exercício (\"DDMMAAAA\")/1"},
+      {356, "17", "TabTributoReal/EOTN/Exercício (\"MMAAAA\")/0"},
+      {356, "22", "TabTributoReal/EPIDTN/Exercício (\"MMAAAA\")/0"},
+      {356, "25", "TabIpvaReal//Exercício (\"MMAAAA\")/0"},
+      {409, "05", "TabTributoUnb/EROTN/Exercício (AAAAMMDD)/0"},
+      {409, "07", "TabTributoUnb/EOKTN/Exercício (AAAAMM)/1"},
+      {341, "16", "TabTributoItau/EOCTN/Exercício (DDMMAAAA)/1"},
+      {341, "22", "TabTributoItau/EPIDHT/Exercício (MMAAAA)/1"},
+      {341, "27", "TabIpvaItau//Exercício (MMAAAA)/1"},
+  };
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  int gps = 0, ipvaReal = -1;
+  std::string receita, tipoDocumento;
+  bool buscaGps07 = false, buscaGps05 = true;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    for (const Caso& c : casos) {
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(c.banco);
+      f.DBEdit2Exit();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), c.codigo);
+      ASSERT_NE(item, p->Codigos.end());
+      f.FormaLancamentoChange(*p, static_cast<int>(item - p->Codigos.begin()));
+      std::string paineis;
+      for (char letra : std::string("EPRFOIDHCKTN"))
+        if (p->Paineis.count(letra) && !p->Paineis.at(letra)->isHidden()) paineis += letra;
+      obtido.push_back(p->SubPaginas->currentWidget()->objectName().toStdString() + "/" + paineis +
+                       "/" + p->LblExercicio->text().toStdString() + "/" +
+                       (p->Referencia->isEnabled() ? "1" : "0"));
+      if (c.banco == 356 && std::string(c.codigo) == "25")
+        ipvaReal = p->ParcelaIpva->isHidden() ? 0 : 1;
+      if (c.banco == 409) {
+        (std::string(c.codigo) == "07" ? buscaGps07 : buscaGps05) = !f.psqCodPagGPSUnb->isHidden();
+        if (std::string(c.codigo) != "07") continue;
+        for (const auto& [botao, valor] :
+             {std::pair{f.psqCodPagGPSUnb, "2100"}, std::pair{f.psqTipoDocUnb, "1007"}}) {
+          ui::ModalRunner pesquisa;
+          pesquisa.Then([&, valor = valor](QWidget* dlg) {
+            auto* pg = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+            ASSERT_TRUE(pg);
+            gps = pg->Query.RecordCount();
+            ASSERT_TRUE(pg->Query.Locate("Código", {Variant(valor)}));
+            pg->B_OK->Click();
+          });
+          botao->Click();
+        }
+        receita = m.FieldByName("CODIGO_RECEITA_TRIBUTO").AsString();
+        tipoDocumento = m.FieldByName("TIPO_DOCUMENTO").AsString();
+      }
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  std::vector<std::string> esperado;
+  for (const Caso& c : casos) esperado.push_back(c.esperado);
+  EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(ipvaReal, 1);
+  EXPECT_TRUE(buscaGps07);
+  EXPECT_FALSE(buscaGps05);
+  EXPECT_EQ(gps, 76);
+  EXPECT_EQ(receita, "2100");
+  EXPECT_EQ(tipoDocumento, "7");  // 1007's document kind
 }
 
 }  // namespace
