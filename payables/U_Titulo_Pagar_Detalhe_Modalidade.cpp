@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <cstring>
 #include <set>
@@ -394,6 +395,14 @@ ui::DBEdit* Edita(const std::string& nome, QWidget* pai, data::DataSource* ds,
 }
 
 // A caption-and-controls table built line by line.
+// A choice group's items laid out in `colunas` columns, row by row.
+void EmColunas(ui::RadioGroup* grupo, int colunas) {
+  const QList<QRadioButton*> itens = grupo->findChildren<QRadioButton*>();
+  delete grupo->layout();
+  auto* g = new QGridLayout(grupo);
+  for (int i = 0; i < itens.size(); ++i) g->addWidget(itens[i], i / colunas, i % colunas);
+}
+
 struct Grade {
   explicit Grade(QWidget* host) : g(new QGridLayout) { ui::SetLayout(host, g); }
   void Linha(const std::string& nome, const std::string& legenda,
@@ -1066,7 +1075,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
                    const char* campo, std::vector<std::string> itens,
                    std::vector<std::string> valores) {
     auto* r = new ui::DBRadioGroup(nome, legenda, pai);
-    r->SetItems(std::move(itens));
+    r->SetItems(itens);
+    EmColunas(r, itens.size() > 4 ? 4 : 2);
     r->Values = std::move(valores);
     r->SetDataSource(ds);
     r->SetDataField(campo);
@@ -1101,10 +1111,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
     } else {
       g.Linha("lblCodReceita" + s, "Código Receita", {receita});
     }
-    // One panel per kind of tax data.
+    // One panel per kind of tax data, two to a line.
+    auto* caixa = new QWidget(p.Tributo);
+    auto* grade = new QGridLayout(caixa);
+    grade->setContentsMargins(0, 0, 0, 0);
+    int paineis = 0;
+    g.Inteira(caixa);
     auto painel = [&](char letra, const std::string& nome, const std::string& legenda,
                       std::initializer_list<QWidget*> controles) {
-      auto* w = new ui::Panel(nome, p.Tributo);
+      auto* w = new ui::Panel(nome, caixa);
       auto* l = new QHBoxLayout;
       l->setContentsMargins(0, 0, 0, 0);
       if (!legenda.empty()) l->addWidget(ui::Caption("lbl" + nome, legenda));
@@ -1115,7 +1130,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
       l->addStretch();
       ui::SetLayout(w, l);
       p.Paineis[letra] = w;
-      g.Inteira(w);
+      if (letra == 'T') {  // the service type on a line of its own
+        paineis += paineis % 2;
+        grade->addWidget(w, paineis / 2, 0, 1, 2);
+        paineis += 2;
+      } else {
+        grade->addWidget(w, paineis / 2, paineis % 2);
+        ++paineis;
+      }
       return w;
     };
     p.LblExercicio =
