@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -58,7 +60,7 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
       "M.TIPO_PESSOA_PAGADOR, M.CNPJ_CPF_PAGADOR, M.RAZAO_SOCIAL_SACADOR, "
       "M.TIPO_PESSOA_SACADOR, M.CNPJ_CPF_SACADOR, NVL(M.TIPO_CHAVE, F.TIPO_CHAVE) TIPO_CHAVE, "
       "NVL(M.CHAVE_PIX, F.CHAVE_PIX) CHAVE_PIX, "
-      "M.PIX_QRCODE, "
+      "M.PIX_QRCODE, SUBSTR(PPI.DESCRICAO, 1, 250) DESCRICAO_PARAMETRO_PAG_INSS, "
       "(SELECT B.NOME FROM KAPRO_FIN.BANCO B WHERE TO_CHAR(B.CODIGO_BANCO) = "
       "M.CODIGO_BANCO_FORNECEDOR) BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR, "
       "SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 1, 12) LINHA_DIGITAVEL_BLOCO1, "
@@ -68,7 +70,9 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
       "FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M JOIN KAPRO_FIN.TITULO_PAGAR T ON "
       "T.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
       "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIN.BANCO BM ON "
-      "BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE WHERE M.SEQUENCIAL_TITULO_PAGAR = "
+      "BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE LEFT JOIN KAPRO_RH.PARAMETRO_PAGAMENTO_INSS PPI "
+      "ON PPI.ID_PARAMETRO_PAGAMENTO_INSS = M.ID_PARAMETRO_PAGAMENTO_INSS WHERE "
+      "M.SEQUENCIAL_TITULO_PAGAR = "
       ":SEQUENCIAL_TITULO_PAGAR ORDER BY M.ID_TITULO_PAGAR_MODALIDADE");
   // Stored column and the data set's field, where they differ.
   static const std::vector<std::pair<std::string, std::string>> kColunas = [] {
@@ -1162,8 +1166,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
     if (p.Banco == 341) {
       painel('H', "pnlHonorarioItau", "Valor Honorário",
              {Edita("dbeHonorarioItau", p.Tributo, ds, "VALOR_HONORARIO", 14)});
+      dbtCodigoPagamentoItau =
+          Edita("dbtCodigoPagamentoItau", p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
+      dbtCodigoPagamentoItau->OnExit = [this] {
+        RunAction([this] { dbtCodigoPagamentoItauExit(); });
+      };
+      psqCodigoPagamentoItau = new ui::SpeedButton("psqCodigoPagamentoItau", "...", p.Tributo);
+      psqCodigoPagamentoItau->setToolTip("Pesquisa Código de Pagamento");
+      psqCodigoPagamentoItau->OnClick = [this] {
+        RunAction([this] { psqCodigoPagamentoItauClick(); });
+      };
+      dbtCodigoPagamentoItau->OnKeyDown = [this](int& key, int) {
+        if (key == Qt::Key_F3 && dbtCodigoPagamentoItau->isEnabled() &&
+            dbtCodigoPagamentoItau->isVisible())
+          psqCodigoPagamentoItau->Click();
+      };
+      auto* descricao = new ui::DBText("lblDescricaoPagamentoItau", p.Tributo);
+      descricao->SetDataSource(ds);
+      descricao->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
       painel('C', "pnlCodigoPagamento", "Código Pagamento INSS",
-             {Edita("dbtCodigoPagamentoItau", p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6)});
+             {dbtCodigoPagamentoItau, psqCodigoPagamentoItau, descricao});
     }
     if (p.Banco == 409) {
       ui::DBEdit* tipo = Edita("dbeTipoDocUnb", p.Tributo, ds, "TIPO_DOCUMENTO", 4);
@@ -1228,6 +1250,47 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
   if (p.Banco == 356) p.ParcelaIpva = parcela;
   g.Inteira(parcela);
   g.Fim();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodigoPagamentoItauClick() {
+  dbtCodigoPagamentoItau->setFocus();
+  PesquisaArgs a;
+  a.SQL =
+      "SELECT /*PRG #6018 */ P.CODIGO \"Código\", SUBSTR(P.DESCRICAO, 1, 250) \"Descrição\" "
+      "FROM KAPRO_RH.PARAMETRO_PAGAMENTO_INSS P ORDER BY P.CODIGO";
+  a.ResultField = 1;
+  a.DefaultField = 2;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString(v.AsString());
+  dbtCodigoPagamentoItauExit();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbtCodigoPagamentoItauExit() {
+  if (!Editando()) return;
+  data::DataSet& m = *MainTable;
+  const std::string codigo = Texto(m.FieldByName("CODIGO_PARAMETRO_PAG_INSS"));
+  if (codigo.empty() || std::atoi(codigo.c_str()) == 0) return;
+  try {
+    auto st = conn_.Prepare(
+        "SELECT /*PRG #6018 */ ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO FROM "
+        "KAPRO_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO = :CODIGO_PARAMETRO_PAG_INSS");
+    st->SetParam("CODIGO_PARAMETRO_PAG_INSS",
+                 Variant(static_cast<double>(std::atoi(codigo.c_str()))));
+    st->Execute();
+    if (st->Next()) {
+      m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetValue(st->Value(0));
+      m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetValue(st->Value(1));
+      return;
+    }
+  } catch (const std::exception&) {
+    return;
+  }
+  ui::MessageDlg("Atenção! \nCódigo de Pagamento não localizado!", ui::MsgDlgType::Error,
+                 {ui::ModalResult::Ok});
+  m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
+  m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").Clear();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick() {

@@ -139,6 +139,12 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // kind (SQL_TipoDocUnb).
   std::string SQL_TipoDocUnb;
   ui::SpeedButton *psqCodPagGPSUnb = nullptr, *psqTipoDocUnb = nullptr;
+  // Itaú's DARF: the INSS payment code searched, and checked on leaving its edit ("not
+  // found" refused with a message, the code kept).
+  ui::DBEdit* dbtCodigoPagamentoItau = nullptr;
+  ui::SpeedButton* psqCodigoPagamentoItau = nullptr;
+  void psqCodigoPagamentoItauClick();
+  void dbtCodigoPagamentoItauExit();
   void psqCodPagGPSUnbClick();
   void psqTipoDocUnbClick();
   // The tax page (and, but for Unibanco, the vehicle-tax page) of a bank page.

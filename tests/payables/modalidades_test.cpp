@@ -1852,5 +1852,52 @@ TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
   EXPECT_EQ(tipoDocumento, "7");  // 1007's document kind
 }
 
+// Itaú's DARF: the INSS payment code found on leaving its edit, refused when unknown, searched.
+TEST_F(Modalidades, CodigoPagamentoInssDoItau) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  int listados = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(341);
+    f.DBEdit2Exit();
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p);
+    const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), "16");
+    f.FormaLancamentoChange(*p, static_cast<int>(item - p->Codigos.begin()));
+    auto estado = [&] {
+      obtido.push_back(m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString() + "/" +
+                       m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString() + "/" +
+                       m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString());
+    };
+    for (const char* codigo : {"1007", "9999"}) {
+      m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString(codigo);
+      f.dbtCodigoPagamentoItauExit();
+      estado();
+    }
+    ui::ModalRunner pesquisa;
+    pesquisa.Then([&](QWidget* dlg) {
+      auto* pg = dynamic_cast<SearchDialogBase*>(dlg);
+      ASSERT_TRUE(pg);
+      listados = pg->Query.RecordCount();
+      ASSERT_TRUE(pg->Query.Locate("Código", {Variant(2100.0)}));
+      pg->B_OK->Click();
+    });
+    f.psqCodigoPagamentoItau->Click();
+    estado();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, (std::vector<std::string>{
+                        "1007/9102/Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP",
+                        "9999//", "2100/9101/Empresas em Geral CNPJ"}));
+  EXPECT_EQ(UltimaMensagem(), "Atenção! \nCódigo de Pagamento não localizado!");
+  EXPECT_EQ(listados, 2);
+}
+
 }  // namespace
 }  // namespace kapro
