@@ -292,10 +292,28 @@ const std::vector<Forma> kFormasCitibank = {
     {"073", "Cheque administrativo"},
     {"081", "Pagamento de título bancário (Ficha de Compensação)"},
     {"083", "TED (novo)"}};
-const std::vector<Forma> kFormasHSBC = {{"01", "Crédito em Conta Corrente"},
-                                        {"03", "DOC / TED"},
-                                        {"30", "Liquidação de Títulos do próprio Banco"},
-                                        {"31", "Pagamento de Títulos de outros Bancos"}};
+const std::vector<Forma> kFormasHSBC = {
+    {"01", "Crédito Conta Corrente"},
+    {"02", "Crédito Administrativo"},
+    {"03", "DOC - Documento de Crédito"},
+    {"05", "Crédito em Conta Poupança"},
+    {"07", "Emissão de Cheque Salário"},
+    {"34", "Arrecadação de Tributos Federais"},
+    {"30", "Liquidação de Títulos em Carteira de Cobrança no HSBC"},
+    {"31", "Liquidação de Títulos em Carteira em outros Bancos"}};
+// HSBC's forms: the account page's caption on choosing and whether the agency and the account
+// pairs and the service type stay editable.
+struct FormaHSBC {
+  const char *codigo, *legenda;
+  bool agencia, conta, servico;
+};
+const FormaHSBC kFormasContaHSBC[] = {
+    {"01", "Crédito em Conta Corrente", true, true, true},
+    {"02", "Crédito Administrativo", true, false, true},
+    {"03", "DOC - Documento de Ordem de Crédito", true, true, true},
+    {"05", "Crédito em Conta Poupança", false, true, true},
+    {"07", "Emissão de Cheque Salário", false, false, true},
+    {"34", "Arrecadação de Tributos Federeais", false, false, false}};
 
 // Citibank's branches, in the order the search lists them.
 const std::pair<const char*, const char*> kFiliaisCitiBank[] = {
@@ -676,6 +694,59 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         g.Linha("lblBanrisulTipoChave", "Tipo PIX", {ckb_Banrisul_tipo_chave_pix});
         g.Linha("lblBanrisulChave", "Chave PIX", {edt_Banrisul_chave_pix});
       }
+      if (b.codigo == 399) {
+        RadiveDBRadioGroup6 =
+            new ui::DBRadioGroup("RadiveDBRadioGroup6", " Tipo Conta ", p.Credito);
+        RadiveDBRadioGroup6->SetItems({"1 - Conta Corrente", "2 - Poupança"});
+        RadiveDBRadioGroup6->Values = {"1", "2"};
+        RadiveDBRadioGroup6->SetDataSource(ds);
+        RadiveDBRadioGroup6->SetDataField("TIPO_CONTA");
+        // The group has no exit of its own: choosing the type is leaving it.
+        RadiveDBRadioGroup6->OnClick = [this] { RunAction([this] { FinalidadeHSBC(); }); };
+        RadiveDBRadioGroup16 =
+            new ui::DBRadioGroup("RadiveDBRadioGroup16", " Câmara de Compensação ", p.Credito);
+        RadiveDBRadioGroup16->SetItems({"DOC", "TED"});
+        RadiveDBRadioGroup16->Values = {"700", "018"};
+        RadiveDBRadioGroup16->SetDataSource(ds);
+        RadiveDBRadioGroup16->SetDataField("CODIGO_COMPENSACAO");
+        RadiveDBRadioGroup12 = new ui::DBRadioGroup(
+            "RadiveDBRadioGroup12", " Tipo do Serviço / Tipo do Pagamento ", p.Credito);
+        RadiveDBRadioGroup12->SetItems(
+            {"Pagamento de Dividendos", "Pagamento de Fornecedores",
+             "Paramento de Tributos de Impostos", "Pagamento de Empréstimos",
+             "Pagamento de Comissões", "Pagamento de Lojistas ",
+             "Pagamento Despesas Viajante em Trânsito",
+             "Pag. Adiantamento/Acerto despesa de Viagens", "Reembolso de Despesas",
+             "Reembolso Autorizado", "Pagamento de Benefícios (Complementação Aposentaria/Pensão)",
+             "Pagamento Assistência Médica/Odontológica", "Pagamento PIS/PASEP",
+             "Pagamento da Guia da Previdência Social", "Pagamento Salário",
+             "Pagamento Adiantamento Salário", "Pagamento Décimo Terceiro", "Pagamento de Férias",
+             "Pagamento Aposentadoria/Outras"});
+        RadiveDBRadioGroup12->Values = {"10", "20", "22", "34", "36", "40", "60", "61", "62", "70",
+                                        "90", "91", "92", "95", "30", "31", "32", "33", "39"};
+        EmColunas(RadiveDBRadioGroup12, 3);
+        RadiveDBRadioGroup12->SetDataSource(ds);
+        RadiveDBRadioGroup12->SetDataField("FINALIDADE_DOC");
+        pnlInssHSBC = new ui::Panel("pnlInssHSBC", p.Credito);
+        DBEdit11 = Edita("DBEdit11", pnlInssHSBC, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
+        DBEdit11->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(false); }); };
+        SpeedButton9 = new ui::SpeedButton("SpeedButton9", "...", pnlInssHSBC);
+        SpeedButton9->setToolTip("Pesquisa Código de Pagamento");
+        SpeedButton9->OnClick = [this] {
+          RunAction([this] { PesquisaCodigoPagamento(DBEdit11, false); });
+        };
+        auto* descricao = new ui::DBText("DBText4", pnlInssHSBC);
+        descricao->SetDataSource(ds);
+        descricao->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
+        ui::Lay(pnlInssHSBC, ui::Row({ui::Caption("Label17", "Código Pagamento INSS"), DBEdit11,
+                                      SpeedButton9, ui::Grow(descricao)}));
+        if (auto* cnpj = dynamic_cast<ui::DBEdit*>(
+                p.Credito->findChild<QWidget*>(QString::fromStdString("dbeCnpj" + s))))
+          cnpj->OnExit = [this] { RunAction([this] { FinalidadeHSBC(); }); };
+        g.Linha("lblTipoContaHSBC", "", {RadiveDBRadioGroup6, RadiveDBRadioGroup16});
+        g.Inteira(RadiveDBRadioGroup12);
+        g.Inteira(pnlInssHSBC);
+      }
       if (b.codigo == 745) {
         dbeFilialCitiBank = Edita("dbeFilialCitiBank", p.Credito, ds, "CODIGO_FILIAL", 5);
         dbeFilialCitiBank->OnExit = [this] { RunAction([this] { dbeFilialCitiBankExit(); }); };
@@ -939,6 +1010,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix, p->Tributo, p->Ipva})
     MostraAba(p->SubPaginas, t, t == pagina);
   p->SubPaginas->SetActivePage(pagina);
+  if (p->Banco == 399) AjustaPaginaHSBC(*p, codigo);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
@@ -1168,13 +1240,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
              {Edita("dbeHonorarioItau", p.Tributo, ds, "VALOR_HONORARIO", 14)});
       dbtCodigoPagamentoItau =
           Edita("dbtCodigoPagamentoItau", p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
-      dbtCodigoPagamentoItau->OnExit = [this] {
-        RunAction([this] { dbtCodigoPagamentoItauExit(); });
-      };
+      dbtCodigoPagamentoItau->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(true); }); };
       psqCodigoPagamentoItau = new ui::SpeedButton("psqCodigoPagamentoItau", "...", p.Tributo);
       psqCodigoPagamentoItau->setToolTip("Pesquisa Código de Pagamento");
       psqCodigoPagamentoItau->OnClick = [this] {
-        RunAction([this] { psqCodigoPagamentoItauClick(); });
+        RunAction([this] { PesquisaCodigoPagamento(dbtCodigoPagamentoItau, true); });
       };
       dbtCodigoPagamentoItau->OnKeyDown = [this](int& key, int) {
         if (key == Qt::Key_F3 && dbtCodigoPagamentoItau->isEnabled() &&
@@ -1252,8 +1322,41 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
   g.Fim();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodigoPagamentoItauClick() {
-  dbtCodigoPagamentoItau->setFocus();
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaHSBC(Pagina& p, const std::string& codigo) {
+  if (codigo == "30" || codigo == "31") {
+    p.SubPaginas->setTabText(p.SubPaginas->indexOf(p.Titulo),
+                             codigo == "30"
+                                 ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
+                                 : "Liquidação de Títulos em Carteira em outros Bancos");
+    return;
+  }
+  const FormaHSBC* forma = nullptr;
+  for (const FormaHSBC& f : kFormasContaHSBC)
+    if (codigo == f.codigo) forma = &f;
+  if (!forma) return;
+  p.SubPaginas->setTabText(p.SubPaginas->indexOf(p.Credito), forma->legenda);
+  const QPalette cores = QApplication::palette();
+  auto trava = [&](std::initializer_list<const char*> nomes, bool editavel) {
+    for (const char* nome : nomes)
+      if (auto* e = dynamic_cast<ui::DBEdit*>(p.Credito->findChild<QWidget*>(
+              QString::fromStdString(std::string(nome) + "TabHSBC")))) {
+        e->SetReadOnly(!editavel);
+        ui::SetColor(e, cores.color(editavel ? QPalette::Base : QPalette::Button));
+      }
+  };
+  trava({"dbeAgencia", "dbeDigAgencia"}, forma->agencia);
+  trava({"dbeConta", "dbeDigConta"}, forma->conta);
+  RadiveDBRadioGroup12->SetReadOnly(!forma->servico);
+  pnlInssHSBC->setVisible(codigo == "34");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHSBC() {
+  if (Editando() && Texto(MainTable->FieldByName("FINALIDADE_DOC")).empty())
+    MainTable->FieldByName("FINALIDADE_DOC").SetAsString("20");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaCodigoPagamento(QWidget* edit, bool estrito) {
+  edit->setFocus();
   PesquisaArgs a;
   a.SQL =
       "SELECT /*PRG #6018 */ P.CODIGO \"Código\", SUBSTR(P.DESCRICAO, 1, 250) \"Descrição\" "
@@ -1264,14 +1367,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodigoPagamentoItauClick() {
   const Variant v = pesquisa.Open(a);
   if (v.IsNullOrEmpty() || !Editando()) return;
   MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString(v.AsString());
-  dbtCodigoPagamentoItauExit();
+  CodigoPagamentoExit(estrito);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbtCodigoPagamentoItauExit() {
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoPagamentoExit(bool estrito) {
   if (!Editando()) return;
   data::DataSet& m = *MainTable;
   const std::string codigo = Texto(m.FieldByName("CODIGO_PARAMETRO_PAG_INSS"));
   if (codigo.empty() || std::atoi(codigo.c_str()) == 0) return;
+  bool achou = false;
   try {
     auto st = conn_.Prepare(
         "SELECT /*PRG #6018 */ ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO FROM "
@@ -1279,18 +1383,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbtCodigoPagamentoItauExit() {
     st->SetParam("CODIGO_PARAMETRO_PAG_INSS",
                  Variant(static_cast<double>(std::atoi(codigo.c_str()))));
     st->Execute();
-    if (st->Next()) {
-      m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetValue(st->Value(0));
-      m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetValue(st->Value(1));
-      return;
-    }
+    achou = st->Next();
+    m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetValue(achou ? st->Value(0) : Variant::Null());
+    m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetValue(achou ? st->Value(1) : Variant::Null());
   } catch (const std::exception&) {
     return;
   }
-  ui::MessageDlg("Atenção! \nCódigo de Pagamento não localizado!", ui::MsgDlgType::Error,
-                 {ui::ModalResult::Ok});
-  m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
-  m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").Clear();
+  if (!achou && estrito)
+    ui::MessageDlg("Atenção! \nCódigo de Pagamento não localizado!", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick() {
@@ -1374,6 +1475,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,
       poe("FINALIDADE_DOC", "6");
     }
     if (codigo == "05" && novo) poe("CODIGO_RECEITA_TRIBUTO", "6106");
+  } else if (banco == 399) {
+    Pagina& p = *PaginaDoBanco();
+    if (codigo != "34") limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (codigo == "01" && novo) poe("TIPO_CONTA", "1");
+    if (codigo == "05") poe("TIPO_CONTA", "2");
+    if (codigo == "34") poe("FINALIDADE_DOC", "95");
+    const bool semBanco = Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR")).empty();
+    if (em({"01", "02", "05", "07", "34"}) && semBanco) {
+      poe("CODIGO_BANCO_FORNECEDOR", "399");
+      auto* e = dynamic_cast<ui::DBEdit*>(p.Credito->findChild<QWidget*>("dbeCodBancoFornTabHSBC"));
+      if (e && e->OnExit) e->OnExit();
+    }
+    if (em({"30", "31"})) {
+      poe("TIPO_CONTA", "1");
+      poe("FINALIDADE_DOC", "1");
+    }
+    if (codigo == "31" && Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR")) == "399")
+      limpa({"CODIGO_BANCO_FORNECEDOR"});
+    if (codigo == "30" && semBanco) {
+      poe("CODIGO_BANCO_FORNECEDOR", "399");
+      BancoTituloExit(p);
+    }
   } else if (banco == 341) {
     if (novo) {
       poe("TIPO_PESSOA_FAVORECIDO", "F");

@@ -139,12 +139,23 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // kind (SQL_TipoDocUnb).
   std::string SQL_TipoDocUnb;
   ui::SpeedButton *psqCodPagGPSUnb = nullptr, *psqTipoDocUnb = nullptr;
-  // Itaú's DARF: the INSS payment code searched, and checked on leaving its edit ("not
-  // found" refused with a message, the code kept).
+  // The INSS payment code of Itaú's DARF (strict: "not found" refused with a message) and of
+  // HSBC's federal taxes (silent): searched, and looked up on leaving its edit, the code kept.
   ui::DBEdit* dbtCodigoPagamentoItau = nullptr;
   ui::SpeedButton* psqCodigoPagamentoItau = nullptr;
-  void psqCodigoPagamentoItauClick();
-  void dbtCodigoPagamentoItauExit();
+  void PesquisaCodigoPagamento(QWidget* edit, bool estrito);
+  void CodigoPagamentoExit(bool estrito);
+  // HSBC's account page: account type, clearing, service type and the INSS payment code.
+  ui::DBRadioGroup *RadiveDBRadioGroup6 = nullptr, *RadiveDBRadioGroup16 = nullptr,
+                   *RadiveDBRadioGroup12 = nullptr;
+  ui::DBEdit* DBEdit11 = nullptr;
+  ui::SpeedButton* SpeedButton9 = nullptr;
+  QWidget* pnlInssHSBC = nullptr;
+  // HSBC's form: the sub-page's caption, which account fields and the service type stay
+  // editable, the INSS code shown for federal taxes.
+  void AjustaPaginaHSBC(Pagina& p, const std::string& codigo);
+  // Leaving HSBC's account type or favoured document: an empty service type becomes "20".
+  void FinalidadeHSBC();
   void psqCodPagGPSUnbClick();
   void psqTipoDocUnbClick();
   // The tax page (and, but for Unibanco, the vehicle-tax page) of a bank page.

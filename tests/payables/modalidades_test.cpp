@@ -1875,7 +1875,7 @@ TEST_F(Modalidades, CodigoPagamentoInssDoItau) {
     };
     for (const char* codigo : {"1007", "9999"}) {
       m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString(codigo);
-      f.dbtCodigoPagamentoItauExit();
+      f.CodigoPagamentoExit(true);
       estado();
     }
     ui::ModalRunner pesquisa;
@@ -1897,6 +1897,77 @@ TEST_F(Modalidades, CodigoPagamentoInssDoItau) {
                         "9999//", "2100/9101/Empresas em Geral CNPJ"}));
   EXPECT_EQ(UltimaMensagem(), "Atenção! \nCódigo de Pagamento não localizado!");
   EXPECT_EQ(listados, 2);
+}
+
+// HSBC's payment forms on a new row: the code, account type, service type and supplier bank
+// each sets, the account fields and the service type locked or open, the INSS code for federal
+// taxes only, the account page's caption.
+TEST_F(Modalidades, FormasDeLancamentoDoHSBC) {
+  struct Caso {
+    const char* codigo;
+    const char* banco;  // the supplier bank before the choice
+    // code/account type/service type/supplier bank/its name/INSS code/agency, account and
+    // service locked/INSS shown/caption
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"05", "", "05/2//399/HSBC Bank Brasil S.A.//100/0/Crédito em Conta Poupança"},
+      {"01", "237", "01/1//237///000/0/Crédito em Conta Corrente"},
+      {"34", "237", "34//95/237//2100/111/1/Arrecadação de Tributos Federeais"},
+      {"31", "399", "31/1/1////000/0/Liquidação de Títulos em Carteira em outros Bancos"},
+      {"31", "341", "31/1/1/341///000/0/Liquidação de Títulos em Carteira em outros Bancos"},
+  };
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::string finalidade;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.codigo) + " " + c.banco);
+    std::string obtido;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(399);
+      f.DBEdit2Exit();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.banco);
+      m.FieldByName("BANCO_CREDITO").Clear();
+      m.FieldByName("TIPO_CONTA").Clear();
+      m.FieldByName("FINALIDADE_DOC").Clear();
+      m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("2100");
+      const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), c.codigo);
+      ASSERT_NE(item, p->Codigos.end());
+      const int indice = static_cast<int>(item - p->Codigos.begin());
+      p->FormaLancamento->setCurrentIndex(indice);
+      f.FormaLancamentoChange(*p, indice);
+      auto travado = [&](const char* nome) {
+        auto* e = dynamic_cast<ui::DBEdit*>(f.findChild<QWidget*>(nome));
+        return e && e->ReadOnly() ? "1" : "0";
+      };
+      ui::TabSheet* pagina = dynamic_cast<ui::TabSheet*>(p->SubPaginas->currentWidget());
+      obtido = m.FieldByName("MODALIDADE_PAGAMENTO").AsString() + "/" +
+               m.FieldByName("TIPO_CONTA").AsString() + "/" +
+               m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+               m.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() + "/" +
+               m.FieldByName("BANCO_CREDITO").AsString() + "/" +
+               m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString() + "/" +
+               travado("dbeAgenciaTabHSBC") + travado("dbeContaTabHSBC") +
+               (f.RadiveDBRadioGroup12->ReadOnly() ? "1" : "0") + "/" +
+               (f.pnlInssHSBC->isHidden() ? "0" : "1") + "/" +
+               p->SubPaginas->tabText(p->SubPaginas->indexOf(pagina)).toStdString();
+      if (std::string(c.codigo) == "01") {
+        m.FieldByName("FINALIDADE_DOC").Clear();
+        f.RadiveDBRadioGroup6->OnClick();
+        finalidade = m.FieldByName("FINALIDADE_DOC").AsString();
+      }
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(obtido, c.esperado);
+  }
+  EXPECT_EQ(finalidade, "20");
 }
 
 }  // namespace
