@@ -412,6 +412,25 @@ void Fecha(TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
   w->close();
 }
 
+// The page of `banco`, the row's modality bank set and left.
+TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* PaginaDe(TF_Titulo_Pagar_Detalhe_Modalidade& f,
+                                                     int banco) {
+  f.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(banco);
+  f.DBEdit2Exit();
+  return f.PaginaDoBanco();
+}
+
+// `codigo` chosen in the page's payment-form list: its item, -1 when the list lacks it.
+int EscolheForma(TF_Titulo_Pagar_Detalhe_Modalidade& f,
+                 TF_Titulo_Pagar_Detalhe_Modalidade::Pagina& p, const std::string& codigo) {
+  const auto item = std::find(p.Codigos.begin(), p.Codigos.end(), codigo);
+  if (item == p.Codigos.end()) return -1;
+  const int indice = static_cast<int>(item - p.Codigos.begin());
+  p.FormaLancamento->setCurrentIndex(indice);
+  f.FormaLancamentoChange(p, indice);
+  return indice;
+}
+
 class Modalidades : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -1681,18 +1700,13 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
       data::DataSet& m = *f.MainTable;
-      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(c.banco);
-      f.DBEdit2Exit();
-      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
       ASSERT_TRUE(p);
       m.FieldByName("PAGAMENTO_FGTS").SetAsFloat(c.fgts ? 1 : 0);
       m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("9101");
       m.FieldByName("TIPO_CONTRIBUINTE").SetAsString("4");
-      const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), c.codigo);
-      ASSERT_NE(item, p->Codigos.end());
-      const int indice = static_cast<int>(item - p->Codigos.begin());
-      p->FormaLancamento->setCurrentIndex(indice);
-      f.FormaLancamentoChange(*p, indice);
+      const int indice = EscolheForma(f, *p, c.codigo);
+      ASSERT_GE(indice, 0);
       obtido.clear();
       for (const char* campo :
            {"MODALIDADE_PAGAMENTO", "FINALIDADE_DOC", "CODIGO_BANCO_FORNECEDOR",
@@ -1803,13 +1817,9 @@ TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
   runner.Then([&](QWidget* w) {
     data::DataSet& m = *f.MainTable;
     for (const Caso& c : casos) {
-      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(c.banco);
-      f.DBEdit2Exit();
-      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
       ASSERT_TRUE(p);
-      const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), c.codigo);
-      ASSERT_NE(item, p->Codigos.end());
-      f.FormaLancamentoChange(*p, static_cast<int>(item - p->Codigos.begin()));
+      ASSERT_GE(EscolheForma(f, *p, c.codigo), 0);
       std::string paineis;
       for (char letra : std::string("EPRFOIDHCKTN"))
         if (p->Paineis.count(letra) && !p->Paineis.at(letra)->isHidden()) paineis += letra;
@@ -1862,12 +1872,9 @@ TEST_F(Modalidades, CodigoPagamentoInssDoItau) {
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     data::DataSet& m = *f.MainTable;
-    m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(341);
-    f.DBEdit2Exit();
-    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 341);
     ASSERT_TRUE(p);
-    const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), "16");
-    f.FormaLancamentoChange(*p, static_cast<int>(item - p->Codigos.begin()));
+    ASSERT_GE(EscolheForma(f, *p, "16"), 0);
     auto estado = [&] {
       obtido.push_back(m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString() + "/" +
                        m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString() + "/" +
@@ -1927,20 +1934,14 @@ TEST_F(Modalidades, FormasDeLancamentoDoHSBC) {
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
       data::DataSet& m = *f.MainTable;
-      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(399);
-      f.DBEdit2Exit();
-      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 399);
       ASSERT_TRUE(p);
       m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.banco);
       m.FieldByName("BANCO_CREDITO").Clear();
       m.FieldByName("TIPO_CONTA").Clear();
       m.FieldByName("FINALIDADE_DOC").Clear();
       m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("2100");
-      const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), c.codigo);
-      ASSERT_NE(item, p->Codigos.end());
-      const int indice = static_cast<int>(item - p->Codigos.begin());
-      p->FormaLancamento->setCurrentIndex(indice);
-      f.FormaLancamentoChange(*p, indice);
+      ASSERT_GE(EscolheForma(f, *p, c.codigo), 0);
       auto travado = [&](const char* nome) {
         auto* e = dynamic_cast<ui::DBEdit*>(f.findChild<QWidget*>(nome));
         return e && e->ReadOnly() ? "1" : "0";
