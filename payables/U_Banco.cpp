@@ -8,6 +8,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -514,6 +515,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(db::Connection& conn, TF_Banco& lista, QWidge
     : TF_DetailGrid2(owner),
       Q_TipoCodBar(&conn),
       Q_HistConcBanco(&conn),
+      Q_ProdutoFinanceiro(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Banco_Detalhe");
@@ -706,6 +708,40 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(db::Connection& conn, TF_Banco& lista, QWidge
     }
   };
 
+  ui::TabSheet* produtos = PageControl1->AddPage("TabProdutos", "Produtos Financeiros");
+  DBGridProdutos = new ui::DBGrid("DBGridProdutos", produtos);
+  DBGridProdutos->SetReadOnly(true);
+  DBGridProdutos->SetDataSource(&DS_ProdutoFinanceiro);
+  DBGridProdutos->SetColumns(
+      {Col("ID_PRODUTO_FINANCEIRO", "Código", 70), Col("DESCRICAO", "Descrição", 360)});
+  B_AdicionaProduto = new ui::Button("B_AdicionaProduto", "Adiciona", produtos);
+  B_ExcluiProduto = new ui::Button("B_ExcluiProduto", "Exclui", produtos);
+  QObject::connect(B_AdicionaProduto, &QPushButton::clicked, this,
+                   [this] { RunAction([this] { AdicionaProduto(); }); });
+  QObject::connect(B_ExcluiProduto, &QPushButton::clicked, this,
+                   [this] { RunAction([this] { ExcluiProduto(); }); });
+  ui::Lay(produtos, ui::Column({ui::Row({B_AdicionaProduto, B_ExcluiProduto, ui::Stretch()}),
+                                ui::Grow(DBGridProdutos)}));
+  Q_ProdutoFinanceiro.SQL.SetText(
+      "SELECT /*PRG# 3467*/ B.ID_BANCO_PRODUTO_FINANCEIRO, B.ID_PRODUTO_FINANCEIRO, "
+      "B.CODIGO_BANCO, P.DESCRICAO FROM KAPRO_FIN.BANCO_PRODUTO_FINANCEIRO B LEFT JOIN "
+      "KAPRO_FIN.PRODUTO_FINANCEIRO P ON P.ID_PRODUTO_FINANCEIRO = B.ID_PRODUTO_FINANCEIRO WHERE "
+      "B.CODIGO_BANCO = :CODIGO_BANCO ORDER BY B.ID_PRODUTO_FINANCEIRO");
+  Q_ProdutoFinanceiro.SetCachedUpdates(true);
+  Q_ProdutoFinanceiro.SetUpdateObject(&Upd_ProdutoFinanceiro);
+  Upd_ProdutoFinanceiro.InsertSQL.SetText(
+      "INSERT /*PRG# 3467*/ INTO KAPRO_FIN.BANCO_PRODUTO_FINANCEIRO "
+      "(ID_BANCO_PRODUTO_FINANCEIRO, ID_PRODUTO_FINANCEIRO, CODIGO_BANCO) VALUES "
+      "(:ID_BANCO_PRODUTO_FINANCEIRO, :ID_PRODUTO_FINANCEIRO, :CODIGO_BANCO)");
+  Upd_ProdutoFinanceiro.DeleteSQL.SetText(
+      "DELETE /*PRG# 3467*/ FROM KAPRO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE "
+      "ID_BANCO_PRODUTO_FINANCEIRO = :OLD_ID_BANCO_PRODUTO_FINANCEIRO");
+  Q_ProdutoFinanceiro.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_BANCO_PRODUTO_FINANCEIRO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_BANCO_PRODUTO_FINANCEIRO"));
+    q.FieldByName("CODIGO_BANCO").SetValue(lista_.Q_Banco.FieldByName("CODIGO_BANCO").Value());
+  };
+
   ui::Lay(Client(),
           ui::Column(
               {ui::Fields(
@@ -774,6 +810,10 @@ void TF_Banco_Detalhe::FormShow() {
   Q_HistConcBanco.ParamByName("CODIGO_BANCO")
       .SetValue(lista_.Q_Banco.FieldByName("CODIGO_BANCO").Value());
   Q_HistConcBanco.Open();
+  Q_ProdutoFinanceiro.Close();
+  Q_ProdutoFinanceiro.ParamByName("CODIGO_BANCO")
+      .SetValue(lista_.Q_Banco.FieldByName("CODIGO_BANCO").Value());
+  Q_ProdutoFinanceiro.Open();
   const double banco = lista_.Q_Banco.FieldByName("CODIGO_BANCO").AsFloat();
   HabilitaCamposChave(lista_.Q_Banco.State() == data::DataSetState::Insert ||
                       !BancoPossuiHomologacao(banco));
@@ -867,6 +907,62 @@ void TF_Banco_Detalhe::ExcluiTipo() {
   }
   F_TipoCodBar->ExcluiRegistro(Q_TipoCodBar);
   if (lista_.Q_Banco.State() == data::DataSetState::Browse) lista_.Q_Banco.Edit();
+}
+
+// A link is written the moment it is made or dropped, in its own transaction.
+namespace {
+void GravaVinculo(db::Connection& conn, data::Query& q) {
+  try {
+    db::Transaction tx(conn);
+    q.ApplyUpdates();
+    tx.Commit();
+  } catch (...) {
+    q.CancelUpdates();
+    throw;
+  }
+  q.CommitUpdates();
+}
+}  // namespace
+
+void TF_Banco_Detalhe::AdicionaProduto() {
+  GravaBanco();
+  PesquisaArgs a;
+  // The bank code is a number of the stored row, written as digits.
+  a.SQL =
+      "SELECT /*PRG# 3467*/ P.ID_PRODUTO_FINANCEIRO \"Código\", P.DESCRICAO \"Descrição\" FROM "
+      "KAPRO_FIN.PRODUTO_FINANCEIRO P WHERE NOT EXISTS (SELECT 1 FROM "
+      "KAPRO_FIN.BANCO_PRODUTO_FINANCEIRO B WHERE B.ID_PRODUTO_FINANCEIRO = "
+      "P.ID_PRODUTO_FINANCEIRO AND B.CODIGO_BANCO = " +
+      FormatFloat("0", lista_.Q_Banco.FieldByName("CODIGO_BANCO").AsFloat()) +
+      ") ORDER BY P.DESCRICAO";
+  a.ResultField = 1;
+  a.DefaultField = 3;
+  a.DefaultOperator = 2;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant produto = pesquisa.Open(a);
+  if (produto.IsNullOrEmpty()) {
+    Q_ProdutoFinanceiro.CancelUpdates();
+    return;
+  }
+  data::Query& q = Q_ProdutoFinanceiro;
+  q.Insert();
+  q.FieldByName("ID_PRODUTO_FINANCEIRO").SetValue(produto);
+  q.FieldByName("DESCRICAO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.PRODUTO_FINANCEIRO", "DESCRICAO",
+                                "ID_PRODUTO_FINANCEIRO", "", produto));
+  q.Post();
+  GravaVinculo(conn_, q);
+}
+
+void TF_Banco_Detalhe::ExcluiProduto() {
+  data::Query& banco = lista_.Q_Banco;
+  if (banco.State() == data::DataSetState::Browse) banco.Edit();
+  if (!Q_ProdutoFinanceiro.Active() || Q_ProdutoFinanceiro.IsEmpty()) return;
+  if (ui::MessageDlg("Deseja excluir o registro ?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  Q_ProdutoFinanceiro.Delete();
+  GravaVinculo(conn_, Q_ProdutoFinanceiro);
 }
 
 void TF_Banco_Detalhe::CopiaTipo() {

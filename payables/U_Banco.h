@@ -128,7 +128,16 @@ class TF_Banco_Detalhe : public TF_DetailGrid2 {
   ui::DBGrid* DBGridExtrato;
   ui::Button *B_AdicionaExtrato, *B_ModificaExtrato, *B_ExcluiExtrato;
   TF_Banco_Detalhe_Extrato_Bancario* F_Banco_Detalhe_Extrato_Bancario;
+  data::Query Q_ProdutoFinanceiro;
+  data::UpdateSQL Upd_ProdutoFinanceiro;
+  data::DataSource DS_ProdutoFinanceiro{&Q_ProdutoFinanceiro};
+  ui::DBGrid* DBGridProdutos;
+  ui::Button *B_AdicionaProduto, *B_ExcluiProduto;
   TF_Banco& Lista() { return lista_; }
+  // A financial product the bank does not offer yet, chosen and linked at once.
+  void AdicionaProduto();
+  // The current product link, deleted at once once confirmed.
+  void ExcluiProduto();
   // "Adiciona" (0), "Modifica" (1) and "Exclui" (2) of the statement mappings.
   void ComandoExtrato(int comando);
 

@@ -882,18 +882,35 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   auto* modalidade = new ui::Panel("TabModalidade", nullptr);
   DBGrid_Modalidade = Grade(
       "DBGrid_Modalidade", modalidade, &DS_Titulo_Modalidade,
-      {Col("ID_TITULO_PAGAR_MODALIDADE", "Id", 70), Col("MODALIDADE_PAGAMENTO", "Modalidade", 80),
-       Col("DESCRICAO_MODALIDADE", "Descrição", 220), Col("CODIGO_BANCO_FORNECEDOR", "Banco", 60),
-       Col("CODIGO_AGENCIA_FORNECEDOR", "Agência", 70),
-       Col("CONTA_CORRENTE_FORNECEDOR", "Conta", 100), Col("VALOR", "Valor", 110, ",0.00")});
+      {Col("CODIGO_BANCO_MODALIDADE", "Banco", 55), Col("MODALIDADE_PAGAMENTO", "Modalidade", 75),
+       Col("DESCRICAO_MODALIDADE", "Descrição", 200), Col("VALOR", "Valor", 100, ",0.00"),
+       Col("CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor", 105),
+       Col("CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor", 115),
+       Col("DIGITO_AGENCIA_FORNECEDOR", "Dígito", 45),
+       Col("CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor", 100),
+       Col("DIGITO_CONTA_FORNECEDOR", "Dígito", 45)});
   SpeedButton1 = new ui::Button("SpeedButton1", "Ad&iciona", modalidade);
-  b_modifica_modalidade = new ui::Button("b_modifica_modalidade", "&Modifica", modalidade);
+  SpeedButton2 = new ui::Button("SpeedButton2", "&Modifica", modalidade);
+  SpeedButton3 = new ui::Button("SpeedButton3", "Excl&ui", modalidade);
+  PopupMenu3 = new ui::PopupMenu("PopupMenu3", this);
+  MenuItem1 = PopupMenu3->Add("MenuItem1", "Ad&iciona", QKeySequence(Qt::Key_Insert),
+                              [this] { RunAction([this] { SpeedButton1Click(); }); });
+  MenuItem2 = PopupMenu3->Add("MenuItem2", "&Modifica", QKeySequence(Qt::Key_Return),
+                              [this] { RunAction([this] { SpeedButton2Click(); }); });
+  MenuItem3 = PopupMenu3->Add("MenuItem3", "Excl&ui", QKeySequence("Ctrl+Del"),
+                              [this] { RunAction([this] { SpeedButton3Click(); }); });
+  DBGrid_Modalidade->Popup = PopupMenu3;
+  DBGrid_Modalidade->OnDblClick = [this] {
+    RunAction([this] {
+      if (SpeedButton2->isEnabled()) SpeedButton2Click();
+    });
+  };
   auto* carteira = new ui::DBText("DBText_ValorCarteira", modalidade);
   carteira->SetDataSource(ds);
   carteira->SetDataField("VALOR_CARTEIRA");
   ui::Lay(
       modalidade,
-      ui::Column({ui::Row({SpeedButton1, b_modifica_modalidade, ui::Stretch()}),
+      ui::Column({ui::Row({SpeedButton1, SpeedButton2, SpeedButton3, ui::Stretch()}),
                   ui::Fields({{"lblValorCarteira", "Valor Carteira", {ui::Chars(carteira, 14)}}}),
                   ui::Grow(DBGrid_Modalidade)}));
   PageControl1->addTab(modalidade, "Modalidade Pagamento");
@@ -1221,14 +1238,10 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(b_modifica, &TF_Titulo_Pagar_Detalhe::b_modificaClick);
   liga(b_exclui, &TF_Titulo_Pagar_Detalhe::b_excluiClick);
   liga(SpeedButton1, &TF_Titulo_Pagar_Detalhe::SpeedButton1Click);
-  QObject::connect(b_modifica_modalidade, &QPushButton::clicked, this, [this] {
-    RunAction([this] {
-      if (Q_Titulo_Modalidade.IsEmpty()) return;
-      GravaSePreciso();
-      F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(Q_Titulo_Modalidade);
-      AbreSubTabelas();
-    });
-  });
+  liga(SpeedButton2, &TF_Titulo_Pagar_Detalhe::SpeedButton2Click);
+  liga(SpeedButton3, &TF_Titulo_Pagar_Detalhe::SpeedButton3Click);
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
+                   [this] { RunAction([this] { PageControl1Change(); }); });
   liga(b_add_ocorrencia, &TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick);
   liga(b_del_ocorrencia, &TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick);
   liga(B_AdicionaAnexos, &TF_Titulo_Pagar_Detalhe::B_AdicionaAnexosClick);
@@ -1719,6 +1732,41 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton1Click() {
   GravaSePreciso();
   F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
   AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton2Click() {
+  if (Q_Titulo_Modalidade.IsEmpty()) return;
+  if (lista_.Q_TituloPagar.State() == data::DataSetState::Insert) GravaSePreciso();
+  F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(Q_Titulo_Modalidade);
+  AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton3Click() {
+  if (!SpeedButton3->isEnabled() || Q_Titulo_Modalidade.IsEmpty()) return;
+  F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(Q_Titulo_Modalidade);
+  AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::PageControl1Change() {
+  QWidget* aba = PageControl1->currentWidget();
+  if (aba == nullptr || !lista_.Q_TituloPagar.Active()) return;
+  const std::string nome = aba->objectName().toStdString();
+  data::Query& t = lista_.Q_TituloPagar;
+  if (nome == "TabModalidade") {
+    Q_Titulo_Modalidade.Close();
+    Q_Titulo_Modalidade.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+    Q_Titulo_Modalidade.Open();
+  } else if (nome == "TabBaixa") {
+    // The panels follow the index as it now stands in the record.
+    PaineisMoeda();
+    const bool editando =
+        t.State() == data::DataSetState::Edit || t.State() == data::DataSetState::Insert;
+    if (editando && Num(t.FieldByName("VALOR_ABERTO")) == 0 &&
+        Num(t.FieldByName("COTACAO_HOJE")) != 0)
+      t.FieldByName("COTACAO_HOJE").SetAsFloat(0);
+  } else if (nome == "TabFavorecido") {
+    MascaraFavorecido();
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick() {

@@ -127,7 +127,10 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::SpeedButton* b_parcela;
   ui::Label* L_ADistribuir;
   ui::Button *b_adiciona, *b_modifica, *b_exclui;
-  ui::Button *SpeedButton1, *b_modifica_modalidade;
+  // The modality tab's commands, also in the grid's pop-up menu (Insert, Enter, Ctrl+Del).
+  ui::Button *SpeedButton1, *SpeedButton2, *SpeedButton3;
+  ui::PopupMenu* PopupMenu3;
+  ui::MenuItem *MenuItem1, *MenuItem2, *MenuItem3;
   ui::Button *b_add_ocorrencia, *b_del_ocorrencia;
   ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos, *B_AbreAnexo;
   ui::Button *b_imprimir, *SpeedButton6;
@@ -197,6 +200,11 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void b_modificaClick();
   void b_excluiClick();
   void SpeedButton1Click();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  // A tab shown: the modalities read again, the payment history's currency panels, the
+  // favoured party's document caption and mask.
+  void PageControl1Change();
   void b_add_ocorrenciaClick();
   void b_del_ocorrenciaClick();
   void B_AdicionaAnexosClick();

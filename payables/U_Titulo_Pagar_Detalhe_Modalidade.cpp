@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "core/Rotinas.h"
@@ -14,6 +17,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -56,7 +60,7 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
       "M.TIPO_PESSOA_PAGADOR, M.CNPJ_CPF_PAGADOR, M.RAZAO_SOCIAL_SACADOR, "
       "M.TIPO_PESSOA_SACADOR, M.CNPJ_CPF_SACADOR, NVL(M.TIPO_CHAVE, F.TIPO_CHAVE) TIPO_CHAVE, "
       "NVL(M.CHAVE_PIX, F.CHAVE_PIX) CHAVE_PIX, "
-      "M.PIX_QRCODE, "
+      "M.PIX_QRCODE, SUBSTR(PPI.DESCRICAO, 1, 250) DESCRICAO_PARAMETRO_PAG_INSS, "
       "(SELECT B.NOME FROM KAPRO_FIN.BANCO B WHERE TO_CHAR(B.CODIGO_BANCO) = "
       "M.CODIGO_BANCO_FORNECEDOR) BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR, "
       "SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 1, 12) LINHA_DIGITAVEL_BLOCO1, "
@@ -66,7 +70,9 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
       "FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M JOIN KAPRO_FIN.TITULO_PAGAR T ON "
       "T.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
       "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIN.BANCO BM ON "
-      "BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE WHERE M.SEQUENCIAL_TITULO_PAGAR = "
+      "BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE LEFT JOIN KAPRO_RH.PARAMETRO_PAGAMENTO_INSS PPI "
+      "ON PPI.ID_PARAMETRO_PAGAMENTO_INSS = M.ID_PARAMETRO_PAGAMENTO_INSS WHERE "
+      "M.SEQUENCIAL_TITULO_PAGAR = "
       ":SEQUENCIAL_TITULO_PAGAR ORDER BY M.ID_TITULO_PAGAR_MODALIDADE");
   // Stored column and the data set's field, where they differ.
   static const std::vector<std::pair<std::string, std::string>> kColunas = [] {
@@ -227,32 +233,32 @@ const std::vector<Forma> kFormasCnab240 = {
     {"43", "TED - Mesma Titularidade"},
     {"45", "Pix Transferência"},
     {"47", "Pix QR-CODE"}};
-const std::vector<Forma> kFormasItau = {{"01", "Crédito em Conta Corrente Itaú"},
-                                        {"02", "Cheque Pagamento/Administrativo"},
-                                        {"03", "DOC C"},
-                                        {"05", "Crédito em Conta Poupança Itaú"},
-                                        {"06", "Crédito em Conta Corrente Mesma Titularidade"},
-                                        {"07", "DOC D"},
-                                        {"10", "Ordem de Pagamento à Disposição"},
-                                        {"13", "Pagamento de Concessionárias"},
-                                        {"16", "DARF Normal"},
-                                        {"17", "GPS"},
-                                        {"18", "DARF Simples"},
+const std::vector<Forma> kFormasItau = {{"01", "CRÉDITO EM CONTA CORRENTE NO ITAÚ"},
+                                        {"02", "CHEQUE PAGAMENTO/ADMINISTRATIVO"},
+                                        {"03", "DOC \"C\""},
+                                        {"05", "CRÉDITO EM CONTA POUPANÇA NO ITAÚ"},
+                                        {"06", "CRÉDITO EM CONTA CORRENTE DE MESMA TITULARIDADE"},
+                                        {"07", "DOC \"D\""},
+                                        {"10", "ORDEM DE PAGAMENTO À DISPOSIÇÃO"},
+                                        {"13", "PAGAMENTO DE CONCESSIONÁRIAS"},
+                                        {"16", "DARF NORMAL"},
+                                        {"17", "GPS - GUIA DA PREVIDÊNCIA SOCIAL"},
+                                        {"18", "DARF SIMPLES"},
                                         {"19", "IPTU"},
                                         {"22", "GARE - SP ICMS"},
                                         {"25", "IPVA"},
                                         {"27", "DPVAT"},
-                                        {"28", "GR-PR com Código de Barras"},
-                                        {"30", "Pagamento de Títulos Itaú"},
-                                        {"31", "Pagamento de Títulos de outros Bancos"},
-                                        {"41", "TED - Outra Titularidade"},
-                                        {"43", "TED - Mesma Titularidade"},
-                                        {"60", "Cartão Salário"},
-                                        {"45", "PIX Transferência"},
+                                        {"28", "GR-PR - COM CÓDIGO DE BARRAS"},
+                                        {"30", "PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ"},
+                                        {"31", "PAGAMENTO DE TÍTULOS EM COBRANÇA EM OUTROS BANCOS"},
+                                        {"41", "TED - OUTRO TITULAR"},
+                                        {"43", "TED - MESMO TITULAR"},
+                                        {"60", "CARTÃO SALÁRIO"},
+                                        {"45", "PIX TRANSFERÊNCIA"},
                                         {"47", "PIX QR-CODE"}};
 const std::vector<Forma> kFormasReal = {
     {"01", "Crédito em Conta Corrente"},
-    {"02", "Cheque Pagamento/Administrativo"},
+    {"02", "Cheque Pagamento / Administrativo"},
     {"03", "DOC / TED"},
     {"10", "Recibo (OP à Disposição)"},
     {"11", "Pagamento de Contas e Tributos com Código de Barras"},
@@ -263,11 +269,11 @@ const std::vector<Forma> kFormasReal = {
     {"22", "Tributo - GARE SP ICMS"},
     {"23", "Tributo - GARE SP DR"},
     {"24", "Tributo - GARE SP ITCMD"},
-    {"25", "IPVA SP"},
-    {"26", "Licenciamento SP"},
-    {"27", "DPVAT SP"},
-    {"30", "Liquidação de Títulos do próprio Banco"},
-    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"25", "Tributo - IPVA SP"},
+    {"26", "Tributo - Licenciamento SP"},
+    {"27", "Tributo - DPVAT SP"},
+    {"30", "Liquidação de Títulos do Próprio Banco"},
+    {"31", "Pagamento de Títulos de Outros Bancos"},
     {"41", "TED - Outra Titularidade"},
     {"43", "TED - Mesma Titularidade"}};
 const std::vector<Forma> kFormasUnibanco = {
@@ -275,8 +281,8 @@ const std::vector<Forma> kFormasUnibanco = {
     {"02", "Crédito em Conta Corrente do Unibanco"},
     {"03", "OCT (Ordem de Créd. por Teleprocessamento)/Cobrança Especial"},
     {"04", "Ordem Pagamento/Cheque Administrativo"},
-    {"30", "Liquidação de Títulos do próprio Banco"},
-    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"30", "Liquidação de Títulos do Próprio Banco"},
+    {"31", "Pagamento de Títulos de Outros Bancos"},
     {"05", "Tributo - DARF Simples"},
     {"06", "Tributo - DARF Normal"},
     {"07", "Tributo - GPS (Guia da Previdência Social)"}};
@@ -286,10 +292,28 @@ const std::vector<Forma> kFormasCitibank = {
     {"073", "Cheque administrativo"},
     {"081", "Pagamento de título bancário (Ficha de Compensação)"},
     {"083", "TED (novo)"}};
-const std::vector<Forma> kFormasHSBC = {{"01", "Crédito em Conta Corrente"},
-                                        {"03", "DOC / TED"},
-                                        {"30", "Liquidação de Títulos do próprio Banco"},
-                                        {"31", "Pagamento de Títulos de outros Bancos"}};
+const std::vector<Forma> kFormasHSBC = {
+    {"01", "Crédito Conta Corrente"},
+    {"02", "Crédito Administrativo"},
+    {"03", "DOC - Documento de Crédito"},
+    {"05", "Crédito em Conta Poupança"},
+    {"07", "Emissão de Cheque Salário"},
+    {"34", "Arrecadação de Tributos Federais"},
+    {"30", "Liquidação de Títulos em Carteira de Cobrança no HSBC"},
+    {"31", "Liquidação de Títulos em Carteira em outros Bancos"}};
+// HSBC's forms: the account page's caption on choosing and whether the agency and the account
+// pairs and the service type stay editable.
+struct FormaHSBC {
+  const char *codigo, *legenda;
+  bool agencia, conta, servico;
+};
+const FormaHSBC kFormasContaHSBC[] = {
+    {"01", "Crédito em Conta Corrente", true, true, true},
+    {"02", "Crédito Administrativo", true, false, true},
+    {"03", "DOC - Documento de Ordem de Crédito", true, true, true},
+    {"05", "Crédito em Conta Poupança", false, true, true},
+    {"07", "Emissão de Cheque Salário", false, false, true},
+    {"34", "Arrecadação de Tributos Federeais", false, false, false}};
 
 // Citibank's branches, in the order the search lists them.
 const std::pair<const char*, const char*> kFiliaisCitiBank[] = {
@@ -297,6 +321,62 @@ const std::pair<const char*, const char*> kFiliaisCitiBank[] = {
     {"006", "RECIFE"},         {"007", "SALVADOR"},       {"008", "BRASILIA"},
     {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},       {"011", "PORTO ALEGRE"},
     {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"}};
+
+// The GPS payment codes by document kind; the names known are kept, the others are empty.
+const std::pair<const char*, std::vector<const char*>> kCodigosGPS[] = {
+    {"1", {"1201", "3204", "4006", "6440"}},
+    {"2",
+     {"6009", "6106", "6203", "6300", "8001", "8109", "8133", "8141", "8150", "8168", "8176",
+      "8206", "8257"}},
+    {"3", {"2003", "2011", "2020", "2100", "2119", "2305", "2402", "2437", "2445", "2500",
+           "2607", "2615", "2631", "2640", "2909", "2917", "3000", "4103", "4316", "5037",
+           "5045", "5053", "5061", "5088", "5096", "5100", "5118", "5126", "5134", "6408"}},
+    {"6",
+     {"2208", "2216", "2321", "2429", "2658", "2682", "2704", "2712", "2801", "2810", "3107",
+      "6432"}},
+    {"7",
+     {"1007", "1104", "1120", "1147", "1406", "1457", "1503", "1554", "1600", "1651", "1708",
+      "6467"}},
+    {"8", {"6459", "9008", "9016"}},
+    {"9", {"4200", "4308"}}};
+const std::pair<const char*, const char*> kNomesGPS[] = {
+    {"2100", "Empresas em Geral CNPJ"},
+    {"1007", "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP"}};
+
+// What the tax and vehicle-tax codes of Banco Real, Unibanco and Itaú show: the page ('T' tax,
+// 'V' vehicle tax), the favoured party's name and data panels, the tax panels (letters), the
+// period's caption and the reference number (-1 as it is, 0 disabled, 1 enabled).
+struct RegraTributo {
+  int banco;
+  std::vector<std::string> codigos;
+  char pagina;
+  bool nome, dados;
+  const char *paineis, *exercicio;
+  int referencia;
+};
+const RegraTributo kRegrasTributo[] = {
+    {356, {"16"}, 'T', false, false, "EOTN", "Exercício (\"DDMMAAAA\")", 1},
+    {356, {"17"}, 'T', false, false, "EOTN", "Exercício (\"MMAAAA\")", 0},
+    {356, {"18"}, 'T', false, false, "EROTN", "Exercício (\"DDMMAAAA\")", -1},
+    {356, {"19"}, 'T', false, false, "TN", "", -1},
+    {356, {"22", "23", "24"}, 'T', false, false, "EPIDTN", "Exercício (\"MMAAAA\")", -1},
+    {356, {"25", "26", "27"}, 'V', false, false, "", "", -1},
+    {409, {"05"}, 'T', true, false, "EROTN", "Exercício (AAAAMMDD)", 0},
+    {409, {"06"}, 'T', true, false, "EOTN", "Exercício (AAAAMMDD)", 1},
+    {409, {"07"}, 'T', true, false, "EOTKN", "Exercício (AAAAMM)", 1},
+    {341, {"16"}, 'T', true, false, "EOCTN", "Exercício (DDMMAAAA)", -1},
+    {341, {"17"}, 'T', true, false, "EOT", "Exercício (MMAAAA)", -1},
+    {341, {"18"}, 'T', true, false, "EROT", "Exercício (DDMMAAAA)", -1},
+    {341, {"22"}, 'T', true, false, "EPIDHT", "Exercício (MMAAAA)", -1},
+    {341, {"25", "27"}, 'V', true, false, "", "", -1},
+};
+const RegraTributo* RegraDoTributo(int banco, const std::string& codigo) {
+  for (const RegraTributo& r : kRegrasTributo)
+    if (r.banco == banco &&
+        std::find(r.codigos.begin(), r.codigos.end(), codigo) != r.codigos.end())
+      return &r;
+  return nullptr;
+}
 
 // Codes that pay a boleto, a bill or a tax by bar code, and PIX.
 const std::set<std::string> kTitulos = {"30", "31", "13", "19", "28", "081"};
@@ -337,6 +417,14 @@ ui::DBEdit* Edita(const std::string& nome, QWidget* pai, data::DataSource* ds,
 }
 
 // A caption-and-controls table built line by line.
+// A choice group's items laid out in `colunas` columns, row by row.
+void EmColunas(ui::RadioGroup* grupo, int colunas) {
+  const QList<QRadioButton*> itens = grupo->findChildren<QRadioButton*>();
+  delete grupo->layout();
+  auto* g = new QGridLayout(grupo);
+  for (int i = 0; i < itens.size(); ++i) g->addWidget(itens[i], i / colunas, i % colunas);
+}
+
 struct Grade {
   explicit Grade(QWidget* host) : g(new QGridLayout) { ui::SetLayout(host, g); }
   void Linha(const std::string& nome, const std::string& legenda,
@@ -366,6 +454,17 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     SQL_FilialCitiBank += std::string(SQL_FilialCitiBank.empty() ? "" : " UNION ALL ") +
                           "SELECT /*PRG #6018 */ '" + codigo + "' \"Código\", '" + filial +
                           "' \"Filial\" FROM DUAL";
+  for (const auto& [tipo, codigos] : kCodigosGPS)
+    for (const char* codigo : codigos) {
+      std::string nome;
+      for (const auto& [c, n] : kNomesGPS)
+        if (std::strcmp(c, codigo) == 0) nome = n;
+      SQL_TipoDocUnb += std::string(SQL_TipoDocUnb.empty() ? "" : " UNION ALL ") + "SELECT '" +
+                        codigo + "' \"Código\", '" + nome + "' \"Descrição\", '" + tipo +
+                        "' \"Tipo documento\" FROM DUAL";
+    }
+  SQL_TipoDocUnb = "SELECT /*PRG #6018 */ * FROM (" + SQL_TipoDocUnb +
+                   ") X ORDER BY \"Tipo documento\", \"Código\"";
   resize(820, 560);
   ComPortLeitor.Porta().setPortName("COM2");
   ComPortLeitor.Porta().setBaudRate(QSerialPort::Baud9600);
@@ -595,6 +694,59 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         g.Linha("lblBanrisulTipoChave", "Tipo PIX", {ckb_Banrisul_tipo_chave_pix});
         g.Linha("lblBanrisulChave", "Chave PIX", {edt_Banrisul_chave_pix});
       }
+      if (b.codigo == 399) {
+        RadiveDBRadioGroup6 =
+            new ui::DBRadioGroup("RadiveDBRadioGroup6", " Tipo Conta ", p.Credito);
+        RadiveDBRadioGroup6->SetItems({"1 - Conta Corrente", "2 - Poupança"});
+        RadiveDBRadioGroup6->Values = {"1", "2"};
+        RadiveDBRadioGroup6->SetDataSource(ds);
+        RadiveDBRadioGroup6->SetDataField("TIPO_CONTA");
+        // The group has no exit of its own: choosing the type is leaving it.
+        RadiveDBRadioGroup6->OnClick = [this] { RunAction([this] { FinalidadeHSBC(); }); };
+        RadiveDBRadioGroup16 =
+            new ui::DBRadioGroup("RadiveDBRadioGroup16", " Câmara de Compensação ", p.Credito);
+        RadiveDBRadioGroup16->SetItems({"DOC", "TED"});
+        RadiveDBRadioGroup16->Values = {"700", "018"};
+        RadiveDBRadioGroup16->SetDataSource(ds);
+        RadiveDBRadioGroup16->SetDataField("CODIGO_COMPENSACAO");
+        RadiveDBRadioGroup12 = new ui::DBRadioGroup(
+            "RadiveDBRadioGroup12", " Tipo do Serviço / Tipo do Pagamento ", p.Credito);
+        RadiveDBRadioGroup12->SetItems(
+            {"Pagamento de Dividendos", "Pagamento de Fornecedores",
+             "Paramento de Tributos de Impostos", "Pagamento de Empréstimos",
+             "Pagamento de Comissões", "Pagamento de Lojistas ",
+             "Pagamento Despesas Viajante em Trânsito",
+             "Pag. Adiantamento/Acerto despesa de Viagens", "Reembolso de Despesas",
+             "Reembolso Autorizado", "Pagamento de Benefícios (Complementação Aposentaria/Pensão)",
+             "Pagamento Assistência Médica/Odontológica", "Pagamento PIS/PASEP",
+             "Pagamento da Guia da Previdência Social", "Pagamento Salário",
+             "Pagamento Adiantamento Salário", "Pagamento Décimo Terceiro", "Pagamento de Férias",
+             "Pagamento Aposentadoria/Outras"});
+        RadiveDBRadioGroup12->Values = {"10", "20", "22", "34", "36", "40", "60", "61", "62", "70",
+                                        "90", "91", "92", "95", "30", "31", "32", "33", "39"};
+        EmColunas(RadiveDBRadioGroup12, 3);
+        RadiveDBRadioGroup12->SetDataSource(ds);
+        RadiveDBRadioGroup12->SetDataField("FINALIDADE_DOC");
+        pnlInssHSBC = new ui::Panel("pnlInssHSBC", p.Credito);
+        DBEdit11 = Edita("DBEdit11", pnlInssHSBC, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
+        DBEdit11->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(false); }); };
+        SpeedButton9 = new ui::SpeedButton("SpeedButton9", "...", pnlInssHSBC);
+        SpeedButton9->setToolTip("Pesquisa Código de Pagamento");
+        SpeedButton9->OnClick = [this] {
+          RunAction([this] { PesquisaCodigoPagamento(DBEdit11, false); });
+        };
+        auto* descricao = new ui::DBText("DBText4", pnlInssHSBC);
+        descricao->SetDataSource(ds);
+        descricao->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
+        ui::Lay(pnlInssHSBC, ui::Row({ui::Caption("Label17", "Código Pagamento INSS"), DBEdit11,
+                                      SpeedButton9, ui::Grow(descricao)}));
+        if (auto* cnpj = dynamic_cast<ui::DBEdit*>(
+                p.Credito->findChild<QWidget*>(QString::fromStdString("dbeCnpj" + s))))
+          cnpj->OnExit = [this] { RunAction([this] { FinalidadeHSBC(); }); };
+        g.Linha("lblTipoContaHSBC", "", {RadiveDBRadioGroup6, RadiveDBRadioGroup16});
+        g.Inteira(RadiveDBRadioGroup12);
+        g.Inteira(pnlInssHSBC);
+      }
       if (b.codigo == 745) {
         dbeFilialCitiBank = Edita("dbeFilialCitiBank", p.Credito, ds, "CODIGO_FILIAL", 5);
         dbeFilialCitiBank->OnExit = [this] { RunAction([this] { dbeFilialCitiBankExit(); }); };
@@ -663,6 +815,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.g->addWidget(p.Grade, g.linha++, 0, 1, 2);
       g.g->setRowStretch(g.linha - 1, 1);
     }
+
+    if (b.codigo == 356 || b.codigo == 409 || b.codigo == 341) ConstroiTributos(p);
 
     if (b.contas) {
       // The names of the bills page's controls, by bank.
@@ -840,9 +994,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
     pagina = p->Contas;
   else if ((codigo == "45" || codigo == "47") && p->Pix)
     pagina = p->Pix;
-  for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix})
+  const RegraTributo* tributo = RegraDoTributo(p->Banco, codigo);
+  if (tributo) pagina = tributo->pagina == 'T' ? p->Tributo : p->Ipva;
+  if (p->Tributo) {
+    p->PnlFavorecido->setVisible(!tributo || tributo->nome);
+    p->PnlDadosFavorecido->setVisible(!tributo || tributo->dados);
+    for (auto& [letra, painel] : p->Paineis)
+      painel->setVisible(tributo && std::strchr(tributo->paineis, letra) != nullptr);
+    if (tributo && *tributo->exercicio)
+      p->LblExercicio->setText(QString::fromStdString(tributo->exercicio));
+    if (tributo && tributo->referencia >= 0) p->Referencia->setEnabled(tributo->referencia == 1);
+    if (p->ParcelaIpva) p->ParcelaIpva->setVisible(codigo != "27");
+    if (p->Banco == 409) psqCodPagGPSUnb->setVisible(codigo == "07");
+  }
+  for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix, p->Tributo, p->Ipva})
     MostraAba(p->SubPaginas, t, t == pagina);
   p->SubPaginas->SetActivePage(pagina);
+  if (p->Banco == 399) AjustaPaginaHSBC(*p, codigo);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
@@ -960,6 +1128,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
     return;
   }
   const std::string codigo = p.Codigos[static_cast<size_t>(indice)];
+  AjustaFormaLancamento(p.Banco, codigo);
   if (p.Banco == 745) {
     for (const char* c : {"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS",
                           "FINALIDADE_DOC", "CODIGO_COMPENSACAO"})
@@ -973,6 +1142,390 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   nome = nome.substr(nome.find(" - ") + 3);
   MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
   ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
+  data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
+  const std::string s = p.Banco == 356 ? "Real" : p.Banco == 409 ? "Unb" : "Itau";
+  auto grupo = [&](const std::string& nome, const std::string& legenda, QWidget* pai,
+                   const char* campo, std::vector<std::string> itens,
+                   std::vector<std::string> valores) {
+    auto* r = new ui::DBRadioGroup(nome, legenda, pai);
+    r->SetItems(itens);
+    EmColunas(r, itens.size() > 4 ? 4 : 2);
+    r->Values = std::move(valores);
+    r->SetDataSource(ds);
+    r->SetDataField(campo);
+    return r;
+  };
+  // The contributor's document kinds; Unibanco and Itaú's tax page swap CNPJ and CPF.
+  const std::vector<std::string> documentos = {
+      "CNPJ", "CPF", "NIT / PIS / PASEP", "CEI", "NB", "Nº do Título", "DEBCAD", "REFERÊNCIA"};
+  const std::vector<std::string> valores = {"1", "2", "3", "4", "6", "7", "8", "9"};
+  const std::vector<std::string> trocados = {"2", "1", "3", "4", "6", "7", "8", "9"};
+
+  p.Tributo = p.SubPaginas->AddPage("TabTributo" + s, "Tributo ");
+  {
+    Grade g(p.Tributo);
+    g.Inteira(grupo(p.Banco == 356   ? "cxDBRadioGroup1"
+                    : p.Banco == 409 ? "cxDBRadioGroup8"
+                                     : "cxDBRadioGroup9",
+                    " Identificação do Contribuinte ", p.Tributo, "TIPO_CONTRIBUINTE", documentos,
+                    p.Banco == 356 ? valores : trocados));
+    g.Linha("lblIdContribuinte" + s, "Contribuinte",
+            {Edita("dbeIdContribuinte" + s, p.Tributo, ds, "ID_CONTRIBUINTE", 18),
+             Edita("dbeNomeContribuinte" + s, p.Tributo, ds, "NOME_CONTRIBUINTE", 40)});
+    ui::DBEdit* receita = Edita("dbeCodReceita" + s, p.Tributo, ds, "CODIGO_RECEITA_TRIBUTO", 6);
+    if (p.Banco == 409) {
+      psqCodPagGPSUnb = new ui::SpeedButton("psqCodPagGPSUnb", "...", p.Tributo);
+      psqCodPagGPSUnb->setToolTip("Pesquisa Código de Pagamento GPS");
+      psqCodPagGPSUnb->OnClick = [this] { RunAction([this] { psqCodPagGPSUnbClick(); }); };
+      receita->OnKeyDown = [this](int& key, int) {
+        if (key == Qt::Key_F3 && psqCodPagGPSUnb->isVisible()) psqCodPagGPSUnb->Click();
+      };
+      g.Linha("lblCodReceita" + s, "Código Receita", {receita, psqCodPagGPSUnb});
+    } else {
+      g.Linha("lblCodReceita" + s, "Código Receita", {receita});
+    }
+    // One panel per kind of tax data, two to a line.
+    auto* caixa = new QWidget(p.Tributo);
+    auto* grade = new QGridLayout(caixa);
+    grade->setContentsMargins(0, 0, 0, 0);
+    int paineis = 0;
+    g.Inteira(caixa);
+    auto painel = [&](char letra, const std::string& nome, const std::string& legenda,
+                      std::initializer_list<QWidget*> controles) {
+      auto* w = new ui::Panel(nome, caixa);
+      auto* l = new QHBoxLayout;
+      l->setContentsMargins(0, 0, 0, 0);
+      if (!legenda.empty()) l->addWidget(ui::Caption("lbl" + nome, legenda));
+      for (QWidget* c : controles) {
+        c->setParent(w);
+        l->addWidget(c);
+      }
+      l->addStretch();
+      ui::SetLayout(w, l);
+      p.Paineis[letra] = w;
+      if (letra == 'T') {  // the service type on a line of its own
+        paineis += paineis % 2;
+        grade->addWidget(w, paineis / 2, 0, 1, 2);
+        paineis += 2;
+      } else {
+        grade->addWidget(w, paineis / 2, paineis % 2);
+        ++paineis;
+      }
+      return w;
+    };
+    p.LblExercicio =
+        new ui::Label(p.Banco == 356 ? "lblExercicio" : "lblExercicio" + s, "Exercício", p.Tributo);
+    painel('E', p.Banco == 356 ? "pnlDataExercicio" : "pnlDataExercicio" + s, "",
+           {p.LblExercicio, Edita("dbeExercicio" + s, p.Tributo, ds, "EXERCICIO", 10)});
+    painel('P', "pnlParcelaTributo" + s, "Parcela / Notificação",
+           {Edita("dbeParcela" + s, p.Tributo, ds, "NUMERO_PARCELA_NOTIFICACAO", 14)});
+    painel('R', "pnlReceitaTributo" + s, "Receita Bruta Acumulada",
+           {Edita("dbeReceitaBruta" + s, p.Tributo, ds, "VALOR_RECEITA_BRUTA_ACUMULADA", 14)});
+    painel('O', "pnlValorOutrasEntidades" + s, "Valor Outras Entidades",
+           {Edita("dbeOutrasEntidades" + s, p.Tributo, ds, "VALOR_OUTRAS_ENTIDADES", 14)});
+    painel('I', "pnlIeTributo" + s, "Inscrição Estadual",
+           {Edita("dbeInscricao" + s, p.Tributo, ds, "INSCRICAO_ESTADUAL", 16)});
+    painel('D', "pnlDividaAtivaTributo" + s, "Dívida Ativa / Etiqueta",
+           {Edita("dbeDividaAtiva" + s, p.Tributo, ds, "CODIGO_DIVIDA_ATIVA", 16)});
+    if (p.Banco == 356)
+      painel('F', "pnlFGTSReal", "Identificador FGTS / Lacre",
+             {Edita("dbeIdFgtsReal", p.Tributo, ds, "ID_FGTS", 16),
+              Edita("dbeLacreReal", p.Tributo, ds, "NUMERO_LACRE_CONECT_SOCIAL", 9),
+              Edita("dbeDigLacreReal", p.Tributo, ds, "DIGITO_LACRE_CONECT_SOCIAL", 2)});
+    if (p.Banco == 341) {
+      painel('H', "pnlHonorarioItau", "Valor Honorário",
+             {Edita("dbeHonorarioItau", p.Tributo, ds, "VALOR_HONORARIO", 14)});
+      dbtCodigoPagamentoItau =
+          Edita("dbtCodigoPagamentoItau", p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
+      dbtCodigoPagamentoItau->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(true); }); };
+      psqCodigoPagamentoItau = new ui::SpeedButton("psqCodigoPagamentoItau", "...", p.Tributo);
+      psqCodigoPagamentoItau->setToolTip("Pesquisa Código de Pagamento");
+      psqCodigoPagamentoItau->OnClick = [this] {
+        RunAction([this] { PesquisaCodigoPagamento(dbtCodigoPagamentoItau, true); });
+      };
+      dbtCodigoPagamentoItau->OnKeyDown = [this](int& key, int) {
+        if (key == Qt::Key_F3 && dbtCodigoPagamentoItau->isEnabled() &&
+            dbtCodigoPagamentoItau->isVisible())
+          psqCodigoPagamentoItau->Click();
+      };
+      auto* descricao = new ui::DBText("lblDescricaoPagamentoItau", p.Tributo);
+      descricao->SetDataSource(ds);
+      descricao->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
+      painel('C', "pnlCodigoPagamento", "Código Pagamento INSS",
+             {dbtCodigoPagamentoItau, psqCodigoPagamentoItau, descricao});
+    }
+    if (p.Banco == 409) {
+      ui::DBEdit* tipo = Edita("dbeTipoDocUnb", p.Tributo, ds, "TIPO_DOCUMENTO", 4);
+      psqTipoDocUnb = new ui::SpeedButton("psqTipoDocUnb", "...", p.Tributo);
+      psqTipoDocUnb->setToolTip("Pesquisa Tipo de Documento");
+      psqTipoDocUnb->OnClick = [this] { RunAction([this] { psqTipoDocUnbClick(); }); };
+      tipo->OnKeyDown = [this](int& key, int) {
+        if (key == Qt::Key_F3 && psqTipoDocUnb->isVisible()) psqTipoDocUnb->Click();
+      };
+      painel('K', "pnlTipoDocumentoTribUnb", "Tipo Documento", {tipo, psqTipoDocUnb});
+    }
+    const bool itau = p.Banco == 341;
+    painel(
+        'T', "pnlTipoServicoTributo" + s, "",
+        {itau ? grupo("cxDBRadioGroup11", " Tipo de Serviço ", p.Tributo, "FINALIDADE_DOC",
+                      {"Pagamento de Tributos", "Pagamento Benefícios", "Pagamentos Diversos"},
+                      {"22", "90", "98"})
+              : grupo(p.Banco == 356 ? "cxDBRadioGroup2" : "cxDBRadioGroup7", " Tipo de Serviço ",
+                      p.Tributo, "FINALIDADE_DOC",
+                      {"Consulta de Tributos a pagar", "Pagamento de Contas, Tributos e Impostos",
+                       "Pagamento Benefícios", "Pagamentos Diversos"},
+                      {"14", "22", "90", "98"})});
+    p.Referencia = Edita(p.Banco == 356 ? "dbeReferenciaTributo" : "dbeReferencia" + s, p.Tributo,
+                         ds, "NUMERO_REFERENCIA_TRIBUTO", 18);
+    painel('N', itau ? "pnlNumReferenciaItau" : "pnlNumReferencia" + s, "Número Referência",
+           {p.Referencia});
+    g.Fim();
+  }
+  if (p.Banco == 409) return;
+  p.Ipva = p.SubPaginas->AddPage("TabIpva" + s, "Ipva");
+  Grade g(p.Ipva);
+  g.Inteira(grupo(p.Banco == 356 ? "cxDBRadioGroup3" : "cxDBRadioGroup12",
+                  " Identificação do Contribuinte ", p.Ipva, "TIPO_CONTRIBUINTE", documentos,
+                  valores));
+  g.Linha("lblIdContribuinteIpva" + s, "Contribuinte",
+          {Edita("dbeIdContribuinteIpva" + s, p.Ipva, ds, "ID_CONTRIBUINTE", 18),
+           Edita("dbeNomeContribuinteIpva" + s, p.Ipva, ds, "NOME_CONTRIBUINTE", 40)});
+  g.Linha("lblRenavam" + s, "Renavam",
+          {Edita("dbeRenavam" + s, p.Ipva, ds, "RENAVAM", 12), ui::Caption("lblPlaca" + s, "Placa"),
+           Edita("dbePlaca" + s, p.Ipva, ds, "PLACA", 8)});
+  g.Linha("lblUF" + s, "UF",
+          {Edita("dbeUF" + s, p.Ipva, ds, "UNIDADE_FEDERATIVA", 3),
+           ui::Caption("lblMunicipio" + s, "Município"),
+           Edita("dbeMunicipio" + s, p.Ipva, ds, "CODIGO_MUNICIPIO", 8),
+           ui::Caption("lblExercicioIpva" + s, "Exercício"),
+           Edita("dbeExercicioIpva" + s, p.Ipva, ds, "EXERCICIO", 6)});
+  std::vector<std::string> parcelas = {"Parcela Única com Desconto", "Parcela Única sem Desconto"};
+  std::vector<std::string> numeros = {"1", "2"};
+  for (int i = 1; i <= 6; ++i) {
+    parcelas.push_back("Parcela Nº " + std::to_string(i));
+    numeros.push_back(std::to_string(i + 2));
+  }
+  if (p.Banco == 341) {
+    parcelas.insert(parcelas.begin(), "Pagamento de DPVAT");
+    numeros.insert(numeros.begin(), "0");
+  }
+  auto* parcela =
+      new ui::Panel(p.Banco == 356 ? "pnlParcelaIpvaReal" : "pnlParcelaIpvaItau", p.Ipva);
+  ui::Lay(parcela,
+          ui::Row({grupo(p.Banco == 356 ? "cxDBRadioGroup4" : "cxDBRadioGroup13", " Parcela ",
+                         parcela, "NUMERO_PARCELA_NOTIFICACAO", parcelas, numeros)}));
+  if (p.Banco == 356) p.ParcelaIpva = parcela;
+  g.Inteira(parcela);
+  g.Fim();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaHSBC(Pagina& p, const std::string& codigo) {
+  if (codigo == "30" || codigo == "31") {
+    p.SubPaginas->setTabText(p.SubPaginas->indexOf(p.Titulo),
+                             codigo == "30"
+                                 ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
+                                 : "Liquidação de Títulos em Carteira em outros Bancos");
+    return;
+  }
+  const FormaHSBC* forma = nullptr;
+  for (const FormaHSBC& f : kFormasContaHSBC)
+    if (codigo == f.codigo) forma = &f;
+  if (!forma) return;
+  p.SubPaginas->setTabText(p.SubPaginas->indexOf(p.Credito), forma->legenda);
+  const QPalette cores = QApplication::palette();
+  auto trava = [&](std::initializer_list<const char*> nomes, bool editavel) {
+    for (const char* nome : nomes)
+      if (auto* e = dynamic_cast<ui::DBEdit*>(p.Credito->findChild<QWidget*>(
+              QString::fromStdString(std::string(nome) + "TabHSBC")))) {
+        e->SetReadOnly(!editavel);
+        ui::SetColor(e, cores.color(editavel ? QPalette::Base : QPalette::Button));
+      }
+  };
+  trava({"dbeAgencia", "dbeDigAgencia"}, forma->agencia);
+  trava({"dbeConta", "dbeDigConta"}, forma->conta);
+  RadiveDBRadioGroup12->SetReadOnly(!forma->servico);
+  pnlInssHSBC->setVisible(codigo == "34");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHSBC() {
+  if (Editando() && Texto(MainTable->FieldByName("FINALIDADE_DOC")).empty())
+    MainTable->FieldByName("FINALIDADE_DOC").SetAsString("20");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaCodigoPagamento(QWidget* edit, bool estrito) {
+  edit->setFocus();
+  PesquisaArgs a;
+  a.SQL =
+      "SELECT /*PRG #6018 */ P.CODIGO \"Código\", SUBSTR(P.DESCRICAO, 1, 250) \"Descrição\" "
+      "FROM KAPRO_RH.PARAMETRO_PAGAMENTO_INSS P ORDER BY P.CODIGO";
+  a.ResultField = 1;
+  a.DefaultField = 2;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString(v.AsString());
+  CodigoPagamentoExit(estrito);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoPagamentoExit(bool estrito) {
+  if (!Editando()) return;
+  data::DataSet& m = *MainTable;
+  const std::string codigo = Texto(m.FieldByName("CODIGO_PARAMETRO_PAG_INSS"));
+  if (codigo.empty() || std::atoi(codigo.c_str()) == 0) return;
+  bool achou = false;
+  try {
+    auto st = conn_.Prepare(
+        "SELECT /*PRG #6018 */ ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO FROM "
+        "KAPRO_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO = :CODIGO_PARAMETRO_PAG_INSS");
+    st->SetParam("CODIGO_PARAMETRO_PAG_INSS",
+                 Variant(static_cast<double>(std::atoi(codigo.c_str()))));
+    st->Execute();
+    achou = st->Next();
+    m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetValue(achou ? st->Value(0) : Variant::Null());
+    m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetValue(achou ? st->Value(1) : Variant::Null());
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!achou && estrito)
+    ui::MessageDlg("Atenção! \nCódigo de Pagamento não localizado!", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick() {
+  if (auto* e = findChild<QWidget*>("dbeCodReceitaUnb")) e->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(SQL_TipoDocUnb);
+  pesquisa.ResultField = 1;
+  pesquisa.WordSearch = false;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_RECEITA_TRIBUTO").SetAsString(v.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick() {
+  if (auto* e = findChild<QWidget*>("dbeTipoDocUnb")) e->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(SQL_TipoDocUnb);
+  pesquisa.ResultField = 3;
+  pesquisa.WordSearch = false;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("TIPO_DOCUMENTO").SetAsString(v.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,
+                                                               const std::string& codigo) {
+  data::DataSet& m = *MainTable;
+  const bool novo = m.State() == data::DataSetState::Insert;
+  auto limpa = [&m](std::initializer_list<const char*> campos) {
+    for (const char* c : campos) m.FieldByName(c).Clear();
+  };
+  auto poe = [&m](const char* campo, const char* valor) {
+    m.FieldByName(campo).SetAsString(valor);
+  };
+  auto semContribuinte = [&] { limpa({"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"}); };
+  auto em = [&codigo](std::initializer_list<const char*> codigos) {
+    return std::find(codigos.begin(), codigos.end(), codigo) != codigos.end();
+  };
+  if (banco == 356) {
+    limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (novo) {
+      poe("TIPO_PESSOA_FAVORECIDO", "F");
+      poe("TIPO_CONTRIBUINTE", "2");
+      poe("FINALIDADE_DOC", "20");
+    }
+    if (em({"01", "10"})) poe("CODIGO_BANCO_FORNECEDOR", "356");
+    if (em({"02", "10"})) {
+      poe("CONTA_CORRENTE_FORNECEDOR", "");
+      poe("DIGITO_CONTA_FORNECEDOR", "");
+    }
+    if (em({"01", "02", "03", "10", "31", "41", "43"})) semContribuinte();
+    if (codigo == "11" && novo)
+      poe("FINALIDADE_DOC", Numero(m.FieldByName("PAGAMENTO_FGTS")) == 0 ? "98" : "22");
+    if (em({"16", "17", "18", "22", "23", "24", "25"}) && novo) poe("FINALIDADE_DOC", "22");
+    if (codigo == "18" && novo) {
+      poe("CODIGO_RECEITA_TRIBUTO", "6106");
+      m.FieldByName("VALOR_RECEITA_BRUTA_ACUMULADA").SetAsFloat(0);
+    }
+    if (em({"26", "27"})) poe("FINALIDADE_DOC", "22");
+    if (codigo == "27") poe("NUMERO_PARCELA_NOTIFICACAO", "5");
+    if (em({"30", "31"})) poe("FINALIDADE_DOC", "98");
+    // The taxes are paid for no favoured party.
+    if (!em({"01", "02", "03", "10", "11", "30", "31", "41", "43"})) {
+      poe("RAZAO_SOCIAL_FAVORECIDO", "");
+      poe("TIPO_PESSOA_FAVORECIDO", "");
+    }
+  } else if (banco == 409) {
+    limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (novo) {
+      poe("TIPO_PESSOA_FAVORECIDO", "F");
+      poe("CODIGO_COMPENSACAO", "5");
+    }
+    if (em({"01", "02", "03", "04", "30", "31"})) semContribuinte();
+    if (em({"01", "02"}) && novo) poe("FINALIDADE_DOC", "2");
+    if (em({"02", "03", "04"})) poe("CODIGO_BANCO_FORNECEDOR", "409");
+    if (codigo == "03") poe("FINALIDADE_DOC", "");
+    if (codigo == "04" && novo) poe("FINALIDADE_DOC", "7");
+    if (codigo == "31") poe("FINALIDADE_DOC", "9");
+    if (em({"05", "06", "07"})) {
+      poe("TIPO_CONTRIBUINTE", "1");
+      poe("FINALIDADE_DOC", "6");
+    }
+    if (codigo == "05" && novo) poe("CODIGO_RECEITA_TRIBUTO", "6106");
+  } else if (banco == 399) {
+    Pagina& p = *PaginaDoBanco();
+    if (codigo != "34") limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (codigo == "01" && novo) poe("TIPO_CONTA", "1");
+    if (codigo == "05") poe("TIPO_CONTA", "2");
+    if (codigo == "34") poe("FINALIDADE_DOC", "95");
+    const bool semBanco = Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR")).empty();
+    if (em({"01", "02", "05", "07", "34"}) && semBanco) {
+      poe("CODIGO_BANCO_FORNECEDOR", "399");
+      auto* e = dynamic_cast<ui::DBEdit*>(p.Credito->findChild<QWidget*>("dbeCodBancoFornTabHSBC"));
+      if (e && e->OnExit) e->OnExit();
+    }
+    if (em({"30", "31"})) {
+      poe("TIPO_CONTA", "1");
+      poe("FINALIDADE_DOC", "1");
+    }
+    if (codigo == "31" && Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR")) == "399")
+      limpa({"CODIGO_BANCO_FORNECEDOR"});
+    if (codigo == "30" && semBanco) {
+      poe("CODIGO_BANCO_FORNECEDOR", "399");
+      BancoTituloExit(p);
+    }
+  } else if (banco == 341) {
+    if (novo) {
+      poe("TIPO_PESSOA_FAVORECIDO", "F");
+      poe("TIPO_CONTRIBUINTE", "2");
+      poe("FINALIDADE_DOC", "20");
+    }
+    const std::initializer_list<const char*> conta = {
+        "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+        "DIGITO_CONTA_FORNECEDOR"};
+    if (em({"02", "10"})) limpa(conta);
+    if (codigo == "45") {
+      // The supplier's key where the row has none.
+      const Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
+      for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
+        if (Texto(m.FieldByName(c)).empty())
+          m.FieldByName(c).SetAsString(
+              BuscaValorCampo(conn_, "KAPRO_MAT.FORNECEDOR", c, "CODIGO_FORNECEDOR", "", fornecedor)
+                  .AsString());
+      limpa({"PIX_QRCODE"});
+    }
+    if (codigo == "47") limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+    if (em({"45", "47"})) {
+      limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO"});
+      limpa(conta);
+      poe("FINALIDADE_DOC", "20");
+    }
+    // The INSS payment code belongs to the DARF alone here.
+    if (codigo != "16") limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {

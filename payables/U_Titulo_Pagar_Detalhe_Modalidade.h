@@ -5,6 +5,7 @@
 // account with the favoured party, the boleto (its bar code or digitable line cut into the
 // record by the bar-code type, and the grid of the cut values), bills and taxes by bar code,
 // and PIX. A bar-code reader on a serial port fills the page's bar-code edit.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::DBEdit *VencimentoContas = nullptr, *ValorContas = nullptr;
     ui::RadioGroup* TipoLayout = nullptr;
     ui::DBGrid* Grade = nullptr;
+    // The tax and vehicle-tax pages (Banco Real, Unibanco, Itaú): the tax page's panels by
+    // letter, the period's caption, the reference number and the IPVA instalment.
+    ui::TabSheet *Tributo = nullptr, *Ipva = nullptr;
+    std::map<char, QWidget*> Paineis;
+    ui::Label* LblExercicio = nullptr;
+    ui::DBEdit* Referencia = nullptr;
+    QWidget* ParcelaIpva = nullptr;
   };
   std::vector<std::unique_ptr<Pagina>> Paginas;
   // The tab of the record's modality bank (and layout); nullptr for a bank without one.
@@ -127,6 +135,33 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void SpeedButton6Click();
   // The page's payment-form list chose item `indice`.
   void FormaLancamentoChange(Pagina& p, int indice);
+  // Unibanco's tax page: the GPS payment codes searched for the receipt code and the document
+  // kind (SQL_TipoDocUnb).
+  std::string SQL_TipoDocUnb;
+  ui::SpeedButton *psqCodPagGPSUnb = nullptr, *psqTipoDocUnb = nullptr;
+  // The INSS payment code of Itaú's DARF (strict: "not found" refused with a message) and of
+  // HSBC's federal taxes (silent): searched, and looked up on leaving its edit, the code kept.
+  ui::DBEdit* dbtCodigoPagamentoItau = nullptr;
+  ui::SpeedButton* psqCodigoPagamentoItau = nullptr;
+  void PesquisaCodigoPagamento(QWidget* edit, bool estrito);
+  void CodigoPagamentoExit(bool estrito);
+  // HSBC's account page: account type, clearing, service type and the INSS payment code.
+  ui::DBRadioGroup *RadiveDBRadioGroup6 = nullptr, *RadiveDBRadioGroup16 = nullptr,
+                   *RadiveDBRadioGroup12 = nullptr;
+  ui::DBEdit* DBEdit11 = nullptr;
+  ui::SpeedButton* SpeedButton9 = nullptr;
+  QWidget* pnlInssHSBC = nullptr;
+  // HSBC's form: the sub-page's caption, which account fields and the service type stay
+  // editable, the INSS code shown for federal taxes.
+  void AjustaPaginaHSBC(Pagina& p, const std::string& codigo);
+  // Leaving HSBC's account type or favoured document: an empty service type becomes "20".
+  void FinalidadeHSBC();
+  void psqCodPagGPSUnbClick();
+  void psqTipoDocUnbClick();
+  // The tax page (and, but for Unibanco, the vehicle-tax page) of a bank page.
+  void ConstroiTributos(Pagina& p);
+  // What a payment form of Banco Real, Unibanco or Itaú sets and clears in the row.
+  void AjustaFormaLancamento(int banco, const std::string& codigo);
   // Leaving a title page's bank: its name, the bank's default bar-code type.
   void BancoTituloExit(Pagina& p);
   // Banrisul's and Sicoob's account bank: an unknown bank is refused and the focus stays.

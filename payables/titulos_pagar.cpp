@@ -29,10 +29,13 @@ const char* const kAberto =
     "CASE WHEN T.DATA_BAIXA IS NOT NULL OR @RESTO@ * 100 < 0.5 THEN 0\n"
     "  ELSE ROUND(@RESTO@ * 100) / 100 END";
 // The updated value: after the due date the fine and the daily interest for every day late,
-// and the fixed interest, rounded to cents as the package does; a settled title has none.
+// and the fixed interest, rounded to cents as the package does; a settled title has none. A
+// title without fine and interest (most of them) is its open value: no second rounding and no
+// days counted.
 const char* const kAtualizado =
     "CASE WHEN T.DATA_BAIXA IS NOT NULL OR @RESTO@ * 100 < 0.5 THEN 0\n"
-    "  WHEN @VENCIMENTO@ IS NULL THEN ROUND(@RESTO@ * 100) / 100\n"
+    "  WHEN @VENCIMENTO@ IS NULL OR (COALESCE(T.MULTA, 0) = 0 AND COALESCE(T.MORA_DIARIA, 0) = 0\n"
+    "  AND COALESCE(T.VALOR_JUROS, 0) = 0) THEN ROUND(@RESTO@ * 100) / 100\n"
     "  ELSE ROUND((ROUND(@RESTO@ * 100) / 100 + CASE WHEN @VENCIMENTO@ < TRUNC(:HOJE)\n"
     "  THEN COALESCE(T.MULTA, 0) + COALESCE(T.MORA_DIARIA, 0) * (TRUNC(:HOJE) -\n"
     "  TRUNC(@VENCIMENTO@)) ELSE 0 END + COALESCE(T.VALOR_JUROS, 0)) * 100) / 100 END";

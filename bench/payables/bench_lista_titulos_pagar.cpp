@@ -1,31 +1,35 @@
 // Opening the payable title list over 100,000 titles with every situation ticked: the raw list
-// statement walked to its end, the list's data set alone, and the list form's search
-// (criteria, data set and grid model). Target: the search within 1 s.
-// Measured (Release, the 15-core machine at a load average of 5 to 6, 97 columns, the three
-// benchmarks in the same runs): raw statement 660 to 810 ms of processor time, the data set
-// 1,050 to 1,160 ms, the list's search 1,000 to 1,280 ms: the target is met only on a quiet
-// machine. Steps so far: the approvals, modalities, pending electronic items and paying
-// movements as grouped joins read once instead of correlated subqueries per row (raw 2,830 ->
-// 2,090 ms); the quotation routine asked only for titles in another index (-> 1,420 ms); the
-// package's open and updated values worked out in the statement (-> 1,120 to 1,280 ms, the
-// list 1,590 to 1,770 ms); then the titles read in due-date order through an index, so only
-// titles of the same day are sorted; the open and updated values from the title's own
-// columns and the payments the list already groups, tested on the rest itself so that only a
-// title with something open calls the rounding routine (those three columns cost 200 ms of
-// routine calls before); the user's species read once as a list; the dialect's NVL and
-// DECODE, routines of the connection, replaced by the native COALESCE and CASE where they
-// give the same. Where the time goes now: the 97 columns themselves (the same joins with two
-// columns take about 330 ms) and the data set's copy of 9.7 million values (about 400 ms,
-// some 390 MB of 40-byte values, more than the row arena keeps between two openings, so part
-// of it is faulted in afresh each time); the grid model adds nothing measurable. The detail
-// form edits the list's own data set, so the list keeps every column, and a query reads all
-// its rows when it opens.
+// statement walked to its end, the same statement with every value read, the list's data set
+// alone, its close, and the list form's search (criteria, data set and grid model). Target: the
+// search within 1 s.
+// Measured (Release, the 15-core machine at a load average of 9.5 to 10, 100 columns, the five
+// benchmarks in the same runs): raw statement 786 to 788 ms, with its values read 803 to
+// 1,088 ms, the data set 956 to 1,239 ms, its close 89 to 93 ms, the list's search 889 to
+// 984 ms: the target is met. Steps so far: the approvals, modalities, pending electronic items
+// and paying movements as grouped joins read once instead of correlated subqueries per row
+// (raw 2,830 -> 2,090 ms); the quotation routine asked only for titles in another index
+// (-> 1,420 ms); the package's open and updated values worked out in the statement (-> 1,120 to
+// 1,280 ms, the list 1,590 to 1,770 ms); then the titles read in due-date order through an
+// index, so only titles of the same day are sorted; the open and updated values from the
+// title's own columns and the payments the list already groups, tested on the rest itself so
+// that only a title with something open calls the rounding routine; the user's species read
+// once as a list; the dialect's NVL and DECODE replaced by the native COALESCE and CASE where
+// they give the same (the list 1,000 to 1,280 ms at a load of 5 to 6). Last, the updated value
+// (twice in the list, as VALOR_ATUALIZADO and VALOR_LIQUIDO) of a title without fine and
+// interest is its rounded rest, with no second rounding and no days late counted (raw 853 ->
+// 600 to 640 ms at the same load). Where the time goes now: the joins (about 330 ms with two
+// columns), the columns themselves, and reading the 10 million values into the data set's
+// records (some 250 ms, the platform's per-value conversion); the grid model adds nothing
+// measurable. The detail form edits the list's own data set, so the list keeps every column,
+// and a query reads all its rows when it opens.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <cmath>
 #include <filesystem>
+#include <memory_resource>
+#include <vector>
 
 #include "core/format.h"
 #include "database/loader.h"
@@ -132,6 +136,42 @@ void BM_AbreDados(benchmark::State& state) {
 }
 BENCHMARK(BM_AbreDados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The statement with every value read as the data set reads it, into one reused row.
+void BM_LeValores(benchmark::State& state) {
+  db::Connection& conn = Base();
+  data::Query q(&conn);
+  pagar::Filtro f;
+  f.Aberto = f.Liquidado = f.Vencido = true;
+  pagar::MontaCriterios(conn, q, pagar::kSqlTituloPagar, f);
+  std::pmr::vector<Variant> row;
+  for (auto _ : state) {
+    auto st = conn.Prepare(q.SQL.Text());
+    for (int i = 0; i < q.ParamCount(); ++i)
+      st->SetParam(q.GetParams()[i].Name(), q.GetParams()[i].Value());
+    st->Execute();
+    while (st->Next()) {
+      row.clear();
+      st->ReadValues(row);
+    }
+    st->Close();
+  }
+}
+BENCHMARK(BM_LeValores)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Closing the data set: its 100,000 records given back.
+void BM_Fecha(benchmark::State& state) {
+  db::Connection& conn = Base();
+  data::Query q(&conn);
+  pagar::Filtro f;
+  f.Aberto = f.Liquidado = f.Vencido = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    pagar::MontaCriterios(conn, q, pagar::kSqlTituloPagar, f);
+    q.Open();
+    state.ResumeTiming();
+    q.Close();
+  }
+}
+BENCHMARK(BM_Fecha)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_AbreLista(benchmark::State& state) {
   TF_Titulo_Pagar lista(Base());
   lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;

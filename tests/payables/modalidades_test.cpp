@@ -19,6 +19,7 @@
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -409,6 +410,25 @@ void Fecha(TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
   if (f.MainTable && f.MainTable->State() != data::DataSetState::Browse) f.MainTable->Cancel();
   f.Cancela();
   w->close();
+}
+
+// The page of `banco`, the row's modality bank set and left.
+TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* PaginaDe(TF_Titulo_Pagar_Detalhe_Modalidade& f,
+                                                     int banco) {
+  f.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(banco);
+  f.DBEdit2Exit();
+  return f.PaginaDoBanco();
+}
+
+// `codigo` chosen in the page's payment-form list: its item, -1 when the list lacks it.
+int EscolheForma(TF_Titulo_Pagar_Detalhe_Modalidade& f,
+                 TF_Titulo_Pagar_Detalhe_Modalidade::Pagina& p, const std::string& codigo) {
+  const auto item = std::find(p.Codigos.begin(), p.Codigos.end(), codigo);
+  if (item == p.Codigos.end()) return -1;
+  const int indice = static_cast<int>(item - p.Codigos.begin());
+  p.FormaLancamento->setCurrentIndex(indice);
+  f.FormaLancamentoChange(p, indice);
+  return indice;
 }
 
 class Modalidades : public ::testing::Test {
@@ -1570,6 +1590,385 @@ TEST_F(Modalidades, FavorecidoDoTituloSomenteLeitura) {
     EXPECT_EQ(trava ? abertos : travados, 0);
     EXPECT_GT(pessoas, 10);
   }
+}
+
+// The modality tab reads its rows again when it becomes active; Enter and a double click open
+// the current row, Ctrl+Del deletes it once confirmed.
+TEST_F(Modalidades, AbaDeModalidadesAtalhosDaGrade) {
+  auto lista = Lista(9101);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  data::Query& q = d.Q_Titulo_Modalidade;
+  const int linhas = q.RecordCount();
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+      "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, VALOR) VALUES "
+      "(9299, 9101, 1, '01', 10)");
+  d.PageControl1->setCurrentWidget(d.findChild<QWidget*>("TabModalidade"));
+  ASSERT_EQ(q.RecordCount(), linhas + 1);
+  auto atalho = [&](const QKeySequence& tecla) {
+    ui::MenuItem* item = d.DBGrid_Modalidade->Popup->FindShortCut(tecla);
+    EXPECT_NE(item, nullptr);
+    return item;
+  };
+  for (const char* como : {"Enter", "duplo clique"}) {
+    SCOPED_TRACE(como);
+    ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9211.0)}));
+    double aberta = 0;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      aberta = f.MainTable->FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsFloat();
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    if (std::string(como) == "Enter")
+      atalho(QKeySequence(Qt::Key_Return))->Click();
+    else
+      d.DBGrid_Modalidade->OnDblClick();
+    EXPECT_EQ(aberta, 9211);
+  }
+  auto existe = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+               "ID_TITULO_PAGAR_MODALIDADE = 9299")
+               .AsFloat() == 1;
+  };
+  ui::MenuItem* exclui = atalho(QKeySequence("Ctrl+Del"));
+  dialogs_.Answer(ui::ModalResult::No).Answer(ui::ModalResult::Yes);
+  for (bool fica : {true, false}) {
+    ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9299.0)}));
+    exclui->Click();
+    EXPECT_EQ(UltimaMensagem(), "Deseja excluir registro?");
+    EXPECT_EQ(existe(), fica);
+    EXPECT_EQ(q.RecordCount(), fica ? linhas + 1 : linhas);
+  }
+  EXPECT_TRUE(dialogs_.ScriptDone());
+  EXPECT_EQ(atalho(QKeySequence(Qt::Key_Insert)), d.MenuItem1);
+}
+
+// The payment-form lists of Banco Real, Unibanco and Itaú: what each form sets and clears in a
+// new row (a row with the FGTS mark, an INSS code and a contributor, as a user left it).
+TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET TIPO_CHAVE = '02', CHAVE_PIX = 'PIX@FORNECEDOR.COM' WHERE "
+      "CODIGO_FORNECEDOR = 9001");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+      "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, VALOR, "
+      "CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE, FINALIDADE_DOC, RAZAO_SOCIAL_FAVORECIDO, "
+      "TIPO_PESSOA_FAVORECIDO) VALUES (9298, 9111, 356, '03', 10, '356', '1111', '20', "
+      "'FAVORECIDO REAL', 'J')");
+  struct Caso {
+    int banco;
+    const char* codigo;
+    bool fgts;
+    bool edita;  // the stored Real row 9298 instead of a new one
+    // code/service type/supplier bank/account/revenue code/contributor/favoured name/favoured
+    // type/key type/key/INSS code/instalment
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {356, "01", false, false, "01/20/356/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {356, "02", false, false, "02/20/237////PECUARIA BOA VISTA LTDA/F////"},
+      {356, "10", false, false, "10/20/356////PECUARIA BOA VISTA LTDA/F////"},
+      {356, "11", false, false, "11/98/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
+      {356, "11", true, false, "11/22/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
+      {356, "18", false, false, "18/22/237/98765/6106/2//////"},
+      {356, "27", false, false, "27/22/237/98765//2//////5"},
+      {356, "31", false, false, "31/98/237/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {409, "02", false, false, "02/2/409/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {409, "03", false, false, "03//409/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {409, "04", false, false, "04/7/409/98765///PECUARIA BOA VISTA LTDA/F////"},
+      {409, "05", false, false, "05/6/237/98765/6106/1/PECUARIA BOA VISTA LTDA/////"},
+      {409, "07", false, false, "07/6/237/98765//1/PECUARIA BOA VISTA LTDA/////"},
+      {341, "02", false, false, "02/20/237///2/PECUARIA BOA VISTA LTDA/F////"},
+      {341, "16", false, false, "16/20/237/98765//2/PECUARIA BOA VISTA LTDA////9101/"},
+      {341, "17", false, false, "17/20/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
+      {341, "45", false, false, "45/20////2/PECUARIA BOA VISTA LTDA/F/02/PIX@FORNECEDOR.COM//"},
+      {341, "47", false, false, "47/20////2/PECUARIA BOA VISTA LTDA/F////"},
+      // A stored row: only what every state takes; a tax drops the favoured party. On a new
+      // row the tax pages without the favoured party's panels leave it empty.
+      {356, "18", false, true, "18/20/356/1111//4///02/PIX@FORNECEDOR.COM//"},
+      {356, "41", false, true, "41/20/356/1111///FAVORECIDO REAL/J/02/PIX@FORNECEDOR.COM//"},
+  };
+  auto lista = Lista(9111);  // supplier 9001: Bradesco 1234-5 / 98765-1
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.banco) + " " + c.codigo + (c.fgts ? " FGTS" : ""));
+    std::string obtido;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
+      ASSERT_TRUE(p);
+      m.FieldByName("PAGAMENTO_FGTS").SetAsFloat(c.fgts ? 1 : 0);
+      m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("9101");
+      m.FieldByName("TIPO_CONTRIBUINTE").SetAsString("4");
+      const int indice = EscolheForma(f, *p, c.codigo);
+      ASSERT_GE(indice, 0);
+      obtido.clear();
+      for (const char* campo :
+           {"MODALIDADE_PAGAMENTO", "FINALIDADE_DOC", "CODIGO_BANCO_FORNECEDOR",
+            "CONTA_CORRENTE_FORNECEDOR", "CODIGO_RECEITA_TRIBUTO", "TIPO_CONTRIBUINTE",
+            "RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO", "TIPO_CHAVE", "CHAVE_PIX",
+            "CODIGO_PARAMETRO_PAG_INSS", "NUMERO_PARCELA_NOTIFICACAO"})
+        obtido += (obtido.empty() ? "" : "/") + m.FieldByName(campo).AsString();
+      EXPECT_EQ(m.FieldByName("DESCRICAO_MODALIDADE").AsString() + "|",
+                p->FormaLancamento->itemText(indice).toStdString().substr(
+                    std::string(c.codigo).size() + 3) +
+                    "|");
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    if (c.edita) {
+      ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9298.0)}));
+      f.AlteraRegistro(d.Q_Titulo_Modalidade);
+    } else {
+      f.NovoRegistro(d.Q_Titulo_Modalidade);
+    }
+    EXPECT_EQ(obtido, c.esperado);
+  }
+}
+
+// A bank's financial products: the search offers only those the bank does not have, a chosen one
+// is linked at once, a confirmed deletion drops its link at once.
+TEST_F(Modalidades, ProdutosFinanceirosDoBanco) {
+  TF_Banco bancos(*conn_);
+  bancos.Q_Banco.Open();
+  ASSERT_TRUE(bancos.Q_Banco.Locate("CODIGO_BANCO", {Variant(237.0)}));
+  TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
+  data::Query& q = d.Q_ProdutoFinanceiro;
+  auto vinculos = [&] {
+    return Valor(
+               "SELECT LISTAGG(ID_PRODUTO_FINANCEIRO, ',') WITHIN GROUP (ORDER BY "
+               "ID_PRODUTO_FINANCEIRO) FROM KAPRO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE "
+               "CODIGO_BANCO = 237")
+        .AsString();
+  };
+  std::vector<std::string> oferecidos;
+  int mostrados = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    mostrados = q.RecordCount();
+    for (bool escolhe : {false, true}) {
+      ui::ModalRunner pesquisa;
+      pesquisa.Then([&](QWidget* dlg) {
+        auto* p = dynamic_cast<SearchDialogBase*>(dlg);
+        ASSERT_TRUE(p);
+        oferecidos.clear();
+        for (p->Query.First(); !p->Query.Eof(); p->Query.Next())
+          oferecidos.push_back(p->Query.Fields(0).AsString());
+        if (escolhe) {
+          p->Query.Locate("Código", {Variant(9103.0)});
+          p->B_OK->Click();
+        } else {
+          p->B_Cancela->Click();
+        }
+      });
+      d.AdicionaProduto();
+    }
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "Vendor");
+    dialogs_.Answer(ui::ModalResult::No).Answer(ui::ModalResult::Yes);
+    for (int vez = 0; vez < 2; ++vez) {
+      ASSERT_TRUE(q.Locate("ID_PRODUTO_FINANCEIRO", {Variant(9101.0)}));
+      d.ExcluiProduto();
+    }
+    EXPECT_EQ(UltimaMensagem(), "Deseja excluir o registro ?");
+    d.Cancela();
+    if (bancos.Q_Banco.State() != data::DataSetState::Browse) bancos.Q_Banco.Cancel();
+    w->close();
+  });
+  bancos.B_AlteraClick();
+  EXPECT_EQ(mostrados, 2);
+  EXPECT_EQ(oferecidos, (std::vector<std::string>{"9102", "9103"}));
+  EXPECT_EQ(vinculos(), "9103,9104");
+  EXPECT_TRUE(dialogs_.ScriptDone());
+}
+
+// The tax and vehicle-tax pages of Banco Real, Unibanco and Itaú: the page each tax code shows,
+// its panels, the period's caption and the reference number; Unibanco's GPS code searches.
+TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
+  struct Caso {
+    int banco;
+    const char* codigo;
+    const char* esperado;  // page/panels shown/period caption/reference enabled
+  };
+  const Caso casos[] = {
+      {356, "01", "TabCreditoCCReal//Exercício/1"},
+      {356, "16", "TabTributoReal/EOTN/Exercício (\"DDMMAAAA\")/1"},
+      {356, "17", "TabTributoReal/EOTN/Exercício (\"MMAAAA\")/0"},
+      {356, "22", "TabTributoReal/EPIDTN/Exercício (\"MMAAAA\")/0"},
+      {356, "25", "TabIpvaReal//Exercício (\"MMAAAA\")/0"},
+      {409, "05", "TabTributoUnb/EROTN/Exercício (AAAAMMDD)/0"},
+      {409, "07", "TabTributoUnb/EOKTN/Exercício (AAAAMM)/1"},
+      {341, "16", "TabTributoItau/EOCTN/Exercício (DDMMAAAA)/1"},
+      {341, "22", "TabTributoItau/EPIDHT/Exercício (MMAAAA)/1"},
+      {341, "27", "TabIpvaItau//Exercício (MMAAAA)/1"},
+  };
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  int gps = 0, ipvaReal = -1;
+  std::string receita, tipoDocumento;
+  bool buscaGps07 = false, buscaGps05 = true;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    for (const Caso& c : casos) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
+      ASSERT_TRUE(p);
+      ASSERT_GE(EscolheForma(f, *p, c.codigo), 0);
+      std::string paineis;
+      for (char letra : std::string("EPRFOIDHCKTN"))
+        if (p->Paineis.count(letra) && !p->Paineis.at(letra)->isHidden()) paineis += letra;
+      obtido.push_back(p->SubPaginas->currentWidget()->objectName().toStdString() + "/" + paineis +
+                       "/" + p->LblExercicio->text().toStdString() + "/" +
+                       (p->Referencia->isEnabled() ? "1" : "0"));
+      if (c.banco == 356 && std::string(c.codigo) == "25")
+        ipvaReal = p->ParcelaIpva->isHidden() ? 0 : 1;
+      if (c.banco == 409) {
+        (std::string(c.codigo) == "07" ? buscaGps07 : buscaGps05) = !f.psqCodPagGPSUnb->isHidden();
+        if (std::string(c.codigo) != "07") continue;
+        for (const auto& [botao, valor] :
+             {std::pair{f.psqCodPagGPSUnb, "2100"}, std::pair{f.psqTipoDocUnb, "1007"}}) {
+          ui::ModalRunner pesquisa;
+          pesquisa.Then([&, valor = valor](QWidget* dlg) {
+            auto* pg = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+            ASSERT_TRUE(pg);
+            gps = pg->Query.RecordCount();
+            ASSERT_TRUE(pg->Query.Locate("Código", {Variant(valor)}));
+            pg->B_OK->Click();
+          });
+          botao->Click();
+        }
+        receita = m.FieldByName("CODIGO_RECEITA_TRIBUTO").AsString();
+        tipoDocumento = m.FieldByName("TIPO_DOCUMENTO").AsString();
+      }
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  std::vector<std::string> esperado;
+  for (const Caso& c : casos) esperado.push_back(c.esperado);
+  EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(ipvaReal, 1);
+  EXPECT_TRUE(buscaGps07);
+  EXPECT_FALSE(buscaGps05);
+  EXPECT_EQ(gps, 76);
+  EXPECT_EQ(receita, "2100");
+  EXPECT_EQ(tipoDocumento, "7");  // 1007's document kind
+}
+
+// Itaú's DARF: the INSS payment code found on leaving its edit, refused when unknown, searched.
+TEST_F(Modalidades, CodigoPagamentoInssDoItau) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  int listados = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 341);
+    ASSERT_TRUE(p);
+    ASSERT_GE(EscolheForma(f, *p, "16"), 0);
+    auto estado = [&] {
+      obtido.push_back(m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString() + "/" +
+                       m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString() + "/" +
+                       m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString());
+    };
+    for (const char* codigo : {"1007", "9999"}) {
+      m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString(codigo);
+      f.CodigoPagamentoExit(true);
+      estado();
+    }
+    ui::ModalRunner pesquisa;
+    pesquisa.Then([&](QWidget* dlg) {
+      auto* pg = dynamic_cast<SearchDialogBase*>(dlg);
+      ASSERT_TRUE(pg);
+      listados = pg->Query.RecordCount();
+      ASSERT_TRUE(pg->Query.Locate("Código", {Variant(2100.0)}));
+      pg->B_OK->Click();
+    });
+    f.psqCodigoPagamentoItau->Click();
+    estado();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, (std::vector<std::string>{
+                        "1007/9102/Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP",
+                        "9999//", "2100/9101/Empresas em Geral CNPJ"}));
+  EXPECT_EQ(UltimaMensagem(), "Atenção! \nCódigo de Pagamento não localizado!");
+  EXPECT_EQ(listados, 2);
+}
+
+// HSBC's payment forms on a new row: the code, account type, service type and supplier bank
+// each sets, the account fields and the service type locked or open, the INSS code for federal
+// taxes only, the account page's caption.
+TEST_F(Modalidades, FormasDeLancamentoDoHSBC) {
+  struct Caso {
+    const char* codigo;
+    const char* banco;  // the supplier bank before the choice
+    // code/account type/service type/supplier bank/its name/INSS code/agency, account and
+    // service locked/INSS shown/caption
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"05", "", "05/2//399/HSBC Bank Brasil S.A.//100/0/Crédito em Conta Poupança"},
+      {"01", "237", "01/1//237///000/0/Crédito em Conta Corrente"},
+      {"34", "237", "34//95/237//2100/111/1/Arrecadação de Tributos Federeais"},
+      {"31", "399", "31/1/1////000/0/Liquidação de Títulos em Carteira em outros Bancos"},
+      {"31", "341", "31/1/1/341///000/0/Liquidação de Títulos em Carteira em outros Bancos"},
+  };
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::string finalidade;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.codigo) + " " + c.banco);
+    std::string obtido;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 399);
+      ASSERT_TRUE(p);
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.banco);
+      m.FieldByName("BANCO_CREDITO").Clear();
+      m.FieldByName("TIPO_CONTA").Clear();
+      m.FieldByName("FINALIDADE_DOC").Clear();
+      m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("2100");
+      ASSERT_GE(EscolheForma(f, *p, c.codigo), 0);
+      auto travado = [&](const char* nome) {
+        auto* e = dynamic_cast<ui::DBEdit*>(f.findChild<QWidget*>(nome));
+        return e && e->ReadOnly() ? "1" : "0";
+      };
+      ui::TabSheet* pagina = dynamic_cast<ui::TabSheet*>(p->SubPaginas->currentWidget());
+      obtido = m.FieldByName("MODALIDADE_PAGAMENTO").AsString() + "/" +
+               m.FieldByName("TIPO_CONTA").AsString() + "/" +
+               m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+               m.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() + "/" +
+               m.FieldByName("BANCO_CREDITO").AsString() + "/" +
+               m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString() + "/" +
+               travado("dbeAgenciaTabHSBC") + travado("dbeContaTabHSBC") +
+               (f.RadiveDBRadioGroup12->ReadOnly() ? "1" : "0") + "/" +
+               (f.pnlInssHSBC->isHidden() ? "0" : "1") + "/" +
+               p->SubPaginas->tabText(p->SubPaginas->indexOf(pagina)).toStdString();
+      if (std::string(c.codigo) == "01") {
+        m.FieldByName("FINALIDADE_DOC").Clear();
+        f.RadiveDBRadioGroup6->OnClick();
+        finalidade = m.FieldByName("FINALIDADE_DOC").AsString();
+      }
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(obtido, c.esperado);
+  }
+  EXPECT_EQ(finalidade, "20");
 }
 
 }  // namespace
