@@ -2,15 +2,15 @@
 
 #include <unistd.h>
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QShortcut>
 #include <filesystem>
 
 #include "billing/romaneio/U_ControlePallet.h"
 #include "billing/romaneio/U_Faturamento_Detalhe.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
+#include "billing/romaneio/grade_romaneio.h"
 #include "billing/romaneio/romaneio_banco.h"
 #include "billing/romaneio/sql_romaneio.h"
 #include "core/Rotinas.h"
@@ -27,20 +27,10 @@
 namespace kapro {
 
 namespace fs = std::filesystem;
+using romaneio::Coluna;
 using romaneio::ERecusa;
 
 namespace {
-
-ui::GridColumn Coluna(const char* campo, const char* legenda, int caracteres,
-                      bool editavel = false) {
-  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
-  const QFontMetrics medida(QApplication::font());
-  c.Width = std::max(caracteres * medida.horizontalAdvance(QLatin1Char('0')),
-                     medida.horizontalAdvance(QString::fromUtf8(legenda))) +
-            14;
-  c.Editable = editavel;
-  return c;
-}
 
 ui::GridColumn Soma(ui::GridColumn c, const char* formato) {
   c.Footer = ui::Summary::Sum;
@@ -194,9 +184,71 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
       if (q.FieldByName(c).IsNull()) Recusa("Todos os campos são de preenchimento obrigatório");
   };
   Q_PagamentoFrete.SQL.SetText(romaneio::kSqlPagamentoFrete);
-  Q_PagamentoFrete.AfterOpen = [](data::DataSet& q) { Formata(q, {"VALOR_TOTAL_FRETE"}, ",0.00"); };
+  Q_PagamentoFrete.SetCachedUpdates(true);
+  UPD_PagamentoFrete.InsertSQL.SetText(
+      "INSERT INTO KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE (ID_ROMANEIO_PAGAMENTO_FRETE, "
+      "SEQUENCIAL_ROMANEIO, ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO, VALOR_TOTAL_FRETE, "
+      "CNPJ_EPEF, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CHAVE_PIX, VALOR_CONTRATO, "
+      "VALOR_ADIANTAMENTO, TRANSPORTE_ALTO_DESEMPENHO, PERMITE_ANTECIPAR_ADIANTAMENTO, "
+      "ANTECIPACAO_PARCELA) VALUES (:ID_ROMANEIO_PAGAMENTO_FRETE, :SEQUENCIAL_ROMANEIO, "
+      ":ID_RESPONSAVEL_PAGAMENTO, :TIPO_PAGAMENTO, :VALOR_TOTAL_FRETE, :CNPJ_EPEF, "
+      ":CODIGO_BANCO, :AGENCIA, :DIGITO_AGENCIA, :CHAVE_PIX, NVL(:VALOR_CONTRATO, 0), "
+      "NVL(:VALOR_ADIANTAMENTO, 0), NVL(:TRANSPORTE_ALTO_DESEMPENHO, 0), "
+      "NVL(:PERMITE_ANTECIPAR_ADIANTAMENTO, 0), NVL(:ANTECIPACAO_PARCELA, '0'))");
+  UPD_PagamentoFrete.ModifySQL.SetText(
+      "UPDATE KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE SET ID_RESPONSAVEL_PAGAMENTO = "
+      ":ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO = :TIPO_PAGAMENTO, VALOR_TOTAL_FRETE = "
+      ":VALOR_TOTAL_FRETE, CNPJ_EPEF = :CNPJ_EPEF, CODIGO_BANCO = :CODIGO_BANCO, AGENCIA = "
+      ":AGENCIA, DIGITO_AGENCIA = :DIGITO_AGENCIA, CHAVE_PIX = :CHAVE_PIX, VALOR_CONTRATO = "
+      "NVL(:VALOR_CONTRATO, 0), VALOR_ADIANTAMENTO = NVL(:VALOR_ADIANTAMENTO, 0), "
+      "TRANSPORTE_ALTO_DESEMPENHO = NVL(:TRANSPORTE_ALTO_DESEMPENHO, 0), "
+      "PERMITE_ANTECIPAR_ADIANTAMENTO = NVL(:PERMITE_ANTECIPAR_ADIANTAMENTO, 0), "
+      "ANTECIPACAO_PARCELA = NVL(:ANTECIPACAO_PARCELA, '0') WHERE ID_ROMANEIO_PAGAMENTO_FRETE = "
+      ":OLD_ID_ROMANEIO_PAGAMENTO_FRETE");
+  UPD_PagamentoFrete.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE WHERE ID_ROMANEIO_PAGAMENTO_FRETE = "
+      ":OLD_ID_ROMANEIO_PAGAMENTO_FRETE");
+  Q_PagamentoFrete.SetUpdateObject(&UPD_PagamentoFrete);
+  Q_PagamentoFrete.AfterOpen = [this](data::DataSet& q) {
+    Formata(q, {"VALOR_TOTAL_FRETE", "VALOR_CONTRATO", "VALOR_ADIANTAMENTO"}, ",0.00");
+    B_ModPagFrete->setEnabled(!q.IsEmpty());
+    B_ExcluiPagFrete->setEnabled(!q.IsEmpty());
+  };
+  Q_PagamentoFrete.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_ROMANEIO_PAGAMENTO_FRETE")
+        .SetValue(Variant(ProximoSequencial(*conn_, "KAPRO_FIS.SQ_ROMANEIO_PAGAMENTO_FRETE")));
+    q.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(Romaneio()));
+    for (const char* c : {"VALOR_CONTRATO", "VALOR_ADIANTAMENTO", "TRANSPORTE_ALTO_DESEMPENHO",
+                          "PERMITE_ANTECIPAR_ADIANTAMENTO"})
+      q.FieldByName(c).SetValue(Variant(0));
+    q.FieldByName("ANTECIPACAO_PARCELA").SetValue(Variant("0"));
+  };
+  Q_PagamentoFrete.BeforePost = [](data::DataSet& q) {
+    romaneio::PagamentoFrete p;
+    p.responsavel = q.FieldByName("ID_RESPONSAVEL_PAGAMENTO").Value();
+    p.tipoPagamento = q.FieldByName("TIPO_PAGAMENTO").Value();
+    p.valorTotalFrete = q.FieldByName("VALOR_TOTAL_FRETE").Value();
+    p.valorContrato = q.FieldByName("VALOR_CONTRATO").Value();
+    p.banco = q.FieldByName("CODIGO_BANCO").AsString();
+    p.agencia = q.FieldByName("AGENCIA").AsString();
+    p.cnpjIpef = q.FieldByName("CNPJ_EPEF").AsString();
+    p.chavePix = q.FieldByName("CHAVE_PIX").AsString();
+    const std::string recusa = romaneio::ConferePagamentoFrete(p);
+    if (!recusa.empty()) Recusa(recusa);
+  };
+  // Its components and instalments go with it.
+  Q_PagamentoFrete.BeforeDelete = [this](data::DataSet& q) {
+    const Variant id(q.FieldByName("ID_ROMANEIO_PAGAMENTO_FRETE").AsFloat());
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_FIS.ROM_COMPONENTES_PAG_FRETE WHERE ID_ROMANEIO_PAGAMENTO_FRETE = :P",
+        {id});
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_PRAZO WHERE ID_ROMANEIO_PAGAMENTO_FRETE = :P",
+        {id});
+  };
   Q_Modalidade.SQL.SetText(romaneio::kSqlModalidade);
   Q_UF.SQL.SetText(romaneio::kSqlUF);
+  Q_TIpoOperacaoTransportadora.SQL.SetText(romaneio::kSqlTipoOperacaoTransportadora);
   Q_Parametros.SQL.SetText(romaneio::kSqlParametrosRomaneio);
 
   // Upper page control: "Dados Gerais" and "Frete".
@@ -213,6 +265,11 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   dblkModalidadeFrete->SetDataSource(&DS_Romaneio);
   dblkModalidadeFrete->SetDataField("CODIGO_MODALIDADE_FRETE");
   dblkModalidadeFrete->SetList(&DS_Modalidade, "CODIGO_MODALIDADE_FRETE", "DESCRICAO");
+  lblTipoOperacao = new ui::Label("lblTipoOperacao", "Tipo Operação", Panel1);
+  cmbTipoOperacao = new ui::DBLookupComboBox("cmbTipoOperacao", Panel1);
+  cmbTipoOperacao->SetDataSource(&DS_Romaneio);
+  cmbTipoOperacao->SetDataField("ID_TIPO_OPERACAO_TRANSP");
+  cmbTipoOperacao->SetList(&DS_TipoOperacao, "ID_TIPO_OPERACAO_TRANSP", "DESCRICAO");
   lblPedidoCTe = new ui::Label("lblPedidoCTe", "Pedido CT-e", Panel1);
   edtPedidoCTe = Edita("edtPedidoCTe", "ID_CTE_PEDIDO", &DS_Romaneio, Panel1);
   btnPesquisaPedidoCTe = new ui::SpeedButton("btnPesquisaPedidoCTe", "...", Panel1);
@@ -255,7 +312,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
            "Transportadora",
            {ui::Chars(DBEdit2, 8), b_transportadora, ui::Grow(DBTextTransportadora), lblPedidoCTe,
             ui::Chars(edtPedidoCTe, 8), btnPesquisaPedidoCTe}},
-          {"lblModalidade", "Modalidade Frete", {ui::Grow(dblkModalidadeFrete)}},
+          {"lblModalidade",
+           "Modalidade Frete",
+           {ui::Grow(dblkModalidadeFrete), lblTipoOperacao, ui::Chars(cmbTipoOperacao, 24)}},
           {"lblVeiculo", "Veículo", {ui::Chars(DBEdit7, 8), b_veiculo, ui::Grow(DBTextVeiculo)}},
           {"lblPlaca", "Placa", {ui::Grow(pnlPlacaVeiculo)}},
           {"lblMotorista",
@@ -419,7 +478,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
     CXG_PagamentoFrete->SetColumns({Coluna("FANTASIA", "Responsável Pagamento", 30),
                                     Coluna("DESC_PAGAMENTO", "Tipo Pagamento", 18),
                                     Coluna("VALOR_TOTAL_FRETE", "Valor Frete", 12)});
-    ui::Lay(tbsPagamentoFrete, ui::Column({ui::Grow(CXG_PagamentoFrete)}));
+    B_AddPagFrete = new ui::Button("B_AddPagFrete", "Inclui", tbsPagamentoFrete);
+    B_ModPagFrete = new ui::Button("B_ModPagFrete", "Altera", tbsPagamentoFrete);
+    B_ExcluiPagFrete = new ui::Button("B_ExcluiPagFrete", "Exclui", tbsPagamentoFrete);
+    ui::Lay(tbsPagamentoFrete,
+            ui::Column({ui::Row({B_AddPagFrete, B_ModPagFrete, B_ExcluiPagFrete, ui::Stretch()}),
+                        ui::Grow(CXG_PagamentoFrete)}));
     ui::Lay(tbsTransporte, ui::Column({ui::Grow(pgcTransporte)}));
   }
 
@@ -505,6 +569,10 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   btnAlterarValePedagio->OnClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
   btnExcluirValePedagio->OnClick = [this] { RunAction([this] { btnExcluirValePedagioClick(); }); };
   grdValePedagio->OnDblClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
+  B_AddPagFrete->OnClick = [this] { RunAction([this] { B_AddPagFreteClick(); }); };
+  B_ModPagFrete->OnClick = [this] { RunAction([this] { B_ModPagFreteClick(); }); };
+  B_ExcluiPagFrete->OnClick = [this] { RunAction([this] { B_ExcluiPagFreteClick(); }); };
+  CXG_PagamentoFrete->OnDblClick = [this] { RunAction([this] { B_ModPagFreteClick(); }); };
   QObject::connect(CheckBox1, &QCheckBox::toggled, this,
                    [this] { RunAction([this] { CheckBox1Click(); }); });
   DBEdit2->OnExit = [this] { RunAction([this] { DBEdit2Exit(); }); };
@@ -567,9 +635,9 @@ ui::ModalResult TF_Faturamento_Detalhe_Romaneio::Abre(db::Connection& conn, doub
                                                       bool modoFrete) {
   conn_ = &conn;
   frete = modoFrete;
-  for (data::Query* q :
-       {&Q_Romaneio, &Q_Item_Pedido, &Q_Inconsistencias, &Q_PedidoFrete, &Q_TabelaPreco,
-        &Q_CteValePedagio, &Q_PagamentoFrete, &Q_Modalidade, &Q_UF, &Q_Parametros})
+  for (data::Query* q : {&Q_Romaneio, &Q_Item_Pedido, &Q_Inconsistencias, &Q_PedidoFrete,
+                         &Q_TabelaPreco, &Q_CteValePedagio, &Q_PagamentoFrete, &Q_Modalidade, &Q_UF,
+                         &Q_Parametros, &Q_TIpoOperacaoTransportadora})
     q->SetConnection(&conn);
   Q_Romaneio.Close();
   Q_Romaneio.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
@@ -614,6 +682,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
       .SetValue(Q_Romaneio.FieldByName("CODIGO_EMPRESA").Value());
   Q_Parametros.Open();
   vUtilizaLimiteCreditoRpl = ParametroNumero("UTILIZA_LIMITE_CREDITO_RPL") == 1;
+  ConfiguraTipoOperacaoTransportadora();
   for (data::Query* q : {&Q_Modalidade, &Q_UF}) {
     q->Close();
     q->Open();
@@ -675,6 +744,20 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   }
 }
 
+bool TF_Faturamento_Detalhe_Romaneio::ExigeTipoOperacao() {
+  return ParametroNumero("ATIVAR_INTEGRACAO_MULTI_CTE") == 1 ||
+         (Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&
+          Q_Parametros.FieldByName("LAYOUT_INTEGRACAO").AsString() == "A");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ConfiguraTipoOperacaoTransportadora() {
+  const bool exige = ExigeTipoOperacao();
+  Q_TIpoOperacaoTransportadora.Close();
+  if (exige) Q_TIpoOperacaoTransportadora.Open();
+  lblTipoOperacao->setVisible(exige);
+  cmbTipoOperacao->setVisible(exige);
+}
+
 void TF_Faturamento_Detalhe_Romaneio::AplicaEstadoEncerramento(const std::string& lacre) {
   const bool fechado = lacre.find_first_not_of(' ') != std::string::npos;
   btnEncerrar->setText(fechado ? "&Reabrir Romaneio" : "&Fechar Romaneio");
@@ -689,7 +772,8 @@ void TF_Faturamento_Detalhe_Romaneio::AplicaEstadoEncerramento(const std::string
     e->SetReadOnly(fechado);
   for (QWidget* b : std::initializer_list<QWidget*>{
            b_transportadora, btnPesquisaPedidoCTe, b_veiculo, b_motorista, b_entregador,
-           b_entregador2, b_setor_entrega, btn_pesagem, dblkModalidadeFrete, cmbUF, DBCheckBox2})
+           b_entregador2, b_setor_entrega, btn_pesagem, dblkModalidadeFrete, cmbUF, cmbTipoOperacao,
+           DBCheckBox2})
     b->setEnabled(!fechado);
   // With the pallet control on, pallets are typed in the pallet form only.
   DBEdit5->SetReadOnly(
@@ -1262,8 +1346,46 @@ void TF_Faturamento_Detalhe_Romaneio::btnExcluirValePedagioClick() {
   Q_CteValePedagio.Open();
 }
 
+void TF_Faturamento_Detalhe_Romaneio::B_AddPagFreteClick() {
+  if (!B_AddPagFrete->isEnabled()) return;
+  GravaRomaneio();
+  TF_Faturamento_Detalhe_RomaneioPagamentoFrete dialogo(*conn_, DS_PagamentoFrete, this);
+  dialogo.NovoRegistro(Q_PagamentoFrete);
+  Q_PagamentoFrete.Close();
+  Q_PagamentoFrete.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_ModPagFreteClick() {
+  if (!B_ModPagFrete->isEnabled() || Q_PagamentoFrete.IsEmpty()) return;
+  TF_Faturamento_Detalhe_RomaneioPagamentoFrete dialogo(*conn_, DS_PagamentoFrete, this);
+  dialogo.AlteraRegistro(Q_PagamentoFrete);
+  Q_PagamentoFrete.Close();
+  Q_PagamentoFrete.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_ExcluiPagFreteClick() {
+  if (!B_ExcluiPagFrete->isEnabled() || Q_PagamentoFrete.IsEmpty()) return;
+  TF_Faturamento_Detalhe_RomaneioPagamentoFrete dialogo(*conn_, DS_PagamentoFrete, this);
+  dialogo.ExcluiRegistro(Q_PagamentoFrete, true, 0);
+  Q_PagamentoFrete.Close();
+  Q_PagamentoFrete.Open();
+}
+
 void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
   data::Query& r = Q_Romaneio;
+  // A seal typed in freight closing needs the load list released first.
+  const data::Field& lacre = r.FieldByName("NUMERO_LACRE");
+  if (grava_romaneio && frete && lacre.AsString() != lacre.OldValue().AsString() &&
+      !lacre.AsString().empty() && r.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").IsNull())
+    Recusa("Atenção! É Necessário fazer o Encerramento do Frete, caso informado o número do lacre!",
+           ui::MsgDlgType::Warning);
+  if (grava_romaneio) {
+    if (!ExigeTipoOperacao())
+      r.FieldByName("ID_TIPO_OPERACAO_TRANSP").Clear();
+    else if (Numero(r.FieldByName("ID_TIPO_OPERACAO_TRANSP").Value()) <= 0)
+      Recusa("Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.",
+             ui::MsgDlgType::Information);
+  }
   const double modalidade = r.FieldByName("CODIGO_MODALIDADE_FRETE").AsFloat();
   const bool comTransporte = modalidade != 2 && modalidade != 9;
   const bool trafegus = Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&

@@ -49,10 +49,10 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
       *DBEditGanchos, *DBEdit5;
   ui::DBText *DBTextTransportadora, *DBTextVeiculo, *DBTextMotorista, *DBTextEntregador,
       *DBTextEntregador2, *DBTextSetor;
-  ui::DBLookupComboBox *dblkModalidadeFrete, *cmbUF;
+  ui::DBLookupComboBox *dblkModalidadeFrete, *cmbUF, *cmbTipoOperacao;
   ui::SpeedButton *b_transportadora, *btnPesquisaPedidoCTe, *b_veiculo, *b_motorista, *b_entregador,
       *b_entregador2, *b_setor_entrega, *btn_pesagem;
-  ui::Label* lblPedidoCTe;
+  ui::Label *lblPedidoCTe, *lblTipoOperacao;
   // Customer credit ("Situação do Cliente ").
   ui::GroupBox* GroupBox4;
   ui::Label *lblLimiteCredito, *lblTolerancia, *lblDebito, *lblPendentes, *lblSaldo, *Label20,
@@ -77,6 +77,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::DBEdit *DBETipoCarga, *DBEProdPredominante, *DBE_CEPInicial, *DBE_CEPFinal;
   ui::DBGrid *grdValePedagio, *CXG_PagamentoFrete;
   ui::Button *btnInserirValePedagio, *btnAlterarValePedagio, *btnExcluirValePedagio;
+  ui::Button *B_AddPagFrete, *B_ModPagFrete, *B_ExcluiPagFrete;
   // Freight page.
   ui::DBText *DBTTabela, *DBT_descricao, *DBText26, *DBTFrota, *DBTCapacidade;
   ui::Label *lblBonusKm, *lblBonusPeso, *lblTotalFreteTabela, *lblPesoAcima;
@@ -90,12 +91,15 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
       *btnControlePallet;
 
   data::Query Q_Romaneio, Q_Item_Pedido, Q_Inconsistencias, Q_PedidoFrete, Q_TabelaPreco,
-      Q_CteValePedagio, Q_PagamentoFrete, Q_Modalidade, Q_UF, Q_Parametros;
-  data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete, UPD_CteValePedagio;
+      Q_CteValePedagio, Q_PagamentoFrete, Q_Modalidade, Q_UF, Q_Parametros,
+      Q_TIpoOperacaoTransportadora;
+  data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete, UPD_CteValePedagio,
+      UPD_PagamentoFrete;
   data::DataSource DS_Romaneio{&Q_Romaneio}, DS_Item_Pedido{&Q_Item_Pedido},
       DS_Inconsistencias{&Q_Inconsistencias}, DS_PedidoFrete{&Q_PedidoFrete},
       DS_TabelaPreco{&Q_TabelaPreco}, DS_CteValePedagio{&Q_CteValePedagio},
-      DS_PagamentoFrete{&Q_PagamentoFrete}, DS_Modalidade{&Q_Modalidade}, DS_UF{&Q_UF};
+      DS_PagamentoFrete{&Q_PagamentoFrete}, DS_Modalidade{&Q_Modalidade}, DS_UF{&Q_UF},
+      DS_TipoOperacao{&Q_TIpoOperacaoTransportadora};
 
   // Handlers.
   void FormShow() override;
@@ -135,12 +139,18 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void btnInserirValePedagioClick();
   void btnAlterarValePedagioClick();
   void btnExcluirValePedagioClick();
+  // Freight payments: add, change and remove through the payment dialog.
+  void B_AddPagFreteClick();
+  void B_ModPagFreteClick();
+  void B_ExcluiPagFreteClick();
   // The closed or open state from the seal.
   void AplicaEstadoEncerramento(const std::string& lacre);
   // The credit panel for the current item.
   void AtualizaCreditoCliente();
   void AtualizaValoresFrete();
   void AtualizaEstadoImportacao();
+  // The operation-type combo, shown with the multi-CT-e integration or layout 'A'.
+  void ConfiguraTipoOperacaoTransportadora();
 
  private:
   void Q_Item_PedidoBeforePost();
@@ -149,6 +159,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   double Romaneio();
   double ParametroNumero(const char* coluna);
   bool Fechado() const;
+  // The multi-CT-e integration or layout 'A' of the company's parameters.
+  bool ExigeTipoOperacao();
   void GravaRomaneio();
   void ReabreItens();
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador);

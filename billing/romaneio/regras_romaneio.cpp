@@ -10,14 +10,14 @@
 
 namespace kapro::romaneio {
 
-namespace {
-
 std::string Apara(std::string_view texto) {
   const auto inicio = texto.find_first_not_of(" \t\r\n");
   if (inicio == std::string_view::npos) return {};
   const auto fim = texto.find_last_not_of(" \t\r\n");
   return std::string(texto.substr(inicio, fim - inicio + 1));
 }
+
+namespace {
 
 // Characters `posicao` (from 1) to `posicao + tamanho - 1`, trimmed; what the line lacks is empty.
 std::string Corte(std::string_view linha, int posicao, int tamanho) {

@@ -20,6 +20,9 @@ class ERecusa : public Exception {
   using Exception::Exception;
 };
 
+// The text without its leading and trailing blanks.
+std::string Apara(std::string_view texto);
+
 // --- Weights file (".EXP", one box per fixed-width line) ------------------------------------
 
 struct CaixaPesada {

@@ -35,7 +35,10 @@ extern const std::string kSqlPedidoFrete;  // per order, with its gross weight
 extern const char* const kSqlTabelaPreco;  // :SEQUENCIAL_ROMANEIO
 extern const char* const kSqlValePedagio;
 extern const char* const kSqlPagamentoFrete;
+extern const char* const kSqlComponentesPagFrete;  // :ID_ROMANEIO_PAGAMENTO_FRETE
+extern const char* const kSqlInformacoesPagPrazo;  // :ID_ROMANEIO_PAGAMENTO_FRETE
 extern const char* const kSqlModalidade;
+extern const char* const kSqlTipoOperacaoTransportadora;
 extern const char* const kSqlUF;
 extern const char* const kSqlParametrosRomaneio;  // :CODIGO_EMPRESA
 extern const std::string kSqlPesoBruto;           // :R -> gross, net

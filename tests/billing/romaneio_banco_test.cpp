@@ -8,6 +8,7 @@
 #include "billing/romaneio/U_ControlePallet.h"
 #include "billing/romaneio/U_Faturamento_Detalhe.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
@@ -813,6 +814,176 @@ TEST_F(RomaneioBanco, ValesPedagio) {
   EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIS.ROMANEIO_VALE_PEDAGIO WHERE "
                    "SEQUENCIAL_ROMANEIO = 97100 AND TIPO IS NULL"),
             45.5);
+}
+
+// The first checks of a save: a seal typed in freight closing before the load list is
+// released, and the carrier operation type the multi-CT-e integration requires.
+TEST_F(RomaneioBanco, LacreETipoOperacaoNaGravacao) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ATIVAR_INTEGRACAO_MULTI_CTE) VALUES (1, "
+      "1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TIPO_OPERACAO_TRANSP (ID_TIPO_OPERACAO_TRANSP, DESCRICAO) VALUES "
+      "(975, 'TRANSFERENCIA')");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 9 WHERE SEQUENCIAL_ROMANEIO = "
+      "97100");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& r = f->Q_Romaneio;
+    EXPECT_TRUE(f->cmbTipoOperacao->isVisible());
+    f->grava_romaneio = true;
+    r.FieldByName("NUMERO_LACRE").SetValue(Variant("L-1"));
+    EXPECT_THROW(f->B_GravaClick(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção! É Necessário fazer o Encerramento do Frete, caso informado o número do "
+              "lacre!");
+    r.FieldByName("NUMERO_LACRE").Clear();
+    EXPECT_THROW(f->B_GravaClick(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor "
+              "verifique.");
+    r.FieldByName("ID_TIPO_OPERACAO_TRANSP").SetValue(Variant(975));
+    f->B_GravaClick();
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Numero("SELECT ID_TIPO_OPERACAO_TRANSP FROM KAPRO_VEN.ROMANEIO WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100"),
+            975);
+}
+
+// A freight payment by instalments through its three dialogs: the bank code looked up, the
+// component of type "other" needing a description, the dialog kept open until the
+// instalments and the advance make up the contract, an instalment due before another refused,
+// and the payment removed with its children.
+TEST_F(RomaneioBanco, PagamentoFreteComComponentesEParcelas) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, FANTASIA, ATIVA) VALUES (9790, "
+      "'TRANSPORTES PAGADORA LTDA', 'PAGADORA', 1)");
+  Exec("INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (977, 'BANCO DO FRETE')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (971, 'TRANSPORTES MDFE', 1, 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 971, "
+      "CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 97100");
+  auto ultima = [&] { return dialogos.Messages().back().text; };
+  const TDateTime hoje = DateOf(Now());
+  TF_Faturamento_Detalhe_Romaneio form;
+  TF_Faturamento_Detalhe_RomaneioPagamentoFrete* pagamento = nullptr;
+  auto parcela = [&](QWidget* w, double dias, double valor) {
+    auto* d = static_cast<TF_Faturamento_Detalhe_RomaneioInfoPagPrazo*>(w);
+    data::DataSet& z = pagamento->Q_InformacoesPagPrazo;
+    z.FieldByName("DATA_VENCIMENTO").SetValue(Variant(hoje + dias));
+    z.FieldByName("VALOR_PARCELA").SetValue(Variant(valor));
+    d->B_Grava->Click();
+  };
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+        EXPECT_FALSE(f->B_ModPagFrete->isEnabled());
+        f->B_AddPagFrete->Click();
+        ASSERT_EQ(f->Q_PagamentoFrete.RecordCount(), 1);
+        EXPECT_EQ(f->Q_PagamentoFrete.FieldByName("FANTASIA").AsString(), "PAGADORA");
+        // Removing the payment takes its components and instalments.
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE P WHERE "
+                         "SEQUENCIAL_ROMANEIO = 97100 AND CODIGO_BANCO = '977' AND CNPJ_EPEF IS "
+                         "NULL AND (SELECT COUNT(*) FROM KAPRO_FIS.ROM_COMPONENTES_PAG_FRETE C "
+                         "WHERE C.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE "
+                         "AND C.DESCRICAO = 'ESCOLTA') = 1 AND (SELECT COUNT(*) FROM "
+                         "KAPRO_FIS.ROMANEIO_PAGAMENTO_PRAZO Z WHERE "
+                         "Z.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE) = 2"),
+                  1);
+        dialogos.Answer(ui::ModalResult::Yes);
+        f->B_ExcluiPagFrete->Click();
+        EXPECT_TRUE(f->Q_PagamentoFrete.IsEmpty());
+        dialogos.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        pagamento = static_cast<TF_Faturamento_Detalhe_RomaneioPagamentoFrete*>(w);
+        auto* d = pagamento;
+        data::DataSet& p = form.Q_PagamentoFrete;
+        p.FieldByName("ID_RESPONSAVEL_PAGAMENTO").SetValue(Variant(9790));
+        d->DBEResponsavelExit();
+        EXPECT_EQ(p.FieldByName("FANTASIA").AsString(), "PAGADORA");
+        p.FieldByName("CODIGO_BANCO").SetValue(Variant("988"));
+        EXPECT_THROW(d->DBEBancoExit(), EAbort);
+        EXPECT_EQ(ultima(), "Banco não encontrado. Por favor, verifique!");
+        EXPECT_TRUE(p.FieldByName("CODIGO_BANCO").IsNull());
+        p.FieldByName("CODIGO_BANCO").SetValue(Variant("977"));
+        d->DBEBancoExit();
+        EXPECT_EQ(p.FieldByName("NOME_BANCO").AsString(), "BANCO DO FRETE");
+        EXPECT_FALSE(d->DBECNPJ->isEnabled());
+        p.FieldByName("AGENCIA").SetValue(Variant("1234"));
+        p.FieldByName("TIPO_PAGAMENTO").SetValue(Variant(1));
+        d->DBLK_TipoPagamentoCloseUp();
+        EXPECT_TRUE(d->PGC_Informacoes->isTabVisible(1));
+        p.FieldByName("VALOR_TOTAL_FRETE").SetValue(Variant(600.0));
+        p.FieldByName("VALOR_CONTRATO").SetValue(Variant(600.0));
+        p.FieldByName("VALOR_ADIANTAMENTO").SetValue(Variant(100.0));
+        d->DBEVALORADIANTAMENTOExit();
+        EXPECT_TRUE(d->DBCKAntecipaAdiantamento->isEnabled());
+        d->B_AddCompPag->Click();
+        EXPECT_EQ(d->Q_ComponentesPagFrete.RecordCount(), 1);
+        // No instalment yet: the dialog stays open.
+        d->B_Grava->Click();
+        EXPECT_EQ(ultima(),
+                  "Quando o Tipo Pagamento for a Prazo é Necessário ter Pelo Menos uma Parcela. "
+                  "Por favor, verifique!");
+        EXPECT_TRUE(d->isVisible());
+        d->B_AddInfoPrazo->Click();
+        d->B_AddInfoPrazo->Click();
+        EXPECT_EQ(d->Q_InformacoesPagPrazo.RecordCount(), 2);
+        // Back to cash, answering No: the instalments stay.
+        p.FieldByName("TIPO_PAGAMENTO").SetValue(Variant(0));
+        dialogos.Answer(ui::ModalResult::No);
+        d->DBLK_TipoPagamentoCloseUp();
+        EXPECT_EQ(p.FieldByName("TIPO_PAGAMENTO").AsFloat(), 1);
+        d->B_Grava->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto* c = static_cast<TF_Faturamento_Detalhe_RomaneioCompPagFrete*>(w);
+        data::DataSet& q = pagamento->Q_ComponentesPagFrete;
+        q.FieldByName("TIPO_COMPONENTE").SetValue(Variant("99"));
+        c->DBLK_TipoCloseUp();
+        EXPECT_TRUE(c->DBEDescricao->isEnabled());
+        q.FieldByName("VALOR_COMPONENTE").SetValue(Variant(600.0));
+        c->B_Grava->Click();
+        EXPECT_EQ(ultima(), "É necessário informar a Descrição. Por favor, verifique!");
+        q.FieldByName("DESCRICAO").SetValue(Variant("ESCOLTA"));
+        c->B_Grava->Click();
+      })
+      .Then([&](QWidget* w) { parcela(w, 30, 250); })
+      .Then([&](QWidget* w) {
+        // Due before the first one: refused; on the same day: accepted.
+        parcela(w, 10, 250);
+        EXPECT_EQ(ultima(),
+                  "A Data de Vencimento da Parcela precisa ser Maior que o Vencimento Anterior. "
+                  "Por favor, verifique!");
+        parcela(w, 30, 250);
+      });
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100"),
+            0);
+  for (const char* filhos : {"ROM_COMPONENTES_PAG_FRETE", "ROMANEIO_PAGAMENTO_PRAZO"})
+    EXPECT_EQ(Numero(std::string("SELECT COUNT(*) FROM KAPRO_FIS.") + filhos +
+                     " F WHERE NOT EXISTS (SELECT 1 FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE P "
+                     "WHERE P.ID_ROMANEIO_PAGAMENTO_FRETE = F.ID_ROMANEIO_PAGAMENTO_FRETE)"),
+              0)
+        << filhos;
 }
 
 // The load list's orders with its child load list's, by loading order; back to shipping only
