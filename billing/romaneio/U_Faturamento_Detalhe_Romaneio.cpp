@@ -68,6 +68,12 @@ bool Confirma(const std::string& texto) {
                         {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
 }
 
+// The chosen value into the row's column (the row kept in edit).
+void Poe(data::Query& r, const char* campo, const Variant& v) {
+  if (r.State() != data::DataSetState::Edit && r.State() != data::DataSetState::Insert) r.Edit();
+  r.FieldByName(campo).SetValue(v);
+}
+
 double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
@@ -445,15 +451,28 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
         Texto("DBTDescProduto", "DESC_PRODUTO", &DS_Romaneio, tbsProdutoPredominante);
     DBE_CEPInicial = Edita("DBE_CEPInicial", "CEP_INICIAL", &DS_Romaneio, tbsProdutoPredominante);
     DBE_CEPFinal = Edita("DBE_CEPFinal", "CEP_FINAL", &DS_Romaneio, tbsProdutoPredominante);
-    ui::Lay(
-        tbsProdutoPredominante,
-        ui::Column({ui::Fields({{"lblTipoCarga", "Tipo Carga", {ui::Chars(DBETipoCarga, 4)}},
-                                {"lblProduto",
-                                 "Produto Predominante",
-                                 {ui::Chars(DBEProdPredominante, 8), ui::Grow(descProduto)}},
-                                {"lblCEPInicial", "CEP Inicial", {ui::Chars(DBE_CEPInicial, 9)}},
-                                {"lblCEPFinal", "CEP Final", {ui::Chars(DBE_CEPFinal, 9)}}}),
-                    ui::Stretch()}));
+    B_ProdPredominante = new ui::SpeedButton("B_ProdPredominante", "...", tbsProdutoPredominante);
+    B_CEPInicial = new ui::SpeedButton("B_CEPInicial", "...", tbsProdutoPredominante);
+    B_CEPFinal = new ui::SpeedButton("B_CEPFinal", "...", tbsProdutoPredominante);
+    LBL_NCM = new ui::Label("LBL_NCM", "-", tbsProdutoPredominante);
+    LBL_GTIN = new ui::Label("LBL_GTIN", "", tbsProdutoPredominante);
+    ui::Lay(tbsProdutoPredominante,
+            ui::Column({ui::Fields({{"lblTipoCarga", "Tipo Carga", {ui::Chars(DBETipoCarga, 4)}},
+                                    {"lblProduto",
+                                     "Produto Predominante",
+                                     {ui::Chars(DBEProdPredominante, 8), B_ProdPredominante,
+                                      ui::Grow(descProduto)}},
+                                    {"lblNCM",
+                                     "NCM",
+                                     {ui::Chars(LBL_NCM, 10), ui::Caption("lblGTIN", "GTIN"),
+                                      ui::Chars(LBL_GTIN, 14), ui::Stretch()}},
+                                    {"lblCEPInicial",
+                                     "CEP Inicial",
+                                     {ui::Chars(DBE_CEPInicial, 9), B_CEPInicial, ui::Stretch()}},
+                                    {"lblCEPFinal",
+                                     "CEP Final",
+                                     {ui::Chars(DBE_CEPFinal, 9), B_CEPFinal, ui::Stretch()}}}),
+                        ui::Stretch()}));
     tbsValePedagio = pgcTransporte->AddPage("tbsValePedagio", "Vale Pedágio");
     grdValePedagio = new ui::DBGrid("grdValePedagio", tbsValePedagio);
     grdValePedagio->SetDataSource(&DS_CteValePedagio);
@@ -596,6 +615,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   liga(b_setor_entrega, DBEdit15, &F::b_setor_entregaClick, &F::DBEdit15Exit);
   liga(btnPesquisaPedidoCTe, edtPedidoCTe, &F::btnPesquisaPedidoCTeClick, nullptr);
   liga(btn_pesagem, DBEdit13, &F::btn_pesagemClick, nullptr);
+  B_ProdPredominante->OnClick = [this] { RunAction([this] { B_ProdPredominanteClick(); }); };
+  B_CEPInicial->OnClick = [this] { RunAction([this] { B_CEPInicialClick(); }); };
+  B_CEPFinal->OnClick = [this] { RunAction([this] { B_CEPFinalClick(); }); };
+  DBEProdPredominante->OnExit = [this] { RunAction([this] { DBEProdPredominanteExit(); }); };
+  DBE_CEPInicial->OnExit = [this] { RunAction([this] { DBE_CEPInicialExit(); }); };
+  DBE_CEPFinal->OnExit = [this] { RunAction([this] { DBE_CEPFinalExit(); }); };
   QObject::connect(cmbUF, &QComboBox::currentIndexChanged, this,
                    [this] { RunAction([this] { cmbUFExit(); }); });
 }
@@ -1106,11 +1131,110 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
   for (QWidget* w :
        std::initializer_list<QWidget*>{lblPedidoCTe, edtPedidoCTe, btnPesquisaPedidoCTe})
     w->setVisible(cte);
-  PageControl1->setTabVisible(
-      PageControl1->indexOf(tbsTransporte),
+  const bool transporte =
       !semTransportadora &&
-          romaneio::GeraMDFeTransportadora(*conn_, r.FieldByName("CODIGO_EMPRESA").AsFloat(),
-                                           r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat()));
+      romaneio::GeraMDFeTransportadora(*conn_, r.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                                       r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat());
+  PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), transporte);
+  if (transporte) PreencheDadosTransporte();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PreencheDadosTransporte() {
+  data::Query& r = Q_Romaneio;
+  if (r.State() != data::DataSetState::Edit) return;
+  auto vazio = [&](const char* campo) {
+    return romaneio::Apara(r.FieldByName(campo).AsString()).empty();
+  };
+  const std::string tipoCarga =
+      Q_Parametros.Active() && !Q_Parametros.IsEmpty()
+          ? romaneio::Apara(Q_Parametros.FieldByName("TIPO_CARGA").AsString())
+          : std::string();
+  if (!tipoCarga.empty() && vazio("TIPO_CARGA"))
+    r.FieldByName("TIPO_CARGA").SetValue(Variant(tipoCarga));
+  const double produto = ParametroNumero("SEQ_PRODUTO_PREDOMINANTE");
+  if (produto > 0 && vazio("SEQ_PRODUTO_PREDOMINANTE")) {
+    r.FieldByName("SEQ_PRODUTO_PREDOMINANTE").SetValue(Variant(produto));
+    DBEProdPredominanteExit();
+  }
+  if (ParametroNumero("PREENCHER_CEP_AUTOMATICAMENTE") == 1) {
+    if (vazio("CEP_INICIAL") && !vazio("PRODUTO_PREDOMINANTE_CEP"))
+      r.FieldByName("CEP_INICIAL").SetValue(r.FieldByName("PRODUTO_PREDOMINANTE_CEP").Value());
+    if (vazio("CEP_FINAL")) {
+      const Variant cep =
+          conn_->SelectValue(romaneio::kSqlCepPrimeiroCliente, {Variant(Romaneio())});
+      if (!romaneio::Apara(cep.AsString()).empty()) r.FieldByName("CEP_FINAL").SetValue(cep);
+    }
+  }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_ProdPredominanteClick() {
+  DBEProdPredominante->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaProduto, 1, 2, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "SEQ_PRODUTO_PREDOMINANTE", v);
+  DBEProdPredominanteExit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_CEPInicialClick() {
+  DBE_CEPInicial->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaCep, 1, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CEP_INICIAL", Variant(v.AsString()));
+  DBE_CEPInicialExit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_CEPFinalClick() {
+  DBE_CEPFinal->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaCep, 1, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CEP_FINAL", Variant(v.AsString()));
+  DBE_CEPFinalExit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEProdPredominanteExit() {
+  data::Query& r = Q_Romaneio;
+  const data::Field& codigo = r.FieldByName("SEQ_PRODUTO_PREDOMINANTE");
+  if (codigo.IsNull()) return;
+  const Variant nome = BuscaValorCampo(*conn_, "KAPRO_VEN.PRODUTO", "NOME", "CODIGO_PRODUTO", "",
+                                       Variant(codigo.AsFloat()));
+  if (nome.IsNullOrEmpty()) {
+    ui::MessageDlg("Produto não encontrado. Por favor, verifique!", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    Poe(r, "SEQ_PRODUTO_PREDOMINANTE", Variant::Null());
+    r.FieldByName("DESC_PRODUTO").Clear();
+    LBL_NCM->setText("-");
+    LBL_GTIN->setText("");
+    DBEProdPredominante->setFocus();
+    Abort();
+  }
+  if (r.State() == data::DataSetState::Edit &&
+      r.FieldByName("DESC_PRODUTO").AsString() != nome.AsString())
+    r.FieldByName("DESC_PRODUTO").SetValue(nome);
+  LBL_NCM->setText(QString::fromStdString(romaneio::BuscaNCMProduto(*conn_, codigo.AsFloat())));
+  LBL_GTIN->setText(QString::fromStdString(romaneio::BuscaGTINProduto(
+      *conn_, codigo.AsFloat(), r.FieldByName("CODIGO_EMPRESA").AsFloat())));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::SaidaCep(ui::DBEdit* edit, const char* campo) {
+  data::Query& r = Q_Romaneio;
+  const data::Field& cep = r.FieldByName(campo);
+  if (cep.IsNull()) return;
+  if (!BuscaValorCampo(*conn_, "KAPRO_FIN.CEP", "CEP", "CEP", "", Variant(cep.AsString()))
+           .IsNullOrEmpty())
+    return;
+  ui::MessageDlg("CEP Inexistente. Por Favor, verifique!", ui::MsgDlgType::Error,
+                 {ui::ModalResult::Ok});
+  Poe(r, campo, Variant::Null());
+  edit->setFocus();
+  Abort();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBE_CEPInicialExit() {
+  SaidaCep(DBE_CEPInicial, "CEP_INICIAL");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBE_CEPFinalExit() {
+  SaidaCep(DBE_CEPFinal, "CEP_FINAL");
 }
 
 Variant TF_Faturamento_Detalhe_Romaneio::Pesquisa(const std::string& sql, int resultado, int coluna,
@@ -1123,16 +1247,6 @@ Variant TF_Faturamento_Detalhe_Romaneio::Pesquisa(const std::string& sql, int re
   a.DefaultOperator = operador;
   return pesquisa.Open(a);
 }
-
-namespace {
-
-// The chosen value into the row's column (the row kept in edit).
-void Poe(data::Query& r, const char* campo, const Variant& v) {
-  if (r.State() != data::DataSetState::Edit && r.State() != data::DataSetState::Insert) r.Edit();
-  r.FieldByName(campo).SetValue(v);
-}
-
-}  // namespace
 
 // A header search button: the edit focused, the search over `sql`, the chosen code into `campo`
 // and the edit's exit.

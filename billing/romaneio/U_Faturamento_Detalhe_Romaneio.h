@@ -75,6 +75,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::PageControl* pgcTransporte;
   ui::TabSheet *tbsProdutoPredominante, *tbsValePedagio, *tbsPagamentoFrete;
   ui::DBEdit *DBETipoCarga, *DBEProdPredominante, *DBE_CEPInicial, *DBE_CEPFinal;
+  ui::SpeedButton *B_ProdPredominante, *B_CEPInicial, *B_CEPFinal;
+  ui::Label *LBL_NCM, *LBL_GTIN;
   ui::DBGrid *grdValePedagio, *CXG_PagamentoFrete;
   ui::Button *btnInserirValePedagio, *btnAlterarValePedagio, *btnExcluirValePedagio;
   ui::Button *B_AddPagFrete, *B_ModPagFrete, *B_ExcluiPagFrete;
@@ -130,6 +132,15 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void DBEdit15Exit();
   void cmbUFExit();
   void edtPedidoCTeExit();
+  // The predominant product and the postal codes of the transport page.
+  void B_ProdPredominanteClick();
+  void B_CEPInicialClick();
+  void B_CEPFinalClick();
+  void DBEProdPredominanteExit();
+  void DBE_CEPInicialExit();
+  void DBE_CEPFinalExit();
+  // The transport page's defaults: cargo type, predominant product and postal codes.
+  void PreencheDadosTransporte();
   // Leaving the freight price: in manual mode the interstate orders' ICMS retention again.
   void DBEdit101Exit();
   void btnControlePalletClick();
@@ -167,6 +178,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void PesquisaCabecalho(QWidget* edit, const std::string& sql, int operador, const char* campo,
                          void (TF_Faturamento_Detalhe_Romaneio::*saida)());
   // The employee's name into `campoNome`; an inactive entity refuses with `inativo`.
+  void SaidaCep(ui::DBEdit* edit, const char* campo);
   void SaidaFuncionario(const char* campoCodigo, const char* campoNome, const char* inativo);
 
   db::Connection* conn_ = nullptr;

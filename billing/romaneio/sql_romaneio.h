@@ -39,6 +39,10 @@ extern const char* const kSqlComponentesPagFrete;  // :ID_ROMANEIO_PAGAMENTO_FRE
 extern const char* const kSqlInformacoesPagPrazo;  // :ID_ROMANEIO_PAGAMENTO_FRETE
 extern const char* const kSqlModalidade;
 extern const char* const kSqlTipoOperacaoTransportadora;
+extern const char* const kSqlPesquisaProduto;
+extern const char* const kSqlPesquisaCep;
+// The postal code of the customer of the load list's first order in loading order (:R).
+extern const char* const kSqlCepPrimeiroCliente;
 extern const char* const kSqlUF;
 extern const char* const kSqlParametrosRomaneio;  // :CODIGO_EMPRESA
 extern const std::string kSqlPesoBruto;           // :R -> gross, net

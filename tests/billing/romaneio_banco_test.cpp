@@ -858,6 +858,91 @@ TEST_F(RomaneioBanco, LacreETipoOperacaoNaGravacao) {
             975);
 }
 
+// The GTIN of a product: the material's own bar code first; a product made here takes the
+// lowest of its EANs within a homologated range of the range's length; a bought one the lowest
+// EAN; internal codes never.
+TEST_F(RomaneioBanco, GtinDoProduto) {
+  Exec(
+      "INSERT INTO KAPRO_MAT.EAN_HOMOLOGADO (ID_EAN_HOMOLOGADO, CONTRATO, FAIXA_PRODUTO_INICIAL, "
+      "FAIXA_PRODUTO_FINAL, PADRAO) VALUES (1, '7891234', 100, 199, 13)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL, CODIGO_BARRA, "
+      "PADRAO_CODIGO_BARRA) VALUES (9701, 'EMBALAGEM', 'M', ' 7890000000017 ', '13')");
+  auto ean = [&](int produto, const char* codigo, const char* padrao) {
+    Exec(
+        "INSERT INTO KAPRO_VEN.PRODUTO_EAN (CODIGO_PRODUTO, CODIGO_EMPRESA, CODIGO_EAN, PADRAO) "
+        "VALUES (:P, 1, :C, :D)",
+        {Variant(produto), Variant(codigo), Variant(padrao)});
+  };
+  // 456 is made here: ...0099 is below the range 7891234000100-7891234000199, ...0150 within,
+  // 789123400015 too short, the 'UI' code internal; 457 is bought.
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET NATUREZA = 'P' WHERE CODIGO_PRODUTO = 456");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET NATUREZA = 'M' WHERE CODIGO_PRODUTO = 457");
+  ean(456, "7891234000099", "13");
+  ean(456, "7891234000150", "13");
+  ean(456, "789123400015", "12");
+  ean(456, "7891234000120", "UI");
+  ean(457, "7895555000002", "13");
+  ean(457, "7894444000003", "13");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 456, 1), "7891234000150");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 456, 2), "");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 457, 1), "7894444000003");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 9701 WHERE CODIGO_PRODUTO = 457");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 457, 1), "7890000000017");
+  Exec("UPDATE KAPRO_MAT.MATERIAL SET PADRAO_CODIGO_BARRA = 'UI'");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 457, 1), "7894444000003");
+}
+
+// The transport page: the company's defaults filled in on show (cargo type, predominant product
+// with its NCM, initial postal code; no final one when the customers have none), an unknown
+// product and an unknown postal code refused and cleared.
+TEST_F(RomaneioBanco, ProdutoPredominanteECep) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES "
+      "(9701, '02013000')");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 9701 WHERE CODIGO_PRODUTO = 456");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, TIPO_CARGA, SEQ_PRODUTO_PREDOMINANTE, "
+      "PREENCHER_CEP_AUTOMATICAMENTE) VALUES (1, '05', 456, 1)");
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET CEP = '87001000' WHERE CODIGO_EMPRESA = 1");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (971, 'TRANSPORTES MDFE', 1, 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 971 WHERE SEQUENCIAL_ROMANEIO "
+      "= 97100");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& r = f->Q_Romaneio;
+    EXPECT_EQ(r.FieldByName("TIPO_CARGA").AsString(), "05");
+    EXPECT_EQ(r.FieldByName("SEQ_PRODUTO_PREDOMINANTE").AsFloat(), 456);
+    EXPECT_EQ(r.FieldByName("DESC_PRODUTO").AsString(), "PICANHA");
+    EXPECT_EQ(f->LBL_NCM->text().toStdString(), "02013000");
+    EXPECT_EQ(r.FieldByName("CEP_INICIAL").AsString(), "87001000");
+    EXPECT_TRUE(r.FieldByName("CEP_FINAL").IsNull());
+    f->DBEProdPredominante->setFocus();
+    r.FieldByName("SEQ_PRODUTO_PREDOMINANTE").SetValue(Variant(999999));
+    EXPECT_THROW(f->DBEProdPredominanteExit(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text, "Produto não encontrado. Por favor, verifique!");
+    EXPECT_TRUE(r.FieldByName("SEQ_PRODUTO_PREDOMINANTE").IsNull());
+    EXPECT_TRUE(r.FieldByName("DESC_PRODUTO").IsNull());
+    EXPECT_EQ(f->LBL_NCM->text().toStdString(), "-");
+    r.FieldByName("CEP_FINAL").SetValue(Variant("00000001"));
+    EXPECT_THROW(f->DBE_CEPFinalExit(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text, "CEP Inexistente. Por Favor, verifique!");
+    EXPECT_TRUE(r.FieldByName("CEP_FINAL").IsNull());
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+}
+
 // A freight payment by instalments through its three dialogs: the bank code looked up, the
 // component of type "other" needing a description, the dialog kept open until the
 // instalments and the advance make up the contract, an instalment due before another refused,
