@@ -375,11 +375,13 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   PageControl1 = new ui::PageControl("PageControl1", g);
   TabPedidoSemLeitor = PageControl1->AddPage("TabPedidoSemLeitor", "Pedidos Sem Leitor");
   CheckBox1 = new ui::CheckBox("CheckBox1", "Importar Pesos", TabPedidoSemLeitor);
+  btnObterPeso = new ui::Button("btnObterPeso", "Obter Peso", TabPedidoSemLeitor);
+  btnObterPeso->setToolTip("Obter Peso Líquido da Pesagem Balanção informada");
   grdItens = new ui::DBGrid("grdFamiliaGrupoDBTableView1", TabPedidoSemLeitor);
   grdItens->SetDataSource(&DS_Item_Pedido);
   lblValorTotal = new ui::Label("lblValorTotal", "", TabPedidoSemLeitor);
   ui::Lay(TabPedidoSemLeitor,
-          ui::Column({ui::Row({CheckBox1, ui::Stretch()}), ui::Grow(grdItens),
+          ui::Column({ui::Row({CheckBox1, btnObterPeso, ui::Stretch()}), ui::Grow(grdItens),
                       ui::Row({ui::Stretch(), ui::Caption("lblTitValorTotal", "Valor Total"),
                                ui::Chars(lblValorTotal, 14)})}));
   AjustaColunasItens();
@@ -583,6 +585,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_CalcularFrete->OnClick = [this] { RunAction([this] { b_CalcularFreteClick(); }); };
   btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
   B_importar->OnClick = [this] { RunAction([this] { B_importarClick(); }); };
+  btnObterPeso->OnClick = [this] { RunAction([this] { btnObterPesoClick(); }); };
   B_Detalhes->OnClick = [this] { RunAction([this] { B_DetalhesClick(); }); };
   btnInserirValePedagio->OnClick = [this] { RunAction([this] { btnInserirValePedagioClick(); }); };
   btnAlterarValePedagio->OnClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
@@ -847,13 +850,7 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaCreditoCliente() {
 void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoBeforePost() {
   data::Query& q = Q_Item_Pedido;
   // Gross weight from the database function, unless the load list is an export one.
-  if (!v_pedido_exportacao)
-    q.FieldByName("QUANTIDADE_PESO_BRUTO")
-        .SetValue(conn_->SelectValue(
-            "SELECT /*PRG#4407*/ KAPRO_VEN.PESO_BRUTO_PRODUTO(:P, :PESO, 0, :CAIXAS)",
-            {q.FieldByName("CODIGO_PRODUTO").Value(),
-             Variant(q.FieldByName("QUANTIDADE_PESO").AsFloat()),
-             Variant(q.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat())}));
+  if (!v_pedido_exportacao) CalculaPesoBrutoItem();
   // The item's new value and what it raises its order by.
   const bool porUnidade = q.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" &&
                           q.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString() != "KG";
@@ -883,6 +880,38 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoBeforePost() {
     ui::MessageBox(e.what(), ".:: Advertência ::.", ui::MsgIcon::Warning, ui::MsgBoxButtons::Ok);
     Abort();
   }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CalculaPesoBrutoItem() {
+  data::Query& q = Q_Item_Pedido;
+  if (!q.Active()) return;
+  if (q.State() != data::DataSetState::Edit) q.Edit();
+  q.FieldByName("QUANTIDADE_PESO_BRUTO")
+      .SetValue(conn_->SelectValue(
+          "SELECT /*PRG#4407*/ KAPRO_VEN.PESO_BRUTO_PRODUTO(:P, :PESO, 0, :CAIXAS)",
+          {q.FieldByName("CODIGO_PRODUTO").Value(),
+           Variant(q.FieldByName("QUANTIDADE_PESO").AsFloat()),
+           Variant(q.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat())}));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnObterPesoClick() {
+  if (!Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty()) return;
+  const Variant pesagem = Q_Romaneio.FieldByName("ID_PESAGEM").Value();
+  const Variant peso =
+      pesagem.IsNullOrEmpty()
+          ? Variant::Null()
+          : conn_->SelectValue("SELECT PESO_LIQUIDO FROM KAPRO_PEC.PESAGEM WHERE ID_PESAGEM = :P",
+                               {pesagem});
+  if (peso.IsNullOrEmpty()) {
+    DBEdit13->setFocus();
+    Recusa(pesagem.IsNullOrEmpty()
+               ? "Atenção: É necessário informar uma pesagem para poder obter o peso "
+                 "correspondente. Por favor verifique!"
+               : "Atenção: A Pesagem informada não foi localizada. Por favor verifique!");
+  }
+  if (Q_Item_Pedido.State() != data::DataSetState::Edit) Q_Item_Pedido.Edit();
+  Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetValue(peso);
+  CalculaPesoBrutoItem();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CheckBox1Click() {

@@ -62,6 +62,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::TabSheet *TabPedidoSemLeitor, *TabSheet2, *TabExpedicaoArmazem, *tbsTransporte;
   ui::DBGrid* grdItens;
   ui::CheckBox* CheckBox1;
+  ui::Button* btnObterPeso;
   ui::Label* lblValorTotal;
   ui::DBGrid* cxGrid1DBTableView1;  // per-order freight
   // Warehouse page.
@@ -109,6 +110,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void btnEncerrarClick();
   void b_ImportaPesosClick();
   void CheckBox1Click();
+  // The current item's net weight from the load list's weighing, and its gross weight again.
+  void btnObterPesoClick();
   void B_importarClick();
   // The boxes of the load list, in the box viewer.
   void B_DetalhesClick();
@@ -165,6 +168,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
 
  private:
   void Q_Item_PedidoBeforePost();
+  void CalculaPesoBrutoItem();
   void AjustaColunasItens();
   void AtualizaTotalItens();
   double Romaneio();

@@ -943,6 +943,43 @@ TEST_F(RomaneioBanco, ProdutoPredominanteECep) {
   EXPECT_TRUE(runner.Done());
 }
 
+// "Obter Peso": the current item takes the net weight of the load list's weighing and its
+// gross weight again; without a weighing, or with one that has no net weight, refused.
+TEST_F(RomaneioBanco, ObterPesoDaPesagem) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM, PESO_LIQUIDO) VALUES (97001, 21.5)");
+  Exec("INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM) VALUES (97002)");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& itens = f->Q_Item_Pedido;
+    ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(12341)}));
+    f->btnObterPeso->Click();
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção: É necessário informar uma pesagem para poder obter o peso "
+              "correspondente. Por favor verifique!");
+    f->Q_Romaneio.FieldByName("ID_PESAGEM").SetValue(Variant(97002));
+    f->btnObterPeso->Click();
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção: A Pesagem informada não foi localizada. Por favor verifique!");
+    f->Q_Romaneio.FieldByName("ID_PESAGEM").SetValue(Variant(97001));
+    itens.Edit();
+    itens.FieldByName("QUANTIDADE_EXPEDIDO").SetValue(Variant(5.0));
+    f->btnObterPeso->Click();
+    EXPECT_DOUBLE_EQ(itens.FieldByName("QUANTIDADE_PESO").AsFloat(), 21.5);
+    EXPECT_DOUBLE_EQ(itens.FieldByName("QUANTIDADE_PESO_BRUTO").AsFloat(),
+                     Numero("SELECT KAPRO_VEN.PESO_BRUTO_PRODUTO(456, 21.5, 0, 5)"));
+    itens.Cancel();
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+}
+
 // A freight payment by instalments through its three dialogs: the bank code looked up, the
 // component of type "other" needing a description, the dialog kept open until the
 // instalments and the advance make up the contract, an instalment due before another refused,
