@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QShortcut>
+#include <cmath>
 #include <filesystem>
 
 #include "billing/romaneio/U_ControlePallet.h"
@@ -753,7 +754,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
                     Q_Romaneio.FieldByName("FRETE").AsString() == "E";
   AplicaEstadoEncerramento(Q_Romaneio.FieldByName("NUMERO_LACRE").AsString());
   AtualizaEstadoImportacao();
-  DBEdit2Exit();
+  RunAction([this] { DBEdit2Exit(); });
   AtualizaValoresFrete();
   AtualizaCreditoCliente();
   for (int i = 0; i < PageControl1->count(); ++i)
@@ -1139,24 +1140,35 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
 
 void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
   data::Query& r = Q_Romaneio;
-  const bool semTransportadora = r.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull();
-  bool cte = false;
-  if (!semTransportadora) {
+  const bool editando = r.State() == data::DataSetState::Edit;
+  auto poe = [&](const char* campo, const Variant& v) {
+    if (editando && !(r.FieldByName(campo).Value() == v)) r.FieldByName(campo).SetValue(v);
+  };
+  bool existe = false, cte = false;
+  Variant entidade;
+  if (!r.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull()) {
     auto t = conn_->Prepare(
         "SELECT RAZAO_SOCIAL, NVL(GERAR_CONHECIMENTO_TRANSPORTE, 0), ID_ENTIDADE FROM "
         "KAPRO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :T");
     t->SetParam("T", r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
     t->Execute();
     if (t->Next()) {
-      if (r.State() == data::DataSetState::Edit &&
-          r.FieldByName("RAZAO_SOCIAL").AsString() != t->AsString(0))
-        r.FieldByName("RAZAO_SOCIAL").SetValue(t->Value(0));
+      existe = true;
+      poe("RAZAO_SOCIAL", t->Value(0));
       cte = t->AsInteger(1) == 1;
+      entidade = t->Value(2);
     }
     t->Close();
   }
-  if (!cte && r.State() == data::DataSetState::Edit && !r.FieldByName("ID_CTE_PEDIDO").IsNull())
-    r.FieldByName("ID_CTE_PEDIDO").Clear();
+  const bool semTransportadora = !existe;
+  if (semTransportadora) poe("RAZAO_SOCIAL", Variant::Null());
+  // An inactive carrier keeps its name and the CT-e order controls as they were.
+  if (!entidade.IsNullOrEmpty() && EntidadeAtiva(*conn_, entidade.AsFloat()) == 0)
+    Recusa(
+        "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+        "Entidades! ");
+  poe("GERAR_CONHECIMENTO_TRANSPORTE", Variant(cte ? 1 : 0));
+  if (!cte) poe("ID_CTE_PEDIDO", Variant::Null());
   for (QWidget* w :
        std::initializer_list<QWidget*>{lblPedidoCTe, edtPedidoCTe, btnPesquisaPedidoCTe})
     w->setVisible(cte);
@@ -1420,23 +1432,71 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit101Exit() {
 
 void TF_Faturamento_Detalhe_Romaneio::DBEdit7Exit() {
   data::Query& r = Q_Romaneio;
-  if (r.FieldByName("CODIGO_VEICULO").IsNull()) return;
-  auto v = conn_->Prepare(
-      "SELECT /*PRG#4407*/ SUBSTR(DESCRICAO_EQUIPAMENTO, 1, 30), CAPACIDADE_CARGA, "
-      "ATIVO_INATIVO, PLACA FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
-  v->SetParam("V", r.FieldByName("CODIGO_VEICULO").Value());
-  v->Execute();
-  if (!v->Next()) Recusa("Atenção! Veículo não localizado. Verifique!", ui::MsgDlgType::Warning);
-  if (v->AsString(2) != "A")
-    Recusa("Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgDlgType::Warning);
-  if (r.State() == data::DataSetState::Edit &&
-      r.FieldByName("VEICULO_DESCRICAO").AsString() != v->AsString(0)) {
-    r.FieldByName("VEICULO_DESCRICAO").SetValue(v->Value(0));
-    r.FieldByName("CAPACIDADE_CARGA").SetValue(v->Value(1));
+  const bool editando = r.State() == data::DataSetState::Edit;
+  auto poe = [&](const char* campo, const Variant& v) {
+    if (editando && !(r.FieldByName(campo).Value() == v)) r.FieldByName(campo).SetValue(v);
+  };
+  if (r.FieldByName("CODIGO_VEICULO").IsNull()) {
+    poe("VEICULO_DESCRICAO", Variant::Null());
+    AtualizaValoresFrete();
+    return;
   }
-  if (r.State() == data::DataSetState::Edit && r.FieldByName("PLACA_VEICULO").IsNull())
-    r.FieldByName("PLACA_VEICULO").SetValue(v->Value(3));
-  v->Close();
+  const double veiculo = r.FieldByName("CODIGO_VEICULO").AsFloat();
+  Variant placa;
+  {
+    auto v = conn_->Prepare(
+        "SELECT /*PRG#4407*/ SUBSTR(DESCRICAO_EQUIPAMENTO, 1, 30), CAPACIDADE_CARGA, "
+        "ATIVO_INATIVO, PLACA FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
+    v->SetParam("V", Variant(std::trunc(veiculo)));
+    v->Execute();
+    const bool existe = v->Next();
+    const Variant descricao = existe ? v->Value(0) : Variant::Null();
+    const Variant capacidade = existe ? v->Value(1) : Variant::Null();
+    const std::string ativo = existe ? v->AsString(2) : std::string();
+    placa = existe ? v->Value(3) : Variant::Null();
+    v->Close();
+    // The same vehicle again is not looked up again; its crew still fills an empty one.
+    if (veiculo != vCodigoVeiculoOld) {
+      vCodigoVeiculoOld = veiculo;
+      if (!existe) Recusa("Atenção! Veículo não localizado. Verifique!", ui::MsgDlgType::Warning);
+      if (ativo != "A")
+        Recusa("Atenção! Veículo encontra-se Inativo no sistema. Verifique!",
+               ui::MsgDlgType::Warning);
+      poe("VEICULO_DESCRICAO", descricao);
+      poe("CAPACIDADE_CARGA", capacidade);
+      DBEdit101Exit();
+      if (DBEdit8->isVisible()) DBEdit8->setFocus();
+    }
+  }
+  if (editando && r.FieldByName("CODIGO_MOTORISTA").IsNull() &&
+      r.FieldByName("CODIGO_ENTREGADOR").IsNull()) {
+    // The vehicle's usual crew, each an employee (0 when not).
+    double motorista = 0, entregador = 0;
+    auto c = conn_->Prepare(
+        "SELECT NVL((SELECT F.CODIGO_FUNCIONARIO FROM KAPRO_RH.FUNCIONARIO F WHERE "
+        "F.CODIGO_FUNCIONARIO = P.CODIGO_MOTORISTA), 0), NVL((SELECT F.CODIGO_FUNCIONARIO FROM "
+        "KAPRO_RH.FUNCIONARIO F WHERE F.CODIGO_FUNCIONARIO = P.CODIGO_ENTREGADOR), 0) FROM "
+        "KAPRO_VEN.PARAMETRO_EQUIPAMENTO P WHERE P.CODIGO_EQUIPAMENTO = :V");
+    c->SetParam("V", Variant(std::trunc(veiculo)));
+    c->Execute();
+    if (c->Next()) {
+      motorista = c->AsFloat(0);
+      entregador = c->AsFloat(1);
+    }
+    c->Close();
+    if (motorista == 0 && entregador == 0) {
+      for (const char* campo :
+           {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR", "MOTORISTA_NOME", "ENTREGADOR_NOME"})
+        poe(campo, Variant::Null());
+    } else {
+      poe("CODIGO_MOTORISTA", motorista > 0 ? Variant(motorista) : Variant::Null());
+      DBEdit8Exit();
+      poe("CODIGO_ENTREGADOR", entregador > 0 ? Variant(entregador) : Variant::Null());
+      if (entregador == 0) poe("ENTREGADOR_NOME", Variant::Null());
+      DBEdit9Exit();
+    }
+  }
+  if (r.FieldByName("PLACA_VEICULO").IsNull()) poe("PLACA_VEICULO", placa);
   AtualizaValoresFrete();
 }
 

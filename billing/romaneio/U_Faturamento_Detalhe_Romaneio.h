@@ -187,6 +187,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
 
   db::Connection* conn_ = nullptr;
   int vCodigoModalidadeFrete = 0;
+  double vCodigoVeiculoOld = 0;
   bool v_pedido_exportacao = false;
   bool vUtilizaLimiteCreditoRpl = false;
   bool vReterICMSFrete = false;

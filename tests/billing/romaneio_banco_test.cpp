@@ -623,6 +623,71 @@ TEST_F(RomaneioBanco, BuscasDoCabecalho) {
   form.Abre(*conn, 97100, false);
 }
 
+// The carrier and vehicle exits: an inactive carrier keeps its name and the CT-e order
+// controls as they were; a vehicle brings its usual crew into an empty one (a driver without
+// deliverer empties the deliverer) and its plate; the same vehicle again is not looked up again.
+TEST_F(RomaneioBanco, TransportadoraEVeiculoNoCabecalho) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (9780, 'INATIVA', 0)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "GERAR_CONHECIMENTO_TRANSPORTE) VALUES (973, 'TRANSPORTES CTE', 1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL) VALUES (978, 9780, 'TRANSPORTES INATIVOS')");
+  Exec(
+      "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA, "
+      "CAPACIDADE_CARGA, ATIVO_INATIVO) VALUES (97901, 'TRUCK TESTE', 'ABC1D23', 12000, 'A')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARAMETRO_EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_MOTORISTA) "
+      "VALUES (97901, 1)");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& r = f->Q_Romaneio;
+    r.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(Variant(973));
+    f->DBEdit2Exit();
+    EXPECT_TRUE(f->edtPedidoCTe->isVisibleTo(f));
+    r.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(Variant(978));
+    EXPECT_THROW(f->DBEdit2Exit(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
+              "Cadastro de Entidades! ");
+    EXPECT_EQ(r.FieldByName("RAZAO_SOCIAL").AsString(), "TRANSPORTES INATIVOS");
+    EXPECT_TRUE(f->edtPedidoCTe->isVisibleTo(f));
+    r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Clear();
+    f->DBEdit2Exit();
+    EXPECT_TRUE(r.FieldByName("RAZAO_SOCIAL").IsNull());
+    EXPECT_FALSE(f->edtPedidoCTe->isVisibleTo(f));
+
+    r.FieldByName("CODIGO_VEICULO").SetValue(Variant(97901));
+    f->DBEdit7Exit();
+    EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "TRUCK TESTE");
+    EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsFloat(), 1);
+    EXPECT_EQ(r.FieldByName("MOTORISTA_NOME").AsString(), "USUARIO DEMONSTRACAO");
+    EXPECT_TRUE(r.FieldByName("CODIGO_ENTREGADOR").IsNull());
+    EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+    // Typed again: the stored code matches, so the description is not read again, but the
+    // emptied crew is filled once more.
+    Exec(
+        "UPDATE KAPRO_FRO.EQUIPAMENTO SET DESCRICAO_EQUIPAMENTO = 'OUTRO' WHERE "
+        "CODIGO_EQUIPAMENTO = 97901");
+    if (r.State() != data::DataSetState::Edit) r.Edit();
+    r.FieldByName("CODIGO_MOTORISTA").Clear();
+    r.FieldByName("MOTORISTA_NOME").Clear();
+    f->DBEdit7Exit();
+    EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "TRUCK TESTE");
+    EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsFloat(), 1);
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+}
+
 // The posting checks on hooks, the weighing, inactive registrations and pallets.
 TEST_F(RomaneioBanco, ConferenciasDaGravacao) {
   Exec("UPDATE KAPRO_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CCO' WHERE CODIGO_PRODUTO = 456");
