@@ -256,6 +256,36 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   Q_Modalidade.SQL.SetText(romaneio::kSqlModalidade);
   Q_UF.SQL.SetText(romaneio::kSqlUF);
   Q_TIpoOperacaoTransportadora.SQL.SetText(romaneio::kSqlTipoOperacaoTransportadora);
+  Q_Certificado.SQL.SetText(romaneio::kSqlCertificado);
+  Q_Certificado.SetCachedUpdates(true);
+  UpdateSQLCertificado.InsertSQL.SetText(
+      "INSERT INTO KAPRO_VEN.ROMANEIO_CERTIFICADO (ID_ROMANEIO_CERTIFICADO, SEQUENCIAL_ROMANEIO, "
+      "CERTIFICADO_SANITARIO_NACIONAL) VALUES (:ID_ROMANEIO_CERTIFICADO, :SEQUENCIAL_ROMANEIO, "
+      ":CERTIFICADO_SANITARIO_NACIONAL)");
+  UpdateSQLCertificado.ModifySQL.SetText(
+      "UPDATE KAPRO_VEN.ROMANEIO_CERTIFICADO SET CERTIFICADO_SANITARIO_NACIONAL = "
+      ":CERTIFICADO_SANITARIO_NACIONAL WHERE ID_ROMANEIO_CERTIFICADO = "
+      ":OLD_ID_ROMANEIO_CERTIFICADO");
+  UpdateSQLCertificado.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_VEN.ROMANEIO_CERTIFICADO WHERE ID_ROMANEIO_CERTIFICADO = "
+      ":OLD_ID_ROMANEIO_CERTIFICADO AND SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO");
+  Q_Certificado.SetUpdateObject(&UpdateSQLCertificado);
+  Q_Certificado.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_ROMANEIO_CERTIFICADO")
+        .SetValue(Variant(ProximoSequencial(*conn_, "KAPRO_VEN.SQ_ROMANEIO_CERTIFICADO")));
+    q.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(Romaneio()));
+  };
+  // A row left without a number is never stored.
+  Q_Certificado.BeforePost = [](data::DataSet& q) {
+    if (romaneio::Apara(q.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").AsString()).empty())
+      q.Cancel();
+  };
+  auto gravaCertificado = [](data::DataSet& q) {
+    q.ApplyUpdates();
+    q.CommitUpdates();
+  };
+  Q_Certificado.AfterPost = gravaCertificado;
+  Q_Certificado.AfterDelete = gravaCertificado;
   Q_Parametros.SQL.SetText(romaneio::kSqlParametrosRomaneio);
 
   // Upper page control: "Dados Gerais" and "Frete".
@@ -311,6 +341,8 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   DBEdit6 = Edita("DBEdit6", "NUMERO_LACRE", &DS_Romaneio, Panel1);
   cxDBTimeEdit1 = Edita("cxDBTimeEdit1", "HORARIO_LACRE", &DS_Romaneio, Panel1);
   DBEdit13 = Edita("DBEdit13", "ID_PESAGEM", &DS_Romaneio, Panel1);
+  lblCarregamento = new ui::Label("lblCarregamento", "Carregamento", Panel1);
+  DBECarregamento = Edita("DBECarregamento", "CARREGAMENTO", &DS_Romaneio, Panel1);
   btn_pesagem = new ui::SpeedButton("btn_pesagem", "...", Panel1);
   ui::Lay(
       Panel1,
@@ -340,7 +372,8 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
            "Lacre",
            {ui::Chars(DBEdit6, 14), ui::Caption("lblHorarioLacre", "Horário Lacre"),
             ui::Chars(cxDBTimeEdit1, 6), ui::Caption("lblPesagem", "Pesagem"),
-            ui::Chars(DBEdit13, 8), btn_pesagem, ui::Stretch()}},
+            ui::Chars(DBEdit13, 8), btn_pesagem, lblCarregamento, ui::Chars(DBECarregamento, 10),
+            ui::Stretch()}},
       }));
   Panel2 = new ui::Panel("Panel2", g);
   DBEditGanchos = Edita("DBEditGanchos", "QUANTIDADE_GANCHO", &DS_Romaneio, Panel2);
@@ -403,6 +436,15 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
        Coluna("FRETE_VALOR_ICMS_RETENCAO", "Valor ICMS Retido", 10),
        Coluna("FRETE_CFOP_RETENCAO", "Nat. Operação", 6)});
   ui::Lay(TabSheet2, ui::Column({ui::Grow(cxGrid1DBTableView1)}));
+
+  TabSheet3 = PageControl1->AddPage("TabSheet3", "Certificado Sanitário Nacional");
+  DBGrid2 = new ui::DBGrid("DBGrid2", TabSheet3);
+  DBGrid2->SetDataSource(&DS_Certificado);
+  DBGrid2->SetColumns({Coluna("CERTIFICADO_SANITARIO_NACIONAL", "CSN", 30, true)});
+  btn_Adiciona = new ui::Button("btn_Adiciona", "Adiciona", TabSheet3);
+  btn_excluir = new ui::Button("btn_excluir", "Exclui", TabSheet3);
+  ui::Lay(TabSheet3,
+          ui::Column({ui::Row({btn_Adiciona, btn_excluir, ui::Stretch()}), ui::Grow(DBGrid2)}));
 
   TabExpedicaoArmazem = PageControl1->AddPage("TabExpedicaoArmazem", "Expedição Armazém");
   {
@@ -585,6 +627,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
   b_CalcularFrete->OnClick = [this] { RunAction([this] { b_CalcularFreteClick(); }); };
   btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
+  btn_Adiciona->OnClick = [this] { RunAction([this] { btn_AdicionaClick(); }); };
+  btn_excluir->OnClick = [this] { RunAction([this] { btn_excluirClick(); }); };
+  DBGrid2->OnCellEdited = [this](int, const Variant&) { RunAction([this] { DBGrid2ColExit(); }); };
   B_importar->OnClick = [this] { RunAction([this] { B_importarClick(); }); };
   btnObterPeso->OnClick = [this] { RunAction([this] { btnObterPesoClick(); }); };
   B_Detalhes->OnClick = [this] { RunAction([this] { B_DetalhesClick(); }); };
@@ -666,7 +711,7 @@ ui::ModalResult TF_Faturamento_Detalhe_Romaneio::Abre(db::Connection& conn, doub
   frete = modoFrete;
   for (data::Query* q : {&Q_Romaneio, &Q_Item_Pedido, &Q_Inconsistencias, &Q_PedidoFrete,
                          &Q_TabelaPreco, &Q_CteValePedagio, &Q_PagamentoFrete, &Q_Modalidade, &Q_UF,
-                         &Q_Parametros, &Q_TIpoOperacaoTransportadora})
+                         &Q_Parametros, &Q_TIpoOperacaoTransportadora, &Q_Certificado})
     q->SetConnection(&conn);
   Q_Romaneio.Close();
   Q_Romaneio.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
@@ -716,8 +761,8 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
     q->Close();
     q->Open();
   }
-  for (data::Query* q :
-       {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido, &Q_TabelaPreco}) {
+  for (data::Query* q : {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido,
+                         &Q_TabelaPreco, &Q_Certificado}) {
     q->Close();
     q->ParamByName(q == &Q_Item_Pedido ? "sequencial_romaneio" : "SEQUENCIAL_ROMANEIO")
         .SetAsFloat(r);
@@ -732,6 +777,11 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   b_FecharFrete->setVisible(frete && ParametroNumero("VALIDAR_FRETE_PREV_REALIZADO") != 1);
   b_CalcularFrete->setVisible(frete && ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), frete);
+  // Certificates only where the company controls them, and never in freight closing.
+  const bool certificados = ParametroNumero("UTILIZA_CONTROLE_CSN") == 1 && !frete;
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), certificados);
+  lblCarregamento->setVisible(certificados);
+  DBECarregamento->setVisible(certificados);
   const std::string local = Q_Romaneio.FieldByName("LOCAL_EXPEDICAO").AsString();
   PageControl1->setTabVisible(PageControl1->indexOf(TabExpedicaoArmazem),
                               local == "A" || local == "M");
@@ -1519,6 +1569,31 @@ void TF_Faturamento_Detalhe_Romaneio::btnControlePalletClick() {
   pallets.ShowModal();
 }
 
+void TF_Faturamento_Detalhe_Romaneio::btn_AdicionaClick() {
+  Q_Certificado.Append();
+  DBGrid2->setFocus();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btn_excluirClick() {
+  if (Q_Certificado.IsEmpty()) {
+    ui::MessageBox("Não existe nenhum registro para ser excluído!", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning, ui::MsgBoxButtons::Ok);
+    return;
+  }
+  Q_Certificado.Delete();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBGrid2ColExit() {
+  data::Query& c = Q_Certificado;
+  if ((c.State() == data::DataSetState::Insert || c.State() == data::DataSetState::Edit) &&
+      !romaneio::Apara(c.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").AsString()).empty())
+    c.Post();
+  if (c.State() != data::DataSetState::Insert) {
+    c.Append();
+    DBGrid2->setFocus();
+  }
+}
+
 void TF_Faturamento_Detalhe_Romaneio::prc_atualizaQtde(QObject*, int qtde) {
   if (Q_Romaneio.State() != data::DataSetState::Edit) Q_Romaneio.Edit();
   Q_Romaneio.FieldByName("QUANTIDADE_PALLET").SetValue(Variant(qtde));
@@ -1670,6 +1745,11 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
   if (comTransporte) edtPedidoCTeExit();
   if (!r.FieldByName("CODIGO_VEICULO").IsNull()) DBEdit7Exit();
   grava_romaneio = true;
+  data::Query& c = Q_Certificado;
+  if (c.Active() && !c.IsEmpty() && c.State() == data::DataSetState::Browse &&
+      romaneio::Apara(c.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").AsString()).empty())
+    c.Delete();
+  if (c.State() == data::DataSetState::Edit || c.State() == data::DataSetState::Insert) c.Post();
   if (Q_Item_Pedido.State() == data::DataSetState::Edit) Q_Item_Pedido.Post();
   if (Q_PedidoFrete.State() == data::DataSetState::Edit) Q_PedidoFrete.Post();
   TF_DetailGrid2::B_GravaClick();

@@ -59,7 +59,12 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
       *lblLimite, *lblLimiteRede;
   // Lower pages.
   ui::PageControl* PageControl1;
-  ui::TabSheet *TabPedidoSemLeitor, *TabSheet2, *TabExpedicaoArmazem, *tbsTransporte;
+  ui::TabSheet *TabPedidoSemLeitor, *TabSheet2, *TabSheet3, *TabExpedicaoArmazem, *tbsTransporte;
+  // National sanitary certificates.
+  ui::DBGrid* DBGrid2;
+  ui::Button *btn_Adiciona, *btn_excluir;
+  ui::Label* lblCarregamento;
+  ui::DBEdit* DBECarregamento;
   ui::DBGrid* grdItens;
   ui::CheckBox* CheckBox1;
   ui::Button* btnObterPeso;
@@ -95,14 +100,14 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
 
   data::Query Q_Romaneio, Q_Item_Pedido, Q_Inconsistencias, Q_PedidoFrete, Q_TabelaPreco,
       Q_CteValePedagio, Q_PagamentoFrete, Q_Modalidade, Q_UF, Q_Parametros,
-      Q_TIpoOperacaoTransportadora;
+      Q_TIpoOperacaoTransportadora, Q_Certificado;
   data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete, UPD_CteValePedagio,
-      UPD_PagamentoFrete;
+      UPD_PagamentoFrete, UpdateSQLCertificado;
   data::DataSource DS_Romaneio{&Q_Romaneio}, DS_Item_Pedido{&Q_Item_Pedido},
       DS_Inconsistencias{&Q_Inconsistencias}, DS_PedidoFrete{&Q_PedidoFrete},
       DS_TabelaPreco{&Q_TabelaPreco}, DS_CteValePedagio{&Q_CteValePedagio},
       DS_PagamentoFrete{&Q_PagamentoFrete}, DS_Modalidade{&Q_Modalidade}, DS_UF{&Q_UF},
-      DS_TipoOperacao{&Q_TIpoOperacaoTransportadora};
+      DS_TipoOperacao{&Q_TIpoOperacaoTransportadora}, DS_Certificado{&Q_Certificado};
 
   // Handlers.
   void FormShow() override;
@@ -147,6 +152,11 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // Leaving the freight price: in manual mode the interstate orders' ICMS retention again.
   void DBEdit101Exit();
   void btnControlePalletClick();
+  // Certificates: a row appended, the current one removed; leaving the edited column posts a
+  // numbered row and appends the next one.
+  void btn_AdicionaClick();
+  void btn_excluirClick();
+  void DBGrid2ColExit();
   // The pallet form's callback: the load list's pallets.
   void prc_atualizaQtde(QObject* sender, int qtde);
   // Toll vouchers: add, change and remove through the voucher dialog.

@@ -43,6 +43,7 @@ extern const char* const kSqlPesquisaProduto;
 extern const char* const kSqlPesquisaCep;
 // The postal code of the customer of the load list's first order in loading order (:R).
 extern const char* const kSqlCepPrimeiroCliente;
+extern const char* const kSqlCertificado;  // :SEQUENCIAL_ROMANEIO
 extern const char* const kSqlUF;
 extern const char* const kSqlParametrosRomaneio;  // :CODIGO_EMPRESA
 extern const std::string kSqlPesoBruto;           // :R -> gross, net

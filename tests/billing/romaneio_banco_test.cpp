@@ -1045,6 +1045,60 @@ TEST_F(RomaneioBanco, ObterPesoDaPesagem) {
   EXPECT_TRUE(runner.Done());
 }
 
+// National sanitary certificates: shown only where the company controls them and never in
+// freight closing; a numbered row is stored as the column is left and the next one appended, a
+// row without a number never; removing on an empty list is refused.
+TEST_F(RomaneioBanco, CertificadosSanitarios) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_CONTROLE_CSN) VALUES (1, 1)");
+  auto certificados = [&] {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO_CERTIFICADO WHERE SEQUENCIAL_ROMANEIO = 97100");
+  };
+  ui::ModalRunner runner;
+  bool paginaNoFrete = true;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+        data::Query& c = f->Q_Certificado;
+        EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet3)));
+        EXPECT_TRUE(f->DBECarregamento->isVisibleTo(f));
+        f->btn_excluir->Click();
+        EXPECT_EQ(dialogos.Messages().back().text, "Não existe nenhum registro para ser excluído!");
+        f->btn_Adiciona->Click();
+        c.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").SetValue(Variant("CSN-2026-001"));
+        f->DBGrid2ColExit();
+        EXPECT_EQ(certificados(), 1);
+        EXPECT_EQ(c.State(), data::DataSetState::Insert);
+        // The appended row left empty is not stored, and no further row is appended.
+        f->DBGrid2ColExit();
+        EXPECT_EQ(c.State(), data::DataSetState::Insert);
+        c.Post();
+        EXPECT_EQ(c.RecordCount(), 1);
+        EXPECT_EQ(certificados(), 1);
+        f->btn_excluir->Click();
+        EXPECT_EQ(certificados(), 0);
+        dialogos.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+        paginaNoFrete = f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet3));
+        dialogos.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      });
+  {
+    TF_Faturamento_Detalhe_Romaneio form;
+    form.Abre(*conn, 97100, false);
+  }
+  TF_Faturamento_Detalhe_Romaneio frete;
+  frete.Abre(*conn, 97100, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_FALSE(paginaNoFrete);
+}
+
 // A freight payment by instalments through its three dialogs: the bank code looked up, the
 // component of type "other" needing a description, the dialog kept open until the
 // instalments and the advance make up the contract, an instalment due before another refused,
