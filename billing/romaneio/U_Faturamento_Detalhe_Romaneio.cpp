@@ -256,6 +256,35 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   Q_Modalidade.SQL.SetText(romaneio::kSqlModalidade);
   Q_UF.SQL.SetText(romaneio::kSqlUF);
   Q_TIpoOperacaoTransportadora.SQL.SetText(romaneio::kSqlTipoOperacaoTransportadora);
+  Q_ItensSemLeitorHestral.SQL.SetText(romaneio::kSqlItensSemLeitorHestral);
+  Q_ItensSemLeitorHestral.SetCachedUpdates(true);
+  Q_ItensSemLeitorHestral.AfterOpen = [](data::DataSet& q) {
+    Formata(q, {"PESO_BRUTO", "PESO_EXPEDIDO", "PESO_EMBALAGEM"}, ",0.000");
+    Formata(q, {"QUANTIDADE_EXPEDIDA"}, ",0");
+    q.FieldByName("QUANTIDADE_PEDIDO").OnGetText = [&q](const data::Field& f, std::string& texto,
+                                                        bool) {
+      texto = FormatFloat(q.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "P" ? ",0.000" : ",0",
+                          f.AsFloat());
+    };
+  };
+  Q_ItensSemLeitorHestral.BeforeInsert = [](data::DataSet&) { Abort(); };
+  Q_ItensSemLeitorHestral.BeforePost = [this](data::DataSet& q) {
+    q.FieldByName("PESO_EXPEDIDO").SetValue(q.FieldByName("PESO_BRUTO").Value());
+    try {
+      romaneio::GravaItemSemLeitor(*conn_, q.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat(),
+                                   q.FieldByName("QUANTIDADE_EXPEDIDA").AsFloat(),
+                                   q.FieldByName("PESO_BRUTO").AsFloat());
+    } catch (const ERecusa& e) {
+      Recusa(e.what(), ui::MsgDlgType::Warning);
+    }
+  };
+  Q_ItensSemLeitorHestral.AfterPost = [this](data::DataSet&) { RecarregaItensSemLeitorHestral(); };
+  Q_TotalItensHestral.SQL.SetText(romaneio::kSqlTotalItensHestral);
+  Q_TotalItensHestral.AfterOpen = [](data::DataSet& q) {
+    Formata(q, {"QUANTIDADE_PEDIDO_UND"}, ",0");
+    Formata(q, {"QUANTIDADE_PEDIDO_PESO", "QUANTIDADE_EXPEDIDO_PESO"}, ",0.000");
+    Formata(q, {"QUANTIDADE_EXPEDIDO_UND"}, ",0.00");
+  };
   Q_Certificado.SQL.SetText(romaneio::kSqlCertificado);
   Q_Certificado.SetCachedUpdates(true);
   UpdateSQLCertificado.InsertSQL.SetText(
@@ -419,6 +448,41 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
                       ui::Row({ui::Stretch(), ui::Caption("lblTitValorTotal", "Valor Total"),
                                ui::Chars(lblValorTotal, 14)})}));
   AjustaColunasItens();
+
+  TabPedidoSemLeitorHestral =
+      PageControl1->AddPage("TabPedidoSemLeitorHestral", "Pedido Sem Leitor");
+  {
+    QWidget* h = TabPedidoSemLeitorHestral;
+    grdItensHestral = new ui::DBGrid("grdItensHestral", h);
+    grdItensHestral->SetDataSource(&DS_ItensSemLeitorHestral);
+    grdItensHestral->SetColumns({Coluna("NUMERO_PEDIDO", "Pedido", 8),
+                                 Coluna("CODIGO_PRODUTO", "Produto", 8),
+                                 Coluna("DESCRICAO_PRODUTO", "Descrição", 28),
+                                 Coluna("DESCRICAO_TIPO_UNIDADE_MEDIDA", "Und.", 4),
+                                 Coluna("QUANTIDADE_PEDIDO", "Qtd. Pedido", 10),
+                                 Coluna("PESO_BRUTO", "Expedido (Kg)", 10, true),
+                                 Coluna("QUANTIDADE_EXPEDIDA", "Quantidade", 8, true),
+                                 Coluna("PESO_EMBALAGEM", "Peso Embalagem", 10)});
+    auto total = [this, h](const char* nome, const char* campo, const char* dica) {
+      ui::DBText* t = Texto(nome, campo, &DS_TotalItensHestral, h);
+      t->setToolTip(QString::fromUtf8(dica));
+      t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      return t;
+    };
+    lblTotalPedidoUnd = total("lblTotalPedidoUnd", "QUANTIDADE_PEDIDO_UND", "Total Pedido Unidade");
+    lblTotalExpedidoUnd =
+        total("lblTotalExpedidoUnd", "QUANTIDADE_EXPEDIDO_UND", "Total Expedido Unidade");
+    lblTotalPedidoPeso = total("lblTotalPedidoPeso", "QUANTIDADE_PEDIDO_PESO", "Total Pedido Peso");
+    lblTotalExpedidoPeso =
+        total("lblTotalExpedidoPeso", "QUANTIDADE_EXPEDIDO_PESO", "Total Expedido Peso");
+    ui::Lay(h,
+            ui::Column(
+                {ui::Grow(grdItensHestral),
+                 ui::Row({ui::Stretch(), ui::Caption("lblTitTotalUnd", "Unidades"),
+                          ui::Chars(lblTotalPedidoUnd, 10), ui::Chars(lblTotalExpedidoUnd, 10),
+                          ui::Caption("lblTitTotalPeso", "Peso"), ui::Chars(lblTotalPedidoPeso, 12),
+                          ui::Chars(lblTotalExpedidoPeso, 12)})}));
+  }
 
   TabSheet2 = PageControl1->AddPage("TabSheet2", "Fretes por Pedido");
   cxGrid1DBTableView1 = new ui::DBGrid("cxGrid1DBTableView1", TabSheet2);
@@ -711,7 +775,8 @@ ui::ModalResult TF_Faturamento_Detalhe_Romaneio::Abre(db::Connection& conn, doub
   frete = modoFrete;
   for (data::Query* q : {&Q_Romaneio, &Q_Item_Pedido, &Q_Inconsistencias, &Q_PedidoFrete,
                          &Q_TabelaPreco, &Q_CteValePedagio, &Q_PagamentoFrete, &Q_Modalidade, &Q_UF,
-                         &Q_Parametros, &Q_TIpoOperacaoTransportadora, &Q_Certificado})
+                         &Q_Parametros, &Q_TIpoOperacaoTransportadora, &Q_Certificado,
+                         &Q_ItensSemLeitorHestral, &Q_TotalItensHestral})
     q->SetConnection(&conn);
   Q_Romaneio.Close();
   Q_Romaneio.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
@@ -761,8 +826,9 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
     q->Close();
     q->Open();
   }
-  for (data::Query* q : {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido,
-                         &Q_TabelaPreco, &Q_Certificado}) {
+  for (data::Query* q :
+       {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido, &Q_TabelaPreco,
+        &Q_Certificado, &Q_ItensSemLeitorHestral, &Q_TotalItensHestral}) {
     q->Close();
     q->ParamByName(q == &Q_Item_Pedido ? "sequencial_romaneio" : "SEQUENCIAL_ROMANEIO")
         .SetAsFloat(r);
@@ -785,7 +851,13 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   const std::string local = Q_Romaneio.FieldByName("LOCAL_EXPEDICAO").AsString();
   PageControl1->setTabVisible(PageControl1->indexOf(TabExpedicaoArmazem),
                               local == "A" || local == "M");
-  PageControl1->setTabVisible(PageControl1->indexOf(TabPedidoSemLeitor), !Q_Item_Pedido.IsEmpty());
+  // Items without label reader: by units for the business line 'OUTR'.
+  const bool porUnidade =
+      RamoAtividadeEmpresa(*conn_, Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat()) == "OUTR" &&
+      !Q_ItensSemLeitorHestral.IsEmpty();
+  PageControl1->setTabVisible(PageControl1->indexOf(TabPedidoSemLeitor),
+                              !porUnidade && !Q_Item_Pedido.IsEmpty());
+  PageControl1->setTabVisible(PageControl1->indexOf(TabPedidoSemLeitorHestral), porUnidade);
   btnEncerrar->setEnabled(Q_Romaneio.FieldByName("DATA_FATURAMENTO").IsNull());
   btnControlePallet->setVisible(Q_Romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() == 1);
   DBEditPlaca->setInputMask(QString::fromStdString(
@@ -1569,6 +1641,16 @@ void TF_Faturamento_Detalhe_Romaneio::btnControlePalletClick() {
   pallets.ShowModal();
 }
 
+void TF_Faturamento_Detalhe_Romaneio::RecarregaItensSemLeitorHestral() {
+  data::Query& q = Q_ItensSemLeitorHestral;
+  const Variant item = q.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value();
+  q.Close();
+  q.Open();
+  q.Locate("SEQUENCIAL_ITEM_PEDIDO", {item});
+  Q_TotalItensHestral.Close();
+  Q_TotalItensHestral.Open();
+}
+
 void TF_Faturamento_Detalhe_Romaneio::btn_AdicionaClick() {
   Q_Certificado.Append();
   DBGrid2->setFocus();
@@ -1751,6 +1833,7 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
     c.Delete();
   if (c.State() == data::DataSetState::Edit || c.State() == data::DataSetState::Insert) c.Post();
   if (Q_Item_Pedido.State() == data::DataSetState::Edit) Q_Item_Pedido.Post();
+  if (Q_ItensSemLeitorHestral.State() == data::DataSetState::Edit) Q_ItensSemLeitorHestral.Post();
   if (Q_PedidoFrete.State() == data::DataSetState::Edit) Q_PedidoFrete.Post();
   TF_DetailGrid2::B_GravaClick();
 }

@@ -59,7 +59,11 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
       *lblLimite, *lblLimiteRede;
   // Lower pages.
   ui::PageControl* PageControl1;
-  ui::TabSheet *TabPedidoSemLeitor, *TabSheet2, *TabSheet3, *TabExpedicaoArmazem, *tbsTransporte;
+  ui::TabSheet *TabPedidoSemLeitor, *TabPedidoSemLeitorHestral, *TabSheet2, *TabSheet3,
+      *TabExpedicaoArmazem, *tbsTransporte;
+  // Items shipped without label reader, typed by units (business line 'OUTR').
+  ui::DBGrid* grdItensHestral;
+  ui::DBText *lblTotalPedidoUnd, *lblTotalExpedidoUnd, *lblTotalPedidoPeso, *lblTotalExpedidoPeso;
   // National sanitary certificates.
   ui::DBGrid* DBGrid2;
   ui::Button *btn_Adiciona, *btn_excluir;
@@ -100,14 +104,16 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
 
   data::Query Q_Romaneio, Q_Item_Pedido, Q_Inconsistencias, Q_PedidoFrete, Q_TabelaPreco,
       Q_CteValePedagio, Q_PagamentoFrete, Q_Modalidade, Q_UF, Q_Parametros,
-      Q_TIpoOperacaoTransportadora, Q_Certificado;
+      Q_TIpoOperacaoTransportadora, Q_Certificado, Q_ItensSemLeitorHestral, Q_TotalItensHestral;
   data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete, UPD_CteValePedagio,
       UPD_PagamentoFrete, UpdateSQLCertificado;
   data::DataSource DS_Romaneio{&Q_Romaneio}, DS_Item_Pedido{&Q_Item_Pedido},
       DS_Inconsistencias{&Q_Inconsistencias}, DS_PedidoFrete{&Q_PedidoFrete},
       DS_TabelaPreco{&Q_TabelaPreco}, DS_CteValePedagio{&Q_CteValePedagio},
       DS_PagamentoFrete{&Q_PagamentoFrete}, DS_Modalidade{&Q_Modalidade}, DS_UF{&Q_UF},
-      DS_TipoOperacao{&Q_TIpoOperacaoTransportadora}, DS_Certificado{&Q_Certificado};
+      DS_TipoOperacao{&Q_TIpoOperacaoTransportadora}, DS_Certificado{&Q_Certificado},
+      DS_ItensSemLeitorHestral{&Q_ItensSemLeitorHestral},
+      DS_TotalItensHestral{&Q_TotalItensHestral};
 
   // Handlers.
   void FormShow() override;
@@ -157,6 +163,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void btn_AdicionaClick();
   void btn_excluirClick();
   void DBGrid2ColExit();
+  // The per-unit grid again, on the same item.
+  void RecarregaItensSemLeitorHestral();
   // The pallet form's callback: the load list's pallets.
   void prc_atualizaQtde(QObject* sender, int qtde);
   // Toll vouchers: add, change and remove through the voucher dialog.

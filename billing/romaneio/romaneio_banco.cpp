@@ -112,6 +112,41 @@ void ImportaPesos(db::Connection& conn, double romaneio, const std::filesystem::
   tx.Commit();
 }
 
+void GravaItemSemLeitor(db::Connection& conn, double item, double quantidade, double pesoBruto) {
+  if (quantidade <= 0)
+    throw ERecusa("Atenção! Quantidade não pode ser menor ou igual a zero. Por favor, verifique!");
+  db::Transaction t(conn);
+  const Variant tara = conn.SelectValue(
+      "SELECT NVL(PR.PESO_BRUTO, 0) - NVL(PR.PESO_LIQUIDO, 0) FROM KAPRO_VEN.ITEM_PEDIDO I JOIN "
+      "KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_ITEM = :I",
+      {Variant(item)});
+  const double embalagem = quantidade * (tara.IsNullOrEmpty() ? 0.0 : tara.AsFloat());
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = :LIQUIDO, QUANTIDADE_EXPEDIDO = :Q, "
+      "QUANTIDADE_FATURAR = :Q, QUANTIDADE_PESO_BRUTO = :BRUTO WHERE SEQUENCIAL_ITEM = :I",
+      {Variant(pesoBruto == 0 ? quantidade : pesoBruto - embalagem), Variant(quantidade),
+       Variant(pesoBruto == 0 ? quantidade : pesoBruto), Variant(item)});
+  // The order is shipped when all its items of the kind are.
+  auto contagem = conn.Prepare(
+      "SELECT I.SEQUENCIAL_PEDIDO, COUNT(*), SUM(CASE WHEN NVL(I.EXPEDIDO, 0) = 1 THEN 1 ELSE 0 "
+      "END) FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.MODO_EMBARQUE = 'B' AND I.SEQUENCIAL_PEDIDO = "
+      "(SELECT X.SEQUENCIAL_PEDIDO FROM KAPRO_VEN.ITEM_PEDIDO X WHERE X.SEQUENCIAL_ITEM = :I) "
+      "GROUP BY I.SEQUENCIAL_PEDIDO");
+  contagem->SetParam("I", Variant(item));
+  contagem->Execute();
+  if (contagem->Next()) {
+    const Variant pedido = contagem->Value(0);
+    const bool expedido = contagem->AsFloat(1) <= contagem->AsFloat(2);
+    contagem->Close();
+    conn.ExecSQL(
+        "UPDATE /*PRG #285*/ KAPRO_VEN.PEDIDO SET EXPEDIDO = :E WHERE SEQUENCIAL_PEDIDO = :P",
+        {Variant(expedido ? 1 : 0), pedido});
+  } else {
+    contagem->Close();
+  }
+  t.Commit();
+}
+
 // --- Closing and reopening -------------------------------------------------------------------
 
 void FechaRomaneio(db::Connection& conn, double romaneio, const OpcoesFechamento& o) {

@@ -20,6 +20,12 @@ namespace kapro::romaneio {
 // nothing is written.
 void ImportaPesos(db::Connection& conn, double romaneio, const std::filesystem::path& pasta);
 
+// An item shipped without label reader, typed by units: its quantity and the gross weight
+// typed (0: the quantity stands for the weights); the net weight is the gross less the
+// product's packaging per unit. Its order is shipped when all its items of the kind are. A
+// quantity of 0 or less refuses; one transaction.
+void GravaItemSemLeitor(db::Connection& conn, double item, double quantidade, double pesoBruto);
+
 // --- Closing and reopening -------------------------------------------------------------------
 
 struct OpcoesFechamento {

@@ -44,6 +44,9 @@ extern const char* const kSqlPesquisaCep;
 // The postal code of the customer of the load list's first order in loading order (:R).
 extern const char* const kSqlCepPrimeiroCliente;
 extern const char* const kSqlCertificado;  // :SEQUENCIAL_ROMANEIO
+// The items shipped without label reader, one unit each, and their totals (:SEQUENCIAL_ROMANEIO).
+extern const char* const kSqlItensSemLeitorHestral;
+extern const char* const kSqlTotalItensHestral;
 extern const char* const kSqlUF;
 extern const char* const kSqlParametrosRomaneio;  // :CODIGO_EMPRESA
 extern const std::string kSqlPesoBruto;           // :R -> gross, net

@@ -1099,6 +1099,59 @@ TEST_F(RomaneioBanco, CertificadosSanitarios) {
   EXPECT_FALSE(paginaNoFrete);
 }
 
+// Items without label reader typed by units (business line 'OUTR'): a quantity of 0 refused;
+// weight 0 with quantity 5 ships 5 (net and gross); a typed gross weight loses the packaging
+// for the net; the order is shipped once all its items are.
+TEST_F(RomaneioBanco, ItensSemLeitorPorUnidade) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR' WHERE CODIGO_EMPRESA = 1");
+  Exec("UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM IN (12341, 12342)");
+  auto item = [&](const char* coluna) {
+    return Numero(std::string("SELECT ") + coluna +
+                  " FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 12341");
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& q = f->Q_ItensSemLeitorHestral;
+    EXPECT_TRUE(
+        f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabPedidoSemLeitorHestral)));
+    EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabPedidoSemLeitor)));
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(12341)}));
+    q.Edit();
+    q.FieldByName("QUANTIDADE_EXPEDIDA").SetValue(Variant(0));
+    EXPECT_THROW(q.Post(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção! Quantidade não pode ser menor ou igual a zero. Por favor, verifique!");
+    q.FieldByName("QUANTIDADE_EXPEDIDA").SetValue(Variant(5));
+    q.FieldByName("PESO_BRUTO").SetValue(Variant(0));
+    q.Post();
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_PESO"), 5);
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_PESO_BRUTO"), 5);
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_EXPEDIDO"), 5);
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_FATURAR"), 5);
+    EXPECT_EQ(Numero("SELECT EXPEDIDO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1234"), 1);
+    // Gross 30 kg of 5 units of 0.1 kg packaging each.
+    EXPECT_EQ(q.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat(), 12341);
+    q.Edit();
+    q.FieldByName("PESO_BRUTO").SetValue(Variant(30.0));
+    q.Post();
+    EXPECT_NEAR(item("QUANTIDADE_PESO"), 29.5, 1e-9);
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_PESO_BRUTO"), 30);
+    EXPECT_NEAR(q.FieldByName("PESO_EMBALAGEM").AsFloat(), 0.5, 1e-9);
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+  // Order 1235's item is not shipped yet.
+  EXPECT_EQ(Numero("SELECT NVL(EXPEDIDO, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1235"),
+            0);
+}
+
 // A freight payment by instalments through its three dialogs: the bank code looked up, the
 // component of type "other" needing a description, the dialog kept open until the
 // instalments and the advance make up the contract, an instalment due before another refused,
