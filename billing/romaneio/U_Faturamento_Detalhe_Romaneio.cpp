@@ -10,6 +10,7 @@
 #include "billing/romaneio/U_Faturamento_Detalhe.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Frete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "billing/romaneio/grade_romaneio.h"
 #include "billing/romaneio/romaneio_banco.h"
@@ -20,6 +21,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/login_dialog.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
@@ -91,10 +93,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_ImportaPesos = ToolBar1->AddButton("b_ImportaPesos", "Importar Pesos",
                                        "Importa os pesos das caixas dos pedidos");
   b_CalcularFrete = ToolBar1->AddButton("b_CalcularFrete", "Calcular Frete");
+  b_AlterarFrete = ToolBar1->AddButton("b_AlterarFrete", "&Alterar");
   b_FecharFrete = ToolBar1->AddButton("b_FecharFrete", "Fechar Frete");
   btnEncerrar = ToolBar1->AddButton("btnEncerrar", "&Fechar Romaneio");
   btnControlePallet = ToolBar1->AddButton("btnControlePallet", "&Controle Pallet");
   b_CalcularFrete->setVisible(false);
+  b_AlterarFrete->setVisible(false);
 
   // Data sets.
   Q_Romaneio.SQL.SetText(romaneio::kSqlRomaneioDetalhe);
@@ -690,6 +694,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_ImportaPesos->OnClick = [this] { RunAction([this] { b_ImportaPesosClick(); }); };
   b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
   b_CalcularFrete->OnClick = [this] { RunAction([this] { b_CalcularFreteClick(); }); };
+  b_AlterarFrete->OnClick = [this] { RunAction([this] { b_AlterarFreteClick(); }); };
   btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
   btn_Adiciona->OnClick = [this] { RunAction([this] { btn_AdicionaClick(); }); };
   btn_excluir->OnClick = [this] { RunAction([this] { btn_excluirClick(); }); };
@@ -842,6 +847,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
     w->setVisible(!frete);
   b_FecharFrete->setVisible(frete && ParametroNumero("VALIDAR_FRETE_PREV_REALIZADO") != 1);
   b_CalcularFrete->setVisible(frete && ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0);
+  b_AlterarFrete->setVisible(b_CalcularFrete->isVisibleTo(this));
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), frete);
   // Certificates only where the company controls them, and never in freight closing.
   const bool certificados = ParametroNumero("UTILIZA_CONTROLE_CSN") == 1 && !frete;
@@ -1214,6 +1220,32 @@ void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
   ui::MessageDlg("Frete Calculado !", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
 }
 
+void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick() {
+  GravaRomaneio();
+  TF_Login_Confirmacao login(conn_, this);
+  login.ShowModal();
+  if (!login.conectou) return;
+  const Variant permite = conn_->SelectValue(
+      "SELECT PERMITE_FECHAMENTO_FRETE_VENDA FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = :usuario",
+      {Variant(login.current_user)});
+  if (Numero(permite) != 1) Recusa("Usuário sem permissão para alterar o frete !");
+  TF_Faturamento_Detalhe_Romaneio_Frete::Permissoes p;
+  p.descarga = vPermiteAlterarDescarga;
+  p.pedagio = vPermiteAlterarPedagio;
+  p.seguro = vPermiteAlterarSeguro;
+  p.despesaAdicional = vPermiteAlterarDespAdic;
+  GravandoFreteRomaneio = true;
+  struct Desliga {
+    bool& flag;
+    ~Desliga() { flag = false; }
+  } desliga{GravandoFreteRomaneio};
+  TF_Faturamento_Detalhe_Romaneio_Frete dialogo(DS_Romaneio, LbValorFrete->text().toStdString(), p,
+                                                this);
+  dialogo.AlteraRegistro(Q_Romaneio);
+  if (Q_Romaneio.State() != data::DataSetState::Edit) Q_Romaneio.Edit();
+  AtualizaValoresFrete();
+}
+
 void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
   if (!conn_) return;
   auto pesos = conn_->Prepare(romaneio::kSqlPesoBruto);
@@ -1237,8 +1269,14 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
   lblDistancia->setText(QString::fromStdString(FormatFloat("#,###,###,##0.00", distancia)));
   lblTotalFrete->setText(QString::fromStdString(
       FormatFloat("#,###,###,##0.0000", Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat())));
-  // The bonuses of the price table's first row.
+  // The bonuses of the price table's first row, and the charges its calculation lets change.
+  vPermiteAlterarPedagio = vPermiteAlterarSeguro = vPermiteAlterarDescarga =
+      vPermiteAlterarDespAdic = false;
   if (Q_TabelaPreco.Active() && !Q_TabelaPreco.IsEmpty()) {
+    vPermiteAlterarPedagio = Q_TabelaPreco.FieldByName("PERMITE_PEDAGIO").AsFloat() == 1;
+    vPermiteAlterarSeguro = Q_TabelaPreco.FieldByName("PERMITE_SEGURO").AsFloat() == 1;
+    vPermiteAlterarDescarga = Q_TabelaPreco.FieldByName("PERMITE_DESCARGA").AsFloat() == 1;
+    vPermiteAlterarDespAdic = Q_TabelaPreco.FieldByName("PERMITE_DESP_ADICIONAL").AsFloat() == 1;
     romaneio::LinhaTabelaFrete l;
     l.valor = Q_TabelaPreco.FieldByName("VALOR").AsFloat();
     l.valorBonusKm = Q_TabelaPreco.FieldByName("VALOR_BONUS_KM").AsFloat();

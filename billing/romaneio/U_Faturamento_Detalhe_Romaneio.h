@@ -99,7 +99,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::DBCheckBox* DBCheckBox2;
   ui::Label* LbValorFrete;
   // Tool bar.
-  ui::SpeedButton *b_ImportaPesos, *b_CalcularFrete, *b_FecharFrete, *btnEncerrar,
+  ui::SpeedButton *b_ImportaPesos, *b_CalcularFrete, *b_AlterarFrete, *b_FecharFrete, *btnEncerrar,
       *btnControlePallet;
 
   data::Query Q_Romaneio, Q_Item_Pedido, Q_Inconsistencias, Q_PedidoFrete, Q_TabelaPreco,
@@ -129,6 +129,9 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void b_FecharFreteClick();
   // Automatic freight: the carrier's calculation for the load list.
   void b_CalcularFreteClick();
+  // Automatic freight changed by hand: a user with the freight permission confirms, then the
+  // freight-change dialog.
+  void b_AlterarFreteClick();
   void DBEdit2Exit();
   void DBEdit7Exit();
   // Header lookups: the searches (F3 in their edits) and the exits that fill the names.
@@ -206,6 +209,9 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   db::Connection* conn_ = nullptr;
   int vCodigoModalidadeFrete = 0;
   double vCodigoVeiculoOld = 0;
+  // The charges the carrier's calculation lets the freight change edit.
+  bool vPermiteAlterarPedagio = false, vPermiteAlterarSeguro = false,
+       vPermiteAlterarDescarga = false, vPermiteAlterarDespAdic = false;
   bool v_pedido_exportacao = false;
   bool vUtilizaLimiteCreditoRpl = false;
   bool vReterICMSFrete = false;

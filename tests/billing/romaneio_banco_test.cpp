@@ -10,11 +10,13 @@
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Frete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
 #include "billing/romaneio/romaneio_banco.h"
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "framework/forms/login_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
@@ -1150,6 +1152,65 @@ TEST_F(RomaneioBanco, ItensSemLeitorPorUnidade) {
   // Order 1235's item is not shipped yet.
   EXPECT_EQ(Numero("SELECT NVL(EXPEDIDO, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1235"),
             0);
+}
+
+// Automatic freight changed by hand: refused for a confirmed user without the freight
+// permission; with it, the change dialog keeps the charges the calculation does not let change
+// read-only and stores the change only with a justification of 15 characters.
+TEST_F(RomaneioBanco, AlteracaoManualDoFreteAutomatico) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97901, 'FRETISTA', 'FRETISTA', 0)");
+  auto confirma = [](QWidget* w) {
+    auto& login = dynamic_cast<TF_Login_Confirmacao&>(*w);
+    login.conectou = true;
+    login.current_user = "FRETISTA";
+    w->close();
+  };
+  bool alterou = false;
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+        EXPECT_TRUE(f->b_AlterarFrete->isVisibleTo(f));
+        f->b_AlterarFrete->Click();
+        EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para alterar o frete !");
+        Exec(
+            "UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_FECHAMENTO_FRETE_VENDA = 1 WHERE "
+            "CODIGO_FUNCIONARIO = 97901");
+        f->b_AlterarFrete->Click();
+        EXPECT_FALSE(f->GravandoFreteRomaneio);
+        EXPECT_EQ(f->Q_Romaneio.State(), data::DataSetState::Edit);
+        dialogos.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      })
+      .Then(confirma)
+      .Then(confirma)
+      .Then([&](QWidget* w) {
+        auto* d = static_cast<TF_Faturamento_Detalhe_Romaneio_Frete*>(w);
+        EXPECT_TRUE(d->edtValorPedagio->ReadOnly());
+        data::DataSet& r = *d->MainTable;
+        r.FieldByName("VALOR_FRETE_TABELA").SetValue(Variant(1234.5));
+        r.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE").SetValue(Variant("MUDOU A ROTA 1"));
+        d->B_Grava->Click();
+        EXPECT_EQ(dialogos.Messages().back().text,
+                  "É Necessário informar uma Justificativa maior que 15 caracteres");
+        EXPECT_TRUE(d->isVisible());
+        r.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE").SetValue(Variant("MUDOU A ROTA 12"));
+        d->B_Grava->Click();
+        alterou = true;
+      });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(alterou);
+  EXPECT_EQ(Numero("SELECT VALOR_FRETE_TABELA FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO "
+                   "= 97100 AND JUSTIFICATIVA_ALTERACAO_FRETE = 'MUDOU A ROTA 12'"),
+            1234.5);
 }
 
 // A freight payment by instalments through its three dialogs: the bank code looked up, the
