@@ -880,6 +880,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   vReterICMSFrete = ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0 && interestadual &&
                     ParametroNumero("RETENCAO_ICMS_FRETE") == 1 &&
                     Q_Romaneio.FieldByName("FRETE").AsString() == "E";
+  HabilitaBotoesFrete();
   AplicaEstadoEncerramento(Q_Romaneio.FieldByName("NUMERO_LACRE").AsString());
   AtualizaEstadoImportacao();
   RunAction([this] { DBEdit2Exit(); });
@@ -1110,6 +1111,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
   Q_Romaneio.Open();
   Q_Romaneio.Edit();
   ReabreItens();
+  HabilitaBotoesFrete();
   AplicaEstadoEncerramento(Q_Romaneio.FieldByName("NUMERO_LACRE").AsString());
 }
 
@@ -1190,6 +1192,7 @@ void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick() {
   Q_Romaneio.Edit();
   b_FecharFrete->setText(
       Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull() ? "Fechar Frete" : "Reabrir Frete");
+  HabilitaBotoesFrete();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
@@ -1218,6 +1221,27 @@ void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
   Q_PedidoFrete.Open();
   AtualizaValoresFrete();
   ui::MessageDlg("Frete Calculado !", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+}
+
+void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete() {
+  const Variant permite = conn_->SelectValue(
+      "SELECT PERMITE_FECHAMENTO_FRETE_VENDA FROM KAPRO_RH.FUNCIONARIO WHERE TRIM(USERNAME) = "
+      "TRIM(USER)");
+  const romaneio::BotoesFrete b = romaneio::RegrasBotoesFrete(
+      ParametroNumero("CALCULA_FRETE_AUTOMATICO"),
+      Numero(Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").Value()), Numero(permite) == 1,
+      Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull());
+  if (b.calcular) b_CalcularFrete->setEnabled(*b.calcular);
+  if (b.alterar) b_AlterarFrete->setEnabled(*b.alterar);
+  if (b.abaFrete)
+    pgc_dados_gerais->setTabEnabled(pgc_dados_gerais->indexOf(TBS_frete), *b.abaFrete);
+  // A load list with invoices keeps its header locked.
+  if (b.painel)
+    Panel1->setEnabled(*b.painel && Q_Romaneio.FieldByName("NOTAS_FISCAIS").AsFloat() <= 0);
+  if (!b.textoFechar.empty()) b_FecharFrete->setText(QString::fromStdString(b.textoFechar));
+  if (b.fechar) b_FecharFrete->setEnabled(*b.fechar);
+  if (b.mostraFechar && frete && ParametroNumero("VALIDAR_FRETE_PREV_REALIZADO") == 0)
+    b_FecharFrete->setVisible(true);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick() {

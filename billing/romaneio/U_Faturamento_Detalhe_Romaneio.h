@@ -183,6 +183,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // The credit panel for the current item.
   void AtualizaCreditoCliente();
   void AtualizaValoresFrete();
+  // The freight buttons, the freight page and the header by the freight rules.
+  void HabilitaBotoesFrete();
   void AtualizaEstadoImportacao();
   // The operation-type combo, shown with the multi-CT-e integration or layout 'A'.
   void ConfiguraTipoOperacaoTransportadora();

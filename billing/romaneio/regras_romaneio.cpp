@@ -141,6 +141,33 @@ double RetencaoIcmsFrete(double base, double aliquota) {
   return Arredonda(2, aliquota / 100.0 * base);
 }
 
+BotoesFrete RegrasBotoesFrete(double calculaAutomatico, double modalidade, bool permissao,
+                              bool aberto) {
+  BotoesFrete b;
+  auto fechar = [&](bool habilitado) {
+    b.textoFechar = permissao && !aberto ? "Reabrir Frete" : "Fechar Frete";
+    b.fechar = habilitado;
+    b.mostraFechar = habilitado;
+  };
+  if (calculaAutomatico == 1) {
+    const bool liberado = modalidade == 0 && permissao && aberto;
+    b.calcular = liberado;
+    b.alterar = liberado;
+    if (modalidade != 0) {
+      fechar(false);
+      b.abaFrete = false;
+      b.painel = true;
+    } else {
+      fechar(permissao);
+      b.abaFrete = liberado;
+      b.painel = liberado;
+    }
+  } else if (calculaAutomatico == 0 && modalidade == 0) {
+    fechar(permissao);
+  }
+  return b;
+}
+
 bool JustificativaFreteValida(std::string_view justificativa) {
   return Apara(justificativa).size() >= 15;
 }

@@ -1165,6 +1165,13 @@ TEST_F(RomaneioBanco, AlteracaoManualDoFreteAutomatico) {
   Exec(
       "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
       "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97901, 'FRETISTA', 'FRETISTA', 0)");
+  // The session's own user may work the freight; the modality is the issuer's.
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = "
+      "97100");
   auto confirma = [](QWidget* w) {
     auto& login = dynamic_cast<TF_Login_Confirmacao&>(*w);
     login.conectou = true;
@@ -1177,6 +1184,8 @@ TEST_F(RomaneioBanco, AlteracaoManualDoFreteAutomatico) {
       .Then([&](QWidget* w) {
         auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
         EXPECT_TRUE(f->b_AlterarFrete->isVisibleTo(f));
+        EXPECT_TRUE(f->b_AlterarFrete->isEnabled());
+        EXPECT_TRUE(f->b_CalcularFrete->isEnabled());
         f->b_AlterarFrete->Click();
         EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para alterar o frete !");
         Exec(
