@@ -2,15 +2,17 @@
 
 #include <unistd.h>
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QShortcut>
+#include <cmath>
 #include <filesystem>
 
 #include "billing/romaneio/U_ControlePallet.h"
 #include "billing/romaneio/U_Faturamento_Detalhe.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Frete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
+#include "billing/romaneio/grade_romaneio.h"
 #include "billing/romaneio/romaneio_banco.h"
 #include "billing/romaneio/sql_romaneio.h"
 #include "core/Rotinas.h"
@@ -19,6 +21,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/login_dialog.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
@@ -27,20 +30,10 @@
 namespace kapro {
 
 namespace fs = std::filesystem;
+using romaneio::Coluna;
 using romaneio::ERecusa;
 
 namespace {
-
-ui::GridColumn Coluna(const char* campo, const char* legenda, int caracteres,
-                      bool editavel = false) {
-  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
-  const QFontMetrics medida(QApplication::font());
-  c.Width = std::max(caracteres * medida.horizontalAdvance(QLatin1Char('0')),
-                     medida.horizontalAdvance(QString::fromUtf8(legenda))) +
-            14;
-  c.Editable = editavel;
-  return c;
-}
 
 ui::GridColumn Soma(ui::GridColumn c, const char* formato) {
   c.Footer = ui::Summary::Sum;
@@ -78,6 +71,12 @@ bool Confirma(const std::string& texto) {
                         {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
 }
 
+// The chosen value into the row's column (the row kept in edit).
+void Poe(data::Query& r, const char* campo, const Variant& v) {
+  if (r.State() != data::DataSetState::Edit && r.State() != data::DataSetState::Insert) r.Edit();
+  r.FieldByName(campo).SetValue(v);
+}
+
 double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
@@ -94,10 +93,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_ImportaPesos = ToolBar1->AddButton("b_ImportaPesos", "Importar Pesos",
                                        "Importa os pesos das caixas dos pedidos");
   b_CalcularFrete = ToolBar1->AddButton("b_CalcularFrete", "Calcular Frete");
+  b_AlterarFrete = ToolBar1->AddButton("b_AlterarFrete", "&Alterar");
   b_FecharFrete = ToolBar1->AddButton("b_FecharFrete", "Fechar Frete");
   btnEncerrar = ToolBar1->AddButton("btnEncerrar", "&Fechar Romaneio");
   btnControlePallet = ToolBar1->AddButton("btnControlePallet", "&Controle Pallet");
   b_CalcularFrete->setVisible(false);
+  b_AlterarFrete->setVisible(false);
 
   // Data sets.
   Q_Romaneio.SQL.SetText(romaneio::kSqlRomaneioDetalhe);
@@ -194,9 +195,130 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
       if (q.FieldByName(c).IsNull()) Recusa("Todos os campos são de preenchimento obrigatório");
   };
   Q_PagamentoFrete.SQL.SetText(romaneio::kSqlPagamentoFrete);
-  Q_PagamentoFrete.AfterOpen = [](data::DataSet& q) { Formata(q, {"VALOR_TOTAL_FRETE"}, ",0.00"); };
+  Q_PagamentoFrete.SetCachedUpdates(true);
+  UPD_PagamentoFrete.InsertSQL.SetText(
+      "INSERT INTO KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE (ID_ROMANEIO_PAGAMENTO_FRETE, "
+      "SEQUENCIAL_ROMANEIO, ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO, VALOR_TOTAL_FRETE, "
+      "CNPJ_EPEF, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CHAVE_PIX, VALOR_CONTRATO, "
+      "VALOR_ADIANTAMENTO, TRANSPORTE_ALTO_DESEMPENHO, PERMITE_ANTECIPAR_ADIANTAMENTO, "
+      "ANTECIPACAO_PARCELA) VALUES (:ID_ROMANEIO_PAGAMENTO_FRETE, :SEQUENCIAL_ROMANEIO, "
+      ":ID_RESPONSAVEL_PAGAMENTO, :TIPO_PAGAMENTO, :VALOR_TOTAL_FRETE, :CNPJ_EPEF, "
+      ":CODIGO_BANCO, :AGENCIA, :DIGITO_AGENCIA, :CHAVE_PIX, NVL(:VALOR_CONTRATO, 0), "
+      "NVL(:VALOR_ADIANTAMENTO, 0), NVL(:TRANSPORTE_ALTO_DESEMPENHO, 0), "
+      "NVL(:PERMITE_ANTECIPAR_ADIANTAMENTO, 0), NVL(:ANTECIPACAO_PARCELA, '0'))");
+  UPD_PagamentoFrete.ModifySQL.SetText(
+      "UPDATE KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE SET ID_RESPONSAVEL_PAGAMENTO = "
+      ":ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO = :TIPO_PAGAMENTO, VALOR_TOTAL_FRETE = "
+      ":VALOR_TOTAL_FRETE, CNPJ_EPEF = :CNPJ_EPEF, CODIGO_BANCO = :CODIGO_BANCO, AGENCIA = "
+      ":AGENCIA, DIGITO_AGENCIA = :DIGITO_AGENCIA, CHAVE_PIX = :CHAVE_PIX, VALOR_CONTRATO = "
+      "NVL(:VALOR_CONTRATO, 0), VALOR_ADIANTAMENTO = NVL(:VALOR_ADIANTAMENTO, 0), "
+      "TRANSPORTE_ALTO_DESEMPENHO = NVL(:TRANSPORTE_ALTO_DESEMPENHO, 0), "
+      "PERMITE_ANTECIPAR_ADIANTAMENTO = NVL(:PERMITE_ANTECIPAR_ADIANTAMENTO, 0), "
+      "ANTECIPACAO_PARCELA = NVL(:ANTECIPACAO_PARCELA, '0') WHERE ID_ROMANEIO_PAGAMENTO_FRETE = "
+      ":OLD_ID_ROMANEIO_PAGAMENTO_FRETE");
+  UPD_PagamentoFrete.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE WHERE ID_ROMANEIO_PAGAMENTO_FRETE = "
+      ":OLD_ID_ROMANEIO_PAGAMENTO_FRETE");
+  Q_PagamentoFrete.SetUpdateObject(&UPD_PagamentoFrete);
+  Q_PagamentoFrete.AfterOpen = [this](data::DataSet& q) {
+    Formata(q, {"VALOR_TOTAL_FRETE", "VALOR_CONTRATO", "VALOR_ADIANTAMENTO"}, ",0.00");
+    B_ModPagFrete->setEnabled(!q.IsEmpty());
+    B_ExcluiPagFrete->setEnabled(!q.IsEmpty());
+  };
+  Q_PagamentoFrete.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_ROMANEIO_PAGAMENTO_FRETE")
+        .SetValue(Variant(ProximoSequencial(*conn_, "KAPRO_FIS.SQ_ROMANEIO_PAGAMENTO_FRETE")));
+    q.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(Romaneio()));
+    for (const char* c : {"VALOR_CONTRATO", "VALOR_ADIANTAMENTO", "TRANSPORTE_ALTO_DESEMPENHO",
+                          "PERMITE_ANTECIPAR_ADIANTAMENTO"})
+      q.FieldByName(c).SetValue(Variant(0));
+    q.FieldByName("ANTECIPACAO_PARCELA").SetValue(Variant("0"));
+  };
+  Q_PagamentoFrete.BeforePost = [](data::DataSet& q) {
+    romaneio::PagamentoFrete p;
+    p.responsavel = q.FieldByName("ID_RESPONSAVEL_PAGAMENTO").Value();
+    p.tipoPagamento = q.FieldByName("TIPO_PAGAMENTO").Value();
+    p.valorTotalFrete = q.FieldByName("VALOR_TOTAL_FRETE").Value();
+    p.valorContrato = q.FieldByName("VALOR_CONTRATO").Value();
+    p.banco = q.FieldByName("CODIGO_BANCO").AsString();
+    p.agencia = q.FieldByName("AGENCIA").AsString();
+    p.cnpjIpef = q.FieldByName("CNPJ_EPEF").AsString();
+    p.chavePix = q.FieldByName("CHAVE_PIX").AsString();
+    const std::string recusa = romaneio::ConferePagamentoFrete(p);
+    if (!recusa.empty()) Recusa(recusa);
+  };
+  // Its components and instalments go with it.
+  Q_PagamentoFrete.BeforeDelete = [this](data::DataSet& q) {
+    const Variant id(q.FieldByName("ID_ROMANEIO_PAGAMENTO_FRETE").AsFloat());
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_FIS.ROM_COMPONENTES_PAG_FRETE WHERE ID_ROMANEIO_PAGAMENTO_FRETE = :P",
+        {id});
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_PRAZO WHERE ID_ROMANEIO_PAGAMENTO_FRETE = :P",
+        {id});
+  };
   Q_Modalidade.SQL.SetText(romaneio::kSqlModalidade);
   Q_UF.SQL.SetText(romaneio::kSqlUF);
+  Q_TIpoOperacaoTransportadora.SQL.SetText(romaneio::kSqlTipoOperacaoTransportadora);
+  Q_ItensSemLeitorHestral.SQL.SetText(romaneio::kSqlItensSemLeitorHestral);
+  Q_ItensSemLeitorHestral.SetCachedUpdates(true);
+  Q_ItensSemLeitorHestral.AfterOpen = [](data::DataSet& q) {
+    Formata(q, {"PESO_BRUTO", "PESO_EXPEDIDO", "PESO_EMBALAGEM"}, ",0.000");
+    Formata(q, {"QUANTIDADE_EXPEDIDA"}, ",0");
+    q.FieldByName("QUANTIDADE_PEDIDO").OnGetText = [&q](const data::Field& f, std::string& texto,
+                                                        bool) {
+      texto = FormatFloat(q.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "P" ? ",0.000" : ",0",
+                          f.AsFloat());
+    };
+  };
+  Q_ItensSemLeitorHestral.BeforeInsert = [](data::DataSet&) { Abort(); };
+  Q_ItensSemLeitorHestral.BeforePost = [this](data::DataSet& q) {
+    q.FieldByName("PESO_EXPEDIDO").SetValue(q.FieldByName("PESO_BRUTO").Value());
+    try {
+      romaneio::GravaItemSemLeitor(*conn_, q.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat(),
+                                   q.FieldByName("QUANTIDADE_EXPEDIDA").AsFloat(),
+                                   q.FieldByName("PESO_BRUTO").AsFloat());
+    } catch (const ERecusa& e) {
+      Recusa(e.what(), ui::MsgDlgType::Warning);
+    }
+  };
+  Q_ItensSemLeitorHestral.AfterPost = [this](data::DataSet&) { RecarregaItensSemLeitorHestral(); };
+  Q_TotalItensHestral.SQL.SetText(romaneio::kSqlTotalItensHestral);
+  Q_TotalItensHestral.AfterOpen = [](data::DataSet& q) {
+    Formata(q, {"QUANTIDADE_PEDIDO_UND"}, ",0");
+    Formata(q, {"QUANTIDADE_PEDIDO_PESO", "QUANTIDADE_EXPEDIDO_PESO"}, ",0.000");
+    Formata(q, {"QUANTIDADE_EXPEDIDO_UND"}, ",0.00");
+  };
+  Q_Certificado.SQL.SetText(romaneio::kSqlCertificado);
+  Q_Certificado.SetCachedUpdates(true);
+  UpdateSQLCertificado.InsertSQL.SetText(
+      "INSERT INTO KAPRO_VEN.ROMANEIO_CERTIFICADO (ID_ROMANEIO_CERTIFICADO, SEQUENCIAL_ROMANEIO, "
+      "CERTIFICADO_SANITARIO_NACIONAL) VALUES (:ID_ROMANEIO_CERTIFICADO, :SEQUENCIAL_ROMANEIO, "
+      ":CERTIFICADO_SANITARIO_NACIONAL)");
+  UpdateSQLCertificado.ModifySQL.SetText(
+      "UPDATE KAPRO_VEN.ROMANEIO_CERTIFICADO SET CERTIFICADO_SANITARIO_NACIONAL = "
+      ":CERTIFICADO_SANITARIO_NACIONAL WHERE ID_ROMANEIO_CERTIFICADO = "
+      ":OLD_ID_ROMANEIO_CERTIFICADO");
+  UpdateSQLCertificado.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_VEN.ROMANEIO_CERTIFICADO WHERE ID_ROMANEIO_CERTIFICADO = "
+      ":OLD_ID_ROMANEIO_CERTIFICADO AND SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO");
+  Q_Certificado.SetUpdateObject(&UpdateSQLCertificado);
+  Q_Certificado.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_ROMANEIO_CERTIFICADO")
+        .SetValue(Variant(ProximoSequencial(*conn_, "KAPRO_VEN.SQ_ROMANEIO_CERTIFICADO")));
+    q.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(Romaneio()));
+  };
+  // A row left without a number is never stored.
+  Q_Certificado.BeforePost = [](data::DataSet& q) {
+    if (romaneio::Apara(q.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").AsString()).empty())
+      q.Cancel();
+  };
+  auto gravaCertificado = [](data::DataSet& q) {
+    q.ApplyUpdates();
+    q.CommitUpdates();
+  };
+  Q_Certificado.AfterPost = gravaCertificado;
+  Q_Certificado.AfterDelete = gravaCertificado;
   Q_Parametros.SQL.SetText(romaneio::kSqlParametrosRomaneio);
 
   // Upper page control: "Dados Gerais" and "Frete".
@@ -213,6 +335,11 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   dblkModalidadeFrete->SetDataSource(&DS_Romaneio);
   dblkModalidadeFrete->SetDataField("CODIGO_MODALIDADE_FRETE");
   dblkModalidadeFrete->SetList(&DS_Modalidade, "CODIGO_MODALIDADE_FRETE", "DESCRICAO");
+  lblTipoOperacao = new ui::Label("lblTipoOperacao", "Tipo Operação", Panel1);
+  cmbTipoOperacao = new ui::DBLookupComboBox("cmbTipoOperacao", Panel1);
+  cmbTipoOperacao->SetDataSource(&DS_Romaneio);
+  cmbTipoOperacao->SetDataField("ID_TIPO_OPERACAO_TRANSP");
+  cmbTipoOperacao->SetList(&DS_TipoOperacao, "ID_TIPO_OPERACAO_TRANSP", "DESCRICAO");
   lblPedidoCTe = new ui::Label("lblPedidoCTe", "Pedido CT-e", Panel1);
   edtPedidoCTe = Edita("edtPedidoCTe", "ID_CTE_PEDIDO", &DS_Romaneio, Panel1);
   btnPesquisaPedidoCTe = new ui::SpeedButton("btnPesquisaPedidoCTe", "...", Panel1);
@@ -247,6 +374,8 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   DBEdit6 = Edita("DBEdit6", "NUMERO_LACRE", &DS_Romaneio, Panel1);
   cxDBTimeEdit1 = Edita("cxDBTimeEdit1", "HORARIO_LACRE", &DS_Romaneio, Panel1);
   DBEdit13 = Edita("DBEdit13", "ID_PESAGEM", &DS_Romaneio, Panel1);
+  lblCarregamento = new ui::Label("lblCarregamento", "Carregamento", Panel1);
+  DBECarregamento = Edita("DBECarregamento", "CARREGAMENTO", &DS_Romaneio, Panel1);
   btn_pesagem = new ui::SpeedButton("btn_pesagem", "...", Panel1);
   ui::Lay(
       Panel1,
@@ -255,7 +384,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
            "Transportadora",
            {ui::Chars(DBEdit2, 8), b_transportadora, ui::Grow(DBTextTransportadora), lblPedidoCTe,
             ui::Chars(edtPedidoCTe, 8), btnPesquisaPedidoCTe}},
-          {"lblModalidade", "Modalidade Frete", {ui::Grow(dblkModalidadeFrete)}},
+          {"lblModalidade",
+           "Modalidade Frete",
+           {ui::Grow(dblkModalidadeFrete), lblTipoOperacao, ui::Chars(cmbTipoOperacao, 24)}},
           {"lblVeiculo", "Veículo", {ui::Chars(DBEdit7, 8), b_veiculo, ui::Grow(DBTextVeiculo)}},
           {"lblPlaca", "Placa", {ui::Grow(pnlPlacaVeiculo)}},
           {"lblMotorista",
@@ -274,7 +405,8 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
            "Lacre",
            {ui::Chars(DBEdit6, 14), ui::Caption("lblHorarioLacre", "Horário Lacre"),
             ui::Chars(cxDBTimeEdit1, 6), ui::Caption("lblPesagem", "Pesagem"),
-            ui::Chars(DBEdit13, 8), btn_pesagem, ui::Stretch()}},
+            ui::Chars(DBEdit13, 8), btn_pesagem, lblCarregamento, ui::Chars(DBECarregamento, 10),
+            ui::Stretch()}},
       }));
   Panel2 = new ui::Panel("Panel2", g);
   DBEditGanchos = Edita("DBEditGanchos", "QUANTIDADE_GANCHO", &DS_Romaneio, Panel2);
@@ -310,14 +442,51 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   PageControl1 = new ui::PageControl("PageControl1", g);
   TabPedidoSemLeitor = PageControl1->AddPage("TabPedidoSemLeitor", "Pedidos Sem Leitor");
   CheckBox1 = new ui::CheckBox("CheckBox1", "Importar Pesos", TabPedidoSemLeitor);
+  btnObterPeso = new ui::Button("btnObterPeso", "Obter Peso", TabPedidoSemLeitor);
+  btnObterPeso->setToolTip("Obter Peso Líquido da Pesagem Balanção informada");
   grdItens = new ui::DBGrid("grdFamiliaGrupoDBTableView1", TabPedidoSemLeitor);
   grdItens->SetDataSource(&DS_Item_Pedido);
   lblValorTotal = new ui::Label("lblValorTotal", "", TabPedidoSemLeitor);
   ui::Lay(TabPedidoSemLeitor,
-          ui::Column({ui::Row({CheckBox1, ui::Stretch()}), ui::Grow(grdItens),
+          ui::Column({ui::Row({CheckBox1, btnObterPeso, ui::Stretch()}), ui::Grow(grdItens),
                       ui::Row({ui::Stretch(), ui::Caption("lblTitValorTotal", "Valor Total"),
                                ui::Chars(lblValorTotal, 14)})}));
   AjustaColunasItens();
+
+  TabPedidoSemLeitorHestral =
+      PageControl1->AddPage("TabPedidoSemLeitorHestral", "Pedido Sem Leitor");
+  {
+    QWidget* h = TabPedidoSemLeitorHestral;
+    grdItensHestral = new ui::DBGrid("grdItensHestral", h);
+    grdItensHestral->SetDataSource(&DS_ItensSemLeitorHestral);
+    grdItensHestral->SetColumns({Coluna("NUMERO_PEDIDO", "Pedido", 8),
+                                 Coluna("CODIGO_PRODUTO", "Produto", 8),
+                                 Coluna("DESCRICAO_PRODUTO", "Descrição", 28),
+                                 Coluna("DESCRICAO_TIPO_UNIDADE_MEDIDA", "Und.", 4),
+                                 Coluna("QUANTIDADE_PEDIDO", "Qtd. Pedido", 10),
+                                 Coluna("PESO_BRUTO", "Expedido (Kg)", 10, true),
+                                 Coluna("QUANTIDADE_EXPEDIDA", "Quantidade", 8, true),
+                                 Coluna("PESO_EMBALAGEM", "Peso Embalagem", 10)});
+    auto total = [this, h](const char* nome, const char* campo, const char* dica) {
+      ui::DBText* t = Texto(nome, campo, &DS_TotalItensHestral, h);
+      t->setToolTip(QString::fromUtf8(dica));
+      t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      return t;
+    };
+    lblTotalPedidoUnd = total("lblTotalPedidoUnd", "QUANTIDADE_PEDIDO_UND", "Total Pedido Unidade");
+    lblTotalExpedidoUnd =
+        total("lblTotalExpedidoUnd", "QUANTIDADE_EXPEDIDO_UND", "Total Expedido Unidade");
+    lblTotalPedidoPeso = total("lblTotalPedidoPeso", "QUANTIDADE_PEDIDO_PESO", "Total Pedido Peso");
+    lblTotalExpedidoPeso =
+        total("lblTotalExpedidoPeso", "QUANTIDADE_EXPEDIDO_PESO", "Total Expedido Peso");
+    ui::Lay(h,
+            ui::Column(
+                {ui::Grow(grdItensHestral),
+                 ui::Row({ui::Stretch(), ui::Caption("lblTitTotalUnd", "Unidades"),
+                          ui::Chars(lblTotalPedidoUnd, 10), ui::Chars(lblTotalExpedidoUnd, 10),
+                          ui::Caption("lblTitTotalPeso", "Peso"), ui::Chars(lblTotalPedidoPeso, 12),
+                          ui::Chars(lblTotalExpedidoPeso, 12)})}));
+  }
 
   TabSheet2 = PageControl1->AddPage("TabSheet2", "Fretes por Pedido");
   cxGrid1DBTableView1 = new ui::DBGrid("cxGrid1DBTableView1", TabSheet2);
@@ -335,6 +504,15 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
        Coluna("FRETE_VALOR_ICMS_RETENCAO", "Valor ICMS Retido", 10),
        Coluna("FRETE_CFOP_RETENCAO", "Nat. Operação", 6)});
   ui::Lay(TabSheet2, ui::Column({ui::Grow(cxGrid1DBTableView1)}));
+
+  TabSheet3 = PageControl1->AddPage("TabSheet3", "Certificado Sanitário Nacional");
+  DBGrid2 = new ui::DBGrid("DBGrid2", TabSheet3);
+  DBGrid2->SetDataSource(&DS_Certificado);
+  DBGrid2->SetColumns({Coluna("CERTIFICADO_SANITARIO_NACIONAL", "CSN", 30, true)});
+  btn_Adiciona = new ui::Button("btn_Adiciona", "Adiciona", TabSheet3);
+  btn_excluir = new ui::Button("btn_excluir", "Exclui", TabSheet3);
+  ui::Lay(TabSheet3,
+          ui::Column({ui::Row({btn_Adiciona, btn_excluir, ui::Stretch()}), ui::Grow(DBGrid2)}));
 
   TabExpedicaoArmazem = PageControl1->AddPage("TabExpedicaoArmazem", "Expedição Armazém");
   {
@@ -386,15 +564,28 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
         Texto("DBTDescProduto", "DESC_PRODUTO", &DS_Romaneio, tbsProdutoPredominante);
     DBE_CEPInicial = Edita("DBE_CEPInicial", "CEP_INICIAL", &DS_Romaneio, tbsProdutoPredominante);
     DBE_CEPFinal = Edita("DBE_CEPFinal", "CEP_FINAL", &DS_Romaneio, tbsProdutoPredominante);
-    ui::Lay(
-        tbsProdutoPredominante,
-        ui::Column({ui::Fields({{"lblTipoCarga", "Tipo Carga", {ui::Chars(DBETipoCarga, 4)}},
-                                {"lblProduto",
-                                 "Produto Predominante",
-                                 {ui::Chars(DBEProdPredominante, 8), ui::Grow(descProduto)}},
-                                {"lblCEPInicial", "CEP Inicial", {ui::Chars(DBE_CEPInicial, 9)}},
-                                {"lblCEPFinal", "CEP Final", {ui::Chars(DBE_CEPFinal, 9)}}}),
-                    ui::Stretch()}));
+    B_ProdPredominante = new ui::SpeedButton("B_ProdPredominante", "...", tbsProdutoPredominante);
+    B_CEPInicial = new ui::SpeedButton("B_CEPInicial", "...", tbsProdutoPredominante);
+    B_CEPFinal = new ui::SpeedButton("B_CEPFinal", "...", tbsProdutoPredominante);
+    LBL_NCM = new ui::Label("LBL_NCM", "-", tbsProdutoPredominante);
+    LBL_GTIN = new ui::Label("LBL_GTIN", "", tbsProdutoPredominante);
+    ui::Lay(tbsProdutoPredominante,
+            ui::Column({ui::Fields({{"lblTipoCarga", "Tipo Carga", {ui::Chars(DBETipoCarga, 4)}},
+                                    {"lblProduto",
+                                     "Produto Predominante",
+                                     {ui::Chars(DBEProdPredominante, 8), B_ProdPredominante,
+                                      ui::Grow(descProduto)}},
+                                    {"lblNCM",
+                                     "NCM",
+                                     {ui::Chars(LBL_NCM, 10), ui::Caption("lblGTIN", "GTIN"),
+                                      ui::Chars(LBL_GTIN, 14), ui::Stretch()}},
+                                    {"lblCEPInicial",
+                                     "CEP Inicial",
+                                     {ui::Chars(DBE_CEPInicial, 9), B_CEPInicial, ui::Stretch()}},
+                                    {"lblCEPFinal",
+                                     "CEP Final",
+                                     {ui::Chars(DBE_CEPFinal, 9), B_CEPFinal, ui::Stretch()}}}),
+                        ui::Stretch()}));
     tbsValePedagio = pgcTransporte->AddPage("tbsValePedagio", "Vale Pedágio");
     grdValePedagio = new ui::DBGrid("grdValePedagio", tbsValePedagio);
     grdValePedagio->SetDataSource(&DS_CteValePedagio);
@@ -419,7 +610,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
     CXG_PagamentoFrete->SetColumns({Coluna("FANTASIA", "Responsável Pagamento", 30),
                                     Coluna("DESC_PAGAMENTO", "Tipo Pagamento", 18),
                                     Coluna("VALOR_TOTAL_FRETE", "Valor Frete", 12)});
-    ui::Lay(tbsPagamentoFrete, ui::Column({ui::Grow(CXG_PagamentoFrete)}));
+    B_AddPagFrete = new ui::Button("B_AddPagFrete", "Inclui", tbsPagamentoFrete);
+    B_ModPagFrete = new ui::Button("B_ModPagFrete", "Altera", tbsPagamentoFrete);
+    B_ExcluiPagFrete = new ui::Button("B_ExcluiPagFrete", "Exclui", tbsPagamentoFrete);
+    ui::Lay(tbsPagamentoFrete,
+            ui::Column({ui::Row({B_AddPagFrete, B_ModPagFrete, B_ExcluiPagFrete, ui::Stretch()}),
+                        ui::Grow(CXG_PagamentoFrete)}));
     ui::Lay(tbsTransporte, ui::Column({ui::Grow(pgcTransporte)}));
   }
 
@@ -498,13 +694,22 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_ImportaPesos->OnClick = [this] { RunAction([this] { b_ImportaPesosClick(); }); };
   b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
   b_CalcularFrete->OnClick = [this] { RunAction([this] { b_CalcularFreteClick(); }); };
+  b_AlterarFrete->OnClick = [this] { RunAction([this] { b_AlterarFreteClick(); }); };
   btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
+  btn_Adiciona->OnClick = [this] { RunAction([this] { btn_AdicionaClick(); }); };
+  btn_excluir->OnClick = [this] { RunAction([this] { btn_excluirClick(); }); };
+  DBGrid2->OnCellEdited = [this](int, const Variant&) { RunAction([this] { DBGrid2ColExit(); }); };
   B_importar->OnClick = [this] { RunAction([this] { B_importarClick(); }); };
+  btnObterPeso->OnClick = [this] { RunAction([this] { btnObterPesoClick(); }); };
   B_Detalhes->OnClick = [this] { RunAction([this] { B_DetalhesClick(); }); };
   btnInserirValePedagio->OnClick = [this] { RunAction([this] { btnInserirValePedagioClick(); }); };
   btnAlterarValePedagio->OnClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
   btnExcluirValePedagio->OnClick = [this] { RunAction([this] { btnExcluirValePedagioClick(); }); };
   grdValePedagio->OnDblClick = [this] { RunAction([this] { btnAlterarValePedagioClick(); }); };
+  B_AddPagFrete->OnClick = [this] { RunAction([this] { B_AddPagFreteClick(); }); };
+  B_ModPagFrete->OnClick = [this] { RunAction([this] { B_ModPagFreteClick(); }); };
+  B_ExcluiPagFrete->OnClick = [this] { RunAction([this] { B_ExcluiPagFreteClick(); }); };
+  CXG_PagamentoFrete->OnDblClick = [this] { RunAction([this] { B_ModPagFreteClick(); }); };
   QObject::connect(CheckBox1, &QCheckBox::toggled, this,
                    [this] { RunAction([this] { CheckBox1Click(); }); });
   DBEdit2->OnExit = [this] { RunAction([this] { DBEdit2Exit(); }); };
@@ -528,6 +733,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   liga(b_setor_entrega, DBEdit15, &F::b_setor_entregaClick, &F::DBEdit15Exit);
   liga(btnPesquisaPedidoCTe, edtPedidoCTe, &F::btnPesquisaPedidoCTeClick, nullptr);
   liga(btn_pesagem, DBEdit13, &F::btn_pesagemClick, nullptr);
+  B_ProdPredominante->OnClick = [this] { RunAction([this] { B_ProdPredominanteClick(); }); };
+  B_CEPInicial->OnClick = [this] { RunAction([this] { B_CEPInicialClick(); }); };
+  B_CEPFinal->OnClick = [this] { RunAction([this] { B_CEPFinalClick(); }); };
+  DBEProdPredominante->OnExit = [this] { RunAction([this] { DBEProdPredominanteExit(); }); };
+  DBE_CEPInicial->OnExit = [this] { RunAction([this] { DBE_CEPInicialExit(); }); };
+  DBE_CEPFinal->OnExit = [this] { RunAction([this] { DBE_CEPFinalExit(); }); };
   QObject::connect(cmbUF, &QComboBox::currentIndexChanged, this,
                    [this] { RunAction([this] { cmbUFExit(); }); });
 }
@@ -567,9 +778,10 @@ ui::ModalResult TF_Faturamento_Detalhe_Romaneio::Abre(db::Connection& conn, doub
                                                       bool modoFrete) {
   conn_ = &conn;
   frete = modoFrete;
-  for (data::Query* q :
-       {&Q_Romaneio, &Q_Item_Pedido, &Q_Inconsistencias, &Q_PedidoFrete, &Q_TabelaPreco,
-        &Q_CteValePedagio, &Q_PagamentoFrete, &Q_Modalidade, &Q_UF, &Q_Parametros})
+  for (data::Query* q : {&Q_Romaneio, &Q_Item_Pedido, &Q_Inconsistencias, &Q_PedidoFrete,
+                         &Q_TabelaPreco, &Q_CteValePedagio, &Q_PagamentoFrete, &Q_Modalidade, &Q_UF,
+                         &Q_Parametros, &Q_TIpoOperacaoTransportadora, &Q_Certificado,
+                         &Q_ItensSemLeitorHestral, &Q_TotalItensHestral})
     q->SetConnection(&conn);
   Q_Romaneio.Close();
   Q_Romaneio.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
@@ -614,12 +826,14 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
       .SetValue(Q_Romaneio.FieldByName("CODIGO_EMPRESA").Value());
   Q_Parametros.Open();
   vUtilizaLimiteCreditoRpl = ParametroNumero("UTILIZA_LIMITE_CREDITO_RPL") == 1;
+  ConfiguraTipoOperacaoTransportadora();
   for (data::Query* q : {&Q_Modalidade, &Q_UF}) {
     q->Close();
     q->Open();
   }
   for (data::Query* q :
-       {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido, &Q_TabelaPreco}) {
+       {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido, &Q_TabelaPreco,
+        &Q_Certificado, &Q_ItensSemLeitorHestral, &Q_TotalItensHestral}) {
     q->Close();
     q->ParamByName(q == &Q_Item_Pedido ? "sequencial_romaneio" : "SEQUENCIAL_ROMANEIO")
         .SetAsFloat(r);
@@ -633,11 +847,23 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
     w->setVisible(!frete);
   b_FecharFrete->setVisible(frete && ParametroNumero("VALIDAR_FRETE_PREV_REALIZADO") != 1);
   b_CalcularFrete->setVisible(frete && ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0);
+  b_AlterarFrete->setVisible(b_CalcularFrete->isVisibleTo(this));
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), frete);
+  // Certificates only where the company controls them, and never in freight closing.
+  const bool certificados = ParametroNumero("UTILIZA_CONTROLE_CSN") == 1 && !frete;
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), certificados);
+  lblCarregamento->setVisible(certificados);
+  DBECarregamento->setVisible(certificados);
   const std::string local = Q_Romaneio.FieldByName("LOCAL_EXPEDICAO").AsString();
   PageControl1->setTabVisible(PageControl1->indexOf(TabExpedicaoArmazem),
                               local == "A" || local == "M");
-  PageControl1->setTabVisible(PageControl1->indexOf(TabPedidoSemLeitor), !Q_Item_Pedido.IsEmpty());
+  // Items without label reader: by units for the business line 'OUTR'.
+  const bool porUnidade =
+      RamoAtividadeEmpresa(*conn_, Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat()) == "OUTR" &&
+      !Q_ItensSemLeitorHestral.IsEmpty();
+  PageControl1->setTabVisible(PageControl1->indexOf(TabPedidoSemLeitor),
+                              !porUnidade && !Q_Item_Pedido.IsEmpty());
+  PageControl1->setTabVisible(PageControl1->indexOf(TabPedidoSemLeitorHestral), porUnidade);
   btnEncerrar->setEnabled(Q_Romaneio.FieldByName("DATA_FATURAMENTO").IsNull());
   btnControlePallet->setVisible(Q_Romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() == 1);
   DBEditPlaca->setInputMask(QString::fromStdString(
@@ -654,9 +880,10 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   vReterICMSFrete = ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0 && interestadual &&
                     ParametroNumero("RETENCAO_ICMS_FRETE") == 1 &&
                     Q_Romaneio.FieldByName("FRETE").AsString() == "E";
+  HabilitaBotoesFrete();
   AplicaEstadoEncerramento(Q_Romaneio.FieldByName("NUMERO_LACRE").AsString());
   AtualizaEstadoImportacao();
-  DBEdit2Exit();
+  RunAction([this] { DBEdit2Exit(); });
   AtualizaValoresFrete();
   AtualizaCreditoCliente();
   for (int i = 0; i < PageControl1->count(); ++i)
@@ -675,6 +902,20 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   }
 }
 
+bool TF_Faturamento_Detalhe_Romaneio::ExigeTipoOperacao() {
+  return ParametroNumero("ATIVAR_INTEGRACAO_MULTI_CTE") == 1 ||
+         (Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&
+          Q_Parametros.FieldByName("LAYOUT_INTEGRACAO").AsString() == "A");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ConfiguraTipoOperacaoTransportadora() {
+  const bool exige = ExigeTipoOperacao();
+  Q_TIpoOperacaoTransportadora.Close();
+  if (exige) Q_TIpoOperacaoTransportadora.Open();
+  lblTipoOperacao->setVisible(exige);
+  cmbTipoOperacao->setVisible(exige);
+}
+
 void TF_Faturamento_Detalhe_Romaneio::AplicaEstadoEncerramento(const std::string& lacre) {
   const bool fechado = lacre.find_first_not_of(' ') != std::string::npos;
   btnEncerrar->setText(fechado ? "&Reabrir Romaneio" : "&Fechar Romaneio");
@@ -689,7 +930,8 @@ void TF_Faturamento_Detalhe_Romaneio::AplicaEstadoEncerramento(const std::string
     e->SetReadOnly(fechado);
   for (QWidget* b : std::initializer_list<QWidget*>{
            b_transportadora, btnPesquisaPedidoCTe, b_veiculo, b_motorista, b_entregador,
-           b_entregador2, b_setor_entrega, btn_pesagem, dblkModalidadeFrete, cmbUF, DBCheckBox2})
+           b_entregador2, b_setor_entrega, btn_pesagem, dblkModalidadeFrete, cmbUF, cmbTipoOperacao,
+           DBCheckBox2})
     b->setEnabled(!fechado);
   // With the pallet control on, pallets are typed in the pallet form only.
   DBEdit5->SetReadOnly(
@@ -738,13 +980,7 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaCreditoCliente() {
 void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoBeforePost() {
   data::Query& q = Q_Item_Pedido;
   // Gross weight from the database function, unless the load list is an export one.
-  if (!v_pedido_exportacao)
-    q.FieldByName("QUANTIDADE_PESO_BRUTO")
-        .SetValue(conn_->SelectValue(
-            "SELECT /*PRG#4407*/ KAPRO_VEN.PESO_BRUTO_PRODUTO(:P, :PESO, 0, :CAIXAS)",
-            {q.FieldByName("CODIGO_PRODUTO").Value(),
-             Variant(q.FieldByName("QUANTIDADE_PESO").AsFloat()),
-             Variant(q.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat())}));
+  if (!v_pedido_exportacao) CalculaPesoBrutoItem();
   // The item's new value and what it raises its order by.
   const bool porUnidade = q.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" &&
                           q.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString() != "KG";
@@ -774,6 +1010,38 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoBeforePost() {
     ui::MessageBox(e.what(), ".:: Advertência ::.", ui::MsgIcon::Warning, ui::MsgBoxButtons::Ok);
     Abort();
   }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CalculaPesoBrutoItem() {
+  data::Query& q = Q_Item_Pedido;
+  if (!q.Active()) return;
+  if (q.State() != data::DataSetState::Edit) q.Edit();
+  q.FieldByName("QUANTIDADE_PESO_BRUTO")
+      .SetValue(conn_->SelectValue(
+          "SELECT /*PRG#4407*/ KAPRO_VEN.PESO_BRUTO_PRODUTO(:P, :PESO, 0, :CAIXAS)",
+          {q.FieldByName("CODIGO_PRODUTO").Value(),
+           Variant(q.FieldByName("QUANTIDADE_PESO").AsFloat()),
+           Variant(q.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat())}));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnObterPesoClick() {
+  if (!Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty()) return;
+  const Variant pesagem = Q_Romaneio.FieldByName("ID_PESAGEM").Value();
+  const Variant peso =
+      pesagem.IsNullOrEmpty()
+          ? Variant::Null()
+          : conn_->SelectValue("SELECT PESO_LIQUIDO FROM KAPRO_PEC.PESAGEM WHERE ID_PESAGEM = :P",
+                               {pesagem});
+  if (peso.IsNullOrEmpty()) {
+    DBEdit13->setFocus();
+    Recusa(pesagem.IsNullOrEmpty()
+               ? "Atenção: É necessário informar uma pesagem para poder obter o peso "
+                 "correspondente. Por favor verifique!"
+               : "Atenção: A Pesagem informada não foi localizada. Por favor verifique!");
+  }
+  if (Q_Item_Pedido.State() != data::DataSetState::Edit) Q_Item_Pedido.Edit();
+  Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetValue(peso);
+  CalculaPesoBrutoItem();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CheckBox1Click() {
@@ -843,6 +1111,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
   Q_Romaneio.Open();
   Q_Romaneio.Edit();
   ReabreItens();
+  HabilitaBotoesFrete();
   AplicaEstadoEncerramento(Q_Romaneio.FieldByName("NUMERO_LACRE").AsString());
 }
 
@@ -923,6 +1192,7 @@ void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick() {
   Q_Romaneio.Edit();
   b_FecharFrete->setText(
       Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull() ? "Fechar Frete" : "Reabrir Frete");
+  HabilitaBotoesFrete();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
@@ -953,6 +1223,53 @@ void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
   ui::MessageDlg("Frete Calculado !", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
 }
 
+void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete() {
+  const Variant permite = conn_->SelectValue(
+      "SELECT PERMITE_FECHAMENTO_FRETE_VENDA FROM KAPRO_RH.FUNCIONARIO WHERE TRIM(USERNAME) = "
+      "TRIM(USER)");
+  const romaneio::BotoesFrete b = romaneio::RegrasBotoesFrete(
+      ParametroNumero("CALCULA_FRETE_AUTOMATICO"),
+      Numero(Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").Value()), Numero(permite) == 1,
+      Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull());
+  if (b.calcular) b_CalcularFrete->setEnabled(*b.calcular);
+  if (b.alterar) b_AlterarFrete->setEnabled(*b.alterar);
+  if (b.abaFrete)
+    pgc_dados_gerais->setTabEnabled(pgc_dados_gerais->indexOf(TBS_frete), *b.abaFrete);
+  // A load list with invoices keeps its header locked.
+  if (b.painel)
+    Panel1->setEnabled(*b.painel && Q_Romaneio.FieldByName("NOTAS_FISCAIS").AsFloat() <= 0);
+  if (!b.textoFechar.empty()) b_FecharFrete->setText(QString::fromStdString(b.textoFechar));
+  if (b.fechar) b_FecharFrete->setEnabled(*b.fechar);
+  if (b.mostraFechar && frete && ParametroNumero("VALIDAR_FRETE_PREV_REALIZADO") == 0)
+    b_FecharFrete->setVisible(true);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick() {
+  GravaRomaneio();
+  TF_Login_Confirmacao login(conn_, this);
+  login.ShowModal();
+  if (!login.conectou) return;
+  const Variant permite = conn_->SelectValue(
+      "SELECT PERMITE_FECHAMENTO_FRETE_VENDA FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = :usuario",
+      {Variant(login.current_user)});
+  if (Numero(permite) != 1) Recusa("Usuário sem permissão para alterar o frete !");
+  TF_Faturamento_Detalhe_Romaneio_Frete::Permissoes p;
+  p.descarga = vPermiteAlterarDescarga;
+  p.pedagio = vPermiteAlterarPedagio;
+  p.seguro = vPermiteAlterarSeguro;
+  p.despesaAdicional = vPermiteAlterarDespAdic;
+  GravandoFreteRomaneio = true;
+  struct Desliga {
+    bool& flag;
+    ~Desliga() { flag = false; }
+  } desliga{GravandoFreteRomaneio};
+  TF_Faturamento_Detalhe_Romaneio_Frete dialogo(DS_Romaneio, LbValorFrete->text().toStdString(), p,
+                                                this);
+  dialogo.AlteraRegistro(Q_Romaneio);
+  if (Q_Romaneio.State() != data::DataSetState::Edit) Q_Romaneio.Edit();
+  AtualizaValoresFrete();
+}
+
 void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
   if (!conn_) return;
   auto pesos = conn_->Prepare(romaneio::kSqlPesoBruto);
@@ -976,8 +1293,14 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
   lblDistancia->setText(QString::fromStdString(FormatFloat("#,###,###,##0.00", distancia)));
   lblTotalFrete->setText(QString::fromStdString(
       FormatFloat("#,###,###,##0.0000", Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat())));
-  // The bonuses of the price table's first row.
+  // The bonuses of the price table's first row, and the charges its calculation lets change.
+  vPermiteAlterarPedagio = vPermiteAlterarSeguro = vPermiteAlterarDescarga =
+      vPermiteAlterarDespAdic = false;
   if (Q_TabelaPreco.Active() && !Q_TabelaPreco.IsEmpty()) {
+    vPermiteAlterarPedagio = Q_TabelaPreco.FieldByName("PERMITE_PEDAGIO").AsFloat() == 1;
+    vPermiteAlterarSeguro = Q_TabelaPreco.FieldByName("PERMITE_SEGURO").AsFloat() == 1;
+    vPermiteAlterarDescarga = Q_TabelaPreco.FieldByName("PERMITE_DESCARGA").AsFloat() == 1;
+    vPermiteAlterarDespAdic = Q_TabelaPreco.FieldByName("PERMITE_DESP_ADICIONAL").AsFloat() == 1;
     romaneio::LinhaTabelaFrete l;
     l.valor = Q_TabelaPreco.FieldByName("VALOR").AsFloat();
     l.valorBonusKm = Q_TabelaPreco.FieldByName("VALOR_BONUS_KM").AsFloat();
@@ -1001,32 +1324,142 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
 
 void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
   data::Query& r = Q_Romaneio;
-  const bool semTransportadora = r.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull();
-  bool cte = false;
-  if (!semTransportadora) {
+  const bool editando = r.State() == data::DataSetState::Edit;
+  auto poe = [&](const char* campo, const Variant& v) {
+    if (editando && !(r.FieldByName(campo).Value() == v)) r.FieldByName(campo).SetValue(v);
+  };
+  bool existe = false, cte = false;
+  Variant entidade;
+  if (!r.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull()) {
     auto t = conn_->Prepare(
         "SELECT RAZAO_SOCIAL, NVL(GERAR_CONHECIMENTO_TRANSPORTE, 0), ID_ENTIDADE FROM "
         "KAPRO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :T");
     t->SetParam("T", r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
     t->Execute();
     if (t->Next()) {
-      if (r.State() == data::DataSetState::Edit &&
-          r.FieldByName("RAZAO_SOCIAL").AsString() != t->AsString(0))
-        r.FieldByName("RAZAO_SOCIAL").SetValue(t->Value(0));
+      existe = true;
+      poe("RAZAO_SOCIAL", t->Value(0));
       cte = t->AsInteger(1) == 1;
+      entidade = t->Value(2);
     }
     t->Close();
   }
-  if (!cte && r.State() == data::DataSetState::Edit && !r.FieldByName("ID_CTE_PEDIDO").IsNull())
-    r.FieldByName("ID_CTE_PEDIDO").Clear();
+  const bool semTransportadora = !existe;
+  if (semTransportadora) poe("RAZAO_SOCIAL", Variant::Null());
+  // An inactive carrier keeps its name and the CT-e order controls as they were.
+  if (!entidade.IsNullOrEmpty() && EntidadeAtiva(*conn_, entidade.AsFloat()) == 0)
+    Recusa(
+        "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+        "Entidades! ");
+  poe("GERAR_CONHECIMENTO_TRANSPORTE", Variant(cte ? 1 : 0));
+  if (!cte) poe("ID_CTE_PEDIDO", Variant::Null());
   for (QWidget* w :
        std::initializer_list<QWidget*>{lblPedidoCTe, edtPedidoCTe, btnPesquisaPedidoCTe})
     w->setVisible(cte);
-  PageControl1->setTabVisible(
-      PageControl1->indexOf(tbsTransporte),
+  const bool transporte =
       !semTransportadora &&
-          romaneio::GeraMDFeTransportadora(*conn_, r.FieldByName("CODIGO_EMPRESA").AsFloat(),
-                                           r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat()));
+      romaneio::GeraMDFeTransportadora(*conn_, r.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                                       r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat());
+  PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), transporte);
+  if (transporte) PreencheDadosTransporte();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PreencheDadosTransporte() {
+  data::Query& r = Q_Romaneio;
+  if (r.State() != data::DataSetState::Edit) return;
+  auto vazio = [&](const char* campo) {
+    return romaneio::Apara(r.FieldByName(campo).AsString()).empty();
+  };
+  const std::string tipoCarga =
+      Q_Parametros.Active() && !Q_Parametros.IsEmpty()
+          ? romaneio::Apara(Q_Parametros.FieldByName("TIPO_CARGA").AsString())
+          : std::string();
+  if (!tipoCarga.empty() && vazio("TIPO_CARGA"))
+    r.FieldByName("TIPO_CARGA").SetValue(Variant(tipoCarga));
+  const double produto = ParametroNumero("SEQ_PRODUTO_PREDOMINANTE");
+  if (produto > 0 && vazio("SEQ_PRODUTO_PREDOMINANTE")) {
+    r.FieldByName("SEQ_PRODUTO_PREDOMINANTE").SetValue(Variant(produto));
+    DBEProdPredominanteExit();
+  }
+  if (ParametroNumero("PREENCHER_CEP_AUTOMATICAMENTE") == 1) {
+    if (vazio("CEP_INICIAL") && !vazio("PRODUTO_PREDOMINANTE_CEP"))
+      r.FieldByName("CEP_INICIAL").SetValue(r.FieldByName("PRODUTO_PREDOMINANTE_CEP").Value());
+    if (vazio("CEP_FINAL")) {
+      const Variant cep =
+          conn_->SelectValue(romaneio::kSqlCepPrimeiroCliente, {Variant(Romaneio())});
+      if (!romaneio::Apara(cep.AsString()).empty()) r.FieldByName("CEP_FINAL").SetValue(cep);
+    }
+  }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_ProdPredominanteClick() {
+  DBEProdPredominante->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaProduto, 1, 2, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "SEQ_PRODUTO_PREDOMINANTE", v);
+  DBEProdPredominanteExit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_CEPInicialClick() {
+  DBE_CEPInicial->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaCep, 1, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CEP_INICIAL", Variant(v.AsString()));
+  DBE_CEPInicialExit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_CEPFinalClick() {
+  DBE_CEPFinal->setFocus();
+  const Variant v = Pesquisa(romaneio::kSqlPesquisaCep, 1, 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe(Q_Romaneio, "CEP_FINAL", Variant(v.AsString()));
+  DBE_CEPFinalExit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEProdPredominanteExit() {
+  data::Query& r = Q_Romaneio;
+  const data::Field& codigo = r.FieldByName("SEQ_PRODUTO_PREDOMINANTE");
+  if (codigo.IsNull()) return;
+  const Variant nome = BuscaValorCampo(*conn_, "KAPRO_VEN.PRODUTO", "NOME", "CODIGO_PRODUTO", "",
+                                       Variant(codigo.AsFloat()));
+  if (nome.IsNullOrEmpty()) {
+    ui::MessageDlg("Produto não encontrado. Por favor, verifique!", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    Poe(r, "SEQ_PRODUTO_PREDOMINANTE", Variant::Null());
+    r.FieldByName("DESC_PRODUTO").Clear();
+    LBL_NCM->setText("-");
+    LBL_GTIN->setText("");
+    DBEProdPredominante->setFocus();
+    Abort();
+  }
+  if (r.State() == data::DataSetState::Edit &&
+      r.FieldByName("DESC_PRODUTO").AsString() != nome.AsString())
+    r.FieldByName("DESC_PRODUTO").SetValue(nome);
+  LBL_NCM->setText(QString::fromStdString(romaneio::BuscaNCMProduto(*conn_, codigo.AsFloat())));
+  LBL_GTIN->setText(QString::fromStdString(romaneio::BuscaGTINProduto(
+      *conn_, codigo.AsFloat(), r.FieldByName("CODIGO_EMPRESA").AsFloat())));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::SaidaCep(ui::DBEdit* edit, const char* campo) {
+  data::Query& r = Q_Romaneio;
+  const data::Field& cep = r.FieldByName(campo);
+  if (cep.IsNull()) return;
+  if (!BuscaValorCampo(*conn_, "KAPRO_FIN.CEP", "CEP", "CEP", "", Variant(cep.AsString()))
+           .IsNullOrEmpty())
+    return;
+  ui::MessageDlg("CEP Inexistente. Por Favor, verifique!", ui::MsgDlgType::Error,
+                 {ui::ModalResult::Ok});
+  Poe(r, campo, Variant::Null());
+  edit->setFocus();
+  Abort();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBE_CEPInicialExit() {
+  SaidaCep(DBE_CEPInicial, "CEP_INICIAL");
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBE_CEPFinalExit() {
+  SaidaCep(DBE_CEPFinal, "CEP_FINAL");
 }
 
 Variant TF_Faturamento_Detalhe_Romaneio::Pesquisa(const std::string& sql, int resultado, int coluna,
@@ -1039,16 +1472,6 @@ Variant TF_Faturamento_Detalhe_Romaneio::Pesquisa(const std::string& sql, int re
   a.DefaultOperator = operador;
   return pesquisa.Open(a);
 }
-
-namespace {
-
-// The chosen value into the row's column (the row kept in edit).
-void Poe(data::Query& r, const char* campo, const Variant& v) {
-  if (r.State() != data::DataSetState::Edit && r.State() != data::DataSetState::Insert) r.Edit();
-  r.FieldByName(campo).SetValue(v);
-}
-
-}  // namespace
 
 // A header search button: the edit focused, the search over `sql`, the chosen code into `campo`
 // and the edit's exit.
@@ -1193,23 +1616,71 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit101Exit() {
 
 void TF_Faturamento_Detalhe_Romaneio::DBEdit7Exit() {
   data::Query& r = Q_Romaneio;
-  if (r.FieldByName("CODIGO_VEICULO").IsNull()) return;
-  auto v = conn_->Prepare(
-      "SELECT /*PRG#4407*/ SUBSTR(DESCRICAO_EQUIPAMENTO, 1, 30), CAPACIDADE_CARGA, "
-      "ATIVO_INATIVO, PLACA FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
-  v->SetParam("V", r.FieldByName("CODIGO_VEICULO").Value());
-  v->Execute();
-  if (!v->Next()) Recusa("Atenção! Veículo não localizado. Verifique!", ui::MsgDlgType::Warning);
-  if (v->AsString(2) != "A")
-    Recusa("Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgDlgType::Warning);
-  if (r.State() == data::DataSetState::Edit &&
-      r.FieldByName("VEICULO_DESCRICAO").AsString() != v->AsString(0)) {
-    r.FieldByName("VEICULO_DESCRICAO").SetValue(v->Value(0));
-    r.FieldByName("CAPACIDADE_CARGA").SetValue(v->Value(1));
+  const bool editando = r.State() == data::DataSetState::Edit;
+  auto poe = [&](const char* campo, const Variant& v) {
+    if (editando && !(r.FieldByName(campo).Value() == v)) r.FieldByName(campo).SetValue(v);
+  };
+  if (r.FieldByName("CODIGO_VEICULO").IsNull()) {
+    poe("VEICULO_DESCRICAO", Variant::Null());
+    AtualizaValoresFrete();
+    return;
   }
-  if (r.State() == data::DataSetState::Edit && r.FieldByName("PLACA_VEICULO").IsNull())
-    r.FieldByName("PLACA_VEICULO").SetValue(v->Value(3));
-  v->Close();
+  const double veiculo = r.FieldByName("CODIGO_VEICULO").AsFloat();
+  Variant placa;
+  {
+    auto v = conn_->Prepare(
+        "SELECT /*PRG#4407*/ SUBSTR(DESCRICAO_EQUIPAMENTO, 1, 30), CAPACIDADE_CARGA, "
+        "ATIVO_INATIVO, PLACA FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
+    v->SetParam("V", Variant(std::trunc(veiculo)));
+    v->Execute();
+    const bool existe = v->Next();
+    const Variant descricao = existe ? v->Value(0) : Variant::Null();
+    const Variant capacidade = existe ? v->Value(1) : Variant::Null();
+    const std::string ativo = existe ? v->AsString(2) : std::string();
+    placa = existe ? v->Value(3) : Variant::Null();
+    v->Close();
+    // The same vehicle again is not looked up again; its crew still fills an empty one.
+    if (veiculo != vCodigoVeiculoOld) {
+      vCodigoVeiculoOld = veiculo;
+      if (!existe) Recusa("Atenção! Veículo não localizado. Verifique!", ui::MsgDlgType::Warning);
+      if (ativo != "A")
+        Recusa("Atenção! Veículo encontra-se Inativo no sistema. Verifique!",
+               ui::MsgDlgType::Warning);
+      poe("VEICULO_DESCRICAO", descricao);
+      poe("CAPACIDADE_CARGA", capacidade);
+      DBEdit101Exit();
+      if (DBEdit8->isVisible()) DBEdit8->setFocus();
+    }
+  }
+  if (editando && r.FieldByName("CODIGO_MOTORISTA").IsNull() &&
+      r.FieldByName("CODIGO_ENTREGADOR").IsNull()) {
+    // The vehicle's usual crew, each an employee (0 when not).
+    double motorista = 0, entregador = 0;
+    auto c = conn_->Prepare(
+        "SELECT NVL((SELECT F.CODIGO_FUNCIONARIO FROM KAPRO_RH.FUNCIONARIO F WHERE "
+        "F.CODIGO_FUNCIONARIO = P.CODIGO_MOTORISTA), 0), NVL((SELECT F.CODIGO_FUNCIONARIO FROM "
+        "KAPRO_RH.FUNCIONARIO F WHERE F.CODIGO_FUNCIONARIO = P.CODIGO_ENTREGADOR), 0) FROM "
+        "KAPRO_VEN.PARAMETRO_EQUIPAMENTO P WHERE P.CODIGO_EQUIPAMENTO = :V");
+    c->SetParam("V", Variant(std::trunc(veiculo)));
+    c->Execute();
+    if (c->Next()) {
+      motorista = c->AsFloat(0);
+      entregador = c->AsFloat(1);
+    }
+    c->Close();
+    if (motorista == 0 && entregador == 0) {
+      for (const char* campo :
+           {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR", "MOTORISTA_NOME", "ENTREGADOR_NOME"})
+        poe(campo, Variant::Null());
+    } else {
+      poe("CODIGO_MOTORISTA", motorista > 0 ? Variant(motorista) : Variant::Null());
+      DBEdit8Exit();
+      poe("CODIGO_ENTREGADOR", entregador > 0 ? Variant(entregador) : Variant::Null());
+      if (entregador == 0) poe("ENTREGADOR_NOME", Variant::Null());
+      DBEdit9Exit();
+    }
+  }
+  if (r.FieldByName("PLACA_VEICULO").IsNull()) poe("PLACA_VEICULO", placa);
   AtualizaValoresFrete();
 }
 
@@ -1230,6 +1701,41 @@ void TF_Faturamento_Detalhe_Romaneio::btnControlePalletClick() {
   pallets.vAtualizaQtde = [this](QObject* sender, int qtde) { prc_atualizaQtde(sender, qtde); };
   pallets.Abre(Romaneio());
   pallets.ShowModal();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::RecarregaItensSemLeitorHestral() {
+  data::Query& q = Q_ItensSemLeitorHestral;
+  const Variant item = q.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value();
+  q.Close();
+  q.Open();
+  q.Locate("SEQUENCIAL_ITEM_PEDIDO", {item});
+  Q_TotalItensHestral.Close();
+  Q_TotalItensHestral.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btn_AdicionaClick() {
+  Q_Certificado.Append();
+  DBGrid2->setFocus();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btn_excluirClick() {
+  if (Q_Certificado.IsEmpty()) {
+    ui::MessageBox("Não existe nenhum registro para ser excluído!", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning, ui::MsgBoxButtons::Ok);
+    return;
+  }
+  Q_Certificado.Delete();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBGrid2ColExit() {
+  data::Query& c = Q_Certificado;
+  if ((c.State() == data::DataSetState::Insert || c.State() == data::DataSetState::Edit) &&
+      !romaneio::Apara(c.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").AsString()).empty())
+    c.Post();
+  if (c.State() != data::DataSetState::Insert) {
+    c.Append();
+    DBGrid2->setFocus();
+  }
 }
 
 void TF_Faturamento_Detalhe_Romaneio::prc_atualizaQtde(QObject*, int qtde) {
@@ -1262,8 +1768,46 @@ void TF_Faturamento_Detalhe_Romaneio::btnExcluirValePedagioClick() {
   Q_CteValePedagio.Open();
 }
 
+void TF_Faturamento_Detalhe_Romaneio::B_AddPagFreteClick() {
+  if (!B_AddPagFrete->isEnabled()) return;
+  GravaRomaneio();
+  TF_Faturamento_Detalhe_RomaneioPagamentoFrete dialogo(*conn_, DS_PagamentoFrete, this);
+  dialogo.NovoRegistro(Q_PagamentoFrete);
+  Q_PagamentoFrete.Close();
+  Q_PagamentoFrete.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_ModPagFreteClick() {
+  if (!B_ModPagFrete->isEnabled() || Q_PagamentoFrete.IsEmpty()) return;
+  TF_Faturamento_Detalhe_RomaneioPagamentoFrete dialogo(*conn_, DS_PagamentoFrete, this);
+  dialogo.AlteraRegistro(Q_PagamentoFrete);
+  Q_PagamentoFrete.Close();
+  Q_PagamentoFrete.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_ExcluiPagFreteClick() {
+  if (!B_ExcluiPagFrete->isEnabled() || Q_PagamentoFrete.IsEmpty()) return;
+  TF_Faturamento_Detalhe_RomaneioPagamentoFrete dialogo(*conn_, DS_PagamentoFrete, this);
+  dialogo.ExcluiRegistro(Q_PagamentoFrete, true, 0);
+  Q_PagamentoFrete.Close();
+  Q_PagamentoFrete.Open();
+}
+
 void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
   data::Query& r = Q_Romaneio;
+  // A seal typed in freight closing needs the load list released first.
+  const data::Field& lacre = r.FieldByName("NUMERO_LACRE");
+  if (grava_romaneio && frete && lacre.AsString() != lacre.OldValue().AsString() &&
+      !lacre.AsString().empty() && r.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").IsNull())
+    Recusa("Atenção! É Necessário fazer o Encerramento do Frete, caso informado o número do lacre!",
+           ui::MsgDlgType::Warning);
+  if (grava_romaneio) {
+    if (!ExigeTipoOperacao())
+      r.FieldByName("ID_TIPO_OPERACAO_TRANSP").Clear();
+    else if (Numero(r.FieldByName("ID_TIPO_OPERACAO_TRANSP").Value()) <= 0)
+      Recusa("Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.",
+             ui::MsgDlgType::Information);
+  }
   const double modalidade = r.FieldByName("CODIGO_MODALIDADE_FRETE").AsFloat();
   const bool comTransporte = modalidade != 2 && modalidade != 9;
   const bool trafegus = Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&
@@ -1345,7 +1889,13 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
   if (comTransporte) edtPedidoCTeExit();
   if (!r.FieldByName("CODIGO_VEICULO").IsNull()) DBEdit7Exit();
   grava_romaneio = true;
+  data::Query& c = Q_Certificado;
+  if (c.Active() && !c.IsEmpty() && c.State() == data::DataSetState::Browse &&
+      romaneio::Apara(c.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").AsString()).empty())
+    c.Delete();
+  if (c.State() == data::DataSetState::Edit || c.State() == data::DataSetState::Insert) c.Post();
   if (Q_Item_Pedido.State() == data::DataSetState::Edit) Q_Item_Pedido.Post();
+  if (Q_ItensSemLeitorHestral.State() == data::DataSetState::Edit) Q_ItensSemLeitorHestral.Post();
   if (Q_PedidoFrete.State() == data::DataSetState::Edit) Q_PedidoFrete.Post();
   TF_DetailGrid2::B_GravaClick();
 }

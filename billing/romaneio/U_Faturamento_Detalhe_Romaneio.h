@@ -49,19 +49,29 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
       *DBEditGanchos, *DBEdit5;
   ui::DBText *DBTextTransportadora, *DBTextVeiculo, *DBTextMotorista, *DBTextEntregador,
       *DBTextEntregador2, *DBTextSetor;
-  ui::DBLookupComboBox *dblkModalidadeFrete, *cmbUF;
+  ui::DBLookupComboBox *dblkModalidadeFrete, *cmbUF, *cmbTipoOperacao;
   ui::SpeedButton *b_transportadora, *btnPesquisaPedidoCTe, *b_veiculo, *b_motorista, *b_entregador,
       *b_entregador2, *b_setor_entrega, *btn_pesagem;
-  ui::Label* lblPedidoCTe;
+  ui::Label *lblPedidoCTe, *lblTipoOperacao;
   // Customer credit ("Situação do Cliente ").
   ui::GroupBox* GroupBox4;
   ui::Label *lblLimiteCredito, *lblTolerancia, *lblDebito, *lblPendentes, *lblSaldo, *Label20,
       *lblLimite, *lblLimiteRede;
   // Lower pages.
   ui::PageControl* PageControl1;
-  ui::TabSheet *TabPedidoSemLeitor, *TabSheet2, *TabExpedicaoArmazem, *tbsTransporte;
+  ui::TabSheet *TabPedidoSemLeitor, *TabPedidoSemLeitorHestral, *TabSheet2, *TabSheet3,
+      *TabExpedicaoArmazem, *tbsTransporte;
+  // Items shipped without label reader, typed by units (business line 'OUTR').
+  ui::DBGrid* grdItensHestral;
+  ui::DBText *lblTotalPedidoUnd, *lblTotalExpedidoUnd, *lblTotalPedidoPeso, *lblTotalExpedidoPeso;
+  // National sanitary certificates.
+  ui::DBGrid* DBGrid2;
+  ui::Button *btn_Adiciona, *btn_excluir;
+  ui::Label* lblCarregamento;
+  ui::DBEdit* DBECarregamento;
   ui::DBGrid* grdItens;
   ui::CheckBox* CheckBox1;
+  ui::Button* btnObterPeso;
   ui::Label* lblValorTotal;
   ui::DBGrid* cxGrid1DBTableView1;  // per-order freight
   // Warehouse page.
@@ -75,8 +85,11 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::PageControl* pgcTransporte;
   ui::TabSheet *tbsProdutoPredominante, *tbsValePedagio, *tbsPagamentoFrete;
   ui::DBEdit *DBETipoCarga, *DBEProdPredominante, *DBE_CEPInicial, *DBE_CEPFinal;
+  ui::SpeedButton *B_ProdPredominante, *B_CEPInicial, *B_CEPFinal;
+  ui::Label *LBL_NCM, *LBL_GTIN;
   ui::DBGrid *grdValePedagio, *CXG_PagamentoFrete;
   ui::Button *btnInserirValePedagio, *btnAlterarValePedagio, *btnExcluirValePedagio;
+  ui::Button *B_AddPagFrete, *B_ModPagFrete, *B_ExcluiPagFrete;
   // Freight page.
   ui::DBText *DBTTabela, *DBT_descricao, *DBText26, *DBTFrota, *DBTCapacidade;
   ui::Label *lblBonusKm, *lblBonusPeso, *lblTotalFreteTabela, *lblPesoAcima;
@@ -86,16 +99,21 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::DBCheckBox* DBCheckBox2;
   ui::Label* LbValorFrete;
   // Tool bar.
-  ui::SpeedButton *b_ImportaPesos, *b_CalcularFrete, *b_FecharFrete, *btnEncerrar,
+  ui::SpeedButton *b_ImportaPesos, *b_CalcularFrete, *b_AlterarFrete, *b_FecharFrete, *btnEncerrar,
       *btnControlePallet;
 
   data::Query Q_Romaneio, Q_Item_Pedido, Q_Inconsistencias, Q_PedidoFrete, Q_TabelaPreco,
-      Q_CteValePedagio, Q_PagamentoFrete, Q_Modalidade, Q_UF, Q_Parametros;
-  data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete, UPD_CteValePedagio;
+      Q_CteValePedagio, Q_PagamentoFrete, Q_Modalidade, Q_UF, Q_Parametros,
+      Q_TIpoOperacaoTransportadora, Q_Certificado, Q_ItensSemLeitorHestral, Q_TotalItensHestral;
+  data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete, UPD_CteValePedagio,
+      UPD_PagamentoFrete, UpdateSQLCertificado;
   data::DataSource DS_Romaneio{&Q_Romaneio}, DS_Item_Pedido{&Q_Item_Pedido},
       DS_Inconsistencias{&Q_Inconsistencias}, DS_PedidoFrete{&Q_PedidoFrete},
       DS_TabelaPreco{&Q_TabelaPreco}, DS_CteValePedagio{&Q_CteValePedagio},
-      DS_PagamentoFrete{&Q_PagamentoFrete}, DS_Modalidade{&Q_Modalidade}, DS_UF{&Q_UF};
+      DS_PagamentoFrete{&Q_PagamentoFrete}, DS_Modalidade{&Q_Modalidade}, DS_UF{&Q_UF},
+      DS_TipoOperacao{&Q_TIpoOperacaoTransportadora}, DS_Certificado{&Q_Certificado},
+      DS_ItensSemLeitorHestral{&Q_ItensSemLeitorHestral},
+      DS_TotalItensHestral{&Q_TotalItensHestral};
 
   // Handlers.
   void FormShow() override;
@@ -103,12 +121,17 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void btnEncerrarClick();
   void b_ImportaPesosClick();
   void CheckBox1Click();
+  // The current item's net weight from the load list's weighing, and its gross weight again.
+  void btnObterPesoClick();
   void B_importarClick();
   // The boxes of the load list, in the box viewer.
   void B_DetalhesClick();
   void b_FecharFreteClick();
   // Automatic freight: the carrier's calculation for the load list.
   void b_CalcularFreteClick();
+  // Automatic freight changed by hand: a user with the freight permission confirms, then the
+  // freight-change dialog.
+  void b_AlterarFreteClick();
   void DBEdit2Exit();
   void DBEdit7Exit();
   // Header lookups: the searches (F3 in their edits) and the exits that fill the names.
@@ -126,39 +149,71 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void DBEdit15Exit();
   void cmbUFExit();
   void edtPedidoCTeExit();
+  // The predominant product and the postal codes of the transport page.
+  void B_ProdPredominanteClick();
+  void B_CEPInicialClick();
+  void B_CEPFinalClick();
+  void DBEProdPredominanteExit();
+  void DBE_CEPInicialExit();
+  void DBE_CEPFinalExit();
+  // The transport page's defaults: cargo type, predominant product and postal codes.
+  void PreencheDadosTransporte();
   // Leaving the freight price: in manual mode the interstate orders' ICMS retention again.
   void DBEdit101Exit();
   void btnControlePalletClick();
+  // Certificates: a row appended, the current one removed; leaving the edited column posts a
+  // numbered row and appends the next one.
+  void btn_AdicionaClick();
+  void btn_excluirClick();
+  void DBGrid2ColExit();
+  // The per-unit grid again, on the same item.
+  void RecarregaItensSemLeitorHestral();
   // The pallet form's callback: the load list's pallets.
   void prc_atualizaQtde(QObject* sender, int qtde);
   // Toll vouchers: add, change and remove through the voucher dialog.
   void btnInserirValePedagioClick();
   void btnAlterarValePedagioClick();
   void btnExcluirValePedagioClick();
+  // Freight payments: add, change and remove through the payment dialog.
+  void B_AddPagFreteClick();
+  void B_ModPagFreteClick();
+  void B_ExcluiPagFreteClick();
   // The closed or open state from the seal.
   void AplicaEstadoEncerramento(const std::string& lacre);
   // The credit panel for the current item.
   void AtualizaCreditoCliente();
   void AtualizaValoresFrete();
+  // The freight buttons, the freight page and the header by the freight rules.
+  void HabilitaBotoesFrete();
   void AtualizaEstadoImportacao();
+  // The operation-type combo, shown with the multi-CT-e integration or layout 'A'.
+  void ConfiguraTipoOperacaoTransportadora();
 
  private:
   void Q_Item_PedidoBeforePost();
+  void CalculaPesoBrutoItem();
   void AjustaColunasItens();
   void AtualizaTotalItens();
   double Romaneio();
   double ParametroNumero(const char* coluna);
   bool Fechado() const;
+  // The multi-CT-e integration or layout 'A' of the company's parameters.
+  bool ExigeTipoOperacao();
   void GravaRomaneio();
   void ReabreItens();
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador);
   void PesquisaCabecalho(QWidget* edit, const std::string& sql, int operador, const char* campo,
                          void (TF_Faturamento_Detalhe_Romaneio::*saida)());
   // The employee's name into `campoNome`; an inactive entity refuses with `inativo`.
+  void SaidaCep(ui::DBEdit* edit, const char* campo);
   void SaidaFuncionario(const char* campoCodigo, const char* campoNome, const char* inativo);
 
   db::Connection* conn_ = nullptr;
   int vCodigoModalidadeFrete = 0;
+  double vCodigoVeiculoOld = 0;
+  // The charges the carrier's calculation lets the freight change edit.
+  bool vPermiteAlterarPedagio = false, vPermiteAlterarSeguro = false,
+       vPermiteAlterarDescarga = false, vPermiteAlterarDespAdic = false;
   bool v_pedido_exportacao = false;
   bool vUtilizaLimiteCreditoRpl = false;
   bool vReterICMSFrete = false;

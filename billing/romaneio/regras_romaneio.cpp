@@ -10,14 +10,14 @@
 
 namespace kapro::romaneio {
 
-namespace {
-
 std::string Apara(std::string_view texto) {
   const auto inicio = texto.find_first_not_of(" \t\r\n");
   if (inicio == std::string_view::npos) return {};
   const auto fim = texto.find_last_not_of(" \t\r\n");
   return std::string(texto.substr(inicio, fim - inicio + 1));
 }
+
+namespace {
 
 // Characters `posicao` (from 1) to `posicao + tamanho - 1`, trimmed; what the line lacks is empty.
 std::string Corte(std::string_view linha, int posicao, int tamanho) {
@@ -139,6 +139,33 @@ double FretePedido(double valorFrete, double capacidade, double pesoBrutoPedido,
 
 double RetencaoIcmsFrete(double base, double aliquota) {
   return Arredonda(2, aliquota / 100.0 * base);
+}
+
+BotoesFrete RegrasBotoesFrete(double calculaAutomatico, double modalidade, bool permissao,
+                              bool aberto) {
+  BotoesFrete b;
+  auto fechar = [&](bool habilitado) {
+    b.textoFechar = permissao && !aberto ? "Reabrir Frete" : "Fechar Frete";
+    b.fechar = habilitado;
+    b.mostraFechar = habilitado;
+  };
+  if (calculaAutomatico == 1) {
+    const bool liberado = modalidade == 0 && permissao && aberto;
+    b.calcular = liberado;
+    b.alterar = liberado;
+    if (modalidade != 0) {
+      fechar(false);
+      b.abaFrete = false;
+      b.painel = true;
+    } else {
+      fechar(permissao);
+      b.abaFrete = liberado;
+      b.painel = liberado;
+    }
+  } else if (calculaAutomatico == 0 && modalidade == 0) {
+    fechar(permissao);
+  }
+  return b;
 }
 
 bool JustificativaFreteValida(std::string_view justificativa) {

@@ -20,6 +20,9 @@ class ERecusa : public Exception {
   using Exception::Exception;
 };
 
+// The text without its leading and trailing blanks.
+std::string Apara(std::string_view texto);
+
 // --- Weights file (".EXP", one box per fixed-width line) ------------------------------------
 
 struct CaixaPesada {
@@ -70,6 +73,17 @@ double FretePedido(double valorFrete, double capacidade, double pesoBrutoPedido,
                    double pesoBrutoTotal, double despesaAdicional);
 // The ICMS retained on an order's freight: rate / 100 x base, rounded to the cent, ties to even.
 double RetencaoIcmsFrete(double base, double aliquota);
+// The freight buttons by the company's freight mode (CALCULA_FRETE_AUTOMATICO), the load
+// list's modality, the user's freight permission and whether the freight is open. An empty
+// value leaves the control as it is.
+struct BotoesFrete {
+  std::optional<bool> calcular, alterar, abaFrete, painel, fechar;
+  std::string textoFechar;    // "Fechar Frete" / "Reabrir Frete"; "" leaves the caption
+  bool mostraFechar = false;  // a hidden closing button is shown (unless the
+                              // forecast-versus-actual check is on)
+};
+BotoesFrete RegrasBotoesFrete(double calculaAutomatico, double modalidade, bool permissao,
+                              bool aberto);
 // A freight-change justification must have more than 14 characters once trimmed.
 bool JustificativaFreteValida(std::string_view justificativa);
 

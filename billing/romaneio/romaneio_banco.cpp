@@ -1,5 +1,6 @@
 #include "billing/romaneio/romaneio_banco.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -109,6 +110,41 @@ void ImportaPesos(db::Connection& conn, double romaneio, const std::filesystem::
       conn.ExecSQL("BEGIN KAPRO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:item); END;", {i});
   }
   tx.Commit();
+}
+
+void GravaItemSemLeitor(db::Connection& conn, double item, double quantidade, double pesoBruto) {
+  if (quantidade <= 0)
+    throw ERecusa("Atenção! Quantidade não pode ser menor ou igual a zero. Por favor, verifique!");
+  db::Transaction t(conn);
+  const Variant tara = conn.SelectValue(
+      "SELECT NVL(PR.PESO_BRUTO, 0) - NVL(PR.PESO_LIQUIDO, 0) FROM KAPRO_VEN.ITEM_PEDIDO I JOIN "
+      "KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_ITEM = :I",
+      {Variant(item)});
+  const double embalagem = quantidade * (tara.IsNullOrEmpty() ? 0.0 : tara.AsFloat());
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = :LIQUIDO, QUANTIDADE_EXPEDIDO = :Q, "
+      "QUANTIDADE_FATURAR = :Q, QUANTIDADE_PESO_BRUTO = :BRUTO WHERE SEQUENCIAL_ITEM = :I",
+      {Variant(pesoBruto == 0 ? quantidade : pesoBruto - embalagem), Variant(quantidade),
+       Variant(pesoBruto == 0 ? quantidade : pesoBruto), Variant(item)});
+  // The order is shipped when all its items of the kind are.
+  auto contagem = conn.Prepare(
+      "SELECT I.SEQUENCIAL_PEDIDO, COUNT(*), SUM(CASE WHEN NVL(I.EXPEDIDO, 0) = 1 THEN 1 ELSE 0 "
+      "END) FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.MODO_EMBARQUE = 'B' AND I.SEQUENCIAL_PEDIDO = "
+      "(SELECT X.SEQUENCIAL_PEDIDO FROM KAPRO_VEN.ITEM_PEDIDO X WHERE X.SEQUENCIAL_ITEM = :I) "
+      "GROUP BY I.SEQUENCIAL_PEDIDO");
+  contagem->SetParam("I", Variant(item));
+  contagem->Execute();
+  if (contagem->Next()) {
+    const Variant pedido = contagem->Value(0);
+    const bool expedido = contagem->AsFloat(1) <= contagem->AsFloat(2);
+    contagem->Close();
+    conn.ExecSQL(
+        "UPDATE /*PRG #285*/ KAPRO_VEN.PEDIDO SET EXPEDIDO = :E WHERE SEQUENCIAL_PEDIDO = :P",
+        {Variant(expedido ? 1 : 0), pedido});
+  } else {
+    contagem->Close();
+  }
+  t.Commit();
 }
 
 // --- Closing and reopening -------------------------------------------------------------------
@@ -599,6 +635,74 @@ std::string ConfereTotaisPagamentoFrete(db::Connection& conn, double pagamento) 
   if (prazo && !ValoresConferem(contrato, parcelas + adiantamento))
     return "Quando o Tipo Pagamento for a Prazo é Necessário que a Somatória do Valor Parcelas "
            "mais o Adiantamento ser igual ao Valor do Contrato. Por favor, verifique!";
+  return {};
+}
+
+std::string BuscaNCMProduto(db::Connection& conn, double produto) {
+  const Variant classificacao = conn.SelectValue(
+      "SELECT ID_CLASSIFICACAO_FISCAL FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :P",
+      {Variant(produto)});
+  if (classificacao.IsNullOrEmpty() || classificacao.AsFloat() <= 0) return {};
+  return conn
+      .SelectValue(
+          "SELECT CODIGO_NCM FROM KAPRO_FIS.CLASSIFICACAO_FISCAL WHERE ID_CLASSIFICACAO_FISCAL = "
+          ":C",
+          {classificacao})
+      .AsString();
+}
+
+std::string BuscaGTINProduto(db::Connection& conn, double produto, double empresa) {
+  auto q = conn.Prepare(
+      "SELECT /*DB# 9944*/ P.NATUREZA, M.TIPO_MATERIAL, M.PADRAO_CODIGO_BARRA, M.CODIGO_BARRA "
+      "FROM KAPRO_VEN.PRODUTO P LEFT JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = "
+      "P.CODIGO_MATERIAL WHERE P.CODIGO_PRODUTO = :P");
+  q->SetParam("P", Variant(produto));
+  q->Execute();
+  if (!q->Next()) return {};
+  const std::string natureza = q->AsString(0), tipo = q->AsString(1), padrao = q->AsString(2),
+                    barras = Apara(q->AsString(3));
+  q->Close();
+  if (tipo == "M" && padrao != "UI" && !barras.empty()) return barras;
+  if (natureza != "P" && natureza != "M") return {};
+  // The company's EANs of the product, lowest first.
+  std::vector<std::string> eans;
+  auto e = conn.Prepare(
+      "SELECT CODIGO_EAN FROM KAPRO_VEN.PRODUTO_EAN WHERE CODIGO_PRODUTO = :P AND "
+      "CODIGO_EMPRESA = :E AND NVL(PADRAO, ' ') <> 'UI'");
+  e->SetParam("P", Variant(produto));
+  e->SetParam("E", Variant(empresa));
+  e->Execute();
+  while (e->Next())
+    if (const std::string ean = Apara(e->AsString(0)); !ean.empty()) eans.push_back(ean);
+  e->Close();
+  std::sort(eans.begin(), eans.end());
+  if (eans.empty()) return {};
+  if (natureza == "M") return eans.front();
+  // A product made here: the EAN must lie in a homologated range, of the range's length.
+  struct Faixa {
+    std::string inicio, fim;
+  };
+  std::vector<Faixa> faixas;
+  auto h = conn.Prepare(
+      "SELECT CONTRATO, FAIXA_PRODUTO_INICIAL, FAIXA_PRODUTO_FINAL, PADRAO FROM "
+      "KAPRO_MAT.EAN_HOMOLOGADO");
+  h->Execute();
+  while (h->Next()) {
+    const std::string contrato = Apara(h->AsString(0));
+    const int digitos =
+        std::clamp(static_cast<int>(h->AsInteger(3)) - static_cast<int>(contrato.size()), 1, 6);
+    auto parte = [&](int coluna) {
+      std::string n = std::to_string(h->AsInteger(coluna));
+      if (static_cast<int>(n.size()) < digitos)
+        n.insert(0, static_cast<size_t>(digitos) - n.size(), '0');
+      return contrato + n;
+    };
+    faixas.push_back({parte(1), parte(2)});
+  }
+  h->Close();
+  for (const std::string& ean : eans)
+    for (const Faixa& f : faixas)
+      if (ean.size() == f.inicio.size() && ean >= f.inicio && ean <= f.fim) return ean;
   return {};
 }
 

@@ -20,6 +20,12 @@ namespace kapro::romaneio {
 // nothing is written.
 void ImportaPesos(db::Connection& conn, double romaneio, const std::filesystem::path& pasta);
 
+// An item shipped without label reader, typed by units: its quantity and the gross weight
+// typed (0: the quantity stands for the weights); the net weight is the gross less the
+// product's packaging per unit. Its order is shipped when all its items of the kind are. A
+// quantity of 0 or less refuses; one transaction.
+void GravaItemSemLeitor(db::Connection& conn, double item, double quantidade, double pesoBruto);
+
 // --- Closing and reopening -------------------------------------------------------------------
 
 struct OpcoesFechamento {
@@ -99,6 +105,12 @@ std::string ConferePedidoCTe(db::Connection& conn, const Variant& pedidoCte, dou
 // company's defaults; the orders within the company's state are left alone. One transaction.
 void RecalculaRetencaoIcmsFrete(db::Connection& conn, double romaneio, double aliquotaPadrao,
                                 double cfopPadrao);
+// The NCM code of the product's fiscal classification ("" without one).
+std::string BuscaNCMProduto(db::Connection& conn, double produto);
+// The product's GTIN for the company: its material's own bar code, else the lowest of the
+// company's EANs of the product within a homologated range (a product made here) or the lowest
+// of them (a material); "" without one. Internal codes ('UI') are never taken.
+std::string BuscaGTINProduto(db::Connection& conn, double produto, double empresa);
 // The freight payment's totals on close ("" when they add up).
 std::string ConfereTotaisPagamentoFrete(db::Connection& conn, double pagamento);
 

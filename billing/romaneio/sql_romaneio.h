@@ -35,7 +35,18 @@ extern const std::string kSqlPedidoFrete;  // per order, with its gross weight
 extern const char* const kSqlTabelaPreco;  // :SEQUENCIAL_ROMANEIO
 extern const char* const kSqlValePedagio;
 extern const char* const kSqlPagamentoFrete;
+extern const char* const kSqlComponentesPagFrete;  // :ID_ROMANEIO_PAGAMENTO_FRETE
+extern const char* const kSqlInformacoesPagPrazo;  // :ID_ROMANEIO_PAGAMENTO_FRETE
 extern const char* const kSqlModalidade;
+extern const char* const kSqlTipoOperacaoTransportadora;
+extern const char* const kSqlPesquisaProduto;
+extern const char* const kSqlPesquisaCep;
+// The postal code of the customer of the load list's first order in loading order (:R).
+extern const char* const kSqlCepPrimeiroCliente;
+extern const char* const kSqlCertificado;  // :SEQUENCIAL_ROMANEIO
+// The items shipped without label reader, one unit each, and their totals (:SEQUENCIAL_ROMANEIO).
+extern const char* const kSqlItensSemLeitorHestral;
+extern const char* const kSqlTotalItensHestral;
 extern const char* const kSqlUF;
 extern const char* const kSqlParametrosRomaneio;  // :CODIGO_EMPRESA
 extern const std::string kSqlPesoBruto;           // :R -> gross, net

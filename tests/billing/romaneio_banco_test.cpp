@@ -8,12 +8,15 @@
 #include "billing/romaneio/U_ControlePallet.h"
 #include "billing/romaneio/U_Faturamento_Detalhe.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Frete.h"
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
 #include "billing/romaneio/romaneio_banco.h"
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "framework/forms/login_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
@@ -622,6 +625,71 @@ TEST_F(RomaneioBanco, BuscasDoCabecalho) {
   form.Abre(*conn, 97100, false);
 }
 
+// The carrier and vehicle exits: an inactive carrier keeps its name and the CT-e order
+// controls as they were; a vehicle brings its usual crew into an empty one (a driver without
+// deliverer empties the deliverer) and its plate; the same vehicle again is not looked up again.
+TEST_F(RomaneioBanco, TransportadoraEVeiculoNoCabecalho) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (9780, 'INATIVA', 0)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "GERAR_CONHECIMENTO_TRANSPORTE) VALUES (973, 'TRANSPORTES CTE', 1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL) VALUES (978, 9780, 'TRANSPORTES INATIVOS')");
+  Exec(
+      "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA, "
+      "CAPACIDADE_CARGA, ATIVO_INATIVO) VALUES (97901, 'TRUCK TESTE', 'ABC1D23', 12000, 'A')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARAMETRO_EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_MOTORISTA) "
+      "VALUES (97901, 1)");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& r = f->Q_Romaneio;
+    r.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(Variant(973));
+    f->DBEdit2Exit();
+    EXPECT_TRUE(f->edtPedidoCTe->isVisibleTo(f));
+    r.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(Variant(978));
+    EXPECT_THROW(f->DBEdit2Exit(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
+              "Cadastro de Entidades! ");
+    EXPECT_EQ(r.FieldByName("RAZAO_SOCIAL").AsString(), "TRANSPORTES INATIVOS");
+    EXPECT_TRUE(f->edtPedidoCTe->isVisibleTo(f));
+    r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Clear();
+    f->DBEdit2Exit();
+    EXPECT_TRUE(r.FieldByName("RAZAO_SOCIAL").IsNull());
+    EXPECT_FALSE(f->edtPedidoCTe->isVisibleTo(f));
+
+    r.FieldByName("CODIGO_VEICULO").SetValue(Variant(97901));
+    f->DBEdit7Exit();
+    EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "TRUCK TESTE");
+    EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsFloat(), 1);
+    EXPECT_EQ(r.FieldByName("MOTORISTA_NOME").AsString(), "USUARIO DEMONSTRACAO");
+    EXPECT_TRUE(r.FieldByName("CODIGO_ENTREGADOR").IsNull());
+    EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+    // Typed again: the stored code matches, so the description is not read again, but the
+    // emptied crew is filled once more.
+    Exec(
+        "UPDATE KAPRO_FRO.EQUIPAMENTO SET DESCRICAO_EQUIPAMENTO = 'OUTRO' WHERE "
+        "CODIGO_EQUIPAMENTO = 97901");
+    if (r.State() != data::DataSetState::Edit) r.Edit();
+    r.FieldByName("CODIGO_MOTORISTA").Clear();
+    r.FieldByName("MOTORISTA_NOME").Clear();
+    f->DBEdit7Exit();
+    EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "TRUCK TESTE");
+    EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsFloat(), 1);
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+}
+
 // The posting checks on hooks, the weighing, inactive registrations and pallets.
 TEST_F(RomaneioBanco, ConferenciasDaGravacao) {
   Exec("UPDATE KAPRO_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CCO' WHERE CODIGO_PRODUTO = 456");
@@ -813,6 +881,473 @@ TEST_F(RomaneioBanco, ValesPedagio) {
   EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIS.ROMANEIO_VALE_PEDAGIO WHERE "
                    "SEQUENCIAL_ROMANEIO = 97100 AND TIPO IS NULL"),
             45.5);
+}
+
+// The first checks of a save: a seal typed in freight closing before the load list is
+// released, and the carrier operation type the multi-CT-e integration requires.
+TEST_F(RomaneioBanco, LacreETipoOperacaoNaGravacao) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ATIVAR_INTEGRACAO_MULTI_CTE) VALUES (1, "
+      "1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TIPO_OPERACAO_TRANSP (ID_TIPO_OPERACAO_TRANSP, DESCRICAO) VALUES "
+      "(975, 'TRANSFERENCIA')");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 9 WHERE SEQUENCIAL_ROMANEIO = "
+      "97100");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& r = f->Q_Romaneio;
+    EXPECT_TRUE(f->cmbTipoOperacao->isVisible());
+    f->grava_romaneio = true;
+    r.FieldByName("NUMERO_LACRE").SetValue(Variant("L-1"));
+    EXPECT_THROW(f->B_GravaClick(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção! É Necessário fazer o Encerramento do Frete, caso informado o número do "
+              "lacre!");
+    r.FieldByName("NUMERO_LACRE").Clear();
+    EXPECT_THROW(f->B_GravaClick(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor "
+              "verifique.");
+    r.FieldByName("ID_TIPO_OPERACAO_TRANSP").SetValue(Variant(975));
+    f->B_GravaClick();
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Numero("SELECT ID_TIPO_OPERACAO_TRANSP FROM KAPRO_VEN.ROMANEIO WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100"),
+            975);
+}
+
+// The GTIN of a product: the material's own bar code first; a product made here takes the
+// lowest of its EANs within a homologated range of the range's length; a bought one the lowest
+// EAN; internal codes never.
+TEST_F(RomaneioBanco, GtinDoProduto) {
+  Exec(
+      "INSERT INTO KAPRO_MAT.EAN_HOMOLOGADO (ID_EAN_HOMOLOGADO, CONTRATO, FAIXA_PRODUTO_INICIAL, "
+      "FAIXA_PRODUTO_FINAL, PADRAO) VALUES (1, '7891234', 100, 199, 13)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL, CODIGO_BARRA, "
+      "PADRAO_CODIGO_BARRA) VALUES (9701, 'EMBALAGEM', 'M', ' 7890000000017 ', '13')");
+  auto ean = [&](int produto, const char* codigo, const char* padrao) {
+    Exec(
+        "INSERT INTO KAPRO_VEN.PRODUTO_EAN (CODIGO_PRODUTO, CODIGO_EMPRESA, CODIGO_EAN, PADRAO) "
+        "VALUES (:P, 1, :C, :D)",
+        {Variant(produto), Variant(codigo), Variant(padrao)});
+  };
+  // 456 is made here: ...0099 is below the range 7891234000100-7891234000199, ...0150 within,
+  // 789123400015 too short, the 'UI' code internal; 457 is bought.
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET NATUREZA = 'P' WHERE CODIGO_PRODUTO = 456");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET NATUREZA = 'M' WHERE CODIGO_PRODUTO = 457");
+  ean(456, "7891234000099", "13");
+  ean(456, "7891234000150", "13");
+  ean(456, "789123400015", "12");
+  ean(456, "7891234000120", "UI");
+  ean(457, "7895555000002", "13");
+  ean(457, "7894444000003", "13");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 456, 1), "7891234000150");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 456, 2), "");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 457, 1), "7894444000003");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 9701 WHERE CODIGO_PRODUTO = 457");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 457, 1), "7890000000017");
+  Exec("UPDATE KAPRO_MAT.MATERIAL SET PADRAO_CODIGO_BARRA = 'UI'");
+  EXPECT_EQ(BuscaGTINProduto(*conn, 457, 1), "7894444000003");
+}
+
+// The transport page: the company's defaults filled in on show (cargo type, predominant product
+// with its NCM, initial postal code; no final one when the customers have none), an unknown
+// product and an unknown postal code refused and cleared.
+TEST_F(RomaneioBanco, ProdutoPredominanteECep) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES "
+      "(9701, '02013000')");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 9701 WHERE CODIGO_PRODUTO = 456");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, TIPO_CARGA, SEQ_PRODUTO_PREDOMINANTE, "
+      "PREENCHER_CEP_AUTOMATICAMENTE) VALUES (1, '05', 456, 1)");
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET CEP = '87001000' WHERE CODIGO_EMPRESA = 1");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (971, 'TRANSPORTES MDFE', 1, 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 971 WHERE SEQUENCIAL_ROMANEIO "
+      "= 97100");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& r = f->Q_Romaneio;
+    EXPECT_EQ(r.FieldByName("TIPO_CARGA").AsString(), "05");
+    EXPECT_EQ(r.FieldByName("SEQ_PRODUTO_PREDOMINANTE").AsFloat(), 456);
+    EXPECT_EQ(r.FieldByName("DESC_PRODUTO").AsString(), "PICANHA");
+    EXPECT_EQ(f->LBL_NCM->text().toStdString(), "02013000");
+    EXPECT_EQ(r.FieldByName("CEP_INICIAL").AsString(), "87001000");
+    EXPECT_TRUE(r.FieldByName("CEP_FINAL").IsNull());
+    f->DBEProdPredominante->setFocus();
+    r.FieldByName("SEQ_PRODUTO_PREDOMINANTE").SetValue(Variant(999999));
+    EXPECT_THROW(f->DBEProdPredominanteExit(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text, "Produto não encontrado. Por favor, verifique!");
+    EXPECT_TRUE(r.FieldByName("SEQ_PRODUTO_PREDOMINANTE").IsNull());
+    EXPECT_TRUE(r.FieldByName("DESC_PRODUTO").IsNull());
+    EXPECT_EQ(f->LBL_NCM->text().toStdString(), "-");
+    r.FieldByName("CEP_FINAL").SetValue(Variant("00000001"));
+    EXPECT_THROW(f->DBE_CEPFinalExit(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text, "CEP Inexistente. Por Favor, verifique!");
+    EXPECT_TRUE(r.FieldByName("CEP_FINAL").IsNull());
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+}
+
+// "Obter Peso": the current item takes the net weight of the load list's weighing and its
+// gross weight again; without a weighing, or with one that has no net weight, refused.
+TEST_F(RomaneioBanco, ObterPesoDaPesagem) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM, PESO_LIQUIDO) VALUES (97001, 21.5)");
+  Exec("INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM) VALUES (97002)");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& itens = f->Q_Item_Pedido;
+    ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(12341)}));
+    f->btnObterPeso->Click();
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção: É necessário informar uma pesagem para poder obter o peso "
+              "correspondente. Por favor verifique!");
+    f->Q_Romaneio.FieldByName("ID_PESAGEM").SetValue(Variant(97002));
+    f->btnObterPeso->Click();
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção: A Pesagem informada não foi localizada. Por favor verifique!");
+    f->Q_Romaneio.FieldByName("ID_PESAGEM").SetValue(Variant(97001));
+    itens.Edit();
+    itens.FieldByName("QUANTIDADE_EXPEDIDO").SetValue(Variant(5.0));
+    f->btnObterPeso->Click();
+    EXPECT_DOUBLE_EQ(itens.FieldByName("QUANTIDADE_PESO").AsFloat(), 21.5);
+    EXPECT_DOUBLE_EQ(itens.FieldByName("QUANTIDADE_PESO_BRUTO").AsFloat(),
+                     Numero("SELECT KAPRO_VEN.PESO_BRUTO_PRODUTO(456, 21.5, 0, 5)"));
+    itens.Cancel();
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+}
+
+// National sanitary certificates: shown only where the company controls them and never in
+// freight closing; a numbered row is stored as the column is left and the next one appended, a
+// row without a number never; removing on an empty list is refused.
+TEST_F(RomaneioBanco, CertificadosSanitarios) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_CONTROLE_CSN) VALUES (1, 1)");
+  auto certificados = [&] {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO_CERTIFICADO WHERE SEQUENCIAL_ROMANEIO = 97100");
+  };
+  ui::ModalRunner runner;
+  bool paginaNoFrete = true;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+        data::Query& c = f->Q_Certificado;
+        EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet3)));
+        EXPECT_TRUE(f->DBECarregamento->isVisibleTo(f));
+        f->btn_excluir->Click();
+        EXPECT_EQ(dialogos.Messages().back().text, "Não existe nenhum registro para ser excluído!");
+        f->btn_Adiciona->Click();
+        c.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").SetValue(Variant("CSN-2026-001"));
+        f->DBGrid2ColExit();
+        EXPECT_EQ(certificados(), 1);
+        EXPECT_EQ(c.State(), data::DataSetState::Insert);
+        // The appended row left empty is not stored, and no further row is appended.
+        f->DBGrid2ColExit();
+        EXPECT_EQ(c.State(), data::DataSetState::Insert);
+        c.Post();
+        EXPECT_EQ(c.RecordCount(), 1);
+        EXPECT_EQ(certificados(), 1);
+        f->btn_excluir->Click();
+        EXPECT_EQ(certificados(), 0);
+        dialogos.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+        paginaNoFrete = f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet3));
+        dialogos.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      });
+  {
+    TF_Faturamento_Detalhe_Romaneio form;
+    form.Abre(*conn, 97100, false);
+  }
+  TF_Faturamento_Detalhe_Romaneio frete;
+  frete.Abre(*conn, 97100, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_FALSE(paginaNoFrete);
+}
+
+// Items without label reader typed by units (business line 'OUTR'): a quantity of 0 refused;
+// weight 0 with quantity 5 ships 5 (net and gross); a typed gross weight loses the packaging
+// for the net; the order is shipped once all its items are.
+TEST_F(RomaneioBanco, ItensSemLeitorPorUnidade) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR' WHERE CODIGO_EMPRESA = 1");
+  Exec("UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM IN (12341, 12342)");
+  auto item = [&](const char* coluna) {
+    return Numero(std::string("SELECT ") + coluna +
+                  " FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 12341");
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& q = f->Q_ItensSemLeitorHestral;
+    EXPECT_TRUE(
+        f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabPedidoSemLeitorHestral)));
+    EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabPedidoSemLeitor)));
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(12341)}));
+    q.Edit();
+    q.FieldByName("QUANTIDADE_EXPEDIDA").SetValue(Variant(0));
+    EXPECT_THROW(q.Post(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção! Quantidade não pode ser menor ou igual a zero. Por favor, verifique!");
+    q.FieldByName("QUANTIDADE_EXPEDIDA").SetValue(Variant(5));
+    q.FieldByName("PESO_BRUTO").SetValue(Variant(0));
+    q.Post();
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_PESO"), 5);
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_PESO_BRUTO"), 5);
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_EXPEDIDO"), 5);
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_FATURAR"), 5);
+    EXPECT_EQ(Numero("SELECT EXPEDIDO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1234"), 1);
+    // Gross 30 kg of 5 units of 0.1 kg packaging each.
+    EXPECT_EQ(q.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat(), 12341);
+    q.Edit();
+    q.FieldByName("PESO_BRUTO").SetValue(Variant(30.0));
+    q.Post();
+    EXPECT_NEAR(item("QUANTIDADE_PESO"), 29.5, 1e-9);
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE_PESO_BRUTO"), 30);
+    EXPECT_NEAR(q.FieldByName("PESO_EMBALAGEM").AsFloat(), 0.5, 1e-9);
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+  // Order 1235's item is not shipped yet.
+  EXPECT_EQ(Numero("SELECT NVL(EXPEDIDO, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1235"),
+            0);
+}
+
+// Automatic freight changed by hand: refused for a confirmed user without the freight
+// permission; with it, the change dialog keeps the charges the calculation does not let change
+// read-only and stores the change only with a justification of 15 characters.
+TEST_F(RomaneioBanco, AlteracaoManualDoFreteAutomatico) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97901, 'FRETISTA', 'FRETISTA', 0)");
+  // The session's own user may work the freight; the modality is the issuer's.
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = "
+      "97100");
+  auto confirma = [](QWidget* w) {
+    auto& login = dynamic_cast<TF_Login_Confirmacao&>(*w);
+    login.conectou = true;
+    login.current_user = "FRETISTA";
+    w->close();
+  };
+  bool alterou = false;
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+        EXPECT_TRUE(f->b_AlterarFrete->isVisibleTo(f));
+        EXPECT_TRUE(f->b_AlterarFrete->isEnabled());
+        EXPECT_TRUE(f->b_CalcularFrete->isEnabled());
+        f->b_AlterarFrete->Click();
+        EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para alterar o frete !");
+        Exec(
+            "UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_FECHAMENTO_FRETE_VENDA = 1 WHERE "
+            "CODIGO_FUNCIONARIO = 97901");
+        f->b_AlterarFrete->Click();
+        EXPECT_FALSE(f->GravandoFreteRomaneio);
+        EXPECT_EQ(f->Q_Romaneio.State(), data::DataSetState::Edit);
+        dialogos.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      })
+      .Then(confirma)
+      .Then(confirma)
+      .Then([&](QWidget* w) {
+        auto* d = static_cast<TF_Faturamento_Detalhe_Romaneio_Frete*>(w);
+        EXPECT_TRUE(d->edtValorPedagio->ReadOnly());
+        data::DataSet& r = *d->MainTable;
+        r.FieldByName("VALOR_FRETE_TABELA").SetValue(Variant(1234.5));
+        r.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE").SetValue(Variant("MUDOU A ROTA 1"));
+        d->B_Grava->Click();
+        EXPECT_EQ(dialogos.Messages().back().text,
+                  "É Necessário informar uma Justificativa maior que 15 caracteres");
+        EXPECT_TRUE(d->isVisible());
+        r.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE").SetValue(Variant("MUDOU A ROTA 12"));
+        d->B_Grava->Click();
+        alterou = true;
+      });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(alterou);
+  EXPECT_EQ(Numero("SELECT VALOR_FRETE_TABELA FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO "
+                   "= 97100 AND JUSTIFICATIVA_ALTERACAO_FRETE = 'MUDOU A ROTA 12'"),
+            1234.5);
+}
+
+// A freight payment by instalments through its three dialogs: the bank code looked up, the
+// component of type "other" needing a description, the dialog kept open until the
+// instalments and the advance make up the contract, an instalment due before another refused,
+// and the payment removed with its children.
+TEST_F(RomaneioBanco, PagamentoFreteComComponentesEParcelas) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, FANTASIA, ATIVA) VALUES (9790, "
+      "'TRANSPORTES PAGADORA LTDA', 'PAGADORA', 1)");
+  Exec("INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (977, 'BANCO DO FRETE')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (971, 'TRANSPORTES MDFE', 1, 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 971, "
+      "CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 97100");
+  auto ultima = [&] { return dialogos.Messages().back().text; };
+  const TDateTime hoje = DateOf(Now());
+  TF_Faturamento_Detalhe_Romaneio form;
+  TF_Faturamento_Detalhe_RomaneioPagamentoFrete* pagamento = nullptr;
+  auto parcela = [&](QWidget* w, double dias, double valor) {
+    auto* d = static_cast<TF_Faturamento_Detalhe_RomaneioInfoPagPrazo*>(w);
+    data::DataSet& z = pagamento->Q_InformacoesPagPrazo;
+    z.FieldByName("DATA_VENCIMENTO").SetValue(Variant(hoje + dias));
+    z.FieldByName("VALOR_PARCELA").SetValue(Variant(valor));
+    d->B_Grava->Click();
+  };
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+        EXPECT_FALSE(f->B_ModPagFrete->isEnabled());
+        f->B_AddPagFrete->Click();
+        ASSERT_EQ(f->Q_PagamentoFrete.RecordCount(), 1);
+        EXPECT_EQ(f->Q_PagamentoFrete.FieldByName("FANTASIA").AsString(), "PAGADORA");
+        // Removing the payment takes its components and instalments.
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE P WHERE "
+                         "SEQUENCIAL_ROMANEIO = 97100 AND CODIGO_BANCO = '977' AND CNPJ_EPEF IS "
+                         "NULL AND (SELECT COUNT(*) FROM KAPRO_FIS.ROM_COMPONENTES_PAG_FRETE C "
+                         "WHERE C.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE "
+                         "AND C.DESCRICAO = 'ESCOLTA') = 1 AND (SELECT COUNT(*) FROM "
+                         "KAPRO_FIS.ROMANEIO_PAGAMENTO_PRAZO Z WHERE "
+                         "Z.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE) = 2"),
+                  1);
+        dialogos.Answer(ui::ModalResult::Yes);
+        f->B_ExcluiPagFrete->Click();
+        EXPECT_TRUE(f->Q_PagamentoFrete.IsEmpty());
+        dialogos.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        pagamento = static_cast<TF_Faturamento_Detalhe_RomaneioPagamentoFrete*>(w);
+        auto* d = pagamento;
+        data::DataSet& p = form.Q_PagamentoFrete;
+        p.FieldByName("ID_RESPONSAVEL_PAGAMENTO").SetValue(Variant(9790));
+        d->DBEResponsavelExit();
+        EXPECT_EQ(p.FieldByName("FANTASIA").AsString(), "PAGADORA");
+        p.FieldByName("CODIGO_BANCO").SetValue(Variant("988"));
+        EXPECT_THROW(d->DBEBancoExit(), EAbort);
+        EXPECT_EQ(ultima(), "Banco não encontrado. Por favor, verifique!");
+        EXPECT_TRUE(p.FieldByName("CODIGO_BANCO").IsNull());
+        p.FieldByName("CODIGO_BANCO").SetValue(Variant("977"));
+        d->DBEBancoExit();
+        EXPECT_EQ(p.FieldByName("NOME_BANCO").AsString(), "BANCO DO FRETE");
+        EXPECT_FALSE(d->DBECNPJ->isEnabled());
+        p.FieldByName("AGENCIA").SetValue(Variant("1234"));
+        p.FieldByName("TIPO_PAGAMENTO").SetValue(Variant(1));
+        d->DBLK_TipoPagamentoCloseUp();
+        EXPECT_TRUE(d->PGC_Informacoes->isTabVisible(1));
+        p.FieldByName("VALOR_TOTAL_FRETE").SetValue(Variant(600.0));
+        p.FieldByName("VALOR_CONTRATO").SetValue(Variant(600.0));
+        p.FieldByName("VALOR_ADIANTAMENTO").SetValue(Variant(100.0));
+        d->DBEVALORADIANTAMENTOExit();
+        EXPECT_TRUE(d->DBCKAntecipaAdiantamento->isEnabled());
+        d->B_AddCompPag->Click();
+        EXPECT_EQ(d->Q_ComponentesPagFrete.RecordCount(), 1);
+        // No instalment yet: the dialog stays open.
+        d->B_Grava->Click();
+        EXPECT_EQ(ultima(),
+                  "Quando o Tipo Pagamento for a Prazo é Necessário ter Pelo Menos uma Parcela. "
+                  "Por favor, verifique!");
+        EXPECT_TRUE(d->isVisible());
+        d->B_AddInfoPrazo->Click();
+        d->B_AddInfoPrazo->Click();
+        EXPECT_EQ(d->Q_InformacoesPagPrazo.RecordCount(), 2);
+        // Back to cash, answering No: the instalments stay.
+        p.FieldByName("TIPO_PAGAMENTO").SetValue(Variant(0));
+        dialogos.Answer(ui::ModalResult::No);
+        d->DBLK_TipoPagamentoCloseUp();
+        EXPECT_EQ(p.FieldByName("TIPO_PAGAMENTO").AsFloat(), 1);
+        d->B_Grava->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto* c = static_cast<TF_Faturamento_Detalhe_RomaneioCompPagFrete*>(w);
+        data::DataSet& q = pagamento->Q_ComponentesPagFrete;
+        q.FieldByName("TIPO_COMPONENTE").SetValue(Variant("99"));
+        c->DBLK_TipoCloseUp();
+        EXPECT_TRUE(c->DBEDescricao->isEnabled());
+        q.FieldByName("VALOR_COMPONENTE").SetValue(Variant(600.0));
+        c->B_Grava->Click();
+        EXPECT_EQ(ultima(), "É necessário informar a Descrição. Por favor, verifique!");
+        q.FieldByName("DESCRICAO").SetValue(Variant("ESCOLTA"));
+        c->B_Grava->Click();
+      })
+      .Then([&](QWidget* w) { parcela(w, 30, 250); })
+      .Then([&](QWidget* w) {
+        // Due before the first one: refused; on the same day: accepted.
+        parcela(w, 10, 250);
+        EXPECT_EQ(ultima(),
+                  "A Data de Vencimento da Parcela precisa ser Maior que o Vencimento Anterior. "
+                  "Por favor, verifique!");
+        parcela(w, 30, 250);
+      });
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100"),
+            0);
+  for (const char* filhos : {"ROM_COMPONENTES_PAG_FRETE", "ROMANEIO_PAGAMENTO_PRAZO"})
+    EXPECT_EQ(Numero(std::string("SELECT COUNT(*) FROM KAPRO_FIS.") + filhos +
+                     " F WHERE NOT EXISTS (SELECT 1 FROM KAPRO_FIS.ROMANEIO_PAGAMENTO_FRETE P "
+                     "WHERE P.ID_ROMANEIO_PAGAMENTO_FRETE = F.ID_ROMANEIO_PAGAMENTO_FRETE)"),
+              0)
+        << filhos;
 }
 
 // The load list's orders with its child load list's, by loading order; back to shipping only

@@ -244,5 +244,37 @@ TEST(RegrasRomaneio, PalletsFaixaEPlaca) {
   EXPECT_EQ(MascaraPlaca(""), "lll9a99");
 }
 
+// The freight buttons' rule table: automatic freight locks everything but the header for a
+// modality other than 0, and without the permission; manual freight only moves the closing
+// button; a closed freight offers "Reabrir Frete".
+TEST(RegrasRomaneio, BotoesDoFrete) {
+  struct Caso {
+    double automatico, modalidade;
+    bool permissao, aberto;
+    std::optional<bool> calcular, fechar, painel;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {1, 3, true, true, false, false, true, "Fechar Frete"},
+      {1, 0, true, true, true, true, true, "Fechar Frete"},
+      {1, 0, true, false, false, true, false, "Reabrir Frete"},
+      {1, 0, false, true, false, false, false, "Fechar Frete"},
+      {0, 0, true, false, std::nullopt, true, std::nullopt, "Reabrir Frete"},
+      {0, 0, false, true, std::nullopt, false, std::nullopt, "Fechar Frete"},
+      {0, 3, true, true, std::nullopt, std::nullopt, std::nullopt, ""},
+      {2, 0, true, true, std::nullopt, std::nullopt, std::nullopt, ""},
+  };
+  for (const Caso& c : casos) {
+    const BotoesFrete b = RegrasBotoesFrete(c.automatico, c.modalidade, c.permissao, c.aberto);
+    SCOPED_TRACE(testing::Message()
+                 << c.automatico << "/" << c.modalidade << "/" << c.permissao << "/" << c.aberto);
+    EXPECT_EQ(b.calcular, c.calcular);
+    EXPECT_EQ(b.alterar, c.calcular);
+    EXPECT_EQ(b.fechar, c.fechar);
+    EXPECT_EQ(b.painel, c.painel);
+    EXPECT_EQ(b.textoFechar, c.texto);
+  }
+}
+
 }  // namespace
 }  // namespace kapro::romaneio
