@@ -66,13 +66,15 @@ Variant ValidarNota(db::RoutineCall& call) {
       "AND NVL(SITUACAO, 'P') <> 'R'",
       {nota});
   auto cabecalho = conn.Prepare(
-      "SELECT NVL(TOTAL_PRODUTOS, 0), NVL(VALOR_TOTAL, 0) FROM KAPRO_MAT.NOTA_ENTRADA "
+      "SELECT NVL(TOTAL_PRODUTOS, 0), NVL(VALOR_TOTAL, 0), NVL(VALOR_SERVICO, 0) FROM "
+      "KAPRO_MAT.NOTA_ENTRADA "
       "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA");
   cabecalho->SetParam("NOTA", nota);
   cabecalho->Execute();
   if (!cabecalho->Next()) return Variant();
   const double produtos = cabecalho->AsFloat(0);
   const double total = cabecalho->AsFloat(1);
+  const double servicos = cabecalho->AsFloat(2);
   cabecalho->Close();
   auto resolvida = conn.Prepare(
       "SELECT 1 FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA "
@@ -97,12 +99,16 @@ Variant ValidarNota(db::RoutineCall& call) {
          Variant(db::RoundHalfAway(b, 2))});
   };
   bool existe = false;
+  // An item's VALOR_TOTAL carries its IPI and ICMS ST, which the header keeps apart: the items
+  // are compared by their merchandise before the item discount (what the header states as
+  // products and services).
   const double itens = Soma(conn,
-                            "SELECT SUM(VALOR_TOTAL) FROM KAPRO_MAT.ITEM_ENTRADA "
-                            "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                            "SELECT SUM(NVL(VALOR_MERCADORIA, 0) + NVL(VALOR_DESCONTO_ITEM, 0)) "
+                            "FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
                             nota, existe);
   if (existe)
-    diverge("O", "IT", "Total dos itens diferente do Valor Produtos da nota", itens, produtos);
+    diverge("O", "IT", "Total dos itens diferente do Valor Produtos e Serviços da nota", itens,
+            produtos + servicos);
   // A title made for the invoice counts its value; a title linked through VENCIMENTOS_NOTA (an
   // advance, a contract title) counts what the invoice consumes of it.
   const double titulos = Soma(conn,

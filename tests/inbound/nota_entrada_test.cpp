@@ -1503,7 +1503,8 @@ TEST_F(NotaEntrada, FechaEReabre) {
   EXPECT_EQ(div.Q_Compra.RecordCount(), 2);
   // A divergence written off stays written off when the invoice is validated again.
   Exec(
-      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      "95003");
   Exec(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA SET SITUACAO = 'R' WHERE TIPO = 'A' AND "
       "SEQUENCIAL_NOTA_ENTRADA = 95003");
@@ -1522,6 +1523,37 @@ TEST_F(NotaEntrada, FechaEReabre) {
   EXPECT_EQ(UltimaMensagem(),
             "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?");
   EXPECT_TRUE(aberta.Q_Item_Entrada.Active());
+}
+
+// The database's check of the items against the header: the items' merchandise before their
+// discount against the products and services; IPI and ICMS ST in the item totals do not count.
+TEST_F(NotaEntrada, ItensConferemComProdutosEServicos) {
+  struct Caso {
+    const char* nome;
+    double mercadoria, desconto, total, produtos, servicos;
+    bool diverge;
+  } casos[] = {
+      {"IPI e ST no total do item", 5000, 0, 5650, 5000, 0, false},
+      {"desconto do item", 4800, 200, 4800, 5000, 0, false},
+      {"serviço sem produtos", 900, 0, 900, 0, 900, false},
+      {"mercadoria abaixo dos produtos", 4800, 0, 5000, 5000, 0, true},
+      {"diferença de um centavo", 4999.99, 0, 4999.99, 5000, 0, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = :M, VALOR_DESCONTO_ITEM = :D, "
+        "VALOR_TOTAL = :T WHERE SEQUENCIAL_NOTA_ENTRADA = 95003",
+        {Variant(c.mercadoria), Variant(c.desconto), Variant(c.total)});
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = :P, VALOR_SERVICO = :S WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = 95003",
+        {Variant(c.produtos), Variant(c.servicos)});
+    Exec("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(95003); END;");
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95003 AND TIPO_DIVERGENCIA = 'IT'"),
+              c.diverge ? 1 : 0);
+  }
 }
 
 TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
@@ -1802,7 +1834,8 @@ TEST(SincronizacaoSefaz, RespostasPorCodigo) {
 TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
   // Only the purchase-order warning remains: the close leaves warnings.
   Exec(
-      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      "95003");
   Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95003);
   {
@@ -1841,7 +1874,8 @@ TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
 
   // An obligatory divergence is never written off, by either road.
   Exec(
-      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 4800 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 4800 WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      "95003");
   entrada::ContextoFechamento ctx;
   EXPECT_THROW(entrada::BaixaDivergencias(*conn_, 95003, "x", ctx), entrada::ERecusaNota);
   EXPECT_THROW(entrada::SolicitaBaixaWorkflow(*conn_, 95003, "x"), entrada::ERecusaNota);
