@@ -13,6 +13,7 @@
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/forms/U_MsgRegraNaoLocalizada.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/formularios_entrada.h"
@@ -310,13 +311,25 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"FORMA_CALCULO_DIFAL", "Forma Cálculo"}},
             3, btnCalculoDifal));
   auto* caixasPrev = new QWidget(tbPrevidencia);
+  lblPrevProcessoPrincipal =
+      new ui::Button("lblPrevProcessoPrincipal", "Detalhes Principal", caixasPrev);
+  lblPrevProcessoAdicional =
+      new ui::Button("lblPrevProcessoAdicional", "Detalhes Adicional", caixasPrev);
+  lblPrevProcessoPrincipal->setToolTip("Não Retidos por Processos (-)");
+  lblPrevProcessoAdicional->setToolTip("Não Retido por Processo (-)");
+  lblPrevProcessoPrincipal->OnClick = [this] {
+    RunAction([this] { AbreProcessosPrevidencia(0, "PREV_VALOR_PROCESSO_PRINCIPAL"); });
+  };
+  lblPrevProcessoAdicional->OnClick = [this] {
+    RunAction([this] { AbreProcessosPrevidencia(1, "PREV_VALOR_PROCESSO_ADICIONAL"); });
+  };
   ui::Lay(caixasPrev, ui::Row({Caixa(caixasPrev, ds_, "chkPossuiContribuicao",
                                      "Possui Contribuição", "PREV_POSSUI_CONTRIBUICAO"),
                                Caixa(caixasPrev, ds_, "chkLiberaRetencaoPrincipal",
                                      "Liberar Principal", "LIBERA_RETENCAO_PRINCIPAL"),
                                Caixa(caixasPrev, ds_, "chkLiberaRetencaoAdicional",
                                      "Liberar Adicional", "LIBERA_RETENCAO_ADICIONAL"),
-                               ui::Stretch()}));
+                               ui::Stretch(), lblPrevProcessoPrincipal, lblPrevProcessoAdicional}));
   const std::vector<ui::DBEdit*> previdencia =
       (Aba(tbPrevidencia, ds_,
            {{"CODIGO_TIPO_SERVICO", "Tipo Serviço"},
@@ -775,6 +788,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPrevidencia() {
   data::DataSet& item = *ds_.GetDataSet();
   if (!Editando(item) || !executaVerificaSituacao) return;
+  entrada::CalculaRetencaoPrevidencia(conn_, item);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosPrevidencia(int tipo,
+                                                                 const std::string& campo) {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() != 1) return;
+  GravaItem();
+  TF_Nota_Entrada_Detalhe_Item_Processos processos(
+      conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), tipo == 0 ? "P" : "A",
+      nota_.FieldByName("CODIGO_EMPRESA").AsFloat());
+  processos.ShowModal();
+  item.FieldByName(campo).SetAsFloat(processos.valorTotalDosProcessos());
   entrada::CalculaRetencaoPrevidencia(conn_, item);
 }
 

@@ -38,6 +38,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void btnCalculoDifalClick();
   // The withholding's base, rate and release edits: the retentions and their totals.
   void CalculaPrevidencia();
+  // The "Detalhes" of the amounts not withheld by processes: the item saved, the processes of
+  // the kind (0 principal, 1 additional) edited, their total into `campo`, the withholding again.
+  void AbreProcessosPrevidencia(int tipo, const std::string& campo);
+  ui::Button *lblPrevProcessoPrincipal, *lblPrevProcessoAdicional;
   // Locks or unlocks the value edit of each release box.
   void AplicaLiberacoes();
 

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "framework/forms/search_dialog.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "platform/ui/modal.h"
@@ -129,6 +131,113 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   EXPECT_DOUBLE_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIS.CTE_VIAGEM_DESPESA WHERE "
                           "ID_OBJETO_CUSTO_ITEM_ENTRADA IS NULL"),
                    1);
+}
+
+// The principal amounts not withheld by processes: a chosen suspension without an amount is
+// refused, a cancelled search drops the new row, and a process outside the company's
+// establishment set counts until the dialog is opened again.
+TEST_F(ItemEntradaForm, ProcessosNaoRetidosDaPrevidencia) {
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  const auto escolhe = [](ui::ModalRunner& r, double id) {
+    r.Then([id](QWidget* w) {
+      auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+      if (id == 0) {
+        pesquisa.B_Cancela->Click();
+        return;
+      }
+      ASSERT_TRUE(pesquisa.Query.Locate("ID", {Variant(id)}));
+      pesquisa.B_OK->Click();
+    });
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    // The form closes whatever the steps below find.
+    struct Fecha {
+      TF_Nota_Entrada_Detalhe_Item_Novo* f;
+      ~Fecha() { f->Close(); }
+    } fecha{f};
+    for (auto [campo, valor] : {std::pair{"PREV_POSSUI_CONTRIBUICAO", 1.0},
+                                {"LIBERA_RETENCAO_PRINCIPAL", 1.0},
+                                {"PREV_RETENCAO_PRINCIPAL", 110.0},
+                                {"PREV_RETENCAO_SUBCONTRATADO", 0.0}})
+      item.FieldByName(campo).SetAsFloat(valor);
+    ui::ModalRunner dialogo;
+    dialogo.Then([&](QWidget* d) {
+      auto* p = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Processos*>(d);
+      ASSERT_NE(p, nullptr);
+      data::Query& q = p->qryItemProcesso;
+      EXPECT_TRUE(q.IsEmpty());
+      {
+        ui::ModalRunner pesquisa;
+        escolhe(pesquisa, 9501);
+        p->b_add_obj_custo_empenhoClick();
+        EXPECT_TRUE(pesquisa.Done());
+      }
+      EXPECT_EQ(q.FieldByName("NUMERO_PROCESSO").DisplayText(), "5001234.56.2026.4.03.6100");
+      EXPECT_EQ(q.FieldByName("DESCRICAO_TIPO_PROCESSO").AsString(), "Judicial");
+      EXPECT_EQ(q.FieldByName("DESCRICAO_INDICATIVO_SUSPENSAO").AsString(),
+                "Liminar em Mandado de Segurança");
+      EXPECT_THROW(q.Post(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "O valor retido não foi informado");
+      q.FieldByName("VALOR").SetAsFloat(40);
+      q.Post();
+      {
+        ui::ModalRunner pesquisa;
+        escolhe(pesquisa, 0);
+        p->b_add_obj_custo_empenhoClick();
+        EXPECT_TRUE(pesquisa.Done());
+      }
+      EXPECT_EQ(q.RecordCount(), 1);
+      {
+        ui::ModalRunner pesquisa;
+        escolhe(pesquisa, 9502);
+        p->b_add_obj_custo_empenhoClick();
+        EXPECT_TRUE(pesquisa.Done());
+      }
+      q.FieldByName("VALOR").SetAsFloat(15);
+      p->B_SairClick();
+    });
+    f->AbreProcessosPrevidencia(0, "PREV_VALOR_PROCESSO_PRINCIPAL");
+    EXPECT_TRUE(dialogo.Done());
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_VALOR_PROCESSO_PRINCIPAL").AsFloat(), 55);
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_TOTAL_PRINCIPAL").AsFloat(), 55);
+    // Opened again: only the company's own process is listed and counted.
+    ui::ModalRunner outra;
+    outra.Then([&](QWidget* d) {
+      auto* p = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Processos*>(d);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->qryItemProcesso.RecordCount(), 1);
+      p->B_SairClick();
+    });
+    f->AbreProcessosPrevidencia(0, "PREV_VALOR_PROCESSO_PRINCIPAL");
+    EXPECT_TRUE(outra.Done());
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_VALOR_PROCESSO_PRINCIPAL").AsFloat(), 40);
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_TOTAL_PRINCIPAL").AsFloat(), 70);
+    // Leaving stores the item with the new amount.
+    dialogs_.Answer(ui::ModalResult::Yes);
+  });
+  try {
+    detalhe_->b_modifica_itemClick();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  EXPECT_TRUE(runner.Done());
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(VALOR) FROM KAPRO_MAT.ITEM_ENTRADA_PROCESSO WHERE "
+                          "SEQUENCIAL_ITEM_ENTRADA = 95001 AND TIPO = 'P'"),
+                   55);
+  EXPECT_DOUBLE_EQ(Numero("SELECT PREV_VALOR_PROCESSO_PRINCIPAL FROM KAPRO_MAT.ITEM_ENTRADA "
+                          "WHERE SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                   40);
+  // The head office's processes serve a branch that is not an affiliated company.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, COLIGADA) VALUES (2, "
+      "1, 0)");
+  TF_Nota_Entrada_Detalhe_Item_Processos filial(conn(), 95001, "P", 1);
+  filial.FormShow();
+  EXPECT_DOUBLE_EQ(filial.valorTotalDosProcessos(), 15);
 }
 
 }  // namespace
