@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/app/ExibeMensagem.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/item_entrada.h"
@@ -83,15 +84,15 @@ TF_Nota_Entrada_Detalhe_Item_Processos::TF_Nota_Entrada_Detalhe_Item_Processos(
       FCodigoEmpresa(pCodigoEmpresa) {
   setObjectName("F_Nota_Entrada_Detalhe_Item_Processos");
   SetCaption("Valores não retidos por Processos Administrativos/Judiciais");
-  resize(900, 340);
+  resize(1000, 340);
   grdProcessosItemEntrada = new ui::DBGrid("grdProcessosItemEntrada", Client());
   grdProcessosItemEntrada->SetDataSource(&dsrItemProcesso);
   std::vector<ui::GridColumn> colunas;
   for (auto [campo, legenda, largura] :
-       {std::tuple{"NUMERO_PROCESSO", "Processo", 170},
-        {"DESCRICAO_TIPO_PROCESSO", "Tipo", 100},
-        {"CODIGO_SUSPENSAO", "Código Indicativo", 110},
-        {"DESCRICAO_INDICATIVO_SUSPENSAO", "Indicativo de Suspensão", 250},
+       {std::tuple{"NUMERO_PROCESSO", "Processo", 205},
+        {"DESCRICAO_TIPO_PROCESSO", "Tipo", 90},
+        {"CODIGO_SUSPENSAO", "Código Indicativo", 118},
+        {"DESCRICAO_INDICATIVO_SUSPENSAO", "Indicativo de Suspensão", 240},
         {"DATA_DECISAO", "Data Decisão", 90},
         {"VALOR", "Valor Retido", 110}}) {
     ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
@@ -240,5 +241,19 @@ void TF_Nota_Entrada_Detalhe_Item_Processos::B_SairClick() {
   if (Editando(qryItemProcesso) && qryItemProcesso.Modified()) qryItemProcesso.Post();
   TF_Single_Form5::B_SairClick();
 }
+
+namespace {
+
+// The amounts of item SEQUENCIAL_ITEM_ENTRADA of kind TIPO ("P" or "A") for the company.
+const RegistraForm kProcessos("TF_Nota_Entrada_Detalhe_Item_Processos",
+                              {"SEQUENCIAL_ITEM_ENTRADA", "TIPO", "CODIGO_EMPRESA"},
+                              [](db::Connection& conn, const ArgumentosForm& a) {
+                                TF_Nota_Entrada_Detalhe_Item_Processos f(
+                                    conn, ArgumentoNumero(a, "SEQUENCIAL_ITEM_ENTRADA"),
+                                    a.at("TIPO"), ArgumentoNumero(a, "CODIGO_EMPRESA"));
+                                f.ShowModal();
+                              });
+
+}  // namespace
 
 }  // namespace kapro
