@@ -19,6 +19,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
@@ -1418,6 +1419,15 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
+  // No title while a line's cost distribution is off.
+  const std::string divergentes = entrada::DivergenciaRateioItens(conn_, Nota());
+  if (!divergentes.empty()) {
+    ui::MessageDlg("Existem os itens (" + divergentes +
+                       ") com divergência de rateio de custo. Necessário ajustar antes de "
+                       "adicionar os títulos a pagar!",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  }
   GravaEAltera();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   // Advances while the invoice is not paid yet: those of the delivered purchase orders go with

@@ -20,6 +20,7 @@
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
@@ -1879,6 +1880,52 @@ TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
   entrada::ContextoFechamento ctx;
   EXPECT_THROW(entrada::BaixaDivergencias(*conn_, 95003, "x", ctx), entrada::ERecusaNota);
   EXPECT_THROW(entrada::SolicitaBaixaWorkflow(*conn_, 95003, "x"), entrada::ERecusaNota);
+}
+
+// No payable title while a line that must be distributed is not distributed to the cent: the
+// line's value less its share of the invoice discount (when the header has one) plus freight
+// and expenses, against its distribution lines.
+TEST_F(NotaEntrada, TitulosRecusadosComRateioDivergente) {
+  struct Caso {
+    const char* nome;
+    double distribuido, descontoNota, descontosCabecalho, frete;
+    const char* divergentes;
+  } casos[] = {
+      {"distribuído por inteiro", 6400, 0, 0, 0, ""},
+      {"um centavo a menos", 6399.99, 0, 0, 0, "95001"},
+      {"desconto da nota no item", 6300, 100, 100, 0, ""},
+      {"desconto do item sem desconto na nota", 6300, 100, 0, 0, "95001"},
+      {"frete do item", 6450, 0, 0, 50, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = :V WHERE "
+        "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101",
+        {Variant(c.distribuido)});
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET DESCONTO_NOTA = :D, VALOR_FRETE = :F WHERE "
+        "SEQUENCIAL_ITEM_ENTRADA = 95001",
+        {Variant(c.descontoNota), Variant(c.frete)});
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET DESCONTOS = :D WHERE SEQUENCIAL_NOTA_ENTRADA = 95001",
+        {Variant(c.descontosCabecalho)});
+    EXPECT_EQ(entrada::DivergenciaRateioItens(*conn_, 95001), c.divergentes);
+  }
+  // Through the form: the message, and no title.
+  Exec(
+      "UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = 3200 WHERE "
+      "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  const double titulos =
+      Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  EXPECT_THROW(d.b_add_vencimentoClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Existem os itens (95001) com divergência de rateio de custo. Necessário ajustar antes "
+            "de adicionar os títulos a pagar!");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = "
+                   "95001"),
+            titulos);
 }
 
 TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {
