@@ -33,6 +33,7 @@
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/protocolo_pagamento.h"
+#include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -930,6 +931,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     atualizaTransportadoraCTe();
   });
   saida(DBEdit5, [this] { entrada::SaidaEmpresa(conn_, lista_.Q_Nota_Entrada); });
+  saida(findChild<ui::DBEdit*>("DBEdit_Produtos"), [this] { DBEdit_ProdutosExit(); });
+  saida(DBEdit8, [this] { DBEdit8Exit(); });
+  saida(findChild<ui::DBEdit*>("DBEdit_Despesas"), [this] { DBEdit_DespesasExit(); });
   saida(DBEdit28, [this] { DBEdit28Exit(); });
   saida(DBEdit31, [this] { entrada::SaidaMoeda(conn_, lista_.Q_Nota_Entrada); });
   saida(edtContrato, [this] { edtContratoExit(); });
@@ -994,6 +998,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   V_Ressarcimento_Automatico = modo.IsNullOrEmpty() ? "N" : modo.AsString();
   AbreDetalhes();
   DBEdit28Exit();
+  new_total_produtos = old_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
+  new_descontos = old_descontos = Num(n.FieldByName("DESCONTOS"));
+  new_despesas_acessorias = old_despesas_acessorias = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
   const bool modelo55 =
       entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")),
                                         n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
@@ -1154,6 +1161,95 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
   t.ValorServico = v("VALOR_SERVICO");
   t.Descontos = v("DESCONTOS");
   n.FieldByName("VALOR_TOTAL").SetAsFloat(fiscal::ArredondaFiscal(fiscal::ValorTotalNota(t)));
+}
+
+namespace {
+
+bool EmEdicao(const data::DataSet& q) {
+  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ProdutosExit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (!EmEdicao(n)) return;
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  new_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
+  RecalculaImpostoItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit_DespesasExit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (!EmEdicao(n)) return;
+  new_despesas_acessorias = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  RecalculaImpostoItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit8Exit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (!EmEdicao(n)) return;
+  new_descontos = Num(n.FieldByName("DESCONTOS"));
+  // A discount is given either on the header or on the lines.
+  const bool itens = new_descontos <= 0;
+  F_Nota_Entrada_Detalhe_Item_Novo->DBEdit12->setEnabled(itens);
+  F_Nota_Entrada_Detalhe_Item_Novo->DBEdit17->setEnabled(itens);
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  RecalculaImpostoItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (new_despesas_acessorias > 0 && new_total_produtos == 0 &&
+      Num(n.FieldByName("VALOR_SERVICO")) == 0) {
+    ui::MessageDlg(
+        "Para informar despesas acessórias o campo Valor Produtos deve ser maior que zero!",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    if (auto* e = findChild<ui::DBEdit*>("DBEdit_Produtos")) e->setFocus();
+    Abort();
+  }
+  entrada::TotaisRecalculo t;
+  t.ProdutosAntigo = old_total_produtos;
+  t.ProdutosNovo = new_total_produtos;
+  t.DescontosAntigo = old_descontos;
+  t.DescontosNovo = new_descontos;
+  t.DespesasAntigo = old_despesas_acessorias;
+  t.DespesasNovo = new_despesas_acessorias;
+  if (!entrada::PrecisaRecalcular(t)) return;
+  const entrada::MarcaManual marca = entrada::LeMarcaManual(conn_, Nota());
+  if (marca.Linhas == 0) return;
+  if (marca.AlgumaManual &&
+      ui::MessageDlg("Existem tributações que foram alteradas manualmente, devido a essa "
+                     "alteração as tributações serão reprocessadas e as alterações manuais serão "
+                     "perdidas, deseja continuar?",
+                     ui::MsgDlgType::Warning,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes) {
+    n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(old_total_produtos);
+    n.FieldByName("DESCONTOS").SetAsFloat(old_descontos);
+    n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(old_despesas_acessorias);
+    new_total_produtos = old_total_produtos;
+    new_descontos = old_descontos;
+    new_despesas_acessorias = old_despesas_acessorias;
+    return;
+  }
+  // The whole recalculation is one transaction.
+  entrada::CabecalhoRecalculo c;
+  c.Produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
+  c.Servicos = Num(n.FieldByName("VALOR_SERVICO"));
+  c.Descontos = Num(n.FieldByName("DESCONTOS"));
+  c.Despesas = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
+  {
+    db::Transaction transacao(conn_);
+    entrada::RecalculaLinhas(conn_, Nota(), c);
+    transacao.Commit();
+  }
+  Q_Item_Entrada.Close();
+  Q_Item_Entrada.Open();
+  b_gera_tributacaoClick();
+  old_total_produtos = new_total_produtos;
+  old_descontos = new_descontos;
+  old_despesas_acessorias = new_despesas_acessorias;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Grava() {

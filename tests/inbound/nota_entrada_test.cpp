@@ -32,6 +32,7 @@
 #include "inbound/invoices_nota_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/protocolo_pagamento.h"
+#include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/net/http.h"
@@ -1926,6 +1927,89 @@ TEST_F(NotaEntrada, TitulosRecusadosComRateioDivergente) {
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = "
                    "95001"),
             titulos);
+}
+
+// A changed header discount spreads over the lines again: each line's share and ICMS, the manual
+// marks and releases cleared, its distribution moved by the share and its unit cost corrected;
+// a line edited by hand asks first, and "No" puts the typed totals back.
+TEST_F(NotaEntrada, DescontoDoCabecalhoRecalculaAsLinhas) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  if (n.State() == data::DataSetState::Browse) n.Edit();
+  // Expenses need products or services.
+  n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(0);
+  n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(10);
+  d.new_total_produtos = 0;
+  EXPECT_THROW(d.DBEdit_DespesasExit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Para informar despesas acessórias o campo Valor Produtos deve ser maior que zero!");
+  n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(8450);
+  n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(0);
+  d.new_total_produtos = d.old_total_produtos = 8450;
+  d.new_despesas_acessorias = 0;
+
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET TRIBUTACAO_ALTERADA_MANUAL = 1, LIBERADO_VALOR_ICMS_NFE "
+      "= 1 WHERE SEQUENCIAL_ITEM_ENTRADA = 95002");
+  n.FieldByName("DESCONTOS").SetAsFloat(100);
+  dialogs_.Answer(ui::ModalResult::No);
+  d.DBEdit8Exit();
+  EXPECT_DOUBLE_EQ(n.FieldByName("DESCONTOS").AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(Numero("SELECT DESCONTO_NOTA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                   0);
+
+  n.FieldByName("DESCONTOS").SetAsFloat(100);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.DBEdit8Exit();
+  EXPECT_DOUBLE_EQ(d.old_descontos, 100);
+  // 6,400.00 and 2,050.00 of 8,450.00 take 75.74 and 24.26 of the discount.
+  EXPECT_EQ(Valor("SELECT DESCONTO_NOTA || '/' || BASE_CALCULO_ICMS || '/' || VALOR_ICMS_NFE FROM "
+                  "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 95001")
+                .AsString(),
+            Valor("SELECT 75.74 || '/' || 6324.26 || '/' || 758.91 FROM DUAL").AsString());
+  EXPECT_EQ(Valor("SELECT DESCONTO_NOTA || '/' || TRIBUTACAO_ALTERADA_MANUAL || '/' || "
+                  "LIBERADO_VALOR_ICMS_NFE FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                  "SEQUENCIAL_ITEM_ENTRADA = 95002")
+                .AsString(),
+            Valor("SELECT 24.26 || '/0/0' FROM DUAL").AsString());
+  // The distribution follows the share; the unit cost keeps the credits out and the share in:
+  // 6,400.00 + 320.00 - (758.91 + 320.00 + 105.60 + 486.40) - 75.74 over 2,000.
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101"),
+                   6324.26);
+  EXPECT_NEAR(Numero("SELECT VALOR_UNITARIO FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                     "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+              4973.35 / 2000, 1e-9);
+  // The same values again change nothing.
+  d.DBEdit8Exit();
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101"),
+                   6324.26);
+
+  // A cent the spread left over goes to the largest line and its last distribution line.
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET DESCONTO_NOTA = 24.25 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95002");
+  entrada::CabecalhoRecalculo c;
+  c.Produtos = 8450;
+  c.Descontos = 100;
+  entrada::AjustaDiferencaRateioNota(*conn_, 95001, c);
+  EXPECT_DOUBLE_EQ(Numero("SELECT DESCONTO_NOTA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                   75.75);
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101"),
+                   6324.25);
+  // Lines that do not make the header's products take nothing.
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET DESCONTO_NOTA = 75.74 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  c.Produtos = 8500;
+  entrada::AjustaDiferencaRateioNota(*conn_, 95001, c);
+  EXPECT_DOUBLE_EQ(Numero("SELECT DESCONTO_NOTA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                   75.74);
 }
 
 TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {
