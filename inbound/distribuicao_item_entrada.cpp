@@ -1,5 +1,6 @@
 #include "inbound/distribuicao_item_entrada.h"
 
+#include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
@@ -175,6 +176,33 @@ void LiberaDespesaDaLinha(db::Connection& conn, double idLinha) {
       "UPDATE KAPRO_FIS.CTE_VIAGEM_DESPESA SET ID_OBJETO_CUSTO_ITEM_ENTRADA = NULL WHERE "
       "ID_OBJETO_CUSTO_ITEM_ENTRADA = :L",
       {Variant(idLinha)});
+}
+
+std::string DivergenciaRateioItens(db::Connection& conn, double sequencialNota) {
+  auto st = conn.Prepare(
+      "SELECT /*PRG #1757*/ I.CODIGO_MATERIAL, NVL(I.VALOR_TOTAL, 0), NVL(I.DESCONTO_NOTA, 0), "
+      "NVL(I.VALOR_FRETE, 0), NVL(I.DESPESAS_ACESSORIAS, 0), CASE WHEN NVL(N.DESCONTOS, 0) > 0 "
+      "AND NVL(N.TOTAL_PRODUTOS, 0) + NVL(N.VALOR_SERVICO, 0) > 0 THEN 1 ELSE 0 END, "
+      "(SELECT NVL(SUM(L.VALOR), 0) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA L WHERE "
+      "L.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA AND L.CODIGO_MATERIAL = "
+      "I.CODIGO_MATERIAL AND L.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO) FROM "
+      "KAPRO_MAT.ITEM_ENTRADA I JOIN KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
+      "I.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON "
+      "C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE "
+      "I.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND (NVL(C.OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) = 1 OR "
+      "NVL(I.APLICACAO_DIRETA, 0) = 1) ORDER BY I.SEQUENCIAL_ITEM_ENTRADA");
+  st->SetParam("NOTA", Variant(sequencialNota));
+  st->Execute();
+  std::string lista;
+  while (st->Next()) {
+    const double valor = st->AsFloat(1) - (st->AsInteger(5) == 1 ? st->AsFloat(2) : 0) +
+                         st->AsFloat(3) + st->AsFloat(4);
+    if (fiscal::ArredondaFiscal(valor) == fiscal::ArredondaFiscal(st->AsFloat(6))) continue;
+    if (!lista.empty()) lista += ",";
+    lista += FormatFloat("0", st->AsFloat(0));
+  }
+  st->Close();
+  return lista;
 }
 
 }  // namespace kapro::entrada

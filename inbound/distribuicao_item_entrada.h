@@ -44,4 +44,10 @@ std::vector<double> GravaDespesasViagem(db::Connection& conn, const data::DataSe
 // Before a line is deleted: the expense it was made from is free again.
 void LiberaDespesaDaLinha(db::Connection& conn, double idLinha);
 
+// verificaDivergenciaRateioItem: the materials, separated by ",", of the invoice's lines that
+// must be distributed (the category distributes every line, or the line is of direct
+// application) and whose distribution differs from the line's value (its total, less its share
+// of the invoice discount, plus freight and expenses); empty when every line agrees.
+std::string DivergenciaRateioItens(db::Connection& conn, double sequencialNota);
+
 }  // namespace kapro::entrada

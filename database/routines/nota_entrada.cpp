@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/routines/routines.h"
@@ -66,13 +67,15 @@ Variant ValidarNota(db::RoutineCall& call) {
       "AND NVL(SITUACAO, 'P') <> 'R'",
       {nota});
   auto cabecalho = conn.Prepare(
-      "SELECT NVL(TOTAL_PRODUTOS, 0), NVL(VALOR_TOTAL, 0) FROM KAPRO_MAT.NOTA_ENTRADA "
+      "SELECT NVL(TOTAL_PRODUTOS, 0), NVL(VALOR_TOTAL, 0), NVL(VALOR_SERVICO, 0) FROM "
+      "KAPRO_MAT.NOTA_ENTRADA "
       "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA");
   cabecalho->SetParam("NOTA", nota);
   cabecalho->Execute();
   if (!cabecalho->Next()) return Variant();
   const double produtos = cabecalho->AsFloat(0);
   const double total = cabecalho->AsFloat(1);
+  const double servicos = cabecalho->AsFloat(2);
   cabecalho->Close();
   auto resolvida = conn.Prepare(
       "SELECT 1 FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA "
@@ -97,12 +100,16 @@ Variant ValidarNota(db::RoutineCall& call) {
          Variant(db::RoundHalfAway(b, 2))});
   };
   bool existe = false;
+  // An item's VALOR_TOTAL carries its IPI and ICMS ST, which the header keeps apart: the items
+  // are compared by their merchandise before the item discount (what the header states as
+  // products and services).
   const double itens = Soma(conn,
-                            "SELECT SUM(VALOR_TOTAL) FROM KAPRO_MAT.ITEM_ENTRADA "
-                            "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                            "SELECT SUM(NVL(VALOR_MERCADORIA, 0) + NVL(VALOR_DESCONTO_ITEM, 0)) "
+                            "FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
                             nota, existe);
   if (existe)
-    diverge("O", "IT", "Total dos itens diferente do Valor Produtos da nota", itens, produtos);
+    diverge("O", "IT", "Total dos itens diferente do Valor Produtos e Serviços da nota", itens,
+            produtos + servicos);
   // A title made for the invoice counts its value; a title linked through VENCIMENTOS_NOTA (an
   // advance, a contract title) counts what the invoice consumes of it.
   const double titulos = Soma(conn,
@@ -361,6 +368,75 @@ constexpr int kSubstituicao = 2;
 
 }  // namespace
 
+// KAPRO_MAT.PKG_ITEM_ENTRADA.ATUALIZAR_DISTRIBUICAO_FINANC(item, desconto antigo, despesas
+// antigas, desconto novo, despesas novas): the change of the line's share of the invoice's
+// expenses less its discount share is spread over the line's distribution by their values,
+// rounded to cents, the last line taking what the rounding leaves.
+Variant AtualizarDistribuicaoFinanc(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const double variacao = db::RoundHalfAway(
+      (Numero(call.Arg(4)) - Numero(call.Arg(2))) - (Numero(call.Arg(3)) - Numero(call.Arg(1))), 2);
+  if (variacao == 0) return Variant();
+  auto st = conn.Prepare(
+      "SELECT L.ID_OBJETO_CUSTO_ITEM_ENTRADA, NVL(L.VALOR, 0) FROM "
+      "KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA L JOIN KAPRO_MAT.ITEM_ENTRADA I ON "
+      "I.SEQUENCIAL_NOTA_ENTRADA = L.SEQUENCIAL_NOTA_ENTRADA AND I.CODIGO_MATERIAL = "
+      "L.CODIGO_MATERIAL AND I.CODIGO_ALMOXARIFADO = L.CODIGO_ALMOXARIFADO WHERE "
+      "I.SEQUENCIAL_ITEM_ENTRADA = :ITEM ORDER BY L.ID_OBJETO_CUSTO_ITEM_ENTRADA");
+  st->SetParam("ITEM", call.Arg(0));
+  st->Execute();
+  std::vector<std::pair<Variant, double>> linhas;
+  double total = 0;
+  while (st->Next()) {
+    linhas.emplace_back(st->Value(0), st->AsFloat(1));
+    total += st->AsFloat(1);
+  }
+  st->Close();
+  if (linhas.empty()) return Variant();
+  double repartido = 0;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const double parte =
+        i + 1 == linhas.size()
+            ? db::RoundHalfAway(variacao - repartido, 2)
+            : db::RoundHalfAway(total == 0 ? 0 : variacao * linhas[i].second / total, 2);
+    repartido += parte;
+    conn.ExecSQL(
+        "UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = NVL(VALOR, 0) + :PARTE WHERE "
+        "ID_OBJETO_CUSTO_ITEM_ENTRADA = :ID",
+        {Variant(parte), linhas[i].first});
+  }
+  return Variant();
+}
+
+// KAPRO_MAT.CALCULA_VALOR_UNITARIO(nota, material, desconto, total produtos): the stock value of
+// the material's lines on the invoice with their share of the invoice discount: merchandise,
+// IPI, ICMS ST, DIFAL, expenses and freight, less the taxes the company credits.
+Variant CalculaValorUnitario(db::RoutineCall& call) {
+  const double desconto = Numero(call.Arg(2)), produtos = Numero(call.Arg(3));
+  auto st = call.Conn.Prepare(
+      "SELECT NVL(VALOR_MERCADORIA, 0), NVL(VALOR_DESCONTO_ITEM, 0), NVL(VALOR_IPI, 0), "
+      "NVL(VALOR_ICMS_ST, 0) + NVL(VALOR_ICMS_ST_RETIDO, 0) + NVL(VALOR_DIFERENCIAL_ALIQUOTA, 0) "
+      "+ NVL(DESPESAS_ACESSORIAS, 0) + NVL(VALOR_FRETE, 0), CASE WHEN NVL(CREDITA_ICMS, 0) = 1 "
+      "THEN NVL(VALOR_ICMS_NFE, 0) ELSE 0 END + CASE WHEN NVL(CREDITA_IPI, 0) = 1 THEN "
+      "NVL(VALOR_IPI_NFE, 0) ELSE 0 END + CASE WHEN NVL(CREDITA_PIS, 0) = 1 THEN "
+      "NVL(VALOR_PIS_NFE, 0) ELSE 0 END + CASE WHEN NVL(CREDITA_COFINS, 0) = 1 THEN "
+      "NVL(VALOR_COFINS_NFE, 0) ELSE 0 END FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND CODIGO_MATERIAL = :MATERIAL");
+  st->SetParam("NOTA", call.Arg(0));
+  st->SetParam("MATERIAL", call.Arg(1));
+  st->Execute();
+  double valor = 0;
+  while (st->Next()) {
+    const double parte =
+        produtos == 0
+            ? 0
+            : db::RoundHalfAway(desconto * (st->AsFloat(0) + st->AsFloat(1)) / produtos, 2);
+    valor += st->AsFloat(0) + st->AsFloat(2) + st->AsFloat(3) - st->AsFloat(4) - parte;
+  }
+  st->Close();
+  return Variant(db::RoundHalfAway(valor, 2));
+}
+
 void RegisterNotaEntrada(db::Connection& conn) {
   // The operation of the entry invoice: printed beside the name, and the one whose name prints.
   conn.RegisterRoutine("KAPRO_MAT.F_NATUREZA_OPERACAO", Natureza());
@@ -396,6 +472,10 @@ void RegisterNotaEntrada(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA", previdencia);
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA",
                        SoLeitura(Funcao(7, BaseDifal, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.ATUALIZAR_DISTRIBUICAO_FINANC",
+                       Funcao(5, AtualizarDistribuicaoFinanc));
+  conn.RegisterRoutine("KAPRO_MAT.CALCULA_VALOR_UNITARIO",
+                       SoLeitura(Funcao(4, CalculaValorUnitario, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA",
                        SoLeitura(Funcao(6, ValorDifal, db::FieldType::Float)));
 }

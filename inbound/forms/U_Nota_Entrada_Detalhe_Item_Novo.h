@@ -3,10 +3,12 @@
 // item query: material, quantities, values and average cost, the entry-tax rules, and the
 // taxes by tab (ICMS, monophasic ICMS, ICMS ST, IPI, PIS/COFINS, ISS, IVA, DIFAL, withholding)
 // with their manual releases, and the import data.
+#include <functional>
 #include <map>
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
+#include "inbound/forms/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
@@ -38,6 +40,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void btnCalculoDifalClick();
   // The withholding's base, rate and release edits: the retentions and their totals.
   void CalculaPrevidencia();
+  // The "Detalhes" of the amounts not withheld by processes: the item saved, the processes of
+  // the kind (0 principal, 1 additional) edited, their total into `campo`, the withholding again.
+  void AbreProcessosPrevidencia(int tipo, const std::string& campo);
+  ui::Button *lblPrevProcessoPrincipal, *lblPrevProcessoAdicional;
   // Locks or unlocks the value edit of each release box.
   void AplicaLiberacoes();
 
@@ -73,6 +79,29 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   ui::Button* bGerarParcelas;
   data::Query Q_CiapBem;
   data::DataSource DS_CiapBem{&Q_CiapBem};
+  // "Importação": the import declaration, its values, the intermediary and the additions.
+  void AbreImportacao();
+  void DBEdit66Exit();
+  void B_UF_DesembaracaoClick();
+  void B_exportadorClick();
+  void b_IntermediadorClick();
+  void rgViaTransporteIntermediadorClick();
+  void rgTipoIntermediadorClick();
+  void b_AdicionaAdicaoClick();
+  void b_ModificaAdicaoClick();
+  void b_ExcluiAdicaoClick();
+  ui::PageControl* PageControl2;
+  ui::DBRadioGroup *cxDBRadioGroup2, *rgViaTransporteIntermediador, *rgTipoIntermediador;
+  ui::DBEdit *DBEdtExportador, *DBIntermediador, *DBEValorAdicionalRenovacao;
+  ui::SpeedButton *B_UF_Desembaracao, *B_exportador, *b_Intermediador;
+  ui::Label *lbIntermediador, *lblValorAdicionalRenovacao;
+  ui::DBText* DBTxtIntermediador;
+  ui::DBGrid* grdAdicao;
+  ui::Button *b_AdicionaAdicao, *b_ModificaAdicao, *b_ExcluiAdicao;
+  data::Query Q_Adicao;
+  data::UpdateSQL Upd_Adiciao;
+  data::DataSource DS_Adicao{&Q_Adicao};
+  TF_NotaEntradaDetalheItemAdicao_Novo* F_NotaEntradaDetalheItemAdicao_Novo;
   data::Query Q_Objeto_Custo_Empenho;
   data::UpdateSQL UPD_Objeto_Custo_Empenho;
   data::DataSource DS_Objeto_Custo_Empenho{&Q_Objeto_Custo_Empenho};
@@ -102,6 +131,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // releases of the taxes it drives.
   std::map<std::string, double> valoresAntigos_;
   void GuardaValores();
+  void CriaAbaImportacao(
+      const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);
+  void MostraViaTransporte(bool maritima);
+  void MostraIntermediador(bool mostra);
 };
 
 }  // namespace kapro

@@ -19,6 +19,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
@@ -32,6 +33,7 @@
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/protocolo_pagamento.h"
+#include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -73,8 +75,14 @@ const char* const kSqlItens =
     "A.NOME NOME_ALMOXARIFADO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
     "NAT.NOME DESCRICAO_NATUREZA_OPERACAO, M.UTILIZA_LOTE_VALIDADE, "
     "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_PRINCIPAL, "
-    "CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_ADICIONAL, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_GERAL FROM "
-    "KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN "
+    "CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_ADICIONAL, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_GERAL, "
+    "UFD.NOME UF_DESEMBARACO_DESCRICAO, FEX.CODIGO_FORNECEDOR CODIGO_FORNECEDOR_EXPORTADOR, "
+    "FEX.RAZAO_SOCIAL RAZAO_FORNECEDOR_EXPORTADOR, ENI.NOME NOME_INTERMEDIADOR FROM "
+    "KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN KAPRO_MAT.ESTADO UFD ON UFD.UF = I.UF_DESEMBARACO AND "
+    "UFD.UF <> 'EX' LEFT JOIN KAPRO_MAT.FORNECEDOR FEX ON FEX.CODIGO_FORNECEDOR = (SELECT "
+    "MIN(X.CODIGO_FORNECEDOR) FROM KAPRO_MAT.FORNECEDOR X WHERE X.ID_ENTIDADE = "
+    "I.ID_ENTIDADE_EXPORTADOR) LEFT JOIN KAPRO_VEN.ENTIDADE ENI ON ENI.ID_ENTIDADE = "
+    "I.IMPORT_ID_ENTIDADE_INTER LEFT JOIN "
     "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
     "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL "
     "LEFT JOIN KAPRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO "
@@ -640,10 +648,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
         return c;
       }());
   Q_Item_Entrada.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"DESCRICAO_MATERIAL", "NOME_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO",
-                          "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "CODIGO_PRODUTO_ANP",
-                          "PREV_TOTAL_PRINCIPAL", "PREV_TOTAL_ADICIONAL", "PREV_TOTAL_GERAL",
-                          "DESCRICAO_NATUREZA_OPERACAO", "UTILIZA_LOTE_VALIDADE"})
+    for (const char* c :
+         {"DESCRICAO_MATERIAL", "NOME_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO",
+          "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "CODIGO_PRODUTO_ANP", "PREV_TOTAL_PRINCIPAL",
+          "PREV_TOTAL_ADICIONAL", "PREV_TOTAL_GERAL", "DESCRICAO_NATUREZA_OPERACAO",
+          "UTILIZA_LOTE_VALIDADE", "UF_DESEMBARACO_DESCRICAO", "CODIGO_FORNECEDOR_EXPORTADOR",
+          "RAZAO_FORNECEDOR_EXPORTADOR", "NOME_INTERMEDIADOR"})
       q.FieldByName(c).ProviderFlags = 0;
   };
   Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {
@@ -921,6 +931,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     atualizaTransportadoraCTe();
   });
   saida(DBEdit5, [this] { entrada::SaidaEmpresa(conn_, lista_.Q_Nota_Entrada); });
+  saida(findChild<ui::DBEdit*>("DBEdit_Produtos"), [this] { DBEdit_ProdutosExit(); });
+  saida(DBEdit8, [this] { DBEdit8Exit(); });
+  saida(findChild<ui::DBEdit*>("DBEdit_Despesas"), [this] { DBEdit_DespesasExit(); });
   saida(DBEdit28, [this] { DBEdit28Exit(); });
   saida(DBEdit31, [this] { entrada::SaidaMoeda(conn_, lista_.Q_Nota_Entrada); });
   saida(edtContrato, [this] { edtContratoExit(); });
@@ -985,6 +998,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   V_Ressarcimento_Automatico = modo.IsNullOrEmpty() ? "N" : modo.AsString();
   AbreDetalhes();
   DBEdit28Exit();
+  new_total_produtos = old_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
+  new_descontos = old_descontos = Num(n.FieldByName("DESCONTOS"));
+  new_despesas_acessorias = old_despesas_acessorias = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
   const bool modelo55 =
       entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")),
                                         n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
@@ -1145,6 +1161,95 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
   t.ValorServico = v("VALOR_SERVICO");
   t.Descontos = v("DESCONTOS");
   n.FieldByName("VALOR_TOTAL").SetAsFloat(fiscal::ArredondaFiscal(fiscal::ValorTotalNota(t)));
+}
+
+namespace {
+
+bool EmEdicao(const data::DataSet& q) {
+  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ProdutosExit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (!EmEdicao(n)) return;
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  new_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
+  RecalculaImpostoItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit_DespesasExit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (!EmEdicao(n)) return;
+  new_despesas_acessorias = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  RecalculaImpostoItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit8Exit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (!EmEdicao(n)) return;
+  new_descontos = Num(n.FieldByName("DESCONTOS"));
+  // A discount is given either on the header or on the lines.
+  const bool itens = new_descontos <= 0;
+  F_Nota_Entrada_Detalhe_Item_Novo->DBEdit12->setEnabled(itens);
+  F_Nota_Entrada_Detalhe_Item_Novo->DBEdit17->setEnabled(itens);
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  RecalculaImpostoItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (new_despesas_acessorias > 0 && new_total_produtos == 0 &&
+      Num(n.FieldByName("VALOR_SERVICO")) == 0) {
+    ui::MessageDlg(
+        "Para informar despesas acessórias o campo Valor Produtos deve ser maior que zero!",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    if (auto* e = findChild<ui::DBEdit*>("DBEdit_Produtos")) e->setFocus();
+    Abort();
+  }
+  entrada::TotaisRecalculo t;
+  t.ProdutosAntigo = old_total_produtos;
+  t.ProdutosNovo = new_total_produtos;
+  t.DescontosAntigo = old_descontos;
+  t.DescontosNovo = new_descontos;
+  t.DespesasAntigo = old_despesas_acessorias;
+  t.DespesasNovo = new_despesas_acessorias;
+  if (!entrada::PrecisaRecalcular(t)) return;
+  const entrada::MarcaManual marca = entrada::LeMarcaManual(conn_, Nota());
+  if (marca.Linhas == 0) return;
+  if (marca.AlgumaManual &&
+      ui::MessageDlg("Existem tributações que foram alteradas manualmente, devido a essa "
+                     "alteração as tributações serão reprocessadas e as alterações manuais serão "
+                     "perdidas, deseja continuar?",
+                     ui::MsgDlgType::Warning,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes) {
+    n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(old_total_produtos);
+    n.FieldByName("DESCONTOS").SetAsFloat(old_descontos);
+    n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(old_despesas_acessorias);
+    new_total_produtos = old_total_produtos;
+    new_descontos = old_descontos;
+    new_despesas_acessorias = old_despesas_acessorias;
+    return;
+  }
+  // The whole recalculation is one transaction.
+  entrada::CabecalhoRecalculo c;
+  c.Produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
+  c.Servicos = Num(n.FieldByName("VALOR_SERVICO"));
+  c.Descontos = Num(n.FieldByName("DESCONTOS"));
+  c.Despesas = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
+  {
+    db::Transaction transacao(conn_);
+    entrada::RecalculaLinhas(conn_, Nota(), c);
+    transacao.Commit();
+  }
+  Q_Item_Entrada.Close();
+  Q_Item_Entrada.Open();
+  b_gera_tributacaoClick();
+  old_total_produtos = new_total_produtos;
+  old_descontos = new_descontos;
+  old_despesas_acessorias = new_despesas_acessorias;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Grava() {
@@ -1410,6 +1515,15 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
+  // No title while a line's cost distribution is off.
+  const std::string divergentes = entrada::DivergenciaRateioItens(conn_, Nota());
+  if (!divergentes.empty()) {
+    ui::MessageDlg("Existem os itens (" + divergentes +
+                       ") com divergência de rateio de custo. Necessário ajustar antes de "
+                       "adicionar os títulos a pagar!",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  }
   GravaEAltera();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   // Advances while the invoice is not paid yet: those of the delivered purchase orders go with

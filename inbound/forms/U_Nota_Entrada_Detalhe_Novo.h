@@ -190,6 +190,16 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void PageControl1Change();
   // The header totals (19.141): VALOR_TOTAL from its terms.
   void AtualizaValorNota();
+  // The exits of "Valor Produtos", "Descontos" and "Despesas Acessórias": the new value, the
+  // total, and the lines recalculated when it changed.
+  void DBEdit_ProdutosExit();
+  void DBEdit8Exit();
+  void DBEdit_DespesasExit();
+  // The lines' discount and expense shares and ICMS again after a change of those totals (a
+  // line's taxes edited by hand are lost only when the user agrees).
+  void RecalculaImpostoItens();
+  double new_total_produtos = 0, old_total_produtos = 0, new_descontos = 0, old_descontos = 0,
+         new_despesas_acessorias = 0, old_despesas_acessorias = 0;
   // The category exit: its name and flags into the header, and the pages it shows.
   void DBEdit28Exit();
   int v_credito_icms_ativo_permanente = 0;

@@ -3,12 +3,16 @@
 // lines once, and the line dialog refuses more than the item's balance.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/exceptions.h"
+#include "framework/forms/search_dialog.h"
+#include "inbound/forms/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "platform/ui/modal.h"
@@ -61,6 +65,7 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
     auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle().toStdString(), "Detalhes Item Entrada");
+    EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tbImportacao)));
     EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet2)));
     EXPECT_EQ(f->Q_Objeto_Custo_Empenho.RecordCount(), 1);
     item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(3.5);
@@ -129,6 +134,244 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   EXPECT_DOUBLE_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIS.CTE_VIAGEM_DESPESA WHERE "
                           "ID_OBJETO_CUSTO_ITEM_ENTRADA IS NULL"),
                    1);
+}
+
+// The principal amounts not withheld by processes: a chosen suspension without an amount is
+// refused, a cancelled search drops the new row, and a process outside the company's
+// establishment set counts until the dialog is opened again.
+TEST_F(ItemEntradaForm, ProcessosNaoRetidosDaPrevidencia) {
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  const auto escolhe = [](ui::ModalRunner& r, double id) {
+    r.Then([id](QWidget* w) {
+      auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+      if (id == 0) {
+        pesquisa.B_Cancela->Click();
+        return;
+      }
+      ASSERT_TRUE(pesquisa.Query.Locate("ID", {Variant(id)}));
+      pesquisa.B_OK->Click();
+    });
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    // The form closes whatever the steps below find.
+    struct Fecha {
+      TF_Nota_Entrada_Detalhe_Item_Novo* f;
+      ~Fecha() { f->Close(); }
+    } fecha{f};
+    for (auto [campo, valor] : {std::pair{"PREV_POSSUI_CONTRIBUICAO", 1.0},
+                                {"LIBERA_RETENCAO_PRINCIPAL", 1.0},
+                                {"PREV_RETENCAO_PRINCIPAL", 110.0},
+                                {"PREV_RETENCAO_SUBCONTRATADO", 0.0}})
+      item.FieldByName(campo).SetAsFloat(valor);
+    ui::ModalRunner dialogo;
+    dialogo.Then([&](QWidget* d) {
+      auto* p = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Processos*>(d);
+      ASSERT_NE(p, nullptr);
+      data::Query& q = p->qryItemProcesso;
+      EXPECT_TRUE(q.IsEmpty());
+      {
+        ui::ModalRunner pesquisa;
+        escolhe(pesquisa, 9501);
+        p->b_add_obj_custo_empenhoClick();
+        EXPECT_TRUE(pesquisa.Done());
+      }
+      EXPECT_EQ(q.FieldByName("NUMERO_PROCESSO").DisplayText(), "5001234.56.2026.4.03.6100");
+      EXPECT_EQ(q.FieldByName("DESCRICAO_TIPO_PROCESSO").AsString(), "Judicial");
+      EXPECT_EQ(q.FieldByName("DESCRICAO_INDICATIVO_SUSPENSAO").AsString(),
+                "Liminar em Mandado de Segurança");
+      EXPECT_THROW(q.Post(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "O valor retido não foi informado");
+      q.FieldByName("VALOR").SetAsFloat(40);
+      q.Post();
+      {
+        ui::ModalRunner pesquisa;
+        escolhe(pesquisa, 0);
+        p->b_add_obj_custo_empenhoClick();
+        EXPECT_TRUE(pesquisa.Done());
+      }
+      EXPECT_EQ(q.RecordCount(), 1);
+      {
+        ui::ModalRunner pesquisa;
+        escolhe(pesquisa, 9502);
+        p->b_add_obj_custo_empenhoClick();
+        EXPECT_TRUE(pesquisa.Done());
+      }
+      q.FieldByName("VALOR").SetAsFloat(15);
+      p->B_SairClick();
+    });
+    f->AbreProcessosPrevidencia(0, "PREV_VALOR_PROCESSO_PRINCIPAL");
+    EXPECT_TRUE(dialogo.Done());
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_VALOR_PROCESSO_PRINCIPAL").AsFloat(), 55);
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_TOTAL_PRINCIPAL").AsFloat(), 55);
+    // Opened again: only the company's own process is listed and counted.
+    ui::ModalRunner outra;
+    outra.Then([&](QWidget* d) {
+      auto* p = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Processos*>(d);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->qryItemProcesso.RecordCount(), 1);
+      p->B_SairClick();
+    });
+    f->AbreProcessosPrevidencia(0, "PREV_VALOR_PROCESSO_PRINCIPAL");
+    EXPECT_TRUE(outra.Done());
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_VALOR_PROCESSO_PRINCIPAL").AsFloat(), 40);
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_TOTAL_PRINCIPAL").AsFloat(), 70);
+    // Leaving stores the item with the new amount.
+    dialogs_.Answer(ui::ModalResult::Yes);
+  });
+  try {
+    detalhe_->b_modifica_itemClick();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  EXPECT_TRUE(runner.Done());
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(VALOR) FROM KAPRO_MAT.ITEM_ENTRADA_PROCESSO WHERE "
+                          "SEQUENCIAL_ITEM_ENTRADA = 95001 AND TIPO = 'P'"),
+                   55);
+  EXPECT_DOUBLE_EQ(Numero("SELECT PREV_VALOR_PROCESSO_PRINCIPAL FROM KAPRO_MAT.ITEM_ENTRADA "
+                          "WHERE SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                   40);
+  // The head office's processes serve a branch that is not an affiliated company.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, COLIGADA) VALUES (2, "
+      "1, 0)");
+  TF_Nota_Entrada_Detalhe_Item_Processos filial(conn(), 95001, "P", 1);
+  filial.FormShow();
+  EXPECT_DOUBLE_EQ(filial.valorTotalDosProcessos(), 15);
+}
+
+// The import page of the casings invoice's line: the names of what the demo typed, the two
+// choices of the intermediary page, exporters and manufacturers looked up among the active
+// suppliers, and an addition refused until it has its number and manufacturer, the item saved
+// before it.
+TEST_F(ItemEntradaForm, DadosDeImportacaoEAdicoes) {
+  TF_Nota_Entrada_Novo lista(conn());
+  lista.AtualizaConsulta(95006);
+  ASSERT_FALSE(lista.Q_Nota_Entrada.IsEmpty());
+  TF_Nota_Entrada_Detalhe_Novo& detalhe = *lista.F_Nota_Entrada_Detalhe_Novo;
+  detalhe.MainTable = &lista.Q_Nota_Entrada;
+  lista.Q_Nota_Entrada.Edit();
+  detalhe.FormShow();
+  data::DataSet& item = detalhe.Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95006.0)}));
+  const auto texto = [&](const char* campo) {
+    const data::Field& f = item.FieldByName(campo);
+    return f.IsNull() ? std::string("<null>") : f.AsString();
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    struct Fecha {
+      TF_Nota_Entrada_Detalhe_Item_Novo* f;
+      ~Fecha() { f->Close(); }
+    } fecha{f};
+    EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tbImportacao)));
+    EXPECT_EQ(texto("UF_DESEMBARACO_DESCRICAO"), "SAO PAULO");
+    EXPECT_EQ(texto("CODIGO_FORNECEDOR_EXPORTADOR"), "95510");
+    EXPECT_EQ(texto("RAZAO_FORNECEDOR_EXPORTADOR"), "TRIPAS DEL PLATA S.A.");
+    EXPECT_EQ(texto("NOME_INTERMEDIADOR"), "COMEXPORT TRADING LTDA");
+    EXPECT_FALSE(f->DBEValorAdicionalRenovacao->isHidden());
+    EXPECT_FALSE(f->DBIntermediador->isHidden());
+
+    // By river the surcharge goes to 0 and hides; by sea again it shows with 0.
+    item.FieldByName("TPVIA_TRANSPORTE_INTERMEDIARIO").SetAsFloat(2);
+    f->rgViaTransporteIntermediadorClick();
+    EXPECT_TRUE(f->DBEValorAdicionalRenovacao->isHidden());
+    EXPECT_EQ(texto("IMPORT_VALOR_ADICIONAL_RENOV"), "0");
+    item.FieldByName("TPVIA_TRANSPORTE_INTERMEDIARIO").SetAsFloat(1);
+    f->rgViaTransporteIntermediadorClick();
+    EXPECT_FALSE(f->DBEValorAdicionalRenovacao->isHidden());
+    EXPECT_EQ(texto("IMPORT_VALOR_ADICIONAL_RENOV"), "0");
+    // By order keeps the intermediary; on the company's own account it is cleared.
+    item.FieldByName("IMPORT_TIPO_INTERMEDIADOR").SetAsFloat(3);
+    f->rgTipoIntermediadorClick();
+    EXPECT_EQ(texto("IMPORT_ID_ENTIDADE_INTER"), "95511");
+    item.FieldByName("IMPORT_TIPO_INTERMEDIADOR").SetAsFloat(1);
+    f->rgTipoIntermediadorClick();
+    EXPECT_TRUE(f->DBIntermediador->isHidden());
+    EXPECT_EQ(texto("IMPORT_ID_ENTIDADE_INTER") + "/" + texto("NOME_INTERMEDIADOR"),
+              "<null>/<null>");
+    // Typed codes: what exists is named, anything else is cleared without a message.
+    struct Caso {
+      const char* campo;
+      const char* valor;
+      std::function<void()> sai;
+      const char* resultado;
+      const char* nome;
+    } casos[] = {
+        {"UF_DESEMBARACO", "EX", [&] { f->DBEdit66Exit(); }, "UF_DESEMBARACO_DESCRICAO", "<null>"},
+        {"UF_DESEMBARACO", "MG", [&] { f->DBEdit66Exit(); }, "UF_DESEMBARACO_DESCRICAO",
+         "MINAS GERAIS"},
+        {"IMPORT_ID_ENTIDADE_INTER", "95511", [&] { f->DBIntermediador->OnExit(); },
+         "NOME_INTERMEDIADOR", "COMEXPORT TRADING LTDA"},
+        {"IMPORT_ID_ENTIDADE_INTER", "99999", [&] { f->DBIntermediador->OnExit(); },
+         "NOME_INTERMEDIADOR", "<null>"},
+        {"CODIGO_FORNECEDOR_EXPORTADOR", "99999", [&] { f->DBEdtExportador->OnExit(); },
+         "ID_ENTIDADE_EXPORTADOR", "<null>"},
+        {"CODIGO_FORNECEDOR_EXPORTADOR", "95510", [&] { f->DBEdtExportador->OnExit(); },
+         "ID_ENTIDADE_EXPORTADOR", "95510"},
+    };
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.campo) + "=" + c.valor);
+      item.FieldByName(c.campo).SetAsString(c.valor);
+      c.sai();
+      EXPECT_EQ(texto(c.resultado), c.nome);
+    }
+    item.FieldByName("UF_DESEMBARACO").SetValue(Variant::Null());
+    f->DBEdit66Exit();
+    EXPECT_EQ(item.FieldByName("UF_DESEMBARACO_DESCRICAO").AsString(), "");
+    EXPECT_EQ(f->Q_Adicao.RecordCount(), 1);
+
+    // An addition: the item is stored first; number and an active manufacturer are required.
+    item.FieldByName("LOCAL_DESEMBARACO").SetAsString("PORTO DE PARANAGUA");
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.FORNECEDOR SET SITUACAO = 'I' WHERE CODIGO_FORNECEDOR = 95510");
+    ui::ModalRunner dialogo;
+    dialogo.Then([&](QWidget* d) {
+      auto* a = dynamic_cast<TF_NotaEntradaDetalheItemAdicao_Novo*>(d);
+      ASSERT_NE(a, nullptr);
+      EXPECT_EQ(a->DBEdtNumeroAdicao->maxLength(), 3);
+      EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA "
+                       "= 95006 AND LOCAL_DESEMBARACO = 'PORTO DE PARANAGUA'"),
+                1);
+      data::DataSet& q = f->Q_Adicao;
+      EXPECT_THROW(a->Grava(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "O campo número adição deve ser informado!");
+      q.FieldByName("NUMERO_ADICAO").SetAsString("002");
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(95510);
+      a->DBEdtCodFabricanteExit();
+      EXPECT_TRUE(q.FieldByName("RAZAO_SOCIAL_FABRICANTE").IsNull());
+      EXPECT_THROW(a->Grava(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "Código do Fabricante inválido ou não informado!");
+      conn().ExecSQL(
+          "UPDATE KAPRO_MAT.FORNECEDOR SET SITUACAO = 'A' WHERE CODIGO_FORNECEDOR = 95510");
+      a->DBEdtCodFabricanteExit();
+      EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_FABRICANTE").AsString(), "TRIPAS DEL PLATA S.A.");
+      q.FieldByName("DESCONTO").SetAsFloat(120.5);
+      a->Grava();
+      a->Close();
+    });
+    f->b_AdicionaAdicaoClick();
+    EXPECT_TRUE(dialogo.Done());
+    EXPECT_EQ(f->Q_Adicao.RecordCount(), 2);
+    dialogs_.Answer(ui::ModalResult::No);
+  });
+  try {
+    detalhe.b_modifica_itemClick();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(conn()
+                .SelectValue("SELECT CODIGO_FABRICANTE * 1000 + DESCONTO FROM "
+                             "KAPRO_MAT.ITEM_ENTRADA_ADICAO WHERE SEQUENCIAL_ITEM_ENTRADA = 95006 "
+                             "AND NUMERO_ADICAO = '002'")
+                .AsFloat(),
+            95510120.5);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
@@ -31,6 +32,7 @@
 #include "inbound/invoices_nota_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/protocolo_pagamento.h"
+#include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/net/http.h"
@@ -1503,7 +1505,8 @@ TEST_F(NotaEntrada, FechaEReabre) {
   EXPECT_EQ(div.Q_Compra.RecordCount(), 2);
   // A divergence written off stays written off when the invoice is validated again.
   Exec(
-      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      "95003");
   Exec(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA SET SITUACAO = 'R' WHERE TIPO = 'A' AND "
       "SEQUENCIAL_NOTA_ENTRADA = 95003");
@@ -1522,6 +1525,37 @@ TEST_F(NotaEntrada, FechaEReabre) {
   EXPECT_EQ(UltimaMensagem(),
             "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?");
   EXPECT_TRUE(aberta.Q_Item_Entrada.Active());
+}
+
+// The database's check of the items against the header: the items' merchandise before their
+// discount against the products and services; IPI and ICMS ST in the item totals do not count.
+TEST_F(NotaEntrada, ItensConferemComProdutosEServicos) {
+  struct Caso {
+    const char* nome;
+    double mercadoria, desconto, total, produtos, servicos;
+    bool diverge;
+  } casos[] = {
+      {"IPI e ST no total do item", 5000, 0, 5650, 5000, 0, false},
+      {"desconto do item", 4800, 200, 4800, 5000, 0, false},
+      {"serviço sem produtos", 900, 0, 900, 0, 900, false},
+      {"mercadoria abaixo dos produtos", 4800, 0, 5000, 5000, 0, true},
+      {"diferença de um centavo", 4999.99, 0, 4999.99, 5000, 0, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = :M, VALOR_DESCONTO_ITEM = :D, "
+        "VALOR_TOTAL = :T WHERE SEQUENCIAL_NOTA_ENTRADA = 95003",
+        {Variant(c.mercadoria), Variant(c.desconto), Variant(c.total)});
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = :P, VALOR_SERVICO = :S WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = 95003",
+        {Variant(c.produtos), Variant(c.servicos)});
+    Exec("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(95003); END;");
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95003 AND TIPO_DIVERGENCIA = 'IT'"),
+              c.diverge ? 1 : 0);
+  }
 }
 
 TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
@@ -1802,7 +1836,8 @@ TEST(SincronizacaoSefaz, RespostasPorCodigo) {
 TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
   // Only the purchase-order warning remains: the close leaves warnings.
   Exec(
-      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      "95003");
   Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95003);
   {
@@ -1841,10 +1876,140 @@ TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
 
   // An obligatory divergence is never written off, by either road.
   Exec(
-      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 4800 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 4800 WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      "95003");
   entrada::ContextoFechamento ctx;
   EXPECT_THROW(entrada::BaixaDivergencias(*conn_, 95003, "x", ctx), entrada::ERecusaNota);
   EXPECT_THROW(entrada::SolicitaBaixaWorkflow(*conn_, 95003, "x"), entrada::ERecusaNota);
+}
+
+// No payable title while a line that must be distributed is not distributed to the cent: the
+// line's value less its share of the invoice discount (when the header has one) plus freight
+// and expenses, against its distribution lines.
+TEST_F(NotaEntrada, TitulosRecusadosComRateioDivergente) {
+  struct Caso {
+    const char* nome;
+    double distribuido, descontoNota, descontosCabecalho, frete;
+    const char* divergentes;
+  } casos[] = {
+      {"distribuído por inteiro", 6400, 0, 0, 0, ""},
+      {"um centavo a menos", 6399.99, 0, 0, 0, "95001"},
+      {"desconto da nota no item", 6300, 100, 100, 0, ""},
+      {"desconto do item sem desconto na nota", 6300, 100, 0, 0, "95001"},
+      {"frete do item", 6450, 0, 0, 50, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = :V WHERE "
+        "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101",
+        {Variant(c.distribuido)});
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET DESCONTO_NOTA = :D, VALOR_FRETE = :F WHERE "
+        "SEQUENCIAL_ITEM_ENTRADA = 95001",
+        {Variant(c.descontoNota), Variant(c.frete)});
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET DESCONTOS = :D WHERE SEQUENCIAL_NOTA_ENTRADA = 95001",
+        {Variant(c.descontosCabecalho)});
+    EXPECT_EQ(entrada::DivergenciaRateioItens(*conn_, 95001), c.divergentes);
+  }
+  // Through the form: the message, and no title.
+  Exec(
+      "UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = 3200 WHERE "
+      "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  const double titulos =
+      Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  EXPECT_THROW(d.b_add_vencimentoClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Existem os itens (95001) com divergência de rateio de custo. Necessário ajustar antes "
+            "de adicionar os títulos a pagar!");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = "
+                   "95001"),
+            titulos);
+}
+
+// A changed header discount spreads over the lines again: each line's share and ICMS, the manual
+// marks and releases cleared, its distribution moved by the share and its unit cost corrected;
+// a line edited by hand asks first, and "No" puts the typed totals back.
+TEST_F(NotaEntrada, DescontoDoCabecalhoRecalculaAsLinhas) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  if (n.State() == data::DataSetState::Browse) n.Edit();
+  // Expenses need products or services.
+  n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(0);
+  n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(10);
+  d.new_total_produtos = 0;
+  EXPECT_THROW(d.DBEdit_DespesasExit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Para informar despesas acessórias o campo Valor Produtos deve ser maior que zero!");
+  n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(8450);
+  n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(0);
+  d.new_total_produtos = d.old_total_produtos = 8450;
+  d.new_despesas_acessorias = 0;
+
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET TRIBUTACAO_ALTERADA_MANUAL = 1, LIBERADO_VALOR_ICMS_NFE "
+      "= 1 WHERE SEQUENCIAL_ITEM_ENTRADA = 95002");
+  n.FieldByName("DESCONTOS").SetAsFloat(100);
+  dialogs_.Answer(ui::ModalResult::No);
+  d.DBEdit8Exit();
+  EXPECT_DOUBLE_EQ(n.FieldByName("DESCONTOS").AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(Numero("SELECT DESCONTO_NOTA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                   0);
+
+  n.FieldByName("DESCONTOS").SetAsFloat(100);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.DBEdit8Exit();
+  EXPECT_DOUBLE_EQ(d.old_descontos, 100);
+  // 6,400.00 and 2,050.00 of 8,450.00 take 75.74 and 24.26 of the discount.
+  EXPECT_EQ(Valor("SELECT DESCONTO_NOTA || '/' || BASE_CALCULO_ICMS || '/' || VALOR_ICMS_NFE FROM "
+                  "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 95001")
+                .AsString(),
+            Valor("SELECT 75.74 || '/' || 6324.26 || '/' || 758.91 FROM DUAL").AsString());
+  EXPECT_EQ(Valor("SELECT DESCONTO_NOTA || '/' || TRIBUTACAO_ALTERADA_MANUAL || '/' || "
+                  "LIBERADO_VALOR_ICMS_NFE FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                  "SEQUENCIAL_ITEM_ENTRADA = 95002")
+                .AsString(),
+            Valor("SELECT 24.26 || '/0/0' FROM DUAL").AsString());
+  // The distribution follows the share; the unit cost keeps the credits out and the share in:
+  // 6,400.00 + 320.00 - (758.91 + 320.00 + 105.60 + 486.40) - 75.74 over 2,000.
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101"),
+                   6324.26);
+  EXPECT_NEAR(Numero("SELECT VALOR_UNITARIO FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                     "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+              4973.35 / 2000, 1e-9);
+  // The same values again change nothing.
+  d.DBEdit8Exit();
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101"),
+                   6324.26);
+
+  // A cent the spread left over goes to the largest line and its last distribution line.
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET DESCONTO_NOTA = 24.25 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95002");
+  entrada::CabecalhoRecalculo c;
+  c.Produtos = 8450;
+  c.Descontos = 100;
+  entrada::AjustaDiferencaRateioNota(*conn_, 95001, c);
+  EXPECT_DOUBLE_EQ(Numero("SELECT DESCONTO_NOTA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                   75.75);
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101"),
+                   6324.25);
+  // Lines that do not make the header's products take nothing.
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET DESCONTO_NOTA = 75.74 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  c.Produtos = 8500;
+  entrada::AjustaDiferencaRateioNota(*conn_, 95001, c);
+  EXPECT_DOUBLE_EQ(Numero("SELECT DESCONTO_NOTA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                   75.74);
 }
 
 TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {

@@ -135,7 +135,17 @@ CREATE TABLE KAPRO_MAT.ITEM_ENTRADA (
   GERAR_CIAP_BEM NUMBER(1) DEFAULT 0,
   VALOR_BASE_CIAP_BEM NUMBER(15,4) DEFAULT 0,
   NUMERO_PARCELA_CIAP_BEM NUMBER(3),
-  VALOR_ORIGINAL_CIAP_BEM NUMBER(15,4) DEFAULT 0
+  VALOR_ORIGINAL_CIAP_BEM NUMBER(15,4) DEFAULT 0,
+  -- Import: the exporter's entity, the intermediary's transport way (the NF-e codes 1-13), the
+  -- merchant-marine renewal surcharge, the kind of intermediation (1 own account, 2 on
+  -- account and order, 3 by order) and the intermediary's entity.
+  ID_ENTIDADE_EXPORTADOR NUMBER(10),
+  TPVIA_TRANSPORTE_INTERMEDIARIO NUMBER(2),
+  IMPORT_VALOR_ADICIONAL_RENOV NUMBER(15,2),
+  IMPORT_TIPO_INTERMEDIADOR NUMBER(1),
+  IMPORT_ID_ENTIDADE_INTER NUMBER(10),
+  -- The line's share of the invoice's accessory expenses as the last recalculation spread it.
+  ACRESCIMO_NOTA NUMBER(15,2) DEFAULT 0
 );
 CREATE INDEX KAPRO_MAT.IX_ITEM_ENTRADA_NOTA ON KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA);
 CREATE SEQUENCE KAPRO_MAT.SQ_ITEM_ENTRADA;
