@@ -38,5 +38,9 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- 2: the category's invoices carry no receivable titles.
   OBRIGATORIO_TITULO_RECEBER NUMBER(1) DEFAULT 0,
   -- The cost object a new load list of the category's orders takes.
-  CODIGO_OBJETO_CUSTO NUMBER(10)
+  CODIGO_OBJETO_CUSTO NUMBER(10),
+  -- 1: a standalone invoice of the category lists the NF-e it refers to; 1: it lists another
+  -- company's service orders with their containers.
+  INFORMAR_REF_NFE NUMBER(1) DEFAULT 0,
+  INFORMAR_OS_TERCEIRO NUMBER(1) DEFAULT 0
 );
