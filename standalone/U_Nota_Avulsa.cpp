@@ -12,8 +12,10 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/regras_avisos.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "standalone/calculo_nota_avulsa.h"
 #include "standalone/fechamento_nota_avulsa.h"
@@ -42,11 +44,14 @@ const char* const kSqlNotaSaida = R"(SELECT * FROM (SELECT /*PRG# 4480*/ NS.*,
  CP.NOTA_COMPLEMENTO, CP.NFE_PRODUTOR_RURAL, I.DESCRICAO DESCRICAO_INDICE,
  E.UF UF_EMPRESA, 0 INCIDE_ISS, E.RAMO_ATIVIDADE, 0 TRANSFERENCIA,
  NVL(NS.ID_CUPOM, 0) NOTA_PDV, CO.CODIGO_CONDICAO_PAGAMENTO,
- CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO
+ CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, NFR.NUMERO_DOCUMENTO NUMERO_NOTA_REFERENCIADA,
+ NFR.ESPECIE ESPECIE_REFERENCIADA, NFR.SERIE SERIE_REFERENCIADA,
+ NFR.DATA_EMISSAO DATA_EMISSAO_REFERENCIADA
 FROM KAPRO_MAT.NOTA_SAIDA NS
 INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = NS.CODIGO_INDICE
 INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
 LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+LEFT JOIN KAPRO_NFE.NOTA_FISCAL NFR ON NFR.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL_REFERENCIA
 LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
 LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP
   ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
@@ -385,6 +390,8 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       Q_Tributacao(&conn),
       Q_Divergencias(&conn),
       Q_Titulo_Receber(&conn),
+      Q_NotaSaidaDocumentos(&conn),
+      Q_Container(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Avulsa_Detalhe");
@@ -426,6 +433,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   memoObservacoes->SetDataSource(ds);
   memoObservacoes->SetDataField("OBSERVACOES");
   edtCategoria->OnExit = [this] { RunAction([this] { edtCategoriaExit(); }); };
+  CriaPainelReferencia();
   edtDespesas->OnExit = [this] {
     RunAction([this] {
       RateiaDesconto();
@@ -452,7 +460,8 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                             {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
                             {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
                             {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}}})}),
-           ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes)}));
+           ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes),
+           pnlNotaReferenciada}));
 
   tsItens = PageControl1->AddPage("tsItens", "Itens/Serviços");
   Q_Item_Servico.SQL.SetText(
@@ -627,6 +636,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   ui::Lay(tsTitulos,
           ui::Column({ui::Grow(GridTitulos),
                       ui::Row({ui::Stretch(), b_add_titulo, b_modifica_titulo, b_exclui_titulo})}));
+  CriaAbasReferencias();
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
     if (PageControl1->currentWidget() == tsTitulos && isVisible())
       RunAction([this] { tsTitulosShow(); });
@@ -660,6 +670,8 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
       "SEQUENCIAL_CATEGORIA_PEDIDO = :C",
       {lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value()})));
   AbreTitulos();
+  ConfiguraTelaCategoria();
+  AbreReferencias();
   const std::string situacao = Texto(lista_.Q_Nota_Saida, "SITUACAO");
   AtivaDesativaTela(situacao != "G" && situacao != "I" && situacao != "C" && situacao != "R");
   B_Cancela->setVisible(NFeTrasmitidaForaSistema() && situacao == "I");
@@ -697,6 +709,16 @@ void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
         edtDespesas, edtFrete, edtIpi, edtDesconto, edtCodigoCondicao})
     e->SetReadOnly(!ativa);
   memoObservacoes->SetReadOnly(!ativa);
+  for (ui::DBEdit* e : {edtNumeroReferenciada, edtEspecieReferenciada, edtSerieReferenciada})
+    e->SetReadOnly(!ativa);
+  rgFinalidade->SetReadOnly(!ativa);
+  b_pesquisa_referenciada->setEnabled(ativa);
+  b_add_documento->setEnabled(ativa);
+  b_exclui_documento->setEnabled(ativa && !Q_NotaSaidaDocumentos.IsEmpty());
+  GridContainer->setEnabled(ativa);
+  b_add_container->setEnabled(ativa);
+  b_altera_container->setEnabled(ativa && !Q_Container.IsEmpty());
+  b_exclui_container->setEnabled(ativa && !Q_Container.IsEmpty());
   B_Reprocessar->setEnabled(ativa);
   B_Fechar->setText(QString::fromUtf8(ativa ? "Fec&har" : "&Reabrir"));
   B_Fechar->setToolTip(
@@ -727,6 +749,326 @@ void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
   else
     lista_.ValidarCategoria_ComValidacao();
   categoriaAoEntrar = categoria;
+  ConfiguraTelaCategoria();
+  if (pnlNotaReferenciada->isVisibleTo(this)) {
+    if (Texto(nota, "ESPECIE_REFERENCIADA").empty())
+      nota.FieldByName("ESPECIE_REFERENCIADA").SetValue(nota.FieldByName("ESPECIE").Value());
+    if (Texto(nota, "SERIE_REFERENCIADA").empty())
+      nota.FieldByName("SERIE_REFERENCIADA").SetValue(nota.FieldByName("SERIE").Value());
+    if (PageControl1->currentWidget() == tsNota) edtNumeroReferenciada->setFocus();
+    const std::string finalidade = Texto(nota, "FINALIDADE_EMISSAO");
+    if (finalidade.empty() || finalidade == "1")
+      nota.FieldByName("FINALIDADE_EMISSAO").SetAsString("2");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// References of the invoice: the referenced invoice, the referenced documents and the
+// containers
+
+void TF_Nota_Avulsa_Detalhe::CriaPainelReferencia() {
+  data::DataSource* ds = &lista_.DS_Nota_Saida;
+  pnlNotaReferenciada = new ui::Panel("pnlNotaReferenciada", tsNota);
+  edtNumeroReferenciada =
+      Edita("edtNumeroReferenciada", pnlNotaReferenciada, ds, "NUMERO_NOTA_REFERENCIADA");
+  edtEspecieReferenciada =
+      Edita("edtEspecieReferenciada", pnlNotaReferenciada, ds, "ESPECIE_REFERENCIADA");
+  edtSerieReferenciada =
+      Edita("edtSerieReferenciada", pnlNotaReferenciada, ds, "SERIE_REFERENCIADA");
+  edtDataReferenciada =
+      Edita("edtDataReferenciada", pnlNotaReferenciada, ds, "DATA_EMISSAO_REFERENCIADA");
+  edtDataReferenciada->SetReadOnly(true);
+  b_pesquisa_referenciada = new ui::SpeedButton("b_pesquisa_referenciada", "", pnlNotaReferenciada);
+  ui::SetGlyph(b_pesquisa_referenciada, ui::Glyph::Search);
+  rgFinalidade = new ui::DBRadioGroup("rgFinalidade", "Finalidade", pnlNotaReferenciada);
+  rgFinalidade->SetItems({"Complemento", "Ajuste"});
+  rgFinalidade->Values = {"2", "3"};
+  rgFinalidade->SetDataSource(ds);
+  rgFinalidade->SetDataField("FINALIDADE_EMISSAO");
+  b_pesquisa_referenciada->OnClick = [this] { RunAction([this] { PesquisaNotaReferenciada(); }); };
+  edtNumeroReferenciada->OnExit = [this] { RunAction([this] { edtNumeroReferenciadaExit(); }); };
+  edtNumeroReferenciada->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida) && b_pesquisa_referenciada->isEnabled())
+      RunAction([this] { PesquisaNotaReferenciada(); });
+  };
+  ui::Lay(
+      pnlNotaReferenciada,
+      ui::Column(
+          {ui::Caption("lblNotaReferenciada", "Nota Referenciada"),
+           ui::Row(
+               {ui::Fields(
+                    {{"lblNumeroReferenciada",
+                      "Número",
+                      {ui::Chars(edtNumeroReferenciada, 10), b_pesquisa_referenciada}},
+                     {"lblEspecieReferenciada", "Espécie", {ui::Chars(edtEspecieReferenciada, 6)}},
+                     {"lblSerieReferenciada", "Série", {ui::Chars(edtSerieReferenciada, 5)}},
+                     {"lblDataReferenciada", "Emissão", {ui::Chars(edtDataReferenciada, 10)}}}),
+                rgFinalidade, ui::Stretch()})}));
+  pnlNotaReferenciada->hide();
+}
+
+void TF_Nota_Avulsa_Detalhe::CriaAbasReferencias() {
+  tsDocumentos = PageControl1->AddPage("tsDocumentos", "Documentos Referenciados");
+  Q_NotaSaidaDocumentos.SQL.SetText(
+      "SELECT /*PRG# 4495*/ CASE WHEN NF.TIPO_DOCUMENTO = 0 THEN 'Entrada' ELSE 'Saída' END "
+      "TIPO_DOCUMENTO, M.CODIGO_MODELO CODIGO, NF.ESPECIE, NF.SERIE, NF.NUMERO_DOCUMENTO, "
+      "NF.CATEGORIA, NF.DATA_EMISSAO, NF.VALOR_TOTAL, NF.CHAVE_ACESSO, "
+      "D.ID_NOTA_SAIDA_DOCUMENTOS FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS D "
+      "INNER JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA "
+      "LEFT JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD M ON M.CODIGO_MODELO = NF.MODELO_NF "
+      "WHERE D.SEQUENCIAL_NOTA_SAIDA = :NOTA_SISTEMA "
+      "UNION ALL "
+      "SELECT 'Terceiro', CASE WHEN LENGTH(D.CHAVE_ACESSO) = 44 THEN SUBSTR(D.CHAVE_ACESSO, 21, "
+      "2) END, 'NFe', CASE WHEN LENGTH(D.CHAVE_ACESSO) = 44 THEN SUBSTR(D.CHAVE_ACESSO, 23, 3) "
+      "END, CASE WHEN LENGTH(D.CHAVE_ACESSO) = 44 THEN TO_NUMBER(SUBSTR(D.CHAVE_ACESSO, 26, 9)) "
+      "END, NULL, NULL, NULL, D.CHAVE_ACESSO, D.ID_NOTA_SAIDA_DOCUMENTOS "
+      "FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS D WHERE D.SEQUENCIAL_NOTA_SAIDA = :NOTA_TERCEIRO "
+      "AND D.ID_NOTA_FISCAL_REFERENCIADA IS NULL AND D.CHAVE_ACESSO IS NOT NULL");
+  GridDocumentos = new ui::DBGrid("GridDocumentos", tsDocumentos);
+  GridDocumentos->SetDataSource(&DS_NotaSaidaDocumentos);
+  GridDocumentos->SetColumns({Col("CODIGO", "Modelo", 50), Col("TIPO_DOCUMENTO", "Tipo", 65),
+                              Col("ESPECIE", "Espécie", 55), Col("SERIE", "Série", 45),
+                              Col("NUMERO_DOCUMENTO", "Documento", 80),
+                              Col("CATEGORIA", "Categoria", 65), Col("DATA_EMISSAO", "Emissão", 80),
+                              Col("VALOR_TOTAL", "Valor ", 100, "##,###,##0.00"),
+                              Col("CHAVE_ACESSO", "Chave de Acesso", 320)});
+  b_add_documento = new ui::Button("b_add_documento", "A&diciona", tsDocumentos);
+  b_exclui_documento = new ui::Button("b_exclui_documento", "E&xclui   ", tsDocumentos);
+  int comando = 0;
+  for (ui::Button* b : {b_add_documento, b_exclui_documento}) {
+    QObject::connect(b, &QPushButton::clicked, this, [this, comando] {
+      RunAction([this, comando] { ComandoDocumento(comando); });
+    });
+    ++comando;
+  }
+  ui::Lay(tsDocumentos,
+          ui::Column({ui::Grow(GridDocumentos),
+                      ui::Row({ui::Stretch(), b_add_documento, b_exclui_documento})}));
+
+  tsContainer = PageControl1->AddPage("tsContainer", "Container");
+  Q_Container.SQL.SetText(
+      "SELECT C.*, T.DESCRICAO DESCRICAO_TIPO_CONTAINER FROM KAPRO_MAT.NOTA_SAIDA_ORDEM_SERVICO C "
+      "LEFT JOIN KAPRO_FIS.V_TIPO_CONTAINER T ON T.CODIGO = C.TIPO_CONTAINER "
+      "WHERE C.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
+      "C.ID_NOTA_SAIDA_ORDEM_SERVICO");
+  static const char* const kColunasContainer[] = {"ID_NOTA_SAIDA_ORDEM_SERVICO",
+                                                  "SEQUENCIAL_NOTA_SAIDA", "NUMERO_OS",
+                                                  "NUMERO_CONTAINER", "TIPO_CONTAINER"};
+  Q_Container.SetCachedUpdates(true);
+  Q_Container.SetUpdateObject(&Upd_Container);
+  DefineAtualizacao(Upd_Container, "KAPRO_MAT.NOTA_SAIDA_ORDEM_SERVICO",
+                    "ID_NOTA_SAIDA_ORDEM_SERVICO", kColunasContainer, NuncaZero);
+  Q_Container.AfterInsert = [this](data::DataSet& c) {
+    c.FieldByName("ID_NOTA_SAIDA_ORDEM_SERVICO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_SAIDA_ORDEM_SERVICO"));
+    c.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+  };
+  Q_Container.BeforePost = [this](data::DataSet&) { Q_ContainerBeforePost(); };
+  Q_Container.AfterOpen = [this](data::DataSet& c) {
+    if (B_Fechar->text() == QString::fromUtf8("&Reabrir")) return;
+    b_altera_container->setEnabled(!c.IsEmpty());
+    b_exclui_container->setEnabled(!c.IsEmpty());
+  };
+  GridContainer = new ui::DBGrid("GridContainer", tsContainer);
+  GridContainer->SetDataSource(&DS_Container);
+  GridContainer->SetColumns({Col("NUMERO_OS", "Número OS", 140),
+                             Col("NUMERO_CONTAINER", "Número Container", 160),
+                             Col("DESCRICAO_TIPO_CONTAINER", "Tipo Container", 200)});
+  b_add_container = new ui::Button("b_add_container", "Inclui", tsContainer);
+  b_add_container->setToolTip("Inclui Item");
+  b_altera_container = new ui::Button("b_altera_container", "Altera", tsContainer);
+  b_altera_container->setToolTip("Altera Item");
+  b_exclui_container = new ui::Button("b_exclui_container", "Exclui", tsContainer);
+  b_exclui_container->setToolTip("Exclui Item");
+  comando = 0;
+  for (ui::Button* b : {b_add_container, b_altera_container, b_exclui_container}) {
+    QObject::connect(b, &QPushButton::clicked, this, [this, comando] {
+      RunAction([this, comando] { ComandoContainer(comando); });
+    });
+    ++comando;
+  }
+  GridContainer->OnDblClick = [this] {
+    if (b_altera_container->isEnabled()) RunAction([this] { ComandoContainer(1); });
+  };
+  ui::Lay(tsContainer,
+          ui::Column({ui::Grow(GridContainer), ui::Row({ui::Stretch(), b_add_container,
+                                                        b_altera_container, b_exclui_container})}));
+  F_Nota_Avulsa_Detalhe_Container = new TF_Nota_Avulsa_Detalhe_Container(conn_, *this, this);
+  F_Nota_Avulsa_Detalhe_Desconto = new TF_Nota_Avulsa_Detalhe_Desconto(*this, this);
+}
+
+void TF_Nota_Avulsa_Detalhe::AbreReferencias() {
+  Q_NotaSaidaDocumentos.Close();
+  Q_NotaSaidaDocumentos.ParamByName("NOTA_SISTEMA").SetAsFloat(Nota());
+  Q_NotaSaidaDocumentos.ParamByName("NOTA_TERCEIRO").SetAsFloat(Nota());
+  Q_NotaSaidaDocumentos.Open();
+  b_exclui_documento->setEnabled(!Q_NotaSaidaDocumentos.IsEmpty() &&
+                                 B_Fechar->text() != QString::fromUtf8("&Reabrir"));
+  Q_Container.Close();
+  Q_Container.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+  Q_Container.Open();
+}
+
+bool TF_Nota_Avulsa_Detalhe::InformaOrdemServicoTerceiro(const Variant& categoria) {
+  return Numero(conn_.SelectValue("SELECT INFORMAR_OS_TERCEIRO FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+                                  "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                                  {categoria})) == 1;
+}
+
+void TF_Nota_Avulsa_Detalhe::ConfiguraTelaCategoria() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const Variant categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  auto q = conn_.Prepare(
+      "SELECT NVL(NOTA_COMPLEMENTO, 0), NVL(INFORMAR_REF_NFE, 0), OPERACAO FROM "
+      "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+  q->SetParam("C", categoria);
+  q->Execute();
+  const bool achou = q->Next();
+  const bool complemento = achou && Numero(q->Value(0)) == 1;
+  const bool referenciaNfe = achou && Numero(q->Value(1)) == 1;
+  if (achou && Editando(nota)) nota.FieldByName("OPERACAO").SetValue(q->Value(2));
+  pnlNotaReferenciada->setVisible(complemento);
+  PageControl1->setTabVisible(PageControl1->indexOf(tsDocumentos), !complemento && referenciaNfe);
+  PageControl1->setTabVisible(PageControl1->indexOf(tsContainer),
+                              InformaOrdemServicoTerceiro(categoria));
+}
+
+bool TF_Nota_Avulsa_Detalhe::PreencheReferencia(const Variant& idNotaFiscal) {
+  auto q = conn_.Prepare(
+      "SELECT ESPECIE, SERIE, NOTA_SAIDA, ID_NOTA_FISCAL, DATA_EMISSAO FROM KAPRO_MAT.NOTA_SAIDA "
+      "WHERE ID_NOTA_FISCAL = :ID ORDER BY SEQUENCIAL_NOTA_SAIDA");
+  q->SetParam("ID", idNotaFiscal);
+  q->Execute();
+  if (!q->Next()) return false;
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("ESPECIE_REFERENCIADA").SetValue(q->Value(0));
+  nota.FieldByName("SERIE_REFERENCIADA").SetValue(q->Value(1));
+  nota.FieldByName("NUMERO_NOTA_REFERENCIADA").SetValue(q->Value(2));
+  nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").SetValue(q->Value(3));
+  nota.FieldByName("DATA_EMISSAO_REFERENCIADA").SetValue(q->Value(4));
+  return true;
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaNotaReferenciada() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  edtNumeroReferenciada->setFocus();
+  const Variant cnpj = BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE", "",
+                                       nota.FieldByName("CODIGO_CLIENTE").Value());
+  LimpaClausulaIn(conn_, 0);
+  InsereClausulaIn(conn_, 0, Variant(cnpj.IsNullOrEmpty() ? std::string() : cnpj.AsString()));
+  // The typed series goes through the list table too, so the search binds it.
+  const std::string serie = Texto(nota, "SERIE_REFERENCIADA");
+  LimpaClausulaIn(conn_, 1);
+  if (!serie.empty()) InsereClausulaIn(conn_, 1, Variant(serie));
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  pesquisa.resize(693, 513);
+  pesquisa.Word_Search->setFixedWidth(439);
+  PesquisaArgs a;
+  a.SQL = std::string(
+              "SELECT NS.ESPECIE \"Espécie\", NS.SERIE \"Série\", NS.NOTA_SAIDA \"Nota Saída\", "
+              "NS.DATA_SAIDA \"Data Saída\", NS.DATA_EMISSAO \"Data Emissão\", NS.VALOR_TOTAL "
+              "\"Valor Total\", NS.CODIGO_EMPRESA \"Codigo Empresa\", NS.ID_NOTA_FISCAL \"Id "
+              "Nota\" FROM KAPRO_MAT.NOTA_SAIDA NS WHERE NS.CODIGO_EMPRESA = "
+              "KAPRO.PKG_KAPRO.GET_EMPRESA AND NVL(NS.SITUACAO, ' ') NOT IN ('C', 'R') AND "
+              "NS.ID_NOTA_FISCAL IS NOT NULL ") +
+          (serie.empty() ? ""
+                         : "AND NS.SERIE IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE "
+                           "CHAVE = 1) ") +
+          "AND (EXISTS (SELECT 1 FROM KAPRO_FIN.CLIENTE CL WHERE CL.CODIGO_CLIENTE = "
+          "NS.CODIGO_CLIENTE AND (CL.CGC IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = "
+          "0) OR CL.CGC_MATRIZ IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0))) OR "
+          "EXISTS (SELECT 1 FROM KAPRO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = "
+          "NS.CODIGO_FORNECEDOR AND F.CGC IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = "
+          "0))) ORDER BY NS.SERIE";
+  a.ResultField = 8;
+  a.DefaultField = 3;
+  a.DefaultOperator = 2;
+  const Variant id = pesquisa.Open(a);
+  if (id.IsNullOrEmpty()) return;
+  if (!PreencheReferencia(id)) {
+    ui::MessageDlg("Erro ao buscar dados da nota", MsgDlgType::Error, {ModalResult::Ok});
+    edtNumeroReferenciada->setFocus();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::edtNumeroReferenciadaExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (Texto(nota, "NUMERO_NOTA_REFERENCIADA").empty()) {
+    if (!Editando(nota)) nota.Edit();
+    nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").SetValue(Variant::Null());
+    nota.FieldByName("DATA_EMISSAO_REFERENCIADA").SetValue(Variant::Null());
+    return;
+  }
+  const std::string especie = Texto(nota, "ESPECIE_REFERENCIADA");
+  const std::string serie = Texto(nota, "SERIE_REFERENCIADA");
+  if (especie.empty()) {
+    ui::MessageDlg("A espécie da nota de referência deve ser informada.", MsgDlgType::Information,
+                   {ModalResult::Ok});
+    edtEspecieReferenciada->setFocus();
+    Abort();
+  }
+  if (serie.empty()) {
+    ui::MessageDlg("A série da nota de referência deve ser informada.", MsgDlgType::Information,
+                   {ModalResult::Ok});
+    edtSerieReferenciada->setFocus();
+    Abort();
+  }
+  const Variant id = conn_.SelectValue(
+      "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = :NUMERO AND ESPECIE = "
+      ":ESPECIE AND SERIE = :SERIE AND CODIGO_EMPRESA = :EMPRESA AND ID_NOTA_FISCAL IS NOT NULL "
+      "ORDER BY SEQUENCIAL_NOTA_SAIDA LIMIT 1",
+      {Variant(Texto(nota, "NUMERO_NOTA_REFERENCIADA")), Variant(especie),
+       Variant(FormatFloat("0", StrToFloat(serie))), nota.FieldByName("CODIGO_EMPRESA").Value()});
+  if (id.IsNullOrEmpty() || !PreencheReferencia(id)) {
+    ui::MessageDlg("Nota de Referência não encontrada!", MsgDlgType::Information,
+                   {ModalResult::Ok});
+    edtNumeroReferenciada->setFocus();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::ComandoDocumento(int comando) {
+  if (comando == 0 ? !b_add_documento->isEnabled() : !b_exclui_documento->isEnabled()) return;
+  GravaCabecalho();
+  if (comando == 0) {
+    TF_Nota_Avulsa_Detalhe_Documentos_Referenciados dialogo(conn_, *this, this);
+    dialogo.vSeqeuncialNotaSaida = Nota();
+    ui::ShowModal(&dialogo);
+    AbreReferencias();
+    return;
+  }
+  if (Q_NotaSaidaDocumentos.IsEmpty() || !Confirma(IDS_0)) return;
+  conn_.ExecSQL(
+      "BEGIN DELETE FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS WHERE ID_NOTA_SAIDA_DOCUMENTOS = :ID; "
+      "COMMIT; END;",
+      {Q_NotaSaidaDocumentos.FieldByName("ID_NOTA_SAIDA_DOCUMENTOS").Value()});
+  AbreReferencias();
+}
+
+void TF_Nota_Avulsa_Detalhe::ComandoContainer(int comando) {
+  GravaCabecalho();
+  TF_Nota_Avulsa_Detalhe_Container& dialogo = *F_Nota_Avulsa_Detalhe_Container;
+  if (comando == 0) {
+    dialogo.NovoRegistro(Q_Container);
+  } else if (Q_Container.IsEmpty()) {
+    return;
+  } else if (comando == 1) {
+    dialogo.AlteraRegistro(Q_Container);
+    return;
+  } else {
+    dialogo.ExcluiRegistro(Q_Container);
+  }
+  Q_Container.Close();
+  Q_Container.Open();
+}
+
+void TF_Nota_Avulsa_Detalhe::Q_ContainerBeforePost() {
+  const std::pair<const char*, const char*> obrigatorios[] = {
+      {"NUMERO_OS", "O Número OS deve ser informado!"},
+      {"NUMERO_CONTAINER", "O Número Container deve ser informado!"},
+      {"TIPO_CONTAINER", "O Tipo Container deve ser informado!"}};
+  for (const auto& [campo, mensagem] : obrigatorios)
+    if (Texto(Q_Container, campo).empty()) Recusa(mensagem, MsgDlgType::Information);
 }
 
 void TF_Nota_Avulsa_Detalhe::GravaCabecalho() {

@@ -21,6 +21,7 @@
 #include "platform/ui/grid.h"
 #include "prints/standalone/nota_avulsa.h"
 #include "receivables/titles/notas_titulo.h"
+#include "standalone/U_Nota_Avulsa_Referencias.h"
 
 namespace kapro::avulsa {
 
@@ -145,6 +146,36 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
       DS_Divergencias{&Q_Divergencias};
   ui::DBGrid *GridItens, *GridTributacao, *GridDivergencias;
 
+  // "Nota Referenciada" of a complementary or adjustment invoice.
+  ui::Panel* pnlNotaReferenciada;
+  ui::DBEdit *edtNumeroReferenciada, *edtEspecieReferenciada, *edtSerieReferenciada,
+      *edtDataReferenciada;
+  ui::DBRadioGroup* rgFinalidade;
+  ui::SpeedButton* b_pesquisa_referenciada;
+  // Leaving the referenced number: the invoice of that number, species and series.
+  void edtNumeroReferenciadaExit();
+  // The company's e-invoices of the customer's CNPJ, of the typed series when there is one.
+  void PesquisaNotaReferenciada();
+  // Tabs "Documentos Referenciados" and "Container".
+  ui::TabSheet *tsDocumentos, *tsContainer;
+  data::Query Q_NotaSaidaDocumentos, Q_Container;
+  data::UpdateSQL Upd_Container;
+  data::DataSource DS_NotaSaidaDocumentos{&Q_NotaSaidaDocumentos}, DS_Container{&Q_Container};
+  ui::DBGrid *GridDocumentos, *GridContainer;
+  ui::Button *b_add_documento, *b_exclui_documento, *b_add_container, *b_altera_container,
+      *b_exclui_container;
+  TF_Nota_Avulsa_Detalhe_Container* F_Nota_Avulsa_Detalhe_Container;
+  TF_Nota_Avulsa_Detalhe_Desconto* F_Nota_Avulsa_Detalhe_Desconto;
+  // "A&diciona" (0) through the referenced-documents dialog and "E&xclui   " (1) here.
+  void ComandoDocumento(int comando);
+  // "Inclui Item" (0), "Altera Item" (1) and "Exclui Item" (2) through the container dialog.
+  void ComandoContainer(int comando);
+  void Q_ContainerBeforePost();
+  void AbreReferencias();
+  // The reference panel and the tabs the invoice's category asks for.
+  void ConfiguraTelaCategoria();
+  bool InformaOrdemServicoTerceiro(const Variant& categoria);
+
   void FormShow() override;
   // After the base close question: the title offer for an invoice with a payment condition and
   // a collection species but no title.
@@ -170,6 +201,10 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
  private:
   double Nota() const;
   void GravaCabecalho();
+  void CriaPainelReferencia();
+  void CriaAbasReferencias();
+  // The five referenced fields from the company's invoice of that e-document.
+  bool PreencheReferencia(const Variant& idNotaFiscal);
   db::Connection& conn_;
   TF_Nota_Avulsa& lista_;
 };

@@ -71,17 +71,19 @@ class NotaAvulsaForm : public database::testing::DatabaseTest {
 };
 
 TEST_F(NotaAvulsaForm, SituationFiltersAndRowRights) {
-  // Open, divergent and closed by default; the print demo's invoice 4501 is closed.
-  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503}));
+  // Open, divergent and closed by default; the print demo's invoice 4501 is closed and the
+  // reference demo's 5510, 5511 and 5513 are open.
+  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513}));
   lista_->CkbDivergentes->setChecked(false);
   lista_->CkbEmEmissao->setChecked(false);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas(), (std::set<double>{5501})) << "a divergent invoice needs its own box";
+  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513}))
+      << "a divergent invoice needs its own box";
   for (ui::CheckBox* c : {lista_->CkbDivergentes, lista_->CkbEmEmissao, lista_->CkbEmitidas,
                           lista_->CkbCanceladas, lista_->CkbDenegadas})
     c->setChecked(true);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas().size(), 8u);
+  EXPECT_EQ(Notas().size(), 11u);
   // Cancelled and denied: neither change nor delete; issued: delete only when printed by hand.
   struct Caso {
     double nota;

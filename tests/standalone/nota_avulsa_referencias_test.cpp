@@ -1,0 +1,313 @@
+// The references of a standalone invoice over the demo database: the referenced-documents
+// dialog (documents offered, ticked, typed by access key, refusals), the documents tab with the
+// parts of another issuer's key, the containers with their checks, the discount dialog, the
+// referenced invoice of a complementary invoice, and the tabs and panel the category shows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "standalone/U_Nota_Avulsa.h"
+#include "tests/database/database_fixture.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro::avulsa {
+namespace {
+
+class NotaAvulsaReferencias : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    DatabaseTest::SetUp();
+    conn_ = Open();
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    conn_->SetClock([] { return TDateTime(EncodeDate(2026, 12, 19).Value + 0.5); });
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    lista_ = std::make_unique<TF_Nota_Avulsa>(*conn_);
+    lista_->FormShow();
+  }
+  void TearDown() override {
+    lista_.reset();
+    dialogos_.reset();
+    conn_.reset();
+    DatabaseTest::TearDown();
+  }
+  TF_Nota_Avulsa_Detalhe& Detalhe(double nota) {
+    EXPECT_TRUE(lista_->Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(nota)})) << nota;
+    TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+    d.FormShow();
+    return d;
+  }
+  int Conta(const std::string& sql) { return conn_->SelectValue(sql).AsInteger(); }
+  std::string UltimaMensagem() {
+    const auto m = dialogs_.Messages();
+    return m.empty() ? std::string() : m.back().text;
+  }
+  std::set<double> Oferecidos(TF_Nota_Avulsa_Detalhe_Documentos_Referenciados& f) {
+    std::set<double> ids;
+    for (f.Q_Documentos.First(); !f.Q_Documentos.Eof(); f.Q_Documentos.Next())
+      ids.insert(f.Q_Documentos.FieldByName("ID_NOTA_FISCAL").AsFloat());
+    return ids;
+  }
+  void NotaFiscal(double id, int tipo, double sequencialNota, double categoria) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SERIE, TIPO_DOCUMENTO, ESPECIE, SEQUENCIAL_NOTA, ID_ENTIDADE_DEST, DATA_EMISSAO, "
+        "MODELO_NF, VALOR_TOTAL, CATEGORIA) VALUES (:ID, 1, :ID, '1', :TIPO, 'NFe', :SEQ, 5510, "
+        "TO_DATE('15/12/2026', 'DD/MM/YYYY'), '55', 100, :CAT)",
+        {Variant(id), Variant(tipo), Variant(sequencialNota), Variant(categoria)});
+  }
+
+  std::unique_ptr<db::Connection> conn_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+  std::unique_ptr<TF_Nota_Avulsa> lista_;
+};
+
+TEST_F(NotaAvulsaReferencias, DocumentsOfferedTickedAndTypedByKey) {
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
+  // Outgoing documents of the entity: another invoice's (5530, category 5502), the invoice's own
+  // e-document (5531) and one out of the period (5532); 5520 is referenced already.
+  NotaFiscal(5530, 1, 9999, 5502);
+  NotaFiscal(5531, 1, 5510, 5502);
+  NotaFiscal(5532, 1, 9998, 5502);
+  conn_->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TO_DATE('01/10/2026', 'DD/MM/YYYY') "
+      "WHERE ID_NOTA_FISCAL = 5532");
+  TF_Nota_Avulsa_Detalhe_Documentos_Referenciados f(*conn_, d, &d);
+  f.vSeqeuncialNotaSaida = 5510;
+  f.FormShow();
+  EXPECT_EQ(f.edtEntidade->Text(), "5510");
+  EXPECT_EQ(f.lblEntidade->text().toStdString(), "FRIGORÍFICO VALE DO PARANAPANEMA LTDA");
+  EXPECT_EQ(f.edtDataInicial->Text(), "19/11/2026");
+  f.b_localizarClick();
+  EXPECT_EQ(Oferecidos(f), (std::set<double>{5530}));
+  // Inbound documents of the entity, whatever their source key; a category filters.
+  f.rgTipo->SetItemIndex(0);
+  f.rgTipoClick();
+  EXPECT_EQ(Oferecidos(f), (std::set<double>{5521}));
+  f.rgTipo->SetItemIndex(1);
+  f.rgTipoClick();
+  f.edtCategoria->SetText("5501");
+  f.edtCategoriaExit();
+  EXPECT_EQ(f.lblCategoria->text().toStdString(), "REMESSA MANUAL");
+  f.b_localizarClick();
+  EXPECT_TRUE(Oferecidos(f).empty());
+  f.edtCategoria->SetText("");
+  f.edtCategoriaExit();
+  EXPECT_EQ(f.edtCategoria->Text(), "0");
+  f.b_localizarClick();
+
+  const std::string contagem =
+      "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_SAIDA = 5510";
+  f.b_confirmarClick();
+  EXPECT_EQ(
+      UltimaMensagem(),
+      "Selecione ao menos um documento para Confirmar a Inserção de Documentos Referenciados");
+  EXPECT_EQ(Conta(contagem), 2);
+  ASSERT_TRUE(f.Q_Documentos.Locate("ID_NOTA_FISCAL", {Variant(5530.0)}));
+  f.Q_Documentos.Edit();
+  f.Q_Documentos.FieldByName("SELECIONAR").SetAsInteger(1);
+  f.Q_Documentos.Post();
+  f.b_confirmarClick();
+  EXPECT_EQ(Conta(contagem + " AND ID_NOTA_FISCAL_REFERENCIADA = 5530 AND CHAVE_ACESSO IS NULL"),
+            1);
+
+  // Another issuer's document: its key must be given and have 44 characters.
+  TF_Nota_Avulsa_Detalhe_Documentos_Referenciados t(*conn_, d, &d);
+  t.vSeqeuncialNotaSaida = 5510;
+  t.FormShow();
+  t.rgTipo->SetItemIndex(2);
+  t.rgTipoClick();
+  EXPECT_TRUE(t.pnlChave->isVisibleTo(&t));
+  EXPECT_FALSE(t.GridDocumentos->isVisibleTo(&t));
+  const std::string chave = "3526125555555500019955001000000777100000777";
+  struct Caso {
+    std::string chave, mensagem;
+  };
+  for (const Caso& c : {Caso{"   ",
+                             "Informe uma chave de acesso para Confirmar a Inserção de Documentos "
+                             "Referenciados"},
+                        Caso{chave, "Chave de Acesso deve possuir 44 dígitos"},
+                        Caso{chave + "12", "Chave de Acesso deve possuir 44 dígitos"}}) {
+    t.edtChaveAcesso->setMaxLength(50);
+    t.edtChaveAcesso->SetText(c.chave);
+    t.b_confirmarClick();
+    EXPECT_EQ(UltimaMensagem(), c.mensagem) << c.chave;
+    EXPECT_EQ(Conta(contagem), 3) << c.chave;
+  }
+  t.edtChaveAcesso->SetText(chave + "1");
+  t.b_confirmarClick();
+  EXPECT_EQ(Conta(contagem + " AND ID_NOTA_FISCAL_REFERENCIADA IS NULL AND CHAVE_ACESSO = '" +
+                  chave + "1'"),
+            1);
+  EXPECT_FALSE(conn_->InTransaction());
+}
+
+TEST_F(NotaAvulsaReferencias, DocumentsTabShowsKeyPartsAndDeletes) {
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tsDocumentos)));
+  EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tsContainer)));
+  EXPECT_FALSE(d.pnlNotaReferenciada->isVisibleTo(&d));
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS (ID_NOTA_SAIDA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_SAIDA, CHAVE_ACESSO) VALUES (5590, 5510, '4126129876543200011055003')");
+  d.AbreReferencias();
+  data::Query& q = d.Q_NotaSaidaDocumentos;
+  struct Linha {
+    double id;
+    std::string tipo, modelo, serie, numero, categoria;
+  };
+  for (const Linha& l : {Linha{5510, "Saída", "55", "1", "900", "5501"},
+                         Linha{5511, "Terceiro", "55", "003", "45678", ""},
+                         Linha{5590, "Terceiro", "", "", "", ""}}) {
+    ASSERT_TRUE(q.Locate("ID_NOTA_SAIDA_DOCUMENTOS", {Variant(l.id)})) << l.id;
+    EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTO").AsString(), l.tipo) << l.id;
+    EXPECT_EQ(q.FieldByName("CODIGO").AsString(), l.modelo) << l.id;
+    EXPECT_EQ(q.FieldByName("SERIE").AsString(), l.serie) << l.id;
+    EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), l.numero) << l.id;
+    EXPECT_EQ(q.FieldByName("CATEGORIA").AsString(), l.categoria) << l.id;
+  }
+  // Deleting asks first and commits at once.
+  ASSERT_TRUE(q.Locate("ID_NOTA_SAIDA_DOCUMENTOS", {Variant(5511.0)}));
+  dialogs_.Answer(ui::ModalResult::No);
+  d.ComandoDocumento(1);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  ASSERT_TRUE(q.Locate("ID_NOTA_SAIDA_DOCUMENTOS", {Variant(5511.0)}));
+  d.ComandoDocumento(1);
+  EXPECT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS WHERE "
+                  "ID_NOTA_SAIDA_DOCUMENTOS = 5511"),
+            0);
+  EXPECT_FALSE(conn_->InTransaction());
+}
+
+TEST_F(NotaAvulsaReferencias, ContainersAreCheckedAndStored) {
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5513);
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tsContainer)));
+  EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tsDocumentos)));
+  data::Query& c = d.Q_Container;
+  ASSERT_EQ(c.RecordCount(), 1);
+  EXPECT_EQ(c.FieldByName("DESCRICAO_TIPO_CONTAINER").AsString(), "Reefer 40 pés");
+  EXPECT_TRUE(d.b_altera_container->isEnabled());
+
+  // Each of the three fields is required, in order; a full row is stored with its keys.
+  std::vector<std::string> refusas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Avulsa_Detalhe_Container*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->DBLookupComboBox1->count(), 5);
+    const std::pair<const char*, const char*> campos[] = {
+        {"NUMERO_OS", " OS-77 "}, {"NUMERO_CONTAINER", "TGHU1234567"}, {"TIPO_CONTAINER", ""}};
+    for (const auto& [campo, valor] : campos) {
+      try {
+        f->Grava();
+      } catch (const EAbort&) {
+        refusas.push_back(UltimaMensagem());
+      }
+      c.FieldByName(campo).SetAsString(valor);
+    }
+    // The list shows the description and stores the code.
+    f->DBLookupComboBox1->setCurrentIndex(f->DBLookupComboBox1->findText("Dry 20 pés"));
+    f->Grava();
+    f->Cancela();
+    w->close();
+  });
+  d.ComandoContainer(0);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(refusas, (std::vector<std::string>{"O Número OS deve ser informado!",
+                                               "O Número Container deve ser informado!",
+                                               "O Tipo Container deve ser informado!"}));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA_ORDEM_SERVICO WHERE "
+                  "SEQUENCIAL_NOTA_SAIDA = 5513 AND NUMERO_CONTAINER = 'TGHU1234567' AND "
+                  "TIPO_CONTAINER = '20DC'"),
+            1);
+  EXPECT_EQ(c.RecordCount(), 2);
+  // Deleting asks first.
+  ASSERT_TRUE(c.Locate("NUMERO_CONTAINER", {Variant("MSKU4412870")}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.ComandoContainer(2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA_ORDEM_SERVICO WHERE "
+                  "SEQUENCIAL_NOTA_SAIDA = 5513"),
+            1);
+}
+
+TEST_F(NotaAvulsaReferencias, DiscountValueFromThePercentage) {
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
+  lista_->Q_Nota_Saida.Edit();
+  lista_->Q_Nota_Saida.FieldByName("TOTAL_PRODUTOS").SetAsFloat(1234.56);
+  data::Query descontos(conn_.get());
+  descontos.SQL.SetText("SELECT * FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE 1 = 0");
+  descontos.SetCachedUpdates(true);
+  descontos.Open();
+  descontos.Append();
+  descontos.FieldByName("PERCENTUAL").SetAsFloat(10);
+  d.F_Nota_Avulsa_Detalhe_Desconto->DS_Desconto.SetDataSet(&descontos);
+  d.F_Nota_Avulsa_Detalhe_Desconto->CalculaValorDesconto();
+  EXPECT_DOUBLE_EQ(descontos.FieldByName("VALOR").AsFloat(), 123.456);
+  d.F_Nota_Avulsa_Detalhe_Desconto->DS_Desconto.SetDataSet(nullptr);
+  descontos.Cancel();
+  lista_->Q_Nota_Saida.Cancel();
+}
+
+TEST_F(NotaAvulsaReferencias, ReferencedInvoiceOfAComplement) {
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5511);
+  data::Query& nota = lista_->Q_Nota_Saida;
+  EXPECT_TRUE(d.pnlNotaReferenciada->isVisibleTo(&d));
+  EXPECT_EQ(nota.FieldByName("NUMERO_NOTA_REFERENCIADA").AsString(), "900");
+  nota.Edit();
+  // Clearing the number clears the key and date, not the species and series.
+  nota.FieldByName("NUMERO_NOTA_REFERENCIADA").SetValue(Variant::Null());
+  d.edtNumeroReferenciadaExit();
+  EXPECT_TRUE(nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").IsNull());
+  EXPECT_TRUE(nota.FieldByName("DATA_EMISSAO_REFERENCIADA").IsNull());
+  EXPECT_EQ(nota.FieldByName("ESPECIE_REFERENCIADA").AsString(), "NFe");
+  // Unknown: information only; missing species or series: refused.
+  nota.FieldByName("NUMERO_NOTA_REFERENCIADA").SetAsString("901");
+  d.edtNumeroReferenciadaExit();
+  EXPECT_EQ(UltimaMensagem(), "Nota de Referência não encontrada!");
+  EXPECT_TRUE(nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").IsNull());
+  nota.FieldByName("SERIE_REFERENCIADA").SetValue(Variant::Null());
+  EXPECT_THROW(d.edtNumeroReferenciadaExit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "A série da nota de referência deve ser informada.");
+  nota.FieldByName("ESPECIE_REFERENCIADA").SetValue(Variant::Null());
+  EXPECT_THROW(d.edtNumeroReferenciadaExit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "A espécie da nota de referência deve ser informada.");
+  // Found by number, species and series of the company.
+  nota.FieldByName("ESPECIE_REFERENCIADA").SetAsString("NFe");
+  nota.FieldByName("SERIE_REFERENCIADA").SetAsString("1");
+  nota.FieldByName("NUMERO_NOTA_REFERENCIADA").SetAsString("900");
+  d.edtNumeroReferenciadaExit();
+  EXPECT_EQ(nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").AsFloat(), 5520);
+  EXPECT_EQ(DateToStr(nota.FieldByName("DATA_EMISSAO_REFERENCIADA").AsDateTime()), "10/12/2026");
+  d.Grava();
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT ID_NOTA_FISCAL_REFERENCIA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                              "SEQUENCIAL_NOTA_SAIDA = 5511")
+                .AsFloat(),
+            5520);
+
+  // A complementary category chosen on another invoice shows the panel with its defaults.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ESPECIE, SERIE) VALUES (1, 'NFe', '1')");
+  TF_Nota_Avulsa_Detalhe& o = Detalhe(5502);
+  EXPECT_FALSE(o.pnlNotaReferenciada->isVisibleTo(&o));
+  nota.Edit();
+  nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(5510);
+  o.edtCategoriaExit();
+  EXPECT_TRUE(o.pnlNotaReferenciada->isVisibleTo(&o));
+  EXPECT_EQ(nota.FieldByName("ESPECIE_REFERENCIADA").AsString(), "NFe");
+  EXPECT_EQ(nota.FieldByName("SERIE_REFERENCIADA").AsString(), "1");
+  EXPECT_EQ(nota.FieldByName("FINALIDADE_EMISSAO").AsString(), "2");
+  nota.Cancel();
+}
+
+}  // namespace
+}  // namespace kapro::avulsa
