@@ -826,12 +826,12 @@ void TF_Nota_Avulsa_Detalhe::CriaAbasReferencias() {
       "AND D.ID_NOTA_FISCAL_REFERENCIADA IS NULL AND D.CHAVE_ACESSO IS NOT NULL");
   GridDocumentos = new ui::DBGrid("GridDocumentos", tsDocumentos);
   GridDocumentos->SetDataSource(&DS_NotaSaidaDocumentos);
-  GridDocumentos->SetColumns({Col("CODIGO", "Modelo", 50), Col("TIPO_DOCUMENTO", "Tipo", 65),
+  GridDocumentos->SetColumns({Col("CODIGO", "Modelo", 58), Col("TIPO_DOCUMENTO", "Tipo", 65),
                               Col("ESPECIE", "Espécie", 55), Col("SERIE", "Série", 45),
                               Col("NUMERO_DOCUMENTO", "Documento", 80),
                               Col("CATEGORIA", "Categoria", 65), Col("DATA_EMISSAO", "Emissão", 80),
                               Col("VALOR_TOTAL", "Valor ", 100, "##,###,##0.00"),
-                              Col("CHAVE_ACESSO", "Chave de Acesso", 320)});
+                              Col("CHAVE_ACESSO", "Chave de Acesso", 370)});
   b_add_documento = new ui::Button("b_add_documento", "A&diciona", tsDocumentos);
   b_exclui_documento = new ui::Button("b_exclui_documento", "E&xclui   ", tsDocumentos);
   int comando = 0;

@@ -3,10 +3,12 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
 #include "standalone/U_Nota_Avulsa.h"
 
 namespace kapro::avulsa {
@@ -112,7 +114,7 @@ TF_Nota_Avulsa_Detalhe_Documentos_Referenciados::TF_Nota_Avulsa_Detalhe_Document
   Q_Documentos.SetCachedUpdates(true);
   GridDocumentos = new ui::DBGrid("GridDocumentos", Client());
   GridDocumentos->SetDataSource(&DS_Documentos);
-  ui::GridColumn tick = ui::GridColumn::Of("colSELECIONAR", "SELECIONAR", "");
+  ui::GridColumn tick = ui::GridColumn::Of("colSELECIONAR", "SELECIONAR", " ");
   tick.CheckBox = true;
   tick.Width = 30;
   auto col = [](const char* campo, const char* legenda, int largura, const char* formato = "") {
@@ -124,8 +126,10 @@ TF_Nota_Avulsa_Detalhe_Documentos_Referenciados::TF_Nota_Avulsa_Detalhe_Document
   GridDocumentos->SetColumns({tick, col("ESPECIE", "Espécie", 60), col("SERIE", "Série", 50),
                               col("NUMERO_DOCUMENTO", "Documento", 90),
                               col("CATEGORIA", "Categoria", 70), col("DATA_EMISSAO", "Emissão", 80),
-                              col("CHAVE_ACESSO", "Chave de Acesso", 330)});
-  ui::Lay(Client(), ui::Column({rgTipo, pnlFiltro, pnlChave, ui::Grow(GridDocumentos)}));
+                              col("CHAVE_ACESSO", "Chave de Acesso", 370)});
+  // The stretch takes the grid's room while the key panel shows alone.
+  ui::Lay(Client(), ui::Column({ui::Row({rgTipo, ui::Stretch()}), pnlFiltro, pnlChave,
+                                ui::Grow(GridDocumentos, 100), ui::Stretch()}));
   rgTipo->setFlat(false);
 }
 
@@ -366,4 +370,49 @@ void TF_Nota_Avulsa_Detalhe_Desconto::CalculaValorDesconto() {
   d->FieldByName("VALOR").SetAsFloat(percentual * total / 100);
 }
 
+}  // namespace kapro::avulsa
+
+namespace kapro::avulsa {
+namespace {
+
+// The detail form's list positioned on an invoice of the list's period.
+TF_Nota_Avulsa_Detalhe& DetalheDaNota(TF_Nota_Avulsa& lista, const ArgumentosForm& argumentos) {
+  lista.FormShow();
+  const Variant nota = ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+  if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
+    throw Exception("Nota " + nota.AsString() + " fora da lista.");
+  return *lista.F_Nota_Avulsa_Detalhe;
+}
+
+// "A&diciona" of the referenced documents, with the kind TIPO (0 to 2) chosen.
+const RegistraForm kRegistroDocumentos(
+    "TF_Nota_Avulsa_Detalhe_Documentos_Referenciados", {"SEQUENCIAL_NOTA_SAIDA", "TIPO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      TF_Nota_Avulsa lista(conn);
+      TF_Nota_Avulsa_Detalhe& detalhe = DetalheDaNota(lista, argumentos);
+      TF_Nota_Avulsa_Detalhe_Documentos_Referenciados dialogo(conn, detalhe, &detalhe);
+      dialogo.vSeqeuncialNotaSaida = ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA");
+      const int tipo = static_cast<int>(ArgumentoNumero(argumentos, "TIPO"));
+      dialogo.OnShow = [&dialogo, tipo] {
+        dialogo.FormShow();
+        dialogo.rgTipo->SetItemIndex(tipo);
+        dialogo.rgTipoClick();
+      };
+      ui::ShowModal(&dialogo);
+    });
+
+// "Altera Item" of the containers on the invoice's first service order.
+const RegistraForm kRegistroContainer("TF_Nota_Avulsa_Detalhe_Container", {"SEQUENCIAL_NOTA_SAIDA"},
+                                      [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                        TF_Nota_Avulsa lista(conn);
+                                        TF_Nota_Avulsa_Detalhe& detalhe =
+                                            DetalheDaNota(lista, argumentos);
+                                        detalhe.AbreReferencias();
+                                        if (detalhe.Q_Container.IsEmpty())
+                                          throw Exception("A nota não tem ordens de serviço.");
+                                        detalhe.F_Nota_Avulsa_Detalhe_Container->AlteraRegistro(
+                                            detalhe.Q_Container);
+                                      });
+
+}  // namespace
 }  // namespace kapro::avulsa
