@@ -46,12 +46,13 @@ const char* const kSqlNotaSaida = R"(SELECT * FROM (SELECT /*PRG# 4480*/ NS.*,
  NVL(NS.ID_CUPOM, 0) NOTA_PDV, CO.CODIGO_CONDICAO_PAGAMENTO,
  CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, NFR.NUMERO_DOCUMENTO NUMERO_NOTA_REFERENCIADA,
  NFR.ESPECIE ESPECIE_REFERENCIADA, NFR.SERIE SERIE_REFERENCIADA,
- NFR.DATA_EMISSAO DATA_EMISSAO_REFERENCIADA
+ NFR.DATA_EMISSAO DATA_EMISSAO_REFERENCIADA, EQ.CODIGO_PDV, EQ.NOME NOME_PDV
 FROM KAPRO_MAT.NOTA_SAIDA NS
 INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = NS.CODIGO_INDICE
 INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
 LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
 LEFT JOIN KAPRO_NFE.NOTA_FISCAL NFR ON NFR.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL_REFERENCIA
+LEFT JOIN KAPRO_FIN.PDV EQ ON EQ.SEQUENCIAL_PDV = NS.SEQUENCIAL_PDV
 LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
 LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP
   ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
@@ -61,6 +62,39 @@ WHERE NS.ORIGEM = 'M' AND NS.CODIGO_EMPRESA = :CODIGO_EMPRESA
   AND NS.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL) NOTAS
 WHERE SITUACAO_NOTA IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0)
 ORDER BY DATA_EMISSAO DESC, NOTA_SAIDA DESC)";
+
+// Coupons of an ECF equipment from a day on, and the invoices issued at the point of sale
+// without a coupon, with the equipment, the day, the number (0: any) and the e-document key
+// (0: any) under keys 2 to 5 of KAPRO.CLAUSULA_IN.
+const char* const kSqlCupons = R"(SELECT * FROM (SELECT /*PRG# 4496*/ C.ESPECIE "Espécie",
+ NVL(C.NUMERO_DOCUMENTO, C.NUMERO_CUPOM) "Num. Cupom", SUBSTR(NVL(PE.SERIE_NFE, C.SERIE), 1, 3)
+ "Série", C.DATA_EMISSAO "Data Emissão", TO_CHAR(C.VALOR_LIQUIDO, 'FM999999999D00') "Valor",
+ NS.ID_NOTA_FISCAL "Id Nota"
+FROM KAPRO_PDV.CUPOM C
+INNER JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD
+INNER JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.ID_CUPOM = C.ID_CUPOM
+INNER JOIN KAPRO_PDV.PDV T ON T.SEQUENCIAL_PDV = C.SEQUENCIAL_PDV
+LEFT JOIN KAPRO_PDV.PARAMETRO_EMPRESA PE ON PE.CODIGO_EMPRESA = C.CODIGO_EMPRESA
+WHERE C.SITUACAO = 'A' AND M.CODIGO_MODELO <> '55'
+  AND C.SEQUENCIAL_PDV IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2)
+  AND TRUNC(C.DATA_EMISSAO) >= (SELECT MIN(DATA) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 3)
+  AND (NVL(C.NUMERO_DOCUMENTO, C.NUMERO_CUPOM) IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN
+       WHERE CHAVE = 4) OR 0 IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 4))
+  AND (NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+       OR 0 IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5))
+UNION ALL
+SELECT NS.ESPECIE, TO_NUMBER(NS.NOTA_SAIDA), SUBSTR(NS.SERIE, 1, 3), NS.DATA_EMISSAO,
+ TO_CHAR(NS.VALOR_TOTAL, 'FM999999999D00'), NS.ID_NOTA_FISCAL
+FROM KAPRO_MAT.NOTA_SAIDA NS
+INNER JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+WHERE NS.ID_CUPOM IS NULL AND NS.SITUACAO = 'I' AND NF.MODELO_NF = '2D'
+  AND NS.SEQUENCIAL_PONTO_VENDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2)
+  AND TRUNC(NS.DATA_EMISSAO) >= (SELECT MIN(DATA) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 3)
+  AND (TO_NUMBER(NS.NOTA_SAIDA) IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 4)
+       OR 0 IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 4))
+  AND (NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+       OR 0 IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5))) CUPONS
+ORDER BY "Num. Cupom")";
 
 // The columns the list writes (its update object names every one).
 const char* const kColunas[] = {"SEQUENCIAL_NOTA_SAIDA",
@@ -672,6 +706,16 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
   AbreTitulos();
   ConfiguraTelaCategoria();
   AbreReferencias();
+  if (pnlCupom->isVisibleTo(this) && Editando(lista_.Q_Nota_Saida)) {
+    const Variant nfe = conn_.SelectValue(
+        "SELECT NF.SITUACAO FROM KAPRO_NFE.NOTA_FISCAL NF INNER JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+        "NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N",
+        {ValorChave(Variant(Nota()))});
+    const bool livre = nfe.IsNullOrEmpty() || nfe.AsString() != "A";
+    for (QWidget* c : std::initializer_list<QWidget*>{edtCodigoPdv, b_pesquisa_pdv, edtNumeroCupom,
+                                                      edtDataCupom})
+      c->setEnabled(livre);
+  }
   const std::string situacao = Texto(lista_.Q_Nota_Saida, "SITUACAO");
   AtivaDesativaTela(situacao != "G" && situacao != "I" && situacao != "C" && situacao != "R");
   B_Cancela->setVisible(NFeTrasmitidaForaSistema() && situacao == "I");
@@ -805,6 +849,181 @@ void TF_Nota_Avulsa_Detalhe::CriaPainelReferencia() {
                      {"lblDataReferenciada", "Emissão", {ui::Chars(edtDataReferenciada, 10)}}}),
                 rgFinalidade, ui::Stretch()})}));
   pnlNotaReferenciada->hide();
+
+  pnlCupom = new ui::Panel("pnlCupom", tsNota);
+  edtCodigoPdv = Edita("edtCodigoPdv", pnlCupom, ds, "CODIGO_PDV");
+  lblNomePdv = new ui::DBText("lblNomePdv", pnlCupom);
+  lblNomePdv->SetDataSource(ds);
+  lblNomePdv->SetDataField("NOME_PDV");
+  edtNumeroCupom = Edita("edtNumeroCupom", pnlCupom, ds, "NUMERO_CUPOM_FISCAL");
+  edtDataCupom = Edita("edtDataCupom", pnlCupom, ds, "DATA_EMISSAO_CUPOM_FISCAL");
+  b_pesquisa_pdv = new ui::SpeedButton("b_pesquisa_pdv", "", pnlCupom);
+  b_pesquisa_cupom = new ui::SpeedButton("b_pesquisa_cupom", "", pnlCupom);
+  for (ui::SpeedButton* b : {b_pesquisa_pdv, b_pesquisa_cupom}) ui::SetGlyph(b, ui::Glyph::Search);
+  b_pesquisa_pdv->OnClick = [this] { RunAction([this] { PesquisaPdv(); }); };
+  b_pesquisa_cupom->OnClick = [this] { RunAction([this] { PesquisaCupom(); }); };
+  edtCodigoPdv->OnExit = [this] { RunAction([this] { edtCodigoPdvExit(); }); };
+  edtNumeroCupom->OnExit = [this] { RunAction([this] { edtNumeroCupomExit(); }); };
+  edtCodigoPdv->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_pesquisa_pdv->isVisible()) RunAction([this] { PesquisaPdv(); });
+  };
+  edtNumeroCupom->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) {
+      RunAction([this] { PesquisaCupom(); });
+    } else if (key >= Qt::Key_0 && key <= Qt::Key_9 && Editando(lista_.Q_Nota_Saida)) {
+      lista_.Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL_REFERENCIA").SetValue(Variant::Null());
+    }
+  };
+  ui::Lay(
+      pnlCupom,
+      ui::Column({ui::Caption("lblCupom", "Cupom Fiscal Referenciado"),
+                  ui::Fields({{"lblCodigoPdv",
+                               "Equipamento ECF",
+                               {ui::Chars(edtCodigoPdv, 8), b_pesquisa_pdv, ui::Grow(lblNomePdv)}},
+                              {"lblNumeroCupom",
+                               "Número Cupom",
+                               {ui::Chars(edtNumeroCupom, 10), b_pesquisa_cupom}},
+                              {"lblDataCupom", "Emissão Cupom", {ui::Chars(edtDataCupom, 10)}}})}));
+  pnlCupom->hide();
+}
+
+// The coupon template's four values, bound through the list table.
+void TF_Nota_Avulsa_Detalhe::ValoresCupom(const Variant& numero, const Variant& idNota) {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const std::pair<int, Variant> valores[] = {
+      {2, Variant(Numero(nota, "SEQUENCIAL_PDV"))},
+      {3, nota.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").Value()},
+      {4, Variant(Numero(numero))},
+      {5, Variant(Numero(idNota))}};
+  for (const auto& [chave, valor] : valores) {
+    LimpaClausulaIn(conn_, chave);
+    InsereClausulaIn(conn_, chave, valor);
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPdv() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  // The company's code is a number of the invoice row, never typed text.
+  a.SQL =
+      "SELECT CODIGO_PDV \"Código\", NOME \"Nome\", MODELO \"Modelo\", NUMERO_SERIE "
+      "\"Numero de Série\" FROM KAPRO_FIN.PDV WHERE CODIGO_EMPRESA = " +
+      FormatFloat("0", Numero(nota, "CODIGO_EMPRESA")) + " ORDER BY CODIGO_PDV";
+  a.ResultField = 1;
+  a.DefaultField = 2;
+  a.DefaultOperator = 1;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("CODIGO_PDV").SetValue(v);
+  edtCodigoPdvExit();
+}
+
+void TF_Nota_Avulsa_Detalhe::edtCodigoPdvExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  auto limpa = [&] {
+    if (!Editando(nota)) nota.Edit();
+    nota.FieldByName("SEQUENCIAL_PDV").SetValue(Variant::Null());
+    nota.FieldByName("NOME_PDV").SetValue(Variant::Null());
+  };
+  const std::string codigo = Texto(nota, "CODIGO_PDV");
+  if (codigo.empty()) {
+    if (!nota.FieldByName("SEQUENCIAL_PDV").IsNull() || !nota.FieldByName("NOME_PDV").IsNull())
+      limpa();
+    return;
+  }
+  auto q = conn_.Prepare(
+      "SELECT SEQUENCIAL_PDV, NOME FROM KAPRO_FIN.PDV WHERE CODIGO_EMPRESA = :EMPRESA AND "
+      "CODIGO_PDV = :CODIGO");
+  q->SetParam("EMPRESA", nota.FieldByName("CODIGO_EMPRESA").Value());
+  q->SetParam("CODIGO", Variant(codigo));
+  q->Execute();
+  if (!q->Next()) {
+    limpa();
+    ui::MessageDlg("ATENÇÃO: Equipamento ECF não cadastro. Por favor verifique!",
+                   MsgDlgType::Warning, {ModalResult::Ok});
+    edtCodigoPdv->setFocus();
+    Abort();
+  }
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("SEQUENCIAL_PDV").SetValue(q->Value(0));
+  nota.FieldByName("NOME_PDV").SetValue(q->Value(1));
+}
+
+namespace {
+
+bool SemPdv(const std::string& codigo) {
+  return codigo.empty() || codigo == "0";
+}
+
+}  // namespace
+
+void TF_Nota_Avulsa_Detalhe::PesquisaCupom() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  edtNumeroCupom->setFocus();
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("NUMERO_CUPOM_FISCAL").SetValue(Variant::Null());
+  if (SemPdv(Texto(nota, "CODIGO_PDV"))) {
+    ui::MessageBox("Informe o PDV para realizar a pesquisa dos cupons!", Caption(),
+                   ui::MsgIcon::Information);
+    return;
+  }
+  if (nota.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").IsNull()) {
+    ui::MessageBox("Informe a data de emissão realizar a pesquisa dos cupons!", Caption(),
+                   ui::MsgIcon::Information);
+    return;
+  }
+  ValoresCupom(Variant(0.0), Variant(0.0));
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = kSqlCupons;
+  a.ResultField = 6;
+  a.DefaultField = 3;
+  a.DefaultOperator = 2;
+  const Variant id = pesquisa.Open(a);
+  if (id.IsNullOrEmpty()) return;
+  if (PreencheReferencia(id))
+    nota.FieldByName("NUMERO_CUPOM_FISCAL")
+        .SetValue(nota.FieldByName("NUMERO_NOTA_REFERENCIADA").Value());
+}
+
+void TF_Nota_Avulsa_Detalhe::edtNumeroCupomExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const std::string numero = Texto(nota, "NUMERO_CUPOM_FISCAL");
+  if (!Editando(nota) || numero.empty() || numero == "0") return;
+  if (SemPdv(Texto(nota, "CODIGO_PDV"))) {
+    ui::MessageBox("Informe o PDV para realizar a pesquisa do cupom!", Caption(),
+                   ui::MsgIcon::Information);
+    return;
+  }
+  if (nota.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").IsNull()) {
+    ui::MessageBox("Informe a data de emissão realizar a pesquisa do cupom!", Caption(),
+                   ui::MsgIcon::Information);
+    return;
+  }
+  ValoresCupom(nota.FieldByName("NUMERO_CUPOM_FISCAL").Value(),
+               nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").Value());
+  std::vector<Variant> ids;
+  auto q = conn_.Prepare(std::string("SELECT \"Id Nota\" FROM (") + kSqlCupons + ") ACHADOS");
+  q->Execute();
+  while (q->Next()) ids.push_back(q->Value(0));
+  if (ids.size() == 1) {
+    PreencheReferencia(ids.front());
+    return;
+  }
+  nota.FieldByName("NUMERO_CUPOM_FISCAL").SetValue(Variant::Null());
+  if (ids.empty()) {
+    ui::MessageDlg(
+        "Não foi encontrado o Cupom Fiscal informado, clique no botão para realizar a pesquisa!",
+        MsgDlgType::Information, {ModalResult::Ok});
+    edtNumeroCupom->setFocus();
+    return;
+  }
+  ui::MessageDlg(
+      "Foram encontrados " + std::to_string(ids.size()) + " Cupons Fiscais com o número informado!",
+      MsgDlgType::Information, {ModalResult::Ok});
+  PesquisaCupom();
 }
 
 void TF_Nota_Avulsa_Detalhe::CriaAbasReferencias() {
@@ -919,16 +1138,23 @@ void TF_Nota_Avulsa_Detalhe::ConfiguraTelaCategoria() {
   data::Query& nota = lista_.Q_Nota_Saida;
   const Variant categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
   auto q = conn_.Prepare(
-      "SELECT NVL(NOTA_COMPLEMENTO, 0), NVL(INFORMAR_REF_NFE, 0), OPERACAO FROM "
-      "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+      "SELECT NVL(NOTA_COMPLEMENTO, 0), NVL(INFORMAR_REF_NFE, 0), OPERACAO, "
+      "NVL(CUPOM_FISCAL_REFERENCIADO, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   q->SetParam("C", categoria);
   q->Execute();
   const bool achou = q->Next();
   const bool complemento = achou && Numero(q->Value(0)) == 1;
-  const bool referenciaNfe = achou && Numero(q->Value(1)) == 1;
+  const bool cupom = !complemento && achou && Numero(q->Value(3)) == 1;
+  const bool referenciaNfe = !complemento && !cupom && achou && Numero(q->Value(1)) == 1;
   if (achou && Editando(nota)) nota.FieldByName("OPERACAO").SetValue(q->Value(2));
   pnlNotaReferenciada->setVisible(complemento);
-  PageControl1->setTabVisible(PageControl1->indexOf(tsDocumentos), !complemento && referenciaNfe);
+  pnlCupom->setVisible(cupom);
+  PageControl1->setTabVisible(PageControl1->indexOf(tsDocumentos), referenciaNfe);
+  if (!cupom && Editando(nota))
+    for (const char* c : {"SEQUENCIAL_PDV", "NUMERO_CUPOM_FISCAL", "DATA_EMISSAO_CUPOM_FISCAL",
+                          "CODIGO_PDV", "NOME_PDV"})
+      if (!nota.FieldByName(c).IsNull()) nota.FieldByName(c).SetValue(Variant::Null());
   PageControl1->setTabVisible(PageControl1->indexOf(tsContainer),
                               InformaOrdemServicoTerceiro(categoria));
 }
@@ -1852,6 +2078,28 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
   }
   if (Numero(q, "NUMERO_CUPOM_FISCAL") == 0)
     q.FieldByName("NUMERO_CUPOM_FISCAL").SetValue(Variant::Null());
+  // The reference and the coupon the category asks for.
+  auto falta = [&](const char* texto, MsgDlgType tipo, QWidget* campo) {
+    ui::MessageDlg(texto, tipo, {ModalResult::Ok});
+    d.PageControl1->setCurrentWidget(d.tsNota);
+    campo->setFocus();
+    Abort();
+  };
+  if (d.pnlNotaReferenciada->isVisibleTo(&d) && Texto(q, "ID_NOTA_FISCAL_REFERENCIA").empty())
+    falta("Nota Referencia deve ser informada.", MsgDlgType::Information, d.edtNumeroReferenciada);
+  if (d.pnlCupom->isVisibleTo(&d)) {
+    if (RetiraEspacos(d.edtCodigoPdv->text().toStdString()).empty())
+      falta("ATENÇÃO: É necessário informar o Equipamento ECF. Por favor verifique!",
+            MsgDlgType::Information, d.edtCodigoPdv);
+    if (RetiraEspacos(d.edtNumeroCupom->text().toStdString()).empty())
+      falta("ATENÇÃO: É necessário informar o Número do Cupom Fiscal. Por favor verifique!",
+            MsgDlgType::Error, d.edtNumeroCupom);
+    if (q.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").IsNull())
+      falta(
+          "ATENÇÃO: É necessário informar a Data de Emissão do Cupom Fiscal. Por favor "
+          "verifique!",
+          MsgDlgType::Information, d.edtDataCupom);
+  }
   const Variant chave = q.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
   const Variant armazenado = conn_.SelectValue(
       "SELECT NVL(NOTA_SAIDA, '0') FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :K",

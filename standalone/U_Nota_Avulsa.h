@@ -156,6 +156,18 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   void edtNumeroReferenciadaExit();
   // The company's e-invoices of the customer's CNPJ, of the typed series when there is one.
   void PesquisaNotaReferenciada();
+  // "Cupom Fiscal Referenciado": the ECF equipment and the coupon the invoice is issued for.
+  ui::Panel* pnlCupom;
+  ui::DBEdit *edtCodigoPdv, *edtNumeroCupom, *edtDataCupom;
+  ui::DBText* lblNomePdv;
+  ui::SpeedButton *b_pesquisa_pdv, *b_pesquisa_cupom;
+  void PesquisaPdv();
+  // Leaving the ECF code: the company's equipment of that code, refused when unknown.
+  void edtCodigoPdvExit();
+  // The coupons of the equipment from the typed day on; the one chosen fills the reference.
+  void PesquisaCupom();
+  // Leaving the coupon number: the one coupon of that number fills the reference.
+  void edtNumeroCupomExit();
   // Tabs "Documentos Referenciados" and "Container".
   ui::TabSheet *tsDocumentos, *tsContainer;
   data::Query Q_NotaSaidaDocumentos, Q_Container;
@@ -205,6 +217,7 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   void CriaAbasReferencias();
   // The five referenced fields from the company's invoice of that e-document.
   bool PreencheReferencia(const Variant& idNotaFiscal);
+  void ValoresCupom(const Variant& numero, const Variant& idNota);
   db::Connection& conn_;
   TF_Nota_Avulsa& lista_;
 };

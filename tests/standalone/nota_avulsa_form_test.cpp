@@ -72,18 +72,18 @@ class NotaAvulsaForm : public database::testing::DatabaseTest {
 
 TEST_F(NotaAvulsaForm, SituationFiltersAndRowRights) {
   // Open, divergent and closed by default; the print demo's invoice 4501 is closed and the
-  // reference demo's 5510, 5511 and 5513 are open.
-  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513}));
+  // reference demo's 5510, 5511, 5513 and 5517 are open.
+  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517}));
   lista_->CkbDivergentes->setChecked(false);
   lista_->CkbEmEmissao->setChecked(false);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513}))
+  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517}))
       << "a divergent invoice needs its own box";
   for (ui::CheckBox* c : {lista_->CkbDivergentes, lista_->CkbEmEmissao, lista_->CkbEmitidas,
                           lista_->CkbCanceladas, lista_->CkbDenegadas})
     c->setChecked(true);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas().size(), 11u);
+  EXPECT_EQ(Notas().size(), 12u);
   // Cancelled and denied: neither change nor delete; issued: delete only when printed by hand.
   struct Caso {
     double nota;

@@ -10,6 +10,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/U_Nota_Avulsa.h"
@@ -306,6 +307,75 @@ TEST_F(NotaAvulsaReferencias, ReferencedInvoiceOfAComplement) {
   EXPECT_EQ(nota.FieldByName("ESPECIE_REFERENCIADA").AsString(), "NFe");
   EXPECT_EQ(nota.FieldByName("SERIE_REFERENCIADA").AsString(), "1");
   EXPECT_EQ(nota.FieldByName("FINALIDADE_EMISSAO").AsString(), "2");
+  nota.Cancel();
+}
+
+TEST_F(NotaAvulsaReferencias, CouponOfTheInvoice) {
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5517);
+  data::Query& nota = lista_->Q_Nota_Saida;
+  EXPECT_TRUE(d.pnlCupom->isVisibleTo(&d));
+  EXPECT_FALSE(d.pnlNotaReferenciada->isVisibleTo(&d));
+  EXPECT_EQ(nota.FieldByName("NOME_PDV").AsString(), "CAIXA 01 - AÇOUGUE DA LOJA");
+  nota.Edit();
+  // An unknown equipment is refused and cleared; a known one is copied.
+  nota.FieldByName("CODIGO_PDV").SetAsString("999");
+  EXPECT_THROW(d.edtCodigoPdvExit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "ATENÇÃO: Equipamento ECF não cadastro. Por favor verifique!");
+  EXPECT_TRUE(nota.FieldByName("SEQUENCIAL_PDV").IsNull());
+  nota.FieldByName("CODIGO_PDV").SetAsString("001");
+  d.edtCodigoPdvExit();
+  EXPECT_EQ(nota.FieldByName("SEQUENCIAL_PDV").AsFloat(), 5510);
+
+  // The number typed: one coupon from the day on fills the reference and keeps the number;
+  // none clears it; two report their count and open the search, which also offers the
+  // invoice issued at the point of sale without a coupon.
+  auto digita = [&](const char* dia) {
+    nota.FieldByName("NUMERO_CUPOM_FISCAL").SetAsInteger(1234);
+    nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").SetValue(Variant::Null());
+    nota.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").SetAsDateTime(StrToDate(dia));
+    d.edtNumeroCupomExit();
+  };
+  digita("15/12/2026");
+  EXPECT_EQ(nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").AsFloat(), 5523);
+  EXPECT_EQ(nota.FieldByName("NUMERO_CUPOM_FISCAL").AsInteger(), 1234);
+  digita("16/12/2026");
+  EXPECT_EQ(UltimaMensagem(),
+            "Não foi encontrado o Cupom Fiscal informado, clique no botão para realizar a "
+            "pesquisa!");
+  EXPECT_TRUE(nota.FieldByName("NUMERO_CUPOM_FISCAL").IsNull());
+  std::set<std::string> oferecidos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* p = dynamic_cast<SearchDialogBase*>(w);
+    ASSERT_NE(p, nullptr);
+    for (p->Query.First(); !p->Query.Eof(); p->Query.Next())
+      oferecidos.insert(p->Query.Fields(1).AsString() + "/" +
+                        DateToStr(p->Query.Fields(3).AsDateTime()));
+    p->Query.First();
+    while (!p->Query.Eof() && p->Query.Fields(5).AsFloat() != 5524) p->Query.Next();
+    p->B_OK->Click();
+  });
+  digita("14/12/2026");
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(oferecidos,
+            (std::set<std::string>{"1234/14/12/2026", "1234/15/12/2026", "77/16/12/2026"}));
+  EXPECT_TRUE(dialogs_.Messages().size() >= 2);
+  EXPECT_EQ(dialogs_.Messages()[dialogs_.Messages().size() - 1].text,
+            "Foram encontrados 2 Cupons Fiscais com o número informado!");
+  EXPECT_EQ(nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").AsFloat(), 5524);
+  EXPECT_EQ(nota.FieldByName("NUMERO_CUPOM_FISCAL").AsString(), "77");
+
+  // Saving asks for the coupon number; a category without coupon clears the coupon fields.
+  nota.FieldByName("NUMERO_CUPOM_FISCAL").SetValue(Variant::Null());
+  EXPECT_THROW(d.Grava(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "ATENÇÃO: É necessário informar o Número do Cupom Fiscal. Por favor verifique!");
+  nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(5511);
+  d.ConfiguraTelaCategoria();
+  EXPECT_FALSE(d.pnlCupom->isVisibleTo(&d));
+  EXPECT_TRUE(nota.FieldByName("SEQUENCIAL_PDV").IsNull());
+  EXPECT_TRUE(nota.FieldByName("CODIGO_PDV").IsNull());
+  EXPECT_TRUE(nota.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").IsNull());
   nota.Cancel();
 }
 
