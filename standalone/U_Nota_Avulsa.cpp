@@ -495,7 +495,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                             {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
                             {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}}})}),
            ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes),
-           pnlNotaReferenciada}));
+           pnlNotaReferenciada, pnlCupom}));
 
   tsItens = PageControl1->AddPage("tsItens", "Itens/Serviços");
   Q_Item_Servico.SQL.SetText(
