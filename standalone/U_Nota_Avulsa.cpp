@@ -11,6 +11,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/regras_avisos.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -1594,11 +1595,15 @@ TF_Nota_Avulsa_Detalhe_Tributacao::TF_Nota_Avulsa_Detalhe_Tributacao(db::Connect
   DBEdit6 = Edita("DBEdit6", Client(), ds, "ALIQUOTA_ICMS_CORRESP");
   DBEdit7 = Edita("DBEdit7", Client(), ds, "OBSERVACOES");
   lblBase = new ui::Label("lblBase", "Base Cálculo", Client());
+  b_nop = new ui::SpeedButton("b_nop", "", Client());
+  b_imposto = new ui::SpeedButton("b_imposto", "", Client());
+  for (ui::SpeedButton* b : {b_nop, b_imposto}) ui::SetGlyph(b, ui::Glyph::Search);
   ui::Lay(
       Client(),
       ui::Column(
-          {ui::Fields({{"lblNatureza1", "Natureza Operação", {ui::Chars(DBEdit1, 8), lblNatureza}},
-                       {"lblImposto1", "Imposto", {ui::Chars(DBEdit3, 5), lblImposto}}}),
+          {ui::Fields(
+               {{"lblNatureza1", "Natureza Operação", {ui::Chars(DBEdit1, 8), b_nop, lblNatureza}},
+                {"lblImposto1", "Imposto", {ui::Chars(DBEdit3, 5), b_imposto, lblImposto}}}),
            RadiveDBRadioGroup2, ui::Row({lblBase, ui::Chars(DBEdit4, 14)}),
            ui::Fields({{"lblAliquota", "Alíquota", {ui::Chars(DBEdit5, 8)}},
                        {"lblValor", "Valor", {ui::Chars(DBEdit2, 14)}},
@@ -1607,6 +1612,14 @@ TF_Nota_Avulsa_Detalhe_Tributacao::TF_Nota_Avulsa_Detalhe_Tributacao(db::Connect
            ui::Stretch()}));
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   DBEdit3->OnExit = [this] { RunAction([this] { DBEdit3Exit(); }); };
+  b_nop->OnClick = [this] { RunAction([this] { b_nopClick(); }); };
+  b_imposto->OnClick = [this] { RunAction([this] { b_impostoClick(); }); };
+  DBEdit1->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { b_nopClick(); });
+  };
+  DBEdit3->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_imposto->isEnabled()) RunAction([this] { b_impostoClick(); });
+  };
   DBEdit5->OnExit = [this] { RunAction([this] { DBEdit5Exit(); }); };
   RadiveDBRadioGroup2->OnClick = [this] {
     RunAction([this] {
@@ -1622,6 +1635,45 @@ void TF_Nota_Avulsa_Detalhe_Tributacao::FormShow() {
   TF_DetailGrid2::FormShow();
   RadiveDBRadioGroup2Exit();
   HabilitaDesabilita();
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::b_nopClick() {
+  DBEdit1->setFocus();
+  const std::string tipo = TipoNaturezaEsperado(nota_.Lista().UfEmpresaLista(), nota_.UfNota());
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  // The kind is one of three constants, never typed text.
+  a.SQL = std::string("SELECT UPPER(NOME) \"") + (tipo == "DE" ? "Nome" : "Descrição") +
+          "\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+          "OPERACAO = 'S' AND TIPO_NATUREZA = '" +
+          tipo + "' ORDER BY NOME";
+  a.ResultField = 2;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  data::DataSet& t = *MainTable;
+  if (!Editando(t)) t.Edit();
+  t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(v);
+  DBEdit1Exit();
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::b_impostoClick() {
+  DBEdit3->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT T.CODIGO_TIPO_IMPOSTO \"Código\", T.DESCRICAO \"Nome\" FROM KAPRO_FIS.TIPO_IMPOSTO "
+      "T INNER JOIN KAPRO_FIS.PAIS_TIPO_IMPOSTO PT ON PT.CODIGO_TIPO_IMPOSTO = "
+      "T.CODIGO_TIPO_IMPOSTO INNER JOIN KAPRO_FIS.EMPRESA E ON E.ID_PAIS = PT.ID_PAIS WHERE "
+      "E.CODIGO_EMPRESA = :CODIGO_EMPRESA AND T.SAIDA = 1 AND T.CODIGO_TIPO_IMPOSTO NOT IN (1, 2, "
+      "3, 4, 11) ORDER BY T.CODIGO_TIPO_IMPOSTO");
+  pesquisa.Query.ParamByName("CODIGO_EMPRESA")
+      .SetValue(ValorChave(nota_.Lista().Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value()));
+  pesquisa.ResultField = 1;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty()) return;
+  data::DataSet& t = *MainTable;
+  if (!Editando(t)) t.Edit();
+  t.FieldByName("CODIGO_TIPO_IMPOSTO").SetValue(v);
+  DBEdit3Exit();
 }
 
 void TF_Nota_Avulsa_Detalhe_Tributacao::DBEdit1Exit() {

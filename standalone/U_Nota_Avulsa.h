@@ -80,11 +80,16 @@ class TF_Nota_Avulsa_Detalhe_Tributacao : public TF_DetailGrid2 {
   ~TF_Nota_Avulsa_Detalhe_Tributacao() override { DestroyControls(); }
 
   ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit2, *DBEdit6, *DBEdit7;
+  ui::SpeedButton *b_nop, *b_imposto;
   ui::DBText *lblNatureza, *lblImposto;
   ui::Label* lblBase;
   ui::DBRadioGroup* RadiveDBRadioGroup2;
 
   void FormShow() override;
+  // The outgoing CFOPs of the kind the states ask.
+  void b_nopClick();
+  // The outgoing tax types of the company's country that are not generated.
+  void b_impostoClick();
   // Leaving the CFOP: an outgoing CFOP of the kind the states ask, its name shown.
   void DBEdit1Exit();
   void DBEdit3Exit();
