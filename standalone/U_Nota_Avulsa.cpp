@@ -47,13 +47,15 @@ const char* const kSqlNotaSaida = R"(SELECT * FROM (SELECT /*PRG# 4480*/ NS.*,
  NVL(NS.ID_CUPOM, 0) NOTA_PDV, CO.CODIGO_CONDICAO_PAGAMENTO,
  CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, NFR.NUMERO_DOCUMENTO NUMERO_NOTA_REFERENCIADA,
  NFR.ESPECIE ESPECIE_REFERENCIADA, NFR.SERIE SERIE_REFERENCIADA,
- NFR.DATA_EMISSAO DATA_EMISSAO_REFERENCIADA, EQ.CODIGO_PDV, EQ.NOME NOME_PDV
+ NFR.DATA_EMISSAO DATA_EMISSAO_REFERENCIADA, EQ.CODIGO_PDV, EQ.NOME NOME_PDV,
+ TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA
 FROM KAPRO_MAT.NOTA_SAIDA NS
 INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = NS.CODIGO_INDICE
 INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
 LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
 LEFT JOIN KAPRO_NFE.NOTA_FISCAL NFR ON NFR.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL_REFERENCIA
 LEFT JOIN KAPRO_FIN.PDV EQ ON EQ.SEQUENCIAL_PDV = NS.SEQUENCIAL_PDV
+LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = NS.SEQUENCIAL_TRANSPORTADORA
 LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
 LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP
   ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
@@ -468,6 +470,24 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   memoObservacoes->SetDataSource(ds);
   memoObservacoes->SetDataField("OBSERVACOES");
   edtCategoria->OnExit = [this] { RunAction([this] { edtCategoriaExit(); }); };
+  edtCliente->OnExit = [this] { RunAction([this] { edtClienteExit(); }); };
+  edtCodigoCondicao->OnExit = [this] { RunAction([this] { edtCodigoCondicaoExit(); }); };
+  lblCondicao = new ui::DBText("lblCondicao", tsNota);
+  lblCondicao->SetDataSource(ds);
+  lblCondicao->SetDataField("DESCRICAO_CONDICAO_PAGAMENTO");
+  b_cliente = new ui::SpeedButton("b_cliente", "", tsNota);
+  b_condicao = new ui::SpeedButton("b_condicao", "", tsNota);
+  for (ui::SpeedButton* b : {b_cliente, b_condicao}) ui::SetGlyph(b, ui::Glyph::Search);
+  b_cliente->OnClick = [this] { RunAction([this] { PesquisaCliente(); }); };
+  b_condicao->OnClick = [this] { RunAction([this] { PesquisaCondicao(); }); };
+  edtCliente->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida) && b_cliente->isEnabled())
+      RunAction([this] { PesquisaCliente(); });
+  };
+  edtCodigoCondicao->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida))
+      RunAction([this] { PesquisaCondicao(); });
+  };
   CriaPainelReferencia();
   edtDespesas->OnExit = [this] {
     RunAction([this] {
@@ -485,10 +505,12 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                      {"lblEspecie", "Espécie", {ui::Chars(edtEspecie, 6)}},
                      {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
                      {"lblCategoria1", "Categoria", {ui::Chars(edtCategoria, 6), lblCategoria}},
-                     {"lblCliente1", "Cliente", {ui::Chars(edtCliente, 8), lblCliente}},
+                     {"lblCliente1", "Cliente", {ui::Chars(edtCliente, 8), b_cliente, lblCliente}},
                      {"lblEmissao", "Emissão", {ui::Chars(edtEmissao, 10)}},
                      {"lblSaida", "Saída", {ui::Chars(edtSaida, 10)}},
-                     {"lblCondicao", "Condição Pagamento", {ui::Chars(edtCodigoCondicao, 6)}}}),
+                     {"lblCondicao1",
+                      "Condição Pagamento",
+                      {ui::Chars(edtCodigoCondicao, 6), b_condicao, lblCondicao}}}),
                 ui::Fields({{"lblProdutos", "Total Produtos", {ui::Chars(txtValorProdutos, 14)}},
                             {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
                             {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
@@ -498,6 +520,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
            ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes),
            pnlNotaReferenciada, pnlCupom}));
 
+  CriaAbaTransportador();
   tsItens = PageControl1->AddPage("tsItens", "Itens/Serviços");
   Q_Item_Servico.SQL.SetText(
       "SELECT /*PRG# 4488*/ I.* FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
@@ -699,6 +722,7 @@ void TF_Nota_Avulsa_Detalhe::AbreDetalhes() {
 void TF_Nota_Avulsa_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
   categoriaAoEntrar = lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  pesagemAnterior = Numero(lista_.Q_Nota_Saida, "ID_PESAGEM");
   AbreDetalhes();
   vObrigatorioTituloReceber = static_cast<int>(Numero(conn_.SelectValue(
       "SELECT NVL(OBRIGATORIO_TITULO_RECEBER, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
@@ -754,8 +778,12 @@ void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
         edtDespesas, edtFrete, edtIpi, edtDesconto, edtCodigoCondicao})
     e->SetReadOnly(!ativa);
   memoObservacoes->SetReadOnly(!ativa);
-  for (ui::DBEdit* e : {edtNumeroReferenciada, edtEspecieReferenciada, edtSerieReferenciada})
+  for (ui::DBEdit* e : {edtNumeroReferenciada, edtEspecieReferenciada, edtSerieReferenciada,
+                        edtTransportadora, edtEspecieVolumes, edtPesagem, edtPlaca, edtUfPlaca,
+                        edtQuantidadeVolumes, edtPesoLiquido, edtPesoBruto})
     e->SetReadOnly(!ativa);
+  for (ui::SpeedButton* b : {b_cliente, b_condicao, b_transportadora, b_pesagem})
+    b->setEnabled(ativa);
   rgFinalidade->SetReadOnly(!ativa);
   b_pesquisa_referenciada->setEnabled(ativa);
   b_add_documento->setEnabled(ativa);
@@ -805,6 +833,205 @@ void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
     if (finalidade.empty() || finalidade == "1")
       nota.FieldByName("FINALIDADE_EMISSAO").SetAsString("2");
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header lookups: customer, payment condition, carrier and weighing
+
+void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
+  data::DataSource* ds = &lista_.DS_Nota_Saida;
+  tsTransportador = PageControl1->AddPage("tsTransportador", "Transportador/Volumes");
+  edtTransportadora = Edita("edtTransportadora", tsTransportador, ds, "SEQUENCIAL_TRANSPORTADORA");
+  lblTransportadora = new ui::DBText("lblTransportadora", tsTransportador);
+  lblTransportadora->SetDataSource(ds);
+  lblTransportadora->SetDataField("RAZAO_SOCIAL_TRANSPORTADORA");
+  edtEspecieVolumes = Edita("edtEspecieVolumes", tsTransportador, ds, "ESPECIE_VOLUMES");
+  edtPesagem = Edita("edtPesagem", tsTransportador, ds, "ID_PESAGEM");
+  edtPlaca = Edita("edtPlaca", tsTransportador, ds, "PLACA_VEICULO");
+  edtUfPlaca = Edita("edtUfPlaca", tsTransportador, ds, "UF_PLACA");
+  edtQuantidadeVolumes = Edita("edtQuantidadeVolumes", tsTransportador, ds, "QUANTIDADE_VOLUMES");
+  edtPesoLiquido = Edita("edtPesoLiquido", tsTransportador, ds, "PESO_LIQUIDO");
+  edtPesoBruto = Edita("edtPesoBruto", tsTransportador, ds, "PESO_BRUTO");
+  b_transportadora = new ui::SpeedButton("b_transportadora", "", tsTransportador);
+  b_pesagem = new ui::SpeedButton("b_pesagem", "", tsTransportador);
+  for (ui::SpeedButton* b : {b_transportadora, b_pesagem}) ui::SetGlyph(b, ui::Glyph::Search);
+  b_transportadora->OnClick = [this] { RunAction([this] { PesquisaTransportadora(); }); };
+  b_pesagem->OnClick = [this] { RunAction([this] { PesquisaPesagem(); }); };
+  edtTransportadora->OnExit = [this] { RunAction([this] { edtTransportadoraExit(); }); };
+  edtPesagem->OnExit = [this] { RunAction([this] { edtPesagemExit(); }); };
+  edtTransportadora->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida) && b_transportadora->isEnabled())
+      RunAction([this] { PesquisaTransportadora(); });
+  };
+  edtPesagem->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { PesquisaPesagem(); });
+  };
+  ui::Lay(
+      tsTransportador,
+      ui::Column(
+          {ui::Fields(
+               {{"lblTransportadora1",
+                 "Transportadora",
+                 {ui::Chars(edtTransportadora, 8), b_transportadora, ui::Grow(lblTransportadora)}},
+                {"lblEspecieVolumes", "Espécie Volumes", {ui::Chars(edtEspecieVolumes, 20)}},
+                {"lblPesagem", "Pesagem", {ui::Chars(edtPesagem, 10), b_pesagem}},
+                {"lblPlaca",
+                 "Placa Veículo / UF",
+                 {ui::Chars(edtPlaca, 9), ui::Chars(edtUfPlaca, 3)}},
+                {"lblQuantidadeVolumes",
+                 "Quantidade Volumes",
+                 {ui::Chars(edtQuantidadeVolumes, 10)}},
+                {"lblPesoLiquido", "Peso Líquido", {ui::Chars(edtPesoLiquido, 14)}},
+                {"lblPesoBruto", "Peso Bruto", {ui::Chars(edtPesoBruto, 14)}}}),
+           ui::Stretch()}));
+  // Next to the header's tab, as the form shows them.
+  PageControl1->removeTab(PageControl1->indexOf(tsTransportador));
+  PageControl1->insertTab(1, tsTransportador, QString::fromUtf8("Transportador/Volumes"));
+}
+
+Variant TF_Nota_Avulsa_Detalhe::Pesquisa2(const std::string& sql, int resultado) {
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = resultado;
+  return pesquisa.Open(a);
+}
+
+Variant TF_Nota_Avulsa_Detalhe::Pesquisa1(const std::string& sql, int resultado, bool palavra) {
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(sql);
+  if (pesquisa.Query.GetParams().FindParam("CODIGO_EMPRESA") != nullptr)
+    pesquisa.Query.ParamByName("CODIGO_EMPRESA")
+        .SetValue(ValorChave(lista_.Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value()));
+  pesquisa.ResultField = resultado;
+  pesquisa.WordSearch = palavra;
+  return pesquisa.Open();
+}
+
+void TF_Nota_Avulsa_Detalhe::Escolhido(const char* campo, const Variant& valor,
+                                       void (TF_Nota_Avulsa_Detalhe::*saida)()) {
+  if (valor.IsNullOrEmpty()) return;
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName(campo).SetValue(valor);
+  (this->*saida)();
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaCliente() {
+  edtCliente->setFocus();
+  Escolhido("CODIGO_CLIENTE",
+            Pesquisa2("SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE \"Código\", "
+                      "C.CGC \"CNPJ\" FROM KAPRO_FIN.CLIENTE C INNER JOIN KAPRO_VEN.ENTIDADE EN "
+                      "ON EN.ID_ENTIDADE = C.ID_ENTIDADE ORDER BY 1",
+                      2),
+            &TF_Nota_Avulsa_Detalhe::edtClienteExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtClienteExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  const Variant codigo = nota.FieldByName("CODIGO_CLIENTE").Value();
+  if (codigo.IsNullOrEmpty()) Abort();
+  auto q = conn_.Prepare(
+      "SELECT RAZAO_SOCIAL, UF, NVL(ID_ENTIDADE, 0) FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = "
+      ":C");
+  q->SetParam("C", codigo);
+  q->Execute();
+  const bool achou = q->Next();
+  nota.FieldByName("RAZAO_SOCIAL_CLIENTE").SetValue(achou ? q->Value(0) : Variant::Null());
+  nota.FieldByName("ESTADO_CLIENTE").SetValue(achou ? q->Value(1) : Variant::Null());
+  if (EntidadeAtiva(conn_, achou ? Numero(q->Value(2)) : 0) == 0)
+    Recusa(
+        "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+        "Entidades! ");
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaCondicao() {
+  edtCodigoCondicao->setFocus();
+  Escolhido("CODIGO_CONDICAO_PAGAMENTO",
+            Pesquisa1("SELECT DESCRICAO \"Descrição\", CODIGO_CONDICAO_PAGAMENTO \"Código\" FROM "
+                      "KAPRO_VEN.CONDICAO_PAGAMENTO ORDER BY 1",
+                      2, false),
+            &TF_Nota_Avulsa_Detalhe::edtCodigoCondicaoExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtCodigoCondicaoExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  nota.FieldByName("DESCRICAO_CONDICAO_PAGAMENTO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.CONDICAO_PAGAMENTO", "DESCRICAO",
+                                "CODIGO_CONDICAO_PAGAMENTO", "",
+                                nota.FieldByName("CODIGO_CONDICAO_PAGAMENTO").Value()));
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaTransportadora() {
+  edtTransportadora->setFocus();
+  Escolhido("SEQUENCIAL_TRANSPORTADORA",
+            Pesquisa1("SELECT T.RAZAO_SOCIAL \"Razão Social\", T.SEQUENCIAL_TRANSPORTADORA "
+                      "\"Código\" FROM KAPRO_VEN.TRANSPORTADORA T INNER JOIN KAPRO_VEN.ENTIDADE EN "
+                      "ON EN.ID_ENTIDADE = T.ID_ENTIDADE WHERE UPPER(T.RAZAO_SOCIAL) LIKE "
+                      ":wordsearch ORDER BY 1",
+                      2, true),
+            &TF_Nota_Avulsa_Detalhe::edtTransportadoraExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtTransportadoraExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  const Variant codigo = nota.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value();
+  nota.FieldByName("RAZAO_SOCIAL_TRANSPORTADORA")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.TRANSPORTADORA", "RAZAO_SOCIAL",
+                                "SEQUENCIAL_TRANSPORTADORA", "", codigo));
+  if (Numero(codigo) == 0) return;
+  const double entidade = Numero(BuscaValorCampo(conn_, "KAPRO_VEN.TRANSPORTADORA", "ID_ENTIDADE",
+                                                 "SEQUENCIAL_TRANSPORTADORA", "", codigo));
+  if (EntidadeAtiva(conn_, entidade) == 0)
+    Recusa(
+        "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+        "Entidades! ");
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPesagem() {
+  edtPesagem->setFocus();
+  Escolhido("ID_PESAGEM",
+            Pesquisa1("SELECT PLACA \"Placa\", UF_PLACA \"UF\", ID_PESAGEM \"Pesagem\", "
+                      "DATA_CRIACAO \"Data\", OBSERVACAO \"Observação\" FROM KAPRO_PEC.PESAGEM "
+                      "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND NVL(PESO_BRUTO, 0) > 0 AND "
+                      "NVL(CANCELADO, 0) = 0 ORDER BY DATA_CRIACAO DESC, ID_PESAGEM",
+                      3, false),
+            &TF_Nota_Avulsa_Detalhe::edtPesagemExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtPesagemExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const Variant numero = nota.FieldByName("ID_PESAGEM").Value();
+  if (numero.IsNullOrEmpty() || edtPesagem->ReadOnly() || Numero(numero) == pesagemAnterior) return;
+  pesagemAnterior = Numero(numero);
+  auto q = conn_.Prepare(
+      "SELECT PESO_LIQUIDO, PESO_BRUTO, PLACA, UF_PLACA, NVL(CANCELADO, 0) FROM "
+      "KAPRO_PEC.PESAGEM WHERE ID_PESAGEM = :P");
+  q->SetParam("P", numero);
+  q->Execute();
+  if (!q->Next()) {
+    ui::MessageDlg("Pesagem inválida ou não cadastrada no sistema!", MsgDlgType::Error,
+                   {ModalResult::Ok});
+    edtPesagem->setFocus();
+    return;
+  }
+  if (!Editando(nota)) nota.Edit();
+  if (Numero(q->Value(4)) == 1) {
+    ui::MessageDlg("ATENÇÃO! Pesagem Balanção informada foi Cancelada.", MsgDlgType::Error,
+                   {ModalResult::Ok});
+    for (const char* c : {"ID_PESAGEM", "PLACA_VEICULO", "UF_PLACA"})
+      nota.FieldByName(c).SetValue(Variant::Null());
+    pesagemAnterior = 0;
+    edtPesagem->setFocus();
+    return;
+  }
+  nota.FieldByName("PESO_LIQUIDO").SetValue(q->Value(0));
+  nota.FieldByName("PESO_BRUTO").SetValue(q->Value(1));
+  nota.FieldByName("PLACA_VEICULO").SetValue(q->Value(2));
+  nota.FieldByName("UF_PLACA").SetValue(q->Value(3));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -161,6 +161,27 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   void edtNumeroReferenciadaExit();
   // The company's e-invoices of the customer's CNPJ, of the typed series when there is one.
   void PesquisaNotaReferenciada();
+  // Header lookups: each search writes the code chosen and runs the edit's exit.
+  ui::DBText* lblCondicao;
+  ui::SpeedButton *b_cliente, *b_condicao;
+  ui::TabSheet* tsTransportador;
+  ui::DBEdit *edtTransportadora, *edtEspecieVolumes, *edtPesagem, *edtPlaca, *edtUfPlaca,
+      *edtQuantidadeVolumes, *edtPesoLiquido, *edtPesoBruto;
+  ui::DBText* lblTransportadora;
+  ui::SpeedButton *b_transportadora, *b_pesagem;
+  // The weighing number when the weighing was last read (or the form shown).
+  double pesagemAnterior = 0;
+  void PesquisaCliente();
+  // The customer's name and state; an inactive or unknown customer is refused.
+  void edtClienteExit();
+  void PesquisaCondicao();
+  void edtCodigoCondicaoExit();
+  void PesquisaTransportadora();
+  // The carrier's name; an inactive carrier (other than 0) is refused.
+  void edtTransportadoraExit();
+  void PesquisaPesagem();
+  // A changed weighing: its weights, plate and plate state; unknown or cancelled refused.
+  void edtPesagemExit();
   // "Cupom Fiscal Referenciado": the ECF equipment and the coupon the invoice is issued for.
   ui::Panel* pnlCupom;
   ui::DBEdit *edtCodigoPdv, *edtNumeroCupom, *edtDataCupom;
@@ -219,6 +240,10 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   double Nota() const;
   void GravaCabecalho();
   void CriaPainelReferencia();
+  void CriaAbaTransportador();
+  Variant Pesquisa1(const std::string& sql, int resultado, bool palavra);
+  Variant Pesquisa2(const std::string& sql, int resultado);
+  void Escolhido(const char* campo, const Variant& valor, void (TF_Nota_Avulsa_Detalhe::*saida)());
   void CriaAbasReferencias();
   // The five referenced fields from the company's invoice of that e-document.
   bool PreencheReferencia(const Variant& idNotaFiscal);

@@ -379,5 +379,101 @@ TEST_F(NotaAvulsaReferencias, CouponOfTheInvoice) {
   nota.Cancel();
 }
 
+// Leaving the header's codes: descriptions filled, inactive or unknown customers and carriers
+// refused, a weighing read only when it changed.
+TEST_F(NotaAvulsaReferencias, HeaderLookups) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (5591, "
+      "5591, 'TRANSPORTES PARADOS LTDA', 0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL) VALUES (5591, 5591, 'TRANSPORTES PARADOS LTDA')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL) VALUES (5592, 5510, 'FRIGORÍFICO VALE DO PARANAPANEMA LTDA')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_PAGAMENTO (CODIGO_CONDICAO_PAGAMENTO, "
+      "SEQUENCIAL_CONDICAO_PAGAMENTO, DESCRICAO) VALUES (5591, 5591, '30/60 DIAS')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM, CODIGO_EMPRESA, PESO_LIQUIDO, PESO_BRUTO, "
+      "PLACA, UF_PLACA, CANCELADO) VALUES (5591, 1, 900, 950, 'ABC1D23', 'PR', 0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM, CODIGO_EMPRESA, PESO_LIQUIDO, PESO_BRUTO, "
+      "PLACA, UF_PLACA, CANCELADO) VALUES (5592, 1, 500, 520, 'XYZ9A87', 'SP', 1)");
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
+  data::Query& nota = lista_->Q_Nota_Saida;
+  nota.Edit();
+  auto valor = [&](const char* campo) { return nota.FieldByName(campo).AsString(); };
+
+  struct Caso {
+    const char* nome;
+    const char* campo;
+    Variant codigo;
+    void (TF_Nota_Avulsa_Detalhe::*saida)();
+    const char* descricao;  // the column filled
+    std::string esperado;
+    std::string refusa;  // empty: accepted
+  };
+  const std::string inativo =
+      "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+      "Entidades! ";
+  const Caso casos[] = {
+      {"customer", "CODIGO_CLIENTE", Variant(5510.0), &TF_Nota_Avulsa_Detalhe::edtClienteExit,
+       "ESTADO_CLIENTE", "SP", ""},
+      {"unknown customer", "CODIGO_CLIENTE", Variant(999999.0),
+       &TF_Nota_Avulsa_Detalhe::edtClienteExit, "RAZAO_SOCIAL_CLIENTE", "", inativo},
+      {"condition", "CODIGO_CONDICAO_PAGAMENTO", Variant(5591.0),
+       &TF_Nota_Avulsa_Detalhe::edtCodigoCondicaoExit, "DESCRICAO_CONDICAO_PAGAMENTO", "30/60 DIAS",
+       ""},
+      {"carrier 0", "SEQUENCIAL_TRANSPORTADORA", Variant(0.0),
+       &TF_Nota_Avulsa_Detalhe::edtTransportadoraExit, "RAZAO_SOCIAL_TRANSPORTADORA", "", ""},
+      {"active carrier", "SEQUENCIAL_TRANSPORTADORA", Variant(5592.0),
+       &TF_Nota_Avulsa_Detalhe::edtTransportadoraExit, "RAZAO_SOCIAL_TRANSPORTADORA",
+       "FRIGORÍFICO VALE DO PARANAPANEMA LTDA", ""},
+      {"inactive carrier", "SEQUENCIAL_TRANSPORTADORA", Variant(5591.0),
+       &TF_Nota_Avulsa_Detalhe::edtTransportadoraExit, "RAZAO_SOCIAL_TRANSPORTADORA",
+       "TRANSPORTES PARADOS LTDA",
+       "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+  };
+  for (const Caso& c : casos) {
+    const size_t antes = dialogs_.Messages().size();
+    nota.FieldByName(c.campo).SetValue(c.codigo);
+    if (c.refusa.empty()) {
+      (d.*c.saida)();
+      EXPECT_EQ(dialogs_.Messages().size(), antes) << c.nome;
+    } else {
+      EXPECT_THROW((d.*c.saida)(), EAbort) << c.nome;
+      EXPECT_EQ(UltimaMensagem(), c.refusa) << c.nome;
+    }
+    EXPECT_EQ(valor(c.descricao), c.esperado) << c.nome;
+  }
+  // A cleared customer stops the exit without a message.
+  const size_t antes = dialogs_.Messages().size();
+  nota.FieldByName("CODIGO_CLIENTE").SetValue(Variant::Null());
+  EXPECT_THROW(d.edtClienteExit(), EAbort);
+  EXPECT_EQ(dialogs_.Messages().size(), antes);
+
+  // Weighings: read when changed; a cancelled one clears the number and the plate.
+  nota.FieldByName("ID_PESAGEM").SetAsFloat(5591);
+  d.edtPesagemExit();
+  EXPECT_EQ(valor("PESO_LIQUIDO") + "|" + valor("PESO_BRUTO") + "|" + valor("PLACA_VEICULO") + "|" +
+                valor("UF_PLACA"),
+            "900|950|ABC1D23|PR");
+  nota.FieldByName("PESO_LIQUIDO").SetAsFloat(880);
+  d.edtPesagemExit();
+  EXPECT_EQ(valor("PESO_LIQUIDO"), "880") << "the same weighing is not read again";
+  nota.FieldByName("ID_PESAGEM").SetAsFloat(5592);
+  d.edtPesagemExit();
+  EXPECT_EQ(UltimaMensagem(), "ATENÇÃO! Pesagem Balanção informada foi Cancelada.");
+  EXPECT_TRUE(nota.FieldByName("ID_PESAGEM").IsNull());
+  EXPECT_TRUE(nota.FieldByName("PLACA_VEICULO").IsNull());
+  nota.FieldByName("ID_PESAGEM").SetAsFloat(5599);
+  d.edtPesagemExit();
+  EXPECT_EQ(UltimaMensagem(), "Pesagem inválida ou não cadastrada no sistema!");
+  EXPECT_EQ(valor("ID_PESAGEM"), "5599");
+  nota.Cancel();
+}
+
 }  // namespace
 }  // namespace kapro::avulsa
