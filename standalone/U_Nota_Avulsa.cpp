@@ -2633,7 +2633,7 @@ const RegistraForm kRegistroLista("TF_Nota_Avulsa", {},
                                   });
 
 // The detail form as "&Altera" of the list opens it on an invoice of the list's period, on one
-// of its tabs (ABA 0 "Nota" to 3 "Divergências").
+// of its tabs (ABA 0 "Nota" to 7 "Container", hidden ones counted).
 const RegistraForm kRegistroDetalhe(
     "TF_Nota_Avulsa_Detalhe", {"SEQUENCIAL_NOTA_SAIDA", "ABA"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
