@@ -48,7 +48,8 @@ const char* const kSqlNotaSaida = R"(SELECT * FROM (SELECT /*PRG# 4480*/ NS.*,
  CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, NFR.NUMERO_DOCUMENTO NUMERO_NOTA_REFERENCIADA,
  NFR.ESPECIE ESPECIE_REFERENCIADA, NFR.SERIE SERIE_REFERENCIADA,
  NFR.DATA_EMISSAO DATA_EMISSAO_REFERENCIADA, EQ.CODIGO_PDV, EQ.NOME NOME_PDV,
- TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA
+ TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, ESC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,
+ PDD.NUMERO_PEDIDO, PDD.DATA_EMISSAO EMISSAO_PEDIDO, PRT.DESCRICAO DESC_PORTO
 FROM KAPRO_MAT.NOTA_SAIDA NS
 INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = NS.CODIGO_INDICE
 INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
@@ -56,6 +57,9 @@ LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
 LEFT JOIN KAPRO_NFE.NOTA_FISCAL NFR ON NFR.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL_REFERENCIA
 LEFT JOIN KAPRO_FIN.PDV EQ ON EQ.SEQUENCIAL_PDV = NS.SEQUENCIAL_PDV
 LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = NS.SEQUENCIAL_TRANSPORTADORA
+LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA ESC ON ESC.ID_ESPECIE_COBRANCA = NS.ID_ESPECIE_COBRANCA
+LEFT JOIN KAPRO_VEN.PEDIDO PDD ON PDD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+LEFT JOIN KAPRO_VEN.PORTO PRT ON PRT.SEQUENCIAL_PORTO = NS.SEQUENCIAL_PORTO
 LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
 LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP
   ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
@@ -489,6 +493,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       RunAction([this] { PesquisaCondicao(); });
   };
   CriaPainelReferencia();
+  CriaCamposCabecalho();
   edtDespesas->OnExit = [this] {
     RunAction([this] {
       RateiaDesconto();
@@ -511,12 +516,20 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                      {"lblCondicao1",
                       "Condição Pagamento",
                       {ui::Chars(edtCodigoCondicao, 6), b_condicao, lblCondicao}}}),
-                ui::Fields({{"lblProdutos", "Total Produtos", {ui::Chars(txtValorProdutos, 14)}},
-                            {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
-                            {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
-                            {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
-                            {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
-                            {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}}})}),
+                ui::Fields(
+                    {{"lblProdutos", "Total Produtos", {ui::Chars(txtValorProdutos, 14)}},
+                     {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
+                     {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
+                     {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
+                     {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
+                     {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}},
+                     {"lblMoeda", "Moeda", {ui::Chars(edtMoeda, 6), b_moeda, lblMoeda}},
+                     {"lblEspecieCobranca",
+                      "Espécie Cobrança",
+                      {ui::Chars(edtEspecieCobranca, 6), b_especie_cobranca, lblEspecieCobranca}},
+                     {"lblPedido",
+                      "Pedido",
+                      {ui::Chars(edtPedido, 8), b_pedido, lblEmissaoPedido}}})}),
            ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes),
            pnlNotaReferenciada, pnlCupom}));
 
@@ -778,11 +791,13 @@ void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
         edtDespesas, edtFrete, edtIpi, edtDesconto, edtCodigoCondicao})
     e->SetReadOnly(!ativa);
   memoObservacoes->SetReadOnly(!ativa);
-  for (ui::DBEdit* e : {edtNumeroReferenciada, edtEspecieReferenciada, edtSerieReferenciada,
-                        edtTransportadora, edtEspecieVolumes, edtPesagem, edtPlaca, edtUfPlaca,
-                        edtQuantidadeVolumes, edtPesoLiquido, edtPesoBruto})
+  for (ui::DBEdit* e :
+       {edtNumeroReferenciada, edtEspecieReferenciada, edtSerieReferenciada, edtMoeda,
+        edtEspecieCobranca, edtPedido, edtPorto, edtTransportadora, edtEspecieVolumes, edtPesagem,
+        edtPlaca, edtUfPlaca, edtQuantidadeVolumes, edtPesoLiquido, edtPesoBruto})
     e->SetReadOnly(!ativa);
-  for (ui::SpeedButton* b : {b_cliente, b_condicao, b_transportadora, b_pesagem})
+  for (ui::SpeedButton* b : {b_cliente, b_condicao, b_transportadora, b_pesagem, b_moeda,
+                             b_especie_cobranca, b_pedido, b_porto})
     b->setEnabled(ativa);
   rgFinalidade->SetReadOnly(!ativa);
   b_pesquisa_referenciada->setEnabled(ativa);
@@ -857,6 +872,22 @@ void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
   for (ui::SpeedButton* b : {b_transportadora, b_pesagem}) ui::SetGlyph(b, ui::Glyph::Search);
   b_transportadora->OnClick = [this] { RunAction([this] { PesquisaTransportadora(); }); };
   b_pesagem->OnClick = [this] { RunAction([this] { PesquisaPesagem(); }); };
+  pnlPorto = new ui::Panel("pnlPorto", tsTransportador);
+  edtPorto = Edita("edtPorto", pnlPorto, ds, "SEQUENCIAL_PORTO");
+  lblPorto = new ui::DBText("lblPorto", pnlPorto);
+  lblPorto->SetDataSource(ds);
+  lblPorto->SetDataField("DESC_PORTO");
+  b_porto = new ui::SpeedButton("b_porto", "", pnlPorto);
+  ui::SetGlyph(b_porto, ui::Glyph::Search);
+  b_porto->OnClick = [this] { RunAction([this] { PesquisaPorto(); }); };
+  edtPorto->OnExit = [this] { RunAction([this] { edtPortoExit(); }); };
+  edtPorto->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_porto->isEnabled()) RunAction([this] { PesquisaPorto(); });
+  };
+  ui::Lay(pnlPorto, ui::Fields({{"lblPorto1",
+                                 "Porto Embarque",
+                                 {ui::Chars(edtPorto, 8), b_porto, ui::Grow(lblPorto)}}}));
+  pnlPorto->hide();
   edtTransportadora->OnExit = [this] { RunAction([this] { edtTransportadoraExit(); }); };
   edtPesagem->OnExit = [this] { RunAction([this] { edtPesagemExit(); }); };
   edtTransportadora->OnKeyDown = [this](int& key, int) {
@@ -883,7 +914,7 @@ void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
                  {ui::Chars(edtQuantidadeVolumes, 10)}},
                 {"lblPesoLiquido", "Peso Líquido", {ui::Chars(edtPesoLiquido, 14)}},
                 {"lblPesoBruto", "Peso Bruto", {ui::Chars(edtPesoBruto, 14)}}}),
-           ui::Stretch()}));
+           pnlPorto, ui::Stretch()}));
   // Next to the header's tab, as the form shows them.
   PageControl1->removeTab(PageControl1->indexOf(tsTransportador));
   PageControl1->insertTab(1, tsTransportador, QString::fromUtf8("Transportador/Volumes"));
@@ -962,6 +993,131 @@ void TF_Nota_Avulsa_Detalhe::edtCodigoCondicaoExit() {
       .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.CONDICAO_PAGAMENTO", "DESCRICAO",
                                 "CODIGO_CONDICAO_PAGAMENTO", "",
                                 nota.FieldByName("CODIGO_CONDICAO_PAGAMENTO").Value()));
+}
+
+void TF_Nota_Avulsa_Detalhe::CriaCamposCabecalho() {
+  data::DataSource* ds = &lista_.DS_Nota_Saida;
+  auto texto = [&](const char* nome, const char* campo) {
+    auto* t = new ui::DBText(nome, tsNota);
+    t->SetDataSource(ds);
+    t->SetDataField(campo);
+    return t;
+  };
+  edtMoeda = Edita("edtMoeda", tsNota, ds, "CODIGO_INDICE");
+  lblMoeda = texto("lblMoeda1", "DESCRICAO_INDICE");
+  edtEspecieCobranca = Edita("edtEspecieCobranca", tsNota, ds, "ID_ESPECIE_COBRANCA");
+  lblEspecieCobranca = texto("lblEspecieCobranca1", "DESCRICAO_ESPECIE_COBRANCA");
+  edtPedido = Edita("edtPedido", tsNota, ds, "NUMERO_PEDIDO");
+  lblEmissaoPedido = texto("lblEmissaoPedido", "EMISSAO_PEDIDO");
+  b_moeda = new ui::SpeedButton("b_moeda", "", tsNota);
+  b_especie_cobranca = new ui::SpeedButton("b_especie_cobranca", "", tsNota);
+  b_pedido = new ui::SpeedButton("b_pedido", "", tsNota);
+  for (ui::SpeedButton* b : {b_moeda, b_especie_cobranca, b_pedido})
+    ui::SetGlyph(b, ui::Glyph::Search);
+  b_moeda->OnClick = [this] { RunAction([this] { PesquisaMoeda(); }); };
+  b_especie_cobranca->OnClick = [this] { RunAction([this] { PesquisaEspecieCobranca(); }); };
+  b_pedido->OnClick = [this] { RunAction([this] { PesquisaPedido(); }); };
+  edtMoeda->OnExit = [this] { RunAction([this] { edtMoedaExit(); }); };
+  edtEspecieCobranca->OnExit = [this] { RunAction([this] { edtEspecieCobrancaExit(); }); };
+  edtPedido->OnExit = [this] { RunAction([this] { edtPedidoExit(); }); };
+  edtMoeda->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_moeda->isEnabled()) RunAction([this] { PesquisaMoeda(); });
+  };
+  edtEspecieCobranca->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida))
+      RunAction([this] { PesquisaEspecieCobranca(); });
+  };
+  edtPedido->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { PesquisaPedido(); });
+  };
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaMoeda() {
+  edtMoeda->setFocus();
+  Escolhido("CODIGO_INDICE",
+            Pesquisa1("SELECT DESCRICAO \"Descrição\", CODIGO_INDICE \"Código\" FROM "
+                      "KAPRO_FIN.INDICE ORDER BY 1",
+                      2, false),
+            &TF_Nota_Avulsa_Detalhe::edtMoedaExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtMoedaExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  nota.FieldByName("DESCRICAO_INDICE")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", "",
+                                nota.FieldByName("CODIGO_INDICE").Value()));
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaEspecieCobranca() {
+  edtEspecieCobranca->setFocus();
+  Escolhido(
+      "ID_ESPECIE_COBRANCA",
+      Pesquisa1("SELECT DESCRICAO \"Descrição\", ID_ESPECIE_COBRANCA \"Código\", CASE TIPO "
+                "WHEN 'CO' THEN 'Cobrança' WHEN 'CA' THEN 'Carteira' WHEN 'CH' THEN "
+                "'Cheque-Pré' WHEN 'AV' THEN 'À Vista' ELSE '' END \"Tipo\" FROM "
+                "KAPRO_FIN.ESPECIE_COBRANCA WHERE UPPER(DESCRICAO) LIKE :wordsearch ORDER BY 1",
+                2, true),
+      &TF_Nota_Avulsa_Detalhe::edtEspecieCobrancaExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtEspecieCobrancaExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  nota.FieldByName("DESCRICAO_ESPECIE_COBRANCA")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_COBRANCA", "DESCRICAO",
+                                "ID_ESPECIE_COBRANCA", "",
+                                nota.FieldByName("ID_ESPECIE_COBRANCA").Value()));
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPedido() {
+  edtPedido->setFocus();
+  Escolhido("NUMERO_PEDIDO",
+            Pesquisa1("SELECT DATA_EMISSAO \"Data Emissão\", NUMERO_PEDIDO \"Número\", "
+                      "SEQUENCIAL_ROMANEIO \"Romaneio\" FROM KAPRO_VEN.PEDIDO WHERE CODIGO_EMPRESA "
+                      "= :CODIGO_EMPRESA AND SEQUENCIAL_ROMANEIO IS NOT NULL AND SITUACAO NOT IN "
+                      "('F', 'C', 'R') ORDER BY DATA_EMISSAO DESC",
+                      2, false),
+            &TF_Nota_Avulsa_Detalhe::edtPedidoExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtPedidoExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const std::string numero = Texto(nota, "NUMERO_PEDIDO");
+  if (!Editando(nota) || numero.empty()) return;
+  auto q = conn_.Prepare(
+      "SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, DATA_EMISSAO FROM KAPRO_VEN.PEDIDO WHERE "
+      "NUMERO_PEDIDO = :NUMERO AND CODIGO_EMPRESA = :EMPRESA AND SITUACAO NOT IN ('F', 'C', "
+      "'R')");
+  q->SetParam("NUMERO", Variant(numero));
+  q->SetParam("EMPRESA", nota.FieldByName("CODIGO_EMPRESA").Value());
+  q->Execute();
+  if (!q->Next()) {
+    ui::MessageDlg("Pedido inexistente!", MsgDlgType::Error, {ModalResult::Ok});
+    edtPedido->setFocus();
+    return;
+  }
+  nota.FieldByName("SEQUENCIAL_PEDIDO").SetValue(q->Value(0));
+  nota.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(q->Value(1));
+  nota.FieldByName("EMISSAO_PEDIDO").SetValue(q->Value(2));
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPorto() {
+  edtPorto->setFocus();
+  Escolhido("SEQUENCIAL_PORTO",
+            Pesquisa1("SELECT SEQUENCIAL_PORTO \"Código\", DESCRICAO \"Descrição\" FROM "
+                      "KAPRO_VEN.PORTO WHERE UPPER(DESCRICAO) LIKE :wordsearch ORDER BY DESCRICAO",
+                      1, true),
+            &TF_Nota_Avulsa_Detalhe::edtPortoExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtPortoExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (RetiraEspacos(edtPorto->text().toStdString()).empty()) return;
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("DESC_PORTO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.PORTO", "DESCRICAO", "SEQUENCIAL_PORTO", "",
+                                nota.FieldByName("SEQUENCIAL_PORTO").Value()));
 }
 
 void TF_Nota_Avulsa_Detalhe::PesquisaTransportadora() {
@@ -1367,7 +1523,7 @@ void TF_Nota_Avulsa_Detalhe::ConfiguraTelaCategoria() {
   const Variant categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
   auto q = conn_.Prepare(
       "SELECT NVL(NOTA_COMPLEMENTO, 0), NVL(INFORMAR_REF_NFE, 0), OPERACAO, "
-      "NVL(CUPOM_FISCAL_REFERENCIADO, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "NVL(CUPOM_FISCAL_REFERENCIADO, 0), SUB_OPERACAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
       "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   q->SetParam("C", categoria);
   q->Execute();
@@ -1378,6 +1534,7 @@ void TF_Nota_Avulsa_Detalhe::ConfiguraTelaCategoria() {
   if (achou && Editando(nota)) nota.FieldByName("OPERACAO").SetValue(q->Value(2));
   pnlNotaReferenciada->setVisible(complemento);
   pnlCupom->setVisible(cupom);
+  pnlPorto->setVisible(achou && !q->Value(4).IsNullOrEmpty() && q->Value(4).AsString() == "EXP");
   PageControl1->setTabVisible(PageControl1->indexOf(tsDocumentos), referenciaNfe);
   if (!cupom && Editando(nota))
     for (const char* c : {"SEQUENCIAL_PDV", "NUMERO_CUPOM_FISCAL", "DATA_EMISSAO_CUPOM_FISCAL",

@@ -182,6 +182,21 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   void PesquisaPesagem();
   // A changed weighing: its weights, plate and plate state; unknown or cancelled refused.
   void edtPesagemExit();
+  ui::DBEdit *edtMoeda, *edtEspecieCobranca, *edtPedido, *edtPorto;
+  ui::DBText *lblMoeda, *lblEspecieCobranca, *lblEmissaoPedido, *lblPorto;
+  ui::SpeedButton *b_moeda, *b_especie_cobranca, *b_pedido, *b_porto;
+  // "Porto Embarque", shown for an export category.
+  ui::Panel* pnlPorto;
+  void PesquisaMoeda();
+  void edtMoedaExit();
+  void PesquisaEspecieCobranca();
+  void edtEspecieCobrancaExit();
+  // The company's orders with a load list that are not billed, cancelled or refused.
+  void PesquisaPedido();
+  // The order of that number: its key, load list and date; unknown ones keep the number typed.
+  void edtPedidoExit();
+  void PesquisaPorto();
+  void edtPortoExit();
   // "Cupom Fiscal Referenciado": the ECF equipment and the coupon the invoice is issued for.
   ui::Panel* pnlCupom;
   ui::DBEdit *edtCodigoPdv, *edtNumeroCupom, *edtDataCupom;
@@ -241,6 +256,7 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   void GravaCabecalho();
   void CriaPainelReferencia();
   void CriaAbaTransportador();
+  void CriaCamposCabecalho();
   Variant Pesquisa1(const std::string& sql, int resultado, bool palavra);
   Variant Pesquisa2(const std::string& sql, int resultado);
   void Escolhido(const char* campo, const Variant& valor, void (TF_Nota_Avulsa_Detalhe::*saida)());

@@ -400,6 +400,16 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
   conn_->ExecSQL(
       "INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM, CODIGO_EMPRESA, PESO_LIQUIDO, PESO_BRUTO, "
       "PLACA, UF_PLACA, CANCELADO) VALUES (5592, 1, 500, 520, 'XYZ9A87', 'SP', 1)");
+  for (const char* pedido :
+       {"(5591, 88101, 1, 5510, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 'A', 77)",
+        "(5592, 88102, 1, 5510, TO_DATE('02/12/2026', 'DD/MM/YYYY'), 'C', 78)"})
+    conn_->ExecSQL(std::string("INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, "
+                               "CODIGO_EMPRESA, CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, "
+                               "SEQUENCIAL_ROMANEIO) VALUES ") +
+                   pedido);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PORTO (SEQUENCIAL_PORTO, DESCRICAO, UF) VALUES (5591, 'PARANAGUÁ', "
+      "'PR')");
   TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
   data::Query& nota = lista_->Q_Nota_Saida;
   nota.Edit();
@@ -425,6 +435,17 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
       {"condition", "CODIGO_CONDICAO_PAGAMENTO", Variant(5591.0),
        &TF_Nota_Avulsa_Detalhe::edtCodigoCondicaoExit, "DESCRICAO_CONDICAO_PAGAMENTO", "30/60 DIAS",
        ""},
+      {"currency", "CODIGO_INDICE", Variant(5600.0), &TF_Nota_Avulsa_Detalhe::edtMoedaExit,
+       "DESCRICAO_INDICE", "Euro", ""},
+      {"collection species", "ID_ESPECIE_COBRANCA", Variant(3002.0),
+       &TF_Nota_Avulsa_Detalhe::edtEspecieCobrancaExit, "DESCRICAO_ESPECIE_COBRANCA",
+       "Boleto Bradesco", ""},
+      {"order", "NUMERO_PEDIDO", Variant("88101"), &TF_Nota_Avulsa_Detalhe::edtPedidoExit,
+       "SEQUENCIAL_ROMANEIO", "77", ""},
+      {"cancelled order", "NUMERO_PEDIDO", Variant("88102"), &TF_Nota_Avulsa_Detalhe::edtPedidoExit,
+       "NUMERO_PEDIDO", "88102", "Pedido inexistente!"},
+      {"port", "SEQUENCIAL_PORTO", Variant(5591.0), &TF_Nota_Avulsa_Detalhe::edtPortoExit,
+       "DESC_PORTO", "PARANAGUÁ", ""},
       {"carrier 0", "SEQUENCIAL_TRANSPORTADORA", Variant(0.0),
        &TF_Nota_Avulsa_Detalhe::edtTransportadoraExit, "RAZAO_SOCIAL_TRANSPORTADORA", "", ""},
       {"active carrier", "SEQUENCIAL_TRANSPORTADORA", Variant(5592.0),
@@ -442,6 +463,9 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
     if (c.refusa.empty()) {
       (d.*c.saida)();
       EXPECT_EQ(dialogs_.Messages().size(), antes) << c.nome;
+    } else if (c.saida == &TF_Nota_Avulsa_Detalhe::edtPedidoExit) {
+      (d.*c.saida)();  // the order's refusal keeps the number typed
+      EXPECT_EQ(UltimaMensagem(), c.refusa) << c.nome;
     } else {
       EXPECT_THROW((d.*c.saida)(), EAbort) << c.nome;
       EXPECT_EQ(UltimaMensagem(), c.refusa) << c.nome;
@@ -472,6 +496,13 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
   d.edtPesagemExit();
   EXPECT_EQ(UltimaMensagem(), "Pesagem inválida ou não cadastrada no sistema!");
   EXPECT_EQ(valor("ID_PESAGEM"), "5599");
+  // An export category shows the port of embarkation.
+  EXPECT_FALSE(d.pnlPorto->isVisibleTo(d.tsTransportador));
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP' WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 5511");
+  d.ConfiguraTelaCategoria();
+  EXPECT_TRUE(d.pnlPorto->isVisibleTo(d.tsTransportador));
   nota.Cancel();
 }
 
