@@ -49,7 +49,8 @@ const char* const kSqlNotaSaida = R"(SELECT * FROM (SELECT /*PRG# 4480*/ NS.*,
  NFR.ESPECIE ESPECIE_REFERENCIADA, NFR.SERIE SERIE_REFERENCIADA,
  NFR.DATA_EMISSAO DATA_EMISSAO_REFERENCIADA, EQ.CODIGO_PDV, EQ.NOME NOME_PDV,
  TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, ESC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,
- PDD.NUMERO_PEDIDO, PDD.DATA_EMISSAO EMISSAO_PEDIDO, PRT.DESCRICAO DESC_PORTO
+ PDD.NUMERO_PEDIDO, PDD.DATA_EMISSAO EMISSAO_PEDIDO, PRT.DESCRICAO DESC_PORTO,
+ ATV.DESCRICAO DESCRICAO_COD_ATIVIDADE
 FROM KAPRO_MAT.NOTA_SAIDA NS
 INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = NS.CODIGO_INDICE
 INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
@@ -60,6 +61,7 @@ LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = NS.SEQUE
 LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA ESC ON ESC.ID_ESPECIE_COBRANCA = NS.ID_ESPECIE_COBRANCA
 LEFT JOIN KAPRO_VEN.PEDIDO PDD ON PDD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
 LEFT JOIN KAPRO_VEN.PORTO PRT ON PRT.SEQUENCIAL_PORTO = NS.SEQUENCIAL_PORTO
+LEFT JOIN KAPRO_MAT.CODIGO_ATIVIDADE ATV ON ATV.CODIGO_ATIVIDADE = NS.CODIGO_ATIVIDADE_SERVICO
 LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
 LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP
   ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
@@ -530,7 +532,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                      {"lblPedido",
                       "Pedido",
                       {ui::Chars(edtPedido, 8), b_pedido, lblEmissaoPedido}}})}),
-           ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes),
+           ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes), pnlAtividade,
            pnlNotaReferenciada, pnlCupom}));
 
   CriaAbaTransportador();
@@ -793,11 +795,11 @@ void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
   memoObservacoes->SetReadOnly(!ativa);
   for (ui::DBEdit* e :
        {edtNumeroReferenciada, edtEspecieReferenciada, edtSerieReferenciada, edtMoeda,
-        edtEspecieCobranca, edtPedido, edtPorto, edtTransportadora, edtEspecieVolumes, edtPesagem,
-        edtPlaca, edtUfPlaca, edtQuantidadeVolumes, edtPesoLiquido, edtPesoBruto})
+        edtEspecieCobranca, edtPedido, edtPorto, edtAtividade, edtTransportadora, edtEspecieVolumes,
+        edtPesagem, edtPlaca, edtUfPlaca, edtQuantidadeVolumes, edtPesoLiquido, edtPesoBruto})
     e->SetReadOnly(!ativa);
   for (ui::SpeedButton* b : {b_cliente, b_condicao, b_transportadora, b_pesagem, b_moeda,
-                             b_especie_cobranca, b_pedido, b_porto})
+                             b_especie_cobranca, b_pedido, b_porto, b_atividade})
     b->setEnabled(ativa);
   rgFinalidade->SetReadOnly(!ativa);
   b_pesquisa_referenciada->setEnabled(ativa);
@@ -837,6 +839,7 @@ void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
   else
     lista_.ValidarCategoria_ComValidacao();
   categoriaAoEntrar = categoria;
+  pnlAtividade->setVisible(NOTA_SERVICO_ELETRONICA == 1);
   ConfiguraTelaCategoria();
   if (pnlNotaReferenciada->isVisibleTo(this)) {
     if (Texto(nota, "ESPECIE_REFERENCIADA").empty())
@@ -1020,6 +1023,23 @@ void TF_Nota_Avulsa_Detalhe::CriaCamposCabecalho() {
   edtMoeda->OnExit = [this] { RunAction([this] { edtMoedaExit(); }); };
   edtEspecieCobranca->OnExit = [this] { RunAction([this] { edtEspecieCobrancaExit(); }); };
   edtPedido->OnExit = [this] { RunAction([this] { edtPedidoExit(); }); };
+  pnlAtividade = new ui::Panel("pnlAtividade", tsNota);
+  edtAtividade = Edita("edtAtividade", pnlAtividade, ds, "CODIGO_ATIVIDADE_SERVICO");
+  lblAtividade = new ui::DBText("lblAtividade", pnlAtividade);
+  lblAtividade->SetDataSource(ds);
+  lblAtividade->SetDataField("DESCRICAO_COD_ATIVIDADE");
+  b_atividade = new ui::SpeedButton("b_atividade", "", pnlAtividade);
+  ui::SetGlyph(b_atividade, ui::Glyph::Search);
+  b_atividade->OnClick = [this] { RunAction([this] { PesquisaAtividade(); }); };
+  edtAtividade->OnExit = [this] { RunAction([this] { edtAtividadeExit(); }); };
+  edtAtividade->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_atividade->isEnabled()) RunAction([this] { PesquisaAtividade(); });
+  };
+  ui::Lay(pnlAtividade,
+          ui::Fields({{"lblAtividade1",
+                       "Código Atividade",
+                       {ui::Chars(edtAtividade, 10), b_atividade, ui::Grow(lblAtividade)}}}));
+  pnlAtividade->hide();
   edtMoeda->OnKeyDown = [this](int& key, int) {
     if (key == Qt::Key_F3 && b_moeda->isEnabled()) RunAction([this] { PesquisaMoeda(); });
   };
@@ -1100,6 +1120,26 @@ void TF_Nota_Avulsa_Detalhe::edtPedidoExit() {
   nota.FieldByName("SEQUENCIAL_PEDIDO").SetValue(q->Value(0));
   nota.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(q->Value(1));
   nota.FieldByName("EMISSAO_PEDIDO").SetValue(q->Value(2));
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaAtividade() {
+  edtAtividade->setFocus();
+  Escolhido("CODIGO_ATIVIDADE_SERVICO",
+            Pesquisa2("SELECT CODIGO_ATIVIDADE \"Código\", DESCRICAO \"Descrição\" FROM "
+                      "KAPRO_MAT.CODIGO_ATIVIDADE ORDER BY CODIGO_ATIVIDADE",
+                      1),
+            &TF_Nota_Avulsa_Detalhe::edtAtividadeExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtAtividadeExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (RetiraEspacos(edtAtividade->text().toStdString()).empty()) return;
+  const Variant descricao =
+      BuscaValorCampo(conn_, "KAPRO_MAT.CODIGO_ATIVIDADE", "DESCRICAO", "CODIGO_ATIVIDADE", "",
+                      nota.FieldByName("CODIGO_ATIVIDADE_SERVICO").Value());
+  if (descricao.IsNull()) Recusa("Código Atividade não cadastrado!", MsgDlgType::Warning);
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("DESCRICAO_COD_ATIVIDADE").SetValue(descricao);
 }
 
 void TF_Nota_Avulsa_Detalhe::PesquisaPorto() {
@@ -1523,7 +1563,8 @@ void TF_Nota_Avulsa_Detalhe::ConfiguraTelaCategoria() {
   const Variant categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
   auto q = conn_.Prepare(
       "SELECT NVL(NOTA_COMPLEMENTO, 0), NVL(INFORMAR_REF_NFE, 0), OPERACAO, "
-      "NVL(CUPOM_FISCAL_REFERENCIADO, 0), SUB_OPERACAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "NVL(CUPOM_FISCAL_REFERENCIADO, 0), SUB_OPERACAO, NVL(NOTA_SERVICO_ELETRONICA, 0) FROM "
+      "KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
       "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   q->SetParam("C", categoria);
   q->Execute();
@@ -1534,6 +1575,7 @@ void TF_Nota_Avulsa_Detalhe::ConfiguraTelaCategoria() {
   if (achou && Editando(nota)) nota.FieldByName("OPERACAO").SetValue(q->Value(2));
   pnlNotaReferenciada->setVisible(complemento);
   pnlCupom->setVisible(cupom);
+  if (achou && Numero(q->Value(5)) == 1) pnlAtividade->show();
   pnlPorto->setVisible(achou && !q->Value(4).IsNullOrEmpty() && q->Value(4).AsString() == "EXP");
   PageControl1->setTabVisible(PageControl1->indexOf(tsDocumentos), referenciaNfe);
   if (!cupom && Editando(nota))

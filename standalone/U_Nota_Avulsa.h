@@ -195,6 +195,14 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   void PesquisaPedido();
   // The order of that number: its key, load list and date; unknown ones keep the number typed.
   void edtPedidoExit();
+  // "Código Atividade" of an electronic service invoice.
+  ui::Panel* pnlAtividade;
+  ui::DBEdit* edtAtividade;
+  ui::DBText* lblAtividade;
+  ui::SpeedButton* b_atividade;
+  void PesquisaAtividade();
+  // The activity's description; an unknown code is refused.
+  void edtAtividadeExit();
   void PesquisaPorto();
   void edtPortoExit();
   // "Cupom Fiscal Referenciado": the ECF equipment and the coupon the invoice is issued for.

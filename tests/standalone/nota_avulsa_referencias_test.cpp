@@ -410,6 +410,9 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
   conn_->ExecSQL(
       "INSERT INTO KAPRO_VEN.PORTO (SEQUENCIAL_PORTO, DESCRICAO, UF) VALUES (5591, 'PARANAGUÁ', "
       "'PR')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.CODIGO_ATIVIDADE (CODIGO_ATIVIDADE, DESCRICAO) VALUES (1401, "
+      "'LUBRIFICAÇÃO, LIMPEZA E REVISÃO DE MÁQUINAS')");
   TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
   data::Query& nota = lista_->Q_Nota_Saida;
   nota.Edit();
@@ -446,6 +449,12 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
        "NUMERO_PEDIDO", "88102", "Pedido inexistente!"},
       {"port", "SEQUENCIAL_PORTO", Variant(5591.0), &TF_Nota_Avulsa_Detalhe::edtPortoExit,
        "DESC_PORTO", "PARANAGUÁ", ""},
+      {"service activity", "CODIGO_ATIVIDADE_SERVICO", Variant(1401.0),
+       &TF_Nota_Avulsa_Detalhe::edtAtividadeExit, "DESCRICAO_COD_ATIVIDADE",
+       "LUBRIFICAÇÃO, LIMPEZA E REVISÃO DE MÁQUINAS", ""},
+      {"unknown service activity", "CODIGO_ATIVIDADE_SERVICO", Variant(1402.0),
+       &TF_Nota_Avulsa_Detalhe::edtAtividadeExit, "DESCRICAO_COD_ATIVIDADE",
+       "LUBRIFICAÇÃO, LIMPEZA E REVISÃO DE MÁQUINAS", "Código Atividade não cadastrado!"},
       {"carrier 0", "SEQUENCIAL_TRANSPORTADORA", Variant(0.0),
        &TF_Nota_Avulsa_Detalhe::edtTransportadoraExit, "RAZAO_SOCIAL_TRANSPORTADORA", "", ""},
       {"active carrier", "SEQUENCIAL_TRANSPORTADORA", Variant(5592.0),
@@ -503,6 +512,11 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
       "SEQUENCIAL_CATEGORIA_PEDIDO = 5511");
   d.ConfiguraTelaCategoria();
   EXPECT_TRUE(d.pnlPorto->isVisibleTo(d.tsTransportador));
+  // An electronic service category shows the service activity.
+  EXPECT_FALSE(d.pnlAtividade->isVisibleTo(d.tsNota));
+  nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(5503);
+  d.ConfiguraTelaCategoria();
+  EXPECT_TRUE(d.pnlAtividade->isVisibleTo(d.tsNota));
   nota.Cancel();
 }
 
