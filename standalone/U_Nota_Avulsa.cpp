@@ -50,7 +50,7 @@ const char* const kSqlNotaSaida = R"(SELECT * FROM (SELECT /*PRG# 4480*/ NS.*,
  NFR.DATA_EMISSAO DATA_EMISSAO_REFERENCIADA, EQ.CODIGO_PDV, EQ.NOME NOME_PDV,
  TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, ESC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,
  PDD.NUMERO_PEDIDO, PDD.DATA_EMISSAO EMISSAO_PEDIDO, PRT.DESCRICAO DESC_PORTO,
- ATV.DESCRICAO DESCRICAO_COD_ATIVIDADE
+ ATV.DESCRICAO DESCRICAO_COD_ATIVIDADE, VPR.DESCRICAO
 FROM KAPRO_MAT.NOTA_SAIDA NS
 INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = NS.CODIGO_INDICE
 INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
@@ -62,6 +62,8 @@ LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA ESC ON ESC.ID_ESPECIE_COBRANCA = NS.ID_ESPE
 LEFT JOIN KAPRO_VEN.PEDIDO PDD ON PDD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
 LEFT JOIN KAPRO_VEN.PORTO PRT ON PRT.SEQUENCIAL_PORTO = NS.SEQUENCIAL_PORTO
 LEFT JOIN KAPRO_MAT.CODIGO_ATIVIDADE ATV ON ATV.CODIGO_ATIVIDADE = NS.CODIGO_ATIVIDADE_SERVICO
+LEFT JOIN KAPRO_VEN.V_PROPRIEDADE_RURAL VPR
+  ON VPR.ID_PROPRIEDADE_RURAL = NS.ID_PROPRIEDADE_RURAL
 LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
 LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP
   ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
@@ -513,6 +515,9 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                      {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
                      {"lblCategoria1", "Categoria", {ui::Chars(edtCategoria, 6), lblCategoria}},
                      {"lblCliente1", "Cliente", {ui::Chars(edtCliente, 8), b_cliente, lblCliente}},
+                     {"lblPropriedade",
+                      "Propriedade Rural",
+                      {ui::Chars(edtPropriedade, 8), b_propriedade, lblPropriedade}},
                      {"lblEmissao", "Emissão", {ui::Chars(edtEmissao, 10)}},
                      {"lblSaida", "Saída", {ui::Chars(edtSaida, 10)}},
                      {"lblCondicao1",
@@ -745,6 +750,7 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
       {lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value()})));
   AbreTitulos();
   ConfiguraTelaCategoria();
+  HabilitaPropriedade();
   AbreReferencias();
   if (pnlCupom->isVisibleTo(this) && Editando(lista_.Q_Nota_Saida)) {
     const Variant nfe = conn_.SelectValue(
@@ -798,6 +804,8 @@ void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
         edtEspecieCobranca, edtPedido, edtPorto, edtAtividade, edtTransportadora, edtEspecieVolumes,
         edtPesagem, edtPlaca, edtUfPlaca, edtQuantidadeVolumes, edtPesoLiquido, edtPesoBruto})
     e->SetReadOnly(!ativa);
+  edtPropriedade->SetReadOnly(!ativa);
+  if (!ativa) b_propriedade->setEnabled(false);
   for (ui::SpeedButton* b : {b_cliente, b_condicao, b_transportadora, b_pesagem, b_moeda,
                              b_especie_cobranca, b_pedido, b_porto, b_atividade})
     b->setEnabled(ativa);
@@ -961,11 +969,78 @@ void TF_Nota_Avulsa_Detalhe::PesquisaCliente() {
             &TF_Nota_Avulsa_Detalhe::edtClienteExit);
 }
 
+void TF_Nota_Avulsa_Detalhe::HabilitaPropriedade() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const Variant cliente = nota.FieldByName("CODIGO_CLIENTE").Value();
+  auto relacao = [&](int tipo) {
+    return !conn_
+                .SelectValue(
+                    "SELECT 1 FROM KAPRO_VEN.RELACIONAMENTO_ENTIDADE R INNER JOIN "
+                    "KAPRO_VEN.TIPO_ENTIDADE T ON T.ID_TIPO_ENTIDADE = R.ID_TIPO_ENTIDADE INNER "
+                    "JOIN KAPRO_FIN.CLIENTE C ON C.ID_ENTIDADE = R.ID_ENTIDADE WHERE "
+                    "C.CODIGO_CLIENTE = :CLIENTE AND T.CODIGO_TIPO_ENTIDADE = :TIPO LIMIT 1",
+                    {cliente, Variant(tipo)})
+                .IsNullOrEmpty();
+  };
+  const Variant calculo = LeConfiguracao(conn_, "Calculo_Faturamento");
+  const std::string ramo = RamoAtividadeEmpresa(conn_, Numero(nota, "CODIGO_EMPRESA"));
+  bool visivel = true, habilitado = false;
+  if (cliente.IsNullOrEmpty())
+    habilitado = false;
+  else if (!calculo.IsNullOrEmpty() && calculo.AsString() == "METODO_A")
+    habilitado = relacao(9);
+  else if (ramo == "FRIG" || ramo == "SOAP")
+    habilitado = relacao(5);
+  else if (ramo == "AGRI")
+    habilitado = true;
+  else
+    visivel = false;
+  QWidget* rotulo = tsNota->findChild<QWidget*>("lblPropriedade");
+  for (QWidget* c :
+       std::initializer_list<QWidget*>{rotulo, edtPropriedade, b_propriedade, lblPropriedade}) {
+    if (c == nullptr) continue;
+    c->setVisible(visivel);
+    c->setEnabled(habilitado);
+  }
+  if (rotulo != nullptr) rotulo->setEnabled(true);
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPropriedade() {
+  edtPropriedade->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT P.ID_PROPRIEDADE_RURAL \"Código\", P.INSCRICAO_PRODUTOR \"Inscrição\", P.NOME "
+      "\"Nome\", P.ENDERECO \"Endereço\" FROM KAPRO_VEN.V_PROPRIEDADE_RURAL P INNER JOIN "
+      "KAPRO_FIN.CLIENTE C ON C.ID_ENTIDADE = P.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = "
+      ":codigo_cliente AND UPPER(P.DESCRICAO) LIKE :wordsearch ORDER BY 1");
+  pesquisa.Query.ParamByName("codigo_cliente")
+      .SetValue(lista_.Q_Nota_Saida.FieldByName("CODIGO_CLIENTE").Value());
+  pesquisa.ResultField = 1;
+  pesquisa.WordSearch = true;
+  Escolhido("ID_PROPRIEDADE_RURAL", pesquisa.Open(), &TF_Nota_Avulsa_Detalhe::edtPropriedadeExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtPropriedadeExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota) || nota.FieldByName("CODIGO_CLIENTE").IsNull()) return;
+  nota.FieldByName("DESCRICAO")
+      .SetValue(
+          conn_.SelectValue("SELECT P.DESCRICAO FROM KAPRO_VEN.V_PROPRIEDADE_RURAL P INNER JOIN "
+                            "KAPRO_FIN.CLIENTE C ON "
+                            "C.ID_ENTIDADE = P.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :CLIENTE AND "
+                            "P.ID_PROPRIEDADE_RURAL = :PROPRIEDADE",
+                            {nota.FieldByName("CODIGO_CLIENTE").Value(),
+                             nota.FieldByName("ID_PROPRIEDADE_RURAL").Value()}));
+}
+
 void TF_Nota_Avulsa_Detalhe::edtClienteExit() {
   data::Query& nota = lista_.Q_Nota_Saida;
   if (!Editando(nota)) return;
   const Variant codigo = nota.FieldByName("CODIGO_CLIENTE").Value();
-  if (codigo.IsNullOrEmpty()) Abort();
+  if (codigo.IsNullOrEmpty()) {
+    HabilitaPropriedade();
+    Abort();
+  }
   auto q = conn_.Prepare(
       "SELECT RAZAO_SOCIAL, UF, NVL(ID_ENTIDADE, 0) FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = "
       ":C");
@@ -978,6 +1053,7 @@ void TF_Nota_Avulsa_Detalhe::edtClienteExit() {
     Recusa(
         "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
         "Entidades! ");
+  HabilitaPropriedade();
 }
 
 void TF_Nota_Avulsa_Detalhe::PesquisaCondicao() {
@@ -1023,6 +1099,18 @@ void TF_Nota_Avulsa_Detalhe::CriaCamposCabecalho() {
   edtMoeda->OnExit = [this] { RunAction([this] { edtMoedaExit(); }); };
   edtEspecieCobranca->OnExit = [this] { RunAction([this] { edtEspecieCobrancaExit(); }); };
   edtPedido->OnExit = [this] { RunAction([this] { edtPedidoExit(); }); };
+  edtPropriedade = Edita("edtPropriedade", tsNota, ds, "ID_PROPRIEDADE_RURAL");
+  lblPropriedade = new ui::DBText("lblPropriedade1", tsNota);
+  lblPropriedade->SetDataSource(ds);
+  lblPropriedade->SetDataField("DESCRICAO");
+  b_propriedade = new ui::SpeedButton("b_propriedade", "", tsNota);
+  ui::SetGlyph(b_propriedade, ui::Glyph::Search);
+  b_propriedade->OnClick = [this] { RunAction([this] { PesquisaPropriedade(); }); };
+  edtPropriedade->OnExit = [this] { RunAction([this] { edtPropriedadeExit(); }); };
+  edtPropriedade->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_propriedade->isEnabled())
+      RunAction([this] { PesquisaPropriedade(); });
+  };
   pnlAtividade = new ui::Panel("pnlAtividade", tsNota);
   edtAtividade = Edita("edtAtividade", pnlAtividade, ds, "CODIGO_ATIVIDADE_SERVICO");
   lblAtividade = new ui::DBText("lblAtividade", pnlAtividade);

@@ -171,6 +171,15 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   ui::SpeedButton *b_transportadora, *b_pesagem;
   // The weighing number when the weighing was last read (or the form shown).
   double pesagemAnterior = 0;
+  ui::DBEdit* edtPropriedade;
+  ui::DBText* lblPropriedade;
+  ui::SpeedButton* b_propriedade;
+  // The rural property enabled by the customer's relationships (its kind by the billing method
+  // and the company's line of business), or hidden for a line without properties.
+  void HabilitaPropriedade();
+  // The customer's properties.
+  void PesquisaPropriedade();
+  void edtPropriedadeExit();
   void PesquisaCliente();
   // The customer's name and state; an inactive or unknown customer is refused.
   void edtClienteExit();

@@ -520,5 +520,63 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
   nota.Cancel();
 }
 
+// The rural property follows the customer's relationships by the billing method and the
+// company's line of business; leaving it names one of the customer's properties only.
+TEST_F(NotaAvulsaReferencias, RuralPropertyOfTheCustomer) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) "
+      "VALUES (5591, 9, 'PRODUTOR RURAL')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) "
+      "VALUES (5592, 5, 'FORNECEDOR DE GADO')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME) VALUES "
+      "(5591, 5510, 'SÍTIO BOA VISTA')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME) VALUES "
+      "(5592, 4501, 'FAZENDA DE OUTRO')");
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
+  auto estado = [&] {
+    d.HabilitaPropriedade();
+    return std::string(d.edtPropriedade->isVisibleTo(d.tsNota) ? "visível" : "oculta") + "/" +
+           (d.edtPropriedade->isEnabled() ? "habilitada" : "desabilitada");
+  };
+  auto relacao = [&](int tipo) {
+    conn_->ExecSQL("DELETE FROM KAPRO_VEN.RELACIONAMENTO_ENTIDADE");
+    if (tipo != 0)
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, "
+          "ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (5591, 5510, :T)",
+          {Variant(tipo == 9 ? 5591.0 : 5592.0)});
+  };
+  struct Caso {
+    const char* calculo;
+    const char* ramo;
+    int relacao;
+    std::string esperado;
+  };
+  for (const Caso& c : {Caso{"METODO_A", "FRIG", 0, "visível/desabilitada"},
+                        Caso{"METODO_A", "FRIG", 9, "visível/habilitada"},
+                        Caso{"METODO_B", "FRIG", 9, "visível/desabilitada"},
+                        Caso{"METODO_B", "SOAP", 5, "visível/habilitada"},
+                        Caso{"METODO_B", "AGRI", 0, "visível/habilitada"},
+                        Caso{"METODO_B", "COML", 5, "oculta/desabilitada"}}) {
+    conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = :C", {Variant(c.calculo)});
+    conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = :R WHERE CODIGO_EMPRESA = 1",
+                   {Variant(c.ramo)});
+    relacao(c.relacao);
+    EXPECT_EQ(estado(), c.esperado) << c.calculo << " " << c.ramo << " " << c.relacao;
+  }
+  data::Query& nota = lista_->Q_Nota_Saida;
+  nota.Edit();
+  for (const auto& [propriedade, descricao] :
+       {std::pair{5591.0, "SÍTIO BOA VISTA"}, std::pair{5592.0, ""}}) {
+    nota.FieldByName("ID_PROPRIEDADE_RURAL").SetAsFloat(propriedade);
+    d.edtPropriedadeExit();
+    EXPECT_EQ(nota.FieldByName("DESCRICAO").AsString(), descricao) << propriedade;
+  }
+  nota.Cancel();
+}
+
 }  // namespace
 }  // namespace kapro::avulsa
