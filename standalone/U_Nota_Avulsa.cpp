@@ -11,9 +11,12 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/regras_avisos.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "standalone/calculo_nota_avulsa.h"
 #include "standalone/fechamento_nota_avulsa.h"
@@ -42,11 +45,25 @@ const char* const kSqlNotaSaida = R"(SELECT * FROM (SELECT /*PRG# 4480*/ NS.*,
  CP.NOTA_COMPLEMENTO, CP.NFE_PRODUTOR_RURAL, I.DESCRICAO DESCRICAO_INDICE,
  E.UF UF_EMPRESA, 0 INCIDE_ISS, E.RAMO_ATIVIDADE, 0 TRANSFERENCIA,
  NVL(NS.ID_CUPOM, 0) NOTA_PDV, CO.CODIGO_CONDICAO_PAGAMENTO,
- CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO
+ CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, NFR.NUMERO_DOCUMENTO NUMERO_NOTA_REFERENCIADA,
+ NFR.ESPECIE ESPECIE_REFERENCIADA, NFR.SERIE SERIE_REFERENCIADA,
+ NFR.DATA_EMISSAO DATA_EMISSAO_REFERENCIADA, EQ.CODIGO_PDV, EQ.NOME NOME_PDV,
+ TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, ESC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,
+ PDD.NUMERO_PEDIDO, PDD.DATA_EMISSAO EMISSAO_PEDIDO, PRT.DESCRICAO DESC_PORTO,
+ ATV.DESCRICAO DESCRICAO_COD_ATIVIDADE, VPR.DESCRICAO
 FROM KAPRO_MAT.NOTA_SAIDA NS
 INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = NS.CODIGO_INDICE
 INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
 LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+LEFT JOIN KAPRO_NFE.NOTA_FISCAL NFR ON NFR.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL_REFERENCIA
+LEFT JOIN KAPRO_FIN.PDV EQ ON EQ.SEQUENCIAL_PDV = NS.SEQUENCIAL_PDV
+LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = NS.SEQUENCIAL_TRANSPORTADORA
+LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA ESC ON ESC.ID_ESPECIE_COBRANCA = NS.ID_ESPECIE_COBRANCA
+LEFT JOIN KAPRO_VEN.PEDIDO PDD ON PDD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+LEFT JOIN KAPRO_VEN.PORTO PRT ON PRT.SEQUENCIAL_PORTO = NS.SEQUENCIAL_PORTO
+LEFT JOIN KAPRO_MAT.CODIGO_ATIVIDADE ATV ON ATV.CODIGO_ATIVIDADE = NS.CODIGO_ATIVIDADE_SERVICO
+LEFT JOIN KAPRO_VEN.V_PROPRIEDADE_RURAL VPR
+  ON VPR.ID_PROPRIEDADE_RURAL = NS.ID_PROPRIEDADE_RURAL
 LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
 LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP
   ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
@@ -56,6 +73,39 @@ WHERE NS.ORIGEM = 'M' AND NS.CODIGO_EMPRESA = :CODIGO_EMPRESA
   AND NS.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL) NOTAS
 WHERE SITUACAO_NOTA IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0)
 ORDER BY DATA_EMISSAO DESC, NOTA_SAIDA DESC)";
+
+// Coupons of an ECF equipment from a day on, and the invoices issued at the point of sale
+// without a coupon, with the equipment, the day, the number (0: any) and the e-document key
+// (0: any) under keys 2 to 5 of KAPRO.CLAUSULA_IN.
+const char* const kSqlCupons = R"(SELECT * FROM (SELECT /*PRG# 4496*/ C.ESPECIE "Espécie",
+ NVL(C.NUMERO_DOCUMENTO, C.NUMERO_CUPOM) "Num. Cupom", SUBSTR(NVL(PE.SERIE_NFE, C.SERIE), 1, 3)
+ "Série", C.DATA_EMISSAO "Data Emissão", TO_CHAR(C.VALOR_LIQUIDO, 'FM999999999D00') "Valor",
+ NS.ID_NOTA_FISCAL "Id Nota"
+FROM KAPRO_PDV.CUPOM C
+INNER JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD
+INNER JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.ID_CUPOM = C.ID_CUPOM
+INNER JOIN KAPRO_PDV.PDV T ON T.SEQUENCIAL_PDV = C.SEQUENCIAL_PDV
+LEFT JOIN KAPRO_PDV.PARAMETRO_EMPRESA PE ON PE.CODIGO_EMPRESA = C.CODIGO_EMPRESA
+WHERE C.SITUACAO = 'A' AND M.CODIGO_MODELO <> '55'
+  AND C.SEQUENCIAL_PDV IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2)
+  AND TRUNC(C.DATA_EMISSAO) >= (SELECT MIN(DATA) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 3)
+  AND (NVL(C.NUMERO_DOCUMENTO, C.NUMERO_CUPOM) IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN
+       WHERE CHAVE = 4) OR 0 IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 4))
+  AND (NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+       OR 0 IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5))
+UNION ALL
+SELECT NS.ESPECIE, TO_NUMBER(NS.NOTA_SAIDA), SUBSTR(NS.SERIE, 1, 3), NS.DATA_EMISSAO,
+ TO_CHAR(NS.VALOR_TOTAL, 'FM999999999D00'), NS.ID_NOTA_FISCAL
+FROM KAPRO_MAT.NOTA_SAIDA NS
+INNER JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+WHERE NS.ID_CUPOM IS NULL AND NS.SITUACAO = 'I' AND NF.MODELO_NF = '2D'
+  AND NS.SEQUENCIAL_PONTO_VENDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2)
+  AND TRUNC(NS.DATA_EMISSAO) >= (SELECT MIN(DATA) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 3)
+  AND (TO_NUMBER(NS.NOTA_SAIDA) IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 4)
+       OR 0 IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 4))
+  AND (NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+       OR 0 IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5))) CUPONS
+ORDER BY "Num. Cupom")";
 
 // The columns the list writes (its update object names every one).
 const char* const kColunas[] = {"SEQUENCIAL_NOTA_SAIDA",
@@ -385,6 +435,8 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       Q_Tributacao(&conn),
       Q_Divergencias(&conn),
       Q_Titulo_Receber(&conn),
+      Q_NotaSaidaDocumentos(&conn),
+      Q_Container(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Avulsa_Detalhe");
@@ -426,6 +478,26 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   memoObservacoes->SetDataSource(ds);
   memoObservacoes->SetDataField("OBSERVACOES");
   edtCategoria->OnExit = [this] { RunAction([this] { edtCategoriaExit(); }); };
+  edtCliente->OnExit = [this] { RunAction([this] { edtClienteExit(); }); };
+  edtCodigoCondicao->OnExit = [this] { RunAction([this] { edtCodigoCondicaoExit(); }); };
+  lblCondicao = new ui::DBText("lblCondicao", tsNota);
+  lblCondicao->SetDataSource(ds);
+  lblCondicao->SetDataField("DESCRICAO_CONDICAO_PAGAMENTO");
+  b_cliente = new ui::SpeedButton("b_cliente", "", tsNota);
+  b_condicao = new ui::SpeedButton("b_condicao", "", tsNota);
+  for (ui::SpeedButton* b : {b_cliente, b_condicao}) ui::SetGlyph(b, ui::Glyph::Search);
+  b_cliente->OnClick = [this] { RunAction([this] { PesquisaCliente(); }); };
+  b_condicao->OnClick = [this] { RunAction([this] { PesquisaCondicao(); }); };
+  edtCliente->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida) && b_cliente->isEnabled())
+      RunAction([this] { PesquisaCliente(); });
+  };
+  edtCodigoCondicao->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida))
+      RunAction([this] { PesquisaCondicao(); });
+  };
+  CriaPainelReferencia();
+  CriaCamposCabecalho();
   edtDespesas->OnExit = [this] {
     RunAction([this] {
       RateiaDesconto();
@@ -442,18 +514,33 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                      {"lblEspecie", "Espécie", {ui::Chars(edtEspecie, 6)}},
                      {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
                      {"lblCategoria1", "Categoria", {ui::Chars(edtCategoria, 6), lblCategoria}},
-                     {"lblCliente1", "Cliente", {ui::Chars(edtCliente, 8), lblCliente}},
+                     {"lblCliente1", "Cliente", {ui::Chars(edtCliente, 8), b_cliente, lblCliente}},
+                     {"lblPropriedade",
+                      "Propriedade Rural",
+                      {ui::Chars(edtPropriedade, 8), b_propriedade, lblPropriedade}},
                      {"lblEmissao", "Emissão", {ui::Chars(edtEmissao, 10)}},
                      {"lblSaida", "Saída", {ui::Chars(edtSaida, 10)}},
-                     {"lblCondicao", "Condição Pagamento", {ui::Chars(edtCodigoCondicao, 6)}}}),
-                ui::Fields({{"lblProdutos", "Total Produtos", {ui::Chars(txtValorProdutos, 14)}},
-                            {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
-                            {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
-                            {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
-                            {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
-                            {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}}})}),
-           ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes)}));
+                     {"lblCondicao1",
+                      "Condição Pagamento",
+                      {ui::Chars(edtCodigoCondicao, 6), b_condicao, lblCondicao}}}),
+                ui::Fields(
+                    {{"lblProdutos", "Total Produtos", {ui::Chars(txtValorProdutos, 14)}},
+                     {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
+                     {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
+                     {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
+                     {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
+                     {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}},
+                     {"lblMoeda", "Moeda", {ui::Chars(edtMoeda, 6), b_moeda, lblMoeda}},
+                     {"lblEspecieCobranca",
+                      "Espécie Cobrança",
+                      {ui::Chars(edtEspecieCobranca, 6), b_especie_cobranca, lblEspecieCobranca}},
+                     {"lblPedido",
+                      "Pedido",
+                      {ui::Chars(edtPedido, 8), b_pedido, lblEmissaoPedido}}})}),
+           ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes), pnlAtividade,
+           pnlNotaReferenciada, pnlCupom}));
 
+  CriaAbaTransportador();
   tsItens = PageControl1->AddPage("tsItens", "Itens/Serviços");
   Q_Item_Servico.SQL.SetText(
       "SELECT /*PRG# 4488*/ I.* FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
@@ -627,6 +714,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   ui::Lay(tsTitulos,
           ui::Column({ui::Grow(GridTitulos),
                       ui::Row({ui::Stretch(), b_add_titulo, b_modifica_titulo, b_exclui_titulo})}));
+  CriaAbasReferencias();
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
     if (PageControl1->currentWidget() == tsTitulos && isVisible())
       RunAction([this] { tsTitulosShow(); });
@@ -654,12 +742,26 @@ void TF_Nota_Avulsa_Detalhe::AbreDetalhes() {
 void TF_Nota_Avulsa_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
   categoriaAoEntrar = lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  pesagemAnterior = Numero(lista_.Q_Nota_Saida, "ID_PESAGEM");
   AbreDetalhes();
   vObrigatorioTituloReceber = static_cast<int>(Numero(conn_.SelectValue(
       "SELECT NVL(OBRIGATORIO_TITULO_RECEBER, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
       "SEQUENCIAL_CATEGORIA_PEDIDO = :C",
       {lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value()})));
   AbreTitulos();
+  ConfiguraTelaCategoria();
+  HabilitaPropriedade();
+  AbreReferencias();
+  if (pnlCupom->isVisibleTo(this) && Editando(lista_.Q_Nota_Saida)) {
+    const Variant nfe = conn_.SelectValue(
+        "SELECT NF.SITUACAO FROM KAPRO_NFE.NOTA_FISCAL NF INNER JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+        "NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N",
+        {ValorChave(Variant(Nota()))});
+    const bool livre = nfe.IsNullOrEmpty() || nfe.AsString() != "A";
+    for (QWidget* c : std::initializer_list<QWidget*>{edtCodigoPdv, b_pesquisa_pdv, edtNumeroCupom,
+                                                      edtDataCupom})
+      c->setEnabled(livre);
+  }
   const std::string situacao = Texto(lista_.Q_Nota_Saida, "SITUACAO");
   AtivaDesativaTela(situacao != "G" && situacao != "I" && situacao != "C" && situacao != "R");
   B_Cancela->setVisible(NFeTrasmitidaForaSistema() && situacao == "I");
@@ -697,6 +799,24 @@ void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
         edtDespesas, edtFrete, edtIpi, edtDesconto, edtCodigoCondicao})
     e->SetReadOnly(!ativa);
   memoObservacoes->SetReadOnly(!ativa);
+  for (ui::DBEdit* e :
+       {edtNumeroReferenciada, edtEspecieReferenciada, edtSerieReferenciada, edtMoeda,
+        edtEspecieCobranca, edtPedido, edtPorto, edtAtividade, edtTransportadora, edtEspecieVolumes,
+        edtPesagem, edtPlaca, edtUfPlaca, edtQuantidadeVolumes, edtPesoLiquido, edtPesoBruto})
+    e->SetReadOnly(!ativa);
+  edtPropriedade->SetReadOnly(!ativa);
+  if (!ativa) b_propriedade->setEnabled(false);
+  for (ui::SpeedButton* b : {b_cliente, b_condicao, b_transportadora, b_pesagem, b_moeda,
+                             b_especie_cobranca, b_pedido, b_porto, b_atividade})
+    b->setEnabled(ativa);
+  rgFinalidade->SetReadOnly(!ativa);
+  b_pesquisa_referenciada->setEnabled(ativa);
+  b_add_documento->setEnabled(ativa);
+  b_exclui_documento->setEnabled(ativa && !Q_NotaSaidaDocumentos.IsEmpty());
+  GridContainer->setEnabled(ativa);
+  b_add_container->setEnabled(ativa);
+  b_altera_container->setEnabled(ativa && !Q_Container.IsEmpty());
+  b_exclui_container->setEnabled(ativa && !Q_Container.IsEmpty());
   B_Reprocessar->setEnabled(ativa);
   B_Fechar->setText(QString::fromUtf8(ativa ? "Fec&har" : "&Reabrir"));
   B_Fechar->setToolTip(
@@ -727,6 +847,969 @@ void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
   else
     lista_.ValidarCategoria_ComValidacao();
   categoriaAoEntrar = categoria;
+  pnlAtividade->setVisible(NOTA_SERVICO_ELETRONICA == 1);
+  ConfiguraTelaCategoria();
+  if (pnlNotaReferenciada->isVisibleTo(this)) {
+    if (Texto(nota, "ESPECIE_REFERENCIADA").empty())
+      nota.FieldByName("ESPECIE_REFERENCIADA").SetValue(nota.FieldByName("ESPECIE").Value());
+    if (Texto(nota, "SERIE_REFERENCIADA").empty())
+      nota.FieldByName("SERIE_REFERENCIADA").SetValue(nota.FieldByName("SERIE").Value());
+    if (PageControl1->currentWidget() == tsNota) edtNumeroReferenciada->setFocus();
+    const std::string finalidade = Texto(nota, "FINALIDADE_EMISSAO");
+    if (finalidade.empty() || finalidade == "1")
+      nota.FieldByName("FINALIDADE_EMISSAO").SetAsString("2");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header lookups: customer, payment condition, carrier and weighing
+
+void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
+  data::DataSource* ds = &lista_.DS_Nota_Saida;
+  tsTransportador = PageControl1->AddPage("tsTransportador", "Transportador/Volumes");
+  edtTransportadora = Edita("edtTransportadora", tsTransportador, ds, "SEQUENCIAL_TRANSPORTADORA");
+  lblTransportadora = new ui::DBText("lblTransportadora", tsTransportador);
+  lblTransportadora->SetDataSource(ds);
+  lblTransportadora->SetDataField("RAZAO_SOCIAL_TRANSPORTADORA");
+  edtEspecieVolumes = Edita("edtEspecieVolumes", tsTransportador, ds, "ESPECIE_VOLUMES");
+  edtPesagem = Edita("edtPesagem", tsTransportador, ds, "ID_PESAGEM");
+  edtPlaca = Edita("edtPlaca", tsTransportador, ds, "PLACA_VEICULO");
+  edtUfPlaca = Edita("edtUfPlaca", tsTransportador, ds, "UF_PLACA");
+  edtQuantidadeVolumes = Edita("edtQuantidadeVolumes", tsTransportador, ds, "QUANTIDADE_VOLUMES");
+  edtPesoLiquido = Edita("edtPesoLiquido", tsTransportador, ds, "PESO_LIQUIDO");
+  edtPesoBruto = Edita("edtPesoBruto", tsTransportador, ds, "PESO_BRUTO");
+  b_transportadora = new ui::SpeedButton("b_transportadora", "", tsTransportador);
+  b_pesagem = new ui::SpeedButton("b_pesagem", "", tsTransportador);
+  for (ui::SpeedButton* b : {b_transportadora, b_pesagem}) ui::SetGlyph(b, ui::Glyph::Search);
+  b_transportadora->OnClick = [this] { RunAction([this] { PesquisaTransportadora(); }); };
+  b_pesagem->OnClick = [this] { RunAction([this] { PesquisaPesagem(); }); };
+  pnlPorto = new ui::Panel("pnlPorto", tsTransportador);
+  edtPorto = Edita("edtPorto", pnlPorto, ds, "SEQUENCIAL_PORTO");
+  lblPorto = new ui::DBText("lblPorto", pnlPorto);
+  lblPorto->SetDataSource(ds);
+  lblPorto->SetDataField("DESC_PORTO");
+  b_porto = new ui::SpeedButton("b_porto", "", pnlPorto);
+  ui::SetGlyph(b_porto, ui::Glyph::Search);
+  b_porto->OnClick = [this] { RunAction([this] { PesquisaPorto(); }); };
+  edtPorto->OnExit = [this] { RunAction([this] { edtPortoExit(); }); };
+  edtPorto->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_porto->isEnabled()) RunAction([this] { PesquisaPorto(); });
+  };
+  ui::Lay(pnlPorto, ui::Fields({{"lblPorto1",
+                                 "Porto Embarque",
+                                 {ui::Chars(edtPorto, 8), b_porto, ui::Grow(lblPorto)}}}));
+  pnlPorto->hide();
+  edtTransportadora->OnExit = [this] { RunAction([this] { edtTransportadoraExit(); }); };
+  edtPesagem->OnExit = [this] { RunAction([this] { edtPesagemExit(); }); };
+  edtTransportadora->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida) && b_transportadora->isEnabled())
+      RunAction([this] { PesquisaTransportadora(); });
+  };
+  edtPesagem->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { PesquisaPesagem(); });
+  };
+  ui::Lay(
+      tsTransportador,
+      ui::Column(
+          {ui::Fields(
+               {{"lblTransportadora1",
+                 "Transportadora",
+                 {ui::Chars(edtTransportadora, 8), b_transportadora, ui::Grow(lblTransportadora)}},
+                {"lblEspecieVolumes", "Espécie Volumes", {ui::Chars(edtEspecieVolumes, 20)}},
+                {"lblPesagem", "Pesagem", {ui::Chars(edtPesagem, 10), b_pesagem}},
+                {"lblPlaca",
+                 "Placa Veículo / UF",
+                 {ui::Chars(edtPlaca, 9), ui::Chars(edtUfPlaca, 3)}},
+                {"lblQuantidadeVolumes",
+                 "Quantidade Volumes",
+                 {ui::Chars(edtQuantidadeVolumes, 10)}},
+                {"lblPesoLiquido", "Peso Líquido", {ui::Chars(edtPesoLiquido, 14)}},
+                {"lblPesoBruto", "Peso Bruto", {ui::Chars(edtPesoBruto, 14)}}}),
+           pnlPorto, ui::Stretch()}));
+  // Next to the header's tab, as the form shows them.
+  PageControl1->removeTab(PageControl1->indexOf(tsTransportador));
+  PageControl1->insertTab(1, tsTransportador, QString::fromUtf8("Transportador/Volumes"));
+}
+
+Variant TF_Nota_Avulsa_Detalhe::Pesquisa2(const std::string& sql, int resultado) {
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = resultado;
+  return pesquisa.Open(a);
+}
+
+Variant TF_Nota_Avulsa_Detalhe::Pesquisa1(const std::string& sql, int resultado, bool palavra) {
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(sql);
+  if (pesquisa.Query.GetParams().FindParam("CODIGO_EMPRESA") != nullptr)
+    pesquisa.Query.ParamByName("CODIGO_EMPRESA")
+        .SetValue(ValorChave(lista_.Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value()));
+  pesquisa.ResultField = resultado;
+  pesquisa.WordSearch = palavra;
+  return pesquisa.Open();
+}
+
+void TF_Nota_Avulsa_Detalhe::Escolhido(const char* campo, const Variant& valor,
+                                       void (TF_Nota_Avulsa_Detalhe::*saida)()) {
+  if (valor.IsNullOrEmpty()) return;
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName(campo).SetValue(valor);
+  (this->*saida)();
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaCliente() {
+  edtCliente->setFocus();
+  Escolhido("CODIGO_CLIENTE",
+            Pesquisa2("SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE \"Código\", "
+                      "C.CGC \"CNPJ\" FROM KAPRO_FIN.CLIENTE C INNER JOIN KAPRO_VEN.ENTIDADE EN "
+                      "ON EN.ID_ENTIDADE = C.ID_ENTIDADE ORDER BY 1",
+                      2),
+            &TF_Nota_Avulsa_Detalhe::edtClienteExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::HabilitaPropriedade() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const Variant cliente = nota.FieldByName("CODIGO_CLIENTE").Value();
+  auto relacao = [&](int tipo) {
+    return !conn_
+                .SelectValue(
+                    "SELECT 1 FROM KAPRO_VEN.RELACIONAMENTO_ENTIDADE R INNER JOIN "
+                    "KAPRO_VEN.TIPO_ENTIDADE T ON T.ID_TIPO_ENTIDADE = R.ID_TIPO_ENTIDADE INNER "
+                    "JOIN KAPRO_FIN.CLIENTE C ON C.ID_ENTIDADE = R.ID_ENTIDADE WHERE "
+                    "C.CODIGO_CLIENTE = :CLIENTE AND T.CODIGO_TIPO_ENTIDADE = :TIPO LIMIT 1",
+                    {cliente, Variant(tipo)})
+                .IsNullOrEmpty();
+  };
+  const Variant calculo = LeConfiguracao(conn_, "Calculo_Faturamento");
+  const std::string ramo = RamoAtividadeEmpresa(conn_, Numero(nota, "CODIGO_EMPRESA"));
+  bool visivel = true, habilitado = false;
+  if (cliente.IsNullOrEmpty())
+    habilitado = false;
+  else if (!calculo.IsNullOrEmpty() && calculo.AsString() == "METODO_A")
+    habilitado = relacao(9);
+  else if (ramo == "FRIG" || ramo == "SOAP")
+    habilitado = relacao(5);
+  else if (ramo == "AGRI")
+    habilitado = true;
+  else
+    visivel = false;
+  QWidget* rotulo = tsNota->findChild<QWidget*>("lblPropriedade");
+  for (QWidget* c :
+       std::initializer_list<QWidget*>{rotulo, edtPropriedade, b_propriedade, lblPropriedade}) {
+    if (c == nullptr) continue;
+    c->setVisible(visivel);
+    c->setEnabled(habilitado);
+  }
+  if (rotulo != nullptr) rotulo->setEnabled(true);
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPropriedade() {
+  edtPropriedade->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT P.ID_PROPRIEDADE_RURAL \"Código\", P.INSCRICAO_PRODUTOR \"Inscrição\", P.NOME "
+      "\"Nome\", P.ENDERECO \"Endereço\" FROM KAPRO_VEN.V_PROPRIEDADE_RURAL P INNER JOIN "
+      "KAPRO_FIN.CLIENTE C ON C.ID_ENTIDADE = P.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = "
+      ":codigo_cliente AND UPPER(P.DESCRICAO) LIKE :wordsearch ORDER BY 1");
+  pesquisa.Query.ParamByName("codigo_cliente")
+      .SetValue(lista_.Q_Nota_Saida.FieldByName("CODIGO_CLIENTE").Value());
+  pesquisa.ResultField = 1;
+  pesquisa.WordSearch = true;
+  Escolhido("ID_PROPRIEDADE_RURAL", pesquisa.Open(), &TF_Nota_Avulsa_Detalhe::edtPropriedadeExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtPropriedadeExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota) || nota.FieldByName("CODIGO_CLIENTE").IsNull()) return;
+  nota.FieldByName("DESCRICAO")
+      .SetValue(
+          conn_.SelectValue("SELECT P.DESCRICAO FROM KAPRO_VEN.V_PROPRIEDADE_RURAL P INNER JOIN "
+                            "KAPRO_FIN.CLIENTE C ON "
+                            "C.ID_ENTIDADE = P.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :CLIENTE AND "
+                            "P.ID_PROPRIEDADE_RURAL = :PROPRIEDADE",
+                            {nota.FieldByName("CODIGO_CLIENTE").Value(),
+                             nota.FieldByName("ID_PROPRIEDADE_RURAL").Value()}));
+}
+
+void TF_Nota_Avulsa_Detalhe::edtClienteExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  const Variant codigo = nota.FieldByName("CODIGO_CLIENTE").Value();
+  if (codigo.IsNullOrEmpty()) {
+    HabilitaPropriedade();
+    Abort();
+  }
+  auto q = conn_.Prepare(
+      "SELECT RAZAO_SOCIAL, UF, NVL(ID_ENTIDADE, 0) FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = "
+      ":C");
+  q->SetParam("C", codigo);
+  q->Execute();
+  const bool achou = q->Next();
+  nota.FieldByName("RAZAO_SOCIAL_CLIENTE").SetValue(achou ? q->Value(0) : Variant::Null());
+  nota.FieldByName("ESTADO_CLIENTE").SetValue(achou ? q->Value(1) : Variant::Null());
+  if (EntidadeAtiva(conn_, achou ? Numero(q->Value(2)) : 0) == 0)
+    Recusa(
+        "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+        "Entidades! ");
+  HabilitaPropriedade();
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaCondicao() {
+  edtCodigoCondicao->setFocus();
+  Escolhido("CODIGO_CONDICAO_PAGAMENTO",
+            Pesquisa1("SELECT DESCRICAO \"Descrição\", CODIGO_CONDICAO_PAGAMENTO \"Código\" FROM "
+                      "KAPRO_VEN.CONDICAO_PAGAMENTO ORDER BY 1",
+                      2, false),
+            &TF_Nota_Avulsa_Detalhe::edtCodigoCondicaoExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtCodigoCondicaoExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  nota.FieldByName("DESCRICAO_CONDICAO_PAGAMENTO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.CONDICAO_PAGAMENTO", "DESCRICAO",
+                                "CODIGO_CONDICAO_PAGAMENTO", "",
+                                nota.FieldByName("CODIGO_CONDICAO_PAGAMENTO").Value()));
+}
+
+void TF_Nota_Avulsa_Detalhe::CriaCamposCabecalho() {
+  data::DataSource* ds = &lista_.DS_Nota_Saida;
+  auto texto = [&](const char* nome, const char* campo) {
+    auto* t = new ui::DBText(nome, tsNota);
+    t->SetDataSource(ds);
+    t->SetDataField(campo);
+    return t;
+  };
+  edtMoeda = Edita("edtMoeda", tsNota, ds, "CODIGO_INDICE");
+  lblMoeda = texto("lblMoeda1", "DESCRICAO_INDICE");
+  edtEspecieCobranca = Edita("edtEspecieCobranca", tsNota, ds, "ID_ESPECIE_COBRANCA");
+  lblEspecieCobranca = texto("lblEspecieCobranca1", "DESCRICAO_ESPECIE_COBRANCA");
+  edtPedido = Edita("edtPedido", tsNota, ds, "NUMERO_PEDIDO");
+  lblEmissaoPedido = texto("lblEmissaoPedido", "EMISSAO_PEDIDO");
+  b_moeda = new ui::SpeedButton("b_moeda", "", tsNota);
+  b_especie_cobranca = new ui::SpeedButton("b_especie_cobranca", "", tsNota);
+  b_pedido = new ui::SpeedButton("b_pedido", "", tsNota);
+  for (ui::SpeedButton* b : {b_moeda, b_especie_cobranca, b_pedido})
+    ui::SetGlyph(b, ui::Glyph::Search);
+  b_moeda->OnClick = [this] { RunAction([this] { PesquisaMoeda(); }); };
+  b_especie_cobranca->OnClick = [this] { RunAction([this] { PesquisaEspecieCobranca(); }); };
+  b_pedido->OnClick = [this] { RunAction([this] { PesquisaPedido(); }); };
+  edtMoeda->OnExit = [this] { RunAction([this] { edtMoedaExit(); }); };
+  edtEspecieCobranca->OnExit = [this] { RunAction([this] { edtEspecieCobrancaExit(); }); };
+  edtPedido->OnExit = [this] { RunAction([this] { edtPedidoExit(); }); };
+  edtPropriedade = Edita("edtPropriedade", tsNota, ds, "ID_PROPRIEDADE_RURAL");
+  lblPropriedade = new ui::DBText("lblPropriedade1", tsNota);
+  lblPropriedade->SetDataSource(ds);
+  lblPropriedade->SetDataField("DESCRICAO");
+  b_propriedade = new ui::SpeedButton("b_propriedade", "", tsNota);
+  ui::SetGlyph(b_propriedade, ui::Glyph::Search);
+  b_propriedade->OnClick = [this] { RunAction([this] { PesquisaPropriedade(); }); };
+  edtPropriedade->OnExit = [this] { RunAction([this] { edtPropriedadeExit(); }); };
+  edtPropriedade->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_propriedade->isEnabled())
+      RunAction([this] { PesquisaPropriedade(); });
+  };
+  pnlAtividade = new ui::Panel("pnlAtividade", tsNota);
+  edtAtividade = Edita("edtAtividade", pnlAtividade, ds, "CODIGO_ATIVIDADE_SERVICO");
+  lblAtividade = new ui::DBText("lblAtividade", pnlAtividade);
+  lblAtividade->SetDataSource(ds);
+  lblAtividade->SetDataField("DESCRICAO_COD_ATIVIDADE");
+  b_atividade = new ui::SpeedButton("b_atividade", "", pnlAtividade);
+  ui::SetGlyph(b_atividade, ui::Glyph::Search);
+  b_atividade->OnClick = [this] { RunAction([this] { PesquisaAtividade(); }); };
+  edtAtividade->OnExit = [this] { RunAction([this] { edtAtividadeExit(); }); };
+  edtAtividade->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_atividade->isEnabled()) RunAction([this] { PesquisaAtividade(); });
+  };
+  ui::Lay(pnlAtividade,
+          ui::Fields({{"lblAtividade1",
+                       "Código Atividade",
+                       {ui::Chars(edtAtividade, 10), b_atividade, ui::Grow(lblAtividade)}}}));
+  pnlAtividade->hide();
+  edtMoeda->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_moeda->isEnabled()) RunAction([this] { PesquisaMoeda(); });
+  };
+  edtEspecieCobranca->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida))
+      RunAction([this] { PesquisaEspecieCobranca(); });
+  };
+  edtPedido->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { PesquisaPedido(); });
+  };
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaMoeda() {
+  edtMoeda->setFocus();
+  Escolhido("CODIGO_INDICE",
+            Pesquisa1("SELECT DESCRICAO \"Descrição\", CODIGO_INDICE \"Código\" FROM "
+                      "KAPRO_FIN.INDICE ORDER BY 1",
+                      2, false),
+            &TF_Nota_Avulsa_Detalhe::edtMoedaExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtMoedaExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  nota.FieldByName("DESCRICAO_INDICE")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", "",
+                                nota.FieldByName("CODIGO_INDICE").Value()));
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaEspecieCobranca() {
+  edtEspecieCobranca->setFocus();
+  Escolhido(
+      "ID_ESPECIE_COBRANCA",
+      Pesquisa1("SELECT DESCRICAO \"Descrição\", ID_ESPECIE_COBRANCA \"Código\", CASE TIPO "
+                "WHEN 'CO' THEN 'Cobrança' WHEN 'CA' THEN 'Carteira' WHEN 'CH' THEN "
+                "'Cheque-Pré' WHEN 'AV' THEN 'À Vista' ELSE '' END \"Tipo\" FROM "
+                "KAPRO_FIN.ESPECIE_COBRANCA WHERE UPPER(DESCRICAO) LIKE :wordsearch ORDER BY 1",
+                2, true),
+      &TF_Nota_Avulsa_Detalhe::edtEspecieCobrancaExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtEspecieCobrancaExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  nota.FieldByName("DESCRICAO_ESPECIE_COBRANCA")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_COBRANCA", "DESCRICAO",
+                                "ID_ESPECIE_COBRANCA", "",
+                                nota.FieldByName("ID_ESPECIE_COBRANCA").Value()));
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPedido() {
+  edtPedido->setFocus();
+  Escolhido("NUMERO_PEDIDO",
+            Pesquisa1("SELECT DATA_EMISSAO \"Data Emissão\", NUMERO_PEDIDO \"Número\", "
+                      "SEQUENCIAL_ROMANEIO \"Romaneio\" FROM KAPRO_VEN.PEDIDO WHERE CODIGO_EMPRESA "
+                      "= :CODIGO_EMPRESA AND SEQUENCIAL_ROMANEIO IS NOT NULL AND SITUACAO NOT IN "
+                      "('F', 'C', 'R') ORDER BY DATA_EMISSAO DESC",
+                      2, false),
+            &TF_Nota_Avulsa_Detalhe::edtPedidoExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtPedidoExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const std::string numero = Texto(nota, "NUMERO_PEDIDO");
+  if (!Editando(nota) || numero.empty()) return;
+  auto q = conn_.Prepare(
+      "SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, DATA_EMISSAO FROM KAPRO_VEN.PEDIDO WHERE "
+      "NUMERO_PEDIDO = :NUMERO AND CODIGO_EMPRESA = :EMPRESA AND SITUACAO NOT IN ('F', 'C', "
+      "'R')");
+  q->SetParam("NUMERO", Variant(numero));
+  q->SetParam("EMPRESA", nota.FieldByName("CODIGO_EMPRESA").Value());
+  q->Execute();
+  if (!q->Next()) {
+    ui::MessageDlg("Pedido inexistente!", MsgDlgType::Error, {ModalResult::Ok});
+    edtPedido->setFocus();
+    return;
+  }
+  nota.FieldByName("SEQUENCIAL_PEDIDO").SetValue(q->Value(0));
+  nota.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(q->Value(1));
+  nota.FieldByName("EMISSAO_PEDIDO").SetValue(q->Value(2));
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaAtividade() {
+  edtAtividade->setFocus();
+  Escolhido("CODIGO_ATIVIDADE_SERVICO",
+            Pesquisa2("SELECT CODIGO_ATIVIDADE \"Código\", DESCRICAO \"Descrição\" FROM "
+                      "KAPRO_MAT.CODIGO_ATIVIDADE ORDER BY CODIGO_ATIVIDADE",
+                      1),
+            &TF_Nota_Avulsa_Detalhe::edtAtividadeExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtAtividadeExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (RetiraEspacos(edtAtividade->text().toStdString()).empty()) return;
+  const Variant descricao =
+      BuscaValorCampo(conn_, "KAPRO_MAT.CODIGO_ATIVIDADE", "DESCRICAO", "CODIGO_ATIVIDADE", "",
+                      nota.FieldByName("CODIGO_ATIVIDADE_SERVICO").Value());
+  if (descricao.IsNull()) Recusa("Código Atividade não cadastrado!", MsgDlgType::Warning);
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("DESCRICAO_COD_ATIVIDADE").SetValue(descricao);
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPorto() {
+  edtPorto->setFocus();
+  Escolhido("SEQUENCIAL_PORTO",
+            Pesquisa1("SELECT SEQUENCIAL_PORTO \"Código\", DESCRICAO \"Descrição\" FROM "
+                      "KAPRO_VEN.PORTO WHERE UPPER(DESCRICAO) LIKE :wordsearch ORDER BY DESCRICAO",
+                      1, true),
+            &TF_Nota_Avulsa_Detalhe::edtPortoExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtPortoExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (RetiraEspacos(edtPorto->text().toStdString()).empty()) return;
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("DESC_PORTO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.PORTO", "DESCRICAO", "SEQUENCIAL_PORTO", "",
+                                nota.FieldByName("SEQUENCIAL_PORTO").Value()));
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaTransportadora() {
+  edtTransportadora->setFocus();
+  Escolhido("SEQUENCIAL_TRANSPORTADORA",
+            Pesquisa1("SELECT T.RAZAO_SOCIAL \"Razão Social\", T.SEQUENCIAL_TRANSPORTADORA "
+                      "\"Código\" FROM KAPRO_VEN.TRANSPORTADORA T INNER JOIN KAPRO_VEN.ENTIDADE EN "
+                      "ON EN.ID_ENTIDADE = T.ID_ENTIDADE WHERE UPPER(T.RAZAO_SOCIAL) LIKE "
+                      ":wordsearch ORDER BY 1",
+                      2, true),
+            &TF_Nota_Avulsa_Detalhe::edtTransportadoraExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtTransportadoraExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  const Variant codigo = nota.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value();
+  nota.FieldByName("RAZAO_SOCIAL_TRANSPORTADORA")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.TRANSPORTADORA", "RAZAO_SOCIAL",
+                                "SEQUENCIAL_TRANSPORTADORA", "", codigo));
+  if (Numero(codigo) == 0) return;
+  const double entidade = Numero(BuscaValorCampo(conn_, "KAPRO_VEN.TRANSPORTADORA", "ID_ENTIDADE",
+                                                 "SEQUENCIAL_TRANSPORTADORA", "", codigo));
+  if (EntidadeAtiva(conn_, entidade) == 0)
+    Recusa(
+        "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+        "Entidades! ");
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPesagem() {
+  edtPesagem->setFocus();
+  Escolhido("ID_PESAGEM",
+            Pesquisa1("SELECT PLACA \"Placa\", UF_PLACA \"UF\", ID_PESAGEM \"Pesagem\", "
+                      "DATA_CRIACAO \"Data\", OBSERVACAO \"Observação\" FROM KAPRO_PEC.PESAGEM "
+                      "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND NVL(PESO_BRUTO, 0) > 0 AND "
+                      "NVL(CANCELADO, 0) = 0 ORDER BY DATA_CRIACAO DESC, ID_PESAGEM",
+                      3, false),
+            &TF_Nota_Avulsa_Detalhe::edtPesagemExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::edtPesagemExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const Variant numero = nota.FieldByName("ID_PESAGEM").Value();
+  if (numero.IsNullOrEmpty() || edtPesagem->ReadOnly() || Numero(numero) == pesagemAnterior) return;
+  pesagemAnterior = Numero(numero);
+  auto q = conn_.Prepare(
+      "SELECT PESO_LIQUIDO, PESO_BRUTO, PLACA, UF_PLACA, NVL(CANCELADO, 0) FROM "
+      "KAPRO_PEC.PESAGEM WHERE ID_PESAGEM = :P");
+  q->SetParam("P", numero);
+  q->Execute();
+  if (!q->Next()) {
+    ui::MessageDlg("Pesagem inválida ou não cadastrada no sistema!", MsgDlgType::Error,
+                   {ModalResult::Ok});
+    edtPesagem->setFocus();
+    return;
+  }
+  if (!Editando(nota)) nota.Edit();
+  if (Numero(q->Value(4)) == 1) {
+    ui::MessageDlg("ATENÇÃO! Pesagem Balanção informada foi Cancelada.", MsgDlgType::Error,
+                   {ModalResult::Ok});
+    for (const char* c : {"ID_PESAGEM", "PLACA_VEICULO", "UF_PLACA"})
+      nota.FieldByName(c).SetValue(Variant::Null());
+    pesagemAnterior = 0;
+    edtPesagem->setFocus();
+    return;
+  }
+  nota.FieldByName("PESO_LIQUIDO").SetValue(q->Value(0));
+  nota.FieldByName("PESO_BRUTO").SetValue(q->Value(1));
+  nota.FieldByName("PLACA_VEICULO").SetValue(q->Value(2));
+  nota.FieldByName("UF_PLACA").SetValue(q->Value(3));
+}
+
+// ---------------------------------------------------------------------------------------------
+// References of the invoice: the referenced invoice, the referenced documents and the
+// containers
+
+void TF_Nota_Avulsa_Detalhe::CriaPainelReferencia() {
+  data::DataSource* ds = &lista_.DS_Nota_Saida;
+  pnlNotaReferenciada = new ui::Panel("pnlNotaReferenciada", tsNota);
+  edtNumeroReferenciada =
+      Edita("edtNumeroReferenciada", pnlNotaReferenciada, ds, "NUMERO_NOTA_REFERENCIADA");
+  edtEspecieReferenciada =
+      Edita("edtEspecieReferenciada", pnlNotaReferenciada, ds, "ESPECIE_REFERENCIADA");
+  edtSerieReferenciada =
+      Edita("edtSerieReferenciada", pnlNotaReferenciada, ds, "SERIE_REFERENCIADA");
+  edtDataReferenciada =
+      Edita("edtDataReferenciada", pnlNotaReferenciada, ds, "DATA_EMISSAO_REFERENCIADA");
+  edtDataReferenciada->SetReadOnly(true);
+  b_pesquisa_referenciada = new ui::SpeedButton("b_pesquisa_referenciada", "", pnlNotaReferenciada);
+  ui::SetGlyph(b_pesquisa_referenciada, ui::Glyph::Search);
+  rgFinalidade = new ui::DBRadioGroup("rgFinalidade", "Finalidade", pnlNotaReferenciada);
+  rgFinalidade->SetItems({"Complemento", "Ajuste"});
+  rgFinalidade->Values = {"2", "3"};
+  rgFinalidade->SetDataSource(ds);
+  rgFinalidade->SetDataField("FINALIDADE_EMISSAO");
+  b_pesquisa_referenciada->OnClick = [this] { RunAction([this] { PesquisaNotaReferenciada(); }); };
+  edtNumeroReferenciada->OnExit = [this] { RunAction([this] { edtNumeroReferenciadaExit(); }); };
+  edtNumeroReferenciada->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida) && b_pesquisa_referenciada->isEnabled())
+      RunAction([this] { PesquisaNotaReferenciada(); });
+  };
+  ui::Lay(
+      pnlNotaReferenciada,
+      ui::Column(
+          {ui::Caption("lblNotaReferenciada", "Nota Referenciada"),
+           ui::Row(
+               {ui::Fields(
+                    {{"lblNumeroReferenciada",
+                      "Número",
+                      {ui::Chars(edtNumeroReferenciada, 10), b_pesquisa_referenciada}},
+                     {"lblEspecieReferenciada", "Espécie", {ui::Chars(edtEspecieReferenciada, 6)}},
+                     {"lblSerieReferenciada", "Série", {ui::Chars(edtSerieReferenciada, 5)}},
+                     {"lblDataReferenciada", "Emissão", {ui::Chars(edtDataReferenciada, 10)}}}),
+                rgFinalidade, ui::Stretch()})}));
+  pnlNotaReferenciada->hide();
+
+  pnlCupom = new ui::Panel("pnlCupom", tsNota);
+  edtCodigoPdv = Edita("edtCodigoPdv", pnlCupom, ds, "CODIGO_PDV");
+  lblNomePdv = new ui::DBText("lblNomePdv", pnlCupom);
+  lblNomePdv->SetDataSource(ds);
+  lblNomePdv->SetDataField("NOME_PDV");
+  edtNumeroCupom = Edita("edtNumeroCupom", pnlCupom, ds, "NUMERO_CUPOM_FISCAL");
+  edtDataCupom = Edita("edtDataCupom", pnlCupom, ds, "DATA_EMISSAO_CUPOM_FISCAL");
+  b_pesquisa_pdv = new ui::SpeedButton("b_pesquisa_pdv", "", pnlCupom);
+  b_pesquisa_cupom = new ui::SpeedButton("b_pesquisa_cupom", "", pnlCupom);
+  for (ui::SpeedButton* b : {b_pesquisa_pdv, b_pesquisa_cupom}) ui::SetGlyph(b, ui::Glyph::Search);
+  b_pesquisa_pdv->OnClick = [this] { RunAction([this] { PesquisaPdv(); }); };
+  b_pesquisa_cupom->OnClick = [this] { RunAction([this] { PesquisaCupom(); }); };
+  edtCodigoPdv->OnExit = [this] { RunAction([this] { edtCodigoPdvExit(); }); };
+  edtNumeroCupom->OnExit = [this] { RunAction([this] { edtNumeroCupomExit(); }); };
+  edtCodigoPdv->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_pesquisa_pdv->isVisible()) RunAction([this] { PesquisaPdv(); });
+  };
+  edtNumeroCupom->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) {
+      RunAction([this] { PesquisaCupom(); });
+    } else if (key >= Qt::Key_0 && key <= Qt::Key_9 && Editando(lista_.Q_Nota_Saida)) {
+      lista_.Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL_REFERENCIA").SetValue(Variant::Null());
+    }
+  };
+  ui::Lay(
+      pnlCupom,
+      ui::Column({ui::Caption("lblCupom", "Cupom Fiscal Referenciado"),
+                  ui::Fields({{"lblCodigoPdv",
+                               "Equipamento ECF",
+                               {ui::Chars(edtCodigoPdv, 8), b_pesquisa_pdv, ui::Grow(lblNomePdv)}},
+                              {"lblNumeroCupom",
+                               "Número Cupom",
+                               {ui::Chars(edtNumeroCupom, 10), b_pesquisa_cupom}},
+                              {"lblDataCupom", "Emissão Cupom", {ui::Chars(edtDataCupom, 10)}}})}));
+  pnlCupom->hide();
+}
+
+// The coupon template's four values, bound through the list table.
+void TF_Nota_Avulsa_Detalhe::ValoresCupom(const Variant& numero, const Variant& idNota) {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const std::pair<int, Variant> valores[] = {
+      {2, Variant(Numero(nota, "SEQUENCIAL_PDV"))},
+      {3, nota.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").Value()},
+      {4, Variant(Numero(numero))},
+      {5, Variant(Numero(idNota))}};
+  for (const auto& [chave, valor] : valores) {
+    LimpaClausulaIn(conn_, chave);
+    InsereClausulaIn(conn_, chave, valor);
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaPdv() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  // The company's code is a number of the invoice row, never typed text.
+  a.SQL =
+      "SELECT CODIGO_PDV \"Código\", NOME \"Nome\", MODELO \"Modelo\", NUMERO_SERIE "
+      "\"Numero de Série\" FROM KAPRO_FIN.PDV WHERE CODIGO_EMPRESA = " +
+      FormatFloat("0", Numero(nota, "CODIGO_EMPRESA")) + " ORDER BY CODIGO_PDV";
+  a.ResultField = 1;
+  a.DefaultField = 2;
+  a.DefaultOperator = 1;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("CODIGO_PDV").SetValue(v);
+  edtCodigoPdvExit();
+}
+
+void TF_Nota_Avulsa_Detalhe::edtCodigoPdvExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  auto limpa = [&] {
+    if (!Editando(nota)) nota.Edit();
+    nota.FieldByName("SEQUENCIAL_PDV").SetValue(Variant::Null());
+    nota.FieldByName("NOME_PDV").SetValue(Variant::Null());
+  };
+  const std::string codigo = Texto(nota, "CODIGO_PDV");
+  if (codigo.empty()) {
+    if (!nota.FieldByName("SEQUENCIAL_PDV").IsNull() || !nota.FieldByName("NOME_PDV").IsNull())
+      limpa();
+    return;
+  }
+  auto q = conn_.Prepare(
+      "SELECT SEQUENCIAL_PDV, NOME FROM KAPRO_FIN.PDV WHERE CODIGO_EMPRESA = :EMPRESA AND "
+      "CODIGO_PDV = :CODIGO");
+  q->SetParam("EMPRESA", nota.FieldByName("CODIGO_EMPRESA").Value());
+  q->SetParam("CODIGO", Variant(codigo));
+  q->Execute();
+  if (!q->Next()) {
+    limpa();
+    ui::MessageDlg("ATENÇÃO: Equipamento ECF não cadastro. Por favor verifique!",
+                   MsgDlgType::Warning, {ModalResult::Ok});
+    edtCodigoPdv->setFocus();
+    Abort();
+  }
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("SEQUENCIAL_PDV").SetValue(q->Value(0));
+  nota.FieldByName("NOME_PDV").SetValue(q->Value(1));
+}
+
+namespace {
+
+bool SemPdv(const std::string& codigo) {
+  return codigo.empty() || codigo == "0";
+}
+
+}  // namespace
+
+void TF_Nota_Avulsa_Detalhe::PesquisaCupom() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  edtNumeroCupom->setFocus();
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("NUMERO_CUPOM_FISCAL").SetValue(Variant::Null());
+  if (SemPdv(Texto(nota, "CODIGO_PDV"))) {
+    ui::MessageBox("Informe o PDV para realizar a pesquisa dos cupons!", Caption(),
+                   ui::MsgIcon::Information);
+    return;
+  }
+  if (nota.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").IsNull()) {
+    ui::MessageBox("Informe a data de emissão realizar a pesquisa dos cupons!", Caption(),
+                   ui::MsgIcon::Information);
+    return;
+  }
+  ValoresCupom(Variant(0.0), Variant(0.0));
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = kSqlCupons;
+  a.ResultField = 6;
+  a.DefaultField = 3;
+  a.DefaultOperator = 2;
+  const Variant id = pesquisa.Open(a);
+  if (id.IsNullOrEmpty()) return;
+  if (PreencheReferencia(id))
+    nota.FieldByName("NUMERO_CUPOM_FISCAL")
+        .SetValue(nota.FieldByName("NUMERO_NOTA_REFERENCIADA").Value());
+}
+
+void TF_Nota_Avulsa_Detalhe::edtNumeroCupomExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const std::string numero = Texto(nota, "NUMERO_CUPOM_FISCAL");
+  if (!Editando(nota) || numero.empty() || numero == "0") return;
+  if (SemPdv(Texto(nota, "CODIGO_PDV"))) {
+    ui::MessageBox("Informe o PDV para realizar a pesquisa do cupom!", Caption(),
+                   ui::MsgIcon::Information);
+    return;
+  }
+  if (nota.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").IsNull()) {
+    ui::MessageBox("Informe a data de emissão realizar a pesquisa do cupom!", Caption(),
+                   ui::MsgIcon::Information);
+    return;
+  }
+  ValoresCupom(nota.FieldByName("NUMERO_CUPOM_FISCAL").Value(),
+               nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").Value());
+  std::vector<Variant> ids;
+  auto q = conn_.Prepare(std::string("SELECT \"Id Nota\" FROM (") + kSqlCupons + ") ACHADOS");
+  q->Execute();
+  while (q->Next()) ids.push_back(q->Value(0));
+  if (ids.size() == 1) {
+    PreencheReferencia(ids.front());
+    return;
+  }
+  nota.FieldByName("NUMERO_CUPOM_FISCAL").SetValue(Variant::Null());
+  if (ids.empty()) {
+    ui::MessageDlg(
+        "Não foi encontrado o Cupom Fiscal informado, clique no botão para realizar a pesquisa!",
+        MsgDlgType::Information, {ModalResult::Ok});
+    edtNumeroCupom->setFocus();
+    return;
+  }
+  ui::MessageDlg(
+      "Foram encontrados " + std::to_string(ids.size()) + " Cupons Fiscais com o número informado!",
+      MsgDlgType::Information, {ModalResult::Ok});
+  PesquisaCupom();
+}
+
+void TF_Nota_Avulsa_Detalhe::CriaAbasReferencias() {
+  tsDocumentos = PageControl1->AddPage("tsDocumentos", "Documentos Referenciados");
+  Q_NotaSaidaDocumentos.SQL.SetText(
+      "SELECT /*PRG# 4495*/ CASE WHEN NF.TIPO_DOCUMENTO = 0 THEN 'Entrada' ELSE 'Saída' END "
+      "TIPO_DOCUMENTO, M.CODIGO_MODELO CODIGO, NF.ESPECIE, NF.SERIE, NF.NUMERO_DOCUMENTO, "
+      "NF.CATEGORIA, NF.DATA_EMISSAO, NF.VALOR_TOTAL, NF.CHAVE_ACESSO, "
+      "D.ID_NOTA_SAIDA_DOCUMENTOS FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS D "
+      "INNER JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA "
+      "LEFT JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD M ON M.CODIGO_MODELO = NF.MODELO_NF "
+      "WHERE D.SEQUENCIAL_NOTA_SAIDA = :NOTA_SISTEMA "
+      "UNION ALL "
+      "SELECT 'Terceiro', CASE WHEN LENGTH(D.CHAVE_ACESSO) = 44 THEN SUBSTR(D.CHAVE_ACESSO, 21, "
+      "2) END, 'NFe', CASE WHEN LENGTH(D.CHAVE_ACESSO) = 44 THEN SUBSTR(D.CHAVE_ACESSO, 23, 3) "
+      "END, CASE WHEN LENGTH(D.CHAVE_ACESSO) = 44 THEN TO_NUMBER(SUBSTR(D.CHAVE_ACESSO, 26, 9)) "
+      "END, NULL, NULL, NULL, D.CHAVE_ACESSO, D.ID_NOTA_SAIDA_DOCUMENTOS "
+      "FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS D WHERE D.SEQUENCIAL_NOTA_SAIDA = :NOTA_TERCEIRO "
+      "AND D.ID_NOTA_FISCAL_REFERENCIADA IS NULL AND D.CHAVE_ACESSO IS NOT NULL");
+  GridDocumentos = new ui::DBGrid("GridDocumentos", tsDocumentos);
+  GridDocumentos->SetDataSource(&DS_NotaSaidaDocumentos);
+  GridDocumentos->SetColumns({Col("CODIGO", "Modelo", 58), Col("TIPO_DOCUMENTO", "Tipo", 65),
+                              Col("ESPECIE", "Espécie", 55), Col("SERIE", "Série", 45),
+                              Col("NUMERO_DOCUMENTO", "Documento", 80),
+                              Col("CATEGORIA", "Categoria", 65), Col("DATA_EMISSAO", "Emissão", 80),
+                              Col("VALOR_TOTAL", "Valor ", 100, "##,###,##0.00"),
+                              Col("CHAVE_ACESSO", "Chave de Acesso", 370)});
+  b_add_documento = new ui::Button("b_add_documento", "A&diciona", tsDocumentos);
+  b_exclui_documento = new ui::Button("b_exclui_documento", "E&xclui   ", tsDocumentos);
+  int comando = 0;
+  for (ui::Button* b : {b_add_documento, b_exclui_documento}) {
+    QObject::connect(b, &QPushButton::clicked, this, [this, comando] {
+      RunAction([this, comando] { ComandoDocumento(comando); });
+    });
+    ++comando;
+  }
+  ui::Lay(tsDocumentos,
+          ui::Column({ui::Grow(GridDocumentos),
+                      ui::Row({ui::Stretch(), b_add_documento, b_exclui_documento})}));
+
+  tsContainer = PageControl1->AddPage("tsContainer", "Container");
+  Q_Container.SQL.SetText(
+      "SELECT C.*, T.DESCRICAO DESCRICAO_TIPO_CONTAINER FROM KAPRO_MAT.NOTA_SAIDA_ORDEM_SERVICO C "
+      "LEFT JOIN KAPRO_FIS.V_TIPO_CONTAINER T ON T.CODIGO = C.TIPO_CONTAINER "
+      "WHERE C.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
+      "C.ID_NOTA_SAIDA_ORDEM_SERVICO");
+  static const char* const kColunasContainer[] = {"ID_NOTA_SAIDA_ORDEM_SERVICO",
+                                                  "SEQUENCIAL_NOTA_SAIDA", "NUMERO_OS",
+                                                  "NUMERO_CONTAINER", "TIPO_CONTAINER"};
+  Q_Container.SetCachedUpdates(true);
+  Q_Container.SetUpdateObject(&Upd_Container);
+  DefineAtualizacao(Upd_Container, "KAPRO_MAT.NOTA_SAIDA_ORDEM_SERVICO",
+                    "ID_NOTA_SAIDA_ORDEM_SERVICO", kColunasContainer, NuncaZero);
+  Q_Container.AfterInsert = [this](data::DataSet& c) {
+    c.FieldByName("ID_NOTA_SAIDA_ORDEM_SERVICO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_SAIDA_ORDEM_SERVICO"));
+    c.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+  };
+  Q_Container.BeforePost = [this](data::DataSet&) { Q_ContainerBeforePost(); };
+  Q_Container.AfterOpen = [this](data::DataSet& c) {
+    if (B_Fechar->text() == QString::fromUtf8("&Reabrir")) return;
+    b_altera_container->setEnabled(!c.IsEmpty());
+    b_exclui_container->setEnabled(!c.IsEmpty());
+  };
+  GridContainer = new ui::DBGrid("GridContainer", tsContainer);
+  GridContainer->SetDataSource(&DS_Container);
+  GridContainer->SetColumns({Col("NUMERO_OS", "Número OS", 140),
+                             Col("NUMERO_CONTAINER", "Número Container", 160),
+                             Col("DESCRICAO_TIPO_CONTAINER", "Tipo Container", 200)});
+  b_add_container = new ui::Button("b_add_container", "Inclui", tsContainer);
+  b_add_container->setToolTip("Inclui Item");
+  b_altera_container = new ui::Button("b_altera_container", "Altera", tsContainer);
+  b_altera_container->setToolTip("Altera Item");
+  b_exclui_container = new ui::Button("b_exclui_container", "Exclui", tsContainer);
+  b_exclui_container->setToolTip("Exclui Item");
+  comando = 0;
+  for (ui::Button* b : {b_add_container, b_altera_container, b_exclui_container}) {
+    QObject::connect(b, &QPushButton::clicked, this, [this, comando] {
+      RunAction([this, comando] { ComandoContainer(comando); });
+    });
+    ++comando;
+  }
+  GridContainer->OnDblClick = [this] {
+    if (b_altera_container->isEnabled()) RunAction([this] { ComandoContainer(1); });
+  };
+  ui::Lay(tsContainer,
+          ui::Column({ui::Grow(GridContainer), ui::Row({ui::Stretch(), b_add_container,
+                                                        b_altera_container, b_exclui_container})}));
+  F_Nota_Avulsa_Detalhe_Container = new TF_Nota_Avulsa_Detalhe_Container(conn_, *this, this);
+  F_Nota_Avulsa_Detalhe_Desconto = new TF_Nota_Avulsa_Detalhe_Desconto(*this, this);
+}
+
+void TF_Nota_Avulsa_Detalhe::AbreReferencias() {
+  Q_NotaSaidaDocumentos.Close();
+  Q_NotaSaidaDocumentos.ParamByName("NOTA_SISTEMA").SetAsFloat(Nota());
+  Q_NotaSaidaDocumentos.ParamByName("NOTA_TERCEIRO").SetAsFloat(Nota());
+  Q_NotaSaidaDocumentos.Open();
+  b_exclui_documento->setEnabled(!Q_NotaSaidaDocumentos.IsEmpty() &&
+                                 B_Fechar->text() != QString::fromUtf8("&Reabrir"));
+  Q_Container.Close();
+  Q_Container.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+  Q_Container.Open();
+}
+
+bool TF_Nota_Avulsa_Detalhe::InformaOrdemServicoTerceiro(const Variant& categoria) {
+  return Numero(conn_.SelectValue("SELECT INFORMAR_OS_TERCEIRO FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+                                  "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                                  {categoria})) == 1;
+}
+
+void TF_Nota_Avulsa_Detalhe::ConfiguraTelaCategoria() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  const Variant categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
+  auto q = conn_.Prepare(
+      "SELECT NVL(NOTA_COMPLEMENTO, 0), NVL(INFORMAR_REF_NFE, 0), OPERACAO, "
+      "NVL(CUPOM_FISCAL_REFERENCIADO, 0), SUB_OPERACAO, NVL(NOTA_SERVICO_ELETRONICA, 0) FROM "
+      "KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+  q->SetParam("C", categoria);
+  q->Execute();
+  const bool achou = q->Next();
+  const bool complemento = achou && Numero(q->Value(0)) == 1;
+  const bool cupom = !complemento && achou && Numero(q->Value(3)) == 1;
+  const bool referenciaNfe = !complemento && !cupom && achou && Numero(q->Value(1)) == 1;
+  if (achou && Editando(nota)) nota.FieldByName("OPERACAO").SetValue(q->Value(2));
+  pnlNotaReferenciada->setVisible(complemento);
+  pnlCupom->setVisible(cupom);
+  if (achou && Numero(q->Value(5)) == 1) pnlAtividade->show();
+  pnlPorto->setVisible(achou && !q->Value(4).IsNullOrEmpty() && q->Value(4).AsString() == "EXP");
+  PageControl1->setTabVisible(PageControl1->indexOf(tsDocumentos), referenciaNfe);
+  if (!cupom && Editando(nota))
+    for (const char* c : {"SEQUENCIAL_PDV", "NUMERO_CUPOM_FISCAL", "DATA_EMISSAO_CUPOM_FISCAL",
+                          "CODIGO_PDV", "NOME_PDV"})
+      if (!nota.FieldByName(c).IsNull()) nota.FieldByName(c).SetValue(Variant::Null());
+  PageControl1->setTabVisible(PageControl1->indexOf(tsContainer),
+                              InformaOrdemServicoTerceiro(categoria));
+}
+
+bool TF_Nota_Avulsa_Detalhe::PreencheReferencia(const Variant& idNotaFiscal) {
+  auto q = conn_.Prepare(
+      "SELECT ESPECIE, SERIE, NOTA_SAIDA, ID_NOTA_FISCAL, DATA_EMISSAO FROM KAPRO_MAT.NOTA_SAIDA "
+      "WHERE ID_NOTA_FISCAL = :ID ORDER BY SEQUENCIAL_NOTA_SAIDA");
+  q->SetParam("ID", idNotaFiscal);
+  q->Execute();
+  if (!q->Next()) return false;
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) nota.Edit();
+  nota.FieldByName("ESPECIE_REFERENCIADA").SetValue(q->Value(0));
+  nota.FieldByName("SERIE_REFERENCIADA").SetValue(q->Value(1));
+  nota.FieldByName("NUMERO_NOTA_REFERENCIADA").SetValue(q->Value(2));
+  nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").SetValue(q->Value(3));
+  nota.FieldByName("DATA_EMISSAO_REFERENCIADA").SetValue(q->Value(4));
+  return true;
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaNotaReferenciada() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  edtNumeroReferenciada->setFocus();
+  const Variant cnpj = BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE", "",
+                                       nota.FieldByName("CODIGO_CLIENTE").Value());
+  LimpaClausulaIn(conn_, 0);
+  InsereClausulaIn(conn_, 0, Variant(cnpj.IsNullOrEmpty() ? std::string() : cnpj.AsString()));
+  // The typed series goes through the list table too, so the search binds it.
+  const std::string serie = Texto(nota, "SERIE_REFERENCIADA");
+  LimpaClausulaIn(conn_, 1);
+  if (!serie.empty()) InsereClausulaIn(conn_, 1, Variant(serie));
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  pesquisa.resize(693, 513);
+  pesquisa.Word_Search->setFixedWidth(439);
+  PesquisaArgs a;
+  a.SQL = std::string(
+              "SELECT NS.ESPECIE \"Espécie\", NS.SERIE \"Série\", NS.NOTA_SAIDA \"Nota Saída\", "
+              "NS.DATA_SAIDA \"Data Saída\", NS.DATA_EMISSAO \"Data Emissão\", NS.VALOR_TOTAL "
+              "\"Valor Total\", NS.CODIGO_EMPRESA \"Codigo Empresa\", NS.ID_NOTA_FISCAL \"Id "
+              "Nota\" FROM KAPRO_MAT.NOTA_SAIDA NS WHERE NS.CODIGO_EMPRESA = "
+              "KAPRO.PKG_KAPRO.GET_EMPRESA AND NVL(NS.SITUACAO, ' ') NOT IN ('C', 'R') AND "
+              "NS.ID_NOTA_FISCAL IS NOT NULL ") +
+          (serie.empty() ? ""
+                         : "AND NS.SERIE IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE "
+                           "CHAVE = 1) ") +
+          "AND (EXISTS (SELECT 1 FROM KAPRO_FIN.CLIENTE CL WHERE CL.CODIGO_CLIENTE = "
+          "NS.CODIGO_CLIENTE AND (CL.CGC IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = "
+          "0) OR CL.CGC_MATRIZ IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0))) OR "
+          "EXISTS (SELECT 1 FROM KAPRO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = "
+          "NS.CODIGO_FORNECEDOR AND F.CGC IN (SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = "
+          "0))) ORDER BY NS.SERIE";
+  a.ResultField = 8;
+  a.DefaultField = 3;
+  a.DefaultOperator = 2;
+  const Variant id = pesquisa.Open(a);
+  if (id.IsNullOrEmpty()) return;
+  if (!PreencheReferencia(id)) {
+    ui::MessageDlg("Erro ao buscar dados da nota", MsgDlgType::Error, {ModalResult::Ok});
+    edtNumeroReferenciada->setFocus();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::edtNumeroReferenciadaExit() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (Texto(nota, "NUMERO_NOTA_REFERENCIADA").empty()) {
+    if (!Editando(nota)) nota.Edit();
+    nota.FieldByName("ID_NOTA_FISCAL_REFERENCIA").SetValue(Variant::Null());
+    nota.FieldByName("DATA_EMISSAO_REFERENCIADA").SetValue(Variant::Null());
+    return;
+  }
+  const std::string especie = Texto(nota, "ESPECIE_REFERENCIADA");
+  const std::string serie = Texto(nota, "SERIE_REFERENCIADA");
+  if (especie.empty()) {
+    ui::MessageDlg("A espécie da nota de referência deve ser informada.", MsgDlgType::Information,
+                   {ModalResult::Ok});
+    edtEspecieReferenciada->setFocus();
+    Abort();
+  }
+  if (serie.empty()) {
+    ui::MessageDlg("A série da nota de referência deve ser informada.", MsgDlgType::Information,
+                   {ModalResult::Ok});
+    edtSerieReferenciada->setFocus();
+    Abort();
+  }
+  const Variant id = conn_.SelectValue(
+      "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = :NUMERO AND ESPECIE = "
+      ":ESPECIE AND SERIE = :SERIE AND CODIGO_EMPRESA = :EMPRESA AND ID_NOTA_FISCAL IS NOT NULL "
+      "ORDER BY SEQUENCIAL_NOTA_SAIDA LIMIT 1",
+      {Variant(Texto(nota, "NUMERO_NOTA_REFERENCIADA")), Variant(especie),
+       Variant(FormatFloat("0", StrToFloat(serie))), nota.FieldByName("CODIGO_EMPRESA").Value()});
+  if (id.IsNullOrEmpty() || !PreencheReferencia(id)) {
+    ui::MessageDlg("Nota de Referência não encontrada!", MsgDlgType::Information,
+                   {ModalResult::Ok});
+    edtNumeroReferenciada->setFocus();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe::ComandoDocumento(int comando) {
+  if (comando == 0 ? !b_add_documento->isEnabled() : !b_exclui_documento->isEnabled()) return;
+  GravaCabecalho();
+  if (comando == 0) {
+    TF_Nota_Avulsa_Detalhe_Documentos_Referenciados dialogo(conn_, *this, this);
+    dialogo.vSeqeuncialNotaSaida = Nota();
+    ui::ShowModal(&dialogo);
+    AbreReferencias();
+    return;
+  }
+  if (Q_NotaSaidaDocumentos.IsEmpty() || !Confirma(IDS_0)) return;
+  conn_.ExecSQL(
+      "BEGIN DELETE FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS WHERE ID_NOTA_SAIDA_DOCUMENTOS = :ID; "
+      "COMMIT; END;",
+      {Q_NotaSaidaDocumentos.FieldByName("ID_NOTA_SAIDA_DOCUMENTOS").Value()});
+  AbreReferencias();
+}
+
+void TF_Nota_Avulsa_Detalhe::ComandoContainer(int comando) {
+  GravaCabecalho();
+  TF_Nota_Avulsa_Detalhe_Container& dialogo = *F_Nota_Avulsa_Detalhe_Container;
+  if (comando == 0) {
+    dialogo.NovoRegistro(Q_Container);
+  } else if (Q_Container.IsEmpty()) {
+    return;
+  } else if (comando == 1) {
+    dialogo.AlteraRegistro(Q_Container);
+    return;
+  } else {
+    dialogo.ExcluiRegistro(Q_Container);
+  }
+  Q_Container.Close();
+  Q_Container.Open();
+}
+
+void TF_Nota_Avulsa_Detalhe::Q_ContainerBeforePost() {
+  const std::pair<const char*, const char*> obrigatorios[] = {
+      {"NUMERO_OS", "O Número OS deve ser informado!"},
+      {"NUMERO_CONTAINER", "O Número Container deve ser informado!"},
+      {"TIPO_CONTAINER", "O Tipo Container deve ser informado!"}};
+  for (const auto& [campo, mensagem] : obrigatorios)
+    if (Texto(Q_Container, campo).empty()) Recusa(mensagem, MsgDlgType::Information);
 }
 
 void TF_Nota_Avulsa_Detalhe::GravaCabecalho() {
@@ -1026,11 +2109,15 @@ TF_Nota_Avulsa_Detalhe_Tributacao::TF_Nota_Avulsa_Detalhe_Tributacao(db::Connect
   DBEdit6 = Edita("DBEdit6", Client(), ds, "ALIQUOTA_ICMS_CORRESP");
   DBEdit7 = Edita("DBEdit7", Client(), ds, "OBSERVACOES");
   lblBase = new ui::Label("lblBase", "Base Cálculo", Client());
+  b_nop = new ui::SpeedButton("b_nop", "", Client());
+  b_imposto = new ui::SpeedButton("b_imposto", "", Client());
+  for (ui::SpeedButton* b : {b_nop, b_imposto}) ui::SetGlyph(b, ui::Glyph::Search);
   ui::Lay(
       Client(),
       ui::Column(
-          {ui::Fields({{"lblNatureza1", "Natureza Operação", {ui::Chars(DBEdit1, 8), lblNatureza}},
-                       {"lblImposto1", "Imposto", {ui::Chars(DBEdit3, 5), lblImposto}}}),
+          {ui::Fields(
+               {{"lblNatureza1", "Natureza Operação", {ui::Chars(DBEdit1, 8), b_nop, lblNatureza}},
+                {"lblImposto1", "Imposto", {ui::Chars(DBEdit3, 5), b_imposto, lblImposto}}}),
            RadiveDBRadioGroup2, ui::Row({lblBase, ui::Chars(DBEdit4, 14)}),
            ui::Fields({{"lblAliquota", "Alíquota", {ui::Chars(DBEdit5, 8)}},
                        {"lblValor", "Valor", {ui::Chars(DBEdit2, 14)}},
@@ -1039,6 +2126,14 @@ TF_Nota_Avulsa_Detalhe_Tributacao::TF_Nota_Avulsa_Detalhe_Tributacao(db::Connect
            ui::Stretch()}));
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   DBEdit3->OnExit = [this] { RunAction([this] { DBEdit3Exit(); }); };
+  b_nop->OnClick = [this] { RunAction([this] { b_nopClick(); }); };
+  b_imposto->OnClick = [this] { RunAction([this] { b_impostoClick(); }); };
+  DBEdit1->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { b_nopClick(); });
+  };
+  DBEdit3->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_imposto->isEnabled()) RunAction([this] { b_impostoClick(); });
+  };
   DBEdit5->OnExit = [this] { RunAction([this] { DBEdit5Exit(); }); };
   RadiveDBRadioGroup2->OnClick = [this] {
     RunAction([this] {
@@ -1054,6 +2149,45 @@ void TF_Nota_Avulsa_Detalhe_Tributacao::FormShow() {
   TF_DetailGrid2::FormShow();
   RadiveDBRadioGroup2Exit();
   HabilitaDesabilita();
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::b_nopClick() {
+  DBEdit1->setFocus();
+  const std::string tipo = TipoNaturezaEsperado(nota_.Lista().UfEmpresaLista(), nota_.UfNota());
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  // The kind is one of three constants, never typed text.
+  a.SQL = std::string("SELECT UPPER(NOME) \"") + (tipo == "DE" ? "Nome" : "Descrição") +
+          "\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+          "OPERACAO = 'S' AND TIPO_NATUREZA = '" +
+          tipo + "' ORDER BY NOME";
+  a.ResultField = 2;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  data::DataSet& t = *MainTable;
+  if (!Editando(t)) t.Edit();
+  t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(v);
+  DBEdit1Exit();
+}
+
+void TF_Nota_Avulsa_Detalhe_Tributacao::b_impostoClick() {
+  DBEdit3->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT T.CODIGO_TIPO_IMPOSTO \"Código\", T.DESCRICAO \"Nome\" FROM KAPRO_FIS.TIPO_IMPOSTO "
+      "T INNER JOIN KAPRO_FIS.PAIS_TIPO_IMPOSTO PT ON PT.CODIGO_TIPO_IMPOSTO = "
+      "T.CODIGO_TIPO_IMPOSTO INNER JOIN KAPRO_FIS.EMPRESA E ON E.ID_PAIS = PT.ID_PAIS WHERE "
+      "E.CODIGO_EMPRESA = :CODIGO_EMPRESA AND T.SAIDA = 1 AND T.CODIGO_TIPO_IMPOSTO NOT IN (1, 2, "
+      "3, 4, 11) ORDER BY T.CODIGO_TIPO_IMPOSTO");
+  pesquisa.Query.ParamByName("CODIGO_EMPRESA")
+      .SetValue(ValorChave(nota_.Lista().Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value()));
+  pesquisa.ResultField = 1;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty()) return;
+  data::DataSet& t = *MainTable;
+  if (!Editando(t)) t.Edit();
+  t.FieldByName("CODIGO_TIPO_IMPOSTO").SetValue(v);
+  DBEdit3Exit();
 }
 
 void TF_Nota_Avulsa_Detalhe_Tributacao::DBEdit1Exit() {
@@ -1510,6 +2644,28 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
   }
   if (Numero(q, "NUMERO_CUPOM_FISCAL") == 0)
     q.FieldByName("NUMERO_CUPOM_FISCAL").SetValue(Variant::Null());
+  // The reference and the coupon the category asks for.
+  auto falta = [&](const char* texto, MsgDlgType tipo, QWidget* campo) {
+    ui::MessageDlg(texto, tipo, {ModalResult::Ok});
+    d.PageControl1->setCurrentWidget(d.tsNota);
+    campo->setFocus();
+    Abort();
+  };
+  if (d.pnlNotaReferenciada->isVisibleTo(&d) && Texto(q, "ID_NOTA_FISCAL_REFERENCIA").empty())
+    falta("Nota Referencia deve ser informada.", MsgDlgType::Information, d.edtNumeroReferenciada);
+  if (d.pnlCupom->isVisibleTo(&d)) {
+    if (RetiraEspacos(d.edtCodigoPdv->text().toStdString()).empty())
+      falta("ATENÇÃO: É necessário informar o Equipamento ECF. Por favor verifique!",
+            MsgDlgType::Information, d.edtCodigoPdv);
+    if (RetiraEspacos(d.edtNumeroCupom->text().toStdString()).empty())
+      falta("ATENÇÃO: É necessário informar o Número do Cupom Fiscal. Por favor verifique!",
+            MsgDlgType::Error, d.edtNumeroCupom);
+    if (q.FieldByName("DATA_EMISSAO_CUPOM_FISCAL").IsNull())
+      falta(
+          "ATENÇÃO: É necessário informar a Data de Emissão do Cupom Fiscal. Por favor "
+          "verifique!",
+          MsgDlgType::Information, d.edtDataCupom);
+  }
   const Variant chave = q.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
   const Variant armazenado = conn_.SelectValue(
       "SELECT NVL(NOTA_SAIDA, '0') FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :K",
@@ -1764,7 +2920,7 @@ const RegistraForm kRegistroLista("TF_Nota_Avulsa", {},
                                   });
 
 // The detail form as "&Altera" of the list opens it on an invoice of the list's period, on one
-// of its tabs (ABA 0 "Nota" to 3 "Divergências").
+// of its tabs (ABA 0 "Nota" to 7 "Container", hidden ones counted).
 const RegistraForm kRegistroDetalhe(
     "TF_Nota_Avulsa_Detalhe", {"SEQUENCIAL_NOTA_SAIDA", "ABA"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {

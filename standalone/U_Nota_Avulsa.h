@@ -21,6 +21,7 @@
 #include "platform/ui/grid.h"
 #include "prints/standalone/nota_avulsa.h"
 #include "receivables/titles/notas_titulo.h"
+#include "standalone/U_Nota_Avulsa_Referencias.h"
 
 namespace kapro::avulsa {
 
@@ -79,11 +80,16 @@ class TF_Nota_Avulsa_Detalhe_Tributacao : public TF_DetailGrid2 {
   ~TF_Nota_Avulsa_Detalhe_Tributacao() override { DestroyControls(); }
 
   ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit2, *DBEdit6, *DBEdit7;
+  ui::SpeedButton *b_nop, *b_imposto;
   ui::DBText *lblNatureza, *lblImposto;
   ui::Label* lblBase;
   ui::DBRadioGroup* RadiveDBRadioGroup2;
 
   void FormShow() override;
+  // The outgoing CFOPs of the kind the states ask.
+  void b_nopClick();
+  // The outgoing tax types of the company's country that are not generated.
+  void b_impostoClick();
   // Leaving the CFOP: an outgoing CFOP of the kind the states ask, its name shown.
   void DBEdit1Exit();
   void DBEdit3Exit();
@@ -145,6 +151,101 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
       DS_Divergencias{&Q_Divergencias};
   ui::DBGrid *GridItens, *GridTributacao, *GridDivergencias;
 
+  // "Nota Referenciada" of a complementary or adjustment invoice.
+  ui::Panel* pnlNotaReferenciada;
+  ui::DBEdit *edtNumeroReferenciada, *edtEspecieReferenciada, *edtSerieReferenciada,
+      *edtDataReferenciada;
+  ui::DBRadioGroup* rgFinalidade;
+  ui::SpeedButton* b_pesquisa_referenciada;
+  // Leaving the referenced number: the invoice of that number, species and series.
+  void edtNumeroReferenciadaExit();
+  // The company's e-invoices of the customer's CNPJ, of the typed series when there is one.
+  void PesquisaNotaReferenciada();
+  // Header lookups: each search writes the code chosen and runs the edit's exit.
+  ui::DBText* lblCondicao;
+  ui::SpeedButton *b_cliente, *b_condicao;
+  ui::TabSheet* tsTransportador;
+  ui::DBEdit *edtTransportadora, *edtEspecieVolumes, *edtPesagem, *edtPlaca, *edtUfPlaca,
+      *edtQuantidadeVolumes, *edtPesoLiquido, *edtPesoBruto;
+  ui::DBText* lblTransportadora;
+  ui::SpeedButton *b_transportadora, *b_pesagem;
+  // The weighing number when the weighing was last read (or the form shown).
+  double pesagemAnterior = 0;
+  ui::DBEdit* edtPropriedade;
+  ui::DBText* lblPropriedade;
+  ui::SpeedButton* b_propriedade;
+  // The rural property enabled by the customer's relationships (its kind by the billing method
+  // and the company's line of business), or hidden for a line without properties.
+  void HabilitaPropriedade();
+  // The customer's properties.
+  void PesquisaPropriedade();
+  void edtPropriedadeExit();
+  void PesquisaCliente();
+  // The customer's name and state; an inactive or unknown customer is refused.
+  void edtClienteExit();
+  void PesquisaCondicao();
+  void edtCodigoCondicaoExit();
+  void PesquisaTransportadora();
+  // The carrier's name; an inactive carrier (other than 0) is refused.
+  void edtTransportadoraExit();
+  void PesquisaPesagem();
+  // A changed weighing: its weights, plate and plate state; unknown or cancelled refused.
+  void edtPesagemExit();
+  ui::DBEdit *edtMoeda, *edtEspecieCobranca, *edtPedido, *edtPorto;
+  ui::DBText *lblMoeda, *lblEspecieCobranca, *lblEmissaoPedido, *lblPorto;
+  ui::SpeedButton *b_moeda, *b_especie_cobranca, *b_pedido, *b_porto;
+  // "Porto Embarque", shown for an export category.
+  ui::Panel* pnlPorto;
+  void PesquisaMoeda();
+  void edtMoedaExit();
+  void PesquisaEspecieCobranca();
+  void edtEspecieCobrancaExit();
+  // The company's orders with a load list that are not billed, cancelled or refused.
+  void PesquisaPedido();
+  // The order of that number: its key, load list and date; unknown ones keep the number typed.
+  void edtPedidoExit();
+  // "Código Atividade" of an electronic service invoice.
+  ui::Panel* pnlAtividade;
+  ui::DBEdit* edtAtividade;
+  ui::DBText* lblAtividade;
+  ui::SpeedButton* b_atividade;
+  void PesquisaAtividade();
+  // The activity's description; an unknown code is refused.
+  void edtAtividadeExit();
+  void PesquisaPorto();
+  void edtPortoExit();
+  // "Cupom Fiscal Referenciado": the ECF equipment and the coupon the invoice is issued for.
+  ui::Panel* pnlCupom;
+  ui::DBEdit *edtCodigoPdv, *edtNumeroCupom, *edtDataCupom;
+  ui::DBText* lblNomePdv;
+  ui::SpeedButton *b_pesquisa_pdv, *b_pesquisa_cupom;
+  void PesquisaPdv();
+  // Leaving the ECF code: the company's equipment of that code, refused when unknown.
+  void edtCodigoPdvExit();
+  // The coupons of the equipment from the typed day on; the one chosen fills the reference.
+  void PesquisaCupom();
+  // Leaving the coupon number: the one coupon of that number fills the reference.
+  void edtNumeroCupomExit();
+  // Tabs "Documentos Referenciados" and "Container".
+  ui::TabSheet *tsDocumentos, *tsContainer;
+  data::Query Q_NotaSaidaDocumentos, Q_Container;
+  data::UpdateSQL Upd_Container;
+  data::DataSource DS_NotaSaidaDocumentos{&Q_NotaSaidaDocumentos}, DS_Container{&Q_Container};
+  ui::DBGrid *GridDocumentos, *GridContainer;
+  ui::Button *b_add_documento, *b_exclui_documento, *b_add_container, *b_altera_container,
+      *b_exclui_container;
+  TF_Nota_Avulsa_Detalhe_Container* F_Nota_Avulsa_Detalhe_Container;
+  TF_Nota_Avulsa_Detalhe_Desconto* F_Nota_Avulsa_Detalhe_Desconto;
+  // "A&diciona" (0) through the referenced-documents dialog and "E&xclui   " (1) here.
+  void ComandoDocumento(int comando);
+  // "Inclui Item" (0), "Altera Item" (1) and "Exclui Item" (2) through the container dialog.
+  void ComandoContainer(int comando);
+  void Q_ContainerBeforePost();
+  void AbreReferencias();
+  // The reference panel and the tabs the invoice's category asks for.
+  void ConfiguraTelaCategoria();
+  bool InformaOrdemServicoTerceiro(const Variant& categoria);
+
   void FormShow() override;
   // After the base close question: the title offer for an invoice with a payment condition and
   // a collection species but no title.
@@ -170,6 +271,16 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
  private:
   double Nota() const;
   void GravaCabecalho();
+  void CriaPainelReferencia();
+  void CriaAbaTransportador();
+  void CriaCamposCabecalho();
+  Variant Pesquisa1(const std::string& sql, int resultado, bool palavra);
+  Variant Pesquisa2(const std::string& sql, int resultado);
+  void Escolhido(const char* campo, const Variant& valor, void (TF_Nota_Avulsa_Detalhe::*saida)());
+  void CriaAbasReferencias();
+  // The five referenced fields from the company's invoice of that e-document.
+  bool PreencheReferencia(const Variant& idNotaFiscal);
+  void ValoresCupom(const Variant& numero, const Variant& idNota);
   db::Connection& conn_;
   TF_Nota_Avulsa& lista_;
 };

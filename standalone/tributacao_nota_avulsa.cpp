@@ -21,13 +21,20 @@ NaturezaVerificada VerificaNatureza(db::Connection& conn, const Variant& cfop,
   const std::string tipo = q->Value(0).IsNullOrEmpty() ? std::string() : q->Value(0).AsString();
   r.Nome = q->Value(1).IsNullOrEmpty() ? std::string() : q->Value(1).AsString();
   r.NomeMaiusculo = q->Value(2).IsNullOrEmpty() ? std::string() : q->Value(2).AsString();
-  if (ufEmpresa == ufNota && tipo != "DE")
+  const std::string esperado = TipoNaturezaEsperado(ufEmpresa, ufNota);
+  if (tipo == esperado) return r;
+  if (esperado == "DE")
     r.Mensagem = "Não pode utilizar esta Natureza de Operação, pois não é de Dentro do Estado!";
-  else if (ufNota == "EX" && tipo != "EI")
+  else if (esperado == "EI")
     r.Mensagem = "Não pode utilizar esta Natureza de Operação, pois não é Exportação/Importação !";
-  else if (ufEmpresa != ufNota && tipo != "FE" && ufNota != "EX")
+  else
     r.Mensagem = "Não pode utilizar esta Natureza de Operação, pois não é Fora do Estado!";
   return r;
+}
+
+std::string TipoNaturezaEsperado(const std::string& ufEmpresa, const std::string& ufNota) {
+  if (ufEmpresa == ufNota) return "DE";
+  return ufNota == "EX" ? "EI" : "FE";
 }
 
 std::string VerificaTipoImposto(db::Connection& conn, const Variant& empresa,

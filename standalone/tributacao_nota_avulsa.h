@@ -18,6 +18,8 @@ struct NaturezaVerificada {
 // recipient's, 'EI' for a foreign recipient ('EX'), 'FE' otherwise.
 NaturezaVerificada VerificaNatureza(db::Connection& conn, const Variant& cfop,
                                     const std::string& ufEmpresa, const std::string& ufNota);
+// The kind of CFOP the states ask: "DE", "EI" or "FE".
+std::string TipoNaturezaEsperado(const std::string& ufEmpresa, const std::string& ufNota);
 // The tax type's refusal, empty when a line of it may be typed: an outgoing tax of the country
 // of the invoice's company, and none of the generated types 1, 2, 3, 4 and 11.
 std::string VerificaTipoImposto(db::Connection& conn, const Variant& empresa,

@@ -11,6 +11,8 @@
 
 #include "core/exceptions.h"
 #include "database/loader.h"
+#include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/U_Nota_Avulsa.h"
@@ -71,17 +73,19 @@ class NotaAvulsaForm : public database::testing::DatabaseTest {
 };
 
 TEST_F(NotaAvulsaForm, SituationFiltersAndRowRights) {
-  // Open, divergent and closed by default; the print demo's invoice 4501 is closed.
-  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503}));
+  // Open, divergent and closed by default; the print demo's invoice 4501 is closed and the
+  // reference demo's 5510, 5511, 5513 and 5517 are open.
+  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517}));
   lista_->CkbDivergentes->setChecked(false);
   lista_->CkbEmEmissao->setChecked(false);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas(), (std::set<double>{5501})) << "a divergent invoice needs its own box";
+  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517}))
+      << "a divergent invoice needs its own box";
   for (ui::CheckBox* c : {lista_->CkbDivergentes, lista_->CkbEmEmissao, lista_->CkbEmitidas,
                           lista_->CkbCanceladas, lista_->CkbDenegadas})
     c->setChecked(true);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas().size(), 8u);
+  EXPECT_EQ(Notas().size(), 12u);
   // Cancelled and denied: neither change nor delete; issued: delete only when printed by hand.
   struct Caso {
     double nota;
@@ -289,6 +293,43 @@ TEST_F(NotaAvulsaForm, TitlesOfTheInvoice) {
   EXPECT_EQ(UltimaMensagem(),
             "Atenção! Para esta Categoria de Saída está configurado que não é permitido "
             "lançamento de Título a Receber! Verifique!");
+}
+
+// The CFOP search offers the kind the states ask; the tax-type search the country's outgoing
+// types that are not generated; a choice runs the edit's check.
+TEST_F(NotaAvulsaForm, TaxLineSearches) {
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Tributacao& f = *d.F_Nota_Avulsa_Detalhe_Tributacao;
+  Vai(5501);  // the company is in SP, the customer in SC
+  d.AbreDetalhes();
+  data::Query& t = d.Q_Tributacao;
+  t.Append();
+  std::set<std::string> oferecidos;
+  auto escolhe = [&](const std::string& valor, int coluna) {
+    return [&, valor, coluna](QWidget* w) {
+      data::Query* q = nullptr;
+      if (auto* p2 = dynamic_cast<SearchDialogBase*>(w)) q = &p2->Query;
+      if (auto* p1 = dynamic_cast<TF_PesquisaGlobal*>(w)) q = &p1->Query;
+      ASSERT_NE(q, nullptr);
+      oferecidos.clear();
+      for (q->First(); !q->Eof(); q->Next()) oferecidos.insert(q->Fields(coluna).AsString());
+      ASSERT_TRUE(q->Locate(q->Fields(coluna).FieldName(), {Variant(valor)}));
+      if (auto* p2 = dynamic_cast<SearchDialogBase*>(w)) p2->B_OK->Click();
+      if (auto* p1 = dynamic_cast<TF_PesquisaGlobal*>(w)) p1->B_OK->Click();
+    };
+  };
+  ui::ModalRunner runner;
+  runner.Then(escolhe("6101", 1));
+  f.b_nopClick();
+  EXPECT_EQ(oferecidos, (std::set<std::string>{"6101"}));
+  EXPECT_EQ(t.FieldByName("NOME_NATUREZA_OPERACAO").AsString(),
+            "VENDA DE PRODUÇÃO DO ESTABELECIMENTO");
+  runner.Then(escolhe("20", 0));
+  f.b_impostoClick();
+  EXPECT_EQ(oferecidos, (std::set<std::string>{"20"}));
+  EXPECT_EQ(t.FieldByName("DESCRICAO_TIPO_IMPOSTO").AsString(), "FUNRURAL");
+  EXPECT_TRUE(runner.Done());
+  t.Cancel();
 }
 
 TEST_F(NotaAvulsaForm, ATaxLineTypedThroughItsDialog) {

@@ -44,5 +44,11 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- 1: goods processed for another party go back to it (the party needs a third-party stock).
   RETORNO_BENEF_TERCEIRO NUMBER(1) DEFAULT 0,
   -- 1: the category's shipments generate the inbound consistency; a shipped order keeps it.
-  GERA_CONSISTENCIA_ENTRADA NUMBER(1) DEFAULT 0
+  GERA_CONSISTENCIA_ENTRADA NUMBER(1) DEFAULT 0,
+  -- 1: a standalone invoice of the category lists the NF-e it refers to; 1: it lists another
+  -- company's service orders with their containers.
+  INFORMAR_REF_NFE NUMBER(1) DEFAULT 0,
+  INFORMAR_OS_TERCEIRO NUMBER(1) DEFAULT 0,
+  -- 1: a standalone invoice of the category refers to a fiscal coupon of an ECF equipment.
+  CUPOM_FISCAL_REFERENCIADO NUMBER(1) DEFAULT 0
 );

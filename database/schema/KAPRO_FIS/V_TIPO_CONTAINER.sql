@@ -1,0 +1,7 @@
+-- Container kinds of a service order.
+CREATE VIEW KAPRO_FIS.V_TIPO_CONTAINER AS
+SELECT '20DC' CODIGO, 'Dry 20 pés' DESCRICAO
+UNION ALL SELECT '40DC', 'Dry 40 pés'
+UNION ALL SELECT '40HC', 'High Cube 40 pés'
+UNION ALL SELECT '20RF', 'Reefer 20 pés'
+UNION ALL SELECT '40RF', 'Reefer 40 pés';

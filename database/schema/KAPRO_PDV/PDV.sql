@@ -1,0 +1,6 @@
+-- Point-of-sale terminals, keyed as the ECF equipment (KAPRO_FIN.PDV) they stand at.
+CREATE TABLE KAPRO_PDV.PDV (
+  SEQUENCIAL_PDV NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA NUMBER(6) NOT NULL,
+  DESCRICAO VARCHAR2(60)
+);
