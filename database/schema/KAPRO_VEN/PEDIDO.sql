@@ -102,6 +102,9 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   QUANTIDADE_PALLET NUMBER(10),
   -- The card payment link of the order and the acquirer's order number of its payment.
   ID_LINK VARCHAR2(60),
-  ORDER_NUMBER_LINK VARCHAR2(60)
+  ORDER_NUMBER_LINK VARCHAR2(60),
+  -- Where the order ships from: on a load list shipped from "M" only the orders of "L" are
+  -- consulted at the tax registry.
+  LOCAL_EXPEDICAO CHAR(1)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);
