@@ -15,6 +15,7 @@
 #include "platform/ui/layout.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
+#include "sales/itens/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
 #include "sales/itens/reserva_item.h"
 
 namespace kapro {
@@ -253,6 +254,14 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   DBGrid1->SetColumns({Col("colDataInicial", "DATA_INICIAL", "Data Inicial", 90),
                        Col("colDataFinal", "DATA_FINAL", "Data Final", 90),
                        Col("colQuantidade", "QUANTIDADE", "Quantidade", 90, ",0.000")});
+  auto criterio = [c](const char* nome, const char* texto, const char* dica) {
+    auto* b = new ui::SpeedButton(nome, texto, c);
+    b->setToolTip(QString::fromUtf8(dica));
+    return b;
+  };
+  btnIncluiCriterio = criterio("btnIncluiCriterio", "+", "Inclui Itens Pedido");
+  btnAlteraCriterio = criterio("btnAlteraCriterio", "...", "Altera Itens Pedido");
+  btnExcluiCriterio = criterio("btnExcluiCriterio", "-", "Exclui Itens Pedido");
   gbReservas = new ui::GroupBox("gbReservas", " Reservas ", c);
   grdReservaPallet = new ui::DBGrid("grdReservaPallet", gbReservas);
   grdReservaPallet->SetDataSource(&DS_ReservaPallet);
@@ -286,13 +295,18 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
                         ui::Column({btnIncluiCaixa, btnExcluiCaixa, ui::Stretch()})}),
                ui::Row({ui::Caption("lblTotalItemLegenda", "Total do Ítem:"), lblTotalItem,
                         ui::Caption("lblFaltamLegenda", "Faltam:"), lblFaltam, ui::Stretch()})}));
-  ui::Lay(c,
-          ui::Column({ui::Row({chkPermiteCarregarProducaoDia, pnlDesativarContrato, ui::Stretch()}),
-                      ui::Row({ui::Caption("lblOrdemVenda", "Ordem de Venda"),
-                               ui::Chars(edtOrdemVenda, 8), B_OrdemVenda,
-                               ui::Grow(Texto(ds_, "lblDescOrdemVenda", "DESC_ORDEM_VENDA", c)),
-                               pnlDestinoAbate}),
-                      ui::Row({ui::Column({gbFifo, ui::Grow(DBGrid1)}), ui::Grow(gbReservas)})}));
+  ui::Lay(
+      c,
+      ui::Column(
+          {ui::Row({chkPermiteCarregarProducaoDia, pnlDesativarContrato, ui::Stretch()}),
+           ui::Row({ui::Caption("lblOrdemVenda", "Ordem de Venda"), ui::Chars(edtOrdemVenda, 8),
+                    B_OrdemVenda, ui::Grow(Texto(ds_, "lblDescOrdemVenda", "DESC_ORDEM_VENDA", c)),
+                    pnlDestinoAbate}),
+           ui::Row({ui::Column({gbFifo, ui::Grow(ui::Row(
+                                            {ui::Grow(DBGrid1),
+                                             ui::Column({btnIncluiCriterio, btnAlteraCriterio,
+                                                         btnExcluiCriterio, ui::Stretch()})}))}),
+                    ui::Grow(gbReservas)})}));
 
   // --- Critério Faturamento ---
   QWidget* f = TabCriterioFaturamento;
@@ -362,6 +376,30 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
       "QUANTIDADE, USUARIO_CRIACAO, AUTOMATICO, NUMERO_LOTE, CRITERIO FROM "
       "KAPRO_VEN.CRITERIO_EXPEDICAO WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO ORDER "
       "BY ID_CRITERIO_EXPEDICAO");
+  Q_CriterioExpedicao.SetCachedUpdates(true);
+  Q_CriterioExpedicao.SetUpdateObject(&UPD_CriterioExpedicao);
+  UPD_CriterioExpedicao.InsertSQL.SetText(
+      "INSERT INTO KAPRO_VEN.CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, "
+      "DATA_INICIAL, DATA_FINAL, QUANTIDADE, USUARIO_CRIACAO, NUMERO_LOTE, CRITERIO) VALUES "
+      "(:ID_CRITERIO_EXPEDICAO, :SEQUENCIAL_ITEM_PEDIDO, :DATA_INICIAL, :DATA_FINAL, :QUANTIDADE, "
+      ":USUARIO_CRIACAO, :NUMERO_LOTE, :CRITERIO)");
+  UPD_CriterioExpedicao.ModifySQL.SetText(
+      "UPDATE KAPRO_VEN.CRITERIO_EXPEDICAO SET DATA_INICIAL = :DATA_INICIAL, DATA_FINAL = "
+      ":DATA_FINAL, QUANTIDADE = :QUANTIDADE, USUARIO_CRIACAO = :USUARIO_CRIACAO, NUMERO_LOTE = "
+      ":NUMERO_LOTE, CRITERIO = :CRITERIO WHERE ID_CRITERIO_EXPEDICAO = "
+      ":OLD_ID_CRITERIO_EXPEDICAO");
+  UPD_CriterioExpedicao.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE ID_CRITERIO_EXPEDICAO = "
+      ":OLD_ID_CRITERIO_EXPEDICAO");
+  Q_CriterioExpedicao.AfterInsert = [this](data::DataSet&) {
+    Q_CriterioExpedicao.FieldByName("ID_CRITERIO_EXPEDICAO")
+        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_CRITERIO_EXPEDICAO")));
+    Q_CriterioExpedicao.FieldByName("SEQUENCIAL_ITEM_PEDIDO")
+        .SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
+  };
+  Q_CriterioExpedicao.BeforePost = [this](data::DataSet&) { Q_CriterioExpedicaoBeforePost(); };
+  Q_CriterioExpedicao.AfterPost = [this](data::DataSet&) { AjustaCriterioFIFO(); };
+  Q_CriterioExpedicao.AfterDelete = [this](data::DataSet&) { AjustaCriterioFIFO(); };
   Q_ReservaPallet.SQL.SetText(kSqlReservaPallet);
   Q_ReservaCaixa.SQL.SetText(kSqlReservaCaixa);
   Q_Estoque_venda.SQL.SetText(kSqlEstoque);
@@ -413,6 +451,23 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   edtValorUnitarioFaturamento->OnExit = [this] { CalculaValorFaturamento(); };
   edtDestinoAbate->OnExit = [this] { RunAction([this] { edtDestinoAbateExit(); }); };
   edtOrdemVenda->OnExit = [this] { RunAction([this] { edtOrdemVendaExit(); }); };
+  B_OrdemVenda->OnClick = [this] { RunAction([this] { B_OrdemVendaClick(); }); };
+  B_DestinoAbate->OnClick = [this] { RunAction([this] { B_DestinoAbateClick(); }); };
+  // F3 opens the search while its button is enabled.
+  for (auto [edit, botao] :
+       {std::pair{edtOrdemVenda, B_OrdemVenda}, std::pair{edtDestinoAbate, B_DestinoAbate}})
+    edit->OnKeyDown = [botao](int& key, int) {
+      if (key == Qt::Key_F3 && botao->isEnabled()) {
+        key = 0;
+        botao->Click();
+      }
+    };
+  btnIncluiCriterio->OnClick = [this] { RunAction([this] { btnIncluiCriterioClick(); }); };
+  btnAlteraCriterio->OnClick = [this] { RunAction([this] { btnAlteraCriterioClick(); }); };
+  btnExcluiCriterio->OnClick = [this] { RunAction([this] { btnExcluiCriterioClick(); }); };
+  DBGrid1->OnDblClick = [this] { RunAction([this] { btnAlteraCriterioClick(); }); };
+  for (ui::RadioButton* r : {rbDataProducao, rbDataValidade})
+    QObject::connect(r, &QRadioButton::clicked, this, [this] { AjustaColunasCriterio(); });
   QObject::connect(chkDesativarContrato, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { chkDesativarContratoClick(); }); });
   btnIncluiPallet->OnClick = [this] { RunAction([this] { btnIncluiPalletClick(); }); };
@@ -573,10 +628,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow() {
   // 13-15. Panels and tabs by the user's rights and the company.
   pnlDesativarContrato->setVisible(desativa);
   PageControl1->setTabVisible(PageControl1->indexOf(TabCriterioExpedicao), criterio);
-  const Variant item = Item("SEQUENCIAL_ITEM_PEDIDO");
-  Q_CriterioExpedicao.Close();
-  Q_CriterioExpedicao.ParamByName("SEQUENCIAL_ITEM_PEDIDO").SetValue(item);
-  Q_CriterioExpedicao.Open();
+  AtualizaCriteriosExpedicao();
   AtualizaDadosReserva();
   situacao_alteracao = 0;
   vVisualizaCriterioFat = static_cast<int>(Parametro("HABILITA_CRITERIO_FATURAMENTO"));
@@ -603,7 +655,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow() {
   const bool expedido = Num(Item("EXPEDIDO")) > 0;
   for (QWidget* w : std::initializer_list<QWidget*>{
            chkPermiteCarregarProducaoDia, chkDesativarContrato, edtOrdemVenda, B_OrdemVenda,
-           edtDestinoAbate, B_DestinoAbate, DBGrid1})
+           edtDestinoAbate, B_DestinoAbate, DBGrid1, btnIncluiCriterio, btnAlteraCriterio,
+           btnExcluiCriterio})
     w->setEnabled(!expedido);
   // 21.
   Gravou = false;
@@ -1115,6 +1168,156 @@ void TF_DigitacaoPedidoDetalheProduto::chkDesativarContratoClick() {
   if (desativa) {
     PoeItem("ID_ORDEM_VENDA", Variant::Null());
     PoeItem("DESC_ORDEM_VENDA", Variant::Null());
+  }
+}
+
+void TF_DigitacaoPedidoDetalheProduto::B_OrdemVendaClick() {
+  edtOrdemVenda->setFocus();
+  const Variant escolhida = Pesquisa(
+      "SELECT OV.ID_ORDEM_VENDA \"Código\", OV.DESCRICAO \"Descrição\" FROM "
+      "KAPRO_VEN.ORDEM_VENDA OV WHERE EXISTS (SELECT 1 FROM KAPRO_VEN.ORDEM_VENDA_ITEM OI WHERE "
+      "OI.ID_ORDEM_VENDA = OV.ID_ORDEM_VENDA AND OI.SEQUENCIAL_PRODUTO = " +
+          FormatFloat("0", sequencial_produto) + ") ORDER BY OV.ID_ORDEM_VENDA",
+      1, 2, 3);
+  if (escolhida.IsNullOrEmpty()) return;
+  PoeItem("ID_ORDEM_VENDA", escolhida);
+  edtOrdemVendaExit();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::B_DestinoAbateClick() {
+  edtDestinoAbate->setFocus();
+  const Variant escolhido = Pesquisa(
+      "SELECT ID_DESTINO_ABATE \"Código\", DESCRICAO \"Descrição\", SIGLA \"Sigla\" FROM "
+      "KAPRO_PEC.DESTINO_ABATE WHERE NVL(ATIVO, 1) = 1 ORDER BY ID_DESTINO_ABATE",
+      1, 2, 3);
+  if (escolhido.IsNullOrEmpty()) return;
+  PoeItem("ID_DESTINO_ABATE", escolhido);
+  edtDestinoAbateExit();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AtualizaCriteriosExpedicao() {
+  Q_CriterioExpedicao.Close();
+  Q_CriterioExpedicao.ParamByName("SEQUENCIAL_ITEM_PEDIDO")
+      .SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
+  Q_CriterioExpedicao.Open();
+  AjustaCriterioFIFO();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AjustaCriterioFIFO() {
+  const bool vazio = !Q_CriterioExpedicao.Active() || Q_CriterioExpedicao.IsEmpty();
+  rbDataProducao->setEnabled(vazio);
+  rbDataValidade->setEnabled(vazio);
+  if (!vazio) {
+    const std::string criterio = Txt(Q_CriterioExpedicao.FieldByName("CRITERIO").Value());
+    // Unchecking both takes the group out of auto-exclusive mode for a moment.
+    rbDataProducao->setAutoExclusive(false);
+    rbDataValidade->setAutoExclusive(false);
+    rbDataProducao->setChecked(criterio == "P");
+    rbDataValidade->setChecked(criterio == "V");
+    rbDataProducao->setAutoExclusive(true);
+    rbDataValidade->setAutoExclusive(true);
+  }
+  AjustaColunasCriterio();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AjustaColunasCriterio() {
+  const bool datas = rbDataProducao->isChecked() || rbDataValidade->isChecked();
+  std::vector<ui::GridColumn> colunas = DBGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas) c.Visible = c.Name == "colQuantidade" ? !datas : datas;
+  DBGrid1->SetColumns(std::move(colunas));
+}
+
+double TF_DigitacaoPedidoDetalheProduto::QuantidadeUnidadesItem() {
+  return Num(conn_.SelectValue(
+      "SELECT CASE WHEN IP.TIPO_UNIDADE = 'U' THEN IP.QUANTIDADE ELSE 0 END * NVL((SELECT "
+      "SUM(C.QUANTIDADE) FROM KAPRO_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = "
+      "IP.SEQUENCIAL_PRODUTO), 1) FROM KAPRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_ITEM = :I",
+      {Item("SEQUENCIAL_ITEM_PEDIDO")}));
+}
+
+void TF_DigitacaoPedidoDetalheProduto::SalvaItemParaCriterio() {
+  const data::DataSetState estado = pedido_.Q_Item_Pedido.State();
+  if (estado != data::DataSetState::Insert && estado != data::DataSetState::Edit) return;
+  Grava();
+  pedido_.Q_Item_Pedido.Edit();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnIncluiCriterioClick() {
+  if (Num(Item("ID_CAMPANHA_FIFO")) != 0) {
+    ui::MessageDlg("Para a campanha FIFO o critério de Expedição será incluido automaticamente!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> dialogo(
+      ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(*this));
+  SalvaItemParaCriterio();
+  situacao_alteracao = 0;
+  quantidade_pedido = QuantidadeUnidadesItem();
+  dialogo->NovoRegistro(Q_CriterioExpedicao);
+  AtualizaCriteriosExpedicao();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnAlteraCriterioClick() {
+  if (!Q_CriterioExpedicao.Active() || Q_CriterioExpedicao.IsEmpty()) return;
+  if (Num(Q_CriterioExpedicao.FieldByName("AUTOMATICO").Value()) == 1) {
+    ui::MessageDlg("Critério de Expedição incluido automaticamente, não será possível Alterar !",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> dialogo(
+      ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(*this));
+  const Variant criterio = Q_CriterioExpedicao.FieldByName("ID_CRITERIO_EXPEDICAO").Value();
+  SalvaItemParaCriterio();
+  // Saving the item may have reread the criteria.
+  if (!Q_CriterioExpedicao.Locate("ID_CRITERIO_EXPEDICAO", {criterio})) return;
+  peso_anterior =
+      static_cast<int>(std::trunc(Num(Q_CriterioExpedicao.FieldByName("QUANTIDADE").Value())));
+  situacao_alteracao = 1;
+  quantidade_pedido = QuantidadeUnidadesItem();
+  dialogo->AlteraRegistro(Q_CriterioExpedicao);
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnExcluiCriterioClick() {
+  if (!Q_CriterioExpedicao.Active() || Q_CriterioExpedicao.IsEmpty()) return;
+  if (Num(Q_CriterioExpedicao.FieldByName("AUTOMATICO").Value()) == 1) {
+    ui::MessageDlg("Critério de Expedição incluido automaticamente, não será possível Excluir !",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> dialogo(
+      ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(*this));
+  struct Rele {
+    TF_DigitacaoPedidoDetalheProduto* f;
+    ~Rele() { f->AtualizaCriteriosExpedicao(); }
+  } rele{this};
+  dialogo->ExcluiRegistro(Q_CriterioExpedicao, true, 0);
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Q_CriterioExpedicaoBeforePost() {
+  data::Query& q = Q_CriterioExpedicao;
+  q.FieldByName("USUARIO_CRIACAO").SetAsString(UsuarioBanco(conn_));
+  const bool producao = rbDataProducao->isChecked(), validade = rbDataValidade->isChecked();
+  if (producao || validade) {
+    q.FieldByName("NUMERO_LOTE").SetValue(Variant::Null());
+  } else {
+    q.FieldByName("DATA_INICIAL").SetValue(Variant::Null());
+    q.FieldByName("DATA_FINAL").SetValue(Variant::Null());
+  }
+  q.FieldByName("CRITERIO").SetAsString(producao ? "P" : validade ? "V" : "L");
+  if (!Unidade()) return;
+  double total = Num(conn_.SelectValue(
+                     "SELECT SUM(NVL(QUANTIDADE, 0)) FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE "
+                     "SEQUENCIAL_ITEM_PEDIDO = :I",
+                     {Item("SEQUENCIAL_ITEM_PEDIDO")})) +
+                 Num(q.FieldByName("QUANTIDADE").Value());
+  if (situacao_alteracao == 1) total -= peso_anterior;
+  if (total > quantidade_pedido) {
+    ui::MessageDlg("Quantidade do critério(" + FormatFloat("0.###", total) +
+                       ") deve ser menor ou igual a quantidade do Pedido(" +
+                       FormatFloat("0.###", quantidade_pedido) +
+                       ")!!\r\rObs: Aqui é considerado a quantidade da composição do produto.",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
   }
 }
 

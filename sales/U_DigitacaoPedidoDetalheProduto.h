@@ -10,6 +10,7 @@
 #include "framework/forms/C_DetailGrid5.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
+#include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
@@ -87,6 +88,7 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   ui::SpeedButton* B_DestinoAbate;
   ui::RadioButton *rbDataProducao, *rbDataValidade;
   ui::DBGrid* DBGrid1;
+  ui::SpeedButton *btnIncluiCriterio, *btnAlteraCriterio, *btnExcluiCriterio;
   ui::GroupBox* gbReservas;
   ui::DBGrid *grdReservaPallet, *grdReservaCaixa;
   ui::SpeedButton *btnIncluiPallet, *btnExcluiPallet, *btnIncluiCaixa, *btnExcluiCaixa;
@@ -103,6 +105,7 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
 
   data::Query Q_Estoque_venda, Q_CriterioExpedicao, Q_ReservaPallet, Q_ReservaCaixa,
       Q_ItemPedidoExportacao, Q_TabelaPreco;
+  data::UpdateSQL UPD_CriterioExpedicao;
   data::DataSource DS_CriterioExpedicao{&Q_CriterioExpedicao}, DS_ReservaPallet{&Q_ReservaPallet},
       DS_ReservaCaixa{&Q_ReservaCaixa}, DS_ItemPedidoExportacao{&Q_ItemPedidoExportacao};
 
@@ -143,6 +146,17 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   void edtDestinoAbateExit();
   void edtOrdemVendaExit();
   void chkDesativarContratoClick();
+  void B_OrdemVendaClick();
+  void B_DestinoAbateClick();
+  // The shipping criteria: added, changed (also by a double click) and deleted through their
+  // dialog; the item is saved first.
+  void btnIncluiCriterioClick();
+  void btnAlteraCriterioClick();
+  void btnExcluiCriterioClick();
+  void AtualizaCriteriosExpedicao();
+  // Locks the FIFO/FEFO choice to the current criterion's kind while the item has criteria.
+  void AjustaCriterioFIFO();
+  void AjustaColunasCriterio();
   void btnIncluiPalletClick();
   void btnIncluiCaixaClick();
   void btnExcluiPalletClick();
@@ -165,6 +179,10 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   bool PermiteAlterarFormaExpedicao();
   void AvancaAposPreco(bool Avanca);
   void ComissaoDoProduto();
+  // Units of the stored item (0 for a weighed one), times its components for a composed one.
+  double QuantidadeUnidadesItem();
+  void SalvaItemParaCriterio();
+  void Q_CriterioExpedicaoBeforePost();
   double QuilosItem();
   bool Refaturamento();
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador,

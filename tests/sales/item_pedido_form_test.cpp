@@ -16,6 +16,7 @@
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
 #include "sales/U_MotivoSintegra.h"
+#include "sales/itens/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -237,6 +238,149 @@ TEST_F(ItemPedidoForm, MotivoDeLiberacaoSoRecusaOVazio) {
   motivo.B_OKClick();
   EXPECT_TRUE(motivo.ok);
   EXPECT_EQ(dialogos.Messages().size(), avisos);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The hamburger item 39012 (25 units) carries an automatic criterion of 8 and a manual one of 10.
+TEST_F(ItemPedidoForm, CriteriosDeExpedicaoLimitadosPelaQuantidadeDoItem) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  ASSERT_EQ(d.Q_CriterioExpedicao.RecordCount(), 2);
+  // Production-date criteria lock the choice and show the dates.
+  EXPECT_TRUE(d.rbDataProducao->isChecked());
+  EXPECT_FALSE(d.rbDataProducao->isEnabled());
+  EXPECT_FALSE(d.rbDataValidade->isEnabled());
+  const auto colunas = d.DBGrid1->Model()->Columns();
+  EXPECT_TRUE(colunas[0].Visible);
+  EXPECT_FALSE(colunas[2].Visible);
+  // The automatic criterion is neither changed nor deleted.
+  d.Q_CriterioExpedicao.Locate("ID_CRITERIO_EXPEDICAO", {Variant(4101)});
+  EXPECT_EQ(Recusa([&] { d.btnAlteraCriterioClick(); }),
+            "Critério de Expedição incluido automaticamente, não será possível Alterar !");
+  EXPECT_EQ(Recusa([&] { d.btnExcluiCriterioClick(); }),
+            "Critério de Expedição incluido automaticamente, não será possível Excluir !");
+  // 18 - 10 + 17 = 25 fits the item; 18 units more would not.
+  auto altera = [&](double quantidade) {
+    d.Q_CriterioExpedicao.Locate("ID_CRITERIO_EXPEDICAO", {Variant(4102)});
+    std::string recusa;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& c = dynamic_cast<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao&>(*w);
+      EXPECT_FALSE(c.pnlData->isHidden());
+      EXPECT_TRUE(c.pnlNumeroLote->isHidden());
+      d.Q_CriterioExpedicao.FieldByName("QUANTIDADE").SetValue(Variant(quantidade));
+      recusa = Recusa([&] { c.B_GravaClick(); });
+      if (c.isVisible()) {
+        d.Q_CriterioExpedicao.Cancel();
+        c.B_Sair->Click();
+      }
+    });
+    d.btnAlteraCriterioClick();
+    EXPECT_TRUE(runner.Done());
+    return recusa;
+  };
+  EXPECT_EQ(altera(17), "");
+  EXPECT_EQ(Valor("SELECT QUANTIDADE || '/' || CRITERIO || '/' || USUARIO_CRIACAO FROM "
+                  "KAPRO_VEN.CRITERIO_EXPEDICAO WHERE ID_CRITERIO_EXPEDICAO = 4102")
+                .AsString(),
+            "17/P/DEMO");
+  EXPECT_EQ(altera(18),
+            "Quantidade do critério(26) deve ser menor ou igual a quantidade do Pedido(25)!!\r\r"
+            "Obs: Aqui é considerado a quantidade da composição do produto.");
+  EXPECT_EQ(Valor("SELECT QUANTIDADE FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE "
+                  "ID_CRITERIO_EXPEDICAO = 4102")
+                .AsFloat(),
+            17);
+}
+
+TEST_F(ItemPedidoForm, CriterioPorLoteECampanha) {
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE SEQUENCIAL_ITEM_PEDIDO = 39012");
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  EXPECT_TRUE(d.rbDataProducao->isEnabled());
+  // Neither date kind: a batch criterion; a blank batch is refused, then one is added.
+  d.rbDataProducao->setAutoExclusive(false);
+  d.rbDataProducao->setChecked(false);
+  d.rbDataProducao->setAutoExclusive(true);
+  std::vector<std::string> recusas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& c = dynamic_cast<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao&>(*w);
+    EXPECT_TRUE(c.pnlData->isHidden());
+    data::Query& q = d.Q_CriterioExpedicao;
+    q.FieldByName("NUMERO_LOTE").SetValue(Variant("   "));
+    q.FieldByName("QUANTIDADE").SetValue(Variant(5));
+    recusas.push_back(Recusa([&] { c.B_GravaClick(); }));
+    q.FieldByName("NUMERO_LOTE").SetValue(Variant("L-2026-12"));
+    recusas.push_back(Recusa([&] { c.B_GravaClick(); }));
+  });
+  d.btnIncluiCriterioClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(recusas, (std::vector<std::string>{"Número do Lote dev ser Preenchido.", ""}));
+  EXPECT_EQ(Valor("SELECT NUMERO_LOTE || '/' || CRITERIO || '/' || NVL(TO_CHAR(DATA_INICIAL, "
+                  "'DD/MM/YYYY'), '-') FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE "
+                  "SEQUENCIAL_ITEM_PEDIDO = 39012")
+                .AsString(),
+            "L-2026-12/L/-");
+  // A batch criterion locks both kinds unchecked and shows only the quantity.
+  EXPECT_FALSE(d.rbDataProducao->isChecked());
+  EXPECT_FALSE(d.rbDataValidade->isChecked());
+  EXPECT_FALSE(d.rbDataValidade->isEnabled());
+  const auto colunas = d.DBGrid1->Model()->Columns();
+  EXPECT_FALSE(colunas[0].Visible);
+  EXPECT_TRUE(colunas[2].Visible);
+  // A campaign item gets its criteria from the campaign.
+  Poe("ID_CAMPANHA_FIFO", Variant(4101));
+  EXPECT_EQ(Recusa([&] { d.btnIncluiCriterioClick(); }),
+            "Para a campanha FIFO o critério de Expedição será incluido automaticamente!");
+}
+
+TEST_F(ItemPedidoForm, DatasDoCriterioEPesquisasDaOrdemEDoDestino) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  d.rbDataValidade->setChecked(true);
+  TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao c(d);
+  data::Query& q = d.Q_CriterioExpedicao;
+  q.Insert();
+  c.FormShow();
+  EXPECT_FALSE(c.pnlData->isHidden());
+  EXPECT_EQ(q.FieldByName("DATA_INICIAL").AsDateTime(), Date());
+  struct Caso {
+    Variant inicial, final;
+    const char* recusa;
+  } casos[] = {
+      {Variant(), Variant(Date()), "Data Inicial Deve Ser Preenchida."},
+      {Variant(Date()), Variant(), "Data Final Deve Ser Preenchida."},
+      {Variant(Date()), Variant(Date() - 1), "Data Inicial Deve Ser Menor Que a Data Final"},
+  };
+  for (const Caso& caso : casos) {
+    q.FieldByName("DATA_INICIAL").SetValue(caso.inicial);
+    q.FieldByName("DATA_FINAL").SetValue(caso.final);
+    EXPECT_EQ(Recusa([&] { c.B_GravaClick(); }), caso.recusa);
+  }
+  q.Cancel();
+  // The sales orders of the item's product; the active slaughter destinations.
+  std::vector<std::string> ordens, destinos;
+  ui::ModalRunner runner;
+  auto lista = [](std::vector<std::string>& saida, Variant escolha) {
+    return [&saida, escolha](QWidget* w) {
+      auto& s = dynamic_cast<SearchDialogBase&>(*w);
+      for (s.Query.First(); !s.Query.Eof(); s.Query.Next())
+        saida.push_back(s.Query.FieldByName("Código").AsString());
+      s.Query.Locate("Código", {escolha});
+      s.B_OK->Click();
+    };
+  };
+  runner.Then(lista(ordens, Variant(4101))).Then(lista(destinos, Variant(4101)));
+  d.B_OrdemVendaClick();
+  d.B_DestinoAbateClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(ordens, (std::vector<std::string>{"4101"}));
+  EXPECT_EQ(Campo("DESC_ORDEM_VENDA").AsString(), "CONTRATO HAMBURGUER 2026");
+  EXPECT_EQ(destinos, (std::vector<std::string>{"4101"}));
+  EXPECT_EQ(Campo("DESCRICAO_DESTINO_ABATE").AsString(), "MERCADO INTERNO");
 }
 
 }  // namespace
