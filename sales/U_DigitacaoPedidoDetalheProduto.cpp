@@ -16,6 +16,7 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
 #include "sales/itens/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
+#include "sales/itens/U_DigitacaoPedidoDetalheProdutoExportacao.h"
 #include "sales/itens/reserva_item.h"
 
 namespace kapro {
@@ -364,10 +365,23 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
                              Col("colEmissao", "DATA_ENTRADA", "Emissão", 80),
                              Col("colQtdCompra", "QUANTIDADE", "Qtd. Compra", 100, "###,###0.000"),
                              exportada, Col("colNumeroRe", "NUMERO_RE", "Nro. RE", 90)});
-  ui::Lay(gbExportacaoIndireta, ui::Column({ui::Grow(grdExportacao)}));
-  ui::Lay(TabExportacao,
-          ui::Column({ui::Fields({{"lblDrawnback", "Drawnback", {ui::Chars(edtDrawnback, 20)}}}),
-                      ui::Grow(gbExportacaoIndireta)}));
+  btnIncluiExportacao =
+      botao("btnIncluiExportacao", "+", "Inclui Nota Referenciada", gbExportacaoIndireta);
+  btnAlteraExportacao = botao("btnAlteraExportacao", "...", "Altera Nota Relacionada de exportação",
+                              gbExportacaoIndireta);
+  btnExcluiExportacao = botao("btnExcluiExportacao", "-", "Exclui Nota Relacionada de Exportação",
+                              gbExportacaoIndireta);
+  ui::Lay(gbExportacaoIndireta,
+          ui::Row({ui::Grow(grdExportacao), ui::Column({btnIncluiExportacao, btnAlteraExportacao,
+                                                        btnExcluiExportacao, ui::Stretch()})}));
+  lblUnidadeExportacao = new ui::Label("lblUnidadeExportacao", "Quilos", TabExportacao);
+  lblQuantidadeExportacao = new ui::Label("lblQuantidadeExportacao", "0", TabExportacao);
+  ui::Lay(
+      TabExportacao,
+      ui::Column(
+          {ui::Row({ui::Fields({{"lblDrawnback", "Drawnback", {ui::Chars(edtDrawnback, 20)}}}),
+                    ui::Stretch(), lblUnidadeExportacao, ui::Chars(lblQuantidadeExportacao, 14)}),
+           ui::Grow(gbExportacaoIndireta)}));
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
 
   // Data sets of the form.
@@ -400,6 +414,33 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   Q_CriterioExpedicao.BeforePost = [this](data::DataSet&) { Q_CriterioExpedicaoBeforePost(); };
   Q_CriterioExpedicao.AfterPost = [this](data::DataSet&) { AjustaCriterioFIFO(); };
   Q_CriterioExpedicao.AfterDelete = [this](data::DataSet&) { AjustaCriterioFIFO(); };
+  Q_ItemPedidoExportacao.SetCachedUpdates(true);
+  Q_ItemPedidoExportacao.SetUpdateObject(&UPD_ItemPedidoExportacao);
+  UPD_ItemPedidoExportacao.InsertSQL.SetText(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES "
+      "(:ID_ITEM_PEDIDO_EXPORTACAO, :SEQUENCIAL_ITEM, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_MATERIAL, "
+      ":QUANTIDADE_EXPORTADA, :NUMERO_RE)");
+  UPD_ItemPedidoExportacao.ModifySQL.SetText(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO SET SEQUENCIAL_NOTA_ENTRADA = "
+      ":SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE_EXPORTADA = :QUANTIDADE_EXPORTADA, NUMERO_RE = "
+      ":NUMERO_RE WHERE ID_ITEM_PEDIDO_EXPORTACAO = :OLD_ID_ITEM_PEDIDO_EXPORTACAO");
+  UPD_ItemPedidoExportacao.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE ID_ITEM_PEDIDO_EXPORTACAO = "
+      ":OLD_ID_ITEM_PEDIDO_EXPORTACAO");
+  Q_ItemPedidoExportacao.AfterInsert = [this](data::DataSet&) {
+    data::Query& q = Q_ItemPedidoExportacao;
+    q.FieldByName("ID_ITEM_PEDIDO_EXPORTACAO")
+        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_ITEM_PEDIDO_EXPORTACAO")));
+    q.FieldByName("SEQUENCIAL_ITEM").SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
+    q.FieldByName("CODIGO_MATERIAL")
+        .SetValue(conn_.SelectValue(
+            "SELECT CODIGO_MATERIAL FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :C",
+            {Item("CODIGO_PRODUTO")}));
+  };
+  Q_ItemPedidoExportacao.BeforePost = [this](data::DataSet&) {
+    Q_ItemPedidoExportacaoBeforePost();
+  };
   Q_ReservaPallet.SQL.SetText(kSqlReservaPallet);
   Q_ReservaCaixa.SQL.SetText(kSqlReservaCaixa);
   Q_Estoque_venda.SQL.SetText(kSqlEstoque);
@@ -474,12 +515,21 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   btnIncluiCaixa->OnClick = [this] { RunAction([this] { btnIncluiCaixaClick(); }); };
   btnExcluiPallet->OnClick = [this] { RunAction([this] { btnExcluiPalletClick(); }); };
   btnExcluiCaixa->OnClick = [this] { RunAction([this] { btnExcluiCaixaClick(); }); };
+  btnIncluiExportacao->OnClick = [this] { RunAction([this] { btnIncluiExportacaoClick(); }); };
+  btnAlteraExportacao->OnClick = [this] { RunAction([this] { btnAlteraExportacaoClick(); }); };
+  btnExcluiExportacao->OnClick = [this] { RunAction([this] { btnExcluiExportacaoClick(); }); };
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
+                   [this] { RunAction([this] { AtualizaQuantidadeExportacao(); }); });
+  F_DigitacaoPedidoDetalheProdutoExportacao.reset(
+      ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoExportacao>(*this));
   PnlItemPedidoCampanhaFIFO->hide();
   resize(940, 560);
 }
 
 TF_DigitacaoPedidoDetalheProduto::~TF_DigitacaoPedidoDetalheProduto() {
   if (F_DigitacaoPedidoDetalheProduto == this) F_DigitacaoPedidoDetalheProduto = nullptr;
+  // Its controls observe this form's references.
+  F_DigitacaoPedidoDetalheProdutoExportacao.reset();
   DestroyControls();
 }
 
@@ -1459,9 +1509,7 @@ void TF_DigitacaoPedidoDetalheProduto::ConfiguraExportacao() {
   if (!indireta) return;
   exportacaoIndireta_ = true;
   gbExportacaoIndireta->show();
-  Q_ItemPedidoExportacao.Close();
-  Q_ItemPedidoExportacao.ParamByName("SEQUENCIAL_ITEM").SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
-  Q_ItemPedidoExportacao.Open();
+  AtualizaReferencias();
   if (Txt(Item("MODO_EMBARQUE")) != "B") PoeItem("MODO_EMBARQUE", Variant("B"));
   rgModoEmbarque->setEnabled(false);
 }
@@ -1485,6 +1533,82 @@ void TF_DigitacaoPedidoDetalheProduto::validaQuantidadeExpIndireta() {
     FocaEditAposMensagem();
     Abort();
   }
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AtualizaReferencias() {
+  Q_ItemPedidoExportacao.Close();
+  Q_ItemPedidoExportacao.ParamByName("SEQUENCIAL_ITEM").SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
+  Q_ItemPedidoExportacao.Open();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnIncluiExportacaoClick() {
+  SalvaItemParaCriterio();
+  AtualizaReferencias();
+  F_DigitacaoPedidoDetalheProdutoExportacao->NovoRegistro(Q_ItemPedidoExportacao);
+  AtualizaReferencias();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnAlteraExportacaoClick() {
+  if (!Q_ItemPedidoExportacao.Active() || Q_ItemPedidoExportacao.IsEmpty()) return;
+  const Variant referencia =
+      Q_ItemPedidoExportacao.FieldByName("ID_ITEM_PEDIDO_EXPORTACAO").Value();
+  SalvaItemParaCriterio();
+  AtualizaReferencias();
+  if (!Q_ItemPedidoExportacao.Locate("ID_ITEM_PEDIDO_EXPORTACAO", {referencia})) return;
+  F_DigitacaoPedidoDetalheProdutoExportacao->AlteraRegistro(Q_ItemPedidoExportacao);
+  AtualizaReferencias();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnExcluiExportacaoClick() {
+  if (!Q_ItemPedidoExportacao.Active() || Q_ItemPedidoExportacao.IsEmpty()) return;
+  const Variant referencia =
+      Q_ItemPedidoExportacao.FieldByName("ID_ITEM_PEDIDO_EXPORTACAO").Value();
+  SalvaItemParaCriterio();
+  AtualizaReferencias();
+  if (!Q_ItemPedidoExportacao.Locate("ID_ITEM_PEDIDO_EXPORTACAO", {referencia})) return;
+  F_DigitacaoPedidoDetalheProdutoExportacao->ExcluiRegistro(Q_ItemPedidoExportacao, true, 0);
+  AtualizaReferencias();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Q_ItemPedidoExportacaoBeforePost() {
+  data::Query& q = Q_ItemPedidoExportacao;
+  TF_DigitacaoPedidoDetalheProdutoExportacao& d = *F_DigitacaoPedidoDetalheProdutoExportacao;
+  if (QString::fromStdString(Txt(q.FieldByName("NUMERO_RE").Value())).trimmed().isEmpty()) {
+    ui::MessageDlg(
+        "Atenção! É obrigatório informar o Número Registro de Exportação (R.E.)! Por favor "
+        "verifique!",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    d.edtNumeroRE->setFocus();
+    Abort();
+  }
+  if (Num(q.FieldByName("QUANTIDADE_EXPORTADA").Value()) <= 0) {
+    ui::MessageDlg("Atenção! A quantidade exportada deve ser maior que zero! Por favor verifique!",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    d.edtQuantidadeExportada->setFocus();
+    Abort();
+  }
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AtualizaQuantidadeExportacao() {
+  // The figure lives on the export tab.
+  if (!PageControl1->isTabVisible(PageControl1->indexOf(TabExportacao))) return;
+  if (!Unidade()) {
+    lblUnidadeExportacao->setText("Quilos");
+    lblQuantidadeExportacao->setText(QString::fromStdString(Txt(Item("QUANTIDADE"))));
+    return;
+  }
+  double peso = Num(Item("PESO_MEDIO"));
+  if (peso == 0) {
+    SalvaItemParaCriterio();
+    if (Txt(Item("TIPO_UNIDADE_MEDIDA")) != "U") PoeItem("TIPO_UNIDADE_MEDIDA", Variant("U"));
+    peso = Num(conn_.SelectValue(
+        "SELECT NVL(I.PESO_MEDIO_ESTOQUE, P.PESO_LIQUIDO) FROM KAPRO_VEN.ITEM_PEDIDO I JOIN "
+        "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_ITEM = :I",
+        {Item("SEQUENCIAL_ITEM_PEDIDO")}));
+  }
+  lblUnidadeExportacao->setText("Unidade");
+  lblQuantidadeExportacao->setText(
+      QString::fromStdString(FormatFloat("0.###", Num(Item("QUANTIDADE_ITEM")) * peso)));
 }
 
 // --- Commands --------------------------------------------------------------------------------

@@ -20,6 +20,7 @@ namespace kapro {
 
 class TF_DigitacaoPedidoDetalhe;
 class TF_DigitacaoPedido;
+class TF_DigitacaoPedidoDetalheProdutoExportacao;
 
 class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
  public:
@@ -102,10 +103,16 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   ui::DBEdit* edtDrawnback;
   ui::GroupBox* gbExportacaoIndireta;
   ui::DBGrid* grdExportacao;
+  ui::SpeedButton *btnIncluiExportacao, *btnAlteraExportacao, *btnExcluiExportacao;
+  // The item's quantity as the references count it: "Quilos" or "Unidade" and the figure.
+  ui::Label *lblUnidadeExportacao, *lblQuantidadeExportacao;
+  // The export-reference dialog, made with the form.
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoExportacao>
+      F_DigitacaoPedidoDetalheProdutoExportacao;
 
   data::Query Q_Estoque_venda, Q_CriterioExpedicao, Q_ReservaPallet, Q_ReservaCaixa,
       Q_ItemPedidoExportacao, Q_TabelaPreco;
-  data::UpdateSQL UPD_CriterioExpedicao;
+  data::UpdateSQL UPD_CriterioExpedicao, UPD_ItemPedidoExportacao;
   data::DataSource DS_CriterioExpedicao{&Q_CriterioExpedicao}, DS_ReservaPallet{&Q_ReservaPallet},
       DS_ReservaCaixa{&Q_ReservaCaixa}, DS_ItemPedidoExportacao{&Q_ItemPedidoExportacao};
 
@@ -162,6 +169,12 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   void btnExcluiPalletClick();
   void btnExcluiCaixaClick();
   void ConfiguraExportacao();
+  // References added, changed and deleted through the export dialog; the item is saved first.
+  void btnIncluiExportacaoClick();
+  void btnAlteraExportacaoClick();
+  void btnExcluiExportacaoClick();
+  // The figure of the export tab, on a change of tab.
+  void AtualizaQuantidadeExportacao();
 
   // Price and weight (set `lb_descricao_preco` and the average captions).
   double BuscaPrecoProduto(const std::string& CodigoProduto);
@@ -183,6 +196,8 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   double QuantidadeUnidadesItem();
   void SalvaItemParaCriterio();
   void Q_CriterioExpedicaoBeforePost();
+  void Q_ItemPedidoExportacaoBeforePost();
+  void AtualizaReferencias();
   double QuilosItem();
   bool Refaturamento();
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador,

@@ -17,6 +17,7 @@
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/itens/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
+#include "sales/itens/U_DigitacaoPedidoDetalheProdutoExportacao.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -381,6 +382,116 @@ TEST_F(ItemPedidoForm, DatasDoCriterioEPesquisasDaOrdemEDoDestino) {
   EXPECT_EQ(Campo("DESC_ORDEM_VENDA").AsString(), "CONTRATO HAMBURGUER 2026");
   EXPECT_EQ(destinos, (std::vector<std::string>{"4101"}));
   EXPECT_EQ(Campo("DESCRICAO_DESTINO_ABATE").AsString(), "MERCADO INTERNO");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// An indirect export of the picanha item 39011 (85.5 kg): the inbound invoices with an
+// export-purpose item of its material and a balance left are offered; the references must add
+// up to the item's kilos.
+TEST_F(ItemPedidoForm, ReferenciasDeExportacaoIndireta) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
+           "SUB_OPERACAO, VENDA_EXPORTACAO_INDIRETA) VALUES (4195, 'EXPORTACAO INDIRETA', 1, "
+           "'EXP', 1)",
+           "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 4195 WHERE "
+           "SEQUENCIAL_PEDIDO = 39001",
+           "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 3901 WHERE CODIGO_PRODUTO = 3901",
+           "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (4191, "
+           "'FRIGORIFICO PARCEIRO LTDA')",
+       })
+    conn->ExecSQL(sql);
+  // 4191 export purpose; 4192 not; 4193 used up by an open order; 4194 used only by a
+  // cancelled one.
+  struct Nota {
+    int nota;
+    double natureza, quantidade;
+  } notas[] = {{4191, 1501.1, 1000}, {4192, 5102, 1000}, {4193, 2501, 300}, {4194, 2501, 300}};
+  for (const Nota& n : notas) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+        "NOTA_ENTRADA, SERIE, ESPECIE, DATA_ENTRADA, CODIGO_FORNECEDOR) VALUES (:N, 1, :D, '1', "
+        "'NFE', TO_DATE('01/12/2026', 'DD/MM/YYYY'), 4191)",
+        {Variant(n.nota), Variant(std::to_string(n.nota + 10000))});
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, QUANTIDADE) VALUES (:N, :N, 3901, :C, :Q)",
+        {Variant(n.nota), Variant(n.natureza), Variant(n.quantidade)});
+  }
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE_EXPORTADA) VALUES (4191, 39111, 4193, "
+      "3901, 300)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO) VALUES (4199, 4199, 1, 3901, TO_DATE('01/12/2026', "
+      "'DD/MM/YYYY'), 'C')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (41991, 4199, 3901, 300, 'P', 60)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE_EXPORTADA) VALUES (4192, 41991, 4194, "
+      "3901, 300)");
+
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39011);
+  EXPECT_FALSE(d.gbExportacaoIndireta->isHidden());
+  EXPECT_EQ(Campo("MODO_EMBARQUE").AsString(), "B");
+  EXPECT_FALSE(d.rgModoEmbarque->isEnabled());
+  TF_DigitacaoPedidoDetalheProdutoExportacao& e = *d.F_DigitacaoPedidoDetalheProdutoExportacao;
+  std::vector<std::string> oferecidas, recusas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_EQ(w, &e);
+    data::Query& q = d.Q_ItemPedidoExportacao;
+    q.FieldByName("QUANTIDADE_EXPORTADA").SetValue(Variant(50));
+    recusas.push_back(Recusa([&] { e.B_GravaClick(); }));
+    q.FieldByName("NUMERO_RE").SetValue(Variant("26/1234567-001"));
+    q.FieldByName("QUANTIDADE_EXPORTADA").SetValue(Variant(0));
+    recusas.push_back(Recusa([&] { e.B_GravaClick(); }));
+    q.FieldByName("QUANTIDADE_EXPORTADA").SetValue(Variant(50));
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Variant(4192));
+    recusas.push_back(Recusa([&] { e.edtNotaEntradaExit(); }));
+    e.btnNEClick();
+    recusas.push_back(Recusa([&] { e.B_GravaClick(); }));
+  });
+  runner.Then([&](QWidget* w) {
+    auto& s = dynamic_cast<SearchDialogBase&>(*w);
+    for (s.Query.First(); !s.Query.Eof(); s.Query.Next())
+      oferecidas.push_back(s.Query.FieldByName("Código").AsString() + ":" +
+                           s.Query.FieldByName("Saldo").AsString());
+    s.Query.Locate("Código", {Variant(4191)});
+    s.B_OK->Click();
+  });
+  d.btnIncluiExportacaoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(oferecidas, (std::vector<std::string>{"4191:1000", "4194:300"}));
+  EXPECT_EQ(recusas,
+            (std::vector<std::string>{
+                "Atenção! É obrigatório informar o Número Registro de Exportação (R.E.)! Por "
+                "favor verifique!",
+                "Atenção! A quantidade exportada deve ser maior que zero! Por favor verifique!",
+                "Atenção, nota não encontrada no sistema ou já foi exportado todo o saldo deste "
+                "item! Por favor verifique!",
+                ""}));
+  ASSERT_EQ(d.Q_ItemPedidoExportacao.RecordCount(), 1);
+  EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("NOTA_ENTRADA").AsString(), "14191");
+  EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA || '/' || CODIGO_MATERIAL || '/' || "
+                  "QUANTIDADE_EXPORTADA || '/' || NUMERO_RE FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO "
+                  "WHERE SEQUENCIAL_ITEM = 39011")
+                .AsString(),
+            "4191/3901/50/26/1234567-001");
+  // 50 of 85.5 kg: the item cannot be saved until the references reach its kilos.
+  EXPECT_NE(Recusa([&] { d.validaQuantidadeExpIndireta(); }).find("está menor que"),
+            std::string::npos);
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO SET QUANTIDADE_EXPORTADA = 85.5 WHERE "
+      "SEQUENCIAL_ITEM = 39011");
+  EXPECT_EQ(Recusa([&] { d.validaQuantidadeExpIndireta(); }), "");
 }
 
 }  // namespace
