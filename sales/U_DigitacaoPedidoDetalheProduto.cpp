@@ -95,18 +95,36 @@ const char* const kSqlReservaCaixa =
     "ON CA.ID_CAMARA = EA.ID_CAMARA WHERE RC.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO "
     "ORDER BY RC.ID_ITEM_RESERVA_CAIXA";
 
-// The commercial stock of the product: version 1 or 2 of the configuration.
+// The commercial stock of the product: version 1 or 2 of the configuration (only one branch
+// gives rows).
 const char* const kSqlEstoque =
     "SELECT S.QTDE_DISPONIVEL_PRODUCAO DISPONIVEL_CAIXA, S.PESO_DISPONIVEL_PRODUCAO "
     "DISPONIVEL_PESO, NVL(P.CODIGO_UNIDADE_PESO, P.CODIGO_UNIDADE_MEDIDA) UNIDADE_MEDIDA "
     "FROM KAPRO_VEN.PRODUTO P JOIN TABLE(KAPRO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL("
-    ":CODIGO_EMPRESA, :CODIGO_ALMOXARIFADO, P.CODIGO_MATERIAL, :DATA_EMBARQUE)) S ON "
-    "S.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO";
+    ":CODIGO_EMPRESA, :CODIGO_ALMOXARIFADO, P.CODIGO_MATERIAL, :HOJE)) S ON "
+    "S.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO AND "
+    "NVL((SELECT MAX(VERSAO_ESTOQUE_COMERCIAL) FROM KAPRO.CONFIG_KAPRO), 1) <> 2 "
+    "UNION ALL SELECT S.QUANTIDADE_DISPONIVEL, S.PESO_DISPONIVEL, NVL(P.CODIGO_UNIDADE_PESO, "
+    "P.CODIGO_UNIDADE_MEDIDA) FROM KAPRO_VEN.PRODUTO P JOIN "
+    "TABLE(KAPRO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_COMERCIAL_DISPONIVEL(:CODIGO_ALMOXARIFADO, "
+    "P.CODIGO_MATERIAL, :HOJE, :DATA_EMBARQUE)) S ON S.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO "
+    "WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO AND NVL((SELECT MAX(VERSAO_ESTOQUE_COMERCIAL) FROM "
+    "KAPRO.CONFIG_KAPRO), 1) = 2";
+
+// The volumes left of the product's sales quota, and their weight.
+const char* const kSqlDisponibilidade =
+    "SELECT T.DISPONIVEL, T.DISPONIVEL * NVL(T.PESO_LIQUIDO, 0) DISPONIVEL_PESO, T.UNIDADE_MEDIDA "
+    "FROM (SELECT KAPRO_VEN.PKG_DISPONIBILIDADE_PRODUTO.ESTOQUE_DISPONIVEL_COTA(:P_CODIGO_EMPRESA, "
+    ":P_SEQUENCIAL_PRODUTO, :P_SEQUENCIAL_REGIAO_VENDA, :P_SEQUENCIAL_SETOR_VENDA, :P_DATA, "
+    ":P_ID_CAMPANHA_FIFO) DISPONIVEL, P.PESO_LIQUIDO, NVL(P.CODIGO_UNIDADE_PESO, "
+    "P.CODIGO_UNIDADE_MEDIDA) UNIDADE_MEDIDA FROM KAPRO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = "
+    ":P_SEQUENCIAL_PRODUTO) T";
 
 }  // namespace
 
 TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoPedidoDetalhe& p)
     : TF_DetailGrid5(&p),
+      Q_Disponibilidade(&p.Conexao()),
       Q_Estoque_venda(&p.Conexao()),
       Q_CriterioExpedicao(&p.Conexao()),
       Q_ReservaPallet(&p.Conexao()),
@@ -201,6 +219,18 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
           {ui::Fields({{"lblVolumes", "Volumes", {ui::Chars(lblDisponivelCaixa, 12)}},
                        {"lblQuantidadeEstoque", "Quantidade", {ui::Chars(lblDisponivelPeso, 12)}}}),
            btnAtualizaEstoque}));
+  gbEstoqueDisponibilidade =
+      new ui::GroupBox("gbEstoqueDisponibilidade", "Estoque Vendas (Cota)", g);
+  lblCotaCaixa = new ui::Label("lblCotaCaixa", "0,000", gbEstoqueDisponibilidade);
+  lblCotaPeso = new ui::Label("lblCotaPeso", "0,000", gbEstoqueDisponibilidade);
+  btnAtualizaCota = new ui::SpeedButton("btnAtualizaCota", "Atualizar", gbEstoqueDisponibilidade);
+  btnAtualizaCota->setToolTip("Atualizar Situação do Cliente");
+  ui::Lay(
+      gbEstoqueDisponibilidade,
+      ui::Column({ui::Fields({{"lblVolumesCota", "Volumes", {ui::Chars(lblCotaCaixa, 12)}},
+                              {"lblQuantidadeCota", "Quantidade", {ui::Chars(lblCotaPeso, 12)}}}),
+                  btnAtualizaCota}));
+  gbEstoqueDisponibilidade->hide();
   auto* esquerda = new QWidget(g);
   ui::Lay(esquerda,
           ui::Column(
@@ -220,9 +250,11 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
                            {"lblValorTotal", "Valor Total", {ui::Chars(DBTextTotal, 14)}}}),
                pnlItemPedidoQtdeAuxiliar, PnlItemPedidoCampanhaFIFO, pnlProdutoCliente,
                pnlTabelaPreco, ui::Stretch()}));
-  ui::Lay(g, ui::Column(
-                 {ui::Row({rgModoEmbarque, dbRgTipoUnidadeMedida, rgTipoVenda, ui::Stretch()}),
-                  ui::Row({ui::Grow(esquerda), ui::Column({gbEstoqueVirtual, ui::Stretch()})})}));
+  ui::Lay(
+      g, ui::Column(
+             {ui::Row({rgModoEmbarque, dbRgTipoUnidadeMedida, rgTipoVenda, ui::Stretch()}),
+              ui::Row({ui::Grow(esquerda),
+                       ui::Column({gbEstoqueVirtual, gbEstoqueDisponibilidade, ui::Stretch()})})}));
 
   // --- Critério Expedição ---
   QWidget* c = TabCriterioExpedicao;
@@ -444,6 +476,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   Q_ReservaPallet.SQL.SetText(kSqlReservaPallet);
   Q_ReservaCaixa.SQL.SetText(kSqlReservaCaixa);
   Q_Estoque_venda.SQL.SetText(kSqlEstoque);
+  Q_Disponibilidade.SQL.SetText(kSqlDisponibilidade);
   Q_ItemPedidoExportacao.SQL.SetText(
       "SELECT E.ID_ITEM_PEDIDO_EXPORTACAO, E.SEQUENCIAL_ITEM, E.SEQUENCIAL_NOTA_ENTRADA, "
       "E.CODIGO_MATERIAL, E.QUANTIDADE_EXPORTADA, E.NUMERO_RE, NE.NOTA_ENTRADA, NE.ESPECIE, "
@@ -485,6 +518,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   edtI_CamanhaFIFO->OnExit = [this] { RunAction([this] { edtI_CamanhaFIFOExit(); }); };
   B_Campanha->OnClick = [this] { RunAction([this] { B_CampanhaClick(); }); };
   btnAtualizaEstoque->OnClick = [this] { RunAction([this] { btnAtualizaEstoqueClick(); }); };
+  btnAtualizaCota->OnClick = [this] { RunAction([this] { btnAtualizaCotaClick(); }); };
   edtProdutoFaturamento->OnExit = [this] { RunAction([this] { edtProdutoFaturamentoExit(); }); };
   DBEdit6->OnExit = [this] { RunAction([this] { DBEdit6Exit(); }); };
   B_UnidadeFaturamento->OnClick = [this] { RunAction([this] { B_UnidadeFaturamentoClick(); }); };
@@ -688,7 +722,17 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow() {
   lb_descricao_preco->clear();
   vUnidadeMedida = novo || Unidade() ? "UN" : "KG";
   // 17. Stock box.
-  gbEstoqueVirtual->setVisible(novo || Txt(Item("MODO_EMBARQUE")) == "L");
+  const bool caixas = novo || Txt(Item("MODO_EMBARQUE")) == "L";
+  usaCota_ = Num(conn_.SelectValue("SELECT UTILIZA_COTA_ESTOQUE FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+                                   "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                                   {Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")})) == 1;
+  gbEstoqueVirtual->setVisible(caixas && !usaCota_);
+  gbEstoqueDisponibilidade->setVisible(caixas && usaCota_);
+  // 6. The sales quota.
+  Q_Disponibilidade.Close();
+  lblCotaCaixa->setText("0,000");
+  lblCotaPeso->setText("0,000");
+  if (!novo) AbreCota();
   Q_Estoque_venda.Close();
   if (!novo)
     Estoque_Vendas(Item("CODIGO_PRODUTO"));
@@ -885,6 +929,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit() {
   ComissaoDoProduto();
   // 13. Stock.
   if (!codigo.empty()) Estoque_Vendas(Item("CODIGO_PRODUTO"));
+  if (sequencial_produto > 0) AbreCota();
   // 15. Campaign offer.
   if (Item("CODIGO_PRODUTO").IsNullOrEmpty()) {
     PnlItemPedidoCampanhaFIFO->hide();
@@ -1135,6 +1180,8 @@ void TF_DigitacaoPedidoDetalheProduto::Estoque_Vendas(const Variant& codigo) {
   Q_Estoque_venda.ParamByName("CODIGO_ALMOXARIFADO").SetValue(Variant(Codigo_Almoxarifado));
   Q_Estoque_venda.ParamByName("CODIGO_PRODUTO").SetValue(codigo);
   Q_Estoque_venda.ParamByName("DATA_EMBARQUE").SetValue(data);
+  Q_Estoque_venda.ParamByName("HOJE").SetValue(
+      Variant(TDateTime(std::floor(DataServidor(conn_).Value))));
   Q_Estoque_venda.Open();
   const bool vazio = Q_Estoque_venda.IsEmpty();
   auto numero = [&](const char* campo) {
@@ -1182,6 +1229,41 @@ void TF_DigitacaoPedidoDetalheProduto::edtI_CamanhaFIFOExit() {
   } else {
     PoeItem("DESCRICAO_CAMPANHA", Variant::Null());
   }
+  if (!Item("CODIGO_PRODUTO").IsNullOrEmpty() &&
+      RetornaSequencialProduto(Num(Item("CODIGO_PRODUTO"))) > 0)
+    AbreCota();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AbreCota() {
+  if (gbEstoqueDisponibilidade->isHidden()) return;
+  Variant produto = Variant(sequencial_produto);
+  if (sequencial_produto == 0) produto = Item("SEQUENCIAL_PRODUTO");
+  Q_Disponibilidade.Close();
+  Q_Disponibilidade.ParamByName("P_CODIGO_EMPRESA").SetValue(Pedido("CODIGO_EMPRESA"));
+  Q_Disponibilidade.ParamByName("P_SEQUENCIAL_PRODUTO").SetValue(produto);
+  Q_Disponibilidade.ParamByName("P_SEQUENCIAL_REGIAO_VENDA")
+      .SetValue(Pedido("SEQUENCIAL_REGIAO_VENDA"));
+  Q_Disponibilidade.ParamByName("P_SEQUENCIAL_SETOR_VENDA")
+      .SetValue(Pedido("SEQUENCIAL_SETOR_VENDA"));
+  Q_Disponibilidade.ParamByName("P_DATA").SetValue(Pedido("DATA_EMISSAO"));
+  Q_Disponibilidade.ParamByName("P_ID_CAMPANHA_FIFO").SetValue(Item("ID_CAMPANHA_FIFO"));
+  btnAtualizaCotaClick();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnAtualizaCotaClick() {
+  Q_Disponibilidade.Close();
+  Q_Disponibilidade.Open();
+  const bool vazio = Q_Disponibilidade.IsEmpty();
+  auto numero = [&](const char* campo) {
+    return QString::fromStdString(
+        FormatFloat(",0.000", vazio ? 0 : Num(Q_Disponibilidade.FieldByName(campo).Value())));
+  };
+  lblCotaCaixa->setText(numero("DISPONIVEL"));
+  lblCotaPeso->setText(
+      numero("DISPONIVEL_PESO") +
+      (vazio ? ""
+             : " " + QString::fromStdString(
+                         Txt(Q_Disponibilidade.FieldByName("UNIDADE_MEDIDA").Value()))));
 }
 
 void TF_DigitacaoPedidoDetalheProduto::B_CampanhaClick() {
@@ -1280,8 +1362,9 @@ void TF_DigitacaoPedidoDetalheProduto::AjustaColunasCriterio() {
 double TF_DigitacaoPedidoDetalheProduto::QuantidadeUnidadesItem() {
   return Num(conn_.SelectValue(
       "SELECT CASE WHEN IP.TIPO_UNIDADE = 'U' THEN IP.QUANTIDADE ELSE 0 END * NVL((SELECT "
-      "SUM(C.QUANTIDADE) FROM KAPRO_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = "
-      "IP.SEQUENCIAL_PRODUTO), 1) FROM KAPRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_ITEM = :I",
+      "SUM(C.QUANTIDADE) FROM KAPRO_VEN.COMPOSICAO C JOIN KAPRO_VEN.PRODUTO PR ON "
+      "PR.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO WHERE PR.CODIGO_PRODUTO = IP.CODIGO_PRODUTO), "
+      "1) FROM KAPRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_ITEM = :I",
       {Item("SEQUENCIAL_ITEM_PEDIDO")}));
 }
 

@@ -78,6 +78,10 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   ui::GroupBox* gbEstoqueVirtual;
   ui::Label *lblDisponivelCaixa, *lblDisponivelPeso;
   ui::SpeedButton* btnAtualizaEstoque;
+  // "Estoque Vendas (Cota)", for categories that sell against the sales quotas.
+  ui::GroupBox* gbEstoqueDisponibilidade;
+  ui::Label *lblCotaCaixa, *lblCotaPeso;
+  ui::SpeedButton* btnAtualizaCota;
   // "Critério Expedição".
   ui::DBCheckBox* chkPermiteCarregarProducaoDia;
   ui::Panel* pnlDesativarContrato;
@@ -110,8 +114,8 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoExportacao>
       F_DigitacaoPedidoDetalheProdutoExportacao;
 
-  data::Query Q_Estoque_venda, Q_CriterioExpedicao, Q_ReservaPallet, Q_ReservaCaixa,
-      Q_ItemPedidoExportacao, Q_TabelaPreco;
+  data::Query Q_Disponibilidade, Q_Estoque_venda, Q_CriterioExpedicao, Q_ReservaPallet,
+      Q_ReservaCaixa, Q_ItemPedidoExportacao, Q_TabelaPreco;
   data::UpdateSQL UPD_CriterioExpedicao, UPD_ItemPedidoExportacao;
   data::DataSource DS_CriterioExpedicao{&Q_CriterioExpedicao}, DS_ReservaPallet{&Q_ReservaPallet},
       DS_ReservaCaixa{&Q_ReservaCaixa}, DS_ItemPedidoExportacao{&Q_ItemPedidoExportacao};
@@ -147,6 +151,9 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   void edtI_CamanhaFIFOExit();
   void B_CampanhaClick();
   void btnAtualizaEstoqueClick();
+  // Opens the sales quota of the item's product (its campaign's), when the quota box shows.
+  void AbreCota();
+  void btnAtualizaCotaClick();
   void edtProdutoFaturamentoExit();
   void DBEdit6Exit();
   void B_UnidadeFaturamentoClick();
@@ -207,6 +214,7 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   db::Connection& conn_;
   data::DataSource* ds_;
   bool exportacaoIndireta_ = false;
+  bool usaCota_ = false;       // the order's category sells against the sales quotas
   bool simplificada_ = false;  // EXPEDICAO_MANUAL_SIMPLIFICADA
   bool visualizaComissao_ = false;
   Variant modoComissao_;

@@ -496,3 +496,61 @@ TEST_F(ItemPedidoForm, ReferenciasDeExportacaoIndireta) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Order 39001 (region 391, issued 17/12/2026) and its hamburger item 39012; order 39007 of the
+// same day takes 20 hamburgers and order 39005 (18/12) 60.
+TEST_F(ItemPedidoForm, CotaDeVendasEEstoqueComercialDaVersao2) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET UTILIZA_COTA_ESTOQUE = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+  struct Cota {
+    int id;
+    const char *inicio, *fim;
+    double quantidade;
+    Variant campanha, setor;
+  } cotas[] = {
+      {1, "17/12/2026", "17/12/2026", 100, Variant(), Variant()},     // 100 - 25 - 20
+      {2, "17/12/2026", "18/12/2026", 200, Variant(), Variant()},     // 200 - 25 - 20 - 60
+      {3, "18/12/2026", "18/12/2026", 500, Variant(), Variant()},     // not in force
+      {4, "17/12/2026", "17/12/2026", 30, Variant(4101), Variant()},  // the campaign's
+      {5, "17/12/2026", "17/12/2026", 40, Variant(), Variant(77)},    // another sector's
+  };
+  for (const Cota& c : cotas)
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.COTA_ESTOQUE_VENDA (ID_COTA_ESTOQUE_VENDA, CODIGO_EMPRESA, "
+        "SEQUENCIAL_PRODUTO, SEQUENCIAL_REGIAO_VENDA, SEQUENCIAL_SETOR_VENDA, ID_CAMPANHA_FIFO, "
+        "DATA_INICIAL, DATA_FINAL, QUANTIDADE) VALUES (:I, 1, 3903, 391, :S, :C, TO_DATE(:A, "
+        "'DD/MM/YYYY'), TO_DATE(:B, 'DD/MM/YYYY'), :Q)",
+        {Variant(c.id), c.setor, c.campanha, Variant(c.inicio), Variant(c.fim),
+         Variant(c.quantidade)});
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  EXPECT_FALSE(d.gbEstoqueDisponibilidade->isHidden());
+  EXPECT_TRUE(d.gbEstoqueVirtual->isHidden());
+  EXPECT_EQ(d.lblCotaCaixa->text().toStdString(), "150,000");
+  EXPECT_EQ(d.lblCotaPeso->text().toStdString(), "324,000 CX");  // 2,16 kg a volume
+  Poe("ID_CAMPANHA_FIFO", Variant(4101));
+  d.AbreCota();
+  EXPECT_EQ(d.lblCotaCaixa->text().toStdString(), "30,000");
+  Poe("ID_CAMPANHA_FIFO", Variant());
+
+  // The commercial stock of the second version: the free boxes produced by the shipping date
+  // (the delivery date, 21/12/2026): box 410001 is reserved and 410005 is produced later.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET UTILIZA_COTA_ESTOQUE = 0 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET VERSAO_ESTOQUE_COMERCIAL = 2");
+  conn->ExecSQL(
+      "UPDATE KAPRO_PCP.LOTE_ENTRADA SET DATA_PRODUCAO = CASE WHEN ID_LOTE_ENTRADA = 410005 THEN "
+      "TO_DATE('22/12/2026', 'DD/MM/YYYY') ELSE TO_DATE('10/12/2026', 'DD/MM/YYYY') END WHERE "
+      "SEQUENCIAL_PRODUTO = 3903");
+  TF_DigitacaoPedidoDetalheProduto& v2 = Item(39012);
+  EXPECT_TRUE(v2.gbEstoqueDisponibilidade->isHidden());
+  EXPECT_EQ(v2.lblDisponivelCaixa->text().toStdString(), "5,000");
+  EXPECT_EQ(v2.lblDisponivelPeso->text().toStdString(), "10,800 CX");
+}
+
+}  // namespace
+}  // namespace kapro
