@@ -393,10 +393,10 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   grdExportacao->SetColumns({Col("colEspecie", "ESPECIE", "Espécie", 65),
                              Col("colSerie", "SERIE", "Série", 50),
                              Col("colDocumento", "NOTA_ENTRADA", "Documento", 90),
-                             Col("colFornecedor", "FORNECEDOR", "Fornecedor", 160),
+                             Col("colFornecedor", "FORNECEDOR", "Fornecedor", 260),
                              Col("colEmissao", "DATA_ENTRADA", "Emissão", 80),
                              Col("colQtdCompra", "QUANTIDADE", "Qtd. Compra", 100, "###,###0.000"),
-                             exportada, Col("colNumeroRe", "NUMERO_RE", "Nro. RE", 90)});
+                             exportada, Col("colNumeroRe", "NUMERO_RE", "Nro. RE", 120)});
   btnIncluiExportacao =
       botao("btnIncluiExportacao", "+", "Inclui Nota Referenciada", gbExportacaoIndireta);
   btnAlteraExportacao = botao("btnAlteraExportacao", "...", "Altera Nota Relacionada de exportação",
@@ -1756,36 +1756,70 @@ namespace {
 
 // Opened as the order form's add (SEQUENCIAL_ITEM_PEDIDO 0) or change command opens it, on the
 // order's form; ABA brings a page to the front (0 "Geral", 1 "Critério Expedição", ...).
+// Opens the order's item form as the order form does: on a new item (item 0) or on item `item`;
+// with `dialogo`, the form is prepared on the item without its modal loop and the dialog runs.
+void AbreItem(db::Connection& conn, const ArgumentosForm& argumentos, int aba,
+              const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& dialogo) {
+  const double pedido = ArgumentoNumero(argumentos, "SEQUENCIAL_PEDIDO");
+  const double item = ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_PEDIDO");
+  TF_DigitacaoPedido lista(conn);
+  lista.AbrePedido(pedido);
+  if (lista.MainTable.IsEmpty()) throw Exception("no sales order " + FormatFloat("0", pedido));
+  lista.altera = true;
+  lista.MainTable.Edit();
+  TF_DigitacaoPedidoDetalhe detalhe(conn, lista);
+  detalhe.FormShow();
+  TF_DigitacaoPedidoDetalheProduto d(detalhe);
+  d.OnShow = [&d, aba] {
+    d.FormShow();
+    if (aba > 0) d.PageControl1->setCurrentIndex(aba);
+  };
+  data::Query& itens = detalhe.Q_Item_Pedido;
+  if (item == 0 && !dialogo) return d.NovoRegistro(itens);
+  if (!itens.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(item)}))
+    throw Exception("no order item " + FormatFloat("0", item));
+  if (!dialogo) return d.AlteraRegistro(itens);
+  d.MainTable = &itens;
+  itens.Edit();
+  d.FormShow();
+  dialogo(d);
+}
+
 const RegistraForm kRegistro("TF_DigitacaoPedidoDetalheProduto",
                              {"SEQUENCIAL_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", "ABA"},
                              [](db::Connection& conn, const ArgumentosForm& argumentos) {
-                               const double pedido =
-                                   ArgumentoNumero(argumentos, "SEQUENCIAL_PEDIDO");
-                               const double item =
-                                   ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_PEDIDO");
-                               const int aba = static_cast<int>(ArgumentoNumero(argumentos, "ABA"));
-                               TF_DigitacaoPedido lista(conn);
-                               lista.AbrePedido(pedido);
-                               if (lista.MainTable.IsEmpty())
-                                 throw Exception("no sales order " + FormatFloat("0", pedido));
-                               lista.altera = true;
-                               lista.MainTable.Edit();
-                               TF_DigitacaoPedidoDetalhe detalhe(conn, lista);
-                               detalhe.FormShow();
-                               TF_DigitacaoPedidoDetalheProduto d(detalhe);
-                               d.OnShow = [&d, aba] {
-                                 d.FormShow();
-                                 if (aba > 0) d.PageControl1->setCurrentIndex(aba);
-                               };
-                               data::Query& itens = detalhe.Q_Item_Pedido;
-                               if (item == 0) {
-                                 d.NovoRegistro(itens);
-                                 return;
-                               }
-                               if (!itens.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(item)}))
-                                 throw Exception("no order item " + FormatFloat("0", item));
-                               d.AlteraRegistro(itens);
+                               AbreItem(conn, argumentos,
+                                        static_cast<int>(ArgumentoNumero(argumentos, "ABA")), {});
                              });
+
+// The item's first shipping criterion, or a new one when it has none.
+const RegistraForm kCriterio(
+    "TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao",
+    {"SEQUENCIAL_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      AbreItem(conn, argumentos, 0, [](TF_DigitacaoPedidoDetalheProduto& d) {
+        std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> c(
+            ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(d));
+        if (d.Q_CriterioExpedicao.IsEmpty())
+          c->NovoRegistro(d.Q_CriterioExpedicao);
+        else
+          c->AlteraRegistro(d.Q_CriterioExpedicao);
+      });
+    });
+
+// The item's first export reference, or a new one when it has none.
+const RegistraForm kExportacao(
+    "TF_DigitacaoPedidoDetalheProdutoExportacao", {"SEQUENCIAL_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      AbreItem(conn, argumentos, 0, [](TF_DigitacaoPedidoDetalheProduto& d) {
+        TF_DigitacaoPedidoDetalheProdutoExportacao& e =
+            *d.F_DigitacaoPedidoDetalheProdutoExportacao;
+        if (!d.Q_ItemPedidoExportacao.Active() || d.Q_ItemPedidoExportacao.IsEmpty())
+          e.NovoRegistro(d.Q_ItemPedidoExportacao);
+        else
+          e.AlteraRegistro(d.Q_ItemPedidoExportacao);
+      });
+    });
 
 }  // namespace
 

@@ -132,9 +132,7 @@ ConsultaClienteSefazDialogo::ConsultaClienteSefazDialogo(
                       redtResultado->verticalScrollBar()->sizeHint().width() + 40;
   setFixedSize(std::max(largura, 560), 420);
   OnActivate = [this] {
-    if (consultou_) return;
-    consultou_ = true;
-    executaConsultaSefaz();
+    if (!consultou_) executaConsultaSefaz();
   };
 }
 
@@ -217,6 +215,7 @@ void ConsultaClienteSefazDialogo::atualizarSituacaoSefazPedido(const std::string
 }
 
 void ConsultaClienteSefazDialogo::executaConsultaSefaz() {
+  consultou_ = true;
   consultarClientesRomaneio(romaneioConsulta);
 }
 
@@ -369,11 +368,21 @@ namespace {
 
 const RegistraForm kConsultaSefaz("TF_ExpedicaoNovoConsultaClienteSefaz", {"SEQUENCIAL_ROMANEIO"},
                                   [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                    // The table is written before the dialog shows.
                                     TF_ExpedicaoNovoConsultaClienteSefaz consulta(conn);
-                                    consulta.gerenciaConsultaClienteSefaz(
-                                        ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO"));
+                                    consulta.romaneioConsulta =
+                                        ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO");
+                                    consulta.executaConsultaSefaz();
+                                    consulta.ShowModal();
                                   });
 
+const RegistraForm kLogin("TF_ExpedicaoLogin", {}, [](db::Connection& conn, const ArgumentosForm&) {
+  std::unique_ptr<TF_ExpedicaoLogin> login(ui::CreateForm<TF_ExpedicaoLogin>(&conn));
+  login->ShowModal();
+});
+
 }  // namespace
+
+void VinculaFormsConsultaSefaz() {}
 
 }  // namespace kapro

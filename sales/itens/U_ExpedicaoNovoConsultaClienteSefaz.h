@@ -107,4 +107,7 @@ class TF_ExpedicaoLogin : public LoginDialogBase {
   bool provando_ = false;
 };
 
+// Links the check's dialogs into a library that opens them only by name.
+void VinculaFormsConsultaSefaz();
+
 }  // namespace kapro

@@ -469,7 +469,8 @@ TEST_F(ItemPedidoForm, ReferenciasDeExportacaoIndireta) {
   });
   d.btnIncluiExportacaoClick();
   EXPECT_TRUE(runner.Done());
-  EXPECT_EQ(oferecidas, (std::vector<std::string>{"4191:1000", "4194:300"}));
+  // The demo's partner invoice keeps 500 - 50 that its export order took.
+  EXPECT_EQ(oferecidas, (std::vector<std::string>{"4196:450", "4191:1000", "4194:300"}));
   EXPECT_EQ(recusas,
             (std::vector<std::string>{
                 "Atenção! É obrigatório informar o Número Registro de Exportação (R.E.)! Por "
