@@ -15,6 +15,8 @@
 #include "platform/ui/layout.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
+#include "sales/itens/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
+#include "sales/itens/U_DigitacaoPedidoDetalheProdutoExportacao.h"
 #include "sales/itens/reserva_item.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 
@@ -94,18 +96,36 @@ const char* const kSqlReservaCaixa =
     "ON CA.ID_CAMARA = EA.ID_CAMARA WHERE RC.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO "
     "ORDER BY RC.ID_ITEM_RESERVA_CAIXA";
 
-// The commercial stock of the product: version 1 or 2 of the configuration.
+// The commercial stock of the product: version 1 or 2 of the configuration (only one branch
+// gives rows).
 const char* const kSqlEstoque =
     "SELECT S.QTDE_DISPONIVEL_PRODUCAO DISPONIVEL_CAIXA, S.PESO_DISPONIVEL_PRODUCAO "
     "DISPONIVEL_PESO, NVL(P.CODIGO_UNIDADE_PESO, P.CODIGO_UNIDADE_MEDIDA) UNIDADE_MEDIDA "
     "FROM KAPRO_VEN.PRODUTO P JOIN TABLE(KAPRO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL("
-    ":CODIGO_EMPRESA, :CODIGO_ALMOXARIFADO, P.CODIGO_MATERIAL, :DATA_EMBARQUE)) S ON "
-    "S.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO";
+    ":CODIGO_EMPRESA, :CODIGO_ALMOXARIFADO, P.CODIGO_MATERIAL, :HOJE)) S ON "
+    "S.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO AND "
+    "NVL((SELECT MAX(VERSAO_ESTOQUE_COMERCIAL) FROM KAPRO.CONFIG_KAPRO), 1) <> 2 "
+    "UNION ALL SELECT S.QUANTIDADE_DISPONIVEL, S.PESO_DISPONIVEL, NVL(P.CODIGO_UNIDADE_PESO, "
+    "P.CODIGO_UNIDADE_MEDIDA) FROM KAPRO_VEN.PRODUTO P JOIN "
+    "TABLE(KAPRO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_COMERCIAL_DISPONIVEL(:CODIGO_ALMOXARIFADO, "
+    "P.CODIGO_MATERIAL, :HOJE, :DATA_EMBARQUE)) S ON S.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO "
+    "WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO AND NVL((SELECT MAX(VERSAO_ESTOQUE_COMERCIAL) FROM "
+    "KAPRO.CONFIG_KAPRO), 1) = 2";
+
+// The volumes left of the product's sales quota, and their weight.
+const char* const kSqlDisponibilidade =
+    "SELECT T.DISPONIVEL, T.DISPONIVEL * NVL(T.PESO_LIQUIDO, 0) DISPONIVEL_PESO, T.UNIDADE_MEDIDA "
+    "FROM (SELECT KAPRO_VEN.PKG_DISPONIBILIDADE_PRODUTO.ESTOQUE_DISPONIVEL_COTA(:P_CODIGO_EMPRESA, "
+    ":P_SEQUENCIAL_PRODUTO, :P_SEQUENCIAL_REGIAO_VENDA, :P_SEQUENCIAL_SETOR_VENDA, :P_DATA, "
+    ":P_ID_CAMPANHA_FIFO) DISPONIVEL, P.PESO_LIQUIDO, NVL(P.CODIGO_UNIDADE_PESO, "
+    "P.CODIGO_UNIDADE_MEDIDA) UNIDADE_MEDIDA FROM KAPRO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = "
+    ":P_SEQUENCIAL_PRODUTO) T";
 
 }  // namespace
 
 TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoPedidoDetalhe& p)
     : TF_DetailGrid5(&p),
+      Q_Disponibilidade(&p.Conexao()),
       Q_Estoque_venda(&p.Conexao()),
       Q_CriterioExpedicao(&p.Conexao()),
       Q_ReservaPallet(&p.Conexao()),
@@ -199,6 +219,18 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
           {ui::Fields({{"lblVolumes", "Volumes", {ui::Chars(lblDisponivelCaixa, 12)}},
                        {"lblQuantidadeEstoque", "Quantidade", {ui::Chars(lblDisponivelPeso, 12)}}}),
            btnAtualizaEstoque}));
+  gbEstoqueDisponibilidade =
+      new ui::GroupBox("gbEstoqueDisponibilidade", "Estoque Vendas (Cota)", g);
+  lblCotaCaixa = new ui::Label("lblCotaCaixa", "0,000", gbEstoqueDisponibilidade);
+  lblCotaPeso = new ui::Label("lblCotaPeso", "0,000", gbEstoqueDisponibilidade);
+  btnAtualizaCota = new ui::SpeedButton("btnAtualizaCota", "Atualizar", gbEstoqueDisponibilidade);
+  btnAtualizaCota->setToolTip("Atualizar Situação do Cliente");
+  ui::Lay(
+      gbEstoqueDisponibilidade,
+      ui::Column({ui::Fields({{"lblVolumesCota", "Volumes", {ui::Chars(lblCotaCaixa, 12)}},
+                              {"lblQuantidadeCota", "Quantidade", {ui::Chars(lblCotaPeso, 12)}}}),
+                  btnAtualizaCota}));
+  gbEstoqueDisponibilidade->hide();
   auto* esquerda = new QWidget(g);
   ui::Lay(esquerda,
           ui::Column(
@@ -218,9 +250,11 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
                            {"lblValorTotal", "Valor Total", {ui::Chars(DBTextTotal, 14)}}}),
                pnlItemPedidoQtdeAuxiliar, PnlItemPedidoCampanhaFIFO, pnlProdutoCliente,
                pnlTabelaPreco, ui::Stretch()}));
-  ui::Lay(g, ui::Column(
-                 {ui::Row({rgModoEmbarque, dbRgTipoUnidadeMedida, rgTipoVenda, ui::Stretch()}),
-                  ui::Row({ui::Grow(esquerda), ui::Column({gbEstoqueVirtual, ui::Stretch()})})}));
+  ui::Lay(
+      g, ui::Column(
+             {ui::Row({rgModoEmbarque, dbRgTipoUnidadeMedida, rgTipoVenda, ui::Stretch()}),
+              ui::Row({ui::Grow(esquerda),
+                       ui::Column({gbEstoqueVirtual, gbEstoqueDisponibilidade, ui::Stretch()})})}));
 
   // --- Critério Expedição ---
   QWidget* c = TabCriterioExpedicao;
@@ -253,6 +287,14 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   DBGrid1->SetColumns({Col("colDataInicial", "DATA_INICIAL", "Data Inicial", 90),
                        Col("colDataFinal", "DATA_FINAL", "Data Final", 90),
                        Col("colQuantidade", "QUANTIDADE", "Quantidade", 90, ",0.000")});
+  auto criterio = [c](const char* nome, const char* texto, const char* dica) {
+    auto* b = new ui::SpeedButton(nome, texto, c);
+    b->setToolTip(QString::fromUtf8(dica));
+    return b;
+  };
+  btnIncluiCriterio = criterio("btnIncluiCriterio", "+", "Inclui Itens Pedido");
+  btnAlteraCriterio = criterio("btnAlteraCriterio", "...", "Altera Itens Pedido");
+  btnExcluiCriterio = criterio("btnExcluiCriterio", "-", "Exclui Itens Pedido");
   gbReservas = new ui::GroupBox("gbReservas", " Reservas ", c);
   grdReservaPallet = new ui::DBGrid("grdReservaPallet", gbReservas);
   grdReservaPallet->SetDataSource(&DS_ReservaPallet);
@@ -286,13 +328,18 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
                         ui::Column({btnIncluiCaixa, btnExcluiCaixa, ui::Stretch()})}),
                ui::Row({ui::Caption("lblTotalItemLegenda", "Total do Ítem:"), lblTotalItem,
                         ui::Caption("lblFaltamLegenda", "Faltam:"), lblFaltam, ui::Stretch()})}));
-  ui::Lay(c,
-          ui::Column({ui::Row({chkPermiteCarregarProducaoDia, pnlDesativarContrato, ui::Stretch()}),
-                      ui::Row({ui::Caption("lblOrdemVenda", "Ordem de Venda"),
-                               ui::Chars(edtOrdemVenda, 8), B_OrdemVenda,
-                               ui::Grow(Texto(ds_, "lblDescOrdemVenda", "DESC_ORDEM_VENDA", c)),
-                               pnlDestinoAbate}),
-                      ui::Row({ui::Column({gbFifo, ui::Grow(DBGrid1)}), ui::Grow(gbReservas)})}));
+  ui::Lay(
+      c,
+      ui::Column(
+          {ui::Row({chkPermiteCarregarProducaoDia, pnlDesativarContrato, ui::Stretch()}),
+           ui::Row({ui::Caption("lblOrdemVenda", "Ordem de Venda"), ui::Chars(edtOrdemVenda, 8),
+                    B_OrdemVenda, ui::Grow(Texto(ds_, "lblDescOrdemVenda", "DESC_ORDEM_VENDA", c)),
+                    pnlDestinoAbate}),
+           ui::Row({ui::Column({gbFifo, ui::Grow(ui::Row(
+                                            {ui::Grow(DBGrid1),
+                                             ui::Column({btnIncluiCriterio, btnAlteraCriterio,
+                                                         btnExcluiCriterio, ui::Stretch()})}))}),
+                    ui::Grow(gbReservas)})}));
 
   // --- Critério Faturamento ---
   QWidget* f = TabCriterioFaturamento;
@@ -346,14 +393,27 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   grdExportacao->SetColumns({Col("colEspecie", "ESPECIE", "Espécie", 65),
                              Col("colSerie", "SERIE", "Série", 50),
                              Col("colDocumento", "NOTA_ENTRADA", "Documento", 90),
-                             Col("colFornecedor", "FORNECEDOR", "Fornecedor", 160),
+                             Col("colFornecedor", "FORNECEDOR", "Fornecedor", 260),
                              Col("colEmissao", "DATA_ENTRADA", "Emissão", 80),
                              Col("colQtdCompra", "QUANTIDADE", "Qtd. Compra", 100, "###,###0.000"),
-                             exportada, Col("colNumeroRe", "NUMERO_RE", "Nro. RE", 90)});
-  ui::Lay(gbExportacaoIndireta, ui::Column({ui::Grow(grdExportacao)}));
-  ui::Lay(TabExportacao,
-          ui::Column({ui::Fields({{"lblDrawnback", "Drawnback", {ui::Chars(edtDrawnback, 20)}}}),
-                      ui::Grow(gbExportacaoIndireta)}));
+                             exportada, Col("colNumeroRe", "NUMERO_RE", "Nro. RE", 120)});
+  btnIncluiExportacao =
+      botao("btnIncluiExportacao", "+", "Inclui Nota Referenciada", gbExportacaoIndireta);
+  btnAlteraExportacao = botao("btnAlteraExportacao", "...", "Altera Nota Relacionada de exportação",
+                              gbExportacaoIndireta);
+  btnExcluiExportacao = botao("btnExcluiExportacao", "-", "Exclui Nota Relacionada de Exportação",
+                              gbExportacaoIndireta);
+  ui::Lay(gbExportacaoIndireta,
+          ui::Row({ui::Grow(grdExportacao), ui::Column({btnIncluiExportacao, btnAlteraExportacao,
+                                                        btnExcluiExportacao, ui::Stretch()})}));
+  lblUnidadeExportacao = new ui::Label("lblUnidadeExportacao", "Quilos", TabExportacao);
+  lblQuantidadeExportacao = new ui::Label("lblQuantidadeExportacao", "0", TabExportacao);
+  ui::Lay(
+      TabExportacao,
+      ui::Column(
+          {ui::Row({ui::Fields({{"lblDrawnback", "Drawnback", {ui::Chars(edtDrawnback, 20)}}}),
+                    ui::Stretch(), lblUnidadeExportacao, ui::Chars(lblQuantidadeExportacao, 14)}),
+           ui::Grow(gbExportacaoIndireta)}));
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
 
   // Data sets of the form.
@@ -362,9 +422,61 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
       "QUANTIDADE, USUARIO_CRIACAO, AUTOMATICO, NUMERO_LOTE, CRITERIO FROM "
       "KAPRO_VEN.CRITERIO_EXPEDICAO WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO ORDER "
       "BY ID_CRITERIO_EXPEDICAO");
+  Q_CriterioExpedicao.SetCachedUpdates(true);
+  Q_CriterioExpedicao.SetUpdateObject(&UPD_CriterioExpedicao);
+  UPD_CriterioExpedicao.InsertSQL.SetText(
+      "INSERT INTO KAPRO_VEN.CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, "
+      "DATA_INICIAL, DATA_FINAL, QUANTIDADE, USUARIO_CRIACAO, NUMERO_LOTE, CRITERIO) VALUES "
+      "(:ID_CRITERIO_EXPEDICAO, :SEQUENCIAL_ITEM_PEDIDO, :DATA_INICIAL, :DATA_FINAL, :QUANTIDADE, "
+      ":USUARIO_CRIACAO, :NUMERO_LOTE, :CRITERIO)");
+  UPD_CriterioExpedicao.ModifySQL.SetText(
+      "UPDATE KAPRO_VEN.CRITERIO_EXPEDICAO SET DATA_INICIAL = :DATA_INICIAL, DATA_FINAL = "
+      ":DATA_FINAL, QUANTIDADE = :QUANTIDADE, USUARIO_CRIACAO = :USUARIO_CRIACAO, NUMERO_LOTE = "
+      ":NUMERO_LOTE, CRITERIO = :CRITERIO WHERE ID_CRITERIO_EXPEDICAO = "
+      ":OLD_ID_CRITERIO_EXPEDICAO");
+  UPD_CriterioExpedicao.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE ID_CRITERIO_EXPEDICAO = "
+      ":OLD_ID_CRITERIO_EXPEDICAO");
+  Q_CriterioExpedicao.AfterInsert = [this](data::DataSet&) {
+    Q_CriterioExpedicao.FieldByName("ID_CRITERIO_EXPEDICAO")
+        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_CRITERIO_EXPEDICAO")));
+    Q_CriterioExpedicao.FieldByName("SEQUENCIAL_ITEM_PEDIDO")
+        .SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
+  };
+  Q_CriterioExpedicao.BeforePost = [this](data::DataSet&) { Q_CriterioExpedicaoBeforePost(); };
+  Q_CriterioExpedicao.AfterPost = [this](data::DataSet&) { AjustaCriterioFIFO(); };
+  Q_CriterioExpedicao.AfterDelete = [this](data::DataSet&) { AjustaCriterioFIFO(); };
+  Q_ItemPedidoExportacao.SetCachedUpdates(true);
+  Q_ItemPedidoExportacao.SetUpdateObject(&UPD_ItemPedidoExportacao);
+  UPD_ItemPedidoExportacao.InsertSQL.SetText(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES "
+      "(:ID_ITEM_PEDIDO_EXPORTACAO, :SEQUENCIAL_ITEM, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_MATERIAL, "
+      ":QUANTIDADE_EXPORTADA, :NUMERO_RE)");
+  UPD_ItemPedidoExportacao.ModifySQL.SetText(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO SET SEQUENCIAL_NOTA_ENTRADA = "
+      ":SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE_EXPORTADA = :QUANTIDADE_EXPORTADA, NUMERO_RE = "
+      ":NUMERO_RE WHERE ID_ITEM_PEDIDO_EXPORTACAO = :OLD_ID_ITEM_PEDIDO_EXPORTACAO");
+  UPD_ItemPedidoExportacao.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE ID_ITEM_PEDIDO_EXPORTACAO = "
+      ":OLD_ID_ITEM_PEDIDO_EXPORTACAO");
+  Q_ItemPedidoExportacao.AfterInsert = [this](data::DataSet&) {
+    data::Query& q = Q_ItemPedidoExportacao;
+    q.FieldByName("ID_ITEM_PEDIDO_EXPORTACAO")
+        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_ITEM_PEDIDO_EXPORTACAO")));
+    q.FieldByName("SEQUENCIAL_ITEM").SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
+    q.FieldByName("CODIGO_MATERIAL")
+        .SetValue(conn_.SelectValue(
+            "SELECT CODIGO_MATERIAL FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :C",
+            {Item("CODIGO_PRODUTO")}));
+  };
+  Q_ItemPedidoExportacao.BeforePost = [this](data::DataSet&) {
+    Q_ItemPedidoExportacaoBeforePost();
+  };
   Q_ReservaPallet.SQL.SetText(kSqlReservaPallet);
   Q_ReservaCaixa.SQL.SetText(kSqlReservaCaixa);
   Q_Estoque_venda.SQL.SetText(kSqlEstoque);
+  Q_Disponibilidade.SQL.SetText(kSqlDisponibilidade);
   Q_ItemPedidoExportacao.SQL.SetText(
       "SELECT E.ID_ITEM_PEDIDO_EXPORTACAO, E.SEQUENCIAL_ITEM, E.SEQUENCIAL_NOTA_ENTRADA, "
       "E.CODIGO_MATERIAL, E.QUANTIDADE_EXPORTADA, E.NUMERO_RE, NE.NOTA_ENTRADA, NE.ESPECIE, "
@@ -406,6 +518,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   edtI_CamanhaFIFO->OnExit = [this] { RunAction([this] { edtI_CamanhaFIFOExit(); }); };
   B_Campanha->OnClick = [this] { RunAction([this] { B_CampanhaClick(); }); };
   btnAtualizaEstoque->OnClick = [this] { RunAction([this] { btnAtualizaEstoqueClick(); }); };
+  btnAtualizaCota->OnClick = [this] { RunAction([this] { btnAtualizaCotaClick(); }); };
   edtProdutoFaturamento->OnExit = [this] { RunAction([this] { edtProdutoFaturamentoExit(); }); };
   DBEdit6->OnExit = [this] { RunAction([this] { DBEdit6Exit(); }); };
   B_UnidadeFaturamento->OnClick = [this] { RunAction([this] { B_UnidadeFaturamentoClick(); }); };
@@ -413,18 +526,44 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   edtValorUnitarioFaturamento->OnExit = [this] { CalculaValorFaturamento(); };
   edtDestinoAbate->OnExit = [this] { RunAction([this] { edtDestinoAbateExit(); }); };
   edtOrdemVenda->OnExit = [this] { RunAction([this] { edtOrdemVendaExit(); }); };
+  B_OrdemVenda->OnClick = [this] { RunAction([this] { B_OrdemVendaClick(); }); };
+  B_DestinoAbate->OnClick = [this] { RunAction([this] { B_DestinoAbateClick(); }); };
+  // F3 opens the search while its button is enabled.
+  for (auto [edit, botao] :
+       {std::pair{edtOrdemVenda, B_OrdemVenda}, std::pair{edtDestinoAbate, B_DestinoAbate}})
+    edit->OnKeyDown = [botao](int& key, int) {
+      if (key == Qt::Key_F3 && botao->isEnabled()) {
+        key = 0;
+        botao->Click();
+      }
+    };
+  btnIncluiCriterio->OnClick = [this] { RunAction([this] { btnIncluiCriterioClick(); }); };
+  btnAlteraCriterio->OnClick = [this] { RunAction([this] { btnAlteraCriterioClick(); }); };
+  btnExcluiCriterio->OnClick = [this] { RunAction([this] { btnExcluiCriterioClick(); }); };
+  DBGrid1->OnDblClick = [this] { RunAction([this] { btnAlteraCriterioClick(); }); };
+  for (ui::RadioButton* r : {rbDataProducao, rbDataValidade})
+    QObject::connect(r, &QRadioButton::clicked, this, [this] { AjustaColunasCriterio(); });
   QObject::connect(chkDesativarContrato, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { chkDesativarContratoClick(); }); });
   btnIncluiPallet->OnClick = [this] { RunAction([this] { btnIncluiPalletClick(); }); };
   btnIncluiCaixa->OnClick = [this] { RunAction([this] { btnIncluiCaixaClick(); }); };
   btnExcluiPallet->OnClick = [this] { RunAction([this] { btnExcluiPalletClick(); }); };
   btnExcluiCaixa->OnClick = [this] { RunAction([this] { btnExcluiCaixaClick(); }); };
+  btnIncluiExportacao->OnClick = [this] { RunAction([this] { btnIncluiExportacaoClick(); }); };
+  btnAlteraExportacao->OnClick = [this] { RunAction([this] { btnAlteraExportacaoClick(); }); };
+  btnExcluiExportacao->OnClick = [this] { RunAction([this] { btnExcluiExportacaoClick(); }); };
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
+                   [this] { RunAction([this] { AtualizaQuantidadeExportacao(); }); });
+  F_DigitacaoPedidoDetalheProdutoExportacao.reset(
+      ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoExportacao>(*this));
   PnlItemPedidoCampanhaFIFO->hide();
   resize(940, 560);
 }
 
 TF_DigitacaoPedidoDetalheProduto::~TF_DigitacaoPedidoDetalheProduto() {
   if (F_DigitacaoPedidoDetalheProduto == this) F_DigitacaoPedidoDetalheProduto = nullptr;
+  // Its controls observe this form's references.
+  F_DigitacaoPedidoDetalheProdutoExportacao.reset();
   DestroyControls();
 }
 
@@ -573,10 +712,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow() {
   // 13-15. Panels and tabs by the user's rights and the company.
   pnlDesativarContrato->setVisible(desativa);
   PageControl1->setTabVisible(PageControl1->indexOf(TabCriterioExpedicao), criterio);
-  const Variant item = Item("SEQUENCIAL_ITEM_PEDIDO");
-  Q_CriterioExpedicao.Close();
-  Q_CriterioExpedicao.ParamByName("SEQUENCIAL_ITEM_PEDIDO").SetValue(item);
-  Q_CriterioExpedicao.Open();
+  AtualizaCriteriosExpedicao();
   AtualizaDadosReserva();
   situacao_alteracao = 0;
   vVisualizaCriterioFat = static_cast<int>(Parametro("HABILITA_CRITERIO_FATURAMENTO"));
@@ -586,7 +722,17 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow() {
   lb_descricao_preco->clear();
   vUnidadeMedida = novo || Unidade() ? "UN" : "KG";
   // 17. Stock box.
-  gbEstoqueVirtual->setVisible(novo || Txt(Item("MODO_EMBARQUE")) == "L");
+  const bool caixas = novo || Txt(Item("MODO_EMBARQUE")) == "L";
+  usaCota_ = Num(conn_.SelectValue("SELECT UTILIZA_COTA_ESTOQUE FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+                                   "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                                   {Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")})) == 1;
+  gbEstoqueVirtual->setVisible(caixas && !usaCota_);
+  gbEstoqueDisponibilidade->setVisible(caixas && usaCota_);
+  // 6. The sales quota.
+  Q_Disponibilidade.Close();
+  lblCotaCaixa->setText("0,000");
+  lblCotaPeso->setText("0,000");
+  if (!novo) AbreCota();
   Q_Estoque_venda.Close();
   if (!novo)
     Estoque_Vendas(Item("CODIGO_PRODUTO"));
@@ -603,7 +749,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow() {
   const bool expedido = Num(Item("EXPEDIDO")) > 0;
   for (QWidget* w : std::initializer_list<QWidget*>{
            chkPermiteCarregarProducaoDia, chkDesativarContrato, edtOrdemVenda, B_OrdemVenda,
-           edtDestinoAbate, B_DestinoAbate, DBGrid1})
+           edtDestinoAbate, B_DestinoAbate, DBGrid1, btnIncluiCriterio, btnAlteraCriterio,
+           btnExcluiCriterio})
     w->setEnabled(!expedido);
   // 21.
   Gravou = false;
@@ -782,6 +929,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit() {
   ComissaoDoProduto();
   // 13. Stock.
   if (!codigo.empty()) Estoque_Vendas(Item("CODIGO_PRODUTO"));
+  if (sequencial_produto > 0) AbreCota();
   // 15. Campaign offer.
   if (Item("CODIGO_PRODUTO").IsNullOrEmpty()) {
     PnlItemPedidoCampanhaFIFO->hide();
@@ -1032,6 +1180,8 @@ void TF_DigitacaoPedidoDetalheProduto::Estoque_Vendas(const Variant& codigo) {
   Q_Estoque_venda.ParamByName("CODIGO_ALMOXARIFADO").SetValue(Variant(Codigo_Almoxarifado));
   Q_Estoque_venda.ParamByName("CODIGO_PRODUTO").SetValue(codigo);
   Q_Estoque_venda.ParamByName("DATA_EMBARQUE").SetValue(data);
+  Q_Estoque_venda.ParamByName("HOJE").SetValue(
+      Variant(TDateTime(std::floor(DataServidor(conn_).Value))));
   Q_Estoque_venda.Open();
   const bool vazio = Q_Estoque_venda.IsEmpty();
   auto numero = [&](const char* campo) {
@@ -1079,6 +1229,41 @@ void TF_DigitacaoPedidoDetalheProduto::edtI_CamanhaFIFOExit() {
   } else {
     PoeItem("DESCRICAO_CAMPANHA", Variant::Null());
   }
+  if (!Item("CODIGO_PRODUTO").IsNullOrEmpty() &&
+      RetornaSequencialProduto(Num(Item("CODIGO_PRODUTO"))) > 0)
+    AbreCota();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AbreCota() {
+  if (gbEstoqueDisponibilidade->isHidden()) return;
+  Variant produto = Variant(sequencial_produto);
+  if (sequencial_produto == 0) produto = Item("SEQUENCIAL_PRODUTO");
+  Q_Disponibilidade.Close();
+  Q_Disponibilidade.ParamByName("P_CODIGO_EMPRESA").SetValue(Pedido("CODIGO_EMPRESA"));
+  Q_Disponibilidade.ParamByName("P_SEQUENCIAL_PRODUTO").SetValue(produto);
+  Q_Disponibilidade.ParamByName("P_SEQUENCIAL_REGIAO_VENDA")
+      .SetValue(Pedido("SEQUENCIAL_REGIAO_VENDA"));
+  Q_Disponibilidade.ParamByName("P_SEQUENCIAL_SETOR_VENDA")
+      .SetValue(Pedido("SEQUENCIAL_SETOR_VENDA"));
+  Q_Disponibilidade.ParamByName("P_DATA").SetValue(Pedido("DATA_EMISSAO"));
+  Q_Disponibilidade.ParamByName("P_ID_CAMPANHA_FIFO").SetValue(Item("ID_CAMPANHA_FIFO"));
+  btnAtualizaCotaClick();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnAtualizaCotaClick() {
+  Q_Disponibilidade.Close();
+  Q_Disponibilidade.Open();
+  const bool vazio = Q_Disponibilidade.IsEmpty();
+  auto numero = [&](const char* campo) {
+    return QString::fromStdString(
+        FormatFloat(",0.000", vazio ? 0 : Num(Q_Disponibilidade.FieldByName(campo).Value())));
+  };
+  lblCotaCaixa->setText(numero("DISPONIVEL"));
+  lblCotaPeso->setText(
+      numero("DISPONIVEL_PESO") +
+      (vazio ? ""
+             : " " + QString::fromStdString(
+                         Txt(Q_Disponibilidade.FieldByName("UNIDADE_MEDIDA").Value()))));
 }
 
 void TF_DigitacaoPedidoDetalheProduto::B_CampanhaClick() {
@@ -1115,6 +1300,157 @@ void TF_DigitacaoPedidoDetalheProduto::chkDesativarContratoClick() {
   if (desativa) {
     PoeItem("ID_ORDEM_VENDA", Variant::Null());
     PoeItem("DESC_ORDEM_VENDA", Variant::Null());
+  }
+}
+
+void TF_DigitacaoPedidoDetalheProduto::B_OrdemVendaClick() {
+  edtOrdemVenda->setFocus();
+  const Variant escolhida = Pesquisa(
+      "SELECT OV.ID_ORDEM_VENDA \"Código\", OV.DESCRICAO \"Descrição\" FROM "
+      "KAPRO_VEN.ORDEM_VENDA OV WHERE EXISTS (SELECT 1 FROM KAPRO_VEN.ORDEM_VENDA_ITEM OI WHERE "
+      "OI.ID_ORDEM_VENDA = OV.ID_ORDEM_VENDA AND OI.SEQUENCIAL_PRODUTO = " +
+          FormatFloat("0", sequencial_produto) + ") ORDER BY OV.ID_ORDEM_VENDA",
+      1, 2, 3);
+  if (escolhida.IsNullOrEmpty()) return;
+  PoeItem("ID_ORDEM_VENDA", escolhida);
+  edtOrdemVendaExit();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::B_DestinoAbateClick() {
+  edtDestinoAbate->setFocus();
+  const Variant escolhido = Pesquisa(
+      "SELECT ID_DESTINO_ABATE \"Código\", DESCRICAO \"Descrição\", SIGLA \"Sigla\" FROM "
+      "KAPRO_PEC.DESTINO_ABATE WHERE NVL(ATIVO, 1) = 1 ORDER BY ID_DESTINO_ABATE",
+      1, 2, 3);
+  if (escolhido.IsNullOrEmpty()) return;
+  PoeItem("ID_DESTINO_ABATE", escolhido);
+  edtDestinoAbateExit();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AtualizaCriteriosExpedicao() {
+  Q_CriterioExpedicao.Close();
+  Q_CriterioExpedicao.ParamByName("SEQUENCIAL_ITEM_PEDIDO")
+      .SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
+  Q_CriterioExpedicao.Open();
+  AjustaCriterioFIFO();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AjustaCriterioFIFO() {
+  const bool vazio = !Q_CriterioExpedicao.Active() || Q_CriterioExpedicao.IsEmpty();
+  rbDataProducao->setEnabled(vazio);
+  rbDataValidade->setEnabled(vazio);
+  if (!vazio) {
+    const std::string criterio = Txt(Q_CriterioExpedicao.FieldByName("CRITERIO").Value());
+    // Unchecking both takes the group out of auto-exclusive mode for a moment.
+    rbDataProducao->setAutoExclusive(false);
+    rbDataValidade->setAutoExclusive(false);
+    rbDataProducao->setChecked(criterio == "P");
+    rbDataValidade->setChecked(criterio == "V");
+    rbDataProducao->setAutoExclusive(true);
+    rbDataValidade->setAutoExclusive(true);
+  }
+  AjustaColunasCriterio();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AjustaColunasCriterio() {
+  const bool datas = rbDataProducao->isChecked() || rbDataValidade->isChecked();
+  std::vector<ui::GridColumn> colunas = DBGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas) c.Visible = c.Name == "colQuantidade" ? !datas : datas;
+  DBGrid1->SetColumns(std::move(colunas));
+}
+
+double TF_DigitacaoPedidoDetalheProduto::QuantidadeUnidadesItem() {
+  return Num(conn_.SelectValue(
+      "SELECT CASE WHEN IP.TIPO_UNIDADE = 'U' THEN IP.QUANTIDADE ELSE 0 END * NVL((SELECT "
+      "SUM(C.QUANTIDADE) FROM KAPRO_VEN.COMPOSICAO C JOIN KAPRO_VEN.PRODUTO PR ON "
+      "PR.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO WHERE PR.CODIGO_PRODUTO = IP.CODIGO_PRODUTO), "
+      "1) FROM KAPRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_ITEM = :I",
+      {Item("SEQUENCIAL_ITEM_PEDIDO")}));
+}
+
+void TF_DigitacaoPedidoDetalheProduto::SalvaItemParaCriterio() {
+  const data::DataSetState estado = pedido_.Q_Item_Pedido.State();
+  if (estado != data::DataSetState::Insert && estado != data::DataSetState::Edit) return;
+  Grava();
+  pedido_.Q_Item_Pedido.Edit();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnIncluiCriterioClick() {
+  if (Num(Item("ID_CAMPANHA_FIFO")) != 0) {
+    ui::MessageDlg("Para a campanha FIFO o critério de Expedição será incluido automaticamente!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> dialogo(
+      ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(*this));
+  SalvaItemParaCriterio();
+  situacao_alteracao = 0;
+  quantidade_pedido = QuantidadeUnidadesItem();
+  dialogo->NovoRegistro(Q_CriterioExpedicao);
+  AtualizaCriteriosExpedicao();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnAlteraCriterioClick() {
+  if (!Q_CriterioExpedicao.Active() || Q_CriterioExpedicao.IsEmpty()) return;
+  if (Num(Q_CriterioExpedicao.FieldByName("AUTOMATICO").Value()) == 1) {
+    ui::MessageDlg("Critério de Expedição incluido automaticamente, não será possível Alterar !",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> dialogo(
+      ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(*this));
+  const Variant criterio = Q_CriterioExpedicao.FieldByName("ID_CRITERIO_EXPEDICAO").Value();
+  SalvaItemParaCriterio();
+  // Saving the item may have reread the criteria.
+  if (!Q_CriterioExpedicao.Locate("ID_CRITERIO_EXPEDICAO", {criterio})) return;
+  peso_anterior =
+      static_cast<int>(std::trunc(Num(Q_CriterioExpedicao.FieldByName("QUANTIDADE").Value())));
+  situacao_alteracao = 1;
+  quantidade_pedido = QuantidadeUnidadesItem();
+  dialogo->AlteraRegistro(Q_CriterioExpedicao);
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnExcluiCriterioClick() {
+  if (!Q_CriterioExpedicao.Active() || Q_CriterioExpedicao.IsEmpty()) return;
+  if (Num(Q_CriterioExpedicao.FieldByName("AUTOMATICO").Value()) == 1) {
+    ui::MessageDlg("Critério de Expedição incluido automaticamente, não será possível Excluir !",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> dialogo(
+      ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(*this));
+  struct Rele {
+    TF_DigitacaoPedidoDetalheProduto* f;
+    ~Rele() { f->AtualizaCriteriosExpedicao(); }
+  } rele{this};
+  dialogo->ExcluiRegistro(Q_CriterioExpedicao, true, 0);
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Q_CriterioExpedicaoBeforePost() {
+  data::Query& q = Q_CriterioExpedicao;
+  q.FieldByName("USUARIO_CRIACAO").SetAsString(UsuarioBanco(conn_));
+  const bool producao = rbDataProducao->isChecked(), validade = rbDataValidade->isChecked();
+  if (producao || validade) {
+    q.FieldByName("NUMERO_LOTE").SetValue(Variant::Null());
+  } else {
+    q.FieldByName("DATA_INICIAL").SetValue(Variant::Null());
+    q.FieldByName("DATA_FINAL").SetValue(Variant::Null());
+  }
+  q.FieldByName("CRITERIO").SetAsString(producao ? "P" : validade ? "V" : "L");
+  if (!Unidade()) return;
+  double total = Num(conn_.SelectValue(
+                     "SELECT SUM(NVL(QUANTIDADE, 0)) FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE "
+                     "SEQUENCIAL_ITEM_PEDIDO = :I",
+                     {Item("SEQUENCIAL_ITEM_PEDIDO")})) +
+                 Num(q.FieldByName("QUANTIDADE").Value());
+  if (situacao_alteracao == 1) total -= peso_anterior;
+  if (total > quantidade_pedido) {
+    ui::MessageDlg("Quantidade do critério(" + FormatFloat("0.###", total) +
+                       ") deve ser menor ou igual a quantidade do Pedido(" +
+                       FormatFloat("0.###", quantidade_pedido) +
+                       ")!!\r\rObs: Aqui é considerado a quantidade da composição do produto.",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
   }
 }
 
@@ -1256,9 +1592,7 @@ void TF_DigitacaoPedidoDetalheProduto::ConfiguraExportacao() {
   if (!indireta) return;
   exportacaoIndireta_ = true;
   gbExportacaoIndireta->show();
-  Q_ItemPedidoExportacao.Close();
-  Q_ItemPedidoExportacao.ParamByName("SEQUENCIAL_ITEM").SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
-  Q_ItemPedidoExportacao.Open();
+  AtualizaReferencias();
   if (Txt(Item("MODO_EMBARQUE")) != "B") PoeItem("MODO_EMBARQUE", Variant("B"));
   rgModoEmbarque->setEnabled(false);
 }
@@ -1282,6 +1616,82 @@ void TF_DigitacaoPedidoDetalheProduto::validaQuantidadeExpIndireta() {
     FocaEditAposMensagem();
     Abort();
   }
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AtualizaReferencias() {
+  Q_ItemPedidoExportacao.Close();
+  Q_ItemPedidoExportacao.ParamByName("SEQUENCIAL_ITEM").SetValue(Item("SEQUENCIAL_ITEM_PEDIDO"));
+  Q_ItemPedidoExportacao.Open();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnIncluiExportacaoClick() {
+  SalvaItemParaCriterio();
+  AtualizaReferencias();
+  F_DigitacaoPedidoDetalheProdutoExportacao->NovoRegistro(Q_ItemPedidoExportacao);
+  AtualizaReferencias();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnAlteraExportacaoClick() {
+  if (!Q_ItemPedidoExportacao.Active() || Q_ItemPedidoExportacao.IsEmpty()) return;
+  const Variant referencia =
+      Q_ItemPedidoExportacao.FieldByName("ID_ITEM_PEDIDO_EXPORTACAO").Value();
+  SalvaItemParaCriterio();
+  AtualizaReferencias();
+  if (!Q_ItemPedidoExportacao.Locate("ID_ITEM_PEDIDO_EXPORTACAO", {referencia})) return;
+  F_DigitacaoPedidoDetalheProdutoExportacao->AlteraRegistro(Q_ItemPedidoExportacao);
+  AtualizaReferencias();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnExcluiExportacaoClick() {
+  if (!Q_ItemPedidoExportacao.Active() || Q_ItemPedidoExportacao.IsEmpty()) return;
+  const Variant referencia =
+      Q_ItemPedidoExportacao.FieldByName("ID_ITEM_PEDIDO_EXPORTACAO").Value();
+  SalvaItemParaCriterio();
+  AtualizaReferencias();
+  if (!Q_ItemPedidoExportacao.Locate("ID_ITEM_PEDIDO_EXPORTACAO", {referencia})) return;
+  F_DigitacaoPedidoDetalheProdutoExportacao->ExcluiRegistro(Q_ItemPedidoExportacao, true, 0);
+  AtualizaReferencias();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Q_ItemPedidoExportacaoBeforePost() {
+  data::Query& q = Q_ItemPedidoExportacao;
+  TF_DigitacaoPedidoDetalheProdutoExportacao& d = *F_DigitacaoPedidoDetalheProdutoExportacao;
+  if (QString::fromStdString(Txt(q.FieldByName("NUMERO_RE").Value())).trimmed().isEmpty()) {
+    ui::MessageDlg(
+        "Atenção! É obrigatório informar o Número Registro de Exportação (R.E.)! Por favor "
+        "verifique!",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    d.edtNumeroRE->setFocus();
+    Abort();
+  }
+  if (Num(q.FieldByName("QUANTIDADE_EXPORTADA").Value()) <= 0) {
+    ui::MessageDlg("Atenção! A quantidade exportada deve ser maior que zero! Por favor verifique!",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    d.edtQuantidadeExportada->setFocus();
+    Abort();
+  }
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AtualizaQuantidadeExportacao() {
+  // The figure lives on the export tab.
+  if (!PageControl1->isTabVisible(PageControl1->indexOf(TabExportacao))) return;
+  if (!Unidade()) {
+    lblUnidadeExportacao->setText("Quilos");
+    lblQuantidadeExportacao->setText(QString::fromStdString(Txt(Item("QUANTIDADE"))));
+    return;
+  }
+  double peso = Num(Item("PESO_MEDIO"));
+  if (peso == 0) {
+    SalvaItemParaCriterio();
+    if (Txt(Item("TIPO_UNIDADE_MEDIDA")) != "U") PoeItem("TIPO_UNIDADE_MEDIDA", Variant("U"));
+    peso = Num(conn_.SelectValue(
+        "SELECT NVL(I.PESO_MEDIO_ESTOQUE, P.PESO_LIQUIDO) FROM KAPRO_VEN.ITEM_PEDIDO I JOIN "
+        "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_ITEM = :I",
+        {Item("SEQUENCIAL_ITEM_PEDIDO")}));
+  }
+  lblUnidadeExportacao->setText("Unidade");
+  lblQuantidadeExportacao->setText(
+      QString::fromStdString(FormatFloat("0.###", Num(Item("QUANTIDADE_ITEM")) * peso)));
 }
 
 // --- Commands --------------------------------------------------------------------------------
@@ -1346,36 +1756,70 @@ namespace {
 
 // Opened as the order form's add (SEQUENCIAL_ITEM_PEDIDO 0) or change command opens it, on the
 // order's form; ABA brings a page to the front (0 "Geral", 1 "Critério Expedição", ...).
+// Opens the order's item form as the order form does: on a new item (item 0) or on item `item`;
+// with `dialogo`, the form is prepared on the item without its modal loop and the dialog runs.
+void AbreItem(db::Connection& conn, const ArgumentosForm& argumentos, int aba,
+              const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& dialogo) {
+  const double pedido = ArgumentoNumero(argumentos, "SEQUENCIAL_PEDIDO");
+  const double item = ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_PEDIDO");
+  lista::TF_DigitacaoPedido lista(conn);
+  lista.FormShow();
+  TF_DigitacaoPedidoDetalhe detalhe(conn, lista);
+  detalhe.AbrePedido(pedido);
+  if (detalhe.Q_Pedido.IsEmpty()) throw Exception("no sales order " + FormatFloat("0", pedido));
+  detalhe.Q_Pedido.Edit();
+  detalhe.FormShow();
+  TF_DigitacaoPedidoDetalheProduto d(detalhe);
+  d.OnShow = [&d, aba] {
+    d.FormShow();
+    if (aba > 0) d.PageControl1->setCurrentIndex(aba);
+  };
+  data::Query& itens = detalhe.Q_Item_Pedido;
+  if (item == 0 && !dialogo) return d.NovoRegistro(itens);
+  if (!itens.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(item)}))
+    throw Exception("no order item " + FormatFloat("0", item));
+  if (!dialogo) return d.AlteraRegistro(itens);
+  d.MainTable = &itens;
+  itens.Edit();
+  d.FormShow();
+  dialogo(d);
+}
+
 const RegistraForm kRegistro("TF_DigitacaoPedidoDetalheProduto",
                              {"SEQUENCIAL_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", "ABA"},
                              [](db::Connection& conn, const ArgumentosForm& argumentos) {
-                               const double pedido =
-                                   ArgumentoNumero(argumentos, "SEQUENCIAL_PEDIDO");
-                               const double item =
-                                   ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_PEDIDO");
-                               const int aba = static_cast<int>(ArgumentoNumero(argumentos, "ABA"));
-                               lista::TF_DigitacaoPedido lista(conn);
-                               lista.FormShow();
-                               TF_DigitacaoPedidoDetalhe detalhe(conn, lista);
-                               detalhe.AbrePedido(pedido);
-                               if (detalhe.Q_Pedido.IsEmpty())
-                                 throw Exception("no sales order " + FormatFloat("0", pedido));
-                               detalhe.Q_Pedido.Edit();
-                               detalhe.FormShow();
-                               TF_DigitacaoPedidoDetalheProduto d(detalhe);
-                               d.OnShow = [&d, aba] {
-                                 d.FormShow();
-                                 if (aba > 0) d.PageControl1->setCurrentIndex(aba);
-                               };
-                               data::Query& itens = detalhe.Q_Item_Pedido;
-                               if (item == 0) {
-                                 d.NovoRegistro(itens);
-                                 return;
-                               }
-                               if (!itens.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(item)}))
-                                 throw Exception("no order item " + FormatFloat("0", item));
-                               d.AlteraRegistro(itens);
+                               AbreItem(conn, argumentos,
+                                        static_cast<int>(ArgumentoNumero(argumentos, "ABA")), {});
                              });
+
+// The item's first shipping criterion, or a new one when it has none.
+const RegistraForm kCriterio(
+    "TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao",
+    {"SEQUENCIAL_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      AbreItem(conn, argumentos, 0, [](TF_DigitacaoPedidoDetalheProduto& d) {
+        std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> c(
+            ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(d));
+        if (d.Q_CriterioExpedicao.IsEmpty())
+          c->NovoRegistro(d.Q_CriterioExpedicao);
+        else
+          c->AlteraRegistro(d.Q_CriterioExpedicao);
+      });
+    });
+
+// The item's first export reference, or a new one when it has none.
+const RegistraForm kExportacao(
+    "TF_DigitacaoPedidoDetalheProdutoExportacao", {"SEQUENCIAL_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      AbreItem(conn, argumentos, 0, [](TF_DigitacaoPedidoDetalheProduto& d) {
+        TF_DigitacaoPedidoDetalheProdutoExportacao& e =
+            *d.F_DigitacaoPedidoDetalheProdutoExportacao;
+        if (!d.Q_ItemPedidoExportacao.Active() || d.Q_ItemPedidoExportacao.IsEmpty())
+          e.NovoRegistro(d.Q_ItemPedidoExportacao);
+        else
+          e.AlteraRegistro(d.Q_ItemPedidoExportacao);
+      });
+    });
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "framework/forms/C_DetailGrid5.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
+#include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
@@ -18,6 +19,7 @@
 namespace kapro {
 
 class TF_DigitacaoPedidoDetalhe;
+class TF_DigitacaoPedidoDetalheProdutoExportacao;
 
 class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
  public:
@@ -75,6 +77,10 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   ui::GroupBox* gbEstoqueVirtual;
   ui::Label *lblDisponivelCaixa, *lblDisponivelPeso;
   ui::SpeedButton* btnAtualizaEstoque;
+  // "Estoque Vendas (Cota)", for categories that sell against the sales quotas.
+  ui::GroupBox* gbEstoqueDisponibilidade;
+  ui::Label *lblCotaCaixa, *lblCotaPeso;
+  ui::SpeedButton* btnAtualizaCota;
   // "Critério Expedição".
   ui::DBCheckBox* chkPermiteCarregarProducaoDia;
   ui::Panel* pnlDesativarContrato;
@@ -86,6 +92,7 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   ui::SpeedButton* B_DestinoAbate;
   ui::RadioButton *rbDataProducao, *rbDataValidade;
   ui::DBGrid* DBGrid1;
+  ui::SpeedButton *btnIncluiCriterio, *btnAlteraCriterio, *btnExcluiCriterio;
   ui::GroupBox* gbReservas;
   ui::DBGrid *grdReservaPallet, *grdReservaCaixa;
   ui::SpeedButton *btnIncluiPallet, *btnExcluiPallet, *btnIncluiCaixa, *btnExcluiCaixa;
@@ -99,9 +106,16 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   ui::DBEdit* edtDrawnback;
   ui::GroupBox* gbExportacaoIndireta;
   ui::DBGrid* grdExportacao;
+  ui::SpeedButton *btnIncluiExportacao, *btnAlteraExportacao, *btnExcluiExportacao;
+  // The item's quantity as the references count it: "Quilos" or "Unidade" and the figure.
+  ui::Label *lblUnidadeExportacao, *lblQuantidadeExportacao;
+  // The export-reference dialog, made with the form.
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoExportacao>
+      F_DigitacaoPedidoDetalheProdutoExportacao;
 
-  data::Query Q_Estoque_venda, Q_CriterioExpedicao, Q_ReservaPallet, Q_ReservaCaixa,
-      Q_ItemPedidoExportacao, Q_TabelaPreco;
+  data::Query Q_Disponibilidade, Q_Estoque_venda, Q_CriterioExpedicao, Q_ReservaPallet,
+      Q_ReservaCaixa, Q_ItemPedidoExportacao, Q_TabelaPreco;
+  data::UpdateSQL UPD_CriterioExpedicao, UPD_ItemPedidoExportacao;
   data::DataSource DS_CriterioExpedicao{&Q_CriterioExpedicao}, DS_ReservaPallet{&Q_ReservaPallet},
       DS_ReservaCaixa{&Q_ReservaCaixa}, DS_ItemPedidoExportacao{&Q_ItemPedidoExportacao};
 
@@ -136,17 +150,37 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   void edtI_CamanhaFIFOExit();
   void B_CampanhaClick();
   void btnAtualizaEstoqueClick();
+  // Opens the sales quota of the item's product (its campaign's), when the quota box shows.
+  void AbreCota();
+  void btnAtualizaCotaClick();
   void edtProdutoFaturamentoExit();
   void DBEdit6Exit();
   void B_UnidadeFaturamentoClick();
   void edtDestinoAbateExit();
   void edtOrdemVendaExit();
   void chkDesativarContratoClick();
+  void B_OrdemVendaClick();
+  void B_DestinoAbateClick();
+  // The shipping criteria: added, changed (also by a double click) and deleted through their
+  // dialog; the item is saved first.
+  void btnIncluiCriterioClick();
+  void btnAlteraCriterioClick();
+  void btnExcluiCriterioClick();
+  void AtualizaCriteriosExpedicao();
+  // Locks the FIFO/FEFO choice to the current criterion's kind while the item has criteria.
+  void AjustaCriterioFIFO();
+  void AjustaColunasCriterio();
   void btnIncluiPalletClick();
   void btnIncluiCaixaClick();
   void btnExcluiPalletClick();
   void btnExcluiCaixaClick();
   void ConfiguraExportacao();
+  // References added, changed and deleted through the export dialog; the item is saved first.
+  void btnIncluiExportacaoClick();
+  void btnAlteraExportacaoClick();
+  void btnExcluiExportacaoClick();
+  // The figure of the export tab, on a change of tab.
+  void AtualizaQuantidadeExportacao();
 
   // Price and weight (set `lb_descricao_preco` and the average captions).
   double BuscaPrecoProduto(const std::string& CodigoProduto);
@@ -164,6 +198,12 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   bool PermiteAlterarFormaExpedicao();
   void AvancaAposPreco(bool Avanca);
   void ComissaoDoProduto();
+  // Units of the stored item (0 for a weighed one), times its components for a composed one.
+  double QuantidadeUnidadesItem();
+  void SalvaItemParaCriterio();
+  void Q_CriterioExpedicaoBeforePost();
+  void Q_ItemPedidoExportacaoBeforePost();
+  void AtualizaReferencias();
   double QuilosItem();
   bool Refaturamento();
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador,
@@ -172,6 +212,7 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   db::Connection& conn_;
   data::DataSource* ds_;
   bool exportacaoIndireta_ = false;
+  bool usaCota_ = false;       // the order's category sells against the sales quotas
   bool simplificada_ = false;  // EXPEDICAO_MANUAL_SIMPLIFICADA
   bool visualizaComissao_ = false;
   Variant modoComissao_;

@@ -16,6 +16,8 @@
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
 #include "sales/U_MotivoSintegra.h"
+#include "sales/itens/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
+#include "sales/itens/U_DigitacaoPedidoDetalheProdutoExportacao.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "tests/sales/base_digitacao.h"
 
@@ -240,6 +242,318 @@ TEST_F(ItemPedidoForm, MotivoDeLiberacaoSoRecusaOVazio) {
   motivo.B_OKClick();
   EXPECT_TRUE(motivo.ok);
   EXPECT_EQ(dialogos.Messages().size(), avisos);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The hamburger item 39012 (25 units) carries an automatic criterion of 8 and a manual one of 10.
+TEST_F(ItemPedidoForm, CriteriosDeExpedicaoLimitadosPelaQuantidadeDoItem) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  ASSERT_EQ(d.Q_CriterioExpedicao.RecordCount(), 2);
+  // Production-date criteria lock the choice and show the dates.
+  EXPECT_TRUE(d.rbDataProducao->isChecked());
+  EXPECT_FALSE(d.rbDataProducao->isEnabled());
+  EXPECT_FALSE(d.rbDataValidade->isEnabled());
+  const auto colunas = d.DBGrid1->Model()->Columns();
+  EXPECT_TRUE(colunas[0].Visible);
+  EXPECT_FALSE(colunas[2].Visible);
+  // The automatic criterion is neither changed nor deleted.
+  d.Q_CriterioExpedicao.Locate("ID_CRITERIO_EXPEDICAO", {Variant(4101)});
+  EXPECT_EQ(Recusa([&] { d.btnAlteraCriterioClick(); }),
+            "Critério de Expedição incluido automaticamente, não será possível Alterar !");
+  EXPECT_EQ(Recusa([&] { d.btnExcluiCriterioClick(); }),
+            "Critério de Expedição incluido automaticamente, não será possível Excluir !");
+  // 18 - 10 + 17 = 25 fits the item; 18 units more would not.
+  auto altera = [&](double quantidade) {
+    d.Q_CriterioExpedicao.Locate("ID_CRITERIO_EXPEDICAO", {Variant(4102)});
+    std::string recusa;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& c = dynamic_cast<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao&>(*w);
+      EXPECT_FALSE(c.pnlData->isHidden());
+      EXPECT_TRUE(c.pnlNumeroLote->isHidden());
+      d.Q_CriterioExpedicao.FieldByName("QUANTIDADE").SetValue(Variant(quantidade));
+      recusa = Recusa([&] { c.B_GravaClick(); });
+      if (c.isVisible()) {
+        d.Q_CriterioExpedicao.Cancel();
+        c.B_Sair->Click();
+      }
+    });
+    d.btnAlteraCriterioClick();
+    EXPECT_TRUE(runner.Done());
+    return recusa;
+  };
+  EXPECT_EQ(altera(17), "");
+  EXPECT_EQ(Valor("SELECT QUANTIDADE || '/' || CRITERIO || '/' || USUARIO_CRIACAO FROM "
+                  "KAPRO_VEN.CRITERIO_EXPEDICAO WHERE ID_CRITERIO_EXPEDICAO = 4102")
+                .AsString(),
+            "17/P/DEMO");
+  EXPECT_EQ(altera(18),
+            "Quantidade do critério(26) deve ser menor ou igual a quantidade do Pedido(25)!!\r\r"
+            "Obs: Aqui é considerado a quantidade da composição do produto.");
+  EXPECT_EQ(Valor("SELECT QUANTIDADE FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE "
+                  "ID_CRITERIO_EXPEDICAO = 4102")
+                .AsFloat(),
+            17);
+}
+
+TEST_F(ItemPedidoForm, CriterioPorLoteECampanha) {
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE SEQUENCIAL_ITEM_PEDIDO = 39012");
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  EXPECT_TRUE(d.rbDataProducao->isEnabled());
+  // Neither date kind: a batch criterion; a blank batch is refused, then one is added.
+  d.rbDataProducao->setAutoExclusive(false);
+  d.rbDataProducao->setChecked(false);
+  d.rbDataProducao->setAutoExclusive(true);
+  std::vector<std::string> recusas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& c = dynamic_cast<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao&>(*w);
+    EXPECT_TRUE(c.pnlData->isHidden());
+    data::Query& q = d.Q_CriterioExpedicao;
+    q.FieldByName("NUMERO_LOTE").SetValue(Variant("   "));
+    q.FieldByName("QUANTIDADE").SetValue(Variant(5));
+    recusas.push_back(Recusa([&] { c.B_GravaClick(); }));
+    q.FieldByName("NUMERO_LOTE").SetValue(Variant("L-2026-12"));
+    recusas.push_back(Recusa([&] { c.B_GravaClick(); }));
+  });
+  d.btnIncluiCriterioClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(recusas, (std::vector<std::string>{"Número do Lote dev ser Preenchido.", ""}));
+  EXPECT_EQ(Valor("SELECT NUMERO_LOTE || '/' || CRITERIO || '/' || NVL(TO_CHAR(DATA_INICIAL, "
+                  "'DD/MM/YYYY'), '-') FROM KAPRO_VEN.CRITERIO_EXPEDICAO WHERE "
+                  "SEQUENCIAL_ITEM_PEDIDO = 39012")
+                .AsString(),
+            "L-2026-12/L/-");
+  // A batch criterion locks both kinds unchecked and shows only the quantity.
+  EXPECT_FALSE(d.rbDataProducao->isChecked());
+  EXPECT_FALSE(d.rbDataValidade->isChecked());
+  EXPECT_FALSE(d.rbDataValidade->isEnabled());
+  const auto colunas = d.DBGrid1->Model()->Columns();
+  EXPECT_FALSE(colunas[0].Visible);
+  EXPECT_TRUE(colunas[2].Visible);
+  // A campaign item gets its criteria from the campaign.
+  Poe("ID_CAMPANHA_FIFO", Variant(4101));
+  EXPECT_EQ(Recusa([&] { d.btnIncluiCriterioClick(); }),
+            "Para a campanha FIFO o critério de Expedição será incluido automaticamente!");
+}
+
+TEST_F(ItemPedidoForm, DatasDoCriterioEPesquisasDaOrdemEDoDestino) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  d.rbDataValidade->setChecked(true);
+  TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao c(d);
+  data::Query& q = d.Q_CriterioExpedicao;
+  q.Insert();
+  c.FormShow();
+  EXPECT_FALSE(c.pnlData->isHidden());
+  EXPECT_EQ(q.FieldByName("DATA_INICIAL").AsDateTime(), Date());
+  struct Caso {
+    Variant inicial, final;
+    const char* recusa;
+  } casos[] = {
+      {Variant(), Variant(Date()), "Data Inicial Deve Ser Preenchida."},
+      {Variant(Date()), Variant(), "Data Final Deve Ser Preenchida."},
+      {Variant(Date()), Variant(Date() - 1), "Data Inicial Deve Ser Menor Que a Data Final"},
+  };
+  for (const Caso& caso : casos) {
+    q.FieldByName("DATA_INICIAL").SetValue(caso.inicial);
+    q.FieldByName("DATA_FINAL").SetValue(caso.final);
+    EXPECT_EQ(Recusa([&] { c.B_GravaClick(); }), caso.recusa);
+  }
+  q.Cancel();
+  // The sales orders of the item's product; the active slaughter destinations.
+  std::vector<std::string> ordens, destinos;
+  ui::ModalRunner runner;
+  auto lista = [](std::vector<std::string>& saida, Variant escolha) {
+    return [&saida, escolha](QWidget* w) {
+      auto& s = dynamic_cast<SearchDialogBase&>(*w);
+      for (s.Query.First(); !s.Query.Eof(); s.Query.Next())
+        saida.push_back(s.Query.FieldByName("Código").AsString());
+      s.Query.Locate("Código", {escolha});
+      s.B_OK->Click();
+    };
+  };
+  runner.Then(lista(ordens, Variant(4101))).Then(lista(destinos, Variant(4101)));
+  d.B_OrdemVendaClick();
+  d.B_DestinoAbateClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(ordens, (std::vector<std::string>{"4101"}));
+  EXPECT_EQ(Campo("DESC_ORDEM_VENDA").AsString(), "CONTRATO HAMBURGUER 2026");
+  EXPECT_EQ(destinos, (std::vector<std::string>{"4101"}));
+  EXPECT_EQ(Campo("DESCRICAO_DESTINO_ABATE").AsString(), "MERCADO INTERNO");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// An indirect export of the picanha item 39011 (85.5 kg): the inbound invoices with an
+// export-purpose item of its material and a balance left are offered; the references must add
+// up to the item's kilos.
+TEST_F(ItemPedidoForm, ReferenciasDeExportacaoIndireta) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
+           "SUB_OPERACAO, VENDA_EXPORTACAO_INDIRETA) VALUES (4195, 'EXPORTACAO INDIRETA', 1, "
+           "'EXP', 1)",
+           "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 4195 WHERE "
+           "SEQUENCIAL_PEDIDO = 39001",
+           "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 3901 WHERE CODIGO_PRODUTO = 3901",
+           "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (4191, "
+           "'FRIGORIFICO PARCEIRO LTDA')",
+       })
+    conn->ExecSQL(sql);
+  // 4191 export purpose; 4192 not; 4193 used up by an open order; 4194 used only by a
+  // cancelled one.
+  struct Nota {
+    int nota;
+    double natureza, quantidade;
+  } notas[] = {{4191, 1501.1, 1000}, {4192, 5102, 1000}, {4193, 2501, 300}, {4194, 2501, 300}};
+  for (const Nota& n : notas) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+        "NOTA_ENTRADA, SERIE, ESPECIE, DATA_ENTRADA, CODIGO_FORNECEDOR) VALUES (:N, 1, :D, '1', "
+        "'NFE', TO_DATE('01/12/2026', 'DD/MM/YYYY'), 4191)",
+        {Variant(n.nota), Variant(std::to_string(n.nota + 10000))});
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, QUANTIDADE) VALUES (:N, :N, 3901, :C, :Q)",
+        {Variant(n.nota), Variant(n.natureza), Variant(n.quantidade)});
+  }
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE_EXPORTADA) VALUES (4191, 39111, 4193, "
+      "3901, 300)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO) VALUES (4199, 4199, 1, 3901, TO_DATE('01/12/2026', "
+      "'DD/MM/YYYY'), 'C')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (41991, 4199, 3901, 300, 'P', 60)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE_EXPORTADA) VALUES (4192, 41991, 4194, "
+      "3901, 300)");
+
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39011);
+  EXPECT_FALSE(d.gbExportacaoIndireta->isHidden());
+  EXPECT_EQ(Campo("MODO_EMBARQUE").AsString(), "B");
+  EXPECT_FALSE(d.rgModoEmbarque->isEnabled());
+  TF_DigitacaoPedidoDetalheProdutoExportacao& e = *d.F_DigitacaoPedidoDetalheProdutoExportacao;
+  std::vector<std::string> oferecidas, recusas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_EQ(w, &e);
+    data::Query& q = d.Q_ItemPedidoExportacao;
+    q.FieldByName("QUANTIDADE_EXPORTADA").SetValue(Variant(50));
+    recusas.push_back(Recusa([&] { e.B_GravaClick(); }));
+    q.FieldByName("NUMERO_RE").SetValue(Variant("26/1234567-001"));
+    q.FieldByName("QUANTIDADE_EXPORTADA").SetValue(Variant(0));
+    recusas.push_back(Recusa([&] { e.B_GravaClick(); }));
+    q.FieldByName("QUANTIDADE_EXPORTADA").SetValue(Variant(50));
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Variant(4192));
+    recusas.push_back(Recusa([&] { e.edtNotaEntradaExit(); }));
+    e.btnNEClick();
+    recusas.push_back(Recusa([&] { e.B_GravaClick(); }));
+  });
+  runner.Then([&](QWidget* w) {
+    auto& s = dynamic_cast<SearchDialogBase&>(*w);
+    for (s.Query.First(); !s.Query.Eof(); s.Query.Next())
+      oferecidas.push_back(s.Query.FieldByName("Código").AsString() + ":" +
+                           s.Query.FieldByName("Saldo").AsString());
+    s.Query.Locate("Código", {Variant(4191)});
+    s.B_OK->Click();
+  });
+  d.btnIncluiExportacaoClick();
+  EXPECT_TRUE(runner.Done());
+  // The demo's partner invoice keeps 500 - 50 that its export order took.
+  EXPECT_EQ(oferecidas, (std::vector<std::string>{"4196:450", "4191:1000", "4194:300"}));
+  EXPECT_EQ(recusas,
+            (std::vector<std::string>{
+                "Atenção! É obrigatório informar o Número Registro de Exportação (R.E.)! Por "
+                "favor verifique!",
+                "Atenção! A quantidade exportada deve ser maior que zero! Por favor verifique!",
+                "Atenção, nota não encontrada no sistema ou já foi exportado todo o saldo deste "
+                "item! Por favor verifique!",
+                ""}));
+  ASSERT_EQ(d.Q_ItemPedidoExportacao.RecordCount(), 1);
+  EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("NOTA_ENTRADA").AsString(), "14191");
+  EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA || '/' || CODIGO_MATERIAL || '/' || "
+                  "QUANTIDADE_EXPORTADA || '/' || NUMERO_RE FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO "
+                  "WHERE SEQUENCIAL_ITEM = 39011")
+                .AsString(),
+            "4191/3901/50/26/1234567-001");
+  // 50 of 85.5 kg: the item cannot be saved until the references reach its kilos.
+  EXPECT_NE(Recusa([&] { d.validaQuantidadeExpIndireta(); }).find("está menor que"),
+            std::string::npos);
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO SET QUANTIDADE_EXPORTADA = 85.5 WHERE "
+      "SEQUENCIAL_ITEM = 39011");
+  EXPECT_EQ(Recusa([&] { d.validaQuantidadeExpIndireta(); }), "");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Order 39001 (region 391, issued 17/12/2026) and its hamburger item 39012; order 39007 of the
+// same day takes 20 hamburgers and order 39005 (18/12) 60.
+TEST_F(ItemPedidoForm, CotaDeVendasEEstoqueComercialDaVersao2) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET UTILIZA_COTA_ESTOQUE = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+  struct Cota {
+    int id;
+    const char *inicio, *fim;
+    double quantidade;
+    Variant campanha, setor;
+  } cotas[] = {
+      {1, "17/12/2026", "17/12/2026", 100, Variant(), Variant()},     // 100 - 25 - 20
+      {2, "17/12/2026", "18/12/2026", 200, Variant(), Variant()},     // 200 - 25 - 20 - 60
+      {3, "18/12/2026", "18/12/2026", 500, Variant(), Variant()},     // not in force
+      {4, "17/12/2026", "17/12/2026", 30, Variant(4101), Variant()},  // the campaign's
+      {5, "17/12/2026", "17/12/2026", 40, Variant(), Variant(77)},    // another sector's
+  };
+  for (const Cota& c : cotas)
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.COTA_ESTOQUE_VENDA (ID_COTA_ESTOQUE_VENDA, CODIGO_EMPRESA, "
+        "SEQUENCIAL_PRODUTO, SEQUENCIAL_REGIAO_VENDA, SEQUENCIAL_SETOR_VENDA, ID_CAMPANHA_FIFO, "
+        "DATA_INICIAL, DATA_FINAL, QUANTIDADE) VALUES (:I, 1, 3903, 391, :S, :C, TO_DATE(:A, "
+        "'DD/MM/YYYY'), TO_DATE(:B, 'DD/MM/YYYY'), :Q)",
+        {Variant(c.id), c.setor, c.campanha, Variant(c.inicio), Variant(c.fim),
+         Variant(c.quantidade)});
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  EXPECT_FALSE(d.gbEstoqueDisponibilidade->isHidden());
+  EXPECT_TRUE(d.gbEstoqueVirtual->isHidden());
+  EXPECT_EQ(d.lblCotaCaixa->text().toStdString(), "150,000");
+  EXPECT_EQ(d.lblCotaPeso->text().toStdString(), "324,000 CX");  // 2,16 kg a volume
+  Poe("ID_CAMPANHA_FIFO", Variant(4101));
+  d.AbreCota();
+  EXPECT_EQ(d.lblCotaCaixa->text().toStdString(), "30,000");
+  Poe("ID_CAMPANHA_FIFO", Variant());
+
+  // The commercial stock of the second version: the free boxes produced by the shipping date
+  // (the delivery date, 21/12/2026): box 410001 is reserved and 410005 is produced later.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET UTILIZA_COTA_ESTOQUE = 0 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET VERSAO_ESTOQUE_COMERCIAL = 2");
+  conn->ExecSQL(
+      "UPDATE KAPRO_PCP.LOTE_ENTRADA SET DATA_PRODUCAO = CASE WHEN ID_LOTE_ENTRADA = 410005 THEN "
+      "TO_DATE('22/12/2026', 'DD/MM/YYYY') ELSE TO_DATE('10/12/2026', 'DD/MM/YYYY') END WHERE "
+      "SEQUENCIAL_PRODUTO = 3903");
+  TF_DigitacaoPedidoDetalheProduto& v2 = Item(39012);
+  EXPECT_TRUE(v2.gbEstoqueDisponibilidade->isHidden());
+  EXPECT_EQ(v2.lblDisponivelCaixa->text().toStdString(), "5,000");
+  EXPECT_EQ(v2.lblDisponivelPeso->text().toStdString(), "10,800 CX");
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   PERCENTUAL_RECEBIMENTO NUMBER(7,4),
   -- The sales sector of the order's region, and the commercial agreement's discount.
   SEQUENCIAL_SETOR_VENDA NUMBER(10),
-  CONDICAO_DESCONTO_VALOR NUMBER(7,4)
+  CONDICAO_DESCONTO_VALOR NUMBER(7,4),
+  -- Where the order ships from: on a load list shipped from "M" only the orders of "L" are
+  -- consulted at the tax registry.
+  LOCAL_EXPEDICAO CHAR(1)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);

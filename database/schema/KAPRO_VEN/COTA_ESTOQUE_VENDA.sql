@@ -1,0 +1,16 @@
+-- Sales quotas of stock: the volumes of a product a sales region (and, when given, a sales
+-- sector) may sell in a period, for a FIFO campaign or for ordinary sales (no campaign). The
+-- orders of the region issued in the period use the quota up. A category with
+-- UTILIZA_COTA_ESTOQUE 1 sells against the quotas.
+CREATE TABLE KAPRO_VEN.COTA_ESTOQUE_VENDA (
+  ID_COTA_ESTOQUE_VENDA NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA NUMBER(6) NOT NULL,
+  SEQUENCIAL_PRODUTO NUMBER(10) NOT NULL,
+  SEQUENCIAL_REGIAO_VENDA NUMBER(10) NOT NULL,
+  SEQUENCIAL_SETOR_VENDA NUMBER(10),
+  ID_CAMPANHA_FIFO NUMBER(10),
+  DATA_INICIAL DATE NOT NULL,
+  DATA_FINAL DATE NOT NULL,
+  QUANTIDADE NUMBER(15,3) NOT NULL
+);
+CREATE INDEX KAPRO_VEN.IX_COTA_ESTOQUE_VENDA ON KAPRO_VEN.COTA_ESTOQUE_VENDA (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, SEQUENCIAL_REGIAO_VENDA);
