@@ -6,6 +6,7 @@
 #include "billing/faturamento/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
+#include "billing/faturamento/U_Receituarios.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -19,6 +20,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
@@ -274,6 +276,7 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
       Q_Duplicata_Marchant(&conn),
       Q_Impressao_Duplicata_MetodoC(&conn),
       Q_DuplicataSemTitulo(&conn),
+      Q_Receituario(&conn),
       Upd_Nota_Fiscal(&conn),
       conn_(conn),
       origem_(std::move(origem)) {
@@ -305,6 +308,7 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
   Q_Duplicata_Marchant.SQL.SetText(kSqlDuplicataMarchant);
   Q_Impressao_Duplicata_MetodoC.SQL.SetText(kSqlImpressaoDuplicataMetodoC);
   Q_DuplicataSemTitulo.SQL.SetText(kSqlDuplicataSemTitulo);
+  Q_Receituario.SQL.SetText(SqlReceituarios(0));
   sql_impressao = Q_Imprime_Nota.SQL.Text();
   MainTable = &Q_Nota_Fiscal;
 
@@ -473,6 +477,8 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
   F_Faturamento_Nota_Saida = new TF_Faturamento_Nota_Saida(conn, Q_Nota_Fiscal, this);
   F_Faturamento_Nota_Saida->hide();
   F_Nota_Faturada_Volumes = new TF_Nota_Faturada_Volumes(*this, this);
+  F_Receituarios = new TF_Receituarios(
+      conn, [this] { Imprime_Receituario(); }, this);
   F_Nota_Faturada_Volumes->hide();
   kapro::F_Faturamento_Nota_Saida = F_Faturamento_Nota_Saida;
 }
@@ -484,6 +490,7 @@ TF_Nota_Faturada::~TF_Nota_Faturada() {
   MainTable = nullptr;
   // The sub-forms' grids watch this form's data sources: they go first.
   delete F_Nota_Faturada_Volumes;
+  delete F_Receituarios;
   delete F_Faturamento_Nota_Saida;
   DestroyControls();
 }
@@ -1032,7 +1039,89 @@ void TF_Nota_Faturada::SpeedButton1Click() {
 }
 
 void TF_Nota_Faturada::b_receituarioClick() {
-  TelaSubstituta("F_Receituarios", "Receituários", "receituários agronômicos");
+  F_Receituarios->Q_ReceituarioB.Close();
+  LimpaClausulaIn(conn_, 1);
+  const std::vector<int> marcadas = DBGrid1->SelectedPositions();
+  if (marcadas.empty() ||
+      std::find(marcadas.begin(), marcadas.end(), Q_Nota_Fiscal.RecNo() - 1) == marcadas.end()) {
+    ui::MessageDlg("ATENÇÃO: É necessário selecionar a(s) nota(s) !", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    DBGrid1->setFocus();
+    return;
+  }
+  // The current invoice's pesticides whose order item names no crop.
+  std::string semCultura;
+  auto produtos = AbreConsulta(
+      conn_,
+      std::vector<std::string>{
+          "SELECT /*PRG#4492*/ DISTINCT P.CODIGO_PRODUTO FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO ISP "
+          "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = ISP.SEQUENCIAL_NOTA_SAIDA "
+          "JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = ISP.SEQUENCIAL_PRODUTO JOIN "
+          "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO AND "
+          "IP.SEQUENCIAL_PRODUTO = ISP.SEQUENCIAL_PRODUTO WHERE ISP.SEQUENCIAL_NOTA_SAIDA = :N "
+          "AND IP.ID_CULTURA IS NULL AND EXISTS (SELECT 1 FROM KAPRO_VEN.PRODUTO PR WHERE "
+          "PR.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND PR.UNIDADE_MEDIDA = P.UNIDADE_MEDIDA AND "
+          "PR.QUANTIDADE_CAIXA = 1) ORDER BY P.CODIGO_PRODUTO"},
+      {{"N", Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()}});
+  for (produtos->First(); !produtos->Eof(); produtos->Next())
+    semCultura +=
+        (semCultura.empty() ? "" : ",") + produtos->FieldByName("CODIGO_PRODUTO").AsString();
+  if (!semCultura.empty())
+    ui::MessageDlg("As receitas para os produtos " + semCultura +
+                       " não foram geradas porque não possuem culturas no cadastro de pedidos !",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  const int atual = Q_Nota_Fiscal.RecNo();
+  Q_Nota_Fiscal.DisableControls();
+  Variant agronomo;
+  try {
+    for (int posicao : marcadas) {
+      Q_Nota_Fiscal.SetRecNo(posicao + 1);
+      const std::string situacao = Q_Nota_Fiscal.FieldByName("DESCRICAO_SITUACAO").AsString();
+      if (situacao == "Cancelada" || situacao == "Denegada") continue;
+      const Variant nota = Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+      const Variant receitas = conn_.SelectValue(
+          "SELECT /*PRG#4492*/ COUNT(*) FROM KAPRO_AGR.EMISSAO_RECEITUARIO ER JOIN "
+          "KAPRO_VEN.ITEM_SAIDA_PRODUTO ISP ON ISP.SEQUENCIAL_ITEM_SAIDA = "
+          "ER.SEQUENCIAL_ITEM_SAIDA WHERE ISP.SEQUENCIAL_NOTA_SAIDA = :N",
+          {nota});
+      if (!receitas.IsNullOrEmpty() && receitas.AsFloat() > 0) {
+        InsereClausulaIn(conn_, 1, nota);
+        continue;
+      }
+      if (agronomo.IsNullOrEmpty()) {
+        TF_PesquisaGlobal pesquisa(&conn_, this);
+        pesquisa.Query.SQL.SetText(
+            "SELECT /*PRG#4492*/ distinct A.nome \"Nome\", A.Id_Agronomo \"Código\", A.cpf "
+            "\"CPF\" from KAPRO_AGR.Agronomo A JOIN KAPRO_AGR.Agronomo_Art AA ON AA.Id_Agronomo "
+            "= A.Id_Agronomo WHERE AA.encerrado = 0 AND UPPER(A.nome) LIKE :wordsearch ORDER BY "
+            "A.nome");
+        pesquisa.ResultField = 2;
+        pesquisa.WordSearch = true;
+        agronomo = pesquisa.Open();
+      }
+      if (agronomo.IsNullOrEmpty()) continue;
+      InsereClausulaIn(conn_, 1, nota);
+      conn_.ExecSQL(
+          "BEGIN KAPRO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO(:id_agronomo, "
+          ":sequencial_nota_saida); END;",
+          {agronomo, nota});
+      if (conn_.InTransaction()) conn_.Commit();
+    }
+  } catch (...) {
+    Q_Nota_Fiscal.SetRecNo(atual);
+    Q_Nota_Fiscal.EnableControls();
+    throw;
+  }
+  Q_Nota_Fiscal.SetRecNo(atual);
+  Q_Nota_Fiscal.EnableControls();
+  F_Receituarios->Q_ReceituarioB.Open();
+  F_Receituarios->ShowModal();
+}
+
+void TF_Nota_Faturada::Imprime_Receituario() {
+  Q_Receituario.Close();
+  Q_Receituario.Open();
+  ImprimeReceituarios(Q_Receituario, RDReceituario);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/data/update_sql.h"
+#include "platform/print/text_printer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
@@ -55,6 +56,7 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
 };
 
 class TF_Nota_Faturada_Volumes;
+class TF_Receituarios;
 
 class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
  public:
@@ -84,12 +86,15 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   data::Query Q_Total, Q_Peso_Romaneio, Q_Parametros, Q_Romaneio, Q_VerificaFreteCTRC,
       Q_VerificaMarchant, Q_VerificaDistribuicao, Q_Distribuido, Q_VerificaBExcluir, Q_Imprime_Nota,
       Q_Impressao_Duplicata, Q_Duplicata_Marchant, Q_Impressao_Duplicata_MetodoC,
-      Q_DuplicataSemTitulo;
+      Q_DuplicataSemTitulo, Q_Receituario;
   data::UpdateSQL Upd_Nota_Fiscal;
   data::DataSource DS_Nota_Fiscal{&Q_Nota_Fiscal}, DS_Peso_Romaneio{&Q_Peso_Romaneio};
 
   TF_Faturamento_Nota_Saida* F_Faturamento_Nota_Saida = nullptr;
   TF_Nota_Faturada_Volumes* F_Nota_Faturada_Volumes = nullptr;
+  TF_Receituarios* F_Receituarios = nullptr;
+  // The prescription form's printer.
+  print::TRDprint RDReceituario;
 
   void FormShow() override;
   void B_PrintClick() override {}
@@ -123,6 +128,8 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   // "&Ordem Entrega" (AGRI): the delivery order of the current invoice's load list.
   void b_ordem_entregaClick();
   void b_receituarioClick();
+  // Prints the prescriptions under key 0.
+  void Imprime_Receituario();
   // "Liberar Notas": the selected invoices numbered 1000 on, back in "G", to print again.
   void SpeedButton1Click();
 

@@ -78,6 +78,9 @@ void RegisterMaterial(db::Connection& conn);
 // temporary title (PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN), the complementary and substitute
 // titles (GERA_TITULO_COMPLEMENTAR, EXCLUI_TITULO_COMPLEMENTAR) (boleto_titulo.cpp).
 void RegisterBoletoTitulo(db::Connection& conn);
+// KAPRO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO, the agronomic prescriptions of an
+// invoice (receituario.cpp).
+void RegisterReceituario(db::Connection& conn);
 
 // The receivable titles of an invoice: one per installment of the payment condition (one at the
 // invoice date without installments), each its share of the total rounded to the cent, the
