@@ -24,6 +24,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
+#include "prints/duplicatas/sql_duplicatas.h"
+#include "prints/outgoing/notas_faturadas.h"
 
 namespace kapro {
 
@@ -151,34 +153,6 @@ const char* const kSqlVerificaBExcluir =
     "SELECT /*PRG#4492*/ SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
     "SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO IN ('C', 'R')";
 
-// The invoices a print run goes over, one row each; the configured routines extend the WHERE.
-const char* const kSqlImprimeNota =
-    "SELECT NS.*, CL.RAZAO_SOCIAL, CL.NOME_FANTAZIA FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
-    "KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE WHERE "
-    "NS.SEQUENCIAL_NOTA_SAIDA > 0";
-
-// The duplicatas of the print routines: the load list's invoices' receivable titles, by their
-// order's titles for a distribution, and the titles to come for marchant orders without any.
-const char* const kSqlImpressaoDuplicata =
-    "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, T.* FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
-    "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = "
-    "NS.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
-    "RT.SEQUENCIAL_TITULO_RECEBER WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio";
-const char* const kSqlDuplicataMarchant =
-    "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, T.* FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
-    "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO "
-    "JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
-    "RT.SEQUENCIAL_TITULO_RECEBER WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio";
-const char* const kSqlImpressaoDuplicataMetodoC =
-    "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, T.* FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
-    "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = "
-    "NS.SEQUENCIAL_NOTA_SAIDA AND RT.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO JOIN "
-    "KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER "
-    "WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio";
-const char* const kSqlDuplicataSemTitulo =
-    "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, NS.VALOR_TOTAL, NS.DATA_EMISSAO FROM "
-    "KAPRO_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio";
-
 const char* const kSqlSeloImpresso =
     "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SITUACAO = 'I' AND SELO_FISCAL LIKE :SELO";
 
@@ -277,6 +251,11 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
       Q_Impressao_Duplicata_MetodoC(&conn),
       Q_DuplicataSemTitulo(&conn),
       Q_Receituario(&conn),
+      Q_ConferePedido(&conn),
+      Q_ConfereTitulo(&conn),
+      Q_Doc(&conn),
+      Q_Tit(&conn),
+      Q_Item(&conn),
       Upd_Nota_Fiscal(&conn),
       conn_(conn),
       origem_(std::move(origem)) {
@@ -303,11 +282,12 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
   Q_VerificaDistribuicao.SQL.SetText(kSqlVerificaDistribuicao);
   Q_Distribuido.SQL.SetText(kSqlDistribuido);
   Q_VerificaBExcluir.SQL.SetText(kSqlVerificaBExcluir);
-  Q_Imprime_Nota.SQL.SetText(kSqlImprimeNota);
-  Q_Impressao_Duplicata.SQL.SetText(kSqlImpressaoDuplicata);
-  Q_Duplicata_Marchant.SQL.SetText(kSqlDuplicataMarchant);
-  Q_Impressao_Duplicata_MetodoC.SQL.SetText(kSqlImpressaoDuplicataMetodoC);
-  Q_DuplicataSemTitulo.SQL.SetText(kSqlDuplicataSemTitulo);
+  Q_Imprime_Nota.SQL.SetText(prints::saida::kSqlImprimeNota);
+  Q_Impressao_Duplicata.SQL.SetText(prints::duplicatas::kSqlImpressaoDuplicata);
+  Q_Duplicata_Marchant.SQL.SetText(prints::duplicatas::kSqlDuplicataMarchant);
+  Q_Impressao_Duplicata_MetodoC.SQL.SetText(prints::duplicatas::kSqlImpressaoDuplicataMetodoC);
+  Q_DuplicataSemTitulo.SQL.SetText(prints::duplicatas::kSqlDuplicataSemTitulo);
+  PreparaConsultasImpressao();
   Q_Receituario.SQL.SetText(SqlReceituarios(0));
   sql_impressao = Q_Imprime_Nota.SQL.Text();
   MainTable = &Q_Nota_Fiscal;
@@ -612,6 +592,18 @@ void TF_Nota_Faturada::FormShow() {
   b_ordem_entrega->setVisible(ramo == "AGRI");
   PosicionaReceituario();
   Q_Nota_FiscalAfterScroll();
+}
+
+std::vector<int> TF_Nota_Faturada::SelecaoComAtual() {
+  std::vector<int> marcadas = DBGrid1->SelectedPositions();
+  if (marcadas.empty() ||
+      std::find(marcadas.begin(), marcadas.end(), Q_Nota_Fiscal.RecNo() - 1) == marcadas.end()) {
+    ui::MessageDlg("ATENÇÃO: É necessário selecionar a(s) nota(s) !", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    DBGrid1->setFocus();
+    return {};
+  }
+  return marcadas;
 }
 
 void TF_Nota_Faturada::ArrumaBarra() {
@@ -994,14 +986,6 @@ void TF_Nota_Faturada::b_CancelarClick() {
   CalculaPeso();
 }
 
-void TF_Nota_Faturada::b_imprime_notaClick() {
-  TelaSubstituta("F_Nota_Faturada_Impressao", "Impressão de Notas", "impressão das notas");
-}
-
-void TF_Nota_Faturada::b_imprime_duplicataClick() {
-  TelaSubstituta("F_Nota_Faturada_Duplicata", "Impressão de Duplicatas", "impressão de duplicatas");
-}
-
 void TF_Nota_Faturada::b_ordem_entregaClick() {
   const double romaneio = Numero(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO"));
   ImprimeOrdemEntrega(conn_, romaneio, romaneio);
@@ -1009,14 +993,8 @@ void TF_Nota_Faturada::b_ordem_entregaClick() {
 
 void TF_Nota_Faturada::SpeedButton1Click() {
   Log_Kapro = LinhaAuditoria("(Liberação)", true, false);
-  const std::vector<int> marcadas = DBGrid1->SelectedPositions();
-  if (marcadas.empty() ||
-      std::find(marcadas.begin(), marcadas.end(), Q_Nota_Fiscal.RecNo() - 1) == marcadas.end()) {
-    ui::MessageDlg("ATENÇÃO: É necessário selecionar a(s) nota(s) !", ui::MsgDlgType::Information,
-                   {ui::ModalResult::Ok});
-    DBGrid1->setFocus();
-    return;
-  }
+  const std::vector<int> marcadas = SelecaoComAtual();
+  if (marcadas.empty()) return;
   LimpaClausulaIn(conn_, 0);
   const int atual = Q_Nota_Fiscal.RecNo();
   for (int posicao : marcadas) {
@@ -1041,14 +1019,8 @@ void TF_Nota_Faturada::SpeedButton1Click() {
 void TF_Nota_Faturada::b_receituarioClick() {
   F_Receituarios->Q_ReceituarioB.Close();
   LimpaClausulaIn(conn_, 1);
-  const std::vector<int> marcadas = DBGrid1->SelectedPositions();
-  if (marcadas.empty() ||
-      std::find(marcadas.begin(), marcadas.end(), Q_Nota_Fiscal.RecNo() - 1) == marcadas.end()) {
-    ui::MessageDlg("ATENÇÃO: É necessário selecionar a(s) nota(s) !", ui::MsgDlgType::Information,
-                   {ui::ModalResult::Ok});
-    DBGrid1->setFocus();
-    return;
-  }
+  const std::vector<int> marcadas = SelecaoComAtual();
+  if (marcadas.empty()) return;
   // The current invoice's pesticides whose order item names no crop.
   std::string semCultura;
   auto produtos = AbreConsulta(

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "billing/faturamento/telas_externas.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/reports/C_EntryGrid.h"
 #include "platform/data/data_source.h"
@@ -87,6 +88,9 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
       Q_VerificaMarchant, Q_VerificaDistribuicao, Q_Distribuido, Q_VerificaBExcluir, Q_Imprime_Nota,
       Q_Impressao_Duplicata, Q_Duplicata_Marchant, Q_Impressao_Duplicata_MetodoC,
       Q_DuplicataSemTitulo, Q_Receituario;
+  // The print run's check of an order's value against its titles, and the document report of
+  // invoices without fiscal validity: the documents, their titles and their items.
+  data::Query Q_ConferePedido, Q_ConfereTitulo, Q_Doc, Q_Tit, Q_Item;
   data::UpdateSQL Upd_Nota_Fiscal;
   data::DataSource DS_Nota_Fiscal{&Q_Nota_Fiscal}, DS_Peso_Romaneio{&Q_Peso_Romaneio};
 
@@ -127,6 +131,8 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   void b_imprime_duplicataClick();
   // "&Ordem Entrega" (AGRI): the delivery order of the current invoice's load list.
   void b_ordem_entregaClick();
+  // The document report's printing-complete event: its invoices under key 0 become printed.
+  void ppReport_DocPrintingComplete();
   void b_receituarioClick();
   // Prints the prescriptions under key 0.
   void Imprime_Receituario();
@@ -146,6 +152,23 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   void TelaSubstituta(const std::string& nome, const std::string& titulo, const std::string& tela);
   bool SeloUsado();
   void PosicionaReceituario();
+  // The design-time statements of the print runs' own data sets.
+  void PreparaConsultasImpressao();
+  // The selected rows' positions; none, after the selection message, when nothing is selected
+  // or the current row is not among them.
+  std::vector<int> SelecaoComAtual();
+  // The current row's order value matches its titles, or the user goes on all the same.
+  bool ConfereValorPedido();
+  // The number the form of the next invoice is suggested to carry.
+  double SugereNumeroNota();
+  // The NF-e text generator over the run's NF-e invoices.
+  void GeraNFe(const std::vector<double>& notas, double nfini);
+  // The document report of the invoices under key 0 whose category makes documents without
+  // fiscal validity, in the preview.
+  void ImprimeDocumentos();
+  // The configured routine of `tipo` named by the configuration's `coluna`, called for this
+  // form; a routine that cannot be resolved shows the kind's failure text.
+  void ChamaRotinaImpressao(TipoRotina tipo, const char* coluna);
   // The tool bar's shown buttons side by side, "&Sair" last.
   void ArrumaBarra();
 
