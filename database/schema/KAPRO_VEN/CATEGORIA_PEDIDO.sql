@@ -38,5 +38,7 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- 2: the category's invoices carry no receivable titles.
   OBRIGATORIO_TITULO_RECEBER NUMBER(1) DEFAULT 0,
   -- The cost object a new load list of the category's orders takes.
-  CODIGO_OBJETO_CUSTO NUMBER(10)
+  CODIGO_OBJETO_CUSTO NUMBER(10),
+  -- 1: the invoice total of a meat-packing company carries the invoice's freight.
+  FRETE_VALOR_FIXO NUMBER(1) DEFAULT 0
 );
