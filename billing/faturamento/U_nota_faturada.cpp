@@ -205,33 +205,6 @@ std::string RetSpace(const std::string& Space, int QUANT) {
 
 namespace faturamento {
 
-TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data::DataSet& nota,
-                                                     QWidget* owner)
-    : TF_DetailGrid2(owner), Q_Item_Saida(&conn) {
-  setObjectName("F_Faturamento_Nota_Saida");
-  SetCaption("Detalhes Nota Fiscal");
-  lblAviso = new ui::Label("lblAviso",
-                           "A tela de detalhes da nota fiscal ainda não está disponível neste "
-                           "sistema: \"Grava\" salva a nota como está.",
-                           Client());
-  lblAviso->setWordWrap(true);
-  Edit3 = new ui::Edit("Edit3", Client());
-  ui::Lay(Client(), ui::Column({lblAviso,
-                                ui::Row({ui::Caption("lblCondicao", "Cond. Pagamento"),
-                                         ui::Chars(Edit3, 6), ui::Stretch()}),
-                                ui::Stretch()}));
-  resize(520, 180);
-  F_Faturamento_Nota_Saida_Item =
-      new TF_Faturamento_Nota_Saida_Item(conn, DS_Item_Saida, nota, this);
-  F_Faturamento_Nota_Saida_Item->hide();
-}
-
-TF_Faturamento_Nota_Saida::~TF_Faturamento_Nota_Saida() {
-  // Its controls watch this form's item list.
-  delete F_Faturamento_Nota_Saida_Item;
-  DestroyControls();
-}
-
 TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
                                    std::function<RomaneioNotaFaturada()> origem, QWidget* owner)
     : TNotaFaturadaTitulos(conn),
@@ -454,7 +427,7 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
   Q_Nota_Fiscal.BeforeDelete = [this](data::DataSet&) { Q_Nota_FiscalBeforeDelete(); };
   Q_Nota_Fiscal.AfterDelete = [this](data::DataSet&) { Q_Nota_FiscalAfterDelete(); };
 
-  F_Faturamento_Nota_Saida = new TF_Faturamento_Nota_Saida(conn, Q_Nota_Fiscal, this);
+  F_Faturamento_Nota_Saida = new TF_Faturamento_Nota_Saida(conn, Q_Nota_Fiscal, this, this);
   F_Faturamento_Nota_Saida->hide();
   F_Nota_Faturada_Volumes = new TF_Nota_Faturada_Volumes(*this, this);
   F_Receituarios = new TF_Receituarios(

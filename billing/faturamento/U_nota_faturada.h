@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "billing/faturamento/U_Faturamento_Nota_Saida.h"
 #include "billing/faturamento/telas_externas.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/forms/C_DetailGrid2.h"
@@ -38,23 +39,6 @@ struct RomaneioNotaFaturada {
 };
 
 namespace faturamento {
-
-class TF_Faturamento_Nota_Saida_Item;
-
-// The outgoing-invoice detail ("Detalhes Nota Fiscal", F_Faturamento_Nota_Saida): saves the row
-// its opener hands over through the detail forms' cached-update transaction. Its own fields are
-// still to come; `Edit3` holds the payment-condition code the list's save reads. It creates the
-// item dialog over its item list `Q_Item_Saida` and the invoice data set `nota`.
-class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
- public:
-  TF_Faturamento_Nota_Saida(db::Connection& conn, data::DataSet& nota, QWidget* owner = nullptr);
-  ~TF_Faturamento_Nota_Saida() override;
-  ui::Label* lblAviso;
-  ui::Edit* Edit3;
-  data::Query Q_Item_Saida;
-  data::DataSource DS_Item_Saida{&Q_Item_Saida};
-  TF_Faturamento_Nota_Saida_Item* F_Faturamento_Nota_Saida_Item;
-};
 
 class TF_Nota_Faturada_Volumes;
 class TF_Receituarios;

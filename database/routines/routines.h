@@ -43,8 +43,8 @@ void RegisterTituloPagar(db::Connection& conn);
 // DESCRICAO_TITULO_RECEBER and KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO.RELACIONA_INSTRUCAO (liquidacao.cpp).
 void RegisterLiquidacao(db::Connection& conn);
 
-// KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
-// MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
+// KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo, an invoice's titles), the billing-date control,
+// the load list's MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);
 // KAPRO_VEN.PKG_ROMANEIO (the warehouse return file), PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO,
 // PESO_BRUTO_PRODUTO, PKG_FRETE_DESTINO_FAIXA_KM and KAPRO_FIS.PKG_CTE_PEDIDO (romaneio.cpp).

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_Faturamento_Nota_Saida_Item.h"
 #include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 #include "billing/faturamento/U_nota_faturada.h"
@@ -35,6 +36,7 @@ namespace fs = std::filesystem;
 using faturamento::TF_AtualizaObservacaoNota;
 using faturamento::TF_Faturamento_Mensagem;
 using faturamento::TF_Faturamento_Nota_Saida;
+using faturamento::TF_Faturamento_Nota_Saida_Item;
 using faturamento::TF_Nota_Faturada;
 using faturamento::TF_Nota_Faturada_Volumes;
 using faturamento::TF_Nota_Fiscal_Cancela;
@@ -887,6 +889,107 @@ TEST_F(ImpressaoNotas, DocumentsWithoutFiscalValidityPrintAsAReport) {
   EXPECT_EQ(Nota(340401), "I/9001");
   EXPECT_EQ(Nota(340402), "I/9002");
   EXPECT_TRUE(chamadasImpressao.empty());
+}
+
+// The detail of an invoice of an ordinary load list: items, number and freight locked; volumes,
+// taxes and titles work (the title inputs refused one by one, then the titles by the condition,
+// after which their inputs lock); what was typed and the totals are stored with the invoice.
+TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
+  Exec(
+      "UPDATE KAPRO_VEN.CONDICAO_PAGAMENTO SET SEQUENCIAL_CONDICAO_PAGAMENTO = 3401 WHERE "
+      "CODIGO_CONDICAO_PAGAMENTO = 3401");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9001");
+  const std::vector<std::pair<const char*, const char*>> titulo = {
+      {"0", "Agente de Vendas deve ser informado!"},
+      {"5000", "Espécie de cobrança deve ser informada!"},
+  };
+  std::string produtos, total;
+  int titulos = -1;
+  bool gerarTravado = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->DBEdit1->isEnabled());
+    EXPECT_FALSE(d->Panel4->isEnabled());
+    EXPECT_FALSE(d->DBEdit13->isEnabled());
+    EXPECT_FALSE(d->DBEdit4->isEnabled());
+    EXPECT_TRUE(d->DBEdit8->isEnabled());
+    EXPECT_EQ(d->Q_Item_Saida.RecordCount(), 1);
+    // The agent missing, then the species, then the condition.
+    d->Edit1->SetText("0");
+    d->Edit2->SetText("0");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->b_GerarTituloClick();
+    EXPECT_TRUE(Mostrou("Agente de Vendas deve ser informado!"));
+    d->Edit2->SetText("5000");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->b_GerarTituloClick();
+    EXPECT_TRUE(Mostrou("Espécie de cobrança deve ser informada!"));
+    d->Edit1->SetText("5000");
+    d->Edit3->SetText("0");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->b_GerarTituloClick();
+    EXPECT_TRUE(Mostrou("Condição de Pagamento deve ser informada!"));
+    d->Edit3->SetText("999");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->b_GerarTituloClick();
+    EXPECT_TRUE(Mostrou("Condição de Pagamento não cadastrada!"));
+    d->Edit3->SetText("3401");
+    d->b_GerarTituloClick();
+    titulos = d->Q_Titulos.RecordCount();
+    gerarTravado = !d->b_GerarTitulo->isEnabled() && !d->Edit1->isEnabled();
+    d->b_gerarClick();
+    f.Q_Nota_Fiscal.FieldByName("MARCA").SetAsString("FRIGODEMO");
+    d->Atualiza_Totais();
+    produtos = d->lblProdutos->text().toStdString();
+    total = d->lblTotal->text().toStdString();
+    d->B_Grava->Click();
+  });
+  f.b_modificaClick();
+  EXPECT_EQ(titulos, 2);
+  EXPECT_TRUE(gerarTravado);
+  EXPECT_EQ(produtos, total);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT MARCA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                              "SEQUENCIAL_NOTA_SAIDA = 340401")
+                .AsString(),
+            "FRIGODEMO");
+  EXPECT_EQ(FormatFloat(",0.00", Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                                        "SEQUENCIAL_NOTA_SAIDA = 340401")),
+            total);
+  EXPECT_EQ(Numero("SELECT SUM(T.VALOR) FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+                   "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_TITULO_RECEBER = "
+                   "T.SEQUENCIAL_TITULO_RECEBER WHERE RT.SEQUENCIAL_NOTA_SAIDA = 340401 AND "
+                   "T.CODIGO_REPRESENTANTE = 5000"),
+            Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+                   "340401"));
+}
+
+// An item changed from the invoice detail: 5 units at 0.025 are worth 0.12 (half to even), stored
+// with the item.
+TEST_F(NotaFaturada, DetailChangesAnItemRoundingHalfToEven) {
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9002");
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    if (auto* item = dynamic_cast<TF_Faturamento_Nota_Saida_Item*>(w)) {
+      item->MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(0.025);
+      item->Valor_Total();
+      item->B_Grava->Click();
+    } else if (auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w)) {
+      d->B_ModificaClick();
+      d->B_Grava->Click();
+    }
+  });
+  f.b_modificaClick();
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_TOTAL FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
+                          "SEQUENCIAL_NOTA_SAIDA = 340402"),
+                   0.12);
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_UNITARIO FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
+                          "SEQUENCIAL_NOTA_SAIDA = 340402"),
+                   0.025);
 }
 
 TEST(NotaFaturadaTextos, RetZeroRetRecRetSpace) {
