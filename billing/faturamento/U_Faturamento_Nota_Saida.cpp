@@ -118,6 +118,7 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
       lista_(lista) {
   setObjectName("F_Faturamento_Nota_Saida");
   SetCaption("Detalhes Nota Fiscal");
+  B_Novo->setVisible(false);
   Q_Item_Saida.SQL.SetText(kSqlItens);
   Q_Item_Saida.SetCachedUpdates(true);
   Q_Item_Saida.SetUpdateObject(&Upd_Item_Saida);
@@ -199,10 +200,10 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   DBGrid1 = new ui::DBGrid("DBGrid1", itens);
   DBGrid1->SetDataSource(&DS_Item_Saida);
   DBGrid1->SetColumns(
-      {Coluna("CODIGO_PRODUTO", "Produto", 70), Coluna("DESCRICAO_PRODUTO", "Descrição", 300),
+      {Coluna("CODIGO_PRODUTO", "Produto", 70), Coluna("DESCRICAO_PRODUTO", "Descrição", 190),
        Coluna("QUANTIDADE", "Qtde", 80, ",0.000"), Coluna("PESO", "Peso", 80, ",0.000"),
        Coluna("UNIDADE", "Unidade", 60), Coluna("VALOR_UNITARIO", "Valor Unitário", 100, ",0.000"),
-       Coluna("VALOR_UNITARIO_PAUTA", "Valor Unit. Pauta", 110, "0.000"),
+       Coluna("VALOR_UNITARIO_PAUTA", "Valor Unit. Pauta", 112, "0.000"),
        Coluna("DESCONTO", "Desc. (%)", 70, "0.00"),
        Coluna("VALOR_TOTAL", "Valor Total", 100, ",0.00")});
   Panel4 = new ui::Panel("Panel4", itens);
@@ -230,7 +231,7 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   ui::Lay(itens,
           ui::Column(
               {ui::Grow(ui::Row({ui::Grow(DBGrid1), Panel4})), volumes,
-               ui::Row({ui::Caption("Label14", "&Observação Corpo"), ui::Grow(DBMemoCorpo),
+               ui::Row({ui::Caption("Label14", "Observação Corpo"), ui::Grow(DBMemoCorpo),
                         ui::Caption("Label15", "Total Produtos"), ui::Chars(lblTotalItens, 14)})}));
   // Transport.
   ui::TabSheet* transporte = PageControl1->AddPage("TabTransporte", "Trans&porte");
@@ -253,7 +254,7 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
                       ui::Row({ui::Caption("Label17", "Valor Frete"), ui::Chars(DBEdit13, 12),
                                ui::Caption("Label18", "Alíquota Frete"), ui::Chars(DBEdit14, 8),
                                RadiveDBRadioGroup1, ui::Stretch()}),
-                      ui::Caption("Label19", "&Observações"), ui::Grow(DBMemoObservacoes)}));
+                      ui::Caption("Label19", "Observações"), ui::Grow(DBMemoObservacoes)}));
   // Values.
   ui::TabSheet* valores = PageControl1->AddPage("TabValores", "&Valores");
   lblProdutos = new ui::Label("lblProdutos", "", valores);
@@ -320,7 +321,7 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
                  {ui::Chars(Edit3, 6), b_condicao, ui::Grow(Label27)}}}),
            ui::Row({b_GerarTitulo, ui::Stretch()}), ui::Grow(DBGrid4)}));
   ui::Lay(Client(), ui::Column({Panel1, ui::Grow(PageControl1)}));
-  resize(980, 600);
+  resize(1010, 600);
 
   B_Adiciona->OnClick = [this] { B_AdicionaClick(); };
   B_Modifica->OnClick = [this] { B_ModificaClick(); };
@@ -446,7 +447,7 @@ void TF_Faturamento_Nota_Saida::FormShow() {
   const bool comSelo = !selo.IsNullOrEmpty() && selo.AsFloat() == 1;
   for (QWidget* w : std::initializer_list<QWidget*>{DBEdit15, DBEdit16, DBEdit17, Label35, Label36})
     w->setVisible(comSelo);
-  Atualiza_Totais();
+  Totais(false);
 }
 
 void TF_Faturamento_Nota_Saida::AbreTitulos() {
@@ -472,6 +473,10 @@ void TF_Faturamento_Nota_Saida::AbreTitulos() {
 }
 
 void TF_Faturamento_Nota_Saida::Atualiza_Totais() {
+  Totais(true);
+}
+
+void TF_Faturamento_Nota_Saida::Totais(bool naNota) {
   const bool frig = Frig();
   const Variant nota = nota_.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
   double produtos = 0, quantidade = 0;
@@ -520,6 +525,7 @@ void TF_Faturamento_Nota_Saida::Atualiza_Totais() {
   lblTotalItens->setText(QString::fromStdString(FormatFloat(",0.00", produtos)));
   Q_Desconto_Nota.Close();
   Q_Desconto_Nota.Open();
+  if (!naNota) return;
   if (nota_.State() == data::DataSetState::Browse && !nota_.IsEmpty()) nota_.Edit();
   if (nota_.State() != data::DataSetState::Browse) {
     nota_.FieldByName("VALOR_TOTAL").SetAsFloat(total);

@@ -93,6 +93,8 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
 
  private:
   bool Frig();
+  // The totals shown; with `naNota` also written to the invoice row.
+  void Totais(bool naNota);
   std::string Metodo();
   std::string LinhaItem(const std::string& acao);
   // The invoice row in insert or edit saved and put back in edit.

@@ -175,11 +175,11 @@ TF_Receituarios::TF_Receituarios(db::Connection& conn, std::function<void()> imp
   };
   DBGrid1->SetColumns(
       {coluna("NUMERO_RECEITA", "Receita", 60), coluna("NOTA_SAIDA", "Nota", 140),
-       coluna("PRODUTO", "Produto", 220), coluna("RAZAO_SOCIAL_CLIENTE", "Cliente", 220),
+       coluna("PRODUTO", "Produto", 200), coluna("RAZAO_SOCIAL_CLIENTE", "Cliente", 220),
        coluna("NOME_PROPRIEDADE", "Propriedade", 220), coluna("DESCRICAO_CULTURA", "Cultura", 100),
        coluna("DIAGNOSTICO", "Diagnóstico", 160)});
   ui::Lay(Client(), ui::Column({ui::Grow(DBGrid1)}));
-  resize(1160, 420);
+  resize(1380, 420);
 }
 
 TF_Receituarios::~TF_Receituarios() {
