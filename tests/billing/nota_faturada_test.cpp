@@ -647,11 +647,37 @@ void ImpressaoNotaTeste(TF_Nota_Faturada_Contrato* form) {
   chamadasImpressao.push_back(c);
 }
 
+// A configured duplicata print: what the list handed over.
+struct ChamadaDuplicata {
+  std::vector<double> chave0, chave1;
+  bool verificou = true;
+  std::string sql;
+};
+std::vector<ChamadaDuplicata> chamadasDuplicata;
+
+std::vector<double> Chave(int chave) {
+  std::vector<double> ids;
+  auto st = conexaoImpressao->Prepare(
+      "SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :C ORDER BY NUMERO");
+  st->SetParam("C", Variant(chave));
+  st->Execute();
+  while (st->Next()) ids.push_back(st->AsFloat(0));
+  return ids;
+}
+
+void ImpressaoDuplicataTeste(TF_Nota_Faturada_Contrato* form) {
+  chamadasDuplicata.push_back(
+      {Chave(0), Chave(1), form->VerificouCondEspeciais, form->sql_impressao_duplicata});
+}
+
 const ExportEntry kExportacoesImpressao[] = {
     {"ex_impressao_nota_saida_lista_teste", reinterpret_cast<void*>(&ImpressaoNotaTeste)},
+    {"ex_impressao_duplicata_lista_teste", reinterpret_cast<void*>(&ImpressaoDuplicataTeste)},
 };
 const RegistraRotinaConfigurada kImpressaoLista(TipoRotina::ImpressaoNotaSaida,
                                                 "ex_impressao_nota_saida_lista_teste");
+const RegistraRotinaConfigurada kDuplicataLista(TipoRotina::ImpressaoDuplicata,
+                                                "ex_impressao_duplicata_lista_teste");
 
 class ImpressaoNotas : public NotaFaturada {
  protected:
@@ -660,6 +686,7 @@ class ImpressaoNotas : public NotaFaturada {
     static const bool registrado = (RegisterExports(kExportacoesImpressao), true);
     (void)registrado;
     chamadasImpressao.clear();
+    chamadasDuplicata.clear();
     conexaoImpressao = conn_.get();
     Exec(
         "UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 1, IMPRIME_NOTA_SAIDA = "
@@ -796,6 +823,32 @@ TEST_F(ImpressaoNotas, RefusalsPrintNothing) {
         "UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 1, IMPRIME_NOTA_SAIDA = "
         "'ex_impressao_nota_saida_lista_teste'");
   }
+}
+
+// The duplicata print lists every selected invoice under key 1 and the meat-packing ones under
+// key 0, cancelled ones included, for the configured routine; an empty configuration shows the
+// kind's failure text.
+TEST_F(ImpressaoNotas, DuplicatasGoToTheConfiguredRoutine) {
+  TF_Nota_Faturada& f = Abre(3411);
+  f.DBGrid1->clearSelection();
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.b_imprime_duplicataClick();
+  EXPECT_TRUE(Mostrou("ATENÇÃO: É necessário selecionar a(s) duplicata(s) !"));
+  f.DBGrid1->selectAll();
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.b_imprime_duplicataClick();
+  EXPECT_TRUE(Mostrou("Não foi possível executar a impressão da(s) duplicata(s)!"));
+  EXPECT_TRUE(chamadasDuplicata.empty());
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = 'ex_impressao_duplicata_lista_teste'");
+  f.VerificouCondEspeciais = true;
+  f.DBGrid1->selectAll();
+  f.b_imprime_duplicataClick();
+  ASSERT_EQ(chamadasDuplicata.size(), 1u);
+  EXPECT_EQ(chamadasDuplicata[0].chave1.size(), 2u);
+  EXPECT_EQ(chamadasDuplicata[0].chave0, chamadasDuplicata[0].chave1);
+  EXPECT_FALSE(chamadasDuplicata[0].verificou);
+  EXPECT_EQ(chamadasDuplicata[0].sql, f.sql_impressao_duplicata);
+  EXPECT_FALSE(chamadasDuplicata[0].sql.empty());
 }
 
 // An order whose invoice is worth more than its titles stops at the question: "&Não" prints
