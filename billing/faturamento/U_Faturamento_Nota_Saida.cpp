@@ -140,6 +140,13 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   Upd_Item_Saida.DeleteSQL.SetText(
       "DELETE FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_SAIDA = "
       ":OLD_SEQUENCIAL_ITEM_SAIDA");
+  Q_Item_Saida.AfterInsert = [this](data::DataSet&) { Q_Item_SaidaAfterInsert(); };
+  Q_Item_Saida.BeforePost = [this](data::DataSet&) { Q_Item_SaidaBeforePost(); };
+  Q_Item_Saida.AfterPost = [this](data::DataSet&) {
+    Log_KAPRO = LinhaItem("(Alteração - Itens NF [Gravação])");
+    GravaLogAuditoria(conn_, Log_KAPRO, "update", "F_Faturamento_Nota_Saida");
+  };
+  Q_Item_Saida.AfterDelete = [this](data::DataSet&) { Q_Item_SaidaAfterDelete(); };
   Q_Desconto_Nota.SQL.SetText(kSqlDescontos);
   Q_Tributacao_Saida.SQL.SetText(kSqlTributacao);
   Q_Titulos.SQL.SetText(kSqlTitulos);
@@ -575,6 +582,69 @@ void TF_Faturamento_Nota_Saida::B_ExcluiClick() {
   item_saida = Valor(Q_Item_Saida.FieldByName("SEQUENCIAL_ITEM_SAIDA"));
   F_Faturamento_Nota_Saida_Item->ExcluiRegistro(Q_Item_Saida);
   Atualiza_Totais();
+}
+
+void TF_Faturamento_Nota_Saida::Q_Item_SaidaAfterInsert() {
+  Q_Item_Saida.FieldByName("SEQUENCIAL_ITEM_SAIDA")
+      .SetAsFloat(ProximoSequencial(conn_, "kapro_ven.sq_item_saida_produto"));
+  Q_Item_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA")
+      .SetValue(nota_.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+  for (const char* campo : {"VALOR_UNITARIO", "QUANTIDADE", "DESCONTO"})
+    Q_Item_Saida.FieldByName(campo).SetAsFloat(0);
+  const bool metodoB = Metodo() == "METODO_B";
+  if (metodoB) Q_Item_Saida.FieldByName("PESO").SetAsFloat(0);
+  Q_Item_Saida.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString(metodoB ? "U" : "P");
+  Q_Item_Saida.FieldByName("DESCRICAO_TIPO_UNIDADE").SetAsString(metodoB ? "Unidade" : "Peso");
+}
+
+void TF_Faturamento_Nota_Saida::Q_Item_SaidaBeforePost() {
+  const Variant produto =
+      BuscaValorCampo(conn_, "KAPRO_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "",
+                      Q_Item_Saida.FieldByName("CODIGO_PRODUTO").Value());
+  Q_Item_Saida.FieldByName("SEQUENCIAL_PRODUTO").SetValue(produto);
+  Q_Item_Saida.FieldByName("DESCRICAO_TIPO_UNIDADE")
+      .SetAsString(Q_Item_Saida.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" ? "Unidade"
+                                                                                     : "Peso");
+  if (Q_Item_Saida.FieldByName("VALOR_UNITARIO_PAUTA").IsNull()) {
+    const Variant pauta = conn_.SelectValue(
+        "SELECT MAX(IP.PRECO_TABELA) FROM KAPRO_VEN.ITEM_PRECO IP WHERE IP.SEQUENCIAL_PRODUTO = "
+        ":P AND IP.SEQUENCIAL_TABELA_PRECO = (SELECT MAX(TABELA_PAUTA) FROM KAPRO.CONFIG_KAPRO) "
+        "AND IP.PRECO_TABELA > 0",
+        {produto});
+    Q_Item_Saida.FieldByName("VALOR_UNITARIO_PAUTA")
+        .SetAsFloat(pauta.IsNullOrEmpty() ? 0 : pauta.AsFloat());
+  }
+  if (!Q_Item_Saida.FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull() &&
+      !Q_Item_Saida.FieldByName("ALIQUOTA_ICMS").IsNull() &&
+      !Q_Item_Saida.FieldByName("ALIQUOTA_REDUCAO").IsNull())
+    return;
+  // The ICMS group of the product for the invoice's category and its customer's region.
+  auto grupo = conn_.Prepare(
+      "SELECT IG.ALIQUOTA, IG.REDUCAO, IG.CODIGO_NATUREZA_OPERACAO FROM KAPRO_VEN.PRODUTO P JOIN "
+      "KAPRO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS JOIN "
+      "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CLIENTE JOIN KAPRO_MAT.ESTADO ES ON ES.UF = "
+      "C.UF WHERE P.SEQUENCIAL_PRODUTO = :PRODUTO AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = "
+      ":CATEGORIA AND IG.DESTINO = ES.CODIGO_REGIAO_UF");
+  grupo->SetParam("CLIENTE", nota_.FieldByName("CODIGO_CLIENTE").Value());
+  grupo->SetParam("PRODUTO", produto);
+  grupo->SetParam("CATEGORIA", nota_.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
+  grupo->Execute();
+  if (!grupo->Next()) {
+    ui::MessageDlg("Grupo Icms não encontrado para o produto!", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  Q_Item_Saida.FieldByName("ALIQUOTA_ICMS").SetAsFloat(grupo->IsNull(0) ? 0 : grupo->AsFloat(0));
+  Q_Item_Saida.FieldByName("ALIQUOTA_REDUCAO").SetAsFloat(grupo->IsNull(1) ? 0 : grupo->AsFloat(1));
+  Q_Item_Saida.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(grupo->Value(2));
+}
+
+void TF_Faturamento_Nota_Saida::Q_Item_SaidaAfterDelete() {
+  if (!Frig() || lista_ == nullptr || !lista_->Romaneio().Distribuicao()) return;
+  conn_.ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO_LOTE SET DISTRIBUIDO = 0, ID_ITEM_SAIDA_PRODUTO = NULL WHERE "
+      "ID_ITEM_SAIDA_PRODUTO = :I AND DISTRIBUIDO = 1",
+      {Variant(item_saida)});
 }
 
 void TF_Faturamento_Nota_Saida::b_exclui_descontoClick() {

@@ -79,6 +79,11 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
   void B_AdicionaClick();
   void B_ModificaClick();
   void B_ExcluiClick();
+  void Q_Item_SaidaAfterInsert();
+  // Refuses (aborts) an item whose product has no ICMS group for the invoice.
+  void Q_Item_SaidaBeforePost();
+  // The batches a deleted item of a distribution had taken are free again.
+  void Q_Item_SaidaAfterDelete();
   void b_exclui_descontoClick();
   void b_gerarClick();
   void b_transportadoraClick();

@@ -1023,14 +1023,25 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
 // An item changed from the invoice detail: 5 units at 0.025 are worth 0.12 (half to even), stored
 // with the item.
 TEST_F(NotaFaturada, DetailChangesAnItemRoundingHalfToEven) {
+  // The item has no ICMS group of its own product: the save is refused until it carries its
+  // rates.
   TF_Nota_Faturada& f = Abre(3404);
   Vai(f, "9002");
+  int gravacoes = 0;
   ui::ModalRunner runner;
   runner.SetFallback([&](QWidget* w) {
     if (auto* item = dynamic_cast<TF_Faturamento_Nota_Saida_Item*>(w)) {
       item->MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(0.025);
       item->Valor_Total();
+      dialogs_.Answer(ui::ModalResult::Ok);
+      ++gravacoes;
       item->B_Grava->Click();
+      if (!item->isVisible()) return;
+      for (const char* campo : {"CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_ICMS", "ALIQUOTA_REDUCAO"})
+        item->MainTable->FieldByName(campo).SetAsString("12");
+      ++gravacoes;
+      item->B_Grava->Click();
+      if (item->isVisible()) ui::CloseWindow(w);
     } else if (auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w)) {
       d->B_ModificaClick();
       d->B_Grava->Click();
@@ -1043,6 +1054,8 @@ TEST_F(NotaFaturada, DetailChangesAnItemRoundingHalfToEven) {
   EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_UNITARIO FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
                           "SEQUENCIAL_NOTA_SAIDA = 340402"),
                    0.025);
+  EXPECT_EQ(gravacoes, 2);
+  EXPECT_TRUE(Mostrou("Grupo Icms não encontrado para o produto!"));
 }
 
 TEST(NotaFaturadaTextos, RetZeroRetRecRetSpace) {
