@@ -336,6 +336,12 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   b_exclui_desconto->OnClick = [this] { b_exclui_descontoClick(); };
   b_gerar->OnClick = [this] { b_gerarClick(); };
   b_transportadora->OnClick = [this] { b_transportadoraClick(); };
+  b_pedido->OnClick = [this] { b_pedidoClick(); };
+  b_cliente->OnClick = [this] { b_clienteClick(); };
+  b_categoria->OnClick = [this] { b_categoriaClick(); };
+  QObject::connect(DBEdit4, &QLineEdit::editingFinished, [this] { DBEdit4Exit(); });
+  QObject::connect(DBEdit5, &QLineEdit::editingFinished, [this] { DBEdit5Exit(); });
+  QObject::connect(DBEdit11, &QLineEdit::editingFinished, [this] { DBEdit11Exit(); });
   b_especie_cobranca->OnClick = [this] { b_especie_cobrancaClick(); };
   b_agente->OnClick = [this] { b_agenteClick(); };
   b_condicao->OnClick = [this] { b_condicaoClick(); };
@@ -676,11 +682,13 @@ void TF_Faturamento_Nota_Saida::b_gerarClick() {
                              (descricao.IsNullOrEmpty() ? "" : descricao.AsString())));
 }
 
-Variant TF_Faturamento_Nota_Saida::Pesquisa(ui::Edit* edit, const std::string& sql) {
+Variant TF_Faturamento_Nota_Saida::Pesquisa(ui::Edit* edit, const std::string& sql, int coluna,
+                                            const Variant& romaneio) {
   edit->setFocus();
   TF_PesquisaGlobal pesquisa(&conn_, this);
   pesquisa.Query.SQL.SetText(sql);
-  pesquisa.ResultField = 2;
+  if (!romaneio.IsNull()) pesquisa.Query.ParamByName("romaneio").SetValue(romaneio);
+  pesquisa.ResultField = coluna;
   pesquisa.WordSearch = true;
   return pesquisa.Open();
 }
@@ -692,9 +700,133 @@ void TF_Faturamento_Nota_Saida::b_transportadoraClick() {
                "KAPRO_VEN.TRANSPORTADORA WHERE UPPER(RAZAO_SOCIAL) LIKE :wordsearch ORDER BY "
                "RAZAO_SOCIAL");
   if (v.IsNullOrEmpty()) return;
-  if (nota_.State() == data::DataSetState::Browse) nota_.Edit();
+  EditaNota();
   nota_.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(v);
   DBEdit12Exit();
+}
+
+void TF_Faturamento_Nota_Saida::EditaNota() {
+  if (nota_.State() == data::DataSetState::Browse) nota_.Edit();
+}
+
+void TF_Faturamento_Nota_Saida::b_pedidoClick() {
+  const double romaneio = lista_ != nullptr ? lista_->Romaneio().romaneio : 0;
+  const Variant v = Pesquisa(
+      DBEdit4,
+      "SELECT P.NUMERO_PEDIDO \"Número\", P.DATA_EMISSAO \"Data Emissão\", P.CODIGO_CLIENTE "
+      "\"Cliente\", C.RAZAO_SOCIAL \"Razão Social\" FROM KAPRO_VEN.PEDIDO P JOIN "
+      "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE WHERE P.SEQUENCIAL_ROMANEIO = "
+      ":romaneio AND UPPER(C.RAZAO_SOCIAL) LIKE :wordsearch ORDER BY P.NUMERO_PEDIDO",
+      1, Variant(romaneio));
+  if (v.IsNullOrEmpty()) return;
+  EditaNota();
+  nota_.FieldByName("NUMERO_PEDIDO").SetValue(v);
+  DBEdit4Exit();
+}
+
+void TF_Faturamento_Nota_Saida::DBEdit4Exit() {
+  const std::string numero = nota_.FieldByName("NUMERO_PEDIDO").AsString();
+  auto categoriaLivre = [this](bool livre) {
+    DBEdit11->setEnabled(livre);
+    b_categoria->setEnabled(livre);
+  };
+  if (numero.empty()) {
+    EditaNota();
+    nota_.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(0);
+    nota_.FieldByName("DESCRICAO_CATEGORIA").SetAsString("");
+    categoriaLivre(true);
+    return;
+  }
+  const RomaneioNotaFaturada r = lista_ != nullptr ? lista_->Romaneio() : RomaneioNotaFaturada{};
+  if (Frig()) {
+    const Variant noRomaneio = conn_.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE NUMERO_PEDIDO = :PEDIDO AND "
+        "SEQUENCIAL_ROMANEIO = :ROMANEIO",
+        {Variant(numero), Variant(r.romaneio)});
+    if (noRomaneio.IsNullOrEmpty() || noRomaneio.AsFloat() == 0) {
+      ui::ShowMessage("O Pedido digitado não consta no Romaneio a ser Faturado !!!");
+      DBEdit4->setFocus();
+      return;
+    }
+  }
+  if (numero == numero_pedido) return;
+  auto pedido = conn_.Prepare(
+      "SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_CATEGORIA_PEDIDO, CP.DESCRICAO FROM "
+      "KAPRO_VEN.PEDIDO P LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON "
+      "CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO WHERE P.NUMERO_PEDIDO = "
+      ":PEDIDO AND P.CODIGO_EMPRESA = :EMPRESA");
+  pedido->SetParam("PEDIDO", Variant(numero));
+  pedido->SetParam("EMPRESA", Variant(r.empresa));
+  pedido->Execute();
+  EditaNota();
+  const bool achou = pedido->Next();
+  nota_.FieldByName("SEQUENCIAL_PEDIDO").SetValue(achou ? pedido->Value(0) : Variant(0.0));
+  nota_.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO")
+      .SetValue(achou ? pedido->Value(1) : Variant(0.0));
+  nota_.FieldByName("DESCRICAO_CATEGORIA")
+      .SetValue(achou ? pedido->Value(2) : Variant(std::string()));
+  categoriaLivre(!achou);
+}
+
+bool TF_Faturamento_Nota_Saida::ClienteBloqueado() {
+  const Variant tipo = conn_.SelectValue(
+      "SELECT H.TIPO FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H WHERE "
+      "H.ID_HISTORICO_BLOQUEIO_CLIENTE = (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_CLIENTE) FROM "
+      "KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H2 WHERE H2.CODIGO_CLIENTE = :C AND H2.DATA = "
+      "(SELECT MAX(H3.DATA) FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H3 WHERE "
+      "H3.CODIGO_CLIENTE = :C))",
+      {nota_.FieldByName("CODIGO_CLIENTE").Value()});
+  return !tipo.IsNullOrEmpty() && tipo.AsString() == "B";
+}
+
+void TF_Faturamento_Nota_Saida::b_clienteClick() {
+  const Variant v = Pesquisa(
+      DBEdit5,
+      "SELECT C.NOME_FANTAZIA \"Fantasia\", C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE "
+      "\"Código\" FROM KAPRO_FIN.CLIENTE C WHERE UPPER(C.NOME_FANTAZIA) LIKE :wordsearch "
+      "AND NVL((SELECT H.TIPO FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H WHERE "
+      "H.ID_HISTORICO_BLOQUEIO_CLIENTE = (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_CLIENTE) FROM "
+      "KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H2 WHERE H2.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND "
+      "H2.DATA = (SELECT MAX(H3.DATA) FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H3 WHERE "
+      "H3.CODIGO_CLIENTE = C.CODIGO_CLIENTE))), ' ') <> 'B' ORDER BY C.NOME_FANTAZIA",
+      3);
+  if (v.IsNullOrEmpty()) return;
+  EditaNota();
+  nota_.FieldByName("CODIGO_CLIENTE").SetValue(v);
+  DBEdit5Exit();
+}
+
+void TF_Faturamento_Nota_Saida::DBEdit5Exit() {
+  if (ClienteBloqueado()) {
+    ui::MessageDlg("Não é possível realizar esta operação com um cliente bloqueado !",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    DBEdit5->setFocus();
+    return;
+  }
+  const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE",
+                                       "", nota_.FieldByName("CODIGO_CLIENTE").Value());
+  EditaNota();
+  nota_.FieldByName("RAZAO_SOCIAL").SetValue(nome);
+}
+
+void TF_Faturamento_Nota_Saida::b_categoriaClick() {
+  const Variant v = Pesquisa(DBEdit11,
+                             "SELECT DESCRICAO \"Descrição\", SEQUENCIAL_CATEGORIA_PEDIDO "
+                             "\"Código\" FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE UPPER(DESCRICAO) "
+                             "LIKE :wordsearch ORDER BY DESCRICAO");
+  if (v.IsNullOrEmpty()) return;
+  EditaNota();
+  nota_.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetValue(v);
+  DBEdit11Exit();
+  B_AdicionaClick();
+}
+
+void TF_Faturamento_Nota_Saida::DBEdit11Exit() {
+  const Variant d = BuscaValorCampo(conn_, "KAPRO_VEN.CATEGORIA_PEDIDO", "DESCRICAO",
+                                    "SEQUENCIAL_CATEGORIA_PEDIDO", "",
+                                    nota_.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
+  EditaNota();
+  nota_.FieldByName("DESCRICAO_CATEGORIA").SetValue(d);
 }
 
 void TF_Faturamento_Nota_Saida::DBEdit12Exit() {

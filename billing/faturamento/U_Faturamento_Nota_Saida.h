@@ -86,6 +86,15 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
   void Q_Item_SaidaAfterDelete();
   void b_exclui_descontoClick();
   void b_gerarClick();
+  void b_pedidoClick();
+  // An order number of the load list (FRIG/SOAP) fills the order and its category and locks the
+  // category; an unknown one clears them and unlocks it.
+  void DBEdit4Exit();
+  void b_clienteClick();
+  void DBEdit5Exit();
+  // The category chosen, then an item added at once.
+  void b_categoriaClick();
+  void DBEdit11Exit();
   void b_transportadoraClick();
   void DBEdit12Exit();
   void b_especie_cobrancaClick();
@@ -98,6 +107,8 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
 
  private:
   bool Frig();
+  bool ClienteBloqueado();
+  void EditaNota();
   // The totals shown; with `naNota` also written to the invoice row.
   void Totais(bool naNota);
   std::string Metodo();
@@ -105,9 +116,10 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
   // The invoice row in insert or edit saved and put back in edit.
   void GravaNota();
   void AbreTitulos();
-  // The code chosen in the search over `sql` (its second column), `edit` focused first; Null
-  // when cancelled.
-  Variant Pesquisa(ui::Edit* edit, const std::string& sql);
+  // Column `coluna` of the row chosen in the search over `sql` (`romaneio` bound to its
+  // :romaneio when given), `edit` focused first; Null when cancelled.
+  Variant Pesquisa(ui::Edit* edit, const std::string& sql, int coluna = 2,
+                   const Variant& romaneio = Variant::Null());
 
   db::Connection& conn_;
   data::DataSet& nota_;

@@ -1020,6 +1020,44 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
                    "340401"));
 }
 
+// The header's lookups on a meat-packing invoice: an order outside the load list refused, one of
+// it filling the order and category and locking the category, a blocked customer refused.
+TEST_F(NotaFaturada, DetailOrderAndCustomerChecks) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
+      "CODIGO_CLIENTE, TIPO_MOTIVO, DATA, TIPO) VALUES (990001, 5001, 1, SYSDATE, 'B')");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9001");
+  double pedido = 0, categoria = -1;
+  bool categoriaTravada = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    data::DataSet& nota = f.Q_Nota_Fiscal;
+    if (nota.State() == data::DataSetState::Browse) nota.Edit();
+    nota.FieldByName("NUMERO_PEDIDO").SetAsString("999999");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->DBEdit4Exit();
+    EXPECT_TRUE(Mostrou("O Pedido digitado não consta no Romaneio a ser Faturado !!!"));
+    nota.FieldByName("NUMERO_PEDIDO").SetAsString("340402");
+    d->DBEdit4Exit();
+    pedido = nota.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
+    categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsFloat();
+    categoriaTravada = !d->DBEdit11->isEnabled() && !d->b_categoria->isEnabled();
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->DBEdit5Exit();
+    EXPECT_TRUE(Mostrou("Não é possível realizar esta operação com um cliente bloqueado !"));
+    nota.Cancel();
+    ui::CloseWindow(w);
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  f.b_modificaClick();
+  EXPECT_EQ(pedido, 340402);
+  EXPECT_EQ(categoria, 3401);
+  EXPECT_TRUE(categoriaTravada);
+}
+
 // An item changed from the invoice detail: 5 units at 0.025 are worth 0.12 (half to even), stored
 // with the item.
 TEST_F(NotaFaturada, DetailChangesAnItemRoundingHalfToEven) {
