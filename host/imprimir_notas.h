@@ -1,39 +1,17 @@
 #pragma once
-// erp-host imprimir ... --notas ID... [--numero-inicial N]: the billed-invoice form as the
-// outgoing-invoice prints' caller, until the billing form itself calls them.
-#include <memory>
+// erp-host imprimir ... --notas ID... [--numero-inicial N]: the billed-invoice form's print
+// commands without its window.
 #include <optional>
 #include <ostream>
 #include <vector>
 
 #include "platform/db/connection.h"
-#include "platform/print/text_printer.h"
-#include "prints/outgoing/chamador.h"
+#include "prints/outgoing/notas_faturadas.h"
 
 namespace kapro::host {
 
-// The billed-invoice form's fields and statements, its five text printers on one printer's
-// services (RDprint's cancel raises the silent abort), the grid on the first invoice asked for.
-class NotasFaturadas : public TF_Nota_Faturada {
- public:
-  NotasFaturadas(db::Connection& conn, std::shared_ptr<print::TextPrinterServices> servicos,
-                 double atual);
-  std::string Sql(Comando comando) const override;
-  double NotaAtual() const override { return atual_; }
-  std::string TipoFreteAtual() const override;
-  double VerificaMarchant() const override;
-  double VerificaDistribuicao() const override;
-  bool ExecutaPrintDialog() override { return confirmaDialogo; }
-  print::TRDprint& Componente(int numero) override;
-  print::TRDprint& RDPrintDup() override;
-
-  bool confirmaDialogo = true;  // the answer of PrintDialog1
-
- private:
-  db::Connection& conn_;
-  double atual_;
-  std::vector<std::unique_ptr<print::TRDprint>> componentes_;
-};
+// The billed-invoice form's fields, statements and text printers.
+using NotasFaturadas = prints::saida::NotasFaturadas;
 
 // The form's print command up to the call: the invoices listed (cancelled and denied ones left
 // out; FRIG and SOAP companies under key 0, the others in `clausula_in`), the form number

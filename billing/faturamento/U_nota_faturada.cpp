@@ -6,6 +6,7 @@
 #include "billing/faturamento/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
+#include "billing/faturamento/U_Receituarios.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -19,9 +20,12 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
+#include "prints/duplicatas/sql_duplicatas.h"
+#include "prints/outgoing/notas_faturadas.h"
 
 namespace kapro {
 
@@ -149,34 +153,6 @@ const char* const kSqlVerificaBExcluir =
     "SELECT /*PRG#4492*/ SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
     "SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO IN ('C', 'R')";
 
-// The invoices a print run goes over, one row each; the configured routines extend the WHERE.
-const char* const kSqlImprimeNota =
-    "SELECT NS.*, CL.RAZAO_SOCIAL, CL.NOME_FANTAZIA FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
-    "KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE WHERE "
-    "NS.SEQUENCIAL_NOTA_SAIDA > 0";
-
-// The duplicatas of the print routines: the load list's invoices' receivable titles, by their
-// order's titles for a distribution, and the titles to come for marchant orders without any.
-const char* const kSqlImpressaoDuplicata =
-    "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, T.* FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
-    "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = "
-    "NS.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
-    "RT.SEQUENCIAL_TITULO_RECEBER WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio";
-const char* const kSqlDuplicataMarchant =
-    "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, T.* FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
-    "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO "
-    "JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
-    "RT.SEQUENCIAL_TITULO_RECEBER WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio";
-const char* const kSqlImpressaoDuplicataMetodoC =
-    "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, T.* FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
-    "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = "
-    "NS.SEQUENCIAL_NOTA_SAIDA AND RT.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO JOIN "
-    "KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER "
-    "WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio";
-const char* const kSqlDuplicataSemTitulo =
-    "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, NS.VALOR_TOTAL, NS.DATA_EMISSAO FROM "
-    "KAPRO_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio";
-
 const char* const kSqlSeloImpresso =
     "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SITUACAO = 'I' AND SELO_FISCAL LIKE :SELO";
 
@@ -229,33 +205,6 @@ std::string RetSpace(const std::string& Space, int QUANT) {
 
 namespace faturamento {
 
-TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data::DataSet& nota,
-                                                     QWidget* owner)
-    : TF_DetailGrid2(owner), Q_Item_Saida(&conn) {
-  setObjectName("F_Faturamento_Nota_Saida");
-  SetCaption("Detalhes Nota Fiscal");
-  lblAviso = new ui::Label("lblAviso",
-                           "A tela de detalhes da nota fiscal ainda não está disponível neste "
-                           "sistema: \"Grava\" salva a nota como está.",
-                           Client());
-  lblAviso->setWordWrap(true);
-  Edit3 = new ui::Edit("Edit3", Client());
-  ui::Lay(Client(), ui::Column({lblAviso,
-                                ui::Row({ui::Caption("lblCondicao", "Cond. Pagamento"),
-                                         ui::Chars(Edit3, 6), ui::Stretch()}),
-                                ui::Stretch()}));
-  resize(520, 180);
-  F_Faturamento_Nota_Saida_Item =
-      new TF_Faturamento_Nota_Saida_Item(conn, DS_Item_Saida, nota, this);
-  F_Faturamento_Nota_Saida_Item->hide();
-}
-
-TF_Faturamento_Nota_Saida::~TF_Faturamento_Nota_Saida() {
-  // Its controls watch this form's item list.
-  delete F_Faturamento_Nota_Saida_Item;
-  DestroyControls();
-}
-
 TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
                                    std::function<RomaneioNotaFaturada()> origem, QWidget* owner)
     : TNotaFaturadaTitulos(conn),
@@ -274,6 +223,12 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
       Q_Duplicata_Marchant(&conn),
       Q_Impressao_Duplicata_MetodoC(&conn),
       Q_DuplicataSemTitulo(&conn),
+      Q_Receituario(&conn),
+      Q_ConferePedido(&conn),
+      Q_ConfereTitulo(&conn),
+      Q_Doc(&conn),
+      Q_Tit(&conn),
+      Q_Item(&conn),
       Upd_Nota_Fiscal(&conn),
       conn_(conn),
       origem_(std::move(origem)) {
@@ -300,11 +255,13 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
   Q_VerificaDistribuicao.SQL.SetText(kSqlVerificaDistribuicao);
   Q_Distribuido.SQL.SetText(kSqlDistribuido);
   Q_VerificaBExcluir.SQL.SetText(kSqlVerificaBExcluir);
-  Q_Imprime_Nota.SQL.SetText(kSqlImprimeNota);
-  Q_Impressao_Duplicata.SQL.SetText(kSqlImpressaoDuplicata);
-  Q_Duplicata_Marchant.SQL.SetText(kSqlDuplicataMarchant);
-  Q_Impressao_Duplicata_MetodoC.SQL.SetText(kSqlImpressaoDuplicataMetodoC);
-  Q_DuplicataSemTitulo.SQL.SetText(kSqlDuplicataSemTitulo);
+  Q_Imprime_Nota.SQL.SetText(prints::saida::kSqlImprimeNota);
+  Q_Impressao_Duplicata.SQL.SetText(prints::duplicatas::kSqlImpressaoDuplicata);
+  Q_Duplicata_Marchant.SQL.SetText(prints::duplicatas::kSqlDuplicataMarchant);
+  Q_Impressao_Duplicata_MetodoC.SQL.SetText(prints::duplicatas::kSqlImpressaoDuplicataMetodoC);
+  Q_DuplicataSemTitulo.SQL.SetText(prints::duplicatas::kSqlDuplicataSemTitulo);
+  PreparaConsultasImpressao();
+  Q_Receituario.SQL.SetText(SqlReceituarios(0));
   sql_impressao = Q_Imprime_Nota.SQL.Text();
   MainTable = &Q_Nota_Fiscal;
 
@@ -470,9 +427,11 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
   Q_Nota_Fiscal.BeforeDelete = [this](data::DataSet&) { Q_Nota_FiscalBeforeDelete(); };
   Q_Nota_Fiscal.AfterDelete = [this](data::DataSet&) { Q_Nota_FiscalAfterDelete(); };
 
-  F_Faturamento_Nota_Saida = new TF_Faturamento_Nota_Saida(conn, Q_Nota_Fiscal, this);
+  F_Faturamento_Nota_Saida = new TF_Faturamento_Nota_Saida(conn, Q_Nota_Fiscal, this, this);
   F_Faturamento_Nota_Saida->hide();
   F_Nota_Faturada_Volumes = new TF_Nota_Faturada_Volumes(*this, this);
+  F_Receituarios = new TF_Receituarios(
+      conn, [this] { Imprime_Receituario(); }, this);
   F_Nota_Faturada_Volumes->hide();
   kapro::F_Faturamento_Nota_Saida = F_Faturamento_Nota_Saida;
 }
@@ -484,6 +443,7 @@ TF_Nota_Faturada::~TF_Nota_Faturada() {
   MainTable = nullptr;
   // The sub-forms' grids watch this form's data sources: they go first.
   delete F_Nota_Faturada_Volumes;
+  delete F_Receituarios;
   delete F_Faturamento_Nota_Saida;
   DestroyControls();
 }
@@ -605,6 +565,18 @@ void TF_Nota_Faturada::FormShow() {
   b_ordem_entrega->setVisible(ramo == "AGRI");
   PosicionaReceituario();
   Q_Nota_FiscalAfterScroll();
+}
+
+std::vector<int> TF_Nota_Faturada::SelecaoComAtual() {
+  std::vector<int> marcadas = DBGrid1->SelectedPositions();
+  if (marcadas.empty() ||
+      std::find(marcadas.begin(), marcadas.end(), Q_Nota_Fiscal.RecNo() - 1) == marcadas.end()) {
+    ui::MessageDlg("ATENÇÃO: É necessário selecionar a(s) nota(s) !", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    DBGrid1->setFocus();
+    return {};
+  }
+  return marcadas;
 }
 
 void TF_Nota_Faturada::ArrumaBarra() {
@@ -987,14 +959,6 @@ void TF_Nota_Faturada::b_CancelarClick() {
   CalculaPeso();
 }
 
-void TF_Nota_Faturada::b_imprime_notaClick() {
-  TelaSubstituta("F_Nota_Faturada_Impressao", "Impressão de Notas", "impressão das notas");
-}
-
-void TF_Nota_Faturada::b_imprime_duplicataClick() {
-  TelaSubstituta("F_Nota_Faturada_Duplicata", "Impressão de Duplicatas", "impressão de duplicatas");
-}
-
 void TF_Nota_Faturada::b_ordem_entregaClick() {
   const double romaneio = Numero(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO"));
   ImprimeOrdemEntrega(conn_, romaneio, romaneio);
@@ -1002,14 +966,8 @@ void TF_Nota_Faturada::b_ordem_entregaClick() {
 
 void TF_Nota_Faturada::SpeedButton1Click() {
   Log_Kapro = LinhaAuditoria("(Liberação)", true, false);
-  const std::vector<int> marcadas = DBGrid1->SelectedPositions();
-  if (marcadas.empty() ||
-      std::find(marcadas.begin(), marcadas.end(), Q_Nota_Fiscal.RecNo() - 1) == marcadas.end()) {
-    ui::MessageDlg("ATENÇÃO: É necessário selecionar a(s) nota(s) !", ui::MsgDlgType::Information,
-                   {ui::ModalResult::Ok});
-    DBGrid1->setFocus();
-    return;
-  }
+  const std::vector<int> marcadas = SelecaoComAtual();
+  if (marcadas.empty()) return;
   LimpaClausulaIn(conn_, 0);
   const int atual = Q_Nota_Fiscal.RecNo();
   for (int posicao : marcadas) {
@@ -1032,7 +990,83 @@ void TF_Nota_Faturada::SpeedButton1Click() {
 }
 
 void TF_Nota_Faturada::b_receituarioClick() {
-  TelaSubstituta("F_Receituarios", "Receituários", "receituários agronômicos");
+  F_Receituarios->Q_ReceituarioB.Close();
+  LimpaClausulaIn(conn_, 1);
+  const std::vector<int> marcadas = SelecaoComAtual();
+  if (marcadas.empty()) return;
+  // The current invoice's pesticides whose order item names no crop.
+  std::string semCultura;
+  auto produtos = AbreConsulta(
+      conn_,
+      std::vector<std::string>{
+          "SELECT /*PRG#4492*/ DISTINCT P.CODIGO_PRODUTO FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO ISP "
+          "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = ISP.SEQUENCIAL_NOTA_SAIDA "
+          "JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = ISP.SEQUENCIAL_PRODUTO JOIN "
+          "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO AND "
+          "IP.SEQUENCIAL_PRODUTO = ISP.SEQUENCIAL_PRODUTO WHERE ISP.SEQUENCIAL_NOTA_SAIDA = :N "
+          "AND IP.ID_CULTURA IS NULL AND EXISTS (SELECT 1 FROM KAPRO_VEN.PRODUTO PR WHERE "
+          "PR.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND PR.UNIDADE_MEDIDA = P.UNIDADE_MEDIDA AND "
+          "PR.QUANTIDADE_CAIXA = 1) ORDER BY P.CODIGO_PRODUTO"},
+      {{"N", Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()}});
+  for (produtos->First(); !produtos->Eof(); produtos->Next())
+    semCultura +=
+        (semCultura.empty() ? "" : ",") + produtos->FieldByName("CODIGO_PRODUTO").AsString();
+  if (!semCultura.empty())
+    ui::MessageDlg("As receitas para os produtos " + semCultura +
+                       " não foram geradas porque não possuem culturas no cadastro de pedidos !",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  const int atual = Q_Nota_Fiscal.RecNo();
+  Q_Nota_Fiscal.DisableControls();
+  Variant agronomo;
+  try {
+    for (int posicao : marcadas) {
+      Q_Nota_Fiscal.SetRecNo(posicao + 1);
+      const std::string situacao = Q_Nota_Fiscal.FieldByName("DESCRICAO_SITUACAO").AsString();
+      if (situacao == "Cancelada" || situacao == "Denegada") continue;
+      const Variant nota = Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+      const Variant receitas = conn_.SelectValue(
+          "SELECT /*PRG#4492*/ COUNT(*) FROM KAPRO_AGR.EMISSAO_RECEITUARIO ER JOIN "
+          "KAPRO_VEN.ITEM_SAIDA_PRODUTO ISP ON ISP.SEQUENCIAL_ITEM_SAIDA = "
+          "ER.SEQUENCIAL_ITEM_SAIDA WHERE ISP.SEQUENCIAL_NOTA_SAIDA = :N",
+          {nota});
+      if (!receitas.IsNullOrEmpty() && receitas.AsFloat() > 0) {
+        InsereClausulaIn(conn_, 1, nota);
+        continue;
+      }
+      if (agronomo.IsNullOrEmpty()) {
+        TF_PesquisaGlobal pesquisa(&conn_, this);
+        pesquisa.Query.SQL.SetText(
+            "SELECT /*PRG#4492*/ distinct A.nome \"Nome\", A.Id_Agronomo \"Código\", A.cpf "
+            "\"CPF\" from KAPRO_AGR.Agronomo A JOIN KAPRO_AGR.Agronomo_Art AA ON AA.Id_Agronomo "
+            "= A.Id_Agronomo WHERE AA.encerrado = 0 AND UPPER(A.nome) LIKE :wordsearch ORDER BY "
+            "A.nome");
+        pesquisa.ResultField = 2;
+        pesquisa.WordSearch = true;
+        agronomo = pesquisa.Open();
+      }
+      if (agronomo.IsNullOrEmpty()) continue;
+      InsereClausulaIn(conn_, 1, nota);
+      conn_.ExecSQL(
+          "BEGIN KAPRO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO(:id_agronomo, "
+          ":sequencial_nota_saida); END;",
+          {agronomo, nota});
+      if (conn_.InTransaction()) conn_.Commit();
+    }
+  } catch (...) {
+    Q_Nota_Fiscal.SetRecNo(atual);
+    Q_Nota_Fiscal.EnableControls();
+    throw;
+  }
+  Q_Nota_Fiscal.SetRecNo(atual);
+  Q_Nota_Fiscal.EnableControls();
+  F_Receituarios->Q_ReceituarioB.Open();
+  F_Receituarios->ShowModal();
+}
+
+void TF_Nota_Faturada::Imprime_Receituario() {
+  Q_Receituario.Close();
+  Q_Receituario.Open();
+  ImprimeReceituarios(Q_Receituario, RDReceituario);
 }
 
 namespace {

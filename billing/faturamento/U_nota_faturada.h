@@ -10,12 +10,15 @@
 #include <functional>
 #include <string>
 
+#include "billing/faturamento/U_Faturamento_Nota_Saida.h"
 #include "billing/faturamento/telas_externas.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/reports/C_EntryGrid.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/data/update_sql.h"
+#include "platform/print/text_printer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
@@ -37,24 +40,8 @@ struct RomaneioNotaFaturada {
 
 namespace faturamento {
 
-class TF_Faturamento_Nota_Saida_Item;
-
-// The outgoing-invoice detail ("Detalhes Nota Fiscal", F_Faturamento_Nota_Saida): saves the row
-// its opener hands over through the detail forms' cached-update transaction. Its own fields are
-// still to come; `Edit3` holds the payment-condition code the list's save reads. It creates the
-// item dialog over its item list `Q_Item_Saida` and the invoice data set `nota`.
-class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
- public:
-  TF_Faturamento_Nota_Saida(db::Connection& conn, data::DataSet& nota, QWidget* owner = nullptr);
-  ~TF_Faturamento_Nota_Saida() override;
-  ui::Label* lblAviso;
-  ui::Edit* Edit3;
-  data::Query Q_Item_Saida;
-  data::DataSource DS_Item_Saida{&Q_Item_Saida};
-  TF_Faturamento_Nota_Saida_Item* F_Faturamento_Nota_Saida_Item;
-};
-
 class TF_Nota_Faturada_Volumes;
+class TF_Receituarios;
 
 class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
  public:
@@ -84,12 +71,18 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   data::Query Q_Total, Q_Peso_Romaneio, Q_Parametros, Q_Romaneio, Q_VerificaFreteCTRC,
       Q_VerificaMarchant, Q_VerificaDistribuicao, Q_Distribuido, Q_VerificaBExcluir, Q_Imprime_Nota,
       Q_Impressao_Duplicata, Q_Duplicata_Marchant, Q_Impressao_Duplicata_MetodoC,
-      Q_DuplicataSemTitulo;
+      Q_DuplicataSemTitulo, Q_Receituario;
+  // The print run's check of an order's value against its titles, and the document report of
+  // invoices without fiscal validity: the documents, their titles and their items.
+  data::Query Q_ConferePedido, Q_ConfereTitulo, Q_Doc, Q_Tit, Q_Item;
   data::UpdateSQL Upd_Nota_Fiscal;
   data::DataSource DS_Nota_Fiscal{&Q_Nota_Fiscal}, DS_Peso_Romaneio{&Q_Peso_Romaneio};
 
   TF_Faturamento_Nota_Saida* F_Faturamento_Nota_Saida = nullptr;
   TF_Nota_Faturada_Volumes* F_Nota_Faturada_Volumes = nullptr;
+  TF_Receituarios* F_Receituarios = nullptr;
+  // The prescription form's printer.
+  print::TRDprint RDReceituario;
 
   void FormShow() override;
   void B_PrintClick() override {}
@@ -122,7 +115,11 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   void b_imprime_duplicataClick();
   // "&Ordem Entrega" (AGRI): the delivery order of the current invoice's load list.
   void b_ordem_entregaClick();
+  // The document report's printing-complete event: its invoices under key 0 become printed.
+  void ppReport_DocPrintingComplete();
   void b_receituarioClick();
+  // Prints the prescriptions under key 0.
+  void Imprime_Receituario();
   // "Liberar Notas": the selected invoices numbered 1000 on, back in "G", to print again.
   void SpeedButton1Click();
 
@@ -139,6 +136,23 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   void TelaSubstituta(const std::string& nome, const std::string& titulo, const std::string& tela);
   bool SeloUsado();
   void PosicionaReceituario();
+  // The design-time statements of the print runs' own data sets.
+  void PreparaConsultasImpressao();
+  // The selected rows' positions; none, after the selection message, when nothing is selected
+  // or the current row is not among them.
+  std::vector<int> SelecaoComAtual();
+  // The current row's order value matches its titles, or the user goes on all the same.
+  bool ConfereValorPedido();
+  // The number the form of the next invoice is suggested to carry.
+  double SugereNumeroNota();
+  // The NF-e text generator over the run's NF-e invoices.
+  void GeraNFe(const std::vector<double>& notas, double nfini);
+  // The document report of the invoices under key 0 whose category makes documents without
+  // fiscal validity, in the preview.
+  void ImprimeDocumentos();
+  // The configured routine of `tipo` named by the configuration's `coluna`, called for this
+  // form; a routine that cannot be resolved shows the kind's failure text.
+  void ChamaRotinaImpressao(TipoRotina tipo, const char* coluna);
   // The tool bar's shown buttons side by side, "&Sair" last.
   void ArrumaBarra();
 

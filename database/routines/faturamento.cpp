@@ -144,6 +144,36 @@ void GeraTitulos(db::Connection& conn, const Variant& nota) {
   GeraParcelasTitulos(conn, t);
 }
 
+// GERA_TITULO(invoice, agent, collection species, payment condition): the invoice's receivable
+// titles by the condition chosen in the invoice detail, of the agent and species typed there.
+Variant GeraTitulo(db::RoutineCall& c) {
+  db::Connection& conn = c.Conn;
+  auto q = conn.Prepare(
+      "SELECT NS.CODIGO_EMPRESA, NS.CODIGO_CLIENTE, NS.NOTA_SAIDA, NS.DATA_EMISSAO, "
+      "NS.VALOR_TOTAL, NS.SEQUENCIAL_PEDIDO, CP.CODIGO_CONDICAO_PAGAMENTO "
+      "FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP ON "
+      "CP.SEQUENCIAL_CONDICAO_PAGAMENTO = :C WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N");
+  q->SetParam("C", c.Arg(3));
+  q->SetParam("N", c.Arg(0));
+  q->Execute();
+  if (!q->Next()) return Variant();
+  TitulosNota t;
+  t.Nota = c.Arg(0);
+  t.Empresa = q->Value(0);
+  t.Cliente = q->Value(1);
+  t.Pedido = q->Value(5);
+  t.Numero = Texto(q->Value(2));
+  t.Emissao = q->Value(3).AsDateTime();
+  t.Total = Numero(q->Value(4));
+  t.Condicao = q->Value(6);
+  t.IdEspecie = c.Arg(2);
+  t.Representante = c.Arg(1);
+  t.Especie = "DP";
+  q->Close();
+  GeraParcelasTitulos(conn, t);
+  return Variant();
+}
+
 }  // namespace
 
 void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
@@ -653,6 +683,7 @@ void RegisterFaturamento(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO", std::move(desfazer));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA", Funcao(3, CancelarNotaSaida));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", Funcao(1, Tributacao));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.GERA_TITULO", Funcao(4, GeraTitulo));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.GERA_NOTA_MARCHANT", Funcao(2, GeraNotaMarchant));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO",
                        Funcao(2, FaturamentoAntecipado));

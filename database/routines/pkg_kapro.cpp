@@ -102,6 +102,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterImpressaoSaida(conn);
   RegisterMaterial(conn);
   RegisterNotaAvulsa(conn);
+  RegisterReceituario(conn);
 }
 
 }  // namespace kapro::database::routines

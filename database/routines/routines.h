@@ -43,8 +43,8 @@ void RegisterTituloPagar(db::Connection& conn);
 // DESCRICAO_TITULO_RECEBER and KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO.RELACIONA_INSTRUCAO (liquidacao.cpp).
 void RegisterLiquidacao(db::Connection& conn);
 
-// KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
-// MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
+// KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo, an invoice's titles), the billing-date control,
+// the load list's MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);
 // KAPRO_VEN.PKG_ROMANEIO (the warehouse return file), PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO,
 // PESO_BRUTO_PRODUTO, PKG_FRETE_DESTINO_FAIXA_KM and KAPRO_FIS.PKG_CTE_PEDIDO (romaneio.cpp).
@@ -78,6 +78,9 @@ void RegisterMaterial(db::Connection& conn);
 // temporary title (PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN), the complementary and substitute
 // titles (GERA_TITULO_COMPLEMENTAR, EXCLUI_TITULO_COMPLEMENTAR) (boleto_titulo.cpp).
 void RegisterBoletoTitulo(db::Connection& conn);
+// KAPRO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO, the agronomic prescriptions of an
+// invoice (receituario.cpp).
+void RegisterReceituario(db::Connection& conn);
 
 // The receivable titles of an invoice: one per installment of the payment condition (one at the
 // invoice date without installments), each its share of the total rounded to the cent, the

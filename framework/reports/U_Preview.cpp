@@ -269,7 +269,7 @@ bool TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 void TF_Preview::B_ImprimeClick() {
-  if (report_) print::PrintReport(*report_);
+  if (report_ && print::PrintReport(*report_) && OnPrintingComplete) OnPrintingComplete();
 }
 
 bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 // Created per preview by the caller, shown once by Execute, released by the caller. Every page
 // is laid out before the form shows, so any page can be reached at once.
 #include <QScrollArea>
+#include <functional>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -75,6 +76,8 @@ class TF_Preview : public ui::Form {
   // The keys of the page number field; true when the key was handled.
   bool NumEdit1KeyDown(int key, Qt::KeyboardModifiers shift);
   void B_ImprimeClick();
+  // Runs once the report has gone to the printer (not when the print dialog is cancelled).
+  std::function<void()> OnPrintingComplete;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

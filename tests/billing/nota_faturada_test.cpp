@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <regex>
 
 #include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_Faturamento_Nota_Saida_Item.h"
 #include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 #include "billing/faturamento/U_nota_faturada.h"
@@ -15,10 +18,14 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/app/exports.h"
+#include "framework/app/rotinas_configuradas.h"
+#include "framework/db/clausula_in.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "prints/outgoing/chamador.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -29,10 +36,12 @@ namespace fs = std::filesystem;
 using faturamento::TF_AtualizaObservacaoNota;
 using faturamento::TF_Faturamento_Mensagem;
 using faturamento::TF_Faturamento_Nota_Saida;
+using faturamento::TF_Faturamento_Nota_Saida_Item;
 using faturamento::TF_Nota_Faturada;
 using faturamento::TF_Nota_Faturada_Volumes;
 using faturamento::TF_Nota_Fiscal_Cancela;
 using faturamento::TF_Numero_Nota;
+using TF_Nota_Faturada_Contrato = kapro::TF_Nota_Faturada;
 
 class NotaFaturada : public ::testing::Test {
  protected:
@@ -607,6 +616,484 @@ TEST_F(NotaFaturada, OrdemDeEntregaDoRomaneioDaNotaAgri) {
   dialogs_.Answer(ui::ModalResult::Ok);
   EXPECT_THROW(g.b_ordem_entregaClick(), EAbort);
   EXPECT_TRUE(Mostrou("Não há ordens de entrega a serem impressas !"));
+}
+
+// A configured invoice print as the layouts behave: it records what the list handed over and
+// numbers the invoices of key 0 from the typed number, marking them printed.
+struct ChamadaImpressao {
+  std::vector<double> chave0;
+  std::string clausula_in;
+  double numero_nota_inicial = 0;
+  bool sqlDoFormulario = false;
+};
+std::vector<ChamadaImpressao> chamadasImpressao;
+db::Connection* conexaoImpressao = nullptr;
+
+void ImpressaoNotaTeste(TF_Nota_Faturada_Contrato* form) {
+  ChamadaImpressao c;
+  auto st = conexaoImpressao->Prepare(
+      "SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0 ORDER BY NUMERO");
+  st->Execute();
+  while (st->Next()) c.chave0.push_back(st->AsFloat(0));
+  c.clausula_in = form->clausula_in;
+  c.numero_nota_inicial = form->numero_nota_inicial;
+  c.sqlDoFormulario = form->sql_impressao.find("FROM KAPRO_MAT.NOTA_SAIDA") != std::string::npos &&
+                      !form->Sql(TF_Nota_Faturada_Contrato::Comando::ItemNota).empty();
+  for (double id : c.chave0)
+    conexaoImpressao->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = :N, SITUACAO = 'I' WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = :ID",
+        {Variant(FormatFloat("0", form->numero_nota_inicial++)), Variant(id)});
+  chamadasImpressao.push_back(c);
+}
+
+// A configured duplicata print: what the list handed over.
+struct ChamadaDuplicata {
+  std::vector<double> chave0, chave1;
+  bool verificou = true;
+  std::string sql;
+};
+std::vector<ChamadaDuplicata> chamadasDuplicata;
+
+std::vector<double> Chave(int chave) {
+  std::vector<double> ids;
+  auto st = conexaoImpressao->Prepare(
+      "SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :C ORDER BY NUMERO");
+  st->SetParam("C", Variant(chave));
+  st->Execute();
+  while (st->Next()) ids.push_back(st->AsFloat(0));
+  return ids;
+}
+
+void ImpressaoDuplicataTeste(TF_Nota_Faturada_Contrato* form) {
+  chamadasDuplicata.push_back(
+      {Chave(0), Chave(1), form->VerificouCondEspeciais, form->sql_impressao_duplicata});
+}
+
+const ExportEntry kExportacoesImpressao[] = {
+    {"ex_impressao_nota_saida_lista_teste", reinterpret_cast<void*>(&ImpressaoNotaTeste)},
+    {"ex_impressao_duplicata_lista_teste", reinterpret_cast<void*>(&ImpressaoDuplicataTeste)},
+};
+const RegistraRotinaConfigurada kImpressaoLista(TipoRotina::ImpressaoNotaSaida,
+                                                "ex_impressao_nota_saida_lista_teste");
+const RegistraRotinaConfigurada kDuplicataLista(TipoRotina::ImpressaoDuplicata,
+                                                "ex_impressao_duplicata_lista_teste");
+
+class ImpressaoNotas : public NotaFaturada {
+ protected:
+  void SetUp() override {
+    NotaFaturada::SetUp();
+    static const bool registrado = (RegisterExports(kExportacoesImpressao), true);
+    (void)registrado;
+    chamadasImpressao.clear();
+    chamadasDuplicata.clear();
+    conexaoImpressao = conn_.get();
+    Exec(
+        "UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 1, IMPRIME_NOTA_SAIDA = "
+        "'  ex_impressao_nota_saida_lista_teste '");
+    Exec(
+        "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET SERIE = '1', ESPECIE = 'CAIXA' WHERE "
+        "SEQUENCIAL_CATEGORIA_PEDIDO = 3401");
+  }
+  // The run over every invoice of the load list, typing `numero` in the number dialog (OK, or
+  // Cancel when `confirma` is false).
+  void Imprime(TF_Nota_Faturada& f, const std::string& numero, bool confirma = true) {
+    f.DBGrid1->selectAll();
+    ui::ModalRunner runner;
+    runner.SetFallback([&](QWidget* w) {
+      auto* dialogo = dynamic_cast<TF_Numero_Nota*>(w);
+      ASSERT_NE(dialogo, nullptr);
+      dialogo->CurrencyEdit1->SetText(numero);
+      (confirma ? dialogo->B_OK : dialogo->B_Cancela)->Click();
+    });
+    f.b_imprime_notaClick();
+  }
+  std::string Nota(double id) {
+    return conn_
+        ->SelectValue(
+            "SELECT SITUACAO || '/' || NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+            "SEQUENCIAL_NOTA_SAIDA = :ID",
+            {Variant(id)})
+        .AsString();
+  }
+};
+
+// The typed number after the question on the last printed one goes to the configured routine
+// (its name trimmed) with the selected invoices under key 0; the routine numbers them once and
+// the list shows them printed; "Liberar Notas" then turns 512 into 1512, generated again.
+TEST_F(ImpressaoNotas, TypedNumberReachesTheRoutineAndReleaseRenumbers) {
+  TF_Nota_Faturada& f = Abre(3404);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  Imprime(f, "512");
+  ASSERT_EQ(chamadasImpressao.size(), 1u);
+  const ChamadaImpressao& c = chamadasImpressao[0];
+  EXPECT_EQ(c.chave0, (std::vector<double>{340401, 340402}));
+  EXPECT_EQ(c.clausula_in, "");
+  EXPECT_EQ(c.numero_nota_inicial, 512);
+  EXPECT_TRUE(c.sqlDoFormulario);
+  ASSERT_FALSE(dialogs_.Messages().empty());
+  const std::string pergunta = dialogs_.Messages()[0].text;
+  EXPECT_EQ(pergunta.rfind("A última Nota de Saída impressa foi a ", 0), 0u) << pergunta;
+  EXPECT_NE(pergunta.find("\nConfirma a Impressão da Nota de número: 512?"), std::string::npos);
+  EXPECT_EQ(Nota(340401), "I/512");
+  EXPECT_EQ(Nota(340402), "I/513");
+  EXPECT_EQ(f.numero_nota_inicial, 514);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA IN ('512', "
+                   "'513')"),
+            2);
+  Vai(f, "512");
+  EXPECT_EQ(f.Q_Nota_Fiscal.FieldByName("DESCRICAO_SITUACAO").AsString(), "Impressa");
+
+  f.DBGrid1->clearSelection();
+  f.DBGrid1->selectRow(f.DBGrid1->Model()->RowOfPosition(f.Q_Nota_Fiscal.RecNo() - 1));
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  f.SpeedButton1Click();
+  EXPECT_EQ(Nota(340401), "G/1512");
+  EXPECT_EQ(Nota(340402), "I/513");
+}
+
+// Each refusal prints nothing: an unresolved routine shows its failure text, a number that is
+// not one, a refused question, a cancelled dialog (after the question), a number already used,
+// a negative form control (no dialog at all).
+TEST_F(ImpressaoNotas, RefusalsPrintNothing) {
+  struct Caso {
+    const char* nome;
+    const char* config;  // CONFIG_KAPRO SET ...
+    const char* numero;
+    bool confirma;
+    std::vector<ui::ModalResult> respostas;
+    const char* mensagem;  // the last message shown
+  } casos[] = {
+      {"sem rotina",
+       "IMPRIME_NOTA_SAIDA = '  '",
+       "512",
+       true,
+       {ui::ModalResult::Yes, ui::ModalResult::Ok},
+       "Não foi possível executar a impressão da(s) nota(s)!"},
+      {"outra caixa",
+       "IMPRIME_NOTA_SAIDA = 'EX_IMPRESSAO_NOTA_SAIDA_LISTA_TESTE'",
+       "512",
+       true,
+       {ui::ModalResult::Yes, ui::ModalResult::Ok},
+       "Não foi possível executar a impressão da(s) nota(s)!"},
+      {"numero invalido",
+       "CONTROLA_FORMULARIO = 1",
+       "5x",
+       true,
+       {ui::ModalResult::Ok},
+       "Número Inválido!"},
+      {"pergunta recusada",
+       "CONTROLA_FORMULARIO = 1",
+       "512",
+       true,
+       {ui::ModalResult::No},
+       "Confirma a Impressão da Nota de número: 512?"},
+      {"dialogo cancelado",
+       "CONTROLA_FORMULARIO = 1",
+       "512",
+       false,
+       {ui::ModalResult::Yes},
+       "Confirma a Impressão da Nota de número: 512?"},
+      {"numero usado",
+       "CONTROLA_FORMULARIO = 1",
+       "9002",
+       true,
+       {ui::ModalResult::Yes, ui::ModalResult::Ok},
+       " Já existe uma Nota impressa com este mesmo número!"},
+      {"controle negativo", "CONTROLA_FORMULARIO = -1", "512", true, {}, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(std::string("UPDATE KAPRO.CONFIG_KAPRO SET ") + c.config);
+    TF_Nota_Faturada& f = Abre(3404);
+    const size_t antes = dialogs_.Messages().size();
+    for (ui::ModalResult r : c.respostas) dialogs_.Answer(r);
+    Imprime(f, c.numero, c.confirma);
+    EXPECT_TRUE(chamadasImpressao.empty());
+    EXPECT_EQ(Nota(340401), "G/9001");
+    EXPECT_TRUE(dialogs_.ScriptDone());
+    if (c.mensagem) {
+      ASSERT_GT(dialogs_.Messages().size(), antes);
+      const std::string ultima = dialogs_.Messages().back().text;
+      EXPECT_NE(ultima.find(c.mensagem), std::string::npos) << ultima;
+    } else {
+      EXPECT_EQ(dialogs_.Messages().size(), antes);
+    }
+    Exec(
+        "UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 1, IMPRIME_NOTA_SAIDA = "
+        "'ex_impressao_nota_saida_lista_teste'");
+  }
+}
+
+// The duplicata print lists every selected invoice under key 1 and the meat-packing ones under
+// key 0, cancelled ones included, for the configured routine; an empty configuration shows the
+// kind's failure text.
+TEST_F(ImpressaoNotas, DuplicatasGoToTheConfiguredRoutine) {
+  TF_Nota_Faturada& f = Abre(3411);
+  f.DBGrid1->clearSelection();
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.b_imprime_duplicataClick();
+  EXPECT_TRUE(Mostrou("ATENÇÃO: É necessário selecionar a(s) duplicata(s) !"));
+  f.DBGrid1->selectAll();
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.b_imprime_duplicataClick();
+  EXPECT_TRUE(Mostrou("Não foi possível executar a impressão da(s) duplicata(s)!"));
+  EXPECT_TRUE(chamadasDuplicata.empty());
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = 'ex_impressao_duplicata_lista_teste'");
+  f.VerificouCondEspeciais = true;
+  f.DBGrid1->selectAll();
+  f.b_imprime_duplicataClick();
+  ASSERT_EQ(chamadasDuplicata.size(), 1u);
+  EXPECT_EQ(chamadasDuplicata[0].chave1.size(), 2u);
+  EXPECT_EQ(chamadasDuplicata[0].chave0, chamadasDuplicata[0].chave1);
+  EXPECT_FALSE(chamadasDuplicata[0].verificou);
+  EXPECT_EQ(chamadasDuplicata[0].sql, f.sql_impressao_duplicata);
+  EXPECT_FALSE(chamadasDuplicata[0].sql.empty());
+}
+
+// An order whose invoice is worth more than its titles stops at the question: "&Não" prints
+// nothing; with the lock only "&Sair" is offered; "&Sim" goes on.
+TEST_F(ImpressaoNotas, OrderValueAgainstItsTitles) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+      "VALUES (340491, 1, 5001, '9001/1', 'DP', TRUNC(SYSDATE), TRUNC(SYSDATE) + 28, 472.49)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (340491, "
+      "340491, 340401, 340401)");
+  struct Caso {
+    bool trava;
+    bool sim;
+  } casos[] = {{false, false}, {true, false}, {false, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.trava ? "trava" : (c.sim ? "sim" : "nao"));
+    Exec(std::string("UPDATE KAPRO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = ") +
+         (c.trava ? "1" : "0"));
+    TF_Nota_Faturada& f = Abre(3404);
+    Vai(f, "9001");
+    f.DBGrid1->selectAll();
+    std::string label1, label2, botao;
+    bool simVisivel = true;
+    ui::ModalRunner runner;
+    runner.SetFallback([&](QWidget* w) {
+      if (auto* m = dynamic_cast<TF_Faturamento_Mensagem*>(w)) {
+        label1 = m->Label1->text().toStdString();
+        label2 = m->Label2->text().toStdString();
+        botao = m->BitBtn2->text().toStdString();
+        simVisivel = m->BitBtn3->isVisible();
+        (c.sim ? m->BitBtn3 : m->BitBtn2)->Click();
+      } else if (auto* n = dynamic_cast<TF_Numero_Nota*>(w)) {
+        n->CurrencyEdit1->SetText("700");
+        n->B_OK->Click();
+      }
+    });
+    dialogs_.Answer(ui::ModalResult::Yes);
+    f.b_imprime_notaClick();
+    EXPECT_EQ(label1, "O Valor do Pedido 340401 (R$ 472,50) não confere ");
+    EXPECT_EQ(label2, c.trava ? "com o valor do Título (R$ 472,49)!"
+                              : "com o valor do Título (R$ 472,49)! Deseja continuar?");
+    EXPECT_EQ(botao, c.trava ? "&Sair" : "&Não");
+    EXPECT_EQ(simVisivel, !c.trava);
+    EXPECT_EQ(chamadasImpressao.size(), c.sim ? 1u : 0u);
+  }
+}
+
+// Invoices without fiscal validity on an NF-e installation: the NF-e generator is called with an
+// empty list from its own sequence, then the document report shows a page per invoice; printed
+// to a PDF file, the invoices become printed. No pre-printed routine is called.
+TEST_F(ImpressaoNotas, DocumentsWithoutFiscalValidityPrintAsAReport) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 0");
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1");
+  Exec(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET GERA_DOC_SEM_VALIDADE_FISCAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 3401");
+  TF_Nota_Faturada& f = Abre(3404);
+  f.DBGrid1->selectAll();
+  const std::string pdf = (pasta_ / "documentos.pdf").string();
+  std::vector<std::string> nfe;
+  int paginas = -1;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    if (auto* substituta = dynamic_cast<TF_TelaSubstituta*>(w)) {
+      for (int i = 0; i < substituta->lstRecebido->count(); ++i)
+        nfe.push_back(substituta->lstRecebido->item(i)->text().toStdString());
+      substituta->B_OK->Click();
+    } else if (auto* previa = dynamic_cast<TF_Preview*>(w)) {
+      paginas = previa->ppViewer1->PageCount();
+      ui::PrintSettings destino;
+      destino.printer = pdf;
+      dialogs_.AnswerPrint(destino);
+      previa->B_Imprime->Click();
+      ui::CloseWindow(w);
+    }
+  });
+  f.b_imprime_notaClick();
+  EXPECT_EQ(paginas, 2);
+  EXPECT_NE(std::find(nfe.begin(), nfe.end(), "nfini: -1"), nfe.end());
+  EXPECT_NE(std::find(nfe.begin(), nfe.end(), "qtde: 0"), nfe.end());
+  FILE* p = ::popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string info;
+  char linha[256];
+  while (std::fgets(linha, sizeof linha, p)) info += linha;
+  ::pclose(p);
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+2\\n"))) << info;
+  EXPECT_EQ(Nota(340401), "I/9001");
+  EXPECT_EQ(Nota(340402), "I/9002");
+  EXPECT_TRUE(chamadasImpressao.empty());
+}
+
+// The detail of an invoice of an ordinary load list: items, number and freight locked; volumes,
+// taxes and titles work (the title inputs refused one by one, then the titles by the condition,
+// after which their inputs lock); what was typed and the totals are stored with the invoice.
+TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
+  Exec(
+      "UPDATE KAPRO_VEN.CONDICAO_PAGAMENTO SET SEQUENCIAL_CONDICAO_PAGAMENTO = 3401 WHERE "
+      "CODIGO_CONDICAO_PAGAMENTO = 3401");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9001");
+  const std::vector<std::pair<const char*, const char*>> titulo = {
+      {"0", "Agente de Vendas deve ser informado!"},
+      {"5000", "Espécie de cobrança deve ser informada!"},
+  };
+  std::string produtos, total;
+  int titulos = -1;
+  bool gerarTravado = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->DBEdit1->isEnabled());
+    EXPECT_FALSE(d->Panel4->isEnabled());
+    EXPECT_FALSE(d->DBEdit13->isEnabled());
+    EXPECT_FALSE(d->DBEdit4->isEnabled());
+    EXPECT_TRUE(d->DBEdit8->isEnabled());
+    EXPECT_EQ(d->Q_Item_Saida.RecordCount(), 1);
+    // The agent missing, then the species, then the condition.
+    d->Edit1->SetText("0");
+    d->Edit2->SetText("0");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->b_GerarTituloClick();
+    EXPECT_TRUE(Mostrou("Agente de Vendas deve ser informado!"));
+    d->Edit2->SetText("5000");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->b_GerarTituloClick();
+    EXPECT_TRUE(Mostrou("Espécie de cobrança deve ser informada!"));
+    d->Edit1->SetText("5000");
+    d->Edit3->SetText("0");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->b_GerarTituloClick();
+    EXPECT_TRUE(Mostrou("Condição de Pagamento deve ser informada!"));
+    d->Edit3->SetText("999");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->b_GerarTituloClick();
+    EXPECT_TRUE(Mostrou("Condição de Pagamento não cadastrada!"));
+    d->Edit3->SetText("3401");
+    d->b_GerarTituloClick();
+    titulos = d->Q_Titulos.RecordCount();
+    gerarTravado = !d->b_GerarTitulo->isEnabled() && !d->Edit1->isEnabled();
+    d->b_gerarClick();
+    f.Q_Nota_Fiscal.FieldByName("MARCA").SetAsString("FRIGODEMO");
+    d->Atualiza_Totais();
+    produtos = d->lblProdutos->text().toStdString();
+    total = d->lblTotal->text().toStdString();
+    d->B_Grava->Click();
+  });
+  f.b_modificaClick();
+  EXPECT_EQ(titulos, 2);
+  EXPECT_TRUE(gerarTravado);
+  EXPECT_EQ(produtos, total);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT MARCA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                              "SEQUENCIAL_NOTA_SAIDA = 340401")
+                .AsString(),
+            "FRIGODEMO");
+  EXPECT_EQ(FormatFloat(",0.00", Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                                        "SEQUENCIAL_NOTA_SAIDA = 340401")),
+            total);
+  EXPECT_EQ(Numero("SELECT SUM(T.VALOR) FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+                   "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_TITULO_RECEBER = "
+                   "T.SEQUENCIAL_TITULO_RECEBER WHERE RT.SEQUENCIAL_NOTA_SAIDA = 340401 AND "
+                   "T.CODIGO_REPRESENTANTE = 5000"),
+            Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+                   "340401"));
+}
+
+// The header's lookups on a meat-packing invoice: an order outside the load list refused, one of
+// it filling the order and category and locking the category, a blocked customer refused.
+TEST_F(NotaFaturada, DetailOrderAndCustomerChecks) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
+      "CODIGO_CLIENTE, TIPO_MOTIVO, DATA, TIPO) VALUES (990001, 5001, 1, SYSDATE, 'B')");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9001");
+  double pedido = 0, categoria = -1;
+  bool categoriaTravada = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    data::DataSet& nota = f.Q_Nota_Fiscal;
+    if (nota.State() == data::DataSetState::Browse) nota.Edit();
+    nota.FieldByName("NUMERO_PEDIDO").SetAsString("999999");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->DBEdit4Exit();
+    EXPECT_TRUE(Mostrou("O Pedido digitado não consta no Romaneio a ser Faturado !!!"));
+    nota.FieldByName("NUMERO_PEDIDO").SetAsString("340402");
+    d->DBEdit4Exit();
+    pedido = nota.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
+    categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsFloat();
+    categoriaTravada = !d->DBEdit11->isEnabled() && !d->b_categoria->isEnabled();
+    dialogs_.Answer(ui::ModalResult::Ok);
+    d->DBEdit5Exit();
+    EXPECT_TRUE(Mostrou("Não é possível realizar esta operação com um cliente bloqueado !"));
+    nota.Cancel();
+    ui::CloseWindow(w);
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  f.b_modificaClick();
+  EXPECT_EQ(pedido, 340402);
+  EXPECT_EQ(categoria, 3401);
+  EXPECT_TRUE(categoriaTravada);
+}
+
+// An item changed from the invoice detail: 5 units at 0.025 are worth 0.12 (half to even), stored
+// with the item.
+TEST_F(NotaFaturada, DetailChangesAnItemRoundingHalfToEven) {
+  // The item has no ICMS group of its own product: the save is refused until it carries its
+  // rates.
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9002");
+  int gravacoes = 0;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    if (auto* item = dynamic_cast<TF_Faturamento_Nota_Saida_Item*>(w)) {
+      item->MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(0.025);
+      item->Valor_Total();
+      dialogs_.Answer(ui::ModalResult::Ok);
+      ++gravacoes;
+      item->B_Grava->Click();
+      if (!item->isVisible()) return;
+      for (const char* campo : {"CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_ICMS", "ALIQUOTA_REDUCAO"})
+        item->MainTable->FieldByName(campo).SetAsString("12");
+      ++gravacoes;
+      item->B_Grava->Click();
+      if (item->isVisible()) ui::CloseWindow(w);
+    } else if (auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w)) {
+      d->B_ModificaClick();
+      d->B_Grava->Click();
+    }
+  });
+  f.b_modificaClick();
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_TOTAL FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
+                          "SEQUENCIAL_NOTA_SAIDA = 340402"),
+                   0.12);
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_UNITARIO FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
+                          "SEQUENCIAL_NOTA_SAIDA = 340402"),
+                   0.025);
+  EXPECT_EQ(gravacoes, 2);
+  EXPECT_TRUE(Mostrou("Grupo Icms não encontrado para o produto!"));
 }
 
 TEST(NotaFaturadaTextos, RetZeroRetRecRetSpace) {

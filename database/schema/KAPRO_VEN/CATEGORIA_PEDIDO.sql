@@ -52,5 +52,7 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- 1: a standalone invoice of the category refers to a fiscal coupon of an ECF equipment.
   CUPOM_FISCAL_REFERENCIADO NUMBER(1) DEFAULT 0,
   -- 1: the category's orders sell against the sales quotas (KAPRO_VEN.COTA_ESTOQUE_VENDA).
-  UTILIZA_COTA_ESTOQUE NUMBER(1) DEFAULT 0
+  UTILIZA_COTA_ESTOQUE NUMBER(1) DEFAULT 0,
+  -- 1: the invoice total of a meat-packing company carries the invoice's freight.
+  FRETE_VALOR_FIXO NUMBER(1) DEFAULT 0
 );
