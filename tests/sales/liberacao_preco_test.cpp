@@ -1,0 +1,182 @@
+// The price releases' ranges, condition admission and save checks over the order entry demo.
+#include <gtest/gtest.h>
+
+#include "sales/liberacao/liberacao_regras.h"
+#include "tests/sales/base_digitacao.h"
+
+namespace kapro::teste {
+namespace {
+
+using namespace kapro::liberacao;
+
+TEST(FaixaLiberacao, TheFirstHoldingRangeAcceptsAndThePermissionDecidesTheRest) {
+  const std::vector<Faixa> percentuais = {{0, 5, "P"}, {5, 10, "P"}};
+  const std::vector<Faixa> valor = {{0, 2, "V"}};
+  struct Caso {
+    const char* nome;
+    std::vector<Faixa> faixas;
+    bool permissao;
+    double anterior, liberado;
+    Alcada esperado;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"5% no limite da primeira", percentuais, false, 100, 95, Alcada::Dentro, ""},
+      {"10% no limite da segunda", percentuais, false, 100, 90, Alcada::Dentro, ""},
+      {"12% com permissao", percentuais, true, 100, 88, Alcada::Fora, ""},
+      {"12,5% sem permissao", percentuais, false, 100, 87.5, Alcada::Recusada,
+       "Usuário não tem permissão de liberação de preço de 12,5%"},
+      {"valor arredondado dentro", valor, false, 10, 8.004, Alcada::Dentro, ""},
+      {"valor mostra o preco liberado", valor, false, 10, 7.5, Alcada::Recusada,
+       "Usuário não tem permissão de liberação de preço de R$ 7,5000"},
+      {"sem faixas sem permissao",
+       {},
+       false,
+       10,
+       9,
+       Alcada::Recusada,
+       "Usuário não tem permissão para liberação de preço."},
+      {"sem faixas com permissao", {}, true, 10, 9, Alcada::Fora, ""},
+  };
+  for (const Caso& c : casos) {
+    const ResultadoFaixa r = AvaliaFaixas(c.faixas, c.permissao, c.anterior, c.liberado);
+    EXPECT_EQ(r.Resultado, c.esperado) << c.nome;
+    EXPECT_EQ(r.Mensagem, c.mensagem) << c.nome;
+  }
+}
+
+class LiberacaoPrecoTest : public BaseDigitacao {
+ protected:
+  // A release of customer 3901 by representative 391 on table 101 (type CA) with its condition.
+  Liberacao Nova() {
+    Liberacao r;
+    r.CodigoEmpresa = Variant(1.0);
+    r.CodigoEntidadeCliente = Variant(3901.0);
+    r.CodigoCliente = Variant(3901.0);
+    r.CodigoEntidadeRepresentante = Variant(391.0);
+    r.SequencialProduto = Variant(3901.0);
+    r.NumeroTabela = "101";
+    r.SequencialTabela = Variant(391.0);
+    r.SequencialCondicao = Variant(391.0);
+    r.PrecoAnterior = 69.9;
+    r.PrecoLiberado = Variant(69.9);
+    return r;
+  }
+  void FaixaDoUsuario(double minimo, double maximo) {
+    static int id = 0;
+    ++id;
+    conn->ExecSQL("INSERT INTO KAPRO_VEN.FAIXA_LIBERACAO_PRECO VALUES (" + std::to_string(id) +
+                  ", " + std::to_string(minimo) + ", " + std::to_string(maximo) + ", 'P')");
+    conn->ExecSQL("INSERT INTO KAPRO_VEN.FAIXA_LIBERACAO_PRECO_USER VALUES (" + std::to_string(id) +
+                  ", ' DEMO ')");
+  }
+  void Permissao(int valor) {
+    conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_PREC_FORA_FX_LIBERACAO = " +
+                  std::to_string(valor) + " WHERE USERNAME = 'DEMO'");
+  }
+};
+
+TEST_F(LiberacaoPrecoTest, ConditionAdmissionFollowsTheTablesPriceType) {
+  const Variant cliente(3901.0);
+  // Table 101 (CA) lists conditions 391 and 392; 393 belongs to the situation only.
+  EXPECT_TRUE(CondicaoAdmitida(*conn, cliente, Variant(391.0), Variant(391.0)));
+  EXPECT_FALSE(CondicaoAdmitida(*conn, cliente, Variant(391.0), Variant(393.0)));
+  // Table 102 (UN) takes any condition of the situation, and none outside it.
+  EXPECT_TRUE(CondicaoAdmitida(*conn, cliente, Variant(392.0), Variant(393.0)));
+  EXPECT_FALSE(CondicaoAdmitida(*conn, cliente, Variant(392.0), Variant(9999.0)));
+  // A CO table needs an item price carrying the condition.
+  conn->ExecSQL("UPDATE KAPRO_VEN.TABELA_PRECO SET TIPO_PRECO = 'CO' WHERE NUMERO_TABELA = '101'");
+  EXPECT_FALSE(CondicaoAdmitida(*conn, cliente, Variant(391.0), Variant(391.0)));
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PRECO SET SEQUENCIAL_CONDICAO_PAGAMENTO = 391 "
+      "WHERE SEQUENCIAL_TABELA_PRECO = 391 AND SEQUENCIAL_PRODUTO = 3901");
+  EXPECT_TRUE(CondicaoAdmitida(*conn, cliente, Variant(391.0), Variant(391.0)));
+}
+
+TEST_F(LiberacaoPrecoTest, SaveChecksRefuseInTheirOrder) {
+  struct Caso {
+    const char* nome;
+    void (*muda)(Liberacao&);
+    const char* mensagem;
+    bool erro;
+    Foco foco;
+  };
+  const Caso casos[] = {
+      {"sem produto", [](Liberacao& r) { r.SequencialProduto = Variant(); },
+       "Não foi informado o produto. Por favor, verifique!", true, Foco::Produto},
+      {"sem preco liberado", [](Liberacao& r) { r.PrecoLiberado = Variant(); },
+       "Não foi informado o Preço Liberado. Por favor, verifique!", true, Foco::PrecoLiberado},
+      {"tabela inexistente", [](Liberacao& r) { r.NumeroTabela = "999"; },
+       "Tabela de Preço não existente ou não permitida para a empresa selecionada! ", true,
+       Foco::Nenhum},
+      {"condicao nao admitida", [](Liberacao& r) { r.SequencialCondicao = Variant(393.0); },
+       "Esta Condição de Pagamento não está cadastrada para a tabela de preço informada !", false,
+       Foco::Nenhum},
+      {"quantidade prevista", [](Liberacao& r) { r.VariacaoUnidadeVendida = 1; },
+       "A Tabela de Preço informada exige que seja informado a Quantidade Prevista. Por favor "
+       "verifique.",
+       true, Foco::Nenhum},
+      {"sem faixa nem permissao", [](Liberacao& r) { r.PrecoLiberado = Variant(60.0); },
+       "Usuário não tem permissão para liberação de preço.", false, Foco::Nenhum},
+  };
+  for (const Caso& c : casos) {
+    Liberacao r = Nova();
+    c.muda(r);
+    const std::optional<Recusa> recusa = ValidaLiberacao(*conn, r);
+    ASSERT_TRUE(recusa) << c.nome;
+    EXPECT_EQ(recusa->Mensagem, c.mensagem) << c.nome;
+    EXPECT_EQ(recusa->Erro, c.erro) << c.nome;
+    EXPECT_EQ(recusa->Campo, c.foco) << c.nome;
+  }
+  // Inactive customer and representative entities come first.
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE IN (3901, 391)");
+  Liberacao r = Nova();
+  EXPECT_EQ(ValidaLiberacao(*conn, r)->Mensagem,
+            "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+            "Entidades! ");
+  r.CodigoEntidadeCliente = Variant(0.0);
+  EXPECT_EQ(ValidaLiberacao(*conn, r)->Mensagem,
+            "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de "
+            "Entidades! ");
+}
+
+TEST_F(LiberacaoPrecoTest, ADiscountWithinARangeSkipsTheLaterChecks) {
+  FaixaDoUsuario(0, 5);
+  Liberacao r = Nova();
+  r.PrecoAnterior = 100;
+  r.PrecoLiberado = Variant(96.0);
+  r.NumeroTabela = "999";  // would be refused after the range check
+  r.LiberadoForaAlcada = 1;
+  EXPECT_FALSE(ValidaLiberacao(*conn, r));
+  EXPECT_EQ(r.LiberadoForaAlcada, 0);
+  EXPECT_EQ(r.Usuario, "DEMO");
+}
+
+TEST_F(LiberacaoPrecoTest, ADiscountBeyondTheRangesNeedsThePermissionAndIsFlagged) {
+  FaixaDoUsuario(0, 5);
+  Liberacao r = Nova();
+  r.PrecoAnterior = 100;
+  r.PrecoLiberado = Variant(88.0);
+  EXPECT_EQ(ValidaLiberacao(*conn, r)->Mensagem,
+            "Usuário não tem permissão de liberação de preço de 12%");
+  Permissao(1);
+  EXPECT_FALSE(ValidaLiberacao(*conn, r));
+  EXPECT_EQ(r.LiberadoForaAlcada, 1);
+  // Outside the ranges the table checks still run: a UN table drops the condition.
+  r.NumeroTabela = "102";
+  r.SequencialTabela = Variant(392.0);
+  EXPECT_FALSE(ValidaLiberacao(*conn, r));
+  EXPECT_TRUE(r.SequencialCondicao.IsNullOrEmpty());
+}
+
+TEST_F(LiberacaoPrecoTest, NoDiscountRunsNoRangeCheck) {
+  Liberacao r = Nova();
+  r.PrecoLiberado = Variant(75.0);
+  r.LiberadoForaAlcada = 1;
+  EXPECT_FALSE(ValidaLiberacao(*conn, r));
+  EXPECT_EQ(r.LiberadoForaAlcada, 0);
+  EXPECT_TRUE(r.Usuario.empty());
+}
+
+}  // namespace
+}  // namespace kapro::teste
