@@ -1,6 +1,12 @@
 // The price releases' ranges, condition admission and save checks over the order entry demo.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "core/textfile.h"
+#include "platform/ui/form.h"
+#include "platform/ui/recording_dialogs.h"
+#include "sales/U_LiberacaoPreco.h"
 #include "sales/liberacao/liberacao_regras.h"
 #include "tests/sales/base_digitacao.h"
 
@@ -176,6 +182,64 @@ TEST_F(LiberacaoPrecoTest, NoDiscountRunsNoRangeCheck) {
   EXPECT_FALSE(ValidaLiberacao(*conn, r));
   EXPECT_EQ(r.LiberadoForaAlcada, 0);
   EXPECT_TRUE(r.Usuario.empty());
+}
+
+// The list over the demo releases: the company's releases newest first, a deletion asked
+// before, and a release from the order refused by the checks leaving nothing behind.
+TEST_F(LiberacaoPrecoTest, TheListDeletesAndSavesThroughItsChecks) {
+  for (const std::string& c : db::SplitStatements(
+           ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "database/demo/demo_pedidos_liberacao.sql")))
+    conn->ExecSQL(c);
+  UsuarioDaEmpresa();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instala{dialogos};
+  std::unique_ptr<TF_LiberacaoPreco> lista(ui::CreateForm<TF_LiberacaoPreco>(*conn));
+  lista->B_LocalizaClick();
+  data::Query& m = lista->Q_MainTable;
+  ASSERT_EQ(m.RecordCount(), 3);
+  EXPECT_EQ(m.FieldByName("ID_LIBERACAO_PRECO").AsFloat(), 39103);
+  EXPECT_EQ(m.FieldByName("Preço Liberado").DisplayText(), "95,0000");
+  EXPECT_EQ(m.FieldByName("Cliente").AsString(), "BOI NOBRE");
+  EXPECT_EQ(m.FieldByName("VENDA_LIBERADA").AsFloat(), 1);
+
+  auto guardadas = [&] {
+    return Valor("SELECT COUNT(*) FROM KAPRO_VEN.LIBERACAO_PRECO").AsFloat();
+  };
+  dialogos.Answer(ui::ModalResult::No);
+  lista->B_ExcluiClick();
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja excluir registro?");
+  EXPECT_EQ(guardadas(), 3);
+  dialogos.Answer(ui::ModalResult::Yes);
+  lista->B_ExcluiClick();
+  EXPECT_EQ(guardadas(), 2);
+  EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_VEN.LIBERACAO_PRECO WHERE ID_LIBERACAO_PRECO = 39103")
+                  .IsNullOrEmpty());
+
+  // 20 % off is beyond the demo user's ranges (up to 10 %) and the user has no permission.
+  TLiberacaoTelaPedido r;
+  r.CODIGO_CLIENTE = 3901;
+  r.CODIGO_EMPRESA = 1;
+  r.CODIGO_REPRESENTANTE = 391;
+  r.SEQUENCIAL_TABELA_PRECO = 391;
+  r.NUMERO_TABELA = "101";
+  r.CODIGO_PRODUTO = "3904";
+  r.PRECO_ANTERIOR = 100;
+  r.PRECO_LIBERADO = 80;
+  r.SEQUENCIAL_CONDICAO_PAGAMENTO = 391;
+  lista->vLiberacaoTelaPedido = r;
+  lista->Abre();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Usuário não tem permissão de liberação de preço de 20%");
+  EXPECT_EQ(guardadas(), 2);
+  EXPECT_EQ(m.State(), data::DataSetState::Browse);
+  // Within the user's ranges the same release is written, not flagged.
+  lista->vLiberacaoTelaPedido->PRECO_LIBERADO = 92;
+  lista->Abre();
+  EXPECT_EQ(guardadas(), 3);
+  EXPECT_EQ(Valor("SELECT LIBERADO_PRECO_FORA_ALCADA FROM KAPRO_VEN.LIBERACAO_PRECO WHERE "
+                  "SEQUENCIAL_PRODUTO = 3904")
+                .AsFloat(),
+            0);
 }
 
 }  // namespace
