@@ -39,8 +39,8 @@ const char kLiberacoes[] =
     "JOIN KAPRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = LP.SEQUENCIAL_PRODUTO "
     "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CD "
     "ON CD.SEQUENCIAL_CONDICAO_PAGAMENTO = LP.SEQUENCIAL_CONDICAO_PAGAMENTO "
-    "WHERE LP.CODIGO_EMPRESA = :CODIGO_EMPRESA "
-    "ORDER BY LP.DATA_VENCIMENTO DESC, LP.ID_LIBERACAO_PRECO DESC";
+    "WHERE LP.CODIGO_EMPRESA = :CODIGO_EMPRESA ";
+const char kOrdem[] = "ORDER BY LP.DATA_VENCIMENTO DESC, LP.ID_LIBERACAO_PRECO DESC";
 
 const char kInsere[] =
     "INSERT /*PRG#295*/ INTO KAPRO_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_CLIENTE, "
@@ -91,7 +91,7 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   B_Print->OnClick = [this] { RunAction([this] { B_PrintClick(); }); };
 
-  Q_MainTable.SQL.SetText(kLiberacoes);
+  Q_MainTable.SQL.SetText(std::string(kLiberacoes) + kOrdem);
   Q_MainTable.SetCachedUpdates(true);
   Q_MainTable.SetUpdateObject(&UPD_MainTable);
   UPD_MainTable.InsertSQL.SetText(kInsere);
@@ -106,6 +106,7 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
     for (const char* c : {"ALTERA_COMISSAO", "ALTERA_PRECO_CUSTO", "VENDA_LIBERADA", "REDE"})
       m.FieldByName(c).SetAsFloat(0);
     m.FieldByName("Usuário Liberação").SetAsString(UsuarioBanco(conn_));
+    if (LeConfiguracao(conn_, "CALCULO_FATURAMENTO").AsString() == "METODO_C") CopiaUltima();
   };
   Q_MainTable.BeforePost = [this](data::DataSet&) { ValidaRegistro(); };
 
@@ -196,6 +197,19 @@ void TF_LiberacaoPreco::B_ExcluiClick() {
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
     return;
   Grava([this] { Q_MainTable.Delete(); });
+}
+
+void TF_LiberacaoPreco::CopiaUltima() {
+  auto st = conn_.Prepare(std::string(kLiberacoes) + "AND NVL(TP.CANCELADO, 0) <> 1 " + kOrdem);
+  st->SetParam(0, Variant(Empresa()));
+  st->Execute();
+  if (st->Next())
+    for (const char* c : {"CODIGO_REPRESENTANTE", "CODIGO_CLIENTE", "SEQUENCIAL_TABELA_PRECO",
+                          "SEQUENCIAL_CONDICAO_PAGAMENTO", "CODIGO_ENTIDADE_REPRESENTANTE",
+                          "Representante", "CODIGO_ENTIDADE_CLIENTE", "Cliente", "Número Tabela",
+                          "Tabela Preço", "Condição Pagamento", "CODIGO_CONDICAO_PAGAMENTO"})
+      Q_MainTable.FieldByName(c).SetValue(st->Value(st->FindColumn(c)));
+  st->Close();
 }
 
 void TF_LiberacaoPreco::ValidaRegistro() {

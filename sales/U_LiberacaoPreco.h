@@ -57,6 +57,9 @@ class TF_LiberacaoPreco : public TF_EntryGrid5 {
   double Empresa() const;
 
  private:
+  // A new release takes customer, representative, table and condition of the company's newest
+  // release on a table not cancelled.
+  void CopiaUltima();
   // The release checks on the record being posted; a refusal shows its box and cancels.
   void ValidaRegistro();
   // Runs the change (a post or a delete) and writes it in a transaction of its own; a failure

@@ -1,6 +1,7 @@
 // The price releases' ranges, condition admission and save checks over the order entry demo.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <memory>
 
 #include "core/textfile.h"
@@ -191,6 +192,10 @@ TEST_F(LiberacaoPrecoTest, TheListDeletesAndSavesThroughItsChecks) {
            ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "database/demo/demo_pedidos_liberacao.sql")))
     conn->ExecSQL(c);
   UsuarioDaEmpresa();
+  static int argc = 1;
+  static char nome[] = "test_sales";
+  static char* argv[] = {nome, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs instala{dialogos};
   std::unique_ptr<TF_LiberacaoPreco> lista(ui::CreateForm<TF_LiberacaoPreco>(*conn));
@@ -201,6 +206,22 @@ TEST_F(LiberacaoPrecoTest, TheListDeletesAndSavesThroughItsChecks) {
   EXPECT_EQ(m.FieldByName("Preço Liberado").DisplayText(), "95,0000");
   EXPECT_EQ(m.FieldByName("Cliente").AsString(), "BOI NOBRE");
   EXPECT_EQ(m.FieldByName("VENDA_LIBERADA").AsFloat(), 1);
+
+  // A new release starts from the company, the day and the user; billing by "METODO_C" also
+  // takes the newest release's customer, representative, table and condition.
+  m.Insert();
+  EXPECT_EQ(m.FieldByName("CODIGO_EMPRESA").AsFloat(), 1);
+  EXPECT_EQ(m.FieldByName("Usuário Liberação").AsString(), "DEMO");
+  EXPECT_EQ(m.FieldByName("REDE").AsFloat(), 0);
+  EXPECT_TRUE(m.FieldByName("CODIGO_CLIENTE").IsNull());
+  m.Cancel();
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
+  m.Insert();
+  EXPECT_EQ(m.FieldByName("CODIGO_CLIENTE").AsFloat(), 3902);
+  EXPECT_EQ(m.FieldByName("Número Tabela").AsString(), "101");
+  EXPECT_EQ(m.FieldByName("Condição Pagamento").AsString(), "A VISTA");
+  EXPECT_TRUE(m.FieldByName("SEQUENCIAL_PRODUTO").IsNull());
+  m.Cancel();
 
   auto guardadas = [&] {
     return Valor("SELECT COUNT(*) FROM KAPRO_VEN.LIBERACAO_PRECO").AsFloat();
