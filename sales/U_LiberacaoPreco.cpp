@@ -225,12 +225,22 @@ void TF_LiberacaoPreco::ValidaRegistro() {
   r.SequencialCondicao = campo("SEQUENCIAL_CONDICAO_PAGAMENTO");
   r.PrecoLiberado = campo("Preço Liberado");
   r.PrecoAnterior = m.FieldByName("Preço Anterior").AsFloat();
+  r.PrecoCustoAnterior = m.FieldByName("PRECO_CUSTO_ANTERIOR").AsFloat();
+  auto mudou = [&m](const char* c) {
+    return !(m.FieldByName(c).Value() == m.FieldByName(c).OldValue());
+  };
+  r.RelePreco = m.State() == data::DataSetState::Insert || mudou("SEQUENCIAL_PRODUTO") ||
+                mudou("SEQUENCIAL_TABELA_PRECO");
   r.PesoMinimo = m.FieldByName("PESO_MINIMO_LIBERACAO").AsFloat();
   r.NumeroTabela = m.FieldByName("Número Tabela").AsString();
   r.VariacaoUnidadeVendida = static_cast<int>(m.FieldByName("VARIACAO_UNIDADE_VENDIDA").AsFloat());
   const std::optional<liberacao::Recusa> recusa = liberacao::ValidaLiberacao(conn_, r);
   // The fields the checks set stay, refused or not.
   m.FieldByName("LIBERADO_PRECO_FORA_ALCADA").SetAsFloat(r.LiberadoForaAlcada);
+  if (r.RelePreco) {
+    m.FieldByName("Preço Anterior").SetAsFloat(r.PrecoAnterior);
+    m.FieldByName("PRECO_CUSTO_ANTERIOR").SetAsFloat(r.PrecoCustoAnterior);
+  }
   if (!r.Usuario.empty()) m.FieldByName("Usuário Liberação").SetAsString(r.Usuario);
   if (r.SequencialCondicao.IsNullOrEmpty() &&
       !campo("SEQUENCIAL_CONDICAO_PAGAMENTO").IsNullOrEmpty())

@@ -1,5 +1,7 @@
 #include "sales/liberacao/liberacao_regras.h"
 
+#include <cmath>
+
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
@@ -98,6 +100,65 @@ bool CondicaoAdmitida(db::Connection& conn, const Variant& cliente, const Varian
   return !v.IsNullOrEmpty();
 }
 
+double PrecoDaLinha(const LinhaVariacao& l, double quantidade) {
+  double base = l.Preco;
+  if (l.VariacaoUnidadeVendida == 1) {
+    const double descontado =
+        l.PermiteDesconto == 1 ? l.Preco - l.Preco * l.Desconto / 100 : l.Preco;
+    int faixa = 5;
+    for (int i = 0; i < 5; ++i)
+      if (l.Faixa[i + 1].IsNullOrEmpty() || quantidade <= l.Faixa[i].AsFloat()) {
+        faixa = i;
+        break;
+      }
+    base = descontado + l.ValorFaixa[faixa];
+  }
+  // The database's ROUND: halves away from zero.
+  const auto arredonda = [&](double v) {
+    const double escala = std::pow(10.0, l.Precisao);
+    return std::round(v * escala) / escala;
+  };
+  return base + (l.Acrescimo == 0 ? 0 : arredonda(base * l.Acrescimo / 100)) -
+         (l.LimiteDesconto == 0 ? 0 : arredonda(base * l.LimiteDesconto / 100));
+}
+
+std::optional<PrecoLiberacao> BuscaPrecoLiberacao(db::Connection& conn, const Variant& tabela,
+                                                  const Variant& produto, const Variant& condicao,
+                                                  double quantidade) {
+  auto st = conn.Prepare(
+      "SELECT /*PRG#295*/ V.PRECO, V.PRECO_CUSTO, V.DESCONTO, V.PERMITE_DESCONTO, "
+      "V.VARIACAO_UNIDADE_VENDIDA, V.VENDA_LIBERADA, V.FAIXA1, V.FAIXA2, V.FAIXA3, V.FAIXA4, "
+      "V.FAIXA5, V.FAIXA6, V.VLR_DESCONTO_FAIXA, V.VLR_DESCONTO_FAIXA2, V.VLR_DESCONTO_FAIXA3, "
+      "V.VLR_DESCONTO_FAIXA4, V.VLR_DESCONTO_FAIXA5, V.VLR_DESCONTO_FAIXA6, TC.ACRESCIMO, "
+      "TC.PRECISAO, TC.LIMITE_DESCONTO FROM KAPRO_VEN.V_TABELA_PRECO_VARIACAO V "
+      "LEFT JOIN KAPRO_VEN.TABELA_PRECO_CONDICAO TC "
+      "ON TC.SEQUENCIAL_TABELA_PRECO = V.SEQUENCIAL_TABELA_PRECO "
+      "AND TC.SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO "
+      "WHERE V.SEQUENCIAL_TABELA_PRECO = :TABELA AND V.SEQUENCIAL_PRODUTO = :PRODUTO "
+      "ORDER BY V.SEQUENCIAL_CONDICAO_PAGAMENTO");
+  st->SetParam(0, ValorChave(condicao));
+  st->SetParam(1, ValorChave(tabela));
+  st->SetParam(2, ValorChave(produto));
+  st->Execute();
+  if (!st->Next()) return std::nullopt;
+  LinhaVariacao l;
+  l.Preco = st->AsFloat(0);
+  l.PrecoCusto = st->AsFloat(1);
+  l.Desconto = st->AsFloat(2);
+  l.PermiteDesconto = static_cast<int>(st->AsInteger(3));
+  l.VariacaoUnidadeVendida = static_cast<int>(st->AsInteger(4));
+  l.VendaLiberada = static_cast<int>(st->AsInteger(5));
+  for (int i = 0; i < 6; ++i) {
+    l.Faixa[i] = st->Value(6 + i);
+    l.ValorFaixa[i] = st->AsFloat(12 + i);
+  }
+  l.Acrescimo = st->AsFloat(18);
+  l.Precisao = static_cast<int>(st->AsInteger(19));
+  l.LimiteDesconto = st->AsFloat(20);
+  st->Close();
+  return PrecoLiberacao{PrecoDaLinha(l, quantidade), l.PrecoCusto, l.VendaLiberada};
+}
+
 std::optional<Recusa> ValidaLiberacao(db::Connection& conn, Liberacao& r) {
   if (EntidadeInativa(conn, r.CodigoEntidadeCliente)) return Recusa{kAtencaoCliente};
   if (EntidadeInativa(conn, r.CodigoEntidadeRepresentante)) return Recusa{kAtencaoAgente};
@@ -132,6 +193,15 @@ std::optional<Recusa> ValidaLiberacao(db::Connection& conn, Liberacao& r) {
     return Recusa{"Tabela de Preço não existente ou não permitida para a empresa selecionada! "};
   const std::string tipo = st->AsString(2);
   st->Close();
+  if (r.RelePreco) {
+    const std::optional<PrecoLiberacao> p =
+        BuscaPrecoLiberacao(conn, r.SequencialTabela, r.SequencialProduto, r.SequencialCondicao,
+                            r.VariacaoUnidadeVendida == 1 ? r.PesoMinimo : 0);
+    if (p) {
+      r.PrecoAnterior = p->Preco;
+      r.PrecoCustoAnterior = p->PrecoCusto;
+    }
+  }
   if (tipo == "UN") {
     r.SequencialCondicao = Variant();
   } else if (!CondicaoAdmitida(conn, r.CodigoCliente, r.SequencialTabela, r.SequencialCondicao)) {

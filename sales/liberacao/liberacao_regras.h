@@ -44,11 +44,38 @@ ResultadoFaixa VerificaFaixas(db::Connection& conn, double anterior, double libe
 bool CondicaoAdmitida(db::Connection& conn, const Variant& cliente, const Variant& tabela,
                       const Variant& condicao);
 
+// A price row of a product on a table (V_TABELA_PRECO_VARIACAO) with its condition's terms.
+struct LinhaVariacao {
+  double Preco = 0, PrecoCusto = 0, Desconto = 0;
+  int PermiteDesconto = 0, VariacaoUnidadeVendida = 0, VendaLiberada = 0;
+  Variant Faixa[6];           // upper quantity of each band; empty ends the bands
+  double ValorFaixa[6] = {};  // amount each band adds
+  double Acrescimo = 0, LimiteDesconto = 0;
+  int Precisao = 0;
+};
+
+// The table price a release starts from: a quantity-banded table adds the band's amount to the
+// discounted price, any other starts from the undiscounted one; then the condition's increase
+// and discount limit, each rounded to its precision.
+double PrecoDaLinha(const LinhaVariacao& linha, double quantidade);
+
+struct PrecoLiberacao {
+  double Preco = 0, PrecoCusto = 0;
+  int VendaLiberada = 0;
+};
+// The table price, cost and forced-release flag of a product on a table for a condition and a
+// quantity; none when the table has no price for the product.
+std::optional<PrecoLiberacao> BuscaPrecoLiberacao(db::Connection& conn, const Variant& tabela,
+                                                  const Variant& produto, const Variant& condicao,
+                                                  double quantidade);
+
 // The fields of a release the save checks read and set.
 struct Liberacao {
   Variant CodigoEmpresa, CodigoEntidadeCliente, CodigoEntidadeRepresentante, CodigoCliente;
   Variant SequencialProduto, SequencialTabela, SequencialCondicao, PrecoLiberado;
-  double PrecoAnterior = 0, PesoMinimo = 0;
+  double PrecoAnterior = 0, PrecoCustoAnterior = 0, PesoMinimo = 0;
+  // The release is new, or its product or table changed: the table price is read again.
+  bool RelePreco = false;
   std::string NumeroTabela, Usuario;
   int VariacaoUnidadeVendida = 0, LiberadoForaAlcada = 0;
 };

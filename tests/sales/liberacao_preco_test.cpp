@@ -52,6 +52,44 @@ TEST(FaixaLiberacao, TheFirstHoldingRangeAcceptsAndThePermissionDecidesTheRest) 
   }
 }
 
+TEST(PrecoLiberacao, TheBandOfTheQuantityAndTheConditionsTerms) {
+  LinhaVariacao banda;
+  banda.Preco = 100;
+  banda.PermiteDesconto = 1;
+  banda.Desconto = 10;
+  banda.VariacaoUnidadeVendida = 1;
+  banda.Faixa[0] = Variant(10.0);
+  banda.Faixa[1] = Variant(20.0);
+  for (int i = 0; i < 6; ++i) banda.ValorFaixa[i] = i + 1;
+  LinhaVariacao simples = banda;
+  simples.VariacaoUnidadeVendida = 0;
+  LinhaVariacao condicao = simples;
+  condicao.Acrescimo = 3.333;
+  condicao.LimiteDesconto = 1.005;
+  condicao.Precisao = 1;
+  struct Caso {
+    const char* nome;
+    const LinhaVariacao& linha;
+    double quantidade, preco;
+  };
+  const Caso casos[] = {
+      {"faixa 1 ate o limite", banda, 10, 91},
+      {"faixa 2", banda, 15, 92},
+      // Band 3 is the last: FAIXA3 is empty.
+      {"sem faixa 3 a quantidade cabe na 2", banda, 500, 92},
+      {"tabela sem faixas usa o preco sem desconto", simples, 15, 100},
+      {"acrescimo e limite arredondados", condicao, 0, 100 + 3.3 - 1.0},
+  };
+  for (const Caso& c : casos)
+    EXPECT_NEAR(PrecoDaLinha(c.linha, c.quantidade), c.preco, 1e-9) << c.nome;
+  // A sixth band when every band is bounded and the quantity passes them all.
+  LinhaVariacao seis = banda;
+  for (int i = 0; i < 6; ++i) seis.Faixa[i] = Variant(10.0 * (i + 1));
+  EXPECT_NEAR(PrecoDaLinha(seis, 55), 96, 1e-9);
+  EXPECT_NEAR(PrecoDaLinha(seis, 65), 96, 1e-9);
+  EXPECT_NEAR(PrecoDaLinha(seis, 45), 95, 1e-9);
+}
+
 class LiberacaoPrecoTest : public BaseDigitacao {
  protected:
   // A release of customer 3901 by representative 391 on table 101 (type CA) with its condition.
@@ -174,6 +212,35 @@ TEST_F(LiberacaoPrecoTest, ADiscountBeyondTheRangesNeedsThePermissionAndIsFlagge
   r.SequencialTabela = Variant(392.0);
   EXPECT_FALSE(ValidaLiberacao(*conn, r));
   EXPECT_TRUE(r.SequencialCondicao.IsNullOrEmpty());
+}
+
+TEST_F(LiberacaoPrecoTest, ANewReleaseReadsTheTablePriceAgain) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PRECO_VARIACAO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+      "PRECO_CUSTO) VALUES (391, 3901, 40)");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.TABELA_PRECO_CONDICAO SET ACRESCIMO = 10, PRECISAO = 2 "
+      "WHERE SEQUENCIAL_TABELA_PRECO = 391 AND SEQUENCIAL_CONDICAO_PAGAMENTO = 391");
+  const std::optional<PrecoLiberacao> p =
+      BuscaPrecoLiberacao(*conn, Variant(391.0), Variant(3901.0), Variant(391.0), 0);
+  ASSERT_TRUE(p);
+  EXPECT_NEAR(p->Preco, 76.89, 1e-9);  // 69,90 + 10 %
+  EXPECT_EQ(p->PrecoCusto, 40);
+  EXPECT_EQ(p->VendaLiberada, 1);
+  EXPECT_FALSE(BuscaPrecoLiberacao(*conn, Variant(391.0), Variant(9999.0), Variant(), 0));
+
+  Liberacao r = Nova();
+  r.PrecoAnterior = 0;
+  r.PrecoLiberado = Variant(75.0);
+  r.RelePreco = true;
+  EXPECT_FALSE(ValidaLiberacao(*conn, r));
+  EXPECT_NEAR(r.PrecoAnterior, 76.89, 1e-9);
+  EXPECT_EQ(r.PrecoCustoAnterior, 40);
+  // A change that keeps product and table keeps the stored previous price.
+  r.PrecoAnterior = 50;
+  r.RelePreco = false;
+  EXPECT_FALSE(ValidaLiberacao(*conn, r));
+  EXPECT_EQ(r.PrecoAnterior, 50);
 }
 
 TEST_F(LiberacaoPrecoTest, NoDiscountRunsNoRangeCheck) {
