@@ -91,7 +91,8 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   B_Print->OnClick = [this] { RunAction([this] { B_PrintClick(); }); };
 
-  Q_MainTable.SQL.SetText(std::string(kLiberacoes) + kOrdem);
+  // The ordering on a line of its own: a title click replaces it.
+  Q_MainTable.SQL.SetText(std::string(kLiberacoes) + "\n/* Clausula ORDER BY */\n" + kOrdem);
   Q_MainTable.SetCachedUpdates(true);
   Q_MainTable.SetUpdateObject(&UPD_MainTable);
   UPD_MainTable.InsertSQL.SetText(kInsere);
@@ -123,6 +124,9 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());
   DBGrid1->SetDataSource(&DS_MainTable);
   DBGrid1->SetReadOnly(true);
+  DBGrid1->OnTitleClick = [this](int coluna) {
+    RunAction([this, coluna] { CliqueTitulo(*DBGrid1, coluna); });
+  };
   const auto col = [](const char* nome, const char* campo, const char* titulo, int largura) {
     ui::GridColumn c = ui::GridColumn::Of(nome, campo, titulo);
     c.Width = largura;

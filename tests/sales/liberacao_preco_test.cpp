@@ -266,13 +266,17 @@ TEST_F(LiberacaoPrecoTest, TheListDeletesAndSavesThroughItsChecks) {
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs instala{dialogos};
   std::unique_ptr<TF_LiberacaoPreco> lista(ui::CreateForm<TF_LiberacaoPreco>(*conn));
-  lista->B_LocalizaClick();
+  lista->B_LocalizaClick();  // the chosen order stays
   data::Query& m = lista->Q_MainTable;
   ASSERT_EQ(m.RecordCount(), 3);
   EXPECT_EQ(m.FieldByName("ID_LIBERACAO_PRECO").AsFloat(), 39103);
   EXPECT_EQ(m.FieldByName("Preço Liberado").DisplayText(), "95,0000");
   EXPECT_EQ(m.FieldByName("Cliente").AsString(), "BOI NOBRE");
   EXPECT_EQ(m.FieldByName("VENDA_LIBERADA").AsFloat(), 1);
+  lista->DBGrid1->OnTitleClick(4);  // by the released price
+  EXPECT_EQ(m.FieldByName("ID_LIBERACAO_PRECO").AsFloat(), 39102);
+  EXPECT_EQ(m.RecordCount(), 3);
+  lista->B_LocalizaClick();
 
   // A new release starts from the company, the day and the user; billing by "METODO_C" also
   // takes the newest release's customer, representative, table and condition.
@@ -300,7 +304,7 @@ TEST_F(LiberacaoPrecoTest, TheListDeletesAndSavesThroughItsChecks) {
   dialogos.Answer(ui::ModalResult::Yes);
   lista->B_ExcluiClick();
   EXPECT_EQ(guardadas(), 2);
-  EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_VEN.LIBERACAO_PRECO WHERE ID_LIBERACAO_PRECO = 39103")
+  EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_VEN.LIBERACAO_PRECO WHERE ID_LIBERACAO_PRECO = 39102")
                   .IsNullOrEmpty());
 
   // 20 % off is beyond the demo user's ranges (up to 10 %) and the user has no permission.
