@@ -676,7 +676,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   pnlMensagemGrid->setVisible(false);
   btnLiberarPrecoVenda = new ui::Button("btnLiberarPrecoVenda", "Liberar Preço de Venda", painel);
   btnLiberarPrecoVenda->OnClick = [this] { RunAction([this] { btnLiberarPrecoVendaClick(); }); };
-  F_LiberacaoPreco = ui::CreateForm<TF_LiberacaoPreco>(this);
+  F_LiberacaoPreco = ui::CreateForm<TF_LiberacaoPreco>(conn_, this);
   btnListaCortesProdutos = new ui::Button("btnListaCortesProdutos", "Lista de Cortes", painel);
   btnListaCortesProdutos->setToolTip("Lista de Cortes de Produtos");
   btnListaCortesProdutos->OnClick = [this] {

@@ -949,48 +949,51 @@ TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
   Abre(39001);
   ASSERT_TRUE(form->btnLiberarPrecoVenda->isEnabled());
 
-  // No release for the item: a new one prefilled from the order and the item.
-  double idVisto = -1;
-  TLiberacaoTelaPedido pedidoVisto;
-  auto registra = [&](QWidget* w) {
-    auto& l = dynamic_cast<TF_LiberacaoPreco&>(*w);
-    ASSERT_TRUE(l.vLiberacaoTelaPedido.has_value());
-    idVisto = l.IdLiberacao;
-    pedidoVisto = *l.vLiberacaoTelaPedido;
-    w->close();
+  // No release for the item: a new one made from the order and the item, through the checks.
+  auto liberacoes = [&](const std::string& onde) {
+    return Valor("SELECT COUNT(*) FROM KAPRO_VEN.LIBERACAO_PRECO WHERE " + onde).AsFloat();
   };
-  ui::ModalRunner nova;
-  nova.Then(registra);
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 3901");
   form->Q_Item_Pedido.First();
   form->btnLiberarPrecoVendaClick();
-  EXPECT_TRUE(nova.Done());
-  EXPECT_EQ(idVisto, 0);
-  EXPECT_EQ(pedidoVisto.CODIGO_CLIENTE, 3901);
-  EXPECT_EQ(pedidoVisto.CODIGO_REPRESENTANTE, 391);
-  EXPECT_EQ(pedidoVisto.CODIGO_PRODUTO, "3901");
-  EXPECT_DOUBLE_EQ(pedidoVisto.PRECO_LIBERADO, 68.5);
-  EXPECT_EQ(pedidoVisto.SEQUENCIAL_ITEM_PEDIDO, 39011);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+            "Entidades! ");
+  EXPECT_EQ(liberacoes("1 = 1"), 0);
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 1 WHERE CODIGO_ENTIDADE = 3901");
+  form->Q_Item_Pedido.First();
+  form->btnLiberarPrecoVendaClick();
   EXPECT_FALSE(form->F_LiberacaoPreco->vLiberacaoTelaPedido.has_value());
-
-  // A release of this item comes before a general one and is opened for change.
   const std::string sequencial =
       Valor("SELECT SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = '3901'")
           .AsString();
+  EXPECT_EQ(liberacoes("SEQUENCIAL_ITEM_PEDIDO = 39011 AND CODIGO_CLIENTE = 3901 AND "
+                       "CODIGO_EMPRESA = 1 AND PRECO_LIBERADO = 68.5 AND SEQUENCIAL_PRODUTO = " +
+                       sequencial),
+            1)
+      << dialogos.Messages().back().text;
+
+  // A release of this item comes before a general one; only its released price changes.
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.LIBERACAO_PRECO");
   for (const auto& [id, item] : {std::pair{"81", "NULL"}, std::pair{"82", "39011"}})
     conn->ExecSQL(
         std::string("INSERT INTO KAPRO_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, "
                     "SEQUENCIAL_ITEM_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
                     "SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, DATA_VENCIMENTO, "
-                    "PESO_MINIMO_LIBERACAO) SELECT ") +
+                    "PESO_MINIMO_LIBERACAO, PRECO_ANTERIOR, PRECO_LIBERADO, "
+                    "SEQUENCIAL_CONDICAO_PAGAMENTO) SELECT ") +
         id + ", " + item + ", 1, 3901, 391, SEQUENCIAL_TABELA_PRECO, " + sequencial +
-        ", DATA_EMISSAO, 0 FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001");
-  ui::ModalRunner alteracao;
-  alteracao.Then(registra);
+        ", DATA_EMISSAO, 0, 60, 60, SEQUENCIAL_CONDICAO_PAGAMENTO FROM KAPRO_VEN.PEDIDO WHERE "
+        "SEQUENCIAL_PEDIDO = 39001");
+  form->F_LiberacaoPreco->B_LocalizaClick();
   form->Q_Item_Pedido.First();
   form->btnLiberarPrecoVendaClick();
-  EXPECT_TRUE(alteracao.Done());
-  EXPECT_EQ(idVisto, 82);
-  EXPECT_DOUBLE_EQ(pedidoVisto.PRECO_LIBERADO, 68.5);
+  EXPECT_EQ(liberacoes("ID_LIBERACAO_PRECO = 82 AND PRECO_LIBERADO = 68.5 AND "
+                       "PRECO_ANTERIOR = 60"),
+            1)
+      << dialogos.Messages().back().text;
+  EXPECT_EQ(liberacoes("ID_LIBERACAO_PRECO = 81 AND PRECO_LIBERADO = 60"), 1);
+  EXPECT_EQ(liberacoes("1 = 1"), 2);
 
   // Not while the mix's remainder is open.
   form->Q_Pedido.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(5);

@@ -27,5 +27,7 @@ CREATE TABLE KAPRO_RH.FUNCIONARIO (
   PERMITE_GERAR_ROM_TELA_PEDIDO NUMBER(1) DEFAULT 0,
   PERMITE_ALTERAR_ROM_INTEGRADO NUMBER(1) DEFAULT 0,
   -- 0: the user's orders must be of one of his own sales regions.
-  VISUALIZAR_REGIOES NUMBER(1) DEFAULT 1
+  VISUALIZAR_REGIOES NUMBER(1) DEFAULT 1,
+  -- The user may release sale prices outside the ranges of the price-release ranges.
+  PERMITE_PREC_FORA_FX_LIBERACAO NUMBER(1) DEFAULT 0
 );
