@@ -465,14 +465,8 @@ void VinculaMaterialFornecedor(db::Connection& conn, const TImportacao& imp) {
               Variant(it.ProdutoPara), Variant(imp.codFornec)});
       continue;
     }
-    Exec(conn,
-         "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
-         "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
-         "CODIGO_MATERIAL_FORNECEDOR) SELECT :S, :F, M.CODIGO_MATERIAL, :D, M.UNIDADE, :COD FROM "
-         "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :M",
-         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_MATERIAL_FORNECEDOR")),
-          Variant(imp.codFornec), Texto(it.DescricaoProdutoPara), Variant(codigo),
-          Variant(it.ProdutoPara)});
+    InsereMaterialFornecedor(conn, imp.codFornec, it.ProdutoPara, it.DescricaoProdutoPara,
+                             Variant(codigo));
   }
 }
 
@@ -562,19 +556,8 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
   const double total = Num(imp.Documento.ValorTotal);
   const bool automatico = imp.ImpostoEntradaAutomatico;
   for (TItemImportacao& it : itens) {
-    const Variant permitido = conn.SelectValue(
-        "SELECT COUNT(*) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :A AND "
-        "CODIGO_MATERIAL = :M",
-        {Variant(it.CodigoAlmoxarifado), Variant(it.ProdutoPara)});
-    if (permitido.AsInteger() == 0)
-      Recusa("ATENÇÃO: O almoxarifado " + FormatFloat("0", it.CodigoAlmoxarifado) +
-             " não está permitido para o material/produto " + FormatFloat("0", it.ProdutoPara) +
-             "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.");
-    if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.UNIDADE_MEDIDA WHERE "
-                         "CODIGO_UNIDADE_MEDIDA = :U",
-                         {Variant(Maiusculas(it.UnidadeMaterial))})
-            .AsInteger() == 0)
-      Recusa("Unidade de Medida informada não existe! Por Favor verifique!");
+    ChecaAlmoxarifadoEUnidade(conn, it.ProdutoPara, it.CodigoAlmoxarifado,
+                              Maiusculas(it.UnidadeMaterial));
     const double fallback =
         R2(it.ProdutoValor) - R2(it.DescontoItem) + R2(it.DespesasAcessorias) + R2(it.ValorFrete);
     auto base = [&](double& campo) {
@@ -708,23 +691,7 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
           Variant(c.CodigoAlmoxarifado != 0 ? c.CodigoAlmoxarifado : ultimoAlmoxarifado),
           Variant(nota), NumOuNulo(c.CodigoObjetoCusto), NumOuNulo(c.CodigoContaContabil),
           Variant(c.Valor)});
-  for (const std::string& oc : imp.OrdensCompra) {
-    const size_t barra = oc.find('/');
-    if (barra == std::string::npos) continue;
-    const Linha o = Primeira(conn,
-                             "SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
-                             "VALOR_TOTAL FROM KAPRO_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = :A "
-                             "AND NUMERO_ORDEM_COMPRA = :N",
-                             {Variant(oc.substr(0, barra)), Variant(oc.substr(barra + 1))});
-    if (o.empty()) continue;
-    Exec(conn,
-         "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
-         "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
-         "VALOR_ORDEM) VALUES (:I, :N, :A, :O, :D, :V)",
-         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ORDEM_COMPRA_ENTREGUE")), Variant(nota),
-          o.at("ANO_ORDEM_COMPRA"), o.at("NUMERO_ORDEM_COMPRA"), o.at("DATA_EMISSAO"),
-          o.at("VALOR_TOTAL")});
-  }
+  GravaOrdensCompraEntregues(conn, imp.OrdensCompra, nota);
   if (imp.Titulos.empty()) return;
   // Species: the category's when the user may use it, else the company's default.
   const std::string usuario = Maiusculas(UsuarioBanco(conn));

@@ -588,13 +588,8 @@ void VinculaMaterialFornecedor(db::Connection& conn, const TImportacao& imp, dou
              {Texto(Digitos(l.ProdutoDe)), link.at("SEQUENCIAL_MATERIAL_FORNECEDOR")});
       continue;
     }
-    Exec(conn,
-         "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
-         "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
-         "CODIGO_MATERIAL_FORNECEDOR) SELECT :S, :F, M.CODIGO_MATERIAL, :D, M.UNIDADE, :C FROM "
-         "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :M",
-         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_MATERIAL_FORNECEDOR")), Variant(fornecedor),
-          Texto(l.DescricaoProdutoPara), Texto(Digitos(l.ProdutoDe)), Variant(l.ProdutoPara)});
+    InsereMaterialFornecedor(conn, fornecedor, l.ProdutoPara, l.DescricaoProdutoPara,
+                             Texto(Digitos(l.ProdutoDe)));
   }
 }
 
@@ -660,19 +655,8 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
   bool custoMedio = false, parametroGravado = false;
   for (const TItemImportacao& it : itens) {
     const double item = ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA");
-    if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :A "
-                         "AND CODIGO_MATERIAL = :M",
-                         {Variant(it.CodigoAlmoxarifado), Variant(it.ProdutoPara)})
-            .AsInteger() == 0)
-      Recusa("ATENÇÃO: O almoxarifado " + FormatFloat("0", it.CodigoAlmoxarifado) +
-             " não está permitido para o material/produto " + FormatFloat("0", it.ProdutoPara) +
-             "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.");
+    ChecaAlmoxarifadoEUnidade(conn, it.ProdutoPara, it.CodigoAlmoxarifado, it.UnidadeMaterial);
     if (it.AplicacaoDireta == 1) aplicacaoDireta = true;
-    if (conn.SelectValue(
-                "SELECT COUNT(*) FROM KAPRO_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :U",
-                {Variant(it.UnidadeMaterial)})
-            .AsInteger() == 0)
-      Recusa("Unidade de Medida informada não existe! Por Favor verifique!");
     const double bruto = it.ProdutoValor - it.DescontoItem;
     const double fallback =
         R2(it.ProdutoValor) - R2(it.DescontoItem) + R2(it.DespesasAcessorias) + R2(it.ValorFrete);
@@ -795,26 +779,6 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
   return custoMedio;
 }
 
-void GravaOrdensCompra(db::Connection& conn, const TImportacao& imp, double nota) {
-  for (const std::string& oc : imp.OrdensCompra) {
-    const size_t barra = oc.find('/');
-    if (barra == std::string::npos) continue;
-    const Linha o = Primeira(conn,
-                             "SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
-                             "VALOR_TOTAL FROM KAPRO_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = :A "
-                             "AND NUMERO_ORDEM_COMPRA = :N",
-                             {Variant(oc.substr(0, barra)), Variant(oc.substr(barra + 1))});
-    if (o.empty()) continue;
-    Exec(conn,
-         "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
-         "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
-         "VALOR_ORDEM) VALUES (:I, :N, :A, :O, :D, :V)",
-         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ORDEM_COMPRA_ENTREGUE")), Variant(nota),
-          o.at("ANO_ORDEM_COMPRA"), o.at("NUMERO_ORDEM_COMPRA"), o.at("DATA_EMISSAO"),
-          o.at("VALOR_TOTAL")});
-  }
-}
-
 void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
   if (imp.Titulos.empty()) return;
   Variant local = conn.SelectValue(
@@ -922,7 +886,7 @@ TResultado Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
     custoMedio = GravaItens(conn, imp, itens, r.Nota, r.AplicacaoDireta);
     Exec(conn, "BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
          {Variant(r.Nota)});
-    GravaOrdensCompra(conn, imp, r.Nota);
+    GravaOrdensCompraEntregues(conn, imp.OrdensCompra, r.Nota);
     GravaTitulos(conn, imp, r.Nota);
     if (F(cat, "RELACIONAR_DOCUMENTOS") == 1) GravaDocumentosRelacionados(conn, imp, r.Nota);
     if (propria) conn.Commit();

@@ -4,6 +4,7 @@
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/db/helpers.h"
 
 namespace kapro::entrada::importacao::sql {
@@ -169,6 +170,54 @@ void AprendeConversoesEDePara(db::Connection& conn, double categoria,
       Aprende(conn, "KAPRO_MAT.DEPARA_ST_PIS_COFINS", "ID_DEPARA_ST_PIS_COFINS",
               "KAPRO_MAT.SQ_DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE",
               "CODIGO_ST_PIS_COFINS_PARA", categoria, it.CofinsDe, it.CofinsPara);
+  }
+}
+
+void ChecaAlmoxarifadoEUnidade(db::Connection& conn, double material, double almoxarifado,
+                               const std::string& unidade) {
+  if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :A "
+                       "AND CODIGO_MATERIAL = :M",
+                       {Variant(almoxarifado), Variant(material)})
+          .AsInteger() == 0)
+    Recusa("ATENÇÃO: O almoxarifado " + FormatFloat("0", almoxarifado) +
+           " não está permitido para o material/produto " + FormatFloat("0", material) +
+           "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.");
+  if (conn.SelectValue(
+              "SELECT COUNT(*) FROM KAPRO_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :U",
+              {Variant(unidade)})
+          .AsInteger() == 0)
+    Recusa("Unidade de Medida informada não existe! Por Favor verifique!");
+}
+
+void InsereMaterialFornecedor(db::Connection& conn, double fornecedor, double material,
+                              const std::string& descricao, const Variant& codigo) {
+  Exec(conn,
+       "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+       "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+       "CODIGO_MATERIAL_FORNECEDOR) SELECT :S, :F, M.CODIGO_MATERIAL, :D, M.UNIDADE, :C FROM "
+       "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :M",
+       {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_MATERIAL_FORNECEDOR")), Variant(fornecedor),
+        Texto(descricao), codigo, Variant(material)});
+}
+
+void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::string>& ordens,
+                                double nota) {
+  for (const std::string& oc : ordens) {
+    const size_t barra = oc.find('/');
+    if (barra == std::string::npos) continue;
+    const Linha o = Primeira(conn,
+                             "SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
+                             "VALOR_TOTAL FROM KAPRO_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = :A "
+                             "AND NUMERO_ORDEM_COMPRA = :N",
+                             {Variant(oc.substr(0, barra)), Variant(oc.substr(barra + 1))});
+    if (o.empty()) continue;
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+         "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
+         "VALOR_ORDEM) VALUES (:I, :N, :A, :O, :D, :V)",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ORDEM_COMPRA_ENTREGUE")), Variant(nota),
+          o.at("ANO_ORDEM_COMPRA"), o.at("NUMERO_ORDEM_COMPRA"), o.at("DATA_EMISSAO"),
+          o.at("VALOR_TOTAL")});
   }
 }
 

@@ -51,6 +51,19 @@ extern const char* const kParaPisCofins;
 void AprendeConversoesEDePara(db::Connection& conn, double categoria,
                               const std::vector<TItemImportacao>& itens);
 
+// The item's warehouse must stock its material and its unit must exist; each refusal raises
+// with its message.
+void ChecaAlmoxarifadoEUnidade(db::Connection& conn, double material, double almoxarifado,
+                               const std::string& unidade);
+
+// A supplier's code of a material learned (the material's unit and the given description).
+void InsereMaterialFornecedor(db::Connection& conn, double fornecedor, double material,
+                              const std::string& descricao, const Variant& codigo);
+
+// The purchase orders ("year/number") the invoice delivers; an unknown order is skipped.
+void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::string>& ordens,
+                                double nota);
+
 // Taxed (CODIGO_TIPO_TRIBUTACAO 1) or not found, by a situation table.
 bool Tributado(db::Connection& conn, const std::string& sql, const std::string& codigo);
 
