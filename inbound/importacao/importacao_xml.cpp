@@ -362,25 +362,9 @@ void ChecaMapeamento(const TImportacao& imp) {
 
 // The supplier (or for a return the client) of the emitter's entity.
 void Parte(db::Connection& conn, TImportacao& imp, bool devolucao, double& cliente) {
-  if (!devolucao) {
-    const Variant f = conn.SelectValue(
-        "SELECT CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :E",
-        {Variant(imp.IdEntidade)});
-    if (f.IsNullOrEmpty())
-      Recusa(" - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
-    imp.codFornec = f.AsFloat();
-  } else {
-    const Variant c =
-        conn.SelectValue("SELECT CODIGO_CLIENTE FROM KAPRO_FIN.CLIENTE WHERE ID_ENTIDADE = :E",
-                         {Variant(imp.IdEntidade)});
-    if (c.IsNullOrEmpty())
-      Recusa(" - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
-    cliente = c.AsFloat();
-  }
-  if (EntidadeAtiva(conn, imp.IdEntidade) == 0)
-    Recusa(
-        " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
-        "Entidades!");
+  const TParte parte = ParteDaEntidade(conn, imp.IdEntidade, devolucao, " - ", "");
+  if (!devolucao) imp.codFornec = parte.Fornecedor;
+  cliente = parte.Cliente;
 }
 
 double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, double cliente) {

@@ -445,10 +445,6 @@ namespace {
 
 // The checks before anything is written; gives the party: the supplier, or for a return
 // category the client.
-struct TParte {
-  double Fornecedor = 0, Cliente = 0;
-};
-
 TParte ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, TDateTime hoje) {
   if (imp.DataEntrada == TDateTime())
     Recusa("Operação não realizada! Data Entrada deve ser informada");
@@ -474,26 +470,7 @@ TParte ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat
     if (R2(Num(imp.Documento.ValorTotal)) != R2(titulos))
       Recusa("Valor dos Títulos não confere com os itens da nota.");
   }
-  TParte parte;
-  if (F(cat, "DEVOLUCAO") != 1) {
-    const Variant f = conn.SelectValue(
-        "SELECT CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :E",
-        {Variant(imp.codFornec)});
-    if (f.IsNullOrEmpty())
-      Recusa("Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
-    parte.Fornecedor = f.AsFloat();
-  } else {
-    const Variant c =
-        conn.SelectValue("SELECT CODIGO_CLIENTE FROM KAPRO_FIN.CLIENTE WHERE ID_ENTIDADE = :E",
-                         {Variant(imp.codFornec)});
-    if (c.IsNullOrEmpty())
-      Recusa("Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
-    parte.Cliente = c.AsFloat();
-  }
-  if (EntidadeAtiva(conn, imp.codFornec) == 0)
-    Recusa(
-        "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
-        "Entidades! ");
+  const TParte parte = ParteDaEntidade(conn, imp.codFornec, F(cat, "DEVOLUCAO") == 1, "", " ");
   // Every line needs its quantity in the stock unit (a complement only needs it given).
   for (const TItemImportacao& l : imp.Itens)
     if (l.FatorConversao == 0 || (F(cat, "NOTA_COMPLEMENTO") == 0 && l.QuantidadeConvertida == 0))

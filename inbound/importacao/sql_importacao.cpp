@@ -173,6 +173,33 @@ void AprendeConversoesEDePara(db::Connection& conn, double categoria,
   }
 }
 
+TParte ParteDaEntidade(db::Connection& conn, double entidade, bool devolucao,
+                       const std::string& prefixo, const std::string& fimInativa) {
+  TParte parte;
+  if (!devolucao) {
+    const Variant f = conn.SelectValue(
+        "SELECT CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :E",
+        {Variant(entidade)});
+    if (f.IsNullOrEmpty())
+      Recusa(prefixo +
+             "Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+    parte.Fornecedor = f.AsFloat();
+  } else {
+    const Variant c = conn.SelectValue(
+        "SELECT CODIGO_CLIENTE FROM KAPRO_FIN.CLIENTE WHERE ID_ENTIDADE = :E", {Variant(entidade)});
+    if (c.IsNullOrEmpty())
+      Recusa(prefixo +
+             "Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+    parte.Cliente = c.AsFloat();
+  }
+  if (EntidadeAtiva(conn, entidade) == 0)
+    Recusa(prefixo +
+           "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+           "Entidades!" +
+           fimInativa);
+  return parte;
+}
+
 void ChecaAlmoxarifadoEUnidade(db::Connection& conn, double material, double almoxarifado,
                                const std::string& unidade) {
   if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :A "

@@ -36,6 +36,14 @@ double F(const Linha& l, const char* c);
 int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps);
 [[noreturn]] void Recusa(const std::string& texto);
 
+// The party of an entity: its supplier code, or for a return its client code; the entity must
+// be active. Each refusal is `prefixo` + its text (+ `fimInativa` after the inactive one's).
+struct TParte {
+  double Fornecedor = 0, Cliente = 0;
+};
+TParte ParteDaEntidade(db::Connection& conn, double entidade, bool devolucao,
+                       const std::string& prefixo, const std::string& fimInativa);
+
 // The entry category's switches the imports read (empty when there is no such category).
 Linha Categoria(db::Connection& conn, double categoria);
 
