@@ -16,6 +16,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "freight/integracao_safetrace.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -682,11 +683,18 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
     enviarLoteNFe(q, r);
     exibirLog("", kCorPreto);
     restaurarSelecao(q);
+    enviarXmlSafeTrace();
   } catch (const std::exception& e) {
     restaurarSelecao(q);
     exibirLog("", kCorVermelho);
     exibirLog(e.what(), kCorVermelho);
   }
+}
+
+void TF_eDoc::enviarXmlSafeTrace() {
+  frete::EnviaRomaneiosLoteSafeTrace(
+      conn_, EmpresaDaLista(),
+      [this](const std::string& texto, unsigned cor) { exibirLog(texto, static_cast<int>(cor)); });
 }
 
 void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {

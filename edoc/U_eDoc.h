@@ -89,6 +89,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // NF-e flows.
   bool validaSelecaoNFe(char op);
   void gerenciaEnvioNFe(data::Query& q);
+  // The batch's load lists of traceability customers, sent to the traceability service.
+  void enviarXmlSafeTrace();
   virtual void enviarLoteNFe(data::Query& q, TRetornoManager& r);
   virtual void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
   // The number, series and key the database holds now, into the row and the active list.
