@@ -74,11 +74,11 @@ std::string MascaraToken(const std::string& resposta) {
   return std::regex_replace(resposta, token, std::string("$1") + kMascara + "\"");
 }
 
+}  // namespace
+
 std::string TextoNumero(double valor) {
   return FormatFloat("0", valor);
 }
-
-}  // namespace
 
 bool IgualSemCaixa(const std::string& a, const std::string& b) {
   return Maiusculas(a) == Maiusculas(b);
@@ -626,7 +626,8 @@ void IntegracaoMonitoramento::OperacaoEnvia(double AIdAPI, const std::string& L)
     return;
   }
   if (L == "A") btnApisulEnviaClick();
-  if (L == "T" || L == "X") ParceiroIndisponivel(L);
+  if (L == "X") OperacaoEnviaRavex(AIdAPI);
+  if (L == "T") ParceiroIndisponivel();
 }
 
 void IntegracaoMonitoramento::OperacaoResolve(double AIdAPI, const std::string& L) {
@@ -658,12 +659,11 @@ void IntegracaoMonitoramento::OperacaoCancela(double AIdAPI, const std::string& 
     const std::string S = StatusRomaneio();
     if (S == "1" || S == "2") CancelarViagem(AIdAPI, "cancelarViagem");
   }
-  if (L == "X") ParceiroIndisponivel(L);
+  if (L == "X") cancelarViagemFaturada(AIdAPI, "cancelarViagemFaturada");
 }
 
-void IntegracaoMonitoramento::ParceiroIndisponivel(const std::string& L) {
-  throw Exception("Integração " + std::string(L == "T" ? "Trafegus" : "Ravex") +
-                  " ainda não disponível nesta versão");
+void IntegracaoMonitoramento::ParceiroIndisponivel() {
+  throw Exception("Integração Trafegus ainda não disponível nesta versão");
 }
 
 void IntegracaoMonitoramento::Executa(

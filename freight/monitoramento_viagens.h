@@ -6,6 +6,7 @@
 // and the PathFind load release. The form shows the progress lines; the e-document managers
 // drive the same object without a window.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ std::string PlacaSemSeparadores(const std::string& placa);
 
 // Whether two names are the same without regard to case.
 bool IgualSemCaixa(const std::string& a, const std::string& b);
+
+// A number as the progress lines and keys write it: no decimals.
+std::string TextoNumero(double valor);
+
+// One row of a Ravex data set: each column's text (lower-case names; "" for null, dates as
+// ISO 8601 with milliseconds and "Z").
+using LinhaRavex = std::map<std::string, std::string>;
 
 // The application id Trafegus issued for the integration (header X-App-Trafegus of every
 // Trafegus request): the installation's setting, "" when it names none.
@@ -97,6 +105,22 @@ class IntegracaoMonitoramento {
   bool AtualizarViagem(double AIdAPI, const std::string& ARecurso);
   bool CancelarViagem(double AIdAPI, const std::string& ARecurso);
 
+  // Ravex: the billed trip, one delivery per order and one invoice per authorised NF-e with its
+  // items; every id the partner returns is stored, and a later send skips what has one.
+  double vSequencialPedido = 0, vSequencialNota = 0, vSequencialItemNota = 0;
+  LinhaRavex Q_ViagemFaturada;
+  std::vector<LinhaRavex> Q_Entregas, Q_NotasFiscais, Q_ItensNotasFiscais;
+  // Re-reads the Ravex data sets of a process ("MonitoramentoRavex").
+  void openQuerys(const std::string& vProcesso);
+  void LeItensNotasFiscais(double idNotaFiscal);
+  bool localizarViagemFaturadaIdentificador(double AIdAPI, const std::string& ARecurso);
+  bool enviarViagemFaturada(double AIdAPI, const std::string& ARecurso);
+  bool localizarEntrega(double AIdAPI, const std::string& ARecurso);
+  bool enviarEntrega(double AIdAPI, const std::string& ARecurso);
+  bool enviarNotasFiscais(double AIdAPI, const std::string& ARecurso);
+  bool enviarItensNotasFiscais(double AIdAPI, const std::string& ARecurso);
+  bool cancelarViagemFaturada(double AIdAPI, const std::string& ARecurso);
+
   void GravaLogIntegracao(const std::string& NomeRecurso, int Operacao,
                           const std::string& Identificador, const std::string& JsonRetorno,
                           const std::string& JsonEnvio, const std::string& Chave, long StatusCode,
@@ -139,6 +163,21 @@ class IntegracaoMonitoramento {
     std::string Corpo;
   };
   void OperacaoEnvia(double AIdAPI, const std::string& L);
+  void OperacaoEnviaRavex(double AIdAPI);
+  struct PassoRavex;
+  // One Ravex exchange with its preconditions, success test, log row and failure lines.
+  bool ChamaRavex(double idApi, const std::string& recurso, const PassoRavex& passo,
+                  const std::function<std::string(const std::string&)>& url,
+                  const std::string& corpo, const std::string& chave,
+                  const std::function<void(const std::string& dado)>& aoSucesso,
+                  std::string* respostaLida = nullptr);
+  // The load list's billed-trip id at the partner ("0" when it has none).
+  std::string IdViagem() const;
+  std::string UrlNota(const std::string& url) const;
+  // Sends the current NF-e's items that have no id yet; false when one could not be sent.
+  bool EnviaItensPendentes(double AIdAPI, const char* cabecalho);
+  // The current rows of Q_Entregas and Q_NotasFiscais (their loops position them).
+  size_t entregaAtual_ = 0, notaAtual_ = 0, itemAtual_ = 0;
   void OperacaoResolve(double AIdAPI, const std::string& L);
   void OperacaoCancela(double AIdAPI, const std::string& L);
   void OperacaoRoteirizadorRetorno(double AIdAPI, const std::string& L);
@@ -157,7 +196,8 @@ class IntegracaoMonitoramento {
   // status (999 without an answer) kept in ultimoStatus_.
   Resposta Pede(const std::string& metodo, const std::string& url, const std::string& corpo,
                 bool formulario = false);
-  [[noreturn]] void ParceiroIndisponivel(const std::string& L);
+  // The Trafegus trip send, not built yet.
+  [[noreturn]] void ParceiroIndisponivel();
   void Falha(const std::string& recurso, const std::string& envio, const std::string& pendente);
   void GravaStatus(const char* status);
   std::string Chave() const;
