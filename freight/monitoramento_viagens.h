@@ -165,11 +165,12 @@ class IntegracaoMonitoramento {
   void OperacaoEnvia(double AIdAPI, const std::string& L);
   void OperacaoEnviaRavex(double AIdAPI);
   struct PassoRavex;
+  struct ResultadoRavex;
   // One Ravex exchange with its preconditions, success test, log row and failure lines.
   bool ChamaRavex(double idApi, const std::string& recurso, const PassoRavex& passo,
                   const std::function<std::string(const std::string&)>& url,
                   const std::string& corpo, const std::string& chave,
-                  const std::function<void(const std::string& dado)>& aoSucesso,
+                  const std::function<void(ResultadoRavex&)>& aoSucesso,
                   std::string* respostaLida = nullptr);
   // The load list's billed-trip id at the partner ("0" when it has none).
   std::string IdViagem() const;

@@ -7,14 +7,12 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
-#include "freight/json_texto.h"
-#include "freight/monitoramento_viagens.h"
+#include "freight/ravex.h"
 
 namespace kapro::frete {
 
-namespace {
+namespace ravex {
 
-// The ISO 8601 text the partner reads for a date and time (the value as it stands, no zone).
 std::string DataIso(TDateTime t) {
   return FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss.zzz\"Z\"", t);
 }
@@ -47,7 +45,6 @@ std::string Campo(const LinhaRavex& linha, const char* nome) {
   return it == linha.end() ? std::string() : it->second;
 }
 
-// A value's text with every decimal comma turned into a point.
 std::string Ponto(const std::string& texto) {
   std::string saida = texto;
   std::replace(saida.begin(), saida.end(), ',', '.');
@@ -57,6 +54,24 @@ std::string Ponto(const std::string& texto) {
 double Numero(const std::string& texto) {
   return texto.empty() ? 0 : StrToFloat(texto);
 }
+
+std::string SemMudar(const std::string& url) {
+  return url;
+}
+
+json Texto(const LinhaRavex& linha, const char* coluna) {
+  return Campo(linha, coluna);
+}
+
+json ComPonto(const LinhaRavex& linha, const char* coluna) {
+  return Ponto(Campo(linha, coluna));
+}
+
+}  // namespace ravex
+
+using namespace ravex;
+
+namespace {
 
 constexpr const char* kFiltroRomaneio =
     "(:CODIGO_EMPRESA = 0 OR R.CODIGO_EMPRESA = :CODIGO_EMPRESA) AND NVL(R.SITUACAO, ' ') <> 'C'";
@@ -170,61 +185,29 @@ constexpr const char* kItensNotasFiscais =
 
 }  // namespace
 
-// What tells one Ravex operation from another: its lines, names and failure texts.
-struct IntegracaoMonitoramento::PassoRavex {
-  const char* NomeFalha;  // the resource name recorded on a failure
-  const char* Inicio;     // start line, nullptr for none
-  const char* Metodo;
-  bool VarianteB;             // a failed precondition marks the step and still sends
-  const char* Sucesso;        // green line
-  const char* Identificador;  // log identifier of the success row
-  const char* Falha;          // red line of a raise, before the answer
-  const char* Console;        // its ending
-  // What an answer that is not a success does.
-  enum class Recusa { Vermelho, VermelhoErro, Destaque, Excecao, FalsoVermelho } AoRecusar;
-  const char* Destaque = "";  // the highlight line of Recusa::Destaque
-  bool ErroNaExcecao = true;  // a raise sets vErro
-};
-
-namespace {
-
-constexpr const char* kVerique = ", verique no console de integração";
-constexpr const char* kVerifique = ", verifique no console de integração";
-
-std::string SemMudar(const std::string& url) {
-  return url;
-}
-
-json Texto(const LinhaRavex& linha, const char* coluna) {
-  return Campo(linha, coluna);
-}
-
-// A value's text with its decimal commas turned into points.
-json ComPonto(const LinhaRavex& linha, const char* coluna) {
-  return Ponto(Campo(linha, coluna));
-}
-
-}  // namespace
-
-bool IntegracaoMonitoramento::ChamaRavex(
-    double idApi, const std::string& recurso, const PassoRavex& passo,
-    const std::function<std::string(const std::string&)>& url, const std::string& corpo,
-    const std::string& chave, const std::function<void(const std::string& dado)>& aoSucesso,
-    std::string* respostaLida) {
-  if (passo.Inicio) exibirLog(passo.Inicio, CorLog::Preto);
+bool IntegracaoMonitoramento::ChamaRavex(double idApi, const std::string& recurso,
+                                         const PassoRavex& passo,
+                                         const std::function<std::string(const std::string&)>& url,
+                                         const std::string& corpo, const std::string& chave,
+                                         const std::function<void(ResultadoRavex&)>& aoSucesso,
+                                         std::string* respostaLida) {
+  using Pre = PassoRavex::Pre;
+  using Recusa = PassoRavex::Recusa;
+  if (passo.Inicio && !passo.InicioAposPrecondicoes) exibirLog(passo.Inicio, CorLog::Preto);
   RecursoIntegracao r = LeRecurso(conn_, idApi, recurso);
   vNomeRecursoAberto = r.NomeRecurso;
   vNomeRecursoPedido_ = recurso;
   bool ok = true;
-  if (passo.VarianteB) {
-    if (!Precondicoes(r, passo.NomeFalha, idApi, true)) ok = false;
-  } else if (!Precondicoes(r, passo.NomeFalha, idApi, false)) {
-    Abort();
+  if (passo.Precondicao == Pre::A) {
+    if (!Precondicoes(r, passo.NomeFalha, idApi, false)) Abort();
+  } else if (!Precondicoes(r, passo.NomeFalha, idApi, true)) {
+    if (passo.Precondicao == Pre::BSemEnvio) return false;
+    ok = false;
   }
-  const std::string endereco = url(r.Recurso);
+  if (passo.Inicio && passo.InicioAposPrecondicoes) exibirLog(passo.Inicio, CorLog::Preto);
   Resposta resposta;
   try {
-    resposta = Pede(passo.Metodo, endereco, corpo);
+    resposta = Pede(passo.Metodo, url(r.Recurso), corpo);
     if (respostaLida) *respostaLida = resposta.Corpo;
     const json documento = json::parse(resposta.Corpo, nullptr, false);
     if (!documento.is_discarded() && !documento.is_object()) throw Exception(resposta.Corpo);
@@ -232,36 +215,45 @@ bool IntegracaoMonitoramento::ChamaRavex(
         resposta.Status == 200 && getCamposJsonString(resposta.Corpo, "success") == "true";
     if (!sucesso) {
       switch (passo.AoRecusar) {
-        case PassoRavex::Recusa::Vermelho:
+        case Recusa::Nada:
+          return ok;
+        case Recusa::NadaFalso:
+          return false;
+        case Recusa::Vermelho:
           exibirLog(resposta.Corpo, CorLog::Vermelho);
           return ok;
-        case PassoRavex::Recusa::VermelhoErro:
+        case Recusa::VermelhoErro:
           exibirLog(resposta.Corpo, CorLog::Vermelho);
           vErro = true;
           return ok;
-        case PassoRavex::Recusa::Destaque:
+        case Recusa::Destaque:
           exibirLog(passo.Destaque, CorLog::Destaque);
           return ok;
-        case PassoRavex::Recusa::FalsoVermelho:
+        case Recusa::FalsoVermelho:
           if (getCamposJsonString(resposta.Corpo, "success") == "false")
             exibirLog(resposta.Corpo, CorLog::Vermelho);
           return ok;
-        case PassoRavex::Recusa::Excecao:
+        case Recusa::Excecao:
           throw Exception(resposta.Corpo);
       }
     }
     vStatusCode = resposta.Status;
-    aoSucesso(getCamposJsonString(resposta.Corpo, "data"));
-    exibirLog(passo.Sucesso, CorLog::Verde);
-    GravaLogIntegracao(recurso, 0, passo.Identificador, resposta.Corpo, corpo, chave, vStatusCode,
-                       idApi);
+    ResultadoRavex resultado{getCamposJsonString(resposta.Corpo, passo.Membro), passo.Identificador,
+                             chave};
+    aoSucesso(resultado);
+    if (passo.Sucesso) exibirLog(passo.Sucesso, CorLog::Verde);
+    GravaLogIntegracao(recurso, 0, resultado.Identificador, resposta.Corpo, corpo, resultado.Chave,
+                       vStatusCode, idApi);
     return ok;
   } catch (const std::exception& e) {
     vStatusCode = ultimoStatus_;
-    Falha(passo.NomeFalha, corpo, std::string(passo.Identificador) + " Pendente");
+    Falha(passo.NomeFalha, corpo,
+          passo.Pendente ? std::string(passo.Pendente)
+                         : std::string(passo.Identificador) + " Pendente");
     exibirLog(std::string(passo.Falha) + RespostaDaFalha(e, resposta) + passo.Console,
               CorLog::Vermelho);
     if (passo.ErroNaExcecao) vErro = true;
+    if (passo.ParaNaExcecao) Abort();
     return false;
   }
 }
@@ -292,32 +284,33 @@ void IntegracaoMonitoramento::LeItensNotasFiscais(double idNotaFiscal) {
 
 bool IntegracaoMonitoramento::localizarViagemFaturadaIdentificador(double AIdAPI,
                                                                    const std::string& ARecurso) {
-  static const PassoRavex passo{"localizarViagemFaturadaIdentificador",
-                                "Localizando Viagem Faturada",
-                                "GET",
-                                true,
-                                "Viagem Faturada encontrada",
-                                "Localiza Viagem Faturada",
-                                "Atenção! Falha no Localiza Viagem Faturada - ",
-                                kVerifique,
-                                PassoRavex::Recusa::Destaque,
-                                "Viagem Faturada não encontrada"};
+  static const PassoRavex passo{.NomeFalha = "localizarViagemFaturadaIdentificador",
+                                .Inicio = "Localizando Viagem Faturada",
+                                .Metodo = "GET",
+                                .Precondicao = PassoRavex::Pre::B,
+                                .Sucesso = "Viagem Faturada encontrada",
+                                .Identificador = "Localiza Viagem Faturada",
+                                .Falha = "Atenção! Falha no Localiza Viagem Faturada - ",
+                                .Console = kVerifique,
+                                .AoRecusar = PassoRavex::Recusa::Destaque,
+                                .Destaque = "Viagem Faturada não encontrada",
+                                .ErroNaExcecao = true};
   const std::string identificador = Campo(Q_ViagemFaturada, "identificador");
   return ChamaRavex(
       AIdAPI, ARecurso, passo, [&](const std::string& u) { return u + identificador; }, "{}",
-      Chave(), [](const std::string&) {});
+      Chave(), [](ResultadoRavex&) {});
 }
 
 bool IntegracaoMonitoramento::enviarViagemFaturada(double AIdAPI, const std::string& ARecurso) {
-  static const PassoRavex passo{"enviarViagemFaturada",
-                                "Enviando Viagem Faturada",
-                                "POST",
-                                true,
-                                "Viagem Faturada enviada com sucesso",
-                                "Confirmação de Envio de Viagem Faturada Concluído",
-                                "Atenção! Falha no Envio de Viagem Faturada - ",
-                                kVerique,
-                                PassoRavex::Recusa::VermelhoErro};
+  static const PassoRavex passo{
+      .NomeFalha = "enviarViagemFaturada",
+      .Inicio = "Enviando Viagem Faturada",
+      .Precondicao = PassoRavex::Pre::B,
+      .Sucesso = "Viagem Faturada enviada com sucesso",
+      .Identificador = "Confirmação de Envio de Viagem Faturada Concluído",
+      .Falha = "Atenção! Falha no Envio de Viagem Faturada - ",
+      .AoRecusar = PassoRavex::Recusa::VermelhoErro,
+      .ErroNaExcecao = true};
   const LinhaRavex& v = Q_ViagemFaturada;
   const TDateTime agora = conn_.SysDate();
   json corpo;
@@ -349,13 +342,12 @@ bool IntegracaoMonitoramento::enviarViagemFaturada(double AIdAPI, const std::str
   corpo["veiculoId"] = Campo(v, "veiculoid");
   corpo["viagemPlanejadaId"] = Campo(v, "viagemplanejadaid");
   corpo["projetoId"] = Campo(v, "projetoid");
-  return ChamaRavex(AIdAPI, ARecurso, passo, SemMudar, corpo.dump(), "",
-                    [this](const std::string& dado) {
-                      conn_.ExecSQL(
-                          "UPDATE KAPRO_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = :ID "
-                          "WHERE SEQUENCIAL_ROMANEIO = :S",
-                          {Variant(dado), Variant(vSequencialRomaneio)});
-                    });
+  return ChamaRavex(AIdAPI, ARecurso, passo, SemMudar, corpo.dump(), "", [this](ResultadoRavex& r) {
+    conn_.ExecSQL(
+        "UPDATE KAPRO_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = :ID "
+        "WHERE SEQUENCIAL_ROMANEIO = :S",
+        {Variant(r.Dado), Variant(vSequencialRomaneio)});
+  });
 }
 
 std::string IntegracaoMonitoramento::IdViagem() const {
@@ -363,16 +355,16 @@ std::string IntegracaoMonitoramento::IdViagem() const {
 }
 
 bool IntegracaoMonitoramento::localizarEntrega(double AIdAPI, const std::string& ARecurso) {
-  static const PassoRavex passo{"localizarEntrega",
-                                nullptr,
-                                "GET",
-                                true,
-                                "Entrega encontrada",
-                                "Localiza Entrega",
-                                "Atenção! Falha no Localiza Entrega - ",
-                                kVerifique,
-                                PassoRavex::Recusa::Destaque,
-                                "Entrega não encontrada"};
+  static const PassoRavex passo{.NomeFalha = "localizarEntrega",
+                                .Metodo = "GET",
+                                .Precondicao = PassoRavex::Pre::B,
+                                .Sucesso = "Entrega encontrada",
+                                .Identificador = "Localiza Entrega",
+                                .Falha = "Atenção! Falha no Localiza Entrega - ",
+                                .Console = kVerifique,
+                                .AoRecusar = PassoRavex::Recusa::Destaque,
+                                .Destaque = "Entrega não encontrada",
+                                .ErroNaExcecao = true};
   const std::string ponto = entregaAtual_ < Q_Entregas.size()
                                 ? Campo(Q_Entregas[entregaAtual_], "pontoreferenciaid")
                                 : std::string();
@@ -382,19 +374,17 @@ bool IntegracaoMonitoramento::localizarEntrega(double AIdAPI, const std::string&
         return SubstituiTexto(SubstituiTexto(u, ":id_viagem_monitoramento", IdViagem()),
                               ":id_integracao_ravex_pedido", ponto);
       },
-      "{}", Campo(Q_ViagemFaturada, "identificador"), [](const std::string&) {});
+      "{}", Campo(Q_ViagemFaturada, "identificador"), [](ResultadoRavex&) {});
 }
 
 bool IntegracaoMonitoramento::enviarEntrega(double AIdAPI, const std::string& ARecurso) {
-  static const PassoRavex passo{"enviarEntrega",
-                                nullptr,
-                                "POST",
-                                true,
-                                "Entrega enviada com sucesso",
-                                "Confirmação de Envio de Entrega Concluído",
-                                "Atenção! Falha no Envio de Entrega - ",
-                                kVerique,
-                                PassoRavex::Recusa::VermelhoErro};
+  static const PassoRavex passo{.NomeFalha = "enviarEntrega",
+                                .Precondicao = PassoRavex::Pre::B,
+                                .Sucesso = "Entrega enviada com sucesso",
+                                .Identificador = "Confirmação de Envio de Entrega Concluído",
+                                .Falha = "Atenção! Falha no Envio de Entrega - ",
+                                .AoRecusar = PassoRavex::Recusa::VermelhoErro,
+                                .ErroNaExcecao = true};
   const LinhaRavex& e = Q_Entregas.at(entregaAtual_);
   json corpo;
   corpo["sequencia"] = Texto(e, "sequencia");
@@ -417,11 +407,11 @@ bool IntegracaoMonitoramento::enviarEntrega(double AIdAPI, const std::string& AR
         return SubstituiTexto(u, ":id_viagem_monitoramento", IdViagem());
       },
       corpo.dump(), TextoNumero(vSequencialPedido),
-      [this](const std::string& dado) {
+      [this](ResultadoRavex& r) {
         conn_.ExecSQL(
             "UPDATE KAPRO_VEN.PEDIDO SET ID_ENTREGA_MONITORAMENTO = :ID WHERE "
             "SEQUENCIAL_PEDIDO = :P",
-            {Variant(dado), Variant(vSequencialPedido)});
+            {Variant(r.Dado), Variant(vSequencialPedido)});
       });
 }
 
@@ -455,17 +445,10 @@ bool IntegracaoMonitoramento::EnviaItensPendentes(double AIdAPI, const char* cab
 }
 
 bool IntegracaoMonitoramento::enviarNotasFiscais(double AIdAPI, const std::string& ARecurso) {
-  static const PassoRavex passo{"enviarNotasFiscais",
-                                nullptr,
-                                "POST",
-                                false,
-                                "Nota Fiscal enviada com sucesso",
-                                "Confirmação de Envio de Nota Fiscal Concluído",
-                                "Atenção! Falha no Envio de Notas Fiscais - ",
-                                kVerique,
-                                PassoRavex::Recusa::Excecao,
-                                "",
-                                false};
+  static const PassoRavex passo{.NomeFalha = "enviarNotasFiscais",
+                                .Sucesso = "Nota Fiscal enviada com sucesso",
+                                .Identificador = "Confirmação de Envio de Nota Fiscal Concluído",
+                                .Falha = "Atenção! Falha no Envio de Notas Fiscais - "};
   const LinhaRavex n = Q_NotasFiscais.at(notaAtual_);
   json corpo;
   corpo["sequencia"] = Texto(n, "sequencia");
@@ -497,11 +480,11 @@ bool IntegracaoMonitoramento::enviarNotasFiscais(double AIdAPI, const std::strin
   const bool ok = ChamaRavex(
       AIdAPI, ARecurso, passo, [this](const std::string& u) { return UrlNota(u); }, corpo.dump(),
       TextoNumero(vSequencialNota),
-      [&](const std::string& dado) {
+      [&](ResultadoRavex& r) {
         conn_.ExecSQL(
             "UPDATE KAPRO_NFE.NOTA_FISCAL SET ID_INTEGRACAO_MONITORAMENTO = :ID WHERE "
             "ID_NOTA_FISCAL = :N",
-            {Variant(dado), Variant(vSequencialNota)});
+            {Variant(r.Dado), Variant(vSequencialNota)});
       },
       &resposta);
   if (!ok) return false;
@@ -522,17 +505,11 @@ bool IntegracaoMonitoramento::enviarNotasFiscais(double AIdAPI, const std::strin
 }
 
 bool IntegracaoMonitoramento::enviarItensNotasFiscais(double AIdAPI, const std::string& ARecurso) {
-  static const PassoRavex passo{"enviarItensNotasFiscais",
-                                nullptr,
-                                "POST",
-                                false,
-                                "Itens da Nota Fiscal enviado com sucesso...",
-                                "Envio Itens da Nota Fiscal Concluído",
-                                "Atenção! Falha no Envio de Itens da Nota Fiscal - ",
-                                kVerique,
-                                PassoRavex::Recusa::Vermelho,
-                                "",
-                                false};
+  static const PassoRavex passo{.NomeFalha = "enviarItensNotasFiscais",
+                                .Sucesso = "Itens da Nota Fiscal enviado com sucesso...",
+                                .Identificador = "Envio Itens da Nota Fiscal Concluído",
+                                .Falha = "Atenção! Falha no Envio de Itens da Nota Fiscal - ",
+                                .AoRecusar = PassoRavex::Recusa::Vermelho};
   const LinhaRavex& i = Q_ItensNotasFiscais.at(itemAtual_);
   json corpo;
   corpo["sequencia"] = Texto(i, "sequencia");
@@ -550,26 +527,22 @@ bool IntegracaoMonitoramento::enviarItensNotasFiscais(double AIdAPI, const std::
   return ChamaRavex(
       AIdAPI, ARecurso, passo, [this](const std::string& u) { return UrlNota(u); }, corpo.dump(),
       TextoNumero(vSequencialItemNota),
-      [this](const std::string& dado) {
+      [this](ResultadoRavex& r) {
         conn_.ExecSQL(
             "UPDATE KAPRO_NFE.ITEM_NOTA SET ID_INTEGRACAO_MONITORAMENTO = :ID WHERE "
             "ID_ITEM_NOTA = :I",
-            {Variant(dado), Variant(vSequencialItemNota)});
+            {Variant(r.Dado), Variant(vSequencialItemNota)});
       });
 }
 
 bool IntegracaoMonitoramento::cancelarViagemFaturada(double AIdAPI, const std::string& ARecurso) {
-  static const PassoRavex passo{"cancelarViagemFaturada",
-                                "Cancelando Viagem Faturada",
-                                "PUT",
-                                false,
-                                "Viagem Faturada cancelada com sucesso",
-                                "Cancelamento Viagem Faturada Concluído",
-                                "Atenção! Falha no Cancelamento da Viagem Faturada - ",
-                                kVerique,
-                                PassoRavex::Recusa::FalsoVermelho,
-                                "",
-                                false};
+  static const PassoRavex passo{.NomeFalha = "cancelarViagemFaturada",
+                                .Inicio = "Cancelando Viagem Faturada",
+                                .Metodo = "PUT",
+                                .Sucesso = "Viagem Faturada cancelada com sucesso",
+                                .Identificador = "Cancelamento Viagem Faturada Concluído",
+                                .Falha = "Atenção! Falha no Cancelamento da Viagem Faturada - ",
+                                .AoRecusar = PassoRavex::Recusa::FalsoVermelho};
   openQuerys("MonitoramentoRavex");
   json corpo;
   corpo["motivoId"] = 20020;
@@ -578,7 +551,7 @@ bool IntegracaoMonitoramento::cancelarViagemFaturada(double AIdAPI, const std::s
       AIdAPI, ARecurso, passo,
       [&](const std::string& u) { return SubstituiTexto(u, ":id_viagem_monitoramento", viagem); },
       corpo.dump(), "",
-      [this](const std::string&) {
+      [this](ResultadoRavex&) {
         conn_.ExecSQL(
             "UPDATE KAPRO_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = NULL WHERE "
             "SEQUENCIAL_ROMANEIO = :S",
