@@ -121,6 +121,29 @@ class IntegracaoMonitoramento {
   bool enviarItensNotasFiscais(double AIdAPI, const std::string& ARecurso);
   bool cancelarViagemFaturada(double AIdAPI, const std::string& ARecurso);
 
+  // Ravex master data, driven by an order-routing screen outside this system: "Envia Pedidos"
+  // sends the orders listed under key 1 of KAPRO.CLAUSULA_IN with their client, client type,
+  // state, city, products and items; "Envia Carga" the vehicle vCodigoEquipamento with its type.
+  void EnviaPedidos();
+  void EnviaCarga();
+  double vSequencialProduto = 0, vSequencialItemPedido = 0, vCodigoCliente = 0,
+         vSequencialTipoCliente = 0, vCodigoEquipamento = 0;
+  bool vExisteTransportadora = false;
+  LinhaRavex Q_Pedido, Q_ValidaClienteRavex, Q_TipoVeiculo, Q_Veiculo;
+  std::vector<LinhaRavex> Q_ItemPedido;
+  bool enviarGrupoReferencia(double AIdAPI, const std::string& ARecurso);
+  bool ObterEstado(double AIdAPI, const std::string& ARecurso);
+  bool ObterCidade(double AIdAPI, const std::string& ARecurso);
+  bool enviarPontoReferencia(double AIdAPI, const std::string& ARecurso);
+  bool alterarPontoReferencia(double AIdAPI, const std::string& ARecurso);
+  bool enviarProdutos(double AIdAPI, const std::string& ARecurso);
+  bool enviarPedido(double AIdAPI, const std::string& ARecurso);
+  bool enviarItensPedido(double AIdAPI, const std::string& ARecurso);
+  bool enviarTipoVeiculo(double AIdAPI, const std::string& ARecurso);
+  bool localizarTransportadora(double AIdAPI, const std::string& ARecurso);
+  bool enviarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
+  bool alterarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
+
   void GravaLogIntegracao(const std::string& NomeRecurso, int Operacao,
                           const std::string& Identificador, const std::string& JsonRetorno,
                           const std::string& JsonEnvio, const std::string& Chave, long StatusCode,
@@ -164,6 +187,18 @@ class IntegracaoMonitoramento {
   };
   void OperacaoEnvia(double AIdAPI, const std::string& L);
   void OperacaoEnviaRavex(double AIdAPI);
+  void OperacaoEnviaPedido(double AIdAPI, const std::string& L);
+  void OperacaoEnviaCarga(double AIdAPI, const std::string& L);
+  // The order with its client (Q_Pedido, Q_ValidaClienteRavex), its items, the vehicle.
+  void LePedidoRavex();
+  void LeItensPedidoRavex();
+  void LeVeiculoRavex();
+  // A state or city id, on the order's delivery place when it has its own state, else on the
+  // client.
+  void GravaLocalRavex(const char* coluna, const std::string& id);
+  std::string CorpoPontoReferencia(bool comCidade) const;
+  std::string CorpoVeiculo(bool novo) const;
+  bool GravaVeiculoRavex(double AIdAPI, const std::string& ARecurso, bool novo);
   struct PassoRavex;
   struct ResultadoRavex;
   // One Ravex exchange with its preconditions, success test, log row and failure lines.

@@ -9,6 +9,7 @@
 
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/db/clausula_in.h"
 #include "freight/U_IntegracaoMonitoramentoViagens.h"
 #include "freight/monitoramento_viagens.h"
 #include "platform/ui/recording_dialogs.h"
@@ -1216,6 +1217,164 @@ TEST_F(Ravex, CancelarLimpaOsIdsQuandoOParceiroAceita) {
   i->Cancela();
   EXPECT_EQ(Ids(), "null null null null null");
   EXPECT_EQ(Linhas(CorLog::Verde).back(), "Viagem Faturada cancelada com sucesso");
+}
+
+// Ravex master data: the listed orders with what they need, and a vehicle with its type.
+class RavexCadastros : public Ravex {
+ protected:
+  void SetUp() override {
+    Ravex::SetUp();
+    const char* const recursos[][2] = {{"enviarGrupoReferencia", "/grupos"},
+                                       {"obterEstado", "/estados/:pais/:sigla"},
+                                       {"obterCidade", "/cidades/:estadoId/:nome"},
+                                       {"enviarPontoReferencia", "/pontos"},
+                                       {"enviarProdutos", "/produtos"},
+                                       {"enviarPedido", "/pedidos"},
+                                       {"enviarItensPedido", "/pedidos/:id_pedido/itens"},
+                                       {"enviarTipoVeiculo", "/tiposveiculo"},
+                                       {"localizarTransportadora", "/transportadoras/"},
+                                       {"enviarVeiculo", "/veiculos"}};
+    int id = 60;
+    for (const auto& [nome, caminho] : recursos)
+      Exec(
+          "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+          "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 9, :N, :C)",
+          {Variant(id++), Variant(nome), Variant(caminho)});
+    Exec(
+        "UPDATE KAPRO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = NULL, E_MAIL = "
+        "'compras@mercado.example', CGC = '12.345.678/0001-90', CEP = '78.000-100', ENDERECO = "
+        "'Rua A', NUMERO = '10'");
+    Exec("UPDATE KAPRO_VEN.PRODUTO SET ID_INTEGRACAO_RAVEX = NULL, UNIDADE_MEDIDA_INDEA = 'KG'");
+    Exec(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+        "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (9101, 901, 200, 20.5, 'P', 55.9)");
+    Exec("UPDATE KAPRO_VEN.PEDIDO SET VALOR_TOTAL = 1145.95, OBSERVACAO = 'Entregar cedo'");
+    LimpaClausulaIn(*conn_, 1);
+    InsereClausulaIn(*conn_, 1, Variant(901));
+  }
+  void RespostasPedido(bool cidadeEncontrada = true) {
+    fake_.Responde("POST", "/grupos", {200, R"({"success":true,"data":"GR-2"})"});
+    fake_.Responde("GET", "/estados/Brasil/MT", {200, R"({"success":true,"id":"UF-51"})"});
+    fake_.Responde(
+        "GET", "/cidades/UF-51/",
+        {200, cidadeEncontrada ? R"({"success":true,"id":"CI-9"})" : R"({"success":false})"});
+    fake_.Responde("POST", "/pontos", {200, R"({"success":true,"data":"PR-1"})"});
+    fake_.Responde("POST", "/produtos", {200, R"({"success":true,"data":"P-200"})"});
+    fake_.Responde("POST", "/pedidos/PD-1/itens", {200, R"({"success":true,"data":"IT-9"})"});
+    fake_.Responde("POST", "/pedidos", {200, R"({"success":true,"data":"PD-1"})"});
+  }
+  std::string Corpo(const std::string& caminho) const {
+    for (const auto& p : fake_.Pedidos())
+      if (p.Caminho == caminho) return p.Corpo;
+    return "(none)";
+  }
+};
+
+TEST_F(RavexCadastros, EnviaPedidosComClienteProdutosEItens) {
+  RespostasPedido();
+  auto i = Integracao();
+  i->EnviaPedidos();
+
+  EXPECT_TRUE(Linhas(CorLog::Vermelho).empty());
+  EXPECT_EQ(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FIN.TIPO_CLIENTE").AsString(), "GR-2");
+  EXPECT_EQ(Valor("SELECT ID_UF_RAVEX || ' ' || ID_CIDADE_RAVEX || ' ' || ID_INTEGRACAO_RAVEX "
+                  "FROM KAPRO_FIN.CLIENTE")
+                .AsString(),
+            "UF-51 CI-9 PR-1");
+  EXPECT_EQ(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_VEN.PRODUTO").AsString(), "P-200");
+  EXPECT_EQ(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_VEN.PEDIDO").AsString(), "PD-1");
+  EXPECT_EQ(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_VEN.ITEM_PEDIDO").AsString(), "IT-9");
+  EXPECT_EQ(Corpo("/grupos"), R"({"nome":"Varejo"})");
+  // Every point is a "F" person with the e-mail twice; the city just found goes with it.
+  EXPECT_EQ(Corpo("/pontos"),
+            R"({"codigo":"1","tipoPessoa":"F","cnPjCpf":"12.345.678/0001-90",)"
+            R"("numeroIdentificacao":"","nome":"Mercado Central","telefone":"",)"
+            R"("email":"compras@mercado.example","contato":"compras@mercado.example",)"
+            R"("endereco":"Rua A, 10","complemento":"","bairro":"Centro","cep":"78000100",)"
+            R"("latitude":"-15,6","longitude":"-56,1","grupoReferenciaId":"GR-2",)"
+            R"("cidadeId":"CI-9"})");
+  EXPECT_EQ(Corpo("/produtos"),
+            R"({"codigo":"200","descricao":"Picanha","unidade":"KG","pesoLiquido":"",)"
+            R"("pesoBruto":"10,5"})");
+  const std::string pedido = Corpo("/pedidos");
+  EXPECT_NE(pedido.find(R"("pesoBruto":"20.50","pesoLiquido":"20.50","valorPedido":"1145.95",)"
+                        R"("observacoes":"Entregar cedo","unidadeId":"UN-2",)"
+                        R"("pontoReferenciaId":"PR-1"})"),
+            std::string::npos)
+      << pedido;
+  EXPECT_EQ(Corpo("/pedidos/PD-1/itens"),
+            R"({"quantidade":"20,5","valorUnitario":"55.9","produtoId":"P-200"})");
+  EXPECT_EQ(Valor("SELECT SITUACAO_PEDIDO || SITUACAO_INTEGRACAO || NOME_ARQUIVO FROM "
+                  "KAPRO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 901")
+                .AsString(),
+            "FEAPI");
+  EXPECT_EQ(Linhas(CorLog::Verde).back(), "Pedido 901 integrado com sucesso...");
+
+  // Sent again, everything has its id: nothing goes out and the mark stays one row.
+  const size_t antes = fake_.Pedidos().size();
+  Exec("UPDATE KAPRO_VEN.PEDIDO_INTEGRACAO SET SITUACAO_INTEGRACAO = 'P'");
+  i->EnviaPedidos();
+  EXPECT_EQ(fake_.Pedidos().size(), antes);
+  EXPECT_EQ(Valor("SELECT COUNT(*) || SITUACAO_INTEGRACAO FROM KAPRO_VEN.PEDIDO_INTEGRACAO "
+                  "GROUP BY SITUACAO_INTEGRACAO")
+                .AsString(),
+            "1E");
+  EXPECT_NE(
+      std::find(linhas_.begin(), linhas_.end(),
+                std::make_pair(std::string("Cidade e Estado já parametrizados..."), CorLog::Preto)),
+      linhas_.end());
+}
+
+TEST_F(RavexCadastros, UmaCidadeNaoEncontradaParaNoPontoDeReferencia) {
+  RespostasPedido(false);
+  auto i = Integracao();
+  i->EnviaPedidos();
+  EXPECT_EQ(Corpo("/pontos"), "(none)");
+  EXPECT_EQ(Linhas(CorLog::Destaque).back(), "Cidade não encontrada");
+  EXPECT_EQ(Linhas(CorLog::Vermelho).front(),
+            "cidadeId não encontrada, verifique se a cidade informada do cliente possui "
+            "cadastro na plataforma Ravex e envie novamente.");
+  EXPECT_TRUE(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_VEN.PEDIDO").IsNull());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_INTEGRACAO").AsInteger(), 0);
+}
+
+TEST_F(RavexCadastros, EnviaCargaComOTipoATransportadoraEOVeiculo) {
+  Exec(
+      "INSERT INTO KAPRO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CAPACIDADE_M3, CAPACIDADE_KG) "
+      "VALUES (4, 'Truck', 60, 14000)");
+  Exec(
+      "UPDATE KAPRO_FRO.EQUIPAMENTO SET CODIGO_TIPO = 4, TARA_KG = 8500.5, NUMERO_PATRIMONIO = "
+      "'F-12', TIPO_RODADO = '05', ID_INTEGRACAO_RAVEX = NULL");
+  Exec(
+      "UPDATE KAPRO_FRO.PROPRIETARIO SET CPF_CNPJ = '12345678000190', ID_INTEGRACAO_RAVEX = "
+      "NULL");
+  fake_.Responde("POST", "/tiposveiculo", {200, R"({"success":true,"data":"TV-4"})"});
+  fake_.Responde("GET", "/transportadoras/12345678000190", {200, R"({"success":true,"id":"T-5"})"});
+  fake_.Responde("POST", "/veiculos", {200, R"({"success":true,"data":"V-3"})"});
+  auto i = Integracao();
+  i->vCodigoEquipamento = 3;
+  i->EnviaCarga();
+  EXPECT_TRUE(Linhas(CorLog::Vermelho).empty());
+  EXPECT_EQ(Corpo("/tiposveiculo"),
+            R"({"nome":"Transportes Sul","peso":"60","cubagem":"14000","tara":"8500,5",)"
+            R"("descricao":"","ehCavalo":false})");
+  EXPECT_EQ(Corpo("/veiculos"),
+            R"({"transportadoraId":"T-5","tipoVeiculoId":"TV-4","frota":"F-12",)"
+            R"("placa":"ABC1D23","peso":"60","cubagem":"14000","tara":"8500.5","eixos":"2",)"
+            R"("spot":false,"estrangeiro":false})");
+  EXPECT_TRUE(i->vExisteTransportadora);
+  EXPECT_EQ(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FRO.EQUIPAMENTO").AsString(), "V-3");
+  EXPECT_EQ(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FRO.TIPO_FROTA").AsString(), "TV-4");
+
+  // A carrier the partner does not know gets no vehicle.
+  Exec("UPDATE KAPRO_FRO.PROPRIETARIO SET ID_INTEGRACAO_RAVEX = NULL");
+  Exec("UPDATE KAPRO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = NULL");
+  fake_.Responde("GET", "/transportadoras/12345678000190", {200, R"({"success":false})"});
+  const size_t antes = fake_.Pedidos().size();
+  i->EnviaCarga();
+  EXPECT_EQ(fake_.Pedidos().size(), antes + 1);  // the carrier lookup (the token is reused)
+  EXPECT_EQ(Linhas(CorLog::Destaque).back(), "Transportadora não localizada");
+  EXPECT_TRUE(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FRO.EQUIPAMENTO").IsNull());
 }
 
 }  // namespace
