@@ -1018,12 +1018,7 @@ class Ravex : public Monitoramento {
         {"enviarItensNotasFiscais",
          "/viagens/:id_viagem_monitoramento/notas/:id_integracao_monitoramento_nota/itens"},
         {"cancelarViagemFaturada", "/viagens/:id_viagem_monitoramento/cancelar"}};
-    int id = 40;
-    for (const auto& [nome, caminho] : recursos)
-      Exec(
-          "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
-          "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 9, :N, :C)",
-          {Variant(id++), Variant(nome), Variant(caminho)});
+    RecursosRavex(40, recursos);
     Exec(
         "INSERT INTO KAPRO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, ID_INTEGRACAO_RAVEX) "
         "VALUES (5, 'Transportes Sul', 'T-5')");
@@ -1063,6 +1058,15 @@ class Ravex : public Monitoramento {
         "SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA) VALUES (1, 1, 901, 7001)");
     fake_.Responde("POST", "/token", {200, R"({"access_token":"tok-r"})"});
     fake_.Responde("GET", "/viagens/identificador/500", {200, R"({"success":false})"});
+  }
+  // Resources of the Ravex API (9), numbered from `primeiro`.
+  template <size_t N>
+  void RecursosRavex(int primeiro, const char* const (&recursos)[N][2]) {
+    for (const auto& [nome, caminho] : recursos)
+      Exec(
+          "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+          "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 9, :N, :C)",
+          {Variant(primeiro++), Variant(nome), Variant(caminho)});
   }
   // Method, path and body (none for a GET) of each request after the login.
   std::vector<std::string> Enviados() const {
@@ -1234,12 +1238,7 @@ class RavexCadastros : public Ravex {
                                        {"enviarTipoVeiculo", "/tiposveiculo"},
                                        {"localizarTransportadora", "/transportadoras/"},
                                        {"enviarVeiculo", "/veiculos"}};
-    int id = 60;
-    for (const auto& [nome, caminho] : recursos)
-      Exec(
-          "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
-          "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 9, :N, :C)",
-          {Variant(id++), Variant(nome), Variant(caminho)});
+    RecursosRavex(60, recursos);
     Exec(
         "UPDATE KAPRO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = NULL, E_MAIL = "
         "'compras@mercado.example', CGC = '12.345.678/0001-90', CEP = '78.000-100', ENDERECO = "
