@@ -9,6 +9,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
 
@@ -328,7 +329,7 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
   }
 }
 
-// Mapping completeness, direct-application costs and the titles' total.
+// Mapping completeness.
 void ChecaMapeamento(const TImportacao& imp) {
   for (const TItemImportacao& it : imp.Itens) {
     if (it.AgruparMaterial) continue;
@@ -338,25 +339,37 @@ void ChecaMapeamento(const TImportacao& imp) {
     if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
     if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
   }
+}
+
+// The cost rows, the distribution of direct-application materials and the titles' total. The
+// previous generation compares whole numbers and leaves the items' ST out.
+void ChecaTotais(const TImportacao& imp) {
+  for (const TCustoImportacao& c : imp.Custos) ChecaLinhaCusto(c);
+  const bool anterior = imp.GeracaoAnterior;
+  auto arredonda = [anterior](double v) { return anterior ? Arredonda(0, v) : R2(v); };
   std::set<double> diretos;
   for (const TItemImportacao& it : imp.Itens)
     if (it.AplicacaoDireta == 1) diretos.insert(it.ProdutoPara);
   for (double m : diretos) {
     double itens = 0, custos = 0;
     for (const TItemImportacao& it : imp.Itens)
-      if (it.ProdutoPara == m) itens += it.ProdutoValorLiquido + it.ValorIcmsST;
+      if (it.ProdutoPara == m) itens += it.ProdutoValorLiquido + (anterior ? 0 : it.ValorIcmsST);
     for (const TCustoImportacao& c : imp.Custos)
       if (c.ProdutoPara == m) custos += c.Valor;
-    if (R2(itens) != R2(custos))
-      Recusa(" - Valor da Distribuição Financeira " + FormatFloat("0.##", custos) +
-             " não confere com os itens da nota. Item:" + FormatFloat("0", m) + " = " +
-             FormatFloat("0.##", itens));
+    if (arredonda(itens) == arredonda(custos)) continue;
+    if (anterior)
+      Recusa("Valor da Distribuição Financeira não confere com os itens da nota. Item:" +
+             FormatFloat("0", m));
+    Recusa(" - Valor da Distribuição Financeira " + FormatFloat("0.##", custos) +
+           " não confere com os itens da nota. Item:" + FormatFloat("0", m) + " = " +
+           FormatFloat("0.##", itens));
   }
   if (!imp.Titulos.empty()) {
     double soma = 0;
     for (const TTituloImportacao& t : imp.Titulos) soma += t.Valor;
-    if (R2(soma) != R2(Num(imp.Documento.ValorTotal)))
-      Recusa("Valor dos Títulos não confere com os itens da nota.");
+    if (arredonda(soma) != arredonda(Num(imp.Documento.ValorTotal)))
+      Recusa(anterior ? " - Valor dos Títulos não confere com os itens da nota."
+                      : "Valor dos Títulos não confere com os itens da nota.");
   }
 }
 
@@ -774,8 +787,12 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
   ChecaAntes(conn, imp, cat, hoje);
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
+  // A failed save leaves the cost rows as they were, so a second try adds no second freight.
+  const std::vector<TCustoImportacao> custos = imp.Custos;
   try {
     ChecaMapeamento(imp);
+    DistribuiCustos(conn, imp, cat);
+    ChecaTotais(imp);
     const bool devolucao = F(cat, "DEVOLUCAO") == 1;
     double cliente = 0;
     Parte(conn, imp, devolucao, cliente);
@@ -807,6 +824,7 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
     return nota;
   } catch (const std::exception& e) {
     if (conn.InTransaction()) conn.Rollback();
+    imp.Custos = custos;
     if (imp.GeracaoAnterior)
       throw Exception(std::string("Importação não realizada!\r\n\r\n") + e.what());
     throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota + " - " + e.what());

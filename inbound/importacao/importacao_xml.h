@@ -44,10 +44,14 @@ struct TTituloImportacao {
   int Aprovado = 0;
 };
 
+// One row of the cost distribution ("Distribuição Financeira") of a direct-application
+// material; the rows of a material are shared by every item of that material.
 struct TCustoImportacao {
   double ProdutoPara = 0, CodigoAlmoxarifado = 0, CodigoContaContabil = 0;
   double CodigoObjetoCusto = 0;  // 0: none
   double Valor = 0;
+  int id_item = 0;
+  std::string ContaContabil, ObjetoCusto;  // descriptions
 };
 
 struct TImportacao {
@@ -71,6 +75,11 @@ struct TImportacao {
   // The previous generation of the import form (CT-e other than 3.00 from the Multi CTe
   // import): its failures read "Importação não realizada!", two line breaks and the reason.
   bool GeracaoAnterior = false;
+  // Driven without a user (the Multi CTe import), with the account and cost object its
+  // parameters give the freight.
+  bool ImportacaoAutomatica = false;
+  double MultiCte_CONTA = 0, MultiCte_OBJETO_CUSTO = 0;
+  std::string MultiCte_DESCR_CONTA_CONTABIL_MC, MultiCte_DESCR_OBJETO_CUSTO_MC;
 };
 
 // Reads the XML, finds the emitter's entity and supplier ("Entidade não cadastrada"), the
