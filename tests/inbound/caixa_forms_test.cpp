@@ -9,12 +9,16 @@
 #include <QColor>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "core/textfile.h"
 #include "database/loader.h"
+#include "inbound/caixa/exporta_xml.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modal.h"
@@ -191,6 +195,103 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
                               "ORDER BY ID_HISTORICO_MANIFESTO DESC")
                 .AsString(),
             "3");
+}
+
+TEST_F(CaixaForms, ExportaOXmlDasNotasEscolhidasNaPastaDaEmpresa) {
+  const std::string base = (pasta_ / "xml").string();
+  const std::string k1 = "35240311222333000181550010000010011000010010";
+  const std::string k2 = "35240311222333000181550010000010021000010025";
+  for (const std::string& sql : {
+           "UPDATE KAPRO_FIS.PARAMETRO_LIVROS SET CAMINHO_BASE = '" + base +
+               "' WHERE CODIGO_EMPRESA = 1",
+           std::string("INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES "
+                       "(2, 'FILIAL DEMONSTRACAO', '11222333000262')"),
+           std::string("INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES "
+                       "('DEMO', 2)"),
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO, ORIGEM, DATA_ENTRADA) VALUES (9901, 1, "
+           "'1001', '" +
+               k1 + "', 'D', 'M', TO_DATE('05/03/2024', 'DD/MM/YYYY'))",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO, ORIGEM, DATA_ENTRADA) VALUES (9902, 1, "
+           "'1002', '" +
+               k2 + "', 'F', 'M', TO_DATE('06/03/2024', 'DD/MM/YYYY'))",
+           "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
+           "VALUES (9901, '" +
+               k1 + "', 'NFE', '<nfeProc>1001</nfeProc>')",
+           "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
+           "VALUES (9902, '" +
+               k2 + "', 'NFE', '<nfeProc>1002</nfeProc>')",
+       })
+    conn_->ExecSQL(sql);
+  TF_Nota_Entrada_ExportarXml f(*conn_, 1);
+  f.DataInicialEd->SetText("01/03/2024");
+  f.DataFinalEd->SetText("31/03/2024");
+  f.AtualizaDados();
+  EXPECT_EQ(f.Combo_Empresa->Text(), "(01) FRIGORIFICO DEMONSTRACAO LTDA");
+  EXPECT_EQ(f.lbCaminho->text().toStdString(), base);
+  ASSERT_EQ(f.RxNotas.RecordCount(), 2);
+  EXPECT_EQ(f.CorSituacao("D"), QColor(0xFF, 0, 0));
+  EXPECT_EQ(f.CorSituacao("F"), QColor(0, 0, 0xFF));
+  EXPECT_EQ(f.CorSituacao("X"), QColor(0, 0, 0));
+
+  // Nothing picked.
+  f.B_GravaClick();
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages().back().text, "Não há notas fiscais selecionadas.");
+
+  // The first picked: its file in base/CNPJ/2024-03, the marks cleared.
+  const fs::path arquivo1 = fs::path(base) / "11222333000181" / "2024-03" / ("NF" + k1 + ".xml");
+  const fs::path arquivo2 = fs::path(base) / "11222333000181" / "2024-03" / ("NF" + k2 + ".xml");
+  f.RxNotas.First();
+  f.RxNotas.Edit();
+  f.RxNotas.FieldByName("CHECK_").SetAsInteger(1);
+  f.RxNotas.Post();
+  EXPECT_EQ(f.QtdeSelecionadas(), 1);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.B_GravaClick();
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            "Arquivos exportados com sucesso no caminho \"" + base + "\"!");
+  EXPECT_EQ(ReadFileBytes(arquivo1.string()), "<nfeProc>1001</nfeProc>");
+  EXPECT_FALSE(fs::exists(arquivo2));
+  EXPECT_EQ(f.QtdeSelecionadas(), 0);
+
+  // Both picked again: the file written before is left as it is.
+  {
+    std::ofstream mudado(arquivo1, std::ios::binary);
+    mudado << "editado";
+  }
+  f.InverteSelecao();
+  EXPECT_EQ(f.QtdeSelecionadas(), 2);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.B_GravaClick();
+  EXPECT_EQ(ReadFileBytes(arquivo1.string()), "editado");
+  EXPECT_EQ(ReadFileBytes(arquivo2.string()), "<nfeProc>1002</nfeProc>");
+
+  // "<Todas>" has no base folder; a new period brings back the list form's company.
+  f.Combo_Empresa->SetItemIndex(1);
+  EXPECT_EQ(f.Combo_Empresa->Text(), "(02) FILIAL DEMONSTRACAO");
+  f.Combo_EmpresaCloseUp();
+  EXPECT_EQ(f.RxNotas.RecordCount(), 0);
+  f.Combo_Empresa->SetItemIndex(2);
+  EXPECT_EQ(f.Combo_Empresa->Text(), "<Todas>");
+  f.Combo_EmpresaCloseUp();
+  f.MarcaTodos(1);
+  f.B_GravaClick();
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            "É necessário configurar o Caminho Base na aba \"Importação XML\" dos Parâmetros "
+            "Fiscais.");
+  f.DataFinalEd->SetText("30/04/2024");
+  f.AtualizaDados();
+  EXPECT_EQ(f.Combo_Empresa->Text(), "(01) FRIGORIFICO DEMONSTRACAO LTDA");
+
+  // A stored key that is not a key never names a file.
+  EXPECT_EQ(entrada::caixa::ExportaXmlPasta(base, "11.222.333/0001-81",
+                                            {{"../../fora", EncodeDate(2024, 3, 5), "x"},
+                                             {k1 + "9", EncodeDate(2024, 4, 1), "y"}}),
+            1);
+  EXPECT_TRUE(fs::exists(fs::path(base) / "11222333000181" / "2024-04" / ("NF" + k1 + "9.xml")));
+  EXPECT_FALSE(fs::exists(pasta_ / "fora.xml"));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "edoc/U_ControleTipoDocumento.h"
 #include "framework/db/helpers.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
+#include "inbound/caixa/forms/grade_caixa.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/layout.h"
@@ -22,16 +24,11 @@ namespace {
 using entrada::caixa::TLegendaXml;
 
 ui::GridColumn Col(const char* campo, const char* legenda, int largura, const char* formato = "") {
-  ui::GridColumn c = ui::GridColumn::Of(std::string("view_ImportacaoXml") + campo, campo, legenda);
-  c.Width = largura;
-  c.DisplayFormat = formato;
-  return c;
+  return caixa::Coluna("view_ImportacaoXml", campo, legenda, largura, formato);
 }
 
 ui::GridColumn Oculta(const char* campo) {
-  ui::GridColumn c = Col(campo, campo, 0);
-  c.Visible = false;
-  return c;
+  return caixa::Oculta("view_ImportacaoXml", campo);
 }
 
 // The legend's colours, as the labels below the grid show them.
@@ -52,11 +49,6 @@ QColor CorLegenda(TLegendaXml l) {
     default:
       return QColor(0, 0, 0);
   }
-}
-
-TDateTime LeData(const ui::Edit& e, TDateTime padrao) {
-  TDateTime d;
-  return TryStrToDate(e.Text(), d) ? d : padrao;
 }
 
 }  // namespace
@@ -86,6 +78,7 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
   btnDesfazerIgnorarImportacao = new ui::SpeedButton("btnDesfazerIgnorarImportacao",
                                                      "Desfazer importação de XML ignorada", barra);
   btnDesfazerIgnorarImportacao->setVisible(false);
+  btnExportarXML = new ui::SpeedButton("btnExportarXML", "Exportar XML em pasta local", barra);
   ui::Lay(barra,
           ui::Column(
               {ui::Row({ui::Fields({{"lblPeriodoEmissao",
@@ -93,8 +86,8 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
                                      {ui::Chars(cxDataInicial, 10), ui::Chars(cxDataFinal, 10)}}}),
                         cbExibiDocumentosImportacaoXmllgnorada, btnLocalizar, ui::Stretch()}),
                ui::Row({b_importa_nota, b_mde, btnImportarManual, btnIgnorarImportacao,
-                        btnDesfazerIgnorarImportacao, ui::Stretch(), b_SelecionarTodos,
-                        b_DesmarcarTodos, b_InverterSelecao})}));
+                        btnDesfazerIgnorarImportacao, btnExportarXML, ui::Stretch(),
+                        b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})}));
 
   view_ImportacaoXml = new ui::DBGrid("view_ImportacaoXml", this);
   view_ImportacaoXml->SetDataSource(&DS_ImportaXML);
@@ -170,6 +163,7 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
     ui::Guard([this] { ValidaEspecieSelecionada(); });
   };
   btnImportarManual->OnClick = acao([this] { btnImportarManualClick(); });
+  btnExportarXML->OnClick = acao([this] { btnExportarXMLClick(); });
   btnIgnorarImportacao->OnClick = acao([this] { IgnoraImportacao(true); });
   btnDesfazerIgnorarImportacao->OnClick = acao([this] { IgnoraImportacao(false); });
   b_SelecionarTodos->OnClick = acao([this] { MarcaTodos(1); });
@@ -201,14 +195,19 @@ void TF_Caixa_Entrada_XML::btnLocalizarClick() {
   Q_ImportaXML.Close();
   Q_ImportaXML.ParamByName("CNPJ").SetAsString(CnpjEmpresa());
   Q_ImportaXML.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(0);
-  Q_ImportaXML.ParamByName("DATA_INICIAL").SetAsDateTime(LeData(*cxDataInicial, hoje - 30));
-  Q_ImportaXML.ParamByName("DATA_FINAL").SetAsDateTime(LeData(*cxDataFinal, hoje));
+  Q_ImportaXML.ParamByName("DATA_INICIAL").SetAsDateTime(caixa::LeData(*cxDataInicial, hoje - 30));
+  Q_ImportaXML.ParamByName("DATA_FINAL").SetAsDateTime(caixa::LeData(*cxDataFinal, hoje));
   Q_ImportaXML.ParamByName("IGNORAR_IMPORTACAO")
       .SetAsInteger(cbExibiDocumentosImportacaoXmllgnorada->isChecked() ? 1 : 0);
   Q_ImportaXML.Open();
   RxImportaXML.LoadFrom(Q_ImportaXML);
   Q_ImportaXML.Close();
   RxImportaXML.First();
+}
+
+void TF_Caixa_Entrada_XML::btnExportarXMLClick() {
+  TF_Nota_Entrada_ExportarXml f(conn_, empresa_(), this);
+  f.ShowModal();
 }
 
 void TF_Caixa_Entrada_XML::EscreveResultado(const std::string& texto, int cor) {

@@ -27,7 +27,8 @@ class TF_Caixa_Entrada_XML : public QWidget {
   ui::Edit *cxDataInicial, *cxDataFinal;
   ui::CheckBox* cbExibiDocumentosImportacaoXmllgnorada;
   ui::SpeedButton *btnLocalizar, *b_importa_nota, *b_mde, *btnImportarManual, *btnIgnorarImportacao,
-      *btnDesfazerIgnorarImportacao, *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
+      *btnDesfazerIgnorarImportacao, *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao,
+      *btnExportarXML;
   ui::DBGrid* view_ImportacaoXml;
   QTextEdit* redtResultado;
   data::Query Q_ImportaXML;
@@ -42,6 +43,8 @@ class TF_Caixa_Entrada_XML : public QWidget {
   void b_mdeClick();
   void btnImportarManualClick();
   void IgnoraImportacao(bool ignorar);
+  // "Exportar XML em pasta local": the export form over the chosen company.
+  void btnExportarXMLClick();
   // A tick of the current row next to a ticked row of the other kind is taken back.
   void ValidaEspecieSelecionada();
   // 1 ticks every row, 0 clears them, -1 inverts.
