@@ -6,13 +6,17 @@
 
 #include <unistd.h>
 
+#include <zlib.h>
 #include <QColor>
+#include <QPainter>
+#include <QPdfWriter>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "core/exceptions.h"
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "inbound/caixa/exporta_xml.h"
@@ -292,6 +296,164 @@ TEST_F(CaixaForms, ExportaOXmlDasNotasEscolhidasNaPastaDaEmpresa) {
             1);
   EXPECT_TRUE(fs::exists(fs::path(base) / "11222333000181" / "2024-04" / ("NF" + k1 + "9.xml")));
   EXPECT_FALSE(fs::exists(pasta_ / "fora.xml"));
+}
+
+// Prints every document as a one-page PDF and records the calls; a key in `Falha` fails.
+class ImpressaoDeTeste : public entrada::caixa::IImpressaoFiscal {
+ public:
+  std::vector<std::string> Chamadas;
+  std::string Falha;
+  std::string DiretorioTemplates() override { return "/modelos/"; }
+  void ExportarDanfe(const std::string& lote, const std::string& xml, bool outroCnpj,
+                     const std::string& pdf, int formato, const std::string& modelo) override {
+    Chamadas.push_back("danfe " + lote + " " + std::to_string(formato) + " " +
+                       (outroCnpj ? "S " : "N ") + fs::path(pdf).filename().string() + " " +
+                       modelo);
+    Pagina(xml, pdf);
+  }
+  void ExportarDACTEParaPDF(const std::string& xml, const std::string& modelo, bool formatado,
+                            const std::string& pdf) override {
+    Chamadas.push_back("dacte [" + modelo + "] " + (formatado ? "S " : "N ") +
+                       fs::path(pdf).filename().string());
+    Pagina(xml, pdf);
+  }
+
+ private:
+  void Pagina(const std::string& xml, const std::string& pdf) {
+    if (!Falha.empty() && xml.find(Falha) != std::string::npos)
+      throw Exception("documento ilegível");
+    QPdfWriter w(QString::fromStdString(pdf));
+    QPainter p(&w);
+    p.drawText(100, 100, QString::fromStdString(xml.substr(0, 40)));
+  }
+};
+
+// The names in an archive's directory, and the first entry's contents inflated.
+std::vector<std::string> NomesDoZip(const std::string& zip, std::string& primeiro) {
+  const std::string b = ReadFileBytes(zip);
+  auto u16 = [&](size_t p) { return uint32_t(uint8_t(b[p])) | uint32_t(uint8_t(b[p + 1])) << 8; };
+  auto u32 = [&](size_t p) { return u16(p) | u16(p + 2) << 16; };
+  std::vector<std::string> nomes;
+  const size_t fim = b.size() - 22;
+  if (b.size() < 22 || u32(fim) != 0x06054b50) return nomes;
+  for (size_t p = u32(fim + 16), n = 0; n < u16(fim + 10); ++n) {
+    nomes.push_back(b.substr(p + 46, u16(p + 28)));
+    p += 46 + u16(p + 28) + u16(p + 30) + u16(p + 32);
+  }
+  const size_t dados = 30 + u16(26) + u16(28);
+  primeiro.assign(u32(22), '\0');
+  z_stream z{};
+  inflateInit2(&z, -15);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.data() + dados));
+  z.avail_in = u32(18);
+  z.next_out = reinterpret_cast<Bytef*>(primeiro.data());
+  z.avail_out = static_cast<uInt>(primeiro.size());
+  if (inflate(&z, Z_FINISH) != Z_STREAM_END) primeiro.clear();
+  inflateEnd(&z);
+  return nomes;
+}
+
+TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
+  const std::string k1 = "35261223456789000104550010000045671000045678";
+  const std::string k2 = "35261223456789000104550010000045681000045685";
+  const std::string k3 = "35261223456789000104550010000045691000045692";
+  for (const std::string& sql : {
+           "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
+           "VALUES (99102, '" +
+               k2 + "', 'NFE', '<nfeProc>4568</nfeProc>')",
+           "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
+           "VALUES (99103, '" +
+               k3 + "', 'NFE', '<nfeProc>4569</nfeProc>')",
+       })
+    conn_->ExecSQL(sql);
+  QWidget janela;
+  TF_Caixa_Entrada_XML pagina(*conn_, &janela, [] { return 1.0; });
+  auto impressao = std::make_shared<ImpressaoDeTeste>();
+  pagina.Impressao = [impressao](double) {
+    struct Ponte : entrada::caixa::IImpressaoFiscal {
+      std::shared_ptr<ImpressaoDeTeste> i;
+      std::string DiretorioTemplates() override { return i->DiretorioTemplates(); }
+      void ExportarDanfe(const std::string& l, const std::string& x, bool o, const std::string& p,
+                         int f, const std::string& m) override {
+        i->ExportarDanfe(l, x, o, p, f, m);
+      }
+      void ExportarDACTEParaPDF(const std::string& x, const std::string& m, bool f,
+                                const std::string& p) override {
+        i->ExportarDACTEParaPDF(x, m, f, p);
+      }
+    };
+    auto p = std::make_unique<Ponte>();
+    p->i = impressao;
+    return std::unique_ptr<entrada::caixa::IImpressaoFiscal>(std::move(p));
+  };
+  pagina.cxDataInicial->SetText("01/12/2026");
+  pagina.cxDataFinal->SetText("31/12/2026");
+  pagina.btnLocalizarClick();
+  auto marca = [&](const std::vector<std::string>& chaves) {
+    pagina.MarcaTodos(0);
+    for (pagina.RxImportaXML.First(); !pagina.RxImportaXML.Eof(); pagina.RxImportaXML.Next())
+      if (std::find(chaves.begin(), chaves.end(),
+                    pagina.RxImportaXML.FieldByName("CHAVE").AsString()) != chaves.end()) {
+        pagina.RxImportaXML.Edit();
+        pagina.RxImportaXML.FieldByName("CHECK_").SetAsInteger(1);
+        pagina.RxImportaXML.Post();
+      }
+  };
+  auto lista25 = [&] {
+    return conn_->SelectValue("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 25")
+        .AsInteger();
+  };
+
+  // Only the cancelled one: nothing is made.
+  marca({k3});
+  pagina.ExportaDanfeDacte();
+  EXPECT_EQ(pagina.redtResultado->toPlainText().toStdString(),
+            "Nenhuma nota foi selecionada para gerar a entrada!");
+
+  // One authorised and one cancelled: both PDFs in the folder, merged and opened after each.
+  const fs::path um = pasta_ / "um", dois = pasta_ / "dois";
+  fs::create_directories(um);
+  fs::create_directories(dois);
+  marca({k1, k3});
+  dialogs_.AnswerFile(um.string());
+  pagina.ExportaDanfeDacte();
+  EXPECT_EQ(impressao->Chamadas, (std::vector<std::string>{
+                                     "danfe 1 1 N " + k1 + "-NFE.pdf /modelos/Danfe/retrato.rtm",
+                                     "danfe 1 1 N " + k3 + "-NFE.pdf /modelos/Danfe/retrato.rtm"}));
+  EXPECT_TRUE(fs::exists(um / (k1 + "-NFE.pdf")));
+  EXPECT_TRUE(fs::exists(um / (k3 + "-NFE.pdf")));
+  EXPECT_EQ(dialogs_.opened.size(), 2u);
+  EXPECT_EQ(lista25(), 0);
+
+  // Two authorised, the configured template: the PDFs packed into the archive of the folder.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET ARQUIVO_RTM = '/rtm/paisagem.rtm' WHERE "
+      "CODIGO_EMPRESA = 1");
+  impressao->Chamadas.clear();
+  marca({k1, k2});
+  dialogs_.AnswerFile(dois.string());
+  pagina.ExportaDanfeDacte();
+  ASSERT_EQ(impressao->Chamadas.size(), 2u);
+  EXPECT_EQ(impressao->Chamadas[0], "danfe 1 1 N " + k1 + "-NFE.pdf /rtm/paisagem.rtm");
+  std::string primeiro;
+  EXPECT_EQ(NomesDoZip((dois / "ArquivosCompactados - .zip").string(), primeiro),
+            (std::vector<std::string>{k1 + "-NFE.pdf", k2 + "-NFE.pdf"}));
+  EXPECT_EQ(primeiro.substr(0, 5), "%PDF-");
+  EXPECT_FALSE(fs::exists(dois / (k1 + "-NFE.pdf")));
+  EXPECT_EQ(dialogs_.Messages().back().text, "Danfe/Dactes(s) exportado(s) com sucesso!");
+
+  // A document that cannot be printed ends the export and names the cause; the list is cleared.
+  impressao->Falha = "4568";
+  const size_t mensagens = dialogs_.Messages().size();
+  dialogs_.AnswerFile(dois.string());
+  try {
+    pagina.ExportaDanfeDacte();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), " Falha ao obter a DANFE/DACTE da NFe/CTe!\rdocumento ilegível");
+  }
+  EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+  EXPECT_EQ(lista25(), 0);
 }
 
 }  // namespace
