@@ -456,5 +456,81 @@ TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
   EXPECT_EQ(lista25(), 0);
 }
 
+TEST_F(CaixaForms, DistribuicaoFinanceiraDoItemDeAplicacaoDiretaNoFormulario) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+           "'UNIDADE')",
+           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', "
+           "'ROLO')",
+           "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+           "DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
+       })
+    conn_->ExecSQL(sql);
+  const std::string chave = "35261223456789000104550010000045671000045678";
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  f.CodigoEmpresa = 1;
+  f.nChaveAcesso = chave;
+  f.nEspecie = "NFE";
+  f.ExecutaWS(conn_
+                  ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
+                                {Variant(chave)})
+                  .AsString());
+  f.edt_Data->setText("18/12/2026");
+  f.edt_CategoriaEntrada->setText("9501");
+  f.edt_CategoriaEntradaExit();
+  // The box appears on the film once it is mapped to the direct-application material.
+  for (f.RxMemoryData.First(); f.RxMemoryData.FieldByName("ProdutoDe").AsString() != "FT-77";)
+    f.RxMemoryData.Next();
+  EXPECT_TRUE(f.GBDistribuicao->isHidden());
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("ProdutoPara").SetAsString("95002");
+  f.RxMemoryData.FieldByName("CfopPara").SetAsString("1102");
+  f.RxMemoryData.FieldByName("IcmsPara").SetAsString("020");
+  f.RxMemoryData.FieldByName("IpiPara").SetAsString("053");
+  f.RxMemoryData.FieldByName("CofinsPara").SetAsString("70");
+  f.RxMemoryData.Post();
+  f.cxGrid1->OnCellEdited(6, Variant());
+  EXPECT_FALSE(f.GBDistribuicao->isHidden());
+  EXPECT_EQ(f.RxMemoryData.FieldByName("AplicacaoDireta").AsFloat(), 1);
+
+  // A row: an unknown account is taken back, a known one gets its description.
+  f.BIncluirDistribuicaoClick();
+  ASSERT_EQ(f.RxMDistribuicaoCusto.RecordCount(), 1);
+  auto digita = [&](int coluna, const char* campo, const Variant& valor) {
+    const Variant antes = f.RxMDistribuicaoCusto.FieldByName(campo).Value();
+    f.RxMDistribuicaoCusto.Edit();
+    f.RxMDistribuicaoCusto.FieldByName(campo).SetValue(valor);
+    f.RxMDistribuicaoCusto.Post();
+    f.cxGridDBDistribuicaoFinanceira->OnCellEdited(coluna, antes);
+  };
+  digita(0, "CodigoContaContabil", Variant(99399.0));
+  EXPECT_EQ(dialogs_.Messages().back().text, "Conta Contábil não existe!");
+  EXPECT_EQ(dialogs_.Messages().back().caption, ".:: Informação ::.");
+  EXPECT_TRUE(f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").IsNull());
+  digita(0, "CodigoContaContabil", Variant(99311.0));
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("ContaContabil").AsString(),
+            "MATERIAL DE EMBALAGEM CONSUMIDO");
+  f.RxMDistribuicaoCusto.Edit();
+  f.RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(800);
+  f.RxMDistribuicaoCusto.Post();
+
+  // The other item shows no box; the save writes the row.
+  f.RxMemoryData.First();
+  if (f.RxMemoryData.FieldByName("ProdutoDe").AsString() == "FT-77") f.RxMemoryData.Next();
+  EXPECT_EQ(f.RxMemoryData.FieldByName("ProdutoDe").AsString(), "6040");
+  EXPECT_TRUE(f.GBDistribuicao->isHidden());
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.RunAction([&f] { f.B_GravaClick(); });
+  ASSERT_GT(f.SequenceNotaEntradaImportacao, 0) << dialogs_.Messages().back().text;
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT CODIGO_MATERIAL || '/' || CODIGO_EMPENHO || '/' || VALOR "
+                              "FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = :N",
+                              {Variant(f.SequenceNotaEntradaImportacao)})
+                .AsString(),
+            "95002/99311/800");
+}
+
 }  // namespace
 }  // namespace kapro

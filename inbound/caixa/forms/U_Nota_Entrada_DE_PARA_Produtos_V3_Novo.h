@@ -34,12 +34,23 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   ui::DBGrid *cxGrid1, *cxGrid2;
   data::MemTable RxMemoryData, RxMTitulos;
   data::DataSource DS_Itens{&RxMemoryData}, DS_Titulos{&RxMTitulos};
+  // "Distribuição Financeira" of the direct-application items: the rows of the current item's
+  // material (the rows of a material are shared by all its items).
+  ui::GroupBox* GBDistribuicao;
+  ui::DBGrid* cxGridDBDistribuicaoFinanceira;
+  ui::SpeedButton *BIncluirDistribuicao, *BExcluirDistribuicao;
+  data::MemTable RxMDistribuicaoCusto;
+  data::DataSource DS_DistribuicaoCusto{&RxMDistribuicaoCusto};
 
   // Reads the XML (the header, the emitter, the titles).
   void ExecutaWS(const std::string& xml);
   // The entry date and category confirmed: the items mapped and shown.
   void edt_CategoriaEntradaExit();
   void B_GravaClick();
+  // The current item's distribution shown (direct application) or the box hidden.
+  void RxMemoryDataAfterScroll();
+  void BIncluirDistribuicaoClick();
+  void BExcluirDistribuicaoClick();
 
   entrada::importacao::TImportacao& Importacao() { return imp_; }
 
@@ -50,6 +61,10 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
  private:
   void MostraItens();
   void LeItensDaGrade();
+  void LeDistribuicao();
+  // A material typed on the current item: completed at once, its row refreshed.
+  void ProdutoParaChange();
+  void DistribuicaoEditada(int coluna, const Variant& antes);
 
   db::Connection& conn_;
   entrada::importacao::TImportacao imp_;
