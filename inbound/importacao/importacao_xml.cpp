@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -266,6 +267,42 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
                    [](const TItemImportacao& a, const TItemImportacao& b) {
                      return a.ProdutoPara < b.ProdutoPara;
                    });
+  if (!imp.Itens.empty()) SecoesCategoria(conn, imp);
+}
+
+void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
+  imp.Contrato.clear();
+  imp.DataVencimentoContrato = TDateTime();
+  imp.OrdensCompraAnimais.clear();
+  imp.BoletinsOcorrencia.clear();
+  const Linha c = Primeira(conn,
+                           "SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, "
+                           "NVL(CONTRATO_DESPESA, 0) CONTRATO, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) "
+                           "ANIMAIS FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                           "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                           {Variant(imp.Categoria)});
+  imp.solicita_boletim_ocorrencia = imp.contrato_despesa = imp.ordem_compra_animais = 0;
+  imp.gbOrdemCompra = imp.gbBoletimOcorrencia = imp.GRB_RegraFinanceira = imp.gbContratoDespesas =
+      imp.gbOrdemCompraAnimais = false;
+  if (F(c, "BOLETIM") == 1) {
+    imp.solicita_boletim_ocorrencia = 1;
+    imp.gbBoletimOcorrencia = true;
+    const Variant inicio = LeConfiguracao(conn, "INICIO_NOVA_DEV_FINANCEIRA");
+    imp.GRB_RegraFinanceira =
+        !inicio.IsNullOrEmpty() && DateOf(imp.DataEntrada) >= DateOf(inicio.AsDateTime());
+  } else if (F(c, "CONTRATO") == 1) {
+    imp.gbContratoDespesas = true;
+    imp.contrato_despesa = 1;
+  } else {
+    imp.gbOrdemCompra = true;
+  }
+  if (F(c, "ANIMAIS") == 1) {
+    imp.gbBoletimOcorrencia = imp.gbContratoDespesas = imp.gbOrdemCompra = imp.GRB_RegraFinanceira =
+        false;
+    imp.gbOrdemCompraAnimais = true;
+    imp.solicita_boletim_ocorrencia = 0;
+    imp.ordem_compra_animais = 1;
+  }
 }
 
 namespace {
@@ -282,10 +319,32 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
         "não informada.");
   if (imp.Categoria == 0 || cat.empty())
     Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
-  if (F(cat, "OBRIGATORIO_ORDEM_COMPRA") == 1 && imp.OrdensCompra.empty())
-    Recusa(
-        "Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria "
-        "Informada é Obrigatório.");
+  if (!imp.GeracaoAnterior) {
+    if (imp.gbOrdemCompra && F(cat, "OBRIGATORIO_ORDEM_COMPRA") == 1 && imp.OrdensCompra.empty())
+      Recusa(
+          "Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria "
+          "Informada é Obrigatório.");
+    if (imp.contrato_despesa == 1) {
+      char* fim = nullptr;
+      const long contrato = std::strtol(imp.Contrato.c_str(), &fim, 10);
+      if (imp.Contrato.empty() || *fim != '\0' || contrato == 0)
+        Recusa(
+            "Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria "
+            "Informada é Obrigatório.");
+      if (DateOf(imp.DataVencimentoContrato) < DateOf(imp.DataEntrada))
+        Recusa(
+            "Operação não realizada! A data de entrada da nota não pode ser maior que a data de "
+            "vencimento da parcela do título do contrato");
+    }
+    if (imp.ordem_compra_animais == 1 && imp.OrdensCompraAnimais.empty())
+      Recusa(
+          "Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na "
+          "Categoria Informada é Obrigatório.");
+    if (imp.solicita_boletim_ocorrencia == 1 && imp.BoletinsOcorrencia.empty())
+      Recusa(
+          "Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
+          "Categoria Informada é Obrigatório.");
+  }
   const std::string chave = Sem(imp.Documento.ChaveAcessoNFe, "NFe");
   const Linha ja = Primeira(conn,
                             "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "

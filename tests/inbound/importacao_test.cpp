@@ -700,5 +700,72 @@ TEST_F(Importacao, MultiCTeDistribuiOFreteNaContaDosParametros) {
   EXPECT_TRUE(imp.Custos.empty());
 }
 
+TEST_F(Importacao, SecoesDaCategoriaEAsRecusasDoQueElasExigem) {
+  struct Caso {
+    const char* nome;
+    const char* categoria;  // the category's switches
+    const char* secoes;  // boxes shown: O orders, B report, R financial rule, C contract, A animals
+    const char* recusa;
+  } casos[] = {
+      {"ordens", "CONTRATO_DESPESA = 0", "O", nullptr},
+      {"contrato", "CONTRATO_DESPESA = 1", "C",
+       "Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria "
+       "Informada é Obrigatório."},
+      {"boletim sem a nova devolução", "SOLICITAR_BOLETIM_OCORRENCIA = 1", "B",
+       "Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na Categoria "
+       "Informada é Obrigatório."},
+      {"animais acima do boletim",
+       "SOLICITAR_BOLETIM_OCORRENCIA = 1, EXIGE_ORDEM_COMPRA_ANIMAIS = 1", "A",
+       "Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na "
+       "Categoria Informada é Obrigatório."},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTRATO_DESPESA = 0, "
+        "SOLICITAR_BOLETIM_OCORRENCIA = 0, EXIGE_ORDEM_COMPRA_ANIMAIS = 0 WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    conn_->ExecSQL(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.categoria +
+                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    TImportacao imp = NFePreparada();
+    std::string secoes;
+    if (imp.gbOrdemCompra) secoes += "O";
+    if (imp.gbBoletimOcorrencia) secoes += "B";
+    if (imp.GRB_RegraFinanceira) secoes += "R";
+    if (imp.gbContratoDespesas) secoes += "C";
+    if (imp.gbOrdemCompraAnimais) secoes += "A";
+    EXPECT_EQ(secoes, c.secoes) << c.nome;
+    if (!c.recusa) continue;
+    try {
+      Grava(*conn_, imp, kHoje);
+      ADD_FAILURE() << c.nome;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.recusa) << c.nome;
+    }
+    // The previous generation asks for none of it.
+    imp.GeracaoAnterior = true;
+    EXPECT_NO_THROW(Grava(*conn_, imp, kHoje)) << c.nome;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  }
+  // A contract whose instalment falls due before the entry.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 0, "
+      "EXIGE_ORDEM_COMPRA_ANIMAIS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  TImportacao imp = NFePreparada();
+  imp.contrato_despesa = 1;
+  imp.Contrato = "12";
+  imp.DataVencimentoContrato = EncodeDate(2026, 12, 17);
+  EXPECT_THROW(Grava(*conn_, imp, kHoje), Exception);
+  imp.DataVencimentoContrato = EncodeDate(2026, 12, 18);
+  EXPECT_NO_THROW(Grava(*conn_, imp, kHoje));
+  // The financial rule from the configured day on.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_NOVA_DEV_FINANCEIRA) VALUES (TO_DATE('18/12/2026', "
+      "'DD/MM/YYYY'))");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1, "
+      "EXIGE_ORDEM_COMPRA_ANIMAIS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  EXPECT_TRUE(NFePreparada().GRB_RegraFinanceira);
+}
+
 }  // namespace
 }  // namespace kapro::entrada::importacao
