@@ -61,6 +61,28 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   lbPreenchimento->setStyleSheet("color: #FF0000");
   auto* agrupar = new ui::Label("lblAgrupar",
                                 "*Agrupar Qtde: Não somar a quantidade ao fazer a importação", cab);
+  gbOrdemCompra = new ui::GroupBox("gbOrdemCompra", "Ordem Compra", cab);
+  Memo_OrdemCompra = new ui::Memo("Memo_OrdemCompra", gbOrdemCompra);
+  Memo_OrdemCompra->setToolTip("Ano/Número de cada ordem de compra, uma por linha");
+  Memo_OrdemCompra->setFixedHeight(56);
+  ui::Lay(gbOrdemCompra, ui::Column({ui::Chars(Memo_OrdemCompra, 14)}));
+  gbBoletimOcorrencia = new ui::GroupBox("gbBoletimOcorrencia", "Boletim Ocorrência", cab);
+  GRB_RegraFinanceira =
+      new ui::RadioGroup("GRB_RegraFinanceira", "Regra Financeira", gbBoletimOcorrencia);
+  GRB_RegraFinanceira->SetItems({"Reembolso", "Compensação"});
+  ui::Lay(gbBoletimOcorrencia, ui::Column({GRB_RegraFinanceira}));
+  gbContratoDespesas = new ui::GroupBox("gbContratoDespesas", "Contrato Despesas", cab);
+  edtContrato = new ui::Edit("edtContrato", gbContratoDespesas);
+  edtParcela = new ui::Edit("edtParcela", gbContratoDespesas);
+  edtDataVencimento = new ui::Edit("edtDataVencimento", gbContratoDespesas);
+  ui::Lay(gbContratoDespesas,
+          ui::Fields({{"lblContrato", "Contrato", {ui::Chars(edtContrato, 8)}},
+                      {"lblParcela", "Parcela", {ui::Chars(edtParcela, 4)}},
+                      {"lblDataVencimento", "Vencimento", {ui::Chars(edtDataVencimento, 10)}}}));
+  gbOrdemCompraAnimais = new ui::GroupBox("gbOrdemCompraAnimais", "Ordem Compra Animais", cab);
+  for (ui::GroupBox* g :
+       {gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas, gbOrdemCompraAnimais})
+    g->setVisible(false);
   L_Remetente->SetMinimumTextWidth(360);
   lblCategoria->SetMinimumTextWidth(260);
   ui::Lay(
@@ -73,7 +95,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                                        {"lblCategoriaEntrada",
                                         "Categoria Entrada",
                                         {ui::Chars(edt_CategoriaEntrada, 6), lblCategoria}}}),
-                           ui::Stretch()}),
+                           ui::Stretch(), gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas,
+                           gbOrdemCompraAnimais}),
                   lbPreenchimento, agrupar}));
 
   RxMemoryData.AddFieldDef("Linha", data::FieldType::Integer);
@@ -225,6 +248,31 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   imp_.DataEntrada = entrada;
   entrada::importacao::MapeiaItens(conn_, imp_);
   MostraItens();
+  if (!imp_.Itens.empty()) MostraSecoesCategoria();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
+  edtContrato->setText("");
+  edtParcela->setText("");
+  edtDataVencimento->setText("");
+  gbOrdemCompra->setVisible(imp_.gbOrdemCompra);
+  gbBoletimOcorrencia->setVisible(imp_.gbBoletimOcorrencia);
+  GRB_RegraFinanceira->setVisible(imp_.GRB_RegraFinanceira);
+  gbContratoDespesas->setVisible(imp_.gbContratoDespesas);
+  gbOrdemCompraAnimais->setVisible(imp_.gbOrdemCompraAnimais);
+}
+
+// What the category's boxes hold goes into the import.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeSecoesCategoria() {
+  imp_.OrdensCompra.clear();
+  for (const QString& l : QString::fromStdString(Memo_OrdemCompra->Text()).split('\n')) {
+    const QString ordem = l.trimmed();
+    if (!ordem.isEmpty()) imp_.OrdensCompra.push_back(ordem.toStdString());
+  }
+  imp_.Contrato = QString::fromStdString(edtContrato->Text()).trimmed().toStdString();
+  TDateTime vencimento;
+  imp_.DataVencimentoContrato =
+      TryStrToDate(edtDataVencimento->Text(), vencimento) ? vencimento : TDateTime();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
@@ -386,6 +434,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   imp_.DataEmissao = TryStrToDate(edt_DataEmi->Text(), emissao) ? emissao : TDateTime();
   LeItensDaGrade();
   LeDistribuicao();
+  LeSecoesCategoria();
   SequenceNotaEntradaImportacao =
       entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
   // The invoice is committed: a refused confirmation leaves it and keeps the form open.

@@ -31,6 +31,13 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   ui::SpeedButton *B_Grava, *B_Sair;
   ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento;
   ui::Edit *edt_Data, *edt_DataEmi, *edt_CategoriaEntrada;
+  // The category's boxes (one shown, by the category): the purchase orders listed one per line
+  // as year/number, the occurrence report with its financial rule, the expense contract and
+  // its instalment, the animal orders.
+  ui::GroupBox *gbOrdemCompra, *gbBoletimOcorrencia, *gbContratoDespesas, *gbOrdemCompraAnimais;
+  ui::Memo* Memo_OrdemCompra;
+  ui::RadioGroup* GRB_RegraFinanceira;
+  ui::Edit *edtContrato, *edtParcela, *edtDataVencimento;
   ui::DBGrid *cxGrid1, *cxGrid2;
   data::MemTable RxMemoryData, RxMTitulos;
   data::DataSource DS_Itens{&RxMemoryData}, DS_Titulos{&RxMTitulos};
@@ -62,6 +69,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void MostraItens();
   void LeItensDaGrade();
   void LeDistribuicao();
+  void MostraSecoesCategoria();
+  void LeSecoesCategoria();
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
   void DistribuicaoEditada(int coluna, const Variant& antes);
