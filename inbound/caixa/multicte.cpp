@@ -78,7 +78,8 @@ double ImportaMultiCTe(db::Connection& conn, double empresa, const TLinhaMultiCT
         "SELECT NVL(P.MULTICTE_CATEGORIA, 0) MULTICTE_CATEGORIA, NVL(P.MULTICTE_COMP_CATEGORIA, "
         "0) MULTICTE_COMP_CATEGORIA, NVL(P.MULTICTE_CONTA_CONTABIL, 0) MULTICTE_CONTA_CONTABIL, "
         "CC_MC.CONTA, NVL(P.MULTICTE_OBJETO_CUSTO, 0) MULTICTE_OBJETO_CUSTO, "
-        "NVL(CC_MC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO FROM KAPRO_VEN.PARAMETROS P JOIN "
+        "NVL(CC_MC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO, CC_MC.DESCRICAO, OC_MC.DESCRICAO "
+        "DESCRICAO_OBJETO FROM KAPRO_VEN.PARAMETROS P JOIN "
         "KAPRO_FIS.CONTA_CONTABIL CC_MC ON CC_MC.CONTA = P.MULTICTE_CONTA_CONTABIL LEFT JOIN "
         "KAPRO_GER.OBJETO_CUSTO OC_MC ON OC_MC.CODIGO_OBJETO_CUSTO = P.MULTICTE_OBJETO_CUSTO "
         "WHERE (P.CODIGO_EMPRESA = :E OR P.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
@@ -88,12 +89,15 @@ double ImportaMultiCTe(db::Connection& conn, double empresa, const TLinhaMultiCT
     st->SetParam("E", Variant(empresa));
     st->Execute();
     double categoria = 0, conta = 0, objeto = 0, possuiCentro = 0, contaParametro = 0;
+    std::string descricaoConta, descricaoObjeto;
     if (st->Next()) {
       categoria = st->AsFloat(Complementar(linha.Tipo) ? 1 : 0);
       contaParametro = st->AsFloat(2);
       conta = st->AsFloat(3);
       objeto = st->AsFloat(4);
       possuiCentro = st->AsFloat(5);
+      if (!st->Value(6).IsNullOrEmpty()) descricaoConta = st->AsString(6);
+      if (!st->Value(7).IsNullOrEmpty()) descricaoObjeto = st->AsString(7);
     }
     st->Close();
     if (categoria == 0)
@@ -136,10 +140,12 @@ double ImportaMultiCTe(db::Connection& conn, double empresa, const TLinhaMultiCT
     imp.Categoria = categoria;
     importacao::Carrega(conn, imp);
     importacao::MapeiaItens(conn, imp);
-    // The current generation distributes the whole freight to the parameters' account.
-    if (!imp.GeracaoAnterior && !imp.Itens.empty())
-      imp.Custos.push_back({imp.Itens[0].ProdutoPara, imp.Itens[0].CodigoAlmoxarifado, conta,
-                            objeto, imp.Itens[0].ProdutoValor});
+    // The current generation's save distributes the whole freight to the parameters' account.
+    imp.ImportacaoAutomatica = true;
+    imp.MultiCte_CONTA = conta;
+    imp.MultiCte_OBJETO_CUSTO = objeto;
+    imp.MultiCte_DESCR_CONTA_CONTABIL_MC = descricaoConta;
+    imp.MultiCte_DESCR_OBJETO_CUSTO_MC = descricaoObjeto;
     return importacao::Grava(conn, imp, hoje);
   } catch (const std::exception& e) {
     GravaLogErroMultiCTE(conn, linha, e.what());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
 
@@ -265,6 +267,42 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
                    [](const TItemImportacao& a, const TItemImportacao& b) {
                      return a.ProdutoPara < b.ProdutoPara;
                    });
+  if (!imp.Itens.empty()) SecoesCategoria(conn, imp);
+}
+
+void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
+  imp.Contrato.clear();
+  imp.DataVencimentoContrato = TDateTime();
+  imp.OrdensCompraAnimais.clear();
+  imp.BoletinsOcorrencia.clear();
+  const Linha c = Primeira(conn,
+                           "SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, "
+                           "NVL(CONTRATO_DESPESA, 0) CONTRATO, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) "
+                           "ANIMAIS FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                           "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                           {Variant(imp.Categoria)});
+  imp.solicita_boletim_ocorrencia = imp.contrato_despesa = imp.ordem_compra_animais = 0;
+  imp.gbOrdemCompra = imp.gbBoletimOcorrencia = imp.GRB_RegraFinanceira = imp.gbContratoDespesas =
+      imp.gbOrdemCompraAnimais = false;
+  if (F(c, "BOLETIM") == 1) {
+    imp.solicita_boletim_ocorrencia = 1;
+    imp.gbBoletimOcorrencia = true;
+    const Variant inicio = LeConfiguracao(conn, "INICIO_NOVA_DEV_FINANCEIRA");
+    imp.GRB_RegraFinanceira =
+        !inicio.IsNullOrEmpty() && DateOf(imp.DataEntrada) >= DateOf(inicio.AsDateTime());
+  } else if (F(c, "CONTRATO") == 1) {
+    imp.gbContratoDespesas = true;
+    imp.contrato_despesa = 1;
+  } else {
+    imp.gbOrdemCompra = true;
+  }
+  if (F(c, "ANIMAIS") == 1) {
+    imp.gbBoletimOcorrencia = imp.gbContratoDespesas = imp.gbOrdemCompra = imp.GRB_RegraFinanceira =
+        false;
+    imp.gbOrdemCompraAnimais = true;
+    imp.solicita_boletim_ocorrencia = 0;
+    imp.ordem_compra_animais = 1;
+  }
 }
 
 namespace {
@@ -281,10 +319,32 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
         "não informada.");
   if (imp.Categoria == 0 || cat.empty())
     Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
-  if (F(cat, "OBRIGATORIO_ORDEM_COMPRA") == 1 && imp.OrdensCompra.empty())
-    Recusa(
-        "Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria "
-        "Informada é Obrigatório.");
+  if (!imp.GeracaoAnterior) {
+    if (imp.gbOrdemCompra && F(cat, "OBRIGATORIO_ORDEM_COMPRA") == 1 && imp.OrdensCompra.empty())
+      Recusa(
+          "Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria "
+          "Informada é Obrigatório.");
+    if (imp.contrato_despesa == 1) {
+      char* fim = nullptr;
+      const long contrato = std::strtol(imp.Contrato.c_str(), &fim, 10);
+      if (imp.Contrato.empty() || *fim != '\0' || contrato == 0)
+        Recusa(
+            "Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria "
+            "Informada é Obrigatório.");
+      if (DateOf(imp.DataVencimentoContrato) < DateOf(imp.DataEntrada))
+        Recusa(
+            "Operação não realizada! A data de entrada da nota não pode ser maior que a data de "
+            "vencimento da parcela do título do contrato");
+    }
+    if (imp.ordem_compra_animais == 1 && imp.OrdensCompraAnimais.empty())
+      Recusa(
+          "Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na "
+          "Categoria Informada é Obrigatório.");
+    if (imp.solicita_boletim_ocorrencia == 1 && imp.BoletinsOcorrencia.empty())
+      Recusa(
+          "Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
+          "Categoria Informada é Obrigatório.");
+  }
   const std::string chave = Sem(imp.Documento.ChaveAcessoNFe, "NFe");
   const Linha ja = Primeira(conn,
                             "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
@@ -328,7 +388,7 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
   }
 }
 
-// Mapping completeness, direct-application costs and the titles' total.
+// Mapping completeness.
 void ChecaMapeamento(const TImportacao& imp) {
   for (const TItemImportacao& it : imp.Itens) {
     if (it.AgruparMaterial) continue;
@@ -338,25 +398,37 @@ void ChecaMapeamento(const TImportacao& imp) {
     if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
     if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
   }
+}
+
+// The cost rows, the distribution of direct-application materials and the titles' total. The
+// previous generation compares whole numbers and leaves the items' ST out.
+void ChecaTotais(const TImportacao& imp) {
+  for (const TCustoImportacao& c : imp.Custos) ChecaLinhaCusto(c);
+  const bool anterior = imp.GeracaoAnterior;
+  auto arredonda = [anterior](double v) { return anterior ? Arredonda(0, v) : R2(v); };
   std::set<double> diretos;
   for (const TItemImportacao& it : imp.Itens)
     if (it.AplicacaoDireta == 1) diretos.insert(it.ProdutoPara);
   for (double m : diretos) {
     double itens = 0, custos = 0;
     for (const TItemImportacao& it : imp.Itens)
-      if (it.ProdutoPara == m) itens += it.ProdutoValorLiquido + it.ValorIcmsST;
+      if (it.ProdutoPara == m) itens += it.ProdutoValorLiquido + (anterior ? 0 : it.ValorIcmsST);
     for (const TCustoImportacao& c : imp.Custos)
       if (c.ProdutoPara == m) custos += c.Valor;
-    if (R2(itens) != R2(custos))
-      Recusa(" - Valor da Distribuição Financeira " + FormatFloat("0.##", custos) +
-             " não confere com os itens da nota. Item:" + FormatFloat("0", m) + " = " +
-             FormatFloat("0.##", itens));
+    if (arredonda(itens) == arredonda(custos)) continue;
+    if (anterior)
+      Recusa("Valor da Distribuição Financeira não confere com os itens da nota. Item:" +
+             FormatFloat("0", m));
+    Recusa(" - Valor da Distribuição Financeira " + FormatFloat("0.##", custos) +
+           " não confere com os itens da nota. Item:" + FormatFloat("0", m) + " = " +
+           FormatFloat("0.##", itens));
   }
   if (!imp.Titulos.empty()) {
     double soma = 0;
     for (const TTituloImportacao& t : imp.Titulos) soma += t.Valor;
-    if (R2(soma) != R2(Num(imp.Documento.ValorTotal)))
-      Recusa("Valor dos Títulos não confere com os itens da nota.");
+    if (arredonda(soma) != arredonda(Num(imp.Documento.ValorTotal)))
+      Recusa(anterior ? " - Valor dos Títulos não confere com os itens da nota."
+                      : "Valor dos Títulos não confere com os itens da nota.");
   }
 }
 
@@ -774,8 +846,12 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
   ChecaAntes(conn, imp, cat, hoje);
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
+  // A failed save leaves the cost rows as they were, so a second try adds no second freight.
+  const std::vector<TCustoImportacao> custos = imp.Custos;
   try {
     ChecaMapeamento(imp);
+    DistribuiCustos(conn, imp, cat);
+    ChecaTotais(imp);
     const bool devolucao = F(cat, "DEVOLUCAO") == 1;
     double cliente = 0;
     Parte(conn, imp, devolucao, cliente);
@@ -807,6 +883,7 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
     return nota;
   } catch (const std::exception& e) {
     if (conn.InTransaction()) conn.Rollback();
+    imp.Custos = custos;
     if (imp.GeracaoAnterior)
       throw Exception(std::string("Importação não realizada!\r\n\r\n") + e.what());
     throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota + " - " + e.what());

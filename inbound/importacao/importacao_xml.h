@@ -44,10 +44,14 @@ struct TTituloImportacao {
   int Aprovado = 0;
 };
 
+// One row of the cost distribution ("Distribuição Financeira") of a direct-application
+// material; the rows of a material are shared by every item of that material.
 struct TCustoImportacao {
   double ProdutoPara = 0, CodigoAlmoxarifado = 0, CodigoContaContabil = 0;
   double CodigoObjetoCusto = 0;  // 0: none
   double Valor = 0;
+  int id_item = 0;
+  std::string ContaContabil, ObjetoCusto;  // descriptions
 };
 
 struct TImportacao {
@@ -68,9 +72,24 @@ struct TImportacao {
   std::vector<TTituloImportacao> Titulos;
   std::vector<TCustoImportacao> Custos;
   std::vector<std::string> OrdensCompra;  // "year/number"
+  // The category's sections (set with the items): what the invoice needs besides the orders,
+  // 1 when required, and the boxes shown.
+  int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
+  bool gbOrdemCompra = false, gbBoletimOcorrencia = false, GRB_RegraFinanceira = false,
+       gbContratoDespesas = false, gbOrdemCompraAnimais = false;
+  // What those sections hold: the expense contract and its instalment's due date, the animal
+  // purchase orders and the occurrence reports.
+  std::string Contrato;
+  TDateTime DataVencimentoContrato;
+  std::vector<std::string> OrdensCompraAnimais, BoletinsOcorrencia;
   // The previous generation of the import form (CT-e other than 3.00 from the Multi CTe
   // import): its failures read "Importação não realizada!", two line breaks and the reason.
   bool GeracaoAnterior = false;
+  // Driven without a user (the Multi CTe import), with the account and cost object its
+  // parameters give the freight.
+  bool ImportacaoAutomatica = false;
+  double MultiCte_CONTA = 0, MultiCte_OBJETO_CUSTO = 0;
+  std::string MultiCte_DESCR_CONTA_CONTABIL_MC, MultiCte_DESCR_OBJETO_CUSTO_MC;
 };
 
 // Reads the XML, finds the emitter's entity and supplier ("Entidade não cadastrada"), the
@@ -81,6 +100,12 @@ void Carrega(db::Connection& conn, TImportacao& imp);
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each
 // mapped material completed (CompletaMaterial).
 void MapeiaItens(db::Connection& conn, TImportacao& imp);
+
+// limpaSecoesCategoria and mostraSecoesCategoria: the sections' contents emptied, then the
+// switches and boxes of the category (an occurrence report, else an expense contract, else
+// purchase orders; animal orders override the report and the orders; the financial rule of a
+// return only from the configured INICIO_NOVA_DEV_FINANCEIRA on).
+void SecoesCategoria(db::Connection& conn, TImportacao& imp);
 
 // The material's name, purchase and stock units, factor, converted quantity, warehouse and
 // direct application; "Material não cadastrado!" for a code without a material.

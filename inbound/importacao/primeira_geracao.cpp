@@ -7,6 +7,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/sql_importacao.h"
 
 namespace kapro::entrada::importacao::primeira {
@@ -630,6 +631,7 @@ TSituacao Situacao(db::Connection& conn, const std::string& sql, const std::stri
 bool GravaItens(db::Connection& conn, const TImportacao& imp,
                 const std::vector<TItemImportacao>& itens, double nota, bool& aplicacaoDireta) {
   bool custoMedio = false, parametroGravado = false;
+  const bool ordemDireta = OrdemCompraDireta(conn, imp.OrdensCompra);
   for (const TItemImportacao& it : itens) {
     const double item = ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA");
     ChecaAlmoxarifadoEUnidade(conn, it.ProdutoPara, it.CodigoAlmoxarifado, it.UnidadeMaterial);
@@ -752,6 +754,17 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
         parametroGravado = true;
       }
     }
+    // A direct-application item is charged by the material's split in the listed orders.
+    if (it.AplicacaoDireta == 1)
+      for (const TRateioCusto& g :
+           RateioOrdensCompra(conn, imp.OrdensCompra, it.ProdutoPara, ordemDireta))
+        Exec(conn,
+             "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+             "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, "
+             "CODIGO_EMPENHO, VALOR) VALUES (:I, :M, :A, :N, :O, :C, :V)",
+             {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA")),
+              Variant(it.ProdutoPara), Variant(it.CodigoAlmoxarifado), Variant(nota),
+              NumOuNulo(g.Objeto), NumOuNulo(g.Conta), Variant(ValorRateado(it, g.Rateio, false))});
   }
   return custoMedio;
 }

@@ -86,7 +86,9 @@ Linha Categoria(db::Connection& conn, double categoria) {
                   "SELECT NVL(DEVOLUCAO, 0) DEVOLUCAO, NVL(NOTA_COMPLEMENTO, 0) "
                   "NOTA_COMPLEMENTO, NVL(RELACIONAR_DOCUMENTOS, 0) RELACIONAR_DOCUMENTOS, "
                   "NVL(OBRIGATORIO_ORDEM_COMPRA, 0) OBRIGATORIO_ORDEM_COMPRA, "
-                  "SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                  "SEQUENCIAL_ESPECIE_TITULO, NVL(FRETE, 0) FRETE, EMPENHO_FRETE, "
+                  "OBJETO_CUSTO_FRETE, NVL(OBTER_CONTA_DOC_REFERENCIADO, 0) "
+                  "OBTER_CONTA_DOC_REFERENCIADO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
                   "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
                   {Variant(categoria)});
 }
@@ -227,16 +229,24 @@ void InsereMaterialFornecedor(db::Connection& conn, double fornecedor, double ma
         Texto(descricao), codigo, Variant(material)});
 }
 
+bool AnoNumeroOrdem(const std::string& ordem, Variant& ano, Variant& numero) {
+  const size_t barra = ordem.find('/');
+  if (barra == std::string::npos) return false;
+  ano = Variant(ordem.substr(0, barra));
+  numero = Variant(ordem.substr(barra + 1));
+  return true;
+}
+
 void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::string>& ordens,
                                 double nota) {
   for (const std::string& oc : ordens) {
-    const size_t barra = oc.find('/');
-    if (barra == std::string::npos) continue;
+    Variant ano, numero;
+    if (!AnoNumeroOrdem(oc, ano, numero)) continue;
     const Linha o = Primeira(conn,
                              "SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, "
                              "VALOR_TOTAL FROM KAPRO_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = :A "
                              "AND NUMERO_ORDEM_COMPRA = :N",
-                             {Variant(oc.substr(0, barra)), Variant(oc.substr(barra + 1))});
+                             {ano, numero});
     if (o.empty()) continue;
     Exec(conn,
          "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "

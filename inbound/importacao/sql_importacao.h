@@ -68,6 +68,9 @@ void ChecaAlmoxarifadoEUnidade(db::Connection& conn, double material, double alm
 void InsereMaterialFornecedor(db::Connection& conn, double fornecedor, double material,
                               const std::string& descricao, const Variant& codigo);
 
+// The year and number of a listed order ("year/number"); false when it has no slash.
+bool AnoNumeroOrdem(const std::string& ordem, Variant& ano, Variant& numero);
+
 // The purchase orders ("year/number") the invoice delivers; an unknown order is skipped.
 void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::string>& ordens,
                                 double nota);

@@ -6,15 +6,23 @@
 
 #include <unistd.h>
 
+#include <zlib.h>
 #include <QColor>
+#include <QPainter>
+#include <QPdfWriter>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "core/exceptions.h"
+#include "core/textfile.h"
 #include "database/loader.h"
+#include "inbound/caixa/exporta_xml.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modal.h"
@@ -191,6 +199,337 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
                               "ORDER BY ID_HISTORICO_MANIFESTO DESC")
                 .AsString(),
             "3");
+}
+
+TEST_F(CaixaForms, ExportaOXmlDasNotasEscolhidasNaPastaDaEmpresa) {
+  const std::string base = (pasta_ / "xml").string();
+  const std::string k1 = "35240311222333000181550010000010011000010010";
+  const std::string k2 = "35240311222333000181550010000010021000010025";
+  for (const std::string& sql : {
+           "UPDATE KAPRO_FIS.PARAMETRO_LIVROS SET CAMINHO_BASE = '" + base +
+               "' WHERE CODIGO_EMPRESA = 1",
+           std::string("INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES "
+                       "(2, 'FILIAL DEMONSTRACAO', '11222333000262')"),
+           std::string("INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES "
+                       "('DEMO', 2)"),
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO, ORIGEM, DATA_ENTRADA) VALUES (9901, 1, "
+           "'1001', '" +
+               k1 + "', 'D', 'M', TO_DATE('05/03/2024', 'DD/MM/YYYY'))",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO, ORIGEM, DATA_ENTRADA) VALUES (9902, 1, "
+           "'1002', '" +
+               k2 + "', 'F', 'M', TO_DATE('06/03/2024', 'DD/MM/YYYY'))",
+           "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
+           "VALUES (9901, '" +
+               k1 + "', 'NFE', '<nfeProc>1001</nfeProc>')",
+           "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
+           "VALUES (9902, '" +
+               k2 + "', 'NFE', '<nfeProc>1002</nfeProc>')",
+       })
+    conn_->ExecSQL(sql);
+  TF_Nota_Entrada_ExportarXml f(*conn_, 1);
+  f.DataInicialEd->SetText("01/03/2024");
+  f.DataFinalEd->SetText("31/03/2024");
+  f.AtualizaDados();
+  EXPECT_EQ(f.Combo_Empresa->Text(), "(01) FRIGORIFICO DEMONSTRACAO LTDA");
+  EXPECT_EQ(f.lbCaminho->text().toStdString(), base);
+  ASSERT_EQ(f.RxNotas.RecordCount(), 2);
+  EXPECT_EQ(f.CorSituacao("D"), QColor(0xFF, 0, 0));
+  EXPECT_EQ(f.CorSituacao("F"), QColor(0, 0, 0xFF));
+  EXPECT_EQ(f.CorSituacao("X"), QColor(0, 0, 0));
+
+  // Nothing picked.
+  f.B_GravaClick();
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages().back().text, "Não há notas fiscais selecionadas.");
+
+  // The first picked: its file in base/CNPJ/2024-03, the marks cleared.
+  const fs::path arquivo1 = fs::path(base) / "11222333000181" / "2024-03" / ("NF" + k1 + ".xml");
+  const fs::path arquivo2 = fs::path(base) / "11222333000181" / "2024-03" / ("NF" + k2 + ".xml");
+  f.RxNotas.First();
+  f.RxNotas.Edit();
+  f.RxNotas.FieldByName("CHECK_").SetAsInteger(1);
+  f.RxNotas.Post();
+  EXPECT_EQ(f.QtdeSelecionadas(), 1);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.B_GravaClick();
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            "Arquivos exportados com sucesso no caminho \"" + base + "\"!");
+  EXPECT_EQ(ReadFileBytes(arquivo1.string()), "<nfeProc>1001</nfeProc>");
+  EXPECT_FALSE(fs::exists(arquivo2));
+  EXPECT_EQ(f.QtdeSelecionadas(), 0);
+
+  // Both picked again: the file written before is left as it is.
+  {
+    std::ofstream mudado(arquivo1, std::ios::binary);
+    mudado << "editado";
+  }
+  f.InverteSelecao();
+  EXPECT_EQ(f.QtdeSelecionadas(), 2);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.B_GravaClick();
+  EXPECT_EQ(ReadFileBytes(arquivo1.string()), "editado");
+  EXPECT_EQ(ReadFileBytes(arquivo2.string()), "<nfeProc>1002</nfeProc>");
+
+  // "<Todas>" has no base folder; a new period brings back the list form's company.
+  f.Combo_Empresa->SetItemIndex(1);
+  EXPECT_EQ(f.Combo_Empresa->Text(), "(02) FILIAL DEMONSTRACAO");
+  f.Combo_EmpresaCloseUp();
+  EXPECT_EQ(f.RxNotas.RecordCount(), 0);
+  f.Combo_Empresa->SetItemIndex(2);
+  EXPECT_EQ(f.Combo_Empresa->Text(), "<Todas>");
+  f.Combo_EmpresaCloseUp();
+  f.MarcaTodos(1);
+  f.B_GravaClick();
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            "É necessário configurar o Caminho Base na aba \"Importação XML\" dos Parâmetros "
+            "Fiscais.");
+  f.DataFinalEd->SetText("30/04/2024");
+  f.AtualizaDados();
+  EXPECT_EQ(f.Combo_Empresa->Text(), "(01) FRIGORIFICO DEMONSTRACAO LTDA");
+
+  // A stored key that is not a key never names a file.
+  EXPECT_EQ(entrada::caixa::ExportaXmlPasta(base, "11.222.333/0001-81",
+                                            {{"../../fora", EncodeDate(2024, 3, 5), "x"},
+                                             {k1 + "9", EncodeDate(2024, 4, 1), "y"}}),
+            1);
+  EXPECT_TRUE(fs::exists(fs::path(base) / "11222333000181" / "2024-04" / ("NF" + k1 + "9.xml")));
+  EXPECT_FALSE(fs::exists(pasta_ / "fora.xml"));
+}
+
+// Prints every document as a one-page PDF and records the calls; a key in `Falha` fails.
+class ImpressaoDeTeste : public entrada::caixa::IImpressaoFiscal {
+ public:
+  std::vector<std::string> Chamadas;
+  std::string Falha;
+  std::string DiretorioTemplates() override { return "/modelos/"; }
+  void ExportarDanfe(const std::string& lote, const std::string& xml, bool outroCnpj,
+                     const std::string& pdf, int formato, const std::string& modelo) override {
+    Chamadas.push_back("danfe " + lote + " " + std::to_string(formato) + " " +
+                       (outroCnpj ? "S " : "N ") + fs::path(pdf).filename().string() + " " +
+                       modelo);
+    Pagina(xml, pdf);
+  }
+  void ExportarDACTEParaPDF(const std::string& xml, const std::string& modelo, bool formatado,
+                            const std::string& pdf) override {
+    Chamadas.push_back("dacte [" + modelo + "] " + (formatado ? "S " : "N ") +
+                       fs::path(pdf).filename().string());
+    Pagina(xml, pdf);
+  }
+
+ private:
+  void Pagina(const std::string& xml, const std::string& pdf) {
+    if (!Falha.empty() && xml.find(Falha) != std::string::npos)
+      throw Exception("documento ilegível");
+    QPdfWriter w(QString::fromStdString(pdf));
+    QPainter p(&w);
+    p.drawText(100, 100, QString::fromStdString(xml.substr(0, 40)));
+  }
+};
+
+// The names in an archive's directory, and the first entry's contents inflated.
+std::vector<std::string> NomesDoZip(const std::string& zip, std::string& primeiro) {
+  const std::string b = ReadFileBytes(zip);
+  auto u16 = [&](size_t p) { return uint32_t(uint8_t(b[p])) | uint32_t(uint8_t(b[p + 1])) << 8; };
+  auto u32 = [&](size_t p) { return u16(p) | u16(p + 2) << 16; };
+  std::vector<std::string> nomes;
+  const size_t fim = b.size() - 22;
+  if (b.size() < 22 || u32(fim) != 0x06054b50) return nomes;
+  for (size_t p = u32(fim + 16), n = 0; n < u16(fim + 10); ++n) {
+    nomes.push_back(b.substr(p + 46, u16(p + 28)));
+    p += 46 + u16(p + 28) + u16(p + 30) + u16(p + 32);
+  }
+  const size_t dados = 30 + u16(26) + u16(28);
+  primeiro.assign(u32(22), '\0');
+  z_stream z{};
+  inflateInit2(&z, -15);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.data() + dados));
+  z.avail_in = u32(18);
+  z.next_out = reinterpret_cast<Bytef*>(primeiro.data());
+  z.avail_out = static_cast<uInt>(primeiro.size());
+  if (inflate(&z, Z_FINISH) != Z_STREAM_END) primeiro.clear();
+  inflateEnd(&z);
+  return nomes;
+}
+
+TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
+  const std::string k1 = "35261223456789000104550010000045671000045678";
+  const std::string k2 = "35261223456789000104550010000045681000045685";
+  const std::string k3 = "35261223456789000104550010000045691000045692";
+  for (const std::string& sql : {
+           "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
+           "VALUES (99102, '" +
+               k2 + "', 'NFE', '<nfeProc>4568</nfeProc>')",
+           "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
+           "VALUES (99103, '" +
+               k3 + "', 'NFE', '<nfeProc>4569</nfeProc>')",
+       })
+    conn_->ExecSQL(sql);
+  QWidget janela;
+  TF_Caixa_Entrada_XML pagina(*conn_, &janela, [] { return 1.0; });
+  auto impressao = std::make_shared<ImpressaoDeTeste>();
+  pagina.Impressao = [impressao](double) {
+    struct Ponte : entrada::caixa::IImpressaoFiscal {
+      std::shared_ptr<ImpressaoDeTeste> i;
+      std::string DiretorioTemplates() override { return i->DiretorioTemplates(); }
+      void ExportarDanfe(const std::string& l, const std::string& x, bool o, const std::string& p,
+                         int f, const std::string& m) override {
+        i->ExportarDanfe(l, x, o, p, f, m);
+      }
+      void ExportarDACTEParaPDF(const std::string& x, const std::string& m, bool f,
+                                const std::string& p) override {
+        i->ExportarDACTEParaPDF(x, m, f, p);
+      }
+    };
+    auto p = std::make_unique<Ponte>();
+    p->i = impressao;
+    return std::unique_ptr<entrada::caixa::IImpressaoFiscal>(std::move(p));
+  };
+  pagina.cxDataInicial->SetText("01/12/2026");
+  pagina.cxDataFinal->SetText("31/12/2026");
+  pagina.btnLocalizarClick();
+  auto marca = [&](const std::vector<std::string>& chaves) {
+    pagina.MarcaTodos(0);
+    for (pagina.RxImportaXML.First(); !pagina.RxImportaXML.Eof(); pagina.RxImportaXML.Next())
+      if (std::find(chaves.begin(), chaves.end(),
+                    pagina.RxImportaXML.FieldByName("CHAVE").AsString()) != chaves.end()) {
+        pagina.RxImportaXML.Edit();
+        pagina.RxImportaXML.FieldByName("CHECK_").SetAsInteger(1);
+        pagina.RxImportaXML.Post();
+      }
+  };
+  auto lista25 = [&] {
+    return conn_->SelectValue("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 25")
+        .AsInteger();
+  };
+
+  // Only the cancelled one: nothing is made.
+  marca({k3});
+  pagina.ExportaDanfeDacte();
+  EXPECT_EQ(pagina.redtResultado->toPlainText().toStdString(),
+            "Nenhuma nota foi selecionada para gerar a entrada!");
+
+  // One authorised and one cancelled: both PDFs in the folder, merged and opened after each.
+  const fs::path um = pasta_ / "um", dois = pasta_ / "dois";
+  fs::create_directories(um);
+  fs::create_directories(dois);
+  marca({k1, k3});
+  dialogs_.AnswerFile(um.string());
+  pagina.ExportaDanfeDacte();
+  EXPECT_EQ(impressao->Chamadas, (std::vector<std::string>{
+                                     "danfe 1 1 N " + k1 + "-NFE.pdf /modelos/Danfe/retrato.rtm",
+                                     "danfe 1 1 N " + k3 + "-NFE.pdf /modelos/Danfe/retrato.rtm"}));
+  EXPECT_TRUE(fs::exists(um / (k1 + "-NFE.pdf")));
+  EXPECT_TRUE(fs::exists(um / (k3 + "-NFE.pdf")));
+  EXPECT_EQ(dialogs_.opened.size(), 2u);
+  EXPECT_EQ(lista25(), 0);
+
+  // Two authorised, the configured template: the PDFs packed into the archive of the folder.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET ARQUIVO_RTM = '/rtm/paisagem.rtm' WHERE "
+      "CODIGO_EMPRESA = 1");
+  impressao->Chamadas.clear();
+  marca({k1, k2});
+  dialogs_.AnswerFile(dois.string());
+  pagina.ExportaDanfeDacte();
+  ASSERT_EQ(impressao->Chamadas.size(), 2u);
+  EXPECT_EQ(impressao->Chamadas[0], "danfe 1 1 N " + k1 + "-NFE.pdf /rtm/paisagem.rtm");
+  std::string primeiro;
+  EXPECT_EQ(NomesDoZip((dois / "ArquivosCompactados - .zip").string(), primeiro),
+            (std::vector<std::string>{k1 + "-NFE.pdf", k2 + "-NFE.pdf"}));
+  EXPECT_EQ(primeiro.substr(0, 5), "%PDF-");
+  EXPECT_FALSE(fs::exists(dois / (k1 + "-NFE.pdf")));
+  EXPECT_EQ(dialogs_.Messages().back().text, "Danfe/Dactes(s) exportado(s) com sucesso!");
+
+  // A document that cannot be printed ends the export and names the cause; the list is cleared.
+  impressao->Falha = "4568";
+  const size_t mensagens = dialogs_.Messages().size();
+  dialogs_.AnswerFile(dois.string());
+  try {
+    pagina.ExportaDanfeDacte();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), " Falha ao obter a DANFE/DACTE da NFe/CTe!\rdocumento ilegível");
+  }
+  EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+  EXPECT_EQ(lista25(), 0);
+}
+
+TEST_F(CaixaForms, DistribuicaoFinanceiraDoItemDeAplicacaoDiretaNoFormulario) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+           "'UNIDADE')",
+           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', "
+           "'ROLO')",
+           "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+           "DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
+       })
+    conn_->ExecSQL(sql);
+  const std::string chave = "35261223456789000104550010000045671000045678";
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  f.CodigoEmpresa = 1;
+  f.nChaveAcesso = chave;
+  f.nEspecie = "NFE";
+  f.ExecutaWS(conn_
+                  ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
+                                {Variant(chave)})
+                  .AsString());
+  f.edt_Data->setText("18/12/2026");
+  f.edt_CategoriaEntrada->setText("9501");
+  f.edt_CategoriaEntradaExit();
+  // The box appears on the film once it is mapped to the direct-application material.
+  for (f.RxMemoryData.First(); f.RxMemoryData.FieldByName("ProdutoDe").AsString() != "FT-77";)
+    f.RxMemoryData.Next();
+  EXPECT_TRUE(f.GBDistribuicao->isHidden());
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("ProdutoPara").SetAsString("95002");
+  f.RxMemoryData.FieldByName("CfopPara").SetAsString("1102");
+  f.RxMemoryData.FieldByName("IcmsPara").SetAsString("020");
+  f.RxMemoryData.FieldByName("IpiPara").SetAsString("053");
+  f.RxMemoryData.FieldByName("CofinsPara").SetAsString("70");
+  f.RxMemoryData.Post();
+  f.cxGrid1->OnCellEdited(6, Variant());
+  EXPECT_FALSE(f.GBDistribuicao->isHidden());
+  EXPECT_EQ(f.RxMemoryData.FieldByName("AplicacaoDireta").AsFloat(), 1);
+
+  // A row: an unknown account is taken back, a known one gets its description.
+  f.BIncluirDistribuicaoClick();
+  ASSERT_EQ(f.RxMDistribuicaoCusto.RecordCount(), 1);
+  auto digita = [&](int coluna, const char* campo, const Variant& valor) {
+    const Variant antes = f.RxMDistribuicaoCusto.FieldByName(campo).Value();
+    f.RxMDistribuicaoCusto.Edit();
+    f.RxMDistribuicaoCusto.FieldByName(campo).SetValue(valor);
+    f.RxMDistribuicaoCusto.Post();
+    f.cxGridDBDistribuicaoFinanceira->OnCellEdited(coluna, antes);
+  };
+  digita(0, "CodigoContaContabil", Variant(99399.0));
+  EXPECT_EQ(dialogs_.Messages().back().text, "Conta Contábil não existe!");
+  EXPECT_EQ(dialogs_.Messages().back().caption, ".:: Informação ::.");
+  EXPECT_TRUE(f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").IsNull());
+  digita(0, "CodigoContaContabil", Variant(99311.0));
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("ContaContabil").AsString(),
+            "MATERIAL DE EMBALAGEM CONSUMIDO");
+  f.RxMDistribuicaoCusto.Edit();
+  f.RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(800);
+  f.RxMDistribuicaoCusto.Post();
+
+  // The other item shows no box; the save writes the row.
+  f.RxMemoryData.First();
+  if (f.RxMemoryData.FieldByName("ProdutoDe").AsString() == "FT-77") f.RxMemoryData.Next();
+  EXPECT_EQ(f.RxMemoryData.FieldByName("ProdutoDe").AsString(), "6040");
+  EXPECT_TRUE(f.GBDistribuicao->isHidden());
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.RunAction([&f] { f.B_GravaClick(); });
+  ASSERT_GT(f.SequenceNotaEntradaImportacao, 0) << dialogs_.Messages().back().text;
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT CODIGO_MATERIAL || '/' || CODIGO_EMPENHO || '/' || VALOR "
+                              "FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = :N",
+                              {Variant(f.SequenceNotaEntradaImportacao)})
+                .AsString(),
+            "95002/99311/800");
 }
 
 }  // namespace

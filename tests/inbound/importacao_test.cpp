@@ -16,6 +16,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/documento_xml.h"
 #include "inbound/importacao/importacao_xml.h"
 #include "tests/database/database_fixture.h"
@@ -134,7 +135,7 @@ class Importacao : public ::testing::Test {
       }
       CompletaMaterial(*conn_, it);
     }
-    imp.Custos = {{5002, 0, 3001, 7001, 200}, {5002, 0, 3001, 0, 90}};
+    imp.Custos = {{5002, 0, 3001, 7001, 200, 0, "", ""}, {5002, 0, 3001, 0, 90, 0, "", ""}};
     imp.OrdensCompra = {"2026/55"};
     return imp;
   }
@@ -224,6 +225,19 @@ class Importacao : public ::testing::Test {
       }
       r += "\n";
     }
+    return r;
+  }
+
+  // The cost rows of a material and warehouse as "account|cost object|value" lines.
+  std::string Custos(double material, double almoxarifado) {
+    std::string r =
+        Linhas("OBJETO_CUSTO_ITEM_ENTRADA", "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR",
+               "CODIGO_EMPENHO, VALOR DESC",
+               "CODIGO_MATERIAL = " + FormatFloat("0", material) +
+                   " AND CODIGO_ALMOXARIFADO = " + FormatFloat("0", almoxarifado));
+    for (std::string_view prefixo :
+         {"OBJETO_CUSTO_ITEM_ENTRADA|", "CODIGO_EMPENHO=", "CODIGO_OBJETO_CUSTO=", "VALOR="})
+      for (size_t p; (p = r.find(prefixo)) != std::string::npos;) r.erase(p, prefixo.size());
     return r;
   }
 
@@ -434,6 +448,18 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
       {"distribuição", [](TImportacao& i) { i.Custos[1].Valor = 89.99; },
        "Erro ao importar nota 1234 -  - Valor da Distribuição Financeira 289,99 não confere com "
        "os itens da nota. Item:5002 = 290"},
+      {"distribuição da geração anterior, em inteiros",
+       [](TImportacao& i) {
+         i.GeracaoAnterior = true;
+         i.Custos[1].Valor = 89.4;
+       },
+       "Importação não realizada!\r\n\r\nValor da Distribuição Financeira não confere com os "
+       "itens da nota. Item:5002"},
+      {"conta sem valor",
+       [](TImportacao& i) {
+         i.Custos.push_back({5002, 0, 3001, 0, 0, 0, "", ""});
+       },
+       "Erro ao importar nota 1234 - É necessário informar o Valor! "},
       {"almoxarifado", [](TImportacao& i) { i.Itens[0].CodigoAlmoxarifado = 952; },
        "Erro ao importar nota 1234 - ATENÇÃO: O almoxarifado 952 não está permitido para o "
        "material/produto 5001!\r\nVerifique no Cadastro de Materiais, aba Estoque, os "
@@ -466,6 +492,12 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
   // Titles whose sum is 1340.004 pass (both sides are taken to two decimals).
   TImportacao imp = NFePreparada();
   imp.Titulos[0].Valor = 670.004;
+  EXPECT_NO_THROW(Grava(*conn_, imp, kHoje));
+  // The previous generation takes 289.60 against 290 as equal whole numbers.
+  conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  imp = NFePreparada();
+  imp.GeracaoAnterior = true;
+  imp.Custos[1].Valor = 89.6;
   EXPECT_NO_THROW(Grava(*conn_, imp, kHoje));
 }
 
@@ -534,6 +566,205 @@ TEST_F(Importacao, CTeDoFreteComDocumentoReferenciado) {
             "E500");
   EXPECT_EQ(conn_->SelectValue("SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_PAGAR").AsString(),
             "77-1");
+}
+
+// The order's two items of the packaging and the requests behind them; a direct order carries
+// its own split instead.
+const char* const kOrdens[] = {
+    "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+    "CODIGO_MATERIAL, VALOR_TOTAL) VALUES (1, 2026, 55, 5002, 100)",
+    "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+    "CODIGO_MATERIAL, VALOR_TOTAL) VALUES (2, 2026, 55, 5002, 300)",
+    "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+    "CODIGO_MATERIAL, VALOR_TOTAL) VALUES (3, 2026, 55, 5001, 1000)",
+    "INSERT INTO KAPRO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, "
+    "CODIGO_MATERIAL, TIPO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO) VALUES (1, 1, 5002, 2, 3001, "
+    "7001)",
+    "INSERT INTO KAPRO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, "
+    "CODIGO_MATERIAL, TIPO, CODIGO_EMPENHO) VALUES (2, 2, 5002, 2, 3002)",
+    "INSERT INTO KAPRO_MAT.ITEM_COMPRA_CUSTO (ID_ITEM_COMPRA_CUSTO, ID_ITEM_COMPRA, "
+    "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (1, 1, 3003, 7002, 60)",
+    "INSERT INTO KAPRO_MAT.ITEM_COMPRA_CUSTO (ID_ITEM_COMPRA_CUSTO, ID_ITEM_COMPRA, "
+    "CODIGO_EMPENHO, VALOR) VALUES (2, 2, 3004, 40)",
+};
+
+TEST_F(Importacao, DistribuicaoDosItensDeAplicacaoDiretaPelasOrdensDeCompra) {
+  for (const char* sql : kOrdens) conn_->ExecSQL(sql);
+  // The packaging lines are 200 - 10 and 100; each line's value, discount, expenses, freight,
+  // IPI and withheld ST are split by the orders' shares.
+  struct Caso {
+    const char* nome;
+    int direta;
+    bool manual, anterior;
+    const char* linhas;
+  } casos[] = {
+      {"pelas solicitações (0,25 e 0,75)", 0, false, false,
+       "3001|7001|47.5\n3001|7001|27\n3002|NULL|142.5\n3002|NULL|81\n"},
+      {"ordem direta pelo rateio dos itens (0,6 e 0,4)", 1, false, false,
+       "3003|7002|114\n3003|7002|64.8\n3004|NULL|76\n3004|NULL|43.2\n"},
+      {"geração anterior sem IPI nem ST retido", 0, false, true,
+       "3001|7001|47.5\n3001|7001|25\n3002|NULL|142.5\n3002|NULL|75\n"},
+      {"linhas já informadas ficam como estão", 0, true, false, "3001|7001|200\n3001|NULL|90\n"},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL("UPDATE KAPRO_MAT.ORDEM_COMPRA SET DIRETA = :D", {Variant(c.direta)});
+    TImportacao imp = NFePreparada();
+    if (!c.manual) imp.Custos.clear();
+    imp.GeracaoAnterior = c.anterior;
+    // The withheld ST of the second packaging line is split by the current generation only.
+    if (!c.manual)
+      for (TItemImportacao& it : imp.Itens)
+        if (it.ProdutoDe == "300") it.ValorIcmsST = it.ValorIcmsStRetido = 8;
+    Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(Custos(5002, 951), c.linhas) << c.nome;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+  }
+}
+
+TEST_F(Importacao, FreteDistribuiOValorDoCTePelaCategoria) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+           "DESCRICAO) VALUES (41, 1, 3101, 'ESTOQUE DE CARNES')",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+           "DESCRICAO) VALUES (42, 1, 3102, 'ESTOQUE DE EMBALAGENS')",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7001, "
+           "'LOGISTICA')",
+           "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_GRUPO = 1 WHERE CODIGO_MATERIAL = 5001",
+           "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_GRUPO = 2 WHERE CODIGO_MATERIAL = 5002",
+           "INSERT INTO KAPRO_MAT.GRUPO_CONTA_CONTABIL VALUES (1, 1, 41)",
+           "INSERT INTO KAPRO_MAT.GRUPO_CONTA_CONTABIL VALUES (2, 1, 42)",
+           // The closed invoice the CT-e carried: 300 of meat and 100 of packaging.
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO, VALOR_TOTAL) VALUES (500, 1, '1234', "
+           "'35261212345678000195550010000012341000012345', 'F', 400)",
+           "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+           "CODIGO_MATERIAL, VALOR_TOTAL) VALUES (9001, 500, 5001, 300)",
+           "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+           "CODIGO_MATERIAL, VALOR_TOTAL) VALUES (9002, 500, 5002, 100)",
+       })
+    conn_->ExecSQL(sql);
+  struct Caso {
+    const char* nome;
+    const char* categoria;  // the category's freight columns
+    const char* linhas;     // account|cost object|value, or the refusal
+  } casos[] = {
+      {"sem conta de frete: o valor inteiro sem conta", "EMPENHO_FRETE = NULL", "NULL|NULL|250\n"},
+      {"conta e objeto de custo da categoria", "EMPENHO_FRETE = 3101, OBJETO_CUSTO_FRETE = 7001",
+       "3101|7001|250\n"},
+      {"pelas contas de estoque dos itens da nota referenciada",
+       "OBTER_CONTA_DOC_REFERENCIADO = 1, OBJETO_CUSTO_FRETE = 7001",
+       "3101|7001|187.5\n3102|7001|62.5\n"},
+      {"conta que não existe", "EMPENHO_FRETE = 3999",
+       "Erro ao importar nota 77 - Conta Contábil não existe!"},
+      {"objeto de custo que não existe", "EMPENHO_FRETE = 3101, OBJETO_CUSTO_FRETE = 7999",
+       "Erro ao importar nota 77 - Objeto de Custo não existe!"},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET EMPENHO_FRETE = NULL, OBJETO_CUSTO_FRETE = "
+        "NULL, OBTER_CONTA_DOC_REFERENCIADO = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    conn_->ExecSQL(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.categoria +
+                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    TImportacao imp = CTePreparado("cte_300.xml");
+    std::string linhas;
+    try {
+      Grava(*conn_, imp, kHoje);
+      linhas = Custos(5003, 952);
+    } catch (const Exception& e) {
+      linhas = e.what();
+      EXPECT_TRUE(imp.Custos.empty()) << c.nome;
+    }
+    EXPECT_EQ(linhas, c.linhas) << c.nome;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA <> 500");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR");
+  }
+}
+
+TEST_F(Importacao, MultiCTeDistribuiOFreteNaContaDosParametros) {
+  TImportacao imp = CTePreparado("cte_300.xml");
+  imp.ImportacaoAutomatica = true;
+  imp.MultiCte_CONTA = 3101;
+  imp.MultiCte_OBJETO_CUSTO = 7001;
+  distribuiMultiCTe(imp);
+  ASSERT_EQ(imp.Custos.size(), 1u);
+  EXPECT_EQ(imp.Custos[0].CodigoContaContabil, 3101);
+  EXPECT_EQ(imp.Custos[0].CodigoObjetoCusto, 7001);
+  EXPECT_EQ(imp.Custos[0].Valor, 250);
+  EXPECT_EQ(imp.Custos[0].ProdutoPara, 5003);
+  // A user's import adds nothing.
+  imp.Custos.clear();
+  imp.ImportacaoAutomatica = false;
+  distribuiMultiCTe(imp);
+  EXPECT_TRUE(imp.Custos.empty());
+}
+
+TEST_F(Importacao, SecoesDaCategoriaEAsRecusasDoQueElasExigem) {
+  struct Caso {
+    const char* nome;
+    const char* categoria;  // the category's switches
+    const char* secoes;  // boxes shown: O orders, B report, R financial rule, C contract, A animals
+    const char* recusa;
+  } casos[] = {
+      {"ordens", "CONTRATO_DESPESA = 0", "O", nullptr},
+      {"contrato", "CONTRATO_DESPESA = 1", "C",
+       "Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria "
+       "Informada é Obrigatório."},
+      {"boletim sem a nova devolução", "SOLICITAR_BOLETIM_OCORRENCIA = 1", "B",
+       "Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na Categoria "
+       "Informada é Obrigatório."},
+      {"animais acima do boletim",
+       "SOLICITAR_BOLETIM_OCORRENCIA = 1, EXIGE_ORDEM_COMPRA_ANIMAIS = 1", "A",
+       "Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na "
+       "Categoria Informada é Obrigatório."},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTRATO_DESPESA = 0, "
+        "SOLICITAR_BOLETIM_OCORRENCIA = 0, EXIGE_ORDEM_COMPRA_ANIMAIS = 0 WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    conn_->ExecSQL(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.categoria +
+                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    TImportacao imp = NFePreparada();
+    std::string secoes;
+    if (imp.gbOrdemCompra) secoes += "O";
+    if (imp.gbBoletimOcorrencia) secoes += "B";
+    if (imp.GRB_RegraFinanceira) secoes += "R";
+    if (imp.gbContratoDespesas) secoes += "C";
+    if (imp.gbOrdemCompraAnimais) secoes += "A";
+    EXPECT_EQ(secoes, c.secoes) << c.nome;
+    if (!c.recusa) continue;
+    try {
+      Grava(*conn_, imp, kHoje);
+      ADD_FAILURE() << c.nome;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.recusa) << c.nome;
+    }
+    // The previous generation asks for none of it.
+    imp.GeracaoAnterior = true;
+    EXPECT_NO_THROW(Grava(*conn_, imp, kHoje)) << c.nome;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  }
+  // A contract whose instalment falls due before the entry.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 0, "
+      "EXIGE_ORDEM_COMPRA_ANIMAIS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  TImportacao imp = NFePreparada();
+  imp.contrato_despesa = 1;
+  imp.Contrato = "12";
+  imp.DataVencimentoContrato = EncodeDate(2026, 12, 17);
+  EXPECT_THROW(Grava(*conn_, imp, kHoje), Exception);
+  imp.DataVencimentoContrato = EncodeDate(2026, 12, 18);
+  EXPECT_NO_THROW(Grava(*conn_, imp, kHoje));
+  // The financial rule from the configured day on.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_NOVA_DEV_FINANCEIRA) VALUES (TO_DATE('18/12/2026', "
+      "'DD/MM/YYYY'))");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1, "
+      "EXIGE_ORDEM_COMPRA_ANIMAIS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  EXPECT_TRUE(NFePreparada().GRB_RegraFinanceira);
 }
 
 }  // namespace

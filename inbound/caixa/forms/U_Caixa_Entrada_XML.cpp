@@ -2,16 +2,23 @@
 
 #include <QTextEdit>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "edoc/U_ControleTipoDocumento.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/U_KAPRO_Arquivos.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
+#include "inbound/caixa/forms/grade_caixa.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/layout.h"
@@ -22,16 +29,11 @@ namespace {
 using entrada::caixa::TLegendaXml;
 
 ui::GridColumn Col(const char* campo, const char* legenda, int largura, const char* formato = "") {
-  ui::GridColumn c = ui::GridColumn::Of(std::string("view_ImportacaoXml") + campo, campo, legenda);
-  c.Width = largura;
-  c.DisplayFormat = formato;
-  return c;
+  return caixa::Coluna("view_ImportacaoXml", campo, legenda, largura, formato);
 }
 
 ui::GridColumn Oculta(const char* campo) {
-  ui::GridColumn c = Col(campo, campo, 0);
-  c.Visible = false;
-  return c;
+  return caixa::Oculta("view_ImportacaoXml", campo);
 }
 
 // The legend's colours, as the labels below the grid show them.
@@ -52,11 +54,6 @@ QColor CorLegenda(TLegendaXml l) {
     default:
       return QColor(0, 0, 0);
   }
-}
-
-TDateTime LeData(const ui::Edit& e, TDateTime padrao) {
-  TDateTime d;
-  return TryStrToDate(e.Text(), d) ? d : padrao;
 }
 
 }  // namespace
@@ -86,6 +83,8 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
   btnDesfazerIgnorarImportacao = new ui::SpeedButton("btnDesfazerIgnorarImportacao",
                                                      "Desfazer importação de XML ignorada", barra);
   btnDesfazerIgnorarImportacao->setVisible(false);
+  btnExportarXML = new ui::SpeedButton("btnExportarXML", "Exportar XML em pasta local", barra);
+  btnArquivoRTM = new ui::SpeedButton("btnArquivoRTM", "Download DaNFe/DaCTe", barra);
   ui::Lay(barra,
           ui::Column(
               {ui::Row({ui::Fields({{"lblPeriodoEmissao",
@@ -93,8 +92,8 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
                                      {ui::Chars(cxDataInicial, 10), ui::Chars(cxDataFinal, 10)}}}),
                         cbExibiDocumentosImportacaoXmllgnorada, btnLocalizar, ui::Stretch()}),
                ui::Row({b_importa_nota, b_mde, btnImportarManual, btnIgnorarImportacao,
-                        btnDesfazerIgnorarImportacao, ui::Stretch(), b_SelecionarTodos,
-                        b_DesmarcarTodos, b_InverterSelecao})}));
+                        btnDesfazerIgnorarImportacao, btnExportarXML, btnArquivoRTM, ui::Stretch(),
+                        b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})}));
 
   view_ImportacaoXml = new ui::DBGrid("view_ImportacaoXml", this);
   view_ImportacaoXml->SetDataSource(&DS_ImportaXML);
@@ -170,6 +169,8 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
     ui::Guard([this] { ValidaEspecieSelecionada(); });
   };
   btnImportarManual->OnClick = acao([this] { btnImportarManualClick(); });
+  btnExportarXML->OnClick = acao([this] { btnExportarXMLClick(); });
+  btnArquivoRTM->OnClick = acao([this] { ExportaDanfeDacte(); });
   btnIgnorarImportacao->OnClick = acao([this] { IgnoraImportacao(true); });
   btnDesfazerIgnorarImportacao->OnClick = acao([this] { IgnoraImportacao(false); });
   b_SelecionarTodos->OnClick = acao([this] { MarcaTodos(1); });
@@ -201,14 +202,99 @@ void TF_Caixa_Entrada_XML::btnLocalizarClick() {
   Q_ImportaXML.Close();
   Q_ImportaXML.ParamByName("CNPJ").SetAsString(CnpjEmpresa());
   Q_ImportaXML.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(0);
-  Q_ImportaXML.ParamByName("DATA_INICIAL").SetAsDateTime(LeData(*cxDataInicial, hoje - 30));
-  Q_ImportaXML.ParamByName("DATA_FINAL").SetAsDateTime(LeData(*cxDataFinal, hoje));
+  Q_ImportaXML.ParamByName("DATA_INICIAL").SetAsDateTime(caixa::LeData(*cxDataInicial, hoje - 30));
+  Q_ImportaXML.ParamByName("DATA_FINAL").SetAsDateTime(caixa::LeData(*cxDataFinal, hoje));
   Q_ImportaXML.ParamByName("IGNORAR_IMPORTACAO")
       .SetAsInteger(cbExibiDocumentosImportacaoXmllgnorada->isChecked() ? 1 : 0);
   Q_ImportaXML.Open();
   RxImportaXML.LoadFrom(Q_ImportaXML);
   Q_ImportaXML.Close();
   RxImportaXML.First();
+}
+
+void TF_Caixa_Entrada_XML::btnExportarXMLClick() {
+  TF_Nota_Entrada_ExportarXml f(conn_, empresa_(), this);
+  f.ShowModal();
+}
+
+void TF_Caixa_Entrada_XML::ExportaDanfeDacte() {
+  constexpr int kLista = 25;
+  view_ImportacaoXml->CommitEdit();
+  std::vector<std::string> chaves;
+  int autorizadas = 0;
+  if (RxImportaXML.Active())
+    for (RxImportaXML.First(); !RxImportaXML.Eof(); RxImportaXML.Next()) {
+      if (RxImportaXML.FieldByName("CHECK_").AsFloat() != 1) continue;
+      chaves.push_back(RxImportaXML.FieldByName("CHAVE").AsString());
+      if (RxImportaXML.FieldByName("SITUACAO").AsString() == "AUTORIZADA") ++autorizadas;
+    }
+  if (autorizadas == 0) {
+    EscreveResultado("Nenhuma nota foi selecionada para gerar a entrada!",
+                     entrada::caixa::kVermelho);
+    return;
+  }
+  LimpaClausulaIn(conn_, kLista);
+  // The list is cleared again whatever happens below.
+  struct Limpa {
+    db::Connection& conn;
+    ~Limpa() {
+      try {
+        LimpaClausulaIn(conn, kLista);
+      } catch (...) {
+      }
+    }
+  } limpa{conn_};
+  for (const std::string& chave : chaves) InsereClausulaIn(conn_, kLista, Variant(chave));
+  ui::FileRequest pedido;
+  pedido.kind = ui::FileRequest::Kind::Folder;
+  pedido.title = "Selecione a pasta";
+  const std::optional<std::string> pasta = ui::Dialogs().ChooseFile(pedido);
+  if (!pasta) return;
+  const std::unique_ptr<entrada::caixa::IImpressaoFiscal> impressao = Impressao(empresa_());
+  const Variant rtm =
+      conn_.SelectValue("SELECT ARQUIVO_RTM FROM KAPRO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+                        {Variant(empresa_())});
+  const std::string modelo =
+      rtm.IsNullOrEmpty() ? impressao->DiretorioTemplates() + "Danfe/retrato.rtm" : rtm.AsString();
+  const bool varias = autorizadas > 1;
+  std::unique_ptr<entrada::caixa::TArquivoZip> zip;
+  if (varias)
+    zip = std::make_unique<entrada::caixa::TArquivoZip>(
+        (std::filesystem::path(*pasta) / "ArquivosCompactados - .zip").string());
+  auto st = conn_.Prepare(
+      "SELECT ARQUIVO_XML, CHAVE, TIPO_CONSULTA FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE IN "
+      "(SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 25) ORDER BY ID_XMLNFE");
+  st->Execute();
+  std::vector<std::array<std::string, 3>> documentos;
+  while (st->Next())
+    documentos.push_back({st->Value(0).IsNullOrEmpty() ? "" : st->AsString(0), st->AsString(1),
+                          st->Value(2).IsNullOrEmpty() ? "" : st->AsString(2)});
+  st->Close();
+  std::vector<std::string> feitos;
+  try {
+    for (const auto& [xml, chave, tipo] : documentos) {
+      const std::string nome = chave + "-" + tipo + ".pdf";
+      const std::string pdf =
+          (std::filesystem::path(varias ? obterDiretorioTemporario() : *pasta) / nome).string();
+      if (tipo == "NFE")
+        impressao->ExportarDanfe("1", xml, false, pdf, 1, modelo);
+      else if (tipo == "CTE")
+        impressao->ExportarDACTEParaPDF(xml, "", true, pdf);
+      if (varias) {
+        zip->Adiciona(pdf, nome);
+      } else {
+        feitos.push_back(pdf);
+        AbreArquivo(JuntaPDFs(
+            feitos, "Danfe" + FormatDateTime("ddmmyyyyhhnnss", DataServidor(conn_)) + ".pdf"));
+      }
+    }
+  } catch (const std::exception& e) {
+    throw Exception(std::string(" Falha ao obter a DANFE/DACTE da NFe/CTe!\r") + e.what());
+  }
+  if (zip) zip->Fecha();
+  if (varias)
+    ui::MessageDlg("Danfe/Dactes(s) exportado(s) com sucesso!", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
 }
 
 void TF_Caixa_Entrada_XML::EscreveResultado(const std::string& texto, int cor) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "inbound/caixa/caixa_entrada.h"
+#include "inbound/caixa/impressao_fiscal.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
 #include "platform/data/query.h"
@@ -27,7 +28,8 @@ class TF_Caixa_Entrada_XML : public QWidget {
   ui::Edit *cxDataInicial, *cxDataFinal;
   ui::CheckBox* cbExibiDocumentosImportacaoXmllgnorada;
   ui::SpeedButton *btnLocalizar, *b_importa_nota, *b_mde, *btnImportarManual, *btnIgnorarImportacao,
-      *btnDesfazerIgnorarImportacao, *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
+      *btnDesfazerIgnorarImportacao, *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao,
+      *btnExportarXML, *btnArquivoRTM;
   ui::DBGrid* view_ImportacaoXml;
   QTextEdit* redtResultado;
   data::Query Q_ImportaXML;
@@ -35,6 +37,7 @@ class TF_Caixa_Entrada_XML : public QWidget {
   data::DataSource DS_ImportaXML{&RxImportaXML};
   // The fiscal components (not available unless a simulated one is configured).
   entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
+  entrada::caixa::FabricaImpressao Impressao = entrada::caixa::ImpressaoIndisponivel();
 
   void btnLocalizarClick();
   void b_importa_notaClick();
@@ -42,6 +45,11 @@ class TF_Caixa_Entrada_XML : public QWidget {
   void b_mdeClick();
   void btnImportarManualClick();
   void IgnoraImportacao(bool ignorar);
+  // "Exportar XML em pasta local": the export form over the chosen company.
+  void btnExportarXMLClick();
+  // "Download DaNFe/DaCTe": the DANFE or DACTE of the ticked documents as PDF files in a chosen
+  // folder, packed into one archive there when more than one authorised document is ticked.
+  void ExportaDanfeDacte();
   // A tick of the current row next to a ticked row of the other kind is taken back.
   void ValidaEspecieSelecionada();
   // 1 ticks every row, 0 clears them, -1 inverts.

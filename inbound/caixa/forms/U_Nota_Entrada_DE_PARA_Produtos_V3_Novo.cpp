@@ -6,6 +6,7 @@
 #include "framework/db/helpers.h"
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
+#include "inbound/importacao/distribuicao_custo.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -60,6 +61,28 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   lbPreenchimento->setStyleSheet("color: #FF0000");
   auto* agrupar = new ui::Label("lblAgrupar",
                                 "*Agrupar Qtde: Não somar a quantidade ao fazer a importação", cab);
+  gbOrdemCompra = new ui::GroupBox("gbOrdemCompra", "Ordem Compra", cab);
+  Memo_OrdemCompra = new ui::Memo("Memo_OrdemCompra", gbOrdemCompra);
+  Memo_OrdemCompra->setToolTip("Ano/Número de cada ordem de compra, uma por linha");
+  Memo_OrdemCompra->setFixedHeight(56);
+  ui::Lay(gbOrdemCompra, ui::Column({ui::Chars(Memo_OrdemCompra, 14)}));
+  gbBoletimOcorrencia = new ui::GroupBox("gbBoletimOcorrencia", "Boletim Ocorrência", cab);
+  GRB_RegraFinanceira =
+      new ui::RadioGroup("GRB_RegraFinanceira", "Regra Financeira", gbBoletimOcorrencia);
+  GRB_RegraFinanceira->SetItems({"Reembolso", "Compensação"});
+  ui::Lay(gbBoletimOcorrencia, ui::Column({GRB_RegraFinanceira}));
+  gbContratoDespesas = new ui::GroupBox("gbContratoDespesas", "Contrato Despesas", cab);
+  edtContrato = new ui::Edit("edtContrato", gbContratoDespesas);
+  edtParcela = new ui::Edit("edtParcela", gbContratoDespesas);
+  edtDataVencimento = new ui::Edit("edtDataVencimento", gbContratoDespesas);
+  ui::Lay(gbContratoDespesas,
+          ui::Fields({{"lblContrato", "Contrato", {ui::Chars(edtContrato, 8)}},
+                      {"lblParcela", "Parcela", {ui::Chars(edtParcela, 4)}},
+                      {"lblDataVencimento", "Vencimento", {ui::Chars(edtDataVencimento, 10)}}}));
+  gbOrdemCompraAnimais = new ui::GroupBox("gbOrdemCompraAnimais", "Ordem Compra Animais", cab);
+  for (ui::GroupBox* g :
+       {gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas, gbOrdemCompraAnimais})
+    g->setVisible(false);
   L_Remetente->SetMinimumTextWidth(360);
   lblCategoria->SetMinimumTextWidth(260);
   ui::Lay(
@@ -72,7 +95,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                                        {"lblCategoriaEntrada",
                                         "Categoria Entrada",
                                         {ui::Chars(edt_CategoriaEntrada, 6), lblCategoria}}}),
-                           ui::Stretch()}),
+                           ui::Stretch(), gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas,
+                           gbOrdemCompraAnimais}),
                   lbPreenchimento, agrupar}));
 
   RxMemoryData.AddFieldDef("Linha", data::FieldType::Integer);
@@ -91,6 +115,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AddFieldDef("UnidadeMaterial", data::FieldType::String, 6);
   RxMemoryData.AddFieldDef("QuantidadeConvertida", data::FieldType::Float);
   RxMemoryData.AddFieldDef("CodigoAlmoxarifado", data::FieldType::String, 10);
+  RxMemoryData.AddFieldDef("AplicacaoDireta", data::FieldType::Integer);
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
@@ -115,7 +140,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("CofinsPara", "Pis/Cofins Para", 100, true),
                        Col("UnidadeMaterial", "Un. Compra", 78),
                        Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
-                       Col("CodigoAlmoxarifado", "Almox.", 55, true)});
+                       Col("CodigoAlmoxarifado", "Almox.", 55, true),
+                       Col("AplicacaoDireta", "Aplicação Direta", 100)});
 
   RxMTitulos.AddFieldDef("Fornecedor", data::FieldType::Float);
   RxMTitulos.AddFieldDef("NumeroDuplicata", data::FieldType::String, 7);
@@ -131,7 +157,50 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
        Col("DataVencimento", "Data Vencimento", 110),
        Col("Valor", "Valor", 110, false, "###,###,###,##0.00"), Col("Aprovado", "Aprovado", 70)});
   auto* titulos = new ui::Label("lblTitulos", "Títulos a Pagar", Client());
-  ui::Lay(Client(), ui::Column({cab, ui::Grow(cxGrid1, 3), titulos, ui::Grow(cxGrid2, 1)}));
+
+  RxMDistribuicaoCusto.AddFieldDef("CodigoContaContabil", data::FieldType::Float);
+  RxMDistribuicaoCusto.AddFieldDef("ContaContabil", data::FieldType::String, 100);
+  RxMDistribuicaoCusto.AddFieldDef("CodigoObjetoCusto", data::FieldType::String, 7);
+  RxMDistribuicaoCusto.AddFieldDef("ObjetoCusto", data::FieldType::String, 19);
+  RxMDistribuicaoCusto.AddFieldDef("Valor", data::FieldType::Float);
+  RxMDistribuicaoCusto.AddFieldDef("ProdutoPara", data::FieldType::String, 10);
+  RxMDistribuicaoCusto.AddFieldDef("CodigoAlmoxarifado", data::FieldType::Float);
+  RxMDistribuicaoCusto.AddFieldDef("id_item", data::FieldType::Integer);
+  RxMDistribuicaoCusto.CreateDataSet();
+  RxMDistribuicaoCusto.OnFilterRecord = [this](data::DataSet& d, bool& aceita) {
+    aceita = std::atoi(d.FieldByName("ProdutoPara").AsString().c_str()) ==
+             std::atoi(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
+  };
+
+  GBDistribuicao = new ui::GroupBox("GBDistribuicao", "Distribuição Financeira", Client());
+  cxGridDBDistribuicaoFinanceira = new ui::DBGrid("cxGridDBDistribuicaoFinanceira", GBDistribuicao);
+  cxGridDBDistribuicaoFinanceira->SetDataSource(&DS_DistribuicaoCusto);
+  ui::GridColumn valor = Col("Valor", "Valor", 100, true, ",0.00");
+  valor.Footer = ui::Summary::Sum;
+  valor.FooterFormat = "###,###,###,##0.00";
+  cxGridDBDistribuicaoFinanceira->SetColumns({Col("CodigoContaContabil", "Código", 70, true, "0"),
+                                              Col("ContaContabil", "Conta Contábil", 260),
+                                              Col("CodigoObjetoCusto", "Código", 70, true),
+                                              Col("ObjetoCusto", "Objeto Custo", 160), valor});
+  BIncluirDistribuicao = new ui::SpeedButton("BIncluirDistribuicao", "+", GBDistribuicao);
+  BIncluirDistribuicao->setToolTip("Inclui Distribuição Financeira");
+  BExcluirDistribuicao = new ui::SpeedButton("BExcluirDistribuicao", "-", GBDistribuicao);
+  BExcluirDistribuicao->setToolTip("Exclui Distribuição Financeira");
+  ui::Lay(GBDistribuicao,
+          ui::Row({ui::Grow(cxGridDBDistribuicaoFinanceira),
+                   ui::Column({BIncluirDistribuicao, BExcluirDistribuicao, ui::Stretch()})}));
+  GBDistribuicao->setVisible(false);
+  ui::Lay(Client(), ui::Column({cab, ui::Grow(cxGrid1, 3), titulos, ui::Grow(cxGrid2, 1),
+                                ui::Grow(GBDistribuicao, 1)}));
+  RxMemoryData.AfterScroll = [this](data::DataSet&) { RxMemoryDataAfterScroll(); };
+  cxGrid1->OnCellEdited = [this](int coluna, const Variant&) {
+    if (coluna == 6) RunAction([this] { ProdutoParaChange(); });
+  };
+  cxGridDBDistribuicaoFinanceira->OnCellEdited = [this](int coluna, const Variant& antes) {
+    RunAction([this, coluna, antes] { DistribuicaoEditada(coluna, antes); });
+  };
+  BIncluirDistribuicao->OnClick = [this] { RunAction([this] { BIncluirDistribuicaoClick(); }); };
+  BExcluirDistribuicao->OnClick = [this] { RunAction([this] { BExcluirDistribuicaoClick(); }); };
 
   B_Grava->OnClick = [this] { RunAction([this] { B_GravaClick(); }); };
   B_Sair->OnClick = [this] { Close(); };
@@ -179,6 +248,31 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   imp_.DataEntrada = entrada;
   entrada::importacao::MapeiaItens(conn_, imp_);
   MostraItens();
+  if (!imp_.Itens.empty()) MostraSecoesCategoria();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
+  edtContrato->setText("");
+  edtParcela->setText("");
+  edtDataVencimento->setText("");
+  gbOrdemCompra->setVisible(imp_.gbOrdemCompra);
+  gbBoletimOcorrencia->setVisible(imp_.gbBoletimOcorrencia);
+  GRB_RegraFinanceira->setVisible(imp_.GRB_RegraFinanceira);
+  gbContratoDespesas->setVisible(imp_.gbContratoDespesas);
+  gbOrdemCompraAnimais->setVisible(imp_.gbOrdemCompraAnimais);
+}
+
+// What the category's boxes hold goes into the import.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeSecoesCategoria() {
+  imp_.OrdensCompra.clear();
+  for (const QString& l : QString::fromStdString(Memo_OrdemCompra->Text()).split('\n')) {
+    const QString ordem = l.trimmed();
+    if (!ordem.isEmpty()) imp_.OrdensCompra.push_back(ordem.toStdString());
+  }
+  imp_.Contrato = QString::fromStdString(edtContrato->Text()).trimmed().toStdString();
+  TDateTime vencimento;
+  imp_.DataVencimentoContrato =
+      TryStrToDate(edtDataVencimento->Text(), vencimento) ? vencimento : TDateTime();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
@@ -205,9 +299,111 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
                             Variant(it.CofinsPara),
                             Variant(it.UnidadeMaterial),
                             Variant(it.QuantidadeConvertida),
-                            Variant(Numero(it.CodigoAlmoxarifado))});
+                            Variant(Numero(it.CodigoAlmoxarifado)),
+                            Variant(it.AplicacaoDireta)});
   }
   RxMemoryData.First();
+  RxMemoryDataAfterScroll();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterScroll() {
+  const bool direta = RxMemoryData.Active() && !RxMemoryData.IsEmpty() &&
+                      RxMemoryData.FieldByName("AplicacaoDireta").AsFloat() == 1;
+  if (direta) {
+    RxMDistribuicaoCusto.SetFiltered(false);
+    RxMDistribuicaoCusto.SetFiltered(true);
+  }
+  GBDistribuicao->setVisible(direta);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoParaChange() {
+  TItemImportacao& it =
+      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  it.ProdutoPara = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
+  it.CodigoAlmoxarifado = 0;
+  it.AplicacaoDireta = 0;
+  it.DescricaoProdutoPara.clear();
+  if (it.ProdutoPara != 0) entrada::importacao::CompletaMaterial(conn_, it);
+  RxMemoryData.Edit();
+  RxMemoryData.FieldByName("DescricaoProdutoPara").SetAsString(it.DescricaoProdutoPara);
+  RxMemoryData.FieldByName("UnidadeMaterial").SetAsString(it.UnidadeMaterial);
+  RxMemoryData.FieldByName("QuantidadeConvertida").SetAsFloat(it.QuantidadeConvertida);
+  RxMemoryData.FieldByName("CodigoAlmoxarifado").SetAsString(Numero(it.CodigoAlmoxarifado));
+  RxMemoryData.FieldByName("AplicacaoDireta").SetAsInteger(it.AplicacaoDireta);
+  RxMemoryData.Post();
+  RxMemoryDataAfterScroll();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BIncluirDistribuicaoClick() {
+  if (RxMemoryData.IsEmpty()) return;
+  RxMDistribuicaoCusto.Append();
+  RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(0);
+  RxMDistribuicaoCusto.FieldByName("id_item").SetAsInteger(
+      static_cast<int>(RxMemoryData.FieldByName("id_item").AsFloat()));
+  RxMDistribuicaoCusto.FieldByName("ProdutoPara")
+      .SetAsString(RxMemoryData.FieldByName("ProdutoPara").AsString());
+  RxMDistribuicaoCusto.FieldByName("CodigoAlmoxarifado")
+      .SetAsFloat(std::atof(RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString().c_str()));
+  RxMDistribuicaoCusto.Post();
+  cxGridDBDistribuicaoFinanceira->SetSelectedIndex(0);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BExcluirDistribuicaoClick() {
+  if (RxMDistribuicaoCusto.Active() && !RxMDistribuicaoCusto.IsEmpty())
+    RxMDistribuicaoCusto.Delete();
+}
+
+// An account or cost object typed: its description, or the code taken back when it does not
+// exist (an import without a user raises instead).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuicaoEditada(int coluna,
+                                                                   const Variant& antes) {
+  const char* campo = coluna == 0 ? "CodigoContaContabil" : coluna == 2 ? "CodigoObjetoCusto" : "";
+  if (!*campo) return;
+  data::Field& f = RxMDistribuicaoCusto.FieldByName(campo);
+  const std::string codigo = f.IsNull() ? std::string() : f.AsString();
+  if (codigo.empty() || (coluna == 0 && f.AsFloat() == 0)) return;
+  std::string descricao;
+  try {
+    descricao = coluna == 0
+                    ? entrada::importacao::DescricaoContaContabil(conn_, CodigoEmpresa, f.AsFloat())
+                    : entrada::importacao::DescricaoObjetoCusto(conn_, std::atof(codigo.c_str()));
+  } catch (const Exception& e) {
+    RxMDistribuicaoCusto.Edit();
+    f.SetValue(antes);
+    RxMDistribuicaoCusto.Post();
+    if (imp_.ImportacaoAutomatica) throw;
+    ui::MessageBox(e.what(), ".:: Informação ::.", ui::MsgIcon::Information);
+    Abort();
+  }
+  RxMDistribuicaoCusto.Edit();
+  RxMDistribuicaoCusto.FieldByName(coluna == 0 ? "ContaContabil" : "ObjetoCusto")
+      .SetAsString(descricao.substr(0, coluna == 0 ? 100 : 19));
+  RxMDistribuicaoCusto.Post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeDistribuicao() {
+  cxGridDBDistribuicaoFinanceira->CommitEdit();
+  imp_.Custos.clear();
+  RxMDistribuicaoCusto.SetFiltered(false);
+  for (RxMDistribuicaoCusto.First(); !RxMDistribuicaoCusto.Eof(); RxMDistribuicaoCusto.Next()) {
+    auto num = [&](const char* c) {
+      const data::Field& f = RxMDistribuicaoCusto.FieldByName(c);
+      return f.IsNull() ? 0.0 : std::atof(f.AsString().c_str());
+    };
+    entrada::importacao::TCustoImportacao c;
+    c.ProdutoPara = num("ProdutoPara");
+    c.CodigoAlmoxarifado = num("CodigoAlmoxarifado");
+    c.CodigoContaContabil = num("CodigoContaContabil");
+    c.CodigoObjetoCusto = num("CodigoObjetoCusto");
+    c.Valor = RxMDistribuicaoCusto.FieldByName("Valor").IsNull()
+                  ? 0
+                  : RxMDistribuicaoCusto.FieldByName("Valor").AsFloat();
+    c.id_item = static_cast<int>(num("id_item"));
+    c.ContaContabil = RxMDistribuicaoCusto.FieldByName("ContaContabil").AsString();
+    c.ObjetoCusto = RxMDistribuicaoCusto.FieldByName("ObjetoCusto").AsString();
+    imp_.Custos.push_back(std::move(c));
+  }
+  RxMemoryDataAfterScroll();
 }
 
 // What the user typed over the proposal goes back into the import's lines.
@@ -237,6 +433,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   imp_.DataEntrada = TryStrToDate(edt_Data->Text(), entrada) ? entrada : TDateTime();
   imp_.DataEmissao = TryStrToDate(edt_DataEmi->Text(), emissao) ? emissao : TDateTime();
   LeItensDaGrade();
+  LeDistribuicao();
+  LeSecoesCategoria();
   SequenceNotaEntradaImportacao =
       entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
   // The invoice is committed: a refused confirmation leaves it and keeps the form open.

@@ -31,15 +31,33 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   ui::SpeedButton *B_Grava, *B_Sair;
   ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento;
   ui::Edit *edt_Data, *edt_DataEmi, *edt_CategoriaEntrada;
+  // The category's boxes (one shown, by the category): the purchase orders listed one per line
+  // as year/number, the occurrence report with its financial rule, the expense contract and
+  // its instalment, the animal orders.
+  ui::GroupBox *gbOrdemCompra, *gbBoletimOcorrencia, *gbContratoDespesas, *gbOrdemCompraAnimais;
+  ui::Memo* Memo_OrdemCompra;
+  ui::RadioGroup* GRB_RegraFinanceira;
+  ui::Edit *edtContrato, *edtParcela, *edtDataVencimento;
   ui::DBGrid *cxGrid1, *cxGrid2;
   data::MemTable RxMemoryData, RxMTitulos;
   data::DataSource DS_Itens{&RxMemoryData}, DS_Titulos{&RxMTitulos};
+  // "Distribuição Financeira" of the direct-application items: the rows of the current item's
+  // material (the rows of a material are shared by all its items).
+  ui::GroupBox* GBDistribuicao;
+  ui::DBGrid* cxGridDBDistribuicaoFinanceira;
+  ui::SpeedButton *BIncluirDistribuicao, *BExcluirDistribuicao;
+  data::MemTable RxMDistribuicaoCusto;
+  data::DataSource DS_DistribuicaoCusto{&RxMDistribuicaoCusto};
 
   // Reads the XML (the header, the emitter, the titles).
   void ExecutaWS(const std::string& xml);
   // The entry date and category confirmed: the items mapped and shown.
   void edt_CategoriaEntradaExit();
   void B_GravaClick();
+  // The current item's distribution shown (direct application) or the box hidden.
+  void RxMemoryDataAfterScroll();
+  void BIncluirDistribuicaoClick();
+  void BExcluirDistribuicaoClick();
 
   entrada::importacao::TImportacao& Importacao() { return imp_; }
 
@@ -50,6 +68,12 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
  private:
   void MostraItens();
   void LeItensDaGrade();
+  void LeDistribuicao();
+  void MostraSecoesCategoria();
+  void LeSecoesCategoria();
+  // A material typed on the current item: completed at once, its row refreshed.
+  void ProdutoParaChange();
+  void DistribuicaoEditada(int coluna, const Variant& antes);
 
   db::Connection& conn_;
   entrada::importacao::TImportacao imp_;

@@ -5,6 +5,7 @@ namespace kapro {
 void LigaFormsCaixaEntrada() {
   LigaFormImportacaoXml();
   LigaFormDadosXml();
+  LigaFormExportarXml();
 }
 
 }  // namespace kapro

@@ -5,4 +5,5 @@ namespace kapro {
 void LigaFormsCaixaEntrada();
 void LigaFormImportacaoXml();
 void LigaFormDadosXml();
+void LigaFormExportarXml();
 }  // namespace kapro

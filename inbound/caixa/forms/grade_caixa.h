@@ -1,0 +1,33 @@
+#pragma once
+// What the inbox's grids and period edits share.
+#include <string>
+
+#include "core/datetime.h"
+#include "core/format.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro::caixa {
+
+// A column of the grid `grade` (its name is the grid's followed by the field's).
+inline ui::GridColumn Coluna(const char* grade, const char* campo, const char* legenda, int largura,
+                             const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string(grade) + campo, campo, legenda);
+  c.Width = largura;
+  c.DisplayFormat = formato;
+  return c;
+}
+
+inline ui::GridColumn Oculta(const char* grade, const char* campo) {
+  ui::GridColumn c = Coluna(grade, campo, campo, 0);
+  c.Visible = false;
+  return c;
+}
+
+// The date typed in the edit, else `padrao`.
+inline TDateTime LeData(const ui::Edit& e, TDateTime padrao) {
+  TDateTime d;
+  return TryStrToDate(e.Text(), d) ? d : padrao;
+}
+
+}  // namespace kapro::caixa

@@ -1,0 +1,211 @@
+#include "inbound/importacao/distribuicao_custo.h"
+
+#include <utility>
+
+#include "core/exceptions.h"
+
+namespace kapro::entrada::importacao {
+
+using namespace sql;
+
+std::string DescricaoContaContabil(db::Connection& conn, double empresa, double conta) {
+  const Linha l = Primeira(conn,
+                           "SELECT DESCRICAO FROM KAPRO_FIS.CONTA_CONTABIL WHERE CONTA = :C AND "
+                           "(CODIGO_EMPRESA = :E OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
+                           "FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :E))",
+                           {Variant(conta), Variant(empresa)});
+  if (l.empty()) throw Exception("Conta Contábil não existe!");
+  return S(l, "DESCRICAO");
+}
+
+std::string DescricaoObjetoCusto(db::Connection& conn, double objeto) {
+  const Linha l =
+      Primeira(conn, "SELECT DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :O",
+               {Variant(objeto)});
+  if (l.empty()) throw Exception("Objeto de Custo não existe!");
+  return S(l, "DESCRICAO");
+}
+
+void ChecaLinhaCusto(const TCustoImportacao& custo) {
+  if (custo.Valor == 0 && custo.CodigoContaContabil > 0)
+    throw Exception("É necessário informar o Valor! ");
+}
+
+bool OrdemCompraDireta(db::Connection& conn, const std::vector<std::string>& ordens) {
+  for (const std::string& oc : ordens) {
+    Variant ano, numero;
+    if (!AnoNumeroOrdem(oc, ano, numero)) continue;
+    const Linha l = Primeira(conn,
+                             "SELECT NVL(DIRETA, 0) DIRETA FROM KAPRO_MAT.ORDEM_COMPRA WHERE "
+                             "ANO_ORDEM_COMPRA = :A AND NUMERO_ORDEM_COMPRA = :N",
+                             {ano, numero});
+    if (!l.empty()) return F(l, "DIRETA") == 1;
+  }
+  return false;
+}
+
+std::vector<TRateioCusto> RateioOrdensCompra(db::Connection& conn,
+                                             const std::vector<std::string>& ordens,
+                                             double material, bool direta) {
+  // A direct order's items carry their own split; the others take their request's account.
+  const char* const sql =
+      direta
+          ? "SELECT CUS.CODIGO_EMPENHO, CUS.CODIGO_OBJETO_CUSTO, EMPE.DESCRICAO DESC_EMPENHO, "
+            "OBJC.DESCRICAO DESC_OBJETO_CUSTO, SUM(CUS.VALOR) VALOR FROM KAPRO_MAT.ITEM_COMPRA "
+            "ITC JOIN KAPRO_MAT.ITEM_COMPRA_CUSTO CUS ON CUS.ID_ITEM_COMPRA = ITC.ID_ITEM_COMPRA "
+            "LEFT JOIN KAPRO_GER.EMPENHO EMPE ON EMPE.CODIGO_EMPENHO = CUS.CODIGO_EMPENHO LEFT "
+            "JOIN KAPRO_GER.OBJETO_CUSTO OBJC ON OBJC.CODIGO_OBJETO_CUSTO = "
+            "CUS.CODIGO_OBJETO_CUSTO WHERE ITC.ANO_ORDEM_COMPRA = :A AND "
+            "ITC.NUMERO_ORDEM_COMPRA = :N AND ITC.CODIGO_MATERIAL = :M GROUP BY "
+            "CUS.CODIGO_EMPENHO, CUS.CODIGO_OBJETO_CUSTO, EMPE.DESCRICAO, OBJC.DESCRICAO ORDER "
+            "BY 1, 2"
+          : "SELECT SOLC.CODIGO_EMPENHO, SOLC.CODIGO_OBJETO_CUSTO, EMPE.DESCRICAO DESC_EMPENHO, "
+            "OBJC.DESCRICAO DESC_OBJETO_CUSTO, SUM(ITC.VALOR_TOTAL) VALOR FROM "
+            "KAPRO_MAT.ITEM_COMPRA ITC LEFT JOIN KAPRO_MAT.SOLICITACAO_COMPRA SOLC ON "
+            "SOLC.ID_ITEM_COMPRA = ITC.ID_ITEM_COMPRA LEFT JOIN KAPRO_GER.EMPENHO EMPE ON "
+            "EMPE.CODIGO_EMPENHO = SOLC.CODIGO_EMPENHO LEFT JOIN KAPRO_GER.OBJETO_CUSTO OBJC ON "
+            "OBJC.CODIGO_OBJETO_CUSTO = SOLC.CODIGO_OBJETO_CUSTO WHERE ITC.ANO_ORDEM_COMPRA = "
+            ":A AND ITC.NUMERO_ORDEM_COMPRA = :N AND ITC.CODIGO_MATERIAL = :M GROUP BY "
+            "SOLC.CODIGO_EMPENHO, SOLC.CODIGO_OBJETO_CUSTO, EMPE.DESCRICAO, OBJC.DESCRICAO "
+            "ORDER BY 1, 2";
+  std::vector<TRateioCusto> grupos;
+  std::vector<double> valores;
+  double total = 0;
+  for (const std::string& oc : ordens) {
+    Variant ano, numero;
+    if (!AnoNumeroOrdem(oc, ano, numero)) continue;
+    auto st = conn.Prepare(sql);
+    st->SetParam("A", ano);
+    st->SetParam("N", numero);
+    st->SetParam("M", Variant(material));
+    st->Execute();
+    while (st->Next()) {
+      const double conta = st->Value(0).IsNullOrEmpty() ? 0 : st->AsFloat(0);
+      const double objeto = st->Value(1).IsNullOrEmpty() ? 0 : st->AsFloat(1);
+      const double valor = st->Value(4).IsNullOrEmpty() ? 0 : st->AsFloat(4);
+      size_t i = 0;
+      while (i < grupos.size() && (grupos[i].Conta != conta || grupos[i].Objeto != objeto)) ++i;
+      if (i == grupos.size()) {
+        grupos.push_back({conta, objeto, st->Value(2).IsNullOrEmpty() ? "" : st->AsString(2),
+                          st->Value(3).IsNullOrEmpty() ? "" : st->AsString(3), 0});
+        valores.push_back(0);
+      }
+      valores[i] += valor;
+      total += valor;
+    }
+    st->Close();
+  }
+  // Nothing to split by: no share is made up from a zero total.
+  if (total == 0) return {};
+  for (size_t i = 0; i < grupos.size(); ++i) grupos[i].Rateio = valores[i] / total;
+  return grupos;
+}
+
+double ValorRateado(const TItemImportacao& item, double rateio, bool impostos) {
+  double v = R2(rateio * item.ProdutoValor) - R2(rateio * item.DescontoItem) +
+             R2(rateio * item.DespesasAcessorias) + R2(rateio * item.ValorFrete);
+  if (impostos) v += R2(rateio * item.ValorIPI) + R2(rateio * item.ValorIcmsStRetido);
+  return v;
+}
+
+namespace {
+
+TCustoImportacao LinhaDoItem(const TItemImportacao& item) {
+  TCustoImportacao c;
+  c.id_item = item.id_item;
+  c.ProdutoPara = item.ProdutoPara;
+  c.CodigoAlmoxarifado = item.CodigoAlmoxarifado;
+  return c;
+}
+
+// A row the freight category adds: its account and cost object get their descriptions, and one
+// that does not exist stops the save.
+void AdicionaFrete(db::Connection& conn, TImportacao& imp, double conta, double objeto,
+                   double valor) {
+  TCustoImportacao c = LinhaDoItem(imp.Itens.front());
+  c.CodigoContaContabil = conta;
+  if (conta != 0) c.ContaContabil = DescricaoContaContabil(conn, imp.CodigoEmpresa, conta);
+  c.CodigoObjetoCusto = objeto;
+  if (objeto != 0) c.ObjetoCusto = DescricaoObjetoCusto(conn, objeto);
+  c.Valor = valor;
+  imp.Custos.push_back(std::move(c));
+}
+
+}  // namespace
+
+void distribuiPorOrdemCompra(db::Connection& conn, TImportacao& imp) {
+  if (!imp.Custos.empty() || imp.OrdensCompra.empty()) return;
+  const bool direta = OrdemCompraDireta(conn, imp.OrdensCompra);
+  std::vector<TCustoImportacao> linhas;
+  for (const TItemImportacao& it : imp.Itens) {
+    if (it.AplicacaoDireta != 1) continue;
+    for (const TRateioCusto& g :
+         RateioOrdensCompra(conn, imp.OrdensCompra, it.ProdutoPara, direta)) {
+      TCustoImportacao c = LinhaDoItem(it);
+      c.CodigoContaContabil = g.Conta;
+      c.ContaContabil = g.DescricaoConta;
+      if (g.Objeto > 0) c.CodigoObjetoCusto = g.Objeto;
+      c.ObjetoCusto = g.DescricaoObjeto;
+      c.Valor = ValorRateado(it, g.Rateio, !imp.GeracaoAnterior);
+      linhas.push_back(std::move(c));
+    }
+  }
+  imp.Custos = std::move(linhas);
+}
+
+void distribuiMultiCTe(TImportacao& imp) {
+  if (!imp.ImportacaoAutomatica || imp.Itens.empty()) return;
+  TCustoImportacao c = LinhaDoItem(imp.Itens.front());
+  c.CodigoContaContabil = imp.MultiCte_CONTA;
+  c.ContaContabil = imp.MultiCte_DESCR_CONTA_CONTABIL_MC;
+  if (imp.MultiCte_OBJETO_CUSTO > 0) c.CodigoObjetoCusto = imp.MultiCte_OBJETO_CUSTO;
+  c.ObjetoCusto = imp.MultiCte_DESCR_OBJETO_CUSTO_MC;
+  c.Valor = R2(imp.Itens.front().ProdutoValor);
+  imp.Custos.push_back(std::move(c));
+}
+
+void distribuiFrete(db::Connection& conn, TImportacao& imp, const Linha& categoria) {
+  if (F(categoria, "FRETE") != 1 || imp.Itens.empty()) return;
+  double total = 0;
+  for (const TItemImportacao& it : imp.Itens) total += it.ProdutoValorLiquido;
+  const double objeto = F(categoria, "OBJETO_CUSTO_FRETE");
+  // The current referenced document is the last one the document lists.
+  const std::vector<std::string>& refs = imp.Documento.ChavesReferenciadas;
+  if (F(categoria, "OBTER_CONTA_DOC_REFERENCIADO") != 0 && !refs.empty()) {
+    const Linha nota = Primeira(conn,
+                                "SELECT SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL FROM "
+                                "KAPRO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :K AND "
+                                "CODIGO_EMPRESA = :E",
+                                {Variant(refs.back()), Variant(imp.CodigoEmpresa)});
+    if (nota.empty()) return;
+    const double valorNota = F(nota, "VALOR_TOTAL");
+    auto st = conn.Prepare(
+        "SELECT NVL(IE.VALOR_TOTAL, 0) VALOR_TOTAL, CC.CONTA FROM KAPRO_MAT.ITEM_ENTRADA IE JOIN "
+        "KAPRO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA "
+        "LEFT JOIN KAPRO_MAT.MATERIAL MAT ON MAT.CODIGO_MATERIAL = IE.CODIGO_MATERIAL LEFT JOIN "
+        "KAPRO_MAT.GRUPO_CONTA_CONTABIL GCC ON GCC.CODIGO_GRUPO = MAT.CODIGO_GRUPO AND "
+        "GCC.CODIGO_EMPRESA = NE.CODIGO_EMPRESA LEFT JOIN KAPRO_FIS.CONTA_CONTABIL CC ON "
+        "CC.CODIGO_CONTA_CONTABIL = GCC.CONTA_ESTOQUE WHERE IE.SEQUENCIAL_NOTA_ENTRADA = :N "
+        "ORDER BY IE.SEQUENCIAL_ITEM_ENTRADA");
+    st->SetParam("N", nota.at("SEQUENCIAL_NOTA_ENTRADA"));
+    st->Execute();
+    std::vector<std::pair<double, double>> partes;  // account, percentage
+    while (st->Next())
+      partes.emplace_back(st->Value(1).IsNullOrEmpty() ? 0 : st->AsFloat(1),
+                          valorNota == 0 ? 0 : st->AsFloat(0) / valorNota * 100);
+    st->Close();
+    for (const auto& [conta, perc] : partes)
+      AdicionaFrete(conn, imp, conta, objeto, R2(total * perc / 100));
+    return;
+  }
+  AdicionaFrete(conn, imp, F(categoria, "EMPENHO_FRETE"), objeto, R2(total));
+}
+
+void DistribuiCustos(db::Connection& conn, TImportacao& imp, const Linha& categoria) {
+  distribuiPorOrdemCompra(conn, imp);
+  if (imp.GeracaoAnterior) return;
+  distribuiMultiCTe(imp);
+  distribuiFrete(conn, imp, categoria);
+}
+
+}  // namespace kapro::entrada::importacao
