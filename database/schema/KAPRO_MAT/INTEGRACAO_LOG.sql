@@ -1,5 +1,6 @@
--- One row per exchange with an outside API resource: what was sent, the answer (cut to 2000
--- characters) and whether it still needs resolving (1 pending, 0 done).
+-- One row per exchange with an outside API resource: what was sent, the answer (the trip
+-- monitoring keeps its first 2000 characters) and whether it still needs resolving (1 pending, 0
+-- done).
 CREATE TABLE KAPRO_MAT.INTEGRACAO_LOG (
   ID_INTEGRACAO_LOG NUMBER(15) NOT NULL PRIMARY KEY,
   ID_INTEGRACAO_RECURSO NUMBER(10),
@@ -8,8 +9,12 @@ CREATE TABLE KAPRO_MAT.INTEGRACAO_LOG (
   CHAVE VARCHAR2(100),
   SITUACAO VARCHAR2(60),
   JSON_ENVIO CLOB,
-  JSON_RETORNO VARCHAR2(2000),
+  JSON_RETORNO CLOB,
   MENSAGEM_RETORNO VARCHAR2(2000),
-  RESOLVE_INTEGRACAO NUMBER(1)
+  RESOLVE_INTEGRACAO NUMBER(1),
+  -- A free field, the row that resolved this one, and the day the row was made.
+  CAMPO1 VARCHAR2(200),
+  ID_RESOLVE_INTEGRACAO NUMBER(15),
+  DATA_CRIACAO_LOG DATE
 );
 CREATE INDEX KAPRO_MAT.IX_INTEGRACAO_LOG_RECURSO ON KAPRO_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_RECURSO);
