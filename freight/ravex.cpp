@@ -226,6 +226,9 @@ bool IntegracaoMonitoramento::ChamaRavex(double idApi, const std::string& recurs
           exibirLog(resposta.Corpo, CorLog::Vermelho);
           vErro = true;
           return ok;
+        case Recusa::VermelhoFalso:
+          exibirLog(resposta.Corpo, CorLog::Vermelho);
+          return false;
         case Recusa::Destaque:
           exibirLog(passo.Destaque, CorLog::Destaque);
           return ok;

@@ -24,9 +24,18 @@ struct IntegracaoMonitoramento::PassoRavex {
   // BSemEnvio: it marks the step and sends nothing.
   enum class Pre { A, B, BSemEnvio };
   // What an answer that is not a success does: nothing (the step counts as done), nothing but
-  // a false result, its text in red (with vErro), a highlight line, a raise, or its text in red
-  // only when "success" reads "false".
-  enum class Recusa { Nada, NadaFalso, Vermelho, VermelhoErro, Destaque, Excecao, FalsoVermelho };
+  // a false result, its text in red (with vErro, or with a false result), a highlight line, a
+  // raise, or its text in red only when "success" reads "false".
+  enum class Recusa {
+    Nada,
+    NadaFalso,
+    Vermelho,
+    VermelhoErro,
+    VermelhoFalso,
+    Destaque,
+    Excecao,
+    FalsoVermelho
+  };
   const char* NomeFalha;  // the resource name recorded on a failure
   const char* Inicio = nullptr;
   bool InicioAposPrecondicoes = false;

@@ -175,7 +175,7 @@ bool IntegracaoMonitoramento::enviarGrupoReferencia(double AIdAPI, const std::st
       .Pendente = "Envio de Grupo de Referência Pendente",
       .Falha = "Atenção! Falha no Envio do Grupo de Referência - ",
       .Console = kVerifique,
-      .AoRecusar = PassoRavex::Recusa::Nada,
+      .AoRecusar = PassoRavex::Recusa::VermelhoFalso,
       .ParaNaExcecao = true};
   json corpo;
   corpo["nome"] = Texto(Q_ValidaClienteRavex, "descricao_tipo_cliente");

@@ -1337,6 +1337,17 @@ TEST_F(RavexCadastros, UmaCidadeNaoEncontradaParaNoPontoDeReferencia) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_INTEGRACAO").AsInteger(), 0);
 }
 
+TEST_F(RavexCadastros, UmGrupoRecusadoParaOEnvio) {
+  fake_.Responde("POST", "/grupos", {200, R"({"success":false,"message":"nome duplicado"})"});
+  RespostasPedido();
+  auto i = Integracao();
+  i->EnviaPedidos();
+  EXPECT_EQ(Linhas(CorLog::Vermelho),
+            std::vector<std::string>{R"({"success":false,"message":"nome duplicado"})"});
+  EXPECT_EQ(Corpo("/pontos"), "(none)");
+  EXPECT_TRUE(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FIN.TIPO_CLIENTE").IsNull());
+}
+
 TEST_F(RavexCadastros, EnviaCargaComOTipoATransportadoraEOVeiculo) {
   Exec(
       "INSERT INTO KAPRO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CAPACIDADE_M3, CAPACIDADE_KG) "

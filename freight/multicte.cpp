@@ -1,0 +1,551 @@
+#include "freight/multicte.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <sstream>
+
+#include "core/digest.h"
+#include "core/encoding.h"
+#include "core/exceptions.h"
+#include "core/kapro_util.h"
+#include "framework/db/helpers.h"
+#include "platform/net/http.h"
+
+namespace kapro::frete::multicte {
+
+namespace {
+
+const char* const kServico = "http://tempuri.org/";
+const char* const kContrato = "http://schemas.datacontract.org/2004/07/";
+const char* const kCarga = "Dominio.ObjetosDeValor.Embarcador.Carga";
+const char* const kPedido = "Dominio.ObjetosDeValor.Embarcador.Pedido";
+
+const char* Local(const char* nome) {
+  const char* dois = std::strchr(nome, ':');
+  return dois ? dois + 1 : nome;
+}
+
+pugi::xml_node Filho(pugi::xml_node no, const char* nome) {
+  for (pugi::xml_node f : no.children())
+    if (std::strcmp(Local(f.name()), nome) == 0) return f;
+  return {};
+}
+
+pugi::xml_node Busca(pugi::xml_node no, const char* nome) {
+  for (pugi::xml_node f : no.children()) {
+    if (std::strcmp(Local(f.name()), nome) == 0) return f;
+    if (pugi::xml_node achado = Busca(f, nome)) return achado;
+  }
+  return {};
+}
+
+std::string TextoDe(pugi::xml_node no, const char* nome) {
+  return Filho(no, nome).text().get();
+}
+
+// A data member, in the data contract's namespace (prefix "a"); an empty value is not sent.
+void Campo(pugi::xml_node no, const char* nome, const std::string& valor) {
+  if (valor.empty()) return;
+  no.append_child((std::string("a:") + nome).c_str()).text().set(valor.c_str());
+}
+
+void Logico(pugi::xml_node no, const char* nome, bool valor) {
+  Campo(no, nome, valor ? "true" : "false");
+}
+
+pugi::xml_node Objeto(pugi::xml_node no, const char* nome) {
+  return no.append_child((std::string("a:") + nome).c_str());
+}
+
+const char* const kTipoRodado[] = {"NaoAplicavel", "Truck",      "Toco",  "CavaloMecanico",
+                                   "VAN",          "Utilitario", "Outros"};
+const char* const kTipoCarroceria[] = {"NaoAplicavel",   "Aberta",     "FechadaBau", "Graneleira",
+                                       "PortaContainer", "Utilitario", "Sider"};
+const char* const kTipoModelo[] = {"SemModeloVeicular", "Todos", "Geral", "Reboque", "Tracao"};
+
+template <size_t N>
+const char* Nome(const char* const (&nomes)[N], int indice) {
+  return indice >= 0 && static_cast<size_t>(indice) < N ? nomes[indice] : nomes[0];
+}
+
+void EscreveEndereco(pugi::xml_node no, const Endereco& e) {
+  pugi::xml_node end = Objeto(no, "Endereco");
+  Campo(end, "Bairro", e.Bairro);
+  Campo(end, "CEP", e.CEP);
+  pugi::xml_node cidade = Objeto(end, "Cidade");
+  Campo(cidade, "Descricao", e.CidadeDescricao);
+  Campo(cidade, "IBGE", e.CidadeIBGE);
+  Campo(end, "InscricaoEstadual", e.InscricaoEstadual);
+  Campo(end, "Logradouro", e.Logradouro);
+  Campo(end, "Numero", e.Numero);
+}
+
+void EscrevePessoa(pugi::xml_node no, const char* nome, const Pessoa& p) {
+  pugi::xml_node pessoa = Objeto(no, nome);
+  if (p.ComAtualizar) Logico(pessoa, "AtualizarEnderecoPessoa", p.AtualizarEnderecoPessoa);
+  Campo(pessoa, "CPFCNPJ", p.CPFCNPJ);
+  if (p.ClienteExterior) Logico(pessoa, "ClienteExterior", *p.ClienteExterior);
+  Campo(pessoa, "CodigoAtividade", p.CodigoAtividade);
+  EscreveEndereco(pessoa, p.Endereco);
+  Campo(pessoa, "NomeFantasia", p.NomeFantasia);
+  Campo(pessoa, "NumeroCartaoCIOT", p.NumeroCartaoCIOT);
+  Campo(pessoa, "RGIE", p.RGIE);
+  Campo(pessoa, "RazaoSocial", p.RazaoSocial);
+  Campo(pessoa, "TipoPessoa", p.Juridica ? "Juridica" : "Fisica");
+}
+
+void EscreveModelo(pugi::xml_node no, const ModeloVeicular& m) {
+  pugi::xml_node modelo = Objeto(no, "ModeloVeicular");
+  Campo(modelo, "CodigoIntegracao", m.CodigoIntegracao);
+  Campo(modelo, "Descricao", m.Descricao);
+  Campo(modelo, "TipoModeloVeicular", Nome(kTipoModelo, m.TipoModeloVeicular));
+}
+
+void EscreveVeiculo(pugi::xml_node no, const char* nome, const Veiculo& v,
+                    const ModeloVeicular& modelo, const std::vector<Veiculo>* reboques) {
+  pugi::xml_node veiculo = Objeto(no, nome);
+  Logico(veiculo, "Ativo", true);
+  Campo(veiculo, "CapacidadeKG", std::to_string(v.CapacidadeKG));
+  EscreveModelo(veiculo, modelo);
+  Campo(veiculo, "Placa", v.Placa);
+  Campo(veiculo, "RNTC", v.RNTC);
+  if (reboques) {
+    pugi::xml_node lista = Objeto(veiculo, "Reboques");
+    for (const Veiculo& r : *reboques) EscreveVeiculo(lista, "Veiculo", r, r.Modelo, nullptr);
+  }
+  Campo(veiculo, "Renavam", v.Renavam);
+  Campo(veiculo, "TipoCarroceria", Nome(kTipoCarroceria, v.TipoCarroceria));
+  Campo(veiculo, "TipoPropriedadeVeiculo", v.TipoPropriedadeVeiculo == 1 ? "Terceiros" : "Proprio");
+  Campo(veiculo, "TipoRodado", Nome(kTipoRodado, v.TipoRodado));
+  Campo(veiculo, "TipoVeiculo", v.TipoVeiculo == 1 ? "Reboque" : "Tracao");
+  Campo(veiculo, "UF", v.UF);
+}
+
+void EscreveProdutos(pugi::xml_node no, const std::vector<Produto>& produtos) {
+  pugi::xml_node lista = Objeto(no, "Produtos");
+  for (const Produto& p : produtos) {
+    // The platform reads the product in its order namespace (set by the request rewrite).
+    pugi::xml_node produto = lista.append_child("Produto");
+    const auto membro = [&](const char* nome, const std::string& valor) {
+      if (!valor.empty()) produto.append_child(nome).text().set(valor.c_str());
+    };
+    membro("Altura", "0");
+    membro("CodigoGrupoProduto", p.CodigoGrupoProduto);
+    membro("CodigoProduto", p.CodigoProduto);
+    membro("DescricaoGrupoProduto", p.DescricaoGrupoProduto);
+    membro("DescricaoProduto", p.DescricaoProduto);
+    membro("Largura", "0");
+    membro("MetroCubito", "0");
+    membro("PesoLiquidoUnitario", p.PesoLiquidoUnitario);
+    membro("PesoUnitario", p.PesoUnitario);
+    produto.append_child("ProdutoLotes");
+    membro("Quantidade", p.Quantidade);
+    membro("UnidadeMedida", p.UnidadeMedida);
+    membro("ValorUnitario", p.ValorUnitario);
+  }
+}
+
+// A part of the load whose building fails names itself.
+template <class F>
+void Parte(const char* parte, F escreve) {
+  try {
+    escreve();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Erro na geração do ") + parte + ". (\r\n" + e.what() + ")");
+  }
+}
+
+std::string CorpoCarga(const Carga& c) {
+  if (!c.Transportadora) throw Exception("Transportadora não informada ou não localizada.");
+  pugi::xml_document doc;
+  pugi::xml_node carga = doc.append_child("cargaIntegracao");
+  carga.append_attribute("xmlns:a") = (std::string(kContrato) + kCarga).c_str();
+  Parte("Destinatário", [&] { EscrevePessoa(carga, "Destinatario", c.Destinatario); });
+  Logico(carga, "FecharCargaAutomaticamente", c.FecharCargaAutomaticamente);
+  Campo(Objeto(carga, "Filial"), "CodigoIntegracao", c.CodigoFilial);
+  pugi::xml_node modeloCarga = Objeto(carga, "ModeloVeicular");
+  if (c.TemMotorista) {
+    // The platform reads the driver in its load namespace (set by the request rewrite).
+    carga.append_child("Motoristas")
+        .append_child("Motorista")
+        .append_child("CPF")
+        .text()
+        .set(c.CPFMotorista.c_str());
+  }
+  Campo(carga, "NumeroCarga", c.NumeroCarga);
+  Campo(carga, "NumeroPedidoEmbarcador", c.NumeroPedidoEmbarcador);
+  Campo(carga, "OrdemEntrega", c.OrdemEntrega);
+  Campo(carga, "Distancia", c.Distancia);
+  Campo(carga, "PesoBruto", c.PesoBruto);
+  Campo(carga, "PesoLiquido", c.PesoLiquido);
+  EscreveProdutos(carga, c.Produtos);
+  Parte("Remetente", [&] { EscrevePessoa(carga, "Remetente", c.Remetente); });
+  pugi::xml_node tipoCarga = Objeto(carga, "TipoCargaEmbarcador");
+  Campo(tipoCarga, "CodigoIntegracao", c.TipoCarga);
+  Campo(tipoCarga, "Descricao", c.DescricaoTipoCarga);
+  pugi::xml_node tipoOperacao = Objeto(carga, "TipoOperacao");
+  Campo(tipoOperacao, "CodigoIntegracao", c.TipoOperacao);
+  Campo(tipoOperacao, "Descricao", c.DescricaoTipoOperacao);
+  Campo(carga, "TipoPagamento", "Pago");
+  Campo(carga, "TipoTomador", "Remetente");
+  Parte("Transportadora", [&] {
+    const Transportadora& t = *c.Transportadora;
+    pugi::xml_node empresa = Objeto(carga, "TransportadoraEmitente");
+    Campo(empresa, "CNPJ", t.CNPJ);
+    EscreveEndereco(empresa, t.Endereco);
+    Logico(empresa, "LiberacaoParaPagamentoAutomatico", t.LiberacaoParaPagamentoAutomatico);
+    Campo(empresa, "NomeFantasia", t.NomeFantasia);
+    Campo(empresa, "RNTRC", t.RNTRC);
+    Campo(empresa, "RazaoSocial", t.RazaoSocial);
+  });
+  Parte("Veiculo", [&] {
+    const Veiculo* tracao = nullptr;
+    std::vector<Veiculo> reboques;
+    for (const Veiculo& v : c.Veiculos) {
+      if (v.Ordem == 1)
+        tracao = &v;
+      else
+        reboques.push_back(v);
+    }
+    if (!tracao) return;
+    // With trailers the vehicle carries the model of the last one.
+    const ModeloVeicular modelo = reboques.empty() ? tracao->Modelo : reboques.back().Modelo;
+    EscreveVeiculo(carga, "Veiculo", *tracao, modelo, &reboques);
+    Campo(modeloCarga, "CodigoIntegracao", modelo.CodigoIntegracao);
+  });
+  std::ostringstream saida;
+  doc.save(saida, "", pugi::format_raw | pugi::format_no_declaration);
+  return saida.str();
+}
+
+std::string Envelope(const char* operacao, const std::string& token, const std::string& corpo) {
+  pugi::xml_document doc;
+  pugi::xml_node env = doc.append_child("SOAP-ENV:Envelope");
+  env.append_attribute("xmlns:SOAP-ENV") = "http://www.w3.org/2003/05/soap-envelope";
+  env.append_child("SOAP-ENV:Header").append_child("SOAP-ENV:Token").text().set(token.c_str());
+  pugi::xml_node op = env.append_child("SOAP-ENV:Body").append_child(operacao);
+  op.append_attribute("xmlns") = kServico;
+  pugi::xml_document parametros;
+  parametros.load_string(("<p>" + corpo + "</p>").c_str());
+  for (pugi::xml_node p : parametros.first_child().children()) op.append_copy(p);
+  std::ostringstream saida;
+  doc.save(saida, "", pugi::format_raw);
+  return saida.str();
+}
+
+std::string Parametro(const char* nome, const std::string& valor) {
+  pugi::xml_document doc;
+  doc.append_child(nome).text().set(valor.c_str());
+  std::ostringstream saida;
+  doc.save(saida, "", pugi::format_raw | pugi::format_no_declaration);
+  return saida.str();
+}
+
+std::string ProtocoloCarga(const std::string& protocolo) {
+  return std::string("<protocolo xmlns:a=\"") + kContrato + kCarga +
+         "\"><a:protocoloIntegracaoCarga>" + protocolo +
+         "</a:protocoloIntegracaoCarga></protocolo>";
+}
+
+// The NF-e file as the platform reads it: its characters as UTF-16LE code units, no BOM.
+std::string Utf16(const std::string& arquivo) {
+  std::string bytes;
+  const auto unidade = [&](char32_t u) {
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>((u >> 8) & 0xFF);
+  };
+  for (char32_t c : Utf8ToU32(arquivo)) {
+    if (c < 0x10000) {
+      unidade(c);
+    } else {
+      unidade(0xD800 + ((c - 0x10000) >> 10));
+      unidade(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return bytes;
+}
+
+std::vector<Documento> LeDocumentos(pugi::xml_node objeto, const char* situacao, bool comXml) {
+  std::vector<Documento> lista;
+  const pugi::xml_node itens = Filho(objeto, "Itens");
+  const long total = std::atol(TextoDe(objeto, "NumeroTotalDeRegistro").c_str());
+  for (pugi::xml_node item : itens.children()) {
+    if (static_cast<long>(lista.size()) >= total) break;
+    Documento d;
+    d.Chave = TextoDe(item, "Chave");
+    d.DataEmissao = TextoDe(item, "DataEmissao");
+    d.Numero = TextoDe(item, "Numero");
+    d.Serie = TextoDe(item, "Serie");
+    d.Situacao = TextoDe(item, situacao);
+    if (comXml) d.Xml = TextoDe(item, "XML");
+    d.Pdf = TextoDe(item, "PDF");
+    for (pugi::xml_node p : Filho(item, "ProtocolosDePedidos").children())
+      d.ProtocolosDePedidos.push_back(p.text().get());
+    lista.push_back(std::move(d));
+  }
+  return lista;
+}
+
+}  // namespace
+
+bool CodigoAceito(const std::string& operacao, long codigo) {
+  if (operacao == "AdicionarCarga" || operacao == "IntegrarNotasFiscais")
+    return (codigo >= 200 && codigo <= 299) || codigo == 500;
+  if (operacao == "EnviarArquivoXMLNFe") return (codigo >= 0 && codigo <= 299) || codigo == 500;
+  if (operacao == "BuscarSituacaoCarga" || operacao == "BuscarCTesPorCarga" ||
+      operacao == "BuscarMDFesPorCarga")
+    return codigo >= 0 && codigo <= 299;
+  return codigo >= 200 && codigo <= 299;
+}
+
+std::string ReescreveRequisicao(const std::string& xml) {
+  std::string texto = SubstituiTexto(xml, "<SOAP-ENV:Token>", "<Token xmlns=\"Token\">");
+  texto = SubstituiTexto(texto, "</SOAP-ENV:Token>", "</Token>");
+  texto = SubstituiTexto(texto, "<Produto>",
+                         std::string("<Produto xmlns=\"") + kContrato + kPedido + "\">");
+  texto = SubstituiTexto(texto, "<Motorista>",
+                         std::string("<Motorista xmlns=\"") + kContrato + kCarga + "\">");
+  std::string linhas;
+  size_t inicio = 0;
+  while (inicio < texto.size()) {
+    size_t fim = texto.find('\n', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string linha = texto.substr(inicio, fim - inicio);
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    linhas += linha + "\r\n";
+    inicio = fim + 1;
+  }
+  return linhas;
+}
+
+Cliente::Cliente(db::Connection& conn, double idApi,
+                 std::function<void(const std::string&, bool)> log)
+    : conn_(conn), idApi_(idApi), log_(std::move(log)) {
+  auto q = conn_.Prepare(
+      "SELECT TRIM(URL), TRIM(TOKEN) FROM KAPRO_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = :ID");
+  q->SetParam("ID", Variant(idApi));
+  q->Execute();
+  if (q->Next()) {
+    url_ = q->IsNull(0) ? "" : q->AsString(0);
+    token_ = q->IsNull(1) ? "" : q->AsString(1);
+  }
+}
+
+Resposta Cliente::Chama(const char* servico, const char* interfaceServico, const char* operacao,
+                        const std::string& corpo) {
+  FXMLRequest = ReescreveRequisicao(Envelope(operacao, token_, corpo));
+  FXMLResponse.clear();
+  net::HttpRequest pedido;
+  pedido.Method = "POST";
+  pedido.Url = url_ + "/" + servico;
+  pedido.Body = FXMLRequest;
+  pedido.TimeoutMs = 60000;
+  pedido.Headers = {{"Content-Type", std::string("application/soap+xml; charset=utf-8; action=\"") +
+                                         kServico + interfaceServico + "/" + operacao + "\""}};
+  const net::HttpResponse resposta = net::Send(pedido);
+  FXMLResponse = resposta.Body;
+  pugi::xml_document doc;
+  if (!doc.load_string(resposta.Body.c_str()))
+    throw Exception("Resposta inválida do serviço Multi CTe (HTTP " +
+                    std::to_string(resposta.Status) + ")");
+  if (pugi::xml_node falha = Busca(doc, "Fault")) {
+    const std::string texto = Busca(falha, "Text").text().get();
+    throw Exception(texto.empty() ? std::string(Busca(falha, "faultstring").text().get()) : texto);
+  }
+  const pugi::xml_node resultado = Busca(doc, (std::string(operacao) + "Result").c_str());
+  if (!resultado)
+    throw Exception("Resposta inválida do serviço Multi CTe (HTTP " +
+                    std::to_string(resposta.Status) + ")");
+  Resposta r;
+  r.CodigoMensagem = std::atol(TextoDe(resultado, "CodigoMensagem").c_str());
+  r.Mensagem = TextoDe(resultado, "Mensagem");
+  r.Xml = resposta.Body;
+  return r;
+}
+
+std::string Cliente::RequisicaoMascarada() const {
+  return token_.empty()
+             ? FXMLRequest
+             : SubstituiTexto(FXMLRequest, "<Token xmlns=\"Token\">" + token_ + "</Token>",
+                              "<Token xmlns=\"Token\">********</Token>");
+}
+
+void Cliente::GravaLog(const std::string& recurso, const std::string& chave,
+                       const std::string& identificador, const Resposta& r, bool aceito,
+                       const std::string& envio, const std::string& retorno) {
+  try {
+    const Variant idRecurso = conn_.SelectValue(
+        "SELECT MIN(ID_INTEGRACAO_RECURSO) FROM KAPRO_MAT.INTEGRACAO_RECURSO WHERE "
+        "ID_INTEGRACAO_API = :API AND UPPER(NOME_RECURSO) = UPPER(:NOME)",
+        {Variant(idApi_), Variant(recurso)});
+    if (idRecurso.IsNull())
+      throw Exception("Não foi possível gerar log do recurso:" + recurso +
+                      ". Verifique se está cadastrado no Console de Integração.");
+    const std::string situacao = aceito ? "Integração Concluída" : "Integração Pendente";
+    const std::string mensagem =
+        std::to_string(r.CodigoMensagem) + " - " +
+        (aceito && r.Mensagem.empty() ? "Integração realizada com sucesso!" : r.Mensagem);
+    const Variant resolve(aceito ? 0 : 1);
+    const Variant envioTexto(envio.empty() ? " " : envio);
+    const Variant retornoTexto(retorno.empty() ? " " : retorno);
+    const Variant pendente = conn_.SelectValue(
+        "SELECT MIN(ID_INTEGRACAO_LOG) FROM KAPRO_MAT.INTEGRACAO_LOG WHERE RESOLVE_INTEGRACAO = 1 "
+        "AND CHAVE = :CHAVE AND ID_INTEGRACAO_RECURSO = :RECURSO",
+        {Variant(chave), idRecurso});
+    if (!pendente.IsNull()) {
+      conn_.ExecSQL(
+          "UPDATE KAPRO_MAT.INTEGRACAO_LOG SET TIMESTAMP_LOG = SYSDATE, IDENTIFICADOR = :IDENT, "
+          "SITUACAO = :SITUACAO, JSON_RETORNO = :RETORNO, MENSAGEM_RETORNO = :MENSAGEM, "
+          "RESOLVE_INTEGRACAO = :RESOLVE, JSON_ENVIO = :ENVIO WHERE ID_INTEGRACAO_LOG = :ID",
+          {Variant(identificador), Variant(situacao), retornoTexto, Variant(mensagem), resolve,
+           envioTexto, pendente});
+      return;
+    }
+    conn_.ExecSQL(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, "
+        "TIMESTAMP_LOG, IDENTIFICADOR, SITUACAO, CAMPO1, JSON_RETORNO, MENSAGEM_RETORNO, "
+        "RESOLVE_INTEGRACAO, ID_RESOLVE_INTEGRACAO, JSON_ENVIO, CHAVE, DATA_CRIACAO_LOG) VALUES "
+        "(KAPRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL, :RECURSO, SYSDATE, :IDENT, :SITUACAO, NULL, "
+        ":RETORNO, :MENSAGEM, :RESOLVE, NULL, :ENVIO, :CHAVE, TRUNC(SYSDATE))",
+        {idRecurso, Variant(identificador), Variant(situacao), retornoTexto, Variant(mensagem),
+         resolve, envioTexto, Variant(chave)});
+  } catch (const std::exception& e) {
+    log_(" ", false);
+    log_("Erro na Geração do Log. (\r\n" + std::string(e.what()) + "\r\n)", true);
+  }
+}
+
+void Cliente::Julga(const char* operacao, const Resposta& r, const std::string& chave,
+                    const std::string& aceito, const std::string& recusado, bool limpaRetorno,
+                    bool comObjeto) {
+  // A 500 stands for "already there" only when the answer carries what a success returns.
+  const bool valido =
+      CodigoAceito(operacao, r.CodigoMensagem) && (r.CodigoMensagem != 500 || comObjeto);
+  if (!valido) {
+    GravaLog(operacao, chave, recusado, r, false, RequisicaoMascarada(), FXMLResponse);
+    throw Exception("Código Retorno: " + std::to_string(r.CodigoMensagem) +
+                    " Mensagem: " + r.Mensagem);
+  }
+  GravaLog(operacao, chave, aceito, r, true, RequisicaoMascarada(),
+           limpaRetorno ? "" : FXMLResponse);
+}
+
+Protocolos Cliente::AdicionarCarga(const Carga& carga, const std::string& idNotaFiscal,
+                                   const std::string& romaneio, const std::string& numeroNota) {
+  const Resposta r = Chama("Cargas.svc", "ICargas", "AdicionarCarga", CorpoCarga(carga));
+  pugi::xml_document doc;
+  doc.load_string(r.Xml.c_str());
+  const pugi::xml_node objeto = Filho(Busca(doc, "AdicionarCargaResult"), "Objeto");
+  Protocolos p{TextoDe(objeto, "protocoloIntegracaoCarga"),
+               TextoDe(objeto, "protocoloIntegracaoPedido")};
+  const std::string base =
+      "Adicionar Cargar: Romaneio(" + romaneio + ") Nota Fiscal (" + numeroNota;
+  Julga("AdicionarCarga", r, idNotaFiscal, base + ") Protocolo Integracao (" + p.Pedido + ")",
+        base + ") )", false, !p.Carga.empty() && !p.Pedido.empty());
+  return p;
+}
+
+std::string Cliente::BuscarSituacaoCarga(const std::string& protocoloCarga) {
+  const Resposta r =
+      Chama("Cargas.svc", "ICargas", "BuscarSituacaoCarga", ProtocoloCarga(protocoloCarga));
+  if (!CodigoAceito("BuscarSituacaoCarga", r.CodigoMensagem)) return "";
+  pugi::xml_document doc;
+  doc.load_string(r.Xml.c_str());
+  const pugi::xml_node objeto = Filho(Busca(doc, "BuscarSituacaoCargaResult"), "Objeto");
+  return TextoDe(objeto.first_child(), "SituacaoCarga");
+}
+
+void Cliente::SolicitarCancelamentoDaCarga(const std::string& protocoloCarga,
+                                           const std::string& motivo, const std::string& usuario,
+                                           const std::string& romaneio) {
+  const Resposta r = Chama("Cargas.svc", "ICargas", "SolicitarCancelamentoDaCarga",
+                           Parametro("protocoloIntegracaoCarga", protocoloCarga) +
+                               Parametro("motivoDoCancelamento", motivo) +
+                               Parametro("usuarioERPSolicitouCancelamento", usuario));
+  const std::string ident = "SolicitarCancelamentoDaCarga: Romaneio(" + romaneio +
+                            ") Protocolo Integracao (" + protocoloCarga + ")";
+  Julga("SolicitarCancelamentoDaCarga", r, romaneio, ident, ident);
+}
+
+Cancelamento Cliente::ConsultarDetalhesCancelamentoDaCarga(const std::string& protocoloCarga,
+                                                           const std::string& romaneio) {
+  const Resposta r = Chama("Cargas.svc", "ICargas", "ConsultarDetalhesCancelamentoDaCarga",
+                           Parametro("protocoloIntegracaoCarga", protocoloCarga));
+  const std::string ident = "ConsultarDetalhesCancelamentoDaCarga: Romaneio(" + romaneio +
+                            ") Protocolo Integracao (" + protocoloCarga + ")";
+  Julga("ConsultarDetalhesCancelamentoDaCarga", r, romaneio, ident, ident);
+  pugi::xml_document doc;
+  doc.load_string(r.Xml.c_str());
+  const pugi::xml_node o =
+      Filho(Busca(doc, "ConsultarDetalhesCancelamentoDaCargaResult"), "Objeto");
+  return {TextoDe(o, "DataCancelamento"), TextoDe(o, "MotivoCancelamento"),
+          TextoDe(o, "MotivoRejeicaoCancelamento"), TextoDe(o, "SituacaoCancelamento"),
+          TextoDe(o, "UsuarioERP")};
+}
+
+std::string Cliente::EnviarArquivoXMLNFe(const std::string& arquivoNfe,
+                                         const std::string& idNotaFiscal,
+                                         const std::string& romaneio,
+                                         const std::string& numeroNota) {
+  const Resposta r = Chama("NFe.svc", "INFe", "EnviarArquivoXMLNFe",
+                           Parametro("arquivo", CodificaBase64Bytes(Utf16(arquivoNfe))));
+  pugi::xml_document doc;
+  doc.load_string(r.Xml.c_str());
+  const std::string token = TextoDe(Busca(doc, "EnviarArquivoXMLNFeResult"), "Objeto");
+  const std::string ident =
+      "EnviarArquivoXMLNFe: Romaneio(" + romaneio + ") Nota Fiscal(" + numeroNota + ")";
+  Julga("EnviarArquivoXMLNFe", r, idNotaFiscal, ident, ident, false, !token.empty());
+  return token;
+}
+
+void Cliente::IntegrarNotasFiscais(const Protocolos& protocolos, const std::string& tokenNfe,
+                                   const std::string& pedido, const std::string& romaneio) {
+  const std::string corpo =
+      std::string("<protocolo xmlns:a=\"") + kContrato + kCarga +
+      "\"><a:protocoloIntegracaoCarga>" + protocolos.Carga +
+      "</a:protocoloIntegracaoCarga><a:protocoloIntegracaoPedido>" + protocolos.Pedido +
+      "</a:protocoloIntegracaoPedido></protocolo><TokensXMLNotasFiscais xmlns:a=\"" + kContrato +
+      kCarga + "\"><a:TokenNF><a:TipoNotaFiscalIntegrada>Faturamento</a:TipoNotaFiscalIntegrada>" +
+      "<a:Token>" + tokenNfe + "</a:Token></a:TokenNF></TokensXMLNotasFiscais>";
+  const Resposta r = Chama("NFe.svc", "INFe", "IntegrarNotasFiscais", corpo);
+  pugi::xml_document doc;
+  doc.load_string(r.Xml.c_str());
+  const std::string integrado = TextoDe(Busca(doc, "IntegrarNotasFiscaisResult"), "Objeto");
+  const std::string ident = "IntegrarNotasFiscais: Romaneio(" + romaneio + ") Pedido(" + pedido +
+                            ") Protocolo Integracao (" + protocolos.Pedido + ")";
+  Julga("IntegrarNotasFiscais", r, pedido, ident, ident, false, integrado == "true");
+}
+
+std::vector<Documento> Cliente::BuscarCTesPorCarga(const std::string& protocoloCarga, int limite,
+                                                   const std::string& romaneio) {
+  const Resposta r =
+      Chama("CTe.svc", "ICTe", "BuscarCTesPorCarga",
+            Parametro("protocoloIntegracaoCarga", protocoloCarga) +
+                Parametro("tipoDocumentoRetorno", "Todos") + Parametro("inicio", "0") +
+                Parametro("limite", std::to_string(limite)));
+  const std::string ident = "BuscarCTesPorCarga: Romaneio(" + romaneio +
+                            ") Protocolo Integracao (" + protocoloCarga + ")";
+  Julga("BuscarCTesPorCarga", r, romaneio, ident, ident, true);
+  pugi::xml_document doc;
+  doc.load_string(r.Xml.c_str());
+  return LeDocumentos(Filho(Busca(doc, "BuscarCTesPorCargaResult"), "Objeto"), "SituacaoCTeSefaz",
+                      true);
+}
+
+std::vector<Documento> Cliente::BuscarMDFesPorCarga(const std::string& protocoloCarga, int limite,
+                                                    const std::string& romaneio) {
+  const Resposta r = Chama("MDFe.svc", "IMDFe", "BuscarMDFesPorCarga",
+                           Parametro("protocoloIntegracaoCarga", protocoloCarga) +
+                               Parametro("tipoDocumentoRetorno", "PDF") + Parametro("inicio", "0") +
+                               Parametro("limite", std::to_string(limite)));
+  const std::string ident = "BuscarMDFesPorCarga: Romaneio(" + romaneio +
+                            ") Protocolo Integracao (" + protocoloCarga + ")";
+  Julga("BuscarMDFesPorCarga", r, romaneio, ident, ident, true);
+  pugi::xml_document doc;
+  doc.load_string(r.Xml.c_str());
+  return LeDocumentos(Filho(Busca(doc, "BuscarMDFesPorCargaResult"), "Objeto"), "StatusMDFe",
+                      false);
+}
+
+}  // namespace kapro::frete::multicte

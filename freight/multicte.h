@@ -1,0 +1,146 @@
+#pragma once
+// The calls of the Multi CTe platform's SOAP services (loads, NF-e, CT-e, MDF-e): the binding
+// with the token header and the request rewrite the platform needs, the eight operations with
+// their request fields, the judging of each answer by its result code and the integration-log
+// row of each call.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace kapro::frete::multicte {
+
+// ---- What a load carries (AdicionarCarga) ----
+
+struct Endereco {
+  std::string Logradouro, Numero, Bairro, CEP, InscricaoEstadual, CidadeDescricao, CidadeIBGE;
+};
+
+struct Pessoa {
+  bool AtualizarEnderecoPessoa = false;  // sent only for the sender
+  bool ComAtualizar = false;
+  std::string CPFCNPJ, CodigoAtividade, NumeroCartaoCIOT, RGIE, RazaoSocial, NomeFantasia;
+  bool Juridica = false;
+  std::optional<bool> ClienteExterior;  // sent only for the recipient
+  multicte::Endereco Endereco;
+};
+
+struct Produto {
+  std::string CodigoProduto, DescricaoProduto, CodigoGrupoProduto, DescricaoGrupoProduto;
+  std::string PesoLiquidoUnitario, PesoUnitario, Quantidade, UnidadeMedida, ValorUnitario;
+};
+
+struct ModeloVeicular {
+  std::string CodigoIntegracao, Descricao;
+  int TipoModeloVeicular = 0;
+};
+
+// One vehicle row of the load list (ordem 1 is the load's vehicle, the others its trailers).
+struct Veiculo {
+  int Ordem = 0;
+  int TipoVeiculo = 0, TipoRodado = 0, TipoCarroceria = 0, TipoPropriedadeVeiculo = 0;
+  std::string Placa, Renavam, RNTC, UF;
+  long long CapacidadeKG = 0;
+  multicte::ModeloVeicular Modelo;
+};
+
+struct Transportadora {
+  std::string CNPJ, NomeFantasia, RNTRC, RazaoSocial;
+  bool LiberacaoParaPagamentoAutomatico = false;
+  multicte::Endereco Endereco;
+};
+
+struct Carga {
+  Pessoa Destinatario, Remetente;
+  std::string CodigoFilial, CPFMotorista, NumeroCarga, NumeroPedidoEmbarcador;
+  bool TemMotorista = false;
+  std::string PesoBruto, PesoLiquido, OrdemEntrega, Distancia;
+  std::vector<Produto> Produtos;
+  std::string TipoOperacao, DescricaoTipoOperacao, TipoCarga, DescricaoTipoCarga;
+  std::optional<multicte::Transportadora> Transportadora;
+  std::vector<Veiculo> Veiculos;
+  bool FecharCargaAutomaticamente = false;
+};
+
+// ---- Answers ----
+
+struct Resposta {
+  long CodigoMensagem = 0;
+  std::string Mensagem;
+  std::string Xml;  // the answer as received
+};
+
+struct Protocolos {
+  std::string Carga, Pedido;
+};
+
+struct Documento {
+  std::string Chave, DataEmissao, Numero, Serie, Situacao, Xml, Pdf;
+  std::vector<std::string> ProtocolosDePedidos;
+};
+
+struct Cancelamento {
+  std::string DataCancelamento, MotivoCancelamento, MotivoRejeicaoCancelamento,
+      SituacaoCancelamento, UsuarioERP;
+};
+
+// Whether an operation accepts the result code.
+bool CodigoAceito(const std::string& operacao, long codigo);
+
+// The service calls of one company's Multi CTe API (its address and token).
+class Cliente {
+ public:
+  // `log` writes a progress line (the manager's log; red when `vermelho`).
+  Cliente(db::Connection& conn, double idApi,
+          std::function<void(const std::string& texto, bool vermelho)> log);
+
+  // Each call writes its integration-log row (BuscarSituacaoCarga none) and raises
+  // "Código Retorno: <code> Mensagem: <text>" on a refused answer.
+  Protocolos AdicionarCarga(const Carga& carga, const std::string& idNotaFiscal,
+                            const std::string& romaneio, const std::string& numeroNota);
+  std::string BuscarSituacaoCarga(const std::string& protocoloCarga);
+  void SolicitarCancelamentoDaCarga(const std::string& protocoloCarga, const std::string& motivo,
+                                    const std::string& usuario, const std::string& romaneio);
+  Cancelamento ConsultarDetalhesCancelamentoDaCarga(const std::string& protocoloCarga,
+                                                    const std::string& romaneio);
+  // The NF-e token of the stored XML (its characters sent as UTF-16LE bytes, Base64).
+  std::string EnviarArquivoXMLNFe(const std::string& arquivoNfe, const std::string& idNotaFiscal,
+                                  const std::string& romaneio, const std::string& numeroNota);
+  void IntegrarNotasFiscais(const Protocolos& protocolos, const std::string& tokenNfe,
+                            const std::string& pedido, const std::string& romaneio);
+  std::vector<Documento> BuscarCTesPorCarga(const std::string& protocoloCarga, int limite,
+                                            const std::string& romaneio);
+  std::vector<Documento> BuscarMDFesPorCarga(const std::string& protocoloCarga, int limite,
+                                             const std::string& romaneio);
+
+  // The last request as sent (after the rewrite) and the last answer.
+  std::string FXMLRequest, FXMLResponse;
+
+ private:
+  Resposta Chama(const char* servico, const char* interfaceServico, const char* operacao,
+                 const std::string& corpo);
+  // The log row of a call: concluded or pending, one pending row per key and operation.
+  void GravaLog(const std::string& recurso, const std::string& chave,
+                const std::string& identificador, const Resposta& r, bool aceito,
+                const std::string& envio, const std::string& retorno);
+  // Judges, logs and raises a refused answer; a 500 counts only `comObjeto` (the answer holds
+  // what a success returns).
+  void Julga(const char* operacao, const Resposta& r, const std::string& chave,
+             const std::string& aceito, const std::string& recusado, bool limpaRetorno = false,
+             bool comObjeto = true);
+  // The request copy the log keeps: the token masked.
+  std::string RequisicaoMascarada() const;
+
+  db::Connection& conn_;
+  double idApi_;
+  std::string url_, token_;
+  std::function<void(const std::string&, bool)> log_;
+};
+
+// The request as the platform reads it: the token header in its own namespace and the product
+// and driver elements in theirs; CR LF line breaks and a final one.
+std::string ReescreveRequisicao(const std::string& xml);
+
+}  // namespace kapro::frete::multicte

@@ -1,0 +1,278 @@
+// The Multi CTe service calls against a recording fake of the platform: the request as the
+// platform receives it (token header, namespaces, vehicles and trailers), the result codes each
+// operation accepts, and the one integration-log row per key and operation.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <tuple>
+
+#include "core/digest.h"
+#include "database/loader.h"
+#include "freight/multicte.h"
+#include "tests/collection/servico_falso.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::frete::multicte {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::ServicoFalso;
+
+std::string Resultado(const char* operacao, int codigo, const std::string& objeto,
+                      const char* mensagem = "") {
+  return std::string("<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body><") +
+         operacao + "Response xmlns=\"http://tempuri.org/\"><" + operacao +
+         "Result xmlns:a=\"http://schemas.datacontract.org/2004/07/Dominio\"><a:CodigoMensagem>" +
+         std::to_string(codigo) + "</a:CodigoMensagem><a:Mensagem>" + mensagem +
+         "</a:Mensagem><a:Objeto>" + objeto + "</a:Objeto></" + operacao + "Result></" + operacao +
+         "Response></s:Body></s:Envelope>";
+}
+
+const char* const kProtocolos =
+    "<a:protocoloIntegracaoCarga>771</a:protocoloIntegracaoCarga>"
+    "<a:protocoloIntegracaoPedido>55</a:protocoloIntegracaoPedido>";
+
+class MultiCTe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-multicte-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    const std::string arquivo =
+        db::testing::LoaderTarget((pasta_ / "multicte.db").string(), servidor_);
+    database::CreateDatabase(arquivo);
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, TOKEN) VALUES (12, "
+        "'Multi CTe', :U, 'tok-mc')",
+        {Variant(fake_.Endereco() + "/servicos")});
+    int id = 80;
+    for (const char* nome :
+         {"AdicionarCarga", "EnviarArquivoXMLNFe", "IntegrarNotasFiscais", "BuscarCTesPorCarga",
+          "BuscarMDFesPorCarga", "SolicitarCancelamentoDaCarga",
+          "ConsultarDetalhesCancelamentoDaCarga"})
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+          "NOME_RECURSO) VALUES (:I, 12, :N)",
+          {Variant(id++), Variant(nome)});
+  }
+  void TearDown() override {
+    conn_.reset();
+    servidor_.reset();
+    std::error_code erro;
+    fs::remove_all(pasta_, erro);
+  }
+  Cliente Novo() {
+    return Cliente(*conn_, 12, [this](const std::string& t, bool vermelho) {
+      linhas_.push_back((vermelho ? "! " : "") + t);
+    });
+  }
+  // identifier | situation | message | pending | key, one text per log row.
+  std::vector<std::string> Log() {
+    std::vector<std::string> r;
+    auto q = conn_->Prepare(
+        "SELECT IDENTIFICADOR, SITUACAO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO, CHAVE FROM "
+        "KAPRO_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG");
+    q->Execute();
+    while (q->Next()) {
+      std::string linha;
+      for (int i = 0; i < 5; ++i) linha += (i ? " | " : "") + q->Value(i).AsString();
+      r.push_back(linha);
+    }
+    return r;
+  }
+  static Carga UmaCarga() {
+    Carga c;
+    c.Destinatario.CPFCNPJ = "12345678000190";
+    c.Destinatario.RazaoSocial = "Mercado Central";
+    c.Destinatario.Juridica = true;
+    c.Destinatario.ClienteExterior = false;
+    c.Remetente.ComAtualizar = true;
+    c.Remetente.AtualizarEnderecoPessoa = true;
+    c.Remetente.RazaoSocial = "Frigorífico Modelo";
+    c.NumeroCarga = "500";
+    c.NumeroPedidoEmbarcador = "901";
+    c.TemMotorista = true;
+    c.CPFMotorista = "12345678909";
+    for (const auto& [codigo, descricao] : {std::pair{"200", "Picanha"}, {"201", "Alcatra"}}) {
+      Produto p;
+      p.CodigoProduto = codigo;
+      p.DescricaoProduto = descricao;
+      p.Quantidade = "1";
+      c.Produtos.push_back(p);
+    }
+    Transportadora t;
+    t.CNPJ = "98765432000110";
+    t.RazaoSocial = "Transportes Sul";
+    c.Transportadora = t;
+    for (const auto& [ordem, placa, modelo] :
+         {std::tuple{1, "ABC1D23", "CAV"}, {2, "REB0001", "R1"}, {3, "REB0002", "R2"}}) {
+      Veiculo v;
+      v.Ordem = ordem;
+      v.TipoVeiculo = ordem == 1 ? 0 : 1;
+      v.Placa = placa;
+      v.Modelo.CodigoIntegracao = modelo;
+      c.Veiculos.push_back(v);
+    }
+    return c;
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  ServicoFalso fake_;
+  std::vector<std::string> linhas_;
+};
+
+TEST_F(MultiCTe, AdicionarCargaLevaOTokenOsNamespacesEOsReboques) {
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("AdicionarCarga", 200, kProtocolos)});
+  Cliente c = Novo();
+  const Protocolos p = c.AdicionarCarga(UmaCarga(), "8001", "500", "1212");
+  EXPECT_EQ(p.Carga, "771");
+  EXPECT_EQ(p.Pedido, "55");
+
+  const auto pedido = fake_.Pedidos().at(0);
+  EXPECT_EQ(pedido.Cabecalho("Content-Type"),
+            "application/soap+xml; charset=utf-8; "
+            "action=\"http://tempuri.org/ICargas/AdicionarCarga\"");
+  const std::string& xml = pedido.Corpo;
+  EXPECT_NE(xml.find("<SOAP-ENV:Header><Token xmlns=\"Token\">tok-mc</Token></SOAP-ENV:Header>"),
+            std::string::npos)
+      << xml;
+  const std::string produto =
+      "<Produto xmlns=\"http://schemas.datacontract.org/2004/07/"
+      "Dominio.ObjetosDeValor.Embarcador.Pedido\">";
+  EXPECT_NE(xml.find(produto), xml.rfind(produto));  // both products
+  EXPECT_NE(xml.find("<Motorista xmlns=\"http://schemas.datacontract.org/2004/07/"
+                     "Dominio.ObjetosDeValor.Embarcador.Carga\"><CPF>12345678909</CPF>"),
+            std::string::npos);
+  // Two trailers in order under the vehicle, which carries the last trailer's model; the load's
+  // model takes its code.
+  const size_t reboques = xml.find("<a:Reboques>");
+  ASSERT_NE(reboques, std::string::npos);
+  EXPECT_LT(xml.find("REB0001", reboques), xml.find("REB0002", reboques));
+  EXPECT_NE(xml.find("<a:ModeloVeicular><a:CodigoIntegracao>R2</a:CodigoIntegracao>"
+                     "<a:TipoModeloVeicular>SemModeloVeicular</a:TipoModeloVeicular>"
+                     "</a:ModeloVeicular><a:Placa>ABC1D23</a:Placa>"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<a:ModeloVeicular><a:CodigoIntegracao>R2</a:CodigoIntegracao>"
+                     "</a:ModeloVeicular>"),
+            std::string::npos);
+  EXPECT_TRUE(xml.ends_with("\r\n"));
+  EXPECT_EQ(c.FXMLRequest, xml);
+
+  EXPECT_EQ(Log(), std::vector<std::string>{
+                       "Adicionar Cargar: Romaneio(500) Nota Fiscal (1212) Protocolo Integracao "
+                       "(55) | Integração Concluída | 200 - Integração realizada com sucesso! | "
+                       "0 | 8001"});
+  // The token never reaches the log.
+  const std::string envio =
+      conn_->SelectValue("SELECT JSON_ENVIO FROM KAPRO_MAT.INTEGRACAO_LOG").AsString();
+  EXPECT_EQ(envio.find("tok-mc"), std::string::npos);
+  EXPECT_NE(envio.find("<Token xmlns=\"Token\">********</Token>"), std::string::npos);
+}
+
+TEST_F(MultiCTe, UmCodigo500SoValeComOQueOSucessoTraz) {
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("AdicionarCarga", 500, "", "Carga já existente")});
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("AdicionarCarga", 500, kProtocolos)});
+  Cliente c = Novo();
+  try {
+    c.AdicionarCarga(UmaCarga(), "8001", "500", "1212");
+    FAIL() << "accepted";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Código Retorno: 500 Mensagem: Carga já existente");
+  }
+  EXPECT_EQ(Log(), std::vector<std::string>{
+                       "Adicionar Cargar: Romaneio(500) Nota Fiscal (1212) ) | Integração "
+                       "Pendente | 500 - Carga já existente | 1 | 8001"});
+  // The retry closes the same row.
+  EXPECT_EQ(c.AdicionarCarga(UmaCarga(), "8001", "500", "1212").Carga, "771");
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].ends_with(
+      "| Integração Concluída | 500 - Integração realizada com sucesso! | 0 | 8001"))
+      << log[0];
+}
+
+TEST_F(MultiCTe, CadaOperacaoAceitaSeusCodigos) {
+  struct Caso {
+    const char* Operacao;
+    long Codigo;
+    bool Aceito;
+  };
+  for (const Caso& c :
+       {Caso{"SolicitarCancelamentoDaCarga", 100, false}, Caso{"BuscarCTesPorCarga", 100, true},
+        Caso{"BuscarMDFesPorCarga", 300, false}, Caso{"EnviarArquivoXMLNFe", 0, true},
+        Caso{"AdicionarCarga", 0, false}, Caso{"AdicionarCarga", 500, true},
+        Caso{"ConsultarDetalhesCancelamentoDaCarga", 500, false},
+        Caso{"IntegrarNotasFiscais", 299, true}})
+    EXPECT_EQ(CodigoAceito(c.Operacao, c.Codigo), c.Aceito) << c.Operacao << " " << c.Codigo;
+}
+
+TEST_F(MultiCTe, ONfeViajaEmUtf16EODocumentoDoCTeNaoFicaNoLog) {
+  fake_.Responde("POST", "/servicos/NFe.svc",
+                 {200, Resultado("EnviarArquivoXMLNFe", 0, "token-nf")});
+  fake_.Responde("POST", "/servicos/CTe.svc",
+                 {200, Resultado("BuscarCTesPorCarga", 200,
+                                 "<a:Itens><a:CTe><a:Chave>5126</a:Chave><a:Numero>55</a:Numero>"
+                                 "<a:SituacaoCTeSefaz>Autorizada</a:SituacaoCTeSefaz><a:PDF>JVBE"
+                                 "</a:PDF><a:ProtocolosDePedidos><b:int xmlns:b=\"x\">55</b:int>"
+                                 "</a:ProtocolosDePedidos></a:CTe><a:CTe><a:Chave>extra</a:Chave>"
+                                 "</a:CTe></a:Itens><a:NumeroTotalDeRegistro>1"
+                                 "</a:NumeroTotalDeRegistro>")});
+  Cliente c = Novo();
+  EXPECT_EQ(c.EnviarArquivoXMLNFe("Aé", "8001", "500", "1212"), "token-nf");
+  // "Aé" as UTF-16LE: 41 00 E9 00, Base64 "QQDpAA==".
+  EXPECT_NE(fake_.Pedidos().at(0).Corpo.find("<arquivo>QQDpAA==</arquivo>"), std::string::npos);
+
+  const std::vector<Documento> ctes = c.BuscarCTesPorCarga("771", 1, "500");
+  ASSERT_EQ(ctes.size(), 1u);  // never more than the page's total
+  EXPECT_EQ(ctes[0].Chave, "5126");
+  EXPECT_EQ(ctes[0].Situacao, "Autorizada");
+  EXPECT_EQ(ctes[0].ProtocolosDePedidos, std::vector<std::string>{"55"});
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT JSON_RETORNO FROM KAPRO_MAT.INTEGRACAO_LOG WHERE CHAVE = "
+                              "'500'")
+                .AsString(),
+            " ");
+}
+
+TEST_F(MultiCTe, SemRecursoOLogFalhaMasAChamadaVale) {
+  conn_->ExecSQL("DELETE FROM KAPRO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'AdicionarCarga'");
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("AdicionarCarga", 200, kProtocolos)});
+  Cliente c = Novo();
+  EXPECT_EQ(c.AdicionarCarga(UmaCarga(), "8001", "500", "1212").Pedido, "55");
+  ASSERT_EQ(linhas_.size(), 2u);
+  EXPECT_EQ(linhas_[1],
+            "! Erro na Geração do Log. (\r\nNão foi possível gerar log do recurso:AdicionarCarga. "
+            "Verifique se está cadastrado no Console de Integração.\r\n)");
+
+  // A load without a carrier is not sent.
+  Carga sem = UmaCarga();
+  sem.Transportadora.reset();
+  EXPECT_THROW(
+      {
+        try {
+          c.AdicionarCarga(sem, "8001", "500", "1212");
+        } catch (const std::exception& e) {
+          EXPECT_STREQ(e.what(), "Transportadora não informada ou não localizada.");
+          throw;
+        }
+      },
+      std::exception);
+  EXPECT_EQ(fake_.Pedidos().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kapro::frete::multicte
