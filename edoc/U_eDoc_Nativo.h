@@ -43,9 +43,20 @@ class TF_eDoc_Nativo : public TF_eDoc {
   std::string obterXmlCancelamentoNFe(const std::string& chave) override;
   // The XML stored on the note when it was authorised (or cancelled).
   std::string xmlExportacaoNFe(const std::string& chave, int64_t id) override;
-  // The operations the native manager does not offer yet: a red line, nothing sent anywhere.
+  // The e-mail of the note of `chave` to its recipient, with the log.
   void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
                       const Variant& entidade) override;
+  // Its stored XML and its DANFE (both in the temporary folder, named by the key) sent through
+  // the component to every billing ('FA') address of the recipient entity, with the company's
+  // mail account. A failure is logged (when `log`) and ends this note's e-mails only.
+  void enviarEmailNFeDestinatario(const std::string& chave, bool log, const std::string& xml,
+                                  const Variant& empresa, const std::string& nome,
+                                  const std::string& numero, const Variant& entidade);
+  // After a send: the e-mails of the notes of `q` now authorised, without log lines.
+  void enviarEmailsAutorizadas(data::Query& q);
+  // The DANFE template of the company, else the component's Danfe/retrato.rtm.
+  std::string caminhoRTM(const Variant& empresa);
+  // The operations the native manager does not offer yet: a red line, nothing sent anywhere.
   void btnInutilizaClick() override;
 
   // While the company does not allow FS-DA the mode list marks that item disabled (drawn in
@@ -87,7 +98,6 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void Espera(int ms);
   void salvarReciboNFe(int64_t id, const std::string& recibo);
   void salvarXmlDestinatario(int64_t id, const std::string& chave);
-  [[noreturn]] void NaoDisponivel(const std::string& operacao);
 };
 
 extern TF_eDoc_Nativo* F_eDoc_Nativo;

@@ -9,6 +9,7 @@
 // scripted per access key (componente_simulado.h).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/exceptions.h"
@@ -54,6 +55,17 @@ class IServicoNFe {
   virtual std::string InutilizarNF(const TInutilizacao& Faixa) = 0;
   virtual std::string StatusDoServico() = 0;
   virtual TDateTime VencimentoCertificado() = 0;
+  // The DANFE of the document's XML as a PDF file `ArquivoPdf`, from the template `Modelo`.
+  virtual void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
+                             const std::string& Modelo, const std::string& ArquivoPdf) = 0;
+};
+
+// The component's e-mail to a document's recipient: the company's SMTP account (a login only
+// with a user) and the message. The password goes to the mail server only.
+struct TEmailComponente {
+  std::string ServidorSmtp, Remetente, Usuario, Senha;
+  int Porta = 25;
+  std::string Destinatario, ComCopia, ComCopiaOculta, Assunto, Mensagem;
 };
 
 class TspdNFe;
@@ -72,8 +84,9 @@ class TspdComponente {
   virtual ~TspdComponente() = default;
 
   // Reads the component's configuration file (an ini file): [Componente] Implementacao,
-  // Ambiente (0 production, 1 homologation), DiretorioXmlDestinatario, LogotipoEmitente,
-  // and, for the simulated service, [Simulacao]. A file that cannot be read raises.
+  // Ambiente (0 production, 1 homologation), DiretorioXmlDestinatario, DiretorioTemplates,
+  // LogotipoEmitente, and, for the simulated service, [Simulacao]. A file that cannot be read
+  // raises.
   void LoadConfig(const std::string& Arquivo);
 
   TImplementacaoComponente Implementacao() const { return FImplementacao; }
@@ -89,6 +102,7 @@ class TspdComponente {
   int Ambiente = 1;  // 0 production, 1 homologation
   TModoOperacao ModoOperacao = TModoOperacao::moNormal;
   std::string DiretorioXmlDestinatario;
+  std::string DiretorioTemplates;  // the printed documents' templates
   // The printed document's settings (DANFE, DACTE, DAMDFE or DANFCE).
   struct {
     std::string LogotipoEmitente;
@@ -120,6 +134,15 @@ class TspdNFe : public TspdComponente {
   std::string InutilizarNF(const TInutilizacao& Faixa);
   std::string StatusDoServico();
   TDateTime VencimentoCertificado();
+  void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
+                     const std::string& Modelo, const std::string& ArquivoPdf);
+
+  // Sends `Email` to its recipient with the files `Anexos` attached (each under its own file
+  // name). Needs the component like every call of it; a refused or unreachable mail server
+  // raises ENetError.
+  TEmailComponente Email;
+  void EnviarNotaDestinatarioAnexos(const std::string& ChaveAcesso,
+                                    const std::vector<std::string>& Anexos);
 
   // The service in use (the simulated one's script is set through it in tests).
   IServicoNFe& Servico() { return *FServico; }

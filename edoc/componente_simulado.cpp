@@ -3,8 +3,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <pugixml.hpp>
 #include <sstream>
+
+#include "boleto/bkCodigoBarra.h"
 
 namespace kapro::edoc {
 
@@ -372,6 +376,68 @@ std::string TServicoNFeSimulado::StatusDoServico() {
                                      Elemento("cStat", FStatus) +
                                      Elemento("xMotivo", FMotivoStatus) +
                                      Elemento("dhRecbto", Agora()));
+}
+
+void TServicoNFeSimulado::ExportarDanfe(const std::string&, const std::string& Xml,
+                                        const std::string&, const std::string& ArquivoPdf) {
+  pugi::xml_document doc;
+  if (!doc.load_string(Xml.c_str()))
+    throw Exception("O XML da NF-e não pôde ser lido para gerar o DANFE.");
+  const pugi::xml_node inf = doc.select_node("//infNFe").node();
+  const std::string chave = ChaveDe(inf.parent());
+  if (chave.size() != 44) throw Exception("O XML da NF-e não tem a chave de acesso.");
+  const auto texto = [&](const char* caminho) {
+    return std::string(inf.select_node(caminho).node().child_value());
+  };
+  const pugi::xml_node prot = doc.select_node("//protNFe/infProt").node();
+
+  QPdfWriter pdf(QString::fromStdString(ArquivoPdf));
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setResolution(300);
+  pdf.setTitle(QString::fromStdString("DANFE " + chave));
+  pdf.setCreator("Componente fiscal simulado");
+  QPainter p;
+  if (!p.begin(&pdf)) throw Exception("Não foi possível gravar o DANFE em \"" + ArquivoPdf + "\".");
+  // Millimetres.
+  const double mm = 300 / 25.4;
+  p.scale(mm, mm);
+  QFont fonte("Arial");
+  fonte.setPixelSize(4);
+  p.setFont(fonte);
+  const auto linha = [&](double y, const std::string& rotulo, const std::string& valor) {
+    p.drawText(QPointF(15, y), QString::fromStdString(rotulo));
+    p.drawText(QPointF(60, y), QString::fromStdString(valor));
+  };
+  fonte.setBold(true);
+  fonte.setPixelSize(7);
+  p.setFont(fonte);
+  p.drawText(QPointF(15, 20), "DANFE");
+  fonte.setBold(false);
+  fonte.setPixelSize(4);
+  p.setFont(fonte);
+  p.drawText(QPointF(15, 26), "Documento Auxiliar da Nota Fiscal Eletrônica");
+  linha(36, "Número / Série", texto("ide/nNF") + " / " + texto("ide/serie"));
+  linha(42, "Emissão", texto("ide/dhEmi"));
+  linha(48, "Emitente", texto("emit/xNome") + "  CNPJ " + texto("emit/CNPJ"));
+  const std::string documento =
+      texto("dest/CNPJ").empty() ? "CPF " + texto("dest/CPF") : "CNPJ " + texto("dest/CNPJ");
+  linha(54, "Destinatário", texto("dest/xNome") + "  " + documento);
+  linha(60, "Valor total da nota", texto("total/ICMSTot/vNF"));
+  std::string agrupada;
+  for (size_t i = 0; i < chave.size(); i += 4) agrupada += (i ? " " : "") + chave.substr(i, 4);
+  linha(70, "Chave de acesso", agrupada);
+  // The key's bars: one module 0.25 mm, 12 mm high.
+  TbkCobCodBar barras;
+  barras.Codigo = chave;
+  const TbkImagemBarras imagem = barras.Imagem();
+  for (int x = 0; x < imagem.Largura; ++x)
+    if (imagem.Linha[static_cast<size_t>(x)])
+      p.fillRect(QRectF(15 + x * 0.25, 74, 0.25, 12), Qt::black);
+  if (prot)
+    linha(94, "Protocolo de autorização",
+          std::string(prot.child_value("nProt")) + " - " + prot.child_value("dhRecbto"));
+  p.drawText(QPointF(15, 104), "Emitido pelo componente fiscal simulado: sem valor fiscal.");
+  if (!p.end()) throw Exception("Não foi possível gravar o DANFE em \"" + ArquivoPdf + "\".");
 }
 
 }  // namespace kapro::edoc

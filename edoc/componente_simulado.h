@@ -41,6 +41,11 @@ class TServicoNFeSimulado : public IServicoNFe {
   std::string InutilizarNF(const TInutilizacao& Faixa) override;
   std::string StatusDoServico() override;
   TDateTime VencimentoCertificado() override { return FVencimento; }
+  // A one-page DANFE of the XML (an NFe or nfeProc): number, series, parties, total, the
+  // access key with its bar code (interleaved 2 of 5) and the authorisation's protocol, marked
+  // as a document of no fiscal value. The template is not read.
+  void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
+                     const std::string& Modelo, const std::string& ArquivoPdf) override;
 
  private:
   enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Cancelada, EPEC };

@@ -1,8 +1,10 @@
 // The native manager over the demo's load list on the simulated fiscal component: a batch sent
-// and followed through its receipt, resolved by receipt and by key, the workstation settings,
-// and the installation without components that leaves every note in typing.
+// and followed through its receipt, resolved by receipt and by key, the recipient's e-mails,
+// the workstation settings, and the installation without components that leaves every note in
+// typing.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QSettings>
 #include <filesystem>
 
@@ -11,6 +13,7 @@
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
 #include "framework/db/clausula_in.h"
+#include "tests/billing/fake_smtp.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -234,6 +237,80 @@ TEST_F(Nativo, ExportacaoDoXmlArmazenado) {
   EXPECT_EQ(dialogs.Messages().back().text,
             "Problemas ao exportar XML!\rA NF-e 4204 não tem o XML armazenado.");
   EXPECT_FALSE(fs::exists(saida / "35251211222333000181550010000042041104242041.xml"));
+}
+
+// The bytes of the attachment `nome` of a multipart message (its base64 lines decoded).
+std::string Anexo(const std::string& mensagem, const std::string& nome) {
+  const size_t cabecalho = mensagem.find("filename=\"" + nome + "\"");
+  if (cabecalho == std::string::npos) return {};
+  const size_t inicio = mensagem.find("\r\n\r\n", cabecalho) + 4;
+  const size_t fim = mensagem.find("\r\n--", inicio);
+  return QByteArray::fromBase64(QByteArray::fromStdString(mensagem.substr(inicio, fim - inicio)))
+      .toStdString();
+}
+
+// After the send the authorised note goes to each billing address of its recipient without
+// log lines, the denied one to nobody; the manual e-mail logs its steps, and a recipient
+// without a billing address is told in red.
+TEST_F(Nativo, EmailAoDestinatarioComXmlEDanfe) {
+  FakeSmtp smtp;
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET SERVIDOR_SMTP = '127.0.0.1', PORTA_SMTP = " +
+      std::to_string(smtp.Port()) +
+      ", EMAIL_REMETENTE = 'nfe@frigodemo.com.br', USUARIO_AUT_SMTP = 'nfe', SENHA_EMAIL = "
+      "'segredo' WHERE CODIGO_EMPRESA = 1");
+  base.Conn->Commit();
+  AbreSimulado("[Roteiro]\n" + kChave4202 + "=denegada\n");
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  ASSERT_EQ(Coluna("SITUACAO", 4202), "G");
+  std::vector<FakeSmtp::Mensagem> enviadas = smtp.Mensagens();
+  ASSERT_EQ(enviadas.size(), 2u);
+  EXPECT_EQ(enviadas[0].To, std::vector<std::string>{"compras@boacompra.com.br"});
+  EXPECT_EQ(enviadas[1].To, std::vector<std::string>{"fiscal@boacompra.com.br"});
+  EXPECT_EQ(enviadas[0].From, "nfe@frigodemo.com.br");
+  EXPECT_FALSE(enviadas[0].Login.empty());
+  EXPECT_FALSE(LogTem("Enviando email...", kCorPreto));
+  const std::string& dados = enviadas[0].Data;
+  EXPECT_NE(dados.find("Subject: =?UTF-8?B?" +
+                       QByteArray("NOTA FISCAL ELETRÔNICA : 4201").toBase64().toStdString()),
+            std::string::npos);
+  EXPECT_NE(dados.find("Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica"),
+            std::string::npos);
+  EXPECT_EQ(Anexo(dados, kChave4201 + ".xml"), Coluna("ARQUIVO_NFE", 4201));
+  EXPECT_EQ(Anexo(dados, kChave4201 + ".pdf").substr(0, 5), "%PDF-");
+
+  // By hand: the steps logged; the recipient of the cancelled 4207 has no billing address.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = (SELECT N.ARQUIVO_NFE FROM "
+      "KAPRO_NFE.NOTA_FISCAL N WHERE N.ID_NOTA_FISCAL = 4201) WHERE ID_NOTA_FISCAL = 4207");
+  base.Conn->Commit();
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201, 4207});
+  tela->btnReenviaEmailClick();
+  EXPECT_EQ(smtp.Mensagens().size(), 4u);
+  EXPECT_TRUE(LogTem("Enviando email...", kCorPreto));
+  EXPECT_TRUE(LogTem("! Nota: 4201 ! Destinatário :SUPERMERCADO BOA COMPRA LTDA", kCorVerde));
+  EXPECT_TRUE(
+      LogTem("Não  existe email cadastrado para destinatário: JOSE CARLOS PEREIRA, nota :4207",
+             kCorVermelho));
+  for (const auto& l : tela->Log()) EXPECT_EQ(l.Texto.find("segredo"), std::string::npos);
+}
+
+// Without the components the DANFE cannot be made: nothing is mailed and the log says why.
+TEST_F(Nativo, EmailSemComponentes) {
+  FakeSmtp smtp;
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET SERVIDOR_SMTP = '127.0.0.1', PORTA_SMTP = " +
+                     std::to_string(smtp.Port()) + " WHERE CODIGO_EMPRESA = 1");
+  base.Conn->Commit();
+  Abre("[Componente]\nAmbiente=1\n");
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4204});
+  tela->btnReenviaEmailClick();
+  EXPECT_TRUE(smtp.Mensagens().empty());
+  EXPECT_TRUE(
+      LogTem("O componente fiscal de NF-e não está disponível nesta instalação", kCorVermelho));
 }
 
 TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
