@@ -46,10 +46,13 @@ const char* const kSqlSelecionadas =
     "0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO, "
     "(SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_PEDIDO = "
     "S.SEQUENCIAL_PEDIDO AND IP.MODO_EMBARQUE = 'L') QTD_ITENS_LEITOR, S.SEQUENCIAL_PEDIDO, "
-    "0 FINALIZADA_TRANFERENCIA_PEDIDO, N.ORIGEM "
+    "0 FINALIZADA_TRANFERENCIA_PEDIDO, N.ORIGEM, 0 CTE_IMPORTADO_TERCEIRO, "
+    "NVL(S.SEQUENCIAL_PEDIDO_FATURADO, 0) SEQUENCIAL_PEDIDO_FATURADO, "
+    "CASE WHEN NVL(PD.REENTREGA, 0) = 1 THEN 'Sim' ELSE 'Não' END REENTREGA "
     "FROM KAPRO_NFE.NOTA_FISCAL N "
     "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
     "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+    "LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
     "LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
     "WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) "
     "ORDER BY N.DATA_CRIACAO, N.SERIE, N.ESPECIE, N.NUMERO_DOCUMENTO";
@@ -75,10 +78,16 @@ const char* const kSqlRomaneio =
     "SITUACAO_NOTA, SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO), 1, 100) MODO, "
     "D.NOME NOME_DEST, N.DATA_EMISSAO, N.VALOR_TOTAL, N.CHAVE_ACESSO, N.SITUACAO, "
     "N.FORMA_EMISSAO, N.TIPO_DOCUMENTO, N.CODIGO_EMPRESA, S.SEQUENCIAL_ROMANEIO, "
-    "S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PEDIDO "
+    "S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PEDIDO, "
+    "CASE WHEN NVL(PD.REENTREGA, 0) = 1 THEN 'Sim' ELSE 'Não' END REENTREGA, "
+    "(SELECT COUNT(DISTINCT S2.SEQUENCIAL_PEDIDO) FROM KAPRO_MAT.NOTA_SAIDA S2 "
+    "JOIN KAPRO_VEN.PEDIDO P2 ON P2.SEQUENCIAL_PEDIDO = S2.SEQUENCIAL_PEDIDO "
+    "WHERE P2.REENTREGA = 1 AND S2.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN "
+    "WHERE CHAVE = 14)) QTDE_REENTREGA "
     "FROM KAPRO_MAT.NOTA_SAIDA S "
     "JOIN KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL "
     "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
     "WHERE S.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) "
     "ORDER BY N.NUMERO_DOCUMENTO";
 
@@ -238,8 +247,10 @@ void TF_eDoc::MontaTela() {
   btnSelecionarTodos->OnClick = [this] { MarcaTodos(1); };
   btnObservacoes = new ui::Button("btnObservacoes", "Observações", Panel4);
   btnObservacoes->OnClick = [this] { observacoes(); };
+  btnDesfazer = new ui::Button("btnDesfazer", "Desfazer Faturamento", Panel4);
+  btnDesfazer->OnClick = [this] { btnDesfazerClick(); };
   ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos, ui::Stretch(),
-                           btnObservacoes}));
+                           btnDesfazer, btnObservacoes}));
   ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio), Panel4}));
 
   Panel1 = new ui::Panel("Panel1", Client());
@@ -1412,6 +1423,127 @@ void TF_eDoc::observacoes() {
   dialogo.prc_set_dsObservacoes(DS_Observacoes);
   dialogo.prc_set_telaEdoc(*this);
   dialogo.ShowModal();
+}
+
+// ---- Undo billing ----
+
+void TF_eDoc::verificaSelecaoFaturamento(data::Query& q) {
+  bool falha = false;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const bool isenta = q.FieldByName("SEQUENCIAL_PEDIDO_FATURADO").AsFloat() > 0 ||
+                        q.FieldByName("CTE_IMPORTADO_TERCEIRO").AsFloat() == 1 ||
+                        Texto(q.FieldByName("REENTREGA")) == "Sim";
+    if (!isenta && Texto(q.FieldByName("SITUACAO")) != "D") falha = true;
+  }
+  const bool vazia = q.IsEmpty();
+  q.First();
+  if (vazia) {
+    Aviso("Selecione uma nota para prosseguir!");
+    Abort();
+  }
+  if (falha) {
+    Aviso("Somente é permitido Desfazer o faturamento de notas fiscais em digitaçao!");
+    Abort();
+  }
+}
+
+void TF_eDoc::restaurarICMSSTRetido(const Variant& notaSaida) {
+  data::Query controles(&conn_);
+  controles.SQL.SetText(
+      "SELECT C.ID_CONTROLE_ICMSST_RETIDO, C.SEQUENCIAL_NOTA_ENTRADA, C.CODIGO_MATERIAL "
+      "FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO C WHERE C.SEQUENCIAL_NOTA_SAIDA = :S AND EXISTS "
+      "(SELECT 1 FROM KAPRO_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = "
+      "C.SEQUENCIAL_NOTA_ENTRADA AND I.CODIGO_MATERIAL = C.CODIGO_MATERIAL) "
+      "ORDER BY C.ID_CONTROLE_ICMSST_RETIDO");
+  controles.ParamByName("S").SetValue(notaSaida);
+  controles.Open();
+  if (controles.IsEmpty() || controles.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat() <= 0)
+    return;
+  for (; !controles.Eof(); controles.Next()) {
+    const Variant entrada = controles.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+    const Variant material = controles.FieldByName("CODIGO_MATERIAL").Value();
+    // What the inbound item still holds once the other invoices' units are taken, written on
+    // the first control row of another invoice.
+    data::Query outras(&conn_);
+    outras.SQL.SetText(
+        "SELECT MIN(O.ID_CONTROLE_ICMSST_RETIDO) ID, (SELECT SUM(I.QUANTIDADE) FROM "
+        "KAPRO_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :E AND I.CODIGO_MATERIAL = "
+        ":M) - SUM(NVL(O.UNIDADES_UTILIZADAS, 0)) QUANTIDADE FROM "
+        "KAPRO_VEN.CONTROLE_ICMSST_RETIDO O WHERE O.SEQUENCIAL_NOTA_ENTRADA = :E AND "
+        "O.CODIGO_MATERIAL = :M AND O.SEQUENCIAL_NOTA_SAIDA <> :S");
+    outras.ParamByName("E").SetValue(entrada);
+    outras.ParamByName("M").SetValue(material);
+    outras.ParamByName("S").SetValue(notaSaida);
+    outras.Open();
+    if (outras.FieldByName("ID").IsNull() || outras.FieldByName("QUANTIDADE").AsFloat() <= 0)
+      continue;
+    conn_.ExecSQL(
+        "UPDATE KAPRO_VEN.CONTROLE_ICMSST_RETIDO SET UNIDADES_DISPONIVEIS = :Q WHERE "
+        "ID_CONTROLE_ICMSST_RETIDO = :ID",
+        {outras.FieldByName("QUANTIDADE").Value(), outras.FieldByName("ID").Value()});
+  }
+}
+
+void TF_eDoc::btnDesfazerClick() {
+  data::Query& q = selecionarNFe();
+  try {
+    verificaSelecaoFaturamento(q);
+  } catch (const EAbort&) {
+    return;
+  }
+  if (!Confirma("Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?")) return;
+  struct Linha {
+    Variant romaneio, pedido, notaSaida, numero;
+    bool reentrega;
+  };
+  std::vector<Linha> linhas;
+  int reentregasMarcadas = 0;
+  for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next()) {
+    if (Texto(Q_Romaneio.FieldByName("SEL")) != "1") continue;
+    const bool reentrega = Texto(Q_Romaneio.FieldByName("REENTREGA")) == "Sim";
+    reentregasMarcadas += reentrega ? 1 : 0;
+    linhas.push_back({Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").Value(),
+                      Q_Romaneio.FieldByName("SEQUENCIAL_PEDIDO").Value(),
+                      Q_Romaneio.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value(),
+                      Q_Romaneio.FieldByName("NUMERO_DOCUMENTO").Value(), reentrega});
+  }
+  Q_Romaneio.First();
+  const int reentregas = Q_Romaneio.IsEmpty()
+                             ? 0
+                             : static_cast<int>(Q_Romaneio.FieldByName("QTDE_REENTREGA").AsFloat());
+  if (reentregas > 0 && reentregas != reentregasMarcadas &&
+      !Confirma("Atenção! Este Romaneio possui pedidos de Reentrega que não foram selecionados. "
+                "Deseja continuar?"))
+    return;
+  habilitaBotoes(false, false);
+  for (const Linha& l : linhas) {
+    if (!conn_.InTransaction()) conn_.StartTransaction();
+    try {
+      // Without its order the package would undo every invoice of the load list.
+      if (l.pedido.IsNullOrEmpty())
+        throw Exception("A nota " + l.numero.AsString() +
+                        " não tem pedido: o faturamento dela não foi desfeito.");
+      conn_.ExecSQL(
+          "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, "
+          ":sequencial_pedido); END;",
+          {l.romaneio, l.pedido});
+      if (!l.reentrega) {
+        restaurarICMSSTRetido(l.notaSaida);
+        conn_.ExecSQL(
+            "DELETE FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = :S",
+            {l.notaSaida});
+      }
+      conn_.Commit();
+    } catch (...) {
+      if (conn_.InTransaction()) conn_.Rollback();
+      habilitaBotoes(true, false);
+      restaurarSelecao(q);
+      throw;
+    }
+  }
+  ui::MessageDlg("Processamento Concluído!", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  restaurarSelecao(q);
+  habilitaBotoes(true, false);
 }
 
 // ---- E-mail and XML ----

@@ -124,6 +124,12 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The observations dialog for the selected notes (all in typing, or one cancelled).
   bool verificaSelecaoObservacoes(data::Query& q);
   void observacoes();
+  // Undo billing of the marked load-list invoices not yet sent (re-deliveries and invoices
+  // billed from another order excepted), each in its own transaction: the package removes the
+  // invoice and reopens its order, the retained ICMS-ST units come back to the inbound item.
+  void verificaSelecaoFaturamento(data::Query& q);
+  void restaurarICMSSTRetido(const Variant& notaSaida);
+  void btnDesfazerClick();
 
   // Database writes, each committed on its own.
   void setarSituacaoNFeProcessamento(int64_t id);
@@ -162,7 +168,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Panel* Panel4;
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
-      *btnInverterSelecao, *btnContingencia, *btnObservacoes;
+      *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;

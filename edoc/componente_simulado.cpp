@@ -434,7 +434,7 @@ void TServicoNFeSimulado::ExportarDanfe(const std::string&, const std::string& X
     if (imagem.Linha[static_cast<size_t>(x)])
       p.fillRect(QRectF(15 + x * 0.25, 74, 0.25, 12), Qt::black);
   if (prot)
-    linha(94, "Protocolo de autorização",
+    linha(94, "Protocolo",
           std::string(prot.child_value("nProt")) + " - " + prot.child_value("dhRecbto"));
   p.drawText(QPointF(15, 104), "Emitido pelo componente fiscal simulado: sem valor fiscal.");
   if (!p.end()) throw Exception("Não foi possível gravar o DANFE em \"" + ArquivoPdf + "\".");

@@ -313,6 +313,103 @@ TEST_F(Nativo, EmailSemComponentes) {
       LogTem("O componente fiscal de NF-e não está disponível nesta instalação", kCorVermelho));
 }
 
+// Undo billing over load list 4200 with 4201 and 4202 billed from orders 4281 and 4282, and
+// 4201 holding retained ICMS-ST units of inbound item 9001 that invoices 4298 and 4299 also use.
+class DesfazerFaturamento : public Nativo {
+ protected:
+  DesfazerFaturamento() {
+    for (const char* sql :
+         {"UPDATE KAPRO_MAT.NOTA_SAIDA SET ORIGEM = 'A', SEQUENCIAL_PEDIDO = "
+          "SEQUENCIAL_NOTA_SAIDA + 80 WHERE SEQUENCIAL_NOTA_SAIDA IN (4201, 4202)",
+          "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+          "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (4281, 4281, 1, "
+          "4201, TO_DATE('18/12/2025', 'DD/MM/YYYY'), 'F', 4200)",
+          "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+          "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (4282, 4282, 1, "
+          "4202, TO_DATE('18/12/2025', 'DD/MM/YYYY'), 'F', 4200)",
+          "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+          "CODIGO_MATERIAL, QUANTIDADE) VALUES (90011, 9001, 1001, 100)",
+          "INSERT INTO KAPRO_VEN.CONTROLE_ICMSST_RETIDO VALUES (1, 9001, 1001, 4201, 30, 0)",
+          "INSERT INTO KAPRO_VEN.CONTROLE_ICMSST_RETIDO VALUES (2, 9001, 1001, 4299, 50, 20)",
+          "INSERT INTO KAPRO_VEN.CONTROLE_ICMSST_RETIDO VALUES (3, 9001, 1001, 4298, 10, 10)"})
+      base.Conn->ExecSQL(sql);
+    base.Conn->Commit();
+    AbreSimulado();
+  }
+  std::string Ultima() { return dialogs.Messages().back().text; }
+};
+
+TEST_F(DesfazerFaturamento, SomenteNotasEmDigitacao) {
+  Marca({});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(Ultima(), "Selecione uma nota para prosseguir!");
+  Marca({4201, 4204});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(Ultima(), "Somente é permitido Desfazer o faturamento de notas fiscais em digitaçao!");
+  EXPECT_EQ(
+      base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 4200"),
+      "7");
+}
+
+// The marked invoice goes, its order is open again and the inbound item's units come back on
+// the first control row of another invoice; the unmarked invoice stays.
+TEST_F(DesfazerFaturamento, DesfazUmaNotaERestauraOICMSSTRetido) {
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(Ultima(), "Processamento Concluído!");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201"),
+            "0");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 4281"),
+            "A");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "D");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 4282"),
+            "F");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
+                       "SEQUENCIAL_NOTA_SAIDA = 4201"),
+            "0");
+  EXPECT_EQ(base.Valor("SELECT UNIDADES_DISPONIVEIS FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
+                       "ID_CONTROLE_ICMSST_RETIDO = 2"),
+            "40");
+  EXPECT_EQ(base.Valor("SELECT UNIDADES_DISPONIVEIS FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
+                       "ID_CONTROLE_ICMSST_RETIDO = 3"),
+            "10");
+  EXPECT_FALSE(tela->Q_Romaneio.Locate("ID_NOTA_FISCAL", {Variant(4201)}, {}));
+}
+
+// A re-delivery order of the load list left unmarked asks first; a row without its order is
+// refused rather than undo the whole load list, and what it began is rolled back.
+TEST_F(DesfazerFaturamento, ReentregaNaoMarcadaEPedidoAusente) {
+  base.Conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 4282");
+  base.Conn->Commit();
+  tela->PreparaRomaneio();
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::No);
+  Marca({4201});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(Ultima(),
+            "Atenção! Este Romaneio possui pedidos de Reentrega que não foram selecionados. Deseja "
+            "continuar?");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = NULL WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "4201");
+  base.Conn->Commit();
+  tela->PreparaRomaneio();
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  try {
+    tela->btnDesfazerClick();
+    ADD_FAILURE() << "a row without its order was undone";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "A nota 4201 não tem pedido: o faturamento dela não foi desfeito.");
+  }
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "D");
+  EXPECT_TRUE(tela->btnEnvia->isEnabled());
+}
+
 TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   AbreSimulado();
   tela->atualizarStatusServico();
