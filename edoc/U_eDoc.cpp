@@ -1463,7 +1463,7 @@ void TF_eDoc::restaurarICMSSTRetido(const Variant& notaSaida) {
     const Variant entrada = controles.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
     const Variant material = controles.FieldByName("CODIGO_MATERIAL").Value();
     // What the inbound item still holds once the other invoices' units are taken, written on
-    // the first control row of another invoice.
+    // this invoice's own row (the other invoices' rows keep their own record).
     data::Query outras(&conn_);
     outras.SQL.SetText(
         "SELECT MIN(O.ID_CONTROLE_ICMSST_RETIDO) ID, (SELECT SUM(I.QUANTIDADE) FROM "
@@ -1480,7 +1480,8 @@ void TF_eDoc::restaurarICMSSTRetido(const Variant& notaSaida) {
     conn_.ExecSQL(
         "UPDATE KAPRO_VEN.CONTROLE_ICMSST_RETIDO SET UNIDADES_DISPONIVEIS = :Q WHERE "
         "ID_CONTROLE_ICMSST_RETIDO = :ID",
-        {outras.FieldByName("QUANTIDADE").Value(), outras.FieldByName("ID").Value()});
+        {outras.FieldByName("QUANTIDADE").Value(),
+         controles.FieldByName("ID_CONTROLE_ICMSST_RETIDO").Value()});
   }
 }
 

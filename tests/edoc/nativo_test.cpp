@@ -339,6 +339,28 @@ class DesfazerFaturamento : public Nativo {
   std::string Ultima() { return dialogs.Messages().back().text; }
 };
 
+// The restore writes what the inbound item holds besides the other invoices' units on the
+// invoice's own row; an invoice alone on its inbound item changes nothing.
+TEST_F(DesfazerFaturamento, RestauraOICMSSTRetidoNaPropriaLinha) {
+  const auto disponiveis = [this](int id) {
+    return base.Valor(
+        "SELECT UNIDADES_DISPONIVEIS FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
+        "ID_CONTROLE_ICMSST_RETIDO = " +
+        std::to_string(id));
+  };
+  tela->restaurarICMSSTRetido(Variant(4201));
+  EXPECT_EQ(disponiveis(1), "40");
+  EXPECT_EQ(disponiveis(2), "20");
+  EXPECT_EQ(disponiveis(3), "10");
+  base.Conn->ExecSQL(
+      "DELETE FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE ID_CONTROLE_ICMSST_RETIDO IN (2, 3)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CONTROLE_ICMSST_RETIDO SET UNIDADES_DISPONIVEIS = 0 WHERE "
+      "ID_CONTROLE_ICMSST_RETIDO = 1");
+  tela->restaurarICMSSTRetido(Variant(4201));
+  EXPECT_EQ(disponiveis(1), "0");
+}
+
 TEST_F(DesfazerFaturamento, SomenteNotasEmDigitacao) {
   Marca({});
   tela->btnDesfazerClick();
@@ -351,9 +373,9 @@ TEST_F(DesfazerFaturamento, SomenteNotasEmDigitacao) {
       "7");
 }
 
-// The marked invoice goes, its order is open again and the inbound item's units come back on
-// the first control row of another invoice; the unmarked invoice stays.
-TEST_F(DesfazerFaturamento, DesfazUmaNotaERestauraOICMSSTRetido) {
+// The marked invoice goes with its control rows, its order is open again, the other invoices'
+// control rows keep their units; the unmarked invoice stays.
+TEST_F(DesfazerFaturamento, DesfazUmaNotaEApagaSeusControles) {
   dialogs.Answer(ui::ModalResult::Yes);
   Marca({4201});
   tela->btnDesfazerClick();
@@ -370,7 +392,7 @@ TEST_F(DesfazerFaturamento, DesfazUmaNotaERestauraOICMSSTRetido) {
             "0");
   EXPECT_EQ(base.Valor("SELECT UNIDADES_DISPONIVEIS FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
                        "ID_CONTROLE_ICMSST_RETIDO = 2"),
-            "40");
+            "20");
   EXPECT_EQ(base.Valor("SELECT UNIDADES_DISPONIVEIS FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
                        "ID_CONTROLE_ICMSST_RETIDO = 3"),
             "10");
