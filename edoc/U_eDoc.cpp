@@ -1,6 +1,7 @@
 #include "edoc/U_eDoc.h"
 
 #include <QApplication>
+#include <QDate>
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +78,7 @@ const char* const kSqlRomaneio =
     "N.NUMERO_DOCUMENTO, N.SERIE, SUBSTR(KAPRO_NFE.DESCRICAO_SITUACAO(N.SITUACAO), 1, 100) "
     "SITUACAO_NOTA, SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO), 1, 100) MODO, "
     "D.NOME NOME_DEST, N.DATA_EMISSAO, N.VALOR_TOTAL, N.CHAVE_ACESSO, N.SITUACAO, "
+    "N.DATA_SAIDA_ENTRADA, "
     "N.FORMA_EMISSAO, N.TIPO_DOCUMENTO, N.CODIGO_EMPRESA, S.SEQUENCIAL_ROMANEIO, "
     "S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PEDIDO, "
     "CASE WHEN NVL(PD.REENTREGA, 0) = 1 THEN 'Sim' ELSE 'Não' END REENTREGA, "
@@ -653,7 +655,52 @@ bool TF_eDoc::validaSelecaoNFe(char op) {
   return resultado;
 }
 
+void TF_eDoc::validarDataFaturamento(const std::string& dataFaturamento,
+                                     const std::string& dataSaida, int empresa) {
+  const auto recusa = [](const std::string& texto) {
+    Erro(texto);
+    Abort();
+  };
+  const Variant situacao = conn_.SelectValue(
+      "SELECT SITUACAO FROM KAPRO_FIS.CONTROLE_DATA_FATURAMENTO WHERE DATA_FATURAMENTO = "
+      "TO_DATE(:D, 'DD/MM/YYYY') AND CODIGO_EMPRESA = :E",
+      {Variant(dataFaturamento), Variant(empresa)});
+  const std::string s = situacao.IsNullOrEmpty() ? std::string() : Trim(situacao.AsString());
+  if (s.empty() || s == "P")
+    recusa("Operação não permitida! A Data de Faturamento escolhida não foi aberta! ");
+  if (s == "F") recusa("Operação não permitida! A Data de Faturamento escolhida está Fechada! ");
+  const QDate faturamento =
+      QDate::fromString(QString::fromStdString(dataFaturamento), "dd/MM/yyyy");
+  const QDate saida = QDate::fromString(QString::fromStdString(dataSaida), "dd/MM/yyyy");
+  if (saida < faturamento)
+    recusa(
+        "Operação não permitida! A nota selecionada não pertence a mesma data de faturamento "
+        "escolhida na tela principal! (Data Saída Nota: " +
+        dataSaida + " Data de Faturamento: " + dataFaturamento + ")");
+  if (saida > faturamento)
+    recusa("A Data Movimento " + dataSaida + " maior que a Data do Faturamento " + dataFaturamento);
+}
+
 void TF_eDoc::btnEnviaClick() {
+  try {
+    // Under the billing-date control every load-list invoice issued normally must leave on the
+    // billing date of the main screen.
+    if (vParametroDataFaturamento == 1 && Q_Romaneio.Active()) {
+      for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
+        if (Q_Romaneio.FieldByName("FORMA_EMISSAO").AsFloat() == 1)
+          validarDataFaturamento(
+              vDataFaturamento,
+              Q_Romaneio.FieldByName("DATA_SAIDA_ENTRADA").IsNull()
+                  ? std::string()
+                  : FormatDateTime("dd/mm/yyyy",
+                                   Q_Romaneio.FieldByName("DATA_SAIDA_ENTRADA").AsDateTime()),
+              vCodigoEmpresa);
+      Q_Romaneio.First();
+    }
+  } catch (const EAbort&) {
+    Q_Romaneio.First();
+    return;
+  }
   if (FSemControle) {
     Aviso(
         "Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.");

@@ -57,6 +57,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   bool PreparaNFe(int id_nota_fiscal);
   bool PreparaRomaneio();
 
+  // Refuses (an error box and a silent abort) a billing date not opened or closed for the
+  // company, or a document whose exit date (dd/mm/yyyy) is not that date.
+  void validarDataFaturamento(const std::string& dataFaturamento, const std::string& dataSaida,
+                              int empresa);
+
   // Buttons.
   void btnEnviaClick();
   void btnResolveClick();

@@ -432,6 +432,55 @@ TEST_F(DesfazerFaturamento, ReentregaNaoMarcadaEPedidoAusente) {
   EXPECT_TRUE(tela->btnEnvia->isEnabled());
 }
 
+// Under the billing-date control the send is refused before anything is marked when the date
+// is not open for the company or a load-list invoice issued normally leaves on another day.
+TEST_F(Nativo, DataDeFaturamentoControlada) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_SAIDA_ENTRADA = TO_DATE('18/12/2025 09:00:00', "
+      "'DD/MM/YYYY HH24:MI:SS')");
+  int id = 0;
+  for (const char* dia : {"16/12/2025", "17/12/2025", "18/12/2025", "19/12/2025", "20/12/2025"})
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, "
+        "CODIGO_EMPRESA, DATA_FATURAMENTO, SITUACAO) VALUES (:I, 1, TO_DATE(:D, 'DD/MM/YYYY'), "
+        ":S)",
+        {Variant(++id), Variant(dia),
+         Variant(std::string(dia) == "16/12/2025"   ? "P"
+                 : std::string(dia) == "20/12/2025" ? "F"
+                                                    : "A")});
+  base.Conn->Commit();
+  AbreSimulado();
+  Marca({4201});
+  const struct {
+    const char* data;
+    std::string mensagem;
+  } casos[] = {
+      {"15/12/2025", "Operação não permitida! A Data de Faturamento escolhida não foi aberta! "},
+      {"16/12/2025", "Operação não permitida! A Data de Faturamento escolhida não foi aberta! "},
+      {"20/12/2025", "Operação não permitida! A Data de Faturamento escolhida está Fechada! "},
+      {"17/12/2025", "A Data Movimento 18/12/2025 maior que a Data do Faturamento 17/12/2025"},
+      {"19/12/2025",
+       "Operação não permitida! A nota selecionada não pertence a mesma data de faturamento "
+       "escolhida na tela principal! (Data Saída Nota: 18/12/2025 Data de Faturamento: "
+       "19/12/2025)"},
+  };
+  for (const auto& c : casos) {
+    tela->parametroControleDataFaturamento(1, c.data, 1);
+    tela->btnEnviaClick();
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back().text, c.mensagem) << c.data;
+    EXPECT_EQ(Coluna("SITUACAO", 4201), "D") << c.data;
+  }
+  // Company 2 has no open date: the control reads the company handed over.
+  tela->parametroControleDataFaturamento(1, "18/12/2025", 2);
+  tela->btnEnviaClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Operação não permitida! A Data de Faturamento escolhida não foi aberta! ");
+  tela->parametroControleDataFaturamento(1, "18/12/2025", 1);
+  tela->btnEnviaClick();
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+}
+
 TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   AbreSimulado();
   tela->atualizarStatusServico();
