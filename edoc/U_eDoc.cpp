@@ -433,10 +433,20 @@ data::Query& TF_eDoc::selecionarCTe() {
 
 void TF_eDoc::MarcaTodos(int modo) {
   if (!Q_Romaneio.Active()) return;
+  // A batch takes at most 50 notes: marking all of a longer list may stop at the first 50.
+  int limite = -1;
+  if (modo == 1 && Q_Romaneio.RecordCount() > 50 &&
+      ui::MessageBox("Deseja selecionar apenas as 50 primeiras NFe´s ?", "Atenção",
+                     ui::MsgIcon::Question, ui::MsgBoxButtons::YesNo) == ui::ModalResult::Yes)
+    limite = 50;
+  int marcadas = 0;
   for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next()) {
     const bool marcado = Texto(Q_Romaneio.FieldByName("SEL")) == "1";
+    int valor = modo == 2 ? (marcado ? 0 : 1) : modo;
+    if (valor == 1 && limite >= 0 && marcadas >= limite) valor = 0;
+    marcadas += valor;
     Q_Romaneio.Edit();
-    Q_Romaneio.FieldByName("SEL").SetValue(Variant(modo == 2 ? (marcado ? 0 : 1) : modo));
+    Q_Romaneio.FieldByName("SEL").SetValue(Variant(valor));
     Q_Romaneio.Post();
   }
   Q_Romaneio.First();

@@ -205,7 +205,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
  private:
   void MontaTela();
-  void MarcaTodos(int modo);
+  void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
   double EmpresaDaLista();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;

@@ -86,6 +86,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
   lblInfoDataCertificado->setStyleSheet("color: navy; font-weight: bold;");
   if (auto* lay = GroupBoxEdoc->layout()) {
     auto* linha = new QHBoxLayout;
+    linha->setSpacing(6);
     linha->addWidget(lblDataCertificado);
     linha->addWidget(lblInfoDataCertificado, 1);
     lay->addItem(linha);

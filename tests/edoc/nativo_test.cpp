@@ -481,6 +481,43 @@ TEST_F(Nativo, DataDeFaturamentoControlada) {
   EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
 }
 
+// Marking all of a list longer than a batch asks whether to stop at the first 50 notes.
+TEST_F(Nativo, SelecionarTodosAteCinquenta) {
+  for (int i = 0; i < 75; ++i) {
+    const Variant id(5000 + i);
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SERIE, SITUACAO, FORMA_EMISSAO, TIPO_DOCUMENTO) VALUES (:I, 1, :I, '1', 'D', 1, 1)",
+        {id});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, ID_NOTA_FISCAL, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :I, '1', :I, 4200)",
+        {id});
+  }
+  base.Conn->Commit();
+  AbreSimulado();
+  const auto marcadas = [this] {
+    std::vector<int> ids;
+    data::Query& q = tela->Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next())
+      if (q.FieldByName("SEL").AsFloat() == 1)
+        ids.push_back(static_cast<int>(q.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+    return ids;
+  };
+  dialogs.Answer(ui::ModalResult::Yes);
+  tela->btnSelecionarTodos->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Deseja selecionar apenas as 50 primeiras NFe´s ?");
+  std::vector<int> ids = marcadas();
+  ASSERT_EQ(ids.size(), 50u);
+  EXPECT_EQ(ids.front(), 4201);
+  EXPECT_EQ(ids.back(), 5000 + 42);  // 4201..4207, then 5000..5042 by number
+  tela->btnInverterSelecao->OnClick();
+  EXPECT_EQ(marcadas().size(), 32u);
+  dialogs.Answer(ui::ModalResult::No);
+  tela->btnSelecionarTodos->OnClick();
+  EXPECT_EQ(marcadas().size(), 82u);
+}
+
 TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   AbreSimulado();
   tela->atualizarStatusServico();
