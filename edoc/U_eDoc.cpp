@@ -691,24 +691,39 @@ void TF_eDoc::validarDataFaturamento(const std::string& dataFaturamento,
     recusa("A Data Movimento " + dataSaida + " maior que a Data do Faturamento " + dataFaturamento);
 }
 
+void TF_eDoc::verificaDataFaturamentoRomaneio() {
+  if (vParametroDataFaturamento != 1 || !Q_Romaneio.Active()) return;
+  try {
+    for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
+      if (Q_Romaneio.FieldByName("FORMA_EMISSAO").AsFloat() == 1)
+        validarDataFaturamento(
+            vDataFaturamento,
+            Q_Romaneio.FieldByName("DATA_SAIDA_ENTRADA").IsNull()
+                ? std::string()
+                : FormatDateTime("dd/mm/yyyy",
+                                 Q_Romaneio.FieldByName("DATA_SAIDA_ENTRADA").AsDateTime()),
+            vCodigoEmpresa);
+  } catch (...) {
+    Q_Romaneio.First();
+    throw;
+  }
+  Q_Romaneio.First();
+}
+
+bool TF_eDoc::VerificaBO(int64_t AID_NFe) {
+  return !conn_
+              .SelectValue(
+                  "SELECT MIN(B.ID_BOLETIM_OCORRENCIA_DEV) FROM KAPRO_MAT.NOTA_SAIDA S JOIN "
+                  "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
+                  "WHERE S.ID_NOTA_FISCAL = :ID",
+                  {Variant(AID_NFe)})
+              .IsNullOrEmpty();
+}
+
 void TF_eDoc::btnEnviaClick() {
   try {
-    // Under the billing-date control every load-list invoice issued normally must leave on the
-    // billing date of the main screen.
-    if (vParametroDataFaturamento == 1 && Q_Romaneio.Active()) {
-      for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
-        if (Q_Romaneio.FieldByName("FORMA_EMISSAO").AsFloat() == 1)
-          validarDataFaturamento(
-              vDataFaturamento,
-              Q_Romaneio.FieldByName("DATA_SAIDA_ENTRADA").IsNull()
-                  ? std::string()
-                  : FormatDateTime("dd/mm/yyyy",
-                                   Q_Romaneio.FieldByName("DATA_SAIDA_ENTRADA").AsDateTime()),
-              vCodigoEmpresa);
-      Q_Romaneio.First();
-    }
+    verificaDataFaturamentoRomaneio();
   } catch (const EAbort&) {
-    Q_Romaneio.First();
     return;
   }
   if (FSemControle) {
@@ -727,6 +742,11 @@ void TF_eDoc::btnEnviaClick() {
 }
 
 void TF_eDoc::btnResolveClick() {
+  try {
+    verificaDataFaturamentoRomaneio();
+  } catch (const EAbort&) {
+    return;
+  }
   if (FSemControle) {
     Aviso("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.");
     return;
@@ -1066,6 +1086,11 @@ void TF_eDoc::gravarTx2NFe(const TNFe& fe) {
 // ---- Cancellation ----
 
 void TF_eDoc::btnCancelaClick() {
+  try {
+    verificaDataFaturamentoRomaneio();
+  } catch (const EAbort&) {
+    return;
+  }
   if (FSemControle) {
     Aviso(
         "Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem "
@@ -1098,6 +1123,13 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
   std::string lista;
   int linhas = 0, scan = 0;
   for (q.First(); !q.Eof(); q.Next()) {
+    if (VerificaBO(Id(q))) {
+      ui::MessageDlg("Nota fiscal [" +
+                         FormatFloat("00000000", q.FieldByName("NUMERO_DOCUMENTO").AsFloat()) +
+                         "] \rcontem Ocorrencia de Devolução não podendo ser cancelada!",
+                     ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      continue;
+    }
     if (Texto(q.FieldByName("SITUACAO")) != "A")
       lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
     if (Texto(q.FieldByName("TIPO_DOCUMENTO")) == "1") tipoNotaCancelamento = "1";

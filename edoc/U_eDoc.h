@@ -61,6 +61,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // company, or a document whose exit date (dd/mm/yyyy) is not that date.
   void validarDataFaturamento(const std::string& dataFaturamento, const std::string& dataSaida,
                               int empresa);
+  // With the billing-date control on: validarDataFaturamento for every load-list invoice
+  // issued normally (send, resolve and cancel).
+  void verificaDataFaturamentoRomaneio();
+  // The note's order has a goods-return report: it cannot be cancelled.
+  bool VerificaBO(int64_t AID_NFe);
 
   // Buttons.
   void btnEnviaClick();

@@ -471,6 +471,16 @@ TEST_F(Nativo, DataDeFaturamentoControlada) {
     EXPECT_EQ(dialogs.Messages().back().text, c.mensagem) << c.data;
     EXPECT_EQ(Coluna("SITUACAO", 4201), "D") << c.data;
   }
+  // Resolve and cancel are held by the same control.
+  tela->parametroControleDataFaturamento(1, "17/12/2025", 1);
+  const size_t antes = dialogs.Messages().size();
+  tela->btnResolveClick();
+  tela->btnCancelaClick();
+  const std::vector<ui::MessageRequest> mensagens = dialogs.Messages();
+  ASSERT_EQ(mensagens.size(), antes + 2);
+  for (size_t i = antes; i < mensagens.size(); ++i)
+    EXPECT_EQ(mensagens[i].text,
+              "A Data Movimento 18/12/2025 maior que a Data do Faturamento 17/12/2025");
   // Company 2 has no open date: the control reads the company handed over.
   tela->parametroControleDataFaturamento(1, "18/12/2025", 2);
   tela->btnEnviaClick();
@@ -479,6 +489,22 @@ TEST_F(Nativo, DataDeFaturamentoControlada) {
   tela->parametroControleDataFaturamento(1, "18/12/2025", 1);
   tela->btnEnviaClick();
   EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+}
+
+// A note whose order has a goods-return report is left out of the cancellation with a notice.
+TEST_F(Nativo, CancelamentoRecusadoComOcorrenciaDeDevolucao) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO) "
+      "VALUES (1, 4291)");
+  base.Conn->Commit();
+  AbreSimulado();
+  Marca({4204});
+  tela->btnCancelaClick();
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_EQ(dialogs.Messages()[0].text,
+            "Nota fiscal [00004204] \rcontem Ocorrencia de Devolução não podendo ser cancelada!");
+  EXPECT_EQ(dialogs.Messages()[1].text, "Atenção! Selecione uma nota para prosseguir! ");
+  EXPECT_EQ(Coluna("SITUACAO", 4204), "A");
 }
 
 // Marking all of a list longer than a batch asks whether to stop at the first 50 notes.
