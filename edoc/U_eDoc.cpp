@@ -60,6 +60,7 @@ const char* const kSqlSelecionadas =
 
 const char* const kSqlNFe =
     "SELECT 1 SEL, N.ID_NOTA_FISCAL, N.CODIGO_EMPRESA, N.CHAVE_ACESSO, N.NUMERO_DOCUMENTO, "
+    "CASE WHEN N.MODELO_NF = '65' THEN 1 ELSE 0 END IS_NFCE, "
     "N.SERIE, N.SITUACAO, N.FORMA_EMISSAO, N.TIPO_DOCUMENTO, N.ORIGEM, N.ID_ENTIDADE_DEST, "
     "D.NOME NOME_DEST, N.DATA_EMISSAO, N.VALOR_TOTAL, N.USUARIO_CRIACAO, N.USUARIO_CANCELAMENTO, "
     "CASE WHEN N.TIPO_DOCUMENTO = 1 THEN 'Saída' ELSE 'Entrada' END TIPO, "
@@ -353,6 +354,7 @@ bool TF_eDoc::PreparaNFe(int id) {
   Q_NFe.First();  // the texts again, with the formats set after the open
   AbreParametros();
   GroupCancelamento->setVisible(Texto(Q_NFe.FieldByName("SITUACAO")) == "C");
+  FIs_NFCe = Q_NFe.FieldByName("IS_NFCE").AsFloat() == 1;
   configurarManager();
   carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   return true;
@@ -721,6 +723,10 @@ bool TF_eDoc::VerificaBO(int64_t AID_NFe) {
 }
 
 void TF_eDoc::btnEnviaClick() {
+  if (FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe) {
+    Aviso("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
+    return;
+  }
   try {
     verificaDataFaturamentoRomaneio();
   } catch (const EAbort&) {

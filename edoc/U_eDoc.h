@@ -195,6 +195,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::DataSource DS_Observacoes;
 
   bool FSemControle = false;
+  bool FIs_NFCe = false;  // the note of the NF-e tab is an NFC-e (model 65)
   int vParametroDataFaturamento = 0;
   std::string vDataFaturamento;
   int vCodigoEmpresa = 0;

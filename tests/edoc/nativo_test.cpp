@@ -491,6 +491,22 @@ TEST_F(Nativo, DataDeFaturamentoControlada) {
   EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
 }
 
+// An NFC-e opened as an NF-e is sent by the point of sale only.
+TEST_F(Nativo, NFCeNaoEEnviadaPeloGerenciador) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET MODELO_NF = '65' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->Commit();
+  AbreSimulado();
+  ASSERT_TRUE(tela->PreparaNFe(4201));
+  tela->btnEnviaClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  ASSERT_TRUE(tela->PreparaNFe(4202));
+  tela->btnEnviaClick();
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
+}
+
 // A note whose order has a goods-return report is left out of the cancellation with a notice.
 TEST_F(Nativo, CancelamentoRecusadoComOcorrenciaDeDevolucao) {
   base.Conn->ExecSQL(
