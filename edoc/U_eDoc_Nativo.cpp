@@ -12,6 +12,7 @@
 
 #include "core/format.h"
 #include "core/textfile.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
@@ -783,11 +784,32 @@ std::string TF_eDoc_Nativo::xmlExportacaoNFe(const std::string&, int64_t id) {
   return xml.AsString();
 }
 
+TRetornoManager TF_eDoc_Nativo::InutilizarNFe(const std::string& aAno, const std::string& aCNPJCPF,
+                                              const std::string& aModelo, const std::string& aSerie,
+                                              const std::string& aNFIni, const std::string& aNFFin,
+                                              const std::string& aJustificativa) {
+  TRetornoManager r;
+  lerRetornoInutilizacao(
+      spdNFe->InutilizarNF({"", aAno, aCNPJCPF, aModelo, aSerie, aNFIni, aNFFin, aJustificativa}),
+      r);
+  return r;
+}
+
+void TF_eDoc_Nativo::prepararInutilizacao(TF_Inutilizacao_eDoc& dialogo) {
+  dialogo.setarTipoInutilizacao(0);
+  dialogo.OnInutilizarNFe = [this](const std::string& ano, const std::string& cnpj,
+                                   const std::string& modelo, const std::string& serie,
+                                   const std::string& inicial, const std::string& final,
+                                   const std::string& motivo) {
+    return InutilizarNFe(ano, cnpj, modelo, serie, inicial, final, motivo);
+  };
+}
+
 void TF_eDoc_Nativo::btnInutilizaClick() {
-  exibirLog(
-      "A inutilização de números ainda não está disponível no gerenciador e-Doc de emissão "
-      "própria: nada foi enviado à SEFAZ.",
-      kCorVermelho);
+  LimpaLog();
+  TF_Inutilizacao_eDoc dialogo(conn_, this);
+  prepararInutilizacao(dialogo);
+  dialogo.ShowModal();
 }
 
 }  // namespace kapro

@@ -11,6 +11,8 @@
 
 namespace kapro {
 
+class TF_Inutilizacao_eDoc;
+
 class TF_eDoc_Nativo : public TF_eDoc {
  public:
   TF_eDoc_Nativo(db::Connection& conn, QWidget* owner = nullptr);
@@ -56,8 +58,14 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void enviarEmailsAutorizadas(data::Query& q);
   // The DANFE template of the company, else the component's Danfe/retrato.rtm.
   std::string caminhoRTM(const Variant& empresa);
-  // The operations the native manager does not offer yet: a red line, nothing sent anywhere.
+  // The NF-e number-range voiding through the component, for the voiding dialog.
+  TRetornoManager InutilizarNFe(const std::string& aAno, const std::string& aCNPJCPF,
+                                const std::string& aModelo, const std::string& aSerie,
+                                const std::string& aNFIni, const std::string& aNFFin,
+                                const std::string& aJustificativa);
+  // The voiding dialog, its NF-e ranges voided through the component.
   void btnInutilizaClick() override;
+  void prepararInutilizacao(TF_Inutilizacao_eDoc& dialogo);
 
   // While the company does not allow FS-DA the mode list marks that item disabled (drawn in
   // grey) and a choice of it goes back to the last valid item.

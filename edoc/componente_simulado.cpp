@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cstdlib>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -361,7 +362,18 @@ std::string TServicoNFeSimulado::CancelarNFeEvento(const TEventoCancelamento& Ev
   return resposta;
 }
 
-std::string TServicoNFeSimulado::InutilizarNF(const TInutilizacao&) {
+std::string TServicoNFeSimulado::InutilizarNF(const TInutilizacao& Faixa) {
+  // A number of a range voided before (same series) is refused.
+  const auto numero = [](const std::string& t) { return std::atoll(t.c_str()); };
+  const long long inicial = numero(Faixa.NumeroInicial), final = numero(Faixa.NumeroFinal);
+  for (const auto& [serie, ini, fim] : FInutilizadas)
+    if (serie == Faixa.Serie && inicial <= fim && ini <= final)
+      return Raiz("retInutNFe",
+                  "<infInut>" + Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) +
+                      "<cStat>256</cStat><xMotivo>Rejeição: Uma NF-e da faixa já está "
+                      "inutilizada na Base de dados da SEFAZ</xMotivo>" +
+                      Elemento("dhRecbto", Agora()) + "</infInut>");
+  FInutilizadas.emplace_back(Faixa.Serie, inicial, final);
   const std::string nProt = NovoProtocolo();
   return Raiz("retInutNFe", "<infInut Id=\"ID" + nProt + "\">" +
                                 Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) +

@@ -6,6 +6,7 @@
 // stand-in carrying the batch's keys, parties and values: it converts and signs nothing.
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "edoc/componente_fiscal.h"
@@ -72,6 +73,7 @@ class TServicoNFeSimulado : public IServicoNFe {
   std::map<std::string, TRoteiroSimulado> FRoteiros;
   std::map<std::string, Documento> FDocumentos;
   std::map<std::string, Lote> FLotes;
+  std::vector<std::tuple<std::string, long long, long long>> FInutilizadas;  // series, range
   TDateTime FVencimento;
   std::string FStatus = "107", FMotivoStatus = "Serviço em Operação";
   long long FSequencia = 0;

@@ -10,6 +10,7 @@
 
 #include "core/format.h"
 #include "core/textfile.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
 #include "framework/db/clausula_in.h"
@@ -489,6 +490,49 @@ TEST_F(Nativo, DataDeFaturamentoControlada) {
   tela->parametroControleDataFaturamento(1, "18/12/2025", 1);
   tela->btnEnviaClick();
   EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+}
+
+// A range voided through the component is stored with the authority's protocol; the same
+// range again is refused and stored once; without the components the dialog says why.
+TEST_F(Nativo, InutilizacaoPeloComponente) {
+  AbreSimulado();
+  TF_Inutilizacao_eDoc d(*base.Conn);
+  tela->prepararInutilizacao(d);
+  const auto preenche = [&d] {
+    d.edtSerie->SetText("1");
+    d.edtFaixaInicial->SetText("4300");
+    d.edtFaixaFinal->SetText("4305");
+    d.edtMotivo->SetText("Numeração pulada por falha");
+  };
+  preenche();
+  EXPECT_TRUE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text, "Inutilização de número homologado");
+  EXPECT_EQ(d.ultimoProtocolo.size(), 15u);
+  EXPECT_EQ(base.Valor("SELECT NUMERO_PROTOCOLO || ' ' || NUMERO_INICIAL || '-' || NUMERO_FINAL "
+                       "FROM KAPRO_MAT.INUTILIZACAO_NFE"),
+            d.ultimoProtocolo + " 4300-4305");
+  d.edtSerie->SetText("1");
+  d.edtFaixaInicial->SetText("4305");
+  d.edtFaixaFinal->SetText("4310");
+  d.edtMotivo->SetText("Numeração pulada por falha");
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Problemas ao inutilizar faixa de numeração!\rRejeição: Uma NF-e da faixa já está "
+            "inutilizada na Base de dados da SEFAZ");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
+
+  Abre("[Componente]\nAmbiente=1\n");
+  TF_Inutilizacao_eDoc semComponente(*base.Conn);
+  tela->prepararInutilizacao(semComponente);
+  semComponente.edtSerie->SetText("1");
+  semComponente.edtFaixaInicial->SetText("4400");
+  semComponente.edtFaixaFinal->SetText("4400");
+  semComponente.edtMotivo->SetText("Numeração pulada por falha");
+  EXPECT_FALSE(semComponente.inutiliza());
+  EXPECT_NE(dialogs.Messages().back().text.find(
+                "O componente fiscal de NF-e não está disponível nesta instalação"),
+            std::string::npos);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
 }
 
 // An NFC-e opened as an NF-e is sent by the point of sale only.
