@@ -47,7 +47,9 @@ class IServicoNFe {
   // The TX2 batch as the layout's XML batch.
   virtual std::string ConverterLoteParaXml(const std::string& Lote) = 0;
   virtual std::string AssinarNota(const std::string& Xml) = 0;
-  // The authority's answer to the batch (retEnviNFe; an EPEC event answer in EPEC mode).
+  // The authority's answer to the batch (retEnviNFe). In EPEC mode, unless the batch ignores
+  // the mode ("ignorarmodo=true"), its receipt answers each note with the EPEC registration
+  // (124).
   virtual std::string EnviarNF(const std::string& NumeroLote, const std::string& Xml) = 0;
   virtual std::string ConsultarRecibo(const std::string& Recibo) = 0;
   virtual std::string ConsultarNF(const std::string& ChaveAcesso) = 0;

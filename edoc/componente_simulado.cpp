@@ -136,11 +136,13 @@ std::string TServicoNFeSimulado::NovoProtocolo() {
 std::string TServicoNFeSimulado::ConverterLoteParaXml(const std::string& Lote) {
   std::string documentos;
   CamposLote campos;
-  bool aberto = false;
+  bool aberto = false, ignorarModo = false;
   std::istringstream in(Lote);
   for (std::string linha; std::getline(in, linha);) {
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    if (linha == "INCLUIR") {
+    if (Minusculas(linha) == "ignorarmodo=true") {
+      ignorarModo = true;
+    } else if (linha == "INCLUIR") {
       campos = {};
       aberto = true;
     } else if (linha == "SALVAR" && aberto) {
@@ -152,7 +154,9 @@ std::string TServicoNFeSimulado::ConverterLoteParaXml(const std::string& Lote) {
     }
   }
   if (documentos.empty()) throw Exception("Lote TX2 sem documento (INCLUIR ... SALVAR).");
-  return Raiz("enviNFe", "<idLote>1</idLote><indSinc>0</indSinc>" + documentos);
+  // A batch that ignores the mode goes to the normal authority whatever the component's mode.
+  return Raiz("enviNFe", std::string("<idLote>1</idLote><indSinc>0</indSinc>") +
+                             (ignorarModo ? "<ignorarModo>1</ignorarModo>" : "") + documentos);
 }
 
 std::string TServicoNFeSimulado::AssinarNota(const std::string& Xml) {
@@ -171,8 +175,9 @@ std::string TServicoNFeSimulado::EnviarNF(const std::string&, const std::string&
   pugi::xml_document doc;
   if (!doc.load_string(Xml.c_str())) throw Exception("XML do lote de NF-e inválido.");
   const std::string dh = Agora();
+  const bool epec = FComponente.ModoOperacao == TModoOperacao::moEPEC &&
+                    !doc.document_element().child("ignorarModo");
   std::vector<std::string> chaves;
-  std::string eventos;
   for (pugi::xml_node nfe : doc.document_element().children("NFe")) {
     std::ostringstream texto;
     nfe.print(texto, "", pugi::format_raw);
@@ -184,25 +189,16 @@ std::string TServicoNFeSimulado::EnviarNF(const std::string&, const std::string&
     Documento& d = FDocumentos[chave];
     d.xml = texto.str();
     chaves.push_back(chave);
-    if (FComponente.ModoOperacao == TModoOperacao::moEPEC) {
+    if (epec) {
+      // The EPEC event is registered; the NF-e itself still has to reach the authority.
       d.estado = Estado::EPEC;
       d.protocoloEvento = NovoProtocolo();
       d.dhEvento = dh;
-      eventos +=
-          "<retEvento versao=\"1.00\"><infEvento><cStat>136</cStat><xMotivo>Evento "
-          "registrado, mas não vinculado a NF-e</xMotivo>" +
-          Elemento("chNFe", chave) + "<tpEvento>110140</tpEvento>" + Elemento("dhRegEvento", dh) +
-          Elemento("nProt", d.protocoloEvento) + "</infEvento></retEvento>";
     } else {
       d.estado = Estado::Recebida;
     }
   }
   if (chaves.empty()) throw Exception("Lote de NF-e sem documento.");
-  if (FComponente.ModoOperacao == TModoOperacao::moEPEC)
-    return Raiz("envEvento",
-                "<retEnvEvento versao=\"1.00\"><cStat>128</cStat><xMotivo>Lote de Evento "
-                "Processado</xMotivo>" +
-                    eventos + "</retEnvEvento>");
   const std::string recibo = chaves.front().substr(0, 2) + "1" + NovoProtocolo().substr(3);
   Lote& lote = FLotes[recibo];
   lote.chaves = chaves;
@@ -271,7 +267,13 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
       }
     }
     std::string um;
-    if (d.estado == Estado::Autorizada || d.estado == Estado::Cancelada)
+    if (d.estado == Estado::EPEC) {
+      Documento evento = d;
+      evento.protocolo = d.protocoloEvento;
+      evento.dhRecbto = d.dhEvento;
+      um = ProtNFe(chave, evento, "124",
+                   "124 - EPEC recebido pelo Sistema de Contingência Eletrônica");
+    } else if (d.estado == Estado::Autorizada || d.estado == Estado::Cancelada)
       um = ProtNFe(chave, d, "100", "Autorizado o uso da NF-e");
     else if (d.estado == Estado::Denegada)
       um = ProtNFe(chave, d, "110", "Uso Denegado: Irregularidade fiscal do destinatário");

@@ -492,6 +492,30 @@ TEST_F(Nativo, DataDeFaturamentoControlada) {
   EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
 }
 
+// In EPEC the batch registers the contingency (124) and the note is sent at once again,
+// ignoring the mode, to the normal authority; back in Normal the next note goes as usual.
+TEST_F(Nativo, ContingenciaEpecEVolta) {
+  AbreSimulado();
+  tela->comboModo->SetItemIndex(3);  // EPEC
+  tela->alterarModoNFe("EPEC");
+  tela->ComboBoxMotivoContingencia->setCurrentIndex(0);
+  ASSERT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moEPEC);
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("FORMA_EMISSAO", 4201), "4");
+  EXPECT_TRUE(LogTem("NFe emitida em Contingência EPEC", kCorVerde));
+  EXPECT_TRUE(LogTem("Envio NFe...", kCorPreto));
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+  EXPECT_NE(Coluna("ARQUIVO_TX2", 4201).find("ID_A03=NFe"), std::string::npos);
+
+  tela->comboModo->SetItemIndex(0);
+  tela->alterarModoNFe("Normal");
+  Marca({4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("FORMA_EMISSAO", 4202), "1");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
+}
+
 // A range voided through the component is stored with the authority's protocol; the same
 // range again is refused and stored once; without the components the dialog says why.
 TEST_F(Nativo, InutilizacaoPeloComponente) {
