@@ -313,7 +313,7 @@ void TF_eDoc_Nativo::gravarXmlNFe(const TRetornoManager& r) {
 }
 
 void TF_eDoc_Nativo::aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo,
-                                   data::Query* q, TRetornoManager& r) {
+                                   data::Query* q, TRetornoManager& r, bool permiteReenvio) {
   for (const TRetornoManager& elemento : recibo.protNFe) {
     if (elemento.chaveAcesso.empty()) continue;
     int64_t id = 0;
@@ -331,7 +331,7 @@ void TF_eDoc_Nativo::aplicarRecibo(const TRetornoRecibo& recibo, const std::stri
     salvarXmlDestinatario(id, elemento.chaveAcesso);
     conn_.Commit();
     interpretarRetornoNFe(id, elemento, formaEmissaoNFe().descricao, r);
-    gerenciaResultadoNFe(r, true);
+    gerenciaResultadoNFe(r, permiteReenvio);
     exibirResultadoNFe(r, "NFe");
   }
 }
@@ -418,7 +418,9 @@ void TF_eDoc_Nativo::reenviarNFe(int64_t id, const std::string&, TRetornoManager
   }
   TRetornoRecibo recibo;
   lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), 1, recibo);
-  aplicarRecibo(recibo, envio.recibo, nullptr, r);
+  // The note already went again alone: an answer still in EPEC processing waits for the
+  // resolve instead of sending it once more, and again.
+  aplicarRecibo(recibo, envio.recibo, nullptr, r, false);
 }
 
 void TF_eDoc_Nativo::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) {

@@ -83,9 +83,10 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // normalizarRetornoSefaz and the contingency rules of the emission form `forma`.
   void interpretarRetornoNFe(int64_t id, const TRetornoManager& sefaz, const std::string& forma,
                              TRetornoManager& r);
-  // The receipt's documents applied to the selection `q` (null: any NF-e of the receipt).
+  // The receipt's documents applied to the selection `q` (null: any NF-e of the receipt); an
+  // EPEC note left in processing is sent once more alone only with `permiteReenvio`.
   void aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo, data::Query* q,
-                     TRetornoManager& r);
+                     TRetornoManager& r, bool permiteReenvio = true);
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
 

@@ -103,6 +103,8 @@ TRoteiroSimulado LeRoteiroSimulado(const std::string& Texto) {
     r.Desfecho = TDesfechoSimulado::Denegada;
   else if (desfecho == "rejeitada")
     r.Desfecho = TDesfechoSimulado::Rejeitada;
+  else if (desfecho == "duplicidade")
+    r.Desfecho = TDesfechoSimulado::Duplicidade;
   else
     throw Exception("Roteiro simulado inválido: \"" + Texto + "\".");
   return r;
@@ -264,6 +266,9 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
         case TDesfechoSimulado::Rejeitada:
           d.estado = Estado::Rejeitada;
           break;
+        case TDesfechoSimulado::Duplicidade:
+          d.estado = Estado::Duplicidade;
+          break;
       }
     }
     std::string um;
@@ -277,6 +282,8 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
       um = ProtNFe(chave, d, "100", "Autorizado o uso da NF-e");
     else if (d.estado == Estado::Denegada)
       um = ProtNFe(chave, d, "110", "Uso Denegado: Irregularidade fiscal do destinatário");
+    else if (d.estado == Estado::Duplicidade)
+      um = ProtNFe(chave, d, "204", "Rejeição: Duplicidade de NF-e");
     else
       um = ProtNFe(chave, d, "225", "Rejeição: Falha no Schema XML da NF-e");
     if (d.estado == Estado::Autorizada || d.estado == Estado::Denegada)

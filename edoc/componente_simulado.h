@@ -13,14 +13,15 @@
 
 namespace kapro::edoc {
 
-enum class TDesfechoSimulado { Autorizada, Denegada, Rejeitada };
+enum class TDesfechoSimulado { Autorizada, Denegada, Rejeitada, Duplicidade };
 
 struct TRoteiroSimulado {
   TDesfechoSimulado Desfecho = TDesfechoSimulado::Autorizada;
   int ConsultasEmProcessamento = 0;  // receipt consults answered "105" first
 };
 
-// "autorizada", "denegada", "rejeitada", optionally followed by ":N" (N consults in process).
+// "autorizada", "denegada", "rejeitada", "duplicidade" (204, the note left in processing),
+// optionally followed by ":N" (N consults in process).
 // An unknown text raises.
 TRoteiroSimulado LeRoteiroSimulado(const std::string& Texto);
 
@@ -49,7 +50,7 @@ class TServicoNFeSimulado : public IServicoNFe {
                      const std::string& Modelo, const std::string& ArquivoPdf) override;
 
  private:
-  enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Cancelada, EPEC };
+  enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Duplicidade, Cancelada, EPEC };
   struct Documento {
     Estado estado = Estado::Recebida;
     std::string xml;  // the signed stand-in <NFe>

@@ -516,6 +516,22 @@ TEST_F(Nativo, ContingenciaEpecEVolta) {
   EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
 }
 
+// An EPEC note (emission 4 in its key) still in processing after its single re-send is left
+// for the resolve: it is not sent again and again.
+TEST_F(Nativo, NotaEpecReenviadaUmaSoVez) {
+  const std::string chave4206 = "35251211222333000181550010000042064104242067";
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4206");
+  base.Conn->Commit();
+  AbreSimulado("[Roteiro]\n" + chave4206 + "=duplicidade\n");
+  Marca({4206});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4206), "P");
+  int reenvios = 0;
+  for (const auto& l : tela->Log()) reenvios += l.Texto == "Envio NFe..." ? 1 : 0;
+  EXPECT_EQ(reenvios, 1);
+  EXPECT_TRUE(LogTem("NFe: 000004206 : Código 204  Rejeição: Duplicidade de NF-e", kCorVermelho));
+}
+
 // A range voided through the component is stored with the authority's protocol; the same
 // range again is refused and stored once; without the components the dialog says why.
 TEST_F(Nativo, InutilizacaoPeloComponente) {
