@@ -17,6 +17,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/planilha.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -252,8 +253,13 @@ void TF_eDoc::MontaTela() {
   btnObservacoes->OnClick = [this] { observacoes(); };
   btnDesfazer = new ui::Button("btnDesfazer", "Desfazer Faturamento", Panel4);
   btnDesfazer->OnClick = [this] { btnDesfazerClick(); };
-  ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos, ui::Stretch(),
-                           btnDesfazer, btnObservacoes}));
+  btnExportaRomaneioExcel = new ui::Button("btnExportaRomaneioExcel", "Excel", Panel4);
+  btnExportaRomaneioExcel->setToolTip("Exportar para Excel");
+  btnExportaRomaneioExcel->OnClick = [this] {
+    if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty()) ExportaGridExcel(*DBTVRomaneio);
+  };
+  ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos,
+                           btnExportaRomaneioExcel, ui::Stretch(), btnDesfazer, btnObservacoes}));
   ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio), Panel4}));
 
   Panel1 = new ui::Panel("Panel1", Client());

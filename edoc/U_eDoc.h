@@ -178,7 +178,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Panel* Panel4;
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
-      *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer;
+      *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer,
+      *btnExportaRomaneioExcel;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;

@@ -607,6 +607,16 @@ TEST_F(Nativo, CancelamentoRecusadoComOcorrenciaDeDevolucao) {
   EXPECT_EQ(Coluna("SITUACAO", 4204), "A");
 }
 
+// The load list's grid as a workbook.
+TEST_F(Nativo, RomaneioExportadoParaExcel) {
+  AbreSimulado();
+  const fs::path arquivo = base.Pasta / "romaneio.xlsx";
+  dialogs.AnswerFile(arquivo.string());
+  tela->btnExportaRomaneioExcel->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Exportação do grid concluída.");
+  EXPECT_EQ(ReadFileBytes(arquivo).substr(0, 2), "PK");
+}
+
 // Marking all of a list longer than a batch asks whether to stop at the first 50 notes.
 TEST_F(Nativo, SelecionarTodosAteCinquenta) {
   for (int i = 0; i < 75; ++i) {
