@@ -210,6 +210,24 @@ void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
   }
 }
 
+// One AUTXML group per party authorised to download the XML: CNPJ with 14 digits, else CPF.
+void MontarAutorizadosXmlNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT CASE WHEN LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(E.CPF_CNPJ) "
+      "END \"CNPJ_GA02\", CASE WHEN LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) < 14 THEN "
+      "KAPRO.SO_NUMERO(E.CPF_CNPJ) END \"CPF_GA03\", A.ID_NOTA_FISCAL_AUTORIZA_XML "
+      "FROM KAPRO_NFE.NOTA_FISCAL_AUTORIZA_XML A JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+      "A.ID_ENTIDADE WHERE A.ID_NOTA_FISCAL = :ID ORDER BY A.ID_NOTA_FISCAL_AUTORIZA_XML");
+  q.ParamByName("ID").SetValue(Variant(id));
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    linhas.push_back("INCLUIRPARTE=AUTXML");
+    incluirTagsTx2(linhas, q);
+    linhas.push_back("SALVARPARTE=AUTXML");
+  }
+}
+
 // The recipient's billing e-mails ("FA"), joined with ",".
 void MontarEmailNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
   data::Query q(&conn);
@@ -288,6 +306,7 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   if (q.IsEmpty()) throw Exception("Atenção! A Chave de acesso não foi gerada corretamente!");
   for (q.First(); !q.Eof(); q.Next()) incluirTagsTx2(fe.NFe, q);
   q.Close();
+  MontarAutorizadosXmlNFe(conn, fe.NFe, fe.id_nota);
   MontarItensNFe(conn, fe.NFe, fe.id_nota);
   MontarEmailNFe(conn, fe.NFe, fe.id_nota);
   fe.NFe.push_back("SALVAR");

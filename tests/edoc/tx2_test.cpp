@@ -1,7 +1,9 @@
 // The NF-e block of the TX2 text of demo note 4201, compared with a golden written from the
-// layout's field lists; the technical responsible's group follows the CSRT setting.
+// layout's field lists; the technical responsible's group follows the CSRT setting; the parties
+// authorised to download the XML.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -51,6 +53,26 @@ TEST(Tx2NFe, WithoutCsrtOrWithTheCompanyFlagOffTheGroupIsLeftOut) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 0 WHERE CODIGO_EMPRESA = 1");
   EXPECT_FALSE(temGrupo(opcoes));
+}
+
+// Each party authorised to download the XML is one AUTXML group after the header, its tax
+// number as CNPJ (14 digits) or CPF; the items follow.
+TEST(Tx2NFe, AuthorisedDownloadersAsAutxmlGroups) {
+  BaseEdoc base;
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL_AUTORIZA_XML VALUES (2, 4201, 4202)");  // CPF
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL_AUTORIZA_XML VALUES (1, 4201, 4201)");  // CNPJ
+  TNFe fe;
+  fe.id_nota = 4201;
+  edoc::montarTx2NFe(*base.Conn, fe, {});
+  const auto item = std::find(fe.NFe.begin(), fe.NFe.end(), "INCLUIRITEM");
+  ASSERT_GE(item - fe.NFe.begin(), 6);
+  EXPECT_EQ(std::vector<std::string>(item - 6, item),
+            (std::vector<std::string>{"INCLUIRPARTE=AUTXML", "CNPJ_GA02=45987654000110",
+                                      "SALVARPARTE=AUTXML", "INCLUIRPARTE=AUTXML",
+                                      "CPF_GA03=52998224725", "SALVARPARTE=AUTXML"}));
+  EXPECT_EQ(std::count(fe.NFe.begin(), fe.NFe.end(), "INCLUIRPARTE=AUTXML"), 2);
 }
 
 TEST(Tx2NFe, NoteWithoutKeyIsRefusedBeforeAnyLine) {
