@@ -210,6 +210,36 @@ void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
   }
 }
 
+// The invoice's receivable titles: the bill (number, original, discount and net values), then
+// one instalment per title by due date, numbered 001, 002, ...; nothing without titles.
+void MontarCobrancaNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  const std::string titulos =
+      "FROM KAPRO_MAT.NOTA_SAIDA S JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON "
+      "R.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON "
+      "T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER WHERE S.ID_NOTA_FISCAL = :ID ";
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT S.NOTA_SAIDA, TO_CHAR(T.DATA_VENCIMENTO, 'YYYY-MM-DD') VENCIMENTO, "
+      "TO_CHAR(T.VALOR, 'FM999999999990.00') VALOR " +
+      titulos + "ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER");
+  q.ParamByName("ID").SetValue(Variant(id));
+  q.Open();
+  if (q.IsEmpty()) return;
+  const std::string soma =
+      conn.SelectValue("SELECT TO_CHAR(SUM(T.VALOR), 'FM999999999990.00') " + titulos,
+                       {Variant(id)})
+          .AsString();
+  linhas.insert(linhas.end(),
+                {"INCLUIRCOBRANCA", "nFat_Y03=" + Trim(q.FieldByName("NOTA_SAIDA").AsString()),
+                 "vOrig_Y04=" + soma, "vDesc_Y05=0.00", "vLiq_Y06=" + soma, "SALVARCOBRANCA"});
+  int parcela = 0;
+  for (q.First(); !q.Eof(); q.Next())
+    linhas.insert(linhas.end(),
+                  {"INCLUIRCOBRANCA", "nDup_Y08=" + FormatFloat("000", ++parcela),
+                   "dVenc_Y09=" + q.FieldByName("VENCIMENTO").AsString(),
+                   "vDup_Y10=" + q.FieldByName("VALOR").AsString(), "SALVARCOBRANCA"});
+}
+
 // One AUTXML group per party authorised to download the XML: CNPJ with 14 digits, else CPF.
 void MontarAutorizadosXmlNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
   data::Query q(&conn);
@@ -306,6 +336,7 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   if (q.IsEmpty()) throw Exception("Atenção! A Chave de acesso não foi gerada corretamente!");
   for (q.First(); !q.Eof(); q.Next()) incluirTagsTx2(fe.NFe, q);
   q.Close();
+  MontarCobrancaNFe(conn, fe.NFe, fe.id_nota);
   MontarAutorizadosXmlNFe(conn, fe.NFe, fe.id_nota);
   MontarItensNFe(conn, fe.NFe, fe.id_nota);
   MontarEmailNFe(conn, fe.NFe, fe.id_nota);

@@ -1,6 +1,6 @@
 // The NF-e block of the TX2 text of demo note 4201, compared with a golden written from the
-// layout's field lists; the technical responsible's group follows the CSRT setting; the parties
-// authorised to download the XML.
+// layout's field lists; the technical responsible's group follows the CSRT setting; the bill
+// and instalments; the parties authorised to download the XML.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +73,38 @@ TEST(Tx2NFe, AuthorisedDownloadersAsAutxmlGroups) {
                                       "SALVARPARTE=AUTXML", "INCLUIRPARTE=AUTXML",
                                       "CPF_GA03=52998224725", "SALVARPARTE=AUTXML"}));
   EXPECT_EQ(std::count(fe.NFe.begin(), fe.NFe.end(), "INCLUIRPARTE=AUTXML"), 2);
+}
+
+// The receivable titles of the invoice: the bill, then its instalments by due date; a note
+// without titles has no billing lines (the golden above).
+TEST(Tx2NFe, BillAndInstalmentsFromTheReceivableTitles) {
+  BaseEdoc base;
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (91, 1, 4201, '4201/2', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+        "TO_DATE('17/02/2026', 'DD/MM/YYYY'), 875.4)",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (92, 1, 4201, '4201/1', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+        "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1000)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (91, 91, 4201)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (92, 92, 4201)"})
+    base.Conn->ExecSQL(sql);
+  TNFe fe;
+  fe.id_nota = 4201;
+  edoc::montarTx2NFe(*base.Conn, fe, {});
+  const auto inicio = std::find(fe.NFe.begin(), fe.NFe.end(), "INCLUIRCOBRANCA");
+  ASSERT_LE(inicio + 16, fe.NFe.end());
+  EXPECT_EQ(std::vector<std::string>(inicio, inicio + 16),
+            (std::vector<std::string>{
+                "INCLUIRCOBRANCA", "nFat_Y03=4201", "vOrig_Y04=1875.40", "vDesc_Y05=0.00",
+                "vLiq_Y06=1875.40", "SALVARCOBRANCA", "INCLUIRCOBRANCA", "nDup_Y08=001",
+                "dVenc_Y09=2026-01-17", "vDup_Y10=1000.00", "SALVARCOBRANCA", "INCLUIRCOBRANCA",
+                "nDup_Y08=002", "dVenc_Y09=2026-02-17", "vDup_Y10=875.40", "SALVARCOBRANCA"}));
+  EXPECT_EQ(inicio[16], "INCLUIRITEM");
 }
 
 TEST(Tx2NFe, NoteWithoutKeyIsRefusedBeforeAnyLine) {
