@@ -258,24 +258,40 @@ void MontarAutorizadosXmlNFe(db::Connection& conn, std::vector<std::string>& lin
   }
 }
 
-// The recipient's billing e-mails ("FA"), joined with ",".
+// The billing e-mails ("FA") of the recipient and of the invoice's carrier, each list joined
+// with ",": the recipient's as EmailDestinatario and the carrier's as EmailCCo, or the one list
+// there is as EmailDestinatario; no line without any address.
 void MontarEmailNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
-  data::Query q(&conn);
-  q.SQL.SetText(
-      "SELECT DISTINCT M.EMAIL, N.NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL N "
-      "JOIN KAPRO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
-      "WHERE N.ID_NOTA_FISCAL = :ID AND M.TIPO_MAIL = 'FA' ORDER BY M.EMAIL");
-  q.ParamByName("ID").SetValue(Variant(id));
-  q.Open();
-  if (q.IsEmpty()) return;
-  std::string emails, numero;
-  for (q.First(); !q.Eof(); q.Next()) {
-    if (!emails.empty()) emails += ",";
-    emails += q.FieldByName("EMAIL").AsString();
-    numero = q.FieldByName("NUMERO_DOCUMENTO").AsString();
+  const auto lista = [&conn, id](const char* entidade) {
+    data::Query q(&conn);
+    q.SQL.SetText(std::string("SELECT DISTINCT M.EMAIL FROM KAPRO_NFE.NOTA_FISCAL N "
+                              "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = "
+                              "N.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.TRANSPORTADORA T ON "
+                              "T.SEQUENCIAL_TRANSPORTADORA = S.SEQUENCIAL_TRANSPORTADORA "
+                              "JOIN KAPRO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = ") +
+                  entidade +
+                  " WHERE N.ID_NOTA_FISCAL = :ID AND M.TIPO_MAIL = 'FA' ORDER BY M.EMAIL");
+    q.ParamByName("ID").SetValue(Variant(id));
+    q.Open();
+    std::string emails;
+    for (q.First(); !q.Eof(); q.Next())
+      emails += (emails.empty() ? "" : ",") + q.FieldByName("EMAIL").AsString();
+    return emails;
+  };
+  const std::string destinatario = lista("N.ID_ENTIDADE_DEST"),
+                    transportadora = lista("T.ID_ENTIDADE");
+  if (destinatario.empty() && transportadora.empty()) return;
+  if (!destinatario.empty() && !transportadora.empty()) {
+    linhas.push_back("EmailDestinatario=" + destinatario);
+    linhas.push_back("EmailCCo=" + transportadora);
+  } else {
+    linhas.push_back("EmailDestinatario=" + (destinatario.empty() ? transportadora : destinatario));
   }
-  linhas.push_back("EmailDestinatario=" + emails);
-  linhas.push_back("Assunto=NOTA FISCAL ELETRÔNICA : " + numero);
+  const Variant numero = conn.SelectValue(
+      "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+      {Variant(id)});
+  linhas.push_back("Assunto=NOTA FISCAL ELETRÔNICA : " +
+                   (numero.IsNullOrEmpty() ? std::string() : numero.AsString()));
   linhas.push_back("Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica ");
   linhas.push_back("AnexaPDF=1");
 }

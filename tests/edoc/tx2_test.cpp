@@ -107,6 +107,37 @@ TEST(Tx2NFe, BillAndInstalmentsFromTheReceivableTitles) {
   EXPECT_EQ(inicio[16], "INCLUIRITEM");
 }
 
+// The carrier's billing addresses go as the blind copy, or alone as the recipient's when the
+// recipient has none.
+TEST(Tx2NFe, CarrierAddressesInTheEmailLines) {
+  BaseEdoc base;
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (9301, 'TRANSPORTES RAPIDO')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+        "VALUES (9301, 9301, 'FA', 'nfe@rapido.com.br')",
+        "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE) VALUES "
+        "(93, 9301)",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 93 WHERE ID_NOTA_FISCAL IN "
+        "(4201, 4202)"})
+    base.Conn->ExecSQL(sql);
+  const auto emails = [&](int64_t id) {
+    TNFe fe;
+    fe.id_nota = id;
+    edoc::montarTx2NFe(*base.Conn, fe, {});
+    const auto de = std::find_if(fe.NFe.begin(), fe.NFe.end(), [](const std::string& l) {
+      return l.starts_with("EmailDestinatario=");
+    });
+    return std::vector<std::string>(de, fe.NFe.end());
+  };
+  EXPECT_EQ(emails(4201), (std::vector<std::string>{
+                              "EmailDestinatario=compras@boacompra.com.br,fiscal@boacompra.com.br",
+                              "EmailCCo=nfe@rapido.com.br", "Assunto=NOTA FISCAL ELETRÔNICA : 4201",
+                              "Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica ",
+                              "AnexaPDF=1", "SALVAR"}));
+  EXPECT_EQ(emails(4202).front(), "EmailDestinatario=nfe@rapido.com.br");
+  EXPECT_EQ(emails(4202)[1], "Assunto=NOTA FISCAL ELETRÔNICA : 4202");
+}
+
 TEST(Tx2NFe, NoteWithoutKeyIsRefusedBeforeAnyLine) {
   BaseEdoc base;
   base.Conn->ExecSQL(
