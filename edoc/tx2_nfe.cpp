@@ -342,6 +342,22 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       {Variant(fe.id_nota)});
   const bool hash = !envia.IsNullOrEmpty() && envia.AsInteger() == 1 && !opcoes.Csrt.empty() &&
                     !opcoes.IdCsrt.empty();
+  // An issuer that is a natural person issues in the series 920 to 969 only.
+  data::Query emitente(&conn);
+  emitente.SQL.SetText(
+      "SELECT E.TIPO_PESSOA, N.SERIE FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_FIS.EMPRESA E ON "
+      "E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :ID");
+  emitente.ParamByName("ID").SetValue(Variant(fe.id_nota));
+  emitente.Open();
+  if (!emitente.IsEmpty() && !emitente.FieldByName("TIPO_PESSOA").IsNull() &&
+      Trim(emitente.FieldByName("TIPO_PESSOA").AsString()) == "F") {
+    const std::string serie = Trim(emitente.FieldByName("SERIE").AsString());
+    const double numero = StrToFloatDef(serie, -1);
+    if (numero < 920 || numero > 969)
+      throw Exception("Atenção! Série " + serie +
+                      " não permitida para emitente Pessoa Física. Para este tipo de emitente "
+                      "utilize série entre 920 e 969");
+  }
   q.ParamByName("ID_NOTA").SetValue(Variant(fe.id_nota));
   q.ParamByName("IMPRESSORA_EDOC")
       .SetValue(opcoes.ImpressoraEdoc.empty() ? Variant::Null() : Variant(opcoes.ImpressoraEdoc));

@@ -138,6 +138,29 @@ TEST(Tx2NFe, CarrierAddressesInTheEmailLines) {
   EXPECT_EQ(emails(4202)[1], "Assunto=NOTA FISCAL ELETRÔNICA : 4202");
 }
 
+// An issuer that is a natural person may use the series 920 to 969 only.
+TEST(Tx2NFe, NaturalPersonIssuerSeries) {
+  BaseEdoc base;
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET TIPO_PESSOA = 'F' WHERE CODIGO_EMPRESA = 1");
+  for (const auto& [serie, aceita] : std::vector<std::pair<std::string, bool>>{
+           {"1", false}, {"919", false}, {"920", true}, {"969", true}, {"970", false}}) {
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SERIE = :S WHERE ID_NOTA_FISCAL = 4201",
+                       {Variant(serie)});
+    TNFe fe;
+    fe.id_nota = 4201;
+    try {
+      edoc::montarTx2NFe(*base.Conn, fe, {});
+      EXPECT_TRUE(aceita) << serie;
+    } catch (const std::exception& e) {
+      EXPECT_FALSE(aceita) << serie;
+      EXPECT_EQ(std::string(e.what()),
+                "Atenção! Série " + serie +
+                    " não permitida para emitente Pessoa Física. Para este tipo de emitente "
+                    "utilize série entre 920 e 969");
+    }
+  }
+}
+
 TEST(Tx2NFe, NoteWithoutKeyIsRefusedBeforeAnyLine) {
   BaseEdoc base;
   base.Conn->ExecSQL(
