@@ -187,13 +187,22 @@ void TF_Inutilizacao_eDoc::inutilizarFaixa() {
     return p.IsEmpty() || p.FieldByName(nome).IsNull() ? std::string()
                                                        : p.FieldByName(nome).AsString();
   };
+  const std::string ano = FormatFloat("0", StrToFloatDef(campo("ANO"), 0));
+  if (tipo_ == 0 && OnInutilizarNFe) {
+    const TRetornoManager r = OnInutilizarNFe(ano, campo("CNPJ"), "55", Trim(edtSerie->Text()),
+                                              Trim(edtFaixaInicial->Text()),
+                                              Trim(edtFaixaFinal->Text()), edtMotivo->Text());
+    if (r.codigoRetorno != "102")
+      throw Exception(r.descricaoRetorno.empty() ? r.codigoRetorno : r.descricaoRetorno);
+    registraInutilizacao(r.protocolo, r.descricaoRetorno);
+    return;
+  }
   if (tipo_ == 0 && campo("MENSAGEIRO") != "M")
     throw Exception("O componente fiscal da emissão própria não está disponível neste sistema.");
   const edoc::ConfiguracaoServidor c = edoc::ConfiguracaoDosParametros(p);
   edoc::ClienteEdoc cliente;
   cliente.Configura(c);
   ServerURL = cliente.ServerURL();
-  const std::string ano = FormatFloat("0", StrToFloatDef(campo("ANO"), 0));
   const std::string resposta =
       cliente.Post(tipo_ == 0 ? "/ManagerAPIWeb/nfe/inutiliza" : "/ManagerAPIWeb/nfse/inutiliza",
                    {{"Grupo", c.Grupo},
@@ -214,6 +223,11 @@ void TF_Inutilizacao_eDoc::validaException(const std::string& retorno) {
 void TF_Inutilizacao_eDoc::validaRetornoInutilizacao(const std::string& retorno) {
   std::string protocolo, s;
   edoc::LeRespostaInutilizacao(retorno, false, protocolo, s);
+  registraInutilizacao(protocolo, s);
+}
+
+void TF_Inutilizacao_eDoc::registraInutilizacao(const std::string& protocolo,
+                                                const std::string& s) {
   ultimoProtocolo = protocolo;
   ultimoRetorno = s;
   conn_.ExecSQL(

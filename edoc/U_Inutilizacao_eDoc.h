@@ -1,10 +1,12 @@
 #pragma once
 // TF_Inutilizacao_eDoc: voids a range of NF-e (or NFS-e) numbers at the tax authority through
-// the e-document server and keeps the accepted voidings in KAPRO_MAT.INUTILIZACAO_NFE.
+// the e-document server, or for the native manager through its fiscal component, and keeps the
+// accepted voidings in KAPRO_MAT.INUTILIZACAO_NFE.
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/servidor_edoc.h"
 #include "framework/forms/C_Global_Form7.h"
 #include "platform/data/data_source.h"
@@ -43,6 +45,13 @@ class TF_Inutilizacao_eDoc : public TCF_Global_Form7 {
 
   // 0 NF-e, any other value NFS-e.
   void setarTipoInutilizacao(double tipo);
+  // The NF-e voiding of the native manager (year, CNPJ, model, series, first, last number,
+  // reason), answered with the authority's outcome; unset, the e-document server voids.
+  using TEventoInutilizacaoNFe = std::function<TRetornoManager(
+      const std::string& aAno, const std::string& aCNPJCPF, const std::string& aModelo,
+      const std::string& aSerie, const std::string& aNFIni, const std::string& aNFFin,
+      const std::string& aJustificativa)>;
+  TEventoInutilizacaoNFe OnInutilizarNFe;
   // Checks the entry and voids the range; false when refused or failed (nothing stored).
   bool inutiliza();
   void validaException(const std::string& retorno);
@@ -60,6 +69,7 @@ class TF_Inutilizacao_eDoc : public TCF_Global_Form7 {
 
  private:
   void inutilizarFaixa();
+  void registraInutilizacao(const std::string& protocolo, const std::string& texto);
   db::Connection& conn_;
   double tipo_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "edoc/U_eDoc.h"
 
 #include <QApplication>
+#include <QDate>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/planilha.h"
 #include "freight/integracao_safetrace.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
@@ -47,16 +49,20 @@ const char* const kSqlSelecionadas =
     "0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO, "
     "(SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_PEDIDO = "
     "S.SEQUENCIAL_PEDIDO AND IP.MODO_EMBARQUE = 'L') QTD_ITENS_LEITOR, S.SEQUENCIAL_PEDIDO, "
-    "0 FINALIZADA_TRANFERENCIA_PEDIDO, N.ORIGEM "
+    "0 FINALIZADA_TRANFERENCIA_PEDIDO, N.ORIGEM, 0 CTE_IMPORTADO_TERCEIRO, "
+    "NVL(S.SEQUENCIAL_PEDIDO_FATURADO, 0) SEQUENCIAL_PEDIDO_FATURADO, "
+    "CASE WHEN NVL(PD.REENTREGA, 0) = 1 THEN 'Sim' ELSE 'Não' END REENTREGA "
     "FROM KAPRO_NFE.NOTA_FISCAL N "
     "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
     "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+    "LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
     "LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
     "WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) "
     "ORDER BY N.DATA_CRIACAO, N.SERIE, N.ESPECIE, N.NUMERO_DOCUMENTO";
 
 const char* const kSqlNFe =
     "SELECT 1 SEL, N.ID_NOTA_FISCAL, N.CODIGO_EMPRESA, N.CHAVE_ACESSO, N.NUMERO_DOCUMENTO, "
+    "CASE WHEN N.MODELO_NF = '65' THEN 1 ELSE 0 END IS_NFCE, "
     "N.SERIE, N.SITUACAO, N.FORMA_EMISSAO, N.TIPO_DOCUMENTO, N.ORIGEM, N.ID_ENTIDADE_DEST, "
     "D.NOME NOME_DEST, N.DATA_EMISSAO, N.VALOR_TOTAL, N.USUARIO_CRIACAO, N.USUARIO_CANCELAMENTO, "
     "CASE WHEN N.TIPO_DOCUMENTO = 1 THEN 'Saída' ELSE 'Entrada' END TIPO, "
@@ -75,11 +81,18 @@ const char* const kSqlRomaneio =
     "N.NUMERO_DOCUMENTO, N.SERIE, SUBSTR(KAPRO_NFE.DESCRICAO_SITUACAO(N.SITUACAO), 1, 100) "
     "SITUACAO_NOTA, SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO), 1, 100) MODO, "
     "D.NOME NOME_DEST, N.DATA_EMISSAO, N.VALOR_TOTAL, N.CHAVE_ACESSO, N.SITUACAO, "
+    "N.DATA_SAIDA_ENTRADA, "
     "N.FORMA_EMISSAO, N.TIPO_DOCUMENTO, N.CODIGO_EMPRESA, S.SEQUENCIAL_ROMANEIO, "
-    "S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PEDIDO "
+    "S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PEDIDO, "
+    "CASE WHEN NVL(PD.REENTREGA, 0) = 1 THEN 'Sim' ELSE 'Não' END REENTREGA, "
+    "(SELECT COUNT(DISTINCT S2.SEQUENCIAL_PEDIDO) FROM KAPRO_MAT.NOTA_SAIDA S2 "
+    "JOIN KAPRO_VEN.PEDIDO P2 ON P2.SEQUENCIAL_PEDIDO = S2.SEQUENCIAL_PEDIDO "
+    "WHERE P2.REENTREGA = 1 AND S2.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN "
+    "WHERE CHAVE = 14)) QTDE_REENTREGA "
     "FROM KAPRO_MAT.NOTA_SAIDA S "
     "JOIN KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL "
     "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
     "WHERE S.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) "
     "ORDER BY N.NUMERO_DOCUMENTO";
 
@@ -239,8 +252,15 @@ void TF_eDoc::MontaTela() {
   btnSelecionarTodos->OnClick = [this] { MarcaTodos(1); };
   btnObservacoes = new ui::Button("btnObservacoes", "Observações", Panel4);
   btnObservacoes->OnClick = [this] { observacoes(); };
-  ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos, ui::Stretch(),
-                           btnObservacoes}));
+  btnDesfazer = new ui::Button("btnDesfazer", "Desfazer Faturamento", Panel4);
+  btnDesfazer->OnClick = [this] { btnDesfazerClick(); };
+  btnExportaRomaneioExcel = new ui::Button("btnExportaRomaneioExcel", "Excel", Panel4);
+  btnExportaRomaneioExcel->setToolTip("Exportar para Excel");
+  btnExportaRomaneioExcel->OnClick = [this] {
+    if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty()) ExportaGridExcel(*DBTVRomaneio);
+  };
+  ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos,
+                           btnExportaRomaneioExcel, ui::Stretch(), btnDesfazer, btnObservacoes}));
   ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio), Panel4}));
 
   Panel1 = new ui::Panel("Panel1", Client());
@@ -341,6 +361,7 @@ bool TF_eDoc::PreparaNFe(int id) {
   Q_NFe.First();  // the texts again, with the formats set after the open
   AbreParametros();
   GroupCancelamento->setVisible(Texto(Q_NFe.FieldByName("SITUACAO")) == "C");
+  FIs_NFCe = Q_NFe.FieldByName("IS_NFCE").AsFloat() == 1;
   configurarManager();
   carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   return true;
@@ -421,10 +442,20 @@ data::Query& TF_eDoc::selecionarCTe() {
 
 void TF_eDoc::MarcaTodos(int modo) {
   if (!Q_Romaneio.Active()) return;
+  // A batch takes at most 50 notes: marking all of a longer list may stop at the first 50.
+  int limite = -1;
+  if (modo == 1 && Q_Romaneio.RecordCount() > 50 &&
+      ui::MessageBox("Deseja selecionar apenas as 50 primeiras NFe´s ?", "Atenção",
+                     ui::MsgIcon::Question, ui::MsgBoxButtons::YesNo) == ui::ModalResult::Yes)
+    limite = 50;
+  int marcadas = 0;
   for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next()) {
     const bool marcado = Texto(Q_Romaneio.FieldByName("SEL")) == "1";
+    int valor = modo == 2 ? (marcado ? 0 : 1) : modo;
+    if (valor == 1 && limite >= 0 && marcadas >= limite) valor = 0;
+    marcadas += valor;
     Q_Romaneio.Edit();
-    Q_Romaneio.FieldByName("SEL").SetValue(Variant(modo == 2 ? (marcado ? 0 : 1) : modo));
+    Q_Romaneio.FieldByName("SEL").SetValue(Variant(valor));
     Q_Romaneio.Post();
   }
   Q_Romaneio.First();
@@ -643,7 +674,71 @@ bool TF_eDoc::validaSelecaoNFe(char op) {
   return resultado;
 }
 
+void TF_eDoc::validarDataFaturamento(const std::string& dataFaturamento,
+                                     const std::string& dataSaida, int empresa) {
+  const auto recusa = [](const std::string& texto) {
+    Erro(texto);
+    Abort();
+  };
+  const Variant situacao = conn_.SelectValue(
+      "SELECT SITUACAO FROM KAPRO_FIS.CONTROLE_DATA_FATURAMENTO WHERE DATA_FATURAMENTO = "
+      "TO_DATE(:D, 'DD/MM/YYYY') AND CODIGO_EMPRESA = :E",
+      {Variant(dataFaturamento), Variant(empresa)});
+  const std::string s = situacao.IsNullOrEmpty() ? std::string() : Trim(situacao.AsString());
+  if (s.empty() || s == "P")
+    recusa("Operação não permitida! A Data de Faturamento escolhida não foi aberta! ");
+  if (s == "F") recusa("Operação não permitida! A Data de Faturamento escolhida está Fechada! ");
+  const QDate faturamento =
+      QDate::fromString(QString::fromStdString(dataFaturamento), "dd/MM/yyyy");
+  const QDate saida = QDate::fromString(QString::fromStdString(dataSaida), "dd/MM/yyyy");
+  if (saida < faturamento)
+    recusa(
+        "Operação não permitida! A nota selecionada não pertence a mesma data de faturamento "
+        "escolhida na tela principal! (Data Saída Nota: " +
+        dataSaida + " Data de Faturamento: " + dataFaturamento + ")");
+  if (saida > faturamento)
+    recusa("A Data Movimento " + dataSaida + " maior que a Data do Faturamento " + dataFaturamento);
+}
+
+void TF_eDoc::verificaDataFaturamentoRomaneio() {
+  if (vParametroDataFaturamento != 1 || !Q_Romaneio.Active()) return;
+  try {
+    for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
+      if (Q_Romaneio.FieldByName("FORMA_EMISSAO").AsFloat() == 1)
+        validarDataFaturamento(
+            vDataFaturamento,
+            Q_Romaneio.FieldByName("DATA_SAIDA_ENTRADA").IsNull()
+                ? std::string()
+                : FormatDateTime("dd/mm/yyyy",
+                                 Q_Romaneio.FieldByName("DATA_SAIDA_ENTRADA").AsDateTime()),
+            vCodigoEmpresa);
+  } catch (...) {
+    Q_Romaneio.First();
+    throw;
+  }
+  Q_Romaneio.First();
+}
+
+bool TF_eDoc::VerificaBO(int64_t AID_NFe) {
+  return !conn_
+              .SelectValue(
+                  "SELECT MIN(B.ID_BOLETIM_OCORRENCIA_DEV) FROM KAPRO_MAT.NOTA_SAIDA S JOIN "
+                  "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
+                  "WHERE S.ID_NOTA_FISCAL = :ID",
+                  {Variant(AID_NFe)})
+              .IsNullOrEmpty();
+}
+
 void TF_eDoc::btnEnviaClick() {
+  if (FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe) {
+    Aviso("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
+    return;
+  }
+  try {
+    verificaDataFaturamentoRomaneio();
+  } catch (const EAbort&) {
+    return;
+  }
   if (FSemControle) {
     Aviso(
         "Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.");
@@ -660,6 +755,11 @@ void TF_eDoc::btnEnviaClick() {
 }
 
 void TF_eDoc::btnResolveClick() {
+  try {
+    verificaDataFaturamentoRomaneio();
+  } catch (const EAbort&) {
+    return;
+  }
   if (FSemControle) {
     Aviso("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.");
     return;
@@ -1006,6 +1106,11 @@ void TF_eDoc::gravarTx2NFe(const TNFe& fe) {
 // ---- Cancellation ----
 
 void TF_eDoc::btnCancelaClick() {
+  try {
+    verificaDataFaturamentoRomaneio();
+  } catch (const EAbort&) {
+    return;
+  }
   if (FSemControle) {
     Aviso(
         "Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem "
@@ -1038,6 +1143,13 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
   std::string lista;
   int linhas = 0, scan = 0;
   for (q.First(); !q.Eof(); q.Next()) {
+    if (VerificaBO(Id(q))) {
+      ui::MessageDlg("Nota fiscal [" +
+                         FormatFloat("00000000", q.FieldByName("NUMERO_DOCUMENTO").AsFloat()) +
+                         "] \rcontem Ocorrencia de Devolução não podendo ser cancelada!",
+                     ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      continue;
+    }
     if (Texto(q.FieldByName("SITUACAO")) != "A")
       lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
     if (Texto(q.FieldByName("TIPO_DOCUMENTO")) == "1") tipoNotaCancelamento = "1";
@@ -1420,6 +1532,128 @@ void TF_eDoc::observacoes() {
   dialogo.prc_set_dsObservacoes(DS_Observacoes);
   dialogo.prc_set_telaEdoc(*this);
   dialogo.ShowModal();
+}
+
+// ---- Undo billing ----
+
+void TF_eDoc::verificaSelecaoFaturamento(data::Query& q) {
+  bool falha = false;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const bool isenta = q.FieldByName("SEQUENCIAL_PEDIDO_FATURADO").AsFloat() > 0 ||
+                        q.FieldByName("CTE_IMPORTADO_TERCEIRO").AsFloat() == 1 ||
+                        Texto(q.FieldByName("REENTREGA")) == "Sim";
+    if (!isenta && Texto(q.FieldByName("SITUACAO")) != "D") falha = true;
+  }
+  const bool vazia = q.IsEmpty();
+  q.First();
+  if (vazia) {
+    Aviso("Selecione uma nota para prosseguir!");
+    Abort();
+  }
+  if (falha) {
+    Aviso("Somente é permitido Desfazer o faturamento de notas fiscais em digitaçao!");
+    Abort();
+  }
+}
+
+void TF_eDoc::restaurarICMSSTRetido(const Variant& notaSaida) {
+  data::Query controles(&conn_);
+  controles.SQL.SetText(
+      "SELECT C.ID_CONTROLE_ICMSST_RETIDO, C.SEQUENCIAL_NOTA_ENTRADA, C.CODIGO_MATERIAL "
+      "FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO C WHERE C.SEQUENCIAL_NOTA_SAIDA = :S AND EXISTS "
+      "(SELECT 1 FROM KAPRO_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = "
+      "C.SEQUENCIAL_NOTA_ENTRADA AND I.CODIGO_MATERIAL = C.CODIGO_MATERIAL) "
+      "ORDER BY C.ID_CONTROLE_ICMSST_RETIDO");
+  controles.ParamByName("S").SetValue(notaSaida);
+  controles.Open();
+  if (controles.IsEmpty() || controles.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat() <= 0)
+    return;
+  for (; !controles.Eof(); controles.Next()) {
+    const Variant entrada = controles.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+    const Variant material = controles.FieldByName("CODIGO_MATERIAL").Value();
+    // What the inbound item still holds once the other invoices' units are taken, written on
+    // this invoice's own row (the other invoices' rows keep their own record).
+    data::Query outras(&conn_);
+    outras.SQL.SetText(
+        "SELECT MIN(O.ID_CONTROLE_ICMSST_RETIDO) ID, (SELECT SUM(I.QUANTIDADE) FROM "
+        "KAPRO_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :E AND I.CODIGO_MATERIAL = "
+        ":M) - SUM(NVL(O.UNIDADES_UTILIZADAS, 0)) QUANTIDADE FROM "
+        "KAPRO_VEN.CONTROLE_ICMSST_RETIDO O WHERE O.SEQUENCIAL_NOTA_ENTRADA = :E AND "
+        "O.CODIGO_MATERIAL = :M AND O.SEQUENCIAL_NOTA_SAIDA <> :S");
+    outras.ParamByName("E").SetValue(entrada);
+    outras.ParamByName("M").SetValue(material);
+    outras.ParamByName("S").SetValue(notaSaida);
+    outras.Open();
+    if (outras.FieldByName("ID").IsNull() || outras.FieldByName("QUANTIDADE").AsFloat() <= 0)
+      continue;
+    conn_.ExecSQL(
+        "UPDATE KAPRO_VEN.CONTROLE_ICMSST_RETIDO SET UNIDADES_DISPONIVEIS = :Q WHERE "
+        "ID_CONTROLE_ICMSST_RETIDO = :ID",
+        {outras.FieldByName("QUANTIDADE").Value(),
+         controles.FieldByName("ID_CONTROLE_ICMSST_RETIDO").Value()});
+  }
+}
+
+void TF_eDoc::btnDesfazerClick() {
+  data::Query& q = selecionarNFe();
+  try {
+    verificaSelecaoFaturamento(q);
+  } catch (const EAbort&) {
+    return;
+  }
+  if (!Confirma("Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?")) return;
+  struct Linha {
+    Variant romaneio, pedido, notaSaida, numero;
+    bool reentrega;
+  };
+  std::vector<Linha> linhas;
+  int reentregasMarcadas = 0;
+  for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next()) {
+    if (Texto(Q_Romaneio.FieldByName("SEL")) != "1") continue;
+    const bool reentrega = Texto(Q_Romaneio.FieldByName("REENTREGA")) == "Sim";
+    reentregasMarcadas += reentrega ? 1 : 0;
+    linhas.push_back({Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").Value(),
+                      Q_Romaneio.FieldByName("SEQUENCIAL_PEDIDO").Value(),
+                      Q_Romaneio.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value(),
+                      Q_Romaneio.FieldByName("NUMERO_DOCUMENTO").Value(), reentrega});
+  }
+  Q_Romaneio.First();
+  const int reentregas = Q_Romaneio.IsEmpty()
+                             ? 0
+                             : static_cast<int>(Q_Romaneio.FieldByName("QTDE_REENTREGA").AsFloat());
+  if (reentregas > 0 && reentregas != reentregasMarcadas &&
+      !Confirma("Atenção! Este Romaneio possui pedidos de Reentrega que não foram selecionados. "
+                "Deseja continuar?"))
+    return;
+  habilitaBotoes(false, false);
+  for (const Linha& l : linhas) {
+    if (!conn_.InTransaction()) conn_.StartTransaction();
+    try {
+      // Without its order the package would undo every invoice of the load list.
+      if (l.pedido.IsNullOrEmpty())
+        throw Exception("A nota " + l.numero.AsString() +
+                        " não tem pedido: o faturamento dela não foi desfeito.");
+      conn_.ExecSQL(
+          "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, "
+          ":sequencial_pedido); END;",
+          {l.romaneio, l.pedido});
+      if (!l.reentrega) {
+        restaurarICMSSTRetido(l.notaSaida);
+        conn_.ExecSQL(
+            "DELETE FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = :S",
+            {l.notaSaida});
+      }
+      conn_.Commit();
+    } catch (...) {
+      if (conn_.InTransaction()) conn_.Rollback();
+      habilitaBotoes(true, false);
+      restaurarSelecao(q);
+      throw;
+    }
+  }
+  ui::MessageDlg("Processamento Concluído!", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  restaurarSelecao(q);
+  habilitaBotoes(true, false);
 }
 
 // ---- E-mail and XML ----

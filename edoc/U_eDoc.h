@@ -57,6 +57,16 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   bool PreparaNFe(int id_nota_fiscal);
   bool PreparaRomaneio();
 
+  // Refuses (an error box and a silent abort) a billing date not opened or closed for the
+  // company, or a document whose exit date (dd/mm/yyyy) is not that date.
+  void validarDataFaturamento(const std::string& dataFaturamento, const std::string& dataSaida,
+                              int empresa);
+  // With the billing-date control on: validarDataFaturamento for every load-list invoice
+  // issued normally (send, resolve and cancel).
+  void verificaDataFaturamentoRomaneio();
+  // The note's order has a goods-return report: it cannot be cancelled.
+  bool VerificaBO(int64_t AID_NFe);
+
   // Buttons.
   void btnEnviaClick();
   void btnResolveClick();
@@ -126,6 +136,12 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The observations dialog for the selected notes (all in typing, or one cancelled).
   bool verificaSelecaoObservacoes(data::Query& q);
   void observacoes();
+  // Undo billing of the marked load-list invoices not yet sent (re-deliveries and invoices
+  // billed from another order excepted), each in its own transaction: the package removes the
+  // invoice and reopens its order, the retained ICMS-ST units come back to the inbound item.
+  void verificaSelecaoFaturamento(data::Query& q);
+  void restaurarICMSSTRetido(const Variant& notaSaida);
+  void btnDesfazerClick();
 
   // Database writes, each committed on its own.
   void setarSituacaoNFeProcessamento(int64_t id);
@@ -164,7 +180,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Panel* Panel4;
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
-      *btnInverterSelecao, *btnContingencia, *btnObservacoes;
+      *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer,
+      *btnExportaRomaneioExcel;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;
@@ -181,6 +198,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::DataSource DS_Observacoes;
 
   bool FSemControle = false;
+  bool FIs_NFCe = false;  // the note of the NF-e tab is an NFC-e (model 65)
   int vParametroDataFaturamento = 0;
   std::string vDataFaturamento;
   int vCodigoEmpresa = 0;
@@ -196,7 +214,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
  private:
   void MontaTela();
-  void MarcaTodos(int modo);
+  void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
   double EmpresaDaLista();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;

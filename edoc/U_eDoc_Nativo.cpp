@@ -11,6 +11,8 @@
 #include <QThread>
 
 #include "core/format.h"
+#include "core/textfile.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
@@ -85,6 +87,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
   lblInfoDataCertificado->setStyleSheet("color: navy; font-weight: bold;");
   if (auto* lay = GroupBoxEdoc->layout()) {
     auto* linha = new QHBoxLayout;
+    linha->setSpacing(6);
     linha->addWidget(lblDataCertificado);
     linha->addWidget(lblInfoDataCertificado, 1);
     lay->addItem(linha);
@@ -310,7 +313,7 @@ void TF_eDoc_Nativo::gravarXmlNFe(const TRetornoManager& r) {
 }
 
 void TF_eDoc_Nativo::aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo,
-                                   data::Query* q, TRetornoManager& r) {
+                                   data::Query* q, TRetornoManager& r, bool permiteReenvio) {
   for (const TRetornoManager& elemento : recibo.protNFe) {
     if (elemento.chaveAcesso.empty()) continue;
     int64_t id = 0;
@@ -328,7 +331,7 @@ void TF_eDoc_Nativo::aplicarRecibo(const TRetornoRecibo& recibo, const std::stri
     salvarXmlDestinatario(id, elemento.chaveAcesso);
     conn_.Commit();
     interpretarRetornoNFe(id, elemento, formaEmissaoNFe().descricao, r);
-    gerenciaResultadoNFe(r, true);
+    gerenciaResultadoNFe(r, permiteReenvio);
     exibirResultadoNFe(r, "NFe");
   }
 }
@@ -386,6 +389,7 @@ void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
       aplicarRecibo(recibo, envio.recibo, &q, r);
     else
       exibirLog(recibo.xMotivo, kCorPreto);
+    enviarEmailsAutorizadas(q);
   } catch (const std::exception& e) {
     throw Exception(e.what());
   }
@@ -414,7 +418,9 @@ void TF_eDoc_Nativo::reenviarNFe(int64_t id, const std::string&, TRetornoManager
   }
   TRetornoRecibo recibo;
   lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), 1, recibo);
-  aplicarRecibo(recibo, envio.recibo, nullptr, r);
+  // The note already went again alone: an answer still in EPEC processing waits for the
+  // resolve instead of sending it once more, and again.
+  aplicarRecibo(recibo, envio.recibo, nullptr, r, false);
 }
 
 void TF_eDoc_Nativo::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) {
@@ -526,12 +532,6 @@ void TF_eDoc_Nativo::resolverNFeFacade(data::Query& notas) {
     restaurarSelecao(notas);
     exibirLog(e.what(), kCorVermelho);
   }
-}
-
-void TF_eDoc_Nativo::NaoDisponivel(const std::string& operacao) {
-  throw Exception(operacao +
-                  " ainda não está disponível no gerenciador e-Doc de emissão própria: nada foi "
-                  "enviado à SEFAZ.");
 }
 
 std::string TF_eDoc_Nativo::obterXmlCancelamentoNFe(const std::string& chave) {
@@ -682,9 +682,98 @@ void TF_eDoc_Nativo::alterarModoNFe(const std::string& modo) {
   }
 }
 
-void TF_eDoc_Nativo::enviarEmailNFe(const std::string&, const std::string&, const std::string&,
-                                    const Variant&) {
-  NaoDisponivel("O envio de e-mail da NF-e");
+std::string TF_eDoc_Nativo::caminhoRTM(const Variant& empresa) {
+  const Variant rtm = conn_.SelectValue(
+      "SELECT ARQUIVO_RTM FROM KAPRO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = :E", {empresa});
+  if (!rtm.IsNullOrEmpty() && !edoc::Trim(rtm.AsString()).empty()) return rtm.AsString();
+  return QDir(QString::fromStdString(spdNFe->DiretorioTemplates))
+      .filePath("Danfe/retrato.rtm")
+      .toStdString();
+}
+
+void TF_eDoc_Nativo::enviarEmailNFe(const std::string& chave, const std::string& nome,
+                                    const std::string& numero, const Variant& entidade) {
+  data::Query nota(&conn_);
+  nota.SQL.SetText(
+      "SELECT ARQUIVO_NFE, CODIGO_EMPRESA FROM KAPRO_NFE.NOTA_FISCAL WHERE CHAVE_ACESSO = :C");
+  nota.ParamByName("C").SetValue(Variant(chave));
+  nota.Open();
+  enviarEmailNFeDestinatario(chave, true, Texto(nota.FieldByName("ARQUIVO_NFE")),
+                             nota.FieldByName("CODIGO_EMPRESA").Value(), nome, numero, entidade);
+}
+
+void TF_eDoc_Nativo::enviarEmailsAutorizadas(data::Query& q) {
+  data::Query nota(&conn_);
+  nota.SQL.SetText(
+      "SELECT SITUACAO, CHAVE_ACESSO, ARQUIVO_NFE, CODIGO_EMPRESA FROM KAPRO_NFE.NOTA_FISCAL "
+      "WHERE ID_NOTA_FISCAL = :ID");
+  for (q.First(); !q.Eof(); q.Next()) {
+    nota.Close();
+    nota.ParamByName("ID").SetValue(Variant(Id(q)));
+    nota.Open();
+    if (Texto(nota.FieldByName("SITUACAO")) != "A") continue;
+    enviarEmailNFeDestinatario(
+        Texto(nota.FieldByName("CHAVE_ACESSO")), false, Texto(nota.FieldByName("ARQUIVO_NFE")),
+        nota.FieldByName("CODIGO_EMPRESA").Value(), Texto(q.FieldByName("NOME_DEST")),
+        Texto(q.FieldByName("NUMERO_DOCUMENTO")), q.FieldByName("ID_ENTIDADE_DEST").Value());
+  }
+}
+
+void TF_eDoc_Nativo::enviarEmailNFeDestinatario(const std::string& chave, bool log,
+                                                const std::string& xml, const Variant& empresa,
+                                                const std::string& nome, const std::string& numero,
+                                                const Variant& entidade) {
+  try {
+    const QDir temporario(QString::fromStdString(obterDiretorioTemporario()));
+    const std::string pdf =
+        temporario.filePath(QString::fromStdString(chave + ".pdf")).toStdString();
+    const std::string arquivoXml =
+        temporario.filePath(QString::fromStdString(chave + ".xml")).toStdString();
+    WriteFileBytes(arquivoXml, xml);
+    spdNFe->ExportarDanfe("1", xml, caminhoRTM(empresa), pdf);
+    const std::string assunto = "NOTA FISCAL ELETRÔNICA : " + numero;
+    const std::string mensagem = "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica";
+    if (log) {
+      exibirLog("Configurando envio de email...", kCorPreto);
+      exibirLog("Carregando parâmetros...", kCorPreto);
+    }
+    data::Query emails(&conn_);
+    emails.SQL.SetText(
+        "SELECT DISTINCT E.EMAIL, P.SERVIDOR_SMTP, P.EMAIL_REMETENTE, P.PORTA_SMTP, "
+        "P.USUARIO_AUT_SMTP, P.SENHA_EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL E, KAPRO_NFE.PARAMETROS "
+        "P WHERE E.ID_ENTIDADE = :ID_ENTIDADE AND E.TIPO_MAIL = 'FA' AND P.CODIGO_EMPRESA = "
+        ":CODIGO_EMPRESA ORDER BY E.EMAIL");
+    emails.ParamByName("ID_ENTIDADE").SetValue(entidade);
+    emails.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    emails.Open();
+    if (emails.IsEmpty() && log)
+      exibirLog("Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero,
+                kCorVermelho);
+    for (emails.First(); !emails.Eof(); emails.Next()) {
+      if (log) exibirLog("Enviando email...", kCorPreto);
+      edoc::TEmailComponente& email = spdNFe->Email;
+      email.ServidorSmtp = Texto(emails.FieldByName("SERVIDOR_SMTP"));
+      email.Porta = emails.FieldByName("PORTA_SMTP").IsNull()
+                        ? 25
+                        : static_cast<int>(emails.FieldByName("PORTA_SMTP").AsFloat());
+      email.Remetente = Texto(emails.FieldByName("EMAIL_REMETENTE"));
+      email.Usuario = Texto(emails.FieldByName("USUARIO_AUT_SMTP"));
+      email.Senha = Texto(emails.FieldByName("SENHA_EMAIL"));
+      email.Destinatario = Texto(emails.FieldByName("EMAIL"));
+      email.ComCopia.clear();
+      email.ComCopiaOculta.clear();
+      email.Assunto = assunto;
+      email.Mensagem = mensagem;
+      spdNFe->EnviarNotaDestinatarioAnexos(chave, {pdf, arquivoXml});
+      if (log) {
+        exibirLog("Recuperando retorno...", kCorPreto);
+        exibirLog("! Nota: " + numero + " ! Destinatário :" + nome, kCorVerde);
+      }
+    }
+  } catch (const std::exception& e) {
+    habilitaBotoes(true, true);
+    if (log) exibirLog(e.what(), kCorVermelho);
+  }
 }
 
 std::string TF_eDoc_Nativo::xmlExportacaoNFe(const std::string&, int64_t id) {
@@ -697,11 +786,32 @@ std::string TF_eDoc_Nativo::xmlExportacaoNFe(const std::string&, int64_t id) {
   return xml.AsString();
 }
 
+TRetornoManager TF_eDoc_Nativo::InutilizarNFe(const std::string& aAno, const std::string& aCNPJCPF,
+                                              const std::string& aModelo, const std::string& aSerie,
+                                              const std::string& aNFIni, const std::string& aNFFin,
+                                              const std::string& aJustificativa) {
+  TRetornoManager r;
+  lerRetornoInutilizacao(
+      spdNFe->InutilizarNF({"", aAno, aCNPJCPF, aModelo, aSerie, aNFIni, aNFFin, aJustificativa}),
+      r);
+  return r;
+}
+
+void TF_eDoc_Nativo::prepararInutilizacao(TF_Inutilizacao_eDoc& dialogo) {
+  dialogo.setarTipoInutilizacao(0);
+  dialogo.OnInutilizarNFe = [this](const std::string& ano, const std::string& cnpj,
+                                   const std::string& modelo, const std::string& serie,
+                                   const std::string& inicial, const std::string& final,
+                                   const std::string& motivo) {
+    return InutilizarNFe(ano, cnpj, modelo, serie, inicial, final, motivo);
+  };
+}
+
 void TF_eDoc_Nativo::btnInutilizaClick() {
-  exibirLog(
-      "A inutilização de números ainda não está disponível no gerenciador e-Doc de emissão "
-      "própria: nada foi enviado à SEFAZ.",
-      kCorVermelho);
+  LimpaLog();
+  TF_Inutilizacao_eDoc dialogo(conn_, this);
+  prepararInutilizacao(dialogo);
+  dialogo.ShowModal();
 }
 
 }  // namespace kapro

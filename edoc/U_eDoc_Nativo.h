@@ -11,6 +11,8 @@
 
 namespace kapro {
 
+class TF_Inutilizacao_eDoc;
+
 class TF_eDoc_Nativo : public TF_eDoc {
  public:
   TF_eDoc_Nativo(db::Connection& conn, QWidget* owner = nullptr);
@@ -43,10 +45,27 @@ class TF_eDoc_Nativo : public TF_eDoc {
   std::string obterXmlCancelamentoNFe(const std::string& chave) override;
   // The XML stored on the note when it was authorised (or cancelled).
   std::string xmlExportacaoNFe(const std::string& chave, int64_t id) override;
-  // The operations the native manager does not offer yet: a red line, nothing sent anywhere.
+  // The e-mail of the note of `chave` to its recipient, with the log.
   void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
                       const Variant& entidade) override;
+  // Its stored XML and its DANFE (both in the temporary folder, named by the key) sent through
+  // the component to every billing ('FA') address of the recipient entity, with the company's
+  // mail account. A failure is logged (when `log`) and ends this note's e-mails only.
+  void enviarEmailNFeDestinatario(const std::string& chave, bool log, const std::string& xml,
+                                  const Variant& empresa, const std::string& nome,
+                                  const std::string& numero, const Variant& entidade);
+  // After a send: the e-mails of the notes of `q` now authorised, without log lines.
+  void enviarEmailsAutorizadas(data::Query& q);
+  // The DANFE template of the company, else the component's Danfe/retrato.rtm.
+  std::string caminhoRTM(const Variant& empresa);
+  // The NF-e number-range voiding through the component, for the voiding dialog.
+  TRetornoManager InutilizarNFe(const std::string& aAno, const std::string& aCNPJCPF,
+                                const std::string& aModelo, const std::string& aSerie,
+                                const std::string& aNFIni, const std::string& aNFFin,
+                                const std::string& aJustificativa);
+  // The voiding dialog, its NF-e ranges voided through the component.
   void btnInutilizaClick() override;
+  void prepararInutilizacao(TF_Inutilizacao_eDoc& dialogo);
 
   // While the company does not allow FS-DA the mode list marks that item disabled (drawn in
   // grey) and a choice of it goes back to the last valid item.
@@ -64,9 +83,10 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // normalizarRetornoSefaz and the contingency rules of the emission form `forma`.
   void interpretarRetornoNFe(int64_t id, const TRetornoManager& sefaz, const std::string& forma,
                              TRetornoManager& r);
-  // The receipt's documents applied to the selection `q` (null: any NF-e of the receipt).
+  // The receipt's documents applied to the selection `q` (null: any NF-e of the receipt); an
+  // EPEC note left in processing is sent once more alone only with `permiteReenvio`.
   void aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo, data::Query* q,
-                     TRetornoManager& r);
+                     TRetornoManager& r, bool permiteReenvio = true);
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
 
@@ -87,7 +107,6 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void Espera(int ms);
   void salvarReciboNFe(int64_t id, const std::string& recibo);
   void salvarXmlDestinatario(int64_t id, const std::string& chave);
-  [[noreturn]] void NaoDisponivel(const std::string& operacao);
 };
 
 extern TF_eDoc_Nativo* F_eDoc_Nativo;

@@ -1,10 +1,12 @@
 #include "edoc/componente_fiscal.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 #include "edoc/componente_simulado.h"
 #include "framework/app/session_setup.h"
+#include "platform/net/smtp.h"
 
 namespace kapro::edoc {
 
@@ -23,6 +25,10 @@ class TServicoNFeIndisponivel : public IServicoNFe {
   std::string InutilizarNF(const TInutilizacao&) override { Falha(); }
   std::string StatusDoServico() override { Falha(); }
   TDateTime VencimentoCertificado() override { Falha(); }
+  void ExportarDanfe(const std::string&, const std::string&, const std::string&,
+                     const std::string&) override {
+    Falha();
+  }
 
  private:
   [[noreturn]] void Falha() const { throw EComponenteIndisponivel(FTexto); }
@@ -62,6 +68,7 @@ void TspdComponente::LoadConfig(const std::string& Arquivo) {
   }
   if (ini.contains("DiretorioXmlDestinatario"))
     DiretorioXmlDestinatario = Texto(ini, "DiretorioXmlDestinatario");
+  if (ini.contains("DiretorioTemplates")) DiretorioTemplates = Texto(ini, "DiretorioTemplates");
   if (ini.contains("LogotipoEmitente")) Impressao.LogotipoEmitente = Texto(ini, "LogotipoEmitente");
   ini.endGroup();
   FArquivoConfiguracao = Arquivo;
@@ -142,6 +149,52 @@ std::string TspdNFe::StatusDoServico() {
 }
 TDateTime TspdNFe::VencimentoCertificado() {
   return FServico->VencimentoCertificado();
+}
+void TspdNFe::ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
+                            const std::string& Modelo, const std::string& ArquivoPdf) {
+  FServico->ExportarDanfe(NumeroLote, Xml, Modelo, ArquivoPdf);
+}
+
+void TspdNFe::EnviarNotaDestinatarioAnexos(const std::string& ChaveAcesso,
+                                           const std::vector<std::string>& Anexos) {
+  ExigeServico();
+  net::SmtpMessage m;
+  m.Host = Email.ServidorSmtp;
+  m.Port = Email.Porta;
+  m.Authenticate = !Email.Usuario.empty();
+  m.User = Email.Usuario;
+  m.Password = Email.Senha;
+  // The ports that speak TLS (from the start or after STARTTLS) keep the login off the wire.
+  m.Ssl = Email.Porta == 465 || Email.Porta == 587;
+  m.From = Email.Remetente;
+  for (const std::string& lista : {Email.Destinatario, Email.ComCopia, Email.ComCopiaOculta})
+    for (const std::string& a : net::SplitAddresses(lista)) m.To.push_back(a);
+  m.Subject = Email.Assunto;
+  const std::string limite = "=_nfe_" + ChaveAcesso;
+  m.ContentType = "multipart/mixed; boundary=\"" + limite + "\"";
+  std::string corpo = "--" + limite +
+                      "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: "
+                      "8bit\r\n\r\n" +
+                      Email.Mensagem + "\r\n";
+  for (const std::string& anexo : Anexos) {
+    QFile arquivo(QString::fromStdString(anexo));
+    if (!arquivo.open(QIODevice::ReadOnly))
+      throw Exception("Não foi possível ler o anexo \"" + anexo + "\" do e-mail.");
+    const std::string nome = QFileInfo(arquivo).fileName().toStdString();
+    const std::string tipo = QFileInfo(arquivo).suffix().compare("pdf", Qt::CaseInsensitive) == 0
+                                 ? "application/pdf"
+                                 : "application/xml";
+    corpo += "--" + limite + "\r\nContent-Type: " + tipo + "; name=\"" + nome +
+             "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
+             "filename=\"" +
+             nome + "\"\r\n\r\n";
+    // Lines of 76 characters.
+    const QByteArray dados = arquivo.readAll().toBase64();
+    for (qsizetype i = 0; i < dados.size(); i += 76)
+      corpo += dados.mid(i, 76).toStdString() + "\r\n";
+  }
+  m.Body = corpo + "--" + limite + "--\r\n";
+  net::SendMail(m);
 }
 
 }  // namespace kapro::edoc

@@ -9,6 +9,7 @@
 // scripted per access key (componente_simulado.h).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/exceptions.h"
@@ -46,7 +47,9 @@ class IServicoNFe {
   // The TX2 batch as the layout's XML batch.
   virtual std::string ConverterLoteParaXml(const std::string& Lote) = 0;
   virtual std::string AssinarNota(const std::string& Xml) = 0;
-  // The authority's answer to the batch (retEnviNFe; an EPEC event answer in EPEC mode).
+  // The authority's answer to the batch (retEnviNFe). In EPEC mode, unless the batch ignores
+  // the mode ("ignorarmodo=true"), its receipt answers each note with the EPEC registration
+  // (124).
   virtual std::string EnviarNF(const std::string& NumeroLote, const std::string& Xml) = 0;
   virtual std::string ConsultarRecibo(const std::string& Recibo) = 0;
   virtual std::string ConsultarNF(const std::string& ChaveAcesso) = 0;
@@ -54,6 +57,17 @@ class IServicoNFe {
   virtual std::string InutilizarNF(const TInutilizacao& Faixa) = 0;
   virtual std::string StatusDoServico() = 0;
   virtual TDateTime VencimentoCertificado() = 0;
+  // The DANFE of the document's XML as a PDF file `ArquivoPdf`, from the template `Modelo`.
+  virtual void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
+                             const std::string& Modelo, const std::string& ArquivoPdf) = 0;
+};
+
+// The component's e-mail to a document's recipient: the company's SMTP account (a login only
+// with a user) and the message. The password goes to the mail server only.
+struct TEmailComponente {
+  std::string ServidorSmtp, Remetente, Usuario, Senha;
+  int Porta = 25;
+  std::string Destinatario, ComCopia, ComCopiaOculta, Assunto, Mensagem;
 };
 
 class TspdNFe;
@@ -72,8 +86,9 @@ class TspdComponente {
   virtual ~TspdComponente() = default;
 
   // Reads the component's configuration file (an ini file): [Componente] Implementacao,
-  // Ambiente (0 production, 1 homologation), DiretorioXmlDestinatario, LogotipoEmitente,
-  // and, for the simulated service, [Simulacao]. A file that cannot be read raises.
+  // Ambiente (0 production, 1 homologation), DiretorioXmlDestinatario, DiretorioTemplates,
+  // LogotipoEmitente, and, for the simulated service, [Simulacao]. A file that cannot be read
+  // raises.
   void LoadConfig(const std::string& Arquivo);
 
   TImplementacaoComponente Implementacao() const { return FImplementacao; }
@@ -89,6 +104,7 @@ class TspdComponente {
   int Ambiente = 1;  // 0 production, 1 homologation
   TModoOperacao ModoOperacao = TModoOperacao::moNormal;
   std::string DiretorioXmlDestinatario;
+  std::string DiretorioTemplates;  // the printed documents' templates
   // The printed document's settings (DANFE, DACTE, DAMDFE or DANFCE).
   struct {
     std::string LogotipoEmitente;
@@ -120,6 +136,15 @@ class TspdNFe : public TspdComponente {
   std::string InutilizarNF(const TInutilizacao& Faixa);
   std::string StatusDoServico();
   TDateTime VencimentoCertificado();
+  void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
+                     const std::string& Modelo, const std::string& ArquivoPdf);
+
+  // Sends `Email` to its recipient with the files `Anexos` attached (each under its own file
+  // name). Needs the component like every call of it; a refused or unreachable mail server
+  // raises ENetError.
+  TEmailComponente Email;
+  void EnviarNotaDestinatarioAnexos(const std::string& ChaveAcesso,
+                                    const std::vector<std::string>& Anexos);
 
   // The service in use (the simulated one's script is set through it in tests).
   IServicoNFe& Servico() { return *FServico; }

@@ -3,8 +3,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cstdlib>
 #include <pugixml.hpp>
 #include <sstream>
+
+#include "boleto/bkCodigoBarra.h"
 
 namespace kapro::edoc {
 
@@ -98,6 +103,8 @@ TRoteiroSimulado LeRoteiroSimulado(const std::string& Texto) {
     r.Desfecho = TDesfechoSimulado::Denegada;
   else if (desfecho == "rejeitada")
     r.Desfecho = TDesfechoSimulado::Rejeitada;
+  else if (desfecho == "duplicidade")
+    r.Desfecho = TDesfechoSimulado::Duplicidade;
   else
     throw Exception("Roteiro simulado inválido: \"" + Texto + "\".");
   return r;
@@ -131,11 +138,13 @@ std::string TServicoNFeSimulado::NovoProtocolo() {
 std::string TServicoNFeSimulado::ConverterLoteParaXml(const std::string& Lote) {
   std::string documentos;
   CamposLote campos;
-  bool aberto = false;
+  bool aberto = false, ignorarModo = false;
   std::istringstream in(Lote);
   for (std::string linha; std::getline(in, linha);) {
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    if (linha == "INCLUIR") {
+    if (Minusculas(linha) == "ignorarmodo=true") {
+      ignorarModo = true;
+    } else if (linha == "INCLUIR") {
       campos = {};
       aberto = true;
     } else if (linha == "SALVAR" && aberto) {
@@ -147,7 +156,9 @@ std::string TServicoNFeSimulado::ConverterLoteParaXml(const std::string& Lote) {
     }
   }
   if (documentos.empty()) throw Exception("Lote TX2 sem documento (INCLUIR ... SALVAR).");
-  return Raiz("enviNFe", "<idLote>1</idLote><indSinc>0</indSinc>" + documentos);
+  // A batch that ignores the mode goes to the normal authority whatever the component's mode.
+  return Raiz("enviNFe", std::string("<idLote>1</idLote><indSinc>0</indSinc>") +
+                             (ignorarModo ? "<ignorarModo>1</ignorarModo>" : "") + documentos);
 }
 
 std::string TServicoNFeSimulado::AssinarNota(const std::string& Xml) {
@@ -166,8 +177,9 @@ std::string TServicoNFeSimulado::EnviarNF(const std::string&, const std::string&
   pugi::xml_document doc;
   if (!doc.load_string(Xml.c_str())) throw Exception("XML do lote de NF-e inválido.");
   const std::string dh = Agora();
+  const bool epec = FComponente.ModoOperacao == TModoOperacao::moEPEC &&
+                    !doc.document_element().child("ignorarModo");
   std::vector<std::string> chaves;
-  std::string eventos;
   for (pugi::xml_node nfe : doc.document_element().children("NFe")) {
     std::ostringstream texto;
     nfe.print(texto, "", pugi::format_raw);
@@ -179,25 +191,16 @@ std::string TServicoNFeSimulado::EnviarNF(const std::string&, const std::string&
     Documento& d = FDocumentos[chave];
     d.xml = texto.str();
     chaves.push_back(chave);
-    if (FComponente.ModoOperacao == TModoOperacao::moEPEC) {
+    if (epec) {
+      // The EPEC event is registered; the NF-e itself still has to reach the authority.
       d.estado = Estado::EPEC;
       d.protocoloEvento = NovoProtocolo();
       d.dhEvento = dh;
-      eventos +=
-          "<retEvento versao=\"1.00\"><infEvento><cStat>136</cStat><xMotivo>Evento "
-          "registrado, mas não vinculado a NF-e</xMotivo>" +
-          Elemento("chNFe", chave) + "<tpEvento>110140</tpEvento>" + Elemento("dhRegEvento", dh) +
-          Elemento("nProt", d.protocoloEvento) + "</infEvento></retEvento>";
     } else {
       d.estado = Estado::Recebida;
     }
   }
   if (chaves.empty()) throw Exception("Lote de NF-e sem documento.");
-  if (FComponente.ModoOperacao == TModoOperacao::moEPEC)
-    return Raiz("envEvento",
-                "<retEnvEvento versao=\"1.00\"><cStat>128</cStat><xMotivo>Lote de Evento "
-                "Processado</xMotivo>" +
-                    eventos + "</retEnvEvento>");
   const std::string recibo = chaves.front().substr(0, 2) + "1" + NovoProtocolo().substr(3);
   Lote& lote = FLotes[recibo];
   lote.chaves = chaves;
@@ -263,13 +266,24 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
         case TDesfechoSimulado::Rejeitada:
           d.estado = Estado::Rejeitada;
           break;
+        case TDesfechoSimulado::Duplicidade:
+          d.estado = Estado::Duplicidade;
+          break;
       }
     }
     std::string um;
-    if (d.estado == Estado::Autorizada || d.estado == Estado::Cancelada)
+    if (d.estado == Estado::EPEC) {
+      Documento evento = d;
+      evento.protocolo = d.protocoloEvento;
+      evento.dhRecbto = d.dhEvento;
+      um = ProtNFe(chave, evento, "124",
+                   "124 - EPEC recebido pelo Sistema de Contingência Eletrônica");
+    } else if (d.estado == Estado::Autorizada || d.estado == Estado::Cancelada)
       um = ProtNFe(chave, d, "100", "Autorizado o uso da NF-e");
     else if (d.estado == Estado::Denegada)
       um = ProtNFe(chave, d, "110", "Uso Denegado: Irregularidade fiscal do destinatário");
+    else if (d.estado == Estado::Duplicidade)
+      um = ProtNFe(chave, d, "204", "Rejeição: Duplicidade de NF-e");
     else
       um = ProtNFe(chave, d, "225", "Rejeição: Falha no Schema XML da NF-e");
     if (d.estado == Estado::Autorizada || d.estado == Estado::Denegada)
@@ -357,7 +371,18 @@ std::string TServicoNFeSimulado::CancelarNFeEvento(const TEventoCancelamento& Ev
   return resposta;
 }
 
-std::string TServicoNFeSimulado::InutilizarNF(const TInutilizacao&) {
+std::string TServicoNFeSimulado::InutilizarNF(const TInutilizacao& Faixa) {
+  // A number of a range voided before (same series) is refused.
+  const auto numero = [](const std::string& t) { return std::atoll(t.c_str()); };
+  const long long inicial = numero(Faixa.NumeroInicial), final = numero(Faixa.NumeroFinal);
+  for (const auto& [serie, ini, fim] : FInutilizadas)
+    if (serie == Faixa.Serie && inicial <= fim && ini <= final)
+      return Raiz("retInutNFe",
+                  "<infInut>" + Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) +
+                      "<cStat>256</cStat><xMotivo>Rejeição: Uma NF-e da faixa já está "
+                      "inutilizada na Base de dados da SEFAZ</xMotivo>" +
+                      Elemento("dhRecbto", Agora()) + "</infInut>");
+  FInutilizadas.emplace_back(Faixa.Serie, inicial, final);
   const std::string nProt = NovoProtocolo();
   return Raiz("retInutNFe", "<infInut Id=\"ID" + nProt + "\">" +
                                 Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) +
@@ -372,6 +397,68 @@ std::string TServicoNFeSimulado::StatusDoServico() {
                                      Elemento("cStat", FStatus) +
                                      Elemento("xMotivo", FMotivoStatus) +
                                      Elemento("dhRecbto", Agora()));
+}
+
+void TServicoNFeSimulado::ExportarDanfe(const std::string&, const std::string& Xml,
+                                        const std::string&, const std::string& ArquivoPdf) {
+  pugi::xml_document doc;
+  if (!doc.load_string(Xml.c_str()))
+    throw Exception("O XML da NF-e não pôde ser lido para gerar o DANFE.");
+  const pugi::xml_node inf = doc.select_node("//infNFe").node();
+  const std::string chave = ChaveDe(inf.parent());
+  if (chave.size() != 44) throw Exception("O XML da NF-e não tem a chave de acesso.");
+  const auto texto = [&](const char* caminho) {
+    return std::string(inf.select_node(caminho).node().child_value());
+  };
+  const pugi::xml_node prot = doc.select_node("//protNFe/infProt").node();
+
+  QPdfWriter pdf(QString::fromStdString(ArquivoPdf));
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setResolution(300);
+  pdf.setTitle(QString::fromStdString("DANFE " + chave));
+  pdf.setCreator("Componente fiscal simulado");
+  QPainter p;
+  if (!p.begin(&pdf)) throw Exception("Não foi possível gravar o DANFE em \"" + ArquivoPdf + "\".");
+  // Millimetres.
+  const double mm = 300 / 25.4;
+  p.scale(mm, mm);
+  QFont fonte("Arial");
+  fonte.setPixelSize(4);
+  p.setFont(fonte);
+  const auto linha = [&](double y, const std::string& rotulo, const std::string& valor) {
+    p.drawText(QPointF(15, y), QString::fromStdString(rotulo));
+    p.drawText(QPointF(60, y), QString::fromStdString(valor));
+  };
+  fonte.setBold(true);
+  fonte.setPixelSize(7);
+  p.setFont(fonte);
+  p.drawText(QPointF(15, 20), "DANFE");
+  fonte.setBold(false);
+  fonte.setPixelSize(4);
+  p.setFont(fonte);
+  p.drawText(QPointF(15, 26), "Documento Auxiliar da Nota Fiscal Eletrônica");
+  linha(36, "Número / Série", texto("ide/nNF") + " / " + texto("ide/serie"));
+  linha(42, "Emissão", texto("ide/dhEmi"));
+  linha(48, "Emitente", texto("emit/xNome") + "  CNPJ " + texto("emit/CNPJ"));
+  const std::string documento =
+      texto("dest/CNPJ").empty() ? "CPF " + texto("dest/CPF") : "CNPJ " + texto("dest/CNPJ");
+  linha(54, "Destinatário", texto("dest/xNome") + "  " + documento);
+  linha(60, "Valor total da nota", texto("total/ICMSTot/vNF"));
+  std::string agrupada;
+  for (size_t i = 0; i < chave.size(); i += 4) agrupada += (i ? " " : "") + chave.substr(i, 4);
+  linha(70, "Chave de acesso", agrupada);
+  // The key's bars: one module 0.25 mm, 12 mm high.
+  TbkCobCodBar barras;
+  barras.Codigo = chave;
+  const TbkImagemBarras imagem = barras.Imagem();
+  for (int x = 0; x < imagem.Largura; ++x)
+    if (imagem.Linha[static_cast<size_t>(x)])
+      p.fillRect(QRectF(15 + x * 0.25, 74, 0.25, 12), Qt::black);
+  if (prot)
+    linha(94, "Protocolo",
+          std::string(prot.child_value("nProt")) + " - " + prot.child_value("dhRecbto"));
+  p.drawText(QPointF(15, 104), "Emitido pelo componente fiscal simulado: sem valor fiscal.");
+  if (!p.end()) throw Exception("Não foi possível gravar o DANFE em \"" + ArquivoPdf + "\".");
 }
 
 }  // namespace kapro::edoc

@@ -6,20 +6,22 @@
 // stand-in carrying the batch's keys, parties and values: it converts and signs nothing.
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "edoc/componente_fiscal.h"
 
 namespace kapro::edoc {
 
-enum class TDesfechoSimulado { Autorizada, Denegada, Rejeitada };
+enum class TDesfechoSimulado { Autorizada, Denegada, Rejeitada, Duplicidade };
 
 struct TRoteiroSimulado {
   TDesfechoSimulado Desfecho = TDesfechoSimulado::Autorizada;
   int ConsultasEmProcessamento = 0;  // receipt consults answered "105" first
 };
 
-// "autorizada", "denegada", "rejeitada", optionally followed by ":N" (N consults in process).
+// "autorizada", "denegada", "rejeitada", "duplicidade" (204, the note left in processing),
+// optionally followed by ":N" (N consults in process).
 // An unknown text raises.
 TRoteiroSimulado LeRoteiroSimulado(const std::string& Texto);
 
@@ -41,9 +43,14 @@ class TServicoNFeSimulado : public IServicoNFe {
   std::string InutilizarNF(const TInutilizacao& Faixa) override;
   std::string StatusDoServico() override;
   TDateTime VencimentoCertificado() override { return FVencimento; }
+  // A one-page DANFE of the XML (an NFe or nfeProc): number, series, parties, total, the
+  // access key with its bar code (interleaved 2 of 5) and the authorisation's protocol, marked
+  // as a document of no fiscal value. The template is not read.
+  void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
+                     const std::string& Modelo, const std::string& ArquivoPdf) override;
 
  private:
-  enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Cancelada, EPEC };
+  enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Duplicidade, Cancelada, EPEC };
   struct Documento {
     Estado estado = Estado::Recebida;
     std::string xml;  // the signed stand-in <NFe>
@@ -67,6 +74,7 @@ class TServicoNFeSimulado : public IServicoNFe {
   std::map<std::string, TRoteiroSimulado> FRoteiros;
   std::map<std::string, Documento> FDocumentos;
   std::map<std::string, Lote> FLotes;
+  std::vector<std::tuple<std::string, long long, long long>> FInutilizadas;  // series, range
   TDateTime FVencimento;
   std::string FStatus = "107", FMotivoStatus = "Serviço em Operação";
   long long FSequencia = 0;

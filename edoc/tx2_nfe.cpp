@@ -210,24 +210,88 @@ void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
   }
 }
 
-// The recipient's billing e-mails ("FA"), joined with ",".
-void MontarEmailNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+// The invoice's receivable titles: the bill (number, original, discount and net values), then
+// one instalment per title by due date, numbered 001, 002, ...; nothing without titles.
+void MontarCobrancaNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  const std::string titulos =
+      "FROM KAPRO_MAT.NOTA_SAIDA S JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON "
+      "R.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON "
+      "T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER WHERE S.ID_NOTA_FISCAL = :ID ";
   data::Query q(&conn);
   q.SQL.SetText(
-      "SELECT DISTINCT M.EMAIL, N.NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL N "
-      "JOIN KAPRO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
-      "WHERE N.ID_NOTA_FISCAL = :ID AND M.TIPO_MAIL = 'FA' ORDER BY M.EMAIL");
+      "SELECT S.NOTA_SAIDA, TO_CHAR(T.DATA_VENCIMENTO, 'YYYY-MM-DD') VENCIMENTO, "
+      "TO_CHAR(T.VALOR, 'FM999999999990.00') VALOR " +
+      titulos + "ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER");
   q.ParamByName("ID").SetValue(Variant(id));
   q.Open();
   if (q.IsEmpty()) return;
-  std::string emails, numero;
+  const std::string soma =
+      conn.SelectValue("SELECT TO_CHAR(SUM(T.VALOR), 'FM999999999990.00') " + titulos,
+                       {Variant(id)})
+          .AsString();
+  linhas.insert(linhas.end(),
+                {"INCLUIRCOBRANCA", "nFat_Y03=" + Trim(q.FieldByName("NOTA_SAIDA").AsString()),
+                 "vOrig_Y04=" + soma, "vDesc_Y05=0.00", "vLiq_Y06=" + soma, "SALVARCOBRANCA"});
+  int parcela = 0;
+  for (q.First(); !q.Eof(); q.Next())
+    linhas.insert(linhas.end(),
+                  {"INCLUIRCOBRANCA", "nDup_Y08=" + FormatFloat("000", ++parcela),
+                   "dVenc_Y09=" + q.FieldByName("VENCIMENTO").AsString(),
+                   "vDup_Y10=" + q.FieldByName("VALOR").AsString(), "SALVARCOBRANCA"});
+}
+
+// One AUTXML group per party authorised to download the XML: CNPJ with 14 digits, else CPF.
+void MontarAutorizadosXmlNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT CASE WHEN LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(E.CPF_CNPJ) "
+      "END \"CNPJ_GA02\", CASE WHEN LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) < 14 THEN "
+      "KAPRO.SO_NUMERO(E.CPF_CNPJ) END \"CPF_GA03\", A.ID_NOTA_FISCAL_AUTORIZA_XML "
+      "FROM KAPRO_NFE.NOTA_FISCAL_AUTORIZA_XML A JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+      "A.ID_ENTIDADE WHERE A.ID_NOTA_FISCAL = :ID ORDER BY A.ID_NOTA_FISCAL_AUTORIZA_XML");
+  q.ParamByName("ID").SetValue(Variant(id));
+  q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
-    if (!emails.empty()) emails += ",";
-    emails += q.FieldByName("EMAIL").AsString();
-    numero = q.FieldByName("NUMERO_DOCUMENTO").AsString();
+    linhas.push_back("INCLUIRPARTE=AUTXML");
+    incluirTagsTx2(linhas, q);
+    linhas.push_back("SALVARPARTE=AUTXML");
   }
-  linhas.push_back("EmailDestinatario=" + emails);
-  linhas.push_back("Assunto=NOTA FISCAL ELETRÔNICA : " + numero);
+}
+
+// The billing e-mails ("FA") of the recipient and of the invoice's carrier, each list joined
+// with ",": the recipient's as EmailDestinatario and the carrier's as EmailCCo, or the one list
+// there is as EmailDestinatario; no line without any address.
+void MontarEmailNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  const auto lista = [&conn, id](const char* entidade) {
+    data::Query q(&conn);
+    q.SQL.SetText(std::string("SELECT DISTINCT M.EMAIL FROM KAPRO_NFE.NOTA_FISCAL N "
+                              "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = "
+                              "N.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.TRANSPORTADORA T ON "
+                              "T.SEQUENCIAL_TRANSPORTADORA = S.SEQUENCIAL_TRANSPORTADORA "
+                              "JOIN KAPRO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = ") +
+                  entidade +
+                  " WHERE N.ID_NOTA_FISCAL = :ID AND M.TIPO_MAIL = 'FA' ORDER BY M.EMAIL");
+    q.ParamByName("ID").SetValue(Variant(id));
+    q.Open();
+    std::string emails;
+    for (q.First(); !q.Eof(); q.Next())
+      emails += (emails.empty() ? "" : ",") + q.FieldByName("EMAIL").AsString();
+    return emails;
+  };
+  const std::string destinatario = lista("N.ID_ENTIDADE_DEST"),
+                    transportadora = lista("T.ID_ENTIDADE");
+  if (destinatario.empty() && transportadora.empty()) return;
+  if (!destinatario.empty() && !transportadora.empty()) {
+    linhas.push_back("EmailDestinatario=" + destinatario);
+    linhas.push_back("EmailCCo=" + transportadora);
+  } else {
+    linhas.push_back("EmailDestinatario=" + (destinatario.empty() ? transportadora : destinatario));
+  }
+  const Variant numero = conn.SelectValue(
+      "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+      {Variant(id)});
+  linhas.push_back("Assunto=NOTA FISCAL ELETRÔNICA : " +
+                   (numero.IsNullOrEmpty() ? std::string() : numero.AsString()));
   linhas.push_back("Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica ");
   linhas.push_back("AnexaPDF=1");
 }
@@ -278,6 +342,22 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       {Variant(fe.id_nota)});
   const bool hash = !envia.IsNullOrEmpty() && envia.AsInteger() == 1 && !opcoes.Csrt.empty() &&
                     !opcoes.IdCsrt.empty();
+  // An issuer that is a natural person issues in the series 920 to 969 only.
+  data::Query emitente(&conn);
+  emitente.SQL.SetText(
+      "SELECT E.TIPO_PESSOA, N.SERIE FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_FIS.EMPRESA E ON "
+      "E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :ID");
+  emitente.ParamByName("ID").SetValue(Variant(fe.id_nota));
+  emitente.Open();
+  if (!emitente.IsEmpty() && !emitente.FieldByName("TIPO_PESSOA").IsNull() &&
+      Trim(emitente.FieldByName("TIPO_PESSOA").AsString()) == "F") {
+    const std::string serie = Trim(emitente.FieldByName("SERIE").AsString());
+    const double numero = StrToFloatDef(serie, -1);
+    if (numero < 920 || numero > 969)
+      throw Exception("Atenção! Série " + serie +
+                      " não permitida para emitente Pessoa Física. Para este tipo de emitente "
+                      "utilize série entre 920 e 969");
+  }
   q.ParamByName("ID_NOTA").SetValue(Variant(fe.id_nota));
   q.ParamByName("IMPRESSORA_EDOC")
       .SetValue(opcoes.ImpressoraEdoc.empty() ? Variant::Null() : Variant(opcoes.ImpressoraEdoc));
@@ -288,6 +368,8 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   if (q.IsEmpty()) throw Exception("Atenção! A Chave de acesso não foi gerada corretamente!");
   for (q.First(); !q.Eof(); q.Next()) incluirTagsTx2(fe.NFe, q);
   q.Close();
+  MontarCobrancaNFe(conn, fe.NFe, fe.id_nota);
+  MontarAutorizadosXmlNFe(conn, fe.NFe, fe.id_nota);
   MontarItensNFe(conn, fe.NFe, fe.id_nota);
   MontarEmailNFe(conn, fe.NFe, fe.id_nota);
   fe.NFe.push_back("SALVAR");

@@ -282,19 +282,23 @@ TEST_F(Componente, EpecEVoltaAoNormal) {
   ConfiguraSimulado();
   const auto nfe = Nfe();
   nfe->ModoOperacao = TModoOperacao::moEPEC;
-  TRetornoManager epec;
-  lerRetornoEvento(nfe->EnviarNF("1", nfe->AssinarNota(nfe->ConverterLoteParaXml(Lote({kChaveA})))),
-                   epec);
-  EXPECT_EQ(epec.situacao, "136");
-  EXPECT_FALSE(epec.protocolo.empty());
+  TRetornoRecibo r;
+  lerRetornoConsultaRecibo(nfe->ConsultarRecibo(Envia(*nfe, {kChaveA})), 1, r);
+  ASSERT_EQ(r.protNFe.size(), 1u);
+  EXPECT_EQ(r.protNFe[0].situacao, "124");
+  EXPECT_EQ(r.protNFe[0].descricaoSituacao,
+            "124 - EPEC recebido pelo Sistema de Contingência Eletrônica");
+  EXPECT_FALSE(r.protNFe[0].protocolo.empty());
   TRetornoManager c;
   lerRetornoSefaz(nfe->ConsultarNF(kChaveA), c);
   EXPECT_EQ(c.situacao, "217");
 
-  nfe->ModoOperacao = TModoOperacao::moNormal;
-  const std::string recibo = Envia(*nfe, {kChaveA});
-  TRetornoRecibo r;
-  lerRetornoConsultaRecibo(nfe->ConsultarRecibo(recibo), 1, r);
+  // Still in EPEC mode, a batch that ignores the mode reaches the normal authority.
+  TRetornoManager envio;
+  lerRetornoEnvio(nfe->EnviarNF("1", nfe->AssinarNota(nfe->ConverterLoteParaXml(
+                                         Lote({kChaveA}) + "ignorarmodo=true\r\n"))),
+                  envio);
+  lerRetornoConsultaRecibo(nfe->ConsultarRecibo(envio.recibo), 1, r);
   EXPECT_EQ(r.protNFe[0].situacao, "100");
   lerRetornoSefaz(nfe->ConsultarNF(kChaveA), c);
   EXPECT_EQ(c.situacao, "100");

@@ -1,16 +1,20 @@
 // The native manager over the demo's load list on the simulated fiscal component: a batch sent
-// and followed through its receipt, resolved by receipt and by key, the workstation settings,
-// and the installation without components that leaves every note in typing.
+// and followed through its receipt, resolved by receipt and by key, the recipient's e-mails,
+// the workstation settings, and the installation without components that leaves every note in
+// typing.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QSettings>
 #include <filesystem>
 
 #include "core/format.h"
 #include "core/textfile.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
 #include "framework/db/clausula_in.h"
+#include "tests/billing/fake_smtp.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -234,6 +238,420 @@ TEST_F(Nativo, ExportacaoDoXmlArmazenado) {
   EXPECT_EQ(dialogs.Messages().back().text,
             "Problemas ao exportar XML!\rA NF-e 4204 não tem o XML armazenado.");
   EXPECT_FALSE(fs::exists(saida / "35251211222333000181550010000042041104242041.xml"));
+}
+
+// The bytes of the attachment `nome` of a multipart message (its base64 lines decoded).
+std::string Anexo(const std::string& mensagem, const std::string& nome) {
+  const size_t cabecalho = mensagem.find("filename=\"" + nome + "\"");
+  if (cabecalho == std::string::npos) return {};
+  const size_t inicio = mensagem.find("\r\n\r\n", cabecalho) + 4;
+  const size_t fim = mensagem.find("\r\n--", inicio);
+  return QByteArray::fromBase64(QByteArray::fromStdString(mensagem.substr(inicio, fim - inicio)))
+      .toStdString();
+}
+
+// After the send the authorised note goes to each billing address of its recipient without
+// log lines, the denied one to nobody; the manual e-mail logs its steps, and a recipient
+// without a billing address is told in red.
+TEST_F(Nativo, EmailAoDestinatarioComXmlEDanfe) {
+  FakeSmtp smtp;
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET SERVIDOR_SMTP = '127.0.0.1', PORTA_SMTP = " +
+      std::to_string(smtp.Port()) +
+      ", EMAIL_REMETENTE = 'nfe@frigodemo.com.br', USUARIO_AUT_SMTP = 'nfe', SENHA_EMAIL = "
+      "'segredo' WHERE CODIGO_EMPRESA = 1");
+  base.Conn->Commit();
+  AbreSimulado("[Roteiro]\n" + kChave4202 + "=denegada\n");
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  ASSERT_EQ(Coluna("SITUACAO", 4202), "G");
+  std::vector<FakeSmtp::Mensagem> enviadas = smtp.Mensagens();
+  ASSERT_EQ(enviadas.size(), 2u);
+  EXPECT_EQ(enviadas[0].To, std::vector<std::string>{"compras@boacompra.com.br"});
+  EXPECT_EQ(enviadas[1].To, std::vector<std::string>{"fiscal@boacompra.com.br"});
+  EXPECT_EQ(enviadas[0].From, "nfe@frigodemo.com.br");
+  EXPECT_FALSE(enviadas[0].Login.empty());
+  EXPECT_FALSE(LogTem("Enviando email...", kCorPreto));
+  const std::string& dados = enviadas[0].Data;
+  EXPECT_NE(dados.find("Subject: =?UTF-8?B?" +
+                       QByteArray("NOTA FISCAL ELETRÔNICA : 4201").toBase64().toStdString()),
+            std::string::npos);
+  EXPECT_NE(dados.find("Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica"),
+            std::string::npos);
+  EXPECT_EQ(Anexo(dados, kChave4201 + ".xml"), Coluna("ARQUIVO_NFE", 4201));
+  EXPECT_EQ(Anexo(dados, kChave4201 + ".pdf").substr(0, 5), "%PDF-");
+
+  // By hand: the steps logged; the recipient of the cancelled 4207 has no billing address.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = (SELECT N.ARQUIVO_NFE FROM "
+      "KAPRO_NFE.NOTA_FISCAL N WHERE N.ID_NOTA_FISCAL = 4201) WHERE ID_NOTA_FISCAL = 4207");
+  base.Conn->Commit();
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201, 4207});
+  tela->btnReenviaEmailClick();
+  EXPECT_EQ(smtp.Mensagens().size(), 4u);
+  EXPECT_TRUE(LogTem("Enviando email...", kCorPreto));
+  EXPECT_TRUE(LogTem("! Nota: 4201 ! Destinatário :SUPERMERCADO BOA COMPRA LTDA", kCorVerde));
+  EXPECT_TRUE(
+      LogTem("Não  existe email cadastrado para destinatário: JOSE CARLOS PEREIRA, nota :4207",
+             kCorVermelho));
+  for (const auto& l : tela->Log()) EXPECT_EQ(l.Texto.find("segredo"), std::string::npos);
+}
+
+// Without the components the DANFE cannot be made: nothing is mailed and the log says why.
+TEST_F(Nativo, EmailSemComponentes) {
+  FakeSmtp smtp;
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET SERVIDOR_SMTP = '127.0.0.1', PORTA_SMTP = " +
+                     std::to_string(smtp.Port()) + " WHERE CODIGO_EMPRESA = 1");
+  base.Conn->Commit();
+  Abre("[Componente]\nAmbiente=1\n");
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4204});
+  tela->btnReenviaEmailClick();
+  EXPECT_TRUE(smtp.Mensagens().empty());
+  EXPECT_TRUE(
+      LogTem("O componente fiscal de NF-e não está disponível nesta instalação", kCorVermelho));
+}
+
+// Undo billing over load list 4200 with 4201 and 4202 billed from orders 4281 and 4282, and
+// 4201 holding retained ICMS-ST units of inbound item 9001 that invoices 4298 and 4299 also use.
+class DesfazerFaturamento : public Nativo {
+ protected:
+  DesfazerFaturamento() {
+    for (const char* sql :
+         {"UPDATE KAPRO_MAT.NOTA_SAIDA SET ORIGEM = 'A', SEQUENCIAL_PEDIDO = "
+          "SEQUENCIAL_NOTA_SAIDA + 80 WHERE SEQUENCIAL_NOTA_SAIDA IN (4201, 4202)",
+          "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+          "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (4281, 4281, 1, "
+          "4201, TO_DATE('18/12/2025', 'DD/MM/YYYY'), 'F', 4200)",
+          "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+          "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (4282, 4282, 1, "
+          "4202, TO_DATE('18/12/2025', 'DD/MM/YYYY'), 'F', 4200)",
+          "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+          "CODIGO_MATERIAL, QUANTIDADE) VALUES (90011, 9001, 1001, 100)",
+          "INSERT INTO KAPRO_VEN.CONTROLE_ICMSST_RETIDO VALUES (1, 9001, 1001, 4201, 30, 0)",
+          "INSERT INTO KAPRO_VEN.CONTROLE_ICMSST_RETIDO VALUES (2, 9001, 1001, 4299, 50, 20)",
+          "INSERT INTO KAPRO_VEN.CONTROLE_ICMSST_RETIDO VALUES (3, 9001, 1001, 4298, 10, 10)"})
+      base.Conn->ExecSQL(sql);
+    base.Conn->Commit();
+    AbreSimulado();
+  }
+  std::string Ultima() { return dialogs.Messages().back().text; }
+};
+
+// The restore writes what the inbound item holds besides the other invoices' units on the
+// invoice's own row; an invoice alone on its inbound item changes nothing.
+TEST_F(DesfazerFaturamento, RestauraOICMSSTRetidoNaPropriaLinha) {
+  const auto disponiveis = [this](int id) {
+    return base.Valor(
+        "SELECT UNIDADES_DISPONIVEIS FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
+        "ID_CONTROLE_ICMSST_RETIDO = " +
+        std::to_string(id));
+  };
+  tela->restaurarICMSSTRetido(Variant(4201));
+  EXPECT_EQ(disponiveis(1), "40");
+  EXPECT_EQ(disponiveis(2), "20");
+  EXPECT_EQ(disponiveis(3), "10");
+  base.Conn->ExecSQL(
+      "DELETE FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE ID_CONTROLE_ICMSST_RETIDO IN (2, 3)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CONTROLE_ICMSST_RETIDO SET UNIDADES_DISPONIVEIS = 0 WHERE "
+      "ID_CONTROLE_ICMSST_RETIDO = 1");
+  tela->restaurarICMSSTRetido(Variant(4201));
+  EXPECT_EQ(disponiveis(1), "0");
+}
+
+TEST_F(DesfazerFaturamento, SomenteNotasEmDigitacao) {
+  Marca({});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(Ultima(), "Selecione uma nota para prosseguir!");
+  Marca({4201, 4204});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(Ultima(), "Somente é permitido Desfazer o faturamento de notas fiscais em digitaçao!");
+  EXPECT_EQ(
+      base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 4200"),
+      "7");
+}
+
+// The marked invoice goes with its control rows, its order is open again, the other invoices'
+// control rows keep their units; the unmarked invoice stays.
+TEST_F(DesfazerFaturamento, DesfazUmaNotaEApagaSeusControles) {
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(Ultima(), "Processamento Concluído!");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201"),
+            "0");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 4281"),
+            "A");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "D");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 4282"),
+            "F");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
+                       "SEQUENCIAL_NOTA_SAIDA = 4201"),
+            "0");
+  EXPECT_EQ(base.Valor("SELECT UNIDADES_DISPONIVEIS FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
+                       "ID_CONTROLE_ICMSST_RETIDO = 2"),
+            "20");
+  EXPECT_EQ(base.Valor("SELECT UNIDADES_DISPONIVEIS FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
+                       "ID_CONTROLE_ICMSST_RETIDO = 3"),
+            "10");
+  EXPECT_FALSE(tela->Q_Romaneio.Locate("ID_NOTA_FISCAL", {Variant(4201)}, {}));
+}
+
+// A re-delivery order of the load list left unmarked asks first; a row without its order is
+// refused rather than undo the whole load list, and what it began is rolled back.
+TEST_F(DesfazerFaturamento, ReentregaNaoMarcadaEPedidoAusente) {
+  base.Conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 4282");
+  base.Conn->Commit();
+  tela->PreparaRomaneio();
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::No);
+  Marca({4201});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(Ultima(),
+            "Atenção! Este Romaneio possui pedidos de Reentrega que não foram selecionados. Deseja "
+            "continuar?");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = NULL WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "4201");
+  base.Conn->Commit();
+  tela->PreparaRomaneio();
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  try {
+    tela->btnDesfazerClick();
+    ADD_FAILURE() << "a row without its order was undone";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "A nota 4201 não tem pedido: o faturamento dela não foi desfeito.");
+  }
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "D");
+  EXPECT_TRUE(tela->btnEnvia->isEnabled());
+}
+
+// Under the billing-date control the send is refused before anything is marked when the date
+// is not open for the company or a load-list invoice issued normally leaves on another day.
+TEST_F(Nativo, DataDeFaturamentoControlada) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_SAIDA_ENTRADA = TO_DATE('18/12/2025 09:00:00', "
+      "'DD/MM/YYYY HH24:MI:SS')");
+  int id = 0;
+  for (const char* dia : {"16/12/2025", "17/12/2025", "18/12/2025", "19/12/2025", "20/12/2025"})
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, "
+        "CODIGO_EMPRESA, DATA_FATURAMENTO, SITUACAO) VALUES (:I, 1, TO_DATE(:D, 'DD/MM/YYYY'), "
+        ":S)",
+        {Variant(++id), Variant(dia),
+         Variant(std::string(dia) == "16/12/2025"   ? "P"
+                 : std::string(dia) == "20/12/2025" ? "F"
+                                                    : "A")});
+  base.Conn->Commit();
+  AbreSimulado();
+  Marca({4201});
+  const struct {
+    const char* data;
+    std::string mensagem;
+  } casos[] = {
+      {"15/12/2025", "Operação não permitida! A Data de Faturamento escolhida não foi aberta! "},
+      {"16/12/2025", "Operação não permitida! A Data de Faturamento escolhida não foi aberta! "},
+      {"20/12/2025", "Operação não permitida! A Data de Faturamento escolhida está Fechada! "},
+      {"17/12/2025", "A Data Movimento 18/12/2025 maior que a Data do Faturamento 17/12/2025"},
+      {"19/12/2025",
+       "Operação não permitida! A nota selecionada não pertence a mesma data de faturamento "
+       "escolhida na tela principal! (Data Saída Nota: 18/12/2025 Data de Faturamento: "
+       "19/12/2025)"},
+  };
+  for (const auto& c : casos) {
+    tela->parametroControleDataFaturamento(1, c.data, 1);
+    tela->btnEnviaClick();
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back().text, c.mensagem) << c.data;
+    EXPECT_EQ(Coluna("SITUACAO", 4201), "D") << c.data;
+  }
+  // Resolve and cancel are held by the same control.
+  tela->parametroControleDataFaturamento(1, "17/12/2025", 1);
+  const size_t antes = dialogs.Messages().size();
+  tela->btnResolveClick();
+  tela->btnCancelaClick();
+  const std::vector<ui::MessageRequest> mensagens = dialogs.Messages();
+  ASSERT_EQ(mensagens.size(), antes + 2);
+  for (size_t i = antes; i < mensagens.size(); ++i)
+    EXPECT_EQ(mensagens[i].text,
+              "A Data Movimento 18/12/2025 maior que a Data do Faturamento 17/12/2025");
+  // Company 2 has no open date: the control reads the company handed over.
+  tela->parametroControleDataFaturamento(1, "18/12/2025", 2);
+  tela->btnEnviaClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Operação não permitida! A Data de Faturamento escolhida não foi aberta! ");
+  tela->parametroControleDataFaturamento(1, "18/12/2025", 1);
+  tela->btnEnviaClick();
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+}
+
+// In EPEC the batch registers the contingency (124) and the note is sent at once again,
+// ignoring the mode, to the normal authority; back in Normal the next note goes as usual.
+TEST_F(Nativo, ContingenciaEpecEVolta) {
+  AbreSimulado();
+  tela->comboModo->SetItemIndex(3);  // EPEC
+  tela->alterarModoNFe("EPEC");
+  tela->ComboBoxMotivoContingencia->setCurrentIndex(0);
+  ASSERT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moEPEC);
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("FORMA_EMISSAO", 4201), "4");
+  EXPECT_TRUE(LogTem("NFe emitida em Contingência EPEC", kCorVerde));
+  EXPECT_TRUE(LogTem("Envio NFe...", kCorPreto));
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+  EXPECT_NE(Coluna("ARQUIVO_TX2", 4201).find("ID_A03=NFe"), std::string::npos);
+
+  tela->comboModo->SetItemIndex(0);
+  tela->alterarModoNFe("Normal");
+  Marca({4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("FORMA_EMISSAO", 4202), "1");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
+}
+
+// An EPEC note (emission 4 in its key) still in processing after its single re-send is left
+// for the resolve: it is not sent again and again.
+TEST_F(Nativo, NotaEpecReenviadaUmaSoVez) {
+  const std::string chave4206 = "35251211222333000181550010000042064104242067";
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4206");
+  base.Conn->Commit();
+  AbreSimulado("[Roteiro]\n" + chave4206 + "=duplicidade\n");
+  Marca({4206});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4206), "P");
+  int reenvios = 0;
+  for (const auto& l : tela->Log()) reenvios += l.Texto == "Envio NFe..." ? 1 : 0;
+  EXPECT_EQ(reenvios, 1);
+  EXPECT_TRUE(LogTem("NFe: 000004206 : Código 204  Rejeição: Duplicidade de NF-e", kCorVermelho));
+}
+
+// A range voided through the component is stored with the authority's protocol; the same
+// range again is refused and stored once; without the components the dialog says why.
+TEST_F(Nativo, InutilizacaoPeloComponente) {
+  AbreSimulado();
+  TF_Inutilizacao_eDoc d(*base.Conn);
+  tela->prepararInutilizacao(d);
+  const auto preenche = [&d] {
+    d.edtSerie->SetText("1");
+    d.edtFaixaInicial->SetText("4300");
+    d.edtFaixaFinal->SetText("4305");
+    d.edtMotivo->SetText("Numeração pulada por falha");
+  };
+  preenche();
+  EXPECT_TRUE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text, "Inutilização de número homologado");
+  EXPECT_EQ(d.ultimoProtocolo.size(), 15u);
+  EXPECT_EQ(base.Valor("SELECT NUMERO_PROTOCOLO || ' ' || NUMERO_INICIAL || '-' || NUMERO_FINAL "
+                       "FROM KAPRO_MAT.INUTILIZACAO_NFE"),
+            d.ultimoProtocolo + " 4300-4305");
+  d.edtSerie->SetText("1");
+  d.edtFaixaInicial->SetText("4305");
+  d.edtFaixaFinal->SetText("4310");
+  d.edtMotivo->SetText("Numeração pulada por falha");
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Problemas ao inutilizar faixa de numeração!\rRejeição: Uma NF-e da faixa já está "
+            "inutilizada na Base de dados da SEFAZ");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
+
+  Abre("[Componente]\nAmbiente=1\n");
+  TF_Inutilizacao_eDoc semComponente(*base.Conn);
+  tela->prepararInutilizacao(semComponente);
+  semComponente.edtSerie->SetText("1");
+  semComponente.edtFaixaInicial->SetText("4400");
+  semComponente.edtFaixaFinal->SetText("4400");
+  semComponente.edtMotivo->SetText("Numeração pulada por falha");
+  EXPECT_FALSE(semComponente.inutiliza());
+  EXPECT_NE(dialogs.Messages().back().text.find(
+                "O componente fiscal de NF-e não está disponível nesta instalação"),
+            std::string::npos);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
+}
+
+// An NFC-e opened as an NF-e is sent by the point of sale only.
+TEST_F(Nativo, NFCeNaoEEnviadaPeloGerenciador) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET MODELO_NF = '65' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->Commit();
+  AbreSimulado();
+  ASSERT_TRUE(tela->PreparaNFe(4201));
+  tela->btnEnviaClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  ASSERT_TRUE(tela->PreparaNFe(4202));
+  tela->btnEnviaClick();
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
+}
+
+// A note whose order has a goods-return report is left out of the cancellation with a notice.
+TEST_F(Nativo, CancelamentoRecusadoComOcorrenciaDeDevolucao) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO) "
+      "VALUES (1, 4291)");
+  base.Conn->Commit();
+  AbreSimulado();
+  Marca({4204});
+  tela->btnCancelaClick();
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_EQ(dialogs.Messages()[0].text,
+            "Nota fiscal [00004204] \rcontem Ocorrencia de Devolução não podendo ser cancelada!");
+  EXPECT_EQ(dialogs.Messages()[1].text, "Atenção! Selecione uma nota para prosseguir! ");
+  EXPECT_EQ(Coluna("SITUACAO", 4204), "A");
+}
+
+// The load list's grid as a workbook.
+TEST_F(Nativo, RomaneioExportadoParaExcel) {
+  AbreSimulado();
+  const fs::path arquivo = base.Pasta / "romaneio.xlsx";
+  dialogs.AnswerFile(arquivo.string());
+  tela->btnExportaRomaneioExcel->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Exportação do grid concluída.");
+  EXPECT_EQ(ReadFileBytes(arquivo).substr(0, 2), "PK");
+}
+
+// Marking all of a list longer than a batch asks whether to stop at the first 50 notes.
+TEST_F(Nativo, SelecionarTodosAteCinquenta) {
+  for (int i = 0; i < 75; ++i) {
+    const Variant id(5000 + i);
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SERIE, SITUACAO, FORMA_EMISSAO, TIPO_DOCUMENTO) VALUES (:I, 1, :I, '1', 'D', 1, 1)",
+        {id});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, ID_NOTA_FISCAL, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :I, '1', :I, 4200)",
+        {id});
+  }
+  base.Conn->Commit();
+  AbreSimulado();
+  const auto marcadas = [this] {
+    std::vector<int> ids;
+    data::Query& q = tela->Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next())
+      if (q.FieldByName("SEL").AsFloat() == 1)
+        ids.push_back(static_cast<int>(q.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+    return ids;
+  };
+  dialogs.Answer(ui::ModalResult::Yes);
+  tela->btnSelecionarTodos->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Deseja selecionar apenas as 50 primeiras NFe´s ?");
+  std::vector<int> ids = marcadas();
+  ASSERT_EQ(ids.size(), 50u);
+  EXPECT_EQ(ids.front(), 4201);
+  EXPECT_EQ(ids.back(), 5000 + 42);  // 4201..4207, then 5000..5042 by number
+  tela->btnInverterSelecao->OnClick();
+  EXPECT_EQ(marcadas().size(), 32u);
+  dialogs.Answer(ui::ModalResult::No);
+  tela->btnSelecionarTodos->OnClick();
+  EXPECT_EQ(marcadas().size(), 82u);
 }
 
 TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {

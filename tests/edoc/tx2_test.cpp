@@ -1,7 +1,9 @@
 // The NF-e block of the TX2 text of demo note 4201, compared with a golden written from the
-// layout's field lists; the technical responsible's group follows the CSRT setting.
+// layout's field lists; the technical responsible's group follows the CSRT setting; the bill
+// and instalments; the parties authorised to download the XML.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -51,6 +53,112 @@ TEST(Tx2NFe, WithoutCsrtOrWithTheCompanyFlagOffTheGroupIsLeftOut) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 0 WHERE CODIGO_EMPRESA = 1");
   EXPECT_FALSE(temGrupo(opcoes));
+}
+
+// Each party authorised to download the XML is one AUTXML group after the header, its tax
+// number as CNPJ (14 digits) or CPF; the items follow.
+TEST(Tx2NFe, AuthorisedDownloadersAsAutxmlGroups) {
+  BaseEdoc base;
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL_AUTORIZA_XML VALUES (2, 4201, 4202)");  // CPF
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL_AUTORIZA_XML VALUES (1, 4201, 4201)");  // CNPJ
+  TNFe fe;
+  fe.id_nota = 4201;
+  edoc::montarTx2NFe(*base.Conn, fe, {});
+  const auto item = std::find(fe.NFe.begin(), fe.NFe.end(), "INCLUIRITEM");
+  ASSERT_GE(item - fe.NFe.begin(), 6);
+  EXPECT_EQ(std::vector<std::string>(item - 6, item),
+            (std::vector<std::string>{"INCLUIRPARTE=AUTXML", "CNPJ_GA02=45987654000110",
+                                      "SALVARPARTE=AUTXML", "INCLUIRPARTE=AUTXML",
+                                      "CPF_GA03=52998224725", "SALVARPARTE=AUTXML"}));
+  EXPECT_EQ(std::count(fe.NFe.begin(), fe.NFe.end(), "INCLUIRPARTE=AUTXML"), 2);
+}
+
+// The receivable titles of the invoice: the bill, then its instalments by due date; a note
+// without titles has no billing lines (the golden above).
+TEST(Tx2NFe, BillAndInstalmentsFromTheReceivableTitles) {
+  BaseEdoc base;
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (91, 1, 4201, '4201/2', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+        "TO_DATE('17/02/2026', 'DD/MM/YYYY'), 875.4)",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (92, 1, 4201, '4201/1', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+        "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1000)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (91, 91, 4201)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (92, 92, 4201)"})
+    base.Conn->ExecSQL(sql);
+  TNFe fe;
+  fe.id_nota = 4201;
+  edoc::montarTx2NFe(*base.Conn, fe, {});
+  const auto inicio = std::find(fe.NFe.begin(), fe.NFe.end(), "INCLUIRCOBRANCA");
+  ASSERT_LE(inicio + 16, fe.NFe.end());
+  EXPECT_EQ(std::vector<std::string>(inicio, inicio + 16),
+            (std::vector<std::string>{
+                "INCLUIRCOBRANCA", "nFat_Y03=4201", "vOrig_Y04=1875.40", "vDesc_Y05=0.00",
+                "vLiq_Y06=1875.40", "SALVARCOBRANCA", "INCLUIRCOBRANCA", "nDup_Y08=001",
+                "dVenc_Y09=2026-01-17", "vDup_Y10=1000.00", "SALVARCOBRANCA", "INCLUIRCOBRANCA",
+                "nDup_Y08=002", "dVenc_Y09=2026-02-17", "vDup_Y10=875.40", "SALVARCOBRANCA"}));
+  EXPECT_EQ(inicio[16], "INCLUIRITEM");
+}
+
+// The carrier's billing addresses go as the blind copy, or alone as the recipient's when the
+// recipient has none.
+TEST(Tx2NFe, CarrierAddressesInTheEmailLines) {
+  BaseEdoc base;
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (9301, 'TRANSPORTES RAPIDO')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+        "VALUES (9301, 9301, 'FA', 'nfe@rapido.com.br')",
+        "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE) VALUES "
+        "(93, 9301)",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 93 WHERE ID_NOTA_FISCAL IN "
+        "(4201, 4202)"})
+    base.Conn->ExecSQL(sql);
+  const auto emails = [&](int64_t id) {
+    TNFe fe;
+    fe.id_nota = id;
+    edoc::montarTx2NFe(*base.Conn, fe, {});
+    const auto de = std::find_if(fe.NFe.begin(), fe.NFe.end(), [](const std::string& l) {
+      return l.starts_with("EmailDestinatario=");
+    });
+    return std::vector<std::string>(de, fe.NFe.end());
+  };
+  EXPECT_EQ(emails(4201), (std::vector<std::string>{
+                              "EmailDestinatario=compras@boacompra.com.br,fiscal@boacompra.com.br",
+                              "EmailCCo=nfe@rapido.com.br", "Assunto=NOTA FISCAL ELETRÔNICA : 4201",
+                              "Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica ",
+                              "AnexaPDF=1", "SALVAR"}));
+  EXPECT_EQ(emails(4202).front(), "EmailDestinatario=nfe@rapido.com.br");
+  EXPECT_EQ(emails(4202)[1], "Assunto=NOTA FISCAL ELETRÔNICA : 4202");
+}
+
+// An issuer that is a natural person may use the series 920 to 969 only.
+TEST(Tx2NFe, NaturalPersonIssuerSeries) {
+  BaseEdoc base;
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET TIPO_PESSOA = 'F' WHERE CODIGO_EMPRESA = 1");
+  for (const auto& [serie, aceita] : std::vector<std::pair<std::string, bool>>{
+           {"1", false}, {"919", false}, {"920", true}, {"969", true}, {"970", false}}) {
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SERIE = :S WHERE ID_NOTA_FISCAL = 4201",
+                       {Variant(serie)});
+    TNFe fe;
+    fe.id_nota = 4201;
+    try {
+      edoc::montarTx2NFe(*base.Conn, fe, {});
+      EXPECT_TRUE(aceita) << serie;
+    } catch (const std::exception& e) {
+      EXPECT_FALSE(aceita) << serie;
+      EXPECT_EQ(std::string(e.what()),
+                "Atenção! Série " + serie +
+                    " não permitida para emitente Pessoa Física. Para este tipo de emitente "
+                    "utilize série entre 920 e 969");
+    }
+  }
 }
 
 TEST(Tx2NFe, NoteWithoutKeyIsRefusedBeforeAnyLine) {
