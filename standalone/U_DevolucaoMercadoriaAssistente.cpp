@@ -877,26 +877,22 @@ void LigaFormsDevolucao() {}
 namespace {
 
 // The goods-return form over a returned order (PEDIDO), of a kind (TIPO 0 to 8, scope INTEGRAL
-// 0 or 1, QUEBRA_PESO 0 or 1), and its wizard over it, on the page PAGINA when one is given.
+// 0 or 1, QUEBRA_PESO 0 or 1), and its wizard over it, shown on page PAGINA (-1: where it starts).
 const RegistraForm kAssistente(
-    "TF_DevolucaoMercadoriaAssistente", {"PEDIDO"},
+    "TF_DevolucaoMercadoriaAssistente", {"PEDIDO", "TIPO", "INTEGRAL", "QUEBRA_PESO", "PAGINA"},
     [](db::Connection& conn, const ArgumentosForm& a) {
       TF_DevolucaoMercadoria retorno(conn);
       CarregaDevolucao(conn, retorno, ArgumentoNumero(a, "PEDIDO"));
-      auto numero = [&a](const char* nome, double padrao) {
-        return a.contains(nome) ? ArgumentoNumero(a, nome) : padrao;
-      };
-      retorno.RadiveRadioGroup1->SetItemIndex(static_cast<int>(numero("TIPO", 0)));
-      retorno.RadiveRadioGroup2->SetItemIndex(static_cast<int>(numero("INTEGRAL", 0)));
-      retorno.CheckBox1->setChecked(numero("QUEBRA_PESO", 0) == 1);
+      retorno.RadiveRadioGroup1->SetItemIndex(static_cast<int>(ArgumentoNumero(a, "TIPO")));
+      retorno.RadiveRadioGroup2->SetItemIndex(static_cast<int>(ArgumentoNumero(a, "INTEGRAL")));
+      retorno.CheckBox1->setChecked(ArgumentoNumero(a, "QUEBRA_PESO") == 1);
       TF_DevolucaoMercadoriaAssistente assistente(conn, &retorno);
-      const double pagina = numero("PAGINA", -1);
-      if (pagina >= 0 && pagina < 12) {
+      const double pagina = ArgumentoNumero(a, "PAGINA");
+      if (pagina >= 0 && pagina < 12)
         assistente.OnShow = [&assistente, pagina] {
           assistente.FormShow();
           assistente.PageControl1->SetActivePage(assistente.Pagina[static_cast<size_t>(pagina)]);
         };
-      }
       ui::ShowModal(&assistente);
     });
 
