@@ -19,6 +19,7 @@
 #include "receivables/instructions/U_Instrucao_Titulo.h"
 #include "receivables/settlement/U_DevolucaoMercadoria.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "standalone/U_MotivoDevolucao.h"
 
 namespace kapro::avulsa {
 
@@ -424,8 +425,8 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton17Click() {
 }
 
 void TF_DevolucaoMercadoriaAssistente::SpeedButton21Click() {
-  AbreSubstituto(this, "F_MotivoDevolucao", "Motivo Devolução",
-                 "O cadastro dos motivos de devolução ainda não está disponível.");
+  TF_MotivoDevolucao f(conn_, this);
+  f.ShowModal();
 }
 
 void TF_DevolucaoMercadoriaAssistente::SpeedButton14Click() {
@@ -715,9 +716,8 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton22Click() {
 }
 
 void TF_DevolucaoMercadoriaAssistente::b_ExpManualClick() {
-  AbreSubstituto(this, "F_DevolucaoExportacaoProdutosManual",
-                 "Exportação dos Produtos Expedidos - Manual",
-                 "A exportação manual dos produtos expedidos ainda não está disponível.");
+  TF_DevolucaoExportacaoProdutosManual f(conn_, this);
+  ui::ShowModal(&f);
 }
 
 double TF_DevolucaoMercadoriaAssistente::LancaTituloPagar() {

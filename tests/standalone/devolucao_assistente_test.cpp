@@ -11,6 +11,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/clausula_in.h"
 #include "framework/forms/detail_form.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/ui/modal.h"
@@ -18,6 +19,7 @@
 #include "receivables/instructions/U_Instrucao_Titulo.h"
 #include "receivables/settlement/U_DevolucaoMercadoria.h"
 #include "standalone/U_DevolucaoMercadoriaAssistente.h"
+#include "standalone/U_MotivoDevolucao.h"
 #include "tests/database/database_fixture.h"
 #include "tests/framework/forms/qt_app.h"
 
@@ -382,6 +384,97 @@ TEST_F(DevolucaoAssistente, RefaturamentoExportacaoDosProdutosExpedidos) {
   EXPECT_EQ(assistente_->PaginaAtual(), 1);
   assistente_->SpeedButton5->Click();
   EXPECT_EQ(assistente_->PaginaAtual(), 11);
+}
+
+std::set<double> Codigos(TF_MotivoDevolucao& f) {
+  std::set<double> c;
+  data::DataSet& q = f.Q_MotivoDevolucao;
+  for (q.First(); !q.Eof(); q.Next())
+    c.insert(q.FieldByName("CODIGO_MOTIVO_DEVOLUCAO_VENDA").AsFloat());
+  return c;
+}
+
+TEST_F(DevolucaoAssistente, MotivosAtivosEInativosComNovoEDesativado) {
+  TF_MotivoDevolucao f(*conn_);
+  f.FormShow();
+  EXPECT_EQ(Codigos(f), (std::set<double>{1, 2}));
+  f.rdgAtivos->SetItemIndex(1);
+  f.AbreMotivos();
+  EXPECT_EQ(Codigos(f), (std::set<double>{3}));
+  f.rdgAtivos->SetItemIndex(0);
+  f.AbreMotivos();
+
+  // A new reason: numbered by its sequence, confirmed at the reception, active.
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    TF_MotivoDevolucaoDetalhe& d = *f.F_MotivoDevolucaoDetalhe;
+    data::DataSet& m = f.Q_MotivoDevolucao;
+    EXPECT_EQ(m.FieldByName("DESCRICAO_CONFIRMAR").AsString(), "Sim");
+    EXPECT_EQ(m.FieldByName("DESCRICAO_QUEBRA_PESO").AsString(), "Não");
+    EXPECT_TRUE(d.ckQuebraPeso->isEnabled());
+    m.FieldByName("DESCRICAO").SetAsString("EMBALAGEM VIOLADA");
+    m.FieldByName("QUEBRA_PESO").SetAsFloat(1);
+    d.B_GravaClick();
+  });
+  f.B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT CODIGO_MOTIVO_DEVOLUCAO_VENDA || '|' || ID_MOTIVO_DEVOLUCAO_VENDA || "
+                  "'|' || QUEBRA_PESO || CONFIRMAR_MOTIVO || ATIVO FROM "
+                  "KAPRO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE DESCRICAO = 'EMBALAGEM VIOLADA'")
+                .AsString(),
+            "100|100|111");
+  EXPECT_EQ(Codigos(f), (std::set<double>{1, 2, 100}));
+
+  // A weight break cannot be undone; another reason is deactivated and leaves the active list.
+  for (const double codigo : {2.0, 1.0}) {
+    ASSERT_TRUE(f.Q_MotivoDevolucao.Locate("CODIGO_MOTIVO_DEVOLUCAO_VENDA", {Variant(codigo)}));
+    runner.Then([&, codigo](QWidget*) {
+      TF_MotivoDevolucaoDetalhe& d = *f.F_MotivoDevolucaoDetalhe;
+      EXPECT_EQ(d.ckQuebraPeso->isEnabled(), codigo != 2);
+      if (codigo == 1) f.Q_MotivoDevolucao.FieldByName("ATIVO").SetAsFloat(0);
+      d.B_GravaClick();
+    });
+    f.B_AlteraClick();
+  }
+  EXPECT_EQ(Codigos(f), (std::set<double>{2, 100}));
+  f.rdgAtivos->SetItemIndex(1);
+  f.AbreMotivos();
+  EXPECT_EQ(Codigos(f), (std::set<double>{1, 3}));
+}
+
+TEST_F(DevolucaoAssistente, ExportacaoManualDosPedidosDaDevolucao) {
+  {
+    LimpaClausulaIn(*conn_, 0);
+    TF_DevolucaoExportacaoProdutosManual f(*conn_);
+    f.FormShow();
+    EXPECT_EQ(f.EditPedido->Text(), "0");
+    EXPECT_FALSE(f.Q_Item_Pedido.Active() && !f.Q_Item_Pedido.IsEmpty());
+  }
+  InsereClausulaIn(*conn_, 0, Variant(5602.0));
+  InsereClausulaIn(*conn_, 0, Variant(5601.0));
+  TF_DevolucaoExportacaoProdutosManual f(*conn_);
+  f.FormShow();
+  EXPECT_EQ(f.EditPedido->Text(), "5601");
+  EXPECT_EQ(f.Label4->text().toStdString(), "Casa de Carnes Boi Gordo Ltda");
+  data::DataSet& itens = f.Q_Item_Pedido;
+  EXPECT_EQ(itens.RecordCount(), 2);
+  EXPECT_THROW(itens.Append(), EAbort);
+  ASSERT_TRUE(itens.Locate("CODIGO_PRODUTO", {Variant(5102.0)}));
+  itens.Edit();
+  itens.FieldByName("QUANTIDADE_EXPEDIDO").SetAsFloat(18);
+  itens.FieldByName("QUANTIDADE_PESO").SetAsFloat(17.5);
+  // Changing the order writes the pending edit first.
+  f.EditPedido->SetText("5602");
+  f.EditPedidoExit();
+  for (const auto& [coluna, valor] : {std::pair{"QUANTIDADE_EXPEDIDO", 18.0},
+                                      {"QUANTIDADE_PESO", 17.5},
+                                      {"QUANTIDADE_FATURAR", 18.0}})
+    EXPECT_EQ(Valor(std::string("SELECT ") + coluna +
+                    " FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 560102")
+                  .AsFloat(),
+              valor)
+        << coluna;
+  EXPECT_EQ(itens.RecordCount(), 1);
 }
 
 }  // namespace
