@@ -63,19 +63,6 @@ const char* const kSqlValidaPedido =
     "R.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
     "AND T.DATA_BAIXA IS NULL)";
 
-// A form that another step of the return will hold; until then it says so.
-void AbreSubstituto(QWidget* owner, const char* nome, const char* titulo, const char* aviso) {
-  TF_Single_Form f(owner);
-  f.setObjectName(nome);
-  f.SetCaption(titulo);
-  f.resize(460, 140);
-  auto* texto = new ui::Label("lblAviso", aviso, f.Client());
-  texto->setWordWrap(true);
-  ui::Lay(f.Client(), ui::Column({texto, ui::Stretch()}));
-  BindSingleFormEvents(&f);
-  ui::ShowModal(&f);
-}
-
 }  // namespace
 
 std::string CodigoTipoDevolucao(int tipo, bool quebraPeso) {
@@ -690,9 +677,7 @@ void TF_DevolucaoMercadoriaAssistente::b_PedidoClick() {
       a.SpeedButton15->setEnabled(true);
     }
   } depois{*this};
-  AbreSubstituto(this, "F_DevolucaoDigitacaoPedido", "Digitação Pedido",
-                 "A digitação do pedido de refaturamento ainda não está disponível; nenhum "
-                 "pedido foi gerado.");
+  AbreDigitacaoPedidoDevolucao(this);
 }
 
 void TF_DevolucaoMercadoriaAssistente::SpeedButton15Click() {
@@ -870,6 +855,22 @@ void CarregaDevolucao(db::Connection& conn, TF_DevolucaoMercadoria& r, double pe
   }
   r.valor_devolucao = r.Q_WorkItemPedido.TOTAL_GERAL;
   r.Q_ItensDevolvidos.First();
+}
+
+void AbreDigitacaoPedidoDevolucao(QWidget* owner) {
+  TF_Single_Form f(owner);
+  f.setObjectName("F_DevolucaoDigitacaoPedido");
+  f.SetCaption("Digitação Pedido");
+  f.resize(460, 140);
+  auto* texto = new ui::Label(
+      "lblAviso",
+      "A digitação do pedido de refaturamento ainda não está disponível; nenhum pedido foi "
+      "gerado.",
+      f.Client());
+  texto->setWordWrap(true);
+  ui::Lay(f.Client(), ui::Column({texto, ui::Stretch()}));
+  BindSingleFormEvents(&f);
+  ui::ShowModal(&f);
 }
 
 void LigaFormsDevolucao() {}

@@ -124,6 +124,9 @@ class TF_DevolucaoMercadoriaAssistente : public ui::Form {
 // company, invoice, load list, items and the company's instruction codes.
 void CarregaDevolucao(db::Connection& conn, TF_DevolucaoMercadoria& retorno, double pedido);
 
+// The return order entry ("Digitação Pedido") over an order; a stand-in until it is built.
+void AbreDigitacaoPedidoDevolucao(QWidget* owner);
+
 // Keeps these forms in a library that opens them only through the host's "abrir".
 void LigaFormsDevolucao();
 

@@ -1,5 +1,6 @@
 // KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO of the goods-return wizard: the return record, the update of the
-// returned order's items and the undoing of both when the return is given up.
+// returned order's items and the undoing of both when the return is given up; the invoice
+// numbers of an order the return detail shows.
 #include <string>
 #include <vector>
 
@@ -96,6 +97,19 @@ Variant ExcluiDevolucao(db::RoutineCall& call) {
   return Variant();
 }
 
+// KAPRO_VEN.NOTAS_PEDIDO(pedido): the numbers of the order's outgoing invoices, in order,
+// separated by ", "; empty without any.
+Variant NotasPedido(db::RoutineCall& call) {
+  auto q = call.Conn.Prepare(
+      "SELECT NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P "
+      "ORDER BY SEQUENCIAL_NOTA_SAIDA");
+  q->SetParam("P", call.Arg(0));
+  q->Execute();
+  std::string notas;
+  while (q->Next()) notas += (notas.empty() ? "" : ", ") + Texto(q->Value(0));
+  return Variant(notas);
+}
+
 }  // namespace
 
 void RegisterDevolucaoPedido(db::Connection& conn) {
@@ -109,6 +123,7 @@ void RegisterDevolucaoPedido(db::Connection& conn) {
                        {AtualizaPedido, 8, 8, {}});
   conn.RegisterRoutine("KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO.EXCLUI_DEVOLUCAO",
                        {ExcluiDevolucao, 1, 1, {}});
+  conn.RegisterRoutine("KAPRO_VEN.NOTAS_PEDIDO", SoLeitura(Funcao(1, NotasPedido)));
 }
 
 }  // namespace kapro::database::routines

@@ -3,6 +3,7 @@
 #include "framework/app/U_ExibeTela.h"
 #include "framework/app/exports.h"
 #include "platform/ui/guard.h"
+#include "standalone/U_AprovacaoTituloPagarDetalhe.h"
 #include "standalone/U_DevolucaoMercadoriaAssistente.h"
 #include "standalone/U_Nota_Avulsa.h"
 
@@ -25,6 +26,7 @@ const kapro::ExportEntry kExports[] = {
 __attribute__((constructor)) void RegistraExportacoesNotaAvulsa() {
   kapro::RegisterExports(kExports);
   kapro::avulsa::LigaFormsDevolucao();
+  kapro::avulsa::LigaFormsAprovacao();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/instructions/U_Instrucao_Titulo.h"
 #include "receivables/settlement/U_DevolucaoMercadoria.h"
+#include "standalone/U_AprovacaoTituloPagarDetalhe.h"
 #include "standalone/U_DevolucaoMercadoriaAssistente.h"
 #include "standalone/U_MotivoDevolucao.h"
 #include "tests/database/database_fixture.h"
@@ -475,6 +476,64 @@ TEST_F(DevolucaoAssistente, ExportacaoManualDosPedidosDaDevolucao) {
               valor)
         << coluna;
   EXPECT_EQ(itens.RecordCount(), 1);
+}
+
+// The demo's return 5601 of order 5603 as the approval shows its title 560301.
+TEST_F(DevolucaoAssistente, DetalheDaDevolucaoDoTitulo) {
+  TF_AprovacaoTituloPagarDetalhe f(*conn_);
+  f.sequencial_titulo_receber = 560301;
+  f.FormShow();
+  EXPECT_EQ(f.txtNota->text().toStdString(), "95603");
+  EXPECT_EQ(f.lblAgente->text().toStdString(), "00005101 - REPRESENTAÇÕES TRIÂNGULO LTDA");
+  EXPECT_EQ(f.PageControl1->ActivePage(), f.tsInstrucoes);
+  EXPECT_TRUE(f.b_imprime->isEnabled());
+  ASSERT_EQ(f.Q_Instrucao.RecordCount(), 1);
+  EXPECT_EQ(f.Q_Instrucao.FieldByName("DESCRICAO").AsString(), "Concessão de Abatimento");
+
+  // Entries of the order: the demo's credit and reversal, only credits, none, only reversals.
+  struct Caso {
+    const char* nome;
+    const char* sql;
+    int itens;
+    double comissaoItem, base, comissao, extorno;
+  } casos[] = {
+      {"demo", "", 1, 0.77, 153, 4.59, 0.77},
+      {"so creditos",
+       "UPDATE KAPRO_FIN.CONTA_CORRENTE_AGENTE SET ESPECIE_COMISSAO = 5602 WHERE "
+       "ID_CONTA_CORRENTE_AGENTE = 5602",
+       0, 0, 153, 4.59, 0.77},
+      {"sem lancamentos", "DELETE FROM KAPRO_FIN.CONTA_CORRENTE_AGENTE", 1, 0, 0, 0, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (*c.sql) conn_->ExecSQL(c.sql);
+    f.FormShow();
+    ASSERT_EQ(f.Q_Comissao.RecordCount(), c.itens);
+    if (c.itens) {
+      EXPECT_EQ(f.Q_Comissao.FieldByName("PRODUTO").AsString(), "LINGUICA");
+      EXPECT_DOUBLE_EQ(f.Q_Comissao.FieldByName("DESC_COMISSAO").AsFloat(), c.comissaoItem);
+      EXPECT_EQ(f.Q_Comissao.FieldByName("TIPO").AsString(), "Bonificação");
+      EXPECT_EQ(f.Q_Comissao.FieldByName("MOTIVO").AsString(), "PRODUTO AVARIADO NO TRANSPORTE");
+      EXPECT_DOUBLE_EQ(f.Q_Comissao.FieldByName("DESCONTO_TOTAL").AsFloat(), 5);
+    }
+    EXPECT_EQ(f.lblValorBase->text().toStdString(), FormatFloat("##,###,##0.00", c.base));
+    EXPECT_EQ(f.lblComissao->text().toStdString(), FormatFloat("##,###,##0.00", c.comissao));
+    EXPECT_EQ(f.lblExtorno->text().toStdString(), FormatFloat("##,###,##0.00", c.extorno));
+  }
+
+  // An order with reversals only: no base nor commission, the whole reversal.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, SEQUENCIAL_PEDIDO, "
+      "VALOR_BASE, VALOR_COMISSAO, TIPO_LIBERACAO) VALUES (9001, 5601, 100, 3, 'D')");
+  f.titulo_historico = true;
+  f.sequencial_pedido_historico = 5601;
+  f.FormShow();
+  EXPECT_FALSE(f.b_imprime->isEnabled());
+  EXPECT_EQ(f.Q_ContaCorrente.RecordCount(), 1);
+  EXPECT_EQ(f.lblValorBase->text().toStdString(), FormatFloat("##,###,##0.00", 0));
+  EXPECT_EQ(f.lblExtorno->text().toStdString(), FormatFloat("##,###,##0.00", 3));
+  // Items without a discount are not returned items.
+  EXPECT_EQ(f.Q_Comissao.RecordCount(), 0);
 }
 
 }  // namespace
