@@ -456,6 +456,12 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   edtNumero->SetReadOnly(true);
   edtEspecie = Edita("edtEspecie", tsNota, ds, "ESPECIE");
   edtSerie = Edita("edtSerie", tsNota, ds, "SERIE");
+  for (ui::DBEdit* e : {edtEspecie, edtSerie})
+    e->OnExit = [this] { RunAction([this] { NumeraNotaSaida(); }); };
+  lblComplemento = new ui::Label("lblComplemento", "a", tsNota);
+  edtComplemento = Edita("edtComplemento", tsNota, ds, "NUMERO_COMPLEMENTO");
+  lblSeloFiscal = new ui::Label("lblSeloFiscal", "Selo Fiscal", tsNota);
+  edtSeloFiscal = Edita("edtSeloFiscal", tsNota, ds, "SELO_FISCAL");
   edtCategoria = Edita("edtCategoria", tsNota, ds, "SEQUENCIAL_CATEGORIA_PEDIDO");
   lblCategoria = new ui::DBText("lblCategoria", tsNota);
   lblCategoria->SetDataSource(ds);
@@ -510,7 +516,9 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       ui::Column(
           {ui::Row(
                {ui::Fields(
-                    {{"lblNumero", "Número", {ui::Chars(edtNumero, 10)}},
+                    {{"lblNumero",
+                      "Número",
+                      {ui::Chars(edtNumero, 10), lblComplemento, ui::Chars(edtComplemento, 10)}},
                      {"lblEspecie", "Espécie", {ui::Chars(edtEspecie, 6)}},
                      {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
                      {"lblCategoria1", "Categoria", {ui::Chars(edtCategoria, 6), lblCategoria}},
@@ -528,6 +536,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                      {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
                      {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
                      {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
+                     {lblSeloFiscal, {ui::Chars(edtSeloFiscal, 14)}},
                      {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
                      {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}},
                      {"lblMoeda", "Moeda", {ui::Chars(edtMoeda, 6), b_moeda, lblMoeda}},
@@ -716,8 +725,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                       ui::Row({ui::Stretch(), b_add_titulo, b_modifica_titulo, b_exclui_titulo})}));
   CriaAbasReferencias();
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-    if (PageControl1->currentWidget() == tsTitulos && isVisible())
-      RunAction([this] { tsTitulosShow(); });
+    if (isVisible()) RunAction([this] { PageControl1Change(); });
   });
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
   MainTable = &lista_.Q_Nota_Saida;
@@ -741,6 +749,23 @@ void TF_Nota_Avulsa_Detalhe::AbreDetalhes() {
 
 void TF_Nota_Avulsa_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
+  {
+    data::Query& nota = lista_.Q_Nota_Saida;
+    serie_inicial = Texto(nota, "SERIE");
+    especie_inicial = Texto(nota, "ESPECIE");
+    nota_inicial = nota.FieldByName("NOTA_SAIDA").Value();
+    const bool selo =
+        Numero(conn_.SelectValue(
+            "SELECT UTILIZA_SELO_FISCAL FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+            {ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value())})) == 1;
+    lblSeloFiscal->setVisible(selo);
+    edtSeloFiscal->setVisible(selo);
+    edtSeloFiscal->setEnabled(selo);
+    edtSeloFiscal->setInputMask(selo ? "0000000 0" : "");
+    const bool complemento = Numero(LeConfiguracao(conn_, "VISUALIZA_NUMERO_COMPLEMENTO")) == 1;
+    lblComplemento->setVisible(complemento);
+    edtComplemento->setVisible(complemento);
+  }
   categoriaAoEntrar = lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
   pesagemAnterior = Numero(lista_.Q_Nota_Saida, "ID_PESAGEM");
   AbreDetalhes();
@@ -794,9 +819,9 @@ bool TF_Nota_Avulsa_Detalhe::NFeTrasmitidaForaSistema() {
 }
 
 void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
-  for (ui::DBEdit* e :
-       {edtEspecie, edtSerie, edtCategoria, edtCliente, edtEmissao, edtSaida, txtValorProdutos,
-        edtDespesas, edtFrete, edtIpi, edtDesconto, edtCodigoCondicao})
+  for (ui::DBEdit* e : {edtEspecie, edtSerie, edtCategoria, edtCliente, edtEmissao, edtSaida,
+                        txtValorProdutos, edtDespesas, edtFrete, edtIpi, edtDesconto,
+                        edtCodigoCondicao, edtSeloFiscal, edtComplemento})
     e->SetReadOnly(!ativa);
   memoObservacoes->SetReadOnly(!ativa);
   for (ui::DBEdit* e :
@@ -1827,6 +1852,56 @@ void TF_Nota_Avulsa_Detalhe::AbreTitulos() {
   edtCliente->SetReadOnly(comTitulos || Texto(lista_.Q_Nota_Saida, "SITUACAO") == "I");
   b_modifica_titulo->setEnabled(comTitulos);
   b_exclui_titulo->setEnabled(comTitulos);
+}
+
+void TF_Nota_Avulsa_Detalhe::NumeraNotaSaida() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  const Variant empresa = nota.FieldByName("CODIGO_EMPRESA").Value();
+  if (Numero(conn_.SelectValue("SELECT CONTROLA_NUMERACAO_NOTA FROM KAPRO_VEN.PARAMETROS WHERE "
+                               "CODIGO_EMPRESA = :E",
+                               {ValorChave(empresa)})) != 1)
+    return;
+  const std::string serie = Texto(nota, "SERIE"), especie = Texto(nota, "ESPECIE");
+  if (serie == serie_inicial && especie == especie_inicial) {
+    nota.FieldByName("NOTA_SAIDA").SetValue(nota_inicial);
+    return;
+  }
+  const double numero = PulaSeisZeros(ProximoNumeroLivre(conn_, Numero(empresa), especie, serie));
+  nota.FieldByName("NOTA_SAIDA").SetAsString(FormatFloat("0", numero));
+}
+
+void TF_Nota_Avulsa_Detalhe::PageControl1Change() {
+  QWidget* aba = PageControl1->currentWidget();
+  if (aba == tsNota) return;
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (RetiraEspacos(edtCliente->Text()).empty()) {
+    ui::MessageDlg(
+        "Cliente não informado, não é permitido mudar de aba antes de informar o "
+        "cliente!",
+        MsgDlgType::Information, {ui::ModalResult::Ok});
+    PageControl1->SetActivePage(tsNota);
+    return;
+  }
+  if (Editando(nota)) {
+    GravaCabecalho();
+    serie_inicial = Texto(nota, "SERIE");
+    especie_inicial = Texto(nota, "ESPECIE");
+    nota_inicial = nota.FieldByName("NOTA_SAIDA").Value();
+  }
+  if (aba == tsTributacao) {
+    const Variant pais = conn_.SelectValue(
+        "SELECT P.CODIGO_PAIS FROM KAPRO_FIS.EMPRESA E INNER JOIN KAPRO_FIS.PAIS P ON P.ID_PAIS "
+        "= E.ID_PAIS WHERE E.CODIGO_EMPRESA = :E",
+        {ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value())});
+    B_Reprocessar->setVisible(!pais.IsNullOrEmpty() && pais.AsString() == "55");
+  } else if (aba == tsTitulos) {
+    tsTitulosShow();
+  } else if (aba == tsDivergencias) {
+    Q_Divergencias.Close();
+    Q_Divergencias.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    Q_Divergencias.Open();
+  }
 }
 
 void TF_Nota_Avulsa_Detalhe::tsTitulosShow() {

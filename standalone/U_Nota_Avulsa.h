@@ -128,6 +128,18 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   data::DataSource DS_Titulo_Receber{&Q_Titulo_Receber};
   ui::DBGrid* GridTitulos;
   ui::Button *b_add_titulo, *b_modifica_titulo, *b_exclui_titulo;
+  // The fiscal seal (shown when the company's parameters use one) and the complement number
+  // after "a" (shown when the configuration asks).
+  ui::DBEdit *edtSeloFiscal, *edtComplemento;
+  ui::Label *lblSeloFiscal, *lblComplemento;
+  // Series, species and number at show and after each save of a tab change.
+  std::string serie_inicial, especie_inicial;
+  Variant nota_inicial;
+  // Leaving the species or the series of a company with controlled numbering: the first number
+  // back with the first series and species, else the next free number of the new ones.
+  void NumeraNotaSaida();
+  // Another tab chosen: refused without a customer, the header saved, the tab's own lists.
+  void PageControl1Change();
   // The invoice's titles reopened; the customer can only change while it has none.
   void AbreTitulos();
   // Choosing the tab "Títulos": the titles, generated first when allowed and there are none.

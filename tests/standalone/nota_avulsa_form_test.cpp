@@ -549,4 +549,67 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
 }
 
 }  // namespace
+// The header of an open invoice of a company with controlled numbering and a fiscal seal: the
+// seal and complement number shown as the parameters ask, the number proposed on leaving the
+// species or series, and a tab change refused without a customer, saving the header otherwise.
+TEST_F(NotaAvulsaForm, NumeracaoSeloEMudancaDeAba) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ESPECIE, SERIE, UTILIZA_SELO_FISCAL, "
+      "CONTROLA_NUMERACAO_NOTA) VALUES (1, 'NFe', '1', 1, 1)");
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET VISUALIZA_NUMERO_COMPLEMENTO = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, ESPECIE, DATA_EMISSAO) VALUES (9901, 1, '999999', '8', 'NFe', "
+      "TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  data::Query& nota = lista_->Q_Nota_Saida;
+  nota.Edit();
+  d.FormShow();
+  EXPECT_TRUE(d.edtSeloFiscal->isVisibleTo(&d));
+  EXPECT_EQ(d.edtSeloFiscal->inputMask().toStdString(), "0000000 0");
+  EXPECT_TRUE(d.edtComplemento->isVisibleTo(&d));
+  const std::string primeiro = nota.FieldByName("NOTA_SAIDA").AsString();
+
+  struct Caso {
+    const char *serie, *numero;
+  } casos[] = {{"8", "1000001"}, {"6", "1"}, {"1", primeiro.c_str()}};
+  for (const Caso& c : casos) {
+    nota.FieldByName("SERIE").SetAsString(c.serie);
+    d.NumeraNotaSaida();
+    EXPECT_EQ(nota.FieldByName("NOTA_SAIDA").AsString(), c.numero) << c.serie;
+  }
+
+  const std::string cliente = d.edtCliente->Text();
+  d.edtCliente->SetText("  ");
+  d.PageControl1->SetActivePage(d.tsTitulos);
+  d.PageControl1Change();
+  EXPECT_EQ(UltimaMensagem(),
+            "Cliente não informado, não é permitido mudar de aba antes de informar o cliente!");
+  EXPECT_EQ(d.PageControl1->ActivePage(), d.tsNota);
+  EXPECT_EQ(nota.State(), data::DataSetState::Edit);
+
+  d.edtCliente->SetText(cliente);
+  nota.FieldByName("SELO_FISCAL").SetAsString("12345678");
+  d.PageControl1->SetActivePage(d.tsTributacao);
+  d.PageControl1Change();
+  EXPECT_EQ(Valor("SELECT SELO_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+                  "5501")
+                .AsString(),
+            "12345678");
+  EXPECT_EQ(nota.State(), data::DataSetState::Edit);
+  EXPECT_EQ(d.B_Reprocessar->isVisibleTo(&d),
+            Valor("SELECT P.CODIGO_PAIS FROM KAPRO_FIS.EMPRESA E INNER JOIN KAPRO_FIS.PAIS P ON "
+                  "P.ID_PAIS = E.ID_PAIS WHERE E.CODIGO_EMPRESA = 1")
+                    .AsString() == "55");
+  nota.Cancel();
+
+  // Without the parameters' seal and the configuration's complement both stay hidden.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 0");
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET VISUALIZA_NUMERO_COMPLEMENTO = 0");
+  d.FormShow();
+  EXPECT_FALSE(d.edtSeloFiscal->isVisibleTo(&d));
+  EXPECT_FALSE(d.edtComplemento->isVisibleTo(&d));
+}
+
 }  // namespace kapro::avulsa
