@@ -437,6 +437,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       Q_Titulo_Receber(&conn),
       Q_NotaSaidaDocumentos(&conn),
       Q_Container(&conn),
+      Q_ModalidadeFrete(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Avulsa_Detalhe");
@@ -766,6 +767,7 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
     lblComplemento->setVisible(complemento);
     edtComplemento->setVisible(complemento);
   }
+  AbreModalidadesFrete();
   categoriaAoEntrar = lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
   pesagemAnterior = Numero(lista_.Q_Nota_Saida, "ID_PESAGEM");
   AbreDetalhes();
@@ -903,6 +905,16 @@ void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
   edtQuantidadeVolumes = Edita("edtQuantidadeVolumes", tsTransportador, ds, "QUANTIDADE_VOLUMES");
   edtPesoLiquido = Edita("edtPesoLiquido", tsTransportador, ds, "PESO_LIQUIDO");
   edtPesoBruto = Edita("edtPesoBruto", tsTransportador, ds, "PESO_BRUTO");
+  Q_ModalidadeFrete.SQL.SetText(
+      "SELECT CODIGO_MODALIDADE_FRETE, SUBSTR(CODIGO_MODALIDADE_FRETE || ' - ' || DESCRICAO, 1, "
+      "120) AS DESCRICAO, CASE CODIGO_MODALIDADE_FRETE WHEN 0 THEN 'C' WHEN 1 THEN 'F' ELSE "
+      "'' || CODIGO_MODALIDADE_FRETE END AS CODIGO FROM KAPRO_FIS.MODALIDADE_FRETE_NFE WHERE "
+      ":TODAS = 1 OR CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9) ORDER BY "
+      "CODIGO_MODALIDADE_FRETE");
+  cbModalidadeFrete = new ui::DBLookupComboBox("cbModalidadeFrete", tsTransportador);
+  cbModalidadeFrete->SetDataSource(ds);
+  cbModalidadeFrete->SetDataField("TIPO_FRETE");
+  cbModalidadeFrete->SetList(&DS_ModalidadeFrete, "CODIGO", "DESCRICAO");
   b_transportadora = new ui::SpeedButton("b_transportadora", "", tsTransportador);
   b_pesagem = new ui::SpeedButton("b_pesagem", "", tsTransportador);
   for (ui::SpeedButton* b : {b_transportadora, b_pesagem}) ui::SetGlyph(b, ui::Glyph::Search);
@@ -949,7 +961,8 @@ void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
                  "Quantidade Volumes",
                  {ui::Chars(edtQuantidadeVolumes, 10)}},
                 {"lblPesoLiquido", "Peso Líquido", {ui::Chars(edtPesoLiquido, 14)}},
-                {"lblPesoBruto", "Peso Bruto", {ui::Chars(edtPesoBruto, 14)}}}),
+                {"lblPesoBruto", "Peso Bruto", {ui::Chars(edtPesoBruto, 14)}},
+                {"lblModalidadeFrete", "Modalidade Frete", {ui::Chars(cbModalidadeFrete, 50)}}}),
            pnlPorto, ui::Stretch()}));
   // Next to the header's tab, as the form shows them.
   PageControl1->removeTab(PageControl1->indexOf(tsTransportador));
@@ -1852,6 +1865,17 @@ void TF_Nota_Avulsa_Detalhe::AbreTitulos() {
   edtCliente->SetReadOnly(comTitulos || Texto(lista_.Q_Nota_Saida, "SITUACAO") == "I");
   b_modifica_titulo->setEnabled(comTitulos);
   b_exclui_titulo->setEnabled(comTitulos);
+}
+
+void TF_Nota_Avulsa_Detalhe::AbreModalidadesFrete() {
+  const Variant versao = conn_.SelectValue(
+      "SELECT NVL(VERSAO_XML_NFE, '3.10') FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+      {ValorChave(lista_.Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value())});
+  const std::string v = versao.IsNullOrEmpty() ? "3.10" : versao.AsString();
+  const bool todas = !v.empty() && v[0] >= '0' && v[0] <= '9' && v[0] - '0' > 3;
+  Q_ModalidadeFrete.Close();
+  Q_ModalidadeFrete.ParamByName("TODAS").SetAsFloat(todas ? 1 : 0);
+  Q_ModalidadeFrete.Open();
 }
 
 void TF_Nota_Avulsa_Detalhe::NumeraNotaSaida() {

@@ -248,6 +248,12 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
       *b_exclui_container;
   TF_Nota_Avulsa_Detalhe_Container* F_Nota_Avulsa_Detalhe_Container;
   TF_Nota_Avulsa_Detalhe_Desconto* F_Nota_Avulsa_Detalhe_Desconto;
+  // "Modalidade Frete": the NF-e freight modalities (0 to 4 and 9 before layout 4), stored as
+  // TIPO_FRETE 'C' (0), 'F' (1) or the modality's digits.
+  data::Query Q_ModalidadeFrete;
+  data::DataSource DS_ModalidadeFrete{&Q_ModalidadeFrete};
+  ui::DBLookupComboBox* cbModalidadeFrete;
+  void AbreModalidadesFrete();
   // "A&diciona" (0) through the referenced-documents dialog and "E&xclui   " (1) here.
   void ComandoDocumento(int comando);
   // "Inclui Item" (0), "Altera Item" (1) and "Exclui Item" (2) through the container dialog.

@@ -612,4 +612,31 @@ TEST_F(NotaAvulsaForm, NumeracaoSeloEMudancaDeAba) {
   EXPECT_FALSE(d.edtComplemento->isVisibleTo(&d));
 }
 
+// The freight modalities offered: 0 to 4 and 9 up to layout 3, every one from layout 4; the
+// first two stored as 'C' and 'F', the others by their digit.
+TEST_F(NotaAvulsaForm, ModalidadesDeFretePelaVersaoDoLeiaute) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES "
+      "(5, 'Modalidade de outro leiaute')");
+  conn_->ExecSQL("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  for (const char* versao : {"", "4.00"}) {
+    SCOPED_TRACE(versao);
+    conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET VERSAO_XML_NFE = :V",
+                   {*versao ? Variant(std::string(versao)) : Variant::Null()});
+    d.FormShow();
+    std::vector<std::string> codigos;
+    data::Query& q = d.Q_ModalidadeFrete;
+    for (q.First(); !q.Eof(); q.Next()) codigos.push_back(q.FieldByName("CODIGO").AsString());
+    std::vector<std::string> esperado{"C", "F", "2", "3", "4"};
+    if (*versao) esperado.push_back("5");
+    esperado.push_back("9");
+    EXPECT_EQ(codigos, esperado);
+    ASSERT_TRUE(q.Locate("CODIGO", {Variant(std::string("F"))}));
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(),
+              "1 - Contratação do Frete por conta do Destinatário (FOB)");
+  }
+}
+
 }  // namespace kapro::avulsa
