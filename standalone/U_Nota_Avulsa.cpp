@@ -461,6 +461,9 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
     e->OnExit = [this] { RunAction([this] { NumeraNotaSaida(); }); };
   lblComplemento = new ui::Label("lblComplemento", "a", tsNota);
   edtComplemento = Edita("edtComplemento", tsNota, ds, "NUMERO_COMPLEMENTO");
+  ckNotaManual = new ui::DBCheckBox("ckNotaManual", "Nota Impressa Manualmente", tsNota);
+  ckNotaManual->SetDataSource(ds);
+  ckNotaManual->SetDataField("NOTA_MANUAL");
   lblSeloFiscal = new ui::Label("lblSeloFiscal", "Selo Fiscal", tsNota);
   edtSeloFiscal = Edita("edtSeloFiscal", tsNota, ds, "SELO_FISCAL");
   edtCategoria = Edita("edtCategoria", tsNota, ds, "SEQUENCIAL_CATEGORIA_PEDIDO");
@@ -519,7 +522,8 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                {ui::Fields(
                     {{"lblNumero",
                       "Número",
-                      {ui::Chars(edtNumero, 10), lblComplemento, ui::Chars(edtComplemento, 10)}},
+                      {ui::Chars(edtNumero, 10), lblComplemento, ui::Chars(edtComplemento, 10),
+                       ckNotaManual}},
                      {"lblEspecie", "Espécie", {ui::Chars(edtEspecie, 6)}},
                      {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
                      {"lblCategoria1", "Categoria", {ui::Chars(edtCategoria, 6), lblCategoria}},
@@ -791,6 +795,7 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
   }
   const std::string situacao = Texto(lista_.Q_Nota_Saida, "SITUACAO");
   AtivaDesativaTela(situacao != "G" && situacao != "I" && situacao != "C" && situacao != "R");
+  ConfiguraCabecalho();
   B_Cancela->setVisible(NFeTrasmitidaForaSistema() && situacao == "I");
   B_Cancela->setEnabled(Texto(lista_.Q_Nota_Saida, "SITUACAO_NOTA") != "C");
   SairPorUltimo(ToolBar1, B_Sair);
@@ -1865,6 +1870,37 @@ void TF_Nota_Avulsa_Detalhe::AbreTitulos() {
   edtCliente->SetReadOnly(comTitulos || Texto(lista_.Q_Nota_Saida, "SITUACAO") == "I");
   b_modifica_titulo->setEnabled(comTitulos);
   b_exclui_titulo->setEnabled(comTitulos);
+}
+
+void TF_Nota_Avulsa_Detalhe::ConfiguraCabecalho() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  auto p = conn_.Prepare(
+      "SELECT CONTROLA_NUMERACAO_NOTA, EXIBIR_PEDIDO_NOTA_AVULSA FROM KAPRO_VEN.PARAMETROS "
+      "WHERE CODIGO_EMPRESA = :E");
+  p->SetParam("E", ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()));
+  p->Execute();
+  double controla = 0;
+  Variant exibePedido;
+  if (p->Next()) {
+    controla = Numero(p->Value(0));
+    exibePedido = p->Value(1);
+  }
+  p->Close();
+  const bool bloqueia = controla == 1 || (lista_.utiliza_nfe == 1 && lista_.tipo_ambiente == 1);
+  for (QWidget* e : {static_cast<QWidget*>(edtNumero), static_cast<QWidget*>(edtEspecie),
+                     static_cast<QWidget*>(edtSerie)})
+    e->setEnabled(!bloqueia);
+  if (bloqueia && edtCategoria->isEnabled() && isVisible()) edtCategoria->setFocus();
+  if (!exibePedido.IsNullOrEmpty() && (exibePedido.AsFloat() == 0 || exibePedido.AsFloat() == 1))
+    for (QWidget* w : {findChild<QWidget*>("lblPedido"), static_cast<QWidget*>(edtPedido),
+                       static_cast<QWidget*>(b_pedido), static_cast<QWidget*>(lblEmissaoPedido)})
+      if (w) w->setVisible(exibePedido.AsFloat() == 1);
+  const Variant leitura = LeConfiguracao(conn_, "CALCULO_FATURAMENTO");
+  const std::string calculo = leitura.IsNullOrEmpty() ? std::string() : leitura.AsString();
+  ckNotaManual->setVisible(calculo == "METODO_A");
+  if (calculo == "METODO_E" && nota.State() == data::DataSetState::Insert)
+    nota.FieldByName("OBSERVACOES_ADICIONAIS")
+        .SetAsString("ICMS DIFERIDO NOS TERMOS DO ARTIGO 364 DO RICMS / 00 - DECRETO 45.490/00.");
 }
 
 void TF_Nota_Avulsa_Detalhe::AbreModalidadesFrete() {

@@ -131,6 +131,7 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   // The fiscal seal (shown when the company's parameters use one) and the complement number
   // after "a" (shown when the configuration asks).
   ui::DBEdit *edtSeloFiscal, *edtComplemento;
+  ui::DBCheckBox* ckNotaManual;  // "Nota Impressa Manualmente", shown under "METODO_A"
   ui::Label *lblSeloFiscal, *lblComplemento;
   // Series, species and number at show and after each save of a tab change.
   std::string serie_inicial, especie_inicial;
@@ -281,6 +282,10 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   bool NFeTrasmitidaForaSistema();
   // Locks the screen for a closed, issued, cancelled or denied invoice.
   void AtivaDesativaTela(bool ativa);
+  // The header as the company's parameters and the configuration ask: number, species and series
+  // locked under controlled numbering or a production e-document environment, the order shown
+  // or hidden, the printed-by-hand box, the deferral text of a new invoice under "METODO_E".
+  void ConfiguraCabecalho();
   void AbreDetalhes();
   TF_Nota_Avulsa& Lista() { return lista_; }
   // The invoice's stored state (Q_UF), else its recipient's.

@@ -569,6 +569,9 @@ TEST_F(NotaAvulsaForm, NumeracaoSeloEMudancaDeAba) {
   EXPECT_TRUE(d.edtSeloFiscal->isVisibleTo(&d));
   EXPECT_EQ(d.edtSeloFiscal->inputMask().toStdString(), "0000000 0");
   EXPECT_TRUE(d.edtComplemento->isVisibleTo(&d));
+  for (QWidget* e : {static_cast<QWidget*>(d.edtNumero), static_cast<QWidget*>(d.edtEspecie),
+                     static_cast<QWidget*>(d.edtSerie)})
+    EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
   const std::string primeiro = nota.FieldByName("NOTA_SAIDA").AsString();
 
   struct Caso {
@@ -637,6 +640,45 @@ TEST_F(NotaAvulsaForm, ModalidadesDeFretePelaVersaoDoLeiaute) {
     EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(),
               "1 - Contratação do Frete por conta do Destinatário (FOB)");
   }
+}
+
+// The order shown or hidden by the parameters (left as it is for another value), the
+// printed-by-hand box under "METODO_A" and the deferral text of a new invoice under "METODO_E".
+TEST_F(NotaAvulsaForm, CabecalhoPelosParametrosEConfiguracao) {
+  conn_->ExecSQL("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  struct Caso {
+    const char* exibe;
+    bool pedido;
+    const char* calculo;
+    bool manual;
+  } casos[] = {{"0", false, "METODO_A", true},
+               {"2", false, "METODO_C", false},
+               {"1", true, "METODO_C", false},
+               {"2", true, "METODO_A", true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.exibe) + " " + c.calculo);
+    conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET EXIBIR_PEDIDO_NOTA_AVULSA = :E",
+                   {Variant(std::string(c.exibe))});
+    conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = :C",
+                   {Variant(std::string(c.calculo))});
+    d.FormShow();
+    EXPECT_EQ(d.edtPedido->isVisibleTo(&d), c.pedido);
+    EXPECT_EQ(d.ckNotaManual->isVisibleTo(&d), c.manual);
+    EXPECT_TRUE(d.edtSerie->isEnabled());
+  }
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_E'");
+  data::Query& nota = lista_->Q_Nota_Saida;
+  nota.Edit();
+  d.FormShow();
+  EXPECT_TRUE(nota.FieldByName("OBSERVACOES_ADICIONAIS").IsNull());
+  nota.Cancel();
+  nota.Insert();
+  d.FormShow();
+  EXPECT_EQ(nota.FieldByName("OBSERVACOES_ADICIONAIS").AsString(),
+            "ICMS DIFERIDO NOS TERMOS DO ARTIGO 364 DO RICMS / 00 - DECRETO 45.490/00.");
+  nota.Cancel();
 }
 
 }  // namespace kapro::avulsa
