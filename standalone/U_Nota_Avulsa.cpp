@@ -437,6 +437,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       Q_Titulo_Receber(&conn),
       Q_NotaSaidaDocumentos(&conn),
       Q_Container(&conn),
+      Q_ModalidadeFrete(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Avulsa_Detalhe");
@@ -456,6 +457,15 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   edtNumero->SetReadOnly(true);
   edtEspecie = Edita("edtEspecie", tsNota, ds, "ESPECIE");
   edtSerie = Edita("edtSerie", tsNota, ds, "SERIE");
+  for (ui::DBEdit* e : {edtEspecie, edtSerie})
+    e->OnExit = [this] { RunAction([this] { NumeraNotaSaida(); }); };
+  lblComplemento = new ui::Label("lblComplemento", "a", tsNota);
+  edtComplemento = Edita("edtComplemento", tsNota, ds, "NUMERO_COMPLEMENTO");
+  ckNotaManual = new ui::DBCheckBox("ckNotaManual", "Nota Impressa Manualmente", tsNota);
+  ckNotaManual->SetDataSource(ds);
+  ckNotaManual->SetDataField("NOTA_MANUAL");
+  lblSeloFiscal = new ui::Label("lblSeloFiscal", "Selo Fiscal", tsNota);
+  edtSeloFiscal = Edita("edtSeloFiscal", tsNota, ds, "SELO_FISCAL");
   edtCategoria = Edita("edtCategoria", tsNota, ds, "SEQUENCIAL_CATEGORIA_PEDIDO");
   lblCategoria = new ui::DBText("lblCategoria", tsNota);
   lblCategoria->SetDataSource(ds);
@@ -510,7 +520,10 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       ui::Column(
           {ui::Row(
                {ui::Fields(
-                    {{"lblNumero", "Número", {ui::Chars(edtNumero, 10)}},
+                    {{"lblNumero",
+                      "Número",
+                      {ui::Chars(edtNumero, 10), lblComplemento, ui::Chars(edtComplemento, 10),
+                       ckNotaManual}},
                      {"lblEspecie", "Espécie", {ui::Chars(edtEspecie, 6)}},
                      {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
                      {"lblCategoria1", "Categoria", {ui::Chars(edtCategoria, 6), lblCategoria}},
@@ -528,6 +541,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                      {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
                      {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
                      {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
+                     {lblSeloFiscal, {ui::Chars(edtSeloFiscal, 14)}},
                      {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
                      {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}},
                      {"lblMoeda", "Moeda", {ui::Chars(edtMoeda, 6), b_moeda, lblMoeda}},
@@ -716,8 +730,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
                       ui::Row({ui::Stretch(), b_add_titulo, b_modifica_titulo, b_exclui_titulo})}));
   CriaAbasReferencias();
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-    if (PageControl1->currentWidget() == tsTitulos && isVisible())
-      RunAction([this] { tsTitulosShow(); });
+    if (isVisible()) RunAction([this] { PageControl1Change(); });
   });
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
   MainTable = &lista_.Q_Nota_Saida;
@@ -741,6 +754,24 @@ void TF_Nota_Avulsa_Detalhe::AbreDetalhes() {
 
 void TF_Nota_Avulsa_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
+  {
+    data::Query& nota = lista_.Q_Nota_Saida;
+    serie_inicial = Texto(nota, "SERIE");
+    especie_inicial = Texto(nota, "ESPECIE");
+    nota_inicial = nota.FieldByName("NOTA_SAIDA").Value();
+    const bool selo =
+        Numero(conn_.SelectValue(
+            "SELECT UTILIZA_SELO_FISCAL FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+            {ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value())})) == 1;
+    lblSeloFiscal->setVisible(selo);
+    edtSeloFiscal->setVisible(selo);
+    edtSeloFiscal->setEnabled(selo);
+    edtSeloFiscal->setInputMask(selo ? "0000000 0" : "");
+    const bool complemento = Numero(LeConfiguracao(conn_, "VISUALIZA_NUMERO_COMPLEMENTO")) == 1;
+    lblComplemento->setVisible(complemento);
+    edtComplemento->setVisible(complemento);
+  }
+  AbreModalidadesFrete();
   categoriaAoEntrar = lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value();
   pesagemAnterior = Numero(lista_.Q_Nota_Saida, "ID_PESAGEM");
   AbreDetalhes();
@@ -764,6 +795,7 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
   }
   const std::string situacao = Texto(lista_.Q_Nota_Saida, "SITUACAO");
   AtivaDesativaTela(situacao != "G" && situacao != "I" && situacao != "C" && situacao != "R");
+  ConfiguraCabecalho();
   B_Cancela->setVisible(NFeTrasmitidaForaSistema() && situacao == "I");
   B_Cancela->setEnabled(Texto(lista_.Q_Nota_Saida, "SITUACAO_NOTA") != "C");
   SairPorUltimo(ToolBar1, B_Sair);
@@ -794,9 +826,9 @@ bool TF_Nota_Avulsa_Detalhe::NFeTrasmitidaForaSistema() {
 }
 
 void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
-  for (ui::DBEdit* e :
-       {edtEspecie, edtSerie, edtCategoria, edtCliente, edtEmissao, edtSaida, txtValorProdutos,
-        edtDespesas, edtFrete, edtIpi, edtDesconto, edtCodigoCondicao})
+  for (ui::DBEdit* e : {edtEspecie, edtSerie, edtCategoria, edtCliente, edtEmissao, edtSaida,
+                        txtValorProdutos, edtDespesas, edtFrete, edtIpi, edtDesconto,
+                        edtCodigoCondicao, edtSeloFiscal, edtComplemento})
     e->SetReadOnly(!ativa);
   memoObservacoes->SetReadOnly(!ativa);
   for (ui::DBEdit* e :
@@ -878,6 +910,16 @@ void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
   edtQuantidadeVolumes = Edita("edtQuantidadeVolumes", tsTransportador, ds, "QUANTIDADE_VOLUMES");
   edtPesoLiquido = Edita("edtPesoLiquido", tsTransportador, ds, "PESO_LIQUIDO");
   edtPesoBruto = Edita("edtPesoBruto", tsTransportador, ds, "PESO_BRUTO");
+  Q_ModalidadeFrete.SQL.SetText(
+      "SELECT CODIGO_MODALIDADE_FRETE, SUBSTR(CODIGO_MODALIDADE_FRETE || ' - ' || DESCRICAO, 1, "
+      "120) AS DESCRICAO, CASE CODIGO_MODALIDADE_FRETE WHEN 0 THEN 'C' WHEN 1 THEN 'F' ELSE "
+      "'' || CODIGO_MODALIDADE_FRETE END AS CODIGO FROM KAPRO_FIS.MODALIDADE_FRETE_NFE WHERE "
+      ":TODAS = 1 OR CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9) ORDER BY "
+      "CODIGO_MODALIDADE_FRETE");
+  cbModalidadeFrete = new ui::DBLookupComboBox("cbModalidadeFrete", tsTransportador);
+  cbModalidadeFrete->SetDataSource(ds);
+  cbModalidadeFrete->SetDataField("TIPO_FRETE");
+  cbModalidadeFrete->SetList(&DS_ModalidadeFrete, "CODIGO", "DESCRICAO");
   b_transportadora = new ui::SpeedButton("b_transportadora", "", tsTransportador);
   b_pesagem = new ui::SpeedButton("b_pesagem", "", tsTransportador);
   for (ui::SpeedButton* b : {b_transportadora, b_pesagem}) ui::SetGlyph(b, ui::Glyph::Search);
@@ -924,7 +966,8 @@ void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
                  "Quantidade Volumes",
                  {ui::Chars(edtQuantidadeVolumes, 10)}},
                 {"lblPesoLiquido", "Peso Líquido", {ui::Chars(edtPesoLiquido, 14)}},
-                {"lblPesoBruto", "Peso Bruto", {ui::Chars(edtPesoBruto, 14)}}}),
+                {"lblPesoBruto", "Peso Bruto", {ui::Chars(edtPesoBruto, 14)}},
+                {"lblModalidadeFrete", "Modalidade Frete", {ui::Chars(cbModalidadeFrete, 50)}}}),
            pnlPorto, ui::Stretch()}));
   // Next to the header's tab, as the form shows them.
   PageControl1->removeTab(PageControl1->indexOf(tsTransportador));
@@ -1827,6 +1870,98 @@ void TF_Nota_Avulsa_Detalhe::AbreTitulos() {
   edtCliente->SetReadOnly(comTitulos || Texto(lista_.Q_Nota_Saida, "SITUACAO") == "I");
   b_modifica_titulo->setEnabled(comTitulos);
   b_exclui_titulo->setEnabled(comTitulos);
+}
+
+void TF_Nota_Avulsa_Detalhe::ConfiguraCabecalho() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  auto p = conn_.Prepare(
+      "SELECT CONTROLA_NUMERACAO_NOTA, EXIBIR_PEDIDO_NOTA_AVULSA FROM KAPRO_VEN.PARAMETROS "
+      "WHERE CODIGO_EMPRESA = :E");
+  p->SetParam("E", ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()));
+  p->Execute();
+  double controla = 0;
+  Variant exibePedido;
+  if (p->Next()) {
+    controla = Numero(p->Value(0));
+    exibePedido = p->Value(1);
+  }
+  p->Close();
+  const bool bloqueia = controla == 1 || (lista_.utiliza_nfe == 1 && lista_.tipo_ambiente == 1);
+  for (QWidget* e : {static_cast<QWidget*>(edtNumero), static_cast<QWidget*>(edtEspecie),
+                     static_cast<QWidget*>(edtSerie)})
+    e->setEnabled(!bloqueia);
+  if (bloqueia && edtCategoria->isEnabled() && isVisible()) edtCategoria->setFocus();
+  if (!exibePedido.IsNullOrEmpty() && (exibePedido.AsFloat() == 0 || exibePedido.AsFloat() == 1))
+    for (QWidget* w : {findChild<QWidget*>("lblPedido"), static_cast<QWidget*>(edtPedido),
+                       static_cast<QWidget*>(b_pedido), static_cast<QWidget*>(lblEmissaoPedido)})
+      if (w) w->setVisible(exibePedido.AsFloat() == 1);
+  const Variant leitura = LeConfiguracao(conn_, "CALCULO_FATURAMENTO");
+  const std::string calculo = leitura.IsNullOrEmpty() ? std::string() : leitura.AsString();
+  ckNotaManual->setVisible(calculo == "METODO_A");
+  if (calculo == "METODO_E" && nota.State() == data::DataSetState::Insert)
+    nota.FieldByName("OBSERVACOES_ADICIONAIS")
+        .SetAsString("ICMS DIFERIDO NOS TERMOS DO ARTIGO 364 DO RICMS / 00 - DECRETO 45.490/00.");
+}
+
+void TF_Nota_Avulsa_Detalhe::AbreModalidadesFrete() {
+  const Variant versao = conn_.SelectValue(
+      "SELECT NVL(VERSAO_XML_NFE, '3.10') FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+      {ValorChave(lista_.Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value())});
+  const std::string v = versao.IsNullOrEmpty() ? "3.10" : versao.AsString();
+  const bool todas = !v.empty() && v[0] >= '0' && v[0] <= '9' && v[0] - '0' > 3;
+  Q_ModalidadeFrete.Close();
+  Q_ModalidadeFrete.ParamByName("TODAS").SetAsFloat(todas ? 1 : 0);
+  Q_ModalidadeFrete.Open();
+}
+
+void TF_Nota_Avulsa_Detalhe::NumeraNotaSaida() {
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (!Editando(nota)) return;
+  const Variant empresa = nota.FieldByName("CODIGO_EMPRESA").Value();
+  if (Numero(conn_.SelectValue("SELECT CONTROLA_NUMERACAO_NOTA FROM KAPRO_VEN.PARAMETROS WHERE "
+                               "CODIGO_EMPRESA = :E",
+                               {ValorChave(empresa)})) != 1)
+    return;
+  const std::string serie = Texto(nota, "SERIE"), especie = Texto(nota, "ESPECIE");
+  if (serie == serie_inicial && especie == especie_inicial) {
+    nota.FieldByName("NOTA_SAIDA").SetValue(nota_inicial);
+    return;
+  }
+  const double numero = PulaSeisZeros(ProximoNumeroLivre(conn_, Numero(empresa), especie, serie));
+  nota.FieldByName("NOTA_SAIDA").SetAsString(FormatFloat("0", numero));
+}
+
+void TF_Nota_Avulsa_Detalhe::PageControl1Change() {
+  QWidget* aba = PageControl1->currentWidget();
+  if (aba == tsNota) return;
+  data::Query& nota = lista_.Q_Nota_Saida;
+  if (RetiraEspacos(edtCliente->Text()).empty()) {
+    ui::MessageDlg(
+        "Cliente não informado, não é permitido mudar de aba antes de informar o "
+        "cliente!",
+        MsgDlgType::Information, {ui::ModalResult::Ok});
+    PageControl1->SetActivePage(tsNota);
+    return;
+  }
+  if (Editando(nota)) {
+    GravaCabecalho();
+    serie_inicial = Texto(nota, "SERIE");
+    especie_inicial = Texto(nota, "ESPECIE");
+    nota_inicial = nota.FieldByName("NOTA_SAIDA").Value();
+  }
+  if (aba == tsTributacao) {
+    const Variant pais = conn_.SelectValue(
+        "SELECT P.CODIGO_PAIS FROM KAPRO_FIS.EMPRESA E INNER JOIN KAPRO_FIS.PAIS P ON P.ID_PAIS "
+        "= E.ID_PAIS WHERE E.CODIGO_EMPRESA = :E",
+        {ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value())});
+    B_Reprocessar->setVisible(!pais.IsNullOrEmpty() && pais.AsString() == "55");
+  } else if (aba == tsTitulos) {
+    tsTitulosShow();
+  } else if (aba == tsDivergencias) {
+    Q_Divergencias.Close();
+    Q_Divergencias.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
+    Q_Divergencias.Open();
+  }
 }
 
 void TF_Nota_Avulsa_Detalhe::tsTitulosShow() {

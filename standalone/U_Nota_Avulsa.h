@@ -128,6 +128,19 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   data::DataSource DS_Titulo_Receber{&Q_Titulo_Receber};
   ui::DBGrid* GridTitulos;
   ui::Button *b_add_titulo, *b_modifica_titulo, *b_exclui_titulo;
+  // The fiscal seal (shown when the company's parameters use one) and the complement number
+  // after "a" (shown when the configuration asks).
+  ui::DBEdit *edtSeloFiscal, *edtComplemento;
+  ui::DBCheckBox* ckNotaManual;  // "Nota Impressa Manualmente", shown under "METODO_A"
+  ui::Label *lblSeloFiscal, *lblComplemento;
+  // Series, species and number at show and after each save of a tab change.
+  std::string serie_inicial, especie_inicial;
+  Variant nota_inicial;
+  // Leaving the species or the series of a company with controlled numbering: the first number
+  // back with the first series and species, else the next free number of the new ones.
+  void NumeraNotaSaida();
+  // Another tab chosen: refused without a customer, the header saved, the tab's own lists.
+  void PageControl1Change();
   // The invoice's titles reopened; the customer can only change while it has none.
   void AbreTitulos();
   // Choosing the tab "Títulos": the titles, generated first when allowed and there are none.
@@ -236,6 +249,12 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
       *b_exclui_container;
   TF_Nota_Avulsa_Detalhe_Container* F_Nota_Avulsa_Detalhe_Container;
   TF_Nota_Avulsa_Detalhe_Desconto* F_Nota_Avulsa_Detalhe_Desconto;
+  // "Modalidade Frete": the NF-e freight modalities (0 to 4 and 9 before layout 4), stored as
+  // TIPO_FRETE 'C' (0), 'F' (1) or the modality's digits.
+  data::Query Q_ModalidadeFrete;
+  data::DataSource DS_ModalidadeFrete{&Q_ModalidadeFrete};
+  ui::DBLookupComboBox* cbModalidadeFrete;
+  void AbreModalidadesFrete();
   // "A&diciona" (0) through the referenced-documents dialog and "E&xclui   " (1) here.
   void ComandoDocumento(int comando);
   // "Inclui Item" (0), "Altera Item" (1) and "Exclui Item" (2) through the container dialog.
@@ -263,6 +282,10 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   bool NFeTrasmitidaForaSistema();
   // Locks the screen for a closed, issued, cancelled or denied invoice.
   void AtivaDesativaTela(bool ativa);
+  // The header as the company's parameters and the configuration ask: number, species and series
+  // locked under controlled numbering or a production e-document environment, the order shown
+  // or hidden, the printed-by-hand box, the deferral text of a new invoice under "METODO_E".
+  void ConfiguraCabecalho();
   void AbreDetalhes();
   TF_Nota_Avulsa& Lista() { return lista_; }
   // The invoice's stored state (Q_UF), else its recipient's.

@@ -102,6 +102,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterImpressaoSaida(conn);
   RegisterMaterial(conn);
   RegisterNotaAvulsa(conn);
+  RegisterDevolucaoPedido(conn);
   RegisterReceituario(conn);
 }
 

@@ -99,6 +99,10 @@ void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t);
 // lines and the write-off of a cancelled invoice's titles (nota_avulsa.cpp).
 void RegisterNotaAvulsa(db::Connection& conn);
 
+// KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO of the goods-return wizard: INCLUI_DEVOLUCAO, ATUALIZA_PEDIDO
+// and EXCLUI_DEVOLUCAO (devolucao_pedido.cpp).
+void RegisterDevolucaoPedido(db::Connection& conn);
+
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
 // unchanged.

@@ -3,6 +3,8 @@
 #include "framework/app/U_ExibeTela.h"
 #include "framework/app/exports.h"
 #include "platform/ui/guard.h"
+#include "standalone/U_AprovacaoTituloPagarDetalhe.h"
+#include "standalone/U_DevolucaoMercadoriaAssistente.h"
 #include "standalone/U_Nota_Avulsa.h"
 
 KAPRO_EXPORT void ex_nota_avulsa(void* /*unused*/, bool modal) {
@@ -23,6 +25,8 @@ const kapro::ExportEntry kExports[] = {
 
 __attribute__((constructor)) void RegistraExportacoesNotaAvulsa() {
   kapro::RegisterExports(kExports);
+  kapro::avulsa::LigaFormsDevolucao();
+  kapro::avulsa::LigaFormsAprovacao();
 }
 
 }  // namespace

@@ -1206,7 +1206,7 @@ bool TF_Instrucao_Titulo::PodeFechar() {
 }
 
 void AbreInstrucaoDevolucao(db::Connection& conn, const std::string& sqlTitulos, double pedido,
-                            double instrucao, QWidget* owner) {
+                            double instrucao, QWidget* owner, bool soTitulos) {
   TF_Instrucao_Titulo f(conn, owner);
   f.devolucao = true;
   f.Q_Titulo.Close();
@@ -1216,6 +1216,11 @@ void AbreInstrucaoDevolucao(db::Connection& conn, const std::string& sqlTitulos,
   for (QWidget* w : {static_cast<QWidget*>(f.ComboBox1), static_cast<QWidget*>(f.ComboBox2),
                      static_cast<QWidget*>(f.B_Pesquisa)})
     w->setEnabled(false);
+  if (soTitulos)
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.CheckBox1), static_cast<QWidget*>(f.DBLookupComboBox1),
+          static_cast<QWidget*>(f.b_seleciona)})
+      w->setEnabled(false);
   const Variant codigo(instrucao);
   f.Edit_Instrucao->SetText(instrucao > 0 ? FormatFloat("0", instrucao) : "");
   f.Lb_Instrucao->setText(QString::fromStdString(

@@ -151,9 +151,10 @@ class TF_Instrucao_Titulo : public TF_Single_Form {
 extern TF_Instrucao_Titulo* F_Instrucao_Titulo;
 
 // The goods-return wizard's instruction step: the form in return mode over the titles of
-// `pedido`, with `instrucao` chosen, modal.
+// `pedido`, with `instrucao` chosen, modal; `soTitulos` also locks the status box, the company
+// and the title selection (the abatement and other instructions).
 void AbreInstrucaoDevolucao(db::Connection& conn, const std::string& sqlTitulos, double pedido,
-                            double instrucao, QWidget* owner);
+                            double instrucao, QWidget* owner, bool soTitulos = false);
 
 // Keeps these forms in a library that opens them only through the host's "abrir".
 void LigaFormsInstrucao();

@@ -46,6 +46,12 @@ TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(db::Connection& conn, QWidget* ow
   F_DevolucaoMercadoria = this;
   B_BaixaTitulo = ToolBar1->AddButton("B_BaixaTitulo", "&Baixa Título", "Liquida os títulos");
   B_BaixaTitulo->OnClick = [this] { B_BaixaTituloClick(); };
+  B_ExcluiItem = ToolBar1->AddButton("B_ExcluiItem", "E&xclui Item", "Exclui o item devolvido");
+  B_ExcluiItem->OnClick = [this] { B_ExcluiItemClick(); };
+  Q_ItensDevolvidos.AddFieldDef("SEQUENCIAL_PRODUTO", data::FieldType::Float);
+  Q_ItensDevolvidos.AddFieldDef("QUANTIDADE", data::FieldType::Float);
+  Q_ItensDevolvidos.AddFieldDef("DESCONTO", data::FieldType::Float);
+  Q_ItensDevolvidos.CreateDataSet();
   QWidget* c = Client();
   auto* aviso = new ui::Label(
       "lbAviso",
@@ -63,10 +69,12 @@ TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(db::Connection& conn, QWidget* ow
   CheckBox1 = new ui::CheckBox("CheckBox1", "Quebra de Peso", c);
   Edit_Cliente = new ui::Edit("Edit_Cliente", c);
   Edit_Pedido = new ui::Edit("Edit_Pedido", c);
+  DBLookupComboBox1 = new ui::Edit("DBLookupComboBox1", c);
   ui::Lay(c,
           ui::Column({aviso,
                       ui::Fields({{"Label1", "Cliente", {ui::Chars(Edit_Cliente, 8)}},
-                                  {"Label2", "Pedido", {ui::Chars(Edit_Pedido, 10)}}}),
+                                  {"Label2", "Pedido", {ui::Chars(Edit_Pedido, 10)}},
+                                  {"Label3", "Empresa", {ui::Chars(DBLookupComboBox1, 4)}}}),
                       ui::Row({RadiveRadioGroup1, RadiveRadioGroup2}), CheckBox1, ui::Stretch()}));
   BindSingleFormEvents(this);
 }
@@ -78,6 +86,14 @@ TF_DevolucaoMercadoria::~TF_DevolucaoMercadoria() {
 
 double TF_DevolucaoMercadoria::Cliente() const {
   return StrToFloatDef(RetiraEspacos(Edit_Cliente->Text()), 0);
+}
+
+double TF_DevolucaoMercadoria::Empresa() const {
+  return StrToFloatDef(RetiraEspacos(DBLookupComboBox1->Text()), 0);
+}
+
+void TF_DevolucaoMercadoria::B_ExcluiItemClick() {
+  if (!Q_ItensDevolvidos.IsEmpty()) Q_ItensDevolvidos.Delete();
 }
 
 void TF_DevolucaoMercadoria::B_BaixaTituloClick() {

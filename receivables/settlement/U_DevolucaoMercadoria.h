@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/forms/C_Form.h"
+#include "platform/data/mem_table.h"
 #include "platform/db/connection.h"
 #include "platform/ui/controls.h"
 
@@ -43,7 +44,9 @@ class TF_DevolucaoMercadoria : public TF_Single_Form {
   ui::CheckBox* CheckBox1;            // "Quebra de Peso"
   ui::Edit* Edit_Cliente;
   ui::Edit* Edit_Pedido;
+  ui::Edit* DBLookupComboBox1;  // the return's company
   ui::SpeedButton* B_BaixaTitulo;
+  ui::SpeedButton* B_ExcluiItem;  // removes the current returned item
 
   std::string Q_InstrucaoTitulo = kSqlInstrucaoTitulo;
   std::string composicao_comissao;  // COMPOSICAO of the agent's commission type (Q_Representante)
@@ -53,7 +56,21 @@ class TF_DevolucaoMercadoria : public TF_Single_Form {
   bool pedido_agrupado = false;
   double id_devolucao_pedido = 0;
 
+  // What the goods-return wizard reads: the returned items (SEQUENCIAL_PRODUTO, QUANTIDADE,
+  // DESCONTO; Q_WorkItemPedido keeps their totals), the returned order and invoice, the
+  // return's client, the client and value of a payable title, the returned invoice's load list;
+  // and what it writes back.
+  data::MemTable Q_ItensDevolvidos;
+  double pedido_devolvido = 0, nota_devolvida = 0, codigo_cliente_devolucao = 0,
+         cliente_titulo_pagar = 0, valor_devolucao = 0, transportadora_devolucao = 0;
+  std::string placa_veiculo_devolucao, numero_lacre_devolucao;
+  bool devolucao_concluida = false;
+  int assistente_em_uso = 0;
+
   double Cliente() const;
+  double Empresa() const;
+  // Deletes the current returned item; the data set is left on the next one.
+  void B_ExcluiItemClick();
   // The wizard's step: the settlement form on the return's client, modal.
   void B_BaixaTituloClick();
 

@@ -549,4 +549,136 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
 }
 
 }  // namespace
+// The header of an open invoice of a company with controlled numbering and a fiscal seal: the
+// seal and complement number shown as the parameters ask, the number proposed on leaving the
+// species or series, and a tab change refused without a customer, saving the header otherwise.
+TEST_F(NotaAvulsaForm, NumeracaoSeloEMudancaDeAba) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ESPECIE, SERIE, UTILIZA_SELO_FISCAL, "
+      "CONTROLA_NUMERACAO_NOTA) VALUES (1, 'NFe', '1', 1, 1)");
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET VISUALIZA_NUMERO_COMPLEMENTO = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, ESPECIE, DATA_EMISSAO) VALUES (9901, 1, '999999', '8', 'NFe', "
+      "TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  data::Query& nota = lista_->Q_Nota_Saida;
+  nota.Edit();
+  d.FormShow();
+  EXPECT_TRUE(d.edtSeloFiscal->isVisibleTo(&d));
+  EXPECT_EQ(d.edtSeloFiscal->inputMask().toStdString(), "0000000 0");
+  EXPECT_TRUE(d.edtComplemento->isVisibleTo(&d));
+  for (QWidget* e : {static_cast<QWidget*>(d.edtNumero), static_cast<QWidget*>(d.edtEspecie),
+                     static_cast<QWidget*>(d.edtSerie)})
+    EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
+  const std::string primeiro = nota.FieldByName("NOTA_SAIDA").AsString();
+
+  struct Caso {
+    const char *serie, *numero;
+  } casos[] = {{"8", "1000001"}, {"6", "1"}, {"1", primeiro.c_str()}};
+  for (const Caso& c : casos) {
+    nota.FieldByName("SERIE").SetAsString(c.serie);
+    d.NumeraNotaSaida();
+    EXPECT_EQ(nota.FieldByName("NOTA_SAIDA").AsString(), c.numero) << c.serie;
+  }
+
+  const std::string cliente = d.edtCliente->Text();
+  d.edtCliente->SetText("  ");
+  d.PageControl1->SetActivePage(d.tsTitulos);
+  d.PageControl1Change();
+  EXPECT_EQ(UltimaMensagem(),
+            "Cliente não informado, não é permitido mudar de aba antes de informar o cliente!");
+  EXPECT_EQ(d.PageControl1->ActivePage(), d.tsNota);
+  EXPECT_EQ(nota.State(), data::DataSetState::Edit);
+
+  d.edtCliente->SetText(cliente);
+  nota.FieldByName("SELO_FISCAL").SetAsString("12345678");
+  d.PageControl1->SetActivePage(d.tsTributacao);
+  d.PageControl1Change();
+  EXPECT_EQ(Valor("SELECT SELO_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+                  "5501")
+                .AsString(),
+            "12345678");
+  EXPECT_EQ(nota.State(), data::DataSetState::Edit);
+  EXPECT_EQ(d.B_Reprocessar->isVisibleTo(&d),
+            Valor("SELECT P.CODIGO_PAIS FROM KAPRO_FIS.EMPRESA E INNER JOIN KAPRO_FIS.PAIS P ON "
+                  "P.ID_PAIS = E.ID_PAIS WHERE E.CODIGO_EMPRESA = 1")
+                    .AsString() == "55");
+  nota.Cancel();
+
+  // Without the parameters' seal and the configuration's complement both stay hidden.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 0");
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET VISUALIZA_NUMERO_COMPLEMENTO = 0");
+  d.FormShow();
+  EXPECT_FALSE(d.edtSeloFiscal->isVisibleTo(&d));
+  EXPECT_FALSE(d.edtComplemento->isVisibleTo(&d));
+}
+
+// The freight modalities offered: 0 to 4 and 9 up to layout 3, every one from layout 4; the
+// first two stored as 'C' and 'F', the others by their digit.
+TEST_F(NotaAvulsaForm, ModalidadesDeFretePelaVersaoDoLeiaute) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES "
+      "(5, 'Modalidade de outro leiaute')");
+  conn_->ExecSQL("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  for (const char* versao : {"", "4.00"}) {
+    SCOPED_TRACE(versao);
+    conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET VERSAO_XML_NFE = :V",
+                   {*versao ? Variant(std::string(versao)) : Variant::Null()});
+    d.FormShow();
+    std::vector<std::string> codigos;
+    data::Query& q = d.Q_ModalidadeFrete;
+    for (q.First(); !q.Eof(); q.Next()) codigos.push_back(q.FieldByName("CODIGO").AsString());
+    std::vector<std::string> esperado{"C", "F", "2", "3", "4"};
+    if (*versao) esperado.push_back("5");
+    esperado.push_back("9");
+    EXPECT_EQ(codigos, esperado);
+    ASSERT_TRUE(q.Locate("CODIGO", {Variant(std::string("F"))}));
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(),
+              "1 - Contratação do Frete por conta do Destinatário (FOB)");
+  }
+}
+
+// The order shown or hidden by the parameters (left as it is for another value), the
+// printed-by-hand box under "METODO_A" and the deferral text of a new invoice under "METODO_E".
+TEST_F(NotaAvulsaForm, CabecalhoPelosParametrosEConfiguracao) {
+  conn_->ExecSQL("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  struct Caso {
+    const char* exibe;
+    bool pedido;
+    const char* calculo;
+    bool manual;
+  } casos[] = {{"0", false, "METODO_A", true},
+               {"2", false, "METODO_C", false},
+               {"1", true, "METODO_C", false},
+               {"2", true, "METODO_A", true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.exibe) + " " + c.calculo);
+    conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET EXIBIR_PEDIDO_NOTA_AVULSA = :E",
+                   {Variant(std::string(c.exibe))});
+    conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = :C",
+                   {Variant(std::string(c.calculo))});
+    d.FormShow();
+    EXPECT_EQ(d.edtPedido->isVisibleTo(&d), c.pedido);
+    EXPECT_EQ(d.ckNotaManual->isVisibleTo(&d), c.manual);
+    EXPECT_TRUE(d.edtSerie->isEnabled());
+  }
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_E'");
+  data::Query& nota = lista_->Q_Nota_Saida;
+  nota.Edit();
+  d.FormShow();
+  EXPECT_TRUE(nota.FieldByName("OBSERVACOES_ADICIONAIS").IsNull());
+  nota.Cancel();
+  nota.Insert();
+  d.FormShow();
+  EXPECT_EQ(nota.FieldByName("OBSERVACOES_ADICIONAIS").AsString(),
+            "ICMS DIFERIDO NOS TERMOS DO ARTIGO 364 DO RICMS / 00 - DECRETO 45.490/00.");
+  nota.Cancel();
+}
+
 }  // namespace kapro::avulsa

@@ -127,5 +127,7 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   EMITIR_ALERT_PEDIDO_DT_FUTURA NUMBER(1) DEFAULT 0,
   -- The longest delivery term of an order, in calendar days or, with "U", working days.
   DIAS_MAXIMO_ENTREGA NUMBER(5),
-  TIPO_DIAS_MAXIMO_ENTREGA CHAR(1)
+  TIPO_DIAS_MAXIMO_ENTREGA CHAR(1),
+  -- 1 shows the order of a standalone invoice, 0 hides it.
+  EXIBIR_PEDIDO_NOTA_AVULSA NUMBER(1)
 );
