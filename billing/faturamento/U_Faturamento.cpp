@@ -15,6 +15,7 @@
 #include "billing/faturamento/U_nota_faturada.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
+#include "billing/montagem/U_DistribuicaoMarchantPeso.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -561,9 +562,18 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
       Q_Romaneio.Open();
     });
   };
-  b_distribuir->OnClick = [] {
-    TF_TelaSubstituta("F_DistribuicaoMarchantPeso", "Distribuição", "distribuição por peso")
-        .ShowModal();
+  b_distribuir->OnClick = [this] {
+    RunAction([this] {
+      if (ParametroTexto("DISTRIBUICAO_MARCHANT") == "M" && Q_Romaneio.Active() &&
+          !Q_Romaneio.IsEmpty()) {
+        TF_DistribuicaoMarchantPeso(conn_, Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat())
+            .ShowModal();
+        return;
+      }
+      TF_TelaSubstituta("F_DistribuicaoMarchant", "Distribuição",
+                        "distribuição por quantidade e geração de notas dos pedidos")
+          .ShowModal();
+    });
   };
   SpeedButton2->OnClick = [this] {
     if (!Q_Romaneio.Active()) return;
