@@ -1,5 +1,6 @@
 #include "billing/montagem/U_DistribuicaoMarchantPeso.h"
 
+#include <QApplication>
 #include <QShortcut>
 #include <cmath>
 
@@ -47,6 +48,16 @@ ui::GridColumn Col(const char* nome, const char* campo, const char* titulo, int 
 void Formata(data::DataSet& q, std::initializer_list<const char*> campos, const char* formato) {
   for (const char* c : campos)
     if (data::Field* f = q.FindField(c)) f->DisplayFormat = formato;
+}
+
+// The exit handler of a field of `form`: a field is left when the focus goes to another control
+// of the form, not when a dialog or a search opens over it.
+std::function<void()> Saida(ui::Form* form, std::function<void()> handler) {
+  return [form, handler = std::move(handler)] {
+    QWidget* foco = QApplication::focusWidget();
+    if (form->isVisible() && foco != nullptr && !form->isAncestorOf(foco)) return;
+    form->RunAction(handler);
+  };
 }
 
 // Focuses `campo` and stops the action silently.
@@ -118,8 +129,8 @@ TF_DistribuicaoMarchantDetalhePeso::TF_DistribuicaoMarchantDetalhePeso(
                     {"lblPeso", "Peso", {ui::Chars(edtPeso, 12)}},
                     {"lblValorUnitario", "Valor Unitário", {ui::Chars(edtValorUnitario, 12)}}}),
                ui::Stretch()}));
-  edtProduto->OnExit = [this] { RunAction([this] { edtProdutoExit(); }); };
-  edtQuantidade->OnExit = [this] { RunAction([this] { edtQuantidadeExit(); }); };
+  edtProduto->OnExit = Saida(this, [this] { edtProdutoExit(); });
+  edtQuantidade->OnExit = Saida(this, [this] { edtQuantidadeExit(); });
   btnProduto->OnClick = [this] { RunAction([this] { btnProdutoClick(); }); };
   edtProduto->OnKeyDown = [this](int& key, int) {
     if (key == Qt::Key_F3) {
@@ -394,10 +405,10 @@ TF_DistribuicaoMarchantPeso::TF_DistribuicaoMarchantPeso(db::Connection& conn, d
                ui::Grow(gbProdutos), ui::Grow(gbItens)}));
   Detalhe = new TF_DistribuicaoMarchantDetalhePeso(*this);
 
-  Edit_Cliente->OnExit = [this] { RunAction([this] { Edit_ClienteExit(); }); };
-  Edit_Condicao->OnExit = [this] { RunAction([this] { Edit_CondicaoExit(); }); };
-  Edit_Especie->OnExit = [this] { RunAction([this] { Edit_EspecieExit(); }); };
-  Edit_Distribuicao->OnExit = [this] { RunAction([this] { Edit_DistribuicaoExit(); }); };
+  Edit_Cliente->OnExit = Saida(this, [this] { Edit_ClienteExit(); });
+  Edit_Condicao->OnExit = Saida(this, [this] { Edit_CondicaoExit(); });
+  Edit_Especie->OnExit = Saida(this, [this] { Edit_EspecieExit(); });
+  Edit_Distribuicao->OnExit = Saida(this, [this] { Edit_DistribuicaoExit(); });
   btnCliente->OnClick = [this] { RunAction([this] { btnClienteClick(); }); };
   btnCondicao->OnClick = [this] { RunAction([this] { btnCondicaoClick(); }); };
   btnEspecie->OnClick = [this] { RunAction([this] { btnEspecieClick(); }); };

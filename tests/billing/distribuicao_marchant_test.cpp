@@ -150,6 +150,8 @@ TEST_F(DistribuicaoMarchant, FormAdicionaItemRecusaEspecieSaiEDesfaz) {
   f.Edit_Condicao->SetText("88501");
   f.Edit_CondicaoExit();
   EXPECT_EQ(f.lblCondicao->text().toStdString(), "30 DIAS");
+  // Shown, so the item dialog takes the focus from the customer field.
+  f.show();
 
   // A new ALCATRA item asking for more than is left, its weight by the shipped average.
   f.rgPeso->SetItemIndex(1);
