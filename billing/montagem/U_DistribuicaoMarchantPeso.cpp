@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "billing/montagem/distribuicao_marchant.h"
+#include "billing/montagem/tela_distribuicao.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
@@ -17,75 +18,7 @@ namespace kapro {
 
 namespace {
 
-double Num(const Variant& v) {
-  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
-}
-
-std::string Inteiro(double v) {
-  return FormatFloat("0", v);
-}
-
-bool Editando(const data::DataSet& q) {
-  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
-}
-
-void Rotulo(ui::Label* rotulo, const std::string& texto) {
-  rotulo->setText(QString::fromStdString(texto));
-}
-
-void Info(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
-}
-
-ui::GridColumn Col(const char* nome, const char* campo, const char* titulo, int largura,
-                   const char* banda = "") {
-  ui::GridColumn c = ui::GridColumn::Of(nome, campo, titulo);
-  c.Width = largura;
-  c.Band = banda;
-  return c;
-}
-
-void Formata(data::DataSet& q, std::initializer_list<const char*> campos, const char* formato) {
-  for (const char* c : campos)
-    if (data::Field* f = q.FindField(c)) f->DisplayFormat = formato;
-}
-
-// The exit handler of a field of `form`: a field is left when the focus goes to another control
-// of the form, not when a dialog or a search opens over it.
-std::function<void()> Saida(ui::Form* form, std::function<void()> handler) {
-  return [form, handler = std::move(handler)] {
-    QWidget* foco = QApplication::focusWidget();
-    if (form->isVisible() && foco != nullptr && !form->isAncestorOf(foco)) return;
-    form->RunAction(handler);
-  };
-}
-
-// Focuses `campo` and stops the action silently.
-[[noreturn]] void Volta(QWidget* campo) {
-  if (campo->isEnabled()) campo->setFocus();
-  Abort();
-}
-
-const char* const kSqlPedido =
-    "SELECT /*PRG#8768*/ PE.NUMERO_PEDIDO, PE.SEQUENCIAL_PEDIDO, PE.CODIGO_CLIENTE, "
-    "PE.CODIGO_REPRESENTANTE, PE.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO FROM KAPRO_VEN.PEDIDO PE "
-    "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP ON CP.CODIGO_CONDICAO_PAGAMENTO = "
-    "PE.CODIGO_CONDICAO_PAGAMENTO WHERE PE.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY "
-    "PE.SEQUENCIAL_PEDIDO";
-
-const char* const kSqlDistribuicao =
-    "SELECT /*PRG#8768*/ D.ID_DISTRIBUICAO_MARCHANT, D.CODIGO_CLIENTE, D.SEQUENCIAL_PEDIDO, "
-    "D.SEQUENCIAL_CONDICAO_PAGAMENTO, D.ID_ESPECIE_COBRANCA FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT D "
-    "WHERE D.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND D.CODIGO_CLIENTE = :CODIGO_CLIENTE AND "
-    "D.ID_DISTRIBUICAO_MARCHANT = :ID_DISTRIBUICAO_MARCHANT";
-
-const char* const kSqlItens =
-    "SELECT /*PRG#8768*/ DMI.ID_DISTRIBUICAO_MARCHANT_ITEM, DMI.ID_DISTRIBUICAO_MARCHANT, "
-    "DMI.SEQUENCIAL_PRODUTO, DMI.QUANTIDADE, DMI.VALOR_UNITARIO, DMI.PESO_MARCHANT, "
-    "PRD.CODIGO_PRODUTO, PRD.NOME DESCRICAO, PRD.CODIGO_UNIDADE_MEDIDA FROM "
-    "KAPRO_VEN.DISTRIBUICAO_MARCHANT_ITEM DMI LEFT JOIN KAPRO_VEN.PRODUTO PRD ON "
-    "PRD.SEQUENCIAL_PRODUTO = DMI.SEQUENCIAL_PRODUTO WHERE DMI.ID_DISTRIBUICAO_MARCHANT = "
-    ":ID_DISTRIBUICAO_MARCHANT ORDER BY DMI.ID_DISTRIBUICAO_MARCHANT_ITEM";
+using namespace montagem::tela;  // NOLINT: the forms' shared helpers
 
 }  // namespace
 
@@ -259,7 +192,7 @@ TF_DistribuicaoMarchantPeso::TF_DistribuicaoMarchantPeso(db::Connection& conn, d
       romaneio_(romaneio) {
   setObjectName("F_DistribuicaoMarchantPeso");
   SetCaption("Distribuição");
-  Q_Pedido.SQL.SetText(kSqlPedido);
+  Q_Pedido.SQL.SetText(montagem::kSqlPedidosRomaneio);
   Q_Produto.SQL.SetText(montagem::SqlProdutosDistribuir(montagem::BaseDistribuicao::Faturar));
   Q_Produto.AfterOpen = [this](data::DataSet& q) {
     Formata(q,
@@ -271,38 +204,8 @@ TF_DistribuicaoMarchantPeso::TF_DistribuicaoMarchantPeso(db::Connection& conn, d
     btnAdiciona->setEnabled(!q.IsEmpty());
   };
   Q_Produto.AfterClose = [this](data::DataSet&) { btnAdiciona->setEnabled(false); };
-  Q_Distribuicao.SQL.SetText(kSqlDistribuicao);
-  Q_Distribuicao.SetCachedUpdates(true);
-  Upd_Distribuicao.InsertSQL.SetText(
-      "INSERT INTO KAPRO_VEN.DISTRIBUICAO_MARCHANT (ID_DISTRIBUICAO_MARCHANT, CODIGO_CLIENTE, "
-      "SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA) VALUES "
-      "(:ID_DISTRIBUICAO_MARCHANT, :CODIGO_CLIENTE, :SEQUENCIAL_PEDIDO, "
-      ":SEQUENCIAL_CONDICAO_PAGAMENTO, :ID_ESPECIE_COBRANCA)");
-  Upd_Distribuicao.ModifySQL.SetText(
-      "UPDATE KAPRO_VEN.DISTRIBUICAO_MARCHANT SET CODIGO_CLIENTE = :CODIGO_CLIENTE, "
-      "SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO = "
-      ":SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA WHERE "
-      "ID_DISTRIBUICAO_MARCHANT = :OLD_ID_DISTRIBUICAO_MARCHANT");
-  Upd_Distribuicao.DeleteSQL.SetText(
-      "DELETE FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT WHERE ID_DISTRIBUICAO_MARCHANT = "
-      ":OLD_ID_DISTRIBUICAO_MARCHANT");
-  Q_Distribuicao.SetUpdateObject(&Upd_Distribuicao);
-  Q_ItemDistribuicao.SQL.SetText(kSqlItens);
-  Q_ItemDistribuicao.SetCachedUpdates(true);
-  Upd_ItemDistribuicao.InsertSQL.SetText(
-      "INSERT INTO KAPRO_VEN.DISTRIBUICAO_MARCHANT_ITEM (ID_DISTRIBUICAO_MARCHANT_ITEM, "
-      "ID_DISTRIBUICAO_MARCHANT, SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, PESO_MARCHANT) "
-      "VALUES (:ID_DISTRIBUICAO_MARCHANT_ITEM, :ID_DISTRIBUICAO_MARCHANT, :SEQUENCIAL_PRODUTO, "
-      ":QUANTIDADE, :VALOR_UNITARIO, :PESO_MARCHANT)");
-  Upd_ItemDistribuicao.ModifySQL.SetText(
-      "UPDATE KAPRO_VEN.DISTRIBUICAO_MARCHANT_ITEM SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO, "
-      "QUANTIDADE = :QUANTIDADE, VALOR_UNITARIO = :VALOR_UNITARIO, PESO_MARCHANT = "
-      ":PESO_MARCHANT WHERE ID_DISTRIBUICAO_MARCHANT_ITEM = :OLD_ID_DISTRIBUICAO_MARCHANT_ITEM");
-  Upd_ItemDistribuicao.DeleteSQL.SetText(
-      "DELETE FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT_ITEM WHERE ID_DISTRIBUICAO_MARCHANT_ITEM = "
-      ":OLD_ID_DISTRIBUICAO_MARCHANT_ITEM AND ID_DISTRIBUICAO_MARCHANT = "
-      ":OLD_ID_DISTRIBUICAO_MARCHANT");
-  Q_ItemDistribuicao.SetUpdateObject(&Upd_ItemDistribuicao);
+  montagem::ConfiguraDistribuicao(Q_Distribuicao, Upd_Distribuicao, Q_ItemDistribuicao,
+                                  Upd_ItemDistribuicao);
   Q_ItemDistribuicao.AfterOpen = [](data::DataSet& q) {
     Formata(q, {"VALOR_UNITARIO"}, "###,##0.00");
     Formata(q, {"PESO_MARCHANT"}, "##,##0.000");
@@ -447,11 +350,6 @@ TF_DistribuicaoMarchantPeso::~TF_DistribuicaoMarchantPeso() {
 
 Variant TF_DistribuicaoMarchantPeso::Pedido() const {
   return Q_Pedido.Active() ? Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").Value() : Variant();
-}
-
-double TF_DistribuicaoMarchantPeso::Campo(const ui::Edit* e) const {
-  double v = 0;
-  return TryStrToFloat(e->Text(), v) ? v : 0;
 }
 
 void TF_DistribuicaoMarchantPeso::FormShow() {

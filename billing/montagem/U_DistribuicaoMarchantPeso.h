@@ -92,7 +92,6 @@ class TF_DistribuicaoMarchantPeso : public TF_Single_Form {
   Variant Pedido() const;
 
  private:
-  double Campo(const ui::Edit* e) const;
   void AbreDistribuicao();
   void AbreItens(double distribuicao);
   Variant PesquisaCampo(ui::Edit* campo, const std::string& sql);

@@ -5,9 +5,21 @@
 #include <string>
 
 #include "core/variant.h"
+#include "platform/data/query.h"
+#include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
 
 namespace kapro::montagem {
+
+// The orders of a load list (parameter :SEQUENCIAL_ROMANEIO) with their customer,
+// representative (NOME_FANTASIA_REPRESENTANTE: code " - " trade name) and payment condition.
+extern const char* const kSqlPedidosRomaneio;
+
+// The header of one distribution (parameters :SEQUENCIAL_PEDIDO, :CODIGO_CLIENTE,
+// :ID_DISTRIBUICAO_MARCHANT) and the items of one (:ID_DISTRIBUICAO_MARCHANT, with the product's
+// code, description and unit), both with cached updates written by their update objects.
+void ConfiguraDistribuicao(data::Query& distribuicao, data::UpdateSQL& updDistribuicao,
+                           data::Query& itens, data::UpdateSQL& updItens);
 
 // What the products still to distribute are counted from: the quantities to bill, one row per
 // product and shipped weight (the form's list), or the ordered quantities, one row per product
@@ -22,6 +34,13 @@ enum class BaseDistribuicao { Faturar, Pedido };
 // PESO_MEDIO_PRODUTO, PESO_MEDIO_EMBARCADO and PESO_MEDIO_DISTRIBUIR. Only rows with a remaining
 // quantity, by product code; `umProduto` adds the parameter :CODIGO_PRODUTO.
 std::string SqlProdutosDistribuir(BaseDistribuicao base, bool umProduto = false);
+
+// The order's products left to distribute by quantity (parameter :SEQUENCIAL_PEDIDO): a
+// composition counts as its components (the item's quantity times the component's).
+// SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, UNID_MEDIDA, PESO, VALOR_UNITARIO (the highest
+// of the product's items) and QUANTIDADE (less what the order's distributions hold); only rows
+// with a remaining quantity, by product code; `umProduto` adds :CODIGO_PRODUTO.
+std::string SqlProdutosQuantidade(BaseDistribuicao base, bool umProduto = false);
 
 // The average an item's weight is proposed from.
 enum class PesoMedio { Produto = 0, Embarcado = 1, Distribuido = 2 };
@@ -43,6 +62,11 @@ std::string SqlClientesDistribuicao(const Variant& clientePedido);
 // customer is found, "Cliente inexistente!" for a code of 0 or less).
 std::string RecusaCliente(db::Connection& conn, const Variant& clientePedido,
                           const Variant& codigo);
+
+// The customers of the order's representative (a marchant agent) that are not blocked, with the
+// same columns; whether `codigo` is one of them.
+std::string SqlClientesAgente(const Variant& representante);
+bool ClienteDoAgente(db::Connection& conn, const Variant& representante, const Variant& codigo);
 
 // The payment conditions the customer's situation allows: CODIGO_CONDICAO_PAGAMENTO "Código",
 // DESCRICAO "Descrição", SEQUENCIAL_CONDICAO_PAGAMENTO.
