@@ -15,6 +15,7 @@
 #include "billing/faturamento/U_nota_faturada.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
+#include "billing/montagem/U_DistribuicaoMarchant.h"
 #include "billing/montagem/U_DistribuicaoMarchantPeso.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -564,14 +565,16 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
   };
   b_distribuir->OnClick = [this] {
     RunAction([this] {
-      if (ParametroTexto("DISTRIBUICAO_MARCHANT") == "M" && Q_Romaneio.Active() &&
-          !Q_Romaneio.IsEmpty()) {
-        TF_DistribuicaoMarchantPeso(conn_, Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat())
-            .ShowModal();
+      const std::string modo = ParametroTexto("DISTRIBUICAO_MARCHANT");
+      if ((modo == "A" || modo == "M") && Q_Romaneio.Active() && !Q_Romaneio.IsEmpty()) {
+        const double romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+        if (modo == "A")
+          TF_DistribuicaoMarchant(conn_, romaneio).ShowModal();
+        else
+          TF_DistribuicaoMarchantPeso(conn_, romaneio).ShowModal();
         return;
       }
-      TF_TelaSubstituta("F_DistribuicaoMarchant", "Distribuição",
-                        "distribuição por quantidade e geração de notas dos pedidos")
+      TF_TelaSubstituta("F_Gera_Nota_Saida", "Geração de Notas", "geração de notas dos pedidos")
           .ShowModal();
     });
   };

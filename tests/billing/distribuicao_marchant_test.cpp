@@ -1,10 +1,13 @@
-// The marchant distribution by weight over its demo load list: what is left to distribute of
+// The marchant distributions over their demo load list. By weight: what is left to distribute of
 // each product (shipped weights, compositions, the averages), the proposed weight, the customer
-// and species checks, and the form adding an item, refusing a species, leaving and undoing.
+// and species checks, and the form adding an item, refusing a species, leaving and undoing. By
+// quantity: compositions split into components, the agent's clients, and the form loading a
+// client's distribution, holding an item to what is left and making a new distribution.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "billing/montagem/U_DistribuicaoMarchant.h"
 #include "billing/montagem/U_DistribuicaoMarchantPeso.h"
 #include "billing/montagem/distribuicao_marchant.h"
 #include "core/exceptions.h"
@@ -211,6 +214,107 @@ TEST_F(DistribuicaoMarchant, FormAdicionaItemRecusaEspecieSaiEDesfaz) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT_ITEM"), 0);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT"), 0);
   EXPECT_EQ(f.Edit_Distribuicao->Text(), "0");
+}
+
+TEST_F(DistribuicaoMarchant, PorQuantidadeComponentesEClientesDoAgente) {
+  data::Query q(&conn());
+  q.SQL.SetText(SqlProdutosQuantidade(BaseDistribuicao::Faturar));
+  q.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Variant(88700.0));
+  q.Open();
+  // TRASEIRO (4 to bill, one of each component per unit) shows as PICANHA and MAMINHA at its
+  // price; ALCATRA less the 4 already distributed.
+  const double esperados[][3] = {
+      {88001, 6, 25.9}, {88003, 4, 31.5}, {88004, 4, 31.5}, {88005, 0.5, 18.75}};
+  for (const auto& e : esperados) {
+    SCOPED_TRACE(e[0]);
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO").AsFloat(), e[0]);
+    EXPECT_DOUBLE_EQ(q.FieldByName("QUANTIDADE").AsFloat(), e[1]);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_UNITARIO").AsFloat(), e[2]);
+    q.Next();
+  }
+  EXPECT_TRUE(q.Eof());
+  q.Close();
+  const Variant agente(88400.0);
+  EXPECT_TRUE(ClienteDoAgente(conn(), agente, Variant(88201.0)));
+  EXPECT_FALSE(ClienteDoAgente(conn(), agente, Variant(88202.0)));  // blocked
+  EXPECT_FALSE(ClienteDoAgente(conn(), agente, Variant(88203.0)));  // another agent's
+}
+
+TEST_F(DistribuicaoMarchant, FormPorQuantidade) {
+  TF_DistribuicaoMarchant f(conn(), 88100);
+  f.show();
+  f.FormShow();
+  f.Edit_Cliente->SetText("88203");
+  EXPECT_THROW(f.Edit_ClienteExit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Cliente bloqueado ou não pertence a este Agente!");
+  // The client's distribution comes back with its condition and items.
+  f.Edit_Cliente->SetText("88201");
+  f.Edit_ClienteExit();
+  EXPECT_EQ(f.Label_Cliente->text().toStdString(), "ACOUGUE PRIMAVERA");
+  EXPECT_EQ(f.Edit_Distribuicao->Text(), "88800");
+  EXPECT_EQ(f.Edit_Condicao->Text(), "88501");
+  EXPECT_EQ(f.Q_ItemDistribuicao.RecordCount(), 1);
+  EXPECT_TRUE(f.b_desfaz->isEnabled());
+
+  // PICANHA asked above what is left is held to it, at the composition's price.
+  ui::ModalRunner roteiro;
+  roteiro.Then([&f](QWidget*) {
+    data::Query& it = f.Q_ItemDistribuicao;
+    it.FieldByName("CODIGO_PRODUTO").SetValue(Variant(88003.0));
+    it.FieldByName("QUANTIDADE").SetValue(Variant(5.0));
+    f.Detalhe->DBEdit1Exit();
+    f.Detalhe->B_Grava->Click();
+  });
+  f.b_adiciona->Click();
+  EXPECT_TRUE(roteiro.Done());
+  EXPECT_EQ(UltimaMensagem(), "Quantidade Informada maior que disponível ! Qtde a ser inserida: 4");
+  EXPECT_EQ(Valor("SELECT QUANTIDADE FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT_ITEM WHERE "
+                  "ID_DISTRIBUICAO_MARCHANT = 88800 AND SEQUENCIAL_PRODUTO = 88003"),
+            4);
+  EXPECT_EQ(Valor("SELECT VALOR_UNITARIO FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT_ITEM WHERE "
+                  "ID_DISTRIBUICAO_MARCHANT = 88800 AND SEQUENCIAL_PRODUTO = 88003"),
+            31.5);
+  // An item without quantity is refused.
+  f.Q_ItemDistribuicao.Insert();
+  f.Q_ItemDistribuicao.FieldByName("QUANTIDADE").SetValue(Variant(0.0));
+  EXPECT_THROW(f.Q_ItemDistribuicao.Post(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Quantidade Informada deve ser maior que zero!");
+  f.Q_ItemDistribuicao.Cancel();
+
+  // A client without a distribution gets a new one with the typed condition.
+  f.Edit_Cliente->SetText("88200");
+  f.Edit_ClienteExit();
+  EXPECT_EQ(f.Edit_Distribuicao->Text(), "0");
+  EXPECT_EQ(f.Edit_Condicao->Text(), "0");
+  f.Edit_Condicao->SetText("88501");
+  f.Edit_CondicaoExit();
+  roteiro.Then([&f](QWidget*) {
+    data::Query& it = f.Q_ItemDistribuicao;
+    it.FieldByName("CODIGO_PRODUTO").SetValue(Variant(88005.0));
+    it.FieldByName("QUANTIDADE").SetValue(Variant(0.5));
+    f.Detalhe->DBEdit1Exit();
+    f.Detalhe->B_Grava->Click();
+  });
+  f.b_adiciona->Click();
+  EXPECT_TRUE(roteiro.Done());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT WHERE CODIGO_CLIENTE = "
+                  "88200 AND SEQUENCIAL_CONDICAO_PAGAMENTO = 88501"),
+            1);
+  EXPECT_EQ(Valor("SELECT SUM(DMI.QUANTIDADE) FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT_ITEM DMI JOIN "
+                  "KAPRO_VEN.DISTRIBUICAO_MARCHANT DMC ON DMC.ID_DISTRIBUICAO_MARCHANT = "
+                  "DMI.ID_DISTRIBUICAO_MARCHANT WHERE DMC.CODIGO_CLIENTE = 88200"),
+            0.5);
+  EXPECT_NE(f.Edit_Distribuicao->Text(), "0");  // the new distribution is the one shown
+
+  // A typed distribution brings its client.
+  f.Edit_Distribuicao->SetText("88800");
+  f.Edit_DistribuicaoExit();
+  EXPECT_EQ(f.Edit_Cliente->Text(), "88201");
+  EXPECT_EQ(f.Label_Cliente->text().toStdString(), "ACOUGUE PRIMAVERA LTDA");
+  f.Edit_Distribuicao->SetText("99999");
+  f.Edit_DistribuicaoExit();
+  EXPECT_EQ(UltimaMensagem(), "Distribuição não Cadastrada. Por Favor Verifique!");
 }
 
 }  // namespace
