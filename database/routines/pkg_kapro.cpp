@@ -103,6 +103,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterMaterial(conn);
   RegisterNotaAvulsa(conn);
   RegisterReceituario(conn);
+  RegisterGeracaoNfe(conn);
 }
 
 }  // namespace kapro::database::routines
