@@ -20,6 +20,25 @@ TF_RemessaContaOrdem::TF_RemessaContaOrdem(db::Connection& conn, QWidget* parent
     data::Field& chave = q.FieldByName("CHAVE_ACESSO_NOTA_VENDA");
     chave.SetValue(montagem::ChaveArmazenada(chave.Value()));
   };
+  // The key shows through its mask "99-9999-99.999.999/9999-99-99-999-999999999-999999999-9".
+  Q_NotaVendaAdquirente.AfterOpen = [](data::DataSet& q) {
+    q.FieldByName("CHAVE_ACESSO_NOTA_VENDA").OnGetText = [](const data::Field& f,
+                                                            std::string& texto, bool) {
+      texto = f.IsNull() ? std::string() : f.AsString();
+      if (texto.size() != 44) return;
+      static const std::pair<size_t, char> kLiterais[] = {
+          {2, '-'},  {6, '-'},  {8, '.'},  {11, '.'}, {14, '/'}, {18, '-'},
+          {20, '-'}, {22, '-'}, {25, '-'}, {34, '-'}, {43, '-'}};
+      std::string mascarado;
+      size_t de = 0;
+      for (const auto& [ate, literal] : kLiterais) {
+        mascarado += texto.substr(de, ate - de);
+        mascarado += literal;
+        de = ate;
+      }
+      texto = mascarado + texto.substr(de);
+    };
+  };
   Q_NotaVendaAdquirente.AfterPost = [](data::DataSet& q) {
     q.ApplyUpdates();
     q.CommitUpdates();
@@ -27,14 +46,14 @@ TF_RemessaContaOrdem::TF_RemessaContaOrdem(db::Connection& conn, QWidget* parent
   view_NotaVendaAdquirente = new ui::DBGrid("view_NotaVendaAdquirente", this);
   view_NotaVendaAdquirente->SetDataSource(&DS_NotaVendaAdquirente);
   ui::GridColumn chave =
-      montagem::tela::Col("colChave", "CHAVE_ACESSO_NOTA_VENDA", "Chave Acesso", 340);
+      montagem::tela::Col("colChave", "CHAVE_ACESSO_NOTA_VENDA", "Chave Acesso", 430);
   chave.Editable = true;
   ui::GridColumn id = montagem::tela::Col("colId", "ID_NOTA_VENDA_ADQUIRENTE", "", 0);
   id.Visible = false;
   view_NotaVendaAdquirente->SetColumns(
       {montagem::tela::Col("colPedido", "SEQUENCIAL_PEDIDO", "Pedido", 80),
        montagem::tela::Col("colCliente", "CODIGO_ENTIDADE_CLIENTE", "Cliente", 80),
-       montagem::tela::Col("colNome", "NOME_CLIENTE", "Nome", 300), chave, id});
+       montagem::tela::Col("colNome", "NOME_CLIENTE", "Nome", 240), chave, id});
   b_FecharRemessa = new ui::Button("b_FecharRemessa", "Fechar", this);
   b_FecharRemessa->setToolTip("Fechar Remessa");
   ui::Lay(this, ui::Column({ui::Grow(view_NotaVendaAdquirente),

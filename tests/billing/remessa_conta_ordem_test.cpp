@@ -192,6 +192,8 @@ TEST_F(RemessaContaOrdem, PaginaGuardaAChaveEFecha) {
                 .SelectValue("SELECT CHAVE_ACESSO_NOTA_VENDA FROM KAPRO_VEN.NOTA_VENDA_ADQUIRENTE")
                 .AsString(),
             kChaveCliente);
+  EXPECT_EQ(q.FieldByName("CHAVE_ACESSO_NOTA_VENDA").DisplayText(),
+            "35-2612-32.333.444/0001-55-55-001-000001234-100001234-6");
   EXPECT_THROW(q.Insert(), EAbort);
   dialogos.Answer(ui::ModalResult::Yes);
   pagina.b_FecharRemessa->Click();
