@@ -17,6 +17,7 @@
 #include "billing/faturamento/telas_externas.h"
 #include "billing/montagem/U_DistribuicaoMarchant.h"
 #include "billing/montagem/U_DistribuicaoMarchantPeso.h"
+#include "billing/montagem/agrupamento.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -524,8 +525,15 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
   PopupMenu1->Add("Detalhes1", "&Detalhes", QKeySequence("Alt+D"));
   PopupMenu1->Add("SelecionarTodos1", "Selecionar &Todos", QKeySequence("Alt+T"),
                   [this] { SpeedButton2->Click(); });
-  Distribuir1 = PopupMenu1->Add("Distribuir1", "Distribuir", QKeySequence("Ctrl+D"),
-                                [this] { b_distribuir->Click(); });
+  Distribuir1 = PopupMenu1->Add("Distribuir1", "Distribuir", QKeySequence("Ctrl+D"), [this] {
+    RunAction([this] {
+      if (!Q_Romaneio.Active() || Q_Romaneio.IsEmpty()) return;
+      Timer1.stop();
+      montagem::MarcaDistribuicao(conn_, Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").Value());
+      b_executaClick();
+      ReligaTimer();
+    });
+  });
 
   // Handlers.
   B_Localiza->OnClick = [this] { b_executaClick(); };
@@ -549,6 +557,19 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
   b_Agrupar->OnClick = [this] {
     RunAction([this] {
       if (!Q_Romaneio.Active()) return;
+      if (QuantidadeRomaneiosSelecionados() == 0) {
+        ui::MessageDlg("Selecione um romaneio para continuar.", ui::MsgDlgType::Warning,
+                       {ui::ModalResult::Ok});
+        Abort();
+      }
+      if (ui::MessageDlg("Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.",
+                         ui::MsgDlgType::Confirmation,
+                         {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+        return;
+      if (const std::string recusa = montagem::RecusaAgrupamento(Q_Romaneio); !recusa.empty()) {
+        ui::MessageDlg(recusa, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+        Abort();
+      }
       LimpaClausulaIn(conn_, 14);
       for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
         if (const Variant m = Q_Romaneio.FieldByName("SELECAO_EDOC").Value();
