@@ -552,8 +552,8 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
     pedidos.Q_Pedidos.Open();
     pedidos.ShowModal();
   };
-  // The ticked load lists go to list key 14 and to the grouping dialog (the billing form's own
-  // checks of what may be grouped are still to come).
+  // The ticked load lists, once they may be grouped, go to list key 14 and to the grouping
+  // dialog.
   b_Agrupar->OnClick = [this] {
     RunAction([this] {
       if (!Q_Romaneio.Active()) return;
