@@ -15,6 +15,9 @@
 #include "billing/faturamento/U_nota_faturada.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
+#include "billing/montagem/U_DistribuicaoMarchant.h"
+#include "billing/montagem/U_DistribuicaoMarchantPeso.h"
+#include "billing/montagem/agrupamento.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -522,8 +525,15 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
   PopupMenu1->Add("Detalhes1", "&Detalhes", QKeySequence("Alt+D"));
   PopupMenu1->Add("SelecionarTodos1", "Selecionar &Todos", QKeySequence("Alt+T"),
                   [this] { SpeedButton2->Click(); });
-  Distribuir1 = PopupMenu1->Add("Distribuir1", "Distribuir", QKeySequence("Ctrl+D"),
-                                [this] { b_distribuir->Click(); });
+  Distribuir1 = PopupMenu1->Add("Distribuir1", "Distribuir", QKeySequence("Ctrl+D"), [this] {
+    RunAction([this] {
+      if (!Q_Romaneio.Active() || Q_Romaneio.IsEmpty()) return;
+      Timer1.stop();
+      montagem::MarcaDistribuicao(conn_, Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").Value());
+      b_executaClick();
+      ReligaTimer();
+    });
+  });
 
   // Handlers.
   B_Localiza->OnClick = [this] { b_executaClick(); };
@@ -542,11 +552,24 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
     pedidos.Q_Pedidos.Open();
     pedidos.ShowModal();
   };
-  // The ticked load lists go to list key 14 and to the grouping dialog (the billing form's own
-  // checks of what may be grouped are still to come).
+  // The ticked load lists, once they may be grouped, go to list key 14 and to the grouping
+  // dialog.
   b_Agrupar->OnClick = [this] {
     RunAction([this] {
       if (!Q_Romaneio.Active()) return;
+      if (QuantidadeRomaneiosSelecionados() == 0) {
+        ui::MessageDlg("Selecione um romaneio para continuar.", ui::MsgDlgType::Warning,
+                       {ui::ModalResult::Ok});
+        Abort();
+      }
+      if (ui::MessageDlg("Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.",
+                         ui::MsgDlgType::Confirmation,
+                         {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+        return;
+      if (const std::string recusa = montagem::RecusaAgrupamento(Q_Romaneio); !recusa.empty()) {
+        ui::MessageDlg(recusa, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+        Abort();
+      }
       LimpaClausulaIn(conn_, 14);
       for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
         if (const Variant m = Q_Romaneio.FieldByName("SELECAO_EDOC").Value();
@@ -561,9 +584,20 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
       Q_Romaneio.Open();
     });
   };
-  b_distribuir->OnClick = [] {
-    TF_TelaSubstituta("F_DistribuicaoMarchantPeso", "Distribuição", "distribuição por peso")
-        .ShowModal();
+  b_distribuir->OnClick = [this] {
+    RunAction([this] {
+      const std::string modo = ParametroTexto("DISTRIBUICAO_MARCHANT");
+      if ((modo == "A" || modo == "M") && Q_Romaneio.Active() && !Q_Romaneio.IsEmpty()) {
+        const double romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+        if (modo == "A")
+          TF_DistribuicaoMarchant(conn_, romaneio).ShowModal();
+        else
+          TF_DistribuicaoMarchantPeso(conn_, romaneio).ShowModal();
+        return;
+      }
+      TF_TelaSubstituta("F_Gera_Nota_Saida", "Geração de Notas", "geração de notas dos pedidos")
+          .ShowModal();
+    });
   };
   SpeedButton2->OnClick = [this] {
     if (!Q_Romaneio.Active()) return;

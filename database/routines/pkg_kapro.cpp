@@ -104,6 +104,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterNotaAvulsa(conn);
   RegisterDevolucaoPedido(conn);
   RegisterReceituario(conn);
+  RegisterGeracaoNfe(conn);
 }
 
 }  // namespace kapro::database::routines

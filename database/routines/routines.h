@@ -43,6 +43,9 @@ void RegisterTituloPagar(db::Connection& conn);
 // DESCRICAO_TITULO_RECEBER and KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO.RELACIONA_INSTRUCAO (liquidacao.cpp).
 void RegisterLiquidacao(db::Connection& conn);
 
+// KAPRO_NFE.PKG_NOTA_FISCAL.GERAR_NFE: an outgoing invoice's NF-e made again (geracao_nfe.cpp).
+void RegisterGeracaoNfe(db::Connection& conn);
+
 // KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo, an invoice's titles), the billing-date control,
 // the load list's MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);

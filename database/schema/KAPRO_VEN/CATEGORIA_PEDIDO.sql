@@ -54,5 +54,8 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- 1: the category's orders sell against the sales quotas (KAPRO_VEN.COTA_ESTOQUE_VENDA).
   UTILIZA_COTA_ESTOQUE NUMBER(1) DEFAULT 0,
   -- 1: the invoice total of a meat-packing company carries the invoice's freight.
-  FRETE_VALOR_FIXO NUMBER(1) DEFAULT 0
+  FRETE_VALOR_FIXO NUMBER(1) DEFAULT 0,
+  -- 1: the load list's remittance on account and order needs the access key of the acquirer's
+  -- sale invoice for the category's orders.
+  EXIGIR_CHAVE_ADIQUIRENTE_ROMAN NUMBER(1) DEFAULT 0
 );

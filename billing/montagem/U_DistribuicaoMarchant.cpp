@@ -1,0 +1,650 @@
+#include "billing/montagem/U_DistribuicaoMarchant.h"
+
+#include <QShortcut>
+
+#include "billing/montagem/distribuicao_marchant.h"
+#include "billing/montagem/tela_distribuicao.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+namespace {
+
+using namespace montagem::tela;  // NOLINT: the forms' shared helpers
+
+const char* const kInformeCliente = "Por favor Informe um cliente!";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Item dialog.
+
+TF_DistribuicaoMarchantDetalhe::TF_DistribuicaoMarchantDetalhe(TF_DistribuicaoMarchant& dono)
+    : TF_DetailGrid2(&dono), Q_Produto(&dono.Conexao()), dono_(dono) {
+  setObjectName("F_DistribuicaoMarchantDetalhe");
+  SetCaption("Detalhes Distribuição");
+  B_Novo->setVisible(false);
+  Novo1->setVisible(false);
+  Q_Produto.SQL.SetText(
+      montagem::SqlProdutosQuantidade(montagem::BaseDistribuicao::Pedido, /*umProduto=*/true));
+  data::DataSource* ds = &dono.DS_ItemDistribuicao;
+  QWidget* c = Client();
+  auto campo = [&](const char* nome, const char* coluna) {
+    auto* e = new ui::DBEdit(nome, c);
+    e->SetDataSource(ds);
+    e->SetDataField(coluna);
+    return e;
+  };
+  DBEdit1 = campo("DBEdit1", "CODIGO_PRODUTO");
+  b_produto = new ui::SpeedButton("b_produto", "", c);
+  ui::SetGlyph(b_produto, ui::Glyph::Ellipsis);
+  auto* descricao = new ui::DBText("txtDescricao", c);
+  descricao->SetDataSource(ds);
+  descricao->SetDataField("DESCRICAO");
+  DBEdit2 = campo("DBEdit2", "QUANTIDADE");
+  DBEdit3 = campo("DBEdit3", "VALOR_UNITARIO");
+  DBEdit3->setEnabled(false);
+  FirstTabField = DBEdit1;
+  ui::Lay(
+      c, ui::Column(
+             {ui::Fields({{"lblProduto",
+                           "Produto",
+                           {ui::Chars(DBEdit1, 10), b_produto, ui::Grow(ui::Chars(descricao, 36))}},
+                          {"lblQuantidade", "Quantidade", {ui::Chars(DBEdit2, 12)}},
+                          {"lblValorUnitario", "Valor Unitário", {ui::Chars(DBEdit3, 12)}}}),
+              ui::Stretch()}));
+  DBEdit1->OnExit = Saida(this, [this] { DBEdit1Exit(); });
+  DBEdit2->OnExit = Saida(this, [this] { DBEdit2Exit(); });
+  b_produto->OnClick = [this] { RunAction([this] { b_produtoClick(); }); };
+  DBEdit1->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) {
+      key = 0;
+      b_produto->Click();
+    }
+  };
+  DBEdit3->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    key = 0;
+    RunAction([this] {
+      Grava();
+      Novo();
+      FormShow();
+    });
+  };
+  OnShow = [this] { FormShow(); };
+  resize(560, 200);
+}
+
+TF_DistribuicaoMarchantDetalhe::~TF_DistribuicaoMarchantDetalhe() {
+  Q_Produto.Close();
+  DestroyControls();
+}
+
+void TF_DistribuicaoMarchantDetalhe::AbreProduto(const Variant& codigo) {
+  Q_Produto.Close();
+  Q_Produto.ParamByName("SEQUENCIAL_PEDIDO").SetValue(dono_.Pedido());
+  Q_Produto.ParamByName("CODIGO_PRODUTO").SetValue(codigo.IsNullOrEmpty() ? Variant(0.0) : codigo);
+  Q_Produto.Open();
+}
+
+void TF_DistribuicaoMarchantDetalhe::FormShow() {
+  TF_DetailGrid2::FormShow();
+  const Variant codigo = dono_.Q_ItemDistribuicao.FieldByName("CODIGO_PRODUTO").Value();
+  if (dono_.quantidade > 0) AbreProduto(codigo);
+  produtoLembrado_ = codigo;
+  (dono_.quantidade != 0 ? DBEdit2 : DBEdit1)->setFocus();
+}
+
+void TF_DistribuicaoMarchantDetalhe::LimitaQuantidade() {
+  data::Query& it = dono_.Q_ItemDistribuicao;
+  const double permitido = Num(Q_Produto.FieldByName("QUANTIDADE").Value()) + dono_.quantidade;
+  if (Num(it.FieldByName("QUANTIDADE").Value()) <= permitido) return;
+  Aviso("Quantidade Informada maior que disponível ! Qtde a ser inserida: " +
+        FormatFloat("0.###", permitido));
+  it.FieldByName("QUANTIDADE").SetValue(Variant(permitido));
+}
+
+void TF_DistribuicaoMarchantDetalhe::DBEdit1Exit() {
+  DBEdit1->UpdateRecord();
+  data::Query& it = dono_.Q_ItemDistribuicao;
+  if (!Editando(it)) return;
+  const Variant codigo = it.FieldByName("CODIGO_PRODUTO").Value();
+  // Another product: the item is no longer the one being changed.
+  if (Num(codigo) != Num(produtoLembrado_)) dono_.quantidade = 0;
+  produtoLembrado_ = codigo;
+  if (codigo.IsNullOrEmpty()) {
+    it.Cancel();
+    Close();
+    return;
+  }
+  AbreProduto(codigo);
+  if (Q_Produto.IsEmpty()) {
+    Aviso("Este produto não consta na lista de produtos ou já foi distribuído ! ");
+    Volta(DBEdit1);
+  }
+  if (Num(Q_Produto.FieldByName("QUANTIDADE").Value()) > 0) {
+    it.FieldByName("DESCRICAO").SetValue(Q_Produto.FieldByName("DESCRICAO").Value());
+    it.FieldByName("SEQUENCIAL_PRODUTO")
+        .SetValue(Q_Produto.FieldByName("SEQUENCIAL_PRODUTO").Value());
+    LimitaQuantidade();
+  }
+  if (const Variant preco = Q_Produto.FieldByName("VALOR_UNITARIO").Value(); !preco.IsNullOrEmpty())
+    it.FieldByName("VALOR_UNITARIO").SetValue(preco);
+}
+
+void TF_DistribuicaoMarchantDetalhe::DBEdit2Exit() {
+  DBEdit2->UpdateRecord();
+  if (!Editando(dono_.Q_ItemDistribuicao)) return;
+  if (!Q_Produto.Active())
+    AbreProduto(dono_.Q_ItemDistribuicao.FieldByName("CODIGO_PRODUTO").Value());
+  LimitaQuantidade();
+}
+
+void TF_DistribuicaoMarchantDetalhe::b_produtoClick() {
+  TF_PesquisaGlobal2 pesquisa(&dono_.Conexao(), this);
+  PesquisaArgs a;
+  a.SQL =
+      "SELECT X.CODIGO_PRODUTO \"Código\", X.DESCRICAO \"Descrição\", X.QUANTIDADE "
+      "\"Quantidade\" FROM (" +
+      montagem::SqlProdutosQuantidade(montagem::BaseDistribuicao::Pedido) + ") X";
+  // The statement's one parameter is the order, a number read from the database.
+  const std::string pedido = Inteiro(Num(dono_.Pedido()));
+  for (size_t at = a.SQL.find(":SEQUENCIAL_PEDIDO"); at != std::string::npos;
+       at = a.SQL.find(":SEQUENCIAL_PEDIDO"))
+    a.SQL.replace(at, std::string(":SEQUENCIAL_PEDIDO").size(), pedido);
+  a.DefaultField = 2;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  data::Query& it = dono_.Q_ItemDistribuicao;
+  if (!Editando(it)) it.Edit();
+  it.FieldByName("CODIGO_PRODUTO").SetValue(v);
+  DBEdit1Exit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The distribution form.
+
+TF_DistribuicaoMarchant::TF_DistribuicaoMarchant(db::Connection& conn, double romaneio,
+                                                 QWidget* owner)
+    : TF_Single_Form(owner),
+      Q_Pedido(&conn),
+      Q_Produto(&conn),
+      Q_Distribuicao(&conn),
+      Q_ItemDistribuicao(&conn),
+      conn_(conn),
+      romaneio_(romaneio) {
+  setObjectName("F_DistribuicaoMarchant");
+  SetCaption("Distribuição");
+  Q_Pedido.SQL.SetText(montagem::kSqlPedidosRomaneio);
+  Q_Produto.SQL.SetText(montagem::SqlProdutosQuantidade(montagem::BaseDistribuicao::Faturar));
+  Q_Produto.AfterOpen = [](data::DataSet& q) {
+    Formata(q, {"PESO", "QUANTIDADE"}, ",0.000");
+    Formata(q, {"VALOR_UNITARIO"}, "###,##0.00");
+  };
+  montagem::ConfiguraDistribuicao(Q_Distribuicao, Upd_Distribuicao, Q_ItemDistribuicao,
+                                  Upd_ItemDistribuicao);
+  Q_ItemDistribuicao.AfterOpen = [](data::DataSet& q) {
+    Formata(q, {"QUANTIDADE"}, ",0.000");
+    Formata(q, {"VALOR_UNITARIO"}, "###,##0.00");
+  };
+  Q_ItemDistribuicao.OnNewRecord = [this](data::DataSet& q) {
+    q.FieldByName("ID_DISTRIBUICAO_MARCHANT_ITEM")
+        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_DISTRIBUICAO_MARCHANT_ITEM")));
+    q.FieldByName("ID_DISTRIBUICAO_MARCHANT").SetValue(Variant(sequencial_distribuicao));
+  };
+  Q_ItemDistribuicao.BeforePost = [](data::DataSet& q) {
+    if (Num(q.FieldByName("QUANTIDADE").Value()) > 0) return;
+    Aviso("Quantidade Informada deve ser maior que zero!");
+    Abort();
+  };
+
+  QWidget* c = Client();
+  auto edit = [&](const char* nome) {
+    auto* e = new ui::Edit(nome, c);
+    ui::SetChars(e, 10);
+    return e;
+  };
+  auto busca = [&](const char* nome) {
+    auto* b = new ui::SpeedButton(nome, "", c);
+    ui::SetGlyph(b, ui::Glyph::Ellipsis);
+    return b;
+  };
+  auto texto = [&](const char* nome, const char* coluna) {
+    auto* t = new ui::DBText(nome, c);
+    t->SetDataSource(&DS_Pedido);
+    t->SetDataField(coluna);
+    return t;
+  };
+  auto* txtPedido = texto("txtPedido", "NUMERO_PEDIDO");
+  auto* txtCondicaoPedido = texto("txtCondicaoPedido", "DESCRICAO");
+  auto* txtAgente = texto("txtAgente", "NOME_FANTASIA_REPRESENTANTE");
+  Edit_Cliente = edit("Edit_Cliente");
+  b_cliente = busca("b_cliente");
+  Label_Cliente = new ui::Label("Label_Cliente", "", c);
+  Edit_Condicao = edit("Edit_Condicao");
+  Edit_Condicao->SetText("0");
+  b_Condicao = busca("b_Condicao");
+  Label_Condicao = new ui::Label("Label_Condicao", "", c);
+  Edit_Distribuicao = edit("Edit_Distribuicao");
+  b_distribuicao = busca("b_distribuicao");
+  Label_Distribuicao = new ui::Label("Label_Distribuicao", "Distribuição", c);
+  b_executa = new ui::SpeedButton("b_executa", "Atualizar", c, "Atualizar (F9)");
+  auto* gbProdutos = new ui::GroupBox("gbProdutos", "A Distribuir", c);
+  DBGrid1 = new ui::DBGrid("DBGrid1", gbProdutos);
+  DBGrid1->SetDataSource(&DS_Produto);
+  DBGrid1->SetReadOnly(true);
+  DBGrid1->SetColumns({Col("colCodigo", "CODIGO_PRODUTO", "Código", 60),
+                       Col("colProduto", "DESCRICAO", "Produto", 300),
+                       Col("colUnidade", "UNID_MEDIDA", "Unidade", 60),
+                       Col("colQuantidade", "QUANTIDADE", "Quantidade", 90),
+                       Col("colValor", "VALOR_UNITARIO", "Vlr Unit", 80),
+                       Col("colPeso", "PESO", "Peso Médio", 90)});
+  ui::Lay(gbProdutos, ui::Column({ui::Grow(DBGrid1)}));
+  auto* gbItens = new ui::GroupBox("gbItens", "Distribuição", c);
+  DBGrid2 = new ui::DBGrid("DBGrid2", gbItens);
+  DBGrid2->SetDataSource(&DS_ItemDistribuicao);
+  DBGrid2->SetReadOnly(true);
+  DBGrid2->SetColumns({Col("colItemCodigo", "CODIGO_PRODUTO", "Código", 60),
+                       Col("colItemProduto", "DESCRICAO", "Produto", 300),
+                       Col("colItemUnidade", "CODIGO_UNIDADE_MEDIDA", "Unidade", 60),
+                       Col("colItemQuantidade", "QUANTIDADE", "Quantidade", 90),
+                       Col("colItemValor", "VALOR_UNITARIO", "Vlr Unit.", 80)});
+  b_adiciona = new ui::Button("b_adiciona", "&Adiciona", gbItens);
+  b_modifica = new ui::Button("b_modifica", "&Modifica", gbItens);
+  b_exclui = new ui::Button("b_exclui", "&Exclui", gbItens);
+  ui::Lay(gbItens, ui::Column({ui::Grow(DBGrid2),
+                               ui::Row({b_adiciona, b_modifica, b_exclui, ui::Stretch()})}));
+  b_desfaz = ToolBar1->AddButton("b_desfaz", "&Desfazer Distribuição");
+  ui::Lay(
+      c,
+      ui::Column(
+          {ui::Row({ui::Fields(
+                        {{"lblPedido", "Pedido", {ui::Chars(txtPedido, 10), ui::Stretch()}},
+                         {"lblCondicaoPedido",
+                          "Cond. Pagamento",
+                          {ui::Grow(ui::Chars(txtCondicaoPedido, 30))}},
+                         {"lblAgente", "Agente", {ui::Grow(ui::Chars(txtAgente, 40))}},
+                         {"lblCliente",
+                          "Cliente",
+                          {Edit_Cliente, b_cliente, ui::Grow(ui::Chars(Label_Cliente, 36))}},
+                         {"lblCondicao",
+                          "Cond. Pagamento",
+                          {Edit_Condicao, b_Condicao, ui::Grow(ui::Chars(Label_Condicao, 36))}},
+                         {Label_Distribuicao, {Edit_Distribuicao, b_distribuicao, ui::Stretch()}}}),
+                    ui::Stretch(), b_executa}),
+           ui::Grow(gbProdutos), ui::Grow(gbItens)}));
+  Detalhe = new TF_DistribuicaoMarchantDetalhe(*this);
+
+  Edit_Cliente->OnExit = Saida(this, [this] { Edit_ClienteExit(); });
+  Edit_Condicao->OnExit = Saida(this, [this] { Edit_CondicaoExit(); });
+  Edit_Distribuicao->OnExit = Saida(this, [this] { Edit_DistribuicaoExit(); });
+  b_cliente->OnClick = [this] { RunAction([this] { b_clienteClick(); }); };
+  b_Condicao->OnClick = [this] { RunAction([this] { b_CondicaoClick(); }); };
+  b_distribuicao->OnClick = [this] { RunAction([this] { b_distribuicaoClick(); }); };
+  b_executa->OnClick = [this] { RunAction([this] { b_executaClick(); }); };
+  b_adiciona->OnClick = [this] { RunAction([this] { b_adicionaClick(); }); };
+  b_modifica->OnClick = [this] { RunAction([this] { b_modificaClick(); }); };
+  b_exclui->OnClick = [this] { RunAction([this] { b_excluiClick(); }); };
+  b_desfaz->OnClick = [this] { RunAction([this] { b_desfazClick(); }); };
+  DBGrid2->OnDblClick = [this] { b_modifica->Click(); };
+  for (ui::Edit* e : {Edit_Cliente, Edit_Condicao, Edit_Distribuicao})
+    e->OnKeyDown = [this, e](int& key, int) {
+      if (key == Qt::Key_F3) {
+        key = 0;
+        (e == Edit_Cliente ? b_cliente : e == Edit_Condicao ? b_Condicao : b_distribuicao)->Click();
+      } else if (e == Edit_Distribuicao && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        key = 0;
+        RunAction([this] {
+          if (Campo(Edit_Distribuicao) != sequencial_distribuicao) Edit_DistribuicaoExit();
+          b_adicionaClick();
+        });
+      }
+    };
+  auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
+  QObject::connect(f9, &QShortcut::activated, this, [this] { b_executa->Click(); });
+  OnShow = [this] { RunAction([this] { FormShow(); }); };
+  resize(860, 620);
+}
+
+TF_DistribuicaoMarchant::~TF_DistribuicaoMarchant() {
+  delete Detalhe;
+  for (data::Query* q : {&Q_ItemDistribuicao, &Q_Distribuicao, &Q_Produto, &Q_Pedido}) q->Close();
+  DestroyControls();
+}
+
+Variant TF_DistribuicaoMarchant::Pedido() const {
+  return Q_Pedido.Active() ? Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").Value() : Variant();
+}
+
+void TF_DistribuicaoMarchant::FormShow() {
+  Edit_Cliente->setFocus();
+  Rotulo(Label_Cliente, "");
+  Rotulo(Label_Condicao, "");
+  b_desfaz->setEnabled(false);
+  Q_Pedido.Close();
+  Q_Pedido.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(romaneio_));
+  Q_Pedido.Open();
+  AbreDistribuicao(0);
+}
+
+void TF_DistribuicaoMarchant::AbreDistribuicao(double distribuicao) {
+  Q_Distribuicao.Close();
+  Q_Distribuicao.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido());
+  Q_Distribuicao.ParamByName("CODIGO_CLIENTE").SetValue(Variant(Campo(Edit_Cliente)));
+  Q_Distribuicao.ParamByName("ID_DISTRIBUICAO_MARCHANT").SetValue(Variant(distribuicao));
+  Q_Distribuicao.Open();
+}
+
+void TF_DistribuicaoMarchant::AbreItensDistribuicao(double distribuicao) {
+  Q_ItemDistribuicao.Close();
+  Q_ItemDistribuicao.ParamByName("ID_DISTRIBUICAO_MARCHANT").SetValue(Variant(distribuicao));
+  Q_ItemDistribuicao.Open();
+}
+
+void TF_DistribuicaoMarchant::Atualiza() {
+  Q_Produto.Close();
+  Q_Produto.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido());
+  Q_Produto.Open();
+}
+
+double TF_DistribuicaoMarchant::ClienteInformado() {
+  const double cliente = Campo(Edit_Cliente);
+  if (cliente != 0) return cliente;
+  Aviso(kInformeCliente);
+  Volta(Edit_Cliente);
+}
+
+void TF_DistribuicaoMarchant::b_executaClick() {
+  ClienteInformado();
+  Atualiza();
+  AbreDistribuicao(Campo(Edit_Distribuicao));
+  AbreItensDistribuicao(Campo(Edit_Distribuicao));
+  b_desfaz->setEnabled(!Q_ItemDistribuicao.IsEmpty());
+}
+
+bool TF_DistribuicaoMarchant::CarregaDistribuicaoCliente(double cliente) {
+  if (cliente == 0) {
+    Aviso(kInformeCliente);
+    Volta(Edit_Cliente);
+  }
+  auto st = conn_.Prepare(
+      "SELECT /*PRG#8768*/ D.ID_DISTRIBUICAO_MARCHANT, CP.CODIGO_CONDICAO_PAGAMENTO, "
+      "CP.DESCRICAO, CP.SEQUENCIAL_CONDICAO_PAGAMENTO FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT D LEFT "
+      "JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = "
+      "D.SEQUENCIAL_CONDICAO_PAGAMENTO WHERE D.CODIGO_CLIENTE = :C AND D.SEQUENCIAL_PEDIDO = :P "
+      "ORDER BY D.ID_DISTRIBUICAO_MARCHANT");
+  st->SetParam("C", Variant(cliente));
+  st->SetParam("P", Pedido());
+  st->Execute();
+  if (!st->Next()) {
+    st->Close();
+    return false;
+  }
+  if (!st->Value(1).IsNullOrEmpty()) {
+    Edit_Condicao->SetText(Inteiro(st->Value(1).AsFloat()));
+    Rotulo(Label_Condicao, st->Value(2).AsString());
+    sequencial_condicao = Num(st->Value(3));
+  }
+  sequencial_distribuicao = Num(st->Value(0));
+  st->Close();
+  Edit_Distribuicao->SetText(Inteiro(sequencial_distribuicao));
+  b_executaClick();
+  return true;
+}
+
+void TF_DistribuicaoMarchant::Edit_ClienteExit() {
+  Edit_Distribuicao->SetText("0");
+  const double cliente = Campo(Edit_Cliente);
+  if (cliente <= 0) return;
+  const Variant agente =
+      Q_Pedido.Active() ? Q_Pedido.FieldByName("CODIGO_REPRESENTANTE").Value() : Variant();
+  if (!montagem::ClienteDoAgente(conn_, agente, Variant(cliente))) {
+    ui::MessageDlg("Cliente bloqueado ou não pertence a este Agente!", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    Volta(Edit_Cliente);
+  }
+  Rotulo(Label_Cliente, BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "NOME_FANTAZIA",
+                                        "CODIGO_CLIENTE", "", Variant(cliente))
+                            .AsString());
+  if (CarregaDistribuicaoCliente(cliente)) return;
+  Atualiza();
+  AbreDistribuicao(0);
+  AbreItensDistribuicao(0);
+  Edit_Condicao->SetText("0");
+  Rotulo(Label_Condicao, "");
+  Edit_Distribuicao->SetText("0");
+}
+
+void TF_DistribuicaoMarchant::Edit_CondicaoExit() {
+  if (Edit_Condicao->Text() == "0") return;
+  const Variant codigo(Campo(Edit_Condicao));
+  sequencial_condicao = Num(conn_.SelectValue(
+      "SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM KAPRO_VEN.CONDICAO_PAGAMENTO WHERE "
+      "CODIGO_CONDICAO_PAGAMENTO = :C",
+      {codigo}));
+  const double cliente = ClienteInformado();
+  const Variant descricao = conn_.SelectValue("SELECT X.\"Descrição\" FROM (" +
+                                                  montagem::SqlCondicoesCliente(Variant(cliente)) +
+                                                  ") X WHERE X.\"Código\" = :C",
+                                              {codigo});
+  if (descricao.IsNullOrEmpty()) {
+    Aviso("Condição de Pagamento inexistente ou não permitida para este cliente ! ");
+    return;
+  }
+  Rotulo(Label_Condicao, descricao.AsString());
+}
+
+void TF_DistribuicaoMarchant::Edit_DistribuicaoExit() {
+  const double distribuicao = Campo(Edit_Distribuicao);
+  if (distribuicao == 0) return;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG#8768*/ D.CODIGO_CLIENTE, C.RAZAO_SOCIAL, CP.CODIGO_CONDICAO_PAGAMENTO, "
+      "CP.DESCRICAO, CP.SEQUENCIAL_CONDICAO_PAGAMENTO FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT D LEFT "
+      "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = D.CODIGO_CLIENTE LEFT JOIN "
+      "KAPRO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = "
+      "D.SEQUENCIAL_CONDICAO_PAGAMENTO WHERE D.ID_DISTRIBUICAO_MARCHANT = :D");
+  st->SetParam("D", Variant(distribuicao));
+  st->Execute();
+  if (!st->Next()) {
+    st->Close();
+    Aviso("Distribuição não Cadastrada. Por Favor Verifique!");
+    return;
+  }
+  Edit_Cliente->SetText(Inteiro(Num(st->Value(0))));
+  Rotulo(Label_Cliente, st->Value(1).IsNullOrEmpty() ? "" : st->Value(1).AsString());
+  Edit_Condicao->SetText(st->Value(2).IsNullOrEmpty() ? "0" : Inteiro(st->Value(2).AsFloat()));
+  Rotulo(Label_Condicao, st->Value(3).IsNullOrEmpty() ? "" : st->Value(3).AsString());
+  sequencial_condicao = Num(st->Value(4));
+  st->Close();
+  sequencial_distribuicao = distribuicao;
+  b_desfaz->setEnabled(true);
+  const bool outra =
+      !Q_ItemDistribuicao.Active() ||
+      Num(Q_ItemDistribuicao.ParamByName("ID_DISTRIBUICAO_MARCHANT").Value()) != distribuicao;
+  if (outra) b_executaClick();
+}
+
+double TF_DistribuicaoMarchant::PreencheDistribuicao() {
+  data::Query& d = Q_Distribuicao;
+  d.FieldByName("CODIGO_CLIENTE").SetValue(Variant(Campo(Edit_Cliente)));
+  d.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO")
+      .SetValue(
+          conn_.SelectValue("SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM "
+                            "KAPRO_VEN.CONDICAO_PAGAMENTO WHERE CODIGO_CONDICAO_PAGAMENTO = :C",
+                            {Variant(Campo(Edit_Condicao))}));
+  return Num(d.FieldByName("ID_DISTRIBUICAO_MARCHANT").Value());
+}
+
+void TF_DistribuicaoMarchant::Grava() {
+  const double cliente = ClienteInformado();
+  data::Query& d = Q_Distribuicao;
+  if (const double codigo = Campo(Edit_Distribuicao); codigo != 0) {
+    AbreDistribuicao(codigo);
+    d.Edit();
+    sequencial_distribuicao = PreencheDistribuicao();
+  } else if (CarregaDistribuicaoCliente(cliente)) {
+    d.Edit();
+    sequencial_distribuicao = PreencheDistribuicao();
+  } else {
+    AbreDistribuicao(0);
+    d.Insert();
+    d.FieldByName("ID_DISTRIBUICAO_MARCHANT")
+        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_DISTRIBUICAO_MARCHANT")));
+    d.FieldByName("SEQUENCIAL_PEDIDO").SetValue(Pedido());
+    sequencial_distribuicao = PreencheDistribuicao();
+  }
+  const bool propria = !conn_.InTransaction();
+  if (propria) conn_.StartTransaction();
+  try {
+    d.Post();
+    d.ApplyUpdates();
+    d.CommitUpdates();
+    AbreDistribuicao(Campo(Edit_Distribuicao));
+    if (propria) conn_.Commit();
+  } catch (...) {
+    if (propria && conn_.InTransaction()) conn_.Rollback();
+    if (d.Active()) {
+      if (Editando(d)) d.Cancel();
+      d.CancelUpdates();
+    }
+    throw;
+  }
+}
+
+void TF_DistribuicaoMarchant::Cancela() {
+  if (Editando(Q_Distribuicao)) Q_Distribuicao.Cancel();
+  Q_Distribuicao.CancelUpdates();
+  AbreDistribuicao(Campo(Edit_Distribuicao));
+}
+
+void TF_DistribuicaoMarchant::ValidaItensDistribuicao(bool TodasDoPedido, double distribuicao) {
+  if (TodasDoPedido) {
+    montagem::ExcluiDistribuicoesVazias(conn_, Pedido(), [] {
+      Info("Não é permitido distribuição sem itens. As distribuições sem itens serão excluídas.");
+    });
+    return;
+  }
+  if (!montagem::DistribuicaoSemItens(conn_, Variant(distribuicao))) return;
+  Info("A distribuição de código " + Inteiro(distribuicao) + " não possue itens. Verifique.");
+  (Edit_Distribuicao->isVisibleTo(this) ? Edit_Distribuicao : Edit_Cliente)->setFocus();
+  b_executaClick();
+  Abort();
+}
+
+void TF_DistribuicaoMarchant::b_adicionaClick() {
+  Grava();
+  quantidade = 0;
+  Detalhe->NovoRegistro(Q_ItemDistribuicao);
+  Atualiza();
+  Edit_Distribuicao->SetText(Inteiro(sequencial_distribuicao));
+  AbreItensDistribuicao(sequencial_distribuicao);
+  Edit_Cliente->setFocus();
+  ValidaItensDistribuicao(false, sequencial_distribuicao);
+}
+
+void TF_DistribuicaoMarchant::b_modificaClick() {
+  Grava();
+  quantidade = Num(Q_ItemDistribuicao.FieldByName("QUANTIDADE").Value());
+  Detalhe->AlteraRegistro(Q_ItemDistribuicao);
+  Atualiza();
+  ValidaItensDistribuicao(false, Campo(Edit_Distribuicao));
+}
+
+void TF_DistribuicaoMarchant::b_excluiClick() {
+  Grava();
+  Detalhe->ExcluiRegistro(Q_ItemDistribuicao);
+  Atualiza();
+  ValidaItensDistribuicao(false, Campo(Edit_Distribuicao));
+}
+
+void TF_DistribuicaoMarchant::b_desfazClick() {
+  const double distribuicao = Campo(Edit_Distribuicao);
+  if (ui::MessageDlg("Deseja desfazer a Distribuição " + Inteiro(distribuicao) + " ?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  montagem::DesfazDistribuicao(conn_, Variant(distribuicao));
+  Edit_Distribuicao->SetText("0");
+  b_executaClick();
+}
+
+void TF_DistribuicaoMarchant::B_SairClick() {
+  RunAction([this] {
+    Atualiza();
+    if (!Q_Produto.IsEmpty() &&
+        ui::MessageDlg("Não foram distribuídos todos os itens deste Pedido. Deseja sair? ",
+                       ui::MsgDlgType::Information,
+                       {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes) {
+      Edit_Cliente->setFocus();
+      return;
+    }
+    ValidaItensDistribuicao(true, 0);
+    if (Q_Distribuicao.State() == data::DataSetState::Edit &&
+        Num(Q_Distribuicao.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").Value()) !=
+            sequencial_condicao)
+      Grava();
+    else if (Editando(Q_Distribuicao))
+      Cancela();
+    Close();
+  });
+}
+
+Variant TF_DistribuicaoMarchant::PesquisaCampo(ui::Edit* campo, const std::string& sql) {
+  campo->setFocus();
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.DefaultField = 2;
+  const Variant v = pesquisa.Open(a);
+  if (!v.IsNullOrEmpty()) campo->SetText(Inteiro(v.AsFloat()));
+  return v;
+}
+
+void TF_DistribuicaoMarchant::b_clienteClick() {
+  const Variant agente =
+      Q_Pedido.Active() ? Q_Pedido.FieldByName("CODIGO_REPRESENTANTE").Value() : Variant();
+  if (!PesquisaCampo(Edit_Cliente,
+                     "SELECT X.\"Código\", X.\"Fantasia\", X.\"Razão Social\", "
+                     "X.\"CNPJ\" FROM (" +
+                         montagem::SqlClientesAgente(agente) + ") X")
+           .IsNullOrEmpty())
+    Edit_ClienteExit();
+}
+
+void TF_DistribuicaoMarchant::b_CondicaoClick() {
+  if (!PesquisaCampo(Edit_Condicao,
+                     "SELECT X.\"Código\", X.\"Descrição\" FROM (" +
+                         montagem::SqlCondicoesCliente(Variant(Campo(Edit_Cliente))) + ") X")
+           .IsNullOrEmpty())
+    Edit_CondicaoExit();
+}
+
+void TF_DistribuicaoMarchant::b_distribuicaoClick() {
+  if (!PesquisaCampo(Edit_Distribuicao,
+                     "SELECT D.ID_DISTRIBUICAO_MARCHANT \"Código Distribuição\", D.CODIGO_CLIENTE "
+                     "\"Código_Cliente\", C.RAZAO_SOCIAL \"Razão Social\", CP.DESCRICAO \"Cond. "
+                     "Pagamento\" FROM KAPRO_VEN.DISTRIBUICAO_MARCHANT D LEFT JOIN "
+                     "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = D.CODIGO_CLIENTE LEFT JOIN "
+                     "KAPRO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = "
+                     "D.SEQUENCIAL_CONDICAO_PAGAMENTO WHERE D.SEQUENCIAL_PEDIDO = " +
+                         Inteiro(Num(Pedido())) + " ORDER BY 1")
+           .IsNullOrEmpty())
+    Edit_DistribuicaoExit();
+}
+
+namespace {
+
+// As the billing desk opens it for its current load list.
+const RegistraForm kRegistro("TF_DistribuicaoMarchant", {"SEQUENCIAL_ROMANEIO"},
+                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                               TF_DistribuicaoMarchant f(
+                                   conn, ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO"));
+                               f.ShowModal();
+                             });
+
+}  // namespace
+
+}  // namespace kapro
