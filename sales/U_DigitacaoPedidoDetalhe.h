@@ -342,6 +342,10 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // The cut commands for the current item.
   void HabilitaCortes();
   void Foca(const char* controle);
+  // The list's checks of the order record: how they reach this form's controls (bound once),
+  // and the form's state they read (before each post).
+  void LigaLista();
+  void InformaLista();
   void Recusa(const pedido::Recusa& r);
   void ComandoItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& comando);
   db::Connection& conn_;
