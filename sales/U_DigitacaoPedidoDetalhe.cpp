@@ -2714,6 +2714,21 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
     FechandoPedido = true;
     ValidaPedidoMinimo();
     FecharPedido();
+    // A distributed order is distributed by its approval: it waits for it, or it was
+    // distributed and cancelled.
+    if (Num(Pedido("DISTRIBUICAO_REDE")) == 1 && Num(Pedido("FECHADO")) == 1) {
+      const std::string situacao =
+          pedido::SituacaoDoPedido(conn_, Pedido("SEQUENCIAL_PEDIDO")).SituacaoPed;
+      if (situacao == "Pendente")
+        ui::MessageDlg(
+            "Atenção! Para gerar a Distribuição o pedido precisa primeiro ser Aprovado, sendo que "
+            "no momento da aprovação a distribuição será gerada automativamente!",
+            ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      else if (situacao == "Cancelado")
+        ui::MessageDlg("Atenção! A Distribuição Rede foi gerada com sucesso! Este pedido será "
+                       "cancelado.",
+                       ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    }
     if (Num(Pedido("FECHADO")) == 1) close();
     AtualizaBotaoFechar();
     atualizaSituacao();

@@ -1375,6 +1375,55 @@ TEST_F(DigitacaoPedidoTest, StoreChainDistributionOfTheItems) {
 }
 
 // The cut commands: offered when the company cuts orders, refused for an item in expedition.
+// Closing a store-chain order: awaiting approval it waits; approved, it becomes one closed order
+// per store of its slots with the store's quantities (values in proportion), and is cancelled.
+TEST_F(DigitacaoPedidoTest, ClosingAStoreChainOrderGeneratesTheStoreOrders) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
+      "CODIGO_CLIENTE, TIPO_MOTIVO, TIPO, DATA, USUARIO) VALUES (3902, 3903, 7, 'D', SYSDATE, "
+      "'DEMO')");
+  const std::string filhos =
+      "SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = 39007";
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 39007");
+  Abre(39007);
+  form->B_FecharPedidoClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! Para gerar a Distribuição o pedido precisa primeiro ser Aprovado, sendo que "
+            "no momento da aprovação a distribuição será gerada automativamente!");
+  EXPECT_EQ(Valor(filhos).AsFloat(), 0);
+
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A', FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39007");
+  Abre(39007);
+  form->B_FecharPedidoClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! A Distribuição Rede foi gerada com sucesso! Este pedido será cancelado.");
+  EXPECT_EQ(
+      Valor("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39007").AsString(),
+      "C");
+  // Store 3903: 25 of the 40 kg (2796,00) and 12 of the 20 boxes (1960,00); store 3904: 15 kg.
+  auto st = conn->Prepare(
+      "SELECT P.CODIGO_CLIENTE, P.FECHADO, P.SITUACAO, P.VALOR_TOTAL, I.CODIGO_PRODUTO, "
+      "I.QUANTIDADE, I.VALOR_TOTAL, I.VALOR_UNITARIO FROM KAPRO_VEN.PEDIDO P INNER JOIN "
+      "KAPRO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO WHERE "
+      "P.SEQUENCIAL_PEDIDO_ORIGEM = 39007 ORDER BY P.CODIGO_CLIENTE, I.CODIGO_PRODUTO");
+  st->Execute();
+  std::vector<std::string> linhas;
+  while (st->Next()) {
+    std::string l = st->AsString(2);
+    for (int i : {0, 1, 3, 4, 5, 6, 7}) l += " " + FormatFloat("0.##", st->AsFloat(i));
+    linhas.push_back(l);
+  }
+  EXPECT_EQ(linhas, (std::vector<std::string>{"A 3903 1 2923,5 3901 25 1747,5 69,9",
+                                              "A 3903 1 2923,5 3903 12 1176 98",
+                                              "A 3904 1 1048,5 3901 15 1048,5 69,9"}));
+  // Closing again distributes nothing more.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A', FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39007");
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE(39007); END;");
+  EXPECT_EQ(Valor(filhos).AsFloat(), 2);
+}
+
 TEST_F(DigitacaoPedidoTest, ProductCutsFromTheOrder) {
   Abre(39001);
   EXPECT_FALSE(form->btnCortarProdutoPedido->isVisibleTo(form.get()));
