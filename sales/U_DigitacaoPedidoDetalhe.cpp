@@ -1192,6 +1192,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     Edits.at("DBEdit12")->setEnabled(true);
   }
   HabilitaObservacoesDistribuicao();
+  if (FEdicaoDoRomaneio) B_Novo->setEnabled(false);
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate() {
@@ -2725,9 +2726,10 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
             "no momento da aprovação a distribuição será gerada automativamente!",
             ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
       else if (situacao == "Cancelado")
-        ui::MessageDlg("Atenção! A Distribuição Rede foi gerada com sucesso! Este pedido será "
-                       "cancelado.",
-                       ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+        ui::MessageDlg(
+            "Atenção! A Distribuição Rede foi gerada com sucesso! Este pedido será "
+            "cancelado.",
+            ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     }
     if (Num(Pedido("FECHADO")) == 1) close();
     AtualizaBotaoFechar();
@@ -3378,6 +3380,16 @@ void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos() {
     grava("DESCONTO_ESPECIAL", d.ValorEspecial);
     mostra("DBEdit7", "Label15", "Label21", true, false);
   }
+}
+
+void EditaPedidoDoRomaneio(db::Connection& conn, double empresa, double pedido, QWidget* owner) {
+  lista::TF_DigitacaoPedido lista(conn, owner);
+  lista.origem = "CA";
+  if (!lista.EscolheEmpresa(empresa))
+    throw Exception("Empresa " + FormatFloat("0", empresa) + " não permitida ao usuário.");
+  TF_DigitacaoPedidoDetalhe detalhe(conn, lista, owner);
+  detalhe.FEdicaoDoRomaneio = true;
+  detalhe.Abre(Variant(pedido));
 }
 
 void VinculaFormsPedido() {}

@@ -357,6 +357,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   std::vector<QColor> coresItens_;        // the font of each item row (invalid: default)
 };
 
+// The billing screen's order editing: the order of that company and key changed in the order
+// form over a list of its company, typing no other order; refused for a company the session may
+// not use.
+void EditaPedidoDoRomaneio(db::Connection& conn, double empresa, double pedido,
+                           QWidget* owner = nullptr);
+
 // Keeps the order forms' registration in a library that links this folder.
 void VinculaFormsPedido();
 

@@ -2084,6 +2084,29 @@ TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyAndSearchO
   EXPECT_EQ(visto.equipe, "/");
 }
 
+// The billing screen's order editing: the order is changed over a list of its company, and no
+// other order is typed from the form.
+TEST_F(DigitacaoPedidoTest, TheBillingScreensOrderEditing) {
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_DigitacaoPedidoDetalhe*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->FEdicaoDoRomaneio);
+    EXPECT_FALSE(f->B_Novo->isEnabled());
+    EXPECT_EQ(f->Lista().Empresa(), 1);
+    EXPECT_EQ(f->Q_Pedido.State(), data::DataSetState::Edit);
+    f->Q_Pedido.FieldByName("OBSERVACAO_NOTA").SetAsString("ALTERADO NO FATURAMENTO");
+    f->Grava();
+    w->close();
+  });
+  EditaPedidoDoRomaneio(*conn, 1, 39001);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT OBSERVACAO_NOTA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "ALTERADO NO FATURAMENTO");
+  EXPECT_THROW(EditaPedidoDoRomaneio(*conn, 9, 39001), Exception);
+}
+
 // With the company consulting customers for orders, the remittance customer's tax-registry state
 // is the order's (not consulted here: "N") and is saved with it; a category that issues no
 // remittance invoice clears it.
