@@ -155,10 +155,13 @@ const char* const kComissoes =
     "ORDER BY C.DATA_CRIACAO, C.ID_CONTA_CORRENTE_AGENTE";
 
 // The parameter of a column; a customer order number left blank is stored as "S/N", a market
-// left blank as "I".
+// left blank as "I", and blank discounts, freight value, redelivery and platform flags as 0.
 std::string Valor(const std::string& coluna) {
   if (coluna == "PEDIDO_CLIENTE") return "NVL(:PEDIDO_CLIENTE, 'S/N')";
   if (coluna == "MERCADO") return "NVL(:MERCADO, 'I')";
+  for (const char* zero : {"DESCONTO_PROMOCIONAL", "DESCONTO_ESPECIAL", "DESCONTO_DUPLICATA",
+                           "VALOR_FRETE", "REENTREGA", "PEDIDO_PLATAFORMA"})
+    if (coluna == zero) return "NVL(:" + coluna + ", 0)";
   return ":" + coluna;
 }
 
