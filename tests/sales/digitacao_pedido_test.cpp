@@ -2058,7 +2058,7 @@ TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyAndSearchO
   EXPECT_EQ(visto.frete, "1");
   EXPECT_TRUE(visto.painelEquipe);
   EXPECT_EQ(visto.equipe, "391/391");
-  EXPECT_EQ(visto.regiao, "0");  // none: the customer's comes with the save
+  EXPECT_EQ(visto.regiao, "");  // none: the customer's comes with the save
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2").AsFloat(), 0);
 
   empresa(1);
