@@ -363,6 +363,7 @@ TEST_F(DigitacaoPedidoTest, ClosingRefusesBelowTheMinimumAndWithoutItems) {
 }
 
 TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_NUMERACAO_PEDIDO = 1");
   AbreNovo();
   using F = TF_DigitacaoPedidoDetalhe;
   EXPECT_EQ(Campo("SITUACAO"), "A");
@@ -451,6 +452,14 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
                   chave)
                 .AsString(),
             "3901/A/0/S/N/392");
+  // With the list's defaults: the market, the arrival date and the numbering row.
+  EXPECT_EQ(Valor("SELECT MERCADO || '/' || CASE WHEN DATA_CHEGADA IS NULL THEN 0 ELSE 1 END || "
+                  "'/' || (SELECT COUNT(*) FROM KAPRO_VEN.OCORRENCIA_PEDIDO O WHERE "
+                  "O.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO P WHERE "
+                  "P.SEQUENCIAL_PEDIDO = " +
+                  chave)
+                .AsString(),
+            "I/1/1");
   form->AbreItens();
   EXPECT_EQ(Posta("3901", 10.125, "KG", 69.9), "");  // 707,7375 to the cent: 707,74
   EXPECT_EQ(Posta("3903", 5, "UN", 98.00005), "");   // stored as 98,0000: 490,00
