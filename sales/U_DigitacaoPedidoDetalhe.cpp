@@ -108,12 +108,29 @@ const char* const kColunasPedido[] = {"CODIGO_CLIENTE",
                                       "DISTRIBUICAO_REDE",
                                       "SITUACAO_SEFAZ_REMESSA",
                                       "NUMERO_RESERVADO_NOTA",
-                                      "SERIE_RESERVADO_NOTA"};
+                                      "SERIE_RESERVADO_NOTA",
+                                      "TIPO_FRETE",
+                                      "MERCADO",
+                                      "CONDICAO_DESCONTO_VALOR",
+                                      "CONDICAO_DESCONTO_ACRESCER",
+                                      "SEQUENCIAL_SETOR_VENDA"};
 // What only a new order's insert writes.
-const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",  "NUMERO_PEDIDO", "CODIGO_EMPRESA",
-                                          "DATA_EMISSAO",       "SITUACAO",      "FECHADO",
-                                          "USUARIO_DIGITACAO",  "REENTREGA",     "TIPO_FRETE",
-                                          "ORDEM_CARREGAMENTO", "CRIACAO",       "DATA_CRIACAO"};
+const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",
+                                          "NUMERO_PEDIDO",
+                                          "CODIGO_EMPRESA",
+                                          "DATA_EMISSAO",
+                                          "SITUACAO",
+                                          "FECHADO",
+                                          "USUARIO_DIGITACAO",
+                                          "REENTREGA",
+                                          "ORIGEM",
+                                          "ORDEM_CARREGAMENTO",
+                                          "CRIACAO",
+                                          "DATA_CRIACAO",
+                                          "DATA_CHEGADA",
+                                          "PERCENTUAL_FATURAMENTO",
+                                          "PERCENTUAL_RECEBIMENTO",
+                                          "PEDIDO_PLATAFORMA"};
 
 // The order's redelivery reports with their reason and load list, newest first.
 const char* const kHistoricoReentrega =
@@ -137,9 +154,15 @@ const char* const kComissoes =
     "WHERE C.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
     "ORDER BY C.DATA_CRIACAO, C.ID_CONTA_CORRENTE_AGENTE";
 
-// The parameter of a column; a customer order number left blank is stored as "S/N".
+// The parameter of a column; a customer order number left blank is stored as "S/N", a market
+// left blank as "I", and blank discounts, freight value, redelivery and platform flags as 0.
 std::string Valor(const std::string& coluna) {
-  return coluna == "PEDIDO_CLIENTE" ? "NVL(:PEDIDO_CLIENTE, 'S/N')" : ":" + coluna;
+  if (coluna == "PEDIDO_CLIENTE") return "NVL(:PEDIDO_CLIENTE, 'S/N')";
+  if (coluna == "MERCADO") return "NVL(:MERCADO, 'I')";
+  for (const char* zero : {"DESCONTO_PROMOCIONAL", "DESCONTO_ESPECIAL", "DESCONTO_DUPLICATA",
+                           "VALOR_FRETE", "REENTREGA", "PEDIDO_PLATAFORMA"})
+    if (coluna == zero) return "NVL(:" + coluna + ", 0)";
+  return ":" + coluna;
 }
 
 std::string AlteraPedido() {
@@ -343,77 +366,24 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   Q_Pedido.SetUpdateObject(&UPD_Pedido);
   UPD_Pedido.ModifySQL.SetText(AlteraPedido());
   UPD_Pedido.InsertSQL.SetText(InserePedido());
-  // A new order (the list's defaults of a new record).
-  Q_Pedido.OnNewRecord = [this](data::DataSet&) {
-    data::Query& m = Q_Pedido;
-    const Variant sequencial = conn_.SelectValue("SELECT KAPRO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL");
-    const TDateTime agora = DataServidor(conn_);
-    m.FieldByName("SEQUENCIAL_PEDIDO").SetValue(sequencial);
-    m.FieldByName("NUMERO_PEDIDO").SetValue(sequencial);
-    m.FieldByName("CODIGO_EMPRESA").SetAsFloat(lista_.Empresa());
-    m.FieldByName("USUARIO_DIGITACAO").SetAsString(UsuarioBanco(conn_));
-    m.FieldByName("DATA_EMISSAO").SetAsDateTime(TDateTime(std::floor(agora.Value)));
-    m.FieldByName("SITUACAO").SetAsString("A");
-    m.FieldByName("FECHADO").SetAsFloat(0);
-    m.FieldByName("SITUACAO_PED").SetAsString("Incompleto");
-    for (const char* zero :
-         {"DISTRIBUICAO_REDE", "VALOR_FRETE", "REENTREGA", "ORDEM_CARREGAMENTO",
-          "DESCONTO_PROMOCIONAL", "DESCONTO_ESPECIAL", "DESCONTO_DUPLICATA", "VALOR_TOTAL"})
-      m.FieldByName(zero).SetAsFloat(0);
-    m.FieldByName("TIPO_FRETE").SetAsString("C");
-    m.FieldByName("CRIACAO").SetAsString(UsuarioBanco(conn_) + " " +
-                                         FormatDateTime("dd/mm/yyyy hh:nn:ss", agora));
-    m.FieldByName("DATA_CRIACAO").SetAsDateTime(agora);
-    data::Query& parametros = lista_.Q_Parametros;
-    if (parametros.Active() && !parametros.IsEmpty() &&
-        !parametros.FieldByName("FRETE_PADRAO").IsNull())
-      m.FieldByName("CODIGO_MODALIDADE_FRETE")
-          .SetValue(parametros.FieldByName("FRETE_PADRAO").Value());
-    // The sales region, and by team the sales team, the list is searched by.
-    const std::string regiao = lista_.RegVenda();
-    if (regiao != "0") m.FieldByName("SEQUENCIAL_REGIAO_VENDA").SetAsFloat(StrToFloat(regiao));
-    const std::string equipe = lista_.EqpVenda();
-    if (PorEquipe() && !equipe.empty() && equipe != "0") {
-      const double codigo = StrToFloat(equipe);
-      m.FieldByName("CODIGO_EQUIPE_VENDA").SetAsFloat(codigo);
-      m.FieldByName("ID_EQUIPE_VENDA")
-          .SetValue(conn_.SelectValue(
-              "SELECT /*PRG#270*/ ID_EQUIPE_VENDA FROM KAPRO_VEN.EQUIPE_VENDA WHERE "
-              "CODIGO_EQUIPE_VENDA = :C",
-              {Variant(codigo)}));
-      m.FieldByName("DESCRICAO_EQUIPE_VENDA").SetAsString("-");
-    }
+  // A new order takes the list's defaults and warnings; its save runs the list's checks on this
+  // record, and the list's step after the post.
+  Q_Pedido.AfterInsert = [this](data::DataSet&) {
+    lista_.NovoPedido(Q_Pedido);
     vExibirQtdeNegociadaMixProduto = false;
     vQtdeNegociadaPorItem = false;
   };
-  // The checks of the save; a refusal cancels it.
   Q_Pedido.BeforePost = [this](data::DataSet&) {
     if (lendo_) return;
-    const bool porEquipe = PorEquipe();
-    if (!porEquipe) Q_Pedido.FieldByName("ID_EQUIPE_VENDA").Clear();
-    if (auto r = pedido::VerificaGravacao(porEquipe, Pedido("CODIGO_EQUIPE_VENDA"),
-                                          Pedido("COBRAR_FRETE_VENDA"),
-                                          Pedido("CODIGO_MODALIDADE_FRETE"))) {
-      ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-      Abort();
-    }
-    const Variant remessa = Pedido("CODIGO_CLIENTE_REMESSA");
-    if (Num(remessa) > 0 && pedido::ClienteBloqueadoSefaz(conn_, remessa)) {
-      ui::MessageDlg(
-          "Não é possível gravar o Pedido porque o Cliente da Nota de Remessa está \"NEGATIVADO "
-          "- INATIVO NA SEFAZ\"!",
-          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-      Abort();
-    }
-    // An order no longer distributed loses its items' distribution rows.
-    data::Field& rede = Q_Pedido.FieldByName("DISTRIBUICAO_REDE");
-    if (Q_Pedido.State() == data::DataSetState::Edit && Num(rede.OldValue()) == 1 &&
-        Num(rede.Value()) == 0)
-      conn_.ExecSQL(
-          "DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO "
-          "IN (SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)",
-          {Pedido("SEQUENCIAL_PEDIDO")});
+    InformaLista();
+    lista_.VerificaGravacao(Q_Pedido);
   };
+  Q_Pedido.AfterPost = [this](data::DataSet&) {
+    if (lendo_) return;
+    InformaLista();
+    lista_.AposGravar(Q_Pedido);
+  };
+  LigaLista();
   vCalculoFaturamento = Txt(LeConfiguracao(conn, "CALCULO_FATURAMENTO"));
 
   data::DataSource* ds = &DS_Pedido;
@@ -1074,6 +1044,7 @@ void TF_DigitacaoPedidoDetalhe::AvisaEstoqueInsuficiente() {
 }
 
 TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
+  lista_.Detalhe = {};  // the list outlives the form
   DestroyControls();
   Q_Pedido.Close();
   MainTable = nullptr;  // the base's destructor must not reach this form's query
@@ -1201,7 +1172,16 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   ValidaIndiceDolar();
   Visualiza_Descontos();
   pnlNumeroReservado->setVisible(false);
-  if (Q_Pedido.State() == data::DataSetState::Edit) ExibeNumeroReservado();
+  if (Q_Pedido.State() == data::DataSetState::Edit) {
+    ExibeNumeroReservado();
+    // A stored order works with the customer's charge kinds when one is allowed with its
+    // condition.
+    especie_pagamento_cliente = pedido::EspeciesDoCliente(conn_, Pedido("CODIGO_CLIENTE"),
+                                                          Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"))
+                                            .Quantidade > 0
+                                    ? 1
+                                    : 0;
+  }
   AbreItens();
   AtualizaCreditoCliente();
   atualizaSituacao();
@@ -1215,6 +1195,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     Edits.at("DBEdit12")->setEnabled(true);
   }
   HabilitaObservacoesDistribuicao();
+  if (FEdicaoDoRomaneio) B_Novo->setEnabled(false);
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate() {
@@ -2737,6 +2718,22 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
     FechandoPedido = true;
     ValidaPedidoMinimo();
     FecharPedido();
+    // A distributed order is distributed by its approval: it waits for it, or it was
+    // distributed and cancelled.
+    if (Num(Pedido("DISTRIBUICAO_REDE")) == 1 && Num(Pedido("FECHADO")) == 1) {
+      const std::string situacao =
+          pedido::SituacaoDoPedido(conn_, Pedido("SEQUENCIAL_PEDIDO")).SituacaoPed;
+      if (situacao == "Pendente")
+        ui::MessageDlg(
+            "Atenção! Para gerar a Distribuição o pedido precisa primeiro ser Aprovado, sendo que "
+            "no momento da aprovação a distribuição será gerada automativamente!",
+            ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      else if (situacao == "Cancelado")
+        ui::MessageDlg(
+            "Atenção! A Distribuição Rede foi gerada com sucesso! Este pedido será "
+            "cancelado.",
+            ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    }
     if (Num(Pedido("FECHADO")) == 1) close();
     AtualizaBotaoFechar();
     atualizaSituacao();
@@ -2866,6 +2863,66 @@ bool TF_DigitacaoPedidoDetalhe::PedidoNovo() {
 void TF_DigitacaoPedidoDetalhe::Foca(const char* controle) {
   ui::DBEdit* e = Edits.at(controle);
   if (e->isVisible() && e->isEnabled()) e->setFocus();
+}
+
+void TF_DigitacaoPedidoDetalhe::LigaLista() {
+  lista::TF_DigitacaoPedido::EstadoDetalhe& d = lista_.Detalhe;
+  d.UltrapassouLimiteCredito = [this] { return UltrapassouLimiteCredito(0, false); };
+  d.UltrapassouLimitePedido = [this] { return UltrapassouLimitePedido(0); };
+  d.ativaConsultaSEFAZ = [this](double categoria) {
+    return ativaConsultaSEFAZ(Variant(categoria));
+  };
+  // The delivery place's look-up is bound to the order's own column: nothing to copy.
+  d.Foca = [this](const std::string& nome) {
+    QWidget* w =
+        nome == "PageControl1" ? PageControl1 : findChild<QWidget*>(QString::fromStdString(nome));
+    if (w == nullptr || w->isHidden() || !w->isEnabled()) return false;
+    w->setFocus();
+    return true;
+  };
+  d.HabilitaEspecie = [this] {
+    ui::DBEdit* e = Edits.at("DBEdit11");
+    e->SetReadOnly(false);
+    e->setEnabled(true);
+    Botoes.at("B_EspeciePagamento")->setEnabled(true);
+  };
+  d.CancelaEFecha = [this] {
+    Q_Pedido.Cancel();
+    Q_Pedido.CancelUpdates();
+    sair = true;
+    close();
+  };
+  d.MostraPagina = [this](int pagina) { PageControl1->setCurrentIndex(pagina); };
+  d.RecusaCategoria = [this] { Categoria_OK = false; };
+  d.MarcaDataEntrega = [this] {
+    CheckBox1->setChecked(true);
+    HabilitaDataEntrega();
+  };
+  d.MostraSituacaoSefaz = [this](const std::string& texto, bool habilitaPedido) {
+    txtSituacaoConsultaSefaz->setText(QString::fromStdString(texto));
+    btnHabilitaPedido->setEnabled(habilitaPedido);
+  };
+  d.AposGravar = [this] {
+    Edits.at("DBEdit5")->setEnabled(false);
+    Botoes.at("B_TabelaPreco")->setEnabled(false);
+  };
+  d.FocaAposGravar = [this] {
+    for (const char* nome : {"DBEdit1", "dbEquipeVenda", "Panel_AgenteCliente", "PageControl1"})
+      if (lista_.Detalhe.Foca(nome)) return;
+  };
+}
+
+void TF_DigitacaoPedidoDetalhe::InformaLista() {
+  lista::TF_DigitacaoPedido::EstadoDetalhe& d = lista_.Detalhe;
+  d.pnlNumeroReservadoVisivel = !pnlNumeroReservado->isHidden();
+  d.B_TabelaPrecoHabilitado = Botoes.at("B_TabelaPreco")->isEnabled();
+  d.especie_pagamento_cliente = especie_pagamento_cliente != 0;
+  d.GravandoPedido = GravandoPedido;
+  d.modifica_item = modifica_item;
+  d.Tab_ExpComItens = PageControl1->isTabVisible(PageControl1->indexOf(Tab_Exp)) &&
+                      Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty();
+  d.pnlNotaDevolucaoVisivel = !pnlNotaDevolucao->isHidden();
+  d.CheckBox1Marcado = CheckBox1->isChecked();
 }
 
 void TF_DigitacaoPedidoDetalhe::CabecalhoCompleto() {
@@ -3326,6 +3383,16 @@ void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos() {
     grava("DESCONTO_ESPECIAL", d.ValorEspecial);
     mostra("DBEdit7", "Label15", "Label21", true, false);
   }
+}
+
+void EditaPedidoDoRomaneio(db::Connection& conn, double empresa, double pedido, QWidget* owner) {
+  lista::TF_DigitacaoPedido lista(conn, owner);
+  lista.origem = "CA";
+  if (!lista.EscolheEmpresa(empresa))
+    throw Exception("Empresa " + FormatFloat("0", empresa) + " não permitida ao usuário.");
+  TF_DigitacaoPedidoDetalhe detalhe(conn, lista, owner);
+  detalhe.FEdicaoDoRomaneio = true;
+  detalhe.Abre(Variant(pedido));
 }
 
 void VinculaFormsPedido() {}

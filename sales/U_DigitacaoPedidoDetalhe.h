@@ -342,6 +342,10 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // The cut commands for the current item.
   void HabilitaCortes();
   void Foca(const char* controle);
+  // The list's checks of the order record: how they reach this form's controls (bound once),
+  // and the form's state they read (before each post).
+  void LigaLista();
+  void InformaLista();
   void Recusa(const pedido::Recusa& r);
   void ComandoItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& comando);
   db::Connection& conn_;
@@ -352,6 +356,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   std::map<double, double> precoMinimo_;  // item key -> minimum price shown
   std::vector<QColor> coresItens_;        // the font of each item row (invalid: default)
 };
+
+// The billing screen's order editing: the order of that company and key changed in the order
+// form over a list of its company, typing no other order; refused for a company the session may
+// not use.
+void EditaPedidoDoRomaneio(db::Connection& conn, double empresa, double pedido,
+                           QWidget* owner = nullptr);
 
 // Keeps the order forms' registration in a library that links this folder.
 void VinculaFormsPedido();

@@ -634,17 +634,6 @@ std::optional<Indice> IndiceDaTabela(db::Connection& conn, const std::string& nu
   return Indice{Numero(l[0][0]), Texto(l[0][1])};
 }
 
-std::optional<Recusa> VerificaGravacao(bool porEquipe, const Variant& equipe,
-                                       const Variant& cobrarFrete, const Variant& modalidade) {
-  if (porEquipe && Texto(equipe).empty())
-    return Recusa{"Atenção! É Obrigatório informar a Equipe de Venda. Por favor verifique."};
-  const double modo = Numero(modalidade);
-  if (Numero(cobrarFrete) == 1 && modo != 0 && modo != 3)
-    return Recusa{
-        "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! "};
-  return std::nullopt;
-}
-
 Descontos LeDescontos(db::Connection& conn, const Variant& empresa, const Variant& representante,
                       const Variant& cliente, const Variant& especie, const Variant& condicao,
                       const Variant& categoria, const Variant& emissao) {

@@ -223,9 +223,4 @@ Descontos LeDescontos(db::Connection& conn, const Variant& empresa, const Varian
                       const Variant& cliente, const Variant& especie, const Variant& condicao,
                       const Variant& categoria, const Variant& emissao);
 
-// The checks of the order's save that need no lookup: the sales team when orders are typed by
-// team, and a freight charged to the customer only with freight mode 0 or 3.
-std::optional<Recusa> VerificaGravacao(bool porEquipe, const Variant& equipe,
-                                       const Variant& cobrarFrete, const Variant& modalidade);
-
 }  // namespace kapro::pedido

@@ -109,13 +109,6 @@ bool ClienteInativoSefaz(db::Connection& conn, const Variant& cliente) {
              {Variant(Num(cliente))})) > 0;
 }
 
-bool ClienteBloqueadoSefaz(db::Connection& conn, const Variant& cliente) {
-  return Num(conn.SelectValue(
-             "SELECT /*PRG#270*/ COUNT(*) FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE "
-             "CODIGO_CLIENTE = :C AND TIPO_MOTIVO = 7 AND TIPO = 'B'",
-             {Variant(Num(cliente))})) > 0;
-}
-
 const char* const kNotaDevolucaoRecusada =
     "Atenção! Nota de Devolução não está aberta ou não pertence ao cliente informado neste "
     "pedido! Por favor Verifique!";

@@ -46,8 +46,6 @@ std::optional<std::string> ClienteRemessaDoRepresentante(db::Connection& conn,
                                                          const Variant& representante);
 // The customer is blocked as "NEGATIVADO - INATIVO NA SEFAZ" (a block history row of reason 7).
 bool ClienteInativoSefaz(db::Connection& conn, const Variant& cliente);
-// The same by a blocking row (TIPO "B"): the order's save refuses such a remittance customer.
-bool ClienteBloqueadoSefaz(db::Connection& conn, const Variant& cliente);
 
 // The returned invoice of a replacement order: an open inbound invoice of the company, of a
 // category that asks for an occurrence report, of the order's customer.

@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
+#include "sales/itens/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "sales/lista/romaneio_pedidos.h"
 
 namespace kapro {
@@ -43,14 +44,6 @@ void Erro(const std::string& texto) {
 void Informa(const std::string& texto) {
   ui::MessageDlg(texto, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
 }
-
-// Until the shipping area's consult form is here: no customer is consulted, none is blocked,
-// and the orders count as not consulted only when the company consults at all.
-class ConsultaSefazRomaneioSubstituta : public ConsultaClienteSefazRomaneio {
- public:
-  void gerenciaConsultaClienteSefaz(double) override {}
-  bool validarPedidosSemConsulta() override { return true; }
-};
 
 bool Marchant(const data::DataSet& ds) {
   return Txt(ds.FieldByName("COMPOSICAO")) == "R" && Num(ds.FieldByName("QTDE_MARCHANT")) > 0;
@@ -145,9 +138,10 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(db::Connection& conn,
       Q_Pedido_Romaneio(&conn),
       conn_(conn),
       lista_(std::move(lista)),
-      consulta_(consulta ? std::move(consulta) : FabricaConsultaSefazRomaneio([](QWidget*) {
-        return std::make_unique<ConsultaSefazRomaneioSubstituta>();
-      })) {
+      consulta_(
+          consulta ? std::move(consulta) : FabricaConsultaSefazRomaneio([&conn](QWidget* dono) {
+            return std::make_unique<TF_ExpedicaoNovoConsultaClienteSefaz>(conn, dono);
+          })) {
   setObjectName("F_AdicionaPedidoRomaneio");
   SetCaption("Adiciona Pedido ao Romaneio");
   b_enviar = ToolBar1->AddButton("b_enviar", "&Enviar Expedição", "Enviar Expedição", 120);

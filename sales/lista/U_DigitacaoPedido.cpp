@@ -1,6 +1,7 @@
 #include "sales/lista/U_DigitacaoPedido.h"
 
 #include <QColor>
+#include <algorithm>
 #include <map>
 
 #include "core/exceptions.h"
@@ -377,6 +378,14 @@ void TF_DigitacaoPedido::AbreParametros() {
 double TF_DigitacaoPedido::Empresa() const {
   const int i = ComboEmpresa->ItemIndex();
   return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[i] : 0;
+}
+
+bool TF_DigitacaoPedido::EscolheEmpresa(double empresa) {
+  const auto i = std::find(empresas_.begin(), empresas_.end(), empresa);
+  if (i == empresas_.end()) return false;
+  ComboEmpresa->SetItemIndex(static_cast<int>(i - empresas_.begin()));
+  AbreParametros();
+  return true;
 }
 
 double TF_DigitacaoPedido::Permissao(const char* coluna) {

@@ -60,6 +60,9 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   void B_Pesquisa_PrincipalClick();
   // The company chosen in ComboEmpresa.
   double Empresa() const;
+  // Chooses that company, with its parameters, as the order editing of the billing screen
+  // does; false when the session may not use it.
+  bool EscolheEmpresa(double empresa);
   // The search the controls describe.
   lista_pedidos::Busca BuscaAtual() const;
   // Button state by the focused order.

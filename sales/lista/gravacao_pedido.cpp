@@ -608,7 +608,10 @@ void PadroesNovoPedido(db::Connection& conn, data::DataSet& p, const Novo& novo)
   Poe(p, "NUMERO_PEDIDO", Variant(numero));
   Poe(p, "CODIGO_EMPRESA", Variant(novo.Empresa));
   Poe(p, "USUARIO_DIGITACAO", Variant(UsuarioBanco(conn)));
-  Poe(p, "SEQUENCIAL_REGIAO_VENDA", Variant(static_cast<double>(StrToIntDef(novo.RegVenda, 0))));
+  // The region the list is searched by, else none (the customer's comes with the post).
+  const int regiao = StrToIntDef(novo.RegVenda, 0);
+  Poe(p, "SEQUENCIAL_REGIAO_VENDA",
+      regiao != 0 ? Variant(static_cast<double>(regiao)) : Variant::Null());
   const std::string equipe = Trim(novo.EqpVenda);
   if (novo.Filtro == "E" && !equipe.empty() && equipe != "0") {
     Poe(p, "CODIGO_EQUIPE_VENDA", Variant(static_cast<double>(StrToIntDef(equipe, 0))));

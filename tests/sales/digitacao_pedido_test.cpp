@@ -228,10 +228,121 @@ TEST_F(DigitacaoPedidoTest, CloseAndReopenFromTheButton) {
             1);
 }
 
-TEST_F(DigitacaoPedidoTest, ClosingRefusesBelowTheMinimumAndWithoutItems) {
+// The form's save runs the order list's checks on the form's own order: a refusal stops it with
+// the form's controls set as the check asks, what the checks derive is stored with the order, and
+// the list's step after the post limits the delivery date.
+TEST_F(DigitacaoPedidoTest, TheSaveRunsTheOrderListsChecks) {
+  const std::string pedido =
+      "SELECT NVL(TIPO_FRETE, '-') || '/' || NVL(SEQUENCIAL_SETOR_VENDA, 0) || '/' || "
+      "NVL(CONDICAO_DESCONTO_VALOR, 0) * 100 || '/' || NVL(OBSERVACAO_NOTA, '-') FROM "
+      "KAPRO_VEN.PEDIDO "
+      "WHERE SEQUENCIAL_PEDIDO = 39001";
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> preparo, desfaz;
+    std::string mensagem;
+  } casos[] = {
+      {"blocked customer",
+       {"INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
+        "CODIGO_CLIENTE, TIPO_MOTIVO, TIPO, DATA, USUARIO) VALUES (3911, 3901, 1, 'B', SYSDATE, "
+        "'DEMO')"},
+       {"DELETE FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE ID_HISTORICO_BLOQUEIO_CLIENTE = "
+        "3911"},
+       "Não é possível realizar esta operação com um Cliente Bloqueado!"},
+      {"customer of another agent",
+       {"DELETE FROM KAPRO_FIN.CLIENTE_REPRESENTANTE WHERE CODIGO_CLIENTE = 3901 AND "
+        "CODIGO_REPRESENTANTE = 391"},
+       {"INSERT INTO KAPRO_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE, CODIGO_REPRESENTANTE) "
+        "VALUES (3901, 391)"},
+       "Esse Cliente não é deste Representante!"},
+      {"category outside the agent's",
+       {"DELETE FROM KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE WHERE SEQUENCIAL_CATEGORIA_PEDIDO "
+        "= 391 AND CODIGO_REPRESENTANTE = 391"},
+       {"INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
+        "CODIGO_REPRESENTANTE, PADRAO) VALUES (391, 391, 1)"},
+       "Categoria de Pedido inválida para o Agente ou não permitida para a empresa do  Pedido!"},
+      {"region outside the user's",
+       {"UPDATE KAPRO_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = 0 WHERE USERNAME = 'DEMO'",
+        "DELETE FROM KAPRO_FIN.REGIAO_USUARIO WHERE USERNAME = 'DEMO'"},
+       {"INSERT INTO KAPRO_FIN.REGIAO_USUARIO (SEQUENCIAL_REGIAO_VENDA, USERNAME) VALUES (391, "
+        "'DEMO')"},
+       "Região de Venda não permitida para o usuário! "},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (const std::string& sql : c.preparo) conn->ExecSQL(sql);
+    Abre(39001);
+    form->Q_Pedido.FieldByName("OBSERVACAO_NOTA").SetAsString("MUDOU");
+    EXPECT_THROW(form->Grava(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text, c.mensagem);
+    EXPECT_EQ(Valor(pedido).AsString(), "-/0/0/-");
+    for (const std::string& sql : c.desfaz) conn->ExecSQL(sql);
+  }
+
+  // Working with the customer's charge kinds, one that is not the customer's is typed again:
+  // its field is opened for it.
+  const std::string especie =
+      "ESPECIE_COBRANCA_CLIENTE (ID_ESPECIE_COBRANCA, CODIGO_CLIENTE, PADRAO) VALUES (391, 3901, "
+      "1)";
+  conn->ExecSQL("DELETE FROM KAPRO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE ID_ESPECIE_COBRANCA = 391");
+  Abre(39001);
+  EXPECT_EQ(form->especie_pagamento_cliente, 1);  // 392 is left
+  form->Edits.at("DBEdit11")->setEnabled(false);
+  EXPECT_THROW(form->Grava(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Essa Espécie Cobrança não é autorizada para este Cliente ou não permitida para a "
+            "Condição de Pagamento!");
+  EXPECT_TRUE(form->Edits.at("DBEdit11")->isEnabled());
+  EXPECT_FALSE(form->Edits.at("DBEdit11")->ReadOnly());
+  conn->ExecSQL("INSERT INTO KAPRO_FIN." + especie);
+
+  // Saved: the freight paid by the receiver in mode 1, the region's sector and the customer's
+  // commercial agreement go with the order; the price table is fixed afterwards.
   conn->ExecSQL(
-      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 9000 WHERE "
-      "ID_ESPECIE_COBRANCA = 391 AND CODIGO_REPRESENTANTE = 391");
+      "UPDATE KAPRO_FIN.REGIAO_VENDA SET SEQUENCIAL_SETOR_VENDA = 7 WHERE "
+      "SEQUENCIAL_REGIAO_VENDA = 391");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, DESCRICAO, CODIGO_CLIENTE, "
+      "DESCONTO_FINANCEIRO) VALUES (3911, 'PONTUALIDADE SUPERMERCADO', 3901, 1.25)");
+  Abre(39001);
+  form->Q_Pedido.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
+  form->Q_Pedido.FieldByName("COBRAR_FRETE_VENDA").SetAsFloat(0);
+  form->Q_Pedido.FieldByName("OBSERVACAO_NOTA").SetAsString("MUDOU");
+  // Another charge kind of the customer's: the agreement is looked up again.
+  form->Q_Pedido.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(392);
+  form->Grava();
+  EXPECT_EQ(Valor(pedido).AsString(), "F/7/125/MUDOU");
+  EXPECT_FALSE(form->Edits.at("DBEdit5")->isEnabled());
+  EXPECT_FALSE(form->Botoes.at("B_TabelaPreco")->isEnabled());
+
+  // With "Data Entrega" ticked, a delivery date past the company's 30 days is refused after the
+  // post, and the order is not stored.
+  Abre(39001);
+  ASSERT_TRUE(form->CheckBox1->isChecked());
+  form->Q_Pedido.FieldByName("DATA_ENTREGA").SetAsDateTime(EncodeDate(2027, 1, 17));
+  EXPECT_THROW(form->Grava(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Data de Entrega ultrapassou o limite permitido de 30 dias! Verificar o Parametro "
+            "\"Dias Máximo Entrega\" nos cadastro de Parametro Comercial!");
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", Valor("SELECT DATA_ENTREGA FROM KAPRO_VEN.PEDIDO WHERE "
+                                               "SEQUENCIAL_PEDIDO = 39001")
+                                             .AsDateTime()),
+            "21/12/2026");
+  form->Q_Pedido.FieldByName("DATA_ENTREGA").SetAsDateTime(EncodeDate(2027, 1, 16));
+  form->Grava();
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", Valor("SELECT DATA_ENTREGA FROM KAPRO_VEN.PEDIDO WHERE "
+                                               "SEQUENCIAL_PEDIDO = 39001")
+                                             .AsDateTime()),
+            "16/01/2027");
+}
+
+TEST_F(DigitacaoPedidoTest, ClosingRefusesBelowTheMinimumAndWithoutItems) {
+  const std::string minimo =
+      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = :M WHERE "
+      "ID_ESPECIE_COBRANCA = 391 AND CODIGO_REPRESENTANTE = 391";
+  conn->ExecSQL(minimo, {Variant(9000.0)});
+  // The minimum is the representative's: the customer has no charge kind of its own.
+  conn->ExecSQL("DELETE FROM KAPRO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = 3901");
   Abre(39001);
   EXPECT_THROW(form->B_FecharPedidoClick(), EAbort);
   EXPECT_EQ(dialogos.Messages().back().text,
@@ -239,9 +350,11 @@ TEST_F(DigitacaoPedidoTest, ClosingRefusesBelowTheMinimumAndWithoutItems) {
             "391 )!");
   EXPECT_EQ(Valor("SELECT FECHADO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001").AsFloat(),
             0);
-  // A validation reason from the database leaves the order open.
+  // A validation reason from the database (a customer blocked at the tax registry, which the
+  // save's checks leave to it) leaves the order open.
   conn->ExecSQL(
-      "UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = NULL WHERE SEQUENCIAL_PEDIDO = 39001");
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_SINTEGRA = 'B' WHERE SEQUENCIAL_PEDIDO = 39001");
+  conn->ExecSQL(minimo, {Variant(0.0)});
   Abre(39001);
   EXPECT_THROW(form->B_FecharPedidoClick(), EDatabaseError);
   EXPECT_EQ(Valor("SELECT FECHADO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001").AsFloat(),
@@ -250,6 +363,7 @@ TEST_F(DigitacaoPedidoTest, ClosingRefusesBelowTheMinimumAndWithoutItems) {
 }
 
 TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_NUMERACAO_PEDIDO = 1");
   AbreNovo();
   using F = TF_DigitacaoPedidoDetalhe;
   EXPECT_EQ(Campo("SITUACAO"), "A");
@@ -338,6 +452,14 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
                   chave)
                 .AsString(),
             "3901/A/0/S/N/392");
+  // With the list's defaults: the market, the arrival date and the numbering row.
+  EXPECT_EQ(Valor("SELECT MERCADO || '/' || CASE WHEN DATA_CHEGADA IS NULL THEN 0 ELSE 1 END || "
+                  "'/' || (SELECT COUNT(*) FROM KAPRO_VEN.OCORRENCIA_PEDIDO O WHERE "
+                  "O.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO P WHERE "
+                  "P.SEQUENCIAL_PEDIDO = " +
+                  chave)
+                .AsString(),
+            "I/1/1");
   form->AbreItens();
   EXPECT_EQ(Posta("3901", 10.125, "KG", 69.9), "");  // 707,7375 to the cent: 707,74
   EXPECT_EQ(Posta("3903", 5, "UN", 98.00005), "");   // stored as 98,0000: 490,00
@@ -1171,6 +1293,11 @@ TEST_F(DigitacaoPedidoTest, StoreChainDistributionOfTheItems) {
                  " FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO = " +
                  FormatFloat("0", item));
   };
+  // The chain's store, blocked at the tax registry in the demo, is released for this sale.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
+      "CODIGO_CLIENTE, TIPO_MOTIVO, TIPO, DATA, USUARIO) VALUES (3902, 3903, 7, 'D', SYSDATE, "
+      "'DEMO')");
   Abre(39007);  // the chain's store distributes over itself (slot 1) and its parent (slot 2)
   ASSERT_TRUE(
       form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->tabDistribuicaoRede)));
@@ -1257,6 +1384,55 @@ TEST_F(DigitacaoPedidoTest, StoreChainDistributionOfTheItems) {
 }
 
 // The cut commands: offered when the company cuts orders, refused for an item in expedition.
+// Closing a store-chain order: awaiting approval it waits; approved, it becomes one closed order
+// per store of its slots with the store's quantities (values in proportion), and is cancelled.
+TEST_F(DigitacaoPedidoTest, ClosingAStoreChainOrderGeneratesTheStoreOrders) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
+      "CODIGO_CLIENTE, TIPO_MOTIVO, TIPO, DATA, USUARIO) VALUES (3902, 3903, 7, 'D', SYSDATE, "
+      "'DEMO')");
+  const std::string filhos =
+      "SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = 39007";
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 39007");
+  Abre(39007);
+  form->B_FecharPedidoClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! Para gerar a Distribuição o pedido precisa primeiro ser Aprovado, sendo que "
+            "no momento da aprovação a distribuição será gerada automativamente!");
+  EXPECT_EQ(Valor(filhos).AsFloat(), 0);
+
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A', FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39007");
+  Abre(39007);
+  form->B_FecharPedidoClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! A Distribuição Rede foi gerada com sucesso! Este pedido será cancelado.");
+  EXPECT_EQ(
+      Valor("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39007").AsString(),
+      "C");
+  // Store 3903: 25 of the 40 kg (2796,00) and 12 of the 20 boxes (1960,00); store 3904: 15 kg.
+  auto st = conn->Prepare(
+      "SELECT P.CODIGO_CLIENTE, P.FECHADO, P.SITUACAO, P.VALOR_TOTAL, I.CODIGO_PRODUTO, "
+      "I.QUANTIDADE, I.VALOR_TOTAL, I.VALOR_UNITARIO FROM KAPRO_VEN.PEDIDO P INNER JOIN "
+      "KAPRO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO WHERE "
+      "P.SEQUENCIAL_PEDIDO_ORIGEM = 39007 ORDER BY P.CODIGO_CLIENTE, I.CODIGO_PRODUTO");
+  st->Execute();
+  std::vector<std::string> linhas;
+  while (st->Next()) {
+    std::string l = st->AsString(2);
+    for (int i : {0, 1, 3, 4, 5, 6, 7}) l += " " + FormatFloat("0.##", st->AsFloat(i));
+    linhas.push_back(l);
+  }
+  EXPECT_EQ(linhas, (std::vector<std::string>{"A 3903 1 2923,5 3901 25 1747,5 69,9",
+                                              "A 3903 1 2923,5 3903 12 1176 98",
+                                              "A 3904 1 1048,5 3901 15 1048,5 69,9"}));
+  // Closing again distributes nothing more.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A', FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39007");
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE(39007); END;");
+  EXPECT_EQ(Valor(filhos).AsFloat(), 2);
+}
+
 TEST_F(DigitacaoPedidoTest, ProductCutsFromTheOrder) {
   Abre(39001);
   EXPECT_FALSE(form->btnCortarProdutoPedido->isVisibleTo(form.get()));
@@ -1891,7 +2067,7 @@ TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyAndSearchO
   EXPECT_EQ(visto.frete, "1");
   EXPECT_TRUE(visto.painelEquipe);
   EXPECT_EQ(visto.equipe, "391/391");
-  EXPECT_EQ(visto.regiao, "");
+  EXPECT_EQ(visto.regiao, "");  // none: the customer's comes with the save
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2").AsFloat(), 0);
 
   empresa(1);
@@ -1917,11 +2093,41 @@ TEST_F(DigitacaoPedidoTest, TheListOpensTheFormOnANewOrderOfItsCompanyAndSearchO
   EXPECT_EQ(visto.equipe, "/");
 }
 
+// The billing screen's order editing: the order is changed over a list of its company, and no
+// other order is typed from the form.
+TEST_F(DigitacaoPedidoTest, TheBillingScreensOrderEditing) {
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_DigitacaoPedidoDetalhe*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->FEdicaoDoRomaneio);
+    EXPECT_FALSE(f->B_Novo->isEnabled());
+    EXPECT_EQ(f->Lista().Empresa(), 1);
+    EXPECT_EQ(f->Q_Pedido.State(), data::DataSetState::Edit);
+    f->Q_Pedido.FieldByName("OBSERVACAO_NOTA").SetAsString("ALTERADO NO FATURAMENTO");
+    f->Grava();
+    w->close();
+  });
+  EditaPedidoDoRomaneio(*conn, 1, 39001);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT OBSERVACAO_NOTA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "ALTERADO NO FATURAMENTO");
+  EXPECT_THROW(EditaPedidoDoRomaneio(*conn, 9, 39001), Exception);
+}
+
 // With the company consulting customers for orders, the remittance customer's tax-registry state
 // is the order's (not consulted here: "N") and is saved with it; a category that issues no
 // remittance invoice clears it.
 TEST_F(DigitacaoPedidoTest, TheRemittanceCustomersTaxRegistryStateIsTheOrders) {
   conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CONSULTAR_SEFAZ_PEDIDO = 1");
+  // The order's items have the remittance category's ICMS treatment for the customer's state.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('SP', 'SAO PAULO', 1)");
+  conn->ExecSQL("UPDATE KAPRO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 391");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (39193, 391, 1, 393)");
   Abre(39001);
   form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(393);
   form->ConfiguraAbasCategoria();

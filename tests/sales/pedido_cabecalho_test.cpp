@@ -333,28 +333,5 @@ TEST_F(BaseDigitacao, PriceTableSectionAndDollarIndexTypedOnTheOrder) {
   EXPECT_FALSE(IndiceDaTabela(*conn, "103", Variant(2.0)));
 }
 
-TEST(GravacaoPedido, TeamAndFreightChecksOfTheSave) {
-  const std::string equipe =
-      "Atenção! É Obrigatório informar a Equipe de Venda. Por favor verifique.";
-  const std::string frete =
-      "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ";
-  struct Caso {
-    bool porEquipe;
-    Variant equipe, cobrar, modalidade;
-    std::string mensagem;
-  } casos[] = {
-      {true, Variant(), Variant(0.0), Variant(0.0), equipe},
-      {true, Variant("391"), Variant(0.0), Variant(1.0), ""},
-      {false, Variant(), Variant(1.0), Variant(0.0), ""},
-      {false, Variant(), Variant(1.0), Variant(3.0), ""},
-      {false, Variant(), Variant(1.0), Variant(1.0), frete},
-      {false, Variant(), Variant(1.0), Variant(9.0), frete},
-      {false, Variant(), Variant(), Variant(9.0), ""},
-  };
-  for (const Caso& c : casos)
-    EXPECT_EQ(Mensagem(VerificaGravacao(c.porEquipe, c.equipe, c.cobrar, c.modalidade)),
-              c.mensagem);
-}
-
 }  // namespace
 }  // namespace kapro::teste

@@ -300,12 +300,18 @@ TEST_F(BaseDigitacao, ClosingValidatesThenClosesAndReopeningUndoes) {
   EXPECT_EQ(Valor("SELECT FECHADO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001").AsFloat(),
             1);
 
-  // A store-chain order is refused whole: its store orders are not generated here.
+  // A store-chain order whose items have no store quantities closes as it is: nothing is
+  // distributed and it is not cancelled.
   conn->ExecSQL(
       "UPDATE KAPRO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 39003");
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
-  EXPECT_THROW(FechaPedido(*conn, Variant(39003.0), "ES"), EDatabaseError);
-  EXPECT_EQ(Valor("SELECT FECHADO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003").AsFloat(),
+  FechaPedido(*conn, Variant(39003.0), "ES");
+  EXPECT_EQ(Valor("SELECT FECHADO || SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+                  "39003")
+                .AsString(),
+            "1A");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = 39003")
+                .AsFloat(),
             0);
 }
 
