@@ -867,9 +867,12 @@ TEST_F(RomaneioBanco, ValesPedagio) {
       .Then([&](QWidget* w) {
         auto* d = static_cast<TF_Faturamento_Detalhe_RomaneioValePedagio*>(w);
         data::DataSet& v = form.Q_CteValePedagio;
-        v.FieldByName("FORNECEDOR_CNPJ").SetValue(Variant("11.222.333/0001-81"));
+        // Typed masked, stored as digits, shown masked by the number's length.
+        v.FieldByName("FORNECEDOR_CNPJ").SetText("11.222.333/0001-81");
         v.FieldByName("NUM_COMPROVANTE").SetValue(Variant("123"));
-        v.FieldByName("RESPONSAVEL_CNPJ").SetValue(Variant("11.222.333/0001-81"));
+        v.FieldByName("RESPONSAVEL_CNPJ").SetText("123.456.789-09");
+        EXPECT_EQ(v.FieldByName("FORNECEDOR_CNPJ").AsString(), "11222333000181");
+        EXPECT_EQ(v.FieldByName("RESPONSAVEL_CNPJ").DisplayText(), "123.456.789-09");
         d->B_Grava->Click();
         EXPECT_EQ(dialogos.Messages().back().text,
                   "Todos os campos são de preenchimento obrigatório");
@@ -879,7 +882,8 @@ TEST_F(RomaneioBanco, ValesPedagio) {
   form.Abre(*conn, 97100, false);
   EXPECT_TRUE(transporte);
   EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIS.ROMANEIO_VALE_PEDAGIO WHERE "
-                   "SEQUENCIAL_ROMANEIO = 97100 AND TIPO IS NULL"),
+                   "SEQUENCIAL_ROMANEIO = 97100 AND TIPO IS NULL AND FORNECEDOR_CNPJ = "
+                   "'11222333000181' AND RESPONSAVEL_CNPJ = '12345678909'"),
             45.5);
 }
 
@@ -1220,6 +1224,68 @@ TEST_F(RomaneioBanco, AlteracaoManualDoFreteAutomatico) {
   EXPECT_EQ(Numero("SELECT VALOR_FRETE_TABELA FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO "
                    "= 97100 AND JUSTIFICATIVA_ALTERACAO_FRETE = 'MUDOU A ROTA 12'"),
             1234.5);
+}
+
+// Automatic freight over the demo's load list: the carrier's settings fill the price and the
+// charges (unloading by the vehicle's capacity), the per-order page lets the customer's freight
+// be typed only where the order charges it, a freight changed by hand keeps its values, and a
+// closed freight locks the page.
+TEST_F(RomaneioBanco, FreteAutomaticoValoresDaTelaEPedidos) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE_TABELA = NULL WHERE SEQUENCIAL_ROMANEIO = 3601");
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    const data::Query& r = f->Q_Romaneio;
+    EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabFreteAutomatico)));
+    EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet2)));
+    EXPECT_TRUE(f->edtValorFrete->ReadOnly());
+    EXPECT_EQ(f->LbValorFrete->text().toStdString(), "Valor Frete");
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 1500);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_PEDAGIO").AsFloat(), 150);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_SEGURO").AsFloat(), 80);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_DESCARGA").AsFloat(), 600);  // 30.00 x 20 t
+    data::Query& p = f->Q_FretePedidoAutomatico;
+    ASSERT_EQ(p.RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(p.FieldByName("PESO_BRUTO_TOTAL").AsFloat(), 190.08);
+    EXPECT_FALSE(p.FieldByName("VALOR_FRETE").ReadOnly);
+    p.Edit();
+    p.FieldByName("VALOR_FRETE").SetValue(Variant(321.5));
+    p.Post();
+    p.Next();
+    EXPECT_TRUE(p.FieldByName("VALOR_FRETE").ReadOnly);  // the order charges no freight
+    EXPECT_FALSE(p.FieldByName("RATEIO_FRETE").ReadOnly);
+    // Changed by hand: the screen values leave the typed toll alone.
+    f->Q_Romaneio.FieldByName("VALOR_PEDAGIO").SetValue(Variant(99.0));
+    f->Q_Romaneio.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE")
+        .SetValue(Variant("PEDAGIO NEGOCIADO"));
+    f->AtualizaValoresTela();
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_PEDAGIO").AsFloat(), 99);
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->b_FecharFrete->Click();
+    EXPECT_EQ(f->b_FecharFrete->text().toStdString(), "Reabrir Frete");
+    EXPECT_FALSE(f->b_CalcularFrete->isEnabled());
+    EXPECT_TRUE(p.FieldByName("VALOR_FRETE").ReadOnly);
+    EXPECT_TRUE(p.FieldByName("RATEIO_FRETE").ReadOnly);
+    visto = true;
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 3601, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(visto);
+  EXPECT_DOUBLE_EQ(
+      Numero("SELECT VALOR_FRETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 360101"), 321.5);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 3601 AND "
+                   "DATA_FECHAMENTO_FRETE IS NOT NULL AND VALOR_PEDAGIO = 99"),
+            1);
 }
 
 // A freight payment by instalments through its three dialogs: the bank code looked up, the
