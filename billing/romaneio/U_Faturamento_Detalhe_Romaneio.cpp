@@ -171,8 +171,17 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
                                 q.FieldByName("DESPESA_ADICIONAL").AsFloat());
       texto = FormatFloat("#,###,###,##0.00", frete);
     };
+    // While the freight is open the load list pays what its orders pay.
+    if (!q.IsEmpty() && Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull()) {
+      const Variant pagar = q.FieldByName("TOTAL_FRETE_PAGAR").Value();
+      if (!(Q_Romaneio.FieldByName("VALOR_FRETE").Value() == pagar))
+        Poe(Q_Romaneio, "VALOR_FRETE", pagar);
+    }
   };
-  Q_PedidoFrete.AfterPost = [](data::DataSet& q) { q.ApplyUpdates(); };
+  Q_PedidoFrete.BeforePost = [this](data::DataSet& q) {
+    oldRateioFreteManual = q.FieldByName("RATEIO_FRETE").OldValue();
+  };
+  Q_PedidoFrete.AfterPost = [this](data::DataSet&) { Q_PedidoFreteAfterPost(); };
   Q_FretePedidoAutomatico.SQL.SetText(romaneio::kSqlFretePedidoAutomatico);
   Q_FretePedidoAutomatico.SetCachedUpdates(true);
   UPD_FretePedidoAutomatico.ModifySQL.SetText(romaneio::kSqlModificaFretePedidoAutomatico);
@@ -1444,15 +1453,9 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresTela() {
       !r.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE").IsNull())
     return;
   // A load list priced by a km-range tariff takes that tariff.
-  Variant tabela = v.FieldByName("VALOR_FRETE").Value();
-  auto faixa = conn_->Prepare(
-      "SELECT KAPRO_VEN.PKG_FRETE_DESTINO_FAIXA_KM.TIPO_CALCULO_TABELA_FRETE(:R), "
-      "KAPRO_VEN.PKG_FRETE_DESTINO_FAIXA_KM.VALOR_FRETE_ROMANEIO(:R) FROM DUAL");
-  faixa->SetParam("R", Variant(Romaneio()));
-  faixa->Execute();
-  if (faixa->Next() && faixa->AsFloat(0) == 1) tabela = faixa->Value(1);
-  faixa->Close();
-  r.FieldByName("VALOR_FRETE_TABELA").SetValue(tabela);
+  const Variant tarifa = TarifaFaixaKm();
+  r.FieldByName("VALOR_FRETE_TABELA")
+      .SetValue(tarifa.IsNullOrEmpty() ? v.FieldByName("VALOR_FRETE").Value() : tarifa);
   r.FieldByName("VALOR_PEDAGIO").SetValue(v.FieldByName("VALOR_PEDAGIO").Value());
   r.FieldByName("VALOR_SEGURO").SetValue(v.FieldByName("VALOR_SEGURO").Value());
   r.FieldByName("DESPESA_ADICIONAL_FRETE")
@@ -1464,22 +1467,97 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresTela() {
           v.FieldByName("DESCONSIDERAR_CAPACIDADE").AsFloat() == 1)));
 }
 
+void TF_Faturamento_Detalhe_Romaneio::AjustaColunasFretePedido(ui::DBGrid* grade, bool modalidade0,
+                                                               bool cobra) {
+  std::vector<ui::GridColumn> colunas = grade->Model()->Columns();
+  for (ui::GridColumn& c : colunas) {
+    if (c.FieldName == "VALOR_FRETE_PAGAR" || c.FieldName == "RATEIO_FRETE")
+      c.Visible = modalidade0;
+    if (c.FieldName == "VALOR_FRETE") c.Visible = cobra;
+  }
+  grade->SetColumns(std::move(colunas));
+}
+
+Variant TF_Faturamento_Detalhe_Romaneio::TarifaFaixaKm() {
+  auto faixa = conn_->Prepare(
+      "SELECT KAPRO_VEN.PKG_FRETE_DESTINO_FAIXA_KM.TIPO_CALCULO_TABELA_FRETE(:R), "
+      "KAPRO_VEN.PKG_FRETE_DESTINO_FAIXA_KM.VALOR_FRETE_ROMANEIO(:R) FROM DUAL");
+  faixa->SetParam("R", Variant(Romaneio()));
+  faixa->Execute();
+  Variant tarifa;
+  if (faixa->Next() && faixa->AsFloat(0) == 1) tarifa = faixa->Value(1);
+  faixa->Close();
+  return tarifa;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ReabrePedidoFrete() {
+  Q_PedidoFrete.Close();
+  Q_PedidoFrete.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio());
+  Q_PedidoFrete.Open();
+}
+
 void TF_Faturamento_Detalhe_Romaneio::AtualizaFretePedidos() {
-  const bool modalidade0 = Numero(Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").Value()) == 0;
+  data::Query& r = Q_Romaneio;
+  const bool modalidade0 = Numero(r.FieldByName("CODIGO_MODALIDADE_FRETE").Value()) == 0;
   if (ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0) {
     data::Query& q = Q_FretePedidoAutomatico;
     q.Close();
     q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio());
     q.Open();
-    const bool cobra = !q.IsEmpty() && q.FieldByName("COBRAR_FRETE_VENDA").AsFloat() > 0;
-    std::vector<ui::GridColumn> colunas = cxGridDBTableView1->Model()->Columns();
-    for (ui::GridColumn& c : colunas) {
-      if (c.FieldName == "VALOR_FRETE_PAGAR" || c.FieldName == "RATEIO_FRETE")
-        c.Visible = modalidade0;
-      if (c.FieldName == "VALOR_FRETE") c.Visible = cobra;
-    }
-    cxGridDBTableView1->SetColumns(std::move(colunas));
+    AjustaColunasFretePedido(cxGridDBTableView1, modalidade0,
+                             !q.IsEmpty() && q.FieldByName("COBRAR_FRETE_VENDA").AsFloat() > 0);
+    return;
   }
+  // Manual: a load list priced by a km-range tariff starts from it.
+  if (r.FieldByName("VALOR_FRETE_TABELA").IsNull()) {
+    const Variant tarifa = TarifaFaixaKm();
+    if (tarifa.IsNullOrEmpty()) {
+      Poe(r, "VALOR_FRETE", Variant(0.0));
+    } else if (r.State() == data::DataSetState::Edit) {
+      r.FieldByName("VALOR_FRETE_TABELA").SetValue(tarifa);
+      GravaRomaneio();
+    }
+  }
+  if (r.FieldByName("VALOR_FRETE_TABELA").AsFloat() <= 0 ||
+      r.FieldByName("CODIGO_VEICULO").IsNull()) {
+    Poe(r, "VALOR_FRETE", Variant(0.0));
+    ReabrePedidoFrete();
+  } else {
+    if (r.State() == data::DataSetState::Edit) GravaRomaneio();
+    if (Q_PedidoFrete.State() == data::DataSetState::Edit) Q_PedidoFrete.Post();
+    try {
+      conn_->ExecSQL(
+          "BEGIN KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_MANUAL(:SEQUENCIAL_ROMANEIO); END;",
+          {Variant(Romaneio())});
+    } catch (...) {
+      ReabrePedidoFrete();
+      throw;
+    }
+    ReabrePedidoFrete();
+  }
+  AjustaColunasFretePedido(
+      cxGrid1DBTableView1, modalidade0,
+      !Q_PedidoFrete.IsEmpty() && Q_PedidoFrete.FieldByName("COBRAR_FRETE_VENDA").AsFloat() > 0);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_PedidoFreteAfterPost() {
+  Q_PedidoFrete.ApplyUpdates();
+  const Variant rateio = Q_PedidoFrete.FieldByName("RATEIO_FRETE").Value();
+  ReabrePedidoFrete();
+  data::Query& r = Q_Romaneio;
+  if (r.State() != data::DataSetState::Edit && r.State() != data::DataSetState::Insert) return;
+  GravaRomaneio();
+  const Variant despesas = Q_PedidoFrete.IsEmpty()
+                               ? Variant(0.0)
+                               : Q_PedidoFrete.FieldByName("DESPESA_ADICIONAL_TOTAL").Value();
+  if (Numero(despesas) != Numero(r.FieldByName("DESPESA_ADICIONAL_PEDIDO").Value())) {
+    r.FieldByName("DESPESA_ADICIONAL_PEDIDO").SetValue(despesas);
+    r.FieldByName("DESPESA_ADICIONAL_FRETE").SetValue(despesas);
+    AtualizaFretePedidos();
+  } else if (Numero(rateio) != Numero(oldRateioFreteManual)) {
+    AtualizaFretePedidos();
+  }
+  ReabrePedidoFrete();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::AjustaLinhaFreteAutomatico() {
@@ -1791,13 +1869,13 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit101Exit() {
   if (ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0) {
     if (Q_Romaneio.FieldByName("CODIGO_VEICULO").IsNull())
       Recusa("ATENÇÃO! É necessário informar o veículo.", ui::MsgDlgType::Warning);
+    AtualizaFretePedidos();
     GravaRomaneio();
     if (vReterICMSFrete)
       romaneio::RecalculaRetencaoIcmsFrete(*conn_, Romaneio(),
                                            ParametroNumero("RETENCAO_ICMS_FRETE_ALIQUOTA"),
                                            ParametroNumero("RETENCAO_ICMS_FRETE_CFOP"));
-    Q_PedidoFrete.Close();
-    Q_PedidoFrete.Open();
+    ReabrePedidoFrete();
   }
   AtualizaValoresFrete();
 }

@@ -214,6 +214,14 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // Per row of the automatic grid: the customer's freight editable where the order charges it
   // and the freight is open.
   void AjustaLinhaFreteAutomatico();
+  // After an order of the manual grid is written: its expenses into the load list, and the
+  // freight recalculated when they or the apportionment changed.
+  void Q_PedidoFreteAfterPost();
+  void ReabrePedidoFrete();
+  // The load list's km-range tariff when it is priced by one, else Null.
+  Variant TarifaFaixaKm();
+  // The per-order columns by the modality and whether some order is charged the freight.
+  static void AjustaColunasFretePedido(ui::DBGrid* grade, bool modalidade0, bool cobra);
   bool Fechado() const;
   // The multi-CT-e integration or layout 'A' of the company's parameters.
   bool ExigeTipoOperacao();
@@ -235,6 +243,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   bool v_pedido_exportacao = false;
   bool vUtilizaLimiteCreditoRpl = false;
   bool vReterICMSFrete = false;
+  // The order's apportionment before a post of the manual grid.
+  Variant oldRateioFreteManual;
   // The automatic grid's freight columns locked by the freight rules.
   bool colunasFreteSomenteLeitura_ = false;
   double valorItemAntes_ = 0;

@@ -1288,6 +1288,60 @@ TEST_F(RomaneioBanco, FreteAutomaticoValoresDaTelaEPedidos) {
             1);
 }
 
+// Manual freight over the demo's load list: the typed price per kg of the vehicle's capacity
+// plus the orders' expenses apportioned by weight at show; an order taken out of the
+// apportionment recalculates, a post changing neither the apportionment nor the expenses does
+// not, a changed expense becomes the load list's and recalculates.
+TEST_F(RomaneioBanco, FreteManualRateadoPorPedido) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 0)");
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE_TABELA = 0.25 WHERE SEQUENCIAL_ROMANEIO = 3601");
+  auto pagar = [&](int pedido) {
+    return Numero("SELECT VALOR_FRETE_PAGAR FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+                  {Variant(pedido)});
+  };
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet2)));
+    EXPECT_FALSE(f->edtValorFrete->ReadOnly());
+    // 0.25 x 20 000 kg + 25.00 shared by 105.68 and 84.40 kg.
+    EXPECT_DOUBLE_EQ(pagar(360101), 2793.78);
+    EXPECT_DOUBLE_EQ(pagar(360102), 2231.22);
+    EXPECT_DOUBLE_EQ(f->Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat(), 5025);
+    data::Query& q = f->Q_PedidoFrete;
+    auto posta = [&](int pedido, const char* campo, const Variant& v) {
+      for (q.First(); !q.Eof(); q.Next())
+        if (q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat() == pedido) break;
+      q.Edit();
+      q.FieldByName(campo).SetValue(v);
+      q.Post();
+    };
+    posta(360102, "RATEIO_FRETE", Variant(0));
+    EXPECT_DOUBLE_EQ(pagar(360101), 5025);
+    EXPECT_EQ(pagar(360102), 0);
+    Exec("UPDATE KAPRO_VEN.PEDIDO SET VALOR_FRETE_PAGAR = 1 WHERE SEQUENCIAL_PEDIDO = 360101");
+    posta(360101, "VALOR_FRETE", Variant(10.0));
+    EXPECT_EQ(pagar(360101), 1);
+    posta(360101, "DESPESA_ADICIONAL", Variant(45.0));
+    EXPECT_DOUBLE_EQ(pagar(360101), 5045);
+    EXPECT_DOUBLE_EQ(f->Q_Romaneio.FieldByName("DESPESA_ADICIONAL_FRETE").AsFloat(), 45);
+    visto = true;
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 3601, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(visto);
+  EXPECT_DOUBLE_EQ(Numero("SELECT DESPESA_ADICIONAL_FRETE FROM KAPRO_VEN.ROMANEIO WHERE "
+                          "SEQUENCIAL_ROMANEIO = 3601"),
+                   45);
+}
+
 // A freight payment by instalments through its three dialogs: the bank code looked up, the
 // component of type "other" needing a description, the dialog kept open until the
 // instalments and the advance make up the contract, an instalment due before another refused,
