@@ -95,6 +95,11 @@ double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
 
+// The load list's freight total, written only when it changes its amount (no freight counts 0).
+void PoeFrete(data::Query& r, const Variant& v) {
+  if (Numero(r.FieldByName("VALOR_FRETE").Value()) != Numero(v)) Poe(r, "VALOR_FRETE", v);
+}
+
 }  // namespace
 
 TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
@@ -174,8 +179,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
     // While the freight is open the load list pays what its orders pay.
     if (!q.IsEmpty() && Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull()) {
       const Variant pagar = q.FieldByName("TOTAL_FRETE_PAGAR").Value();
-      if (!(Q_Romaneio.FieldByName("VALOR_FRETE").Value() == pagar))
-        Poe(Q_Romaneio, "VALOR_FRETE", pagar);
+      PoeFrete(Q_Romaneio, pagar);
     }
   };
   Q_PedidoFrete.BeforePost = [this](data::DataSet& q) {
@@ -196,7 +200,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
     data::Query& r = Q_Romaneio;
     if (!q.IsEmpty() && r.FieldByName("DATA_FECHAMENTO_FRETE").IsNull()) {
       const Variant total = q.FieldByName("VALOR_FRETE_PAGAR_TOTAL").Value();
-      if (!(r.FieldByName("VALOR_FRETE").Value() == total)) Poe(r, "VALOR_FRETE", total);
+      PoeFrete(r, total);
     }
     AjustaLinhaFreteAutomatico();
   };
@@ -1512,7 +1516,7 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaFretePedidos() {
   if (r.FieldByName("VALOR_FRETE_TABELA").IsNull()) {
     const Variant tarifa = TarifaFaixaKm();
     if (tarifa.IsNullOrEmpty()) {
-      Poe(r, "VALOR_FRETE", Variant(0.0));
+      PoeFrete(r, Variant(0.0));
     } else if (r.State() == data::DataSetState::Edit) {
       r.FieldByName("VALOR_FRETE_TABELA").SetValue(tarifa);
       GravaRomaneio();
@@ -1520,7 +1524,7 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaFretePedidos() {
   }
   if (r.FieldByName("VALOR_FRETE_TABELA").AsFloat() <= 0 ||
       r.FieldByName("CODIGO_VEICULO").IsNull()) {
-    Poe(r, "VALOR_FRETE", Variant(0.0));
+    PoeFrete(r, Variant(0.0));
     ReabrePedidoFrete();
   } else {
     if (r.State() == data::DataSetState::Edit) GravaRomaneio();
