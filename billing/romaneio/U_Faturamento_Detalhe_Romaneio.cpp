@@ -1315,6 +1315,7 @@ void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
   if (Q_Romaneio.FieldByName("VALOR_FRETE_TABELA").AsFloat() == 0)
     Recusa("ATENÇÃO: Para calcular o frete é necessário informar o " +
            LbValorFrete->text().toStdString() + ", existente no quadro \"Fretes\" !");
+  validarFreteContainer(false);
   if (Q_FretePedidoAutomatico.State() == data::DataSetState::Edit) Q_FretePedidoAutomatico.Post();
   conn_->ExecSQL(
       "BEGIN KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO(:SEQUENCIAL_ROMANEIO); END;",
@@ -1372,6 +1373,7 @@ void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick() {
   } desliga{GravandoFreteRomaneio};
   TF_Faturamento_Detalhe_Romaneio_Frete dialogo(DS_Romaneio, LbValorFrete->text().toStdString(), p,
                                                 this);
+  dialogo.edtValorFreteExit = [this] { validarFreteContainer(false); };
   dialogo.AlteraRegistro(Q_Romaneio);
   if (Q_Romaneio.State() != data::DataSetState::Edit) Q_Romaneio.Edit();
   AtualizaValoresFrete();
@@ -1542,6 +1544,35 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaFretePedidos() {
   AjustaColunasFretePedido(
       cxGrid1DBTableView1, modalidade0,
       !Q_PedidoFrete.IsEmpty() && Q_PedidoFrete.FieldByName("COBRAR_FRETE_VENDA").AsFloat() > 0);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::validarFreteContainer(bool recalcularTotal) {
+  data::Query& r = Q_Romaneio;
+  auto c = conn_->Prepare(
+      "SELECT NVL(MAX(C.VALOR_FRETE), 0), COUNT(DISTINCT C.ID_CONTAINER) FROM KAPRO_VEN.CONTAINER "
+      "C JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO WHERE "
+      "P.SEQUENCIAL_ROMANEIO = :R");
+  c->SetParam("R", Variant(Romaneio()));
+  c->Execute();
+  double container = 0, containers = 0;
+  if (c->Next()) {
+    container = c->AsFloat(0);
+    containers = c->AsFloat(1);
+  }
+  c->Close();
+  const double romaneio = Numero(r.FieldByName("VALOR_FRETE").Value());
+  if (containers >= 1 && container != romaneio) {
+    const std::string formato = r.FieldByName("VALOR_FRETE").DisplayFormat;
+    if (ui::MessageBox("O Valor do Frete informado no Container(" +
+                           FormatFloat(formato, container) +
+                           ") está diferente do valor informado no Fechamento dessa tela(" +
+                           FormatFloat(formato, romaneio) + ")." + "\r" +
+                           "Deseja usar o valor informado no Container?",
+                       ".:: Atenção ::.", ui::MsgIcon::Warning,
+                       ui::MsgBoxButtons::YesNo) == ui::ModalResult::Yes)
+      Poe(r, "VALOR_FRETE", Variant(container));
+  }
+  if (recalcularTotal) AtualizaFretePedidos();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::Q_PedidoFreteAfterPost() {
@@ -1873,6 +1904,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit101Exit() {
   if (ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0) {
     if (Q_Romaneio.FieldByName("CODIGO_VEICULO").IsNull())
       Recusa("ATENÇÃO! É necessário informar o veículo.", ui::MsgDlgType::Warning);
+    validarFreteContainer(false);
     AtualizaFretePedidos();
     GravaRomaneio();
     if (vReterICMSFrete)

@@ -193,6 +193,9 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void AtualizaValoresTela();
   // The per-order grid again (in manual mode recalculated in the database) and its columns.
   void AtualizaFretePedidos();
+  // A container freight of the load list's orders other than the load list's own: the user may
+  // take the container's. With `recalcularTotal` the per-order grid again.
+  void validarFreteContainer(bool recalcularTotal);
   // The freight page brought to the front: the load list saved, the screen values, the
   // buttons and the price table again.
   void pgc_dados_geraisChange();

@@ -1268,6 +1268,27 @@ TEST_F(RomaneioBanco, FreteAutomaticoValoresDaTelaEPedidos) {
         .SetValue(Variant("PEDAGIO NEGOCIADO"));
     f->AtualizaValoresTela();
     EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_PEDAGIO").AsFloat(), 99);
+    // A container's freight other than the load list's is offered; declined it stays.
+    f->Q_Romaneio.FieldByName("VALOR_FRETE").SetValue(Variant(1500.0));
+    f->validarFreteContainer(false);
+    const size_t perguntas = dialogos.Messages().size();
+    Exec(
+        "INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, VALOR_FRETE) VALUES "
+        "(97001, 360101, 2000)");
+    dialogos.Answer(ui::ModalResult::No);
+    f->validarFreteContainer(false);
+    ASSERT_EQ(dialogos.Messages().size(), perguntas + 1);
+    EXPECT_EQ(dialogos.Messages().back().caption, ".:: Atenção ::.");
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "O Valor do Frete informado no Container(2.000,0000) está diferente do valor "
+              "informado no Fechamento dessa tela(1.500,0000).\rDeseja usar o valor informado no "
+              "Container?");
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE").AsFloat(), 1500);
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->validarFreteContainer(false);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE").AsFloat(), 2000);
+    f->validarFreteContainer(false);  // equal now: nothing asked
+    EXPECT_EQ(dialogos.Messages().size(), perguntas + 2);
     dialogos.Answer(ui::ModalResult::Yes);
     f->b_FecharFrete->Click();
     EXPECT_EQ(f->b_FecharFrete->text().toStdString(), "Reabrir Frete");
