@@ -193,7 +193,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   Q_FretePedidoAutomatico.AfterOpen = [this](data::DataSet& q) {
     Formata(q, {"VALOR_FRETE", "FRETE_BASE_ICMS_RETENCAO"}, ",0.0000");
     Formata(q,
-            {"PESO_BRUTO", "VALOR_FRETE_TOTAL", "FRETE_ALIQUOTA_ICMS_RETENCAO",
+            {"DESPESA_ADICIONAL", "PESO_BRUTO", "VALOR_FRETE_TOTAL", "FRETE_ALIQUOTA_ICMS_RETENCAO",
              "FRETE_VALOR_ICMS_RETENCAO", "VALOR_FRETE_PAGAR", "VALOR_FRETE_PAGAR_TOTAL"},
             ",0.00");
     // While the freight is open the load list pays what its orders pay.
@@ -1540,6 +1540,8 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaFretePedidos() {
       throw;
     }
     ReabrePedidoFrete();
+    // The total the database stored is the load list's again.
+    if (r.State() == data::DataSetState::Edit) GravaRomaneio();
   }
   AjustaColunasFretePedido(
       cxGrid1DBTableView1, modalidade0,
