@@ -26,6 +26,7 @@
 #include "framework/forms/boleto_impressao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
+#include "sales/itens/U_ExpedicaoNovoConsultaClienteSefaz.h"
 
 namespace kapro {
 
@@ -91,11 +92,11 @@ void TF_Faturamento::b_faturarClick() {
                       {{"sequencial_romaneio", Variant(romaneio)}});
     if (c->FieldByName("CONSULTA_SEFAZ").AsFloat() > 0 ||
         c->FieldByName("GERAR_NOTA_REMESSA").AsFloat() > 0) {
-      TF_FaturamentoConsultaClienteSefaz consulta;
+      ConsultaClienteSefazDialogo consulta(conn_, kConsultaSefazFaturamento, this);
       consulta.gerenciaConsultaClienteSefaz(romaneio);
       if (consulta.bloqueado)
         Recusa("OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + FormatFloat("0", romaneio) +
-                   ") possui Cliente(s) Bloqueado(s). \r" + consulta.sMsg,
+                   ") possui Cliente(s) Bloqueado(s). \r" + consulta.mensagem,
                ui::MsgDlgType::Error);
       if (consulta.qtdeNaoConsultado > 0) {
         if (!Pergunta("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o "

@@ -13,6 +13,8 @@
 #include "framework/forms/U_KAPRO.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 
 namespace kapro::faturamento {
 
@@ -281,6 +283,9 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   b_adiciona_desconto = new ui::SpeedButton("b_adiciona_desconto", "Adiciona", Panel5);
   b_modifica_desconto = new ui::SpeedButton("b_modifica_desconto", "Modifica", Panel5);
   b_exclui_desconto = new ui::SpeedButton("b_exclui_desconto", "Exclui", Panel5);
+  // The discount grid takes no typing: rows are only removed here.
+  b_adiciona_desconto->setVisible(false);
+  b_modifica_desconto->setVisible(false);
   ui::Lay(Panel5,
           ui::Column({b_adiciona_desconto, b_modifica_desconto, b_exclui_desconto, ui::Stretch()}));
   DBGrid2 = new ui::DBGrid("DBGrid2", valores);
@@ -307,6 +312,8 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   b_condicao = botao("b_condicao", titulos);
   Label27 = new ui::Label("Label27", "", titulos);
   b_GerarTitulo = new ui::SpeedButton("b_GerarTitulo", "G&erar Títulos ", titulos);
+  b_adicionartitulo = new ui::SpeedButton("b_adicionartitulo", "Adiciona&r Títulos", titulos);
+  b_modificartitulo = new ui::SpeedButton("b_modificartitulo", "&Modificar Títu&los", titulos);
   DBGrid4 = new ui::DBGrid("DBGrid4", titulos);
   DBGrid4->SetDataSource(&DS_Titulos);
   DBGrid4->SetColumns(
@@ -326,7 +333,8 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
                 {"Label30",
                  "Condição Pagamento",
                  {ui::Chars(Edit3, 6), b_condicao, ui::Grow(Label27)}}}),
-           ui::Row({b_GerarTitulo, ui::Stretch()}), ui::Grow(DBGrid4)}));
+           ui::Row({b_GerarTitulo, b_adicionartitulo, b_modificartitulo, ui::Stretch()}),
+           ui::Grow(DBGrid4)}));
   ui::Lay(Client(), ui::Column({Panel1, ui::Grow(PageControl1)}));
   resize(1010, 600);
 
@@ -346,6 +354,9 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   b_agente->OnClick = [this] { b_agenteClick(); };
   b_condicao->OnClick = [this] { b_condicaoClick(); };
   b_GerarTitulo->OnClick = [this] { b_GerarTituloClick(); };
+  b_adicionartitulo->OnClick = [this] { b_adicionartituloClick(); };
+  b_modificartitulo->OnClick = [this] { b_modificartituloClick(); };
+  DBGrid4->OnDblClick = [this] { b_modificartituloClick(); };
   QObject::connect(DBEdit12, &QLineEdit::editingFinished, [this] { DBEdit12Exit(); });
   QObject::connect(DBEdit13, &QLineEdit::editingFinished, [this] { Atualiza_Totais(); });
   QObject::connect(DBEdit14, &QLineEdit::editingFinished, [this] { Atualiza_Totais(); });
@@ -369,6 +380,10 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
                             seHabilitado(b_exclui_desconto));
   GerarTtulos1 = PopupMenu2->Add("GerarTtulos1", "G&erar Títulos",
                                  QKeySequence(Qt::CTRL | Qt::Key_G), seHabilitado(b_GerarTitulo));
+  MenuItem1 = PopupMenu2->Add("MenuItem1", "Adiciona&r Títulos", QKeySequence(),
+                              seHabilitado(b_adicionartitulo));
+  MenuItem2 = PopupMenu2->Add("MenuItem2", "&Modificar Títulos", QKeySequence(),
+                              seHabilitado(b_modificartitulo));
   for (auto [tecla, pagina] : {std::pair{Qt::Key_I, 0}, std::pair{Qt::Key_P, 1},
                                std::pair{Qt::Key_V, 2}, std::pair{Qt::Key_U, 3}})
     PopupMenu2->Add("Aba" + std::to_string(pagina), "", QKeySequence(Qt::ALT | tecla),
@@ -571,6 +586,7 @@ void TF_Faturamento_Nota_Saida::B_AdicionaClick() {
   GravaNota();
   F_Faturamento_Nota_Saida_Item->NovoRegistro(Q_Item_Saida);
   Atualiza_Totais();
+  CalculaPesoB();
 }
 
 void TF_Faturamento_Nota_Saida::B_ModificaClick() {
@@ -579,6 +595,7 @@ void TF_Faturamento_Nota_Saida::B_ModificaClick() {
   GravaLogAuditoria(conn_, Log_KAPRO, "update", "F_Faturamento_Nota_Saida");
   F_Faturamento_Nota_Saida_Item->AlteraRegistro(Q_Item_Saida);
   Atualiza_Totais();
+  CalculaPesoB();
 }
 
 void TF_Faturamento_Nota_Saida::B_ExcluiClick() {
@@ -588,6 +605,7 @@ void TF_Faturamento_Nota_Saida::B_ExcluiClick() {
   item_saida = Valor(Q_Item_Saida.FieldByName("SEQUENCIAL_ITEM_SAIDA"));
   F_Faturamento_Nota_Saida_Item->ExcluiRegistro(Q_Item_Saida);
   Atualiza_Totais();
+  CalculaPesoB();
 }
 
 void TF_Faturamento_Nota_Saida::Q_Item_SaidaAfterInsert() {
@@ -683,11 +701,11 @@ void TF_Faturamento_Nota_Saida::b_gerarClick() {
 }
 
 Variant TF_Faturamento_Nota_Saida::Pesquisa(ui::Edit* edit, const std::string& sql, int coluna,
-                                            const Variant& romaneio) {
+                                            const char* parametro, const Variant& valor) {
   edit->setFocus();
   TF_PesquisaGlobal pesquisa(&conn_, this);
   pesquisa.Query.SQL.SetText(sql);
-  if (!romaneio.IsNull()) pesquisa.Query.ParamByName("romaneio").SetValue(romaneio);
+  if (parametro != nullptr) pesquisa.Query.ParamByName(parametro).SetValue(valor);
   pesquisa.ResultField = coluna;
   pesquisa.WordSearch = true;
   return pesquisa.Open();
@@ -717,7 +735,7 @@ void TF_Faturamento_Nota_Saida::b_pedidoClick() {
       "\"Cliente\", C.RAZAO_SOCIAL \"Razão Social\" FROM KAPRO_VEN.PEDIDO P JOIN "
       "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE WHERE P.SEQUENCIAL_ROMANEIO = "
       ":romaneio AND UPPER(C.RAZAO_SOCIAL) LIKE :wordsearch ORDER BY P.NUMERO_PEDIDO",
-      1, Variant(romaneio));
+      1, "romaneio", Variant(romaneio));
   if (v.IsNullOrEmpty()) return;
   EditaNota();
   nota_.FieldByName("NUMERO_PEDIDO").SetValue(v);
@@ -780,6 +798,9 @@ bool TF_Faturamento_Nota_Saida::ClienteBloqueado() {
 }
 
 void TF_Faturamento_Nota_Saida::b_clienteClick() {
+  // Outside METODO_C an invoice with an order offers only the customers of its representative.
+  const Variant pedido = nota_.FieldByName("SEQUENCIAL_PEDIDO").Value();
+  const bool porRepresentante = Metodo() != "METODO_C" && Numero(pedido.AsString()) > 0;
   const Variant v = Pesquisa(
       DBEdit5,
       "SELECT C.NOME_FANTAZIA \"Fantasia\", C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE "
@@ -788,8 +809,15 @@ void TF_Faturamento_Nota_Saida::b_clienteClick() {
       "H.ID_HISTORICO_BLOQUEIO_CLIENTE = (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_CLIENTE) FROM "
       "KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H2 WHERE H2.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND "
       "H2.DATA = (SELECT MAX(H3.DATA) FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H3 WHERE "
-      "H3.CODIGO_CLIENTE = C.CODIGO_CLIENTE))), ' ') <> 'B' ORDER BY C.NOME_FANTAZIA",
-      3);
+      "H3.CODIGO_CLIENTE = C.CODIGO_CLIENTE))), ' ') <> 'B'" +
+          std::string(porRepresentante
+                          ? " AND C.CODIGO_CLIENTE IN (SELECT CR.CODIGO_CLIENTE FROM "
+                            "KAPRO_FIN.CLIENTE_REPRESENTANTE CR JOIN KAPRO_VEN.PEDIDO PD ON "
+                            "PD.CODIGO_REPRESENTANTE = CR.CODIGO_REPRESENTANTE WHERE "
+                            "PD.SEQUENCIAL_PEDIDO = :pedido)"
+                          : "") +
+          " ORDER BY C.NOME_FANTAZIA",
+      3, porRepresentante ? "pedido" : nullptr, pedido);
   if (v.IsNullOrEmpty()) return;
   EditaNota();
   nota_.FieldByName("CODIGO_CLIENTE").SetValue(v);
@@ -873,10 +901,16 @@ void TF_Faturamento_Nota_Saida::Edit2Exit() {
 }
 
 void TF_Faturamento_Nota_Saida::b_condicaoClick() {
-  const Variant v = Pesquisa(Edit3,
-                             "SELECT DESCRICAO \"Descrição\", CODIGO_CONDICAO_PAGAMENTO \"Código\" "
-                             "FROM KAPRO_VEN.CONDICAO_PAGAMENTO WHERE UPPER(DESCRICAO) LIKE "
-                             ":wordsearch ORDER BY DESCRICAO");
+  // The conditions allowed for the customer's situation.
+  const Variant v = Pesquisa(
+      Edit3,
+      "SELECT CP.DESCRICAO \"Descrição\", CP.CODIGO_CONDICAO_PAGAMENTO \"Código\" FROM "
+      "KAPRO_VEN.CONDICAO_PAGAMENTO CP WHERE CP.SEQUENCIAL_CONDICAO_PAGAMENTO IN (SELECT "
+      "CS.SEQUENCIAL_CONDICAO_PAGAMENTO FROM KAPRO_FIN.CONDICAO_SITUACAO CS JOIN "
+      "KAPRO_FIN.CLIENTE C ON C.SEQUENCIAL_SITUACAO_CLIENTE = CS.SEQUENCIAL_SITUACAO_CLIENTE WHERE "
+      "C.CODIGO_CLIENTE = :cliente) AND UPPER(CP.DESCRICAO) LIKE :wordsearch ORDER BY "
+      "CP.DESCRICAO",
+      2, "cliente", nota_.FieldByName("CODIGO_CLIENTE").Value());
   if (v.IsNullOrEmpty()) return;
   Edit3->SetText(v.AsString());
   Edit3Exit();
@@ -890,14 +924,13 @@ void TF_Faturamento_Nota_Saida::Edit3Exit() {
 }
 
 void TF_Faturamento_Nota_Saida::b_GerarTituloClick() {
-  auto recusa = [](const char* texto, ui::Edit* edit) {
-    ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-    edit->setFocus();
-  };
-  if (Numero(Edit2->Text()) == 0) return recusa("Agente de Vendas deve ser informado!", Edit2);
-  if (Numero(Edit1->Text()) == 0) return recusa("Espécie de cobrança deve ser informada!", Edit1);
-  if (Edit3->Text() == "0" || Edit3->Text().empty())
-    return recusa("Condição de Pagamento deve ser informada!", Edit3);
+  if (!AgenteEEspeciePreenchidos()) return;
+  if (Edit3->Text() == "0" || Edit3->Text().empty()) {
+    ui::MessageDlg("Condição de Pagamento deve ser informada!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    Edit3->setFocus();
+    return;
+  }
   const Variant condicao =
       BuscaValorCampo(conn_, "KAPRO_VEN.CONDICAO_PAGAMENTO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
                       "CODIGO_CONDICAO_PAGAMENTO", "", Variant(Edit3->Text()));
@@ -912,6 +945,113 @@ void TF_Faturamento_Nota_Saida::b_GerarTituloClick() {
        Variant(Numero(Edit1->Text())), condicao});
   if (conn_.InTransaction()) conn_.Commit();
   AbreTitulos();
+}
+
+bool TF_Faturamento_Nota_Saida::AgenteEEspeciePreenchidos() {
+  auto recusa = [](const char* texto, ui::Edit* edit) {
+    ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    edit->setFocus();
+    return false;
+  };
+  if (Numero(Edit2->Text()) == 0) return recusa("Agente de Vendas deve ser informado!", Edit2);
+  if (Numero(Edit1->Text()) == 0) return recusa("Espécie de cobrança deve ser informada!", Edit1);
+  return true;
+}
+
+namespace {
+
+// The receivable titles' detail form for one title of the invoice: no other origin, no new
+// title from it.
+void PreparaDetalheTitulo(TF_Titulo_Receber_Novo& lista) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista.F_Detalhe;
+  d.RadiveDBRadioGroup1->setEnabled(false);
+  d.B_Novo->setVisible(false);
+  d.B_Novo->setEnabled(false);
+  d.Novo1->setVisible(false);
+  d.Novo1->setEnabled(false);
+}
+
+}  // namespace
+
+void TF_Faturamento_Nota_Saida::b_adicionartituloClick() {
+  if (nota_.State() == data::DataSetState::Insert) {
+    Grava();
+    nota_.Edit();
+  }
+  if (!AgenteEEspeciePreenchidos()) return;
+  const Variant especie(Numero(Edit1->Text())), agente(Numero(Edit2->Text()));
+  Variant especieTitulo, empenho;
+  {
+    auto e = conn_.Prepare(
+        "SELECT SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPENHO FROM KAPRO_FIN.ESPECIE_COBRANCA WHERE "
+        "ID_ESPECIE_COBRANCA = :E");
+    e->SetParam("E", especie);
+    e->Execute();
+    if (e->Next()) {
+      especieTitulo = e->Value(0);
+      empenho = e->Value(1);
+    }
+    e->Close();
+  }
+  const Variant codigoEspecie =
+      especieTitulo.IsNullOrEmpty()
+          ? Variant::Null()
+          : BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE",
+                            "SEQUENCIAL_ESPECIE_TITULO", "", especieTitulo);
+  const bool frig = Frig();
+  TF_Titulo_Receber_Novo lista(conn_, this);
+  lista.avulsa = false;
+  lista.Filtro.Empresa = Valor(nota_.FieldByName("CODIGO_EMPRESA"));
+  lista.Filtro.Chave = -1;
+  lista.AbreTitulos();
+  lista.Q_Titulo_Receber.AfterInsert = [&](data::DataSet& t) {
+    lista.Q_Titulo_ReceberAfterInsert();
+    t.FieldByName("CODIGO_CLIENTE").SetValue(nota_.FieldByName("CODIGO_CLIENTE").Value());
+    t.FieldByName("CODIGO_EMPRESA").SetValue(nota_.FieldByName("CODIGO_EMPRESA").Value());
+    t.FieldByName("ORIGEM").SetAsString("F");
+    t.FieldByName("ID_ESPECIE_COBRANCA").SetValue(especie);
+    t.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especieTitulo);
+    t.FieldByName("CODIGO_EMPENHO").SetValue(empenho);
+    if (!codigoEspecie.IsNullOrEmpty()) t.FieldByName("CODIGO_ESPECIE").SetValue(codigoEspecie);
+    t.FieldByName("CODIGO_REPRESENTANTE").SetValue(agente);
+    t.FieldByName("DATA_EMISSAO").SetValue(nota_.FieldByName("DATA_EMISSAO").Value());
+    if (frig) {
+      t.FieldByName("VALOR").SetValue(nota_.FieldByName("VALOR_TOTAL").Value());
+      t.FieldByName("NUMERO_TITULO")
+          .SetAsString(nota_.FieldByName("NOTA_SAIDA").AsString() + "-" +
+                       std::to_string(Q_Titulos.RecordCount() + 1));
+    }
+  };
+  PreparaDetalheTitulo(lista);
+  lista.B_NovoClick();
+  AbreTitulos();
+}
+
+void TF_Faturamento_Nota_Saida::b_modificartituloClick() {
+  if (!Q_Titulos.Active() || Q_Titulos.IsEmpty()) return;
+  TF_Titulo_Receber_Novo lista(conn_, this);
+  lista.Filtro.Empresa = Valor(Q_Titulos.FieldByName("CODIGO_EMPRESA"));
+  lista.Filtro.Chave = Valor(Q_Titulos.FieldByName("SEQUENCIAL_TITULO_RECEBER"));
+  lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;
+  lista.AbreTitulos();
+  if (lista.Q_Titulo_Receber.IsEmpty()) return;
+  PreparaDetalheTitulo(lista);
+  lista.B_AlteraClick();
+  AbreTitulos();
+}
+
+void TF_Faturamento_Nota_Saida::CalculaPesoB() {
+  if (Metodo() != "METODO_B") return;
+  GravaNota();
+  const Variant nota = nota_.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
+  conn_.ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.CALCULA_PESO_B(:nota); END;", {nota});
+  if (conn_.InTransaction()) conn_.Commit();
+  const bool editando = nota_.State() == data::DataSetState::Edit;
+  if (editando) nota_.Cancel();
+  nota_.Close();
+  nota_.Open();
+  nota_.Locate("SEQUENCIAL_NOTA_SAIDA", {nota});
+  if (editando) nota_.Edit();
 }
 
 void TF_Faturamento_Nota_Saida::FormClose(ui::CloseAction& action) {

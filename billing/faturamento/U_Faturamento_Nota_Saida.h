@@ -55,11 +55,12 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
   ui::SpeedButton *b_adiciona_desconto, *b_modifica_desconto, *b_exclui_desconto, *b_gerar;
   // Titles.
   ui::Edit *Edit1, *Edit2, *Edit3;
-  ui::SpeedButton *b_especie_cobranca, *b_agente, *b_condicao, *b_GerarTitulo;
+  ui::SpeedButton *b_especie_cobranca, *b_agente, *b_condicao, *b_GerarTitulo, *b_adicionartitulo,
+      *b_modificartitulo;
   ui::Label *Label24, *Label25, *Label27;
   ui::DBGrid* DBGrid4;
   ui::PopupMenu* PopupMenu2;
-  ui::MenuItem *Adiciona1, *Modifica1, *Exclui1, *Exclui2, *GerarTtulos1;
+  ui::MenuItem *Adiciona1, *Modifica1, *Exclui1, *Exclui2, *GerarTtulos1, *MenuItem1, *MenuItem2;
 
   data::Query Q_Item_Saida, Q_Desconto_Nota, Q_Tributacao_Saida, Q_Titulos;
   data::UpdateSQL Upd_Item_Saida;
@@ -104,6 +105,11 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
   void b_condicaoClick();
   void Edit3Exit();
   void b_GerarTituloClick();
+  // A title of the invoice typed in the receivable titles' detail form (customer, company,
+  // origin, collection species, agent and date preset; value and number too for FRIG/SOAP).
+  void b_adicionartituloClick();
+  // The current title changed in the receivable titles' detail form.
+  void b_modificartituloClick();
 
  private:
   bool Frig();
@@ -116,10 +122,14 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
   // The invoice row in insert or edit saved and put back in edit.
   void GravaNota();
   void AbreTitulos();
-  // Column `coluna` of the row chosen in the search over `sql` (`romaneio` bound to its
-  // :romaneio when given), `edit` focused first; Null when cancelled.
+  // The agent and the collection species typed (a refusal shown and the edit focused if not).
+  bool AgenteEEspeciePreenchidos();
+  // Under METODO_B the invoice's weights from its items again, and the list reread on it.
+  void CalculaPesoB();
+  // Column `coluna` of the row chosen in the search over `sql` (`valor` bound to its
+  // `parametro` when given), `edit` focused first; Null when cancelled.
   Variant Pesquisa(ui::Edit* edit, const std::string& sql, int coluna = 2,
-                   const Variant& romaneio = Variant::Null());
+                   const char* parametro = nullptr, const Variant& valor = Variant::Null());
 
   db::Connection& conn_;
   data::DataSet& nota_;

@@ -50,22 +50,6 @@ TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(double romaneio, QWidget* owner)
   Recebido("Romaneio", Numero(romaneio));
 }
 
-TF_FaturamentoConsultaClienteSefaz::TF_FaturamentoConsultaClienteSefaz(QWidget* owner)
-    : TF_TelaSubstituta("F_FaturamentoConsultaClienteSefaz", "Consulta Cliente Sefaz",
-                        "consulta de clientes na Sefaz", owner) {}
-
-void TF_FaturamentoConsultaClienteSefaz::gerenciaConsultaClienteSefaz(double romaneio) {
-  romaneioConsulta = romaneio;
-  bloqueado = false;
-  sMsg.clear();
-  qtdeNaoConsultado = 0;
-}
-
-bool TF_FaturamentoConsultaClienteSefaz::validarPedidosSemConsulta() {
-  Recebido("Romaneio", Numero(romaneioConsulta));
-  return ShowModal() == ui::ModalResult::Ok;
-}
-
 const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
                                                        "CRITERIO-EMISSAO-NORMAL",
                                                        "CRITERIO-AUTORIZADO",

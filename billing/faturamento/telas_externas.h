@@ -1,7 +1,7 @@
 #pragma once
 // What the billing form opens of other areas, as the billing form calls it: the load-list
 // detail form (its own folder), the manual invoice form, the print-parameters dialog, the load-list
-// dialogs of billing (weight check, tax-registry consult, anticipated invoice, orders, documents,
+// dialogs of billing (weight check, anticipated invoice, orders, documents,
 // grouping, distribution by weight), the e-document manager, the trip-monitoring and CT-e
 // platform forms, the NF-e component's DANFE export and the reclassification webhook. Until
 // their own areas build them, each is a small stand-in that says so and holds what billing
@@ -42,20 +42,6 @@ class TF_TelaSubstituta : public TFilter {
 class TF_Gera_Nota_Saida : public TF_TelaSubstituta {
  public:
   TF_Gera_Nota_Saida(double romaneio, QWidget* owner = nullptr);
-};
-
-// Customer tax-registry consult of billing.
-class TF_FaturamentoConsultaClienteSefaz : public TF_TelaSubstituta {
- public:
-  explicit TF_FaturamentoConsultaClienteSefaz(QWidget* owner = nullptr);
-  // Consults the customers of the load list's orders; nothing is consulted by the stand-in,
-  // so no customer is blocked and none is left unconsulted.
-  void gerenciaConsultaClienteSefaz(double romaneio);
-  bool validarPedidosSemConsulta();
-  double romaneioConsulta = 0;
-  bool bloqueado = false;
-  std::string sMsg;
-  int qtdeNaoConsultado = 0;
 };
 
 // The twelve criteria blocks of the documents query.

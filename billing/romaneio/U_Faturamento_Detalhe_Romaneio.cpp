@@ -60,6 +60,20 @@ void Formata(data::DataSet& q, std::initializer_list<const char*> campos, const 
     if (data::Field* f = q.FindField(c)) f->DisplayFormat = formato;
 }
 
+// Tax numbers shown masked by their length and stored as digits.
+void MascaraCnpj(data::DataSet& q, std::initializer_list<const char*> campos) {
+  for (const char* c : campos) {
+    data::Field& f = q.FieldByName(c);
+    f.OnGetText = [](const data::Field& campo, std::string& texto, bool) {
+      texto = romaneio::MascaraDocumento(campo.AsString());
+    };
+    f.OnSetText = [](data::Field& campo, const std::string& texto) {
+      const std::string d = romaneio::DigitosDocumento(texto);
+      campo.SetValue(d.empty() ? Variant::Null() : Variant(d));
+    };
+  }
+}
+
 // The refusal's text as an error box, then a silent abort.
 [[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo = ui::MsgDlgType::Error) {
   ui::MessageDlg(texto, tipo, {ui::ModalResult::Ok});
@@ -79,6 +93,11 @@ void Poe(data::Query& r, const char* campo, const Variant& v) {
 
 double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+// The load list's freight total, written only when it changes its amount (no freight counts 0).
+void PoeFrete(data::Query& r, const Variant& v) {
+  if (Numero(r.FieldByName("VALOR_FRETE").Value()) != Numero(v)) Poe(r, "VALOR_FRETE", v);
 }
 
 }  // namespace
@@ -157,8 +176,40 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
                                 q.FieldByName("DESPESA_ADICIONAL").AsFloat());
       texto = FormatFloat("#,###,###,##0.00", frete);
     };
+    // While the freight is open the load list pays what its orders pay.
+    if (!q.IsEmpty() && Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull()) {
+      const Variant pagar = q.FieldByName("TOTAL_FRETE_PAGAR").Value();
+      PoeFrete(Q_Romaneio, pagar);
+    }
   };
-  Q_PedidoFrete.AfterPost = [](data::DataSet& q) { q.ApplyUpdates(); };
+  Q_PedidoFrete.BeforePost = [this](data::DataSet& q) {
+    oldRateioFreteManual = q.FieldByName("RATEIO_FRETE").OldValue();
+  };
+  Q_PedidoFrete.AfterPost = [this](data::DataSet&) { Q_PedidoFreteAfterPost(); };
+  Q_FretePedidoAutomatico.SQL.SetText(romaneio::kSqlFretePedidoAutomatico);
+  Q_FretePedidoAutomatico.SetCachedUpdates(true);
+  UPD_FretePedidoAutomatico.ModifySQL.SetText(romaneio::kSqlModificaFretePedidoAutomatico);
+  Q_FretePedidoAutomatico.SetUpdateObject(&UPD_FretePedidoAutomatico);
+  Q_FretePedidoAutomatico.AfterOpen = [this](data::DataSet& q) {
+    Formata(q, {"VALOR_FRETE", "FRETE_BASE_ICMS_RETENCAO"}, ",0.0000");
+    Formata(q,
+            {"DESPESA_ADICIONAL", "PESO_BRUTO", "VALOR_FRETE_TOTAL", "FRETE_ALIQUOTA_ICMS_RETENCAO",
+             "FRETE_VALOR_ICMS_RETENCAO", "VALOR_FRETE_PAGAR", "VALOR_FRETE_PAGAR_TOTAL"},
+            ",0.00");
+    // While the freight is open the load list pays what its orders pay.
+    data::Query& r = Q_Romaneio;
+    if (!q.IsEmpty() && r.FieldByName("DATA_FECHAMENTO_FRETE").IsNull()) {
+      const Variant total = q.FieldByName("VALOR_FRETE_PAGAR_TOTAL").Value();
+      PoeFrete(r, total);
+    }
+    AjustaLinhaFreteAutomatico();
+  };
+  Q_FretePedidoAutomatico.AfterScroll = [this](data::DataSet&) { AjustaLinhaFreteAutomatico(); };
+  Q_FretePedidoAutomatico.AfterPost = [](data::DataSet& q) { q.ApplyUpdates(); };
+  Q_ValoresTelaAutomatico.SQL.SetText(romaneio::kSqlValoresTelaAutomatico);
+  Q_ValoresTelaAutomatico.AfterOpen = [](data::DataSet& q) {
+    Formata(q, {"VALOR_DESCARGA", "VALOR_ENTREGA"}, ",0.00");
+  };
   Q_TabelaPreco.SQL.SetText(romaneio::kSqlTabelaPreco);
   Q_TabelaPreco.AfterOpen = [](data::DataSet& q) {
     Formata(q, {"VALOR"}, "##,###,##0.00");
@@ -167,6 +218,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   Q_CteValePedagio.SQL.SetText(romaneio::kSqlValePedagio);
   Q_CteValePedagio.AfterOpen = [this](data::DataSet& q) {
     Formata(q, {"VALOR"}, "#,0.00");
+    MascaraCnpj(q, {"FORNECEDOR_CNPJ", "RESPONSAVEL_CNPJ"});
     btnAlterarValePedagio->setEnabled(!q.IsEmpty());
     btnExcluirValePedagio->setEnabled(!q.IsEmpty());
   };
@@ -222,6 +274,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   Q_PagamentoFrete.SetUpdateObject(&UPD_PagamentoFrete);
   Q_PagamentoFrete.AfterOpen = [this](data::DataSet& q) {
     Formata(q, {"VALOR_TOTAL_FRETE", "VALOR_CONTRATO", "VALOR_ADIANTAMENTO"}, ",0.00");
+    MascaraCnpj(q, {"CNPJ_EPEF"});
     B_ModPagFrete->setEnabled(!q.IsEmpty());
     B_ExcluiPagFrete->setEnabled(!q.IsEmpty());
   };
@@ -505,6 +558,22 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
        Coluna("FRETE_CFOP_RETENCAO", "Nat. Operação", 6)});
   ui::Lay(TabSheet2, ui::Column({ui::Grow(cxGrid1DBTableView1)}));
 
+  TabFreteAutomatico = PageControl1->AddPage("TabFreteAutomatico", "Fretes por Pedido");
+  cxGridDBTableView1 = new ui::DBGrid("cxGridDBTableView1", TabFreteAutomatico);
+  cxGridDBTableView1->SetDataSource(&DS_FretePedidoAutomatico);
+  cxGridDBTableView1->SetColumns(
+      {Coluna("NUMERO_PEDIDO", "Pedido", 8), Coluna("DESCRICAO_CATEGORIA", "Categoria", 14),
+       Coluna("CLIENTE", "Cliente", 24), Coluna("CIDADE_CLIENTE", "Cidade", 14),
+       Coluna("DESPESA_ADICIONAL", "Despesas Adicionais", 10),
+       Soma(Coluna("PESO_BRUTO", "Peso Bruto", 10), ",0.00"),
+       Soma(Coluna("VALOR_FRETE", "Frete à Receber Cliente", 10, true), ",0.00"),
+       Soma(Coluna("VALOR_FRETE_PAGAR", "Frete à Pagar Transp.", 10), ",0.00"), [] {
+         ui::GridColumn c = Coluna("RATEIO_FRETE", "Rateio Frete", 6, true);
+         c.CheckBox = true;
+         return c;
+       }()});
+  ui::Lay(TabFreteAutomatico, ui::Column({ui::Grow(cxGridDBTableView1)}));
+
   TabSheet3 = PageControl1->AddPage("TabSheet3", "Certificado Sanitário Nacional");
   DBGrid2 = new ui::DBGrid("DBGrid2", TabSheet3);
   DBGrid2->SetDataSource(&DS_Certificado);
@@ -658,6 +727,8 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
     DBCheckBox2 = new ui::DBCheckBox("DBCheckBox2", "Pagar Taxa No. Entregas", pFrete);
     DBCheckBox2->SetDataSource(&DS_Romaneio);
     DBCheckBox2->SetDataField("PAGAR_ENTREGA");
+    DBTValorEntrega = Texto("DBTValorEntrega", "VALOR_ENTREGA", &DS_ValoresTelaAutomatico, pFrete);
+    DBTValorEntrega->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LbValorFrete = new ui::Label("LbValorFrete", "Valor Frete (Kg)", pFrete);
     auto numero = [pFrete](const char* nome) {
       auto* l = new ui::Label(nome, "", pFrete);
@@ -671,19 +742,21 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
     lblTotalFrete = numero("lblTotalFrete");
     ui::Lay(
         pFrete,
-        ui::Row({ui::Fields(
-                     {{LbValorFrete, {ui::Chars(edtValorFrete, 14)}},
-                      {"lblValorDescarga", "Valor Descarga", {ui::Chars(edtValorDescarga, 14)}},
-                      {"lblDespAdicional", "Desp. Adicional", {ui::Chars(edtDespesaAdicional, 14)}},
-                      {"lblValorPedagio", "Valor Pedágio", {ui::Chars(edtValorPedagio, 14)}},
-                      {"lblValorSeguro", "Valor Seguro", {ui::Chars(edtValorSeguro, 14)}},
-                      {DBCheckBox2, {}}}),
-                 ui::Fields({{"lblTitTotalFrete", "Total Frete", {lblTotalFrete}},
-                             {"lblTitPesoBruto", "Peso Bruto Romaneio", {lblPesoBruto}},
-                             {"lblTitPesoLiquido", "Peso Liquido Romaneio", {lblPesoLiquido}},
-                             {"lblTitPesoBalancao", "Peso Balanção", {lblPesoBalancao}},
-                             {"lblTitDistancia", "Distância Km", {lblDistancia}}}),
-                 ui::Stretch()}));
+        ui::Row(
+            {ui::Fields(
+                 {{LbValorFrete, {ui::Chars(edtValorFrete, 14)}},
+                  {"lblValorDescarga", "Valor Descarga", {ui::Chars(edtValorDescarga, 14)}},
+                  {"lblDespAdicional", "Desp. Adicional", {ui::Chars(edtDespesaAdicional, 14)}},
+                  {"lblValorPedagio", "Valor Pedágio", {ui::Chars(edtValorPedagio, 14)}},
+                  {"lblValorSeguro", "Valor Seguro", {ui::Chars(edtValorSeguro, 14)}},
+                  {DBCheckBox2, {}}}),
+             ui::Fields({{"lblTitTotalFrete", "Total Frete", {lblTotalFrete}},
+                         {"lblTitPesoBruto", "Peso Bruto Romaneio", {lblPesoBruto}},
+                         {"lblTitPesoLiquido", "Peso Liquido Romaneio", {lblPesoLiquido}},
+                         {"lblTitPesoBalancao", "Peso Balanção", {lblPesoBalancao}},
+                         {"lblTitDistancia", "Distância Km", {lblDistancia}},
+                         {"lblTitValorEntrega", "Taxa Entrega", {ui::Chars(DBTValorEntrega, 14)}}}),
+             ui::Stretch()}));
     ui::Lay(f, ui::Column({gbTabelaFrete, pFrete, ui::Stretch()}));
   }
 
@@ -695,6 +768,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
   b_CalcularFrete->OnClick = [this] { RunAction([this] { b_CalcularFreteClick(); }); };
   b_AlterarFrete->OnClick = [this] { RunAction([this] { b_AlterarFreteClick(); }); };
+  QObject::connect(pgc_dados_gerais, &QTabWidget::currentChanged, this, [this] {
+    if (pgc_dados_gerais->currentWidget() == TBS_frete && conn_)
+      RunAction([this] { pgc_dados_geraisChange(); });
+  });
+  QObject::connect(DBCheckBox2, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { AtualizaValoresTela(); }); });
   btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
   btn_Adiciona->OnClick = [this] { RunAction([this] { btn_AdicionaClick(); }); };
   btn_excluir->OnClick = [this] { RunAction([this] { btn_excluirClick(); }); };
@@ -778,10 +857,11 @@ ui::ModalResult TF_Faturamento_Detalhe_Romaneio::Abre(db::Connection& conn, doub
                                                       bool modoFrete) {
   conn_ = &conn;
   frete = modoFrete;
-  for (data::Query* q : {&Q_Romaneio, &Q_Item_Pedido, &Q_Inconsistencias, &Q_PedidoFrete,
-                         &Q_TabelaPreco, &Q_CteValePedagio, &Q_PagamentoFrete, &Q_Modalidade, &Q_UF,
-                         &Q_Parametros, &Q_TIpoOperacaoTransportadora, &Q_Certificado,
-                         &Q_ItensSemLeitorHestral, &Q_TotalItensHestral})
+  for (data::Query* q :
+       {&Q_Romaneio, &Q_Item_Pedido, &Q_Inconsistencias, &Q_PedidoFrete, &Q_TabelaPreco,
+        &Q_CteValePedagio, &Q_PagamentoFrete, &Q_Modalidade, &Q_UF, &Q_Parametros,
+        &Q_TIpoOperacaoTransportadora, &Q_Certificado, &Q_ItensSemLeitorHestral,
+        &Q_TotalItensHestral, &Q_FretePedidoAutomatico, &Q_ValoresTelaAutomatico})
     q->SetConnection(&conn);
   Q_Romaneio.Close();
   Q_Romaneio.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
@@ -845,10 +925,19 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   for (QWidget* w : {static_cast<QWidget*>(b_ImportaPesos), static_cast<QWidget*>(CheckBox1),
                      static_cast<QWidget*>(Panel2), static_cast<QWidget*>(GroupBox4)})
     w->setVisible(!frete);
+  // Automatic freight: the carrier's calculation gives the values, its own per-order page;
+  // manual freight: the price typed, the database apportions it.
+  const bool automatico = frete && ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0;
   b_FecharFrete->setVisible(frete && ParametroNumero("VALIDAR_FRETE_PREV_REALIZADO") != 1);
-  b_CalcularFrete->setVisible(frete && ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0);
-  b_AlterarFrete->setVisible(b_CalcularFrete->isVisibleTo(this));
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), frete);
+  b_CalcularFrete->setVisible(automatico);
+  b_AlterarFrete->setVisible(automatico);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), frete && !automatico);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabFreteAutomatico), automatico);
+  Q_FretePedidoAutomatico.Close();
+  if (automatico) {
+    Q_FretePedidoAutomatico.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(r);
+    Q_FretePedidoAutomatico.Open();
+  }
   // Certificates only where the company controls them, and never in freight closing.
   const bool certificados = ParametroNumero("UTILIZA_CONTROLE_CSN") == 1 && !frete;
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), certificados);
@@ -880,8 +969,15 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   vReterICMSFrete = ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0 && interestadual &&
                     ParametroNumero("RETENCAO_ICMS_FRETE") == 1 &&
                     Q_Romaneio.FieldByName("FRETE").AsString() == "E";
+  if (automatico) AtualizaValoresTela();
   HabilitaBotoesFrete();
+  if (frete) AtualizaFretePedidos();
   AplicaEstadoEncerramento(Q_Romaneio.FieldByName("NUMERO_LACRE").AsString());
+  // Manual freight: the price is typed only for a modality contracted by the sender (0, 3).
+  if (frete && !automatico) {
+    const std::string m = Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsString();
+    edtValorFrete->setEnabled(m.empty() || m.find_first_of("1249") != 0);
+  }
   AtualizaEstadoImportacao();
   RunAction([this] { DBEdit2Exit(); });
   AtualizaValoresFrete();
@@ -894,8 +990,14 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   if (PaginaInicial == 9) {
     pgc_dados_gerais->setCurrentWidget(TBS_frete);
   } else if (PaginaInicial >= 0) {
-    const ui::TabSheet* paginas[] = {TabPedidoSemLeitor, TabSheet2,     TabExpedicaoArmazem,
-                                     tbsTransporte,      tbsTransporte, tbsTransporte};
+    const ui::TabSheet* paginas[] = {
+        TabPedidoSemLeitor,
+        PageControl1->isTabVisible(PageControl1->indexOf(TabFreteAutomatico)) ? TabFreteAutomatico
+                                                                              : TabSheet2,
+        TabExpedicaoArmazem,
+        tbsTransporte,
+        tbsTransporte,
+        tbsTransporte};
     if (PaginaInicial < 6)
       PageControl1->setCurrentWidget(const_cast<ui::TabSheet*>(paginas[PaginaInicial]));
     if (PaginaInicial >= 3 && PaginaInicial < 6) pgcTransporte->setCurrentIndex(PaginaInicial - 3);
@@ -921,13 +1023,16 @@ void TF_Faturamento_Detalhe_Romaneio::AplicaEstadoEncerramento(const std::string
   btnEncerrar->setText(fechado ? "&Reabrir Romaneio" : "&Fechar Romaneio");
   b_FecharFrete->setEnabled(!fechado);
   btnControlePallet->setEnabled(!fechado);
-  for (ui::DBEdit* e :
-       {DBEdit2,           edtPedidoCTe,  DBEdit7,          DBEditPlaca,         DBEditCarreta,
-        DBEditCarreta2,    DBEdit8,       DBEdit9,          DBE_Entregador2,     DBEdit15,
-        DBEdit6,           cxDBTimeEdit1, DBEdit13,         DBEditGanchos,       DBEdit5,
-        DBEditNotaRetorno, edtValorFrete, edtValorDescarga, edtDespesaAdicional, edtValorPedagio,
-        edtValorSeguro})
+  for (ui::DBEdit* e : {DBEdit2, edtPedidoCTe, DBEdit7, DBEditPlaca, DBEditCarreta, DBEditCarreta2,
+                        DBEdit8, DBEdit9, DBE_Entregador2, DBEdit15, DBEdit6, cxDBTimeEdit1,
+                        DBEdit13, DBEditGanchos, DBEdit5, DBEditNotaRetorno, edtDespesaAdicional})
     e->SetReadOnly(fechado);
+  // The automatic freight's values change only through "&Alterar".
+  const bool automatico = frete && ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0;
+  for (ui::DBEdit* e : {edtValorFrete, edtValorDescarga, edtValorPedagio, edtValorSeguro}) {
+    e->SetReadOnly(fechado || automatico);
+    e->setStyleSheet(automatico ? "background-color: palette(button);" : QString());
+  }
   for (QWidget* b : std::initializer_list<QWidget*>{
            b_transportadora, btnPesquisaPedidoCTe, b_veiculo, b_motorista, b_entregador,
            b_entregador2, b_setor_entrega, btn_pesagem, dblkModalidadeFrete, cmbUF, cmbTipoOperacao,
@@ -1210,6 +1315,8 @@ void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
   if (Q_Romaneio.FieldByName("VALOR_FRETE_TABELA").AsFloat() == 0)
     Recusa("ATENÇÃO: Para calcular o frete é necessário informar o " +
            LbValorFrete->text().toStdString() + ", existente no quadro \"Fretes\" !");
+  validarFreteContainer(false);
+  if (Q_FretePedidoAutomatico.State() == data::DataSetState::Edit) Q_FretePedidoAutomatico.Post();
   conn_->ExecSQL(
       "BEGIN KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO(:SEQUENCIAL_ROMANEIO); END;",
       {Variant(Romaneio())});
@@ -1217,8 +1324,7 @@ void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
   Q_Romaneio.Close();
   Q_Romaneio.Open();
   Q_Romaneio.Edit();
-  Q_PedidoFrete.Close();
-  Q_PedidoFrete.Open();
+  AtualizaFretePedidos();
   AtualizaValoresFrete();
   ui::MessageDlg("Frete Calculado !", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
 }
@@ -1242,6 +1348,8 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete() {
   if (b.fechar) b_FecharFrete->setEnabled(*b.fechar);
   if (b.mostraFechar && frete && ParametroNumero("VALIDAR_FRETE_PREV_REALIZADO") == 0)
     b_FecharFrete->setVisible(true);
+  if (b.colunasSomenteLeitura && frete) colunasFreteSomenteLeitura_ = *b.colunasSomenteLeitura;
+  AjustaLinhaFreteAutomatico();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick() {
@@ -1265,6 +1373,7 @@ void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick() {
   } desliga{GravandoFreteRomaneio};
   TF_Faturamento_Detalhe_Romaneio_Frete dialogo(DS_Romaneio, LbValorFrete->text().toStdString(), p,
                                                 this);
+  dialogo.edtValorFreteExit = [this] { validarFreteContainer(false); };
   dialogo.AlteraRegistro(Q_Romaneio);
   if (Q_Romaneio.State() != data::DataSetState::Edit) Q_Romaneio.Edit();
   AtualizaValoresFrete();
@@ -1272,15 +1381,7 @@ void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick() {
 
 void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
   if (!conn_) return;
-  auto pesos = conn_->Prepare(romaneio::kSqlPesoBruto);
-  pesos->SetParam("R", Variant(Romaneio()));
-  pesos->Execute();
-  double bruto = 0, liquido = 0;
-  if (pesos->Next()) {
-    bruto = pesos->AsFloat(0);
-    liquido = pesos->AsFloat(1);
-  }
-  pesos->Close();
+  const auto [bruto, liquido] = PesosRomaneio();
   lblPesoBruto->setText(QString::fromStdString(FormatFloat("#,###,###,##0.000", bruto)));
   lblPesoLiquido->setText(QString::fromStdString(FormatFloat("#,###,###,##0.000", liquido)));
   const Variant balanca = conn_->SelectValue(romaneio::kSqlPesagemBalancao,
@@ -1293,14 +1394,8 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
   lblDistancia->setText(QString::fromStdString(FormatFloat("#,###,###,##0.00", distancia)));
   lblTotalFrete->setText(QString::fromStdString(
       FormatFloat("#,###,###,##0.0000", Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat())));
-  // The bonuses of the price table's first row, and the charges its calculation lets change.
-  vPermiteAlterarPedagio = vPermiteAlterarSeguro = vPermiteAlterarDescarga =
-      vPermiteAlterarDespAdic = false;
+  // The bonuses of the price table's first row.
   if (Q_TabelaPreco.Active() && !Q_TabelaPreco.IsEmpty()) {
-    vPermiteAlterarPedagio = Q_TabelaPreco.FieldByName("PERMITE_PEDAGIO").AsFloat() == 1;
-    vPermiteAlterarSeguro = Q_TabelaPreco.FieldByName("PERMITE_SEGURO").AsFloat() == 1;
-    vPermiteAlterarDescarga = Q_TabelaPreco.FieldByName("PERMITE_DESCARGA").AsFloat() == 1;
-    vPermiteAlterarDespAdic = Q_TabelaPreco.FieldByName("PERMITE_DESP_ADICIONAL").AsFloat() == 1;
     romaneio::LinhaTabelaFrete l;
     l.valor = Q_TabelaPreco.FieldByName("VALOR").AsFloat();
     l.valorBonusKm = Q_TabelaPreco.FieldByName("VALOR_BONUS_KM").AsFloat();
@@ -1320,6 +1415,212 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresFrete() {
   }
   b_FecharFrete->setText(
       Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull() ? "Fechar Frete" : "Reabrir Frete");
+}
+
+std::pair<double, double> TF_Faturamento_Detalhe_Romaneio::PesosRomaneio() {
+  auto pesos = conn_->Prepare(romaneio::kSqlPesoBruto);
+  pesos->SetParam("R", Variant(Romaneio()));
+  pesos->Execute();
+  std::pair<double, double> p{0, 0};
+  if (pesos->Next()) p = {pesos->AsFloat(0), pesos->AsFloat(1)};
+  pesos->Close();
+  return p;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresTela() {
+  data::Query& r = Q_Romaneio;
+  if (!conn_ || !Q_Parametros.Active() || !Q_FretePedidoAutomatico.Active() ||
+      r.State() != data::DataSetState::Edit || ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 1)
+    return;
+  vPermiteAlterarPedagio = vPermiteAlterarSeguro = vPermiteAlterarDescarga =
+      vPermiteAlterarDespAdic = false;
+  data::Query& v = Q_ValoresTelaAutomatico;
+  v.Close();
+  v.ParamByName("QUANTIDADE_PEDIDO")
+      .SetAsFloat(Q_FretePedidoAutomatico.IsEmpty()
+                      ? 0
+                      : Q_FretePedidoAutomatico.FieldByName("QUANTIDADE_PEDIDO").AsFloat());
+  v.ParamByName("PAGAR_ENTREGA").SetAsFloat(DBCheckBox2->isChecked() ? 1 : 0);
+  v.ParamByName("CODIGO_VEICULO").SetValue(r.FieldByName("CODIGO_VEICULO").Value());
+  v.ParamByName("ID_SETOR_ENTREGA").SetValue(r.FieldByName("ID_SETOR_ENTREGA").Value());
+  v.ParamByName("CODIGO_EMPRESA").SetValue(r.FieldByName("CODIGO_EMPRESA").Value());
+  v.ParamByName("SEQUENCIAL_TRANSPORTADORA")
+      .SetValue(r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
+  v.Open();
+  if (v.IsEmpty()) return;
+  auto um = [&v](const char* campo) { return v.FieldByName(campo).AsFloat() == 1; };
+  vPermiteAlterarPedagio = um("UTILIZA_DESPESAS_PEDAGIO") && um("PERMITE_ALTERAR_PEDAGIO");
+  vPermiteAlterarSeguro = um("UTILIZA_DESPESAS_SEGURO") && um("PERMITE_ALTERAR_SEGURO");
+  vPermiteAlterarDescarga = um("UTILIZA_DESPESAS_DESCARGA") && um("PERMITE_ALTERAR_DESCARGA");
+  vPermiteAlterarDespAdic = um("UTILIZA_DESPESAS_ADICIONAIS") && um("PERMITE_ALTERAR_DESP_ADICIO");
+  LbValorFrete->setText(QString::fromStdString(v.FieldByName("LABEL_FRETE").AsString()));
+  // A closed freight, or one changed by hand, keeps its stored values.
+  if (!r.FieldByName("DATA_FECHAMENTO_FRETE").IsNull() ||
+      !r.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE").IsNull())
+    return;
+  // A load list priced by a km-range tariff takes that tariff.
+  const Variant tarifa = TarifaFaixaKm();
+  r.FieldByName("VALOR_FRETE_TABELA")
+      .SetValue(tarifa.IsNullOrEmpty() ? v.FieldByName("VALOR_FRETE").Value() : tarifa);
+  r.FieldByName("VALOR_PEDAGIO").SetValue(v.FieldByName("VALOR_PEDAGIO").Value());
+  r.FieldByName("VALOR_SEGURO").SetValue(v.FieldByName("VALOR_SEGURO").Value());
+  r.FieldByName("DESPESA_ADICIONAL_FRETE")
+      .SetValue(v.FieldByName("VALOR_DESPESAS_ADICIONAIS").Value());
+  r.FieldByName("VALOR_DESCARGA")
+      .SetValue(Variant(romaneio::ValorDescarga(
+          v.FieldByName("VALOR_DESCARGA_TONELADA").AsFloat(),
+          r.FieldByName("CAPACIDADE_CARGA").AsFloat(), PesosRomaneio().first,
+          v.FieldByName("DESCONSIDERAR_CAPACIDADE").AsFloat() == 1)));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AjustaColunasFretePedido(ui::DBGrid* grade, bool modalidade0,
+                                                               bool cobra) {
+  std::vector<ui::GridColumn> colunas = grade->Model()->Columns();
+  for (ui::GridColumn& c : colunas) {
+    if (c.FieldName == "VALOR_FRETE_PAGAR" || c.FieldName == "RATEIO_FRETE")
+      c.Visible = modalidade0;
+    if (c.FieldName == "VALOR_FRETE") c.Visible = cobra;
+  }
+  grade->SetColumns(std::move(colunas));
+}
+
+Variant TF_Faturamento_Detalhe_Romaneio::TarifaFaixaKm() {
+  auto faixa = conn_->Prepare(
+      "SELECT KAPRO_VEN.PKG_FRETE_DESTINO_FAIXA_KM.TIPO_CALCULO_TABELA_FRETE(:R), "
+      "KAPRO_VEN.PKG_FRETE_DESTINO_FAIXA_KM.VALOR_FRETE_ROMANEIO(:R) FROM DUAL");
+  faixa->SetParam("R", Variant(Romaneio()));
+  faixa->Execute();
+  Variant tarifa;
+  if (faixa->Next() && faixa->AsFloat(0) == 1) tarifa = faixa->Value(1);
+  faixa->Close();
+  return tarifa;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ReabrePedidoFrete() {
+  Q_PedidoFrete.Close();
+  Q_PedidoFrete.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio());
+  Q_PedidoFrete.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AtualizaFretePedidos() {
+  data::Query& r = Q_Romaneio;
+  const bool modalidade0 = Numero(r.FieldByName("CODIGO_MODALIDADE_FRETE").Value()) == 0;
+  if (ParametroNumero("CALCULA_FRETE_AUTOMATICO") != 0) {
+    data::Query& q = Q_FretePedidoAutomatico;
+    q.Close();
+    q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio());
+    q.Open();
+    AjustaColunasFretePedido(cxGridDBTableView1, modalidade0,
+                             !q.IsEmpty() && q.FieldByName("COBRAR_FRETE_VENDA").AsFloat() > 0);
+    return;
+  }
+  // Manual: a load list priced by a km-range tariff starts from it.
+  if (r.FieldByName("VALOR_FRETE_TABELA").IsNull()) {
+    const Variant tarifa = TarifaFaixaKm();
+    if (tarifa.IsNullOrEmpty()) {
+      PoeFrete(r, Variant(0.0));
+    } else if (r.State() == data::DataSetState::Edit) {
+      r.FieldByName("VALOR_FRETE_TABELA").SetValue(tarifa);
+      GravaRomaneio();
+    }
+  }
+  if (r.FieldByName("VALOR_FRETE_TABELA").AsFloat() <= 0 ||
+      r.FieldByName("CODIGO_VEICULO").IsNull()) {
+    PoeFrete(r, Variant(0.0));
+    ReabrePedidoFrete();
+  } else {
+    if (r.State() == data::DataSetState::Edit) GravaRomaneio();
+    if (Q_PedidoFrete.State() == data::DataSetState::Edit) Q_PedidoFrete.Post();
+    try {
+      conn_->ExecSQL(
+          "BEGIN KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_MANUAL(:SEQUENCIAL_ROMANEIO); END;",
+          {Variant(Romaneio())});
+    } catch (...) {
+      ReabrePedidoFrete();
+      throw;
+    }
+    ReabrePedidoFrete();
+    // The total the database stored is the load list's again.
+    if (r.State() == data::DataSetState::Edit) GravaRomaneio();
+  }
+  AjustaColunasFretePedido(
+      cxGrid1DBTableView1, modalidade0,
+      !Q_PedidoFrete.IsEmpty() && Q_PedidoFrete.FieldByName("COBRAR_FRETE_VENDA").AsFloat() > 0);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::validarFreteContainer(bool recalcularTotal) {
+  data::Query& r = Q_Romaneio;
+  auto c = conn_->Prepare(
+      "SELECT NVL(MAX(C.VALOR_FRETE), 0), COUNT(DISTINCT C.ID_CONTAINER) FROM KAPRO_VEN.CONTAINER "
+      "C JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO WHERE "
+      "P.SEQUENCIAL_ROMANEIO = :R");
+  c->SetParam("R", Variant(Romaneio()));
+  c->Execute();
+  double container = 0, containers = 0;
+  if (c->Next()) {
+    container = c->AsFloat(0);
+    containers = c->AsFloat(1);
+  }
+  c->Close();
+  const double romaneio = Numero(r.FieldByName("VALOR_FRETE").Value());
+  if (containers >= 1 && container != romaneio) {
+    const std::string formato = r.FieldByName("VALOR_FRETE").DisplayFormat;
+    if (ui::MessageBox("O Valor do Frete informado no Container(" +
+                           FormatFloat(formato, container) +
+                           ") está diferente do valor informado no Fechamento dessa tela(" +
+                           FormatFloat(formato, romaneio) + ")." + "\r" +
+                           "Deseja usar o valor informado no Container?",
+                       ".:: Atenção ::.", ui::MsgIcon::Warning,
+                       ui::MsgBoxButtons::YesNo) == ui::ModalResult::Yes)
+      Poe(r, "VALOR_FRETE", Variant(container));
+  }
+  if (recalcularTotal) AtualizaFretePedidos();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_PedidoFreteAfterPost() {
+  Q_PedidoFrete.ApplyUpdates();
+  const Variant rateio = Q_PedidoFrete.FieldByName("RATEIO_FRETE").Value();
+  ReabrePedidoFrete();
+  data::Query& r = Q_Romaneio;
+  if (r.State() != data::DataSetState::Edit && r.State() != data::DataSetState::Insert) return;
+  GravaRomaneio();
+  const Variant despesas = Q_PedidoFrete.IsEmpty()
+                               ? Variant(0.0)
+                               : Q_PedidoFrete.FieldByName("DESPESA_ADICIONAL_TOTAL").Value();
+  if (Numero(despesas) != Numero(r.FieldByName("DESPESA_ADICIONAL_PEDIDO").Value())) {
+    r.FieldByName("DESPESA_ADICIONAL_PEDIDO").SetValue(despesas);
+    r.FieldByName("DESPESA_ADICIONAL_FRETE").SetValue(despesas);
+    AtualizaFretePedidos();
+  } else if (Numero(rateio) != Numero(oldRateioFreteManual)) {
+    AtualizaFretePedidos();
+  }
+  ReabrePedidoFrete();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AjustaLinhaFreteAutomatico() {
+  data::Query& q = Q_FretePedidoAutomatico;
+  if (!q.Active()) return;
+  const bool aberto = Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull();
+  const bool habilita = !q.IsEmpty() && q.FieldByName("HABILITA_FRETE_CLIENTE").AsFloat() != 0;
+  q.FieldByName("VALOR_FRETE").ReadOnly = colunasFreteSomenteLeitura_ || !(habilita && aberto);
+  // A single order of a sender-contracted freight may always leave the apportionment.
+  const double m = Numero(Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").Value());
+  const bool unico = frete && q.RecordCount() == 1 && (m == 0 || m == 3);
+  q.FieldByName("RATEIO_FRETE").ReadOnly = colunasFreteSomenteLeitura_ && !unico;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::pgc_dados_geraisChange() {
+  data::Query& r = Q_Romaneio;
+  if (r.State() == data::DataSetState::Edit || r.State() == data::DataSetState::Insert) {
+    r.Post();
+    r.ApplyUpdates();
+    r.Edit();
+  }
+  AtualizaValoresTela();
+  HabilitaBotoesFrete();
+  Q_TabelaPreco.Close();
+  Q_TabelaPreco.Open();
+  AtualizaValoresFrete();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
@@ -1362,6 +1663,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
                                        r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat());
   PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), transporte);
   if (transporte) PreencheDadosTransporte();
+  AtualizaValoresTela();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::PreencheDadosTransporte() {
@@ -1587,6 +1889,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit15Exit() {
   r.FieldByName("ID_SETOR_ENTREGA").SetValue(existe ? s->Value(0) : Variant::Null());
   r.FieldByName("DESCRICAO_SETOR_ENTREGA").SetValue(existe ? s->Value(1) : Variant::Null());
   s->Close();
+  AtualizaValoresTela();
   AtualizaValoresFrete();
 }
 
@@ -1603,13 +1906,14 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit101Exit() {
   if (ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0) {
     if (Q_Romaneio.FieldByName("CODIGO_VEICULO").IsNull())
       Recusa("ATENÇÃO! É necessário informar o veículo.", ui::MsgDlgType::Warning);
+    validarFreteContainer(false);
+    AtualizaFretePedidos();
     GravaRomaneio();
     if (vReterICMSFrete)
       romaneio::RecalculaRetencaoIcmsFrete(*conn_, Romaneio(),
                                            ParametroNumero("RETENCAO_ICMS_FRETE_ALIQUOTA"),
                                            ParametroNumero("RETENCAO_ICMS_FRETE_CFOP"));
-    Q_PedidoFrete.Close();
-    Q_PedidoFrete.Open();
+    ReabrePedidoFrete();
   }
   AtualizaValoresFrete();
 }
@@ -1622,6 +1926,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit7Exit() {
   };
   if (r.FieldByName("CODIGO_VEICULO").IsNull()) {
     poe("VEICULO_DESCRICAO", Variant::Null());
+    AtualizaValoresTela();
     AtualizaValoresFrete();
     return;
   }
@@ -1681,6 +1986,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit7Exit() {
     }
   }
   if (r.FieldByName("PLACA_VEICULO").IsNull()) poe("PLACA_VEICULO", placa);
+  AtualizaValoresTela();
   AtualizaValoresFrete();
 }
 

@@ -59,8 +59,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
       *lblLimite, *lblLimiteRede;
   // Lower pages.
   ui::PageControl* PageControl1;
-  ui::TabSheet *TabPedidoSemLeitor, *TabPedidoSemLeitorHestral, *TabSheet2, *TabSheet3,
-      *TabExpedicaoArmazem, *tbsTransporte;
+  ui::TabSheet *TabPedidoSemLeitor, *TabPedidoSemLeitorHestral, *TabSheet2, *TabFreteAutomatico,
+      *TabSheet3, *TabExpedicaoArmazem, *tbsTransporte;
   // Items shipped without label reader, typed by units (business line 'OUTR').
   ui::DBGrid* grdItensHestral;
   ui::DBText *lblTotalPedidoUnd, *lblTotalExpedidoUnd, *lblTotalPedidoPeso, *lblTotalExpedidoPeso;
@@ -73,7 +73,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::CheckBox* CheckBox1;
   ui::Button* btnObterPeso;
   ui::Label* lblValorTotal;
-  ui::DBGrid* cxGrid1DBTableView1;  // per-order freight
+  ui::DBGrid* cxGrid1DBTableView1;  // per-order freight, manual
+  ui::DBGrid* cxGridDBTableView1;   // per-order freight, automatic
   // Warehouse page.
   ui::DBText *DBTextArmazem, *DBTextNumeroNota, *DBTextDataNota;
   ui::DBEdit* DBEditNotaRetorno;
@@ -97,6 +98,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::DBEdit *edtValorFrete, *edtValorDescarga, *edtDespesaAdicional, *edtValorPedagio,
       *edtValorSeguro;
   ui::DBCheckBox* DBCheckBox2;
+  ui::DBText* DBTValorEntrega;  // the per-delivery charge of the carrier's settings
   ui::Label* LbValorFrete;
   // Tool bar.
   ui::SpeedButton *b_ImportaPesos, *b_CalcularFrete, *b_AlterarFrete, *b_FecharFrete, *btnEncerrar,
@@ -104,16 +106,19 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
 
   data::Query Q_Romaneio, Q_Item_Pedido, Q_Inconsistencias, Q_PedidoFrete, Q_TabelaPreco,
       Q_CteValePedagio, Q_PagamentoFrete, Q_Modalidade, Q_UF, Q_Parametros,
-      Q_TIpoOperacaoTransportadora, Q_Certificado, Q_ItensSemLeitorHestral, Q_TotalItensHestral;
+      Q_TIpoOperacaoTransportadora, Q_Certificado, Q_ItensSemLeitorHestral, Q_TotalItensHestral,
+      Q_FretePedidoAutomatico, Q_ValoresTelaAutomatico;
   data::UpdateSQL Upd_Romaneio, Upd_Item_Pedido, Upd_PedidoFrete, UPD_CteValePedagio,
-      UPD_PagamentoFrete, UpdateSQLCertificado;
+      UPD_PagamentoFrete, UpdateSQLCertificado, UPD_FretePedidoAutomatico;
   data::DataSource DS_Romaneio{&Q_Romaneio}, DS_Item_Pedido{&Q_Item_Pedido},
       DS_Inconsistencias{&Q_Inconsistencias}, DS_PedidoFrete{&Q_PedidoFrete},
       DS_TabelaPreco{&Q_TabelaPreco}, DS_CteValePedagio{&Q_CteValePedagio},
       DS_PagamentoFrete{&Q_PagamentoFrete}, DS_Modalidade{&Q_Modalidade}, DS_UF{&Q_UF},
       DS_TipoOperacao{&Q_TIpoOperacaoTransportadora}, DS_Certificado{&Q_Certificado},
       DS_ItensSemLeitorHestral{&Q_ItensSemLeitorHestral},
-      DS_TotalItensHestral{&Q_TotalItensHestral};
+      DS_TotalItensHestral{&Q_TotalItensHestral},
+      DS_FretePedidoAutomatico{&Q_FretePedidoAutomatico},
+      DS_ValoresTelaAutomatico{&Q_ValoresTelaAutomatico};
 
   // Handlers.
   void FormShow() override;
@@ -183,6 +188,17 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // The credit panel for the current item.
   void AtualizaCreditoCliente();
   void AtualizaValoresFrete();
+  // Automatic freight: the carrier's settings again and, while the freight is open and was
+  // not changed by hand, the table price and the charges into the load list.
+  void AtualizaValoresTela();
+  // The per-order grid again (in manual mode recalculated in the database) and its columns.
+  void AtualizaFretePedidos();
+  // A container freight of the load list's orders other than the load list's own: the user may
+  // take the container's. With `recalcularTotal` the per-order grid again.
+  void validarFreteContainer(bool recalcularTotal);
+  // The freight page brought to the front: the load list saved, the screen values, the
+  // buttons and the price table again.
+  void pgc_dados_geraisChange();
   // The freight buttons, the freight page and the header by the freight rules.
   void HabilitaBotoesFrete();
   void AtualizaEstadoImportacao();
@@ -196,6 +212,19 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   void AtualizaTotalItens();
   double Romaneio();
   double ParametroNumero(const char* coluna);
+  // The load list's gross and net weights.
+  std::pair<double, double> PesosRomaneio();
+  // Per row of the automatic grid: the customer's freight editable where the order charges it
+  // and the freight is open.
+  void AjustaLinhaFreteAutomatico();
+  // After an order of the manual grid is written: its expenses into the load list, and the
+  // freight recalculated when they or the apportionment changed.
+  void Q_PedidoFreteAfterPost();
+  void ReabrePedidoFrete();
+  // The load list's km-range tariff when it is priced by one, else Null.
+  Variant TarifaFaixaKm();
+  // The per-order columns by the modality and whether some order is charged the freight.
+  static void AjustaColunasFretePedido(ui::DBGrid* grade, bool modalidade0, bool cobra);
   bool Fechado() const;
   // The multi-CT-e integration or layout 'A' of the company's parameters.
   bool ExigeTipoOperacao();
@@ -217,6 +246,10 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   bool v_pedido_exportacao = false;
   bool vUtilizaLimiteCreditoRpl = false;
   bool vReterICMSFrete = false;
+  // The order's apportionment before a post of the manual grid.
+  Variant oldRateioFreteManual;
+  // The automatic grid's freight columns locked by the freight rules.
+  bool colunasFreteSomenteLeitura_ = false;
   double valorItemAntes_ = 0;
 };
 

@@ -35,6 +35,9 @@ TF_Faturamento_Detalhe_Romaneio_Frete::TF_Faturamento_Detalhe_Romaneio_Frete(
                       {"lblDespAdicional", "Desp. Adicional", {ui::Chars(edtDespesaAdicional, 14)}},
                       {"lblJustificativa", "Justificativa", {ui::Chars(edtJustificativa, 50)}}}));
   FirstTabField = edtValorFrete;
+  edtValorFrete->OnExit = [this] {
+    if (edtValorFreteExit) RunAction(edtValorFreteExit);
+  };
 }
 
 void TF_Faturamento_Detalhe_Romaneio_Frete::FormShow() {

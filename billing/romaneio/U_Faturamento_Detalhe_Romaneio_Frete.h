@@ -2,6 +2,7 @@
 // The freight of a load list changed by hand in automatic freight: the price and the charges
 // the carrier's calculation lets the user change, with the justification of the change, on the
 // detail form's load-list row.
+#include <functional>
 #include <string>
 
 #include "framework/forms/C_DetailGrid5.h"
@@ -22,6 +23,9 @@ class TF_Faturamento_Detalhe_Romaneio_Frete : public TF_DetailGrid5 {
 
   ui::DBEdit *edtValorFrete, *edtValorDescarga, *edtValorPedagio, *edtValorSeguro,
       *edtDespesaAdicional, *edtJustificativa;
+
+  // Run when the price edit is left (the detail form's container freight check).
+  std::function<void()> edtValorFreteExit;
 
   void FormShow() override;
   // The change is kept only with a justification of more than 14 characters.

@@ -153,6 +153,7 @@ BotoesFrete RegrasBotoesFrete(double calculaAutomatico, double modalidade, bool 
     const bool liberado = modalidade == 0 && permissao && aberto;
     b.calcular = liberado;
     b.alterar = liberado;
+    b.colunasSomenteLeitura = modalidade == 0 && permissao && !aberto;
     if (modalidade != 0) {
       fechar(false);
       b.abaFrete = false;
@@ -288,6 +289,20 @@ ValidacaoPallet ValidaQuantidadePallet(int qtdeCso, int qtdeCco, double valor) {
     v.mensagem = "Informe um valor maior que zero!";
   }
   return v;
+}
+
+std::string DigitosDocumento(std::string_view documento) {
+  std::string d;
+  for (char c : documento)
+    if (c >= '0' && c <= '9') d += c;
+  return d;
+}
+
+std::string MascaraDocumento(std::string_view documento) {
+  std::string d = DigitosDocumento(documento);
+  if (d.size() == 14) return FormataCNPJ(d);
+  if (d.size() == 11) return FormataCPF(d);
+  return std::string(documento);
 }
 
 std::string ConfereFaixaRomaneios(double inicial, double final) {

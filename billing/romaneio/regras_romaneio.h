@@ -78,6 +78,8 @@ double RetencaoIcmsFrete(double base, double aliquota);
 // value leaves the control as it is.
 struct BotoesFrete {
   std::optional<bool> calcular, alterar, abaFrete, painel, fechar;
+  // The automatic per-order grid's "Frete à Receber Cliente" and "Rateio Frete" locked.
+  std::optional<bool> colunasSomenteLeitura;
   std::string textoFechar;    // "Fechar Frete" / "Reabrir Frete"; "" leaves the caption
   bool mostraFechar = false;  // a hidden closing button is shown (unless the
                               // forecast-versus-actual check is on)
@@ -158,6 +160,11 @@ ValidacaoPallet ValidaQuantidadePallet(int qtdeCso, int qtdeCco, double valor);
 
 // The refusal of a first/last load-list range ("" when it passes).
 std::string ConfereFaixaRomaneios(double inicial, double final);
+
+// A tax number as shown: 14 digits masked as a CNPJ, 11 as a CPF, any other text as it is.
+std::string MascaraDocumento(std::string_view documento);
+// A typed tax number as stored: its digits only.
+std::string DigitosDocumento(std::string_view documento);
 
 // The plate's edit mask for a UF.
 std::string MascaraPlaca(std::string_view uf);

@@ -31,8 +31,13 @@ extern const char* const kSqlModificaRomaneio;  // the header columns the form w
 extern const char* const kSqlModificaItem;
 extern const char* const kSqlModificaPedidoFrete;
 extern const char* const kSqlInconsistencias;
-extern const std::string kSqlPedidoFrete;  // per order, with its gross weight
-extern const char* const kSqlTabelaPreco;  // :SEQUENCIAL_ROMANEIO
+extern const std::string kSqlPedidoFrete;            // per order, with its gross weight
+extern const char* const kSqlTabelaPreco;            // :SEQUENCIAL_ROMANEIO
+extern const std::string kSqlFretePedidoAutomatico;  // :SEQUENCIAL_ROMANEIO
+extern const char* const kSqlModificaFretePedidoAutomatico;
+// :QUANTIDADE_PEDIDO, :PAGAR_ENTREGA, :CODIGO_VEICULO, :ID_SETOR_ENTREGA, :CODIGO_EMPRESA,
+// :SEQUENCIAL_TRANSPORTADORA
+extern const char* const kSqlValoresTelaAutomatico;
 extern const char* const kSqlValePedagio;
 extern const char* const kSqlPagamentoFrete;
 extern const char* const kSqlComponentesPagFrete;  // :ID_ROMANEIO_PAGAMENTO_FRETE

@@ -472,6 +472,29 @@ Variant CancelarNotaSaida(db::RoutineCall& call) {
   return Variant();
 }
 
+// CALCULA_PESO_B(invoice): the invoice's weights from its items: an item's net weight is its
+// own when above 0, else its quantity of the product's unit net weight; its gross weight adds
+// the product's unit tare (gross less net, never below 0) per unit.
+Variant CalculaPesoB(db::RoutineCall& call) {
+  static const char* const kLiquidoItem =
+      "CASE WHEN NVL(I.PESO, 0) > 0 THEN I.PESO ELSE NVL(I.QUANTIDADE, 0) * "
+      "NVL(PR.PESO_LIQUIDO, 0) END";
+  call.Conn.ExecSQL(
+      std::string("UPDATE KAPRO_MAT.NOTA_SAIDA SET PESO_LIQUIDO = (SELECT NVL(SUM(") +
+          kLiquidoItem +
+          "), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I LEFT JOIN KAPRO_VEN.PRODUTO PR ON "
+          "PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :N), "
+          "PESO_BRUTO = (SELECT NVL(SUM(" +
+          kLiquidoItem +
+          " + CASE WHEN NVL(PR.PESO_BRUTO, 0) > NVL(PR.PESO_LIQUIDO, 0) THEN NVL(I.QUANTIDADE, 0) "
+          "* (PR.PESO_BRUTO - NVL(PR.PESO_LIQUIDO, 0)) ELSE 0 END), 0) FROM "
+          "KAPRO_VEN.ITEM_SAIDA_PRODUTO I LEFT JOIN KAPRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO "
+          "= I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :N) WHERE SEQUENCIAL_NOTA_SAIDA "
+          "= :N",
+      {call.Arg(0)});
+  return Variant();
+}
+
 // TRIBUTACAO(invoice): taxes and totals of one invoice again (after its items changed).
 Variant Tributacao(db::RoutineCall& call) {
   Tributa(call.Conn, call.Arg(0));
@@ -684,6 +707,7 @@ void RegisterFaturamento(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA", Funcao(3, CancelarNotaSaida));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", Funcao(1, Tributacao));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.GERA_TITULO", Funcao(4, GeraTitulo));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.CALCULA_PESO_B", Funcao(1, CalculaPesoB));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.GERA_NOTA_MARCHANT", Funcao(2, GeraNotaMarchant));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO",
                        Funcao(2, FaturamentoAntecipado));

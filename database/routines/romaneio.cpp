@@ -4,6 +4,7 @@
 // (KAPRO_VEN.PESO_BRUTO_PRODUTO), the km-range freight of a load list
 // (PKG_FRETE_DESTINO_FAIXA_KM) and the balance of a CT-e order (KAPRO_FIS.PKG_CTE_PEDIDO). None
 // commits: they join the caller's transaction (docs/routines.md).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -244,15 +245,79 @@ double PesoBrutoItem(db::Connection& conn, const Variant& item) {
   return peso;
 }
 
+double PesoBrutoPedido(db::Connection& conn, const Variant& pedido) {
+  auto i = conn.Prepare(
+      "SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P");
+  i->SetParam("P", pedido);
+  i->Execute();
+  std::vector<Variant> itens;
+  while (i->Next()) itens.push_back(i->Value(0));
+  i->Close();
+  double peso = 0;
+  for (const Variant& item : itens) peso += PesoBrutoItem(conn, item);
+  return peso;
+}
+
+double PesoBrutoRomaneio(db::Connection& conn, const Variant& romaneio) {
+  auto p =
+      conn.Prepare("SELECT SEQUENCIAL_PEDIDO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R");
+  p->SetParam("R", romaneio);
+  p->Execute();
+  std::vector<Variant> pedidos;
+  while (p->Next()) pedidos.push_back(p->Value(0));
+  p->Close();
+  double peso = 0;
+  for (const Variant& pedido : pedidos) peso += PesoBrutoPedido(conn, pedido);
+  return peso;
+}
+
 Variant PesoBrutoItemRotina(db::RoutineCall& call) {
   return Variant(PesoBrutoItem(call.Conn, call.Arg(0)));
 }
 
+// The load list's freight `total` shared among the orders that take part in the
+// apportionment by their gross weight, in cents, the last one taking what rounding leaves; the
+// other orders pay none. The total becomes the load list's freight.
+void RateiaFrete(db::Connection& conn, const Variant& romaneio, double total) {
+  struct Pedido {
+    Variant pedido;
+    double peso;
+    bool rateia;
+  };
+  std::vector<Pedido> pedidos;
+  auto p = conn.Prepare(
+      "SELECT SEQUENCIAL_PEDIDO, NVL(RATEIO_FRETE, 1) FROM KAPRO_VEN.PEDIDO WHERE "
+      "SEQUENCIAL_ROMANEIO = :R ORDER BY ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO");
+  p->SetParam("R", romaneio);
+  p->Execute();
+  while (p->Next()) pedidos.push_back({p->Value(0), 0.0, p->AsInteger(1) == 1});
+  p->Close();
+  double pesoRateio = 0;
+  for (Pedido& pd : pedidos) {
+    pd.peso = PesoBrutoPedido(conn, pd.pedido);
+    if (pd.rateia) pesoRateio += pd.peso;
+  }
+  double restante = total;
+  size_t ultimo = pedidos.size();
+  for (size_t k = 0; k < pedidos.size(); ++k)
+    if (pedidos[k].rateia && pedidos[k].peso > 0) ultimo = k;
+  for (size_t k = 0; k < pedidos.size(); ++k) {
+    double parte = 0;
+    if (pedidos[k].rateia && pedidos[k].peso > 0 && pesoRateio > 0) {
+      parte =
+          k == ultimo ? restante : std::round(total * pedidos[k].peso / pesoRateio * 100.0) / 100.0;
+      restante = std::round((restante - parte) * 100.0) / 100.0;
+    }
+    conn.ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET VALOR_FRETE_PAGAR = :V WHERE SEQUENCIAL_PEDIDO = :P",
+                 {Variant(parte), pedidos[k].pedido});
+  }
+  conn.ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE = :V WHERE SEQUENCIAL_ROMANEIO = :R",
+               {Variant(total), romaneio});
+}
+
 // CALCULAR_FRETE_AUTOMATICO(load list): the freight of the table (per kg of the gross weight
 // for a price by weight, per km of the distance for a price by km, else the value itself) plus
-// unloading, toll, insurance and additional expense is the load list's freight, shared among
-// the orders that take part in the apportionment by their gross weight, in cents, the last one
-// taking what rounding leaves; the other orders pay none.
+// unloading, toll, insurance and additional expense, apportioned among the orders.
 Variant CalcularFreteAutomatico(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const Variant romaneio = call.Arg(0);
@@ -274,51 +339,32 @@ Variant CalcularFreteAutomatico(db::RoutineCall& call) {
   const double tabela = r->AsFloat(0), despesas = r->AsFloat(1), distancia = r->AsFloat(2);
   const std::string tipo = r->IsNull(3) ? "P" : r->AsString(3);
   r->Close();
-  struct Pedido {
-    Variant pedido;
-    double peso;
-    bool rateia;
-  };
-  std::vector<Pedido> pedidos;
-  auto p = conn.Prepare(
-      "SELECT SEQUENCIAL_PEDIDO, NVL(RATEIO_FRETE, 1) FROM KAPRO_VEN.PEDIDO WHERE "
-      "SEQUENCIAL_ROMANEIO = :R ORDER BY ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO");
-  p->SetParam("R", romaneio);
-  p->Execute();
-  while (p->Next()) pedidos.push_back({p->Value(0), 0.0, p->AsInteger(1) == 1});
-  p->Close();
-  double pesoTotal = 0, pesoRateio = 0;
-  for (Pedido& pd : pedidos) {
-    auto i = conn.Prepare(
-        "SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
-        "SEQUENCIAL_PEDIDO = :P");
-    i->SetParam("P", pd.pedido);
-    i->Execute();
-    std::vector<Variant> itens;
-    while (i->Next()) itens.push_back(i->Value(0));
-    i->Close();
-    for (const Variant& item : itens) pd.peso += PesoBrutoItem(conn, item);
-    pesoTotal += pd.peso;
-    if (pd.rateia) pesoRateio += pd.peso;
-  }
-  const double frete = tipo == "P" ? tabela * pesoTotal : tipo == "M" ? tabela * distancia : tabela;
-  const double total = std::round((frete + despesas) * 100.0) / 100.0;
-  double restante = total;
-  size_t ultimo = pedidos.size();
-  for (size_t k = 0; k < pedidos.size(); ++k)
-    if (pedidos[k].rateia && pedidos[k].peso > 0) ultimo = k;
-  for (size_t k = 0; k < pedidos.size(); ++k) {
-    double parte = 0;
-    if (pedidos[k].rateia && pedidos[k].peso > 0 && pesoRateio > 0) {
-      parte =
-          k == ultimo ? restante : std::round(total * pedidos[k].peso / pesoRateio * 100.0) / 100.0;
-      restante = std::round((restante - parte) * 100.0) / 100.0;
-    }
-    conn.ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET VALOR_FRETE_PAGAR = :V WHERE SEQUENCIAL_PEDIDO = :P",
-                 {Variant(parte), pedidos[k].pedido});
-  }
-  conn.ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE = :V WHERE SEQUENCIAL_ROMANEIO = :R",
-               {Variant(total), romaneio});
+  const double frete = tipo == "P"   ? tabela * PesoBrutoRomaneio(conn, romaneio)
+                       : tipo == "M" ? tabela * distancia
+                                     : tabela;
+  RateiaFrete(conn, romaneio, std::round((frete + despesas) * 100.0) / 100.0);
+  return Variant();
+}
+
+// CALCULAR_FRETE_MANUAL(load list): the typed price per kg of the vehicle's capacity, or of the
+// gross weight when the load is heavier, plus the orders' additional expenses, apportioned
+// among the orders.
+Variant CalcularFreteManual(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant romaneio = call.Arg(0);
+  auto r = conn.Prepare(
+      "SELECT NVL(R.VALOR_FRETE_TABELA, 0), NVL(E.CAPACIDADE_CARGA, 0), (SELECT "
+      "NVL(SUM(NVL(P.DESPESA_ADICIONAL, 0)), 0) FROM KAPRO_VEN.PEDIDO P WHERE "
+      "P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) FROM KAPRO_VEN.ROMANEIO R LEFT JOIN "
+      "KAPRO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO WHERE "
+      "R.SEQUENCIAL_ROMANEIO = :R");
+  r->SetParam("R", romaneio);
+  r->Execute();
+  if (!r->Next()) db::RaiseApplicationError(-20001, "Romaneio não encontrado.");
+  const double preco = r->AsFloat(0), capacidade = r->AsFloat(1), despesas = r->AsFloat(2);
+  r->Close();
+  const double peso = std::max(capacidade, PesoBrutoRomaneio(conn, romaneio));
+  RateiaFrete(conn, romaneio, std::round((preco * peso + despesas) * 100.0) / 100.0);
   return Variant();
 }
 
@@ -352,6 +398,8 @@ void RegisterRomaneio(db::Connection& conn) {
                        SoLeitura(Funcao(1, PesoBrutoItemRotina, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO",
                        Funcao(1, CalcularFreteAutomatico));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_MANUAL",
+                       Funcao(1, CalcularFreteManual));
   conn.RegisterRoutine("KAPRO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE",
                        SoLeitura(Funcao(1, SaldoPedidoCte, db::FieldType::Float)));
 }

@@ -21,11 +21,13 @@
 #include "framework/app/exports.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "prints/outgoing/chamador.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -1018,6 +1020,144 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
                    "T.CODIGO_REPRESENTANTE = 5000"),
             Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
                    "340401"));
+}
+
+// A title added to the invoice through the receivable titles' detail form: refused without
+// agent, then preset from the invoice and the collection species (no other origin, no new title
+// from there), saved linked to the invoice; then changed through the same form.
+TEST_F(NotaFaturada, DetailAddsAndChangesATitleThroughTheReceivablesForm) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.ESPECIE_TITULO (CODIGO_ESPECIE, DESCRICAO, SEQUENCIAL_ESPECIE_TITULO) "
+      "VALUES ('DPF', 'Duplicata Faturada', 77)");
+  Exec(
+      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET SEQUENCIAL_ESPECIE_TITULO = 77, CODIGO_EMPENHO = "
+      "5001 WHERE ID_ESPECIE_COBRANCA = 5000");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9001");
+  std::vector<std::string> vistos;
+  int titulos = -1;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    if (auto* t = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe*>(w)) {
+      data::DataSet& q = *t->MainTable;
+      if (q.State() == data::DataSetState::Insert) {
+        vistos.push_back(q.FieldByName("ORIGEM").AsString() + "/" +
+                         q.FieldByName("CODIGO_ESPECIE").AsString() + "/" +
+                         q.FieldByName("CODIGO_EMPENHO").AsString() + "/" +
+                         q.FieldByName("CODIGO_REPRESENTANTE").AsString() + "/" +
+                         q.FieldByName("CODIGO_CLIENTE").AsString());
+        EXPECT_FALSE(t->RadiveDBRadioGroup1->isEnabled());
+        EXPECT_FALSE(t->B_Novo->isVisibleTo(t));
+        q.FieldByName("NUMERO_TITULO").SetAsString("9001-A");
+        q.FieldByName("VALOR").SetAsFloat(150);
+        q.FieldByName("DATA_VENCIMENTO").SetValue(q.FieldByName("DATA_EMISSAO").Value());
+      } else {
+        vistos.push_back("altera " + q.FieldByName("NUMERO_TITULO").AsString());
+        q.FieldByName("VALOR").SetAsFloat(175);
+      }
+      t->B_Grava->Click();
+      if (t->isVisible()) {
+        for (const auto& m : dialogs_.Messages()) ADD_FAILURE() << m.text;
+        ui::CloseWindow(w);
+      }
+    } else if (auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w)) {
+      d->Edit1->SetText("5000");
+      d->Edit2->SetText("0");
+      dialogs_.Answer(ui::ModalResult::Ok);
+      d->b_adicionartituloClick();
+      EXPECT_TRUE(Mostrou("Agente de Vendas deve ser informado!"));
+      d->Edit2->SetText("5000");
+      d->b_adicionartituloClick();
+      titulos = d->Q_Titulos.RecordCount();
+      d->b_modificartituloClick();
+      d->B_Grava->Click();
+    } else {
+      ADD_FAILURE() << w->objectName().toStdString();
+      ui::CloseWindow(w);
+    }
+  });
+  f.b_modificaClick();
+  ASSERT_EQ(vistos.size(), 2u);
+  EXPECT_EQ(vistos[0], "F/DPF/5001/5000/" +
+                           conn_
+                               ->SelectValue("SELECT CODIGO_CLIENTE FROM KAPRO_MAT.NOTA_SAIDA "
+                                             "WHERE SEQUENCIAL_NOTA_SAIDA = 340401")
+                               .AsString());
+  EXPECT_EQ(vistos[1], "altera 9001-A");
+  EXPECT_EQ(titulos, 1);
+  EXPECT_EQ(Numero("SELECT T.VALOR FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+                   "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_TITULO_RECEBER = "
+                   "T.SEQUENCIAL_TITULO_RECEBER WHERE RT.SEQUENCIAL_NOTA_SAIDA = 340401 AND "
+                   "T.NUMERO_TITULO = '9001-A'"),
+            175);
+}
+
+// The customer search of an invoice with an order offers only its representative's customers,
+// unless billing follows METODO_C.
+TEST_F(NotaFaturada, DetailCustomerSearchKeepsToTheOrdersRepresentative) {
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 391 WHERE SEQUENCIAL_PEDIDO = 340401");
+  for (int cliente : {5001, 5003})
+    Exec(
+        "INSERT INTO KAPRO_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE, CODIGO_REPRESENTANTE) "
+        "VALUES (:C, 391)",
+        {Variant(cliente)});
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9001");
+  std::vector<int> listados;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    if (auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(w)) {
+      pesquisa->Word_Search->SetText("");
+      pesquisa->B_Pesquisa->Click();
+      listados.push_back(pesquisa->Query.RecordCount());
+      ui::CloseWindow(w);
+    } else if (auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w)) {
+      d->b_clienteClick();
+      Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
+      d->b_clienteClick();
+      ui::CloseWindow(w);
+    }
+  });
+  f.b_modificaClick();
+  ASSERT_EQ(listados.size(), 2u);
+  EXPECT_EQ(listados[0], 2);
+  EXPECT_GT(listados[1], 2);
+}
+
+// Under METODO_B the invoice's weights follow its items: the routine weighs an item without
+// weight by its product's unit weights, and deleting an item from the detail recomputes them
+// and rereads the list on the same invoice.
+TEST_F(NotaFaturada, DetailUnderMethodBRecomputesTheWeights) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_B'");
+  Exec(
+      "UPDATE KAPRO_VEN.PRODUTO SET PESO_LIQUIDO = 5, PESO_BRUTO = 5.2 WHERE CODIGO_PRODUTO = "
+      "4002");
+  Exec("UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET PESO = 0 WHERE SEQUENCIAL_NOTA_SAIDA = 340402");
+  conn_->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.CALCULA_PESO_B(:N); END;", {Variant(340402)});
+  auto peso = [&](const char* coluna) {
+    return Numero(std::string("SELECT ") + coluna +
+                  " FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340402");
+  };
+  EXPECT_DOUBLE_EQ(peso("PESO_LIQUIDO"), 25);  // 5 units of 5 kg
+  EXPECT_DOUBLE_EQ(peso("PESO_BRUTO"), 26);    // and 0.2 kg of tare each
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9002");
+  std::string nota;
+  double liquidoLista = -1;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    dialogs_.Answer(ui::ModalResult::Yes);
+    d->B_ExcluiClick();
+    nota = f.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsString();
+    liquidoLista = f.Q_Nota_Fiscal.FieldByName("PESO_LIQUIDO").AsFloat();
+    d->B_Grava->Click();
+  });
+  f.b_modificaClick();
+  EXPECT_EQ(nota, "9002");
+  EXPECT_EQ(liquidoLista, 0);
+  EXPECT_EQ(peso("PESO_BRUTO"), 0);
 }
 
 // The header's lookups on a meat-packing invoice: an order outside the load list refused, one of

@@ -867,9 +867,12 @@ TEST_F(RomaneioBanco, ValesPedagio) {
       .Then([&](QWidget* w) {
         auto* d = static_cast<TF_Faturamento_Detalhe_RomaneioValePedagio*>(w);
         data::DataSet& v = form.Q_CteValePedagio;
-        v.FieldByName("FORNECEDOR_CNPJ").SetValue(Variant("11.222.333/0001-81"));
+        // Typed masked, stored as digits, shown masked by the number's length.
+        v.FieldByName("FORNECEDOR_CNPJ").SetText("11.222.333/0001-81");
         v.FieldByName("NUM_COMPROVANTE").SetValue(Variant("123"));
-        v.FieldByName("RESPONSAVEL_CNPJ").SetValue(Variant("11.222.333/0001-81"));
+        v.FieldByName("RESPONSAVEL_CNPJ").SetText("123.456.789-09");
+        EXPECT_EQ(v.FieldByName("FORNECEDOR_CNPJ").AsString(), "11222333000181");
+        EXPECT_EQ(v.FieldByName("RESPONSAVEL_CNPJ").DisplayText(), "123.456.789-09");
         d->B_Grava->Click();
         EXPECT_EQ(dialogos.Messages().back().text,
                   "Todos os campos são de preenchimento obrigatório");
@@ -879,7 +882,8 @@ TEST_F(RomaneioBanco, ValesPedagio) {
   form.Abre(*conn, 97100, false);
   EXPECT_TRUE(transporte);
   EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIS.ROMANEIO_VALE_PEDAGIO WHERE "
-                   "SEQUENCIAL_ROMANEIO = 97100 AND TIPO IS NULL"),
+                   "SEQUENCIAL_ROMANEIO = 97100 AND TIPO IS NULL AND FORNECEDOR_CNPJ = "
+                   "'11222333000181' AND RESPONSAVEL_CNPJ = '12345678909'"),
             45.5);
 }
 
@@ -1220,6 +1224,143 @@ TEST_F(RomaneioBanco, AlteracaoManualDoFreteAutomatico) {
   EXPECT_EQ(Numero("SELECT VALOR_FRETE_TABELA FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO "
                    "= 97100 AND JUSTIFICATIVA_ALTERACAO_FRETE = 'MUDOU A ROTA 12'"),
             1234.5);
+}
+
+// Automatic freight over the demo's load list: the carrier's settings fill the price and the
+// charges (unloading by the vehicle's capacity), the per-order page lets the customer's freight
+// be typed only where the order charges it, a freight changed by hand keeps its values, and a
+// closed freight locks the page.
+TEST_F(RomaneioBanco, FreteAutomaticoValoresDaTelaEPedidos) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE_TABELA = NULL WHERE SEQUENCIAL_ROMANEIO = 3601");
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    const data::Query& r = f->Q_Romaneio;
+    EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabFreteAutomatico)));
+    EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet2)));
+    EXPECT_TRUE(f->edtValorFrete->ReadOnly());
+    EXPECT_EQ(f->LbValorFrete->text().toStdString(), "Valor Frete");
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 1500);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_PEDAGIO").AsFloat(), 150);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_SEGURO").AsFloat(), 80);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_DESCARGA").AsFloat(), 600);  // 30.00 x 20 t
+    data::Query& p = f->Q_FretePedidoAutomatico;
+    ASSERT_EQ(p.RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(p.FieldByName("PESO_BRUTO_TOTAL").AsFloat(), 190.08);
+    EXPECT_FALSE(p.FieldByName("VALOR_FRETE").ReadOnly);
+    p.Edit();
+    p.FieldByName("VALOR_FRETE").SetValue(Variant(321.5));
+    p.Post();
+    p.Next();
+    EXPECT_TRUE(p.FieldByName("VALOR_FRETE").ReadOnly);  // the order charges no freight
+    EXPECT_FALSE(p.FieldByName("RATEIO_FRETE").ReadOnly);
+    // Changed by hand: the screen values leave the typed toll alone.
+    f->Q_Romaneio.FieldByName("VALOR_PEDAGIO").SetValue(Variant(99.0));
+    f->Q_Romaneio.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE")
+        .SetValue(Variant("PEDAGIO NEGOCIADO"));
+    f->AtualizaValoresTela();
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_PEDAGIO").AsFloat(), 99);
+    // A container's freight other than the load list's is offered; declined it stays.
+    f->Q_Romaneio.FieldByName("VALOR_FRETE").SetValue(Variant(1500.0));
+    f->validarFreteContainer(false);
+    const size_t perguntas = dialogos.Messages().size();
+    Exec(
+        "INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, VALOR_FRETE) VALUES "
+        "(97001, 360101, 2000)");
+    dialogos.Answer(ui::ModalResult::No);
+    f->validarFreteContainer(false);
+    ASSERT_EQ(dialogos.Messages().size(), perguntas + 1);
+    EXPECT_EQ(dialogos.Messages().back().caption, ".:: Atenção ::.");
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "O Valor do Frete informado no Container(2.000,0000) está diferente do valor "
+              "informado no Fechamento dessa tela(1.500,0000).\rDeseja usar o valor informado no "
+              "Container?");
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE").AsFloat(), 1500);
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->validarFreteContainer(false);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE").AsFloat(), 2000);
+    f->validarFreteContainer(false);  // equal now: nothing asked
+    EXPECT_EQ(dialogos.Messages().size(), perguntas + 2);
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->b_FecharFrete->Click();
+    EXPECT_EQ(f->b_FecharFrete->text().toStdString(), "Reabrir Frete");
+    EXPECT_FALSE(f->b_CalcularFrete->isEnabled());
+    EXPECT_TRUE(p.FieldByName("VALOR_FRETE").ReadOnly);
+    EXPECT_TRUE(p.FieldByName("RATEIO_FRETE").ReadOnly);
+    visto = true;
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 3601, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(visto);
+  EXPECT_DOUBLE_EQ(
+      Numero("SELECT VALOR_FRETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 360101"), 321.5);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 3601 AND "
+                   "DATA_FECHAMENTO_FRETE IS NOT NULL AND VALOR_PEDAGIO = 99"),
+            1);
+}
+
+// Manual freight over the demo's load list: the typed price per kg of the vehicle's capacity
+// plus the orders' expenses apportioned by weight at show; an order taken out of the
+// apportionment recalculates, a post changing neither the apportionment nor the expenses does
+// not, a changed expense becomes the load list's and recalculates.
+TEST_F(RomaneioBanco, FreteManualRateadoPorPedido) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 0)");
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE_TABELA = 0.25 WHERE SEQUENCIAL_ROMANEIO = 3601");
+  auto pagar = [&](int pedido) {
+    return Numero("SELECT VALOR_FRETE_PAGAR FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+                  {Variant(pedido)});
+  };
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet2)));
+    EXPECT_FALSE(f->edtValorFrete->ReadOnly());
+    // 0.25 x 20 000 kg + 25.00 shared by 105.68 and 84.40 kg.
+    EXPECT_DOUBLE_EQ(pagar(360101), 2793.78);
+    EXPECT_DOUBLE_EQ(pagar(360102), 2231.22);
+    EXPECT_DOUBLE_EQ(f->Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat(), 5025);
+    data::Query& q = f->Q_PedidoFrete;
+    auto posta = [&](int pedido, const char* campo, const Variant& v) {
+      for (q.First(); !q.Eof(); q.Next())
+        if (q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat() == pedido) break;
+      q.Edit();
+      q.FieldByName(campo).SetValue(v);
+      q.Post();
+    };
+    posta(360102, "RATEIO_FRETE", Variant(0));
+    EXPECT_DOUBLE_EQ(pagar(360101), 5025);
+    EXPECT_EQ(pagar(360102), 0);
+    Exec("UPDATE KAPRO_VEN.PEDIDO SET VALOR_FRETE_PAGAR = 1 WHERE SEQUENCIAL_PEDIDO = 360101");
+    posta(360101, "VALOR_FRETE", Variant(10.0));
+    EXPECT_EQ(pagar(360101), 1);
+    posta(360101, "DESPESA_ADICIONAL", Variant(45.0));
+    EXPECT_DOUBLE_EQ(pagar(360101), 5045);
+    EXPECT_DOUBLE_EQ(f->Q_Romaneio.FieldByName("DESPESA_ADICIONAL_FRETE").AsFloat(), 45);
+    visto = true;
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 3601, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(visto);
+  EXPECT_DOUBLE_EQ(Numero("SELECT DESPESA_ADICIONAL_FRETE FROM KAPRO_VEN.ROMANEIO WHERE "
+                          "SEQUENCIAL_ROMANEIO = 3601"),
+                   45);
 }
 
 // A freight payment by instalments through its three dialogs: the bank code looked up, the

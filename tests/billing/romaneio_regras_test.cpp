@@ -239,6 +239,11 @@ TEST(RegrasRomaneio, PalletsFaixaEPlaca) {
   EXPECT_EQ(ConfereFaixaRomaneios(5, 3), "Romaneio inicial não pode ser maior que o final !");
   EXPECT_EQ(ConfereFaixaRomaneios(0, 3), "Romaneio inicial e/ou final deve ser maior que ZERO !");
   EXPECT_EQ(ConfereFaixaRomaneios(3, 5), "");
+  EXPECT_EQ(MascaraDocumento("11222333000181"), "11.222.333/0001-81");
+  EXPECT_EQ(MascaraDocumento("11.222.333/0001-81"), "11.222.333/0001-81");
+  EXPECT_EQ(MascaraDocumento("12345678909"), "123.456.789-09");
+  EXPECT_EQ(MascaraDocumento("12345"), "12345");
+  EXPECT_EQ(DigitosDocumento("11.222.333/0001-81"), "11222333000181");
   EXPECT_EQ(MascaraPlaca("SP"), "lll 9a99");
   EXPECT_EQ(MascaraPlaca("EX"), "lll9a99");
   EXPECT_EQ(MascaraPlaca(""), "lll9a99");

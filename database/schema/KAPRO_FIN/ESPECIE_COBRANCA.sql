@@ -15,5 +15,8 @@ CREATE TABLE KAPRO_FIN.ESPECIE_COBRANCA (
   -- The boleto web service's agreement of the species (its boletos are not issued again).
   ID_CONVENIO_PLUGBOLETO NUMBER(10),
   -- 1: a card species whose payments go through the payment-link service.
-  TIPO_INTEGRACAO_API NUMBER(2)
+  TIPO_INTEGRACAO_API NUMBER(2),
+  -- The title species and the commitment a title of this collection species starts with.
+  SEQUENCIAL_ESPECIE_TITULO NUMBER(10),
+  CODIGO_EMPENHO NUMBER(10)
 );

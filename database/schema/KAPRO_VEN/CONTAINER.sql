@@ -8,6 +8,8 @@ CREATE TABLE KAPRO_VEN.CONTAINER (
   VALOR_TAXA_CAMBIO NUMBER(15,6),
   -- The export invoice the container ships and its situation (C cancelled).
   ID_INVOICE NUMBER(10),
-  SITUACAO CHAR(1)
+  SITUACAO CHAR(1),
+  -- The freight agreed for the container, checked against its load list's freight.
+  VALOR_FRETE NUMBER(15,4)
 );
 CREATE INDEX KAPRO_VEN.IX_CONTAINER_PEDIDO ON KAPRO_VEN.CONTAINER (SEQUENCIAL_PEDIDO);
