@@ -16,6 +16,7 @@
 #include "framework/forms/U_KAPRO.h"
 #include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
+#include "inbound/bem_item_entrada.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
@@ -77,8 +78,16 @@ const char* const kSqlItens =
     "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_PRINCIPAL, "
     "CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_ADICIONAL, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_GERAL, "
     "UFD.NOME UF_DESEMBARACO_DESCRICAO, FEX.CODIGO_FORNECEDOR CODIGO_FORNECEDOR_EXPORTADOR, "
-    "FEX.RAZAO_SOCIAL RAZAO_FORNECEDOR_EXPORTADOR, ENI.NOME NOME_INTERMEDIADOR FROM "
-    "KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN KAPRO_MAT.ESTADO UFD ON UFD.UF = I.UF_DESEMBARACO AND "
+    "FEX.RAZAO_SOCIAL RAZAO_FORNECEDOR_EXPORTADOR, ENI.NOME NOME_INTERMEDIADOR, "
+    "BCAT.DESCRICAO DESC_CATEGORIA, BCAT.CALCULAR_DEPRECIACAO, BMAR.DESCRICAO DESC_MARCA_BEM, "
+    "BMDL.DESCRICAO DESC_MODELO_BEM, BOC.DESCRICAO DESC_OBJETO_CUSTO, BLOC.DESCRICAO DESC_LOCAL, "
+    "BAGR.DESCRICAO DESC_AGREGADO FROM KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN KAPRO_FIS.CATEGORIA "
+    "BCAT ON BCAT.ID_CATEGORIA = I.ID_CATEGORIA_BEM LEFT JOIN KAPRO_FIS.MARCA_BEM BMAR ON "
+    "BMAR.ID_MARCA_BEM = I.ID_MARCA_BEM LEFT JOIN KAPRO_FIS.MODELO_BEM BMDL ON BMDL.ID_MODELO_BEM "
+    "= I.ID_MODELO_BEM LEFT JOIN KAPRO_GER.OBJETO_CUSTO BOC ON BOC.CODIGO_OBJETO_CUSTO = "
+    "I.CODIGO_OBJETO_CUSTO_BEM LEFT JOIN KAPRO_FIS.LOCAL BLOC ON BLOC.ID_LOCAL = I.ID_LOCAL_BEM "
+    "LEFT JOIN KAPRO_FIS.BEM BAGR ON BAGR.ID_BEM = I.ID_AGREGADO LEFT JOIN KAPRO_MAT.ESTADO UFD ON "
+    "UFD.UF = I.UF_DESEMBARACO AND "
     "UFD.UF <> 'EX' LEFT JOIN KAPRO_MAT.FORNECEDOR FEX ON FEX.CODIGO_FORNECEDOR = (SELECT "
     "MIN(X.CODIGO_FORNECEDOR) FROM KAPRO_MAT.FORNECEDOR X WHERE X.ID_ENTIDADE = "
     "I.ID_ENTIDADE_EXPORTADOR) LEFT JOIN KAPRO_VEN.ENTIDADE ENI ON ENI.ID_ENTIDADE = "
@@ -655,6 +664,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
           "UTILIZA_LOTE_VALIDADE", "UF_DESEMBARACO_DESCRICAO", "CODIGO_FORNECEDOR_EXPORTADOR",
           "RAZAO_FORNECEDOR_EXPORTADOR", "NOME_INTERMEDIADOR"})
       q.FieldByName(c).ProviderFlags = 0;
+    for (const char* c : entrada::kColunasDescricaoBem) q.FieldByName(c).ProviderFlags = 0;
   };
   Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("SEQUENCIAL_ITEM_ENTRADA")
@@ -673,15 +683,22 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
         if (w->isEnabled()) w->setFocus();
       Recusa(e);
     }
-    const std::string ciap = entrada::ValidaSomaParcelaCiap(
-        conn_, q, entrada::LeControlePatrimonial(conn_, lista_.Q_Nota_Entrada));
+    const entrada::ControlePatrimonial patrimonio =
+        entrada::LeControlePatrimonial(conn_, lista_.Q_Nota_Entrada);
+    const std::string ciap = entrada::ValidaSomaParcelaCiap(conn_, q, patrimonio);
     if (!ciap.empty()) {
       ui::MessageDlg(ciap, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
       Abort();
     }
+    if (q.State() == data::DataSetState::Insert)
+      entrada::GeraBem(conn_, q, patrimonio);
+    else
+      entrada::AtualizaDadosBem(conn_, q,
+                                lista_.Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").AsFloat());
   };
   Q_Item_Entrada.BeforeDelete = [this](data::DataSet& q) {
     entrada::ExcluiCiapItem(conn_, q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
+    entrada::ExcluiBensItem(conn_, q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
   };
   Q_Grid_Tributacao.SQL.SetText(kSqlTributacao);
   Q_Frete_Nota.SQL.SetText(kSqlFrete);
