@@ -1,5 +1,7 @@
 #include "inbound/bem_item_entrada.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/format.h"
@@ -124,6 +126,28 @@ void GeraBem(db::Connection& conn, data::DataSet& item, const ControlePatrimonia
       ":ID_AGREGADO, :NUMERO_PARCELA_CIAP_BEM, :VALOR_ORIGINAL_CIAP_BEM); END;",
       args);
   if (Editando(item)) Poe(item, "CODIGO_BEM_INICIAL", Variant(codigo));
+}
+
+void GravaBensItem(db::Connection& conn, data::DataSet& item, const ControlePatrimonial& c,
+                   double empresa) {
+  bool gera = item.State() == data::DataSetState::Insert;
+  if (!gera && c.Ciap()) {
+    auto st = conn.Prepare(
+        "SELECT COUNT(*), SUM(CASE WHEN CODIGO_BEM = :C THEN 1 ELSE 0 END) FROM KAPRO_FIS.BEM "
+        "WHERE SEQUENCIAL_ITEM_ENTRADA = :I");
+    st->SetParam(0, Valor(item, "CODIGO_BEM_INICIAL"));
+    st->SetParam(1, Numero(item, "SEQUENCIAL_ITEM_ENTRADA"));
+    st->Execute();
+    st->Next();
+    const double bens = st->AsFloat(0);
+    const double primeiro = st->Value(1).IsNullOrEmpty() ? 0 : st->AsFloat(1);
+    st->Close();
+    gera = primeiro != 1 || bens != std::max(0.0, std::trunc(N(item, "QUANTIDADE_UND")));
+  }
+  if (gera)
+    GeraBem(conn, item, c);
+  else
+    AtualizaDadosBem(conn, item, empresa);
 }
 
 void ExcluiBensItem(db::Connection& conn, double sequencialItemEntrada) {

@@ -27,6 +27,12 @@ std::string ChecaCodigoBemInicial(db::Connection& conn, const data::DataSet& ite
 // range is taken by another item's asset or no code was typed); the item takes the first code.
 void GeraBem(db::Connection& conn, data::DataSet& item, const ControlePatrimonial& c);
 
+// The item's save (its before-post): a new item's assets generated; an edited one's generated
+// again when they no longer match its first code or units (the item was stored before its
+// asset data was typed, or its code or quantity changed), else its first asset updated.
+void GravaBensItem(db::Connection& conn, data::DataSet& item, const ControlePatrimonial& c,
+                   double empresa);
+
 // A deleted item's assets, unit rows and location rows removed.
 void ExcluiBensItem(db::Connection& conn, double sequencialItemEntrada);
 

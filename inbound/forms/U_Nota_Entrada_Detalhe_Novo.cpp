@@ -690,11 +690,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       ui::MessageDlg(ciap, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
       Abort();
     }
-    if (q.State() == data::DataSetState::Insert)
-      entrada::GeraBem(conn_, q, patrimonio);
-    else
-      entrada::AtualizaDadosBem(conn_, q,
-                                lista_.Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").AsFloat());
+    entrada::GravaBensItem(conn_, q, patrimonio,
+                           lista_.Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").AsFloat());
   };
   Q_Item_Entrada.BeforeDelete = [this](data::DataSet& q) {
     entrada::ExcluiCiapItem(conn_, q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
