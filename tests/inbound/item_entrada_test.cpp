@@ -696,6 +696,23 @@ TEST_F(BemTest, ItemAlteradoAtualizaOPrimeiroBem) {
   EXPECT_DOUBLE_EQ(BuscaIdBem(conn(), 500, 2), 0);
 }
 
+TEST_F(BemTest, GravacaoDoItemAlteradoGeraOuAtualiza) {
+  // Stored before its asset data was typed: the save generates its assets.
+  item_->FieldByName("DESCRICAO_BEM").SetAsString("BALANCA");
+  item_->FieldByName("CODIGO_BEM_INICIAL").SetAsFloat(600);
+  GravaBensItem(conn(), *item_, controle_, 1);
+  EXPECT_EQ(Codigos(), (std::vector<double>{600, 601, 602}));
+  // Matching its code and units: only the first asset follows the item.
+  item_->FieldByName("DESCRICAO_BEM").SetAsString("BALANCA RODOVIARIA");
+  GravaBensItem(conn(), *item_, controle_, 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE DESCRICAO = 'BALANCA'"), 2);
+  // A changed quantity makes them again, as many as the units.
+  item_->FieldByName("QUANTIDADE_UND").SetAsFloat(2);
+  GravaBensItem(conn(), *item_, controle_, 1);
+  EXPECT_EQ(Codigos(), (std::vector<double>{600, 601}));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE DESCRICAO = 'BALANCA RODOVIARIA'"), 2);
+}
+
 TEST_F(BemTest, DepreciacaoECiapUnitario) {
   for (auto [taxa, vida] : {std::pair{10.0, 10.0}, {0.0, 0.0}, {20.0, 5.0}}) {
     item_->FieldByName("TAXA_DEPRECIACAO_BEM").SetAsFloat(taxa);
