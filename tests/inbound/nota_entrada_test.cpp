@@ -2012,6 +2012,79 @@ TEST_F(NotaEntrada, DescontoDoCabecalhoRecalculaAsLinhas) {
                    75.74);
 }
 
+TEST_F(NotaEntrada, PesosDaNotaPelosProdutos) {
+  // 80 bundles of boxes at 2.5 kg, each bundle of 25 boxes wrapped at 0.01 kg a box, a 0.5 kg
+  // packaging and a 0.2 kg collective one; 250 kg of film by their own weight.
+  Exec(
+      "INSERT INTO KAPRO_VEN.EMBALAGEM (CODIGO_EMBALAGEM, DESCRICAO, PESO) VALUES (951, "
+      "'FARDO', 0.5)");
+  Exec(
+      "UPDATE KAPRO_VEN.PRODUTO SET PESO_LIQUIDO = 2.5, APURACAO_QUANTIDADE_EXPEDIDA = 0, "
+      "QUANTIDADE_EMBALAGEM = 25, EMBALAGEM_INDIVIDUAL = 0.01, EMBALAGEM_COLETIVA = 0.2, "
+      "CODIGO_EMBALAGEM = 951 WHERE CODIGO_PRODUTO = 95101");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (95102, "
+      "'FILME', 95002)");
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_CAIXA = 80 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  entrada::PesosNota p = entrada::PesoNota(*conn_, 95001);
+  EXPECT_DOUBLE_EQ(p.Liquido.AsFloat(), 450);
+  EXPECT_DOUBLE_EQ(p.Bruto.AsFloat(), 450.95);
+  // Counted by the quantity shipped: the boxes' own quantity.
+  Exec(
+      "UPDATE KAPRO_VEN.PRODUTO SET APURACAO_QUANTIDADE_EXPEDIDA = 1 WHERE CODIGO_PRODUTO = "
+      "95101");
+  EXPECT_DOUBLE_EQ(entrada::PesoNota(*conn_, 95001).Liquido.AsFloat(), 2250);
+  // No line with a product: no weight.
+  p = entrada::PesoNota(*conn_, 95002);
+  EXPECT_TRUE(p.Liquido.IsNull() && p.Bruto.IsNull());
+}
+
+TEST_F(NotaEntrada, CustoMedioDaNotaImportada) {
+  // The first line's situations decide: all three keeping their taxes out of the cost leave
+  // the unit costs; any one keeping it in (or not registered) computes them again: 6,400.00 +
+  // IPI 320.00 less the credited ICMS 768.00, IPI, PIS 105.60 and COFINS 486.40, over 2,000.
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, "
+      "CODIGO_TIPO_TRIBUTACAO) VALUES ('T1', 1)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, "
+      "CODIGO_TIPO_TRIBUTACAO) VALUES ('T2', 2)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+      "CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('T2', 2, 0)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+      "CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('T3', 2, 1)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+      "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO) VALUES ('T1', 1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+      "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO) VALUES ('T2', 1, 0)");
+  const struct {
+    const char *ipi, *icms, *pis;
+    bool recalcula;
+  } casos[] = {
+      {"T2", "T2", "T1", false}, {"T1", "T2", "T1", true}, {"XX", "T2", "T1", true},
+      {"T2", "T3", "T1", true},  {"T2", "XX", "T1", true}, {"T2", "T2", "T2", true},
+      {"T2", "T2", "XX", true},
+  };
+  for (const auto& c : casos) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = 9, SITUACAO_TRIBUTARIA_IPI = :IPI, "
+        "CODIGO_SITUACAO_TRIBUTARIA = :ICMS, SITUACAO_TRIBUTARIA_PIS = :PIS WHERE "
+        "SEQUENCIAL_ITEM_ENTRADA = 95001",
+        {Variant(c.ipi), Variant(c.icms), Variant(c.pis)});
+    entrada::AtualizaCustoMedioUnitario(*conn_, 95001);
+    EXPECT_NEAR(Numero("SELECT VALOR_UNITARIO FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                       "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                c.recalcula ? 2.52 : 9, 1e-9)
+        << c.ipi << " " << c.icms << " " << c.pis;
+  }
+}
+
 TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {
   teste::ServicoFalso servico;
   Exec(
