@@ -71,6 +71,25 @@ ui::DBGrid* Grade(const std::string& nome, QWidget* pai, data::DataSource* ds,
   return g;
 }
 
+// The typed-in producer note's columns, written only for a row of kind 'P' (`tipo`: the new
+// kind's parameter on insert, the stored column on change); `atribuicao` gives "COLUMN = ".
+std::string NotaProdutorDigitada(const std::string& tipo, bool atribuicao) {
+  static const std::pair<const char*, const char*> kColunas[] = {
+      {"NP_MODELO_DOCUMENTO_FISCAL", ":NP_MODELO_DOCUMENTO_FISCAL"},
+      {"NP_ESPECIE", ":ESPECIE"},
+      {"NP_CHAVE_ACESSO", ":CHAVE_ACESSO"},
+      {"NP_NUMERO_NOTA_FISCAL_PRODUTOR", "TO_NUMBER(:NUMERO_DOCUMENTO)"},
+      {"NP_SERIE", ":SERIE"},
+      {"NP_ID_PROPRIEDADE_RURAL", ":NP_ID_PROPRIEDADE_RURAL"},
+      {"NP_ID_ENTIDADE", ":NP_ID_ENTIDADE"},
+      {"NP_DATA_EMISSAO", ":DATA_EMISSAO"}};
+  std::string r;
+  for (const auto& [coluna, valor] : kColunas)
+    r += std::string(r.empty() ? "" : ", ") + (atribuicao ? std::string(coluna) + " = " : "") +
+         "CASE WHEN " + tipo + " = 'P' THEN " + valor + " END";
+  return r;
+}
+
 const char* const kSqlItens =
     "SELECT I.*, M.DESCRICAO DESCRICAO_MATERIAL, M.DESCRICAO NOME_MATERIAL, M.UNIDADE, "
     "A.NOME NOME_ALMOXARIFADO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
@@ -806,17 +825,23 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   UPD_DocumentosRelacionados.InsertSQL.SetText(
       "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
       "SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, TIPO, "
-      "VALOR_RATEIO, SEQUENCIAL_ROMANEIO, ID_CTE) VALUES (:ID_NOTA_ENTRADA_DOCUMENTOS, "
-      ":SEQUENCIAL_NOTA_ENTRADA, DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL, "
-      ":NOTA_ENTRADA_RELACIONADA), DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
-      ":NOTA_SAIDA_RELACIONADA), :TIPO, :VALOR_RATEIO, :SEQUENCIAL_ROMANEIO, :ID_CTE)");
+      "VALOR_RATEIO, SEQUENCIAL_ROMANEIO, ID_CTE, ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO, "
+      "NP_MODELO_DOCUMENTO_FISCAL, NP_ESPECIE, NP_CHAVE_ACESSO, NP_NUMERO_NOTA_FISCAL_PRODUTOR, "
+      "NP_SERIE, NP_ID_PROPRIEDADE_RURAL, NP_ID_ENTIDADE, NP_DATA_EMISSAO) VALUES "
+      "(:ID_NOTA_ENTRADA_DOCUMENTOS, :SEQUENCIAL_NOTA_ENTRADA, DECODE(:NOTA_ENTRADA_RELACIONADA, "
+      "0, NULL, :NOTA_ENTRADA_RELACIONADA), DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
+      ":NOTA_SAIDA_RELACIONADA), :TIPO, :VALOR_RATEIO, :SEQUENCIAL_ROMANEIO, :ID_CTE, "
+      ":ID_NOTA_FISCAL_PRODUTOR, :ID_RECEBIMENTO_GADO, " +
+      NotaProdutorDigitada(":TIPO", false) + ")");
   UPD_DocumentosRelacionados.ModifySQL.SetText(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS SET NOTA_ENTRADA_RELACIONADA = "
       "DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL, :NOTA_ENTRADA_RELACIONADA), "
       "NOTA_SAIDA_RELACIONADA = DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
       ":NOTA_SAIDA_RELACIONADA), VALOR_RATEIO = :VALOR_RATEIO, SEQUENCIAL_ROMANEIO = "
-      ":SEQUENCIAL_ROMANEIO, ID_CTE = :ID_CTE WHERE ID_NOTA_ENTRADA_DOCUMENTOS = "
-      ":OLD_ID_NOTA_ENTRADA_DOCUMENTOS");
+      ":SEQUENCIAL_ROMANEIO, ID_CTE = :ID_CTE, ID_NOTA_FISCAL_PRODUTOR = "
+      ":ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO = :ID_RECEBIMENTO_GADO, " +
+      NotaProdutorDigitada("TIPO", true) +
+      " WHERE ID_NOTA_ENTRADA_DOCUMENTOS = :OLD_ID_NOTA_ENTRADA_DOCUMENTOS");
   q_DocumentosRelacionados.AfterOpen = [](data::DataSet& q) {
     for (const char* c : {"VALOR_TOTAL", "VALOR_FRETE", "VALOR_RATEIO"})
       q.FieldByName(c).DisplayFormat = "0.00";

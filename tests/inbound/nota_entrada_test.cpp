@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -35,6 +36,7 @@
 #include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/query.h"
 #include "platform/net/http.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
@@ -2010,6 +2012,74 @@ TEST_F(NotaEntrada, DescontoDoCabecalhoRecalculaAsLinhas) {
   EXPECT_DOUBLE_EQ(Numero("SELECT DESCONTO_NOTA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
                           "SEQUENCIAL_ITEM_ENTRADA = 95001"),
                    75.74);
+}
+
+TEST_F(NotaEntrada, NotasDeProdutorRelacionadas) {
+  // Producer note 951 of cattle order 951 (supplier 9002's entity), received twice; a row
+  // without a reception takes the first one's freight, a row with one its own; a typed-in
+  // note shows its producer and property.
+  const Variant entidade = Valor(
+      "SELECT ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE "
+      "CODIGO_FORNECEDOR = 9002");
+  ASSERT_FALSE(entidade.IsNullOrEmpty());
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, TIPO_FRETE) "
+      "VALUES (951, :E, 'C')",
+      {entidade});
+  Exec(
+      "INSERT INTO KAPRO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
+      "VALOR_FRETE) VALUES (9511, 951, 350)");
+  Exec(
+      "INSERT INTO KAPRO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
+      "VALOR_FRETE) VALUES (9512, 951, 120)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, "
+      "ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, ESPECIE, SERIE, NUMERO_NOTA_FISCAL_PRODUTOR, "
+      "DATA_EMISSAO, VALOR_TOTAL) VALUES (951, 951, :E, 'NFP', '2', 4410, TO_DATE('05/12/2026 "
+      "10:30', 'DD/MM/YYYY HH24:MI'), 48000)",
+      {entidade});
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, CODIGO_ENTIDADE) VALUES "
+      "(9591, 'JOAO PECUARISTA', '12345678909', 591)");
+  Exec(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (9591, "
+      "'FAZENDA BOA VISTA')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, ID_NOTA_FISCAL_PRODUTOR) VALUES (95901, 95001, 'R', 951)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO) VALUES "
+      "(95902, 95001, 'R', 951, 9512)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, VALOR_RATEIO, NP_MODELO_DOCUMENTO_FISCAL, NP_ESPECIE, "
+      "NP_NUMERO_NOTA_FISCAL_PRODUTOR, NP_SERIE, NP_ID_PROPRIEDADE_RURAL, NP_ID_ENTIDADE, "
+      "NP_DATA_EMISSAO) VALUES (95903, 95001, 'P', 1500, 4, 'NFP', 77, '1', 9591, 9591, "
+      "TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+  data::Query q(conn_.get());
+  q.SQL.SetText(entrada::kSqlDocumentosRelacionados);
+  q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(95001);
+  q.Open();
+  std::map<double, std::string> linhas;
+  for (q.First(); !q.Eof(); q.Next()) {
+    std::string l;
+    for (const char* c : {"TIPO", "ESPECIE", "NUMERO_DOCUMENTO", "DESCRICAO_NOTA",
+                          "ID_RECEBIMENTO_GADO", "VALOR_FRETE", "VALOR_TOTAL", "VALOR_RATEIO",
+                          "CLIENTE_FORNECEDOR", "CODIGO_ENTIDADE", "DESC_PROPRIEDADE_RURAL"})
+      l += q.FieldByName(c).AsString() + "|";
+    linhas[q.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS").AsFloat()] = l;
+  }
+  const std::string fornecedor =
+      Valor("SELECT RAZAO_SOCIAL FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 9002")
+          .AsString();
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[95901],
+            "Recebimento|NFP|4410|4410 - 05/12/2026|9511|350|48000|0|" + fornecedor + "|||");
+  EXPECT_EQ(linhas[95902],
+            "Recebimento|NFP|4410|4410 - 05/12/2026|9512|120|48000|0|" + fornecedor + "|||");
+  EXPECT_EQ(linhas[95903],
+            "Nota Fiscal Produtor|NFP|77|||0|1500|1500|JOAO PECUARISTA|591|FAZENDA BOA VISTA|");
 }
 
 TEST_F(NotaEntrada, PesosDaNotaPelosProdutos) {
