@@ -636,6 +636,23 @@ void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(v);
 }
 
+std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& conn,
+                                                              const data::DataSet& nota,
+                                                              const std::string& codigo) {
+  auto st = conn.Prepare(
+      "SELECT M.CODIGO_MATERIAL, M.DESCRICAO, M.UNIDADE, M.CODIGO_ALMOXARIFADO FROM "
+      "KAPRO_MAT.MATERIAL_FORNECEDOR MF JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = "
+      "MF.CODIGO_MATERIAL WHERE MF.CODIGO_FORNECEDOR = :F AND MF.CODIGO_MATERIAL_FORNECEDOR = :C "
+      "ORDER BY MF.SEQUENCIAL_MATERIAL_FORNECEDOR");
+  st->SetParam(0, Variant(N(nota, "CODIGO_FORNECEDOR")));
+  st->SetParam(1, Variant(codigo));
+  st->Execute();
+  std::optional<MaterialFornecedor> m;
+  if (st->Next()) m = MaterialFornecedor{st->Value(0), st->Value(1), st->Value(2), st->Value(3)};
+  st->Close();
+  return m;
+}
+
 ControlePatrimonial LeControlePatrimonial(db::Connection& conn, const data::DataSet& nota) {
   ControlePatrimonial c;
   auto st = conn.Prepare(

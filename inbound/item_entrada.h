@@ -3,6 +3,7 @@
 // the entry-tax rules applied to the item, the value recalculation, the tax recomputation of
 // the item's three situations (verifica_situacao), the monophasic fuel ICMS and the DIFAL
 // shares. They write the item row, which must be in edit or insert.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ bool CfopComDifal(const data::DataSet& item);
 // that stocks it actively, else its own; Null when there is none ("Este material não possui
 // almoxarifado !").
 Variant AlmoxarifadoPadrao(db::Connection& conn, const Variant& material, const Variant& empresa);
+
+// The material the header's supplier sells under its own code `codigo` (Edit1Exit), with its
+// name, unit and own warehouse; nothing when the supplier has no such code.
+struct MaterialFornecedor {
+  Variant Codigo, Nome, Unidade, Almoxarifado;
+};
+std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& conn,
+                                                              const data::DataSet& nota,
+                                                              const std::string& codigo);
 
 // A changed value clears the manual releases of the taxes it drives (the relief's too for the
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).

@@ -149,6 +149,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   };
   auto* pnlCodigo = new ui::GroupBox("pnlCodigo", "", Client());
   DBEdit1 = edit(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL");
+  Edit1 = new ui::Edit("Edit1", pnlCodigo);
+  Edit1->OnExit = [this] { RunAction([this] { Edit1Exit(); }); };
   FirstTabField = DBEdit1;
   auto* nome = edit(pnlCodigo, "DBEdit2", "NOME_MATERIAL", true);
   auto* ncm = edit(pnlCodigo, "DBEditNCM", "CODIGO_NCM", true);
@@ -160,7 +162,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       Caixa(pnlCodigo, ds_, "cbTipoAplicacao", "Aplicação Direta", "APLICACAO_DIRETA");
   ui::Lay(pnlCodigo,
           ui::Fields(
-              {{"lblMaterial", "Material", {ui::Chars(DBEdit1, 8), ui::Grow(nome)}},
+              {{"lblMaterial",
+                "Material",
+                {ui::Chars(DBEdit1, 8), ui::Grow(nome),
+                 ui::Caption("lblEdit1", "Código Fabricante"), ui::Chars(Edit1, 14)}},
                {"lblAlmox", "Almoxarifado", {ui::Chars(almox, 6), ui::Grow(nomeAlmox), aplicacao}},
                {"lblCfop",
                 "CFOP",
@@ -720,6 +725,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     }
   }
   RecalculaTudo();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edit1Exit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  const std::string codigo = Edit1->Text();
+  if (codigo.empty() || !Editando(item)) return;
+  const std::optional<entrada::MaterialFornecedor> m =
+      entrada::MaterialPorCodigoFornecedor(conn_, nota_, codigo);
+  if (!m) {
+    ExibeMensagem("Código Material Fornecedor não Cadastrado !", TtipoMensagem::erro);
+    DBEdit1->setFocus();
+    return;
+  }
+  if (!item.FieldByName("CODIGO_MATERIAL").ReadOnly && !DBEdit1->isReadOnly()) {
+    item.FieldByName("CODIGO_MATERIAL").SetValue(m->Codigo);
+    item.FieldByName("NOME_MATERIAL").SetValue(m->Nome);
+  }
+  item.FieldByName("UNIDADE_ENTRADA").SetValue(m->Unidade);
+  if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
+    item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(m->Unidade);
+  // A new item takes the material's own warehouse.
+  if (item.State() == data::DataSetState::Insert &&
+      item.FieldByName("CODIGO_MATERIAL").AsFloat() > 0 && !m->Almoxarifado.IsNullOrEmpty()) {
+    item.FieldByName("CODIGO_ALMOXARIFADO").SetValue(m->Almoxarifado);
+    DBEdit11Exit();
+  }
+  DBEdit13->setFocus();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {

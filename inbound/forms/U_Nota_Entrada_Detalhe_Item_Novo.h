@@ -30,6 +30,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void FormShow() override;
   // Material entry: the material's data and, when they apply, the entry-tax rules.
   void DBEdit1Exit();
+  // The supplier's product code ("Código Fabricante"): the material the supplier sells under it.
+  void Edit1Exit();
+  ui::Edit* Edit1;
   // The warehouse's exit: one of the company's that stocks the material actively.
   void DBEdit11Exit();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.

@@ -307,6 +307,26 @@ TEST_F(ItemEntradaTest, LotesEValidade) {
   EXPECT_EQ(lotes.RecordCount(), 2);
 }
 
+TEST_F(ItemEntradaTest, MaterialPeloCodigoDoFornecedor) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+      "CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (7701, 9002, 95001, "
+      "'CX-6040')");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+      "CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (7702, 9001, 95002, "
+      "'FL-01')");
+  Abre(7701);
+  const auto m = MaterialPorCodigoFornecedor(conn(), *nota_, "CX-6040");
+  ASSERT_TRUE(m.has_value());
+  EXPECT_DOUBLE_EQ(m->Codigo.AsFloat(), 95001);
+  EXPECT_EQ(m->Nome.AsString(), "CAIXA DE PAPELAO 60X40");
+  EXPECT_EQ(m->Unidade.AsString(), "UN");
+  // Another supplier's code, or one nobody uses, finds nothing.
+  EXPECT_FALSE(MaterialPorCodigoFornecedor(conn(), *nota_, "FL-01").has_value());
+  EXPECT_FALSE(MaterialPorCodigoFornecedor(conn(), *nota_, "XX").has_value());
+}
+
 TEST_F(ItemEntradaTest, ValorAlteradoLimpaAsLiberacoes) {
   const char* const caixas[] = {"TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_ICMS_NFE",
                                 "LIBERADO_VALOR_IPI_NFE",     "LIBERADO_VALOR_COFINS_NFE",
