@@ -653,6 +653,14 @@ std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& co
   return m;
 }
 
+void QuantidadeEstoque(db::Connection& conn, data::DataSet& item) {
+  const Variant fator =
+      conn.SelectValue("SELECT KAPRO_MAT.F_FATOR_CONVERSAO_COMPRA(:M, :U) FROM DUAL",
+                       {item.FieldByName("CODIGO_MATERIAL").AsVariant(),
+                        item.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant()});
+  Poe(item, "QUANTIDADE_UND", V(fator) * N(item, "QUANTIDADE_CONVERSAO"));
+}
+
 ControlePatrimonial LeControlePatrimonial(db::Connection& conn, const data::DataSet& nota) {
   ControlePatrimonial c;
   auto st = conn.Prepare(

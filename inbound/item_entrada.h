@@ -59,6 +59,10 @@ std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& co
                                                               const data::DataSet& nota,
                                                               const std::string& codigo);
 
+// The purchase quantity's exit: the stock quantity is the purchase quantity times the
+// database's conversion factor of the material's purchase unit (not rounded).
+void QuantidadeEstoque(db::Connection& conn, data::DataSet& item);
+
 // A changed value clears the manual releases of the taxes it drives (the relief's too for the
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);

@@ -458,6 +458,16 @@ Variant IncluirBem(db::RoutineCall& call) {
   return Variant();
 }
 
+// KAPRO_MAT.F_FATOR_CONVERSAO_COMPRA(material, purchase unit): the factor of the material's
+// registered conversion of that unit to its stock unit; 1 when the unit has none.
+Variant FatorConversaoCompra(db::RoutineCall& call) {
+  const Variant fator = call.Conn.SelectValue(
+      "SELECT FATOR_CONVERSAO FROM KAPRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
+      "UNIDADE_MEDIDA_CONVERSAO = :U",
+      {call.Arg(0), call.Arg(1)});
+  return Variant(fator.IsNullOrEmpty() || fator.AsFloat() == 0 ? 1.0 : fator.AsFloat());
+}
+
 // A product quantity in its material's stock unit: the quantity times the product's
 // QUANTIDADE_CAIXA (units of the material in one of the product), 1 when it has none.
 Variant QuantidadeConvertida(db::RoutineCall& call) {
@@ -586,6 +596,8 @@ void RegisterNotaEntrada(db::Connection& conn) {
                        Funcao(2, GeraItemEntradaBem));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.EXCLUIR_BEM", Funcao(1, ExcluirBem));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.INCLUIR_BEM", Funcao(27, IncluirBem));
+  conn.RegisterRoutine("KAPRO_MAT.F_FATOR_CONVERSAO_COMPRA",
+                       SoLeitura(Funcao(2, FatorConversaoCompra, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA",
                        SoLeitura(Funcao(2, QuantidadeConvertida, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE",

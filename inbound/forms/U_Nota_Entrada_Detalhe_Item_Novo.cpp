@@ -175,7 +175,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   auto* pnlValores = new ui::GroupBox("pnlValores", "", Client());
   DBEdit13 = edit(pnlValores, "DBEdit13", "QUANTIDADE_CONVERSAO");
   auto* unidade = edit(pnlValores, "DBLookupComboBox1", "CODIGO_UNIDADE_MEDIDA");
-  auto* estoque = edit(pnlValores, "DBTxtQdtEstoque", "QUANTIDADE_UND");
+  // The stock quantity follows the purchase quantity by the unit's conversion factor.
+  auto* estoque = edit(pnlValores, "DBTxtQdtEstoque", "QUANTIDADE_UND", true);
   DBEdit3 = edit(pnlValores, "DBEdit3", "VALOR_UNITARIO_ITEM");
   DBEdit12 = edit(pnlValores, "DBEdit12", "PERCENTUAL_DESCONTO_ITEM");
   DBEdit17 = edit(pnlValores, "DBEdit17", "VALOR_DESCONTO_ITEM");
@@ -593,6 +594,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
           entrada::LimpaLiberacoes(item, campo);
           AplicaLiberacoes();
         }
+        if (e == DBEdit13 && Editando(item) && !DBEdit13->isReadOnly())
+          entrada::QuantidadeEstoque(conn_, item);
         RecalculaTudo();
         GuardaValores();
       });

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -325,6 +326,20 @@ TEST_F(ItemEntradaTest, MaterialPeloCodigoDoFornecedor) {
   // Another supplier's code, or one nobody uses, finds nothing.
   EXPECT_FALSE(MaterialPorCodigoFornecedor(conn(), *nota_, "FL-01").has_value());
   EXPECT_FALSE(MaterialPorCodigoFornecedor(conn(), *nota_, "XX").has_value());
+}
+
+TEST_F(ItemEntradaTest, QuantidadeEstoquePelaUnidadeDeCompra) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
+      "FATOR_CONVERSAO) VALUES (95001, 'FD', 25)");
+  Abre(7701);
+  for (auto [unidade, compra, estoque] :
+       {std::tuple{"FD", 4.5, 112.5}, {"UN", 7.0, 7.0}, {"CX", 3.0, 3.0}}) {
+    item_->FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString(unidade);
+    item_->FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(compra);
+    QuantidadeEstoque(conn(), *item_);
+    EXPECT_DOUBLE_EQ(F("QUANTIDADE_UND"), estoque) << unidade;
+  }
 }
 
 TEST_F(ItemEntradaTest, ValorAlteradoLimpaAsLiberacoes) {
