@@ -636,6 +636,37 @@ void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(v);
 }
 
+std::string SqlPesquisaMaterial(db::Connection& conn, const data::DataSet& nota) {
+  const double fornecedor = N(nota, "CODIGO_FORNECEDOR");
+  const bool codigos =
+      V(LeConfiguracao(conn, "UTILIZA_MATERIAL_FORNECEDOR")) != 1 && fornecedor > 0;
+  const bool boletim =
+      V(conn.SelectValue("SELECT SOLICITAR_BOLETIM_OCORRENCIA FROM "
+                         "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                         {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
+  std::string sql =
+      "SELECT /*PRG #1757*/ M.DESCRICAO \"Nome\", M.CODIGO_MATERIAL \"Código\", "
+      "P.CODIGO_PRODUTO \"Código Produto\", CASE M.SITUACAO WHEN 'D' THEN 'Desbloqueado' WHEN "
+      "'B' THEN 'Bloqueado' END \"Situação\"";
+  if (codigos) sql += ", MF.CODIGO_MATERIAL_FORNECEDOR \"Código Fornecedor\"";
+  sql +=
+      " FROM KAPRO_MAT.MATERIAL M LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = "
+      "M.CODIGO_MATERIAL";
+  std::vector<std::string> condicoes;
+  if (codigos) {
+    sql += " LEFT JOIN KAPRO_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL";
+    condicoes.push_back("(MF.CODIGO_FORNECEDOR = " + FormatFloat("0", fornecedor) +
+                        " OR MF.CODIGO_FORNECEDOR IS NULL)");
+  }
+  if (boletim)
+    condicoes.push_back(
+        "EXISTS (SELECT 1 FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI WHERE "
+        "BI.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)");
+  for (size_t i = 0; i < condicoes.size(); ++i)
+    sql += (i == 0 ? " WHERE " : " AND ") + condicoes[i];
+  return sql + " ORDER BY M.DESCRICAO";
+}
+
 std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& conn,
                                                               const data::DataSet& nota,
                                                               const std::string& codigo) {

@@ -50,6 +50,12 @@ bool CfopComDifal(const data::DataSet& item);
 // almoxarifado !").
 Variant AlmoxarifadoPadrao(db::Connection& conn, const Variant& material, const Variant& empresa);
 
+// The material search of the item (result column 2, the material code): every material with
+// its product and situation; with the supplier's codes (those of the header's supplier, or of
+// none) unless the configuration lists all materials or the header has no supplier; only
+// materials whose product an occurrence report returns when the category asks for reports.
+std::string SqlPesquisaMaterial(db::Connection& conn, const data::DataSet& nota);
+
 // The material the header's supplier sells under its own code `codigo` (Edit1Exit), with its
 // name, unit and own warehouse; nothing when the supplier has no such code.
 struct MaterialFornecedor {

@@ -149,6 +149,15 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   };
   auto* pnlCodigo = new ui::GroupBox("pnlCodigo", "", Client());
   DBEdit1 = edit(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL");
+  b_fornecedor = new ui::SpeedButton("b_fornecedor", "", pnlCodigo);
+  ui::SetGlyph(b_fornecedor, ui::Glyph::Ellipsis);
+  b_fornecedor->OnClick = [this] { RunAction([this] { b_fornecedorClick(); }); };
+  DBEdit1->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_fornecedor->isEnabled()) {
+      key = 0;
+      b_fornecedor->Click();
+    }
+  };
   Edit1 = new ui::Edit("Edit1", pnlCodigo);
   Edit1->OnExit = [this] { RunAction([this] { Edit1Exit(); }); };
   FirstTabField = DBEdit1;
@@ -164,7 +173,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
           ui::Fields(
               {{"lblMaterial",
                 "Material",
-                {ui::Chars(DBEdit1, 8), ui::Grow(nome),
+                {ui::Chars(DBEdit1, 8), b_fornecedor, ui::Grow(nome),
                  ui::Caption("lblEdit1", "Código Fabricante"), ui::Chars(Edit1, 14)}},
                {"lblAlmox", "Almoxarifado", {ui::Chars(almox, 6), ui::Grow(nomeAlmox), aplicacao}},
                {"lblCfop",
@@ -728,6 +737,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     }
   }
   RecalculaTudo();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick() {
+  DBEdit1->setFocus();
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = entrada::SqlPesquisaMaterial(conn_, nota_);
+  a.ResultField = 2;
+  const Variant codigo = pesquisa.Open(a);
+  data::DataSet& item = *ds_.GetDataSet();
+  if (codigo.IsNullOrEmpty() || item.FieldByName("CODIGO_MATERIAL").ReadOnly ||
+      DBEdit1->isReadOnly())
+    return;
+  if (!Editando(item)) item.Edit();
+  item.FieldByName("CODIGO_MATERIAL").SetValue(codigo);
+  DBEdit1Exit();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Edit1Exit() {

@@ -33,6 +33,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The supplier's product code ("Código Fabricante"): the material the supplier sells under it.
   void Edit1Exit();
   ui::Edit* Edit1;
+  // The material search (F3 in the material code).
+  void b_fornecedorClick();
+  ui::SpeedButton* b_fornecedor;
   // The warehouse's exit: one of the company's that stocks the material actively.
   void DBEdit11Exit();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -326,6 +327,42 @@ TEST_F(ItemEntradaTest, MaterialPeloCodigoDoFornecedor) {
   // Another supplier's code, or one nobody uses, finds nothing.
   EXPECT_FALSE(MaterialPorCodigoFornecedor(conn(), *nota_, "FL-01").has_value());
   EXPECT_FALSE(MaterialPorCodigoFornecedor(conn(), *nota_, "XX").has_value());
+}
+
+TEST_F(ItemEntradaTest, PesquisaDeMateriais) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+      "CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (7701, 9002, 95001, "
+      "'CX-6040')");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+      "CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (7702, 9001, 95002, "
+      "'FL-01')");
+  Abre(7701);
+  // The listed materials among the demo's packaging ones, with what the last column shows.
+  auto lista = [this] {
+    data::Query q(&conn());
+    q.SQL.SetText(SqlPesquisaMaterial(conn(), *nota_));
+    q.Open();
+    std::map<double, std::string> r;
+    for (q.First(); !q.Eof(); q.Next())
+      if (const double m = q.Fields(1).AsFloat(); m >= 95001 && m <= 95003)
+        r[m] = q.Fields(3).AsString() + "|" + q.Fields(q.FieldCount() - 1).AsString();
+    return r;
+  };
+  // The supplier's codes: 95002 is another supplier's only.
+  EXPECT_EQ(lista(), (std::map<double, std::string>{{95001, "Desbloqueado|CX-6040"},
+                                                    {95003, "Desbloqueado|"}}));
+  conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_MATERIAL_FORNECEDOR = 1");
+  EXPECT_EQ(lista().size(), 3u);
+  // A category that asks for occurrence reports: products some report returns.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+      "ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO) VALUES (7701, 7701, 95101)");
+  EXPECT_EQ(lista(), (std::map<double, std::string>{{95001, "Desbloqueado|Desbloqueado"}}));
 }
 
 TEST_F(ItemEntradaTest, QuantidadeEstoquePelaUnidadeDeCompra) {
