@@ -330,10 +330,7 @@ TEST_F(ItemEntradaTest, MaterialPeloCodigoDoFornecedor) {
 }
 
 TEST_F(ItemEntradaTest, PesquisaDeMateriais) {
-  conn().ExecSQL(
-      "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
-      "CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (7701, 9002, 95001, "
-      "'CX-6040')");
+  // The demo's supplier 9002 sells material 95001 as "6040".
   conn().ExecSQL(
       "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
       "CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (7702, 9001, 95002, "
@@ -351,7 +348,7 @@ TEST_F(ItemEntradaTest, PesquisaDeMateriais) {
     return r;
   };
   // The supplier's codes: 95002 is another supplier's only.
-  EXPECT_EQ(lista(), (std::map<double, std::string>{{95001, "Desbloqueado|CX-6040"},
+  EXPECT_EQ(lista(), (std::map<double, std::string>{{95001, "Desbloqueado|6040"},
                                                     {95003, "Desbloqueado|"}}));
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_MATERIAL_FORNECEDOR = 1");
   EXPECT_EQ(lista().size(), 3u);
