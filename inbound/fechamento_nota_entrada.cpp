@@ -9,6 +9,7 @@
 #include "framework/db/helpers.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/nota_entrada.h"
+#include "inbound/recalculo_itens_nota.h"
 
 namespace kapro::entrada {
 namespace {
@@ -197,7 +198,7 @@ void GravaRessarcimento(db::Connection& conn, double nota, const ContextoFechame
 
 // Verifica_Divergencia inside the caller's transaction.
 ResultadoFechamento VerificaDivergencia(db::Connection& conn, double nota,
-                                        const ContextoFechamento& ctx) {
+                                        const ContextoFechamento& ctx, bool importada) {
   conn.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:NOTA); END;", {Variant(nota)});
   ResultadoFechamento r;
   r.Obrigatorias = Conta(conn,
@@ -210,9 +211,18 @@ ResultadoFechamento VerificaDivergencia(db::Connection& conn, double nota,
                          "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND TIPO = 'A' AND NVL(SITUACAO, 'P') "
                          "<> 'R'",
                          nota);
+  bool advertencia = r.Advertencias > 0;
+  // An imported invoice's unit costs again; a failure only leaves the invoice with warnings.
+  if (importada) {
+    try {
+      AtualizaCustoMedioUnitario(conn, nota);
+    } catch (const std::exception&) {
+      advertencia = true;
+    }
+  }
   if (r.Obrigatorias > 0) {
     r.Situacao = "D";
-  } else if (r.Advertencias > 0) {
+  } else if (advertencia) {
     r.Situacao = "V";
   } else {
     r.Situacao = "F";
@@ -242,7 +252,7 @@ ResultadoFechamento FechaNota(db::Connection& conn, double nota, const ContextoF
     conn.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
                  {Variant(nota)});
   VerificaNotaDevolucao(conn, nota, c);
-  ResultadoFechamento r = VerificaDivergencia(conn, nota, ctx);
+  ResultadoFechamento r = VerificaDivergencia(conn, nota, ctx, c.Importada);
   r.TipoOperacao = "I";
   t.Commit();
   return r;

@@ -130,7 +130,28 @@ const std::vector<const char*> kColunasItemEntrada = {"QUANTIDADE_CONVERSAO",
                                                       "ID_PARAMETRO_IMP_ENT_PISCOFINS",
                                                       "NCM",
                                                       "DESCONTO_NOTA",
-                                                      "DESPESAS_ACESSORIAS"};
+                                                      "DESPESAS_ACESSORIAS",
+                                                      "CODIGO_BEM_INICIAL",
+                                                      "CODIGO_BEM",
+                                                      "ID_BEM",
+                                                      "DESCRICAO_BEM",
+                                                      "COMPLEMENTO_BEM",
+                                                      "ID_CATEGORIA_BEM",
+                                                      "CODIGO_MARCA_BEM",
+                                                      "ID_MARCA_BEM",
+                                                      "CODIGO_MODELO_BEM",
+                                                      "ID_MODELO_BEM",
+                                                      "NUMERO_SERIE_BEM",
+                                                      "TAXA_DEPRECIACAO_BEM",
+                                                      "VIDA_UTIL_BEM",
+                                                      "VALOR_DEPRECIACAO_ACUMULADA",
+                                                      "VALOR_BASE_DEPRECIACAO_BEM",
+                                                      "CODIGO_OBJETO_CUSTO_BEM",
+                                                      "ID_LOCAL_BEM",
+                                                      "RESPONSAVEL_BEM",
+                                                      "OBSERVACAO_LOCAL_BEM",
+                                                      "CODIGO_AGREGADO",
+                                                      "ID_AGREGADO"};
 
 void ComandosTabela(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
                     const std::vector<const char*>& colunas) {
@@ -613,6 +634,62 @@ void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
                       {"PREV_TOTAL_ADICIONAL", t.Adicional},
                       {"PREV_TOTAL_GERAL", t.Geral}})
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(v);
+}
+
+std::string SqlPesquisaMaterial(db::Connection& conn, const data::DataSet& nota) {
+  const double fornecedor = N(nota, "CODIGO_FORNECEDOR");
+  const bool codigos =
+      V(LeConfiguracao(conn, "UTILIZA_MATERIAL_FORNECEDOR")) != 1 && fornecedor > 0;
+  const bool boletim =
+      V(conn.SelectValue("SELECT SOLICITAR_BOLETIM_OCORRENCIA FROM "
+                         "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                         {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
+  std::string sql =
+      "SELECT /*PRG #1757*/ M.DESCRICAO \"Nome\", M.CODIGO_MATERIAL \"Código\", "
+      "P.CODIGO_PRODUTO \"Código Produto\", CASE M.SITUACAO WHEN 'D' THEN 'Desbloqueado' WHEN "
+      "'B' THEN 'Bloqueado' END \"Situação\"";
+  if (codigos) sql += ", MF.CODIGO_MATERIAL_FORNECEDOR \"Código Fornecedor\"";
+  sql +=
+      " FROM KAPRO_MAT.MATERIAL M LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = "
+      "M.CODIGO_MATERIAL";
+  std::vector<std::string> condicoes;
+  if (codigos) {
+    sql += " LEFT JOIN KAPRO_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL";
+    condicoes.push_back("(MF.CODIGO_FORNECEDOR = " + FormatFloat("0", fornecedor) +
+                        " OR MF.CODIGO_FORNECEDOR IS NULL)");
+  }
+  if (boletim)
+    condicoes.push_back(
+        "EXISTS (SELECT 1 FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI WHERE "
+        "BI.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)");
+  for (size_t i = 0; i < condicoes.size(); ++i)
+    sql += (i == 0 ? " WHERE " : " AND ") + condicoes[i];
+  return sql + " ORDER BY M.DESCRICAO";
+}
+
+std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& conn,
+                                                              const data::DataSet& nota,
+                                                              const std::string& codigo) {
+  auto st = conn.Prepare(
+      "SELECT M.CODIGO_MATERIAL, M.DESCRICAO, M.UNIDADE, M.CODIGO_ALMOXARIFADO FROM "
+      "KAPRO_MAT.MATERIAL_FORNECEDOR MF JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = "
+      "MF.CODIGO_MATERIAL WHERE MF.CODIGO_FORNECEDOR = :F AND MF.CODIGO_MATERIAL_FORNECEDOR = :C "
+      "ORDER BY MF.SEQUENCIAL_MATERIAL_FORNECEDOR");
+  st->SetParam(0, Variant(N(nota, "CODIGO_FORNECEDOR")));
+  st->SetParam(1, Variant(codigo));
+  st->Execute();
+  std::optional<MaterialFornecedor> m;
+  if (st->Next()) m = MaterialFornecedor{st->Value(0), st->Value(1), st->Value(2), st->Value(3)};
+  st->Close();
+  return m;
+}
+
+void QuantidadeEstoque(db::Connection& conn, data::DataSet& item) {
+  const Variant fator =
+      conn.SelectValue("SELECT KAPRO_MAT.F_FATOR_CONVERSAO_COMPRA(:M, :U) FROM DUAL",
+                       {item.FieldByName("CODIGO_MATERIAL").AsVariant(),
+                        item.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant()});
+  Poe(item, "QUANTIDADE_UND", V(fator) * N(item, "QUANTIDADE_CONVERSAO"));
 }
 
 ControlePatrimonial LeControlePatrimonial(db::Connection& conn, const data::DataSet& nota) {

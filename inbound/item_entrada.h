@@ -3,6 +3,7 @@
 // the entry-tax rules applied to the item, the value recalculation, the tax recomputation of
 // the item's three situations (verifica_situacao), the monophasic fuel ICMS and the DIFAL
 // shares. They write the item row, which must be in edit or insert.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,25 @@ bool CfopComDifal(const data::DataSet& item);
 // that stocks it actively, else its own; Null when there is none ("Este material não possui
 // almoxarifado !").
 Variant AlmoxarifadoPadrao(db::Connection& conn, const Variant& material, const Variant& empresa);
+
+// The material search of the item (result column 2, the material code): every material with
+// its product and situation; with the supplier's codes (those of the header's supplier, or of
+// none) unless the configuration lists all materials or the header has no supplier; only
+// materials whose product an occurrence report returns when the category asks for reports.
+std::string SqlPesquisaMaterial(db::Connection& conn, const data::DataSet& nota);
+
+// The material the header's supplier sells under its own code `codigo` (Edit1Exit), with its
+// name, unit and own warehouse; nothing when the supplier has no such code.
+struct MaterialFornecedor {
+  Variant Codigo, Nome, Unidade, Almoxarifado;
+};
+std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& conn,
+                                                              const data::DataSet& nota,
+                                                              const std::string& codigo);
+
+// The purchase quantity's exit: the stock quantity is the purchase quantity times the
+// database's conversion factor of the material's purchase unit (not rounded).
+void QuantidadeEstoque(db::Connection& conn, data::DataSet& item);
 
 // A changed value clears the manual releases of the taxes it drives (the relief's too for the
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).

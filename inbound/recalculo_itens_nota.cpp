@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "framework/db/calcula_base_icms.h"
+#include "inbound/item_entrada.h"
+#include "platform/data/query.h"
 #include "platform/db/oracle_format.h"
 
 namespace kapro::entrada {
@@ -199,6 +201,82 @@ void AjustaDiferencaRateioNota(db::Connection& conn, double sequencialNota,
         "UPDATE /*PRG #1757*/ KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = :CUSTO WHERE "
         "SEQUENCIAL_ITEM_ENTRADA = :ITEM",
         {Variant(custo), item});
+}
+
+PesosNota PesoNota(db::Connection& conn, double sequencialNota) {
+  auto st = conn.Prepare(
+      "SELECT /*PRG #1757*/ SUM(PL.LIQUIDO), SUM(PL.LIQUIDO + PL.TARA) FROM (SELECT CASE WHEN "
+      "I.CODIGO_UNIDADE_MEDIDA = 'KG' THEN NVL(I.QUANTIDADE, 0) WHEN "
+      "NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0) = 0 THEN NVL(I.QUANTIDADE_CAIXA, NVL(I.QUANTIDADE, "
+      "0)) * NVL(P.PESO_LIQUIDO, 0) ELSE NVL(I.QUANTIDADE, 0) END LIQUIDO, "
+      "NVL(P.QUANTIDADE_EMBALAGEM, 1) * NVL(P.EMBALAGEM_INDIVIDUAL, 0) + NVL(E.PESO, 0) + "
+      "NVL(P.EMBALAGEM_COLETIVA, 0) TARA FROM KAPRO_MAT.ITEM_ENTRADA I JOIN KAPRO_VEN.PRODUTO P "
+      "ON P.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN KAPRO_VEN.EMBALAGEM E ON "
+      "E.CODIGO_EMBALAGEM = P.CODIGO_EMBALAGEM WHERE I.SEQUENCIAL_NOTA_ENTRADA = :NOTA) PL");
+  st->SetParam("NOTA", Variant(sequencialNota));
+  st->Execute();
+  PesosNota p;
+  if (st->Next()) {
+    p.Liquido = st->Value(0);
+    p.Bruto = st->Value(1);
+  }
+  st->Close();
+  return p;
+}
+
+void AtualizaCustoMedioUnitario(db::Connection& conn, double sequencialNota) {
+  data::Query nota(&conn), itens(&conn);
+  nota.SQL.SetText(
+      "SELECT /*PRG #1757*/ * FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+  nota.ParamByName("NOTA").SetAsFloat(sequencialNota);
+  nota.Open();
+  itens.SQL.SetText(
+      "SELECT /*PRG #1757*/ I.* FROM KAPRO_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = "
+      ":NOTA ORDER BY I.SEQUENCIAL_ITEM_ENTRADA");
+  itens.ParamByName("NOTA").SetAsFloat(sequencialNota);
+  itens.SetCachedUpdates(true);
+  itens.Open();
+  if (nota.IsEmpty() || itens.IsEmpty()) return;
+  // Which situation of the first line leaves a tax in the cost.
+  const auto tipo = [&](const char* sql, const char* coluna) {
+    auto st = conn.Prepare(sql);
+    st->SetParam(0, itens.FieldByName(coluna).AsVariant());
+    st->Execute();
+    std::vector<Variant> r;
+    if (st->Next())
+      for (int i = 0; i < st->ColumnCount(); ++i) r.push_back(st->Value(i));
+    st->Close();
+    return r;
+  };
+  const auto ipi = tipo(
+      "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
+      "CODIGO_SITUACAO_IPI = :C",
+      "SITUACAO_TRIBUTARIA_IPI");
+  bool recalcula = ipi.empty() || Num(ipi[0]) == 1;
+  if (!recalcula) {
+    const auto icms = tipo(
+        "SELECT CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA FROM "
+        "KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
+        "CODIGO_SITUACAO_TRIBUTARIA");
+    recalcula = icms.empty() || Num(icms[0]) == 1 || Num(icms[1]) == 1;
+  }
+  if (!recalcula) {
+    const auto pis = tipo(
+        "SELECT CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO FROM "
+        "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :C",
+        "SITUACAO_TRIBUTARIA_PIS");
+    recalcula = pis.empty() || (Num(pis[0]) == 1 && Num(pis[1]) != 1);
+  }
+  if (!recalcula) return;
+  for (itens.First(); !itens.Eof(); itens.Next()) {
+    itens.Edit();
+    RecalculaValores(itens, nota);
+    conn.ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+        {itens.FieldByName("VALOR_UNITARIO").AsVariant(),
+         itens.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant()});
+    itens.Cancel();
+  }
 }
 
 }  // namespace kapro::entrada

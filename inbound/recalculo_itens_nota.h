@@ -4,6 +4,7 @@
 // ICMS again, the manual taxes and releases cleared, its financial distribution moved by the
 // change, what the spread left over on the largest line and the unit costs corrected for the
 // discount.
+#include "core/variant.h"
 #include "platform/db/connection.h"
 
 namespace kapro::entrada {
@@ -40,5 +41,18 @@ void RecalculaLinhas(db::Connection& conn, double sequencialNota, const Cabecalh
 // distribution line; with a header discount every line's unit cost is corrected.
 void AjustaDiferencaRateioNota(db::Connection& conn, double sequencialNota,
                                const CabecalhoRecalculo& c);
+
+// PesoNota: the invoice's net and gross weights from its lines' products and packaging (a line
+// in KG by its quantity, one counted in boxes by its boxes times the product's net weight, any
+// other by its quantity; the gross adds the packaging); both Null when no line has a product.
+struct PesosNota {
+  Variant Bruto, Liquido;
+};
+PesosNota PesoNota(db::Connection& conn, double sequencialNota);
+
+// atualizaDadosCustoMedioUnitario: when the situations of the invoice's first line leave a tax
+// in the cost (IPI or ICMS taxed, ICMS with ST, PIS/COFINS taxed at a rate, or a situation not
+// registered), every line's average unit cost is computed again and stored.
+void AtualizaCustoMedioUnitario(db::Connection& conn, double sequencialNota);
 
 }  // namespace kapro::entrada

@@ -338,6 +338,136 @@ Variant GerarParcelaItemEntrada(db::RoutineCall& call) {
   return Variant();
 }
 
+// The item's per-unit asset rows made as many as `unidades`, the newest ones removed or new
+// empty ones added; their keys and serial numbers in order.
+std::vector<std::pair<Variant, Variant>> UnidadesBem(db::Connection& conn, const Variant& item,
+                                                     int unidades) {
+  auto le = [&] {
+    auto st = conn.Prepare(
+        "SELECT ID_ITEM_ENTRADA_BEM, NUMERO_SERIE FROM KAPRO_MAT.ITEM_ENTRADA_BEM WHERE "
+        "SEQUENCIAL_ITEM_ENTRADA = :I ORDER BY ID_ITEM_ENTRADA_BEM");
+    st->SetParam(0, item);
+    st->Execute();
+    std::vector<std::pair<Variant, Variant>> linhas;
+    while (st->Next()) linhas.emplace_back(st->Value(0), st->Value(1));
+    st->Close();
+    return linhas;
+  };
+  const auto linhas = le();
+  if (linhas.size() == static_cast<size_t>(unidades)) return linhas;
+  for (size_t i = static_cast<size_t>(unidades); i < linhas.size(); ++i)
+    conn.ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM WHERE ID_ITEM_ENTRADA_BEM = :ID",
+                 {linhas[i].first});
+  for (size_t i = linhas.size(); i < static_cast<size_t>(unidades); ++i)
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA_BEM (ID_ITEM_ENTRADA_BEM, SEQUENCIAL_ITEM_ENTRADA) "
+        "VALUES (KAPRO_MAT.SQ_ITEM_ENTRADA_BEM.NEXTVAL, :I)",
+        {item});
+  return le();
+}
+
+int Unidades(const Variant& quantidade) {
+  return std::max(0, static_cast<int>(Numero(quantidade)));
+}
+
+// PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA_BEM(item, quantity): one unit row per whole unit.
+Variant GeraItemEntradaBem(db::RoutineCall& call) {
+  UnidadesBem(call.Conn, call.Arg(0), Unidades(call.Arg(1)));
+  return Variant();
+}
+
+// PKG_ITEM_ENTRADA.EXCLUIR_BEM(item): the assets the item bought removed, its unit rows kept.
+Variant ExcluirBem(db::RoutineCall& call) {
+  call.Conn.ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA_BEM SET ID_BEM = NULL WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+      {call.Arg(0)});
+  call.Conn.ExecSQL("DELETE FROM KAPRO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = :I", {call.Arg(0)});
+  return Variant();
+}
+
+// A key passed as a number or a text: Null for 0 or an empty text.
+bool SemValor(const Variant& v) {
+  return v.IsNullOrEmpty() || (v.StringIf() && v.StringIf()->empty());
+}
+Variant Chave(const Variant& v) {
+  return SemValor(v) || v.AsFloat() == 0 ? Variant::Null() : Variant(v.AsFloat());
+}
+Variant Texto(const Variant& v) {
+  return SemValor(v) ? Variant::Null() : Variant(v.AsString());
+}
+
+// PKG_ITEM_ENTRADA.INCLUIR_BEM(invoice, quantity, item, description, complement, category,
+// brand, model, unit value, depreciation base, life, rate, accumulated depreciation, cost
+// object, location, responsible, asset, location remarks, first code, CIAP credit, PIS credit
+// and rate, COFINS credit and rate, aggregate, CIAP instalments, original CIAP value): one asset
+// of the invoice's company per whole unit, coded from the first code on, each tied to the
+// item's next unit row (made when missing).
+Variant IncluirBem(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant item = call.Arg(2);
+  const int unidades = Unidades(call.Arg(1));
+  const Variant empresa = conn.SelectValue(
+      "SELECT CODIGO_EMPRESA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+      {call.Arg(0)});
+  const auto linhas = UnidadesBem(conn, item, unidades);
+  const double primeiro = SemValor(call.Arg(18)) ? 0 : call.Arg(18).AsFloat();
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const Variant id = conn.SelectValue("SELECT KAPRO_FIS.SQ_BEM.NEXTVAL FROM DUAL");
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, CODIGO_EMPRESA, SEQUENCIAL_ITEM_ENTRADA, "
+        "DESCRICAO, COMPLEMENTO, ID_CATEGORIA, ID_MARCA_BEM, ID_MODELO_BEM, NUMERO_SERIE, "
+        "VALOR_AQUISICAO, VALOR_BASE_DEPRECIACAO, VIDA_UTIL, TAXA_DEPRECIACAO, "
+        "VALOR_DEPRECIACAO_ACUMULADA, CODIGO_OBJETO_CUSTO, ID_LOCAL, RESPONSAVEL, "
+        "OBSERVACAO_LOCAL, VALOR_BASE_CIAP, CREDITA_PIS, ALIQUOTA_PIS, CREDITA_COFINS, "
+        "ALIQUOTA_COFINS, ID_AGREGADO, NUMERO_PARCELA_CIAP, VALOR_ORIGINAL_CIAP) VALUES (:ID, "
+        ":CODIGO, :EMPRESA, :ITEM, :DESCRICAO, :COMPLEMENTO, :CATEGORIA, :MARCA, :MODELO, :SERIE, "
+        ":VALOR, :BASE, :VIDA, :TAXA, :ACUMULADA, :OBJETO, :LOCAL, :RESPONSAVEL, :OBSERVACAO, "
+        ":CIAP, :CREDITA_PIS, :ALIQUOTA_PIS, :CREDITA_COFINS, :ALIQUOTA_COFINS, :AGREGADO, "
+        ":PARCELAS, :ORIGINAL)",
+        {id,
+         Variant(primeiro + static_cast<double>(i)),
+         empresa,
+         item,
+         Texto(call.Arg(3)),
+         Texto(call.Arg(4)),
+         Chave(call.Arg(5)),
+         Chave(call.Arg(6)),
+         Chave(call.Arg(7)),
+         linhas[i].second,
+         Variant(Numero(call.Arg(8))),
+         Variant(Numero(call.Arg(9))),
+         Variant(Numero(call.Arg(10))),
+         Variant(Numero(call.Arg(11))),
+         Variant(Numero(call.Arg(12))),
+         Chave(call.Arg(13)),
+         Chave(call.Arg(14)),
+         Texto(call.Arg(15)),
+         Texto(call.Arg(17)),
+         Variant(Numero(call.Arg(19))),
+         Variant(Numero(call.Arg(20))),
+         Variant(Numero(call.Arg(21))),
+         Variant(Numero(call.Arg(22))),
+         Variant(Numero(call.Arg(23))),
+         Chave(call.Arg(24)),
+         Chave(call.Arg(25)),
+         Variant(Numero(call.Arg(26)))});
+    conn.ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA_BEM SET ID_BEM = :B WHERE ID_ITEM_ENTRADA_BEM = :ID",
+        {id, linhas[i].first});
+  }
+  return Variant();
+}
+
+// KAPRO_MAT.F_FATOR_CONVERSAO_COMPRA(material, purchase unit): the factor of the material's
+// registered conversion of that unit to its stock unit; 1 when the unit has none.
+Variant FatorConversaoCompra(db::RoutineCall& call) {
+  const Variant fator = call.Conn.SelectValue(
+      "SELECT FATOR_CONVERSAO FROM KAPRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
+      "UNIDADE_MEDIDA_CONVERSAO = :U",
+      {call.Arg(0), call.Arg(1)});
+  return Variant(fator.IsNullOrEmpty() || fator.AsFloat() == 0 ? 1.0 : fator.AsFloat());
+}
+
 // A product quantity in its material's stock unit: the quantity times the product's
 // QUANTIDADE_CAIXA (units of the material in one of the product), 1 when it has none.
 Variant QuantidadeConvertida(db::RoutineCall& call) {
@@ -462,6 +592,12 @@ void RegisterNotaEntrada(db::Connection& conn) {
                        Funcao(1, GeraCustoNotaFrete));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA",
                        Funcao(4, GerarParcelaItemEntrada));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA_BEM",
+                       Funcao(2, GeraItemEntradaBem));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.EXCLUIR_BEM", Funcao(1, ExcluirBem));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.INCLUIR_BEM", Funcao(27, IncluirBem));
+  conn.RegisterRoutine("KAPRO_MAT.F_FATOR_CONVERSAO_COMPRA",
+                       SoLeitura(Funcao(2, FatorConversaoCompra, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA",
                        SoLeitura(Funcao(2, QuantidadeConvertida, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE",

@@ -10,6 +10,7 @@
 #include "framework/forms/C_DetailGrid2.h"
 #include "inbound/forms/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
+#include "inbound/item_entrada.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
@@ -29,6 +30,12 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void FormShow() override;
   // Material entry: the material's data and, when they apply, the entry-tax rules.
   void DBEdit1Exit();
+  // The supplier's product code ("Código Fabricante"): the material the supplier sells under it.
+  void Edit1Exit();
+  ui::Edit* Edit1;
+  // The material search (F3 in the material code).
+  void b_fornecedorClick();
+  ui::SpeedButton* b_fornecedor;
   // The warehouse's exit: one of the company's that stocks the material actively.
   void DBEdit11Exit();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.
@@ -73,7 +80,38 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void cbGerarCIAPClick();
   void DBValorCreditoExit();
   void bGerarParcelasClick();
+  // The assets: the first code, the look-ups, the depreciation, the series and plates and
+  // the units' cost objects; the page's layout follows the category's operation.
+  void ConfiguraPatrimonio();
+  void DBEdit34Enter();
+  void DBEdit34Exit();
+  void DBEdit29Exit();
+  void DBEdit22Exit();
+  void DBEdit31Exit();
+  void DBEdit35Exit();
+  void AbreSeriePlaca();
+  void AbreLocalizacao();
+  void b_AdicionaHistoricoClick();
+  void b_ExcluiHistoricoClick();
+  // gravaItemPatrimonio: the item saved from inside the page, refused while its CIAP credit is
+  // not below its unit value.
+  void GravaItemPatrimonio();
+  // The close rule: the location rows against the purchase quantity, the assets' cost objects.
+  bool FechaPatrimonio();
   ui::TabSheet* tbPatrimonio;
+  ui::PageControl *pcPatrimonio, *pcLocalizacao;
+  ui::TabSheet *tsSeriePlaca, *tsDepreciacao, *tsLocalizacao, *tsObjetoCusto, *tsGeral, *tsCiap,
+      *tsComplemento, *tsAgregado;
+  ui::Panel *PnlPatrimonioPrincipal, *PnlPatrimonioGeral, *PnlPatrimonioDepreciacao;
+  ui::DBEdit *DBEdit34, *DBEdit29, *DBEditDescricaoBem, *DBEdit22, *DBEdit25, *DBEdit24, *DBEdit31,
+      *DBEdit32, *DBEdit33, *DBEdit23, *DBEdit28, *DBEdit35;
+  ui::SpeedButton *SpeedButton8, *SpeedButton3, *B_Marca, *SpeedButton4, *SpeedButton7,
+      *SpeedButton5, *SpeedButton6, *SpeedButton9;
+  ui::DBGrid *dbgSeriePlaca, *grdLocalizacao;
+  ui::Button *b_AdicionaHistorico, *b_ExcluiHistorico;
+  data::Query Q_SeriePlaca, Q_Localizacao_Bem;
+  data::UpdateSQL UPD_SeriePlaca, Upd_Localizacao_Bem;
+  data::DataSource DS_SeriePlaca{&Q_SeriePlaca}, DS_Localizacao_Bem{&Q_Localizacao_Bem};
   ui::DBCheckBox* cbGerarCIAP;
   ui::Edit* edtValorParcela;
   ui::Button* bGerarParcelas;
@@ -135,6 +173,17 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);
   void MostraViaTransporte(bool maritima);
   void MostraIntermediador(bool mostra);
+  void CriaAbaPatrimonio(
+      const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit,
+      QWidget* ciap, QWidget* parcelas);
+  // The search of the page's search buttons (`resultado` the 1-based column returned).
+  void PesquisaBem(const std::string& sql, int resultado, const char* campo,
+                   const std::function<void()>& saida);
+  entrada::ControlePatrimonial patrimonio_;
+  // The page's layout is being set: its page changes are not the user's.
+  bool configurandoPatrimonio_ = false;
+  // CODIGO_BEM_INICIAL when the form opened.
+  std::string codBemOld;
 };
 
 }  // namespace kapro

@@ -16,6 +16,7 @@
 #include "framework/forms/U_KAPRO.h"
 #include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
+#include "inbound/bem_item_entrada.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
@@ -70,6 +71,25 @@ ui::DBGrid* Grade(const std::string& nome, QWidget* pai, data::DataSource* ds,
   return g;
 }
 
+// The typed-in producer note's columns, written only for a row of kind 'P' (`tipo`: the new
+// kind's parameter on insert, the stored column on change); `atribuicao` gives "COLUMN = ".
+std::string NotaProdutorDigitada(const std::string& tipo, bool atribuicao) {
+  static const std::pair<const char*, const char*> kColunas[] = {
+      {"NP_MODELO_DOCUMENTO_FISCAL", ":NP_MODELO_DOCUMENTO_FISCAL"},
+      {"NP_ESPECIE", ":ESPECIE"},
+      {"NP_CHAVE_ACESSO", ":CHAVE_ACESSO"},
+      {"NP_NUMERO_NOTA_FISCAL_PRODUTOR", "TO_NUMBER(:NUMERO_DOCUMENTO)"},
+      {"NP_SERIE", ":SERIE"},
+      {"NP_ID_PROPRIEDADE_RURAL", ":NP_ID_PROPRIEDADE_RURAL"},
+      {"NP_ID_ENTIDADE", ":NP_ID_ENTIDADE"},
+      {"NP_DATA_EMISSAO", ":DATA_EMISSAO"}};
+  std::string r;
+  for (const auto& [coluna, valor] : kColunas)
+    r += std::string(r.empty() ? "" : ", ") + (atribuicao ? std::string(coluna) + " = " : "") +
+         "CASE WHEN " + tipo + " = 'P' THEN " + valor + " END";
+  return r;
+}
+
 const char* const kSqlItens =
     "SELECT I.*, M.DESCRICAO DESCRICAO_MATERIAL, M.DESCRICAO NOME_MATERIAL, M.UNIDADE, "
     "A.NOME NOME_ALMOXARIFADO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
@@ -77,8 +97,16 @@ const char* const kSqlItens =
     "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_PRINCIPAL, "
     "CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_ADICIONAL, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_GERAL, "
     "UFD.NOME UF_DESEMBARACO_DESCRICAO, FEX.CODIGO_FORNECEDOR CODIGO_FORNECEDOR_EXPORTADOR, "
-    "FEX.RAZAO_SOCIAL RAZAO_FORNECEDOR_EXPORTADOR, ENI.NOME NOME_INTERMEDIADOR FROM "
-    "KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN KAPRO_MAT.ESTADO UFD ON UFD.UF = I.UF_DESEMBARACO AND "
+    "FEX.RAZAO_SOCIAL RAZAO_FORNECEDOR_EXPORTADOR, ENI.NOME NOME_INTERMEDIADOR, "
+    "BCAT.DESCRICAO DESC_CATEGORIA, BCAT.CALCULAR_DEPRECIACAO, BMAR.DESCRICAO DESC_MARCA_BEM, "
+    "BMDL.DESCRICAO DESC_MODELO_BEM, BOC.DESCRICAO DESC_OBJETO_CUSTO, BLOC.DESCRICAO DESC_LOCAL, "
+    "BAGR.DESCRICAO DESC_AGREGADO FROM KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN KAPRO_FIS.CATEGORIA "
+    "BCAT ON BCAT.ID_CATEGORIA = I.ID_CATEGORIA_BEM LEFT JOIN KAPRO_FIS.MARCA_BEM BMAR ON "
+    "BMAR.ID_MARCA_BEM = I.ID_MARCA_BEM LEFT JOIN KAPRO_FIS.MODELO_BEM BMDL ON BMDL.ID_MODELO_BEM "
+    "= I.ID_MODELO_BEM LEFT JOIN KAPRO_GER.OBJETO_CUSTO BOC ON BOC.CODIGO_OBJETO_CUSTO = "
+    "I.CODIGO_OBJETO_CUSTO_BEM LEFT JOIN KAPRO_FIS.LOCAL BLOC ON BLOC.ID_LOCAL = I.ID_LOCAL_BEM "
+    "LEFT JOIN KAPRO_FIS.BEM BAGR ON BAGR.ID_BEM = I.ID_AGREGADO LEFT JOIN KAPRO_MAT.ESTADO UFD ON "
+    "UFD.UF = I.UF_DESEMBARACO AND "
     "UFD.UF <> 'EX' LEFT JOIN KAPRO_MAT.FORNECEDOR FEX ON FEX.CODIGO_FORNECEDOR = (SELECT "
     "MIN(X.CODIGO_FORNECEDOR) FROM KAPRO_MAT.FORNECEDOR X WHERE X.ID_ENTIDADE = "
     "I.ID_ENTIDADE_EXPORTADOR) LEFT JOIN KAPRO_VEN.ENTIDADE ENI ON ENI.ID_ENTIDADE = "
@@ -655,6 +683,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
           "UTILIZA_LOTE_VALIDADE", "UF_DESEMBARACO_DESCRICAO", "CODIGO_FORNECEDOR_EXPORTADOR",
           "RAZAO_FORNECEDOR_EXPORTADOR", "NOME_INTERMEDIADOR"})
       q.FieldByName(c).ProviderFlags = 0;
+    for (const char* c : entrada::kColunasDescricaoBem) q.FieldByName(c).ProviderFlags = 0;
   };
   Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("SEQUENCIAL_ITEM_ENTRADA")
@@ -673,15 +702,19 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
         if (w->isEnabled()) w->setFocus();
       Recusa(e);
     }
-    const std::string ciap = entrada::ValidaSomaParcelaCiap(
-        conn_, q, entrada::LeControlePatrimonial(conn_, lista_.Q_Nota_Entrada));
+    const entrada::ControlePatrimonial patrimonio =
+        entrada::LeControlePatrimonial(conn_, lista_.Q_Nota_Entrada);
+    const std::string ciap = entrada::ValidaSomaParcelaCiap(conn_, q, patrimonio);
     if (!ciap.empty()) {
       ui::MessageDlg(ciap, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
       Abort();
     }
+    entrada::GravaBensItem(conn_, q, patrimonio,
+                           lista_.Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").AsFloat());
   };
   Q_Item_Entrada.BeforeDelete = [this](data::DataSet& q) {
     entrada::ExcluiCiapItem(conn_, q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
+    entrada::ExcluiBensItem(conn_, q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
   };
   Q_Grid_Tributacao.SQL.SetText(kSqlTributacao);
   Q_Frete_Nota.SQL.SetText(kSqlFrete);
@@ -792,17 +825,23 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   UPD_DocumentosRelacionados.InsertSQL.SetText(
       "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
       "SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, TIPO, "
-      "VALOR_RATEIO, SEQUENCIAL_ROMANEIO, ID_CTE) VALUES (:ID_NOTA_ENTRADA_DOCUMENTOS, "
-      ":SEQUENCIAL_NOTA_ENTRADA, DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL, "
-      ":NOTA_ENTRADA_RELACIONADA), DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
-      ":NOTA_SAIDA_RELACIONADA), :TIPO, :VALOR_RATEIO, :SEQUENCIAL_ROMANEIO, :ID_CTE)");
+      "VALOR_RATEIO, SEQUENCIAL_ROMANEIO, ID_CTE, ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO, "
+      "NP_MODELO_DOCUMENTO_FISCAL, NP_ESPECIE, NP_CHAVE_ACESSO, NP_NUMERO_NOTA_FISCAL_PRODUTOR, "
+      "NP_SERIE, NP_ID_PROPRIEDADE_RURAL, NP_ID_ENTIDADE, NP_DATA_EMISSAO) VALUES "
+      "(:ID_NOTA_ENTRADA_DOCUMENTOS, :SEQUENCIAL_NOTA_ENTRADA, DECODE(:NOTA_ENTRADA_RELACIONADA, "
+      "0, NULL, :NOTA_ENTRADA_RELACIONADA), DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
+      ":NOTA_SAIDA_RELACIONADA), :TIPO, :VALOR_RATEIO, :SEQUENCIAL_ROMANEIO, :ID_CTE, "
+      ":ID_NOTA_FISCAL_PRODUTOR, :ID_RECEBIMENTO_GADO, " +
+      NotaProdutorDigitada(":TIPO", false) + ")");
   UPD_DocumentosRelacionados.ModifySQL.SetText(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS SET NOTA_ENTRADA_RELACIONADA = "
       "DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL, :NOTA_ENTRADA_RELACIONADA), "
       "NOTA_SAIDA_RELACIONADA = DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
       ":NOTA_SAIDA_RELACIONADA), VALOR_RATEIO = :VALOR_RATEIO, SEQUENCIAL_ROMANEIO = "
-      ":SEQUENCIAL_ROMANEIO, ID_CTE = :ID_CTE WHERE ID_NOTA_ENTRADA_DOCUMENTOS = "
-      ":OLD_ID_NOTA_ENTRADA_DOCUMENTOS");
+      ":SEQUENCIAL_ROMANEIO, ID_CTE = :ID_CTE, ID_NOTA_FISCAL_PRODUTOR = "
+      ":ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO = :ID_RECEBIMENTO_GADO, " +
+      NotaProdutorDigitada("TIPO", true) +
+      " WHERE ID_NOTA_ENTRADA_DOCUMENTOS = :OLD_ID_NOTA_ENTRADA_DOCUMENTOS");
   q_DocumentosRelacionados.AfterOpen = [](data::DataSet& q) {
     for (const char* c : {"VALOR_TOTAL", "VALOR_FRETE", "VALOR_RATEIO"})
       q.FieldByName(c).DisplayFormat = "0.00";

@@ -4,14 +4,18 @@
 // database's functions.
 #include "inbound/item_entrada.h"
 
+#include "inbound/bem_item_entrada.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/lote_item_entrada.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/datetime.h"
 #include "inbound/nota_entrada.h"
@@ -305,6 +309,73 @@ TEST_F(ItemEntradaTest, LotesEValidade) {
   EXPECT_EQ(lotes.RecordCount(), 2);
 }
 
+TEST_F(ItemEntradaTest, MaterialPeloCodigoDoFornecedor) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+      "CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (7701, 9002, 95001, "
+      "'CX-6040')");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+      "CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (7702, 9001, 95002, "
+      "'FL-01')");
+  Abre(7701);
+  const auto m = MaterialPorCodigoFornecedor(conn(), *nota_, "CX-6040");
+  ASSERT_TRUE(m.has_value());
+  EXPECT_DOUBLE_EQ(m->Codigo.AsFloat(), 95001);
+  EXPECT_EQ(m->Nome.AsString(), "CAIXA DE PAPELAO 60X40");
+  EXPECT_EQ(m->Unidade.AsString(), "UN");
+  // Another supplier's code, or one nobody uses, finds nothing.
+  EXPECT_FALSE(MaterialPorCodigoFornecedor(conn(), *nota_, "FL-01").has_value());
+  EXPECT_FALSE(MaterialPorCodigoFornecedor(conn(), *nota_, "XX").has_value());
+}
+
+TEST_F(ItemEntradaTest, PesquisaDeMateriais) {
+  // The demo's supplier 9002 sells material 95001 as "6040".
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+      "CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (7702, 9001, 95002, "
+      "'FL-01')");
+  Abre(7701);
+  // The listed materials among the demo's packaging ones, with what the last column shows.
+  auto lista = [this] {
+    data::Query q(&conn());
+    q.SQL.SetText(SqlPesquisaMaterial(conn(), *nota_));
+    q.Open();
+    std::map<double, std::string> r;
+    for (q.First(); !q.Eof(); q.Next())
+      if (const double m = q.Fields(1).AsFloat(); m >= 95001 && m <= 95003)
+        r[m] = q.Fields(3).AsString() + "|" + q.Fields(q.FieldCount() - 1).AsString();
+    return r;
+  };
+  // The supplier's codes: 95002 is another supplier's only.
+  EXPECT_EQ(lista(), (std::map<double, std::string>{{95001, "Desbloqueado|6040"},
+                                                    {95003, "Desbloqueado|"}}));
+  conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_MATERIAL_FORNECEDOR = 1");
+  EXPECT_EQ(lista().size(), 3u);
+  // A category that asks for occurrence reports: products some report returns.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+      "ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO) VALUES (7701, 7701, 95101)");
+  EXPECT_EQ(lista(), (std::map<double, std::string>{{95001, "Desbloqueado|Desbloqueado"}}));
+}
+
+TEST_F(ItemEntradaTest, QuantidadeEstoquePelaUnidadeDeCompra) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
+      "FATOR_CONVERSAO) VALUES (95001, 'FD', 25)");
+  Abre(7701);
+  for (auto [unidade, compra, estoque] :
+       {std::tuple{"FD", 4.5, 112.5}, {"UN", 7.0, 7.0}, {"CX", 3.0, 3.0}}) {
+    item_->FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString(unidade);
+    item_->FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(compra);
+    QuantidadeEstoque(conn(), *item_);
+    EXPECT_DOUBLE_EQ(F("QUANTIDADE_UND"), estoque) << unidade;
+  }
+}
+
 TEST_F(ItemEntradaTest, ValorAlteradoLimpaAsLiberacoes) {
   const char* const caixas[] = {"TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_ICMS_NFE",
                                 "LIBERADO_VALOR_IPI_NFE",     "LIBERADO_VALOR_COFINS_NFE",
@@ -584,6 +655,213 @@ TEST_F(DistribuicaoTest, DespesaDeViagemDistribuidaUmaVez) {
   // Deleting the line frees the expense again.
   LiberaDespesaDaLinha(conn(), linhas[0]);
   EXPECT_EQ(pendentes(), 2);
+}
+
+// The item buys 3 units worth 100.00 each under asset control (operation A).
+class BemTest : public ItemEntradaTest {
+ protected:
+  void SetUp() override {
+    ItemEntradaTest::SetUp();
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+        "OPERACAO_CONTROLE_PATRIMONIAL = 'AQUISICAO' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 3, QUANTIDADE_CONVERSAO = 3, "
+        "VALOR_UNITARIO = 95 WHERE SEQUENCIAL_ITEM_ENTRADA = 7701");
+    Abre(7701);
+    controle_ = LeControlePatrimonial(conn(), *nota_);
+  }
+  double Valor(const std::string& sql) { return conn().SelectValue(sql).AsFloat(); }
+  // The codes of the item's assets, in the order of its unit rows.
+  std::vector<double> Codigos() {
+    std::vector<double> r;
+    auto st = conn().Prepare(
+        "SELECT B.CODIGO_BEM FROM KAPRO_MAT.ITEM_ENTRADA_BEM U JOIN KAPRO_FIS.BEM B ON B.ID_BEM = "
+        "U.ID_BEM WHERE U.SEQUENCIAL_ITEM_ENTRADA = 7701 ORDER BY U.ID_ITEM_ENTRADA_BEM");
+    st->Execute();
+    while (st->Next()) r.push_back(st->AsFloat(0));
+    return r;
+  }
+  ControlePatrimonial controle_;
+};
+
+TEST_F(BemTest, ItemNovoGeraUmBemPorUnidade) {
+  // Nothing typed and no CIAP: no asset, no unit row.
+  GeraBem(conn(), *item_, controle_);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM"), 0);
+  // A free first code: three assets of the company from it on, with the item's data.
+  item_->FieldByName("DESCRICAO_BEM").SetAsString("PRENSA HIDRAULICA");
+  item_->FieldByName("CODIGO_BEM_INICIAL").SetAsFloat(300);
+  item_->FieldByName("CREDITA_PIS").SetAsFloat(1);
+  item_->FieldByName("ALIQUOTA_PIS").SetAsFloat(1.65);
+  GeraBem(conn(), *item_, controle_);
+  EXPECT_EQ(Codigos(), (std::vector<double>{300, 301, 302}));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 7701 AND "
+                  "CODIGO_EMPRESA = 1 AND DESCRICAO = 'PRENSA HIDRAULICA' AND VALOR_AQUISICAO = "
+                  "100 AND ALIQUOTA_PIS = 1.65 AND ID_CATEGORIA IS NULL"),
+            3);
+  // Generated again over a range another item's asset takes: renumbered after the highest
+  // code, the item showing its new first code; its former assets are gone.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, CODIGO_EMPRESA, DESCRICAO) VALUES (7790, "
+      "20001, 2, 'OUTRA EMPRESA')");
+  item_->FieldByName("CODIGO_BEM_INICIAL").SetAsFloat(19999);
+  GeraBem(conn(), *item_, controle_);
+  EXPECT_EQ(Codigos(), (std::vector<double>{20002, 20003, 20004}));
+  EXPECT_DOUBLE_EQ(item_->FieldByName("CODIGO_BEM_INICIAL").AsFloat(), 20002);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 7701"), 3);
+  // A deleted item leaves no asset; without asset control under A or T none is generated.
+  ExcluiBensItem(conn(), 7701);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 7701"), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM"), 0);
+  GeraBem(conn(), *item_, ControlePatrimonial{true, 'R'});
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM"), 0);
+}
+
+TEST_F(BemTest, CodigoInicialProximoEUsado) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, CODIGO_EMPRESA, SEQUENCIAL_ITEM_ENTRADA) "
+      "VALUES (7791, 40, 1, 9999)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, CODIGO_EMPRESA, SEQUENCIAL_ITEM_ENTRADA) "
+      "VALUES (7792, 41, 1, 7701)");
+  EXPECT_DOUBLE_EQ(ProximoCodigoBem(conn()), 9503);  // after the demo's assets
+  const char* const kExiste = "O Código do Bem informado já existe! Por favor verifique";
+  const struct {
+    Variant codigo;
+    double empresa;
+    const char* mensagem;
+  } casos[] = {
+      {Variant(40.0), 1, kExiste},  // another item's asset of the company
+      {Variant(40.0), 2, ""},       // of another company
+      {Variant(41.0), 1, ""},       // the item's own asset
+      {Variant(42.0), 1, ""},      {Variant::Null(), 1, ""},
+  };
+  for (const auto& c : casos) {
+    item_->FieldByName("CODIGO_BEM_INICIAL").SetValue(c.codigo);
+    EXPECT_EQ(ChecaCodigoBemInicial(conn(), *item_, c.empresa), c.mensagem) << c.codigo.AsString();
+  }
+  conn().ExecSQL("DELETE FROM KAPRO_FIS.BEM");
+  EXPECT_DOUBLE_EQ(ProximoCodigoBem(conn()), 1);
+}
+
+TEST_F(BemTest, ItemAlteradoAtualizaOPrimeiroBem) {
+  item_->FieldByName("DESCRICAO_BEM").SetAsString("TORNO");
+  item_->FieldByName("CODIGO_BEM_INICIAL").SetAsFloat(500);
+  GeraBem(conn(), *item_, controle_);
+  item_->FieldByName("DESCRICAO_BEM").SetAsString("TORNO CNC");
+  item_->FieldByName("TAXA_DEPRECIACAO_BEM").SetAsFloat(10);
+  AtualizaDadosBem(conn(), *item_, 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE DESCRICAO = 'TORNO CNC' AND "
+                  "TAXA_DEPRECIACAO = 10 AND CODIGO_BEM = 500"),
+            1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE DESCRICAO = 'TORNO'"), 2);
+  // Another company's code, or none, updates nothing.
+  AtualizaDadosBem(conn(), *item_, 2);
+  item_->FieldByName("CODIGO_BEM_INICIAL").SetValue(Variant::Null());
+  item_->FieldByName("DESCRICAO_BEM").SetAsString("OUTRO");
+  AtualizaDadosBem(conn(), *item_, 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE DESCRICAO = 'OUTRO'"), 0);
+  EXPECT_DOUBLE_EQ(BuscaIdBem(conn(), 500, 2), 0);
+}
+
+TEST_F(BemTest, GravacaoDoItemAlteradoGeraOuAtualiza) {
+  // Stored before its asset data was typed: the save generates its assets.
+  item_->FieldByName("DESCRICAO_BEM").SetAsString("BALANCA");
+  item_->FieldByName("CODIGO_BEM_INICIAL").SetAsFloat(600);
+  GravaBensItem(conn(), *item_, controle_, 1);
+  EXPECT_EQ(Codigos(), (std::vector<double>{600, 601, 602}));
+  // Matching its code and units: only the first asset follows the item.
+  item_->FieldByName("DESCRICAO_BEM").SetAsString("BALANCA RODOVIARIA");
+  GravaBensItem(conn(), *item_, controle_, 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE DESCRICAO = 'BALANCA'"), 2);
+  // A changed quantity makes them again, as many as the units.
+  item_->FieldByName("QUANTIDADE_UND").SetAsFloat(2);
+  GravaBensItem(conn(), *item_, controle_, 1);
+  EXPECT_EQ(Codigos(), (std::vector<double>{600, 601}));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.BEM WHERE DESCRICAO = 'BALANCA RODOVIARIA'"), 2);
+}
+
+TEST_F(BemTest, DepreciacaoECiapUnitario) {
+  for (auto [taxa, vida] : {std::pair{10.0, 10.0}, {0.0, 0.0}, {20.0, 5.0}}) {
+    item_->FieldByName("TAXA_DEPRECIACAO_BEM").SetAsFloat(taxa);
+    VidaUtilDaTaxa(*item_);
+    EXPECT_DOUBLE_EQ(item_->FieldByName("VIDA_UTIL_BEM").AsFloat(), vida) << taxa;
+  }
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.CATEGORIA (ID_CATEGORIA, DESCRICAO, CALCULAR_DEPRECIACAO, "
+      "TAXA_DEPRECIACAO) VALUES (7701, 'MAQUINAS', 1, 12.5)");
+  item_->FieldByName("ID_CATEGORIA_BEM").SetAsFloat(7701);
+  const CategoriaBem cat = AplicaCategoriaBem(conn(), *item_);
+  EXPECT_TRUE(cat.Depreciar && cat.TaxaFixa);
+  EXPECT_DOUBLE_EQ(item_->FieldByName("VIDA_UTIL_BEM").AsFloat(), 8);
+  // The base: the unit cost less the CIAP credit, a stored one kept while nothing changed.
+  item_->FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(12);
+  BaseDepreciacaoBem(*item_, controle_, false);
+  EXPECT_DOUBLE_EQ(item_->FieldByName("VALOR_BASE_DEPRECIACAO_BEM").AsFloat(), 83);
+  item_->FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(15);
+  BaseDepreciacaoBem(*item_, controle_, false);
+  EXPECT_DOUBLE_EQ(item_->FieldByName("VALOR_BASE_DEPRECIACAO_BEM").AsFloat(), 83);
+  BaseDepreciacaoBem(*item_, controle_, true);
+  EXPECT_DOUBLE_EQ(item_->FieldByName("VALOR_BASE_DEPRECIACAO_BEM").AsFloat(), 80);
+  // The CIAP credit must stay below the unit value: 0 is not below 0.
+  EXPECT_EQ(ChecaCiapUnitario(*item_), "");
+  item_->FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(0);
+  item_->FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(0);
+  EXPECT_EQ(ChecaCiapUnitario(*item_),
+            "ATENÇÃO! O valor ICMS unitário do CIAP 0,00 (Aba Patrimônio) deve ser menor que o "
+            "valor unitário do item 0,00");
+  item_->FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(1000);
+  item_->FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(1234.5);
+  EXPECT_EQ(ChecaCiapUnitario(*item_),
+            "ATENÇÃO! O valor ICMS unitário do CIAP 1.234,50 (Aba Patrimônio) deve ser menor que "
+            "o valor unitário do item 1.000,00");
+}
+
+TEST_F(BemTest, UnidadesPelosObjetosDeCusto) {
+  auto objetos = [this] {
+    std::vector<double> r;
+    auto st = conn().Prepare(
+        "SELECT NVL(CODIGO_OBJETO_CUSTO, 0) FROM KAPRO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = "
+        "7701 ORDER BY ID_BEM");
+    st->Execute();
+    while (st->Next()) r.push_back(st->AsFloat(0));
+    return r;
+  };
+  auto local = [this](int id, int objeto, double quantidade) {
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_FIS.LOCALIZACAO_BEM (ID_LOCALIZACAO_BEM, SEQUENCIAL_ITEM_ENTRADA, "
+        "CODIGO_OBJETO_CUSTO, QUANTIDADE) VALUES (:I, 7701, :O, :Q)",
+        {Variant(id), Variant(objeto), Variant(quantidade)});
+  };
+  auto bens = [this](int n) {
+    conn().ExecSQL("DELETE FROM KAPRO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 7701");
+    for (int i = 0; i < n; ++i)
+      conn().ExecSQL(
+          "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, CODIGO_EMPRESA, "
+          "SEQUENCIAL_ITEM_ENTRADA) VALUES (:I, :I, 1, 7701)",
+          {Variant(7800 + i)});
+  };
+  local(1, 11, 2);
+  local(2, 12, 3);
+  bens(5);
+  DistribuiObjetosCusto(conn(), 7701);
+  EXPECT_EQ(objetos(), (std::vector<double>{11, 11, 12, 12, 12}));
+  bens(4);
+  DistribuiObjetosCusto(conn(), 7701);
+  EXPECT_EQ(objetos(), (std::vector<double>{11, 11, 12, 12}));
+  // A row of 0 units takes every asset left.
+  conn().ExecSQL(
+      "UPDATE KAPRO_FIS.LOCALIZACAO_BEM SET QUANTIDADE = 0 WHERE ID_LOCALIZACAO_BEM = 1");
+  DistribuiObjetosCusto(conn(), 7701);
+  EXPECT_EQ(objetos(), (std::vector<double>{11, 11, 11, 11}));
+  // The sums against the purchase quantity (3).
+  EXPECT_DOUBLE_EQ(SomaLocalizacao(conn(), 7701), 3);
+  EXPECT_EQ(ChecaSomaLocalizacao(3, *item_), "");
+  EXPECT_EQ(ChecaSomaLocalizacao(4, *item_),
+            "A soma das quantidades não poderá ultrapassar a quantidade Compra do Item da Nota! ");
+  EXPECT_EQ(PerguntaSomaLocalizacao(3, *item_), "");
+  EXPECT_NE(PerguntaSomaLocalizacao(2, *item_), "");
 }
 
 }  // namespace

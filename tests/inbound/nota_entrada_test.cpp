@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -35,6 +36,7 @@
 #include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/query.h"
 #include "platform/net/http.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
@@ -2010,6 +2012,147 @@ TEST_F(NotaEntrada, DescontoDoCabecalhoRecalculaAsLinhas) {
   EXPECT_DOUBLE_EQ(Numero("SELECT DESCONTO_NOTA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
                           "SEQUENCIAL_ITEM_ENTRADA = 95001"),
                    75.74);
+}
+
+TEST_F(NotaEntrada, NotasDeProdutorRelacionadas) {
+  // Producer note 951 of cattle order 951 (supplier 9002's entity), received twice; a row
+  // without a reception takes the first one's freight, a row with one its own; a typed-in
+  // note shows its producer and property.
+  const Variant entidade = Valor(
+      "SELECT ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE "
+      "CODIGO_FORNECEDOR = 9002");
+  ASSERT_FALSE(entidade.IsNullOrEmpty());
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, TIPO_FRETE) "
+      "VALUES (951, :E, 'C')",
+      {entidade});
+  Exec(
+      "INSERT INTO KAPRO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
+      "VALOR_FRETE) VALUES (9511, 951, 350)");
+  Exec(
+      "INSERT INTO KAPRO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
+      "VALOR_FRETE) VALUES (9512, 951, 120)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, "
+      "ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, ESPECIE, SERIE, NUMERO_NOTA_FISCAL_PRODUTOR, "
+      "DATA_EMISSAO, VALOR_TOTAL) VALUES (951, 951, :E, 'NFP', '2', 4410, TO_DATE('05/12/2026 "
+      "10:30', 'DD/MM/YYYY HH24:MI'), 48000)",
+      {entidade});
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, CODIGO_ENTIDADE) VALUES "
+      "(9591, 'JOAO PECUARISTA', '12345678909', 591)");
+  Exec(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (9591, "
+      "'FAZENDA BOA VISTA')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, ID_NOTA_FISCAL_PRODUTOR) VALUES (95901, 95001, 'R', 951)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO) VALUES "
+      "(95902, 95001, 'R', 951, 9512)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, VALOR_RATEIO, NP_MODELO_DOCUMENTO_FISCAL, NP_ESPECIE, "
+      "NP_NUMERO_NOTA_FISCAL_PRODUTOR, NP_SERIE, NP_ID_PROPRIEDADE_RURAL, NP_ID_ENTIDADE, "
+      "NP_DATA_EMISSAO) VALUES (95903, 95001, 'P', 1500, 4, 'NFP', 77, '1', 9591, 9591, "
+      "TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+  data::Query q(conn_.get());
+  q.SQL.SetText(entrada::kSqlDocumentosRelacionados);
+  q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(95001);
+  q.Open();
+  std::map<double, std::string> linhas;
+  for (q.First(); !q.Eof(); q.Next()) {
+    std::string l;
+    for (const char* c : {"TIPO", "ESPECIE", "NUMERO_DOCUMENTO", "DESCRICAO_NOTA",
+                          "ID_RECEBIMENTO_GADO", "VALOR_FRETE", "VALOR_TOTAL", "VALOR_RATEIO",
+                          "CLIENTE_FORNECEDOR", "CODIGO_ENTIDADE", "DESC_PROPRIEDADE_RURAL"})
+      l += q.FieldByName(c).AsString() + "|";
+    linhas[q.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS").AsFloat()] = l;
+  }
+  const std::string fornecedor =
+      Valor("SELECT RAZAO_SOCIAL FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 9002")
+          .AsString();
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[95901],
+            "Recebimento|NFP|4410|4410 - 05/12/2026|9511|350|48000|0|" + fornecedor + "|||");
+  EXPECT_EQ(linhas[95902],
+            "Recebimento|NFP|4410|4410 - 05/12/2026|9512|120|48000|0|" + fornecedor + "|||");
+  EXPECT_EQ(linhas[95903],
+            "Nota Fiscal Produtor|NFP|77|||0|1500|1500|JOAO PECUARISTA|591|FAZENDA BOA VISTA|");
+}
+
+TEST_F(NotaEntrada, PesosDaNotaPelosProdutos) {
+  // 80 bundles of boxes at 2.5 kg, each bundle of 25 boxes wrapped at 0.01 kg a box, a 0.5 kg
+  // packaging and a 0.2 kg collective one; 250 kg of film by their own weight.
+  Exec(
+      "INSERT INTO KAPRO_VEN.EMBALAGEM (CODIGO_EMBALAGEM, DESCRICAO, PESO) VALUES (951, "
+      "'FARDO', 0.5)");
+  Exec(
+      "UPDATE KAPRO_VEN.PRODUTO SET PESO_LIQUIDO = 2.5, APURACAO_QUANTIDADE_EXPEDIDA = 0, "
+      "QUANTIDADE_EMBALAGEM = 25, EMBALAGEM_INDIVIDUAL = 0.01, EMBALAGEM_COLETIVA = 0.2, "
+      "CODIGO_EMBALAGEM = 951 WHERE CODIGO_PRODUTO = 95101");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (95102, "
+      "'FILME', 95002)");
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_CAIXA = 80 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  entrada::PesosNota p = entrada::PesoNota(*conn_, 95001);
+  EXPECT_DOUBLE_EQ(p.Liquido.AsFloat(), 450);
+  EXPECT_DOUBLE_EQ(p.Bruto.AsFloat(), 450.95);
+  // Counted by the quantity shipped: the boxes' own quantity.
+  Exec(
+      "UPDATE KAPRO_VEN.PRODUTO SET APURACAO_QUANTIDADE_EXPEDIDA = 1 WHERE CODIGO_PRODUTO = "
+      "95101");
+  EXPECT_DOUBLE_EQ(entrada::PesoNota(*conn_, 95001).Liquido.AsFloat(), 2250);
+  // No line with a product: no weight.
+  p = entrada::PesoNota(*conn_, 95002);
+  EXPECT_TRUE(p.Liquido.IsNull() && p.Bruto.IsNull());
+}
+
+TEST_F(NotaEntrada, CustoMedioDaNotaImportada) {
+  // The first line's situations decide: all three keeping their taxes out of the cost leave
+  // the unit costs; any one keeping it in (or not registered) computes them again: 6,400.00 +
+  // IPI 320.00 less the credited ICMS 768.00, IPI, PIS 105.60 and COFINS 486.40, over 2,000.
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, "
+      "CODIGO_TIPO_TRIBUTACAO) VALUES ('T1', 1)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, "
+      "CODIGO_TIPO_TRIBUTACAO) VALUES ('T2', 2)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+      "CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('T2', 2, 0)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+      "CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('T3', 2, 1)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+      "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO) VALUES ('T1', 1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+      "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO) VALUES ('T2', 1, 0)");
+  const struct {
+    const char *ipi, *icms, *pis;
+    bool recalcula;
+  } casos[] = {
+      {"T2", "T2", "T1", false}, {"T1", "T2", "T1", true}, {"XX", "T2", "T1", true},
+      {"T2", "T3", "T1", true},  {"T2", "XX", "T1", true}, {"T2", "T2", "T2", true},
+      {"T2", "T2", "XX", true},
+  };
+  for (const auto& c : casos) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = 9, SITUACAO_TRIBUTARIA_IPI = :IPI, "
+        "CODIGO_SITUACAO_TRIBUTARIA = :ICMS, SITUACAO_TRIBUTARIA_PIS = :PIS WHERE "
+        "SEQUENCIAL_ITEM_ENTRADA = 95001",
+        {Variant(c.ipi), Variant(c.icms), Variant(c.pis)});
+    entrada::AtualizaCustoMedioUnitario(*conn_, 95001);
+    EXPECT_NEAR(Numero("SELECT VALOR_UNITARIO FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                       "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                c.recalcula ? 2.52 : 9, 1e-9)
+        << c.ipi << " " << c.icms << " " << c.pis;
+  }
 }
 
 TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {

@@ -36,5 +36,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   -- 1: the sales order list puts its orders on load lists ("Gerar Romaneio").
   GERAR_ROMANEIO_PEDIDO NUMBER(1) DEFAULT 0,
   -- "1": orders of the sales platform are grouped by the order-grouping program.
-  UTILIZA_PEDIDO_PLATAFORMA VARCHAR2(10)
+  UTILIZA_PEDIDO_PLATAFORMA VARCHAR2(10),
+  -- 1: an inbound item's material search lists every material, the supplier's codes aside.
+  UTILIZA_MATERIAL_FORNECEDOR NUMBER(1) DEFAULT 0
 );

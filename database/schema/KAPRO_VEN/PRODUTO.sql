@@ -13,5 +13,13 @@ CREATE TABLE KAPRO_VEN.PRODUTO (
   ROMANEIO_COMPOSICAO NUMBER(1) DEFAULT 0,
   CODIGO_MATERIAL NUMBER(10),
   -- CCO bone-in meat (hooks), CSO boneless meat (pallets).
-  TIPO_CLASSIFICACAO VARCHAR2(5)
+  TIPO_CLASSIFICACAO VARCHAR2(5),
+  -- Packaging: 0 when the shipped quantity is counted in boxes of PESO_LIQUIDO each; the
+  -- units of one package, the weights of the individual and the collective packaging, and
+  -- the packaging register's row.
+  APURACAO_QUANTIDADE_EXPEDIDA NUMBER(1) DEFAULT 0,
+  QUANTIDADE_EMBALAGEM NUMBER(15,3),
+  EMBALAGEM_INDIVIDUAL NUMBER(15,3),
+  EMBALAGEM_COLETIVA NUMBER(15,3),
+  CODIGO_EMBALAGEM NUMBER(10)
 );
