@@ -1,5 +1,6 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
+#include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/U_KAPRO.h"
 #include "framework/reports/U_Preview7.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
@@ -1292,12 +1294,7 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
     q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
     q->Open();
   }
-  const double distribuido = Num(conn_.SelectValue(
-      "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
-      {Variant(Chave())}));
-  L_ADistribuir->setText(QString::fromStdString(
-      "A Distribuir: " +
-      FormatFloat(",0.00", Num(lista_.Q_TituloPagar.FieldByName("VALOR")) - distribuido)));
+  AbreCusto();
   AbreConversao();
   const Variant total = Q_TitulosAdiantamento.IsEmpty()
                             ? Variant(0.0)
@@ -1312,6 +1309,169 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
   B_ModificaAnexos->setEnabled(anexos);
   B_ExcluiAnexos->setEnabled(anexos);
   B_AbreAnexo->setEnabled(anexos);
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreCusto() {
+  Q_Custo_Titulo_Pagar.Close();
+  Q_Custo_Titulo_Pagar.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+  Q_Custo_Titulo_Pagar.Open();
+  const double distribuido = Num(conn_.SelectValue(
+      "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(Chave())}));
+  L_ADistribuir->setText(QString::fromStdString(
+      "A Distribuir: " +
+      FormatFloat(",0.00", Num(lista_.Q_TituloPagar.FieldByName("VALOR")) - distribuido)));
+}
+
+bool TF_Titulo_Pagar_Detalhe::ValorAlterado() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.State() != data::DataSetState::Edit && q.State() != data::DataSetState::Insert)
+    return false;
+  const Variant antes = q.FieldByName("VALOR").OldValue();
+  const Variant agora = q.FieldByName("VALOR").Value();
+  if (antes.IsNullOrEmpty() || agora.IsNullOrEmpty())
+    return antes.IsNullOrEmpty() != agora.IsNullOrEmpty();
+  return std::fabs(antes.AsFloat() - agora.AsFloat()) >= 0.005;
+}
+
+void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {
+  ui::DBEdit* valor = Edits.at("VALOR");
+  ui::DBEdit* multa = Edits.at("JUROS_MULTA");
+  if (valor->hasFocus() && multa->isEnabled()) multa->setFocus();
+  RegeneraCusto(ValorAlterado());
+}
+
+void TF_Titulo_Pagar_Detalhe::RegeneraCusto(bool valorAlterado) {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (gerandoCusto_ || !q.Active() || (q.IsEmpty() && q.State() != data::DataSetState::Insert))
+    return;
+  const Variant nota = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+  if (nota.IsNullOrEmpty() || (TemDistribuicao() && !valorAlterado)) return;
+  const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
+  const Variant emissao = q.FieldByName("DATA_EMISSAO").Value();
+  if (desde.IsNullOrEmpty() || emissao.IsNullOrEmpty() ||
+      desde.AsDateTime().Value > emissao.AsDateTime().Value)
+    return;
+  gerandoCusto_ = true;
+  try {
+    // The database reads the stored value: a title being edited is saved first (a refused save
+    // writes nothing and stops here).
+    if (q.State() == data::DataSetState::Edit) {
+      TF_DetailGrid2::Grava();
+      if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+    }
+  } catch (...) {
+    gerandoCusto_ = false;
+    throw;
+  }
+  gerandoCusto_ = false;
+  const Variant vencimento =
+      q.FieldByName("DATA_VENCIMENTO").IsNull()
+          ? Variant::Null()
+          : Variant(TDateTime(std::floor(q.FieldByName("DATA_VENCIMENTO").AsDateTime().Value)));
+  try {
+    db::Transaction t(conn_);
+    conn_.ExecSQL(
+        "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T, :V); END;",
+        {nota, Variant(Chave()), vencimento});
+    t.Commit();
+  } catch (const EDatabaseError& e) {
+    ui::ShowMessage("Erro ao atualizar a Distribuição Financeira. (" + e.Message() + ")");
+  }
+  AbreCusto();
+}
+
+void TF_Titulo_Pagar_Detalhe::Grava() {
+  const bool alterado = ValorAlterado();
+  TF_DetailGrid2::Grava();
+  RegeneraCusto(alterado);
+  desabilita_origem_avulso();
+}
+
+bool TF_Titulo_Pagar_Detalhe::RateioConfere() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!q.Active() || q.IsEmpty()) return true;
+  const pagar::Recusa r = pagar::VerificaRateio(
+      conn_, Chave(), q.FieldByName("CODIGO_ESPECIE").AsString(), Num(q.FieldByName("VALOR")));
+  if (!r) return true;
+  if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+  ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  return false;
+}
+
+void TF_Titulo_Pagar_Detalhe::B_NovoClick() {
+  GeraCustoTituloPagar();
+  data::Query& q = lista_.Q_TituloPagar;
+  if (AtivaOuDesativa && !RateioConfere()) Abort();
+  if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+  TF_DetailGrid2::B_NovoClick();
+  b_parcela->setEnabled(true);
+}
+
+std::vector<QWidget*> TF_Titulo_Pagar_Detalhe::ItensOrigem() {
+  std::vector<QWidget*> itens;
+  for (QRadioButton* b : RG_Origem->findChildren<QRadioButton*>()) itens.push_back(b);
+  return itens;
+}
+
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!lista_.isVisible() || !q.Active()) return;
+  const std::string origem = q.FieldByName("ORIGEM").AsString();
+  if (origem != "D" && origem != "P") return;
+  const bool academico = RG_Origem->Values.size() == 8;
+  const std::vector<QWidget*> itens = ItensOrigem();
+  for (size_t i = 0; i < itens.size(); ++i)
+    if (!(academico && i == 7)) itens[i]->setEnabled(i == 3);
+}
+
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const std::string situacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
+  if (q.State() != data::DataSetState::Edit || q.FieldByName("ORIGEM").AsString() != "P" ||
+      (situacao != "N" && situacao != "V"))
+    return;
+  for (const char* c : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO", "VALOR", "NUMERO_TITULO",
+                        "CODIGO_ESPECIE"}) {
+    Edits.at(c)->setEnabled(true);
+    Edits.at(c)->SetReadOnly(false);
+  }
+  Botoes.at("CODIGO_ESPECIE")->setEnabled(true);
+  for (ui::DBMemo* m : {DBMemo_Observacao, DBMemo_ObservacaoPagfor}) {
+    m->setEnabled(true);
+    m->SetReadOnly(false);
+  }
+  for (ui::Button* b : {b_adiciona, b_modifica, b_exclui}) b->setEnabled(true);
+  RG_Origem->setEnabled(true);
+  const std::vector<QWidget*> itens = ItensOrigem();
+  for (size_t i = 0; i < itens.size() && i < 7; ++i) itens[i]->setEnabled(i == 3);
+}
+
+namespace {
+// The mark of what the lock of a closed invoice's or a tax title's show disabled.
+constexpr int kMarcaTravaNota = 3201;
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe::TravaNotaFechadaOuImposto() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const bool imposto = !q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
+  if (!v_nota_entrada_fechado && !imposto) return;
+  auto trava = [this](bool habilita) {
+    HabilitaControlesPorTag(findChild<QWidget*>("pnlCabecalho"), habilita, kMarcaTravaNota);
+    for (int i = 0; i < PageControl1->count(); ++i)
+      HabilitaControlesPorTag(PageControl1->widget(i), habilita, kMarcaTravaNota);
+  };
+  trava(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{b_modifica, SpeedButton2}) w->setEnabled(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{b_adiciona, b_parcela, SpeedButton3, b_exclui})
+    w->setEnabled(false);
+  if (v_nota_entrada_fechado) return;
+  for (ui::DBMemo* m : {DBMemo_Observacao, DBMemo_ObservacaoPagfor}) {
+    m->setEnabled(true);
+    m->SetReadOnly(false);
+  }
+  SpeedButton3->setEnabled(true);
+  HabilitaControlesPorTag(findChild<QWidget*>("TabOcorrencias"), true, kMarcaTravaNota);
 }
 
 void TF_Titulo_Pagar_Detalhe::FormShow() {
@@ -1329,8 +1489,21 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
   // The form is reused: what an earlier title's origin locked is open again.
-  for (auto& [coluna, e] : Edits)
+  HabilitaControlesPorTag(findChild<QWidget*>("pnlCabecalho"), true, kMarcaTravaNota);
+  for (int i = 0; i < PageControl1->count(); ++i)
+    HabilitaControlesPorTag(PageControl1->widget(i), true, kMarcaTravaNota);
+  for (auto& [coluna, e] : Edits) {
+    e->SetReadOnly(SoLeitura(coluna));
     if (!SoLeitura(coluna)) e->setEnabled(true);
+  }
+  // "Conversão" only for a conversion's title, "Folha Pagamento" never chosen here.
+  {
+    const std::vector<QWidget*> itens = ItensOrigem();
+    const size_t conversao = RG_Origem->Values.size() - 2;
+    for (size_t i = 0; i < itens.size(); ++i)
+      itens[i]->setEnabled(i == conversao ? q.FieldByName("ORIGEM").AsString() == "O"
+                                          : i + 1 != itens.size() || !editando);
+  }
   DBMemo_Observacao->setEnabled(true);
   // Restricted editing: only the number, the observations and the distribution.
   for (const char* c : {"CODIGO_EMPRESA_LOCAL", "CODIGO_INDICE", "JUROS_MULTA", "JUROS_MORA",
@@ -1393,6 +1566,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     Edits.at("DATA_EMISSAO")
         ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
   HabilitaFavorecido();
+  desabilita_origem_avulso();
+  TravaNotaFechadaOuImposto();
+  habilita_origem_previsao();
 }
 
 void TF_Titulo_Pagar_Detalhe::RegrasFaturamento() {
@@ -1489,15 +1665,9 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
   TF_DetailGrid2::FormClose(action);
   if (action == ui::CloseAction::caNone || !AtivaOuDesativa) return;
   data::Query& q = lista_.Q_TituloPagar;
-  if (pagar::NotaEntradaAberta == nullptr && q.Active() && !q.IsEmpty()) {
-    if (const pagar::Recusa r =
-            pagar::VerificaRateio(conn_, Chave(), q.FieldByName("CODIGO_ESPECIE").AsString(),
-                                  Num(q.FieldByName("VALOR")))) {
-      if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
-      ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-      action = ui::CloseAction::caNone;
-      return;
-    }
+  if (pagar::NotaEntradaAberta == nullptr && !RateioConfere()) {
+    action = ui::CloseAction::caNone;
+    return;
   }
   if (gerou_parcela == 1) {
     if (q.Active() && q.State() != data::DataSetState::Browse) q.Cancel();
@@ -1575,6 +1745,7 @@ void TF_Titulo_Pagar_Detalhe::B_AnexosNotaEntradaClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {
+  GeraCustoTituloPagar();
   Calcula_Valor_Liquido();
   data::Query& q = lista_.Q_TituloPagar;
   if (q.State() == data::DataSetState::Insert) pagar::ConverteValorNovoTitulo(conn_, q);
@@ -1682,6 +1853,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
     ui::MessageDlg("Valor deve ser digitado !", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     Abort();
   }
+  GeraCustoTituloPagar();
   if (AtivaOuDesativa) GravaSePreciso();
   TF_GerarParcelasContasPagar dialogo(conn_, this);
   dialogo.Titulo = Chave();
@@ -1701,19 +1873,23 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe::b_adicionaClick() {
+  if (!b_adiciona->isEnabled()) return;
   GravaSePreciso();
   F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(Q_Custo_Titulo_Pagar);
+  GeraCustoTituloPagar();
   AbreSubTabelas();
+  desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_modificaClick() {
-  if (Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  if (!b_modifica->isEnabled() || Q_Custo_Titulo_Pagar.IsEmpty()) return;
   F_Titulo_Pagar_Detalhe_Custo->AlteraRegistro(Q_Custo_Titulo_Pagar);
+  GeraCustoTituloPagar();
   AbreSubTabelas();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
-  if (Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  if (!b_exclui->isEnabled() || Q_Custo_Titulo_Pagar.IsEmpty()) return;
   F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar);
   AbreSubTabelas();
   const double falta =
@@ -1767,6 +1943,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change() {
   } else if (nome == "TabFavorecido") {
     MascaraFavorecido();
   }
+  if (nome == "TabCusto") GeraCustoTituloPagar();
+  desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick() {

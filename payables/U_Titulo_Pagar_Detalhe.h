@@ -179,6 +179,10 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
 
   void FormShow() override;
   void B_GravaClick() override;
+  // A stored title's distribution follows its inbound invoice's (GeraCustoTituloPagar).
+  void Grava() override;
+  // The distribution regenerated and checked before the base form's new record.
+  void B_NovoClick() override;
   // After the save question: a species that needs its distribution keeps the form open until
   // the distribution adds up to the value; after installments, the list shows the title's.
   void FormClose(ui::CloseAction& action) override;
@@ -195,6 +199,21 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void RecarregaTitulo();
   // Saves the title when it is new or changed, so its sub-rows never point to nothing.
   void GravaSePreciso();
+  // A title of an inbound invoice entered from the configured cost-system date on
+  // (DATA_SISTEMA_CUSTO_NE) takes the invoice's distribution, when it has none yet or its value
+  // changed: the title is saved first, and a failure in the database is shown and passed over.
+  void GeraCustoTituloPagar();
+  // The distribution and what is left to distribute, read again.
+  void AbreCusto();
+  // While the list is showing, a loose title ("D", "P") may only become "Outras Despesas".
+  void desabilita_origem_avulso();
+  // A forecast in edit not yet approved ("N") or only seen ("V") may change its value, dates,
+  // number, species, remarks and distribution, and may only become "Outras Despesas".
+  void habilita_origem_previsao();
+  // A title of a closed inbound invoice, or an invoice's tax title, is read-only but for its
+  // distribution's and modalities' "Modifica" (a tax title also its remarks, occurrences and
+  // the modalities' deletion).
+  void TravaNotaFechadaOuImposto();
   void b_parcelaClick();
   void b_adicionaClick();
   void b_modificaClick();
@@ -274,6 +293,16 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
 
  private:
   void VerificaEmpresaPermitida(const Variant& empresa, const std::string& coluna);
+  // The distribution regenerated from the invoice; `valorAlterado`: the title's value changed.
+  void RegeneraCusto(bool valorAlterado);
+  // The value being edited differs from the stored one.
+  bool ValorAlterado();
+  // The origin group's choices, in item order.
+  std::vector<QWidget*> ItensOrigem();
+  bool gerandoCusto_ = false;
+  // The stored distribution adds up to the value where the species requires it; otherwise the
+  // refusal is shown, the title left in edit, and false returned.
+  bool RateioConfere();
 
  public:
   TF_Titulo_Pagar& Lista() { return lista_; }

@@ -1434,5 +1434,180 @@ TEST_F(Pagar, ListagemMostraAsCaixasEOsTotais) {
   EXPECT_EQ(paginas, 1);
 }
 
+// The stored shares of a title, in key order: "object/item/value/origin" ("-" for an empty code).
+std::string Cotas(db::Connection& conn, double titulo) {
+  auto st = conn.Prepare(
+      "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM FROM KAPRO_FIN.CUSTO_TITULO_PAGAR "
+      "WHERE SEQUENCIAL_TITULO_PAGAR = :T ORDER BY ID_CUSTO_TITULO_PAGAR");
+  st->SetParam("T", Variant(titulo));
+  st->Execute();
+  std::string texto;
+  while (st->Next()) {
+    for (int i : {0, 1}) texto += (st->IsNull(i) ? "-" : std::to_string(st->AsInteger(i))) + "/";
+    texto += FormatFloat("0.00", st->AsFloat(2)) + "/" + st->AsString(3) + ";";
+  }
+  return texto;
+}
+
+// Title 9113 of invoice 9101 takes the invoice's distribution: each pair of cost object and
+// expense item its share of the title's value (rounded, the last taking the cents left), the
+// header's pair for an invoice without rows, nothing changed for an invoice without either.
+TEST_F(Pagar, DistribuicaoDoTituloSegueADaNota) {
+  conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = 9101");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES (9190, 9113, 9102, 5001, 7800, "
+      "'D')");
+  auto gera = [&] {
+    conn_->ExecSQL(
+        "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(9101, 9113); END;");
+  };
+  gera();
+  EXPECT_EQ(Cotas(*conn_, 9113), "9102/5001/7800,00/D;");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET CODIGO_OBJETO_CUSTO = 9101, CODIGO_EMPENHO = 5001 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 9101");
+  gera();
+  EXPECT_EQ(Cotas(*conn_, 9113), "9101/5001/7800,00/A;");
+  int id = 9190;
+  auto linha = [&](const char* objeto, const char* item, const char* valor) {
+    conn_->ExecSQL(std::string("INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, "
+                               "SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, "
+                               "VALOR) VALUES (") +
+                   std::to_string(id++) + ", 9101, " + objeto + ", " + item + ", " + valor + ")");
+  };
+  // Equal thirds of 100,00, the same pair twice counted once, a row of 0 left out.
+  linha("9101", "5001", "10");
+  linha("9102", "5001", "20");
+  linha("NULL", "5002", "0");
+  linha("9101", "5002", "20");
+  linha("9101", "5001", "10");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR = 100 WHERE SEQUENCIAL_TITULO_PAGAR = 9113");
+  gera();
+  EXPECT_EQ(Cotas(*conn_, 9113), "9101/5001/33,33/A;9102/5001/33,33/A;9101/5002/33,34/A;");
+  // A title that is not stored is left alone.
+  conn_->ExecSQL(
+      "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(9101, 99999); END;");
+  EXPECT_EQ(Cotas(*conn_, 99999), "");
+}
+
+// The detail form regenerates the distribution of an invoice's title entered from the
+// cost-system date on: on reaching its tab when it has none, and after a new value (saved
+// first); a title issued before that date keeps what it has.
+TEST_F(Pagar, DetalheRegeneraADistribuicaoDaNota) {
+  conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = 9101");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) VALUES (9190, 9101, 9101, 5001, 300)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) VALUES (9191, 9101, 9102, 5002, 100)");
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = :D",
+                 {Variant(TDateTime(kHoje.Value - 20))});
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro.Chave = 9113;
+  lista.AbreTitulos();
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  q.Edit();
+  d.FormShow();
+  // Showing stored the portfolio value, and a stored title without rows takes the invoice's.
+  EXPECT_EQ(Cotas(*conn_, 9113), "9101/5001/5850,00/A;9102/5002/1950,00/A;");
+  conn_->ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9113");
+  d.AbreCusto();
+  d.PageControl1->setCurrentIndex(d.PageControl1->indexOf(d.findChild<QWidget*>("TabCusto")));
+  EXPECT_EQ(Cotas(*conn_, 9113), "9101/5001/5850,00/A;9102/5002/1950,00/A;");
+  EXPECT_EQ(d.Q_Custo_Titulo_Pagar.RecordCount(), 2);
+  q.FieldByName("VALOR").SetAsFloat(8000);
+  d.DBEdit7Exit();
+  EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9113"),
+            8000);
+  EXPECT_EQ(Cotas(*conn_, 9113), "9101/5001/6000,00/A;9102/5002/2000,00/A;");
+  EXPECT_EQ(q.State(), data::DataSetState::Edit);
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = :D",
+                 {Variant(TDateTime(kHoje.Value - 10))});
+  q.FieldByName("VALOR").SetAsFloat(9000);
+  d.DBEdit7Exit();
+  EXPECT_EQ(Cotas(*conn_, 9113), "9101/5001/6000,00/A;9102/5002/2000,00/A;");
+  q.Cancel();
+}
+
+// A closed invoice's title and an invoice's tax title open read-only but for the distribution's
+// and modalities' "Modifica"; the tax title keeps its remarks, occurrences and the modalities'
+// deletion. The next title shown is writable again.
+TEST_F(Pagar, NotaFechadaEImpostoTravamOTitulo) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  auto mostra = [&](double chave, bool fechada) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    q.Edit();
+    d.v_nota_entrada_fechado = fechada;
+    d.FormShow();
+  };
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SEQUENCIAL_TRIBUTACAO_ENTRADA = 1 WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9102");
+  struct Caso {
+    double titulo;
+    bool fechada;
+    bool imposto;
+  } casos[] = {{9102, false, true}, {9101, true, false}, {9101, false, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.titulo);
+    mostra(c.titulo, c.fechada);
+    const bool trava = c.fechada || c.imposto;
+    for (const char* campo : {"VALOR", "NUMERO_TITULO", "CODIGO_FORNECEDOR", "DESCONTO"})
+      EXPECT_EQ(d.Edits.at(campo)->ReadOnly(), trava) << campo;
+    EXPECT_EQ(d.b_adiciona->isEnabled(), !trava);
+    EXPECT_EQ(d.b_exclui->isEnabled(), !trava);
+    if (trava) {
+      EXPECT_FALSE(d.b_parcela->isEnabled());
+    }
+    EXPECT_TRUE(d.b_modifica->isEnabled());
+    EXPECT_TRUE(d.SpeedButton2->isEnabled());
+    EXPECT_EQ(d.SpeedButton3->isEnabled(), !c.fechada);
+    EXPECT_EQ(d.b_add_ocorrencia->isEnabled(), !c.fechada);
+    EXPECT_EQ(d.DBMemo_Observacao->isEnabled(), !c.fechada);
+    q.Cancel();
+  }
+}
+
+// While the list shows, a loose title may only become "Outras Despesas"; hidden behind another
+// form's call, its origin choices stay; "Conversão" is offered only to a conversion's title and
+// "Folha Pagamento" never while editing.
+TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  auto itens = [&] {
+    std::string texto;
+    for (QRadioButton* b : d.RG_Origem->findChildren<QRadioButton*>())
+      texto += b->isEnabled() ? "1" : "0";
+    return texto;
+  };
+  q.Edit();
+  d.FormShow();
+  EXPECT_EQ(itens(), "1111100");
+  q.Cancel();
+  lista.show();
+  q.Edit();
+  d.FormShow();
+  EXPECT_EQ(itens(), "0001000");
+  q.Cancel();
+  lista.hide();
+}
+
 }  // namespace
 }  // namespace kapro
