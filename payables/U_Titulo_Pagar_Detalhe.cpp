@@ -1132,6 +1132,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
     for (const char* c : {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO"})
       q.FieldByName(c).ProviderFlags = 0;
   };
+  Q_Custo_Titulo_Pagar.BeforePost = [this](data::DataSet& q) {
+    if (const pagar::Recusa r = pagar::VerificaCusto(conn_, lista_.Q_TituloPagar, q))
+      RecusaTitulo(r);
+  };
+  Q_Custo_Titulo_Pagar.BeforeDelete = [this](data::DataSet&) {
+    if (const pagar::Recusa r = pagar::VerificaExclusaoCusto(conn_, lista_.Q_TituloPagar))
+      RecusaTitulo(r);
+  };
   Q_Custo_Titulo_Pagar.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("ID_CUSTO_TITULO_PAGAR")
         .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR"));
@@ -1874,6 +1882,8 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
 
 void TF_Titulo_Pagar_Detalhe::b_adicionaClick() {
   if (!b_adiciona->isEnabled()) return;
+  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, lista_.Q_TituloPagar, 0))
+    RecusaTitulo(r);
   GravaSePreciso();
   F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(Q_Custo_Titulo_Pagar);
   GeraCustoTituloPagar();
@@ -1883,6 +1893,8 @@ void TF_Titulo_Pagar_Detalhe::b_adicionaClick() {
 
 void TF_Titulo_Pagar_Detalhe::b_modificaClick() {
   if (!b_modifica->isEnabled() || Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, lista_.Q_TituloPagar, 1))
+    RecusaTitulo(r);
   F_Titulo_Pagar_Detalhe_Custo->AlteraRegistro(Q_Custo_Titulo_Pagar);
   GeraCustoTituloPagar();
   AbreSubTabelas();
@@ -1890,6 +1902,8 @@ void TF_Titulo_Pagar_Detalhe::b_modificaClick() {
 
 void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
   if (!b_exclui->isEnabled() || Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, lista_.Q_TituloPagar, 2))
+    RecusaTitulo(r);
   F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar);
   AbreSubTabelas();
   const double falta =

@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/db/sql_text.h"
 
 namespace kapro::pagar {
@@ -880,6 +881,123 @@ int PrazoVencimentoCurto(db::Connection& conn, const data::DataSet& titulo, bool
     if (!item.IsNullOrEmpty() && item.AsFloat() >= 0) minimo = item.AsFloat();
   }
   return minimo > 0 && dias < minimo ? static_cast<int>(minimo) : 0;
+}
+
+Recusa PermissaoDistribuicao(db::Connection& conn, const data::DataSet& titulo, int operacao) {
+  static const char* const kOperacoes[] = {"adicionar", "alterar", "excluir"};
+  const std::string operacao_ = kOperacoes[std::clamp(operacao, 0, 2)];
+  auto st = conn.Prepare(
+      "SELECT /*PRG #4050*/ NVL(PERMITE_EXCLUIR_DISTRIB_FIN, 0), NVL(ALTERAR_DISTRIBUICAO, 0) "
+      "FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = USER");
+  st->Execute();
+  const bool achou = st->Next();
+  const bool permite = achou && st->AsInteger(0) != 0;
+  const bool alteraAprovados = achou && st->AsInteger(1) != 0;
+  st->Close();
+  if (!permite)
+    return Recusou(
+        "Usuário não possui permissão para " + operacao_ + " a Distribuição Financeira !",
+        TipoRecusa::Informacao);
+  const std::string situacao = titulo.FieldByName("SITUACAO_APROVACAO").AsString();
+  if (Num(LeConfiguracao(conn, "APROVACAO_PAGAMENTO")) != 1 ||
+      (situacao != "A" && situacao != "V") || titulo.FieldByName("ORIGEM").AsString() == "P" ||
+      alteraAprovados)
+    return {};
+  return Recusou("Usuário não possui permissão para " + operacao_ +
+                     " a Distribuição Financeira de Títulos Aprovados ou Vistados !",
+                 TipoRecusa::Informacao);
+}
+
+namespace {
+
+// The title comes from an inbound invoice of origin "M" entered from the cost-system date on,
+// whose distribution is the invoice's.
+bool DistribuicaoDaNota(db::Connection& conn, const data::DataSet& titulo) {
+  const Variant nota = titulo.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+  if (nota.IsNullOrEmpty() || titulo.FieldByName("ORIGEM").AsString() != "M") return false;
+  const Variant desde = LeConfiguracao(conn, "DATA_SISTEMA_CUSTO_NE");
+  if (desde.IsNullOrEmpty()) return false;
+  auto st = conn.Prepare(
+      "SELECT ORIGEM, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N");
+  st->SetParam("N", nota);
+  st->Execute();
+  if (!st->Next()) return false;
+  const bool daNota = st->AsString(0) == "M" && !st->IsNull(1) &&
+                      desde.AsDateTime().Value <= st->AsDateTime(1).Value;
+  st->Close();
+  return daNota;
+}
+
+const char* const kDistribuicaoDaNota =
+    "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de "
+    "Notas de Entrada, é necessário ajustar a Distribuição Financeira da Nota!";
+
+bool MudouCodigo(const data::Field& f) {
+  const Variant antes = f.OldValue(), agora = f.Value();
+  if (antes.IsNullOrEmpty() || agora.IsNullOrEmpty())
+    return antes.IsNullOrEmpty() != agora.IsNullOrEmpty();
+  return antes.AsFloat() != agora.AsFloat();
+}
+
+}  // namespace
+
+Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo,
+                     const data::DataSet& custo) {
+  const Variant empenho = custo.FieldByName("CODIGO_EMPENHO").Value();
+  if (Num(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN KAPRO_GER.GRUPO_EMPENHO G ON "
+          "G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND "
+          "G.TIPO IN ('D', 'I')",
+          {empenho})) == 0)
+    return Recusou(
+        "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' "
+        "!",
+        TipoRecusa::Erro, "CODIGO_EMPENHO");
+
+  // Due-date window: the local company's minimum while the title is open, the expense item's
+  // smallest one for the title's company when it has one.
+  double minimo = 0, dias = 0;
+  auto st = conn.Prepare(
+      "SELECT NVL(P.DIAS_MINIMO_VENCIMENTO, 0) FROM KAPRO_FIN.PARAMETROS P WHERE "
+      "P.CODIGO_EMPRESA = :E");
+  st->SetParam("E", titulo.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+  st->Execute();
+  if (st->Next()) {
+    minimo = titulo.FieldByName("DATA_BAIXA").IsNull() ? Num(st->Value(0)) : 0;
+    const Variant emissao = titulo.FieldByName("DATA_EMISSAO").Value();
+    const Variant vencimento = titulo.FieldByName("DATA_VENCIMENTO").Value();
+    if (!emissao.IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
+      dias = std::floor(vencimento.AsDateTime().Value) - std::floor(emissao.AsDateTime().Value);
+  }
+  st->Close();
+  const Variant item = conn.SelectValue(
+      "SELECT MIN(PE.DIAS_MINIMO_VENCIMENTO) FROM KAPRO_FIN.PARAMETROS_EMPENHO PE INNER JOIN "
+      "KAPRO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = PE.CODIGO_EMPRESA WHERE PE.CODIGO_EMPRESA = "
+      ":C AND PE.CODIGO_EMPENHO = :E",
+      {titulo.FieldByName("CODIGO_EMPRESA").Value(), empenho});
+  if (!item.IsNullOrEmpty() && item.AsFloat() >= 0) minimo = item.AsFloat();
+  const Variant vencimento = titulo.FieldByName("DATA_VENCIMENTO").Value();
+  if (minimo > 0 && dias < minimo &&
+      VerificaLiberacaoVencimentoPagar(
+          conn, titulo.FieldByName("NUMERO_TITULO").AsString(),
+          QString::fromStdString(RetiraEspacos(UsuarioBanco(conn))).toUpper().toStdString(),
+          Num(titulo.FieldByName("CODIGO_EMPRESA").Value()),
+          Num(titulo.FieldByName("CODIGO_FORNECEDOR").Value()),
+          vencimento.IsNullOrEmpty() ? TDateTime(0) : vencimento.AsDateTime()) == 0)
+    return Recusou("O prazo de vencimento deve ser maior que " +
+                       std::to_string(static_cast<int>(minimo)) + " dias!",
+                   TipoRecusa::Informacao);
+
+  if (DistribuicaoDaNota(conn, titulo) && (custo.State() == data::DataSetState::Insert ||
+                                           MudouCodigo(custo.FieldByName("CODIGO_EMPENHO")) ||
+                                           MudouCodigo(custo.FieldByName("CODIGO_OBJETO_CUSTO"))))
+    return Recusou(kDistribuicaoDaNota);
+  return {};
+}
+
+Recusa VerificaExclusaoCusto(db::Connection& conn, const data::DataSet& titulo) {
+  if (DistribuicaoDaNota(conn, titulo)) return Recusou(kDistribuicaoDaNota);
+  return {};
 }
 
 void DesvinculaNotas(db::Connection& conn, double chave) {

@@ -137,6 +137,19 @@ void CopiaCustoTituloPagar(db::Connection& conn, double valor, double destino, d
 // The stored distribution adds up to the value for species that require it: the refusal.
 Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& especie, double valor);
 
+// The user's right to change the title's distribution (`operacao` 0 add, 1 change, 2 delete):
+// the employee's PERMITE_EXCLUIR_DISTRIB_FIN, and under payment approval ALTERAR_DISTRIBUICAO
+// for an approved or seen title that is not a forecast.
+Recusa PermissaoDistribuicao(db::Connection& conn, const data::DataSet& titulo, int operacao);
+
+// The checks before a share of the title's distribution is stored, in their order: an expense
+// item of an expense or non-operating group, the due-date window of the title for the item (the
+// database may release the title), and a title of an inbound invoice entered from
+// DATA_SISTEMA_CUSTO_NE on keeping the invoice's items and cost objects.
+Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, const data::DataSet& custo);
+// A share of such an invoice's title is not deleted here either.
+Recusa VerificaExclusaoCusto(db::Connection& conn, const data::DataSet& titulo);
+
 // The due-date window of a title being closed: the smallest number of whole days from its
 // issue to its due date set for its local company (an expense item of its distribution may
 // set another for its company while the title has unsaved changes, `alterado`); that

@@ -1609,5 +1609,125 @@ TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   lista.hide();
 }
 
+// Who may change a distribution: the employee's right, and under payment approval the right on
+// approved or seen titles (a forecast needs none).
+TEST_F(Pagar, PermissaoDeAlterarADistribuicao) {
+  TF_Titulo_Pagar lista(*conn_);
+  data::Query& q = lista.Q_TituloPagar;
+  auto recusa = [&](double titulo, int operacao) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = titulo;
+    lista.AbreTitulos();
+    return pagar::PermissaoDistribuicao(*conn_, q, operacao).Mensagem;
+  };
+  struct Caso {
+    const char *permite, *aprovados, *aprovacao;
+    double titulo;
+    int operacao;
+    const char* mensagem;
+  } casos[] = {
+      {"NULL", "1", "0", 9101, 0,
+       "Usuário não possui permissão para adicionar a Distribuição Financeira !"},
+      {"0", "1", "0", 9101, 2,
+       "Usuário não possui permissão para excluir a Distribuição Financeira !"},
+      {"1", "0", "0", 9106, 1, ""},
+      {"1", "0", "1", 9106, 1,
+       "Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados "
+       "ou Vistados !"},
+      {"1", "1", "1", 9106, 1, ""},
+      {"1", "0", "1", 9101, 0, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.permite) + c.aprovados + c.aprovacao);
+    conn_->ExecSQL(std::string("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = ") +
+                   c.permite + ", ALTERAR_DISTRIBUICAO = " + c.aprovados +
+                   " WHERE USERNAME = 'DEMO'");
+    conn_->ExecSQL(std::string("UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = ") +
+                   c.aprovacao);
+    EXPECT_EQ(recusa(c.titulo, c.operacao), c.mensagem);
+  }
+  // The command stops before any dialog.
+  conn_->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 0");
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  recusa(9101, 0);
+  d.AbreCusto();
+  EXPECT_THROW(d.b_excluiClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Usuário não possui permissão para excluir a Distribuição Financeira !");
+  EXPECT_EQ(Cotas(*conn_, 9101), "9101/-/10000,00/D;9102/-/2500,00/D;");
+}
+
+// Before a share is stored: an expense item of an expense or non-operating group; the due-date
+// window for the item unless the title was released; an inbound invoice's title from the
+// cost-system date on keeps the invoice's items and cost objects (only values change), and
+// deletes none.
+TEST_F(Pagar, CotaRecusadaAntesDeGravar) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  data::Query& c = d.Q_Custo_Titulo_Pagar;
+  auto abre = [&](double titulo) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = titulo;
+    lista.AbreTitulos();
+    d.AbreCusto();
+  };
+  auto nova = [&](const char* empenho) {
+    c.Insert();
+    c.FieldByName("CODIGO_EMPENHO").SetAsFloat(std::stod(empenho));
+    const std::string r = pagar::VerificaCusto(*conn_, q, c).Mensagem;
+    c.Cancel();
+    return r;
+  };
+  abre(9101);  // 30 days from issue to due date
+  EXPECT_EQ(nova("5001"),
+            "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não "
+            "Operacionais' !");
+  EXPECT_EQ(nova("5003"), "");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.PARAMETROS_EMPENHO (CODIGO_EMPRESA, CODIGO_EMPENHO, "
+      "DIAS_MINIMO_VENCIMENTO) VALUES (1, 5003, 45)");
+  EXPECT_EQ(nova("5003"), "O prazo de vencimento deve ser maior que 45 dias!");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.LIBERACAO_VENCIMENTO_PAGAR (ID_LIBERACAO_VENCIMENTO_PAGAR, "
+      "CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, DATA_VENCIMENTO, USUARIO_LIBERADO) "
+      "SELECT 1, 1, 9001, NUMERO_TITULO, DATA_VENCIMENTO, 'demo' FROM KAPRO_FIN.TITULO_PAGAR "
+      "WHERE SEQUENCIAL_TITULO_PAGAR = 9101");
+  EXPECT_EQ(nova("5003"), "");
+  conn_->ExecSQL("DELETE FROM KAPRO_FIN.PARAMETROS_EMPENHO");
+
+  const std::string daNota =
+      "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de "
+      "Notas de Entrada, é necessário ajustar a Distribuição Financeira da Nota!";
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES (9190, 9113, 9101, 5003, 7800, "
+      "'A')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ORIGEM = 'M' WHERE SEQUENCIAL_NOTA_ENTRADA = 9101");
+  for (int dias : {-20, -10}) {  // the invoice entered 14 days ago
+    SCOPED_TRACE(dias);
+    const bool daNotaAgora = dias == -20;
+    conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = :D",
+                   {Variant(TDateTime(kHoje.Value + dias))});
+    abre(9113);
+    EXPECT_EQ(nova("5003"), daNotaAgora ? daNota : "");
+    c.Edit();
+    c.FieldByName("VALOR").SetAsFloat(7000);
+    EXPECT_EQ(pagar::VerificaCusto(*conn_, q, c).Mensagem, "");
+    c.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
+    EXPECT_EQ(pagar::VerificaCusto(*conn_, q, c).Mensagem, daNotaAgora ? daNota : "");
+    c.Cancel();
+    EXPECT_EQ(pagar::VerificaExclusaoCusto(*conn_, q).Mensagem, daNotaAgora ? daNota : "");
+  }
+  // The data set's own events run them.
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = :D",
+                 {Variant(TDateTime(kHoje.Value - 20))});
+  abre(9113);
+  EXPECT_THROW(c.Delete(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), daNota);
+  EXPECT_EQ(c.RecordCount(), 1);
+}
+
 }  // namespace
 }  // namespace kapro
