@@ -944,6 +944,43 @@ bool MudouCodigo(const data::Field& f) {
 Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo,
                      const data::DataSet& custo) {
   const Variant empenho = custo.FieldByName("CODIGO_EMPENHO").Value();
+  const Variant objeto = custo.FieldByName("CODIGO_OBJETO_CUSTO").Value();
+  const Variant empresa = titulo.FieldByName("CODIGO_EMPRESA").Value();
+  // Without the unified chart of accounts: the expense item and the cost object among those
+  // assigned to the user (not checked under the billing integration), and the pair configured
+  // for the company (a share without cost object as cost object 0).
+  if (Num(LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO")) == 0) {
+    const bool metodoC = LeConfiguracao(conn, "CALCULO_FATURAMENTO").AsString() == "METODO_C";
+    auto conta = [&](const std::string& sql, const std::vector<Variant>& p) {
+      return Num(conn.SelectValue(sql, p)) > 0;
+    };
+    const std::string doUsuario =
+        "SELECT COUNT(*) FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF INNER JOIN "
+        "KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO INNER JOIN "
+        "KAPRO_GER.EMPENHO_CONTA EC ON EC.CODIGO_OBJETO_CUSTO = OCF.CODIGO_OBJETO_CUSTO "
+        "INNER JOIN KAPRO_GER.EMPENHO E ON E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO WHERE "
+        "F.USERNAME = USER AND EC.CODIGO_EMPRESA = :C AND EC.CODIGO_EMPENHO = :E";
+    const bool comObjeto = !objeto.IsNullOrEmpty();
+    const auto objetoDoUsuario = [&] {
+      return conta(doUsuario + " AND OCF.CODIGO_OBJETO_CUSTO = :O", {empresa, empenho, objeto});
+    };
+    if (!metodoC && !conta(doUsuario, {empresa, empenho}))
+      return Recusou("Empenho Inexistente ou não permitido para o usuário!", TipoRecusa::Aviso,
+                     "CODIGO_EMPENHO");
+    if (!metodoC && comObjeto && !objetoDoUsuario())
+      return Recusou("Objeto Custo Inexistente ou não permitido para o usuário!", TipoRecusa::Aviso,
+                     "CODIGO_OBJETO_CUSTO");
+    if (!conta("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO_CONTA EC INNER JOIN KAPRO_GER.EMPENHO E "
+               "ON E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO WHERE EC.CODIGO_EMPRESA = :C AND "
+               "EC.CODIGO_EMPENHO = :E AND EC.CODIGO_OBJETO_CUSTO = :O AND E.ATIVO = 1 AND "
+               "E.TIPO_EMPENHO_FINANCEIRO = 1",
+               {empresa, empenho, comObjeto ? objeto : Variant(0.0)}))
+      return Recusou("Empenho não cadastrado ou não permitido para o objeto de custo!",
+                     TipoRecusa::Aviso, "CODIGO_EMPENHO");
+    if (comObjeto && !objetoDoUsuario())
+      return Recusou("Objeto Custo não cadastrado ou não permitido para o usuário!",
+                     TipoRecusa::Aviso, "CODIGO_OBJETO_CUSTO");
+  }
   if (Num(conn.SelectValue(
           "SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN KAPRO_GER.GRUPO_EMPENHO G ON "
           "G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND "
@@ -974,7 +1011,7 @@ Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo,
       "SELECT MIN(PE.DIAS_MINIMO_VENCIMENTO) FROM KAPRO_FIN.PARAMETROS_EMPENHO PE INNER JOIN "
       "KAPRO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = PE.CODIGO_EMPRESA WHERE PE.CODIGO_EMPRESA = "
       ":C AND PE.CODIGO_EMPENHO = :E",
-      {titulo.FieldByName("CODIGO_EMPRESA").Value(), empenho});
+      {empresa, empenho});
   if (!item.IsNullOrEmpty() && item.AsFloat() >= 0) minimo = item.AsFloat();
   const Variant vencimento = titulo.FieldByName("DATA_VENCIMENTO").Value();
   if (minimo > 0 && dias < minimo &&

@@ -142,8 +142,10 @@ Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& esp
 // for an approved or seen title that is not a forecast.
 Recusa PermissaoDistribuicao(db::Connection& conn, const data::DataSet& titulo, int operacao);
 
-// The checks before a share of the title's distribution is stored, in their order: an expense
-// item of an expense or non-operating group, the due-date window of the title for the item (the
+// The checks before a share of the title's distribution is stored, in their order: without
+// the unified chart of accounts the expense item and cost object assigned to the user and
+// configured together for the company (KAPRO_GER.EMPENHO_CONTA); an expense item of an expense
+// or non-operating group, the due-date window of the title for the item (the
 // database may release the title), and a title of an inbound invoice entered from
 // DATA_SISTEMA_CUSTO_NE on keeping the invoice's items and cost objects.
 Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, const data::DataSet& custo);

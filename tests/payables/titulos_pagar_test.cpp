@@ -1657,7 +1657,9 @@ TEST_F(Pagar, PermissaoDeAlterarADistribuicao) {
   EXPECT_EQ(Cotas(*conn_, 9101), "9101/-/10000,00/D;9102/-/2500,00/D;");
 }
 
-// Before a share is stored: an expense item of an expense or non-operating group; the due-date
+// Before a share is stored: the expense item and cost object assigned to the user and paired
+// for the company (the billing integration checks the pair only, and the cost object's
+// assignment last); an expense item of an expense or non-operating group; the due-date
 // window for the item unless the title was released; an inbound invoice's title from the
 // cost-system date on keeps the invoice's items and cost objects (only values change), and
 // deletes none.
@@ -1672,17 +1674,40 @@ TEST_F(Pagar, CotaRecusadaAntesDeGravar) {
     lista.AbreTitulos();
     d.AbreCusto();
   };
-  auto nova = [&](const char* empenho) {
+  auto nova = [&](const char* empenho, const char* objeto = nullptr) {
     c.Insert();
     c.FieldByName("CODIGO_EMPENHO").SetAsFloat(std::stod(empenho));
+    if (objeto) c.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(std::stod(objeto));
     const std::string r = pagar::VerificaCusto(*conn_, q, c).Mensagem;
     c.Cancel();
     return r;
   };
   abre(9101);  // 30 days from issue to due date
-  EXPECT_EQ(nova("5001"),
-            "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não "
-            "Operacionais' !");
+  // The demo user may split 5003 over 9101, 9102 or none; 5001 (a revenue) without cost object.
+  conn_->ExecSQL("INSERT INTO KAPRO_GER.EMPENHO_CONTA VALUES (1, 5001, 0)");
+  conn_->ExecSQL("INSERT INTO KAPRO_GER.EMPENHO_CONTA VALUES (1, 5003, 9103)");
+  struct Caso {
+    const char *empenho, *objeto;
+    bool metodoC;
+    const char* mensagem;
+  } casos[] = {
+      {"5003", nullptr, false, ""},
+      {"5003", "9101", false, ""},
+      {"5002", nullptr, false, "Empenho Inexistente ou não permitido para o usuário!"},
+      {"5003", "9103", false, "Objeto Custo Inexistente ou não permitido para o usuário!"},
+      {"5002", nullptr, true, "Empenho não cadastrado ou não permitido para o objeto de custo!"},
+      {"5001", "9101", true, "Empenho não cadastrado ou não permitido para o objeto de custo!"},
+      {"5003", "9103", true, "Objeto Custo não cadastrado ou não permitido para o usuário!"},
+      {"5001", nullptr, false,
+       "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não "
+       "Operacionais' !"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(std::string(k.empenho) + "/" + (k.objeto ? k.objeto : "-"));
+    conn_->ExecSQL(std::string("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = '") +
+                   (k.metodoC ? "METODO_C" : "METODO_A") + "'");
+    EXPECT_EQ(nova(k.empenho, k.objeto), k.mensagem);
+  }
   EXPECT_EQ(nova("5003"), "");
   conn_->ExecSQL(
       "INSERT INTO KAPRO_FIN.PARAMETROS_EMPENHO (CODIGO_EMPRESA, CODIGO_EMPENHO, "
