@@ -125,10 +125,11 @@ double Num(const Variant& v) {
 
 const char* const kSqlCusto =
     "SELECT /*PRG #4046*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR, "
-    "C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO, C.VALOR, C.ORIGEM, C.OBSERVACAO, C.CODIGO_HISTORICO, "
-    "C.ID_HISTORICO, O.DESCRICAO DESCRICAO_OBJETO_CUSTO, E.DESCRICAO DESCRICAO_EMPENHO "
-    "FROM KAPRO_FIN.CUSTO_TITULO_PAGAR C "
+    "C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO, C.VALOR, C.ORIGEM, C.OBSERVACAO, "
+    "H.CODIGO_HISTORICO, C.ID_HISTORICO, O.DESCRICAO DESCRICAO_OBJETO_CUSTO, E.DESCRICAO "
+    "DESCRICAO_EMPENHO, H.DESCRICAO DESCRICAO_HISTORICO FROM KAPRO_FIN.CUSTO_TITULO_PAGAR C "
     "LEFT JOIN KAPRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO "
+    "LEFT JOIN KAPRO_FIS.HISTORICO H ON H.ID_HISTORICO = C.ID_HISTORICO "
     "LEFT JOIN KAPRO_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO "
     "WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR ORDER BY C.ID_CUSTO_TITULO_PAGAR";
 
@@ -638,49 +639,266 @@ void TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::
 
 // ---------------------------------------------------------------- cost share
 
-TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe,
+TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(db::Connection& conn,
+                                                             TF_Titulo_Pagar_Detalhe& detalhe,
                                                              QWidget* owner)
-    : TF_DetailGrid2(owner) {
+    : TF_DetailGrid2(owner), conn_(conn), detalhe_(detalhe) {
   setObjectName("F_Titulo_Pagar_Detalhe_Custo");
   SetCaption("Distribuição Financeira");
-  resize(560, 260);
+  resize(600, 330);
   data::DataSource* ds = &detalhe.DS_Custo_Titulo_Pagar;
-  auto edit = [&](const char* nome, const char* campo) {
-    auto* e = new ui::DBEdit(nome, Client());
+  auto edit = [&](const char* nome, const char* campo, QWidget* pai) {
+    auto* e = new ui::DBEdit(nome, pai);
     e->SetDataSource(ds);
     e->SetDataField(campo);
     return e;
   };
-  auto texto = [&](const char* nome, const char* campo) {
-    auto* t = new ui::DBText(nome, Client());
+  auto texto = [&](const char* nome, const char* campo, QWidget* pai) {
+    auto* t = new ui::DBText(nome, pai);
     t->SetDataSource(ds);
     t->SetDataField(campo);
     return t;
   };
-  ui::DBEdit* valor = edit("DBEdit1", "VALOR");
-  ui::Lay(Client(),
-          ui::Column({ui::Fields(
-              {{"lblValor", "Valor", {ui::Chars(valor, 14)}},
-               {"lblObjeto",
-                "Objeto Custo",
-                {ui::Chars(edit("DBEdit2", "CODIGO_OBJETO_CUSTO"), 8),
-                 ui::Grow(texto("DBText2", "DESCRICAO_OBJETO_CUSTO"))}},
-               {"lblEmpenho",
-                "Empenho",
-                {ui::Chars(edit("DBEdit3", "CODIGO_EMPENHO"), 8),
-                 ui::Grow(texto("DBText3", "DESCRICAO_EMPENHO"))}},
-               {"lblObservacao", "Observaçâo", {ui::Grow(edit("DBEdit5", "OBSERVACAO"))}}})}));
-  FirstTabField = valor;
+  DBEdit1 = edit("DBEdit1", "VALOR", Client());
+  gbDestino = new ui::GroupBox("gbDestino", "Destino", Client());
+  DBEdit2 = edit("DBEdit2", "CODIGO_OBJETO_CUSTO", gbDestino);
+  DBEdit3 = edit("DBEdit3", "CODIGO_EMPENHO", gbDestino);
+  b_objeto = new ui::SpeedButton("b_objeto", "...", gbDestino);
+  b_empenho = new ui::SpeedButton("b_empenho", "...", gbDestino);
+  ui::Lay(
+      gbDestino,
+      ui::Column({ui::Fields({{"lblObjeto",
+                               "Objeto Custo",
+                               {ui::Chars(DBEdit2, 8), b_objeto,
+                                ui::Grow(texto("DBText2", "DESCRICAO_OBJETO_CUSTO", gbDestino))}},
+                              {"lblEmpenho",
+                               "Empenho",
+                               {ui::Chars(DBEdit3, 8), b_empenho,
+                                ui::Grow(texto("DBText3", "DESCRICAO_EMPENHO", gbDestino))}},
+                              {"lblObservacao",
+                               "Observaçâo",
+                               {ui::Grow(edit("DBEdit5", "OBSERVACAO", gbDestino))}}})}));
+  pnlHistorico = new ui::Panel("pnlHistorico", Client());
+  DBEdit4 = edit("DBEdit4", "CODIGO_HISTORICO", pnlHistorico);
+  btn_historico = new ui::SpeedButton("btn_historico", "...", pnlHistorico);
+  ui::Lay(pnlHistorico,
+          ui::Column(
+              {ui::Fields({{"lblHistorico",
+                            "Histórico Contábil",
+                            {ui::Chars(DBEdit4, 8), btn_historico,
+                             ui::Grow(texto("DBText4", "DESCRICAO_HISTORICO", pnlHistorico))}}})}));
+  L_Distribuido = new ui::Label("L_Distribuido", "", Client());
+  L_ADistribuir = new ui::Label("L_ADistribuir", "", Client());
+  ui::Lay(
+      Client(),
+      ui::Column(
+          {ui::Fields({{"lblValor", "Valor", {ui::Chars(DBEdit1, 14)}}}), gbDestino, pnlHistorico,
+           ui::Row({ui::Chars(L_Distribuido, 28), ui::Chars(L_ADistribuir, 28), ui::Stretch()})}));
+  FirstTabField = DBEdit1;
+  const std::tuple<ui::DBEdit*, ui::SpeedButton*, void (TF_Titulo_Pagar_Detalhe_Custo::*)(),
+                   void (TF_Titulo_Pagar_Detalhe_Custo::*)()>
+      ligacoes[] = {{DBEdit2, b_objeto, &TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick,
+                     &TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit},
+                    {DBEdit3, b_empenho, &TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick,
+                     &TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit},
+                    {DBEdit4, btn_historico, &TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick,
+                     &TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit}};
+  for (const auto& [e, b, busca, saida] : ligacoes) {
+    ui::SpeedButton* botao = b;
+    auto m = busca;
+    auto x = saida;
+    botao->OnClick = [this, m] { RunAction([this, m] { (this->*m)(); }); };
+    e->OnExit = [this, x] { RunAction([this, x] { (this->*x)(); }); };
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e);
+    f3->setContext(Qt::WidgetShortcut);
+    QObject::connect(f3, &QShortcut::activated, this, [this, botao, m] {
+      if (botao->isEnabled()) RunAction([this, m] { (this->*m)(); });
+    });
+  }
+}
+
+data::DataSet& TF_Titulo_Pagar_Detalhe_Custo::Linha() {
+  return detalhe_.Q_Custo_Titulo_Pagar;
+}
+
+namespace {
+
+// The cost objects the session user may use.
+const char* const kObjetosDoUsuario =
+    "SELECT OCF.CODIGO_OBJETO_CUSTO FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF INNER JOIN "
+    "KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO WHERE F.USERNAME = "
+    "USER";
+
+// A number from the rows written into a search statement (never typed text).
+std::string NumeroSql(const Variant& v) {
+  return FormatFloat("0", Num(v));
+}
+
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Custo::FormShow() {
+  TF_DetailGrid2::FormShow();
+  data::DataSet& c = Linha();
+  B_Grava->setEnabled(true);
+  B_Novo->setEnabled(detalhe_.Lista().utiliza_devolucao == 0);
+  HabilitaControles(gbDestino, true);
+  DBEdit1->setEnabled(true);
+  const bool automatica = c.FieldByName("ORIGEM").AsString() == "A";
+  for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, DBEdit3, b_objeto, b_empenho})
+    w->setEnabled(!automatica);
+  if (c.State() != data::DataSetState::Insert && !c.FieldByName("CODIGO_OBJETO_CUSTO").IsNull() &&
+      c.FieldByName("DESCRICAO_OBJETO_CUSTO").IsNull())
+    DBEdit2Exit();
+  pnlHistorico->setVisible(
+      Num(conn_.SelectValue("SELECT /*PRG #6101*/ VALOR_N FROM KAPRO_FIS.PARAMETRO_CONTABIL WHERE "
+                            "NOME = 'p$_visualiza_historico_titulo_pagar'")) == 1);
+  const double titulo = Num(detalhe_.Lista().Q_TituloPagar.FieldByName("VALOR").Value());
+  const double distribuido = Num(conn_.SelectValue(
+      "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(detalhe_.Chave())}));
+  L_Distribuido->setText(
+      QString::fromStdString("Distribuído: " + FormatFloat(",0.00", distribuido)));
+  L_ADistribuir->setText(
+      QString::fromStdString("A Distribuir: " + FormatFloat(",0.00", titulo - distribuido)));
+  if (detalhe_.v_nota_entrada_fechado) {
+    HabilitaControles(gbDestino, false);
+    DBEdit1->setEnabled(false);
+    B_Novo->setEnabled(false);
+    B_Grava->setEnabled(false);
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick() {
-  if (MainTable != nullptr && MainTable->FieldByName("CODIGO_EMPENHO").IsNull() &&
-      MainTable->FieldByName("CODIGO_OBJETO_CUSTO").IsNull()) {
+  if (MainTable != nullptr && MainTable->FieldByName("CODIGO_EMPENHO").IsNull()) {
     ui::MessageDlg("Cadastre um empenho válido!", ui::MsgDlgType::Information,
                    {ui::ModalResult::Ok});
+    if (DBEdit3->isEnabled()) DBEdit3->setFocus();
     Abort();
   }
   TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::Pesquisa(ui::DBEdit* edit, const char* coluna,
+                                             const PesquisaArgs& args,
+                                             void (TF_Titulo_Pagar_Detalhe_Custo::*saida)()) {
+  data::DataSet& c = Linha();
+  if (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert) return;
+  edit->setFocus();
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  const Variant escolhido = pesquisa.Open(args);
+  if (escolhido.IsNull()) return;
+  c.FieldByName(coluna).SetValue(escolhido);
+  (this->*saida)();
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick() {
+  const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+  PesquisaArgs a;
+  a.SQL = std::string(
+              "SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM "
+              "KAPRO_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") +
+          kObjetosDoUsuario +
+          ") AND O.CODIGO_OBJETO_CUSTO IN (SELECT EC.CODIGO_OBJETO_CUSTO FROM "
+          "KAPRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_EMPENHO = " +
+          NumeroSql(Linha().FieldByName("CODIGO_EMPENHO").Value()) +
+          " AND EC.CODIGO_EMPRESA = " + NumeroSql(empresa) + ")";
+  a.ResultField = 2;
+  Pesquisa(DBEdit2, "CODIGO_OBJETO_CUSTO", a, &TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick() {
+  const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+  PesquisaArgs a;
+  a.SQL = std::string(
+              "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Empenho\" FROM "
+              "KAPRO_GER.EMPENHO E INNER JOIN KAPRO_GER.GRUPO_EMPENHO G ON "
+              "G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO WHERE E.ATIVO = 1 AND "
+              "E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND E.CODIGO_EMPENHO IN "
+              "(SELECT EC.CODIGO_EMPENHO FROM KAPRO_GER.EMPENHO_CONTA EC WHERE "
+              "EC.CODIGO_EMPRESA = ") +
+          NumeroSql(empresa) + " AND EC.CODIGO_OBJETO_CUSTO IN (" + kObjetosDoUsuario + "))";
+  a.ResultField = 2;
+  Pesquisa(DBEdit3, "CODIGO_EMPENHO", a, &TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick() {
+  PesquisaArgs a;
+  a.SQL =
+      "SELECT /*PRG #6101*/ H.CODIGO_HISTORICO \"Código\", H.DESCRICAO \"Descrição\" FROM "
+      "KAPRO_FIS.HISTORICO H";
+  a.DefaultField = 2;
+  a.OrderField = "2";
+  Pesquisa(DBEdit4, "CODIGO_HISTORICO", a, &TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit() {
+  data::DataSet& c = Linha();
+  const Variant objeto = c.FieldByName("CODIGO_OBJETO_CUSTO").Value();
+  const bool editando =
+      c.State() == data::DataSetState::Edit || c.State() == data::DataSetState::Insert;
+  if (objeto.IsNullOrEmpty()) return;
+  const std::string descricao =
+      conn_
+          .SelectValue(std::string("SELECT O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE "
+                                   "O.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1 AND "
+                                   "O.CODIGO_OBJETO_CUSTO IN (") +
+                           kObjetosDoUsuario +
+                           ") AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC WHERE "
+                           "EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPENHO "
+                           "= :E AND EC.CODIGO_EMPRESA = :C)",
+                       {objeto, c.FieldByName("CODIGO_EMPENHO").Value(),
+                        detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value()})
+          .AsString();
+  if (!editando || !DBEdit2->isEnabled()) return;
+  if (descricao.empty()) {
+    ui::MessageDlg(
+        "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, "
+        "pode não estar ativo ou não pertencer a este empenho! Verifique no cadastro de empenho!",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    DBEdit2->setFocus();
+    Abort();
+  }
+  c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(Variant(descricao));
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit() {
+  data::DataSet& c = Linha();
+  const Variant empenho = c.FieldByName("CODIGO_EMPENHO").Value();
+  if (empenho.IsNullOrEmpty() || !DBEdit3->isEnabled() ||
+      (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert))
+    return;
+  const std::string descricao =
+      conn_
+          .SelectValue(
+              std::string("SELECT E.DESCRICAO FROM KAPRO_GER.EMPENHO E INNER JOIN "
+                          "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
+                          "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND "
+                          "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN "
+                          "('D', 'I') AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA "
+                          "EC WHERE EC.CODIGO_EMPENHO = E.CODIGO_EMPENHO AND "
+                          "EC.CODIGO_EMPRESA = :C AND EC.CODIGO_OBJETO_CUSTO IN (") +
+                  kObjetosDoUsuario + "))",
+              {empenho, detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value()})
+          .AsString();
+  if (descricao.empty()) {
+    ui::MessageDlg(
+        "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não "
+        "estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    DBEdit3->setFocus();
+    Abort();
+  }
+  c.FieldByName("DESCRICAO_EMPENHO")
+      .SetValue(Variant("(" + NumeroSql(empenho) + ") " + RetiraEspacos(descricao)));
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit() {
+  data::DataSet& c = Linha();
+  if (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert) return;
+  c.FieldByName("DESCRICAO_HISTORICO")
+      .SetValue(
+          conn_.SelectValue("SELECT DESCRICAO FROM KAPRO_FIS.HISTORICO WHERE CODIGO_HISTORICO = :H",
+                            {c.FieldByName("CODIGO_HISTORICO").Value()}));
 }
 
 // ---------------------------------------------------------------- installments
@@ -1118,23 +1336,29 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   Q_Custo_Titulo_Pagar.SetUpdateObject(&Upd_Custo);
   Upd_Custo.InsertSQL.SetText(
       "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
-      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, OBSERVACAO) VALUES "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, OBSERVACAO, ID_HISTORICO) VALUES "
       "(:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, "
-      "NVL(:VALOR, 0), :ORIGEM, :OBSERVACAO)");
+      "NVL(:VALOR, 0), :ORIGEM, :OBSERVACAO, :ID_HISTORICO)");
   Upd_Custo.ModifySQL.SetText(
       "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, "
-      "CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO "
-      "WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR");
+      "CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO, "
+      "ID_HISTORICO = :ID_HISTORICO WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR");
   Upd_Custo.DeleteSQL.SetText(
       "DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = "
       ":OLD_ID_CUSTO_TITULO_PAGAR");
   Q_Custo_Titulo_Pagar.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO"})
+    for (const char* c :
+         {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO", "CODIGO_HISTORICO", "DESCRICAO_HISTORICO"})
       q.FieldByName(c).ProviderFlags = 0;
+    q.FieldByName("VALOR").DisplayFormat = "##,###,##0.00";
   };
   Q_Custo_Titulo_Pagar.BeforePost = [this](data::DataSet& q) {
     if (const pagar::Recusa r = pagar::VerificaCusto(conn_, lista_.Q_TituloPagar, q))
       RecusaTitulo(r);
+    q.FieldByName("ID_HISTORICO")
+        .SetValue(conn_.SelectValue(
+            "SELECT ID_HISTORICO FROM KAPRO_FIS.HISTORICO WHERE CODIGO_HISTORICO = :H",
+            {q.FieldByName("CODIGO_HISTORICO").Value()}));
   };
   Q_Custo_Titulo_Pagar.BeforeDelete = [this](data::DataSet&) {
     if (const pagar::Recusa r = pagar::VerificaExclusaoCusto(conn_, lista_.Q_TituloPagar))
@@ -1236,7 +1460,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       "A.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) X ORDER BY ORDEM, ID, DATA");
 
   F_Titulo_Pagar_Detalhe_Ocorrencia = new TF_Titulo_Pagar_Detalhe_Ocorrencia(conn_, *this, this);
-  F_Titulo_Pagar_Detalhe_Custo = new TF_Titulo_Pagar_Detalhe_Custo(*this, this);
+  F_Titulo_Pagar_Detalhe_Custo = new TF_Titulo_Pagar_Detalhe_Custo(conn_, *this, this);
   F_Titulo_Pagar_Detalhe_Modalidade = new TF_Titulo_Pagar_Detalhe_Modalidade(conn_, *this, this);
 
   b_parcela->OnClick = [this] { b_parcelaClick(); };

@@ -11,6 +11,7 @@
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Form.h"
 #include "framework/forms/C_Global_Form.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/relatorios_pagar.h"
 #include "platform/data/data_source.h"
@@ -60,11 +61,35 @@ class TF_Titulo_Pagar_Detalhe_Anexos : public TF_Global_Form {
   db::Connection& conn_;
 };
 
-// One share of the cost distribution.
+// One share of the cost distribution: value, destination (cost object and expense item), note
+// and accounting history, with their searches (F3) and checks on leaving.
 class TF_Titulo_Pagar_Detalhe_Custo : public TF_DetailGrid2 {
  public:
-  TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe, QWidget* owner);
+  TF_Titulo_Pagar_Detalhe_Custo(db::Connection& conn, TF_Titulo_Pagar_Detalhe& detalhe,
+                                QWidget* owner);
+  ui::DBEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4;  // value, cost object, item, history
+  ui::SpeedButton *b_objeto, *b_empenho, *btn_historico;
+  ui::GroupBox* gbDestino;
+  ui::Panel* pnlHistorico;
+  ui::Label *L_Distribuido, *L_ADistribuir;
+  // A share of origin "A" keeps its destination; a closed invoice's share is only looked at;
+  // the history panel only where the accounting parameter asks for it.
+  void FormShow() override;
   void B_GravaClick() override;
+  void DBEdit2Exit();  // cost object: assigned to the user and paired with the item
+  void DBEdit3Exit();  // expense item: active, financial, of an expense group, the user's
+  void DBEdit4Exit();  // history: its description
+  void b_objetoClick();
+  void b_empenhoClick();
+  void btn_historicoClick();
+
+ private:
+  // The search of a column; a choice goes into the row and its exit runs.
+  void Pesquisa(ui::DBEdit* edit, const char* coluna, const PesquisaArgs& args,
+                void (TF_Titulo_Pagar_Detalhe_Custo::*saida)());
+  data::DataSet& Linha();
+  db::Connection& conn_;
+  TF_Titulo_Pagar_Detalhe& detalhe_;
 };
 
 // "Vencimentos da Nota de Entrada": every payable title of an inbound invoice with its open and

@@ -1754,5 +1754,79 @@ TEST_F(Pagar, CotaRecusadaAntesDeGravar) {
   EXPECT_EQ(c.RecordCount(), 1);
 }
 
+// The share dialog: a share of origin "A" keeps its destination; the item and the cost object
+// left are checked against the user's and the company's pairs and named; the history's code
+// gives the share its history on posting; a closed invoice's share is only looked at.
+TEST_F(Pagar, DialogoDaCotaConfereODestinoEOHistorico) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Custo& dlg = *d.F_Titulo_Pagar_Detalhe_Custo;
+  data::Query& c = d.Q_Custo_Titulo_Pagar;
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET ORIGEM = 'A' WHERE ID_CUSTO_TITULO_PAGAR = 9101");
+  d.AbreCusto();
+  dlg.MainTable = &c;
+  c.Edit();
+  dlg.FormShow();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{dlg.DBEdit2, dlg.DBEdit3, dlg.b_objeto, dlg.b_empenho})
+    EXPECT_FALSE(w->isEnabled());
+  EXPECT_TRUE(dlg.pnlHistorico->isVisibleTo(&dlg));
+  c.Cancel();
+
+  c.Insert();
+  dlg.FormShow();
+  EXPECT_TRUE(dlg.DBEdit3->isEnabled());
+  struct Caso {
+    const char* coluna;
+    double valor;
+    const char* recusa;  // nullptr: accepted
+  } casos[] = {
+      {"CODIGO_EMPENHO", 5002,
+       "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não "
+       "estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!"},
+      {"CODIGO_EMPENHO", 5003, nullptr},
+      {"CODIGO_OBJETO_CUSTO", 9103,
+       "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, "
+       "pode não estar ativo ou não pertencer a este empenho! Verifique no cadastro de empenho!"},
+      {"CODIGO_OBJETO_CUSTO", 9102, nullptr},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.valor);
+    c.FieldByName(k.coluna).SetAsFloat(k.valor);
+    const bool empenho = std::string(k.coluna) == "CODIGO_EMPENHO";
+    if (k.recusa) {
+      EXPECT_THROW(empenho ? dlg.DBEdit3Exit() : dlg.DBEdit2Exit(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), k.recusa);
+    } else {
+      EXPECT_NO_THROW(empenho ? dlg.DBEdit3Exit() : dlg.DBEdit2Exit());
+    }
+  }
+  EXPECT_EQ(c.FieldByName("DESCRICAO_EMPENHO").AsString(), "(5003) Energia Elétrica");
+  EXPECT_EQ(c.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Embalagens");
+  c.FieldByName("CODIGO_HISTORICO").SetAsFloat(102);
+  dlg.DBEdit4Exit();
+  EXPECT_EQ(c.FieldByName("DESCRICAO_HISTORICO").AsString(), "Despesa com energia");
+  const double id = c.FieldByName("ID_CUSTO_TITULO_PAGAR").AsFloat();
+  c.Post();
+  c.ApplyUpdates();
+  c.CommitUpdates();
+  EXPECT_EQ(Numero("SELECT ID_HISTORICO FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE "
+                   "ID_CUSTO_TITULO_PAGAR = :I",
+                   {Variant(id)}),
+            9102);
+
+  d.v_nota_entrada_fechado = true;
+  c.Edit();
+  dlg.FormShow();
+  EXPECT_FALSE(dlg.DBEdit1->isEnabled());
+  EXPECT_FALSE(dlg.B_Grava->isEnabled());
+  EXPECT_FALSE(dlg.B_Novo->isEnabled());
+  EXPECT_TRUE(dlg.DBEdit3->ReadOnly());
+  c.Cancel();
+}
+
 }  // namespace
 }  // namespace kapro
