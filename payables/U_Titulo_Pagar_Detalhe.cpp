@@ -752,14 +752,11 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow() {
   pnlHistorico->setVisible(
       Num(conn_.SelectValue("SELECT /*PRG #6101*/ VALOR_N FROM KAPRO_FIS.PARAMETRO_CONTABIL WHERE "
                             "NOME = 'p$_visualiza_historico_titulo_pagar'")) == 1);
-  const double titulo = Num(detalhe_.Lista().Q_TituloPagar.FieldByName("VALOR").Value());
-  const double distribuido = Num(conn_.SelectValue(
-      "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
-      {Variant(detalhe_.Chave())}));
+  const double distribuido = detalhe_.Distribuido();
   L_Distribuido->setText(
       QString::fromStdString("Distribuído: " + FormatFloat(",0.00", distribuido)));
-  L_ADistribuir->setText(
-      QString::fromStdString("A Distribuir: " + FormatFloat(",0.00", titulo - distribuido)));
+  L_ADistribuir->setText(QString::fromStdString(
+      "A Distribuir: " + FormatFloat(",0.00", detalhe_.ValorTitulo() - distribuido)));
   if (detalhe_.v_nota_entrada_fechado) {
     HabilitaControles(gbDestino, false);
     DBEdit1->setEnabled(false);
@@ -1086,10 +1083,13 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   b_adiciona = new ui::Button("b_adiciona", "A&diciona", custo);
   b_modifica = new ui::Button("b_modifica", "M&odifica", custo);
   b_exclui = new ui::Button("b_exclui", "E&xclui", custo);
+  L_ValorTitulo = new ui::Label("L_ValorTitulo", "", custo);
+  L_Distribuido = new ui::Label("L_Distribuido", "", custo);
   L_ADistribuir = new ui::Label("L_ADistribuir", "", custo);
-  ui::Lay(custo, ui::Column({ui::Row({b_adiciona, b_modifica, b_exclui, ui::Stretch(),
-                                      ui::Chars(L_ADistribuir, 40)}),
-                             ui::Grow(DBGrid_Custo)}));
+  ui::Lay(custo, ui::Column({ui::Row({b_adiciona, b_modifica, b_exclui, ui::Stretch()}),
+                             ui::Grow(DBGrid_Custo),
+                             ui::Row({ui::Chars(L_ValorTitulo, 30), ui::Chars(L_Distribuido, 30),
+                                      ui::Chars(L_ADistribuir, 30), ui::Stretch()})}));
   PageControl1->addTab(custo, "Distribuição Financeira");
 
   auto* favorecido = new ui::Panel("TabFavorecido", nullptr);
@@ -1370,11 +1370,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
     q.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
     q.FieldByName("ORIGEM").SetValue(lista_.Q_TituloPagar.FieldByName("ORIGEM").Value());
     // A new share proposes what is still to be distributed.
-    const double distribuido = Num(conn_.SelectValue(
-        "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
-        {Variant(Chave())}));
-    q.FieldByName("VALOR").SetAsFloat(
-        std::round((Num(lista_.Q_TituloPagar.FieldByName("VALOR")) - distribuido) * 100) / 100);
+    q.FieldByName("VALOR").SetAsFloat(std::round((ValorTitulo() - Distribuido()) * 100) / 100);
   };
 
   Q_Titulo_Modalidade.SQL.SetText(
@@ -1547,12 +1543,23 @@ void TF_Titulo_Pagar_Detalhe::AbreCusto() {
   Q_Custo_Titulo_Pagar.Close();
   Q_Custo_Titulo_Pagar.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
   Q_Custo_Titulo_Pagar.Open();
-  const double distribuido = Num(conn_.SelectValue(
+  const double distribuido = Distribuido();
+  L_ValorTitulo->setText(
+      QString::fromStdString("Valor Título: " + FormatFloat(",0.00", ValorTitulo())));
+  L_Distribuido->setText(
+      QString::fromStdString("Distribuído: " + FormatFloat(",0.00", distribuido)));
+  L_ADistribuir->setText(
+      QString::fromStdString("A Distribuir: " + FormatFloat(",0.00", ValorTitulo() - distribuido)));
+}
+
+double TF_Titulo_Pagar_Detalhe::Distribuido() {
+  return Num(conn_.SelectValue(
       "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
       {Variant(Chave())}));
-  L_ADistribuir->setText(QString::fromStdString(
-      "A Distribuir: " +
-      FormatFloat(",0.00", Num(lista_.Q_TituloPagar.FieldByName("VALOR")) - distribuido)));
+}
+
+double TF_Titulo_Pagar_Detalhe::ValorTitulo() {
+  return Num(lista_.Q_TituloPagar.FieldByName("VALOR"));
 }
 
 bool TF_Titulo_Pagar_Detalhe::ValorAlterado() {
@@ -2130,12 +2137,8 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
     RecusaTitulo(r);
   F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar);
   AbreSubTabelas();
-  const double falta =
-      Num(lista_.Q_TituloPagar.FieldByName("VALOR")) -
-      Num(conn_.SelectValue("SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE "
-                            "SEQUENCIAL_TITULO_PAGAR = :T",
-                            {Variant(Chave())}));
-  if (std::round(falta * 100) != 0)
+  const double falta = ValorTitulo() - Distribuido();
+  if (std::round(falta * 100) > 0)
     ui::MessageDlg("Atenção! Faltam " + FormatFloat(",0.00", falta) +
                        " a serem distribuídos na apuração dos custos!!!",
                    ui::MsgDlgType::Warning, {ui::ModalResult::Ok});

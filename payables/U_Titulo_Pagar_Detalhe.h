@@ -150,7 +150,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::DBRadioGroup* RG_Origem;
   ui::DBMemo *DBMemo_Observacao, *DBMemo_ObservacaoPagfor;
   ui::SpeedButton* b_parcela;
-  ui::Label* L_ADistribuir;
+  // The distribution's totals: the title's value, what is distributed and what is left.
+  ui::Label *L_ValorTitulo, *L_Distribuido, *L_ADistribuir;
   ui::Button *b_adiciona, *b_modifica, *b_exclui;
   // The modality tab's commands, also in the grid's pop-up menu (Insert, Enter, Ctrl+Del).
   ui::Button *SpeedButton1, *SpeedButton2, *SpeedButton3;
@@ -230,6 +231,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void GeraCustoTituloPagar();
   // The distribution and what is left to distribute, read again.
   void AbreCusto();
+  // The sum of the stored shares and the title's value being edited.
+  double Distribuido();
+  double ValorTitulo();
   // While the list is showing, a loose title ("D", "P") may only become "Outras Despesas".
   void desabilita_origem_avulso();
   // A forecast in edit not yet approved ("N") or only seen ("V") may change its value, dates,

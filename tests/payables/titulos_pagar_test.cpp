@@ -1521,6 +1521,8 @@ TEST_F(Pagar, DetalheRegeneraADistribuicaoDaNota) {
   d.PageControl1->setCurrentIndex(d.PageControl1->indexOf(d.findChild<QWidget*>("TabCusto")));
   EXPECT_EQ(Cotas(*conn_, 9113), "9101/5001/5850,00/A;9102/5002/1950,00/A;");
   EXPECT_EQ(d.Q_Custo_Titulo_Pagar.RecordCount(), 2);
+  EXPECT_EQ(d.L_Distribuido->text().toStdString(), "Distribuído: 7.800,00");
+  EXPECT_EQ(d.L_ADistribuir->text().toStdString(), "A Distribuir: 0,00");
   q.FieldByName("VALOR").SetAsFloat(8000);
   d.DBEdit7Exit();
   EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9113"),
@@ -1655,6 +1657,15 @@ TEST_F(Pagar, PermissaoDeAlterarADistribuicao) {
   EXPECT_EQ(UltimaMensagem(),
             "Usuário não possui permissão para excluir a Distribuição Financeira !");
   EXPECT_EQ(Cotas(*conn_, 9101), "9101/-/10000,00/D;9102/-/2500,00/D;");
+  // Deleting warns of what is left to distribute; the last share, of the whole value.
+  conn_->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1");
+  for (const char* falta : {"10.000,00", "12.500,00"}) {
+    dialogs_.Answer(ui::ModalResult::Yes);
+    d.b_excluiClick();
+    EXPECT_EQ(UltimaMensagem(), std::string("Atenção! Faltam ") + falta +
+                                    " a serem distribuídos na apuração dos custos!!!");
+  }
+  EXPECT_EQ(Cotas(*conn_, 9101), "");
 }
 
 // Before a share is stored: the expense item and cost object assigned to the user and paired
