@@ -1086,7 +1086,17 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   L_ValorTitulo = new ui::Label("L_ValorTitulo", "", custo);
   L_Distribuido = new ui::Label("L_Distribuido", "", custo);
   L_ADistribuir = new ui::Label("L_ADistribuir", "", custo);
-  ui::Lay(custo, ui::Column({ui::Row({b_adiciona, b_modifica, b_exclui, ui::Stretch()}),
+  pnlTabela = new ui::Panel("pnlTabela", custo);
+  Edit2 = new ui::Edit("Edit2", pnlTabela);
+  SpeedButton4 = new ui::SpeedButton("SpeedButton4", "...", pnlTabela);
+  SpeedButton5 = new ui::SpeedButton("SpeedButton5", "Distribuir", pnlTabela);
+  Label44 = new ui::Label("Label44", "", pnlTabela);
+  ui::Lay(pnlTabela, ui::Row({ui::Fields({{"lblTabela",
+                                           "Tabela",
+                                           {ui::Chars(Edit2, 8), SpeedButton4, SpeedButton5,
+                                            ui::Chars(Label44, 40)}}}),
+                              ui::Stretch()}));
+  ui::Lay(custo, ui::Column({pnlTabela, ui::Row({b_adiciona, b_modifica, b_exclui, ui::Stretch()}),
                              ui::Grow(DBGrid_Custo),
                              ui::Row({ui::Chars(L_ValorTitulo, 30), ui::Chars(L_Distribuido, 30),
                                       ui::Chars(L_ADistribuir, 30), ui::Stretch()})}));
@@ -1467,6 +1477,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(b_adiciona, &TF_Titulo_Pagar_Detalhe::b_adicionaClick);
   liga(b_modifica, &TF_Titulo_Pagar_Detalhe::b_modificaClick);
   liga(b_exclui, &TF_Titulo_Pagar_Detalhe::b_excluiClick);
+  SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };
+  SpeedButton5->OnClick = [this] { RunAction([this] { SpeedButton5Click(); }); };
+  QObject::connect(Edit2, &QLineEdit::editingFinished, this,
+                   [this] { RunAction([this] { Edit2Exit(); }); });
+  auto* f3Tabela = new QShortcut(QKeySequence(Qt::Key_F3), Edit2);
+  f3Tabela->setContext(Qt::WidgetShortcut);
+  QObject::connect(f3Tabela, &QShortcut::activated, this,
+                   [this] { RunAction([this] { SpeedButton4Click(); }); });
   liga(SpeedButton1, &TF_Titulo_Pagar_Detalhe::SpeedButton1Click);
   liga(SpeedButton2, &TF_Titulo_Pagar_Detalhe::SpeedButton2Click);
   liga(SpeedButton3, &TF_Titulo_Pagar_Detalhe::SpeedButton3Click);
@@ -1805,6 +1823,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     Edits.at("DATA_EMISSAO")
         ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
   HabilitaFavorecido();
+  pnlTabela->setVisible(Num(LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO")) == 1);
   desabilita_origem_avulso();
   TravaNotaFechadaOuImposto();
   habilita_origem_previsao();
@@ -2142,6 +2161,56 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
     ui::MessageDlg("Atenção! Faltam " + FormatFloat(",0.00", falta) +
                        " a serem distribuídos na apuração dos custos!!!",
                    ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton4Click() {
+  Edit2->setFocus();
+  PesquisaArgs a;
+  a.SQL =
+      "SELECT R.ID_TABELA_RATEIO \"Tabela\", R.DESCRICAO \"Descrição\" FROM "
+      "KAPRO_GER.TABELA_RATEIO R";
+  a.DefaultField = 2;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant escolhido = pesquisa.Open(a);
+  if (escolhido.IsNull()) return;
+  Edit2->SetText(FormatFloat("0", Num(escolhido)));
+  Edit2Exit();
+}
+
+void TF_Titulo_Pagar_Detalhe::Edit2Exit() {
+  double id = 0;
+  const bool numero = TryStrToFloat(RetiraEspacos(Edit2->Text()), id);
+  Label44->setText(QString::fromStdString(
+      numero ? conn_
+                   .SelectValue("SELECT DESCRICAO FROM KAPRO_GER.TABELA_RATEIO WHERE "
+                                "ID_TABELA_RATEIO = :R",
+                                {Variant(id)})
+                   .AsString()
+             : std::string()));
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton5Click() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const bool semGravar =
+      q.State() != data::DataSetState::Insert && !ValorAlterado() &&
+      (q.State() != data::DataSetState::Edit || !q.FieldByName("DATA_BAIXA").IsNull());
+  if (!semGravar) {
+    Grava();
+    if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+  }
+  const std::string tabela = RetiraEspacos(Edit2->Text());
+  if (tabela.empty()) return;
+  if (ui::MessageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " +
+                         Label44->text().toStdString() + "?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  const double id = StrToFloat(tabela);  // a text that is no number is refused here
+  db::Transaction t(conn_);
+  conn_.ExecSQL("BEGIN KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR(:R, :T); END;",
+                {Variant(id), Variant(Chave())});
+  t.Commit();
+  AbreCusto();
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton1Click() {

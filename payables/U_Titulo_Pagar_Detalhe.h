@@ -152,6 +152,15 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::SpeedButton* b_parcela;
   // The distribution's totals: the title's value, what is distributed and what is left.
   ui::Label *L_ValorTitulo, *L_Distribuido, *L_ADistribuir;
+  // "Tabela", with the unified chart of accounts: a sharing table (id, search, description)
+  // whose percentages become the distribution.
+  ui::Panel* pnlTabela;
+  ui::Edit* Edit2;
+  ui::SpeedButton *SpeedButton4, *SpeedButton5;
+  ui::Label* Label44;
+  void SpeedButton4Click();  // the sharing-table search
+  void SpeedButton5Click();  // the distribution by the table, once confirmed
+  void Edit2Exit();          // the table's description
   ui::Button *b_adiciona, *b_modifica, *b_exclui;
   // The modality tab's commands, also in the grid's pop-up menu (Insert, Enter, Ctrl+Del).
   ui::Button *SpeedButton1, *SpeedButton2, *SpeedButton3;

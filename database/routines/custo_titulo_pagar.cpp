@@ -78,12 +78,57 @@ Variant GeraCustoTituloPagar(db::RoutineCall& call) {
   return Variant();
 }
 
+// KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR (table, title): the title's
+// distribution becomes the sharing table's, each item its percentage of the title's value,
+// rounded half away from zero, the last taking the rest; the rows take the title's origin.
+// Refuses a table without items and a title that is not stored, changing nothing.
+Variant IncluirCustoTituloPagar(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant tabela = call.Arg(0), titulo = call.Arg(1);
+  auto t = conn.Prepare(
+      "SELECT NVL(VALOR, NVL(VALOR_TITULO, 0)), ORIGEM FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T");
+  t->SetParam("T", titulo);
+  t->Execute();
+  if (!t->Next()) db::RaiseApplicationError(-20001, "Título a pagar não encontrado!");
+  const double valor = t->AsFloat(0);
+  const Variant origem = t->Value(1);
+  t->Close();
+  std::vector<std::pair<std::pair<Variant, Variant>, double>> itens;
+  auto st = conn.Prepare(
+      "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, PERCENTUAL FROM KAPRO_GER.TABELA_RATEIO_ITEM "
+      "WHERE ID_TABELA_RATEIO = :R ORDER BY ID_TABELA_RATEIO_ITEM");
+  st->SetParam("R", tabela);
+  st->Execute();
+  while (st->Next()) itens.push_back({{Codigo(*st, 0), Codigo(*st, 1)}, st->AsFloat(2)});
+  st->Close();
+  if (itens.empty())
+    db::RaiseApplicationError(-20001, "Tabela de rateio sem itens ou não cadastrada!");
+  conn.ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+               {titulo});
+  double usado = 0;
+  for (size_t i = 0; i < itens.size(); ++i) {
+    const double parte = i + 1 == itens.size()
+                             ? db::RoundHalfAway(valor - usado, 2)
+                             : db::RoundHalfAway(valor * itens[i].second / 100.0, 2);
+    usado += parte;
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+        "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES "
+        "(KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, :OBJETO, :EMPENHO, :VALOR, :ORIGEM)",
+        {titulo, itens[i].first.first, itens[i].first.second, Variant(parte), origem});
+  }
+  return Variant();
+}
+
 }  // namespace
 
 void RegisterCustoTituloPagar(db::Connection& conn) {
   db::RoutineSpec gera = Funcao(2, GeraCustoTituloPagar);
   gera.MaxArgs = 3;
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR", gera);
+  conn.RegisterRoutine("KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR",
+                       Funcao(2, IncluirCustoTituloPagar));
 }
 
 }  // namespace kapro::database::routines

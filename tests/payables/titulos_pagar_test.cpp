@@ -1839,5 +1839,49 @@ TEST_F(Pagar, DialogoDaCotaConfereODestinoEOHistorico) {
   c.Cancel();
 }
 
+// With the unified chart of accounts the distribution may come from a sharing table, once
+// confirmed: each item its percentage of the value, the last the rest. A table without items
+// and an id that is no number write nothing.
+TEST_F(Pagar, DistribuicaoPelaTabelaDeRateio) {
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR = 1000.01 WHERE SEQUENCIAL_TITULO_PAGAR = 9101");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  q.Edit();
+  d.FormShow();
+  EXPECT_FALSE(d.pnlTabela->isHidden());
+  const std::string antes = Cotas(*conn_, 9101);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (9102, 'Vazia')");
+  for (const char* tabela : {"x", "9102"}) {
+    SCOPED_TRACE(tabela);
+    d.Edit2->SetText(tabela);
+    d.Edit2Exit();
+    dialogs_.Answer(ui::ModalResult::Yes);
+    EXPECT_ANY_THROW(d.SpeedButton5Click());
+    EXPECT_EQ(Cotas(*conn_, 9101), antes);
+  }
+  d.Edit2->SetText("9101");
+  d.Edit2Exit();
+  EXPECT_EQ(d.Label44->text().toStdString(), "Energia: abate e embalagens");
+  dialogs_.Answer(ui::ModalResult::No);
+  d.SpeedButton5Click();
+  EXPECT_EQ(Cotas(*conn_, 9101), antes);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.SpeedButton5Click();
+  EXPECT_EQ(UltimaMensagem(),
+            "Deseja incluir a Distribuição Financeira com base na Tabela Energia: abate e "
+            "embalagens?");
+  EXPECT_EQ(Cotas(*conn_, 9101), "9101/5003/600,01/D;9102/5003/400,00/D;");
+  EXPECT_EQ(d.Q_Custo_Titulo_Pagar.RecordCount(), 2);
+  q.Cancel();
+}
+
 }  // namespace
 }  // namespace kapro
