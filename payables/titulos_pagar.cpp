@@ -941,8 +941,7 @@ bool MudouCodigo(const data::Field& f) {
 
 }  // namespace
 
-Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo,
-                     const data::DataSet& custo) {
+Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, data::DataSet& custo) {
   const Variant empenho = custo.FieldByName("CODIGO_EMPENHO").Value();
   const Variant objeto = custo.FieldByName("CODIGO_OBJETO_CUSTO").Value();
   const Variant empresa = titulo.FieldByName("CODIGO_EMPRESA").Value();
@@ -1024,6 +1023,54 @@ Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo,
     return Recusou("O prazo de vencimento deve ser maior que " +
                        std::to_string(static_cast<int>(minimo)) + " dias!",
                    TipoRecusa::Informacao);
+
+  // Unified chart of accounts: the expense item's account for the title's company (or a
+  // company it is a branch of) decides the cost object.
+  if (Num(LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO")) == 1 && !empenho.IsNullOrEmpty()) {
+    const char* const kContas =
+        " FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = :E AND (CC.CODIGO_EMPRESA = :C OR "
+        "CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FI WHERE "
+        "FI.CODIGO_EMPRESA_FILIAL = :C))";
+    auto conta = conn.Prepare(std::string("SELECT /*PRG #4046*/ CC.CODIGO_CONTA_CONTABIL, "
+                                          "NVL(CC.POSSUI_CENTRO_CUSTO, 0), (SELECT COUNT(*) FROM "
+                                          "KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE "
+                                          "CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL)") +
+                              kContas + " ORDER BY CC.CODIGO_CONTA_CONTABIL");
+    conta->SetParam("E", empenho);
+    conta->SetParam("C", empresa);
+    conta->Execute();
+    const bool achou = conta->Next();
+    const Variant codigoConta = achou ? conta->Value(0) : Variant::Null();
+    const int64_t centroCusto = achou ? conta->AsInteger(1) : 0;
+    const int64_t objetos = achou ? conta->AsInteger(2) : 0;
+    conta->Close();
+    if (objetos >= 1 &&
+        Num(conn.SelectValue(
+            "SELECT /*PRG #1754*/ COUNT(*) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
+            "INNER JOIN KAPRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = "
+            "CO.CODIGO_OBJETO_CUSTO WHERE CO.CODIGO_CONTA_CONTABIL = :K AND "
+            "CO.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1",
+            {codigoConta, objeto})) == 0)
+      return Recusou(
+          "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
+          TipoRecusa::Erro, "CODIGO_OBJETO_CUSTO");
+    if (centroCusto == 0 && !objeto.IsNullOrEmpty())
+      custo.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(Variant::Null());
+    if (Num(conn.SelectValue(
+            std::string("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN "
+                        "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
+                        "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND E.ATIVO = 1 AND "
+                        "E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
+                        "(SELECT 1") +
+                kContas +
+                " AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = "
+                "0)",
+            {empenho, empresa})) == 0)
+      return Recusou(
+          "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário "
+          "configurá-la no cadastro de Plano de Contas! ",
+          TipoRecusa::Erro, "CODIGO_EMPENHO");
+  }
 
   if (DistribuicaoDaNota(conn, titulo) && (custo.State() == data::DataSetState::Insert ||
                                            MudouCodigo(custo.FieldByName("CODIGO_EMPENHO")) ||

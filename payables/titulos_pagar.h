@@ -145,10 +145,12 @@ Recusa PermissaoDistribuicao(db::Connection& conn, const data::DataSet& titulo, 
 // The checks before a share of the title's distribution is stored, in their order: without
 // the unified chart of accounts the expense item and cost object assigned to the user and
 // configured together for the company (KAPRO_GER.EMPENHO_CONTA); an expense item of an expense
-// or non-operating group, the due-date window of the title for the item (the
-// database may release the title), and a title of an inbound invoice entered from
-// DATA_SISTEMA_CUSTO_NE on keeping the invoice's items and cost objects.
-Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, const data::DataSet& custo);
+// or non-operating group; the due-date window of the title for the item (the database may
+// release the title); with the unified chart, the cost object the item's account allows (an
+// account without cost centres clears it) and an account visible to the financial module; and
+// a title of an inbound invoice entered from DATA_SISTEMA_CUSTO_NE on keeping the invoice's
+// items and cost objects.
+Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, data::DataSet& custo);
 // A share of such an invoice's title is not deleted here either.
 Recusa VerificaExclusaoCusto(db::Connection& conn, const data::DataSet& titulo);
 

@@ -1883,5 +1883,53 @@ TEST_F(Pagar, DistribuicaoPelaTabelaDeRateio) {
   q.Cancel();
 }
 
+// With the unified chart of accounts the share's account decides: a cost object linked to it,
+// none kept where it takes no cost centres, and an account without children of the title's
+// company.
+TEST_F(Pagar, CotaNoPlanoDeContasUnificado) {
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+      "DESCRICAO, POSSUI_CENTRO_CUSTO) VALUES (9501, 1, 5003, 'Energia', 1)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+      "CODIGO_OBJETO_CUSTO) VALUES (9501, 9101)");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& c = d.Q_Custo_Titulo_Pagar;
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  d.AbreCusto();
+  const std::string objetoNaoPermitido =
+      "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
+  const std::string contaInvalida =
+      "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no "
+      "cadastro de Plano de Contas! ";
+  struct Caso {
+    const char* preparo;  // nullptr: none
+    double objeto;        // 0: none
+    const char* mensagem;
+    bool objetoFica;
+  } casos[] = {
+      {nullptr, 9101, "", true},
+      {nullptr, 9102, objetoNaoPermitido.c_str(), true},
+      {"DELETE FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", 9102, "", true},
+      {"UPDATE KAPRO_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 0", 9102, "", false},
+      {"INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+       "CODIGO_CONTA_PAI) VALUES (9502, 1, 50031, 9501)",
+       0, contaInvalida.c_str(), true},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.objeto);
+    if (k.preparo) conn_->ExecSQL(k.preparo);
+    c.Insert();
+    c.FieldByName("CODIGO_EMPENHO").SetAsFloat(5003);
+    if (k.objeto != 0) c.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(k.objeto);
+    EXPECT_EQ(pagar::VerificaCusto(*conn_, lista.Q_TituloPagar, c).Mensagem, k.mensagem);
+    EXPECT_EQ(!c.FieldByName("CODIGO_OBJETO_CUSTO").IsNull(), k.objeto != 0 && k.objetoFica);
+    c.Cancel();
+  }
+}
+
 }  // namespace
 }  // namespace kapro
