@@ -746,9 +746,14 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow() {
   const bool automatica = c.FieldByName("ORIGEM").AsString() == "A";
   for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, DBEdit3, b_objeto, b_empenho})
     w->setEnabled(!automatica);
+  plano_contas_unificado = static_cast<int>(Num(LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO")));
   if (c.State() != data::DataSetState::Insert && !c.FieldByName("CODIGO_OBJETO_CUSTO").IsNull() &&
       c.FieldByName("DESCRICAO_OBJETO_CUSTO").IsNull())
     DBEdit2Exit();
+  if (c.State() == data::DataSetState::Edit && plano_contas_unificado == 1)
+    verifica_conta_contabil(c.FieldByName("CODIGO_EMPENHO").Value());
+  if (auto* legenda = findChild<QLabel*>("lblEmpenho"))
+    legenda->setText(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
   pnlHistorico->setVisible(
       Num(conn_.SelectValue("SELECT /*PRG #6101*/ VALOR_N FROM KAPRO_FIS.PARAMETRO_CONTABIL WHERE "
                             "NOME = 'p$_visualiza_historico_titulo_pagar'")) == 1);
@@ -834,6 +839,34 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit() {
   const bool editando =
       c.State() == data::DataSetState::Edit || c.State() == data::DataSetState::Insert;
   if (objeto.IsNullOrEmpty()) return;
+  if (plano_contas_unificado == 1) {
+    if (!editando || !DBEdit2->isEnabled()) return;
+    const Variant empenho = c.FieldByName("CODIGO_EMPENHO").Value();
+    const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+    verifica_conta_contabil(empenho);
+    const Variant escolhido = c.FieldByName("CODIGO_OBJETO_CUSTO").Value();
+    if (escolhido.IsNullOrEmpty()) return;
+    const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(conn_, empenho, empresa);
+    const Variant descricao = conn_.SelectValue(
+        std::string("SELECT O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE "
+                    "O.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") +
+            kObjetosDoUsuario +
+            ") AND (:N <= 1 OR EXISTS (SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
+            "WHERE CO.CODIGO_CONTA_CONTABIL = :K AND CO.CODIGO_OBJETO_CUSTO = "
+            "O.CODIGO_OBJETO_CUSTO))",
+        {escolhido, Variant(static_cast<double>(conta.Objetos)), conta.Codigo});
+    if (descricao.IsNullOrEmpty()) {
+      ui::MessageDlg(
+          "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, "
+          "pode não estar ativo ou não pertencer a esta conta contábil! Verifique no cadastro de "
+          "Conta Contábil!",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      DBEdit2->setFocus();
+      Abort();
+    }
+    c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(descricao);
+    return;
+  }
   const std::string descricao =
       conn_
           .SelectValue(std::string("SELECT O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE "
@@ -858,12 +891,53 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit() {
   c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(Variant(descricao));
 }
 
+void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Variant& codigo_empenho) {
+  data::DataSet& c = Linha();
+  const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(
+      conn_, codigo_empenho, detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value());
+  if (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert) c.Edit();
+  if (conta.CentroCusto == 1 && conta.Objetos == 1) {
+    c.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(conta.ObjetoUnico);
+    c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(conta.DescricaoObjeto);
+    b_objeto->setEnabled(false);
+    DBEdit2->SetReadOnly(true);
+  } else if (conta.CentroCusto != 0) {
+    if (c.FieldByName("ORIGEM").AsString() != "A") {
+      b_objeto->setEnabled(true);
+      DBEdit2->SetReadOnly(false);
+    }
+  } else {
+    c.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(Variant::Null());
+    c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(Variant::Null());
+    b_objeto->setEnabled(false);
+    DBEdit2->SetReadOnly(true);
+  }
+}
+
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit() {
   data::DataSet& c = Linha();
   const Variant empenho = c.FieldByName("CODIGO_EMPENHO").Value();
   if (empenho.IsNullOrEmpty() || !DBEdit3->isEnabled() ||
       (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert))
     return;
+  if (plano_contas_unificado == 1) {
+    verifica_conta_contabil(empenho);
+    const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+    if (!pagar::ContaVisivelFinanceiro(conn_, empenho, empresa)) {
+      ui::MessageDlg(
+          "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
+          "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      DBEdit3->setFocus();
+      Abort();
+    }
+    c.FieldByName("DESCRICAO_EMPENHO")
+        .SetValue(Variant("(" + NumeroSql(empenho) + ") " +
+                          RetiraEspacos(BuscaValorCampo(conn_, "KAPRO_GER.EMPENHO", "DESCRICAO",
+                                                        "CODIGO_EMPENHO", "", empenho)
+                                            .AsString())));
+    return;
+  }
   const std::string descricao =
       conn_
           .SelectValue(

@@ -79,6 +79,10 @@ class TF_Titulo_Pagar_Detalhe_Custo : public TF_DetailGrid2 {
   void DBEdit2Exit();  // cost object: assigned to the user and paired with the item
   void DBEdit3Exit();  // expense item: active, financial, of an expense group, the user's
   void DBEdit4Exit();  // history: its description
+  // With the unified chart of accounts: the item's account fills and locks its only cost
+  // object, frees the cost object when it takes cost centres, or clears it.
+  void verifica_conta_contabil(const Variant& codigo_empenho);
+  int plano_contas_unificado = 0;
   void b_objetoClick();
   void b_empenhoClick();
   void btn_historicoClick();

@@ -941,6 +941,57 @@ bool MudouCodigo(const data::Field& f) {
 
 }  // namespace
 
+namespace {
+
+// The accounts an expense item stands for with the unified chart: those whose number is the
+// item, of the company or of a company it is a branch of.
+const char* const kContasDoEmpenho =
+    " FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = :E AND (CC.CODIGO_EMPRESA = :C OR "
+    "CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FI WHERE "
+    "FI.CODIGO_EMPRESA_FILIAL = :C))";
+
+}  // namespace
+
+ContaEmpenho ContaContabilEmpenho(db::Connection& conn, const Variant& empenho,
+                                  const Variant& empresa) {
+  auto st = conn.Prepare(
+      std::string("SELECT /*PRG #4046*/ CC.CODIGO_CONTA_CONTABIL, NVL(CC.POSSUI_CENTRO_CUSTO, 0), "
+                  "(SELECT COUNT(*) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE "
+                  "CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL), (SELECT "
+                  "MIN(CO.CODIGO_OBJETO_CUSTO) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
+                  "WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL)") +
+      kContasDoEmpenho + " ORDER BY CC.CODIGO_CONTA_CONTABIL");
+  st->SetParam("E", empenho);
+  st->SetParam("C", empresa);
+  st->Execute();
+  ContaEmpenho c;
+  if (st->Next()) {
+    c.Codigo = st->Value(0);
+    c.CentroCusto = st->AsInteger(1);
+    c.Objetos = st->AsInteger(2);
+    if (c.Objetos == 1) c.ObjetoUnico = st->Value(3);
+  }
+  st->Close();
+  if (!c.ObjetoUnico.IsNullOrEmpty())
+    c.DescricaoObjeto = conn.SelectValue(
+        "SELECT DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :O",
+        {c.ObjetoUnico});
+  return c;
+}
+
+bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa) {
+  return Num(conn.SelectValue(
+             std::string("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN "
+                         "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
+                         "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND E.ATIVO = 1 "
+                         "AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
+                         "(SELECT 1") +
+                 kContasDoEmpenho +
+                 " AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = "
+                 "0)",
+             {empenho, empresa})) > 0;
+}
+
 Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, data::DataSet& custo) {
   const Variant empenho = custo.FieldByName("CODIGO_EMPENHO").Value();
   const Variant objeto = custo.FieldByName("CODIGO_OBJETO_CUSTO").Value();
@@ -1024,48 +1075,22 @@ Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, data::Da
                        std::to_string(static_cast<int>(minimo)) + " dias!",
                    TipoRecusa::Informacao);
 
-  // Unified chart of accounts: the expense item's account for the title's company (or a
-  // company it is a branch of) decides the cost object.
+  // Unified chart of accounts: the expense item's account decides the cost object.
   if (Num(LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO")) == 1 && !empenho.IsNullOrEmpty()) {
-    const char* const kContas =
-        " FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = :E AND (CC.CODIGO_EMPRESA = :C OR "
-        "CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FI WHERE "
-        "FI.CODIGO_EMPRESA_FILIAL = :C))";
-    auto conta = conn.Prepare(std::string("SELECT /*PRG #4046*/ CC.CODIGO_CONTA_CONTABIL, "
-                                          "NVL(CC.POSSUI_CENTRO_CUSTO, 0), (SELECT COUNT(*) FROM "
-                                          "KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE "
-                                          "CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL)") +
-                              kContas + " ORDER BY CC.CODIGO_CONTA_CONTABIL");
-    conta->SetParam("E", empenho);
-    conta->SetParam("C", empresa);
-    conta->Execute();
-    const bool achou = conta->Next();
-    const Variant codigoConta = achou ? conta->Value(0) : Variant::Null();
-    const int64_t centroCusto = achou ? conta->AsInteger(1) : 0;
-    const int64_t objetos = achou ? conta->AsInteger(2) : 0;
-    conta->Close();
-    if (objetos >= 1 &&
+    const ContaEmpenho conta = ContaContabilEmpenho(conn, empenho, empresa);
+    if (conta.Objetos >= 1 &&
         Num(conn.SelectValue(
             "SELECT /*PRG #1754*/ COUNT(*) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
             "INNER JOIN KAPRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = "
             "CO.CODIGO_OBJETO_CUSTO WHERE CO.CODIGO_CONTA_CONTABIL = :K AND "
             "CO.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1",
-            {codigoConta, objeto})) == 0)
+            {conta.Codigo, objeto})) == 0)
       return Recusou(
           "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
           TipoRecusa::Erro, "CODIGO_OBJETO_CUSTO");
-    if (centroCusto == 0 && !objeto.IsNullOrEmpty())
+    if (conta.CentroCusto == 0 && !objeto.IsNullOrEmpty())
       custo.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(Variant::Null());
-    if (Num(conn.SelectValue(
-            std::string("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN "
-                        "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
-                        "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND E.ATIVO = 1 AND "
-                        "E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
-                        "(SELECT 1") +
-                kContas +
-                " AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = "
-                "0)",
-            {empenho, empresa})) == 0)
+    if (!ContaVisivelFinanceiro(conn, empenho, empresa))
       return Recusou(
           "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário "
           "configurá-la no cadastro de Plano de Contas! ",

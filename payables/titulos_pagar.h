@@ -142,6 +142,20 @@ Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& esp
 // for an approved or seen title that is not a forecast.
 Recusa PermissaoDistribuicao(db::Connection& conn, const data::DataSet& titulo, int operacao);
 
+// The accounting account an expense item stands for with the unified chart of accounts, for a
+// company (or a company it is a branch of): its key, whether it takes cost centres, how many
+// cost objects are linked to it, and that cost object with its description when it is the only
+// one. An item without account gives an empty key and zeros.
+struct ContaEmpenho {
+  Variant Codigo, ObjetoUnico, DescricaoObjeto;
+  int64_t CentroCusto = 0, Objetos = 0;
+};
+ContaEmpenho ContaContabilEmpenho(db::Connection& conn, const Variant& empenho,
+                                  const Variant& empresa);
+// The item is an active financial expense item of an expense group whose account, of the
+// company or of a company it is a branch of, has no child accounts.
+bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa);
+
 // The checks before a share of the title's distribution is stored, in their order: without
 // the unified chart of accounts the expense item and cost object assigned to the user and
 // configured together for the company (KAPRO_GER.EMPENHO_CONTA); an expense item of an expense

@@ -1929,6 +1929,30 @@ TEST_F(Pagar, CotaNoPlanoDeContasUnificado) {
     EXPECT_EQ(!c.FieldByName("CODIGO_OBJETO_CUSTO").IsNull(), k.objeto != 0 && k.objetoFica);
     c.Cancel();
   }
+  // The dialog: an account of one cost object fills and locks it; the item must be a leaf.
+  conn_->ExecSQL("DELETE FROM KAPRO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL = 9502");
+  conn_->ExecSQL("UPDATE KAPRO_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+      "CODIGO_OBJETO_CUSTO) VALUES (9501, 9102)");
+  TF_Titulo_Pagar_Detalhe_Custo& dlg = *d.F_Titulo_Pagar_Detalhe_Custo;
+  dlg.MainTable = &c;
+  c.Insert();
+  dlg.FormShow();
+  EXPECT_EQ(dlg.findChild<QLabel*>("lblEmpenho")->text().toStdString(), "Conta Contábil");
+  c.FieldByName("CODIGO_EMPENHO").SetAsFloat(5003);
+  dlg.DBEdit3Exit();
+  EXPECT_EQ(c.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 9102);
+  EXPECT_EQ(c.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Embalagens");
+  EXPECT_TRUE(dlg.DBEdit2->ReadOnly());
+  EXPECT_FALSE(dlg.b_objeto->isEnabled());
+  c.FieldByName("CODIGO_EMPENHO").SetAsFloat(5001);
+  EXPECT_THROW(dlg.DBEdit3Exit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
+            "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta "
+            "Contábil!");
+  c.Cancel();
 }
 
 }  // namespace
