@@ -435,6 +435,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterEdit() {
   if (!vencimento.IsNullOrEmpty() &&
       vencimento.AsString() != q.FieldByName("DATA_VENCIMENTO").AsString())
     q.FieldByName("DATA_VENCIMENTO").SetValue(vencimento);
+  F_Titulo_Pagar_Detalhe->desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete() {

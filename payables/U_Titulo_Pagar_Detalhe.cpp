@@ -1,5 +1,6 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
+#include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/U_KAPRO.h"
 #include "framework/reports/U_Preview7.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
@@ -123,10 +125,11 @@ double Num(const Variant& v) {
 
 const char* const kSqlCusto =
     "SELECT /*PRG #4046*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR, "
-    "C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO, C.VALOR, C.ORIGEM, C.OBSERVACAO, C.CODIGO_HISTORICO, "
-    "C.ID_HISTORICO, O.DESCRICAO DESCRICAO_OBJETO_CUSTO, E.DESCRICAO DESCRICAO_EMPENHO "
-    "FROM KAPRO_FIN.CUSTO_TITULO_PAGAR C "
+    "C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO, C.VALOR, C.ORIGEM, C.OBSERVACAO, "
+    "H.CODIGO_HISTORICO, C.ID_HISTORICO, O.DESCRICAO DESCRICAO_OBJETO_CUSTO, E.DESCRICAO "
+    "DESCRICAO_EMPENHO, H.DESCRICAO DESCRICAO_HISTORICO FROM KAPRO_FIN.CUSTO_TITULO_PAGAR C "
     "LEFT JOIN KAPRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO "
+    "LEFT JOIN KAPRO_FIS.HISTORICO H ON H.ID_HISTORICO = C.ID_HISTORICO "
     "LEFT JOIN KAPRO_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO "
     "WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR ORDER BY C.ID_CUSTO_TITULO_PAGAR";
 
@@ -636,49 +639,337 @@ void TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::
 
 // ---------------------------------------------------------------- cost share
 
-TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe,
+TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(db::Connection& conn,
+                                                             TF_Titulo_Pagar_Detalhe& detalhe,
                                                              QWidget* owner)
-    : TF_DetailGrid2(owner) {
+    : TF_DetailGrid2(owner), conn_(conn), detalhe_(detalhe) {
   setObjectName("F_Titulo_Pagar_Detalhe_Custo");
   SetCaption("Distribuição Financeira");
-  resize(560, 260);
+  resize(600, 330);
   data::DataSource* ds = &detalhe.DS_Custo_Titulo_Pagar;
-  auto edit = [&](const char* nome, const char* campo) {
-    auto* e = new ui::DBEdit(nome, Client());
+  auto edit = [&](const char* nome, const char* campo, QWidget* pai) {
+    auto* e = new ui::DBEdit(nome, pai);
     e->SetDataSource(ds);
     e->SetDataField(campo);
     return e;
   };
-  auto texto = [&](const char* nome, const char* campo) {
-    auto* t = new ui::DBText(nome, Client());
+  auto texto = [&](const char* nome, const char* campo, QWidget* pai) {
+    auto* t = new ui::DBText(nome, pai);
     t->SetDataSource(ds);
     t->SetDataField(campo);
     return t;
   };
-  ui::DBEdit* valor = edit("DBEdit1", "VALOR");
-  ui::Lay(Client(),
-          ui::Column({ui::Fields(
-              {{"lblValor", "Valor", {ui::Chars(valor, 14)}},
-               {"lblObjeto",
-                "Objeto Custo",
-                {ui::Chars(edit("DBEdit2", "CODIGO_OBJETO_CUSTO"), 8),
-                 ui::Grow(texto("DBText2", "DESCRICAO_OBJETO_CUSTO"))}},
-               {"lblEmpenho",
-                "Empenho",
-                {ui::Chars(edit("DBEdit3", "CODIGO_EMPENHO"), 8),
-                 ui::Grow(texto("DBText3", "DESCRICAO_EMPENHO"))}},
-               {"lblObservacao", "Observaçâo", {ui::Grow(edit("DBEdit5", "OBSERVACAO"))}}})}));
-  FirstTabField = valor;
+  DBEdit1 = edit("DBEdit1", "VALOR", Client());
+  gbDestino = new ui::GroupBox("gbDestino", "Destino", Client());
+  DBEdit2 = edit("DBEdit2", "CODIGO_OBJETO_CUSTO", gbDestino);
+  DBEdit3 = edit("DBEdit3", "CODIGO_EMPENHO", gbDestino);
+  b_objeto = new ui::SpeedButton("b_objeto", "...", gbDestino);
+  b_empenho = new ui::SpeedButton("b_empenho", "...", gbDestino);
+  ui::Lay(
+      gbDestino,
+      ui::Column({ui::Fields({{"lblObjeto",
+                               "Objeto Custo",
+                               {ui::Chars(DBEdit2, 8), b_objeto,
+                                ui::Grow(texto("DBText2", "DESCRICAO_OBJETO_CUSTO", gbDestino))}},
+                              {"lblEmpenho",
+                               "Empenho",
+                               {ui::Chars(DBEdit3, 8), b_empenho,
+                                ui::Grow(texto("DBText3", "DESCRICAO_EMPENHO", gbDestino))}},
+                              {"lblObservacao",
+                               "Observaçâo",
+                               {ui::Grow(edit("DBEdit5", "OBSERVACAO", gbDestino))}}})}));
+  pnlHistorico = new ui::Panel("pnlHistorico", Client());
+  DBEdit4 = edit("DBEdit4", "CODIGO_HISTORICO", pnlHistorico);
+  btn_historico = new ui::SpeedButton("btn_historico", "...", pnlHistorico);
+  ui::Lay(pnlHistorico,
+          ui::Column(
+              {ui::Fields({{"lblHistorico",
+                            "Histórico Contábil",
+                            {ui::Chars(DBEdit4, 8), btn_historico,
+                             ui::Grow(texto("DBText4", "DESCRICAO_HISTORICO", pnlHistorico))}}})}));
+  L_Distribuido = new ui::Label("L_Distribuido", "", Client());
+  L_ADistribuir = new ui::Label("L_ADistribuir", "", Client());
+  ui::Lay(
+      Client(),
+      ui::Column(
+          {ui::Fields({{"lblValor", "Valor", {ui::Chars(DBEdit1, 14)}}}), gbDestino, pnlHistorico,
+           ui::Row({ui::Chars(L_Distribuido, 28), ui::Chars(L_ADistribuir, 28), ui::Stretch()})}));
+  FirstTabField = DBEdit1;
+  const std::tuple<ui::DBEdit*, ui::SpeedButton*, void (TF_Titulo_Pagar_Detalhe_Custo::*)(),
+                   void (TF_Titulo_Pagar_Detalhe_Custo::*)()>
+      ligacoes[] = {{DBEdit2, b_objeto, &TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick,
+                     &TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit},
+                    {DBEdit3, b_empenho, &TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick,
+                     &TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit},
+                    {DBEdit4, btn_historico, &TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick,
+                     &TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit}};
+  for (const auto& [e, b, busca, saida] : ligacoes) {
+    ui::SpeedButton* botao = b;
+    auto m = busca;
+    auto x = saida;
+    botao->OnClick = [this, m] { RunAction([this, m] { (this->*m)(); }); };
+    e->OnExit = [this, x] { RunAction([this, x] { (this->*x)(); }); };
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e);
+    f3->setContext(Qt::WidgetShortcut);
+    QObject::connect(f3, &QShortcut::activated, this, [this, botao, m] {
+      if (botao->isEnabled()) RunAction([this, m] { (this->*m)(); });
+    });
+  }
+}
+
+data::DataSet& TF_Titulo_Pagar_Detalhe_Custo::Linha() {
+  return detalhe_.Q_Custo_Titulo_Pagar;
+}
+
+namespace {
+
+// The cost objects the session user may use.
+const char* const kObjetosDoUsuario =
+    "SELECT OCF.CODIGO_OBJETO_CUSTO FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF INNER JOIN "
+    "KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO WHERE F.USERNAME = "
+    "USER";
+
+// A number from the rows written into a search statement (never typed text).
+std::string NumeroSql(const Variant& v) {
+  return FormatFloat("0", Num(v));
+}
+
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Custo::FormShow() {
+  TF_DetailGrid2::FormShow();
+  data::DataSet& c = Linha();
+  B_Grava->setEnabled(true);
+  B_Novo->setEnabled(detalhe_.Lista().utiliza_devolucao == 0);
+  HabilitaControles(gbDestino, true);
+  DBEdit1->setEnabled(true);
+  const bool automatica = c.FieldByName("ORIGEM").AsString() == "A";
+  for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, DBEdit3, b_objeto, b_empenho})
+    w->setEnabled(!automatica);
+  plano_contas_unificado = static_cast<int>(Num(LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO")));
+  if (c.State() != data::DataSetState::Insert && !c.FieldByName("CODIGO_OBJETO_CUSTO").IsNull() &&
+      c.FieldByName("DESCRICAO_OBJETO_CUSTO").IsNull())
+    DBEdit2Exit();
+  if (c.State() == data::DataSetState::Edit && plano_contas_unificado == 1)
+    verifica_conta_contabil(c.FieldByName("CODIGO_EMPENHO").Value());
+  if (auto* legenda = findChild<QLabel*>("lblEmpenho"))
+    legenda->setText(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
+  pnlHistorico->setVisible(
+      Num(conn_.SelectValue("SELECT /*PRG #6101*/ VALOR_N FROM KAPRO_FIS.PARAMETRO_CONTABIL WHERE "
+                            "NOME = 'p$_visualiza_historico_titulo_pagar'")) == 1);
+  const double distribuido = detalhe_.Distribuido();
+  L_Distribuido->setText(
+      QString::fromStdString("Distribuído: " + FormatFloat(",0.00", distribuido)));
+  L_ADistribuir->setText(QString::fromStdString(
+      "A Distribuir: " + FormatFloat(",0.00", detalhe_.ValorTitulo() - distribuido)));
+  if (detalhe_.v_nota_entrada_fechado) {
+    HabilitaControles(gbDestino, false);
+    DBEdit1->setEnabled(false);
+    B_Novo->setEnabled(false);
+    B_Grava->setEnabled(false);
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick() {
-  if (MainTable != nullptr && MainTable->FieldByName("CODIGO_EMPENHO").IsNull() &&
-      MainTable->FieldByName("CODIGO_OBJETO_CUSTO").IsNull()) {
+  if (MainTable != nullptr && MainTable->FieldByName("CODIGO_EMPENHO").IsNull()) {
     ui::MessageDlg("Cadastre um empenho válido!", ui::MsgDlgType::Information,
                    {ui::ModalResult::Ok});
+    if (DBEdit3->isEnabled()) DBEdit3->setFocus();
     Abort();
   }
   TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::Pesquisa(ui::DBEdit* edit, const char* coluna,
+                                             const PesquisaArgs& args,
+                                             void (TF_Titulo_Pagar_Detalhe_Custo::*saida)()) {
+  data::DataSet& c = Linha();
+  if (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert) return;
+  edit->setFocus();
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  const Variant escolhido = pesquisa.Open(args);
+  if (escolhido.IsNull()) return;
+  c.FieldByName(coluna).SetValue(escolhido);
+  (this->*saida)();
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick() {
+  const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+  PesquisaArgs a;
+  a.SQL = std::string(
+              "SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM "
+              "KAPRO_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") +
+          kObjetosDoUsuario +
+          ") AND O.CODIGO_OBJETO_CUSTO IN (SELECT EC.CODIGO_OBJETO_CUSTO FROM "
+          "KAPRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_EMPENHO = " +
+          NumeroSql(Linha().FieldByName("CODIGO_EMPENHO").Value()) +
+          " AND EC.CODIGO_EMPRESA = " + NumeroSql(empresa) + ")";
+  a.ResultField = 2;
+  Pesquisa(DBEdit2, "CODIGO_OBJETO_CUSTO", a, &TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick() {
+  const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+  PesquisaArgs a;
+  a.SQL = std::string(
+              "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Empenho\" FROM "
+              "KAPRO_GER.EMPENHO E INNER JOIN KAPRO_GER.GRUPO_EMPENHO G ON "
+              "G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO WHERE E.ATIVO = 1 AND "
+              "E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND E.CODIGO_EMPENHO IN "
+              "(SELECT EC.CODIGO_EMPENHO FROM KAPRO_GER.EMPENHO_CONTA EC WHERE "
+              "EC.CODIGO_EMPRESA = ") +
+          NumeroSql(empresa) + " AND EC.CODIGO_OBJETO_CUSTO IN (" + kObjetosDoUsuario + "))";
+  a.ResultField = 2;
+  Pesquisa(DBEdit3, "CODIGO_EMPENHO", a, &TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick() {
+  PesquisaArgs a;
+  a.SQL =
+      "SELECT /*PRG #6101*/ H.CODIGO_HISTORICO \"Código\", H.DESCRICAO \"Descrição\" FROM "
+      "KAPRO_FIS.HISTORICO H";
+  a.DefaultField = 2;
+  a.OrderField = "2";
+  Pesquisa(DBEdit4, "CODIGO_HISTORICO", a, &TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit() {
+  data::DataSet& c = Linha();
+  const Variant objeto = c.FieldByName("CODIGO_OBJETO_CUSTO").Value();
+  const bool editando =
+      c.State() == data::DataSetState::Edit || c.State() == data::DataSetState::Insert;
+  if (objeto.IsNullOrEmpty()) return;
+  if (plano_contas_unificado == 1) {
+    if (!editando || !DBEdit2->isEnabled()) return;
+    const Variant empenho = c.FieldByName("CODIGO_EMPENHO").Value();
+    const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+    verifica_conta_contabil(empenho);
+    const Variant escolhido = c.FieldByName("CODIGO_OBJETO_CUSTO").Value();
+    if (escolhido.IsNullOrEmpty()) return;
+    const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(conn_, empenho, empresa);
+    const Variant descricao = conn_.SelectValue(
+        std::string("SELECT O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE "
+                    "O.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") +
+            kObjetosDoUsuario +
+            ") AND (:N <= 1 OR EXISTS (SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
+            "WHERE CO.CODIGO_CONTA_CONTABIL = :K AND CO.CODIGO_OBJETO_CUSTO = "
+            "O.CODIGO_OBJETO_CUSTO))",
+        {escolhido, Variant(static_cast<double>(conta.Objetos)), conta.Codigo});
+    if (descricao.IsNullOrEmpty()) {
+      ui::MessageDlg(
+          "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, "
+          "pode não estar ativo ou não pertencer a esta conta contábil! Verifique no cadastro de "
+          "Conta Contábil!",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      DBEdit2->setFocus();
+      Abort();
+    }
+    c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(descricao);
+    return;
+  }
+  const std::string descricao =
+      conn_
+          .SelectValue(std::string("SELECT O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE "
+                                   "O.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1 AND "
+                                   "O.CODIGO_OBJETO_CUSTO IN (") +
+                           kObjetosDoUsuario +
+                           ") AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC WHERE "
+                           "EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPENHO "
+                           "= :E AND EC.CODIGO_EMPRESA = :C)",
+                       {objeto, c.FieldByName("CODIGO_EMPENHO").Value(),
+                        detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value()})
+          .AsString();
+  if (!editando || !DBEdit2->isEnabled()) return;
+  if (descricao.empty()) {
+    ui::MessageDlg(
+        "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, "
+        "pode não estar ativo ou não pertencer a este empenho! Verifique no cadastro de empenho!",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    DBEdit2->setFocus();
+    Abort();
+  }
+  c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(Variant(descricao));
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Variant& codigo_empenho) {
+  data::DataSet& c = Linha();
+  const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(
+      conn_, codigo_empenho, detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value());
+  if (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert) c.Edit();
+  if (conta.CentroCusto == 1 && conta.Objetos == 1) {
+    c.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(conta.ObjetoUnico);
+    c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(conta.DescricaoObjeto);
+    b_objeto->setEnabled(false);
+    DBEdit2->SetReadOnly(true);
+  } else if (conta.CentroCusto != 0) {
+    if (c.FieldByName("ORIGEM").AsString() != "A") {
+      b_objeto->setEnabled(true);
+      DBEdit2->SetReadOnly(false);
+    }
+  } else {
+    c.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(Variant::Null());
+    c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(Variant::Null());
+    b_objeto->setEnabled(false);
+    DBEdit2->SetReadOnly(true);
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit() {
+  data::DataSet& c = Linha();
+  const Variant empenho = c.FieldByName("CODIGO_EMPENHO").Value();
+  if (empenho.IsNullOrEmpty() || !DBEdit3->isEnabled() ||
+      (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert))
+    return;
+  if (plano_contas_unificado == 1) {
+    verifica_conta_contabil(empenho);
+    const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+    if (!pagar::ContaVisivelFinanceiro(conn_, empenho, empresa)) {
+      ui::MessageDlg(
+          "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
+          "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      DBEdit3->setFocus();
+      Abort();
+    }
+    c.FieldByName("DESCRICAO_EMPENHO")
+        .SetValue(Variant("(" + NumeroSql(empenho) + ") " +
+                          RetiraEspacos(BuscaValorCampo(conn_, "KAPRO_GER.EMPENHO", "DESCRICAO",
+                                                        "CODIGO_EMPENHO", "", empenho)
+                                            .AsString())));
+    return;
+  }
+  const std::string descricao =
+      conn_
+          .SelectValue(
+              std::string("SELECT E.DESCRICAO FROM KAPRO_GER.EMPENHO E INNER JOIN "
+                          "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
+                          "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND "
+                          "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN "
+                          "('D', 'I') AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA "
+                          "EC WHERE EC.CODIGO_EMPENHO = E.CODIGO_EMPENHO AND "
+                          "EC.CODIGO_EMPRESA = :C AND EC.CODIGO_OBJETO_CUSTO IN (") +
+                  kObjetosDoUsuario + "))",
+              {empenho, detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value()})
+          .AsString();
+  if (descricao.empty()) {
+    ui::MessageDlg(
+        "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não "
+        "estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    DBEdit3->setFocus();
+    Abort();
+  }
+  c.FieldByName("DESCRICAO_EMPENHO")
+      .SetValue(Variant("(" + NumeroSql(empenho) + ") " + RetiraEspacos(descricao)));
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit() {
+  data::DataSet& c = Linha();
+  if (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert) return;
+  c.FieldByName("DESCRICAO_HISTORICO")
+      .SetValue(
+          conn_.SelectValue("SELECT DESCRICAO FROM KAPRO_FIS.HISTORICO WHERE CODIGO_HISTORICO = :H",
+                            {c.FieldByName("CODIGO_HISTORICO").Value()}));
 }
 
 // ---------------------------------------------------------------- installments
@@ -866,10 +1157,23 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   b_adiciona = new ui::Button("b_adiciona", "A&diciona", custo);
   b_modifica = new ui::Button("b_modifica", "M&odifica", custo);
   b_exclui = new ui::Button("b_exclui", "E&xclui", custo);
+  L_ValorTitulo = new ui::Label("L_ValorTitulo", "", custo);
+  L_Distribuido = new ui::Label("L_Distribuido", "", custo);
   L_ADistribuir = new ui::Label("L_ADistribuir", "", custo);
-  ui::Lay(custo, ui::Column({ui::Row({b_adiciona, b_modifica, b_exclui, ui::Stretch(),
-                                      ui::Chars(L_ADistribuir, 40)}),
-                             ui::Grow(DBGrid_Custo)}));
+  pnlTabela = new ui::Panel("pnlTabela", custo);
+  Edit2 = new ui::Edit("Edit2", pnlTabela);
+  SpeedButton4 = new ui::SpeedButton("SpeedButton4", "...", pnlTabela);
+  SpeedButton5 = new ui::SpeedButton("SpeedButton5", "Distribuir", pnlTabela);
+  Label44 = new ui::Label("Label44", "", pnlTabela);
+  ui::Lay(pnlTabela, ui::Row({ui::Fields({{"lblTabela",
+                                           "Tabela",
+                                           {ui::Chars(Edit2, 8), SpeedButton4, SpeedButton5,
+                                            ui::Chars(Label44, 40)}}}),
+                              ui::Stretch()}));
+  ui::Lay(custo, ui::Column({pnlTabela, ui::Row({b_adiciona, b_modifica, b_exclui, ui::Stretch()}),
+                             ui::Grow(DBGrid_Custo),
+                             ui::Row({ui::Chars(L_ValorTitulo, 30), ui::Chars(L_Distribuido, 30),
+                                      ui::Chars(L_ADistribuir, 30), ui::Stretch()})}));
   PageControl1->addTab(custo, "Distribuição Financeira");
 
   auto* favorecido = new ui::Panel("TabFavorecido", nullptr);
@@ -1116,19 +1420,33 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   Q_Custo_Titulo_Pagar.SetUpdateObject(&Upd_Custo);
   Upd_Custo.InsertSQL.SetText(
       "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
-      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, OBSERVACAO) VALUES "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, OBSERVACAO, ID_HISTORICO) VALUES "
       "(:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, "
-      "NVL(:VALOR, 0), :ORIGEM, :OBSERVACAO)");
+      "NVL(:VALOR, 0), :ORIGEM, :OBSERVACAO, :ID_HISTORICO)");
   Upd_Custo.ModifySQL.SetText(
       "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, "
-      "CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO "
-      "WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR");
+      "CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO, "
+      "ID_HISTORICO = :ID_HISTORICO WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR");
   Upd_Custo.DeleteSQL.SetText(
       "DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = "
       ":OLD_ID_CUSTO_TITULO_PAGAR");
   Q_Custo_Titulo_Pagar.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO"})
+    for (const char* c :
+         {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO", "CODIGO_HISTORICO", "DESCRICAO_HISTORICO"})
       q.FieldByName(c).ProviderFlags = 0;
+    q.FieldByName("VALOR").DisplayFormat = "##,###,##0.00";
+  };
+  Q_Custo_Titulo_Pagar.BeforePost = [this](data::DataSet& q) {
+    if (const pagar::Recusa r = pagar::VerificaCusto(conn_, lista_.Q_TituloPagar, q))
+      RecusaTitulo(r);
+    q.FieldByName("ID_HISTORICO")
+        .SetValue(conn_.SelectValue(
+            "SELECT ID_HISTORICO FROM KAPRO_FIS.HISTORICO WHERE CODIGO_HISTORICO = :H",
+            {q.FieldByName("CODIGO_HISTORICO").Value()}));
+  };
+  Q_Custo_Titulo_Pagar.BeforeDelete = [this](data::DataSet&) {
+    if (const pagar::Recusa r = pagar::VerificaExclusaoCusto(conn_, lista_.Q_TituloPagar))
+      RecusaTitulo(r);
   };
   Q_Custo_Titulo_Pagar.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("ID_CUSTO_TITULO_PAGAR")
@@ -1136,11 +1454,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
     q.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
     q.FieldByName("ORIGEM").SetValue(lista_.Q_TituloPagar.FieldByName("ORIGEM").Value());
     // A new share proposes what is still to be distributed.
-    const double distribuido = Num(conn_.SelectValue(
-        "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
-        {Variant(Chave())}));
-    q.FieldByName("VALOR").SetAsFloat(
-        std::round((Num(lista_.Q_TituloPagar.FieldByName("VALOR")) - distribuido) * 100) / 100);
+    q.FieldByName("VALOR").SetAsFloat(std::round((ValorTitulo() - Distribuido()) * 100) / 100);
   };
 
   Q_Titulo_Modalidade.SQL.SetText(
@@ -1226,7 +1540,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       "A.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) X ORDER BY ORDEM, ID, DATA");
 
   F_Titulo_Pagar_Detalhe_Ocorrencia = new TF_Titulo_Pagar_Detalhe_Ocorrencia(conn_, *this, this);
-  F_Titulo_Pagar_Detalhe_Custo = new TF_Titulo_Pagar_Detalhe_Custo(*this, this);
+  F_Titulo_Pagar_Detalhe_Custo = new TF_Titulo_Pagar_Detalhe_Custo(conn_, *this, this);
   F_Titulo_Pagar_Detalhe_Modalidade = new TF_Titulo_Pagar_Detalhe_Modalidade(conn_, *this, this);
 
   b_parcela->OnClick = [this] { b_parcelaClick(); };
@@ -1237,6 +1551,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(b_adiciona, &TF_Titulo_Pagar_Detalhe::b_adicionaClick);
   liga(b_modifica, &TF_Titulo_Pagar_Detalhe::b_modificaClick);
   liga(b_exclui, &TF_Titulo_Pagar_Detalhe::b_excluiClick);
+  SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };
+  SpeedButton5->OnClick = [this] { RunAction([this] { SpeedButton5Click(); }); };
+  QObject::connect(Edit2, &QLineEdit::editingFinished, this,
+                   [this] { RunAction([this] { Edit2Exit(); }); });
+  auto* f3Tabela = new QShortcut(QKeySequence(Qt::Key_F3), Edit2);
+  f3Tabela->setContext(Qt::WidgetShortcut);
+  QObject::connect(f3Tabela, &QShortcut::activated, this,
+                   [this] { RunAction([this] { SpeedButton4Click(); }); });
   liga(SpeedButton1, &TF_Titulo_Pagar_Detalhe::SpeedButton1Click);
   liga(SpeedButton2, &TF_Titulo_Pagar_Detalhe::SpeedButton2Click);
   liga(SpeedButton3, &TF_Titulo_Pagar_Detalhe::SpeedButton3Click);
@@ -1292,12 +1614,7 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
     q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
     q->Open();
   }
-  const double distribuido = Num(conn_.SelectValue(
-      "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
-      {Variant(Chave())}));
-  L_ADistribuir->setText(QString::fromStdString(
-      "A Distribuir: " +
-      FormatFloat(",0.00", Num(lista_.Q_TituloPagar.FieldByName("VALOR")) - distribuido)));
+  AbreCusto();
   AbreConversao();
   const Variant total = Q_TitulosAdiantamento.IsEmpty()
                             ? Variant(0.0)
@@ -1312,6 +1629,180 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
   B_ModificaAnexos->setEnabled(anexos);
   B_ExcluiAnexos->setEnabled(anexos);
   B_AbreAnexo->setEnabled(anexos);
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreCusto() {
+  Q_Custo_Titulo_Pagar.Close();
+  Q_Custo_Titulo_Pagar.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+  Q_Custo_Titulo_Pagar.Open();
+  const double distribuido = Distribuido();
+  L_ValorTitulo->setText(
+      QString::fromStdString("Valor Título: " + FormatFloat(",0.00", ValorTitulo())));
+  L_Distribuido->setText(
+      QString::fromStdString("Distribuído: " + FormatFloat(",0.00", distribuido)));
+  L_ADistribuir->setText(
+      QString::fromStdString("A Distribuir: " + FormatFloat(",0.00", ValorTitulo() - distribuido)));
+}
+
+double TF_Titulo_Pagar_Detalhe::Distribuido() {
+  return Num(conn_.SelectValue(
+      "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(Chave())}));
+}
+
+double TF_Titulo_Pagar_Detalhe::ValorTitulo() {
+  return Num(lista_.Q_TituloPagar.FieldByName("VALOR"));
+}
+
+bool TF_Titulo_Pagar_Detalhe::ValorAlterado() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.State() != data::DataSetState::Edit && q.State() != data::DataSetState::Insert)
+    return false;
+  const Variant antes = q.FieldByName("VALOR").OldValue();
+  const Variant agora = q.FieldByName("VALOR").Value();
+  if (antes.IsNullOrEmpty() || agora.IsNullOrEmpty())
+    return antes.IsNullOrEmpty() != agora.IsNullOrEmpty();
+  return std::fabs(antes.AsFloat() - agora.AsFloat()) >= 0.005;
+}
+
+void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {
+  ui::DBEdit* valor = Edits.at("VALOR");
+  ui::DBEdit* multa = Edits.at("JUROS_MULTA");
+  if (valor->hasFocus() && multa->isEnabled()) multa->setFocus();
+  RegeneraCusto(ValorAlterado());
+}
+
+void TF_Titulo_Pagar_Detalhe::RegeneraCusto(bool valorAlterado) {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (gerandoCusto_ || !q.Active() || (q.IsEmpty() && q.State() != data::DataSetState::Insert))
+    return;
+  const Variant nota = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+  if (nota.IsNullOrEmpty() || (TemDistribuicao() && !valorAlterado)) return;
+  const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
+  const Variant emissao = q.FieldByName("DATA_EMISSAO").Value();
+  if (desde.IsNullOrEmpty() || emissao.IsNullOrEmpty() ||
+      desde.AsDateTime().Value > emissao.AsDateTime().Value)
+    return;
+  gerandoCusto_ = true;
+  try {
+    // The database reads the stored value: a title being edited is saved first (a refused save
+    // writes nothing and stops here).
+    if (q.State() == data::DataSetState::Edit) {
+      TF_DetailGrid2::Grava();
+      if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+    }
+  } catch (...) {
+    gerandoCusto_ = false;
+    throw;
+  }
+  gerandoCusto_ = false;
+  const Variant vencimento =
+      q.FieldByName("DATA_VENCIMENTO").IsNull()
+          ? Variant::Null()
+          : Variant(TDateTime(std::floor(q.FieldByName("DATA_VENCIMENTO").AsDateTime().Value)));
+  try {
+    db::Transaction t(conn_);
+    conn_.ExecSQL(
+        "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T, :V); END;",
+        {nota, Variant(Chave()), vencimento});
+    t.Commit();
+  } catch (const EDatabaseError& e) {
+    ui::ShowMessage("Erro ao atualizar a Distribuição Financeira. (" + e.Message() + ")");
+  }
+  AbreCusto();
+}
+
+void TF_Titulo_Pagar_Detalhe::Grava() {
+  const bool alterado = ValorAlterado();
+  TF_DetailGrid2::Grava();
+  RegeneraCusto(alterado);
+  desabilita_origem_avulso();
+}
+
+bool TF_Titulo_Pagar_Detalhe::RateioConfere() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!q.Active() || q.IsEmpty()) return true;
+  const pagar::Recusa r = pagar::VerificaRateio(
+      conn_, Chave(), q.FieldByName("CODIGO_ESPECIE").AsString(), Num(q.FieldByName("VALOR")));
+  if (!r) return true;
+  if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+  ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  return false;
+}
+
+void TF_Titulo_Pagar_Detalhe::B_NovoClick() {
+  GeraCustoTituloPagar();
+  data::Query& q = lista_.Q_TituloPagar;
+  if (AtivaOuDesativa && !RateioConfere()) Abort();
+  if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+  TF_DetailGrid2::B_NovoClick();
+  b_parcela->setEnabled(true);
+}
+
+std::vector<QWidget*> TF_Titulo_Pagar_Detalhe::ItensOrigem() {
+  std::vector<QWidget*> itens;
+  for (QRadioButton* b : RG_Origem->findChildren<QRadioButton*>()) itens.push_back(b);
+  return itens;
+}
+
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!lista_.isVisible() || !q.Active()) return;
+  const std::string origem = q.FieldByName("ORIGEM").AsString();
+  if (origem != "D" && origem != "P") return;
+  const bool academico = RG_Origem->Values.size() == 8;
+  const std::vector<QWidget*> itens = ItensOrigem();
+  for (size_t i = 0; i < itens.size(); ++i)
+    if (!(academico && i == 7)) itens[i]->setEnabled(i == 3);
+}
+
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const std::string situacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
+  if (q.State() != data::DataSetState::Edit || q.FieldByName("ORIGEM").AsString() != "P" ||
+      (situacao != "N" && situacao != "V"))
+    return;
+  for (const char* c : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO", "VALOR", "NUMERO_TITULO",
+                        "CODIGO_ESPECIE"}) {
+    Edits.at(c)->setEnabled(true);
+    Edits.at(c)->SetReadOnly(false);
+  }
+  Botoes.at("CODIGO_ESPECIE")->setEnabled(true);
+  for (ui::DBMemo* m : {DBMemo_Observacao, DBMemo_ObservacaoPagfor}) {
+    m->setEnabled(true);
+    m->SetReadOnly(false);
+  }
+  for (ui::Button* b : {b_adiciona, b_modifica, b_exclui}) b->setEnabled(true);
+  RG_Origem->setEnabled(true);
+  const std::vector<QWidget*> itens = ItensOrigem();
+  for (size_t i = 0; i < itens.size() && i < 7; ++i) itens[i]->setEnabled(i == 3);
+}
+
+namespace {
+// The mark of what the lock of a closed invoice's or a tax title's show disabled.
+constexpr int kMarcaTravaNota = 3201;
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe::TravaNotaFechadaOuImposto() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const bool imposto = !q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
+  if (!v_nota_entrada_fechado && !imposto) return;
+  auto trava = [this](bool habilita) {
+    HabilitaControlesPorTag(findChild<QWidget*>("pnlCabecalho"), habilita, kMarcaTravaNota);
+    for (int i = 0; i < PageControl1->count(); ++i)
+      HabilitaControlesPorTag(PageControl1->widget(i), habilita, kMarcaTravaNota);
+  };
+  trava(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{b_modifica, SpeedButton2}) w->setEnabled(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{b_adiciona, b_parcela, SpeedButton3, b_exclui})
+    w->setEnabled(false);
+  if (v_nota_entrada_fechado) return;
+  for (ui::DBMemo* m : {DBMemo_Observacao, DBMemo_ObservacaoPagfor}) {
+    m->setEnabled(true);
+    m->SetReadOnly(false);
+  }
+  SpeedButton3->setEnabled(true);
+  HabilitaControlesPorTag(findChild<QWidget*>("TabOcorrencias"), true, kMarcaTravaNota);
 }
 
 void TF_Titulo_Pagar_Detalhe::FormShow() {
@@ -1329,8 +1820,21 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
   // The form is reused: what an earlier title's origin locked is open again.
-  for (auto& [coluna, e] : Edits)
+  HabilitaControlesPorTag(findChild<QWidget*>("pnlCabecalho"), true, kMarcaTravaNota);
+  for (int i = 0; i < PageControl1->count(); ++i)
+    HabilitaControlesPorTag(PageControl1->widget(i), true, kMarcaTravaNota);
+  for (auto& [coluna, e] : Edits) {
+    e->SetReadOnly(SoLeitura(coluna));
     if (!SoLeitura(coluna)) e->setEnabled(true);
+  }
+  // "Conversão" only for a conversion's title, "Folha Pagamento" never chosen here.
+  {
+    const std::vector<QWidget*> itens = ItensOrigem();
+    const size_t conversao = RG_Origem->Values.size() - 2;
+    for (size_t i = 0; i < itens.size(); ++i)
+      itens[i]->setEnabled(i == conversao ? q.FieldByName("ORIGEM").AsString() == "O"
+                                          : i + 1 != itens.size() || !editando);
+  }
   DBMemo_Observacao->setEnabled(true);
   // Restricted editing: only the number, the observations and the distribution.
   for (const char* c : {"CODIGO_EMPRESA_LOCAL", "CODIGO_INDICE", "JUROS_MULTA", "JUROS_MORA",
@@ -1393,6 +1897,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     Edits.at("DATA_EMISSAO")
         ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
   HabilitaFavorecido();
+  pnlTabela->setVisible(Num(LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO")) == 1);
+  desabilita_origem_avulso();
+  TravaNotaFechadaOuImposto();
+  habilita_origem_previsao();
 }
 
 void TF_Titulo_Pagar_Detalhe::RegrasFaturamento() {
@@ -1489,15 +1997,9 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
   TF_DetailGrid2::FormClose(action);
   if (action == ui::CloseAction::caNone || !AtivaOuDesativa) return;
   data::Query& q = lista_.Q_TituloPagar;
-  if (pagar::NotaEntradaAberta == nullptr && q.Active() && !q.IsEmpty()) {
-    if (const pagar::Recusa r =
-            pagar::VerificaRateio(conn_, Chave(), q.FieldByName("CODIGO_ESPECIE").AsString(),
-                                  Num(q.FieldByName("VALOR")))) {
-      if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
-      ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-      action = ui::CloseAction::caNone;
-      return;
-    }
+  if (pagar::NotaEntradaAberta == nullptr && !RateioConfere()) {
+    action = ui::CloseAction::caNone;
+    return;
   }
   if (gerou_parcela == 1) {
     if (q.Active() && q.State() != data::DataSetState::Browse) q.Cancel();
@@ -1575,6 +2077,7 @@ void TF_Titulo_Pagar_Detalhe::B_AnexosNotaEntradaClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {
+  GeraCustoTituloPagar();
   Calcula_Valor_Liquido();
   data::Query& q = lista_.Q_TituloPagar;
   if (q.State() == data::DataSetState::Insert) pagar::ConverteValorNovoTitulo(conn_, q);
@@ -1682,6 +2185,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
     ui::MessageDlg("Valor deve ser digitado !", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     Abort();
   }
+  GeraCustoTituloPagar();
   if (AtivaOuDesativa) GravaSePreciso();
   TF_GerarParcelasContasPagar dialogo(conn_, this);
   dialogo.Titulo = Chave();
@@ -1701,30 +2205,86 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe::b_adicionaClick() {
+  if (!b_adiciona->isEnabled()) return;
+  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, lista_.Q_TituloPagar, 0))
+    RecusaTitulo(r);
   GravaSePreciso();
   F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(Q_Custo_Titulo_Pagar);
+  GeraCustoTituloPagar();
   AbreSubTabelas();
+  desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_modificaClick() {
-  if (Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  if (!b_modifica->isEnabled() || Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, lista_.Q_TituloPagar, 1))
+    RecusaTitulo(r);
   F_Titulo_Pagar_Detalhe_Custo->AlteraRegistro(Q_Custo_Titulo_Pagar);
+  GeraCustoTituloPagar();
   AbreSubTabelas();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
-  if (Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  if (!b_exclui->isEnabled() || Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, lista_.Q_TituloPagar, 2))
+    RecusaTitulo(r);
   F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar);
   AbreSubTabelas();
-  const double falta =
-      Num(lista_.Q_TituloPagar.FieldByName("VALOR")) -
-      Num(conn_.SelectValue("SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE "
-                            "SEQUENCIAL_TITULO_PAGAR = :T",
-                            {Variant(Chave())}));
-  if (std::round(falta * 100) != 0)
+  const double falta = ValorTitulo() - Distribuido();
+  if (std::round(falta * 100) > 0)
     ui::MessageDlg("Atenção! Faltam " + FormatFloat(",0.00", falta) +
                        " a serem distribuídos na apuração dos custos!!!",
                    ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton4Click() {
+  Edit2->setFocus();
+  PesquisaArgs a;
+  a.SQL =
+      "SELECT R.ID_TABELA_RATEIO \"Tabela\", R.DESCRICAO \"Descrição\" FROM "
+      "KAPRO_GER.TABELA_RATEIO R";
+  a.DefaultField = 2;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant escolhido = pesquisa.Open(a);
+  if (escolhido.IsNull()) return;
+  Edit2->SetText(FormatFloat("0", Num(escolhido)));
+  Edit2Exit();
+}
+
+void TF_Titulo_Pagar_Detalhe::Edit2Exit() {
+  double id = 0;
+  const bool numero = TryStrToFloat(RetiraEspacos(Edit2->Text()), id);
+  Label44->setText(QString::fromStdString(
+      numero ? conn_
+                   .SelectValue("SELECT DESCRICAO FROM KAPRO_GER.TABELA_RATEIO WHERE "
+                                "ID_TABELA_RATEIO = :R",
+                                {Variant(id)})
+                   .AsString()
+             : std::string()));
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton5Click() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const bool semGravar =
+      q.State() != data::DataSetState::Insert && !ValorAlterado() &&
+      (q.State() != data::DataSetState::Edit || !q.FieldByName("DATA_BAIXA").IsNull());
+  if (!semGravar) {
+    Grava();
+    if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+  }
+  const std::string tabela = RetiraEspacos(Edit2->Text());
+  if (tabela.empty()) return;
+  if (ui::MessageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " +
+                         Label44->text().toStdString() + "?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  const double id = StrToFloat(tabela);  // a text that is no number is refused here
+  db::Transaction t(conn_);
+  conn_.ExecSQL("BEGIN KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR(:R, :T); END;",
+                {Variant(id), Variant(Chave())});
+  t.Commit();
+  AbreCusto();
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton1Click() {
@@ -1767,6 +2327,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change() {
   } else if (nome == "TabFavorecido") {
     MascaraFavorecido();
   }
+  if (nome == "TabCusto") GeraCustoTituloPagar();
+  desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick() {

@@ -11,6 +11,7 @@
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Form.h"
 #include "framework/forms/C_Global_Form.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/relatorios_pagar.h"
 #include "platform/data/data_source.h"
@@ -60,11 +61,39 @@ class TF_Titulo_Pagar_Detalhe_Anexos : public TF_Global_Form {
   db::Connection& conn_;
 };
 
-// One share of the cost distribution.
+// One share of the cost distribution: value, destination (cost object and expense item), note
+// and accounting history, with their searches (F3) and checks on leaving.
 class TF_Titulo_Pagar_Detalhe_Custo : public TF_DetailGrid2 {
  public:
-  TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe, QWidget* owner);
+  TF_Titulo_Pagar_Detalhe_Custo(db::Connection& conn, TF_Titulo_Pagar_Detalhe& detalhe,
+                                QWidget* owner);
+  ui::DBEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4;  // value, cost object, item, history
+  ui::SpeedButton *b_objeto, *b_empenho, *btn_historico;
+  ui::GroupBox* gbDestino;
+  ui::Panel* pnlHistorico;
+  ui::Label *L_Distribuido, *L_ADistribuir;
+  // A share of origin "A" keeps its destination; a closed invoice's share is only looked at;
+  // the history panel only where the accounting parameter asks for it.
+  void FormShow() override;
   void B_GravaClick() override;
+  void DBEdit2Exit();  // cost object: assigned to the user and paired with the item
+  void DBEdit3Exit();  // expense item: active, financial, of an expense group, the user's
+  void DBEdit4Exit();  // history: its description
+  // With the unified chart of accounts: the item's account fills and locks its only cost
+  // object, frees the cost object when it takes cost centres, or clears it.
+  void verifica_conta_contabil(const Variant& codigo_empenho);
+  int plano_contas_unificado = 0;
+  void b_objetoClick();
+  void b_empenhoClick();
+  void btn_historicoClick();
+
+ private:
+  // The search of a column; a choice goes into the row and its exit runs.
+  void Pesquisa(ui::DBEdit* edit, const char* coluna, const PesquisaArgs& args,
+                void (TF_Titulo_Pagar_Detalhe_Custo::*saida)());
+  data::DataSet& Linha();
+  db::Connection& conn_;
+  TF_Titulo_Pagar_Detalhe& detalhe_;
 };
 
 // "Vencimentos da Nota de Entrada": every payable title of an inbound invoice with its open and
@@ -125,7 +154,17 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::DBRadioGroup* RG_Origem;
   ui::DBMemo *DBMemo_Observacao, *DBMemo_ObservacaoPagfor;
   ui::SpeedButton* b_parcela;
-  ui::Label* L_ADistribuir;
+  // The distribution's totals: the title's value, what is distributed and what is left.
+  ui::Label *L_ValorTitulo, *L_Distribuido, *L_ADistribuir;
+  // "Tabela", with the unified chart of accounts: a sharing table (id, search, description)
+  // whose percentages become the distribution.
+  ui::Panel* pnlTabela;
+  ui::Edit* Edit2;
+  ui::SpeedButton *SpeedButton4, *SpeedButton5;
+  ui::Label* Label44;
+  void SpeedButton4Click();  // the sharing-table search
+  void SpeedButton5Click();  // the distribution by the table, once confirmed
+  void Edit2Exit();          // the table's description
   ui::Button *b_adiciona, *b_modifica, *b_exclui;
   // The modality tab's commands, also in the grid's pop-up menu (Insert, Enter, Ctrl+Del).
   ui::Button *SpeedButton1, *SpeedButton2, *SpeedButton3;
@@ -179,6 +218,10 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
 
   void FormShow() override;
   void B_GravaClick() override;
+  // A stored title's distribution follows its inbound invoice's (GeraCustoTituloPagar).
+  void Grava() override;
+  // The distribution regenerated and checked before the base form's new record.
+  void B_NovoClick() override;
   // After the save question: a species that needs its distribution keeps the form open until
   // the distribution adds up to the value; after installments, the list shows the title's.
   void FormClose(ui::CloseAction& action) override;
@@ -195,6 +238,24 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void RecarregaTitulo();
   // Saves the title when it is new or changed, so its sub-rows never point to nothing.
   void GravaSePreciso();
+  // A title of an inbound invoice entered from the configured cost-system date on
+  // (DATA_SISTEMA_CUSTO_NE) takes the invoice's distribution, when it has none yet or its value
+  // changed: the title is saved first, and a failure in the database is shown and passed over.
+  void GeraCustoTituloPagar();
+  // The distribution and what is left to distribute, read again.
+  void AbreCusto();
+  // The sum of the stored shares and the title's value being edited.
+  double Distribuido();
+  double ValorTitulo();
+  // While the list is showing, a loose title ("D", "P") may only become "Outras Despesas".
+  void desabilita_origem_avulso();
+  // A forecast in edit not yet approved ("N") or only seen ("V") may change its value, dates,
+  // number, species, remarks and distribution, and may only become "Outras Despesas".
+  void habilita_origem_previsao();
+  // A title of a closed inbound invoice, or an invoice's tax title, is read-only but for its
+  // distribution's and modalities' "Modifica" (a tax title also its remarks, occurrences and
+  // the modalities' deletion).
+  void TravaNotaFechadaOuImposto();
   void b_parcelaClick();
   void b_adicionaClick();
   void b_modificaClick();
@@ -274,6 +335,16 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
 
  private:
   void VerificaEmpresaPermitida(const Variant& empresa, const std::string& coluna);
+  // The distribution regenerated from the invoice; `valorAlterado`: the title's value changed.
+  void RegeneraCusto(bool valorAlterado);
+  // The value being edited differs from the stored one.
+  bool ValorAlterado();
+  // The origin group's choices, in item order.
+  std::vector<QWidget*> ItensOrigem();
+  bool gerandoCusto_ = false;
+  // The stored distribution adds up to the value where the species requires it; otherwise the
+  // refusal is shown, the title left in edit, and false returned.
+  bool RateioConfere();
 
  public:
   TF_Titulo_Pagar& Lista() { return lista_; }

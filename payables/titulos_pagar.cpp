@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/db/sql_text.h"
 
 namespace kapro::pagar {
@@ -100,6 +101,7 @@ const char* const kSqlLista =
     " T.MULTA, T.MORA_DIARIA, T.JUROS_MULTA, T.JUROS_MORA, T.VALOR_JUROS, T.DESCONTO,\n"
     " T.TIPO_DESCONTO, T.DATA_DESCONTO, T.DESCONTO_DIARIO, T.ABATIMENTO, T.DESPESAS,\n"
     " T.TAXA_BOLETO, T.VALOR_CARTEIRA, T.ORIGEM, T.SEQUENCIAL_NOTA_ENTRADA, "
+    "T.SEQUENCIAL_TRIBUTACAO_ENTRADA, "
     "T.CODIGO_OBJETO_CUSTO,\n"
     " T.CODIGO_EMPENHO, T.CODIGO_BANCO, T.MODALIDADE_PAGAMENTO, T.TIPO_DOCUMENTO, T.ID_CONTRATO,\n"
     " T.DATA_FECHAMENTO_CAMBIO, T.VALOR_FECHAMENTO_CAMBIO, T.DOCUMENTO, T.OBSERVACAO,\n"
@@ -879,6 +881,232 @@ int PrazoVencimentoCurto(db::Connection& conn, const data::DataSet& titulo, bool
     if (!item.IsNullOrEmpty() && item.AsFloat() >= 0) minimo = item.AsFloat();
   }
   return minimo > 0 && dias < minimo ? static_cast<int>(minimo) : 0;
+}
+
+Recusa PermissaoDistribuicao(db::Connection& conn, const data::DataSet& titulo, int operacao) {
+  static const char* const kOperacoes[] = {"adicionar", "alterar", "excluir"};
+  const std::string operacao_ = kOperacoes[std::clamp(operacao, 0, 2)];
+  auto st = conn.Prepare(
+      "SELECT /*PRG #4050*/ NVL(PERMITE_EXCLUIR_DISTRIB_FIN, 0), NVL(ALTERAR_DISTRIBUICAO, 0) "
+      "FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = USER");
+  st->Execute();
+  const bool achou = st->Next();
+  const bool permite = achou && st->AsInteger(0) != 0;
+  const bool alteraAprovados = achou && st->AsInteger(1) != 0;
+  st->Close();
+  if (!permite)
+    return Recusou(
+        "Usuário não possui permissão para " + operacao_ + " a Distribuição Financeira !",
+        TipoRecusa::Informacao);
+  const std::string situacao = titulo.FieldByName("SITUACAO_APROVACAO").AsString();
+  if (Num(LeConfiguracao(conn, "APROVACAO_PAGAMENTO")) != 1 ||
+      (situacao != "A" && situacao != "V") || titulo.FieldByName("ORIGEM").AsString() == "P" ||
+      alteraAprovados)
+    return {};
+  return Recusou("Usuário não possui permissão para " + operacao_ +
+                     " a Distribuição Financeira de Títulos Aprovados ou Vistados !",
+                 TipoRecusa::Informacao);
+}
+
+namespace {
+
+// The title comes from an inbound invoice of origin "M" entered from the cost-system date on,
+// whose distribution is the invoice's.
+bool DistribuicaoDaNota(db::Connection& conn, const data::DataSet& titulo) {
+  const Variant nota = titulo.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+  if (nota.IsNullOrEmpty() || titulo.FieldByName("ORIGEM").AsString() != "M") return false;
+  const Variant desde = LeConfiguracao(conn, "DATA_SISTEMA_CUSTO_NE");
+  if (desde.IsNullOrEmpty()) return false;
+  auto st = conn.Prepare(
+      "SELECT ORIGEM, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N");
+  st->SetParam("N", nota);
+  st->Execute();
+  if (!st->Next()) return false;
+  const bool daNota = st->AsString(0) == "M" && !st->IsNull(1) &&
+                      desde.AsDateTime().Value <= st->AsDateTime(1).Value;
+  st->Close();
+  return daNota;
+}
+
+const char* const kDistribuicaoDaNota =
+    "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de "
+    "Notas de Entrada, é necessário ajustar a Distribuição Financeira da Nota!";
+
+bool MudouCodigo(const data::Field& f) {
+  const Variant antes = f.OldValue(), agora = f.Value();
+  if (antes.IsNullOrEmpty() || agora.IsNullOrEmpty())
+    return antes.IsNullOrEmpty() != agora.IsNullOrEmpty();
+  return antes.AsFloat() != agora.AsFloat();
+}
+
+}  // namespace
+
+namespace {
+
+// The accounts an expense item stands for with the unified chart: those whose number is the
+// item, of the company or of a company it is a branch of.
+const char* const kContasDoEmpenho =
+    " FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = :E AND (CC.CODIGO_EMPRESA = :C OR "
+    "CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FI WHERE "
+    "FI.CODIGO_EMPRESA_FILIAL = :C))";
+
+}  // namespace
+
+ContaEmpenho ContaContabilEmpenho(db::Connection& conn, const Variant& empenho,
+                                  const Variant& empresa) {
+  auto st = conn.Prepare(
+      std::string("SELECT /*PRG #4046*/ CC.CODIGO_CONTA_CONTABIL, NVL(CC.POSSUI_CENTRO_CUSTO, 0), "
+                  "(SELECT COUNT(*) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE "
+                  "CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL), (SELECT "
+                  "MIN(CO.CODIGO_OBJETO_CUSTO) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
+                  "WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL)") +
+      kContasDoEmpenho + " ORDER BY CC.CODIGO_CONTA_CONTABIL");
+  st->SetParam("E", empenho);
+  st->SetParam("C", empresa);
+  st->Execute();
+  ContaEmpenho c;
+  if (st->Next()) {
+    c.Codigo = st->Value(0);
+    c.CentroCusto = st->AsInteger(1);
+    c.Objetos = st->AsInteger(2);
+    if (c.Objetos == 1) c.ObjetoUnico = st->Value(3);
+  }
+  st->Close();
+  if (!c.ObjetoUnico.IsNullOrEmpty())
+    c.DescricaoObjeto = conn.SelectValue(
+        "SELECT DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :O",
+        {c.ObjetoUnico});
+  return c;
+}
+
+bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa) {
+  return Num(conn.SelectValue(
+             std::string("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN "
+                         "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
+                         "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND E.ATIVO = 1 "
+                         "AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
+                         "(SELECT 1") +
+                 kContasDoEmpenho +
+                 " AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = "
+                 "0)",
+             {empenho, empresa})) > 0;
+}
+
+Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, data::DataSet& custo) {
+  const Variant empenho = custo.FieldByName("CODIGO_EMPENHO").Value();
+  const Variant objeto = custo.FieldByName("CODIGO_OBJETO_CUSTO").Value();
+  const Variant empresa = titulo.FieldByName("CODIGO_EMPRESA").Value();
+  // Without the unified chart of accounts: the expense item and the cost object among those
+  // assigned to the user (not checked under the billing integration), and the pair configured
+  // for the company (a share without cost object as cost object 0).
+  if (Num(LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO")) == 0) {
+    const bool metodoC = LeConfiguracao(conn, "CALCULO_FATURAMENTO").AsString() == "METODO_C";
+    auto conta = [&](const std::string& sql, const std::vector<Variant>& p) {
+      return Num(conn.SelectValue(sql, p)) > 0;
+    };
+    const std::string doUsuario =
+        "SELECT COUNT(*) FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF INNER JOIN "
+        "KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO INNER JOIN "
+        "KAPRO_GER.EMPENHO_CONTA EC ON EC.CODIGO_OBJETO_CUSTO = OCF.CODIGO_OBJETO_CUSTO "
+        "INNER JOIN KAPRO_GER.EMPENHO E ON E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO WHERE "
+        "F.USERNAME = USER AND EC.CODIGO_EMPRESA = :C AND EC.CODIGO_EMPENHO = :E";
+    const bool comObjeto = !objeto.IsNullOrEmpty();
+    const auto objetoDoUsuario = [&] {
+      return conta(doUsuario + " AND OCF.CODIGO_OBJETO_CUSTO = :O", {empresa, empenho, objeto});
+    };
+    if (!metodoC && !conta(doUsuario, {empresa, empenho}))
+      return Recusou("Empenho Inexistente ou não permitido para o usuário!", TipoRecusa::Aviso,
+                     "CODIGO_EMPENHO");
+    if (!metodoC && comObjeto && !objetoDoUsuario())
+      return Recusou("Objeto Custo Inexistente ou não permitido para o usuário!", TipoRecusa::Aviso,
+                     "CODIGO_OBJETO_CUSTO");
+    if (!conta("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO_CONTA EC INNER JOIN KAPRO_GER.EMPENHO E "
+               "ON E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO WHERE EC.CODIGO_EMPRESA = :C AND "
+               "EC.CODIGO_EMPENHO = :E AND EC.CODIGO_OBJETO_CUSTO = :O AND E.ATIVO = 1 AND "
+               "E.TIPO_EMPENHO_FINANCEIRO = 1",
+               {empresa, empenho, comObjeto ? objeto : Variant(0.0)}))
+      return Recusou("Empenho não cadastrado ou não permitido para o objeto de custo!",
+                     TipoRecusa::Aviso, "CODIGO_EMPENHO");
+    if (comObjeto && !objetoDoUsuario())
+      return Recusou("Objeto Custo não cadastrado ou não permitido para o usuário!",
+                     TipoRecusa::Aviso, "CODIGO_OBJETO_CUSTO");
+  }
+  if (Num(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN KAPRO_GER.GRUPO_EMPENHO G ON "
+          "G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND "
+          "G.TIPO IN ('D', 'I')",
+          {empenho})) == 0)
+    return Recusou(
+        "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' "
+        "!",
+        TipoRecusa::Erro, "CODIGO_EMPENHO");
+
+  // Due-date window: the local company's minimum while the title is open, the expense item's
+  // smallest one for the title's company when it has one.
+  double minimo = 0, dias = 0;
+  auto st = conn.Prepare(
+      "SELECT NVL(P.DIAS_MINIMO_VENCIMENTO, 0) FROM KAPRO_FIN.PARAMETROS P WHERE "
+      "P.CODIGO_EMPRESA = :E");
+  st->SetParam("E", titulo.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+  st->Execute();
+  if (st->Next()) {
+    minimo = titulo.FieldByName("DATA_BAIXA").IsNull() ? Num(st->Value(0)) : 0;
+    const Variant emissao = titulo.FieldByName("DATA_EMISSAO").Value();
+    const Variant vencimento = titulo.FieldByName("DATA_VENCIMENTO").Value();
+    if (!emissao.IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
+      dias = std::floor(vencimento.AsDateTime().Value) - std::floor(emissao.AsDateTime().Value);
+  }
+  st->Close();
+  const Variant item = conn.SelectValue(
+      "SELECT MIN(PE.DIAS_MINIMO_VENCIMENTO) FROM KAPRO_FIN.PARAMETROS_EMPENHO PE INNER JOIN "
+      "KAPRO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = PE.CODIGO_EMPRESA WHERE PE.CODIGO_EMPRESA = "
+      ":C AND PE.CODIGO_EMPENHO = :E",
+      {empresa, empenho});
+  if (!item.IsNullOrEmpty() && item.AsFloat() >= 0) minimo = item.AsFloat();
+  const Variant vencimento = titulo.FieldByName("DATA_VENCIMENTO").Value();
+  if (minimo > 0 && dias < minimo &&
+      VerificaLiberacaoVencimentoPagar(
+          conn, titulo.FieldByName("NUMERO_TITULO").AsString(),
+          QString::fromStdString(RetiraEspacos(UsuarioBanco(conn))).toUpper().toStdString(),
+          Num(titulo.FieldByName("CODIGO_EMPRESA").Value()),
+          Num(titulo.FieldByName("CODIGO_FORNECEDOR").Value()),
+          vencimento.IsNullOrEmpty() ? TDateTime(0) : vencimento.AsDateTime()) == 0)
+    return Recusou("O prazo de vencimento deve ser maior que " +
+                       std::to_string(static_cast<int>(minimo)) + " dias!",
+                   TipoRecusa::Informacao);
+
+  // Unified chart of accounts: the expense item's account decides the cost object.
+  if (Num(LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO")) == 1 && !empenho.IsNullOrEmpty()) {
+    const ContaEmpenho conta = ContaContabilEmpenho(conn, empenho, empresa);
+    if (conta.Objetos >= 1 &&
+        Num(conn.SelectValue(
+            "SELECT /*PRG #1754*/ COUNT(*) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
+            "INNER JOIN KAPRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = "
+            "CO.CODIGO_OBJETO_CUSTO WHERE CO.CODIGO_CONTA_CONTABIL = :K AND "
+            "CO.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1",
+            {conta.Codigo, objeto})) == 0)
+      return Recusou(
+          "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
+          TipoRecusa::Erro, "CODIGO_OBJETO_CUSTO");
+    if (conta.CentroCusto == 0 && !objeto.IsNullOrEmpty())
+      custo.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(Variant::Null());
+    if (!ContaVisivelFinanceiro(conn, empenho, empresa))
+      return Recusou(
+          "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário "
+          "configurá-la no cadastro de Plano de Contas! ",
+          TipoRecusa::Erro, "CODIGO_EMPENHO");
+  }
+
+  if (DistribuicaoDaNota(conn, titulo) && (custo.State() == data::DataSetState::Insert ||
+                                           MudouCodigo(custo.FieldByName("CODIGO_EMPENHO")) ||
+                                           MudouCodigo(custo.FieldByName("CODIGO_OBJETO_CUSTO"))))
+    return Recusou(kDistribuicaoDaNota);
+  return {};
+}
+
+Recusa VerificaExclusaoCusto(db::Connection& conn, const data::DataSet& titulo) {
+  if (DistribuicaoDaNota(conn, titulo)) return Recusou(kDistribuicaoDaNota);
+  return {};
 }
 
 void DesvinculaNotas(db::Connection& conn, double chave) {

@@ -137,6 +137,37 @@ void CopiaCustoTituloPagar(db::Connection& conn, double valor, double destino, d
 // The stored distribution adds up to the value for species that require it: the refusal.
 Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& especie, double valor);
 
+// The user's right to change the title's distribution (`operacao` 0 add, 1 change, 2 delete):
+// the employee's PERMITE_EXCLUIR_DISTRIB_FIN, and under payment approval ALTERAR_DISTRIBUICAO
+// for an approved or seen title that is not a forecast.
+Recusa PermissaoDistribuicao(db::Connection& conn, const data::DataSet& titulo, int operacao);
+
+// The accounting account an expense item stands for with the unified chart of accounts, for a
+// company (or a company it is a branch of): its key, whether it takes cost centres, how many
+// cost objects are linked to it, and that cost object with its description when it is the only
+// one. An item without account gives an empty key and zeros.
+struct ContaEmpenho {
+  Variant Codigo, ObjetoUnico, DescricaoObjeto;
+  int64_t CentroCusto = 0, Objetos = 0;
+};
+ContaEmpenho ContaContabilEmpenho(db::Connection& conn, const Variant& empenho,
+                                  const Variant& empresa);
+// The item is an active financial expense item of an expense group whose account, of the
+// company or of a company it is a branch of, has no child accounts.
+bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa);
+
+// The checks before a share of the title's distribution is stored, in their order: without
+// the unified chart of accounts the expense item and cost object assigned to the user and
+// configured together for the company (KAPRO_GER.EMPENHO_CONTA); an expense item of an expense
+// or non-operating group; the due-date window of the title for the item (the database may
+// release the title); with the unified chart, the cost object the item's account allows (an
+// account without cost centres clears it) and an account visible to the financial module; and
+// a title of an inbound invoice entered from DATA_SISTEMA_CUSTO_NE on keeping the invoice's
+// items and cost objects.
+Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, data::DataSet& custo);
+// A share of such an invoice's title is not deleted here either.
+Recusa VerificaExclusaoCusto(db::Connection& conn, const data::DataSet& titulo);
+
 // The due-date window of a title being closed: the smallest number of whole days from its
 // issue to its due date set for its local company (an expense item of its distribution may
 // set another for its company while the title has unsaved changes, `alterado`); that

@@ -92,6 +92,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterFaturamento(conn);
   RegisterRomaneio(conn);
   RegisterTituloPagar(conn);
+  RegisterCustoTituloPagar(conn);
   RegisterPedido(conn);
   RegisterPedidoLista(conn);
   RegisterItemPedido(conn);

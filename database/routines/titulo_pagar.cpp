@@ -105,6 +105,24 @@ void RegisterTituloPagar(db::Connection& conn) {
                              return Variant(Centavos(v + t.juros));
                            },
                            db::FieldType::Float)));
+  // 1 when the title (company, supplier, number) was released from the due-date window of its
+  // distribution for that due date and the user (a release without user serves any), else 0.
+  conn.RegisterRoutine(
+      "KAPRO_FIN.PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR",
+      SoLeitura(Funcao(
+          5,
+          [](db::RoutineCall& c) {
+            return Variant(
+                Numero(c.Conn.SelectValue(
+                    "SELECT COUNT(*) FROM KAPRO_FIN.LIBERACAO_VENCIMENTO_PAGAR L WHERE "
+                    "L.CODIGO_EMPRESA = :E AND L.CODIGO_FORNECEDOR = :F AND L.NUMERO_TITULO = "
+                    ":N AND TRUNC(L.DATA_VENCIMENTO) = TRUNC(:V) AND (L.USUARIO_LIBERADO IS "
+                    "NULL OR UPPER(TRIM(L.USUARIO_LIBERADO)) = UPPER(TRIM(:U)))",
+                    {c.Arg(0), c.Arg(1), c.Arg(2), c.Arg(4), c.Arg(3)})) > 0
+                    ? 1.0
+                    : 0.0);
+          },
+          db::FieldType::Float)));
   // 1 when the session user may use the occurrence type: a type restricted to users
   // (KAPRO_FIN.OCORRENCIA_PAGAR_USUARIO) only for them, any other for everyone.
   // The purchase orders an inbound invoice delivered, in order, joined with ", ".

@@ -1,5 +1,7 @@
 -- Rights of an employee on payable titles: all titles (else only the user's own), deleting
--- occurrences, changing the distribution of approved or seen titles.
+-- occurrences, changing the distribution of approved or seen titles, changing a distribution at
+-- all (PERMITE_EXCLUIR_DISTRIB_FIN).
 ALTER TABLE KAPRO_RH.FUNCIONARIO ADD VISUALIZAR_TITULO_PAGAR NUMBER(1);
 ALTER TABLE KAPRO_RH.FUNCIONARIO ADD PERMITE_EXCLUIR_OCORRENCIA NUMBER(1);
 ALTER TABLE KAPRO_RH.FUNCIONARIO ADD ALTERAR_DISTRIBUICAO NUMBER(1);
+ALTER TABLE KAPRO_RH.FUNCIONARIO ADD PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1);

@@ -1,0 +1,134 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/routines/routines.h"
+#include "platform/db/oracle_format.h"
+
+namespace kapro::database::routines {
+
+namespace {
+
+Variant Codigo(const db::Statement& st, int coluna) {
+  return st.IsNull(coluna) ? Variant::Null() : Variant(st.AsFloat(coluna));
+}
+
+// KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR (invoice, title [, due date]): the
+// title's distribution becomes the invoice's, scaled to the title's value. Each pair of cost
+// object and expense item of the invoice's distribution (the header's pair when the invoice has
+// none) gets its share of the value, rounded half away from zero, the last taking the rest; the
+// rows are of origin "A". An invoice without a distribution or a title that is not stored leaves
+// the title's rows as they are. The due date the callers pass does not change the shares.
+Variant GeraCustoTituloPagar(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant nota = call.Arg(0), titulo = call.Arg(1);
+  const Variant valorTitulo = conn.SelectValue(
+      "SELECT NVL(VALOR, NVL(VALOR_TITULO, 0)) FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T",
+      {titulo});
+  if (valorTitulo.IsNull()) return Variant();
+  const double valor = valorTitulo.AsFloat();
+
+  struct Cota {
+    Variant Objeto, Empenho;
+    double Peso = 0;
+  };
+  std::vector<Cota> cotas;
+  double pesos = 0;
+  auto linhas = conn.Prepare(
+      "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, SUM(VALOR) FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(VALOR, 0) <> 0 GROUP BY "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO ORDER BY MIN(ID_NOTA_ENTRADA_CUSTO)");
+  linhas->SetParam("NOTA", nota);
+  linhas->Execute();
+  while (linhas->Next()) {
+    cotas.push_back({Codigo(*linhas, 0), Codigo(*linhas, 1), linhas->AsFloat(2)});
+    pesos += linhas->AsFloat(2);
+  }
+  linhas->Close();
+  if (cotas.empty() || pesos == 0) {
+    cotas.clear();
+    auto cab = conn.Prepare(
+        "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+    cab->SetParam("NOTA", nota);
+    cab->Execute();
+    if (cab->Next() && !(cab->IsNull(0) && cab->IsNull(1)))
+      cotas.push_back({Codigo(*cab, 0), Codigo(*cab, 1), 1});
+    cab->Close();
+    pesos = 1;
+  }
+  if (cotas.empty()) return Variant();
+
+  conn.ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+               {titulo});
+  double usado = 0;
+  for (size_t i = 0; i < cotas.size(); ++i) {
+    const double parte = i + 1 == cotas.size()
+                             ? db::RoundHalfAway(valor - usado, 2)
+                             : db::RoundHalfAway(valor * cotas[i].Peso / pesos, 2);
+    usado += parte;
+    if (parte == 0) continue;
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+        "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES "
+        "(KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, :OBJETO, :EMPENHO, :VALOR, 'A')",
+        {titulo, cotas[i].Objeto, cotas[i].Empenho, Variant(parte)});
+  }
+  return Variant();
+}
+
+// KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR (table, title): the title's
+// distribution becomes the sharing table's, each item its percentage of the title's value,
+// rounded half away from zero, the last taking the rest; the rows take the title's origin.
+// Refuses a table without items and a title that is not stored, changing nothing.
+Variant IncluirCustoTituloPagar(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant tabela = call.Arg(0), titulo = call.Arg(1);
+  auto t = conn.Prepare(
+      "SELECT NVL(VALOR, NVL(VALOR_TITULO, 0)), ORIGEM FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T");
+  t->SetParam("T", titulo);
+  t->Execute();
+  if (!t->Next()) db::RaiseApplicationError(-20001, "Título a pagar não encontrado!");
+  const double valor = t->AsFloat(0);
+  const Variant origem = t->Value(1);
+  t->Close();
+  std::vector<std::pair<std::pair<Variant, Variant>, double>> itens;
+  auto st = conn.Prepare(
+      "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, PERCENTUAL FROM KAPRO_GER.TABELA_RATEIO_ITEM "
+      "WHERE ID_TABELA_RATEIO = :R ORDER BY ID_TABELA_RATEIO_ITEM");
+  st->SetParam("R", tabela);
+  st->Execute();
+  while (st->Next()) itens.push_back({{Codigo(*st, 0), Codigo(*st, 1)}, st->AsFloat(2)});
+  st->Close();
+  if (itens.empty())
+    db::RaiseApplicationError(-20001, "Tabela de rateio sem itens ou não cadastrada!");
+  conn.ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+               {titulo});
+  double usado = 0;
+  for (size_t i = 0; i < itens.size(); ++i) {
+    const double parte = i + 1 == itens.size()
+                             ? db::RoundHalfAway(valor - usado, 2)
+                             : db::RoundHalfAway(valor * itens[i].second / 100.0, 2);
+    usado += parte;
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+        "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES "
+        "(KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, :OBJETO, :EMPENHO, :VALOR, :ORIGEM)",
+        {titulo, itens[i].first.first, itens[i].first.second, Variant(parte), origem});
+  }
+  return Variant();
+}
+
+}  // namespace
+
+void RegisterCustoTituloPagar(db::Connection& conn) {
+  db::RoutineSpec gera = Funcao(2, GeraCustoTituloPagar);
+  gera.MaxArgs = 3;
+  conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR", gera);
+  conn.RegisterRoutine("KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR",
+                       Funcao(2, IncluirCustoTituloPagar));
+}
+
+}  // namespace kapro::database::routines

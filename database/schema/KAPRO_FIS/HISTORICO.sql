@@ -1,0 +1,8 @@
+-- Accounting histories: the standard texts an accounting entry (and a payable title's cost
+-- share) refers to, by their code.
+CREATE TABLE KAPRO_FIS.HISTORICO (
+  ID_HISTORICO NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_HISTORICO NUMBER(10) NOT NULL,
+  DESCRICAO VARCHAR2(100)
+);
+CREATE UNIQUE INDEX KAPRO_FIS.IX_HISTORICO_CODIGO ON KAPRO_FIS.HISTORICO (CODIGO_HISTORICO);
