@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "database/loader.h"
+#include "framework/forms/search_dialog.h"
 #include "inbound/caixa/exporta_xml.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -61,6 +63,46 @@ class CaixaForms : public ::testing::Test {
     servidor_.reset();
     std::error_code e;
     fs::remove_all(pasta_, e);
+  }
+
+  // The golden NF-e in the import form, its film mapped to a direct-application material.
+  void AbreComItemDeAplicacaoDireta(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+    for (
+        const char* sql : {
+            "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+            "'UNIDADE')",
+            "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', "
+            "'ROLO')",
+            "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
+            "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+            "DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
+        })
+      conn_->ExecSQL(sql);
+    const std::string chave = "35261223456789000104550010000045671000045678";
+    f.CodigoEmpresa = 1;
+    f.nChaveAcesso = chave;
+    f.nEspecie = "NFE";
+    f.ExecutaWS(conn_
+                    ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
+                                  {Variant(chave)})
+                    .AsString());
+    f.edt_Data->setText("18/12/2026");
+    f.edt_CategoriaEntrada->setText("9501");
+    f.edt_CategoriaEntradaExit();
+    // The box appears on the film once it is mapped to the direct-application material.
+    for (f.RxMemoryData.First(); f.RxMemoryData.FieldByName("ProdutoDe").AsString() != "FT-77";)
+      f.RxMemoryData.Next();
+    EXPECT_TRUE(f.GBDistribuicao->isHidden());
+    f.RxMemoryData.Edit();
+    f.RxMemoryData.FieldByName("ProdutoPara").SetAsString("95002");
+    f.RxMemoryData.FieldByName("CfopPara").SetAsString("1102");
+    f.RxMemoryData.FieldByName("IcmsPara").SetAsString("020");
+    f.RxMemoryData.FieldByName("IpiPara").SetAsString("053");
+    f.RxMemoryData.FieldByName("CofinsPara").SetAsString("70");
+    f.RxMemoryData.Post();
+    f.cxGrid1->OnCellEdited(6, Variant());
+    EXPECT_FALSE(f.GBDistribuicao->isHidden());
+    EXPECT_EQ(f.RxMemoryData.FieldByName("AplicacaoDireta").AsFloat(), 1);
   }
 
   fs::path pasta_;
@@ -457,42 +499,8 @@ TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
 }
 
 TEST_F(CaixaForms, DistribuicaoFinanceiraDoItemDeAplicacaoDiretaNoFormulario) {
-  for (const char* sql : {
-           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
-           "'UNIDADE')",
-           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', "
-           "'ROLO')",
-           "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
-           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
-           "DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
-       })
-    conn_->ExecSQL(sql);
-  const std::string chave = "35261223456789000104550010000045671000045678";
   TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
-  f.CodigoEmpresa = 1;
-  f.nChaveAcesso = chave;
-  f.nEspecie = "NFE";
-  f.ExecutaWS(conn_
-                  ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
-                                {Variant(chave)})
-                  .AsString());
-  f.edt_Data->setText("18/12/2026");
-  f.edt_CategoriaEntrada->setText("9501");
-  f.edt_CategoriaEntradaExit();
-  // The box appears on the film once it is mapped to the direct-application material.
-  for (f.RxMemoryData.First(); f.RxMemoryData.FieldByName("ProdutoDe").AsString() != "FT-77";)
-    f.RxMemoryData.Next();
-  EXPECT_TRUE(f.GBDistribuicao->isHidden());
-  f.RxMemoryData.Edit();
-  f.RxMemoryData.FieldByName("ProdutoPara").SetAsString("95002");
-  f.RxMemoryData.FieldByName("CfopPara").SetAsString("1102");
-  f.RxMemoryData.FieldByName("IcmsPara").SetAsString("020");
-  f.RxMemoryData.FieldByName("IpiPara").SetAsString("053");
-  f.RxMemoryData.FieldByName("CofinsPara").SetAsString("70");
-  f.RxMemoryData.Post();
-  f.cxGrid1->OnCellEdited(6, Variant());
-  EXPECT_FALSE(f.GBDistribuicao->isHidden());
-  EXPECT_EQ(f.RxMemoryData.FieldByName("AplicacaoDireta").AsFloat(), 1);
+  AbreComItemDeAplicacaoDireta(f);
 
   // A row: an unknown account is taken back, a known one gets its description.
   f.BIncluirDistribuicaoClick();
@@ -530,6 +538,86 @@ TEST_F(CaixaForms, DistribuicaoFinanceiraDoItemDeAplicacaoDiretaNoFormulario) {
                               {Variant(f.SequenceNotaEntradaImportacao)})
                 .AsString(),
             "95002/99311/800");
+}
+
+// F3 on the distribution's columns: the accounts the material's group allows (its own, its
+// family's when the group has none, every active expense account when it allows all) and the
+// user's active cost objects, only the account's own when it is tied to more than one.
+TEST_F(CaixaForms, PesquisasDeContaEObjetoDeCustoDaDistribuicao) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, "
+           "ATIVO) VALUES (99311, 'EMBALAGENS', 5001, 1)",
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, "
+           "ATIVO) VALUES (99312, 'MANUTENCAO', 5001, 1)",
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, "
+           "ATIVO) VALUES (99313, 'INATIVA', 5001, 0)",
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, "
+           "ATIVO) VALUES (99314, 'RECEITA', 5000, 1)",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+           "DESCRICAO) VALUES (99312, 1, 99312, 'MANUTENCAO DE MAQUINAS')",
+           "INSERT INTO KAPRO_MAT.GRUPO (CODIGO_GRUPO, DESCRICAO, CODIGO_EMPENHO) VALUES (951, "
+           "'EMBALAGENS', 99311)",
+           "INSERT INTO KAPRO_MAT.GRUPO_OBJETO_EMPENHO (CODIGO_GRUPO, CODIGO_FAMILIA, "
+           "CODIGO_EMPENHO) VALUES (951, 7, 99312)",
+           "INSERT INTO KAPRO_MAT.GRUPO_OBJETO_EMPENHO (CODIGO_GRUPO, CODIGO_FAMILIA, "
+           "CODIGO_EMPENHO) VALUES (951, 8, 99311)",
+           "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_GRUPO = 951, CODIGO_FAMILIA = 7 WHERE "
+           "CODIGO_MATERIAL = 95002",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+           "(9103, 'Inativo', 0)",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+           "(9104, 'De outro usuario', 1)",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO VALUES (1, 9101)",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO VALUES (1, 9102)",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO VALUES (1, 9103)",
+       })
+    conn_->ExecSQL(sql);
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);
+  f.BIncluirDistribuicaoClick();
+
+  // Runs F3 on the column, notes the codes offered and picks `escolha` (0: cancels).
+  const auto pesquisa = [&](int coluna, double escolha) {
+    std::vector<double> codigos;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& p = dynamic_cast<SearchDialogBase&>(*w);
+      for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+        codigos.push_back(p.Query.Fields(0).AsFloat());
+      if (escolha == 0 || !p.Query.Locate(p.Query.Fields(0).FieldName(), {Variant(escolha)})) {
+        p.B_Cancela->Click();
+        return;
+      }
+      p.B_OK->Click();
+    });
+    f.cxGridDBDistribuicaoFinanceira->SetSelectedIndex(coluna);
+    int tecla = Qt::Key_F3;
+    f.cxGridDBDistribuicaoFinanceira->OnKeyDown(tecla, 0);
+    EXPECT_TRUE(runner.Done());
+    std::sort(codigos.begin(), codigos.end());
+    return codigos;
+  };
+  using Codigos = std::vector<double>;
+  EXPECT_EQ(pesquisa(0, 0), (Codigos{99311}));
+  conn_->ExecSQL("UPDATE KAPRO_MAT.GRUPO SET CODIGO_EMPENHO = NULL WHERE CODIGO_GRUPO = 951");
+  EXPECT_EQ(pesquisa(0, 99312), (Codigos{99312}));
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").AsFloat(), 99312);
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("ContaContabil").AsString(),
+            "MANUTENCAO DE MAQUINAS");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.GRUPO SET PERMITE_TODAS_CONTAS_CONSUMO = 1");
+  const Codigos todas = pesquisa(0, 0);
+  for (double conta : {5003.0, 99311.0, 99312.0})
+    EXPECT_NE(std::find(todas.begin(), todas.end(), conta), todas.end()) << conta;
+  for (double conta : {99313.0, 99314.0})
+    EXPECT_EQ(std::find(todas.begin(), todas.end(), conta), todas.end()) << conta;
+
+  // The account tied to one cost object offers all of the user's; tied to two, only those.
+  conn_->ExecSQL("INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (99312, 9101)");
+  EXPECT_EQ(pesquisa(2, 0), (Codigos{9101, 9102}));
+  conn_->ExecSQL("INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (99312, 9104)");
+  EXPECT_EQ(pesquisa(2, 9101), (Codigos{9101}));
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("CodigoObjetoCusto").AsString(), "9101");
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("ObjetoCusto").AsString(), "Compra de Gado");
 }
 
 }  // namespace

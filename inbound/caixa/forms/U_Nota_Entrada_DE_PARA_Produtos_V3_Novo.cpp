@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
 #include "inbound/importacao/distribuicao_custo.h"
@@ -199,6 +200,18 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   cxGridDBDistribuicaoFinanceira->OnCellEdited = [this](int coluna, const Variant& antes) {
     RunAction([this, coluna, antes] { DistribuicaoEditada(coluna, antes); });
   };
+  cxGridDBDistribuicaoFinanceira->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3) return;
+    const int coluna = cxGridDBDistribuicaoFinanceira->SelectedIndex();
+    if (coluna != 0 && coluna != 2) return;
+    key = 0;
+    RunAction([this, coluna] {
+      if (coluna == 0)
+        cxGrid5DBCodigoContaContabilPropertiesButtonClick();
+      else
+        cxGrid5DBCodObjetoCustoPropertiesButtonClick();
+    });
+  };
   BIncluirDistribuicao->OnClick = [this] { RunAction([this] { BIncluirDistribuicaoClick(); }); };
   BExcluirDistribuicao->OnClick = [this] { RunAction([this] { BExcluirDistribuicaoClick(); }); };
 
@@ -351,6 +364,68 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BIncluirDistribuicaoClick() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BExcluirDistribuicaoClick() {
   if (RxMDistribuicaoCusto.Active() && !RxMDistribuicaoCusto.IsEmpty())
     RxMDistribuicaoCusto.Delete();
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbrePesquisa(const std::string& sql,
+                                                                   Variant& resultado, int coluna) {
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = 1;
+  a.DefaultField = coluna;
+  a.DefaultOperator = 3;
+  a.Style = pgWordSearch;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  resultado = pesquisa.Open(a);
+  return resultado.IsNullOrEmpty() ? std::string() : resultado.AsString();
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tipo,
+                                                                         std::string& Valor) {
+  Variant resultado;
+  const auto numero = [](const data::Field& f) {
+    return f.IsNull() ? 0.0 : std::atof(f.AsString().c_str());
+  };
+  switch (Tipo) {
+    case 8:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaContaMaterial(
+                               numero(RxMemoryData.FieldByName("ProdutoPara"))),
+                           resultado, 2);
+      break;
+    case 9:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaObjetoCusto(
+                               conn_, CodigoEmpresa,
+                               numero(RxMDistribuicaoCusto.FieldByName("CodigoContaContabil"))),
+                           resultado, 2);
+      break;
+    default:
+      Valor.clear();
+  }
+  return Valor;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EscolheNaDistribuicao(int coluna, const char* campo,
+                                                                     int Tipo) {
+  if (!RxMDistribuicaoCusto.Active() || RxMDistribuicaoCusto.IsEmpty()) return;
+  cxGridDBDistribuicaoFinanceira->CommitEdit();
+  std::string codigo;
+  if (PesquisaCampoGrade(Tipo, codigo).empty()) return;
+  data::Field& f = RxMDistribuicaoCusto.FieldByName(campo);
+  const Variant antes = f.Value();
+  RxMDistribuicaoCusto.Edit();
+  if (coluna == 0)
+    f.SetAsFloat(std::atof(codigo.c_str()));
+  else
+    f.SetAsString(codigo);
+  RxMDistribuicaoCusto.Post();
+  DistribuicaoEditada(coluna, antes);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid5DBCodigoContaContabilPropertiesButtonClick() {
+  EscolheNaDistribuicao(0, "CodigoContaContabil", 8);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid5DBCodObjetoCustoPropertiesButtonClick() {
+  EscolheNaDistribuicao(2, "CodigoObjetoCusto", 9);
 }
 
 // An account or cost object typed: its description, or the code taken back when it does not

@@ -58,6 +58,13 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void RxMemoryDataAfterScroll();
   void BIncluirDistribuicaoClick();
   void BExcluirDistribuicaoClick();
+  // F3 on the distribution's account or cost-object column: the lookup, the code chosen
+  // stored and checked as if typed.
+  void cxGrid5DBCodigoContaContabilPropertiesButtonClick();
+  void cxGrid5DBCodObjetoCustoPropertiesButtonClick();
+  // The search dialog over one of the grid's lookups (8: the current material's accounts,
+  // 9: the cost objects of the distribution row's account); the chosen code, or empty text.
+  std::string PesquisaCampoGrade(int Tipo, std::string& Valor);
 
   entrada::importacao::TImportacao& Importacao() { return imp_; }
 
@@ -74,6 +81,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
   void DistribuicaoEditada(int coluna, const Variant& antes);
+  std::string AbrePesquisa(const std::string& sql, Variant& resultado, int coluna);
+  void EscolheNaDistribuicao(int coluna, const char* campo, int Tipo);
 
   db::Connection& conn_;
   entrada::importacao::TImportacao imp_;
