@@ -14,10 +14,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "framework/forms/search_dialog.h"
@@ -103,6 +105,27 @@ class CaixaForms : public ::testing::Test {
     f.cxGrid1->OnCellEdited(6, Variant());
     EXPECT_FALSE(f.GBDistribuicao->isHidden());
     EXPECT_EQ(f.RxMemoryData.FieldByName("AplicacaoDireta").AsFloat(), 1);
+  }
+
+  // Runs `acao`, which opens a search dialog: the codes of its first column, sorted, with
+  // `escolha` picked (0 or a code not offered: cancelled).
+  static std::vector<double> Pesquisa(const std::function<void()>& acao, double escolha) {
+    std::vector<double> codigos;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& p = dynamic_cast<SearchDialogBase&>(*w);
+      for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+        codigos.push_back(p.Query.Fields(0).AsFloat());
+      if (escolha == 0 || !p.Query.Locate(p.Query.Fields(0).FieldName(), {Variant(escolha)})) {
+        p.B_Cancela->Click();
+        return;
+      }
+      p.B_OK->Click();
+    });
+    acao();
+    EXPECT_TRUE(runner.Done());
+    std::sort(codigos.begin(), codigos.end());
+    return codigos;
   }
 
   fs::path pasta_;
@@ -576,26 +599,14 @@ TEST_F(CaixaForms, PesquisasDeContaEObjetoDeCustoDaDistribuicao) {
   AbreComItemDeAplicacaoDireta(f);
   f.BIncluirDistribuicaoClick();
 
-  // Runs F3 on the column, notes the codes offered and picks `escolha` (0: cancels).
   const auto pesquisa = [&](int coluna, double escolha) {
-    std::vector<double> codigos;
-    ui::ModalRunner runner;
-    runner.Then([&](QWidget* w) {
-      auto& p = dynamic_cast<SearchDialogBase&>(*w);
-      for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
-        codigos.push_back(p.Query.Fields(0).AsFloat());
-      if (escolha == 0 || !p.Query.Locate(p.Query.Fields(0).FieldName(), {Variant(escolha)})) {
-        p.B_Cancela->Click();
-        return;
-      }
-      p.B_OK->Click();
-    });
-    f.cxGridDBDistribuicaoFinanceira->SetSelectedIndex(coluna);
-    int tecla = Qt::Key_F3;
-    f.cxGridDBDistribuicaoFinanceira->OnKeyDown(tecla, 0);
-    EXPECT_TRUE(runner.Done());
-    std::sort(codigos.begin(), codigos.end());
-    return codigos;
+    return Pesquisa(
+        [&] {
+          f.cxGridDBDistribuicaoFinanceira->SetSelectedIndex(coluna);
+          int tecla = Qt::Key_F3;
+          f.cxGridDBDistribuicaoFinanceira->OnKeyDown(tecla, 0);
+        },
+        escolha);
   };
   using Codigos = std::vector<double>;
   EXPECT_EQ(pesquisa(0, 0), (Codigos{99311}));
@@ -618,6 +629,124 @@ TEST_F(CaixaForms, PesquisasDeContaEObjetoDeCustoDaDistribuicao) {
   EXPECT_EQ(pesquisa(2, 9101), (Codigos{9101}));
   EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("CodigoObjetoCusto").AsString(), "9101");
   EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("ObjetoCusto").AsString(), "Compra de Gado");
+}
+
+// The category's boxes: leaving the category again shows the new category's box with what the
+// earlier one held emptied and the items kept; the contract and its instalment through their
+// searches (an instalment asks for its contract first; a due date before the entry is
+// refused); the occurrence reports of the emitter's customer and of its branches.
+TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);
+  const double fornecedor = f.Importacao().codFornec;
+  ASSERT_GT(fornecedor, 0);
+  const int itens = f.RxMemoryData.RecordCount();
+  EXPECT_FALSE(f.gbOrdemCompra->isHidden());
+  f.Memo_OrdemCompra->SetText("2026/15");
+  const auto categoria = [&](const std::string& ajuste) {
+    conn_->ExecSQL("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET " + ajuste +
+                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+    f.RunAction([&] { f.edt_CategoriaEntradaExit(); });
+  };
+  const auto ultima = [&] { return dialogs_.Messages().back().text; };
+
+  categoria("CONTRATO_DESPESA = 1");
+  EXPECT_FALSE(f.gbContratoDespesas->isHidden());
+  EXPECT_TRUE(f.gbOrdemCompra->isHidden());
+  EXPECT_EQ(f.Memo_OrdemCompra->Text(), "");
+  EXPECT_EQ(f.RxMemoryData.RecordCount(), itens);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("ProdutoPara").AsString(), "95002");
+
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, "
+      "DESCRICAO) VALUES (9611, 9101, " +
+      FormatFloat("0", fornecedor) + ", 'LOCACAO DE EMPILHADEIRA')");
+  for (const char* t : {"96111, 'EP-01', TO_DATE('10/12/2026', 'DD/MM/YYYY')",
+                        "96112, 'EP-02', TO_DATE('10/01/2027', 'DD/MM/YYYY')"})
+    conn_->ExecSQL(std::string("INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, "
+                               "NUMERO_TITULO, DATA_VENCIMENTO, CODIGO_EMPRESA, ORIGEM, "
+                               "ID_CONTRATO, VALOR, CODIGO_FORNECEDOR) VALUES (") +
+                   t + ", 1, 'C', 9611, 1250.5, " + FormatFloat("0", fornecedor) + ")");
+  f.RunAction([&] { f.btnParcelaClick(); });
+  EXPECT_EQ(ultima(), "É necessário informar o contrato antes de pesquisar a parcela!");
+  EXPECT_EQ(f.SeqTituloPagar, 0);
+  EXPECT_EQ(Pesquisa([&] { f.RunAction([&] { f.btnContratoClick(); }); }, 9611),
+            (std::vector<double>{9101, 9611}));  // 9101: the demo's contract
+  EXPECT_EQ(f.txtContrato->text().toStdString(), "LOCACAO DE EMPILHADEIRA");
+  EXPECT_EQ(Pesquisa([&] { f.RunAction([&] { f.btnParcelaClick(); }); }, 96111),
+            (std::vector<double>{96111, 96112}));
+  EXPECT_EQ(f.SeqTituloPagar, 96111);
+  EXPECT_EQ(f.NumeroTitulo, "EP-01");
+  EXPECT_EQ(f.edtParcela->Text(), "EP-01");
+  EXPECT_EQ(f.txtValor->text().toStdString(), "1.250,50");
+  // The instalment fell due before the entry on 18/12/2026.
+  EXPECT_EQ(f.edtDataVencimento->Text(), "10/12/2026");
+  const size_t mensagens = dialogs_.Messages().size();
+  f.RunAction([&] { f.edtDataVencimentoExit(); });
+  ASSERT_EQ(dialogs_.Messages().size(), mensagens + 1);
+  EXPECT_EQ(ultima(),
+            "Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da "
+            "parcela do título do contrato!");
+
+  // Reports: 9701 of the customer, 9702 of its branch (no item), the others not offered (held
+  // by an invoice, an 'R' operation, another customer, another company).
+  categoria("CONTRATO_DESPESA = 0, SOLICITAR_BOLETIM_OCORRENCIA = 1");
+  EXPECT_FALSE(f.gbBoletimOcorrencia->isHidden());
+  EXPECT_EQ(f.edtContrato->Text(), "");
+  EXPECT_EQ(f.SeqTituloPagar, 0);
+  f.RunAction([&] { f.btnAdicionaBOClick(); });
+  EXPECT_EQ(ultima(), "Cliente não encontrado! ");
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, ID_ENTIDADE) "
+           "VALUES (9391, 'EMBALAGENS PAULISTA S.A.', '23456789000104', 9302)",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, CGC_MATRIZ) VALUES "
+           "(9392, 'EMBALAGENS PAULISTA FILIAL', '23456789000295', '23456789000104')",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC) VALUES (9393, "
+           "'OUTRO', '99888777000166')",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, DATA, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_PEDIDO, OPERACAO, GERA_RECEPCAO_FISICA, "
+           "NOTA_ENTRADA) VALUES (9701, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 1, 9391, 9801, 'I', "
+           "1, 0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9702, 1, 9392, 'P', "
+           "0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9703, 1, 9391, 'I', "
+           "1)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9704, 1, 9391, 'R', "
+           "0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9705, 1, 9393, 'I', "
+           "0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9706, 2, 9391, 'I', "
+           "0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+           "ID_BOLETIM_OCORRENCIA_DEV, CODIGO_PRODUTO, QUANTIDADE) VALUES (97011, 9701, 1, 2)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SEQUENCIAL_PEDIDO) VALUES (98011, 1, '4455', 9801)",
+       })
+    conn_->ExecSQL(sql);
+  const auto adiciona = [&](double bo) {
+    return Pesquisa([&] { f.RunAction([&] { f.btnAdicionaBOClick(); }); }, bo);
+  };
+  EXPECT_EQ(adiciona(9702), (std::vector<double>{9701, 9702}));
+  EXPECT_EQ(ultima(),
+            "Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ");
+  EXPECT_EQ(f.RxMemoryBO.RecordCount(), 0);
+  adiciona(9701);
+  ASSERT_EQ(f.RxMemoryBO.RecordCount(), 1);
+  EXPECT_EQ(f.ClienteBOCodigo, 9391);
+  EXPECT_EQ(f.RxMemoryBO.FieldByName("NF").AsString(), "4455");
+  EXPECT_EQ(f.RxMemoryBO.FieldByName("TIPO_DEVOLUCAO").AsString(), "Integral");
+  EXPECT_EQ(f.RxMemoryBO.FieldByName("DESC_RECEPCAO_FISICA").AsString(), "Sim");
+  EXPECT_EQ(f.RxMemoryBO.FieldByName("SEQUENCIAL_PEDIDO").AsFloat(), 9801);
+  f.RunAction([&] { f.btnExcluiBOClick(); });  // unanswered: No
+  EXPECT_EQ(f.RxMemoryBO.RecordCount(), 1);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.RunAction([&] { f.btnExcluiBOClick(); });
+  EXPECT_EQ(f.RxMemoryBO.RecordCount(), 0);
 }
 
 }  // namespace
