@@ -267,7 +267,18 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
                    [](const TItemImportacao& a, const TItemImportacao& b) {
                      return a.ProdutoPara < b.ProdutoPara;
                    });
+  CreditosCategoria(conn, imp);
   if (!imp.Itens.empty()) SecoesCategoria(conn, imp);
+}
+
+void CreditosCategoria(db::Connection& conn, TImportacao& imp) {
+  const Linha c = Primeira(conn,
+                           "SELECT NVL(CREDITA_ICMS, 0) CREDITA_ICMS, NVL(CREDITA_IPI, 0) "
+                           "CREDITA_IPI FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                           "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                           {Variant(imp.Categoria)});
+  imp.V_Categoria_CreditaICMS = c.empty() ? 0 : static_cast<int>(F(c, "CREDITA_ICMS"));
+  imp.V_Categoria_CreditaIPI = c.empty() ? 0 : static_cast<int>(F(c, "CREDITA_IPI"));
 }
 
 void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
@@ -622,10 +633,12 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
     };
     // IPI
     double baseIpi = 0, aliqIpi = 0;
-    if (Tributado(conn,
+    const bool ipiTributado =
+        Tributado(conn,
                   "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
                   "CODIGO_SITUACAO_IPI = :C",
-                  Tres(it.IpiPara))) {
+                  Tres(it.IpiPara));
+    if (ipiTributado) {
       aliqIpi = it.AliquotaIPI;
       baseIpi = cte ? total : base(it.BaseCalculoIPI);
     }
@@ -707,7 +720,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(baseIcms),
           Variant(aliqIcms),
           Variant(valorIcms),
-          Variant(0),
+          Variant(imp.GeracaoAnterior ? (icmsTributado ? 1 : 0) : imp.V_Categoria_CreditaICMS),
           Variant(F(st, "SUBSTITUICAO_TRIBUTARIA") == 1 ? 1 : 0),
           Variant(it.BaseCalculoIcmsST),
           Variant(it.AliquotaIcmsST),
@@ -718,7 +731,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(baseIpi),
           Variant(aliqIpi),
           Variant(it.ValorIPI),
-          Variant(0),
+          Variant(imp.GeracaoAnterior ? (ipiTributado ? 1 : 0) : imp.V_Categoria_CreditaIPI),
           Variant(aliqPis),
           Variant(aliqCofins),
           Variant(basePis),

@@ -72,6 +72,9 @@ struct TImportacao {
   std::vector<TTituloImportacao> Titulos;
   std::vector<TCustoImportacao> Custos;
   std::vector<std::string> OrdensCompra;  // "year/number"
+  // The category's credit switches (creditosCategoria), written into the items' CREDITA_ICMS
+  // and CREDITA_IPI; the previous generation credits by the items' situations instead.
+  int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
   // The category's sections (set with the items): what the invoice needs besides the orders,
   // 1 when required, and the boxes shown.
   int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
@@ -100,6 +103,9 @@ void Carrega(db::Connection& conn, TImportacao& imp);
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each
 // mapped material completed (CompletaMaterial).
 void MapeiaItens(db::Connection& conn, TImportacao& imp);
+
+// creditosCategoria: the credit switches of the import's category, 0 without one.
+void CreditosCategoria(db::Connection& conn, TImportacao& imp);
 
 // limpaSecoesCategoria and mostraSecoesCategoria: the sections' contents emptied, then the
 // switches and boxes of the category (an occurrence report, else an expense contract, else

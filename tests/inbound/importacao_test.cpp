@@ -422,6 +422,40 @@ TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImpo
   EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 1);
 }
 
+// The items credit ICMS and IPI by the category's switches; the previous generation credits
+// what its situations tax (the film's IPI 053 is not taxed), whatever the category says.
+TEST_F(Importacao, CreditoDeIcmsEIpiDosItensPelaCategoria) {
+  struct Caso {
+    bool anterior;
+    const char* creditos;
+    const char* esperado;  // material: ICMS/IPI credited
+  } casos[] = {
+      {false, "CREDITA_ICMS = NULL, CREDITA_IPI = NULL", "5001:0/0 5002:0/0"},
+      {false, "CREDITA_ICMS = 1, CREDITA_IPI = 0", "5001:1/0 5002:1/0"},
+      {false, "CREDITA_ICMS = 0, CREDITA_IPI = 1", "5001:0/1 5002:0/1"},
+      {true, "CREDITA_ICMS = 0, CREDITA_IPI = 0", "5001:1/1 5002:1/0"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.creditos);
+    conn_->ExecSQL(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.creditos +
+                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    TImportacao imp = NFePreparada();
+    imp.GeracaoAnterior = c.anterior;
+    const double nota = Grava(*conn_, imp, kHoje);
+    std::string lido;
+    auto q = conn_->Prepare(
+        "SELECT CODIGO_MATERIAL, CREDITA_ICMS, CREDITA_IPI FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY CODIGO_MATERIAL");
+    q->SetParam("N", Variant(nota));
+    q->Execute();
+    while (q->Next())
+      lido +=
+          (lido.empty() ? "" : " ") + q->AsString(0) + ":" + q->AsString(1) + "/" + q->AsString(2);
+    EXPECT_EQ(lido, c.esperado);
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  }
+}
+
 TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
   struct Caso {
     const char* nome;

@@ -336,6 +336,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   imp_.Categoria = categoria;
   imp_.DataEntrada = entrada;
   if (carregados) {
+    entrada::importacao::CreditosCategoria(conn_, imp_);
     entrada::importacao::SecoesCategoria(conn_, imp_);
   } else {
     entrada::importacao::MapeiaItens(conn_, imp_);
