@@ -188,6 +188,55 @@ TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp) {
 
 }  // namespace
 
+namespace {
+
+// Q_BuscaNotaEntradaSaida: the company's inbound invoice with the key, else its outgoing one
+// (its situation the e-document's, "A" once authorised).
+TDocumentoReferenciado DocumentoReferenciado(db::Connection& conn, double empresa,
+                                             const std::string& chave, const char* especie) {
+  TDocumentoReferenciado r;
+  r.chaveacesso = chave;
+  const Linha l = Primeira(
+      conn,
+      "SELECT * FROM (SELECT 'E' TIPO, 'Entrada' TIPO_DOC, NEN.SEQUENCIAL_NOTA_ENTRADA "
+      "SEQUENCIAL_NOTA, NEN.ESPECIE, NEN.SERIE, NEN.NOTA_ENTRADA DOCUMENTO, NEN.DATA_EMISSAO, "
+      "NEN.VALOR_TOTAL, NVL(MNE.CODIGO_MODELO, MCE.CODIGO_MODELO) CODIGO_MODELO_DOCUMENTO, "
+      "NEN.SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA NEN LEFT JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA "
+      "CNE ON CNE.SEQUENCIAL_CATEGORIA_ENTRADA = NEN.SEQUENCIAL_CATEGORIA_ENTRADA LEFT JOIN "
+      "KAPRO_FIS.MODELO_DOCUMENTO_EFD MNE ON MNE.ID_MODELO_DOCUMENTO_EFD = "
+      "NEN.ID_MODELO_DOCUMENTO_EFD LEFT JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD MCE ON "
+      "MCE.ID_MODELO_DOCUMENTO_EFD = CNE.ID_MODELO_DOCUMENTO_EFD WHERE NEN.CHAVE_ACESSO_NFE = :K "
+      "AND NEN.CODIGO_EMPRESA "
+      "= :E UNION ALL SELECT 'S', 'Saida', NSA.SEQUENCIAL_NOTA_SAIDA, 'NFe', NSA.SERIE, "
+      "NSA.NOTA_SAIDA, NSA.DATA_EMISSAO, NSA.VALOR_TOTAL, NFI.MODELO_NF, NFI.SITUACAO FROM "
+      "KAPRO_MAT.NOTA_SAIDA NSA LEFT JOIN KAPRO_NFE.NOTA_FISCAL NFI ON NFI.ID_NOTA_FISCAL = "
+      "NSA.ID_NOTA_FISCAL WHERE NSA.CHAVE_ACESSO_NFE = :K AND NSA.CODIGO_EMPRESA = :E) DOCS "
+      "ORDER BY TIPO",
+      {Variant(chave), Variant(empresa)});
+  if (l.empty()) {
+    r.NotaNaoEncontrada = 1;
+    r.serie = chave.size() >= 25 ? chave.substr(22, 3) : "";
+    r.Nota = chave.size() >= 34 ? chave.substr(25, 9) : "";
+    r.Mod = chave.size() >= 22 ? chave.substr(20, 2) : "";
+    r.especie = especie;
+    r.tipo_doc = "Não Encon.";
+    return r;
+  }
+  const Variant data = l.at("DATA_EMISSAO");
+  r.DataEmissao = data.IsNullOrEmpty() ? "" : FormatDateTime("dd/mm/yyyy", data.AsDateTime());
+  r.serie = S(l, "SERIE");
+  r.Nota = S(l, "DOCUMENTO");
+  r.Mod = S(l, "CODIGO_MODELO_DOCUMENTO");
+  r.Valor = F(l, "VALOR_TOTAL");
+  r.especie = S(l, "ESPECIE");
+  r.sequencial_nota = F(l, "SEQUENCIAL_NOTA");
+  r.tipo_doc = S(l, "TIPO_DOC");
+  r.situacao = S(l, "SITUACAO");
+  return r;
+}
+
+}  // namespace
+
 void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Documento = LeDocumentoXml(imp.Xml);
   const TDocumentoXml& d = imp.Documento;
@@ -223,6 +272,34 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
     }
     imp.Titulos.push_back(t);
   }
+  imp.DocumentosReferenciados.clear();
+  if (!d.CTe) return;
+  std::vector<std::pair<std::string, const char*>> chaves;
+  for (const std::string& k : d.ChavesReferenciadas) chaves.emplace_back(k, "NFe");
+  if (!d.ChaveCTeComplementado.empty()) chaves.emplace_back(d.ChaveCTeComplementado, "CTe");
+  for (const auto& [chave, especie] : chaves)
+    imp.DocumentosReferenciados.push_back(
+        DocumentoReferenciado(conn, imp.CodigoEmpresa, chave, especie));
+}
+
+AvisoDocumento AvisoDoDocumento(const TDocumentoReferenciado& d, std::string& texto) {
+  texto.clear();
+  const std::string naoFechada =
+      "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está "
+      "fechada";
+  if (d.NotaNaoEncontrada == 1) {
+    texto = d.tipo_doc == "Não Encon." ? "Documento Referenciado não encontrado" : naoFechada;
+    return AvisoDocumento::NaoEncontrado;
+  }
+  if (d.tipo_doc.starts_with("E") && d.situacao != "F") {
+    texto = naoFechada;
+    return AvisoDocumento::NaoEncontrado;
+  }
+  if (d.tipo_doc.starts_with("S") && d.situacao != "A") {
+    texto = "Documento referenciado como Nota de Saída não autorizado.";
+    return AvisoDocumento::SaidaNaoAutorizada;
+  }
+  return AvisoDocumento::Nenhum;
 }
 
 void CompletaMaterial(db::Connection& conn, TItemImportacao& it) {

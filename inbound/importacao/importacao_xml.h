@@ -54,6 +54,21 @@ struct TCustoImportacao {
   std::string ContaContabil, ObjetoCusto;  // descriptions
 };
 
+// A document a CT-e refers to, as found among the company's inbound invoices (tipo_doc
+// "Entrada") or outgoing ones ("Saida"); one not found has NotaNaoEncontrada 1, tipo_doc
+// "Não Encon." and its series, number and model read from its key.
+struct TDocumentoReferenciado {
+  std::string chaveacesso, DataEmissao, serie, Nota, Mod, especie, tipo_doc, situacao;
+  double Valor = 0, sequencial_nota = 0;
+  int NotaNaoEncontrada = 0;
+};
+
+// How the related-documents grid marks a document: red for one not found or an inbound invoice
+// that is not closed (with the text of its warning panel), blue for an outgoing invoice whose
+// e-document is not authorised; none otherwise.
+enum class AvisoDocumento { Nenhum, NaoEncontrado, SaidaNaoAutorizada };
+AvisoDocumento AvisoDoDocumento(const TDocumentoReferenciado& d, std::string& texto);
+
 struct TImportacao {
   // Set by the caller.
   double CodigoEmpresa = 0;
@@ -70,6 +85,7 @@ struct TImportacao {
   bool ImpostoEntradaAutomatico = false;
   std::vector<TItemImportacao> Itens;
   std::vector<TTituloImportacao> Titulos;
+  std::vector<TDocumentoReferenciado> DocumentosReferenciados;  // a CT-e's
   std::vector<TCustoImportacao> Custos;
   std::vector<std::string> OrdensCompra;  // "year/number"
   // The category's credit switches (creditosCategoria), written into the items' CREDITA_ICMS
@@ -96,7 +112,8 @@ struct TImportacao {
 };
 
 // Reads the XML, finds the emitter's entity and supplier ("Entidade não cadastrada"), the
-// company's state, and the titles of the NF-e duplicates or of the CT-e bills.
+// company's state, the titles of the NF-e duplicates or of the CT-e bills, and a CT-e's
+// referenced documents.
 void Carrega(db::Connection& conn, TImportacao& imp);
 
 // The items of the document for the import's category, mapped by the category's DE-PARA tables

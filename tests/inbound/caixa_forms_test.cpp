@@ -32,6 +32,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
+#include "tests/inbound/linhas_gravadas.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
@@ -747,6 +748,48 @@ TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
   dialogs_.Answer(ui::ModalResult::Yes);
   f.RunAction([&] { f.btnExcluiBOClick(); });
   EXPECT_EQ(f.RxMemoryBO.RecordCount(), 0);
+}
+
+// A CT-e's referenced documents under the items: a document not found drawn red with its panel,
+// an outgoing invoice whose NF-e is not authorised blue with the other panel.
+TEST_F(CaixaForms, DocumentosReferenciadosDoCTeMarcadosNoFormulario) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (9398, "
+      "'TRANSPORTADORA DEMONSTRACAO', 1, '11222333000181', 'MS')");
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  f.CodigoEmpresa = 1;
+  f.nEspecie = "CTE";
+  const std::string xml = entrada::testing::Fixture("cte_300.xml");
+  const auto cor = [&] {
+    QColor texto, fundo;
+    f.cxGridDocumentos->Model()->OnCellColor(0, 0, texto, fundo);
+    return texto;
+  };
+  f.ExecutaWS(xml);
+  EXPECT_FALSE(f.gbDocumentos->isHidden());
+  ASSERT_EQ(f.RxMemoryDocRelacionados.RecordCount(), 1);
+  EXPECT_EQ(f.RxMemoryDocRelacionados.FieldByName("Nota").AsString(), "000001234");
+  EXPECT_EQ(cor(), QColor(Qt::red));
+  EXPECT_FALSE(f.pnlDocRefNaoEncontrado->isHidden());
+  EXPECT_EQ(f.lbDocRefNaoEncontrado->text().toStdString(), "Documento Referenciado não encontrado");
+  EXPECT_TRUE(f.pnlDocRefNaoEncontradoSaida->isHidden());
+
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, MODELO_NF) VALUES "
+      "(9901, 'D', '55')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "CHAVE_ACESSO_NFE, ID_NOTA_FISCAL) VALUES (9901, 1, '1234', "
+      "'35261212345678000195550010000012341000012345', 9901)");
+  f.ExecutaWS(xml);
+  EXPECT_EQ(cor(), QColor(Qt::blue));
+  EXPECT_TRUE(f.pnlDocRefNaoEncontrado->isHidden());
+  EXPECT_FALSE(f.pnlDocRefNaoEncontradoSaida->isHidden());
+
+  // An NF-e has no referenced documents.
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo n(*conn_);
+  AbreComItemDeAplicacaoDireta(n);
+  EXPECT_TRUE(n.gbDocumentos->isHidden());
 }
 
 }  // namespace

@@ -456,6 +456,49 @@ TEST_F(Importacao, CreditoDeIcmsEIpiDosItensPelaCategoria) {
   }
 }
 
+// A CT-e's referenced documents: one not found is read from its key; an inbound invoice that
+// is not closed and an outgoing one whose NF-e is not authorised are marked.
+TEST_F(Importacao, DocumentosReferenciadosDoCTeEOQueOsMarca) {
+  const std::string nfe = "35261212345678000195550010000012341000012345";
+  const auto referenciados = [&] {
+    std::string lido;
+    for (const TDocumentoReferenciado& d : CTePreparado("cte_300.xml").DocumentosReferenciados) {
+      std::string aviso;
+      const AvisoDocumento a = AvisoDoDocumento(d, aviso);
+      lido += d.chaveacesso.substr(34) + "|" + d.tipo_doc + "|" + d.especie + "|" + d.serie + "|" +
+              d.Nota + "|" + d.Mod + "|" + d.situacao + "|" + std::to_string(static_cast<int>(a)) +
+              "|" + aviso + "\n";
+    }
+    return lido;
+  };
+  EXPECT_EQ(referenciados(),
+            "1000012345|Não Encon.|NFe|001|000001234|55||1|Documento Referenciado não "
+            "encontrado\n");
+
+  TImportacao entrada = NFePreparada();
+  Grava(*conn_, entrada, kHoje);
+  const std::string naoFechada =
+      "|Entrada|NFe|1|1234|55|A|1|Documento referenciado não encontrado em Notas Entrada ou a "
+      "Nota de Entrada não está fechada\n";
+  EXPECT_EQ(referenciados(), "1000012345" + naoFechada);
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'F'");
+  EXPECT_EQ(referenciados(), "1000012345|Entrada|NFe|1|1234|55|F|0|\n");
+
+  conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, MODELO_NF) VALUES "
+      "(9901, 'D', '55')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, CHAVE_ACESSO_NFE, ID_NOTA_FISCAL) VALUES (9901, 1, '1234', '1', '" +
+      nfe + "', 9901)");
+  EXPECT_EQ(referenciados(),
+            "1000012345|Saida|NFe|1|1234|55|D|2|Documento referenciado como Nota de Saída não "
+            "autorizado.\n");
+  conn_->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+  EXPECT_EQ(referenciados(), "1000012345|Saida|NFe|1|1234|55|A|0|\n");
+}
+
 TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
   struct Caso {
     const char* nome;

@@ -219,6 +219,54 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
        Col("Valor", "Valor", 110, false, "###,###,###,##0.00"), Col("Aprovado", "Aprovado", 70)});
   auto* titulos = new ui::Label("lblTitulos", "Títulos a Pagar", Client());
 
+  gbDocumentos = new ui::GroupBox("gbDocumentos", "Documentos Referenciados", Client());
+  for (const char* c :
+       {"chaveacesso", "DataEmissao", "serie", "Nota", "Mod", "especie", "tipo_doc", "situacao"})
+    RxMemoryDocRelacionados.AddFieldDef(c, data::FieldType::String, 44);
+  RxMemoryDocRelacionados.AddFieldDef("Valor", data::FieldType::Float);
+  RxMemoryDocRelacionados.AddFieldDef("sequencial_nota", data::FieldType::Float);
+  RxMemoryDocRelacionados.AddFieldDef("NotaNaoEncontrada", data::FieldType::Integer);
+  RxMemoryDocRelacionados.CreateDataSet();
+  cxGridDocumentos = new ui::DBGrid("cxGridDocumentos", gbDocumentos);
+  cxGridDocumentos->SetReadOnly(true);
+  cxGridDocumentos->SetDataSource(&DS_DocRelacionados);
+  cxGridDocumentos->SetColumns({Col("Nota", "Nota", 80), Col("DataEmissao", "Data Emissão", 86),
+                                Col("especie", "Espécie", 56), Col("serie", "Série", 44),
+                                Col("Mod", "Mod.", 40), Col("tipo_doc", "Tipo", 70),
+                                Col("Valor", "Valor", 90, false, "###,###,##0.00"),
+                                Col("chaveacesso", "Chave de Acesso", 300)});
+  cxGridDocumentos->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    // The table holds the import's documents in their order.
+    const auto& docs = imp_.DocumentosReferenciados;
+    if (posicao < 0 || posicao >= static_cast<int>(docs.size())) return;
+    std::string aviso;
+    switch (entrada::importacao::AvisoDoDocumento(docs[static_cast<size_t>(posicao)], aviso)) {
+      case entrada::importacao::AvisoDocumento::NaoEncontrado:
+        texto = QColor(Qt::red);
+        break;
+      case entrada::importacao::AvisoDocumento::SaidaNaoAutorizada:
+        texto = QColor(Qt::blue);
+        break;
+      case entrada::importacao::AvisoDocumento::Nenhum:
+        break;
+    }
+  };
+  pnlDocRefNaoEncontrado = new ui::Panel("pnlDocRefNaoEncontrado", gbDocumentos);
+  lbDocRefNaoEncontrado = new ui::Label("lbDocRefNaoEncontrado", "", pnlDocRefNaoEncontrado);
+  lbDocRefNaoEncontrado->setStyleSheet("color: #FF0000");
+  ui::Lay(pnlDocRefNaoEncontrado, ui::Row({lbDocRefNaoEncontrado, ui::Stretch()}));
+  pnlDocRefNaoEncontradoSaida = new ui::Panel("pnlDocRefNaoEncontradoSaida", gbDocumentos);
+  auto* saida = new ui::Label("lbDocRefNaoEncontradoSaida",
+                              "Documento referenciado como Nota de Saída não autorizado.",
+                              pnlDocRefNaoEncontradoSaida);
+  saida->setStyleSheet("color: #0000FF");
+  ui::Lay(pnlDocRefNaoEncontradoSaida, ui::Row({saida, ui::Stretch()}));
+  ui::Lay(gbDocumentos, ui::Column({ui::Grow(cxGridDocumentos), pnlDocRefNaoEncontrado,
+                                    pnlDocRefNaoEncontradoSaida}));
+  for (QWidget* w : std::initializer_list<QWidget*>{gbDocumentos, pnlDocRefNaoEncontrado,
+                                                    pnlDocRefNaoEncontradoSaida})
+    w->setVisible(false);
+
   RxMDistribuicaoCusto.AddFieldDef("CodigoContaContabil", data::FieldType::Float);
   RxMDistribuicaoCusto.AddFieldDef("ContaContabil", data::FieldType::String, 100);
   RxMDistribuicaoCusto.AddFieldDef("CodigoObjetoCusto", data::FieldType::String, 7);
@@ -252,7 +300,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                    ui::Column({BIncluirDistribuicao, BExcluirDistribuicao, ui::Stretch()})}));
   GBDistribuicao->setVisible(false);
   ui::Lay(Client(), ui::Column({cab, ui::Grow(cxGrid1, 3), titulos, ui::Grow(cxGrid2, 1),
-                                ui::Grow(GBDistribuicao, 1)}));
+                                ui::Grow(gbDocumentos, 1), ui::Grow(GBDistribuicao, 1)}));
   RxMemoryData.AfterScroll = [this](data::DataSet&) { RxMemoryDataAfterScroll(); };
   cxGrid1->OnCellEdited = [this](int coluna, const Variant&) {
     if (coluna == 6) RunAction([this] { ProdutoParaChange(); });
@@ -288,6 +336,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   };
   f3(edt_CategoriaEntrada, b_Pesquisa);
   f3(edtContrato, btnContrato);
+  f3(edtParcela, btnParcela);
   b_Pesquisa->OnClick = [this] { RunAction([this] { b_PesquisaClick(); }); };
   btnAdicionaBO->OnClick = [this] { RunAction([this] { btnAdicionaBOClick(); }); };
   btnExcluiBO->OnClick = [this] { RunAction([this] { btnExcluiBOClick(); }); };
@@ -319,6 +368,30 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
     Adiciona(RxMTitulos, {Variant(t.Fornecedor), Variant(t.NumeroDuplicata),
                           Variant(t.DataVencimento), Variant(t.Valor), Variant(t.Aprovado)});
   RxMTitulos.First();
+  RxMemoryDocRelacionados.EmptyDataSet();
+  pnlDocRefNaoEncontrado->setVisible(false);
+  pnlDocRefNaoEncontradoSaida->setVisible(false);
+  for (const entrada::importacao::TDocumentoReferenciado& d : imp_.DocumentosReferenciados) {
+    Adiciona(RxMemoryDocRelacionados,
+             {Variant(d.chaveacesso), Variant(d.DataEmissao), Variant(d.serie), Variant(d.Nota),
+              Variant(d.Mod), Variant(d.especie), Variant(d.tipo_doc), Variant(d.situacao),
+              Variant(d.Valor), Variant(d.sequencial_nota), Variant(d.NotaNaoEncontrada)});
+    // Every row is drawn: the panels of the rows with a problem appear.
+    std::string aviso;
+    switch (entrada::importacao::AvisoDoDocumento(d, aviso)) {
+      case entrada::importacao::AvisoDocumento::NaoEncontrado:
+        lbDocRefNaoEncontrado->setText(QString::fromStdString(aviso));
+        pnlDocRefNaoEncontrado->setVisible(true);
+        break;
+      case entrada::importacao::AvisoDocumento::SaidaNaoAutorizada:
+        pnlDocRefNaoEncontradoSaida->setVisible(true);
+        break;
+      case entrada::importacao::AvisoDocumento::Nenhum:
+        break;
+    }
+  }
+  RxMemoryDocRelacionados.First();
+  gbDocumentos->setVisible(imp_.Documento.CTe);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {

@@ -54,6 +54,14 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   ui::DBGrid *cxGrid1, *cxGrid2;
   data::MemTable RxMemoryData, RxMTitulos;
   data::DataSource DS_Itens{&RxMemoryData}, DS_Titulos{&RxMTitulos};
+  // A CT-e's referenced documents, those not found or not in a usable state drawn red (an
+  // inbound invoice) or blue (an outgoing one) with their warning panel shown.
+  ui::GroupBox* gbDocumentos;
+  ui::DBGrid* cxGridDocumentos;
+  data::MemTable RxMemoryDocRelacionados;
+  data::DataSource DS_DocRelacionados{&RxMemoryDocRelacionados};
+  ui::Panel *pnlDocRefNaoEncontrado, *pnlDocRefNaoEncontradoSaida;
+  ui::Label* lbDocRefNaoEncontrado;
   // "Distribuição Financeira" of the direct-application items: the rows of the current item's
   // material (the rows of a material are shared by all its items).
   ui::GroupBox* GBDistribuicao;
