@@ -98,6 +98,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                         Col("DATA", "Data", 76), Col("SEQUENCIAL_PEDIDO", "Pedido", 60, false, "0"),
                         Col("NF", "N.F.", 60), Col("TIPO_DEVOLUCAO", "Tipo Devolução", 96)});
   cxGridBO->setFixedHeight(80);
+  cxGridBO->setMinimumWidth(380);
   btnAdicionaBO = new ui::SpeedButton("btnAdicionaBO", "+", gbBoletimOcorrencia);
   btnAdicionaBO->setToolTip("Adiciona registro ");
   btnExcluiBO = new ui::SpeedButton("btnExcluiBO", "-", gbBoletimOcorrencia);
