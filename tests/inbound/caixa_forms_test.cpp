@@ -748,6 +748,20 @@ TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
   dialogs_.Answer(ui::ModalResult::Yes);
   f.RunAction([&] { f.btnExcluiBOClick(); });
   EXPECT_EQ(f.RxMemoryBO.RecordCount(), 0);
+
+  // The previous generation shows its orders whatever the category asks.
+  TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo anterior(*conn_);
+  anterior.CodigoEmpresa = 1;
+  anterior.nEspecie = "NFE";
+  anterior.ExecutaWS(conn_
+                         ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
+                                       "'35261223456789000104550010000045671000045678'")
+                         .AsString());
+  anterior.edt_Data->setText("18/12/2026");
+  anterior.edt_CategoriaEntrada->setText("9501");
+  anterior.edt_CategoriaEntradaExit();
+  EXPECT_FALSE(anterior.gbOrdemCompra->isHidden());
+  EXPECT_TRUE(anterior.gbBoletimOcorrencia->isHidden());
 }
 
 // A CT-e's referenced documents under the items: a document not found drawn red with its panel,

@@ -426,6 +426,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
   ComContrato([](data::DataSet&) {});
   Memo_OrdemCompra->SetText("");
   RxMemoryBO.EmptyDataSet();
+  // The previous generation has no category boxes: only its purchase orders.
+  if (GeracaoAnterior) {
+    gbOrdemCompra->setVisible(true);
+    for (ui::GroupBox* g : {gbBoletimOcorrencia, gbContratoDespesas, gbOrdemCompraAnimais})
+      g->setVisible(false);
+    return;
+  }
   gbOrdemCompra->setVisible(imp_.gbOrdemCompra);
   gbBoletimOcorrencia->setVisible(imp_.gbBoletimOcorrencia);
   GRB_RegraFinanceira->setVisible(imp_.GRB_RegraFinanceira);
