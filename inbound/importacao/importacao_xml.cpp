@@ -10,6 +10,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
@@ -978,6 +979,18 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
       throw Exception(std::string("Importação não realizada!\r\n\r\n") + e.what());
     throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota + " - " + e.what());
   }
+}
+
+bool ConfereNotaImportada(db::Connection& conn, double nota, const FabricaComponente& componentes) {
+  ContextoFechamento ctx;
+  ctx.Importacao = true;
+  ctx.Componentes = componentes;
+  try {
+    FechaNota(conn, nota, ctx);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kapro::entrada::importacao

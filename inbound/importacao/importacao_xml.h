@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "inbound/componente_fiscal.h"
 #include "inbound/importacao/documento_xml.h"
 #include "platform/db/connection.h"
 
@@ -139,5 +140,9 @@ void CompletaMaterial(db::Connection& conn, TItemImportacao& item);
 // back and raises "Erro ao importar nota " + number + " - " + reason (or the previous
 // generation's text).
 double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje);
+
+// After the save's commit: the inbound invoice form's closing check of the new invoice, as an
+// XML import's; false when it refuses (the invoice stays, imported with inconsistencies).
+bool ConfereNotaImportada(db::Connection& conn, double nota, const FabricaComponente& componentes);
 
 }  // namespace kapro::entrada::importacao

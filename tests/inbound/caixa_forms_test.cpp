@@ -562,6 +562,13 @@ TEST_F(CaixaForms, DistribuicaoFinanceiraDoItemDeAplicacaoDiretaNoFormulario) {
                               {Variant(f.SequenceNotaEntradaImportacao)})
                 .AsString(),
             "95002/99311/800");
+  // The closing check ran on the new invoice.
+  EXPECT_NE(conn_
+                ->SelectValue("SELECT SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = :N",
+                              {Variant(f.SequenceNotaEntradaImportacao)})
+                .AsString(),
+            "A");
 }
 
 // F3 on the distribution's columns: the accounts the material's group allows (its own, its
@@ -804,6 +811,38 @@ TEST_F(CaixaForms, DocumentosReferenciadosDoCTeMarcadosNoFormulario) {
   TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo n(*conn_);
   AbreComItemDeAplicacaoDireta(n);
   EXPECT_TRUE(n.gbDocumentos->isHidden());
+}
+
+// The save runs the invoice's closing check after its commit: a refusal (here a return report
+// tied to the new invoice without a financial rule) leaves the invoice open and says so.
+TEST_F(CaixaForms, ImportacaoFechaANotaOuAvisaDasInconsistencias) {
+  const auto importa = [&] {
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+    AbreComItemDeAplicacaoDireta(f);
+    f.BIncluirDistribuicaoClick();
+    f.RxMDistribuicaoCusto.Edit();
+    f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").SetAsFloat(99311);
+    f.RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(800);
+    f.RxMDistribuicaoCusto.Post();
+    const double proxima =
+        conn_->SelectValue("SELECT KAPRO_MAT.SQ_NOTA_ENTRADA.NEXTVAL FROM DUAL").AsFloat() + 1;
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+        "CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA) VALUES (9791, 1, " +
+        FormatFloat("0", proxima) + ")");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    f.RunAction([&f] { f.B_GravaClick(); });
+    EXPECT_GT(f.SequenceNotaEntradaImportacao, 0) << dialogs_.Messages().back().text;
+    return conn_
+        ->SelectValue(
+            "SELECT SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA "
+            "= :N",
+            {Variant(f.SequenceNotaEntradaImportacao)})
+        .AsString();
+  };
+  EXPECT_EQ(importa(), "A");
+  EXPECT_EQ(dialogs_.Messages().back().text, "Documento 4567 - Importado com inconsistências!");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "Atenção");
 }
 
 }  // namespace

@@ -820,6 +820,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   LeSecoesCategoria();
   SequenceNotaEntradaImportacao =
       entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
+  if (!entrada::importacao::ConfereNotaImportada(conn_, SequenceNotaEntradaImportacao,
+                                                 Componentes)) {
+    ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Importado com inconsistências!",
+                   "Atenção", ui::MsgIcon::Warning);
+    Close();
+    return;
+  }
   // The invoice is committed: a refused confirmation leaves it and keeps the form open.
   if (nEspecie == "NFE") {
     const Variant cnpj = BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "",
