@@ -146,7 +146,12 @@ double ImportaMultiCTe(db::Connection& conn, double empresa, const TLinhaMultiCT
     imp.MultiCte_OBJETO_CUSTO = objeto;
     imp.MultiCte_DESCR_CONTA_CONTABIL_MC = descricaoConta;
     imp.MultiCte_DESCR_OBJETO_CUSTO_MC = descricaoObjeto;
-    return importacao::Grava(conn, imp, hoje);
+    const double nota = importacao::Grava(conn, imp, hoje);
+    // The invoice is committed; a refused closing check fails the row all the same.
+    if (!importacao::ConfereNotaImportada(conn, nota, ComponentesIndisponiveis()))
+      throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota +
+                      " - Multi CTe importado com inconsistências");
+    return nota;
   } catch (const std::exception& e) {
     GravaLogErroMultiCTE(conn, linha, e.what());
     return 0;

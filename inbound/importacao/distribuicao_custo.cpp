@@ -3,17 +3,30 @@
 #include <utility>
 
 #include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
 
 namespace kapro::entrada::importacao {
 
 using namespace sql;
 
+namespace {
+
+std::string Codigo(double v) {
+  return FormatFloat("0", v);
+}
+
+// The accounts of the company (or of a company it is a branch of) standing for the commitment.
+const char* const kContaDaEmpresa =
+    "CONTA = :C AND (CODIGO_EMPRESA = :E OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+    "KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :E))";
+
+}  // namespace
+
 std::string DescricaoContaContabil(db::Connection& conn, double empresa, double conta) {
-  const Linha l = Primeira(conn,
-                           "SELECT DESCRICAO FROM KAPRO_FIS.CONTA_CONTABIL WHERE CONTA = :C AND "
-                           "(CODIGO_EMPRESA = :E OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
-                           "FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :E))",
-                           {Variant(conta), Variant(empresa)});
+  const Linha l = Primeira(
+      conn, std::string("SELECT DESCRICAO FROM KAPRO_FIS.CONTA_CONTABIL WHERE ") + kContaDaEmpresa,
+      {Variant(conta), Variant(empresa)});
   if (l.empty()) throw Exception("Conta Contábil não existe!");
   return S(l, "DESCRICAO");
 }
@@ -24,6 +37,56 @@ std::string DescricaoObjetoCusto(db::Connection& conn, double objeto) {
                {Variant(objeto)});
   if (l.empty()) throw Exception("Objeto de Custo não existe!");
   return S(l, "DESCRICAO");
+}
+
+std::string SqlPesquisaContaMaterial(double material) {
+  const std::string m = Codigo(material);
+  const std::string colunas =
+      "SELECT EMP.CODIGO_EMPENHO \"Conta Contábil\", EMP.DESCRICAO \"Descrição\" FROM "
+      "KAPRO_GER.EMPENHO EMP JOIN KAPRO_GER.GRUPO_EMPENHO GEM ON GEM.CODIGO_GRUPO_EMPENHO = "
+      "EMP.CODIGO_GRUPO_EMPENHO ";
+  const std::string despesa = " AND NVL(EMP.ATIVO, 1) = 1 AND GEM.TIPO IN ('D', 'I')";
+  return colunas +
+         "JOIN KAPRO_MAT.GRUPO GRP ON GRP.CODIGO_EMPENHO = EMP.CODIGO_EMPENHO JOIN "
+         "KAPRO_MAT.MATERIAL MAT ON MAT.CODIGO_GRUPO = GRP.CODIGO_GRUPO WHERE "
+         "MAT.CODIGO_MATERIAL = " +
+         m + " AND NVL(GRP.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0" + despesa + " UNION " + colunas +
+         "JOIN KAPRO_MAT.GRUPO_OBJETO_EMPENHO GOE ON GOE.CODIGO_EMPENHO = EMP.CODIGO_EMPENHO "
+         "JOIN KAPRO_MAT.MATERIAL MAT ON MAT.CODIGO_GRUPO = GOE.CODIGO_GRUPO AND "
+         "MAT.CODIGO_FAMILIA = GOE.CODIGO_FAMILIA JOIN KAPRO_MAT.GRUPO GRP ON GRP.CODIGO_GRUPO = "
+         "MAT.CODIGO_GRUPO WHERE MAT.CODIGO_MATERIAL = " +
+         m + " AND GRP.CODIGO_EMPENHO IS NULL" + despesa + " UNION " + colunas +
+         "WHERE EXISTS (SELECT 1 FROM KAPRO_MAT.MATERIAL MAT JOIN KAPRO_MAT.GRUPO GRP ON "
+         "GRP.CODIGO_GRUPO = MAT.CODIGO_GRUPO WHERE MAT.CODIGO_MATERIAL = " +
+         m + " AND GRP.PERMITE_TODAS_CONTAS_CONSUMO = 1)" + despesa;
+}
+
+std::string SqlPesquisaObjetoCusto(db::Connection& conn, double empresa, double conta) {
+  // The employee and the account are read with bound values; only their codes enter the text.
+  const Linha funcionario =
+      Primeira(conn, "SELECT CODIGO_FUNCIONARIO FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = :U",
+               {Variant(UsuarioBanco(conn))});
+  std::string sql =
+      "SELECT OBJ.CODIGO_OBJETO_CUSTO \"Código\", OBJ.DESCRICAO \"Descrição\" FROM "
+      "KAPRO_GER.OBJETO_CUSTO OBJ JOIN KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF ON "
+      "OCF.CODIGO_OBJETO_CUSTO = OBJ.CODIGO_OBJETO_CUSTO WHERE NVL(OBJ.ATIVO, 1) = 1 AND "
+      "OCF.CODIGO_FUNCIONARIO = " +
+      Codigo(funcionario.empty() ? -1 : F(funcionario, "CODIGO_FUNCIONARIO"));
+  const Linha contabil = Primeira(conn,
+                                  std::string("SELECT MIN(CCO.CODIGO_CONTA_CONTABIL) CONTABIL, "
+                                              "COUNT(OCC.CODIGO_OBJETO_CUSTO) OBJETOS FROM "
+                                              "KAPRO_FIS.CONTA_CONTABIL CCO JOIN "
+                                              "KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO OCC ON "
+                                              "OCC.CODIGO_CONTA_CONTABIL = "
+                                              "CCO.CODIGO_CONTA_CONTABIL WHERE CCO.") +
+                                      kContaDaEmpresa,
+                                  {Variant(conta), Variant(empresa)});
+  if (conta > 0 && !contabil.empty() && F(contabil, "OBJETOS") > 1)
+    sql +=
+        " AND OBJ.CODIGO_OBJETO_CUSTO IN (SELECT OCC.CODIGO_OBJETO_CUSTO FROM "
+        "KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO OCC WHERE OCC.CODIGO_CONTA_CONTABIL = " +
+        Codigo(F(contabil, "CONTABIL")) + ")";
+  return sql + " ORDER BY 1";
 }
 
 void ChecaLinhaCusto(const TCustoImportacao& custo) {

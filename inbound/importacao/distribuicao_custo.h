@@ -17,6 +17,13 @@ namespace kapro::entrada::importacao {
 std::string DescricaoContaContabil(db::Connection& conn, double empresa, double conta);
 // The cost object's description; raises "Objeto de Custo não existe!".
 std::string DescricaoObjetoCusto(db::Connection& conn, double objeto);
+// The search texts of a row's account and cost object, their value in column 1: the active
+// expense accounts the material's group allows (its own account, the accounts of the
+// material's family in the group when the group has none, or all of them when the group
+// allows every consumption account); the active cost objects assigned to the employee of the
+// connected user, only those tied to the row's account when it has more than one.
+std::string SqlPesquisaContaMaterial(double material);
+std::string SqlPesquisaObjetoCusto(db::Connection& conn, double empresa, double conta);
 // A row with an account must carry a value: "É necessário informar o Valor! ".
 void ChecaLinhaCusto(const TCustoImportacao& custo);
 

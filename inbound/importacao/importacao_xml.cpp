@@ -10,6 +10,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
@@ -188,6 +189,55 @@ TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp) {
 
 }  // namespace
 
+namespace {
+
+// Q_BuscaNotaEntradaSaida: the company's inbound invoice with the key, else its outgoing one
+// (its situation the e-document's, "A" once authorised).
+TDocumentoReferenciado DocumentoReferenciado(db::Connection& conn, double empresa,
+                                             const std::string& chave, const char* especie) {
+  TDocumentoReferenciado r;
+  r.chaveacesso = chave;
+  const Linha l = Primeira(
+      conn,
+      "SELECT * FROM (SELECT 'E' TIPO, 'Entrada' TIPO_DOC, NEN.SEQUENCIAL_NOTA_ENTRADA "
+      "SEQUENCIAL_NOTA, NEN.ESPECIE, NEN.SERIE, NEN.NOTA_ENTRADA DOCUMENTO, NEN.DATA_EMISSAO, "
+      "NEN.VALOR_TOTAL, NVL(MNE.CODIGO_MODELO, MCE.CODIGO_MODELO) CODIGO_MODELO_DOCUMENTO, "
+      "NEN.SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA NEN LEFT JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA "
+      "CNE ON CNE.SEQUENCIAL_CATEGORIA_ENTRADA = NEN.SEQUENCIAL_CATEGORIA_ENTRADA LEFT JOIN "
+      "KAPRO_FIS.MODELO_DOCUMENTO_EFD MNE ON MNE.ID_MODELO_DOCUMENTO_EFD = "
+      "NEN.ID_MODELO_DOCUMENTO_EFD LEFT JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD MCE ON "
+      "MCE.ID_MODELO_DOCUMENTO_EFD = CNE.ID_MODELO_DOCUMENTO_EFD WHERE NEN.CHAVE_ACESSO_NFE = :K "
+      "AND NEN.CODIGO_EMPRESA "
+      "= :E UNION ALL SELECT 'S', 'Saida', NSA.SEQUENCIAL_NOTA_SAIDA, 'NFe', NSA.SERIE, "
+      "NSA.NOTA_SAIDA, NSA.DATA_EMISSAO, NSA.VALOR_TOTAL, NFI.MODELO_NF, NFI.SITUACAO FROM "
+      "KAPRO_MAT.NOTA_SAIDA NSA LEFT JOIN KAPRO_NFE.NOTA_FISCAL NFI ON NFI.ID_NOTA_FISCAL = "
+      "NSA.ID_NOTA_FISCAL WHERE NSA.CHAVE_ACESSO_NFE = :K AND NSA.CODIGO_EMPRESA = :E) DOCS "
+      "ORDER BY TIPO",
+      {Variant(chave), Variant(empresa)});
+  if (l.empty()) {
+    r.NotaNaoEncontrada = 1;
+    r.serie = chave.size() >= 25 ? chave.substr(22, 3) : "";
+    r.Nota = chave.size() >= 34 ? chave.substr(25, 9) : "";
+    r.Mod = chave.size() >= 22 ? chave.substr(20, 2) : "";
+    r.especie = especie;
+    r.tipo_doc = "Não Encon.";
+    return r;
+  }
+  const Variant data = l.at("DATA_EMISSAO");
+  r.DataEmissao = data.IsNullOrEmpty() ? "" : FormatDateTime("dd/mm/yyyy", data.AsDateTime());
+  r.serie = S(l, "SERIE");
+  r.Nota = S(l, "DOCUMENTO");
+  r.Mod = S(l, "CODIGO_MODELO_DOCUMENTO");
+  r.Valor = F(l, "VALOR_TOTAL");
+  r.especie = S(l, "ESPECIE");
+  r.sequencial_nota = F(l, "SEQUENCIAL_NOTA");
+  r.tipo_doc = S(l, "TIPO_DOC");
+  r.situacao = S(l, "SITUACAO");
+  return r;
+}
+
+}  // namespace
+
 void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Documento = LeDocumentoXml(imp.Xml);
   const TDocumentoXml& d = imp.Documento;
@@ -223,6 +273,34 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
     }
     imp.Titulos.push_back(t);
   }
+  imp.DocumentosReferenciados.clear();
+  if (!d.CTe) return;
+  std::vector<std::pair<std::string, const char*>> chaves;
+  for (const std::string& k : d.ChavesReferenciadas) chaves.emplace_back(k, "NFe");
+  if (!d.ChaveCTeComplementado.empty()) chaves.emplace_back(d.ChaveCTeComplementado, "CTe");
+  for (const auto& [chave, especie] : chaves)
+    imp.DocumentosReferenciados.push_back(
+        DocumentoReferenciado(conn, imp.CodigoEmpresa, chave, especie));
+}
+
+AvisoDocumento AvisoDoDocumento(const TDocumentoReferenciado& d, std::string& texto) {
+  texto.clear();
+  const std::string naoFechada =
+      "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está "
+      "fechada";
+  if (d.NotaNaoEncontrada == 1) {
+    texto = d.tipo_doc == "Não Encon." ? "Documento Referenciado não encontrado" : naoFechada;
+    return AvisoDocumento::NaoEncontrado;
+  }
+  if (d.tipo_doc.starts_with("E") && d.situacao != "F") {
+    texto = naoFechada;
+    return AvisoDocumento::NaoEncontrado;
+  }
+  if (d.tipo_doc.starts_with("S") && d.situacao != "A") {
+    texto = "Documento referenciado como Nota de Saída não autorizado.";
+    return AvisoDocumento::SaidaNaoAutorizada;
+  }
+  return AvisoDocumento::Nenhum;
 }
 
 void CompletaMaterial(db::Connection& conn, TItemImportacao& it) {
@@ -267,7 +345,18 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
                    [](const TItemImportacao& a, const TItemImportacao& b) {
                      return a.ProdutoPara < b.ProdutoPara;
                    });
+  CreditosCategoria(conn, imp);
   if (!imp.Itens.empty()) SecoesCategoria(conn, imp);
+}
+
+void CreditosCategoria(db::Connection& conn, TImportacao& imp) {
+  const Linha c = Primeira(conn,
+                           "SELECT NVL(CREDITA_ICMS, 0) CREDITA_ICMS, NVL(CREDITA_IPI, 0) "
+                           "CREDITA_IPI FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                           "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                           {Variant(imp.Categoria)});
+  imp.V_Categoria_CreditaICMS = c.empty() ? 0 : static_cast<int>(F(c, "CREDITA_ICMS"));
+  imp.V_Categoria_CreditaIPI = c.empty() ? 0 : static_cast<int>(F(c, "CREDITA_IPI"));
 }
 
 void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
@@ -622,10 +711,12 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
     };
     // IPI
     double baseIpi = 0, aliqIpi = 0;
-    if (Tributado(conn,
+    const bool ipiTributado =
+        Tributado(conn,
                   "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
                   "CODIGO_SITUACAO_IPI = :C",
-                  Tres(it.IpiPara))) {
+                  Tres(it.IpiPara));
+    if (ipiTributado) {
       aliqIpi = it.AliquotaIPI;
       baseIpi = cte ? total : base(it.BaseCalculoIPI);
     }
@@ -707,7 +798,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(baseIcms),
           Variant(aliqIcms),
           Variant(valorIcms),
-          Variant(0),
+          Variant(imp.GeracaoAnterior ? (icmsTributado ? 1 : 0) : imp.V_Categoria_CreditaICMS),
           Variant(F(st, "SUBSTITUICAO_TRIBUTARIA") == 1 ? 1 : 0),
           Variant(it.BaseCalculoIcmsST),
           Variant(it.AliquotaIcmsST),
@@ -718,7 +809,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(baseIpi),
           Variant(aliqIpi),
           Variant(it.ValorIPI),
-          Variant(0),
+          Variant(imp.GeracaoAnterior ? (ipiTributado ? 1 : 0) : imp.V_Categoria_CreditaIPI),
           Variant(aliqPis),
           Variant(aliqCofins),
           Variant(basePis),
@@ -888,6 +979,18 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
       throw Exception(std::string("Importação não realizada!\r\n\r\n") + e.what());
     throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota + " - " + e.what());
   }
+}
+
+bool ConfereNotaImportada(db::Connection& conn, double nota, const FabricaComponente& componentes) {
+  ContextoFechamento ctx;
+  ctx.Importacao = true;
+  ctx.Componentes = componentes;
+  try {
+    FechaNota(conn, nota, ctx);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kapro::entrada::importacao

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "inbound/componente_fiscal.h"
 #include "inbound/importacao/documento_xml.h"
 #include "platform/db/connection.h"
 
@@ -54,6 +55,21 @@ struct TCustoImportacao {
   std::string ContaContabil, ObjetoCusto;  // descriptions
 };
 
+// A document a CT-e refers to, as found among the company's inbound invoices (tipo_doc
+// "Entrada") or outgoing ones ("Saida"); one not found has NotaNaoEncontrada 1, tipo_doc
+// "Não Encon." and its series, number and model read from its key.
+struct TDocumentoReferenciado {
+  std::string chaveacesso, DataEmissao, serie, Nota, Mod, especie, tipo_doc, situacao;
+  double Valor = 0, sequencial_nota = 0;
+  int NotaNaoEncontrada = 0;
+};
+
+// How the related-documents grid marks a document: red for one not found or an inbound invoice
+// that is not closed (with the text of its warning panel), blue for an outgoing invoice whose
+// e-document is not authorised; none otherwise.
+enum class AvisoDocumento { Nenhum, NaoEncontrado, SaidaNaoAutorizada };
+AvisoDocumento AvisoDoDocumento(const TDocumentoReferenciado& d, std::string& texto);
+
 struct TImportacao {
   // Set by the caller.
   double CodigoEmpresa = 0;
@@ -70,8 +86,12 @@ struct TImportacao {
   bool ImpostoEntradaAutomatico = false;
   std::vector<TItemImportacao> Itens;
   std::vector<TTituloImportacao> Titulos;
+  std::vector<TDocumentoReferenciado> DocumentosReferenciados;  // a CT-e's
   std::vector<TCustoImportacao> Custos;
   std::vector<std::string> OrdensCompra;  // "year/number"
+  // The category's credit switches (creditosCategoria), written into the items' CREDITA_ICMS
+  // and CREDITA_IPI; the previous generation credits by the items' situations instead.
+  int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
   // The category's sections (set with the items): what the invoice needs besides the orders,
   // 1 when required, and the boxes shown.
   int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
@@ -93,13 +113,17 @@ struct TImportacao {
 };
 
 // Reads the XML, finds the emitter's entity and supplier ("Entidade não cadastrada"), the
-// company's state, and the titles of the NF-e duplicates or of the CT-e bills.
+// company's state, the titles of the NF-e duplicates or of the CT-e bills, and a CT-e's
+// referenced documents.
 void Carrega(db::Connection& conn, TImportacao& imp);
 
 // The items of the document for the import's category, mapped by the category's DE-PARA tables
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each
 // mapped material completed (CompletaMaterial).
 void MapeiaItens(db::Connection& conn, TImportacao& imp);
+
+// creditosCategoria: the credit switches of the import's category, 0 without one.
+void CreditosCategoria(db::Connection& conn, TImportacao& imp);
 
 // limpaSecoesCategoria and mostraSecoesCategoria: the sections' contents emptied, then the
 // switches and boxes of the category (an occurrence report, else an expense contract, else
@@ -116,5 +140,9 @@ void CompletaMaterial(db::Connection& conn, TItemImportacao& item);
 // back and raises "Erro ao importar nota " + number + " - " + reason (or the previous
 // generation's text).
 double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje);
+
+// After the save's commit: the inbound invoice form's closing check of the new invoice, as an
+// XML import's; false when it refuses (the invoice stays, imported with inconsistencies).
+bool ConfereNotaImportada(db::Connection& conn, double nota, const FabricaComponente& componentes);
 
 }  // namespace kapro::entrada::importacao

@@ -483,6 +483,8 @@ TEST_F(CaixaEntrada, MultiCTeDasDuasGeracoesSemUsuario) {
   ASSERT_GT(atual, 0) << Valor("SELECT CTE_LOG_ERROS FROM KAPRO_VEN.ITEM_MULTICTE");
   ASSERT_GT(anterior, 0) << Valor("SELECT CTE_LOG_ERROS FROM KAPRO_VEN.MULTICTE_COMPLEMENTAR");
   EXPECT_EQ(Valor("SELECT NVL(CTE_LOG_ERROS, '-') FROM KAPRO_VEN.ITEM_MULTICTE"), "-");
+  // Both invoices went through the closing check after their commit.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA WHERE SITUACAO = 'A'"), "0");
   EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '/' || CODIGO_FORNECEDOR || '/' || ESPECIE FROM "
                   "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
                   FormatFloat("0", atual)),

@@ -10,15 +10,19 @@
 #include <QColor>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "core/textfile.h"
 #include "database/loader.h"
+#include "framework/forms/search_dialog.h"
 #include "inbound/caixa/exporta_xml.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -28,6 +32,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
+#include "tests/inbound/linhas_gravadas.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
@@ -61,6 +66,67 @@ class CaixaForms : public ::testing::Test {
     servidor_.reset();
     std::error_code e;
     fs::remove_all(pasta_, e);
+  }
+
+  // The golden NF-e in the import form, its film mapped to a direct-application material.
+  void AbreComItemDeAplicacaoDireta(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+    for (
+        const char* sql : {
+            "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+            "'UNIDADE')",
+            "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', "
+            "'ROLO')",
+            "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
+            "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+            "DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
+        })
+      conn_->ExecSQL(sql);
+    const std::string chave = "35261223456789000104550010000045671000045678";
+    f.CodigoEmpresa = 1;
+    f.nChaveAcesso = chave;
+    f.nEspecie = "NFE";
+    f.ExecutaWS(conn_
+                    ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
+                                  {Variant(chave)})
+                    .AsString());
+    f.edt_Data->setText("18/12/2026");
+    f.edt_CategoriaEntrada->setText("9501");
+    f.edt_CategoriaEntradaExit();
+    // The box appears on the film once it is mapped to the direct-application material.
+    for (f.RxMemoryData.First(); f.RxMemoryData.FieldByName("ProdutoDe").AsString() != "FT-77";)
+      f.RxMemoryData.Next();
+    EXPECT_TRUE(f.GBDistribuicao->isHidden());
+    f.RxMemoryData.Edit();
+    f.RxMemoryData.FieldByName("ProdutoPara").SetAsString("95002");
+    f.RxMemoryData.FieldByName("CfopPara").SetAsString("1102");
+    f.RxMemoryData.FieldByName("IcmsPara").SetAsString("020");
+    f.RxMemoryData.FieldByName("IpiPara").SetAsString("053");
+    f.RxMemoryData.FieldByName("CofinsPara").SetAsString("70");
+    f.RxMemoryData.Post();
+    f.cxGrid1->OnCellEdited(6, Variant());
+    EXPECT_FALSE(f.GBDistribuicao->isHidden());
+    EXPECT_EQ(f.RxMemoryData.FieldByName("AplicacaoDireta").AsFloat(), 1);
+  }
+
+  // Runs `acao`, which opens a search dialog: the codes of its first column, sorted, with
+  // `escolha` picked (0 or a code not offered: cancelled).
+  static std::vector<double> Pesquisa(const std::function<void()>& acao, double escolha) {
+    std::vector<double> codigos;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& p = dynamic_cast<SearchDialogBase&>(*w);
+      for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+        codigos.push_back(p.Query.Fields(0).AsFloat());
+      if (escolha == 0 || !p.Query.Locate(p.Query.Fields(0).FieldName(), {Variant(escolha)})) {
+        p.B_Cancela->Click();
+        return;
+      }
+      p.B_OK->Click();
+    });
+    acao();
+    EXPECT_TRUE(runner.Done());
+    std::sort(codigos.begin(), codigos.end());
+    return codigos;
   }
 
   fs::path pasta_;
@@ -457,42 +523,8 @@ TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
 }
 
 TEST_F(CaixaForms, DistribuicaoFinanceiraDoItemDeAplicacaoDiretaNoFormulario) {
-  for (const char* sql : {
-           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
-           "'UNIDADE')",
-           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', "
-           "'ROLO')",
-           "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
-           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
-           "DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
-       })
-    conn_->ExecSQL(sql);
-  const std::string chave = "35261223456789000104550010000045671000045678";
   TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
-  f.CodigoEmpresa = 1;
-  f.nChaveAcesso = chave;
-  f.nEspecie = "NFE";
-  f.ExecutaWS(conn_
-                  ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
-                                {Variant(chave)})
-                  .AsString());
-  f.edt_Data->setText("18/12/2026");
-  f.edt_CategoriaEntrada->setText("9501");
-  f.edt_CategoriaEntradaExit();
-  // The box appears on the film once it is mapped to the direct-application material.
-  for (f.RxMemoryData.First(); f.RxMemoryData.FieldByName("ProdutoDe").AsString() != "FT-77";)
-    f.RxMemoryData.Next();
-  EXPECT_TRUE(f.GBDistribuicao->isHidden());
-  f.RxMemoryData.Edit();
-  f.RxMemoryData.FieldByName("ProdutoPara").SetAsString("95002");
-  f.RxMemoryData.FieldByName("CfopPara").SetAsString("1102");
-  f.RxMemoryData.FieldByName("IcmsPara").SetAsString("020");
-  f.RxMemoryData.FieldByName("IpiPara").SetAsString("053");
-  f.RxMemoryData.FieldByName("CofinsPara").SetAsString("70");
-  f.RxMemoryData.Post();
-  f.cxGrid1->OnCellEdited(6, Variant());
-  EXPECT_FALSE(f.GBDistribuicao->isHidden());
-  EXPECT_EQ(f.RxMemoryData.FieldByName("AplicacaoDireta").AsFloat(), 1);
+  AbreComItemDeAplicacaoDireta(f);
 
   // A row: an unknown account is taken back, a known one gets its description.
   f.BIncluirDistribuicaoClick();
@@ -530,6 +562,291 @@ TEST_F(CaixaForms, DistribuicaoFinanceiraDoItemDeAplicacaoDiretaNoFormulario) {
                               {Variant(f.SequenceNotaEntradaImportacao)})
                 .AsString(),
             "95002/99311/800");
+  // The closing check ran on the new invoice.
+  EXPECT_NE(conn_
+                ->SelectValue("SELECT SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = :N",
+                              {Variant(f.SequenceNotaEntradaImportacao)})
+                .AsString(),
+            "A");
+}
+
+// F3 on the distribution's columns: the accounts the material's group allows (its own, its
+// family's when the group has none, every active expense account when it allows all) and the
+// user's active cost objects, only the account's own when it is tied to more than one.
+TEST_F(CaixaForms, PesquisasDeContaEObjetoDeCustoDaDistribuicao) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, "
+           "ATIVO) VALUES (99311, 'EMBALAGENS', 5001, 1)",
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, "
+           "ATIVO) VALUES (99312, 'MANUTENCAO', 5001, 1)",
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, "
+           "ATIVO) VALUES (99313, 'INATIVA', 5001, 0)",
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, "
+           "ATIVO) VALUES (99314, 'RECEITA', 5000, 1)",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+           "DESCRICAO) VALUES (99312, 1, 99312, 'MANUTENCAO DE MAQUINAS')",
+           "INSERT INTO KAPRO_MAT.GRUPO (CODIGO_GRUPO, DESCRICAO, CODIGO_EMPENHO) VALUES (951, "
+           "'EMBALAGENS', 99311)",
+           "INSERT INTO KAPRO_MAT.GRUPO_OBJETO_EMPENHO (CODIGO_GRUPO, CODIGO_FAMILIA, "
+           "CODIGO_EMPENHO) VALUES (951, 7, 99312)",
+           "INSERT INTO KAPRO_MAT.GRUPO_OBJETO_EMPENHO (CODIGO_GRUPO, CODIGO_FAMILIA, "
+           "CODIGO_EMPENHO) VALUES (951, 8, 99311)",
+           "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_GRUPO = 951, CODIGO_FAMILIA = 7 WHERE "
+           "CODIGO_MATERIAL = 95002",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+           "(9103, 'Inativo', 0)",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+           "(9104, 'De outro usuario', 1)",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_FUNCIONARIO, "
+           "CODIGO_OBJETO_CUSTO) "
+           "VALUES (1, 9101)",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_FUNCIONARIO, "
+           "CODIGO_OBJETO_CUSTO) "
+           "VALUES (1, 9102)",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO VALUES (1, 9103)",
+       })
+    conn_->ExecSQL(sql);
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);
+  f.BIncluirDistribuicaoClick();
+
+  const auto pesquisa = [&](int coluna, double escolha) {
+    return Pesquisa(
+        [&] {
+          f.cxGridDBDistribuicaoFinanceira->SetSelectedIndex(coluna);
+          int tecla = Qt::Key_F3;
+          f.cxGridDBDistribuicaoFinanceira->OnKeyDown(tecla, 0);
+        },
+        escolha);
+  };
+  using Codigos = std::vector<double>;
+  EXPECT_EQ(pesquisa(0, 0), (Codigos{99311}));
+  conn_->ExecSQL("UPDATE KAPRO_MAT.GRUPO SET CODIGO_EMPENHO = NULL WHERE CODIGO_GRUPO = 951");
+  EXPECT_EQ(pesquisa(0, 99312), (Codigos{99312}));
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").AsFloat(), 99312);
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("ContaContabil").AsString(),
+            "MANUTENCAO DE MAQUINAS");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.GRUPO SET PERMITE_TODAS_CONTAS_CONSUMO = 1");
+  const Codigos todas = pesquisa(0, 0);
+  for (double conta : {5003.0, 99311.0, 99312.0})
+    EXPECT_NE(std::find(todas.begin(), todas.end(), conta), todas.end()) << conta;
+  for (double conta : {99313.0, 99314.0})
+    EXPECT_EQ(std::find(todas.begin(), todas.end(), conta), todas.end()) << conta;
+
+  // The account tied to one cost object offers all of the user's; tied to two, only those.
+  conn_->ExecSQL("INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (99312, 9101)");
+  EXPECT_EQ(pesquisa(2, 0), (Codigos{9101, 9102}));
+  conn_->ExecSQL("INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (99312, 9104)");
+  EXPECT_EQ(pesquisa(2, 9101), (Codigos{9101}));
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("CodigoObjetoCusto").AsString(), "9101");
+  EXPECT_EQ(f.RxMDistribuicaoCusto.FieldByName("ObjetoCusto").AsString(), "Compra de Gado");
+}
+
+// The category's boxes: leaving the category again shows the new category's box with what the
+// earlier one held emptied and the items kept; the contract and its instalment through their
+// searches (an instalment asks for its contract first; a due date before the entry is
+// refused); the occurrence reports of the emitter's customer and of its branches.
+TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);
+  const double fornecedor = f.Importacao().codFornec;
+  ASSERT_GT(fornecedor, 0);
+  const int itens = f.RxMemoryData.RecordCount();
+  EXPECT_FALSE(f.gbOrdemCompra->isHidden());
+  f.Memo_OrdemCompra->SetText("2026/15");
+  const auto categoria = [&](const std::string& ajuste) {
+    conn_->ExecSQL("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET " + ajuste +
+                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+    f.RunAction([&] { f.edt_CategoriaEntradaExit(); });
+  };
+  const auto ultima = [&] { return dialogs_.Messages().back().text; };
+
+  categoria("CONTRATO_DESPESA = 1");
+  EXPECT_FALSE(f.gbContratoDespesas->isHidden());
+  EXPECT_TRUE(f.gbOrdemCompra->isHidden());
+  EXPECT_EQ(f.Memo_OrdemCompra->Text(), "");
+  EXPECT_EQ(f.RxMemoryData.RecordCount(), itens);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("ProdutoPara").AsString(), "95002");
+
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, "
+      "DESCRICAO) VALUES (9611, 9101, " +
+      FormatFloat("0", fornecedor) + ", 'LOCACAO DE EMPILHADEIRA')");
+  for (const char* t : {"96111, 'EP-01', TO_DATE('10/12/2026', 'DD/MM/YYYY')",
+                        "96112, 'EP-02', TO_DATE('10/01/2027', 'DD/MM/YYYY')"})
+    conn_->ExecSQL(std::string("INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, "
+                               "NUMERO_TITULO, DATA_VENCIMENTO, CODIGO_EMPRESA, ORIGEM, "
+                               "ID_CONTRATO, VALOR, CODIGO_FORNECEDOR) VALUES (") +
+                   t + ", 1, 'C', 9611, 1250.5, " + FormatFloat("0", fornecedor) + ")");
+  f.RunAction([&] { f.btnParcelaClick(); });
+  EXPECT_EQ(ultima(), "É necessário informar o contrato antes de pesquisar a parcela!");
+  EXPECT_EQ(f.SeqTituloPagar, 0);
+  EXPECT_EQ(Pesquisa([&] { f.RunAction([&] { f.btnContratoClick(); }); }, 9611),
+            (std::vector<double>{9101, 9611}));  // 9101: the demo's contract
+  EXPECT_EQ(f.txtContrato->text().toStdString(), "LOCACAO DE EMPILHADEIRA");
+  EXPECT_EQ(Pesquisa([&] { f.RunAction([&] { f.btnParcelaClick(); }); }, 96111),
+            (std::vector<double>{96111, 96112}));
+  EXPECT_EQ(f.SeqTituloPagar, 96111);
+  EXPECT_EQ(f.NumeroTitulo, "EP-01");
+  EXPECT_EQ(f.edtParcela->Text(), "EP-01");
+  EXPECT_EQ(f.txtValor->text().toStdString(), "1.250,50");
+  // The instalment fell due before the entry on 18/12/2026.
+  EXPECT_EQ(f.edtDataVencimento->Text(), "10/12/2026");
+  const size_t mensagens = dialogs_.Messages().size();
+  f.RunAction([&] { f.edtDataVencimentoExit(); });
+  ASSERT_EQ(dialogs_.Messages().size(), mensagens + 1);
+  EXPECT_EQ(ultima(),
+            "Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da "
+            "parcela do título do contrato!");
+
+  // Reports: 9701 of the customer, 9702 of its branch (no item), the others not offered (held
+  // by an invoice, an 'R' operation, another customer, another company).
+  categoria("CONTRATO_DESPESA = 0, SOLICITAR_BOLETIM_OCORRENCIA = 1");
+  EXPECT_FALSE(f.gbBoletimOcorrencia->isHidden());
+  EXPECT_EQ(f.edtContrato->Text(), "");
+  EXPECT_EQ(f.SeqTituloPagar, 0);
+  f.RunAction([&] { f.btnAdicionaBOClick(); });
+  EXPECT_EQ(ultima(), "Cliente não encontrado! ");
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, ID_ENTIDADE) "
+           "VALUES (9391, 'EMBALAGENS PAULISTA S.A.', '23456789000104', 9302)",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, CGC_MATRIZ) VALUES "
+           "(9392, 'EMBALAGENS PAULISTA FILIAL', '23456789000295', '23456789000104')",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC) VALUES (9393, "
+           "'OUTRO', '99888777000166')",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, DATA, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_PEDIDO, OPERACAO, GERA_RECEPCAO_FISICA, "
+           "NOTA_ENTRADA) VALUES (9701, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 1, 9391, 9801, 'I', "
+           "1, 0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9702, 1, 9392, 'P', "
+           "0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9703, 1, 9391, 'I', "
+           "1)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9704, 1, 9391, 'R', "
+           "0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9705, 1, 9393, 'I', "
+           "0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, NOTA_ENTRADA) VALUES (9706, 2, 9391, 'I', "
+           "0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+           "ID_BOLETIM_OCORRENCIA_DEV, CODIGO_PRODUTO, QUANTIDADE) VALUES (97011, 9701, 1, 2)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SEQUENCIAL_PEDIDO) VALUES (98011, 1, '4455', 9801)",
+       })
+    conn_->ExecSQL(sql);
+  const auto adiciona = [&](double bo) {
+    return Pesquisa([&] { f.RunAction([&] { f.btnAdicionaBOClick(); }); }, bo);
+  };
+  EXPECT_EQ(adiciona(9702), (std::vector<double>{9701, 9702}));
+  EXPECT_EQ(ultima(),
+            "Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ");
+  EXPECT_EQ(f.RxMemoryBO.RecordCount(), 0);
+  adiciona(9701);
+  ASSERT_EQ(f.RxMemoryBO.RecordCount(), 1);
+  EXPECT_EQ(f.ClienteBOCodigo, 9391);
+  EXPECT_EQ(f.RxMemoryBO.FieldByName("NF").AsString(), "4455");
+  EXPECT_EQ(f.RxMemoryBO.FieldByName("TIPO_DEVOLUCAO").AsString(), "Integral");
+  EXPECT_EQ(f.RxMemoryBO.FieldByName("DESC_RECEPCAO_FISICA").AsString(), "Sim");
+  EXPECT_EQ(f.RxMemoryBO.FieldByName("SEQUENCIAL_PEDIDO").AsFloat(), 9801);
+  f.RunAction([&] { f.btnExcluiBOClick(); });  // unanswered: No
+  EXPECT_EQ(f.RxMemoryBO.RecordCount(), 1);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.RunAction([&] { f.btnExcluiBOClick(); });
+  EXPECT_EQ(f.RxMemoryBO.RecordCount(), 0);
+
+  // The previous generation shows its orders whatever the category asks.
+  TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo anterior(*conn_);
+  anterior.CodigoEmpresa = 1;
+  anterior.nEspecie = "NFE";
+  anterior.ExecutaWS(conn_
+                         ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
+                                       "'35261223456789000104550010000045671000045678'")
+                         .AsString());
+  anterior.edt_Data->setText("18/12/2026");
+  anterior.edt_CategoriaEntrada->setText("9501");
+  anterior.edt_CategoriaEntradaExit();
+  EXPECT_FALSE(anterior.gbOrdemCompra->isHidden());
+  EXPECT_TRUE(anterior.gbBoletimOcorrencia->isHidden());
+}
+
+// A CT-e's referenced documents under the items: a document not found drawn red with its panel,
+// an outgoing invoice whose NF-e is not authorised blue with the other panel.
+TEST_F(CaixaForms, DocumentosReferenciadosDoCTeMarcadosNoFormulario) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (9398, "
+      "'TRANSPORTADORA DEMONSTRACAO', 1, '11222333000181', 'MS')");
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  f.CodigoEmpresa = 1;
+  f.nEspecie = "CTE";
+  const std::string xml = entrada::testing::Fixture("cte_300.xml");
+  const auto cor = [&] {
+    QColor texto, fundo;
+    f.cxGridDocumentos->Model()->OnCellColor(0, 0, texto, fundo);
+    return texto;
+  };
+  f.ExecutaWS(xml);
+  EXPECT_FALSE(f.gbDocumentos->isHidden());
+  ASSERT_EQ(f.RxMemoryDocRelacionados.RecordCount(), 1);
+  EXPECT_EQ(f.RxMemoryDocRelacionados.FieldByName("Nota").AsString(), "000001234");
+  EXPECT_EQ(cor(), QColor(Qt::red));
+  EXPECT_FALSE(f.pnlDocRefNaoEncontrado->isHidden());
+  EXPECT_EQ(f.lbDocRefNaoEncontrado->text().toStdString(), "Documento Referenciado não encontrado");
+  EXPECT_TRUE(f.pnlDocRefNaoEncontradoSaida->isHidden());
+
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, MODELO_NF) VALUES "
+      "(9901, 'D', '55')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "CHAVE_ACESSO_NFE, ID_NOTA_FISCAL) VALUES (9901, 1, '1234', "
+      "'35261212345678000195550010000012341000012345', 9901)");
+  f.ExecutaWS(xml);
+  EXPECT_EQ(cor(), QColor(Qt::blue));
+  EXPECT_TRUE(f.pnlDocRefNaoEncontrado->isHidden());
+  EXPECT_FALSE(f.pnlDocRefNaoEncontradoSaida->isHidden());
+
+  // An NF-e has no referenced documents.
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo n(*conn_);
+  AbreComItemDeAplicacaoDireta(n);
+  EXPECT_TRUE(n.gbDocumentos->isHidden());
+}
+
+// The save runs the invoice's closing check after its commit: a refusal (here a return report
+// tied to the new invoice without a financial rule) leaves the invoice open and says so.
+TEST_F(CaixaForms, ImportacaoFechaANotaOuAvisaDasInconsistencias) {
+  const auto importa = [&] {
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+    AbreComItemDeAplicacaoDireta(f);
+    f.BIncluirDistribuicaoClick();
+    f.RxMDistribuicaoCusto.Edit();
+    f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").SetAsFloat(99311);
+    f.RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(800);
+    f.RxMDistribuicaoCusto.Post();
+    const double proxima =
+        conn_->SelectValue("SELECT KAPRO_MAT.SQ_NOTA_ENTRADA.NEXTVAL FROM DUAL").AsFloat() + 1;
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+        "CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA) VALUES (9791, 1, " +
+        FormatFloat("0", proxima) + ")");
+    dialogs_.Answer(ui::ModalResult::Ok);
+    f.RunAction([&f] { f.B_GravaClick(); });
+    EXPECT_GT(f.SequenceNotaEntradaImportacao, 0) << dialogs_.Messages().back().text;
+    return conn_
+        ->SelectValue(
+            "SELECT SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA "
+            "= :N",
+            {Variant(f.SequenceNotaEntradaImportacao)})
+        .AsString();
+  };
+  EXPECT_EQ(importa(), "A");
+  EXPECT_EQ(dialogs_.Messages().back().text, "Documento 4567 - Importado com inconsistências!");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "Atenção");
 }
 
 }  // namespace

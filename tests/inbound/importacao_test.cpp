@@ -422,6 +422,83 @@ TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImpo
   EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 1);
 }
 
+// The items credit ICMS and IPI by the category's switches; the previous generation credits
+// what its situations tax (the film's IPI 053 is not taxed), whatever the category says.
+TEST_F(Importacao, CreditoDeIcmsEIpiDosItensPelaCategoria) {
+  struct Caso {
+    bool anterior;
+    const char* creditos;
+    const char* esperado;  // material: ICMS/IPI credited
+  } casos[] = {
+      {false, "CREDITA_ICMS = NULL, CREDITA_IPI = NULL", "5001:0/0 5002:0/0"},
+      {false, "CREDITA_ICMS = 1, CREDITA_IPI = 0", "5001:1/0 5002:1/0"},
+      {false, "CREDITA_ICMS = 0, CREDITA_IPI = 1", "5001:0/1 5002:0/1"},
+      {true, "CREDITA_ICMS = 0, CREDITA_IPI = 0", "5001:1/1 5002:1/0"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.creditos);
+    conn_->ExecSQL(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.creditos +
+                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    TImportacao imp = NFePreparada();
+    imp.GeracaoAnterior = c.anterior;
+    const double nota = Grava(*conn_, imp, kHoje);
+    std::string lido;
+    auto q = conn_->Prepare(
+        "SELECT CODIGO_MATERIAL, CREDITA_ICMS, CREDITA_IPI FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY CODIGO_MATERIAL");
+    q->SetParam("N", Variant(nota));
+    q->Execute();
+    while (q->Next())
+      lido +=
+          (lido.empty() ? "" : " ") + q->AsString(0) + ":" + q->AsString(1) + "/" + q->AsString(2);
+    EXPECT_EQ(lido, c.esperado);
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  }
+}
+
+// A CT-e's referenced documents: one not found is read from its key; an inbound invoice that
+// is not closed and an outgoing one whose NF-e is not authorised are marked.
+TEST_F(Importacao, DocumentosReferenciadosDoCTeEOQueOsMarca) {
+  const std::string nfe = "35261212345678000195550010000012341000012345";
+  const auto referenciados = [&] {
+    std::string lido;
+    for (const TDocumentoReferenciado& d : CTePreparado("cte_300.xml").DocumentosReferenciados) {
+      std::string aviso;
+      const AvisoDocumento a = AvisoDoDocumento(d, aviso);
+      lido += d.chaveacesso.substr(34) + "|" + d.tipo_doc + "|" + d.especie + "|" + d.serie + "|" +
+              d.Nota + "|" + d.Mod + "|" + d.situacao + "|" + std::to_string(static_cast<int>(a)) +
+              "|" + aviso + "\n";
+    }
+    return lido;
+  };
+  EXPECT_EQ(referenciados(),
+            "1000012345|Não Encon.|NFe|001|000001234|55||1|Documento Referenciado não "
+            "encontrado\n");
+
+  TImportacao entrada = NFePreparada();
+  Grava(*conn_, entrada, kHoje);
+  const std::string naoFechada =
+      "|Entrada|NFe|1|1234|55|A|1|Documento referenciado não encontrado em Notas Entrada ou a "
+      "Nota de Entrada não está fechada\n";
+  EXPECT_EQ(referenciados(), "1000012345" + naoFechada);
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'F'");
+  EXPECT_EQ(referenciados(), "1000012345|Entrada|NFe|1|1234|55|F|0|\n");
+
+  conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, MODELO_NF) VALUES "
+      "(9901, 'D', '55')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, CHAVE_ACESSO_NFE, ID_NOTA_FISCAL) VALUES (9901, 1, '1234', '1', '" +
+      nfe + "', 9901)");
+  EXPECT_EQ(referenciados(),
+            "1000012345|Saida|NFe|1|1234|55|D|2|Documento referenciado como Nota de Saída não "
+            "autorizado.\n");
+  conn_->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+  EXPECT_EQ(referenciados(), "1000012345|Saida|NFe|1|1234|55|A|0|\n");
+}
+
 TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
   struct Caso {
     const char* nome;

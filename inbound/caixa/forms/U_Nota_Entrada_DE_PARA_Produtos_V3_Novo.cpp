@@ -1,12 +1,17 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
+#include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
+#include "inbound/importacao/secoes_importacao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -27,6 +32,12 @@ ui::GridColumn Col(const char* campo, const char* legenda, int largura, bool edi
 
 std::string Numero(double v) {
   return v == 0 ? std::string() : FormatFloat("0", v);
+}
+
+// A warning that ends the command.
+[[noreturn]] void Aviso(const std::string& texto) {
+  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  Abort();
 }
 
 // One row with the values in the order of the table's fields.
@@ -54,6 +65,9 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   edt_Data = new ui::Edit("edt_Data", cab);
   edt_DataEmi = new ui::Edit("edt_DataEmi", cab);
   edt_CategoriaEntrada = new ui::Edit("edt_CategoriaEntrada", cab);
+  edt_CategoriaEntrada->setAlignment(Qt::AlignRight);
+  b_Pesquisa = new ui::SpeedButton("b_Pesquisa", "", cab);
+  ui::SetGlyph(b_Pesquisa, ui::Glyph::Ellipsis);
   lblCategoria = new ui::Label("lblCategoria", "", cab);
   lbPreenchimento =
       new ui::Label("lbPreenchimento",
@@ -70,15 +84,62 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   GRB_RegraFinanceira =
       new ui::RadioGroup("GRB_RegraFinanceira", "Regra Financeira", gbBoletimOcorrencia);
   GRB_RegraFinanceira->SetItems({"Reembolso", "Compensação"});
-  ui::Lay(gbBoletimOcorrencia, ui::Column({GRB_RegraFinanceira}));
+  RxMemoryBO.AddFieldDef("ID_BOLETIM_OCORRENCIA_DEV", data::FieldType::Float);
+  RxMemoryBO.AddFieldDef("DATA", data::FieldType::Date);
+  RxMemoryBO.AddFieldDef("SEQUENCIAL_PEDIDO", data::FieldType::Float);
+  RxMemoryBO.AddFieldDef("DESC_RECEPCAO_FISICA", data::FieldType::String, 3);
+  RxMemoryBO.AddFieldDef("NF", data::FieldType::String, 20);
+  RxMemoryBO.AddFieldDef("TIPO_DEVOLUCAO", data::FieldType::String, 10);
+  RxMemoryBO.CreateDataSet();
+  cxGridBO = new ui::DBGrid("cxGridBO", gbBoletimOcorrencia);
+  cxGridBO->SetReadOnly(true);
+  cxGridBO->SetDataSource(&DS_BO);
+  cxGridBO->SetColumns({Col("ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 60, false, "0"),
+                        Col("DATA", "Data", 76), Col("SEQUENCIAL_PEDIDO", "Pedido", 60, false, "0"),
+                        Col("NF", "N.F.", 60), Col("TIPO_DEVOLUCAO", "Tipo Devolução", 96)});
+  cxGridBO->setFixedHeight(80);
+  cxGridBO->setMinimumWidth(380);
+  btnAdicionaBO = new ui::SpeedButton("btnAdicionaBO", "+", gbBoletimOcorrencia);
+  btnAdicionaBO->setToolTip("Adiciona registro ");
+  btnExcluiBO = new ui::SpeedButton("btnExcluiBO", "-", gbBoletimOcorrencia);
+  btnExcluiBO->setToolTip("Exclui registro ");
+  ui::Lay(gbBoletimOcorrencia,
+          ui::Row({ui::Grow(cxGridBO), ui::Column({btnAdicionaBO, btnExcluiBO, ui::Stretch()}),
+                   GRB_RegraFinanceira}));
   gbContratoDespesas = new ui::GroupBox("gbContratoDespesas", "Contrato Despesas", cab);
   edtContrato = new ui::Edit("edtContrato", gbContratoDespesas);
   edtParcela = new ui::Edit("edtParcela", gbContratoDespesas);
   edtDataVencimento = new ui::Edit("edtDataVencimento", gbContratoDespesas);
+  QFont negrito = edtDataVencimento->font();
+  negrito.setBold(true);
+  edtDataVencimento->setFont(negrito);
+  edtParcela->setEnabled(false);
+  btnContrato = new ui::SpeedButton("btnContrato", "", gbContratoDespesas);
+  ui::SetGlyph(btnContrato, ui::Glyph::Ellipsis);
+  btnParcela = new ui::SpeedButton("btnParcela", "", gbContratoDespesas);
+  ui::SetGlyph(btnParcela, ui::Glyph::Ellipsis);
+  txtContrato = new ui::Label("txtContrato", "", gbContratoDespesas);
+  txtContrato->SetMinimumTextWidth(200);
+  txtValor = new ui::Label("txtValor", "", gbContratoDespesas);
+  txtValor->SetMinimumTextWidth(90);
   ui::Lay(gbContratoDespesas,
-          ui::Fields({{"lblContrato", "Contrato", {ui::Chars(edtContrato, 8)}},
-                      {"lblParcela", "Parcela", {ui::Chars(edtParcela, 4)}},
-                      {"lblDataVencimento", "Vencimento", {ui::Chars(edtDataVencimento, 10)}}}));
+          ui::Fields(
+              {{"lblContrato", "Contrato", {ui::Chars(edtContrato, 8), btnContrato, txtContrato}},
+               {"lblParcela", "Parcela", {ui::Chars(edtParcela, 8), btnParcela, txtValor}},
+               {"lblDataVencimento", "Vencimento", {ui::Chars(edtDataVencimento, 10)}}}));
+  for (const char* c : {"CODIGO_FORNECEDOR", "SEQUENCIAL_NOTA_ENTRADA", "ID_CONTRATO",
+                        "VALOR_TITULO", "SEQUENCIAL_TITULO_PAGAR"})
+    contrato_.AddFieldDef(c, data::FieldType::Float);
+  contrato_.AddFieldDef("SITUACAO", data::FieldType::String, 1);
+  contrato_.AddFieldDef("DESCRICAO_CONTRATO", data::FieldType::String, 100);
+  contrato_.AddFieldDef("NUMERO_TITULO", data::FieldType::String, 20);
+  contrato_.AddFieldDef("VENCIMENTO_PARCELA", data::FieldType::Date);
+  contrato_.AddFieldDef("DATA_ENTRADA", data::FieldType::Date);
+  contrato_.CreateDataSet();
+  contrato_.Append();
+  contrato_.FieldByName("SITUACAO").SetAsString("A");
+  contrato_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(0);
+  contrato_.Post();
   gbOrdemCompraAnimais = new ui::GroupBox("gbOrdemCompraAnimais", "Ordem Compra Animais", cab);
   for (ui::GroupBox* g :
        {gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas, gbOrdemCompraAnimais})
@@ -87,17 +148,18 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   lblCategoria->SetMinimumTextWidth(260);
   ui::Lay(
       cab,
-      ui::Column({ui::Row({ui::Fields({{"lblDocumento", "Documento", {L_Documento}},
-                                       {"lblRemetente", "Remetente", {L_Remetente}},
-                                       {"lblValor", "Valor", {L_Valor}}}),
-                           ui::Fields({{"lblData", "Data Entrada", {ui::Chars(edt_Data, 10)}},
-                                       {"lblDataEmi", "Data Emissão", {ui::Chars(edt_DataEmi, 10)}},
-                                       {"lblCategoriaEntrada",
-                                        "Categoria Entrada",
-                                        {ui::Chars(edt_CategoriaEntrada, 6), lblCategoria}}}),
-                           ui::Stretch(), gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas,
-                           gbOrdemCompraAnimais}),
-                  lbPreenchimento, agrupar}));
+      ui::Column(
+          {ui::Row({ui::Fields({{"lblDocumento", "Documento", {L_Documento}},
+                                {"lblRemetente", "Remetente", {L_Remetente}},
+                                {"lblValor", "Valor", {L_Valor}}}),
+                    ui::Fields({{"lblData", "Data Entrada", {ui::Chars(edt_Data, 10)}},
+                                {"lblDataEmi", "Data Emissão", {ui::Chars(edt_DataEmi, 10)}},
+                                {"lblCategoriaEntrada",
+                                 "Categoria Entrada",
+                                 {ui::Chars(edt_CategoriaEntrada, 6), b_Pesquisa, lblCategoria}}}),
+                    ui::Stretch(), gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas,
+                    gbOrdemCompraAnimais}),
+           lbPreenchimento, agrupar}));
 
   RxMemoryData.AddFieldDef("Linha", data::FieldType::Integer);
   RxMemoryData.AddFieldDef("id_item", data::FieldType::Integer);
@@ -158,6 +220,54 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
        Col("Valor", "Valor", 110, false, "###,###,###,##0.00"), Col("Aprovado", "Aprovado", 70)});
   auto* titulos = new ui::Label("lblTitulos", "Títulos a Pagar", Client());
 
+  gbDocumentos = new ui::GroupBox("gbDocumentos", "Documentos Referenciados", Client());
+  for (const char* c :
+       {"chaveacesso", "DataEmissao", "serie", "Nota", "Mod", "especie", "tipo_doc", "situacao"})
+    RxMemoryDocRelacionados.AddFieldDef(c, data::FieldType::String, 44);
+  RxMemoryDocRelacionados.AddFieldDef("Valor", data::FieldType::Float);
+  RxMemoryDocRelacionados.AddFieldDef("sequencial_nota", data::FieldType::Float);
+  RxMemoryDocRelacionados.AddFieldDef("NotaNaoEncontrada", data::FieldType::Integer);
+  RxMemoryDocRelacionados.CreateDataSet();
+  cxGridDocumentos = new ui::DBGrid("cxGridDocumentos", gbDocumentos);
+  cxGridDocumentos->SetReadOnly(true);
+  cxGridDocumentos->SetDataSource(&DS_DocRelacionados);
+  cxGridDocumentos->SetColumns({Col("Nota", "Nota", 80), Col("DataEmissao", "Data Emissão", 86),
+                                Col("especie", "Espécie", 56), Col("serie", "Série", 44),
+                                Col("Mod", "Mod.", 40), Col("tipo_doc", "Tipo", 70),
+                                Col("Valor", "Valor", 90, false, "###,###,##0.00"),
+                                Col("chaveacesso", "Chave de Acesso", 300)});
+  cxGridDocumentos->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    // The table holds the import's documents in their order.
+    const auto& docs = imp_.DocumentosReferenciados;
+    if (posicao < 0 || posicao >= static_cast<int>(docs.size())) return;
+    std::string aviso;
+    switch (entrada::importacao::AvisoDoDocumento(docs[static_cast<size_t>(posicao)], aviso)) {
+      case entrada::importacao::AvisoDocumento::NaoEncontrado:
+        texto = QColor(Qt::red);
+        break;
+      case entrada::importacao::AvisoDocumento::SaidaNaoAutorizada:
+        texto = QColor(Qt::blue);
+        break;
+      case entrada::importacao::AvisoDocumento::Nenhum:
+        break;
+    }
+  };
+  pnlDocRefNaoEncontrado = new ui::Panel("pnlDocRefNaoEncontrado", gbDocumentos);
+  lbDocRefNaoEncontrado = new ui::Label("lbDocRefNaoEncontrado", "", pnlDocRefNaoEncontrado);
+  lbDocRefNaoEncontrado->setStyleSheet("color: #FF0000");
+  ui::Lay(pnlDocRefNaoEncontrado, ui::Row({lbDocRefNaoEncontrado, ui::Stretch()}));
+  pnlDocRefNaoEncontradoSaida = new ui::Panel("pnlDocRefNaoEncontradoSaida", gbDocumentos);
+  auto* saida = new ui::Label("lbDocRefNaoEncontradoSaida",
+                              "Documento referenciado como Nota de Saída não autorizado.",
+                              pnlDocRefNaoEncontradoSaida);
+  saida->setStyleSheet("color: #0000FF");
+  ui::Lay(pnlDocRefNaoEncontradoSaida, ui::Row({saida, ui::Stretch()}));
+  ui::Lay(gbDocumentos, ui::Column({ui::Grow(cxGridDocumentos), pnlDocRefNaoEncontrado,
+                                    pnlDocRefNaoEncontradoSaida}));
+  for (QWidget* w : std::initializer_list<QWidget*>{gbDocumentos, pnlDocRefNaoEncontrado,
+                                                    pnlDocRefNaoEncontradoSaida})
+    w->setVisible(false);
+
   RxMDistribuicaoCusto.AddFieldDef("CodigoContaContabil", data::FieldType::Float);
   RxMDistribuicaoCusto.AddFieldDef("ContaContabil", data::FieldType::String, 100);
   RxMDistribuicaoCusto.AddFieldDef("CodigoObjetoCusto", data::FieldType::String, 7);
@@ -191,13 +301,25 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                    ui::Column({BIncluirDistribuicao, BExcluirDistribuicao, ui::Stretch()})}));
   GBDistribuicao->setVisible(false);
   ui::Lay(Client(), ui::Column({cab, ui::Grow(cxGrid1, 3), titulos, ui::Grow(cxGrid2, 1),
-                                ui::Grow(GBDistribuicao, 1)}));
+                                ui::Grow(gbDocumentos, 1), ui::Grow(GBDistribuicao, 1)}));
   RxMemoryData.AfterScroll = [this](data::DataSet&) { RxMemoryDataAfterScroll(); };
   cxGrid1->OnCellEdited = [this](int coluna, const Variant&) {
     if (coluna == 6) RunAction([this] { ProdutoParaChange(); });
   };
   cxGridDBDistribuicaoFinanceira->OnCellEdited = [this](int coluna, const Variant& antes) {
     RunAction([this, coluna, antes] { DistribuicaoEditada(coluna, antes); });
+  };
+  cxGridDBDistribuicaoFinanceira->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3) return;
+    const int coluna = cxGridDBDistribuicaoFinanceira->SelectedIndex();
+    if (coluna != 0 && coluna != 2) return;
+    key = 0;
+    RunAction([this, coluna] {
+      if (coluna == 0)
+        cxGrid5DBCodigoContaContabilPropertiesButtonClick();
+      else
+        cxGrid5DBCodObjetoCustoPropertiesButtonClick();
+    });
   };
   BIncluirDistribuicao->OnClick = [this] { RunAction([this] { BIncluirDistribuicaoClick(); }); };
   BExcluirDistribuicao->OnClick = [this] { RunAction([this] { BExcluirDistribuicaoClick(); }); };
@@ -206,6 +328,23 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   B_Sair->OnClick = [this] { Close(); };
   connect(edt_CategoriaEntrada, &QLineEdit::editingFinished, this,
           [this] { RunAction([this] { edt_CategoriaEntradaExit(); }); });
+  const auto f3 = [](ui::Edit* e, ui::SpeedButton* b) {
+    e->OnKeyDown = [b](int& key, int) {
+      if (key != Qt::Key_F3 || !b->isEnabled()) return;
+      key = 0;
+      b->Click();
+    };
+  };
+  f3(edt_CategoriaEntrada, b_Pesquisa);
+  f3(edtContrato, btnContrato);
+  f3(edtParcela, btnParcela);
+  b_Pesquisa->OnClick = [this] { RunAction([this] { b_PesquisaClick(); }); };
+  btnAdicionaBO->OnClick = [this] { RunAction([this] { btnAdicionaBOClick(); }); };
+  btnExcluiBO->OnClick = [this] { RunAction([this] { btnExcluiBOClick(); }); };
+  btnContrato->OnClick = [this] { RunAction([this] { btnContratoClick(); }); };
+  btnParcela->OnClick = [this] { RunAction([this] { btnParcelaClick(); }); };
+  edtContrato->OnExit = [this] { RunAction([this] { edtContratoExit(); }); };
+  edtDataVencimento->OnExit = [this] { RunAction([this] { edtDataVencimentoExit(); }); };
 }
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() {
@@ -230,6 +369,30 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
     Adiciona(RxMTitulos, {Variant(t.Fornecedor), Variant(t.NumeroDuplicata),
                           Variant(t.DataVencimento), Variant(t.Valor), Variant(t.Aprovado)});
   RxMTitulos.First();
+  RxMemoryDocRelacionados.EmptyDataSet();
+  pnlDocRefNaoEncontrado->setVisible(false);
+  pnlDocRefNaoEncontradoSaida->setVisible(false);
+  for (const entrada::importacao::TDocumentoReferenciado& d : imp_.DocumentosReferenciados) {
+    Adiciona(RxMemoryDocRelacionados,
+             {Variant(d.chaveacesso), Variant(d.DataEmissao), Variant(d.serie), Variant(d.Nota),
+              Variant(d.Mod), Variant(d.especie), Variant(d.tipo_doc), Variant(d.situacao),
+              Variant(d.Valor), Variant(d.sequencial_nota), Variant(d.NotaNaoEncontrada)});
+    // Every row is drawn: the panels of the rows with a problem appear.
+    std::string aviso;
+    switch (entrada::importacao::AvisoDoDocumento(d, aviso)) {
+      case entrada::importacao::AvisoDocumento::NaoEncontrado:
+        lbDocRefNaoEncontrado->setText(QString::fromStdString(aviso));
+        pnlDocRefNaoEncontrado->setVisible(true);
+        break;
+      case entrada::importacao::AvisoDocumento::SaidaNaoAutorizada:
+        pnlDocRefNaoEncontradoSaida->setVisible(true);
+        break;
+      case entrada::importacao::AvisoDocumento::Nenhum:
+        break;
+    }
+  }
+  RxMemoryDocRelacionados.First();
+  gbDocumentos->setVisible(imp_.Documento.CTe);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
@@ -243,11 +406,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
                                             "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria));
   if (descricao.IsNullOrEmpty()) throw Exception("Categoria de entrada não cadastrada");
   lblCategoria->setText(QString::fromStdString(descricao.AsString()));
-  if (imp_.Categoria != 0) return;  // the items are loaded once per document
+  const bool carregados = imp_.Categoria != 0;  // the items are loaded once per document
   imp_.Categoria = categoria;
   imp_.DataEntrada = entrada;
-  entrada::importacao::MapeiaItens(conn_, imp_);
-  MostraItens();
+  if (carregados) {
+    entrada::importacao::CreditosCategoria(conn_, imp_);
+    entrada::importacao::SecoesCategoria(conn_, imp_);
+  } else {
+    entrada::importacao::MapeiaItens(conn_, imp_);
+    MostraItens();
+  }
   if (!imp_.Itens.empty()) MostraSecoesCategoria();
 }
 
@@ -255,6 +423,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
   edtContrato->setText("");
   edtParcela->setText("");
   edtDataVencimento->setText("");
+  ComContrato([](data::DataSet&) {});
+  Memo_OrdemCompra->SetText("");
+  RxMemoryBO.EmptyDataSet();
+  // The previous generation has no category boxes: only its purchase orders.
+  if (GeracaoAnterior) {
+    gbOrdemCompra->setVisible(true);
+    for (ui::GroupBox* g : {gbBoletimOcorrencia, gbContratoDespesas, gbOrdemCompraAnimais})
+      g->setVisible(false);
+    return;
+  }
   gbOrdemCompra->setVisible(imp_.gbOrdemCompra);
   gbBoletimOcorrencia->setVisible(imp_.gbBoletimOcorrencia);
   GRB_RegraFinanceira->setVisible(imp_.GRB_RegraFinanceira);
@@ -269,6 +447,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeSecoesCategoria() {
     const QString ordem = l.trimmed();
     if (!ordem.isEmpty()) imp_.OrdensCompra.push_back(ordem.toStdString());
   }
+  imp_.BoletinsOcorrencia.clear();
+  for (RxMemoryBO.First(); !RxMemoryBO.Eof(); RxMemoryBO.Next())
+    imp_.BoletinsOcorrencia.push_back(
+        FormatFloat("0", RxMemoryBO.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").AsFloat()));
   imp_.Contrato = QString::fromStdString(edtContrato->Text()).trimmed().toStdString();
   TDateTime vencimento;
   imp_.DataVencimentoContrato =
@@ -351,6 +533,207 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BIncluirDistribuicaoClick() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BExcluirDistribuicaoClick() {
   if (RxMDistribuicaoCusto.Active() && !RxMDistribuicaoCusto.IsEmpty())
     RxMDistribuicaoCusto.Delete();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick() {
+  Variant escolha;
+  const std::string codigo = AbrePesquisa(entrada::importacao::SqlPesquisaCategoria(), escolha, 2);
+  if (codigo.empty()) return;
+  edt_CategoriaEntrada->SetText(codigo);
+  edt_CategoriaEntradaExit();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaBOClick() {
+  entrada::importacao::TClienteBoletim cliente;
+  const bool achou = entrada::importacao::ClienteDoEmitente(conn_, imp_.IdEntidade, cliente);
+  ClienteBOCodigo = cliente.Codigo;
+  ClienteBOCnpj = cliente.Cnpj;
+  if (!achou) Aviso("Cliente não encontrado! ");
+  Variant escolha;
+  if (AbrePesquisa(entrada::importacao::SqlPesquisaBoletim(CodigoEmpresa, ClienteBOCodigo), escolha,
+                   1, 1)
+          .empty())
+    return;
+  entrada::importacao::TBoletimImportacao bo;
+  if (!entrada::importacao::LeBoletim(conn_, escolha.AsFloat(), bo))
+    Aviso("Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ");
+  Adiciona(RxMemoryBO, {Variant(bo.Id), bo.Data.Value == 0 ? Variant::Null() : Variant(bo.Data),
+                        Variant(bo.Pedido), Variant(bo.RecepcaoFisica), Variant(bo.NF),
+                        Variant(bo.TipoDevolucao)});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnExcluiBOClick() {
+  if (ui::MessageDlg("Confirma exclusão do registro selecionado?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  if (!RxMemoryBO.IsEmpty()) RxMemoryBO.Delete();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ComContrato(
+    const std::function<void(data::DataSet&)>& passo) {
+  data::DataSet& c = contrato_;
+  const auto mostra = [this, &c] {
+    const auto texto = [&c](const char* campo) {
+      const data::Field& f = c.FieldByName(campo);
+      return f.IsNull() ? std::string() : f.AsString();
+    };
+    const data::Field& contrato = c.FieldByName("ID_CONTRATO");
+    edtContrato->SetText(contrato.IsNull() ? "" : FormatFloat("0", contrato.AsFloat()));
+    txtContrato->setText(QString::fromStdString(texto("DESCRICAO_CONTRATO")));
+    NumeroTitulo = texto("NUMERO_TITULO");
+    edtParcela->SetText(NumeroTitulo);
+    const data::Field& valor = c.FieldByName("VALOR_TITULO");
+    txtValor->setText(
+        QString::fromStdString(valor.IsNull() ? "" : FormatFloat(",0.00", valor.AsFloat())));
+    const data::Field& vencimento = c.FieldByName("VENCIMENTO_PARCELA");
+    edtDataVencimento->SetText(
+        vencimento.IsNull() ? "" : FormatDateTime("dd/mm/yyyy", vencimento.AsDateTime()));
+    const data::Field& titulo = c.FieldByName("SEQUENCIAL_TITULO_PAGAR");
+    SeqTituloPagar = titulo.IsNull() ? 0 : titulo.AsFloat();
+  };
+  const auto numeroOuNulo = [&c](const char* campo, double v) {
+    if (v > 0)
+      c.FieldByName(campo).SetAsFloat(v);
+    else
+      c.FieldByName(campo).Clear();
+  };
+  c.Edit();
+  numeroOuNulo("CODIGO_FORNECEDOR", imp_.codFornec);
+  const double contrato =
+      ConverteValor(QString::fromStdString(edtContrato->Text()).trimmed().toStdString(), 0);
+  const data::Field& anterior = c.FieldByName("ID_CONTRATO");
+  if (anterior.IsNull() || anterior.AsFloat() != contrato)
+    c.FieldByName("SEQUENCIAL_TITULO_PAGAR").Clear();
+  numeroOuNulo("ID_CONTRATO", contrato);
+  const std::string parcela = QString::fromStdString(edtParcela->Text()).trimmed().toStdString();
+  if (parcela.empty())
+    c.FieldByName("NUMERO_TITULO").Clear();
+  else
+    c.FieldByName("NUMERO_TITULO").SetAsString(parcela);
+  for (auto [campo, edit] :
+       {std::pair{"VENCIMENTO_PARCELA", edtDataVencimento}, std::pair{"DATA_ENTRADA", edt_Data}}) {
+    TDateTime d;
+    if (TryStrToDate(edit->Text(), d))
+      c.FieldByName(campo).SetAsDateTime(d);
+    else
+      c.FieldByName(campo).Clear();
+  }
+  try {
+    passo(c);
+  } catch (const entrada::ERecusaNota& e) {
+    c.Post();
+    mostra();
+    Aviso(e.what());
+  }
+  c.Post();
+  mostra();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnContratoClick() {
+  if (edtContrato->isEnabled()) edtContrato->setFocus();
+  if (imp_.codFornec <= 0) {
+    for (ui::Edit* e : {edtContrato, edtParcela, edtDataVencimento}) e->SetText("");
+    ComContrato([](data::DataSet&) {});
+    Aviso("É necessário informar o fornecedor!");
+  }
+  Variant escolha;
+  const std::string contrato =
+      AbrePesquisa(entrada::SqlPesquisaContrato(imp_.codFornec, 0), escolha, 1, 1);
+  if (contrato.empty()) return;
+  edtContrato->SetText(contrato);
+  edtContratoExit();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edtContratoExit() {
+  ComContrato([this](data::DataSet& c) { entrada::SaidaContrato(conn_, c); });
+  if (edtParcela->isEnabled() && edtParcela->isVisible()) edtParcela->setFocus();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnParcelaClick() {
+  if (edtParcela->isEnabled()) edtParcela->setFocus();
+  const double contrato = ConverteValor(edtContrato->Text(), 0);
+  if (contrato <= 0) {
+    edtParcela->SetText("");
+    ComContrato([](data::DataSet& c) { c.FieldByName("SEQUENCIAL_TITULO_PAGAR").Clear(); });
+    Aviso("É necessário informar o contrato antes de pesquisar a parcela!");
+  }
+  Variant escolha;
+  if (AbrePesquisa(entrada::SqlPesquisaParcela(contrato, 0), escolha, 2, 1).empty()) return;
+  ComContrato(
+      [this, &escolha](data::DataSet& c) { entrada::EscolheParcela(conn_, c, escolha.AsFloat()); });
+  edtParcelaExit();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edtParcelaExit() {
+  ComContrato([this](data::DataSet& c) { entrada::SaidaParcela(conn_, c); });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edtDataVencimentoExit() {
+  ComContrato(
+      [this](data::DataSet& c) { entrada::SaidaVencimentoParcela(c, imp_.contrato_despesa == 1); });
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbrePesquisa(const std::string& sql,
+                                                                   Variant& resultado, int coluna,
+                                                                   int operador) {
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = 1;
+  a.DefaultField = coluna;
+  a.DefaultOperator = operador;
+  a.Style = pgWordSearch;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  resultado = pesquisa.Open(a);
+  return resultado.IsNullOrEmpty() ? std::string() : resultado.AsString();
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tipo,
+                                                                         std::string& Valor) {
+  Variant resultado;
+  const auto numero = [](const data::Field& f) {
+    return f.IsNull() ? 0.0 : std::atof(f.AsString().c_str());
+  };
+  switch (Tipo) {
+    case 8:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaContaMaterial(
+                               numero(RxMemoryData.FieldByName("ProdutoPara"))),
+                           resultado, 2);
+      break;
+    case 9:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaObjetoCusto(
+                               conn_, CodigoEmpresa,
+                               numero(RxMDistribuicaoCusto.FieldByName("CodigoContaContabil"))),
+                           resultado, 2);
+      break;
+    default:
+      Valor.clear();
+  }
+  return Valor;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EscolheNaDistribuicao(int coluna, const char* campo,
+                                                                     int Tipo) {
+  if (!RxMDistribuicaoCusto.Active() || RxMDistribuicaoCusto.IsEmpty()) return;
+  cxGridDBDistribuicaoFinanceira->CommitEdit();
+  std::string codigo;
+  if (PesquisaCampoGrade(Tipo, codigo).empty()) return;
+  data::Field& f = RxMDistribuicaoCusto.FieldByName(campo);
+  const Variant antes = f.Value();
+  RxMDistribuicaoCusto.Edit();
+  if (coluna == 0)
+    f.SetAsFloat(std::atof(codigo.c_str()));
+  else
+    f.SetAsString(codigo);
+  RxMDistribuicaoCusto.Post();
+  DistribuicaoEditada(coluna, antes);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid5DBCodigoContaContabilPropertiesButtonClick() {
+  EscolheNaDistribuicao(0, "CodigoContaContabil", 8);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid5DBCodObjetoCustoPropertiesButtonClick() {
+  EscolheNaDistribuicao(2, "CodigoObjetoCusto", 9);
 }
 
 // An account or cost object typed: its description, or the code taken back when it does not
@@ -437,6 +820,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   LeSecoesCategoria();
   SequenceNotaEntradaImportacao =
       entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
+  if (!entrada::importacao::ConfereNotaImportada(conn_, SequenceNotaEntradaImportacao,
+                                                 Componentes)) {
+    ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Importado com inconsistências!",
+                   "Atenção", ui::MsgIcon::Warning);
+    Close();
+    return;
+  }
   // The invoice is committed: a refused confirmation leaves it and keeps the form open.
   if (nEspecie == "NFE") {
     const Variant cnpj = BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "",

@@ -3,6 +3,7 @@
 // invoice. The caller sets the company, the key and the kind, hands over the XML (ExecutaWS);
 // the entry date and category load and map the items (edt_CategoriaEntradaExit); the user
 // completes the "Para" columns and the titles; "&Importar" saves everything in one transaction.
+#include <functional>
 #include <string>
 
 #include "framework/forms/C_Global_Form.h"
@@ -38,9 +39,29 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   ui::Memo* Memo_OrdemCompra;
   ui::RadioGroup* GRB_RegraFinanceira;
   ui::Edit *edtContrato, *edtParcela, *edtDataVencimento;
+  ui::SpeedButton *b_Pesquisa, *btnContrato, *btnParcela, *btnAdicionaBO, *btnExcluiBO;
+  ui::Label *txtContrato, *txtValor;
+  // The occurrence reports chosen for a return: "B.O.", "Data", "Pedido", "N.F.", "Tipo
+  // Devolução"; the customer of the emitter they were searched for.
+  data::MemTable RxMemoryBO;
+  data::DataSource DS_BO{&RxMemoryBO};
+  ui::DBGrid* cxGridBO;
+  double ClienteBOCodigo = 0;
+  std::string ClienteBOCnpj;
+  // The contract's instalment chosen (its payable title and number), 0 / empty without one.
+  double SeqTituloPagar = 0;
+  std::string NumeroTitulo;
   ui::DBGrid *cxGrid1, *cxGrid2;
   data::MemTable RxMemoryData, RxMTitulos;
   data::DataSource DS_Itens{&RxMemoryData}, DS_Titulos{&RxMTitulos};
+  // A CT-e's referenced documents, those not found or not in a usable state drawn red (an
+  // inbound invoice) or blue (an outgoing one) with their warning panel shown.
+  ui::GroupBox* gbDocumentos;
+  ui::DBGrid* cxGridDocumentos;
+  data::MemTable RxMemoryDocRelacionados;
+  data::DataSource DS_DocRelacionados{&RxMemoryDocRelacionados};
+  ui::Panel *pnlDocRefNaoEncontrado, *pnlDocRefNaoEncontradoSaida;
+  ui::Label* lbDocRefNaoEncontrado;
   // "Distribuição Financeira" of the direct-application items: the rows of the current item's
   // material (the rows of a material are shared by all its items).
   ui::GroupBox* GBDistribuicao;
@@ -54,10 +75,26 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // The entry date and category confirmed: the items mapped and shown.
   void edt_CategoriaEntradaExit();
   void B_GravaClick();
+  // The category search (F3 in the category edit); a chosen code runs the category exit.
+  void b_PesquisaClick();
+  void btnAdicionaBOClick();
+  void btnExcluiBOClick();
+  void btnContratoClick();
+  void edtContratoExit();
+  void btnParcelaClick();
+  void edtParcelaExit();
+  void edtDataVencimentoExit();
   // The current item's distribution shown (direct application) or the box hidden.
   void RxMemoryDataAfterScroll();
   void BIncluirDistribuicaoClick();
   void BExcluirDistribuicaoClick();
+  // F3 on the distribution's account or cost-object column: the lookup, the code chosen
+  // stored and checked as if typed.
+  void cxGrid5DBCodigoContaContabilPropertiesButtonClick();
+  void cxGrid5DBCodObjetoCustoPropertiesButtonClick();
+  // The search dialog over one of the grid's lookups (8: the current material's accounts,
+  // 9: the cost objects of the distribution row's account); the chosen code, or empty text.
+  std::string PesquisaCampoGrade(int Tipo, std::string& Valor);
 
   entrada::importacao::TImportacao& Importacao() { return imp_; }
 
@@ -74,9 +111,16 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
   void DistribuicaoEditada(int coluna, const Variant& antes);
+  // The contract box through the inbound invoice's contract rules: the edits copied into
+  // contrato_, `passo` run, the result shown again (also when it refuses).
+  void ComContrato(const std::function<void(data::DataSet&)>& passo);
+  std::string AbrePesquisa(const std::string& sql, Variant& resultado, int coluna,
+                           int operador = 3);
+  void EscolheNaDistribuicao(int coluna, const char* campo, int Tipo);
 
   db::Connection& conn_;
   entrada::importacao::TImportacao imp_;
+  data::MemTable contrato_;
 };
 
 // "Importação de XML CTe 2.00 e NFe 3.10": the previous generation, which the Multi CTe import
