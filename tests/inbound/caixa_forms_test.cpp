@@ -598,13 +598,10 @@ TEST_F(CaixaForms, PesquisasDeContaEObjetoDeCustoDaDistribuicao) {
            "(9103, 'Inativo', 0)",
            "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
            "(9104, 'De outro usuario', 1)",
+           // The demo user may already charge 9101 and 9102.
            "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_FUNCIONARIO, "
-           "CODIGO_OBJETO_CUSTO) "
-           "VALUES (1, 9101)",
-           "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_FUNCIONARIO, "
-           "CODIGO_OBJETO_CUSTO) "
-           "VALUES (1, 9102)",
-           "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO VALUES (1, 9103)",
+           "CODIGO_OBJETO_CUSTO) SELECT CODIGO_FUNCIONARIO, 9103 FROM KAPRO_RH.FUNCIONARIO WHERE "
+           "USERNAME = 'DEMO'",
        })
     conn_->ExecSQL(sql);
   TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
