@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <cstring>
 #include <sstream>
 
 #include "core/digest.h"
@@ -10,6 +9,7 @@
 #include "core/exceptions.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
+#include "freight/xml_soap.h"
 #include "platform/net/http.h"
 
 namespace kapro::frete::multicte {
@@ -21,24 +21,8 @@ const char* const kContrato = "http://schemas.datacontract.org/2004/07/";
 const char* const kCarga = "Dominio.ObjetosDeValor.Embarcador.Carga";
 const char* const kPedido = "Dominio.ObjetosDeValor.Embarcador.Pedido";
 
-const char* Local(const char* nome) {
-  const char* dois = std::strchr(nome, ':');
-  return dois ? dois + 1 : nome;
-}
-
-pugi::xml_node Filho(pugi::xml_node no, const char* nome) {
-  for (pugi::xml_node f : no.children())
-    if (std::strcmp(Local(f.name()), nome) == 0) return f;
-  return {};
-}
-
-pugi::xml_node Busca(pugi::xml_node no, const char* nome) {
-  for (pugi::xml_node f : no.children()) {
-    if (std::strcmp(Local(f.name()), nome) == 0) return f;
-    if (pugi::xml_node achado = Busca(f, nome)) return achado;
-  }
-  return {};
-}
+using soap::Busca;
+using soap::Filho;
 
 std::string TextoDe(pugi::xml_node no, const char* nome) {
   return Filho(no, nome).text().get();

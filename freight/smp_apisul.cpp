@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <cctype>
-#include <cstring>
 #include <sstream>
 
 #include "core/encoding.h"
@@ -12,6 +11,7 @@
 #include "framework/app/session_setup.h"
 #include "framework/db/sql_text.h"
 #include "freight/monitoramento_viagens.h"
+#include "freight/xml_soap.h"
 #include "platform/net/http.h"
 
 namespace kapro::frete {
@@ -81,24 +81,8 @@ struct Envelope {
   }
 };
 
-const char* Local(const char* nome) {
-  const char* dois = std::strchr(nome, ':');
-  return dois ? dois + 1 : nome;
-}
-
-pugi::xml_node Filho(pugi::xml_node no, const char* nome) {
-  for (pugi::xml_node f : no.children())
-    if (std::strcmp(Local(f.name()), nome) == 0) return f;
-  return {};
-}
-
-pugi::xml_node Busca(pugi::xml_node no, const char* nome) {
-  for (pugi::xml_node f : no.children()) {
-    if (std::strcmp(Local(f.name()), nome) == 0) return f;
-    if (pugi::xml_node achado = Busca(f, nome)) return achado;
-  }
-  return {};
-}
+using soap::Busca;
+using soap::Filho;
 
 }  // namespace
 
