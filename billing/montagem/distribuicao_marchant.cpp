@@ -14,6 +14,10 @@ std::string Inteiro(const Variant& v) {
   return FormatFloat("0", Num(v));
 }
 
+// The columns the product groups of both distributions are keyed by.
+const std::string kChaveProduto =
+    "I.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO, I.DESCRICAO, I.UNID_MEDIDA, I.PESO";
+
 // What the order's distributions already hold of the product, of column `coluna`.
 std::string Distribuido(const char* coluna) {
   return std::string("NVL((SELECT SUM(DMI.") + coluna +
@@ -144,13 +148,11 @@ std::string SqlProdutosDistribuir(BaseDistribuicao base, bool umProduto) {
       "LT.SEQUENCIAL_PRODUTO = PRD.SEQUENCIAL_PRODUTO))), 0) PESO_DISTRIBUICAO FROM "
       "KAPRO_VEN.ITEM_PEDIDO IPD JOIN KAPRO_VEN.PRODUTO PRD ON PRD.CODIGO_PRODUTO = "
       "IPD.CODIGO_PRODUTO WHERE IPD.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO";
-  const std::string chave =
-      "I.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO, I.DESCRICAO, I.UNID_MEDIDA, I.PESO";
   const std::string grupos =
-      "SELECT " + chave +
+      "SELECT " + kChaveProduto +
       ", SUM(I.QUANTIDADE) QUANTIDADE_DISTRIBUICAO, MAX(I.VALOR_UNITARIO) VALOR_UNITARIO, " +
       (faturar ? "I.PESO_DISTRIBUICAO" : "SUM(I.PESO_DISTRIBUICAO) PESO_DISTRIBUICAO") + " FROM (" +
-      itens + ") I GROUP BY " + chave + (faturar ? ", I.PESO_DISTRIBUICAO" : "");
+      itens + ") I GROUP BY " + kChaveProduto + (faturar ? ", I.PESO_DISTRIBUICAO" : "");
   const std::string restos =
       "SELECT G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO, G.UNID_MEDIDA, G.PESO, "
       "G.VALOR_UNITARIO, G.PESO_DISTRIBUICAO, G.QUANTIDADE_DISTRIBUICAO, "
@@ -186,14 +188,12 @@ std::string SqlProdutosQuantidade(BaseDistribuicao base, bool umProduto) {
       "CMP ON CMP.SEQUENCIAL_PRODUTO = PRD.SEQUENCIAL_PRODUTO JOIN KAPRO_VEN.PRODUTO FIL ON "
       "FIL.SEQUENCIAL_PRODUTO = CMP.SEQUENCIAL_PRODUTO_FILHO WHERE IPD.SEQUENCIAL_PEDIDO = "
       ":SEQUENCIAL_PEDIDO";
-  const std::string chave =
-      "I.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO, I.DESCRICAO, I.UNID_MEDIDA, I.PESO";
   return "SELECT /*PRG#8768*/ T.SEQUENCIAL_PRODUTO, T.CODIGO_PRODUTO, T.DESCRICAO, "
          "T.UNID_MEDIDA, T.PESO, T.VALOR_UNITARIO, T.QUANTIDADE FROM (SELECT G.SEQUENCIAL_PRODUTO, "
          "G.CODIGO_PRODUTO, G.DESCRICAO, G.UNID_MEDIDA, G.PESO, G.VALOR_UNITARIO, G.QUANTIDADE - " +
-         Distribuido("QUANTIDADE") + " QUANTIDADE FROM (SELECT " + chave +
+         Distribuido("QUANTIDADE") + " QUANTIDADE FROM (SELECT " + kChaveProduto +
          ", SUM(I.QUANTIDADE) QUANTIDADE, MAX(I.VALOR_UNITARIO) VALOR_UNITARIO FROM (" + itens +
-         ") I GROUP BY " + chave + ") G) T WHERE T.QUANTIDADE <> 0" +
+         ") I GROUP BY " + kChaveProduto + ") G) T WHERE T.QUANTIDADE <> 0" +
          (umProduto ? " AND T.CODIGO_PRODUTO = :CODIGO_PRODUTO" : "") +
          " ORDER BY T.CODIGO_PRODUTO";
 }
