@@ -447,14 +447,7 @@ namespace {
 // The checks before anything is written; gives the party: the supplier, or for a return
 // category the client.
 TParte ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, TDateTime hoje) {
-  if (imp.DataEntrada == TDateTime())
-    Recusa("Operação não realizada! Data Entrada deve ser informada");
-  if (DateOf(imp.DataEntrada) > DateOf(hoje))
-    Recusa("Operação não realizada! Data Entrada não pode ser superior a data atual.");
-  if (imp.DataEmissao == TDateTime() || DateOf(imp.DataEmissao) > DateOf(hoje))
-    Recusa(
-        "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
-        "não informada.");
+  ChecaDatas(imp.DataEntrada, imp.DataEmissao, hoje);
   if (imp.SeqCategoriaEntrada == 0 || cat.empty())
     Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
   for (const TItemImportacao& l : imp.Itens) {

@@ -115,6 +115,16 @@ const char* const kParaPisCofins =
   throw Exception(texto);
 }
 
+void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje) {
+  if (entrada == TDateTime()) Recusa("Operação não realizada! Data Entrada deve ser informada");
+  if (DateOf(entrada) > DateOf(hoje))
+    Recusa("Operação não realizada! Data Entrada não pode ser superior a data atual.");
+  if (emissao == TDateTime() || DateOf(emissao) > DateOf(hoje))
+    Recusa(
+        "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
+        "não informada.");
+}
+
 int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps) {
   return conn.ExecSQL(sql, ps);
 }

@@ -35,6 +35,8 @@ std::string S(const Linha& l, const char* c);
 double F(const Linha& l, const char* c);
 int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps);
 [[noreturn]] void Recusa(const std::string& texto);
+// The entry and issue dates an import needs: given, and neither after today.
+void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje);
 
 // The party of an entity: its supplier code, or for a return its client code; the entity must
 // be active. Each refusal is `prefixo` + its text (+ `fimInativa` after the inactive one's).
