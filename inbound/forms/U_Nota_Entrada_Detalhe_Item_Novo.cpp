@@ -33,6 +33,26 @@ namespace kapro {
 
 namespace {
 
+// A column of the asset page's grids: field, caption, width, editable.
+struct ColunaPatrimonio {
+  const char* Campo;
+  const char* Legenda;
+  int Largura;
+  bool Editavel;
+};
+
+std::vector<ui::GridColumn> ColunasPatrimonio(const std::string& prefixo,
+                                              std::initializer_list<ColunaPatrimonio> lista) {
+  std::vector<ui::GridColumn> colunas;
+  for (const ColunaPatrimonio& l : lista) {
+    ui::GridColumn c = ui::GridColumn::Of(prefixo + l.Campo, l.Campo, l.Legenda);
+    c.Width = l.Largura;
+    c.Editable = l.Editavel;
+    colunas.push_back(c);
+  }
+  return colunas;
+}
+
 struct Campo {
   const char* Coluna;
   const char* Legenda;
@@ -1444,20 +1464,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
   tsSeriePlaca = pcPatrimonio->AddPage("tsSeriePlaca", "Série e Placa (Registro)");
   dbgSeriePlaca = new ui::DBGrid("dbgSeriePlaca", tsSeriePlaca);
   dbgSeriePlaca->SetDataSource(&DS_SeriePlaca);
-  {
-    std::vector<ui::GridColumn> colunas;
-    for (auto [campo, legenda, largura, editavel] :
-         {std::tuple{"SEQ", "Seq", 50, false},
-          {"CODIGO_BEM", "Código Bem", 90, false},
-          {"NUMERO_SERIE", "Número de Série", 180, true},
-          {"NUMERO_PLACA_REGISTRO", "Número Placa (Registro)", 180, true}}) {
-      ui::GridColumn c = ui::GridColumn::Of(std::string("colSerie") + campo, campo, legenda);
-      c.Width = largura;
-      c.Editable = editavel;
-      colunas.push_back(c);
-    }
-    dbgSeriePlaca->SetColumns(std::move(colunas));
-  }
+  dbgSeriePlaca->SetColumns(ColunasPatrimonio(
+      "colSerie", {{"SEQ", "Seq", 50, false},
+                   {"CODIGO_BEM", "Código Bem", 90, false},
+                   {"NUMERO_SERIE", "Número de Série", 180, true},
+                   {"NUMERO_PLACA_REGISTRO", "Número Placa (Registro)", 180, true}}));
   ui::Lay(tsSeriePlaca, ui::Column({ui::Grow(dbgSeriePlaca)}));
 
   tsDepreciacao = pcPatrimonio->AddPage("tsDepreciacao", "Depreciação");
@@ -1486,16 +1497,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
   grdLocalizacao = new ui::DBGrid("grdLocalizacao", tsObjetoCusto);
   grdLocalizacao->SetDataSource(&DS_Localizacao_Bem);
   {
-    std::vector<ui::GridColumn> colunas;
-    for (auto [campo, legenda, largura, editavel] :
-         {std::tuple{"CODIGO_OBJETO_CUSTO", "Objeto Custo", 100, true},
-          {"DESCRICAO", "Descrição", 240, false},
-          {"QUANTIDADE", "Quantidade", 90, true}}) {
-      ui::GridColumn c = ui::GridColumn::Of(std::string("colLocal") + campo, campo, legenda);
-      c.Width = largura;
-      c.Editable = editavel;
-      colunas.push_back(c);
-    }
+    std::vector<ui::GridColumn> colunas =
+        ColunasPatrimonio("colLocal", {{"CODIGO_OBJETO_CUSTO", "Objeto Custo", 100, true},
+                                       {"DESCRICAO", "Descrição", 240, false},
+                                       {"QUANTIDADE", "Quantidade", 90, true}});
     colunas.back().Footer = ui::Summary::Sum;
     colunas.back().FooterFormat = "0";
     grdLocalizacao->SetColumns(std::move(colunas));
