@@ -628,6 +628,8 @@ void IntegracaoMonitoramento::OperacaoEnviaRavex(double AIdAPI) {
     }
   }
   exibirLog("Notas Fiscal Concluída", CorLog::Verde);
+  // The managers read the send's outcome from this flag, as for the other partners.
+  vViagemFaturada = true;
 }
 
 }  // namespace kapro::frete

@@ -1151,6 +1151,7 @@ TEST_F(Ravex, EnviaAViagemSuasEntregasNotasEItens) {
             R"("produtoId":"P-200"})");
   EXPECT_NE(enviados[6].find(R"("pesoBruto":"31.5")"), std::string::npos) << enviados[6];
   EXPECT_EQ(Ids(), "VG-77 EN-9 NF-5 IT-1 IT-2");
+  EXPECT_TRUE(i->vViagemFaturada);
   EXPECT_TRUE(Linhas(CorLog::Vermelho).empty());
   EXPECT_EQ(Linhas(CorLog::Verde).back(), "Notas Fiscal Concluída");
   EXPECT_EQ(Linhas(CorLog::Destaque),
@@ -1194,6 +1195,7 @@ TEST_F(Ravex, UmaEntregaRecusadaNaoMandaNotas) {
   i->Envia();
   EXPECT_EQ(Enviados().size(), 3u);
   EXPECT_TRUE(i->vErro);
+  EXPECT_FALSE(i->vViagemFaturada);
   EXPECT_EQ(Linhas(CorLog::Vermelho).front(), R"({"success":false,"message":"ponto inexistente"})");
   EXPECT_EQ(Ids(), "VG-77 null null null null");
 
