@@ -113,7 +113,9 @@ std::string DecodificaEntidadesHtml(const std::string& texto) {
 }
 
 TF_SEFAZ::TF_SEFAZ(db::Connection& conn, QWidget* owner)
-    : ui::Form(owner), conn_(conn), _F_CEP(std::make_unique<TF_CEP>(conn)) {
+    : ui::Form(owner), consulta_(conn), _F_CEP(std::make_unique<TF_CEP>(conn)) {
+  consulta_.Progresso = [this](const std::string& texto) { Progresso(texto); };
+  consulta_.CadastroLido = [this] { MostraCadastro(); };
   setObjectName("F_SEFAZ");
   SetCaption("Consulta Cadastro");
   cmbUF = new ui::ComboBox("cmbUF", this);
@@ -171,7 +173,7 @@ std::string TF_SEFAZ::NomeDocumento() const {
 }
 
 void TF_SEFAZ::Inicializa(double) {
-  XMLCadastro = TXMLCadastro{};
+  consulta_.Inicializa();
   _Resultado = -1;
 }
 
@@ -180,7 +182,8 @@ void TF_SEFAZ::Progresso(const std::string& texto) {
   QCoreApplication::processEvents();
 }
 
-std::string TF_SEFAZ::CidadePorCodigo(const std::string& cMun, const std::string& UF) {
+std::string ConsultaCadastroContribuinte::CidadePorCodigo(const std::string& cMun,
+                                                          const std::string& UF) {
   const Variant d = conn_.SelectValue(
       "SELECT DESCRICAO FROM KAPRO_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :c AND UF = :uf",
       {Variant(cMun), Variant(UF)});
@@ -188,7 +191,7 @@ std::string TF_SEFAZ::CidadePorCodigo(const std::string& cMun, const std::string
 }
 
 // The address fields of a registration block (or of the whole answer).
-void TF_SEFAZ::LeEndereco(const std::string& bloco, TXMLCadastro& c) {
+void ConsultaCadastroContribuinte::LeEndereco(const std::string& bloco, TXMLCadastro& c) {
   c.Endereco = DecodificaEntidadesHtml(GetValueTag("xLgr", bloco));
   if (const std::string cpl = DecodificaEntidadesHtml(GetValueTag("xCpl", bloco)); !cpl.empty())
     c.Endereco += ", " + cpl;
@@ -200,8 +203,8 @@ void TF_SEFAZ::LeEndereco(const std::string& bloco, TXMLCadastro& c) {
     c.Cidade = CidadePorCodigo(GetValueTag("cMun", bloco), GetValueTag("UF", bloco));
 }
 
-void TF_SEFAZ::ConsultaCadastro(const std::string& Documento, const std::string& UF,
-                                TXMLCadastro& Cadastro) {
+void ConsultaCadastroContribuinte::ConsultaCadastro(const std::string& Documento,
+                                                    const std::string& UF, TXMLCadastro& Cadastro) {
   ParametrosEdoc p;
   {
     auto q = conn_.Prepare(
@@ -327,24 +330,23 @@ void TF_SEFAZ::MostraCadastro() {
   L_cep->setText(QString::fromStdString(XMLCadastro.CEP));
 }
 
-int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const std::string& UF) {
-  Progresso("Incializando variáveis de ambiente");
-  Inicializa(CodigoEmpresa);
-  _TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
-  _Documento = CNPJ;
+int ConsultaCadastroContribuinte::ConsultaCNPJ(double, const std::string& CNPJ,
+                                               const std::string& UF) {
+  Avisa("Incializando variáveis de ambiente");
+  Inicializa();
   TXMLCadastro local;
   try {
-    Progresso("Manager eDoc Consultando Sefaz");
+    Avisa("Manager eDoc Consultando Sefaz");
     ConsultaCadastro(CNPJ, UF, local);
     XMLCadastro.XML = local.XML;
     XMLCadastro.SituacaoRetorno = local.SituacaoRetorno;
     XMLCadastro.MotivoRetorno = local.MotivoRetorno;
-    Progresso("Analisando retorno");
-    Progresso("Retorno: " + XMLCadastro.SituacaoRetorno + " - " + XMLCadastro.MotivoRetorno);
+    Avisa("Analisando retorno");
+    Avisa("Retorno: " + XMLCadastro.SituacaoRetorno + " - " + XMLCadastro.MotivoRetorno);
   } catch (const std::exception& e) {
     XMLCadastro.SituacaoRetorno.clear();
     XMLCadastro.MotivoRetorno = e.what();
-    Progresso("Conexão com eDoc falhou");
+    Avisa("Conexão com eDoc falhou");
   }
 
   if (XMLCadastro.SituacaoRetorno == "111") {
@@ -355,7 +357,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const 
     XMLCadastro.SituacaoRetorno = status;
     XMLCadastro.MotivoRetorno = motivo;
     if (!XMLCadastro.CEP.empty()) XMLCadastro.CEP = ComHifen(XMLCadastro.CEP);
-    MostraCadastro();
+    if (CadastroLido) CadastroLido();
     return XMLCadastro.SituacaoCadastro == "1" ? 0 : 1;
   }
   if (XMLCadastro.SituacaoRetorno == "112") {
@@ -389,7 +391,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const 
         LeEndereco(bloco, c);
         c.CEP = GetValueTag("CEP", bloco);
         if (!c.CEP.empty()) c.CEP = ComHifen(c.CEP);
-        MostraCadastro();
+        if (CadastroLido) CadastroLido();
       }
       resultado = c.SituacaoCadastro == "1" ? 0 : 1;
       if (resultado == 0 || c.IE == ieCliente) break;
@@ -397,6 +399,20 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const 
     return resultado;
   }
   return -1;
+}
+
+int ConsultaCadastroContribuinte::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ,
+                                               const std::string& UF, std::string& xml) {
+  const int resultado = ConsultaCNPJ(CodigoEmpresa, CNPJ, UF);
+  xml = XMLCadastro.XML;
+  return resultado;
+}
+
+int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const std::string& UF) {
+  _Resultado = -1;
+  _TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
+  _Documento = CNPJ;
+  return consulta_.ConsultaCNPJ(CodigoEmpresa, CNPJ, UF);
 }
 
 int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const std::string& UF,

@@ -47,6 +47,36 @@ bool FindString(const std::string& sSubString, const std::string& sString);
 // &amp;, &lt;, &gt;, &quot;, &apos;, the accented letters' names and &#N; / &#xH;.
 std::string DecodificaEntidadesHtml(const std::string& texto);
 
+// The consult itself, without a screen: what the callers that never show the form use. Each
+// step's text goes to `Progresso` when set.
+class ConsultaCadastroContribuinte : public ConsultaCadastroSefaz {
+ public:
+  explicit ConsultaCadastroContribuinte(db::Connection& conn) : conn_(conn) {}
+
+  int ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const std::string& UF);
+  int ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const std::string& UF,
+                   std::string& xml) override;
+  // Clears the answer's fields.
+  void Inicializa() { XMLCadastro = TXMLCadastro{}; }
+
+  TXMLCadastro XMLCadastro;
+  std::function<void(const std::string&)> Progresso;
+  // The answer's registration was read into XMLCadastro (a "111" answer, or a "112" block
+  // with an address): the dialog shows it.
+  std::function<void()> CadastroLido;
+
+ private:
+  void ConsultaCadastro(const std::string& Documento, const std::string& UF,
+                        TXMLCadastro& Cadastro);
+  void Avisa(const std::string& texto) {
+    if (Progresso) Progresso(texto);
+  }
+  std::string CidadePorCodigo(const std::string& cMun, const std::string& UF);
+  void LeEndereco(const std::string& bloco, TXMLCadastro& c);
+
+  db::Connection& conn_;
+};
+
 class TF_SEFAZ : public ui::Form, public ConsultaCadastroSefaz {
  public:
   explicit TF_SEFAZ(db::Connection& conn, QWidget* owner = nullptr);
@@ -65,7 +95,11 @@ class TF_SEFAZ : public ui::Form, public ConsultaCadastroSefaz {
   void Prosseguir();
   void Confirmar();
 
-  TXMLCadastro XMLCadastro;
+ private:
+  ConsultaCadastroContribuinte consulta_;
+
+ public:
+  TXMLCadastro& XMLCadastro = consulta_.XMLCadastro;
   // The dialog's postal-code form.
   TF_CEP& CEP() { return *_F_CEP; }
 
@@ -77,14 +111,9 @@ class TF_SEFAZ : public ui::Form, public ConsultaCadastroSefaz {
   ui::RadioButton *R_endereco1, *R_endereco2;
 
  private:
-  void ConsultaCadastro(const std::string& Documento, const std::string& UF,
-                        TXMLCadastro& Cadastro);
   void Progresso(const std::string& texto);
-  std::string CidadePorCodigo(const std::string& cMun, const std::string& UF);
-  void LeEndereco(const std::string& bloco, TXMLCadastro& c);
   void MostraCadastro();
 
-  db::Connection& conn_;
   double _CodigoEmpresa = 0;
   TTipoDocumentoConsulta _TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
   std::string _Documento;

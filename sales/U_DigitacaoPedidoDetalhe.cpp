@@ -1746,7 +1746,7 @@ void TF_DigitacaoPedidoDetalhe::ConsultaClienteNotaRemessaSituacaoSEFAZ() {
   const double remessa = Num(Pedido("CODIGO_CLIENTE_REMESSA"));
   const double categoria = Num(Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"));
   if (remessa > 0 && categoria > 0) {
-    TF_SEFAZ sefaz;
+    ConsultaCadastroContribuinte sefaz(conn_);
     const std::string situacao =
         SituacaoSefazRemessa(conn_, sefaz, remessa, categoria, lista_.Empresa(),
                              [this](double c) { return ativaConsultaSEFAZ(Variant(c)); });

@@ -108,7 +108,7 @@ ConsultaClienteSefazDialogo::ConsultaClienteSefazDialogo(
     : TF_Single_Form5(owner),
       conn_(conn),
       variante_(variante),
-      sefaz_(sefaz ? std::move(sefaz) : std::make_unique<TF_SEFAZ>()) {
+      sefaz_(sefaz ? std::move(sefaz) : std::make_unique<ConsultaCadastroContribuinte>(conn)) {
   setObjectName("F_ConsultaClienteSefaz");
   SetCaption("Consulta Cliente Sefaz");
   pnlTopo = new ui::Panel("pnlTopo", Client());

@@ -5,28 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "consultas/U_SEFAZ.h"
 #include "platform/db/connection.h"
 
 namespace kapro {
-
-// The taxpayer consult of the e-document services (TF_SEFAZ.ConsultaCNPJ).
-class ConsultaCadastroSefaz {
- public:
-  virtual ~ConsultaCadastroSefaz() = default;
-  // 0 registration enabled, 1 not enabled, -1 no usable answer; `xml` gets the answer's XML.
-  virtual int ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const std::string& UF,
-                           std::string& xml) = 0;
-};
-
-// Stand-in of the consult form until the e-document services' one is here: it reaches no tax
-// authority and answers 9 (no consult), so orders stay "N" and nothing is written.
-class TF_SEFAZ : public ConsultaCadastroSefaz {
- public:
-  int ConsultaCNPJ(double, const std::string&, const std::string&, std::string& xml) override {
-    xml.clear();
-    return 9;
-  }
-};
 
 // ConsultaSituacaoSEFAZCliente: a person customer is "H" without consult. Otherwise the consult:
 // 0, 2 or -1 record an occurrence and give "H"; 1 an occurrence and a block, "B"; anything else,

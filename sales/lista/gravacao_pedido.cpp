@@ -928,7 +928,7 @@ std::optional<Recusa> SegundaEtapa(db::Connection& conn, data::DataSet& p, Conte
   if (c.AbaExportacaoComItens)
     if (auto r = PortoExportacao(conn, p)) return r;
   // 36 and 37. The tax-registry states of the customer and of the remittance customer.
-  TF_SEFAZ substituto;
+  ConsultaCadastroContribuinte substituto(conn);
   ConsultaCadastroSefaz& sefaz = c.Sefaz ? *c.Sefaz : substituto;
   const double categoriaPedido = Num(V(p, "SEQUENCIAL_CATEGORIA_PEDIDO"));
   if (c.AtivaConsultaSEFAZ && (inserindo || Mudou(p, "CODIGO_CLIENTE") || categoria) &&

@@ -2117,7 +2117,8 @@ TEST_F(DigitacaoPedidoTest, TheBillingScreensOrderEditing) {
 }
 
 // With the company consulting customers for orders, the remittance customer's tax-registry state
-// is the order's (not consulted here: "N") and is saved with it; a category that issues no
+// is the order's (here without e-document parameters the registry cannot answer, which leaves
+// the customer enabled: "H") and is saved with it; a category that issues no
 // remittance invoice clears it.
 TEST_F(DigitacaoPedidoTest, TheRemittanceCustomersTaxRegistryStateIsTheOrders) {
   conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CONSULTAR_SEFAZ_PEDIDO = 1");
@@ -2133,14 +2134,14 @@ TEST_F(DigitacaoPedidoTest, TheRemittanceCustomersTaxRegistryStateIsTheOrders) {
   form->ConfiguraAbasCategoria();
   form->Q_Pedido.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3901);
   form->DBEdit15Exit();
-  EXPECT_EQ(Campo("SITUACAO_SEFAZ_REMESSA"), "N");
+  EXPECT_EQ(Campo("SITUACAO_SEFAZ_REMESSA"), "H");
   form->Q_Pedido.Post();
   form->Q_Pedido.ApplyUpdates();
   form->Q_Pedido.CommitUpdates();
   EXPECT_EQ(Valor("SELECT SITUACAO_SEFAZ_REMESSA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
                   "39001")
                 .AsString(),
-            "N");
+            "H");
   form->Q_Pedido.Edit();
   form->Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
   form->ConsultaClienteNotaRemessaSituacaoSEFAZ();

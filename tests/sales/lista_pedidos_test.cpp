@@ -175,10 +175,11 @@ TEST_F(ListaPedidosTest, APersonOrAnOrderWithoutRemittanceIsNotConsulted) {
   conn->ExecSQL("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET GERAR_NOTA_REMESSA = 1");
   EXPECT_EQ(SituacaoSefazRemessa(*conn, sefaz, 3901, 391, 1, sempre), "B");
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE"), 1);
-  // The stand-in of the consult form reaches nobody: not consulted, nothing written.
-  TF_SEFAZ substituta;
-  EXPECT_EQ(ConsultaSituacaoSEFAZCliente(*conn, substituta, 3901, 1), "N");
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE"), 1);
+  // Without e-document parameters the registry cannot answer: the customer stays enabled (a
+  // registry outage must not stop the sale) and the failed consult is on record.
+  ConsultaCadastroContribuinte consulta(*conn);
+  EXPECT_EQ(ConsultaSituacaoSEFAZCliente(*conn, consulta, 3901, 1), "H");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE"), 2);
 }
 
 TEST_F(ListaPedidosTest, CancellingAsksForAReasonAndCancelsAnOrderPaidByBoleto) {
