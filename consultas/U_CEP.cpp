@@ -276,11 +276,15 @@ TF_CEP::TF_CEP(db::Connection& conn, QWidget* owner)
   grdResultado = new ui::DBGrid("grdResultado", this);
   grdResultado->SetReadOnly(true);
   grdResultado->SetDataSource(&dsCep);
-  grdResultado->SetColumns({ui::GridColumn::Of("colCep", "Cep", "CEP"),
-                            ui::GridColumn::Of("colEndereco", "Endereco", "Endereco"),
-                            ui::GridColumn::Of("colBairro", "Bairro", "Bairro"),
-                            ui::GridColumn::Of("colMunicipio", "Municipio", "Municipio"),
-                            ui::GridColumn::Of("colUf", "Uf", "UF")});
+  auto coluna = [](const char* nome, const char* campo, const char* titulo, int largura) {
+    ui::GridColumn c = ui::GridColumn::Of(nome, campo, titulo);
+    c.Width = largura;
+    return c;
+  };
+  grdResultado->SetColumns(
+      {coluna("colCep", "Cep", "CEP", 80), coluna("colEndereco", "Endereco", "Endereco", 220),
+       coluna("colBairro", "Bairro", "Bairro", 120),
+       coluna("colMunicipio", "Municipio", "Municipio", 120), coluna("colUf", "Uf", "UF", 40)});
   ui::Lay(this,
           ui::Column({barra,
                       ui::Fields({{"lblUf", "UF", {edtUf}},

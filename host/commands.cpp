@@ -73,6 +73,13 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       documents are authorised at once and answers use the delimiter D (default "|").
       Prints the address it listens on.
 
+  erp-host consultas-servidor DB PORT
+      Runs the local taxpayer-registry consult (the e-document server's "conscad") and the
+      postal-code service on 127.0.0.1:PORT until interrupted: the customers of DB with a
+      CNPJ are enabled taxpayers of their state, any other CNPJ is unknown, and the postal
+      codes of DB are the addresses it knows. Point the company's e-document server and the
+      postal-code setting KAPRO_CEP_URL at it to try "Consulta Cadastro" by hand.
+
   erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
       Generates the stored remittance through Bancora's remittance detail form without a
       display, every dialog answered as a user who confirms; prints the messages shown and
@@ -619,6 +626,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "emitir-boletos") return EmitirBoletos(rest, out, err);
     if (args[0] == "imprimir") return Imprimir(rest, out, err);
     if (args[0] == "edoc-servidor") return EdocServidor(rest, out);
+    if (args[0] == "consultas-servidor") return ConsultasServidor(rest, out);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";

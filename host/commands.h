@@ -83,6 +83,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
 // erp-host edoc-servidor (host/edoc_servidor.cpp).
 int EdocServidor(const std::vector<std::string>& args, std::ostream& out);
 
+// erp-host consultas-servidor (host/consultas_servidor.cpp).
+int ConsultasServidor(const std::vector<std::string>& args, std::ostream& out);
+
 // erp-host retorno (host/retorno.cpp).
 int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
