@@ -5,7 +5,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "consultas/consultas_locais.h"
+#include "servicos/consultas_locais.h"
 #include "host/commands.h"
 #include "host/database.h"
 

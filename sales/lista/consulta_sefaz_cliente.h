@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "consultas/U_SEFAZ.h"
+#include "servicos/U_SEFAZ.h"
 #include "platform/db/connection.h"
 
 namespace kapro {

@@ -1,4 +1,4 @@
-#include "consultas/consultas_locais.h"
+#include "servicos/consultas_locais.h"
 
 #include <httplib.h>
 

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "consultas/U_CEP.h"
-#include "consultas/md4.h"
-#include "tests/consultas/base_consultas.h"
+#include "servicos/U_CEP.h"
+#include "servicos/md4.h"
+#include "tests/servicos/base_consultas.h"
 
 namespace kapro::teste {
 namespace {

@@ -1,4 +1,4 @@
-#include "consultas/U_SEFAZ.h"
+#include "servicos/U_SEFAZ.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

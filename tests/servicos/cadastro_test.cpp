@@ -3,10 +3,10 @@
 // dialog choosing the postal code's address.
 #include <gtest/gtest.h>
 
-#include "consultas/U_SEFAZ.h"
+#include "servicos/U_SEFAZ.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
-#include "tests/consultas/base_consultas.h"
+#include "tests/servicos/base_consultas.h"
 
 namespace kapro::teste {
 namespace {

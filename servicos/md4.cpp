@@ -1,4 +1,4 @@
-#include "consultas/md4.h"
+#include "servicos/md4.h"
 
 #include <cstring>
 #include <vector>

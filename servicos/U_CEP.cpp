@@ -1,4 +1,4 @@
-#include "consultas/U_CEP.h"
+#include "servicos/U_CEP.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "consultas/md4.h"
+#include "servicos/md4.h"
 #include "core/exceptions.h"
 #include "framework/app/form_registry.h"
 #include "framework/app/library_database.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "consultas/U_CEP.h"
+#include "servicos/U_CEP.h"
 #include "platform/db/connection.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"

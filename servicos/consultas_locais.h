@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "consultas/U_CEP.h"
+#include "servicos/U_CEP.h"
 #include "platform/db/connection.h"
 
 namespace httplib {

@@ -1,9 +1,9 @@
 // The consults against their local stand-ins, as a user trying the forms by hand meets them.
 #include <gtest/gtest.h>
 
-#include "consultas/U_SEFAZ.h"
-#include "consultas/consultas_locais.h"
-#include "tests/consultas/base_consultas.h"
+#include "servicos/U_SEFAZ.h"
+#include "servicos/consultas_locais.h"
+#include "tests/servicos/base_consultas.h"
 
 namespace kapro::teste {
 namespace {
