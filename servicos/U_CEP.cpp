@@ -10,7 +10,6 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "servicos/md4.h"
 #include "core/exceptions.h"
 #include "framework/app/form_registry.h"
 #include "framework/app/library_database.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/menu.h"
+#include "servicos/md4.h"
 
 namespace kapro {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "servicos/U_CEP.h"
 #include "platform/db/connection.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "servicos/U_CEP.h"
 
 namespace kapro {
 

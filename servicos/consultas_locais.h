@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "servicos/U_CEP.h"
 #include "platform/db/connection.h"
+#include "servicos/U_CEP.h"
 
 namespace httplib {
 class Server;

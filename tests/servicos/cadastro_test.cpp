@@ -3,9 +3,9 @@
 // dialog choosing the postal code's address.
 #include <gtest/gtest.h>
 
-#include "servicos/U_SEFAZ.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "servicos/U_SEFAZ.h"
 #include "tests/servicos/base_consultas.h"
 
 namespace kapro::teste {
