@@ -62,6 +62,15 @@ std::string Cod(double v) {
   return FormatFloat("0", v);
 }
 
+// The sum of a field over the visible records, the cursor left where it is.
+double Soma(data::DataSet& ds, const char* campo) {
+  if (!ds.Active()) return 0;
+  const int i = ds.FieldByName(campo).Index();
+  double total = 0;
+  for (int p = 0; const data::Record* r = ds.VisibleRecord(p); ++p) total += Num(r->values[i]);
+  return total;
+}
+
 }  // namespace
 
 TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
@@ -70,6 +79,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
       Q_Empresa(&conn),
       Q_Parametros(&conn),
       Q_VerificaPermissao(&conn),
+      Q_ItemPedido(&conn),
       conn_(conn) {
   MarcaFormListaCriado();
   setObjectName("F_DigitacaoPedido");
@@ -236,7 +246,31 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
     if (posicao % 2 == 1) fundo = QColor(244, 244, 244);
   };
   grd_Pedido->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
-  Q_MainTable.AfterScroll = [this](data::DataSet&) { AtualizaBotoes(); };
+  Q_MainTable.AfterScroll = [this](data::DataSet&) {
+    if (Q_MainTable.ControlsDisabled()) return;
+    AtualizaBotoes();
+    AbreItens();
+  };
+  Q_ItemPedido.SQL.SetText(lista_pedidos::SQL_ITENS_PEDIDO);
+  grd_ItemPedido = new ui::DBGrid("grd_ItemPedido", Client());
+  grd_ItemPedido->SetDataSource(&DS_ItemPedido);
+  grd_ItemPedido->SetReadOnly(true);
+  grd_ItemPedido->SetColumns(
+      {col("colItemProduto", "CODIGO_PRODUTO", "Produto"),
+       col("colItemDescricao", "NOME", "Descrição"),
+       col("colItemQuantidade", "QUANTIDADE", "Quantidade", ",0.000;(,0.000)"),
+       col("colItemOriginal", "QUANTIDADE_ORIGINAL", "Qtde Original", ",0.000;(,0.000)"),
+       col("colItemPeso", "PESO_LIQUIDO", "Peso", ",0.000;(,0.000)"),
+       col("colItemUnidade", "TIPO_UNIDADE", "Und."),
+       col("colItemUnitario", "VALOR_UNITARIO", "Unitário", ",0.00;(,0.00)"),
+       col("colItemTotal", "VALOR_TOTAL", "Total", ",0.00;(,0.00)")});
+  grd_ItemPedido->setMinimumHeight(150);
+  lblRodapePedido = new ui::Label("lblRodapePedido", "", Client());
+  lblRodapeItens = new ui::Label("lblRodapeItens", "", Client());
+  b_Expandir = new ui::Button("b_Expandir", "Expandir Ítens", Client());
+  b_Retrair = new ui::Button("b_Retrair", "Retrair Ítens", Client());
+  b_Expandir->OnClick = [this] { RunAction([this] { b_ExpandirClick(); }); };
+  b_Retrair->OnClick = [this] { RunAction([this] { b_RetrairClick(); }); };
   Q_MainTable.AfterInsert = [this](data::DataSet&) { MainTableAfterInsert(); };
   Q_MainTable.BeforePost = [this](data::DataSet&) { MainTableBeforePost(); };
   Q_MainTable.BeforeEdit = [this](data::DataSet&) { MainTableBeforeEdit(); };
@@ -276,21 +310,21 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   B_Cancela->OnClick = [this] { RunAction([this] { B_CancelaClick(); }); };
   B_MoverPedido->OnClick = [this] { RunAction([this] { B_MoverPedidoClick(); }); };
 
-  ui::Lay(
-      Client(),
-      ui::Column(
-          {ui::Row(
-               {ui::Column({ui::Fields(
-                    {{"lbEmpresa", "Empresa", {ComboEmpresa}},
-                     {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
-                     {"lbCampo",
-                      "Pesquisar",
-                      {ComboCampo, ComboOperador, Word_Search, btnPesquisaCliente, lbCliente,
-                       btnPesqEquipeVendas, lbEquipeVendas, btnPesqRegiaoVenda, lbRegiaoVenda}}})}),
-                gbSituacoes, ui::Stretch()}),
-           cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
-           ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel,
-                    cxButton1, ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
+  ui::Lay(Client(),
+          ui::Column({ui::Row({ui::Column({ui::Fields(
+                                   {{"lbEmpresa", "Empresa", {ComboEmpresa}},
+                                    {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
+                                    {"lbCampo",
+                                     "Pesquisar",
+                                     {ComboCampo, ComboOperador, Word_Search, btnPesquisaCliente,
+                                      lbCliente, btnPesqEquipeVendas, lbEquipeVendas,
+                                      btnPesqRegiaoVenda, lbRegiaoVenda}}})}),
+                               gbSituacoes, ui::Stretch()}),
+                      cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido), lblRodapePedido,
+                      grd_ItemPedido, lblRodapeItens,
+                      ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
+                               btnExportaExcel, cxButton1, b_Expandir, b_Retrair, ui::Stretch(),
+                               B_Carregamento, B_Cancela, B_MoverPedido})}));
   resize(1280, 720);
 
   // Creation: the companies with the session's one chosen, the user's permissions, the
@@ -455,6 +489,47 @@ void TF_DigitacaoPedido::B_LocalizaClick() {
   Q_MainTable.Open();
   Q_MainTable.First();
   AtualizaBotoes();
+  AbreItens();
+  lblRodapePedido->setText(QString::fromStdString(RodapePedidos()));
+}
+
+void TF_DigitacaoPedido::AbreItens() {
+  Q_ItemPedido.Close();
+  if (!grd_ItemPedido->isVisibleTo(this) || !Q_MainTable.Active() || Q_MainTable.IsEmpty()) {
+    lblRodapeItens->clear();
+    return;
+  }
+  Q_ItemPedido.ParamByName("SEQUENCIAL_PEDIDO")
+      .SetValue(Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+  Q_ItemPedido.Open();
+  lblRodapeItens->setText(QString::fromStdString(RodapeItens()));
+}
+
+void TF_DigitacaoPedido::b_ExpandirClick() {
+  grd_ItemPedido->setVisible(true);
+  lblRodapeItens->setVisible(true);
+  AbreItens();
+}
+
+void TF_DigitacaoPedido::b_RetrairClick() {
+  grd_ItemPedido->setVisible(false);
+  lblRodapeItens->setVisible(false);
+  AbreItens();
+}
+
+std::string TF_DigitacaoPedido::RodapePedidos() {
+  const int pedidos = Q_MainTable.Active() ? Q_MainTable.RecordCount() : 0;
+  return (pedidos == 0 ? std::string() : FormatFloat(",0", pedidos) + " Pedidos   ") +
+         "Peso Total: " + FormatFloat(",0.000", Soma(Q_MainTable, "PESO")) +
+         "   Desconto: " + FormatFloat(",0.00", Soma(Q_MainTable, "TOTAL_DESCONTOS")) +
+         "   Valor Total: " + FormatFloat(",0.00", Soma(Q_MainTable, "VALOR_TOTAL"));
+}
+
+std::string TF_DigitacaoPedido::RodapeItens() {
+  return "Total: " + FormatFloat(",0.00", Soma(Q_ItemPedido, "VALOR_TOTAL")) +
+         "   Quantidade: " + FormatFloat(",0.000", Soma(Q_ItemPedido, "QUANTIDADE")) +
+         "   Peso: " + FormatFloat(",0.000", Soma(Q_ItemPedido, "PESO_LIQUIDO")) +
+         "   Qtde Original: " + FormatFloat(",0.000", Soma(Q_ItemPedido, "QUANTIDADE_ORIGINAL"));
 }
 
 void TF_DigitacaoPedido::Pesquisa(const std::string& sql) {
@@ -719,11 +794,13 @@ void TF_DigitacaoPedido::B_CarregamentoClick() {
   }
   LimpaClausulaIn(conn_, romaneio::CHAVE_PEDIDOS_LISTA);
   int postos = 0;
+  Q_MainTable.DisableControls();
   for (Q_MainTable.First(); !Q_MainTable.Eof(); Q_MainTable.Next()) {
     InsereClausulaIn(conn_, romaneio::CHAVE_PEDIDOS_LISTA,
                      Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
     ++postos;
   }
+  Q_MainTable.EnableControls();
   Q_MainTable.First();
   ListaPedidosRomaneio lista;
   lista.Empresa = Empresa();
@@ -736,7 +813,15 @@ void TF_DigitacaoPedido::B_CarregamentoClick() {
   lista.VisualizaPedidosUsuario = Permissao("VISUALIZA_PEDIDOS_USUARIO") == 1;
   lista.UtilizaProducaoEncomenda =
       !Q_Parametros.IsEmpty() && Num(Q_Parametros.FieldByName("UTILIZA_PRODUCAO_ENCOMENDA")) == 1;
-  {
+  if (!Q_Parametros.IsEmpty() && Num(Q_Parametros.FieldByName("UTILIZA_ORDEM_CARREGAMENTO")) != 0) {
+    // By loading order the period is the one of the date edits, and the listed orders do not
+    // narrow the available ones.
+    lista.Data = StrToDate(Data->Text());
+    lista.DataFinal = StrToDate(DataFinal->Text());
+    TF_AdicionaPedidoRomaneioCarregamento form(conn_, lista);
+    form.vFiltro_digitacao_pedido = vFiltro_digitacao_pedido;
+    ui::ShowModal(&form);
+  } else {
     TF_AdicionaPedidoRomaneio form(conn_, lista);
     form.vFiltro_digitacao_pedido = vFiltro_digitacao_pedido;
     if (postos > 0) form.FiltraPedidosDaLista();

@@ -9,6 +9,12 @@ namespace kapro::lista_pedidos {
 
 namespace {
 
+// An item's value by the item-value routine (I the item, PR its product).
+const char* const kValorItem =
+    "KAPRO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE, "
+    "I.QUANTIDADE_PESO, I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, "
+    "I.PESO_MEDIO_ESTOQUE, PR.UNIDADE_MEDIDA, PR.UNIDADE_MEDIDA, PR.PESO_LIQUIDO, 0, 0, 0, 2)";
+
 // One correlated total over the order's items.
 std::string Itens(const std::string& expressao) {
   return "(SELECT " + expressao +
@@ -51,14 +57,9 @@ std::string MontaSql() {
       "PEDIDO.SEQUENCIAL_PEDIDO) NOTA_SAIDA, "
       "CASE WHEN TP.VARIACAO_UNIDADE_VENDIDA = 1 AND TP.TIPO_QTDE_NEGOCIADA = 'P' THEN 1 ELSE 0 "
       "END PEDIDO_MIX, " +
-      Itens(
-          "NVL(SUM(KAPRO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE, "
-          "I.QUANTIDADE_PESO, I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, "
-          "I.PESO_MEDIO_ESTOQUE, PR.UNIDADE_MEDIDA, PR.UNIDADE_MEDIDA, PR.PESO_LIQUIDO, 0, 0, 0, "
-          "2)), 0)") +
-      " VALOR_TOTAL, " + Itens("COUNT(*)") + " QUANTIA_ITENS, " +
-      Itens("NVL(SUM(CASE WHEN I.EXPEDIDO = 1 THEN 1 ELSE 0 END), 0)") + " COUNT_EXPEDIDO, " +
-      Itens("NVL(SUM(I.QUANTIDADE_PESO), 0)") + " QUANTIDADE_PESO, " +
+      Itens("NVL(SUM(" + std::string(kValorItem) + "), 0)") + " VALOR_TOTAL, " + Itens("COUNT(*)") +
+      " QUANTIA_ITENS, " + Itens("NVL(SUM(CASE WHEN I.EXPEDIDO = 1 THEN 1 ELSE 0 END), 0)") +
+      " COUNT_EXPEDIDO, " + Itens("NVL(SUM(I.QUANTIDADE_PESO), 0)") + " QUANTIDADE_PESO, " +
       Itens("NVL(SUM(I.QUANTIDADE_EXPEDIDO), 0)") + " QUANTIDADE_EXPEDIDO, " +
       Itens("NVL(SUM(CASE WHEN I.MODO_EMBARQUE = 'B' THEN 1 ELSE 0 END), 0)") + " MODO_EMBARQUE, " +
       Itens(
@@ -154,6 +155,21 @@ void Substitui(std::string& sql, const std::string& marca, const std::string& te
 
 const std::string kSqlPedidos = MontaSql();
 const char* const SQL_PEDIDOS = kSqlPedidos.c_str();
+
+const std::string SQL_ITENS_PEDIDO =
+    std::string(
+        "SELECT /*PRG# 0263*/ I.SEQUENCIAL_ITEM, I.SEQUENCIAL_PEDIDO, I.CODIGO_PRODUTO, PR.NOME, "
+        "CASE I.TIPO_UNIDADE WHEN 'U' THEN 'Und' ELSE 'Peso' END TIPO_UNIDADE, "
+        "NVL(I.QUANTIDADE, 0) QUANTIDADE, NVL(I.QUANTIDADE_ORIGINAL, 0) QUANTIDADE_ORIGINAL, "
+        "NVL(I.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE, CASE P.SITUACAO WHEN 'F' THEN "
+        "I.QUANTIDADE_PESO_BRUTO WHEN 'C' THEN I.PESO_LIQUIDO ELSE CASE WHEN I.TIPO_UNIDADE = "
+        "'U' THEN I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO) ELSE I.QUANTIDADE "
+        "END END PESO, I.PESO_LIQUIDO, I.VALOR_UNITARIO, ") +
+    kValorItem +
+    " VALOR_TOTAL FROM KAPRO_VEN.ITEM_PEDIDO I INNER JOIN KAPRO_VEN.PEDIDO P ON "
+    "P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_VEN.PRODUTO PR ON "
+    "PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+    "/*FILTRO*/ ORDER BY I.SEQUENCIAL_ITEM";
 
 const char* const SITUACOES[8] = {"Incompleto", "Pendente",  "Expedido", "Em Expedição",
                                   "Aprovado",   "Cancelado", "Faturado", "Reprovado"};

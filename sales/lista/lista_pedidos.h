@@ -18,6 +18,12 @@ namespace kapro::lista_pedidos {
 // CODIGO_EQUIPE_VENDA.
 extern const char* const SQL_PEDIDOS;
 
+// Q_ItemPedido: the items of :SEQUENCIAL_PEDIDO with the product's name, the unit ("Und" or
+// "Peso"), the quantities (nulls 0), PESO by the order's situation (billed: the gross weighed
+// quantity; cancelled: the net weight; else the quantity, by unit times the average weight),
+// PESO_LIQUIDO and VALOR_TOTAL by the item-value routine, as the list's order total sums it.
+extern const std::string SQL_ITENS_PEDIDO;
+
 // The situation texts, in the order the situation filter lists them.
 extern const char* const SITUACOES[8];
 

@@ -721,6 +721,57 @@ TEST_F(ListaPedidosTest, GerarRomaneioHandsTheListedOrdersToTheLoadListForm) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN C INNER JOIN KAPRO_VEN.PEDIDO P ON "
                   "P.SEQUENCIAL_PEDIDO = C.NUMERO WHERE C.CHAVE = 2 AND P.CODIGO_CLIENTE <> 3902"),
             0);
+  // A company that loads by loading order gets the other form.
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_ORDEM_CARREGAMENTO = 1");
+  f->EscolheEmpresa(1);
+  std::string aberto;
+  {
+    ui::ModalRunner fecha;
+    fecha.Then([&aberto](QWidget* w) {
+      aberto = w->objectName().toStdString();
+      w->close();
+    });
+    f->B_CarregamentoClick();
+  }
+  EXPECT_EQ(aberto, "F_AdicionaPedidoRomaneioCarregamento");
+}
+
+TEST_F(ListaPedidosTest, TheCurrentOrdersItemsAndTheFooters) {
+  auto f = ListaDezembro(*conn);
+  const std::string todos = f->lblRodapePedido->text().toStdString();
+  EXPECT_EQ(
+      todos.rfind(std::to_string(f->Q_MainTable.RecordCount()) + " Pedidos   Peso Total: ", 0), 0u)
+      << todos;
+  f->Word_Search->SetText("7001");
+  f->B_LocalizaClick();
+  ASSERT_EQ(f->Q_MainTable.RecordCount(), 1);
+  // Order 7001: 85.5 kg and 25 units (54 kg net); the items' value is the order's.
+  EXPECT_EQ(f->Q_ItemPedido.RecordCount(), 2);
+  const std::string valor =
+      FormatFloat(",0.00", f->Q_MainTable.FieldByName("VALOR_TOTAL").AsFloat());
+  EXPECT_EQ(f->lblRodapeItens->text().toStdString(),
+            "Total: " + valor + "   Quantidade: 110,500   Peso: 139,500   Qtde Original: 110,500");
+  EXPECT_EQ(f->lblRodapePedido->text().toStdString(),
+            "1 Pedidos   Peso Total: " +
+                FormatFloat(",0.000", f->Q_MainTable.FieldByName("PESO").AsFloat()) +
+                "   Desconto: " +
+                FormatFloat(",0.00", f->Q_MainTable.FieldByName("TOTAL_DESCONTOS").AsFloat()) +
+                "   Valor Total: " + valor);
+  // Collapsed, no items are read; expanded, they follow the current order.
+  f->b_RetrairClick();
+  EXPECT_FALSE(f->Q_ItemPedido.Active());
+  f->Word_Search->SetText("7002");
+  f->B_LocalizaClick();
+  EXPECT_FALSE(f->Q_ItemPedido.Active());
+  f->b_ExpandirClick();
+  ASSERT_EQ(f->Q_ItemPedido.RecordCount(), 1);
+  EXPECT_EQ(f->Q_ItemPedido.FieldByName("TIPO_UNIDADE").AsString(), "Peso");
+  // An empty list has no count.
+  f->Word_Search->SetText("999999");
+  f->B_LocalizaClick();
+  EXPECT_EQ(f->lblRodapePedido->text().toStdString(),
+            "Peso Total: 0,000   Desconto: 0,00   Valor Total: 0,00");
+  EXPECT_TRUE(f->lblRodapeItens->text().isEmpty());
 }
 
 TEST_F(ListaPedidosTest, PrintingHandsTheMarkedOrdersOrTheCurrentOne) {
