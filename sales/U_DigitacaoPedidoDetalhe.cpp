@@ -168,8 +168,9 @@ std::string Valor(const std::string& coluna) {
 std::string AlteraPedido() {
   std::string sql = "UPDATE /*PRG#270*/ KAPRO_VEN.PEDIDO SET ";
   for (const char* c : kColunasPedido) sql += std::string(c) + " = " + Valor(c) + ", ";
-  sql.resize(sql.size() - 2);
-  return sql + " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO";
+  return sql +
+         "USUARIO_ALTERACAO = USER, DATA_ALTERACAO = SYSDATE WHERE SEQUENCIAL_PEDIDO = "
+         ":OLD_SEQUENCIAL_PEDIDO";
 }
 
 std::string InserePedido() {
@@ -180,7 +181,8 @@ std::string InserePedido() {
   };
   for (const char* c : kColunasPedido) junta(c);
   for (const char* c : kColunasNovoPedido) junta(c);
-  return "INSERT INTO /*PRG#270*/ KAPRO_VEN.PEDIDO (" + colunas + ") VALUES (" + valores + ")";
+  return "INSERT INTO /*PRG#270*/ KAPRO_VEN.PEDIDO (" + colunas + ", USUARIO_CRIACAO) VALUES (" +
+         valores + ", USER)";
 }
 
 const char* const kItens =

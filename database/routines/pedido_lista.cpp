@@ -43,7 +43,8 @@ Variant Cancelar(db::RoutineCall& c) {
   if (p.Situacao == "F")
     db::RaiseApplicationError(-20001, "Pedido faturado não pode ser cancelado.");
   c.Conn.ExecSQL(
-      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = :D, "
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = :D, USUARIO_CANCELAMENTO = "
+      "USER, "
       "SEQUENCIAL_MOTIVO_CANCELAMENTO = :M WHERE SEQUENCIAL_PEDIDO = :P",
       {c.Arg(1), c.Arg(2), c.Arg(0)});
   return Variant();
@@ -125,7 +126,8 @@ Variant MoverPedidoEmpresa(db::RoutineCall& c) {
     item->Execute();
   }
   c.Conn.ExecSQL(
-      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = SYSDATE, "
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = "
+      "SYSDATE,USUARIO_CANCELAMENTO = USER, "
       "SEQUENCIAL_MOTIVO_CANCELAMENTO = 1 WHERE SEQUENCIAL_PEDIDO = :P",
       {c.Arg(0)});
   return Variant();

@@ -29,6 +29,9 @@ namespace kapro::lista {
 
 namespace {
 
+const char* const kNomesProducao[4] = {
+    "ckbProducaoSobEncomendaPlanejamento", "ckbProducaoSobEncomendaProduzindo",
+    "ckbProducaoSobEncomendaFinalizado", "ckbProducaoSobEncomendaEstoque"};
 const char* const kNomesSituacao[8] = {"cbIncompletos", "cbPendentes", "cbExpedidos",
                                        "cbEmExpedicao", "cbAprovados", "cbCancelados",
                                        "cbFaturados",   "cbReprovados"};
@@ -159,9 +162,11 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
     lbRegiaoVenda->setVisible(regiao);
     btnPesqRegiaoVenda->setVisible(regiao);
     Word_Search->clear();
+    HabilitaPeriodo();
     ComboOperador->SetItemIndex(3);
     Word_Search->setFocus();
   });
+  QObject::connect(Word_Search, &QLineEdit::textEdited, [this] { HabilitaPeriodo(); });
 
   gbSituacoes = new ui::GroupBox("gbSituacoes", "Situações", Client());
   auto* situacoes = new QGridLayout;
@@ -187,6 +192,25 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   });
   gbSituacoes->setLayout(situacoes);
 
+  gbProducaoEncomenda = new ui::GroupBox("gbProducaoEncomenda", "Encomenda", Client());
+  auto* producao = new QGridLayout;
+  ckbProducaoSobEncomenda =
+      new ui::CheckBox("ckbProducaoSobEncomenda", "&Produção sob Encomenda", gbProducaoEncomenda);
+  ckbProducaoSobEncomenda->setChecked(true);
+  producao->addWidget(ckbProducaoSobEncomenda, 0, 0, 1, 2);
+  for (int i = 0; i < 4; ++i) {
+    ckbProducao[i] =
+        new ui::CheckBox(kNomesProducao[i], lista_pedidos::PRODUCAO[i], gbProducaoEncomenda);
+    ckbProducao[i]->setChecked(true);
+    producao->addWidget(ckbProducao[i], 1 + i / 2, i % 2);
+    QObject::connect(ckbProducao[i], &QCheckBox::clicked, [this, i] { ckbProducaoClick(i); });
+  }
+  QObject::connect(ckbProducaoSobEncomenda, &QCheckBox::clicked, [this](bool marcado) {
+    for (ui::CheckBox* c : ckbProducao) c->setChecked(marcado);
+  });
+  gbProducaoEncomenda->setLayout(producao);
+  gbProducaoEncomenda->setVisible(false);
+
   grd_Pedido = new ui::DBGrid("grd_Pedido", Client());
   grd_Pedido->SetDataSource(&DS_MainTable);
   grd_Pedido->SetReadOnly(true);
@@ -209,7 +233,19 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
                                                      {"colCep", "Cliente"},
                                                      {"colCidade", "Cliente"},
                                                      {"colUF", "Cliente"},
-                                                     {"colRegiao", "Cliente"}};
+                                                     {"colRegiao", "Cliente"},
+                                                     {"colModelo", "Faturamento"},
+                                                     {"colEspecieNota", "Faturamento"},
+                                                     {"colNotaFiscal", "Faturamento"},
+                                                     {"colSerie", "Faturamento"},
+                                                     {"colDataFaturamento", "Faturamento"},
+                                                     {"colSituacaoNota", "Faturamento"},
+                                                     {"colUsuarioCriacao", "Criação"},
+                                                     {"colDataCriacao", "Criação"},
+                                                     {"colUsuarioAlteracao", "Alteração"},
+                                                     {"colDataAlteracao", "Alteração"},
+                                                     {"colUsuarioCancelamento", "Cancelamento"},
+                                                     {"colDataCancelamento", "Cancelamento"}};
   const auto col = [&bandas](const char* nome, const char* campo, const char* titulo,
                              const char* formato = "") {
     ui::GridColumn c = ui::GridColumn::Of(nome, campo, titulo);
@@ -220,6 +256,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   grd_Pedido->SetColumns({col("colEmpresa", "CODIGO_EMPRESA", "Emp."),
                           col("colNumero", "NUMERO_PEDIDO", "Nº Pedido"),
                           col("colSituacao", "SITUACAO_PED", "Situação"),
+                          col("colEncomenda", "DESCRICAO_SITUACAO_PRODUCAO", "Encomenda"),
                           col("colCategoria", "DESCRICAO_CATEGORIA_GRID", "Categoria"),
                           col("colRomaneio", "SEQUENCIAL_ROMANEIO", "Romaneio"),
                           col("colEntrega", "DATA_ENTREGA", "Data Entrega", "dd/mm/yyyy"),
@@ -235,9 +272,22 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
                           col("colEspecie", "DESCRICAO_ESPECIE_COBRANCA", "Espécie Cobrança"),
                           col("colTipoPessoa", "DESCRICAO_TIPO_PESSOA", "Tipo Pessoa"),
                           col("colCnpj", "CGC_CLIENTE", "CNPJ/CPF"),
+                          col("colCep", "CEP", "CEP"),
                           col("colCidade", "CIDADE", "Cidade"),
                           col("colUF", "UF", "UF"),
-                          col("colRegiao", "REGIAO_VENDA", "Região de Venda")});
+                          col("colRegiao", "REGIAO_VENDA", "Região de Venda"),
+                          col("colModelo", "MODELO_NF", "Modelo"),
+                          col("colEspecieNota", "ESPECIE", "Espécie"),
+                          col("colNotaFiscal", "NR_NF", "Nota Fiscal"),
+                          col("colSerie", "SERIE", "Série"),
+                          col("colDataFaturamento", "DATA_FATURAMENTO", "Data", "dd/mm/yyyy"),
+                          col("colSituacaoNota", "SITUACAO_NF", "Situação"),
+                          col("colUsuarioCriacao", "USUARIO_CRIACAO", "Usuário"),
+                          col("colDataCriacao", "DATA_CRIACAO_TRATADA", "Data", "dd/mm/yyyy hh:nn"),
+                          col("colUsuarioAlteracao", "USUARIO_ALTERACAO", "Usuário"),
+                          col("colDataAlteracao", "DATA_ALTERACAO", "Data", "dd/mm/yyyy hh:nn"),
+                          col("colUsuarioCancelamento", "USUARIO_CANCELAMENTO", "Usuário"),
+                          col("colDataCancelamento", "DATA_CANCELAMENTO", "Data", "dd/mm/yyyy")});
   grd_Pedido->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor& fundo) {
     ui::DataSetModel* m = grd_Pedido->Model();
     const std::string s = m->Text(m->RowOfPosition(posicao), m->ColumnIndex("colSituacao"));
@@ -264,7 +314,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
        col("colItemUnidade", "TIPO_UNIDADE", "Und."),
        col("colItemUnitario", "VALOR_UNITARIO", "Unitário", ",0.00;(,0.00)"),
        col("colItemTotal", "VALOR_TOTAL", "Total", ",0.00;(,0.00)")});
-  grd_ItemPedido->setMinimumHeight(150);
+  grd_ItemPedido->setFixedHeight(150);
   lblRodapePedido = new ui::Label("lblRodapePedido", "", Client());
   lblRodapeItens = new ui::Label("lblRodapeItens", "", Client());
   b_Expandir = new ui::Button("b_Expandir", "Expandir Ítens", Client());
@@ -319,7 +369,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
                                      {ComboCampo, ComboOperador, Word_Search, btnPesquisaCliente,
                                       lbCliente, btnPesqEquipeVendas, lbEquipeVendas,
                                       btnPesqRegiaoVenda, lbRegiaoVenda}}})}),
-                               gbSituacoes, ui::Stretch()}),
+                               gbSituacoes, gbProducaoEncomenda, ui::Stretch()}),
                       cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido), lblRodapePedido,
                       grd_ItemPedido, lblRodapeItens,
                       ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
@@ -393,6 +443,23 @@ void TF_DigitacaoPedido::Word_SearchExit() {
   }
 }
 
+void TF_DigitacaoPedido::ckbProducaoClick(int box) {
+  for (ui::CheckBox* c : ckbProducao)
+    if (c->isChecked()) return;
+  ckbProducao[(box + 1) % 4]->setChecked(true);
+}
+
+void TF_DigitacaoPedido::HabilitaPeriodo() {
+  const bool porNumero =
+      (ComboCampo->ItemIndex() == static_cast<int>(lista_pedidos::Campo::NumeroPedido) ||
+       ComboCampo->ItemIndex() == static_cast<int>(lista_pedidos::Campo::Romaneio)) &&
+      !QString::fromStdString(Word_Search->Text()).trimmed().isEmpty();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ComboTipoData, ComboPeriodo, Data, DataFinal, cb_somente_aguardando_liberacao,
+           gbSituacoes, findChild<QWidget*>("lbPeriodo"), findChild<QWidget*>("lb1")})
+    if (w) w->setEnabled(!porNumero);
+}
+
 void TF_DigitacaoPedido::AbreParametros() {
   Q_Parametros.Close();
   Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsFloat(Empresa());
@@ -403,10 +470,16 @@ void TF_DigitacaoPedido::AbreParametros() {
   vFiltro_digitacao_pedido = parametro("FILTRO_DIGITACAO_PEDIDO") == "E" ? "E" : "R";
   // The customer's name column: its company name or its trade name, as the company chose.
   std::vector<ui::GridColumn> colunas = grd_Pedido->Model()->Columns();
-  for (ui::GridColumn& c : colunas)
+  // The production column and boxes where the company produces to order.
+  const bool encomenda =
+      !Q_Parametros.IsEmpty() && Num(Q_Parametros.FieldByName("UTILIZA_PRODUCAO_ENCOMENDA")) == 1;
+  for (ui::GridColumn& c : colunas) {
     if (c.Name == "colNome")
       c.Caption = parametro("TIPO_NOME_CLIENTE") == "R" ? "Razão Social" : "Nome Fantasia";
+    if (c.Name == "colEncomenda") c.Visible = encomenda;
+  }
   grd_Pedido->SetColumns(colunas);
+  gbProducaoEncomenda->setVisible(encomenda);
 }
 
 double TF_DigitacaoPedido::Empresa() const {
@@ -455,6 +528,8 @@ lista_pedidos::Busca TF_DigitacaoPedido::BuscaAtual() const {
     lista_pedidos::IntervaloPeriodo(periodo, DataServidor(conn_), b.Inicio, b.Fim);
   }
   for (int i = 0; i < 8; ++i) b.Situacoes[i] = cbSituacao[i]->isChecked();
+  b.FiltraProducao = gbProducaoEncomenda->isVisibleTo(this) && ckbProducaoSobEncomenda->isChecked();
+  for (int i = 0; i < 4; ++i) b.Producao[i] = ckbProducao[i]->isChecked();
   b.Consulta = origem == "CO";
   b.SomenteAguardandoLiberacao =
       cb_somente_aguardando_liberacao->isEnabled() && cb_somente_aguardando_liberacao->isChecked();
@@ -571,7 +646,8 @@ void TF_DigitacaoPedido::AtualizaBotoes() {
                         Num(Q_MainTable.FieldByName("ROM_EXPEDIDO")) != 0;
   B_Carregamento->setEnabled(!cancelado && !expedido);
   B_Cancela->setEnabled(!vazio && !cancelado && Permissao("CANCELAR_PEDIDO") == 1);
-  B_Altera->setEnabled(!vazio);
+  // An order of a sales contract is changed in its contract.
+  B_Altera->setEnabled(!vazio && Q_MainTable.FieldByName("ID_CONTRATO").IsNull());
   B_MoverPedido->setText(!vazio && !Q_MainTable.FieldByName("CODIGO_EMPRESA_MOVIDO").IsNull() &&
                                  !cancelado
                              ? "Desfazer &Mover"

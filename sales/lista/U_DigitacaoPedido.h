@@ -35,6 +35,14 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   ui::GroupBox* gbSituacoes;
   ui::CheckBox* cbSituacao[8];  // cbIncompletos ... cbReprovados, in the filter's order
   ui::CheckBox* cbSituacoes;
+  // Made-to-order production: the boxes of its four states and of them all, shown where the
+  // company produces to order; a state box never leaves the four unticked.
+  ui::GroupBox* gbProducaoEncomenda;
+  ui::CheckBox* ckbProducao[4];  // Planejamento, Produzindo, Finalizado, Estoque
+  ui::CheckBox* ckbProducaoSobEncomenda;
+  void ckbProducaoClick(int box);
+  // The period and situation controls, disabled while an order or load list number is searched.
+  void HabilitaPeriodo();
   ui::DBGrid* grd_Pedido;
   ui::Button *B_Carregamento, *B_Cancela, *B_MoverPedido;
   // The orders to print are the grid's selected rows (the "Imprime" marks).

@@ -312,6 +312,10 @@ TEST_F(DigitacaoPedidoTest, TheSaveRunsTheOrderListsChecks) {
   form->Q_Pedido.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(392);
   form->Grava();
   EXPECT_EQ(Valor(pedido).AsString(), "F/7/125/MUDOU");
+  EXPECT_EQ(Valor("SELECT USUARIO_ALTERACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001 "
+                  "AND DATA_ALTERACAO IS NOT NULL")
+                .AsString(),
+            "DEMO");
   EXPECT_FALSE(form->Edits.at("DBEdit5")->isEnabled());
   EXPECT_FALSE(form->Botoes.at("B_TabelaPreco")->isEnabled());
 

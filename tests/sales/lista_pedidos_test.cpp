@@ -189,7 +189,8 @@ TEST_F(ListaPedidosTest, CancellingAsksForAReasonAndCancelsAnOrderPaidByBoleto) 
   Cancela(5);
   EXPECT_EQ(Situacao(39003), "C");
   EXPECT_EQ(Conta("SELECT SEQUENCIAL_MOTIVO_CANCELAMENTO FROM KAPRO_VEN.PEDIDO WHERE "
-                  "SEQUENCIAL_PEDIDO = 39003 AND DATA_CANCELAMENTO IS NOT NULL"),
+                  "SEQUENCIAL_PEDIDO = 39003 AND DATA_CANCELAMENTO IS NOT NULL AND "
+                  "USUARIO_CANCELAMENTO = 'DEMO'"),
             5);
   EXPECT_TRUE(chamadas.empty());
   // The reasons offered: the blank one and every reason but the system's own.
@@ -734,6 +735,39 @@ TEST_F(ListaPedidosTest, GerarRomaneioHandsTheListedOrdersToTheLoadListForm) {
     f->B_CarregamentoClick();
   }
   EXPECT_EQ(aberto, "F_AdicionaPedidoRomaneioCarregamento");
+}
+
+TEST_F(ListaPedidosTest, ProductionBoxesContractOrdersAndTheSearchByNumber) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_PRODUCAO_ENCOMENDA = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_PRODUCAO = 'PL', ID_CONTRATO = 5 WHERE "
+      "SEQUENCIAL_PEDIDO = 39001");
+  auto f = ListaDezembro(*conn);
+  ASSERT_TRUE(f->gbProducaoEncomenda->isVisibleTo(f.get()));
+  // Only "Planejamento" ticked: the order being planned alone; the state boxes never leave
+  // all four unticked.
+  for (int i = 1; i < 4; ++i) f->ckbProducao[i]->click();
+  f->B_LocalizaClick();
+  ASSERT_EQ(f->Q_MainTable.RecordCount(), 1);
+  EXPECT_EQ(f->Q_MainTable.FieldByName("NUMERO_PEDIDO").AsFloat(), 7001);
+  // An order of a sales contract is not changed here.
+  EXPECT_FALSE(f->B_Altera->isEnabled());
+  f->ckbProducao[0]->click();
+  EXPECT_TRUE(f->ckbProducao[1]->isChecked());
+  // Without production to order, no box and no filter.
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_PRODUCAO_ENCOMENDA = 0");
+  f->EscolheEmpresa(1);
+  f->B_LocalizaClick();
+  EXPECT_FALSE(f->gbProducaoEncomenda->isVisibleTo(f.get()));
+  EXPECT_GT(f->Q_MainTable.RecordCount(), 1);
+  // A number typed in the order search sets the period and situations aside.
+  f->Word_Search->SetText("7001");
+  f->HabilitaPeriodo();
+  EXPECT_FALSE(f->ComboPeriodo->isEnabled());
+  EXPECT_FALSE(f->gbSituacoes->isEnabled());
+  f->ComboCampo->SetItemIndex(static_cast<int>(lista_pedidos::Campo::Cliente));
+  f->HabilitaPeriodo();
+  EXPECT_TRUE(f->ComboPeriodo->isEnabled());
 }
 
 TEST_F(ListaPedidosTest, TheCurrentOrdersItemsAndTheFooters) {
