@@ -123,6 +123,8 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   DATA_ALTERACAO DATE,
   USUARIO_CANCELAMENTO VARCHAR2(30),
   -- The sales contract the order was generated from: such an order is not changed here.
-  ID_CONTRATO NUMBER(10)
+  ID_CONTRATO NUMBER(10),
+  -- The short address of the order's card payment link.
+  URL_LINK VARCHAR2(500)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);
