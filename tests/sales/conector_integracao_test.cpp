@@ -1,63 +1,17 @@
 // The integration connector against an API on 127.0.0.1: the configured address and
 // credentials, the operation's method and path, the log row of every exchange with its class
 // and its secrets masked.
-#include <httplib.h>
-
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "sales/cartao/conector_integracao.h"
+#include "tests/sales/api_falsa.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
 namespace {
 
-struct Requisicao {
-  std::string metodo, caminho, corpo, autorizacao;
-};
-
-// The API: every request recorded, answered with the status and body the test sets.
-class ApiFalsa {
- public:
-  int status = 201;
-  std::string corpo = R"({"id":"abc","access_token":"segredo-da-resposta"})";
-  ApiFalsa() {
-    const auto registra = [this](const httplib::Request& req, httplib::Response& res) {
-      const std::lock_guard lock(mutex_);
-      requisicoes_.push_back({req.method, req.path + (req.params.empty() ? "" : "?"), req.body,
-                              req.get_header_value("Authorization")});
-      res.status = status;
-      res.set_content(corpo, "application/json");
-    };
-    for (const char* padrao : {R"(/.*)"}) {
-      servidor_.Post(padrao, registra);
-      servidor_.Get(padrao, registra);
-      servidor_.Put(padrao, registra);
-      servidor_.Delete(padrao, registra);
-      servidor_.Patch(padrao, registra);
-    }
-    porta_ = servidor_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { servidor_.listen_after_bind(); });
-    while (!servidor_.is_running()) std::this_thread::yield();
-  }
-  ~ApiFalsa() {
-    servidor_.stop();
-    thread_.join();
-  }
-  std::string Endereco() const { return "http://127.0.0.1:" + std::to_string(porta_); }
-  std::vector<Requisicao> Requisicoes() {
-    const std::lock_guard lock(mutex_);
-    return requisicoes_;
-  }
-
- private:
-  httplib::Server servidor_;
-  std::thread thread_;
-  int porta_ = 0;
-  std::mutex mutex_;
-  std::vector<Requisicao> requisicoes_;
-};
+using teste::ApiFalsa;
+using teste::Requisicao;
 
 class ConectorIntegracaoTest : public teste::BaseDigitacao {
  protected:
