@@ -1,9 +1,11 @@
 // The card payment link of demo order 39001 (number 7001) against a payment-link service on
 // 127.0.0.1: the token asked when it expired, the link sent and recorded, captures and voids by
 // the invoice total, deletions and consults, and the refusals before any request.
+#include <QApplication>
 #include <nlohmann/json.hpp>
 
 #include "core/format.h"
+#include "sales/cartao/U_HistoricoTransacaoPagamento.h"
 #include "sales/cartao/checkout_cartao.h"
 #include "tests/sales/api_falsa.h"
 #include "tests/sales/base_digitacao.h"
@@ -16,6 +18,10 @@ using teste::Requisicao;
 class CheckoutCartaoTest : public teste::BaseDigitacao {
  protected:
   CheckoutCartaoTest() {
+    static int argc = 1;
+    static char nome[] = "test_sales_cartao";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
     conn->ExecSQL(
         "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO_INTEGRACAO_API = 1, ID_INTEGRACAO_API = 81 "
         "WHERE ID_ESPECIE_COBRANCA = (SELECT ID_ESPECIE_COBRANCA FROM KAPRO_VEN.PEDIDO WHERE "
@@ -201,6 +207,38 @@ TEST_F(CheckoutCartaoTest, ConsultsDeletionsAndRefusals) {
   EXPECT_EQ(checkout.CriarLinkPagamento("39001", retorno),
             "Espécie de Cobrança não configurada para Checkout Cielo, Verifique.");
   EXPECT_EQ(api.Requisicoes().size(), enviadas);
+}
+
+TEST_F(CheckoutCartaoTest, TheHistoryFormListsTheRowsByDateAndEvent) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.MOTIVO_AUTORIZACAO_PAGAMENTO (CODIGO_RESPOSTA, SIGNIFICADO) VALUES "
+      "('51', 'Saldo insuficiente.')");
+  const char* const linhas[] = {
+      "(1, 'V', TO_DATE('18/12/2026', 'DD/MM/YYYY'), TO_DATE('18/12/2026 10:00', 'DD/MM/YYYY "
+      "HH24:MI'), 8, NULL, 39001)",
+      "(2, 'X', TO_DATE('17/12/2026', 'DD/MM/YYYY'), TO_DATE('17/12/2026 11:00', 'DD/MM/YYYY "
+      "HH24:MI'), 3, '51', 39001)",
+      "(3, 'A', TO_DATE('17/12/2026', 'DD/MM/YYYY'), TO_DATE('17/12/2026 09:00', 'DD/MM/YYYY "
+      "HH24:MI'), 1, NULL, 39001)"};
+  for (const char* l : linhas)
+    conn->ExecSQL(std::string("INSERT INTO KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO "
+                              "(ID_HISTORICO_TRANSACAO_CARTAO, OPERACAO, DATA, DATA_EVENTO, "
+                              "STATUS, MOTIVO, SEQUENCIAL_PEDIDO) VALUES ") +
+                  l);
+  TF_HistoricoTransacaoPagamento form(*conn);
+  form.SetSequencialPedido(39001);
+  form.FormShow();
+  std::string r;
+  data::Query& q = form.Q_HistoricoTransacaoPagamento;
+  for (q.First(); !q.Eof(); q.Next())
+    r += "[" + q.FieldByName("OPERACAO").AsString() + "|" + q.FieldByName("STATUS").AsString() +
+         "|" + q.FieldByName("MOTIVO").AsString() + "]";
+  EXPECT_EQ(r,
+            "[Pré-Autorização Crédito|Pendente|][|Negado|Saldo insuficiente.][Captura de "
+            "Valor|Chargeback|]");
+  form.SetSequencialPedido(39002);
+  form.FormShow();
+  EXPECT_TRUE(q.IsEmpty());
 }
 
 TEST(CheckoutCartao, StatusTextsAndTheFieldSearch) {

@@ -55,7 +55,7 @@ struct CheckoutFalso : CheckoutCartao {
     return "OK";
   }
   std::string ConsultarPagamentoIDLink(const std::string& id, std::string& resposta) override {
-    resposta = R"({"orderNumber": "ORD-77", "status": 2})";
+    resposta = R"({"orders": [{"orderNumber": "ORD-77"}]})";
     return Chama("Consultar " + id);
   }
   std::string CancelarTransacao(const std::string& numero) override {
@@ -215,9 +215,9 @@ TEST_F(ListaPedidosTest, ACardOrderUndoesItsPaymentLinkBeforeItIsCancelled) {
        1,
        "LNK-1",
        "",
-       {"Consultar LNK-1", "Cancelar ORD-77", "Excluir LNK-1"},
+       {"Consultar 39003", "Cancelar 39003", "Excluir 39003"},
        "C"},
-      {"link with number", 1, "LNK-1", "ORD-5", {"Cancelar ORD-5", "Excluir LNK-1"}, "C"},
+      {"link with number", 1, "LNK-1", "ORD-5", {"Cancelar 39003", "Excluir 39003"}, "C"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -241,10 +241,18 @@ TEST_F(ListaPedidosTest, AFailingPaymentLinkStepKeepsTheOrder) {
     EXPECT_EQ(std::string(e.what()), "Erro cancelamento Cielo (CancelarTransacao) \rrecusado");
   }
   EXPECT_EQ(Situacao(39003), "A");
-  // Until the payment-link client is here, a card order with a link is not cancelled.
+  // The service's client with no payment-link resource configured: the consult finds nothing
+  // and the link is cleared here, recorded as cancelled.
   TF_DigitacaoPedidoCancelamento dialogo(*conn);
   dialogo.pedido = 39003;
-  EXPECT_THROW(dialogo.CancelaPagamentoCartao("39003"), Exception);
+  EXPECT_TRUE(dialogo.CancelaPagamentoCartao("39003"));
+  EXPECT_EQ(Valor("SELECT NVL(ID_LINK, '-') || CARTAO_SITUACAO FROM KAPRO_VEN.PEDIDO WHERE "
+                  "SEQUENCIAL_PEDIDO = 39003")
+                .AsString(),
+            "-C");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO WHERE "
+                  "SEQUENCIAL_PEDIDO = 39003 AND OPERACAO = 'C' AND STATUS = 5"),
+            1);
 }
 
 TEST_F(ListaPedidosTest, MovingAnOrderCancelsItHereAndCopiesItThereAndUndoingReturnsIt) {
