@@ -18,10 +18,13 @@
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
 #include "sales/U_DigitacaoPedidoCorteProduto.h"
 #include "sales/U_DigitacaoPedidoDetalhesRedeLojas.h"
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_MotivoSintegra.h"
+#include "sales/cartao/U_HistoricoTransacaoPagamento.h"
+#include "sales/cartao/checkout_cartao.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/consulta_sefaz_cliente.h"
 #include "sales/pedido_cabecalho.h"
@@ -168,8 +171,9 @@ std::string Valor(const std::string& coluna) {
 std::string AlteraPedido() {
   std::string sql = "UPDATE /*PRG#270*/ KAPRO_VEN.PEDIDO SET ";
   for (const char* c : kColunasPedido) sql += std::string(c) + " = " + Valor(c) + ", ";
-  sql.resize(sql.size() - 2);
-  return sql + " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO";
+  return sql +
+         "USUARIO_ALTERACAO = USER, DATA_ALTERACAO = SYSDATE WHERE SEQUENCIAL_PEDIDO = "
+         ":OLD_SEQUENCIAL_PEDIDO";
 }
 
 std::string InserePedido() {
@@ -180,7 +184,8 @@ std::string InserePedido() {
   };
   for (const char* c : kColunasPedido) junta(c);
   for (const char* c : kColunasNovoPedido) junta(c);
-  return "INSERT INTO /*PRG#270*/ KAPRO_VEN.PEDIDO (" + colunas + ") VALUES (" + valores + ")";
+  return "INSERT INTO /*PRG#270*/ KAPRO_VEN.PEDIDO (" + colunas + ", USUARIO_CRIACAO) VALUES (" +
+         valores + ", USER)";
 }
 
 const char* const kItens =
@@ -550,7 +555,11 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
               {{"lblSituacaoPagamento",
                 "Situação Pagamento",
                 {ui::Chars(Texto(ds, "DBText10", "DESCRICAO_CARTAO_SITUACAO", pnlSituacaoPagamento),
-                           28)}}}));
+                           28),
+                 btnSituacaoPagamento =
+                     new ui::SpeedButton("btnSituacaoPagamento", "...", pnlSituacaoPagamento,
+                                         "Consultar Histórico das Transações de Pagamento")}}}));
+  btnSituacaoPagamento->OnClick = [this] { RunAction([this] { btnSituacaoPagamentoClick(); }); };
   // The snapshot's remark and its refresh, for companies that check orders against snapshots.
   dbObsAtualizacaoLimiteCredito =
       new ui::Label("dbObsAtualizacaoLimiteCredito", "", gbSituacaoCliente);
@@ -1228,8 +1237,10 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick() {
   ValidaFecharAutomatico();
   if (Num(Pedido("SEQUENCIAL_ROMANEIO")) <= 0 && Num(Pedido("FECHADO")) != 1 &&
       ui::MessageDlg("Fechar o pedido?", ui::MsgDlgType::Confirmation,
-                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes) {
+    GeraSuperLinkCartao();
     FecharPedido();
+  }
   TF_DetailGrid5::B_GravaClick();
   GravandoPedido = false;
 }
@@ -2717,6 +2728,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
     if (Num(Pedido("DISTRIBUICAO_REDE")) == 1) PostaDistribuicao();
     FechandoPedido = true;
     ValidaPedidoMinimo();
+    GeraSuperLinkCartao();
     FecharPedido();
     // A distributed order is distributed by its approval: it waits for it, or it was
     // distributed and cancelled.
@@ -2748,6 +2760,34 @@ void TF_DigitacaoPedidoDetalhe::ExibeNumeroReservado() {
       Num(conn_.SelectValue("SELECT NVL(UTILIZA_NUMERACAO_NF_RESERVADA, 0) FROM "
                             "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
                             {ValorChave(Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"))})) == 1);
+}
+
+void TF_DigitacaoPedidoDetalhe::GeraSuperLinkCartao() {
+  if (Q_Pedido.State() == data::DataSetState::Edit ||
+      Q_Pedido.State() == data::DataSetState::Insert) {
+    Grava();
+    Q_Pedido.Edit();
+  }
+  auto st = conn_.Prepare(
+      "SELECT TIPO, TIPO_INTEGRACAO_API FROM KAPRO_FIN.ESPECIE_COBRANCA WHERE "
+      "ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA");
+  st->SetParam("ID_ESPECIE_COBRANCA", ValorChave(Pedido("ID_ESPECIE_COBRANCA")));
+  st->Execute();
+  if (!st->Next() || st->IsNull(0) || st->AsString(0) != "CT" || st->IsNull(1) ||
+      st->AsFloat(1) != 1)
+    return;
+  st->Close();
+  cartao::TCieloCheckout checkout(conn_);
+  std::string resposta;
+  const std::string r =
+      checkout.CriarLinkPagamento(FormatFloat("0", Num(Pedido("SEQUENCIAL_PEDIDO"))), resposta);
+  if (r != "OK") throw Exception("Erro ao comunicar com a Cielo \r" + r);
+}
+
+void TF_DigitacaoPedidoDetalhe::btnSituacaoPagamentoClick() {
+  TF_HistoricoTransacaoPagamento F_HistoricoTransacaoPagamento(conn_, this);
+  F_HistoricoTransacaoPagamento.SetSequencialPedido(Num(Pedido("SEQUENCIAL_PEDIDO")));
+  ui::ShowModal(&F_HistoricoTransacaoPagamento);
 }
 
 void TF_DigitacaoPedidoDetalhe::FecharPedido() {

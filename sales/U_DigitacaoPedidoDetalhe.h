@@ -226,7 +226,13 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // The delivery date is typed while "Data Entrega" is ticked; unticked it is cleared.
   void HabilitaDataEntrega();
   void RadiveDBDateTimeEdit1Exit();
-  ui::Panel* pnlSituacaoPagamento;  // the card payment's situation
+  ui::Panel* pnlSituacaoPagamento;        // the card payment's situation
+  ui::SpeedButton* btnSituacaoPagamento;  // its transaction history
+  void btnSituacaoPagamentoClick();
+  // Before a card order of a species served by the payment-link service is closed: the order
+  // saved (and edited again) and its payment link requested; a failure raises "Erro ao comunicar
+  // com a Cielo " and the service's text, and the order is not closed.
+  void GeraSuperLinkCartao();
   // The customer that requires its purchase order number on the invoice must have it typed.
   void ValidaPedidoCliente();
   // An open order already on a load list is closed on saving or leaving.

@@ -43,7 +43,8 @@ Variant Cancelar(db::RoutineCall& c) {
   if (p.Situacao == "F")
     db::RaiseApplicationError(-20001, "Pedido faturado não pode ser cancelado.");
   c.Conn.ExecSQL(
-      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = :D, "
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = :D, USUARIO_CANCELAMENTO = "
+      "USER, "
       "SEQUENCIAL_MOTIVO_CANCELAMENTO = :M WHERE SEQUENCIAL_PEDIDO = :P",
       {c.Arg(1), c.Arg(2), c.Arg(0)});
   return Variant();
@@ -125,7 +126,8 @@ Variant MoverPedidoEmpresa(db::RoutineCall& c) {
     item->Execute();
   }
   c.Conn.ExecSQL(
-      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = SYSDATE, "
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = "
+      "SYSDATE,USUARIO_CANCELAMENTO = USER, "
       "SEQUENCIAL_MOTIVO_CANCELAMENTO = 1 WHERE SEQUENCIAL_PEDIDO = :P",
       {c.Arg(0)});
   return Variant();
@@ -188,9 +190,28 @@ Variant AguardandoLiberacaoPreco(db::RoutineCall& c) {
       {c.Arg(0)})));
 }
 
+// The amount an order's card payment link pre-authorises: the stored value of its items.
+Variant BuscaValorPreAutorizacao(db::RoutineCall& c) {
+  return Variant(Numero(c.Conn.SelectValue(
+      "SELECT NVL(SUM(VALOR_TOTAL), 0) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+      {c.Arg(0)})));
+}
+
+// The database's own packages keep a margin over the items, notify the link's buyer and
+// switch replication; here the amount is the items' and there is nothing to do.
+Variant Nada(db::RoutineCall&) {
+  return Variant();
+}
+
 }  // namespace
 
 void RegisterPedidoLista(db::Connection& conn) {
+  conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.BUSCA_VALOR_PRE_AUTORIZACAO",
+                       SoLeitura(Funcao(1, BuscaValorPreAutorizacao, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.ATUALIZA_PERC_PRE_AUTORIZACAO", Funcao(1, Nada));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO", Funcao(1, Nada));
+  conn.RegisterRoutine("KAPRO.PKG_RPL.ENABLE_REPLICATION_MODE", Funcao(0, Nada));
+  conn.RegisterRoutine("KAPRO.PKG_RPL.DISABLE_REPLICATION_MODE", Funcao(0, Nada));
   conn.RegisterRoutine("KAPRO_VEN.CALCULA_PESO_ITENS_PEDIDO",
                        SoLeitura(Funcao(1, CalculaPesoItensPedido, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_VEN.PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO",

@@ -133,9 +133,16 @@ void TF_DigitacaoPedidoSelecionaRomaneio::B_SairClick() {
 TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(db::Connection& conn,
                                                      ListaPedidosRomaneio lista, QWidget* owner,
                                                      FabricaConsultaSefazRomaneio consulta)
+    : TF_AdicionaPedidoRomaneio(conn, std::move(lista), owner, std::move(consulta), false) {}
+
+TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(db::Connection& conn,
+                                                     ListaPedidosRomaneio lista, QWidget* owner,
+                                                     FabricaConsultaSefazRomaneio consulta,
+                                                     bool carregamento)
     : TF_Single_Form5(owner),
       Q_Pedidos(&conn),
       Q_Pedido_Romaneio(&conn),
+      carregamento_(carregamento),
       conn_(conn),
       lista_(std::move(lista)),
       consulta_(
@@ -148,7 +155,8 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(db::Connection& conn,
   b_enviar->OnClick = [this] { RunAction([this] { b_EnviarClick(); }); };
   b_Romaneio = ToolBar1->AddButton("b_Romaneio", "Romaneio", "Romaneio pendente");
   b_Romaneio->OnClick = [this] { RunAction([this] { b_RomaneioClick(); }); };
-  Q_Pedido_Romaneio.SQL.SetText(romaneio::SQL_PEDIDOS_ROMANEIO);
+  Q_Pedido_Romaneio.SQL.SetText(carregamento ? romaneio::SQL_PEDIDOS_ROMANEIO_CARREGAMENTO
+                                             : romaneio::SQL_PEDIDOS_ROMANEIO);
 
   chkMeusPedidos = new ui::CheckBox("chkMeusPedidos", "Visualizar Somente  meus Pedidos", Client());
   QObject::connect(chkMeusPedidos, &QCheckBox::clicked,
@@ -267,6 +275,10 @@ double TF_AdicionaPedidoRomaneio::Romaneio() const {
 void TF_AdicionaPedidoRomaneio::InstalaSql(bool filtroEntrega) {
   const bool porEquipe = vFiltro_digitacao_pedido != "R";
   Q_Pedidos.Close();
+  if (carregamento_) {
+    Q_Pedidos.SQL.SetText(romaneio::SqlPedidosDisponiveisCarregamento(porEquipe, filtroEntrega));
+    return;
+  }
   if (filtroEntrega) {
     Q_Pedidos.SQL.SetText(romaneio::SqlPedidosDisponiveisFiltroData(porEquipe));
     return;
@@ -293,7 +305,8 @@ void TF_AdicionaPedidoRomaneio::AbrePedidos() {
     Q_Pedidos.ParamByName("SEQUENCIAL_REGIAO_VENDA").SetAsFloat(StrToFloat(lista_.RegVenda));
   if (data::Param* p = Q_Pedidos.GetParams().FindParam("FILTRAR_DATA"))
     p->SetAsFloat(filtrarData_ ? 1 : 0);
-  Q_Pedidos.ParamByName("VISUALIZA_PEDIDOS_USUARIO").SetAsFloat(chkMeusPedidos->isChecked());
+  if (data::Param* p = Q_Pedidos.GetParams().FindParam("VISUALIZA_PEDIDOS_USUARIO"))
+    p->SetAsFloat(chkMeusPedidos->isChecked());
   Q_Pedidos.Open();
   b_Adiciona->setEnabled(!Q_Pedidos.IsEmpty());
   b_Adiciona_Todos->setEnabled(!Q_Pedidos.IsEmpty());
@@ -309,7 +322,10 @@ void TF_AdicionaPedidoRomaneio::AbreRomaneio() {
                       : QString::fromStdString(
                             Numero(Num(Q_Pedido_Romaneio.FieldByName("QUANTIDADE_REGISTROS")))));
   Label5->setText(QString::fromStdString(
-      FormatFloat("###,###,##0.000", romaneio::PesoRomaneio(conn_, Romaneio())) + " KG"));
+      FormatFloat("###,###,##0.000", carregamento_
+                                         ? romaneio::PesoRomaneioCarregamento(conn_, Romaneio())
+                                         : romaneio::PesoRomaneio(conn_, Romaneio())) +
+      " KG"));
   GroupBox2->setTitle(QString::fromStdString(" Romaneio Número - " + sequencial_romaneio));
   B_Sair->setEnabled(false);
   b_enviar->setEnabled(true);
@@ -364,9 +380,11 @@ void TF_AdicionaPedidoRomaneio::HabilitaBotaoRomaneio() {
 
 void TF_AdicionaPedidoRomaneio::FormShow() {
   existe_romaneio = false;
-  filtrarData_ =
-      conn_.SelectValue("select max(1) filtrar_por_pedido from KAPRO.clausula_in where chave = 2 ")
-          .IsNullOrEmpty();
+  filtrarData_ = carregamento_ || conn_
+                                      .SelectValue(
+                                          "select max(1) filtrar_por_pedido from "
+                                          "KAPRO.clausula_in where chave = 2 ")
+                                      .IsNullOrEmpty();
   chkMeusPedidos->setChecked(lista_.VisualizaPedidosUsuario);
   chkMeusPedidos->setEnabled(!lista_.VisualizaPedidosUsuario);
   InstalaSql(false);
@@ -397,6 +415,20 @@ std::vector<double> TF_AdicionaPedidoRomaneio::Selecionados(ui::DBGrid* grid,
   std::vector<double> pedidos;
   const int atual = ds.RecNo();
   for (int posicao : grid->SelectedPositions()) {
+    ds.SetRecNo(posicao + 1);
+    pedidos.push_back(ds.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+  }
+  if (atual > 0) ds.SetRecNo(atual);
+  return pedidos;
+}
+
+std::vector<double> TF_AdicionaPedidoRomaneio::OrdemExibida(ui::DBGrid* grid,
+                                                            data::DataSet& ds) const {
+  std::vector<double> pedidos;
+  const int atual = ds.RecNo();
+  for (int linha = 0; linha < grid->Model()->rowCount(); ++linha) {
+    const int posicao = grid->Model()->RecordPosition(linha);
+    if (posicao < 0) continue;
     ds.SetRecNo(posicao + 1);
     pedidos.push_back(ds.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
   }
@@ -472,23 +504,32 @@ bool TF_AdicionaPedidoRomaneio::CriaOuEscolheRomaneio(const data::DataSet& refer
   return true;
 }
 
-void TF_AdicionaPedidoRomaneio::IncluiPedidosRomaneio(const std::vector<double>& pedidos) {
-  for (double pedido : pedidos) {
-    if (!Q_Pedidos.Locate("SEQUENCIAL_PEDIDO", {Variant(pedido)})) continue;
-    if (!romaneio::LiberadoParaExpedicao(Txt(Q_Pedidos.FieldByName("SITUACAO_PRODUCAO")),
-                                         lista_.UtilizaProducaoEncomenda)) {
-      Informa("Atenção! Pedido " + Numero(pedido) +
-              " está em produção! É necessário fazer a Liberação para Expedição antes de incluir "
-              "no Romaneio.");
-      continue;
-    }
-    if (!validaClienteInadimplenteRomaneio(Num(Q_Pedidos.FieldByName("CODIGO_EMPRESA")),
-                                           Num(Q_Pedidos.FieldByName("CODIGO_CLIENTE")),
-                                           Txt(Q_Pedidos.FieldByName("RAZAO_SOCIAL_CLIENTE"))))
-      continue;
-    romaneio::VinculaPedido(conn_, pedido, Romaneio(), usuarioInclusaoRomaneio_,
-                            dataInclusaoRomaneio_);
+bool TF_AdicionaPedidoRomaneio::PodeIncluir(double pedido) {
+  if (!Q_Pedidos.Locate("SEQUENCIAL_PEDIDO", {Variant(pedido)})) return false;
+  if (!romaneio::LiberadoParaExpedicao(Txt(Q_Pedidos.FieldByName("SITUACAO_PRODUCAO")),
+                                       lista_.UtilizaProducaoEncomenda)) {
+    Informa("Atenção! Pedido " + Numero(pedido) +
+            " está em produção! É necessário fazer a Liberação para Expedição antes de incluir "
+            "no Romaneio.");
+    return false;
   }
+  return validaClienteInadimplenteRomaneio(Num(Q_Pedidos.FieldByName("CODIGO_EMPRESA")),
+                                           Num(Q_Pedidos.FieldByName("CODIGO_CLIENTE")),
+                                           Txt(Q_Pedidos.FieldByName("RAZAO_SOCIAL_CLIENTE")));
+}
+
+void TF_AdicionaPedidoRomaneio::IncluiPedidosRomaneio(const std::vector<double>& pedidos) {
+  for (double pedido : pedidos)
+    if (PodeIncluir(pedido))
+      romaneio::VinculaPedido(conn_, pedido, Romaneio(), usuarioInclusaoRomaneio_,
+                              dataInclusaoRomaneio_);
+}
+
+double TF_AdicionaPedidoRomaneio::MaiorPosicao() {
+  return Num(conn_.SelectValue(
+      "SELECT NVL(MAX(ORDEM_CARREGAMENTO), 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = "
+      ":sequencial_romaneio",
+      {Variant(Romaneio())}));
 }
 
 void TF_AdicionaPedidoRomaneio::Adiciona(const std::vector<double>& escolhidos, bool todos) {
@@ -531,10 +572,7 @@ void TF_AdicionaPedidoRomaneio::Adiciona(const std::vector<double>& escolhidos, 
     incluir = normais;
   }
   // Positions after the highest one already on the load list.
-  double ordem = Num(conn_.SelectValue(
-      "SELECT NVL(MAX(ORDEM_CARREGAMENTO), 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = "
-      ":sequencial_romaneio",
-      {Variant(Romaneio())}));
+  double ordem = MaiorPosicao();
   for (double pedido : incluir) romaneio::AtualizaOrdemCarregamento(conn_, pedido, ++ordem);
   IncluiPedidosRomaneio(incluir);
   if (!existe_romaneio) romaneio::RenumeraPosicoes(conn_, lista_.Empresa, Romaneio());
@@ -568,8 +606,13 @@ void TF_AdicionaPedidoRomaneio::b_RemoveClick() {
     Erro(kSelecione);
     return;
   }
+  romaneio::ModoRemocao modo;
+  if (carregamento_) {
+    modo.OrdemExibida = OrdemExibida(DBGrid2, Q_Pedido_Romaneio);
+    modo.ConfereItensRomaneio = true;
+  }
   const romaneio::Remocao r =
-      romaneio::RemovePedidos(conn_, lista_.Empresa, Romaneio(), escolhidos);
+      romaneio::RemovePedidos(conn_, lista_.Empresa, Romaneio(), escolhidos, modo);
   if (!r.Recusa.empty()) {
     Erro(r.Recusa);
     return;
@@ -582,12 +625,18 @@ void TF_AdicionaPedidoRomaneio::b_RemoveClick() {
 }
 
 void TF_AdicionaPedidoRomaneio::b_Remove_TodosClick() {
+  // By loading order the orders with picked boxes stay on the load list.
   std::vector<double> todos;
   if (Q_Pedido_Romaneio.Active())
     for (Q_Pedido_Romaneio.First(); !Q_Pedido_Romaneio.Eof(); Q_Pedido_Romaneio.Next())
-      todos.push_back(Q_Pedido_Romaneio.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+      if (!carregamento_ || Num(Q_Pedido_Romaneio.FieldByName("QDTE_EXPEDIDO")) == 0)
+        todos.push_back(Q_Pedido_Romaneio.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
   if (!todos.empty()) {
-    const romaneio::Remocao r = romaneio::RemovePedidos(conn_, lista_.Empresa, Romaneio(), todos);
+    romaneio::ModoRemocao modo;
+    modo.ConfereItensRomaneio = carregamento_;
+    if (carregamento_) modo.OrdemExibida = OrdemExibida(DBGrid2, Q_Pedido_Romaneio);
+    const romaneio::Remocao r =
+        romaneio::RemovePedidos(conn_, lista_.Empresa, Romaneio(), todos, modo);
     if (!r.Recusa.empty()) {
       Erro(r.Recusa);
       return;
@@ -631,7 +680,7 @@ void TF_AdicionaPedidoRomaneio::b_EnviarClick() {
   const double empresaRomaneio = Q_Pedido_Romaneio.Active() && !Q_Pedido_Romaneio.IsEmpty()
                                      ? Num(Q_Pedido_Romaneio.FieldByName("CODIGO_EMPRESA"))
                                      : lista_.Empresa;
-  if (ConsultaSefazHabilitada(conn_, "ROMANEIO", empresaRomaneio, 0)) {
+  if (carregamento_ || ConsultaSefazHabilitada(conn_, "ROMANEIO", empresaRomaneio, 0)) {
     std::unique_ptr<ConsultaClienteSefazRomaneio> consulta = consulta_(this);
     consulta->gerenciaConsultaClienteSefaz(numero);
     if (consulta->bloqueado) {
@@ -648,7 +697,7 @@ void TF_AdicionaPedidoRomaneio::b_EnviarClick() {
       if (!consulta->validarPedidosSemConsulta()) Abort();
     }
   }
-  if (!romaneio::EnviaExpedicao(conn_, lista_.Empresa, numero, Edit1->Text())) {
+  if (!romaneio::EnviaExpedicao(conn_, lista_.Empresa, numero, Edit1->Text(), !carregamento_)) {
     ui::MessageDlg(
         "É necessário configurar o tipo da ordem do romaneio \rno programa de parâmetros de "
         "vendas. ",
@@ -705,11 +754,13 @@ void TF_AdicionaPedidoRomaneio::RetomaRomaneio(double romaneio) {
     Abort();
   }
   sequencial_romaneio = Numero(romaneio);
+  if (carregamento_) existe_romaneio = true;
   AbreRomaneio();
 }
 
 bool TF_AdicionaPedidoRomaneio::PodeFechar() {
   if (!Q_Pedido_Romaneio.Active() || Q_Pedido_Romaneio.IsEmpty()) return true;
+  if (carregamento_) return false;
   try {
     if (ui::MessageDlg("Deseja enviar o romaneio gerado para expedição ?",
                        ui::MsgDlgType::Confirmation,
@@ -723,41 +774,200 @@ bool TF_AdicionaPedidoRomaneio::PodeFechar() {
   return !Q_Pedido_Romaneio.Active();
 }
 
+TF_AdicionaPedidoRomaneioCarregamento::TF_AdicionaPedidoRomaneioCarregamento(
+    db::Connection& conn, ListaPedidosRomaneio lista, QWidget* owner,
+    FabricaConsultaSefazRomaneio consulta)
+    : TF_AdicionaPedidoRomaneio(conn, std::move(lista), owner, std::move(consulta), true) {
+  setObjectName("F_AdicionaPedidoRomaneioCarregamento");
+  SetCaption("-");
+  vFiltro_digitacao_pedido = "R";
+  b_enviar->setObjectName("b_Enviar");
+  chkMeusPedidos->setVisible(false);
+  if (QWidget* a = findChild<QWidget*>("LabelA")) a->setVisible(false);
+  const auto col = [](const char* nome, const char* campo, const char* titulo,
+                      const char* formato = "") {
+    ui::GridColumn c = ui::GridColumn::Of(nome, campo, titulo);
+    c.DisplayFormat = formato;
+    return c;
+  };
+  std::vector<ui::GridColumn> c = {
+      col("colPedido", "NUMERO_PEDIDO", "Pedido"),
+      col("colEntrega", "DATA_ENTREGA", "Entrega", "dd/mm/yyyy"),
+      col("colEmissao", "DATA_EMISSAO", "Emissão", "dd/mm/yyyy"),
+      col("colValor", "VALOR_TOTAL_ITENS", "Valor", "###,###,##0.00"),
+      col("colCliente", "CODIGO_CLIENTE", "Código"),
+      col("colNome", "FANTASIA", "Nome Fantasia Cliente"),
+      col("colLocal", "LOCAL_ENTREGA", "Local de Entrega"),
+      col("colFrete", "FRETE", "Frete"),
+      col("colCep", "CEP", "CEP"),
+      col("colCidade", "CIDADE", "Cidade"),
+      col("colUF", "UF", "UF"),
+      col("colBairro", "BAIRRO", "Bairro"),
+      col("colEmbarque", "DATA_EMBARQUE", "Previsão Embarque", "dd/mm/yyyy"),
+      col("colPeso", "PESO_TOTAL_PEDIDO", "Peso Pedido", "###,###0.000")};
+  c[5].Width = 200;
+  c[6].Width = 220;
+  DBGrid1->SetColumns(c);
+  c.insert(c.begin(), col("colOrdem", "ORDEM_CARREGAMENTO", "Ordem"));
+  DBGrid2->SetColumns(c);
+  // The customer-name choice does not apply here: the columns keep the trade name.
+  rdgNomeSocialRazaoSocial->setEnabled(false);
+  DBGrid2->SortOnTitleClick = true;
+  b_Remove->setEnabled(true);
+  b_Remove_Todos->setEnabled(true);
+}
+
+bool TF_AdicionaPedidoRomaneioCarregamento::IncluiPedidosRomaneio(
+    const std::vector<double>& pedidos, double ordem) {
+  if (const std::optional<double> pedido =
+          romaneio::ObjetoCustoDivergente(conn_, pedidos, Romaneio())) {
+    Erro("A categoria do pedido (" + Numero(*pedido) +
+         ") não possui o mesmo objeto de custo do romaneio!");
+    return false;
+  }
+  for (double pedido : pedidos)
+    if (PodeIncluir(pedido))
+      romaneio::VinculaPedido(conn_, pedido, Romaneio(), usuarioInclusaoRomaneio_,
+                              dataInclusaoRomaneio_, ordem);
+  return true;
+}
+
+void TF_AdicionaPedidoRomaneioCarregamento::Vincula(const std::vector<double>& pedidos,
+                                                    bool mostrado) {
+  double ordem = MaiorPosicao();
+  for (double pedido : pedidos) {
+    if (existe_romaneio) romaneio::AtualizaOrdemCarregamento(conn_, pedido, ordem + 1);
+    ++ordem;
+  }
+  // Every order of the call takes the position after the last one counted.
+  if (!IncluiPedidosRomaneio(pedidos, ordem)) return;
+  AbrePedidos();
+  AbreRomaneio();
+  if (!existe_romaneio) {
+    if (mostrado)
+      romaneio::PosicaoUnica(conn_, pedidos,
+                             Num(Q_Pedido_Romaneio.FieldByName("QUANTIDADE_REGISTROS")));
+    else
+      romaneio::RenumeraPosicoes(conn_, lista_.Empresa, Romaneio(),
+                                 romaneio::SQL_PEDIDOS_ROMANEIO_CARREGAMENTO);
+    AbreRomaneio();
+    if (mostrado) Q_Pedido_Romaneio.Last();
+  }
+}
+
+void TF_AdicionaPedidoRomaneioCarregamento::b_AdicionaClick() {
+  const int focada = Q_Pedidos.RecNo();
+  std::vector<int> posicoes = DBGrid1->SelectedPositions();
+  if (posicoes.empty()) {
+    Erro(kSelecione);
+    return;
+  }
+  // In the list's order; a marchant order goes only alone.
+  std::sort(posicoes.begin(), posicoes.end());
+  std::vector<double> pedidos;
+  size_t marchant = 0;
+  for (int posicao : posicoes) {
+    Q_Pedidos.SetRecNo(posicao + 1);
+    pedidos.push_back(Q_Pedidos.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+    if (Marchant(Q_Pedidos)) ++marchant;
+  }
+  if (focada > 0) Q_Pedidos.SetRecNo(focada);
+  if (marchant > 0 && !(marchant == 1 && pedidos.size() == 1)) {
+    Erro(kMarchantSozinho);
+    return;
+  }
+  const bool mostrado = Q_Pedido_Romaneio.Active();
+  if (mostrado) {
+    if (Num(Q_Pedido_Romaneio.FieldByName("MARCHANT")) > 0 &&
+        Txt(Q_Pedidos.FieldByName("COMPOSICAO")) == "R") {
+      Informa("O Romaneio já possui um represente Marchant. Crie um novo Romaneio!! ");
+      return;
+    }
+  } else {
+    sequencial_romaneio.clear();
+    if (!CriaOuEscolheRomaneio(Q_Pedidos)) return;
+  }
+  Vincula(pedidos, mostrado);
+}
+
+void TF_AdicionaPedidoRomaneioCarregamento::b_Adiciona_TodosClick() {
+  if (Q_Pedidos.Active() && !Q_Pedidos.IsEmpty() &&
+      Num(Q_Pedidos.FieldByName("QTDE_MARCHANT")) > 1) {
+    Erro(kMarchantSozinho);
+    return;
+  }
+  AbrePedidos();
+  std::vector<double> todos;
+  for (Q_Pedidos.First(); !Q_Pedidos.Eof(); Q_Pedidos.Next())
+    todos.push_back(Q_Pedidos.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+  DBGrid1->selectAll();
+  Q_Pedidos.First();
+  if (todos.empty()) return;
+  if (!Q_Pedido_Romaneio.Active()) {
+    sequencial_romaneio.clear();
+    if (!CriaOuEscolheRomaneio(Q_Pedidos)) return;
+    Vincula(todos, false);
+    return;
+  }
+  // One order at a time after the last position, so that a refusal keeps those linked before.
+  double ordem = MaiorPosicao();
+  for (double pedido : todos) {
+    AbreRomaneio();
+    double posicao = ordem + 1;
+    if (!existe_romaneio) {
+      Q_Pedido_Romaneio.Last();
+      posicao = ordem =
+          (Q_Pedido_Romaneio.IsEmpty() ? 0
+                                       : Num(Q_Pedido_Romaneio.FieldByName("ORDEM_CARREGAMENTO"))) +
+          1;
+    }
+    if (!sequencial_romaneio.empty() && !IncluiPedidosRomaneio({pedido}, posicao)) break;
+    ++ordem;
+  }
+  AbrePedidos();
+  AbreRomaneio();
+}
+
 void VinculaFormsRomaneioPedidos() {}
 
 namespace {
 
 // Opened as the order list's "&Gerar Romaneio" opens it, for a company and a period.
-const RegistraForm kRegistro(
-    "TF_AdicionaPedidoRomaneio", {"CODIGO_EMPRESA", "DATA", "DATA_FINAL", "ROMANEIO"},
-    [](db::Connection& conn, const ArgumentosForm& argumentos) {
-      ListaPedidosRomaneio lista;
-      lista.Empresa = ArgumentoNumero(argumentos, "CODIGO_EMPRESA");
-      const auto data = [&](const char* chave) {
-        const auto it = argumentos.find(chave);
-        return it == argumentos.end() ? Date() : StrToDate(it->second);
-      };
-      lista.Data = data("DATA");
-      lista.DataFinal = data("DATA_FINAL");
-      lista.AlterarPedidos = true;
-      const Variant filtro = conn.SelectValue(
-          "SELECT FILTRO_DIGITACAO_PEDIDO FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
-          {Variant(lista.Empresa)});
-      TF_AdicionaPedidoRomaneio form(conn, lista);
-      form.vFiltro_digitacao_pedido =
-          filtro.IsNullOrEmpty() || filtro.AsString() != "E" ? "R" : "E";
-      // ROMANEIO: a pending load list taken up as its "Romaneio" button does.
-      const auto it = argumentos.find("ROMANEIO");
-      if (it != argumentos.end()) {
-        const double romaneio = StrToFloat(it->second);
-        const auto mostra = form.OnShow;
-        form.OnShow = [&form, mostra, romaneio] {
-          mostra();
-          form.RetomaRomaneio(romaneio);
-        };
-      }
-      form.ShowModal();
-    });
+template <class Form>
+void AbreAdicionaPedido(db::Connection& conn, const ArgumentosForm& argumentos) {
+  ListaPedidosRomaneio lista;
+  lista.Empresa = ArgumentoNumero(argumentos, "CODIGO_EMPRESA");
+  const auto data = [&](const char* chave) {
+    const auto it = argumentos.find(chave);
+    return it == argumentos.end() ? Date() : StrToDate(it->second);
+  };
+  lista.Data = data("DATA");
+  lista.DataFinal = data("DATA_FINAL");
+  lista.AlterarPedidos = true;
+  const Variant filtro = conn.SelectValue(
+      "SELECT FILTRO_DIGITACAO_PEDIDO FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+      {Variant(lista.Empresa)});
+  Form form(conn, lista);
+  form.vFiltro_digitacao_pedido = filtro.IsNullOrEmpty() || filtro.AsString() != "E" ? "R" : "E";
+  // ROMANEIO: a pending load list taken up as its "Romaneio" button does.
+  const auto it = argumentos.find("ROMANEIO");
+  if (it != argumentos.end()) {
+    const double romaneio = StrToFloat(it->second);
+    const auto mostra = form.OnShow;
+    form.OnShow = [&form, mostra, romaneio] {
+      mostra();
+      form.RetomaRomaneio(romaneio);
+    };
+  }
+  form.ShowModal();
+}
+
+const RegistraForm kRegistro("TF_AdicionaPedidoRomaneio",
+                             {"CODIGO_EMPRESA", "DATA", "DATA_FINAL", "ROMANEIO"},
+                             AbreAdicionaPedido<TF_AdicionaPedidoRomaneio>);
+const RegistraForm kRegistroCarregamento("TF_AdicionaPedidoRomaneioCarregamento",
+                                         {"CODIGO_EMPRESA", "DATA", "DATA_FINAL", "ROMANEIO"},
+                                         AbreAdicionaPedido<TF_AdicionaPedidoRomaneioCarregamento>);
 
 // The load-list choice as the adding forms open it (FILTRO R by region, E by team).
 const RegistraForm kRegistroSelecao("TF_DigitacaoPedidoSelecionaRomaneio", {"FILTRO"},

@@ -12,6 +12,7 @@
 #include "platform/data/query.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
+#include "sales/lista/romaneio_pedidos.h"
 
 namespace kapro {
 
@@ -85,8 +86,8 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   ui::Label *Label4, *Label5;
 
   void FormShow() override;
-  void b_AdicionaClick();
-  void b_Adiciona_TodosClick();
+  virtual void b_AdicionaClick();
+  virtual void b_Adiciona_TodosClick();
   void b_RemoveClick();
   void b_Remove_TodosClick();
   void b_SobeClick();
@@ -99,7 +100,7 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   void RetomaRomaneio(double romaneio);
   void B_FiltrarClick();
   // Closing with a load list shown asks whether to send it (else every order is taken off);
-  // false keeps the form open.
+  // false keeps the form open. By loading order it stays open, silently.
   bool PodeFechar();
   // The selected rows' orders of a grid, in display order.
   std::vector<double> Selecionados(ui::DBGrid* grid, data::DataSet& ds) const;
@@ -107,7 +108,12 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   // list only when a user with the right confirms it; who and when are kept for the link.
   bool validaClienteInadimplenteRomaneio(double empresa, double cliente, const std::string& nome);
 
- private:
+ protected:
+  // By loading order (TF_AdicionaPedidoRomaneioCarregamento): its own statements and weight,
+  // positions kept on linking, orders with picked boxes left by "<<", the tax-registry consult
+  // always run and no delivery-order reversal at sending.
+  TF_AdicionaPedidoRomaneio(db::Connection& conn, ListaPedidosRomaneio lista, QWidget* owner,
+                            FabricaConsultaSefazRomaneio consulta, bool carregamento);
   // The available orders' statement: the base one (with the opener's orders when it listed
   // them), or the one filtered by delivery date.
   void InstalaSql(bool filtroEntrega);
@@ -118,17 +124,43 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   void Ocioso();
   void Adiciona(const std::vector<double>& escolhidos, bool todos);
   bool CriaOuEscolheRomaneio(const data::DataSet& referencia);
+  // The production release and the overdue customer of an available order.
+  bool PodeIncluir(double pedido);
   void IncluiPedidosRomaneio(const std::vector<double>& pedidos);
+  // The highest position on the load list (0 without orders).
+  double MaiorPosicao();
   double Romaneio() const;
   // The load list has an order sent to the route planner; `roteirizador` names the product.
   bool Roteirizado(double romaneio, std::string& roteirizador);
   bool PermiteAlterarRoteirizado();
+  // The grid's orders as it shows them.
+  std::vector<double> OrdemExibida(ui::DBGrid* grid, data::DataSet& ds) const;
+  const bool carregamento_;
   db::Connection& conn_;
   ListaPedidosRomaneio lista_;
   FabricaConsultaSefazRomaneio consulta_;
   bool filtrarData_ = true, porPedidosLista_ = false;
   std::string usuarioInclusaoRomaneio_;
   TDateTime dataInclusaoRomaneio_;
+};
+
+// The load lists of companies that work with a loading order: open orders offered too, the
+// categories' cost object matching the load list's, every order of one ">" given the same
+// position, a load list with orders not closed.
+class TF_AdicionaPedidoRomaneioCarregamento : public TF_AdicionaPedidoRomaneio {
+ public:
+  TF_AdicionaPedidoRomaneioCarregamento(db::Connection& conn, ListaPedidosRomaneio lista,
+                                        QWidget* owner = nullptr,
+                                        FabricaConsultaSefazRomaneio consulta = {});
+  void b_AdicionaClick() override;
+  void b_Adiciona_TodosClick() override;
+
+ private:
+  // The cost objects, then each order's checks; the linked ones take `ordem`. False when the
+  // cost objects differ (nothing linked).
+  bool IncluiPedidosRomaneio(const std::vector<double>& pedidos, double ordem);
+  // Links the orders to the load list just created or chosen, or to the one shown.
+  void Vincula(const std::vector<double>& pedidos, bool mostrado);
 };
 
 void VinculaFormsRomaneioPedidos();

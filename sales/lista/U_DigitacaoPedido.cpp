@@ -29,6 +29,9 @@ namespace kapro::lista {
 
 namespace {
 
+const char* const kNomesProducao[4] = {
+    "ckbProducaoSobEncomendaPlanejamento", "ckbProducaoSobEncomendaProduzindo",
+    "ckbProducaoSobEncomendaFinalizado", "ckbProducaoSobEncomendaEstoque"};
 const char* const kNomesSituacao[8] = {"cbIncompletos", "cbPendentes", "cbExpedidos",
                                        "cbEmExpedicao", "cbAprovados", "cbCancelados",
                                        "cbFaturados",   "cbReprovados"};
@@ -62,6 +65,15 @@ std::string Cod(double v) {
   return FormatFloat("0", v);
 }
 
+// The sum of a field over the visible records, the cursor left where it is.
+double Soma(data::DataSet& ds, const char* campo) {
+  if (!ds.Active()) return 0;
+  const int i = ds.FieldByName(campo).Index();
+  double total = 0;
+  for (int p = 0; const data::Record* r = ds.VisibleRecord(p); ++p) total += Num(r->values[i]);
+  return total;
+}
+
 }  // namespace
 
 TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
@@ -70,6 +82,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
       Q_Empresa(&conn),
       Q_Parametros(&conn),
       Q_VerificaPermissao(&conn),
+      Q_ItemPedido(&conn),
       conn_(conn) {
   MarcaFormListaCriado();
   setObjectName("F_DigitacaoPedido");
@@ -149,9 +162,11 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
     lbRegiaoVenda->setVisible(regiao);
     btnPesqRegiaoVenda->setVisible(regiao);
     Word_Search->clear();
+    HabilitaPeriodo();
     ComboOperador->SetItemIndex(3);
     Word_Search->setFocus();
   });
+  QObject::connect(Word_Search, &QLineEdit::textEdited, [this] { HabilitaPeriodo(); });
 
   gbSituacoes = new ui::GroupBox("gbSituacoes", "Situações", Client());
   auto* situacoes = new QGridLayout;
@@ -177,6 +192,25 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   });
   gbSituacoes->setLayout(situacoes);
 
+  gbProducaoEncomenda = new ui::GroupBox("gbProducaoEncomenda", "Encomenda", Client());
+  auto* producao = new QGridLayout;
+  ckbProducaoSobEncomenda =
+      new ui::CheckBox("ckbProducaoSobEncomenda", "&Produção sob Encomenda", gbProducaoEncomenda);
+  ckbProducaoSobEncomenda->setChecked(true);
+  producao->addWidget(ckbProducaoSobEncomenda, 0, 0, 1, 2);
+  for (int i = 0; i < 4; ++i) {
+    ckbProducao[i] =
+        new ui::CheckBox(kNomesProducao[i], lista_pedidos::PRODUCAO[i], gbProducaoEncomenda);
+    ckbProducao[i]->setChecked(true);
+    producao->addWidget(ckbProducao[i], 1 + i / 2, i % 2);
+    QObject::connect(ckbProducao[i], &QCheckBox::clicked, [this, i] { ckbProducaoClick(i); });
+  }
+  QObject::connect(ckbProducaoSobEncomenda, &QCheckBox::clicked, [this](bool marcado) {
+    for (ui::CheckBox* c : ckbProducao) c->setChecked(marcado);
+  });
+  gbProducaoEncomenda->setLayout(producao);
+  gbProducaoEncomenda->setVisible(false);
+
   grd_Pedido = new ui::DBGrid("grd_Pedido", Client());
   grd_Pedido->SetDataSource(&DS_MainTable);
   grd_Pedido->SetReadOnly(true);
@@ -199,7 +233,19 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
                                                      {"colCep", "Cliente"},
                                                      {"colCidade", "Cliente"},
                                                      {"colUF", "Cliente"},
-                                                     {"colRegiao", "Cliente"}};
+                                                     {"colRegiao", "Cliente"},
+                                                     {"colModelo", "Faturamento"},
+                                                     {"colEspecieNota", "Faturamento"},
+                                                     {"colNotaFiscal", "Faturamento"},
+                                                     {"colSerie", "Faturamento"},
+                                                     {"colDataFaturamento", "Faturamento"},
+                                                     {"colSituacaoNota", "Faturamento"},
+                                                     {"colUsuarioCriacao", "Criação"},
+                                                     {"colDataCriacao", "Criação"},
+                                                     {"colUsuarioAlteracao", "Alteração"},
+                                                     {"colDataAlteracao", "Alteração"},
+                                                     {"colUsuarioCancelamento", "Cancelamento"},
+                                                     {"colDataCancelamento", "Cancelamento"}};
   const auto col = [&bandas](const char* nome, const char* campo, const char* titulo,
                              const char* formato = "") {
     ui::GridColumn c = ui::GridColumn::Of(nome, campo, titulo);
@@ -210,6 +256,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   grd_Pedido->SetColumns({col("colEmpresa", "CODIGO_EMPRESA", "Emp."),
                           col("colNumero", "NUMERO_PEDIDO", "Nº Pedido"),
                           col("colSituacao", "SITUACAO_PED", "Situação"),
+                          col("colEncomenda", "DESCRICAO_SITUACAO_PRODUCAO", "Encomenda"),
                           col("colCategoria", "DESCRICAO_CATEGORIA_GRID", "Categoria"),
                           col("colRomaneio", "SEQUENCIAL_ROMANEIO", "Romaneio"),
                           col("colEntrega", "DATA_ENTREGA", "Data Entrega", "dd/mm/yyyy"),
@@ -225,9 +272,22 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
                           col("colEspecie", "DESCRICAO_ESPECIE_COBRANCA", "Espécie Cobrança"),
                           col("colTipoPessoa", "DESCRICAO_TIPO_PESSOA", "Tipo Pessoa"),
                           col("colCnpj", "CGC_CLIENTE", "CNPJ/CPF"),
+                          col("colCep", "CEP", "CEP"),
                           col("colCidade", "CIDADE", "Cidade"),
                           col("colUF", "UF", "UF"),
-                          col("colRegiao", "REGIAO_VENDA", "Região de Venda")});
+                          col("colRegiao", "REGIAO_VENDA", "Região de Venda"),
+                          col("colModelo", "MODELO_NF", "Modelo"),
+                          col("colEspecieNota", "ESPECIE", "Espécie"),
+                          col("colNotaFiscal", "NR_NF", "Nota Fiscal"),
+                          col("colSerie", "SERIE", "Série"),
+                          col("colDataFaturamento", "DATA_FATURAMENTO", "Data", "dd/mm/yyyy"),
+                          col("colSituacaoNota", "SITUACAO_NF", "Situação"),
+                          col("colUsuarioCriacao", "USUARIO_CRIACAO", "Usuário"),
+                          col("colDataCriacao", "DATA_CRIACAO_TRATADA", "Data", "dd/mm/yyyy hh:nn"),
+                          col("colUsuarioAlteracao", "USUARIO_ALTERACAO", "Usuário"),
+                          col("colDataAlteracao", "DATA_ALTERACAO", "Data", "dd/mm/yyyy hh:nn"),
+                          col("colUsuarioCancelamento", "USUARIO_CANCELAMENTO", "Usuário"),
+                          col("colDataCancelamento", "DATA_CANCELAMENTO", "Data", "dd/mm/yyyy")});
   grd_Pedido->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor& fundo) {
     ui::DataSetModel* m = grd_Pedido->Model();
     const std::string s = m->Text(m->RowOfPosition(posicao), m->ColumnIndex("colSituacao"));
@@ -236,7 +296,31 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
     if (posicao % 2 == 1) fundo = QColor(244, 244, 244);
   };
   grd_Pedido->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
-  Q_MainTable.AfterScroll = [this](data::DataSet&) { AtualizaBotoes(); };
+  Q_MainTable.AfterScroll = [this](data::DataSet&) {
+    if (Q_MainTable.ControlsDisabled()) return;
+    AtualizaBotoes();
+    AbreItens();
+  };
+  Q_ItemPedido.SQL.SetText(lista_pedidos::SQL_ITENS_PEDIDO);
+  grd_ItemPedido = new ui::DBGrid("grd_ItemPedido", Client());
+  grd_ItemPedido->SetDataSource(&DS_ItemPedido);
+  grd_ItemPedido->SetReadOnly(true);
+  grd_ItemPedido->SetColumns(
+      {col("colItemProduto", "CODIGO_PRODUTO", "Produto"),
+       col("colItemDescricao", "NOME", "Descrição"),
+       col("colItemQuantidade", "QUANTIDADE", "Quantidade", ",0.000;(,0.000)"),
+       col("colItemOriginal", "QUANTIDADE_ORIGINAL", "Qtde Original", ",0.000;(,0.000)"),
+       col("colItemPeso", "PESO_LIQUIDO", "Peso", ",0.000;(,0.000)"),
+       col("colItemUnidade", "TIPO_UNIDADE", "Und."),
+       col("colItemUnitario", "VALOR_UNITARIO", "Unitário", ",0.00;(,0.00)"),
+       col("colItemTotal", "VALOR_TOTAL", "Total", ",0.00;(,0.00)")});
+  grd_ItemPedido->setFixedHeight(150);
+  lblRodapePedido = new ui::Label("lblRodapePedido", "", Client());
+  lblRodapeItens = new ui::Label("lblRodapeItens", "", Client());
+  b_Expandir = new ui::Button("b_Expandir", "Expandir Ítens", Client());
+  b_Retrair = new ui::Button("b_Retrair", "Retrair Ítens", Client());
+  b_Expandir->OnClick = [this] { RunAction([this] { b_ExpandirClick(); }); };
+  b_Retrair->OnClick = [this] { RunAction([this] { b_RetrairClick(); }); };
   Q_MainTable.AfterInsert = [this](data::DataSet&) { MainTableAfterInsert(); };
   Q_MainTable.BeforePost = [this](data::DataSet&) { MainTableBeforePost(); };
   Q_MainTable.BeforeEdit = [this](data::DataSet&) { MainTableBeforeEdit(); };
@@ -276,21 +360,21 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
   B_Cancela->OnClick = [this] { RunAction([this] { B_CancelaClick(); }); };
   B_MoverPedido->OnClick = [this] { RunAction([this] { B_MoverPedidoClick(); }); };
 
-  ui::Lay(
-      Client(),
-      ui::Column(
-          {ui::Row(
-               {ui::Column({ui::Fields(
-                    {{"lbEmpresa", "Empresa", {ComboEmpresa}},
-                     {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
-                     {"lbCampo",
-                      "Pesquisar",
-                      {ComboCampo, ComboOperador, Word_Search, btnPesquisaCliente, lbCliente,
-                       btnPesqEquipeVendas, lbEquipeVendas, btnPesqRegiaoVenda, lbRegiaoVenda}}})}),
-                gbSituacoes, ui::Stretch()}),
-           cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido),
-           ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel,
-                    cxButton1, ui::Stretch(), B_Carregamento, B_Cancela, B_MoverPedido})}));
+  ui::Lay(Client(),
+          ui::Column({ui::Row({ui::Column({ui::Fields(
+                                   {{"lbEmpresa", "Empresa", {ComboEmpresa}},
+                                    {"lbPeriodo", "Período", {ComboTipoData, ComboPeriodo, pnData}},
+                                    {"lbCampo",
+                                     "Pesquisar",
+                                     {ComboCampo, ComboOperador, Word_Search, btnPesquisaCliente,
+                                      lbCliente, btnPesqEquipeVendas, lbEquipeVendas,
+                                      btnPesqRegiaoVenda, lbRegiaoVenda}}})}),
+                               gbSituacoes, gbProducaoEncomenda, ui::Stretch()}),
+                      cb_somente_aguardando_liberacao, ui::Grow(grd_Pedido), lblRodapePedido,
+                      grd_ItemPedido, lblRodapeItens,
+                      ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
+                               btnExportaExcel, cxButton1, b_Expandir, b_Retrair, ui::Stretch(),
+                               B_Carregamento, B_Cancela, B_MoverPedido})}));
   resize(1280, 720);
 
   // Creation: the companies with the session's one chosen, the user's permissions, the
@@ -359,6 +443,23 @@ void TF_DigitacaoPedido::Word_SearchExit() {
   }
 }
 
+void TF_DigitacaoPedido::ckbProducaoClick(int box) {
+  for (ui::CheckBox* c : ckbProducao)
+    if (c->isChecked()) return;
+  ckbProducao[(box + 1) % 4]->setChecked(true);
+}
+
+void TF_DigitacaoPedido::HabilitaPeriodo() {
+  const bool porNumero =
+      (ComboCampo->ItemIndex() == static_cast<int>(lista_pedidos::Campo::NumeroPedido) ||
+       ComboCampo->ItemIndex() == static_cast<int>(lista_pedidos::Campo::Romaneio)) &&
+      !QString::fromStdString(Word_Search->Text()).trimmed().isEmpty();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ComboTipoData, ComboPeriodo, Data, DataFinal, cb_somente_aguardando_liberacao,
+           gbSituacoes, findChild<QWidget*>("lbPeriodo"), findChild<QWidget*>("lb1")})
+    if (w) w->setEnabled(!porNumero);
+}
+
 void TF_DigitacaoPedido::AbreParametros() {
   Q_Parametros.Close();
   Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsFloat(Empresa());
@@ -369,10 +470,16 @@ void TF_DigitacaoPedido::AbreParametros() {
   vFiltro_digitacao_pedido = parametro("FILTRO_DIGITACAO_PEDIDO") == "E" ? "E" : "R";
   // The customer's name column: its company name or its trade name, as the company chose.
   std::vector<ui::GridColumn> colunas = grd_Pedido->Model()->Columns();
-  for (ui::GridColumn& c : colunas)
+  // The production column and boxes where the company produces to order.
+  const bool encomenda =
+      !Q_Parametros.IsEmpty() && Num(Q_Parametros.FieldByName("UTILIZA_PRODUCAO_ENCOMENDA")) == 1;
+  for (ui::GridColumn& c : colunas) {
     if (c.Name == "colNome")
       c.Caption = parametro("TIPO_NOME_CLIENTE") == "R" ? "Razão Social" : "Nome Fantasia";
+    if (c.Name == "colEncomenda") c.Visible = encomenda;
+  }
   grd_Pedido->SetColumns(colunas);
+  gbProducaoEncomenda->setVisible(encomenda);
 }
 
 double TF_DigitacaoPedido::Empresa() const {
@@ -421,6 +528,8 @@ lista_pedidos::Busca TF_DigitacaoPedido::BuscaAtual() const {
     lista_pedidos::IntervaloPeriodo(periodo, DataServidor(conn_), b.Inicio, b.Fim);
   }
   for (int i = 0; i < 8; ++i) b.Situacoes[i] = cbSituacao[i]->isChecked();
+  b.FiltraProducao = gbProducaoEncomenda->isVisibleTo(this) && ckbProducaoSobEncomenda->isChecked();
+  for (int i = 0; i < 4; ++i) b.Producao[i] = ckbProducao[i]->isChecked();
   b.Consulta = origem == "CO";
   b.SomenteAguardandoLiberacao =
       cb_somente_aguardando_liberacao->isEnabled() && cb_somente_aguardando_liberacao->isChecked();
@@ -455,6 +564,47 @@ void TF_DigitacaoPedido::B_LocalizaClick() {
   Q_MainTable.Open();
   Q_MainTable.First();
   AtualizaBotoes();
+  AbreItens();
+  lblRodapePedido->setText(QString::fromStdString(RodapePedidos()));
+}
+
+void TF_DigitacaoPedido::AbreItens() {
+  Q_ItemPedido.Close();
+  if (!grd_ItemPedido->isVisibleTo(this) || !Q_MainTable.Active() || Q_MainTable.IsEmpty()) {
+    lblRodapeItens->clear();
+    return;
+  }
+  Q_ItemPedido.ParamByName("SEQUENCIAL_PEDIDO")
+      .SetValue(Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+  Q_ItemPedido.Open();
+  lblRodapeItens->setText(QString::fromStdString(RodapeItens()));
+}
+
+void TF_DigitacaoPedido::b_ExpandirClick() {
+  grd_ItemPedido->setVisible(true);
+  lblRodapeItens->setVisible(true);
+  AbreItens();
+}
+
+void TF_DigitacaoPedido::b_RetrairClick() {
+  grd_ItemPedido->setVisible(false);
+  lblRodapeItens->setVisible(false);
+  AbreItens();
+}
+
+std::string TF_DigitacaoPedido::RodapePedidos() {
+  const int pedidos = Q_MainTable.Active() ? Q_MainTable.RecordCount() : 0;
+  return (pedidos == 0 ? std::string() : FormatFloat(",0", pedidos) + " Pedidos   ") +
+         "Peso Total: " + FormatFloat(",0.000", Soma(Q_MainTable, "PESO")) +
+         "   Desconto: " + FormatFloat(",0.00", Soma(Q_MainTable, "TOTAL_DESCONTOS")) +
+         "   Valor Total: " + FormatFloat(",0.00", Soma(Q_MainTable, "VALOR_TOTAL"));
+}
+
+std::string TF_DigitacaoPedido::RodapeItens() {
+  return "Total: " + FormatFloat(",0.00", Soma(Q_ItemPedido, "VALOR_TOTAL")) +
+         "   Quantidade: " + FormatFloat(",0.000", Soma(Q_ItemPedido, "QUANTIDADE")) +
+         "   Peso: " + FormatFloat(",0.000", Soma(Q_ItemPedido, "PESO_LIQUIDO")) +
+         "   Qtde Original: " + FormatFloat(",0.000", Soma(Q_ItemPedido, "QUANTIDADE_ORIGINAL"));
 }
 
 void TF_DigitacaoPedido::Pesquisa(const std::string& sql) {
@@ -496,7 +646,8 @@ void TF_DigitacaoPedido::AtualizaBotoes() {
                         Num(Q_MainTable.FieldByName("ROM_EXPEDIDO")) != 0;
   B_Carregamento->setEnabled(!cancelado && !expedido);
   B_Cancela->setEnabled(!vazio && !cancelado && Permissao("CANCELAR_PEDIDO") == 1);
-  B_Altera->setEnabled(!vazio);
+  // An order of a sales contract is changed in its contract.
+  B_Altera->setEnabled(!vazio && Q_MainTable.FieldByName("ID_CONTRATO").IsNull());
   B_MoverPedido->setText(!vazio && !Q_MainTable.FieldByName("CODIGO_EMPRESA_MOVIDO").IsNull() &&
                                  !cancelado
                              ? "Desfazer &Mover"
@@ -719,11 +870,13 @@ void TF_DigitacaoPedido::B_CarregamentoClick() {
   }
   LimpaClausulaIn(conn_, romaneio::CHAVE_PEDIDOS_LISTA);
   int postos = 0;
+  Q_MainTable.DisableControls();
   for (Q_MainTable.First(); !Q_MainTable.Eof(); Q_MainTable.Next()) {
     InsereClausulaIn(conn_, romaneio::CHAVE_PEDIDOS_LISTA,
                      Q_MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
     ++postos;
   }
+  Q_MainTable.EnableControls();
   Q_MainTable.First();
   ListaPedidosRomaneio lista;
   lista.Empresa = Empresa();
@@ -736,7 +889,15 @@ void TF_DigitacaoPedido::B_CarregamentoClick() {
   lista.VisualizaPedidosUsuario = Permissao("VISUALIZA_PEDIDOS_USUARIO") == 1;
   lista.UtilizaProducaoEncomenda =
       !Q_Parametros.IsEmpty() && Num(Q_Parametros.FieldByName("UTILIZA_PRODUCAO_ENCOMENDA")) == 1;
-  {
+  if (!Q_Parametros.IsEmpty() && Num(Q_Parametros.FieldByName("UTILIZA_ORDEM_CARREGAMENTO")) != 0) {
+    // By loading order the period is the one of the date edits, and the listed orders do not
+    // narrow the available ones.
+    lista.Data = StrToDate(Data->Text());
+    lista.DataFinal = StrToDate(DataFinal->Text());
+    TF_AdicionaPedidoRomaneioCarregamento form(conn_, lista);
+    form.vFiltro_digitacao_pedido = vFiltro_digitacao_pedido;
+    ui::ShowModal(&form);
+  } else {
     TF_AdicionaPedidoRomaneio form(conn_, lista);
     form.vFiltro_digitacao_pedido = vFiltro_digitacao_pedido;
     if (postos > 0) form.FiltraPedidosDaLista();

@@ -35,11 +35,33 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   ui::GroupBox* gbSituacoes;
   ui::CheckBox* cbSituacao[8];  // cbIncompletos ... cbReprovados, in the filter's order
   ui::CheckBox* cbSituacoes;
+  // Made-to-order production: the boxes of its four states and of them all, shown where the
+  // company produces to order; a state box never leaves the four unticked.
+  ui::GroupBox* gbProducaoEncomenda;
+  ui::CheckBox* ckbProducao[4];  // Planejamento, Produzindo, Finalizado, Estoque
+  ui::CheckBox* ckbProducaoSobEncomenda;
+  void ckbProducaoClick(int box);
+  // The period and situation controls, disabled while an order or load list number is searched.
+  void HabilitaPeriodo();
   ui::DBGrid* grd_Pedido;
   ui::Button *B_Carregamento, *B_Cancela, *B_MoverPedido;
   // The orders to print are the grid's selected rows (the "Imprime" marks).
   ui::Button *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
   ui::CheckBox* cb_somente_aguardando_liberacao;
+  // The current order's items under the order grid, with their sums; "Expandir Ítens" shows
+  // them and "Retrair Ítens" hides them.
+  data::Query Q_ItemPedido;
+  data::DataSource DS_ItemPedido{&Q_ItemPedido};
+  ui::DBGrid* grd_ItemPedido;
+  ui::Button *b_Expandir, *b_Retrair;
+  void b_ExpandirClick();
+  void b_RetrairClick();
+  void AbreItens();
+  // The footers: "N Pedidos" with the sums of weight, discount and value of the listed orders;
+  // the items' value, quantity, weight and original quantity.
+  ui::Label *lblRodapePedido, *lblRodapeItens;
+  std::string RodapePedidos();
+  std::string RodapeItens();
   // "Exportar para Excel" exports the grid; the hidden cxButton1 stores the situation boxes as
   // the user's preference, restored at show.
   ui::Button *btnExportaExcel, *cxButton1;

@@ -1,7 +1,5 @@
 #include "sales/lista/U_DigitacaoPedidoCancelamento.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
@@ -9,39 +7,39 @@
 #include "framework/forms/U_KAPRO.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/cartao/checkout_cartao.h"
 
 namespace kapro {
 
 namespace {
 
-class CheckoutIndisponivel : public CheckoutCartao {
+class CheckoutServico : public CheckoutCartao {
  public:
-  std::string ConsultarPagamentoIDLink(const std::string&, std::string&) override { Falha(); }
-  std::string CancelarTransacao(const std::string&) override { Falha(); }
-  std::string ExcluirLinkPagamento(const std::string&) override { Falha(); }
+  explicit CheckoutServico(db::Connection& conn) : cliente_(conn) {}
+  std::string ConsultarPagamentoIDLink(const std::string& pedido, std::string& resposta) override {
+    return cliente_.ConsultarPagamentoIDLink(pedido, resposta);
+  }
+  std::string CancelarTransacao(const std::string& pedido) override {
+    std::string resposta;
+    return cliente_.CancelarTransacao(pedido, resposta);
+  }
+  std::string ExcluirLinkPagamento(const std::string& pedido) override {
+    std::string resposta;
+    return cliente_.ExcluirLinkPagamento(pedido, resposta);
+  }
 
  private:
-  [[noreturn]] static void Falha() {
-    throw Exception("O serviço de link de pagamento por cartão não está disponível neste sistema.");
-  }
+  cartao::TCieloCheckout cliente_;
 };
 
 std::string Txt(const data::Field& f) {
   return f.IsNull() ? std::string() : f.AsString();
 }
 
-// getCamposJsonString: a text field of the JSON answer, empty when absent or unreadable.
-std::string CampoJson(const std::string& json, const char* campo) {
-  const auto j = nlohmann::json::parse(json, nullptr, false);
-  if (!j.is_object() || !j.contains(campo)) return "";
-  const auto& v = j[campo];
-  return v.is_string() ? v.get<std::string>() : v.dump();
-}
-
 }  // namespace
 
-std::unique_ptr<CheckoutCartao> CheckoutCartaoIndisponivel() {
-  return std::make_unique<CheckoutIndisponivel>();
+std::unique_ptr<CheckoutCartao> CheckoutCartaoServico(db::Connection& conn) {
+  return std::make_unique<CheckoutServico>(conn);
 }
 
 TF_DigitacaoPedidoCancelamento::TF_DigitacaoPedidoCancelamento(db::Connection& conn, QWidget* owner,
@@ -51,7 +49,7 @@ TF_DigitacaoPedidoCancelamento::TF_DigitacaoPedidoCancelamento(db::Connection& c
       Q_Pedido(&conn),
       conn_(conn),
       checkout_(checkout ? std::move(checkout)
-                         : FabricaCheckoutCartao(CheckoutCartaoIndisponivel)) {
+                         : FabricaCheckoutCartao([&conn] { return CheckoutCartaoServico(conn); })) {
   setObjectName("F_DigitacaoPedidoCancelamento");
   SetCaption("Motivo Cancelamento Pedido");
   B_Sair->setToolTip("Fechar tela");
@@ -120,14 +118,14 @@ bool TF_DigitacaoPedidoCancelamento::CancelaPagamentoCartao(const std::string& n
   if (numero.empty())
     passo("Erro cancelamento Cielo (ConsultarPagamentoIDLink) ", [&](CheckoutCartao& c) {
       std::string resposta;
-      if (c.ConsultarPagamentoIDLink(idLink, resposta) == "OK")
-        numero = CampoJson(resposta, "orderNumber");
+      if (c.ConsultarPagamentoIDLink(numeroPedido, resposta) == "OK")
+        numero = cartao::getCamposJsonString(resposta, "orderNumber");
     });
   if (!numero.empty())
     passo("Erro cancelamento Cielo (CancelarTransacao) ",
-          [&](CheckoutCartao& c) { c.CancelarTransacao(numero); });
+          [&](CheckoutCartao& c) { c.CancelarTransacao(numeroPedido); });
   passo("Erro cancelamento Cielo(ExcluirLinkPagamento) ",
-        [&](CheckoutCartao& c) { c.ExcluirLinkPagamento(idLink); });
+        [&](CheckoutCartao& c) { c.ExcluirLinkPagamento(numeroPedido); });
   return true;
 }
 

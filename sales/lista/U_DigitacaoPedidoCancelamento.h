@@ -12,22 +12,22 @@
 
 namespace kapro {
 
-// The card payment-link service as the cancellation calls it (TCieloCheckout). Each answer is
-// "OK" on success, else the service's error text; a failure of the call itself raises.
+// The card payment-link service as the cancellation calls it, by the order's
+// SEQUENCIAL_PEDIDO (cartao::TCieloCheckout). Each answer is "OK" on success, else the text to
+// show; a failure of the call itself raises.
 class CheckoutCartao {
  public:
   virtual ~CheckoutCartao() = default;
   // `resposta` gets the service's JSON answer.
-  virtual std::string ConsultarPagamentoIDLink(const std::string& idLink,
+  virtual std::string ConsultarPagamentoIDLink(const std::string& pedido,
                                                std::string& resposta) = 0;
-  virtual std::string CancelarTransacao(const std::string& orderNumber) = 0;
-  virtual std::string ExcluirLinkPagamento(const std::string& idLink) = 0;
+  virtual std::string CancelarTransacao(const std::string& pedido) = 0;
+  virtual std::string ExcluirLinkPagamento(const std::string& pedido) = 0;
 };
 // A new client for each step, freed right after it.
 using FabricaCheckoutCartao = std::function<std::unique_ptr<CheckoutCartao>()>;
-// Until the payment-link client is here: every call raises that the service is not available,
-// so a card order with a link is not cancelled.
-std::unique_ptr<CheckoutCartao> CheckoutCartaoIndisponivel();
+// The payment-link client of the order's collection species.
+std::unique_ptr<CheckoutCartao> CheckoutCartaoServico(db::Connection& conn);
 
 class TF_DigitacaoPedidoCancelamento : public TF_Single_Form5 {
  public:

@@ -9,6 +9,12 @@ namespace kapro::lista_pedidos {
 
 namespace {
 
+// An item's value by the item-value routine (I the item, PR its product).
+const char* const kValorItem =
+    "KAPRO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE, "
+    "I.QUANTIDADE_PESO, I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, "
+    "I.PESO_MEDIO_ESTOQUE, PR.UNIDADE_MEDIDA, PR.UNIDADE_MEDIDA, PR.PESO_LIQUIDO, 0, 0, 0, 2)";
+
 // One correlated total over the order's items.
 std::string Itens(const std::string& expressao) {
   return "(SELECT " + expressao +
@@ -31,6 +37,13 @@ std::string MontaSql() {
       "PEDIDO.SITUACAO_MOVIDO, PEDIDO.CODIGO_MODALIDADE_FRETE, PEDIDO.PEDIDO_PLATAFORMA, "
       "PEDIDO.CARTAO_SITUACAO, PEDIDO.DESCONTO_PROMOCIONAL, PEDIDO.DESCONTO_ESPECIAL, "
       "PEDIDO.DESCONTO_DUPLICATA, PEDIDO.VALOR_FRETE, PEDIDO.DATA_CRIACAO, PEDIDO.CRIACAO, "
+      "NVL(PEDIDO.DATA_CRIACAO, PEDIDO.DATA_EMISSAO) DATA_CRIACAO_TRATADA, "
+      "PEDIDO.USUARIO_CRIACAO, PEDIDO.USUARIO_ALTERACAO, PEDIDO.DATA_ALTERACAO, "
+      "PEDIDO.USUARIO_CANCELAMENTO, PEDIDO.ID_CONTRATO, NSF.NOTA_SAIDA NR_NF, NSF.ESPECIE, "
+      "NSF.SERIE, CASE WHEN NSF.ID_NOTA_FISCAL IS NULL THEN NULL WHEN NSF.SITUACAO = 'G' THEN "
+      "'Gerada' WHEN NSF.SITUACAO = 'I' THEN 'Autorizada' WHEN NSF.SITUACAO = 'C' THEN "
+      "'Cancelada' WHEN NSF.SITUACAO = 'R' THEN 'Denegada' ELSE 'Divergente' END SITUACAO_NF, "
+      "NVL(NF.MODELO_NF, MD.CODIGO_MODELO) MODELO_NF, "
       "CL.CGC CGC_CLIENTE, CL.TIPO_PESSOA, CL.CEP, CL.CIDADE, CL.UF, "
       "SUBSTR(CASE WHEN NVL(PA.TIPO_NOME_CLIENTE, 'F') = 'R' THEN CL.RAZAO_SOCIAL ELSE "
       "NVL(CL.NOME_FANTAZIA, CL.RAZAO_SOCIAL) END, 1, 60) NOME_CLIENTE, "
@@ -51,14 +64,9 @@ std::string MontaSql() {
       "PEDIDO.SEQUENCIAL_PEDIDO) NOTA_SAIDA, "
       "CASE WHEN TP.VARIACAO_UNIDADE_VENDIDA = 1 AND TP.TIPO_QTDE_NEGOCIADA = 'P' THEN 1 ELSE 0 "
       "END PEDIDO_MIX, " +
-      Itens(
-          "NVL(SUM(KAPRO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE, "
-          "I.QUANTIDADE_PESO, I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, "
-          "I.PESO_MEDIO_ESTOQUE, PR.UNIDADE_MEDIDA, PR.UNIDADE_MEDIDA, PR.PESO_LIQUIDO, 0, 0, 0, "
-          "2)), 0)") +
-      " VALOR_TOTAL, " + Itens("COUNT(*)") + " QUANTIA_ITENS, " +
-      Itens("NVL(SUM(CASE WHEN I.EXPEDIDO = 1 THEN 1 ELSE 0 END), 0)") + " COUNT_EXPEDIDO, " +
-      Itens("NVL(SUM(I.QUANTIDADE_PESO), 0)") + " QUANTIDADE_PESO, " +
+      Itens("NVL(SUM(" + std::string(kValorItem) + "), 0)") + " VALOR_TOTAL, " + Itens("COUNT(*)") +
+      " QUANTIA_ITENS, " + Itens("NVL(SUM(CASE WHEN I.EXPEDIDO = 1 THEN 1 ELSE 0 END), 0)") +
+      " COUNT_EXPEDIDO, " + Itens("NVL(SUM(I.QUANTIDADE_PESO), 0)") + " QUANTIDADE_PESO, " +
       Itens("NVL(SUM(I.QUANTIDADE_EXPEDIDO), 0)") + " QUANTIDADE_EXPEDIDO, " +
       Itens("NVL(SUM(CASE WHEN I.MODO_EMBARQUE = 'B' THEN 1 ELSE 0 END), 0)") + " MODO_EMBARQUE, " +
       Itens(
@@ -92,6 +100,13 @@ std::string MontaSql() {
       "LEFT JOIN KAPRO_VEN.EQUIPE_VENDA EV ON EV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA "
       "LEFT JOIN KAPRO_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO "
       "LEFT JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA "
+      // The order's latest outgoing invoice and the model of its e-document or category.
+      "LEFT JOIN KAPRO_MAT.NOTA_SAIDA NSF ON NSF.SEQUENCIAL_NOTA_SAIDA = (SELECT "
+      "MAX(X.SEQUENCIAL_NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA X WHERE X.SEQUENCIAL_PEDIDO = "
+      "PEDIDO.SEQUENCIAL_PEDIDO) "
+      "LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NSF.ID_NOTA_FISCAL "
+      "LEFT JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = "
+      "CP.ID_MODELO_DOCUMENTO_EFD "
       "LEFT JOIN KAPRO_RH.FUNCIONARIO F ON F.USERNAME = USER "
       "WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA "
       "AND (:CONSULTA = 1 OR NOT EXISTS (SELECT 1 FROM KAPRO_VEN.CONTAINER CT WHERE "
@@ -154,6 +169,23 @@ void Substitui(std::string& sql, const std::string& marca, const std::string& te
 
 const std::string kSqlPedidos = MontaSql();
 const char* const SQL_PEDIDOS = kSqlPedidos.c_str();
+
+const std::string SQL_ITENS_PEDIDO =
+    std::string(
+        "SELECT /*PRG# 0263*/ I.SEQUENCIAL_ITEM, I.SEQUENCIAL_PEDIDO, I.CODIGO_PRODUTO, PR.NOME, "
+        "CASE I.TIPO_UNIDADE WHEN 'U' THEN 'Und' ELSE 'Peso' END TIPO_UNIDADE, "
+        "NVL(I.QUANTIDADE, 0) QUANTIDADE, NVL(I.QUANTIDADE_ORIGINAL, 0) QUANTIDADE_ORIGINAL, "
+        "NVL(I.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE, CASE P.SITUACAO WHEN 'F' THEN "
+        "I.QUANTIDADE_PESO_BRUTO WHEN 'C' THEN I.PESO_LIQUIDO ELSE CASE WHEN I.TIPO_UNIDADE = "
+        "'U' THEN I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO) ELSE I.QUANTIDADE "
+        "END END PESO, I.PESO_LIQUIDO, I.VALOR_UNITARIO, ") +
+    kValorItem +
+    " VALOR_TOTAL FROM KAPRO_VEN.ITEM_PEDIDO I INNER JOIN KAPRO_VEN.PEDIDO P ON "
+    "P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_VEN.PRODUTO PR ON "
+    "PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+    "/*FILTRO*/ ORDER BY I.SEQUENCIAL_ITEM";
+
+const char* const PRODUCAO[4] = {"Planejamento", "Produzindo", "Finalizado", "Estoque"};
 
 const char* const SITUACOES[8] = {"Incompleto", "Pendente",  "Expedido", "Em Expedição",
                                   "Aprovado",   "Cancelado", "Faturado", "Reprovado"};
@@ -254,6 +286,15 @@ Consulta MontaConsulta(const Busca& busca) {
       }
     if (marcadas > 0 && marcadas < 8)
       Substitui(c.Sql, "/*FILTRO_SITUACAO*/", " AND (SITUACAO_PED IN ( " + lista + " ) ) ");
+  }
+  if (busca.FiltraProducao) {
+    std::string lista;
+    int marcadas = 0;
+    for (int i = 0; i < 4; ++i)
+      if (busca.Producao[i]) lista += std::string(marcadas++ ? ", " : "") + "'" + PRODUCAO[i] + "'";
+    if (marcadas > 0 && marcadas < 4)
+      Substitui(c.Sql, "/*FILTRO_PRODUCAO_ENCOMENDA*/",
+                " AND (DESCRICAO_SITUACAO_PRODUCAO IN ( " + lista + " ) ) ");
   }
   c.Parametros.emplace_back("DATA", Variant(busca.Inicio));
   c.Parametros.emplace_back("DATA_FINAL", Variant(busca.Fim));

@@ -18,8 +18,16 @@ namespace kapro::lista_pedidos {
 // CODIGO_EQUIPE_VENDA.
 extern const char* const SQL_PEDIDOS;
 
+// Q_ItemPedido: the items of :SEQUENCIAL_PEDIDO with the product's name, the unit ("Und" or
+// "Peso"), the quantities (nulls 0), PESO by the order's situation (billed: the gross weighed
+// quantity; cancelled: the net weight; else the quantity, by unit times the average weight),
+// PESO_LIQUIDO and VALOR_TOTAL by the item-value routine, as the list's order total sums it.
+extern const std::string SQL_ITENS_PEDIDO;
+
 // The situation texts, in the order the situation filter lists them.
 extern const char* const SITUACOES[8];
+// The made-to-order production states (DESCRICAO_SITUACAO_PRODUCAO), in the boxes' order.
+extern const char* const PRODUCAO[4];
 
 // ComboCampo and ComboOperador.
 enum class Campo {
@@ -48,10 +56,15 @@ struct Busca {
   bool Situacoes[8] = {true, true, true, true, true, true, true, true};
   bool Consulta = false;  // origem "CO": export orders too
   bool SomenteAguardandoLiberacao = false;
+  // The production boxes, when the company produces to order and "Produção sob Encomenda" is
+  // ticked: one to three of them narrow the list.
+  bool FiltraProducao = false;
+  bool Producao[4] = {true, true, true, true};
 };
 
 // The statement and its values: the field's condition at its marker (the value always bound),
-// the period and the situations unless the search is by order or load list with a text.
+// the period and the situations unless the search is by order or load list with a text, and
+// the production states.
 struct Consulta {
   std::string Sql;
   std::vector<std::pair<std::string, Variant>> Parametros;

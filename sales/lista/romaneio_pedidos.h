@@ -31,7 +31,23 @@ std::string SqlPedidosDisponiveisFiltroData(bool porEquipe);
 // without one (0) last, then by order number; POSICAO numbers them from 1, QUANTIDADE_REGISTROS
 // counts them, QDTE_EXPEDIDO counts the picked boxes of the whole load list, MARCHANT its
 // marchant orders.
-extern const char* const SQL_PEDIDOS_ROMANEIO;
+extern const std::string SQL_PEDIDOS_ROMANEIO;
+
+// The same for companies that assemble load lists by loading order: open orders and those of
+// any situation but cancelled, of any typing user, always of the period (no FILTRAR_DATA nor
+// marker); marchant orders counted without the delivery date; the value counts by the
+// product's unit of measure alone and a unit item not yet shipped adds nothing.
+std::string SqlPedidosDisponiveisCarregamento(bool porEquipe, bool filtroEntrega);
+// Its load list's orders: by the plain position (0 first), then order number; QDTE_EXPEDIDO
+// counts each order's own picked boxes.
+extern const std::string SQL_PEDIDOS_ROMANEIO_CARREGAMENTO;
+// The load list's weight by its items: the quantity of a weight item, else the product's gross
+// weight times the quantity.
+double PesoRomaneioCarregamento(db::Connection& conn, double romaneio);
+// The first of the orders whose category has another cost object than the load list (empty
+// cost objects read as 0); nullopt when they all match or the load list does not exist.
+std::optional<double> ObjetoCustoDivergente(db::Connection& conn,
+                                            const std::vector<double>& pedidos, double romaneio);
 
 // The freight mode of a new load list: the order's own, else the company's default, else 0.
 double ModalidadeFreteReferencia(db::Connection& conn, const data::DataSet& referencia);
@@ -44,10 +60,15 @@ void AtualizaOrdemCarregamento(db::Connection& conn, double pedido, double ordem
 // the company works with production to order.
 bool LiberadoParaExpedicao(const std::string& situacaoProducao, bool utilizaProducaoEncomenda);
 // Links the order to the load list with who authorised it and when.
+// With a position, the same update gives it.
 void VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
-                   TDateTime data);
-// Gives the orders of the load list the positions 1, 2, 3 ... in the load list's order.
-void RenumeraPosicoes(db::Connection& conn, double empresa, double romaneio);
+                   TDateTime data, std::optional<double> ordem = std::nullopt);
+// Gives the orders of the load list the positions 1, 2, 3 ... in the order of `sql` (one of
+// the load-list statements above).
+void RenumeraPosicoes(db::Connection& conn, double empresa, double romaneio,
+                      const std::string& sql = SQL_PEDIDOS_ROMANEIO);
+// Gives the orders the same position in one update.
+void PosicaoUnica(db::Connection& conn, const std::vector<double>& pedidos, double ordem);
 // Takes the orders off the load list (position 0); a billed one refuses the whole removal with
 // its message and nothing changes. The orders that stay are renumbered; a load list left empty
 // is deleted when it belongs to the database user. True when the load list is now empty.
@@ -55,8 +76,15 @@ struct Remocao {
   std::string Recusa;  // the refusal's message, empty when removed
   bool Vazio = false;
 };
+struct ModoRemocao {
+  // The orders as the grid shows them: those that stay are renumbered in this order (empty:
+  // the load list's own order).
+  std::vector<double> OrdemExibida;
+  // An emptied load list is kept while a load-list item refers to it.
+  bool ConfereItensRomaneio = false;
+};
 Remocao RemovePedidos(db::Connection& conn, double empresa, double romaneio,
-                      const std::vector<double>& pedidos);
+                      const std::vector<double>& pedidos, const ModoRemocao& modo = {});
 // Reverses the positions: the last becomes the first (Q_Inverte_Ordem).
 void InverteOrdem(db::Connection& conn, double romaneio);
 // The load list's weight in kilograms (CALCULA_PESO_ITENS_PEDIDO of its orders).
@@ -67,9 +95,9 @@ bool FreteUnicoRomaneio(db::Connection& conn, double empresa, double romaneio);
 // Sends the load list to shipping in one transaction (a transaction already open is committed
 // with it): with the company's delivery order the positions are reversed first, then EXPEDIDO
 // = 1 and the observations. Without the company's sales parameters nothing is written and the
-// answer is false.
+// answer is false. Without `ordemEntrega` the parameters are not read and nothing is reversed.
 bool EnviaExpedicao(db::Connection& conn, double empresa, double romaneio,
-                    const std::string& observacoes);
+                    const std::string& observacoes, bool ordemEntrega = true);
 
 // The oldest due date of the customer's overdue receivable titles of a collection or card
 // charge kind and of its returned post-dated cheques still open, in the company, when the

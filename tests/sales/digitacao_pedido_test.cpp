@@ -228,6 +228,34 @@ TEST_F(DigitacaoPedidoTest, CloseAndReopenFromTheButton) {
             1);
 }
 
+TEST_F(DigitacaoPedidoTest, ACardOrderAsksForItsPaymentLinkBeforeItCloses) {
+  // A card species served by the payment-link service, whose API has no link resource.
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CT', TIPO_INTEGRACAO_API = 1 WHERE "
+      "ID_ESPECIE_COBRANCA = (SELECT ID_ESPECIE_COBRANCA FROM KAPRO_VEN.PEDIDO WHERE "
+      "SEQUENCIAL_PEDIDO = 39001)");
+  Abre(39001);
+  form->Q_Pedido.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-CARTAO");
+  try {
+    form->B_FecharPedidoClick();
+    FAIL() << "the failed link request did not stop the closing";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Erro ao comunicar com a Cielo \rRetorno da API vazio. Por favor verifique.");
+  }
+  // Saved first, and left open.
+  EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE || ' ' || FECHADO FROM KAPRO_VEN.PEDIDO WHERE "
+                  "SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "OC-CARTAO 0");
+  // Not served by the service: closed without a request.
+  conn->ExecSQL("UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO_INTEGRACAO_API = 2");
+  Abre(39001);
+  form->B_FecharPedidoClick();
+  EXPECT_EQ(Valor("SELECT FECHADO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001").AsFloat(),
+            1);
+}
+
 // The form's save runs the order list's checks on the form's own order: a refusal stops it with
 // the form's controls set as the check asks, what the checks derive is stored with the order, and
 // the list's step after the post limits the delivery date.
@@ -312,6 +340,10 @@ TEST_F(DigitacaoPedidoTest, TheSaveRunsTheOrderListsChecks) {
   form->Q_Pedido.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(392);
   form->Grava();
   EXPECT_EQ(Valor(pedido).AsString(), "F/7/125/MUDOU");
+  EXPECT_EQ(Valor("SELECT USUARIO_ALTERACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001 "
+                  "AND DATA_ALTERACAO IS NOT NULL")
+                .AsString(),
+            "DEMO");
   EXPECT_FALSE(form->Edits.at("DBEdit5")->isEnabled());
   EXPECT_FALSE(form->Botoes.at("B_TabelaPreco")->isEnabled());
 

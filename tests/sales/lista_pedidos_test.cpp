@@ -55,7 +55,7 @@ struct CheckoutFalso : CheckoutCartao {
     return "OK";
   }
   std::string ConsultarPagamentoIDLink(const std::string& id, std::string& resposta) override {
-    resposta = R"({"orderNumber": "ORD-77", "status": 2})";
+    resposta = R"({"orders": [{"orderNumber": "ORD-77"}]})";
     return Chama("Consultar " + id);
   }
   std::string CancelarTransacao(const std::string& numero) override {
@@ -190,7 +190,8 @@ TEST_F(ListaPedidosTest, CancellingAsksForAReasonAndCancelsAnOrderPaidByBoleto) 
   Cancela(5);
   EXPECT_EQ(Situacao(39003), "C");
   EXPECT_EQ(Conta("SELECT SEQUENCIAL_MOTIVO_CANCELAMENTO FROM KAPRO_VEN.PEDIDO WHERE "
-                  "SEQUENCIAL_PEDIDO = 39003 AND DATA_CANCELAMENTO IS NOT NULL"),
+                  "SEQUENCIAL_PEDIDO = 39003 AND DATA_CANCELAMENTO IS NOT NULL AND "
+                  "USUARIO_CANCELAMENTO = 'DEMO'"),
             5);
   EXPECT_TRUE(chamadas.empty());
   // The reasons offered: the blank one and every reason but the system's own.
@@ -215,9 +216,9 @@ TEST_F(ListaPedidosTest, ACardOrderUndoesItsPaymentLinkBeforeItIsCancelled) {
        1,
        "LNK-1",
        "",
-       {"Consultar LNK-1", "Cancelar ORD-77", "Excluir LNK-1"},
+       {"Consultar 39003", "Cancelar 39003", "Excluir 39003"},
        "C"},
-      {"link with number", 1, "LNK-1", "ORD-5", {"Cancelar ORD-5", "Excluir LNK-1"}, "C"},
+      {"link with number", 1, "LNK-1", "ORD-5", {"Cancelar 39003", "Excluir 39003"}, "C"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -241,10 +242,18 @@ TEST_F(ListaPedidosTest, AFailingPaymentLinkStepKeepsTheOrder) {
     EXPECT_EQ(std::string(e.what()), "Erro cancelamento Cielo (CancelarTransacao) \rrecusado");
   }
   EXPECT_EQ(Situacao(39003), "A");
-  // Until the payment-link client is here, a card order with a link is not cancelled.
+  // The service's client with no payment-link resource configured: the consult finds nothing
+  // and the link is cleared here, recorded as cancelled.
   TF_DigitacaoPedidoCancelamento dialogo(*conn);
   dialogo.pedido = 39003;
-  EXPECT_THROW(dialogo.CancelaPagamentoCartao("39003"), Exception);
+  EXPECT_TRUE(dialogo.CancelaPagamentoCartao("39003"));
+  EXPECT_EQ(Valor("SELECT NVL(ID_LINK, '-') || CARTAO_SITUACAO FROM KAPRO_VEN.PEDIDO WHERE "
+                  "SEQUENCIAL_PEDIDO = 39003")
+                .AsString(),
+            "-C");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO WHERE "
+                  "SEQUENCIAL_PEDIDO = 39003 AND OPERACAO = 'C' AND STATUS = 5"),
+            1);
 }
 
 TEST_F(ListaPedidosTest, MovingAnOrderCancelsItHereAndCopiesItThereAndUndoingReturnsIt) {
@@ -722,6 +731,90 @@ TEST_F(ListaPedidosTest, GerarRomaneioHandsTheListedOrdersToTheLoadListForm) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN C INNER JOIN KAPRO_VEN.PEDIDO P ON "
                   "P.SEQUENCIAL_PEDIDO = C.NUMERO WHERE C.CHAVE = 2 AND P.CODIGO_CLIENTE <> 3902"),
             0);
+  // A company that loads by loading order gets the other form.
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_ORDEM_CARREGAMENTO = 1");
+  f->EscolheEmpresa(1);
+  std::string aberto;
+  {
+    ui::ModalRunner fecha;
+    fecha.Then([&aberto](QWidget* w) {
+      aberto = w->objectName().toStdString();
+      w->close();
+    });
+    f->B_CarregamentoClick();
+  }
+  EXPECT_EQ(aberto, "F_AdicionaPedidoRomaneioCarregamento");
+}
+
+TEST_F(ListaPedidosTest, ProductionBoxesContractOrdersAndTheSearchByNumber) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_PRODUCAO_ENCOMENDA = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_PRODUCAO = 'PL', ID_CONTRATO = 5 WHERE "
+      "SEQUENCIAL_PEDIDO = 39001");
+  auto f = ListaDezembro(*conn);
+  ASSERT_TRUE(f->gbProducaoEncomenda->isVisibleTo(f.get()));
+  // Only "Planejamento" ticked: the order being planned alone; the state boxes never leave
+  // all four unticked.
+  for (int i = 1; i < 4; ++i) f->ckbProducao[i]->click();
+  f->B_LocalizaClick();
+  ASSERT_EQ(f->Q_MainTable.RecordCount(), 1);
+  EXPECT_EQ(f->Q_MainTable.FieldByName("NUMERO_PEDIDO").AsFloat(), 7001);
+  // An order of a sales contract is not changed here.
+  EXPECT_FALSE(f->B_Altera->isEnabled());
+  f->ckbProducao[0]->click();
+  EXPECT_TRUE(f->ckbProducao[1]->isChecked());
+  // Without production to order, no box and no filter.
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_PRODUCAO_ENCOMENDA = 0");
+  f->EscolheEmpresa(1);
+  f->B_LocalizaClick();
+  EXPECT_FALSE(f->gbProducaoEncomenda->isVisibleTo(f.get()));
+  EXPECT_GT(f->Q_MainTable.RecordCount(), 1);
+  // A number typed in the order search sets the period and situations aside.
+  f->Word_Search->SetText("7001");
+  f->HabilitaPeriodo();
+  EXPECT_FALSE(f->ComboPeriodo->isEnabled());
+  EXPECT_FALSE(f->gbSituacoes->isEnabled());
+  f->ComboCampo->SetItemIndex(static_cast<int>(lista_pedidos::Campo::Cliente));
+  f->HabilitaPeriodo();
+  EXPECT_TRUE(f->ComboPeriodo->isEnabled());
+}
+
+TEST_F(ListaPedidosTest, TheCurrentOrdersItemsAndTheFooters) {
+  auto f = ListaDezembro(*conn);
+  const std::string todos = f->lblRodapePedido->text().toStdString();
+  EXPECT_EQ(
+      todos.rfind(std::to_string(f->Q_MainTable.RecordCount()) + " Pedidos   Peso Total: ", 0), 0u)
+      << todos;
+  f->Word_Search->SetText("7001");
+  f->B_LocalizaClick();
+  ASSERT_EQ(f->Q_MainTable.RecordCount(), 1);
+  // Order 7001: 85.5 kg and 25 units (54 kg net); the items' value is the order's.
+  EXPECT_EQ(f->Q_ItemPedido.RecordCount(), 2);
+  const std::string valor =
+      FormatFloat(",0.00", f->Q_MainTable.FieldByName("VALOR_TOTAL").AsFloat());
+  EXPECT_EQ(f->lblRodapeItens->text().toStdString(),
+            "Total: " + valor + "   Quantidade: 110,500   Peso: 139,500   Qtde Original: 110,500");
+  EXPECT_EQ(f->lblRodapePedido->text().toStdString(),
+            "1 Pedidos   Peso Total: " +
+                FormatFloat(",0.000", f->Q_MainTable.FieldByName("PESO").AsFloat()) +
+                "   Desconto: " +
+                FormatFloat(",0.00", f->Q_MainTable.FieldByName("TOTAL_DESCONTOS").AsFloat()) +
+                "   Valor Total: " + valor);
+  // Collapsed, no items are read; expanded, they follow the current order.
+  f->b_RetrairClick();
+  EXPECT_FALSE(f->Q_ItemPedido.Active());
+  f->Word_Search->SetText("7002");
+  f->B_LocalizaClick();
+  EXPECT_FALSE(f->Q_ItemPedido.Active());
+  f->b_ExpandirClick();
+  ASSERT_EQ(f->Q_ItemPedido.RecordCount(), 1);
+  EXPECT_EQ(f->Q_ItemPedido.FieldByName("TIPO_UNIDADE").AsString(), "Peso");
+  // An empty list has no count.
+  f->Word_Search->SetText("999999");
+  f->B_LocalizaClick();
+  EXPECT_EQ(f->lblRodapePedido->text().toStdString(),
+            "Peso Total: 0,000   Desconto: 0,00   Valor Total: 0,00");
+  EXPECT_TRUE(f->lblRodapeItens->text().isEmpty());
 }
 
 TEST_F(ListaPedidosTest, PrintingHandsTheMarkedOrdersOrTheCurrentOne) {

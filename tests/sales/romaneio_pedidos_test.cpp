@@ -42,19 +42,21 @@ class RomaneioPedidosTest : public teste::BaseDigitacao {
     return v.IsNullOrEmpty() ? "" : v.AsString();
   }
   int Conta(const std::string& sql) { return static_cast<int>(Valor(sql).AsFloat()); }
-  // The orders of the load list by position, "order:position" joined by spaces.
-  std::string Posicoes() {
+  // The orders of a load list by `ordem`, "order:position" joined by spaces.
+  std::string PosicoesDe(double romaneio, const std::string& ordem) {
     std::string r;
     auto st = conn->Prepare(
         "SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO FROM KAPRO_VEN.PEDIDO WHERE "
-        "SEQUENCIAL_ROMANEIO = :R ORDER BY ORDEM_CARREGAMENTO");
-    st->SetParam("R", Variant(Romaneio()));
+        "SEQUENCIAL_ROMANEIO = :R ORDER BY " +
+        ordem);
+    st->SetParam("R", Variant(romaneio));
     st->Execute();
     while (st->Next())
       r += (r.empty() ? "" : " ") + std::to_string(static_cast<int>(st->AsFloat(0))) + ":" +
            std::to_string(static_cast<int>(st->AsFloat(1)));
     return r;
   }
+  std::string Posicoes() { return PosicoesDe(Romaneio(), "ORDEM_CARREGAMENTO"); }
   double Romaneio() { return std::stod(form->sequencial_romaneio); }
   void SelecionaTudo(ui::DBGrid* grid) { grid->selectAll(); }
   void SelecionaPedido(ui::DBGrid* grid, data::DataSet& ds, double pedido) {
@@ -225,6 +227,139 @@ TEST_F(RomaneioPedidosTest, AnOrderInProductionIsSkippedWhereTheCompanyProducesT
   EXPECT_TRUE(romaneio::LiberadoParaExpedicao("EP", false));
   EXPECT_TRUE(romaneio::LiberadoParaExpedicao("FI", true));
   EXPECT_FALSE(romaneio::LiberadoParaExpedicao("PL", true));
+}
+
+// By loading order: open orders offered, positions kept on linking, cost objects matched,
+// orders with picked boxes left by "<<", and no closing while the load list shows orders.
+class RomaneioCarregamentoTest : public RomaneioPedidosTest {
+ protected:
+  struct ConsultaLivre : ConsultaClienteSefazRomaneio {
+    explicit ConsultaLivre(int* chamadas) : chamadas(chamadas) {}
+    void gerenciaConsultaClienteSefaz(double) override { ++*chamadas; }
+    bool validarPedidosSemConsulta() override { return true; }
+    int* chamadas;
+  };
+  RomaneioCarregamentoTest() {
+    // An open order is offered here; only cancelled ones are not.
+    conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO NOT IN (39001, 39002, "
+        "39003)");
+    form.reset();
+    carregamento = std::make_unique<TF_AdicionaPedidoRomaneioCarregamento>(
+        *conn, lista, nullptr,
+        [this](QWidget*) { return std::make_unique<ConsultaLivre>(&consultas); });
+    carregamento->FormShow();
+  }
+  ~RomaneioCarregamentoTest() override { carregamento.reset(); }
+  double Romaneio() { return std::stod(carregamento->sequencial_romaneio); }
+  std::string Posicoes() { return PosicoesDe(Romaneio(), "SEQUENCIAL_PEDIDO"); }
+  // Selects the orders in the available grid and adds them with ">".
+  void Adiciona(std::initializer_list<double> pedidos) {
+    TF_AdicionaPedidoRomaneioCarregamento& f = *carregamento;
+    // The rows first: moving the cursor moves the grid's selection.
+    std::vector<int> linhas;
+    for (double pedido : pedidos) {
+      ASSERT_TRUE(f.Q_Pedidos.Locate("SEQUENCIAL_PEDIDO", {Variant(pedido)}));
+      linhas.push_back(f.DBGrid1->Model()->RowOfPosition(f.Q_Pedidos.RecNo() - 1));
+    }
+    f.DBGrid1->clearSelection();
+    for (int linha : linhas)
+      f.DBGrid1->selectionModel()->select(f.DBGrid1->model()->index(linha, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    f.b_AdicionaClick();
+  }
+  int consultas = 0;
+  std::unique_ptr<TF_AdicionaPedidoRomaneioCarregamento> carregamento;
+};
+
+TEST_F(RomaneioCarregamentoTest, PositionsFollowHowTheLoadListWasTakenUp) {
+  TF_AdicionaPedidoRomaneioCarregamento& f = *carregamento;
+  EXPECT_EQ(f.Q_Pedidos.RecordCount(), 3);  // 39003 is open
+  // A new load list: every order of ">" takes the last count, then 1..n by order number.
+  Adiciona({39001, 39002});
+  EXPECT_EQ(Posicoes(), "39001:1 39002:2");
+  // On the load list shown, the orders of one ">" all take the new number of orders.
+  Adiciona({39003});
+  EXPECT_EQ(Posicoes(), "39001:1 39002:2 39003:3");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003 AND "
+                  "USUARIO_INCLUSAO_ROMANEIO = 'DEMO'"),
+            1);
+
+  // Taken up with "Romaneio", the orders go after the highest position, all on the last one.
+  f.DBGrid2->selectAll();
+  f.b_RemoveClick();
+  Adiciona({39001});
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 4 WHERE SEQUENCIAL_PEDIDO = 39001");
+  f.RetomaRomaneio(Romaneio());
+  EXPECT_TRUE(f.existe_romaneio);
+  Adiciona({39002, 39003});
+  EXPECT_EQ(Posicoes(), "39001:4 39002:6 39003:6");
+  EXPECT_FALSE(f.B_Sair->isEnabled());
+  EXPECT_TRUE(f.b_enviar->isEnabled());
+}
+
+TEST_F(RomaneioCarregamentoTest, AnotherCostObjectStopsTheWholeAddition) {
+  TF_AdicionaPedidoRomaneioCarregamento& f = *carregamento;
+  Adiciona({39001});
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_OBJETO_CUSTO = 77 WHERE "
+      "SEQUENCIAL_ROMANEIO = " +
+      f.sequencial_romaneio);
+  Adiciona({39002, 39003});
+  EXPECT_EQ(UltimaMensagem(),
+            "A categoria do pedido (39002) não possui o mesmo objeto de custo do romaneio!");
+  EXPECT_EQ(Posicoes(), "39001:1");
+  // A marchant order (its agent is its customer, commission by pass-through) goes only alone.
+  conn->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_OBJETO_CUSTO = NULL");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, COMPOSICAO) VALUES (991, 'R')");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = 991, ID_ENTIDADE = (SELECT "
+      "ID_ENTIDADE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 3902) WHERE "
+      "CODIGO_REPRESENTANTE = (SELECT CODIGO_REPRESENTANTE FROM KAPRO_VEN.PEDIDO WHERE "
+      "SEQUENCIAL_PEDIDO = 39003)");
+  f.chkMeusPedidosClick();  // reopens the available orders
+  Adiciona({39002, 39003});
+  EXPECT_EQ(
+      UltimaMensagem(),
+      " É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant ! ");
+  EXPECT_EQ(Posicoes(), "39001:1");
+}
+
+TEST_F(RomaneioCarregamentoTest, PickedOrdersStayAndTheFormKeepsItsLoadList) {
+  TF_AdicionaPedidoRomaneioCarregamento& f = *carregamento;
+  Adiciona({39001, 39002, 39003});
+  const std::string r = f.sequencial_romaneio;
+  // Removing after sorting by the title renumbers in the order shown.
+  f.DBGrid2->Model()->SortBy(f.DBGrid2->Model()->ColumnIndex("colPedido"), false);
+  SelecionaPedido(f.DBGrid2, f.Q_Pedido_Romaneio, 39002);
+  f.b_RemoveClick();
+  EXPECT_EQ(Posicoes(), "39001:2 39003:1");
+  // Closing is refused, silently, while the load list shows orders.
+  const size_t mensagens = dialogos.Messages().size();
+  EXPECT_FALSE(f.PodeFechar());
+  EXPECT_EQ(dialogos.Messages().size(), mensagens);
+  // "<<" leaves the order with picked boxes; the load list row stays with it.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) "
+      "VALUES (990001, 39011)");
+  f.RetomaRomaneio(Romaneio());
+  f.b_Remove_TodosClick();
+  EXPECT_EQ(Posicoes(), "39001:1");
+  EXPECT_FALSE(f.Q_Pedido_Romaneio.Active());
+  // Sending consults the customers always and reverses nothing, sales parameters or not.
+  f.RetomaRomaneio(Romaneio());
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.PARAMETROS");
+  f.Edit1->SetText("DOCA 2");
+  f.b_EnviarClick();
+  EXPECT_EQ(consultas, 1);
+  EXPECT_EQ(Texto("SELECT EXPEDIDO || ' ' || OBSERVACOES FROM KAPRO_VEN.ROMANEIO WHERE "
+                  "SEQUENCIAL_ROMANEIO = " +
+                  r),
+            "1 DOCA 2");
+  EXPECT_TRUE(f.PodeFechar());
 }
 
 }  // namespace

@@ -18,5 +18,7 @@ CREATE TABLE KAPRO_FIN.ESPECIE_COBRANCA (
   TIPO_INTEGRACAO_API NUMBER(2),
   -- The title species and the commitment a title of this collection species starts with.
   SEQUENCIAL_ESPECIE_TITULO NUMBER(10),
-  CODIGO_EMPENHO NUMBER(10)
+  CODIGO_EMPENHO NUMBER(10),
+  -- The payment-link service's API (KAPRO_MAT.INTEGRACAO_API) of a card species.
+  ID_INTEGRACAO_API NUMBER(10)
 );

@@ -7,5 +7,10 @@ CREATE TABLE KAPRO_MAT.INTEGRACAO_RECURSO (
   -- Path appended to the API address; time of the last logged exchange ("dd/mm/yyyy hh:mm:ss").
   STORED_PROCEDURE VARCHAR2(255),
   PONTEIRO_INTEGRACAO VARCHAR2(19),
-  FREQUENCIA NUMBER(10)
+  FREQUENCIA NUMBER(10),
+  -- The class of the last logged exchange ("Integração OK", "Integração com pendências"); the
+  -- job and automatic resolving of a scheduled resource.
+  ULTIMA_MENSAGEM VARCHAR2(100),
+  ID_JOB NUMBER(10),
+  RESOLVE_AUTOMATICO NUMBER(1)
 );

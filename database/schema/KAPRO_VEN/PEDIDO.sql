@@ -116,6 +116,15 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   CONDICAO_DESCONTO_VALOR NUMBER(7,4),
   -- Where the order ships from: on a load list shipped from "M" only the orders of "L" are
   -- consulted at the tax registry.
-  LOCAL_EXPEDICAO CHAR(1)
+  LOCAL_EXPEDICAO CHAR(1),
+  -- Who created the order, who changed it last and when, who cancelled it.
+  USUARIO_CRIACAO VARCHAR2(30),
+  USUARIO_ALTERACAO VARCHAR2(30),
+  DATA_ALTERACAO DATE,
+  USUARIO_CANCELAMENTO VARCHAR2(30),
+  -- The sales contract the order was generated from: such an order is not changed here.
+  ID_CONTRATO NUMBER(10),
+  -- The short address of the order's card payment link.
+  URL_LINK VARCHAR2(500)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);
