@@ -1,0 +1,12 @@
+-- Cattle producers: the tax number a producer note's access key carries when the rural property
+-- has none (CPF_CNPJ while POSSUI_CNPJ is 0, else CNPJ).
+CREATE TABLE KAPRO_PEC.PECUARISTA (
+  ID_PECUARISTA NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_ENTIDADE NUMBER(10) NOT NULL,
+  POSSUI_CNPJ NUMBER(1) DEFAULT 0,
+  CPF_CNPJ VARCHAR2(14),
+  CNPJ VARCHAR2(14)
+);
+CREATE INDEX KAPRO_PEC.IX_PECUARISTA_ENTIDADE ON KAPRO_PEC.PECUARISTA (ID_ENTIDADE);
+-- The property's telephone, listed by the related documents' property search.
+ALTER TABLE KAPRO_PEC.PROPRIEDADE_RURAL ADD TELEFONE VARCHAR2(20);
