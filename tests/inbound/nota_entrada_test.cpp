@@ -17,6 +17,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/forms/search_dialog.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
@@ -1058,6 +1059,244 @@ TEST_F(NotaEntrada, DocumentosRelacionados) {
   d.b_addDocumentosRelacionadosClick();
   EXPECT_TRUE(vazio.Done());
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 2);
+}
+
+// Cattle producers: 96901 with a rural property of its own CNPJ in SP, 96902 an entity that is
+// no producer, 96903 a producer without a property; a producer note of 96901 whose cattle
+// purchase order (freight paid by the buyer) was received with 350.50 of freight.
+void ProdutoresRurais(const std::function<void(const std::string&)>& exec) {
+  for (
+      const char* sql : {
+          "UPDATE KAPRO_MAT.ESTADO SET CODIGO_ORGAO_SEFAZ = 35 WHERE UF = 'SP'",
+          "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (96960, 'Bauru', 'SP')",
+          "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('17999000', 96960)",
+          "INSERT INTO KAPRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) "
+          "VALUES (96950, 5, 'PECUARISTA')",
+          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ) VALUES "
+          "(96901, 7101, 'JOAO BOIADEIRO', '12345678909')",
+          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (96902, "
+          "7102, 'ARMAZEM CENTRAL')",
+          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (96903, "
+          "7103, 'PEDRO SEM TERRA')",
+          "INSERT INTO KAPRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, "
+          "ID_TIPO_ENTIDADE) VALUES (96951, 96901, 96950)",
+          "INSERT INTO KAPRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, "
+          "ID_TIPO_ENTIDADE) VALUES (96953, 96903, 96950)",
+          "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DESCRICAO, "
+          "CEP, CNPJ_PROPRIEDADE) VALUES (96911, 96901, 'FAZENDA BOA VISTA', '17999000', "
+          "'11222333000181')",
+          "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DESCRICAO) "
+          "VALUES (96912, 96902, 'SITIO ALHEIO')",
+          "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, TIPO_FRETE) "
+          "VALUES (96801, 96901, 'C')",
+          "INSERT INTO KAPRO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
+          "VALOR_FRETE) VALUES (96811, 96801, 350.5)",
+          "INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, "
+          "ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, ESPECIE, SERIE, NUMERO_NOTA_FISCAL_PRODUTOR, "
+          "DATA_EMISSAO, VALOR_TOTAL) VALUES (96821, 96801, 96901, 'NFP', '1', 4455, "
+          "TO_DATE('18/12/2026', 'DD/MM/YYYY'), 12000)",
+      })
+    exec(sql);
+}
+
+// The values a search offers in one of its columns, then the pick of the row holding `escolhe`
+// there (a cancel when it is not offered).
+ui::ModalRunner::Step Escolhe(const std::string& coluna, double escolhe,
+                              std::vector<double>* oferecidos = nullptr) {
+  return [=](QWidget* w) {
+    auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+    data::Query& q = pesquisa.Query;
+    if (oferecidos)
+      for (q.First(); !q.Eof(); q.Next()) oferecidos->push_back(q.FieldByName(coluna).AsFloat());
+    if (q.Locate(coluna, {Variant(escolhe)}))
+      pesquisa.B_OK->Click();
+    else
+      pesquisa.B_Cancela->Click();
+  };
+}
+
+// "Recebimento de Gado": the note picked among the producer notes of receptions with the
+// buyer's freight brings its reception and freight, and is stored as a row of kind 'R' that
+// the search then no longer offers.
+TEST_F(NotaEntrada, DocumentoRelacionadoRecebimentoDeGado) {
+  ProdutoresRurais([this](const std::string& sql) { Exec(sql); });
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'RG' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& q = d.q_DocumentosRelacionados;
+  std::vector<double> notas, recebimentos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->pc_Notas->ActivePage(), doc->TabNFP);
+    EXPECT_FALSE(doc->pc_Notas->isTabVisible(doc->pc_Notas->indexOf(doc->ts_nota_entrada)));
+    doc->edtfornExit();
+    EXPECT_EQ(q.FieldByName("CODIGO_FORNECEDOR").AsString(), "0");
+    EXPECT_EQ(q.FieldByName("DESCRICAO_FORNECEDOR").AsString(), "<Todos>");
+    ui::ModalRunner pesquisas;
+    pesquisas.Then(Escolhe("Código", 96821, &notas)).Then(Escolhe("Código", 96811, &recebimentos));
+    doc->BT_NFPClick();
+    EXPECT_EQ(q.FieldByName("DESCRICAO_NOTA").AsString(), "4455 - 18/12/2026");
+    EXPECT_EQ(q.FieldByName("ID_RECEBIMENTO_GADO").AsFloat(), 96811);
+    EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
+    EXPECT_EQ(q.FieldByName("VALOR_TOTAL").AsFloat(), 12000);
+    EXPECT_FALSE(doc->b_recebimento->isEnabled());
+    // The reception's search offers the receptions of the note's order.
+    q.FieldByName("VALOR_FRETE").SetAsFloat(0);
+    doc->b_recebimentoClick();
+    EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
+    EXPECT_TRUE(pesquisas.Done());
+    doc->B_GravaClick();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(notas, std::vector<double>{96821});
+  EXPECT_EQ(recebimentos, std::vector<double>{96811});
+  EXPECT_EQ(Valor("SELECT TIPO || '/' || ID_NOTA_FISCAL_PRODUTOR || '/' || ID_RECEBIMENTO_GADO "
+                  "FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 95001")
+                .AsString(),
+            "R/96821/96811");
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("TIPO").AsString(), "Recebimento");
+  EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
+  // Related once, the note is offered no more.
+  notas.clear();
+  ui::ModalRunner outra;
+  outra.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    ui::ModalRunner pesquisa;
+    pesquisa.Then(Escolhe("Código", 96821, &notas));
+    doc->BT_NFPClick();
+    EXPECT_TRUE(q.FieldByName("ID_NOTA_FISCAL_PRODUTOR").IsNull());
+    q.Cancel();
+    doc->Close();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(outra.Done());
+  EXPECT_TRUE(notas.empty());
+}
+
+// "Nota Fiscal Produtor": the model sets the species and the key box, the producer must be a
+// cattle producer with a property, and the save checks the property, the boxes and an NF-e's
+// key against the property's CNPJ before the row is stored with its typed-in columns.
+TEST_F(NotaEntrada, DocumentoRelacionadoNotaFiscalProdutor) {
+  ProdutoresRurais([this](const std::string& sql) { Exec(sql); });
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NP' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& q = d.q_DocumentosRelacionados;
+  const std::string chave = "35261211222333000181550010000001231000001238";
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->pc_Notas->ActivePage(), doc->TabNP);
+    EXPECT_EQ(q.FieldByName("TIPO").AsString(), "P");
+    EXPECT_EQ(q.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").AsFloat(), 4);
+    EXPECT_EQ(q.FieldByName("ESPECIE").AsString(), "NFP");
+    EXPECT_EQ(q.FieldByName("DATA_EMISSAO").AsDateTime().Value, kHoje.Value);
+    EXPECT_FALSE(doc->DBEdit10ChaveAcesso->isEnabled());
+    struct Modelo {
+      double codigo;
+      const char* especie;
+      bool chave;
+    };
+    for (const Modelo& m : {Modelo{5, "NFe", true}, Modelo{6, "NF", false}, Modelo{7, "GTA", false},
+                            Modelo{1, "NFP", false}}) {
+      q.FieldByName("CHAVE_ACESSO").SetAsString(chave);
+      q.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").SetAsFloat(m.codigo);
+      doc->DBLookupComboBox1CloseUp();
+      EXPECT_EQ(q.FieldByName("ESPECIE").AsString(), m.especie) << m.codigo;
+      EXPECT_EQ(doc->DBEdit10ChaveAcesso->isEnabled(), m.chave) << m.codigo;
+      EXPECT_EQ(q.FieldByName("CHAVE_ACESSO").IsNull(), !m.chave) << m.codigo;
+    }
+    // The producer: not one, one without a property, then 96901 picked in the search.
+    for (auto [codigo, recusa] :
+         {std::pair{7102.0, "O Código selecionado não é um pecuarista válido! "},
+          std::pair{7103.0, "Não existe Propriedade Rural cadastrada para o Pecuarista! "}}) {
+      q.FieldByName("CODIGO_ENTIDADE").SetAsFloat(codigo);
+      EXPECT_THROW(doc->DBEdit2Exit(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), recusa);
+      EXPECT_TRUE(q.FieldByName("CLIENTE_FORNECEDOR").IsNull());
+    }
+    std::vector<double> produtores, propriedades;
+    ui::ModalRunner pesquisas;
+    pesquisas.Then(Escolhe("Entidade", 7101, &produtores))
+        .Then(Escolhe("Propriedade Rural", 96911, &propriedades));
+    doc->SpeedButton3Click();
+    EXPECT_EQ(q.FieldByName("CLIENTE_FORNECEDOR").AsString(), "JOAO BOIADEIRO");
+    EXPECT_EQ(q.FieldByName("NP_ID_ENTIDADE").AsFloat(), 96901);
+    EXPECT_EQ(q.FieldByName("NP_ID_PROPRIEDADE_RURAL").AsFloat(), 96911);
+    EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
+    doc->SpeedButton12Click();
+    EXPECT_TRUE(pesquisas.Done());
+    EXPECT_EQ(produtores, (std::vector<double>{7101, 7103}));
+    EXPECT_EQ(propriedades, std::vector<double>{96911});
+    // Another producer's property has no description here.
+    q.FieldByName("NP_ID_PROPRIEDADE_RURAL").SetAsFloat(96912);
+    doc->DBEdit3Exit();
+    EXPECT_TRUE(q.FieldByName("DESC_PROPRIEDADE_RURAL").IsNull());
+
+    // The save's refusals, each from a complete NF-e note with one thing wrong.
+    struct Caso {
+      const char* campo;
+      const char* valor;
+      const char* recusa;
+    };
+    const std::string divergencia =
+        "Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   Série "
+        "inválida\r\nPor Favor Corrija a Informação e Tente Novamente!";
+    const std::vector<Caso> casos = {
+        {"NP_ID_PROPRIEDADE_RURAL", "96912",
+         "Propriedade Rural inválida para o Pecuarista informado ! "},
+        {"NUMERO_DOCUMENTO", "", "O número do documento fiscal deve ser informado ! "},
+        {"SERIE", "", "A Série deve ser informada ! "},
+        {"CHAVE_ACESSO", "", "A chave de acesso deve ser informada quando espécie for NFe! "},
+        {"CHAVE_ACESSO", "35261299888777000166550010000001231000001234",
+         "O CNPJ 99888777000166 informado na chave de acesso diverge do CNPJ cadastrado na "
+         "Propriedade rural ou Entidade 11222333000181 !"},
+        {"SERIE", "2", divergencia.c_str()},
+    };
+    auto completa = [&] {
+      if (q.State() == data::DataSetState::Browse) q.Edit();
+      q.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").SetAsFloat(5);
+      q.FieldByName("ESPECIE").SetAsString("NFe");
+      q.FieldByName("CHAVE_ACESSO").SetAsString(chave);
+      q.FieldByName("NUMERO_DOCUMENTO").SetAsString("123");
+      q.FieldByName("SERIE").SetAsString("1");
+      q.FieldByName("NP_ID_PROPRIEDADE_RURAL").SetAsFloat(96911);
+    };
+    for (const Caso& c : casos) {
+      completa();
+      q.FieldByName(c.campo).SetAsString(c.valor);
+      EXPECT_THROW(doc->Grava(), EAbort) << c.campo << "=" << c.valor;
+      EXPECT_EQ(UltimaMensagem(), c.recusa) << c.campo << "=" << c.valor;
+    }
+    completa();
+    doc->B_GravaClick();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT TIPO || '/' || NP_ESPECIE || '/' || NP_SERIE || '/' || "
+                  "NP_NUMERO_NOTA_FISCAL_PRODUTOR || '/' || NP_ID_ENTIDADE || '/' || "
+                  "NP_ID_PROPRIEDADE_RURAL || '/' || NP_MODELO_DOCUMENTO_FISCAL || '/' || "
+                  "NP_CHAVE_ACESSO FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE "
+                  "SEQUENCIAL_NOTA_ENTRADA = 95001")
+                .AsString(),
+            "P/NFe/1/123/96901/96911/5/" + chave);
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("TIPO").AsString(), "Nota Fiscal Produtor");
+  EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
 }
 
 // "Invoices": the invoice's expenses on export invoices, each link written at once, never two
