@@ -759,9 +759,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   RecalculaTudo();
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::CorGridPesquisa(const ui::DataSetModel& modelo, int posicao,
+                                                        QColor& texto) {
+  const int linha = modelo.RowOfPosition(posicao);
+  const int coluna = modelo.ColumnIndex("Situação");
+  if (linha >= 0 && coluna >= 0 && modelo.Text(linha, coluna) == "Bloqueado")
+    texto = QColor(255, 0, 0);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick() {
   DBEdit1->setFocus();
   TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  ui::DataSetModel* modelo = pesquisa.DBGrid1->Model();
+  modelo->OnCellColor = [modelo](int posicao, int, QColor& texto, QColor&) {
+    CorGridPesquisa(*modelo, posicao, texto);
+  };
   PesquisaArgs a;
   a.SQL = entrada::SqlPesquisaMaterial(conn_, nota_);
   a.ResultField = 2;
@@ -1507,9 +1519,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
   }
   b_AdicionaHistorico = new ui::Button("b_AdicionaHistorico", "Adiciona", tsObjetoCusto);
   b_ExcluiHistorico = new ui::Button("b_ExcluiHistorico", "Exclui   ", tsObjetoCusto);
-  ui::Lay(tsObjetoCusto,
-          ui::Row({ui::Grow(grdLocalizacao),
-                   ui::Column({b_AdicionaHistorico, b_ExcluiHistorico, ui::Stretch()})}));
+  b_ObjetoCustoLocalizacao =
+      new ui::Button("b_ObjetoCustoLocalizacao", "Objeto Custo...", tsObjetoCusto);
+  b_ObjetoCustoLocalizacao->setToolTip("Pesquisa o objeto de custo da linha (F3)");
+  grdLocalizacao->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_ObjetoCustoLocalizacao->isEnabled()) {
+      key = 0;
+      b_ObjetoCustoLocalizacao->Click();
+    }
+  };
+  ui::Lay(tsObjetoCusto, ui::Row({ui::Grow(grdLocalizacao),
+                                  ui::Column({b_AdicionaHistorico, b_ExcluiHistorico,
+                                              b_ObjetoCustoLocalizacao, ui::Stretch()})}));
   tsGeral = pcLocalizacao->AddPage("tsGeral", "Geral");
   DBEdit23 = edit(tsGeral, "DBEdit23", "CODIGO_OBJETO_CUSTO_BEM", false);
   SpeedButton7 = busca(tsGeral, "SpeedButton7", DBEdit23);
@@ -1620,6 +1641,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
            [this] { DBEdit35Exit(); });
   b_AdicionaHistorico->OnClick = [this] { RunAction([this] { b_AdicionaHistoricoClick(); }); };
   b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
+  b_ObjetoCustoLocalizacao->OnClick = [this] {
+    RunAction([this] { cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick(); });
+  };
   QObject::connect(pcPatrimonio, &QTabWidget::currentChanged, this, [this](int) {
     RunAction([this] {
       if (configurandoPatrimonio_ || pcPatrimonio->currentWidget() != tsSeriePlaca) return;
@@ -1852,6 +1876,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaHistoricoClick() {
   AbreLocalizacao();
   grdLocalizacao->setFocus();
   Q_Localizacao_Bem.Append();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::
+    cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick() {
+  if (!Editando(Q_Localizacao_Bem) && Q_Localizacao_Bem.IsEmpty()) return;
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = kSqlPesquisaObjetoCustoAtivo;
+  a.ResultField = 2;
+  const Variant codigo = pesquisa.Open(a);
+  if (codigo.IsNullOrEmpty()) return;
+  if (!Editando(Q_Localizacao_Bem)) Q_Localizacao_Bem.Edit();
+  Q_Localizacao_Bem.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(codigo);
+  Q_Localizacao_Bem.FieldByName("DESCRICAO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO",
+                                "ATIVO = 1", codigo));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_ExcluiHistoricoClick() {
