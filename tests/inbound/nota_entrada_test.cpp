@@ -1104,7 +1104,9 @@ void ProdutoresRurais(const std::function<void(const std::string&)>& exec) {
 ui::ModalRunner::Step Escolhe(const std::string& coluna, double escolhe,
                               std::vector<double>* oferecidos = nullptr) {
   return [=](QWidget* w) {
-    auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+    auto* p = dynamic_cast<SearchDialogBase*>(w);
+    ASSERT_NE(p, nullptr) << w->objectName().toStdString();
+    SearchDialogBase& pesquisa = *p;
     data::Query& q = pesquisa.Query;
     if (oferecidos)
       for (q.First(); !q.Eof(); q.Next()) oferecidos->push_back(q.FieldByName(coluna).AsFloat());
@@ -1113,6 +1115,66 @@ ui::ModalRunner::Step Escolhe(const std::string& coluna, double escolhe,
     else
       pesquisa.B_Cancela->Click();
   };
+}
+
+// Runs `clica` with `passo` answering the one search it opens (a runner per search: the dialog
+// that opened it becomes active again in between).
+void Pesquisa(ui::ModalRunner::Step passo, const std::function<void()>& clica) {
+  ui::ModalRunner r;
+  r.Then(std::move(passo));
+  clica();
+  EXPECT_TRUE(r.Done());
+}
+
+// The searches of the inbound, outgoing and CT-e pages offer what the invoice may still relate
+// and fill the row from the pick.
+TEST_F(NotaEntrada, PesquisasDosDocumentosRelacionados) {
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (96990, 'EMBALAGENS')");
+  Exec("UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 96990 WHERE CODIGO_FORNECEDOR = 9002");
+  Exec("INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (96101, 1)");
+  for (const char* n : {"96201, 1, 96201, '1', 'A'", "96202, 1, 96202, '1', 'C'"})
+    Exec(std::string("INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, "
+                     "NOTA_SAIDA, SERIE, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_FORNECEDOR) "
+                     "VALUES (") +
+         n + ", 96101, 9002)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+      "ESPECIE, TOMADOR_ID_ENTIDADE) VALUES (96301, 1, 3301, '1', 'A', 'CTE', 96990)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+      "ESPECIE, TOMADOR_ID_ENTIDADE) VALUES (96302, 1, 3302, '1', 'C', 'CTE', 96990)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& q = d.q_DocumentosRelacionados;
+  std::vector<double> notas, romaneios, saidas, ctes;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsString("23456789000104");
+    doc->edt_fornecedor_cliente_neExit();
+    Pesquisa(Escolhe("Sequencial", 95003, &notas), [&] { doc->b_numero_nota_neClick(); });
+    EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), "18751");
+    EXPECT_EQ(q.FieldByName("CLIENTE_FORNECEDOR").AsString(), "EMBALAGENS PAULISTA S.A.");
+    EXPECT_EQ(doc->Estado().NotaEntrada->AsFloat(), 95003);
+    Pesquisa(Escolhe("Romaneio", 96101, &romaneios), [&] { doc->b_romaneio_nsClick(); });
+    EXPECT_EQ(q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(), 96101);
+    Pesquisa(Escolhe("Sequencial", 96201, &saidas), [&] { doc->b_numero_nota_nsClick(); });
+    EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), "96201");
+    EXPECT_EQ(doc->Estado().NotaSaida->AsFloat(), 96201);
+    Pesquisa(Escolhe("CTE", 96301, &ctes), [&] { doc->spbBuscaCTeClick(); });
+    EXPECT_EQ(q.FieldByName("TIPO").AsString(), "C");
+    EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), "3301");
+    q.Cancel();
+    doc->Close();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  // 95001 itself is not offered; the cancelled invoice and CT-e neither.
+  EXPECT_NE(std::find(notas.begin(), notas.end(), 95003), notas.end());
+  EXPECT_EQ(std::find(notas.begin(), notas.end(), 95001), notas.end());
+  EXPECT_EQ(romaneios, std::vector<double>{96101});
+  EXPECT_EQ(saidas, std::vector<double>{96201});
+  EXPECT_EQ(ctes, std::vector<double>{96301});
 }
 
 // "Recebimento de Gado": the note picked among the producer notes of receptions with the
@@ -1138,9 +1200,7 @@ TEST_F(NotaEntrada, DocumentoRelacionadoRecebimentoDeGado) {
     doc->edtfornExit();
     EXPECT_EQ(q.FieldByName("CODIGO_FORNECEDOR").AsString(), "0");
     EXPECT_EQ(q.FieldByName("DESCRICAO_FORNECEDOR").AsString(), "<Todos>");
-    ui::ModalRunner pesquisas;
-    pesquisas.Then(Escolhe("Código", 96821, &notas)).Then(Escolhe("Código", 96811, &recebimentos));
-    doc->BT_NFPClick();
+    Pesquisa(Escolhe("Código", 96821, &notas), [&] { doc->BT_NFPClick(); });
     EXPECT_EQ(q.FieldByName("DESCRICAO_NOTA").AsString(), "4455 - 18/12/2026");
     EXPECT_EQ(q.FieldByName("ID_RECEBIMENTO_GADO").AsFloat(), 96811);
     EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
@@ -1148,9 +1208,8 @@ TEST_F(NotaEntrada, DocumentoRelacionadoRecebimentoDeGado) {
     EXPECT_FALSE(doc->b_recebimento->isEnabled());
     // The reception's search offers the receptions of the note's order.
     q.FieldByName("VALOR_FRETE").SetAsFloat(0);
-    doc->b_recebimentoClick();
+    Pesquisa(Escolhe("Código", 96811, &recebimentos), [&] { doc->b_recebimentoClick(); });
     EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
-    EXPECT_TRUE(pesquisas.Done());
     doc->B_GravaClick();
   });
   d.b_addDocumentosRelacionadosClick();
@@ -1170,9 +1229,7 @@ TEST_F(NotaEntrada, DocumentoRelacionadoRecebimentoDeGado) {
   outra.Then([&](QWidget* w) {
     auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
     ASSERT_NE(doc, nullptr);
-    ui::ModalRunner pesquisa;
-    pesquisa.Then(Escolhe("Código", 96821, &notas));
-    doc->BT_NFPClick();
+    Pesquisa(Escolhe("Código", 96821, &notas), [&] { doc->BT_NFPClick(); });
     EXPECT_TRUE(q.FieldByName("ID_NOTA_FISCAL_PRODUTOR").IsNull());
     q.Cancel();
     doc->Close();
@@ -1230,16 +1287,13 @@ TEST_F(NotaEntrada, DocumentoRelacionadoNotaFiscalProdutor) {
       EXPECT_TRUE(q.FieldByName("CLIENTE_FORNECEDOR").IsNull());
     }
     std::vector<double> produtores, propriedades;
-    ui::ModalRunner pesquisas;
-    pesquisas.Then(Escolhe("Entidade", 7101, &produtores))
-        .Then(Escolhe("Propriedade Rural", 96911, &propriedades));
-    doc->SpeedButton3Click();
+    Pesquisa(Escolhe("Entidade", 7101, &produtores), [&] { doc->SpeedButton3Click(); });
     EXPECT_EQ(q.FieldByName("CLIENTE_FORNECEDOR").AsString(), "JOAO BOIADEIRO");
     EXPECT_EQ(q.FieldByName("NP_ID_ENTIDADE").AsFloat(), 96901);
     EXPECT_EQ(q.FieldByName("NP_ID_PROPRIEDADE_RURAL").AsFloat(), 96911);
     EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
-    doc->SpeedButton12Click();
-    EXPECT_TRUE(pesquisas.Done());
+    Pesquisa(Escolhe("Propriedade Rural", 96911, &propriedades),
+             [&] { doc->SpeedButton12Click(); });
     EXPECT_EQ(produtores, (std::vector<double>{7101, 7103}));
     EXPECT_EQ(propriedades, std::vector<double>{96911});
     // Another producer's property has no description here.
