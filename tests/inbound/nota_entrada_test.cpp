@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -1351,6 +1352,123 @@ TEST_F(NotaEntrada, DocumentoRelacionadoNotaFiscalProdutor) {
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName("TIPO").AsString(), "Nota Fiscal Produtor");
   EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
+}
+
+// A customer's return settles occurrence reports: the first bound takes its client and its
+// value (10.5 kg at 3.333 and 2 units at 7.10 are 49.20) and stores the header, a second adds
+// its 20.00 and, its order paid by card, forces the refund; unbinding takes each value out again.
+// A report without items is refused, an invoiced one is not offered.
+TEST_F(NotaEntrada, BoletinsDeOcorrenciaDaDevolucao) {
+  const double cliente = Numero(
+      "SELECT CODIGO_CLIENTE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95005");
+  const std::string c = std::to_string(static_cast<long long>(cliente));
+  for (const std::string& sql : std::vector<std::string>{
+           "UPDATE KAPRO_VEN.BOLETIM_OCORRENCIA_DEV SET SEQUENCIAL_NOTA_ENTRADA = NULL",
+           "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 0, VALOR_TOTAL = 0 WHERE "
+           "SEQUENCIAL_NOTA_ENTRADA = 95005",
+           "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+           "(96431, 'CARTAO', 'CT')",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, DATA_EMISSAO) VALUES (96401, 96401, 1, " +
+               c + ", SYSDATE)",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, DATA_EMISSAO, ID_ESPECIE_COBRANCA) VALUES (96402, 96402, 1, " +
+               c + ", SYSDATE, 96431)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SEQUENCIAL_PEDIDO) VALUES (96411, 1, '8801', 96401)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SEQUENCIAL_PEDIDO) VALUES (96412, 1, '8802', 96402)",
+       })
+    Exec(sql);
+  // Reports: two to bind, one without items, one already invoiced.
+  for (const char* r : {"96421, 96401, 0", "96422, 96402, 0", "96423, 96401, 0", "96424, 96401, 1"})
+    Exec(
+        "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+        "SEQUENCIAL_PEDIDO, NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, DATA) VALUES "
+        "(" +
+        std::string(r) + ", 1, " + c + ", 'I', SYSDATE)");
+  for (const char* i :
+       {"96501, 96421, 95101, 'KG', 10.5, NULL, 3.333", "96502, 96421, 95102, 'UN', NULL, 2, 7.10",
+        "96503, 96422, 95101, NULL, 4, NULL, 5", "96504, 96424, 95101, 'KG', 1, NULL, 1"})
+    Exec(
+        "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+        "ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO, CODIGO_UNIDADE_MEDIDA, PESO, QUANTIDADE, "
+        "VALOR_UNITARIO) VALUES (" +
+        std::string(i) + ")");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95005);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  std::vector<double> oferecidos;
+  Pesquisa(Escolhe("Número", 96423, &oferecidos),
+           [&] { EXPECT_THROW(d.SpeedButton8Click(), EAbort); });
+  EXPECT_EQ(UltimaMensagem(),
+            "Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ");
+  EXPECT_EQ(oferecidos, (std::vector<double>{95010, 96421, 96422, 96423}));
+  Pesquisa(Escolhe("Número", 96421), [&] { d.SpeedButton8Click(); });
+  EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), 49.2);
+  EXPECT_DOUBLE_EQ(n.FieldByName("VALOR_TOTAL").AsFloat(), 49.2);
+  EXPECT_EQ(n.FieldByName("CODIGO_CLIENTE").AsFloat(), cliente);
+  EXPECT_DOUBLE_EQ(Numero("SELECT TOTAL_PRODUTOS FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95005"),
+                   49.2);
+  const auto vinculo = [&](double bo) {
+    return Valor(
+               "SELECT NVL(SEQUENCIAL_NOTA_ENTRADA, 0) || '/' || NOTA_ENTRADA FROM "
+               "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = :B",
+               {Variant(bo)})
+        .AsString();
+  };
+  EXPECT_EQ(vinculo(96421), "95005/1");
+  EXPECT_TRUE(d.cxDB_RegraFinanceira->isEnabled());
+  Pesquisa(Escolhe("Número", 96422), [&] { d.SpeedButton8Click(); });
+  EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), 69.2);
+  EXPECT_EQ(n.FieldByName("REGRA_FINANCEIRA_DEVOLUCAO").AsString(), "R");
+  EXPECT_FALSE(d.cxDB_RegraFinanceira->isEnabled());
+  ASSERT_EQ(d.Q_BO.RecordCount(), 2);
+  EXPECT_EQ(d.Q_BO.FieldByName("TIPO_DEVOLUCAO").AsString(), "Integral");
+  // Unbound: the first report's value leaves, then the card's report and its lock.
+  for (auto [bo, resta, livre] :
+       {std::tuple{96421.0, 20.0, false}, std::tuple{96422.0, 0.0, true}}) {
+    ASSERT_TRUE(d.Q_BO.Locate("ID_BOLETIM_OCORRENCIA_DEV", {Variant(bo)}));
+    dialogs_.Answer(ui::ModalResult::Yes);
+    d.SpeedButton9Click();
+    EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), resta) << bo;
+    EXPECT_DOUBLE_EQ(n.FieldByName("VALOR_TOTAL").AsFloat(), resta) << bo;
+    EXPECT_EQ(vinculo(bo), "0/0");
+    EXPECT_EQ(d.cxDB_RegraFinanceira->isEnabled(), livre) << bo;
+  }
+  EXPECT_TRUE(d.Q_BO.IsEmpty());
+}
+
+// "Recepção Produto": a reception of the supplier's entity and company is taken once; one whose
+// announced invoice is already entered, or that another invoice names, is refused.
+TEST_F(NotaEntrada, RecepcaoDeProdutoDaNota) {
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (96990, 'EMBALAGENS')");
+  Exec("UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 96990 WHERE CODIGO_FORNECEDOR = 9002");
+  for (const char* r : {"96601, 1, 96990, 5501, '1'", "96602, 1, 96990, 18751, '1'",
+                        "96603, 1, 96990, 5503, '1'", "96604, 2, 96990, 5504, '1'"})
+    Exec(
+        "INSERT INTO KAPRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, "
+        "ID_ENTIDADE, NUMERO_NOTA_ENTRADA, SERIE) VALUES (" +
+        std::string(r) + ")");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_RECEPCAO_PRODUTO = 96603 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95007");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  std::vector<double> oferecidas;
+  Pesquisa(Escolhe("Código Recepção", 96601, &oferecidas), [&] { d.SpeedButton7Click(); });
+  EXPECT_EQ(oferecidas, std::vector<double>{96601});
+  EXPECT_EQ(n.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat(), 96601);
+  for (double recusada : {96602.0, 96603.0, 96604.0, 96699.0}) {
+    n.FieldByName("ID_RECEPCAO_PRODUTO").SetAsFloat(recusada);
+    EXPECT_THROW(d.DBEdit16Exit(), EAbort) << recusada;
+    EXPECT_EQ(UltimaMensagem(), "Recepção do Produto não informada no Sistema!");
+    EXPECT_TRUE(n.FieldByName("ID_RECEPCAO_PRODUTO").IsNull());
+  }
+  // The invoice that names a reception keeps it.
+  TF_Nota_Entrada_Detalhe_Novo& outra = Abre(95007);
+  EXPECT_EQ(lista_->Q_Nota_Entrada.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat(), 96603);
+  EXPECT_NO_THROW(outra.DBEdit16Exit());
 }
 
 // "Invoices": the invoice's expenses on export invoices, each link written at once, never two
