@@ -288,7 +288,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   grd_BO = Grade("grd_BO", GroupBox6, &DS_BO,
                  {Col("ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 60), Col("DATA", "Data", 80),
                   Col("SEQUENCIAL_PEDIDO", "Pedido", 60), Col("NF", "N.F.", 60),
-                  Col("TIPO_DEVOLUCAO", "Tipo Devolução", 90)});
+                  Col("TIPO_DEVOLUCAO", "Tipo Devolução", 110)});
   SpeedButton8 = new ui::SpeedButton("SpeedButton8", "+", GroupBox6, "Adiciona registro ");
   SpeedButton9 = new ui::SpeedButton("SpeedButton9", "-", GroupBox6, "Exclui registro ");
   grd_BO->setMaximumHeight(64);
