@@ -21,6 +21,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/forms/ao_entrar.h"
 #include "inbound/forms/formularios_entrada.h"
 #include "inbound/importacao_item_entrada.h"
 #include "inbound/item_entrada.h"
@@ -1392,20 +1393,6 @@ const char* const kSqlPesquisaObjetoCustoAtivo =
 const char* const kSqlPesquisaFuncionario =
     "SELECT /*PRG #1757*/ CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM KAPRO_RH.FUNCIONARIO "
     "ORDER BY NOME";
-
-// Runs `entrada` when the control takes the focus.
-class AoEntrar : public QObject {
- public:
-  AoEntrar(QObject* dono, std::function<void()> entrada)
-      : QObject(dono), entrada_(std::move(entrada)) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn) entrada_();
-    return false;
-  }
-
- private:
-  std::function<void()> entrada_;
-};
 
 bool Vazio(const data::DataSet& d, const char* c) {
   const data::Field* f = d.FindField(c);

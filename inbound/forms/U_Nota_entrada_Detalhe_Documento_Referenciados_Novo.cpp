@@ -4,6 +4,7 @@
 #include "core/exceptions.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
+#include "inbound/forms/ao_entrar.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -213,6 +214,9 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::
   saida(EDTnfp, &F::EDTnfpExit);
   saida(edtRecebimento, &F::edtRecebimentoExit);
   saida(DBEdit2, &F::DBEdit2Exit);
+  // The producer as the box was entered: leaving it unchanged brings no other property.
+  DBEdit2->installEventFilter(new AoEntrar(
+      DBEdit2, [this] { vPecuaristaOld = Num(Doc().FieldByName("CODIGO_ENTIDADE")); }));
   saida(DBEdit3, &F::DBEdit3Exit);
   auto clique = [this](ui::SpeedButton* b, void (F::*f)()) {
     b->OnClick = [this, f] { RunAction([this, f] { (this->*f)(); }); };
@@ -514,7 +518,6 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::DBEdit2Exit() {
   data::DataSet& q = Doc();
   const double codigo = Num(q.FieldByName("CODIGO_ENTIDADE"));
   const double anterior = vPecuaristaOld;
-  vPecuaristaOld = codigo;
   if (codigo == 0) {
     q.FieldByName("CLIENTE_FORNECEDOR").Clear();
     return;
