@@ -1509,6 +1509,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
   b_ObjetoCustoLocalizacao =
       new ui::Button("b_ObjetoCustoLocalizacao", "Objeto Custo...", tsObjetoCusto);
   b_ObjetoCustoLocalizacao->setToolTip("Pesquisa o objeto de custo da linha (F3)");
+  // The grid's menu runs the buttons' handlers, which do nothing while their button is off.
+  grdLocalizacao->Popup = new ui::PopupMenu("PopupMenuLocalizacao", this);
+  grdLocalizacao->Popup->Add("MenuItem1", "Adiciona", QKeySequence(Qt::Key_Insert),
+                             [this] { RunAction([this] { b_AdicionaHistoricoClick(); }); });
+  grdLocalizacao->Popup->Add("MenuItem2", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                             [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); });
   grdLocalizacao->OnKeyDown = [this](int& key, int) {
     if (key == Qt::Key_F3 && b_ObjetoCustoLocalizacao->isEnabled()) {
       key = 0;
