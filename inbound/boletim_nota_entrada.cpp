@@ -85,6 +85,12 @@ bool BoletimPedidoCartao(db::Connection& conn, double nota) {
               .IsNull();
 }
 
+bool NovaDevolucaoFinanceira(db::Connection& conn, const Variant& dataEntrada) {
+  const Variant inicio = LeConfiguracao(conn, "INICIO_NOVA_DEV_FINANCEIRA");
+  return !inicio.IsNullOrEmpty() && !dataEntrada.IsNullOrEmpty() &&
+         DateOf(dataEntrada.AsDateTime()).Value >= DateOf(inicio.AsDateTime()).Value;
+}
+
 namespace {
 
 // Receptions of the company and entity that announce no invoice already entered.

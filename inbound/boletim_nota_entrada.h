@@ -34,6 +34,10 @@ void VinculaBoletim(db::Connection& conn, double boletim, double nota, bool marc
 // card (charge species of type 'CT').
 bool BoletimPedidoCartao(db::Connection& conn, double nota);
 
+// verificaNovaDevFinanceira: the return's financial rule applies to invoices entered on or after
+// the configured INICIO_NOVA_DEV_FINANCEIRA (never without one).
+bool NovaDevolucaoFinanceira(db::Connection& conn, const Variant& dataEntrada);
+
 // The product receptions the invoice may name: of its company and its supplier's entity, not
 // announcing an invoice already entered nor linked to one (parameters EMPRESA, ENTIDADE);
 // returns "Código Recepção" (1).

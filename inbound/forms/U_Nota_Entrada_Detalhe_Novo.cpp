@@ -992,6 +992,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   });
   saida(DBEdit_Cliente, [this] { DBEdit_ClienteExit(); });
   saida(DBEdit16, [this] { DBEdit16Exit(); });
+  saida(findChild<ui::DBEdit*>("DBDateEdit1"), [this] { DBDateEdit1Exit(); });
   SpeedButton7->OnClick = [this] { RunAction([this] { SpeedButton7Click(); }); };
   DBEdit16->OnKeyDown = [this](int& key, int) {
     if (key == Qt::Key_F3 && SpeedButton7->isEnabled()) {
@@ -1119,6 +1120,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
   GroupBox6->setVisible(devolucao);
   GroupBox1->setVisible(!devolucao);
+  DBDateEdit1Exit();
   if (e.Encontrada) {
     v_atualiza_boletim = !e.ImprimeNota;
     PnRecepcao->setVisible(e.SolicitaRecepcao);
@@ -2286,6 +2288,12 @@ void TF_Nota_Entrada_Detalhe_Novo::RegraFinanceiraDevolucao() {
         .SetAsString("R");
     cxDB_RegraFinanceira->setEnabled(false);
   }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1Exit() {
+  // A return entered since the new financial treatment chooses its rule.
+  cxDB_RegraFinanceira->setVisible(entrada::NovaDevolucaoFinanceira(
+      conn_, lista_.Q_Nota_Entrada.FieldByName("DATA_ENTRADA").Value()));
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::SpeedButton7Click() {

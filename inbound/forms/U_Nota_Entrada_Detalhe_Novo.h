@@ -203,6 +203,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void SpeedButton7Click();
   void DBEdit16Exit();
   void DBEdit_ClienteExit();
+  // The entry date decides whether the return's financial rule is shown.
+  void DBDateEdit1Exit();
   // After a report was bound: value, total and weights again, the financial rule, the lines.
   void AposBoletins();
   // The financial rule is free unless a bound report's order was paid by card ("Reembolso").

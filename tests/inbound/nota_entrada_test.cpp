@@ -1401,6 +1401,13 @@ TEST_F(NotaEntrada, BoletinsDeOcorrenciaDaDevolucao) {
         std::string(i) + ")");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95005);
   data::DataSet& n = lista_->Q_Nota_Entrada;
+  // The financial rule belongs to returns entered since the new treatment began.
+  EXPECT_TRUE(d.cxDB_RegraFinanceira->isHidden());
+  Exec(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_NOVA_DEV_FINANCEIRA = TO_DATE('01/01/2020', "
+      "'DD/MM/YYYY')");
+  d.DBDateEdit1Exit();
+  EXPECT_FALSE(d.cxDB_RegraFinanceira->isHidden());
   std::vector<double> oferecidos;
   Pesquisa(Escolhe("Número", 96423, &oferecidos),
            [&] { EXPECT_THROW(d.SpeedButton8Click(), EAbort); });
