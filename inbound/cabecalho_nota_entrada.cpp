@@ -102,8 +102,8 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
       "C.ID_MODELO_DOCUMENTO_EFD, NVL(C.EXIGE_ORDEM_COMPRA_ANIMAIS, 0), "
       "NVL(C.NOTA_COMPLEMENTO, 0), NVL(C.INFORMAR_EQUIPAMENTO_ITEM, 0), NVL(C.VALIDA_COMISSAO, "
       "0), NVL(C.VALIDA_COMISSAO_COMPRA, 0), NVL(C.VALIDA_FECHAMENTO_FRETE_COMPRA, 0), "
-      "NVL(C.CONTRATO_DESPESA, 0), NVL(C.RELACIONAR_DOCUMENTOS, 0), NVL(C.UTILIZA_INVOICE, 0) "
-      "FROM "
+      "NVL(C.CONTRATO_DESPESA, 0), NVL(C.RELACIONAR_DOCUMENTOS, 0), NVL(C.UTILIZA_INVOICE, 0), "
+      "NVL(C.SOLICITA_NUMERO_RECEPCAO, 0) FROM "
       "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C WHERE "
       "C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND (NVL(C.ATIVA, 1) = 1 OR :INSERINDO = 0) "
       "AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR EXISTS (SELECT 1 FROM "
@@ -131,6 +131,7 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
   e.ContratoDespesa = st->AsFloat(16) == 1;
   e.RelacionarDocumentos = st->AsFloat(17) == 1;
   e.Invoices = st->AsFloat(18) == 1;
+  e.SolicitaRecepcao = st->AsFloat(19) == 1;
   const Variant nome = st->Value(0), modelo = st->Value(8), idModelo = st->Value(9),
                 animais = st->Value(10), complemento = st->Value(11);
   const Variant devolucao(st->AsFloat(1)), frete(st->AsFloat(2)), imprime(st->AsFloat(6)),

@@ -32,6 +32,8 @@ struct EfeitosCategoria {
   bool RelacionarDocumentos = false;
   // UTILIZA_INVOICE: the page "Invoices" is shown.
   bool Invoices = false;
+  // SOLICITA_NUMERO_RECEPCAO: the invoice names the physical reception of its products.
+  bool SolicitaRecepcao = false;
 };
 // DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
 // and species defaults and the origin "M"; the issuer kind follows the return flag.

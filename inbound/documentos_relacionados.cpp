@@ -1,8 +1,11 @@
 #include "inbound/documentos_relacionados.h"
 
+#include <QString>
+
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_negocio.h"
 #include "inbound/fechamento_nota_entrada.h"
 
 namespace kapro::entrada {
@@ -114,9 +117,38 @@ const char* const kSqlDocumentosRelacionados =
     ":SEQUENCIAL_NOTA_ENTRADA AND D.TIPO = 'C' ORDER BY 9";
 
 const std::vector<TipoDocumentoRelacionado>& TiposDocumentosRelacionados() {
-  static const std::vector<TipoDocumentoRelacionado> tipos = {
-      {"NE", "Nota Entrada", "E"}, {"NS", "Nota Saída", "S"}, {"CT", "CT-e", "C"}};
+  static const std::vector<TipoDocumentoRelacionado> tipos = {{"NE", "Nota Entrada", "E"},
+                                                              {"NS", "Nota Saída", "S"},
+                                                              {"RG", "Recebimento de Gado", "R"},
+                                                              {"NP", "Nota Fiscal Produtor", "P"},
+                                                              {"CT", "CT-e", "C"}};
   return tipos;
+}
+
+std::string SqlModelosNotaProdutor() {
+  static const std::pair<int, const char*> kModelos[] = {{1, "1B - Nota Fiscal Avulsa"},
+                                                         {4, "04 - Nota Fiscal de Produtor"},
+                                                         {5, "55 - Nota Fiscal Eletrônica"},
+                                                         {6, "01 - Nota Fiscal Modelo 1"},
+                                                         {7, "GTA - Guia Trânsito Animal"}};
+  std::string sql;
+  for (const auto& [codigo, texto] : kModelos)
+    sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT " + std::to_string(codigo) +
+           " CODIGO, '" + texto + "' DESCRICAO FROM DUAL";
+  return sql;
+}
+
+std::string EspecieModeloNotaProdutor(int modelo) {
+  switch (modelo) {
+    case 5:
+      return "NFe";
+    case 6:
+      return "NF";
+    case 7:
+      return "GTA";
+    default:
+      return "NFP";
+  }
 }
 
 std::string SqlTiposDocumentosRelacionados() {
@@ -263,6 +295,85 @@ double SequencialNota(db::Connection& conn, const data::DataSet& doc, double not
   return achadas[0].first;
 }
 
+namespace {
+
+void Limpa(data::DataSet& q, std::initializer_list<const char*> campos) {
+  for (const char* c : campos) q.FieldByName(c).Clear();
+}
+
+// The cattle producer entity of that code (related to the entity type of code 5).
+const char* const kPecuaristaPorCodigo =
+    "SELECT E.ID_ENTIDADE, E.NOME FROM KAPRO_VEN.ENTIDADE E WHERE E.CODIGO_ENTIDADE = :CODIGO "
+    "AND EXISTS (SELECT 1 FROM KAPRO_VEN.RELACIONAMENTO_ENTIDADE RE JOIN KAPRO_VEN.TIPO_ENTIDADE "
+    "TE ON TE.ID_TIPO_ENTIDADE = RE.ID_TIPO_ENTIDADE WHERE RE.ID_ENTIDADE = E.ID_ENTIDADE AND "
+    "TE.CODIGO_TIPO_ENTIDADE = 5) ORDER BY E.ID_ENTIDADE";
+
+// A typed-in producer note: the property is the producer's, every box is filled, and an NF-e's
+// key carries the property's or the producer's tax number and fits the note.
+void VerificaNotaProdutorDigitada(db::Connection& conn, data::DataSet& doc) {
+  const Variant propriedade = doc.FieldByName("NP_ID_PROPRIEDADE_RURAL").Value();
+  const bool doPecuarista =
+      !conn.SelectValue(
+               "SELECT 1 FROM KAPRO_PEC.PROPRIEDADE_RURAL P WHERE P.ID_PROPRIEDADE_RURAL = :P AND "
+               "P.ID_ENTIDADE IN (SELECT X.ID_ENTIDADE FROM (" +
+                   std::string(kPecuaristaPorCodigo) + ") X)",
+               {ValorChave(propriedade), ValorChave(doc.FieldByName("CODIGO_ENTIDADE").Value())})
+           .IsNull();
+  if (!doPecuarista) {
+    doc.FieldByName("NP_ID_PROPRIEDADE_RURAL").Clear();
+    throw ERecusaNota("Propriedade Rural inválida para o Pecuarista informado ! ",
+                      TipoRecusa::Informacao);
+  }
+  static const std::pair<const char*, const char*> kObrigatorios[] = {
+      {"NP_MODELO_DOCUMENTO_FISCAL", "O modelo do documento fiscal deve ser informado ! "},
+      {"ESPECIE", "A Espécie deve ser informada ! "},
+      {"NUMERO_DOCUMENTO", "O número do documento fiscal deve ser informado ! "},
+      {"SERIE", "A Série deve ser informada ! "},
+      {"CODIGO_ENTIDADE", "O Pecuarista deve ser informado ! "},
+      {"NP_ID_PROPRIEDADE_RURAL", "A Propriedade Rural deve ser informada ! "},
+      {"DATA_EMISSAO", "A Data de Emissão deve ser informada ! "}};
+  for (const auto& [campo, mensagem] : kObrigatorios)
+    if (Txt(doc, campo).empty()) throw ERecusaNota(mensagem, TipoRecusa::Informacao);
+  if (Txt(doc, "ESPECIE") != "NFe") return;
+  const std::string chave = Txt(doc, "CHAVE_ACESSO");
+  if (chave.empty())
+    throw ERecusaNota("A chave de acesso deve ser informada quando espécie for NFe! ",
+                      TipoRecusa::Informacao);
+  auto st = conn.Prepare(
+      "SELECT (SELECT ES.CODIGO_ORGAO_SEFAZ FROM KAPRO_FIN.CEP CE JOIN KAPRO_FIN.CIDADE CI ON "
+      "CI.ID_CIDADE = CE.CODIGO_CIDADE JOIN KAPRO_MAT.ESTADO ES ON ES.UF = CI.UF WHERE CE.CEP = "
+      "P.CEP), NVL(NVL(P.CNPJ_PROPRIEDADE, (SELECT MIN(CASE WHEN NVL(PE.POSSUI_CNPJ, 0) = 0 THEN "
+      "PE.CPF_CNPJ ELSE PE.CNPJ END) FROM KAPRO_PEC.PECUARISTA PE WHERE PE.ID_ENTIDADE = "
+      "P.ID_ENTIDADE)), (SELECT KAPRO.SO_NUMERO(E.CPF_CNPJ) FROM KAPRO_VEN.ENTIDADE E WHERE "
+      "E.ID_ENTIDADE = P.ID_ENTIDADE)) FROM KAPRO_PEC.PROPRIEDADE_RURAL P WHERE "
+      "P.ID_PROPRIEDADE_RURAL = :P");
+  st->SetParam("P", ValorChave(propriedade));
+  st->Execute();
+  const bool achou = st->Next();
+  const int orgao = achou && !st->IsNull(0) ? static_cast<int>(st->AsInteger(0)) : 0;
+  const std::string documento = achou ? RetiraEspacos(st->AsString(1)) : std::string();
+  st->Close();
+  const std::string naChave = chave.size() > 6 ? chave.substr(6, 14) : std::string();
+  if (naChave != documento)
+    throw ERecusaNota("O CNPJ " + naChave +
+                          " informado na chave de acesso diverge do CNPJ cadastrado na "
+                          "Propriedade rural ou Entidade " +
+                          documento + " !",
+                      TipoRecusa::Erro);
+  // A series or number that is not a whole number matches no key.
+  auto inteiro = [&](const char* campo) {
+    bool ok = false;
+    const int v = QString::fromStdString(Txt(doc, campo)).toInt(&ok);
+    return ok ? v : 0;
+  };
+  const std::string problemas =
+      ValidaChaveAcesso(chave, orgao, documento, doc.FieldByName("DATA_EMISSAO").AsDateTime(), 55,
+                        inteiro("SERIE"), inteiro("NUMERO_DOCUMENTO"), "");
+  if (!RetiraEspacos(problemas).empty()) throw ERecusaNota(problemas, TipoRecusa::Erro);
+}
+
+}  // namespace
+
 bool VerificaDocumentoRelacionado(db::Connection& conn, data::DataSet& doc, const data::DataSet& n,
                                   DialogoDocumento& d, bool inserindo, bool notaFrete) {
   const double nota = Num(n.FieldByName("SEQUENCIAL_NOTA_ENTRADA"));
@@ -324,6 +435,12 @@ bool VerificaDocumentoRelacionado(db::Connection& conn, data::DataSet& doc, cons
       }
     }
   }
+  if (d.Aba != AbaDocumento::NotaEntrada && d.Aba != AbaDocumento::NotaSaida &&
+      !doc.FieldByName("ID_NOTA_FISCAL_PRODUTOR").IsNull()) {
+    doc.FieldByName("TIPO").SetAsString("R");
+    doc.FieldByName("NOTA_ENTRADA_RELACIONADA").Clear();
+    doc.FieldByName("NOTA_SAIDA_RELACIONADA").Clear();
+  }
   // The share of a manual apportionment, never beyond the invoice's value.
   if (Num(n.FieldByName("RATEIO_MANUAL")) == 1) {
     const double rateio = Num(doc.FieldByName("VALOR_RATEIO"));
@@ -344,6 +461,10 @@ bool VerificaDocumentoRelacionado(db::Connection& conn, data::DataSet& doc, cons
                             FloatToStr(total) + "! Por Favor Verifique!",
                         TipoRecusa::Erro);
   }
+  if (n.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString() == "NP")
+    VerificaNotaProdutorDigitada(conn, doc);
+  else
+    Limpa(doc, {"NP_ID_PROPRIEDADE_RURAL", "NP_MODELO_DOCUMENTO_FISCAL"});
   return romaneioInteiro;
 }
 
@@ -413,14 +534,16 @@ void PreencheNotaEntrada(db::Connection& conn, data::DataSet& doc, const Variant
 
 namespace {
 
-// The load lists of the invoice's supplier: carried by it, or holding an invoice of it.
-std::string RomaneiosDoFornecedor() {
+// The load list `romaneio` (a column or a parameter) is the invoice's supplier's: carried by
+// it, or holding an invoice of it.
+std::string RomaneiosDoFornecedor(const std::string& romaneio = ":ROMANEIO") {
   return "(EXISTS (SELECT 1 FROM KAPRO_VEN.ROMANEIO R JOIN KAPRO_VEN.TRANSPORTADORA T ON "
          "T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA JOIN KAPRO_MAT.FORNECEDOR F "
-         "ON F.ID_ENTIDADE = T.ID_ENTIDADE WHERE R.SEQUENCIAL_ROMANEIO = :ROMANEIO AND "
-         "F.CODIGO_FORNECEDOR = :FORNECEDOR) OR EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA S "
-         "WHERE S.SEQUENCIAL_ROMANEIO = :ROMANEIO AND NVL(S.CODIGO_FORNECEDOR, "
-         "S.CODIGO_CLIENTE) = :FORNECEDOR))";
+         "ON F.ID_ENTIDADE = T.ID_ENTIDADE WHERE R.SEQUENCIAL_ROMANEIO = " +
+         romaneio +
+         " AND F.CODIGO_FORNECEDOR = :FORNECEDOR) OR EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA S "
+         "WHERE S.SEQUENCIAL_ROMANEIO = " +
+         romaneio + " AND NVL(S.CODIGO_FORNECEDOR, S.CODIGO_CLIENTE) = :FORNECEDOR))";
 }
 
 }  // namespace
@@ -466,25 +589,37 @@ Variant PreencheNotaSaida(db::Connection& conn, data::DataSet& doc, const Varian
   return chave;
 }
 
-bool PreencheCTe(db::Connection& conn, data::DataSet& doc, const data::DataSet& n,
-                 const Variant& id) {
-  // The invoice's party: its supplier's entity, else its client's.
+Variant EntidadeParteCTe(db::Connection& conn, const data::DataSet& n) {
   const double fornecedor = Num(n.FieldByName("CODIGO_FORNECEDOR"));
   const double cliente = Num(n.FieldByName("CODIGO_CLIENTE"));
-  const Variant entidade = fornecedor > 0
-                               ? BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
-                                                 "CODIGO_FORNECEDOR", "", Variant(fornecedor))
-                           : cliente > 0 ? BuscaValorCampo(conn, "KAPRO_FIN.CLIENTE", "ID_ENTIDADE",
-                                                           "CODIGO_CLIENTE", "", Variant(cliente))
-                                         : Variant();
+  return fornecedor > 0 ? BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
+                                          "CODIGO_FORNECEDOR", "", Variant(fornecedor))
+         : cliente > 0 ? BuscaValorCampo(conn, "KAPRO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE",
+                                         "", Variant(cliente))
+                       : Variant();
+}
+
+namespace {
+
+// The CT-e the party's entity may relate: active, the entity in one of its roles, not related
+// to another inbound invoice.
+const char* const kCTesDaParte =
+    " FROM KAPRO_FIS.CTE CT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = :ENTIDADE WHERE "
+    "CT.SITUACAO = 'A' AND :ENTIDADE IN (CT.EMITENTE_ID_ENTIDADE, CT.REMETENTE_ID_ENTIDADE, "
+    "CT.DESTINATARIO_ID_ENTIDADE, CT.TOMADOR_ID_ENTIDADE, CT.EXPEDIDOR_ID_ENTIDADE) AND NOT "
+    "EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS D WHERE D.ID_CTE = CT.ID_CTE AND "
+    "D.SEQUENCIAL_NOTA_ENTRADA <> :NOTA)";
+
+}  // namespace
+
+bool PreencheCTe(db::Connection& conn, data::DataSet& doc, const data::DataSet& n,
+                 const Variant& id) {
+  const Variant entidade = EntidadeParteCTe(conn, n);
   if (entidade.IsNullOrEmpty()) return false;
-  auto st = conn.Prepare(
-      "SELECT CT.NUMERO_DOCUMENTO, CT.SERIE, CT.ESPECIE, CT.CHAVE_ACESSO, CT.DATA_EMISSAO, "
-      "E.NOME FROM KAPRO_FIS.CTE CT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = :ENTIDADE WHERE "
-      "CT.ID_CTE = :ID AND CT.SITUACAO = 'A' AND :ENTIDADE IN (CT.EMITENTE_ID_ENTIDADE, "
-      "CT.REMETENTE_ID_ENTIDADE, CT.DESTINATARIO_ID_ENTIDADE, CT.TOMADOR_ID_ENTIDADE, "
-      "CT.EXPEDIDOR_ID_ENTIDADE) AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS "
-      "D WHERE D.ID_CTE = CT.ID_CTE AND D.SEQUENCIAL_NOTA_ENTRADA <> :NOTA)");
+  auto st =
+      conn.Prepare(std::string("SELECT CT.NUMERO_DOCUMENTO, CT.SERIE, CT.ESPECIE, CT.CHAVE_ACESSO, "
+                               "CT.DATA_EMISSAO, E.NOME") +
+                   kCTesDaParte + " AND CT.ID_CTE = :ID");
   st->SetParam("ENTIDADE", ValorChave(entidade));
   st->SetParam("ID", ValorChave(id));
   st->SetParam("NOTA", ValorChave(n.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value()));
@@ -500,5 +635,168 @@ bool PreencheCTe(db::Connection& conn, data::DataSet& doc, const data::DataSet& 
   st->Close();
   return true;
 }
+
+void PreencheFornecedorGado(db::Connection& conn, data::DataSet& doc) {
+  const std::string codigo = Txt(doc, "CODIGO_FORNECEDOR");
+  if (codigo.empty() || codigo == "0") {
+    doc.FieldByName("CODIGO_FORNECEDOR").SetAsString("0");
+    doc.FieldByName("DESCRICAO_FORNECEDOR").SetAsString("<Todos>");
+    return;
+  }
+  doc.FieldByName("DESCRICAO_FORNECEDOR")
+      .SetValue(BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR",
+                                "", Variant(codigo)));
+}
+
+bool PreencheNotaProdutor(db::Connection& conn, data::DataSet& doc, const Variant& id) {
+  auto st = conn.Prepare(
+      "SELECT PN.ID_NOTA_FISCAL_PRODUTOR, TO_CHAR(PN.NUMERO_NOTA_FISCAL_PRODUTOR) || ' - ' || "
+      "TO_CHAR(TRUNC(PN.DATA_EMISSAO), 'DD/MM/YYYY'), PN.SERIE, NVL(PN.VALOR_TOTAL, 0), "
+      "NVL(RG.VALOR_FRETE, 0), RG.ID_RECEBIMENTO_GADO FROM KAPRO_PEC.NOTA_FISCAL_PRODUTOR PN LEFT "
+      "JOIN KAPRO_PEC.RECEBIMENTO_GADO RG ON RG.ID_ORDEM_COMPRA_GADO = PN.ID_ORDEM_COMPRA_GADO "
+      "WHERE PN.ID_NOTA_FISCAL_PRODUTOR = :ID ORDER BY RG.ID_RECEBIMENTO_GADO");
+  st->SetParam("ID", ValorChave(id));
+  st->Execute();
+  if (!st->Next()) return false;
+  doc.FieldByName("ID_NOTA_FISCAL_PRODUTOR").SetValue(st->Value(0));
+  doc.FieldByName("DESCRICAO_NOTA").SetValue(st->Value(1));
+  doc.FieldByName("SERIE").SetValue(st->Value(2));
+  doc.FieldByName("VALOR_TOTAL").SetValue(st->Value(3));
+  doc.FieldByName("VALOR_FRETE").SetValue(st->Value(4));
+  if (doc.FieldByName("ID_RECEBIMENTO_GADO").IsNull())
+    doc.FieldByName("ID_RECEBIMENTO_GADO").SetValue(st->Value(5));
+  st->Close();
+  return true;
+}
+
+double FreteRecebimentoGado(db::Connection& conn, const Variant& id) {
+  const Variant v = BuscaValorCampo(conn, "KAPRO_PEC.RECEBIMENTO_GADO", "VALOR_FRETE",
+                                    "ID_RECEBIMENTO_GADO", "", id);
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+std::optional<Pecuarista> BuscaPecuarista(db::Connection& conn, const Variant& codigo) {
+  auto st = conn.Prepare(kPecuaristaPorCodigo);
+  st->SetParam("CODIGO", ValorChave(codigo));
+  st->Execute();
+  std::optional<Pecuarista> p;
+  if (st->Next()) p = Pecuarista{st->Value(0), st->AsString(1)};
+  st->Close();
+  return p;
+}
+
+std::optional<std::pair<Variant, Variant>> PrimeiraPropriedade(db::Connection& conn,
+                                                               const Variant& entidade) {
+  auto st = conn.Prepare(
+      "SELECT ID_PROPRIEDADE_RURAL, DESCRICAO FROM KAPRO_PEC.PROPRIEDADE_RURAL WHERE "
+      "ID_ENTIDADE = :E ORDER BY ID_PROPRIEDADE_RURAL");
+  st->SetParam("E", ValorChave(entidade));
+  st->Execute();
+  std::optional<std::pair<Variant, Variant>> p;
+  if (st->Next()) p = std::make_pair(st->Value(0), st->Value(1));
+  st->Close();
+  return p;
+}
+
+Variant DescricaoPropriedade(db::Connection& conn, const Variant& propriedade,
+                             const Variant& entidade) {
+  return conn.SelectValue(
+      "SELECT DESCRICAO FROM KAPRO_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :P AND "
+      "ID_ENTIDADE = :E",
+      {ValorChave(propriedade), ValorChave(entidade)});
+}
+
+namespace pesquisa_documento {
+
+const char* const kClientesFornecedores =
+    "SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\", C.CODIGO_CLIENTE \"Código\" FROM "
+    "KAPRO_FIN.CLIENTE C WHERE EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_ENTRADA N WHERE "
+    "N.CODIGO_CLIENTE = C.CODIGO_CLIENTE) UNION SELECT F.RAZAO_SOCIAL, F.CGC, "
+    "F.CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR F WHERE EXISTS (SELECT 1 FROM "
+    "KAPRO_MAT.NOTA_ENTRADA N WHERE N.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)";
+
+const char* const kNotasEntrada =
+    "SELECT X.NOTA_ENTRADA \"Número Documento\", X.SERIE \"Série\", X.ESPECIE \"Espécie\", "
+    "X.RAZAO_SOCIAL \"Fornecedor/Cliente\", X.SEQUENCIAL_NOTA_ENTRADA \"Sequencial\", "
+    "X.DATA_ENTRADA \"Data\" FROM (SELECT N.NOTA_ENTRADA, N.SERIE, N.ESPECIE, P.RAZAO_SOCIAL, "
+    "N.SEQUENCIAL_NOTA_ENTRADA, N.DATA_ENTRADA, P.CGC, N.SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA N "
+    "JOIN (SELECT 'C' K, CODIGO_CLIENTE CODIGO, CGC, RAZAO_SOCIAL FROM KAPRO_FIN.CLIENTE UNION "
+    "ALL SELECT 'F', CODIGO_FORNECEDOR, CGC, RAZAO_SOCIAL FROM KAPRO_MAT.FORNECEDOR) P ON ((P.K = "
+    "'C' AND P.CODIGO = N.CODIGO_CLIENTE) OR (P.K = 'F' AND P.CODIGO = N.CODIGO_FORNECEDOR))) X "
+    "WHERE (X.CGC = :CGC OR :CGC IS NULL) AND X.SITUACAO NOT IN ('R', 'C') AND "
+    "X.SEQUENCIAL_NOTA_ENTRADA <> :NOTA AND NOT EXISTS (SELECT 1 FROM "
+    "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS D WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND "
+    "D.NOTA_ENTRADA_RELACIONADA = X.SEQUENCIAL_NOTA_ENTRADA)";
+
+std::string Romaneios() {
+  return "SELECT RO.SEQUENCIAL_ROMANEIO \"Romaneio\", TRUNC(RO.DATA) \"Data\", "
+         "RO.PLACA_VEICULO || ' / ' || RO.UF_PLACA \"Placa / U.F.\" FROM KAPRO_VEN.ROMANEIO RO "
+         "WHERE " +
+         RomaneiosDoFornecedor("RO.SEQUENCIAL_ROMANEIO") + " ORDER BY RO.SEQUENCIAL_ROMANEIO DESC";
+}
+
+const char* const kNotasSaida =
+    "SELECT S.NOTA_SAIDA \"Número Documento\", NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) "
+    "\"Cliente\", S.SEQUENCIAL_ROMANEIO \"Romaneio\", S.SERIE \"Série\", S.ESPECIE "
+    "\"Espécie\", S.SEQUENCIAL_NOTA_SAIDA \"Sequencial\" FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+    "KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR LEFT JOIN "
+    "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ROMANEIO RO "
+    "ON RO.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO WHERE S.SITUACAO NOT IN ('R', 'C') AND "
+    "NOT EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS D WHERE "
+    "D.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND D.NOTA_SAIDA_RELACIONADA = S.SEQUENCIAL_NOTA_SAIDA) "
+    "AND ((:ROMANEIO IS NOT NULL AND (S.SEQUENCIAL_ROMANEIO = :ROMANEIO OR "
+    "RO.SEQUENCIAL_ROMANEIO_MESTRE = :ROMANEIO)) OR (:ROMANEIO IS NULL AND (EXISTS (SELECT 1 "
+    "FROM KAPRO_VEN.TRANSPORTADORA T JOIN KAPRO_MAT.FORNECEDOR FT ON FT.ID_ENTIDADE = "
+    "T.ID_ENTIDADE WHERE T.SEQUENCIAL_TRANSPORTADORA = RO.SEQUENCIAL_TRANSPORTADORA AND "
+    "FT.CODIGO_FORNECEDOR = :FORNECEDOR) OR NVL(S.CODIGO_FORNECEDOR, S.CODIGO_CLIENTE) = "
+    ":FORNECEDOR)))";
+
+const char* const kFornecedoresGado =
+    "SELECT 0 \"Código\", '<Todos>' \"Razão Social\", '' \"Fantasia\" FROM DUAL UNION ALL "
+    "SELECT CODIGO_FORNECEDOR, RAZAO_SOCIAL, NOME_FANTASIA FROM KAPRO_MAT.FORNECEDOR ORDER BY 1";
+
+const char* const kNotasProdutor =
+    "SELECT PN.ID_NOTA_FISCAL_PRODUTOR \"Código\", PN.NUMERO_NOTA_FISCAL_PRODUTOR \"Número\", "
+    "TRUNC(PN.DATA_EMISSAO) \"Data\", PN.ESPECIE \"Espécie\" FROM "
+    "KAPRO_PEC.NOTA_FISCAL_PRODUTOR PN JOIN KAPRO_PEC.ORDEM_COMPRA_GADO O ON "
+    "O.ID_ORDEM_COMPRA_GADO = PN.ID_ORDEM_COMPRA_GADO WHERE O.TIPO_FRETE = 'C' AND EXISTS (SELECT "
+    "1 FROM KAPRO_PEC.RECEBIMENTO_GADO RG WHERE RG.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO "
+    "AND (RG.ID_RECEBIMENTO_GADO = :RECEBIMENTO OR :RECEBIMENTO IS NULL)) AND (:FORNECEDOR = 0 OR "
+    "PN.ID_ENTIDADE IN (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
+    "F.CODIGO_FORNECEDOR = :FORNECEDOR AND :FORNECEDOR > 0)) AND NOT EXISTS (SELECT 1 FROM "
+    "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS D WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND "
+    "D.ID_NOTA_FISCAL_PRODUTOR = PN.ID_NOTA_FISCAL_PRODUTOR) ORDER BY PN.DATA_EMISSAO DESC";
+
+const char* const kRecebimentos =
+    "SELECT RG.ID_RECEBIMENTO_GADO \"Código\", RG.DATA_RECEBIMENTO \"Data Emissão\", "
+    "RG.VALOR_FRETE \"Valor\" FROM KAPRO_PEC.RECEBIMENTO_GADO RG JOIN "
+    "KAPRO_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = RG.ID_ORDEM_COMPRA_GADO WHERE "
+    "O.TIPO_FRETE = 'C' AND ((:NOTA_PRODUTOR IS NOT NULL AND O.ID_ORDEM_COMPRA_GADO IN (SELECT "
+    "PN.ID_ORDEM_COMPRA_GADO FROM KAPRO_PEC.NOTA_FISCAL_PRODUTOR PN WHERE "
+    "PN.ID_NOTA_FISCAL_PRODUTOR = :NOTA_PRODUTOR)) OR (:NOTA_PRODUTOR IS NULL AND EXISTS (SELECT "
+    "1 FROM KAPRO_PEC.NOTA_FISCAL_PRODUTOR PN WHERE PN.ID_ORDEM_COMPRA_GADO = "
+    "O.ID_ORDEM_COMPRA_GADO))) ORDER BY RG.ID_RECEBIMENTO_GADO DESC";
+
+const char* const kPecuaristas =
+    "SELECT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ \"CPF/CNPJ\" FROM "
+    "KAPRO_VEN.ENTIDADE E WHERE EXISTS (SELECT 1 FROM KAPRO_VEN.RELACIONAMENTO_ENTIDADE RE JOIN "
+    "KAPRO_VEN.TIPO_ENTIDADE TE ON TE.ID_TIPO_ENTIDADE = RE.ID_TIPO_ENTIDADE WHERE "
+    "RE.ID_ENTIDADE = E.ID_ENTIDADE AND TE.CODIGO_TIPO_ENTIDADE = 5)";
+
+const char* const kPropriedades =
+    "SELECT P.ID_PROPRIEDADE_RURAL \"Propriedade Rural\", P.INSCRICAO_PRODUTOR \"Inscrição "
+    "Produtor\", P.CEP \"Cep\", P.CNPJ_PROPRIEDADE \"CNPJ\", P.ENDERECO || ' ' || P.NUMERO "
+    "\"Endereço\", P.TELEFONE \"Telefone\" FROM KAPRO_PEC.PROPRIEDADE_RURAL P WHERE "
+    "P.ID_ENTIDADE = :ENTIDADE";
+
+std::string CTes() {
+  return std::string(
+             "SELECT CT.ID_CTE \"CTE\", CT.NUMERO_DOCUMENTO \"Número Documento\", CT.SERIE "
+             "\"Série\", CT.ESPECIE \"Espécie\", E.NOME \"Fornecedor/Cliente\", CT.DATA_EMISSAO "
+             "\"Data Emissão\", CT.CHAVE_ACESSO \"Chave Acesso\"") +
+         kCTesDaParte;
+}
+
+}  // namespace pesquisa_documento
 
 }  // namespace kapro::entrada

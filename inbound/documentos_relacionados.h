@@ -34,7 +34,7 @@ double RetornaValorPendenteRel(db::Connection& conn, double nota);
 
 // The page of the related-document dialog a row is posted from, and the invoice keys its
 // lookups found: unset (nullopt), none (a Null value) or the key.
-enum class AbaDocumento { NotaEntrada, NotaSaida, CTe };
+enum class AbaDocumento { NotaEntrada, NotaSaida, RecebimentoGado, NotaProdutor, CTe };
 struct DialogoDocumento {
   AbaDocumento Aba = AbaDocumento::NotaEntrada;
   std::optional<Variant> NotaEntrada, NotaSaida;
@@ -49,6 +49,11 @@ struct DialogoDocumento {
 bool VerificaDocumentoRelacionado(db::Connection& conn, data::DataSet& doc,
                                   const data::DataSet& nota, DialogoDocumento& dialogo,
                                   bool inserindo, bool notaFrete);
+
+// The fiscal models of a typed-in producer note (code, text) as a constant query, and the
+// species each sets ("NFe" for model 5, whose note alone carries an access key).
+std::string SqlModelosNotaProdutor();
+std::string EspecieModeloNotaProdutor(int modelo);
 
 // sequencial_nota: the inbound (entrada) or outgoing invoice the row names by number, series,
 // species and CNPJ (load list for an outgoing one); raises ERecusaNota when none, several, the
@@ -77,5 +82,47 @@ Variant PreencheNotaSaida(db::Connection& conn, data::DataSet& doc, const Varian
 // false when it is not one of them.
 bool PreencheCTe(db::Connection& conn, data::DataSet& doc, const data::DataSet& nota,
                  const Variant& id);
+
+// The cattle-reception page. The supplier box: "<Todos>" for none or 0, else the name.
+void PreencheFornecedorGado(db::Connection& conn, data::DataSet& doc);
+// The producer note `id` and its reception into the row (the row's reception kept when set);
+// false when there is no such note.
+bool PreencheNotaProdutor(db::Connection& conn, data::DataSet& doc, const Variant& id);
+// The freight a cattle reception paid, 0 when none.
+double FreteRecebimentoGado(db::Connection& conn, const Variant& id);
+
+// The typed-in producer note page. The cattle producer of that entity code (an entity related
+// to the entity type of code 5): its ID_ENTIDADE and NOME, or nothing.
+struct Pecuarista {
+  Variant IdEntidade;
+  std::string Nome;
+};
+std::optional<Pecuarista> BuscaPecuarista(db::Connection& conn, const Variant& codigo);
+// The producer's first rural property (ID, DESCRICAO), or nothing.
+std::optional<std::pair<Variant, Variant>> PrimeiraPropriedade(db::Connection& conn,
+                                                               const Variant& entidade);
+// The description of the property when it is the producer's, else Null.
+Variant DescricaoPropriedade(db::Connection& conn, const Variant& propriedade,
+                             const Variant& entidade);
+
+// The dialog's searches, one statement per search button. Their parameters: NOTA (this
+// invoice), CGC (the CNPJ box, Null when empty), FORNECEDOR (the header's or the reception
+// page's supplier), ROMANEIO (Null for none), RECEBIMENTO and NOTA_PRODUTOR (Null for none),
+// ENTIDADE (a party or producer entity).
+namespace pesquisa_documento {
+extern const char* const kClientesFornecedores;  // returns "CNPJ" (2)
+extern const char* const kNotasEntrada;          // CGC, NOTA; returns "Sequencial" (5)
+std::string Romaneios();                         // FORNECEDOR; returns "Romaneio" (1)
+extern const char* const kNotasSaida;        // ROMANEIO, FORNECEDOR, NOTA; returns "Sequencial" (6)
+extern const char* const kFornecedoresGado;  // returns "Código" (1)
+extern const char* const kNotasProdutor;     // FORNECEDOR, RECEBIMENTO, NOTA; "Código" (1)
+extern const char* const kRecebimentos;      // NOTA_PRODUTOR; returns "Código" (1)
+extern const char* const kPecuaristas;       // returns "Entidade" (1)
+extern const char* const kPropriedades;      // ENTIDADE; returns "Propriedade Rural" (1)
+std::string CTes();                          // ENTIDADE, NOTA; returns "CTE" (1)
+}  // namespace pesquisa_documento
+// The entity of the invoice's party for its CT-e: its supplier's, else its client's; Null when
+// it has neither.
+Variant EntidadeParteCTe(db::Connection& conn, const data::DataSet& nota);
 
 }  // namespace kapro::entrada

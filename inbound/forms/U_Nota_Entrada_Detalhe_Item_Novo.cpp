@@ -21,6 +21,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/forms/ao_entrar.h"
 #include "inbound/forms/formularios_entrada.h"
 #include "inbound/importacao_item_entrada.h"
 #include "inbound/item_entrada.h"
@@ -759,9 +760,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   RecalculaTudo();
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::CorGridPesquisa(const ui::DataSetModel& modelo, int posicao,
+                                                        QColor& texto) {
+  const int linha = modelo.RowOfPosition(posicao);
+  const int coluna = modelo.ColumnIndex("Situação");
+  if (linha >= 0 && coluna >= 0 && modelo.Text(linha, coluna) == "Bloqueado")
+    texto = QColor(255, 0, 0);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick() {
   DBEdit1->setFocus();
   TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  ui::DataSetModel* modelo = pesquisa.DBGrid1->Model();
+  modelo->OnCellColor = [modelo](int posicao, int, QColor& texto, QColor&) {
+    CorGridPesquisa(*modelo, posicao, texto);
+  };
   PesquisaArgs a;
   a.SQL = entrada::SqlPesquisaMaterial(conn_, nota_);
   a.ResultField = 2;
@@ -1381,20 +1394,6 @@ const char* const kSqlPesquisaFuncionario =
     "SELECT /*PRG #1757*/ CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM KAPRO_RH.FUNCIONARIO "
     "ORDER BY NOME";
 
-// Runs `entrada` when the control takes the focus.
-class AoEntrar : public QObject {
- public:
-  AoEntrar(QObject* dono, std::function<void()> entrada)
-      : QObject(dono), entrada_(std::move(entrada)) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn) entrada_();
-    return false;
-  }
-
- private:
-  std::function<void()> entrada_;
-};
-
 bool Vazio(const data::DataSet& d, const char* c) {
   const data::Field* f = d.FindField(c);
   return f == nullptr || f->IsNull() || f->AsString().empty();
@@ -1507,9 +1506,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
   }
   b_AdicionaHistorico = new ui::Button("b_AdicionaHistorico", "Adiciona", tsObjetoCusto);
   b_ExcluiHistorico = new ui::Button("b_ExcluiHistorico", "Exclui   ", tsObjetoCusto);
-  ui::Lay(tsObjetoCusto,
-          ui::Row({ui::Grow(grdLocalizacao),
-                   ui::Column({b_AdicionaHistorico, b_ExcluiHistorico, ui::Stretch()})}));
+  b_ObjetoCustoLocalizacao =
+      new ui::Button("b_ObjetoCustoLocalizacao", "Objeto Custo...", tsObjetoCusto);
+  b_ObjetoCustoLocalizacao->setToolTip("Pesquisa o objeto de custo da linha (F3)");
+  // The grid's menu runs the buttons' handlers, which do nothing while their button is off.
+  grdLocalizacao->Popup = new ui::PopupMenu("PopupMenuLocalizacao", this);
+  grdLocalizacao->Popup->Add("MenuItem1", "Adiciona", QKeySequence(Qt::Key_Insert),
+                             [this] { RunAction([this] { b_AdicionaHistoricoClick(); }); });
+  grdLocalizacao->Popup->Add("MenuItem2", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                             [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); });
+  grdLocalizacao->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_ObjetoCustoLocalizacao->isEnabled()) {
+      key = 0;
+      b_ObjetoCustoLocalizacao->Click();
+    }
+  };
+  ui::Lay(tsObjetoCusto, ui::Row({ui::Grow(grdLocalizacao),
+                                  ui::Column({b_AdicionaHistorico, b_ExcluiHistorico,
+                                              b_ObjetoCustoLocalizacao, ui::Stretch()})}));
   tsGeral = pcLocalizacao->AddPage("tsGeral", "Geral");
   DBEdit23 = edit(tsGeral, "DBEdit23", "CODIGO_OBJETO_CUSTO_BEM", false);
   SpeedButton7 = busca(tsGeral, "SpeedButton7", DBEdit23);
@@ -1620,6 +1634,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
            [this] { DBEdit35Exit(); });
   b_AdicionaHistorico->OnClick = [this] { RunAction([this] { b_AdicionaHistoricoClick(); }); };
   b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
+  b_ObjetoCustoLocalizacao->OnClick = [this] {
+    RunAction([this] { cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick(); });
+  };
   QObject::connect(pcPatrimonio, &QTabWidget::currentChanged, this, [this](int) {
     RunAction([this] {
       if (configurandoPatrimonio_ || pcPatrimonio->currentWidget() != tsSeriePlaca) return;
@@ -1852,6 +1869,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaHistoricoClick() {
   AbreLocalizacao();
   grdLocalizacao->setFocus();
   Q_Localizacao_Bem.Append();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::
+    cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick() {
+  if (!Editando(Q_Localizacao_Bem) && Q_Localizacao_Bem.IsEmpty()) return;
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = kSqlPesquisaObjetoCustoAtivo;
+  a.ResultField = 2;
+  const Variant codigo = pesquisa.Open(a);
+  if (codigo.IsNullOrEmpty()) return;
+  if (!Editando(Q_Localizacao_Bem)) Q_Localizacao_Bem.Edit();
+  Q_Localizacao_Bem.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(codigo);
+  Q_Localizacao_Bem.FieldByName("DESCRICAO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO",
+                                "ATIVO = 1", codigo));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_ExcluiHistoricoClick() {

@@ -35,6 +35,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   ui::Edit* Edit1;
   // The material search (F3 in the material code).
   void b_fornecedorClick();
+  // The material search's rows: a blocked material in red.
+  static void CorGridPesquisa(const ui::DataSetModel& modelo, int posicao, QColor& texto);
   ui::SpeedButton* b_fornecedor;
   // The warehouse's exit: one of the company's that stocks the material actively.
   void DBEdit11Exit();
@@ -93,6 +95,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void AbreLocalizacao();
   void b_AdicionaHistoricoClick();
   void b_ExcluiHistoricoClick();
+  // The location row's cost object, among the active ones (F3 in the location grid).
+  void cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick();
   // gravaItemPatrimonio: the item saved from inside the page, refused while its CIAP credit is
   // not below its unit value.
   void GravaItemPatrimonio();
@@ -108,7 +112,7 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   ui::SpeedButton *SpeedButton8, *SpeedButton3, *B_Marca, *SpeedButton4, *SpeedButton7,
       *SpeedButton5, *SpeedButton6, *SpeedButton9;
   ui::DBGrid *dbgSeriePlaca, *grdLocalizacao;
-  ui::Button *b_AdicionaHistorico, *b_ExcluiHistorico;
+  ui::Button *b_AdicionaHistorico, *b_ExcluiHistorico, *b_ObjetoCustoLocalizacao;
   data::Query Q_SeriePlaca, Q_Localizacao_Bem;
   data::UpdateSQL UPD_SeriePlaca, Upd_Localizacao_Bem;
   data::DataSource DS_SeriePlaca{&Q_SeriePlaca}, DS_Localizacao_Bem{&Q_Localizacao_Bem};

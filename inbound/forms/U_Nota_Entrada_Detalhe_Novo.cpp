@@ -17,6 +17,7 @@
 #include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "inbound/bem_item_entrada.h"
+#include "inbound/boletim_nota_entrada.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
@@ -285,8 +286,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   ui::Lay(GroupBox1, ui::Column({ui::Grow(grd_Ordens)}));
   GroupBox6 = new ui::GroupBox("GroupBox6", "Boletim Ocorrência", grupos);
   grd_BO = Grade("grd_BO", GroupBox6, &DS_BO,
-                 {Col("ID_BOLETIM_OCORRENCIA_DEV", "Boletim", 70), Col("DATA", "Data", 85),
-                  Col("SEQUENCIAL_PEDIDO", "Pedido", 70), Col("DESC_OPERACAO", "Operação", 80)});
+                 {Col("ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 60), Col("DATA", "Data", 80),
+                  Col("SEQUENCIAL_PEDIDO", "Pedido", 60), Col("NF", "N.F.", 60),
+                  Col("TIPO_DEVOLUCAO", "Tipo Devolução", 110)});
+  SpeedButton8 = new ui::SpeedButton("SpeedButton8", "+", GroupBox6, "Adiciona registro ");
+  SpeedButton9 = new ui::SpeedButton("SpeedButton9", "-", GroupBox6, "Exclui registro ");
   grd_BO->setMaximumHeight(64);
   cxDB_RegraFinanceira =
       new ui::DBRadioGroup("cxDB_RegraFinanceira", "Regra Financeira", GroupBox6);
@@ -294,7 +298,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   cxDB_RegraFinanceira->Values = {"R", "C"};
   cxDB_RegraFinanceira->SetDataSource(&lista_.DS_Nota_Entrada);
   cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
-  ui::Lay(GroupBox6, ui::Row({ui::Grow(grd_BO), cxDB_RegraFinanceira}));
+  ui::Lay(GroupBox6, ui::Row({ui::Column({SpeedButton8, SpeedButton9, ui::Stretch()}),
+                              ui::Grow(grd_BO), cxDB_RegraFinanceira}));
+  PnRecepcao = new ui::GroupBox("PnRecepcao", "Recepção Produto", grupos);
+  DBEdit16 = edit(PnRecepcao, "DBEdit16", "ID_RECEPCAO_PRODUTO");
+  SpeedButton7 = new ui::SpeedButton("SpeedButton7", "...", PnRecepcao);
+  ui::Lay(PnRecepcao, ui::Row({ui::Chars(DBEdit16, 8), SpeedButton7, ui::Stretch()}));
+  PnRecepcao->setVisible(false);
   grbContratoDespesas = new ui::GroupBox("grbContratoDespesas", "Contrato Despesas", grupos);
   edtContrato = edit(grbContratoDespesas, "edtContrato", "ID_CONTRATO");
   btnContrato = new ui::SpeedButton("btnContrato", "...", grbContratoDespesas);
@@ -327,8 +337,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       new ui::SpeedButton("b_comissaoentidade", "...", Pnl_FechamentoComissaEntidade);
   ui::Lay(Pnl_FechamentoComissaEntidade,
           ui::Row({ui::Chars(DBE_ComissaoEntidade, 10), b_comissaoentidade}));
-  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6), grbContratoDespesas,
-                           PnlContaCorrente, Pnl_FechamentoComissaEntidade}));
+  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6), PnRecepcao,
+                           grbContratoDespesas, PnlContaCorrente, Pnl_FechamentoComissaEntidade}));
   auto* situacao = new ui::GroupBox("GroupBox5", "Situação", Panel1);
   auto* descricao = texto(situacao, "DESCRICAO_SITUACAO");
   descricao->setStyleSheet("font-weight: bold");
@@ -850,8 +860,27 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   q_DocumentosRelacionados.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS")
         .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS"));
-    if (Num(lista_.Q_Nota_Entrada.FieldByName("RATEIO_MANUAL")) == 1)
+    data::DataSet& n = lista_.Q_Nota_Entrada;
+    if (Num(n.FieldByName("RATEIO_MANUAL")) == 1)
       q.FieldByName("VALOR_RATEIO").SetAsFloat(entrada::RetornaValorPendenteRel(conn_, Nota()));
+    if (n.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString() != "NP") return;
+    // A producer note typed in starts with the header's producer and property.
+    q.FieldByName("ESPECIE").SetAsString("NFP");
+    if (!n.FieldByName("CODIGO_FORNECEDOR").IsNull() &&
+        !n.FieldByName("ID_PROPRIEDADE_RURAL").IsNull()) {
+      q.FieldByName("CODIGO_ENTIDADE").SetValue(n.FieldByName("CODIGO_FORNECEDOR").Value());
+      q.FieldByName("CLIENTE_FORNECEDOR")
+          .SetValue(n.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Value());
+      q.FieldByName("NP_ID_PROPRIEDADE_RURAL")
+          .SetValue(n.FieldByName("ID_PROPRIEDADE_RURAL").Value());
+      q.FieldByName("DESC_PROPRIEDADE_RURAL")
+          .SetValue(BuscaValorCampo(conn_, "KAPRO_PEC.PROPRIEDADE_RURAL", "DESCRICAO",
+                                    "ID_PROPRIEDADE_RURAL", "",
+                                    n.FieldByName("ID_PROPRIEDADE_RURAL").Value()));
+    }
+    q.FieldByName("DATA_EMISSAO").SetValue(n.FieldByName("DATA_EMISSAO").Value());
+    q.FieldByName("TIPO").SetAsString("P");
+    q.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").SetAsFloat(4);
   };
   q_DocumentosRelacionados.BeforePost = [this](data::DataSet& q) {
     if (F_Documento == nullptr) return;
@@ -870,11 +899,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       "SELECT ID_ORDEM_COMPRA_ENTREGUE, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, VALOR_ORDEM, "
       "VALOR_ENTREGUE FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = "
       ":SEQUENCIAL_NOTA_ENTRADA ORDER BY NUMERO_ORDEM_COMPRA");
-  Q_BO.SQL.SetText(
-      "SELECT ID_BOLETIM_OCORRENCIA_DEV, DATA, SEQUENCIAL_PEDIDO, CASE OPERACAO WHEN 'I' THEN "
-      "'Integral' WHEN 'R' THEN 'Reentrega' ELSE 'Parcial' END DESC_OPERACAO FROM "
-      "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
-      "ORDER BY ID_BOLETIM_OCORRENCIA_DEV");
+  Q_BO.SQL.SetText(entrada::SqlBoletinsNota());
 
   F_Nota_Entrada_Detalhe_Item_Novo =
       new TF_Nota_Entrada_Detalhe_Item_Novo(conn, DS_Item_Entrada, lista.Q_Nota_Entrada, nullptr);
@@ -965,10 +990,23 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       entrada::CarregaFornecedor(conn_, n, false);
     atualizaTransportadoraCTe();
   });
-  saida(DBEdit_Cliente, [this] {
-    entrada::CarregaCliente(conn_, lista_.Q_Nota_Entrada, false);
-    atualizaTransportadoraCTe();
-  });
+  saida(DBEdit_Cliente, [this] { DBEdit_ClienteExit(); });
+  saida(DBEdit16, [this] { DBEdit16Exit(); });
+  saida(findChild<ui::DBEdit*>("DBDateEdit1"), [this] { DBDateEdit1Exit(); });
+  SpeedButton7->OnClick = [this] { RunAction([this] { SpeedButton7Click(); }); };
+  DBEdit16->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && SpeedButton7->isEnabled()) {
+      key = 0;
+      SpeedButton7->Click();
+    }
+  };
+  SpeedButton8->OnClick = [this] { RunAction([this] { SpeedButton8Click(); }); };
+  SpeedButton9->OnClick = [this] { RunAction([this] { SpeedButton9Click(); }); };
+  grd_BO->Popup = new ui::PopupMenu("PopupMenu10", this);
+  grd_BO->Popup->Add("Adiciona1", "Adiciona", QKeySequence(Qt::Key_Insert),
+                     [this] { SpeedButton8->Click(); });
+  grd_BO->Popup->Add("Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                     [this] { SpeedButton9->Click(); });
   saida(DBEdit5, [this] { entrada::SaidaEmpresa(conn_, lista_.Q_Nota_Entrada); });
   saida(findChild<ui::DBEdit*>("DBEdit_Produtos"), [this] { DBEdit_ProdutosExit(); });
   saida(DBEdit8, [this] { DBEdit8Exit(); });
@@ -1082,6 +1120,11 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
   GroupBox6->setVisible(devolucao);
   GroupBox1->setVisible(!devolucao);
+  DBDateEdit1Exit();
+  if (e.Encontrada) {
+    v_atualiza_boletim = !e.ImprimeNota;
+    PnRecepcao->setVisible(e.SolicitaRecepcao);
+  }
   MostraCompensacao();
 }
 
@@ -2116,6 +2159,173 @@ void TF_Nota_Entrada_Detalhe_Novo::SBConsultaSEFAZClick() {
 
 std::string TF_Nota_Entrada_Detalhe_Novo::retornaSituacaoNfe(double nota) {
   return entrada::RetornaSituacaoNfe(conn_, nota);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ClienteExit() {
+  entrada::CarregaCliente(conn_, lista_.Q_Nota_Entrada, false);
+  atualizaTransportadoraCTe();
+}
+
+namespace {
+
+// The header in edit, as the report's values go into it.
+data::DataSet& EmEdicaoCabecalho(data::DataSet& n) {
+  if (n.State() != data::DataSetState::Edit && n.State() != data::DataSetState::Insert) n.Edit();
+  return n;
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::PreencherDados(bool Adiciona, double BO) {
+  data::DataSet& n = EmEdicaoCabecalho(lista_.Q_Nota_Entrada);
+  const double valor = entrada::ValorBoletim(conn_, BO);
+  const double produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
+  if (Adiciona && Q_BO.IsEmpty()) {
+    n.FieldByName("CODIGO_CLIENTE").SetValue(entrada::ClienteBoletim(conn_, BO));
+    DBEdit_ClienteExit();
+    if (n.FieldByName("DATA_EMISSAO").IsNull())
+      n.FieldByName("DATA_EMISSAO").SetAsDateTime(DateOf(DataServidor(conn_)));
+    n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(valor);
+  } else {
+    n.FieldByName("TOTAL_PRODUTOS")
+        .SetAsFloat(fiscal::ArredondaFiscal(Adiciona ? produtos + valor : produtos - valor));
+  }
+  n.FieldByName("VALOR_TOTAL").SetValue(n.FieldByName("TOTAL_PRODUTOS").Value());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton8Click() {
+  if (!SpeedButton8->isEnabled()) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(entrada::kSqlPesquisaBoletins);
+  pesquisa.Query.ParamByName("EMPRESA").SetValue(n.FieldByName("CODIGO_EMPRESA").Value());
+  pesquisa.Query.ParamByName("CLIENTE").SetValue(n.FieldByName("CODIGO_CLIENTE").Value());
+  pesquisa.Query.ParamByName("CGC").SetValue(n.FieldByName("CGC_CLIENTE").Value());
+  PesquisaArgs a;
+  a.SQL = entrada::kSqlPesquisaBoletins;
+  a.ResultField = 1;
+  a.Style = pgWordSearch;
+  const Variant escolhido = pesquisa.Open(a);
+  if (!escolhido.IsNullOrEmpty()) {
+    const double bo = escolhido.AsFloat();
+    if (auto* produtos = findChild<ui::DBEdit*>("DBEdit_Produtos");
+        produtos && produtos->hasFocus())
+      if (auto* servicos = findChild<ui::DBEdit*>("DBEdit_Servico")) servicos->setFocus();
+    if (!entrada::BoletimTemItens(conn_, bo)) {
+      ui::MessageDlg(
+          "Não foram encontrados itens para este B.O. selecionado ! Favor verificar "
+          "este B.O. ",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      Abort();
+    }
+    const Variant produtos = n.FieldByName("TOTAL_PRODUTOS").Value();
+    const Variant total = n.FieldByName("VALOR_TOTAL").Value();
+    try {
+      // The first report stores the header with its client and value.
+      const bool primeiro = Q_BO.IsEmpty();
+      PreencherDados(true, bo);
+      if (primeiro) GravaEAltera();
+      entrada::VinculaBoletim(conn_, bo, Nota(), v_atualiza_boletim);
+      Q_BO.Close();
+      Q_BO.Open();
+    } catch (const std::exception& e) {
+      entrada::VinculaBoletim(conn_, bo, 0, v_atualiza_boletim);
+      data::DataSet& h = EmEdicaoCabecalho(n);
+      h.FieldByName("TOTAL_PRODUTOS").SetValue(produtos);
+      h.FieldByName("VALOR_TOTAL").SetValue(total);
+      ui::MessageDlg(std::string("Problemas ao adicionar o B.O.! ") + e.what(),
+                     ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    }
+  }
+  AposBoletins();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton9Click() {
+  if (!SpeedButton9->isEnabled() || Q_BO.IsEmpty()) return;
+  if (ui::MessageDlg("Deseja excluir o registro selecionado?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes) {
+    const double bo = Num(Q_BO.FieldByName("ID_BOLETIM_OCORRENCIA_DEV"));
+    try {
+      entrada::VinculaBoletim(conn_, bo, 0, v_atualiza_boletim);
+      PreencherDados(false, bo);
+    } catch (const std::exception& e) {
+      entrada::VinculaBoletim(conn_, bo, Nota(), v_atualiza_boletim);
+      ui::MessageDlg(std::string("Problemas ao excluir o B.O.! ") + e.what(), ui::MsgDlgType::Error,
+                     {ui::ModalResult::Ok});
+    }
+  }
+  Q_BO.Close();
+  Q_BO.Open();
+  RegraFinanceiraDevolucao();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AposBoletins() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (EmEdicao(n)) {
+    AtualizaValorNota();
+    const entrada::PesosNota pesos = entrada::PesoNota(conn_, Nota());
+    n.FieldByName("PESO_BRUTO").SetValue(pesos.Bruto);
+    n.FieldByName("PESO_LIQUIDO").SetValue(pesos.Liquido);
+  }
+  RegraFinanceiraDevolucao();
+  Q_Item_Entrada.Close();
+  Q_Item_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Item_Entrada.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::RegraFinanceiraDevolucao() {
+  if (cxDB_RegraFinanceira->isHidden()) return;
+  vSelecao = true;
+  struct Baixa {
+    bool& v;
+    ~Baixa() { v = false; }
+  } baixa{vSelecao};
+  cxDB_RegraFinanceira->setEnabled(true);
+  // An order paid by card is refunded.
+  if (entrada::BoletimPedidoCartao(conn_, Nota())) {
+    EmEdicaoCabecalho(lista_.Q_Nota_Entrada)
+        .FieldByName("REGRA_FINANCEIRA_DEVOLUCAO")
+        .SetAsString("R");
+    cxDB_RegraFinanceira->setEnabled(false);
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1Exit() {
+  // A return entered since the new financial treatment chooses its rule.
+  cxDB_RegraFinanceira->setVisible(entrada::NovaDevolucaoFinanceira(
+      conn_, lista_.Q_Nota_Entrada.FieldByName("DATA_ENTRADA").Value()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton7Click() {
+  if (!SpeedButton7->isEnabled()) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  DBEdit16->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const std::string sql = entrada::SqlPesquisaRecepcao();
+  pesquisa.Query.SQL.SetText(sql);
+  pesquisa.Query.ParamByName("EMPRESA").SetValue(n.FieldByName("CODIGO_EMPRESA").Value());
+  pesquisa.Query.ParamByName("ENTIDADE").SetValue(entrada::EntidadeFornecedor(conn_, n));
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = 1;
+  a.Style = pgWordSearch;
+  const Variant recepcao = pesquisa.Open(a);
+  if (recepcao.IsNullOrEmpty()) return;
+  EmEdicaoCabecalho(n).FieldByName("ID_RECEPCAO_PRODUTO").SetValue(recepcao);
+  DBEdit16Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.FieldByName("ID_RECEPCAO_PRODUTO").IsNull()) return;
+  const Variant gravada = BuscaValorCampo(conn_, "KAPRO_MAT.NOTA_ENTRADA", "ID_RECEPCAO_PRODUTO",
+                                          "SEQUENCIAL_NOTA_ENTRADA", "", Variant(Nota()));
+  if (entrada::RecepcaoValida(conn_, n, gravada)) return;
+  ui::MessageDlg("Recepção do Produto não informada no Sistema!", ui::MsgDlgType::Warning,
+                 {ui::ModalResult::Ok});
+  EmEdicaoCabecalho(n).FieldByName("ID_RECEPCAO_PRODUTO").Clear();
+  DBEdit16->setFocus();
+  Abort();
 }
 
 }  // namespace kapro

@@ -99,6 +99,12 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void DBE_ComissaoEntidadeExit();
   ui::DBGrid *grd_Ordens, *grd_BO;
   ui::DBRadioGroup* cxDB_RegraFinanceira;
+  // The occurrence reports of a return: bind (SpeedButton8) and unbind (SpeedButton9).
+  ui::SpeedButton *SpeedButton8, *SpeedButton9;
+  // "Recepção Produto": the physical reception the invoice names (search SpeedButton7).
+  ui::GroupBox* PnRecepcao;
+  ui::DBEdit* DBEdit16;
+  ui::SpeedButton* SpeedButton7;
   data::UpdateSQL Upd_Item_Entrada, Upd_Frete_Nota, Upd_DistribuicaoCusto;
   data::DataSource DS_Item_Entrada{&Q_Item_Entrada}, DS_Grid_Tributacao{&Q_Grid_Tributacao},
       DS_Frete_Nota{&Q_Frete_Nota}, DS_DistribuicaoCusto{&Q_DistribuicaoCusto},
@@ -190,6 +196,19 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void PageControl1Change();
   // The header totals (19.141): VALOR_TOTAL from its terms.
   void AtualizaValorNota();
+  void SpeedButton8Click();
+  void SpeedButton9Click();
+  // The report's client and value into the header (Adiciona), or its value out.
+  void PreencherDados(bool Adiciona, double BO);
+  void SpeedButton7Click();
+  void DBEdit16Exit();
+  void DBEdit_ClienteExit();
+  // The entry date decides whether the return's financial rule is shown.
+  void DBDateEdit1Exit();
+  // After a report was bound: value, total and weights again, the financial rule, the lines.
+  void AposBoletins();
+  // The financial rule is free unless a bound report's order was paid by card ("Reembolso").
+  void RegraFinanceiraDevolucao();
   // The exits of "Valor Produtos", "Descontos" and "Despesas Acessórias": the new value, the
   // total, and the lines recalculated when it changed.
   void DBEdit_ProdutosExit();
@@ -231,6 +250,9 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void EnviaWebHookPendente();
   void verificaWorkflow();
   bool Bloqueado = false;  // a workflow request waits for approval
+  // The category prints no return note of its own: a bound report is marked as invoiced.
+  bool v_atualiza_boletim = false;
+  bool vSelecao = false;
   std::string numero_antigo, Usuario, Log_Kapro;
   // The supplier code when the supplier was last loaded.
   std::string vCGCFornecedorold;

@@ -355,6 +355,26 @@ const RegistraForm kDetalhe("TF_Nota_Entrada_Detalhe_Novo", {"SEQUENCIAL_NOTA_EN
                               lista.B_AlteraClick();
                             });
 
+// TIPO: the kind of related documents chosen on the invoice before the addition.
+const RegistraForm kDocumentoRelacionado(
+    "TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo", {"SEQUENCIAL_NOTA_ENTRADA", "TIPO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      const double chave = ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_ENTRADA");
+      TF_Nota_Entrada_Novo lista(conn);
+      lista.AtualizaConsulta(chave);
+      if (lista.Q_Nota_Entrada.IsEmpty())
+        throw Exception("no inbound invoice " + FormatFloat("0", chave) +
+                        " among the invoices the user may see");
+      TF_Nota_Entrada_Detalhe_Novo& detalhe = *lista.F_Nota_Entrada_Detalhe_Novo;
+      detalhe.MainTable = &lista.Q_Nota_Entrada;
+      lista.Q_Nota_Entrada.Edit();
+      detalhe.FormShow();
+      const auto tipo = argumentos.find("TIPO");
+      if (tipo != argumentos.end() && !tipo->second.empty())
+        lista.Q_Nota_Entrada.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").SetAsString(tipo->second);
+      detalhe.b_addDocumentosRelacionadosClick();
+    });
+
 }  // namespace
 
 void LigaFormsEntrada() {

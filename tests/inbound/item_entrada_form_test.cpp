@@ -3,7 +3,9 @@
 // lines once, and the line dialog refuses more than the item's balance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -372,6 +374,70 @@ TEST_F(ItemEntradaForm, DadosDeImportacaoEAdicoes) {
                              "AND NUMERO_ADICAO = '002'")
                 .AsFloat(),
             95510120.5);
+}
+
+// The item form's searches: a blocked material painted red among the materials, and the asset
+// location row's cost object picked among the active ones with its description.
+TEST_F(ItemEntradaForm, PesquisasDoMaterialEDaLocalizacao) {
+  conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_MATERIAL_FORNECEDOR = 1");
+  conn().ExecSQL("UPDATE KAPRO_MAT.MATERIAL SET SITUACAO = 'B' WHERE CODIGO_MATERIAL = 95003");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (9109, "
+      "'Obra encerrada', 0)");
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  std::map<double, bool> vermelhos;
+  std::vector<double> objetos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    struct Fecha {
+      TF_Nota_Entrada_Detalhe_Item_Novo* f;
+      ~Fecha() { f->Close(); }
+    } fecha{f};
+    {
+      ui::ModalRunner pesquisa;
+      pesquisa.Then([&](QWidget* d) {
+        auto& p = dynamic_cast<SearchDialogBase&>(*d);
+        ui::DataSetModel* m = p.DBGrid1->Model();
+        const int codigo = m->ColumnIndex("Código");
+        for (int linha = 0; linha < m->rowCount(); ++linha)
+          if (const double c = m->Value(linha, codigo).AsFloat(); c >= 95001 && c <= 95003)
+            vermelhos[c] = m->data(m->index(linha, 0), Qt::ForegroundRole).value<QColor>() ==
+                           QColor(255, 0, 0);
+        p.B_Cancela->Click();
+      });
+      f->b_fornecedorClick();
+      EXPECT_TRUE(pesquisa.Done());
+    }
+    data::Query& local = f->Q_Localizacao_Bem;
+    local.Close();
+    local.ParamByName("SEQUENCIAL_ITEM_ENTRADA").SetAsFloat(95001);
+    local.Open();
+    local.Append();
+    {
+      ui::ModalRunner pesquisa;
+      pesquisa.Then([&](QWidget* d) {
+        auto& p = dynamic_cast<SearchDialogBase&>(*d);
+        for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+          objetos.push_back(p.Query.FieldByName("Código").AsFloat());
+        ASSERT_TRUE(p.Query.Locate("Código", {Variant(9102.0)}));
+        p.B_OK->Click();
+      });
+      f->b_ObjetoCustoLocalizacao->Click();
+      EXPECT_TRUE(pesquisa.Done());
+    }
+    EXPECT_EQ(local.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 9102);
+    EXPECT_EQ(local.FieldByName("DESCRICAO").AsString(), "Embalagens");
+    local.Cancel();
+    item.Cancel();
+  });
+  detalhe_->b_modifica_itemClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(vermelhos, (std::map<double, bool>{{95001, false}, {95002, false}, {95003, true}}));
+  EXPECT_NE(std::find(objetos.begin(), objetos.end(), 9101), objetos.end());
+  EXPECT_EQ(std::find(objetos.begin(), objetos.end(), 9109), objetos.end());
 }
 
 }  // namespace

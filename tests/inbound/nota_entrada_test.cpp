@@ -13,10 +13,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/forms/search_dialog.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
@@ -1058,6 +1060,426 @@ TEST_F(NotaEntrada, DocumentosRelacionados) {
   d.b_addDocumentosRelacionadosClick();
   EXPECT_TRUE(vazio.Done());
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 2);
+}
+
+// Cattle producers: 96901 with a rural property of its own CNPJ in SP, 96902 an entity that is
+// no producer, 96903 a producer without a property; a producer note of 96901 whose cattle
+// purchase order (freight paid by the buyer) was received with 350.50 of freight.
+void ProdutoresRurais(const std::function<void(const std::string&)>& exec) {
+  for (
+      const char* sql : {
+          "UPDATE KAPRO_MAT.ESTADO SET CODIGO_ORGAO_SEFAZ = 35 WHERE UF = 'SP'",
+          "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (96960, 'Bauru', 'SP')",
+          "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('17999000', 96960)",
+          "INSERT INTO KAPRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) "
+          "VALUES (96950, 5, 'PECUARISTA')",
+          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ) VALUES "
+          "(96901, 7101, 'JOAO BOIADEIRO', '12345678909')",
+          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (96902, "
+          "7102, 'ARMAZEM CENTRAL')",
+          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (96903, "
+          "7103, 'PEDRO SEM TERRA')",
+          "INSERT INTO KAPRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, "
+          "ID_TIPO_ENTIDADE) VALUES (96951, 96901, 96950)",
+          "INSERT INTO KAPRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, "
+          "ID_TIPO_ENTIDADE) VALUES (96953, 96903, 96950)",
+          "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DESCRICAO, "
+          "CEP, CNPJ_PROPRIEDADE) VALUES (96911, 96901, 'FAZENDA BOA VISTA', '17999000', "
+          "'11222333000181')",
+          "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DESCRICAO) "
+          "VALUES (96912, 96902, 'SITIO ALHEIO')",
+          "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, TIPO_FRETE) "
+          "VALUES (96801, 96901, 'C')",
+          "INSERT INTO KAPRO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
+          "VALOR_FRETE) VALUES (96811, 96801, 350.5)",
+          "INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, "
+          "ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, ESPECIE, SERIE, NUMERO_NOTA_FISCAL_PRODUTOR, "
+          "DATA_EMISSAO, VALOR_TOTAL) VALUES (96821, 96801, 96901, 'NFP', '1', 4455, "
+          "TO_DATE('18/12/2026', 'DD/MM/YYYY'), 12000)",
+      })
+    exec(sql);
+}
+
+// The values a search offers in one of its columns, then the pick of the row holding `escolhe`
+// there (a cancel when it is not offered).
+ui::ModalRunner::Step Escolhe(const std::string& coluna, double escolhe,
+                              std::vector<double>* oferecidos = nullptr) {
+  return [=](QWidget* w) {
+    auto* p = dynamic_cast<SearchDialogBase*>(w);
+    ASSERT_NE(p, nullptr) << w->objectName().toStdString();
+    SearchDialogBase& pesquisa = *p;
+    data::Query& q = pesquisa.Query;
+    if (oferecidos)
+      for (q.First(); !q.Eof(); q.Next()) oferecidos->push_back(q.FieldByName(coluna).AsFloat());
+    if (q.Locate(coluna, {Variant(escolhe)}))
+      pesquisa.B_OK->Click();
+    else
+      pesquisa.B_Cancela->Click();
+  };
+}
+
+// Runs `clica` with `passo` answering the one search it opens (a runner per search: the dialog
+// that opened it becomes active again in between).
+void Pesquisa(ui::ModalRunner::Step passo, const std::function<void()>& clica) {
+  ui::ModalRunner r;
+  r.Then(std::move(passo));
+  clica();
+  EXPECT_TRUE(r.Done());
+}
+
+// The searches of the inbound, outgoing and CT-e pages offer what the invoice may still relate
+// and fill the row from the pick.
+TEST_F(NotaEntrada, PesquisasDosDocumentosRelacionados) {
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (96990, 'EMBALAGENS')");
+  Exec("UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 96990 WHERE CODIGO_FORNECEDOR = 9002");
+  Exec("INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (96101, 1)");
+  for (const char* n : {"96201, 1, 96201, '1', 'A'", "96202, 1, 96202, '1', 'C'"})
+    Exec(std::string("INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, "
+                     "NOTA_SAIDA, SERIE, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_FORNECEDOR) "
+                     "VALUES (") +
+         n + ", 96101, 9002)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+      "ESPECIE, TOMADOR_ID_ENTIDADE) VALUES (96301, 1, 3301, '1', 'A', 'CTE', 96990)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+      "ESPECIE, TOMADOR_ID_ENTIDADE) VALUES (96302, 1, 3302, '1', 'C', 'CTE', 96990)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& q = d.q_DocumentosRelacionados;
+  std::vector<double> notas, romaneios, saidas, ctes;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsString("23456789000104");
+    doc->edt_fornecedor_cliente_neExit();
+    Pesquisa(Escolhe("Sequencial", 95003, &notas), [&] { doc->b_numero_nota_neClick(); });
+    EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), "18751");
+    EXPECT_EQ(q.FieldByName("CLIENTE_FORNECEDOR").AsString(), "EMBALAGENS PAULISTA S.A.");
+    EXPECT_EQ(doc->Estado().NotaEntrada->AsFloat(), 95003);
+    Pesquisa(Escolhe("Romaneio", 96101, &romaneios), [&] { doc->b_romaneio_nsClick(); });
+    EXPECT_EQ(q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(), 96101);
+    Pesquisa(Escolhe("Sequencial", 96201, &saidas), [&] { doc->b_numero_nota_nsClick(); });
+    EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), "96201");
+    EXPECT_EQ(doc->Estado().NotaSaida->AsFloat(), 96201);
+    Pesquisa(Escolhe("CTE", 96301, &ctes), [&] { doc->spbBuscaCTeClick(); });
+    EXPECT_EQ(q.FieldByName("TIPO").AsString(), "C");
+    EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), "3301");
+    q.Cancel();
+    doc->Close();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  // 95001 itself is not offered; the cancelled invoice and CT-e neither.
+  EXPECT_NE(std::find(notas.begin(), notas.end(), 95003), notas.end());
+  EXPECT_EQ(std::find(notas.begin(), notas.end(), 95001), notas.end());
+  EXPECT_EQ(romaneios, std::vector<double>{96101});
+  EXPECT_EQ(saidas, std::vector<double>{96201});
+  EXPECT_EQ(ctes, std::vector<double>{96301});
+}
+
+// "Recebimento de Gado": the note picked among the producer notes of receptions with the
+// buyer's freight brings its reception and freight, and is stored as a row of kind 'R' that
+// the search then no longer offers.
+TEST_F(NotaEntrada, DocumentoRelacionadoRecebimentoDeGado) {
+  ProdutoresRurais([this](const std::string& sql) { Exec(sql); });
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'RG' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& q = d.q_DocumentosRelacionados;
+  std::vector<double> notas, recebimentos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->pc_Notas->ActivePage(), doc->TabNFP);
+    EXPECT_FALSE(doc->pc_Notas->isTabVisible(doc->pc_Notas->indexOf(doc->ts_nota_entrada)));
+    doc->edtfornExit();
+    EXPECT_EQ(q.FieldByName("CODIGO_FORNECEDOR").AsString(), "0");
+    EXPECT_EQ(q.FieldByName("DESCRICAO_FORNECEDOR").AsString(), "<Todos>");
+    Pesquisa(Escolhe("Código", 96821, &notas), [&] { doc->BT_NFPClick(); });
+    EXPECT_EQ(q.FieldByName("DESCRICAO_NOTA").AsString(), "4455 - 18/12/2026");
+    EXPECT_EQ(q.FieldByName("ID_RECEBIMENTO_GADO").AsFloat(), 96811);
+    EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
+    EXPECT_EQ(q.FieldByName("VALOR_TOTAL").AsFloat(), 12000);
+    EXPECT_FALSE(doc->b_recebimento->isEnabled());
+    // The reception's search offers the receptions of the note's order.
+    q.FieldByName("VALOR_FRETE").SetAsFloat(0);
+    Pesquisa(Escolhe("Código", 96811, &recebimentos), [&] { doc->b_recebimentoClick(); });
+    EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
+    doc->B_GravaClick();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  // The fixture's note besides the demo's; the receptions of its order only.
+  EXPECT_NE(std::find(notas.begin(), notas.end(), 96821), notas.end());
+  EXPECT_EQ(recebimentos, std::vector<double>{96811});
+  EXPECT_EQ(Valor("SELECT TIPO || '/' || ID_NOTA_FISCAL_PRODUTOR || '/' || ID_RECEBIMENTO_GADO "
+                  "FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 95001")
+                .AsString(),
+            "R/96821/96811");
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("TIPO").AsString(), "Recebimento");
+  EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
+  // Related once, the note is offered no more.
+  notas.clear();
+  ui::ModalRunner outra;
+  outra.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    Pesquisa(Escolhe("Código", 96821, &notas), [&] { doc->BT_NFPClick(); });
+    EXPECT_TRUE(q.FieldByName("ID_NOTA_FISCAL_PRODUTOR").IsNull());
+    q.Cancel();
+    doc->Close();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(outra.Done());
+  EXPECT_EQ(std::find(notas.begin(), notas.end(), 96821), notas.end());
+}
+
+// "Nota Fiscal Produtor": the model sets the species and the key box, the producer must be a
+// cattle producer with a property, and the save checks the property, the boxes and an NF-e's
+// key against the property's CNPJ before the row is stored with its typed-in columns.
+TEST_F(NotaEntrada, DocumentoRelacionadoNotaFiscalProdutor) {
+  ProdutoresRurais([this](const std::string& sql) { Exec(sql); });
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NP' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& q = d.q_DocumentosRelacionados;
+  const std::string chave = "35261211222333000181550010000001231000001238";
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->pc_Notas->ActivePage(), doc->TabNP);
+    EXPECT_EQ(q.FieldByName("TIPO").AsString(), "P");
+    EXPECT_EQ(q.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").AsFloat(), 4);
+    EXPECT_EQ(q.FieldByName("ESPECIE").AsString(), "NFP");
+    EXPECT_EQ(q.FieldByName("DATA_EMISSAO").AsDateTime().Value, kHoje.Value);
+    EXPECT_FALSE(doc->DBEdit10ChaveAcesso->isEnabled());
+    struct Modelo {
+      double codigo;
+      const char* especie;
+      bool chave;
+    };
+    for (const Modelo& m : {Modelo{5, "NFe", true}, Modelo{6, "NF", false}, Modelo{7, "GTA", false},
+                            Modelo{1, "NFP", false}}) {
+      q.FieldByName("CHAVE_ACESSO").SetAsString(chave);
+      q.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").SetAsFloat(m.codigo);
+      doc->DBLookupComboBox1CloseUp();
+      EXPECT_EQ(q.FieldByName("ESPECIE").AsString(), m.especie) << m.codigo;
+      EXPECT_EQ(doc->DBEdit10ChaveAcesso->isEnabled(), m.chave) << m.codigo;
+      EXPECT_EQ(q.FieldByName("CHAVE_ACESSO").IsNull(), !m.chave) << m.codigo;
+    }
+    // The producer: not one, one without a property, then 96901 picked in the search.
+    for (auto [codigo, recusa] :
+         {std::pair{7102.0, "O Código selecionado não é um pecuarista válido! "},
+          std::pair{7103.0, "Não existe Propriedade Rural cadastrada para o Pecuarista! "}}) {
+      q.FieldByName("CODIGO_ENTIDADE").SetAsFloat(codigo);
+      EXPECT_THROW(doc->DBEdit2Exit(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), recusa);
+      EXPECT_TRUE(q.FieldByName("CLIENTE_FORNECEDOR").IsNull());
+    }
+    std::vector<double> produtores, propriedades;
+    Pesquisa(Escolhe("Entidade", 7101, &produtores), [&] { doc->SpeedButton3Click(); });
+    EXPECT_EQ(q.FieldByName("CLIENTE_FORNECEDOR").AsString(), "JOAO BOIADEIRO");
+    EXPECT_EQ(q.FieldByName("NP_ID_ENTIDADE").AsFloat(), 96901);
+    EXPECT_EQ(q.FieldByName("NP_ID_PROPRIEDADE_RURAL").AsFloat(), 96911);
+    EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
+    Pesquisa(Escolhe("Propriedade Rural", 96911, &propriedades),
+             [&] { doc->SpeedButton12Click(); });
+    // Cattle producers only (the demo has one of its own).
+    for (double c : {7101.0, 7103.0})
+      EXPECT_NE(std::find(produtores.begin(), produtores.end(), c), produtores.end()) << c;
+    EXPECT_EQ(std::find(produtores.begin(), produtores.end(), 7102), produtores.end());
+    EXPECT_EQ(propriedades, std::vector<double>{96911});
+    // Another producer's property has no description here.
+    q.FieldByName("NP_ID_PROPRIEDADE_RURAL").SetAsFloat(96912);
+    doc->DBEdit3Exit();
+    EXPECT_TRUE(q.FieldByName("DESC_PROPRIEDADE_RURAL").IsNull());
+
+    // The save's refusals, each from a complete NF-e note with one thing wrong.
+    struct Caso {
+      const char* campo;
+      const char* valor;
+      const char* recusa;
+    };
+    const std::string divergencia =
+        "Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   Série "
+        "inválida\r\nPor Favor Corrija a Informação e Tente Novamente!";
+    const std::vector<Caso> casos = {
+        {"NP_ID_PROPRIEDADE_RURAL", "96912",
+         "Propriedade Rural inválida para o Pecuarista informado ! "},
+        {"NUMERO_DOCUMENTO", "", "O número do documento fiscal deve ser informado ! "},
+        {"SERIE", "", "A Série deve ser informada ! "},
+        {"CHAVE_ACESSO", "", "A chave de acesso deve ser informada quando espécie for NFe! "},
+        {"CHAVE_ACESSO", "35261299888777000166550010000001231000001234",
+         "O CNPJ 99888777000166 informado na chave de acesso diverge do CNPJ cadastrado na "
+         "Propriedade rural ou Entidade 11222333000181 !"},
+        {"SERIE", "2", divergencia.c_str()},
+    };
+    auto completa = [&] {
+      if (q.State() == data::DataSetState::Browse) q.Edit();
+      q.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").SetAsFloat(5);
+      q.FieldByName("ESPECIE").SetAsString("NFe");
+      q.FieldByName("CHAVE_ACESSO").SetAsString(chave);
+      q.FieldByName("NUMERO_DOCUMENTO").SetAsString("123");
+      q.FieldByName("SERIE").SetAsString("1");
+      q.FieldByName("NP_ID_PROPRIEDADE_RURAL").SetAsFloat(96911);
+    };
+    for (const Caso& c : casos) {
+      completa();
+      q.FieldByName(c.campo).SetAsString(c.valor);
+      EXPECT_THROW(doc->Grava(), EAbort) << c.campo << "=" << c.valor;
+      EXPECT_EQ(UltimaMensagem(), c.recusa) << c.campo << "=" << c.valor;
+    }
+    completa();
+    doc->B_GravaClick();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT TIPO || '/' || NP_ESPECIE || '/' || NP_SERIE || '/' || "
+                  "NP_NUMERO_NOTA_FISCAL_PRODUTOR || '/' || NP_ID_ENTIDADE || '/' || "
+                  "NP_ID_PROPRIEDADE_RURAL || '/' || NP_MODELO_DOCUMENTO_FISCAL || '/' || "
+                  "NP_CHAVE_ACESSO FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE "
+                  "SEQUENCIAL_NOTA_ENTRADA = 95001")
+                .AsString(),
+            "P/NFe/1/123/96901/96911/5/" + chave);
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("TIPO").AsString(), "Nota Fiscal Produtor");
+  EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
+}
+
+// A customer's return settles occurrence reports: the first bound takes its client and its
+// value (10.5 kg at 3.333 and 2 units at 7.10 are 49.20) and stores the header, a second adds
+// its 20.00 and, its order paid by card, forces the refund; unbinding takes each value out again.
+// A report without items is refused, an invoiced one is not offered.
+TEST_F(NotaEntrada, BoletinsDeOcorrenciaDaDevolucao) {
+  const double cliente = Numero(
+      "SELECT CODIGO_CLIENTE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95005");
+  const std::string c = std::to_string(static_cast<long long>(cliente));
+  for (const std::string& sql : std::vector<std::string>{
+           "UPDATE KAPRO_VEN.BOLETIM_OCORRENCIA_DEV SET SEQUENCIAL_NOTA_ENTRADA = NULL",
+           "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 0, VALOR_TOTAL = 0 WHERE "
+           "SEQUENCIAL_NOTA_ENTRADA = 95005",
+           "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+           "(96431, 'CARTAO', 'CT')",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, DATA_EMISSAO) VALUES (96401, 96401, 1, " +
+               c + ", SYSDATE)",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, DATA_EMISSAO, ID_ESPECIE_COBRANCA) VALUES (96402, 96402, 1, " +
+               c + ", SYSDATE, 96431)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SEQUENCIAL_PEDIDO) VALUES (96411, 1, '8801', 96401)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SEQUENCIAL_PEDIDO) VALUES (96412, 1, '8802', 96402)",
+       })
+    Exec(sql);
+  // Reports: two to bind, one without items, one already invoiced.
+  for (const char* r : {"96421, 96401, 0", "96422, 96402, 0", "96423, 96401, 0", "96424, 96401, 1"})
+    Exec(
+        "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+        "SEQUENCIAL_PEDIDO, NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_CLIENTE, OPERACAO, DATA) VALUES "
+        "(" +
+        std::string(r) + ", 1, " + c + ", 'I', SYSDATE)");
+  for (const char* i :
+       {"96501, 96421, 95101, 'KG', 10.5, NULL, 3.333", "96502, 96421, 95102, 'UN', NULL, 2, 7.10",
+        "96503, 96422, 95101, NULL, 4, NULL, 5", "96504, 96424, 95101, 'KG', 1, NULL, 1"})
+    Exec(
+        "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+        "ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO, CODIGO_UNIDADE_MEDIDA, PESO, QUANTIDADE, "
+        "VALOR_UNITARIO) VALUES (" +
+        std::string(i) + ")");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95005);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  // The financial rule belongs to returns entered since the new treatment began.
+  EXPECT_TRUE(d.cxDB_RegraFinanceira->isHidden());
+  Exec(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_NOVA_DEV_FINANCEIRA = TO_DATE('01/01/2020', "
+      "'DD/MM/YYYY')");
+  d.DBDateEdit1Exit();
+  EXPECT_FALSE(d.cxDB_RegraFinanceira->isHidden());
+  std::vector<double> oferecidos;
+  Pesquisa(Escolhe("Número", 96423, &oferecidos),
+           [&] { EXPECT_THROW(d.SpeedButton8Click(), EAbort); });
+  EXPECT_EQ(UltimaMensagem(),
+            "Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ");
+  EXPECT_EQ(oferecidos, (std::vector<double>{95010, 96421, 96422, 96423}));
+  Pesquisa(Escolhe("Número", 96421), [&] { d.SpeedButton8Click(); });
+  EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), 49.2);
+  EXPECT_DOUBLE_EQ(n.FieldByName("VALOR_TOTAL").AsFloat(), 49.2);
+  EXPECT_EQ(n.FieldByName("CODIGO_CLIENTE").AsFloat(), cliente);
+  EXPECT_DOUBLE_EQ(Numero("SELECT TOTAL_PRODUTOS FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95005"),
+                   49.2);
+  const auto vinculo = [&](double bo) {
+    return Valor(
+               "SELECT NVL(SEQUENCIAL_NOTA_ENTRADA, 0) || '/' || NOTA_ENTRADA FROM "
+               "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = :B",
+               {Variant(bo)})
+        .AsString();
+  };
+  EXPECT_EQ(vinculo(96421), "95005/1");
+  EXPECT_TRUE(d.cxDB_RegraFinanceira->isEnabled());
+  Pesquisa(Escolhe("Número", 96422), [&] { d.SpeedButton8Click(); });
+  EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), 69.2);
+  EXPECT_EQ(n.FieldByName("REGRA_FINANCEIRA_DEVOLUCAO").AsString(), "R");
+  EXPECT_FALSE(d.cxDB_RegraFinanceira->isEnabled());
+  ASSERT_EQ(d.Q_BO.RecordCount(), 2);
+  EXPECT_EQ(d.Q_BO.FieldByName("TIPO_DEVOLUCAO").AsString(), "Integral");
+  // Unbound: the first report's value leaves, then the card's report and its lock.
+  for (auto [bo, resta, livre] :
+       {std::tuple{96421.0, 20.0, false}, std::tuple{96422.0, 0.0, true}}) {
+    ASSERT_TRUE(d.Q_BO.Locate("ID_BOLETIM_OCORRENCIA_DEV", {Variant(bo)}));
+    dialogs_.Answer(ui::ModalResult::Yes);
+    d.SpeedButton9Click();
+    EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), resta) << bo;
+    EXPECT_DOUBLE_EQ(n.FieldByName("VALOR_TOTAL").AsFloat(), resta) << bo;
+    EXPECT_EQ(vinculo(bo), "0/0");
+    EXPECT_EQ(d.cxDB_RegraFinanceira->isEnabled(), livre) << bo;
+  }
+  EXPECT_TRUE(d.Q_BO.IsEmpty());
+}
+
+// "Recepção Produto": a reception of the supplier's entity and company is taken once; one whose
+// announced invoice is already entered, or that another invoice names, is refused.
+TEST_F(NotaEntrada, RecepcaoDeProdutoDaNota) {
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (96990, 'EMBALAGENS')");
+  Exec("UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 96990 WHERE CODIGO_FORNECEDOR = 9002");
+  for (const char* r : {"96601, 1, 96990, 5501, '1'", "96602, 1, 96990, 18751, '1'",
+                        "96603, 1, 96990, 5503, '1'", "96604, 2, 96990, 5504, '1'"})
+    Exec(
+        "INSERT INTO KAPRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, "
+        "ID_ENTIDADE, NUMERO_NOTA_ENTRADA, SERIE) VALUES (" +
+        std::string(r) + ")");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_RECEPCAO_PRODUTO = 96603 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95007");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  std::vector<double> oferecidas;
+  Pesquisa(Escolhe("Código Recepção", 96601, &oferecidas), [&] { d.SpeedButton7Click(); });
+  EXPECT_EQ(oferecidas, std::vector<double>{96601});
+  EXPECT_EQ(n.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat(), 96601);
+  for (double recusada : {96602.0, 96603.0, 96604.0, 96699.0}) {
+    n.FieldByName("ID_RECEPCAO_PRODUTO").SetAsFloat(recusada);
+    EXPECT_THROW(d.DBEdit16Exit(), EAbort) << recusada;
+    EXPECT_EQ(UltimaMensagem(), "Recepção do Produto não informada no Sistema!");
+    EXPECT_TRUE(n.FieldByName("ID_RECEPCAO_PRODUTO").IsNull());
+  }
+  // The invoice that names a reception keeps it.
+  TF_Nota_Entrada_Detalhe_Novo& outra = Abre(95007);
+  EXPECT_EQ(lista_->Q_Nota_Entrada.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat(), 96603);
+  EXPECT_NO_THROW(outra.DBEdit16Exit());
 }
 
 // "Invoices": the invoice's expenses on export invoices, each link written at once, never two
