@@ -3,6 +3,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
@@ -137,6 +138,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(db::Connection& conn,
   PageControl1 = new ui::PageControl("PageControl1", c);
   tsObservacoes = PageControl1->AddPage("tsObservacoes", "Observações");
   tsDescontos = PageControl1->AddPage("tsDescontos", "Descontos");
+  PageControl1->setMaximumHeight(130);
   memObservacao = new ui::DBMemo("memObservacao", tsObservacoes);
   memObservacao->SetDataSource(&a.DS_Pedido);
   memObservacao->SetDataField("OBSERVACAO");
@@ -1003,5 +1005,23 @@ void TF_DevolucaoDigitacaoPedido::FormClose(ui::CloseAction& action) {
   carga.Transportadora = Variant(r.transportadora_devolucao);
   GeraRomaneio(conn_, carga);
 }
+
+namespace {
+
+// The new order of a return of the order PEDIDO, of kind TIPO (1 re-billing, 3 bonus), as the
+// wizard's "&Gerar Pedido" opens it.
+const RegistraForm kDigitacao("TF_DevolucaoDigitacaoPedido", {"PEDIDO", "TIPO"},
+                              [](db::Connection& conn, const ArgumentosForm& a) {
+                                TF_DevolucaoMercadoria retorno(conn);
+                                CarregaDevolucao(conn, retorno, ArgumentoNumero(a, "PEDIDO"));
+                                retorno.RadiveRadioGroup1->SetItemIndex(
+                                    static_cast<int>(ArgumentoNumero(a, "TIPO")));
+                                TF_DevolucaoMercadoriaAssistente assistente(conn, &retorno);
+                                assistente.AbrePedido(retorno.pedido_devolvido);
+                                TF_DevolucaoDigitacaoPedido f(conn, assistente, &assistente);
+                                f.NovoRegistro(assistente.Q_Pedido);
+                              });
+
+}  // namespace
 
 }  // namespace kapro::avulsa
