@@ -1,6 +1,5 @@
 -- The company's assets that leave with a standalone invoice item, one row per asset; the kinds
--- of an asset's write-off (CLASSIFICACAO "T": a transfer); what the assets of an order
--- category's invoices undergo ("B" write-off, "T" transfer, otherwise a move of location).
+-- of an asset's write-off (CLASSIFICACAO "T": a transfer).
 CREATE TABLE KAPRO_MAT.ITEM_NOTA_SERVICO_BEM (
   ID_ITEM_NOTA_SERVICO_BEM NUMBER(15) NOT NULL PRIMARY KEY,
   SEQUENCIAL_ITEM_NOTA_SERVICO NUMBER(15) NOT NULL,
@@ -13,4 +12,3 @@ CREATE TABLE KAPRO_FIS.TIPO_BAIXA_BEM (
   DESCRICAO VARCHAR2(100),
   CLASSIFICACAO CHAR(1)
 );
-ALTER TABLE KAPRO_VEN.CATEGORIA_PEDIDO ADD OPERACAO_CONTROLE_PATRIMONIAL VARCHAR2(20);
