@@ -807,6 +807,15 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
       "SEQUENCIAL_CATEGORIA_PEDIDO = :C",
       {lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value()})));
   AbreTitulos();
+  // The plate shown as "AAA 9A99" and stored without the space.
+  edtPlaca->setInputMask("nnn 0n00;_");
+  lista_.Q_Nota_Saida.FieldByName("PLACA_VEICULO").OnSetText = [](data::Field& f,
+                                                                  const std::string& texto) {
+    std::string placa;
+    for (const char c : texto)
+      if (c != ' ') placa += c;
+    f.SetAsString(placa);
+  };
   ConfiguraTelaCategoria();
   HabilitaPropriedade();
   AbreReferencias();

@@ -568,6 +568,10 @@ TEST_F(NotaAvulsaForm, NumeracaoSeloEMudancaDeAba) {
   d.FormShow();
   EXPECT_TRUE(d.edtSeloFiscal->isVisibleTo(&d));
   EXPECT_EQ(d.edtSeloFiscal->inputMask().toStdString(), "0000000 0");
+  // The plate is typed and shown as "AAA 9A99" and stored without the space.
+  nota.FieldByName("PLACA_VEICULO").SetText("ABC 1D23");
+  EXPECT_EQ(nota.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+  EXPECT_EQ(d.edtPlaca->text().toStdString(), "ABC 1D23");
   EXPECT_TRUE(d.edtComplemento->isVisibleTo(&d));
   for (QWidget* e : {static_cast<QWidget*>(d.edtNumero), static_cast<QWidget*>(d.edtEspecie),
                      static_cast<QWidget*>(d.edtSerie)})
