@@ -493,8 +493,7 @@ void TF_DevolucaoDigitacaoPedido::FormShow() {
   pnlEquipe->setVisible(vFiltro_digitacao_pedido == "E");
   pnlRegiao->setVisible(vFiltro_digitacao_pedido != "E");
   tabela_preco_descentralizada =
-      LeParametrosPedido(conn_, Variant(StrToFloatDef(edtEmpresa->Text(), 0)))
-          .TabelaDescentralizada;
+      LeParametrosPedido(conn_, Campo("CODIGO_EMPRESA")).TabelaDescentralizada;
   LimiteItensPedido = static_cast<int>(Numero(LeConfiguracao(conn_, "LIMITE_ITENS_PEDIDO")));
   MainTable = &Pedido();
   data::Query& q = Pedido();
@@ -666,7 +665,7 @@ void TF_DevolucaoDigitacaoPedido::ClienteExit() {
   if (!ClienteDoRepresentante(conn_, codigo, Campo("CODIGO_REPRESENTANTE")))
     Recusa(kClienteNaoERepresentante, ui::MsgDlgType::Error);
   Grava("CODIGO_CLIENTE", codigo);
-  Grava("NOME_FANTASIA_CLIENTE", Variant(cliente->Fantasia));
+  Grava("NOME_FANTASIA_CLIENTE", cliente ? Variant(cliente->Fantasia) : Variant());
   Visualiza_Descontos();
   AbreSituacaoCliente();
   const bool secoes = SecoesDoCliente(conn_, codigo) > 0;

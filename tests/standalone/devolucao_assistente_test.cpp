@@ -748,15 +748,19 @@ TEST_F(PedidoDevolucao, FecharSemItensOuComItemSemValorExcluiOPedido) {
   Digitacao(a, [&](TF_DevolucaoDigitacaoPedido& f) {
     Cabecalho(f);
     devolvidos.First();
-    // A product returned without a billing unit enters at 0.
+    // A product returned by the unit without a billing unit enters with its boxes at 0.
     devolvidos.Edit();
     devolvidos.FieldByName("UNIDADE_MEDIDA_FATURAMENTO").Clear();
+    devolvidos.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("U");
+    devolvidos.FieldByName("QUANTIDADE_CAIXAS").SetAsFloat(4);
     devolvidos.Post();
     devolvidos.Last();
     devolvidos.Delete();
     f.b_adicionaClick();
     ASSERT_EQ(f.Q_Item_Pedido.RecordCount(), 1);
     EXPECT_EQ(f.Q_Item_Pedido.FieldByName("VALOR_UNITARIO").AsFloat(), 0);
+    EXPECT_EQ(f.Q_Item_Pedido.FieldByName("QUANTIDADE").AsFloat(), 4);
+    EXPECT_EQ(f.Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").AsString(), "UN");
     dialogs_.Answer(ui::ModalResult::No);
     f.close();
     EXPECT_EQ(UltimaMensagem(),
