@@ -1080,6 +1080,10 @@ void CarregaDevolucao(db::Connection& conn, TF_DevolucaoMercadoria& r, double pe
   r.Q_ItensDevolvidos.First();
 }
 
+QWidget* CriaAssistenteDevolucao(db::Connection* conn, QWidget* owner) {
+  return new TF_DevolucaoMercadoriaAssistente(*conn, owner);
+}
+
 void LigaFormsDevolucao() {}
 
 namespace {

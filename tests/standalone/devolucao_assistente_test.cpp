@@ -12,6 +12,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/exports.h"
 #include "framework/db/clausula_in.h"
 #include "framework/forms/detail_form.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/instructions/U_Instrucao_Titulo.h"
 #include "receivables/settlement/U_DevolucaoMercadoria.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "standalone/U_AprovacaoTituloPagarDetalhe.h"
 #include "standalone/U_DevolucaoDigitacaoPedido.h"
 #include "standalone/U_DevolucaoMercadoriaAssistente.h"
@@ -855,6 +858,24 @@ TEST_F(DevolucaoAssistente, PedidoDaAprovacaoSomenteConsulta) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 5603")
                 .AsInteger(),
             1);
+}
+
+// The receivable title detail makes its own wizard through the library's export, owned by it;
+// without the export it has none.
+TEST_F(DevolucaoAssistente, DetalheDoTituloCriaOAssistentePelaExportacao) {
+  {
+    TF_Titulo_Receber_Novo lista(*conn_);
+    ASSERT_NE(lista.F_Detalhe, nullptr);
+    EXPECT_EQ(lista.F_Detalhe->F_DevolucaoMercadoriaAssistente, nullptr);
+  }
+  static const ExportEntry kTabela[] = {
+      {"cria_assistente_devolucao", reinterpret_cast<void*>(&CriaAssistenteDevolucao)}};
+  RegisterExports(kTabela);
+  TF_Titulo_Receber_Novo lista(*conn_);
+  auto* assistente = dynamic_cast<TF_DevolucaoMercadoriaAssistente*>(
+      lista.F_Detalhe->F_DevolucaoMercadoriaAssistente);
+  ASSERT_NE(assistente, nullptr);
+  EXPECT_EQ(assistente->parent(), lista.F_Detalhe);
 }
 
 }  // namespace
