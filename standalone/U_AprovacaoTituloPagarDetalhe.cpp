@@ -8,6 +8,7 @@
 #include "inbound/forms/U_Titulo_Receber_Aprovacao.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
+#include "standalone/U_DevolucaoDigitacaoPedido.h"
 #include "standalone/U_DevolucaoMercadoriaAssistente.h"
 
 namespace kapro::avulsa {
@@ -222,8 +223,14 @@ void TF_AprovacaoTituloPagarDetalhe::b_detalheClick() {
 }
 
 void TF_AprovacaoTituloPagarDetalhe::b_imprimeClick() {
-  if (titulo_historico) return;
-  AbreDigitacaoPedidoDevolucao(this);
+  if (titulo_historico || Q_Detalhes.IsEmpty()) return;
+  // A wizard of its own only for its order data set.
+  TF_DevolucaoMercadoriaAssistente assistente(conn_, this);
+  TF_DevolucaoDigitacaoPedido digitacao(conn_, assistente, this);
+  assistente.AbrePedido(Numero(Q_Detalhes.FieldByName("SEQUENCIAL_PEDIDO").Value()));
+  if (assistente.Q_Pedido.IsEmpty()) return;
+  digitacao.Consulta(true);
+  digitacao.AlteraRegistro(assistente.Q_Pedido);
 }
 
 void LigaFormsAprovacao() {}

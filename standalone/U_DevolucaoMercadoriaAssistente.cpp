@@ -19,7 +19,10 @@
 #include "receivables/instructions/U_Instrucao_Titulo.h"
 #include "receivables/settlement/U_DevolucaoMercadoria.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "sales/pedido_cabecalho.h"
+#include "standalone/U_DevolucaoDigitacaoPedido.h"
 #include "standalone/U_MotivoDevolucao.h"
+#include "standalone/pedido_devolucao.h"
 
 namespace kapro::avulsa {
 
@@ -63,6 +66,38 @@ const char* const kSqlValidaPedido =
     "R.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
     "AND T.DATA_BAIXA IS NULL)";
 
+// One order that is not cancelled, with the descriptions its entry shows.
+const char* const kSqlPedido =
+    "SELECT /* PRG #5123 */ P.*, TRUNC(P.DATA_EMISSAO) AS EMISSAO, RV.NOME AS REGIAO_VENDA, "
+    "EM.RAZAO_SOCIAL, EC.FANTASIA AS NOME_FANTASIA_CLIENTE, C.RAZAO_SOCIAL AS "
+    "RAZAO_SOCIAL_CLIENTE, ER.FANTASIA AS NOME_FANTASIA_REPRESENTANTE, T.NUMERO_TABELA, "
+    "T.DESCRICAO AS DESCRICAO_TABELA_PRECO, (SELECT MIN(X.SEQUENCIAL_TABELA_PRECO) FROM "
+    "KAPRO_FIN.CLIENTE_TABELA_PRECO X WHERE X.CODIGO_CLIENTE = P.CODIGO_CLIENTE) AS "
+    "TABELA_CLIENTE, CP.DESCRICAO AS DESCRICAO_CONDICAO_PAGAMENTO, ES.DESCRICAO AS "
+    "DESCRICAO_ESPECIE_COBRANCA, G.DESCRICAO AS DESCRICAO_CATEGORIA, SC.DESCRICAO AS "
+    "DESCRICAO_SECAO_COMERCIAL, EV.DESCRICAO AS DESCRICAO_EQUIPE_VENDA, (SELECT COUNT(*) FROM "
+    "KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) AS QUANTIA_ITENS "
+    "FROM KAPRO_VEN.PEDIDO P LEFT JOIN KAPRO_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = "
+    "P.SEQUENCIAL_REGIAO_VENDA LEFT JOIN KAPRO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = "
+    "P.CODIGO_EMPRESA LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE LEFT "
+    "JOIN KAPRO_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.ID_ENTIDADE LEFT JOIN "
+    "KAPRO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE LEFT JOIN "
+    "KAPRO_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = R.ID_ENTIDADE LEFT JOIN KAPRO_VEN.TABELA_PRECO T "
+    "ON T.SEQUENCIAL_TABELA_PRECO = P.SEQUENCIAL_TABELA_PRECO LEFT JOIN "
+    "KAPRO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = "
+    "P.SEQUENCIAL_CONDICAO_PAGAMENTO LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA ES ON "
+    "ES.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO G ON "
+    "G.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO LEFT JOIN "
+    "KAPRO_VEN.SECAO_COMERCIAL SC ON SC.ID_SECAO_COMERCIAL = P.ID_SECAO_COMERCIAL LEFT JOIN "
+    "KAPRO_VEN.EQUIPE_VENDA EV ON EV.ID_EQUIPE_VENDA = P.ID_EQUIPE_VENDA WHERE "
+    "P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NVL(P.SITUACAO, 'A') <> 'C'";
+
+// Shows a refusal of the order and aborts the post.
+[[noreturn]] void Recusa(const std::string& mensagem, ui::MsgDlgType tipo) {
+  ui::MessageDlg(mensagem, tipo, {ui::ModalResult::Ok});
+  Abort();
+}
+
 }  // namespace
 
 std::string CodigoTipoDevolucao(int tipo, bool quebraPeso) {
@@ -86,6 +121,7 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(db::Connectio
       Q_ValidaPedido(&conn),
       Q_PedidoAgrupado(&conn),
       Q_Verifica_Categoria(&conn),
+      Q_Pedido(&conn),
       conn_(conn) {
   setObjectName("F_DevolucaoMercadoriaAssistente");
   SetCaption("Assistente - Devolução Mercadoria");
@@ -313,10 +349,55 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(db::Connectio
       "SELECT C.DESCRICAO, C.OPERACAO AS OPERACAO_CATEGORIA FROM KAPRO_VEN.PEDIDO P "
       "INNER JOIN KAPRO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = "
       "P.SEQUENCIAL_CATEGORIA_PEDIDO WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+  Q_Pedido.SQL.SetText(kSqlPedido);
+  Q_Pedido.SetCachedUpdates(true);
+  Q_Pedido.SetUpdateObject(&UPD_Pedido);
+  UPD_Pedido.InsertSQL.SetText(
+      "INSERT INTO /* PRG #5123 */ KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, "
+      "CODIGO_EMPRESA, DATA_EMISSAO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, "
+      "CODIGO_ENTIDADE_CLIENTE, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+      "CODIGO_CONDICAO_PAGAMENTO, CODIGO_REPRESENTANTE, CODIGO_ENTIDADE_REPRESENTANTE, "
+      "DATA_CHEGADA, DESCONTO_PROMOCIONAL, DESCONTO_DUPLICATA, DESCONTO_ESPECIAL, PEDIDO_CLIENTE, "
+      "OBSERVACAO, OBSERVACAO_NOTA, USUARIO_DIGITACAO, FORMA_PEDIDO, ID_ESPECIE_COBRANCA, "
+      "SITUACAO, "
+      "MERCADO, ORDEM_CARREGAMENTO, SEQUENCIAL_REGIAO_VENDA, DATA_CANCELAMENTO, DATA_ENTREGA, "
+      "ID_SECAO_COMERCIAL, ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, PERCENTUAL_FATURAMENTO, "
+      "PERCENTUAL_RECEBIMENTO) VALUES (:SEQUENCIAL_PEDIDO, :NUMERO_PEDIDO, :CODIGO_EMPRESA, "
+      ":DATA_EMISSAO, :SEQUENCIAL_CATEGORIA_PEDIDO, :CODIGO_CLIENTE, :CODIGO_ENTIDADE_CLIENTE, "
+      ":SEQUENCIAL_TABELA_PRECO, :SEQUENCIAL_CONDICAO_PAGAMENTO, :CODIGO_CONDICAO_PAGAMENTO, "
+      ":CODIGO_REPRESENTANTE, :CODIGO_ENTIDADE_REPRESENTANTE, :DATA_CHEGADA, "
+      "NVL(:DESCONTO_PROMOCIONAL, 0), NVL(:DESCONTO_DUPLICATA, 0), NVL(:DESCONTO_ESPECIAL, 0), "
+      "NVL(:PEDIDO_CLIENTE, 'S/N'), :OBSERVACAO, :OBSERVACAO_NOTA, :USUARIO_DIGITACAO, "
+      ":FORMA_PEDIDO, :ID_ESPECIE_COBRANCA, :SITUACAO, :MERCADO, :ORDEM_CARREGAMENTO, "
+      ":SEQUENCIAL_REGIAO_VENDA, :DATA_CANCELAMENTO, :DATA_ENTREGA, :ID_SECAO_COMERCIAL, "
+      ":ID_EQUIPE_VENDA, :CODIGO_EQUIPE_VENDA, :PERCENTUAL_FATURAMENTO, :PERCENTUAL_RECEBIMENTO)");
+  UPD_Pedido.ModifySQL.SetText(
+      "UPDATE /* PRG #5123 */ KAPRO_VEN.PEDIDO SET DATA_EMISSAO = :DATA_EMISSAO, "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE = "
+      ":CODIGO_CLIENTE, CODIGO_ENTIDADE_CLIENTE = :CODIGO_ENTIDADE_CLIENTE, "
+      "SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_CONDICAO_PAGAMENTO = "
+      ":SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO = :CODIGO_CONDICAO_PAGAMENTO, "
+      "CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE, CODIGO_ENTIDADE_REPRESENTANTE = "
+      ":CODIGO_ENTIDADE_REPRESENTANTE, DATA_CHEGADA = :DATA_CHEGADA, DESCONTO_PROMOCIONAL = "
+      "NVL(:DESCONTO_PROMOCIONAL, 0), DESCONTO_DUPLICATA = NVL(:DESCONTO_DUPLICATA, 0), "
+      "DESCONTO_ESPECIAL = NVL(:DESCONTO_ESPECIAL, 0), PEDIDO_CLIENTE = NVL(:PEDIDO_CLIENTE, "
+      "'S/N'), OBSERVACAO = :OBSERVACAO, OBSERVACAO_NOTA = :OBSERVACAO_NOTA, USUARIO_DIGITACAO = "
+      ":USUARIO_DIGITACAO, FORMA_PEDIDO = :FORMA_PEDIDO, ID_ESPECIE_COBRANCA = "
+      ":ID_ESPECIE_COBRANCA, MERCADO = NVL(:MERCADO, 'I'), SEQUENCIAL_REGIAO_VENDA = "
+      ":SEQUENCIAL_REGIAO_VENDA, DATA_CANCELAMENTO = :DATA_CANCELAMENTO, DATA_ENTREGA = "
+      ":DATA_ENTREGA, ID_SECAO_COMERCIAL = :ID_SECAO_COMERCIAL, ID_EQUIPE_VENDA = "
+      ":ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA = :CODIGO_EQUIPE_VENDA, VALOR_FRETE = :VALOR_FRETE "
+      "WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO");
+  UPD_Pedido.DeleteSQL.SetText(
+      "DELETE FROM /* PRG #5123 */ KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+      ":OLD_SEQUENCIAL_PEDIDO");
+  Q_Pedido.AfterInsert = [this](data::DataSet&) { Q_PedidoAfterInsert(); };
+  Q_Pedido.BeforePost = [this](data::DataSet&) { Q_PedidoBeforePost(); };
   OnShow = [this] { FormShow(); };
 }
 
 TF_DevolucaoMercadoriaAssistente::~TF_DevolucaoMercadoriaAssistente() {
+  Q_Pedido.Close();
   DestroyControls();
 }
 
@@ -677,7 +758,148 @@ void TF_DevolucaoMercadoriaAssistente::b_PedidoClick() {
       a.SpeedButton15->setEnabled(true);
     }
   } depois{*this};
-  AbreDigitacaoPedidoDevolucao(this);
+  AbrePedido(Retorno().pedido_devolvido);
+  TF_DevolucaoDigitacaoPedido digitacao(conn_, *this, this);
+  digitacao.NovoRegistro(Q_Pedido);
+}
+
+void TF_DevolucaoMercadoriaAssistente::AbrePedido(double sequencialPedido) {
+  Q_Pedido.Close();
+  Q_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(sequencialPedido);
+  Q_Pedido.Open();
+}
+
+void TF_DevolucaoMercadoriaAssistente::Q_PedidoAfterInsert() {
+  TF_DevolucaoMercadoria& r = Retorno();
+  const Variant empresa(r.Empresa());
+  std::string sequencia = LeParametrosPedido(conn_, empresa).SequenciaPedido;
+  if (sequencia.empty()) sequencia = "Kapro_Ven.SQ_Pedido";
+  pedido = ProximoSequencial(conn_, sequencia);
+  data::DataSet& q = Q_Pedido;
+  const TDateTime hoje = Date();
+  q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(pedido);
+  q.FieldByName("CODIGO_EMPRESA").SetValue(empresa);
+  q.FieldByName("USUARIO_DIGITACAO").SetAsString(UsuarioBanco(conn_));
+  q.FieldByName("MERCADO").SetAsString("I");
+  q.FieldByName("SITUACAO").SetAsString("A");
+  q.FieldByName("DATA_CHEGADA").SetAsDateTime(hoje);
+  q.FieldByName("DATA_EMISSAO").SetAsDateTime(hoje);
+  q.FieldByName("PERCENTUAL_FATURAMENTO").SetAsString("0");
+  q.FieldByName("PERCENTUAL_RECEBIMENTO").SetAsString("0");
+  q.FieldByName("NUMERO_PEDIDO").SetAsString(FormatFloat("0", pedido));
+  q.FieldByName("ORDEM_CARREGAMENTO").SetAsFloat(0);
+  v_controla_numeracao_pedido =
+      static_cast<int>(Numero(LeConfiguracao(conn_, "controla_numeracao_pedido")));
+  if (v_controla_numeracao_pedido == 1) {
+    db::Transaction t(conn_);
+    conn_.ExecSQL(
+        "BEGIN /* PRG #5123 */ INSERT INTO kapro_ven.ocorrencia_pedido (id_ocorrencia_pedido, "
+        "sequencial_pedido, codigo_empresa, data_ult_alteracao, status_pedido, "
+        "usuario_ult_alt_pedido, status_faturamento, data_pedido) VALUES (:id, :pedido, "
+        ":empresa, SYSDATE, 0, :usuario, 0, SYSDATE); END;",
+        {Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_OCORRENCIA_PEDIDO")), Variant(pedido),
+         empresa, Variant(UsuarioBanco(conn_))});
+    t.Commit();
+  }
+}
+
+void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost() {
+  data::DataSet& q = Q_Pedido;
+  auto v = [&q](const char* campo) { return q.FieldByName(campo).Value(); };
+  const Variant cliente = v("CODIGO_CLIENTE"), representante = v("CODIGO_REPRESENTANTE"),
+                empresa = v("CODIGO_EMPRESA");
+  const TF_DevolucaoDigitacaoPedido* digitacao = F_DevolucaoDigitacaoPedido;
+  const ParametrosPedido par =
+      digitacao ? digitacao->parametros : LeParametrosPedido(conn_, empresa);
+  q.FieldByName("FORMA_PEDIDO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.REPRESENTANTE", "VENDA_PADRAO",
+                                "CODIGO_REPRESENTANTE", "", representante));
+  if (q.State() == data::DataSetState::Insert &&
+      PedidoNoDia(conn_, cliente, v("SEQUENCIAL_PEDIDO")) &&
+      ui::MessageDlg(kPedidoNoDia, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    Abort();
+  if (ClienteBloqueado(conn_, cliente)) Recusa(kClienteBloqueado, ui::MsgDlgType::Error);
+  if (!ClienteDoRepresentante(conn_, cliente, representante))
+    Recusa(kClienteNaoERepresentante, ui::MsgDlgType::Error);
+  if (Numero(v("SEQUENCIAL_REGIAO_VENDA")) == 0) {
+    const Variant regiao = BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "SEQUENCIAL_REGIAO_VENDA",
+                                           "CODIGO_CLIENTE", "", cliente);
+    if (Numero(regiao) == 0)
+      Recusa(
+          " Este cliente não tem uma região de venda cadastrada.\r Cadastre uma região para o "
+          "cliente ou informe uma região \r na tela de seleção de pedidos.",
+          ui::MsgDlgType::Information);
+    q.FieldByName("SEQUENCIAL_REGIAO_VENDA").SetValue(regiao);
+  }
+  const std::string usuario = "\"" + UsuarioBanco(conn_) + "\"";
+  if (par.FiltroDigitacao != "E") {
+    q.FieldByName("ID_EQUIPE_VENDA").Clear();
+  } else if (Numero(v("CODIGO_EQUIPE_VENDA")) != 0) {
+    const auto equipe = pedido::EquipeDoUsuario(conn_, v("CODIGO_EQUIPE_VENDA"));
+    if (!equipe) {
+      ui::MessageDlg("O usuário " + usuario +
+                         " não possui permissão de cadastro de pedidos\rna Equipe de Venda "
+                         "informada ou a equipe de venda não existe.\r\rInforme uma Equipe de "
+                         "Venda válida!",
+                     ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      if (digitacao && digitacao->edtEquipe->isVisible()) digitacao->edtEquipe->setFocus();
+      Abort();
+    }
+    q.FieldByName("ID_EQUIPE_VENDA").SetValue(equipe->Id);
+    q.FieldByName("DESCRICAO_EQUIPE_VENDA").SetAsString(equipe->Descricao);
+  } else {
+    const std::vector<EquipeUsuario> equipes = EquipesDoUsuario(conn_);
+    if (equipes.empty())
+      Recusa("O usuário " + usuario +
+                 " não possui permissão de cadastro de pedidos\rem nenhuma Equipe de Venda. "
+                 "Complemente o cadastro de Equipe de Vendas por usuários.",
+             ui::MsgDlgType::Information);
+    if (equipes.size() > 1) {
+      ui::MessageDlg("O usuário " + usuario +
+                         " possui permissão de cadastro de pedidos \rem várias Equipes de "
+                         "Vendas. Informe a Equipe de Vendas para continuar.",
+                     ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      if (digitacao && digitacao->edtEquipe->isVisible()) digitacao->edtEquipe->setFocus();
+      Abort();
+    }
+    q.FieldByName("CODIGO_EQUIPE_VENDA").SetValue(equipes[0].Codigo);
+    q.FieldByName("ID_EQUIPE_VENDA").SetValue(equipes[0].Id);
+    q.FieldByName("DESCRICAO_EQUIPE_VENDA").SetAsString(equipes[0].Descricao);
+  }
+  if (!CategoriaPermitida(conn_, par.FiltroCategoria, representante, cliente, empresa,
+                          v("SEQUENCIAL_CATEGORIA_PEDIDO")))
+    Recusa(CategoriaInvalida(par.FiltroCategoria), ui::MsgDlgType::Information);
+  const std::string numero = Texto(v("NUMERO_TABELA"));
+  const auto tabela = TabelaDoNumero(conn_, numero, empresa, par.TabelaDescentralizada);
+  q.FieldByName("SEQUENCIAL_TABELA_PRECO").SetValue(tabela ? tabela->Sequencial : Variant());
+  if (digitacao && digitacao->b_tabela->isEnabled() &&
+      !TabelaDoRepresentante(conn_, numero, representante, empresa, par.TabelaDescentralizada))
+    Recusa("Essa Tabela de Preço não pertence a este Representante!", ui::MsgDlgType::Error);
+  const Variant condicao = v("CODIGO_CONDICAO_PAGAMENTO");
+  Variant sequencialCondicao;
+  for (const CondicaoPagamento& c : CondicoesDaSituacao(conn_, cliente))
+    if (Numero(c.Codigo) == Numero(condicao)) sequencialCondicao = c.Sequencial;
+  if (sequencialCondicao.IsNullOrEmpty())
+    Recusa("Esta Condição de Pagamento não é autorizada para este Cliente!", ui::MsgDlgType::Error);
+  q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetValue(sequencialCondicao);
+  const bool doCliente = digitacao ? digitacao->especie_pagamento_cliente != 0
+                                   : EspeciesDoCliente(conn_, cliente).Quantidade > 0;
+  if (const auto recusa =
+          RecusaEspecie(conn_, v("ID_ESPECIE_COBRANCA"), doCliente, cliente, representante))
+    Recusa(*recusa, ui::MsgDlgType::Error);
+  if (par.FiltroDigitacao == "R" &&
+      !RepresentanteDaRegiao(conn_, representante, v("SEQUENCIAL_REGIAO_VENDA"),
+                             LePermissao(conn_).Visualizar == 0))
+    Recusa("Este não é um agente válido! ", ui::MsgDlgType::Information);
+  InsereClausulaIn(conn_, 0, v("SEQUENCIAL_PEDIDO"));
+  if (SecoesDoCliente(conn_, cliente) > 0) {
+    if (Numero(v("ID_SECAO_COMERCIAL")) != 0 &&
+        !pedido::SecaoDoCliente(conn_, cliente, v("ID_SECAO_COMERCIAL")))
+      Recusa("Seção inválida para o cliente informado !", ui::MsgDlgType::Error);
+  } else {
+    q.FieldByName("ID_SECAO_COMERCIAL").Clear();
+  }
 }
 
 void TF_DevolucaoMercadoriaAssistente::SpeedButton15Click() {
@@ -835,42 +1057,31 @@ void CarregaDevolucao(db::Connection& conn, TF_DevolucaoMercadoria& r, double pe
     r.Q_Parametros.devolucao_outra_venda_s_envio = Numero(par->Value(4));
   }
   par->Close();
-  // Every item of the order returned whole, one row per product.
-  auto itens = conn.Prepare(
-      "SELECT I.SEQUENCIAL_PRODUTO, SUM(I.QUANTIDADE), SUM(I.VALOR_TOTAL) FROM "
-      "KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :P GROUP BY I.SEQUENCIAL_PRODUTO "
-      "ORDER BY I.SEQUENCIAL_PRODUTO");
-  itens->SetParam("P", Variant(pedido));
-  itens->Execute();
-  r.Q_ItensDevolvidos.EmptyDataSet();
+  // Every item of the order returned whole, one row per product, with its unit, boxes, unit
+  // value and billing unit.
+  data::Query itens(&conn);
+  itens.SQL.SetText(
+      "SELECT I.SEQUENCIAL_PRODUTO, SUM(I.QUANTIDADE) AS QUANTIDADE, 0 AS DESCONTO, "
+      "MAX(I.TIPO_UNIDADE) AS TIPO_UNIDADE_MEDIDA, SUM(NVL(I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE)) "
+      "AS QUANTIDADE_CAIXAS, MAX(I.VALOR_UNITARIO) AS VALOR_UNITARIO, "
+      "MAX(I.UNIDADE_MEDIDA_FATURAMENTO) AS UNIDADE_MEDIDA_FATURAMENTO, "
+      "SUM(I.QUANTIDADE_FATURAMENTO) AS QUANTIDADE_FATURAMENTO, MAX(I.VALOR_UNITARIO_FATURAMENTO) "
+      "AS VALOR_UNITARIO_FATURAMENTO, MAX(I.VALOR_UNITARIO_TABELA) AS VALOR_UNITARIO_TABELA, "
+      "SUM(I.VALOR_TOTAL) AS VALOR_TOTAL FROM KAPRO_VEN.ITEM_PEDIDO I WHERE "
+      "I.SEQUENCIAL_PEDIDO = :P GROUP BY I.SEQUENCIAL_PRODUTO ORDER BY I.SEQUENCIAL_PRODUTO");
+  itens.ParamByName("P").SetAsFloat(pedido);
+  itens.Open();
   r.Q_WorkItemPedido = TotaisDevolucao();
-  while (itens->Next()) {
-    data::MemTable& m = r.Q_ItensDevolvidos;
-    m.Append();
-    m.FieldByName("SEQUENCIAL_PRODUTO").SetValue(itens->Value(0));
-    m.FieldByName("QUANTIDADE").SetValue(itens->Value(1));
-    m.FieldByName("DESCONTO").SetAsFloat(0);
-    m.Post();
-    r.Q_WorkItemPedido.TOTAL_GERAL += Numero(itens->Value(2));
-  }
+  for (itens.First(); !itens.Eof(); itens.Next())
+    r.Q_WorkItemPedido.TOTAL_GERAL += Numero(itens.FieldByName("VALOR_TOTAL").Value());
+  r.Q_ItensDevolvidos.Close();
+  r.Q_ItensDevolvidos.LoadFrom(itens);
   r.valor_devolucao = r.Q_WorkItemPedido.TOTAL_GERAL;
   r.Q_ItensDevolvidos.First();
 }
 
-void AbreDigitacaoPedidoDevolucao(QWidget* owner) {
-  TF_Single_Form f(owner);
-  f.setObjectName("F_DevolucaoDigitacaoPedido");
-  f.SetCaption("Digitação Pedido");
-  f.resize(460, 140);
-  auto* texto = new ui::Label(
-      "lblAviso",
-      "A digitação do pedido de refaturamento ainda não está disponível; nenhum pedido foi "
-      "gerado.",
-      f.Client());
-  texto->setWordWrap(true);
-  ui::Lay(f.Client(), ui::Column({texto, ui::Stretch()}));
-  BindSingleFormEvents(&f);
-  ui::ShowModal(&f);
+QWidget* CriaAssistenteDevolucao(db::Connection* conn, QWidget* owner) {
+  return new TF_DevolucaoMercadoriaAssistente(*conn, owner);
 }
 
 void LigaFormsDevolucao() {}

@@ -6,7 +6,9 @@
 #include <array>
 #include <string>
 
+#include "platform/data/data_source.h"
 #include "platform/data/query.h"
+#include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -68,9 +70,20 @@ class TF_DevolucaoMercadoriaAssistente : public ui::Form {
   double gerou_titulo = 0;
 
   data::Query Q_ValidaPedido, Q_PedidoAgrupado, Q_Verifica_Categoria;
+  // The order of the return order entry (one order by :SEQUENCIAL_PEDIDO, cached updates): a new
+  // one gets its key and defaults on insert and is checked before it is posted.
+  data::Query Q_Pedido;
+  data::UpdateSQL UPD_Pedido;
+  data::DataSource DS_Pedido{&Q_Pedido};
+  void AbrePedido(double sequencialPedido);
+  void Q_PedidoAfterInsert();
+  void Q_PedidoBeforePost();
 
   void FormShow();
   int PaginaAtual() const;
+  // The goods-return form that drives the wizard, and its kind of return.
+  TF_DevolucaoMercadoria& Retorno() const;
+  int Tipo() const;
 
   // Pagina6
   void CurrencyEdit1Exit();
@@ -104,8 +117,6 @@ class TF_DevolucaoMercadoriaAssistente : public ui::Form {
   void Cancela(bool pergunta);
 
  private:
-  TF_DevolucaoMercadoria& Retorno() const;
-  int Tipo() const;
   bool Integral() const;
   bool QuebraPeso() const;
   double PedidoAgrupado(const char* coluna, double padrao);
@@ -124,8 +135,9 @@ class TF_DevolucaoMercadoriaAssistente : public ui::Form {
 // company, invoice, load list, items and the company's instruction codes.
 void CarregaDevolucao(db::Connection& conn, TF_DevolucaoMercadoria& retorno, double pedido);
 
-// The return order entry ("Digitação Pedido") over an order; a stand-in until it is built.
-void AbreDigitacaoPedidoDevolucao(QWidget* owner);
+// A wizard owned by `owner` on the database `conn`: the receivable title detail's, reached
+// through the export "cria_assistente_devolucao".
+QWidget* CriaAssistenteDevolucao(db::Connection* conn, QWidget* owner);
 
 // Keeps these forms in a library that opens them only through the host's "abrir".
 void LigaFormsDevolucao();

@@ -221,7 +221,15 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "VALOR_COMBATE_POBREZA",
                                     "VICMSMONORETEN",
                                     "BASE_CALCULO_ISS",
-                                    "VALOR_ISS"};
+                                    "VALOR_ISS",
+                                    "ID_BEM",
+                                    "CODIGO_BEM",
+                                    "ID_TIPO_BAIXA_BEM",
+                                    "OBSERVACAO_BAIXA_BEM",
+                                    "CODIGO_OBJETO_CUSTO_BEM",
+                                    "ID_LOCAL_BEM",
+                                    "RESPONSAVEL_BEM",
+                                    "OBSERVACAO_LOCAL_BEM"};
 
 // Insert, modify and delete statements naming every column, the row found by its old key.
 void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
@@ -275,6 +283,10 @@ bool Editando(const data::DataSet& q) {
 
 double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+std::string Texto(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
 double Numero(data::DataSet& q, const char* campo) {
@@ -586,15 +598,30 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   // The item before-post: the item form's recalculation while it shows, the ICMS rate printed
   // on the e-invoice, and no negative DIFAL or poverty fund.
   Q_Item_Servico.BeforePost = [this](data::DataSet& q) {
-    if (F_Nota_Avulsa_Detalhe_Item->isVisible()) {
-      if (F_Nota_Avulsa_Detalhe_Item->v_lancar_item_valor_total == 1)
-        F_Nota_Avulsa_Detalhe_Item->Valor_Unitario();
+    TF_Nota_Avulsa_Detalhe_Item& item = *F_Nota_Avulsa_Detalhe_Item;
+    if (item.isVisible()) {
+      if (item.v_lancar_item_valor_total == 1)
+        item.Valor_Unitario();
       else
-        F_Nota_Avulsa_Detalhe_Item->Valor_Total();
+        item.Valor_Total();
+      if (item.v_controle_patrimonial == 1 && NOTA_SERVICO_ELETRONICA == 0) item.ValidaPatrimonio();
+    }
+    // Never more assets than the item's quantity.
+    if (item.QuantidadeBens() > Numero(q, "QUANTIDADE")) {
+      ui::MessageDlg(kMaisBensQueItens, MsgDlgType::Warning, {ModalResult::Ok});
+      if (item.edtQuantidade->isVisible() && item.edtQuantidade->isEnabled())
+        item.edtQuantidade->setFocus();
+      Abort();
     }
     q.FieldByName("ALIQUOTA_ICMS_NFE").SetValue(q.FieldByName("ICMS").Value());
     for (const char* c : {"VALOR_COMBATE_POBREZA"})
       if (Numero(q, c) < 0) q.FieldByName(c).SetAsFloat(0);
+  };
+  // The item's asset links go with it.
+  Q_Item_Servico.BeforeDelete = [this](data::DataSet& q) {
+    conn_.ExecSQL(
+        "DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = :I",
+        {q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").Value()});
   };
   F_Nota_Avulsa_Detalhe_Item = new TF_Nota_Avulsa_Detalhe_Item(conn_, *this, this);
   b_add_item = new ui::Button("b_add_item", "&Adiciona", tsItens);
@@ -780,6 +807,15 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
       "SEQUENCIAL_CATEGORIA_PEDIDO = :C",
       {lista_.Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value()})));
   AbreTitulos();
+  // The plate shown as "AAA 9A99" and stored without the space.
+  edtPlaca->setInputMask("nnn 0n00;_");
+  lista_.Q_Nota_Saida.FieldByName("PLACA_VEICULO").OnSetText = [](data::Field& f,
+                                                                  const std::string& texto) {
+    std::string placa;
+    for (const char c : texto)
+      if (c != ' ') placa += c;
+    f.SetAsString(placa);
+  };
   ConfiguraTelaCategoria();
   HabilitaPropriedade();
   AbreReferencias();
@@ -2462,6 +2498,132 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                                   {"lblCofins", "Alíquota COFINS", {ui::Chars(DBEdit45, 8)}},
                                   {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
                       ui::Stretch()}));
+  tsPatrimonio = PageControl1->AddPage("tsPatrimonio", "Patrimônio");
+  pcPatrimonio = new ui::PageControl("pcPatrimonio", tsPatrimonio);
+  tbBens = pcPatrimonio->AddPage("tbBens", "Bens");
+  tsBaixa = pcPatrimonio->AddPage("tsBaixa", "Baixa");
+  tsLocalizacao = pcPatrimonio->AddPage("tsLocalizacao", "Localização");
+  Q_Bens.SetConnection(&conn_);
+  Q_Bens.SQL.SetText(
+      "SELECT /*PRG# 4489*/ L.ID_ITEM_NOTA_SERVICO_BEM, L.SEQUENCIAL_ITEM_NOTA_SERVICO, L.ID_BEM, "
+      "B.DESCRICAO, B.CODIGO_BEM FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM L INNER JOIN KAPRO_FIS.BEM B "
+      "ON B.ID_BEM = L.ID_BEM WHERE L.SEQUENCIAL_ITEM_NOTA_SERVICO = :ID_ITEM_NOTA_SERVICO_BEM "
+      "ORDER BY B.CODIGO_BEM");
+  Q_Bens.SetCachedUpdates(true);
+  Q_Bens.SetUpdateObject(&UPD_Bens);
+  UPD_Bens.InsertSQL.SetText(
+      "INSERT INTO /*PRG# 4489*/ KAPRO_MAT.ITEM_NOTA_SERVICO_BEM (ID_ITEM_NOTA_SERVICO_BEM, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO, ID_BEM) VALUES (:ID_ITEM_NOTA_SERVICO_BEM, "
+      ":SEQUENCIAL_ITEM_NOTA_SERVICO, :ID_BEM)");
+  UPD_Bens.ModifySQL.SetText(
+      "UPDATE /*PRG# 4489*/ KAPRO_MAT.ITEM_NOTA_SERVICO_BEM SET SEQUENCIAL_ITEM_NOTA_SERVICO = "
+      ":SEQUENCIAL_ITEM_NOTA_SERVICO, ID_BEM = :ID_BEM WHERE ID_ITEM_NOTA_SERVICO_BEM = "
+      ":OLD_ID_ITEM_NOTA_SERVICO_BEM");
+  UPD_Bens.DeleteSQL.SetText(
+      "DELETE FROM /*PRG# 4489*/ KAPRO_MAT.ITEM_NOTA_SERVICO_BEM WHERE ID_ITEM_NOTA_SERVICO_BEM = "
+      ":OLD_ID_ITEM_NOTA_SERVICO_BEM");
+  Q_Bens.AfterInsert = [this](data::DataSet& b) {
+    b.FieldByName("ID_ITEM_NOTA_SERVICO_BEM")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_ITEM_NOTA_SERVICO_BEM"));
+  };
+  grdAdiantamentoDBTableView1 = new ui::DBGrid("grdAdiantamentoDBTableView1", tbBens);
+  grdAdiantamentoDBTableView1->SetReadOnly(true);
+  grdAdiantamentoDBTableView1->SetDataSource(&DS_Bens);
+  grdAdiantamentoDBTableView1->SetColumns(
+      {Col("CODIGO_BEM", "Código", 90), Col("DESCRICAO", "Descrição", 380)});
+  B_AdicionaAdiantamento =
+      new ui::SpeedButton("B_AdicionaAdiantamento", "Inclui", tbBens, "Inclui Adiantamento");
+  B_ExcluiAdiantamento =
+      new ui::SpeedButton("B_ExcluiAdiantamento", "Exclui", tbBens, "Exclui Adiantamento");
+  ui::Lay(tbBens,
+          ui::Row({ui::Grow(grdAdiantamentoDBTableView1),
+                   ui::Column({B_AdicionaAdiantamento, B_ExcluiAdiantamento, ui::Stretch()})}));
+  auto lupa = [](const char* nome, QWidget* pai) {
+    auto* b = new ui::SpeedButton(nome, "", pai);
+    ui::SetGlyph(b, ui::Glyph::Search);
+    return b;
+  };
+  DBEdit26 = Edita("DBEdit26", tsBaixa, ds, "ID_TIPO_BAIXA_BEM");
+  SpeedButton1 = lupa("SpeedButton1", tsBaixa);
+  lblTipoBaixa = new ui::Label("lblTipoBaixa", "", tsBaixa);
+  memoObservacaoBaixa = new ui::DBMemo("memoObservacaoBaixa", tsBaixa);
+  memoObservacaoBaixa->SetDataSource(ds);
+  memoObservacaoBaixa->SetDataField("OBSERVACAO_BAIXA_BEM");
+  ui::Lay(
+      tsBaixa,
+      ui::Column(
+          {ui::Fields(
+               {{"lblTipo", "Tipo", {ui::Chars(DBEdit26, 8), SpeedButton1, ui::Grow(lblTipoBaixa)}},
+                {"lblObsBaixa", "Observações", {ui::Grow(memoObservacaoBaixa)}}}),
+           ui::Stretch()}));
+  DBEdit8 = Edita("DBEdit8", tsLocalizacao, ds, "RESPONSAVEL_BEM");
+  SpeedButton6 = lupa("SpeedButton6", tsLocalizacao);
+  DBEdit28 = Edita("DBEdit28", tsLocalizacao, ds, "ID_LOCAL_BEM");
+  SpeedButton3 = lupa("SpeedButton3", tsLocalizacao);
+  lblLocal = new ui::Label("lblLocal", "", tsLocalizacao);
+  DBEdit27 = Edita("DBEdit27", tsLocalizacao, ds, "CODIGO_OBJETO_CUSTO_BEM");
+  SpeedButton5 = lupa("SpeedButton5", tsLocalizacao);
+  lblObjetoCusto = new ui::Label("lblObjetoCusto", "", tsLocalizacao);
+  memoObservacaoLocal = new ui::DBMemo("memoObservacaoLocal", tsLocalizacao);
+  memoObservacaoLocal->SetDataSource(ds);
+  memoObservacaoLocal->SetDataField("OBSERVACAO_LOCAL_BEM");
+  ui::Lay(
+      tsLocalizacao,
+      ui::Column(
+          {ui::Fields({{"lblResponsavel", "Responsável", {ui::Chars(DBEdit8, 30), SpeedButton6}},
+                       {"lblObjeto",
+                        "Objeto Custo",
+                        {ui::Chars(DBEdit27, 8), SpeedButton5, ui::Grow(lblObjetoCusto)}},
+                       {"lblLocalBem",
+                        "Local",
+                        {ui::Chars(DBEdit28, 8), SpeedButton3, ui::Grow(lblLocal)}},
+                       {"lblObsLocal", "Observações", {ui::Grow(memoObservacaoLocal)}}}),
+           ui::Stretch()}));
+  ui::Lay(tsPatrimonio, ui::Column({ui::Grow(pcPatrimonio)}));
+  auto liga = [this](ui::DBEdit* e, ui::SpeedButton* b, std::function<void()> pesquisa,
+                     std::function<void()> saida) {
+    b->OnClick = [this, pesquisa] { RunAction(pesquisa); };
+    e->OnKeyDown = [this, b](int& key, int) {
+      if (key == Qt::Key_F3 && b->isEnabled()) RunAction([b] { b->Click(); });
+    };
+    if (saida) e->OnExit = [this, saida] { RunAction(saida); };
+  };
+  liga(
+      DBEdit26, SpeedButton1,
+      [this] {
+        Pesquisa("ID_TIPO_BAIXA_BEM", DBEdit26, SqlTiposBaixa(operacao_controle_patrimonial),
+                 [this] { DBEdit26Exit(); });
+      },
+      [this] { DBEdit26Exit(); });
+  liga(
+      DBEdit27, SpeedButton5,
+      [this] {
+        Pesquisa("CODIGO_OBJETO_CUSTO_BEM", DBEdit27,
+                 "SELECT /*PRG# 4489*/ O.DESCRICAO \"Objeto Custo\", O.CODIGO_OBJETO_CUSTO "
+                 "\"Código\" FROM KAPRO_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1",
+                 [this] { DBEdit27Exit(); });
+      },
+      [this] { DBEdit27Exit(); });
+  liga(
+      DBEdit28, SpeedButton3,
+      [this] {
+        Pesquisa("ID_LOCAL_BEM", DBEdit28, SqlLocais(Numero(*MainTable, "CODIGO_OBJETO_CUSTO_BEM")),
+                 [this] { DBEdit28Exit(); });
+      },
+      [this] { DBEdit28Exit(); });
+  liga(DBEdit8, SpeedButton6,
+       [this] {
+         Pesquisa("RESPONSAVEL_BEM", DBEdit8,
+                  "SELECT /*PRG# 4489*/ F.CODIGO_FUNCIONARIO \"Código\", F.NOME \"Nome\" FROM "
+                  "KAPRO_RH.FUNCIONARIO F",
+                  {});
+       },
+       {});
+  B_AdicionaAdiantamento->OnClick = [this] {
+    RunAction([this] { B_AdicionaAdiantamentoClick(); });
+  };
+  B_ExcluiAdiantamento->OnClick = [this] { RunAction([this] { B_ExcluiAdiantamentoClick(); }); };
+
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
   for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario, edtUnidade, DBEdit6, DBEdit10, DBEdit1,
                         DBEdit13, DBEdit44, DBEdit45, edtIss, edtCst})
@@ -2493,6 +2655,179 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_quantidade = Numero(q, "QUANTIDADE");
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
+  ConfiguraPatrimonio();
+}
+
+const char* const kMaisBensQueItens =
+    "A quantidade de bens não pode ser maior que a quantidade total de itens!";
+
+std::string SqlTiposBaixa(const std::string& operacao) {
+  return std::string(
+             "SELECT /*PRG# 4489*/ T.DESCRICAO \"Descrição\", T.ID_TIPO_BAIXA_BEM "
+             "\"Código\" FROM KAPRO_FIS.TIPO_BAIXA_BEM T") +
+         (operacao == "T" ? " WHERE T.CLASSIFICACAO = 'T'" : "");
+}
+
+std::string SqlBensDisponiveis(double item) {
+  return "SELECT /*PRG# 4489*/ B.DESCRICAO \"Descrição\", B.CODIGO_BEM \"Código\", B.ID_BEM "
+         "\"ID\" FROM KAPRO_FIS.BEM B WHERE B.DATA_BAIXA IS NULL AND NOT EXISTS (SELECT 1 FROM "
+         "KAPRO_MAT.ITEM_NOTA_SERVICO_BEM L WHERE L.ID_BEM = B.ID_BEM AND "
+         "L.SEQUENCIAL_ITEM_NOTA_SERVICO = " +
+         FormatFloat("0", item) + ")";
+}
+
+std::string SqlLocais(double objetoCusto) {
+  return "SELECT /*PRG# 4489*/ L.DESCRICAO \"Local\", L.ID_LOCAL \"Código\" FROM "
+         "KAPRO_FIS.LOCAL L WHERE L.CODIGO_OBJETO_CUSTO = " +
+         FormatFloat("0", objetoCusto) + " OR L.CODIGO_OBJETO_CUSTO IS NULL";
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ NVL(CONTROLE_PATRIMONIAL, 0), NVL(NOTA_SERVICO_ELETRONICA, 0), "
+      "OPERACAO_CONTROLE_PATRIMONIAL FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+  st->SetParam("C", nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value().IsNullOrEmpty()
+                        ? Variant(0.0)
+                        : nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
+  st->Execute();
+  if (st->Next()) {
+    nota_servico_eletronica = static_cast<int>(Numero(st->Value(1)));
+    v_controle_patrimonial = Numero(st->Value(0)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
+    operacao_controle_patrimonial = st->IsNull(2) ? std::string() : st->AsString(2);
+  }
+  st->Close();
+  const int pagina = PageControl1->indexOf(tsPatrimonio);
+  PageControl1->setTabVisible(pagina, v_controle_patrimonial == 1);
+  if (v_controle_patrimonial == 1) {
+    const std::string& op = operacao_controle_patrimonial;
+    pcPatrimonio->setTabVisible(pcPatrimonio->indexOf(tsBaixa), op == "B" || op == "T");
+    pcPatrimonio->setTabVisible(pcPatrimonio->indexOf(tsLocalizacao), op != "B");
+    pcPatrimonio->SetActivePage(tbBens);
+  }
+  AbreBens();
+  DBEdit26Exit();
+  DBEdit27Exit();
+  DBEdit28Exit();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::AbreBens() {
+  Q_Bens.Close();
+  Q_Bens.ParamByName("ID_ITEM_NOTA_SERVICO_BEM")
+      .SetAsFloat(Numero(*MainTable, "SEQUENCIAL_ITEM_NOTA_SERVICO"));
+  Q_Bens.Open();
+}
+
+int TF_Nota_Avulsa_Detalhe_Item::QuantidadeBens() {
+  return static_cast<int>(Numero(conn_.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = "
+      ":I",
+      {Variant(Numero(*MainTable, "SEQUENCIAL_ITEM_NOTA_SERVICO"))})));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::Pesquisa(const char* campo, ui::DBEdit* edit,
+                                           const std::string& sql,
+                                           const std::function<void()>& saida) {
+  if (edit->isVisible() && edit->isEnabled()) edit->setFocus();
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = 2;
+  a.Style = pgSingle;
+  const Variant escolhido = pesquisa.Open(a);
+  if (escolhido.IsNullOrEmpty()) return;
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) q.Edit();
+  q.FieldByName(campo).SetValue(escolhido);
+  if (saida) saida();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit26Exit() {
+  const Variant tipo = MainTable->FieldByName("ID_TIPO_BAIXA_BEM").Value();
+  lblTipoBaixa->setText(QString::fromStdString(
+      tipo.IsNullOrEmpty()
+          ? std::string()
+          : Texto(BuscaValorCampo(
+                conn_, "KAPRO_FIS.TIPO_BAIXA_BEM", "DESCRICAO", "ID_TIPO_BAIXA_BEM",
+                operacao_controle_patrimonial == "T" ? "CLASSIFICACAO = 'T'" : "", tipo))));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit27Exit() {
+  const Variant objeto = MainTable->FieldByName("CODIGO_OBJETO_CUSTO_BEM").Value();
+  lblObjetoCusto->setText(QString::fromStdString(
+      objeto.IsNullOrEmpty() ? std::string()
+                             : Texto(BuscaValorCampo(conn_, "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO",
+                                                     "CODIGO_OBJETO_CUSTO", "ATIVO = 1", objeto))));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit28Exit() {
+  const Variant local = MainTable->FieldByName("ID_LOCAL_BEM").Value();
+  lblLocal->setText(QString::fromStdString(
+      local.IsNullOrEmpty()
+          ? std::string()
+          : Texto(BuscaValorCampo(conn_, "KAPRO_FIS.LOCAL", "DESCRICAO", "ID_LOCAL", "", local))));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::B_AdicionaAdiantamentoClick() {
+  data::Query& q = *MainTable;
+  if (Editando(q)) {
+    Grava();
+    q.Edit();
+  }
+  if (QuantidadeBens() >= Numero(q, "QUANTIDADE")) {
+    ui::MessageDlg(kMaisBensQueItens, MsgDlgType::Warning, {ModalResult::Ok});
+    if (edtQuantidade->isVisible() && edtQuantidade->isEnabled()) edtQuantidade->setFocus();
+    Abort();
+  }
+  const double item = Numero(q, "SEQUENCIAL_ITEM_NOTA_SERVICO");
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = SqlBensDisponiveis(item);
+  a.ResultField = 3;
+  a.DefaultField = 2;
+  const Variant bem = pesquisa.Open(a);
+  if (bem.IsNullOrEmpty()) return;
+  db::Transaction t(conn_);
+  Q_Bens.Append();
+  Q_Bens.FieldByName("ID_BEM").SetValue(bem);
+  Q_Bens.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").SetAsFloat(item);
+  Q_Bens.Post();
+  Q_Bens.ApplyUpdates();
+  t.Commit();
+  Q_Bens.CommitUpdates();
+  AbreBens();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::B_ExcluiAdiantamentoClick() {
+  if (!Q_Bens.Active() || Q_Bens.IsEmpty()) return;
+  if (!Confirma(IDS_0)) return;
+  db::Transaction t(conn_);
+  Q_Bens.Delete();
+  Q_Bens.ApplyUpdates();
+  t.Commit();
+  Q_Bens.CommitUpdates();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ValidaPatrimonio() {
+  data::DataSet& q = *MainTable;
+  const Variant objeto = q.FieldByName("CODIGO_OBJETO_CUSTO_BEM").Value();
+  if (!objeto.IsNullOrEmpty() &&
+      BuscaValorCampo(conn_, "KAPRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO",
+                      "ATIVO = 1", objeto)
+          .IsNullOrEmpty())
+    Recusa("Objeto de Custo não está ativo! ");
+  const Variant tipo = q.FieldByName("ID_TIPO_BAIXA_BEM").Value();
+  if (operacao_controle_patrimonial == "T" && !tipo.IsNullOrEmpty() &&
+      BuscaValorCampo(conn_, "KAPRO_FIS.TIPO_BAIXA_BEM", "ID_TIPO_BAIXA_BEM", "ID_TIPO_BAIXA_BEM",
+                      "CLASSIFICACAO = 'T'", tipo)
+          .IsNullOrEmpty())
+    Recusa("É necessário informar um Tipo de Baixa de Transferência! ");
+  const Variant codigo = q.FieldByName("CODIGO_BEM").Value();
+  q.FieldByName("ID_BEM").SetValue(
+      codigo.IsNullOrEmpty()
+          ? Variant()
+          : BuscaValorCampo(conn_, "KAPRO_FIS.BEM", "ID_BEM", "CODIGO_BEM", "", codigo));
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::Recalcula() {

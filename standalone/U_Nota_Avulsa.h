@@ -7,6 +7,7 @@
 //
 // The classes live in namespace kapro::avulsa: kapro::TF_Nota_Avulsa is the small window the
 // receivable titles' own tests hold an invoice in (receivables/titles/notas_titulo.h).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,10 +68,50 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void Valor_Total();
   void Valor_Unitario();
 
+  // "Patrimônio": the assets of the item ("Bens"), their write-off ("Baixa") and their new
+  // location ("Localização"), shown when the order category controls assets on invoices that
+  // are not service e-invoices; the operation ("B", "T" or other) picks the tabs.
+  int v_controle_patrimonial = 0, nota_servico_eletronica = 0;
+  std::string operacao_controle_patrimonial;
+  ui::TabSheet *tsPatrimonio, *tbBens, *tsBaixa, *tsLocalizacao;
+  ui::PageControl* pcPatrimonio;
+  data::Query Q_Bens;
+  data::UpdateSQL UPD_Bens;
+  data::DataSource DS_Bens{&Q_Bens};
+  ui::DBGrid* grdAdiantamentoDBTableView1;
+  ui::SpeedButton *B_AdicionaAdiantamento, *B_ExcluiAdiantamento, *SpeedButton1, *SpeedButton3,
+      *SpeedButton5, *SpeedButton6;
+  ui::DBEdit *DBEdit26, *DBEdit27, *DBEdit28, *DBEdit8;
+  ui::DBMemo *memoObservacaoBaixa, *memoObservacaoLocal;
+  ui::Label *lblTipoBaixa, *lblObjetoCusto, *lblLocal;
+  // The item saved first, then an asset not written off and not yet linked chosen and linked
+  // at once; refused when the links already reach the item's quantity.
+  void B_AdicionaAdiantamentoClick();
+  // The current link removed at once after the question.
+  void B_ExcluiAdiantamentoClick();
+  void DBEdit26Exit();
+  void DBEdit27Exit();
+  void DBEdit28Exit();
+  // The save checks of the item's assets (active cost object, a transfer's write-off type).
+  void ValidaPatrimonio();
+  int QuantidadeBens();
+
  private:
+  void ConfiguraPatrimonio();
+  void AbreBens();
+  void Pesquisa(const char* campo, ui::DBEdit* edit, const std::string& sql,
+                const std::function<void()>& saida);
   db::Connection& conn_;
   TF_Nota_Avulsa_Detalhe& nota_;
 };
+
+// The searches of the item's assets: write-off types (only classification "T" for a transfer),
+// the company's assets not written off and not linked to the item, the locations of a cost
+// object and those without one.
+std::string SqlTiposBaixa(const std::string& operacao);
+std::string SqlBensDisponiveis(double item);
+std::string SqlLocais(double objetoCusto);
+extern const char* const kMaisBensQueItens;
 
 // "Tributação Nota Avulsa": one tax line of the invoice, typed by hand.
 class TF_Nota_Avulsa_Detalhe_Tributacao : public TF_DetailGrid2 {

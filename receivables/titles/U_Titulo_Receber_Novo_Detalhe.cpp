@@ -10,6 +10,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
+#include "framework/app/exports.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
@@ -374,6 +375,12 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                    [this] { RunAction([this] { b_exclui_pagarClick(); }); });
   FirstTabField = Edits["DBEdit1"];
   F_GerarParcelasContasReceber = new TF_GerarParcelasContasReceber(*this, lista_.DS_Titulo_Receber);
+  try {
+    F_DevolucaoMercadoriaAssistente = FindExportAs<QWidget* (*)(db::Connection*, QWidget*)>(
+        "cria_assistente_devolucao")(&conn, this);
+  } catch (const ErroCarregandoDll&) {
+    F_DevolucaoMercadoriaAssistente = nullptr;
+  }
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() {

@@ -43,6 +43,9 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   ui::SpeedButton* B_EnviarAprovacao;
   // "Gerar Parcelas" (made with the form, owned by it).
   TF_GerarParcelasContasReceber* F_GerarParcelasContasReceber = nullptr;
+  // The goods-return wizard, made with the form and owned by it where the library has one (the
+  // export "cria_assistente_devolucao"); none otherwise.
+  QWidget* F_DevolucaoMercadoriaAssistente = nullptr;
   ui::DBGrid* DBGrid3;       // observations
   ui::DBGrid* Grd_Comissao;  // read-only: the agents' current account of the title
   ui::Button* b_add_pagar;

@@ -5,12 +5,14 @@
 // undoes the return.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/exports.h"
 #include "framework/db/clausula_in.h"
 #include "framework/forms/detail_form.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -18,9 +20,13 @@
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/instructions/U_Instrucao_Titulo.h"
 #include "receivables/settlement/U_DevolucaoMercadoria.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "standalone/U_AprovacaoTituloPagarDetalhe.h"
+#include "standalone/U_DevolucaoDigitacaoPedido.h"
 #include "standalone/U_DevolucaoMercadoriaAssistente.h"
 #include "standalone/U_MotivoDevolucao.h"
+#include "standalone/pedido_devolucao.h"
 #include "tests/database/database_fixture.h"
 #include "tests/framework/forms/qt_app.h"
 
@@ -366,8 +372,15 @@ TEST_F(DevolucaoAssistente, RefaturamentoExportacaoDosProdutosExpedidos) {
     a.SpeedButton2Click();
     ASSERT_EQ(a.PaginaAtual(), 4);
     EXPECT_FALSE(a.SpeedButton15->isEnabled());
-    ui::ModalRunner substituto;
+    // The order entry left without an order.
+    ui::ModalRunner digitacao;
+    digitacao.Then([](QWidget* w) {
+      ASSERT_NE(dynamic_cast<TF_DevolucaoDigitacaoPedido*>(w), nullptr);
+      w->close();
+    });
+    dialogs_.Answer(ui::ModalResult::No);
     a.b_PedidoClick();
+    EXPECT_TRUE(digitacao.Done());
     EXPECT_TRUE(a.SpeedButton15->isEnabled());
     a.SpeedButton15Click();
     EXPECT_EQ(a.PaginaAtual(), 8);
@@ -377,8 +390,9 @@ TEST_F(DevolucaoAssistente, RefaturamentoExportacaoDosProdutosExpedidos) {
   dialogs_.Answer(ui::ModalResult::No);
   assistente_->SpeedButton22Click();
   EXPECT_EQ(UltimaMensagem(),
-            "Deseja exportar todas as caixas do pedido origem (5601) para o pedido destino (0) "
-            "gerado?");
+            "Deseja exportar todas as caixas do pedido origem (5601) para o "
+            "pedido destino (" +
+                FormatFloat("0", assistente_->pedido) + ") gerado?");
   assistente_->SpeedButton23->Click();
   EXPECT_EQ(assistente_->PaginaAtual(), 11);
   assistente_->SpeedButton42Click();
@@ -534,6 +548,334 @@ TEST_F(DevolucaoAssistente, DetalheDaDevolucaoDoTitulo) {
   EXPECT_EQ(f.lblExtorno->text().toStdString(), FormatFloat("##,###,##0.00", 3));
   // Items without a discount are not returned items.
   EXPECT_EQ(f.Q_Comissao.RecordCount(), 0);
+}
+
+// The price check of a return order's item against the price function's row, compared in cents.
+TEST(PrecoPedidoDevolucao, ConfereTabelaComESemTabelaBase) {
+  pedido::LinhaPreco semBase;
+  semBase.PrecoMinimo = 40;
+  semBase.PesoMinimoNegociado = 2;
+  pedido::LinhaPreco base = semBase;
+  base.TabelaPrecoBase = 7;
+  base.SequencialProdutoBase = Variant(5101.0);
+  base.NumeroTabelaBase = "77";
+  base.PrecoBase = 45;
+  pedido::LinhaPreco promocao = base;
+  promocao.PrecoPromocao = 43;
+  pedido::LinhaPreco liberado = base;
+  liberado.PrecoLiberado = 41;
+  pedido::LinhaPreco faltaNaBase = base;
+  faltaNaBase.SequencialProdutoBase = Variant();
+  struct Caso {
+    const char* nome;
+    const pedido::LinhaPreco& linha;
+    double unitario;
+    const char* recusa;
+  } casos[] = {
+      {"abaixo do mínimo", semBase, 39.99, "Valor unitário não pode ser menor que 40,00 !"},
+      {"arredondado ao centavo", semBase, 39.996, nullptr},
+      {"no mínimo", semBase, 40, nullptr},
+      {"base sem promoção", base, 44, "Valor unitário não pode ser menor que 45,00 !"},
+      {"base acima do preço base", base, 46, nullptr},
+      {"abaixo da promoção", promocao, 42, "Valor unitário não pode ser menor que 43,00 !"},
+      {"na promoção", promocao, 43, nullptr},
+      {"abaixo do liberado", liberado, 40.5, "Valor unitário não pode ser menor que 41,00 !"},
+      {"no liberado", liberado, 41, nullptr},
+      {"fora da base", faltaNaBase, 100,
+       "O Produto 5101 não está informado na Tabela Base 77 .Verifique!"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const PrecoConferido p = ConferePrecoTabela(c.unitario, "5101", c.linha);
+    if (c.recusa) {
+      EXPECT_EQ(p.Recusa.value_or(""), c.recusa);
+    } else {
+      EXPECT_FALSE(p.Recusa.has_value());
+      EXPECT_EQ(p.ValorUnitarioTabela, 40);
+      EXPECT_EQ(p.ValorUnitarioMinimo, 40);
+      EXPECT_EQ(p.PesoMinimoNegociado, 2);
+    }
+  }
+  EXPECT_EQ(ValorTotalItem(3, 10.005, "P", 2), 30.02);
+  EXPECT_EQ(ValorTotalItem(3, 10, "U", 1.05), 31.5);
+}
+
+// The order entry of a re-billing of the demo's order 5601 for the customer 5611 (entity 5611)
+// of the representative 5611 (entity 5612).
+class PedidoDevolucao : public DevolucaoAssistente {
+ protected:
+  TF_DevolucaoMercadoriaAssistente& Refatura() {
+    TF_DevolucaoMercadoriaAssistente& a = Abre(5601, kRefaturamento);
+    Atualiza(a);
+    a.SpeedButton2Click();
+    return a;
+  }
+  // A code typed into the order, then its edit left.
+  void Digita(const char* campo, const Variant& valor, const std::function<void()>& saida) {
+    assistente_->Q_Pedido.FieldByName(campo).SetValue(valor);
+    saida();
+  }
+  void Cabecalho(TF_DevolucaoDigitacaoPedido& f) {
+    Digita("CODIGO_ENTIDADE_REPRESENTANTE", Variant(5612.0), [&] { f.RepresentanteExit(); });
+    Digita("CODIGO_ENTIDADE_CLIENTE", Variant(5611.0), [&] { f.ClienteExit(); });
+    Digita("SEQUENCIAL_CATEGORIA_PEDIDO", Variant(5611.0), [&] { f.CategoriaExit(); });
+    Digita("NUMERO_TABELA", Variant(std::string("5611")), [&] { f.TabelaExit(); });
+    Digita("ID_ESPECIE_COBRANCA", Variant(5101.0), [&] { f.EspecieExit(); });
+  }
+  // The entry opened by "&Gerar Pedido", run by `passo`.
+  void Digitacao(TF_DevolucaoMercadoriaAssistente& a,
+                 const std::function<void(TF_DevolucaoDigitacaoPedido&)>& passo) {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* f = dynamic_cast<TF_DevolucaoDigitacaoPedido*>(w);
+      ASSERT_NE(f, nullptr);
+      passo(*f);
+      if (w->isVisible()) w->close();
+    });
+    a.b_PedidoClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  std::string Pedido(const std::string& colunas, double pedido) {
+    return Valor("SELECT " + colunas +
+                 " FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + FormatFloat("0", pedido))
+        .AsString();
+  }
+  double Conta(const std::string& sql) { return Valor(sql).AsFloat(); }
+};
+
+TEST_F(PedidoDevolucao, RefaturamentoGravaPedidoComItensDevolvidosLigadoALista) {
+  TF_DevolucaoMercadoriaAssistente& a = Refatura();
+  ASSERT_EQ(a.PaginaAtual(), 4);
+  Digitacao(a, [&](TF_DevolucaoDigitacaoPedido& f) {
+    EXPECT_EQ(a.Q_Pedido.State(), data::DataSetState::Insert);
+    EXPECT_GT(a.pedido, 0);
+    Cabecalho(f);
+    // The customer's single condition and the representative's name are filled in.
+    EXPECT_EQ(a.Q_Pedido.FieldByName("CODIGO_CLIENTE").AsFloat(), 5611);
+    EXPECT_EQ(a.Q_Pedido.FieldByName("CODIGO_CONDICAO_PAGAMENTO").AsFloat(), 5611);
+    EXPECT_EQ(a.Q_Pedido.FieldByName("NOME_FANTASIA_REPRESENTANTE").AsString(), "OESTE PAULISTA");
+    f.b_adicionaClick();
+    EXPECT_FALSE(f.b_adiciona->isEnabled());
+    EXPECT_TRUE(f.b_Composicao->isEnabled());
+    ASSERT_EQ(f.Q_Item_Pedido.RecordCount(), 2);
+    f.B_GravaClick();
+  });
+  const double p = a.pedido;
+  EXPECT_EQ(Pedido("CODIGO_CLIENTE || '|' || CODIGO_REPRESENTANTE || '|' || SITUACAO || '|' || "
+                   "SEQUENCIAL_TABELA_PRECO || '|' || SEQUENCIAL_CONDICAO_PAGAMENTO || '|' || "
+                   "SEQUENCIAL_REGIAO_VENDA || '|' || FORMA_PEDIDO || '|' || MERCADO || '|' || "
+                   "ORDEM_CARREGAMENTO || '|' || USUARIO_DIGITACAO",
+                   p),
+            "5611|5611|A|5611|5611|5611|V|I|0|DEMO");
+  EXPECT_EQ(Pedido("NUMERO_PEDIDO", p), FormatFloat("0", p));
+  // The returned products with their quantity, billing unit value and, re-billed, table value.
+  const std::string item =
+      "CODIGO_PRODUTO || ':' || QUANTIDADE || ':' || VALOR_UNITARIO || ':' || "
+      "VALOR_UNITARIO_TABELA || ':' || MODO_EMBARQUE || ':' || EXPEDIDO";
+  EXPECT_EQ(Valor("SELECT LISTAGG(" + item + ", ' ') WITHIN GROUP (ORDER BY " + item +
+                  ") FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " + FormatFloat("0", p))
+                .AsString(),
+            "5101:10:42,9:42,9:B:1 5102:20:38,5:38,5:B:1");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.DEVOLUCAO_PEDIDO_REFATURADO WHERE "
+                  "ID_DEVOLUCAO_PEDIDO = " +
+                  FormatFloat("0", retorno_->id_devolucao_pedido) +
+                  " AND SEQUENCIAL_PEDIDO = " + FormatFloat("0", p)),
+            1);
+  // The load list of the saved order, from the returned invoice's load list.
+  const std::string romaneio = Pedido("SEQUENCIAL_ROMANEIO", p);
+  ASSERT_FALSE(romaneio.empty());
+  EXPECT_EQ(Valor("SELECT CODIGO_EMPRESA || '|' || LIBERADO || '|' || USUARIO_VISTO FROM "
+                  "KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = " +
+                  romaneio)
+                .AsString(),
+            "1|1|DEMO");
+}
+
+TEST_F(PedidoDevolucao, ItemConferidoNaTabelaLimiteDeItensEValorDeTabelaPorTipo) {
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_TABELA_PRECO = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) "
+      "VALUES (5611, 'SOBRE O PREÇO', 'O')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = 5611 WHERE "
+      "CODIGO_REPRESENTANTE = 5611");
+  TF_DevolucaoMercadoriaAssistente& a = Refatura();
+  Digitacao(a, [&](TF_DevolucaoDigitacaoPedido& f) {
+    Cabecalho(f);
+    f.b_adicionaClick();
+    data::Query& i = f.Q_Item_Pedido;
+    ASSERT_TRUE(i.Locate("CODIGO_PRODUTO", {Variant(5101.0)}));
+    auto altera = [&](double unitario) {
+      i.Edit();
+      i.FieldByName("VALOR_UNITARIO").SetAsFloat(unitario);
+      i.Post();
+    };
+    EXPECT_THROW(altera(39.99), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Valor unitário não pode ser menor que 40,00 !");
+    i.Cancel();
+    // Re-billed, the item keeps the returned table value.
+    altera(41);
+    ASSERT_TRUE(i.Locate("CODIGO_PRODUTO", {Variant(5101.0)}));
+    EXPECT_EQ(i.FieldByName("VALOR_TOTAL").AsFloat(), 410);
+    EXPECT_EQ(i.FieldByName("VALOR_UNITARIO_TABELA").AsFloat(), 42.9);
+    // Another kind, with a commission on the price: the table's minimum.
+    retorno_->RadiveRadioGroup1->SetItemIndex(kBonificacao);
+    altera(41);
+    ASSERT_TRUE(i.Locate("CODIGO_PRODUTO", {Variant(5101.0)}));
+    EXPECT_EQ(i.FieldByName("VALOR_UNITARIO_TABELA").AsFloat(), 40);
+    retorno_->RadiveRadioGroup1->SetItemIndex(kRefaturamento);
+    // A product the table lacks, and more items than the limit.
+    f.LimiteItensPedido = 1;
+    EXPECT_THROW(altera(41), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Quantidade de itens maior que a quantidade permitida.");
+    i.Cancel();
+    f.LimiteItensPedido = 0;
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_VEN.ITEM_PRECO WHERE SEQUENCIAL_TABELA_PRECO = 5611 AND "
+        "SEQUENCIAL_PRODUTO = 5101");
+    EXPECT_THROW(altera(41), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Este produto não pertence à esta tabela! ");
+    i.Cancel();
+    f.close();
+  });
+  EXPECT_EQ(Conta("SELECT VALOR_UNITARIO FROM KAPRO_VEN.ITEM_PEDIDO WHERE CODIGO_PRODUTO = 5101 "
+                  "AND SEQUENCIAL_PEDIDO = " +
+                  FormatFloat("0", a.pedido)),
+            41);
+}
+
+TEST_F(PedidoDevolucao, FecharSemItensOuComItemSemValorExcluiOPedido) {
+  TF_DevolucaoMercadoriaAssistente& a = Refatura();
+  const double romaneios = Conta("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO");
+  data::MemTable& devolvidos = retorno_->Q_ItensDevolvidos;
+  Digitacao(a, [&](TF_DevolucaoDigitacaoPedido& f) {
+    Cabecalho(f);
+    devolvidos.First();
+    // A product returned by the unit without a billing unit enters with its boxes at 0.
+    devolvidos.Edit();
+    devolvidos.FieldByName("UNIDADE_MEDIDA_FATURAMENTO").Clear();
+    devolvidos.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("U");
+    devolvidos.FieldByName("QUANTIDADE_CAIXAS").SetAsFloat(4);
+    devolvidos.Post();
+    devolvidos.Last();
+    devolvidos.Delete();
+    f.b_adicionaClick();
+    ASSERT_EQ(f.Q_Item_Pedido.RecordCount(), 1);
+    EXPECT_EQ(f.Q_Item_Pedido.FieldByName("VALOR_UNITARIO").AsFloat(), 0);
+    EXPECT_EQ(f.Q_Item_Pedido.FieldByName("QUANTIDADE").AsFloat(), 4);
+    EXPECT_EQ(f.Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").AsString(), "UN");
+    dialogs_.Answer(ui::ModalResult::No);
+    f.close();
+    EXPECT_EQ(UltimaMensagem(),
+              "Há produto(s) com valor unitário zerado! Se abandonar a tela seu pedido será "
+              "excluído. Deseja continuar?");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                    FormatFloat("0", a.pedido)),
+              1);
+    dialogs_.Answer(ui::ModalResult::Yes);
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+  });
+  const std::string p = FormatFloat("0", a.pedido);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + p), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " + p), 0);
+
+  // No returned product: the saved order goes with its link to the return.
+  devolvidos.EmptyDataSet();
+  Digitacao(a, [&](TF_DevolucaoDigitacaoPedido& f) {
+    Cabecalho(f);
+    f.b_adicionaClick();
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.DEVOLUCAO_PEDIDO_REFATURADO WHERE "
+                    "SEQUENCIAL_PEDIDO = " +
+                    FormatFloat("0", a.pedido)),
+              1);
+    f.close();
+  });
+  const std::string q = FormatFloat("0", a.pedido);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + q), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.DEVOLUCAO_PEDIDO_REFATURADO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO"), romaneios);
+}
+
+// The checks of the order when it is saved; each refusal keeps it unsaved.
+TEST_F(PedidoDevolucao, GravarRecusaClienteBloqueadoDeOutroRepresentanteECategoria) {
+  struct Caso {
+    const char* nome;
+    const char* antes;
+    const char* campo;
+    double valor;
+    const char* mensagem;
+  } casos[] = {
+      {"cliente bloqueado",
+       "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
+       "CODIGO_CLIENTE, TIPO_MOTIVO, DATA, TIPO) VALUES (5611, 5611, 1, SYSDATE, 'B')",
+       nullptr, 0, "Não é possível realizar esta operação com um Cliente Bloqueado!"},
+      {"cliente de outro representante", "", "CODIGO_CLIENTE", 3001,
+       "Esse Cliente não é desse Representante!"},
+      {"categoria de outro representante", "", "SEQUENCIAL_CATEGORIA_PEDIDO", 5601,
+       "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do "
+       "Pedido!"},
+      {"condição de outra situação", "", "CODIGO_CONDICAO_PAGAMENTO", 3401,
+       "Esta Condição de Pagamento não é autorizada para este Cliente!"},
+      {"espécie de outro representante", "", "ID_ESPECIE_COBRANCA", 1,
+       "Essa Espécie de Pagamento não é desse Representante!"},
+  };
+  TF_DevolucaoMercadoriaAssistente& a = Refatura();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Digitacao(a, [&](TF_DevolucaoDigitacaoPedido& f) {
+      Cabecalho(f);
+      if (*c.antes) conn_->ExecSQL(c.antes);
+      if (c.campo) a.Q_Pedido.FieldByName(c.campo).SetAsFloat(c.valor);
+      EXPECT_THROW(f.b_adicionaClick(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), c.mensagem);
+      EXPECT_EQ(a.Q_Pedido.State(), data::DataSetState::Insert);
+      dialogs_.Answer(ui::ModalResult::No);
+    });
+    if (*c.antes) conn_->ExecSQL("DELETE FROM KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE CODIGO_CLIENTE = 5611"), 0);
+  }
+}
+
+// "&Pedido" of the approval detail: the return's order in the entry, every control disabled.
+TEST_F(DevolucaoAssistente, PedidoDaAprovacaoSomenteConsulta) {
+  TF_AprovacaoTituloPagarDetalhe f(*conn_);
+  f.sequencial_titulo_receber = 560301;
+  f.FormShow();
+  ui::ModalRunner runner;
+  runner.Then([](QWidget* w) {
+    auto* d = dynamic_cast<TF_DevolucaoDigitacaoPedido*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->b_adiciona->isEnabled());
+    EXPECT_FALSE(d->B_Grava->isEnabled());
+    EXPECT_TRUE(d->B_Sair->isEnabled());
+    EXPECT_EQ(d->Q_Item_Pedido.RecordCount(), 1);
+    w->close();
+  });
+  f.b_imprimeClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 5603")
+                .AsInteger(),
+            1);
+}
+
+// The receivable title detail makes its own wizard through the library's export, owned by it;
+// without the export it has none.
+TEST_F(DevolucaoAssistente, DetalheDoTituloCriaOAssistentePelaExportacao) {
+  {
+    TF_Titulo_Receber_Novo lista(*conn_);
+    ASSERT_NE(lista.F_Detalhe, nullptr);
+    EXPECT_EQ(lista.F_Detalhe->F_DevolucaoMercadoriaAssistente, nullptr);
+  }
+  static const ExportEntry kTabela[] = {
+      {"cria_assistente_devolucao", reinterpret_cast<void*>(&CriaAssistenteDevolucao)}};
+  RegisterExports(kTabela);
+  TF_Titulo_Receber_Novo lista(*conn_);
+  auto* assistente = dynamic_cast<TF_DevolucaoMercadoriaAssistente*>(
+      lista.F_Detalhe->F_DevolucaoMercadoriaAssistente);
+  ASSERT_NE(assistente, nullptr);
+  EXPECT_EQ(assistente->parent(), lista.F_Detalhe);
 }
 
 }  // namespace

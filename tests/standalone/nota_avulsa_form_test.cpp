@@ -568,6 +568,10 @@ TEST_F(NotaAvulsaForm, NumeracaoSeloEMudancaDeAba) {
   d.FormShow();
   EXPECT_TRUE(d.edtSeloFiscal->isVisibleTo(&d));
   EXPECT_EQ(d.edtSeloFiscal->inputMask().toStdString(), "0000000 0");
+  // The plate is typed and shown as "AAA 9A99" and stored without the space.
+  nota.FieldByName("PLACA_VEICULO").SetText("ABC 1D23");
+  EXPECT_EQ(nota.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+  EXPECT_EQ(d.edtPlaca->text().toStdString(), "ABC 1D23");
   EXPECT_TRUE(d.edtComplemento->isVisibleTo(&d));
   for (QWidget* e : {static_cast<QWidget*>(d.edtNumero), static_cast<QWidget*>(d.edtEspecie),
                      static_cast<QWidget*>(d.edtSerie)})
@@ -679,6 +683,139 @@ TEST_F(NotaAvulsaForm, CabecalhoPelosParametrosEConfiguracao) {
   EXPECT_EQ(nota.FieldByName("OBSERVACOES_ADICIONAIS").AsString(),
             "ICMS DIFERIDO NOS TERMOS DO ARTIGO 364 DO RICMS / 00 - DECRETO 45.490/00.");
   nota.Cancel();
+}
+
+// The assets that leave with an item of a transfer category: linked up to the item's quantity,
+// never one written off or already linked, removed after the question; a transfer's write-off
+// types of classification "T" only, the locations of the cost object and those without one; an
+// inactive cost object, another write-off type or more assets than items refuse the save.
+TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
+        "CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL) VALUES (5621, 'TRANSFERÊNCIA DE "
+        "BENS', 1, 1, 'T')",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5621 WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 5502",
+        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
+        "VALUES (562101, 5502, 'P', 'BALANÇA RODOVIÁRIA', 2, 250, 500)",
+        "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5621, 1001, "
+        "'BALANÇA RODOVIÁRIA 80 T')",
+        "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5622, 1002, "
+        "'BALANÇA DE PLATAFORMA')",
+        "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO, DATA_BAIXA) VALUES (5623, "
+        "1003, 'BALANÇA ANTIGA', TO_DATE('01/12/2026', 'DD/MM/YYYY'))",
+        "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5624, 1004, "
+        "'EMPILHADEIRA')",
+        "INSERT INTO KAPRO_FIS.TIPO_BAIXA_BEM (ID_TIPO_BAIXA_BEM, DESCRICAO, CLASSIFICACAO) "
+        "VALUES (1, 'VENDA', 'V')",
+        "INSERT INTO KAPRO_FIS.TIPO_BAIXA_BEM (ID_TIPO_BAIXA_BEM, DESCRICAO, CLASSIFICACAO) "
+        "VALUES (2, 'TRANSFERÊNCIA ENTRE FILIAIS', 'T')",
+        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+        "(5621, 'FILIAL CAMPINAS', 1)",
+        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+        "(5622, 'FILIAL DESATIVADA', 0)",
+        "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO, CODIGO_OBJETO_CUSTO) VALUES (5621, "
+        "'PÁTIO CAMPINAS', 5621)",
+        "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO) VALUES (5622, 'ALMOXARIFADO GERAL')",
+        "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO, CODIGO_OBJETO_CUSTO) VALUES (5623, "
+        "'PÁTIO DESATIVADO', 5622)"})
+    conn_->ExecSQL(sql);
+  auto coluna = [&](const std::string& sql, int c) {
+    std::set<double> r;
+    auto st = conn_->Prepare(sql);
+    st->Execute();
+    while (st->Next()) r.insert(st->AsFloat(c));
+    return r;
+  };
+  EXPECT_EQ(coluna(SqlTiposBaixa("T"), 1), (std::set<double>{2}));
+  EXPECT_EQ(coluna(SqlTiposBaixa("B"), 1), (std::set<double>{1, 2}));
+  // The demo's location 9502 has no cost object; its assets 9501 and 9502 are in use.
+  EXPECT_EQ(coluna(SqlLocais(5621), 1), (std::set<double>{5621, 5622, 9502}));
+
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(562101.0)}));
+  auto bens = [&] { return coluna(SqlBensDisponiveis(562101), 2); };
+  // The asset search answers with the asset's key (its third column).
+  auto escolhe = [](double bem) {
+    return [bem](QWidget* w) {
+      auto* p = dynamic_cast<TF_PesquisaGlobal5*>(w);
+      ASSERT_NE(p, nullptr);
+      ASSERT_TRUE(p->Query.Locate("ID", {Variant(bem)}));
+      p->B_OK->Click();
+    };
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_TRUE(item.PageControl1->isTabVisible(item.PageControl1->indexOf(item.tsPatrimonio)));
+    EXPECT_TRUE(item.pcPatrimonio->isTabVisible(item.pcPatrimonio->indexOf(item.tsBaixa)));
+    EXPECT_TRUE(item.pcPatrimonio->isTabVisible(item.pcPatrimonio->indexOf(item.tsLocalizacao)));
+    EXPECT_EQ(bens(), (std::set<double>{5621, 5622, 5624, 9501, 9502}));
+    for (const double bem : {5621.0, 5624.0}) {
+      ui::ModalRunner pesquisa;
+      pesquisa.Then(escolhe(bem));
+      item.B_AdicionaAdiantamentoClick();
+      EXPECT_TRUE(pesquisa.Done());
+    }
+    EXPECT_EQ(item.Q_Bens.RecordCount(), 2);
+    EXPECT_EQ(bens(), (std::set<double>{5622, 9501, 9502}));
+    // Two assets on two items: a third is refused before any search.
+    EXPECT_THROW(item.B_AdicionaAdiantamentoClick(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), kMaisBensQueItens);
+    // Lowering the quantity below the links refuses the save.
+    itens.FieldByName("QUANTIDADE").SetAsFloat(1);
+    EXPECT_THROW(item.Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), kMaisBensQueItens);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(2);
+    struct Caso {
+      const char* campo;
+      double valor;
+      const char* mensagem;
+    } recusas[] = {
+        {"CODIGO_OBJETO_CUSTO_BEM", 5622, "Objeto de Custo não está ativo! "},
+        {"ID_TIPO_BAIXA_BEM", 1, "É necessário informar um Tipo de Baixa de Transferência! "},
+    };
+    for (const Caso& c : recusas) {
+      SCOPED_TRACE(c.campo);
+      itens.FieldByName(c.campo).SetAsFloat(c.valor);
+      EXPECT_THROW(item.Grava(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), c.mensagem);
+      itens.FieldByName(c.campo).Clear();
+    }
+    itens.FieldByName("CODIGO_OBJETO_CUSTO_BEM").SetAsFloat(5621);
+    itens.FieldByName("ID_TIPO_BAIXA_BEM").SetAsFloat(2);
+    itens.FieldByName("ID_LOCAL_BEM").SetAsFloat(5621);
+    itens.FieldByName("RESPONSAVEL_BEM").SetAsString("JOÃO DA SILVA");
+    item.DBEdit26Exit();
+    EXPECT_EQ(item.lblTipoBaixa->text().toStdString(), "TRANSFERÊNCIA ENTRE FILIAIS");
+    item.Grava();
+    // The first link removed after the question.
+    item.Q_Bens.First();
+    dialogs_.Answer(ui::ModalResult::Yes);
+    item.B_ExcluiAdiantamentoClick();
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 562101")
+                .AsInteger(),
+            1);
+  EXPECT_EQ(Valor("SELECT CODIGO_OBJETO_CUSTO_BEM || '|' || ID_TIPO_BAIXA_BEM || '|' || "
+                  "ID_LOCAL_BEM || '|' || RESPONSAVEL_BEM FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 562101")
+                .AsString(),
+            "5621|2|5621|JOÃO DA SILVA");
+  // Deleting the item takes its links with it.
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(562101.0)}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  item.ExcluiRegistro(itens);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM").AsInteger(), 0);
 }
 
 }  // namespace kapro::avulsa
