@@ -7,6 +7,7 @@
 #include "framework/app/exports.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "freight/U_Fretes_CTRC_Titulo.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -270,6 +271,7 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(db::Connection& conn, QWidget* owner)
   };
   Q_Fretes.BeforePost = [this](data::DataSet& q) { ChecaFrete(q); };
   MainTable = &Q_Fretes;
+  PedeDadosTitulo = PedeDadosTituloFrete;
 
   Q_Empresa.SQL.SetText(
       "SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, 'FM09') || ') ' || RAZAO_SOCIAL "

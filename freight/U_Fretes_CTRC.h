@@ -95,6 +95,11 @@ class TF_Fretes_CTRC : public TF_EntryGrid2 {
   bool GeraNotaFretes(bool Liberacao);
   // The selected rows' record positions, in the grid's selection order.
   std::vector<int> Selecao() const;
+  // The classification of the bill the last print or release started on: group freight (the
+  // payer and the freight supplier are companies of the group) and freight paid by an outsider.
+  bool FreteGrupo() const { return grupo_; }
+  bool FreteTerceiros() const { return terceiros_; }
+  db::Connection& Conexao() const { return conn_; }
 
  private:
   void Imprime(bool imprimir);

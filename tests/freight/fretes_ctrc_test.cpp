@@ -12,11 +12,13 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "freight/U_Fretes_CTRC.h"
+#include "freight/U_Fretes_CTRC_Titulo.h"
 #include "freight/impressao_frete_ctrc.h"
 #include "platform/data/mem_table.h"
 #include "platform/print/plain_text.h"
 #include "platform/print/testing/golden.h"
 #include "platform/print/testing/recording_services.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
 #include "tests/framework/forms/qt_app.h"
@@ -265,6 +267,57 @@ TEST_F(FretesCTRC, ImprimirRecusaSemFornecedorOuSemDadosDoTitulo) {
   EXPECT_EQ(Situacao(1201), "P");
   EXPECT_TRUE(Coluna(1201, "SEQUENCIAL_TITULO_PAGAR").IsNullOrEmpty());
   EXPECT_TRUE(impressora_->printed.empty());
+}
+
+TEST_F(FretesCTRC, ODialogoDoTituloPropoeDosParametrosEDaNaturezaEDevolveOsDados) {
+  ConfiguraFrete();
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (9801, "
+      "'LOGISTICA'), (9802, 'EXPEDICAO')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (9801, "
+      "'BOLETO FRETE')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET OBJETO_CUSTO_RECEBER_FRETE = 9802, "
+      "ESPECIE_COBRANCA_FRETE = 9801");
+  // The cargo nature fixes the payable cost object.
+  conn_->ExecSQL("UPDATE KAPRO_PEC.NATUREZA_CARGA SET OBJETO_CUSTO_PAGAR = 9801");
+  ui::ModalRunner runner;
+  bool visto = false;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Titulo*>(w);
+    ASSERT_NE(d, nullptr);
+    visto = true;
+    EXPECT_EQ(d->ObjetoPagar.Edit->Text(), "9801");
+    EXPECT_FALSE(d->ObjetoPagar.Edit->isEnabled());
+    EXPECT_FALSE(d->ObjetoPagar.Busca->isEnabled());
+    EXPECT_EQ(d->ObjetoPagar.Descricao->text().toStdString(), "LOGISTICA");
+    EXPECT_EQ(d->ObjetoReceber.Descricao->text().toStdString(), "EXPEDICAO");
+    EXPECT_EQ(d->Especie.Descricao->text().toStdString(), "BOLETO FRETE");
+    EXPECT_TRUE(d->ObjetoReceber.Edit->isEnabled());
+    EXPECT_FALSE(d->gbPagar->isHidden());
+    EXPECT_FALSE(d->gbReceber->isHidden());
+    EXPECT_EQ(d->lblContaReceber->text().toStdString(), "Empenho");
+    d->edtVencimentoReceber->SetText("10/01/2020");
+    d->VencimentoExit(d->edtVencimentoReceber);
+    d->edtVencimentoReceber->SetText("15/01/2027");
+    d->memoObservacaoPagar->SetText("FRETE DE DEZEMBRO");
+    d->B_OK->Click();
+  });
+  Seleciona({1201});
+  lista_->B_ImprimeClick();
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(Textos().front(), "Data Inválida para o Vencimento");
+  EXPECT_EQ(lista_->objeto_custo, "9801");
+  EXPECT_EQ(lista_->especie_cobranca_receber, "9801");
+  EXPECT_EQ(lista_->vencimento_receber.Value, EncodeDate(2027, 1, 15).Value);
+  EXPECT_EQ(Situacao(1201), "I");
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                              "SEQUENCIAL_TITULO_PAGAR = :T",
+                              {Coluna(1201, "SEQUENCIAL_TITULO_PAGAR")})
+                .AsInteger(),
+            1);
 }
 
 TEST_F(FretesCTRC, VisualizarNaoGeraNadaEUmaRotinaNaoExportadaNaoMudaOFrete) {
