@@ -125,7 +125,7 @@ std::string Parametro(const std::string& coluna, bool inclusao) {
 // that a caller can add a WHERE on the outer level.
 const char* const kSqlFretes =
     "SELECT * FROM (SELECT /*PRG#5128*/ F.ID_FRETE_CTRC, F.NUMERO_CTRC, F.SERIE, "
-    "TRUNC(F.DATA_EMISSAO) DATA_EMISSAO, F.DATA_RETORNO, F.DATA_PREVISAO_ENTREGA, "
+    "F.DATA_EMISSAO, F.DATA_RETORNO, F.DATA_PREVISAO_ENTREGA, "
     "F.CODIGO_EMPRESA, F.SITUACAO, F.SITUACAO_CTE, F.LIBERADO, F.ALTERADO, F.USUARIO_ALTERACAO, "
     "F.USUARIO_CANCELAMENTO, F.DATA_INCLUSAO, F.USUARIO_INCLUSAO, F.ID_ENTIDADE_REMETENTE, "
     "F.ID_ENTIDADE_DESTINATARIO, F.ID_ENTIDADE_CONSIGNATARIO, "
@@ -231,7 +231,7 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(db::Connection& conn, QWidget* owner)
       conn_(conn) {
   setObjectName("F_Fretes_CTRC");
   SetCaption("Conhecimento de Transportes Rodoviário de Cargas");
-  resize(900, 520);
+  resize(1060, 520);
   F_Fretes_CTRC = this;
 
   Q_Fretes.SQL.SetText(kSqlFretes);
@@ -381,24 +381,27 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(db::Connection& conn, QWidget* owner)
     c.Width = largura;
     return c;
   };
-  DBGrid1->SetColumns({col("NUMERO_CTRC", "Número", 70), col("DATA_EMISSAO", "Emissão", 80),
-                       col("NOME_REMETENTE", "Remetente", 210),
-                       col("NOME_DESTINATARIO", "Destinatário", 210),
-                       col("PESO_FRETE", "Peso Frete", 80), col("VALOR_TOTAL", "Valor Total", 90),
-                       col("PAGO_PAGAR", "Tipo", 60), col("SEQUENCIAL_ROMANEIO", "Romaneio", 70)});
+  ui::GridColumn situacao = col("SITUACAO", "Situação", 0);
+  situacao.Visible = false;
+  DBGrid1->SetColumns(
+      {col("NUMERO_CTRC", "Número", 70), col("DATA_EMISSAO", "Emissão", 80),
+       col("NOME_REMETENTE", "Remetente", 280), col("NOME_DESTINATARIO", "Destinatário", 280),
+       col("PESO_FRETE", "Peso Frete", 80), col("VALOR_TOTAL", "Valor Total", 90),
+       col("PAGO_PAGAR", "Tipo", 60), col("SEQUENCIAL_ROMANEIO", "Romaneio", 70), situacao});
   DBGrid1->OnTitleClick = [this](int coluna) { OnCliqueTitulo(*DBGrid1, coluna); };
   DBGrid1->OnDblClick = [this] {
     if (B_Altera->isEnabled()) B_Altera->Click();
   };
   {
     ui::DataSetModel* m = DBGrid1->Model();
-    m->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    m->OnCellColor = [this, m](int posicao, int, QColor& texto, QColor& fundo) {
       const std::vector<int> marcadas = DBGrid1->SelectedPositions();
       if (std::find(marcadas.begin(), marcadas.end(), posicao) != marcadas.end()) {
         texto = Qt::white;
+        fundo = DBGrid1->palette().color(QPalette::Highlight);
         return;
       }
-      const std::string s = Q_Fretes.FieldByName("SITUACAO").AsString();
+      const std::string s = m->Text(m->RowOfPosition(posicao), m->ColumnIndex("colSITUACAO"));
       texto = s == "P" ? QColor(Qt::blue) : s == "I" ? QColor(Qt::black) : QColor(Qt::red);
     };
   }
@@ -903,12 +906,27 @@ void TF_Fretes_CTRC::B_ImprimeManifestoClick() {
   RDprint2.Fechar();
 }
 
+void VinculaFretesCTRC() {}
+
 namespace {
 
 const RegistraForm kRegistro("TF_Fretes_CTRC", {}, [](db::Connection& conn, const ArgumentosForm&) {
   TF_Fretes_CTRC f(conn);
   ui::ShowModal(&f);
 });
+
+// The title dialog as printing asks it for a pending bill of the list.
+const RegistraForm kTitulo("TF_Fretes_CTRC_Titulo", {"ID_FRETE_CTRC"},
+                           [](db::Connection& conn, const ArgumentosForm& a) {
+                             TF_Fretes_CTRC f(conn);
+                             f.FormShow();
+                             if (!f.Q_Fretes.Locate("ID_FRETE_CTRC",
+                                                    {Variant(ArgumentoNumero(a, "ID_FRETE_CTRC"))}))
+                               throw Exception("no pending bill of today " + a.at("ID_FRETE_CTRC"));
+                             f.vencimento_pagar = f.vencimento_receber = DataServidor(conn);
+                             bool incluiPagar = false;
+                             PedeDadosTituloFrete(f, incluiPagar);
+                           });
 
 }  // namespace
 

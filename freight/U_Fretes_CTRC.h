@@ -119,4 +119,7 @@ class TF_Fretes_CTRC : public TF_EntryGrid2 {
   bool grupo_ = false, terceiros_ = false;
 };
 
+// Links the freight bill forms into a library, so the host's "abrir" finds them.
+void VinculaFretesCTRC();
+
 }  // namespace kapro::frete
