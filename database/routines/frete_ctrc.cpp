@@ -1,7 +1,9 @@
 // KAPRO_PEC.PKG_FRETE_CTRC of the road freight bill list: the financial documents of a bill
 // (its payable title to the freight supplier and its receivable title from the payer), their
-// undoing and the cancellation of a bill.
+// undoing, the cancellation of a bill and the freight bills of a load list.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "database/routines/routines.h"
 
@@ -10,6 +12,10 @@ namespace {
 
 bool Zero(const Variant& v) {
   return v.IsNullOrEmpty() || v.AsFloat() == 0;
+}
+
+Variant NuloSeZero(const Variant& v) {
+  return Zero(v) ? Variant::Null() : v;
 }
 
 // The bill's row, refused when it does not exist.
@@ -130,12 +136,126 @@ Variant CancelaFrete(db::RoutineCall& call) {
   return Variant();
 }
 
+// GERAR_FRETE(romaneio, remetente, preco_frete, natureza_carga, quem_paga, observacao,
+// transportadora, considerar_peso, valor_frete, peso_nota, tipo_frete): one pending bill per
+// invoice of the load list listed under key 1 of the list table that has no live bill (one not
+// cancelled), numbered after the company's highest bill number. The weight to consider is
+// shared among the invoices in proportion to their item weights (the last takes what is left)
+// and each bill's freight is its weight in tonnes times the value per tonne, in cents.
+Variant GerarFrete(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant romaneio = call.Arg(0);
+  auto notas = conn.Prepare(
+      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.CODIGO_EMPRESA, NS.NOTA_SAIDA, NS.SERIE, "
+      "NS.DATA_EMISSAO, NS.VALOR_TOTAL, C.ID_ENTIDADE, (SELECT NVL(SUM(I.PESO), 0) FROM "
+      "KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA), "
+      "(SELECT NVL(SUM(I.QUANTIDADE), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE "
+      "I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA NS "
+      "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
+      "WHERE NS.SEQUENCIAL_ROMANEIO = :R AND NS.SEQUENCIAL_NOTA_SAIDA IN (SELECT L.NUMERO FROM "
+      "KAPRO.CLAUSULA_IN L WHERE L.CHAVE = 1) AND NVL(NS.SITUACAO, 'N') NOT IN ('C', 'R') AND NOT "
+      "EXISTS (SELECT 1 FROM KAPRO_PEC.FRETE_CTRC F WHERE F.SEQUENCIAL_NOTA_SAIDA = "
+      "NS.SEQUENCIAL_NOTA_SAIDA AND NVL(F.SITUACAO, 'P') <> 'C') ORDER BY "
+      "NS.SEQUENCIAL_NOTA_SAIDA");
+  notas->SetParam("R", romaneio);
+  notas->Execute();
+  struct Nota {
+    Variant seq, empresa, numero, serie, emissao, total, entidade;
+    double peso = 0, quantidade = 0;
+  };
+  std::vector<Nota> lista;
+  double pesoTotal = 0;
+  while (notas->Next()) {
+    Nota n{notas->Value(0), notas->Value(1),           notas->Value(2),
+           notas->Value(3), notas->Value(4),           notas->Value(5),
+           notas->Value(6), notas->Value(7).AsFloat(), notas->Value(8).AsFloat()};
+    pesoTotal += n.peso;
+    lista.push_back(n);
+  }
+  notas->Close();
+  if (lista.empty())
+    db::RaiseApplicationError(-20001, "Nenhuma nota fiscal do romaneio sem conhecimento de frete.");
+  const double considerar = Zero(call.Arg(7)) ? pesoTotal : call.Arg(7).AsFloat();
+  const double valorTonelada = Zero(call.Arg(8)) ? 0 : call.Arg(8).AsFloat();
+  const auto romaneioRow = conn.Prepare(
+      "SELECT PLACA_VEICULO, UF_PLACA, MARCA_VEICULO, CODIGO_VEICULO, CODIGO_MOTORISTA FROM "
+      "KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R");
+  romaneioRow->SetParam("R", romaneio);
+  romaneioRow->Execute();
+  std::vector<Variant> veiculo(5);
+  if (romaneioRow->Next())
+    for (int i = 0; i < 5; ++i) veiculo[static_cast<size_t>(i)] = romaneioRow->Value(i);
+  romaneioRow->Close();
+  double restante = considerar;
+  for (size_t i = 0; i < lista.size(); ++i) {
+    const Nota& n = lista[i];
+    const double peso =
+        i + 1 == lista.size()
+            ? restante
+            : std::round((pesoTotal > 0 ? considerar * n.peso / pesoTotal
+                                        : considerar / static_cast<double>(lista.size())) *
+                         1000) /
+                  1000;
+    restante -= peso;
+    const double valor = std::round(peso / 1000 * valorTonelada * 100) / 100;
+    const Variant numero = conn.SelectValue(
+        "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM KAPRO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = :E",
+        {n.empresa});
+    const Variant id = conn.SelectValue("SELECT KAPRO_PEC.SQ_FRETE_CTRC.NEXTVAL FROM DUAL");
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_PEC.FRETE_CTRC (ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA, NUMERO_CTRC, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_EMPRESA, SITUACAO_CTE, LIBERADO, "
+        "ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, QUEMPAGA, TIPO_PRECO, ID_PRECO_FRETE, "
+        "CODIGO_FRETE, TIPO_FRETE, TIPO_VIAGEM, TIPO_CONHECIMENTO, TIPO_SERVICO, "
+        "ID_NATUREZA_CARGA, QTDE_VOLUMES, PESO_FATURA, TOTAL_FATURA, NOTA_SAIDA_TRANSPORTADA, "
+        "SERIE_NF_TRANSPORTADA, EMISSAO_NF_TRANSPORTADA, TOTAL_NF_TRANSPORTADA, "
+        "MODELO_NF_TRANSPORTADA, NOTA_PROPRIA, PESO_FRETE, VALOR_SUBTOTAL, VALOR_SEC_CAT, "
+        "VALOR_DESPESAS, VALOR_PEDAGIO, VALOR_OUTROS, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, "
+        "VALOR_ICMS, TRANSPORTADORA, PLACA, UF_PLACA, MARCA_VEICULO, CODIGO_VEICULO, "
+        "CODIGO_MOTORISTA, OBSERVACAO, DATA_INCLUSAO, USUARIO_INCLUSAO) VALUES (:ID, :NS, :NUM, "
+        "'U', TRUNC(SYSDATE), 'P', :E, 'D', 0, :REM, :DEST, :QP, :TP, :PRECO, 0, 'P', 'I', 'N', 0, "
+        ":NAT, :QTD, :PESO_NF, :TOTAL_NF, :NF, :SERIE, :EMISSAO, :TOTAL_NF2, '55', 1, :PESO, "
+        ":VALOR, 0, 0, 0, 0, :VALOR2, :VALOR3, 0, 0, :TRANSP, :PLACA, :UF, :MARCA, :VEIC, :MOT, "
+        "UPPER(:OBS), SYSDATE, USER)",
+        {id,
+         n.seq,
+         numero,
+         n.empresa,
+         NuloSeZero(call.Arg(1)),
+         n.entidade,
+         call.Arg(4),
+         call.Arg(10),
+         NuloSeZero(call.Arg(2)),
+         NuloSeZero(call.Arg(3)),
+         Variant(n.quantidade),
+         Variant(n.peso),
+         n.total,
+         Variant(n.numero.AsString().empty() ? 0.0 : n.numero.AsFloat()),
+         n.serie,
+         n.emissao,
+         n.total,
+         Variant(peso),
+         Variant(valor),
+         Variant(valor),
+         Variant(valor),
+         NuloSeZero(call.Arg(6)),
+         veiculo[0],
+         veiculo[1],
+         veiculo[2],
+         veiculo[3],
+         veiculo[4],
+         call.Arg(5)});
+  }
+  return Variant();
+}
+
 }  // namespace
 
 void RegisterFreteCtrc(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_PEC.PKG_FRETE_CTRC.GERA_NOTA", {GeraNota, 10, 10, {}});
   conn.RegisterRoutine("KAPRO_PEC.PKG_FRETE_CTRC.DESFAZER_NOTA", {DesfazerNota, 1, 1, {}});
   conn.RegisterRoutine("KAPRO_PEC.PKG_FRETE_CTRC.CANCELA_FRETE", {CancelaFrete, 1, 1, {}});
+  conn.RegisterRoutine("KAPRO_PEC.PKG_FRETE_CTRC.GERAR_FRETE", {GerarFrete, 11, 11, {}});
 }
 
 }  // namespace kapro::database::routines

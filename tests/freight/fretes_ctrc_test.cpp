@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "freight/U_Fretes_CTRC.h"
 #include "freight/U_Fretes_CTRC_Titulo.h"
+#include "freight/U_GerarFrete.h"
 #include "freight/impressao_frete_ctrc.h"
 #include "platform/data/mem_table.h"
 #include "platform/print/plain_text.h"
@@ -418,6 +419,70 @@ TEST_F(FretesCTRC, RelatorioDoManifestoListaOsItensEMarcaOsManifestosImpressos) 
                               "ID_MANIFESTO_CARGA = 9801")
                 .AsString(),
             "I");
+}
+
+TEST_F(FretesCTRC, AGeracaoCriaUmFretePorNotaDoRomaneioComOPesoRepartido) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+      "DATA, FRETE, PLACA_VEICULO, UF_PLACA, MARCA_VEICULO, SEQUENCIAL_TRANSPORTADORA) VALUES "
+      "(9890, 9890, 1, TRUNC(SYSDATE), 'E', 'ABC1D23', 'SP', 'SCANIA', 9801)");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.TRANSPORTADORA SET ACEITA_OBS_SUBCONTRATO = 1");
+  struct Nota {
+    int seq;
+    const char* situacao;
+    double peso;
+  };
+  for (const Nota& n : {Nota{9890, "N", 600}, Nota{9891, "N", 400}, Nota{9892, "C", 999}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, VALOR_TOTAL, SEQUENCIAL_ROMANEIO) VALUES "
+        "(:S, 1, :N, '1', TRUNC(SYSDATE), :SIT, 9802, 1000, 9890)",
+        {Variant(n.seq), Variant(std::to_string(n.seq)), Variant(n.situacao)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:S, :S2, 1, 10, :P)",
+        {Variant(n.seq), Variant(n.seq), Variant(n.peso)});
+  }
+  ContextoGerarFrete c{1, 9890, "E", {{9890, 0}, {9891, 0}, {9892, 0}}};
+  TF_GerarFrete g(*conn_, c);
+  g.FormShow();
+  EXPECT_EQ(g.edtPesoNotas->Text(), "1000,000");
+  EXPECT_EQ(g.rgQuemPaga->ItemIndex(), 0);
+  EXPECT_EQ(g.edtEntidade->Text(), "4002");  // the demo's first entity of the company
+  EXPECT_FALSE(g.edtEntidade->isEnabled());
+  g.edtValorTonelada->SetText("80,00");
+  g.edtNaturezaCarga->SetText("9801");
+  g.edtTransportadora->SetText("9801");
+  g.edtTransportadoraExit();
+  g.memoObservacao->SetText("CARGA PALETIZADA. ");
+  g.ObservacaoTransporteClick();
+  EXPECT_EQ(g.memoObservacao->Text(),
+            "CARGA PALETIZADA. TRANSPORTE SUBCONTRATADO COM TRANSPORTES RODOSUL LTDA, "
+            "PROPRIETARIA DO VEICULO MARCA SCANIA, PLACA ABC1D23, UF SP");
+  ui::ModalRunner runner;
+  bool lista = false;
+  runner.Then([&](QWidget* w) {
+    lista = dynamic_cast<TF_Fretes_CTRC*>(w) != nullptr;
+    ui::CloseWindow(w);
+  });
+  g.B_GerarFreteClick();
+  EXPECT_TRUE(lista);
+  auto st = conn_->Prepare(
+      "SELECT SEQUENCIAL_NOTA_SAIDA, NUMERO_CTRC, SITUACAO, PESO_FRETE, VALOR_TOTAL, QUEMPAGA, "
+      "ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, TRANSPORTADORA, PLACA FROM "
+      "KAPRO_PEC.FRETE_CTRC WHERE SEQUENCIAL_NOTA_SAIDA IN (9890, 9891, 9892) ORDER BY 1");
+  st->Execute();
+  std::vector<std::string> linhas;
+  while (st->Next()) {
+    std::string l;
+    for (int i = 0; i < 10; ++i) l += (i ? "|" : "") + st->Value(i).AsString();
+    linhas.push_back(l);
+  }
+  EXPECT_EQ(linhas, (std::vector<std::string>{"9890|1204|P|600|48|0|4002|9802|9801|ABC1D23",
+                                              "9891|1205|P|400|32|0|4002|9802|9801|ABC1D23"}));
+  // Generating again finds no invoice without a live bill.
+  ui::ModalRunner outro;
+  EXPECT_THROW(g.B_GerarFreteClick(), EDatabaseError);
 }
 
 TEST(ManifestoCarga, TrintaETresItensPorPaginaERodapeEmCada) {
