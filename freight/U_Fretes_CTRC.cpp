@@ -8,6 +8,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "freight/U_Fretes_CTRC_Titulo.h"
+#include "freight/U_ManifestoCarga.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -272,6 +273,7 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(db::Connection& conn, QWidget* owner)
   Q_Fretes.BeforePost = [this](data::DataSet& q) { ChecaFrete(q); };
   MainTable = &Q_Fretes;
   PedeDadosTitulo = PedeDadosTituloFrete;
+  NovoManifesto = NovoManifestoDoFrete;
 
   Q_Empresa.SQL.SetText(
       "SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, 'FM09') || ') ' || RAZAO_SOCIAL "

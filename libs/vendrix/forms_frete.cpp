@@ -3,9 +3,10 @@
 #include "freight/U_Fretes_CTRC.h"
 #include "freight/U_GerarFrete.h"
 #include "freight/U_IntegracaoMonitoramentoViagens.h"
+#include "freight/U_ManifestoCarga.h"
 
 namespace {
 [[maybe_unused]] const bool kFormsFrete =
     (kapro::frete::VinculaFormsFrete(), kapro::frete::VinculaFretesCTRC(),
-     kapro::frete::VinculaGerarFrete(), true);
+     kapro::frete::VinculaGerarFrete(), kapro::frete::VinculaManifestoCarga(), true);
 }  // namespace

@@ -14,6 +14,7 @@
 #include "freight/U_Fretes_CTRC.h"
 #include "freight/U_Fretes_CTRC_Titulo.h"
 #include "freight/U_GerarFrete.h"
+#include "freight/U_ManifestoCarga.h"
 #include "freight/impressao_frete_ctrc.h"
 #include "platform/data/mem_table.h"
 #include "platform/print/plain_text.h"
@@ -483,6 +484,79 @@ TEST_F(FretesCTRC, AGeracaoCriaUmFretePorNotaDoRomaneioComOPesoRepartido) {
   // Generating again finds no invoice without a live bill.
   ui::ModalRunner outro;
   EXPECT_THROW(g.B_GerarFreteClick(), EDatabaseError);
+}
+
+TEST_F(FretesCTRC, UmManifestoDoFreteTomaAsNotasUmaVezESaiComOsItensAoSerExcluido) {
+  auto itens = [this](double manifesto) {
+    return conn_
+        ->SelectValue(
+            "SELECT COUNT(*) FROM KAPRO_PEC.ITEM_MANIFESTO_CARGA WHERE "
+            "ID_MANIFESTO_CARGA = :M",
+            {Variant(manifesto)})
+        .AsInteger();
+  };
+  Seleciona({1202});
+  ui::ModalRunner runner;
+  double id = 0;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_ManifestoCargaDetalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->DBEditNumero->Text(), "302");
+    EXPECT_EQ(d->DBEditFrete->Text(), "1202");
+    EXPECT_EQ(d->DBEditData->Text(), DateToStr(DateOf(Now())));
+    d->b_NotasClick();
+    d->b_NotasClick();
+    EXPECT_EQ(d->Q_ManifestoCargaItem.RecordCount(), 2);
+    id = d->MainTable->FieldByName("ID_MANIFESTO_CARGA").AsFloat();
+    d->B_GravaClick();
+  });
+  lista_->B_ManifestoClick();
+  ASSERT_TRUE(runner.Done());
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SITUACAO || '/' || ID_FRETE_CTRC || '/' || USUARIO_EMISSAO "
+                              "FROM KAPRO_PEC.MANIFESTO_CARGA WHERE ID_MANIFESTO_CARGA = :M",
+                              {Variant(id)})
+                .AsString(),
+            "G/9802/DEMO");
+  EXPECT_EQ(itens(id), 2);
+
+  // Printed, the manifest takes over nothing; back to generated, it is deleted with its items.
+  TF_ManifestoCarga manifestos(*conn_);
+  manifestos.FormShow();
+  manifestos.cbImpressos->setChecked(true);
+  conn_->ExecSQL("DELETE FROM KAPRO_PEC.ITEM_MANIFESTO_CARGA WHERE ID_MANIFESTO_CARGA = :M",
+                 {Variant(id)});
+  conn_->ExecSQL(
+      "UPDATE KAPRO_PEC.MANIFESTO_CARGA SET SITUACAO = 'I' WHERE ID_MANIFESTO_CARGA = :M",
+      {Variant(id)});
+  manifestos.Atualizar();
+  ASSERT_TRUE(manifestos.Q_ManifestoCarga.Locate("ID_MANIFESTO_CARGA", {Variant(id)}));
+  EXPECT_FALSE(manifestos.B_Altera->isEnabled());
+  ui::ModalRunner impresso;
+  impresso.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_ManifestoCargaDetalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    d->b_NotasClick();
+    EXPECT_EQ(d->Q_ManifestoCargaItem.RecordCount(), 0);
+    ui::CloseWindow(w);
+  });
+  manifestos.F_ManifestoCargaDetalhe->AlteraRegistro(manifestos.Q_ManifestoCarga);
+  EXPECT_EQ(itens(id), 0);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ITEM_MANIFESTO_CARGA (ID_ITEM_MANIFESTO_CARGA, SEQUENCIAL_NOTA_SAIDA, "
+      "VALOR_NOTA, ID_MANIFESTO_CARGA) VALUES (9890, 9801, 1, :M)",
+      {Variant(id)});
+  dialogs_.Answer(ui::ModalResult::Yes);
+  manifestos.B_LiberarClick();
+  ASSERT_TRUE(manifestos.Q_ManifestoCarga.Locate("ID_MANIFESTO_CARGA", {Variant(id)}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  manifestos.B_ExcluiClick();
+  EXPECT_TRUE(
+      conn_
+          ->SelectValue("SELECT 1 FROM KAPRO_PEC.MANIFESTO_CARGA WHERE ID_MANIFESTO_CARGA = :M",
+                        {Variant(id)})
+          .IsNullOrEmpty());
+  EXPECT_EQ(itens(id), 0);
 }
 
 TEST(ManifestoCarga, TrintaETresItensPorPaginaERodapeEmCada) {
