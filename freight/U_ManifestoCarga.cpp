@@ -257,7 +257,7 @@ TF_ManifestoCarga::TF_ManifestoCarga(db::Connection& conn, TF_Fretes_CTRC* frete
       fretes_(fretes) {
   setObjectName("F_ManifestoCarga");
   SetCaption("Emissão de Manifesto Carga ");
-  resize(820, 460);
+  resize(1000, 460);
   Q_ManifestoCarga.SQL.SetText(
       "SELECT M.ID_MANIFESTO_CARGA, M.NUMERO_MANIFESTO, M.DATA_EMISSAO, M.SITUACAO, "
       "M.USUARIO_EMISSAO, M.USUARIO_CANCELAMENTO, M.DATA_CANCELAMENTO, M.MOTIVO_CANCELAMENTO, "
@@ -354,8 +354,8 @@ TF_ManifestoCarga::TF_ManifestoCarga(db::Connection& conn, TF_Fretes_CTRC* frete
   situacao.Visible = false;
   DBGrid1->SetColumns(
       {col("NUMERO_MANIFESTO", "Manifesto", 80), col("NUMERO_CTRC", "Número Frete", 90),
-       col("DATA_EMISSAO", "Data Emissão", 90), col("REMETENTE", "Remetente", 200),
-       col("DESTINATARIO", "Destinatário", 200), col("VALOR_TOTAL", "Valor Total", 100), situacao});
+       col("DATA_EMISSAO", "Data Emissão", 90), col("REMETENTE", "Remetente", 280),
+       col("DESTINATARIO", "Destinatário", 280), col("VALOR_TOTAL", "Valor Total", 100), situacao});
   DBGrid1->OnDblClick = [this] {
     if (B_Altera->isEnabled()) B_Altera->Click();
   };
