@@ -7,6 +7,7 @@
 #include "framework/app/exports.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "freight/U_Fretes_CTRC_Detalhe.h"
 #include "freight/U_Fretes_CTRC_Titulo.h"
 #include "freight/U_ManifestoCarga.h"
 #include "platform/db/connection.h"
@@ -274,6 +275,7 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(db::Connection& conn, QWidget* owner)
   MainTable = &Q_Fretes;
   PedeDadosTitulo = PedeDadosTituloFrete;
   NovoManifesto = NovoManifestoDoFrete;
+  AbreDetalhe = AbreDetalheFrete;
 
   Q_Empresa.SQL.SetText(
       "SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, 'FM09') || ') ' || RAZAO_SOCIAL "
@@ -562,6 +564,19 @@ void TF_Fretes_CTRC::ChecaFrete(data::DataSet& q) {
     if (reducao.IsNullOrEmpty())
       Recusa("Situação Tributária ICMS inexistente !", "SITUACAO_TRIBUTACAO_ICMS", true);
   }
+  // A number proposed in the homologation environment is taken again inside the save's
+  // transaction when another desk stored it meanwhile.
+  if (q.State() == data::DataSetState::Insert &&
+      Q_Parametros.FieldByName("IDENTIFICACAO_AMBIENTE_CTE").AsString() == "2" &&
+      !conn_
+           .SelectValue("SELECT 1 FROM KAPRO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = :N AND "
+                        "CODIGO_EMPRESA = :E",
+                        {q.FieldByName("NUMERO_CTRC").Value(), Variant(EmpresaSelecionada())})
+           .IsNullOrEmpty())
+    q.FieldByName("NUMERO_CTRC")
+        .SetValue(
+            ProximoNumeroCTRC(conn_, EmpresaSelecionada(),
+                              Q_Parametros.FieldByName("CONTROLA_CTRC_EMPRESA").AsString() == "1"));
   const data::Field& obs = q.FieldByName("OBSERVACAO");
   if (!obs.IsNull())
     q.FieldByName("OBSERVACAO")
@@ -906,6 +921,17 @@ void TF_Fretes_CTRC::B_ImprimeManifestoClick() {
   conn_.ExecSQL("UPDATE KAPRO_PEC.MANIFESTO_CARGA SET SITUACAO = 'I' WHERE ID_FRETE_CTRC = :ID",
                 {id});
   RDprint2.Fechar();
+}
+
+Variant ProximoNumeroCTRC(db::Connection& conn, double empresa, bool porEmpresa) {
+  if (porEmpresa)
+    return conn.SelectValue(
+        "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM KAPRO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = :E",
+        {Variant(empresa)});
+  return conn.SelectValue(
+      "SELECT NVL(MAX(F.NUMERO_CTRC), 0) + 1 FROM KAPRO_PEC.FRETE_CTRC F WHERE F.CODIGO_EMPRESA "
+      "IN (SELECT P.CODIGO_EMPRESA FROM KAPRO_VEN.PARAMETROS P WHERE "
+      "NVL(P.CONTROLA_CTRC_EMPRESA, 0) = 0)");
 }
 
 void VinculaFretesCTRC() {}

@@ -119,6 +119,11 @@ class TF_Fretes_CTRC : public TF_EntryGrid2 {
   bool grupo_ = false, terceiros_ = false;
 };
 
+// The next bill number of the homologation environment: after the company's highest number
+// when it numbers its own bills (`porEmpresa`), else after the highest of the companies that
+// do not.
+Variant ProximoNumeroCTRC(db::Connection& conn, double empresa, bool porEmpresa);
+
 // Links the freight bill forms into a library, so the host's "abrir" finds them.
 void VinculaFretesCTRC();
 

@@ -249,6 +249,21 @@ Variant GerarFrete(db::RoutineCall& call) {
   return Variant();
 }
 
+// KAPRO_FRO.DESCRICAO_EQUIPAMENTO(vehicle): the vehicle's description; Null without one.
+Variant DescricaoEquipamento(db::RoutineCall& call) {
+  return call.Conn.SelectValue(
+      "SELECT DESCRICAO_EQUIPAMENTO FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V",
+      {call.Arg(0)});
+}
+
+// KAPRO_MAT.GERAR_NUMERO_CTE(company): the number of the company's next CT-e, after its highest
+// freight bill number.
+Variant GerarNumeroCte(db::RoutineCall& call) {
+  return call.Conn.SelectValue(
+      "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM KAPRO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = :E",
+      {call.Arg(0)});
+}
+
 }  // namespace
 
 void RegisterFreteCtrc(db::Connection& conn) {
@@ -256,6 +271,10 @@ void RegisterFreteCtrc(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_PEC.PKG_FRETE_CTRC.DESFAZER_NOTA", {DesfazerNota, 1, 1, {}});
   conn.RegisterRoutine("KAPRO_PEC.PKG_FRETE_CTRC.CANCELA_FRETE", {CancelaFrete, 1, 1, {}});
   conn.RegisterRoutine("KAPRO_PEC.PKG_FRETE_CTRC.GERAR_FRETE", {GerarFrete, 11, 11, {}});
+  conn.RegisterRoutine("KAPRO_FRO.DESCRICAO_EQUIPAMENTO",
+                       SoLeitura(Funcao(1, DescricaoEquipamento, db::FieldType::String)));
+  conn.RegisterRoutine("KAPRO_MAT.GERAR_NUMERO_CTE",
+                       SoLeitura(Funcao(1, GerarNumeroCte, db::FieldType::Float)));
 }
 
 }  // namespace kapro::database::routines

@@ -12,6 +12,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "freight/U_Fretes_CTRC.h"
+#include "freight/U_Fretes_CTRC_Detalhe.h"
 #include "freight/U_Fretes_CTRC_Titulo.h"
 #include "freight/U_GerarFrete.h"
 #include "freight/U_ManifestoCarga.h"
@@ -557,6 +558,64 @@ TEST_F(FretesCTRC, UmManifestoDoFreteTomaAsNotasUmaVezESaiComOsItensAoSerExcluid
                         {Variant(id)})
           .IsNullOrEmpty());
   EXPECT_EQ(itens(id), 0);
+}
+
+TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_CTE, "
+      "CONTROLA_CTRC_EMPRESA, ICMS_PAGO_TOMADOR) VALUES (1, 2, 1, 1)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PRECO_FRETE (SEQUENCIAL_PRECO_FRETE, CODIGO_EMPRESA, CIDADE, "
+      "TIPO_FRETE, FRETE) VALUES (9801, 1, 'RIBEIRAO PRETO', 1, 80)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.NATUREZA_OPERACAO_FRETE (ID_NATUREZA_OPERACAO_FRETE, UF_REMETENTE, "
+      "UF_DESTINATARIO, CODIGO_NATUREZA_OPERACAO) VALUES (1, 'SP', 'SP', 5353)");
+  lista_->AbreParametros();
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    data::DataSet& q = lista_->Q_Fretes;
+    EXPECT_EQ(q.FieldByName("NUMERO_CTRC").AsString(), "1204");
+    EXPECT_EQ(q.FieldByName("SERIE").AsString(), "U");
+    EXPECT_EQ(q.FieldByName("QUEMPAGA").AsString(), "0");
+    EXPECT_EQ(q.FieldByName("TIPO_PRECO").AsString(), "3");
+    EXPECT_EQ(q.FieldByName("SITUACAO_CTE").AsString(), "D");
+    q.FieldByName("ID_ENTIDADE_REMETENTE").SetAsFloat(9801);
+    d->RemetenteExit();
+    q.FieldByName("ID_ENTIDADE_DESTINATARIO").SetAsFloat(9802);
+    d->DestinatarioExit(false);
+    EXPECT_EQ(q.FieldByName("CIDADE_DESTINATARIO").AsString(), "RIBEIRAO PRETO");
+    q.FieldByName("ID_NATUREZA_CARGA").SetAsFloat(9801);
+    d->NaturezaExit();
+    EXPECT_EQ(q.FieldByName("CODIGO_NATUREZA_OPERACAO").AsFloat(), 5353);
+    // 2500 kg at 80.00 a tonne, a toll and the ICMS the service taker pays.
+    q.FieldByName("PESO_FRETE").SetAsFloat(2500);
+    q.FieldByName("ID_PRECO_FRETE").SetAsFloat(9801);
+    d->PrecoFreteExit();
+    EXPECT_EQ(q.FieldByName("VALOR_SUBTOTAL").AsFloat(), 200);
+    EXPECT_EQ(q.FieldByName("TIPO_PRECO").AsString(), "1");
+    q.FieldByName("VALOR_PEDAGIO").SetAsFloat(12.5);
+    q.FieldByName("ALIQUOTA").SetAsFloat(12);
+    d->Calcula_Total();
+    d->AliquotaExit();
+    d->Calcula_Total();
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_ICMS").AsFloat(), 25.5);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL").AsFloat(), 238);
+    q.FieldByName("ID_CIDADE_COLETA").SetAsFloat(1);
+    q.FieldByName("ID_CIDADE_ENTREGA").SetAsFloat(2);
+    // Another desk stores number 1204 meanwhile: this bill is stored as 1205.
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_PEC.FRETE_CTRC (ID_FRETE_CTRC, NUMERO_CTRC, CODIGO_EMPRESA, SITUACAO) "
+        "VALUES (9899, 1204, 1, 'P')");
+    d->B_GravaClick();
+  });
+  lista_->B_NovoClick();
+  ASSERT_TRUE(runner.Done());
+  EXPECT_EQ(Situacao(1205), "P");
+  EXPECT_DOUBLE_EQ(Coluna(1205, "VALOR_TOTAL").AsFloat(), 238);
+  EXPECT_EQ(Coluna(1205, "LIBERADO").AsInteger(), 0);
+  EXPECT_EQ(Coluna(1205, "CODIGO_EMPRESA").AsInteger(), 1);
 }
 
 TEST(ManifestoCarga, TrintaETresItensPorPaginaERodapeEmCada) {
