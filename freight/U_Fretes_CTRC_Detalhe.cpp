@@ -141,6 +141,13 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
       "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE N.ID_FRETE_CTRC "
       "= :ID_FRETE_CTRC ORDER BY N.ID_FRETE_CTRC_NOTA");
 
+  b_IncluiNota = new ui::SpeedButton("b_IncluiNota", "Inclui", notas, "Inclui Itens Pedido");
+  b_AlteraNota = new ui::SpeedButton("b_AlteraNota", "Altera", notas, "Altera Itens Pedido");
+  b_ExcluiNota = new ui::SpeedButton("b_ExcluiNota", "Exclui", notas, "Exclui Itens Pedido");
+  b_IncluiNota->OnClick = [this] { RunAction([this] { IncluiNota(); }); };
+  b_AlteraNota->OnClick = [this] { RunAction([this] { AlteraNota(); }); };
+  b_ExcluiNota->OnClick = [this] { RunAction([this] { ExcluiNota(); }); };
+  F_Frete_CTRC_Nota = new TF_Frete_CTRC_Nota(conn_, Q_FreteCTRCNota, DS_Frete_CTRC_Nota, this);
   DBEditRemetente->OnExit = [this] { RunAction([this] { RemetenteExit(); }); };
   DBEditDestinatario->OnExit = [this] { RunAction([this] { DestinatarioExit(false); }); };
   DBEditNatureza->OnExit = [this] { RunAction([this] { NaturezaExit(); }); };
@@ -272,6 +279,7 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
 }
 
 TF_Fretes_CTRC_Detalhe::~TF_Fretes_CTRC_Detalhe() {
+  delete F_Frete_CTRC_Nota;
   Q_FreteCTRCNota.Close();
   DestroyControls();
 }
@@ -344,6 +352,28 @@ void TF_Fretes_CTRC_Detalhe::FormShow() {
                      static_cast<QWidget*>(DBEditEspecie), static_cast<QWidget*>(DBEditPesoFatura),
                      static_cast<QWidget*>(DBEditM3), static_cast<QWidget*>(DBEditValorMercadoria)})
     w->setEnabled(!liberado);
+  for (ui::SpeedButton* b : {b_IncluiNota, b_AlteraNota, b_ExcluiNota}) b->setEnabled(!liberado);
+}
+
+void TF_Fretes_CTRC_Detalhe::IncluiNota() {
+  data::DataSet& q = lista_.Q_Fretes;
+  if (q.State() == data::DataSetState::Insert || q.State() == data::DataSetState::Edit) {
+    Grava();
+    q.Edit();
+  }
+  AbreNotas();
+  F_Frete_CTRC_Nota->NovoRegistro(Q_FreteCTRCNota);
+  AbreNotas();
+}
+
+void TF_Fretes_CTRC_Detalhe::AlteraNota() {
+  if (!Q_FreteCTRCNota.IsEmpty()) F_Frete_CTRC_Nota->AlteraRegistro(Q_FreteCTRCNota);
+  AbreNotas();
+}
+
+void TF_Fretes_CTRC_Detalhe::ExcluiNota() {
+  if (!Q_FreteCTRCNota.IsEmpty()) F_Frete_CTRC_Nota->ExcluiRegistro(Q_FreteCTRCNota);
+  AbreNotas();
 }
 
 void TF_Fretes_CTRC_Detalhe::RemetenteExit() {

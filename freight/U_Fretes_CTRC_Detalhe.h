@@ -5,6 +5,7 @@
 // the totals, the standard observation, the vehicle from the fleet and the bill's transported
 // invoices.
 #include "framework/forms/C_DetailGrid2.h"
+#include "freight/U_Frete_CTRC_Nota.h"
 #include "freight/U_Fretes_CTRC.h"
 #include "platform/data/query.h"
 #include "platform/ui/controls.h"
@@ -33,7 +34,7 @@ class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2 {
   ui::Label *lblNomeRemetente, *lblEnderecoRemetente, *lblCidadeRemetente, *lblUFRemetente,
       *lblNomeDestinatario, *lblDescricaoPreco, *lblValorTonelada, *lblColeta, *lblEntrega,
       *lblNatureza;
-  ui::SpeedButton* b_ObservacaoPadrao;
+  ui::SpeedButton *b_ObservacaoPadrao, *b_IncluiNota, *b_AlteraNota, *b_ExcluiNota;
   ui::DBGrid* DBGridNotas;
   data::Query Q_FreteCTRCNota;
   data::DataSource DS_Frete_CTRC_Nota{&Q_FreteCTRCNota};
@@ -56,6 +57,12 @@ class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2 {
   void CidadeExit(const char* campo, ui::Label* rotulo);
   void ObservacaoPadrao();
   void AbreNotas();
+  // The transported invoices: a new one (the bill is stored first), the current one changed or
+  // deleted.
+  void IncluiNota();
+  void AlteraNota();
+  void ExcluiNota();
+  TF_Frete_CTRC_Nota* F_Frete_CTRC_Nota = nullptr;
 
  private:
   data::Field& Campo(const char* nome) { return lista_.Q_Fretes.FieldByName(nome); }

@@ -618,6 +618,63 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
   EXPECT_EQ(Coluna(1205, "CODIGO_EMPRESA").AsInteger(), 1);
 }
 
+TEST_F(FretesCTRC, AsNotasTransportadasDeUmFreteTemUmaEspecieSo) {
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  auto dialogo = [](QWidget* w) { return dynamic_cast<TF_Frete_CTRC_Nota*>(w); };
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Q_FreteCTRCNota.RecordCount(), 1);  // the demo's own NF-e
+        d->IncluiNota();
+        EXPECT_EQ(d->Q_FreteCTRCNota.RecordCount(), 1);
+        d->IncluiNota();
+        EXPECT_EQ(d->Q_FreteCTRCNota.RecordCount(), 2);
+        ui::CloseWindow(w);
+      })
+      // A paper invoice is refused beside the NF-e; the species change cleared the number.
+      .Then([&](QWidget* w) {
+        TF_Frete_CTRC_Nota* n = dialogo(w);
+        ASSERT_NE(n, nullptr);
+        data::DataSet& q = *n->MainTable;
+        q.FieldByName("NUMERO_DOCUMENTO").SetAsFloat(123);
+        q.FieldByName("MODELO_NF").SetAsString("1A");
+        n->Paineis(true);
+        EXPECT_TRUE(q.FieldByName("NUMERO_DOCUMENTO").IsNull());
+        EXPECT_TRUE(n->pnlNFe->isHidden());
+        EXPECT_THROW(n->B_GravaClick(), EAbort);
+        ui::CloseWindow(w);
+      })
+      // A third party's NF-e by its key joins.
+      .Then([&](QWidget* w) {
+        TF_Frete_CTRC_Nota* n = dialogo(w);
+        ASSERT_NE(n, nullptr);
+        data::DataSet& q = *n->MainTable;
+        q.FieldByName("NOTA_FISCAL_PROPRIA").SetAsFloat(0);
+        n->Paineis(false);
+        EXPECT_TRUE(n->pnlPropria->isHidden());
+        q.FieldByName("CHAVE_ACESSO_NFE").SetAsString(std::string(44, '3'));
+        q.FieldByName("NUMERO_DOCUMENTO").SetAsFloat(4455);
+        n->B_GravaClick();
+      });
+  // The species refusal, then the refused row given up when its dialog closes.
+  dialogs_.Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No).Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  const std::vector<std::string> t = Textos();
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.front(),
+            "Não é possível inserir a nota com a espécie informada, pois já existe(m) nota(s) "
+            "cadastras com a espécie NFe!\rSomente é possível inserir notas com a mesma espécie.");
+  EXPECT_EQ(
+      conn_
+          ->SelectValue("SELECT COUNT(*) FROM KAPRO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = "
+                        "9801 AND MODELO_NF = '55'")
+          .AsInteger(),
+      2);
+}
+
 TEST(ManifestoCarga, TrintaETresItensPorPaginaERodapeEmCada) {
   data::MemTable q;
   for (const char* c :
