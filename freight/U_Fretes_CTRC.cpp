@@ -184,7 +184,7 @@ const char* const kSqlFretes =
     "WHERE F.CODIGO_EMPRESA = :EMPRESA "
     "AND F.SITUACAO IN (:PENDENTES, :IMPRESSOS, :CANCELADOS) "
     "AND TRUNC(F.DATA_EMISSAO) BETWEEN :DATA_INICIAL AND :DATA_FINAL "
-    "ORDER BY F.NUMERO_CTRC, F.DATA_EMISSAO)";
+    "ORDER BY F.NUMERO_CTRC, F.DATA_EMISSAO) X";
 
 // The payer's CNPJ (the sender when QUEMPAGA is 0, else the recipient) without punctuation.
 const char* const kCnpjPagador =
@@ -447,15 +447,7 @@ void TF_Fretes_CTRC::FormShow() {
   else
     LeRestricoes();
   const double escolhida = EmpresaSelecionada();
-  Q_Empresa.Close();
-  Q_Empresa.Open();
-  empresas_.clear();
-  std::vector<std::string> nomes;
-  for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next()) {
-    empresas_.push_back(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
-    nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
-  }
-  cbEmpresa->SetItems(nomes);
+  CarregaEmpresas();
   if (!editar_frete) {
     SelecionaEmpresa(EmpresaAtual(conn_).IsNullOrEmpty() ? 0 : EmpresaAtual(conn_).AsFloat());
     const std::string hoje = DateToStr(DateOf(DataServidor(conn_)));
@@ -467,6 +459,18 @@ void TF_Fretes_CTRC::FormShow() {
   AbreParametros();
   B_LiberaEmissao->setVisible(Q_Parametros.FieldByName("UTILIZA_CTE").AsString() == "1");
   FiltrarTipo();
+}
+
+void TF_Fretes_CTRC::CarregaEmpresas() {
+  Q_Empresa.Close();
+  Q_Empresa.Open();
+  empresas_.clear();
+  std::vector<std::string> nomes;
+  for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next()) {
+    empresas_.push_back(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
+    nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
+  }
+  cbEmpresa->SetItems(nomes);
 }
 
 void TF_Fretes_CTRC::AbreParametros() {
@@ -932,6 +936,32 @@ Variant ProximoNumeroCTRC(db::Connection& conn, double empresa, bool porEmpresa)
       "SELECT NVL(MAX(F.NUMERO_CTRC), 0) + 1 FROM KAPRO_PEC.FRETE_CTRC F WHERE F.CODIGO_EMPRESA "
       "IN (SELECT P.CODIGO_EMPRESA FROM KAPRO_VEN.PARAMETROS P WHERE "
       "NVL(P.CONTROLA_CTRC_EMPRESA, 0) = 0)");
+}
+
+void AbreFretesDoRomaneio(db::Connection& conn, double romaneio, QWidget* owner) {
+  auto st = conn.Prepare(
+      "SELECT F.CODIGO_EMPRESA, F.DATA_EMISSAO FROM KAPRO_PEC.FRETE_CTRC F JOIN "
+      "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA WHERE "
+      "NS.SEQUENCIAL_ROMANEIO = :R");
+  st->SetParam("R", Variant(romaneio));
+  st->Execute();
+  Variant empresa, emissao;
+  if (st->Next()) {
+    empresa = st->Value(0);
+    emissao = st->Value(1);
+  }
+  st->Close();
+  TF_Fretes_CTRC f(conn, owner);
+  f.editar_frete = true;
+  f.Q_Fretes.SQL.Add("WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
+  f.CarregaEmpresas();
+  f.SelecionaEmpresa(empresa.IsNullOrEmpty() ? 0 : empresa.AsFloat());
+  f.DataInicial->SetText(emissao.IsNullOrEmpty() ? "" : DateToStr(DateOf(emissao.AsDateTime())));
+  f.DataFinal->SetText(DateToStr(DateOf(DataServidor(conn))));
+  for (ui::CheckBox* c : {f.cbPendentes, f.cbImpressos, f.cbCancelados}) c->setChecked(true);
+  f.Q_Fretes.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
+  f.FiltrarTipo();
+  ui::ShowModal(&f);
 }
 
 void VinculaFretesCTRC() {}

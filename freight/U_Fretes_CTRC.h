@@ -71,6 +71,8 @@ class TF_Fretes_CTRC : public TF_EntryGrid2 {
 
   double EmpresaSelecionada() const;
   void SelecionaEmpresa(double empresa);
+  // Reads the companies the user may see into the company selector.
+  void CarregaEmpresas();
   void FormShow() override;
   // Reopens the list with the filter panel's company, period and situations.
   void FiltrarTipo();
@@ -118,6 +120,11 @@ class TF_Fretes_CTRC : public TF_EntryGrid2 {
   std::vector<double> empresas_;
   bool grupo_ = false, terceiros_ = false;
 };
+
+// The billed-invoice CTRC dialog's "Editar CTRC": the list of the freight bills whose transported
+// invoice belongs to the load list, in every situation, of the company and from the issue date
+// of the load list's first bill to today.
+void AbreFretesDoRomaneio(db::Connection& conn, double romaneio, QWidget* owner);
 
 // The next bill number of the homologation environment: after the company's highest number
 // when it numbers its own bills (`porEmpresa`), else after the highest of the companies that

@@ -675,6 +675,21 @@ TEST_F(FretesCTRC, AsNotasTransportadasDeUmFreteTemUmaEspecieSo) {
       2);
 }
 
+TEST_F(FretesCTRC, EditarCTRCListaOsFretesDoRomaneioEmTodasAsSituacoes) {
+  ui::ModalRunner runner;
+  std::vector<double> numeros;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Fretes_CTRC*>(w);
+    ASSERT_NE(f, nullptr);
+    for (f->Q_Fretes.First(); !f->Q_Fretes.Eof(); f->Q_Fretes.Next())
+      numeros.push_back(f->Q_Fretes.FieldByName("NUMERO_CTRC").AsFloat());
+    EXPECT_EQ(f->DataInicial->Text(), "18/12/2026");
+    ui::CloseWindow(w);
+  });
+  AbreFretesDoRomaneio(*conn_, 9801, nullptr);
+  EXPECT_EQ(numeros, (std::vector<double>{1201, 1202}));
+}
+
 TEST(ManifestoCarga, TrintaETresItensPorPaginaERodapeEmCada) {
   data::MemTable q;
   for (const char* c :
