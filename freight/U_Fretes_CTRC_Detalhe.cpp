@@ -149,6 +149,25 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   b_ExcluiNota->OnClick = [this] { RunAction([this] { ExcluiNota(); }); };
   F_Frete_CTRC_Nota = new TF_Frete_CTRC_Nota(conn_, Q_FreteCTRCNota, DS_Frete_CTRC_Nota, this);
   DBEditRemetente->OnExit = [this] { RunAction([this] { RemetenteExit(); }); };
+  DBEditConsignatario->OnExit = [this] { RunAction([this] { ConsignatarioExit(); }); };
+  DBEditSituacaoTributaria->OnExit = [this] { RunAction([this] { SituacaoTributariaExit(); }); };
+  DBEditUFPlaca->OnExit = [this] { RunAction([this] { UFPlacaExit(); }); };
+  DBEditTransportadora->OnExit = [this] {
+    RunAction([this] {
+      Campo("RAZAO_SOCIAL_TRANSPORTADORA")
+          .SetValue(conn_.SelectValue("SELECT RAZAO_SOCIAL FROM KAPRO_VEN.TRANSPORTADORA WHERE "
+                                      "SEQUENCIAL_TRANSPORTADORA = :T",
+                                      {Campo("TRANSPORTADORA").Value()}));
+    });
+  };
+  DBEditMotorista->OnExit = [this] {
+    RunAction([this] {
+      Campo("NOME_MOTORISTA")
+          .SetValue(conn_.SelectValue(
+              "SELECT NOME FROM KAPRO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :F",
+              {Campo("CODIGO_MOTORISTA").Value()}));
+    });
+  };
   DBEditDestinatario->OnExit = [this] { RunAction([this] { DestinatarioExit(false); }); };
   DBEditNatureza->OnExit = [this] { RunAction([this] { NaturezaExit(); }); };
   DBEditVeiculo->OnExit = [this] { RunAction([this] { VeiculoExit(); }); };
@@ -528,6 +547,44 @@ void TF_Fretes_CTRC_Detalhe::CidadeExit(const char* campo, ui::Label* rotulo) {
   st->SetParam("C", Campo(campo).Value());
   st->Execute();
   if (st->Next()) rotulo->setText(Q(st->Value(0)));
+}
+
+void TF_Fretes_CTRC_Detalhe::ConsignatarioExit() {
+  auto st = conn_.Prepare(
+      "SELECT NOME, ENDERECO || ' ' || NUMERO, CIDADE, UF, CPF_CNPJ, RG_INSCRICAO FROM "
+      "KAPRO_VEN.ENTIDADE WHERE ID_ENTIDADE = :E");
+  st->SetParam("E", Campo("ID_ENTIDADE_CONSIGNATARIO").Value());
+  st->Execute();
+  if (!st->Next()) return;
+  Campo("NOME_CONSIGNATARIO").SetValue(st->Value(0));
+  if (lista_.Q_Fretes.State() == data::DataSetState::Insert ||
+      Campo("ID_ENTIDADE_CONSIGNATARIO").Value().AsString() !=
+          Campo("ID_ENTIDADE_CONSIGNATARIO").OldValue().AsString()) {
+    Campo("ENDERECO_CONSIGNATARIO").SetValue(st->Value(1));
+    Campo("CIDADE_CONSIGNATARIO").SetValue(st->Value(2));
+    Campo("UF_CONSIGNATARIO").SetValue(st->Value(3));
+  }
+  Campo("CPF_CNPJ_CONSIGNATARIO").SetValue(st->Value(4));
+  Campo("RG_INSC_CONSIGNATARIO").SetValue(st->Value(5));
+}
+
+void TF_Fretes_CTRC_Detalhe::SituacaoTributariaExit() {
+  const Variant reducao = conn_.SelectValue(
+      "SELECT CODIGO_TIPO_REDUCAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+      "CODIGO_SITUACAO_TRIBUTARIA = :S",
+      {Campo("SITUACAO_TRIBUTACAO_ICMS").Value()});
+  DBEditAliquotaReducao->setEnabled(!reducao.IsNullOrEmpty() && reducao.AsFloat() != 0);
+}
+
+void TF_Fretes_CTRC_Detalhe::UFPlacaExit() {
+  const std::string uf = DBEditUFPlaca->Text();
+  if (uf.empty()) return;
+  if (conn_.SelectValue("SELECT 1 FROM KAPRO_MAT.ESTADO WHERE UF = :U", {Variant(uf)})
+          .IsNullOrEmpty()) {
+    Informa("Unidade de Federação não localizada! Verifique se foi informada corretamente.");
+    DBEditUFPlaca->setFocus();
+    Abort();
+  }
 }
 
 void TF_Fretes_CTRC_Detalhe::ObservacaoPadrao() {

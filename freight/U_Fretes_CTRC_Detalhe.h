@@ -55,6 +55,9 @@ class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2 {
   void AliquotaExit();
   void Calcula_Total();
   void CidadeExit(const char* campo, ui::Label* rotulo);
+  void ConsignatarioExit();
+  void SituacaoTributariaExit();
+  void UFPlacaExit();
   void ObservacaoPadrao();
   void AbreNotas();
   // The transported invoices: a new one (the bill is stored first), the current one changed or

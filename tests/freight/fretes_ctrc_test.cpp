@@ -602,6 +602,15 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
     d->Calcula_Total();
     EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_ICMS").AsFloat(), 25.5);
     EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL").AsFloat(), 238);
+    q.FieldByName("ID_ENTIDADE_CONSIGNATARIO").SetAsFloat(9803);
+    d->ConsignatarioExit();
+    EXPECT_EQ(q.FieldByName("CIDADE_CONSIGNATARIO").AsString(), "SAO PAULO");
+    EXPECT_EQ(q.FieldByName("CPF_CNPJ_CONSIGNATARIO").AsString(), "61222333000144");
+    d->DBEditUFPlaca->SetText("XX");
+    EXPECT_THROW(d->UFPlacaExit(), EAbort);
+    EXPECT_EQ(Textos().back(),
+              "Unidade de Federação não localizada! Verifique se foi informada corretamente.");
+    q.FieldByName("UF_PLACA_V").SetAsString("SP");
     q.FieldByName("ID_CIDADE_COLETA").SetAsFloat(1);
     q.FieldByName("ID_CIDADE_ENTREGA").SetAsFloat(2);
     // Another desk stores number 1204 meanwhile: this bill is stored as 1205.
@@ -616,6 +625,8 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
   EXPECT_DOUBLE_EQ(Coluna(1205, "VALOR_TOTAL").AsFloat(), 238);
   EXPECT_EQ(Coluna(1205, "LIBERADO").AsInteger(), 0);
   EXPECT_EQ(Coluna(1205, "CODIGO_EMPRESA").AsInteger(), 1);
+  EXPECT_EQ(Coluna(1205, "UF_CONSIGNATARIO").AsString() + Coluna(1205, "UF_PLACA").AsString(),
+            "SPSP");
 }
 
 TEST_F(FretesCTRC, AsNotasTransportadasDeUmFreteTemUmaEspecieSo) {
