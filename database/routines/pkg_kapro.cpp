@@ -104,6 +104,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterMaterial(conn);
   RegisterNotaAvulsa(conn);
   RegisterDevolucaoPedido(conn);
+  RegisterFreteCtrc(conn);
   RegisterReceituario(conn);
   RegisterGeracaoNfe(conn);
 }

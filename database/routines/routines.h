@@ -10,6 +10,9 @@ namespace kapro::database::routines {
 
 void RegisterAll(db::Connection& conn);
 
+// KAPRO_PEC.PKG_FRETE_CTRC: a freight bill's titles, their undoing and its cancellation.
+void RegisterFreteCtrc(db::Connection& conn);
+
 // A routine of exactly `args` arguments; `returns` declares its result's type where the server
 // must know it.
 db::RoutineSpec Funcao(int args, db::RoutineBody body,

@@ -38,5 +38,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   -- "1": orders of the sales platform are grouped by the order-grouping program.
   UTILIZA_PEDIDO_PLATAFORMA VARCHAR2(10),
   -- 1: an inbound item's material search lists every material, the supplier's codes aside.
-  UTILIZA_MATERIAL_FORNECEDOR NUMBER(1) DEFAULT 0
+  UTILIZA_MATERIAL_FORNECEDOR NUMBER(1) DEFAULT 0,
+  -- 1: printing a freight bill generates its payable and receivable titles.
+  GERAR_TITULO_FRETE_CTRC NUMBER(1) DEFAULT 0
 );

@@ -13,5 +13,7 @@ CREATE TABLE KAPRO_FRO.EQUIPAMENTO (
   ID_FABRICANTE NUMBER(10),
   ID_TIPO_COMUNICACAO NUMBER(3),
   -- A: the vehicle is in use.
-  ATIVO_INATIVO CHAR(1) DEFAULT 'A'
+  ATIVO_INATIVO CHAR(1) DEFAULT 'A',
+  -- The carrier registration (RNTRC) of the vehicle.
+  RNTRC VARCHAR2(20)
 );

@@ -57,5 +57,7 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   FRETE_VALOR_FIXO NUMBER(1) DEFAULT 0,
   -- 1: the load list's remittance on account and order needs the access key of the acquirer's
   -- sale invoice for the category's orders.
-  EXIGIR_CHAVE_ADIQUIRENTE_ROMAN NUMBER(1) DEFAULT 0
+  EXIGIR_CHAVE_ADIQUIRENTE_ROMAN NUMBER(1) DEFAULT 0,
+  -- 1: the category's invoices go to record 70 of the state tax file.
+  REGISTRO_70 NUMBER(1) DEFAULT 0
 );

@@ -129,5 +129,26 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   DIAS_MAXIMO_ENTREGA NUMBER(5),
   TIPO_DIAS_MAXIMO_ENTREGA CHAR(1),
   -- 1 shows the order of a standalone invoice, 0 hides it.
-  EXIBIR_PEDIDO_NOTA_AVULSA NUMBER(1)
+  EXIBIR_PEDIDO_NOTA_AVULSA NUMBER(1),
+  -- Freight bills: the standard observation, ICMS paid by the service taker (1), the freight
+  -- invoice's species and series, numbering per company (1), CT-e issued (1) and its
+  -- environment (1 production, 2 homologation) and series, receivable titles of freight paid
+  -- by outsiders (1) and the order category of outgoing freight.
+  OBSERVACAO_CTRC VARCHAR2(200),
+  ICMS_PAGO_TOMADOR NUMBER(1) DEFAULT 0,
+  ESPECIE_NOTA_FRETE VARCHAR2(5),
+  SERIE_NOTA_FRETE VARCHAR2(5),
+  CONTROLA_CTRC_EMPRESA NUMBER(1) DEFAULT 0,
+  UTILIZA_CTE NUMBER(1) DEFAULT 0,
+  IDENTIFICACAO_AMBIENTE_CTE NUMBER(1),
+  SERIE_CTE VARCHAR2(5),
+  GERAR_RECEBER_FRETE_TERCEIRO NUMBER(1) DEFAULT 0,
+  CATEGORIA_FRETE_SAIDA NUMBER(10),
+  -- The receivable freight title's cost object and collection species; its account for a
+  -- sender in region 'DE' and for any other; the payable freight account.
+  OBJETO_CUSTO_RECEBER_FRETE NUMBER(10),
+  ESPECIE_COBRANCA_FRETE NUMBER(10),
+  EMPENHO_RECEBER_DE_FRETE NUMBER(10),
+  EMPENHO_RECEBER_FE_FRETE NUMBER(10),
+  EMPENHO_FRETE NUMBER(10)
 );

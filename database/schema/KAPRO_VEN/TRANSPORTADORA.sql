@@ -19,5 +19,7 @@ CREATE TABLE KAPRO_VEN.TRANSPORTADORA (
   -- 1: the carrier issues its own freight bills (CT-e).
   GERAR_CONHECIMENTO_TRANSPORTE NUMBER(1) DEFAULT 0,
   -- 1: the carrier's loads travel with a cargo manifest (MDF-e).
-  MDFE_GERAR NUMBER(1) DEFAULT 0
+  MDFE_GERAR NUMBER(1) DEFAULT 0,
+  -- 1: the carrier accepts the subcontracted-transport observation on freight bills.
+  ACEITA_OBS_SUBCONTRATO NUMBER(1) DEFAULT 0
 );

@@ -1,0 +1,84 @@
+#pragma once
+// "Detalhes Fretes": one road freight bill typed or changed on the list's own query: the number,
+// series and dates of a new bill, the look-ups that fill names and addresses, the CFOP by the
+// states of sender and recipient, the freight value from weight and price, the ICMS value and
+// the totals, the standard observation, the vehicle from the fleet and the bill's transported
+// invoices.
+#include "framework/forms/C_DetailGrid2.h"
+#include "freight/U_Frete_CTRC_Nota.h"
+#include "freight/U_Fretes_CTRC.h"
+#include "platform/data/query.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro::frete {
+
+class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2 {
+ public:
+  TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* owner = nullptr);
+  ~TF_Fretes_CTRC_Detalhe() override;
+
+  ui::PageControl* PageControl1;
+  ui::DBEdit *DBEditNumero, *DBEditSerie, *DBEditEmissao, *DBEditRetorno, *DBEditPrevisao,
+      *DBEditRemetente, *DBEditDestinatario, *DBEditEnderecoDestinatario, *DBEditCidadeDestinatario,
+      *DBEditUFDestinatario, *DBEditConsignatario, *DBEditTransportadora, *DBEditVeiculo,
+      *DBEditMarca, *DBEditPlaca, *DBEditUFPlaca, *DBEditPlacaCarreta, *DBEditMotorista,
+      *DBEditPesoFrete, *DBEditPrecoFrete, *DBEditSubtotal, *DBEditSecCat, *DBEditDespesas,
+      *DBEditPedagio, *DBEditOutros, *DBEditSituacaoTributaria, *DBEditBaseCalculo, *DBEditAliquota,
+      *DBEditValorICMS, *DBEditAliquotaReducao, *DBEditTotal, *DBEditCFOP, *DBEditColeta,
+      *DBEditEntrega, *DBEditNatureza, *DBEditQuantidade, *DBEditEspecie, *DBEditPesoFatura,
+      *DBEditM3, *DBEditValorMercadoria;
+  ui::DBRadioGroup *rgQuemPaga, *rgTipoPreco;
+  ui::DBMemo* DBMemoObservacao;
+  ui::Label *lblNomeRemetente, *lblEnderecoRemetente, *lblCidadeRemetente, *lblUFRemetente,
+      *lblNomeDestinatario, *lblDescricaoPreco, *lblValorTonelada, *lblColeta, *lblEntrega,
+      *lblNatureza;
+  ui::SpeedButton *b_ObservacaoPadrao, *b_IncluiNota, *b_AlteraNota, *b_ExcluiNota;
+  ui::DBGrid* DBGridNotas;
+  data::Query Q_FreteCTRCNota;
+  data::DataSource DS_Frete_CTRC_Nota{&Q_FreteCTRCNota};
+
+  // True from the show until the first freight-price exit: the stored toll stays.
+  bool InicForm = false;
+  double Valor_Frete = 0;
+  Variant v_old_id_preco_frete, v_old_natureza_carga, v_new_natureza_carga;
+
+  void FormShow() override;
+  void RemetenteExit();
+  void DestinatarioExit(bool carregado);
+  void NaturezaExit();
+  void VeiculoExit();
+  void PrecoFreteEnter() { v_old_id_preco_frete = Campo("ID_PRECO_FRETE").Value(); }
+  void PrecoFreteExit();
+  void SubtotalEnter();
+  void AliquotaExit();
+  void Calcula_Total();
+  void CidadeExit(const char* campo, ui::Label* rotulo);
+  void ConsignatarioExit();
+  void SituacaoTributariaExit();
+  void UFPlacaExit();
+  void ObservacaoPadrao();
+  void AbreNotas();
+  // The transported invoices: a new one (the bill is stored first), the current one changed or
+  // deleted.
+  void IncluiNota();
+  void AlteraNota();
+  void ExcluiNota();
+  TF_Frete_CTRC_Nota* F_Frete_CTRC_Nota = nullptr;
+
+ private:
+  data::Field& Campo(const char* nome) { return lista_.Q_Fretes.FieldByName(nome); }
+  double Numero(const char* nome);
+  // The sender's state as its label shows it.
+  std::string UFRemetente() const { return lblUFRemetente->text().toStdString(); }
+
+  TF_Fretes_CTRC& lista_;
+  db::Connection& conn_;
+  Variant destinatario_carregado_;
+};
+
+// The list's "&Novo" (novo) and "&Altera": the detail form on its query.
+void AbreDetalheFrete(TF_Fretes_CTRC& lista, bool novo);
+
+}  // namespace kapro::frete

@@ -1,0 +1,760 @@
+// The road freight bill list over the demo's bills of company 1 (1201 pending with insurance,
+// 1202 printed with a cargo manifest of two invoices, 1203 cancelled): the filter, the commands
+// by situation, the save checks, printing with the generated titles and the built-in page, the
+// preview, a print routine that is not exported, cancelling and returning to pending, the CT-e
+// release both ways, and the manifest check report.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "freight/U_Fretes_CTRC.h"
+#include "freight/U_Fretes_CTRC_Detalhe.h"
+#include "freight/U_Fretes_CTRC_Titulo.h"
+#include "freight/U_GerarFrete.h"
+#include "freight/U_ManifestoCarga.h"
+#include "freight/impressao_frete_ctrc.h"
+#include "platform/data/mem_table.h"
+#include "platform/print/plain_text.h"
+#include "platform/print/testing/golden.h"
+#include "platform/print/testing/recording_services.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/database/database_fixture.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro::frete {
+namespace {
+
+const std::filesystem::path kGolden =
+    std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/freight/golden";
+const TDateTime kDia = EncodeDate(2026, 12, 18);
+
+class FretesCTRC : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    DatabaseTest::SetUp();
+    conn_ = Open();
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    conn_->ExecSQL("UPDATE KAPRO_PEC.FRETE_CTRC SET DATA_EMISSAO = :D", {Variant(kDia)});
+    impressora_ = std::make_shared<print::RecordingTextPrinterServices>();
+    print::SetDefaultTextPrinterServices(impressora_);
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    lista_ = std::make_unique<TF_Fretes_CTRC>(*conn_);
+    lista_->FormShow();
+    lista_->DataInicial->SetText("18/12/2026");
+    lista_->cbImpressos->setChecked(true);
+    lista_->cbCancelados->setChecked(true);
+    lista_->FiltrarTipo();
+  }
+  void TearDown() override {
+    lista_.reset();
+    dialogos_.reset();
+    print::SetDefaultTextPrinterServices(nullptr);
+    conn_.reset();
+    DatabaseTest::TearDown();
+  }
+  // The freight supplier and the freight titles switch that printing needs.
+  void ConfiguraFrete(bool titulos = true) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, FORNECEDOR_FRETE, UTILIZA_CTE, "
+        "ESPECIE_NOTA_FRETE) VALUES (1, 9801, 0, 'CT')");
+    conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET GERAR_TITULO_FRETE_CTRC = :G",
+                   {Variant(titulos ? 1 : 0)});
+  }
+  // Selects the bills numbered `numeros`, in that order, standing on the first.
+  void Seleciona(std::vector<int> numeros) {
+    std::vector<int> posicoes;
+    for (int numero : numeros) {
+      ASSERT_TRUE(lista_->Q_Fretes.Locate("NUMERO_CTRC", {Variant(numero)})) << numero;
+      posicoes.push_back(lista_->Q_Fretes.RecNo() - 1);
+    }
+    ASSERT_TRUE(lista_->Q_Fretes.Locate("NUMERO_CTRC", {Variant(numeros.front())}));
+    lista_->DBGrid1->clearSelection();
+    for (int posicao : posicoes)
+      lista_->DBGrid1->selectionModel()->select(
+          lista_->DBGrid1->Model()->index(lista_->DBGrid1->Model()->RowOfPosition(posicao), 0),
+          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(lista_->Selecao().size(), numeros.size());
+  }
+  std::string Situacao(int numero) {
+    return conn_
+        ->SelectValue("SELECT SITUACAO FROM KAPRO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = :N",
+                      {Variant(numero)})
+        .AsString();
+  }
+  Variant Coluna(int numero, const std::string& coluna) {
+    return conn_->SelectValue(
+        "SELECT " + coluna + " FROM KAPRO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = :N",
+        {Variant(numero)});
+  }
+  std::vector<std::string> Textos() {
+    std::vector<std::string> t;
+    for (const auto& m : dialogs_.Messages()) t.push_back(m.text);
+    return t;
+  }
+  // The title dialog answered with a cost object and a collection species.
+  void TituloConfirmado() {
+    lista_->PedeDadosTitulo = [](TF_Fretes_CTRC& l, bool& incluiPagar) {
+      l.objeto_custo = "11";
+      l.especie_cobranca_receber = "1";
+      l.vencimento_receber = EncodeDate(2027, 1, 15);
+      incluiPagar = true;
+      return true;
+    };
+  }
+
+  std::unique_ptr<db::Connection> conn_;
+  std::shared_ptr<print::RecordingTextPrinterServices> impressora_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+  std::unique_ptr<TF_Fretes_CTRC> lista_;
+};
+
+TEST_F(FretesCTRC, OsQuadrosDeSituacaoFiltramALista) {
+  struct Caso {
+    bool p, i, c;
+    std::vector<double> numeros;
+  };
+  for (const Caso& caso :
+       {Caso{true, true, true, {1201, 1202, 1203}}, Caso{true, false, false, {1201}},
+        Caso{false, true, true, {1202, 1203}}, Caso{false, false, false, {}}}) {
+    lista_->cbPendentes->setChecked(caso.p);
+    lista_->cbImpressos->setChecked(caso.i);
+    lista_->cbCancelados->setChecked(caso.c);
+    lista_->FiltrarTipo();
+    std::vector<double> lidos;
+    for (lista_->Q_Fretes.First(); !lista_->Q_Fretes.Eof(); lista_->Q_Fretes.Next())
+      lidos.push_back(lista_->Q_Fretes.FieldByName("NUMERO_CTRC").AsFloat());
+    EXPECT_EQ(lidos, caso.numeros) << caso.p << caso.i << caso.c;
+  }
+  lista_->DataInicial->SetText("19/12/2026");
+  lista_->DataFinal->SetText("31/12/2026");
+  lista_->FiltrarTipo();
+  EXPECT_TRUE(lista_->Q_Fretes.IsEmpty());
+}
+
+TEST_F(FretesCTRC, OsComandosSeguemASituacaoEOAmbienteDoCTe) {
+  Seleciona({1201});
+  EXPECT_TRUE(lista_->B_Exclui->isEnabled());
+  EXPECT_TRUE(lista_->B_Print->isEnabled());
+  EXPECT_FALSE(lista_->B_Cancelar->isEnabled());
+  Seleciona({1202});
+  EXPECT_FALSE(lista_->B_Exclui->isEnabled());
+  EXPECT_FALSE(lista_->B_Print->isEnabled());
+  EXPECT_TRUE(lista_->B_Cancelar->isEnabled());
+  EXPECT_TRUE(lista_->B_Manifesto->isEnabled());
+  EXPECT_TRUE(lista_->B_Liberar->isEnabled());
+  // CT-e in production: preview, cancel, return and manifests stay off.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_CTE, "
+      "IDENTIFICACAO_AMBIENTE_CTE) VALUES (1, 1, 1)");
+  lista_->AbreParametros();
+  lista_->AtualizaBotoes();
+  for (ui::SpeedButton* b : {lista_->B_Visualiza, lista_->B_Cancelar, lista_->B_Liberar,
+                             lista_->B_Manifesto, lista_->B_ImprimeManifesto})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_TRUE(lista_->B_LiberaEmissao->isEnabled());
+}
+
+TEST_F(FretesCTRC, AGravacaoRecusaOQueFaltaESoGravaUmFreteCompleto) {
+  struct Caso {
+    const char* campo;
+    Variant valor;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"NUMERO_CTRC", Variant::Null(), "É necessário Informar o número CTRC!"},
+      {"ID_ENTIDADE_REMETENTE", Variant(0), "O campo Entidade do Remetente não foi informado!"},
+      {"ID_NATUREZA_CARGA", Variant::Null(), "O campo Natureza Carga não foi informado!"},
+      {"ID_CIDADE_ENTREGA", Variant(0), "O campo Local de Entrega não foi informado!"},
+      {"CODIGO_NATUREZA_OPERACAO", Variant(9999), "Natureza de Operação inexistente !"},
+  };
+  for (const Caso& caso : casos) {
+    lista_->FiltrarTipo();
+    Seleciona({1201});
+    data::DataSet& q = lista_->Q_Fretes;
+    q.Edit();
+    q.FieldByName(caso.campo).SetValue(caso.valor);
+    EXPECT_THROW(q.Post(), EAbort) << caso.campo;
+    ASSERT_FALSE(dialogs_.Messages().empty());
+    EXPECT_EQ(dialogs_.Messages().back().text, caso.mensagem);
+    q.Cancel();
+    q.CancelUpdates();
+  }
+  lista_->FiltrarTipo();
+  Seleciona({1201});
+  data::DataSet& q = lista_->Q_Fretes;
+  q.Edit();
+  q.FieldByName("OBSERVACAO").SetAsString("entregar à tarde");
+  q.FieldByName("DATA_RETORNO").SetValue(Variant::Null());
+  q.Post();
+  q.ApplyUpdates();
+  q.CommitUpdates();
+  EXPECT_EQ(Coluna(1201, "OBSERVACAO").AsString(), "ENTREGAR À TARDE");
+  EXPECT_EQ(Coluna(1201, "ALTERADO").AsInteger(), 1);
+  EXPECT_EQ(Coluna(1201, "USUARIO_ALTERACAO").AsString(), "DEMO");
+  EXPECT_EQ(Coluna(1201, "DATA_RETORNO").AsDateTime().Value, kDia.Value);
+  EXPECT_EQ(Coluna(1201, "SITUACAO").AsString(), "P");
+}
+
+TEST_F(FretesCTRC, ImprimirGeraOsTitulosMarcaImpressoEImprimeAPagina) {
+  // With freight titles and a sender that is the company, the payable side alone.
+  ConfiguraFrete();
+  TituloConfirmado();
+  Seleciona({1201});
+  lista_->B_ImprimeClick();
+  EXPECT_EQ(Situacao(1201), "I");
+  const Variant pagar = Coluna(1201, "SEQUENCIAL_TITULO_PAGAR");
+  ASSERT_FALSE(pagar.IsNullOrEmpty());
+  EXPECT_TRUE(Coluna(1201, "SEQUENCIAL_TITULO_RECEBER").IsNullOrEmpty());
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT VALOR_TITULO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                              "SEQUENCIAL_TITULO_PAGAR = :T AND CODIGO_FORNECEDOR = 9801",
+                              {pagar})
+                .AsFloat(),
+            717.64);
+  ASSERT_EQ(impressora_->printed.size(), 1u);
+  EXPECT_TRUE(
+      print::MatchesGolden(impressora_->printed[0].Text(), kGolden / "frete_ctrc_1201.txt"));
+
+  // Cancelled, the titles go; back to pending from there.
+  lista_->FiltrarTipo();
+  Seleciona({1201});
+  dialogs_.Answer(ui::ModalResult::Yes);
+  lista_->B_CancelarClick();
+  EXPECT_EQ(Situacao(1201), "C");
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                              "SEQUENCIAL_TITULO_PAGAR = :T",
+                              {pagar})
+                .AsInteger(),
+            0);
+  Seleciona({1201});
+  dialogs_.Answer(ui::ModalResult::Yes);
+  lista_->B_LiberarClick();
+  EXPECT_EQ(Situacao(1201), "P");
+  EXPECT_EQ(Coluna(1201, "ALTERADO").AsInteger(), 1);
+}
+
+TEST_F(FretesCTRC, ImprimirRecusaSemFornecedorOuSemDadosDoTitulo) {
+  // No freight supplier: refused at the first bill, nothing generated.
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET GERAR_TITULO_FRETE_CTRC = 0");
+  Seleciona({1201});
+  lista_->B_ImprimeClick();
+  EXPECT_EQ(Situacao(1201), "P");
+  EXPECT_TRUE(impressora_->printed.empty());
+  ASSERT_FALSE(dialogs_.Messages().empty());
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            "Fornecedor Nota/Título não Configurado!\nConfigure em Parâmetros Venda -> Aba Frete "
+            "-> Entrada - CTRC");
+  // Titles asked, the dialog cancelled, then confirmed without a collection species.
+  ConfiguraFrete();
+  lista_->PedeDadosTitulo = [](TF_Fretes_CTRC&, bool&) { return false; };
+  Seleciona({1201});
+  lista_->B_ImprimeClick();
+  EXPECT_EQ(dialogs_.Messages().back().text, "Processo Cancelado!\nO frete não será impresso.");
+  lista_->PedeDadosTitulo = [](TF_Fretes_CTRC& l, bool&) {
+    l.objeto_custo = "11";
+    return true;
+  };
+  Seleciona({1201});
+  lista_->B_ImprimeClick();
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            "Dados para o Titulo a Receber não informados!\nO frete não será impresso.");
+  EXPECT_EQ(Situacao(1201), "P");
+  EXPECT_TRUE(Coluna(1201, "SEQUENCIAL_TITULO_PAGAR").IsNullOrEmpty());
+  EXPECT_TRUE(impressora_->printed.empty());
+}
+
+TEST_F(FretesCTRC, ODialogoDoTituloPropoeDosParametrosEDaNaturezaEDevolveOsDados) {
+  ConfiguraFrete();
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (9801, "
+      "'LOGISTICA'), (9802, 'EXPEDICAO')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (9801, "
+      "'BOLETO FRETE')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET OBJETO_CUSTO_RECEBER_FRETE = 9802, "
+      "ESPECIE_COBRANCA_FRETE = 9801");
+  // The cargo nature fixes the payable cost object.
+  conn_->ExecSQL("UPDATE KAPRO_PEC.NATUREZA_CARGA SET OBJETO_CUSTO_PAGAR = 9801");
+  ui::ModalRunner runner;
+  bool visto = false;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Titulo*>(w);
+    ASSERT_NE(d, nullptr);
+    visto = true;
+    EXPECT_EQ(d->ObjetoPagar.Edit->Text(), "9801");
+    EXPECT_FALSE(d->ObjetoPagar.Edit->isEnabled());
+    EXPECT_FALSE(d->ObjetoPagar.Busca->isEnabled());
+    EXPECT_EQ(d->ObjetoPagar.Descricao->text().toStdString(), "LOGISTICA");
+    EXPECT_EQ(d->ObjetoReceber.Descricao->text().toStdString(), "EXPEDICAO");
+    EXPECT_EQ(d->Especie.Descricao->text().toStdString(), "BOLETO FRETE");
+    EXPECT_TRUE(d->ObjetoReceber.Edit->isEnabled());
+    EXPECT_FALSE(d->gbPagar->isHidden());
+    EXPECT_FALSE(d->gbReceber->isHidden());
+    EXPECT_EQ(d->lblContaReceber->text().toStdString(), "Empenho");
+    d->edtVencimentoReceber->SetText("10/01/2020");
+    d->VencimentoExit(d->edtVencimentoReceber);
+    d->edtVencimentoReceber->SetText("15/01/2027");
+    d->memoObservacaoPagar->SetText("FRETE DE DEZEMBRO");
+    d->B_OK->Click();
+  });
+  Seleciona({1201});
+  lista_->B_ImprimeClick();
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(Textos().front(), "Data Inválida para o Vencimento");
+  EXPECT_EQ(lista_->objeto_custo, "9801");
+  EXPECT_EQ(lista_->especie_cobranca_receber, "9801");
+  EXPECT_EQ(lista_->vencimento_receber.Value, EncodeDate(2027, 1, 15).Value);
+  EXPECT_EQ(Situacao(1201), "I");
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                              "SEQUENCIAL_TITULO_PAGAR = :T",
+                              {Coluna(1201, "SEQUENCIAL_TITULO_PAGAR")})
+                .AsInteger(),
+            1);
+}
+
+TEST_F(FretesCTRC, VisualizarNaoGeraNadaEUmaRotinaNaoExportadaNaoMudaOFrete) {
+  ConfiguraFrete();
+  TituloConfirmado();
+  Seleciona({1201});
+  lista_->B_VisualizaClick();
+  EXPECT_EQ(Situacao(1201), "P");
+  EXPECT_TRUE(Coluna(1201, "SEQUENCIAL_TITULO_PAGAR").IsNullOrEmpty());
+  ASSERT_EQ(impressora_->previewed.size(), 1u);
+  EXPECT_EQ(impressora_->previewed[0].botaoImprimir, print::TBotaoPreview::Inativo);
+
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_CTRC = ' ex_imprime_ctrc_cliente '");
+  lista_->B_ImprimeClick();
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            "Não foi possível executar a impressão do(s) Conhecimento(s) de Transportes "
+            "Rodoviário de Cargas!");
+  EXPECT_EQ(Situacao(1201), "P");
+  EXPECT_TRUE(Coluna(1201, "SEQUENCIAL_TITULO_PAGAR").IsNullOrEmpty());
+}
+
+TEST_F(FretesCTRC, LiberacaoParaEmissaoEParaAlteracao) {
+  // Freight paid by a recipient outside the group: the receivable side alone.
+  ConfiguraFrete(false);
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET GERAR_RECEBER_FRETE_TERCEIRO = 1");
+  conn_->ExecSQL("UPDATE KAPRO_PEC.FRETE_CTRC SET QUEMPAGA = 1");
+  lista_->FiltrarTipo();
+  TituloConfirmado();
+  // 1202 carries no transported invoice.
+  Seleciona({1202});
+  lista_->B_LiberaEmissaoClick();
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            "Não é possível liberar o CTRC para emissão, pois não há notas transportadas "
+            "cadastradas!");
+  EXPECT_EQ(Coluna(1202, "LIBERADO").AsInteger(), 0);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.FRETE_CTRC_NOTA (ID_FRETE_CTRC_NOTA, ID_FRETE_CTRC, MODELO_NF, "
+      "NUMERO_DOCUMENTO) VALUES (9899, 9802, '55', 98012)");
+  // Both bills are generated and each is marked released, the situation kept.
+  Seleciona({1201, 1202});
+  lista_->B_LiberaEmissaoClick();
+  for (int n : {1201, 1202}) {
+    EXPECT_EQ(Coluna(n, "LIBERADO").AsInteger(), 1) << n;
+    EXPECT_EQ(Coluna(n, "SITUACAO_CTE").AsString(), "D") << n;
+    EXPECT_EQ(conn_
+                  ->SelectValue(
+                      "SELECT CODIGO_CLIENTE FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                      "SEQUENCIAL_TITULO_RECEBER = :T AND DATA_VENCIMENTO = :V",
+                      {Coluna(n, "SEQUENCIAL_TITULO_RECEBER"), Variant(EncodeDate(2027, 1, 15))})
+                  .AsFloat(),
+              9802)
+        << n;
+    EXPECT_TRUE(Coluna(n, "SEQUENCIAL_TITULO_PAGAR").IsNullOrEmpty()) << n;
+  }
+  EXPECT_EQ(Situacao(1201), "P");
+  EXPECT_EQ(Situacao(1202), "I");
+  // Back for alteration: 1201 goes, 1202's authorised CT-e stops the command.
+  conn_->ExecSQL("UPDATE KAPRO_PEC.FRETE_CTRC SET SITUACAO_CTE = 'A' WHERE NUMERO_CTRC = 1202");
+  Seleciona({1201, 1202});
+  ASSERT_EQ(lista_->B_LiberaEmissao->text().toStdString(), "Libera&r p/ Alteração");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  lista_->B_LiberaEmissaoClick();
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            "Não é possível Alterar o CTRC, pois o CTRC já está autorizado!");
+  EXPECT_EQ(Coluna(1201, "LIBERADO").AsInteger(), 0);
+  EXPECT_TRUE(Coluna(1201, "SEQUENCIAL_TITULO_RECEBER").IsNullOrEmpty());
+  EXPECT_EQ(Coluna(1202, "LIBERADO").AsInteger(), 1);
+}
+
+TEST_F(FretesCTRC, ExcluirApagaOsPendentesSelecionados) {
+  lista_->cbImpressos->setChecked(false);
+  lista_->cbCancelados->setChecked(false);
+  lista_->FiltrarTipo();
+  Seleciona({1201});
+  dialogs_.Answer(ui::ModalResult::No);
+  lista_->B_ExcluiClick();
+  EXPECT_FALSE(Coluna(1201, "ID_FRETE_CTRC").IsNullOrEmpty());
+  dialogs_.Answer(ui::ModalResult::Yes);
+  lista_->B_ExcluiClick();
+  EXPECT_TRUE(Coluna(1201, "ID_FRETE_CTRC").IsNullOrEmpty());
+}
+
+TEST_F(FretesCTRC, RelatorioDoManifestoListaOsItensEMarcaOsManifestosImpressos) {
+  Seleciona({1202});
+  lista_->Q_Relatorio.ParamByName("ID_FRETE_CTRC").SetAsFloat(9802);
+  lista_->Q_Relatorio.Open();
+  lista_->RDprint2.Abrir();
+  ImprimeManifestoCarga(lista_->RDprint2, lista_->Q_Relatorio, "CAMPINAS", kDia);
+  EXPECT_TRUE(print::MatchesGolden(print::RenderPlainText(lista_->RDprint2.Documento()),
+                                   kGolden / "manifesto_ctrc_1202.txt"));
+  lista_->RDprint2.Descarta(0);
+  lista_->Q_Relatorio.Close();
+
+  lista_->B_ImprimeManifestoClick();
+  ASSERT_EQ(impressora_->previewed.size(), 1u);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SITUACAO FROM KAPRO_PEC.MANIFESTO_CARGA WHERE "
+                              "ID_MANIFESTO_CARGA = 9801")
+                .AsString(),
+            "I");
+}
+
+TEST_F(FretesCTRC, AGeracaoCriaUmFretePorNotaDoRomaneioComOPesoRepartido) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+      "DATA, FRETE, PLACA_VEICULO, UF_PLACA, MARCA_VEICULO, SEQUENCIAL_TRANSPORTADORA) VALUES "
+      "(9890, 9890, 1, TRUNC(SYSDATE), 'E', 'ABC1D23', 'SP', 'SCANIA', 9801)");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.TRANSPORTADORA SET ACEITA_OBS_SUBCONTRATO = 1");
+  struct Nota {
+    int seq;
+    const char* situacao;
+    double peso;
+  };
+  for (const Nota& n : {Nota{9890, "N", 600}, Nota{9891, "N", 400}, Nota{9892, "C", 999}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, VALOR_TOTAL, SEQUENCIAL_ROMANEIO) VALUES "
+        "(:S, 1, :N, '1', TRUNC(SYSDATE), :SIT, 9802, 1000, 9890)",
+        {Variant(n.seq), Variant(std::to_string(n.seq)), Variant(n.situacao)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:S, :S2, 1, 10, :P)",
+        {Variant(n.seq), Variant(n.seq), Variant(n.peso)});
+  }
+  ContextoGerarFrete c{1, 9890, "E", {{9890, 0}, {9891, 0}, {9892, 0}}};
+  TF_GerarFrete g(*conn_, c);
+  g.FormShow();
+  EXPECT_EQ(g.edtPesoNotas->Text(), "1000,000");
+  EXPECT_EQ(g.rgQuemPaga->ItemIndex(), 0);
+  EXPECT_EQ(g.edtEntidade->Text(), "4002");  // the demo's first entity of the company
+  EXPECT_FALSE(g.edtEntidade->isEnabled());
+  g.edtValorTonelada->SetText("80,00");
+  g.edtNaturezaCarga->SetText("9801");
+  g.edtTransportadora->SetText("9801");
+  g.edtTransportadoraExit();
+  g.memoObservacao->SetText("CARGA PALETIZADA. ");
+  g.ObservacaoTransporteClick();
+  EXPECT_EQ(g.memoObservacao->Text(),
+            "CARGA PALETIZADA. TRANSPORTE SUBCONTRATADO COM TRANSPORTES RODOSUL LTDA, "
+            "PROPRIETARIA DO VEICULO MARCA SCANIA, PLACA ABC1D23, UF SP");
+  ui::ModalRunner runner;
+  bool lista = false;
+  runner.Then([&](QWidget* w) {
+    lista = dynamic_cast<TF_Fretes_CTRC*>(w) != nullptr;
+    ui::CloseWindow(w);
+  });
+  g.B_GerarFreteClick();
+  EXPECT_TRUE(lista);
+  auto st = conn_->Prepare(
+      "SELECT SEQUENCIAL_NOTA_SAIDA, NUMERO_CTRC, SITUACAO, PESO_FRETE, VALOR_TOTAL, QUEMPAGA, "
+      "ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, TRANSPORTADORA, PLACA FROM "
+      "KAPRO_PEC.FRETE_CTRC WHERE SEQUENCIAL_NOTA_SAIDA IN (9890, 9891, 9892) ORDER BY 1");
+  st->Execute();
+  std::vector<std::string> linhas;
+  while (st->Next()) {
+    std::string l;
+    for (int i = 0; i < 10; ++i) l += (i ? "|" : "") + st->Value(i).AsString();
+    linhas.push_back(l);
+  }
+  EXPECT_EQ(linhas, (std::vector<std::string>{"9890|1204|P|600|48|0|4002|9802|9801|ABC1D23",
+                                              "9891|1205|P|400|32|0|4002|9802|9801|ABC1D23"}));
+  // Generating again finds no invoice without a live bill.
+  ui::ModalRunner outro;
+  EXPECT_THROW(g.B_GerarFreteClick(), EDatabaseError);
+}
+
+TEST_F(FretesCTRC, UmManifestoDoFreteTomaAsNotasUmaVezESaiComOsItensAoSerExcluido) {
+  auto itens = [this](double manifesto) {
+    return conn_
+        ->SelectValue(
+            "SELECT COUNT(*) FROM KAPRO_PEC.ITEM_MANIFESTO_CARGA WHERE "
+            "ID_MANIFESTO_CARGA = :M",
+            {Variant(manifesto)})
+        .AsInteger();
+  };
+  Seleciona({1202});
+  ui::ModalRunner runner;
+  double id = 0;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_ManifestoCargaDetalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->DBEditNumero->Text(), "302");
+    EXPECT_EQ(d->DBEditFrete->Text(), "1202");
+    EXPECT_EQ(d->DBEditData->Text(), DateToStr(DateOf(Now())));
+    d->b_NotasClick();
+    d->b_NotasClick();
+    EXPECT_EQ(d->Q_ManifestoCargaItem.RecordCount(), 2);
+    id = d->MainTable->FieldByName("ID_MANIFESTO_CARGA").AsFloat();
+    d->B_GravaClick();
+  });
+  lista_->B_ManifestoClick();
+  ASSERT_TRUE(runner.Done());
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SITUACAO || '/' || ID_FRETE_CTRC || '/' || USUARIO_EMISSAO "
+                              "FROM KAPRO_PEC.MANIFESTO_CARGA WHERE ID_MANIFESTO_CARGA = :M",
+                              {Variant(id)})
+                .AsString(),
+            "G/9802/DEMO");
+  EXPECT_EQ(itens(id), 2);
+
+  // Printed, the manifest takes over nothing; back to generated, it is deleted with its items.
+  TF_ManifestoCarga manifestos(*conn_);
+  manifestos.FormShow();
+  manifestos.cbImpressos->setChecked(true);
+  conn_->ExecSQL("DELETE FROM KAPRO_PEC.ITEM_MANIFESTO_CARGA WHERE ID_MANIFESTO_CARGA = :M",
+                 {Variant(id)});
+  conn_->ExecSQL(
+      "UPDATE KAPRO_PEC.MANIFESTO_CARGA SET SITUACAO = 'I' WHERE ID_MANIFESTO_CARGA = :M",
+      {Variant(id)});
+  manifestos.Atualizar();
+  ASSERT_TRUE(manifestos.Q_ManifestoCarga.Locate("ID_MANIFESTO_CARGA", {Variant(id)}));
+  EXPECT_FALSE(manifestos.B_Altera->isEnabled());
+  ui::ModalRunner impresso;
+  impresso.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_ManifestoCargaDetalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    d->b_NotasClick();
+    EXPECT_EQ(d->Q_ManifestoCargaItem.RecordCount(), 0);
+    ui::CloseWindow(w);
+  });
+  manifestos.F_ManifestoCargaDetalhe->AlteraRegistro(manifestos.Q_ManifestoCarga);
+  EXPECT_EQ(itens(id), 0);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ITEM_MANIFESTO_CARGA (ID_ITEM_MANIFESTO_CARGA, SEQUENCIAL_NOTA_SAIDA, "
+      "VALOR_NOTA, ID_MANIFESTO_CARGA) VALUES (9890, 9801, 1, :M)",
+      {Variant(id)});
+  dialogs_.Answer(ui::ModalResult::Yes);
+  manifestos.B_LiberarClick();
+  ASSERT_TRUE(manifestos.Q_ManifestoCarga.Locate("ID_MANIFESTO_CARGA", {Variant(id)}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  manifestos.B_ExcluiClick();
+  EXPECT_TRUE(
+      conn_
+          ->SelectValue("SELECT 1 FROM KAPRO_PEC.MANIFESTO_CARGA WHERE ID_MANIFESTO_CARGA = :M",
+                        {Variant(id)})
+          .IsNullOrEmpty());
+  EXPECT_EQ(itens(id), 0);
+}
+
+TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_CTE, "
+      "CONTROLA_CTRC_EMPRESA, ICMS_PAGO_TOMADOR) VALUES (1, 2, 1, 1)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PRECO_FRETE (SEQUENCIAL_PRECO_FRETE, CODIGO_EMPRESA, CIDADE, "
+      "TIPO_FRETE, FRETE) VALUES (9801, 1, 'RIBEIRAO PRETO', 1, 80)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.NATUREZA_OPERACAO_FRETE (ID_NATUREZA_OPERACAO_FRETE, UF_REMETENTE, "
+      "UF_DESTINATARIO, CODIGO_NATUREZA_OPERACAO) VALUES (1, 'SP', 'SP', 5353)");
+  lista_->AbreParametros();
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    data::DataSet& q = lista_->Q_Fretes;
+    EXPECT_EQ(q.FieldByName("NUMERO_CTRC").AsString(), "1204");
+    EXPECT_EQ(q.FieldByName("SERIE").AsString(), "U");
+    EXPECT_EQ(q.FieldByName("QUEMPAGA").AsString(), "0");
+    EXPECT_EQ(q.FieldByName("TIPO_PRECO").AsString(), "3");
+    EXPECT_EQ(q.FieldByName("SITUACAO_CTE").AsString(), "D");
+    q.FieldByName("ID_ENTIDADE_REMETENTE").SetAsFloat(9801);
+    d->RemetenteExit();
+    q.FieldByName("ID_ENTIDADE_DESTINATARIO").SetAsFloat(9802);
+    d->DestinatarioExit(false);
+    EXPECT_EQ(q.FieldByName("CIDADE_DESTINATARIO").AsString(), "RIBEIRAO PRETO");
+    q.FieldByName("ID_NATUREZA_CARGA").SetAsFloat(9801);
+    d->NaturezaExit();
+    EXPECT_EQ(q.FieldByName("CODIGO_NATUREZA_OPERACAO").AsFloat(), 5353);
+    // 2500 kg at 80.00 a tonne, a toll and the ICMS the service taker pays.
+    q.FieldByName("PESO_FRETE").SetAsFloat(2500);
+    q.FieldByName("ID_PRECO_FRETE").SetAsFloat(9801);
+    d->PrecoFreteExit();
+    EXPECT_EQ(q.FieldByName("VALOR_SUBTOTAL").AsFloat(), 200);
+    EXPECT_EQ(q.FieldByName("TIPO_PRECO").AsString(), "1");
+    q.FieldByName("VALOR_PEDAGIO").SetAsFloat(12.5);
+    q.FieldByName("ALIQUOTA").SetAsFloat(12);
+    d->Calcula_Total();
+    d->AliquotaExit();
+    d->Calcula_Total();
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_ICMS").AsFloat(), 25.5);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL").AsFloat(), 238);
+    q.FieldByName("ID_ENTIDADE_CONSIGNATARIO").SetAsFloat(9803);
+    d->ConsignatarioExit();
+    EXPECT_EQ(q.FieldByName("CIDADE_CONSIGNATARIO").AsString(), "SAO PAULO");
+    EXPECT_EQ(q.FieldByName("CPF_CNPJ_CONSIGNATARIO").AsString(), "61222333000144");
+    d->DBEditUFPlaca->SetText("XX");
+    EXPECT_THROW(d->UFPlacaExit(), EAbort);
+    EXPECT_EQ(Textos().back(),
+              "Unidade de Federação não localizada! Verifique se foi informada corretamente.");
+    q.FieldByName("UF_PLACA_V").SetAsString("SP");
+    q.FieldByName("ID_CIDADE_COLETA").SetAsFloat(1);
+    q.FieldByName("ID_CIDADE_ENTREGA").SetAsFloat(2);
+    // Another desk stores number 1204 meanwhile: this bill is stored as 1205.
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_PEC.FRETE_CTRC (ID_FRETE_CTRC, NUMERO_CTRC, CODIGO_EMPRESA, SITUACAO) "
+        "VALUES (9899, 1204, 1, 'P')");
+    d->B_GravaClick();
+  });
+  lista_->B_NovoClick();
+  ASSERT_TRUE(runner.Done());
+  EXPECT_EQ(Situacao(1205), "P");
+  EXPECT_DOUBLE_EQ(Coluna(1205, "VALOR_TOTAL").AsFloat(), 238);
+  EXPECT_EQ(Coluna(1205, "LIBERADO").AsInteger(), 0);
+  EXPECT_EQ(Coluna(1205, "CODIGO_EMPRESA").AsInteger(), 1);
+  EXPECT_EQ(Coluna(1205, "UF_CONSIGNATARIO").AsString() + Coluna(1205, "UF_PLACA").AsString(),
+            "SPSP");
+}
+
+TEST_F(FretesCTRC, AsNotasTransportadasDeUmFreteTemUmaEspecieSo) {
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  auto dialogo = [](QWidget* w) { return dynamic_cast<TF_Frete_CTRC_Nota*>(w); };
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Q_FreteCTRCNota.RecordCount(), 1);  // the demo's own NF-e
+        d->IncluiNota();
+        EXPECT_EQ(d->Q_FreteCTRCNota.RecordCount(), 1);
+        d->IncluiNota();
+        EXPECT_EQ(d->Q_FreteCTRCNota.RecordCount(), 2);
+        ui::CloseWindow(w);
+      })
+      // A paper invoice is refused beside the NF-e; the species change cleared the number.
+      .Then([&](QWidget* w) {
+        TF_Frete_CTRC_Nota* n = dialogo(w);
+        ASSERT_NE(n, nullptr);
+        data::DataSet& q = *n->MainTable;
+        q.FieldByName("NUMERO_DOCUMENTO").SetAsFloat(123);
+        q.FieldByName("MODELO_NF").SetAsString("1A");
+        n->Paineis(true);
+        EXPECT_TRUE(q.FieldByName("NUMERO_DOCUMENTO").IsNull());
+        EXPECT_TRUE(n->pnlNFe->isHidden());
+        EXPECT_THROW(n->B_GravaClick(), EAbort);
+        ui::CloseWindow(w);
+      })
+      // A third party's NF-e by its key joins.
+      .Then([&](QWidget* w) {
+        TF_Frete_CTRC_Nota* n = dialogo(w);
+        ASSERT_NE(n, nullptr);
+        data::DataSet& q = *n->MainTable;
+        q.FieldByName("NOTA_FISCAL_PROPRIA").SetAsFloat(0);
+        n->Paineis(false);
+        EXPECT_TRUE(n->pnlPropria->isHidden());
+        q.FieldByName("CHAVE_ACESSO_NFE").SetAsString(std::string(44, '3'));
+        q.FieldByName("NUMERO_DOCUMENTO").SetAsFloat(4455);
+        n->B_GravaClick();
+      });
+  // The species refusal, then the refused row given up when its dialog closes.
+  dialogs_.Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No).Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  const std::vector<std::string> t = Textos();
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.front(),
+            "Não é possível inserir a nota com a espécie informada, pois já existe(m) nota(s) "
+            "cadastras com a espécie NFe!\rSomente é possível inserir notas com a mesma espécie.");
+  EXPECT_EQ(
+      conn_
+          ->SelectValue("SELECT COUNT(*) FROM KAPRO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = "
+                        "9801 AND MODELO_NF = '55'")
+          .AsInteger(),
+      2);
+}
+
+TEST_F(FretesCTRC, EditarCTRCListaOsFretesDoRomaneioEmTodasAsSituacoes) {
+  ui::ModalRunner runner;
+  std::vector<double> numeros;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Fretes_CTRC*>(w);
+    ASSERT_NE(f, nullptr);
+    for (f->Q_Fretes.First(); !f->Q_Fretes.Eof(); f->Q_Fretes.Next())
+      numeros.push_back(f->Q_Fretes.FieldByName("NUMERO_CTRC").AsFloat());
+    EXPECT_EQ(f->DataInicial->Text(), "18/12/2026");
+    ui::CloseWindow(w);
+  });
+  AbreFretesDoRomaneio(*conn_, 9801, nullptr);
+  EXPECT_EQ(numeros, (std::vector<double>{1201, 1202}));
+}
+
+TEST(ManifestoCarga, TrintaETresItensPorPaginaERodapeEmCada) {
+  data::MemTable q;
+  for (const char* c :
+       {"NUMERO_CTRC", "SERIE_CONHECIMENTO", "NOTA_SAIDA", "SERIE_NOTA", "VALOR_TOTAL", "PLACA",
+        "NUMERO_MANIFESTO", "CLIENTE", "EMPRESA", "OBSERVACAO", "CIDADE_EMPRESA"})
+    q.AddFieldDef(
+        c, std::string(c) == "VALOR_TOTAL" ? data::FieldType::Float : data::FieldType::String, 60);
+  q.CreateDataSet();
+  for (int i = 1; i <= 34; ++i) {
+    q.Append();
+    q.FieldByName("NOTA_SAIDA").SetAsString(std::to_string(1000 + i));
+    q.FieldByName("NUMERO_MANIFESTO").SetAsString(i <= 33 ? "7" : "8");
+    q.FieldByName("VALOR_TOTAL").SetAsFloat(i);
+    q.Post();
+  }
+  auto servicos = std::make_shared<print::RecordingTextPrinterServices>();
+  print::TextPrinter rd(servicos);
+  GeometriaManifestoCarga(rd);
+  rd.CortaColunas = false;
+  rd.Abrir();
+  ImprimeManifestoCarga(rd, q, "CAMPINAS", kDia);
+  const print::TextDocument& d = rd.Documento();
+  ASSERT_EQ(d.pages.size(), 2u);
+  auto celulas = [](const print::TextPage& p, int linha, int coluna, int n) {
+    std::string s;
+    for (int c = coluna; c < coluna + n; ++c)
+      s += static_cast<char>(p.At(linha, c).ch ? p.At(linha, c).ch : ' ');
+    return s;
+  };
+  EXPECT_EQ(celulas(d.pages[0], 41, 25, 4), "1033");
+  EXPECT_EQ(celulas(d.pages[0], 45, 114, 8), "CAMPINAS");
+  EXPECT_EQ(celulas(d.pages[1], 9, 25, 4), "1034");
+  EXPECT_EQ(celulas(d.pages[1], 4, 151, 6), "000008");
+  EXPECT_EQ(celulas(d.pages[1], 45, 114, 8), "CAMPINAS");
+}
+
+TEST(BlocoObservacao, JuntaOsSegurosSemQuebrasETrazOResponsavel) {
+  data::MemTable q;
+  for (const char* c : {"OBSERVACAO", "NUMERO_RNTRC", "SEGURADORA", "NUMERO_APOLICE", "AVERBACAO"})
+    q.AddFieldDef(c, data::FieldType::String, 400);
+  q.AddFieldDef("RESPONSAVEL_SEGURO", data::FieldType::Float);
+  q.CreateDataSet();
+  q.Append();
+  q.FieldByName("OBSERVACAO").SetAsString("  CARGA\r\nFRÁGIL ");
+  q.FieldByName("NUMERO_APOLICE").SetAsString("   ");
+  q.FieldByName("RESPONSAVEL_SEGURO").SetAsFloat(5);
+  q.Post();
+  EXPECT_EQ(BlocoObservacaoCTRC(q), "CARGA  FRÁGIL");
+  q.Edit();
+  q.FieldByName("SEGURADORA").SetAsString("SEGURA");
+  q.Post();
+  EXPECT_EQ(BlocoObservacaoCTRC(q),
+            "CARGA  FRÁGIL  SEGURADORA SEGURA RESPONSAVEL SEGURO TOMADOR DO SERVICO");
+}
+
+}  // namespace
+}  // namespace kapro::frete
