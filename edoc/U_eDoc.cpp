@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe_partes.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
@@ -821,7 +823,7 @@ void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
     setarSituacaoNFeProcessamento(fe.id_nota);
     validarRegraTransportadora(fe.id_nota);
     atualizarNumeroNFe(q);
-    edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+    montarTx2NFe(fe);
     gravarTx2NFe(fe);
     lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
     exibirLog("NFe " + Texto(q.FieldByName("NUMERO_DOCUMENTO")) + " adicionado ao lote.",
@@ -883,7 +885,7 @@ void TF_eDoc::reenviarNFe(int64_t id, const std::string& chave, TRetornoManager&
   setarSituacaoNFeProcessamento(id);
   TNFe fe;
   fe.id_nota = id;
-  edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+  montarTx2NFe(fe);
   gravarTx2NFe(fe);
   lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
   lote.push_back("ignorarmodo=true");
@@ -1091,6 +1093,21 @@ void TF_eDoc::gravarXmlNFe(const TRetornoManager& r) {
   conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
                 {Variant(xml), Variant(static_cast<int64_t>(r.id_documento))});
   conn_.Commit();
+}
+
+void TF_eDoc::montarTx2NFe(TNFe& fe) {
+  const std::string ambiente = Trim(lblAmbiente->text().toStdString());
+  opcoesTx2.Ambiente =
+      ambiente.empty()
+          ? "P"
+          : std::string(1,
+                        static_cast<char>(std::toupper(static_cast<unsigned char>(ambiente[0]))));
+  try {
+    edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+  } catch (const edoc::ENFeVoltaDigitacao&) {
+    setarSituacaoNFeDigitacao(fe.id_nota);
+    throw;
+  }
 }
 
 void TF_eDoc::gravarTx2NFe(const TNFe& fe) {

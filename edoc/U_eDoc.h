@@ -152,6 +152,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void validarRegraTransportadora(int64_t id);
   virtual void gravarXmlNFe(const TRetornoManager& r);
   void gravarTx2NFe(const TNFe& fe);
+  // The NF-e's batch for the environment shown; a payment refused before its date puts the NF-e
+  // back in typing.
+  void montarTx2NFe(TNFe& fe);
   void cancelarNFeBanco(int64_t id, TDateTime dataCancelamento);
   void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
                                  const std::string& data, bool cancelarBanco = true);

@@ -354,7 +354,7 @@ void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
       setarSituacaoNFeProcessamento(fe.id_nota);
       validarRegraTransportadora(fe.id_nota);
       atualizarNumeroNFe(q);
-      edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+      montarTx2NFe(fe);
       gravarTx2NFe(fe);
       lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
       ++quantidade;
@@ -401,7 +401,7 @@ void TF_eDoc_Nativo::reenviarNFe(int64_t id, const std::string&, TRetornoManager
   setarSituacaoNFeProcessamento(id);
   TNFe fe;
   fe.id_nota = id;
-  edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+  montarTx2NFe(fe);
   gravarTx2NFe(fe);
   fe.NFe.push_back("ignorarmodo=true");
   exibirLog("Enviando NFe...aguardando retorno da SEFAZ", kCorPreto);

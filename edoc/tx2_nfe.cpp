@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe_partes.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
@@ -196,7 +197,21 @@ std::string Selecao(const std::vector<CampoTx2>& campos, const char* chave) {
   return sql + chave;
 }
 
-void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+// Each item with its import declaration, presumed credit, export and fuel-origin groups.
+void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id,
+                    const std::string& ambiente) {
+  data::Query nota(&conn);
+  nota.SQL.SetText(
+      "SELECT N.CODIGO_EMPRESA, NVL(N.MODELO_NF, '55') MODELO, "
+      "NVL(L.ENVIA_GRUPO_CRED_PRESUMIDO_XML, "
+      "0) CRED_PRESUMIDO FROM KAPRO_NFE.NOTA_FISCAL N LEFT JOIN KAPRO_FIS.PARAMETRO_LIVROS L ON "
+      "L.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :ID");
+  nota.ParamByName("ID").SetValue(Variant(id));
+  nota.Open();
+  const bool credPresumido =
+      nota.FieldByName("CRED_PRESUMIDO").AsFloat() == 1 &&
+      NotaTecnicaVigente(conn, "2019.001", 1, nota.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                         Trim(nota.FieldByName("MODELO").AsString()), ambiente);
   data::Query q(&conn);
   q.SQL.SetText(Selecao(CamposItem(), "I.ID_ITEM_NOTA") +
                 " FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL "
@@ -204,8 +219,12 @@ void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
   q.ParamByName("ID_NOTA_FISCAL").SetValue(Variant(id));
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
+    const auto item = static_cast<int64_t>(q.FieldByName("ID_ITEM_NOTA").AsFloat());
     linhas.push_back("INCLUIRITEM");
     incluirTagsTx2(linhas, q);
+    GeraPartesImportacaoItem(conn, linhas, item, credPresumido);
+    GeraPartesExportacaoItem(conn, linhas, item);
+    GeraPartesOrigemCombustivelItem(conn, linhas, item);
     linhas.push_back("SALVARITEM");
   }
 }
@@ -368,9 +387,11 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   if (q.IsEmpty()) throw Exception("Atenção! A Chave de acesso não foi gerada corretamente!");
   for (q.First(); !q.Eof(); q.Next()) incluirTagsTx2(fe.NFe, q);
   q.Close();
+  GeraPartesReferenciadasNFe(conn, fe.NFe, fe.id_nota);
   MontarCobrancaNFe(conn, fe.NFe, fe.id_nota);
   MontarAutorizadosXmlNFe(conn, fe.NFe, fe.id_nota);
-  MontarItensNFe(conn, fe.NFe, fe.id_nota);
+  MontarItensNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);
+  GeraPartesPagamentoNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);
   MontarEmailNFe(conn, fe.NFe, fe.id_nota);
   fe.NFe.push_back("SALVAR");
 }
