@@ -395,6 +395,48 @@ void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
   }
 }
 
+void TF_eDoc_Nativo::enviar_nfeEpec_completo(data::Query& q_notas) {
+  try {
+    std::string lote;
+    int quantidade = 0;
+    for (; !q_notas.Eof(); q_notas.Next()) {
+      lote += Texto(q_notas.FieldByName("ARQUIVO_NFE")) + "\r\n";
+      ++quantidade;
+    }
+    const std::string resposta = spdNFe->EnviarNF("1", lote);
+    TRetornoManager envio;
+    lerRetornoEnvio(resposta, envio);
+    edoc::validaException(resposta, Texto(Q_Parametros.FieldByName("EDOC_DELIMITADOR")));
+    exibirLog("Processando retorno...", kCorPreto);
+    if (envio.situacao != "103") return;
+    TRetornoRecibo recibo;
+    lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), quantidade, recibo);
+    for (TRetornoManager elemento : recibo.protNFe) {
+      if (!q_notas.Locate("CHAVE_ACESSO", {Variant(elemento.chaveAcesso)}, {})) continue;
+      const int64_t id = Id(q_notas);
+      if (!envio.recibo.empty()) salvarReciboNFe(id, envio.recibo);
+      elemento.XML = {Texto(q_notas.FieldByName("ARQUIVO_NFE"))};
+      TRetornoManager r;
+      interpretarRetornoNFe(id, elemento, formaEmissaoNFe().descricao, r);
+      gerenciaResultadoNFe(r, true);
+      exibirResultadoNFe(r, "NFe");
+    }
+  } catch (const std::exception& e) {
+    throw Exception(e.what());
+  }
+}
+
+void TF_eDoc_Nativo::MarcaCupomNaoTransmitido(double idCupom) {
+  try {
+    conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET SITUACAO = 'B' WHERE ID_CUPOM = :ID",
+                  {Variant(idCupom)});
+    conn_.Commit();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Problemas ao setar a situação da NFCe para Não Transmitido\r") +
+                    e.what());
+  }
+}
+
 void TF_eDoc_Nativo::reenviarNFe(int64_t id, const std::string&, TRetornoManager& r) {
   spdNFe->ExigeServico();
   exibirLog("Envio NFe...", kCorPreto);

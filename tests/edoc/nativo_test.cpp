@@ -798,6 +798,43 @@ TEST_F(Nativo, MotivosEFaixaDeContingencia) {
   EXPECT_FALSE(tela->pnlAlerta->isEnabled());
 }
 
+// Notes issued under EPEC re-sent as one batch of their signed XMLs: each document of the
+// receipt goes to its own row; an empty batch is the component's refusal, raised.
+TEST_F(Nativo, NotasEpecReenviadasEmUmLote) {
+  AbreSimulado();
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4202), "A");
+  const std::string reciboAnterior = Coluna("NUMERO_RECIBO", 4201);
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', NUMERO_PROTOCOLO = NULL WHERE "
+      "ID_NOTA_FISCAL IN (4201, 4202)");
+  base.Conn->Commit();
+  data::Query q(base.Conn.get());
+  q.SQL.SetText(
+      "SELECT ID_NOTA_FISCAL, CHAVE_ACESSO, ARQUIVO_NFE FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL IN (4201, 4202) ORDER BY ID_NOTA_FISCAL");
+  q.Open();
+  tela->enviar_nfeEpec_completo(q);
+  for (int id : {4201, 4202}) {
+    EXPECT_EQ(Coluna("SITUACAO", id), "A") << id;
+    EXPECT_EQ(Coluna("NUMERO_PROTOCOLO", id).size(), 15u) << id;
+  }
+  EXPECT_NE(Coluna("NUMERO_RECIBO", 4201), reciboAnterior);
+  EXPECT_EQ(Coluna("NUMERO_RECIBO", 4201), Coluna("NUMERO_RECIBO", 4202));
+  EXPECT_NE(Coluna("ARQUIVO_NFE", 4202).find("<chNFe>" + kChave4202), std::string::npos);
+  EXPECT_TRUE(LogTem("Processando retorno...", kCorPreto));
+  q.Last();
+  q.Next();  // nothing left from the current row on
+  EXPECT_THROW(tela->enviar_nfeEpec_completo(q), Exception);
+
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, SEQUENCIAL_PDV, SITUACAO) VALUES "
+      "(77, 1, 1, 'P')");
+  tela->MarcaCupomNaoTransmitido(77);
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = 77"), "B");
+}
+
 TEST_F(Nativo, ConfiguracaoDaEstacao) {
   // A new workstation: the defaults are written into [NFe].
   Abre("[Componente]\nAmbiente=0\n");
