@@ -51,11 +51,29 @@ bool TemHora(const std::string& titulo) {
   return Maiusculas(titulo).find("HORA") != std::string::npos;
 }
 
+bool Continuacao(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 // Characters of a UTF-8 text.
 int Caracteres(const std::string& texto) {
-  return static_cast<int>(std::count_if(texto.begin(), texto.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<int>(
+      std::count_if(texto.begin(), texto.end(), [](char c) { return !Continuacao(c); }));
+}
+
+// The first `n` characters of the text, blanks added on the left (`esquerda`) or the right up to
+// `n`; nothing for n of 0, as the database's LPAD and RPAD give.
+std::string Ajusta(const std::string& texto, int n, bool esquerda) {
+  if (n <= 0) return {};
+  size_t fim = 0;
+  int tomados = 0;
+  while (fim < texto.size() && tomados < n) {
+    ++fim;
+    while (fim < texto.size() && Continuacao(texto[fim])) ++fim;
+    ++tomados;
+  }
+  const std::string brancos(static_cast<size_t>(n - tomados), ' ');
+  return esquerda ? brancos + texto.substr(0, fim) : texto.substr(0, fim) + brancos;
 }
 
 std::string TextoDe(db::Connection& conn, const std::string& sql,
@@ -120,8 +138,10 @@ std::string NumeroJson(double valor) {
 std::string formatarNumeroLayout(db::Connection& conn, const std::string& formato,
                                  const Variant& valor) {
   const std::string modelo = SubstituiTexto(SubstituiTexto(formato, ",", "."), "FM", "");
-  std::string texto = Trim(TextoDe(conn, "SELECT LPAD(TO_CHAR(:V, :M), :N) FROM DUAL",
-                                   {valor, Variant("FM" + modelo), Variant(Caracteres(modelo))}));
+  std::string texto = Trim(Ajusta(
+      TextoDe(conn, "SELECT TO_CHAR(:V, :M) FROM DUAL",
+              {Variant(valor.IsNullOrEmpty() ? 0.0 : valor.AsFloat()), Variant("FM" + modelo)}),
+      Caracteres(modelo), true));
   if (formato.find(',') != std::string::npos) texto = SubstituiTexto(texto, ".", ",");
   return texto;
 }
@@ -132,11 +152,9 @@ std::string formatarHoraLayout(db::Connection& conn, const std::string& valor,
                  {Variant(valor), Variant(SubstituiTexto(formato, ",", "."))});
 }
 
-std::string FormataTextoLayout(db::Connection& conn, const std::string& formato,
-                               const Variant& valor) {
+std::string FormataTextoLayout(const std::string& formato, const Variant& valor) {
   const std::string texto = valor.IsNullOrEmpty() ? std::string() : valor.AsString();
-  return TextoDe(conn, "SELECT RPAD(:V, :N) FROM DUAL",
-                 {Variant(texto.empty() ? std::string(" ") : texto), Variant(Caracteres(formato))});
+  return Ajusta(texto.empty() ? std::string(" ") : texto, Caracteres(formato), false);
 }
 
 void AbreCamposLayout(data::Query& campos, double idLayout) {
@@ -176,7 +194,7 @@ std::string TArquivoLayoutExpedicao::ValorSimples(const std::string& titulo, con
   if (TemHora(titulo)) return formatarHoraLayout(FConn, texto, formato);
   if (ComecaCom(formato, "0") || ComecaCom(formato, "9"))
     return formatarNumeroLayout(FConn, formato, Variant(nulo ? 0.0 : valor.AsFloat()));
-  return FormataTextoLayout(FConn, formato, valor);
+  return FormataTextoLayout(formato, valor);
 }
 
 std::string TArquivoLayoutExpedicao::DataOuMascara(const std::string& texto,

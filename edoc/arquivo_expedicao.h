@@ -26,8 +26,7 @@ std::string formatarNumeroLayout(db::Connection& conn, const std::string& format
 std::string formatarHoraLayout(db::Connection& conn, const std::string& valor,
                                const std::string& formato);
 // The value (a blank when empty) padded or cut to the format's length.
-std::string FormataTextoLayout(db::Connection& conn, const std::string& formato,
-                               const Variant& valor);
+std::string FormataTextoLayout(const std::string& formato, const Variant& valor);
 
 // The fields of a layout in order (CAMPO, DESCRICAO).
 void AbreCamposLayout(data::Query& campos, double idLayout);

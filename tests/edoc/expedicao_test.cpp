@@ -149,9 +149,6 @@ TEST_F(Expedicao, EveryKindOfLayout) {
 
 TEST_F(Expedicao, RefusalsAreLoggedAndClearTheFlag) {
   // No shipment rows.
-  base.Conn->ExecSQL(
-      "DELETE FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO_LOTE WHERE ID_ITEM_SAIDA_PRODUTO "
-      "= 96011 AND NUMERO_CAIXA = 0");
   {
     base.Conn->ExecSQL("UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_NOTA_SAIDA = 4202");
     const Resultado r = Gera(1);
@@ -219,7 +216,8 @@ TEST_F(Expedicao, ManagerQueuesTheNotifications) {
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = "
                        "'EXPEDICAO_NF4201.csv'"),
             "2");
-  EXPECT_EQ(base.Valor("SELECT MIN(ANEXO) FROM KAPRO.NOTIFICACAO_ANEXO"),
+  EXPECT_EQ(base.Valor("SELECT ANEXO FROM KAPRO.NOTIFICACAO_ANEXO WHERE ID_NOTIFICACAO_ANEXO = "
+                       "(SELECT MIN(ID_NOTIFICACAO_ANEXO) FROM KAPRO.NOTIFICACAO_ANEXO)"),
             ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden/expedicao_4201.csv"));
 
   // Without the company's auto text nothing is queued and the log says why.
