@@ -57,5 +57,9 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   FRETE_VALOR_FIXO NUMBER(1) DEFAULT 0,
   -- 1: the load list's remittance on account and order needs the access key of the acquirer's
   -- sale invoice for the category's orders.
-  EXIGIR_CHAVE_ADIQUIRENTE_ROMAN NUMBER(1) DEFAULT 0
+  EXIGIR_CHAVE_ADIQUIRENTE_ROMAN NUMBER(1) DEFAULT 0,
+  -- The platform the category's orders are sold through (the NF-e's payment intermediary): its
+  -- CNPJ and the seller's profile there.
+  CNPJ_INTERMEDIADOR VARCHAR2(14),
+  IDENTIFICACAO_PERFIL VARCHAR2(60)
 );
