@@ -50,7 +50,11 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"finNFe_B25", "1"},
       {"indFinal_B25a", "CASE WHEN D.RG_INSCRICAO IS NULL THEN 1 ELSE 0 END"},
       {"indPres_B25b", "9"},
-      {"indIntermed_b25c", "0"},
+      // 1: sold through the platform of the order category's intermediary.
+      {"indIntermed_b25c",
+       "CASE WHEN N.TIPO_DOCUMENTO = 1 AND (SELECT CP.CNPJ_INTERMEDIADOR FROM "
+       "KAPRO_VEN.CATEGORIA_PEDIDO CP WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.CATEGORIA) IS NOT "
+       "NULL THEN 1 ELSE 0 END"},
       {"procEmi_B26", "0"},
       {"verProc_B27", "'KAPRO'"},
       {"dhCont_B28", nullptr},

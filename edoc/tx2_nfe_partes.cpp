@@ -243,11 +243,29 @@ void GeraPartesOrigemCombustivelItem(db::Connection& conn, std::vector<std::stri
                 idItem, "LA18");
 }
 
+std::string obterIntermediadorNota(db::Connection& conn, int64_t idNota) {
+  const Variant v = conn.SelectValue(
+      "SELECT CP.CNPJ_INTERMEDIADOR FROM KAPRO_VEN.CATEGORIA_PEDIDO CP JOIN KAPRO_NFE.NOTA_FISCAL "
+      "N ON N.CATEGORIA = CP.SEQUENCIAL_CATEGORIA_PEDIDO WHERE N.ID_NOTA_FISCAL = :ID",
+      {Variant(idNota)});
+  return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+}
+
+std::string obterPerfilNota(db::Connection& conn, int64_t idNota) {
+  const Variant v = conn.SelectValue(
+      "SELECT CP.IDENTIFICACAO_PERFIL FROM KAPRO_VEN.CATEGORIA_PEDIDO CP JOIN "
+      "KAPRO_NFE.NOTA_FISCAL N ON N.CATEGORIA = CP.SEQUENCIAL_CATEGORIA_PEDIDO WHERE "
+      "N.ID_NOTA_FISCAL = :ID",
+      {Variant(idNota)});
+  return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+}
+
 void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t idNota,
                             const std::string& ambiente) {
   data::Query nota(&conn);
   nota.SQL.SetText(
-      "SELECT N.CODIGO_EMPRESA, NVL(N.MODELO_NF, '55') MODELO FROM KAPRO_NFE.NOTA_FISCAL N "
+      "SELECT N.CODIGO_EMPRESA, N.TIPO_DOCUMENTO, NVL(N.MODELO_NF, '55') MODELO FROM "
+      "KAPRO_NFE.NOTA_FISCAL N "
       "WHERE N.ID_NOTA_FISCAL = :ID");
   nota.ParamByName("ID").SetValue(Variant(idNota));
   nota.Open();
@@ -256,11 +274,15 @@ void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linh
   // The intermediary indicator counts only with note 2020.006 in force.
   std::string indicador;
   size_t linha = 0;
+  bool intermediador = false;
   if (CampoTx2(linhas, "indIntermed_B25c", indicador, linha)) {
+    intermediador = Trim(indicador) == "1";
     const Variant inicio = DataVigenciaNotaTecnica(conn, "2020.006", 1, empresa, modelo, ambiente);
     if (inicio.IsNullOrEmpty() || inicio.AsDateTime() <= EncodeDate(2021, 1, 1) ||
-        DataServidor(conn) < inicio.AsDateTime())
+        DataServidor(conn) < inicio.AsDateTime()) {
       linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(linha));
+      intermediador = false;
+    }
   }
   data::Query q(&conn);
   // The declared means, else: entries 99; outgoing invoices by their collection species.
@@ -290,6 +312,14 @@ void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linh
     linhas.push_back("INCLUIRPARTE=YA");
     incluirTagsTx2(linhas, q);
     linhas.push_back("SALVARPARTE=YA");
+  }
+  if (intermediador && nota.FieldByName("TIPO_DOCUMENTO").AsFloat() == 1) {
+    const std::string cnpj = obterIntermediadorNota(conn, idNota),
+                      perfil = obterPerfilNota(conn, idNota);
+    linhas.push_back("INCLUIRPARTE=YB");
+    if (!cnpj.empty()) linhas.push_back("CNPJ_YB02=" + cnpj);
+    if (!perfil.empty()) linhas.push_back("idCadIntTran_YB03=" + perfil);
+    linhas.push_back("SALVARPARTE=YB");
   }
 }
 

@@ -49,7 +49,12 @@ void GeraPartesExportacaoItem(db::Connection& conn, std::vector<std::string>& li
 void GeraPartesOrigemCombustivelItem(db::Connection& conn, std::vector<std::string>& linhas,
                                      int64_t idItem);
 
-// The YA groups of the NF-e. Codes 16 to 19 before note 2020.006 raise ENFeVoltaDigitacao;
+// CNPJ_INTERMEDIADOR and IDENTIFICACAO_PERFIL of the NF-e's order category; empty without.
+std::string obterIntermediadorNota(db::Connection& conn, int64_t idNota);
+std::string obterPerfilNota(db::Connection& conn, int64_t idNota);
+
+// The YA groups of the NF-e, and the intermediary's YB group when the batch says it was sold
+// through one. Codes 16 to 19 before note 2020.006 raise ENFeVoltaDigitacao;
 // without the note in force the intermediary indicator line is taken out of the batch.
 void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t idNota,
                             const std::string& ambiente);

@@ -211,6 +211,31 @@ TEST(Tx2Partes, PaymentCodesAndIntermediaryBeforeTheirNote) {
                            [](const std::string& l) { return l.starts_with("indIntermed"); }));
 }
 
+// An order category sold through a platform: the header says so and the YB group of its CNPJ
+// and profile follows the payments; before note 2020.006 neither goes.
+TEST(Tx2Partes, IntermediaryOfTheOrderCategory) {
+  BaseEdoc base;
+  Executa(*base.Conn,
+          {"INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, "
+           "CNPJ_INTERMEDIADOR, IDENTIFICACAO_PERFIL) VALUES (9701, '33444555000166', "
+           "'LOJA-FRIGODEMO')",
+           "UPDATE KAPRO_NFE.NOTA_FISCAL SET CATEGORIA = 9701 WHERE ID_NOTA_FISCAL = 4201"});
+  const std::vector<std::string> lote = Lote(base, 4201);
+  EXPECT_TRUE(Tem(lote, "indIntermed_b25c=1"));
+  const auto ya = std::find(lote.begin(), lote.end(), "SALVARPARTE=YA");
+  ASSERT_LE(ya + 5, lote.end());
+  EXPECT_EQ(std::vector<std::string>(ya + 1, ya + 5),
+            (std::vector<std::string>{"INCLUIRPARTE=YB", "CNPJ_YB02=33444555000166",
+                                      "idCadIntTran_YB03=LOJA-FRIGODEMO", "SALVARPARTE=YB"}));
+  EXPECT_EQ(edoc::obterPerfilNota(*base.Conn, 4202), "");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = TO_DATE('01/03/2099', "
+      "'DD/MM/YYYY') WHERE CODIGO = '2020.006'");
+  const std::vector<std::string> antes = Lote(base, 4201);
+  EXPECT_FALSE(Tem(antes, "indIntermed_b25c=1"));
+  EXPECT_FALSE(Tem(antes, "INCLUIRPARTE=YB"));
+}
+
 // A company's own start date wins over the one of every company; an unknown note is not in force.
 TEST(Tx2Partes, TechnicalNoteStartByCompany) {
   BaseEdoc base;
