@@ -731,6 +731,41 @@ bool TF_eDoc::VerificaBO(int64_t AID_NFe) {
               .IsNullOrEmpty();
 }
 
+bool TF_eDoc::verificaTitulosBaixados() {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN C JOIN "
+                 "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = C.NUMERO "
+                 "JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+                 "R.SEQUENCIAL_TITULO_RECEBER WHERE C.CHAVE = 9 AND T.DATA_BAIXA IS NULL",
+                 {})
+             .AsFloat() == 0;
+}
+
+bool TF_eDoc::verificaReclassificacaoRomaneio(double romaneio) {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.ITEM_PEDIDO I ON "
+                 "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO JOIN KAPRO_VEN.CONTA_CORRENTE_PRODUTO "
+                 "CC ON CC.SEQUENCIAL_CONTA_CORRENTE = I.SEQ_CONTA_CORRENTE_ENTRADA JOIN "
+                 "KAPRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = CC.SEQUENCIAL_PRODUTO JOIN "
+                 "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL JOIN "
+                 "KAPRO_FIS.TIPO_ITEM_EFD E ON E.ID_TIPO_ITEM_EFD = M.ID_TIPO_ITEM_EFD WHERE "
+                 "P.SEQUENCIAL_ROMANEIO = :ROMANEIO AND EXISTS (SELECT 1 FROM "
+                 "KAPRO_VEN.ITEM_PEDIDO_LOTE L JOIN KAPRO_VEN.PRODUTO LP ON LP.SEQUENCIAL_PRODUTO "
+                 "= "
+                 "L.SEQUENCIAL_PRODUTO WHERE L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM)",
+                 {Variant(romaneio)})
+             .AsFloat() > 0;
+}
+
+double TF_eDoc::retornaEmpresaNota(double idNota) {
+  const Variant empresa = conn_.SelectValue(
+      "SELECT CODIGO_EMPRESA FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+      {Variant(idNota)});
+  return empresa.IsNullOrEmpty() ? 0 : empresa.AsFloat();
+}
+
 void TF_eDoc::btnEnviaClick() {
   if (FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe) {
     Aviso("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");

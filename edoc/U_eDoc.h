@@ -66,6 +66,14 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaDataFaturamentoRomaneio();
   // The note's order has a goods-return report: it cannot be cancelled.
   bool VerificaBO(int64_t AID_NFe);
+  // No receivable title of the outgoing invoices under list key 9 is open (true also when they
+  // have none): their boletos are not shown again.
+  bool verificaTitulosBaixados();
+  // An order of the load list has an item drawn from a product current account whose material
+  // has an EFD item type and whose boxes were read.
+  bool verificaReclassificacaoRomaneio(double romaneio);
+  // CODIGO_EMPRESA of the NF-e (0 when not found).
+  double retornaEmpresaNota(double idNota);
 
   // Buttons.
   void btnEnviaClick();

@@ -835,6 +835,54 @@ TEST_F(Nativo, NotasEpecReenviadasEmUmLote) {
   EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = 77"), "B");
 }
 
+// The checks of the boleto reprint, of the reclassification of a load list and the company of an
+// NF-e.
+TEST_F(Nativo, TitulosBaixadosReclassificacaoEEmpresaDaNota) {
+  TF_eDoc_Nativo tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 9);
+  InsereClausulaIn(*base.Conn, 9, Variant(4201));
+  EXPECT_TRUE(tela.verificaTitulosBaixados());  // no title at all
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+      "VALUES (91, 1, 4201, '4201/1', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+      "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1875.4)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (91, 91, 4201)");
+  EXPECT_FALSE(tela.verificaTitulosBaixados());
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TO_DATE('17/01/2026', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 91");
+  EXPECT_TRUE(tela.verificaTitulosBaixados());
+
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO) VALUES (9801, '04')",
+        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD) VALUES "
+        "(9801, 'CARNE BOVINA', 9801)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "CODIGO_MATERIAL) VALUES (9801, 'PICANHA', 9801, 9801)",
+        "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
+        "SEQUENCIAL_PRODUTO) VALUES (9801, 9801)",
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO) VALUES (9800, 9800, 1, 4201, "
+        "TO_DATE('18/12/2025', 'DD/MM/YYYY'), 9800)",
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+        "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, SEQ_CONTA_CORRENTE_ENTRADA) VALUES (9802, "
+        "9800, 9801, 10, 'P', 50, 9801)"})
+    base.Conn->ExecSQL(sql);
+  EXPECT_FALSE(tela.verificaReclassificacaoRomaneio(9800));  // no box read yet
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+      "SEQUENCIAL_PRODUTO) VALUES (9803, 9802, 9801)");
+  EXPECT_TRUE(tela.verificaReclassificacaoRomaneio(9800));
+  base.Conn->ExecSQL("UPDATE KAPRO_MAT.MATERIAL SET ID_TIPO_ITEM_EFD = NULL");
+  EXPECT_FALSE(tela.verificaReclassificacaoRomaneio(9800));
+
+  EXPECT_EQ(tela.retornaEmpresaNota(4201), 1);
+  EXPECT_EQ(tela.retornaEmpresaNota(1), 0);
+}
+
 TEST_F(Nativo, ConfiguracaoDaEstacao) {
   // A new workstation: the defaults are written into [NFe].
   Abre("[Componente]\nAmbiente=0\n");
