@@ -24,6 +24,7 @@
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "prints/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
 namespace kapro {
 
@@ -277,6 +278,7 @@ void TF_eDoc::MontaTela() {
   btnReenviaEmail = botao("btnReenviaEmail", "Reenvia Email");
   btnExportaXml = botao("btnExportaXml", "Exporta XML");
   btnInutiliza = botao("btnInutiliza", "Inutiliza");
+  BtnCertificados = botao("BtnCertificados", "Certificados");
   btnContingencia = botao("btnContingencia", "EPEC");
   btnContingencia->setToolTip("Visualizar e Transmitir Documentos EPEC não Autorizados");
   btnImprime->setEnabled(false);
@@ -288,6 +290,8 @@ void TF_eDoc::MontaTela() {
   btnReenviaEmail->OnClick = [this] { btnReenviaEmailClick(); };
   btnExportaXml->OnClick = [this] { btnExportaXmlClick(); };
   btnContingencia->OnClick = [this] { btnContingenciaClick(); };
+  BtnCertificados->OnClick = [this] { BtnCertificadosClick(); };
+  BtnCertificados->setVisible(false);
 
   auto* grupoProgresso = new ui::GroupBox("GroupBoxProgresso", "Progresso", Panel1);
   RichProgresso = new QTextEdit(grupoProgresso);
@@ -328,11 +332,11 @@ void TF_eDoc::MontaTela() {
   pnlAlerta->setVisible(false);
 
   auto* lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
-  ui::Lay(
-      Panel1,
-      ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, btnImprime, btnPreview,
-                           btnReenviaEmail, btnExportaXml, btnInutiliza, ui::Stretch()}),
-                  pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
+  ui::Lay(Panel1, ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, btnImprime,
+                                       btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
+                                       BtnCertificados, ui::Stretch()}),
+                              pnlAlerta,
+                              ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1}));
   resize(900, 605);
 }
@@ -363,6 +367,8 @@ bool TF_eDoc::PreparaNFe(int id) {
   Q_NFe.First();  // the texts again, with the formats set after the open
   AbreParametros();
   GroupCancelamento->setVisible(Texto(Q_NFe.FieldByName("SITUACAO")) == "C");
+  BtnCertificados->setVisible(Texto(Q_NFe.FieldByName("ORIGEM")) == "A" &&
+                              Texto(Q_NFe.FieldByName("SITUACAO")) == "A");
   FIs_NFCe = Q_NFe.FieldByName("IS_NFCE").AsFloat() == 1;
   configurarManager();
   carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
@@ -383,6 +389,7 @@ TNFe TF_eDoc::gerenciarNFe(int id) {
 }
 
 bool TF_eDoc::PreparaRomaneio() {
+  BtnCertificados->setVisible(false);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFe), false);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetRomaneio), true);
   PageControl1->SetActivePage(TabSheetRomaneio);
@@ -1815,6 +1822,43 @@ void TF_eDoc::verificaSelecaoExportaXml(data::Query& q) {
   if (vazia) {
     Aviso("Atenção! Selecione uma nota para prosseguir! ");
     Abort();
+  }
+}
+
+void TF_eDoc::verificaSelecaoAutorizada(data::Query& q) {
+  std::string lista;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string s = Texto(q.FieldByName("SITUACAO")).substr(0, 1);
+    const bool contingencia =
+        (s == "D" || s == "P") && q.FieldByName("FORMA_EMISSAO").AsFloat() != 1;
+    if (s != "A" && !contingencia)
+      lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
+  }
+  const bool vazia = q.IsEmpty();
+  q.First();
+  if (!lista.empty()) {
+    Aviso("Não é permitido a impressão dos Documentos da(s) nota(s) " + lista +
+          " pois somente é permitido a impressão de Documentos de notas fiscais Autorizadas ou "
+          "Emitidas em Contingência! ");
+    Abort();
+  }
+  if (vazia) {
+    Aviso("Atenção! Selecione uma nota para prosseguir! ");
+    Abort();
+  }
+}
+
+void TF_eDoc::BtnCertificadosClick() {
+  data::Query& q = selecionarNFe();
+  try {
+    verificaSelecaoAutorizada(q);
+  } catch (const EAbort&) {
+    return;
+  }
+  for (q.First(); !q.Eof(); q.Next()) {
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao certificado(
+        conn_, NotaDaChave(conn_, q.FieldByName("SEQUENCIAL_NOTA").AsFloat()), this);
+    certificado.ShowModal();
   }
 }
 

@@ -83,6 +83,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void btnAtualizaClick();
   void btnReenviaEmailClick();
   void btnExportaXmlClick();
+  // The inspection certificate of every selected NF-e, one print form after the other.
+  void BtnCertificadosClick();
+  // Refuses (a message and a silent abort) an empty selection and NF-e neither authorised nor
+  // issued in contingency (typing or processing with an emission form other than 1).
+  void verificaSelecaoAutorizada(data::Query& q);
   void btnContingenciaClick();
   void comboModoCloseUp();
   // The company allows the FS-DA contingency (its sales parameters).
@@ -192,7 +197,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
       *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer,
-      *btnExportaRomaneioExcel;
+      *btnExportaRomaneioExcel, *BtnCertificados;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;

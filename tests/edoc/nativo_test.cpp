@@ -14,6 +14,7 @@
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
 #include "framework/db/clausula_in.h"
+#include "platform/ui/modal.h"
 #include "tests/billing/fake_smtp.h"
 #include "tests/edoc/base_edoc.h"
 
@@ -881,6 +882,63 @@ TEST_F(Nativo, TitulosBaixadosReclassificacaoEEmpresaDaNota) {
 
   EXPECT_EQ(tela.retornaEmpresaNota(4201), 1);
   EXPECT_EQ(tela.retornaEmpresaNota(1), 0);
+}
+
+// Documents and certificates print for authorised notes and for notes issued in contingency
+// still waiting; the others are listed; Certificados opens one print form per note.
+TEST_F(Nativo, SelecaoAutorizadaECertificados) {
+  AbreSimulado();
+  struct Caso {
+    const char* Situacao;
+    int Forma;
+    bool Aceita;
+  };
+  for (const Caso& c : std::vector<Caso>{{"A", 1, true},
+                                         {"D", 4, true},
+                                         {"P", 5, true},
+                                         {"D", 1, false},
+                                         {"P", 1, false},
+                                         {"C", 4, false},
+                                         {"G", 1, false}}) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S, FORMA_EMISSAO = :F WHERE "
+        "ID_NOTA_FISCAL = 4202",
+        {Variant(std::string(c.Situacao)), Variant(c.Forma)});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+    Marca({4201, 4202});
+    const size_t avisos = dialogs.Messages().size();
+    bool abortou = false;
+    try {
+      tela->verificaSelecaoAutorizada(tela->selecionarNFe());
+    } catch (const EAbort&) {
+      abortou = true;
+    }
+    EXPECT_EQ(abortou, !c.Aceita) << c.Situacao << c.Forma;
+    if (!c.Aceita) {
+      ASSERT_EQ(dialogs.Messages().size(), avisos + 1);
+      EXPECT_EQ(dialogs.Messages().back().text,
+                "Não é permitido a impressão dos Documentos da(s) nota(s) 4202 pois somente é "
+                "permitido a impressão de Documentos de notas fiscais Autorizadas ou Emitidas "
+                "em Contingência! ");
+    }
+  }
+  Marca({});
+  EXPECT_THROW(tela->verificaSelecaoAutorizada(tela->selecionarNFe()), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma nota para prosseguir! ");
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', FORMA_EMISSAO = 1 WHERE ID_NOTA_FISCAL "
+      "IN (4201, 4202)");
+  Marca({4201, 4202});
+  std::vector<std::string> formularios;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    formularios.push_back(w->metaObject()->className());
+    ui::CloseWindow(w);
+  });
+  tela->BtnCertificadosClick();
+  EXPECT_EQ(formularios.size(), 2u);
 }
 
 TEST_F(Nativo, ConfiguracaoDaEstacao) {
