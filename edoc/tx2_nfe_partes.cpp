@@ -134,6 +134,27 @@ bool NotaTecnicaVigente(db::Connection& conn, const std::string& codigo, double 
   return inicio.AsDateTime() <= DataServidor(conn);
 }
 
+TDateTime DataVigenciaNotaTecnicaMDFe(db::Connection& conn, const std::string& codigo,
+                                      double versao, double idMdfe, const std::string& ambiente) {
+  const Variant empresa = conn.SelectValue(
+      "SELECT CODIGO_EMPRESA FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :ID", {Variant(idMdfe)});
+  if (empresa.IsNullOrEmpty()) return EncodeDate(2021, 1, 1);
+  const Variant inicio =
+      DataVigenciaNotaTecnica(conn, codigo, versao, empresa.AsFloat(), "58", ambiente);
+  return inicio.IsNullOrEmpty() ? EncodeDate(2021, 1, 1) : inicio.AsDateTime();
+}
+
+bool notaTecnicaVigente(db::Connection& conn, const std::string& codigo, double versao,
+                        double idDocumento, const std::string& ambiente) {
+  const TDateTime inicio = DataVigenciaNotaTecnicaMDFe(conn, codigo, versao, idDocumento, ambiente);
+  return inicio > EncodeDate(2021, 1, 1) && inicio <= DataServidor(conn);
+}
+
+bool notaTecnica2021001Vigente(db::Connection& conn, double idDocumento,
+                               const std::string& ambiente) {
+  return notaTecnicaVigente(conn, "2021.001", 1.01, idDocumento, ambiente);
+}
+
 void GeraPartesReferenciadasNFe(db::Connection& conn, std::vector<std::string>& linhas,
                                 int64_t idNota) {
   std::set<std::string> referenciadas;

@@ -24,6 +24,17 @@ Variant DataVigenciaNotaTecnica(db::Connection& conn, const std::string& codigo,
 bool NotaTecnicaVigente(db::Connection& conn, const std::string& codigo, double versao,
                         double empresa, const std::string& modelo, const std::string& ambiente);
 
+// The start of a note for an MDF-e: its company, model "58", the environment ("P" when empty);
+// 01/01/2021 when the MDF-e or the note's start is not found.
+TDateTime DataVigenciaNotaTecnicaMDFe(db::Connection& conn, const std::string& codigo,
+                                      double versao, double idMdfe, const std::string& ambiente);
+// For a document (an MDF-e): a start later than 01/01/2021 and not later than the database's
+// clock.
+bool notaTecnicaVigente(db::Connection& conn, const std::string& codigo, double versao,
+                        double idDocumento, const std::string& ambiente);
+bool notaTecnica2021001Vigente(db::Connection& conn, double idDocumento,
+                               const std::string& ambiente);
+
 // The batch refused before the send: the NF-e goes back to typing.
 class ENFeVoltaDigitacao : public Exception {
  public:

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/datetime.h"
 #include "core/textfile.h"
 #include "edoc/tx2_nfe.h"
 #include "edoc/tx2_nfe_partes.h"
@@ -234,6 +235,30 @@ TEST(Tx2Partes, IntermediaryOfTheOrderCategory) {
   const std::vector<std::string> antes = Lote(base, 4201);
   EXPECT_FALSE(Tem(antes, "indIntermed_b25c=1"));
   EXPECT_FALSE(Tem(antes, "INCLUIRPARTE=YB"));
+}
+
+// For an MDF-e: its company and model 58; a note starting exactly on 01/01/2021 is not in force,
+// and an MDF-e that does not exist dates every note 01/01/2021.
+TEST(Tx2Partes, TechnicalNoteOfAnMdfe) {
+  BaseEdoc base;
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA) VALUES (9901, 1)");
+  const auto registra = [&](const char* data) {
+    base.Conn->ExecSQL("DELETE FROM KAPRO_PDV.NOTA_TECNICA_VIGENCIA WHERE CODIGO = '2021.001'");
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_PDV.NOTA_TECNICA_VIGENCIA (ID_NOTA_TECNICA_VIGENCIA, CODIGO, VERSAO, "
+        "MODELO, AMBIENTE, DATA_VIGENCIA) VALUES (90, '2021.001', 1.01, '58', 'P', "
+        "TO_DATE(:D, 'DD/MM/YYYY'))",
+        {Variant(std::string(data))});
+  };
+  registra("01/01/2021");
+  EXPECT_FALSE(edoc::notaTecnica2021001Vigente(*base.Conn, 9901, ""));
+  registra("02/01/2021");
+  EXPECT_TRUE(edoc::notaTecnica2021001Vigente(*base.Conn, 9901, ""));
+  EXPECT_FALSE(edoc::notaTecnica2021001Vigente(*base.Conn, 9901, "H"));  // not registered there
+  registra("01/01/2099");
+  EXPECT_FALSE(edoc::notaTecnica2021001Vigente(*base.Conn, 9901, "P"));
+  EXPECT_EQ(edoc::DataVigenciaNotaTecnicaMDFe(*base.Conn, "2021.001", 1.01, 1, "P"),
+            EncodeDate(2021, 1, 1));
 }
 
 // A company's own start date wins over the one of every company; an unknown note is not in force.
