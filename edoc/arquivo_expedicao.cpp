@@ -157,6 +157,13 @@ std::string FormataTextoLayout(const std::string& formato, const Variant& valor)
   return Ajusta(texto.empty() ? std::string(" ") : texto, Caracteres(formato), false);
 }
 
+std::string obterFormatoLayoutArquivo(db::Connection& conn, double idLayout) {
+  return TextoDe(conn,
+                 " SELECT FORMATO FROM KAPRO_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE "
+                 "ID_LAYOUT_ARQUIVO_EXP_REC = :PARAMETRO",
+                 {Variant(idLayout)});
+}
+
 void AbreCamposLayout(data::Query& campos, double idLayout) {
   campos.Close();
   campos.SQL.SetText(
@@ -375,10 +382,7 @@ void gerarArquivoExpedicao(db::Connection& conn, TExpedicaoManager& manager, dat
   manager.ArquivoExpedicao = 1;
   const std::string base =
       (fs::path(obterDiretorioTemporario()) / ("EXPEDICAO_NF" + numeroDocumento)).string();
-  const std::string tipo = TextoDe(conn,
-                                   "SELECT FORMATO FROM KAPRO_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE "
-                                   "ID_LAYOUT_ARQUIVO_EXP_REC = :PARAMETRO",
-                                   {Variant(idLayout)});
+  const std::string tipo = obterFormatoLayoutArquivo(conn, idLayout);
   TArquivoLayoutExpedicao escritor(conn);
   try {
     std::string arquivo;

@@ -28,6 +28,9 @@ std::string formatarHoraLayout(db::Connection& conn, const std::string& valor,
 // The value (a blank when empty) padded or cut to the format's length.
 std::string FormataTextoLayout(const std::string& formato, const Variant& valor);
 
+// FORMATO (the file kind) of the layout; empty when it has none.
+std::string obterFormatoLayoutArquivo(db::Connection& conn, double idLayout);
+
 // The fields of a layout in order (CAMPO, DESCRICAO).
 void AbreCamposLayout(data::Query& campos, double idLayout);
 
