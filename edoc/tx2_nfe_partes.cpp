@@ -33,9 +33,23 @@ void EscreveGrupos(db::Connection& conn, std::vector<std::string>& linhas, const
 // The reference sources in the order their groups are written. Each query gives the referenced
 // key and the row's key; `exclusiva`: its keys are left out when an earlier source wrote them.
 struct FonteReferencia {
-  const char* Sql;
+  std::string Sql;
   bool Exclusiva;
+  bool PorChave = true;  // false: the document's fields (refNFP), no access key to collect
 };
+
+// The state's tax-authority code of a UF column.
+std::string CodigoUf(const std::string& coluna) {
+  static const std::pair<const char*, int> ufs[] = {
+      {"RO", 11}, {"AC", 12}, {"AM", 13}, {"RR", 14}, {"PA", 15}, {"AP", 16}, {"TO", 17},
+      {"MA", 21}, {"PI", 22}, {"CE", 23}, {"RN", 24}, {"PB", 25}, {"PE", 26}, {"AL", 27},
+      {"SE", 28}, {"BA", 29}, {"MG", 31}, {"ES", 32}, {"RJ", 33}, {"SP", 35}, {"PR", 41},
+      {"SC", 42}, {"RS", 43}, {"MS", 50}, {"MT", 51}, {"GO", 52}, {"DF", 53}};
+  std::string sql = "CASE UPPER(" + coluna + ")";
+  for (const auto& [uf, codigo] : ufs)
+    sql += std::string(" WHEN '") + uf + "' THEN " + std::to_string(codigo);
+  return sql + " END";
+}
 
 const std::vector<FonteReferencia>& FontesReferencia() {
   static const std::vector<FonteReferencia> fontes = {
@@ -84,6 +98,25 @@ const std::vector<FonteReferencia>& FontesReferencia() {
        "D.TIPO IN ('P', 'R') AND D.NP_CHAVE_ACESSO IS NOT NULL ORDER BY "
        "D.ID_NOTA_ENTRADA_DOCUMENTOS",
        true},
+      // Producer notes without a key: the producer's state, the month, its tax number and
+      // registration (the rural property's, else the entity's), model, series and number.
+      {"SELECT " + CodigoUf("E.UF") +
+           " \"cUF_BA11\", TO_CHAR(D.NP_DATA_EMISSAO, 'YYMM') \"AAMM_BA12\", CASE WHEN "
+           "LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(E.CPF_CNPJ) END "
+           "\"CNPJ_BA13\", CASE WHEN LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) < 14 THEN "
+           "KAPRO.SO_NUMERO(E.CPF_CNPJ) END \"CPF_BA14\", "
+           "NVL(KAPRO.SO_NUMERO(R.INSCRICAO_PRODUTOR), "
+           "NVL(KAPRO.SO_NUMERO(E.RG_INSCRICAO), 'ISENTO')) \"IE_BA15\", "
+           "TO_CHAR(NVL(D.NP_MODELO_DOCUMENTO_FISCAL, 4), 'FM00') \"mod_BA16\", NVL(D.NP_SERIE, "
+           "'0') \"serie_BA17\", D.NP_NUMERO_NOTA_FISCAL_PRODUTOR \"nNF_BA18\", "
+           "D.ID_NOTA_ENTRADA_DOCUMENTOS FROM KAPRO_MAT.NOTA_ENTRADA NE JOIN "
+           "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS D ON D.SEQUENCIAL_NOTA_ENTRADA = "
+           "NE.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+           "D.NP_ID_ENTIDADE LEFT JOIN KAPRO_PEC.PROPRIEDADE_RURAL R ON R.ID_PROPRIEDADE_RURAL = "
+           "D.NP_ID_PROPRIEDADE_RURAL WHERE NE.ID_NOTA_FISCAL = :ID AND D.TIPO IN ('P', 'R') AND "
+           "D.NP_CHAVE_ACESSO IS NULL AND D.NP_NUMERO_NOTA_FISCAL_PRODUTOR IS NOT NULL ORDER BY "
+           "D.ID_NOTA_ENTRADA_DOCUMENTOS",
+       false, false},
   };
   return fontes;
 }
@@ -164,9 +197,11 @@ void GeraPartesReferenciadasNFe(db::Connection& conn, std::vector<std::string>& 
     q.ParamByName("ID").SetValue(Variant(idNota));
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
-      const std::string chave = Trim(q.Fields(0).AsString());
-      if (fonte.Exclusiva && referenciadas.count(chave)) continue;
-      referenciadas.insert(chave);
+      if (fonte.PorChave) {
+        const std::string chave = Trim(q.Fields(0).AsString());
+        if (fonte.Exclusiva && referenciadas.count(chave)) continue;
+        referenciadas.insert(chave);
+      }
       linhas.push_back("INCLUIRPARTE=Nref");
       incluirTagsTx2(linhas, q);
       linhas.push_back("SALVARPARTE=Nref");

@@ -261,6 +261,44 @@ TEST(Tx2Partes, TechnicalNoteOfAnMdfe) {
             EncodeDate(2021, 1, 1));
 }
 
+// An inbound NF-e of a cattle purchase refers to the documents of its inbound invoice: another
+// invoice and a producer note by key, then a paper producer note by its fields.
+TEST(Tx2Partes, DocumentsOfAnInboundInvoice) {
+  BaseEdoc base;
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CHAVE_ACESSO_NFE) VALUES (9001, 1, :A)",
+      {Variant(std::string(kChaveDevolvida))});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, NP_CHAVE_ACESSO) VALUES (2, 9010, 'P', :B)",
+      {Variant(std::string(kChaveExportada))});
+  Executa(*base.Conn,
+          {"INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "ID_NOTA_FISCAL) VALUES (9010, 1, 4202)",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+           "SEQUENCIAL_NOTA_ENTRADA, TIPO, NOTA_ENTRADA_RELACIONADA) VALUES (1, 9010, 'E', 9001)",
+           "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, "
+           "INSCRICAO_PRODUTOR) VALUES (9020, 'FAZENDA BOA VISTA', '28.345.678-9')",
+           "UPDATE KAPRO_VEN.ENTIDADE SET UF = 'ms' WHERE ID_ENTIDADE = 4202",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+           "SEQUENCIAL_NOTA_ENTRADA, TIPO, NP_MODELO_DOCUMENTO_FISCAL, NP_SERIE, "
+           "NP_NUMERO_NOTA_FISCAL_PRODUTOR, NP_ID_PROPRIEDADE_RURAL, NP_ID_ENTIDADE, "
+           "NP_DATA_EMISSAO) VALUES (3, 9010, 'R', 4, '1', 5512, 9020, 4202, "
+           "TO_DATE('10/12/2025', 'DD/MM/YYYY'))"});
+  const std::vector<std::string> lote = DesdeGrupos(Lote(base, 4202));
+  ASSERT_GE(lote.size(), 15u);
+  EXPECT_EQ(
+      std::vector<std::string>(lote.begin(), lote.begin() + 15),
+      (std::vector<std::string>{"INCLUIRPARTE=Nref", std::string("refNFe_BA02=") + kChaveDevolvida,
+                                "SALVARPARTE=Nref", "INCLUIRPARTE=Nref",
+                                std::string("refNFe_BA02=") + kChaveExportada, "SALVARPARTE=Nref",
+                                "INCLUIRPARTE=Nref", "cUF_BA11=50", "AAMM_BA12=2512",
+                                "CPF_BA14=52998224725", "IE_BA15=283456789", "mod_BA16=04",
+                                "serie_BA17=1", "nNF_BA18=5512", "SALVARPARTE=Nref"}));
+  EXPECT_EQ(lote[15], "INCLUIRITEM");
+}
+
 // A company's own start date wins over the one of every company; an unknown note is not in force.
 TEST(Tx2Partes, TechnicalNoteStartByCompany) {
   BaseEdoc base;
