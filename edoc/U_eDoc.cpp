@@ -1144,6 +1144,7 @@ void TF_eDoc::montarTx2NFe(TNFe& fe) {
           ? "P"
           : std::string(1,
                         static_cast<char>(std::toupper(static_cast<unsigned char>(ambiente[0]))));
+  opcoesTx2.Log = [this](const std::string& texto) { exibirLog(texto, kCorPreto); };
   try {
     edoc::montarTx2NFe(conn_, fe, opcoesTx2);
   } catch (const edoc::ENFeVoltaDigitacao&) {

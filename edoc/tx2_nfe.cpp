@@ -365,6 +365,30 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       {Variant(fe.id_nota)});
   const bool hash = !envia.IsNullOrEmpty() && envia.AsInteger() == 1 && !opcoes.Csrt.empty() &&
                     !opcoes.IdCsrt.empty();
+  // An inbound NF-e of an entry that does not update stock needs the category's reversal
+  // movement type.
+  if (conn.SelectValue(
+              "SELECT TIPO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+              {Variant(fe.id_nota)})
+          .AsString() == "0") {
+    if (opcoes.Log) opcoes.Log("Validando Categoria da Nota de Entrada");
+    data::Query categoria(&conn);
+    categoria.SQL.SetText(
+        "SELECT C.SEQUENCIAL_CATEGORIA_ENTRADA, C.DESCRICAO FROM KAPRO_NFE.NOTA_FISCAL N JOIN "
+        "KAPRO_MAT.NOTA_ENTRADA E ON E.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA JOIN "
+        "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+        "E.SEQUENCIAL_CATEGORIA_ENTRADA WHERE N.ID_NOTA_FISCAL = :ID AND N.ORIGEM = 'ES' AND "
+        "C.ATUALIZA_ESTOQUE_ENTRADA = 'N' AND C.TIPO_MOVIMENTACAO_CANCELAMENTO IS NULL");
+    categoria.ParamByName("ID").SetValue(Variant(fe.id_nota));
+    categoria.Open();
+    if (!categoria.IsEmpty())
+      throw Exception(
+          "Atenção! Operação não permitida! É necessário parametrizar o Tipo de Movimentação de "
+          "Estorno(Saída) na Categoria da Nota!\rCategoria de Entrada: " +
+          categoria.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString() + "-" +
+          categoria.FieldByName("DESCRICAO").AsString());
+    if (opcoes.Log) opcoes.Log("Categoria da Nota de Entrada Validada!!");
+  }
   // An issuer that is a natural person issues in the series 920 to 969 only.
   data::Query emitente(&conn);
   emitente.SQL.SetText(

@@ -299,6 +299,45 @@ TEST(Tx2Partes, DocumentsOfAnInboundInvoice) {
   EXPECT_EQ(lote[15], "INCLUIRITEM");
 }
 
+// An inbound NF-e whose entry does not update stock is refused until its category names the
+// reversal movement type; the check is logged.
+TEST(Tx2Partes, InboundCategoryNeedsItsReversalMovement) {
+  BaseEdoc base;
+  Executa(*base.Conn,
+          {"INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
+           "DESCRICAO, ATUALIZA_ESTOQUE_ENTRADA) VALUES (9030, 'ENTRADA SEM ESTOQUE', 'N')",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (9010, 1, 9030)",
+           "UPDATE KAPRO_NFE.NOTA_FISCAL SET TIPO_DOCUMENTO = 0, ORIGEM = 'ES', SEQUENCIAL_NOTA = "
+           "9010 WHERE ID_NOTA_FISCAL = 4202"});
+  std::vector<std::string> log;
+  edoc::OpcoesTx2 opcoes;
+  opcoes.Log = [&log](const std::string& l) { log.push_back(l); };
+  TNFe fe;
+  fe.id_nota = 4202;
+  try {
+    edoc::montarTx2NFe(*base.Conn, fe, opcoes);
+    ADD_FAILURE() << "no refusal";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Atenção! Operação não permitida! É necessário parametrizar o Tipo de "
+                 "Movimentação de Estorno(Saída) na Categoria da Nota!\rCategoria de Entrada: "
+                 "9030-ENTRADA SEM ESTOQUE");
+  }
+  EXPECT_EQ(log, std::vector<std::string>{"Validando Categoria da Nota de Entrada"});
+  for (const char* sql :
+       {"UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET "
+        "TIPO_MOVIMENTACAO_CANCELAMENTO = 5",
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET "
+        "TIPO_MOVIMENTACAO_CANCELAMENTO = NULL, ATUALIZA_ESTOQUE_ENTRADA = 'S'"}) {
+    base.Conn->ExecSQL(sql);
+    log.clear();
+    edoc::montarTx2NFe(*base.Conn, fe, opcoes);
+    EXPECT_EQ(log, (std::vector<std::string>{"Validando Categoria da Nota de Entrada",
+                                             "Categoria da Nota de Entrada Validada!!"}));
+  }
+}
+
 // A company's own start date wins over the one of every company; an unknown note is not in force.
 TEST(Tx2Partes, TechnicalNoteStartByCompany) {
   BaseEdoc base;
