@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "edoc/U_Inutilizacao_CTe.h"
@@ -19,6 +20,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/reports/planilha.h"
 #include "freight/integracao_safetrace.h"
 #include "platform/net/http.h"
@@ -764,6 +766,36 @@ bool TF_eDoc::verificaReclassificacaoRomaneio(double romaneio) {
                  "L.SEQUENCIAL_PRODUTO WHERE L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM)",
                  {Variant(romaneio)})
              .AsFloat() > 0;
+}
+
+namespace edoc {
+namespace {
+PostReclassificacao& Reclassificacao() {
+  static PostReclassificacao post;
+  return post;
+}
+}  // namespace
+
+PostReclassificacao DefinePostReclassificacao(PostReclassificacao post) {
+  std::swap(Reclassificacao(), post);
+  return post;
+}
+}  // namespace edoc
+
+void TF_eDoc::EnviaReclassificacaoWebhook(const std::string& romaneio,
+                                          const std::string& operacao) {
+  if (!verificaReclassificacaoRomaneio(ConverteValor(romaneio, 0)) ||
+      !IntegracaoRecursoHabilitado(conn_, "QuorvaneWebhooks", "Reclassificacao"))
+    return;
+  try {
+    const std::string resposta =
+        edoc::Reclassificacao()
+            ? edoc::Reclassificacao()(romaneio, operacao, "FAT", "N")
+            : "O serviço de reclassificação ainda não está disponível neste sistema.";
+    if (resposta != "OK") throw Exception(resposta);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Erro ao comunicar com o WebHooks \n") + e.what());
+  }
 }
 
 double TF_eDoc::retornaEmpresaNota(double idNota) {
@@ -1693,6 +1725,25 @@ void TF_eDoc::btnDesfazerClick() {
       if (l.pedido.IsNullOrEmpty())
         throw Exception("A nota " + l.numero.AsString() +
                         " não tem pedido: o faturamento dela não foi desfeito.");
+      // The load list's remittance on account and order, once closed, must be reopened first.
+      if (conn_
+              .SelectValue(
+                  "SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = "
+                  ":ROMANEIO AND R.DATA_FECHAMENTO_REMESSA IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                  "KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.CATEGORIA_PEDIDO C ON "
+                  "C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO WHERE "
+                  "P.SEQUENCIAL_PEDIDO = :PEDIDO AND C.EXIGIR_CHAVE_ADIQUIRENTE_ROMAN = 1) AND "
+                  "EXISTS (SELECT 1 FROM KAPRO_VEN.NOTA_VENDA_ADQUIRENTE A WHERE "
+                  "A.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO)",
+                  {l.romaneio, l.pedido})
+              .AsFloat() > 0) {
+        Aviso(
+            "Atenção! Este Romaneio possui Remessa por Conta e Ordem fechada.\rÉ necessário "
+            "\"desfazer o fechamento\" da Remessa por Conta e Ordem desse romaneio para cancelar "
+            "o faturamento.");
+        Abort();
+      }
+      EnviaReclassificacaoWebhook(FormatFloat("0", l.romaneio.AsFloat()), "D");
       conn_.ExecSQL(
           "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, "
           ":sequencial_pedido); END;",

@@ -4,6 +4,7 @@
 // through the company's e-document server, writing one log line per step.
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct DadosCancelamento {
   bool cancelamento_nota = false;
   bool variosDocumentosComLeitor = false;
 };
+
+namespace edoc {
+// The reclassification post (load list, operation, kind, return flag): "OK" or the error's text.
+// Until the integration's client is set, the post answers that it is not available.
+using PostReclassificacao =
+    std::function<std::string(const std::string& romaneio, const std::string& operacao,
+                              const std::string& tipo, const std::string& jsonRetorno)>;
+PostReclassificacao DefinePostReclassificacao(PostReclassificacao post);
+}  // namespace edoc
 
 class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
  public:
@@ -74,6 +84,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   bool verificaReclassificacaoRomaneio(double romaneio);
   // CODIGO_EMPRESA of the NF-e (0 when not found).
   double retornaEmpresaNota(double idNota);
+  // Tells the reclassification integration about the load list's billing (operation "D": undone)
+  // when the load list has product-account items and the integration's resource is on; raises
+  // "Erro ao comunicar com o WebHooks" and the cause when the post is not "OK".
+  void EnviaReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao);
 
   // Buttons.
   void btnEnviaClick();

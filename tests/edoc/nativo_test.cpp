@@ -26,6 +26,25 @@ namespace fs = std::filesystem;
 const std::string kChave4201 = "35251211222333000181550010000042011104242015";
 const std::string kChave4202 = "35251211222333000181550010000042021104242020";
 
+// Item 9802 of order `pedido`, drawn from a product current account whose material has an EFD
+// item type; its boxes are the caller's.
+void InsereItemContaCorrente(db::Connection& conn, int pedido) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO) VALUES (9801, '04')",
+        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD) VALUES "
+        "(9801, 'CARNE BOVINA', 9801)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "CODIGO_MATERIAL) VALUES (9801, 'PICANHA', 9801, 9801)",
+        "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
+        "SEQUENCIAL_PRODUTO) VALUES (9801, 9801)"})
+    conn.ExecSQL(sql);
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, SEQ_CONTA_CORRENTE_ENTRADA) VALUES (9802, :P, "
+      "9801, 10, 'P', 50, 9801)",
+      {Variant(pedido)});
+}
+
 class Nativo : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureQtApp(); }
@@ -432,6 +451,69 @@ TEST_F(DesfazerFaturamento, ReentregaNaoMarcadaEPedidoAusente) {
   EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
   EXPECT_EQ(Coluna("SITUACAO", 4202), "D");
   EXPECT_TRUE(tela->btnEnvia->isEnabled());
+}
+
+// A closed remittance on account and order keeps the billing; with the reclassification
+// integration on, its post must answer "OK" before the package runs.
+TEST_F(DesfazerFaturamento, RemessaFechadaEReclassificacao) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, "
+        "EXIGIR_CHAVE_ADIQUIRENTE_ROMAN) VALUES (9701, 1)",
+        "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 9701 WHERE SEQUENCIAL_PEDIDO "
+        "= 4281",
+        "UPDATE KAPRO_VEN.ROMANEIO SET DATA_FECHAMENTO_REMESSA = TO_DATE('18/12/2025', "
+        "'DD/MM/YYYY') WHERE SEQUENCIAL_ROMANEIO = 4200",
+        "INSERT INTO KAPRO_VEN.NOTA_VENDA_ADQUIRENTE (ID_NOTA_VENDA_ADQUIRENTE, "
+        "SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO) VALUES (1, 4200, 4281)"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  EXPECT_THROW(tela->btnDesfazerClick(), EAbort);
+  EXPECT_EQ(Ultima(),
+            "Atenção! Este Romaneio possui Remessa por Conta e Ordem fechada.\rÉ necessário "
+            "\"desfazer o fechamento\" da Remessa por Conta e Ordem desse romaneio para cancelar "
+            "o faturamento.");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+
+  InsereItemContaCorrente(*base.Conn, 4282);
+  for (const char* sql :
+       {"DELETE FROM KAPRO_VEN.NOTA_VENDA_ADQUIRENTE",
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+        "SEQUENCIAL_PRODUTO) VALUES (9803, 9802, 9801)",
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (9804, "
+        "'QuorvaneWebhooks', 'http://127.0.0.1:9')",
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+        "NOME_RECURSO) VALUES (9805, 9804, 'Reclassificacao')"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  try {
+    tela->btnDesfazerClick();
+    ADD_FAILURE() << "undone without the reclassification post";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Erro ao comunicar com o WebHooks \nO serviço de reclassificação ainda não está "
+              "disponível neste sistema.");
+  }
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+
+  std::vector<std::string> postado;
+  const auto anterior = edoc::DefinePostReclassificacao(
+      [&postado](const std::string& romaneio, const std::string& operacao, const std::string& tipo,
+                 const std::string& json) {
+        postado = {romaneio, operacao, tipo, json};
+        return std::string("OK");
+      });
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  tela->btnDesfazerClick();
+  edoc::DefinePostReclassificacao(anterior);
+  EXPECT_EQ(postado, (std::vector<std::string>{"4200", "D", "FAT", "N"}));
+  EXPECT_EQ(Ultima(), "Processamento Concluído!");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201"),
+            "0");
 }
 
 // Under the billing-date control the send is refused before anything is marked when the date
@@ -857,21 +939,11 @@ TEST_F(Nativo, TitulosBaixadosReclassificacaoEEmpresaDaNota) {
       "WHERE SEQUENCIAL_TITULO_RECEBER = 91");
   EXPECT_TRUE(tela.verificaTitulosBaixados());
 
-  for (const char* sql :
-       {"INSERT INTO KAPRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO) VALUES (9801, '04')",
-        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD) VALUES "
-        "(9801, 'CARNE BOVINA', 9801)",
-        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
-        "CODIGO_MATERIAL) VALUES (9801, 'PICANHA', 9801, 9801)",
-        "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
-        "SEQUENCIAL_PRODUTO) VALUES (9801, 9801)",
-        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
-        "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO) VALUES (9800, 9800, 1, 4201, "
-        "TO_DATE('18/12/2025', 'DD/MM/YYYY'), 9800)",
-        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
-        "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, SEQ_CONTA_CORRENTE_ENTRADA) VALUES (9802, "
-        "9800, 9801, 10, 'P', 50, 9801)"})
-    base.Conn->ExecSQL(sql);
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO) VALUES (9800, 9800, 1, 4201, "
+      "TO_DATE('18/12/2025', 'DD/MM/YYYY'), 9800)");
+  InsereItemContaCorrente(*base.Conn, 9800);
   EXPECT_FALSE(tela.verificaReclassificacaoRomaneio(9800));  // no box read yet
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
