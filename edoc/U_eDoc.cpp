@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDate>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
+#include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "edoc/U_Inutilizacao_CTe.h"
@@ -14,14 +16,17 @@
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe_partes.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/reports/planilha.h"
 #include "freight/integracao_safetrace.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "prints/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
 namespace kapro {
 
@@ -275,6 +280,7 @@ void TF_eDoc::MontaTela() {
   btnReenviaEmail = botao("btnReenviaEmail", "Reenvia Email");
   btnExportaXml = botao("btnExportaXml", "Exporta XML");
   btnInutiliza = botao("btnInutiliza", "Inutiliza");
+  BtnCertificados = botao("BtnCertificados", "Certificados");
   btnContingencia = botao("btnContingencia", "EPEC");
   btnContingencia->setToolTip("Visualizar e Transmitir Documentos EPEC não Autorizados");
   btnImprime->setEnabled(false);
@@ -286,6 +292,8 @@ void TF_eDoc::MontaTela() {
   btnReenviaEmail->OnClick = [this] { btnReenviaEmailClick(); };
   btnExportaXml->OnClick = [this] { btnExportaXmlClick(); };
   btnContingencia->OnClick = [this] { btnContingenciaClick(); };
+  BtnCertificados->OnClick = [this] { BtnCertificadosClick(); };
+  BtnCertificados->setVisible(false);
 
   auto* grupoProgresso = new ui::GroupBox("GroupBoxProgresso", "Progresso", Panel1);
   RichProgresso = new QTextEdit(grupoProgresso);
@@ -326,11 +334,11 @@ void TF_eDoc::MontaTela() {
   pnlAlerta->setVisible(false);
 
   auto* lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
-  ui::Lay(
-      Panel1,
-      ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, btnImprime, btnPreview,
-                           btnReenviaEmail, btnExportaXml, btnInutiliza, ui::Stretch()}),
-                  pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
+  ui::Lay(Panel1, ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, btnImprime,
+                                       btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
+                                       BtnCertificados, ui::Stretch()}),
+                              pnlAlerta,
+                              ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1}));
   resize(900, 605);
 }
@@ -361,6 +369,8 @@ bool TF_eDoc::PreparaNFe(int id) {
   Q_NFe.First();  // the texts again, with the formats set after the open
   AbreParametros();
   GroupCancelamento->setVisible(Texto(Q_NFe.FieldByName("SITUACAO")) == "C");
+  BtnCertificados->setVisible(Texto(Q_NFe.FieldByName("ORIGEM")) == "A" &&
+                              Texto(Q_NFe.FieldByName("SITUACAO")) == "A");
   FIs_NFCe = Q_NFe.FieldByName("IS_NFCE").AsFloat() == 1;
   configurarManager();
   carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
@@ -381,6 +391,7 @@ TNFe TF_eDoc::gerenciarNFe(int id) {
 }
 
 bool TF_eDoc::PreparaRomaneio() {
+  BtnCertificados->setVisible(false);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFe), false);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetRomaneio), true);
   PageControl1->SetActivePage(TabSheetRomaneio);
@@ -729,6 +740,71 @@ bool TF_eDoc::VerificaBO(int64_t AID_NFe) {
               .IsNullOrEmpty();
 }
 
+bool TF_eDoc::verificaTitulosBaixados() {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN C JOIN "
+                 "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = C.NUMERO "
+                 "JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+                 "R.SEQUENCIAL_TITULO_RECEBER WHERE C.CHAVE = 9 AND T.DATA_BAIXA IS NULL",
+                 {})
+             .AsFloat() == 0;
+}
+
+bool TF_eDoc::verificaReclassificacaoRomaneio(double romaneio) {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.ITEM_PEDIDO I ON "
+                 "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO JOIN KAPRO_VEN.CONTA_CORRENTE_PRODUTO "
+                 "CC ON CC.SEQUENCIAL_CONTA_CORRENTE = I.SEQ_CONTA_CORRENTE_ENTRADA JOIN "
+                 "KAPRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = CC.SEQUENCIAL_PRODUTO JOIN "
+                 "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL JOIN "
+                 "KAPRO_FIS.TIPO_ITEM_EFD E ON E.ID_TIPO_ITEM_EFD = M.ID_TIPO_ITEM_EFD WHERE "
+                 "P.SEQUENCIAL_ROMANEIO = :ROMANEIO AND EXISTS (SELECT 1 FROM "
+                 "KAPRO_VEN.ITEM_PEDIDO_LOTE L JOIN KAPRO_VEN.PRODUTO LP ON LP.SEQUENCIAL_PRODUTO "
+                 "= "
+                 "L.SEQUENCIAL_PRODUTO WHERE L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM)",
+                 {Variant(romaneio)})
+             .AsFloat() > 0;
+}
+
+namespace edoc {
+namespace {
+PostReclassificacao& Reclassificacao() {
+  static PostReclassificacao post;
+  return post;
+}
+}  // namespace
+
+PostReclassificacao DefinePostReclassificacao(PostReclassificacao post) {
+  std::swap(Reclassificacao(), post);
+  return post;
+}
+}  // namespace edoc
+
+void TF_eDoc::EnviaReclassificacaoWebhook(const std::string& romaneio,
+                                          const std::string& operacao) {
+  if (!verificaReclassificacaoRomaneio(ConverteValor(romaneio, 0)) ||
+      !IntegracaoRecursoHabilitado(conn_, "QuorvaneWebhooks", "Reclassificacao"))
+    return;
+  try {
+    const std::string resposta =
+        edoc::Reclassificacao()
+            ? edoc::Reclassificacao()(romaneio, operacao, "FAT", "N")
+            : "O serviço de reclassificação ainda não está disponível neste sistema.";
+    if (resposta != "OK") throw Exception(resposta);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Erro ao comunicar com o WebHooks \n") + e.what());
+  }
+}
+
+double TF_eDoc::retornaEmpresaNota(double idNota) {
+  const Variant empresa = conn_.SelectValue(
+      "SELECT CODIGO_EMPRESA FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+      {Variant(idNota)});
+  return empresa.IsNullOrEmpty() ? 0 : empresa.AsFloat();
+}
+
 void TF_eDoc::btnEnviaClick() {
   if (FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe) {
     Aviso("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
@@ -821,7 +897,7 @@ void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
     setarSituacaoNFeProcessamento(fe.id_nota);
     validarRegraTransportadora(fe.id_nota);
     atualizarNumeroNFe(q);
-    edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+    montarTx2NFe(fe);
     gravarTx2NFe(fe);
     lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
     exibirLog("NFe " + Texto(q.FieldByName("NUMERO_DOCUMENTO")) + " adicionado ao lote.",
@@ -883,7 +959,7 @@ void TF_eDoc::reenviarNFe(int64_t id, const std::string& chave, TRetornoManager&
   setarSituacaoNFeProcessamento(id);
   TNFe fe;
   fe.id_nota = id;
-  edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+  montarTx2NFe(fe);
   gravarTx2NFe(fe);
   lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
   lote.push_back("ignorarmodo=true");
@@ -1091,6 +1167,22 @@ void TF_eDoc::gravarXmlNFe(const TRetornoManager& r) {
   conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
                 {Variant(xml), Variant(static_cast<int64_t>(r.id_documento))});
   conn_.Commit();
+}
+
+void TF_eDoc::montarTx2NFe(TNFe& fe) {
+  const std::string ambiente = Trim(lblAmbiente->text().toStdString());
+  opcoesTx2.Ambiente =
+      ambiente.empty()
+          ? "P"
+          : std::string(1,
+                        static_cast<char>(std::toupper(static_cast<unsigned char>(ambiente[0]))));
+  opcoesTx2.Log = [this](const std::string& texto) { exibirLog(texto, kCorPreto); };
+  try {
+    edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+  } catch (const edoc::ENFeVoltaDigitacao&) {
+    setarSituacaoNFeDigitacao(fe.id_nota);
+    throw;
+  }
 }
 
 void TF_eDoc::gravarTx2NFe(const TNFe& fe) {
@@ -1633,6 +1725,25 @@ void TF_eDoc::btnDesfazerClick() {
       if (l.pedido.IsNullOrEmpty())
         throw Exception("A nota " + l.numero.AsString() +
                         " não tem pedido: o faturamento dela não foi desfeito.");
+      // The load list's remittance on account and order, once closed, must be reopened first.
+      if (conn_
+              .SelectValue(
+                  "SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = "
+                  ":ROMANEIO AND R.DATA_FECHAMENTO_REMESSA IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                  "KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.CATEGORIA_PEDIDO C ON "
+                  "C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO WHERE "
+                  "P.SEQUENCIAL_PEDIDO = :PEDIDO AND C.EXIGIR_CHAVE_ADIQUIRENTE_ROMAN = 1) AND "
+                  "EXISTS (SELECT 1 FROM KAPRO_VEN.NOTA_VENDA_ADQUIRENTE A WHERE "
+                  "A.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO)",
+                  {l.romaneio, l.pedido})
+              .AsFloat() > 0) {
+        Aviso(
+            "Atenção! Este Romaneio possui Remessa por Conta e Ordem fechada.\rÉ necessário "
+            "\"desfazer o fechamento\" da Remessa por Conta e Ordem desse romaneio para cancelar "
+            "o faturamento.");
+        Abort();
+      }
+      EnviaReclassificacaoWebhook(FormatFloat("0", l.romaneio.AsFloat()), "D");
       conn_.ExecSQL(
           "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, "
           ":sequencial_pedido); END;",
@@ -1763,6 +1874,43 @@ void TF_eDoc::verificaSelecaoExportaXml(data::Query& q) {
   if (vazia) {
     Aviso("Atenção! Selecione uma nota para prosseguir! ");
     Abort();
+  }
+}
+
+void TF_eDoc::verificaSelecaoAutorizada(data::Query& q) {
+  std::string lista;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string s = Texto(q.FieldByName("SITUACAO")).substr(0, 1);
+    const bool contingencia =
+        (s == "D" || s == "P") && q.FieldByName("FORMA_EMISSAO").AsFloat() != 1;
+    if (s != "A" && !contingencia)
+      lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
+  }
+  const bool vazia = q.IsEmpty();
+  q.First();
+  if (!lista.empty()) {
+    Aviso("Não é permitido a impressão dos Documentos da(s) nota(s) " + lista +
+          " pois somente é permitido a impressão de Documentos de notas fiscais Autorizadas ou "
+          "Emitidas em Contingência! ");
+    Abort();
+  }
+  if (vazia) {
+    Aviso("Atenção! Selecione uma nota para prosseguir! ");
+    Abort();
+  }
+}
+
+void TF_eDoc::BtnCertificadosClick() {
+  data::Query& q = selecionarNFe();
+  try {
+    verificaSelecaoAutorizada(q);
+  } catch (const EAbort&) {
+    return;
+  }
+  for (q.First(); !q.Eof(); q.Next()) {
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao certificado(
+        conn_, NotaDaChave(conn_, q.FieldByName("SEQUENCIAL_NOTA").AsFloat()), this);
+    certificado.ShowModal();
   }
 }
 

@@ -4,6 +4,7 @@
 // through the company's e-document server, writing one log line per step.
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct DadosCancelamento {
   bool cancelamento_nota = false;
   bool variosDocumentosComLeitor = false;
 };
+
+namespace edoc {
+// The reclassification post (load list, operation, kind, return flag): "OK" or the error's text.
+// Until the integration's client is set, the post answers that it is not available.
+using PostReclassificacao =
+    std::function<std::string(const std::string& romaneio, const std::string& operacao,
+                              const std::string& tipo, const std::string& jsonRetorno)>;
+PostReclassificacao DefinePostReclassificacao(PostReclassificacao post);
+}  // namespace edoc
 
 class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
  public:
@@ -66,6 +76,18 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaDataFaturamentoRomaneio();
   // The note's order has a goods-return report: it cannot be cancelled.
   bool VerificaBO(int64_t AID_NFe);
+  // No receivable title of the outgoing invoices under list key 9 is open (true also when they
+  // have none): their boletos are not shown again.
+  bool verificaTitulosBaixados();
+  // An order of the load list has an item drawn from a product current account whose material
+  // has an EFD item type and whose boxes were read.
+  bool verificaReclassificacaoRomaneio(double romaneio);
+  // CODIGO_EMPRESA of the NF-e (0 when not found).
+  double retornaEmpresaNota(double idNota);
+  // Tells the reclassification integration about the load list's billing (operation "D": undone)
+  // when the load list has product-account items and the integration's resource is on; raises
+  // "Erro ao comunicar com o WebHooks" and the cause when the post is not "OK".
+  void EnviaReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao);
 
   // Buttons.
   void btnEnviaClick();
@@ -75,6 +97,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void btnAtualizaClick();
   void btnReenviaEmailClick();
   void btnExportaXmlClick();
+  // The inspection certificate of every selected NF-e, one print form after the other.
+  void BtnCertificadosClick();
+  // Refuses (a message and a silent abort) an empty selection and NF-e neither authorised nor
+  // issued in contingency (typing or processing with an emission form other than 1).
+  void verificaSelecaoAutorizada(data::Query& q);
   void btnContingenciaClick();
   void comboModoCloseUp();
   // The company allows the FS-DA contingency (its sales parameters).
@@ -152,6 +179,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void validarRegraTransportadora(int64_t id);
   virtual void gravarXmlNFe(const TRetornoManager& r);
   void gravarTx2NFe(const TNFe& fe);
+  // The NF-e's batch for the environment shown; a payment refused before its date puts the NF-e
+  // back in typing.
+  void montarTx2NFe(TNFe& fe);
   void cancelarNFeBanco(int64_t id, TDateTime dataCancelamento);
   void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
                                  const std::string& data, bool cancelarBanco = true);
@@ -181,7 +211,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
       *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer,
-      *btnExportaRomaneioExcel;
+      *btnExportaRomaneioExcel, *BtnCertificados;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;

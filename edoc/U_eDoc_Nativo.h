@@ -87,6 +87,23 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // EPEC note left in processing is sent once more alone only with `permiteReenvio`.
   void aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo, data::Query* q,
                      TRetornoManager& r, bool permiteReenvio = true);
+  // The signed XMLs (ARQUIVO_NFE) of the rows of `q_notas` from the current one on, sent
+  // uncompressed as one batch to the normal authority; each document of the receipt is applied
+  // to its row as a send's answer. A batch not received ends quietly.
+  void enviar_nfeEpec_completo(data::Query& q_notas);
+  // The coupon's situation becomes "B" (not transmitted), in a transaction of its own.
+  void MarcaCupomNaoTransmitido(double idCupom);
+  // The invoice's shipment file in the layout's kind, queued for the recipient entity's billing
+  // addresses and deleted; FArquivoExpedicao tells whether it was made and mailed.
+  void gerarArquivoExpedicao(data::DataSet& campos, const std::string& numeroDocumento,
+                             double empresa, const std::string& nome, double idLayout,
+                             double idNota, double idEntidade);
+  // The e-mail of notification process 7 with the file attached, from the company's expedition
+  // auto text ("<NUMERO_PEDIDO>" replaced by the invoice's order), in a transaction of its own.
+  void notificarArquivoExpedicao(const std::string& arquivo, const std::string& destinatario,
+                                 double empresa, const std::string& chave);
+  int FArquivoExpedicao = 0;
+  bool vExisteAutoTexto = false;
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
 

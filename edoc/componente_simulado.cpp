@@ -179,8 +179,19 @@ std::string TServicoNFeSimulado::EnviarNF(const std::string&, const std::string&
   const std::string dh = Agora();
   const bool epec = FComponente.ModoOperacao == TModoOperacao::moEPEC &&
                     !doc.document_element().child("ignorarModo");
+  // An enviNFe batch, or signed documents one after the other (NFe or nfeProc elements).
+  std::vector<pugi::xml_node> nfes;
+  for (pugi::xml_node raiz : doc.children()) {
+    const std::string nome = raiz.name();
+    if (nome == "NFe")
+      nfes.push_back(raiz);
+    else if (nome == "nfeProc" && raiz.child("NFe"))
+      nfes.push_back(raiz.child("NFe"));
+    else
+      for (pugi::xml_node nfe : raiz.children("NFe")) nfes.push_back(nfe);
+  }
   std::vector<std::string> chaves;
-  for (pugi::xml_node nfe : doc.document_element().children("NFe")) {
+  for (pugi::xml_node nfe : nfes) {
     std::ostringstream texto;
     nfe.print(texto, "", pugi::format_raw);
     const std::string chave = ChaveDe(nfe);

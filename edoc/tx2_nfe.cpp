@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe_partes.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
@@ -49,7 +50,11 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"finNFe_B25", "1"},
       {"indFinal_B25a", "CASE WHEN D.RG_INSCRICAO IS NULL THEN 1 ELSE 0 END"},
       {"indPres_B25b", "9"},
-      {"indIntermed_b25c", "0"},
+      // 1: sold through the platform of the order category's intermediary.
+      {"indIntermed_b25c",
+       "CASE WHEN N.TIPO_DOCUMENTO = 1 AND (SELECT CP.CNPJ_INTERMEDIADOR FROM "
+       "KAPRO_VEN.CATEGORIA_PEDIDO CP WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.CATEGORIA) IS NOT "
+       "NULL THEN 1 ELSE 0 END"},
       {"procEmi_B26", "0"},
       {"verProc_B27", "'KAPRO'"},
       {"dhCont_B28", nullptr},
@@ -196,7 +201,21 @@ std::string Selecao(const std::vector<CampoTx2>& campos, const char* chave) {
   return sql + chave;
 }
 
-void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+// Each item with its import declaration, presumed credit, export and fuel-origin groups.
+void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id,
+                    const std::string& ambiente) {
+  data::Query nota(&conn);
+  nota.SQL.SetText(
+      "SELECT N.CODIGO_EMPRESA, NVL(N.MODELO_NF, '55') MODELO, "
+      "NVL(L.ENVIA_GRUPO_CRED_PRESUMIDO_XML, "
+      "0) CRED_PRESUMIDO FROM KAPRO_NFE.NOTA_FISCAL N LEFT JOIN KAPRO_FIS.PARAMETRO_LIVROS L ON "
+      "L.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :ID");
+  nota.ParamByName("ID").SetValue(Variant(id));
+  nota.Open();
+  const bool credPresumido =
+      nota.FieldByName("CRED_PRESUMIDO").AsFloat() == 1 &&
+      NotaTecnicaVigente(conn, "2019.001", 1, nota.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                         Trim(nota.FieldByName("MODELO").AsString()), ambiente);
   data::Query q(&conn);
   q.SQL.SetText(Selecao(CamposItem(), "I.ID_ITEM_NOTA") +
                 " FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL "
@@ -204,8 +223,12 @@ void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
   q.ParamByName("ID_NOTA_FISCAL").SetValue(Variant(id));
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
+    const auto item = static_cast<int64_t>(q.FieldByName("ID_ITEM_NOTA").AsFloat());
     linhas.push_back("INCLUIRITEM");
     incluirTagsTx2(linhas, q);
+    GeraPartesImportacaoItem(conn, linhas, item, credPresumido);
+    GeraPartesExportacaoItem(conn, linhas, item);
+    GeraPartesOrigemCombustivelItem(conn, linhas, item);
     linhas.push_back("SALVARITEM");
   }
 }
@@ -342,6 +365,30 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       {Variant(fe.id_nota)});
   const bool hash = !envia.IsNullOrEmpty() && envia.AsInteger() == 1 && !opcoes.Csrt.empty() &&
                     !opcoes.IdCsrt.empty();
+  // An inbound NF-e of an entry that does not update stock needs the category's reversal
+  // movement type.
+  if (conn.SelectValue(
+              "SELECT TIPO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+              {Variant(fe.id_nota)})
+          .AsString() == "0") {
+    if (opcoes.Log) opcoes.Log("Validando Categoria da Nota de Entrada");
+    data::Query categoria(&conn);
+    categoria.SQL.SetText(
+        "SELECT C.SEQUENCIAL_CATEGORIA_ENTRADA, C.DESCRICAO FROM KAPRO_NFE.NOTA_FISCAL N JOIN "
+        "KAPRO_MAT.NOTA_ENTRADA E ON E.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA JOIN "
+        "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+        "E.SEQUENCIAL_CATEGORIA_ENTRADA WHERE N.ID_NOTA_FISCAL = :ID AND N.ORIGEM = 'ES' AND "
+        "C.ATUALIZA_ESTOQUE_ENTRADA = 'N' AND C.TIPO_MOVIMENTACAO_CANCELAMENTO IS NULL");
+    categoria.ParamByName("ID").SetValue(Variant(fe.id_nota));
+    categoria.Open();
+    if (!categoria.IsEmpty())
+      throw Exception(
+          "Atenção! Operação não permitida! É necessário parametrizar o Tipo de Movimentação de "
+          "Estorno(Saída) na Categoria da Nota!\rCategoria de Entrada: " +
+          categoria.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString() + "-" +
+          categoria.FieldByName("DESCRICAO").AsString());
+    if (opcoes.Log) opcoes.Log("Categoria da Nota de Entrada Validada!!");
+  }
   // An issuer that is a natural person issues in the series 920 to 969 only.
   data::Query emitente(&conn);
   emitente.SQL.SetText(
@@ -368,9 +415,11 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   if (q.IsEmpty()) throw Exception("Atenção! A Chave de acesso não foi gerada corretamente!");
   for (q.First(); !q.Eof(); q.Next()) incluirTagsTx2(fe.NFe, q);
   q.Close();
+  GeraPartesReferenciadasNFe(conn, fe.NFe, fe.id_nota);
   MontarCobrancaNFe(conn, fe.NFe, fe.id_nota);
   MontarAutorizadosXmlNFe(conn, fe.NFe, fe.id_nota);
-  MontarItensNFe(conn, fe.NFe, fe.id_nota);
+  MontarItensNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);
+  GeraPartesPagamentoNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);
   MontarEmailNFe(conn, fe.NFe, fe.id_nota);
   fe.NFe.push_back("SALVAR");
 }

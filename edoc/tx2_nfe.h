@@ -3,6 +3,7 @@
 // the items between "INCLUIRITEM" and "SALVARITEM", the e-mail lines, "SALVAR". Field lines come
 // from queries whose column aliases are the layout's field identifiers; the last column of each
 // query is the row's key and is never written.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct OpcoesTx2 {
   // The technical responsible's CSRT and its id (installation settings, secret): with both set
   // and the company's ENVIA_HASH_RESP_TECNICO 1, the note carries idCSRT and hashCSRT.
   std::string Csrt, IdCsrt;
+  // The progress lines of the build (the inbound category's check); none when empty.
+  std::function<void(const std::string&)> Log;
 };
 
 // The CSRT settings of the installation (KAPRO_EDOC_CSRT / KAPRO_EDOC_ID_CSRT, or Csrt and

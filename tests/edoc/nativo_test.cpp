@@ -14,6 +14,7 @@
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
 #include "framework/db/clausula_in.h"
+#include "platform/ui/modal.h"
 #include "tests/billing/fake_smtp.h"
 #include "tests/edoc/base_edoc.h"
 
@@ -24,6 +25,25 @@ namespace fs = std::filesystem;
 
 const std::string kChave4201 = "35251211222333000181550010000042011104242015";
 const std::string kChave4202 = "35251211222333000181550010000042021104242020";
+
+// Item 9802 of order `pedido`, drawn from a product current account whose material has an EFD
+// item type; its boxes are the caller's.
+void InsereItemContaCorrente(db::Connection& conn, int pedido) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO) VALUES (9801, '04')",
+        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD) VALUES "
+        "(9801, 'CARNE BOVINA', 9801)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "CODIGO_MATERIAL) VALUES (9801, 'PICANHA', 9801, 9801)",
+        "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
+        "SEQUENCIAL_PRODUTO) VALUES (9801, 9801)"})
+    conn.ExecSQL(sql);
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, SEQ_CONTA_CORRENTE_ENTRADA) VALUES (9802, :P, "
+      "9801, 10, 'P', 50, 9801)",
+      {Variant(pedido)});
+}
 
 class Nativo : public ::testing::Test {
  protected:
@@ -433,6 +453,69 @@ TEST_F(DesfazerFaturamento, ReentregaNaoMarcadaEPedidoAusente) {
   EXPECT_TRUE(tela->btnEnvia->isEnabled());
 }
 
+// A closed remittance on account and order keeps the billing; with the reclassification
+// integration on, its post must answer "OK" before the package runs.
+TEST_F(DesfazerFaturamento, RemessaFechadaEReclassificacao) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, "
+        "EXIGIR_CHAVE_ADIQUIRENTE_ROMAN) VALUES (9701, 1)",
+        "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 9701 WHERE SEQUENCIAL_PEDIDO "
+        "= 4281",
+        "UPDATE KAPRO_VEN.ROMANEIO SET DATA_FECHAMENTO_REMESSA = TO_DATE('18/12/2025', "
+        "'DD/MM/YYYY') WHERE SEQUENCIAL_ROMANEIO = 4200",
+        "INSERT INTO KAPRO_VEN.NOTA_VENDA_ADQUIRENTE (ID_NOTA_VENDA_ADQUIRENTE, "
+        "SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO) VALUES (1, 4200, 4281)"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  EXPECT_THROW(tela->btnDesfazerClick(), EAbort);
+  EXPECT_EQ(Ultima(),
+            "Atenção! Este Romaneio possui Remessa por Conta e Ordem fechada.\rÉ necessário "
+            "\"desfazer o fechamento\" da Remessa por Conta e Ordem desse romaneio para cancelar "
+            "o faturamento.");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+
+  InsereItemContaCorrente(*base.Conn, 4282);
+  for (const char* sql :
+       {"DELETE FROM KAPRO_VEN.NOTA_VENDA_ADQUIRENTE",
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+        "SEQUENCIAL_PRODUTO) VALUES (9803, 9802, 9801)",
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (9804, "
+        "'QuorvaneWebhooks', 'http://127.0.0.1:9')",
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+        "NOME_RECURSO) VALUES (9805, 9804, 'Reclassificacao')"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  try {
+    tela->btnDesfazerClick();
+    ADD_FAILURE() << "undone without the reclassification post";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Erro ao comunicar com o WebHooks \nO serviço de reclassificação ainda não está "
+              "disponível neste sistema.");
+  }
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+
+  std::vector<std::string> postado;
+  const auto anterior = edoc::DefinePostReclassificacao(
+      [&postado](const std::string& romaneio, const std::string& operacao, const std::string& tipo,
+                 const std::string& json) {
+        postado = {romaneio, operacao, tipo, json};
+        return std::string("OK");
+      });
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  tela->btnDesfazerClick();
+  edoc::DefinePostReclassificacao(anterior);
+  EXPECT_EQ(postado, (std::vector<std::string>{"4200", "D", "FAT", "N"}));
+  EXPECT_EQ(Ultima(), "Processamento Concluído!");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201"),
+            "0");
+}
+
 // Under the billing-date control the send is refused before anything is marked when the date
 // is not open for the company or a load-list invoice issued normally leaves on another day.
 TEST_F(Nativo, DataDeFaturamentoControlada) {
@@ -796,6 +879,138 @@ TEST_F(Nativo, MotivosEFaixaDeContingencia) {
             "Documentos em Contingência não Autorizados: 0 (Transmitir)");
   EXPECT_FALSE(tela->pnlAlerta->isVisibleTo(tela.get()));
   EXPECT_FALSE(tela->pnlAlerta->isEnabled());
+}
+
+// Notes issued under EPEC re-sent as one batch of their signed XMLs: each document of the
+// receipt goes to its own row; an empty batch is the component's refusal, raised.
+TEST_F(Nativo, NotasEpecReenviadasEmUmLote) {
+  AbreSimulado();
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4202), "A");
+  const std::string reciboAnterior = Coluna("NUMERO_RECIBO", 4201);
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', NUMERO_PROTOCOLO = NULL WHERE "
+      "ID_NOTA_FISCAL IN (4201, 4202)");
+  base.Conn->Commit();
+  data::Query q(base.Conn.get());
+  q.SQL.SetText(
+      "SELECT ID_NOTA_FISCAL, CHAVE_ACESSO, ARQUIVO_NFE FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL IN (4201, 4202) ORDER BY ID_NOTA_FISCAL");
+  q.Open();
+  tela->enviar_nfeEpec_completo(q);
+  for (int id : {4201, 4202}) {
+    EXPECT_EQ(Coluna("SITUACAO", id), "A") << id;
+    EXPECT_EQ(Coluna("NUMERO_PROTOCOLO", id).size(), 15u) << id;
+  }
+  EXPECT_NE(Coluna("NUMERO_RECIBO", 4201), reciboAnterior);
+  EXPECT_EQ(Coluna("NUMERO_RECIBO", 4201), Coluna("NUMERO_RECIBO", 4202));
+  EXPECT_NE(Coluna("ARQUIVO_NFE", 4202).find("<chNFe>" + kChave4202), std::string::npos);
+  EXPECT_TRUE(LogTem("Processando retorno...", kCorPreto));
+  q.Last();
+  q.Next();  // nothing left from the current row on
+  EXPECT_THROW(tela->enviar_nfeEpec_completo(q), Exception);
+
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, SEQUENCIAL_PDV, SITUACAO) VALUES "
+      "(77, 1, 1, 'P')");
+  tela->MarcaCupomNaoTransmitido(77);
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = 77"), "B");
+}
+
+// The checks of the boleto reprint, of the reclassification of a load list and the company of an
+// NF-e.
+TEST_F(Nativo, TitulosBaixadosReclassificacaoEEmpresaDaNota) {
+  TF_eDoc_Nativo tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 9);
+  InsereClausulaIn(*base.Conn, 9, Variant(4201));
+  EXPECT_TRUE(tela.verificaTitulosBaixados());  // no title at all
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+      "VALUES (91, 1, 4201, '4201/1', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+      "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1875.4)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (91, 91, 4201)");
+  EXPECT_FALSE(tela.verificaTitulosBaixados());
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TO_DATE('17/01/2026', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 91");
+  EXPECT_TRUE(tela.verificaTitulosBaixados());
+
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO) VALUES (9800, 9800, 1, 4201, "
+      "TO_DATE('18/12/2025', 'DD/MM/YYYY'), 9800)");
+  InsereItemContaCorrente(*base.Conn, 9800);
+  EXPECT_FALSE(tela.verificaReclassificacaoRomaneio(9800));  // no box read yet
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+      "SEQUENCIAL_PRODUTO) VALUES (9803, 9802, 9801)");
+  EXPECT_TRUE(tela.verificaReclassificacaoRomaneio(9800));
+  base.Conn->ExecSQL("UPDATE KAPRO_MAT.MATERIAL SET ID_TIPO_ITEM_EFD = NULL");
+  EXPECT_FALSE(tela.verificaReclassificacaoRomaneio(9800));
+
+  EXPECT_EQ(tela.retornaEmpresaNota(4201), 1);
+  EXPECT_EQ(tela.retornaEmpresaNota(1), 0);
+}
+
+// Documents and certificates print for authorised notes and for notes issued in contingency
+// still waiting; the others are listed; Certificados opens one print form per note.
+TEST_F(Nativo, SelecaoAutorizadaECertificados) {
+  AbreSimulado();
+  struct Caso {
+    const char* Situacao;
+    int Forma;
+    bool Aceita;
+  };
+  for (const Caso& c : std::vector<Caso>{{"A", 1, true},
+                                         {"D", 4, true},
+                                         {"P", 5, true},
+                                         {"D", 1, false},
+                                         {"P", 1, false},
+                                         {"C", 4, false},
+                                         {"G", 1, false}}) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S, FORMA_EMISSAO = :F WHERE "
+        "ID_NOTA_FISCAL = 4202",
+        {Variant(std::string(c.Situacao)), Variant(c.Forma)});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+    Marca({4201, 4202});
+    const size_t avisos = dialogs.Messages().size();
+    bool abortou = false;
+    try {
+      tela->verificaSelecaoAutorizada(tela->selecionarNFe());
+    } catch (const EAbort&) {
+      abortou = true;
+    }
+    EXPECT_EQ(abortou, !c.Aceita) << c.Situacao << c.Forma;
+    if (!c.Aceita) {
+      ASSERT_EQ(dialogs.Messages().size(), avisos + 1);
+      EXPECT_EQ(dialogs.Messages().back().text,
+                "Não é permitido a impressão dos Documentos da(s) nota(s) 4202 pois somente é "
+                "permitido a impressão de Documentos de notas fiscais Autorizadas ou Emitidas "
+                "em Contingência! ");
+    }
+  }
+  Marca({});
+  EXPECT_THROW(tela->verificaSelecaoAutorizada(tela->selecionarNFe()), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma nota para prosseguir! ");
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', FORMA_EMISSAO = 1 WHERE ID_NOTA_FISCAL "
+      "IN (4201, 4202)");
+  Marca({4201, 4202});
+  std::vector<std::string> formularios;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    formularios.push_back(w->metaObject()->className());
+    ui::CloseWindow(w);
+  });
+  tela->BtnCertificadosClick();
+  EXPECT_EQ(formularios.size(), 2u);
 }
 
 TEST_F(Nativo, ConfiguracaoDaEstacao) {

@@ -37,7 +37,10 @@ CREATE TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (
   OBJETO_CUSTO_ITEM_NOTA_ENTRADA NUMBER(1) DEFAULT 0,
   -- The items are fixed assets; the operation's first letter: 'A' acquisition, 'T' transfer.
   CONTROLE_PATRIMONIAL NUMBER(1) DEFAULT 0,
-  OPERACAO_CONTROLE_PATRIMONIAL VARCHAR2(20)
+  OPERACAO_CONTROLE_PATRIMONIAL VARCHAR2(20),
+  -- The stock movement type (an outgoing one) that reverses the entry when its NF-e is
+  -- cancelled; a category that does not update stock needs it before its NF-e is sent.
+  TIPO_MOVIMENTACAO_CANCELAMENTO NUMBER(10)
 );
 -- The users a category with UTILIZA_PERMISSAO_USUARIO = 1 is granted to.
 CREATE TABLE KAPRO_MAT.CATEGORIA_ENTRADA_USUARIO (

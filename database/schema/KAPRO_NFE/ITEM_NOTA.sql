@@ -15,5 +15,14 @@ CREATE TABLE KAPRO_NFE.ITEM_NOTA (
   ORIGEM_MERCADORIA NUMBER(1),
   CST_ICMS VARCHAR2(3),
   CST_PIS VARCHAR2(2),
-  CST_COFINS VARCHAR2(2)
+  CST_COFINS VARCHAR2(2),
+  -- The lines the NF-e item was made from: the standalone invoice's item, the order item and the
+  -- inbound item (whose import declaration the item carries).
+  SEQUENCIAL_ITEM_NOTA_SERVICO NUMBER(15),
+  SEQUENCIAL_ITEM_PEDIDO NUMBER(10),
+  SEQUENCIAL_ITEM_ENTRADA NUMBER(15),
+  -- The item's presumed ICMS credit: its benefit code, percentage and value.
+  CODIGO_CRED_PRESUMIDO VARCHAR2(10),
+  PERCENTUAL_CRED_PRESUMIDO NUMBER(7,4),
+  VALOR_CRED_PRESUMIDO NUMBER(15,2)
 );

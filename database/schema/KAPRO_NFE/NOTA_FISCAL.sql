@@ -40,5 +40,8 @@ CREATE TABLE KAPRO_NFE.NOTA_FISCAL (
   XML_CANCELAMENTO CLOB,
   NUMERO_RECIBO VARCHAR2(20),
   -- The order or inbound category of the document's invoice.
-  CATEGORIA NUMBER(10)
+  CATEGORIA NUMBER(10),
+  -- The payment means code the NF-e declares (01 cash, 03 credit card, 15 boleto, 90 none, ...);
+  -- empty: taken from the invoice's collection species.
+  FORMA_PGTO_SEFAZ VARCHAR2(2)
 );

@@ -59,5 +59,9 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- sale invoice for the category's orders.
   EXIGIR_CHAVE_ADIQUIRENTE_ROMAN NUMBER(1) DEFAULT 0,
   -- 1: the category's invoices go to record 70 of the state tax file.
-  REGISTRO_70 NUMBER(1) DEFAULT 0
+  REGISTRO_70 NUMBER(1) DEFAULT 0,
+  -- The platform the category's orders are sold through (the NF-e's payment intermediary): its
+  -- CNPJ and the seller's profile there.
+  CNPJ_INTERMEDIADOR VARCHAR2(14),
+  IDENTIFICACAO_PERFIL VARCHAR2(60)
 );
