@@ -38,5 +38,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   -- "1": orders of the sales platform are grouped by the order-grouping program.
   UTILIZA_PEDIDO_PLATAFORMA VARCHAR2(10),
   -- 1: an inbound item's material search lists every material, the supplier's codes aside.
-  UTILIZA_MATERIAL_FORNECEDOR NUMBER(1) DEFAULT 0
+  UTILIZA_MATERIAL_FORNECEDOR NUMBER(1) DEFAULT 0,
+  -- From when purchase orders are received at the invoice's closing, not at its import.
+  INICIO_BAIXA_OC_FECHAMENTO DATE
 );
