@@ -10,6 +10,7 @@
 
 #include "core/datetime.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "inbound/importacao/primeira_geracao.h"
 #include "tests/database/database_fixture.h"
 #include "tests/inbound/linhas_gravadas.h"
@@ -426,6 +427,158 @@ TEST_F(PrimeiraGeracao, RecusasNadaGravam) {
   }
   TTitulo t;
   EXPECT_THROW(FornecedorDoTitulo(*conn_, t, 999), Exception);
+}
+
+TEST_F(PrimeiraGeracao, AsOrdensEntreguesRecebemOsItens) {
+  // The boxes' order lines lack 60 and 300 units; the invoice delivers 250.
+  struct Caso {
+    const char* Inicio;  // from when orders are received at the closing
+    double Linha1, Linha2;
+  };
+  const Caso casos[] = {{"NULL", 100, 190},
+                        {"TO_DATE('19/12/2026', 'DD/MM/YYYY')", 100, 190},
+                        {"TO_DATE('18/12/2026', 'DD/MM/YYYY')", 40, 0}};
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(std::string("UPDATE KAPRO.CONFIG_KAPRO SET INICIO_BAIXA_OC_FECHAMENTO = ") +
+                   c.Inicio);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_COMPRA SET QUANTIDADE = CASE ID_ITEM_COMPRA WHEN 1 THEN 100 ELSE "
+        "300 END, QUANTIDADE_RECEBIDA = CASE ID_ITEM_COMPRA WHEN 1 THEN 40 ELSE 0 END");
+    TImportacao imp = NFePreparada();
+    imp.OrdensCompra = {"2010/31", "2010/99"};  // an unknown order is skipped
+    const TResultado r = Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(Linhas("KAPRO_MAT.ITEM_COMPRA", "ID_ITEM_COMPRA, QUANTIDADE_RECEBIDA", "1"),
+              "ITEM_COMPRA|ID_ITEM_COMPRA=1|QUANTIDADE_RECEBIDA=" + FormatFloat("0", c.Linha1) +
+                  "\nITEM_COMPRA|ID_ITEM_COMPRA=2|QUANTIDADE_RECEBIDA=" +
+                  FormatFloat("0", c.Linha2) + "\n")
+        << c.Inicio;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                   FormatFloat("0", r.Nota));
+  }
+}
+
+TEST_F(PrimeiraGeracao, ANotaDePapelDoCTeAchaANotaDoProdutor) {
+  // The CT-e carries paper note 5555, series 1, of 09/11/2010 and 1000.00.
+  struct Caso {
+    const char* Valor;
+    const char* Documento;
+  };
+  const Caso casos[] = {
+      {"1000", "TIPO=R|ID_NOTA_FISCAL_PRODUTOR=61|SERIE=NULL|NUMERO_DOCUMENTO=NULL"},
+      {"999", "TIPO=I|ID_NOTA_FISCAL_PRODUTOR=NULL|SERIE=1|NUMERO_DOCUMENTO=5555"},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL("DELETE FROM KAPRO_PEC.NOTA_FISCAL_PRODUTOR");
+    conn_->ExecSQL(
+        std::string("INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, "
+                    "ESPECIE, SERIE, NUMERO_NOTA_FISCAL_PRODUTOR, DATA_EMISSAO, VALOR_TOTAL) "
+                    "VALUES (61, 'NF', '1', 5555, TO_DATE('09/11/2010 10:30', 'DD/MM/YYYY "
+                    "HH24:MI'), ") +
+        c.Valor + ")");
+    // A note with a key is an electronic one: never taken for the paper note.
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ESPECIE, SERIE, "
+        "NUMERO_NOTA_FISCAL_PRODUTOR, DATA_EMISSAO, VALOR_TOTAL, CHAVE_ACESSO) VALUES (62, 'NF', "
+        "'1', 5555, TO_DATE('09/11/2010', 'DD/MM/YYYY'), 999, '1')");
+    TImportacao imp = CTePreparado();
+    const TResultado r = Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(Linhas("KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                     "TIPO, ID_NOTA_FISCAL_PRODUTOR, SERIE, NUMERO_DOCUMENTO",
+                     "ID_NOTA_ENTRADA_DOCUMENTOS",
+                     "MODELO = 'NF' AND SEQUENCIAL_NOTA_ENTRADA = " + FormatFloat("0", r.Nota)),
+              std::string("NOTA_ENTRADA_DOCUMENTOS|") + c.Documento + "\n")
+        << c.Valor;
+  }
+}
+
+TEST_F(PrimeiraGeracao, AFormaDoDifal) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+      "POSSUI_EXCECAO_REGRA_DIFAL, FORMA_CALCULO_DIFAL) VALUES (41, 1, 'D')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 41 WHERE "
+      "CODIGO_MATERIAL = 5002");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U' WHERE "
+      "CODIGO_FORNECEDOR = 200");
+  // Rules of category 1 from SP to MS: one for any establishment, one for classification 41
+  // only in 2026, one for CFOP 2102 only.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, DIFAL_FORMA_CALCULO) VALUES (1, 1, "
+      "'SP', 'MS', 'U')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, ID_CLASSIFICACAO_FISCAL, "
+      "DATA_INICIAL, DATA_FINAL, DIFAL_FORMA_CALCULO) VALUES (2, 1, 'SP', 'MS', 41, "
+      "TO_DATE('01/01/2026', 'DD/MM/YYYY'), TO_DATE('31/12/2026', 'DD/MM/YYYY'), 'D')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
+      "DIFAL_FORMA_CALCULO) VALUES (3, 3, 'SP', 'MS', 2102, 'D')");
+  auto forma = [&](double fornecedor, double material, double classificacao, double categoria,
+                   double cfop, int ano) {
+    TArgumentosDifal a;
+    a.UfOrigem = "SP";
+    a.UfDestino = "MS";
+    a.Fornecedor = fornecedor;
+    a.Material = material;
+    a.Classificacao = classificacao;
+    a.Categoria = categoria;
+    a.Cfop = cfop;
+    a.DataEntrada = EncodeDate(ano, 6, 1) + 0.5;
+    return FormaCalculoDifal(*conn_, a);
+  };
+  // Automatic entry taxes off: the classification's exception, else the supplier's.
+  EXPECT_EQ(forma(100, 5001, 0, 1, 0, 2026), "");   // the supplier's form is empty
+  EXPECT_EQ(forma(999, 5001, 0, 1, 0, 2026), "U");  // no supplier at all
+  EXPECT_EQ(forma(200, 5001, 0, 1, 0, 2026), "U");
+  EXPECT_EQ(forma(200, 5002, 41, 1, 0, 2026), "D");
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/01/2020', "
+      "'DD/MM/YYYY'), ATIVA_NOTA_ENTRADA_UNIFICADA = 1");
+  // The classification's rule is more specific than the open one, and also takes an item
+  // without a classification; the open one holds once the other is no longer valid.
+  EXPECT_EQ(forma(100, 5001, 41, 1, 0, 2026), "D");
+  EXPECT_EQ(forma(100, 5001, 0, 1, 0, 2026), "D");
+  EXPECT_EQ(forma(100, 5001, 41, 1, 0, 2027), "U");
+  EXPECT_EQ(forma(100, 5001, 0, 3, 2102, 2026), "D");
+  EXPECT_EQ(forma(100, 5001, 0, 3, 2101, 2026), "");  // the CFOP's rule does not apply
+}
+
+TEST_F(PrimeiraGeracao, OCustoUnitarioLevaODifalEABaseDeDepreciacao) {
+  TImportacao imp = NFePreparada();
+  imp.OrdensCompra = {"2010/31"};
+  const double nota = Grava(*conn_, imp, kHoje).Nota;
+  // The beef comes in by the double base with 12 % at origin and 18 % inside; the category
+  // controls assets, the boxes' depreciation base is already stored.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'D' WHERE "
+      "CODIGO_FORNECEDOR = 100");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET ALIQUOTA_ESTADO_ORIGEM = 12, ALIQUOTA_ICMS_INTERNO = "
+      "18, DIFERENCIAL_ALIQUOTA = 6, VALOR_BASE_CIAP_BEM = 0.5 WHERE CODIGO_MATERIAL = 5001");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_BASE_DEPRECIACAO_BEM = 3 WHERE "
+      "CODIGO_MATERIAL = 5002");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  AtualizaCustoUnitario(*conn_, nota);
+  // Base (1000 - 120) / 0.82 = 1073.17; DIFAL 1073.17 x 18 % - 1000 x 12 % = 73.17 over the
+  // 733.58 the 100 kg cost before.
+  EXPECT_EQ(Linhas("KAPRO_MAT.ITEM_ENTRADA",
+                   "CODIGO_MATERIAL, FORMA_CALCULO_DIFAL, BASE_DIFERENCIAL_ALIQUOTA, "
+                   "VALOR_DIFERENCIAL_ALIQUOTA, VALOR_UNITARIO, VALOR_BASE_DEPRECIACAO_BEM",
+                   "CODIGO_MATERIAL",
+                   "CODIGO_MATERIAL IN (5001, 5002) AND SEQUENCIAL_NOTA_ENTRADA = " +
+                       FormatFloat("0", nota)),
+            "ITEM_ENTRADA|CODIGO_MATERIAL=5001|FORMA_CALCULO_DIFAL=D|BASE_DIFERENCIAL_ALIQUOTA="
+            "1073.17|VALOR_DIFERENCIAL_ALIQUOTA=73.17|VALOR_UNITARIO=8.0675|VALOR_BASE_"
+            "DEPRECIACAO_BEM=7.5675\n"
+            "ITEM_ENTRADA|CODIGO_MATERIAL=5002|FORMA_CALCULO_DIFAL=D|BASE_DIFERENCIAL_ALIQUOTA="
+            "115|VALOR_DIFERENCIAL_ALIQUOTA=0|VALOR_UNITARIO=0.47784|VALOR_BASE_DEPRECIACAO_BEM="
+            "3\n");
 }
 
 }  // namespace
