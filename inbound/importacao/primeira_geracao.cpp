@@ -6,6 +6,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/sql_importacao.h"
@@ -241,6 +242,89 @@ void AplicaFator(TItemImportacao& linha, double fator) {
   linha.QuantidadeConvertida = R3(fator * linha.ProdutoQtde);
 }
 
+namespace {
+
+// With purchase orders listed, the first listed order's item of the material gives the line's
+// application: a direct order by the item's own kind ('A' direct, 'E' stock), another by its
+// request (direct when of kind 2) with the request's warehouse. No item keeps the material's.
+void AplicacaoDasOrdens(db::Connection& conn, const std::vector<std::string>& ordens,
+                        TItemImportacao& linha) {
+  const bool direta = OrdemCompraDireta(conn, ordens);
+  for (const std::string& oc : ordens) {
+    Variant ano, numero;
+    if (!AnoNumeroOrdem(oc, ano, numero)) continue;
+    const Linha i =
+        Primeira(conn,
+                 "SELECT I.TIPO_APLICACAO, S.TIPO, S.CODIGO_ALMOXARIFADO FROM "
+                 "KAPRO_MAT.ITEM_COMPRA I LEFT JOIN KAPRO_MAT.SOLICITACAO_COMPRA S ON "
+                 "S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA WHERE I.ANO_ORDEM_COMPRA = :A AND "
+                 "I.NUMERO_ORDEM_COMPRA = :N AND I.CODIGO_MATERIAL = :M ORDER BY "
+                 "I.ID_ITEM_COMPRA, S.ID_SOLICITACAO_COMPRA",
+                 {ano, numero, Variant(linha.ProdutoPara)});
+    if (i.empty()) continue;
+    if (direta) {
+      const std::string tipo = S(i, "TIPO_APLICACAO");
+      if (tipo == "A" || tipo == "E") linha.AplicacaoDireta = tipo == "A" ? 1 : 0;
+    } else {
+      linha.AplicacaoDireta = F(i, "TIPO") == 2 ? 1 : 0;
+      if (!i.at("CODIGO_ALMOXARIFADO").IsNullOrEmpty())
+        linha.CodigoAlmoxarifado = F(i, "CODIGO_ALMOXARIFADO");
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+void ListaOrdensCompra(db::Connection& conn, const std::vector<std::string>& ordens) {
+  LimpaClausulaIn(conn, 0);
+  for (const std::string& oc : ordens)
+    if (!oc.empty()) InsereClausulaIn(conn, 0, Variant(oc));
+}
+
+const char* const kItensCompra =
+    "SELECT O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA ORDEM_COMPRA, I.CODIGO_MATERIAL, "
+    "M.DESCRICAO DESCRICAO_MATERIAL, I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, "
+    "I.VALOR_TOTAL FROM KAPRO_MAT.ITEM_COMPRA I JOIN KAPRO_MAT.ORDEM_COMPRA O ON "
+    "O.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA "
+    "LEFT JOIN KAPRO_MAT.V_MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE "
+    "O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA IN (SELECT CL.CARACTER FROM "
+    "KAPRO.CLAUSULA_IN CL WHERE CL.CHAVE = 0) ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, "
+    "I.CODIGO_MATERIAL";
+
+std::string SqlPesquisaOrdensCompra(const std::string& cnpjEmitente, double empresa,
+                                    TDateTime entrada) {
+  const std::string cnpj = "'" + Digitos(cnpjEmitente) + "'";
+  const std::string dia = "TO_DATE('" + FormatDateTime("dd/mm/yyyy", entrada) + "', 'DD/MM/YYYY')";
+  const std::string fator =
+      "NVL(NULLIF(KAPRO_FIN.VALOR_INDICE(O.CODIGO_INDICE, " + dia + "), 0), 1)";
+  return "SELECT O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA \"Ordem Compra\", "
+         "O.NUMERO_ORDEM \"Documento\", O.DATA_EMISSAO \"Data\", CASE WHEN O.ANO_PROCESSO IS "
+         "NULL THEN '' ELSE O.ANO_PROCESSO || '/' || O.NUMERO_PROCESSO END \"Processo Compra\", "
+         "O.PREVISAO_ENTREGA \"Previsão Entrega\", TRUNC(SYSDATE) - TRUNC(O.PREVISAO_ENTREGA) "
+         "\"Atraso\", O.VALOR_TOTAL * " +
+         fator +
+         " \"Valor\", SUM((NVL(I.QUANTIDADE, 0) - NVL(I.QUANTIDADE_RECEBIDA, 0)) * "
+         "NVL(I.VALOR_UNITARIO, 0)) * " +
+         fator +
+         " \"Vr.Pendente\", X.DESCRICAO \"Índice\", O.VALOR_TOTAL \"Valor Índice\" FROM "
+         "KAPRO_MAT.ORDEM_COMPRA O JOIN KAPRO_MAT.ITEM_COMPRA I ON I.ANO_ORDEM_COMPRA = "
+         "O.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA LEFT JOIN "
+         "KAPRO_FIN.INDICE X ON X.CODIGO_INDICE = O.CODIGO_INDICE WHERE NVL(I.QUANTIDADE_RECEBIDA, "
+         "0) < NVL(I.QUANTIDADE, 0) AND NVL(O.ENVIADA, 0) = 1 AND NVL(I.APROVADO, 0) = 1 AND "
+         "O.DATA_BAIXA IS NULL AND O.APROVADO = 'S' AND O.CODIGO_EMPRESA = " +
+         FormatFloat("0", empresa) +
+         " AND O.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR F, "
+         "KAPRO_MAT.FORNECEDOR EMI WHERE EMI.CGC = " +
+         cnpj +
+         " AND (F.CGC = EMI.CGC OR F.CGC_MATRIZ = EMI.CGC_MATRIZ OR F.CGC = EMI.CGC_MATRIZ OR "
+         "F.CGC_MATRIZ = " +
+         cnpj +
+         ")) GROUP BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.NUMERO_ORDEM, O.DATA_EMISSAO, "
+         "O.ANO_PROCESSO, O.NUMERO_PROCESSO, O.PREVISAO_ENTREGA, O.VALOR_TOTAL, O.CODIGO_INDICE, "
+         "X.DESCRICAO ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA";
+}
+
 void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportacao& linha) {
   if (linha.ProdutoPara == 0) return;
   const Linha m = Primeira(conn,
@@ -267,7 +351,9 @@ void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportac
               {Variant(proprio), Variant(imp.CodigoEmpresa)})
           .AsInteger() > 0;
   linha.CodigoAlmoxarifado = proprio;
-  if (!daEmpresa) {
+  if (!imp.OrdensCompra.empty()) {
+    AplicacaoDasOrdens(conn, imp.OrdensCompra, linha);
+  } else if (!daEmpresa) {
     const Variant menor = conn.SelectValue(
         "SELECT MIN(A.CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ALMOXARIFADO A JOIN KAPRO_MAT.ESTOQUE "
         "S ON S.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO WHERE S.CODIGO_MATERIAL = :M AND "

@@ -71,9 +71,23 @@ void ConfirmaCategoria(db::Connection& conn, TImportacao& imp, double categoria)
 // them automatically, else the document's bills.
 void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categoria);
 
-// The material of a line's ProdutoPara: name, stock unit, warehouse, direct application and
-// conversion factor. "Material não existe ou está bloqueado!" clears the line's material.
+// The material of a line's ProdutoPara: name, stock unit, warehouse, direct application (with
+// purchase orders listed, the first order's item of the material decides) and conversion
+// factor. "Material não existe ou está bloqueado!" clears the line's material.
 void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportacao& linha);
+
+// The listed orders ("year/number") under key 0 of KAPRO.CLAUSULA_IN, which the purchase items
+// query (the "Itens Compra" tab: order, material and its name, quantity, unit, unit value and
+// total, by order and material) reads.
+void ListaOrdensCompra(db::Connection& conn, const std::vector<std::string>& ordens);
+extern const char* const kItensCompra;
+
+// The search of the orders an invoice may deliver (value in column 1, "year/number"): sent,
+// approved, not written off, of the company, with lines not fully received, of the emitter or
+// a supplier of its head office; values at the index of the entry day (1 when it has none),
+// what is pending of the lines, the delay since the expected delivery.
+std::string SqlPesquisaOrdensCompra(const std::string& cnpjEmitente, double empresa,
+                                    TDateTime entrada);
 
 // A new factor: the converted quantity, three decimals, halves to even.
 void AplicaFator(TItemImportacao& linha, double fator);

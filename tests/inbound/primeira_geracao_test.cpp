@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/exceptions.h"
@@ -579,6 +580,75 @@ TEST_F(PrimeiraGeracao, OCustoUnitarioLevaODifalEABaseDeDepreciacao) {
             "ITEM_ENTRADA|CODIGO_MATERIAL=5002|FORMA_CALCULO_DIFAL=D|BASE_DIFERENCIAL_ALIQUOTA="
             "115|VALOR_DIFERENCIAL_ALIQUOTA=0|VALOR_UNITARIO=0.47784|VALOR_BASE_DEPRECIACAO_BEM="
             "3\n");
+}
+
+TEST_F(PrimeiraGeracao, AsOrdensListadasDecidemAAplicacaoEListamSeusItens) {
+  // A branch of the beef supplier sells through a direct order (2010/32) and an order whose
+  // request is a direct application into the services' warehouse (2010/33, already received).
+  const char* const cadastros[] = {
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ, "
+      "ID_ENTIDADE) VALUES (101, 'FRIGORIFICO PAULISTA FILIAL', '12345678000276', "
+      "'12345678000195', 10)",
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_FORNECEDOR, VALOR_TOTAL, DIRETA, NUMERO_ORDEM, ENVIADA, APROVADO, CODIGO_EMPRESA) "
+      "VALUES (2010, 32, 101, 50, 1, 'PED-32', 1, 'S', 1)",
+      "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_MATERIAL, VALOR_TOTAL, TIPO_APLICACAO, QUANTIDADE, QUANTIDADE_RECEBIDA, "
+      "CODIGO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (3, 2010, 32, 5001, 50, 'A', 10, 4, 'KG', "
+      "5)",
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_FORNECEDOR, VALOR_TOTAL, ENVIADA, APROVADO, CODIGO_EMPRESA) VALUES (2010, 33, 100, "
+      "20, 1, 'S', 1)",
+      "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_MATERIAL, VALOR_TOTAL, QUANTIDADE, QUANTIDADE_RECEBIDA) VALUES (4, 2010, 33, 5001, "
+      "20, 2, 2)",
+      "INSERT INTO KAPRO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, "
+      "CODIGO_MATERIAL, TIPO, CODIGO_ALMOXARIFADO) VALUES (3, 4, 5001, 2, 952)",
+  };
+  for (const char* sql : cadastros) conn_->ExecSQL(sql);
+  TImportacao imp = Le("nfe_200_4321.xml");
+  struct Caso {
+    std::vector<std::string> Ordens;
+    int Aplicacao;
+    double Almoxarifado;
+  };
+  const Caso casos[] = {{{}, 0, 951},
+                        {{"2010/31"}, 0, 951},  // nothing of the beef in it
+                        {{"2010/32"}, 1, 951},
+                        {{"2010/33", "2010/32"}, 1, 952}};
+  for (const Caso& c : casos) {
+    imp.OrdensCompra = c.Ordens;
+    TItemImportacao l;
+    l.ProdutoPara = 5001;
+    CarregaMaterial(*conn_, imp, l);
+    EXPECT_EQ(l.AplicacaoDireta, c.Aplicacao) << c.Ordens.size();
+    EXPECT_EQ(l.CodigoAlmoxarifado, c.Almoxarifado) << c.Ordens.size();
+  }
+  ListaOrdensCompra(*conn_, {"2010/32", "2010/31"});
+  auto itens = conn_->Prepare(kItensCompra);
+  itens->Execute();
+  std::string lidos;
+  while (itens->Next())
+    lidos += itens->Value(0).AsString() + " " + FormatFloat("0", itens->AsFloat(1)) + " " +
+             itens->Value(2).AsString() + ";";
+  itens->Close();
+  EXPECT_EQ(lidos,
+            "2010/31 5002 CAIXA PAPELAO;2010/31 5002 CAIXA PAPELAO;2010/32 5001 CARNE "
+            "BOVINA;");
+  // Only the branch's order is still open to delivery: 6 kg of 5.00 pending.
+  auto busca = conn_->Prepare(SqlPesquisaOrdensCompra(imp.CNPJEmitente, 1, kHoje));
+  busca->Execute();
+  ASSERT_TRUE(busca->Next());
+  EXPECT_EQ(busca->Value(0).AsString(), "2010/32");
+  EXPECT_EQ(busca->Value(1).AsString(), "PED-32");
+  EXPECT_DOUBLE_EQ(busca->AsFloat(6), 50);
+  EXPECT_DOUBLE_EQ(busca->AsFloat(7), 30);
+  EXPECT_FALSE(busca->Next());
+  busca->Close();
+  auto outra = conn_->Prepare(SqlPesquisaOrdensCompra(imp.CNPJEmitente, 2, kHoje));
+  outra->Execute();
+  EXPECT_FALSE(outra->Next());  // another company's
+  outra->Close();
 }
 
 }  // namespace

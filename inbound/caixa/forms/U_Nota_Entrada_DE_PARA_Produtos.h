@@ -9,6 +9,7 @@
 #include "inbound/importacao/primeira_geracao.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
+#include "platform/data/query.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 
@@ -31,11 +32,13 @@ class TF_Nota_Entrada_DE_PARA_Produtos : public TF_Global_Form {
   ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria;
   ui::Edit *edt_DataEmi, *edt_Data, *edt_CategoriaEntrada;
   ui::Memo* Memo_OrdemCompra;
-  ui::DBGrid *cxGrid1, *cxGrid2, *cxGridDocumentos;
+  ui::DBGrid *cxGrid1, *cxGrid2, *cxGridDocumentos, *cxGridItensCompra;
+  ui::PageControl* pgcItens;
   ui::GroupBox *gbTitulos, *gbDocumentos;
   data::MemTable RxMemoryData, RxMTitulos, RxMemoryDocRelacionados;
+  data::Query qryItensCompra;
   data::DataSource DataSource{&RxMemoryData}, DS_Titulos{&RxMTitulos},
-      DS_Documentos{&RxMemoryDocRelacionados};
+      DS_Documentos{&RxMemoryDocRelacionados}, DS_ItensCompra{&qryItensCompra};
 
   // Binds the document: the recipient, the emitter, the taker of a CT-e.
   void ExecutaWS(const std::string& xml);
@@ -48,6 +51,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos : public TF_Global_Form {
   void sbExcluirTituloClick();
   void B_OrdemCompraClick();
   void B_LimpaOCClick();
+  // The "Itens Compra" tab from the listed orders.
+  void carregaItensCompra();
   void btnPreviewClick();
   // The search of the grid's current PARA column (F3 or the column's button).
   void PesquisaColuna();
