@@ -959,10 +959,9 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
     GravaItens(conn, imp, itens, nota);
     GravaCustosOrdensTitulos(conn, imp, cat, nota, ultimoAlmoxarifado);
     if (F(cat, "RELACIONAR_DOCUMENTOS") == 1) GravaDocumentosReferenciados(conn, imp, nota);
-    if (imp.Xml.size() < 5000)
-      Exec(conn,
-           "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
-           {Variant(imp.Xml), Variant(nota)});
+    Exec(conn,
+         "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+         {Variant(imp.Xml), Variant(nota)});
     if (propria) conn.Commit();
     return nota;
   } catch (const std::exception& e) {

@@ -651,7 +651,7 @@ void VinculaMaterialFornecedor(db::Connection& conn, const TImportacao& imp, dou
 }
 
 // Consecutive lines of one material become one item: amounts and quantities summed, the
-// rates of the first line (CT-e) or of the last (NF-e).
+// rates of the first line (CT-e) or of the last (NF-e), the ICMS reduction of the first.
 std::vector<TItemImportacao> Agrupa(const std::vector<TItemImportacao>& linhas, bool cte) {
   std::vector<TItemImportacao> itens;
   for (const TItemImportacao& l : linhas) {
@@ -663,7 +663,6 @@ std::vector<TItemImportacao> Agrupa(const std::vector<TItemImportacao>& linhas, 
     it.ProdutoValor += l.ProdutoValor;
     it.ProdutoQtde += l.ProdutoQtde;
     it.QuantidadeConvertida += l.QuantidadeConvertida;
-    it.ReducaoIcms += l.ReducaoIcms;
     it.BaseCalculoIcmsST += l.BaseCalculoIcmsST;
     it.ValorIcmsST += l.ValorIcmsST;
     it.BaseCalculoIPI += l.BaseCalculoIPI;
@@ -1005,10 +1004,9 @@ TResultado Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
     if (conn.InTransaction()) conn.Rollback();
     throw;
   }
-  if (imp.Xml.size() < 5000)
-    Exec(conn,
-         "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
-         {Variant(imp.Xml), Variant(r.Nota)});
+  Exec(conn,
+       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+       {Variant(imp.Xml), Variant(r.Nota)});
   if (custoMedio) AtualizaCustoUnitario(conn, r.Nota);
   return r;
 }

@@ -110,7 +110,7 @@ struct TResultado {
 
 // The save. The checks before the transaction raise with their own messages and write
 // nothing; a failure inside it rolls everything back and raises again. After the commit the
-// document (under 5 000 characters) is stored and the items' unit cost refreshed.
+// document (of any length) is stored and the items' unit cost refreshed.
 TResultado Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje);
 
 // The unit cost of every item of an invoice (VALOR_UNITARIO), over the chain of invoices that

@@ -405,7 +405,7 @@ TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImpo
   const double nota = Grava(*conn_, imp, kHoje);
   EXPECT_GT(nota, 0);
   EXPECT_EQ(Gravado(), Fixture("golden/nfe_1234.txt"));
-  // The XML is kept with the invoice (it has fewer than 5000 characters).
+  // The XML is kept with the invoice.
   EXPECT_EQ(conn_->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
             imp.Xml);
 

@@ -169,7 +169,6 @@ class PrimeiraGeracao : public ::testing::Test {
   // material as the first, the boxes to the packaging, and the codes no DE-PARA had.
   TImportacao NFePreparada() {
     TImportacao imp = Le("nfe_200_4321.xml");
-    imp.DataEmissao = EncodeDate(2010, 11, 5);  // the 2.00 layout's date is not read
     ConfirmaCategoria(*conn_, imp, 1);
     for (TItemImportacao& l : imp.Itens) {
       if (l.ProdutoDe == "101") l.ProdutoPara = 5001;
@@ -274,8 +273,8 @@ class PrimeiraGeracao : public ::testing::Test {
 
 TEST(DocumentoPrimeirosLeiautes, LeONFe200EOCTe104) {
   const TDocumentoXml nfe = LeDocumentoXml(Fixture("nfe_200_4321.xml"), true);
-  // The 2.00 layout has no dhEmi: the date is left for the user.
-  EXPECT_EQ(nfe.DataEmissao, "//");
+  // The 2.00 layout has no dhEmi: its dEmi gives the date.
+  EXPECT_EQ(nfe.DataEmissao, "05/11/2010");
   EXPECT_EQ(nfe.ChaveAcessoNFe, "NFe35101112345678000195550010000043211000043210");
   // The last of three volumes gives the weights and the species.
   EXPECT_EQ(nfe.PesoBruto, "1100.000");
@@ -303,7 +302,8 @@ TEST(DocumentoPrimeirosLeiautes, LeONFe200EOCTe104) {
 
 TEST_F(PrimeiraGeracao, ONFeGravaOQueOGabaritoDiz) {
   TImportacao imp = Le("nfe_200_4321.xml");
-  EXPECT_FALSE(imp.DataEmissaoDoDocumento);
+  EXPECT_TRUE(imp.DataEmissaoDoDocumento);
+  EXPECT_EQ(imp.DataEmissao, EncodeDate(2010, 11, 5));
   EXPECT_EQ(imp.codFornec, 10);
   ASSERT_EQ(imp.Titulos.size(), 2u);
   EXPECT_EQ(imp.Titulos[0].Fornecedor, 100);
@@ -318,9 +318,12 @@ TEST_F(PrimeiraGeracao, ONFeGravaOQueOGabaritoDiz) {
   EXPECT_EQ(primeira.CofinsDe, "01");
   EXPECT_EQ(primeira.CofinsPara, "50");
   imp.OrdensCompra = {"2010/31"};
+  imp.Xml += std::string(6000, ' ');  // a document of any length is kept
   const TResultado r = Grava(*conn_, imp, kHoje);
   EXPECT_TRUE(r.AplicacaoDireta);
   EXPECT_EQ(Gravado(r.Nota, 1), Fixture("golden/primeira_geracao_nfe_4321.txt"));
+  EXPECT_EQ(conn_->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
+            imp.Xml);
 }
 
 TEST_F(PrimeiraGeracao, OCTeGravaParcelasDoTransportadorEDocumentos) {
