@@ -23,12 +23,16 @@
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "framework/forms/search_dialog.h"
+#include "framework/reports/U_Preview.h"
 #include "inbound/caixa/exporta_xml.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
+#include "platform/print/testing/golden.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
@@ -844,6 +848,55 @@ TEST_F(CaixaForms, ImportacaoFechaANotaOuAvisaDasInconsistencias) {
   EXPECT_EQ(importa(), "A");
   EXPECT_EQ(dialogs_.Messages().back().text, "Documento 4567 - Importado com inconsistências!");
   EXPECT_EQ(dialogs_.Messages().back().caption, "Atenção");
+}
+
+// The hidden "Imprimir Divergencias" of both import forms: today's divergences of the company,
+// the first generation with the user last, the current one with the user after the day.
+TEST_F(CaixaForms, RelatorioDasDivergenciasDeHojeDaImportacao) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.DIVERGENCIAS_SEFAZ VALUES ('217', 'NF-e não encontrada')",
+           "INSERT INTO KAPRO_MAT.DIVERGENCIAS_SEFAZ VALUES ('101', 'NF-e cancelada')",
+           "INSERT INTO KAPRO_MAT.DIVERGENCIA_XML VALUES (1, 1, TO_DATE('19/12/2026 08:15', "
+           "'DD/MM/YYYY HH24:MI'), 'COMPRAS', '35101112345678000195550010000043211000043210', "
+           "'217')",
+           "INSERT INTO KAPRO_MAT.DIVERGENCIA_XML VALUES (2, 1, TO_DATE('19/12/2026', "
+           "'DD/MM/YYYY'), 'DEMO', '35101112345678000195550010000043221000043225', '101')",
+           // Yesterday's and another company's are not listed.
+           "INSERT INTO KAPRO_MAT.DIVERGENCIA_XML VALUES (3, 1, TO_DATE('18/12/2026', "
+           "'DD/MM/YYYY'), 'DEMO', '35101112345678000195550010000043231000043230', '217')",
+           "INSERT INTO KAPRO_MAT.DIVERGENCIA_XML VALUES (4, 2, TO_DATE('19/12/2026', "
+           "'DD/MM/YYYY'), 'DEMO', '35101112345678000195550010000043241000043235', '217')",
+       })
+    conn_->ExecSQL(sql);
+  ui::FixedEnvironment ambiente;
+  ambiente.now = EncodeDateTime({2026, 12, 19}, {12, 0});
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  auto pagina = [&](ui::SpeedButton* botao, TF_Rel_DivergenciaXml& relatorio) {
+    std::string texto;
+    ui::ModalRunner runner;
+    runner.SetFallback([&](QWidget* w) {
+      EXPECT_NE(dynamic_cast<TF_Preview*>(w), nullptr);
+      const auto& paginas = relatorio.ppRDivergencia.Pages();
+      EXPECT_EQ(paginas.size(), 1u);
+      if (!paginas.empty()) texto = paginas[0].Text();
+      ui::CloseWindow(w);
+    });
+    botao->Click();
+    EXPECT_FALSE(relatorio.Q_Divergencia.Active());
+    return texto;
+  };
+  TF_Nota_Entrada_DE_PARA_Produtos primeira(*conn_);
+  primeira.CodigoEmpresa = 1;
+  EXPECT_FALSE(primeira.B_Novo->isVisible());
+  EXPECT_TRUE(print::MatchesGolden(
+      pagina(primeira.B_Novo, primeira.Divergencias),
+      fs::path(KAPRO_SOURCE_DIR) / "tests/inbound/golden/importacao_divergencias_xml.txt"));
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo atual(*conn_);
+  atual.CodigoEmpresa = 1;
+  EXPECT_NE(pagina(atual.B_Novo, atual.Divergencias)
+                .find("Data Importação\nUsuário\nCód. Divergencia\nDescrição "
+                      "Divergencia\nChave NFe\n19/12/2026\nCOMPRAS\n217\n"),
+            std::string::npos);
 }
 
 }  // namespace

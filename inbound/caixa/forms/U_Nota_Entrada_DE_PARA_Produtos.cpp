@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QShortcut>
 #include <QUrl>
 
 #include <algorithm>
@@ -60,10 +61,15 @@ void Adiciona(data::MemTable& t, const std::vector<Variant>& valores) {
 
 TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(db::Connection& conn,
                                                                    QWidget* owner)
-    : TF_Global_Form(owner), conn_(conn) {
+    : TF_Global_Form(owner), Divergencias(conn, false), conn_(conn) {
   setObjectName("F_Nota_Entrada_DE_PARA_Produtos");
   SetCaption("Importação de XML");
   resize(1220, 700);
+  B_Novo = ToolBar1->AddButton("B_Novo", "&Imprimir Divergencias");
+  B_Novo->setVisible(false);
+  B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };
+  auto* novo = new QShortcut(QKeySequence(Qt::Key_Insert), this);
+  QObject::connect(novo, &QShortcut::activated, this, [this] { B_Novo->Click(); });
   B_Grava = ToolBar1->AddButton("B_Grava", "&Grava", "Gravar a nota de entrada");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
@@ -629,6 +635,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos::B_GravaClick() {
         "entrada deverá ser informado a distribuição de custos do item.",
         "Importação XML", ui::MsgIcon::Information);
   Close();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::B_NovoClick() {
+  Divergencias.Imprime(CodigoEmpresa);
 }
 
 }  // namespace kapro

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/forms/C_Global_Form.h"
+#include "inbound/caixa/forms/relatorio_divergencia_xml.h"
 #include "inbound/importacao/primeira_geracao.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
@@ -27,7 +28,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos : public TF_Global_Form {
   // The saved invoice, 0 until the save.
   double SequenceNotaEntradaImportacao = 0;
 
-  ui::SpeedButton *B_Grava, *B_Sair, *btnPreview, *b_Pesquisa, *B_OrdemCompra, *B_LimpaOC,
+  ui::SpeedButton *B_Novo, *B_Grava, *B_Sair, *btnPreview, *b_Pesquisa, *B_OrdemCompra, *B_LimpaOC,
       *sbInserirTitulo, *sbExcluirTitulo;
   ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria;
   ui::Edit *edt_DataEmi, *edt_Data, *edt_CategoriaEntrada;
@@ -46,6 +47,9 @@ class TF_Nota_Entrada_DE_PARA_Produtos : public TF_Global_Form {
   void FormShow();
   void edt_CategoriaEntradaExit();
   void b_PesquisaClick();
+  TF_Rel_DivergenciaXml Divergencias;
+  // "&Imprimir Divergencias" (hidden; the Insert key): today's divergences of the XML imports.
+  void B_NovoClick();
   void B_GravaClick();
   void sbInserirTituloClick();
   void sbExcluirTituloClick();

@@ -1,5 +1,7 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include <QShortcut>
+
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -51,10 +53,15 @@ void Adiciona(data::MemTable& t, const std::vector<Variant>& valores) {
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(
     db::Connection& conn, QWidget* owner)
-    : TF_Global_Form(owner), conn_(conn) {
+    : TF_Global_Form(owner), Divergencias(conn, true), conn_(conn) {
   setObjectName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
   SetCaption("Importação de XML CTe 3.00 e NFe 4.00");
   resize(1180, 660);
+  B_Novo = ToolBar1->AddButton("B_Novo", "&Imprimir Divergencias");
+  B_Novo->setVisible(false);
+  B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };
+  auto* novo = new QShortcut(QKeySequence(Qt::Key_Insert), this);
+  QObject::connect(novo, &QShortcut::activated, this, [this] { B_Novo->Click(); });
   B_Grava = ToolBar1->AddButton("B_Grava", "&Importar", "Importar o XML e gerar a nota de entrada");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
@@ -892,5 +899,9 @@ const RegistraForm kImportacaoAnterior("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo
 }  // namespace
 
 void LigaFormImportacaoXml() {}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick() {
+  Divergencias.Imprime(CodigoEmpresa);
+}
 
 }  // namespace kapro
