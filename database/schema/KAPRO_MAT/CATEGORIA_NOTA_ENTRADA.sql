@@ -37,7 +37,11 @@ CREATE TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (
   OBJETO_CUSTO_ITEM_NOTA_ENTRADA NUMBER(1) DEFAULT 0,
   -- The items are fixed assets; the operation's first letter: 'A' acquisition, 'T' transfer.
   CONTROLE_PATRIMONIAL NUMBER(1) DEFAULT 0,
-  OPERACAO_CONTROLE_PATRIMONIAL VARCHAR2(20)
+  OPERACAO_CONTROLE_PATRIMONIAL VARCHAR2(20),
+  -- 1: the invoices are of services (their value is the service's, not the products'); the
+  -- transport modality the invoices of the category take.
+  SERVICOS NUMBER(1) DEFAULT 0,
+  ID_MODALIDADE_TRANSPORTE NUMBER(10)
 );
 -- The users a category with UTILIZA_PERMISSAO_USUARIO = 1 is granted to.
 CREATE TABLE KAPRO_MAT.CATEGORIA_ENTRADA_USUARIO (
