@@ -521,7 +521,8 @@ void Parte(db::Connection& conn, TImportacao& imp, bool devolucao, double& clien
   cliente = parte.Cliente;
 }
 
-double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, double cliente) {
+double Cabecalho(db::Connection& conn, const TImportacao& imp, const Linha& cat, bool devolucao,
+                 double cliente) {
   const TDocumentoXml& d = imp.Documento;
   const double id = ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA");
   const std::string esp = d.Especie == "55" || d.Especie == "NFe"   ? "NFe"
@@ -530,6 +531,8 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, d
   const Variant modelo = conn.SelectValue(
       "SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
       {Variant(d.Especie)});
+  const bool servico = F(cat, "SERVICOS") == 1, contrato = imp.contrato_despesa == 1;
+  const TLigacao ligacao = LigacaoDoModelo(conn, d.Especie, imp.CodigoEmpresa);
   auto cidade = [&](const std::string& ibge) -> Variant {
     if (ibge.empty()) return Variant::Null();
     const Variant c = conn.SelectValue(
@@ -544,10 +547,12 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, d
        "TIPO_FRETE, PESO_BRUTO, PESO_LIQUIDO, ESPECIE_VOLUMES, DATA_LIVRO, SUBSTITUICAO_ICMS, "
        "ORIGEM, UF, PLACA_VEICULO, CODIGO_INDICE, CHAVE_ACESSO_NFE, UF_PLACA, "
        "VALOR_IMPOSTO_IMPORTACAO, ID_MODELO_DOCUMENTO_EFD, IMPORTADA, ORIGEM_FRETE, "
-       "DESTINO_FRETE, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :EMP, :NUM, :SERIE, :ESP, :EMI, "
-       ":ENT, :DESP, :TOTAL, :DESC, :PROD, 0, :SENHA, 'N', :IPI, :FRETE, 'A', :CAT, :USU, "
-       ":TFRETE, :PB, :PL, :ESPVOL, :LIVRO, :ST, 'M', :UF, :PLACA, 1, :CHAVE, :UFPLACA, 0, "
-       ":MODELO, 1, :ORIG, :DEST, SYSDATE)",
+       "DESTINO_FRETE, CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ID_MODALIDADE_TRANSPORTE, "
+       "ID_CONTRATO, VENCIMENTO_PARCELA, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :EMP, :NUM, "
+       ":SERIE, :ESP, :EMI, :ENT, :DESP, :TOTAL, :DESC, :PROD, :SERV, :SENHA, 'N', :IPI, :FRETE, "
+       "'A', :CAT, :USU, :TFRETE, :PB, :PL, :ESPVOL, :LIVRO, :ST, 'M', :UF, :PLACA, 1, :CHAVE, "
+       ":UFPLACA, 0, :MODELO, 1, :ORIG, :DEST, :LIG, :TENSAO, :MODAL, :CONTRATO, :VENC, "
+       "SYSDATE)",
        {Variant(id),
         devolucao ? Variant::Null() : Variant(imp.codFornec),
         devolucao ? Variant(cliente) : Variant::Null(),
@@ -560,7 +565,8 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, d
         Variant(Num(d.DespesasAcessorias)),
         Variant(Num(d.ValorTotal)),
         Variant(Num(d.Descontos)),
-        Variant(Num(d.TotalProdutos)),
+        Variant(servico ? 0.0 : Num(d.TotalProdutos)),
+        Variant(!servico ? 0.0 : Num(d.CTe ? d.valorServico : d.TotalProdutos)),
         Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_SENHA_NOTA")),
         Variant(Num(d.ValorIPINota)),
         Variant(Num(d.ValorFrete)),
@@ -578,8 +584,59 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, d
         Texto(d.UFTransportadora),
         modelo.IsNullOrEmpty() ? Variant(0) : modelo,
         cidade(d.cMunicipioOrigem),
-        cidade(d.cMunicipioDestino)});
+        cidade(d.cMunicipioDestino),
+        ligacao.Tipo,
+        ligacao.Grupo,
+        F(cat, "ID_MODALIDADE_TRANSPORTE") < 1 ? Variant::Null()
+                                               : Variant(F(cat, "ID_MODALIDADE_TRANSPORTE")),
+        contrato ? Variant(std::strtod(imp.Contrato.c_str(), nullptr)) : Variant::Null(),
+        contrato ? Variant(DateOf(imp.DataVencimentoContrato)) : Variant::Null()});
   return id;
+}
+
+// The category's sections tied to the new invoice: its animal purchase orders, and the chosen
+// occurrence reports (marked as invoiced unless the category prints its own return invoice);
+// with the financial rule shown, a report of an order paid by card makes the invoice's rule
+// 'R'. Each failure raises with its section's message.
+void VinculaSecoes(db::Connection& conn, const TImportacao& imp, const Linha& cat, double nota) {
+  if (imp.ordem_compra_animais == 1) {
+    try {
+      for (const std::string& ordem : imp.OrdensCompraAnimais)
+        Exec(conn,
+             "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO (ID_NOTA_ENTRADA_ORD_COMP_GADO, "
+             "SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO) VALUES (:I, :N, :O)",
+             {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA_ORD_COMP_GADO")),
+              Variant(nota), Variant(Num(ordem))});
+    } catch (const std::exception& e) {
+      Recusa(std::string(" - Operação não realizada! Problemas ao adicionar o Ordem de Compra de "
+                         "Animais!") +
+             e.what());
+    }
+  }
+  if (imp.solicita_boletim_ocorrencia != 1) return;
+  const bool marca = F(cat, "IMPRIME_NOTA_DEVOLUCAO") == 0;
+  try {
+    for (const std::string& boletim : imp.BoletinsOcorrencia)
+      Exec(conn,
+           std::string("UPDATE KAPRO_VEN.BOLETIM_OCORRENCIA_DEV SET SEQUENCIAL_NOTA_ENTRADA = :N") +
+               (marca ? ", NOTA_ENTRADA = 1" : "") +
+               " WHERE ID_BOLETIM_OCORRENCIA_DEV = :B AND NVL(OPERACAO, ' ') <> 'R'",
+           {Variant(nota), Variant(Num(boletim))});
+    if (imp.GRB_RegraFinanceira &&
+        conn.SelectValue(
+                "SELECT COUNT(*) FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN KAPRO_VEN.PEDIDO P "
+                "ON P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO JOIN KAPRO_FIN.ESPECIE_COBRANCA EC "
+                "ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA WHERE "
+                "B.SEQUENCIAL_NOTA_ENTRADA = :N AND EC.TIPO = 'CT'",
+                {Variant(nota)})
+                .AsInteger() > 0)
+      Exec(conn,
+           "UPDATE KAPRO_MAT.NOTA_ENTRADA SET REGRA_FINANCEIRA_DEVOLUCAO = 'R' WHERE "
+           "SEQUENCIAL_NOTA_ENTRADA = :N",
+           {Variant(nota)});
+  } catch (const std::exception& e) {
+    Recusa(std::string(" - Operação não realizada! Problemas ao adicionar o B.O.!") + e.what());
+  }
 }
 
 // What the mapping taught: the supplier's code of each material.
@@ -945,7 +1002,8 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
                        return a.ProdutoPara != b.ProdutoPara ? a.ProdutoPara < b.ProdutoPara
                                                              : a.id_item < b.id_item;
                      });
-    const double nota = Cabecalho(conn, imp, devolucao, cliente);
+    const double nota = Cabecalho(conn, imp, cat, devolucao, cliente);
+    VinculaSecoes(conn, imp, cat, nota);
     VinculaMaterialFornecedor(conn, imp);
     double ultimoAlmoxarifado = 0;
     std::vector<TItemImportacao> itens = Agrupa(imp.Itens, imp.Documento.CTe, ultimoAlmoxarifado);

@@ -569,16 +569,7 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& par
   const Variant modelo = conn.SelectValue(
       "SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
       {Variant(d.Especie)});
-  Linha ligacao;
-  if (d.Especie == "06" || d.Especie == "28" || d.Especie == "29")
-    ligacao = Primeira(conn,
-                       "SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM "
-                       "KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
-                       {Variant(imp.CodigoEmpresa)});
-  auto campo = [&](const char* c) {
-    const auto it = ligacao.find(c);
-    return it == ligacao.end() ? Variant::Null() : it->second;
-  };
+  const TLigacao ligacao = LigacaoDoModelo(conn, d.Especie, imp.CodigoEmpresa);
   Exec(conn,
        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, "
        "CODIGO_CLIENTE, NOTA_ENTRADA, SERIE, ID_MODELO_DOCUMENTO_EFD, CODIGO_TIPO_LIGACAO, "
@@ -597,8 +588,8 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& par
         Variant(d.NumeroNota),
         Texto(d.Serie),
         modelo,
-        campo("CODIGO_TIPO_LIGACAO"),
-        campo("CODIGO_GRUPO_TENSAO"),
+        ligacao.Tipo,
+        ligacao.Grupo,
         Variant(esp),
         Variant(DateOf(imp.DataEmissao)),
         Variant(imp.DataEntrada),

@@ -81,6 +81,19 @@ double F(const Linha& l, const char* c) {
   return it == l.end() || it->second.IsNullOrEmpty() ? 0 : it->second.AsFloat();
 }
 
+TLigacao LigacaoDoModelo(db::Connection& conn, const std::string& modelo, double empresa) {
+  TLigacao l;
+  if (modelo != "06" && modelo != "28" && modelo != "29") return l;
+  const Linha p = Primeira(conn,
+                           "SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM "
+                           "KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
+                           {Variant(empresa)});
+  if (p.empty()) return l;
+  l.Tipo = p.at("CODIGO_TIPO_LIGACAO");
+  l.Grupo = p.at("CODIGO_GRUPO_TENSAO");
+  return l;
+}
+
 Linha Categoria(db::Connection& conn, double categoria) {
   return Primeira(conn,
                   "SELECT NVL(DEVOLUCAO, 0) DEVOLUCAO, NVL(NOTA_COMPLEMENTO, 0) "
@@ -88,7 +101,9 @@ Linha Categoria(db::Connection& conn, double categoria) {
                   "NVL(OBRIGATORIO_ORDEM_COMPRA, 0) OBRIGATORIO_ORDEM_COMPRA, "
                   "SEQUENCIAL_ESPECIE_TITULO, NVL(FRETE, 0) FRETE, EMPENHO_FRETE, "
                   "OBJETO_CUSTO_FRETE, NVL(OBTER_CONTA_DOC_REFERENCIADO, 0) "
-                  "OBTER_CONTA_DOC_REFERENCIADO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                  "OBTER_CONTA_DOC_REFERENCIADO, NVL(SERVICOS, 0) SERVICOS, "
+                  "ID_MODALIDADE_TRANSPORTE, NVL(IMPRIME_NOTA_DEVOLUCAO, 0) "
+                  "IMPRIME_NOTA_DEVOLUCAO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
                   "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
                   {Variant(categoria)});
 }

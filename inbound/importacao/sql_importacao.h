@@ -46,6 +46,13 @@ struct TParte {
 TParte ParteDaEntidade(db::Connection& conn, double entidade, bool devolucao,
                        const std::string& prefixo, const std::string& fimInativa);
 
+// The company's connection type and voltage group for a utility model ("06", "28", "29");
+// Null for any other model.
+struct TLigacao {
+  Variant Tipo = Variant::Null(), Grupo = Variant::Null();
+};
+TLigacao LigacaoDoModelo(db::Connection& conn, const std::string& modelo, double empresa);
+
 // The entry category's switches the imports read (empty when there is no such category).
 Linha Categoria(db::Connection& conn, double categoria);
 
