@@ -761,6 +761,34 @@ TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
   f.RunAction([&] { f.btnExcluiBOClick(); });
   EXPECT_EQ(f.RxMemoryBO.RecordCount(), 0);
 
+  // Cattle orders: those of a total above 0 are offered; the chosen one with its farmer and
+  // property goes with the save.
+  categoria("SOLICITAR_BOLETIM_OCORRENCIA = 0, EXIGE_ORDEM_COMPRA_ANIMAIS = 1");
+  EXPECT_FALSE(f.gbOrdemCompraAnimais->isHidden());
+  EXPECT_TRUE(f.gbBoletimOcorrencia->isHidden());
+  for (const char* sql : {
+           "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (9361, 'JOAO "
+           "PECUARISTA', 1)",
+           "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME) VALUES (9362, "
+           "'FAZENDA BOA VISTA')",
+           "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, "
+           "ID_PROPRIEDADE_RURAL, VALOR_TOTAL) VALUES (9901, 9361, 9362, 15200.5)",
+           "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, VALOR_TOTAL) VALUES "
+           "(9902, 0)",
+       })
+    conn_->ExecSQL(sql);
+  const std::vector<double> ofertadas =
+      Pesquisa([&] { f.RunAction([&] { f.btnAdicionaOcAnimaisClick(); }); }, 9901);
+  EXPECT_EQ(std::count(ofertadas.begin(), ofertadas.end(), 9902.0), 0);
+  EXPECT_EQ(std::count(ofertadas.begin(), ofertadas.end(), 9901.0), 1);
+  ASSERT_EQ(f.RxMemoryOcAnimais.RecordCount(), 1);
+  EXPECT_EQ(f.RxMemoryOcAnimais.FieldByName("PECUARISTA").AsString(), "JOAO PECUARISTA");
+  EXPECT_EQ(f.RxMemoryOcAnimais.FieldByName("PROPRIEDADE").AsString(), "FAZENDA BOA VISTA");
+  EXPECT_EQ(f.RxMemoryOcAnimais.FieldByName("VALOR_TOTAL").AsFloat(), 15200.5);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.RunAction([&] { f.btnExcluiOcAnimaisClick(); });
+  EXPECT_EQ(f.RxMemoryOcAnimais.RecordCount(), 0);
+
   // The previous generation shows its orders whatever the category asks.
   TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo anterior(*conn_);
   anterior.CodigoEmpresa = 1;

@@ -148,6 +148,27 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   contrato_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(0);
   contrato_.Post();
   gbOrdemCompraAnimais = new ui::GroupBox("gbOrdemCompraAnimais", "Ordem Compra Animais", cab);
+  RxMemoryOcAnimais.AddFieldDef("ID_ORDEM_COMPRA_GADO", data::FieldType::Float);
+  RxMemoryOcAnimais.AddFieldDef("PECUARISTA", data::FieldType::String, 100);
+  RxMemoryOcAnimais.AddFieldDef("PROPRIEDADE", data::FieldType::String, 100);
+  RxMemoryOcAnimais.AddFieldDef("VALOR_TOTAL", data::FieldType::Float);
+  RxMemoryOcAnimais.CreateDataSet();
+  cxGridOcAnimais = new ui::DBGrid("cxGridOcAnimais", gbOrdemCompraAnimais);
+  cxGridOcAnimais->SetReadOnly(true);
+  cxGridOcAnimais->SetDataSource(&DS_OcAnimais);
+  cxGridOcAnimais->SetColumns({Col("ID_ORDEM_COMPRA_GADO", "Número", 60, false, "0"),
+                               Col("PECUARISTA", "Pecuarista", 150),
+                               Col("PROPRIEDADE", "Propriedade", 130),
+                               Col("VALOR_TOTAL", "Valor Total", 90, false, " ,0.00;-,0.00")});
+  cxGridOcAnimais->setFixedHeight(80);
+  cxGridOcAnimais->setMinimumWidth(450);
+  btnAdicionaOcAnimais = new ui::SpeedButton("btnAdicionaOcAnimais", "+", gbOrdemCompraAnimais);
+  btnAdicionaOcAnimais->setToolTip("Adiciona registro ");
+  btnExcluiOcAnimais = new ui::SpeedButton("btnExcluiOcAnimais", "-", gbOrdemCompraAnimais);
+  btnExcluiOcAnimais->setToolTip("Exclui registro ");
+  ui::Lay(gbOrdemCompraAnimais,
+          ui::Row({ui::Grow(cxGridOcAnimais),
+                   ui::Column({btnAdicionaOcAnimais, btnExcluiOcAnimais, ui::Stretch()})}));
   for (ui::GroupBox* g :
        {gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas, gbOrdemCompraAnimais})
     g->setVisible(false);
@@ -348,6 +369,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   b_Pesquisa->OnClick = [this] { RunAction([this] { b_PesquisaClick(); }); };
   btnAdicionaBO->OnClick = [this] { RunAction([this] { btnAdicionaBOClick(); }); };
   btnExcluiBO->OnClick = [this] { RunAction([this] { btnExcluiBOClick(); }); };
+  btnAdicionaOcAnimais->OnClick = [this] { RunAction([this] { btnAdicionaOcAnimaisClick(); }); };
+  btnExcluiOcAnimais->OnClick = [this] { RunAction([this] { btnExcluiOcAnimaisClick(); }); };
   btnContrato->OnClick = [this] { RunAction([this] { btnContratoClick(); }); };
   btnParcela->OnClick = [this] { RunAction([this] { btnParcelaClick(); }); };
   edtContrato->OnExit = [this] { RunAction([this] { edtContratoExit(); }); };
@@ -433,6 +456,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
   ComContrato([](data::DataSet&) {});
   Memo_OrdemCompra->SetText("");
   RxMemoryBO.EmptyDataSet();
+  RxMemoryOcAnimais.EmptyDataSet();
   // The previous generation has no category boxes: only its purchase orders.
   if (GeracaoAnterior) {
     gbOrdemCompra->setVisible(true);
@@ -458,6 +482,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeSecoesCategoria() {
   for (RxMemoryBO.First(); !RxMemoryBO.Eof(); RxMemoryBO.Next())
     imp_.BoletinsOcorrencia.push_back(
         FormatFloat("0", RxMemoryBO.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").AsFloat()));
+  imp_.OrdensCompraAnimais.clear();
+  for (RxMemoryOcAnimais.First(); !RxMemoryOcAnimais.Eof(); RxMemoryOcAnimais.Next())
+    imp_.OrdensCompraAnimais.push_back(
+        FormatFloat("0", RxMemoryOcAnimais.FieldByName("ID_ORDEM_COMPRA_GADO").AsFloat()));
   imp_.Contrato = QString::fromStdString(edtContrato->Text()).trimmed().toStdString();
   TDateTime vencimento;
   imp_.DataVencimentoContrato =
@@ -574,6 +602,24 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnExcluiBOClick() {
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
     return;
   if (!RxMemoryBO.IsEmpty()) RxMemoryBO.Delete();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaOcAnimaisClick() {
+  cxGridOcAnimais->setFocus();
+  Variant escolha;
+  if (AbrePesquisa(entrada::importacao::SqlPesquisaOrdemCompraAnimais(), escolha, 4, 1).empty())
+    return;
+  entrada::importacao::TOrdemCompraAnimais ordem;
+  if (!entrada::importacao::LeOrdemCompraAnimais(conn_, escolha.AsFloat(), ordem)) return;
+  Adiciona(RxMemoryOcAnimais, {Variant(ordem.Id), Variant(ordem.Pecuarista),
+                               Variant(ordem.Propriedade), Variant(ordem.ValorTotal)});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnExcluiOcAnimaisClick() {
+  if (ui::MessageDlg("Confirma exclusão do registro selecionado?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  if (!RxMemoryOcAnimais.IsEmpty()) RxMemoryOcAnimais.Delete();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ComContrato(

@@ -49,6 +49,12 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   ui::DBGrid* cxGridBO;
   double ClienteBOCodigo = 0;
   std::string ClienteBOCnpj;
+  // The cattle purchase orders the invoice settles: "Número", "Pecuarista", "Propriedade",
+  // "Valor Total".
+  data::MemTable RxMemoryOcAnimais;
+  data::DataSource DS_OcAnimais{&RxMemoryOcAnimais};
+  ui::DBGrid* cxGridOcAnimais;
+  ui::SpeedButton *btnAdicionaOcAnimais, *btnExcluiOcAnimais;
   // The contract's instalment chosen (its payable title and number), 0 / empty without one.
   double SeqTituloPagar = 0;
   std::string NumeroTitulo;
@@ -83,6 +89,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void b_PesquisaClick();
   void btnAdicionaBOClick();
   void btnExcluiBOClick();
+  void btnAdicionaOcAnimaisClick();
+  void btnExcluiOcAnimaisClick();
   void btnContratoClick();
   void edtContratoExit();
   void btnParcelaClick();
