@@ -789,6 +789,44 @@ TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
   f.RunAction([&] { f.btnExcluiOcAnimaisClick(); });
   EXPECT_EQ(f.RxMemoryOcAnimais.RecordCount(), 0);
 
+  // The quantities are typed only on a return or a complement; "% Redução" shows for a taxed
+  // ICMS situation with a reduction, and a taxed one without clears the item's reduction.
+  const auto coluna = [&](const char* campo) {
+    for (const ui::GridColumn& c : f.cxGrid1->Model()->Columns())
+      if (c.FieldName == campo) return c;
+    return ui::GridColumn();
+  };
+  f.RxMemoryData.First();
+  std::string icms = f.RxMemoryData.FieldByName("IcmsDe").AsString();
+  icms.insert(0, 3 - std::min<size_t>(3, icms.size()), '0');
+  conn_->ExecSQL("INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA) SELECT '" +
+                 icms +
+                 "' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+                 "CODIGO_SITUACAO_TRIBUTARIA = '" +
+                 icms + "')");
+  const auto situacao = [&](int tipo, int reducao) {
+    conn_->ExecSQL("UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA SET CODIGO_TIPO_TRIBUTACAO = " +
+                   std::to_string(tipo) + ", CODIGO_TIPO_REDUCAO = " + std::to_string(reducao) +
+                   " WHERE CODIGO_SITUACAO_TRIBUTARIA = '" + icms + "'");
+  };
+  situacao(1, 1);
+  categoria("EXIGE_ORDEM_COMPRA_ANIMAIS = 0, DEVOLUCAO = 1");
+  EXPECT_TRUE(coluna("QuantidadeCompra").Editable);
+  EXPECT_TRUE(coluna("QuantidadeConvertida").Editable);
+  EXPECT_TRUE(coluna("ReducaoIcms").Visible);
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(20);
+  f.RxMemoryData.Post();
+  situacao(1, 0);
+  categoria("DEVOLUCAO = 0, NOTA_COMPLEMENTO = 1");
+  EXPECT_TRUE(coluna("QuantidadeConvertida").Editable);
+  EXPECT_FALSE(coluna("ReducaoIcms").Visible);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("ReducaoIcms").AsFloat(), 0);
+  situacao(2, 1);
+  categoria("NOTA_COMPLEMENTO = 0");
+  EXPECT_FALSE(coluna("QuantidadeCompra").Editable);
+  EXPECT_FALSE(coluna("ReducaoIcms").Visible);
+
   // The previous generation shows its orders whatever the category asks.
   TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo anterior(*conn_);
   anterior.CodigoEmpresa = 1;

@@ -14,6 +14,7 @@
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/secoes_importacao.h"
+#include "inbound/importacao/sql_importacao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -206,6 +207,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AddFieldDef("QuantidadeConvertida", data::FieldType::Float);
   RxMemoryData.AddFieldDef("CodigoAlmoxarifado", data::FieldType::String, 10);
   RxMemoryData.AddFieldDef("AplicacaoDireta", data::FieldType::Integer);
+  RxMemoryData.AddFieldDef("QuantidadeCompra", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("ReducaoIcms", data::FieldType::Float);
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
@@ -224,11 +227,13 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("CfopPara", "CFOP Para", 74, true),
                        Col("IcmsDe", "ICMS De", 66),
                        Col("IcmsPara", "ICMS Para", 74, true),
+                       Col("ReducaoIcms", "% Redução", 74, true, "0.00"),
                        Col("IpiDe", "IPI De", 56),
                        Col("IpiPara", "IPI Para", 66, true),
                        Col("CofinsDe", "Pis/Cofins De", 92),
                        Col("CofinsPara", "Pis/Cofins Para", 100, true),
                        Col("UnidadeMaterial", "Un. Compra", 78),
+                       Col("QuantidadeCompra", "Qtde Compra", 90, false, "#,0.000"),
                        Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
                        Col("CodigoAlmoxarifado", "Almox.", 55, true),
                        Col("AplicacaoDireta", "Aplicação Direta", 100)});
@@ -446,7 +451,42 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     entrada::importacao::MapeiaItens(conn_, imp_);
     MostraItens();
   }
-  if (!imp_.Itens.empty()) MostraSecoesCategoria();
+  // The stock and purchase quantities are typed only on a return or a complement.
+  const entrada::importacao::sql::Linha cat = entrada::importacao::sql::Categoria(conn_, categoria);
+  QuantidadesEditaveis = entrada::importacao::sql::F(cat, "DEVOLUCAO") == 1 ||
+                         entrada::importacao::sql::F(cat, "NOTA_COMPLEMENTO") == 1;
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.FieldName == "QuantidadeCompra" || c.FieldName == "QuantidadeConvertida")
+      c.Editable = QuantidadesEditaveis;
+  cxGrid1->SetColumns(colunas);
+  if (!imp_.Itens.empty()) {
+    ColunaReducao();
+    MostraSecoesCategoria();
+  }
+}
+
+// "% Redução" by the current item's ICMS situation: shown only for a taxed situation with a
+// reduction; a taxed one without reduction also clears the item's reduction.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaReducao() {
+  const std::string de = RxMemoryData.FieldByName("IcmsDe").AsString();
+  const entrada::importacao::sql::Linha st = entrada::importacao::sql::Primeira(
+      conn_,
+      "SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) TIPO, NVL(CODIGO_TIPO_REDUCAO, 0) REDUCAO FROM "
+      "KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
+      {Variant(entrada::importacao::sql::Tres(de.empty() ? "0" : de))});
+  const bool tributada = entrada::importacao::sql::F(st, "TIPO") == 1;
+  const bool reduz = tributada && entrada::importacao::sql::F(st, "REDUCAO") != 0;
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.FieldName == "ReducaoIcms") c.Visible = reduz;
+  cxGrid1->SetColumns(colunas);
+  if (tributada && !reduz && !RxMemoryData.IsEmpty()) {
+    imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat())).ReducaoIcms = 0;
+    if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+    RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(0);
+    RxMemoryData.Post();
+  }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
@@ -517,7 +557,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
                             Variant(it.UnidadeMaterial),
                             Variant(it.QuantidadeConvertida),
                             Variant(Numero(it.CodigoAlmoxarifado)),
-                            Variant(it.AplicacaoDireta)});
+                            Variant(it.AplicacaoDireta),
+                            Variant(it.QuantidadeCompra),
+                            Variant(it.ReducaoIcms)});
   }
   RxMemoryData.First();
   RxMemoryDataAfterScroll();
@@ -856,6 +898,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
     it.CofinsPara = RxMemoryData.FieldByName("CofinsPara").AsString();
     it.CodigoAlmoxarifado =
         std::atof(RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString().c_str());
+    it.ReducaoIcms = RxMemoryData.FieldByName("ReducaoIcms").AsFloat();
+    if (QuantidadesEditaveis) {
+      it.QuantidadeCompra = RxMemoryData.FieldByName("QuantidadeCompra").AsFloat();
+      it.QuantidadeConvertida = RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat();
+    }
     if (material != it.ProdutoPara) {
       it.ProdutoPara = material;
       it.CodigoAlmoxarifado = 0;

@@ -56,6 +56,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   ui::DBGrid* cxGridOcAnimais;
   ui::SpeedButton *btnAdicionaOcAnimais, *btnExcluiOcAnimais;
   // The contract's instalment chosen (its payable title and number), 0 / empty without one.
+  // The category is a return or a complement: "Qtde Compra" and "Qtde Estoque" are typed.
+  bool QuantidadesEditaveis = false;
   double SeqTituloPagar = 0;
   std::string NumeroTitulo;
   ui::DBGrid *cxGrid1, *cxGrid2;
@@ -119,6 +121,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void LeItensDaGrade();
   void LeDistribuicao();
   void MostraSecoesCategoria();
+  void ColunaReducao();
   void LeSecoesCategoria();
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
