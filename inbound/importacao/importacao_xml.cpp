@@ -238,6 +238,37 @@ TDocumentoReferenciado DocumentoReferenciado(db::Connection& conn, double empres
 
 }  // namespace
 
+void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
+  const TDocumentoXml& d = imp.Documento;
+  if (!d.CTe) return;
+  imp.Titulos.clear();
+  const TPlanoTransportador plano = PlanoTransportador(conn, imp.IdEntidade, imp.Categoria);
+  const TDateTime emissao = DataTexto(d.DataEmissao);
+  auto titulo = [&](double valor, TDateTime vencimento, int aprovado) {
+    TTituloImportacao t;
+    t.Fornecedor = imp.codFornec;
+    t.Valor = valor;
+    t.NumeroDuplicata = d.NumeroNota;
+    t.DataVencimento = vencimento;
+    t.Aprovado = aprovado;
+    imp.Titulos.push_back(t);
+  };
+  if (plano.Automatico) {
+    // While loading the last parcel takes the rest only under criterion "S", which also
+    // decides the first one's approval; once the category is confirmed it always does.
+    const bool criterio = plano.Criterio == "S";
+    for (const TParcelaCalculada& p :
+         ParcelasDoPlano(plano, Num(d.ValorTotal), !carregando || criterio, carregando))
+      titulo(p.Valor, emissao + p.Dias, p.Aprovado);
+    return;
+  }
+  for (const TDuplicataXml& fat : d.Duplicatas) {
+    // Loading, a bill without its value takes the first freight component's.
+    const std::string v = !fat.vDup.empty() || !carregando ? fat.vDup : d.vCompPrimeiro;
+    if (!v.empty()) titulo(Num(v), emissao, 0);
+  }
+}
+
 void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Documento = LeDocumentoXml(imp.Xml);
   const TDocumentoXml& d = imp.Documento;
@@ -256,22 +287,18 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.UfDestinatario = uf.IsNullOrEmpty() ? "" : uf.AsString();
   if (imp.DataEmissao == TDateTime()) imp.DataEmissao = DataTexto(d.DataEmissao);
   imp.Titulos.clear();
-  for (const TDuplicataXml& dup : d.Duplicatas) {
-    TTituloImportacao t;
-    t.Fornecedor = imp.codFornec;
-    if (d.CTe) {
-      const std::string v = !dup.vDup.empty() ? dup.vDup : d.vCompPrimeiro;
-      if (v.empty()) continue;
-      t.Valor = Num(v);
-      t.NumeroDuplicata = d.NumeroNota;
-      t.DataVencimento = DataTexto(d.DataEmissao);
-    } else {
+  if (d.CTe) {
+    TitulosCTe(conn, imp, true);
+  } else {
+    for (const TDuplicataXml& dup : d.Duplicatas) {
       if (dup.vDup.empty()) continue;
+      TTituloImportacao t;
+      t.Fornecedor = imp.codFornec;
       t.Valor = Num(dup.vDup);
       t.NumeroDuplicata = dup.nDup;
       t.DataVencimento = DataTexto(DataDoXml(dup.dVenc));
+      imp.Titulos.push_back(t);
     }
-    imp.Titulos.push_back(t);
   }
   imp.DocumentosReferenciados.clear();
   if (!d.CTe) return;

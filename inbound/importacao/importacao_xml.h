@@ -117,6 +117,12 @@ struct TImportacao {
 // referenced documents.
 void Carrega(db::Connection& conn, TImportacao& imp);
 
+// A CT-e's titles (geraTitulosAutomaticos): the carrier's parcel plan over the document's total
+// when the category and the carrier make them, else the document's bills. `carregando` is the
+// loading step's variant: a bill without value takes the first component's, and the plan's
+// approval criterion decides the last parcel's rest and the first one's approval.
+void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando);
+
 // The items of the document for the import's category, mapped by the category's DE-PARA tables
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each
 // mapped material completed (CompletaMaterial).

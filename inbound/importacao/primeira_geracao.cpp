@@ -128,17 +128,10 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
 void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categoria) {
   if (!imp.CTe) return;
   const TDocumentoXml& d = imp.Documento;
-  const Linha transp = Primeira(
-      conn,
-      "SELECT T.RAZAO_SOCIAL, T.ID_TRANSP_PARAMETROS_REGRAS, CASE WHEN NVL(C.FRETE, 0) = 1 AND "
-      "NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0 AND (SELECT NVL(MAX(K.UTILIZA_FECHAMENTO_FIN_"
-      "FRETE), 0) FROM KAPRO.CONFIG_KAPRO K) = 1 THEN 1 ELSE 0 END GERA_TITULO_FRETE_AUTO FROM "
-      "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON "
-      "C.SEQUENCIAL_CATEGORIA_ENTRADA = :CAT WHERE T.ID_ENTIDADE = :E",
-      {Variant(categoria), Variant(imp.codFornec)});
-  const std::string razao = transp.empty() ? imp.NomeEmitente : S(transp, "RAZAO_SOCIAL");
+  const TPlanoTransportador plano = PlanoTransportador(conn, imp.codFornec, categoria);
+  const std::string razao = plano.RazaoSocial.empty() ? imp.NomeEmitente : plano.RazaoSocial;
   imp.Titulos.clear();
-  imp.TitulosDoTransportador = F(transp, "GERA_TITULO_FRETE_AUTO") == 1;
+  imp.TitulosDoTransportador = plano.Automatico;
   auto titulo = [&](double valor, TDateTime vencimento, int aprovado) {
     TTitulo t;
     t.Fornecedor = imp.FornecedorTitulos;
@@ -151,40 +144,12 @@ void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categ
     imp.Titulos.push_back(t);
   };
   const TDateTime emissao = DataTexto(d.DataEmissao);
-  if (!imp.TitulosDoTransportador) {
+  if (!plano.Automatico) {
     for (const TDuplicataXml& fat : d.Duplicatas) titulo(Num(fat.vDup), emissao, 0);
     return;
   }
-  auto st = conn.Prepare(
-      "SELECT NUMERO, PERCENTUAL, NVL(DIAS_VENCIMENTO, 0) DIAS FROM "
-      "KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS WHERE ID_TRANSP_PARAMETROS_REGRAS = :R ORDER BY "
-      "NUMERO");
-  st->SetParam(0, transp.at("ID_TRANSP_PARAMETROS_REGRAS"));
-  st->Execute();
-  struct Parcela {
-    int Numero;
-    double Percentual;
-    int Dias;
-  };
-  std::vector<Parcela> parcelas;
-  while (st->Next())
-    parcelas.push_back(
-        {static_cast<int>(st->AsFloat(0)), st->AsFloat(1), static_cast<int>(st->AsFloat(2))});
-  st->Close();
-  if (parcelas.empty()) return;
-  const int ultima = parcelas.back().Numero;
-  const double total = Num(d.ValorTotal);
-  double soma = 0;
-  for (const Parcela& p : parcelas) {
-    double valor;
-    if (p.Numero != ultima) {
-      valor = RoundHalfAway2(p.Percentual * total / 100);
-      soma += valor;
-    } else {
-      valor = R2(total - soma);
-    }
-    if (valor > 0) titulo(valor, emissao + p.Dias, p.Numero == 1 && ultima > 1 ? 1 : 0);
-  }
+  for (const TParcelaCalculada& p : ParcelasDoPlano(plano, Num(d.ValorTotal), true, false))
+    titulo(p.Valor, emissao + p.Dias, p.Aprovado);
 }
 
 std::string ValidaCfop(db::Connection& conn, const TImportacao& imp, const std::string& cfop,

@@ -6,6 +6,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro::entrada::importacao::sql {
 
@@ -79,6 +80,56 @@ std::string S(const Linha& l, const char* c) {
 double F(const Linha& l, const char* c) {
   const auto it = l.find(c);
   return it == l.end() || it->second.IsNullOrEmpty() ? 0 : it->second.AsFloat();
+}
+
+TPlanoTransportador PlanoTransportador(db::Connection& conn, double entidade, double categoria) {
+  TPlanoTransportador p;
+  const Linha t = Primeira(
+      conn,
+      "SELECT T.RAZAO_SOCIAL, T.ID_TRANSP_PARAMETROS_REGRAS, NVL(T.CRITERIO_APROVACAO_PARCELAS, "
+      "'T') CRITERIO, CASE WHEN NVL(C.FRETE, 0) = 1 AND NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0 "
+      "AND (SELECT NVL(MAX(K.UTILIZA_FECHAMENTO_FIN_FRETE), 0) FROM KAPRO.CONFIG_KAPRO K) = 1 "
+      "THEN 1 ELSE 0 END AUTOMATICO FROM KAPRO_VEN.TRANSPORTADORA T LEFT JOIN "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = :CAT WHERE "
+      "T.ID_ENTIDADE = :E",
+      {Variant(categoria), Variant(entidade)});
+  if (t.empty()) return p;
+  p.RazaoSocial = S(t, "RAZAO_SOCIAL");
+  p.Criterio = S(t, "CRITERIO");
+  p.Automatico = F(t, "AUTOMATICO") == 1;
+  if (!p.Automatico) return p;
+  auto st = conn.Prepare(
+      "SELECT NUMERO, PERCENTUAL, NVL(DIAS_VENCIMENTO, 0) DIAS FROM "
+      "KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS WHERE ID_TRANSP_PARAMETROS_REGRAS = :R ORDER BY "
+      "NUMERO");
+  st->SetParam(0, t.at("ID_TRANSP_PARAMETROS_REGRAS"));
+  st->Execute();
+  while (st->Next())
+    p.Parcelas.push_back(
+        {static_cast<int>(st->AsFloat(0)), st->AsFloat(1), static_cast<int>(st->AsFloat(2))});
+  st->Close();
+  return p;
+}
+
+std::vector<TParcelaCalculada> ParcelasDoPlano(const TPlanoTransportador& plano, double total,
+                                               bool restoNaUltima, bool aprovacaoPeloCriterio) {
+  std::vector<TParcelaCalculada> r;
+  if (plano.Parcelas.empty()) return r;
+  const int ultima = plano.Parcelas.back().Numero;
+  double soma = 0;
+  for (const TParcelaPlano& p : plano.Parcelas) {
+    double valor;
+    if (p.Numero != ultima || !restoNaUltima) {
+      valor = db::RoundHalfAway(p.Percentual * total / 100, 2);
+      soma += valor;
+    } else {
+      valor = R2(total - soma);
+    }
+    const bool aprova =
+        p.Numero == 1 && ultima > 1 && (!aprovacaoPeloCriterio || plano.Criterio == "S");
+    if (valor > 0) r.push_back({valor, p.Dias, aprova ? 1 : 0});
+  }
+  return r;
 }
 
 TLigacao LigacaoDoModelo(db::Connection& conn, const std::string& modelo, double empresa) {

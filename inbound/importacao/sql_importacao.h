@@ -53,6 +53,30 @@ struct TLigacao {
 };
 TLigacao LigacaoDoModelo(db::Connection& conn, const std::string& modelo, double empresa);
 
+// The carrier's parcel plan for a freight category: titles come from it when the category is
+// a freight one, the carrier of the entity has parcel rules and the configuration closes
+// freight financially; its name, approval criterion ("T" when empty) and parcels by number.
+struct TParcelaPlano {
+  int Numero = 0;
+  double Percentual = 0;
+  int Dias = 0;
+};
+struct TPlanoTransportador {
+  bool Automatico = false;
+  std::string RazaoSocial, Criterio = "T";
+  std::vector<TParcelaPlano> Parcelas;
+};
+TPlanoTransportador PlanoTransportador(db::Connection& conn, double entidade, double categoria);
+// The plan's titles over `total`: each parcel its percentage (two decimals, halves away from
+// zero) but the last, which takes the rest when `restoNaUltima`; a parcel of 0 makes none. The
+// first of several is approved, only under criterion "S" when `aprovacaoPeloCriterio`.
+struct TParcelaCalculada {
+  double Valor = 0;
+  int Dias = 0, Aprovado = 0;
+};
+std::vector<TParcelaCalculada> ParcelasDoPlano(const TPlanoTransportador& plano, double total,
+                                               bool restoNaUltima, bool aprovacaoPeloCriterio);
+
 // The entry category's switches the imports read (empty when there is no such category).
 Linha Categoria(db::Connection& conn, double categoria);
 

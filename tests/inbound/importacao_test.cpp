@@ -964,5 +964,51 @@ TEST_F(Importacao, AsSecoesDaCategoriaFicamLigadasANotaGravada) {
             0);
 }
 
+TEST_F(Importacao, TitulosDoCTePeloPlanoDeParcelasDoTransportador) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO.CONFIG_KAPRO (UTILIZA_FECHAMENTO_FIN_FRETE) VALUES (1)",
+           "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+           "RAZAO_SOCIAL, ID_TRANSP_PARAMETROS_REGRAS) VALUES (300, 20, 'TRANSPORTES RAPIDO', 7)",
+           // A parcel of 0 % makes no title.
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (1, 7, 1, 33.33, 10)",
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (2, 7, 2, 0, 15)",
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (3, 7, 3, 33.33, 20)",
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (4, 7, 4, 33.34, 30)",
+       })
+    conn_->ExecSQL(sql);
+  auto titulos = [](const TImportacao& imp) {
+    std::string r;
+    for (const TTituloImportacao& t : imp.Titulos)
+      r += FormatFloat("0.00", t.Valor) + "@" + FormatDateTime("dd/mm", t.DataVencimento) +
+           (t.Aprovado ? "A" : "") + " ";
+    return r;
+  };
+  // The CT-e of 250.00 issued on 16/12/2026 for the freight category.
+  struct Caso {
+    const char* Criterio;
+    bool Carregando;
+    const char* Titulos;
+  } casos[] = {
+      {"S", true, "83,33@26/12A 83,33@05/01 83,34@15/01 "},
+      {"T", true, "83,33@26/12 83,33@05/01 83,35@15/01 "},
+      {"T", false, "83,33@26/12A 83,33@05/01 83,34@15/01 "},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(std::string("UPDATE KAPRO_VEN.TRANSPORTADORA SET CRITERIO_APROVACAO_PARCELAS "
+                               "= '") +
+                   c.Criterio + "'");
+    TImportacao imp = CTePreparado("cte_300.xml");
+    if (!c.Carregando) TitulosCTe(*conn_, imp, false);
+    EXPECT_EQ(titulos(imp), c.Titulos) << c.Criterio << c.Carregando;
+    ASSERT_FALSE(imp.Titulos.empty());
+    EXPECT_EQ(imp.Titulos[0].Fornecedor, 200);
+  }
+  // Another category: the document's bills.
+  TImportacao imp = CTePreparado("cte_300.xml");
+  imp.Categoria = 1;
+  TitulosCTe(*conn_, imp, false);
+  EXPECT_EQ(titulos(imp).find("83,33"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kapro::entrada::importacao

@@ -399,11 +399,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   L_Valor->setText(QString::fromStdString(imp_.Documento.ValorTotal));
   edt_DataEmi->setText(QString::fromStdString(imp_.Documento.DataEmissao));
   edt_DataEmi->setEnabled(imp_.Documento.DataEmissao == "//");
-  RxMTitulos.EmptyDataSet();
-  for (const TTituloImportacao& t : imp_.Titulos)
-    Adiciona(RxMTitulos, {Variant(t.Fornecedor), Variant(t.NumeroDuplicata),
-                          Variant(t.DataVencimento), Variant(t.Valor), Variant(t.Aprovado)});
-  RxMTitulos.First();
+  MostraTitulos();
   RxMemoryDocRelacionados.EmptyDataSet();
   pnlDocRefNaoEncontrado->setVisible(false);
   pnlDocRefNaoEncontradoSaida->setVisible(false);
@@ -430,6 +426,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   gbDocumentos->setVisible(imp_.Documento.CTe);
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraTitulos() {
+  RxMTitulos.EmptyDataSet();
+  for (const TTituloImportacao& t : imp_.Titulos)
+    Adiciona(RxMTitulos, {Variant(t.Fornecedor), Variant(t.NumeroDuplicata),
+                          Variant(t.DataVencimento), Variant(t.Valor), Variant(t.Aprovado)});
+  RxMTitulos.First();
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   const std::string texto = edt_CategoriaEntrada->Text();
   TDateTime entrada;
@@ -450,6 +454,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   } else {
     entrada::importacao::MapeiaItens(conn_, imp_);
     MostraItens();
+  }
+  // A CT-e's titles again, by the carrier's parcel plan of a freight category.
+  if (imp_.Documento.CTe) {
+    entrada::importacao::TitulosCTe(conn_, imp_, false);
+    MostraTitulos();
   }
   // The stock and purchase quantities are typed only on a return or a complement.
   const entrada::importacao::sql::Linha cat = entrada::importacao::sql::Categoria(conn_, categoria);

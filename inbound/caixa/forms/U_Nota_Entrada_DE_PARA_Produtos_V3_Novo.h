@@ -118,6 +118,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
 
  private:
   void MostraItens();
+  void MostraTitulos();
   void LeItensDaGrade();
   void LeDistribuicao();
   void MostraSecoesCategoria();
