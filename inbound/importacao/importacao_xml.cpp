@@ -454,18 +454,7 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
           "Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
           "Categoria Informada é Obrigatório.");
   }
-  const std::string chave = Sem(imp.Documento.ChaveAcessoNFe, "NFe");
-  const Linha ja = Primeira(conn,
-                            "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
-                            "CODIGO_EMPRESA = :E AND CHAVE_ACESSO_NFE = :K",
-                            {Variant(imp.CodigoEmpresa), Variant(chave)});
-  if (!ja.empty())
-    Recusa(
-        "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\r"
-        "Documento: " +
-        S(ja, "NOTA_ENTRADA") +
-        "\rData de Entrada: " + FormatDateTime("dd/mm/yyyy", ja.at("DATA_ENTRADA").AsDateTime()) +
-        "\rChave de Acesso: " + chave);
+  ChecaChaveNaoImportada(conn, imp.CodigoEmpresa, imp.Documento.ChaveAcessoNFe);
   if (!imp.Documento.CTe) return;
   for (const std::string& ref : imp.Documento.ChavesReferenciadas) {
     const Linha e = Primeira(conn,

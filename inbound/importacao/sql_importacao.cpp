@@ -82,6 +82,21 @@ double F(const Linha& l, const char* c) {
   return it == l.end() || it->second.IsNullOrEmpty() ? 0 : it->second.AsFloat();
 }
 
+void ChecaChaveNaoImportada(db::Connection& conn, double empresa, const std::string& chaveXml) {
+  const std::string chave = Sem(chaveXml, "NFe");
+  const Linha ja = Primeira(conn,
+                            "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                            "CODIGO_EMPRESA = :E AND CHAVE_ACESSO_NFE = :K",
+                            {Variant(empresa), Variant(chave)});
+  if (!ja.empty())
+    Recusa(
+        "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\r"
+        "Documento: " +
+        S(ja, "NOTA_ENTRADA") +
+        "\rData de Entrada: " + FormatDateTime("dd/mm/yyyy", ja.at("DATA_ENTRADA").AsDateTime()) +
+        "\rChave de Acesso: " + chave);
+}
+
 TPlanoTransportador PlanoTransportador(db::Connection& conn, double entidade, double categoria) {
   TPlanoTransportador p;
   const Linha t = Primeira(

@@ -38,6 +38,10 @@ int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Varia
 // The entry and issue dates an import needs: given, and neither after today.
 void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje);
 
+// An access key ("NFe" prefix or not) that no inbound invoice of the company holds yet; one
+// that does is refused with that invoice's number and entry date.
+void ChecaChaveNaoImportada(db::Connection& conn, double empresa, const std::string& chaveXml);
+
 // The party of an entity: its supplier code, or for a return its client code; the entity must
 // be active. Each refusal is `prefixo` + its text (+ `fimInativa` after the inactive one's).
 struct TParte {

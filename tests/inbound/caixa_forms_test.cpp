@@ -26,6 +26,7 @@
 #include "framework/reports/U_Preview.h"
 #include "inbound/caixa/exporta_xml.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
+#include "inbound/caixa/forms/U_Dados_XML_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
@@ -963,6 +964,50 @@ TEST_F(CaixaForms, RelatorioDasDivergenciasDeHojeDaImportacao) {
                 .find("Data Importação\nUsuário\nCód. Divergencia\nDescrição "
                       "Divergencia\nChave NFe\n19/12/2026\nCOMPRAS\n217\n"),
             std::string::npos);
+}
+
+// The XML-data form over the demo's NF-e 2.00: the first-generation import form opens with the
+// document's date and the category's mapping; a key some inbound invoice holds is refused
+// before the form opens.
+TEST_F(CaixaForms, DadosXmlAbreAImportacaoDaPrimeiraGeracaoOuRecusaAChaveJaImportada) {
+  const char* const chave = "35101123456789000104550010000012121000012125";
+  TF_Dados_XML_Novo dados(*conn_);
+  dados.RGPTIPO->SetItemIndex(0);
+  dados.codEmpresa->SetText("1");
+  dados.edt_ChaveAcesso->SetText(chave);
+  dados.DataEntrada = "18/12/2026";
+  dados.Categoria = "9511";
+  std::string emissao, material;
+  int linhas = 0;
+  {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos&>(*w);
+      emissao = f.edt_DataEmi->Text();
+      linhas = f.RxMemoryData.RecordCount();
+      for (f.RxMemoryData.First(); !f.RxMemoryData.Eof(); f.RxMemoryData.Next())
+        if (f.RxMemoryData.FieldByName("ProdutoDe").AsString() == "6040")
+          material = f.RxMemoryData.FieldByName("ProdutoPara").AsString();
+      f.B_Sair->Click();
+    });
+    dados.RunAction([&] { dados.B_ImportaClick(); });
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(emissao, "05/11/2010");
+  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(material, "95001");
+  EXPECT_EQ(dados.CNPJDestinatario, "11222333000181");
+  conn_->ExecSQL(std::string("INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, "
+                             "CODIGO_EMPRESA, NOTA_ENTRADA, DATA_ENTRADA, CHAVE_ACESSO_NFE) "
+                             "VALUES (99511, 1, '1212', TO_DATE('17/12/2026', 'DD/MM/YYYY'), '") +
+                 chave + "')");
+  dados.RunAction([&] { dados.B_ImportaClick(); });
+  ASSERT_FALSE(dialogs_.Messages().empty());
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            std::string("Uma nota de entrada com esta chave de acesso já existe cadastrada no "
+                        "sistema\r\rDocumento: 1212\rData de Entrada: 17/12/2026\rChave de "
+                        "Acesso: ") +
+                chave);
 }
 
 }  // namespace
