@@ -41,7 +41,9 @@ CREATE TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (
   -- 1: the invoices are of services (their value is the service's, not the products'); the
   -- transport modality the invoices of the category take.
   SERVICOS NUMBER(1) DEFAULT 0,
-  ID_MODALIDADE_TRANSPORTE NUMBER(10)
+  ID_MODALIDADE_TRANSPORTE NUMBER(10),
+  -- 1: the XML import asks each item's boxes or pieces ("Qtde Cx/Pç").
+  UTILIZA_QUANTIDADE_CAIXA NUMBER(1) DEFAULT 0
 );
 -- The users a category with UTILIZA_PERMISSAO_USUARIO = 1 is granted to.
 CREATE TABLE KAPRO_MAT.CATEGORIA_ENTRADA_USUARIO (
