@@ -24,6 +24,7 @@ struct TItemImportacao {
   std::string DescricaoProdutoPara, UnidadeMaterial, UnidadeEstoque;
   double FatorConversao = 1, QuantidadeConvertida = 0, QuantidadeCompra = 0;
   double CodigoAlmoxarifado = 0;
+  double QtdeCxPc = 0;  // "Qtde Cx/Pç": boxes or pieces, asked when the category uses them
   int AplicacaoDireta = 0;
   bool AgruparMaterial = false;  // "Agrupar Qtde": its quantity replaces the item's
   std::string CfopDe, CfopPara, IcmsDe, IcmsPara, IpiDe, IpiPara, CofinsDe, CofinsPara;

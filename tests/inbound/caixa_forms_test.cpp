@@ -823,10 +823,12 @@ TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
   EXPECT_TRUE(coluna("QuantidadeConvertida").Editable);
   EXPECT_FALSE(coluna("ReducaoIcms").Visible);
   EXPECT_EQ(f.RxMemoryData.FieldByName("ReducaoIcms").AsFloat(), 0);
+  EXPECT_FALSE(coluna("QtdeCxPc").Visible);
   situacao(2, 1);
-  categoria("NOTA_COMPLEMENTO = 0");
+  categoria("NOTA_COMPLEMENTO = 0, UTILIZA_QUANTIDADE_CAIXA = 1");
   EXPECT_FALSE(coluna("QuantidadeCompra").Editable);
   EXPECT_FALSE(coluna("ReducaoIcms").Visible);
+  EXPECT_TRUE(coluna("QtdeCxPc").Visible);
 
   // The previous generation shows its orders whatever the category asks.
   TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo anterior(*conn_);

@@ -898,7 +898,15 @@ TEST_F(Importacao, AsSecoesDaCategoriaFicamLigadasANotaGravada) {
         "NOTA_ENTRADA = 0");
     TImportacao imp = NFePreparada();
     c.Preenche(imp);
+    for (TItemImportacao& it : imp.Itens) it.QtdeCxPc = it.ProdutoPara == 5001 ? 12 : 0;
     const double nota = Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(conn_
+                  ->SelectValue("SELECT QUANTIDADE_CAIXA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                                "CODIGO_MATERIAL = 5001 AND SEQUENCIAL_NOTA_ENTRADA = " +
+                                FormatFloat("0", nota))
+                  .AsFloat(),
+              12)
+        << c.nome;
     const std::string n = FormatFloat("0", nota);
     auto texto = [](const Variant& v, const char* formato = "") {
       if (v.IsNullOrEmpty()) return std::string("NULL");

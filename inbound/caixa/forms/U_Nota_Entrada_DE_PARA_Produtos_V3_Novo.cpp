@@ -209,6 +209,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AddFieldDef("AplicacaoDireta", data::FieldType::Integer);
   RxMemoryData.AddFieldDef("QuantidadeCompra", data::FieldType::Float);
   RxMemoryData.AddFieldDef("ReducaoIcms", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("QtdeCxPc", data::FieldType::Float);
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
@@ -233,6 +234,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("CofinsDe", "Pis/Cofins De", 92),
                        Col("CofinsPara", "Pis/Cofins Para", 100, true),
                        Col("UnidadeMaterial", "Un. Compra", 78),
+                       Col("QtdeCxPc", "Qtde Cx/Pç", 80, true, "0"),
                        Col("QuantidadeCompra", "Qtde Compra", 90, false, "#,0.000"),
                        Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
                        Col("CodigoAlmoxarifado", "Almox.", 55, true),
@@ -464,10 +466,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   const entrada::importacao::sql::Linha cat = entrada::importacao::sql::Categoria(conn_, categoria);
   QuantidadesEditaveis = entrada::importacao::sql::F(cat, "DEVOLUCAO") == 1 ||
                          entrada::importacao::sql::F(cat, "NOTA_COMPLEMENTO") == 1;
+  // "Qtde Cx/Pç" only for a category that uses the boxes or pieces.
+  const bool caixas =
+      conn_
+          .SelectValue(
+              "SELECT NVL(MAX(UTILIZA_QUANTIDADE_CAIXA), 0) FROM "
+              "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+              {Variant(categoria)})
+          .AsInteger() == 1;
   std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
-  for (ui::GridColumn& c : colunas)
+  for (ui::GridColumn& c : colunas) {
     if (c.FieldName == "QuantidadeCompra" || c.FieldName == "QuantidadeConvertida")
       c.Editable = QuantidadesEditaveis;
+    if (c.FieldName == "QtdeCxPc") c.Visible = caixas;
+  }
   cxGrid1->SetColumns(colunas);
   if (!imp_.Itens.empty()) {
     ColunaReducao();
@@ -568,7 +580,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
                             Variant(Numero(it.CodigoAlmoxarifado)),
                             Variant(it.AplicacaoDireta),
                             Variant(it.QuantidadeCompra),
-                            Variant(it.ReducaoIcms)});
+                            Variant(it.ReducaoIcms),
+                            Variant(it.QtdeCxPc)});
   }
   RxMemoryData.First();
   RxMemoryDataAfterScroll();
@@ -908,6 +921,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
     it.CodigoAlmoxarifado =
         std::atof(RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString().c_str());
     it.ReducaoIcms = RxMemoryData.FieldByName("ReducaoIcms").AsFloat();
+    it.QtdeCxPc = RxMemoryData.FieldByName("QtdeCxPc").AsFloat();
     if (QuantidadesEditaveis) {
       it.QuantidadeCompra = RxMemoryData.FieldByName("QuantidadeCompra").AsFloat();
       it.QuantidadeConvertida = RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat();
