@@ -93,6 +93,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterRomaneio(conn);
   RegisterTituloPagar(conn);
   RegisterCustoTituloPagar(conn);
+  RegisterOrdemCompra(conn);
   RegisterPedido(conn);
   RegisterPedidoLista(conn);
   RegisterItemPedido(conn);

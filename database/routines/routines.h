@@ -43,6 +43,9 @@ void RegisterTituloPagar(db::Connection& conn);
 // KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR: a payable title's distribution from
 // its inbound invoice's (custo_titulo_pagar.cpp).
 void RegisterCustoTituloPagar(db::Connection& conn);
+// KAPRO_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA: an invoice's items received on the lines of
+// the purchase orders it delivers (ordem_compra.cpp).
+void RegisterOrdemCompra(db::Connection& conn);
 
 // KAPRO_FIN.PKG_TIPO_BAIXA (who may settle with a type, into which account), the settlement
 // state of a receivable title (PKG_TITULO_RECEBER.APLICA_BAIXA), PKG_CHEQUE_PRE.EXCLUIR and

@@ -210,6 +210,8 @@ TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
   d.ChaveProtocolo = T(raiz, d.CTe ? "protCTe/infProt/chCTe" : "protNFe/infProt/chNFe");
   const std::string id = inf.attribute("Id").value();
   d.DataEmissao = DataDoXml(T(inf, "ide/dhEmi"));
+  // The oldest NF-e layout carries its date in dEmi.
+  if (primeirosLeiautes && d.DataEmissao == "//") d.DataEmissao = DataDoXml(T(inf, "ide/dEmi"));
   d.Serie = T(inf, "ide/serie");
   d.CNPJEmitente = T(inf, "emit/CNPJ");
   if (d.CNPJEmitente.empty()) d.CNPJEmitente = T(inf, "emit/CPF");

@@ -238,6 +238,37 @@ TDocumentoReferenciado DocumentoReferenciado(db::Connection& conn, double empres
 
 }  // namespace
 
+void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
+  const TDocumentoXml& d = imp.Documento;
+  if (!d.CTe) return;
+  imp.Titulos.clear();
+  const TPlanoTransportador plano = PlanoTransportador(conn, imp.IdEntidade, imp.Categoria);
+  const TDateTime emissao = DataTexto(d.DataEmissao);
+  auto titulo = [&](double valor, TDateTime vencimento, int aprovado) {
+    TTituloImportacao t;
+    t.Fornecedor = imp.codFornec;
+    t.Valor = valor;
+    t.NumeroDuplicata = d.NumeroNota;
+    t.DataVencimento = vencimento;
+    t.Aprovado = aprovado;
+    imp.Titulos.push_back(t);
+  };
+  if (plano.Automatico) {
+    // While loading the last parcel takes the rest only under criterion "S", which also
+    // decides the first one's approval; once the category is confirmed it always does.
+    const bool criterio = plano.Criterio == "S";
+    for (const TParcelaCalculada& p :
+         ParcelasDoPlano(plano, Num(d.ValorTotal), !carregando || criterio, carregando))
+      titulo(p.Valor, emissao + p.Dias, p.Aprovado);
+    return;
+  }
+  for (const TDuplicataXml& fat : d.Duplicatas) {
+    // Loading, a bill without its value takes the first freight component's.
+    const std::string v = !fat.vDup.empty() || !carregando ? fat.vDup : d.vCompPrimeiro;
+    if (!v.empty()) titulo(Num(v), emissao, 0);
+  }
+}
+
 void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Documento = LeDocumentoXml(imp.Xml);
   const TDocumentoXml& d = imp.Documento;
@@ -256,22 +287,18 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.UfDestinatario = uf.IsNullOrEmpty() ? "" : uf.AsString();
   if (imp.DataEmissao == TDateTime()) imp.DataEmissao = DataTexto(d.DataEmissao);
   imp.Titulos.clear();
-  for (const TDuplicataXml& dup : d.Duplicatas) {
-    TTituloImportacao t;
-    t.Fornecedor = imp.codFornec;
-    if (d.CTe) {
-      const std::string v = !dup.vDup.empty() ? dup.vDup : d.vCompPrimeiro;
-      if (v.empty()) continue;
-      t.Valor = Num(v);
-      t.NumeroDuplicata = d.NumeroNota;
-      t.DataVencimento = DataTexto(d.DataEmissao);
-    } else {
+  if (d.CTe) {
+    TitulosCTe(conn, imp, true);
+  } else {
+    for (const TDuplicataXml& dup : d.Duplicatas) {
       if (dup.vDup.empty()) continue;
+      TTituloImportacao t;
+      t.Fornecedor = imp.codFornec;
       t.Valor = Num(dup.vDup);
       t.NumeroDuplicata = dup.nDup;
       t.DataVencimento = DataTexto(DataDoXml(dup.dVenc));
+      imp.Titulos.push_back(t);
     }
-    imp.Titulos.push_back(t);
   }
   imp.DocumentosReferenciados.clear();
   if (!d.CTe) return;
@@ -427,18 +454,7 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
           "Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
           "Categoria Informada é Obrigatório.");
   }
-  const std::string chave = Sem(imp.Documento.ChaveAcessoNFe, "NFe");
-  const Linha ja = Primeira(conn,
-                            "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
-                            "CODIGO_EMPRESA = :E AND CHAVE_ACESSO_NFE = :K",
-                            {Variant(imp.CodigoEmpresa), Variant(chave)});
-  if (!ja.empty())
-    Recusa(
-        "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\r"
-        "Documento: " +
-        S(ja, "NOTA_ENTRADA") +
-        "\rData de Entrada: " + FormatDateTime("dd/mm/yyyy", ja.at("DATA_ENTRADA").AsDateTime()) +
-        "\rChave de Acesso: " + chave);
+  ChecaChaveNaoImportada(conn, imp.CodigoEmpresa, imp.Documento.ChaveAcessoNFe);
   if (!imp.Documento.CTe) return;
   for (const std::string& ref : imp.Documento.ChavesReferenciadas) {
     const Linha e = Primeira(conn,
@@ -521,7 +537,8 @@ void Parte(db::Connection& conn, TImportacao& imp, bool devolucao, double& clien
   cliente = parte.Cliente;
 }
 
-double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, double cliente) {
+double Cabecalho(db::Connection& conn, const TImportacao& imp, const Linha& cat, bool devolucao,
+                 double cliente) {
   const TDocumentoXml& d = imp.Documento;
   const double id = ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA");
   const std::string esp = d.Especie == "55" || d.Especie == "NFe"   ? "NFe"
@@ -530,6 +547,8 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, d
   const Variant modelo = conn.SelectValue(
       "SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
       {Variant(d.Especie)});
+  const bool servico = F(cat, "SERVICOS") == 1, contrato = imp.contrato_despesa == 1;
+  const TLigacao ligacao = LigacaoDoModelo(conn, d.Especie, imp.CodigoEmpresa);
   auto cidade = [&](const std::string& ibge) -> Variant {
     if (ibge.empty()) return Variant::Null();
     const Variant c = conn.SelectValue(
@@ -544,10 +563,12 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, d
        "TIPO_FRETE, PESO_BRUTO, PESO_LIQUIDO, ESPECIE_VOLUMES, DATA_LIVRO, SUBSTITUICAO_ICMS, "
        "ORIGEM, UF, PLACA_VEICULO, CODIGO_INDICE, CHAVE_ACESSO_NFE, UF_PLACA, "
        "VALOR_IMPOSTO_IMPORTACAO, ID_MODELO_DOCUMENTO_EFD, IMPORTADA, ORIGEM_FRETE, "
-       "DESTINO_FRETE, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :EMP, :NUM, :SERIE, :ESP, :EMI, "
-       ":ENT, :DESP, :TOTAL, :DESC, :PROD, 0, :SENHA, 'N', :IPI, :FRETE, 'A', :CAT, :USU, "
-       ":TFRETE, :PB, :PL, :ESPVOL, :LIVRO, :ST, 'M', :UF, :PLACA, 1, :CHAVE, :UFPLACA, 0, "
-       ":MODELO, 1, :ORIG, :DEST, SYSDATE)",
+       "DESTINO_FRETE, CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ID_MODALIDADE_TRANSPORTE, "
+       "ID_CONTRATO, VENCIMENTO_PARCELA, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :EMP, :NUM, "
+       ":SERIE, :ESP, :EMI, :ENT, :DESP, :TOTAL, :DESC, :PROD, :SERV, :SENHA, 'N', :IPI, :FRETE, "
+       "'A', :CAT, :USU, :TFRETE, :PB, :PL, :ESPVOL, :LIVRO, :ST, 'M', :UF, :PLACA, 1, :CHAVE, "
+       ":UFPLACA, 0, :MODELO, 1, :ORIG, :DEST, :LIG, :TENSAO, :MODAL, :CONTRATO, :VENC, "
+       "SYSDATE)",
        {Variant(id),
         devolucao ? Variant::Null() : Variant(imp.codFornec),
         devolucao ? Variant(cliente) : Variant::Null(),
@@ -560,7 +581,8 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, d
         Variant(Num(d.DespesasAcessorias)),
         Variant(Num(d.ValorTotal)),
         Variant(Num(d.Descontos)),
-        Variant(Num(d.TotalProdutos)),
+        Variant(servico ? 0.0 : Num(d.TotalProdutos)),
+        Variant(!servico ? 0.0 : Num(d.CTe ? d.valorServico : d.TotalProdutos)),
         Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_SENHA_NOTA")),
         Variant(Num(d.ValorIPINota)),
         Variant(Num(d.ValorFrete)),
@@ -578,8 +600,59 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, bool devolucao, d
         Texto(d.UFTransportadora),
         modelo.IsNullOrEmpty() ? Variant(0) : modelo,
         cidade(d.cMunicipioOrigem),
-        cidade(d.cMunicipioDestino)});
+        cidade(d.cMunicipioDestino),
+        ligacao.Tipo,
+        ligacao.Grupo,
+        F(cat, "ID_MODALIDADE_TRANSPORTE") < 1 ? Variant::Null()
+                                               : Variant(F(cat, "ID_MODALIDADE_TRANSPORTE")),
+        contrato ? Variant(std::strtod(imp.Contrato.c_str(), nullptr)) : Variant::Null(),
+        contrato ? Variant(DateOf(imp.DataVencimentoContrato)) : Variant::Null()});
   return id;
+}
+
+// The category's sections tied to the new invoice: its animal purchase orders, and the chosen
+// occurrence reports (marked as invoiced unless the category prints its own return invoice);
+// with the financial rule shown, a report of an order paid by card makes the invoice's rule
+// 'R'. Each failure raises with its section's message.
+void VinculaSecoes(db::Connection& conn, const TImportacao& imp, const Linha& cat, double nota) {
+  if (imp.ordem_compra_animais == 1) {
+    try {
+      for (const std::string& ordem : imp.OrdensCompraAnimais)
+        Exec(conn,
+             "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO (ID_NOTA_ENTRADA_ORD_COMP_GADO, "
+             "SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO) VALUES (:I, :N, :O)",
+             {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA_ORD_COMP_GADO")),
+              Variant(nota), Variant(Num(ordem))});
+    } catch (const std::exception& e) {
+      Recusa(std::string(" - Operação não realizada! Problemas ao adicionar o Ordem de Compra de "
+                         "Animais!") +
+             e.what());
+    }
+  }
+  if (imp.solicita_boletim_ocorrencia != 1) return;
+  const bool marca = F(cat, "IMPRIME_NOTA_DEVOLUCAO") == 0;
+  try {
+    for (const std::string& boletim : imp.BoletinsOcorrencia)
+      Exec(conn,
+           std::string("UPDATE KAPRO_VEN.BOLETIM_OCORRENCIA_DEV SET SEQUENCIAL_NOTA_ENTRADA = :N") +
+               (marca ? ", NOTA_ENTRADA = 1" : "") +
+               " WHERE ID_BOLETIM_OCORRENCIA_DEV = :B AND NVL(OPERACAO, ' ') <> 'R'",
+           {Variant(nota), Variant(Num(boletim))});
+    if (imp.GRB_RegraFinanceira &&
+        conn.SelectValue(
+                "SELECT COUNT(*) FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN KAPRO_VEN.PEDIDO P "
+                "ON P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO JOIN KAPRO_FIN.ESPECIE_COBRANCA EC "
+                "ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA WHERE "
+                "B.SEQUENCIAL_NOTA_ENTRADA = :N AND EC.TIPO = 'CT'",
+                {Variant(nota)})
+                .AsInteger() > 0)
+      Exec(conn,
+           "UPDATE KAPRO_MAT.NOTA_ENTRADA SET REGRA_FINANCEIRA_DEVOLUCAO = 'R' WHERE "
+           "SEQUENCIAL_NOTA_ENTRADA = :N",
+           {Variant(nota)});
+  } catch (const std::exception& e) {
+    Recusa(std::string(" - Operação não realizada! Problemas ao adicionar o B.O.!") + e.what());
+  }
 }
 
 // What the mapping taught: the supplier's code of each material.
@@ -763,12 +836,13 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "CREDITA_IPI, ALIQUOTA_PIS, ALIQUOTA_COFINS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, "
          "VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, VALOR_FRETE, "
          "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
-         "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS) VALUES (:ID, :NOTA, :MAT, "
+         "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA) VALUES "
+         "(:ID, :NOTA, :MAT, "
          ":ALM, :AD, :UN, :UNE, :Q, :Q, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
          ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, :BST, "
          ":AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, :APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
-         ":RPIS)",
+         ":RPIS, :CAIXA)",
          {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA")),
           Variant(nota),
           Variant(it.ProdutoPara),
@@ -815,7 +889,8 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(automatico ? 0 : 1),
           automatico ? NumOuNulo(it.IdRegraIcms) : Variant::Null(),
           automatico ? NumOuNulo(it.IdRegraIpi) : Variant::Null(),
-          automatico ? NumOuNulo(it.IdRegraPisCofins) : Variant::Null()});
+          automatico ? NumOuNulo(it.IdRegraPisCofins) : Variant::Null(),
+          Variant(it.QtdeCxPc)});
   }
 }
 
@@ -945,7 +1020,8 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
                        return a.ProdutoPara != b.ProdutoPara ? a.ProdutoPara < b.ProdutoPara
                                                              : a.id_item < b.id_item;
                      });
-    const double nota = Cabecalho(conn, imp, devolucao, cliente);
+    const double nota = Cabecalho(conn, imp, cat, devolucao, cliente);
+    VinculaSecoes(conn, imp, cat, nota);
     VinculaMaterialFornecedor(conn, imp);
     double ultimoAlmoxarifado = 0;
     std::vector<TItemImportacao> itens = Agrupa(imp.Itens, imp.Documento.CTe, ultimoAlmoxarifado);
@@ -959,10 +1035,9 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
     GravaItens(conn, imp, itens, nota);
     GravaCustosOrdensTitulos(conn, imp, cat, nota, ultimoAlmoxarifado);
     if (F(cat, "RELACIONAR_DOCUMENTOS") == 1) GravaDocumentosReferenciados(conn, imp, nota);
-    if (imp.Xml.size() < 5000)
-      Exec(conn,
-           "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
-           {Variant(imp.Xml), Variant(nota)});
+    Exec(conn,
+         "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+         {Variant(imp.Xml), Variant(nota)});
     if (propria) conn.Commit();
     return nota;
   } catch (const std::exception& e) {

@@ -24,6 +24,7 @@ struct TItemImportacao {
   std::string DescricaoProdutoPara, UnidadeMaterial, UnidadeEstoque;
   double FatorConversao = 1, QuantidadeConvertida = 0, QuantidadeCompra = 0;
   double CodigoAlmoxarifado = 0;
+  double QtdeCxPc = 0;  // "Qtde Cx/Pç": boxes or pieces, asked when the category uses them
   int AplicacaoDireta = 0;
   bool AgruparMaterial = false;  // "Agrupar Qtde": its quantity replaces the item's
   std::string CfopDe, CfopPara, IcmsDe, IcmsPara, IpiDe, IpiPara, CofinsDe, CofinsPara;
@@ -116,6 +117,12 @@ struct TImportacao {
 // company's state, the titles of the NF-e duplicates or of the CT-e bills, and a CT-e's
 // referenced documents.
 void Carrega(db::Connection& conn, TImportacao& imp);
+
+// A CT-e's titles (geraTitulosAutomaticos): the carrier's parcel plan over the document's total
+// when the category and the carrier make them, else the document's bills. `carregando` is the
+// loading step's variant: a bill without value takes the first component's, and the plan's
+// approval criterion decides the last parcel's rest and the first one's approval.
+void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando);
 
 // The items of the document for the import's category, mapped by the category's DE-PARA tables
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each

@@ -6,6 +6,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/sql_importacao.h"
@@ -127,17 +128,10 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
 void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categoria) {
   if (!imp.CTe) return;
   const TDocumentoXml& d = imp.Documento;
-  const Linha transp = Primeira(
-      conn,
-      "SELECT T.RAZAO_SOCIAL, T.ID_TRANSP_PARAMETROS_REGRAS, CASE WHEN NVL(C.FRETE, 0) = 1 AND "
-      "NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0 AND (SELECT NVL(MAX(K.UTILIZA_FECHAMENTO_FIN_"
-      "FRETE), 0) FROM KAPRO.CONFIG_KAPRO K) = 1 THEN 1 ELSE 0 END GERA_TITULO_FRETE_AUTO FROM "
-      "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON "
-      "C.SEQUENCIAL_CATEGORIA_ENTRADA = :CAT WHERE T.ID_ENTIDADE = :E",
-      {Variant(categoria), Variant(imp.codFornec)});
-  const std::string razao = transp.empty() ? imp.NomeEmitente : S(transp, "RAZAO_SOCIAL");
+  const TPlanoTransportador plano = PlanoTransportador(conn, imp.codFornec, categoria);
+  const std::string razao = plano.RazaoSocial.empty() ? imp.NomeEmitente : plano.RazaoSocial;
   imp.Titulos.clear();
-  imp.TitulosDoTransportador = F(transp, "GERA_TITULO_FRETE_AUTO") == 1;
+  imp.TitulosDoTransportador = plano.Automatico;
   auto titulo = [&](double valor, TDateTime vencimento, int aprovado) {
     TTitulo t;
     t.Fornecedor = imp.FornecedorTitulos;
@@ -150,40 +144,12 @@ void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categ
     imp.Titulos.push_back(t);
   };
   const TDateTime emissao = DataTexto(d.DataEmissao);
-  if (!imp.TitulosDoTransportador) {
+  if (!plano.Automatico) {
     for (const TDuplicataXml& fat : d.Duplicatas) titulo(Num(fat.vDup), emissao, 0);
     return;
   }
-  auto st = conn.Prepare(
-      "SELECT NUMERO, PERCENTUAL, NVL(DIAS_VENCIMENTO, 0) DIAS FROM "
-      "KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS WHERE ID_TRANSP_PARAMETROS_REGRAS = :R ORDER BY "
-      "NUMERO");
-  st->SetParam(0, transp.at("ID_TRANSP_PARAMETROS_REGRAS"));
-  st->Execute();
-  struct Parcela {
-    int Numero;
-    double Percentual;
-    int Dias;
-  };
-  std::vector<Parcela> parcelas;
-  while (st->Next())
-    parcelas.push_back(
-        {static_cast<int>(st->AsFloat(0)), st->AsFloat(1), static_cast<int>(st->AsFloat(2))});
-  st->Close();
-  if (parcelas.empty()) return;
-  const int ultima = parcelas.back().Numero;
-  const double total = Num(d.ValorTotal);
-  double soma = 0;
-  for (const Parcela& p : parcelas) {
-    double valor;
-    if (p.Numero != ultima) {
-      valor = RoundHalfAway2(p.Percentual * total / 100);
-      soma += valor;
-    } else {
-      valor = R2(total - soma);
-    }
-    if (valor > 0) titulo(valor, emissao + p.Dias, p.Numero == 1 && ultima > 1 ? 1 : 0);
-  }
+  for (const TParcelaCalculada& p : ParcelasDoPlano(plano, Num(d.ValorTotal), true, false))
+    titulo(p.Valor, emissao + p.Dias, p.Aprovado);
 }
 
 std::string ValidaCfop(db::Connection& conn, const TImportacao& imp, const std::string& cfop,
@@ -241,6 +207,89 @@ void AplicaFator(TItemImportacao& linha, double fator) {
   linha.QuantidadeConvertida = R3(fator * linha.ProdutoQtde);
 }
 
+namespace {
+
+// With purchase orders listed, the first listed order's item of the material gives the line's
+// application: a direct order by the item's own kind ('A' direct, 'E' stock), another by its
+// request (direct when of kind 2) with the request's warehouse. No item keeps the material's.
+void AplicacaoDasOrdens(db::Connection& conn, const std::vector<std::string>& ordens,
+                        TItemImportacao& linha) {
+  const bool direta = OrdemCompraDireta(conn, ordens);
+  for (const std::string& oc : ordens) {
+    Variant ano, numero;
+    if (!AnoNumeroOrdem(oc, ano, numero)) continue;
+    const Linha i =
+        Primeira(conn,
+                 "SELECT I.TIPO_APLICACAO, S.TIPO, S.CODIGO_ALMOXARIFADO FROM "
+                 "KAPRO_MAT.ITEM_COMPRA I LEFT JOIN KAPRO_MAT.SOLICITACAO_COMPRA S ON "
+                 "S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA WHERE I.ANO_ORDEM_COMPRA = :A AND "
+                 "I.NUMERO_ORDEM_COMPRA = :N AND I.CODIGO_MATERIAL = :M ORDER BY "
+                 "I.ID_ITEM_COMPRA, S.ID_SOLICITACAO_COMPRA",
+                 {ano, numero, Variant(linha.ProdutoPara)});
+    if (i.empty()) continue;
+    if (direta) {
+      const std::string tipo = S(i, "TIPO_APLICACAO");
+      if (tipo == "A" || tipo == "E") linha.AplicacaoDireta = tipo == "A" ? 1 : 0;
+    } else {
+      linha.AplicacaoDireta = F(i, "TIPO") == 2 ? 1 : 0;
+      if (!i.at("CODIGO_ALMOXARIFADO").IsNullOrEmpty())
+        linha.CodigoAlmoxarifado = F(i, "CODIGO_ALMOXARIFADO");
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+void ListaOrdensCompra(db::Connection& conn, const std::vector<std::string>& ordens) {
+  LimpaClausulaIn(conn, 0);
+  for (const std::string& oc : ordens)
+    if (!oc.empty()) InsereClausulaIn(conn, 0, Variant(oc));
+}
+
+const char* const kItensCompra =
+    "SELECT O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA ORDEM_COMPRA, I.CODIGO_MATERIAL, "
+    "M.DESCRICAO DESCRICAO_MATERIAL, I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, "
+    "I.VALOR_TOTAL FROM KAPRO_MAT.ITEM_COMPRA I JOIN KAPRO_MAT.ORDEM_COMPRA O ON "
+    "O.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA "
+    "LEFT JOIN KAPRO_MAT.V_MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE "
+    "O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA IN (SELECT CL.CARACTER FROM "
+    "KAPRO.CLAUSULA_IN CL WHERE CL.CHAVE = 0) ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, "
+    "I.CODIGO_MATERIAL";
+
+std::string SqlPesquisaOrdensCompra(const std::string& cnpjEmitente, double empresa,
+                                    TDateTime entrada) {
+  const std::string cnpj = "'" + Digitos(cnpjEmitente) + "'";
+  const std::string dia = "TO_DATE('" + FormatDateTime("dd/mm/yyyy", entrada) + "', 'DD/MM/YYYY')";
+  const std::string fator =
+      "NVL(NULLIF(KAPRO_FIN.VALOR_INDICE(O.CODIGO_INDICE, " + dia + "), 0), 1)";
+  return "SELECT O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA \"Ordem Compra\", "
+         "O.NUMERO_ORDEM \"Documento\", O.DATA_EMISSAO \"Data\", CASE WHEN O.ANO_PROCESSO IS "
+         "NULL THEN '' ELSE O.ANO_PROCESSO || '/' || O.NUMERO_PROCESSO END \"Processo Compra\", "
+         "O.PREVISAO_ENTREGA \"Previsão Entrega\", TRUNC(SYSDATE) - TRUNC(O.PREVISAO_ENTREGA) "
+         "\"Atraso\", O.VALOR_TOTAL * " +
+         fator +
+         " \"Valor\", SUM((NVL(I.QUANTIDADE, 0) - NVL(I.QUANTIDADE_RECEBIDA, 0)) * "
+         "NVL(I.VALOR_UNITARIO, 0)) * " +
+         fator +
+         " \"Vr.Pendente\", X.DESCRICAO \"Índice\", O.VALOR_TOTAL \"Valor Índice\" FROM "
+         "KAPRO_MAT.ORDEM_COMPRA O JOIN KAPRO_MAT.ITEM_COMPRA I ON I.ANO_ORDEM_COMPRA = "
+         "O.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA LEFT JOIN "
+         "KAPRO_FIN.INDICE X ON X.CODIGO_INDICE = O.CODIGO_INDICE WHERE NVL(I.QUANTIDADE_RECEBIDA, "
+         "0) < NVL(I.QUANTIDADE, 0) AND NVL(O.ENVIADA, 0) = 1 AND NVL(I.APROVADO, 0) = 1 AND "
+         "O.DATA_BAIXA IS NULL AND O.APROVADO = 'S' AND O.CODIGO_EMPRESA = " +
+         FormatFloat("0", empresa) +
+         " AND O.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KAPRO_MAT.FORNECEDOR F, "
+         "KAPRO_MAT.FORNECEDOR EMI WHERE EMI.CGC = " +
+         cnpj +
+         " AND (F.CGC = EMI.CGC OR F.CGC_MATRIZ = EMI.CGC_MATRIZ OR F.CGC = EMI.CGC_MATRIZ OR "
+         "F.CGC_MATRIZ = " +
+         cnpj +
+         ")) GROUP BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.NUMERO_ORDEM, O.DATA_EMISSAO, "
+         "O.ANO_PROCESSO, O.NUMERO_PROCESSO, O.PREVISAO_ENTREGA, O.VALOR_TOTAL, O.CODIGO_INDICE, "
+         "X.DESCRICAO ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA";
+}
+
 void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportacao& linha) {
   if (linha.ProdutoPara == 0) return;
   const Linha m = Primeira(conn,
@@ -267,7 +316,9 @@ void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportac
               {Variant(proprio), Variant(imp.CodigoEmpresa)})
           .AsInteger() > 0;
   linha.CodigoAlmoxarifado = proprio;
-  if (!daEmpresa) {
+  if (!imp.OrdensCompra.empty()) {
+    AplicacaoDasOrdens(conn, imp.OrdensCompra, linha);
+  } else if (!daEmpresa) {
     const Variant menor = conn.SelectValue(
         "SELECT MIN(A.CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ALMOXARIFADO A JOIN KAPRO_MAT.ESTOQUE "
         "S ON S.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO WHERE S.CODIGO_MATERIAL = :M AND "
@@ -483,16 +534,7 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& par
   const Variant modelo = conn.SelectValue(
       "SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
       {Variant(d.Especie)});
-  Linha ligacao;
-  if (d.Especie == "06" || d.Especie == "28" || d.Especie == "29")
-    ligacao = Primeira(conn,
-                       "SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM "
-                       "KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
-                       {Variant(imp.CodigoEmpresa)});
-  auto campo = [&](const char* c) {
-    const auto it = ligacao.find(c);
-    return it == ligacao.end() ? Variant::Null() : it->second;
-  };
+  const TLigacao ligacao = LigacaoDoModelo(conn, d.Especie, imp.CodigoEmpresa);
   Exec(conn,
        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, "
        "CODIGO_CLIENTE, NOTA_ENTRADA, SERIE, ID_MODELO_DOCUMENTO_EFD, CODIGO_TIPO_LIGACAO, "
@@ -511,8 +553,8 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& par
         Variant(d.NumeroNota),
         Texto(d.Serie),
         modelo,
-        campo("CODIGO_TIPO_LIGACAO"),
-        campo("CODIGO_GRUPO_TENSAO"),
+        ligacao.Tipo,
+        ligacao.Grupo,
         Variant(esp),
         Variant(DateOf(imp.DataEmissao)),
         Variant(imp.DataEntrada),
@@ -565,7 +607,7 @@ void VinculaMaterialFornecedor(db::Connection& conn, const TImportacao& imp, dou
 }
 
 // Consecutive lines of one material become one item: amounts and quantities summed, the
-// rates of the first line (CT-e) or of the last (NF-e).
+// rates of the first line (CT-e) or of the last (NF-e), the ICMS reduction of the first.
 std::vector<TItemImportacao> Agrupa(const std::vector<TItemImportacao>& linhas, bool cte) {
   std::vector<TItemImportacao> itens;
   for (const TItemImportacao& l : linhas) {
@@ -577,7 +619,6 @@ std::vector<TItemImportacao> Agrupa(const std::vector<TItemImportacao>& linhas, 
     it.ProdutoValor += l.ProdutoValor;
     it.ProdutoQtde += l.ProdutoQtde;
     it.QuantidadeConvertida += l.QuantidadeConvertida;
-    it.ReducaoIcms += l.ReducaoIcms;
     it.BaseCalculoIcmsST += l.BaseCalculoIcmsST;
     it.ValorIcmsST += l.ValorIcmsST;
     it.BaseCalculoIPI += l.BaseCalculoIPI;
@@ -762,6 +803,20 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
   return custoMedio;
 }
 
+// The delivered orders' lines receive the items, unless orders are received at the invoice's
+// closing from a day not after the entry.
+void RecebeOrdensCompra(db::Connection& conn, double nota, TDateTime entrada) {
+  if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                       "SEQUENCIAL_NOTA_ENTRADA = :N",
+                       {Variant(nota)})
+          .AsInteger() == 0)
+    return;
+  const Variant inicio =
+      conn.SelectValue("SELECT MAX(INICIO_BAIXA_OC_FECHAMENTO) FROM KAPRO.CONFIG_KAPRO");
+  if (!inicio.IsNullOrEmpty() && !(entrada < inicio.AsDateTime())) return;
+  Exec(conn, "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA(:N); END;", {Variant(nota)});
+}
+
 void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
   if (imp.Titulos.empty()) return;
   Variant local = conn.SelectValue(
@@ -802,6 +857,8 @@ void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
          {Variant(seq), Variant(t.Fornecedor), Variant(imp.DataEntrada), Variant(t.DataVencimento),
           Variant(t.Valor), Variant(imp.Documento.NumeroNota + "-" + std::to_string(numero)),
           Variant(imp.CodigoEmpresa), Variant(nota), local, especie});
+    Exec(conn, "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T); END;",
+         {Variant(nota), Variant(seq)});
     if (t.Aprovado == 1)
       Exec(conn,
            "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE "
@@ -810,11 +867,30 @@ void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
   }
 }
 
+// The producer's note a paper note of the CT-e stands for: the same day, species, number and
+// series, without a key, and the note's value unless the CT-e gives it as "0"; the last match,
+// Null when none.
+Variant NotaDoProdutor(db::Connection& conn, const TDocumentoRelacionado& r, TDateTime dia) {
+  const std::string numero = Digitos(r.Nota);
+  if (numero.empty() || numero != r.Nota || dia == TDateTime()) return Variant::Null();
+  std::string sql =
+      "SELECT MAX(ID_NOTA_FISCAL_PRODUTOR) FROM KAPRO_PEC.NOTA_FISCAL_PRODUTOR WHERE "
+      "TRUNC(DATA_EMISSAO) = :D AND ESPECIE = :E AND NUMERO_NOTA_FISCAL_PRODUTOR = :N AND "
+      "NVL(SERIE, ' ') = NVL(:S, ' ') AND (CHAVE_ACESSO IS NULL OR CHAVE_ACESSO = '')";
+  std::vector<Variant> ps{Variant(dia), Variant(r.especie), Variant(Num(numero)), Texto(r.serie)};
+  if (!r.Valor.empty() && r.Valor != "0") {
+    sql += " AND VALOR_TOTAL = :V";
+    ps.push_back(Variant(Num(r.Valor)));
+  }
+  return conn.SelectValue(sql, ps);
+}
+
 void GravaDocumentosRelacionados(db::Connection& conn, const TImportacao& imp, double nota) {
   for (const TDocumentoRelacionado& r : imp.Documentos) {
     std::string tipo = "I", modelo;
     Variant entrada = Variant::Null(), saida = Variant::Null();
     Variant serie = Variant::Null(), numero = Variant::Null(), data = Variant::Null();
+    Variant produtor = Variant::Null();
     if (!r.chaveacesso.empty()) {
       modelo = "NFE";
       auto st = conn.Prepare(
@@ -833,18 +909,24 @@ void GravaDocumentosRelacionados(db::Connection& conn, const TImportacao& imp, d
     } else {
       if (r.Mod == "1" || r.Mod == "01") modelo = "NF";
       if (r.Mod == "4" || r.Mod == "04") modelo = "NFP";
-      serie = Texto(r.serie);
-      numero = Texto(r.Nota);
       const TDateTime d = DataTexto(r.DataEmissao);
-      if (d != TDateTime()) data = Variant(d);
+      if (!modelo.empty()) produtor = NotaDoProdutor(conn, r, d);
+      if (!produtor.IsNullOrEmpty()) {
+        tipo = "R";
+      } else {
+        serie = Texto(r.serie);
+        numero = Texto(r.Nota);
+        if (d != TDateTime()) data = Variant(d);
+      }
     }
     Exec(conn,
          "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
          "SEQUENCIAL_NOTA_ENTRADA, TIPO, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, "
-         "MODELO, CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (:I, :N, :T, :NE, "
-         ":NS, :M, :K, :S, :D, :DT)",
+         "ID_NOTA_FISCAL_PRODUTOR, MODELO, CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO) "
+         "VALUES (:I, :N, :T, :NE, :NS, :P, :M, :K, :S, :D, :DT)",
          {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")), Variant(nota),
-          Variant(tipo), entrada, saida, Texto(modelo), Texto(r.chaveacesso), serie, numero, data});
+          Variant(tipo), entrada, saida, produtor, Texto(modelo), Texto(r.chaveacesso), serie,
+          numero, data});
   }
 }
 
@@ -870,6 +952,7 @@ TResultado Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
     Exec(conn, "BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
          {Variant(r.Nota)});
     GravaOrdensCompraEntregues(conn, imp.OrdensCompra, r.Nota);
+    RecebeOrdensCompra(conn, r.Nota, imp.DataEntrada);
     GravaTitulos(conn, imp, r.Nota);
     if (F(cat, "RELACIONAR_DOCUMENTOS") == 1) GravaDocumentosRelacionados(conn, imp, r.Nota);
     if (propria) conn.Commit();
@@ -877,10 +960,9 @@ TResultado Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
     if (conn.InTransaction()) conn.Rollback();
     throw;
   }
-  if (imp.Xml.size() < 5000)
-    Exec(conn,
-         "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
-         {Variant(imp.Xml), Variant(r.Nota)});
+  Exec(conn,
+       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :X WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+       {Variant(imp.Xml), Variant(r.Nota)});
   if (custoMedio) AtualizaCustoUnitario(conn, r.Nota);
   return r;
 }
@@ -954,16 +1036,144 @@ const char* const kItemNaNota =
 
 }  // namespace
 
+std::string FormaCalculoDifal(db::Connection& conn, const TArgumentosDifal& a) {
+  // A rule's column of 0 or null, or an argument of 0 or null, matches.
+  auto livre = [](const char* coluna, const char* parametro) {
+    return std::string("(NVL(R.") + coluna + ", 0) = 0 OR NVL(" + parametro + ", 0) = 0 OR R." +
+           coluna + " = " + parametro + ")";
+  };
+  auto tem = [](const char* coluna) { return std::string("NVL(R.") + coluna + ", 0) <> 0"; };
+  const std::string nat = tem("NATUREZA_ESTABELECIMENTO"),
+                    enq = tem("ENQUADRAMENTO_ESTABELECIMENTO"),
+                    cls = tem("ID_CLASSIFICACAO_FISCAL");
+  const std::string sql =
+      "SELECT ORDEM, FORMA FROM (SELECT CASE WHEN " + nat + " AND " + enq + " AND " + cls +
+      " THEN 0 WHEN " + nat + " AND " + enq + " THEN 1 WHEN " + nat + " AND " + cls +
+      " THEN 2 WHEN " + enq + " AND " + cls + " THEN 3 WHEN " + nat + " THEN 4 WHEN " + cls +
+      " THEN 5 WHEN " + enq +
+      " THEN 6 ELSE 7 END ORDEM, R.DIFAL_FORMA_CALCULO FORMA FROM "
+      "KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS R WHERE :AUTO = 1 AND R.UF_ORIGEM = :UFO AND "
+      "R.UF_DESTINO = :UFD AND R.SEQUENCIAL_CATEGORIA_ENTRADA = :CAT AND (R.DATA_INICIAL IS "
+      "NULL OR TRUNC(R.DATA_INICIAL) <= :DIA) AND (R.DATA_FINAL IS NULL OR TRUNC(R.DATA_FINAL) "
+      ">= :DIA) AND " +
+      livre("NATUREZA_ESTABELECIMENTO", ":NAT") + " AND " +
+      livre("ENQUADRAMENTO_ESTABELECIMENTO", ":ENQ") + " AND " +
+      livre("ID_CLASSIFICACAO_FISCAL", ":CLS") + " AND " +
+      livre("CODIGO_NATUREZA_OPERACAO", ":CFOP") +
+      " AND (NVL(R.CODIGO_SITUACAO_TRIBUTARIA, '0') IN ('0', '') OR NVL(:CST, '0') IN ('0', '') "
+      "OR R.CODIGO_SITUACAO_TRIBUTARIA = :CST) UNION ALL SELECT 9 ORDEM, C.FORMA_CALCULO_DIFAL "
+      "FORMA FROM KAPRO_MAT.MATERIAL M JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL C ON "
+      "C.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :MAT AND "
+      "NVL(C.POSSUI_EXCECAO_REGRA_DIFAL, 0) = 1 UNION ALL SELECT 10 ORDEM, F.FORMA_CALCULO_DIFAL "
+      "FORMA FROM KAPRO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORN) CANDIDATAS ORDER BY "
+      "ORDEM";
+  const bool automatico =
+      conn.SelectValue(
+              "SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO WHERE INICIO_IMPOSTO_ENTRADA_AUTO IS NOT "
+              "NULL AND NVL(ATIVA_NOTA_ENTRADA_UNIFICADA, 0) > 0")
+          .AsInteger() > 0;
+  const Linha r =
+      Primeira(conn, sql,
+               {Variant(automatico ? 1 : 0), Texto(a.UfOrigem), Texto(a.UfDestino),
+                Variant(a.Categoria), Variant(DateOf(a.DataEntrada)), Variant(a.Natureza),
+                Variant(a.Enquadramento), Variant(a.Classificacao), Variant(a.Cfop), Texto(a.Cst),
+                Variant(a.Material), Variant(a.Fornecedor)});
+  return r.empty() ? "U" : S(r, "FORMA");
+}
+
+namespace {
+
+// calculaDifalItem: the item's DIFAL form chosen again, then its base and value from the
+// database's DIFAL functions over the item's ICMS base (only for merchandise above 0).
+void CalculaDifalItem(db::Connection& conn, const Variant& item) {
+  const Linha i = Primeira(
+      conn,
+      "SELECT I.CODIGO_SITUACAO_TRIBUTARIA, I.CODIGO_NATUREZA_OPERACAO, I.CODIGO_MATERIAL, "
+      "I.VALOR_MERCADORIA, I.BASE_CALCULO_ICMS, I.DIFERENCIAL_ALIQUOTA, "
+      "I.ALIQUOTA_ESTADO_ORIGEM, I.ALIQUOTA_ICMS_INTERNO, I.LIBERA_BASE_DIF_ALIQUOTA, "
+      "I.BASE_DIFERENCIAL_ALIQUOTA, M.ID_CLASSIFICACAO_FISCAL, N.SEQUENCIAL_CATEGORIA_ENTRADA, "
+      "N.CODIGO_FORNECEDOR, N.DATA_ENTRADA, COALESCE(F.UF, N.UF) UF_ORIGEM, E.UF UF_EMPRESA FROM "
+      "KAPRO_MAT.ITEM_ENTRADA I JOIN KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
+      "I.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = "
+      "I.CODIGO_MATERIAL LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
+      "N.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "WHERE I.SEQUENCIAL_ITEM_ENTRADA = :I",
+      {item});
+  if (i.empty()) return;
+  TArgumentosDifal a;
+  a.Cst = S(i, "CODIGO_SITUACAO_TRIBUTARIA");
+  a.UfOrigem = S(i, "UF_ORIGEM");
+  a.UfDestino = S(i, "UF_EMPRESA");
+  a.Fornecedor = F(i, "CODIGO_FORNECEDOR");
+  a.Material = F(i, "CODIGO_MATERIAL");
+  a.Categoria = F(i, "SEQUENCIAL_CATEGORIA_ENTRADA");
+  a.Classificacao = F(i, "ID_CLASSIFICACAO_FISCAL");
+  a.Cfop = F(i, "CODIGO_NATUREZA_OPERACAO");
+  const Variant entrada = i.at("DATA_ENTRADA");
+  a.DataEntrada = entrada.IsNullOrEmpty() ? TDateTime() : entrada.AsDateTime();
+  const std::string forma = FormaCalculoDifal(conn, a);
+  Exec(conn,
+       "UPDATE KAPRO_MAT.ITEM_ENTRADA SET FORMA_CALCULO_DIFAL = :F WHERE SEQUENCIAL_ITEM_ENTRADA "
+       "= :I",
+       {Texto(forma), item});
+  if (F(i, "VALOR_MERCADORIA") <= 0) return;
+  const Variant mercadoria(F(i, "BASE_CALCULO_ICMS")), diferencial(F(i, "DIFERENCIAL_ALIQUOTA")),
+      origem(F(i, "ALIQUOTA_ESTADO_ORIGEM")), interna(F(i, "ALIQUOTA_ICMS_INTERNO"));
+  const Variant base = conn.SelectValue(
+      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA(:F, :V, :D, :O, :I, :L, :B) "
+      "FROM DUAL",
+      {Texto(forma), mercadoria, diferencial, origem, interna,
+       Variant(F(i, "LIBERA_BASE_DIF_ALIQUOTA") == 1 ? 1 : 0),
+       Variant(F(i, "BASE_DIFERENCIAL_ALIQUOTA"))});
+  const Variant baseDifal(base.IsNullOrEmpty() ? 0.0 : base.AsFloat());
+  const Variant valor = conn.SelectValue(
+      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA(:F, :V, :B, :D, :I, :O) FROM "
+      "DUAL",
+      {Texto(forma), mercadoria, baseDifal, diferencial, interna, origem});
+  Exec(conn,
+       "UPDATE KAPRO_MAT.ITEM_ENTRADA SET BASE_DIFERENCIAL_ALIQUOTA = :B, "
+       "VALOR_DIFERENCIAL_ALIQUOTA = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+       {baseDifal, Variant(valor.IsNullOrEmpty() ? 0.0 : valor.AsFloat()), item});
+}
+
+// baseDepreciacaoItem after a new unit cost: with the category's asset control, a stored base
+// stays while the unit cost is unchanged; otherwise it is the unit cost less the CIAP credit.
+void BaseDepreciacaoItem(db::Connection& conn, const Variant& item, double anterior, double novo) {
+  const Linha b = Primeira(conn,
+                           "SELECT NVL(C.CONTROLE_PATRIMONIAL, 0) CONTROLE, "
+                           "I.VALOR_BASE_DEPRECIACAO_BEM, I.VALOR_BASE_CIAP_BEM FROM "
+                           "KAPRO_MAT.ITEM_ENTRADA I JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
+                           "N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN "
+                           "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+                           "N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE I.SEQUENCIAL_ITEM_ENTRADA = :I",
+                           {item});
+  if (b.empty() || F(b, "CONTROLE") != 1) return;
+  if (F(b, "VALOR_BASE_DEPRECIACAO_BEM") != 0 && anterior == novo) return;
+  Exec(conn,
+       "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_BASE_DEPRECIACAO_BEM = :V WHERE "
+       "SEQUENCIAL_ITEM_ENTRADA = :I",
+       {Variant(novo - F(b, "VALOR_BASE_CIAP_BEM")), item});
+}
+
+}  // namespace
+
 void AtualizaCustoUnitario(db::Connection& conn, double nota) {
   auto st = conn.Prepare(
-      "SELECT SEQUENCIAL_ITEM_ENTRADA, CODIGO_MATERIAL FROM "
+      "SELECT SEQUENCIAL_ITEM_ENTRADA, CODIGO_MATERIAL, NVL(VALOR_UNITARIO, 0) FROM "
       "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY 1");
   st->SetParam(0, Variant(nota));
   st->Execute();
-  std::vector<std::pair<Variant, Variant>> itens;
-  while (st->Next()) itens.emplace_back(st->Value(0), st->Value(1));
+  struct Item {
+    Variant Codigo, Material;
+    double Unitario;
+  };
+  std::vector<Item> itens;
+  while (st->Next()) itens.push_back({st->Value(0), st->Value(1), st->AsFloat(2)});
   st->Close();
-  for (const auto& [item, material] : itens) {
+  for (const Item& it : itens) {
+    const Variant& item = it.Codigo;
+    const Variant& material = it.Material;
+    CalculaDifalItem(conn, item);
     // Down to the last complement, then up to the origin, summing each invoice's item of the
     // material (a chain that loops ends where it repeats).
     std::vector<double> vistas{nota};
@@ -988,9 +1198,11 @@ void AtualizaCustoUnitario(db::Connection& conn, double nota) {
       atual = Vizinha(conn, atual, false);
     }
     if (quantidade == 0) quantidade = 1;
+    const double unitario = custo / quantidade;
     Exec(conn,
          "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
-         {Variant(custo / quantidade), item});
+         {Variant(unitario), item});
+    if (unitario > 0) BaseDepreciacaoItem(conn, item, it.Unitario, unitario);
   }
 }
 

@@ -71,9 +71,23 @@ void ConfirmaCategoria(db::Connection& conn, TImportacao& imp, double categoria)
 // them automatically, else the document's bills.
 void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categoria);
 
-// The material of a line's ProdutoPara: name, stock unit, warehouse, direct application and
-// conversion factor. "Material não existe ou está bloqueado!" clears the line's material.
+// The material of a line's ProdutoPara: name, stock unit, warehouse, direct application (with
+// purchase orders listed, the first order's item of the material decides) and conversion
+// factor. "Material não existe ou está bloqueado!" clears the line's material.
 void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportacao& linha);
+
+// The listed orders ("year/number") under key 0 of KAPRO.CLAUSULA_IN, which the purchase items
+// query (the "Itens Compra" tab: order, material and its name, quantity, unit, unit value and
+// total, by order and material) reads.
+void ListaOrdensCompra(db::Connection& conn, const std::vector<std::string>& ordens);
+extern const char* const kItensCompra;
+
+// The search of the orders an invoice may deliver (value in column 1, "year/number"): sent,
+// approved, not written off, of the company, with lines not fully received, of the emitter or
+// a supplier of its head office; values at the index of the entry day (1 when it has none),
+// what is pending of the lines, the delay since the expected delivery.
+std::string SqlPesquisaOrdensCompra(const std::string& cnpjEmitente, double empresa,
+                                    TDateTime entrada);
 
 // A new factor: the converted quantity, three decimals, halves to even.
 void AplicaFator(TItemImportacao& linha, double fator);
@@ -96,11 +110,25 @@ struct TResultado {
 
 // The save. The checks before the transaction raise with their own messages and write
 // nothing; a failure inside it rolls everything back and raises again. After the commit the
-// document (under 5 000 characters) is stored and the items' unit cost refreshed.
+// document (of any length) is stored and the items' unit cost refreshed.
 TResultado Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje);
 
 // The unit cost of every item of an invoice (VALOR_UNITARIO), over the chain of invoices that
-// complement one another.
+// complement one another, after the item's DIFAL is computed again; a new cost above 0 renews
+// the depreciation base of an item under asset control.
 void AtualizaCustoUnitario(db::Connection& conn, double nota);
+
+// What the DIFAL form of an item depends on.
+struct TArgumentosDifal {
+  std::string Cst, UfOrigem, UfDestino;
+  double Fornecedor = 0, Material = 0, Categoria = 0, Natureza = 0, Enquadramento = 0,
+         Classificacao = 0, Cfop = 0;
+  TDateTime DataEntrada;
+};
+// The DIFAL form ("U" single base, "D" double): the most specific entry-tax ICMS rule of the
+// states, category, day, establishment, classification, CFOP and situation while automatic
+// entry taxes are on, else the material's classification when it has an exception, else the
+// supplier's (which may be empty); "U" when none of them applies.
+std::string FormaCalculoDifal(db::Connection& conn, const TArgumentosDifal& a);
 
 }  // namespace kapro::entrada::importacao::primeira

@@ -65,4 +65,37 @@ bool LeBoletim(db::Connection& conn, double id, TBoletimImportacao& boletim) {
   return true;
 }
 
+namespace {
+
+const char* const kOrdensCompraAnimais =
+    "FROM KAPRO_PEC.ORDEM_COMPRA_GADO OCG LEFT JOIN KAPRO_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = "
+    "OCG.ID_ENTIDADE LEFT JOIN KAPRO_PEC.PROPRIEDADE_RURAL PRO ON PRO.ID_PROPRIEDADE_RURAL = "
+    "OCG.ID_PROPRIEDADE_RURAL ";
+
+}  // namespace
+
+std::string SqlPesquisaOrdemCompraAnimais() {
+  return std::string(
+             "SELECT OCG.ID_ORDEM_COMPRA_GADO \"Número\", TO_CHAR(OCG.VALOR_TOTAL, "
+             "'FM999G999G999D90') \"Valor\", OCG.ID_ENTIDADE \"Código\", ENT.NOME "
+             "\"Pecuarista\", PRO.NOME \"Propriedade\" ") +
+         kOrdensCompraAnimais +
+         "WHERE NVL(OCG.VALOR_TOTAL, 0) > 0 ORDER BY OCG.ID_ORDEM_COMPRA_GADO DESC";
+}
+
+bool LeOrdemCompraAnimais(db::Connection& conn, double id, TOrdemCompraAnimais& ordem) {
+  const Linha l = Primeira(conn,
+                           std::string("SELECT OCG.ID_ORDEM_COMPRA_GADO, OCG.VALOR_TOTAL, ENT.NOME "
+                                       "PECUARISTA, PRO.NOME PROPRIEDADE ") +
+                               kOrdensCompraAnimais + "WHERE OCG.ID_ORDEM_COMPRA_GADO = :O",
+                           {Variant(id)});
+  ordem = {};
+  if (l.empty()) return false;
+  ordem.Id = F(l, "ID_ORDEM_COMPRA_GADO");
+  ordem.ValorTotal = F(l, "VALOR_TOTAL");
+  ordem.Pecuarista = S(l, "PECUARISTA");
+  ordem.Propriedade = S(l, "PROPRIEDADE");
+  return true;
+}
+
 }  // namespace kapro::entrada::importacao

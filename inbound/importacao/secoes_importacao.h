@@ -35,4 +35,15 @@ struct TBoletimImportacao {
 };
 bool LeBoletim(db::Connection& conn, double id, TBoletimImportacao& boletim);
 
+// Every cattle purchase order with a total above 0, newest first: "Número", "Valor", "Código"
+// (the farmer's entity), "Pecuarista", "Propriedade".
+std::string SqlPesquisaOrdemCompraAnimais();
+
+// One chosen cattle order: its farmer, property and total; false when there is none.
+struct TOrdemCompraAnimais {
+  double Id = 0, ValorTotal = 0;
+  std::string Pecuarista, Propriedade;
+};
+bool LeOrdemCompraAnimais(db::Connection& conn, double id, TOrdemCompraAnimais& ordem);
+
 }  // namespace kapro::entrada::importacao

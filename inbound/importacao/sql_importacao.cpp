@@ -6,6 +6,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro::entrada::importacao::sql {
 
@@ -81,6 +82,84 @@ double F(const Linha& l, const char* c) {
   return it == l.end() || it->second.IsNullOrEmpty() ? 0 : it->second.AsFloat();
 }
 
+void ChecaChaveNaoImportada(db::Connection& conn, double empresa, const std::string& chaveXml) {
+  const std::string chave = Sem(chaveXml, "NFe");
+  const Linha ja = Primeira(conn,
+                            "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                            "CODIGO_EMPRESA = :E AND CHAVE_ACESSO_NFE = :K",
+                            {Variant(empresa), Variant(chave)});
+  if (!ja.empty())
+    Recusa(
+        "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\r"
+        "Documento: " +
+        S(ja, "NOTA_ENTRADA") +
+        "\rData de Entrada: " + FormatDateTime("dd/mm/yyyy", ja.at("DATA_ENTRADA").AsDateTime()) +
+        "\rChave de Acesso: " + chave);
+}
+
+TPlanoTransportador PlanoTransportador(db::Connection& conn, double entidade, double categoria) {
+  TPlanoTransportador p;
+  const Linha t = Primeira(
+      conn,
+      "SELECT T.RAZAO_SOCIAL, T.ID_TRANSP_PARAMETROS_REGRAS, NVL(T.CRITERIO_APROVACAO_PARCELAS, "
+      "'T') CRITERIO, CASE WHEN NVL(C.FRETE, 0) = 1 AND NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0 "
+      "AND (SELECT NVL(MAX(K.UTILIZA_FECHAMENTO_FIN_FRETE), 0) FROM KAPRO.CONFIG_KAPRO K) = 1 "
+      "THEN 1 ELSE 0 END AUTOMATICO FROM KAPRO_VEN.TRANSPORTADORA T LEFT JOIN "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = :CAT WHERE "
+      "T.ID_ENTIDADE = :E",
+      {Variant(categoria), Variant(entidade)});
+  if (t.empty()) return p;
+  p.RazaoSocial = S(t, "RAZAO_SOCIAL");
+  p.Criterio = S(t, "CRITERIO");
+  p.Automatico = F(t, "AUTOMATICO") == 1;
+  if (!p.Automatico) return p;
+  auto st = conn.Prepare(
+      "SELECT NUMERO, PERCENTUAL, NVL(DIAS_VENCIMENTO, 0) DIAS FROM "
+      "KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS WHERE ID_TRANSP_PARAMETROS_REGRAS = :R ORDER BY "
+      "NUMERO");
+  st->SetParam(0, t.at("ID_TRANSP_PARAMETROS_REGRAS"));
+  st->Execute();
+  while (st->Next())
+    p.Parcelas.push_back(
+        {static_cast<int>(st->AsFloat(0)), st->AsFloat(1), static_cast<int>(st->AsFloat(2))});
+  st->Close();
+  return p;
+}
+
+std::vector<TParcelaCalculada> ParcelasDoPlano(const TPlanoTransportador& plano, double total,
+                                               bool restoNaUltima, bool aprovacaoPeloCriterio) {
+  std::vector<TParcelaCalculada> r;
+  if (plano.Parcelas.empty()) return r;
+  const int ultima = plano.Parcelas.back().Numero;
+  double soma = 0;
+  for (const TParcelaPlano& p : plano.Parcelas) {
+    double valor;
+    if (p.Numero != ultima || !restoNaUltima) {
+      valor = db::RoundHalfAway(p.Percentual * total / 100, 2);
+      soma += valor;
+    } else {
+      valor = R2(total - soma);
+    }
+    const bool aprova =
+        p.Numero == 1 && ultima > 1 && (!aprovacaoPeloCriterio || plano.Criterio == "S");
+    if (valor > 0) r.push_back({valor, p.Dias, aprova ? 1 : 0});
+  }
+  return r;
+}
+
+TLigacao LigacaoDoModelo(db::Connection& conn, const std::string& modelo, double empresa) {
+  TLigacao l;
+  if (modelo != "06" && modelo != "28" && modelo != "29") return l;
+  const Linha p = Primeira(conn,
+                           "SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM "
+                           "KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
+                           {Variant(empresa)});
+  if (p.empty()) return l;
+  l.Tipo = p.at("CODIGO_TIPO_LIGACAO");
+  l.Grupo = p.at("CODIGO_GRUPO_TENSAO");
+  return l;
+}
+
 Linha Categoria(db::Connection& conn, double categoria) {
   return Primeira(conn,
                   "SELECT NVL(DEVOLUCAO, 0) DEVOLUCAO, NVL(NOTA_COMPLEMENTO, 0) "
@@ -88,7 +167,9 @@ Linha Categoria(db::Connection& conn, double categoria) {
                   "NVL(OBRIGATORIO_ORDEM_COMPRA, 0) OBRIGATORIO_ORDEM_COMPRA, "
                   "SEQUENCIAL_ESPECIE_TITULO, NVL(FRETE, 0) FRETE, EMPENHO_FRETE, "
                   "OBJETO_CUSTO_FRETE, NVL(OBTER_CONTA_DOC_REFERENCIADO, 0) "
-                  "OBTER_CONTA_DOC_REFERENCIADO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                  "OBTER_CONTA_DOC_REFERENCIADO, NVL(SERVICOS, 0) SERVICOS, "
+                  "ID_MODALIDADE_TRANSPORTE, NVL(IMPRIME_NOTA_DEVOLUCAO, 0) "
+                  "IMPRIME_NOTA_DEVOLUCAO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
                   "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
                   {Variant(categoria)});
 }

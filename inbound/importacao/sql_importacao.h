@@ -38,6 +38,10 @@ int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Varia
 // The entry and issue dates an import needs: given, and neither after today.
 void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje);
 
+// An access key ("NFe" prefix or not) that no inbound invoice of the company holds yet; one
+// that does is refused with that invoice's number and entry date.
+void ChecaChaveNaoImportada(db::Connection& conn, double empresa, const std::string& chaveXml);
+
 // The party of an entity: its supplier code, or for a return its client code; the entity must
 // be active. Each refusal is `prefixo` + its text (+ `fimInativa` after the inactive one's).
 struct TParte {
@@ -45,6 +49,37 @@ struct TParte {
 };
 TParte ParteDaEntidade(db::Connection& conn, double entidade, bool devolucao,
                        const std::string& prefixo, const std::string& fimInativa);
+
+// The company's connection type and voltage group for a utility model ("06", "28", "29");
+// Null for any other model.
+struct TLigacao {
+  Variant Tipo = Variant::Null(), Grupo = Variant::Null();
+};
+TLigacao LigacaoDoModelo(db::Connection& conn, const std::string& modelo, double empresa);
+
+// The carrier's parcel plan for a freight category: titles come from it when the category is
+// a freight one, the carrier of the entity has parcel rules and the configuration closes
+// freight financially; its name, approval criterion ("T" when empty) and parcels by number.
+struct TParcelaPlano {
+  int Numero = 0;
+  double Percentual = 0;
+  int Dias = 0;
+};
+struct TPlanoTransportador {
+  bool Automatico = false;
+  std::string RazaoSocial, Criterio = "T";
+  std::vector<TParcelaPlano> Parcelas;
+};
+TPlanoTransportador PlanoTransportador(db::Connection& conn, double entidade, double categoria);
+// The plan's titles over `total`: each parcel its percentage (two decimals, halves away from
+// zero) but the last, which takes the rest when `restoNaUltima`; a parcel of 0 makes none. The
+// first of several is approved, only under criterion "S" when `aprovacaoPeloCriterio`.
+struct TParcelaCalculada {
+  double Valor = 0;
+  int Dias = 0, Aprovado = 0;
+};
+std::vector<TParcelaCalculada> ParcelasDoPlano(const TPlanoTransportador& plano, double total,
+                                               bool restoNaUltima, bool aprovacaoPeloCriterio);
 
 // The entry category's switches the imports read (empty when there is no such category).
 Linha Categoria(db::Connection& conn, double categoria);

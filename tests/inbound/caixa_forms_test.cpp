@@ -23,12 +23,17 @@
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "framework/forms/search_dialog.h"
+#include "framework/reports/U_Preview.h"
 #include "inbound/caixa/exporta_xml.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
+#include "inbound/caixa/forms/U_Dados_XML_Novo.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
+#include "platform/print/testing/golden.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
@@ -757,6 +762,74 @@ TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
   f.RunAction([&] { f.btnExcluiBOClick(); });
   EXPECT_EQ(f.RxMemoryBO.RecordCount(), 0);
 
+  // Cattle orders: those of a total above 0 are offered; the chosen one with its farmer and
+  // property goes with the save.
+  categoria("SOLICITAR_BOLETIM_OCORRENCIA = 0, EXIGE_ORDEM_COMPRA_ANIMAIS = 1");
+  EXPECT_FALSE(f.gbOrdemCompraAnimais->isHidden());
+  EXPECT_TRUE(f.gbBoletimOcorrencia->isHidden());
+  for (const char* sql : {
+           "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (9361, 'JOAO "
+           "PECUARISTA', 1)",
+           "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME) VALUES (9362, "
+           "'FAZENDA BOA VISTA')",
+           "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, "
+           "ID_PROPRIEDADE_RURAL, VALOR_TOTAL) VALUES (9901, 9361, 9362, 15200.5)",
+           "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, VALOR_TOTAL) VALUES "
+           "(9902, 0)",
+       })
+    conn_->ExecSQL(sql);
+  const std::vector<double> ofertadas =
+      Pesquisa([&] { f.RunAction([&] { f.btnAdicionaOcAnimaisClick(); }); }, 9901);
+  EXPECT_EQ(std::count(ofertadas.begin(), ofertadas.end(), 9902.0), 0);
+  EXPECT_EQ(std::count(ofertadas.begin(), ofertadas.end(), 9901.0), 1);
+  ASSERT_EQ(f.RxMemoryOcAnimais.RecordCount(), 1);
+  EXPECT_EQ(f.RxMemoryOcAnimais.FieldByName("PECUARISTA").AsString(), "JOAO PECUARISTA");
+  EXPECT_EQ(f.RxMemoryOcAnimais.FieldByName("PROPRIEDADE").AsString(), "FAZENDA BOA VISTA");
+  EXPECT_EQ(f.RxMemoryOcAnimais.FieldByName("VALOR_TOTAL").AsFloat(), 15200.5);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.RunAction([&] { f.btnExcluiOcAnimaisClick(); });
+  EXPECT_EQ(f.RxMemoryOcAnimais.RecordCount(), 0);
+
+  // The quantities are typed only on a return or a complement; "% Redução" shows for a taxed
+  // ICMS situation with a reduction, and a taxed one without clears the item's reduction.
+  const auto coluna = [&](const char* campo) {
+    for (const ui::GridColumn& c : f.cxGrid1->Model()->Columns())
+      if (c.FieldName == campo) return c;
+    return ui::GridColumn();
+  };
+  f.RxMemoryData.First();
+  std::string icms = f.RxMemoryData.FieldByName("IcmsDe").AsString();
+  icms.insert(0, 3 - std::min<size_t>(3, icms.size()), '0');
+  conn_->ExecSQL("INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA) SELECT '" +
+                 icms +
+                 "' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+                 "CODIGO_SITUACAO_TRIBUTARIA = '" +
+                 icms + "')");
+  const auto situacao = [&](int tipo, int reducao) {
+    conn_->ExecSQL("UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA SET CODIGO_TIPO_TRIBUTACAO = " +
+                   std::to_string(tipo) + ", CODIGO_TIPO_REDUCAO = " + std::to_string(reducao) +
+                   " WHERE CODIGO_SITUACAO_TRIBUTARIA = '" + icms + "'");
+  };
+  situacao(1, 1);
+  categoria("EXIGE_ORDEM_COMPRA_ANIMAIS = 0, DEVOLUCAO = 1");
+  EXPECT_TRUE(coluna("QuantidadeCompra").Editable);
+  EXPECT_TRUE(coluna("QuantidadeConvertida").Editable);
+  EXPECT_TRUE(coluna("ReducaoIcms").Visible);
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(20);
+  f.RxMemoryData.Post();
+  situacao(1, 0);
+  categoria("DEVOLUCAO = 0, NOTA_COMPLEMENTO = 1");
+  EXPECT_TRUE(coluna("QuantidadeConvertida").Editable);
+  EXPECT_FALSE(coluna("ReducaoIcms").Visible);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("ReducaoIcms").AsFloat(), 0);
+  EXPECT_FALSE(coluna("QtdeCxPc").Visible);
+  situacao(2, 1);
+  categoria("NOTA_COMPLEMENTO = 0, UTILIZA_QUANTIDADE_CAIXA = 1");
+  EXPECT_FALSE(coluna("QuantidadeCompra").Editable);
+  EXPECT_FALSE(coluna("ReducaoIcms").Visible);
+  EXPECT_TRUE(coluna("QtdeCxPc").Visible);
+
   // The previous generation shows its orders whatever the category asks.
   TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo anterior(*conn_);
   anterior.CodigoEmpresa = 1;
@@ -844,6 +917,99 @@ TEST_F(CaixaForms, ImportacaoFechaANotaOuAvisaDasInconsistencias) {
   EXPECT_EQ(importa(), "A");
   EXPECT_EQ(dialogs_.Messages().back().text, "Documento 4567 - Importado com inconsistências!");
   EXPECT_EQ(dialogs_.Messages().back().caption, "Atenção");
+}
+
+// The hidden "Imprimir Divergencias" of both import forms: today's divergences of the company,
+// the first generation with the user last, the current one with the user after the day.
+TEST_F(CaixaForms, RelatorioDasDivergenciasDeHojeDaImportacao) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.DIVERGENCIAS_SEFAZ VALUES ('217', 'NF-e não encontrada')",
+           "INSERT INTO KAPRO_MAT.DIVERGENCIAS_SEFAZ VALUES ('101', 'NF-e cancelada')",
+           "INSERT INTO KAPRO_MAT.DIVERGENCIA_XML VALUES (1, 1, TO_DATE('19/12/2026 08:15', "
+           "'DD/MM/YYYY HH24:MI'), 'COMPRAS', '35101112345678000195550010000043211000043210', "
+           "'217')",
+           "INSERT INTO KAPRO_MAT.DIVERGENCIA_XML VALUES (2, 1, TO_DATE('19/12/2026', "
+           "'DD/MM/YYYY'), 'DEMO', '35101112345678000195550010000043221000043225', '101')",
+           // Yesterday's and another company's are not listed.
+           "INSERT INTO KAPRO_MAT.DIVERGENCIA_XML VALUES (3, 1, TO_DATE('18/12/2026', "
+           "'DD/MM/YYYY'), 'DEMO', '35101112345678000195550010000043231000043230', '217')",
+           "INSERT INTO KAPRO_MAT.DIVERGENCIA_XML VALUES (4, 2, TO_DATE('19/12/2026', "
+           "'DD/MM/YYYY'), 'DEMO', '35101112345678000195550010000043241000043235', '217')",
+       })
+    conn_->ExecSQL(sql);
+  ui::FixedEnvironment ambiente;
+  ambiente.now = EncodeDateTime({2026, 12, 19}, {12, 0});
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  auto pagina = [&](ui::SpeedButton* botao, TF_Rel_DivergenciaXml& relatorio) {
+    std::string texto;
+    ui::ModalRunner runner;
+    runner.SetFallback([&](QWidget* w) {
+      EXPECT_NE(dynamic_cast<TF_Preview*>(w), nullptr);
+      const auto& paginas = relatorio.ppRDivergencia.Pages();
+      EXPECT_EQ(paginas.size(), 1u);
+      if (!paginas.empty()) texto = paginas[0].Text();
+      ui::CloseWindow(w);
+    });
+    botao->Click();
+    EXPECT_FALSE(relatorio.Q_Divergencia.Active());
+    return texto;
+  };
+  TF_Nota_Entrada_DE_PARA_Produtos primeira(*conn_);
+  primeira.CodigoEmpresa = 1;
+  EXPECT_FALSE(primeira.B_Novo->isVisible());
+  EXPECT_TRUE(print::MatchesGolden(
+      pagina(primeira.B_Novo, primeira.Divergencias),
+      fs::path(KAPRO_SOURCE_DIR) / "tests/inbound/golden/importacao_divergencias_xml.txt"));
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo atual(*conn_);
+  atual.CodigoEmpresa = 1;
+  EXPECT_NE(pagina(atual.B_Novo, atual.Divergencias)
+                .find("Data Importação\nUsuário\nCód. Divergencia\nDescrição "
+                      "Divergencia\nChave NFe\n19/12/2026\nCOMPRAS\n217\n"),
+            std::string::npos);
+}
+
+// The XML-data form over the demo's NF-e 2.00: the first-generation import form opens with the
+// document's date and the category's mapping; a key some inbound invoice holds is refused
+// before the form opens.
+TEST_F(CaixaForms, DadosXmlAbreAImportacaoDaPrimeiraGeracaoOuRecusaAChaveJaImportada) {
+  const char* const chave = "35101123456789000104550010000012121000012125";
+  TF_Dados_XML_Novo dados(*conn_);
+  dados.RGPTIPO->SetItemIndex(0);
+  dados.codEmpresa->SetText("1");
+  dados.edt_ChaveAcesso->SetText(chave);
+  dados.DataEntrada = "18/12/2026";
+  dados.Categoria = "9511";
+  std::string emissao, material;
+  int linhas = 0;
+  {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos&>(*w);
+      emissao = f.edt_DataEmi->Text();
+      linhas = f.RxMemoryData.RecordCount();
+      for (f.RxMemoryData.First(); !f.RxMemoryData.Eof(); f.RxMemoryData.Next())
+        if (f.RxMemoryData.FieldByName("ProdutoDe").AsString() == "6040")
+          material = f.RxMemoryData.FieldByName("ProdutoPara").AsString();
+      f.B_Sair->Click();
+    });
+    dados.RunAction([&] { dados.B_ImportaClick(); });
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(emissao, "05/11/2010");
+  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(material, "95001");
+  EXPECT_EQ(dados.CNPJDestinatario, "11222333000181");
+  conn_->ExecSQL(std::string("INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, "
+                             "CODIGO_EMPRESA, NOTA_ENTRADA, DATA_ENTRADA, CHAVE_ACESSO_NFE) "
+                             "VALUES (99511, 1, '1212', TO_DATE('17/12/2026', 'DD/MM/YYYY'), '") +
+                 chave + "')");
+  dados.RunAction([&] { dados.B_ImportaClick(); });
+  ASSERT_FALSE(dialogs_.Messages().empty());
+  EXPECT_EQ(dialogs_.Messages().back().text,
+            std::string("Uma nota de entrada com esta chave de acesso já existe cadastrada no "
+                        "sistema\r\rDocumento: 1212\rData de Entrada: 17/12/2026\rChave de "
+                        "Acesso: ") +
+                chave);
 }
 
 }  // namespace

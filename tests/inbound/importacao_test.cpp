@@ -405,7 +405,7 @@ TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImpo
   const double nota = Grava(*conn_, imp, kHoje);
   EXPECT_GT(nota, 0);
   EXPECT_EQ(Gravado(), Fixture("golden/nfe_1234.txt"));
-  // The XML is kept with the invoice (it has fewer than 5000 characters).
+  // The XML is kept with the invoice.
   EXPECT_EQ(conn_->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
             imp.Xml);
 
@@ -842,6 +842,180 @@ TEST_F(Importacao, SecoesDaCategoriaEAsRecusasDoQueElasExigem) {
       "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1, "
       "EXIGE_ORDEM_COMPRA_ANIMAIS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
   EXPECT_TRUE(NFePreparada().GRB_RegraFinanceira);
+}
+
+TEST_F(Importacao, AsSecoesDaCategoriaFicamLigadasANotaGravada) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+           "(61, 'CARTAO', 'CT')",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, DATA_EMISSAO, ID_ESPECIE_COBRANCA) VALUES (81, 81, 1, 1, SYSDATE, 61)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "SEQUENCIAL_PEDIDO, OPERACAO) VALUES (71, 81, 'P')",
+           // A redelivery is never an inbound invoice's.
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "SEQUENCIAL_PEDIDO, OPERACAO) VALUES (72, 81, 'R')",
+           "INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_NOVA_DEV_FINANCEIRA) VALUES "
+           "(TO_DATE('01/12/2026', 'DD/MM/YYYY'))",
+           // A service category of road transport.
+           "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SERVICOS = 1, ID_MODALIDADE_TRANSPORTE = "
+           "3 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+       })
+    conn_->ExecSQL(sql);
+  struct Caso {
+    const char* nome;
+    const char* categoria;
+    void (*Preenche)(TImportacao&);
+    const char* cabecalho;  // ID_CONTRATO, VENCIMENTO_PARCELA, REGRA_FINANCEIRA_DEVOLUCAO
+    const char* ligados;    // the animal orders, then the reports and their mark
+  } casos[] = {
+      {"contrato", "CONTRATO_DESPESA = 1",
+       [](TImportacao& i) {
+         i.Contrato = "12";
+         i.DataVencimentoContrato = EncodeDate(2026, 12, 20) + 0.5;
+       },
+       "12|20/12/2026|NULL", "|71:NULL:0"},
+      {"boletins", "SOLICITAR_BOLETIM_OCORRENCIA = 1",
+       [](TImportacao& i) {
+         i.BoletinsOcorrencia = {"71", "72"};
+       },
+       "NULL|NULL|R", "|71:N:1"},
+      {"animais", "EXIGE_ORDEM_COMPRA_ANIMAIS = 1",
+       [](TImportacao& i) {
+         i.OrdensCompraAnimais = {"501", "502"};
+       },
+       "NULL|NULL|NULL", "501 502 |71:NULL:0"},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTRATO_DESPESA = 0, "
+        "SOLICITAR_BOLETIM_OCORRENCIA = 0, EXIGE_ORDEM_COMPRA_ANIMAIS = 0 WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    conn_->ExecSQL(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.categoria +
+                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    conn_->ExecSQL(
+        "UPDATE KAPRO_VEN.BOLETIM_OCORRENCIA_DEV SET SEQUENCIAL_NOTA_ENTRADA = NULL, "
+        "NOTA_ENTRADA = 0");
+    TImportacao imp = NFePreparada();
+    c.Preenche(imp);
+    for (TItemImportacao& it : imp.Itens) it.QtdeCxPc = it.ProdutoPara == 5001 ? 12 : 0;
+    const double nota = Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(conn_
+                  ->SelectValue("SELECT QUANTIDADE_CAIXA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                                "CODIGO_MATERIAL = 5001 AND SEQUENCIAL_NOTA_ENTRADA = " +
+                                FormatFloat("0", nota))
+                  .AsFloat(),
+              12)
+        << c.nome;
+    const std::string n = FormatFloat("0", nota);
+    auto texto = [](const Variant& v, const char* formato = "") {
+      if (v.IsNullOrEmpty()) return std::string("NULL");
+      return *formato ? FormatDateTime(formato, v.AsDateTime()) : FormatFloat("0", v.AsFloat());
+    };
+    const auto cab = conn_->Prepare(
+        "SELECT ID_CONTRATO, VENCIMENTO_PARCELA, REGRA_FINANCEIRA_DEVOLUCAO, TOTAL_PRODUTOS, "
+        "VALOR_SERVICO, ID_MODALIDADE_TRANSPORTE, CODIGO_TIPO_LIGACAO FROM KAPRO_MAT.NOTA_ENTRADA "
+        "WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+        n);
+    cab->Execute();
+    ASSERT_TRUE(cab->Next()) << c.nome;
+    EXPECT_EQ(texto(cab->Value(0)) + "|" + texto(cab->Value(1), "dd/mm/yyyy") + "|" +
+                  (cab->IsNull(2) ? std::string("NULL") : cab->Value(2).AsString()),
+              c.cabecalho)
+        << c.nome;
+    // The services' value, not the products'; the category's modality; no utility model.
+    EXPECT_EQ(cab->AsFloat(3), 0) << c.nome;
+    EXPECT_EQ(cab->AsFloat(4), 1300) << c.nome;
+    EXPECT_EQ(cab->AsFloat(5), 3) << c.nome;
+    EXPECT_TRUE(cab->IsNull(6)) << c.nome;
+    cab->Close();
+    std::string ligados;
+    auto ordens = conn_->Prepare(
+        "SELECT ID_ORDEM_COMPRA_GADO FROM KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = " +
+        n + " ORDER BY 1");
+    ordens->Execute();
+    while (ordens->Next()) ligados += texto(ordens->Value(0)) + " ";
+    ordens->Close();
+    auto boletins = conn_->Prepare(
+        "SELECT ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA FROM "
+        "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE SEQUENCIAL_NOTA_ENTRADA IS NOT NULL OR "
+        "ID_BOLETIM_OCORRENCIA_DEV = 71 ORDER BY 1");
+    boletins->Execute();
+    while (boletins->Next())
+      ligados +=
+          "|" + texto(boletins->Value(0)) + ":" +
+          (boletins->IsNull(1) ? std::string("NULL") : (boletins->AsFloat(1) == nota ? "N" : "?")) +
+          ":" + texto(boletins->Value(2));
+    boletins->Close();
+    EXPECT_EQ(ligados, c.ligados) << c.nome;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO");
+  }
+  // An animal order that cannot be written undoes the whole import.
+  TImportacao imp = NFePreparada();
+  imp.OrdensCompraAnimais = {"501", "OC-X"};
+  try {
+    Grava(*conn_, imp, kHoje);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Erro ao importar nota 1234 -  - Operação não "
+                                          "realizada! Problemas ao adicionar o Ordem de Compra "
+                                          "de Animais!",
+                                          0),
+              0u)
+        << e.what();
+  }
+  EXPECT_EQ(conn_->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA").AsInteger(), 0);
+  EXPECT_EQ(conn_->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO")
+                .AsInteger(),
+            0);
+}
+
+TEST_F(Importacao, TitulosDoCTePeloPlanoDeParcelasDoTransportador) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO.CONFIG_KAPRO (UTILIZA_FECHAMENTO_FIN_FRETE) VALUES (1)",
+           "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+           "RAZAO_SOCIAL, ID_TRANSP_PARAMETROS_REGRAS) VALUES (300, 20, 'TRANSPORTES RAPIDO', 7)",
+           // A parcel of 0 % makes no title.
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (1, 7, 1, 33.33, 10)",
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (2, 7, 2, 0, 15)",
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (3, 7, 3, 33.33, 20)",
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (4, 7, 4, 33.34, 30)",
+       })
+    conn_->ExecSQL(sql);
+  auto titulos = [](const TImportacao& imp) {
+    std::string r;
+    for (const TTituloImportacao& t : imp.Titulos)
+      r += FormatFloat("0.00", t.Valor) + "@" + FormatDateTime("dd/mm", t.DataVencimento) +
+           (t.Aprovado ? "A" : "") + " ";
+    return r;
+  };
+  // The CT-e of 250.00 issued on 16/12/2026 for the freight category.
+  struct Caso {
+    const char* Criterio;
+    bool Carregando;
+    const char* Titulos;
+  } casos[] = {
+      {"S", true, "83,33@26/12A 83,33@05/01 83,34@15/01 "},
+      {"T", true, "83,33@26/12 83,33@05/01 83,35@15/01 "},
+      {"T", false, "83,33@26/12A 83,33@05/01 83,34@15/01 "},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(std::string("UPDATE KAPRO_VEN.TRANSPORTADORA SET CRITERIO_APROVACAO_PARCELAS "
+                               "= '") +
+                   c.Criterio + "'");
+    TImportacao imp = CTePreparado("cte_300.xml");
+    if (!c.Carregando) TitulosCTe(*conn_, imp, false);
+    EXPECT_EQ(titulos(imp), c.Titulos) << c.Criterio << c.Carregando;
+    ASSERT_FALSE(imp.Titulos.empty());
+    EXPECT_EQ(imp.Titulos[0].Fornecedor, 200);
+  }
+  // Another category: the document's bills.
+  TImportacao imp = CTePreparado("cte_300.xml");
+  imp.Categoria = 1;
+  TitulosCTe(*conn_, imp, false);
+  EXPECT_EQ(titulos(imp).find("83,33"), std::string::npos);
 }
 
 }  // namespace

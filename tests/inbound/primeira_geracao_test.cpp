@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "inbound/importacao/primeira_geracao.h"
 #include "tests/database/database_fixture.h"
 #include "tests/inbound/linhas_gravadas.h"
@@ -167,7 +169,6 @@ class PrimeiraGeracao : public ::testing::Test {
   // material as the first, the boxes to the packaging, and the codes no DE-PARA had.
   TImportacao NFePreparada() {
     TImportacao imp = Le("nfe_200_4321.xml");
-    imp.DataEmissao = EncodeDate(2010, 11, 5);  // the 2.00 layout's date is not read
     ConfirmaCategoria(*conn_, imp, 1);
     for (TItemImportacao& l : imp.Itens) {
       if (l.ProdutoDe == "101") l.ProdutoPara = 5001;
@@ -272,8 +273,8 @@ class PrimeiraGeracao : public ::testing::Test {
 
 TEST(DocumentoPrimeirosLeiautes, LeONFe200EOCTe104) {
   const TDocumentoXml nfe = LeDocumentoXml(Fixture("nfe_200_4321.xml"), true);
-  // The 2.00 layout has no dhEmi: the date is left for the user.
-  EXPECT_EQ(nfe.DataEmissao, "//");
+  // The 2.00 layout has no dhEmi: its dEmi gives the date.
+  EXPECT_EQ(nfe.DataEmissao, "05/11/2010");
   EXPECT_EQ(nfe.ChaveAcessoNFe, "NFe35101112345678000195550010000043211000043210");
   // The last of three volumes gives the weights and the species.
   EXPECT_EQ(nfe.PesoBruto, "1100.000");
@@ -301,7 +302,8 @@ TEST(DocumentoPrimeirosLeiautes, LeONFe200EOCTe104) {
 
 TEST_F(PrimeiraGeracao, ONFeGravaOQueOGabaritoDiz) {
   TImportacao imp = Le("nfe_200_4321.xml");
-  EXPECT_FALSE(imp.DataEmissaoDoDocumento);
+  EXPECT_TRUE(imp.DataEmissaoDoDocumento);
+  EXPECT_EQ(imp.DataEmissao, EncodeDate(2010, 11, 5));
   EXPECT_EQ(imp.codFornec, 10);
   ASSERT_EQ(imp.Titulos.size(), 2u);
   EXPECT_EQ(imp.Titulos[0].Fornecedor, 100);
@@ -316,9 +318,12 @@ TEST_F(PrimeiraGeracao, ONFeGravaOQueOGabaritoDiz) {
   EXPECT_EQ(primeira.CofinsDe, "01");
   EXPECT_EQ(primeira.CofinsPara, "50");
   imp.OrdensCompra = {"2010/31"};
+  imp.Xml += std::string(6000, ' ');  // a document of any length is kept
   const TResultado r = Grava(*conn_, imp, kHoje);
   EXPECT_TRUE(r.AplicacaoDireta);
   EXPECT_EQ(Gravado(r.Nota, 1), Fixture("golden/primeira_geracao_nfe_4321.txt"));
+  EXPECT_EQ(conn_->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
+            imp.Xml);
 }
 
 TEST_F(PrimeiraGeracao, OCTeGravaParcelasDoTransportadorEDocumentos) {
@@ -426,6 +431,227 @@ TEST_F(PrimeiraGeracao, RecusasNadaGravam) {
   }
   TTitulo t;
   EXPECT_THROW(FornecedorDoTitulo(*conn_, t, 999), Exception);
+}
+
+TEST_F(PrimeiraGeracao, AsOrdensEntreguesRecebemOsItens) {
+  // The boxes' order lines lack 60 and 300 units; the invoice delivers 250.
+  struct Caso {
+    const char* Inicio;  // from when orders are received at the closing
+    double Linha1, Linha2;
+  };
+  const Caso casos[] = {{"NULL", 100, 190},
+                        {"TO_DATE('19/12/2026', 'DD/MM/YYYY')", 100, 190},
+                        {"TO_DATE('18/12/2026', 'DD/MM/YYYY')", 40, 0}};
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(std::string("UPDATE KAPRO.CONFIG_KAPRO SET INICIO_BAIXA_OC_FECHAMENTO = ") +
+                   c.Inicio);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_COMPRA SET QUANTIDADE = CASE ID_ITEM_COMPRA WHEN 1 THEN 100 ELSE "
+        "300 END, QUANTIDADE_RECEBIDA = CASE ID_ITEM_COMPRA WHEN 1 THEN 40 ELSE 0 END");
+    TImportacao imp = NFePreparada();
+    imp.OrdensCompra = {"2010/31", "2010/99"};  // an unknown order is skipped
+    const TResultado r = Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(Linhas("KAPRO_MAT.ITEM_COMPRA", "ID_ITEM_COMPRA, QUANTIDADE_RECEBIDA", "1"),
+              "ITEM_COMPRA|ID_ITEM_COMPRA=1|QUANTIDADE_RECEBIDA=" + FormatFloat("0", c.Linha1) +
+                  "\nITEM_COMPRA|ID_ITEM_COMPRA=2|QUANTIDADE_RECEBIDA=" +
+                  FormatFloat("0", c.Linha2) + "\n")
+        << c.Inicio;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                   FormatFloat("0", r.Nota));
+  }
+}
+
+TEST_F(PrimeiraGeracao, ANotaDePapelDoCTeAchaANotaDoProdutor) {
+  // The CT-e carries paper note 5555, series 1, of 09/11/2010 and 1000.00.
+  struct Caso {
+    const char* Valor;
+    const char* Documento;
+  };
+  const Caso casos[] = {
+      {"1000", "TIPO=R|ID_NOTA_FISCAL_PRODUTOR=61|SERIE=NULL|NUMERO_DOCUMENTO=NULL"},
+      {"999", "TIPO=I|ID_NOTA_FISCAL_PRODUTOR=NULL|SERIE=1|NUMERO_DOCUMENTO=5555"},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL("DELETE FROM KAPRO_PEC.NOTA_FISCAL_PRODUTOR");
+    conn_->ExecSQL(
+        std::string("INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, "
+                    "ESPECIE, SERIE, NUMERO_NOTA_FISCAL_PRODUTOR, DATA_EMISSAO, VALOR_TOTAL) "
+                    "VALUES (61, 'NF', '1', 5555, TO_DATE('09/11/2010 10:30', 'DD/MM/YYYY "
+                    "HH24:MI'), ") +
+        c.Valor + ")");
+    // A note with a key is an electronic one: never taken for the paper note.
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ESPECIE, SERIE, "
+        "NUMERO_NOTA_FISCAL_PRODUTOR, DATA_EMISSAO, VALOR_TOTAL, CHAVE_ACESSO) VALUES (62, 'NF', "
+        "'1', 5555, TO_DATE('09/11/2010', 'DD/MM/YYYY'), 999, '1')");
+    TImportacao imp = CTePreparado();
+    const TResultado r = Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(Linhas("KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                     "TIPO, ID_NOTA_FISCAL_PRODUTOR, SERIE, NUMERO_DOCUMENTO",
+                     "ID_NOTA_ENTRADA_DOCUMENTOS",
+                     "MODELO = 'NF' AND SEQUENCIAL_NOTA_ENTRADA = " + FormatFloat("0", r.Nota)),
+              std::string("NOTA_ENTRADA_DOCUMENTOS|") + c.Documento + "\n")
+        << c.Valor;
+  }
+}
+
+TEST_F(PrimeiraGeracao, AFormaDoDifal) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+      "POSSUI_EXCECAO_REGRA_DIFAL, FORMA_CALCULO_DIFAL) VALUES (41, 1, 'D')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 41 WHERE "
+      "CODIGO_MATERIAL = 5002");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U' WHERE "
+      "CODIGO_FORNECEDOR = 200");
+  // Rules of category 1 from SP to MS: one for any establishment, one for classification 41
+  // only in 2026, one for CFOP 2102 only.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, DIFAL_FORMA_CALCULO) VALUES (1, 1, "
+      "'SP', 'MS', 'U')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, ID_CLASSIFICACAO_FISCAL, "
+      "DATA_INICIAL, DATA_FINAL, DIFAL_FORMA_CALCULO) VALUES (2, 1, 'SP', 'MS', 41, "
+      "TO_DATE('01/01/2026', 'DD/MM/YYYY'), TO_DATE('31/12/2026', 'DD/MM/YYYY'), 'D')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
+      "DIFAL_FORMA_CALCULO) VALUES (3, 3, 'SP', 'MS', 2102, 'D')");
+  auto forma = [&](double fornecedor, double material, double classificacao, double categoria,
+                   double cfop, int ano) {
+    TArgumentosDifal a;
+    a.UfOrigem = "SP";
+    a.UfDestino = "MS";
+    a.Fornecedor = fornecedor;
+    a.Material = material;
+    a.Classificacao = classificacao;
+    a.Categoria = categoria;
+    a.Cfop = cfop;
+    a.DataEntrada = EncodeDate(ano, 6, 1) + 0.5;
+    return FormaCalculoDifal(*conn_, a);
+  };
+  // Automatic entry taxes off: the classification's exception, else the supplier's.
+  EXPECT_EQ(forma(100, 5001, 0, 1, 0, 2026), "");   // the supplier's form is empty
+  EXPECT_EQ(forma(999, 5001, 0, 1, 0, 2026), "U");  // no supplier at all
+  EXPECT_EQ(forma(200, 5001, 0, 1, 0, 2026), "U");
+  EXPECT_EQ(forma(200, 5002, 41, 1, 0, 2026), "D");
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/01/2020', "
+      "'DD/MM/YYYY'), ATIVA_NOTA_ENTRADA_UNIFICADA = 1");
+  // The classification's rule is more specific than the open one, and also takes an item
+  // without a classification; the open one holds once the other is no longer valid.
+  EXPECT_EQ(forma(100, 5001, 41, 1, 0, 2026), "D");
+  EXPECT_EQ(forma(100, 5001, 0, 1, 0, 2026), "D");
+  EXPECT_EQ(forma(100, 5001, 41, 1, 0, 2027), "U");
+  EXPECT_EQ(forma(100, 5001, 0, 3, 2102, 2026), "D");
+  EXPECT_EQ(forma(100, 5001, 0, 3, 2101, 2026), "");  // the CFOP's rule does not apply
+}
+
+TEST_F(PrimeiraGeracao, OCustoUnitarioLevaODifalEABaseDeDepreciacao) {
+  TImportacao imp = NFePreparada();
+  imp.OrdensCompra = {"2010/31"};
+  const double nota = Grava(*conn_, imp, kHoje).Nota;
+  // The beef comes in by the double base with 12 % at origin and 18 % inside; the category
+  // controls assets, the boxes' depreciation base is already stored.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'D' WHERE "
+      "CODIGO_FORNECEDOR = 100");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET ALIQUOTA_ESTADO_ORIGEM = 12, ALIQUOTA_ICMS_INTERNO = "
+      "18, DIFERENCIAL_ALIQUOTA = 6, VALOR_BASE_CIAP_BEM = 0.5 WHERE CODIGO_MATERIAL = 5001");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_BASE_DEPRECIACAO_BEM = 3 WHERE "
+      "CODIGO_MATERIAL = 5002");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  AtualizaCustoUnitario(*conn_, nota);
+  // Base (1000 - 120) / 0.82 = 1073.17; DIFAL 1073.17 x 18 % - 1000 x 12 % = 73.17 over the
+  // 733.58 the 100 kg cost before.
+  EXPECT_EQ(Linhas("KAPRO_MAT.ITEM_ENTRADA",
+                   "CODIGO_MATERIAL, FORMA_CALCULO_DIFAL, BASE_DIFERENCIAL_ALIQUOTA, "
+                   "VALOR_DIFERENCIAL_ALIQUOTA, VALOR_UNITARIO, VALOR_BASE_DEPRECIACAO_BEM",
+                   "CODIGO_MATERIAL",
+                   "CODIGO_MATERIAL IN (5001, 5002) AND SEQUENCIAL_NOTA_ENTRADA = " +
+                       FormatFloat("0", nota)),
+            "ITEM_ENTRADA|CODIGO_MATERIAL=5001|FORMA_CALCULO_DIFAL=D|BASE_DIFERENCIAL_ALIQUOTA="
+            "1073.17|VALOR_DIFERENCIAL_ALIQUOTA=73.17|VALOR_UNITARIO=8.0675|VALOR_BASE_"
+            "DEPRECIACAO_BEM=7.5675\n"
+            "ITEM_ENTRADA|CODIGO_MATERIAL=5002|FORMA_CALCULO_DIFAL=D|BASE_DIFERENCIAL_ALIQUOTA="
+            "115|VALOR_DIFERENCIAL_ALIQUOTA=0|VALOR_UNITARIO=0.47784|VALOR_BASE_DEPRECIACAO_BEM="
+            "3\n");
+}
+
+TEST_F(PrimeiraGeracao, AsOrdensListadasDecidemAAplicacaoEListamSeusItens) {
+  // A branch of the beef supplier sells through a direct order (2010/32) and an order whose
+  // request is a direct application into the services' warehouse (2010/33, already received).
+  const char* const cadastros[] = {
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ, "
+      "ID_ENTIDADE) VALUES (101, 'FRIGORIFICO PAULISTA FILIAL', '12345678000276', "
+      "'12345678000195', 10)",
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_FORNECEDOR, VALOR_TOTAL, DIRETA, NUMERO_ORDEM, ENVIADA, APROVADO, CODIGO_EMPRESA) "
+      "VALUES (2010, 32, 101, 50, 1, 'PED-32', 1, 'S', 1)",
+      "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_MATERIAL, VALOR_TOTAL, TIPO_APLICACAO, QUANTIDADE, QUANTIDADE_RECEBIDA, "
+      "CODIGO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (3, 2010, 32, 5001, 50, 'A', 10, 4, 'KG', "
+      "5)",
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_FORNECEDOR, VALOR_TOTAL, ENVIADA, APROVADO, CODIGO_EMPRESA) VALUES (2010, 33, 100, "
+      "20, 1, 'S', 1)",
+      "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_MATERIAL, VALOR_TOTAL, QUANTIDADE, QUANTIDADE_RECEBIDA) VALUES (4, 2010, 33, 5001, "
+      "20, 2, 2)",
+      "INSERT INTO KAPRO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, "
+      "CODIGO_MATERIAL, TIPO, CODIGO_ALMOXARIFADO) VALUES (3, 4, 5001, 2, 952)",
+  };
+  for (const char* sql : cadastros) conn_->ExecSQL(sql);
+  TImportacao imp = Le("nfe_200_4321.xml");
+  struct Caso {
+    std::vector<std::string> Ordens;
+    int Aplicacao;
+    double Almoxarifado;
+  };
+  const Caso casos[] = {{{}, 0, 951},
+                        {{"2010/31"}, 0, 951},  // nothing of the beef in it
+                        {{"2010/32"}, 1, 951},
+                        {{"2010/33", "2010/32"}, 1, 952}};
+  for (const Caso& c : casos) {
+    imp.OrdensCompra = c.Ordens;
+    TItemImportacao l;
+    l.ProdutoPara = 5001;
+    CarregaMaterial(*conn_, imp, l);
+    EXPECT_EQ(l.AplicacaoDireta, c.Aplicacao) << c.Ordens.size();
+    EXPECT_EQ(l.CodigoAlmoxarifado, c.Almoxarifado) << c.Ordens.size();
+  }
+  ListaOrdensCompra(*conn_, {"2010/32", "2010/31"});
+  auto itens = conn_->Prepare(kItensCompra);
+  itens->Execute();
+  std::string lidos;
+  while (itens->Next())
+    lidos += itens->Value(0).AsString() + " " + FormatFloat("0", itens->AsFloat(1)) + " " +
+             itens->Value(2).AsString() + ";";
+  itens->Close();
+  EXPECT_EQ(lidos,
+            "2010/31 5002 CAIXA PAPELAO;2010/31 5002 CAIXA PAPELAO;2010/32 5001 CARNE "
+            "BOVINA;");
+  // Only the branch's order is still open to delivery: 6 kg of 5.00 pending.
+  auto busca = conn_->Prepare(SqlPesquisaOrdensCompra(imp.CNPJEmitente, 1, kHoje));
+  busca->Execute();
+  ASSERT_TRUE(busca->Next());
+  EXPECT_EQ(busca->Value(0).AsString(), "2010/32");
+  EXPECT_EQ(busca->Value(1).AsString(), "PED-32");
+  EXPECT_DOUBLE_EQ(busca->AsFloat(6), 50);
+  EXPECT_DOUBLE_EQ(busca->AsFloat(7), 30);
+  EXPECT_FALSE(busca->Next());
+  busca->Close();
+  auto outra = conn_->Prepare(SqlPesquisaOrdensCompra(imp.CNPJEmitente, 2, kHoje));
+  outra->Execute();
+  EXPECT_FALSE(outra->Next());  // another company's
+  outra->Close();
 }
 
 }  // namespace

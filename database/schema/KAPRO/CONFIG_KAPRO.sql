@@ -40,5 +40,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   -- 1: an inbound item's material search lists every material, the supplier's codes aside.
   UTILIZA_MATERIAL_FORNECEDOR NUMBER(1) DEFAULT 0,
   -- 1: printing a freight bill generates its payable and receivable titles.
-  GERAR_TITULO_FRETE_CTRC NUMBER(1) DEFAULT 0
+  GERAR_TITULO_FRETE_CTRC NUMBER(1) DEFAULT 0,
+  -- From when purchase orders are received at the invoice's closing, not at its import.
+  INICIO_BAIXA_OC_FECHAMENTO DATE
 );

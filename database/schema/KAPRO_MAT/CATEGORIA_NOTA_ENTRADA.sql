@@ -40,7 +40,13 @@ CREATE TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (
   OPERACAO_CONTROLE_PATRIMONIAL VARCHAR2(20),
   -- The stock movement type (an outgoing one) that reverses the entry when its NF-e is
   -- cancelled; a category that does not update stock needs it before its NF-e is sent.
-  TIPO_MOVIMENTACAO_CANCELAMENTO NUMBER(10)
+  TIPO_MOVIMENTACAO_CANCELAMENTO NUMBER(10),
+  -- 1: the invoices are of services (their value is the service's, not the products'); the
+  -- transport modality the invoices of the category take.
+  SERVICOS NUMBER(1) DEFAULT 0,
+  ID_MODALIDADE_TRANSPORTE NUMBER(10),
+  -- 1: the XML import asks each item's boxes or pieces ("Qtde Cx/Pç").
+  UTILIZA_QUANTIDADE_CAIXA NUMBER(1) DEFAULT 0
 );
 -- The users a category with UTILIZA_PERMISSAO_USUARIO = 1 is granted to.
 CREATE TABLE KAPRO_MAT.CATEGORIA_ENTRADA_USUARIO (

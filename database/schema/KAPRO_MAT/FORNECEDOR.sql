@@ -15,5 +15,7 @@ CREATE TABLE KAPRO_MAT.FORNECEDOR (
   TIPO_CHAVE VARCHAR2(3),
   CHAVE_PIX VARCHAR2(99),
   -- The supplier's salesman, printed on the payment protocol of its titles.
-  NOME_VENDEDOR VARCHAR2(60)
+  NOME_VENDEDOR VARCHAR2(60),
+  -- The CNPJ of the supplier's head office: branches share its purchase orders.
+  CGC_MATRIZ VARCHAR2(20)
 );

@@ -10,6 +10,15 @@ CREATE TABLE KAPRO_MAT.ORDEM_COMPRA (
   DATA_EMISSAO DATE,
   VALOR_TOTAL NUMBER(15,2),
   FRETE NUMBER(15,2),
+  -- The supplier's document, the expected delivery and the order's index.
+  NUMERO_ORDEM VARCHAR2(20),
+  PREVISAO_ENTREGA DATE,
+  CODIGO_INDICE NUMBER(5),
+  -- Sent to the supplier (1), approved ('S') and written off (a date): what invoices deliver.
+  ENVIADA NUMBER(1) DEFAULT 0,
+  APROVADO CHAR(1),
+  DATA_BAIXA DATE,
+  CODIGO_EMPRESA NUMBER(5),
   PRIMARY KEY (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA)
 );
 CREATE TABLE KAPRO_MAT.FORMA_PAGAMENTO (

@@ -103,6 +103,7 @@ void TF_Dados_XML_Novo::B_ImportaClick() {
     if (!chave.empty() && chave != doDocumento)
       throw Exception("A chave de acesso informada não confere com a do arquivo XML.");
     f.ChaveNFe = doDocumento;
+    entrada::importacao::sql::ChecaChaveNaoImportada(conn_, empresa, d.ChaveAcessoNFe);
     const Variant cgc =
         BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "", Variant(empresa));
     if (cgc.IsNullOrEmpty() || Digitos(cgc.AsString()) != Digitos(CNPJDestinatario))

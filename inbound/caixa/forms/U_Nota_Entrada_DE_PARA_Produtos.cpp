@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QShortcut>
 #include <QUrl>
 
 #include <algorithm>
@@ -60,10 +61,15 @@ void Adiciona(data::MemTable& t, const std::vector<Variant>& valores) {
 
 TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(db::Connection& conn,
                                                                    QWidget* owner)
-    : TF_Global_Form(owner), conn_(conn) {
+    : TF_Global_Form(owner), Divergencias(conn, false), conn_(conn) {
   setObjectName("F_Nota_Entrada_DE_PARA_Produtos");
   SetCaption("Importação de XML");
   resize(1220, 700);
+  B_Novo = ToolBar1->AddButton("B_Novo", "&Imprimir Divergencias");
+  B_Novo->setVisible(false);
+  B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };
+  auto* novo = new QShortcut(QKeySequence(Qt::Key_Insert), this);
+  QObject::connect(novo, &QShortcut::activated, this, [this] { B_Novo->Click(); });
   B_Grava = ToolBar1->AddButton("B_Grava", "&Grava", "Gravar a nota de entrada");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
@@ -116,7 +122,7 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(db::Connectio
        {"CfopDe", "CfopPara", "IcmsDe", "IcmsPara", "IpiDe", "IpiPara", "CofinsDe", "CofinsPara"})
     RxMemoryData.AddFieldDef(c, data::FieldType::String, 20);
   RxMemoryData.CreateDataSet();
-  auto* pgcItens = new ui::PageControl("pgcItens", Client());
+  pgcItens = new ui::PageControl("pgcItens", Client());
   auto* itensNota = pgcItens->AddPage("tsItensNota", "Itens Nota");
   cxGrid1 = new ui::DBGrid("cxGrid1", itensNota);
   cxGrid1->SetDataSource(&DataSource);
@@ -128,10 +134,10 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(db::Connectio
                        Col("ProdutoValor", "Valor", 85, "Itens", false, "###,###,###,##0.00"),
                        Col("ProdutoPara", "Código", 70, "Material", true),
                        Col("DescricaoProdutoPara", "Descrição", 180, "Material"),
-                       Col("UnidadeMaterial", "Und", 40, "Material", true),
+                       Col("UnidadeMaterial", "Und", 55, "Material", true),
                        Col("FatorConversao", "Fator", 50, "Material", true),
                        Col("QuantidadeConvertida", "Quantidade", 80, "Material", false, "#,0.000"),
-                       Col("AplicacaoDireta", "Ap.D", 40, "Material"),
+                       Col("AplicacaoDireta", "Ap.D", 55, "Material"),
                        Col("CodigoAlmoxarifado", "Almox", 50, "Material", true),
                        Col("CfopDe", "DE", 50, "CFOP"),
                        Col("CfopPara", "PARA", 50, "CFOP", true),
@@ -146,6 +152,20 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(db::Connectio
     if (coluna >= 6 && coluna <= 12) fundo = QColor(255, 255, 225);
   };
   ui::Lay(itensNota, ui::Column({ui::Grow(cxGrid1)}));
+  qryItensCompra.SetConnection(&conn_);
+  qryItensCompra.SQL.Add(primeira::kItensCompra);
+  auto* itensCompra = pgcItens->AddPage("tsItensCompra", "Itens Compra");
+  cxGridItensCompra = new ui::DBGrid("cxGridItensCompra", itensCompra);
+  cxGridItensCompra->SetReadOnly(true);
+  cxGridItensCompra->SetDataSource(&DS_ItensCompra);
+  cxGridItensCompra->SetColumns({Col("ORDEM_COMPRA", "Ordem Compra", 90, ""),
+                                 Col("CODIGO_MATERIAL", "Material", 70, ""),
+                                 Col("DESCRICAO_MATERIAL", "Descrição", 260, ""),
+                                 Col("QUANTIDADE", "Quantidade", 90, "", false, ",0.00"),
+                                 Col("CODIGO_UNIDADE_MEDIDA", "Und", 40, ""),
+                                 Col("VALOR_UNITARIO", "Unitário", 90, "", false, "###,###,##0.00"),
+                                 Col("VALOR_TOTAL", "Total", 100, "", false, "###,###,##0.00")});
+  ui::Lay(itensCompra, ui::Column({ui::Grow(cxGridItensCompra)}));
 
   RxMTitulos.AddFieldDef("Fornecedor", data::FieldType::Float);
   RxMTitulos.AddFieldDef("RazaoSocial", data::FieldType::String, 100);
@@ -243,6 +263,7 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(db::Connectio
 
 TF_Nota_Entrada_DE_PARA_Produtos::~TF_Nota_Entrada_DE_PARA_Produtos() {
   DestroyControls();
+  qryItensCompra.Close();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS(const std::string& xml) {
@@ -261,6 +282,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos::FormShow() {
        std::initializer_list<QWidget*>{Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC, btnPreview})
     w->setVisible(nfe);
   gbDocumentos->setVisible(!nfe);
+  pgcItens->setTabVisible(1, nfe);
+  pgcItens->setCurrentIndex(0);
   sbInserirTitulo->setVisible(!nfe);
   sbExcluirTitulo->setVisible(!nfe);
   L_Documento->setText(QString::fromStdString(imp_.Documento.NumeroNota));
@@ -505,25 +528,42 @@ void TF_Nota_Entrada_DE_PARA_Produtos::sbExcluirTituloClick() {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::B_OrdemCompraClick() {
-  // Orders of the emitter or of a supplier of the same head office.
-  const std::string v = Pesquisa(
-      "SELECT O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA \"Ordem Compra\", "
-      "O.NUMERO_ORDEM_COMPRA \"Documento\", O.DATA_EMISSAO \"Data\", O.VALOR_TOTAL \"Valor\" FROM "
-      "KAPRO_MAT.ORDEM_COMPRA O JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
-      "O.CODIGO_FORNECEDOR WHERE F.CGC = '" +
-          entrada::importacao::sql::Digitos(imp_.CNPJEmitente) +
-          "' ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA",
-      1);
-  if (v.empty()) return;
+  TDateTime entrada;
+  if (!TryStrToDate(edt_Data->Text(), entrada)) entrada = TDateTime(DateOf(DataServidor(conn_)));
+  PesquisaArgs a;
+  a.SQL = primeira::SqlPesquisaOrdensCompra(imp_.CNPJEmitente, CodigoEmpresa, entrada);
+  a.ResultField = 1;
+  a.Style = pgSingle;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant escolhida = pesquisa.Open(a);
+  if (escolhida.IsNullOrEmpty()) return;
+  const std::string v = escolhida.AsString();
   std::string texto = Memo_OrdemCompra->Text();
   if (!texto.empty() && texto.back() != '\n') texto += "\n";
   Memo_OrdemCompra->SetText(texto + v);
   imp_.OrdensCompra.push_back(v);
+  // The current line's material again, now by the orders.
+  if (!RxMemoryData.IsEmpty()) {
+    TItemImportacao& l =
+        imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsInteger()));
+    if (l.ProdutoPara != 0) {
+      primeira::CarregaMaterial(conn_, imp_, l);
+      MostraItens();
+    }
+  }
+  carregaItensCompra();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::B_LimpaOCClick() {
   Memo_OrdemCompra->SetText("");
   imp_.OrdensCompra.clear();
+  carregaItensCompra();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::carregaItensCompra() {
+  primeira::ListaOrdensCompra(conn_, imp_.OrdensCompra);
+  qryItensCompra.Close();
+  qryItensCompra.Open();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::btnPreviewClick() {
@@ -595,6 +635,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos::B_GravaClick() {
         "entrada deverá ser informado a distribuição de custos do item.",
         "Importação XML", ui::MsgIcon::Information);
   Close();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::B_NovoClick() {
+  Divergencias.Imprime(CodigoEmpresa);
 }
 
 }  // namespace kapro

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "framework/forms/C_Global_Form.h"
+#include "inbound/caixa/forms/relatorio_divergencia_xml.h"
 #include "inbound/importacao/primeira_geracao.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
+#include "platform/data/query.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 
@@ -26,16 +28,18 @@ class TF_Nota_Entrada_DE_PARA_Produtos : public TF_Global_Form {
   // The saved invoice, 0 until the save.
   double SequenceNotaEntradaImportacao = 0;
 
-  ui::SpeedButton *B_Grava, *B_Sair, *btnPreview, *b_Pesquisa, *B_OrdemCompra, *B_LimpaOC,
+  ui::SpeedButton *B_Novo, *B_Grava, *B_Sair, *btnPreview, *b_Pesquisa, *B_OrdemCompra, *B_LimpaOC,
       *sbInserirTitulo, *sbExcluirTitulo;
   ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria;
   ui::Edit *edt_DataEmi, *edt_Data, *edt_CategoriaEntrada;
   ui::Memo* Memo_OrdemCompra;
-  ui::DBGrid *cxGrid1, *cxGrid2, *cxGridDocumentos;
+  ui::DBGrid *cxGrid1, *cxGrid2, *cxGridDocumentos, *cxGridItensCompra;
+  ui::PageControl* pgcItens;
   ui::GroupBox *gbTitulos, *gbDocumentos;
   data::MemTable RxMemoryData, RxMTitulos, RxMemoryDocRelacionados;
+  data::Query qryItensCompra;
   data::DataSource DataSource{&RxMemoryData}, DS_Titulos{&RxMTitulos},
-      DS_Documentos{&RxMemoryDocRelacionados};
+      DS_Documentos{&RxMemoryDocRelacionados}, DS_ItensCompra{&qryItensCompra};
 
   // Binds the document: the recipient, the emitter, the taker of a CT-e.
   void ExecutaWS(const std::string& xml);
@@ -43,11 +47,16 @@ class TF_Nota_Entrada_DE_PARA_Produtos : public TF_Global_Form {
   void FormShow();
   void edt_CategoriaEntradaExit();
   void b_PesquisaClick();
+  TF_Rel_DivergenciaXml Divergencias;
+  // "&Imprimir Divergencias" (hidden; the Insert key): today's divergences of the XML imports.
+  void B_NovoClick();
   void B_GravaClick();
   void sbInserirTituloClick();
   void sbExcluirTituloClick();
   void B_OrdemCompraClick();
   void B_LimpaOCClick();
+  // The "Itens Compra" tab from the listed orders.
+  void carregaItensCompra();
   void btnPreviewClick();
   // The search of the grid's current PARA column (F3 or the column's button).
   void PesquisaColuna();

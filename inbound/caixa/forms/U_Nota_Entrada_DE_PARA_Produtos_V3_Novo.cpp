@@ -1,5 +1,7 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include <QShortcut>
+
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -12,6 +14,7 @@
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/secoes_importacao.h"
+#include "inbound/importacao/sql_importacao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -51,10 +54,15 @@ void Adiciona(data::MemTable& t, const std::vector<Variant>& valores) {
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(
     db::Connection& conn, QWidget* owner)
-    : TF_Global_Form(owner), conn_(conn) {
+    : TF_Global_Form(owner), Divergencias(conn, true), conn_(conn) {
   setObjectName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
   SetCaption("Importação de XML CTe 3.00 e NFe 4.00");
   resize(1180, 660);
+  B_Novo = ToolBar1->AddButton("B_Novo", "&Imprimir Divergencias");
+  B_Novo->setVisible(false);
+  B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };
+  auto* novo = new QShortcut(QKeySequence(Qt::Key_Insert), this);
+  QObject::connect(novo, &QShortcut::activated, this, [this] { B_Novo->Click(); });
   B_Grava = ToolBar1->AddButton("B_Grava", "&Importar", "Importar o XML e gerar a nota de entrada");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
@@ -141,6 +149,27 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   contrato_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(0);
   contrato_.Post();
   gbOrdemCompraAnimais = new ui::GroupBox("gbOrdemCompraAnimais", "Ordem Compra Animais", cab);
+  RxMemoryOcAnimais.AddFieldDef("ID_ORDEM_COMPRA_GADO", data::FieldType::Float);
+  RxMemoryOcAnimais.AddFieldDef("PECUARISTA", data::FieldType::String, 100);
+  RxMemoryOcAnimais.AddFieldDef("PROPRIEDADE", data::FieldType::String, 100);
+  RxMemoryOcAnimais.AddFieldDef("VALOR_TOTAL", data::FieldType::Float);
+  RxMemoryOcAnimais.CreateDataSet();
+  cxGridOcAnimais = new ui::DBGrid("cxGridOcAnimais", gbOrdemCompraAnimais);
+  cxGridOcAnimais->SetReadOnly(true);
+  cxGridOcAnimais->SetDataSource(&DS_OcAnimais);
+  cxGridOcAnimais->SetColumns({Col("ID_ORDEM_COMPRA_GADO", "Número", 60, false, "0"),
+                               Col("PECUARISTA", "Pecuarista", 150),
+                               Col("PROPRIEDADE", "Propriedade", 130),
+                               Col("VALOR_TOTAL", "Valor Total", 90, false, " ,0.00;-,0.00")});
+  cxGridOcAnimais->setFixedHeight(80);
+  cxGridOcAnimais->setMinimumWidth(450);
+  btnAdicionaOcAnimais = new ui::SpeedButton("btnAdicionaOcAnimais", "+", gbOrdemCompraAnimais);
+  btnAdicionaOcAnimais->setToolTip("Adiciona registro ");
+  btnExcluiOcAnimais = new ui::SpeedButton("btnExcluiOcAnimais", "-", gbOrdemCompraAnimais);
+  btnExcluiOcAnimais->setToolTip("Exclui registro ");
+  ui::Lay(gbOrdemCompraAnimais,
+          ui::Row({ui::Grow(cxGridOcAnimais),
+                   ui::Column({btnAdicionaOcAnimais, btnExcluiOcAnimais, ui::Stretch()})}));
   for (ui::GroupBox* g :
        {gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas, gbOrdemCompraAnimais})
     g->setVisible(false);
@@ -178,6 +207,9 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AddFieldDef("QuantidadeConvertida", data::FieldType::Float);
   RxMemoryData.AddFieldDef("CodigoAlmoxarifado", data::FieldType::String, 10);
   RxMemoryData.AddFieldDef("AplicacaoDireta", data::FieldType::Integer);
+  RxMemoryData.AddFieldDef("QuantidadeCompra", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("ReducaoIcms", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("QtdeCxPc", data::FieldType::Float);
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
@@ -196,11 +228,14 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("CfopPara", "CFOP Para", 74, true),
                        Col("IcmsDe", "ICMS De", 66),
                        Col("IcmsPara", "ICMS Para", 74, true),
+                       Col("ReducaoIcms", "% Redução", 74, true, "0.00"),
                        Col("IpiDe", "IPI De", 56),
                        Col("IpiPara", "IPI Para", 66, true),
                        Col("CofinsDe", "Pis/Cofins De", 92),
                        Col("CofinsPara", "Pis/Cofins Para", 100, true),
                        Col("UnidadeMaterial", "Un. Compra", 78),
+                       Col("QtdeCxPc", "Qtde Cx/Pç", 80, true, "0"),
+                       Col("QuantidadeCompra", "Qtde Compra", 90, false, "#,0.000"),
                        Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
                        Col("CodigoAlmoxarifado", "Almox.", 55, true),
                        Col("AplicacaoDireta", "Aplicação Direta", 100)});
@@ -341,6 +376,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   b_Pesquisa->OnClick = [this] { RunAction([this] { b_PesquisaClick(); }); };
   btnAdicionaBO->OnClick = [this] { RunAction([this] { btnAdicionaBOClick(); }); };
   btnExcluiBO->OnClick = [this] { RunAction([this] { btnExcluiBOClick(); }); };
+  btnAdicionaOcAnimais->OnClick = [this] { RunAction([this] { btnAdicionaOcAnimaisClick(); }); };
+  btnExcluiOcAnimais->OnClick = [this] { RunAction([this] { btnExcluiOcAnimaisClick(); }); };
   btnContrato->OnClick = [this] { RunAction([this] { btnContratoClick(); }); };
   btnParcela->OnClick = [this] { RunAction([this] { btnParcelaClick(); }); };
   edtContrato->OnExit = [this] { RunAction([this] { edtContratoExit(); }); };
@@ -364,11 +401,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   L_Valor->setText(QString::fromStdString(imp_.Documento.ValorTotal));
   edt_DataEmi->setText(QString::fromStdString(imp_.Documento.DataEmissao));
   edt_DataEmi->setEnabled(imp_.Documento.DataEmissao == "//");
-  RxMTitulos.EmptyDataSet();
-  for (const TTituloImportacao& t : imp_.Titulos)
-    Adiciona(RxMTitulos, {Variant(t.Fornecedor), Variant(t.NumeroDuplicata),
-                          Variant(t.DataVencimento), Variant(t.Valor), Variant(t.Aprovado)});
-  RxMTitulos.First();
+  MostraTitulos();
   RxMemoryDocRelacionados.EmptyDataSet();
   pnlDocRefNaoEncontrado->setVisible(false);
   pnlDocRefNaoEncontradoSaida->setVisible(false);
@@ -395,6 +428,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   gbDocumentos->setVisible(imp_.Documento.CTe);
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraTitulos() {
+  RxMTitulos.EmptyDataSet();
+  for (const TTituloImportacao& t : imp_.Titulos)
+    Adiciona(RxMTitulos, {Variant(t.Fornecedor), Variant(t.NumeroDuplicata),
+                          Variant(t.DataVencimento), Variant(t.Valor), Variant(t.Aprovado)});
+  RxMTitulos.First();
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   const std::string texto = edt_CategoriaEntrada->Text();
   TDateTime entrada;
@@ -416,7 +457,57 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     entrada::importacao::MapeiaItens(conn_, imp_);
     MostraItens();
   }
-  if (!imp_.Itens.empty()) MostraSecoesCategoria();
+  // A CT-e's titles again, by the carrier's parcel plan of a freight category.
+  if (imp_.Documento.CTe) {
+    entrada::importacao::TitulosCTe(conn_, imp_, false);
+    MostraTitulos();
+  }
+  // The stock and purchase quantities are typed only on a return or a complement.
+  const entrada::importacao::sql::Linha cat = entrada::importacao::sql::Categoria(conn_, categoria);
+  QuantidadesEditaveis = entrada::importacao::sql::F(cat, "DEVOLUCAO") == 1 ||
+                         entrada::importacao::sql::F(cat, "NOTA_COMPLEMENTO") == 1;
+  // "Qtde Cx/Pç" only for a category that uses the boxes or pieces.
+  const bool caixas =
+      conn_
+          .SelectValue(
+              "SELECT NVL(MAX(UTILIZA_QUANTIDADE_CAIXA), 0) FROM "
+              "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+              {Variant(categoria)})
+          .AsInteger() == 1;
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas) {
+    if (c.FieldName == "QuantidadeCompra" || c.FieldName == "QuantidadeConvertida")
+      c.Editable = QuantidadesEditaveis;
+    if (c.FieldName == "QtdeCxPc") c.Visible = caixas;
+  }
+  cxGrid1->SetColumns(colunas);
+  if (!imp_.Itens.empty()) {
+    ColunaReducao();
+    MostraSecoesCategoria();
+  }
+}
+
+// "% Redução" by the current item's ICMS situation: shown only for a taxed situation with a
+// reduction; a taxed one without reduction also clears the item's reduction.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaReducao() {
+  const std::string de = RxMemoryData.FieldByName("IcmsDe").AsString();
+  const entrada::importacao::sql::Linha st = entrada::importacao::sql::Primeira(
+      conn_,
+      "SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) TIPO, NVL(CODIGO_TIPO_REDUCAO, 0) REDUCAO FROM "
+      "KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
+      {Variant(entrada::importacao::sql::Tres(de.empty() ? "0" : de))});
+  const bool tributada = entrada::importacao::sql::F(st, "TIPO") == 1;
+  const bool reduz = tributada && entrada::importacao::sql::F(st, "REDUCAO") != 0;
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.FieldName == "ReducaoIcms") c.Visible = reduz;
+  cxGrid1->SetColumns(colunas);
+  if (tributada && !reduz && !RxMemoryData.IsEmpty()) {
+    imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat())).ReducaoIcms = 0;
+    if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+    RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(0);
+    RxMemoryData.Post();
+  }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
@@ -426,6 +517,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
   ComContrato([](data::DataSet&) {});
   Memo_OrdemCompra->SetText("");
   RxMemoryBO.EmptyDataSet();
+  RxMemoryOcAnimais.EmptyDataSet();
   // The previous generation has no category boxes: only its purchase orders.
   if (GeracaoAnterior) {
     gbOrdemCompra->setVisible(true);
@@ -451,6 +543,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeSecoesCategoria() {
   for (RxMemoryBO.First(); !RxMemoryBO.Eof(); RxMemoryBO.Next())
     imp_.BoletinsOcorrencia.push_back(
         FormatFloat("0", RxMemoryBO.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").AsFloat()));
+  imp_.OrdensCompraAnimais.clear();
+  for (RxMemoryOcAnimais.First(); !RxMemoryOcAnimais.Eof(); RxMemoryOcAnimais.Next())
+    imp_.OrdensCompraAnimais.push_back(
+        FormatFloat("0", RxMemoryOcAnimais.FieldByName("ID_ORDEM_COMPRA_GADO").AsFloat()));
   imp_.Contrato = QString::fromStdString(edtContrato->Text()).trimmed().toStdString();
   TDateTime vencimento;
   imp_.DataVencimentoContrato =
@@ -482,7 +578,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
                             Variant(it.UnidadeMaterial),
                             Variant(it.QuantidadeConvertida),
                             Variant(Numero(it.CodigoAlmoxarifado)),
-                            Variant(it.AplicacaoDireta)});
+                            Variant(it.AplicacaoDireta),
+                            Variant(it.QuantidadeCompra),
+                            Variant(it.ReducaoIcms),
+                            Variant(it.QtdeCxPc)});
   }
   RxMemoryData.First();
   RxMemoryDataAfterScroll();
@@ -567,6 +666,24 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnExcluiBOClick() {
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
     return;
   if (!RxMemoryBO.IsEmpty()) RxMemoryBO.Delete();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaOcAnimaisClick() {
+  cxGridOcAnimais->setFocus();
+  Variant escolha;
+  if (AbrePesquisa(entrada::importacao::SqlPesquisaOrdemCompraAnimais(), escolha, 4, 1).empty())
+    return;
+  entrada::importacao::TOrdemCompraAnimais ordem;
+  if (!entrada::importacao::LeOrdemCompraAnimais(conn_, escolha.AsFloat(), ordem)) return;
+  Adiciona(RxMemoryOcAnimais, {Variant(ordem.Id), Variant(ordem.Pecuarista),
+                               Variant(ordem.Propriedade), Variant(ordem.ValorTotal)});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnExcluiOcAnimaisClick() {
+  if (ui::MessageDlg("Confirma exclusão do registro selecionado?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  if (!RxMemoryOcAnimais.IsEmpty()) RxMemoryOcAnimais.Delete();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ComContrato(
@@ -803,6 +920,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
     it.CofinsPara = RxMemoryData.FieldByName("CofinsPara").AsString();
     it.CodigoAlmoxarifado =
         std::atof(RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString().c_str());
+    it.ReducaoIcms = RxMemoryData.FieldByName("ReducaoIcms").AsFloat();
+    it.QtdeCxPc = RxMemoryData.FieldByName("QtdeCxPc").AsFloat();
+    if (QuantidadesEditaveis) {
+      it.QuantidadeCompra = RxMemoryData.FieldByName("QuantidadeCompra").AsFloat();
+      it.QuantidadeConvertida = RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat();
+    }
     if (material != it.ProdutoPara) {
       it.ProdutoPara = material;
       it.CodigoAlmoxarifado = 0;
@@ -892,5 +1015,9 @@ const RegistraForm kImportacaoAnterior("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo
 }  // namespace
 
 void LigaFormImportacaoXml() {}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick() {
+  Divergencias.Imprime(CodigoEmpresa);
+}
 
 }  // namespace kapro

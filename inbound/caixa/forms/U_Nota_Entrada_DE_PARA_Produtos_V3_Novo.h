@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/forms/C_Global_Form.h"
+#include "inbound/caixa/forms/relatorio_divergencia_xml.h"
 #include "inbound/componente_fiscal.h"
 #include "inbound/importacao/importacao_xml.h"
 #include "platform/data/data_source.h"
@@ -29,7 +30,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // The fiscal components of the confirmation sent after an NF-e import.
   entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
 
-  ui::SpeedButton *B_Grava, *B_Sair;
+  ui::SpeedButton *B_Novo, *B_Grava, *B_Sair;
   ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento;
   ui::Edit *edt_Data, *edt_DataEmi, *edt_CategoriaEntrada;
   // The category's boxes (one shown, by the category): the purchase orders listed one per line
@@ -48,7 +49,15 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   ui::DBGrid* cxGridBO;
   double ClienteBOCodigo = 0;
   std::string ClienteBOCnpj;
+  // The cattle purchase orders the invoice settles: "Número", "Pecuarista", "Propriedade",
+  // "Valor Total".
+  data::MemTable RxMemoryOcAnimais;
+  data::DataSource DS_OcAnimais{&RxMemoryOcAnimais};
+  ui::DBGrid* cxGridOcAnimais;
+  ui::SpeedButton *btnAdicionaOcAnimais, *btnExcluiOcAnimais;
   // The contract's instalment chosen (its payable title and number), 0 / empty without one.
+  // The category is a return or a complement: "Qtde Compra" and "Qtde Estoque" are typed.
+  bool QuantidadesEditaveis = false;
   double SeqTituloPagar = 0;
   std::string NumeroTitulo;
   ui::DBGrid *cxGrid1, *cxGrid2;
@@ -74,11 +83,16 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void ExecutaWS(const std::string& xml);
   // The entry date and category confirmed: the items mapped and shown.
   void edt_CategoriaEntradaExit();
+  TF_Rel_DivergenciaXml Divergencias;
+  // "&Imprimir Divergencias" (hidden; the Insert key): today's divergences of the XML imports.
+  void B_NovoClick();
   void B_GravaClick();
   // The category search (F3 in the category edit); a chosen code runs the category exit.
   void b_PesquisaClick();
   void btnAdicionaBOClick();
   void btnExcluiBOClick();
+  void btnAdicionaOcAnimaisClick();
+  void btnExcluiOcAnimaisClick();
   void btnContratoClick();
   void edtContratoExit();
   void btnParcelaClick();
@@ -104,9 +118,11 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
 
  private:
   void MostraItens();
+  void MostraTitulos();
   void LeItensDaGrade();
   void LeDistribuicao();
   void MostraSecoesCategoria();
+  void ColunaReducao();
   void LeSecoesCategoria();
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
