@@ -7,10 +7,31 @@
 #include "edoc/componente_simulado.h"
 #include "framework/app/session_setup.h"
 #include "platform/net/smtp.h"
+#include "servicos/U_SEFAZ.h"
 
 namespace kapro::edoc {
 
 namespace {
+
+// The taxpayer-registry consult of a company that sends in process.
+const bool kConsultaCadastro = [] {
+  DefineConsultaCadastroComponente(
+      [](const ParametrosConsultaComponente& p, const std::string& CNPJ, const std::string& UF) {
+        TspdNFe nfe;
+        nfe.AtualizarArquivoServidores = false;
+        if (!p.ArquivoConfiguracao.empty()) {
+          const TSoftwareHouse sh = LeSoftwareHouse();
+          nfe.ConfigurarSoftwareHouse(sh.Cnpj, sh.Token);
+          nfe.LoadConfig(p.ArquivoConfiguracao);
+          nfe.CNPJ = p.Cnpj;
+          nfe.UF = p.UF;
+          nfe.CaminhoCertificado = p.CaminhoCertificado;
+          nfe.SenhaCertificado = p.SenhaCertificado;
+        }
+        return nfe.ConsultarCadastro(CNPJ, "CNPJ", UF);
+      });
+  return true;
+}();
 
 // Every call of a component without the fiscal components.
 class TServicoNFeIndisponivel : public IServicoNFe {
@@ -24,6 +45,10 @@ class TServicoNFeIndisponivel : public IServicoNFe {
   std::string CancelarNFeEvento(const TEventoCancelamento&) override { Falha(); }
   std::string InutilizarNF(const TInutilizacao&) override { Falha(); }
   std::string StatusDoServico() override { Falha(); }
+  std::string ConsultarCadastro(const std::string&, const std::string&,
+                                const std::string&) override {
+    Falha();
+  }
   TDateTime VencimentoCertificado() override { Falha(); }
   void ExportarDanfe(const std::string&, const std::string&, const std::string&,
                      const std::string&) override {
@@ -146,6 +171,10 @@ std::string TspdNFe::InutilizarNF(const TInutilizacao& Faixa) {
 }
 std::string TspdNFe::StatusDoServico() {
   return FServico->StatusDoServico();
+}
+std::string TspdNFe::ConsultarCadastro(const std::string& Documento,
+                                       const std::string& TipoDocumento, const std::string& UF) {
+  return FServico->ConsultarCadastro(Documento, TipoDocumento, UF);
 }
 TDateTime TspdNFe::VencimentoCertificado() {
   return FServico->VencimentoCertificado();

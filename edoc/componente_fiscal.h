@@ -56,6 +56,10 @@ class IServicoNFe {
   virtual std::string CancelarNFeEvento(const TEventoCancelamento& Evento) = 0;
   virtual std::string InutilizarNF(const TInutilizacao& Faixa) = 0;
   virtual std::string StatusDoServico() = 0;
+  // The taxpayer registry's answer (retConsCad) for a document of kind "CNPJ", "IE" or "CPF".
+  virtual std::string ConsultarCadastro(const std::string& Documento,
+                                        const std::string& TipoDocumento,
+                                        const std::string& UF) = 0;
   virtual TDateTime VencimentoCertificado() = 0;
   // The DANFE of the document's XML as a PDF file `ArquivoPdf`, from the template `Modelo`.
   virtual void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
@@ -135,6 +139,8 @@ class TspdNFe : public TspdComponente {
   std::string CancelarNFeEvento(const TEventoCancelamento& Evento);
   std::string InutilizarNF(const TInutilizacao& Faixa);
   std::string StatusDoServico();
+  std::string ConsultarCadastro(const std::string& Documento, const std::string& TipoDocumento,
+                                const std::string& UF);
   TDateTime VencimentoCertificado();
   void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
                      const std::string& Modelo, const std::string& ArquivoPdf);

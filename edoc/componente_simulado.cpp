@@ -410,6 +410,17 @@ std::string TServicoNFeSimulado::StatusDoServico() {
                                      Elemento("dhRecbto", Agora()));
 }
 
+std::string TServicoNFeSimulado::ConsultarCadastro(const std::string& Documento,
+                                                   const std::string& TipoDocumento,
+                                                   const std::string& UF) {
+  return Raiz("retConsCad", "<infCons>" + Elemento("cStat", "111") +
+                                Elemento("xMotivo", "Consulta cadastro com uma ocorrencia") +
+                                Elemento("UF", UF) + "<infCad>" + Elemento("IE", "ISENTO") +
+                                Elemento(TipoDocumento == "CPF" ? "CPF" : "CNPJ", Documento) +
+                                Elemento("UF", UF) + Elemento("cSit", "1") +
+                                Elemento("xNome", "CONTRIBUINTE SIMULADO") + "</infCad></infCons>");
+}
+
 void TServicoNFeSimulado::ExportarDanfe(const std::string&, const std::string& Xml,
                                         const std::string&, const std::string& ArquivoPdf) {
   pugi::xml_document doc;

@@ -42,6 +42,9 @@ class TServicoNFeSimulado : public IServicoNFe {
   std::string CancelarNFeEvento(const TEventoCancelamento& Evento) override;
   std::string InutilizarNF(const TInutilizacao& Faixa) override;
   std::string StatusDoServico() override;
+  // Every document an enabled taxpayer of the state asked.
+  std::string ConsultarCadastro(const std::string& Documento, const std::string& TipoDocumento,
+                                const std::string& UF) override;
   TDateTime VencimentoCertificado() override { return FVencimento; }
   // A one-page DANFE of the XML (an NFe or nfeProc): number, series, parties, total, the
   // access key with its bar code (interleaved 2 of 5) and the authorisation's protocol, marked

@@ -248,8 +248,9 @@ void ConsultaCadastroContribuinte::ConsultaCadastro(const std::string& Documento
               "de cadastro não foi feita.");
         ParametrosConsultaComponente pc;
         const std::string pasta = QCoreApplication::applicationDirPath().toStdString();
-        if (QFileInfo::exists(QString::fromStdString(pasta + "/nfeConfig.ini")))
-          pc = {p.Cgc, p.UF, p.Certificado, p.SenhaCertificado};
+        const std::string arquivo = pasta + "/nfeConfig.ini";
+        if (QFileInfo::exists(QString::fromStdString(arquivo)))
+          pc = {p.Cgc, p.UF, p.Certificado, p.SenhaCertificado, arquivo};
         Cadastro.XML = Componente()(pc, Documento, UF);
       } else {
         net::HttpRequest pedido;

@@ -30,9 +30,11 @@ struct TXMLCadastro {
       Endereco, Numero, Bairro, Cidade, CEP, UF, RegimeApuracao, CNAE;
 };
 
-// The company's parameters a consult in process hands to the fiscal component.
+// The company's parameters a consult in process hands to the fiscal component, with the
+// component's configuration file; all empty when the program's folder has no "nfeConfig.ini"
+// (the component then runs unconfigured).
 struct ParametrosConsultaComponente {
-  std::string Cnpj, UF, CaminhoCertificado, SenhaCertificado;
+  std::string Cnpj, UF, CaminhoCertificado, SenhaCertificado, ArquivoConfiguracao;
 };
 // The consult through the fiscal component (mode "N"): the authority's answer. The e-document
 // library installs it; without it a consult in process fails with the component's message.

@@ -10,6 +10,7 @@
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
+#include "servicos/U_SEFAZ.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -167,6 +168,7 @@ TEST_F(Componente, SemComponentesNadaChegaASefaz) {
         [&] { nfe->InutilizarNF({}); },
         [&] { nfe->StatusDoServico(); },
         [&] { nfe->VencimentoCertificado(); },
+        [&] { nfe->ConsultarCadastro("41555666000177", "CNPJ", "SP"); },
     };
     for (const auto& chamada : chamadas) {
       try {
@@ -324,6 +326,21 @@ TEST_F(Componente, InutilizacaoStatusECertificado) {
   lerRetornoEnvio(nfe->EnviarNF("1", nfe->ConverterLoteParaXml(Lote({kChaveA}))), envio);
   EXPECT_EQ(envio.situacao, "297");
   EXPECT_THROW(nfe->ConverterLoteParaXml("INCLUIR\r\nnNF_B08=1\r\nSALVAR\r\n"), Exception);
+}
+
+TEST_F(Componente, AConsultaDeCadastroEmProcessoPassaPeloComponente) {
+  // Without the components the consult fails with the component's own reason.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'N' WHERE CODIGO_EMPRESA = 1");
+  ConsultaCadastroContribuinte consulta(*base.Conn);
+  EXPECT_EQ(consulta.ConsultaCNPJ(1, "41555666000177", "SP"), -1);
+  EXPECT_EQ(consulta.XMLCadastro.MotivoRetorno.rfind("O componente fiscal de NF-e", 0), 0u)
+      << consulta.XMLCadastro.MotivoRetorno;
+  // The simulated component answers an enabled taxpayer the consult reads.
+  ConfiguraSimulado();
+  const std::string resposta = Nfe()->ConsultarCadastro("41555666000177", "CNPJ", "SP");
+  EXPECT_EQ(GetValueTag("cStat", resposta), "111");
+  EXPECT_EQ(GetValueTag("cSit", GetValueTag("infCad", resposta)), "1");
+  EXPECT_EQ(GetValueTag("CNPJ", GetValueTag("infCad", resposta)), "41555666000177");
 }
 
 }  // namespace
