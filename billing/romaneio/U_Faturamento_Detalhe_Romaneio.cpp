@@ -212,7 +212,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   };
   Q_TabelaPreco.SQL.SetText(romaneio::kSqlTabelaPreco);
   Q_TabelaPreco.AfterOpen = [](data::DataSet& q) {
-    Formata(q, {"VALOR"}, "##,###,##0.00");
+    Formata(q, {"VALOR", "DISTANCIA_KM_VIAGEM", "VALOR_KM"}, "##,###,##0.00");
     Formata(q, {"CAPACIDADE_KG"}, ",0.000");
   };
   Q_CteValePedagio.SQL.SetText(romaneio::kSqlValePedagio);
@@ -700,23 +700,38 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
     DBText26 = Texto("DBText26", "DESCRICAO_TIPO_VALOR", &DS_TabelaPreco, gbTabelaFrete);
     DBTFrota = Texto("DBTFrota", "DESCRICAO_FROTA", &DS_TabelaPreco, gbTabelaFrete);
     DBTCapacidade = Texto("DBTCapacidade", "CAPACIDADE_CARGA", &DS_Romaneio, gbTabelaFrete);
-    lblBonusKm = new ui::Label("lblBonusKm", "", gbTabelaFrete);
-    lblBonusPeso = new ui::Label("lblBonusPeso", "", gbTabelaFrete);
-    lblTotalFreteTabela = new ui::Label("lblTotalFreteTabela", "", gbTabelaFrete);
-    lblPesoAcima = new ui::Label("lblPesoAcima", "", gbTabelaFrete);
+    L_PorKm = new ui::Label("L_PorKm", "", gbTabelaFrete);
+    pnFaixaKm = new ui::Panel("pnFaixaKm", gbTabelaFrete);
+    DBTDistanciaFaixa =
+        Texto("DBTDistanciaFaixa", "DISTANCIA_KM_VIAGEM", &DS_TabelaPreco, pnFaixaKm);
+    DBTValorKm = Texto("DBTValorKm", "VALOR_KM", &DS_TabelaPreco, pnFaixaKm);
+    ui::Lay(pnFaixaKm,
+            ui::Row({ui::Caption("lblFaixa", "Faixa:"), ui::Chars(DBTDistanciaFaixa, 10),
+                     ui::Caption("lblKm", "Km"), ui::Caption("lblRS", "R$"),
+                     ui::Chars(DBTValorKm, 10), ui::Caption("lblPorKm", "por Km"), ui::Stretch()}));
+    pnBonusKm = new ui::Panel("pnBonusKm", gbTabelaFrete);
+    auto* DBTValorFechado = Texto("DBTValorFechado", "VALOR", &DS_TabelaPreco, pnBonusKm);
+    lblBonusKm = new ui::Label("lblBonusKm", "", pnBonusKm);
+    lblBonusPeso = new ui::Label("lblBonusPeso", "", pnBonusKm);
+    lblTotalFreteTabela = new ui::Label("lblTotalFreteTabela", "", pnBonusKm);
+    lblPesoAcima = new ui::Label("lblPesoAcima", "", pnBonusKm);
+    ui::Lay(pnBonusKm,
+            ui::Fields({{"lblValorFechado", "Valor Fechado", {ui::Chars(DBTValorFechado, 12)}},
+                        {"lblTitBonusKm", "Bônus KM", {ui::Chars(lblBonusKm, 12)}},
+                        {"lblTitBonusPeso", "Bônus Peso", {ui::Chars(lblBonusPeso, 12)}},
+                        {"lblTitTotalTabela",
+                         "Total Frete",
+                         {ui::Chars(lblTotalFreteTabela, 12), ui::Grow(lblPesoAcima)}}}));
     ui::Lay(
         gbTabelaFrete,
         ui::Fields({{"lblTabela", "Tabela", {ui::Grow(DBTTabela)}},
                     {"lblValorTabela",
                      "Valor",
-                     {ui::Chars(DBT_descricao, 12), ui::Chars(DBText26, 12), ui::Stretch()}},
+                     {ui::Chars(DBT_descricao, 12), ui::Chars(DBText26, 12), ui::Grow(L_PorKm)}},
+                    {"lblFaixaKm", "", {ui::Grow(pnFaixaKm)}},
                     {"lblTipoFrota", "Tipo Frota", {ui::Grow(DBTFrota)}},
                     {"lblCapacidade", "Capacidade Kg", {ui::Chars(DBTCapacidade, 12)}},
-                    {"lblTitBonusKm",
-                     "Bônus KM",
-                     {ui::Chars(lblBonusKm, 12), ui::Caption("lblTitBonusPeso", "Bônus Peso"),
-                      ui::Chars(lblBonusPeso, 12), ui::Caption("lblTitTotalTabela", "Total Frete"),
-                      ui::Chars(lblTotalFreteTabela, 12), ui::Grow(lblPesoAcima)}}}));
+                    {"lblBonus", "", {ui::Grow(pnBonusKm)}}}));
     auto* pFrete = new ui::Panel("pFrete", f);
     edtValorFrete = Edita("edtValorFrete", "VALOR_FRETE_TABELA", &DS_Romaneio, pFrete);
     edtValorDescarga = Edita("edtValorDescarga", "VALOR_DESCARGA", &DS_Romaneio, pFrete);
@@ -911,14 +926,14 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
     q->Close();
     q->Open();
   }
-  for (data::Query* q :
-       {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido, &Q_TabelaPreco,
-        &Q_Certificado, &Q_ItensSemLeitorHestral, &Q_TotalItensHestral}) {
+  for (data::Query* q : {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido,
+                         &Q_Certificado, &Q_ItensSemLeitorHestral, &Q_TotalItensHestral}) {
     q->Close();
     q->ParamByName(q == &Q_Item_Pedido ? "sequencial_romaneio" : "SEQUENCIAL_ROMANEIO")
         .SetAsFloat(r);
     q->Open();
   }
+  ReabreTabelaPreco();
   // Freight-closing mode shows the freight page and hides the weights and credit; shipping
   // mode the opposite.
   pgc_dados_gerais->setTabVisible(1, frete);
@@ -1341,6 +1356,11 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete() {
   if (b.alterar) b_AlterarFrete->setEnabled(*b.alterar);
   if (b.abaFrete)
     pgc_dados_gerais->setTabEnabled(pgc_dados_gerais->indexOf(TBS_frete), *b.abaFrete);
+  // An open freight the user may close: the price table again.
+  if (b.abaFrete.value_or(false)) {
+    ReabreTabelaPreco();
+    AplicaPainelTabela(false);
+  }
   // A load list with invoices keeps its header locked.
   if (b.painel)
     Panel1->setEnabled(*b.painel && Q_Romaneio.FieldByName("NOTAS_FISCAIS").AsFloat() <= 0);
@@ -1618,9 +1638,35 @@ void TF_Faturamento_Detalhe_Romaneio::pgc_dados_geraisChange() {
   }
   AtualizaValoresTela();
   HabilitaBotoesFrete();
-  Q_TabelaPreco.Close();
-  Q_TabelaPreco.Open();
+  ReabreTabelaPreco();
+  AplicaPainelTabela(true);
   AtualizaValoresFrete();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ReabreTabelaPreco() {
+  Q_TabelaPreco.Close();
+  Q_TabelaPreco.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio());
+  Q_TabelaPreco.ParamByName("DISTANCIA_KM")
+      .SetAsFloat(Q_Romaneio.FieldByName("DISTANCIA_KM").AsFloat());
+  Q_TabelaPreco.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AplicaPainelTabela(bool mudancaPagina) {
+  data::Query& t = Q_TabelaPreco;
+  const bool linha = t.Active() && !t.IsEmpty();
+  romaneio::AplicaPainelTabelaFrete(
+      painelTabela_, linha ? t.FieldByName("TIPO_VALOR").AsString() : std::string(),
+      linha ? t.FieldByName("TIPO").AsString() : std::string(),
+      linha ? t.FieldByName("FATOR").DisplayText() : std::string(), mudancaPagina);
+  DBT_descricao->setVisible(painelTabela_.valor);
+  DBText26->setVisible(painelTabela_.tipoValor);
+  L_PorKm->setVisible(painelTabela_.fator);
+  L_PorKm->setText(QString::fromStdString(painelTabela_.textoFator));
+  pnFaixaKm->setVisible(painelTabela_.faixaKm);
+  pnBonusKm->setVisible(painelTabela_.bonus);
+  const bool veiculo = Q_Romaneio.FieldByName("CODIGO_VEICULO").AsFloat() > 0;
+  DBTCapacidade->SetDataSource(veiculo ? &DS_Romaneio : &DS_TabelaPreco);
+  DBTCapacidade->SetDataField(veiculo ? "CAPACIDADE_CARGA" : "CAPACIDADE_KG");
 }
 
 void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {

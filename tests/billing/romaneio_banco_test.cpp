@@ -1309,6 +1309,72 @@ TEST_F(RomaneioBanco, FreteAutomaticoValoresDaTelaEPedidos) {
             1);
 }
 
+// The price-table panel over the demo's load list (180 km): a closed value with its price, a
+// closed value with bonus in its bonus panel, a km-range price with its factor, and another
+// carrier's km-range tariff of the load list's distance with its km line.
+TEST_F(RomaneioBanco, PainelDaTabelaFretePorTipo) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    // Closed whatever fails; the changed load list is not saved.
+    struct Fecha {
+      QWidget* w;
+      ui::RecordingDialogs& d;
+      ~Fecha() {
+        d.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      }
+    } fecha{w, dialogos};
+    auto item = [&](const char* tipoValor) {
+      Exec(
+          "UPDATE KAPRO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = :T WHERE "
+          "ID_PRECO_FRETE_DESTINO_ITEM = 3601",
+          {Variant(tipoValor)});
+      f->pgc_dados_geraisChange();
+    };
+    // Shown with the freight open: the closed value and its type, no km line nor bonuses.
+    EXPECT_FALSE(f->DBT_descricao->isHidden());
+    EXPECT_EQ(f->DBText26->text().toStdString(), "Valor Fechado");
+    EXPECT_TRUE(f->pnFaixaKm->isHidden());
+    EXPECT_TRUE(f->pnBonusKm->isHidden());
+    EXPECT_TRUE(f->L_PorKm->isHidden());
+    item("FB");
+    EXPECT_FALSE(f->pnBonusKm->isHidden());
+    EXPECT_TRUE(f->DBT_descricao->isHidden());
+    EXPECT_EQ(f->lblBonusKm->text().toStdString(), "200,00");  // 2.50 x (180 - 100)
+    EXPECT_EQ(f->lblTotalFreteTabela->text().toStdString(), "1.700,00");
+    item("M");
+    EXPECT_TRUE(f->pnBonusKm->isHidden());
+    EXPECT_FALSE(f->L_PorKm->isHidden());
+    EXPECT_EQ(f->L_PorKm->text().toStdString(), "- Fator:1 Capacidade Frota");
+    // The km-range tariff holding 180 km: 150 to 400 km at 1 400,00, 5,50 per km.
+    f->Q_Romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(Variant(3602));
+    f->pgc_dados_geraisChange();
+    data::Query& t = f->Q_TabelaPreco;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.FieldByName("TIPO_VALOR").AsString(), "V");
+    EXPECT_DOUBLE_EQ(t.FieldByName("VALOR").AsFloat(), 1400);
+    EXPECT_FALSE(f->pnFaixaKm->isHidden());
+    EXPECT_FALSE(f->DBT_descricao->isHidden());
+    EXPECT_EQ(f->DBTDistanciaFaixa->text().toStdString(), "400,00");
+    EXPECT_EQ(f->DBTValorKm->text().toStdString(), "5,50");
+    EXPECT_EQ(f->DBText26->text().toStdString(), "Tarifa");
+    visto = true;
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 3601, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(visto);
+}
+
 // Manual freight over the demo's load list: the typed price per kg of the vehicle's capacity
 // plus the orders' expenses apportioned by weight at show; an order taken out of the
 // apportionment recalculates, a post changing neither the apportionment nor the expenses does
