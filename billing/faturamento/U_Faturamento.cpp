@@ -17,6 +17,7 @@
 #include "billing/faturamento/telas_externas.h"
 #include "billing/montagem/U_DistribuicaoMarchant.h"
 #include "billing/montagem/U_DistribuicaoMarchantPeso.h"
+#include "billing/montagem/U_Gera_Nota_Saida.h"
 #include "billing/montagem/agrupamento.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -595,8 +596,8 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
           TF_DistribuicaoMarchantPeso(conn_, romaneio).ShowModal();
         return;
       }
-      TF_TelaSubstituta("F_Gera_Nota_Saida", "Geração de Notas", "geração de notas dos pedidos")
-          .ShowModal();
+      if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty())
+        GeraNotasManuais(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
     });
   };
   SpeedButton2->OnClick = [this] {
@@ -874,6 +875,17 @@ void TF_Faturamento::ReligaTimer() {
 void TF_Faturamento::RadiveDateTimeEdit2Exit() {
   empresa =
       EmpresaCombo() != 0 ? EmpresaCombo() : static_cast<double>(EmpresaAtual(conn_).AsInteger());
+}
+
+void TF_Faturamento::GeraNotasManuais(double romaneio) {
+  TF_Gera_Nota_Saida gera(conn_, romaneio, EmpresaCombo(), RadiveDateTimeEdit3->Text(), this);
+  gera.MostraNotasFaturadas = [this, romaneio] {
+    distribuido = true;
+    notaFaturada_->Ativa_Query(romaneio);
+    notaFaturada_->ShowModal();
+    notaFaturada_->hide();
+  };
+  gera.ShowModal();
 }
 
 void TF_Faturamento::LeDataFaturamento() {

@@ -7,9 +7,13 @@
 
 #include <functional>
 
+#include "billing/montagem/U_Gera_Nota_Saida.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
+#include "tests/framework/forms/qt_app.h"
 
 namespace kapro::montagem {
 namespace {
@@ -209,6 +213,69 @@ TEST_F(GeraNotaSaida, NumeroPelaNfe) {
   EXPECT_EQ(n.numero, 42);
   EXPECT_EQ(n.especie, "ND");
   EXPECT_EQ(n.serie, "7");
+}
+
+// The form: the order's customer and category proposed, "Gerar Nota" numbering the header and
+// opening the item dialog on the first product still to invoice, the item listed with its
+// weight; leaving with fewer invoices than orders is refused, and a load list without orders
+// cannot generate.
+TEST_F(GeraNotaSaida, FormularioGeraNotaEItem) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f = static_cast<TF_Gera_Nota_Saida*>(w);
+        struct Fecha {
+          QWidget* w;
+          ~Fecha() { ui::CloseWindow(w); }
+        } fecha{w};
+        EXPECT_EQ(f->Label4->text().toStdString(), "ACOUGUE TESTE");
+        EXPECT_EQ(f->Label7->text().toStdString(), "VENDA");
+        EXPECT_TRUE(f->b_executa->isEnabled());
+        EXPECT_FALSE(f->SpeedButton1->isEnabled());
+        EXPECT_EQ(f->Q_Item_Pedido.RecordCount(), 2);
+        f->b_executa->Click();
+        EXPECT_EQ(f->Label8->text().toStdString(), "5200");
+        EXPECT_FALSE(f->b_executa->isEnabled());
+        EXPECT_TRUE(f->SpeedButton3->isEnabled());
+        EXPECT_EQ(f->Q_Item_Saida.RecordCount(), 1);
+        EXPECT_EQ(f->DBText4->text().toStdString(), "20,00");
+        EXPECT_EQ(f->Q_Item_Pedido.RecordCount(), 1);  // only the charcoal is left
+        dialogos.Answer(ui::ModalResult::Yes);
+        f->B_Sair->Click();
+        EXPECT_EQ(dialogos.Messages().back().text,
+                  "Quantidade de Notas inferior à Quantidade de Pedidos! ");
+        EXPECT_TRUE(f->isVisible());
+        visto = true;
+      })
+      .Then([&](QWidget* w) {
+        auto* d = static_cast<TF_Gera_Nota_Saida_Produto*>(w);
+        EXPECT_EQ(d->DBEdit1->Text(), "93001");
+        d->DBEdit1Exit();
+        EXPECT_EQ(d->DBEdit2->Text(), "2");
+        EXPECT_EQ(d->DBText1->text().toStdString(), "ALCATRA");
+        d->B_OK->Click();
+      });
+  {
+    TF_Gera_Nota_Saida form(*conn, 93100, 1, "18/12/2026");
+    form.ShowModal();
+  }
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE DISTRIBUIDO = 1"), 2);
+
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL");
+  ui::ModalRunner vazio;
+  vazio.Then([&](QWidget* w) {
+    EXPECT_FALSE(static_cast<TF_Gera_Nota_Saida*>(w)->b_executa->isEnabled());
+    ui::CloseWindow(w);
+  });
+  TF_Gera_Nota_Saida form(*conn, 93100, 1, "18/12/2026");
+  form.ShowModal();
+  EXPECT_TRUE(vazio.Done());
 }
 
 }  // namespace
