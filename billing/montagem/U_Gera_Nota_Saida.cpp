@@ -5,6 +5,7 @@
 #include "billing/montagem/tela_distribuicao.h"
 #include "core/Rotinas.h"
 #include "core/datetime.h"
+#include "framework/app/form_registry.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/layout.h"
 
@@ -221,7 +222,7 @@ TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(db::Connection& conn, double romaneio, do
   DBGrid2->SetColumns({Col("colItemProduto", "CODIGO_PRODUTO", "Produto", 60),
                        Col("colItemDescricao", "DESCRICAO_PRODUTO", "Descrição", 200),
                        Col("colItemUnidade", "DESCRICAO_TIPO_UNIDADE", "Unidade", 60),
-                       Col("colItemQuantidade", "QUANTIDADE", "Quantidade", 70),
+                       Col("colItemQuantidade", "QUANTIDADE", "Quantidade", 80),
                        Col("colItemPeso", "PESO", "Peso", 75),
                        Col("colItemValor", "VALOR_UNITARIO", "Valor Unitário", 85),
                        Col("colItemDesconto", "DESCONTO", "Desc (%)", 60),
@@ -467,5 +468,17 @@ void TF_Gera_Nota_Saida::B_SairClick() {
     Close();
   });
 }
+
+namespace {
+
+// The load list's manual invoices for the company of EMPRESA, billed on DATA (dd/mm/yyyy).
+const RegistraForm kRegistro("TF_Gera_Nota_Saida", {"SEQUENCIAL_ROMANEIO", "EMPRESA", "DATA"},
+                             [](db::Connection& conn, const ArgumentosForm& a) {
+                               TF_Gera_Nota_Saida f(conn, ArgumentoNumero(a, "SEQUENCIAL_ROMANEIO"),
+                                                    ArgumentoNumero(a, "EMPRESA"), a.at("DATA"));
+                               f.ShowModal();
+                             });
+
+}  // namespace
 
 }  // namespace kapro
