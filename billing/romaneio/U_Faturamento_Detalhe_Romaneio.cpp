@@ -622,6 +622,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   }
 
   tbsTransporte = PageControl1->AddPage("tbsTransporte", "Transporte");
+  tabRemessaContaOrdem = PageControl1->AddPage("tabRemessaContaOrdem", "Remessa por Conta e Ordem");
   {
     pgcTransporte = new ui::PageControl("pgcTransporte", tbsTransporte);
     tbsProdutoPredominante =
@@ -783,6 +784,13 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
   b_CalcularFrete->OnClick = [this] { RunAction([this] { b_CalcularFreteClick(); }); };
   b_AlterarFrete->OnClick = [this] { RunAction([this] { b_AlterarFreteClick(); }); };
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    if (PageControl1->currentWidget() == tabRemessaContaOrdem && RemessaContaOrdem)
+      RunAction([this] {
+        RemessaContaOrdem->Abre(Romaneio());
+        RemessaContaOrdem->view_NotaVendaAdquirente->setFocus();
+      });
+  });
   QObject::connect(pgc_dados_gerais, &QTabWidget::currentChanged, this, [this] {
     if (pgc_dados_gerais->currentWidget() == TBS_frete && conn_)
       RunAction([this] { pgc_dados_geraisChange(); });
@@ -882,6 +890,10 @@ ui::ModalResult TF_Faturamento_Detalhe_Romaneio::Abre(db::Connection& conn, doub
   Q_Romaneio.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
   Q_Romaneio.Open();
   if (Q_Romaneio.IsEmpty()) Recusa("Romaneio não encontrado.");
+  if (!RemessaContaOrdem) {
+    RemessaContaOrdem = new TF_RemessaContaOrdem(conn, tabRemessaContaOrdem);
+    ui::Lay(tabRemessaContaOrdem, ui::Column({ui::Grow(RemessaContaOrdem)}));
+  }
   TF_DetailGrid2::AlteraRegistro(Q_Romaneio);
   return GetModalResult();
 }
@@ -961,6 +973,10 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   const std::string local = Q_Romaneio.FieldByName("LOCAL_EXPEDICAO").AsString();
   PageControl1->setTabVisible(PageControl1->indexOf(TabExpedicaoArmazem),
                               local == "A" || local == "M");
+  // Orders sold on account and order: their acquirers' keys, the rows made while open.
+  const bool remessa = TF_RemessaContaOrdem::Visivel(*conn_, r);
+  PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
+  if (remessa) RemessaContaOrdem->Abre(r);
   // Items without label reader: by units for the business line 'OUTR'.
   const bool porUnidade =
       RamoAtividadeEmpresa(*conn_, Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat()) == "OUTR" &&
@@ -2147,6 +2163,9 @@ void TF_Faturamento_Detalhe_Romaneio::B_ExcluiPagFreteClick() {
 
 void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
   data::Query& r = Q_Romaneio;
+  // A key being typed is saved with the load list.
+  data::Query& chaves = RemessaContaOrdem->Q_NotaVendaAdquirente;
+  if (chaves.State() == data::DataSetState::Edit) chaves.Post();
   // A seal typed in freight closing needs the load list released first.
   const data::Field& lacre = r.FieldByName("NUMERO_LACRE");
   if (grava_romaneio && frete && lacre.AsString() != lacre.OldValue().AsString() &&

@@ -7,6 +7,7 @@
 // freight, and the transport page (toll vouchers and freight payment).
 #include <string>
 
+#include "billing/montagem/U_RemessaContaOrdem.h"
 #include "billing/romaneio/regras_romaneio.h"
 #include "framework/forms/C_DetailGrid2.h"
 #include "platform/data/data_source.h"
@@ -61,6 +62,10 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::PageControl* PageControl1;
   ui::TabSheet *TabPedidoSemLeitor, *TabPedidoSemLeitorHestral, *TabSheet2, *TabFreteAutomatico,
       *TabSheet3, *TabExpedicaoArmazem, *tbsTransporte;
+  // "Remessa por Conta e Ordem": the acquirers' sale-invoice keys, for load lists with orders
+  // that need one (the page is made once the database is known).
+  ui::TabSheet* tabRemessaContaOrdem;
+  TF_RemessaContaOrdem* RemessaContaOrdem = nullptr;
   // Items shipped without label reader, typed by units (business line 'OUTR').
   ui::DBGrid* grdItensHestral;
   ui::DBText *lblTotalPedidoUnd, *lblTotalExpedidoUnd, *lblTotalPedidoPeso, *lblTotalExpedidoPeso;

@@ -841,6 +841,41 @@ TEST_F(RomaneioBanco, ControleDePallets) {
 }
 
 // Toll vouchers through the detail form: every field but the kind and combination required.
+// Orders sold on account and order show their page with one key row each, made at show; a load
+// list without them never shows it.
+TEST_F(RomaneioBanco, RemessaContaOrdemNaPagina) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  auto abre = [&](bool esperado) {
+    bool visto = false;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+      visto = f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tabRemessaContaOrdem));
+      if (visto) {
+        f->PageControl1->setCurrentWidget(f->tabRemessaContaOrdem);
+        EXPECT_EQ(f->RemessaContaOrdem->Q_NotaVendaAdquirente.RecordCount(), 2);
+        EXPECT_EQ(f->RemessaContaOrdem->b_FecharRemessa->text().toStdString(), "Fechar");
+      }
+      dialogos.Answer(ui::ModalResult::No);
+      ui::CloseWindow(w);
+    });
+    TF_Faturamento_Detalhe_Romaneio form;
+    form.Abre(*conn, 97100, false);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_EQ(visto, esperado);
+  };
+  abre(false);
+  Exec(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET EXIGIR_CHAVE_ADIQUIRENTE_ROMAN = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 97001");
+  abre(true);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.NOTA_VENDA_ADQUIRENTE WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100"),
+            2);
+}
+
 TEST_F(RomaneioBanco, ValesPedagio) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
