@@ -974,7 +974,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabExpedicaoArmazem),
                               local == "A" || local == "M");
   // Orders sold on account and order: their acquirers' keys, the rows made while open.
-  const bool remessa = TF_RemessaContaOrdem::Visivel(*conn_, r);
+  const bool remessa = RemessaContaOrdem && TF_RemessaContaOrdem::Visivel(*conn_, r);
   PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
   if (remessa) RemessaContaOrdem->Abre(r);
   // Items without label reader: by units for the business line 'OUTR'.
@@ -2164,8 +2164,9 @@ void TF_Faturamento_Detalhe_Romaneio::B_ExcluiPagFreteClick() {
 void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
   data::Query& r = Q_Romaneio;
   // A key being typed is saved with the load list.
-  data::Query& chaves = RemessaContaOrdem->Q_NotaVendaAdquirente;
-  if (chaves.State() == data::DataSetState::Edit) chaves.Post();
+  if (RemessaContaOrdem &&
+      RemessaContaOrdem->Q_NotaVendaAdquirente.State() == data::DataSetState::Edit)
+    RemessaContaOrdem->Q_NotaVendaAdquirente.Post();
   // A seal typed in freight closing needs the load list released first.
   const data::Field& lacre = r.FieldByName("NUMERO_LACRE");
   if (grava_romaneio && frete && lacre.AsString() != lacre.OldValue().AsString() &&
