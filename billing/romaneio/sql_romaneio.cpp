@@ -314,7 +314,9 @@ const char* const kSqlValoresTelaAutomatico =
     "ORDER BY CASE WHEN IT.ID_SETOR_ENTREGA = :ID_SETOR_ENTREGA THEN 0 ELSE 1 END";
 
 // The price rows of the load list's freight calculation (the transhipment one for a
-// transhipment): per price item and fleet for a price by item, else the km-range tariff rows
+// transhipment): per price item and fleet for a price by item (the items of the sectors of the
+// orders of the load list and of the load lists it is master of; of its own sector when it has
+// transhipment load lists), else the km-range tariff rows
 // holding the distance :DISTANCIA_KM. A kg-range item is priced by the range holding the load
 // list's net weight.
 const char* const kSqlTabelaPreco =
@@ -346,8 +348,13 @@ const char* const kSqlTabelaPreco =
     "LEFT JOIN KAPRO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO "
     "LEFT JOIN KAPRO_FRO.TIPO_FROTA TF ON TF.CODIGO_TIPO = E.CODIGO_TIPO "
     "LEFT JOIN KAPRO_VEN.PRECO_FRETE_DESTINO_ITEM IT ON IT.ID_PRECO_FRETE_DESTINO = "
-    "PF.ID_PRECO_FRETE_DESTINO AND (IT.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA OR "
-    "IT.ID_SETOR_ENTREGA IS NULL) "
+    "PF.ID_PRECO_FRETE_DESTINO AND ((NVL(R.TRANSBORDO_CARGA, 0) = 0 AND "
+    "NVL(R.POSSUI_ROMANEIO_TRANSBORDO, 0) = 1 AND IT.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA) OR "
+    "((NVL(R.TRANSBORDO_CARGA, 0) = 1 OR NVL(R.POSSUI_ROMANEIO_TRANSBORDO, 0) = 0) AND EXISTS "
+    "(SELECT 1 FROM KAPRO_VEN.PEDIDO PS JOIN KAPRO_VEN.ROMANEIO RS ON RS.SEQUENCIAL_ROMANEIO = "
+    "PS.SEQUENCIAL_ROMANEIO WHERE (RS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO OR "
+    "RS.SEQUENCIAL_ROMANEIO_MESTRE = R.SEQUENCIAL_ROMANEIO) AND RS.ID_SETOR_ENTREGA = "
+    "IT.ID_SETOR_ENTREGA))) "
     "LEFT JOIN KAPRO_VEN.PRECO_FRETE_DESTINO_FROTA FR ON FR.ID_PRECO_FRETE_DESTINO_ITEM = "
     "IT.ID_PRECO_FRETE_DESTINO_ITEM AND FR.TIPO_FROTA = E.CODIGO_TIPO "
     "WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(PF.TIPO_CALCULO_FRETE, 0) = 0 "

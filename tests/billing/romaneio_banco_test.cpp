@@ -14,6 +14,7 @@
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
 #include "billing/romaneio/romaneio_banco.h"
+#include "billing/romaneio/sql_romaneio.h"
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "framework/forms/login_dialog.h"
@@ -1408,6 +1409,34 @@ TEST_F(RomaneioBanco, PainelDaTabelaFretePorTipo) {
   form.Abre(*conn, 3601, true);
   EXPECT_TRUE(runner.Done());
   EXPECT_TRUE(visto);
+}
+
+// The price items of the demo's load list: those of the sectors of its orders and of the load
+// lists it is master of; with transhipment load lists only its own sector's.
+TEST_F(RomaneioBanco, ItensDaTabelaFretePorSetor) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, "
+      "ID_PRECO_FRETE_DESTINO, ID_SETOR_ENTREGA, TIPO_VALOR) VALUES (97301, 3601, 3602, 'F')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, "
+      "ID_PRECO_FRETE_DESTINO, ID_SETOR_ENTREGA, TIPO_VALOR) VALUES (97302, 3601, NULL, 'F')");
+  auto itens = [&] {
+    data::Query q(conn.get());
+    q.SQL.SetText(kSqlTabelaPreco);
+    q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(3601);
+    q.ParamByName("DISTANCIA_KM").SetAsFloat(180);
+    q.Open();
+    return q.RecordCount();
+  };
+  EXPECT_EQ(itens(), 1);
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_ROMANEIO_MESTRE = 3601, ID_SETOR_ENTREGA = 3602 "
+      "WHERE SEQUENCIAL_ROMANEIO = 97100");
+  EXPECT_EQ(itens(), 2);
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET POSSUI_ROMANEIO_TRANSBORDO = 1 WHERE SEQUENCIAL_ROMANEIO = "
+      "3601");
+  EXPECT_EQ(itens(), 1);
 }
 
 // Manual freight over the demo's load list: the typed price per kg of the vehicle's capacity
