@@ -17,7 +17,9 @@
 #include "billing/faturamento/telas_externas.h"
 #include "billing/montagem/U_DistribuicaoMarchant.h"
 #include "billing/montagem/U_DistribuicaoMarchantPeso.h"
+#include "billing/montagem/U_Gera_Nota_Saida.h"
 #include "billing/montagem/agrupamento.h"
+#include "billing/romaneio/U_Faturamento_Detalhe.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -544,13 +546,29 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
   b_MultiCTe->OnClick = [this] { b_MultiCTeClick(); };
   b_Monitoramento->OnClick = [this] { b_MonitoramentoClick(); };
   b_ordem_entrega->OnClick = [this] { b_ordem_entregaClick(); };
+  // The orders of the one ticked load list (and of the load lists it is master of).
   b_Pedidos->OnClick = [this] {
-    if (!Q_Romaneio.Active() || Q_Romaneio.IsEmpty()) return;
-    TF_Faturamento_Consulta_Pedidos pedidos(conn_, [this] { faturar(); });
-    pedidos.Q_Pedidos.ParamByName("sequencial_romaneio")
-        .SetValue(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").Value());
-    pedidos.Q_Pedidos.Open();
-    pedidos.ShowModal();
+    RunAction([this] {
+      const int marcados = Q_Romaneio.Active() ? QuantidadeRomaneiosSelecionados() : 0;
+      if (marcados != 1) {
+        ui::MessageDlg(marcados == 0
+                           ? "Não foi selecionado um romaneio para exibir os pedidos."
+                           : "É permitido selecionar apenas 1 romaneio para exibir os pedidos .",
+                       ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+        Abort();
+      }
+      Timer1.stop();
+      struct Religa {
+        TF_Faturamento& f;
+        ~Religa() { f.ReligaTimer(); }
+      } religa{*this};
+      TF_Faturamento_Detalhe pedidos(conn_, this);
+      pedidos.Q_Pedido.Close();
+      pedidos.Q_Pedido.ParamByName("sequencial_romaneio")
+          .SetValue(Variant(RomaneiosSelecionados().front()));
+      pedidos.Q_Pedido.Open();
+      pedidos.ShowModal();
+    });
   };
   // The ticked load lists, once they may be grouped, go to list key 14 and to the grouping
   // dialog.
@@ -595,8 +613,8 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
           TF_DistribuicaoMarchantPeso(conn_, romaneio).ShowModal();
         return;
       }
-      TF_TelaSubstituta("F_Gera_Nota_Saida", "Geração de Notas", "geração de notas dos pedidos")
-          .ShowModal();
+      if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty())
+        GeraNotasManuais(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
     });
   };
   SpeedButton2->OnClick = [this] {
@@ -874,6 +892,17 @@ void TF_Faturamento::ReligaTimer() {
 void TF_Faturamento::RadiveDateTimeEdit2Exit() {
   empresa =
       EmpresaCombo() != 0 ? EmpresaCombo() : static_cast<double>(EmpresaAtual(conn_).AsInteger());
+}
+
+void TF_Faturamento::GeraNotasManuais(double romaneio) {
+  TF_Gera_Nota_Saida gera(conn_, romaneio, EmpresaCombo(), RadiveDateTimeEdit3->Text(), this);
+  gera.MostraNotasFaturadas = [this, romaneio] {
+    distribuido = true;
+    notaFaturada_->Ativa_Query(romaneio);
+    notaFaturada_->ShowModal();
+    notaFaturada_->hide();
+  };
+  gera.ShowModal();
 }
 
 void TF_Faturamento::LeDataFaturamento() {

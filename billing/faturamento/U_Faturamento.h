@@ -134,6 +134,9 @@ class TF_Faturamento : public TF_Single_Form {
   void b_faturarClick();
   void faturar();
   void faturamentoAntecipado();
+  // The invoices of a load list built by hand ("Gera Nota Fiscal"), its "Detalhes" showing the
+  // billed invoices of the load list.
+  void GeraNotasManuais(double romaneio);
   int UtilizaICMSSTRet(double ARomaneio);
   bool VerificaICMSRetido(double ASequencial);
   bool ExisteQtdSuficiente(double AEmpresa, double AMaterial, double AQtd);

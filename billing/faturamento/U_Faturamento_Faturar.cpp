@@ -270,10 +270,7 @@ void TF_Faturamento::faturar() {
     ui::MessageDlg(resultado.ErroBoletos, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
   if (!resultado.ErroDepoisDoCommit.empty())
     ui::MessageDlg(resultado.ErroDepoisDoCommit, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-  if (distribuicaoManual) {
-    TF_Gera_Nota_Saida gera(romaneio, this);
-    gera.ShowModal();
-  }
+  if (distribuicaoManual) GeraNotasManuais(romaneio);
   LblMensagem->setText("Processamento Concluído!");
   ui::MessageDlg("Processamento Concluído!", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
   LblMensagem->hide();

@@ -44,12 +44,6 @@ std::string Numero(double valor) {
 
 }  // namespace
 
-TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(double romaneio, QWidget* owner)
-    : TF_TelaSubstituta("F_Gera_Nota_Saida", "Gera Nota Saída", "geração manual de notas fiscais",
-                        owner) {
-  Recebido("Romaneio", Numero(romaneio));
-}
-
 const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
                                                        "CRITERIO-EMISSAO-NORMAL",
                                                        "CRITERIO-AUTORIZADO",

@@ -1,6 +1,6 @@
 #pragma once
 // What the billing form opens of other areas, as the billing form calls it: the load-list
-// detail form (its own folder), the manual invoice form, the print-parameters dialog, the load-list
+// detail form (its own folder), the print-parameters dialog, the load-list
 // dialogs of billing (weight check, anticipated invoice, orders, documents,
 // grouping, distribution by weight), the e-document manager, the trip-monitoring and CT-e
 // platform forms, the NF-e component's DANFE export and the reclassification webhook. Until
@@ -36,12 +36,6 @@ class TF_TelaSubstituta : public TFilter {
   // Where a stand-in puts the fields its caller reads.
   ui::Panel* pnlCampos;
   ui::ListBox* lstRecebido;
-};
-
-// Manual invoice form of the marchant distribution.
-class TF_Gera_Nota_Saida : public TF_TelaSubstituta {
- public:
-  TF_Gera_Nota_Saida(double romaneio, QWidget* owner = nullptr);
 };
 
 // The twelve criteria blocks of the documents query.

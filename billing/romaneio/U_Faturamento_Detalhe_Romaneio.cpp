@@ -212,7 +212,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   };
   Q_TabelaPreco.SQL.SetText(romaneio::kSqlTabelaPreco);
   Q_TabelaPreco.AfterOpen = [](data::DataSet& q) {
-    Formata(q, {"VALOR"}, "##,###,##0.00");
+    Formata(q, {"VALOR", "DISTANCIA_KM_VIAGEM", "VALOR_KM"}, "##,###,##0.00");
     Formata(q, {"CAPACIDADE_KG"}, ",0.000");
   };
   Q_CteValePedagio.SQL.SetText(romaneio::kSqlValePedagio);
@@ -622,6 +622,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   }
 
   tbsTransporte = PageControl1->AddPage("tbsTransporte", "Transporte");
+  tabRemessaContaOrdem = PageControl1->AddPage("tabRemessaContaOrdem", "Remessa por Conta e Ordem");
   {
     pgcTransporte = new ui::PageControl("pgcTransporte", tbsTransporte);
     tbsProdutoPredominante =
@@ -700,23 +701,38 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
     DBText26 = Texto("DBText26", "DESCRICAO_TIPO_VALOR", &DS_TabelaPreco, gbTabelaFrete);
     DBTFrota = Texto("DBTFrota", "DESCRICAO_FROTA", &DS_TabelaPreco, gbTabelaFrete);
     DBTCapacidade = Texto("DBTCapacidade", "CAPACIDADE_CARGA", &DS_Romaneio, gbTabelaFrete);
-    lblBonusKm = new ui::Label("lblBonusKm", "", gbTabelaFrete);
-    lblBonusPeso = new ui::Label("lblBonusPeso", "", gbTabelaFrete);
-    lblTotalFreteTabela = new ui::Label("lblTotalFreteTabela", "", gbTabelaFrete);
-    lblPesoAcima = new ui::Label("lblPesoAcima", "", gbTabelaFrete);
+    L_PorKm = new ui::Label("L_PorKm", "", gbTabelaFrete);
+    pnFaixaKm = new ui::Panel("pnFaixaKm", gbTabelaFrete);
+    DBTDistanciaFaixa =
+        Texto("DBTDistanciaFaixa", "DISTANCIA_KM_VIAGEM", &DS_TabelaPreco, pnFaixaKm);
+    DBTValorKm = Texto("DBTValorKm", "VALOR_KM", &DS_TabelaPreco, pnFaixaKm);
+    ui::Lay(pnFaixaKm,
+            ui::Row({ui::Caption("lblFaixa", "Faixa:"), ui::Chars(DBTDistanciaFaixa, 10),
+                     ui::Caption("lblKm", "Km"), ui::Caption("lblRS", "R$"),
+                     ui::Chars(DBTValorKm, 10), ui::Caption("lblPorKm", "por Km"), ui::Stretch()}));
+    pnBonusKm = new ui::Panel("pnBonusKm", gbTabelaFrete);
+    auto* DBTValorFechado = Texto("DBTValorFechado", "VALOR", &DS_TabelaPreco, pnBonusKm);
+    lblBonusKm = new ui::Label("lblBonusKm", "", pnBonusKm);
+    lblBonusPeso = new ui::Label("lblBonusPeso", "", pnBonusKm);
+    lblTotalFreteTabela = new ui::Label("lblTotalFreteTabela", "", pnBonusKm);
+    lblPesoAcima = new ui::Label("lblPesoAcima", "", pnBonusKm);
+    ui::Lay(pnBonusKm,
+            ui::Fields({{"lblValorFechado", "Valor Fechado", {ui::Chars(DBTValorFechado, 12)}},
+                        {"lblTitBonusKm", "Bônus KM", {ui::Chars(lblBonusKm, 12)}},
+                        {"lblTitBonusPeso", "Bônus Peso", {ui::Chars(lblBonusPeso, 12)}},
+                        {"lblTitTotalTabela",
+                         "Total Frete",
+                         {ui::Chars(lblTotalFreteTabela, 12), ui::Grow(lblPesoAcima)}}}));
     ui::Lay(
         gbTabelaFrete,
         ui::Fields({{"lblTabela", "Tabela", {ui::Grow(DBTTabela)}},
                     {"lblValorTabela",
                      "Valor",
-                     {ui::Chars(DBT_descricao, 12), ui::Chars(DBText26, 12), ui::Stretch()}},
+                     {ui::Chars(DBT_descricao, 12), ui::Chars(DBText26, 12), ui::Grow(L_PorKm)}},
+                    {"lblFaixaKm", "", {ui::Grow(pnFaixaKm)}},
                     {"lblTipoFrota", "Tipo Frota", {ui::Grow(DBTFrota)}},
                     {"lblCapacidade", "Capacidade Kg", {ui::Chars(DBTCapacidade, 12)}},
-                    {"lblTitBonusKm",
-                     "Bônus KM",
-                     {ui::Chars(lblBonusKm, 12), ui::Caption("lblTitBonusPeso", "Bônus Peso"),
-                      ui::Chars(lblBonusPeso, 12), ui::Caption("lblTitTotalTabela", "Total Frete"),
-                      ui::Chars(lblTotalFreteTabela, 12), ui::Grow(lblPesoAcima)}}}));
+                    {"lblBonus", "", {ui::Grow(pnBonusKm)}}}));
     auto* pFrete = new ui::Panel("pFrete", f);
     edtValorFrete = Edita("edtValorFrete", "VALOR_FRETE_TABELA", &DS_Romaneio, pFrete);
     edtValorDescarga = Edita("edtValorDescarga", "VALOR_DESCARGA", &DS_Romaneio, pFrete);
@@ -768,6 +784,13 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   b_FecharFrete->OnClick = [this] { RunAction([this] { b_FecharFreteClick(); }); };
   b_CalcularFrete->OnClick = [this] { RunAction([this] { b_CalcularFreteClick(); }); };
   b_AlterarFrete->OnClick = [this] { RunAction([this] { b_AlterarFreteClick(); }); };
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    if (PageControl1->currentWidget() == tabRemessaContaOrdem && RemessaContaOrdem)
+      RunAction([this] {
+        RemessaContaOrdem->Abre(Romaneio());
+        RemessaContaOrdem->view_NotaVendaAdquirente->setFocus();
+      });
+  });
   QObject::connect(pgc_dados_gerais, &QTabWidget::currentChanged, this, [this] {
     if (pgc_dados_gerais->currentWidget() == TBS_frete && conn_)
       RunAction([this] { pgc_dados_geraisChange(); });
@@ -867,6 +890,10 @@ ui::ModalResult TF_Faturamento_Detalhe_Romaneio::Abre(db::Connection& conn, doub
   Q_Romaneio.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
   Q_Romaneio.Open();
   if (Q_Romaneio.IsEmpty()) Recusa("Romaneio não encontrado.");
+  if (!RemessaContaOrdem) {
+    RemessaContaOrdem = new TF_RemessaContaOrdem(conn, tabRemessaContaOrdem);
+    ui::Lay(tabRemessaContaOrdem, ui::Column({ui::Grow(RemessaContaOrdem)}));
+  }
   TF_DetailGrid2::AlteraRegistro(Q_Romaneio);
   return GetModalResult();
 }
@@ -911,14 +938,14 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
     q->Close();
     q->Open();
   }
-  for (data::Query* q :
-       {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido, &Q_TabelaPreco,
-        &Q_Certificado, &Q_ItensSemLeitorHestral, &Q_TotalItensHestral}) {
+  for (data::Query* q : {&Q_CteValePedagio, &Q_PagamentoFrete, &Q_PedidoFrete, &Q_Item_Pedido,
+                         &Q_Certificado, &Q_ItensSemLeitorHestral, &Q_TotalItensHestral}) {
     q->Close();
     q->ParamByName(q == &Q_Item_Pedido ? "sequencial_romaneio" : "SEQUENCIAL_ROMANEIO")
         .SetAsFloat(r);
     q->Open();
   }
+  ReabreTabelaPreco();
   // Freight-closing mode shows the freight page and hides the weights and credit; shipping
   // mode the opposite.
   pgc_dados_gerais->setTabVisible(1, frete);
@@ -946,6 +973,10 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   const std::string local = Q_Romaneio.FieldByName("LOCAL_EXPEDICAO").AsString();
   PageControl1->setTabVisible(PageControl1->indexOf(TabExpedicaoArmazem),
                               local == "A" || local == "M");
+  // Orders sold on account and order: their acquirers' keys, the rows made while open.
+  const bool remessa = RemessaContaOrdem && TF_RemessaContaOrdem::Visivel(*conn_, r);
+  PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
+  if (remessa) RemessaContaOrdem->Abre(r);
   // Items without label reader: by units for the business line 'OUTR'.
   const bool porUnidade =
       RamoAtividadeEmpresa(*conn_, Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat()) == "OUTR" &&
@@ -1341,6 +1372,11 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete() {
   if (b.alterar) b_AlterarFrete->setEnabled(*b.alterar);
   if (b.abaFrete)
     pgc_dados_gerais->setTabEnabled(pgc_dados_gerais->indexOf(TBS_frete), *b.abaFrete);
+  // An open freight the user may close: the price table again.
+  if (b.abaFrete.value_or(false)) {
+    ReabreTabelaPreco();
+    AplicaPainelTabela(false);
+  }
   // A load list with invoices keeps its header locked.
   if (b.painel)
     Panel1->setEnabled(*b.painel && Q_Romaneio.FieldByName("NOTAS_FISCAIS").AsFloat() <= 0);
@@ -1618,9 +1654,35 @@ void TF_Faturamento_Detalhe_Romaneio::pgc_dados_geraisChange() {
   }
   AtualizaValoresTela();
   HabilitaBotoesFrete();
-  Q_TabelaPreco.Close();
-  Q_TabelaPreco.Open();
+  ReabreTabelaPreco();
+  AplicaPainelTabela(true);
   AtualizaValoresFrete();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ReabreTabelaPreco() {
+  Q_TabelaPreco.Close();
+  Q_TabelaPreco.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio());
+  Q_TabelaPreco.ParamByName("DISTANCIA_KM")
+      .SetAsFloat(Q_Romaneio.FieldByName("DISTANCIA_KM").AsFloat());
+  Q_TabelaPreco.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AplicaPainelTabela(bool mudancaPagina) {
+  data::Query& t = Q_TabelaPreco;
+  const bool linha = t.Active() && !t.IsEmpty();
+  romaneio::AplicaPainelTabelaFrete(
+      painelTabela_, linha ? t.FieldByName("TIPO_VALOR").AsString() : std::string(),
+      linha ? t.FieldByName("TIPO").AsString() : std::string(),
+      linha ? t.FieldByName("FATOR").DisplayText() : std::string(), mudancaPagina);
+  DBT_descricao->setVisible(painelTabela_.valor);
+  DBText26->setVisible(painelTabela_.tipoValor);
+  L_PorKm->setVisible(painelTabela_.fator);
+  L_PorKm->setText(QString::fromStdString(painelTabela_.textoFator));
+  pnFaixaKm->setVisible(painelTabela_.faixaKm);
+  pnBonusKm->setVisible(painelTabela_.bonus);
+  const bool veiculo = Q_Romaneio.FieldByName("CODIGO_VEICULO").AsFloat() > 0;
+  DBTCapacidade->SetDataSource(veiculo ? &DS_Romaneio : &DS_TabelaPreco);
+  DBTCapacidade->SetDataField(veiculo ? "CAPACIDADE_CARGA" : "CAPACIDADE_KG");
 }
 
 void TF_Faturamento_Detalhe_Romaneio::DBEdit2Exit() {
@@ -2101,6 +2163,10 @@ void TF_Faturamento_Detalhe_Romaneio::B_ExcluiPagFreteClick() {
 
 void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
   data::Query& r = Q_Romaneio;
+  // A key being typed is saved with the load list.
+  if (RemessaContaOrdem &&
+      RemessaContaOrdem->Q_NotaVendaAdquirente.State() == data::DataSetState::Edit)
+    RemessaContaOrdem->Q_NotaVendaAdquirente.Post();
   // A seal typed in freight closing needs the load list released first.
   const data::Field& lacre = r.FieldByName("NUMERO_LACRE");
   if (grava_romaneio && frete && lacre.AsString() != lacre.OldValue().AsString() &&

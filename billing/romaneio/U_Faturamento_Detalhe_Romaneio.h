@@ -7,6 +7,7 @@
 // freight, and the transport page (toll vouchers and freight payment).
 #include <string>
 
+#include "billing/montagem/U_RemessaContaOrdem.h"
 #include "billing/romaneio/regras_romaneio.h"
 #include "framework/forms/C_DetailGrid2.h"
 #include "platform/data/data_source.h"
@@ -61,6 +62,10 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   ui::PageControl* PageControl1;
   ui::TabSheet *TabPedidoSemLeitor, *TabPedidoSemLeitorHestral, *TabSheet2, *TabFreteAutomatico,
       *TabSheet3, *TabExpedicaoArmazem, *tbsTransporte;
+  // "Remessa por Conta e Ordem": the acquirers' sale-invoice keys, for load lists with orders
+  // that need one (the page is made once the database is known).
+  ui::TabSheet* tabRemessaContaOrdem;
+  TF_RemessaContaOrdem* RemessaContaOrdem = nullptr;
   // Items shipped without label reader, typed by units (business line 'OUTR').
   ui::DBGrid* grdItensHestral;
   ui::DBText *lblTotalPedidoUnd, *lblTotalExpedidoUnd, *lblTotalPedidoPeso, *lblTotalExpedidoPeso;
@@ -94,6 +99,10 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // Freight page.
   ui::DBText *DBTTabela, *DBT_descricao, *DBText26, *DBTFrota, *DBTCapacidade;
   ui::Label *lblBonusKm, *lblBonusPeso, *lblTotalFreteTabela, *lblPesoAcima;
+  // The factor label, the km-range line (distance and price per km) and the bonus panel.
+  ui::Label* L_PorKm;
+  ui::DBText *DBTDistanciaFaixa, *DBTValorKm;
+  ui::Panel *pnFaixaKm, *pnBonusKm;
   ui::Label *lblPesoBruto, *lblPesoLiquido, *lblPesoBalancao, *lblDistancia, *lblTotalFrete;
   ui::DBEdit *edtValorFrete, *edtValorDescarga, *edtDespesaAdicional, *edtValorPedagio,
       *edtValorSeguro;
@@ -221,6 +230,11 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // freight recalculated when they or the apportionment changed.
   void Q_PedidoFreteAfterPost();
   void ReabrePedidoFrete();
+  // The price table for the load list's distance.
+  void ReabreTabelaPreco();
+  // The price-table panel by its first row (the freight buttons' rules, or with
+  // `mudancaPagina` the freight page's), and the capacity of the vehicle or of its fleet.
+  void AplicaPainelTabela(bool mudancaPagina);
   // The load list's km-range tariff when it is priced by one, else Null.
   Variant TarifaFaixaKm();
   // The per-order columns by the modality and whether some order is charged the freight.
@@ -250,6 +264,7 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   Variant oldRateioFreteManual;
   // The automatic grid's freight columns locked by the freight rules.
   bool colunasFreteSomenteLeitura_ = false;
+  romaneio::PainelTabelaFrete painelTabela_;
   double valorItemAntes_ = 0;
 };
 

@@ -169,6 +169,35 @@ BotoesFrete RegrasBotoesFrete(double calculaAutomatico, double modalidade, bool 
   return b;
 }
 
+void AplicaPainelTabelaFrete(PainelTabelaFrete& p, std::string_view tipoValor,
+                             std::string_view tipo, std::string_view fator, bool mudancaPagina) {
+  if (tipoValor == "M") {
+    p.valor = false;
+    p.fator = true;
+    if (tipo == "R")
+      p.textoFator = "- Fator:" + std::string(fator) + " Peso Real(Bruto) qdo acima da capacidade";
+    else if (tipo == "C")
+      p.textoFator = "- Fator:" + std::string(fator) + " Capacidade Frota";
+  } else if (!mudancaPagina) {
+    p.valor = true;
+    p.fator = false;
+  } else if (tipoValor == "V") {
+    p.valor = true;
+    p.fator = false;
+    p.tipoValor = true;
+    p.faixaKm = true;
+  } else {
+    p.valor = p.tipoValor = p.faixaKm = false;
+  }
+  p.bonus = tipoValor == "FB";
+  if (p.bonus) {
+    p.valor = p.tipoValor = false;
+  } else if (!mudancaPagina) {
+    p.valor = p.tipoValor = true;
+  }
+  if (!mudancaPagina && tipoValor != "V") p.faixaKm = false;
+}
+
 bool JustificativaFreteValida(std::string_view justificativa) {
   return Apara(justificativa).size() >= 15;
 }

@@ -86,6 +86,18 @@ struct BotoesFrete {
 };
 BotoesFrete RegrasBotoesFrete(double calculaAutomatico, double modalidade, bool permissao,
                               bool aberto);
+// What the price-table panel of the freight page shows. `valor` the price, `tipoValor` its
+// type text, `fator` the factor label (with `textoFator`), `faixaKm` the km-range line and
+// `bonus` the bonus panel.
+struct PainelTabelaFrete {
+  bool valor = true, tipoValor = true, fator = false, faixaKm = false, bonus = false;
+  std::string textoFator;
+};
+// The panel by the price table's first row (`tipoValor`, `tipo` and the factor's text): the
+// freight buttons' rules, or with `mudancaPagina` those of the freight page brought to the
+// front. What a rule does not touch stays as it was.
+void AplicaPainelTabelaFrete(PainelTabelaFrete& p, std::string_view tipoValor,
+                             std::string_view tipo, std::string_view fator, bool mudancaPagina);
 // A freight-change justification must have more than 14 characters once trimmed.
 bool JustificativaFreteValida(std::string_view justificativa);
 

@@ -32,7 +32,7 @@ extern const char* const kSqlModificaItem;
 extern const char* const kSqlModificaPedidoFrete;
 extern const char* const kSqlInconsistencias;
 extern const std::string kSqlPedidoFrete;            // per order, with its gross weight
-extern const char* const kSqlTabelaPreco;            // :SEQUENCIAL_ROMANEIO
+extern const char* const kSqlTabelaPreco;            // :SEQUENCIAL_ROMANEIO, :DISTANCIA_KM
 extern const std::string kSqlFretePedidoAutomatico;  // :SEQUENCIAL_ROMANEIO
 extern const char* const kSqlModificaFretePedidoAutomatico;
 // :QUANTIDADE_PEDIDO, :PAGAR_ENTREGA, :CODIGO_VEICULO, :ID_SETOR_ENTREGA, :CODIGO_EMPRESA,

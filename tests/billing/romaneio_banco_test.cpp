@@ -14,6 +14,7 @@
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "billing/romaneio/U_Faturamento_Impressao_Parametros.h"
 #include "billing/romaneio/romaneio_banco.h"
+#include "billing/romaneio/sql_romaneio.h"
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "framework/forms/login_dialog.h"
@@ -841,6 +842,41 @@ TEST_F(RomaneioBanco, ControleDePallets) {
 }
 
 // Toll vouchers through the detail form: every field but the kind and combination required.
+// Orders sold on account and order show their page with one key row each, made at show; a load
+// list without them never shows it.
+TEST_F(RomaneioBanco, RemessaContaOrdemNaPagina) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  auto abre = [&](bool esperado) {
+    bool visto = false;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+      visto = f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tabRemessaContaOrdem));
+      if (visto) {
+        f->PageControl1->setCurrentWidget(f->tabRemessaContaOrdem);
+        EXPECT_EQ(f->RemessaContaOrdem->Q_NotaVendaAdquirente.RecordCount(), 2);
+        EXPECT_EQ(f->RemessaContaOrdem->b_FecharRemessa->text().toStdString(), "Fechar");
+      }
+      dialogos.Answer(ui::ModalResult::No);
+      ui::CloseWindow(w);
+    });
+    TF_Faturamento_Detalhe_Romaneio form;
+    form.Abre(*conn, 97100, false);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_EQ(visto, esperado);
+  };
+  abre(false);
+  Exec(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET EXIGIR_CHAVE_ADIQUIRENTE_ROMAN = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 97001");
+  abre(true);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.NOTA_VENDA_ADQUIRENTE WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100"),
+            2);
+}
+
 TEST_F(RomaneioBanco, ValesPedagio) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
@@ -1307,6 +1343,100 @@ TEST_F(RomaneioBanco, FreteAutomaticoValoresDaTelaEPedidos) {
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 3601 AND "
                    "DATA_FECHAMENTO_FRETE IS NOT NULL AND VALOR_PEDAGIO = 99"),
             1);
+}
+
+// The price-table panel over the demo's load list (180 km): a closed value with its price, a
+// closed value with bonus in its bonus panel, a km-range price with its factor, and another
+// carrier's km-range tariff of the load list's distance with its km line.
+TEST_F(RomaneioBanco, PainelDaTabelaFretePorTipo) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    // Closed whatever fails; the changed load list is not saved.
+    struct Fecha {
+      QWidget* w;
+      ui::RecordingDialogs& d;
+      ~Fecha() {
+        d.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      }
+    } fecha{w, dialogos};
+    auto item = [&](const char* tipoValor) {
+      Exec(
+          "UPDATE KAPRO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = :T WHERE "
+          "ID_PRECO_FRETE_DESTINO_ITEM = 3601",
+          {Variant(tipoValor)});
+      f->pgc_dados_geraisChange();
+    };
+    // Shown with the freight open: the closed value and its type, no km line nor bonuses.
+    EXPECT_FALSE(f->DBT_descricao->isHidden());
+    EXPECT_EQ(f->DBText26->text().toStdString(), "Valor Fechado");
+    EXPECT_TRUE(f->pnFaixaKm->isHidden());
+    EXPECT_TRUE(f->pnBonusKm->isHidden());
+    EXPECT_TRUE(f->L_PorKm->isHidden());
+    item("FB");
+    EXPECT_FALSE(f->pnBonusKm->isHidden());
+    EXPECT_TRUE(f->DBT_descricao->isHidden());
+    EXPECT_EQ(f->lblBonusKm->text().toStdString(), "200,00");  // 2.50 x (180 - 100)
+    EXPECT_EQ(f->lblTotalFreteTabela->text().toStdString(), "1.700,00");
+    item("M");
+    EXPECT_TRUE(f->pnBonusKm->isHidden());
+    EXPECT_FALSE(f->L_PorKm->isHidden());
+    EXPECT_EQ(f->L_PorKm->text().toStdString(), "- Fator:1 Capacidade Frota");
+    // The km-range tariff holding 180 km: 150 to 400 km at 1 400,00, 5,50 per km.
+    f->Q_Romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(Variant(3602));
+    f->pgc_dados_geraisChange();
+    data::Query& t = f->Q_TabelaPreco;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.FieldByName("TIPO_VALOR").AsString(), "V");
+    EXPECT_DOUBLE_EQ(t.FieldByName("VALOR").AsFloat(), 1400);
+    EXPECT_FALSE(f->pnFaixaKm->isHidden());
+    EXPECT_FALSE(f->DBT_descricao->isHidden());
+    EXPECT_EQ(f->DBTDistanciaFaixa->text().toStdString(), "400,00");
+    EXPECT_EQ(f->DBTValorKm->text().toStdString(), "5,50");
+    EXPECT_EQ(f->DBText26->text().toStdString(), "Tarifa");
+    visto = true;
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 3601, true);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(visto);
+}
+
+// The price items of the demo's load list: those of the sectors of its orders and of the load
+// lists it is master of; with transhipment load lists only its own sector's.
+TEST_F(RomaneioBanco, ItensDaTabelaFretePorSetor) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, "
+      "ID_PRECO_FRETE_DESTINO, ID_SETOR_ENTREGA, TIPO_VALOR) VALUES (97301, 3601, 3602, 'F')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, "
+      "ID_PRECO_FRETE_DESTINO, ID_SETOR_ENTREGA, TIPO_VALOR) VALUES (97302, 3601, NULL, 'F')");
+  auto itens = [&] {
+    data::Query q(conn.get());
+    q.SQL.SetText(kSqlTabelaPreco);
+    q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(3601);
+    q.ParamByName("DISTANCIA_KM").SetAsFloat(180);
+    q.Open();
+    return q.RecordCount();
+  };
+  EXPECT_EQ(itens(), 1);
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_ROMANEIO_MESTRE = 3601, ID_SETOR_ENTREGA = 3602 "
+      "WHERE SEQUENCIAL_ROMANEIO = 97100");
+  EXPECT_EQ(itens(), 2);
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET POSSUI_ROMANEIO_TRANSBORDO = 1 WHERE SEQUENCIAL_ROMANEIO = "
+      "3601");
+  EXPECT_EQ(itens(), 1);
 }
 
 // Manual freight over the demo's load list: the typed price per kg of the vehicle's capacity

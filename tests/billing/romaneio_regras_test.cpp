@@ -281,5 +281,39 @@ TEST(RegrasRomaneio, BotoesDoFrete) {
   }
 }
 
+// The price-table panel by the first row's value type, through the freight buttons (H) and
+// through the freight page brought to the front (P), each from a panel showing everything.
+TEST(RegrasRomaneio, PainelDaTabelaFrete) {
+  struct Caso {
+    const char* tipoLinha;
+    const char* tipo;
+    bool pagina;
+    bool valor, tipoValor, fator, faixaKm, bonus;
+    const char* textoFator;
+  } casos[] = {
+      {"F", "", false, true, true, false, false, false, ""},
+      {"V", "", false, true, true, false, true, false, ""},
+      {"FB", "", false, false, false, false, false, true, ""},
+      // The buttons show the price again after a km-range price hid it.
+      {"M", "R", false, true, true, true, false, false,
+       "- Fator:1,5 Peso Real(Bruto) qdo acima da capacidade"},
+      {"M", "C", true, false, true, true, true, false, "- Fator:1,5 Capacidade Frota"},
+      {"V", "", true, true, true, false, true, false, ""},
+      {"P", "", true, false, false, true, false, false, ""},
+      {"FB", "", true, false, false, true, false, true, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.tipoLinha << (c.pagina ? " P" : " H"));
+    PainelTabelaFrete p{true, true, true, true, true, ""};
+    AplicaPainelTabelaFrete(p, c.tipoLinha, c.tipo, "1,5", c.pagina);
+    EXPECT_EQ(p.valor, c.valor);
+    EXPECT_EQ(p.tipoValor, c.tipoValor);
+    EXPECT_EQ(p.fator, c.fator);
+    EXPECT_EQ(p.faixaKm, c.faixaKm);
+    EXPECT_EQ(p.bonus, c.bonus);
+    EXPECT_EQ(p.textoFator, c.textoFator);
+  }
+}
+
 }  // namespace
 }  // namespace kapro::romaneio

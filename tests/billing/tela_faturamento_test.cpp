@@ -22,6 +22,7 @@
 #include "billing/faturamento/U_VerificaPeso.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
+#include "billing/romaneio/U_Faturamento_Detalhe.h"
 #include "core/digest.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -974,6 +975,29 @@ TEST_F(Faturamento, ListaDePedidosAntesDeFaturar) {
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(pedidos, (std::vector<std::string>{"340201:Aprovado", "340202:Aprovado"}));
   EXPECT_EQ(NotasDoRomaneio(3402), 2);
+}
+
+// "Pe&didos" needs exactly one ticked load list and lists its orders.
+TEST_F(Faturamento, PedidosDeUmRomaneioMarcado) {
+  TF_Faturamento& f = Abre();
+  Letras(f);
+  f.b_Pedidos->Click();
+  EXPECT_EQ(Textos().back(), "Não foi selecionado um romaneio para exibir os pedidos.");
+  f.MarcaRomaneio(3402, true);
+  std::vector<std::string> pedidos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_Faturamento_Detalhe&>(*w);
+    for (d.Q_Pedido.First(); !d.Q_Pedido.Eof(); d.Q_Pedido.Next())
+      pedidos.push_back(d.Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsString());
+    ui::CloseWindow(w);
+  });
+  f.b_Pedidos->Click();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(pedidos, (std::vector<std::string>{"340201", "340202"}));
+  for (double r : {3401.0, 3403.0}) f.MarcaRomaneio(r, true);
+  f.b_Pedidos->Click();
+  EXPECT_EQ(Textos().back(), "É permitido selecionar apenas 1 romaneio para exibir os pedidos .");
 }
 
 TEST_F(Faturamento, AgruparRomaneiosNoMenor) {

@@ -1,0 +1,9 @@
+-- Documents filed with a customer. A tax-registry lookup made for a marchant's order is
+-- filed with the order's number in characters 39 to 46 of OBSERVACAO.
+CREATE TABLE KAPRO_FIN.ANEXO_CLIENTE (
+  ID_ANEXO_CLIENTE NUMBER(15) NOT NULL PRIMARY KEY,
+  CODIGO_CLIENTE NUMBER(10) NOT NULL,
+  DATA DATE,
+  OBSERVACAO VARCHAR2(200)
+);
+CREATE INDEX KAPRO_FIN.IX_ANEXO_CLIENTE_CLIENTE ON KAPRO_FIN.ANEXO_CLIENTE (CODIGO_CLIENTE);
