@@ -1695,8 +1695,12 @@ TEST_F(Pagar, CotaRecusadaAntesDeGravar) {
   };
   abre(9101);  // 30 days from issue to due date
   // The demo user may split 5003 over 9101, 9102 or none; 5001 (a revenue) without cost object.
-  conn_->ExecSQL("INSERT INTO KAPRO_GER.EMPENHO_CONTA VALUES (1, 5001, 0)");
-  conn_->ExecSQL("INSERT INTO KAPRO_GER.EMPENHO_CONTA VALUES (1, 5003, 9103)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_GER.EMPENHO_CONTA (CODIGO_EMPRESA, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO) "
+      "VALUES (1, 5001, 0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_GER.EMPENHO_CONTA (CODIGO_EMPRESA, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO) "
+      "VALUES (1, 5003, 9103)");
   struct Caso {
     const char *empenho, *objeto;
     bool metodoC;
