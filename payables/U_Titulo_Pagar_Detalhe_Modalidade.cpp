@@ -2096,8 +2096,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
     checaChave();
     try {
       SetaValorCampoBoleto(true);
-      m.Post();
-      MainTable->ApplyUpdates();
+      detalhe_.GravaDireto(m);
     } catch (...) {
       if (m.State() == data::DataSetState::Browse) m.Edit();
       throw;
