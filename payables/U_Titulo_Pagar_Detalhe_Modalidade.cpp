@@ -21,6 +21,7 @@
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/modalidade_bancos.h"
 #include "payables/modalidade_pagamento.h"
 #include "payables/regras_modalidade.h"
 #include "platform/ui/dialogs.h"
@@ -34,6 +35,7 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
   q.SQL.SetText(
       "SELECT /*PRG #4044*/ M.ID_TITULO_PAGAR_MODALIDADE, M.SEQUENCIAL_TITULO_PAGAR, M.VALOR, "
       "M.MODALIDADE_PAGAMENTO, M.DESCRICAO_MODALIDADE, M.CODIGO_BANCO_MODALIDADE, "
+      "M.INDICATIVO_FORMA_PAGAMENTO, "
       "M.RAZAO_SOCIAL_FAVORECIDO, NVL(M.TIPO_PESSOA_FAVORECIDO, F.TIPO_PESSOA) "
       "TIPO_PESSOA_FAVORECIDO, M.CNPJ_CPF_FAVORECIDO, "
       "NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(TO_CHAR(F.CODIGO_BANCO), (SELECT "
@@ -96,6 +98,7 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
                           "FINALIDADE_TED",
                           "COMP_TIPO_SERVICO",
                           "CODIGO_COMPENSACAO",
+                          "INDICATIVO_FORMA_PAGAMENTO",
                           "INSTRUCAO",
                           "HORA_CONSULTA_SALDO",
                           "CARTEIRA",
@@ -583,19 +586,18 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       {756, false, "TbSSicoob", "SICOOB", "PgCSicoob", "TbSCreditoCCSicoob", "TbSDupBancariaSicoob",
        "TbSContasTributosComCodigoBarrasSicoob", nullptr, "EdtCodBarraSicoob",
        "RdGTipoLayoutSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra",
-       "PnlFavorecidoCPF_CNPJSicoob", nullptr, &kFormasCnab240},
+       "PnlFavorecidoCPF_CNPJSicoob", nullptr, nullptr},
       {637, false, "tabSofisa", "Sofisa", "pgcSofisaTipoDocumentos", "tabSofisaContaCorrente",
        "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras", nullptr, "edtSofisaCodBarraTT",
        "rgpSofisaTipoLayout", "EdtCodBarraSofisaCtaTriComCodigoBarra", "pnlSofisaFavorecido",
-       nullptr, &kFormasCnab240},
+       nullptr, nullptr},
       {41, false, "tabBanrisul", "Banrisul", "pgcBanrisulTipoDocumentos",
        "tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulContasTributosComCodigoBarras",
        nullptr, "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout",
-       "EdtCodBarraBanrisulCtaTriComCodigoBarra", "PnlBanrisulFavorecido", nullptr,
-       &kFormasCnab240},
+       "EdtCodBarraBanrisulCtaTriComCodigoBarra", "PnlBanrisulFavorecido", nullptr, nullptr},
       {422, false, "tabSafra", "Safra", "pgcSafraTipoDocumentos", "tabSafraContaCorrente",
        "tabSafraTitulo", nullptr, nullptr, "edtSafraCodBarraTT", "rgpSafraTipoLayout", nullptr,
-       "PnlSafraFavorecido", nullptr, &kFormasCnab240},
+       "PnlSafraFavorecido", nullptr, nullptr},
   };
 
   cxTipoChave = nullptr;
@@ -612,10 +614,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     Pagina& p = NovaPagina(b.codigo, b.cnab240, b.aba, b.legenda);
     const std::string s = b.aba;
     p.FormaLancamento = new ui::ComboBox("cbFormaLancamento" + s, p.Aba);
-    for (const auto& [codigo, nome] : *b.formas) {
-      p.Codigos.push_back(codigo);
-      p.FormaLancamento->addItem(QString::fromStdString(std::string(codigo) + " - " + nome));
-    }
+    // Banrisul's, Safra's, Sofisa's and Sicoob's lists come from the database (AbreListasBanco).
+    if (b.formas)
+      for (const auto& [codigo, nome] : *b.formas) {
+        p.Codigos.push_back(codigo);
+        p.FormaLancamento->addItem(QString::fromStdString(std::string(codigo) + " - " + nome));
+      }
     if (b.codigo == 1) p.FormaLancamento->setObjectName("dbFormaLancamento");
     p.SubPaginas = new ui::PageControl(b.paginas, p.Aba);
     ui::Lay(p.Aba, ui::Column({ui::Row({ui::Caption("lblForma" + s, "Forma de Lançamento"),
@@ -656,7 +660,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       nomeBanco->SetDataField("BANCO_CREDITO");
       auto* bancoCredito =
           Edita("dbeCodBancoForn" + s, p.Credito, ds, "CODIGO_BANCO_FORNECEDOR", 5);
-      const bool estrita = b.codigo == 41 || b.codigo == 756;
+      p.BancoCredito = bancoCredito;
+      const bool estrita = pagar::BancoListaDoBanco(b.codigo);
       bancoCredito->OnExit = [this, estrita, bancoCredito] {
         if (estrita) {
           RunAction([this, bancoCredito] { BancoCreditoExitEstrita(bancoCredito); });
@@ -975,17 +980,90 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
   for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, p.get() == atual);
   V_ModalidadePagamento.clear();
   if (!atual) return;
+  if (pagar::BancoListaDoBanco(atual->Banco)) AbreListasBanco(*atual);
   PageControl1->SetActivePage(atual->Aba);
   ConfiguraTelaModalidade();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasBanco(Pagina& p) {
+  auto st = conn_.Prepare(
+      "SELECT MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO, TIPO, EVIAR_OBSERVACAO "
+      "FROM KAPRO_FIN.V_DESCRICAO_MODALIDADE_PAGTO WHERE CODIGO_BANCO = :codigo_banco ORDER BY "
+      "DESCRICAO_MODALIDADE");
+  st->SetParam("codigo_banco", Variant(Numero(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE"))));
+  st->Execute();
+  p.Codigos.clear();
+  p.FormaLancamento->clear();
+  while (st->Next()) {
+    p.Codigos.push_back(st->AsString(0));
+    p.FormaLancamento->addItem(QString::fromStdString(st->AsString(0) + " - " + st->AsString(1)));
+  }
+  st->Close();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
+  data::DataSet& m = *MainTable;
+  const pagar::PainelBanco painel = pagar::PassoPainelBanco(p.Banco, m);
+  using S = pagar::SubPaginaBanco;
+  ui::TabSheet* pagina = painel.Pagina == S::Credito   ? p.Credito
+                         : painel.Pagina == S::Titulo  ? p.Titulo
+                         : painel.Pagina == S::Contas  ? p.Contas
+                         : painel.Pagina == S::Pix     ? p.Pix
+                         : painel.Pagina == S::Tributo ? p.Tributo
+                                                       : nullptr;
+  for (ui::TabSheet* t : {p.Credito, p.Titulo, p.Contas, p.Pix, p.Tributo, p.Ipva})
+    MostraAba(p.SubPaginas, t, t != nullptr && t == pagina);
+  p.SubPaginas->setVisible(pagina != nullptr);
+  if (pagina) {
+    p.SubPaginas->SetActivePage(pagina);
+    if (!painel.LegendaPagina.empty())
+      p.SubPaginas->setTabText(p.SubPaginas->indexOf(pagina),
+                               QString::fromStdString(painel.LegendaPagina));
+  }
+  if (p.Banco == 41) {
+    rgpBanrisulCamaraCompensacao->setEnabled(painel.CamaraHabilitada);
+    ckb_Banrisul_tipo_chave_pix->setEnabled(painel.PixHabilitado);
+    HabilitaCampo(edt_Banrisul_chave_pix, painel.PixHabilitado);
+  }
+  if (painel.BancoCredito && p.BancoCredito) BancoCreditoExitEstrita(p.BancoCredito);
+  if (pagina && pagina == p.Titulo) {
+    MontaGridCampoBoleto();
+    if (p.BancoTitulo && !RetiraEspacos(p.BancoTitulo->Text()).empty()) BancoTituloExit(p);
+  }
+  if (pagina && pagina == p.Contas) {
+    // Sicoob's bills page has its own layout choice; the others follow the title page's.
+    ui::RadioGroup* layout = p.Banco == 756 ? p.TipoLayoutContas : p.TipoLayout;
+    ConfiguraLayoutCtaTri(layout && layout->ItemIndex() > 0 ? "L" : "B");
+  }
+  const pagar::LimpezaBanco r = pagar::PassoLimpezaBanco(
+      conn_, p.Banco, m, V_ModalidadePagamento, Titulo().FieldByName("CODIGO_FORNECEDOR").Value());
+  if (r.CamaraHabilitada && p.Banco == 41)
+    rgpBanrisulCamaraCompensacao->setEnabled(*r.CamaraHabilitada);
+  if (r.DescartaTitulo) {
+    if (p.CodBar) p.CodBar->SetText("");
+    Q_Grid.Close();
+  }
+  if (r.LimpaRotulosTitulo && p.NomeBancoTitulo) p.NomeBancoTitulo->setText("");
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   Pagina* p = PaginaDoBanco();
-  if (!p) return;
+  // A refusal on the way moves the focus, whose exits may ask for the rules again: they run once.
+  if (!p || configurando_) return;
+  configurando_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{configurando_};
   const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
   const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), codigo);
   p->FormaLancamento->setCurrentIndex(
       item == p->Codigos.end() ? -1 : static_cast<int>(item - p->Codigos.begin()));
+  if (pagar::BancoListaDoBanco(p->Banco)) {
+    ConfiguraBancoLista(*p);
+    ConfiguraFavorecido(*p);
+    return;
+  }
   if (item == p->Codigos.end()) return;
   ui::TabSheet* pagina = p->Credito;
   if (kTitulos.count(codigo) || (codigo == "11" && !p->Contas))
@@ -1014,6 +1092,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
+  ConfiguraFavorecido(*p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& pagina) {
+  Pagina* p = &pagina;
   if (!Editando()) return;
   // The favoured party of a new row: the supplier's, or the title's favoured party; Itaú's
   // drawer and payer.

@@ -62,6 +62,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::TabSheet *Credito = nullptr, *Titulo = nullptr, *Contas = nullptr, *Pix = nullptr;
     QWidget *PnlFavorecido = nullptr, *PnlDadosFavorecido = nullptr;
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
+    ui::DBEdit* BancoCredito = nullptr;  // the account page's bank
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
     // The title page's bank and bar-code type searches.
     ui::SpeedButton *PsqBancoTitulo = nullptr, *PsqTipoCodBar = nullptr;
@@ -123,6 +124,14 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void MostraTabBanco();
   // The sub-page of the record's payment form on the modality bank's tab.
   void ConfiguraTelaModalidade();
+  // Banrisul's, Safra's, Sofisa's and Sicoob's payment-form list, read from the database for
+  // the page's bank.
+  void AbreListasBanco(Pagina& p);
+  // Their sub-page, controls and proposals for the payment form, and a new record's reset.
+  void ConfiguraBancoLista(Pagina& p);
+  // The favoured party of a row being edited: the supplier's or the title's favoured party for a
+  // new row, Itaú's drawer and payer, dropped where the page has no panel for it.
+  void ConfiguraFavorecido(Pagina& p);
   // Banco do Brasil: the payment-form list's item turned into MODALIDADE_PAGAMENTO and the
   // default service type.
   void SetaModalidadeBB();
@@ -197,6 +206,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   TF_Titulo_Pagar_Detalhe& detalhe_;
   data::UpdateSQL upd_;
   std::string V_ModalidadePagamento;
+  bool configurando_ = false;  // ConfiguraTelaModalidade is running
 };
 
 }  // namespace kapro
