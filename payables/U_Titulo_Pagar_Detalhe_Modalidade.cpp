@@ -822,6 +822,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     }
 
     if (b.codigo == 356 || b.codigo == 409 || b.codigo == 341) ConstroiTributos(p);
+    if (b.codigo == 41 || b.codigo == 637 || b.codigo == 756) ConstroiTributoBanco(p);
 
     if (b.contas) {
       // The names of the bills page's controls, by bank.
@@ -1030,6 +1031,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
     MontaGridCampoBoleto();
     if (p.BancoTitulo && !RetiraEspacos(p.BancoTitulo->Text()).empty()) BancoTituloExit(p);
   }
+  if (pagina && pagina == p.Tributo) {
+    p.PnlFavorecido->setVisible(false);
+    p.LblExercicio->setText(QString::fromStdString(painel.LegendaExercicio));
+    p.Exercicio->setMaxLength(painel.TamanhoExercicio);
+    for (QWidget* w : p.ControlesReferencia) w->setVisible(painel.ReferenciaVisivel);
+  } else if (p.PnlFavorecido) {
+    p.PnlFavorecido->setVisible(true);
+  }
   if (pagina && pagina == p.Contas) {
     // Sicoob's bills page has its own layout choice; the others follow the title page's.
     ui::RadioGroup* layout = p.Banco == 756 ? p.TipoLayoutContas : p.TipoLayout;
@@ -1225,6 +1234,74 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   nome = nome.substr(nome.find(" - ") + 3);
   MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
   ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {
+  data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
+  // The page's and its controls' names, by bank.
+  struct Nomes {
+    int banco;
+    const char *pagina, *exercicio, *lblExercicio, *lblReferencia, *referencia, *lblCodigo, *codigo,
+        *pesquisa, *descricao;
+  };
+  static const Nomes kNomes[] = {
+      {41, "tabBanrisulTributo", "edtExercicioBanrisul", "LblExercicioBanrisul",
+       "lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia",
+       "lblBanrisulTributoCodPagamento", "edtBanrisulTributoCodPagamento",
+       "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"},
+      {637, "tabSofisaTributo", "edtExercicioSofisa", "LblExercicioSofisa",
+       "lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia",
+       "lblSofisaTributoCodPagamento", "edtSofisaTributoCodPagamento",
+       "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
+      {756, "TbSTributoSicoob", "DBEditExercicioSicoob", "LblExercicioSicoob", "Label310",
+       "DBEdit189", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob",
+       "DBText25"}};
+  const Nomes* n = nullptr;
+  for (const Nomes& k : kNomes)
+    if (k.banco == p.Banco) n = &k;
+  if (!n) return;
+  const std::string s = n->pagina;
+  p.Tributo = p.SubPaginas->AddPage(n->pagina, "Tributo");
+  Grade g(p.Tributo);
+  g.Linha("lblIdContribuinte" + s, "Contribuinte",
+          {Edita("dbeIdContribuinte" + s, p.Tributo, ds, "ID_CONTRIBUINTE", 18),
+           Edita("dbeNomeContribuinte" + s, p.Tributo, ds, "NOME_CONTRIBUINTE", 40)});
+  g.Linha("lblCodReceita" + s, "Código Receita",
+          {Edita("dbeCodReceita" + s, p.Tributo, ds, "CODIGO_RECEITA_TRIBUTO", 6)});
+  p.Exercicio = Edita(n->exercicio, p.Tributo, ds, "EXERCICIO", 10);
+  p.LblExercicio = new ui::Label(n->lblExercicio, "Exercício", p.Tributo);
+  auto* linha = new QHBoxLayout;
+  linha->addWidget(p.LblExercicio);
+  linha->addWidget(p.Exercicio);
+  linha->addStretch();
+  g.g->addLayout(linha, g.linha++, 0, 1, 2);
+  // The DARF's reference number and payment code, shown for it alone.
+  p.Referencia = Edita(n->referencia, p.Tributo, ds, "NUMERO_REFERENCIA_TRIBUTO", 17);
+  auto* codigo = Edita(n->codigo, p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
+  codigo->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(true); }); };
+  auto* pesquisa = new ui::SpeedButton(n->pesquisa, "...", p.Tributo);
+  pesquisa->setToolTip("Pesquisa Código de Pagamento");
+  pesquisa->OnClick = [this, codigo] {
+    RunAction([this, codigo] { PesquisaCodigoPagamento(codigo, true); });
+  };
+  codigo->OnKeyDown = [codigo, pesquisa](int& key, int) {
+    if (key == Qt::Key_F3 && codigo->isEnabled() && codigo->isVisible()) pesquisa->Click();
+  };
+  auto* descricao = new ui::DBText(n->descricao, p.Tributo);
+  descricao->SetDataSource(ds);
+  descricao->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
+  auto* lblReferencia = ui::Caption(n->lblReferencia, "Número Referência");
+  auto* lblCodigo = ui::Caption(n->lblCodigo, "Código Pagamento");
+  g.g->addWidget(lblReferencia, g.linha, 0);
+  g.g->addWidget(p.Referencia, g.linha++, 1, Qt::AlignLeft);
+  g.g->addWidget(lblCodigo, g.linha, 0);
+  auto* linhaCodigo = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{codigo, pesquisa, descricao})
+    linhaCodigo->addWidget(w);
+  linhaCodigo->addStretch();
+  g.g->addLayout(linhaCodigo, g.linha++, 1);
+  g.Fim();
+  p.ControlesReferencia = {lblReferencia, p.Referencia, lblCodigo, codigo, pesquisa, descricao};
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {

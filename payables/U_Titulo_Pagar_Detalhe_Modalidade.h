@@ -80,6 +80,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::Label* LblExercicio = nullptr;
     ui::DBEdit* Referencia = nullptr;
     QWidget* ParcelaIpva = nullptr;
+    // Banrisul's, Sofisa's and Sicoob's tax page: the period and, for the DARF alone, the
+    // reference number and payment code with their captions, search and description.
+    ui::DBEdit* Exercicio = nullptr;
+    std::vector<QWidget*> ControlesReferencia;
   };
   std::vector<std::unique_ptr<Pagina>> Paginas;
   // The tab of the record's modality bank (and layout); nullptr for a bank without one.
@@ -169,6 +173,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void psqTipoDocUnbClick();
   // The tax page (and, but for Unibanco, the vehicle-tax page) of a bank page.
   void ConstroiTributos(Pagina& p);
+  // Banrisul's, Sofisa's and Sicoob's tax page.
+  void ConstroiTributoBanco(Pagina& p);
   // What a payment form of Banco Real, Unibanco or Itaú sets and clears in the row.
   void AjustaFormaLancamento(int banco, const std::string& codigo);
   // Leaving a title page's bank: its name, the bank's default bar-code type.

@@ -2027,7 +2027,8 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
         {"CODIGO_BANCO_FORNECEDOR", "-"}},
        true},
       {41, {"30"}, "tabBanrisulTT", {{"FINALIDADE_DOC", "3"}, {"CODIGO_COMPENSACAO", "-"}}, true},
-      {41, {"16"}, nullptr, {{"FINALIDADE_DOC", "3"}}, true},
+      {41, {"16"}, "tabBanrisulTributo", {{"FINALIDADE_DOC", "3"}}, true},
+      {637, {"47"}, nullptr, {{"FINALIDADE_DOC", "01"}}, true},
       {422,
        {"TED"},
        "tabSafraContaCorrente",
@@ -2107,6 +2108,42 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
   ASSERT_EQ(tipos.size(), 4u);  // the first is the title bank's default type
   EXPECT_EQ(std::vector<std::string>(tipos.begin() + 1, tipos.end()),
             (std::vector<std::string>{"", "9201", "9201"}));
+
+  // The tax page: the DARF's period by day with its reference and payment code; the GPS's by
+  // month without them; the favoured party's panel hidden.
+  struct Tributo {
+    int banco;
+    const char *forma, *legenda;
+    int tamanho;
+    bool referencia;
+  } tributos[] = {{41, "16", "Exercício (DDMMAAAA)", 8, true},
+                  {41, "17", "Exercício (MMAAAA)", 6, false},
+                  {756, "18", "Exercício (DDMMAAAA)", 8, false},
+                  {637, "22", "Exercício (MMAAAA)", 6, false}};
+  for (const Tributo& t : tributos) {
+    SCOPED_TRACE(std::to_string(t.banco) + " " + t.forma);
+    ui::ModalRunner tributo;
+    tributo.Then([&](QWidget* w) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, t.banco);
+      ASSERT_TRUE(p);
+      const auto i = std::find(p->Codigos.begin(), p->Codigos.end(), t.forma);
+      if (i == p->Codigos.end()) {  // Sofisa's GARE: not in the demo's list
+        f.MainTable->FieldByName("MODALIDADE_PAGAMENTO").SetAsString(t.forma);
+        f.ConfiguraTelaModalidade();
+      } else {
+        f.FormaLancamentoChange(*p, static_cast<int>(i - p->Codigos.begin()));
+      }
+      EXPECT_EQ(p->SubPaginas->currentWidget(), p->Tributo);
+      EXPECT_EQ(p->LblExercicio->text().toStdString(), t.legenda);
+      EXPECT_EQ(p->Exercicio->maxLength(), t.tamanho);
+      EXPECT_EQ(p->Referencia->isVisibleTo(p->Tributo), t.referencia);
+      EXPECT_FALSE(p->PnlFavorecido->isVisibleTo(p->Aba));
+      Fecha(f, w);
+    });
+    tributo.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_TRUE(tributo.Done());
+  }
 
   ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9210.0)}));
   std::string camara;
