@@ -588,9 +588,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
        "RdGTipoLayoutSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra",
        "PnlFavorecidoCPF_CNPJSicoob", nullptr, nullptr},
       {637, false, "tabSofisa", "Sofisa", "pgcSofisaTipoDocumentos", "tabSofisaContaCorrente",
-       "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras", nullptr, "edtSofisaCodBarraTT",
-       "rgpSofisaTipoLayout", "EdtCodBarraSofisaCtaTriComCodigoBarra", "pnlSofisaFavorecido",
-       nullptr, nullptr},
+       "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras", "tabSofisaPIX",
+       "edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "EdtCodBarraSofisaCtaTriComCodigoBarra",
+       "pnlSofisaFavorecido", nullptr, nullptr},
       {41, false, "tabBanrisul", "Banrisul", "pgcBanrisulTipoDocumentos",
        "tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulContasTributosComCodigoBarras",
        nullptr, "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout",
@@ -897,7 +897,55 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.Fim();
     }
 
-    if (b.pix) {
+    if (b.pix && b.codigo == 637) {
+      p.Pix = p.SubPaginas->AddPage(b.pix, "PIX");
+      Grade g(p.Pix);
+      ckb_Sofisa_tipo_chave_pix =
+          new ui::DBRadioGroup("ckb_Sofisa_tipo_chave_pix", " Tipo Chave ", p.Pix);
+      ckb_Sofisa_tipo_chave_pix->SetItems({"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória"});
+      EmColunas(ckb_Sofisa_tipo_chave_pix, 4);
+      ckb_Sofisa_tipo_chave_pix->Values = {"01", "02", "03", "04"};
+      ckb_Sofisa_tipo_chave_pix->SetDataSource(ds);
+      ckb_Sofisa_tipo_chave_pix->SetDataField("TIPO_CHAVE");
+      ckb_Sofisa_tipo_chave_pix->OnClick = [this] {
+        RunAction([this] { ckb_Sofisa_tipo_chave_pixPropertiesChange(); });
+      };
+      edt_Sofisa_chave_pix = Edita("edt_Sofisa_chave_pix", p.Pix, ds, "CHAVE_PIX", 50);
+      edt_sofisa_pix_qrcode = new ui::DBMemo("edt_sofisa_pix_qrcode", p.Pix);
+      edt_sofisa_pix_qrcode->SetDataSource(ds);
+      edt_sofisa_pix_qrcode->SetDataField("PIX_QRCODE");
+      const std::vector<std::string> pagamentos = {" Crédito em Conta",
+                                                   "Pagamento de Aluguel/Condomínio",
+                                                   "Pagamento de Duplicata/Títulos",
+                                                   "Pagamento de Dividendos",
+                                                   "Pagamento de Mensalidade Escolar",
+                                                   "Pagamento de Salários",
+                                                   "Pagamento a Fornecedores",
+                                                   "Operações de Câmbios/Fundos/Bolsa de Valores",
+                                                   "Repasse de Arrecadação/Pagamento de Tributos",
+                                                   "Transferência Internacional em Real",
+                                                   "DOC para Poupança",
+                                                   "DOC para Depósito Judicial",
+                                                   "Outros",
+                                                   "Pagamento de bolsa auxílio",
+                                                   "Remuneração à cooperado",
+                                                   "Pagamento de honorários",
+                                                   "Pagamento de prebenda (Remuneração a padres e "
+                                                   "sacerdotes)"};
+      ckb_sofisa_tipo_do_pagamento =
+          new ui::DBRadioGroup("ckb_sofisa_tipo_do_pagamento", " Tipo do Pagamento ", p.Pix);
+      ckb_sofisa_tipo_do_pagamento->SetItems(pagamentos);
+      EmColunas(ckb_sofisa_tipo_do_pagamento, 3);
+      ckb_sofisa_tipo_do_pagamento->Values = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
+                                              "10", "11", "12", "13", "16", "17", "18", "19"};
+      ckb_sofisa_tipo_do_pagamento->SetDataSource(ds);
+      ckb_sofisa_tipo_do_pagamento->SetDataField("FINALIDADE_DOC");
+      g.Inteira(ckb_Sofisa_tipo_chave_pix);
+      g.Linha("lblChaveSofisa", "Chave", {edt_Sofisa_chave_pix});
+      g.Linha("lblQRCodeSofisa", "QR-Code", {edt_sofisa_pix_qrcode});
+      g.Inteira(ckb_sofisa_tipo_do_pagamento);
+      g.Fim();
+    } else if (b.pix) {
       p.Pix = p.SubPaginas->AddPage(b.pix, "Pix");
       Grade g(p.Pix);
       const bool itau = b.codigo == 341;
@@ -1038,6 +1086,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
     for (QWidget* w : p.ControlesReferencia) w->setVisible(painel.ReferenciaVisivel);
   } else if (p.PnlFavorecido) {
     p.PnlFavorecido->setVisible(true);
+  }
+  if (pagina && pagina == p.Pix && p.Banco == 637) {
+    ckb_Sofisa_tipo_chave_pix->setEnabled(painel.PixHabilitado);
+    edt_Sofisa_chave_pix->setEnabled(painel.PixHabilitado);
+    edt_sofisa_pix_qrcode->setEnabled(painel.QrCodeHabilitado);
   }
   if (pagina && pagina == p.Contas) {
     // Sicoob's bills page has its own layout choice; the others follow the title page's.
@@ -1234,6 +1287,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   nome = nome.substr(nome.find(" - ") + 3);
   MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
   ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Sofisa_tipo_chave_pixPropertiesChange() {
+  // Telephone, e-mail, CPF/CNPJ; a random key and no choice take 40.
+  static const int kTamanhos[] = {14, 77, 14};
+  const int i = ckb_Sofisa_tipo_chave_pix->ItemIndex();
+  edt_Sofisa_chave_pix->setMaxLength(i >= 0 && i < 3 ? kTamanhos[i] : 40);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {

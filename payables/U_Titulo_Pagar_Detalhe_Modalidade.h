@@ -106,6 +106,13 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBComboBox* ckb_Banrisul_tipo_chave_pix;
   ui::DBEdit* edt_Banrisul_chave_pix;
 
+  // Sofisa's PIX page: the key type (which sets the key's length), the key, the QR code and the
+  // payment's purpose.
+  ui::DBRadioGroup *ckb_Sofisa_tipo_chave_pix = nullptr, *ckb_sofisa_tipo_do_pagamento = nullptr;
+  ui::DBEdit* edt_Sofisa_chave_pix = nullptr;
+  ui::DBMemo* edt_sofisa_pix_qrcode = nullptr;
+  void ckb_Sofisa_tipo_chave_pixPropertiesChange();
+
   // Citibank's branch: its edit, search and name.
   ui::DBEdit* dbeFilialCitiBank = nullptr;
   ui::SpeedButton* psqFilialCitiBank = nullptr;

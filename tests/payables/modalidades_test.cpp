@@ -2028,7 +2028,7 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
        true},
       {41, {"30"}, "tabBanrisulTT", {{"FINALIDADE_DOC", "3"}, {"CODIGO_COMPENSACAO", "-"}}, true},
       {41, {"16"}, "tabBanrisulTributo", {{"FINALIDADE_DOC", "3"}}, true},
-      {637, {"47"}, nullptr, {{"FINALIDADE_DOC", "01"}}, true},
+      {637, {"47"}, "tabSofisaPIX", {{"FINALIDADE_DOC", "01"}}, true},
       {422,
        {"TED"},
        "tabSafraContaCorrente",
@@ -2144,6 +2144,30 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
     f.NovoRegistro(d.Q_Titulo_Modalidade);
     EXPECT_TRUE(tributo.Done());
   }
+
+  // Sofisa's PIX: the key for "45", the QR code for "47"; the key's length follows its type.
+  std::vector<std::string> pix;
+  ui::ModalRunner sofisa;
+  sofisa.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 637);
+    ASSERT_TRUE(p);
+    for (const char* forma : {"45", "47"}) {
+      const auto i = std::find(p->Codigos.begin(), p->Codigos.end(), forma);
+      f.FormaLancamentoChange(*p, static_cast<int>(i - p->Codigos.begin()));
+      pix.push_back(std::string(forma) + (f.ckb_Sofisa_tipo_chave_pix->isEnabled() ? " tipo" : "") +
+                    (f.edt_Sofisa_chave_pix->isEnabled() ? " chave" : "") +
+                    (f.edt_sofisa_pix_qrcode->isEnabled() ? " qrcode" : ""));
+    }
+    for (int item : {0, 1, 2, 3}) {
+      f.ckb_Sofisa_tipo_chave_pix->SetItemIndex(item);
+      f.ckb_Sofisa_tipo_chave_pixPropertiesChange();
+      pix.push_back(std::to_string(f.edt_Sofisa_chave_pix->maxLength()));
+    }
+    Fecha(f, w);
+  });
+  sofisa.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(pix, (std::vector<std::string>{"45 tipo chave", "47 qrcode", "14", "77", "14", "40"}));
 
   ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9210.0)}));
   std::string camara;
