@@ -698,6 +698,27 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         g.Inteira(rgpBanrisulCamaraCompensacao);
         g.Linha("lblBanrisulTipoChave", "Tipo PIX", {ckb_Banrisul_tipo_chave_pix});
         g.Linha("lblBanrisulChave", "Chave PIX", {edt_Banrisul_chave_pix});
+        p.Camara = rgpBanrisulCamaraCompensacao;
+      }
+      if (b.codigo == 637 || b.codigo == 756 || b.codigo == 422) {
+        const bool safra = b.codigo == 422;
+        p.Camara = new ui::DBRadioGroup(b.codigo == 637   ? "rgpSofisaCamaraCompensacao"
+                                        : b.codigo == 756 ? "cxDBRadioGroup28"
+                                                          : "rgpSafraCamaraCompensacao",
+                                        " Câmara de Compensação ", p.Credito);
+        p.Camara->SetItems(safra ? std::vector<std::string>{"DOC", "TED", "CC"}
+                                 : std::vector<std::string>{"DOC", "TED"});
+        p.Camara->Values = safra ? std::vector<std::string>{"01", "02", "03"}
+                                 : std::vector<std::string>{"700", "018"};
+        p.Camara->SetDataSource(ds);
+        p.Camara->SetDataField("CODIGO_COMPENSACAO");
+        g.Inteira(p.Camara);
+        if (safra) {
+          rgSafraTipoDocumento = SafraTipoDocumento("rgSafraTipoDocumento", p.Credito);
+          rgSafraCodigoOcorrencia = SafraCodigoOcorrencia("rgSafraCodigoOcorrencia", p.Credito);
+          g.Inteira(rgSafraTipoDocumento);
+          g.Inteira(rgSafraCodigoOcorrencia);
+        }
       }
       if (b.codigo == 399) {
         RadiveDBRadioGroup6 =
@@ -813,6 +834,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       valor.Editable = true;
       p.Grade->SetColumns({descricao, valor});
       p.Grade->OnCellEdited = [this](int, const Variant&) { SetaValorCampoBoleto(false); };
+      if (b.codigo == 422) {
+        rgSafraTipoDocumentoTT = SafraTipoDocumento("rgSafraTipoDocumentoTT", p.Titulo);
+        rgSafraCodigoOcorrenciaTT = SafraCodigoOcorrencia("rgSafraCodigoOcorrenciaTT", p.Titulo);
+        g.Inteira(rgSafraTipoDocumentoTT);
+        g.Inteira(rgSafraCodigoOcorrenciaTT);
+      }
       g.Linha("lblBancoTitulo" + s, "Banco", {p.BancoTitulo, p.PsqBancoTitulo, p.NomeBancoTitulo});
       g.Linha("lblTipoCodBar" + s, "Tipo CodBar", {p.TipoCodBar, p.PsqTipoCodBar});
       g.Inteira(p.TipoLayout);
@@ -1069,8 +1096,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
       p.SubPaginas->setTabText(p.SubPaginas->indexOf(pagina),
                                QString::fromStdString(painel.LegendaPagina));
   }
+  if (p.Camara) {
+    p.Camara->setEnabled(painel.CamaraHabilitada);
+    // Safra's cheque goes through no clearing house.
+    p.Camara->setVisible(p.Banco != 422 ||
+                         m.FieldByName("MODALIDADE_PAGAMENTO").AsString() != "CHQ");
+  }
   if (p.Banco == 41) {
-    rgpBanrisulCamaraCompensacao->setEnabled(painel.CamaraHabilitada);
     ckb_Banrisul_tipo_chave_pix->setEnabled(painel.PixHabilitado);
     HabilitaCampo(edt_Banrisul_chave_pix, painel.PixHabilitado);
   }
@@ -1099,8 +1131,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
   }
   const pagar::LimpezaBanco r = pagar::PassoLimpezaBanco(
       conn_, p.Banco, m, V_ModalidadePagamento, Titulo().FieldByName("CODIGO_FORNECEDOR").Value());
-  if (r.CamaraHabilitada && p.Banco == 41)
-    rgpBanrisulCamaraCompensacao->setEnabled(*r.CamaraHabilitada);
+  if (r.CamaraHabilitada && p.Camara) p.Camara->setEnabled(*r.CamaraHabilitada);
   if (r.DescartaTitulo) {
     if (p.CodBar) p.CodBar->SetText("");
     Q_Grid.Close();
@@ -1287,6 +1318,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   nome = nome.substr(nome.find(" - ") + 3);
   MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
   ConfiguraTelaModalidade();
+}
+
+ui::DBRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::SafraTipoDocumento(const std::string& nome,
+                                                                         QWidget* pai) {
+  auto* r = new ui::DBRadioGroup(nome, " Tipo Documento ", pai);
+  r->SetItems(
+      {"Duplicata", "Nota Fiscal", "Recibo", "NFF", "Bloqueto", "Outros", "Nota Promissória"});
+  EmColunas(r, 4);
+  r->Values = {"DUP", "NF", "REC", "NFF", "BLQ", "OUT", "NP"};
+  r->SetDataSource(&detalhe_.DS_Titulo_Modalidade);
+  r->SetDataField("TIPO_DOCUMENTO");
+  return r;
+}
+
+ui::DBRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::SafraCodigoOcorrencia(const std::string& nome,
+                                                                            QWidget* pai) {
+  auto* r = new ui::DBRadioGroup(nome, " Código Ocorrência ", pai);
+  r->SetItems({"Inclusão", "Alteração", "Exclusão", "Autorização", "Bloqueio", "Desbloqueio"});
+  EmColunas(r, 3);
+  r->Values = {"01", "02", "03", "04", "05", "06"};
+  r->SetDataSource(&detalhe_.DS_Titulo_Modalidade);
+  r->SetDataField("INDICATIVO_FORMA_PAGAMENTO");
+  return r;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Sofisa_tipo_chave_pixPropertiesChange() {

@@ -63,6 +63,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     QWidget *PnlFavorecido = nullptr, *PnlDadosFavorecido = nullptr;
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
     ui::DBEdit* BancoCredito = nullptr;  // the account page's bank
+    ui::DBRadioGroup* Camara = nullptr;  // the clearing house (Banrisul, Safra, Sofisa, Sicoob)
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
     // The title page's bank and bar-code type searches.
     ui::SpeedButton *PsqBancoTitulo = nullptr, *PsqTipoCodBar = nullptr;
@@ -112,6 +113,11 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBEdit* edt_Sofisa_chave_pix = nullptr;
   ui::DBMemo* edt_sofisa_pix_qrcode = nullptr;
   void ckb_Sofisa_tipo_chave_pixPropertiesChange();
+  // Safra's document kind and instruction, on its account page and its title page.
+  ui::DBRadioGroup *rgSafraTipoDocumento = nullptr, *rgSafraCodigoOcorrencia = nullptr,
+                   *rgSafraTipoDocumentoTT = nullptr, *rgSafraCodigoOcorrenciaTT = nullptr;
+  ui::DBRadioGroup* SafraTipoDocumento(const std::string& nome, QWidget* pai);
+  ui::DBRadioGroup* SafraCodigoOcorrencia(const std::string& nome, QWidget* pai);
 
   // Citibank's branch: its edit, search and name.
   ui::DBEdit* dbeFilialCitiBank = nullptr;

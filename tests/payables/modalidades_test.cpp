@@ -1997,7 +1997,7 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
     const char* pagina;               // nullptr: no sub-page
     // Columns after the last choice ("-": empty).
     std::vector<std::pair<const char*, const char*>> colunas;
-    bool camara;  // Banrisul's clearing choice enabled
+    bool camara;  // the clearing-house choice enabled
   };
   const Caso casos[] = {
       // The panel proposes DOC for "05"; the reset, which does not know it, keeps it.
@@ -2035,19 +2035,19 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
        {{"CODIGO_COMPENSACAO", "02"},
         {"TIPO_DOCUMENTO", "OUT"},
         {"INDICATIVO_FORMA_PAGAMENTO", "01"}},
-       true},
+       false},
       {422,
        {"COB"},
        "tabSafraTitulo",
        {{"CODIGO_COMPENSACAO", "-"}, {"TIPO_DOCUMENTO", "OUT"}, {"FINALIDADE_DOC", "-"}},
        true},
-      {637, {"03"}, "tabSofisaContaCorrente", {{"CODIGO_COMPENSACAO", "700"}}, true},
+      {637, {"03"}, "tabSofisaContaCorrente", {{"CODIGO_COMPENSACAO", "700"}}, false},
       {637, {"11"}, "tabSofisaContasTributosComCodigoBarras", {}, true},
       {756,
        {"41"},
        "TbSCreditoCCSicoob",
        {{"CODIGO_COMPENSACAO", "018"}, {"FINALIDADE_DOC", "20"}},
-       true},
+       false},
       {756, {"01"}, "TbSCreditoCCSicoob", {{"CODIGO_COMPENSACAO", "-"}}, true},
   };
   for (const Caso& c : casos) {
@@ -2074,9 +2074,8 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
         const std::string v = m.FieldByName(coluna).AsString();
         EXPECT_EQ(v.empty() ? "-" : v, valor) << coluna;
       }
-      if (c.banco == 41) {
-        EXPECT_EQ(f.rgpBanrisulCamaraCompensacao->isEnabled(), c.camara);
-      }
+      ASSERT_TRUE(p->Camara);
+      EXPECT_EQ(p->Camara->isEnabled(), c.camara);
       Fecha(f, w);
     });
     runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
