@@ -604,7 +604,6 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
   memoChave = nullptr;
   memoQRCode = nullptr;
   rgpBanrisulCamaraCompensacao = nullptr;
-  ckb_Banrisul_tipo_chave_pix = nullptr;
   edt_Banrisul_chave_pix = nullptr;
   const std::vector<std::string> tiposChave = {"01 - Telefone", "02 - E-mail", "03 - CPF/CNPJ",
                                                "04 - Chave Aleatória"};
@@ -690,14 +689,31 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         rgpBanrisulCamaraCompensacao->Values = {"700", "018", "009"};
         rgpBanrisulCamaraCompensacao->SetDataSource(ds);
         rgpBanrisulCamaraCompensacao->SetDataField("CODIGO_COMPENSACAO");
-        ckb_Banrisul_tipo_chave_pix = new ui::DBComboBox("ckb_Banrisul_tipo_chave_pix", p.Credito);
-        ckb_Banrisul_tipo_chave_pix->SetItems({"01", "02", "03", "04", "05"});
+        pnlBanrisulPix = new ui::Panel("pnlBanrisulPix", p.Credito);
+        ckb_Banrisul_tipo_chave_pix =
+            new ui::DBRadioGroup("ckb_Banrisul_tipo_chave_pix", " Tipo Chave PIX ", pnlBanrisulPix);
+        ckb_Banrisul_tipo_chave_pix->SetItems(
+            {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória", "Dados Bancários"});
+        EmColunas(ckb_Banrisul_tipo_chave_pix, 5);
+        ckb_Banrisul_tipo_chave_pix->Values = {"01", "02", "03", "04", "05"};
         ckb_Banrisul_tipo_chave_pix->SetDataSource(ds);
         ckb_Banrisul_tipo_chave_pix->SetDataField("TIPO_CHAVE");
-        edt_Banrisul_chave_pix = Edita("edt_Banrisul_chave_pix", p.Credito, ds, "CHAVE_PIX", 40);
+        ckb_Banrisul_tipo_conta_pix =
+            new ui::DBRadioGroup("ckb_Banrisul_tipo_conta_pix", " Tipo Conta ", pnlBanrisulPix);
+        ckb_Banrisul_tipo_conta_pix->SetItems(
+            {"Conta Corrente", "Conta Pagamento", "Conta Poupança"});
+        EmColunas(ckb_Banrisul_tipo_conta_pix, 3);
+        ckb_Banrisul_tipo_conta_pix->Values = {"01", "02", "03"};
+        ckb_Banrisul_tipo_conta_pix->SetDataSource(ds);
+        ckb_Banrisul_tipo_conta_pix->SetDataField("TIPO_CONTA");
+        edt_Banrisul_chave_pix =
+            Edita("edt_Banrisul_chave_pix", pnlBanrisulPix, ds, "CHAVE_PIX", 50);
+        ui::Lay(pnlBanrisulPix,
+                ui::Column({ckb_Banrisul_tipo_chave_pix, ckb_Banrisul_tipo_conta_pix,
+                            ui::Row({ui::Caption("lblBanrisulChave", "Chave PIX"),
+                                     edt_Banrisul_chave_pix, ui::Stretch()})}));
         g.Inteira(rgpBanrisulCamaraCompensacao);
-        g.Linha("lblBanrisulTipoChave", "Tipo PIX", {ckb_Banrisul_tipo_chave_pix});
-        g.Linha("lblBanrisulChave", "Chave PIX", {edt_Banrisul_chave_pix});
+        g.Inteira(pnlBanrisulPix);
         p.Camara = rgpBanrisulCamaraCompensacao;
       }
       if (b.codigo == 637 || b.codigo == 756 || b.codigo == 422) {
@@ -1103,7 +1119,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
                          m.FieldByName("MODALIDADE_PAGAMENTO").AsString() != "CHQ");
   }
   if (p.Banco == 41) {
-    ckb_Banrisul_tipo_chave_pix->setEnabled(painel.PixHabilitado);
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlBanrisulPix, ckb_Banrisul_tipo_chave_pix,
+                                                      ckb_Banrisul_tipo_conta_pix})
+      w->setEnabled(painel.PixHabilitado);
     HabilitaCampo(edt_Banrisul_chave_pix, painel.PixHabilitado);
   }
   if (painel.BancoCredito && p.BancoCredito) BancoCreditoExitEstrita(p.BancoCredito);

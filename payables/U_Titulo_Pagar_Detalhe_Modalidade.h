@@ -102,9 +102,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBComboBox* cxTipoChave;
   ui::DBEdit* memoChave;
   ui::DBMemo* memoQRCode;
-  // Banrisul's clearing choice and PIX key.
+  // Banrisul's clearing choice, and its PIX panel: the key type, the account type and the key.
   ui::DBRadioGroup* rgpBanrisulCamaraCompensacao;
-  ui::DBComboBox* ckb_Banrisul_tipo_chave_pix;
+  ui::Panel* pnlBanrisulPix = nullptr;
+  ui::DBRadioGroup *ckb_Banrisul_tipo_chave_pix = nullptr, *ckb_Banrisul_tipo_conta_pix = nullptr;
   ui::DBEdit* edt_Banrisul_chave_pix;
 
   // Sofisa's PIX page: the key type (which sets the key's length), the key, the QR code and the

@@ -2076,6 +2076,10 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
       }
       ASSERT_TRUE(p->Camara);
       EXPECT_EQ(p->Camara->isEnabled(), c.camara);
+      // Banrisul's PIX panel only for the PIX transfer.
+      if (c.banco == 41 && p->SubPaginas->currentWidget() == p->Credito) {
+        EXPECT_EQ(f.pnlBanrisulPix->isEnabled(), c.formas.back() == std::string("45"));
+      }
       Fecha(f, w);
     });
     runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
