@@ -25,6 +25,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
 
 namespace kapro {
 
@@ -665,6 +666,7 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(db::Connection& con
   DBEdit3 = edit("DBEdit3", "CODIGO_EMPENHO", gbDestino);
   b_objeto = new ui::SpeedButton("b_objeto", "...", gbDestino);
   b_empenho = new ui::SpeedButton("b_empenho", "...", gbDestino);
+  L_Conta_Contabil = new ui::Label("L_Conta_Contabil", "", gbDestino);
   ui::Lay(
       gbDestino,
       ui::Column({ui::Fields({{"lblObjeto",
@@ -675,6 +677,7 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(db::Connection& con
                                "Empenho",
                                {ui::Chars(DBEdit3, 8), b_empenho,
                                 ui::Grow(texto("DBText3", "DESCRICAO_EMPENHO", gbDestino))}},
+                              {"lblContaContabil", "", {ui::Grow(L_Conta_Contabil)}},
                               {"lblObservacao",
                                "Observaçâo",
                                {ui::Grow(edit("DBEdit5", "OBSERVACAO", gbDestino))}}})}));
@@ -734,6 +737,41 @@ std::string NumeroSql(const Variant& v) {
   return FormatFloat("0", Num(v));
 }
 
+// The cost objects O a share may take without the unified chart: active, the user's, and
+// configured with the expense item for the company (SQL expressions: parameters or numbers).
+std::string ObjetosDoEmpenho(const std::string& empenho, const std::string& empresa) {
+  return std::string("O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") + kObjetosDoUsuario +
+         ") AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_OBJETO_CUSTO = "
+         "O.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPENHO = " +
+         empenho + " AND EC.CODIGO_EMPRESA = " + empresa + ")";
+}
+
+// With it: active, the user's, and linked to the item's account where that has several.
+std::string ObjetosDaConta(const pagar::ContaEmpenho& conta) {
+  std::string sql =
+      std::string("O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") + kObjetosDoUsuario + ")";
+  if (conta.Objetos > 1)
+    sql +=
+        " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM "
+        "KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE CO.CODIGO_CONTA_CONTABIL = " +
+        NumeroSql(conta.Codigo) + ")";
+  return sql;
+}
+
+// The expense items E (with their group G) a share may take without the unified chart: active,
+// financial, of an expense or non-operating group, configured for the company with one of the
+// user's cost objects.
+std::string EmpenhosDoUsuario(const std::string& empresa) {
+  return "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
+         "(SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_EMPENHO = E.CODIGO_EMPENHO "
+         "AND EC.CODIGO_EMPRESA = " +
+         empresa + " AND EC.CODIGO_OBJETO_CUSTO IN (" + kObjetosDoUsuario + "))";
+}
+
+const char* const kEmpenhoComGrupo =
+    " FROM KAPRO_GER.EMPENHO E INNER JOIN KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
+    "E.CODIGO_GRUPO_EMPENHO WHERE ";
+
 }  // namespace
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormShow() {
@@ -747,27 +785,37 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow() {
   for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, DBEdit3, b_objeto, b_empenho})
     w->setEnabled(!automatica);
   plano_contas_unificado = static_cast<int>(Num(LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO")));
-  if (c.State() != data::DataSetState::Insert && !c.FieldByName("CODIGO_OBJETO_CUSTO").IsNull() &&
-      c.FieldByName("DESCRICAO_OBJETO_CUSTO").IsNull())
-    DBEdit2Exit();
+  if (c.State() == data::DataSetState::Insert) {
+    L_Conta_Contabil->setText("");
+  } else {
+    if (!c.FieldByName("CODIGO_OBJETO_CUSTO").IsNull() &&
+        c.FieldByName("DESCRICAO_OBJETO_CUSTO").IsNull())
+      DBEdit2Exit();
+    MostraContaContabil();
+  }
   if (c.State() == data::DataSetState::Edit && plano_contas_unificado == 1)
     verifica_conta_contabil(c.FieldByName("CODIGO_EMPENHO").Value());
   if (auto* legenda = findChild<QLabel*>("lblEmpenho"))
     legenda->setText(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
+  L_Conta_Contabil->setVisible(plano_contas_unificado != 1);
   pnlHistorico->setVisible(
       Num(conn_.SelectValue("SELECT /*PRG #6101*/ VALOR_N FROM KAPRO_FIS.PARAMETRO_CONTABIL WHERE "
                             "NOME = 'p$_visualiza_historico_titulo_pagar'")) == 1);
-  const double distribuido = detalhe_.Distribuido();
-  L_Distribuido->setText(
-      QString::fromStdString("Distribuído: " + FormatFloat(",0.00", distribuido)));
-  L_ADistribuir->setText(QString::fromStdString(
-      "A Distribuir: " + FormatFloat(",0.00", detalhe_.ValorTitulo() - distribuido)));
+  MostraTotais();
   if (detalhe_.v_nota_entrada_fechado) {
     HabilitaControles(gbDestino, false);
     DBEdit1->setEnabled(false);
     B_Novo->setEnabled(false);
     B_Grava->setEnabled(false);
   }
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::MostraTotais() {
+  const double distribuido = detalhe_.Distribuido();
+  L_Distribuido->setText(
+      QString::fromStdString("Distribuído: " + FormatFloat(",0.00", distribuido)));
+  L_ADistribuir->setText(QString::fromStdString(
+      "A Distribuir: " + FormatFloat(",0.00", detalhe_.ValorTitulo() - distribuido)));
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick() {
@@ -777,7 +825,32 @@ void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick() {
     if (DBEdit3->isEnabled()) DBEdit3->setFocus();
     Abort();
   }
+  if (detalhe_.Lista().utiliza_devolucao == 1) {
+    data::DataSet& c = Linha();
+    try {
+      detalhe_.GravaDireto(c);
+    } catch (...) {
+      if (c.State() == data::DataSetState::Browse && !c.IsEmpty()) c.Edit();
+      throw;
+    }
+    Close();
+    return;
+  }
   TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::FormClose(ui::CloseAction& action) {
+  data::DataSet& c = Linha();
+  if (detalhe_.Lista().utiliza_devolucao == 1) {
+    if ((c.State() == data::DataSetState::Edit || c.State() == data::DataSetState::Insert) &&
+        RegistroAlterado(&c) &&
+        ui::MessageDlg(IDS_1, ui::MsgDlgType::Confirmation,
+                       {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+      detalhe_.GravaDireto(c);
+  } else {
+    TF_DetailGrid2::FormClose(action);
+  }
+  detalhe_.MostraTotaisCusto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::Pesquisa(ui::DBEdit* edit, const char* coluna,
@@ -795,30 +868,27 @@ void TF_Titulo_Pagar_Detalhe_Custo::Pesquisa(ui::DBEdit* edit, const char* colun
 
 void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick() {
   const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+  const Variant empenho = Linha().FieldByName("CODIGO_EMPENHO").Value();
   PesquisaArgs a;
-  a.SQL = std::string(
-              "SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM "
-              "KAPRO_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") +
-          kObjetosDoUsuario +
-          ") AND O.CODIGO_OBJETO_CUSTO IN (SELECT EC.CODIGO_OBJETO_CUSTO FROM "
-          "KAPRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_EMPENHO = " +
-          NumeroSql(Linha().FieldByName("CODIGO_EMPENHO").Value()) +
-          " AND EC.CODIGO_EMPRESA = " + NumeroSql(empresa) + ")";
+  a.SQL =
+      "SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM "
+      "KAPRO_GER.OBJETO_CUSTO O WHERE " +
+      (plano_contas_unificado == 1 ? ObjetosDaConta(verifica_conta_contabil(empenho))
+                                   : ObjetosDoEmpenho(NumeroSql(empenho), NumeroSql(empresa)));
   a.ResultField = 2;
   Pesquisa(DBEdit2, "CODIGO_OBJETO_CUSTO", a, &TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit);
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick() {
-  const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
+  const std::string empresa =
+      NumeroSql(detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value());
   PesquisaArgs a;
-  a.SQL = std::string(
-              "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Empenho\" FROM "
-              "KAPRO_GER.EMPENHO E INNER JOIN KAPRO_GER.GRUPO_EMPENHO G ON "
-              "G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO WHERE E.ATIVO = 1 AND "
-              "E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND E.CODIGO_EMPENHO IN "
-              "(SELECT EC.CODIGO_EMPENHO FROM KAPRO_GER.EMPENHO_CONTA EC WHERE "
-              "EC.CODIGO_EMPRESA = ") +
-          NumeroSql(empresa) + " AND EC.CODIGO_OBJETO_CUSTO IN (" + kObjetosDoUsuario + "))";
+  a.SQL =
+      plano_contas_unificado == 1
+          ? std::string("SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Conta Contábil\"") +
+                kEmpenhoComGrupo + pagar::CondicaoContaVisivelFinanceiro(empresa)
+          : std::string("SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Empenho\"") +
+                kEmpenhoComGrupo + EmpenhosDoUsuario(empresa);
   a.ResultField = 2;
   Pesquisa(DBEdit3, "CODIGO_EMPENHO", a, &TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit);
 }
@@ -833,28 +903,37 @@ void TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick() {
   Pesquisa(DBEdit4, "CODIGO_HISTORICO", a, &TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit);
 }
 
+void TF_Titulo_Pagar_Detalhe_Custo::MostraContaContabil() {
+  data::DataSet& c = Linha();
+  auto st = conn_.Prepare(
+      "SELECT CC.CONTA, CC.DESCRICAO FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = "
+      "KAPRO_FIN.PROCURA_CONTA_EMPENHO(:E, :C, :O) ORDER BY CC.CODIGO_CONTA_CONTABIL");
+  st->SetParam("E", c.FieldByName("CODIGO_EMPENHO").Value());
+  st->SetParam("C", detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value());
+  st->SetParam("O", c.FieldByName("CODIGO_OBJETO_CUSTO").Value());
+  st->Execute();
+  std::string texto;
+  if (st->Next()) texto = NumeroSql(st->Value(0)) + " - " + RetiraEspacos(st->Value(1).AsString());
+  st->Close();
+  L_Conta_Contabil->setText(QString::fromStdString(texto));
+}
+
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit() {
   data::DataSet& c = Linha();
   const Variant objeto = c.FieldByName("CODIGO_OBJETO_CUSTO").Value();
   const bool editando =
       c.State() == data::DataSetState::Edit || c.State() == data::DataSetState::Insert;
-  if (objeto.IsNullOrEmpty()) return;
+  const Variant empenho = c.FieldByName("CODIGO_EMPENHO").Value();
+  const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
   if (plano_contas_unificado == 1) {
-    if (!editando || !DBEdit2->isEnabled()) return;
-    const Variant empenho = c.FieldByName("CODIGO_EMPENHO").Value();
-    const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
-    verifica_conta_contabil(empenho);
+    if (objeto.IsNullOrEmpty() || !editando || !DBEdit2->isEnabled()) return;
+    const pagar::ContaEmpenho conta = verifica_conta_contabil(empenho);
     const Variant escolhido = c.FieldByName("CODIGO_OBJETO_CUSTO").Value();
     if (escolhido.IsNullOrEmpty()) return;
-    const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(conn_, empenho, empresa);
     const Variant descricao = conn_.SelectValue(
-        std::string("SELECT O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE "
-                    "O.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") +
-            kObjetosDoUsuario +
-            ") AND (:N <= 1 OR EXISTS (SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
-            "WHERE CO.CODIGO_CONTA_CONTABIL = :K AND CO.CODIGO_OBJETO_CUSTO = "
-            "O.CODIGO_OBJETO_CUSTO))",
-        {escolhido, Variant(static_cast<double>(conta.Objetos)), conta.Codigo});
+        "SELECT O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE O.CODIGO_OBJETO_CUSTO = :O AND " +
+            ObjetosDaConta(conta),
+        {escolhido});
     if (descricao.IsNullOrEmpty()) {
       ui::MessageDlg(
           "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, "
@@ -865,21 +944,23 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit() {
       Abort();
     }
     c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(descricao);
+    MostraContaContabil();
     return;
   }
+  // A locked cost object only shows its account.
+  if (!editando || !DBEdit2->isEnabled()) {
+    MostraContaContabil();
+    return;
+  }
+  if (objeto.IsNullOrEmpty()) return;
   const std::string descricao =
       conn_
-          .SelectValue(std::string("SELECT O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE "
-                                   "O.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1 AND "
-                                   "O.CODIGO_OBJETO_CUSTO IN (") +
-                           kObjetosDoUsuario +
-                           ") AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC WHERE "
-                           "EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPENHO "
-                           "= :E AND EC.CODIGO_EMPRESA = :C)",
-                       {objeto, c.FieldByName("CODIGO_EMPENHO").Value(),
-                        detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value()})
+          .SelectValue(
+              "SELECT O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE O.CODIGO_OBJETO_CUSTO = :O "
+              "AND " +
+                  ObjetosDoEmpenho(":E", ":C"),
+              {objeto, empenho, empresa})
           .AsString();
-  if (!editando || !DBEdit2->isEnabled()) return;
   if (descricao.empty()) {
     ui::MessageDlg(
         "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, "
@@ -889,11 +970,13 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit() {
     Abort();
   }
   c.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(Variant(descricao));
+  MostraContaContabil();
 }
 
-void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Variant& codigo_empenho) {
+pagar::ContaEmpenho TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(
+    const Variant& codigo_empenho) {
   data::DataSet& c = Linha();
-  const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(
+  pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(
       conn_, codigo_empenho, detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value());
   if (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert) c.Edit();
   if (conta.CentroCusto == 1 && conta.Objetos == 1) {
@@ -912,6 +995,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Variant& codig
     b_objeto->setEnabled(false);
     DBEdit2->SetReadOnly(true);
   }
+  return conta;
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit() {
@@ -920,9 +1004,9 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit() {
   if (empenho.IsNullOrEmpty() || !DBEdit3->isEnabled() ||
       (c.State() != data::DataSetState::Edit && c.State() != data::DataSetState::Insert))
     return;
+  const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
   if (plano_contas_unificado == 1) {
     verifica_conta_contabil(empenho);
-    const Variant empresa = detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value();
     if (!pagar::ContaVisivelFinanceiro(conn_, empenho, empresa)) {
       ui::MessageDlg(
           "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
@@ -940,16 +1024,9 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit() {
   }
   const std::string descricao =
       conn_
-          .SelectValue(
-              std::string("SELECT E.DESCRICAO FROM KAPRO_GER.EMPENHO E INNER JOIN "
-                          "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
-                          "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND "
-                          "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN "
-                          "('D', 'I') AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA "
-                          "EC WHERE EC.CODIGO_EMPENHO = E.CODIGO_EMPENHO AND "
-                          "EC.CODIGO_EMPRESA = :C AND EC.CODIGO_OBJETO_CUSTO IN (") +
-                  kObjetosDoUsuario + "))",
-              {empenho, detalhe_.Lista().Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value()})
+          .SelectValue(std::string("SELECT E.DESCRICAO") + kEmpenhoComGrupo +
+                           "E.CODIGO_EMPENHO = :E AND " + EmpenhosDoUsuario(":C"),
+                       {empenho, empresa})
           .AsString();
   if (descricao.empty()) {
     ui::MessageDlg(
@@ -961,6 +1038,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit() {
   }
   c.FieldByName("DESCRICAO_EMPENHO")
       .SetValue(Variant("(" + NumeroSql(empenho) + ") " + RetiraEspacos(descricao)));
+  MostraContaContabil();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit() {
@@ -1635,6 +1713,10 @@ void TF_Titulo_Pagar_Detalhe::AbreCusto() {
   Q_Custo_Titulo_Pagar.Close();
   Q_Custo_Titulo_Pagar.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
   Q_Custo_Titulo_Pagar.Open();
+  MostraTotaisCusto();
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraTotaisCusto() {
   const double distribuido = Distribuido();
   L_ValorTitulo->setText(
       QString::fromStdString("Valor Título: " + FormatFloat(",0.00", ValorTitulo())));
@@ -2036,16 +2118,59 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick() {
     Abort();
   }
   if (q.State() == data::DataSetState::Browse) q.Edit();
+  if (lista_.utiliza_devolucao == 1) {
+    Gravar(q);
+    Close();
+    return;
+  }
   TF_DetailGrid2::B_GravaClick();
 }
 
 void TF_Titulo_Pagar_Detalhe::GravaSePreciso() {
   data::Query& q = lista_.Q_TituloPagar;
   if (q.State() == data::DataSetState::Insert ||
-      (q.State() == data::DataSetState::Edit && q.FieldByName("DATA_BAIXA").IsNull())) {
-    Grava();
-    if (q.State() == data::DataSetState::Browse) q.Edit();
+      (q.State() == data::DataSetState::Edit && q.FieldByName("DATA_BAIXA").IsNull()))
+    SalvaTitulo();
+}
+
+void TF_Titulo_Pagar_Detalhe::SalvaTitulo() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (lista_.utiliza_devolucao != 0) {
+    Gravar(q);
+    return;
   }
+  Grava();
+  if (q.State() == data::DataSetState::Browse) q.Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::GravaDireto(data::DataSet& q) {
+  const bool propria = !conn_.InTransaction();
+  if (propria) conn_.StartTransaction();
+  try {
+    if (q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert) q.Post();
+    q.ApplyUpdates();
+    if (propria) conn_.Commit();
+  } catch (...) {
+    if (propria && conn_.InTransaction()) conn_.Rollback();
+    throw;
+  }
+  q.CommitUpdates();
+}
+
+void TF_Titulo_Pagar_Detalhe::Gravar(data::DataSet& q) {
+  try {
+    GravaDireto(q);
+  } catch (...) {
+    if (q.State() == data::DataSetState::Browse && !q.IsEmpty()) q.Edit();
+    throw;
+  }
+  q.Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraCustoDevolucao() {
+  F_Titulo_Pagar_Detalhe_Custo->MainTable = &Q_Custo_Titulo_Pagar;
+  ui::ShowModal(F_Titulo_Pagar_Detalhe_Custo);
+  if (Q_Custo_Titulo_Pagar.State() != data::DataSetState::Browse) Q_Custo_Titulo_Pagar.Cancel();
 }
 
 void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
@@ -2206,20 +2331,38 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
 
 void TF_Titulo_Pagar_Detalhe::b_adicionaClick() {
   if (!b_adiciona->isEnabled()) return;
-  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, lista_.Q_TituloPagar, 0))
-    RecusaTitulo(r);
-  GravaSePreciso();
-  F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(Q_Custo_Titulo_Pagar);
+  data::Query& q = lista_.Q_TituloPagar;
+  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, q, 0)) RecusaTitulo(r);
+  // A title only looked at is first put in edit; the next "Adiciona" adds its share.
+  if (q.State() == data::DataSetState::Browse) {
+    if (q.CanModify()) q.Edit();
+    desabilita_origem_avulso();
+    return;
+  }
+  SalvaTitulo();
+  if (lista_.utiliza_devolucao == 1) {
+    Q_Custo_Titulo_Pagar.Insert();
+    MostraCustoDevolucao();
+  } else {
+    F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(Q_Custo_Titulo_Pagar);
+  }
   GeraCustoTituloPagar();
   AbreSubTabelas();
+  if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
   desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_modificaClick() {
   if (!b_modifica->isEnabled() || Q_Custo_Titulo_Pagar.IsEmpty()) return;
-  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, lista_.Q_TituloPagar, 1))
-    RecusaTitulo(r);
-  F_Titulo_Pagar_Detalhe_Custo->AlteraRegistro(Q_Custo_Titulo_Pagar);
+  data::Query& q = lista_.Q_TituloPagar;
+  if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, q, 1)) RecusaTitulo(r);
+  if (q.State() == data::DataSetState::Insert || ValorAlterado()) SalvaTitulo();
+  if (lista_.utiliza_devolucao == 1) {
+    if (Q_Custo_Titulo_Pagar.State() == data::DataSetState::Browse) Q_Custo_Titulo_Pagar.Edit();
+    MostraCustoDevolucao();
+  } else {
+    F_Titulo_Pagar_Detalhe_Custo->AlteraRegistro(Q_Custo_Titulo_Pagar);
+  }
   GeraCustoTituloPagar();
   AbreSubTabelas();
 }
@@ -2228,7 +2371,12 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
   if (!b_exclui->isEnabled() || Q_Custo_Titulo_Pagar.IsEmpty()) return;
   if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, lista_.Q_TituloPagar, 2))
     RecusaTitulo(r);
-  F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar);
+  if (lista_.utiliza_devolucao == 1) {
+    Q_Custo_Titulo_Pagar.Delete();
+    GravaDireto(Q_Custo_Titulo_Pagar);
+  } else {
+    F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar);
+  }
   AbreSubTabelas();
   const double falta = ValorTitulo() - Distribuido();
   if (std::round(falta * 100) > 0)
@@ -2268,10 +2416,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click() {
   const bool semGravar =
       q.State() != data::DataSetState::Insert && !ValorAlterado() &&
       (q.State() != data::DataSetState::Edit || !q.FieldByName("DATA_BAIXA").IsNull());
-  if (!semGravar) {
-    Grava();
-    if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
-  }
+  if (!semGravar) SalvaTitulo();
   const std::string tabela = RetiraEspacos(Edit2->Text());
   if (tabela.empty()) return;
   if (ui::MessageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " +

@@ -14,6 +14,7 @@
 #include "framework/forms/search_dialog.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/relatorios_pagar.h"
+#include "payables/titulos_pagar.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
@@ -72,25 +73,34 @@ class TF_Titulo_Pagar_Detalhe_Custo : public TF_DetailGrid2 {
   ui::GroupBox* gbDestino;
   ui::Panel* pnlHistorico;
   ui::Label *L_Distribuido, *L_ADistribuir;
+  // The share's accounting account ("number - description"), without the unified chart.
+  ui::Label* L_Conta_Contabil;
   // A share of origin "A" keeps its destination; a closed invoice's share is only looked at;
   // the history panel only where the accounting parameter asks for it.
   void FormShow() override;
+  // A goods-return title's share is stored at once, without the base form's save.
   void B_GravaClick() override;
+  void FormClose(ui::CloseAction& action) override;
   void DBEdit2Exit();  // cost object: assigned to the user and paired with the item
   void DBEdit3Exit();  // expense item: active, financial, of an expense group, the user's
   void DBEdit4Exit();  // history: its description
   // With the unified chart of accounts: the item's account fills and locks its only cost
-  // object, frees the cost object when it takes cost centres, or clears it.
-  void verifica_conta_contabil(const Variant& codigo_empenho);
+  // object, frees the cost object when it takes cost centres, or clears it. Returns the account.
+  pagar::ContaEmpenho verifica_conta_contabil(const Variant& codigo_empenho);
   int plano_contas_unificado = 0;
   void b_objetoClick();
   void b_empenhoClick();
   void btn_historicoClick();
+  // The distributed and left amounts of the title.
+  void MostraTotais();
 
  private:
   // The search of a column; a choice goes into the row and its exit runs.
   void Pesquisa(ui::DBEdit* edit, const char* coluna, const PesquisaArgs& args,
                 void (TF_Titulo_Pagar_Detalhe_Custo::*saida)());
+  // The account label from the share's expense item, company and cost object
+  // (KAPRO_FIN.PROCURA_CONTA_EMPENHO).
+  void MostraContaContabil();
   data::DataSet& Linha();
   db::Connection& conn_;
   TF_Titulo_Pagar_Detalhe& detalhe_;
@@ -238,12 +248,26 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void RecarregaTitulo();
   // Saves the title when it is new or changed, so its sub-rows never point to nothing.
   void GravaSePreciso();
+  // Saves the title and leaves it in edit: a goods-return title directly (Gravar), any other
+  // through the form's save.
+  void SalvaTitulo();
+  // The goods-return wizard's save: posts the data set, writes its cached changes and commits
+  // them, and puts it back in edit; on a failure it is back in edit and the error raised.
+  void Gravar(data::DataSet& q);
+  // Writes a data set's cached changes at once, in a transaction of its own, the record being
+  // edited posted first; a failure rolls back and is raised again.
+  void GravaDireto(data::DataSet& q);
+  // A goods-return title's share shown in its dialog over the row inserted or put in edit;
+  // what is left pending when it closes is dropped.
+  void MostraCustoDevolucao();
   // A title of an inbound invoice entered from the configured cost-system date on
   // (DATA_SISTEMA_CUSTO_NE) takes the invoice's distribution, when it has none yet or its value
   // changed: the title is saved first, and a failure in the database is shown and passed over.
   void GeraCustoTituloPagar();
   // The distribution and what is left to distribute, read again.
   void AbreCusto();
+  // The distribution's totals as they are stored.
+  void MostraTotaisCusto();
   // The sum of the stored shares and the title's value being edited.
   double Distribuido();
   double ValorTitulo();

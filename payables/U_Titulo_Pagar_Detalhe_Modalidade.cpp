@@ -21,6 +21,7 @@
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/modalidade_bancos.h"
 #include "payables/modalidade_pagamento.h"
 #include "payables/regras_modalidade.h"
 #include "platform/ui/dialogs.h"
@@ -34,6 +35,7 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
   q.SQL.SetText(
       "SELECT /*PRG #4044*/ M.ID_TITULO_PAGAR_MODALIDADE, M.SEQUENCIAL_TITULO_PAGAR, M.VALOR, "
       "M.MODALIDADE_PAGAMENTO, M.DESCRICAO_MODALIDADE, M.CODIGO_BANCO_MODALIDADE, "
+      "M.INDICATIVO_FORMA_PAGAMENTO, "
       "M.RAZAO_SOCIAL_FAVORECIDO, NVL(M.TIPO_PESSOA_FAVORECIDO, F.TIPO_PESSOA) "
       "TIPO_PESSOA_FAVORECIDO, M.CNPJ_CPF_FAVORECIDO, "
       "NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(TO_CHAR(F.CODIGO_BANCO), (SELECT "
@@ -96,6 +98,7 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
                           "FINALIDADE_TED",
                           "COMP_TIPO_SERVICO",
                           "CODIGO_COMPENSACAO",
+                          "INDICATIVO_FORMA_PAGAMENTO",
                           "INSTRUCAO",
                           "HORA_CONSULTA_SALDO",
                           "CARTEIRA",
@@ -583,26 +586,24 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       {756, false, "TbSSicoob", "SICOOB", "PgCSicoob", "TbSCreditoCCSicoob", "TbSDupBancariaSicoob",
        "TbSContasTributosComCodigoBarrasSicoob", nullptr, "EdtCodBarraSicoob",
        "RdGTipoLayoutSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra",
-       "PnlFavorecidoCPF_CNPJSicoob", nullptr, &kFormasCnab240},
+       "PnlFavorecidoCPF_CNPJSicoob", nullptr, nullptr},
       {637, false, "tabSofisa", "Sofisa", "pgcSofisaTipoDocumentos", "tabSofisaContaCorrente",
-       "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras", nullptr, "edtSofisaCodBarraTT",
-       "rgpSofisaTipoLayout", "EdtCodBarraSofisaCtaTriComCodigoBarra", "pnlSofisaFavorecido",
-       nullptr, &kFormasCnab240},
+       "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras", "tabSofisaPIX",
+       "edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "EdtCodBarraSofisaCtaTriComCodigoBarra",
+       "pnlSofisaFavorecido", nullptr, nullptr},
       {41, false, "tabBanrisul", "Banrisul", "pgcBanrisulTipoDocumentos",
        "tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulContasTributosComCodigoBarras",
        nullptr, "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout",
-       "EdtCodBarraBanrisulCtaTriComCodigoBarra", "PnlBanrisulFavorecido", nullptr,
-       &kFormasCnab240},
+       "EdtCodBarraBanrisulCtaTriComCodigoBarra", "PnlBanrisulFavorecido", nullptr, nullptr},
       {422, false, "tabSafra", "Safra", "pgcSafraTipoDocumentos", "tabSafraContaCorrente",
        "tabSafraTitulo", nullptr, nullptr, "edtSafraCodBarraTT", "rgpSafraTipoLayout", nullptr,
-       "PnlSafraFavorecido", nullptr, &kFormasCnab240},
+       "PnlSafraFavorecido", nullptr, nullptr},
   };
 
   cxTipoChave = nullptr;
   memoChave = nullptr;
   memoQRCode = nullptr;
   rgpBanrisulCamaraCompensacao = nullptr;
-  ckb_Banrisul_tipo_chave_pix = nullptr;
   edt_Banrisul_chave_pix = nullptr;
   const std::vector<std::string> tiposChave = {"01 - Telefone", "02 - E-mail", "03 - CPF/CNPJ",
                                                "04 - Chave Aleatória"};
@@ -612,10 +613,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     Pagina& p = NovaPagina(b.codigo, b.cnab240, b.aba, b.legenda);
     const std::string s = b.aba;
     p.FormaLancamento = new ui::ComboBox("cbFormaLancamento" + s, p.Aba);
-    for (const auto& [codigo, nome] : *b.formas) {
-      p.Codigos.push_back(codigo);
-      p.FormaLancamento->addItem(QString::fromStdString(std::string(codigo) + " - " + nome));
-    }
+    // Banrisul's, Safra's, Sofisa's and Sicoob's lists come from the database (AbreListasBanco).
+    if (b.formas)
+      for (const auto& [codigo, nome] : *b.formas) {
+        p.Codigos.push_back(codigo);
+        p.FormaLancamento->addItem(QString::fromStdString(std::string(codigo) + " - " + nome));
+      }
     if (b.codigo == 1) p.FormaLancamento->setObjectName("dbFormaLancamento");
     p.SubPaginas = new ui::PageControl(b.paginas, p.Aba);
     ui::Lay(p.Aba, ui::Column({ui::Row({ui::Caption("lblForma" + s, "Forma de Lançamento"),
@@ -656,7 +659,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       nomeBanco->SetDataField("BANCO_CREDITO");
       auto* bancoCredito =
           Edita("dbeCodBancoForn" + s, p.Credito, ds, "CODIGO_BANCO_FORNECEDOR", 5);
-      const bool estrita = b.codigo == 41 || b.codigo == 756;
+      p.BancoCredito = bancoCredito;
+      const bool estrita = pagar::BancoListaDoBanco(b.codigo);
       bancoCredito->OnExit = [this, estrita, bancoCredito] {
         if (estrita) {
           RunAction([this, bancoCredito] { BancoCreditoExitEstrita(bancoCredito); });
@@ -685,14 +689,52 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         rgpBanrisulCamaraCompensacao->Values = {"700", "018", "009"};
         rgpBanrisulCamaraCompensacao->SetDataSource(ds);
         rgpBanrisulCamaraCompensacao->SetDataField("CODIGO_COMPENSACAO");
-        ckb_Banrisul_tipo_chave_pix = new ui::DBComboBox("ckb_Banrisul_tipo_chave_pix", p.Credito);
-        ckb_Banrisul_tipo_chave_pix->SetItems({"01", "02", "03", "04", "05"});
+        pnlBanrisulPix = new ui::Panel("pnlBanrisulPix", p.Credito);
+        ckb_Banrisul_tipo_chave_pix =
+            new ui::DBRadioGroup("ckb_Banrisul_tipo_chave_pix", " Tipo Chave PIX ", pnlBanrisulPix);
+        ckb_Banrisul_tipo_chave_pix->SetItems(
+            {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória", "Dados Bancários"});
+        EmColunas(ckb_Banrisul_tipo_chave_pix, 5);
+        ckb_Banrisul_tipo_chave_pix->Values = {"01", "02", "03", "04", "05"};
         ckb_Banrisul_tipo_chave_pix->SetDataSource(ds);
         ckb_Banrisul_tipo_chave_pix->SetDataField("TIPO_CHAVE");
-        edt_Banrisul_chave_pix = Edita("edt_Banrisul_chave_pix", p.Credito, ds, "CHAVE_PIX", 40);
+        ckb_Banrisul_tipo_conta_pix =
+            new ui::DBRadioGroup("ckb_Banrisul_tipo_conta_pix", " Tipo Conta ", pnlBanrisulPix);
+        ckb_Banrisul_tipo_conta_pix->SetItems(
+            {"Conta Corrente", "Conta Pagamento", "Conta Poupança"});
+        EmColunas(ckb_Banrisul_tipo_conta_pix, 3);
+        ckb_Banrisul_tipo_conta_pix->Values = {"01", "02", "03"};
+        ckb_Banrisul_tipo_conta_pix->SetDataSource(ds);
+        ckb_Banrisul_tipo_conta_pix->SetDataField("TIPO_CONTA");
+        edt_Banrisul_chave_pix =
+            Edita("edt_Banrisul_chave_pix", pnlBanrisulPix, ds, "CHAVE_PIX", 50);
+        ui::Lay(pnlBanrisulPix,
+                ui::Column({ckb_Banrisul_tipo_chave_pix, ckb_Banrisul_tipo_conta_pix,
+                            ui::Row({ui::Caption("lblBanrisulChave", "Chave PIX"),
+                                     edt_Banrisul_chave_pix, ui::Stretch()})}));
         g.Inteira(rgpBanrisulCamaraCompensacao);
-        g.Linha("lblBanrisulTipoChave", "Tipo PIX", {ckb_Banrisul_tipo_chave_pix});
-        g.Linha("lblBanrisulChave", "Chave PIX", {edt_Banrisul_chave_pix});
+        g.Inteira(pnlBanrisulPix);
+        p.Camara = rgpBanrisulCamaraCompensacao;
+      }
+      if (b.codigo == 637 || b.codigo == 756 || b.codigo == 422) {
+        const bool safra = b.codigo == 422;
+        p.Camara = new ui::DBRadioGroup(b.codigo == 637   ? "rgpSofisaCamaraCompensacao"
+                                        : b.codigo == 756 ? "cxDBRadioGroup28"
+                                                          : "rgpSafraCamaraCompensacao",
+                                        " Câmara de Compensação ", p.Credito);
+        p.Camara->SetItems(safra ? std::vector<std::string>{"DOC", "TED", "CC"}
+                                 : std::vector<std::string>{"DOC", "TED"});
+        p.Camara->Values = safra ? std::vector<std::string>{"01", "02", "03"}
+                                 : std::vector<std::string>{"700", "018"};
+        p.Camara->SetDataSource(ds);
+        p.Camara->SetDataField("CODIGO_COMPENSACAO");
+        g.Inteira(p.Camara);
+        if (safra) {
+          rgSafraTipoDocumento = SafraTipoDocumento("rgSafraTipoDocumento", p.Credito);
+          rgSafraCodigoOcorrencia = SafraCodigoOcorrencia("rgSafraCodigoOcorrencia", p.Credito);
+          g.Inteira(rgSafraTipoDocumento);
+          g.Inteira(rgSafraCodigoOcorrencia);
+        }
       }
       if (b.codigo == 399) {
         RadiveDBRadioGroup6 =
@@ -808,6 +850,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       valor.Editable = true;
       p.Grade->SetColumns({descricao, valor});
       p.Grade->OnCellEdited = [this](int, const Variant&) { SetaValorCampoBoleto(false); };
+      if (b.codigo == 422) {
+        rgSafraTipoDocumentoTT = SafraTipoDocumento("rgSafraTipoDocumentoTT", p.Titulo);
+        rgSafraCodigoOcorrenciaTT = SafraCodigoOcorrencia("rgSafraCodigoOcorrenciaTT", p.Titulo);
+        g.Inteira(rgSafraTipoDocumentoTT);
+        g.Inteira(rgSafraCodigoOcorrenciaTT);
+      }
       g.Linha("lblBancoTitulo" + s, "Banco", {p.BancoTitulo, p.PsqBancoTitulo, p.NomeBancoTitulo});
       g.Linha("lblTipoCodBar" + s, "Tipo CodBar", {p.TipoCodBar, p.PsqTipoCodBar});
       g.Inteira(p.TipoLayout);
@@ -817,6 +865,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     }
 
     if (b.codigo == 356 || b.codigo == 409 || b.codigo == 341) ConstroiTributos(p);
+    if (b.codigo == 41 || b.codigo == 637 || b.codigo == 756) ConstroiTributoBanco(p);
 
     if (b.contas) {
       // The names of the bills page's controls, by bank.
@@ -891,7 +940,55 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.Fim();
     }
 
-    if (b.pix) {
+    if (b.pix && b.codigo == 637) {
+      p.Pix = p.SubPaginas->AddPage(b.pix, "PIX");
+      Grade g(p.Pix);
+      ckb_Sofisa_tipo_chave_pix =
+          new ui::DBRadioGroup("ckb_Sofisa_tipo_chave_pix", " Tipo Chave ", p.Pix);
+      ckb_Sofisa_tipo_chave_pix->SetItems({"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória"});
+      EmColunas(ckb_Sofisa_tipo_chave_pix, 4);
+      ckb_Sofisa_tipo_chave_pix->Values = {"01", "02", "03", "04"};
+      ckb_Sofisa_tipo_chave_pix->SetDataSource(ds);
+      ckb_Sofisa_tipo_chave_pix->SetDataField("TIPO_CHAVE");
+      ckb_Sofisa_tipo_chave_pix->OnClick = [this] {
+        RunAction([this] { ckb_Sofisa_tipo_chave_pixPropertiesChange(); });
+      };
+      edt_Sofisa_chave_pix = Edita("edt_Sofisa_chave_pix", p.Pix, ds, "CHAVE_PIX", 50);
+      edt_sofisa_pix_qrcode = new ui::DBMemo("edt_sofisa_pix_qrcode", p.Pix);
+      edt_sofisa_pix_qrcode->SetDataSource(ds);
+      edt_sofisa_pix_qrcode->SetDataField("PIX_QRCODE");
+      const std::vector<std::string> pagamentos = {" Crédito em Conta",
+                                                   "Pagamento de Aluguel/Condomínio",
+                                                   "Pagamento de Duplicata/Títulos",
+                                                   "Pagamento de Dividendos",
+                                                   "Pagamento de Mensalidade Escolar",
+                                                   "Pagamento de Salários",
+                                                   "Pagamento a Fornecedores",
+                                                   "Operações de Câmbios/Fundos/Bolsa de Valores",
+                                                   "Repasse de Arrecadação/Pagamento de Tributos",
+                                                   "Transferência Internacional em Real",
+                                                   "DOC para Poupança",
+                                                   "DOC para Depósito Judicial",
+                                                   "Outros",
+                                                   "Pagamento de bolsa auxílio",
+                                                   "Remuneração à cooperado",
+                                                   "Pagamento de honorários",
+                                                   "Pagamento de prebenda (Remuneração a padres e "
+                                                   "sacerdotes)"};
+      ckb_sofisa_tipo_do_pagamento =
+          new ui::DBRadioGroup("ckb_sofisa_tipo_do_pagamento", " Tipo do Pagamento ", p.Pix);
+      ckb_sofisa_tipo_do_pagamento->SetItems(pagamentos);
+      EmColunas(ckb_sofisa_tipo_do_pagamento, 3);
+      ckb_sofisa_tipo_do_pagamento->Values = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
+                                              "10", "11", "12", "13", "16", "17", "18", "19"};
+      ckb_sofisa_tipo_do_pagamento->SetDataSource(ds);
+      ckb_sofisa_tipo_do_pagamento->SetDataField("FINALIDADE_DOC");
+      g.Inteira(ckb_Sofisa_tipo_chave_pix);
+      g.Linha("lblChaveSofisa", "Chave", {edt_Sofisa_chave_pix});
+      g.Linha("lblQRCodeSofisa", "QR-Code", {edt_sofisa_pix_qrcode});
+      g.Inteira(ckb_sofisa_tipo_do_pagamento);
+      g.Fim();
+    } else if (b.pix) {
       p.Pix = p.SubPaginas->AddPage(b.pix, "Pix");
       Grade g(p.Pix);
       const bool itau = b.codigo == 341;
@@ -975,17 +1072,109 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
   for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, p.get() == atual);
   V_ModalidadePagamento.clear();
   if (!atual) return;
+  if (pagar::BancoListaDoBanco(atual->Banco)) AbreListasBanco(*atual);
   PageControl1->SetActivePage(atual->Aba);
   ConfiguraTelaModalidade();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasBanco(Pagina& p) {
+  auto st = conn_.Prepare(
+      "SELECT MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO, TIPO, EVIAR_OBSERVACAO "
+      "FROM KAPRO_FIN.V_DESCRICAO_MODALIDADE_PAGTO WHERE CODIGO_BANCO = :codigo_banco ORDER BY "
+      "DESCRICAO_MODALIDADE");
+  st->SetParam("codigo_banco", Variant(Numero(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE"))));
+  st->Execute();
+  p.Codigos.clear();
+  p.FormaLancamento->clear();
+  while (st->Next()) {
+    p.Codigos.push_back(st->AsString(0));
+    p.FormaLancamento->addItem(QString::fromStdString(st->AsString(0) + " - " + st->AsString(1)));
+  }
+  st->Close();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
+  data::DataSet& m = *MainTable;
+  const pagar::PainelBanco painel = pagar::PassoPainelBanco(p.Banco, m);
+  using S = pagar::SubPaginaBanco;
+  ui::TabSheet* pagina = painel.Pagina == S::Credito   ? p.Credito
+                         : painel.Pagina == S::Titulo  ? p.Titulo
+                         : painel.Pagina == S::Contas  ? p.Contas
+                         : painel.Pagina == S::Pix     ? p.Pix
+                         : painel.Pagina == S::Tributo ? p.Tributo
+                                                       : nullptr;
+  for (ui::TabSheet* t : {p.Credito, p.Titulo, p.Contas, p.Pix, p.Tributo, p.Ipva})
+    MostraAba(p.SubPaginas, t, t != nullptr && t == pagina);
+  p.SubPaginas->setVisible(pagina != nullptr);
+  if (pagina) {
+    p.SubPaginas->SetActivePage(pagina);
+    if (!painel.LegendaPagina.empty())
+      p.SubPaginas->setTabText(p.SubPaginas->indexOf(pagina),
+                               QString::fromStdString(painel.LegendaPagina));
+  }
+  if (p.Camara) {
+    p.Camara->setEnabled(painel.CamaraHabilitada);
+    // Safra's cheque goes through no clearing house.
+    p.Camara->setVisible(p.Banco != 422 ||
+                         m.FieldByName("MODALIDADE_PAGAMENTO").AsString() != "CHQ");
+  }
+  if (p.Banco == 41) {
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlBanrisulPix, ckb_Banrisul_tipo_chave_pix,
+                                                      ckb_Banrisul_tipo_conta_pix})
+      w->setEnabled(painel.PixHabilitado);
+    HabilitaCampo(edt_Banrisul_chave_pix, painel.PixHabilitado);
+  }
+  if (painel.BancoCredito && p.BancoCredito) BancoCreditoExitEstrita(p.BancoCredito);
+  if (pagina && pagina == p.Titulo) {
+    MontaGridCampoBoleto();
+    if (p.BancoTitulo && !RetiraEspacos(p.BancoTitulo->Text()).empty()) BancoTituloExit(p);
+  }
+  if (pagina && pagina == p.Tributo) {
+    p.PnlFavorecido->setVisible(false);
+    p.LblExercicio->setText(QString::fromStdString(painel.LegendaExercicio));
+    p.Exercicio->setMaxLength(painel.TamanhoExercicio);
+    for (QWidget* w : p.ControlesReferencia) w->setVisible(painel.ReferenciaVisivel);
+  } else if (p.PnlFavorecido) {
+    p.PnlFavorecido->setVisible(true);
+  }
+  if (pagina && pagina == p.Pix && p.Banco == 637) {
+    ckb_Sofisa_tipo_chave_pix->setEnabled(painel.PixHabilitado);
+    edt_Sofisa_chave_pix->setEnabled(painel.PixHabilitado);
+    edt_sofisa_pix_qrcode->setEnabled(painel.QrCodeHabilitado);
+  }
+  if (pagina && pagina == p.Contas) {
+    // Sicoob's bills page has its own layout choice; the others follow the title page's.
+    ui::RadioGroup* layout = p.Banco == 756 ? p.TipoLayoutContas : p.TipoLayout;
+    ConfiguraLayoutCtaTri(layout && layout->ItemIndex() > 0 ? "L" : "B");
+  }
+  const pagar::LimpezaBanco r = pagar::PassoLimpezaBanco(
+      conn_, p.Banco, m, V_ModalidadePagamento, Titulo().FieldByName("CODIGO_FORNECEDOR").Value());
+  if (r.CamaraHabilitada && p.Camara) p.Camara->setEnabled(*r.CamaraHabilitada);
+  if (r.DescartaTitulo) {
+    if (p.CodBar) p.CodBar->SetText("");
+    Q_Grid.Close();
+  }
+  if (r.LimpaRotulosTitulo && p.NomeBancoTitulo) p.NomeBancoTitulo->setText("");
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   Pagina* p = PaginaDoBanco();
-  if (!p) return;
+  // A refusal on the way moves the focus, whose exits may ask for the rules again: they run once.
+  if (!p || configurando_) return;
+  configurando_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{configurando_};
   const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
   const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), codigo);
   p->FormaLancamento->setCurrentIndex(
       item == p->Codigos.end() ? -1 : static_cast<int>(item - p->Codigos.begin()));
+  if (pagar::BancoListaDoBanco(p->Banco)) {
+    ConfiguraBancoLista(*p);
+    ConfiguraFavorecido(*p);
+    return;
+  }
   if (item == p->Codigos.end()) return;
   ui::TabSheet* pagina = p->Credito;
   if (kTitulos.count(codigo) || (codigo == "11" && !p->Contas))
@@ -1014,6 +1203,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
+  ConfiguraFavorecido(*p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& pagina) {
+  Pagina* p = &pagina;
   if (!Editando()) return;
   // The favoured party of a new row: the supplier's, or the title's favoured party; Itaú's
   // drawer and payer.
@@ -1142,6 +1336,104 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   nome = nome.substr(nome.find(" - ") + 3);
   MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
   ConfiguraTelaModalidade();
+}
+
+ui::DBRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::SafraTipoDocumento(const std::string& nome,
+                                                                         QWidget* pai) {
+  auto* r = new ui::DBRadioGroup(nome, " Tipo Documento ", pai);
+  r->SetItems(
+      {"Duplicata", "Nota Fiscal", "Recibo", "NFF", "Bloqueto", "Outros", "Nota Promissória"});
+  EmColunas(r, 4);
+  r->Values = {"DUP", "NF", "REC", "NFF", "BLQ", "OUT", "NP"};
+  r->SetDataSource(&detalhe_.DS_Titulo_Modalidade);
+  r->SetDataField("TIPO_DOCUMENTO");
+  return r;
+}
+
+ui::DBRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::SafraCodigoOcorrencia(const std::string& nome,
+                                                                            QWidget* pai) {
+  auto* r = new ui::DBRadioGroup(nome, " Código Ocorrência ", pai);
+  r->SetItems({"Inclusão", "Alteração", "Exclusão", "Autorização", "Bloqueio", "Desbloqueio"});
+  EmColunas(r, 3);
+  r->Values = {"01", "02", "03", "04", "05", "06"};
+  r->SetDataSource(&detalhe_.DS_Titulo_Modalidade);
+  r->SetDataField("INDICATIVO_FORMA_PAGAMENTO");
+  return r;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Sofisa_tipo_chave_pixPropertiesChange() {
+  // Telephone, e-mail, CPF/CNPJ; a random key and no choice take 40.
+  static const int kTamanhos[] = {14, 77, 14};
+  const int i = ckb_Sofisa_tipo_chave_pix->ItemIndex();
+  edt_Sofisa_chave_pix->setMaxLength(i >= 0 && i < 3 ? kTamanhos[i] : 40);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {
+  data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
+  // The page's and its controls' names, by bank.
+  struct Nomes {
+    int banco;
+    const char *pagina, *exercicio, *lblExercicio, *lblReferencia, *referencia, *lblCodigo, *codigo,
+        *pesquisa, *descricao;
+  };
+  static const Nomes kNomes[] = {
+      {41, "tabBanrisulTributo", "edtExercicioBanrisul", "LblExercicioBanrisul",
+       "lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia",
+       "lblBanrisulTributoCodPagamento", "edtBanrisulTributoCodPagamento",
+       "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"},
+      {637, "tabSofisaTributo", "edtExercicioSofisa", "LblExercicioSofisa",
+       "lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia",
+       "lblSofisaTributoCodPagamento", "edtSofisaTributoCodPagamento",
+       "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
+      {756, "TbSTributoSicoob", "DBEditExercicioSicoob", "LblExercicioSicoob", "Label310",
+       "DBEdit189", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob",
+       "DBText25"}};
+  const Nomes* n = nullptr;
+  for (const Nomes& k : kNomes)
+    if (k.banco == p.Banco) n = &k;
+  if (!n) return;
+  const std::string s = n->pagina;
+  p.Tributo = p.SubPaginas->AddPage(n->pagina, "Tributo");
+  Grade g(p.Tributo);
+  g.Linha("lblIdContribuinte" + s, "Contribuinte",
+          {Edita("dbeIdContribuinte" + s, p.Tributo, ds, "ID_CONTRIBUINTE", 18),
+           Edita("dbeNomeContribuinte" + s, p.Tributo, ds, "NOME_CONTRIBUINTE", 40)});
+  g.Linha("lblCodReceita" + s, "Código Receita",
+          {Edita("dbeCodReceita" + s, p.Tributo, ds, "CODIGO_RECEITA_TRIBUTO", 6)});
+  p.Exercicio = Edita(n->exercicio, p.Tributo, ds, "EXERCICIO", 10);
+  p.LblExercicio = new ui::Label(n->lblExercicio, "Exercício", p.Tributo);
+  auto* linha = new QHBoxLayout;
+  linha->addWidget(p.LblExercicio);
+  linha->addWidget(p.Exercicio);
+  linha->addStretch();
+  g.g->addLayout(linha, g.linha++, 0, 1, 2);
+  // The DARF's reference number and payment code, shown for it alone.
+  p.Referencia = Edita(n->referencia, p.Tributo, ds, "NUMERO_REFERENCIA_TRIBUTO", 17);
+  auto* codigo = Edita(n->codigo, p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
+  codigo->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(true); }); };
+  auto* pesquisa = new ui::SpeedButton(n->pesquisa, "...", p.Tributo);
+  pesquisa->setToolTip("Pesquisa Código de Pagamento");
+  pesquisa->OnClick = [this, codigo] {
+    RunAction([this, codigo] { PesquisaCodigoPagamento(codigo, true); });
+  };
+  codigo->OnKeyDown = [codigo, pesquisa](int& key, int) {
+    if (key == Qt::Key_F3 && codigo->isEnabled() && codigo->isVisible()) pesquisa->Click();
+  };
+  auto* descricao = new ui::DBText(n->descricao, p.Tributo);
+  descricao->SetDataSource(ds);
+  descricao->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
+  auto* lblReferencia = ui::Caption(n->lblReferencia, "Número Referência");
+  auto* lblCodigo = ui::Caption(n->lblCodigo, "Código Pagamento");
+  g.g->addWidget(lblReferencia, g.linha, 0);
+  g.g->addWidget(p.Referencia, g.linha++, 1, Qt::AlignLeft);
+  g.g->addWidget(lblCodigo, g.linha, 0);
+  auto* linhaCodigo = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{codigo, pesquisa, descricao})
+    linhaCodigo->addWidget(w);
+  linhaCodigo->addStretch();
+  g.g->addLayout(linhaCodigo, g.linha++, 1);
+  g.Fim();
+  p.ControlesReferencia = {lblReferencia, p.Referencia, lblCodigo, codigo, pesquisa, descricao};
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
@@ -2096,8 +2388,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
     checaChave();
     try {
       SetaValorCampoBoleto(true);
-      m.Post();
-      MainTable->ApplyUpdates();
+      detalhe_.GravaDireto(m);
     } catch (...) {
       if (m.State() == data::DataSetState::Browse) m.Edit();
       throw;

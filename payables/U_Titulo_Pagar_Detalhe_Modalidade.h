@@ -62,6 +62,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::TabSheet *Credito = nullptr, *Titulo = nullptr, *Contas = nullptr, *Pix = nullptr;
     QWidget *PnlFavorecido = nullptr, *PnlDadosFavorecido = nullptr;
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
+    ui::DBEdit* BancoCredito = nullptr;  // the account page's bank
+    ui::DBRadioGroup* Camara = nullptr;  // the clearing house (Banrisul, Safra, Sofisa, Sicoob)
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
     // The title page's bank and bar-code type searches.
     ui::SpeedButton *PsqBancoTitulo = nullptr, *PsqTipoCodBar = nullptr;
@@ -79,6 +81,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::Label* LblExercicio = nullptr;
     ui::DBEdit* Referencia = nullptr;
     QWidget* ParcelaIpva = nullptr;
+    // Banrisul's, Sofisa's and Sicoob's tax page: the period and, for the DARF alone, the
+    // reference number and payment code with their captions, search and description.
+    ui::DBEdit* Exercicio = nullptr;
+    std::vector<QWidget*> ControlesReferencia;
   };
   std::vector<std::unique_ptr<Pagina>> Paginas;
   // The tab of the record's modality bank (and layout); nullptr for a bank without one.
@@ -96,10 +102,23 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBComboBox* cxTipoChave;
   ui::DBEdit* memoChave;
   ui::DBMemo* memoQRCode;
-  // Banrisul's clearing choice and PIX key.
+  // Banrisul's clearing choice, and its PIX panel: the key type, the account type and the key.
   ui::DBRadioGroup* rgpBanrisulCamaraCompensacao;
-  ui::DBComboBox* ckb_Banrisul_tipo_chave_pix;
+  ui::Panel* pnlBanrisulPix = nullptr;
+  ui::DBRadioGroup *ckb_Banrisul_tipo_chave_pix = nullptr, *ckb_Banrisul_tipo_conta_pix = nullptr;
   ui::DBEdit* edt_Banrisul_chave_pix;
+
+  // Sofisa's PIX page: the key type (which sets the key's length), the key, the QR code and the
+  // payment's purpose.
+  ui::DBRadioGroup *ckb_Sofisa_tipo_chave_pix = nullptr, *ckb_sofisa_tipo_do_pagamento = nullptr;
+  ui::DBEdit* edt_Sofisa_chave_pix = nullptr;
+  ui::DBMemo* edt_sofisa_pix_qrcode = nullptr;
+  void ckb_Sofisa_tipo_chave_pixPropertiesChange();
+  // Safra's document kind and instruction, on its account page and its title page.
+  ui::DBRadioGroup *rgSafraTipoDocumento = nullptr, *rgSafraCodigoOcorrencia = nullptr,
+                   *rgSafraTipoDocumentoTT = nullptr, *rgSafraCodigoOcorrenciaTT = nullptr;
+  ui::DBRadioGroup* SafraTipoDocumento(const std::string& nome, QWidget* pai);
+  ui::DBRadioGroup* SafraCodigoOcorrencia(const std::string& nome, QWidget* pai);
 
   // Citibank's branch: its edit, search and name.
   ui::DBEdit* dbeFilialCitiBank = nullptr;
@@ -123,6 +142,14 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void MostraTabBanco();
   // The sub-page of the record's payment form on the modality bank's tab.
   void ConfiguraTelaModalidade();
+  // Banrisul's, Safra's, Sofisa's and Sicoob's payment-form list, read from the database for
+  // the page's bank.
+  void AbreListasBanco(Pagina& p);
+  // Their sub-page, controls and proposals for the payment form, and a new record's reset.
+  void ConfiguraBancoLista(Pagina& p);
+  // The favoured party of a row being edited: the supplier's or the title's favoured party for a
+  // new row, Itaú's drawer and payer, dropped where the page has no panel for it.
+  void ConfiguraFavorecido(Pagina& p);
   // Banco do Brasil: the payment-form list's item turned into MODALIDADE_PAGAMENTO and the
   // default service type.
   void SetaModalidadeBB();
@@ -160,6 +187,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void psqTipoDocUnbClick();
   // The tax page (and, but for Unibanco, the vehicle-tax page) of a bank page.
   void ConstroiTributos(Pagina& p);
+  // Banrisul's, Sofisa's and Sicoob's tax page.
+  void ConstroiTributoBanco(Pagina& p);
   // What a payment form of Banco Real, Unibanco or Itaú sets and clears in the row.
   void AjustaFormaLancamento(int banco, const std::string& codigo);
   // Leaving a title page's bank: its name, the bank's default bar-code type.
@@ -197,6 +226,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   TF_Titulo_Pagar_Detalhe& detalhe_;
   data::UpdateSQL upd_;
   std::string V_ModalidadePagamento;
+  bool configurando_ = false;  // ConfiguraTelaModalidade is running
 };
 
 }  // namespace kapro

@@ -979,38 +979,46 @@ ContaEmpenho ContaContabilEmpenho(db::Connection& conn, const Variant& empenho,
   return c;
 }
 
+std::string CondicaoContaVisivelFinanceiro(const std::string& empresa) {
+  return "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
+         "(SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO AND "
+         "(CC.CODIGO_EMPRESA = " +
+         empresa +
+         " OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FI WHERE "
+         "FI.CODIGO_EMPRESA_FILIAL = " +
+         empresa +
+         ")) AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0)";
+}
+
 bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa) {
-  return Num(conn.SelectValue(
-             std::string("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN "
-                         "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
-                         "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND E.ATIVO = 1 "
-                         "AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
-                         "(SELECT 1") +
-                 kContasDoEmpenho +
-                 " AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = "
-                 "0)",
-             {empenho, empresa})) > 0;
+  return Num(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN "
+                              "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
+                              "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND " +
+                                  CondicaoContaVisivelFinanceiro(":C"),
+                              {empenho, empresa})) > 0;
 }
 
 Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, data::DataSet& custo) {
   const Variant empenho = custo.FieldByName("CODIGO_EMPENHO").Value();
   const Variant objeto = custo.FieldByName("CODIGO_OBJETO_CUSTO").Value();
   const Variant empresa = titulo.FieldByName("CODIGO_EMPRESA").Value();
-  // Without the unified chart of accounts: the expense item and the cost object among those
-  // assigned to the user (not checked under the billing integration), and the pair configured
-  // for the company (a share without cost object as cost object 0).
-  if (Num(LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO")) == 0) {
-    const bool metodoC = LeConfiguracao(conn, "CALCULO_FATURAMENTO").AsString() == "METODO_C";
-    auto conta = [&](const std::string& sql, const std::vector<Variant>& p) {
-      return Num(conn.SelectValue(sql, p)) > 0;
-    };
+  const double unificado = Num(LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO"));
+  const bool metodoC = LeConfiguracao(conn, "CALCULO_FATURAMENTO").AsString() == "METODO_C";
+  const bool comObjeto = !objeto.IsNullOrEmpty();
+  auto conta = [&](const std::string& sql, const std::vector<Variant>& p) {
+    return Num(conn.SelectValue(sql, p)) > 0;
+  };
+  // The expense item and the cost object among those assigned to the user (not checked under
+  // the billing integration), and the pair configured together (a share without cost object as
+  // cost object 0).
+  if (unificado == 0) {
+    // Without the unified chart of accounts: the pairs of KAPRO_GER.EMPENHO_CONTA of the company.
     const std::string doUsuario =
         "SELECT COUNT(*) FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF INNER JOIN "
         "KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO INNER JOIN "
         "KAPRO_GER.EMPENHO_CONTA EC ON EC.CODIGO_OBJETO_CUSTO = OCF.CODIGO_OBJETO_CUSTO "
         "INNER JOIN KAPRO_GER.EMPENHO E ON E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO WHERE "
         "F.USERNAME = USER AND EC.CODIGO_EMPRESA = :C AND EC.CODIGO_EMPENHO = :E";
-    const bool comObjeto = !objeto.IsNullOrEmpty();
     const auto objetoDoUsuario = [&] {
       return conta(doUsuario + " AND OCF.CODIGO_OBJETO_CUSTO = :O", {empresa, empenho, objeto});
     };
@@ -1028,6 +1036,53 @@ Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, data::Da
       return Recusou("Empenho não cadastrado ou não permitido para o objeto de custo!",
                      TipoRecusa::Aviso, "CODIGO_EMPENHO");
     if (comObjeto && !objetoDoUsuario())
+      return Recusou("Objeto Custo não cadastrado ou não permitido para o usuário!",
+                     TipoRecusa::Aviso, "CODIGO_OBJETO_CUSTO");
+  } else {
+    // With it: the user's active cost objects and their accounts' links (KAPRO_FIS.
+    // CONTA_CONTABIL_OBJETO_CUSTO), refused only where the item's account has several cost
+    // objects to choose from.
+    const bool varios = ContaContabilEmpenho(conn, empenho, empresa).Objetos > 1;
+    const std::string objetosDoUsuario =
+        "SELECT COUNT(*) FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF INNER JOIN "
+        "KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO INNER JOIN "
+        "KAPRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = OCF.CODIGO_OBJETO_CUSTO AND "
+        "O.ATIVO = 1 ";
+    // Accounts whose number is the row's item, or no expense item at all.
+    const char* const doEmpenho =
+        "LEFT JOIN KAPRO_GER.EMPENHO E ON E.CODIGO_EMPENHO = CC.CONTA WHERE F.USERNAME = USER "
+        "AND (E.CODIGO_EMPENHO = :E OR E.CODIGO_EMPENHO IS NULL)";
+    const auto objetoDoUsuario = [&] {
+      return conta(objetosDoUsuario +
+                       "INNER JOIN KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO ON "
+                       "CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO INNER JOIN "
+                       "KAPRO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = "
+                       "CO.CODIGO_CONTA_CONTABIL " +
+                       doEmpenho + " AND O.CODIGO_OBJETO_CUSTO = :O",
+                   {empenho, objeto});
+    };
+    if (!metodoC && varios &&
+        !conta(objetosDoUsuario +
+                   "LEFT JOIN KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO ON CO.CODIGO_OBJETO_CUSTO "
+                   "= O.CODIGO_OBJETO_CUSTO LEFT JOIN KAPRO_FIS.CONTA_CONTABIL CC ON "
+                   "CC.CODIGO_CONTA_CONTABIL = CO.CODIGO_CONTA_CONTABIL " +
+                   doEmpenho,
+               {empenho}))
+      return Recusou("Conta Contábil Inexistente ou não permitida para o usuário!",
+                     TipoRecusa::Aviso, "CODIGO_EMPENHO");
+    if (!metodoC && unificado == 1 && varios && comObjeto && !objetoDoUsuario())
+      return Recusou(
+          "Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a "
+          "conta, verifique no Plano de Contas Unificado, aba Objeto Custo!",
+          TipoRecusa::Aviso, "CODIGO_OBJETO_CUSTO");
+    if (varios && !conta("SELECT COUNT(*) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO INNER "
+                         "JOIN KAPRO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = "
+                         "CO.CODIGO_CONTA_CONTABIL WHERE CO.CODIGO_OBJETO_CUSTO = :O AND "
+                         "CC.CONTA = :E",
+                         {comObjeto ? objeto : Variant(0.0), empenho}))
+      return Recusou("Conta Contábil não cadastrada ou não permitida para o objeto de custo!",
+                     TipoRecusa::Aviso, "CODIGO_EMPENHO");
+    if (unificado == 1 && varios && comObjeto && !objetoDoUsuario())
       return Recusou("Objeto Custo não cadastrado ou não permitido para o usuário!",
                      TipoRecusa::Aviso, "CODIGO_OBJETO_CUSTO");
   }

@@ -155,10 +155,14 @@ ContaEmpenho ContaContabilEmpenho(db::Connection& conn, const Variant& empenho,
 // The item is an active financial expense item of an expense group whose account, of the
 // company or of a company it is a branch of, has no child accounts.
 bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa);
+// That condition on an expense item E joined with its group G, for the company `empresa` (an
+// SQL expression: a parameter or a number).
+std::string CondicaoContaVisivelFinanceiro(const std::string& empresa);
 
-// The checks before a share of the title's distribution is stored, in their order: without
-// the unified chart of accounts the expense item and cost object assigned to the user and
-// configured together for the company (KAPRO_GER.EMPENHO_CONTA); an expense item of an expense
+// The checks before a share of the title's distribution is stored, in their order: the expense
+// item and cost object assigned to the user and configured together (without the unified chart
+// of accounts for the company, KAPRO_GER.EMPENHO_CONTA; with it, the cost objects linked to the
+// item's account, where the account has several); an expense item of an expense
 // or non-operating group; the due-date window of the title for the item (the database may
 // release the title); with the unified chart, the cost object the item's account allows (an
 // account without cost centres clears it) and an account visible to the financial module; and

@@ -121,6 +121,19 @@ Variant IncluirCustoTituloPagar(db::RoutineCall& call) {
   return Variant();
 }
 
+// KAPRO_FIN.PROCURA_CONTA_EMPENHO (expense item, company, cost object): the number of the
+// accounting account the company books the expense item under for that cost object (an empty
+// one as 0 in KAPRO_GER.EMPENHO_CONTA), the item's own account when the row names none; Null
+// where the company does not split the item over that cost object.
+Variant ProcuraContaEmpenho(db::RoutineCall& call) {
+  return call.Conn.SelectValue(
+      "SELECT CC.CONTA FROM KAPRO_GER.EMPENHO_CONTA EC INNER JOIN KAPRO_GER.EMPENHO E ON "
+      "E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO INNER JOIN KAPRO_FIS.CONTA_CONTABIL CC ON "
+      "CC.CODIGO_CONTA_CONTABIL = NVL(EC.CODIGO_CONTA_CONTABIL, E.CODIGO_CONTA_CONTABIL) WHERE "
+      "EC.CODIGO_EMPENHO = :E AND EC.CODIGO_EMPRESA = :C AND EC.CODIGO_OBJETO_CUSTO = NVL(:O, 0)",
+      {call.Arg(0), call.Arg(1), call.Arg(2)});
+}
+
 }  // namespace
 
 void RegisterCustoTituloPagar(db::Connection& conn) {
@@ -129,6 +142,8 @@ void RegisterCustoTituloPagar(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR", gera);
   conn.RegisterRoutine("KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR",
                        Funcao(2, IncluirCustoTituloPagar));
+  conn.RegisterRoutine("KAPRO_FIN.PROCURA_CONTA_EMPENHO",
+                       SoLeitura(Funcao(3, ProcuraContaEmpenho, db::FieldType::Float)));
 }
 
 }  // namespace kapro::database::routines

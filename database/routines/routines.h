@@ -41,7 +41,8 @@ void RegisterFinanceiro(db::Connection& conn);
 // PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO and PKG_CLIENTE (a customer's credit).
 void RegisterTituloPagar(db::Connection& conn);
 // KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR: a payable title's distribution from
-// its inbound invoice's (custo_titulo_pagar.cpp).
+// its inbound invoice's, the sharing table's distribution and KAPRO_FIN.PROCURA_CONTA_EMPENHO,
+// a share's accounting account (custo_titulo_pagar.cpp).
 void RegisterCustoTituloPagar(db::Connection& conn);
 // KAPRO_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA: an invoice's items received on the lines of
 // the purchase orders it delivers (ordem_compra.cpp).

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -1381,11 +1382,10 @@ TEST_F(Modalidades, BancoDaContaDesconhecido) {
     const char *aba, *codigo, *nome;
     size_t mensagens;
   };
-  const Caso casos[] = {{41, "tabBanrisul", "999", "", 1},
-                        {41, "tabBanrisul", "237", "Banco Bradesco S.A.", 0},
-                        {41, "tabBanrisul", "", "", 0},
-                        {756, "TbSSicoob", "999", "", 1},
-                        {637, "tabSofisa", "999", "", 0}};
+  const Caso casos[] = {
+      {41, "tabBanrisul", "999", "", 1}, {41, "tabBanrisul", "237", "Banco Bradesco S.A.", 0},
+      {41, "tabBanrisul", "", "", 0},    {756, "TbSSicoob", "999", "", 1},
+      {637, "tabSofisa", "999", "", 1},  {422, "tabSafra", "999", "", 1}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.aba) + " " + c.codigo);
     auto lista = Lista(9111);
@@ -1400,11 +1400,16 @@ TEST_F(Modalidades, BancoDaContaDesconhecido) {
       f.DBEdit2Exit();
       TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
       ASSERT_TRUE(p);
-      f.FormaLancamentoChange(*p, 0);  // 01 - credit to an account
-      m.FieldByName("BANCO_CREDITO").SetAsString("antigo");
-      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.codigo);
+      // The credit to an account ("CC" in Safra's list).
+      const auto credito =
+          std::find(p->Codigos.begin(), p->Codigos.end(), c.banco == 422 ? "CC" : "01");
+      ASSERT_NE(credito, p->Codigos.end());
+      f.FormaLancamentoChange(*p, static_cast<int>(credito - p->Codigos.begin()));
       auto* banco = p->Credito->findChild<ui::DBEdit*>(QString("dbeCodBancoForn") + c.aba);
       ASSERT_TRUE(banco);
+      banco->setFocus();  // the user types in the account's bank
+      m.FieldByName("BANCO_CREDITO").SetAsString("antigo");
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.codigo);
       banco->OnExit();
       nome = m.FieldByName("BANCO_CREDITO").AsString();
       Fecha(f, w);
@@ -1969,6 +1974,218 @@ TEST_F(Modalidades, FormasDeLancamentoDoHSBC) {
     EXPECT_EQ(obtido, c.esperado);
   }
   EXPECT_EQ(finalidade, "20");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Banrisul, Safra, Sofisa and Sicoob list their payment forms from the database; each form
+// shows its sub-page and proposes the clearing house, and a new row's reset clears and sets
+// what the form carries (a row leaving a title form loses its bar-code type; a Banrisul PIX
+// takes the supplier's key).
+TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET TIPO_CHAVE = '02', CHAVE_PIX = 'pix@fornecedor.com.br' "
+      "WHERE CODIGO_FORNECEDOR = (SELECT CODIGO_FORNECEDOR FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9111)");
+  struct Caso {
+    int banco;
+    std::vector<const char*> formas;  // chosen in turn; the last one is checked
+    const char* pagina;               // nullptr: no sub-page
+    // Columns after the last choice ("-": empty).
+    std::vector<std::pair<const char*, const char*>> colunas;
+    bool camara;  // the clearing-house choice enabled
+  };
+  const Caso casos[] = {
+      // The panel proposes DOC for "05"; the reset, which does not know it, keeps it.
+      {41,
+       {"05"},
+       "tabBanrisulContaCorrente",
+       {{"CODIGO_COMPENSACAO", "700"}, {"TIPO_PESSOA_FAVORECIDO", "F"}, {"TIPO_CONTRIBUINTE", "2"}},
+       false},
+      // "10": nothing proposed by the panel, TED from the reset, the choice locked.
+      {41,
+       {"10"},
+       "tabBanrisulContaCorrente",
+       {{"CODIGO_COMPENSACAO", "018"},
+        {"FINALIDADE_TED", "5"},
+        {"FINALIDADE_DOC", "20"},
+        {"COMP_TIPO_SERVICO", "01"},
+        {"INDICATIVO_FORMA_PAGAMENTO", "01"}},
+       false},
+      {41, {"01"}, "tabBanrisulContaCorrente", {{"CODIGO_COMPENSACAO", "-"}}, true},
+      // PIX: the key from the supplier, the account dropped.
+      {41,
+       {"45"},
+       "tabBanrisulContaCorrente",
+       {{"CODIGO_COMPENSACAO", "009"},
+        {"TIPO_CHAVE", "02"},
+        {"CHAVE_PIX", "pix@fornecedor.com.br"},
+        {"CODIGO_BANCO_FORNECEDOR", "-"}},
+       true},
+      {41, {"30"}, "tabBanrisulTT", {{"FINALIDADE_DOC", "3"}, {"CODIGO_COMPENSACAO", "-"}}, true},
+      {41, {"16"}, "tabBanrisulTributo", {{"FINALIDADE_DOC", "3"}}, true},
+      {637, {"47"}, "tabSofisaPIX", {{"FINALIDADE_DOC", "01"}}, true},
+      {422,
+       {"TED"},
+       "tabSafraContaCorrente",
+       {{"CODIGO_COMPENSACAO", "02"},
+        {"TIPO_DOCUMENTO", "OUT"},
+        {"INDICATIVO_FORMA_PAGAMENTO", "01"}},
+       false},
+      {422,
+       {"COB"},
+       "tabSafraTitulo",
+       {{"CODIGO_COMPENSACAO", "-"}, {"TIPO_DOCUMENTO", "OUT"}, {"FINALIDADE_DOC", "-"}},
+       true},
+      {637, {"03"}, "tabSofisaContaCorrente", {{"CODIGO_COMPENSACAO", "700"}}, false},
+      {637, {"11"}, "tabSofisaContasTributosComCodigoBarras", {}, true},
+      {756,
+       {"41"},
+       "TbSCreditoCCSicoob",
+       {{"CODIGO_COMPENSACAO", "018"}, {"FINALIDADE_DOC", "20"}},
+       false},
+      {756, {"01"}, "TbSCreditoCCSicoob", {{"CODIGO_COMPENSACAO", "-"}}, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.banco) + " " + c.formas.back());
+    auto lista = Lista(9111);
+    TF_Titulo_Pagar_Detalhe_Modalidade& f =
+        *lista->F_Titulo_Pagar_Detalhe->F_Titulo_Pagar_Detalhe_Modalidade;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
+      ASSERT_TRUE(p);
+      for (const char* forma : c.formas) {
+        const auto i = std::find(p->Codigos.begin(), p->Codigos.end(), forma);
+        ASSERT_NE(i, p->Codigos.end()) << forma;
+        f.FormaLancamentoChange(*p, static_cast<int>(i - p->Codigos.begin()));
+      }
+      data::DataSet& m = *f.MainTable;
+      EXPECT_EQ(m.FieldByName("MODALIDADE_PAGAMENTO").AsString(), c.formas.back());
+      EXPECT_EQ(p->SubPaginas->isVisibleTo(p->Aba), c.pagina != nullptr);
+      if (c.pagina) {
+        EXPECT_EQ(p->SubPaginas->currentWidget()->objectName().toStdString(), c.pagina);
+      }
+      for (const auto& [coluna, valor] : c.colunas) {
+        const std::string v = m.FieldByName(coluna).AsString();
+        EXPECT_EQ(v.empty() ? "-" : v, valor) << coluna;
+      }
+      ASSERT_TRUE(p->Camara);
+      EXPECT_EQ(p->Camara->isEnabled(), c.camara);
+      // Banrisul's PIX panel only for the PIX transfer.
+      if (c.banco == 41 && p->SubPaginas->currentWidget() == p->Credito) {
+        EXPECT_EQ(f.pnlBanrisulPix->isEnabled(), c.formas.back() == std::string("45"));
+      }
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(lista->F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade);
+    EXPECT_TRUE(runner.Done());
+  }
+
+  // A new row leaving a title form for an account form loses its bar-code type; one moving
+  // between account forms keeps it. A stored Sofisa row moved to DOC is proposed DOC.
+  auto lista = Lista(9113);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> tipos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 41);
+    ASSERT_TRUE(p);
+    data::DataSet& m = *f.MainTable;
+    for (const char* forma : {"30", "01", "03", "01"}) {
+      const auto i = std::find(p->Codigos.begin(), p->Codigos.end(), forma);
+      f.FormaLancamentoChange(*p, static_cast<int>(i - p->Codigos.begin()));
+      tipos.push_back(m.FieldByName("ID_TIPO_CODBAR").AsString());
+      m.FieldByName("ID_TIPO_CODBAR").SetAsFloat(9201);
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  ASSERT_EQ(tipos.size(), 4u);  // the first is the title bank's default type
+  EXPECT_EQ(std::vector<std::string>(tipos.begin() + 1, tipos.end()),
+            (std::vector<std::string>{"", "9201", "9201"}));
+
+  // The tax page: the DARF's period by day with its reference and payment code; the GPS's by
+  // month without them; the favoured party's panel hidden.
+  struct Tributo {
+    int banco;
+    const char *forma, *legenda;
+    int tamanho;
+    bool referencia;
+  } tributos[] = {{41, "16", "Exercício (DDMMAAAA)", 8, true},
+                  {41, "17", "Exercício (MMAAAA)", 6, false},
+                  {756, "18", "Exercício (DDMMAAAA)", 8, false},
+                  {637, "22", "Exercício (MMAAAA)", 6, false}};
+  for (const Tributo& t : tributos) {
+    SCOPED_TRACE(std::to_string(t.banco) + " " + t.forma);
+    ui::ModalRunner tributo;
+    tributo.Then([&](QWidget* w) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, t.banco);
+      ASSERT_TRUE(p);
+      const auto i = std::find(p->Codigos.begin(), p->Codigos.end(), t.forma);
+      if (i == p->Codigos.end()) {  // Sofisa's GARE: not in the demo's list
+        f.MainTable->FieldByName("MODALIDADE_PAGAMENTO").SetAsString(t.forma);
+        f.ConfiguraTelaModalidade();
+      } else {
+        f.FormaLancamentoChange(*p, static_cast<int>(i - p->Codigos.begin()));
+      }
+      EXPECT_EQ(p->SubPaginas->currentWidget(), p->Tributo);
+      EXPECT_EQ(p->LblExercicio->text().toStdString(), t.legenda);
+      EXPECT_EQ(p->Exercicio->maxLength(), t.tamanho);
+      EXPECT_EQ(p->Referencia->isVisibleTo(p->Tributo), t.referencia);
+      EXPECT_FALSE(p->PnlFavorecido->isVisibleTo(p->Aba));
+      Fecha(f, w);
+    });
+    tributo.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_TRUE(tributo.Done());
+  }
+
+  // Sofisa's PIX: the key for "45", the QR code for "47"; the key's length follows its type.
+  std::vector<std::string> pix;
+  ui::ModalRunner sofisa;
+  sofisa.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 637);
+    ASSERT_TRUE(p);
+    for (const char* forma : {"45", "47"}) {
+      const auto i = std::find(p->Codigos.begin(), p->Codigos.end(), forma);
+      f.FormaLancamentoChange(*p, static_cast<int>(i - p->Codigos.begin()));
+      pix.push_back(std::string(forma) + (f.ckb_Sofisa_tipo_chave_pix->isEnabled() ? " tipo" : "") +
+                    (f.edt_Sofisa_chave_pix->isEnabled() ? " chave" : "") +
+                    (f.edt_sofisa_pix_qrcode->isEnabled() ? " qrcode" : ""));
+    }
+    for (int item : {0, 1, 2, 3}) {
+      f.ckb_Sofisa_tipo_chave_pix->SetItemIndex(item);
+      f.ckb_Sofisa_tipo_chave_pixPropertiesChange();
+      pix.push_back(std::to_string(f.edt_Sofisa_chave_pix->maxLength()));
+    }
+    Fecha(f, w);
+  });
+  sofisa.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(pix, (std::vector<std::string>{"45 tipo chave", "47 qrcode", "14", "77", "14", "40"}));
+
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9210.0)}));
+  std::string camara;
+  ui::ModalRunner altera;
+  altera.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p);
+    const auto i = std::find(p->Codigos.begin(), p->Codigos.end(), "03");
+    f.FormaLancamentoChange(*p, static_cast<int>(i - p->Codigos.begin()));
+    camara = f.MainTable->FieldByName("CODIGO_COMPENSACAO").AsString();
+    Fecha(f, w);
+  });
+  altera.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(camara, "700");
 }
 
 }  // namespace

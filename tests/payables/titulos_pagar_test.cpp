@@ -18,6 +18,7 @@
 #include "core/format.h"
 #include "database/loader.h"
 #include "framework/db/clausula_in.h"
+#include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -1695,8 +1696,12 @@ TEST_F(Pagar, CotaRecusadaAntesDeGravar) {
   };
   abre(9101);  // 30 days from issue to due date
   // The demo user may split 5003 over 9101, 9102 or none; 5001 (a revenue) without cost object.
-  conn_->ExecSQL("INSERT INTO KAPRO_GER.EMPENHO_CONTA VALUES (1, 5001, 0)");
-  conn_->ExecSQL("INSERT INTO KAPRO_GER.EMPENHO_CONTA VALUES (1, 5003, 9103)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_GER.EMPENHO_CONTA (CODIGO_EMPRESA, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO) "
+      "VALUES (1, 5001, 0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_GER.EMPENHO_CONTA (CODIGO_EMPRESA, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO) "
+      "VALUES (1, 5003, 9103)");
   struct Caso {
     const char *empenho, *objeto;
     bool metodoC;
@@ -1953,6 +1958,187 @@ TEST_F(Pagar, CotaNoPlanoDeContasUnificado) {
             "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta "
             "Contábil!");
   c.Cancel();
+}
+
+// With the unified chart of accounts, an account of several cost objects is checked against the
+// user's cost objects and the account's links before a share is stored.
+TEST_F(Pagar, CotaDeContaComVariosObjetosNoPlanoUnificado) {
+  for (const char* sql :
+       {"UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1",
+        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (9103, "
+        "'Manutenção', 1)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+        "DESCRICAO, POSSUI_CENTRO_CUSTO) VALUES (9501, 1, 5003, 'Energia', 1)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9101)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9102)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9103)"})
+    conn_->ExecSQL(sql);
+  TF_Titulo_Pagar lista(*conn_);
+  data::Query& c = lista.F_Titulo_Pagar_Detalhe->Q_Custo_Titulo_Pagar;
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  lista.F_Titulo_Pagar_Detalhe->AbreCusto();
+  struct Caso {
+    const char* preparo;  // nullptr: none
+    bool metodoC;
+    double objeto;  // 0: none
+    const char* mensagem;
+  } casos[] = {
+      {nullptr, false, 9101, ""},
+      // The account has several cost objects: one must be chosen.
+      {nullptr, false, 0, "Conta Contábil não cadastrada ou não permitida para o objeto de custo!"},
+      // 9103 is linked to the account but not assigned to the user.
+      {nullptr, false, 9103,
+       "Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a conta, "
+       "verifique no Plano de Contas Unificado, aba Objeto Custo!"},
+      {nullptr, true, 9103, "Objeto Custo não cadastrado ou não permitido para o usuário!"},
+      {"UPDATE KAPRO_GER.OBJETO_CUSTO SET ATIVO = 0 WHERE CODIGO_OBJETO_CUSTO IN (9101, 9102)",
+       false, 9101, "Conta Contábil Inexistente ou não permitida para o usuário!"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.objeto);
+    if (k.preparo) conn_->ExecSQL(k.preparo);
+    conn_->ExecSQL(std::string("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = '") +
+                   (k.metodoC ? "METODO_C" : "METODO_A") + "'");
+    c.Insert();
+    c.FieldByName("CODIGO_EMPENHO").SetAsFloat(5003);
+    if (k.objeto != 0) c.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(k.objeto);
+    EXPECT_EQ(pagar::VerificaCusto(*conn_, lista.Q_TituloPagar, c).Mensagem, k.mensagem);
+    c.Cancel();
+  }
+}
+
+// The share dialog names the share's accounting account without the unified chart; with it,
+// its searches offer the accounts visible to the financial module and, for an account of
+// several cost objects, the user's cost objects linked to it.
+TEST_F(Pagar, DialogoDaCotaMostraAContaEPesquisaPeloPlano) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Custo& dlg = *d.F_Titulo_Pagar_Detalhe_Custo;
+  data::Query& c = d.Q_Custo_Titulo_Pagar;
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  d.AbreCusto();
+  dlg.MainTable = &c;
+  c.Insert();
+  dlg.FormShow();
+  EXPECT_TRUE(dlg.L_Conta_Contabil->isVisibleTo(&dlg));
+  EXPECT_EQ(dlg.L_Conta_Contabil->text().toStdString(), "");
+  c.FieldByName("CODIGO_EMPENHO").SetAsFloat(5003);
+  dlg.DBEdit3Exit();
+  EXPECT_EQ(dlg.L_Conta_Contabil->text().toStdString(), "410203 - Energia Elétrica Industrial");
+  // The account follows the cost object, also where the cost object is locked; none where the
+  // company does not split the item over it.
+  c.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
+  dlg.DBEdit2Exit();
+  EXPECT_EQ(dlg.L_Conta_Contabil->text().toStdString(), "410204 - Energia Elétrica Embalagens");
+  conn_->ExecSQL(
+      "DELETE FROM KAPRO_GER.EMPENHO_CONTA WHERE CODIGO_EMPENHO = 5003 AND CODIGO_OBJETO_CUSTO = "
+      "9102");
+  dlg.DBEdit2->setEnabled(false);
+  dlg.DBEdit2Exit();
+  EXPECT_EQ(dlg.L_Conta_Contabil->text().toStdString(), "");
+  c.Cancel();
+
+  for (const char* sql :
+       {"UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1",
+        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (9104, "
+        "'Frota', 1)",
+        "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO) "
+        "SELECT 9104, CODIGO_FUNCIONARIO FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = 'DEMO'",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+        "DESCRICAO, POSSUI_CENTRO_CUSTO) VALUES (9501, 1, 5003, 'Energia', 1)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9101)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9102)"})
+    conn_->ExecSQL(sql);
+  c.Insert();
+  dlg.FormShow();
+  EXPECT_FALSE(dlg.L_Conta_Contabil->isVisibleTo(&dlg));
+  // What a search offers, by its second column, with that column's caption.
+  auto oferecidos = [&](void (TF_Titulo_Pagar_Detalhe_Custo::*busca)()) {
+    std::string lista;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* p = dynamic_cast<SearchDialogBase*>(w);
+      ASSERT_NE(p, nullptr);
+      lista = p->Query.Fields(1).FieldName() + ":";
+      for (p->Query.First(); !p->Query.Eof(); p->Query.Next())
+        lista += " " + p->Query.Fields(1).AsString();
+      p->B_Cancela->Click();
+    });
+    (dlg.*busca)();
+    EXPECT_TRUE(runner.Done());
+    return lista;
+  };
+  EXPECT_EQ(oferecidos(&TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick), "Conta Contábil: 5003");
+  c.FieldByName("CODIGO_EMPENHO").SetAsFloat(5003);
+  EXPECT_EQ(oferecidos(&TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick), "Código: 9101 9102");
+  // An account without linked cost objects leaves every one of the user's to choose from.
+  conn_->ExecSQL("DELETE FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO");
+  EXPECT_EQ(oferecidos(&TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick), "Código: 9101 9102 9104");
+  c.Cancel();
+}
+
+// A goods-return title's shares are written at once: the dialog stores the row itself (a
+// refused row keeps the dialog open), a deletion asks nothing. A title only looked at is first
+// put in edit.
+TEST_F(Pagar, CotaDoTituloDeDevolucaoGravadaDireto) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Custo& dlg = *d.F_Titulo_Pagar_Detalhe_Custo;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  lista.utiliza_devolucao = 1;
+  d.MainTable = &q;
+  d.AbreSubTabelas();
+  const std::string antes = Cotas(*conn_, 9101);
+  {
+    ui::ModalRunner nenhum;
+    d.b_adicionaClick();
+    EXPECT_EQ(nenhum.Unscripted(), 0);
+  }
+  EXPECT_EQ(q.State(), data::DataSetState::Edit);
+  EXPECT_EQ(Cotas(*conn_, 9101), antes);
+
+  q.FieldByName("VALOR").SetAsFloat(20100);
+  bool aberto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    ASSERT_EQ(w, &dlg);
+    data::DataSet& c = d.Q_Custo_Titulo_Pagar;
+    EXPECT_EQ(c.State(), data::DataSetState::Insert);
+    EXPECT_FALSE(dlg.B_Novo->isEnabled());
+    c.FieldByName("CODIGO_EMPENHO").SetAsFloat(5002);
+    dlg.B_Grava->Click();
+    EXPECT_EQ(UltimaMensagem(), "Empenho Inexistente ou não permitido para o usuário!");
+    aberto = dlg.isVisible();
+    c.FieldByName("CODIGO_EMPENHO").SetAsFloat(5003);
+    c.FieldByName("VALOR").SetAsFloat(100);
+    dlg.B_Grava->Click();
+  });
+  d.b_adicionaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(aberto);
+  EXPECT_FALSE(dlg.isVisible());
+  // The title's new value was stored before its share.
+  EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+                   "9101"),
+            20100);
+  const char* const daDevolucao =
+      "SELECT COUNT(*) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9101 AND "
+      "CODIGO_EMPENHO = 5003 AND VALOR = 100";
+  EXPECT_EQ(Numero(daDevolucao), 1);
+  EXPECT_EQ(q.State(), data::DataSetState::Edit);
+
+  const size_t mensagens = dialogs_.Messages().size();
+  ASSERT_TRUE(d.Q_Custo_Titulo_Pagar.Locate("CODIGO_EMPENHO", {Variant(5003.0)}));
+  d.b_excluiClick();
+  EXPECT_EQ(Cotas(*conn_, 9101), antes);
+  ASSERT_EQ(dialogs_.Messages().size(), mensagens + 1);  // no question, only the notice
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção! Faltam 7.600,00 a serem distribuídos na apuração dos custos!!!");
+  q.Cancel();
 }
 
 }  // namespace

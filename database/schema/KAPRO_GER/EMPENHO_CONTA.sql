@@ -1,9 +1,11 @@
 -- The expense items a company may split over each cost object (0: a share without cost object),
--- and the cost objects each employee may use.
+-- with the accounting account it books them under there (empty: the expense item's own), and
+-- the cost objects each employee may use.
 CREATE TABLE KAPRO_GER.EMPENHO_CONTA (
   CODIGO_EMPRESA NUMBER(10) NOT NULL,
   CODIGO_EMPENHO NUMBER(10) NOT NULL,
   CODIGO_OBJETO_CUSTO NUMBER(10) DEFAULT 0 NOT NULL,
+  CODIGO_CONTA_CONTABIL NUMBER(10),
   PRIMARY KEY (CODIGO_EMPRESA, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO)
 );
 CREATE TABLE KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO (
