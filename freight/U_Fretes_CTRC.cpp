@@ -396,19 +396,7 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(db::Connection& conn, QWidget* owner)
   DBGrid1->OnDblClick = [this] {
     if (B_Altera->isEnabled()) B_Altera->Click();
   };
-  {
-    ui::DataSetModel* m = DBGrid1->Model();
-    m->OnCellColor = [this, m](int posicao, int, QColor& texto, QColor& fundo) {
-      const std::vector<int> marcadas = DBGrid1->SelectedPositions();
-      if (std::find(marcadas.begin(), marcadas.end(), posicao) != marcadas.end()) {
-        texto = Qt::white;
-        fundo = DBGrid1->palette().color(QPalette::Highlight);
-        return;
-      }
-      const std::string s = m->Text(m->RowOfPosition(posicao), m->ColumnIndex("colSITUACAO"));
-      texto = s == "P" ? QColor(Qt::blue) : s == "I" ? QColor(Qt::black) : QColor(Qt::red);
-    };
-  }
+  CoresPorSituacao(DBGrid1, "P");
   Grid = DBGrid1;
 
   ui::Lay(Client(),
@@ -936,6 +924,20 @@ Variant ProximoNumeroCTRC(db::Connection& conn, double empresa, bool porEmpresa)
       "SELECT NVL(MAX(F.NUMERO_CTRC), 0) + 1 FROM KAPRO_PEC.FRETE_CTRC F WHERE F.CODIGO_EMPRESA "
       "IN (SELECT P.CODIGO_EMPRESA FROM KAPRO_VEN.PARAMETROS P WHERE "
       "NVL(P.CONTROLA_CTRC_EMPRESA, 0) = 0)");
+}
+
+void CoresPorSituacao(ui::DBGrid* grid, const std::string& azul) {
+  ui::DataSetModel* m = grid->Model();
+  m->OnCellColor = [grid, m, azul](int posicao, int, QColor& texto, QColor& fundo) {
+    const std::vector<int> marcadas = grid->SelectedPositions();
+    if (std::find(marcadas.begin(), marcadas.end(), posicao) != marcadas.end()) {
+      texto = Qt::white;
+      fundo = grid->palette().color(QPalette::Highlight);
+      return;
+    }
+    const std::string s = m->Text(m->RowOfPosition(posicao), m->ColumnIndex("colSITUACAO"));
+    texto = s == azul ? QColor(Qt::blue) : s == "I" ? QColor(Qt::black) : QColor(Qt::red);
+  };
 }
 
 void AbreFretesDoRomaneio(db::Connection& conn, double romaneio, QWidget* owner) {

@@ -126,6 +126,10 @@ class TF_Fretes_CTRC : public TF_EntryGrid2 {
 // of the load list's first bill to today.
 void AbreFretesDoRomaneio(db::Connection& conn, double romaneio, QWidget* owner);
 
+// The colours of a bill or manifest grid: a ticked row in the highlight colour, else by its
+// situation (column colSITUACAO): blue for `azul`, black for "I" (printed), red for the rest.
+void CoresPorSituacao(ui::DBGrid* grid, const std::string& azul);
+
 // The next bill number of the homologation environment: after the company's highest number
 // when it numbers its own bills (`porEmpresa`), else after the highest of the companies that
 // do not.

@@ -359,19 +359,7 @@ TF_ManifestoCarga::TF_ManifestoCarga(db::Connection& conn, TF_Fretes_CTRC* frete
   DBGrid1->OnDblClick = [this] {
     if (B_Altera->isEnabled()) B_Altera->Click();
   };
-  {
-    ui::DataSetModel* m = DBGrid1->Model();
-    m->OnCellColor = [this, m](int posicao, int, QColor& texto, QColor& fundo) {
-      const std::vector<int> marcadas = DBGrid1->SelectedPositions();
-      if (std::find(marcadas.begin(), marcadas.end(), posicao) != marcadas.end()) {
-        texto = Qt::white;
-        fundo = DBGrid1->palette().color(QPalette::Highlight);
-        return;
-      }
-      const std::string s = m->Text(m->RowOfPosition(posicao), m->ColumnIndex("colSITUACAO"));
-      texto = s == "G" ? QColor(Qt::blue) : s == "I" ? QColor(Qt::black) : QColor(Qt::red);
-    };
-  }
+  CoresPorSituacao(DBGrid1, "G");
   Grid = DBGrid1;
   ui::Lay(Client(),
           ui::Column({ui::Row({ui::Caption("lblEmpresa", "Empresa"), ui::Chars(cbEmpresa, 40),
