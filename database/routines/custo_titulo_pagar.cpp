@@ -126,12 +126,16 @@ Variant IncluirCustoTituloPagar(db::RoutineCall& call) {
 // one as 0 in KAPRO_GER.EMPENHO_CONTA), the item's own account when the row names none; Null
 // where the company does not split the item over that cost object.
 Variant ProcuraContaEmpenho(db::RoutineCall& call) {
+  // The arguments as numbers: a caller's Null reaches a server routine untyped.
+  auto numero = [&](size_t i) {
+    return call.Arg(i).IsNull() ? Variant() : Variant(call.Arg(i).AsFloat());
+  };
   return call.Conn.SelectValue(
       "SELECT CC.CONTA FROM KAPRO_GER.EMPENHO_CONTA EC INNER JOIN KAPRO_GER.EMPENHO E ON "
       "E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO INNER JOIN KAPRO_FIS.CONTA_CONTABIL CC ON "
       "CC.CODIGO_CONTA_CONTABIL = NVL(EC.CODIGO_CONTA_CONTABIL, E.CODIGO_CONTA_CONTABIL) WHERE "
-      "EC.CODIGO_EMPENHO = :E AND EC.CODIGO_EMPRESA = :C AND EC.CODIGO_OBJETO_CUSTO = NVL(:O, 0)",
-      {call.Arg(0), call.Arg(1), call.Arg(2)});
+      "EC.CODIGO_EMPENHO = :E AND EC.CODIGO_EMPRESA = :C AND EC.CODIGO_OBJETO_CUSTO = :O",
+      {numero(0), numero(1), call.Arg(2).IsNull() ? Variant(0.0) : numero(2)});
 }
 
 }  // namespace
