@@ -34,38 +34,60 @@ constexpr double kConta = 20;  // Banco do Brasil, CNAB 400 type 7
 constexpr const char* kNome = "BB.RET";
 #endif
 
-}  // namespace
+kapro::teste::BaseRetorno& Base() {
+  static kapro::teste::BaseRetorno base;
+  return base;
+}
 
 #if defined(KAPRO_FAMILIA_BANCOS)
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* pasta = std::getenv("KAPRO_FUZZ_SEMENTES");
-  if (!pasta) return 0;
-  const auto contas = kapro::teste::ContasRetornoBancos();
-  for (const kapro::teste::RetornoExemplo& e : kapro::teste::RetornosDeExemplo()) {
-    const auto& conta = kapro::teste::ContaDoImportador(e.exportacao);
-    const char seletor = static_cast<char>(&conta - contas.data());
-    kapro::WriteFileBytes(std::filesystem::path(pasta) / (e.familia + ".ret"),
-                          std::string(1, seletor) + e.bytes);
-  }
-  return 0;
+// One return per bank account, picked by the input's first byte.
+const std::vector<double>& Retornos() {
+  static const std::vector<double> r = [] {
+    std::vector<double> v;
+    for (const kapro::teste::ContaRetorno& c : kapro::teste::ContasRetornoBancos())
+      v.push_back(Base().NovoRetorno(c.conta));
+    return v;
+  }();
+  return r;
+}
+#else
+double Retorno() {
+  static const double r = Base().NovoRetorno(kConta);
+  return r;
 }
 #endif
 
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+#if defined(KAPRO_FAMILIA_BANCOS)
+  if (const char* pasta = std::getenv("KAPRO_FUZZ_SEMENTES")) {
+    const auto contas = kapro::teste::ContasRetornoBancos();
+    for (const kapro::teste::RetornoExemplo& e : kapro::teste::RetornosDeExemplo()) {
+      const auto& conta = kapro::teste::ContaDoImportador(e.exportacao);
+      const char seletor = static_cast<char>(&conta - contas.data());
+      kapro::WriteFileBytes(std::filesystem::path(pasta) / (e.familia + ".ret"),
+                            std::string(1, seletor) + e.bytes);
+    }
+    return 0;
+  }
+  // The database and its returns are made here, outside the time limit of an input.
+  Retornos();
+#else
+  Retorno();
+#endif
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static kapro::teste::BaseRetorno base;
+  kapro::teste::BaseRetorno& base = Base();
 #if defined(KAPRO_FAMILIA_BANCOS)
   if (size == 0) return 0;
-  static const std::vector<double> retornos = [] {
-    std::vector<double> r;
-    for (const kapro::teste::ContaRetorno& c : kapro::teste::ContasRetornoBancos())
-      r.push_back(base.NovoRetorno(c.conta));
-    return r;
-  }();
-  const double retorno = retornos[data[0] % retornos.size()];
+  const double retorno = Retornos()[data[0] % Retornos().size()];
   ++data;
   --size;
 #else
-  static const double retorno = base.NovoRetorno(kConta);
+  const double retorno = Retorno();
 #endif
   base.Mensagens.clear();
   try {

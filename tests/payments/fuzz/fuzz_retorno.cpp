@@ -25,10 +25,21 @@ constexpr kapro::LeitorRetorno kLeitores[] = {kapro::ProcessarRetornoCNAB240,
                                               kapro::ProcessarRetornoUnibanco,
                                               kapro::ProcessarRetornoSafra};
 
+kapro::teste::BasePagamentos& Base() {
+  static kapro::teste::BasePagamentos base;
+  return base;
+}
+
 }  // namespace
 
+// The database is made here, outside the time limit of an input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Base();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static kapro::teste::BasePagamentos base;
+  kapro::teste::BasePagamentos& base = Base();
   static const std::string arquivo = (base.Pasta / "retorno.ret").string();
   if (size == 0) return 0;
   const kapro::LeitorRetorno leitor = kLeitores[data[0] % std::size(kLeitores)];
