@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_fiscal.h"
+#include "framework/app/U_Library.h"
 #include "framework/app/session_setup.h"
 #include "platform/data/query.h"
 
@@ -29,11 +31,12 @@ const char* const kSqlParametros =
     "WHERE P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA";
 
 // The manager the previous call created is freed when the next one is created, unless it is
-// still showing; the one left is freed when the application ends.
+// still showing; each is freed at the latest when the application ends or the library exits.
 template <class T>
-void Substitui(T*& criado, T* novo) {
-  if (criado && !criado->isVisible()) delete criado;
+void Substitui(QPointer<T>& criado, T* novo) {
+  if (criado && !criado->isVisible()) delete criado.data();
   criado = novo;
+  AoSairDaBiblioteca([vivo = QPointer<T>(novo)] { delete vivo.data(); });
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, novo,
                    [novo] { delete novo; });
 }
@@ -75,8 +78,8 @@ std::unique_ptr<T> Cria(db::Connection& conn, int CodigoEmpresa) {
   return c;
 }
 
-TF_eDoc* criadoEdoc = nullptr;
-TF_eDoc_Nativo* criadoNativo = nullptr;
+QPointer<TF_eDoc> criadoEdoc;
+QPointer<TF_eDoc_Nativo> criadoNativo;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "framework/app/U_Library.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/format.h"
 #include "framework/app/U_Datamodule_Library.h"
@@ -24,6 +25,11 @@ namespace {
 std::unique_ptr<TF_PesquisaGlobal5Report>& ReportOwner() {
   static std::unique_ptr<TF_PesquisaGlobal5Report> owner;
   return owner;
+}
+
+std::vector<std::function<void()>>& AcoesSaida() {
+  static std::vector<std::function<void()>> acoes;
+  return acoes;
 }
 }  // namespace
 
@@ -52,7 +58,14 @@ void LibrarySync(void* handle) {
   DataModule_Library->siLangDispatcher_Main.ActiveLanguage = int(language);
 }
 
+void AoSairDaBiblioteca(std::function<void()> acao) {
+  AcoesSaida().push_back(std::move(acao));
+}
+
 void LibraryExit() {
+  for (std::vector<std::function<void()>> acoes = std::exchange(AcoesSaida(), {}); !acoes.empty();
+       acoes.pop_back())
+    acoes.back()();
   ui::SetExceptionHandler({});
   SetServerClock({}, false);
   delete std::exchange(F_PesquisaGlobal, nullptr);

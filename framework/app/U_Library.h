@@ -1,6 +1,7 @@
 #pragma once
 // The frame of Vendrix and Finarel: what loading the library creates, the session hand-off
 // of DBSync and the release of LibExit. The libraries' exports call these inside a guard.
+#include <functional>
 
 namespace kapro {
 
@@ -22,8 +23,11 @@ extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;
 void LibraryLoad();
 // Takes over the host's open database handle.
 void LibrarySync(void* handle);
-// Frees the search dialogs, the error form and the data module, in that order; no export
-// may be called afterwards.
+// Runs what AoSairDaBiblioteca registered (the last first), then frees the search dialogs,
+// the error form and the data module, in that order; no export may be called afterwards.
 void LibraryExit();
+// Registers `acao` for the next LibExit: a unit frees there what it keeps beyond a call (a
+// window the host never closes must not outlive the library's code once it is unloaded).
+void AoSairDaBiblioteca(std::function<void()> acao);
 
 }  // namespace kapro

@@ -1025,6 +1025,9 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
       {{"Bancora", "TF_ArquivoRemessaDetalhe", "SEQUENCIAL_REMESSA=900"}, {400, 300}},
       {{"Bancora", "TF_ArquivoRetornoDetalhe", "SEQUENCIAL_RETORNO=" + retorno, "CODIGO_EMPRESA=1"},
        {400, 300}},
+      // The manager stays alive after its call: LibExit frees it before the library goes.
+      {{"Vendrix", "TF_eDoc", "CODIGO_EMPRESA=1", "ID_NOTA_FISCAL=0", "SEQUENCIAL_ROMANEIO=4200"},
+       {600, 400}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
