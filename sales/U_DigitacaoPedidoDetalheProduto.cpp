@@ -1814,7 +1814,10 @@ const RegistraForm kExportacao(
       AbreItem(conn, argumentos, 0, [](TF_DigitacaoPedidoDetalheProduto& d) {
         TF_DigitacaoPedidoDetalheProdutoExportacao& e =
             *d.F_DigitacaoPedidoDetalheProdutoExportacao;
-        if (!d.Q_ItemPedidoExportacao.Active() || d.Q_ItemPedidoExportacao.IsEmpty())
+        // The item form lists the export references of an indirect export's items only.
+        if (!d.Q_ItemPedidoExportacao.Active())
+          throw Exception("the order item is not of an indirect export");
+        if (d.Q_ItemPedidoExportacao.IsEmpty())
           e.NovoRegistro(d.Q_ItemPedidoExportacao);
         else
           e.AlteraRegistro(d.Q_ItemPedidoExportacao);

@@ -173,6 +173,11 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
        1,
        "arguments are KEY=VALUE: 900"},
       {{"abrir", db, "Finarel", "TF_Impressao_Cheque_Zamtro", "--modal"}, 2, "no --modal"},
+      // The export references of an item that is not of an indirect export.
+      {{"abrir", db, "Vendrix", "TF_DigitacaoPedidoDetalheProdutoExportacao",
+        "SEQUENCIAL_PEDIDO=4291", "SEQUENCIAL_ITEM_PEDIDO=42911", "--offscreen"},
+       1,
+       "not of an indirect export"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
