@@ -1078,8 +1078,10 @@ const RegistraForm kNotaSaida("TF_Faturamento_Nota_Saida", {"SEQUENCIAL_ROMANEIO
                                   return r;
                                 });
                                 lista.Ativa_Query(ArgumentoNumero(a, "SEQUENCIAL_ROMANEIO"));
-                                lista.Q_Nota_Fiscal.Locate("NOTA_SAIDA",
-                                                           {Variant(a.at("NOTA_SAIDA"))});
+                                if (!lista.Q_Nota_Fiscal.Locate("NOTA_SAIDA",
+                                                                {Variant(a.at("NOTA_SAIDA"))}))
+                                  throw Exception("no invoice " + a.at("NOTA_SAIDA") +
+                                                  " on the load list");
                                 lista.F_Faturamento_Nota_Saida->AlteraRegistro(lista.Q_Nota_Fiscal);
                               });
 
