@@ -1030,6 +1030,8 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
       {{"Bancora", "TF_ArquivoRemessaDetalhe", "SEQUENCIAL_REMESSA=900"}, {400, 300}},
       {{"Bancora", "TF_ArquivoRetornoDetalhe", "SEQUENCIAL_RETORNO=" + retorno, "CODIGO_EMPRESA=1"},
        {400, 300}},
+      // A settlement line of the demo's cheque type (a code of four digits).
+      {{"Finarel", "TF_Recebimento_Titulo_Cheque", "CODIGO_CLIENTE=100"}, {600, 400}},
       // The manager stays alive after its call: LibExit frees it before the library goes.
       {{"Vendrix", "TF_eDoc", "CODIGO_EMPRESA=1", "ID_NOTA_FISCAL=0", "SEQUENCIAL_ROMANEIO=4200"},
        {600, 400}},
