@@ -63,7 +63,7 @@ void ServicoFalso::Atende(const httplib::Request& req, httplib::Response& res) {
   Resposta resposta{404, R"({"mensagem":"recurso desconhecido"})"};
   {
     const std::lock_guard trava(mutex_);
-    Pedido p{req.method, req.path, {}, req.body, {}};
+    Pedido p{req.method, req.path, {}, req.body, req.target, {}};
     for (const auto& [nome, valor] : req.params) {
       if (!p.Consulta.empty()) p.Consulta += "&";
       p.Consulta += nome + "=" + valor;

@@ -18,6 +18,7 @@ class ServicoFalso {
  public:
   struct Pedido {
     std::string Metodo, Caminho, Consulta, Corpo;
+    std::string Alvo;  // the request line's target as sent (path and query, encoded)
     std::multimap<std::string, std::string> Cabecalhos;
     std::string Cabecalho(const std::string& nome) const;
   };
