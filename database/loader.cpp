@@ -86,6 +86,7 @@ void CreateDatabase(const std::string& path, const CreateOptions& options) {
     params.Create = true;
     params.Password = options.ServerPassword;
     auto conn = db::Connection::Open(params);
+    if (options.Clock) conn->SetClock(options.Clock);
     // On a server the schema is made in one transaction too, so a failure leaves nothing.
     if (server && conn->SelectValue("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE "
                                     "TABLE_SCHEMA = 'kapro' AND TABLE_NAME = 'config_kapro'")

@@ -2,6 +2,7 @@
 // The embedded database: its DDL (one file per table or sequence under database/schema,
 // embedded at build time), the loader that creates a database file from it, the demo data,
 // and the registration of the database's routines on a connection.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct CreateOptions {
   // The password of the server's user that creates the schema (a setting; empty: libpq's
   // password file or service file).
   std::string ServerPassword;
+  // What SYSDATE reads while the scripts run, so demo rows dated from today follow a fixed date
+  // (tests); empty: the machine's clock.
+  std::function<TDateTime()> Clock;
 };
 
 // Creates a new database file from every DDL script in one transaction. Refuses a file that

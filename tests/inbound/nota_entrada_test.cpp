@@ -82,6 +82,8 @@ class NotaEntrada : public ::testing::Test {
         db::testing::LoaderTarget((pasta_ / "entrada.db").string(), servidor_);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
+    // The demo rows dated from today are dated from the tests' day.
+    opcoes.Clock = [] { return TDateTime(kHoje.Value + 0.5); };
     database::CreateDatabase(arquivo, opcoes);
     db::ConnectParams params;
     params.Database = arquivo;
