@@ -15,6 +15,7 @@
 #include "billing/romaneio/sql_romaneio.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
@@ -451,7 +452,7 @@ void MontagemRomaneio::CriaRomaneio() {
           ui::Row({ui::Grow(pgcRomaneio),
                    ui::Column({btnGravaRomaneio, btnCancelaRomaneio, ui::Stretch()})}),
       }));
-  pgcRomaneio->setFixedHeight(250);
+  pgcRomaneio->setFixedHeight(190);
 
   auto acao = [this](std::function<void()> a) {
     return [this, a = std::move(a)] { f_.RunAction(a); };
@@ -514,9 +515,11 @@ void MontagemRomaneio::btnLocalizaPedidosClick() {
   Q_Item_Pedido.Open();
   lblData->setText(QString::fromStdString(
       FormatDateTime("dd/mm/yyyy", Q_Pedido.FieldByName("DATA_EMISSAO").AsDateTime())));
-  lblCategoria->setText(
-      QString::fromStdString(Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsString() +
-                             " - " + Q_Pedido.FieldByName("DESCRICAO_CATEGORIA").AsString()));
+  lblCategoria->setText(QString::fromStdString(
+      Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").IsNull()
+          ? std::string()
+          : Q_Pedido.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsString() + " - " +
+                Q_Pedido.FieldByName("DESCRICAO_CATEGORIA").AsString()));
   lblCliente->setText(QString::fromStdString(Q_Pedido.FieldByName("CODIGO_CLIENTE").AsString() +
                                              " - " +
                                              Q_Pedido.FieldByName("NOME_CLIENTE").AsString()));
@@ -1295,5 +1298,49 @@ void MontagemRomaneio::DBE_Entregador2Exit() {
                    "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. Verificar o "
                    "Cadastro de Entidades! ");
 }
+
+}  // namespace kapro
+
+namespace kapro {
+
+namespace {
+
+// The desk opened on its Expedição tab with the order found, as the user types it.
+const RegistraForm kExpedicao("TF_Faturamento_Expedicao", {"SEQUENCIAL_PEDIDO"},
+                              [](db::Connection& conn, const ArgumentosForm& a) {
+                                const double pedido = ArgumentoNumero(a, "SEQUENCIAL_PEDIDO");
+                                std::unique_ptr<TF_Faturamento> form(
+                                    ui::CreateForm<TF_Faturamento>(conn));
+                                TF_Faturamento* f = form.get();
+                                f->OnActivate = [f, pedido] {
+                                  f->pgcPrincipal->SetActivePage(f->tbsExpedicao);
+                                  MontagemRomaneio& m = *f->Montagem();
+                                  m.edtPedidoExpedicao->SetText(FormatFloat("0", pedido));
+                                  m.btnLocalizaPedidos->Click();
+                                };
+                                form->ShowModal();
+                              });
+
+// The desk opened on its Romaneio tab with the load list ROMANEIO taken up (0: a new one).
+const RegistraForm kRomaneio(
+    "TF_Faturamento_Romaneio", {"ROMANEIO"}, [](db::Connection& conn, const ArgumentosForm& a) {
+      const double romaneio = ArgumentoNumero(a, "ROMANEIO");
+      std::unique_ptr<TF_Faturamento> form(ui::CreateForm<TF_Faturamento>(conn));
+      TF_Faturamento* f = form.get();
+      f->OnActivate = [f, romaneio] {
+        f->pgcPrincipal->SetActivePage(f->tbsRomaneio);
+        MontagemRomaneio& m = *f->Montagem();
+        m.EntraRomaneio();
+        const QString numero = QString::fromStdString(FormatFloat("0", romaneio) + " |");
+        for (int i = 1; i < m.ComboRomaneio->count(); ++i)
+          if (m.ComboRomaneio->itemText(i).startsWith(numero)) {
+            m.ComboRomaneio->SetItemIndex(i);
+            m.ComboRomaneioCloseUp();
+          }
+      };
+      form->ShowModal();
+    });
+
+}  // namespace
 
 }  // namespace kapro
