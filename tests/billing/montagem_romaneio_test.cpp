@@ -418,5 +418,109 @@ TEST_F(Montagem, AnOverdueCustomerNeedsAnAuthorisedUser) {
   EXPECT_EQ(PosicoesGravadas(romaneio), (std::map<double, double>{{89101, 2}}));
 }
 
+// A marchant representative's order needs a load list of its own: ticked with others it is left
+// out after the question; ticked alone it is neither asked about nor added.
+TEST_F(Montagem, MarchantOrdersStayOffASharedLoadList) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) VALUES "
+      "(89401, 'REPASSE', 'R')");
+  Exec(
+      "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE, "
+      "ID_TIPO_COMISSAO) VALUES (89400, 'ACOUGUE PRIMAVERA LTDA', 88201, 89401)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, DATA_EMISSAO, SITUACAO, EXPEDIDO) VALUES (89105, "
+      "89105, 1, 88201, 89400, TRUNC(SYSDATE), 'A', 1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, QUANTIDADE_FATURAR, EXPEDIDO, MODO_EMBARQUE) "
+      "VALUES (891051, 89105, 88001, 47, 'P', 25, 1, 1, 'B')");
+  MontagemRomaneio& m = Abre();
+  const size_t antes = dialogs_.Messages().size();
+  Adiciona(m, {89105});
+  EXPECT_EQ(dialogs_.Messages().size(), antes);
+  EXPECT_EQ(m.Q_RomaneioTMP.RecordCount(), 1);
+  EXPECT_TRUE(Posicoes(m).empty());
+  dialogs_.Answer(ModalResult::Yes);
+  Adiciona(m, {89101, 89105});
+  EXPECT_EQ(Ultima(),
+            "É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant. Ao "
+            "continuar, os pedidos 89105 não serão incluidos no romaneio. Deseja Continuar?");
+  EXPECT_EQ(Posicoes(m), (std::map<double, double>{{89101, 1}}));
+}
+
+// A blocked customer at the tax-registry consult refuses the release as a whole.
+TEST_F(Montagem, ABlockedCustomerAtTheRegistryRefusesTheRelease) {
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET CONSULTAR_SEFAZ_FAT_SAIDA = 1");
+  struct Bloqueia : ConsultaClienteSefazRomaneio {
+    double* consultado;
+    explicit Bloqueia(double* c) : consultado(c) {}
+    void gerenciaConsultaClienteSefaz(double romaneio) override {
+      *consultado = romaneio;
+      bloqueado = true;
+      mensagem = "\r88202";
+    }
+    bool validarPedidosSemConsulta() override { return true; }
+  };
+  double consultado = 0;
+  MontagemRomaneio& m = Abre();
+  m.consultaSefaz = [&](QWidget*) { return std::make_unique<Bloqueia>(&consultado); };
+  Adiciona(m, {89101, 89102});
+  const double romaneio = Romaneio(m);
+  Libera(m);
+  EXPECT_EQ(consultado, romaneio);
+  EXPECT_EQ(Ultima(), "OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + FormatFloat("0", romaneio) +
+                          ") possui Cliente(s) Bloqueado(s). \r\r88202");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
+                   {Variant(romaneio)}),
+            0);
+  EXPECT_TRUE(PosicoesGravadas(romaneio).empty());
+}
+
+// The vehicle of the header: unknown and inactive ones refused, a known one filling its plate,
+// the plate's state and its usual driver.
+TEST_F(Montagem, TheHeadersVehicleLookup) {
+  Exec(
+      "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA, "
+      "UF_PLACA, ATIVO_INATIVO) VALUES (89601, 'TRUCK BAU', 'XYZ9K88', 'PR', 'A')");
+  Exec(
+      "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA, "
+      "ATIVO_INATIVO) VALUES (89602, 'TOCO VELHO', 'OLD1234', 'I')");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME) VALUES (89701, "
+      "'MOTORISTA PADRAO', 'MOTORISTA')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARAMETRO_EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_MOTORISTA) VALUES "
+      "(89601, 89701)");
+  MontagemRomaneio& m = Abre();
+  Adiciona(m, {89101});
+  data::MemTable& c = m.Q_RomaneioTMP;
+  const struct {
+    double veiculo;
+    const char* mensagem;
+  } recusas[] = {{89699, "Atenção! Veículo não localizado. Verifique!"},
+                 {89602, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!"}};
+  for (const auto& r : recusas) {
+    c.Edit();
+    c.FieldByName("CODIGO_VEICULO").SetAsFloat(r.veiculo);
+    EXPECT_THROW(m.DBEdit7Exit(), EAbort);
+    EXPECT_EQ(Ultima(), r.mensagem);
+    c.Cancel();
+  }
+  c.Edit();
+  c.FieldByName("CODIGO_VEICULO").SetAsFloat(89601);
+  m.DBEdit7Exit();
+  EXPECT_EQ(c.FieldByName("VEICULO_DESCRICAO").AsString(), "TRUCK BAU");
+  EXPECT_EQ(c.FieldByName("PLACA_VEICULO").AsString(), "XYZ9K88");
+  EXPECT_EQ(c.FieldByName("UF_PLACA").AsString(), "PR");
+  EXPECT_EQ(c.FieldByName("CODIGO_MOTORISTA").AsFloat(), 89701);
+  EXPECT_EQ(m.lblMotorista->text().toStdString(), "MOTORISTA PADRAO");
+  c.Post();
+  Libera(m);
+  EXPECT_EQ(Numero("SELECT CODIGO_MOTORISTA FROM KAPRO_VEN.ROMANEIO WHERE CODIGO_VEICULO = "
+                   "89601"),
+            89701);
+}
+
 }  // namespace
 }  // namespace kapro
