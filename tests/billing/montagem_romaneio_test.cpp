@@ -10,9 +10,12 @@
 
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_Faturamento_Montagem.h"
+#include "billing/montagem/U_FaturamentoRemessaFormacaoLote.h"
+#include "billing/montagem/formacao_lote.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/db/helpers.h"
 #include "framework/forms/login_dialog.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
@@ -520,6 +523,198 @@ TEST_F(Montagem, TheHeadersVehicleLookup) {
   EXPECT_EQ(Numero("SELECT CODIGO_MOTORISTA FROM KAPRO_VEN.ROMANEIO WHERE CODIGO_VEICULO = "
                    "89601"),
             89701);
+}
+
+// Export batch formation: order 89951 of load list 89960 sells from a formed batch; NF-e 89980
+// (authorised, 1 000 kg of the material of product 88001 under a batch-formation CFOP) already
+// gave 300 kg to an item of order 89952 of another load list. NF-e 89981 is cancelled and 89982
+// has no batch item.
+class FormacaoLote : public Montagem {
+ protected:
+  void SetUp() override {
+    Montagem::SetUp();
+    for (
+        const char* sql : {
+            "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 89970 WHERE CODIGO_PRODUTO = 88001",
+            "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 89971 WHERE CODIGO_PRODUTO = 88005",
+            "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+            "VENDA_EXPORTACAO_LOTE) VALUES (89950, 'EXPORTACAO FORMACAO LOTE', 1)",
+            "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (89960, "
+            "1)",
+            "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (89961, "
+            "1)",
+            "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+            "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO, "
+            "SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (89951, 89951, 1, 88201, TRUNC(SYSDATE), 'A', "
+            "89960, 89950)",
+            "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+            "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO, "
+            "SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (89952, 89952, 1, 88202, TRUNC(SYSDATE), 'A', "
+            "89961, 89950)",
+            "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, "
+            "CODIGO_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (899511, 89951, "
+            "88001, 200, 'P', 20)",
+            "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, "
+            "CODIGO_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (899521, 89952, "
+            "88001, 300, 'P', 20)",
+            "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+            "REMESSA_FORMACAO_LOTE) VALUES (5501, 'REMESSA PARA FORMACAO DE LOTE', 1)",
+            "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+            "NOME_DEST, DATA_EMISSAO) VALUES (89980, 777, '1', 'A', 'TRADING EXPORTADORA', "
+            "TRUNC(SYSDATE))",
+            "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+            "NOME_DEST, DATA_EMISSAO) VALUES (89981, 778, '1', 'C', 'TRADING EXPORTADORA', "
+            "TRUNC(SYSDATE))",
+            "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+            "NOME_DEST, DATA_EMISSAO) VALUES (89982, 779, '1', 'A', 'CLIENTE NACIONAL', "
+            "TRUNC(SYSDATE))",
+            "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, CFOP, "
+            "UNIDADE, QUANTIDADE, CODIGO_MATERIAL) VALUES (899801, 89980, 1, '5501', 'KG', 1000, "
+            "89970)",
+            "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, CFOP, "
+            "UNIDADE, QUANTIDADE, CODIGO_MATERIAL) VALUES (899811, 89981, 1, '5501', 'KG', 1000, "
+            "89970)",
+            "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, CFOP, "
+            "UNIDADE, QUANTIDADE, CODIGO_MATERIAL) VALUES (899821, 89982, 1, '5101', 'KG', 1000, "
+            "89970)",
+            "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SERIE, "
+            "ID_NOTA_FISCAL, CODIGO_CLIENTE, DATA_EMISSAO) VALUES (89990, '777', '1', 89980, "
+            "88203, TRUNC(SYSDATE))",
+            "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, "
+            "SEQUENCIAL_ITEM, CODIGO_MATERIAL, QUANTIDADE_EXPORTADA, NUMERO_RE, "
+            "SEQUENCIAL_NOTA_SAIDA) VALUES (89999, 899521, 89970, 300, 'RE-OUTRO', 89990)",
+        })
+      Exec(sql);
+  }
+  std::map<double, std::pair<double, std::string>> Vinculos() {
+    std::map<double, std::pair<double, std::string>> r;
+    auto st = conn_->Prepare(
+        "SELECT SEQUENCIAL_ITEM, QUANTIDADE_EXPORTADA, NUMERO_RE FROM "
+        "KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE SEQUENCIAL_NOTA_SAIDA = 89990");
+    st->Execute();
+    while (st->Next()) r[st->AsFloat(0)] = {st->AsFloat(1), st->AsString(2)};
+    return r;
+  }
+};
+
+TEST_F(FormacaoLote, ThePageShowsOnlyForBatchExportOrders) {
+  EXPECT_TRUE(TF_RemessaFormacaoLote::Visivel(*conn_, 89960));
+  EXPECT_FALSE(TF_RemessaFormacaoLote::Visivel(*conn_, 89500));  // no orders
+  Exec("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_LOTE = 0");
+  EXPECT_FALSE(TF_RemessaFormacaoLote::Visivel(*conn_, 89961));
+  EnsureQtApp();
+  TF_RemessaFormacaoLote pagina(*conn_, nullptr);
+  pagina.Abre(89961);
+  data::Query& q = pagina.Q_ItemPedidoExportacao;
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("QUEBRA_1_PEDIDO").AsString(), "89952 - CASA DE CARNES SAO JORGE LTDA");
+  EXPECT_EQ(q.FieldByName("GRUPO_2_NOTA")
+                .AsString()
+                .rfind("Formação Lote  - 777 - Série: 1 - "
+                       "Emissão: ",
+                       0),
+            0u);
+  EXPECT_DOUBLE_EQ(q.FieldByName("QUANTIDADE_ENVIADA").AsFloat(), 1000);
+}
+
+// The search offers the authorised NF-e with batch items of the order's materials still having
+// quantity.
+TEST_F(FormacaoLote, TheNFeSearchOffersBatchNFeWithQuantity) {
+  auto ofertadas = [&] {
+    std::vector<double> ids;
+    auto st = conn_->Prepare(billing::formacao_lote::kSqlPesquisaNFe);
+    st->SetParam("SEQUENCIAL_PEDIDO", Variant(89951));
+    st->Execute();
+    while (st->Next()) ids.push_back(st->AsFloat(0));
+    return ids;
+  };
+  EXPECT_EQ(ofertadas(), std::vector<double>{89980});
+  Exec("UPDATE KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO SET QUANTIDADE_EXPORTADA = 1000.5");
+  EXPECT_TRUE(ofertadas().empty());
+  // A cancelled order's ties give their quantity back.
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 89952");
+  EXPECT_EQ(ofertadas(), std::vector<double>{89980});
+}
+
+// The dialog: the single order filled in, the NF-e's items with what is left of it, the RE
+// typed into the blank rows only, a quantity above the batch refused, and confirming twice
+// leaving one tie with the latest values beside the other item's.
+TEST_F(FormacaoLote, TiesAreAddedAndReplaced) {
+  EnsureQtApp();
+  TF_FaturamentoRemessaFormacaoLote f(*conn_);
+  f.FSequencialRomaneio = 89960;
+  f.FormShow();
+  EXPECT_EQ(f.edtPedido->Text(), "89951");
+  EXPECT_EQ(f.txtPedido->text().toStdString(), "ACOUGUE PRIMAVERA");
+  EXPECT_THROW(f.B_ConfirmarClick(), EAbort);
+  EXPECT_EQ(Ultima(), "É obrigatório informar a NFe Lote.");
+  f.FIDNotaFiscal = 89980;
+  f.edtNFeLoteExit();
+  ASSERT_EQ(f.Q_Itens.RecordCount(), 1);
+  EXPECT_EQ(f.txtNFeLote->text().toStdString(), "TRADING EXPORTADORA");
+  EXPECT_EQ(f.edtNFeLote->Text(), "89980");
+  EXPECT_DOUBLE_EQ(f.Q_Itens.FieldByName("SALDO_REMESSA").AsFloat(), 700);
+  EXPECT_TRUE(f.edtNumeroRE->isEnabled());
+  data::Query& i = f.Q_Itens;
+  // A row without RE is refused; the RE typed fills it.
+  i.Edit();
+  i.FieldByName("QTDE_EXPORTADA").SetAsFloat(150);
+  EXPECT_THROW(i.Post(), EAbort);
+  EXPECT_EQ(Ultima(), "Atenção! É obrigatório informar o Número RE. Por favor verifique! ");
+  f.edtNumeroRE->SetText("RE-2026-1");
+  f.edtNumeroREExit();
+  EXPECT_EQ(i.FieldByName("NUMERO_RE").AsString(), "RE-2026-1");
+  i.Edit();
+  i.FieldByName("QTDE_EXPORTADA").SetAsFloat(701);
+  EXPECT_THROW(i.Post(), EAbort);
+  EXPECT_EQ(Ultima(),
+            "Atenção! A Qtde Exportada deve ser menor ou igual a Qtde Lote. Por favor verifique! ");
+  EXPECT_DOUBLE_EQ(i.FieldByName("QTDE_EXPORTADA").AsFloat(), 700);
+  i.Edit();
+  i.FieldByName("QTDE_EXPORTADA").SetAsFloat(150);
+  i.Post();
+  f.B_ConfirmarClick();
+  EXPECT_EQ(Vinculos(), (std::map<double, std::pair<double, std::string>>{
+                            {899511, {150, "RE-2026-1"}}, {899521, {300, "RE-OUTRO"}}}));
+  // Again for the same item, NF-e and material: the row has an RE, which the new text leaves.
+  f.edtNumeroRE->SetText("RE-2026-2");
+  f.FIDNotaFiscalOld = 0;
+  f.edtNFeLoteExit();
+  EXPECT_DOUBLE_EQ(i.FieldByName("SALDO_REMESSA").AsFloat(), 700);
+  i.Edit();
+  i.FieldByName("QTDE_EXPORTADA").SetAsFloat(120);
+  i.Post();
+  f.edtNumeroRE->SetText("RE-2026-3");
+  f.edtNumeroREExit();
+  EXPECT_EQ(i.FieldByName("NUMERO_RE").AsString(), "RE-2026-2");
+  f.B_ConfirmarClick();
+  EXPECT_EQ(Vinculos(), (std::map<double, std::pair<double, std::string>>{
+                            {899511, {120, "RE-2026-2"}}, {899521, {300, "RE-OUTRO"}}}));
+}
+
+// A database error on a row leaves no tie of the confirmation and keeps the dialog open.
+TEST_F(FormacaoLote, AFailedConfirmationWritesNothing) {
+  EnsureQtApp();
+  Exec(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (899512, 89951, 88001, 10, 'P', 20)");
+  TF_FaturamentoRemessaFormacaoLote f(*conn_);
+  f.FSequencialRomaneio = 89960;
+  f.FormShow();
+  f.edtNumeroRE->SetText("RE-9");
+  f.FIDNotaFiscal = 89980;
+  f.edtNFeLoteExit();
+  ASSERT_EQ(f.Q_Itens.RecordCount(), 2);
+  // The key the second item's tie would take is taken: its insert fails after the first one's.
+  const double proxima = ProximoSequencial(*conn_, "KAPRO_VEN.SQ_ITEM_PEDIDO_EXPEDIR");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM) "
+      "VALUES (:I, 0)",
+      {Variant(proxima + 2)});
+  EXPECT_THROW(f.B_ConfirmarClick(), EAbort);
+  EXPECT_EQ(Ultima().rfind("Falha ao inserir a Remessa Formação Lote. Erro: ", 0), 0u);
+  EXPECT_EQ(Vinculos(),
+            (std::map<double, std::pair<double, std::string>>{{899521, {300, "RE-OUTRO"}}}));
 }
 
 }  // namespace
