@@ -985,10 +985,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   // Export orders sold from a formed batch: their ties to the batch NF-e, shown first.
   const bool formacaoLote = RemessaFormacaoLote && TF_RemessaFormacaoLote::Visivel(*conn_, r);
   PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaFormacaoLote), formacaoLote);
-  if (formacaoLote) {
-    RemessaFormacaoLote->Abre(r);
-    PageControl1->setCurrentWidget(tabRemessaFormacaoLote);
-  }
+  if (formacaoLote) RemessaFormacaoLote->Abre(r);
   // Items without label reader: by units for the business line 'OUTR'.
   const bool porUnidade =
       RamoAtividadeEmpresa(*conn_, Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat()) == "OUTR" &&
@@ -1030,6 +1027,8 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
       PageControl1->setCurrentIndex(i);
       break;
     }
+  if (PageControl1->isTabVisible(PageControl1->indexOf(tabRemessaFormacaoLote)))
+    PageControl1->setCurrentWidget(tabRemessaFormacaoLote);
   if (PaginaInicial == 9) {
     pgc_dados_gerais->setCurrentWidget(TBS_frete);
   } else if (PaginaInicial >= 0) {
