@@ -8,6 +8,7 @@
 #include "billing/montagem/tela_distribuicao.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -358,5 +359,22 @@ void TF_RemessaFormacaoLote::btnExcluirRemessaFormacaoLoteClick() {
   Q_ItemPedidoExportacao.ApplyUpdates();
   Q_ItemPedidoExportacao.CommitUpdates();
 }
+
+}  // namespace kapro
+
+namespace kapro {
+
+namespace {
+
+// The dialog as the load-list detail form opens it for the load list.
+const RegistraForm kRegistro("TF_FaturamentoRemessaFormacaoLote", {"SEQUENCIAL_ROMANEIO"},
+                             [](db::Connection& conn, const ArgumentosForm& a) {
+                               TF_FaturamentoRemessaFormacaoLote dialogo(conn);
+                               dialogo.FSequencialRomaneio =
+                                   ArgumentoNumero(a, "SEQUENCIAL_ROMANEIO");
+                               dialogo.ShowModal();
+                             });
+
+}  // namespace
 
 }  // namespace kapro
