@@ -20,6 +20,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -229,6 +230,28 @@ TEST_F(Montagem, ShippedValuesAndTheExpeditionConcluded) {
   Exec("UPDATE KAPRO_VEN.PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 89104");
   m.AtualizaPedidosExpedidos();
   EXPECT_TRUE(m.Q_PedidosExpedidos.Locate("SEQUENCIAL_PEDIDO", {Variant(89104)}));
+}
+
+// "Editar Pedido" opens the order form over the focused item's order for the load list's
+// editing, then finds the order again.
+TEST_F(Montagem, EditingTheOrderFindsItAgain) {
+  MontagemRomaneio& m = Abre();
+  m.edtPedidoExpedicao->SetText("89104");
+  m.btnLocalizaPedidosClick();
+  bool visto = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_DigitacaoPedidoDetalhe*>(w);
+    ASSERT_NE(f, nullptr);
+    visto = f->FEdicaoDoRomaneio;
+    Exec("UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 188 WHERE SEQUENCIAL_ITEM = 891041");
+    ui::CloseWindow(w);
+  });
+  runner.SetFallback([](QWidget* w) { ui::CloseWindow(w); });
+  m.btnEditarPedido->Click();
+  EXPECT_TRUE(visto);
+  ASSERT_TRUE(m.Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(891041)}));
+  EXPECT_DOUBLE_EQ(m.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO_PEDIDO").AsFloat(), 188);
 }
 
 // A new load list: orders added in two steps run 1..n, the moves stop at the ends, and the
