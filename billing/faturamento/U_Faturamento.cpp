@@ -12,6 +12,7 @@
 #include "billing/faturamento/U_DocumentosInconsistentes.h"
 #include "billing/faturamento/U_Faturamento_Agrupar_Romaneios.h"
 #include "billing/faturamento/U_Faturamento_Consulta_Pedidos.h"
+#include "billing/faturamento/U_Faturamento_Montagem.h"
 #include "billing/faturamento/U_nota_faturada.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
@@ -255,12 +256,7 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
   tbsFaturamento = pgcPrincipal->AddPage("tbsFaturamento", " Faturamento ");
   tbsMDFe = pgcPrincipal->AddPage("tbsMDFe", " MDFe ");
   tbsConsulta = pgcPrincipal->AddPage("tbsConsulta", "Consulta");
-  for (ui::TabSheet* aba : {tbsExpedicao, tbsRomaneio}) {
-    auto* aviso =
-        new ui::Label(aba->objectName().toStdString() + "Aviso",
-                      "A montagem de romaneios ainda não está disponível neste sistema.", aba);
-    ui::Lay(aba, ui::Column({aviso, ui::Stretch()}));
-  }
+  montagem_ = new MontagemRomaneio(*this, conn_);
   ui::Lay(Client(), ui::Column({pnlTopoPrincipalFaturamento, ui::Grow(pgcPrincipal)}));
 
   // Faturamento tab.
@@ -816,6 +812,7 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
 TF_Faturamento::~TF_Faturamento() {
   Timer1.stop();
   TMR_Painel.stop();
+  delete montagem_;
   DestroyControls();
   delete notaFaturada_;
   delete F_Faturamento_Impressao_Parametros;
@@ -1143,6 +1140,7 @@ void TF_Faturamento::Timer1Timer() {
 void TF_Faturamento::pgcPrincipalChange() {
   ui::TabSheet* aba = pgcPrincipal->ActivePage();
   if (aba == tbsFaturamento || aba == tbsMDFe || aba == tbsConsulta) b_executaClick();
+  if (aba == tbsRomaneio) montagem_->EntraRomaneio();
 }
 
 // --- Load-list list -------------------------------------------------------------------------

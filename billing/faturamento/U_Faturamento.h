@@ -24,6 +24,7 @@ namespace faturamento {
 class TF_Nota_Faturada;
 }
 class TF_Faturamento_Impressao_Parametros;
+class MontagemRomaneio;
 
 class TF_Faturamento : public TF_Single_Form {
  public:
@@ -102,6 +103,8 @@ class TF_Faturamento : public TF_Single_Form {
       DsPesoRomaneios{&Q_PesoRomaneios};
 
   TF_Faturamento_Impressao_Parametros* F_Faturamento_Impressao_Parametros = nullptr;
+  // The Expedição and Romaneio tabs.
+  MontagemRomaneio* Montagem() const { return montagem_; }
   // The billed-invoice list, created hidden with the form; it shows the current load list.
   faturamento::TF_Nota_Faturada* NotaFaturada() const { return notaFaturada_; }
 
@@ -212,6 +215,7 @@ class TF_Faturamento : public TF_Single_Form {
   int FexibindoNotasPaineis = 0;
   std::vector<double> empresas_;
   faturamento::TF_Nota_Faturada* notaFaturada_ = nullptr;
+  MontagemRomaneio* montagem_ = nullptr;
   std::string pastaTemporaria_;
 };
 

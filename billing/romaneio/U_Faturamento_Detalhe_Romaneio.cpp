@@ -623,6 +623,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
 
   tbsTransporte = PageControl1->AddPage("tbsTransporte", "Transporte");
   tabRemessaContaOrdem = PageControl1->AddPage("tabRemessaContaOrdem", "Remessa por Conta e Ordem");
+  tabRemessaFormacaoLote = PageControl1->AddPage("tabRemessaFormacaoLote", "Remessa Formação Lote");
   {
     pgcTransporte = new ui::PageControl("pgcTransporte", tbsTransporte);
     tbsProdutoPredominante =
@@ -894,6 +895,10 @@ ui::ModalResult TF_Faturamento_Detalhe_Romaneio::Abre(db::Connection& conn, doub
     RemessaContaOrdem = new TF_RemessaContaOrdem(conn, tabRemessaContaOrdem);
     ui::Lay(tabRemessaContaOrdem, ui::Column({ui::Grow(RemessaContaOrdem)}));
   }
+  if (!RemessaFormacaoLote) {
+    RemessaFormacaoLote = new TF_RemessaFormacaoLote(conn, tabRemessaFormacaoLote);
+    ui::Lay(tabRemessaFormacaoLote, ui::Column({ui::Grow(RemessaFormacaoLote)}));
+  }
   TF_DetailGrid2::AlteraRegistro(Q_Romaneio);
   return GetModalResult();
 }
@@ -977,6 +982,10 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   const bool remessa = RemessaContaOrdem && TF_RemessaContaOrdem::Visivel(*conn_, r);
   PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
   if (remessa) RemessaContaOrdem->Abre(r);
+  // Export orders sold from a formed batch: their ties to the batch NF-e, shown first.
+  const bool formacaoLote = RemessaFormacaoLote && TF_RemessaFormacaoLote::Visivel(*conn_, r);
+  PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaFormacaoLote), formacaoLote);
+  if (formacaoLote) RemessaFormacaoLote->Abre(r);
   // Items without label reader: by units for the business line 'OUTR'.
   const bool porUnidade =
       RamoAtividadeEmpresa(*conn_, Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat()) == "OUTR" &&
@@ -1018,6 +1027,8 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
       PageControl1->setCurrentIndex(i);
       break;
     }
+  if (PageControl1->isTabVisible(PageControl1->indexOf(tabRemessaFormacaoLote)))
+    PageControl1->setCurrentWidget(tabRemessaFormacaoLote);
   if (PaginaInicial == 9) {
     pgc_dados_gerais->setCurrentWidget(TBS_frete);
   } else if (PaginaInicial >= 0) {

@@ -7,6 +7,7 @@
 // freight, and the transport page (toll vouchers and freight payment).
 #include <string>
 
+#include "billing/montagem/U_FaturamentoRemessaFormacaoLote.h"
 #include "billing/montagem/U_RemessaContaOrdem.h"
 #include "billing/romaneio/regras_romaneio.h"
 #include "framework/forms/C_DetailGrid2.h"
@@ -66,6 +67,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // that need one (the page is made once the database is known).
   ui::TabSheet* tabRemessaContaOrdem;
   TF_RemessaContaOrdem* RemessaContaOrdem = nullptr;
+  ui::TabSheet* tabRemessaFormacaoLote;
+  TF_RemessaFormacaoLote* RemessaFormacaoLote = nullptr;
   // Items shipped without label reader, typed by units (business line 'OUTR').
   ui::DBGrid* grdItensHestral;
   ui::DBText *lblTotalPedidoUnd, *lblTotalExpedidoUnd, *lblTotalPedidoPeso, *lblTotalExpedidoPeso;

@@ -15,5 +15,7 @@ CREATE TABLE KAPRO_FRO.EQUIPAMENTO (
   -- A: the vehicle is in use.
   ATIVO_INATIVO CHAR(1) DEFAULT 'A',
   -- The carrier registration (RNTRC) of the vehicle.
-  RNTRC VARCHAR2(20)
+  RNTRC VARCHAR2(20),
+  -- The state of the vehicle's plate.
+  UF_PLACA CHAR(2)
 );

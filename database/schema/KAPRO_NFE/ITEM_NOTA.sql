@@ -24,5 +24,7 @@ CREATE TABLE KAPRO_NFE.ITEM_NOTA (
   -- The item's presumed ICMS credit: its benefit code, percentage and value.
   CODIGO_CRED_PRESUMIDO VARCHAR2(10),
   PERCENTUAL_CRED_PRESUMIDO NUMBER(7,4),
-  VALOR_CRED_PRESUMIDO NUMBER(15,2)
+  VALOR_CRED_PRESUMIDO NUMBER(15,2),
+  -- The material of the item's product.
+  CODIGO_MATERIAL NUMBER(10)
 );
