@@ -1,0 +1,256 @@
+// The NF-e text export of sales billed from a load list over the database: the file against
+// one written by hand from the layout, the archive rows, the invoices left out, the numbering
+// of test runs, and runs that fail or write nothing.
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+
+#include <filesystem>
+
+#include "core/exceptions.h"
+#include "core/textfile.h"
+#include "servicos/U_NFe.h"
+#include "tests/servicos/base_consultas.h"
+
+namespace kapro::teste {
+namespace {
+
+class ExportacaoNFeTeste : public BaseConsultas {
+ protected:
+  void SetUp() override {
+    BaseConsultas::SetUp();
+    saida_ = pasta_ / "nfe";
+    std::filesystem::create_directories(saida_);
+    const char* comandos[] = {
+        "UPDATE KAPRO_FIS.EMPRESA SET NOME_FANTASIA = 'FRIGOTESTE', ENDERECO = 'RUA DAS "
+        "PALMEIRAS', NUMERO = '120', BAIRRO = 'CENTRO', CEP = '13270-000', CIDADE = 'VALINHOS', "
+        "INSCRICAO_ESTADUAL = '123.456.789.012', FONE = '(19) 3871-2000' WHERE CODIGO_EMPRESA = 1",
+        "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+        "(1, 'VALINHOS', 'SP', 3556206)",
+        "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+        "(2, 'CAMPINAS', 'SP', 3509502)",
+        "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('13270-000', 1)",
+        "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('13070-000', 2)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE) VALUES "
+        "(10, 'SUPERMERCADO BOA CARNE LTDA', 'J')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE) VALUES "
+        "(11, 'TRANSPORTES RAPIDO LTDA', 'J')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE) VALUES "
+        "(12, 'ACOUGUE DO ZE', 'F')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC, "
+        "INSCRICAO_ESTADUAL, ENDERECO, NUMERO, BAIRRO, CEP, UF, FONE, CIDADE, ID_ENTIDADE) VALUES "
+        "(500, 'SUPERMERCADO BOA CARNE LTDA', 'J', '44.555.666/0001-72', '987654321098', "
+        "'AV BRASIL', '1500', 'JARDIM AMERICA', '13070-000', 'SP', '(19) 93241-5500', 'CAMPINAS', "
+        "10)",
+        // A customer whose postal code is not registered: the header query leaves it out.
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC, CEP, UF, "
+        "ID_ENTIDADE) VALUES (501, 'ACOUGUE DO ZE', 'F', '123.456.789-09', '99999-999', 'SP', 12)",
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, VERSAO_XML_NFE, "
+        "IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR, VERSAO_PROCESSO_EMISSAO_NFE, "
+        "FORMATO_IMPRESSAO_DANFE, EXIBE_VALOR_FRETE_NFE, IMPRIME_ICMS_FRETE_NOTA, "
+        "EXIBE_PESO_NFE_SAIDA, CASA_DECIMAL_PESO_NFE, IP_NFE, PORTA_NFE) VALUES "
+        "(1, '1.10', 2, 2, '2.0.4', 1, 1, 0, 1, 3, ' 10.0.0.5 ', 8080)",
+        "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+        "GERA_DOC_SEM_VALIDADE_FISCAL, CALCULA_ICMS_SOBRE_FRETE, CATEGORIA_SEROSA, "
+        "VENDA_ORGAO_PUBLICO, VALIDA_SUFRAMA) VALUES (3, 'VENDA', 0, 0, 0, 0, 0)",
+        "INSERT INTO KAPRO_VEN.CONDICAO_PAGAMENTO (CODIGO_CONDICAO_PAGAMENTO, DESCRICAO, "
+        "TIPO_CONDICAO) VALUES (7, '30/60', 1)",
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, CODIGO_CONDICAO_PAGAMENTO) VALUES "
+        "(900, 7788, 1, 500, TO_DATE('2026-12-17', 'YYYY-MM-DD'), 7)",
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO, "
+        "UF_PLACA, NUMERO_LACRE, NOME_MOTORISTA) VALUES (4410, 1, 'ABC-1D23', 'SP', 'L5521', "
+        "'JOAO DA SILVA')",
+        "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+        "RAZAO_SOCIAL, ENDERECO, NUMERO, CIDADE, UF, CGC, INSCRICAO_ESTADUAL) VALUES (30, 11, "
+        "'TRANSPORTES RAPIDO LTDA', 'ROD ANHANGUERA', '1000', 'Jundiai', 'SP', "
+        "'77.888.999/0001-55', 'ISENTO')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+        "(5101, 'VENDA DE PRODUCAO DO ESTABELECIMENTO')",
+        "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES "
+        "(1, '0201.30.00')",
+        "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES "
+        "(2, '0202.20.90')",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, UNIDADE_MEDIDA, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (1010, 'PICANHA BOVINA RESFRIADA', 'KG', 1)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, UNIDADE_MEDIDA, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (2040, 'COSTELA BOVINA CONGELADA', 'KG', 2)",
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, DATA_SAIDA, CHAVE_ACESSO_NFE, ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, "
+        "SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+        "SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, FRETE, TOTAL_PRODUTOS, DESCONTO_VALOR, VALOR_IPI, "
+        "DESPESAS_ACESSORIAS, VALOR_TOTAL, QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, MARCA, "
+        "PESO_LIQUIDO, PESO_BRUTO, OBSERVACOES, OBSERVACOES_ADICIONAIS) VALUES (100000118, 1, "
+        "'118', '1', TO_DATE('2026-12-18', 'YYYY-MM-DD'), TO_DATE('2026-12-18', 'YYYY-MM-DD'), "
+        "'35261211222333000181550010000001181000001185', 7001, 900, 4410, 500, 3, 30, 'C', 150, "
+        "7912.75, 0, 0, 0, 8062.75, 30, 'CAIXAS', 'FRIGOTESTE', 232.3, 250, 'PEDIDO CONFERIDO', "
+        "'Entrega agendada')",
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, ID_NOTA_FISCAL, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, "
+        "SEQUENCIAL_CATEGORIA_PEDIDO, VALOR_TOTAL) VALUES (100000119, 1, '119', '1', "
+        "TO_DATE('2026-12-18', 'YYYY-MM-DD'), 7002, 4410, 501, 3, 10)",
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, VALOR_UNITARIO, DESCONTO, "
+        "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, ALIQUOTA_ICMS, "
+        "VALOR_ICMS, ALIQUOTA_REDUCAO, VALOR_TOTAL) VALUES (1, 100000118, 1010, 'P', 10, 152.3, "
+        "42.5, 0, '5101', '000', 6472.75, 12, 776.73, 0, 6472.75)",
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, VALOR_UNITARIO, DESCONTO, "
+        "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, ALIQUOTA_ICMS, "
+        "VALOR_ICMS, ALIQUOTA_REDUCAO, VALOR_TOTAL, CODIGO_UNIDADE_MEDIDA) VALUES (2, 100000118, "
+        "2040, 'U', 16, 80, 90, 0, '5101', '041', 0, 0, 0, 0, 1440, 'CX')",
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, "
+        "ID_ITEM_SAIDA_PRODUTO, PESO) VALUES (1, 1, 80.1)",
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, "
+        "ID_ITEM_SAIDA_PRODUTO, PESO) VALUES (2, 1, 72.2)",
+        "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+        "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+        "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+        "(1, 100000118, 1, 1, 5101, 6472.75, 12, 776.73)",
+        "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+        "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+        "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+        "(2, 100000118, 3, 1, 5101, 7912.75, 1.65, 130.56)",
+        "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+        "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+        "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+        "(3, 100000118, 4, 1, 5101, 7912.75, 7.6, 601.37)",
+        "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+        "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+        "ALIQUOTA, IMPOSTO_DEBITADO) VALUES (4, 100000119, 1, 1, 10, 12, 1.2)",
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, "
+        "IMPRESSAO_VENCIMENTO_FAT) VALUES (1, 'BOLETO', 'V')",
+        "INSERT INTO KAPRO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) VALUES "
+        "(1, 'NORMAL', 'N')",
+        "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, "
+        "ID_TIPO_COMISSAO) VALUES (40, 'REPRESENTANTE', 1)",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, CODIGO_REPRESENTANTE) VALUES (61, 1, 500, '118-1', 'DM', 1, "
+        "TO_DATE('2026-12-18', 'YYYY-MM-DD'), TO_DATE('2027-01-17', 'YYYY-MM-DD'), 4031.37, 40)",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, CODIGO_REPRESENTANTE) VALUES (62, 1, 500, '118-2', 'DM', 1, "
+        "TO_DATE('2026-12-18', 'YYYY-MM-DD'), TO_DATE('2027-02-16', 'YYYY-MM-DD'), 4031.38, 40)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (1, 61, 900)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (2, 62, 900)",
+    };
+    for (const char* sql : comandos) conn_->ExecSQL(sql);
+    conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET PASTA_DESTINO_NFE = :p",
+                   {Variant(saida_.string())});
+    agora_ = EncodeDateTime({2026, 12, 18}, {9, 5, 7, 0});
+  }
+
+  ResultadoNFe Exporta(std::vector<double> chaves, double nfini = -1) {
+    const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "F");
+    ExportacaoNFe exportacao(*conn_, *fonte, "F");
+    return exportacao.Executa(chaves, nfini);
+  }
+
+  std::vector<std::string> Arquivados() {
+    std::vector<std::string> textos;
+    auto q = conn_->Prepare(
+        "SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE ORDER BY SEQUENCIAL_NOTA_SAIDA");
+    q->Execute();
+    while (q->Next()) textos.push_back(q->AsString(0));
+    return textos;
+  }
+
+  std::filesystem::path saida_;
+};
+
+TEST_F(ExportacaoNFeTeste, SaleFileMatchesTheHandWrittenFileAndIsArchived) {
+  const ResultadoNFe r = Exporta({100000118, 100000119});
+  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                             "tests/servicos/golden/nfe_romaneio_4410.txt");
+  const std::string nome = std::filesystem::path(r.Arquivo).filename().string();
+  EXPECT_EQ(nome.rfind("NFe_118-118_", 0), 0u) << nome;
+  EXPECT_NE(nome.find("_18122026090507(Romaneio_4410).txt"), std::string::npos) << nome;
+  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  EXPECT_EQ(Arquivados(), std::vector<std::string>{esperado});
+  EXPECT_EQ(r.Exportadas, 1);
+
+  // The invoice whose customer's postal code is not registered is listed, not exported.
+  ASSERT_EQ(r.NaoGeradas.size(), 1u);
+  EXPECT_EQ(r.NaoGeradas[0][0], "100000119");
+  EXPECT_EQ(r.NaoGeradas[0][1], "Nota: 000000119");
+  EXPECT_EQ(r.NaoGeradas[0][2], "Série: 001");
+  EXPECT_EQ(r.NaoGeradas[0][3], "Destinatário: 501 - ACOUGUE DO ZE");
+
+  // A second run updates the invoice's archive row instead of adding one.
+  Exporta({100000118});
+  EXPECT_EQ(conn_->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE").AsInteger(), 1);
+}
+
+TEST_F(ExportacaoNFeTeste, TestRunsNumberFromTheFirstFormNumber) {
+  const ResultadoNFe r = Exporta({100000118}, 500);
+  const std::string texto = ReadFileBytes(r.Arquivo);
+  EXPECT_NE(texto.find("|1|55|1|500|2026-12-18|"), std::string::npos);
+  EXPECT_NE(texto.find("\rY02|500|8062.75|"), std::string::npos);
+  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_500-500_", 0), 0u);
+
+  // In production the stored number stands.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
+  const std::string producao = ReadFileBytes(Exporta({100000118}, 500).Arquivo);
+  EXPECT_NE(producao.find("|1|55|1|118|2026-12-18|"), std::string::npos);
+}
+
+TEST_F(ExportacaoNFeTeste, RunsThatWriteNoFile) {
+  // No selected invoice is returned: no file, every invoice listed.
+  const ResultadoNFe nenhuma = Exporta({100000119});
+  EXPECT_TRUE(nenhuma.Arquivo.empty());
+  EXPECT_EQ(nenhuma.NaoGeradas.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(saida_));
+
+  // The web application collects the invoices' NF-e records only.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET TIPO_EMISSOR = 1");
+  const ResultadoNFe web = Exporta({100000118, 100000119});
+  EXPECT_TRUE(web.Arquivo.empty());
+  EXPECT_TRUE(web.NaoGeradas.empty());
+  EXPECT_EQ(web.Parametros.IP, "10.0.0.5");
+  EXPECT_EQ(web.Parametros.Porta, "8080");
+  EXPECT_TRUE(Arquivados().empty());
+
+  // An emitter the system does not know is refused before anything is read.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET TIPO_EMISSOR = 3");
+  EXPECT_THROW(Exporta({100000118}), Exception);
+}
+
+TEST_F(ExportacaoNFeTeste, AFolderThatDoesNotExistFailsTheRunAndKeepsNoArchiveRow) {
+  const std::string pasta = (pasta_ / "nao-existe").string();
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET PASTA_DESTINO_NFE = :p", {Variant(pasta)});
+  try {
+    Exporta({100000118});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind(" - Erro ao salvar o arquivo: NFe_118-118_", 0), 0u) << m;
+    EXPECT_NE(m.find("\rVerifique se o caminho " + pasta + " está acessível.\r"), std::string::npos)
+        << m;
+  }
+  EXPECT_TRUE(Arquivados().empty());
+}
+
+TEST_F(ExportacaoNFeTeste, DialogListsTheInvoicesWithoutFileAndTogglesItsTips) {
+  TF_NFe_Msg dialogo;
+  dialogo.preencher_grid(
+      {{"100000119", "Nota: 000000119", "Série: 001", "Destinatário: 501 - ACOUGUE DO ZE"}}, 1);
+  dialogo.show();
+  dialogo.OnShow();
+  EXPECT_EQ(dialogo.StringGrid1->rowCount(), 1);
+  EXPECT_EQ(dialogo.StringGrid1->item(0, 0)->text().toStdString(), "Nota: 000000119");
+  EXPECT_EQ(dialogo.StringGrid1->item(0, 2)->text().toStdString(),
+            "Destinatário: 501 - ACOUGUE DO ZE");
+  EXPECT_EQ(dialogo.height(), 233);
+  dialogo.BitBtn_DicaClick();
+  EXPECT_EQ(dialogo.height(), 370);
+  EXPECT_EQ(dialogo.BitBtn_Dica->text().toStdString(), "Dica <<");
+  dialogo.BitBtn_DicaClick();
+  EXPECT_EQ(dialogo.height(), 233);
+  EXPECT_EQ(dialogo.BitBtn_Dica->text().toStdString(), "Dica >>");
+}
+
+}  // namespace
+}  // namespace kapro::teste
