@@ -288,6 +288,7 @@ class FonteFaturamento : public FonteNFe {
   std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
     const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
     const bool semICMS = cabecalho.at("vICMS") == "0.00";
+    const Variant pauta = LeConfiguracao(conn_, "TABELA_PAUTA");
     const int ambiente = std::stoi(cabecalho.at("tpAmb"));
     std::vector<LinhaNFe> itens;
     for (const Valores& i :
@@ -325,7 +326,7 @@ class FonteFaturamento : public FonteNFe {
       const double ipi = Num(i, "ALIQUOTA_IPI");
       LinhaNFe item = {
           {"nItem", std::to_string(itens.size() + 1)},
-          {"infAdProd", " "},
+          {"infAdProd", NotaPauta(pauta, Txt(i, "CODIGO_PRODUTO"), unitario)},
           {"cProd", Branco(Txt(i, "CODIGO_PRODUTO"))},
           {"cEAN", " "},
           {"xProd", Apara(Txt(i, "NOME") + " (" + FloatToStr(quantidade, Ponto()) + ")")},
@@ -433,6 +434,18 @@ class FonteFaturamento : public FonteNFe {
 
  private:
   LinhaNFe Cabecalho(double chave);
+  // "Pauta Fiscal: ..." when the unit value is below the product's price in the fiscal price
+  // list; blank otherwise.
+  std::string NotaPauta(const Variant& tabela, const std::string& produto, double unitario) {
+    if (tabela.IsNullOrEmpty() || produto.empty()) return " ";
+    const Variant preco = conn_.SelectValue(
+        "SELECT MAX(PRECO_TABELA) FROM KAPRO_VEN.ITEM_PRECO WHERE SEQUENCIAL_TABELA_PRECO = :t "
+        "AND SEQUENCIAL_PRODUTO = :p AND PRECO_TABELA > 0 /*PRG #8110*/",
+        {tabela, Variant(std::stod(produto))});
+    if (preco.IsNullOrEmpty() || unitario >= preco.AsFloat()) return " ";
+    return "Pauta Fiscal: Prod.: " + produto + " Valor Pauta: " + Decimais(preco.AsFloat(), 2) +
+           ".";
+  }
 
   db::Connection& conn_;
 };
@@ -489,7 +502,6 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["ID_NOTA_FISCAL"] =
       Campo(n, "ID_NOTA_FISCAL").IsNullOrEmpty() ? "" : FormatFloat("0", Num(n, "ID_NOTA_FISCAL"));
   h["SEQUENCIAL_ROMANEIO"] = FormatFloat("0", Num(n, "SEQUENCIAL_ROMANEIO"));
-  h["SEQUENCIAL_LOCAL_ENTREGA"] = "";
   h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
 
   // Identification.
@@ -565,24 +577,75 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["IEdest"] = Inscricao(Txt(c, "INSCRICAO_ESTADUAL"));
   h["ISUF"] = Branco(Inicio(Txt(c, "SUFRAMA"), 9));
   h["TAG_E02_03"] = pessoa == "J" ? "02" : "03";
-  h["CNPJdest"] = estrangeiro ? " " : Documento(Txt(c, "CGC"), pessoa == "J" ? 14 : 11);
-  h["xLgrdest"] = Branco(Txt(c, "ENDERECO"));
-  h["nrodest"] = Apara(Txt(c, "NUMERO")).empty() ? "SN" : Apara(Txt(c, "NUMERO"));
-  h["xCpldest"] = " ";
-  h["xBairrodest"] = Branco(Txt(c, "BAIRRO"));
+  h["CNPJdest"] = Documento(Txt(c, "CGC"), pessoa == "J" ? 14 : 11);
   const std::string cidade =
       Apara(Txt(c, "CIDADE")).empty() ? Txt(c, "CIDADE_CEP") : Txt(c, "CIDADE");
-  h["cMundest"] = estrangeiro ? "9999999" : FormatFloat("0", Num(c, "CODIGO_MUNICIPIO_IBGE"));
-  h["xMundest"] = estrangeiro ? "Exterior" : Branco(Iniciais(Apara(cidade)));
-  h["UFdest"] = estrangeiro ? "EX" : Branco(Txt(c, "UF"));
-  h["CEPdest"] = Branco(SemCaracteres(Txt(c, "CEP"), "-"));
+  // An agricultural issuer billing to the customer's farm writes the farm's address.
+  const Valores fazenda =
+      Txt(e, "RAMO_ATIVIDADE") == "AGRI" && !Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
+          ? Linha(conn_,
+                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_AGR.PROPRIEDADE_RURAL P "
+                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
+                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
+          : Valores{};
+  if (!fazenda.empty()) {
+    h["IEdest"] = Inscricao(Txt(fazenda, "INSCRICAO_ESTADUAL"));
+    h["xLgrdest"] = Branco(Txt(fazenda, "ENDERECO"));
+    h["nrodest"] = "SN";
+    h["xBairrodest"] = "Sem bairro";
+    h["cMundest"] = Campo(fazenda, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
+                        ? " "
+                        : FormatFloat("0", Num(fazenda, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(Txt(fazenda, "CIDADE"))));
+    h["UFdest"] = Branco(Txt(fazenda, "UF"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(fazenda, "CEP"), "-"));
+  } else {
+    h["xLgrdest"] = Branco(Txt(c, "ENDERECO"));
+    h["nrodest"] = Apara(Txt(c, "NUMERO")).empty() ? "SN" : Apara(Txt(c, "NUMERO"));
+    h["xBairrodest"] = Branco(Txt(c, "BAIRRO"));
+    h["cMundest"] = FormatFloat("0", Num(c, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(cidade)));
+    h["UFdest"] = Branco(Txt(c, "UF"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(c, "CEP"), "-"));
+  }
+  h["xCpldest"] = " ";
   const std::string bacen = Apara(Txt(c, "CODIGO_BACEN"));
   h["cPaisdest"] =
       Campo(c, "PAIS").IsNullOrEmpty() ? "1058" : (bacen == "-1" ? " " : Branco(bacen));
   h["xPaisdest"] = Campo(c, "PAIS").IsNullOrEmpty()
                        ? "BRASIL"
                        : QString::fromStdString(Apara(Txt(c, "PAIS"))).toUpper().toStdString();
-  h["fonedest"] = Telefone(Txt(c, "FONE"));
+  h["fonedest"] = fazenda.empty() ? Telefone(Txt(c, "FONE")) : " ";
+  if (estrangeiro) {
+    h["CNPJdest"] = " ";
+    h["cMundest"] = "9999999";
+    h["xMundest"] = "Exterior";
+    h["UFdest"] = "EX";
+  }
+
+  // The delivery place of the sales order.
+  if (!Campo(n, "SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty()) {
+    const Valores l = Linha(conn_,
+                            "SELECT L.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_VEN.LOCAL_ENTREGA L "
+                            "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = L.CEP "
+                            "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                            "WHERE L.SEQUENCIAL_LOCAL_ENTREGA = :l /*PRG #8110*/",
+                            {{"l", Campo(n, "SEQUENCIAL_LOCAL_ENTREGA")}});
+    h["SEQUENCIAL_LOCAL_ENTREGA"] = FormatFloat("0", Num(n, "SEQUENCIAL_LOCAL_ENTREGA"));
+    h["CNPJentr"] = estrangeiro ? " " : Documento(Txt(c, "CGC"), pessoa == "J" ? 14 : 11);
+    h["xLgrentr"] = Branco(Txt(l, "ENDERECO"));
+    h["nroentr"] = Branco(Txt(l, "NUMERO"));
+    h["xCplentr"] = " ";
+    h["xBairroentr"] = Branco(Txt(l, "BAIRRO"));
+    h["cMunentr"] = estrangeiro ? "9999999"
+                    : Campo(l, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
+                        ? " "
+                        : FormatFloat("0", Num(l, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMunentr"] = estrangeiro ? "Exterior" : Branco(Iniciais(Apara(Txt(l, "CIDADE"))));
+    h["UFentr"] = estrangeiro ? "EX" : Branco(Txt(l, "UF"));
+  }
 
   // Totals.
   const bool exibeFrete =

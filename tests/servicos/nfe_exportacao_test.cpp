@@ -233,6 +233,80 @@ TEST_F(ExportacaoNFeTeste, AFolderThatDoesNotExistFailsTheRunAndKeepsNoArchiveRo
   EXPECT_TRUE(Arquivados().empty());
 }
 
+TEST_F(ExportacaoNFeTeste, FarmDeliveryPlaceAndFiscalPriceList) {
+  const char* comandos[] = {
+      "UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'AGRI'",
+      "INSERT INTO KAPRO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, CIDADE, "
+      "CEP, UF, INSCRICAO_ESTADUAL) VALUES (77, 'FAZENDA SAO JOSE', 'ESTRADA MUNICIPAL KM 5', "
+      "'VALINHOS', '13270-000', 'SP', '55.66.77')",
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 77",
+      "INSERT INTO KAPRO_VEN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, ENDERECO, "
+      "NUMERO, BAIRRO, CIDADE, CEP, UF) VALUES (5, 500, 'RUA DO DEPOSITO', '45', "
+      "'DISTRITO INDUSTRIAL', 'CAMPINAS', '13070-000', 'SP')",
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_LOCAL_ENTREGA = 5",
+      "INSERT INTO KAPRO.CONFIG_KAPRO (TABELA_PAUTA) VALUES (8)",
+      "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+      "PRECO_TABELA) VALUES (8, 2040, 95)",
+      "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+      "PRECO_TABELA) VALUES (8, 1010, 40)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::string t = ReadFileBytes(Exporta({100000118}).Arquivo);
+  // The farm's address with the customer's name and CNPJ; the delivery place before the items.
+  EXPECT_NE(t.find("\rE|SUPERMERCADO BOA CARNE LTDA|556677| |\rE02|44555666000172|\r"
+                   "E05|ESTRADA MUNICIPAL KM 5|SN| |Sem bairro|3556206|Valinhos|SP|13270000|"
+                   "1058|BRASIL| |\r"
+                   "G|44555666000172|RUA DO DEPOSITO|45| |DISTRITO INDUSTRIAL|3509502|Campinas|"
+                   "SP|\rH|1| |\r"),
+            std::string::npos)
+      << t;
+  // Only the item sold below its fiscal price carries the note.
+  EXPECT_NE(t.find("\rH|3|Pauta Fiscal: Prod.: 2040 Valor Pauta: 95.00.|\r"), std::string::npos);
+  EXPECT_NE(t.find("\rH|2| |\r"), std::string::npos);
+}
+
+TEST_F(ExportacaoNFeTeste, CarrierCustomerAndTitlesRules) {
+  // A carrier without CNPJ on a freight paid by the issuer: the issuer stands in.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.TRANSPORTADORA SET CGC = NULL");
+  std::string t = ReadFileBytes(Exporta({100000118}).Arquivo);
+  EXPECT_NE(t.find("\rX03|FRIGORIFICO TESTE LTDA|123456789012|RUA DAS PALMEIRAS 120|SP|"
+                   "VALINHOS|\rX04|11222333000181|\r"),
+            std::string::npos)
+      << t;
+
+  // Any other freight type cannot name a carrier: the invoice is refused, and the archive keeps
+  // the text of the run before.
+  const std::vector<std::string> antes = Arquivados();
+  ASSERT_EQ(antes.size(), 1u);
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET TIPO_FRETE = 'T'");
+  try {
+    Exporta({100000118});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Nota 118: transportador sem CNPJ/CPF para o tipo de frete 'T'.");
+  }
+  EXPECT_EQ(Arquivados(), antes);
+
+  // A marchant order's titles show no duplicates; the totals still count them.
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET TIPO_FRETE = 'C'");
+  conn_->ExecSQL("UPDATE KAPRO_FIN.TIPO_COMISSAO SET COMPOSICAO = 'R'");
+  // A foreign customer: no number, the exterior town and the entity's country.
+  conn_->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'E' WHERE CODIGO_CLIENTE = 500");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PAIS (ID_PAIS, CODIGO_PAIS, NOME, CODIGO_BACEN) VALUES (3, '249', "
+      "'Estados Unidos', '2496')");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ID_PAIS = 3 WHERE ID_ENTIDADE = 10");
+  t = ReadFileBytes(Exporta({100000118}).Arquivo);
+  EXPECT_NE(t.find("\rY|\rY02|118|8062.75| |8062.75|\rZ|"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Y07|"), std::string::npos);
+  EXPECT_NE(t.find("\rE03| |\rE05|AV BRASIL|1500| |JARDIM AMERICA|9999999|Exterior|EX|13070000|"
+                   "2496|ESTADOS UNIDOS|9932415500|\r"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("|PEDIDO CONFERIDO|Pais destino: Estados Unidos. Romaneio: 4410. "),
+            std::string::npos);
+}
+
 TEST_F(ExportacaoNFeTeste, DialogListsTheInvoicesWithoutFileAndTogglesItsTips) {
   TF_NFe_Msg dialogo;
   dialogo.preencher_grid(
