@@ -1,11 +1,15 @@
 #include "servicos/U_NFe.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QTableWidget>
+#include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 
 #include "core/Rotinas.h"
@@ -64,6 +68,19 @@ ParametrosNFe LeParametrosNFe(db::Connection& conn) {
   }
   q->Close();
   return p;
+}
+
+std::string EnderecoAplicacaoNFe(const ParametrosNFe& p) {
+  const auto valido = [](const std::string& s, const char* permitidos) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [permitidos](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || std::strchr(permitidos, c);
+    });
+  };
+  if (!valido(p.IP, ".-") || !valido(p.Porta, "") ||
+      !std::all_of(p.Porta.begin(), p.Porta.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw Exception("Endereço do aplicativo NF-e inválido nos parâmetros da empresa: " + p.IP +
+                    ":" + p.Porta);
+  return "http://" + p.IP + ":" + p.Porta + "/kapro-nfe/";
 }
 
 ResultadoNFe ExportacaoNFe::Executa(const std::vector<double>& chaves, double nfini) {
@@ -154,6 +171,12 @@ ResultadoNFe ExportacaoNFe::Executa(const std::vector<double>& chaves, double nf
       if (std::find(exportadas.begin(), exportadas.end(), s.Chave) == exportadas.end())
         r.NaoGeradas.push_back(
             {s.Chave, "Nota: " + s.Nota, "Série: " + s.Serie, "Destinatário: " + s.Destinatario});
+  r.RegistrosNFe = static_cast<int>(
+      conn_
+          .SelectValue(
+              "SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN "
+              "(SELECT CI.NUMERO FROM KAPRO.CLAUSULA_IN CI WHERE CI.CHAVE = 2) /*PRG #8110*/")
+          .AsInteger());
   LimpaClausulaIn(conn_, 2);
   transacao.Commit();
   return r;
@@ -259,6 +282,9 @@ TF_NFe::TF_NFe(db::Connection& conn, QWidget* owner) : ui::Form(owner), conn_(co
   lblGravandoNFe = new ui::Label("lblGravandoNFe", "Gravando arquivo NFe", this);
   ui::Lay(this, ui::Column({lblBuscandoNFs, lblMontandoNFe, lblGravandoNFe, GaugeProgressao}));
   resize(360, 130);
+  AbreEndereco = [](const std::string& endereco) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(endereco)));
+  };
 }
 
 TF_NFe::~TF_NFe() {
@@ -311,6 +337,14 @@ void TF_NFe::gerarNFe(TNronf& nronf, int count, const std::string& tpnf, double 
     mensagem.ShowModal();
   }
   Close();
+  // The conference copy is not printed here; the web application is offered when the run
+  // found NF-e records to transmit.
+  if (funcaoEmissor == 1 && r.Parametros.TipoEmissor == 1 && r.Parametros.ImprimeConferencia == 1 &&
+      r.RegistrosNFe > 0 &&
+      ui::MessageDlg("NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+    AbreEndereco(EnderecoAplicacaoNFe(r.Parametros));
 }
 
 }  // namespace kapro

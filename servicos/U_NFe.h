@@ -52,11 +52,15 @@ struct ParametrosNFe {
   int Ambiente = 0, TipoEmissor = 0, ImprimeConferencia = 0;
 };
 ParametrosNFe LeParametrosNFe(db::Connection& conn);
+// "http://" + address + ":" + port + "/kapro-nfe/"; an address that is not a plain host name or
+// IP, or a port that is not a number, raises Exception.
+std::string EnderecoAplicacaoNFe(const ParametrosNFe& p);
 
 struct ResultadoNFe {
   ParametrosNFe Parametros;
-  int Exportadas = 0;   // invoices the header query returned
-  std::string Arquivo;  // the file written (full path); empty when none
+  int Exportadas = 0;    // invoices the header query returned
+  int RegistrosNFe = 0;  // their records in KAPRO_NFE.NOTA_FISCAL
+  std::string Arquivo;   // the file written (full path); empty when none
   // Rows of the dialog: "Nota: ", "Série: ", "Destinatário: " texts after the key.
   std::vector<std::array<std::string, 4>> NaoGeradas;
 };
@@ -109,6 +113,8 @@ class TF_NFe : public ui::Form {
 
   QProgressBar* GaugeProgressao;
   ui::Label *lblBuscandoNFs, *lblMontandoNFe, *lblGravandoNFe;
+  // Opens the NF-e web application in the browser (the desktop's by default).
+  std::function<bool(const std::string& endereco)> AbreEndereco;
 
  private:
   void Destaca(ui::Label* label, bool negrito);

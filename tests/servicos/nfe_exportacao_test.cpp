@@ -3,12 +3,14 @@
 // of test runs, and runs that fail or write nothing.
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
 #include <QTableWidget>
 
 #include <filesystem>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "platform/ui/recording_dialogs.h"
 #include "servicos/U_NFe.h"
 #include "tests/servicos/base_consultas.h"
 
@@ -305,6 +307,77 @@ TEST_F(ExportacaoNFeTeste, CarrierCustomerAndTitlesRules) {
       << t;
   EXPECT_NE(t.find("|PEDIDO CONFERIDO|Pais destino: Estados Unidos. Romaneio: 4410. "),
             std::string::npos);
+}
+
+TEST_F(ExportacaoNFeTeste, FormReportsTheFileItWrote) {
+  ui::RecordingDialogs dialogos;
+  dialogos.Answer(ui::ModalResult::Ok);
+  ui::ScopedDialogs escopo(dialogos);
+  TF_NFe tela(*conn_);
+  TNronf notas{};
+  notas[0] = 100000118;
+  tela.gerarNFe(notas, 1, "F", -1, 1);
+  EXPECT_EQ(tela.lblBuscandoNFs->text().toStdString(), "Buscando dados da Nota Fiscal");
+  EXPECT_EQ(tela.GaugeProgressao->value(), 1);
+  const std::vector<ui::MessageRequest> m = dialogos.Messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].text.rfind("Arquivo NFe_118-118_", 0), 0u) << m[0].text;
+  EXPECT_NE(m[0].text.find("(Romaneio_4410).txt gerado com sucesso!\rSalvo em: " + saida_.string()),
+            std::string::npos)
+      << m[0].text;
+  EXPECT_EQ(Arquivados().size(), 1u);
+}
+
+TEST_F(ExportacaoNFeTeste, WebApplicationIsOfferedWithTheConferenceCopyAndOpenedOnYes) {
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET TIPO_EMISSOR = 1, IMPRIME_DANFE_CONFERENCIA = 1");
+  conn_->ExecSQL("INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL) VALUES (7001)");
+  struct Caso {
+    int conferencia;
+    ui::ModalResult resposta;
+    size_t perguntas;
+    std::vector<std::string> abertos;
+  };
+  const Caso casos[] = {
+      {1, ui::ModalResult::Yes, 1, {"http://10.0.0.5:8080/kapro-nfe/"}},
+      {1, ui::ModalResult::No, 1, {}},
+      {0, ui::ModalResult::Yes, 0, {}},
+  };
+  for (const Caso& caso : casos) {
+    conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_DANFE_CONFERENCIA = :c",
+                   {Variant(caso.conferencia)});
+    ui::RecordingDialogs dialogos;
+    dialogos.Answer(caso.resposta);
+    ui::ScopedDialogs escopo(dialogos);
+    TF_NFe tela(*conn_);
+    std::vector<std::string> abertos;
+    tela.AbreEndereco = [&abertos](const std::string& e) {
+      abertos.push_back(e);
+      return true;
+    };
+    TNronf notas{};
+    notas[0] = 100000118;
+    notas[1] = 100000119;
+    tela.gerarNFe(notas, 2, "F", -1, 1);
+    const std::vector<ui::MessageRequest> m = dialogos.Messages();
+    ASSERT_EQ(m.size(), caso.perguntas) << caso.conferencia;
+    if (!m.empty()) {
+      EXPECT_EQ(m[0].text, "NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?");
+    }
+    EXPECT_EQ(abertos, caso.abertos);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(saida_));
+
+  // The address comes from the parameters: only a host name or IP and a numeric port.
+  ParametrosNFe p;
+  for (const auto& [ip, porta] : std::vector<std::pair<std::string, std::string>>{
+           {"evil.com/x?", "80"}, {"10.0.0.5", "80a"}, {"", "80"}, {"nfe-host", ""}}) {
+    p.IP = ip;
+    p.Porta = porta;
+    EXPECT_THROW(EnderecoAplicacaoNFe(p), Exception) << ip << ":" << porta;
+  }
+  p.IP = "nfe-host.local";
+  p.Porta = "9090";
+  EXPECT_EQ(EnderecoAplicacaoNFe(p), "http://nfe-host.local:9090/kapro-nfe/");
 }
 
 TEST_F(ExportacaoNFeTeste, DialogListsTheInvoicesWithoutFileAndTogglesItsTips) {
