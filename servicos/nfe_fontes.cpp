@@ -1,4 +1,5 @@
-// The queries of the NF-e text of a sale billed from a load list (kind "F").
+// The queries of the NF-e text of each invoice kind: a sale billed from a load list ("F") and a
+// supply purchase the company issues as an inbound invoice ("ES").
 #include <QString>
 
 #include <cmath>
@@ -129,8 +130,10 @@ std::string Telefone(const std::string& fone) {
   return Branco(SemCaracteres(d.substr(1), " "));
 }
 
+// The digits zero-filled on the left; empty when there are none.
 std::string Documento(const std::string& numero, size_t tamanho) {
-  return CompletaZeros(SoNumeros(numero), static_cast<int>(tamanho));
+  const std::string d = SoNumeros(numero);
+  return d.empty() ? d : CompletaZeros(d, static_cast<int>(tamanho));
 }
 
 // A state registration as the NF-e takes it: "ISENTO" kept, else its digits; blank when none.
@@ -153,16 +156,16 @@ std::string CodigoUF(const std::string& uf) {
 
 // The access key: state, YYMM, CNPJ, model, series, number, emission form, code and the
 // modulo-11 digit.
-std::string ChaveAcesso(const std::string& cUF, const Valores& n, const std::string& cnpj,
-                        const std::string& serie) {
-  const std::string aamm = Campo(n, "DATA_EMISSAO").IsNullOrEmpty()
-                               ? "0000"
-                               : FormatDateTime("yymm", Campo(n, "DATA_EMISSAO").AsDateTime());
-  std::string codigo = CompletaZeros(FormatFloat("0", Num(n, "SEQUENCIAL_NOTA_SAIDA")), 8);
+std::string ChaveAcesso(const std::string& cUF, const Variant& emissao, const std::string& cnpj,
+                        const std::string& modelo, const std::string& serie,
+                        const std::string& numero, double chave) {
+  const std::string aamm =
+      emissao.IsNullOrEmpty() ? "0000" : FormatDateTime("yymm", emissao.AsDateTime());
+  std::string codigo = CompletaZeros(FormatFloat("0", chave), 8);
   codigo = codigo.substr(codigo.size() - 8);
-  const std::string base = CompletaZeros(SoNumeros(cUF), 2) + aamm + cnpj + "55" +
-                           CompletaZeros(serie, 3) +
-                           CompletaZeros(SoNumeros(Txt(n, "NOTA_SAIDA")), 9) + "1" + codigo;
+  const std::string base = CompletaZeros(SoNumeros(cUF), 2) + aamm + cnpj +
+                           CompletaZeros(modelo, 2) + CompletaZeros(serie, 3) +
+                           CompletaZeros(SoNumeros(numero), 9) + "1" + codigo;
   int soma = 0, peso = 2;
   for (auto c = base.rbegin(); c != base.rend(); ++c) {
     soma += (*c - '0') * peso;
@@ -170,6 +173,82 @@ std::string ChaveAcesso(const std::string& cUF, const Valores& n, const std::str
   }
   const int resto = soma % 11;
   return base + std::to_string(resto < 2 ? 0 : 11 - resto);
+}
+
+// The fields of "A|", "B|" and the issuer's records that every kind fills alike: `n` holds the
+// invoice's stored key, number, series, emission date and the company's parameters, `e` the
+// company with its town's IBGE code.
+void Identificacao(const Valores& n, const Valores& e, double chave, const std::string& modelo,
+                   LinhaNFe& h) {
+  const std::string cnpj = Documento(Txt(e, "CGC"), 14);
+  const std::string serieDigitos = SoNumeros(Txt(n, "SERIE"));
+  const std::string serie = serieDigitos.empty() ? "1" : std::to_string(std::stoll(serieDigitos));
+  h["cUF"] = CodigoUF(Txt(e, "UF"));
+  const std::string guardada = Apara(Txt(n, "CHAVE_ACESSO_NFE"));
+  const std::string acesso = guardada.size() == 44 && SoNumeros(guardada) == guardada
+                                 ? guardada
+                                 : ChaveAcesso(h["cUF"], Campo(n, "DATA_EMISSAO"), cnpj, modelo,
+                                               serie, Txt(n, "NUMERO"), chave);
+  h["versao"] = Branco(Txt(n, "VERSAO_XML_NFE"));
+  h["id"] = "NFe" + acesso;
+  h["cNF"] = Inicio(CompletaZeros(FormatFloat("0", chave), 9), 9);
+  h["mod"] = modelo;
+  h["serie"] = serie;
+  h["nNF"] = SoNumeros(Txt(n, "NUMERO"));
+  h["dEmi"] = Data(n, "DATA_EMISSAO");
+  h["cMunFG"] = FormatFloat("0", Num(e, "CODIGO_MUNICIPIO_IBGE"));
+  h["tpImp"] = Campo(n, "FORMATO_IMPRESSAO_DANFE").IsNullOrEmpty()
+                   ? "1"
+                   : FormatFloat("0", Num(n, "FORMATO_IMPRESSAO_DANFE"));
+  h["tpEmis"] = "1";
+  h["cDV"] = acesso.substr(43, 1);
+  const int ambiente = Campo(n, "IDENTIFICACAO_AMBIENTE_NFE").IsNullOrEmpty()
+                           ? 2
+                           : static_cast<int>(Num(n, "IDENTIFICACAO_AMBIENTE_NFE"));
+  h["tpAmb"] = std::to_string(ambiente);
+  h["finNFe"] = "1";
+  h["procEmi"] = "3";
+  h["verProc"] = Apara(Txt(n, "VERSAO_PROCESSO_EMISSAO_NFE"));
+
+  h["xNome"] = Apara(Txt(e, "RAZAO_SOCIAL"));
+  h["xFant"] = Branco(Txt(e, "NOME_FANTASIA"));
+  h["IE"] = Inscricao(Txt(e, "INSCRICAO_ESTADUAL"));
+  h["IEST"] = " ";
+  const std::string im = Apara(Txt(e, "INSCRICAO_MUNICIPAL"));
+  h["IM"] = Branco(im);
+  h["CNAE"] = im.empty() ? " " : Branco(Txt(e, "CNAE"));
+  h["CNPJ"] = cnpj;
+  h["xLgr"] = Branco(Txt(e, "ENDERECO"));
+  h["nro"] = Apara(Txt(e, "NUMERO")).empty() ? "SN" : Apara(Txt(e, "NUMERO"));
+  h["xCpl"] = " ";
+  h["xBairro"] = Branco(Txt(e, "BAIRRO"));
+  h["cMun"] = h["cMunFG"];
+  h["xMun"] = Branco(Iniciais(Apara(Txt(e, "CIDADE"))));
+  h["UF"] = Branco(Txt(e, "UF"));
+  h["CEP"] = Branco(SemCaracteres(Txt(e, "CEP"), "-"));
+  h["cPais"] = "1058";
+  h["xPais"] = "BRASIL";
+  h["fone"] = Telefone(Txt(e, "FONE"));
+}
+
+// The company with its town's IBGE code.
+Valores Empresa(db::Connection& conn, const Variant& empresa) {
+  return Linha(conn,
+               "SELECT E.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_FIS.EMPRESA E "
+               "JOIN KAPRO_FIN.CEP C ON C.CEP = E.CEP "
+               "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = C.CODIGO_CIDADE "
+               "WHERE E.CODIGO_EMPRESA = :empresa /*PRG #8110*/",
+               {{"empresa", empresa}});
+}
+
+// The weights as the parameters show them: blank when hidden, empty when not stored.
+std::string Peso(const Valores& n, const char* coluna, const char* exibe) {
+  if (!Campo(n, exibe).IsNullOrEmpty() && Num(n, exibe) == 0) return " ";
+  if (Campo(n, coluna).IsNullOrEmpty()) return std::string();
+  const int casas = Campo(n, "CASA_DECIMAL_PESO_NFE").IsNullOrEmpty()
+                        ? 3
+                        : static_cast<int>(Num(n, "CASA_DECIMAL_PESO_NFE"));
+  return Decimais(Arredonda(casas, Num(n, coluna)), 3);
 }
 
 class FonteFaturamento : public FonteNFe {
@@ -453,7 +532,8 @@ class FonteFaturamento : public FonteNFe {
 LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   const Valores n = Linha(
       conn_,
-      "SELECT N.*, PE.NUMERO_PEDIDO, PE.ORDEM_CARREGAMENTO, PE.SEQUENCIAL_LOCAL_ENTREGA, "
+      "SELECT N.*, N.NOTA_SAIDA NUMERO, PE.NUMERO_PEDIDO, PE.ORDEM_CARREGAMENTO, "
+      "PE.SEQUENCIAL_LOCAL_ENTREGA, "
       "CP.TIPO_CONDICAO, R.PLACA_VEICULO, R.UF_PLACA R_UF_PLACA, R.NUMERO_LACRE, "
       "NVL(F.NOME, R.NOME_MOTORISTA) MOTORISTA, "
       "KAPRO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_NOTA, "
@@ -479,12 +559,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
       "LEFT JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA "
       "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
       {{"nota", Variant(chave)}});
-  const Valores e = Linha(conn_,
-                          "SELECT E.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_FIS.EMPRESA E "
-                          "JOIN KAPRO_FIN.CEP C ON C.CEP = E.CEP "
-                          "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = C.CODIGO_CIDADE "
-                          "WHERE E.CODIGO_EMPRESA = :empresa /*PRG #8110*/",
-                          {{"empresa", Campo(n, "CODIGO_EMPRESA")}});
+  const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
   const Valores c = Linha(conn_,
                           "SELECT C.*, EN.ID_ENTIDADE ENTIDADE, CI.CODIGO_MUNICIPIO_IBGE, "
                           "CI.DESCRICAO CIDADE_CEP, PS.CODIGO_BACEN, PS.NOME PAIS "
@@ -504,71 +579,22 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["SEQUENCIAL_ROMANEIO"] = FormatFloat("0", Num(n, "SEQUENCIAL_ROMANEIO"));
   h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
 
-  // Identification.
-  const std::string cnpj = Documento(Txt(e, "CGC"), 14);
-  const std::string serieDigitos = SoNumeros(Txt(n, "SERIE"));
-  const std::string serie = serieDigitos.empty() ? "1" : std::to_string(std::stoll(serieDigitos));
-  h["cUF"] = CodigoUF(Txt(e, "UF"));
-  const std::string guardada = Apara(Txt(n, "CHAVE_ACESSO_NFE"));
-  const std::string acesso = guardada.size() == 44 && SoNumeros(guardada) == guardada
-                                 ? guardada
-                                 : ChaveAcesso(h["cUF"], n, cnpj, serie);
-  h["versao"] = Branco(Txt(n, "VERSAO_XML_NFE"));
-  h["id"] = "NFe" + acesso;
-  h["cNF"] = Inicio(CompletaZeros(key, 9), 9);
+  Identificacao(n, e, chave, "55", h);
   std::string natureza;
-  for (const Valores& nat :
-       Linhas(conn_,
-              "SELECT DISTINCT NO.NOME FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I, "
-              "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
-              "I.SEQUENCIAL_NOTA_SAIDA = :nota AND "
-              "NO.CODIGO_NATUREZA_OPERACAO = TO_NUMBER(I.CODIGO_NATUREZA_OPERACAO) "
-              "ORDER BY NO.NOME /*PRG #8110*/",
-              {{"nota", Variant(chave)}}))
+  for (const Valores& nat : Linhas(conn_,
+                                   "SELECT DISTINCT NO.NOME FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I, "
+                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                                   "I.SEQUENCIAL_NOTA_SAIDA = :nota AND "
+                                   "NO.CODIGO_NATUREZA_OPERACAO = "
+                                   "TO_NUMBER(I.CODIGO_NATUREZA_OPERACAO) "
+                                   "ORDER BY NO.NOME /*PRG #8110*/",
+                                   {{"nota", Variant(chave)}}))
     natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
   h["natOp"] = Branco(Inicio(natureza, 60));
   h["indPag"] =
       Campo(n, "TIPO_CONDICAO").IsNullOrEmpty() ? "0" : FormatFloat("0", Num(n, "TIPO_CONDICAO"));
-  h["mod"] = "55";
-  h["serie"] = serie;
-  h["nNF"] = SoNumeros(Txt(n, "NOTA_SAIDA"));
-  h["dEmi"] = Data(n, "DATA_EMISSAO");
   h["dSaiEnt"] = Data(n, "DATA_SAIDA");
   h["tpNF"] = "1";
-  h["cMunFG"] = FormatFloat("0", Num(e, "CODIGO_MUNICIPIO_IBGE"));
-  h["tpImp"] = Campo(n, "FORMATO_IMPRESSAO_DANFE").IsNullOrEmpty()
-                   ? "1"
-                   : FormatFloat("0", Num(n, "FORMATO_IMPRESSAO_DANFE"));
-  h["tpEmis"] = "1";
-  h["cDV"] = acesso.substr(43, 1);
-  const int ambiente = Campo(n, "IDENTIFICACAO_AMBIENTE_NFE").IsNullOrEmpty()
-                           ? 2
-                           : static_cast<int>(Num(n, "IDENTIFICACAO_AMBIENTE_NFE"));
-  h["tpAmb"] = std::to_string(ambiente);
-  h["finNFe"] = "1";
-  h["procEmi"] = "3";
-  h["verProc"] = Apara(Txt(n, "VERSAO_PROCESSO_EMISSAO_NFE"));
-
-  // Issuer.
-  h["xNome"] = Apara(Txt(e, "RAZAO_SOCIAL"));
-  h["xFant"] = Branco(Txt(e, "NOME_FANTASIA"));
-  h["IE"] = Inscricao(Txt(e, "INSCRICAO_ESTADUAL"));
-  h["IEST"] = " ";
-  const std::string im = Apara(Txt(e, "INSCRICAO_MUNICIPAL"));
-  h["IM"] = Branco(im);
-  h["CNAE"] = im.empty() ? " " : Branco(Txt(e, "CNAE"));
-  h["CNPJ"] = cnpj;
-  h["xLgr"] = Branco(Txt(e, "ENDERECO"));
-  h["nro"] = Apara(Txt(e, "NUMERO")).empty() ? "SN" : Apara(Txt(e, "NUMERO"));
-  h["xCpl"] = " ";
-  h["xBairro"] = Branco(Txt(e, "BAIRRO"));
-  h["cMun"] = h["cMunFG"];
-  h["xMun"] = Branco(Iniciais(Apara(Txt(e, "CIDADE"))));
-  h["UF"] = Branco(Txt(e, "UF"));
-  h["CEP"] = Branco(SemCaracteres(Txt(e, "CEP"), "-"));
-  h["cPais"] = "1058";
-  h["xPais"] = "BRASIL";
-  h["fone"] = Telefone(Txt(e, "FONE"));
 
   // Recipient: the customer.
   const std::string pessoa = Txt(c, "TIPO_PESSOA");
@@ -714,18 +740,8 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["esp"] = Branco(Txt(n, "ESPECIE_VOLUMES"));
   h["marca"] = Branco(Txt(n, "MARCA"));
   h["nVol"] = " ";
-  const bool exibePeso =
-      Campo(n, "EXIBE_PESO_NFE_SAIDA").IsNullOrEmpty() || Num(n, "EXIBE_PESO_NFE_SAIDA") != 0;
-  const int casas = Campo(n, "CASA_DECIMAL_PESO_NFE").IsNullOrEmpty()
-                        ? 3
-                        : static_cast<int>(Num(n, "CASA_DECIMAL_PESO_NFE"));
-  const auto peso = [&](const char* coluna) {
-    if (!exibePeso) return std::string(" ");
-    if (Campo(n, coluna).IsNullOrEmpty()) return std::string();
-    return Decimais(Arredonda(casas, Num(n, coluna)), 3);
-  };
-  h["pesoL"] = peso("PESO_LIQUIDO");
-  h["pesoB"] = peso("PESO_BRUTO");
+  h["pesoL"] = Peso(n, "PESO_LIQUIDO", "EXIBE_PESO_NFE_SAIDA");
+  h["pesoB"] = Peso(n, "PESO_BRUTO", "EXIBE_PESO_NFE_SAIDA");
   h["nLacre"] = Branco(Txt(n, "NUMERO_LACRE"));
 
   // Additional information.
