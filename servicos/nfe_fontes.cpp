@@ -779,10 +779,312 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   return h;
 }
 
+// A supply purchase issued by the company as an inbound invoice: its supplier's entity, or its
+// customer's when it has no supplier, is the recipient.
+class FonteEntradaSuprimento : public FonteNFe {
+ public:
+  explicit FonteEntradaSuprimento(db::Connection& conn) : conn_(conn) {}
+
+  std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
+    const Valores v = Linha(conn_,
+                            "SELECT N.NOTA_ENTRADA, N.SERIE, EN.ID_ENTIDADE, EN.NOME "
+                            "FROM KAPRO_MAT.NOTA_ENTRADA N "
+                            "LEFT JOIN KAPRO_MAT.FORNECEDOR F "
+                            "ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+                            "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE "
+                            "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota /*PRG #8110*/",
+                            {{"nota", Variant(chave)}});
+    if (v.empty()) return std::nullopt;
+    return NotaSelecionadaNFe{FloatToStr(chave), CompletaZeros(Txt(v, "NOTA_ENTRADA"), 9),
+                              CompletaZeros(Txt(v, "SERIE"), 3),
+                              Inicio(Txt(v, "ID_ENTIDADE") + " - " + Txt(v, "NOME"), 40)};
+  }
+
+  std::vector<LinhaNFe> Cabecalhos() override {
+    std::vector<LinhaNFe> cabecalhos;
+    for (const Valores& n :
+         Linhas(conn_,
+                "SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA N "
+                "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+                "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+                "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = "
+                "CASE WHEN N.CODIGO_FORNECEDOR IS NULL THEN C.ID_ENTIDADE ELSE F.ID_ENTIDADE END "
+                "JOIN KAPRO_FIN.CEP CE ON CE.CEP = EN.CEP "
+                "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CAT "
+                "ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
+                "JOIN KAPRO_FIN.CIDADE ECI ON ECI.ID_CIDADE = EC.CODIGO_CIDADE "
+                "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT CI2.NUMERO FROM KAPRO.CLAUSULA_IN CI2 "
+                "WHERE CI2.CHAVE = 1) ORDER BY LPAD(N.NOTA_ENTRADA, 20, '0') /*PRG #8110*/",
+                {}))
+      cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_ENTRADA")));
+    return cabecalhos;
+  }
+
+  std::string ObservacoesExtras(const LinhaNFe&) override { return {}; }
+  std::vector<LinhaNFe> Referenciadas(const LinhaNFe&) override { return {}; }
+  DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
+
+  std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
+    const bool semBase = cabecalho.at("vBC_ICMS") == "0.00";
+    std::vector<LinhaNFe> itens;
+    for (const Valores& i :
+         Linhas(conn_,
+                "SELECT I.*, M.DESCRICAO MATERIAL, CF.CODIGO_NCM FROM KAPRO_MAT.ITEM_ENTRADA I "
+                "JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+                "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF "
+                "ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL "
+                "WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota ORDER BY I.SEQUENCIAL_ITEM_ENTRADA "
+                "/*PRG #8110*/",
+                {{"nota", nota}})) {
+      const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA")).empty()
+                                       ? Apara(Txt(i, "SITUACAO_TRIBUTARIA"))
+                                       : Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+      const auto codigo = [&i](const char* coluna, const char* padrao) {
+        const std::string c = Apara(Txt(i, coluna));
+        return c.empty() ? std::string(padrao) : CompletaZeros(c, 2);
+      };
+      const auto armazenado = [&i](const char* coluna, int casas) {
+        return Campo(i, coluna).IsNullOrEmpty() ? std::string() : Decimais(Num(i, coluna), casas);
+      };
+      const std::string detalhes = Apara(Txt(i, "DETALHES"));
+      const double quantidade = Num(i, "QUANTIDADE");
+      const double reducao = Num(i, "REDUCAO_ICMS"), reducaoST = Num(i, "ALIQUOTA_REDUCAO_ICMS_ST");
+      LinhaNFe item = {
+          {"nItem", std::to_string(itens.size() + 1)},
+          {"infAdProd", " "},
+          {"cProd", FormatFloat("0", Num(i, "CODIGO_MATERIAL"))},
+          {"cEAN", " "},
+          {"xProd", Inicio(detalhes.empty() ? Txt(i, "MATERIAL") : detalhes, 120)},
+          {"NCM", CompletaZeros(SemCaracteres(Txt(i, "CODIGO_NCM"), "."), 8)},
+          {"EX_TIPI", " "},
+          {"genero", " "},
+          {"CFOP", Inicio(SoNumeros(FormatFloat("0", Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4)},
+          {"uCom", Branco(Txt(i, "UNIDADE_ENTRADA"))},
+          {"qCom", Decimais(quantidade, 4)},
+          {"vUnCom", Decimais(Num(i, "VALOR_UNITARIO"), 4)},
+          {"vProd", Decimais(Num(i, "VALOR_TOTAL"), 2)},
+          {"cEANtrib", " "},
+          {"qTrib", Decimais(quantidade, 4)},
+          {"vUnTrib", Decimais(Num(i, "VALOR_UNITARIO"), 4)},
+          {"vFrete", " "},
+          {"vSeg", " "},
+          {"vDesc", " "},
+          {"orig", "0"},
+          {"CST", situacao.empty() ? "40" : CompletaZeros(situacao, 3).substr(1)},
+          {"modBC", "3"},
+          {"pRedBC", reducao == 0 ? " " : Decimais(reducao, 2)},
+          {"vBC", semBase ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
+          {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS_NFE"), 2)},
+          {"vICMS", Decimais(Num(i, "VALOR_ICMS_NFE"), 2)},
+          {"modBCST", "3"},
+          {"pMVast", " "},
+          {"pRedBCST", reducaoST == 0 ? " " : Decimais(reducaoST, 2)},
+          {"vBCST", armazenado("BASE_CALCULO_ICMS_ST", 2)},
+          {"pICMSST", armazenado("ALIQUOTA_ICMS_ST", 2)},
+          {"vICMSST", armazenado("VALOR_ICMS_ST", 2)},
+          {"clEnq", " "},
+          {"CNPJProd", " "},
+          {"cSelo", " "},
+          {"qSelo", " "},
+          {"cEnq", "999"},
+          {"CST_IPI", codigo("SITUACAO_TRIBUTARIA_IPI", "52")},
+          {"vIPI", Decimais(Num(i, "VALOR_IPI_NFE"), 2)},
+          {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
+          {"pIPI", Decimais(Num(i, "ALIQUOTA_IPI_NFE"), 2)},
+          {"CST_PIS", codigo("SITUACAO_TRIBUTARIA_PIS", "07")},
+          {"vBC_PIS", Decimais(Num(i, "BASE_CALCULO_PIS"), 2)},
+          {"pPIS", Decimais(Num(i, "ALIQUOTA_PERCENTUAL_PIS"), 2)},
+          {"vPIS", Decimais(Num(i, "VALOR_PIS_NFE"), 2)},
+          {"qBCProd", Decimais(quantidade, 4)},
+          {"vAliqProd", Decimais(Num(i, "VALOR_PIS_NFE"), 4)},
+          {"CST_CONFINS", codigo("SITUACAO_TRIBUTARIA_COFINS", "07")},
+          {"vBC_COFINS", Decimais(Num(i, "BASE_CALCULO_COFINS"), 2)},
+          {"pCOFINS", Decimais(Num(i, "ALIQUOTA_PERCENTUAL_COFINS"), 2)},
+          {"vCOFINS", Decimais(Num(i, "VALOR_COFINS_NFE"), 2)},
+          {"qBCProd_COFINS", Decimais(quantidade, 4)},
+          {"vAliqProd_COFINS", Decimais(Num(i, "VALOR_COFINS_NFE"), 4)},
+      };
+      item["uTrib"] = item["uCom"];
+      itens.push_back(std::move(item));
+    }
+    return itens;
+  }
+
+  bool RecuperaIPI() override {
+    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
+    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
+  }
+
+ private:
+  LinhaNFe Cabecalho(double chave);
+
+  db::Connection& conn_;
+};
+
+LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
+  const Valores n = Linha(
+      conn_,
+      "SELECT N.*, N.NOTA_ENTRADA NUMERO, MD.CODIGO_MODELO, "
+      "KAPRO_MAT.F_BASE_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_NOTA, "
+      "KAPRO_MAT.F_VALOR_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS_NOTA, "
+      "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ST_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ST_NOTA, "
+      "(SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 2) "
+      "IPI, (SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 3) "
+      "PIS, (SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 4) "
+      "COFINS, (SELECT SUM(IE.QUANTIDADE_UND) FROM KAPRO_MAT.ITEM_ENTRADA IE WHERE "
+      "IE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) VOLUMES, "
+      "CASE WHEN N.CODIGO_FORNECEDOR IS NULL THEN C.ID_ENTIDADE ELSE F.ID_ENTIDADE END "
+      "ENTIDADE, PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+      "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_ENTRADA, "
+      "PA.CASA_DECIMAL_PESO_NFE "
+      "FROM KAPRO_MAT.NOTA_ENTRADA N "
+      "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CAT "
+      "ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+      "LEFT JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD MD "
+      "ON MD.ID_MODELO_DOCUMENTO_EFD = CAT.ID_MODELO_DOCUMENTO_EFD "
+      "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+      "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+      "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota /*PRG #8110*/",
+      {{"nota", Variant(chave)}});
+  const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
+  const Valores en = Linha(conn_,
+                           "SELECT EN.*, CI.CODIGO_MUNICIPIO_IBGE, CI.DESCRICAO CIDADE_CEP, "
+                           "CI.UF UF_CEP FROM KAPRO_VEN.ENTIDADE EN "
+                           "JOIN KAPRO_FIN.CEP CE ON CE.CEP = EN.CEP "
+                           "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                           "WHERE EN.ID_ENTIDADE = :e /*PRG #8110*/",
+                           {{"e", Campo(n, "ENTIDADE")}});
+  const Valores p =
+      Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
+          ? Valores{}
+          : Linha(conn_,
+                  "SELECT * FROM KAPRO_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :p "
+                  "/*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}});
+
+  LinhaNFe h;
+  const std::string key = FormatFloat("0", chave);
+  h["SEQUENCIAL_NOTA"] = key;
+  h["ID_NOTA_FISCAL"] =
+      Campo(n, "ID_NOTA_FISCAL").IsNullOrEmpty() ? "" : FormatFloat("0", Num(n, "ID_NOTA_FISCAL"));
+  h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
+  const std::string modelo = Apara(Txt(n, "CODIGO_MODELO"));
+  Identificacao(n, e, chave, modelo.empty() ? "55" : modelo, h);
+  std::string natureza;
+  for (const Valores& nat : Linhas(conn_,
+                                   "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.ITEM_ENTRADA I, "
+                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                                   "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                                   "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                                   "ORDER BY NO.NOME /*PRG #8110*/",
+                                   {{"nota", Variant(chave)}}))
+    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
+  h["natOp"] = Branco(Inicio(natureza, 60));
+  h["indPag"] = "0";
+  h["dSaiEnt"] = Data(n, "DATA_ENTRADA");
+  h["tpNF"] = "0";
+
+  // Recipient: the entity, with the rural property's address when the invoice names one.
+  const std::string tipo = Txt(en, "TIPO_ENTIDADE");
+  const bool propriedade = !p.empty();
+  const bool ruaPropriedade = propriedade && !Apara(Txt(p, "ENDERECO")).empty();
+  h["xNomedest"] = Branco(Inicio(Apara(Txt(en, "NOME")), 60));
+  h["IEdest"] = Inscricao(propriedade ? Txt(p, "INSCRICAO_PRODUTOR") : Txt(en, "RG_INSCRICAO"));
+  h["ISUF"] = " ";
+  h["TAG_E02_03"] = tipo == "J" ? "02" : "03";
+  h["CNPJdest"] = Documento(Txt(en, "CPF_CNPJ"), tipo == "J" ? 14 : 11);
+  h["xLgrdest"] = Branco(ruaPropriedade ? Txt(p, "ENDERECO") : Txt(en, "ENDERECO"));
+  const std::string numero = Apara(Txt(en, "NUMERO"));
+  h["nrodest"] = ruaPropriedade || numero.empty() ? "SN" : numero;
+  h["xCpldest"] = " ";
+  h["xBairrodest"] = Branco(propriedade && !Apara(Txt(p, "BAIRRO")).empty() ? Txt(p, "BAIRRO")
+                                                                            : Txt(en, "BAIRRO"));
+  h["cMundest"] = FormatFloat("0", Num(en, "CODIGO_MUNICIPIO_IBGE"));
+  h["xMundest"] = Branco(Iniciais(
+      Apara(Apara(Txt(en, "CIDADE_CEP")).empty() ? Txt(en, "CIDADE") : Txt(en, "CIDADE_CEP"))));
+  h["UFdest"] = Branco(Apara(Txt(en, "UF_CEP")).empty() ? Txt(en, "UF") : Txt(en, "UF_CEP"));
+  h["CEPdest"] = Branco(SemCaracteres(
+      propriedade && !Apara(Txt(p, "CEP")).empty() ? Txt(p, "CEP") : Txt(en, "CEP"), "-"));
+  h["cPaisdest"] = "1058";
+  h["xPaisdest"] = "BRASIL";
+  h["fonedest"] = Telefone(Txt(en, "FONE"));
+
+  // Totals.
+  const bool exibeFrete =
+      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
+  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
+  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
+  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
+  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
+  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
+  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
+  h["vSeg"] = " ";
+  h["vDesc"] = Decimais(Num(n, "DESCONTOS"), 2);
+  h["vII"] = " ";
+  h["vIPI"] = Decimais(Num(n, "IPI"), 2);
+  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
+  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
+  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
+  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+
+  // Transport: the invoice's carrier as registered.
+  h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
+  const Valores t = Linha(conn_,
+                          "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
+                          "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
+                          "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
+                          "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
+                          {{"t", Campo(n, "SEQUENCIAL_TRANSPORTADORA")}});
+  if (t.empty()) {
+    h["CPF_CNPJ_TRANS"] = "X05|";
+    for (const char* campo : {"xNome_TRANS", "IE_TRANS", "xEnder_TRANS", "xMun_TRANS", "UF_TRANS"})
+      h[campo] = " ";
+  } else {
+    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
+    h["CPF_CNPJ_TRANS"] = juridica ? "X04|" + Documento(Txt(t, "CGC"), 14)
+                                   : "X05|" + Documento(Txt(t, "CPF_CNPJ"), 11);
+    h["xNome_TRANS"] = Branco(Txt(t, "RAZAO_SOCIAL"));
+    h["IE_TRANS"] = juridica ? Inscricao(Txt(t, "INSCRICAO_ESTADUAL")) : " ";
+    h["xEnder_TRANS"] = Branco(Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"));
+    h["xMun_TRANS"] = Branco(Txt(t, "CIDADE"));
+    h["UF_TRANS"] = Branco(Txt(t, "UF"));
+  }
+  const std::string placaTransportador = SemCaracteres(Txt(t, "PLACA_VEICULO"), " -.");
+  h["placa"] = Branco(placaTransportador.empty() ? SemCaracteres(Txt(n, "PLACA_VEICULO"), " -.")
+                                                 : placaTransportador);
+  h["UF_placa"] = Branco(placaTransportador.empty() ? Txt(n, "UF_PLACA") : Txt(t, "UF"));
+  h["RNTC"] = " ";
+  h["qVol"] = Campo(n, "VOLUMES").IsNullOrEmpty() ? " " : FloatToStr(Num(n, "VOLUMES"), Ponto());
+  h["esp"] = Branco(Txt(n, "ESPECIE_VOLUMES"));
+  h["marca"] = " ";
+  h["nVol"] = " ";
+  const std::string pesoL = Peso(n, "PESO_LIQUIDO", "EXIBE_PESO_NFE_ENTRADA");
+  const std::string pesoB = Peso(n, "PESO_BRUTO", "EXIBE_PESO_NFE_ENTRADA");
+  h["pesoL"] = pesoL.empty() ? " " : pesoL;
+  h["pesoB"] = pesoB.empty() ? " " : pesoB;
+
+  // Additional information.
+  h["infAdFisco"] = " ";
+  const std::string adicionais = Apara(Txt(n, "OBSERVACOES_ADICIONAIS"));
+  h["infCpl"] = Apara(SemQuebras((adicionais.empty() ? "" : adicionais + ". ") +
+                                 Inicio(Apara(Txt(n, "OBSERVACOES")), 255)));
+  return h;
+}
 }  // namespace
 
 std::unique_ptr<FonteNFe> CriaFonteNFe(db::Connection& conn, const std::string& tpnf) {
   if (tpnf == "F") return std::make_unique<FonteFaturamento>(conn);
+  if (tpnf == "ES") return std::make_unique<FonteEntradaSuprimento>(conn);
   throw Exception("Tipo de nota '" + tpnf + "' não é exportado em arquivo NF-e.");
 }
 
