@@ -534,7 +534,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
       conn_,
       "SELECT N.*, N.NOTA_SAIDA NUMERO, PE.NUMERO_PEDIDO, PE.ORDEM_CARREGAMENTO, "
       "PE.SEQUENCIAL_LOCAL_ENTREGA, "
-      "CP.TIPO_CONDICAO, R.PLACA_VEICULO, R.UF_PLACA R_UF_PLACA, R.NUMERO_LACRE, "
+      "CP.TIPO_CONDICAO, R.PLACA_VEICULO R_PLACA_VEICULO, R.UF_PLACA R_UF_PLACA, R.NUMERO_LACRE, "
       "NVL(F.NOME, R.NOME_MOTORISTA) MOTORISTA, "
       "KAPRO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_NOTA, "
       "KAPRO_FIS.VALOR_ICMS(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ICMS_NOTA, "
@@ -731,7 +731,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
                   Txt(t, "INSCRICAO_ESTADUAL"), Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"),
                   Txt(t, "CIDADE"), Txt(t, "UF"));
   }
-  h["placa"] = Branco(SemCaracteres(Txt(n, "PLACA_VEICULO"), "- ."));
+  h["placa"] = Branco(SemCaracteres(Txt(n, "R_PLACA_VEICULO"), "- ."));
   h["UF_placa"] = Branco(Txt(n, "R_UF_PLACA"));
   h["RNTC"] = " ";
   h["qVol"] = Campo(n, "QUANTIDADE_VOLUMES").IsNullOrEmpty()
