@@ -251,9 +251,11 @@ std::string Peso(const Valores& n, const char* coluna, const char* exibe) {
   return Decimais(Arredonda(casas, Num(n, coluna)), 3);
 }
 
+// Kind "F", and with `avulsa` a standalone outgoing invoice ("A"), which may complement
+// another one.
 class FonteFaturamento : public FonteNFe {
  public:
-  explicit FonteFaturamento(db::Connection& conn) : conn_(conn) {}
+  FonteFaturamento(db::Connection& conn, bool avulsa) : conn_(conn), avulsa_(avulsa) {}
 
   std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
     const Valores v = Linha(conn_,
@@ -270,31 +272,38 @@ class FonteFaturamento : public FonteNFe {
   }
 
   std::vector<LinhaNFe> Cabecalhos() override {
-    // The joins an invoice cannot do without: load list, order category, customer and entity
-    // with their postal code and town, the issuer's postal code and town, the parameters and
-    // a tax line; in production only categories with fiscal value.
-    const std::vector<Valores> notas = Linhas(
-        conn_,
-        "SELECT N.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA N "
-        "JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
-        "JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT "
-        "ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
-        "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
-        "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
-        "JOIN KAPRO_FIN.CEP CC ON CC.CEP = C.CEP "
-        "JOIN KAPRO_FIN.CIDADE CCI ON CCI.ID_CIDADE = CC.CODIGO_CIDADE "
-        "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-        "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
-        "JOIN KAPRO_FIN.CIDADE ECI ON ECI.ID_CIDADE = EC.CODIGO_CIDADE "
-        "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-        "WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT CI.NUMERO FROM KAPRO.CLAUSULA_IN CI "
-        "WHERE CI.CHAVE = 1) "
-        "AND EXISTS (SELECT 1 FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS "
-        "WHERE TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) "
-        "AND ((PA.IDENTIFICACAO_AMBIENTE_NFE = 1 AND NVL(CAT.GERA_DOC_SEM_VALIDADE_FISCAL, 1) "
-        "<> 1) OR PA.IDENTIFICACAO_AMBIENTE_NFE = 2) "
-        "ORDER BY LPAD(N.NOTA_SAIDA, 20, '0') /*PRG #8110*/",
-        {});
+    // The joins an invoice cannot do without: the order category, the customer with its postal
+    // code and town, the issuer's postal code and town and the parameters; for a billed sale
+    // also the load list, the customer's entity and a tax line, and in production only
+    // categories with fiscal value.
+    const std::string faturamento =
+        avulsa_ ? std::string()
+                : "JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
+                  "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE ";
+    const std::string condicoes = avulsa_
+                                      ? std::string()
+                                      : "AND EXISTS (SELECT 1 FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS "
+                                        "WHERE TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) "
+                                        "AND ((PA.IDENTIFICACAO_AMBIENTE_NFE = 1 AND "
+                                        "NVL(CAT.GERA_DOC_SEM_VALIDADE_FISCAL, 1) <> 1) OR "
+                                        "PA.IDENTIFICACAO_AMBIENTE_NFE = 2) ";
+    const std::vector<Valores> notas =
+        Linhas(conn_,
+               "SELECT N.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA N "
+               "JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT "
+               "ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
+               "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE " +
+                   faturamento +
+                   "JOIN KAPRO_FIN.CEP CC ON CC.CEP = C.CEP "
+                   "JOIN KAPRO_FIN.CIDADE CCI ON CCI.ID_CIDADE = CC.CODIGO_CIDADE "
+                   "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                   "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
+                   "JOIN KAPRO_FIN.CIDADE ECI ON ECI.ID_CIDADE = EC.CODIGO_CIDADE "
+                   "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                   "WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT CI.NUMERO FROM KAPRO.CLAUSULA_IN CI "
+                   "WHERE CI.CHAVE = 1) " +
+                   condicoes + "ORDER BY LPAD(N.NOTA_SAIDA, 20, '0') /*PRG #8110*/",
+               {});
     std::vector<LinhaNFe> cabecalhos;
     for (const Valores& n : notas) cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_SAIDA")));
     return cabecalhos;
@@ -310,7 +319,7 @@ class FonteFaturamento : public FonteNFe {
                               ":nota AND CAT.SEQUENCIAL_CATEGORIA_PEDIDO = "
                               "N.SEQUENCIAL_CATEGORIA_PEDIDO /*PRG #8110*/",
                               {{"nota", nota}});
-    if (Num(cat, "VENDA_ORGAO_PUBLICO") == 1) {
+    if (!avulsa_ && Num(cat, "VENDA_ORGAO_PUBLICO") == 1) {
       const std::vector<Valores> itens =
           Linhas(conn_,
                  "SELECT NVL(BASE_CALCULO_ICMS, 0) BASE, NVL(ALIQUOTA_REDUCAO, 0) REDUCAO, "
@@ -359,12 +368,49 @@ class FonteFaturamento : public FonteNFe {
                 "AND TRIM(G.OBSERVACAO) IS NOT NULL /*PRG #8110*/",
                 {{"nota", nota}}))
       texto += SemQuebras(Txt(g, "OBSERVACAO")) + " ";
-    return texto;
+    if (!avulsa_) return texto;
+    // The invoice this one complements: "Nota Complementar referente a:" and its number.
+    const std::vector<LinhaNFe> referencias = Referenciadas(cabecalho);
+    if (referencias.empty()) return texto;
+    std::string referencia = referencias.front().at("tipo") == "C"
+                                 ? "Nota Complementar referente a:"
+                                 : "Saída devolução referente a:";
+    for (const LinhaNFe& r : referencias) referencia += r.at("observacao");
+    return Apara(Apara(texto) + " " + Apara(referencia));
   }
 
-  std::vector<LinhaNFe> Referenciadas(const LinhaNFe&) override { return {}; }
+  std::vector<LinhaNFe> Referenciadas(const LinhaNFe& cabecalho) override {
+    if (!avulsa_) return {};
+    std::vector<LinhaNFe> referencias;
+    for (const Valores& r :
+         Linhas(conn_,
+                "SELECT R.CHAVE_ACESSO_NFE, R.DATA_EMISSAO, R.SERIE, R.NOTA_SAIDA, E.UF, E.CGC "
+                "FROM KAPRO_MAT.NOTA_SAIDA N "
+                "JOIN KAPRO_MAT.NOTA_SAIDA R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL_REFERENCIA "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
+                "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
+                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
+      const std::string serie = SoNumeros(Txt(r, "SERIE"));
+      const Variant& emissao = Campo(r, "DATA_EMISSAO");
+      referencias.push_back(
+          {{"tipo", "C"},
+           {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
+           {"cUF", CodigoUF(Txt(r, "UF"))},
+           {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
+           {"CNPJ", SoNumeros(Txt(r, "CGC"))},
+           {"mod", "01"},
+           {"serie", serie.empty() ? "1" : std::to_string(std::stoll(serie))},
+           {"nNF", SoNumeros(Txt(r, "NOTA_SAIDA"))},
+           {"observacao",
+            " Nota fiscal Nro. " + Txt(r, "NOTA_SAIDA") + " emitida em: " +
+                (emissao.IsNullOrEmpty() ? ""
+                                         : FormatDateTime("dd/mm/yyyy", emissao.AsDateTime()))}});
+    }
+    return referencias;
+  }
 
   std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    if (avulsa_) return ItensAvulsa(cabecalho);
     const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
     const bool semICMS = cabecalho.at("vICMS") == "0.00";
     const Variant pauta = LeConfiguracao(conn_, "TABELA_PAUTA");
@@ -513,6 +559,7 @@ class FonteFaturamento : public FonteNFe {
 
  private:
   LinhaNFe Cabecalho(double chave);
+  std::vector<LinhaNFe> ItensAvulsa(const LinhaNFe& cabecalho);
   // "Pauta Fiscal: ..." when the unit value is below the product's price in the fiscal price
   // list; blank otherwise.
   std::string NotaPauta(const Variant& tabela, const std::string& produto, double unitario) {
@@ -527,6 +574,7 @@ class FonteFaturamento : public FonteNFe {
   }
 
   db::Connection& conn_;
+  const bool avulsa_;
 };
 
 LinhaNFe FonteFaturamento::Cabecalho(double chave) {
@@ -534,7 +582,10 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
       conn_,
       "SELECT N.*, N.NOTA_SAIDA NUMERO, PE.NUMERO_PEDIDO, PE.ORDEM_CARREGAMENTO, "
       "PE.SEQUENCIAL_LOCAL_ENTREGA, "
-      "CP.TIPO_CONDICAO, R.PLACA_VEICULO R_PLACA_VEICULO, R.UF_PLACA R_UF_PLACA, R.NUMERO_LACRE, "
+      "CP.TIPO_CONDICAO, CPN.TIPO_CONDICAO TIPO_CONDICAO_NOTA, CAT.NOTA_COMPLEMENTO, "
+      "(SELECT SUM(D.VALOR) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO D WHERE "
+      "D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) DESCONTOS_NOTA, "
+      "R.PLACA_VEICULO R_PLACA_VEICULO, R.UF_PLACA R_UF_PLACA, R.NUMERO_LACRE, "
       "NVL(F.NOME, R.NOME_MOTORISTA) MOTORISTA, "
       "KAPRO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_NOTA, "
       "KAPRO_FIS.VALOR_ICMS(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ICMS_NOTA, "
@@ -549,13 +600,15 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
       "PA.EXIBE_PESO_NFE_SAIDA, PA.CASA_DECIMAL_PESO_NFE, PA.UTILIZA_SELO_FISCAL, "
       "CAT.VALIDA_SUFRAMA "
       "FROM KAPRO_MAT.NOTA_SAIDA N "
-      "JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
+      "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
       "JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT "
       "ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
       "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
       "LEFT JOIN KAPRO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO "
       "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP "
       "ON CP.CODIGO_CONDICAO_PAGAMENTO = PE.CODIGO_CONDICAO_PAGAMENTO "
+      "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CPN "
+      "ON CPN.CODIGO_CONDICAO_PAGAMENTO = N.SEQUENCIAL_CONDICAO_PAGAMENTO "
       "LEFT JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA "
       "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
       {{"nota", Variant(chave)}});
@@ -564,7 +617,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
                           "SELECT C.*, EN.ID_ENTIDADE ENTIDADE, CI.CODIGO_MUNICIPIO_IBGE, "
                           "CI.DESCRICAO CIDADE_CEP, PS.CODIGO_BACEN, PS.NOME PAIS "
                           "FROM KAPRO_FIN.CLIENTE C "
-                          "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
+                          "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
                           "JOIN KAPRO_FIN.CEP CE ON CE.CEP = C.CEP "
                           "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
                           "LEFT JOIN KAPRO_FIS.PAIS PS ON PS.ID_PAIS = EN.ID_PAIS "
@@ -582,23 +635,26 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   Identificacao(n, e, chave, "55", h);
   std::string natureza;
   for (const Valores& nat : Linhas(conn_,
-                                   "SELECT DISTINCT NO.NOME FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I, "
-                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
-                                   "I.SEQUENCIAL_NOTA_SAIDA = :nota AND "
-                                   "NO.CODIGO_NATUREZA_OPERACAO = "
-                                   "TO_NUMBER(I.CODIGO_NATUREZA_OPERACAO) "
+                                   "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.NATUREZA_OPERACAO NO "
+                                   "WHERE NO.CODIGO_NATUREZA_OPERACAO IN (SELECT "
+                                   "TO_NUMBER(I.CODIGO_NATUREZA_OPERACAO) FROM "
+                                   "KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE "
+                                   "I.SEQUENCIAL_NOTA_SAIDA = :nota UNION SELECT "
+                                   "S.CODIGO_NATUREZA_OPERACAO FROM KAPRO_MAT.ITEM_NOTA_SERVICO S "
+                                   "WHERE S.SEQUENCIAL_NOTA_SAIDA = :nota) "
                                    "ORDER BY NO.NOME /*PRG #8110*/",
                                    {{"nota", Variant(chave)}}))
     natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
   h["natOp"] = Branco(Inicio(natureza, 60));
-  h["indPag"] =
-      Campo(n, "TIPO_CONDICAO").IsNullOrEmpty() ? "0" : FormatFloat("0", Num(n, "TIPO_CONDICAO"));
+  const char* condicao = avulsa_ ? "TIPO_CONDICAO_NOTA" : "TIPO_CONDICAO";
+  h["indPag"] = Campo(n, condicao).IsNullOrEmpty() ? "0" : FormatFloat("0", Num(n, condicao));
   h["dSaiEnt"] = Data(n, "DATA_SAIDA");
   h["tpNF"] = "1";
+  if (avulsa_ && Num(n, "NOTA_COMPLEMENTO") == 1) h["finNFe"] = "2";
 
   // Recipient: the customer.
   const std::string pessoa = Txt(c, "TIPO_PESSOA");
-  const bool estrangeiro = pessoa == "E";
+  const bool estrangeiro = !avulsa_ && pessoa == "E";
   h["xNomedest"] = Branco(Txt(c, "RAZAO_SOCIAL"));
   h["IEdest"] = Inscricao(Txt(c, "INSCRICAO_ESTADUAL"));
   h["ISUF"] = Branco(Inicio(Txt(c, "SUFRAMA"), 9));
@@ -652,7 +708,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   }
 
   // The delivery place of the sales order.
-  if (!Campo(n, "SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty()) {
+  if (!avulsa_ && !Campo(n, "SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty()) {
     const Valores l = Linha(conn_,
                             "SELECT L.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_VEN.LOCAL_ENTREGA L "
                             "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = L.CEP "
@@ -684,7 +740,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
   h["vFrete"] = exibeFrete ? Decimais(frete, 2) : " ";
   h["vSeg"] = " ";
-  h["vDesc"] = Decimais(Num(n, "DESCONTO_VALOR"), 2);
+  h["vDesc"] = Decimais(Num(n, avulsa_ ? "DESCONTOS_NOTA" : "DESCONTO_VALOR"), 2);
   h["vII"] = " ";
   h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
   h["vPIS"] = Decimais(Num(n, "PIS"), 2);
@@ -731,8 +787,8 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
                   Txt(t, "INSCRICAO_ESTADUAL"), Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"),
                   Txt(t, "CIDADE"), Txt(t, "UF"));
   }
-  h["placa"] = Branco(SemCaracteres(Txt(n, "R_PLACA_VEICULO"), "- ."));
-  h["UF_placa"] = Branco(Txt(n, "R_UF_PLACA"));
+  h["placa"] = Branco(SemCaracteres(Txt(n, avulsa_ ? "PLACA_VEICULO" : "R_PLACA_VEICULO"), "- ."));
+  h["UF_placa"] = Branco(Txt(n, avulsa_ ? "UF_PLACA" : "R_UF_PLACA"));
   h["RNTC"] = " ";
   h["qVol"] = Campo(n, "QUANTIDADE_VOLUMES").IsNullOrEmpty()
                   ? " "
@@ -742,10 +798,23 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["nVol"] = " ";
   h["pesoL"] = Peso(n, "PESO_LIQUIDO", "EXIBE_PESO_NFE_SAIDA");
   h["pesoB"] = Peso(n, "PESO_BRUTO", "EXIBE_PESO_NFE_SAIDA");
+  // A standalone invoice without weights writes them as 0.
+  for (const char* campo : {"pesoL", "pesoB"})
+    if (avulsa_ && h[campo].empty()) h[campo] = "0.000";
   h["nLacre"] = Branco(Txt(n, "NUMERO_LACRE"));
 
   // Additional information.
   h["infAdFisco"] = Apara(Inicio(SemQuebras(Txt(n, "OBSERVACOES")), 255));
+  if (avulsa_) {
+    std::string cpl;
+    if (frete > 0 && Num(n, "EXIBE_VALOR_FRETE_NFE") == 1)
+      cpl += "Vlr frete: " + Brasileiro(frete) + ". ";
+    if (!Apara(Txt(n, "OBSERVACOES_CORPO")).empty()) cpl += Txt(n, "OBSERVACOES_CORPO") + ". ";
+    if (!Apara(Txt(n, "OBSERVACOES_ADICIONAIS")).empty())
+      cpl += Txt(n, "OBSERVACOES_ADICIONAIS") + ". ";
+    h["infCpl"] = SemCaracteres(cpl, "\r\n\t");
+    return h;
+  }
   std::string cpl;
   if (estrangeiro && !Apara(Txt(c, "PAIS")).empty())
     cpl += "País destino: " + Apara(Txt(c, "PAIS")) + ". ";
@@ -777,6 +846,102 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
     cpl += Txt(n, "OBSERVACOES_ADICIONAIS") + ". ";
   h["infCpl"] = SemQuebras(cpl);
   return h;
+}
+
+std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
+  const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
+  const bool semBase = cabecalho.at("vBC_ICMS") == "0.00";
+  const int ambiente = std::stoi(cabecalho.at("tpAmb"));
+  const Variant natureza =
+      conn_.SelectValue("SELECT KAPRO_VEN.CODIGO_NATUREZA(:nota) FROM DUAL", {nota});
+  std::vector<LinhaNFe> itens;
+  for (const Valores& i :
+       Linhas(conn_,
+              "SELECT I.*, P.CODIGO_UNIDADE_PESO, CF.CODIGO_NCM FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
+              "LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+              "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF "
+              "ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL "
+              "WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota ORDER BY I.SEQUENCIAL_ITEM_NOTA_SERVICO "
+              "/*PRG #8110*/",
+              {{"nota", nota}})) {
+    const std::string unidade =
+        !Apara(Txt(i, "CODIGO_UNIDADE_PESO")).empty()     ? Apara(Txt(i, "CODIGO_UNIDADE_PESO"))
+        : !Apara(Txt(i, "CODIGO_UNIDADE_MEDIDA")).empty() ? Apara(Txt(i, "CODIGO_UNIDADE_MEDIDA"))
+                                                          : "UN";
+    const double quantidade = unidade == "KG" ? Num(i, "PESO") : Num(i, "QUANTIDADE");
+    const double unitario = Num(i, "VALOR_UNITARIO");
+    const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+    const std::string cst = situacao.empty() ? "40" : CompletaZeros(situacao, 3).substr(1);
+    const double reducao = Num(i, "REDUCAO_BASE_ICMS");
+    const auto codigo = [&i](const char* coluna, const char* padrao) {
+      const std::string c = Apara(Txt(i, coluna));
+      return c.empty() ? std::string(padrao) : CompletaZeros(c, 2);
+    };
+    const std::string produto = Apara(Txt(i, "CODIGO_PRODUTO"));
+    const double desconto = Num(i, "DESCONTO_VALOR");
+    LinhaNFe item = {
+        {"nItem", std::to_string(itens.size() + 1)},
+        {"infAdProd", " "},
+        {"cProd", produto.empty()
+                      ? "CFOP" + (natureza.IsNullOrEmpty() ? std::string("0")
+                                                           : FormatFloat("0", natureza.AsFloat()))
+                      : produto},
+        {"cEAN", " "},
+        {"xProd", SemQuebras(Inicio(Txt(i, "DESCRICAO"), 120) + " (" +
+                             FloatToStr(Num(i, "QUANTIDADE"), Ponto()) + ")")},
+        {"NCM", CompletaZeros(SemCaracteres(Txt(i, "CODIGO_NCM"), "."), 8)},
+        {"EX_TIPI", " "},
+        {"genero", " "},
+        {"CFOP", Inicio(FormatFloat("0", std::trunc(Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4)},
+        {"uCom", unidade},
+        {"qCom", Decimais(quantidade, 4)},
+        {"vUnCom", Decimais(unitario, 4)},
+        {"vProd", Decimais(Arredonda(2, quantidade * unitario), 2)},
+        {"cEANtrib", " "},
+        {"uTrib", unidade},
+        {"qTrib", Decimais(quantidade, 4)},
+        {"vUnTrib", Decimais(unitario, 4)},
+        {"vFrete", " "},
+        {"vSeg", " "},
+        {"vDesc", desconto == 0 ? " " : Decimais(desconto, 2)},
+        {"orig", "0"},
+        {"CST", cst},
+        {"modBC", "3"},
+        {"pRedBC", reducao == 0 && (ambiente == 2 || cst == "90") ? " " : Decimais(reducao, 2)},
+        {"vBC", semBase ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
+        {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS_NFE"), 2)},
+        {"vICMS", Decimais(Num(i, "VALOR_ICMS_NFE"), 2)},
+        {"modBCST", " "},
+        {"pMVast", " "},
+        {"pRedBCST", " "},
+        {"vBCST", " "},
+        {"pICMSST", " "},
+        {"vICMSST", " "},
+        {"clEnq", " "},
+        {"CNPJProd", " "},
+        {"cSelo", " "},
+        {"qSelo", " "},
+        {"cEnq", "999"},
+        {"CST_IPI", codigo("SITUACAO_TRIBUTARIA_IPI", "52")},
+        {"vIPI", Decimais(Num(i, "IPI_VALOR"), 2)},
+        {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
+        {"pIPI", Decimais(Num(i, "IPI"), 2)},
+        {"CST_PIS", codigo("SITUACAO_TRIBUTARIA_PIS", "07")},
+        {"vBC_PIS", Decimais(Num(i, "BASE_CALCULO_PIS"), 2)},
+        {"pPIS", Decimais(Num(i, "ALIQUOTA_PERCENTUAL_PIS"), 2)},
+        {"vPIS", Decimais(Num(i, "VALOR_PIS_NFE"), 2)},
+        {"qBCProd", Decimais(quantidade, 4)},
+        {"vAliqProd", Decimais(Num(i, "VALOR_PIS_NFE"), 4)},
+        {"CST_CONFINS", codigo("SITUACAO_TRIBUTARIA_COFINS", "07")},
+        {"vBC_COFINS", Decimais(Num(i, "BASE_CALCULO_COFINS"), 2)},
+        {"pCOFINS", Decimais(Num(i, "ALIQUOTA_PERCENTUAL_COFINS"), 2)},
+        {"vCOFINS", Decimais(Num(i, "VALOR_COFINS_NFE"), 2)},
+        {"qBCProd_COFINS", Decimais(quantidade, 4)},
+        {"vAliqProd_COFINS", Decimais(Num(i, "VALOR_COFINS_NFE"), 4)},
+    };
+    itens.push_back(std::move(item));
+  }
+  return itens;
 }
 
 // A supply purchase issued by the company as an inbound invoice: its supplier's entity, or its
@@ -1083,7 +1248,7 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
 }  // namespace
 
 std::unique_ptr<FonteNFe> CriaFonteNFe(db::Connection& conn, const std::string& tpnf) {
-  if (tpnf == "F") return std::make_unique<FonteFaturamento>(conn);
+  if (tpnf == "F" || tpnf == "A") return std::make_unique<FonteFaturamento>(conn, tpnf == "A");
   if (tpnf == "ES") return std::make_unique<FonteEntradaSuprimento>(conn);
   throw Exception("Tipo de nota '" + tpnf + "' não é exportado em arquivo NF-e.");
 }

@@ -453,6 +453,65 @@ TEST_F(ExportacaoNFeTeste, SupplyPurchaseFileMatchesTheHandWrittenFileAndIsArchi
   EXPECT_THROW(CriaFonteNFe(*conn_, "es"), Exception);
 }
 
+TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
+  const char* comandos[] = {
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+      "GERA_DOC_SEM_VALIDADE_FISCAL, CALCULA_ICMS_SOBRE_FRETE, CATEGORIA_SEROSA, "
+      "NOTA_COMPLEMENTO) VALUES (4, 'COMPLEMENTO', 0, 1, 0, 1)",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, DATA_EMISSAO, DATA_SAIDA, CHAVE_ACESSO_NFE, CODIGO_CLIENTE, "
+      "SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO, ID_NOTA_FISCAL_REFERENCIA, "
+      "TIPO_FRETE, FRETE, TOTAL_PRODUTOS, VALOR_TOTAL, PLACA_VEICULO, UF_PLACA, "
+      "OBSERVACOES_ADICIONAIS) VALUES (100000121, 1, '121', '1', "
+      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), "
+      "'35261211222333000181550010000001211000001210', 500, 4, 7, 7001, 'F', 20, 90, 110, "
+      "'DEF-4G56', 'MG', 'Diferenca de preco')",
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_UNIDADE_PESO = 'KG' WHERE CODIGO_PRODUTO = 1010",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+      "SEQUENCIAL_NOTA_SAIDA, VALOR) VALUES (1, 100000121, 4)",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+      "SEQUENCIAL_NOTA_SAIDA, VALOR) VALUES (2, 100000121, 6)",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+      "SEQUENCIAL_NOTA_SAIDA, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, PESO, VALOR_UNITARIO, "
+      "VALOR_TOTAL, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, DESCONTO_VALOR) "
+      "VALUES (1, 100000121, 1010, 'PICANHA BOVINA RESFRIADA', 1, 150, 0.6, 90, 5101, '041', "
+      "10)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "A");
+  ExportacaoNFe exportacao(*conn_, *fonte, "A");
+  const ResultadoNFe r = exportacao.Executa({100000121}, 500);
+  const std::string t = ReadFileBytes(r.Arquivo);
+  // A complementary invoice (finNFe 2) on the invoice's own payment term, referring to the
+  // complemented invoice's access key; no load list in the file name.
+  EXPECT_NE(t.find("\rB|35|100000121|VENDA DE PRODUCAO DO ESTABELECIMENTO|1|55|1|121|2026-12-19|"
+                   "2026-12-19|1|3556206|1|1|0|2|2|3|2.0.4|\r"
+                   "B13|35261211222333000181550010000001181000001185|\rC|"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(std::filesystem::path(r.Arquivo).filename().string().find("_18122026090507.txt"),
+            std::string::npos);
+  // The item by weight (the product's unit is KG) with its discount; no seal record.
+  EXPECT_NE(t.find("\rI|1010| |PICANHA BOVINA RESFRIADA (1)|02013000| | |5101|KG|150.0000|"
+                   "0.6000|90.00| |KG|150.0000|0.6000| | |10.00|\rM|\rN|\rN06|0|41|\r"),
+            std::string::npos)
+      << t;
+  // The discount is the sum of the invoice's discount rows; no carrier.
+  EXPECT_NE(t.find("\rW02|0.00|0.00|0.00|0.00|90.00|20.00| |10.00| |0.00|0.00|0.00|0.00|110.00|\r"
+                   "X|1|\rX03| | | | | |\rX05||\r"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("\rX18|DEF4G56|MG| |\rX26| | | | |0.000|0.000|\rY|\rY02|||||\rZ|"),
+            std::string::npos)
+      << t;
+  EXPECT_EQ(t.find("X33|"), std::string::npos);
+  EXPECT_NE(t.find("\rZ||Vlr frete: 20,00. Diferenca de preco. Nota Complementar referente a: "
+                   "Nota fiscal Nro. 118 emitida em: 18/12/2026|\r"),
+            std::string::npos)
+      << t;
+  EXPECT_EQ(Arquivados().size(), 1u);
+}
+
 TEST_F(ExportacaoNFeTeste, DialogListsTheInvoicesWithoutFileAndTogglesItsTips) {
   TF_NFe_Msg dialogo;
   dialogo.preencher_grid(
