@@ -251,6 +251,34 @@ std::string Peso(const Valores& n, const char* coluna, const char* exibe) {
   return Decimais(Arredonda(casas, Num(n, coluna)), 3);
 }
 
+// A situation code of an item in two digits; `padrao` when it has none.
+std::string CodigoSituacao(const Valores& i, const char* coluna, const char* padrao) {
+  const std::string c = Apara(Txt(i, coluna));
+  return c.empty() ? std::string(padrao) : CompletaZeros(c, 2);
+}
+
+// The IPI framing fields this system leaves blank (class 999).
+void Enquadramento(LinhaNFe& item) {
+  for (const char* campo : {"clEnq", "CNPJProd", "cSelo", "qSelo"}) item[campo] = " ";
+  item["cEnq"] = "999";
+}
+
+// PIS and COFINS of an item row with the situation, base, rate and value columns of the NF-e.
+void PisCofins(const Valores& i, double quantidade, LinhaNFe& item) {
+  item["CST_PIS"] = CodigoSituacao(i, "SITUACAO_TRIBUTARIA_PIS", "07");
+  item["vBC_PIS"] = Decimais(Num(i, "BASE_CALCULO_PIS"), 2);
+  item["pPIS"] = Decimais(Num(i, "ALIQUOTA_PERCENTUAL_PIS"), 2);
+  item["vPIS"] = Decimais(Num(i, "VALOR_PIS_NFE"), 2);
+  item["qBCProd"] = Decimais(quantidade, 4);
+  item["vAliqProd"] = Decimais(Num(i, "VALOR_PIS_NFE"), 4);
+  item["CST_CONFINS"] = CodigoSituacao(i, "SITUACAO_TRIBUTARIA_COFINS", "07");
+  item["vBC_COFINS"] = Decimais(Num(i, "BASE_CALCULO_COFINS"), 2);
+  item["pCOFINS"] = Decimais(Num(i, "ALIQUOTA_PERCENTUAL_COFINS"), 2);
+  item["vCOFINS"] = Decimais(Num(i, "VALOR_COFINS_NFE"), 2);
+  item["qBCProd_COFINS"] = Decimais(quantidade, 4);
+  item["vAliqProd_COFINS"] = Decimais(Num(i, "VALOR_COFINS_NFE"), 4);
+}
+
 // Kind "F", and with `avulsa` a standalone outgoing invoice ("A"), which may complement
 // another one.
 class FonteFaturamento : public FonteNFe {
@@ -483,11 +511,6 @@ class FonteFaturamento : public FonteNFe {
           {"vBCST", " "},
           {"pICMSST", " "},
           {"vICMSST", " "},
-          {"clEnq", " "},
-          {"CNPJProd", " "},
-          {"cSelo", " "},
-          {"qSelo", " "},
-          {"cEnq", "999"},
           {"CST_IPI", "52"},
           {"vIPI", Decimais(Num(i, "VALOR_IPI"), 2)},
           {"vBCIPI", Decimais(ipi > 0 ? Num(i, "VALOR_TOTAL") : 0, 2)},
@@ -496,6 +519,7 @@ class FonteFaturamento : public FonteNFe {
           {"CST_CONFINS", "07"},
       };
       item["uTrib"] = item["uCom"];
+      Enquadramento(item);
       itens.push_back(std::move(item));
     }
     return itens;
@@ -873,10 +897,6 @@ std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
     const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
     const std::string cst = situacao.empty() ? "40" : CompletaZeros(situacao, 3).substr(1);
     const double reducao = Num(i, "REDUCAO_BASE_ICMS");
-    const auto codigo = [&i](const char* coluna, const char* padrao) {
-      const std::string c = Apara(Txt(i, coluna));
-      return c.empty() ? std::string(padrao) : CompletaZeros(c, 2);
-    };
     const std::string produto = Apara(Txt(i, "CODIGO_PRODUTO"));
     const double desconto = Num(i, "DESCONTO_VALOR");
     LinhaNFe item = {
@@ -917,28 +937,13 @@ std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
         {"vBCST", " "},
         {"pICMSST", " "},
         {"vICMSST", " "},
-        {"clEnq", " "},
-        {"CNPJProd", " "},
-        {"cSelo", " "},
-        {"qSelo", " "},
-        {"cEnq", "999"},
-        {"CST_IPI", codigo("SITUACAO_TRIBUTARIA_IPI", "52")},
+        {"CST_IPI", CodigoSituacao(i, "SITUACAO_TRIBUTARIA_IPI", "52")},
         {"vIPI", Decimais(Num(i, "IPI_VALOR"), 2)},
         {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
         {"pIPI", Decimais(Num(i, "IPI"), 2)},
-        {"CST_PIS", codigo("SITUACAO_TRIBUTARIA_PIS", "07")},
-        {"vBC_PIS", Decimais(Num(i, "BASE_CALCULO_PIS"), 2)},
-        {"pPIS", Decimais(Num(i, "ALIQUOTA_PERCENTUAL_PIS"), 2)},
-        {"vPIS", Decimais(Num(i, "VALOR_PIS_NFE"), 2)},
-        {"qBCProd", Decimais(quantidade, 4)},
-        {"vAliqProd", Decimais(Num(i, "VALOR_PIS_NFE"), 4)},
-        {"CST_CONFINS", codigo("SITUACAO_TRIBUTARIA_COFINS", "07")},
-        {"vBC_COFINS", Decimais(Num(i, "BASE_CALCULO_COFINS"), 2)},
-        {"pCOFINS", Decimais(Num(i, "ALIQUOTA_PERCENTUAL_COFINS"), 2)},
-        {"vCOFINS", Decimais(Num(i, "VALOR_COFINS_NFE"), 2)},
-        {"qBCProd_COFINS", Decimais(quantidade, 4)},
-        {"vAliqProd_COFINS", Decimais(Num(i, "VALOR_COFINS_NFE"), 4)},
     };
+    Enquadramento(item);
+    PisCofins(i, quantidade, item);
     itens.push_back(std::move(item));
   }
   return itens;
@@ -1009,10 +1014,6 @@ class FonteEntradaSuprimento : public FonteNFe {
       const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA")).empty()
                                        ? Apara(Txt(i, "SITUACAO_TRIBUTARIA"))
                                        : Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
-      const auto codigo = [&i](const char* coluna, const char* padrao) {
-        const std::string c = Apara(Txt(i, coluna));
-        return c.empty() ? std::string(padrao) : CompletaZeros(c, 2);
-      };
       const auto armazenado = [&i](const char* coluna, int casas) {
         return Campo(i, coluna).IsNullOrEmpty() ? std::string() : Decimais(Num(i, coluna), casas);
       };
@@ -1052,29 +1053,14 @@ class FonteEntradaSuprimento : public FonteNFe {
           {"vBCST", armazenado("BASE_CALCULO_ICMS_ST", 2)},
           {"pICMSST", armazenado("ALIQUOTA_ICMS_ST", 2)},
           {"vICMSST", armazenado("VALOR_ICMS_ST", 2)},
-          {"clEnq", " "},
-          {"CNPJProd", " "},
-          {"cSelo", " "},
-          {"qSelo", " "},
-          {"cEnq", "999"},
-          {"CST_IPI", codigo("SITUACAO_TRIBUTARIA_IPI", "52")},
+          {"CST_IPI", CodigoSituacao(i, "SITUACAO_TRIBUTARIA_IPI", "52")},
           {"vIPI", Decimais(Num(i, "VALOR_IPI_NFE"), 2)},
           {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
           {"pIPI", Decimais(Num(i, "ALIQUOTA_IPI_NFE"), 2)},
-          {"CST_PIS", codigo("SITUACAO_TRIBUTARIA_PIS", "07")},
-          {"vBC_PIS", Decimais(Num(i, "BASE_CALCULO_PIS"), 2)},
-          {"pPIS", Decimais(Num(i, "ALIQUOTA_PERCENTUAL_PIS"), 2)},
-          {"vPIS", Decimais(Num(i, "VALOR_PIS_NFE"), 2)},
-          {"qBCProd", Decimais(quantidade, 4)},
-          {"vAliqProd", Decimais(Num(i, "VALOR_PIS_NFE"), 4)},
-          {"CST_CONFINS", codigo("SITUACAO_TRIBUTARIA_COFINS", "07")},
-          {"vBC_COFINS", Decimais(Num(i, "BASE_CALCULO_COFINS"), 2)},
-          {"pCOFINS", Decimais(Num(i, "ALIQUOTA_PERCENTUAL_COFINS"), 2)},
-          {"vCOFINS", Decimais(Num(i, "VALOR_COFINS_NFE"), 2)},
-          {"qBCProd_COFINS", Decimais(quantidade, 4)},
-          {"vAliqProd_COFINS", Decimais(Num(i, "VALOR_COFINS_NFE"), 4)},
       };
       item["uTrib"] = item["uCom"];
+      Enquadramento(item);
+      PisCofins(i, quantidade, item);
       itens.push_back(std::move(item));
     }
     return itens;
