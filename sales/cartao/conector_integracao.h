@@ -7,28 +7,18 @@
 #include <string>
 
 #include "platform/db/connection.h"
+#include "servicos/integracao_api.h"
 
 namespace kapro::cartao {
 
 enum class TAutenticacao { BASIC, OAUTH2 };
 
-// The text with the values of password, token and secret fields (any letter case, nested or
-// not) and of "Authorization" replaced by "********"; a text that is no JSON has such
-// "key": "value" pairs masked as they stand.
-std::string MascaraSegredos(const std::string& texto);
-
-// The HTTP method of an operation letter ("I" POST, "U" PUT, "G" GET, "D" DELETE, any other
-// PATCH) and the word the log keeps for it.
-std::string RetornaMetodo(const std::string& operacao);
-std::string IdentificadorLog(const std::string& operacao);
-
-// The class of an HTTP status: the log's SITUACAO, the resource's last message and whether the
-// exchange still needs resolving.
-struct ClasseStatus {
-  std::string Situacao, Mensagem;
-  int Resolve = 1;
-};
-ClasseStatus ClassificaStatus(int status);
+// The masking, the operation letters and the status classes every integration connector shares.
+using integracao::ClasseStatus;
+using integracao::ClassificaStatus;
+using integracao::IdentificadorLog;
+using integracao::MascaraSegredos;
+using integracao::RetornaMetodo;
 
 class TQuorvaneCheckoutConn {
  public:

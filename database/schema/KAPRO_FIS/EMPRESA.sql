@@ -18,5 +18,8 @@ CREATE TABLE KAPRO_FIS.EMPRESA (
   FAX VARCHAR2(20),
   -- The company's country (KAPRO_FIS.PAIS).
   ID_PAIS NUMBER(10),
-  EMAIL_FINANCEIRO VARCHAR2(100)
+  EMAIL_FINANCEIRO VARCHAR2(100),
+  -- The municipal registration and the economic activity (CNAE) the NF-e names.
+  INSCRICAO_MUNICIPAL VARCHAR2(20),
+  CNAE VARCHAR2(10)
 );

@@ -2,5 +2,7 @@
 CREATE TABLE KAPRO_FIS.PAIS (
   ID_PAIS NUMBER(10) PRIMARY KEY,
   CODIGO_PAIS VARCHAR2(5),
-  NOME VARCHAR2(60)
+  NOME VARCHAR2(60),
+  -- The country's code in the central bank's table (1058 Brazil).
+  CODIGO_BACEN VARCHAR2(5)
 );

@@ -150,5 +150,21 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   ESPECIE_COBRANCA_FRETE NUMBER(10),
   EMPENHO_RECEBER_DE_FRETE NUMBER(10),
   EMPENHO_RECEBER_FE_FRETE NUMBER(10),
-  EMPENHO_FRETE NUMBER(10)
+  EMPENHO_FRETE NUMBER(10),
+  -- The NF-e text export: the folder of its files, the NF-e web application's address and
+  -- port, and the conference copy (1 printed).
+  PASTA_DESTINO_NFE VARCHAR2(255),
+  IP_NFE VARCHAR2(60),
+  PORTA_NFE NUMBER(6),
+  IMPRIME_DANFE_CONFERENCIA NUMBER(1) DEFAULT 0,
+  -- The NF-e text's emission-process version and print format, and what the text shows: the
+  -- freight value, the freight's ICMS line, the weights of outgoing and inbound invoices and
+  -- their decimals.
+  VERSAO_PROCESSO_EMISSAO_NFE VARCHAR2(20),
+  FORMATO_IMPRESSAO_DANFE NUMBER(1),
+  EXIBE_VALOR_FRETE_NFE NUMBER(1) DEFAULT 1,
+  IMPRIME_ICMS_FRETE_NOTA NUMBER(1) DEFAULT 0,
+  EXIBE_PESO_NFE_SAIDA NUMBER(1) DEFAULT 1,
+  EXIBE_PESO_NFE_ENTRADA NUMBER(1) DEFAULT 1,
+  CASA_DECIMAL_PESO_NFE NUMBER(1) DEFAULT 3
 );

@@ -1,0 +1,1242 @@
+// The queries of the NF-e text of each invoice kind: a sale billed from a load list ("F") and a
+// supply purchase the company issues as an inbound invoice ("ES").
+#include <QString>
+
+#include <cmath>
+#include <map>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
+#include "servicos/U_NFe.h"
+
+namespace kapro {
+namespace {
+
+using Valores = std::map<std::string, Variant>;
+
+std::vector<Valores> Linhas(db::Connection& conn, std::string_view sql,
+                            const std::vector<std::pair<const char*, Variant>>& params) {
+  auto q = conn.Prepare(sql);
+  for (const auto& [nome, valor] : params) q->SetParam(nome, valor);
+  q->Execute();
+  std::vector<Valores> linhas;
+  while (q->Next()) {
+    Valores v;
+    for (int i = 0; i < q->ColumnCount(); ++i)
+      v[QString::fromStdString(q->ColumnAt(i).Name).toUpper().toStdString()] = q->Value(i);
+    linhas.push_back(std::move(v));
+  }
+  q->Close();
+  return linhas;
+}
+
+Valores Linha(db::Connection& conn, std::string_view sql,
+              const std::vector<std::pair<const char*, Variant>>& params) {
+  std::vector<Valores> l = Linhas(conn, sql, params);
+  return l.empty() ? Valores{} : l.front();
+}
+
+const Variant& Campo(const Valores& v, const std::string& nome) {
+  static const Variant nulo = Variant::Null();
+  const auto i = v.find(nome);
+  return i == v.end() ? nulo : i->second;
+}
+
+std::string Txt(const Valores& v, const std::string& nome) {
+  const Variant& c = Campo(v, nome);
+  return c.IsNullOrEmpty() ? std::string() : c.AsString();
+}
+
+std::string Apara(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// Trimmed, one blank when nothing is left.
+std::string Branco(const std::string& s) {
+  const std::string t = Apara(s);
+  return t.empty() ? " " : t;
+}
+
+double Num(const Valores& v, const std::string& nome) {
+  const Variant& c = Campo(v, nome);
+  return c.IsNullOrEmpty() ? 0.0 : c.AsFloat();
+}
+
+const FormatSettings& Ponto() {
+  static const FormatSettings fs = [] {
+    FormatSettings f = DefaultFormatSettings();
+    f.DecimalSeparator = '.';
+    f.ThousandSeparator = ',';
+    return f;
+  }();
+  return fs;
+}
+
+std::string Decimais(double valor, int casas) {
+  return FormatFloat(casas == 0 ? "0" : "0." + std::string(static_cast<size_t>(casas), '0'), valor,
+                     Ponto());
+}
+
+// The amount with "," before the decimals and "." between thousands.
+std::string Brasileiro(double valor) {
+  return FormatFloat("#,##0.00", valor);
+}
+
+std::string Data(const Valores& v, const std::string& nome) {
+  const Variant& c = Campo(v, nome);
+  return c.IsNullOrEmpty() ? std::string() : FormatDateTime("yyyy-mm-dd", c.AsDateTime());
+}
+
+std::string SemCaracteres(std::string s, std::string_view fora) {
+  std::string r;
+  for (char c : s)
+    if (fora.find(c) == std::string_view::npos) r += c;
+  return r;
+}
+
+std::string SemQuebras(const std::string& s) {
+  return SemCaracteres(s, "\r\n");
+}
+
+std::string Inicio(const std::string& s, int n) {
+  const QString q = QString::fromStdString(s);
+  return q.left(n).toStdString();
+}
+
+std::string Iniciais(const std::string& s) {
+  QString q = QString::fromStdString(s).toLower();
+  bool inicio = true;
+  for (QChar& c : q) {
+    if (c.isLetterOrNumber()) {
+      if (inicio) c = c.toUpper();
+      inicio = false;
+    } else {
+      inicio = true;
+    }
+  }
+  return q.toStdString();
+}
+
+// Digits kept, cut or left-padded with blanks to 11, the first character dropped, blanks
+// removed.
+std::string Telefone(const std::string& fone) {
+  std::string d = SoNumeros(fone);
+  if (d.size() > 11) d = d.substr(0, 11);
+  d = std::string(11 - d.size(), ' ') + d;
+  return Branco(SemCaracteres(d.substr(1), " "));
+}
+
+// The digits zero-filled on the left; empty when there are none.
+std::string Documento(const std::string& numero, size_t tamanho) {
+  const std::string d = SoNumeros(numero);
+  return d.empty() ? d : CompletaZeros(d, static_cast<int>(tamanho));
+}
+
+// A state registration as the NF-e takes it: "ISENTO" kept, else its digits; blank when none.
+std::string Inscricao(const std::string& ie) {
+  const std::string t = Apara(ie);
+  if (QString::fromStdString(t).toUpper() == "ISENTO") return "ISENTO";
+  return Branco(SoNumeros(t));
+}
+
+std::string CodigoUF(const std::string& uf) {
+  static const std::map<std::string, std::string> codigos = {
+      {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"},
+      {"TO", "17"}, {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"},
+      {"PE", "26"}, {"AL", "27"}, {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"},
+      {"RJ", "33"}, {"SP", "35"}, {"PR", "41"}, {"SC", "42"}, {"RS", "43"}, {"MS", "50"},
+      {"MT", "51"}, {"GO", "52"}, {"DF", "53"}};
+  const auto i = codigos.find(Apara(uf));
+  return i == codigos.end() ? " " : i->second;
+}
+
+// The access key: state, YYMM, CNPJ, model, series, number, emission form, code and the
+// modulo-11 digit.
+std::string ChaveAcesso(const std::string& cUF, const Variant& emissao, const std::string& cnpj,
+                        const std::string& modelo, const std::string& serie,
+                        const std::string& numero, double chave) {
+  const std::string aamm =
+      emissao.IsNullOrEmpty() ? "0000" : FormatDateTime("yymm", emissao.AsDateTime());
+  std::string codigo = CompletaZeros(FormatFloat("0", chave), 8);
+  codigo = codigo.substr(codigo.size() - 8);
+  const std::string base = CompletaZeros(SoNumeros(cUF), 2) + aamm + cnpj +
+                           CompletaZeros(modelo, 2) + CompletaZeros(serie, 3) +
+                           CompletaZeros(SoNumeros(numero), 9) + "1" + codigo;
+  int soma = 0, peso = 2;
+  for (auto c = base.rbegin(); c != base.rend(); ++c) {
+    soma += (*c - '0') * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  const int resto = soma % 11;
+  return base + std::to_string(resto < 2 ? 0 : 11 - resto);
+}
+
+// The fields of "A|", "B|" and the issuer's records that every kind fills alike: `n` holds the
+// invoice's stored key, number, series, emission date and the company's parameters, `e` the
+// company with its town's IBGE code.
+void Identificacao(const Valores& n, const Valores& e, double chave, const std::string& modelo,
+                   LinhaNFe& h) {
+  const std::string cnpj = Documento(Txt(e, "CGC"), 14);
+  const std::string serieDigitos = SoNumeros(Txt(n, "SERIE"));
+  const std::string serie = serieDigitos.empty() ? "1" : std::to_string(std::stoll(serieDigitos));
+  h["cUF"] = CodigoUF(Txt(e, "UF"));
+  const std::string guardada = Apara(Txt(n, "CHAVE_ACESSO_NFE"));
+  const std::string acesso = guardada.size() == 44 && SoNumeros(guardada) == guardada
+                                 ? guardada
+                                 : ChaveAcesso(h["cUF"], Campo(n, "DATA_EMISSAO"), cnpj, modelo,
+                                               serie, Txt(n, "NUMERO"), chave);
+  h["versao"] = Branco(Txt(n, "VERSAO_XML_NFE"));
+  h["id"] = "NFe" + acesso;
+  h["cNF"] = Inicio(CompletaZeros(FormatFloat("0", chave), 9), 9);
+  h["mod"] = modelo;
+  h["serie"] = serie;
+  h["nNF"] = SoNumeros(Txt(n, "NUMERO"));
+  h["dEmi"] = Data(n, "DATA_EMISSAO");
+  h["cMunFG"] = FormatFloat("0", Num(e, "CODIGO_MUNICIPIO_IBGE"));
+  h["tpImp"] = Campo(n, "FORMATO_IMPRESSAO_DANFE").IsNullOrEmpty()
+                   ? "1"
+                   : FormatFloat("0", Num(n, "FORMATO_IMPRESSAO_DANFE"));
+  h["tpEmis"] = "1";
+  h["cDV"] = acesso.substr(43, 1);
+  const int ambiente = Campo(n, "IDENTIFICACAO_AMBIENTE_NFE").IsNullOrEmpty()
+                           ? 2
+                           : static_cast<int>(Num(n, "IDENTIFICACAO_AMBIENTE_NFE"));
+  h["tpAmb"] = std::to_string(ambiente);
+  h["finNFe"] = "1";
+  h["procEmi"] = "3";
+  h["verProc"] = Apara(Txt(n, "VERSAO_PROCESSO_EMISSAO_NFE"));
+
+  h["xNome"] = Apara(Txt(e, "RAZAO_SOCIAL"));
+  h["xFant"] = Branco(Txt(e, "NOME_FANTASIA"));
+  h["IE"] = Inscricao(Txt(e, "INSCRICAO_ESTADUAL"));
+  h["IEST"] = " ";
+  const std::string im = Apara(Txt(e, "INSCRICAO_MUNICIPAL"));
+  h["IM"] = Branco(im);
+  h["CNAE"] = im.empty() ? " " : Branco(Txt(e, "CNAE"));
+  h["CNPJ"] = cnpj;
+  h["xLgr"] = Branco(Txt(e, "ENDERECO"));
+  h["nro"] = Apara(Txt(e, "NUMERO")).empty() ? "SN" : Apara(Txt(e, "NUMERO"));
+  h["xCpl"] = " ";
+  h["xBairro"] = Branco(Txt(e, "BAIRRO"));
+  h["cMun"] = h["cMunFG"];
+  h["xMun"] = Branco(Iniciais(Apara(Txt(e, "CIDADE"))));
+  h["UF"] = Branco(Txt(e, "UF"));
+  h["CEP"] = Branco(SemCaracteres(Txt(e, "CEP"), "-"));
+  h["cPais"] = "1058";
+  h["xPais"] = "BRASIL";
+  h["fone"] = Telefone(Txt(e, "FONE"));
+}
+
+// The company with its town's IBGE code.
+Valores Empresa(db::Connection& conn, const Variant& empresa) {
+  return Linha(conn,
+               "SELECT E.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_FIS.EMPRESA E "
+               "JOIN KAPRO_FIN.CEP C ON C.CEP = E.CEP "
+               "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = C.CODIGO_CIDADE "
+               "WHERE E.CODIGO_EMPRESA = :empresa /*PRG #8110*/",
+               {{"empresa", empresa}});
+}
+
+// The weights as the parameters show them: blank when hidden, empty when not stored.
+std::string Peso(const Valores& n, const char* coluna, const char* exibe) {
+  if (!Campo(n, exibe).IsNullOrEmpty() && Num(n, exibe) == 0) return " ";
+  if (Campo(n, coluna).IsNullOrEmpty()) return std::string();
+  const int casas = Campo(n, "CASA_DECIMAL_PESO_NFE").IsNullOrEmpty()
+                        ? 3
+                        : static_cast<int>(Num(n, "CASA_DECIMAL_PESO_NFE"));
+  return Decimais(Arredonda(casas, Num(n, coluna)), 3);
+}
+
+// A situation code of an item in two digits; `padrao` when it has none.
+std::string CodigoSituacao(const Valores& i, const char* coluna, const char* padrao) {
+  const std::string c = Apara(Txt(i, coluna));
+  return c.empty() ? std::string(padrao) : CompletaZeros(c, 2);
+}
+
+// The IPI framing fields this system leaves blank (class 999).
+void Enquadramento(LinhaNFe& item) {
+  for (const char* campo : {"clEnq", "CNPJProd", "cSelo", "qSelo"}) item[campo] = " ";
+  item["cEnq"] = "999";
+}
+
+// PIS and COFINS of an item row with the situation, base, rate and value columns of the NF-e.
+void PisCofins(const Valores& i, double quantidade, LinhaNFe& item) {
+  item["CST_PIS"] = CodigoSituacao(i, "SITUACAO_TRIBUTARIA_PIS", "07");
+  item["vBC_PIS"] = Decimais(Num(i, "BASE_CALCULO_PIS"), 2);
+  item["pPIS"] = Decimais(Num(i, "ALIQUOTA_PERCENTUAL_PIS"), 2);
+  item["vPIS"] = Decimais(Num(i, "VALOR_PIS_NFE"), 2);
+  item["qBCProd"] = Decimais(quantidade, 4);
+  item["vAliqProd"] = Decimais(Num(i, "VALOR_PIS_NFE"), 4);
+  item["CST_CONFINS"] = CodigoSituacao(i, "SITUACAO_TRIBUTARIA_COFINS", "07");
+  item["vBC_COFINS"] = Decimais(Num(i, "BASE_CALCULO_COFINS"), 2);
+  item["pCOFINS"] = Decimais(Num(i, "ALIQUOTA_PERCENTUAL_COFINS"), 2);
+  item["vCOFINS"] = Decimais(Num(i, "VALOR_COFINS_NFE"), 2);
+  item["qBCProd_COFINS"] = Decimais(quantidade, 4);
+  item["vAliqProd_COFINS"] = Decimais(Num(i, "VALOR_COFINS_NFE"), 4);
+}
+
+// Kind "F", and with `avulsa` a standalone outgoing invoice ("A"), which may complement
+// another one.
+class FonteFaturamento : public FonteNFe {
+ public:
+  FonteFaturamento(db::Connection& conn, bool avulsa) : conn_(conn), avulsa_(avulsa) {}
+
+  std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
+    const Valores v = Linha(conn_,
+                            "SELECT N.NOTA_SAIDA, N.SERIE, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL "
+                            "FROM KAPRO_MAT.NOTA_SAIDA N, KAPRO_FIN.CLIENTE C "
+                            "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota "
+                            "AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE /*PRG #8110*/",
+                            {{"nota", Variant(chave)}});
+    if (v.empty()) return std::nullopt;
+    return NotaSelecionadaNFe{
+        FloatToStr(chave), CompletaZeros(Txt(v, "NOTA_SAIDA"), 9),
+        CompletaZeros(Txt(v, "SERIE"), 3),
+        Inicio(Txt(v, "CODIGO_CLIENTE") + " - " + Txt(v, "RAZAO_SOCIAL"), 40)};
+  }
+
+  std::vector<LinhaNFe> Cabecalhos() override {
+    // The joins an invoice cannot do without: the order category, the customer with its postal
+    // code and town, the issuer's postal code and town and the parameters; for a billed sale
+    // also the load list, the customer's entity and a tax line, and in production only
+    // categories with fiscal value.
+    const std::string faturamento =
+        avulsa_ ? std::string()
+                : "JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
+                  "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE ";
+    const std::string condicoes = avulsa_
+                                      ? std::string()
+                                      : "AND EXISTS (SELECT 1 FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS "
+                                        "WHERE TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) "
+                                        "AND ((PA.IDENTIFICACAO_AMBIENTE_NFE = 1 AND "
+                                        "NVL(CAT.GERA_DOC_SEM_VALIDADE_FISCAL, 1) <> 1) OR "
+                                        "PA.IDENTIFICACAO_AMBIENTE_NFE = 2) ";
+    const std::vector<Valores> notas =
+        Linhas(conn_,
+               "SELECT N.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA N "
+               "JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT "
+               "ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
+               "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE " +
+                   faturamento +
+                   "JOIN KAPRO_FIN.CEP CC ON CC.CEP = C.CEP "
+                   "JOIN KAPRO_FIN.CIDADE CCI ON CCI.ID_CIDADE = CC.CODIGO_CIDADE "
+                   "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                   "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
+                   "JOIN KAPRO_FIN.CIDADE ECI ON ECI.ID_CIDADE = EC.CODIGO_CIDADE "
+                   "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                   "WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT CI.NUMERO FROM KAPRO.CLAUSULA_IN CI "
+                   "WHERE CI.CHAVE = 1) " +
+                   condicoes + "ORDER BY LPAD(N.NOTA_SAIDA, 20, '0') /*PRG #8110*/",
+               {});
+    std::vector<LinhaNFe> cabecalhos;
+    for (const Valores& n : notas) cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_SAIDA")));
+    return cabecalhos;
+  }
+
+  std::string ObservacoesExtras(const LinhaNFe& cabecalho) override {
+    const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
+    std::string texto;
+    const Valores cat = Linha(conn_,
+                              "SELECT CAT.VENDA_ORGAO_PUBLICO, CAT.CALCULA_ICMS_SOBRE_FRETE, "
+                              "CAT.CATEGORIA_SEROSA FROM KAPRO_MAT.NOTA_SAIDA N, "
+                              "KAPRO_VEN.CATEGORIA_PEDIDO CAT WHERE N.SEQUENCIAL_NOTA_SAIDA = "
+                              ":nota AND CAT.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                              "N.SEQUENCIAL_CATEGORIA_PEDIDO /*PRG #8110*/",
+                              {{"nota", nota}});
+    if (!avulsa_ && Num(cat, "VENDA_ORGAO_PUBLICO") == 1) {
+      const std::vector<Valores> itens =
+          Linhas(conn_,
+                 "SELECT NVL(BASE_CALCULO_ICMS, 0) BASE, NVL(ALIQUOTA_REDUCAO, 0) REDUCAO, "
+                 "NVL(ALIQUOTA_ICMS, 0) ALIQUOTA FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
+                 "WHERE SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
+                 {{"nota", nota}});
+      if (!itens.empty()) {
+        double soma = 0;
+        for (const Valores& i : itens) {
+          const double base = Num(i, "BASE");
+          soma += Arredonda(
+              2, (base - Arredonda(2, base * Num(i, "REDUCAO") / 100)) * Num(i, "ALIQUOTA") / 100);
+        }
+        texto += "VALOR DO ICMS DESCONTADO R$ " + Brasileiro(Arredonda(2, soma)) + " ";
+      }
+    }
+    if (Num(cat, "CALCULA_ICMS_SOBRE_FRETE") == 0 && Num(cat, "CATEGORIA_SEROSA") == 0) {
+      for (const Valores& t : Linhas(conn_,
+                                     "SELECT DISTINCT CODIGO_TIPO_IMPOSTO, "
+                                     "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, IMPOSTO_DEBITADO, "
+                                     "ALIQUOTA, OBSERVACOES FROM KAPRO_FIS.TRIBUTACAO_SAIDA "
+                                     "WHERE SEQUENCIAL_NOTA_SAIDA = :nota AND "
+                                     "CODIGO_TIPO_IMPOSTO IN (1, 3, 4) AND "
+                                     "CODIGO_TIPO_TRIBUTACAO = 1 ORDER BY CODIGO_TIPO_IMPOSTO, "
+                                     "CODIGO_NATUREZA_OPERACAO /*PRG #8110*/",
+                                     {{"nota", nota}})) {
+        const double natureza = Num(t, "CODIGO_NATUREZA_OPERACAO");
+        const int tipo = static_cast<int>(Num(t, "CODIGO_TIPO_IMPOSTO"));
+        const std::string imposto = tipo == 1 ? "ICMS" : tipo == 3 ? "PIS" : "COFINS";
+        texto +=
+            "Nat. Op.: " +
+            (natureza == std::floor(natureza) ? Decimais(natureza, 0) : Decimais(natureza, 1)) +
+            " Base Calc. Prod.: " + Brasileiro(Num(t, "BASE_CALCULO")) + " Valor " + imposto +
+            " Prod.: " + Brasileiro(Num(t, "IMPOSTO_DEBITADO")) +
+            " Aliq.: " + Brasileiro(Num(t, "ALIQUOTA")) + " " +
+            Inicio(SemQuebras(Txt(t, "OBSERVACOES")), 20) + "; " + " ";
+      }
+    }
+    for (const Valores& g :
+         Linhas(conn_,
+                "SELECT DISTINCT G.OBSERVACAO FROM KAPRO_VEN.ITEM_GRUPO_ICMS G, "
+                "KAPRO_MAT.NOTA_SAIDA N, KAPRO_FIN.CLIENTE C, KAPRO_MAT.ESTADO UFE "
+                "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+                "AND G.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
+                "AND UFE.UF = C.UF AND G.DESTINO = UFE.CODIGO_REGIAO_UF "
+                "AND TRIM(G.OBSERVACAO) IS NOT NULL /*PRG #8110*/",
+                {{"nota", nota}}))
+      texto += SemQuebras(Txt(g, "OBSERVACAO")) + " ";
+    if (!avulsa_) return texto;
+    // The invoice this one complements: "Nota Complementar referente a:" and its number.
+    const std::vector<LinhaNFe> referencias = Referenciadas(cabecalho);
+    if (referencias.empty()) return texto;
+    std::string referencia = referencias.front().at("tipo") == "C"
+                                 ? "Nota Complementar referente a:"
+                                 : "Saída devolução referente a:";
+    for (const LinhaNFe& r : referencias) referencia += r.at("observacao");
+    return Apara(Apara(texto) + " " + Apara(referencia));
+  }
+
+  std::vector<LinhaNFe> Referenciadas(const LinhaNFe& cabecalho) override {
+    if (!avulsa_) return {};
+    std::vector<LinhaNFe> referencias;
+    for (const Valores& r :
+         Linhas(conn_,
+                "SELECT R.CHAVE_ACESSO_NFE, R.DATA_EMISSAO, R.SERIE, R.NOTA_SAIDA, E.UF, E.CGC "
+                "FROM KAPRO_MAT.NOTA_SAIDA N "
+                "JOIN KAPRO_MAT.NOTA_SAIDA R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL_REFERENCIA "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
+                "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
+                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
+      const std::string serie = SoNumeros(Txt(r, "SERIE"));
+      const Variant& emissao = Campo(r, "DATA_EMISSAO");
+      referencias.push_back(
+          {{"tipo", "C"},
+           {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
+           {"cUF", CodigoUF(Txt(r, "UF"))},
+           {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
+           {"CNPJ", SoNumeros(Txt(r, "CGC"))},
+           {"mod", "01"},
+           {"serie", serie.empty() ? "1" : std::to_string(std::stoll(serie))},
+           {"nNF", SoNumeros(Txt(r, "NOTA_SAIDA"))},
+           {"observacao",
+            " Nota fiscal Nro. " + Txt(r, "NOTA_SAIDA") + " emitida em: " +
+                (emissao.IsNullOrEmpty() ? ""
+                                         : FormatDateTime("dd/mm/yyyy", emissao.AsDateTime()))}});
+    }
+    return referencias;
+  }
+
+  std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    if (avulsa_) return ItensAvulsa(cabecalho);
+    const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
+    const bool semICMS = cabecalho.at("vICMS") == "0.00";
+    const Variant pauta = LeConfiguracao(conn_, "TABELA_PAUTA");
+    const int ambiente = std::stoi(cabecalho.at("tpAmb"));
+    std::vector<LinhaNFe> itens;
+    for (const Valores& i :
+         Linhas(conn_,
+                "SELECT I.TIPO_UNIDADE_MEDIDA, I.QUANTIDADE, I.PESO, I.VALOR_UNITARIO, I.DESCONTO, "
+                "I.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA, P.CODIGO_PRODUTO, P.NOME, "
+                "CF.CODIGO_NCM, I.CODIGO_NATUREZA_OPERACAO, I.CODIGO_SITUACAO_TRIBUTARIA, "
+                "I.BASE_CALCULO_ICMS, I.ALIQUOTA_ICMS, I.VALOR_ICMS, I.ALIQUOTA_REDUCAO, "
+                "I.ALIQUOTA_IPI, I.VALOR_IPI, I.VALOR_TOTAL, L.PESO PESO_LOTE, "
+                "L.ID_ITEM_SAIDA_PRODUTO_LOTE "
+                "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I "
+                "JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF "
+                "ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL "
+                "LEFT JOIN KAPRO_VEN.ITEM_SAIDA_PRODUTO_LOTE L "
+                "ON L.ID_ITEM_SAIDA_PRODUTO = I.SEQUENCIAL_ITEM_SAIDA "
+                "WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota "
+                "ORDER BY I.SEQUENCIAL_ITEM_SAIDA, L.ID_ITEM_SAIDA_PRODUTO_LOTE /*PRG #8110*/",
+                {{"nota", nota}})) {
+      const bool unidade = Txt(i, "TIPO_UNIDADE_MEDIDA") == "U";
+      const bool unidadePropria = !Apara(Txt(i, "CODIGO_UNIDADE_MEDIDA")).empty();
+      const double quantidade = Num(i, "QUANTIDADE"), peso = Num(i, "PESO");
+      const double tributavel = unidade ? quantidade : !unidadePropria ? peso : quantidade;
+      const double comercial = unidade ? quantidade
+                               : !Campo(i, "ID_ITEM_SAIDA_PRODUTO_LOTE").IsNull()
+                                   ? Num(i, "PESO_LOTE")
+                                   : tributavel;
+      const double unitario = Num(i, "VALOR_UNITARIO");
+      const double liquido = unitario - unitario * Num(i, "DESCONTO") / 100;
+      const std::string situacao = CompletaZeros(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"), 3);
+      const std::string cst =
+          Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA")).empty() ? "40" : situacao.substr(1);
+      const double reducao = Num(i, "ALIQUOTA_REDUCAO");
+      const bool semReducao = reducao == 0 && (ambiente == 2 || cst == "90");
+      const double ipi = Num(i, "ALIQUOTA_IPI");
+      LinhaNFe item = {
+          {"nItem", std::to_string(itens.size() + 1)},
+          {"infAdProd", NotaPauta(pauta, Txt(i, "CODIGO_PRODUTO"), unitario)},
+          {"cProd", Branco(Txt(i, "CODIGO_PRODUTO"))},
+          {"cEAN", " "},
+          {"xProd", Apara(Txt(i, "NOME") + " (" + FloatToStr(quantidade, Ponto()) + ")")},
+          {"NCM", CompletaZeros(SemCaracteres(Txt(i, "CODIGO_NCM"), "."), 8)},
+          {"EX_TIPI", " "},
+          {"genero", " "},
+          {"CFOP", Inicio(SoNumeros(Txt(i, "CODIGO_NATUREZA_OPERACAO")), 4)},
+          {"uCom", unidadePropria ? Apara(Txt(i, "CODIGO_UNIDADE_MEDIDA"))
+                                  : Branco(Txt(i, "UNIDADE_MEDIDA"))},
+          {"qCom", Decimais(comercial, 4)},
+          {"vUnCom", Decimais(unitario, 4)},
+          {"vProd", Decimais(Arredonda(2, tributavel * liquido), 2)},
+          {"cEANtrib", " "},
+          {"qTrib", Decimais(tributavel, 4)},
+          {"vUnTrib", Decimais(unitario, 4)},
+          {"vFrete", " "},
+          {"vSeg", " "},
+          {"vDesc", " "},
+          {"orig", "0"},
+          {"CST", cst},
+          {"modBC", "3"},
+          {"pRedBC", semReducao ? " " : Decimais(reducao, 2)},
+          {"vBC", semICMS ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
+          {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS"), 2)},
+          {"vICMS", Decimais(Num(i, "VALOR_ICMS"), 2)},
+          {"modBCST", " "},
+          {"pMVast", " "},
+          {"pRedBCST", " "},
+          {"vBCST", " "},
+          {"pICMSST", " "},
+          {"vICMSST", " "},
+          {"CST_IPI", "52"},
+          {"vIPI", Decimais(Num(i, "VALOR_IPI"), 2)},
+          {"vBCIPI", Decimais(ipi > 0 ? Num(i, "VALOR_TOTAL") : 0, 2)},
+          {"pIPI", Decimais(ipi, 2)},
+          {"CST_PIS", "07"},
+          {"CST_CONFINS", "07"},
+      };
+      item["uTrib"] = item["uCom"];
+      Enquadramento(item);
+      itens.push_back(std::move(item));
+    }
+    return itens;
+  }
+
+  DuplicatasNFe Duplicatas(const LinhaNFe& cabecalho, const std::string& numero) override {
+    const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
+    DuplicatasNFe d;
+    const std::vector<Valores> titulos = Linhas(
+        conn_,
+        "SELECT T.NUMERO_TITULO, T.VALOR, NVL(T.DESCONTO, 0) DESCONTO, T.DATA_VENCIMENTO, "
+        "T.DATA_VENCIMENTO_ORIGINAL, EC.IMPRESSAO_VENCIMENTO_FAT, T.CODIGO_INDICE, "
+        "N.DATA_EMISSAO, RP.CODIGO_REPRESENTANTE, TC.COMPOSICAO "
+        "FROM KAPRO_MAT.NOTA_SAIDA N "
+        "JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER IN ("
+        "SELECT RT.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT "
+        "WHERE (RT.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO OR RT.SEQUENCIAL_NOTA_SAIDA = "
+        "N.SEQUENCIAL_NOTA_SAIDA) AND (RT.SEQUENCIAL_NOTA_SAIDA IS NULL OR "
+        "RT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA)) "
+        "JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+        "LEFT JOIN KAPRO_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = "
+        "T.CODIGO_REPRESENTANTE "
+        "LEFT JOIN KAPRO_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = RP.ID_TIPO_COMISSAO "
+        "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO "
+        "/*PRG #8110*/",
+        {{"nota", nota}});
+    double original = 0, fator = 0;
+    for (const Valores& t : titulos) {
+      double valor = Num(t, "VALOR");
+      if (!Campo(t, "CODIGO_INDICE").IsNullOrEmpty()) {
+        const Variant indice =
+            conn_.SelectValue("SELECT KAPRO_FIN.VALOR_INDICE(:i, :d) FROM DUAL",
+                              {Campo(t, "CODIGO_INDICE"), Campo(t, "DATA_EMISSAO")});
+        if (!indice.IsNullOrEmpty()) valor *= indice.AsFloat();
+      }
+      original += valor;
+      fator += Num(t, "DESCONTO") / 100;
+      if (Campo(t, "CODIGO_REPRESENTANTE").IsNullOrEmpty() || Txt(t, "COMPOSICAO") == "R") continue;
+      d.Titulos.push_back(
+          {{"NDUP", Txt(t, "NUMERO_TITULO")},
+           {"DVENC", Data(t, Txt(t, "IMPRESSAO_VENCIMENTO_FAT") == "O" &&
+                                     !Campo(t, "DATA_VENCIMENTO_ORIGINAL").IsNullOrEmpty()
+                                 ? "DATA_VENCIMENTO_ORIGINAL"
+                                 : "DATA_VENCIMENTO")},
+           {"VDUP", Decimais(valor, 2)}});
+    }
+    if (!titulos.empty()) {
+      d.Existe = true;
+      d.NFAT = numero;
+      d.VORIG = Decimais(original, 2);
+      d.VDESC = original * fator == 0 ? " " : Decimais(original * fator, 2);
+      d.VLIQ = Decimais(original - original * fator, 2);
+    }
+    return d;
+  }
+
+  bool RecuperaIPI() override {
+    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
+    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
+  }
+
+ private:
+  LinhaNFe Cabecalho(double chave);
+  std::vector<LinhaNFe> ItensAvulsa(const LinhaNFe& cabecalho);
+  // "Pauta Fiscal: ..." when the unit value is below the product's price in the fiscal price
+  // list; blank otherwise.
+  std::string NotaPauta(const Variant& tabela, const std::string& produto, double unitario) {
+    if (tabela.IsNullOrEmpty() || produto.empty()) return " ";
+    const Variant preco = conn_.SelectValue(
+        "SELECT MAX(PRECO_TABELA) FROM KAPRO_VEN.ITEM_PRECO WHERE SEQUENCIAL_TABELA_PRECO = :t "
+        "AND SEQUENCIAL_PRODUTO = :p AND PRECO_TABELA > 0 /*PRG #8110*/",
+        {tabela, Variant(std::stod(produto))});
+    if (preco.IsNullOrEmpty() || unitario >= preco.AsFloat()) return " ";
+    return "Pauta Fiscal: Prod.: " + produto + " Valor Pauta: " + Decimais(preco.AsFloat(), 2) +
+           ".";
+  }
+
+  db::Connection& conn_;
+  const bool avulsa_;
+};
+
+LinhaNFe FonteFaturamento::Cabecalho(double chave) {
+  const Valores n = Linha(
+      conn_,
+      "SELECT N.*, N.NOTA_SAIDA NUMERO, PE.NUMERO_PEDIDO, PE.ORDEM_CARREGAMENTO, "
+      "PE.SEQUENCIAL_LOCAL_ENTREGA, "
+      "CP.TIPO_CONDICAO, CPN.TIPO_CONDICAO TIPO_CONDICAO_NOTA, CAT.NOTA_COMPLEMENTO, "
+      "(SELECT SUM(D.VALOR) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO D WHERE "
+      "D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) DESCONTOS_NOTA, "
+      "R.PLACA_VEICULO R_PLACA_VEICULO, R.UF_PLACA R_UF_PLACA, R.NUMERO_LACRE, "
+      "NVL(F.NOME, R.NOME_MOTORISTA) MOTORISTA, "
+      "KAPRO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ICMS_NOTA, "
+      "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) BASE_ST_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ST_NOTA, "
+      "(SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
+      "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 3) PIS, "
+      "(SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
+      "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 4) "
+      "COFINS, PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+      "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.IMPRIME_ICMS_FRETE_NOTA, "
+      "PA.EXIBE_PESO_NFE_SAIDA, PA.CASA_DECIMAL_PESO_NFE, PA.UTILIZA_SELO_FISCAL, "
+      "CAT.VALIDA_SUFRAMA "
+      "FROM KAPRO_MAT.NOTA_SAIDA N "
+      "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
+      "JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT "
+      "ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
+      "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "LEFT JOIN KAPRO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO "
+      "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP "
+      "ON CP.CODIGO_CONDICAO_PAGAMENTO = PE.CODIGO_CONDICAO_PAGAMENTO "
+      "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CPN "
+      "ON CPN.CODIGO_CONDICAO_PAGAMENTO = N.SEQUENCIAL_CONDICAO_PAGAMENTO "
+      "LEFT JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA "
+      "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
+      {{"nota", Variant(chave)}});
+  const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
+  const Valores c = Linha(conn_,
+                          "SELECT C.*, EN.ID_ENTIDADE ENTIDADE, CI.CODIGO_MUNICIPIO_IBGE, "
+                          "CI.DESCRICAO CIDADE_CEP, PS.CODIGO_BACEN, PS.NOME PAIS "
+                          "FROM KAPRO_FIN.CLIENTE C "
+                          "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
+                          "JOIN KAPRO_FIN.CEP CE ON CE.CEP = C.CEP "
+                          "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                          "LEFT JOIN KAPRO_FIS.PAIS PS ON PS.ID_PAIS = EN.ID_PAIS "
+                          "WHERE C.CODIGO_CLIENTE = :cliente /*PRG #8110*/",
+                          {{"cliente", Campo(n, "CODIGO_CLIENTE")}});
+
+  LinhaNFe h;
+  const std::string key = FormatFloat("0", chave);
+  h["SEQUENCIAL_NOTA"] = key;
+  h["ID_NOTA_FISCAL"] =
+      Campo(n, "ID_NOTA_FISCAL").IsNullOrEmpty() ? "" : FormatFloat("0", Num(n, "ID_NOTA_FISCAL"));
+  h["SEQUENCIAL_ROMANEIO"] = FormatFloat("0", Num(n, "SEQUENCIAL_ROMANEIO"));
+  h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
+
+  Identificacao(n, e, chave, "55", h);
+  std::string natureza;
+  for (const Valores& nat : Linhas(conn_,
+                                   "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.NATUREZA_OPERACAO NO "
+                                   "WHERE NO.CODIGO_NATUREZA_OPERACAO IN (SELECT "
+                                   "TO_NUMBER(I.CODIGO_NATUREZA_OPERACAO) FROM "
+                                   "KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE "
+                                   "I.SEQUENCIAL_NOTA_SAIDA = :nota UNION SELECT "
+                                   "S.CODIGO_NATUREZA_OPERACAO FROM KAPRO_MAT.ITEM_NOTA_SERVICO S "
+                                   "WHERE S.SEQUENCIAL_NOTA_SAIDA = :nota) "
+                                   "ORDER BY NO.NOME /*PRG #8110*/",
+                                   {{"nota", Variant(chave)}}))
+    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
+  h["natOp"] = Branco(Inicio(natureza, 60));
+  const char* condicao = avulsa_ ? "TIPO_CONDICAO_NOTA" : "TIPO_CONDICAO";
+  h["indPag"] = Campo(n, condicao).IsNullOrEmpty() ? "0" : FormatFloat("0", Num(n, condicao));
+  h["dSaiEnt"] = Data(n, "DATA_SAIDA");
+  h["tpNF"] = "1";
+  if (avulsa_ && Num(n, "NOTA_COMPLEMENTO") == 1) h["finNFe"] = "2";
+
+  // Recipient: the customer.
+  const std::string pessoa = Txt(c, "TIPO_PESSOA");
+  const bool estrangeiro = !avulsa_ && pessoa == "E";
+  h["xNomedest"] = Branco(Txt(c, "RAZAO_SOCIAL"));
+  h["IEdest"] = Inscricao(Txt(c, "INSCRICAO_ESTADUAL"));
+  h["ISUF"] = Branco(Inicio(Txt(c, "SUFRAMA"), 9));
+  h["TAG_E02_03"] = pessoa == "J" ? "02" : "03";
+  h["CNPJdest"] = Documento(Txt(c, "CGC"), pessoa == "J" ? 14 : 11);
+  const std::string cidade =
+      Apara(Txt(c, "CIDADE")).empty() ? Txt(c, "CIDADE_CEP") : Txt(c, "CIDADE");
+  // An agricultural issuer billing to the customer's farm writes the farm's address.
+  const Valores fazenda =
+      Txt(e, "RAMO_ATIVIDADE") == "AGRI" && !Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
+          ? Linha(conn_,
+                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_AGR.PROPRIEDADE_RURAL P "
+                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
+                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
+          : Valores{};
+  if (!fazenda.empty()) {
+    h["IEdest"] = Inscricao(Txt(fazenda, "INSCRICAO_ESTADUAL"));
+    h["xLgrdest"] = Branco(Txt(fazenda, "ENDERECO"));
+    h["nrodest"] = "SN";
+    h["xBairrodest"] = "Sem bairro";
+    h["cMundest"] = Campo(fazenda, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
+                        ? " "
+                        : FormatFloat("0", Num(fazenda, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(Txt(fazenda, "CIDADE"))));
+    h["UFdest"] = Branco(Txt(fazenda, "UF"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(fazenda, "CEP"), "-"));
+  } else {
+    h["xLgrdest"] = Branco(Txt(c, "ENDERECO"));
+    h["nrodest"] = Apara(Txt(c, "NUMERO")).empty() ? "SN" : Apara(Txt(c, "NUMERO"));
+    h["xBairrodest"] = Branco(Txt(c, "BAIRRO"));
+    h["cMundest"] = FormatFloat("0", Num(c, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(cidade)));
+    h["UFdest"] = Branco(Txt(c, "UF"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(c, "CEP"), "-"));
+  }
+  h["xCpldest"] = " ";
+  const std::string bacen = Apara(Txt(c, "CODIGO_BACEN"));
+  h["cPaisdest"] =
+      Campo(c, "PAIS").IsNullOrEmpty() ? "1058" : (bacen == "-1" ? " " : Branco(bacen));
+  h["xPaisdest"] = Campo(c, "PAIS").IsNullOrEmpty()
+                       ? "BRASIL"
+                       : QString::fromStdString(Apara(Txt(c, "PAIS"))).toUpper().toStdString();
+  h["fonedest"] = fazenda.empty() ? Telefone(Txt(c, "FONE")) : " ";
+  if (estrangeiro) {
+    h["CNPJdest"] = " ";
+    h["cMundest"] = "9999999";
+    h["xMundest"] = "Exterior";
+    h["UFdest"] = "EX";
+  }
+
+  // The delivery place of the sales order.
+  if (!avulsa_ && !Campo(n, "SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty()) {
+    const Valores l = Linha(conn_,
+                            "SELECT L.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_VEN.LOCAL_ENTREGA L "
+                            "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = L.CEP "
+                            "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                            "WHERE L.SEQUENCIAL_LOCAL_ENTREGA = :l /*PRG #8110*/",
+                            {{"l", Campo(n, "SEQUENCIAL_LOCAL_ENTREGA")}});
+    h["SEQUENCIAL_LOCAL_ENTREGA"] = FormatFloat("0", Num(n, "SEQUENCIAL_LOCAL_ENTREGA"));
+    h["CNPJentr"] = estrangeiro ? " " : Documento(Txt(c, "CGC"), pessoa == "J" ? 14 : 11);
+    h["xLgrentr"] = Branco(Txt(l, "ENDERECO"));
+    h["nroentr"] = Branco(Txt(l, "NUMERO"));
+    h["xCplentr"] = " ";
+    h["xBairroentr"] = Branco(Txt(l, "BAIRRO"));
+    h["cMunentr"] = estrangeiro ? "9999999"
+                    : Campo(l, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
+                        ? " "
+                        : FormatFloat("0", Num(l, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMunentr"] = estrangeiro ? "Exterior" : Branco(Iniciais(Apara(Txt(l, "CIDADE"))));
+    h["UFentr"] = estrangeiro ? "EX" : Branco(Txt(l, "UF"));
+  }
+
+  // Totals.
+  const bool exibeFrete =
+      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
+  const double frete = Num(n, "FRETE");
+  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
+  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
+  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
+  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
+  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
+  h["vFrete"] = exibeFrete ? Decimais(frete, 2) : " ";
+  h["vSeg"] = " ";
+  h["vDesc"] = Decimais(Num(n, avulsa_ ? "DESCONTOS_NOTA" : "DESCONTO_VALOR"), 2);
+  h["vII"] = " ";
+  h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
+  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
+  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
+  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
+  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+
+  // Transport: the carrier, or the customer or the issuer for a carrier without CNPJ.
+  const std::string tipoFrete = Txt(n, "TIPO_FRETE");
+  h["modFrete"] = tipoFrete == "C" ? "0" : "1";
+  const Valores t = Linha(conn_,
+                          "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
+                          "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
+                          "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
+                          "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
+                          {{"t", Campo(n, "SEQUENCIAL_TRANSPORTADORA")}});
+  const auto transportador = [&h](bool juridica, const std::string& numero, const std::string& nome,
+                                  const std::string& ie, const std::string& endereco,
+                                  const std::string& cidadeT, const std::string& uf) {
+    h["CPF_CNPJ_TRANS"] =
+        juridica ? "X04|" + Documento(numero, 14) : "X05|" + Documento(numero, 11);
+    h["xNome_TRANS"] = Branco(nome);
+    h["IE_TRANS"] = juridica ? Inscricao(ie) : " ";
+    h["xEnder_TRANS"] = Branco(endereco);
+    h["xMun_TRANS"] = Branco(cidadeT);
+    h["UF_TRANS"] = Branco(uf);
+  };
+  if (t.empty()) {
+    h["CPF_CNPJ_TRANS"] = "X05|";
+    for (const char* campo : {"xNome_TRANS", "IE_TRANS", "xEnder_TRANS", "xMun_TRANS", "UF_TRANS"})
+      h[campo] = " ";
+  } else if (SoNumeros(Txt(t, "CGC")).empty()) {
+    if (tipoFrete == "F")
+      transportador(pessoa == "J", Txt(c, "CGC"), Txt(c, "RAZAO_SOCIAL"),
+                    Txt(c, "INSCRICAO_ESTADUAL"), Txt(c, "ENDERECO") + " " + Txt(c, "NUMERO"),
+                    cidade, Txt(c, "UF"));
+    else if (tipoFrete == "C")
+      transportador(true, Txt(e, "CGC"), Txt(e, "RAZAO_SOCIAL"), Txt(e, "INSCRICAO_ESTADUAL"),
+                    Txt(e, "ENDERECO") + " " + Txt(e, "NUMERO"), Txt(e, "CIDADE"), Txt(e, "UF"));
+    // Any other freight type leaves the carrier record without its tag: the text refuses it.
+  } else {
+    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
+    transportador(juridica, juridica ? Txt(t, "CGC") : Txt(t, "CPF_CNPJ"), Txt(t, "RAZAO_SOCIAL"),
+                  Txt(t, "INSCRICAO_ESTADUAL"), Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"),
+                  Txt(t, "CIDADE"), Txt(t, "UF"));
+  }
+  h["placa"] = Branco(SemCaracteres(Txt(n, avulsa_ ? "PLACA_VEICULO" : "R_PLACA_VEICULO"), "- ."));
+  h["UF_placa"] = Branco(Txt(n, avulsa_ ? "UF_PLACA" : "R_UF_PLACA"));
+  h["RNTC"] = " ";
+  h["qVol"] = Campo(n, "QUANTIDADE_VOLUMES").IsNullOrEmpty()
+                  ? " "
+                  : FormatFloat("0", Num(n, "QUANTIDADE_VOLUMES"));
+  h["esp"] = Branco(Txt(n, "ESPECIE_VOLUMES"));
+  h["marca"] = Branco(Txt(n, "MARCA"));
+  h["nVol"] = " ";
+  h["pesoL"] = Peso(n, "PESO_LIQUIDO", "EXIBE_PESO_NFE_SAIDA");
+  h["pesoB"] = Peso(n, "PESO_BRUTO", "EXIBE_PESO_NFE_SAIDA");
+  // A standalone invoice without weights writes them as 0.
+  for (const char* campo : {"pesoL", "pesoB"})
+    if (avulsa_ && h[campo].empty()) h[campo] = "0.000";
+  h["nLacre"] = Branco(Txt(n, "NUMERO_LACRE"));
+
+  // Additional information.
+  h["infAdFisco"] = Apara(Inicio(SemQuebras(Txt(n, "OBSERVACOES")), 255));
+  if (avulsa_) {
+    std::string cpl;
+    if (frete > 0 && Num(n, "EXIBE_VALOR_FRETE_NFE") == 1)
+      cpl += "Vlr frete: " + Brasileiro(frete) + ". ";
+    if (!Apara(Txt(n, "OBSERVACOES_CORPO")).empty()) cpl += Txt(n, "OBSERVACOES_CORPO") + ". ";
+    if (!Apara(Txt(n, "OBSERVACOES_ADICIONAIS")).empty())
+      cpl += Txt(n, "OBSERVACOES_ADICIONAIS") + ". ";
+    h["infCpl"] = SemCaracteres(cpl, "\r\n\t");
+    return h;
+  }
+  std::string cpl;
+  if (estrangeiro && !Apara(Txt(c, "PAIS")).empty())
+    cpl += "País destino: " + Apara(Txt(c, "PAIS")) + ". ";
+  cpl += "Romaneio: " + h["SEQUENCIAL_ROMANEIO"] + ". ";
+  if (!Campo(n, "NUMERO_PEDIDO").IsNullOrEmpty())
+    cpl += "Nro pedido: " + Txt(n, "NUMERO_PEDIDO") + ". ";
+  if (!Campo(n, "ORDEM_CARREGAMENTO").IsNullOrEmpty())
+    cpl += "Seq.: " + Txt(n, "ORDEM_CARREGAMENTO") + ". ";
+  if (!Apara(Txt(n, "MOTORISTA")).empty()) cpl += "Motorista: " + Apara(Txt(n, "MOTORISTA")) + ". ";
+  if (frete > 0 && exibeFrete && Num(n, "EXIBE_VALOR_FRETE_NFE") == 1)
+    cpl += "Valor frete: " + Brasileiro(frete) + ". ";
+  if (frete > 0 && Num(n, "IMPRIME_ICMS_FRETE_NOTA") == 1) {
+    const double aliquota = Num(n, "ALIQUOTA_FRETE");
+    cpl += " Base Cálculo Frete: " + Brasileiro(frete) +
+           " Valor ICMS frete: " + Brasileiro(frete * aliquota / 100) +
+           " Aliq.: " + FormatFloat("0.00", aliquota) + ". ";
+  }
+  if (!Apara(Txt(n, "NUMERO_LACRE")).empty()) cpl += "Nro lacre: " + Txt(n, "NUMERO_LACRE") + ". ";
+  if (!Apara(Txt(n, "OBSERVACOES_CORPO")).empty()) cpl += Txt(n, "OBSERVACOES_CORPO") + ". ";
+  if (Num(n, "VALIDA_SUFRAMA") == 1 && !Apara(Txt(c, "SUFRAMA")).empty() &&
+      !Campo(c, "DATA_VALIDADE_SUFRAMA").IsNullOrEmpty() &&
+      Campo(c, "DATA_VALIDADE_SUFRAMA").AsDateTime().Value >=
+          std::floor(Campo(n, "DATA_EMISSAO").AsDateTime().Value))
+    cpl += "Cadastro SUFRAMA nro: " + Txt(c, "SUFRAMA") + " Validade: " +
+           FormatDateTime("dd/mm/yyyy", Campo(c, "DATA_VALIDADE_SUFRAMA").AsDateTime()) + ". ";
+  if (Num(n, "UTILIZA_SELO_FISCAL") == 1 && !Apara(Txt(n, "SELO_FISCAL")).empty())
+    cpl += "Esta NF-e acompanha selo fiscal nro. " + Txt(n, "SELO_FISCAL") + ". ";
+  if (!Apara(Txt(n, "OBSERVACOES_ADICIONAIS")).empty())
+    cpl += Txt(n, "OBSERVACOES_ADICIONAIS") + ". ";
+  h["infCpl"] = SemQuebras(cpl);
+  return h;
+}
+
+std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
+  const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
+  const bool semBase = cabecalho.at("vBC_ICMS") == "0.00";
+  const int ambiente = std::stoi(cabecalho.at("tpAmb"));
+  const Variant natureza =
+      conn_.SelectValue("SELECT KAPRO_VEN.CODIGO_NATUREZA(:nota) FROM DUAL", {nota});
+  std::vector<LinhaNFe> itens;
+  for (const Valores& i :
+       Linhas(conn_,
+              "SELECT I.*, P.CODIGO_UNIDADE_PESO, CF.CODIGO_NCM FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
+              "LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+              "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF "
+              "ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL "
+              "WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota ORDER BY I.SEQUENCIAL_ITEM_NOTA_SERVICO "
+              "/*PRG #8110*/",
+              {{"nota", nota}})) {
+    const std::string unidade =
+        !Apara(Txt(i, "CODIGO_UNIDADE_PESO")).empty()     ? Apara(Txt(i, "CODIGO_UNIDADE_PESO"))
+        : !Apara(Txt(i, "CODIGO_UNIDADE_MEDIDA")).empty() ? Apara(Txt(i, "CODIGO_UNIDADE_MEDIDA"))
+                                                          : "UN";
+    const double quantidade = unidade == "KG" ? Num(i, "PESO") : Num(i, "QUANTIDADE");
+    const double unitario = Num(i, "VALOR_UNITARIO");
+    const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+    const std::string cst = situacao.empty() ? "40" : CompletaZeros(situacao, 3).substr(1);
+    const double reducao = Num(i, "REDUCAO_BASE_ICMS");
+    const std::string produto = Apara(Txt(i, "CODIGO_PRODUTO"));
+    const double desconto = Num(i, "DESCONTO_VALOR");
+    LinhaNFe item = {
+        {"nItem", std::to_string(itens.size() + 1)},
+        {"infAdProd", " "},
+        {"cProd", produto.empty()
+                      ? "CFOP" + (natureza.IsNullOrEmpty() ? std::string("0")
+                                                           : FormatFloat("0", natureza.AsFloat()))
+                      : produto},
+        {"cEAN", " "},
+        {"xProd", SemQuebras(Inicio(Txt(i, "DESCRICAO"), 120) + " (" +
+                             FloatToStr(Num(i, "QUANTIDADE"), Ponto()) + ")")},
+        {"NCM", CompletaZeros(SemCaracteres(Txt(i, "CODIGO_NCM"), "."), 8)},
+        {"EX_TIPI", " "},
+        {"genero", " "},
+        {"CFOP", Inicio(FormatFloat("0", std::trunc(Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4)},
+        {"uCom", unidade},
+        {"qCom", Decimais(quantidade, 4)},
+        {"vUnCom", Decimais(unitario, 4)},
+        {"vProd", Decimais(Arredonda(2, quantidade * unitario), 2)},
+        {"cEANtrib", " "},
+        {"uTrib", unidade},
+        {"qTrib", Decimais(quantidade, 4)},
+        {"vUnTrib", Decimais(unitario, 4)},
+        {"vFrete", " "},
+        {"vSeg", " "},
+        {"vDesc", desconto == 0 ? " " : Decimais(desconto, 2)},
+        {"orig", "0"},
+        {"CST", cst},
+        {"modBC", "3"},
+        {"pRedBC", reducao == 0 && (ambiente == 2 || cst == "90") ? " " : Decimais(reducao, 2)},
+        {"vBC", semBase ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
+        {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS_NFE"), 2)},
+        {"vICMS", Decimais(Num(i, "VALOR_ICMS_NFE"), 2)},
+        {"modBCST", " "},
+        {"pMVast", " "},
+        {"pRedBCST", " "},
+        {"vBCST", " "},
+        {"pICMSST", " "},
+        {"vICMSST", " "},
+        {"CST_IPI", CodigoSituacao(i, "SITUACAO_TRIBUTARIA_IPI", "52")},
+        {"vIPI", Decimais(Num(i, "IPI_VALOR"), 2)},
+        {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
+        {"pIPI", Decimais(Num(i, "IPI"), 2)},
+    };
+    Enquadramento(item);
+    PisCofins(i, quantidade, item);
+    itens.push_back(std::move(item));
+  }
+  return itens;
+}
+
+// A supply purchase issued by the company as an inbound invoice: its supplier's entity, or its
+// customer's when it has no supplier, is the recipient.
+class FonteEntradaSuprimento : public FonteNFe {
+ public:
+  explicit FonteEntradaSuprimento(db::Connection& conn) : conn_(conn) {}
+
+  std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
+    const Valores v = Linha(conn_,
+                            "SELECT N.NOTA_ENTRADA, N.SERIE, EN.ID_ENTIDADE, EN.NOME "
+                            "FROM KAPRO_MAT.NOTA_ENTRADA N "
+                            "LEFT JOIN KAPRO_MAT.FORNECEDOR F "
+                            "ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+                            "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE "
+                            "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota /*PRG #8110*/",
+                            {{"nota", Variant(chave)}});
+    if (v.empty()) return std::nullopt;
+    return NotaSelecionadaNFe{FloatToStr(chave), CompletaZeros(Txt(v, "NOTA_ENTRADA"), 9),
+                              CompletaZeros(Txt(v, "SERIE"), 3),
+                              Inicio(Txt(v, "ID_ENTIDADE") + " - " + Txt(v, "NOME"), 40)};
+  }
+
+  std::vector<LinhaNFe> Cabecalhos() override {
+    std::vector<LinhaNFe> cabecalhos;
+    for (const Valores& n :
+         Linhas(conn_,
+                "SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA N "
+                "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+                "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+                "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = "
+                "CASE WHEN N.CODIGO_FORNECEDOR IS NULL THEN C.ID_ENTIDADE ELSE F.ID_ENTIDADE END "
+                "JOIN KAPRO_FIN.CEP CE ON CE.CEP = EN.CEP "
+                "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CAT "
+                "ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
+                "JOIN KAPRO_FIN.CIDADE ECI ON ECI.ID_CIDADE = EC.CODIGO_CIDADE "
+                "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT CI2.NUMERO FROM KAPRO.CLAUSULA_IN CI2 "
+                "WHERE CI2.CHAVE = 1) ORDER BY LPAD(N.NOTA_ENTRADA, 20, '0') /*PRG #8110*/",
+                {}))
+      cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_ENTRADA")));
+    return cabecalhos;
+  }
+
+  std::string ObservacoesExtras(const LinhaNFe&) override { return {}; }
+  std::vector<LinhaNFe> Referenciadas(const LinhaNFe&) override { return {}; }
+  DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
+
+  std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
+    const bool semBase = cabecalho.at("vBC_ICMS") == "0.00";
+    std::vector<LinhaNFe> itens;
+    for (const Valores& i :
+         Linhas(conn_,
+                "SELECT I.*, M.DESCRICAO MATERIAL, CF.CODIGO_NCM FROM KAPRO_MAT.ITEM_ENTRADA I "
+                "JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+                "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF "
+                "ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL "
+                "WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota ORDER BY I.SEQUENCIAL_ITEM_ENTRADA "
+                "/*PRG #8110*/",
+                {{"nota", nota}})) {
+      const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA")).empty()
+                                       ? Apara(Txt(i, "SITUACAO_TRIBUTARIA"))
+                                       : Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+      const auto armazenado = [&i](const char* coluna, int casas) {
+        return Campo(i, coluna).IsNullOrEmpty() ? std::string() : Decimais(Num(i, coluna), casas);
+      };
+      const std::string detalhes = Apara(Txt(i, "DETALHES"));
+      const double quantidade = Num(i, "QUANTIDADE");
+      const double reducao = Num(i, "REDUCAO_ICMS"), reducaoST = Num(i, "ALIQUOTA_REDUCAO_ICMS_ST");
+      LinhaNFe item = {
+          {"nItem", std::to_string(itens.size() + 1)},
+          {"infAdProd", " "},
+          {"cProd", FormatFloat("0", Num(i, "CODIGO_MATERIAL"))},
+          {"cEAN", " "},
+          {"xProd", Inicio(detalhes.empty() ? Txt(i, "MATERIAL") : detalhes, 120)},
+          {"NCM", CompletaZeros(SemCaracteres(Txt(i, "CODIGO_NCM"), "."), 8)},
+          {"EX_TIPI", " "},
+          {"genero", " "},
+          {"CFOP", Inicio(SoNumeros(FormatFloat("0", Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4)},
+          {"uCom", Branco(Txt(i, "UNIDADE_ENTRADA"))},
+          {"qCom", Decimais(quantidade, 4)},
+          {"vUnCom", Decimais(Num(i, "VALOR_UNITARIO"), 4)},
+          {"vProd", Decimais(Num(i, "VALOR_TOTAL"), 2)},
+          {"cEANtrib", " "},
+          {"qTrib", Decimais(quantidade, 4)},
+          {"vUnTrib", Decimais(Num(i, "VALOR_UNITARIO"), 4)},
+          {"vFrete", " "},
+          {"vSeg", " "},
+          {"vDesc", " "},
+          {"orig", "0"},
+          {"CST", situacao.empty() ? "40" : CompletaZeros(situacao, 3).substr(1)},
+          {"modBC", "3"},
+          {"pRedBC", reducao == 0 ? " " : Decimais(reducao, 2)},
+          {"vBC", semBase ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
+          {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS_NFE"), 2)},
+          {"vICMS", Decimais(Num(i, "VALOR_ICMS_NFE"), 2)},
+          {"modBCST", "3"},
+          {"pMVast", " "},
+          {"pRedBCST", reducaoST == 0 ? " " : Decimais(reducaoST, 2)},
+          {"vBCST", armazenado("BASE_CALCULO_ICMS_ST", 2)},
+          {"pICMSST", armazenado("ALIQUOTA_ICMS_ST", 2)},
+          {"vICMSST", armazenado("VALOR_ICMS_ST", 2)},
+          {"CST_IPI", CodigoSituacao(i, "SITUACAO_TRIBUTARIA_IPI", "52")},
+          {"vIPI", Decimais(Num(i, "VALOR_IPI_NFE"), 2)},
+          {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
+          {"pIPI", Decimais(Num(i, "ALIQUOTA_IPI_NFE"), 2)},
+      };
+      item["uTrib"] = item["uCom"];
+      Enquadramento(item);
+      PisCofins(i, quantidade, item);
+      itens.push_back(std::move(item));
+    }
+    return itens;
+  }
+
+  bool RecuperaIPI() override {
+    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
+    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
+  }
+
+ private:
+  LinhaNFe Cabecalho(double chave);
+
+  db::Connection& conn_;
+};
+
+LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
+  const Valores n = Linha(
+      conn_,
+      "SELECT N.*, N.NOTA_ENTRADA NUMERO, MD.CODIGO_MODELO, "
+      "KAPRO_MAT.F_BASE_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_NOTA, "
+      "KAPRO_MAT.F_VALOR_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS_NOTA, "
+      "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ST_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ST_NOTA, "
+      "(SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 2) "
+      "IPI, (SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 3) "
+      "PIS, (SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 4) "
+      "COFINS, (SELECT SUM(IE.QUANTIDADE_UND) FROM KAPRO_MAT.ITEM_ENTRADA IE WHERE "
+      "IE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) VOLUMES, "
+      "CASE WHEN N.CODIGO_FORNECEDOR IS NULL THEN C.ID_ENTIDADE ELSE F.ID_ENTIDADE END "
+      "ENTIDADE, PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+      "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_ENTRADA, "
+      "PA.CASA_DECIMAL_PESO_NFE "
+      "FROM KAPRO_MAT.NOTA_ENTRADA N "
+      "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CAT "
+      "ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+      "LEFT JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD MD "
+      "ON MD.ID_MODELO_DOCUMENTO_EFD = CAT.ID_MODELO_DOCUMENTO_EFD "
+      "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+      "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+      "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota /*PRG #8110*/",
+      {{"nota", Variant(chave)}});
+  const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
+  const Valores en = Linha(conn_,
+                           "SELECT EN.*, CI.CODIGO_MUNICIPIO_IBGE, CI.DESCRICAO CIDADE_CEP, "
+                           "CI.UF UF_CEP FROM KAPRO_VEN.ENTIDADE EN "
+                           "JOIN KAPRO_FIN.CEP CE ON CE.CEP = EN.CEP "
+                           "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                           "WHERE EN.ID_ENTIDADE = :e /*PRG #8110*/",
+                           {{"e", Campo(n, "ENTIDADE")}});
+  const Valores p =
+      Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
+          ? Valores{}
+          : Linha(conn_,
+                  "SELECT * FROM KAPRO_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :p "
+                  "/*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}});
+
+  LinhaNFe h;
+  const std::string key = FormatFloat("0", chave);
+  h["SEQUENCIAL_NOTA"] = key;
+  h["ID_NOTA_FISCAL"] =
+      Campo(n, "ID_NOTA_FISCAL").IsNullOrEmpty() ? "" : FormatFloat("0", Num(n, "ID_NOTA_FISCAL"));
+  h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
+  const std::string modelo = Apara(Txt(n, "CODIGO_MODELO"));
+  Identificacao(n, e, chave, modelo.empty() ? "55" : modelo, h);
+  std::string natureza;
+  for (const Valores& nat : Linhas(conn_,
+                                   "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.ITEM_ENTRADA I, "
+                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                                   "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                                   "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                                   "ORDER BY NO.NOME /*PRG #8110*/",
+                                   {{"nota", Variant(chave)}}))
+    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
+  h["natOp"] = Branco(Inicio(natureza, 60));
+  h["indPag"] = "0";
+  h["dSaiEnt"] = Data(n, "DATA_ENTRADA");
+  h["tpNF"] = "0";
+
+  // Recipient: the entity, with the rural property's address when the invoice names one.
+  const std::string tipo = Txt(en, "TIPO_ENTIDADE");
+  const bool propriedade = !p.empty();
+  const bool ruaPropriedade = propriedade && !Apara(Txt(p, "ENDERECO")).empty();
+  h["xNomedest"] = Branco(Inicio(Apara(Txt(en, "NOME")), 60));
+  h["IEdest"] = Inscricao(propriedade ? Txt(p, "INSCRICAO_PRODUTOR") : Txt(en, "RG_INSCRICAO"));
+  h["ISUF"] = " ";
+  h["TAG_E02_03"] = tipo == "J" ? "02" : "03";
+  h["CNPJdest"] = Documento(Txt(en, "CPF_CNPJ"), tipo == "J" ? 14 : 11);
+  h["xLgrdest"] = Branco(ruaPropriedade ? Txt(p, "ENDERECO") : Txt(en, "ENDERECO"));
+  const std::string numero = Apara(Txt(en, "NUMERO"));
+  h["nrodest"] = ruaPropriedade || numero.empty() ? "SN" : numero;
+  h["xCpldest"] = " ";
+  h["xBairrodest"] = Branco(propriedade && !Apara(Txt(p, "BAIRRO")).empty() ? Txt(p, "BAIRRO")
+                                                                            : Txt(en, "BAIRRO"));
+  h["cMundest"] = FormatFloat("0", Num(en, "CODIGO_MUNICIPIO_IBGE"));
+  h["xMundest"] = Branco(Iniciais(
+      Apara(Apara(Txt(en, "CIDADE_CEP")).empty() ? Txt(en, "CIDADE") : Txt(en, "CIDADE_CEP"))));
+  h["UFdest"] = Branco(Apara(Txt(en, "UF_CEP")).empty() ? Txt(en, "UF") : Txt(en, "UF_CEP"));
+  h["CEPdest"] = Branco(SemCaracteres(
+      propriedade && !Apara(Txt(p, "CEP")).empty() ? Txt(p, "CEP") : Txt(en, "CEP"), "-"));
+  h["cPaisdest"] = "1058";
+  h["xPaisdest"] = "BRASIL";
+  h["fonedest"] = Telefone(Txt(en, "FONE"));
+
+  // Totals.
+  const bool exibeFrete =
+      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
+  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
+  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
+  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
+  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
+  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
+  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
+  h["vSeg"] = " ";
+  h["vDesc"] = Decimais(Num(n, "DESCONTOS"), 2);
+  h["vII"] = " ";
+  h["vIPI"] = Decimais(Num(n, "IPI"), 2);
+  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
+  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
+  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
+  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+
+  // Transport: the invoice's carrier as registered.
+  h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
+  const Valores t = Linha(conn_,
+                          "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
+                          "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
+                          "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
+                          "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
+                          {{"t", Campo(n, "SEQUENCIAL_TRANSPORTADORA")}});
+  if (t.empty()) {
+    h["CPF_CNPJ_TRANS"] = "X05|";
+    for (const char* campo : {"xNome_TRANS", "IE_TRANS", "xEnder_TRANS", "xMun_TRANS", "UF_TRANS"})
+      h[campo] = " ";
+  } else {
+    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
+    h["CPF_CNPJ_TRANS"] = juridica ? "X04|" + Documento(Txt(t, "CGC"), 14)
+                                   : "X05|" + Documento(Txt(t, "CPF_CNPJ"), 11);
+    h["xNome_TRANS"] = Branco(Txt(t, "RAZAO_SOCIAL"));
+    h["IE_TRANS"] = juridica ? Inscricao(Txt(t, "INSCRICAO_ESTADUAL")) : " ";
+    h["xEnder_TRANS"] = Branco(Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"));
+    h["xMun_TRANS"] = Branco(Txt(t, "CIDADE"));
+    h["UF_TRANS"] = Branco(Txt(t, "UF"));
+  }
+  const std::string placaTransportador = SemCaracteres(Txt(t, "PLACA_VEICULO"), " -.");
+  h["placa"] = Branco(placaTransportador.empty() ? SemCaracteres(Txt(n, "PLACA_VEICULO"), " -.")
+                                                 : placaTransportador);
+  h["UF_placa"] = Branco(placaTransportador.empty() ? Txt(n, "UF_PLACA") : Txt(t, "UF"));
+  h["RNTC"] = " ";
+  h["qVol"] = Campo(n, "VOLUMES").IsNullOrEmpty() ? " " : FloatToStr(Num(n, "VOLUMES"), Ponto());
+  h["esp"] = Branco(Txt(n, "ESPECIE_VOLUMES"));
+  h["marca"] = " ";
+  h["nVol"] = " ";
+  const std::string pesoL = Peso(n, "PESO_LIQUIDO", "EXIBE_PESO_NFE_ENTRADA");
+  const std::string pesoB = Peso(n, "PESO_BRUTO", "EXIBE_PESO_NFE_ENTRADA");
+  h["pesoL"] = pesoL.empty() ? " " : pesoL;
+  h["pesoB"] = pesoB.empty() ? " " : pesoB;
+
+  // Additional information.
+  h["infAdFisco"] = " ";
+  const std::string adicionais = Apara(Txt(n, "OBSERVACOES_ADICIONAIS"));
+  h["infCpl"] = Apara(SemQuebras((adicionais.empty() ? "" : adicionais + ". ") +
+                                 Inicio(Apara(Txt(n, "OBSERVACOES")), 255)));
+  return h;
+}
+}  // namespace
+
+std::unique_ptr<FonteNFe> CriaFonteNFe(db::Connection& conn, const std::string& tpnf) {
+  if (tpnf == "F" || tpnf == "A") return std::make_unique<FonteFaturamento>(conn, tpnf == "A");
+  if (tpnf == "ES") return std::make_unique<FonteEntradaSuprimento>(conn);
+  throw Exception("Tipo de nota '" + tpnf + "' não é exportado em arquivo NF-e.");
+}
+
+}  // namespace kapro

@@ -1,0 +1,535 @@
+// The NF-e text export of sales billed from a load list over the database: the file against
+// one written by hand from the layout, the archive rows, the invoices left out, the numbering
+// of test runs, and runs that fail or write nothing.
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+#include <QTableWidget>
+
+#include <filesystem>
+
+#include "core/exceptions.h"
+#include "core/textfile.h"
+#include "platform/ui/recording_dialogs.h"
+#include "servicos/U_NFe.h"
+#include "tests/servicos/base_consultas.h"
+
+namespace kapro::teste {
+namespace {
+
+class ExportacaoNFeTeste : public BaseConsultas {
+ protected:
+  void SetUp() override {
+    BaseConsultas::SetUp();
+    saida_ = pasta_ / "nfe";
+    std::filesystem::create_directories(saida_);
+    const char* comandos[] = {
+        "UPDATE KAPRO_FIS.EMPRESA SET NOME_FANTASIA = 'FRIGOTESTE', ENDERECO = 'RUA DAS "
+        "PALMEIRAS', NUMERO = '120', BAIRRO = 'CENTRO', CEP = '13270-000', CIDADE = 'VALINHOS', "
+        "INSCRICAO_ESTADUAL = '123.456.789.012', FONE = '(19) 3871-2000' WHERE CODIGO_EMPRESA = 1",
+        "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+        "(1, 'VALINHOS', 'SP', 3556206)",
+        "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+        "(2, 'CAMPINAS', 'SP', 3509502)",
+        "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('13270-000', 1)",
+        "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('13070-000', 2)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE) VALUES "
+        "(10, 'SUPERMERCADO BOA CARNE LTDA', 'J')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE) VALUES "
+        "(11, 'TRANSPORTES RAPIDO LTDA', 'J')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE) VALUES "
+        "(12, 'ACOUGUE DO ZE', 'F')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC, "
+        "INSCRICAO_ESTADUAL, ENDERECO, NUMERO, BAIRRO, CEP, UF, FONE, CIDADE, ID_ENTIDADE) VALUES "
+        "(500, 'SUPERMERCADO BOA CARNE LTDA', 'J', '44.555.666/0001-72', '987654321098', "
+        "'AV BRASIL', '1500', 'JARDIM AMERICA', '13070-000', 'SP', '(19) 93241-5500', 'CAMPINAS', "
+        "10)",
+        // A customer whose postal code is not registered: the header query leaves it out.
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC, CEP, UF, "
+        "ID_ENTIDADE) VALUES (501, 'ACOUGUE DO ZE', 'F', '123.456.789-09', '99999-999', 'SP', 12)",
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, VERSAO_XML_NFE, "
+        "IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR, VERSAO_PROCESSO_EMISSAO_NFE, "
+        "FORMATO_IMPRESSAO_DANFE, EXIBE_VALOR_FRETE_NFE, IMPRIME_ICMS_FRETE_NOTA, "
+        "EXIBE_PESO_NFE_SAIDA, CASA_DECIMAL_PESO_NFE, IP_NFE, PORTA_NFE) VALUES "
+        "(1, '1.10', 2, 2, '2.0.4', 1, 1, 0, 1, 3, ' 10.0.0.5 ', 8080)",
+        "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+        "GERA_DOC_SEM_VALIDADE_FISCAL, CALCULA_ICMS_SOBRE_FRETE, CATEGORIA_SEROSA, "
+        "VENDA_ORGAO_PUBLICO, VALIDA_SUFRAMA) VALUES (3, 'VENDA', 0, 0, 0, 0, 0)",
+        "INSERT INTO KAPRO_VEN.CONDICAO_PAGAMENTO (CODIGO_CONDICAO_PAGAMENTO, DESCRICAO, "
+        "TIPO_CONDICAO) VALUES (7, '30/60', 1)",
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, CODIGO_CONDICAO_PAGAMENTO) VALUES "
+        "(900, 7788, 1, 500, TO_DATE('2026-12-17', 'YYYY-MM-DD'), 7)",
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO, "
+        "UF_PLACA, NUMERO_LACRE, NOME_MOTORISTA) VALUES (4410, 1, 'ABC-1D23', 'SP', 'L5521', "
+        "'JOAO DA SILVA')",
+        "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+        "RAZAO_SOCIAL, ENDERECO, NUMERO, CIDADE, UF, CGC, INSCRICAO_ESTADUAL) VALUES (30, 11, "
+        "'TRANSPORTES RAPIDO LTDA', 'ROD ANHANGUERA', '1000', 'Jundiai', 'SP', "
+        "'77.888.999/0001-55', 'ISENTO')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+        "(5101, 'VENDA DE PRODUCAO DO ESTABELECIMENTO')",
+        "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES "
+        "(1, '0201.30.00')",
+        "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES "
+        "(2, '0202.20.90')",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, UNIDADE_MEDIDA, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (1010, 'PICANHA BOVINA RESFRIADA', 'KG', 1)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, UNIDADE_MEDIDA, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (2040, 'COSTELA BOVINA CONGELADA', 'KG', 2)",
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, DATA_SAIDA, CHAVE_ACESSO_NFE, ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, "
+        "SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+        "SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, FRETE, TOTAL_PRODUTOS, DESCONTO_VALOR, VALOR_IPI, "
+        "DESPESAS_ACESSORIAS, VALOR_TOTAL, QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, MARCA, "
+        "PESO_LIQUIDO, PESO_BRUTO, OBSERVACOES, OBSERVACOES_ADICIONAIS) VALUES (100000118, 1, "
+        "'118', '1', TO_DATE('2026-12-18', 'YYYY-MM-DD'), TO_DATE('2026-12-18', 'YYYY-MM-DD'), "
+        "'35261211222333000181550010000001181000001185', 7001, 900, 4410, 500, 3, 30, 'C', 150, "
+        "7912.75, 0, 0, 0, 8062.75, 30, 'CAIXAS', 'FRIGOTESTE', 232.3, 250, 'PEDIDO CONFERIDO', "
+        "'Entrega agendada')",
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, ID_NOTA_FISCAL, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, "
+        "SEQUENCIAL_CATEGORIA_PEDIDO, VALOR_TOTAL) VALUES (100000119, 1, '119', '1', "
+        "TO_DATE('2026-12-18', 'YYYY-MM-DD'), 7002, 4410, 501, 3, 10)",
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, VALOR_UNITARIO, DESCONTO, "
+        "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, ALIQUOTA_ICMS, "
+        "VALOR_ICMS, ALIQUOTA_REDUCAO, VALOR_TOTAL) VALUES (1, 100000118, 1010, 'P', 10, 152.3, "
+        "42.5, 0, '5101', '000', 6472.75, 12, 776.73, 0, 6472.75)",
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, VALOR_UNITARIO, DESCONTO, "
+        "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, ALIQUOTA_ICMS, "
+        "VALOR_ICMS, ALIQUOTA_REDUCAO, VALOR_TOTAL, CODIGO_UNIDADE_MEDIDA) VALUES (2, 100000118, "
+        "2040, 'U', 16, 80, 90, 0, '5101', '041', 0, 0, 0, 0, 1440, 'CX')",
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, "
+        "ID_ITEM_SAIDA_PRODUTO, PESO) VALUES (1, 1, 80.1)",
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, "
+        "ID_ITEM_SAIDA_PRODUTO, PESO) VALUES (2, 1, 72.2)",
+        "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+        "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+        "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+        "(1, 100000118, 1, 1, 5101, 6472.75, 12, 776.73)",
+        "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+        "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+        "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+        "(2, 100000118, 3, 1, 5101, 7912.75, 1.65, 130.56)",
+        "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+        "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+        "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+        "(3, 100000118, 4, 1, 5101, 7912.75, 7.6, 601.37)",
+        "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+        "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+        "ALIQUOTA, IMPOSTO_DEBITADO) VALUES (4, 100000119, 1, 1, 10, 12, 1.2)",
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, "
+        "IMPRESSAO_VENCIMENTO_FAT) VALUES (1, 'BOLETO', 'V')",
+        "INSERT INTO KAPRO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) VALUES "
+        "(1, 'NORMAL', 'N')",
+        "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, "
+        "ID_TIPO_COMISSAO) VALUES (40, 'REPRESENTANTE', 1)",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, CODIGO_REPRESENTANTE) VALUES (61, 1, 500, '118-1', 'DM', 1, "
+        "TO_DATE('2026-12-18', 'YYYY-MM-DD'), TO_DATE('2027-01-17', 'YYYY-MM-DD'), 4031.37, 40)",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, CODIGO_REPRESENTANTE) VALUES (62, 1, 500, '118-2', 'DM', 1, "
+        "TO_DATE('2026-12-18', 'YYYY-MM-DD'), TO_DATE('2027-02-16', 'YYYY-MM-DD'), 4031.38, 40)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (1, 61, 900)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (2, 62, 900)",
+    };
+    for (const char* sql : comandos) conn_->ExecSQL(sql);
+    conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET PASTA_DESTINO_NFE = :p",
+                   {Variant(saida_.string())});
+    agora_ = EncodeDateTime({2026, 12, 18}, {9, 5, 7, 0});
+  }
+
+  ResultadoNFe Exporta(std::vector<double> chaves, double nfini = -1) {
+    const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "F");
+    ExportacaoNFe exportacao(*conn_, *fonte, "F");
+    return exportacao.Executa(chaves, nfini);
+  }
+
+  std::vector<std::string> Arquivados() {
+    std::vector<std::string> textos;
+    auto q = conn_->Prepare(
+        "SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE ORDER BY SEQUENCIAL_NOTA_SAIDA");
+    q->Execute();
+    while (q->Next()) textos.push_back(q->AsString(0));
+    return textos;
+  }
+
+  std::filesystem::path saida_;
+};
+
+TEST_F(ExportacaoNFeTeste, SaleFileMatchesTheHandWrittenFileAndIsArchived) {
+  const ResultadoNFe r = Exporta({100000118, 100000119});
+  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                             "tests/servicos/golden/nfe_romaneio_4410.txt");
+  const std::string nome = std::filesystem::path(r.Arquivo).filename().string();
+  EXPECT_EQ(nome.rfind("NFe_118-118_", 0), 0u) << nome;
+  EXPECT_NE(nome.find("_18122026090507(Romaneio_4410).txt"), std::string::npos) << nome;
+  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  EXPECT_EQ(Arquivados(), std::vector<std::string>{esperado});
+  EXPECT_EQ(r.Exportadas, 1);
+
+  // The invoice whose customer's postal code is not registered is listed, not exported.
+  ASSERT_EQ(r.NaoGeradas.size(), 1u);
+  EXPECT_EQ(r.NaoGeradas[0][0], "100000119");
+  EXPECT_EQ(r.NaoGeradas[0][1], "Nota: 000000119");
+  EXPECT_EQ(r.NaoGeradas[0][2], "Série: 001");
+  EXPECT_EQ(r.NaoGeradas[0][3], "Destinatário: 501 - ACOUGUE DO ZE");
+
+  // A second run updates the invoice's archive row instead of adding one.
+  Exporta({100000118});
+  EXPECT_EQ(conn_->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE").AsInteger(), 1);
+}
+
+TEST_F(ExportacaoNFeTeste, TestRunsNumberFromTheFirstFormNumber) {
+  const ResultadoNFe r = Exporta({100000118}, 500);
+  const std::string texto = ReadFileBytes(r.Arquivo);
+  EXPECT_NE(texto.find("|1|55|1|500|2026-12-18|"), std::string::npos);
+  EXPECT_NE(texto.find("\rY02|500|8062.75|"), std::string::npos);
+  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_500-500_", 0), 0u);
+
+  // In production the stored number stands.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
+  const std::string producao = ReadFileBytes(Exporta({100000118}, 500).Arquivo);
+  EXPECT_NE(producao.find("|1|55|1|118|2026-12-18|"), std::string::npos);
+}
+
+TEST_F(ExportacaoNFeTeste, RunsThatWriteNoFile) {
+  // No selected invoice is returned: no file, every invoice listed.
+  const ResultadoNFe nenhuma = Exporta({100000119});
+  EXPECT_TRUE(nenhuma.Arquivo.empty());
+  EXPECT_EQ(nenhuma.NaoGeradas.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(saida_));
+
+  // The web application collects the invoices' NF-e records only.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET TIPO_EMISSOR = 1");
+  const ResultadoNFe web = Exporta({100000118, 100000119});
+  EXPECT_TRUE(web.Arquivo.empty());
+  EXPECT_TRUE(web.NaoGeradas.empty());
+  EXPECT_EQ(web.Parametros.IP, "10.0.0.5");
+  EXPECT_EQ(web.Parametros.Porta, "8080");
+  EXPECT_TRUE(Arquivados().empty());
+
+  // An emitter the system does not know is refused before anything is read.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET TIPO_EMISSOR = 3");
+  EXPECT_THROW(Exporta({100000118}), Exception);
+}
+
+TEST_F(ExportacaoNFeTeste, AFolderThatDoesNotExistFailsTheRunAndKeepsNoArchiveRow) {
+  const std::string pasta = (pasta_ / "nao-existe").string();
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET PASTA_DESTINO_NFE = :p", {Variant(pasta)});
+  try {
+    Exporta({100000118});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind(" - Erro ao salvar o arquivo: NFe_118-118_", 0), 0u) << m;
+    EXPECT_NE(m.find("\rVerifique se o caminho " + pasta + " está acessível.\r"), std::string::npos)
+        << m;
+  }
+  EXPECT_TRUE(Arquivados().empty());
+}
+
+TEST_F(ExportacaoNFeTeste, FarmDeliveryPlaceAndFiscalPriceList) {
+  const char* comandos[] = {
+      "UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'AGRI'",
+      "INSERT INTO KAPRO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, CIDADE, "
+      "CEP, UF, INSCRICAO_ESTADUAL) VALUES (77, 'FAZENDA SAO JOSE', 'ESTRADA MUNICIPAL KM 5', "
+      "'VALINHOS', '13270-000', 'SP', '55.66.77')",
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 77",
+      "INSERT INTO KAPRO_VEN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, ENDERECO, "
+      "NUMERO, BAIRRO, CIDADE, CEP, UF) VALUES (5, 500, 'RUA DO DEPOSITO', '45', "
+      "'DISTRITO INDUSTRIAL', 'CAMPINAS', '13070-000', 'SP')",
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_LOCAL_ENTREGA = 5",
+      "INSERT INTO KAPRO.CONFIG_KAPRO (TABELA_PAUTA) VALUES (8)",
+      "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+      "PRECO_TABELA) VALUES (8, 2040, 95)",
+      "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+      "PRECO_TABELA) VALUES (8, 1010, 40)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::string t = ReadFileBytes(Exporta({100000118}).Arquivo);
+  // The farm's address with the customer's name and CNPJ; the delivery place before the items.
+  EXPECT_NE(t.find("\rE|SUPERMERCADO BOA CARNE LTDA|556677| |\rE02|44555666000172|\r"
+                   "E05|ESTRADA MUNICIPAL KM 5|SN| |Sem bairro|3556206|Valinhos|SP|13270000|"
+                   "1058|BRASIL| |\r"
+                   "G|44555666000172|RUA DO DEPOSITO|45| |DISTRITO INDUSTRIAL|3509502|Campinas|"
+                   "SP|\rH|1| |\r"),
+            std::string::npos)
+      << t;
+  // Only the item sold below its fiscal price carries the note.
+  EXPECT_NE(t.find("\rH|3|Pauta Fiscal: Prod.: 2040 Valor Pauta: 95.00.|\r"), std::string::npos);
+  EXPECT_NE(t.find("\rH|2| |\r"), std::string::npos);
+}
+
+TEST_F(ExportacaoNFeTeste, CarrierCustomerAndTitlesRules) {
+  // A carrier without CNPJ on a freight paid by the issuer: the issuer stands in.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.TRANSPORTADORA SET CGC = NULL");
+  std::string t = ReadFileBytes(Exporta({100000118}).Arquivo);
+  EXPECT_NE(t.find("\rX03|FRIGORIFICO TESTE LTDA|123456789012|RUA DAS PALMEIRAS 120|SP|"
+                   "VALINHOS|\rX04|11222333000181|\r"),
+            std::string::npos)
+      << t;
+
+  // Any other freight type cannot name a carrier: the invoice is refused, and the archive keeps
+  // the text of the run before.
+  const std::vector<std::string> antes = Arquivados();
+  ASSERT_EQ(antes.size(), 1u);
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET TIPO_FRETE = 'T'");
+  try {
+    Exporta({100000118});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Nota 118: transportador sem CNPJ/CPF para o tipo de frete 'T'.");
+  }
+  EXPECT_EQ(Arquivados(), antes);
+
+  // A marchant order's titles show no duplicates; the totals still count them.
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET TIPO_FRETE = 'C'");
+  conn_->ExecSQL("UPDATE KAPRO_FIN.TIPO_COMISSAO SET COMPOSICAO = 'R'");
+  // A foreign customer: no number, the exterior town and the entity's country.
+  conn_->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'E' WHERE CODIGO_CLIENTE = 500");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PAIS (ID_PAIS, CODIGO_PAIS, NOME, CODIGO_BACEN) VALUES (3, '249', "
+      "'Estados Unidos', '2496')");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ID_PAIS = 3 WHERE ID_ENTIDADE = 10");
+  t = ReadFileBytes(Exporta({100000118}).Arquivo);
+  EXPECT_NE(t.find("\rY|\rY02|118|8062.75| |8062.75|\rZ|"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Y07|"), std::string::npos);
+  EXPECT_NE(t.find("\rE03| |\rE05|AV BRASIL|1500| |JARDIM AMERICA|9999999|Exterior|EX|13070000|"
+                   "2496|ESTADOS UNIDOS|9932415500|\r"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("|PEDIDO CONFERIDO|Pais destino: Estados Unidos. Romaneio: 4410. "),
+            std::string::npos);
+}
+
+TEST_F(ExportacaoNFeTeste, FormReportsTheFileItWrote) {
+  ui::RecordingDialogs dialogos;
+  dialogos.Answer(ui::ModalResult::Ok);
+  ui::ScopedDialogs escopo(dialogos);
+  TF_NFe tela(*conn_);
+  TNronf notas{};
+  notas[0] = 100000118;
+  tela.gerarNFe(notas, 1, "F", -1, 1);
+  EXPECT_EQ(tela.lblBuscandoNFs->text().toStdString(), "Buscando dados da Nota Fiscal");
+  EXPECT_EQ(tela.GaugeProgressao->value(), 1);
+  const std::vector<ui::MessageRequest> m = dialogos.Messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].text.rfind("Arquivo NFe_118-118_", 0), 0u) << m[0].text;
+  EXPECT_NE(m[0].text.find("(Romaneio_4410).txt gerado com sucesso!\rSalvo em: " + saida_.string()),
+            std::string::npos)
+      << m[0].text;
+  EXPECT_EQ(Arquivados().size(), 1u);
+}
+
+TEST_F(ExportacaoNFeTeste, WebApplicationIsOfferedWithTheConferenceCopyAndOpenedOnYes) {
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET TIPO_EMISSOR = 1, IMPRIME_DANFE_CONFERENCIA = 1");
+  conn_->ExecSQL("INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL) VALUES (7001)");
+  struct Caso {
+    int conferencia;
+    ui::ModalResult resposta;
+    size_t perguntas;
+    std::vector<std::string> abertos;
+  };
+  const Caso casos[] = {
+      {1, ui::ModalResult::Yes, 1, {"http://10.0.0.5:8080/kapro-nfe/"}},
+      {1, ui::ModalResult::No, 1, {}},
+      {0, ui::ModalResult::Yes, 0, {}},
+  };
+  for (const Caso& caso : casos) {
+    conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_DANFE_CONFERENCIA = :c",
+                   {Variant(caso.conferencia)});
+    ui::RecordingDialogs dialogos;
+    dialogos.Answer(caso.resposta);
+    ui::ScopedDialogs escopo(dialogos);
+    TF_NFe tela(*conn_);
+    std::vector<std::string> abertos;
+    tela.AbreEndereco = [&abertos](const std::string& e) {
+      abertos.push_back(e);
+      return true;
+    };
+    TNronf notas{};
+    notas[0] = 100000118;
+    notas[1] = 100000119;
+    tela.gerarNFe(notas, 2, "F", -1, 1);
+    const std::vector<ui::MessageRequest> m = dialogos.Messages();
+    ASSERT_EQ(m.size(), caso.perguntas) << caso.conferencia;
+    if (!m.empty()) {
+      EXPECT_EQ(m[0].text, "NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?");
+    }
+    EXPECT_EQ(abertos, caso.abertos);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(saida_));
+
+  // The address comes from the parameters: only a host name or IP and a numeric port.
+  ParametrosNFe p;
+  for (const auto& [ip, porta] : std::vector<std::pair<std::string, std::string>>{
+           {"evil.com/x?", "80"}, {"10.0.0.5", "80a"}, {"", "80"}, {"nfe-host", ""}}) {
+    p.IP = ip;
+    p.Porta = porta;
+    EXPECT_THROW(EnderecoAplicacaoNFe(p), Exception) << ip << ":" << porta;
+  }
+  p.IP = "nfe-host.local";
+  p.Porta = "9090";
+  EXPECT_EQ(EnderecoAplicacaoNFe(p), "http://nfe-host.local:9090/kapro-nfe/");
+}
+
+TEST_F(ExportacaoNFeTeste, SupplyPurchaseFileMatchesTheHandWrittenFileAndIsArchived) {
+  const char* comandos[] = {
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, CPF_CNPJ, RG_INSCRICAO, "
+      "ENDERECO, NUMERO, BAIRRO, CEP, CIDADE, UF, FONE) VALUES (20, 'COOPERATIVA AGRO INSUMOS "
+      "LTDA', 'J', '22333444000105', '111.222.333.444', 'RUA DO COMERCIO', '88', "
+      "'VILA NOVA', '13070-000', 'CAMPINAS', 'SP', '1932220000')",
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(300, 'COOPERATIVA AGRO INSUMOS LTDA', 20)",
+      "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO) "
+      "VALUES (5, 'COMPRA SUPRIMENTO')",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+      "(1102, 'COMPRA PARA COMERCIALIZACAO')",
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES "
+      "(3, '2501.00.19')",
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES "
+      "(4, '3923.21.90')",
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_CLASSIFICACAO_FISCAL) "
+      "VALUES (8001, 'SAL GROSSO', 3)",
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_CLASSIFICACAO_FISCAL) "
+      "VALUES (8002, 'EMBALAGEM PLASTICA', 4)",
+      "UPDATE KAPRO_VEN.TRANSPORTADORA SET PLACA_VEICULO = 'XYZ-9876'",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, VALOR_TOTAL, "
+      "CHAVE_ACESSO_NFE, SEQUENCIAL_CATEGORIA_ENTRADA, TOTAL_PRODUTOS, DESCONTOS, FRETE, "
+      "DESPESAS_ACESSORIAS, ESPECIE_VOLUMES, PESO_BRUTO, PESO_LIQUIDO, TIPO_FRETE, "
+      "SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, OBSERVACOES, OBSERVACOES_ADICIONAIS) VALUES "
+      "(200000045, 1, 300, '45', '2', TO_DATE('2026-12-15', 'YYYY-MM-DD'), "
+      "TO_DATE('2026-12-16', 'YYYY-MM-DD'), 1275, "
+      "'35261211222333000181550020000000451200000453', 5, 1200, 0, 75, 0, 'SACOS', 1010, 1000, "
+      "'F', 30, 'AAA1111', 'Compra mensal', 'Pedido 55')",
+      "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+      "UNIDADE_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, "
+      "VALOR_ICMS_NFE, REDUCAO_ICMS, SITUACAO_TRIBUTARIA_PIS, BASE_CALCULO_PIS, "
+      "ALIQUOTA_PERCENTUAL_PIS, VALOR_PIS_NFE, SITUACAO_TRIBUTARIA_COFINS, BASE_CALCULO_COFINS, "
+      "ALIQUOTA_PERCENTUAL_COFINS, VALOR_COFINS_NFE, QUANTIDADE_UND) VALUES (1, 200000045, 8001, "
+      "1102, 20, 35, 700, 'SC', '000', 700, 18, 126, 0, '01', 700, 1.65, 11.55, '01', 700, 7.6, "
+      "53.2, 20)",
+      "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+      "UNIDADE_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, DETALHES, SITUACAO_TRIBUTARIA_PIS, "
+      "SITUACAO_TRIBUTARIA_COFINS, QUANTIDADE_UND) VALUES (2, 200000045, 8002, 1102, 500, 1, "
+      "500, 'UN', '040', 'Sacos plasticos 50x80', '06', '06', 10)",
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+      "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO) VALUES "
+      "(1, 200000045, 1, 1, 1102, 700, 18, 126)",
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+      "ALIQUOTA, IMPOSTO_CREDITADO) VALUES (2, 200000045, 3, 1, 700, 1.65, 11.55)",
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+      "ALIQUOTA, IMPOSTO_CREDITADO) VALUES (3, 200000045, 4, 1, 700, 7.6, 53.2)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "ES");
+  ExportacaoNFe exportacao(*conn_, *fonte, "ES");
+  const ResultadoNFe r = exportacao.Executa({200000045}, 500);
+  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                             "tests/servicos/golden/nfe_entrada_45.txt");
+  const std::string nome = std::filesystem::path(r.Arquivo).filename().string();
+  EXPECT_EQ(nome.rfind("NFe_45-45_", 0), 0u) << nome;
+  EXPECT_NE(nome.find("_18122026090507.txt"), std::string::npos) << nome;
+  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = 200000045")
+                .AsString(),
+            esperado);
+  EXPECT_TRUE(Arquivados().empty());
+  EXPECT_THROW(CriaFonteNFe(*conn_, "es"), Exception);
+}
+
+TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
+  const char* comandos[] = {
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+      "GERA_DOC_SEM_VALIDADE_FISCAL, CALCULA_ICMS_SOBRE_FRETE, CATEGORIA_SEROSA, "
+      "NOTA_COMPLEMENTO) VALUES (4, 'COMPLEMENTO', 0, 1, 0, 1)",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, DATA_EMISSAO, DATA_SAIDA, CHAVE_ACESSO_NFE, CODIGO_CLIENTE, "
+      "SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO, ID_NOTA_FISCAL_REFERENCIA, "
+      "TIPO_FRETE, FRETE, TOTAL_PRODUTOS, VALOR_TOTAL, PLACA_VEICULO, UF_PLACA, "
+      "OBSERVACOES_ADICIONAIS) VALUES (100000121, 1, '121', '1', "
+      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), "
+      "'35261211222333000181550010000001211000001210', 500, 4, 7, 7001, 'F', 20, 90, 110, "
+      "'DEF-4G56', 'MG', 'Diferenca de preco')",
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_UNIDADE_PESO = 'KG' WHERE CODIGO_PRODUTO = 1010",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+      "SEQUENCIAL_NOTA_SAIDA, VALOR) VALUES (1, 100000121, 4)",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+      "SEQUENCIAL_NOTA_SAIDA, VALOR) VALUES (2, 100000121, 6)",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+      "SEQUENCIAL_NOTA_SAIDA, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, PESO, VALOR_UNITARIO, "
+      "VALOR_TOTAL, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, DESCONTO_VALOR) "
+      "VALUES (1, 100000121, 1010, 'PICANHA BOVINA RESFRIADA', 1, 150, 0.6, 90, 5101, '041', "
+      "10)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "A");
+  ExportacaoNFe exportacao(*conn_, *fonte, "A");
+  const ResultadoNFe r = exportacao.Executa({100000121}, 500);
+  const std::string t = ReadFileBytes(r.Arquivo);
+  // A complementary invoice (finNFe 2) on the invoice's own payment term, referring to the
+  // complemented invoice's access key; no load list in the file name.
+  EXPECT_NE(t.find("\rB|35|100000121|VENDA DE PRODUCAO DO ESTABELECIMENTO|1|55|1|121|2026-12-19|"
+                   "2026-12-19|1|3556206|1|1|0|2|2|3|2.0.4|\r"
+                   "B13|35261211222333000181550010000001181000001185|\rC|"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(std::filesystem::path(r.Arquivo).filename().string().find("_18122026090507.txt"),
+            std::string::npos);
+  // The item by weight (the product's unit is KG) with its discount; no seal record.
+  EXPECT_NE(t.find("\rI|1010| |PICANHA BOVINA RESFRIADA (1)|02013000| | |5101|KG|150.0000|"
+                   "0.6000|90.00| |KG|150.0000|0.6000| | |10.00|\rM|\rN|\rN06|0|41|\r"),
+            std::string::npos)
+      << t;
+  // The discount is the sum of the invoice's discount rows; no carrier.
+  EXPECT_NE(t.find("\rW02|0.00|0.00|0.00|0.00|90.00|20.00| |10.00| |0.00|0.00|0.00|0.00|110.00|\r"
+                   "X|1|\rX03| | | | | |\rX05||\r"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("\rX18|DEF4G56|MG| |\rX26| | | | |0.000|0.000|\rY|\rY02|||||\rZ|"),
+            std::string::npos)
+      << t;
+  EXPECT_EQ(t.find("X33|"), std::string::npos);
+  EXPECT_NE(t.find("\rZ||Vlr frete: 20,00. Diferenca de preco. Nota Complementar referente a: "
+                   "Nota fiscal Nro. 118 emitida em: 18/12/2026|\r"),
+            std::string::npos)
+      << t;
+  EXPECT_EQ(Arquivados().size(), 1u);
+}
+
+TEST_F(ExportacaoNFeTeste, DialogListsTheInvoicesWithoutFileAndTogglesItsTips) {
+  TF_NFe_Msg dialogo;
+  dialogo.preencher_grid(
+      {{"100000119", "Nota: 000000119", "Série: 001", "Destinatário: 501 - ACOUGUE DO ZE"}}, 1);
+  dialogo.show();
+  dialogo.OnShow();
+  EXPECT_EQ(dialogo.StringGrid1->rowCount(), 1);
+  EXPECT_EQ(dialogo.StringGrid1->item(0, 0)->text().toStdString(), "Nota: 000000119");
+  EXPECT_EQ(dialogo.StringGrid1->item(0, 2)->text().toStdString(),
+            "Destinatário: 501 - ACOUGUE DO ZE");
+  EXPECT_EQ(dialogo.height(), 233);
+  dialogo.BitBtn_DicaClick();
+  EXPECT_EQ(dialogo.height(), 370);
+  EXPECT_EQ(dialogo.BitBtn_Dica->text().toStdString(), "Dica <<");
+  dialogo.BitBtn_DicaClick();
+  EXPECT_EQ(dialogo.height(), 233);
+  EXPECT_EQ(dialogo.BitBtn_Dica->text().toStdString(), "Dica >>");
+}
+
+}  // namespace
+}  // namespace kapro::teste

@@ -1,0 +1,235 @@
+// The reclassification post of a load list against a webhooks API on 127.0.0.1: the document
+// posted, what makes it post nothing, the answers it refuses, and the log rows of the exchanges
+// with pending rows superseded by the next exchange of the same document.
+#include <gtest/gtest.h>
+
+#include "servicos/U_Reclassificacao.h"
+#include "tests/sales/api_falsa.h"
+#include "tests/servicos/base_consultas.h"
+
+namespace kapro {
+namespace {
+
+using teste::ApiFalsa;
+using webhooks::Post_Reclassificacao;
+
+class Reclassificacao : public teste::BaseConsultas {
+ protected:
+  void SetUp() override {
+    BaseConsultas::SetUp();
+    // Load list 77: order 1 (9 Dec) ships boxes of products 20 and 30 for a stock entry of
+    // product 10, order 2 (8 Dec) one box of 20 and one of 10 itself.
+    for (const char* sql : {
+             "INSERT INTO KAPRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO) VALUES (1, '04')",
+             "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD, "
+             "CODIGO_ALMOXARIFADO) VALUES (501, 'CARCACA', 1, 3)",
+             "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD, "
+             "CODIGO_ALMOXARIFADO) VALUES (502, 'CORTES', 1, 4)",
+             "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME, "
+             "CODIGO_MATERIAL) VALUES (10, 110, 'CARCACA', 501)",
+             "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME, "
+             "CODIGO_MATERIAL) VALUES (20, 120, 'PICANHA', 502)",
+             "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME, "
+             "CODIGO_MATERIAL) VALUES (30, 130, 'FRALDINHA', 502)",
+             "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
+             "SEQUENCIAL_PRODUTO) VALUES (900, 110)",
+             "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO) VALUES (1, 1, 1, 1, "
+             "TO_DATE('09/12/2026', 'DD/MM/YYYY'), 77)",
+             "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO) VALUES (2, 2, 1, 1, "
+             "TO_DATE('08/12/2026', 'DD/MM/YYYY'), 77)",
+             "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, "
+             "CODIGO_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, "
+             "SEQ_CONTA_CORRENTE_ENTRADA) VALUES (11, 1, 10, 1, 'P', 1, 900)",
+             "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, "
+             "CODIGO_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, "
+             "SEQ_CONTA_CORRENTE_ENTRADA) VALUES (21, 2, 10, 1, 'P', 1, 900)",
+             "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, "
+             "SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, PESO) VALUES (1, 11, 120, 10.5)",
+             "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, "
+             "SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, PESO) VALUES (2, 11, 120, 12)",
+             "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, "
+             "SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, PESO) VALUES (3, 11, 130, 8)",
+             "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, "
+             "SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, PESO) VALUES (4, 21, 120, 5)",
+             "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, "
+             "SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, PESO) VALUES (5, 21, 110, 7)",
+         })
+      conn_->ExecSQL(sql);
+  }
+  void Integracao(const std::string& url) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA) "
+        "VALUES (5, 'QuorvaneWebhooks', :url, ' erp ', ' s3 ')",
+        {Variant(url)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+        "NOME_RECURSO, STORED_PROCEDURE) VALUES (51, 5, 'Reclassificacao', "
+        "'webhooks/reclassificacao')");
+  }
+  std::string Texto(const std::string& sql) {
+    const Variant v = conn_->SelectValue(sql);
+    return v.IsNullOrEmpty() ? "" : v.AsString();
+  }
+  // The log rows by id: "ID|SITUACAO|RESOLVE|ID_RESOLVE|IDENTIFICADOR|CHAVE".
+  std::vector<std::string> Logs() {
+    std::vector<std::string> linhas;
+    auto st = conn_->Prepare(
+        "SELECT ID_INTEGRACAO_LOG || '|' || SITUACAO || '|' || RESOLVE_INTEGRACAO || '|' || "
+        "COALESCE(ID_RESOLVE_INTEGRACAO, 0) || '|' || IDENTIFICADOR || '|' || CHAVE FROM "
+        "KAPRO_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG");
+    st->Execute();
+    while (st->Next()) linhas.push_back(st->AsString(0));
+    return linhas;
+  }
+  // "ID|" of the next log row.
+  std::string Id(int deslocamento) {
+    return std::to_string(static_cast<int64_t>(
+                              conn_
+                                  ->SelectValue("SELECT COALESCE(MAX(ID_INTEGRACAO_LOG), 0) FROM "
+                                                "KAPRO_MAT.INTEGRACAO_LOG")
+                                  .AsFloat()) +
+                          deslocamento) +
+           "|";
+  }
+
+  ApiFalsa api;
+};
+
+TEST_F(Reclassificacao, PostsTheLoadListsBoxesOfOtherProductsAndLogsTheExchange) {
+  Integracao(api.Endereco() + "/");
+  api.status = 200;
+  api.corpo = R"({"status":"OK","mensagem":"recebido"})";
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "77", "D", "FAT", "N"), "OK");
+
+  const auto pedidos = api.Requisicoes();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].metodo, "POST");
+  EXPECT_EQ(pedidos[0].caminho, "/webhooks/reclassificacao");
+  EXPECT_EQ(pedidos[0].autorizacao, "Basic ZXJwOnMz");
+  // The earlier order's date heads the document; the box of product 10 itself is no item.
+  EXPECT_EQ(pedidos[0].corpo,
+            R"({"documento":"Reclassificacao","operacao":"delete","id_integracao":77.0,)"
+            R"("dados":{"codigo_empresa":1.0,"data":"2026-12-08 00:00:00","documento":"ROM77",)"
+            R"("itens":[{"codigo_produto_origem":20.0,"codigo_almoxarifado_origem":4.0,)"
+            R"("id_endereco_origem":" ","codigo_produto_destino":10.0,)"
+            R"("codigo_almoxarifado_destino":4.0,"id_endereco_destino":" ","quantidade":3.0,)"
+            R"("peso":27.5},{"codigo_produto_origem":30.0,"codigo_almoxarifado_origem":4.0,)"
+            R"("id_endereco_origem":" ","codigo_produto_destino":10.0,)"
+            R"("codigo_almoxarifado_destino":4.0,"id_endereco_destino":" ","quantidade":1.0,)"
+            R"("peso":8.0}]}})");
+
+  EXPECT_EQ(Logs(), std::vector<std::string>{Id(0) + "Integração Concluida|0|0|EXCLUSÃO|77"});
+  // The logged texts are kept as the masking of secrets writes them back (members sorted).
+  EXPECT_EQ(Texto("SELECT JSON_RETORNO FROM KAPRO_MAT.INTEGRACAO_LOG"),
+            R"({"message":"recebido","status":"OK"})");
+  EXPECT_EQ(nlohmann::json::parse(Texto("SELECT JSON_ENVIO FROM KAPRO_MAT.INTEGRACAO_LOG")),
+            nlohmann::json::parse(pedidos[0].corpo));
+  EXPECT_EQ(Texto("SELECT ULTIMA_MENSAGEM || '|' || PONTEIRO_INTEGRACAO FROM "
+                  "KAPRO_MAT.INTEGRACAO_RECURSO"),
+            "Integração OK|10/12/2026 09:00:00");
+}
+
+TEST_F(Reclassificacao, PostsNothingWithoutTheIntegrationOrWithoutAReclassifiedBox) {
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "77", "I", "FAT", "N"), "OK");
+  Integracao(api.Endereco());
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "78", "I", "FAT", "N"), "OK");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_PRODUTO = 110");
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "77", "I", "FAT", "N"),
+            "Não foi encontrado o item para a Reclassificacao informada: 77");
+  EXPECT_TRUE(api.Requisicoes().empty());
+  EXPECT_TRUE(Logs().empty());
+}
+
+TEST_F(Reclassificacao, AnswersItRefusesBecomeTheResultAndAreLogged) {
+  Integracao(api.Endereco());
+  struct Caso {
+    int status;
+    std::string corpo, resultado, mensagem, log;
+  };
+  const std::string fora =
+      "Atenção Json fora do padrão esperado pelo Quorvane ERP! Campos esperados: status e "
+      "message, por favor verifique!";
+  const Caso casos[] = {
+      {200, R"({"status":"ERRO","message":"estoque fechado"})", "estoque fechado",
+       R"({"errorCode":"404","message":"estoque fechado","status":"Erro"})",
+       "Integração Pendente (Cliente)|1"},
+      {200, R"({"ok":true})", fora, fora, "Integração Pendente (Cliente)|1"},
+      {500, "falhou no servidor", "falhou no servidor", "falhou no servidor",
+       "Integração Pendente (Servidor)|1"},
+      {403, "", R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})",
+       R"({"errorCode":"404","message":"403 : Permissão negada","status":"Erro"})",
+       "Integração Pendente (Cliente)|1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.corpo);
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.INTEGRACAO_LOG");
+    api.status = c.status;
+    api.corpo = c.corpo;
+    EXPECT_EQ(Post_Reclassificacao(*conn_, "77", "I", "FAT", "N"), c.resultado);
+    EXPECT_EQ(Texto("SELECT SITUACAO || '|' || RESOLVE_INTEGRACAO || '|' || MENSAGEM_RETORNO "
+                    "FROM KAPRO_MAT.INTEGRACAO_LOG WHERE ID_INTEGRACAO_LOG = (SELECT "
+                    "MAX(ID_INTEGRACAO_LOG) FROM KAPRO_MAT.INTEGRACAO_LOG)"),
+              c.log + "|" + c.mensagem);
+  }
+  // A refused status is logged twice: the exchange as it went, then the pending failure.
+  conn_->ExecSQL("DELETE FROM KAPRO_MAT.INTEGRACAO_LOG");
+  api.status = 200;
+  api.corpo = R"({"status":"ERRO","message":"estoque fechado"})";
+  Post_Reclassificacao(*conn_, "77", "I", "FAT", "N");
+  EXPECT_EQ(Logs(),
+            (std::vector<std::string>{Id(-1) + "Integração Concluida|0|0|INCLUSÃO|77",
+                                      Id(0) + "Integração Pendente (Cliente)|1|0|INCLUSÃO|77"}));
+}
+
+TEST_F(Reclassificacao, ALaterExchangeOfTheDocumentResolvesItsPendingRow) {
+  Integracao(api.Endereco());
+  api.status = 503;
+  api.corpo = "fora do ar";
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "77", "I", "FAT", "N"), "fora do ar");
+  EXPECT_EQ(Texto("SELECT ULTIMA_MENSAGEM FROM KAPRO_MAT.INTEGRACAO_RECURSO"),
+            "Integração com pendências");
+  const std::string primeiro = Id(0);
+  // The row of another operation stays pending.
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "77", "U", "FAT", "N"), "fora do ar");
+  const std::string outro = Id(0);
+  conn_->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_RECURSO SET ULTIMA_MENSAGEM = 'antes'");
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "77", "I", "FAT", "N"), "fora do ar");
+  const std::string segundo = Id(0);
+  api.status = 201;
+  api.corpo = R"({"status":"OK","message":""})";
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "77", "I", "FAT", "N"), "OK");
+  const std::string terceiro = Id(0);
+  EXPECT_EQ(Logs(), (std::vector<std::string>{
+                        primeiro + "Integração Pendente (Servidor)|0|" + segundo + "INCLUSÃO|77",
+                        outro + "Integração Pendente (Servidor)|1|0|ALTERAÇÃO|77",
+                        segundo + "Integração Pendente (Servidor)|0|" + terceiro + "INCLUSÃO|77",
+                        terceiro + "Integração Concluida|0|0|INCLUSÃO|77"}));
+  EXPECT_EQ(Texto("SELECT ULTIMA_MENSAGEM FROM KAPRO_MAT.INTEGRACAO_RECURSO"), "antes");
+}
+
+TEST_F(Reclassificacao, TheConnectorsLocalFailures) {
+  webhooks::TConexao conexao(*conn_);
+  int status = 0;
+  const nlohmann::ordered_json documento = {{"a", 1}};
+  EXPECT_EQ(conexao.RequestJson("QuorvaneWebhooks", "I", "x", "1", documento, status, "I", "N"),
+            R"({"errorCode":"404","status":"Erro","message":"URL API não informado."})");
+
+  // Nothing listens on the discard port: the refused connection raises and is logged so.
+  Integracao("http://127.0.0.1:9");
+  EXPECT_NE(Post_Reclassificacao(*conn_, "77", "I", "FAT", "N").find("127.0.0.1:9"),
+            std::string::npos);
+  EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_MAT.INTEGRACAO_LOG"),
+            "Conexão Recusada (Servidor não está online)");
+
+  // A consult letter sends nothing: the empty answer is outside the expected form.
+  EXPECT_THROW(conexao.RequestJson("QuorvaneWebhooks", "G", "webhooks/reclassificacao", "1",
+                                   documento, status, "G", "N"),
+               Exception);
+  EXPECT_EQ(Texto("SELECT IDENTIFICADOR FROM KAPRO_MAT.INTEGRACAO_LOG WHERE CHAVE = '1'"),
+            "CONSULTA");
+}
+
+}  // namespace
+}  // namespace kapro
