@@ -206,15 +206,15 @@ const std::vector<Forma> kFormasSantander = {
     {"16", "Tributo - DARF Normal"},
     {"17", "Tributo - GPS (Guia da Previdência Social)"},
     {"18", "Tributo - DARF Simples"},
-    {"20", "Pagamento com Autenticação"},
+    {"20", "Caixa \"Autenticação\""},
     {"22", "Tributo - GARE SP ICMS"},
     {"23", "Tributo - GARE SP DR"},
     {"24", "Tributo - GARE SP ITCMD"},
-    {"25", "Tributo - IPVA"},
-    {"26", "Tributo - Licenciamento"},
+    {"25", "Tributo - IPVA SP, RS e MG"},
+    {"26", "Tributo - LICENCIAMENTO SP, RS e MG"},
     {"27", "Tributo - DPVAT SP, RS e MG"},
-    {"30", "Liquidação de Títulos do próprio Banco"},
-    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"30", "Liquidação de Títulos do Próprio Banco"},
+    {"31", "Liquidação de Títulos outros Bancos"},
     {"35", "Ordem de Crédito por Teleprocessamento - OCT"}};
 const std::vector<Forma> kFormasBradesco = {{"01", "Crédito Conta Corrente"},
                                             {"02", "Cheque OP - Ordem Pagamento"},
@@ -224,18 +224,41 @@ const std::vector<Forma> kFormasBradesco = {{"01", "Crédito Conta Corrente"},
                                             {"08", "TED STR"},
                                             {"31", "Título de Terceiro (Boleto Bancário)"},
                                             {"30", "Rastreamento de Titulo (DDA)"}};
+// Sorted by name; most names end in a tab, stored with the code's name as they stand.
 const std::vector<Forma> kFormasCnab240 = {
-    {"01", "Crédito em Conta Corrente"},
-    {"03", "DOC/TED"},
-    {"05", "Crédito em Conta Poupança"},
-    {"10", "OP à Disposição"},
-    {"11", "Pagamento de Contas e Tributos com Código de Barras"},
-    {"30", "Liquidação de Títulos do próprio Banco"},
-    {"31", "Pagamento de Títulos de outros Bancos"},
-    {"41", "TED - Outra Titularidade"},
-    {"43", "TED - Mesma Titularidade"},
+    {"99", "Cadastro de favorecidos \t"},
+    {"04", "Cartão Salário\t"},
+    {"02", "Cheque Pagamento / Administrativo\t"},
+    {"01", "Crédito em Conta Corrente\t"},
+    {"05", "Crédito em Conta Poupança\t"},
+    {"50", "Débito em Conta Corrente\t"},
+    {"71", "Depósito Judicial em Conta Corrente\t"},
+    {"72", "Depósito Judicial em Poupança\t"},
+    {"03", "DOC/TED\t"},
+    {"40", "Extrato de Conta Corrente\t"},
+    {"73", "Extrato de Conta Investimento\t"},
+    {"70", "Extrato para Gestão de Caixa\t"},
+    {"30", "Liquidação de Títulos do Próprio Banco"},
+    {"10", "OP à Disposição\t"},
+    {"20", "Pagamento com Autenticação\t"},
+    {"11", "Pagamento de Contas e Tributos com Código de Barras\t"},
+    {"31", "Pagamento de Títulos de Outros Bancos"},
+    {"47", "Pix QR-CODE"},
     {"45", "Pix Transferência"},
-    {"47", "Pix QR-CODE"}};
+    {"43", "TED - Mesma Titularidade \t"},
+    {"41", "TED - Outra Titularidade \t"},
+    {"44", "TED para Transferência de Conta Investimento\t"},
+    {"16", "Tributo - DARF Normal\t"},
+    {"18", "Tributo - DARF Simples\t"},
+    {"21", "Tributo - DARJ\t"},
+    {"27", "Tributo - DPVAT\t"},
+    {"23", "Tributo - GARE-SP DR\t"},
+    {"22", "Tributo - GARE-SP ICMS\t"},
+    {"24", "Tributo - GARE-SP ITCMD\t"},
+    {"17", "Tributo - GPS (Guia da Previdência Social)\t"},
+    {"19", "Tributo - IPTU - Prefeituras\t"},
+    {"25", "Tributo - IPVA\t"},
+    {"26", "Tributo - Licenciamento\t"}};
 const std::vector<Forma> kFormasItau = {{"01", "CRÉDITO EM CONTA CORRENTE NO ITAÚ"},
                                         {"02", "CHEQUE PAGAMENTO/ADMINISTRATIVO"},
                                         {"03", "DOC \"C\""},
@@ -346,7 +369,7 @@ const std::pair<const char*, const char*> kNomesGPS[] = {
     {"2100", "Empresas em Geral CNPJ"},
     {"1007", "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP"}};
 
-// What the tax and vehicle-tax codes of Banco Real, Unibanco and Itaú show: the page ('T' tax,
+// What the tax and vehicle-tax codes of the banks with a tax page show: the page ('T' tax,
 // 'V' vehicle tax), the favoured party's name and data panels, the tax panels (letters), the
 // period's caption and the reference number (-1 as it is, 0 disabled, 1 enabled).
 struct RegraTributo {
@@ -372,6 +395,21 @@ const RegraTributo kRegrasTributo[] = {
     {341, {"18"}, 'T', true, false, "EROT", "Exercício (DDMMAAAA)", -1},
     {341, {"22"}, 'T', true, false, "EPIDHT", "Exercício (MMAAAA)", -1},
     {341, {"25", "27"}, 'V', true, false, "", "", -1},
+    {1, {"16"}, 'T', false, false, "EO", "Exercício (DDMMAAAA)", -1},
+    {1, {"17"}, 'T', false, false, "EO", "Exercício (MMAAAA)", -1},
+    {1, {"18"}, 'T', false, false, "ERO", "Exercício (MMAAAA)", -1},
+    {1, {"21"}, 'T', false, false, "EI", "Exercício (MMAAAA) / N° Parcela", -1},
+    {1, {"22", "23", "24"}, 'T', false, false, "EPOID", "Exercício (MMAAAA)", -1},
+    {33, {"16"}, 'T', false, false, "EOTN", "Exercício (\"DDMMAAAA\")", 1},
+    {33, {"17"}, 'T', false, false, "EOTN", "Exercício (\"MMAAAA\")", 0},
+    {33, {"18"}, 'T', false, false, "EROTN", "Exercício (\"DDMMAAAA\")", -1},
+    {33, {"22", "23", "24"}, 'T', false, false, "EPIDTN", "Exercício (\"MMAAAA\")", -1},
+    {33, {"25", "26", "27"}, 'V', false, false, "", "", -1},
+    {237, {"16"}, 'T', true, false, "EOCTN", "Exercício (DDMMAAAA)", -1},
+    {237, {"17"}, 'T', true, false, "EOT", "Exercício (MMAAAA)", -1},
+    {237, {"18"}, 'T', true, false, "EROT", "Exercício (DDMMAAAA)", -1},
+    {237, {"22"}, 'T', true, false, "EPIDHT", "Exercício (MMAAAA)", -1},
+    {237, {"25", "27"}, 'V', true, false, "", "", -1},
 };
 const RegraTributo* RegraDoTributo(int banco, const std::string& codigo) {
   for (const RegraTributo& r : kRegrasTributo)
@@ -850,6 +888,15 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       valor.Editable = true;
       p.Grade->SetColumns({descricao, valor});
       p.Grade->OnCellEdited = [this](int, const Variant&) { SetaValorCampoBoleto(false); };
+      if (b.codigo == 1 || b.codigo == 356) {
+        p.Fgts = new ui::DBCheckBox(b.codigo == 1 ? "ckPagFGTSBB" : "ckPagFGTSReal",
+                                    "Pagamento FGTS", p.Titulo);
+        p.Fgts->SetDataSource(ds);
+        p.Fgts->SetDataField("PAGAMENTO_FGTS");
+        QObject::connect(p.Fgts, &QCheckBox::clicked, this,
+                         [this] { RunAction([this] { ConfiguraTelaModalidade(); }); });
+        g.Inteira(p.Fgts);
+      }
       if (b.codigo == 422) {
         rgSafraTipoDocumentoTT = SafraTipoDocumento("rgSafraTipoDocumentoTT", p.Titulo);
         rgSafraCodigoOcorrenciaTT = SafraCodigoOcorrencia("rgSafraCodigoOcorrenciaTT", p.Titulo);
@@ -864,7 +911,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.g->setRowStretch(g.linha - 1, 1);
     }
 
-    if (b.codigo == 356 || b.codigo == 409 || b.codigo == 341) ConstroiTributos(p);
+    if (b.codigo == 356 || b.codigo == 409 || b.codigo == 341 || b.codigo == 1 || b.codigo == 33 ||
+        (b.codigo == 237 && b.cnab240))
+      ConstroiTributos(p);
     if (b.codigo == 41 || b.codigo == 637 || b.codigo == 756) ConstroiTributoBanco(p);
 
     if (b.contas) {
@@ -1183,27 +1232,54 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
     pagina = p->Contas;
   else if ((codigo == "45" || codigo == "47") && p->Pix)
     pagina = p->Pix;
-  const RegraTributo* tributo = RegraDoTributo(p->Banco, codigo);
+  const RegraTributo* tributo = p->Tributo ? RegraDoTributo(p->Banco, codigo) : nullptr;
   if (tributo) pagina = tributo->pagina == 'T' ? p->Tributo : p->Ipva;
+  // A bill paid by bar code as FGTS shows the tax page too, with the FGTS panel alone.
+  const bool fgts =
+      p->Fgts && codigo == "11" && Numero(MainTable->FieldByName("PAGAMENTO_FGTS")) == 1;
+  if (p->Fgts) {
+    p->Fgts->setVisible(codigo == "11");
+    if (codigo == "11" && !fgts) MainTable->FieldByName("FINALIDADE_DOC").SetAsString("98");
+  }
   if (p->Tributo) {
     p->PnlFavorecido->setVisible(!tributo || tributo->nome);
     p->PnlDadosFavorecido->setVisible(!tributo || tributo->dados);
+    if (p->Fgts && codigo == "11") p->PnlDadosFavorecido->setVisible(false);
     for (auto& [letra, painel] : p->Paineis)
-      painel->setVisible(tributo && std::strchr(tributo->paineis, letra) != nullptr);
+      painel->setVisible(tributo ? std::strchr(tributo->paineis, letra) != nullptr
+                                 : fgts && letra == 'F');
     if (tributo && *tributo->exercicio)
       p->LblExercicio->setText(QString::fromStdString(tributo->exercicio));
-    if (tributo && tributo->referencia >= 0) p->Referencia->setEnabled(tributo->referencia == 1);
+    if (tributo && tributo->referencia >= 0 && p->Referencia)
+      for (QWidget* w :
+           {static_cast<QWidget*>(p->Referencia), static_cast<QWidget*>(p->LblReferencia)})
+        w->setEnabled(tributo->referencia == 1);
     if (p->ParcelaIpva) p->ParcelaIpva->setVisible(codigo != "27");
     if (p->Banco == 409) psqCodPagGPSUnb->setVisible(codigo == "07");
   }
   for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix, p->Tributo, p->Ipva})
-    MostraAba(p->SubPaginas, t, t == pagina);
+    MostraAba(p->SubPaginas, t, t == pagina || (fgts && t == p->Tributo));
   p->SubPaginas->SetActivePage(pagina);
+  if (p->Banco == 33) LegendaSantander(*p, pagina, tributo != nullptr);
   if (p->Banco == 399) AjustaPaginaHSBC(*p, codigo);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
   ConfiguraFavorecido(*p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LegendaSantander(Pagina& p, ui::TabSheet* pagina,
+                                                          bool tributo) {
+  std::string nome = p.FormaLancamento->currentText().toStdString();
+  const size_t traco = nome.find(" - ");
+  nome = nome.empty() || traco == std::string::npos
+             ? Texto(MainTable->FieldByName("DESCRICAO_MODALIDADE"))
+             : nome.substr(traco + 3);
+  if (tributo) nome = "Tributos e Impostos SEM código de barras - " + nome;
+  p.SubPaginas->setTabText(p.SubPaginas->indexOf(pagina), QString::fromStdString(nome));
+  const bool favorecido = Numero(Titulo().FieldByName("CODIGO_FAVORECIDO")) != 0;
+  p.BancoCredito->setEnabled(Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO")) != "01" &&
+                             !favorecido);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& pagina) {
@@ -1438,7 +1514,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
   data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
-  const std::string s = p.Banco == 356 ? "Real" : p.Banco == 409 ? "Unb" : "Itau";
+  const std::string s = p.Banco == 356   ? "Real"
+                        : p.Banco == 409 ? "Unb"
+                        : p.Banco == 341 ? "Itau"
+                        : p.Banco == 1   ? "BB"
+                        : p.Banco == 33  ? "Santander"
+                                         : "Bradesco";
   auto grupo = [&](const std::string& nome, const std::string& legenda, QWidget* pai,
                    const char* campo, std::vector<std::string> itens,
                    std::vector<std::string> valores) {
@@ -1450,7 +1531,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
     r->SetDataField(campo);
     return r;
   };
-  // The contributor's document kinds; Unibanco and Itaú's tax page swap CNPJ and CPF.
+  // The contributor's document kinds; the tax page of Unibanco, Itaú and Santander swaps CNPJ
+  // and CPF.
   const std::vector<std::string> documentos = {
       "CNPJ", "CPF", "NIT / PIS / PASEP", "CEI", "NB", "Nº do Título", "DEBCAD", "REFERÊNCIA"};
   const std::vector<std::string> valores = {"1", "2", "3", "4", "6", "7", "8", "9"};
@@ -1461,9 +1543,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
     Grade g(p.Tributo);
     g.Inteira(grupo(p.Banco == 356   ? "cxDBRadioGroup1"
                     : p.Banco == 409 ? "cxDBRadioGroup8"
-                                     : "cxDBRadioGroup9",
+                    : p.Banco == 341 ? "cxDBRadioGroup9"
+                                     : "rgContribuinteTributo" + s,
                     " Identificação do Contribuinte ", p.Tributo, "TIPO_CONTRIBUINTE", documentos,
-                    p.Banco == 356 ? valores : trocados));
+                    p.Banco == 409 || p.Banco == 341 || p.Banco == 33 ? trocados : valores));
     g.Linha("lblIdContribuinte" + s, "Contribuinte",
             {Edita("dbeIdContribuinte" + s, p.Tributo, ds, "ID_CONTRIBUINTE", 18),
              Edita("dbeNomeContribuinte" + s, p.Tributo, ds, "NOME_CONTRIBUINTE", 40)});
@@ -1522,32 +1605,34 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
            {Edita("dbeInscricao" + s, p.Tributo, ds, "INSCRICAO_ESTADUAL", 16)});
     painel('D', "pnlDividaAtivaTributo" + s, "Dívida Ativa / Etiqueta",
            {Edita("dbeDividaAtiva" + s, p.Tributo, ds, "CODIGO_DIVIDA_ATIVA", 16)});
-    if (p.Banco == 356)
-      painel('F', "pnlFGTSReal", "Identificador FGTS / Lacre",
-             {Edita("dbeIdFgtsReal", p.Tributo, ds, "ID_FGTS", 16),
-              Edita("dbeLacreReal", p.Tributo, ds, "NUMERO_LACRE_CONECT_SOCIAL", 9),
-              Edita("dbeDigLacreReal", p.Tributo, ds, "DIGITO_LACRE_CONECT_SOCIAL", 2)});
-    if (p.Banco == 341) {
-      painel('H', "pnlHonorarioItau", "Valor Honorário",
-             {Edita("dbeHonorarioItau", p.Tributo, ds, "VALOR_HONORARIO", 14)});
-      dbtCodigoPagamentoItau =
-          Edita("dbtCodigoPagamentoItau", p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
-      dbtCodigoPagamentoItau->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(true); }); };
-      psqCodigoPagamentoItau = new ui::SpeedButton("psqCodigoPagamentoItau", "...", p.Tributo);
-      psqCodigoPagamentoItau->setToolTip("Pesquisa Código de Pagamento");
-      psqCodigoPagamentoItau->OnClick = [this] {
-        RunAction([this] { PesquisaCodigoPagamento(dbtCodigoPagamentoItau, true); });
+    if (p.Banco == 356 || p.Banco == 1)
+      painel('F', "pnlFGTS" + s, "Identificador FGTS / Lacre",
+             {Edita("dbeIdFgts" + s, p.Tributo, ds, "ID_FGTS", 16),
+              Edita("dbeLacre" + s, p.Tributo, ds, "NUMERO_LACRE_CONECT_SOCIAL", 9),
+              Edita("dbeDigLacre" + s, p.Tributo, ds, "DIGITO_LACRE_CONECT_SOCIAL", 2)});
+    if (p.Banco == 341 || p.Banco == 237) {
+      const bool itau = p.Banco == 341;
+      painel('H', "pnlHonorario" + s, "Valor Honorário",
+             {Edita("dbeHonorario" + s, p.Tributo, ds, "VALOR_HONORARIO", 14)});
+      // The INSS payment code: searched, and refused on leaving when unknown.
+      ui::DBEdit* codigo =
+          Edita("dbtCodigoPagamento" + s, p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
+      codigo->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(true); }); };
+      auto* pesquisa = new ui::SpeedButton("psqCodigoPagamento" + s, "...", p.Tributo);
+      pesquisa->setToolTip("Pesquisa Código de Pagamento");
+      pesquisa->OnClick = [this, codigo] {
+        RunAction([this, codigo] { PesquisaCodigoPagamento(codigo, true); });
       };
-      dbtCodigoPagamentoItau->OnKeyDown = [this](int& key, int) {
-        if (key == Qt::Key_F3 && dbtCodigoPagamentoItau->isEnabled() &&
-            dbtCodigoPagamentoItau->isVisible())
-          psqCodigoPagamentoItau->Click();
+      codigo->OnKeyDown = [codigo, pesquisa](int& key, int) {
+        if (key == Qt::Key_F3 && codigo->isEnabled() && codigo->isVisible()) pesquisa->Click();
       };
-      auto* descricao = new ui::DBText("lblDescricaoPagamentoItau", p.Tributo);
+      auto* descricao = new ui::DBText("lblDescricaoPagamento" + s, p.Tributo);
       descricao->SetDataSource(ds);
       descricao->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
-      painel('C', "pnlCodigoPagamento", "Código Pagamento INSS",
-             {dbtCodigoPagamentoItau, psqCodigoPagamentoItau, descricao});
+      painel('C', itau ? "pnlCodigoPagamento" : "pnlCodigoPagamento" + s, "Código Pagamento INSS",
+             {codigo, pesquisa, descricao});
+      (itau ? dbtCodigoPagamentoItau : dbtCodigoPagamentoBradesco) = codigo;
+      (itau ? psqCodigoPagamentoItau : psqCodigoPagamentoBradesco) = pesquisa;
     }
     if (p.Banco == 409) {
       ui::DBEdit* tipo = Edita("dbeTipoDocUnb", p.Tributo, ds, "TIPO_DOCUMENTO", 4);
@@ -1559,27 +1644,37 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
       };
       painel('K', "pnlTipoDocumentoTribUnb", "Tipo Documento", {tipo, psqTipoDocUnb});
     }
-    const bool itau = p.Banco == 341;
+    // Itaú's and Bradesco's service types leave the tax inquiry out.
+    const bool curto = p.Banco == 341 || p.Banco == 237;
     painel(
         'T', "pnlTipoServicoTributo" + s, "",
-        {itau ? grupo("cxDBRadioGroup11", " Tipo de Serviço ", p.Tributo, "FINALIDADE_DOC",
-                      {"Pagamento de Tributos", "Pagamento Benefícios", "Pagamentos Diversos"},
-                      {"22", "90", "98"})
-              : grupo(p.Banco == 356 ? "cxDBRadioGroup2" : "cxDBRadioGroup7", " Tipo de Serviço ",
-                      p.Tributo, "FINALIDADE_DOC",
-                      {"Consulta de Tributos a pagar", "Pagamento de Contas, Tributos e Impostos",
-                       "Pagamento Benefícios", "Pagamentos Diversos"},
-                      {"14", "22", "90", "98"})});
-    p.Referencia = Edita(p.Banco == 356 ? "dbeReferenciaTributo" : "dbeReferencia" + s, p.Tributo,
-                         ds, "NUMERO_REFERENCIA_TRIBUTO", 18);
-    painel('N', itau ? "pnlNumReferenciaItau" : "pnlNumReferencia" + s, "Número Referência",
-           {p.Referencia});
+        {curto ? grupo(p.Banco == 341 ? "cxDBRadioGroup11" : "rgTipoServicoTributo" + s,
+                       " Tipo de Serviço ", p.Tributo, "FINALIDADE_DOC",
+                       {"Pagamento de Tributos", "Pagamento Benefícios", "Pagamentos Diversos"},
+                       {"22", "90", "98"})
+               : grupo(p.Banco == 356   ? "cxDBRadioGroup2"
+                       : p.Banco == 409 ? "cxDBRadioGroup7"
+                                        : "rgTipoServicoTributo" + s,
+                       " Tipo de Serviço ", p.Tributo, "FINALIDADE_DOC",
+                       {"Consulta de Tributos a pagar", "Pagamento de Contas, Tributos e Impostos",
+                        "Pagamento Benefícios", "Pagamentos Diversos"},
+                       {"14", "22", "90", "98"})});
+    // Banco do Brasil's taxes carry no reference number.
+    if (p.Banco != 1) {
+      p.Referencia = Edita(p.Banco == 356 ? "dbeReferenciaTributo" : "dbeReferencia" + s, p.Tributo,
+                           ds, "NUMERO_REFERENCIA_TRIBUTO", 18);
+      p.LblReferencia = ui::Caption(p.Banco == 356 ? "lblReferenciaTributo" : "lblReferencia" + s,
+                                    "Número Referência");
+      painel('N', "pnlNumReferencia" + s, "", {p.LblReferencia, p.Referencia});
+    }
     g.Fim();
   }
-  if (p.Banco == 409) return;
-  p.Ipva = p.SubPaginas->AddPage("TabIpva" + s, "Ipva");
+  if (p.Banco == 409 || p.Banco == 1) return;
+  p.Ipva = p.SubPaginas->AddPage(p.Banco == 237 ? "TabIpvaBradeco" : "TabIpva" + s, "Ipva");
   Grade g(p.Ipva);
-  g.Inteira(grupo(p.Banco == 356 ? "cxDBRadioGroup3" : "cxDBRadioGroup12",
+  g.Inteira(grupo(p.Banco == 356   ? "cxDBRadioGroup3"
+                  : p.Banco == 341 ? "cxDBRadioGroup12"
+                                   : "rgContribuinteIpva" + s,
                   " Identificação do Contribuinte ", p.Ipva, "TIPO_CONTRIBUINTE", documentos,
                   valores));
   g.Linha("lblIdContribuinteIpva" + s, "Contribuinte",
@@ -1600,15 +1695,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
     parcelas.push_back("Parcela Nº " + std::to_string(i));
     numeros.push_back(std::to_string(i + 2));
   }
-  if (p.Banco == 341) {
+  if (p.Banco == 341 || p.Banco == 237) {
     parcelas.insert(parcelas.begin(), "Pagamento de DPVAT");
     numeros.insert(numeros.begin(), "0");
   }
-  auto* parcela =
-      new ui::Panel(p.Banco == 356 ? "pnlParcelaIpvaReal" : "pnlParcelaIpvaItau", p.Ipva);
+  auto* parcela = new ui::Panel("pnlParcelaIpva" + s, p.Ipva);
   ui::Lay(parcela,
-          ui::Row({grupo(p.Banco == 356 ? "cxDBRadioGroup4" : "cxDBRadioGroup13", " Parcela ",
-                         parcela, "NUMERO_PARCELA_NOTIFICACAO", parcelas, numeros)}));
+          ui::Row({grupo(p.Banco == 356   ? "cxDBRadioGroup4"
+                         : p.Banco == 341 ? "cxDBRadioGroup13"
+                                          : "rgParcelaIpva" + s,
+                         " Parcela ", parcela, "NUMERO_PARCELA_NOTIFICACAO", parcelas, numeros)}));
   if (p.Banco == 356) p.ParcelaIpva = parcela;
   g.Inteira(parcela);
   g.Fim();
@@ -1722,6 +1818,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,
   auto em = [&codigo](std::initializer_list<const char*> codigos) {
     return std::find(codigos.begin(), codigos.end(), codigo) != codigos.end();
   };
+  const std::initializer_list<const char*> conta = {
+      "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+      "DIGITO_CONTA_FORNECEDOR"};
+  // A PIX transfer takes the supplier's key where the row has none, a PIX by QR code no key;
+  // neither is paid to an account.
+  auto pix = [&] {
+    if (codigo == "45") {
+      const Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
+      for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
+        if (Texto(m.FieldByName(c)).empty())
+          m.FieldByName(c).SetAsString(
+              BuscaValorCampo(conn_, "KAPRO_MAT.FORNECEDOR", c, "CODIGO_FORNECEDOR", "", fornecedor)
+                  .AsString());
+      limpa({"PIX_QRCODE"});
+    }
+    if (codigo == "47") limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+    if (em({"45", "47"})) {
+      limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO"});
+      limpa(conta);
+    }
+  };
   if (banco == 356) {
     limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
     if (novo) {
@@ -1789,32 +1906,56 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,
       poe("CODIGO_BANCO_FORNECEDOR", "399");
       BancoTituloExit(p);
     }
+  } else if (banco == 33) {
+    limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (codigo != kFormasSantander.front().first) {
+      const Variant fornecedor = BancoDoFornecedor();
+      if (!fornecedor.IsNullOrEmpty()) {
+        m.FieldByName("CODIGO_BANCO_FORNECEDOR")
+            .SetAsFloat(StrToFloatDef(RetiraEspacos(fornecedor.AsString()), 0));
+        const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
+                                             m.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+        m.FieldByName("BANCO_CREDITO").SetAsString(nome.IsNullOrEmpty() ? "" : nome.AsString());
+      }
+    }
+    if (novo) poe("FINALIDADE_DOC", "20");
+    if (codigo == "01") {
+      poe("CODIGO_COMPENSACAO", "000");
+      if (Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR")) != 33) {
+        ui::MessageBox(
+            "Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco "
+            "Santander para efetuar o pagamento!!",
+            ".:: Somente Transferência Bancária ::.", ui::MsgIcon::Information);
+        poe("CODIGO_BANCO_FORNECEDOR", "33");
+      }
+    }
+    if (codigo == "03") poe("CODIGO_COMPENSACAO", "700");
+    if (codigo == "10") limpa(conta);
+    // Only the account forms send the title's payment-file observation.
+    if (!em({"01", "03", "05", "10", "20"}) &&
+        !Texto(Titulo().FieldByName("OBSERVACAO_PAGFOR")).empty())
+      ui::MessageDlg(
+          "Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada "
+          "não permite o envio.\r\nPor Favor verificar.",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  } else if (banco == 237 && leiaute_pagfor == "CNAB 240") {
+    if (novo) {
+      poe("TIPO_PESSOA_FAVORECIDO", "F");
+      poe("TIPO_CONTRIBUINTE", "2");
+      poe("FINALIDADE_DOC", "01");
+    }
+    if (codigo == "02") limpa(conta);
+    pix();
+    if (codigo != "16") limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
   } else if (banco == 341) {
     if (novo) {
       poe("TIPO_PESSOA_FAVORECIDO", "F");
       poe("TIPO_CONTRIBUINTE", "2");
       poe("FINALIDADE_DOC", "20");
     }
-    const std::initializer_list<const char*> conta = {
-        "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
-        "DIGITO_CONTA_FORNECEDOR"};
     if (em({"02", "10"})) limpa(conta);
-    if (codigo == "45") {
-      // The supplier's key where the row has none.
-      const Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
-      for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
-        if (Texto(m.FieldByName(c)).empty())
-          m.FieldByName(c).SetAsString(
-              BuscaValorCampo(conn_, "KAPRO_MAT.FORNECEDOR", c, "CODIGO_FORNECEDOR", "", fornecedor)
-                  .AsString());
-      limpa({"PIX_QRCODE"});
-    }
-    if (codigo == "47") limpa({"TIPO_CHAVE", "CHAVE_PIX"});
-    if (em({"45", "47"})) {
-      limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO"});
-      limpa(conta);
-      poe("FINALIDADE_DOC", "20");
-    }
+    pix();
+    if (em({"45", "47"})) poe("FINALIDADE_DOC", "20");
     // The INSS payment code belongs to the DARF alone here.
     if (codigo != "16") limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
   }
@@ -1901,19 +2042,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido(bool trava) {
     if (r->Link.FieldName() == "TIPO_PESSOA_FAVORECIDO") r->SetReadOnly(trava);
 }
 
+Variant TF_Titulo_Pagar_Detalhe_Modalidade::BancoDoFornecedor() {
+  data::DataSet& m = *MainTable;
+  return conn_.SelectValue(
+      "SELECT /*PRG #6018 */ NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM "
+      "KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.ID_TITULO_PAGAR_MODALIDADE = :M), "
+      "TO_CHAR(F.CODIGO_BANCO)) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON "
+      "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(m.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString()),
+       Variant(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString())});
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
   if (!Editando()) return;
   data::DataSet& m = *MainTable;
   if (Numero(m.FieldByName("CODIGO_BANCO_MODALIDADE")) != 0) {
     if (Editando()) {
-      // The supplier's bank: the stored row's, else the supplier's register.
-      const Variant fornecedor = conn_.SelectValue(
-          "SELECT /*PRG #6018 */ NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM "
-          "KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.ID_TITULO_PAGAR_MODALIDADE = :M), "
-          "TO_CHAR(F.CODIGO_BANCO)) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON "
-          "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = :T",
-          {Variant(m.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString()),
-           Variant(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString())});
+      const Variant fornecedor = BancoDoFornecedor();
       data::Field& f = m.FieldByName("CODIGO_BANCO_FORNECEDOR");
       const bool vazio = Texto(f).empty();
       if (!fornecedor.IsNullOrEmpty() && (m.State() == data::DataSetState::Edit || vazio))

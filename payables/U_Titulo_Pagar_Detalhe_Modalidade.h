@@ -79,8 +79,11 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::TabSheet *Tributo = nullptr, *Ipva = nullptr;
     std::map<char, QWidget*> Paineis;
     ui::Label* LblExercicio = nullptr;
-    ui::DBEdit* Referencia = nullptr;
+    ui::DBEdit* Referencia = nullptr;  // none on Banco do Brasil's page
+    ui::Label* LblReferencia = nullptr;
     QWidget* ParcelaIpva = nullptr;
+    // Banco do Brasil's and Banco Real's bill paid by bar code as FGTS (PAGAMENTO_FGTS).
+    ui::DBCheckBox* Fgts = nullptr;
     // Banrisul's, Sofisa's and Sicoob's tax page: the period and, for the DARF alone, the
     // reference number and payment code with their captions, search and description.
     ui::DBEdit* Exercicio = nullptr;
@@ -142,6 +145,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void MostraTabBanco();
   // The sub-page of the record's payment form on the modality bank's tab.
   void ConfiguraTelaModalidade();
+  // Santander's shown sub-page takes the payment form's name as its caption (a tax's prefixed);
+  // the account's bank is open to change but for the credit to a Santander account and a title
+  // paid to a favoured party.
+  void LegendaSantander(Pagina& p, ui::TabSheet* pagina, bool tributo);
   // Banrisul's, Safra's, Sofisa's and Sicoob's payment-form list, read from the database for
   // the page's bank.
   void AbreListasBanco(Pagina& p);
@@ -158,6 +165,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void MontaGridCampoBoleto();
   void AbreLeitorCodBar();
   void ComDataPacketLeitorPacket(const std::string& pacote);
+  // The supplier's bank: the stored row's, else the supplier's register.
+  Variant BancoDoFornecedor();
   void DBEdit2Exit();
   void SpeedButton6Click();
   // The page's payment-form list chose item `indice`.
@@ -166,10 +175,11 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // kind (SQL_TipoDocUnb).
   std::string SQL_TipoDocUnb;
   ui::SpeedButton *psqCodPagGPSUnb = nullptr, *psqTipoDocUnb = nullptr;
-  // The INSS payment code of Itaú's DARF (strict: "not found" refused with a message) and of
-  // HSBC's federal taxes (silent): searched, and looked up on leaving its edit, the code kept.
-  ui::DBEdit* dbtCodigoPagamentoItau = nullptr;
-  ui::SpeedButton* psqCodigoPagamentoItau = nullptr;
+  // The INSS payment code of Itaú's and Bradesco's DARF (strict: "not found" refused with a
+  // message) and of HSBC's federal taxes (silent): searched, and looked up on leaving its edit, the
+  // code kept.
+  ui::DBEdit *dbtCodigoPagamentoItau = nullptr, *dbtCodigoPagamentoBradesco = nullptr;
+  ui::SpeedButton *psqCodigoPagamentoItau = nullptr, *psqCodigoPagamentoBradesco = nullptr;
   void PesquisaCodigoPagamento(QWidget* edit, bool estrito);
   void CodigoPagamentoExit(bool estrito);
   // HSBC's account page: account type, clearing, service type and the INSS payment code.
@@ -189,7 +199,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void ConstroiTributos(Pagina& p);
   // Banrisul's, Sofisa's and Sicoob's tax page.
   void ConstroiTributoBanco(Pagina& p);
-  // What a payment form of Banco Real, Unibanco or Itaú sets and clears in the row.
+  // What a payment form of Banco Real, Unibanco, Itaú, Santander or Bradesco's CNAB 240 page
+  // sets and clears in the row.
   void AjustaFormaLancamento(int banco, const std::string& codigo);
   // Leaving a title page's bank: its name, the bank's default bar-code type.
   void BancoTituloExit(Pagina& p);

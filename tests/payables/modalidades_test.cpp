@@ -607,7 +607,7 @@ TEST_F(Modalidades, BoletoDigitadoELidoDoLeitorSerial) {
       TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
       ASSERT_TRUE(p);
       EXPECT_EQ(p->Aba->objectName().toStdString(), "TabBradescoCNAB240");
-      f.FormaLancamentoChange(*p, 6);  // 31 - titles of other banks
+      ASSERT_GE(EscolheForma(f, *p, "31"), 0);  // titles of other banks
       EXPECT_EQ(m.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "31");
       EXPECT_EQ(p->SubPaginas->currentWidget(), p->Titulo);
       m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("237");
@@ -1089,12 +1089,10 @@ TEST_F(Modalidades, FormaDeLancamentoDoBancoDoBrasil) {
     const char* esperado;  // code/service type/supplier bank/account/tax revenue/page
   };
   const Caso casos[] = {
-      {0, "01/20/1/98765//TabCreditoCCBB"},
-      {1, "02/20/237///TabCreditoCCBB"},
-      {3, "04/30/237/98765//TabCreditoCCBB"},
-      {5, "10/20////TabCreditoCCBB"},
-      {7, "31/98/237/98765//TabDupBancariaBB"},
-      {11, "18/98/237/98765/6106/TabCreditoCCBB"},  // tax page not built: the page stays
+      {0, "01/20/1/98765//TabCreditoCCBB"},      {1, "02/20/237///TabCreditoCCBB"},
+      {3, "04/30/237/98765//TabCreditoCCBB"},    {5, "10/20////TabCreditoCCBB"},
+      {7, "31/98/237/98765//TabDupBancariaBB"},  {8, "11/98/237/98765//TabDupBancariaBB"},
+      {11, "18/98/237/98765/6106/TabTributoBB"},
   };
   auto lista = Lista(9111);  // supplier 9001: Bradesco 1234-5 / 98765-1
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
@@ -1256,8 +1254,8 @@ TEST_F(Modalidades, PesquisasDeBancoETipoDoBoleto) {
     f.DBEdit2Exit();
     TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
     ASSERT_TRUE(p);
-    f.FormaLancamentoChange(*p, 6);  // 31 - titles of other banks
-    p->TipoCodBar->setFocus();       // leaving the modality bank's edit runs its exit first
+    ASSERT_GE(EscolheForma(f, *p, "31"), 0);  // titles of other banks
+    p->TipoCodBar->setFocus();  // leaving the modality bank's edit runs its exit first
     m.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
     {
       ui::ModalRunner nenhum;
@@ -1663,6 +1661,9 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
       "CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE, FINALIDADE_DOC, RAZAO_SOCIAL_FAVORECIDO, "
       "TIPO_PESSOA_FAVORECIDO) VALUES (9298, 9111, 356, '03', 10, '356', '1111', '20', "
       "'FAVORECIDO REAL', 'J')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET OBSERVACAO_PAGFOR = 'ENVIAR COM URGENCIA' WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9111");
   struct Caso {
     int banco;
     const char* codigo;
@@ -1676,8 +1677,9 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
       {356, "01", false, false, "01/20/356/98765///PECUARIA BOA VISTA LTDA/F////"},
       {356, "02", false, false, "02/20/237////PECUARIA BOA VISTA LTDA/F////"},
       {356, "10", false, false, "10/20/356////PECUARIA BOA VISTA LTDA/F////"},
-      {356, "11", false, false, "11/98/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
-      {356, "11", true, false, "11/22/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
+      // The bill by bar code has no favoured party's data panel: its document and type go.
+      {356, "11", false, false, "11/98/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
+      {356, "11", true, false, "11/22/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
       {356, "18", false, false, "18/22/237/98765/6106/2//////"},
       {356, "27", false, false, "27/22/237/98765//2//////5"},
       {356, "31", false, false, "31/98/237/98765///PECUARIA BOA VISTA LTDA/F////"},
@@ -1691,6 +1693,15 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
       {341, "17", false, false, "17/20/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
       {341, "45", false, false, "45/20////2/PECUARIA BOA VISTA LTDA/F/02/PIX@FORNECEDOR.COM//"},
       {341, "47", false, false, "47/20////2/PECUARIA BOA VISTA LTDA/F////"},
+      // Santander: the credit to its own account moves the supplier's bank to Santander; a tax
+      // has no favoured party.
+      {33, "01", false, false, "01/20/33/98765//4/PECUARIA BOA VISTA LTDA/J////"},
+      {33, "10", false, false, "10/20/237///4/PECUARIA BOA VISTA LTDA/J////"},
+      {33, "17", false, false, "17/20/237/98765//4//////"},
+      {237, "02", false, false, "02/01/237///2/PECUARIA BOA VISTA LTDA/F////"},
+      {237, "16", false, false, "16/01/237/98765//2/PECUARIA BOA VISTA LTDA////9101/"},
+      {237, "25", false, false, "25/01/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
+      {237, "45", false, false, "45/01////2/PECUARIA BOA VISTA LTDA/F/02/PIX@FORNECEDOR.COM//"},
       // A stored row: only what every state takes; a tax drops the favoured party. On a new
       // row the tax pages without the favoured party's panels leave it empty.
       {356, "18", false, true, "18/20/356/1111//4///02/PIX@FORNECEDOR.COM//"},
@@ -1734,6 +1745,20 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
     }
     EXPECT_EQ(obtido, c.esperado);
   }
+  // Santander's own account asked of a Bradesco supplier; the title's payment-file observation
+  // warned of for the tax, which cannot send it.
+  std::vector<std::string> avisos;
+  for (const auto& m : dialogs_.Messages())
+    if (m.text.find("Santander") != std::string::npos ||
+        m.text.find("observação Pagamento") != std::string::npos)
+      avisos.push_back(m.caption + "|" + m.text);
+  EXPECT_EQ(avisos,
+            (std::vector<std::string>{
+                ".:: Somente Transferência Bancária ::.|Atenção !\r\n\r\nÉ necessário "
+                "que o fornecedor, possua uma conta no Banco Santander para efetuar o "
+                "pagamento!!",
+                "Aviso|Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade "
+                "selecionada não permite o envio.\r\nPor Favor verificar."}));
 }
 
 // A bank's financial products: the search offers only those the bank does not have, a chosen one
@@ -1793,7 +1818,7 @@ TEST_F(Modalidades, ProdutosFinanceirosDoBanco) {
 
 // The tax and vehicle-tax pages of Banco Real, Unibanco and Itaú: the page each tax code shows,
 // its panels, the period's caption and the reference number; Unibanco's GPS code searches.
-TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
+TEST_F(Modalidades, PaginasDeTributos) {
   struct Caso {
     int banco;
     const char* codigo;
@@ -1810,7 +1835,31 @@ TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
       {341, "16", "TabTributoItau/EOCTN/Exercício (DDMMAAAA)/1"},
       {341, "22", "TabTributoItau/EPIDHT/Exercício (MMAAAA)/1"},
       {341, "27", "TabIpvaItau//Exercício (MMAAAA)/1"},
+      {1, "16", "TabTributoBB/EO/Exercício (DDMMAAAA)/-"},
+      {1, "21", "TabTributoBB/EI/Exercício (MMAAAA) / N° Parcela/-"},
+      {1, "22", "TabTributoBB/EPOID/Exercício (MMAAAA)/-"},
+      {33, "16", "TabTributoSantander/EOTN/Exercício (\"DDMMAAAA\")/1"},
+      {33, "17", "TabTributoSantander/EOTN/Exercício (\"MMAAAA\")/0"},
+      {33, "18", "TabTributoSantander/EROTN/Exercício (\"DDMMAAAA\")/0"},
+      {33, "26", "TabIpvaSantander//Exercício (\"DDMMAAAA\")/0"},
+      {33, "03", "TabCreditoCCSantander//Exercício (\"DDMMAAAA\")/0"},
+      {237, "16", "TabTributoBradesco/EOCTN/Exercício (DDMMAAAA)/1"},
+      {237, "22", "TabTributoBradesco/EPIDHT/Exercício (MMAAAA)/1"},
+      {237, "27", "TabIpvaBradeco//Exercício (MMAAAA)/1"},
   };
+  // Santander's sub-page takes the payment form's name; the account's bank is closed for the
+  // credit to a Santander account.
+  const std::vector<std::string> legendasSantander = {
+      "Tributos e Impostos SEM código de barras - Tributo - DARF Normal",
+      "Tributos e Impostos SEM código de barras - Tributo - GPS (Guia da Previdência Social)",
+      "Tributos e Impostos SEM código de barras - Tributo - DARF Simples",
+      "Tributos e Impostos SEM código de barras - Tributo - LICENCIAMENTO SP, RS e MG",
+      "Transferências para outros bancos (DOC, TED CIP e TED STR)"};
+  std::vector<std::string> legendas;
+  // The favoured party's name and data panels of the DARF: Itaú's and Bradesco's show the name
+  // alone, the others neither.
+  std::string favorecido;
+  bool bancoSantander01 = true, bancoSantander03 = false;
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
@@ -1830,7 +1879,20 @@ TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
         if (p->Paineis.count(letra) && !p->Paineis.at(letra)->isHidden()) paineis += letra;
       obtido.push_back(p->SubPaginas->currentWidget()->objectName().toStdString() + "/" + paineis +
                        "/" + p->LblExercicio->text().toStdString() + "/" +
-                       (p->Referencia->isEnabled() ? "1" : "0"));
+                       (!p->Referencia               ? "-"
+                        : p->Referencia->isEnabled() ? "1"
+                                                     : "0"));
+      if (std::string(c.codigo) == "16")
+        favorecido += std::string(p->PnlFavorecido->isHidden() ? "0" : "1") +
+                      (p->PnlDadosFavorecido->isHidden() ? "0" : "1") + " ";
+      if (c.banco == 33) {
+        legendas.push_back(p->SubPaginas->tabText(p->SubPaginas->currentIndex()).toStdString());
+        if (std::string(c.codigo) == "03") {
+          bancoSantander03 = p->BancoCredito->isEnabled();
+          ASSERT_GE(EscolheForma(f, *p, "01"), 0);
+          bancoSantander01 = p->BancoCredito->isEnabled();
+        }
+      }
       if (c.banco == 356 && std::string(c.codigo) == "25")
         ipvaReal = p->ParcelaIpva->isHidden() ? 0 : 1;
       if (c.banco == 409) {
@@ -1859,6 +1921,10 @@ TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
   std::vector<std::string> esperado;
   for (const Caso& c : casos) esperado.push_back(c.esperado);
   EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(legendas, legendasSantander);
+  EXPECT_EQ(favorecido, "00 10 00 00 10 ");  // Real, Itaú, BB, Santander, Bradesco
+  EXPECT_TRUE(bancoSantander03);
+  EXPECT_FALSE(bancoSantander01);
   EXPECT_EQ(ipvaReal, 1);
   EXPECT_TRUE(buscaGps07);
   EXPECT_FALSE(buscaGps05);
