@@ -1053,6 +1053,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.Linha("lblChave" + s, "Chave", {chave});
       g.Linha("lblQRCode" + s, "QR-Code", {qr});
       g.Fim();
+      p.TipoChave = tipo;
+      p.Chave = chave;
+      p.QrCode = qr;
       if (itau) {
         cxTipoChave = tipo;
         memoChave = chave;
@@ -1224,6 +1227,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
     ConfiguraFavorecido(*p);
     return;
   }
+  HabilitaPorForma(*p, codigo);
   if (item == p->Codigos.end()) return;
   ui::TabSheet* pagina = p->Credito;
   if (kTitulos.count(codigo) || (codigo == "11" && !p->Contas))
@@ -1266,6 +1270,31 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
   ConfiguraFavorecido(*p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaPorForma(Pagina& p, const std::string& codigo) {
+  const std::string s = p.Aba->objectName().toStdString();
+  auto habilita = [&](std::initializer_list<const char*> nomes, bool sim) {
+    for (const char* nome : nomes)
+      if (auto* w = p.Credito->findChild<QWidget*>(QString::fromStdString(nome + s)))
+        w->setEnabled(sim);
+  };
+  const bool semConta = codigo == "02" || codigo == "10";
+  if (p.Banco == 1) {
+    habilita({"dbeCodBancoForn"}, codigo != "10");
+    habilita({"dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta"}, !semConta);
+  } else if (p.Banco == 356) {
+    habilita({"dbeCodBancoForn"}, codigo != "01");
+    habilita({"dbeConta", "dbeDigConta"}, !semConta);
+  } else if (p.Banco == 341 || (p.Banco == 237 && p.Cnab240)) {
+    habilita({"dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta", "lblAgencia", "lblConta"},
+             !semConta);
+  }
+  if (!p.TipoChave || (codigo != "45" && codigo != "47")) return;
+  // A transfer goes by its key, a payment by its QR code.
+  for (QWidget* w : {p.TipoChave, p.Chave}) w->setEnabled(codigo == "45");
+  p.QrCode->setEnabled(codigo == "47");
+  if (p.Banco == 237 && Editando()) MainTable->FieldByName("FINALIDADE_DOC").SetAsString("01");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LegendaSantander(Pagina& p, ui::TabSheet* pagina,

@@ -84,6 +84,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     QWidget* ParcelaIpva = nullptr;
     // Banco do Brasil's and Banco Real's bill paid by bar code as FGTS (PAGAMENTO_FGTS).
     ui::DBCheckBox* Fgts = nullptr;
+    // Itaú's and Bradesco's PIX page: the key type, the key and the QR code.
+    QWidget *TipoChave = nullptr, *Chave = nullptr, *QrCode = nullptr;
     // Banrisul's, Sofisa's and Sicoob's tax page: the period and, for the DARF alone, the
     // reference number and payment code with their captions, search and description.
     ui::DBEdit* Exercicio = nullptr;
@@ -149,6 +151,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // the account's bank is open to change but for the credit to a Santander account and a title
   // paid to a favoured party.
   void LegendaSantander(Pagina& p, ui::TabSheet* pagina, bool tributo);
+  // The account page's bank, agency and account open or closed by the payment form, and the PIX
+  // key or QR code (Banco do Brasil, Banco Real, Itaú and Bradesco's CNAB 240 page).
+  void HabilitaPorForma(Pagina& p, const std::string& codigo);
   // Banrisul's, Safra's, Sofisa's and Sicoob's payment-form list, read from the database for
   // the page's bank.
   void AbreListasBanco(Pagina& p);

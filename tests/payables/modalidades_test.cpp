@@ -1933,6 +1933,76 @@ TEST_F(Modalidades, PaginasDeTributos) {
   EXPECT_EQ(tipoDocumento, "7");  // 1007's document kind
 }
 
+// The account page's bank, agency and account closed where the payment form pays no account;
+// the PIX transfer by its key, the PIX payment by its QR code; Banco do Brasil's bill as FGTS
+// shows the tax page with its FGTS panel alone.
+TEST_F(Modalidades, ContaPixEFgtsPorForma) {
+  struct Caso {
+    int banco;
+    const char* codigo;
+    const char* esperado;  // bank/agency/account enabled, then key/QR code for PIX
+  };
+  const Caso casos[] = {
+      {1, "01", "111"},      {1, "02", "100"},      {1, "10", "000"},      {356, "01", "011"},
+      {356, "10", "110"},    {341, "02", "100"},    {341, "47", "111/01"}, {237, "10", "100"},
+      {237, "45", "111/10"}, {237, "47", "111/01"},
+  };
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  std::string fgts, semFgts;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto ativo = [](QWidget* pai, const std::string& nome) {
+      auto* c = pai->findChild<QWidget*>(QString::fromStdString(nome));
+      return c && c->isEnabled() ? "1" : "0";
+    };
+    for (const Caso& c : casos) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
+      if (!p || EscolheForma(f, *p, c.codigo) < 0) {
+        obtido.push_back("?");
+        continue;
+      }
+      const std::string s = p->Aba->objectName().toStdString();
+      std::string r = std::string(ativo(p->Credito, "dbeCodBancoForn" + s)) +
+                      ativo(p->Credito, "dbeAgencia" + s) + ativo(p->Credito, "dbeConta" + s);
+      if (p->TipoChave && (std::string(c.codigo) == "45" || std::string(c.codigo) == "47"))
+        r += std::string("/") + (p->Chave->isEnabled() ? "1" : "0") +
+             (p->QrCode->isEnabled() ? "1" : "0");
+      obtido.push_back(r);
+    }
+    // The visible sub-pages and tax panels of Banco do Brasil's bill, with and without FGTS.
+    auto paginas = [&f] {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      std::string r;
+      for (int i = 0; i < p->SubPaginas->count(); ++i)
+        if (p->SubPaginas->isTabVisible(i))
+          r += p->SubPaginas->widget(i)->objectName().toStdString() + " ";
+      for (const auto& [letra, painel] : p->Paineis)
+        if (!painel->isHidden()) r += letra;
+      return r + "/" + f.MainTable->FieldByName("FINALIDADE_DOC").AsString() + "/" +
+             (p->Fgts->isHidden() ? "0" : "1");
+    };
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* bb = PaginaDe(f, 1);
+    ASSERT_TRUE(bb);
+    f.MainTable->FieldByName("PAGAMENTO_FGTS").SetAsFloat(1);
+    ASSERT_GE(EscolheForma(f, *bb, "11"), 0);
+    f.MainTable->FieldByName("FINALIDADE_DOC").SetAsString("22");
+    fgts = paginas();
+    bb->Fgts->click();  // unchecked: the tax page goes and the service type is "98"
+    semFgts = paginas();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  std::vector<std::string> esperado;
+  for (const Caso& c : casos) esperado.push_back(c.esperado);
+  EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(fgts, "TabDupBancariaBB TabTributoBB F/22/1");
+  EXPECT_EQ(semFgts, "TabDupBancariaBB /98/1");
+}
+
 // Itaú's DARF: the INSS payment code found on leaving its edit, refused when unknown, searched.
 TEST_F(Modalidades, CodigoPagamentoInssDoItau) {
   auto lista = Lista(9111);
