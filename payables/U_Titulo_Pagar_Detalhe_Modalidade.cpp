@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <tuple>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -488,7 +489,13 @@ struct Grade {
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     db::Connection& conn, TF_Titulo_Pagar_Detalhe& detalhe, QWidget* owner)
-    : TF_DetailGrid2(owner), ComPortLeitor("", "\r\n"), conn_(conn), detalhe_(detalhe) {
+    : TF_DetailGrid2(owner),
+      Q_FinalidadeDocPagto(&conn),
+      Q_CompTipoServicoPagto(&conn),
+      Q_FinalidadeTedPagto(&conn),
+      ComPortLeitor("", "\r\n"),
+      conn_(conn),
+      detalhe_(detalhe) {
   setObjectName("F_Titulo_Pagar_Detalhe_Modalidade");
   SetCaption("Modalidade de Pagamento");
   for (const auto& [codigo, filial] : kFiliaisCitiBank)
@@ -504,6 +511,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
                         codigo + "' \"Código\", '" + nome + "' \"Descrição\", '" + tipo +
                         "' \"Tipo documento\" FROM DUAL";
     }
+  for (const auto& [q, coluna, visao] :
+       {std::tuple{&Q_FinalidadeDocPagto, "FINALIDADE_DOC", "V_FINALIDADE_DOC_PAGTO"},
+        std::tuple{&Q_CompTipoServicoPagto, "COMP_TIPO_SERVICO", "V_COMP_TIPO_SERVICO_PAGTO"},
+        std::tuple{&Q_FinalidadeTedPagto, "FINALIDADE_TED", "V_FINALIDADE_TED_PAGTO"}})
+    q->SQL.SetText(std::string("SELECT ") + coluna + ", DESCRICAO_" + coluna +
+                   ", CODIGO_BANCO FROM KAPRO_FIN." + visao +
+                   " WHERE CODIGO_BANCO = :codigo_banco");
   SQL_TipoDocUnb = "SELECT /*PRG #6018 */ * FROM (" + SQL_TipoDocUnb +
                    ") X ORDER BY \"Tipo documento\", \"Código\"";
   resize(820, 560);
@@ -720,6 +734,23 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.Linha("lblConta" + s, "Conta Corrente",
               {Edita("dbeConta" + s, p.Credito, ds, "CONTA_CORRENTE_FORNECEDOR", 12),
                Edita("dbeDigConta" + s, p.Credito, ds, "DIGITO_CONTA_FORNECEDOR", 2)});
+      if (estrita) {
+        // The lists the bank keeps for its transfers.
+        for (const auto& [nome, legenda, coluna, lista] :
+             {std::tuple{"cmbFinalidadeDoc", "Tipo de Serviço", "FINALIDADE_DOC",
+                         &DS_FinalidadeDocPagto},
+              std::tuple{"cmbCompTipoServico", "Finalidade DOC", "COMP_TIPO_SERVICO",
+                         &DS_CompTipoServicoPagto},
+              std::tuple{"cmbFinalidadeTed", "Finalidade TED", "FINALIDADE_TED",
+                         &DS_FinalidadeTedPagto}}) {
+          auto* c = new ui::DBLookupComboBox(nome + s, p.Credito);
+          c->SetDataSource(ds);
+          c->SetDataField(coluna);
+          c->SetList(lista, coluna, std::string("DESCRICAO_") + coluna);
+          ui::SetChars(c, 40);
+          g.Linha(std::string("lbl") + (nome + 3) + s, legenda, {c});
+        }
+      }
       if (b.codigo == 41) {
         rgpBanrisulCamaraCompensacao = new ui::DBRadioGroup("rgpBanrisulCamaraCompensacao",
                                                             " Câmara de Compensação ", p.Credito);
@@ -1143,6 +1174,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasBanco(Pagina& p) {
     p.FormaLancamento->addItem(QString::fromStdString(st->AsString(0) + " - " + st->AsString(1)));
   }
   st->Close();
+  for (data::Query* q : {&Q_FinalidadeDocPagto, &Q_CompTipoServicoPagto, &Q_FinalidadeTedPagto}) {
+    q->Close();
+    q->ParamByName("codigo_banco")
+        .SetAsFloat(Numero(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")));
+    q->Open();
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {

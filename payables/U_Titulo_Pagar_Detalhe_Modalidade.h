@@ -132,6 +132,13 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // The Citibank branches ("Código", "Filial"), a query text built once.
   std::string SQL_FilialCitiBank;
 
+  // The service types, service-type complements and TED purposes of the modality bank
+  // (Banrisul, Safra, Sofisa, Sicoob), listed on its account page.
+  data::Query Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto;
+  data::DataSource DS_FinalidadeDocPagto{&Q_FinalidadeDocPagto},
+      DS_CompTipoServicoPagto{&Q_CompTipoServicoPagto},
+      DS_FinalidadeTedPagto{&Q_FinalidadeTedPagto};
+
   // The boleto field grid: DESCRICAO_CAMPO, VALOR_CAMPO, NOME_CAMPO.
   data::MemTable Q_Grid;
   data::DataSource DS_Grid{&Q_Grid};
@@ -154,8 +161,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // The account page's bank, agency and account open or closed by the payment form, and the PIX
   // key or QR code (Banco do Brasil, Banco Real, Itaú and Bradesco's CNAB 240 page).
   void HabilitaPorForma(Pagina& p, const std::string& codigo);
-  // Banrisul's, Safra's, Sofisa's and Sicoob's payment-form list, read from the database for
-  // the page's bank.
+  // Banrisul's, Safra's, Sofisa's and Sicoob's payment-form list and their account page's lists,
+  // read from the database for the page's bank.
   void AbreListasBanco(Pagina& p);
   // Their sub-page, controls and proposals for the payment form, and a new record's reset.
   void ConfiguraBancoLista(Pagina& p);

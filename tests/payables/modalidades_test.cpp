@@ -2003,6 +2003,42 @@ TEST_F(Modalidades, ContaPixEFgtsPorForma) {
   EXPECT_EQ(semFgts, "TabDupBancariaBB /98/1");
 }
 
+// The account page of a bank whose payment forms the database lists shows the bank's service
+// types, DOC purposes and TED purposes by name, the reset's defaults among them; a purpose
+// chosen by name is stored by its code.
+TEST_F(Modalidades, ListasDoBancoNaContaCorrente) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  std::string ted;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    for (int banco : {41, 756}) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, banco);
+      ASSERT_TRUE(p);
+      ASSERT_GE(EscolheForma(f, *p, "41"), 0);
+      const std::string s = p->Aba->objectName().toStdString();
+      for (const char* nome : {"cmbFinalidadeDoc", "cmbCompTipoServico", "cmbFinalidadeTed"}) {
+        auto* c = p->Credito->findChild<QComboBox*>(QString::fromStdString(nome + s));
+        ASSERT_TRUE(c) << nome;
+        obtido.push_back(std::to_string(c->count()) + " " + c->currentText().toStdString());
+      }
+    }
+    auto* c = f.PaginaDoBanco()->Credito->findChild<QComboBox*>("cmbFinalidadeTedTbSSicoob");
+    c->setCurrentIndex(c->findText("Pagamento de Salários"));
+    ted = f.MainTable->FieldByName("FINALIDADE_TED").AsString();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido,
+            (std::vector<std::string>{"13 Pagamento Fornecedor", "17 Crédito em Conta",
+                                      "11 Pagamento de Fornecedores", "13 Pagamento Fornecedor",
+                                      "17 Crédito em Conta", "11 Pagamento de Fornecedores"}));
+  EXPECT_EQ(ted, "4");
+}
+
 // Itaú's DARF: the INSS payment code found on leaving its edit, refused when unknown, searched.
 TEST_F(Modalidades, CodigoPagamentoInssDoItau) {
   auto lista = Lista(9111);
