@@ -946,6 +946,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         (b.codigo == 237 && b.cnab240))
       ConstroiTributos(p);
     if (b.codigo == 41 || b.codigo == 637 || b.codigo == 756) ConstroiTributoBanco(p);
+    if (b.codigo == 237 && !b.cnab240) ConstroiBradescoAntigo(p);
 
     if (b.contas) {
       // The names of the bills page's controls, by bank.
@@ -1266,6 +1267,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   }
   HabilitaPorForma(*p, codigo);
   if (item == p->Codigos.end()) return;
+  if (p->Banco == 237 && !p->Cnab240) {
+    ConfiguraBradescoAntigo(*p, codigo, escolhendo_);
+    ConfiguraFavorecido(*p);
+    return;
+  }
   ui::TabSheet* pagina = p->Credito;
   if (kTitulos.count(codigo) || (codigo == "11" && !p->Contas))
     pagina = p->Titulo;
@@ -1307,6 +1313,217 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
   ConfiguraFavorecido(*p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBradescoAntigo(Pagina& p) {
+  data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
+  auto grupo = [&](const std::string& nome, const std::string& legenda, QWidget* pai,
+                   const char* campo, std::vector<std::string> itens,
+                   std::vector<std::string> valores, int colunas) {
+    auto* r = new ui::DBRadioGroup(nome, legenda, pai);
+    r->SetItems(itens);
+    EmColunas(r, colunas);
+    r->Values = std::move(valores);
+    r->SetDataSource(ds);
+    r->SetDataField(campo);
+    return r;
+  };
+  auto linha = [](QWidget* pai, std::initializer_list<QWidget*> controles) {
+    auto* w = new QWidget(pai);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* c : controles) {
+      c->setParent(w);
+      l->addWidget(c);
+    }
+    l->addStretch();
+    return w;
+  };
+  // The account page: document kind, account kind and the balance-check hour.
+  {
+    auto* g = qobject_cast<QGridLayout*>(p.Credito->layout());
+    int n = g->rowCount();
+    Label45 = ui::Caption("Label45", "Tipo de Documento");
+    RadiveRadioGroup5 = grupo("RadiveRadioGroup5", "", p.Credito, "TIPO_DOCUMENTO",
+                              {"01- Nota Fiscal / Fatura", "02 - Fatura", "03 - Nota Fiscal",
+                               "04 - Duplicata", "05 - Outros"},
+                              {"01", "02", "03", "04", "05"}, 5);
+    RadiveDBRadioGroup3 = grupo("RadiveDBRadioGroup3", " Tipo da Conta ", p.Credito, "TIPO_CONTA",
+                                {"1 - Conta Corrente", "2 - Poupança"}, {"1", "2"}, 2);
+    Label3 = ui::Caption("Label3", "Hora Consulta Saldo");
+    RadiveDBDateTimeEdit1 = Edita("RadiveDBDateTimeEdit1", p.Credito, ds, "HORA_CONSULTA_SALDO", 8);
+    g->addWidget(Label45, n, 0);
+    g->addWidget(RadiveRadioGroup5, n++, 1);
+    g->addWidget(RadiveDBRadioGroup3, n++, 0, 1, 2);
+    g->addWidget(linha(p.Credito, {Label3, RadiveDBDateTimeEdit1}), n++, 0, 1, 2);
+    for (int i = 0; i < n; ++i) g->setRowStretch(i, 0);
+    g->setRowStretch(n, 1);
+  }
+  // DOC and TED: the supplier's account, the hour, the kind, the purpose and the account kind.
+  TabSheet_doc = p.SubPaginas->AddPage("TabSheet_doc", "DOC - Documento de Ordem de Crédito");
+  {
+    Grade g(TabSheet_doc);
+    g.Linha("lblAgenciaDoc", "Agência",
+            {Edita("DBEdit27", TabSheet_doc, ds, "CODIGO_AGENCIA_FORNECEDOR", 6),
+             Edita("DBEdit29", TabSheet_doc, ds, "DIGITO_AGENCIA_FORNECEDOR", 2)});
+    g.Linha("lblContaDoc", "Conta Corrente",
+            {Edita("DBEdit28", TabSheet_doc, ds, "CONTA_CORRENTE_FORNECEDOR", 12),
+             Edita("DBEdit30", TabSheet_doc, ds, "DIGITO_CONTA_FORNECEDOR", 2)});
+    Label2 = ui::Caption("Label2", "Hora Consulta Saldo");
+    RadiveDBDateTimeEdit4 =
+        Edita("RadiveDBDateTimeEdit4", TabSheet_doc, ds, "HORA_CONSULTA_SALDO", 8);
+    g.Inteira(linha(TabSheet_doc, {Label2, RadiveDBDateTimeEdit4}));
+    RadiveRadioGroup2 = grupo("RadiveRadioGroup2", " Tipo DOC/TED ", TabSheet_doc, "CAMPO_LIVRE",
+                              {"C (Outra Titularidade)", "D (Mesma Titularidade)"}, {"C", "D"}, 2);
+    RadiveRadioGroup3 =
+        grupo("RadiveRadioGroup3", " Finalidade ", TabSheet_doc, "FINALIDADE_DOC",
+              {"Crédito em Conta Corrente", "Pagamento de Aluguel/Condomínios",
+               "Pagamento de Duplicatas/Títulos", "Pagamento de Dividendos",
+               "Pagamento de Mensalidades Escolares", "Pagamento de Salários",
+               "Pagamento de Fornec/Honor.", "Operações de Câmbio/Fundos/Bolsa Valores",
+               "Repasse Arrec./Pagto Tributos", "Transferência Internac. em Reais",
+               "DOC/TED para Poupança", "DOC/TED para Depósito Judicial", "Pensão Alimentícia",
+               "Restituição de Imposto de Renda", "Outros"},
+              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "99"}, 3);
+    RadiveDBRadioGroup1 =
+        grupo("RadiveDBRadioGroup1", " Tipo Conta ", TabSheet_doc, "TIPO_CONTA",
+              {"Conta Corrente Individual", "Conta Poupança Individual",
+               "Cota Depósito judicial/Dep. consignação Individual", "Conta Corrente Conjunta",
+               "Conta Poupança Conjunta", "Conta depósito judicial/Dep. consignação conjunta"},
+              {"01", "02", "03", "11", "12", "13"}, 3);
+    g.Inteira(RadiveRadioGroup2);
+    g.Inteira(RadiveRadioGroup3);
+    g.Inteira(RadiveDBRadioGroup1);
+    g.Fim();
+    // Leaving the hour proposes the other holder's DOC; the kind proposes the first purpose
+    // and hides the purposes of another holder's DOC for the same holder's; a purpose proposes
+    // the account kind of this page.
+    RadiveDBDateTimeEdit4->OnExit = [this] {
+      if (!Editando()) return;
+      const std::string tipo = Texto(MainTable->FieldByName("CAMPO_LIVRE"));
+      if (tipo != "C" && tipo != "D") MainTable->FieldByName("CAMPO_LIVRE").SetAsString("C");
+      RadiveRadioGroup2->setFocus();
+    };
+    RadiveRadioGroup2->OnClick = [this] {
+      RadiveRadioGroup3->setVisible(RadiveRadioGroup2->ItemIndex() != 1);
+      if (Editando() && Texto(MainTable->FieldByName("FINALIDADE_DOC")).empty())
+        MainTable->FieldByName("FINALIDADE_DOC").SetAsString("1");
+    };
+    RadiveRadioGroup3->OnClick = [this] {
+      if (!Editando()) return;
+      const std::string conta = Texto(MainTable->FieldByName("TIPO_CONTA"));
+      if (conta.empty() || conta == "1" || conta == "2")
+        MainTable->FieldByName("TIPO_CONTA").SetAsString("01");
+    };
+  }
+  // The payment-order cheque: the agency, the hour and the instruction.
+  TabSheet_ChequeOp = p.SubPaginas->AddPage("TabSheet_ChequeOp", "Cheque OP");
+  {
+    Grade g(TabSheet_ChequeOp);
+    g.Linha("lblAgenciaCheque", "Agência",
+            {Edita("DBEdit18", TabSheet_ChequeOp, ds, "CODIGO_AGENCIA_FORNECEDOR", 6),
+             Edita("DBEdit21", TabSheet_ChequeOp, ds, "DIGITO_AGENCIA_FORNECEDOR", 2)});
+    g.Linha("lblHoraCheque", "Hora Consulta Saldo",
+            {Edita("cxDBTimeEdit1", TabSheet_ChequeOp, ds, "HORA_CONSULTA_SALDO", 8)});
+    Edit1 = Edita("Edit1", TabSheet_ChequeOp, ds, "INSTRUCAO", 40);
+    g.Linha("lblInstrucaoCheque", "Instrução", {Edit1});
+    g.Fim();
+  }
+  // Tracking a title of the supplier's bank (DDA).
+  TabDDA = p.SubPaginas->AddPage("TabDDA", "Rastreamento de Títulos (DDA)");
+  {
+    Grade g(TabDDA);
+    DBEdit115 = Edita("DBEdit115", TabDDA, ds, "CODIGO_BANCO_FORNECEDOR", 5);
+    DBEdit115->OnExit = [this] { RunAction([this] { DBEdit115Exit(); }); };
+    auto* nome = new ui::DBText("lblBancoDDA", TabDDA);
+    nome->SetDataSource(ds);
+    nome->SetDataField("BANCO_CREDITO");
+    g.Linha("lblBancoDDACaption", "Banco", {DBEdit115, nome});
+    g.Linha("lblRastreamento", "Código Rastreamento",
+            {Edita("DBEdit120", TabDDA, ds, "CODIGO_RASTREAMENTO", 20)});
+    Panel14 = new ui::Panel("Panel14", TabDDA);
+    Grade d(Panel14);
+    d.Linha("lblMoedaDDA", "Moeda", {Edita("DBEdit121", Panel14, ds, "MOEDA", 2)});
+    d.Linha("lblCampoLivreDDA", "Campo Livre",
+            {Edita("DBEdit125", Panel14, ds, "CAMPO_LIVRE", 26)});
+    d.Linha("lblDigitoDDA", "Dígito Código Barra",
+            {Edita("DBEdit135", Panel14, ds, "DIGITO_CODIGO_BARRA", 2)});
+    d.Linha("lblReconhecimentoDDA", "Reconhecimento Dívida",
+            {Edita("DBEdit136", Panel14, ds, "RECONHECIMENTO_DIVIDA", 3)});
+    d.Linha("lblMotivoDDA", "Código Motivo Alegação",
+            {Edita("DBEdit148", Panel14, ds, "CODIGO_MOTIVO_ALEGACAO", 5)});
+    g.Inteira(Panel14);
+    g.Fim();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit115Exit() {
+  try {
+    const Variant banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
+    const Variant nome = banco.IsNullOrEmpty() ? Variant::Null()
+                                               : BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME",
+                                                                 "CODIGO_BANCO", "", banco);
+    if (Editando())
+      MainTable->FieldByName("BANCO_CREDITO")
+          .SetAsString(nome.IsNullOrEmpty() ? "" : nome.AsString());
+  } catch (const std::exception&) {
+  }
+  const std::string banco = Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR"));
+  Panel14->setVisible(!banco.empty() && banco != "237");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBradescoAntigo(Pagina& p,
+                                                                 const std::string& codigo,
+                                                                 bool escolha) {
+  // A stored tracking form keeps the page as it is.
+  if (codigo == "30" && !escolha) return;
+  struct Forma {
+    const char* codigo;
+    ui::TabSheet* pagina;
+    const char* legenda;  // nullptr: unchanged
+  };
+  const Forma formas[] = {
+      {"01", p.Credito, "Crédito em Conta Corrente"},
+      {"02", TabSheet_ChequeOp, nullptr},
+      {"03", TabSheet_doc, "DOC - Documento de Ordem de Crédito"},
+      {"05", p.Credito, "Crédito em Conta Corrente Real Time"},
+      {"07", TabSheet_doc, "TED CIP"},
+      {"08", TabSheet_doc, "TED STR"},
+      {"31", p.Titulo, nullptr},
+      {"30", TabDDA, "Rastreamento de Titulos (DDA)"},
+  };
+  const Forma* f = nullptr;
+  for (const Forma& x : formas)
+    if (codigo == x.codigo) f = &x;
+  if (!f) return;
+  p.SubPaginas->setVisible(true);
+  for (ui::TabSheet* t : {p.Credito, TabSheet_doc, p.Titulo, TabSheet_ChequeOp, TabDDA})
+    if (t != TabDDA || escolha) MostraAba(p.SubPaginas, t, t == f->pagina);
+  p.SubPaginas->SetActivePage(f->pagina);
+  if (f->legenda)
+    p.SubPaginas->setTabText(p.SubPaginas->indexOf(f->pagina), QString::fromStdString(f->legenda));
+  data::DataSet& m = *MainTable;
+  if (codigo == "01") {
+    m.FieldByName("INSTRUCAO").Clear();
+    if (m.State() == data::DataSetState::Insert) m.FieldByName("TIPO_DOCUMENTO").SetAsString("05");
+  }
+  for (QWidget* w : {static_cast<QWidget*>(Label45), static_cast<QWidget*>(RadiveRadioGroup5)})
+    w->setVisible(codigo != "05");
+  for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(RadiveDBDateTimeEdit1)})
+    w->setVisible(codigo == "05");
+  for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(RadiveDBDateTimeEdit4)})
+    w->setVisible(codigo == "07" || codigo == "08");
+  if (f->pagina == TabSheet_doc) {
+    for (QWidget* w : {RadiveRadioGroup2, RadiveRadioGroup3}) w->setEnabled(true);
+    if (escolha && codigo == "07" && m.State() == data::DataSetState::Insert)
+      m.FieldByName("CAMPO_LIVRE").SetAsString("C");
+    RadiveRadioGroup3->setVisible(Texto(m.FieldByName("CAMPO_LIVRE")) != "D");
+  }
+  if (codigo == "31" && Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR")) > 0) BancoTituloExit(p);
+  if (codigo == "30") {
+    const std::string banco = Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR"));
+    Panel14->setVisible(!banco.empty() && banco != "237");
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaPorForma(Pagina& p, const std::string& codigo) {
@@ -1465,6 +1682,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   }
   const std::string codigo = p.Codigos[static_cast<size_t>(indice)];
   AjustaFormaLancamento(p.Banco, codigo);
+  escolhendo_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{escolhendo_};
   if (p.Banco == 745) {
     for (const char* c : {"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS",
                           "FINALIDADE_DOC", "CODIGO_COMPENSACAO"})

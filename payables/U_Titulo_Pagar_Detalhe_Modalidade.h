@@ -125,6 +125,22 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBRadioGroup* SafraTipoDocumento(const std::string& nome, QWidget* pai);
   ui::DBRadioGroup* SafraCodigoOcorrencia(const std::string& nome, QWidget* pai);
 
+  // Bradesco's page of the older layout: the DOC/TED, payment-order cheque and DDA tracking
+  // sub-pages, the account page's document kind, account kind and balance-check hour.
+  ui::TabSheet *TabSheet_doc = nullptr, *TabSheet_ChequeOp = nullptr, *TabDDA = nullptr;
+  ui::Panel* Panel14 = nullptr;  // the tracked title's bar-code data (another bank's)
+  ui::DBRadioGroup *RadiveRadioGroup5 = nullptr, *RadiveDBRadioGroup3 = nullptr,
+                   *RadiveRadioGroup2 = nullptr, *RadiveRadioGroup3 = nullptr,
+                   *RadiveDBRadioGroup1 = nullptr;
+  ui::Label *Label45 = nullptr, *Label3 = nullptr, *Label2 = nullptr;
+  ui::DBEdit *RadiveDBDateTimeEdit1 = nullptr, *RadiveDBDateTimeEdit4 = nullptr,
+             *DBEdit115 = nullptr, *Edit1 = nullptr;
+  void ConstroiBradescoAntigo(Pagina& p);
+  // The sub-page, captions and controls of the payment form; `escolha`: the user picked it.
+  void ConfiguraBradescoAntigo(Pagina& p, const std::string& codigo, bool escolha);
+  // Leaving the DDA page's bank: its name, the bar-code data only for another bank's title.
+  void DBEdit115Exit();
+
   // Citibank's branch: its edit, search and name.
   ui::DBEdit* dbeFilialCitiBank = nullptr;
   ui::SpeedButton* psqFilialCitiBank = nullptr;
@@ -250,6 +266,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   data::UpdateSQL upd_;
   std::string V_ModalidadePagamento;
   bool configurando_ = false;  // ConfiguraTelaModalidade is running
+  bool escolhendo_ = false;    // the rules run for a payment form the user picked
 };
 
 }  // namespace kapro

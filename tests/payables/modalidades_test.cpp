@@ -2039,6 +2039,79 @@ TEST_F(Modalidades, ListasDoBancoNaContaCorrente) {
   EXPECT_EQ(ted, "4");
 }
 
+// Bradesco's older layout: each payment form's sub-page and caption, a new row's document kind
+// and TED kind; the DOC/TED page's hour proposes another holder's DOC and keeps a chosen one;
+// the DDA page shows the bar-code data only for another bank's title.
+TEST_F(Modalidades, BradescoLeiauteAntigo) {
+  conn_->ExecSQL("UPDATE KAPRO_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+  struct Caso {
+    const char* codigo;
+    const char* banco;  // the supplier's bank set before the choice; nullptr: as it is
+    // sub-page/caption/TIPO_DOCUMENTO/CAMPO_LIVRE/account page's hour shown/Panel14 shown (DDA)
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"01", nullptr, "TabSheet_cc/Crédito em Conta Corrente/05//0/-"},
+      {"05", nullptr, "TabSheet_cc/Crédito em Conta Corrente Real Time/05//1/-"},
+      {"07", nullptr, "TabSheet_doc/TED CIP/05/C/0/-"},
+      {"02", nullptr, "TabSheet_ChequeOp/Cheque OP/05/C/0/-"},
+      {"30", "341", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/1"},
+      {"30", "237", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0"},
+      {"30", "", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0"},
+  };
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  std::string tipos, ddaSaida;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 237);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Aba->objectName().toStdString(), "TabBradesco");
+    for (const Caso& c : casos) {
+      if (c.banco) m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.banco);
+      if (EscolheForma(f, *p, c.codigo) < 0) {
+        obtido.push_back("?");
+        continue;
+      }
+      std::string visiveis;
+      for (int i = 0; i < p->SubPaginas->count(); ++i)
+        if (p->SubPaginas->isTabVisible(i)) visiveis += "+";
+      obtido.push_back(p->SubPaginas->currentWidget()->objectName().toStdString() + "/" +
+                       p->SubPaginas->tabText(p->SubPaginas->currentIndex()).toStdString() + "/" +
+                       m.FieldByName("TIPO_DOCUMENTO").AsString() + "/" +
+                       m.FieldByName("CAMPO_LIVRE").AsString() + "/" +
+                       (f.RadiveDBDateTimeEdit1->isHidden() ? "0" : "1") + "/" +
+                       (std::string(c.codigo) != "30" ? "-"
+                        : f.Panel14->isHidden()       ? "0"
+                                                      : "1"));
+      EXPECT_EQ(visiveis, "+") << c.codigo;
+    }
+    // Leaving the DDA page's bank with another bank shows the bar-code data.
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("341");
+    f.DBEdit115Exit();
+    ddaSaida = m.FieldByName("BANCO_CREDITO").AsString() + (f.Panel14->isHidden() ? "/0" : "/1");
+    // The hour's exit: an empty kind becomes "C", a chosen "D" stays.
+    ASSERT_GE(EscolheForma(f, *p, "03"), 0);
+    for (const char* antes : {"", "D"}) {
+      m.FieldByName("CAMPO_LIVRE").SetAsString(antes);
+      f.RadiveDBDateTimeEdit4->OnExit();
+      tipos += m.FieldByName("CAMPO_LIVRE").AsString();
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  std::vector<std::string> esperado;
+  for (const Caso& c : casos) esperado.push_back(c.esperado);
+  EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(tipos, "CD");
+  EXPECT_EQ(ddaSaida.substr(ddaSaida.size() - 2), "/1");
+  EXPECT_GT(ddaSaida.size(), 2u);  // the bank's name
+}
+
 // Itaú's DARF: the INSS payment code found on leaving its edit, refused when unknown, searched.
 TEST_F(Modalidades, CodigoPagamentoInssDoItau) {
   auto lista = Lista(9111);
