@@ -858,6 +858,26 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         g.Inteira(RadiveDBRadioGroup12);
         g.Inteira(pnlInssHSBC);
       }
+      if (b.codigo == 237 && b.cnab240) {
+        rgTipoServicoBradesco = new ui::DBRadioGroup(
+            "rgTipoServicoBradesco", " Tipo do Serviço / Tipo do Pagamento ", p.Credito);
+        rgTipoServicoBradesco->SetItems(
+            {" Crédito em Conta", "Pagamento de Aluguel/Condomínio",
+             "Pagamento de Duplicata/Títulos", "Pagamento de Dividendos",
+             "Pagamento de Mensalidade Escolar", "Pagamento de Salários",
+             "Pagamento a Fornecedores", "Operações de Câmbios/Fundos/Bolsa de Valores",
+             "Repasse de Arrecadação/Pagamento de Tributos", "Transferência Internacional em Real",
+             "DOC para Poupança", "DOC para Depósito Judicial", "Outros",
+             "Pagamento de bolsa auxílio", "Remuneração à cooperado", "Pagamento de honorários",
+             "Pagamento de prebenda (Remuneração a padres e "
+             "sacerdotes)"});
+        EmColunas(rgTipoServicoBradesco, 3);
+        rgTipoServicoBradesco->Values = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
+                                         "10", "11", "12", "13", "16", "17", "18", "19"};
+        rgTipoServicoBradesco->SetDataSource(ds);
+        rgTipoServicoBradesco->SetDataField("FINALIDADE_DOC");
+        g.Inteira(rgTipoServicoBradesco);
+      }
       if (b.codigo == 745) {
         dbeFilialCitiBank = Edita("dbeFilialCitiBank", p.Credito, ds, "CODIGO_FILIAL", 5);
         dbeFilialCitiBank->OnExit = [this] { RunAction([this] { dbeFilialCitiBankExit(); }); };
@@ -927,6 +947,17 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         QObject::connect(p.Fgts, &QCheckBox::clicked, this,
                          [this] { RunAction([this] { ConfiguraTelaModalidade(); }); });
         g.Inteira(p.Fgts);
+      }
+      if (b.codigo == 237 && b.cnab240) {
+        rgTipoServicoDupBradesco = new ui::DBRadioGroup(
+            "rgTipoServicoDupBradesco", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo);
+        rgTipoServicoDupBradesco->SetItems(
+            {"Pagamento Fornecedores", "Pagamentos Diversos", "Tributos"});
+        EmColunas(rgTipoServicoDupBradesco, 3);
+        rgTipoServicoDupBradesco->Values = {"20", "98", "22"};
+        rgTipoServicoDupBradesco->SetDataSource(ds);
+        rgTipoServicoDupBradesco->SetDataField("FINALIDADE_DOC");
+        g.Inteira(rgTipoServicoDupBradesco);
       }
       if (b.codigo == 422) {
         rgSafraTipoDocumentoTT = SafraTipoDocumento("rgSafraTipoDocumentoTT", p.Titulo);
@@ -1543,6 +1574,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaPorForma(Pagina& p, const std::
   } else if (p.Banco == 341 || (p.Banco == 237 && p.Cnab240)) {
     habilita({"dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta", "lblAgencia", "lblConta"},
              !semConta);
+  }
+  if (p.Banco == 237 && p.Cnab240) {
+    // The service types each payment form may send; the account page's items past the ninth
+    // keep their state.
+    static const std::vector<std::set<std::string>> conta = {
+        {"01", "02", "03", "05", "10", "41"},
+        {"01", "02", "03", "10", "41"},
+        {"01", "02", "03", "05", "10", "30", "31", "41", "43"},
+        {"16", "17", "18", "19", "21", "22", "25", "27"},
+        {"01", "02", "03", "04", "10", "41"},
+        {"01", "02", "03", "05", "10", "41"},
+        {"01", "02", "03", "10", "41"},
+        {"01", "02", "03", "10", "41"},
+        {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}};
+    static const std::vector<std::set<std::string>> titulo = {
+        {"30", "31"}, {"13", "30", "31"}, {"19", "28"}};
+    for (const auto& [grupo, regras] :
+         {std::pair{rgTipoServicoBradesco, &conta}, std::pair{rgTipoServicoDupBradesco, &titulo}}) {
+      const QList<QRadioButton*> itens = grupo->findChildren<QRadioButton*>();
+      for (size_t i = 0; i < regras->size() && i < static_cast<size_t>(itens.size()); ++i)
+        itens[static_cast<int>(i)]->setEnabled((*regras)[i].count(codigo) > 0);
+    }
   }
   if (!p.TipoChave || (codigo != "45" && codigo != "47")) return;
   // A transfer goes by its key, a payment by its QR code.

@@ -125,6 +125,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBRadioGroup* SafraTipoDocumento(const std::string& nome, QWidget* pai);
   ui::DBRadioGroup* SafraCodigoOcorrencia(const std::string& nome, QWidget* pai);
 
+  // Bradesco's CNAB 240 service types of the account page and of the title page, their items
+  // open by the payment form.
+  ui::DBRadioGroup *rgTipoServicoBradesco = nullptr, *rgTipoServicoDupBradesco = nullptr;
   // Bradesco's page of the older layout: the DOC/TED, payment-order cheque and DDA tracking
   // sub-pages, the account page's document kind, account kind and balance-check hour.
   ui::TabSheet *TabSheet_doc = nullptr, *TabSheet_ChequeOp = nullptr, *TabDDA = nullptr;

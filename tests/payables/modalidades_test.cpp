@@ -1947,11 +1947,17 @@ TEST_F(Modalidades, ContaPixEFgtsPorForma) {
       {356, "10", "110"},    {341, "02", "100"},    {341, "47", "111/01"}, {237, "10", "100"},
       {237, "45", "111/10"}, {237, "47", "111/01"},
   };
+  // Bradesco's service types open by the payment form: the account page's first nine items and
+  // the title page's three; a form of the list that the rules do not name closes them all.
+  const std::pair<const char*, const char*> servicos[] = {
+      {"01", "111011111/000"}, {"05", "101001001/000"}, {"16", "000100000/000"},
+      {"31", "001000001/110"}, {"19", "000100000/001"}, {"99", "000000000/000"}};
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
   std::vector<std::string> obtido;
   std::string fgts, semFgts;
+  std::vector<std::string> obtidosServicos, esperadosServicos;
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     auto ativo = [](QWidget* pai, const std::string& nome) {
@@ -1971,6 +1977,20 @@ TEST_F(Modalidades, ContaPixEFgtsPorForma) {
         r += std::string("/") + (p->Chave->isEnabled() ? "1" : "0") +
              (p->QrCode->isEnabled() ? "1" : "0");
       obtido.push_back(r);
+    }
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* bradesco = PaginaDe(f, 237);
+    ASSERT_TRUE(bradesco);
+    for (const auto& [codigo, esperado] : servicos) {
+      esperadosServicos.push_back(std::string(codigo) + " " + esperado);
+      std::string r = std::string(codigo) + " ";
+      if (EscolheForma(f, *bradesco, codigo) >= 0)
+        for (ui::DBRadioGroup* g : {f.rgTipoServicoBradesco, f.rgTipoServicoDupBradesco}) {
+          const QList<QRadioButton*> itens = g->findChildren<QRadioButton*>();
+          for (int i = 0; i < (g == f.rgTipoServicoBradesco ? 9 : 3); ++i)
+            r += itens[i]->isEnabled() ? "1" : "0";
+          if (g == f.rgTipoServicoBradesco) r += "/";
+        }
+      obtidosServicos.push_back(r);
     }
     // The visible sub-pages and tax panels of Banco do Brasil's bill, with and without FGTS.
     auto paginas = [&f] {
@@ -1999,6 +2019,7 @@ TEST_F(Modalidades, ContaPixEFgtsPorForma) {
   std::vector<std::string> esperado;
   for (const Caso& c : casos) esperado.push_back(c.esperado);
   EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(obtidosServicos, esperadosServicos);
   EXPECT_EQ(fgts, "TabDupBancariaBB TabTributoBB F/22/1");
   EXPECT_EQ(semFgts, "TabDupBancariaBB /98/1");
 }
