@@ -1142,7 +1142,16 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
   }
   auto* barra = new ui::Panel("pnlBarra", Client());
   ui::Lay(barra, ui::Row({B_AtualizaCadForn, B_Leitor, ui::Stretch()}));
-  ui::Lay(Client(), ui::Column({barra, ui::Grow(PageControl1), rodape}));
+  pnlObservacao = new ui::Panel("pnlObservacao", Client());
+  auto* observacao = new ui::DBMemo("DBMemoObservacaoPagfor", pnlObservacao);
+  observacao->SetDataSource(&detalhe_.Lista().DS_TituloPagar);
+  observacao->SetDataField("OBSERVACAO_PAGFOR");
+  observacao->SetReadOnly(true);
+  observacao->setMaximumHeight(48);
+  ui::Lay(pnlObservacao,
+          ui::Row({ui::Caption("lblObservacao", "Observação"), ui::Grow(observacao)}));
+  pnlObservacao->setVisible(false);
+  ui::Lay(Client(), ui::Column({barra, ui::Grow(PageControl1), pnlObservacao, rodape}));
   FirstTabField = DBEdit2;
   for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, false);
 }
@@ -1288,6 +1297,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
     ~Fim() { f = false; }
   } fim{configurando_};
   const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  pnlObservacao->setVisible(p->Banco == 33 && (codigo == "01" || codigo == "03" || codigo == "05" ||
+                                               codigo == "10" || codigo == "20"));
   const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), codigo);
   p->FormaLancamento->setCurrentIndex(
       item == p->Codigos.end() ? -1 : static_cast<int>(item - p->Codigos.begin()));

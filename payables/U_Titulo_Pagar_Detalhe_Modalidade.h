@@ -125,6 +125,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBRadioGroup* SafraTipoDocumento(const std::string& nome, QWidget* pai);
   ui::DBRadioGroup* SafraCodigoOcorrencia(const std::string& nome, QWidget* pai);
 
+  // The title's payment-file observation, read-only; shown for Santander's account forms.
+  ui::Panel* pnlObservacao = nullptr;
   // Bradesco's CNAB 240 service types of the account page and of the title page, their items
   // open by the payment form.
   ui::DBRadioGroup *rgTipoServicoBradesco = nullptr, *rgTipoServicoDupBradesco = nullptr;

@@ -1860,6 +1860,7 @@ TEST_F(Modalidades, PaginasDeTributos) {
   // alone, the others neither.
   std::string favorecido;
   bool bancoSantander01 = true, bancoSantander03 = false;
+  std::string observacao;  // the title's observation panel on Santander's pages
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
@@ -1885,6 +1886,7 @@ TEST_F(Modalidades, PaginasDeTributos) {
       if (std::string(c.codigo) == "16")
         favorecido += std::string(p->PnlFavorecido->isHidden() ? "0" : "1") +
                       (p->PnlDadosFavorecido->isHidden() ? "0" : "1") + " ";
+      if (c.banco == 33) observacao += f.pnlObservacao->isHidden() ? "0" : "1";
       if (c.banco == 33) {
         legendas.push_back(p->SubPaginas->tabText(p->SubPaginas->currentIndex()).toStdString());
         if (std::string(c.codigo) == "03") {
@@ -1923,6 +1925,7 @@ TEST_F(Modalidades, PaginasDeTributos) {
   EXPECT_EQ(obtido, esperado);
   EXPECT_EQ(legendas, legendasSantander);
   EXPECT_EQ(favorecido, "00 10 00 00 10 ");  // Real, Itaú, BB, Santander, Bradesco
+  EXPECT_EQ(observacao, "00001");            // taxes and vehicle taxes without, the transfer with
   EXPECT_TRUE(bancoSantander03);
   EXPECT_FALSE(bancoSantander01);
   EXPECT_EQ(ipvaReal, 1);
