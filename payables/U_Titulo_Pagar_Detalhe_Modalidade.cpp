@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <tuple>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -206,15 +207,15 @@ const std::vector<Forma> kFormasSantander = {
     {"16", "Tributo - DARF Normal"},
     {"17", "Tributo - GPS (Guia da Previdência Social)"},
     {"18", "Tributo - DARF Simples"},
-    {"20", "Pagamento com Autenticação"},
+    {"20", "Caixa \"Autenticação\""},
     {"22", "Tributo - GARE SP ICMS"},
     {"23", "Tributo - GARE SP DR"},
     {"24", "Tributo - GARE SP ITCMD"},
-    {"25", "Tributo - IPVA"},
-    {"26", "Tributo - Licenciamento"},
+    {"25", "Tributo - IPVA SP, RS e MG"},
+    {"26", "Tributo - LICENCIAMENTO SP, RS e MG"},
     {"27", "Tributo - DPVAT SP, RS e MG"},
-    {"30", "Liquidação de Títulos do próprio Banco"},
-    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"30", "Liquidação de Títulos do Próprio Banco"},
+    {"31", "Liquidação de Títulos outros Bancos"},
     {"35", "Ordem de Crédito por Teleprocessamento - OCT"}};
 const std::vector<Forma> kFormasBradesco = {{"01", "Crédito Conta Corrente"},
                                             {"02", "Cheque OP - Ordem Pagamento"},
@@ -224,18 +225,41 @@ const std::vector<Forma> kFormasBradesco = {{"01", "Crédito Conta Corrente"},
                                             {"08", "TED STR"},
                                             {"31", "Título de Terceiro (Boleto Bancário)"},
                                             {"30", "Rastreamento de Titulo (DDA)"}};
+// Sorted by name; most names end in a tab, stored with the code's name as they stand.
 const std::vector<Forma> kFormasCnab240 = {
-    {"01", "Crédito em Conta Corrente"},
-    {"03", "DOC/TED"},
-    {"05", "Crédito em Conta Poupança"},
-    {"10", "OP à Disposição"},
-    {"11", "Pagamento de Contas e Tributos com Código de Barras"},
-    {"30", "Liquidação de Títulos do próprio Banco"},
-    {"31", "Pagamento de Títulos de outros Bancos"},
-    {"41", "TED - Outra Titularidade"},
-    {"43", "TED - Mesma Titularidade"},
+    {"99", "Cadastro de favorecidos \t"},
+    {"04", "Cartão Salário\t"},
+    {"02", "Cheque Pagamento / Administrativo\t"},
+    {"01", "Crédito em Conta Corrente\t"},
+    {"05", "Crédito em Conta Poupança\t"},
+    {"50", "Débito em Conta Corrente\t"},
+    {"71", "Depósito Judicial em Conta Corrente\t"},
+    {"72", "Depósito Judicial em Poupança\t"},
+    {"03", "DOC/TED\t"},
+    {"40", "Extrato de Conta Corrente\t"},
+    {"73", "Extrato de Conta Investimento\t"},
+    {"70", "Extrato para Gestão de Caixa\t"},
+    {"30", "Liquidação de Títulos do Próprio Banco"},
+    {"10", "OP à Disposição\t"},
+    {"20", "Pagamento com Autenticação\t"},
+    {"11", "Pagamento de Contas e Tributos com Código de Barras\t"},
+    {"31", "Pagamento de Títulos de Outros Bancos"},
+    {"47", "Pix QR-CODE"},
     {"45", "Pix Transferência"},
-    {"47", "Pix QR-CODE"}};
+    {"43", "TED - Mesma Titularidade \t"},
+    {"41", "TED - Outra Titularidade \t"},
+    {"44", "TED para Transferência de Conta Investimento\t"},
+    {"16", "Tributo - DARF Normal\t"},
+    {"18", "Tributo - DARF Simples\t"},
+    {"21", "Tributo - DARJ\t"},
+    {"27", "Tributo - DPVAT\t"},
+    {"23", "Tributo - GARE-SP DR\t"},
+    {"22", "Tributo - GARE-SP ICMS\t"},
+    {"24", "Tributo - GARE-SP ITCMD\t"},
+    {"17", "Tributo - GPS (Guia da Previdência Social)\t"},
+    {"19", "Tributo - IPTU - Prefeituras\t"},
+    {"25", "Tributo - IPVA\t"},
+    {"26", "Tributo - Licenciamento\t"}};
 const std::vector<Forma> kFormasItau = {{"01", "CRÉDITO EM CONTA CORRENTE NO ITAÚ"},
                                         {"02", "CHEQUE PAGAMENTO/ADMINISTRATIVO"},
                                         {"03", "DOC \"C\""},
@@ -346,7 +370,7 @@ const std::pair<const char*, const char*> kNomesGPS[] = {
     {"2100", "Empresas em Geral CNPJ"},
     {"1007", "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP"}};
 
-// What the tax and vehicle-tax codes of Banco Real, Unibanco and Itaú show: the page ('T' tax,
+// What the tax and vehicle-tax codes of the banks with a tax page show: the page ('T' tax,
 // 'V' vehicle tax), the favoured party's name and data panels, the tax panels (letters), the
 // period's caption and the reference number (-1 as it is, 0 disabled, 1 enabled).
 struct RegraTributo {
@@ -372,6 +396,21 @@ const RegraTributo kRegrasTributo[] = {
     {341, {"18"}, 'T', true, false, "EROT", "Exercício (DDMMAAAA)", -1},
     {341, {"22"}, 'T', true, false, "EPIDHT", "Exercício (MMAAAA)", -1},
     {341, {"25", "27"}, 'V', true, false, "", "", -1},
+    {1, {"16"}, 'T', false, false, "EO", "Exercício (DDMMAAAA)", -1},
+    {1, {"17"}, 'T', false, false, "EO", "Exercício (MMAAAA)", -1},
+    {1, {"18"}, 'T', false, false, "ERO", "Exercício (MMAAAA)", -1},
+    {1, {"21"}, 'T', false, false, "EI", "Exercício (MMAAAA) / N° Parcela", -1},
+    {1, {"22", "23", "24"}, 'T', false, false, "EPOID", "Exercício (MMAAAA)", -1},
+    {33, {"16"}, 'T', false, false, "EOTN", "Exercício (\"DDMMAAAA\")", 1},
+    {33, {"17"}, 'T', false, false, "EOTN", "Exercício (\"MMAAAA\")", 0},
+    {33, {"18"}, 'T', false, false, "EROTN", "Exercício (\"DDMMAAAA\")", -1},
+    {33, {"22", "23", "24"}, 'T', false, false, "EPIDTN", "Exercício (\"MMAAAA\")", -1},
+    {33, {"25", "26", "27"}, 'V', false, false, "", "", -1},
+    {237, {"16"}, 'T', true, false, "EOCTN", "Exercício (DDMMAAAA)", -1},
+    {237, {"17"}, 'T', true, false, "EOT", "Exercício (MMAAAA)", -1},
+    {237, {"18"}, 'T', true, false, "EROT", "Exercício (DDMMAAAA)", -1},
+    {237, {"22"}, 'T', true, false, "EPIDHT", "Exercício (MMAAAA)", -1},
+    {237, {"25", "27"}, 'V', true, false, "", "", -1},
 };
 const RegraTributo* RegraDoTributo(int banco, const std::string& codigo) {
   for (const RegraTributo& r : kRegrasTributo)
@@ -450,7 +489,13 @@ struct Grade {
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     db::Connection& conn, TF_Titulo_Pagar_Detalhe& detalhe, QWidget* owner)
-    : TF_DetailGrid2(owner), ComPortLeitor("", "\r\n"), conn_(conn), detalhe_(detalhe) {
+    : TF_DetailGrid2(owner),
+      Q_FinalidadeDocPagto(&conn),
+      Q_CompTipoServicoPagto(&conn),
+      Q_FinalidadeTedPagto(&conn),
+      ComPortLeitor("", "\r\n"),
+      conn_(conn),
+      detalhe_(detalhe) {
   setObjectName("F_Titulo_Pagar_Detalhe_Modalidade");
   SetCaption("Modalidade de Pagamento");
   for (const auto& [codigo, filial] : kFiliaisCitiBank)
@@ -466,6 +511,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
                         codigo + "' \"Código\", '" + nome + "' \"Descrição\", '" + tipo +
                         "' \"Tipo documento\" FROM DUAL";
     }
+  for (const auto& [q, coluna, visao] :
+       {std::tuple{&Q_FinalidadeDocPagto, "FINALIDADE_DOC", "V_FINALIDADE_DOC_PAGTO"},
+        std::tuple{&Q_CompTipoServicoPagto, "COMP_TIPO_SERVICO", "V_COMP_TIPO_SERVICO_PAGTO"},
+        std::tuple{&Q_FinalidadeTedPagto, "FINALIDADE_TED", "V_FINALIDADE_TED_PAGTO"}})
+    q->SQL.SetText(std::string("SELECT ") + coluna + ", DESCRICAO_" + coluna +
+                   ", CODIGO_BANCO FROM KAPRO_FIN." + visao +
+                   " WHERE CODIGO_BANCO = :codigo_banco");
   SQL_TipoDocUnb = "SELECT /*PRG #6018 */ * FROM (" + SQL_TipoDocUnb +
                    ") X ORDER BY \"Tipo documento\", \"Código\"";
   resize(820, 560);
@@ -682,6 +734,23 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.Linha("lblConta" + s, "Conta Corrente",
               {Edita("dbeConta" + s, p.Credito, ds, "CONTA_CORRENTE_FORNECEDOR", 12),
                Edita("dbeDigConta" + s, p.Credito, ds, "DIGITO_CONTA_FORNECEDOR", 2)});
+      if (estrita) {
+        // The lists the bank keeps for its transfers.
+        for (const auto& [nome, legenda, coluna, lista] :
+             {std::tuple{"cmbFinalidadeDoc", "Tipo de Serviço", "FINALIDADE_DOC",
+                         &DS_FinalidadeDocPagto},
+              std::tuple{"cmbCompTipoServico", "Finalidade DOC", "COMP_TIPO_SERVICO",
+                         &DS_CompTipoServicoPagto},
+              std::tuple{"cmbFinalidadeTed", "Finalidade TED", "FINALIDADE_TED",
+                         &DS_FinalidadeTedPagto}}) {
+          auto* c = new ui::DBLookupComboBox(nome + s, p.Credito);
+          c->SetDataSource(ds);
+          c->SetDataField(coluna);
+          c->SetList(lista, coluna, std::string("DESCRICAO_") + coluna);
+          ui::SetChars(c, 40);
+          g.Linha(std::string("lbl") + (nome + 3) + s, legenda, {c});
+        }
+      }
       if (b.codigo == 41) {
         rgpBanrisulCamaraCompensacao = new ui::DBRadioGroup("rgpBanrisulCamaraCompensacao",
                                                             " Câmara de Compensação ", p.Credito);
@@ -789,6 +858,26 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         g.Inteira(RadiveDBRadioGroup12);
         g.Inteira(pnlInssHSBC);
       }
+      if (b.codigo == 237 && b.cnab240) {
+        rgTipoServicoBradesco = new ui::DBRadioGroup(
+            "rgTipoServicoBradesco", " Tipo do Serviço / Tipo do Pagamento ", p.Credito);
+        rgTipoServicoBradesco->SetItems(
+            {" Crédito em Conta", "Pagamento de Aluguel/Condomínio",
+             "Pagamento de Duplicata/Títulos", "Pagamento de Dividendos",
+             "Pagamento de Mensalidade Escolar", "Pagamento de Salários",
+             "Pagamento a Fornecedores", "Operações de Câmbios/Fundos/Bolsa de Valores",
+             "Repasse de Arrecadação/Pagamento de Tributos", "Transferência Internacional em Real",
+             "DOC para Poupança", "DOC para Depósito Judicial", "Outros",
+             "Pagamento de bolsa auxílio", "Remuneração à cooperado", "Pagamento de honorários",
+             "Pagamento de prebenda (Remuneração a padres e "
+             "sacerdotes)"});
+        EmColunas(rgTipoServicoBradesco, 3);
+        rgTipoServicoBradesco->Values = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
+                                         "10", "11", "12", "13", "16", "17", "18", "19"};
+        rgTipoServicoBradesco->SetDataSource(ds);
+        rgTipoServicoBradesco->SetDataField("FINALIDADE_DOC");
+        g.Inteira(rgTipoServicoBradesco);
+      }
       if (b.codigo == 745) {
         dbeFilialCitiBank = Edita("dbeFilialCitiBank", p.Credito, ds, "CODIGO_FILIAL", 5);
         dbeFilialCitiBank->OnExit = [this] { RunAction([this] { dbeFilialCitiBankExit(); }); };
@@ -850,6 +939,26 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       valor.Editable = true;
       p.Grade->SetColumns({descricao, valor});
       p.Grade->OnCellEdited = [this](int, const Variant&) { SetaValorCampoBoleto(false); };
+      if (b.codigo == 1 || b.codigo == 356) {
+        p.Fgts = new ui::DBCheckBox(b.codigo == 1 ? "ckPagFGTSBB" : "ckPagFGTSReal",
+                                    "Pagamento FGTS", p.Titulo);
+        p.Fgts->SetDataSource(ds);
+        p.Fgts->SetDataField("PAGAMENTO_FGTS");
+        QObject::connect(p.Fgts, &QCheckBox::clicked, this,
+                         [this] { RunAction([this] { ConfiguraTelaModalidade(); }); });
+        g.Inteira(p.Fgts);
+      }
+      if (b.codigo == 237 && b.cnab240) {
+        rgTipoServicoDupBradesco = new ui::DBRadioGroup(
+            "rgTipoServicoDupBradesco", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo);
+        rgTipoServicoDupBradesco->SetItems(
+            {"Pagamento Fornecedores", "Pagamentos Diversos", "Tributos"});
+        EmColunas(rgTipoServicoDupBradesco, 3);
+        rgTipoServicoDupBradesco->Values = {"20", "98", "22"};
+        rgTipoServicoDupBradesco->SetDataSource(ds);
+        rgTipoServicoDupBradesco->SetDataField("FINALIDADE_DOC");
+        g.Inteira(rgTipoServicoDupBradesco);
+      }
       if (b.codigo == 422) {
         rgSafraTipoDocumentoTT = SafraTipoDocumento("rgSafraTipoDocumentoTT", p.Titulo);
         rgSafraCodigoOcorrenciaTT = SafraCodigoOcorrencia("rgSafraCodigoOcorrenciaTT", p.Titulo);
@@ -864,8 +973,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.g->setRowStretch(g.linha - 1, 1);
     }
 
-    if (b.codigo == 356 || b.codigo == 409 || b.codigo == 341) ConstroiTributos(p);
+    if (b.codigo == 356 || b.codigo == 409 || b.codigo == 341 || b.codigo == 1 || b.codigo == 33 ||
+        (b.codigo == 237 && b.cnab240))
+      ConstroiTributos(p);
     if (b.codigo == 41 || b.codigo == 637 || b.codigo == 756) ConstroiTributoBanco(p);
+    if (b.codigo == 237 && !b.cnab240) ConstroiBradescoAntigo(p);
 
     if (b.contas) {
       // The names of the bills page's controls, by bank.
@@ -1004,6 +1116,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       g.Linha("lblChave" + s, "Chave", {chave});
       g.Linha("lblQRCode" + s, "QR-Code", {qr});
       g.Fim();
+      p.TipoChave = tipo;
+      p.Chave = chave;
+      p.QrCode = qr;
       if (itau) {
         cxTipoChave = tipo;
         memoChave = chave;
@@ -1027,7 +1142,16 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
   }
   auto* barra = new ui::Panel("pnlBarra", Client());
   ui::Lay(barra, ui::Row({B_AtualizaCadForn, B_Leitor, ui::Stretch()}));
-  ui::Lay(Client(), ui::Column({barra, ui::Grow(PageControl1), rodape}));
+  pnlObservacao = new ui::Panel("pnlObservacao", Client());
+  auto* observacao = new ui::DBMemo("DBMemoObservacaoPagfor", pnlObservacao);
+  observacao->SetDataSource(&detalhe_.Lista().DS_TituloPagar);
+  observacao->SetDataField("OBSERVACAO_PAGFOR");
+  observacao->SetReadOnly(true);
+  observacao->setMaximumHeight(48);
+  ui::Lay(pnlObservacao,
+          ui::Row({ui::Caption("lblObservacao", "Observação"), ui::Grow(observacao)}));
+  pnlObservacao->setVisible(false);
+  ui::Lay(Client(), ui::Column({barra, ui::Grow(PageControl1), pnlObservacao, rodape}));
   FirstTabField = DBEdit2;
   for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, false);
 }
@@ -1091,6 +1215,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasBanco(Pagina& p) {
     p.FormaLancamento->addItem(QString::fromStdString(st->AsString(0) + " - " + st->AsString(1)));
   }
   st->Close();
+  for (data::Query* q : {&Q_FinalidadeDocPagto, &Q_CompTipoServicoPagto, &Q_FinalidadeTedPagto}) {
+    q->Close();
+    q->ParamByName("codigo_banco")
+        .SetAsFloat(Numero(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")));
+    q->Open();
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
@@ -1167,6 +1297,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
     ~Fim() { f = false; }
   } fim{configurando_};
   const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  pnlObservacao->setVisible(p->Banco == 33 && (codigo == "01" || codigo == "03" || codigo == "05" ||
+                                               codigo == "10" || codigo == "20"));
   const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), codigo);
   p->FormaLancamento->setCurrentIndex(
       item == p->Codigos.end() ? -1 : static_cast<int>(item - p->Codigos.begin()));
@@ -1175,7 +1307,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
     ConfiguraFavorecido(*p);
     return;
   }
+  HabilitaPorForma(*p, codigo);
   if (item == p->Codigos.end()) return;
+  if (p->Banco == 237 && !p->Cnab240) {
+    ConfiguraBradescoAntigo(*p, codigo, escolhendo_);
+    ConfiguraFavorecido(*p);
+    return;
+  }
   ui::TabSheet* pagina = p->Credito;
   if (kTitulos.count(codigo) || (codigo == "11" && !p->Contas))
     pagina = p->Titulo;
@@ -1183,27 +1321,312 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
     pagina = p->Contas;
   else if ((codigo == "45" || codigo == "47") && p->Pix)
     pagina = p->Pix;
-  const RegraTributo* tributo = RegraDoTributo(p->Banco, codigo);
+  const RegraTributo* tributo = p->Tributo ? RegraDoTributo(p->Banco, codigo) : nullptr;
   if (tributo) pagina = tributo->pagina == 'T' ? p->Tributo : p->Ipva;
+  // A bill paid by bar code as FGTS shows the tax page too, with the FGTS panel alone.
+  const bool fgts =
+      p->Fgts && codigo == "11" && Numero(MainTable->FieldByName("PAGAMENTO_FGTS")) == 1;
+  if (p->Fgts) {
+    p->Fgts->setVisible(codigo == "11");
+    if (codigo == "11" && !fgts) MainTable->FieldByName("FINALIDADE_DOC").SetAsString("98");
+  }
   if (p->Tributo) {
     p->PnlFavorecido->setVisible(!tributo || tributo->nome);
     p->PnlDadosFavorecido->setVisible(!tributo || tributo->dados);
+    if (p->Fgts && codigo == "11") p->PnlDadosFavorecido->setVisible(false);
     for (auto& [letra, painel] : p->Paineis)
-      painel->setVisible(tributo && std::strchr(tributo->paineis, letra) != nullptr);
+      painel->setVisible(tributo ? std::strchr(tributo->paineis, letra) != nullptr
+                                 : fgts && letra == 'F');
     if (tributo && *tributo->exercicio)
       p->LblExercicio->setText(QString::fromStdString(tributo->exercicio));
-    if (tributo && tributo->referencia >= 0) p->Referencia->setEnabled(tributo->referencia == 1);
+    if (tributo && tributo->referencia >= 0 && p->Referencia)
+      for (QWidget* w :
+           {static_cast<QWidget*>(p->Referencia), static_cast<QWidget*>(p->LblReferencia)})
+        w->setEnabled(tributo->referencia == 1);
     if (p->ParcelaIpva) p->ParcelaIpva->setVisible(codigo != "27");
     if (p->Banco == 409) psqCodPagGPSUnb->setVisible(codigo == "07");
   }
   for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix, p->Tributo, p->Ipva})
-    MostraAba(p->SubPaginas, t, t == pagina);
+    MostraAba(p->SubPaginas, t, t == pagina || (fgts && t == p->Tributo));
   p->SubPaginas->SetActivePage(pagina);
+  if (p->Banco == 33) LegendaSantander(*p, pagina, tributo != nullptr);
   if (p->Banco == 399) AjustaPaginaHSBC(*p, codigo);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
   ConfiguraFavorecido(*p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBradescoAntigo(Pagina& p) {
+  data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
+  auto grupo = [&](const std::string& nome, const std::string& legenda, QWidget* pai,
+                   const char* campo, std::vector<std::string> itens,
+                   std::vector<std::string> valores, int colunas) {
+    auto* r = new ui::DBRadioGroup(nome, legenda, pai);
+    r->SetItems(itens);
+    EmColunas(r, colunas);
+    r->Values = std::move(valores);
+    r->SetDataSource(ds);
+    r->SetDataField(campo);
+    return r;
+  };
+  auto linha = [](QWidget* pai, std::initializer_list<QWidget*> controles) {
+    auto* w = new QWidget(pai);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* c : controles) {
+      c->setParent(w);
+      l->addWidget(c);
+    }
+    l->addStretch();
+    return w;
+  };
+  // The account page: document kind, account kind and the balance-check hour.
+  {
+    auto* g = qobject_cast<QGridLayout*>(p.Credito->layout());
+    int n = g->rowCount();
+    Label45 = ui::Caption("Label45", "Tipo de Documento");
+    RadiveRadioGroup5 = grupo("RadiveRadioGroup5", "", p.Credito, "TIPO_DOCUMENTO",
+                              {"01- Nota Fiscal / Fatura", "02 - Fatura", "03 - Nota Fiscal",
+                               "04 - Duplicata", "05 - Outros"},
+                              {"01", "02", "03", "04", "05"}, 5);
+    RadiveDBRadioGroup3 = grupo("RadiveDBRadioGroup3", " Tipo da Conta ", p.Credito, "TIPO_CONTA",
+                                {"1 - Conta Corrente", "2 - Poupança"}, {"1", "2"}, 2);
+    Label3 = ui::Caption("Label3", "Hora Consulta Saldo");
+    RadiveDBDateTimeEdit1 = Edita("RadiveDBDateTimeEdit1", p.Credito, ds, "HORA_CONSULTA_SALDO", 8);
+    g->addWidget(Label45, n, 0);
+    g->addWidget(RadiveRadioGroup5, n++, 1);
+    g->addWidget(RadiveDBRadioGroup3, n++, 0, 1, 2);
+    g->addWidget(linha(p.Credito, {Label3, RadiveDBDateTimeEdit1}), n++, 0, 1, 2);
+    for (int i = 0; i < n; ++i) g->setRowStretch(i, 0);
+    g->setRowStretch(n, 1);
+  }
+  // DOC and TED: the supplier's account, the hour, the kind, the purpose and the account kind.
+  TabSheet_doc = p.SubPaginas->AddPage("TabSheet_doc", "DOC - Documento de Ordem de Crédito");
+  {
+    Grade g(TabSheet_doc);
+    g.Linha("lblAgenciaDoc", "Agência",
+            {Edita("DBEdit27", TabSheet_doc, ds, "CODIGO_AGENCIA_FORNECEDOR", 6),
+             Edita("DBEdit29", TabSheet_doc, ds, "DIGITO_AGENCIA_FORNECEDOR", 2)});
+    g.Linha("lblContaDoc", "Conta Corrente",
+            {Edita("DBEdit28", TabSheet_doc, ds, "CONTA_CORRENTE_FORNECEDOR", 12),
+             Edita("DBEdit30", TabSheet_doc, ds, "DIGITO_CONTA_FORNECEDOR", 2)});
+    Label2 = ui::Caption("Label2", "Hora Consulta Saldo");
+    RadiveDBDateTimeEdit4 =
+        Edita("RadiveDBDateTimeEdit4", TabSheet_doc, ds, "HORA_CONSULTA_SALDO", 8);
+    g.Inteira(linha(TabSheet_doc, {Label2, RadiveDBDateTimeEdit4}));
+    RadiveRadioGroup2 = grupo("RadiveRadioGroup2", " Tipo DOC/TED ", TabSheet_doc, "CAMPO_LIVRE",
+                              {"C (Outra Titularidade)", "D (Mesma Titularidade)"}, {"C", "D"}, 2);
+    RadiveRadioGroup3 =
+        grupo("RadiveRadioGroup3", " Finalidade ", TabSheet_doc, "FINALIDADE_DOC",
+              {"Crédito em Conta Corrente", "Pagamento de Aluguel/Condomínios",
+               "Pagamento de Duplicatas/Títulos", "Pagamento de Dividendos",
+               "Pagamento de Mensalidades Escolares", "Pagamento de Salários",
+               "Pagamento de Fornec/Honor.", "Operações de Câmbio/Fundos/Bolsa Valores",
+               "Repasse Arrec./Pagto Tributos", "Transferência Internac. em Reais",
+               "DOC/TED para Poupança", "DOC/TED para Depósito Judicial", "Pensão Alimentícia",
+               "Restituição de Imposto de Renda", "Outros"},
+              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "99"}, 3);
+    RadiveDBRadioGroup1 =
+        grupo("RadiveDBRadioGroup1", " Tipo Conta ", TabSheet_doc, "TIPO_CONTA",
+              {"Conta Corrente Individual", "Conta Poupança Individual",
+               "Cota Depósito judicial/Dep. consignação Individual", "Conta Corrente Conjunta",
+               "Conta Poupança Conjunta", "Conta depósito judicial/Dep. consignação conjunta"},
+              {"01", "02", "03", "11", "12", "13"}, 3);
+    g.Inteira(RadiveRadioGroup2);
+    g.Inteira(RadiveRadioGroup3);
+    g.Inteira(RadiveDBRadioGroup1);
+    g.Fim();
+    // Leaving the hour proposes the other holder's DOC; the kind proposes the first purpose
+    // and hides the purposes of another holder's DOC for the same holder's; a purpose proposes
+    // the account kind of this page.
+    RadiveDBDateTimeEdit4->OnExit = [this] {
+      if (!Editando()) return;
+      const std::string tipo = Texto(MainTable->FieldByName("CAMPO_LIVRE"));
+      if (tipo != "C" && tipo != "D") MainTable->FieldByName("CAMPO_LIVRE").SetAsString("C");
+      RadiveRadioGroup2->setFocus();
+    };
+    RadiveRadioGroup2->OnClick = [this] {
+      RadiveRadioGroup3->setVisible(RadiveRadioGroup2->ItemIndex() != 1);
+      if (Editando() && Texto(MainTable->FieldByName("FINALIDADE_DOC")).empty())
+        MainTable->FieldByName("FINALIDADE_DOC").SetAsString("1");
+    };
+    RadiveRadioGroup3->OnClick = [this] {
+      if (!Editando()) return;
+      const std::string conta = Texto(MainTable->FieldByName("TIPO_CONTA"));
+      if (conta.empty() || conta == "1" || conta == "2")
+        MainTable->FieldByName("TIPO_CONTA").SetAsString("01");
+    };
+  }
+  // The payment-order cheque: the agency, the hour and the instruction.
+  TabSheet_ChequeOp = p.SubPaginas->AddPage("TabSheet_ChequeOp", "Cheque OP");
+  {
+    Grade g(TabSheet_ChequeOp);
+    g.Linha("lblAgenciaCheque", "Agência",
+            {Edita("DBEdit18", TabSheet_ChequeOp, ds, "CODIGO_AGENCIA_FORNECEDOR", 6),
+             Edita("DBEdit21", TabSheet_ChequeOp, ds, "DIGITO_AGENCIA_FORNECEDOR", 2)});
+    g.Linha("lblHoraCheque", "Hora Consulta Saldo",
+            {Edita("cxDBTimeEdit1", TabSheet_ChequeOp, ds, "HORA_CONSULTA_SALDO", 8)});
+    Edit1 = Edita("Edit1", TabSheet_ChequeOp, ds, "INSTRUCAO", 40);
+    g.Linha("lblInstrucaoCheque", "Instrução", {Edit1});
+    g.Fim();
+  }
+  // Tracking a title of the supplier's bank (DDA).
+  TabDDA = p.SubPaginas->AddPage("TabDDA", "Rastreamento de Títulos (DDA)");
+  {
+    Grade g(TabDDA);
+    DBEdit115 = Edita("DBEdit115", TabDDA, ds, "CODIGO_BANCO_FORNECEDOR", 5);
+    DBEdit115->OnExit = [this] { RunAction([this] { DBEdit115Exit(); }); };
+    auto* nome = new ui::DBText("lblBancoDDA", TabDDA);
+    nome->SetDataSource(ds);
+    nome->SetDataField("BANCO_CREDITO");
+    g.Linha("lblBancoDDACaption", "Banco", {DBEdit115, nome});
+    g.Linha("lblRastreamento", "Código Rastreamento",
+            {Edita("DBEdit120", TabDDA, ds, "CODIGO_RASTREAMENTO", 20)});
+    Panel14 = new ui::Panel("Panel14", TabDDA);
+    Grade d(Panel14);
+    d.Linha("lblMoedaDDA", "Moeda", {Edita("DBEdit121", Panel14, ds, "MOEDA", 2)});
+    d.Linha("lblCampoLivreDDA", "Campo Livre",
+            {Edita("DBEdit125", Panel14, ds, "CAMPO_LIVRE", 26)});
+    d.Linha("lblDigitoDDA", "Dígito Código Barra",
+            {Edita("DBEdit135", Panel14, ds, "DIGITO_CODIGO_BARRA", 2)});
+    d.Linha("lblReconhecimentoDDA", "Reconhecimento Dívida",
+            {Edita("DBEdit136", Panel14, ds, "RECONHECIMENTO_DIVIDA", 3)});
+    d.Linha("lblMotivoDDA", "Código Motivo Alegação",
+            {Edita("DBEdit148", Panel14, ds, "CODIGO_MOTIVO_ALEGACAO", 5)});
+    g.Inteira(Panel14);
+    g.Fim();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit115Exit() {
+  try {
+    const Variant banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
+    const Variant nome = banco.IsNullOrEmpty() ? Variant::Null()
+                                               : BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME",
+                                                                 "CODIGO_BANCO", "", banco);
+    if (Editando())
+      MainTable->FieldByName("BANCO_CREDITO")
+          .SetAsString(nome.IsNullOrEmpty() ? "" : nome.AsString());
+  } catch (const std::exception&) {
+  }
+  const std::string banco = Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR"));
+  Panel14->setVisible(!banco.empty() && banco != "237");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBradescoAntigo(Pagina& p,
+                                                                 const std::string& codigo,
+                                                                 bool escolha) {
+  // A stored tracking form keeps the page as it is.
+  if (codigo == "30" && !escolha) return;
+  struct Forma {
+    const char* codigo;
+    ui::TabSheet* pagina;
+    const char* legenda;  // nullptr: unchanged
+  };
+  const Forma formas[] = {
+      {"01", p.Credito, "Crédito em Conta Corrente"},
+      {"02", TabSheet_ChequeOp, nullptr},
+      {"03", TabSheet_doc, "DOC - Documento de Ordem de Crédito"},
+      {"05", p.Credito, "Crédito em Conta Corrente Real Time"},
+      {"07", TabSheet_doc, "TED CIP"},
+      {"08", TabSheet_doc, "TED STR"},
+      {"31", p.Titulo, nullptr},
+      {"30", TabDDA, "Rastreamento de Titulos (DDA)"},
+  };
+  const Forma* f = nullptr;
+  for (const Forma& x : formas)
+    if (codigo == x.codigo) f = &x;
+  if (!f) return;
+  p.SubPaginas->setVisible(true);
+  for (ui::TabSheet* t : {p.Credito, TabSheet_doc, p.Titulo, TabSheet_ChequeOp, TabDDA})
+    if (t != TabDDA || escolha) MostraAba(p.SubPaginas, t, t == f->pagina);
+  p.SubPaginas->SetActivePage(f->pagina);
+  if (f->legenda)
+    p.SubPaginas->setTabText(p.SubPaginas->indexOf(f->pagina), QString::fromStdString(f->legenda));
+  data::DataSet& m = *MainTable;
+  if (codigo == "01") {
+    m.FieldByName("INSTRUCAO").Clear();
+    if (m.State() == data::DataSetState::Insert) m.FieldByName("TIPO_DOCUMENTO").SetAsString("05");
+  }
+  for (QWidget* w : {static_cast<QWidget*>(Label45), static_cast<QWidget*>(RadiveRadioGroup5)})
+    w->setVisible(codigo != "05");
+  for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(RadiveDBDateTimeEdit1)})
+    w->setVisible(codigo == "05");
+  for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(RadiveDBDateTimeEdit4)})
+    w->setVisible(codigo == "07" || codigo == "08");
+  if (f->pagina == TabSheet_doc) {
+    for (QWidget* w : {RadiveRadioGroup2, RadiveRadioGroup3}) w->setEnabled(true);
+    if (escolha && codigo == "07" && m.State() == data::DataSetState::Insert)
+      m.FieldByName("CAMPO_LIVRE").SetAsString("C");
+    RadiveRadioGroup3->setVisible(Texto(m.FieldByName("CAMPO_LIVRE")) != "D");
+  }
+  if (codigo == "31" && Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR")) > 0) BancoTituloExit(p);
+  if (codigo == "30") {
+    const std::string banco = Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR"));
+    Panel14->setVisible(!banco.empty() && banco != "237");
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaPorForma(Pagina& p, const std::string& codigo) {
+  const std::string s = p.Aba->objectName().toStdString();
+  auto habilita = [&](std::initializer_list<const char*> nomes, bool sim) {
+    for (const char* nome : nomes)
+      if (auto* w = p.Credito->findChild<QWidget*>(QString::fromStdString(nome + s)))
+        w->setEnabled(sim);
+  };
+  const bool semConta = codigo == "02" || codigo == "10";
+  if (p.Banco == 1) {
+    habilita({"dbeCodBancoForn"}, codigo != "10");
+    habilita({"dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta"}, !semConta);
+  } else if (p.Banco == 356) {
+    habilita({"dbeCodBancoForn"}, codigo != "01");
+    habilita({"dbeConta", "dbeDigConta"}, !semConta);
+  } else if (p.Banco == 341 || (p.Banco == 237 && p.Cnab240)) {
+    habilita({"dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta", "lblAgencia", "lblConta"},
+             !semConta);
+  }
+  if (p.Banco == 237 && p.Cnab240) {
+    // The service types each payment form may send; the account page's items past the ninth
+    // keep their state.
+    static const std::vector<std::set<std::string>> conta = {
+        {"01", "02", "03", "05", "10", "41"},
+        {"01", "02", "03", "10", "41"},
+        {"01", "02", "03", "05", "10", "30", "31", "41", "43"},
+        {"16", "17", "18", "19", "21", "22", "25", "27"},
+        {"01", "02", "03", "04", "10", "41"},
+        {"01", "02", "03", "05", "10", "41"},
+        {"01", "02", "03", "10", "41"},
+        {"01", "02", "03", "10", "41"},
+        {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}};
+    static const std::vector<std::set<std::string>> titulo = {
+        {"30", "31"}, {"13", "30", "31"}, {"19", "28"}};
+    for (const auto& [grupo, regras] :
+         {std::pair{rgTipoServicoBradesco, &conta}, std::pair{rgTipoServicoDupBradesco, &titulo}}) {
+      const QList<QRadioButton*> itens = grupo->findChildren<QRadioButton*>();
+      for (size_t i = 0; i < regras->size() && i < static_cast<size_t>(itens.size()); ++i)
+        itens[static_cast<int>(i)]->setEnabled((*regras)[i].count(codigo) > 0);
+    }
+  }
+  if (!p.TipoChave || (codigo != "45" && codigo != "47")) return;
+  // A transfer goes by its key, a payment by its QR code.
+  for (QWidget* w : {p.TipoChave, p.Chave}) w->setEnabled(codigo == "45");
+  p.QrCode->setEnabled(codigo == "47");
+  if (p.Banco == 237 && Editando()) MainTable->FieldByName("FINALIDADE_DOC").SetAsString("01");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LegendaSantander(Pagina& p, ui::TabSheet* pagina,
+                                                          bool tributo) {
+  std::string nome = p.FormaLancamento->currentText().toStdString();
+  const size_t traco = nome.find(" - ");
+  nome = nome.empty() || traco == std::string::npos
+             ? Texto(MainTable->FieldByName("DESCRICAO_MODALIDADE"))
+             : nome.substr(traco + 3);
+  if (tributo) nome = "Tributos e Impostos SEM código de barras - " + nome;
+  p.SubPaginas->setTabText(p.SubPaginas->indexOf(pagina), QString::fromStdString(nome));
+  const bool favorecido = Numero(Titulo().FieldByName("CODIGO_FAVORECIDO")) != 0;
+  p.BancoCredito->setEnabled(Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO")) != "01" &&
+                             !favorecido);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& pagina) {
@@ -1323,6 +1746,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   }
   const std::string codigo = p.Codigos[static_cast<size_t>(indice)];
   AjustaFormaLancamento(p.Banco, codigo);
+  escolhendo_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{escolhendo_};
   if (p.Banco == 745) {
     for (const char* c : {"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS",
                           "FINALIDADE_DOC", "CODIGO_COMPENSACAO"})
@@ -1438,7 +1866,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
   data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
-  const std::string s = p.Banco == 356 ? "Real" : p.Banco == 409 ? "Unb" : "Itau";
+  const std::string s = p.Banco == 356   ? "Real"
+                        : p.Banco == 409 ? "Unb"
+                        : p.Banco == 341 ? "Itau"
+                        : p.Banco == 1   ? "BB"
+                        : p.Banco == 33  ? "Santander"
+                                         : "Bradesco";
   auto grupo = [&](const std::string& nome, const std::string& legenda, QWidget* pai,
                    const char* campo, std::vector<std::string> itens,
                    std::vector<std::string> valores) {
@@ -1450,7 +1883,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
     r->SetDataField(campo);
     return r;
   };
-  // The contributor's document kinds; Unibanco and Itaú's tax page swap CNPJ and CPF.
+  // The contributor's document kinds; the tax page of Unibanco, Itaú and Santander swaps CNPJ
+  // and CPF.
   const std::vector<std::string> documentos = {
       "CNPJ", "CPF", "NIT / PIS / PASEP", "CEI", "NB", "Nº do Título", "DEBCAD", "REFERÊNCIA"};
   const std::vector<std::string> valores = {"1", "2", "3", "4", "6", "7", "8", "9"};
@@ -1461,9 +1895,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
     Grade g(p.Tributo);
     g.Inteira(grupo(p.Banco == 356   ? "cxDBRadioGroup1"
                     : p.Banco == 409 ? "cxDBRadioGroup8"
-                                     : "cxDBRadioGroup9",
+                    : p.Banco == 341 ? "cxDBRadioGroup9"
+                                     : "rgContribuinteTributo" + s,
                     " Identificação do Contribuinte ", p.Tributo, "TIPO_CONTRIBUINTE", documentos,
-                    p.Banco == 356 ? valores : trocados));
+                    p.Banco == 409 || p.Banco == 341 || p.Banco == 33 ? trocados : valores));
     g.Linha("lblIdContribuinte" + s, "Contribuinte",
             {Edita("dbeIdContribuinte" + s, p.Tributo, ds, "ID_CONTRIBUINTE", 18),
              Edita("dbeNomeContribuinte" + s, p.Tributo, ds, "NOME_CONTRIBUINTE", 40)});
@@ -1522,32 +1957,34 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
            {Edita("dbeInscricao" + s, p.Tributo, ds, "INSCRICAO_ESTADUAL", 16)});
     painel('D', "pnlDividaAtivaTributo" + s, "Dívida Ativa / Etiqueta",
            {Edita("dbeDividaAtiva" + s, p.Tributo, ds, "CODIGO_DIVIDA_ATIVA", 16)});
-    if (p.Banco == 356)
-      painel('F', "pnlFGTSReal", "Identificador FGTS / Lacre",
-             {Edita("dbeIdFgtsReal", p.Tributo, ds, "ID_FGTS", 16),
-              Edita("dbeLacreReal", p.Tributo, ds, "NUMERO_LACRE_CONECT_SOCIAL", 9),
-              Edita("dbeDigLacreReal", p.Tributo, ds, "DIGITO_LACRE_CONECT_SOCIAL", 2)});
-    if (p.Banco == 341) {
-      painel('H', "pnlHonorarioItau", "Valor Honorário",
-             {Edita("dbeHonorarioItau", p.Tributo, ds, "VALOR_HONORARIO", 14)});
-      dbtCodigoPagamentoItau =
-          Edita("dbtCodigoPagamentoItau", p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
-      dbtCodigoPagamentoItau->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(true); }); };
-      psqCodigoPagamentoItau = new ui::SpeedButton("psqCodigoPagamentoItau", "...", p.Tributo);
-      psqCodigoPagamentoItau->setToolTip("Pesquisa Código de Pagamento");
-      psqCodigoPagamentoItau->OnClick = [this] {
-        RunAction([this] { PesquisaCodigoPagamento(dbtCodigoPagamentoItau, true); });
+    if (p.Banco == 356 || p.Banco == 1)
+      painel('F', "pnlFGTS" + s, "Identificador FGTS / Lacre",
+             {Edita("dbeIdFgts" + s, p.Tributo, ds, "ID_FGTS", 16),
+              Edita("dbeLacre" + s, p.Tributo, ds, "NUMERO_LACRE_CONECT_SOCIAL", 9),
+              Edita("dbeDigLacre" + s, p.Tributo, ds, "DIGITO_LACRE_CONECT_SOCIAL", 2)});
+    if (p.Banco == 341 || p.Banco == 237) {
+      const bool itau = p.Banco == 341;
+      painel('H', "pnlHonorario" + s, "Valor Honorário",
+             {Edita("dbeHonorario" + s, p.Tributo, ds, "VALOR_HONORARIO", 14)});
+      // The INSS payment code: searched, and refused on leaving when unknown.
+      ui::DBEdit* codigo =
+          Edita("dbtCodigoPagamento" + s, p.Tributo, ds, "CODIGO_PARAMETRO_PAG_INSS", 6);
+      codigo->OnExit = [this] { RunAction([this] { CodigoPagamentoExit(true); }); };
+      auto* pesquisa = new ui::SpeedButton("psqCodigoPagamento" + s, "...", p.Tributo);
+      pesquisa->setToolTip("Pesquisa Código de Pagamento");
+      pesquisa->OnClick = [this, codigo] {
+        RunAction([this, codigo] { PesquisaCodigoPagamento(codigo, true); });
       };
-      dbtCodigoPagamentoItau->OnKeyDown = [this](int& key, int) {
-        if (key == Qt::Key_F3 && dbtCodigoPagamentoItau->isEnabled() &&
-            dbtCodigoPagamentoItau->isVisible())
-          psqCodigoPagamentoItau->Click();
+      codigo->OnKeyDown = [codigo, pesquisa](int& key, int) {
+        if (key == Qt::Key_F3 && codigo->isEnabled() && codigo->isVisible()) pesquisa->Click();
       };
-      auto* descricao = new ui::DBText("lblDescricaoPagamentoItau", p.Tributo);
+      auto* descricao = new ui::DBText("lblDescricaoPagamento" + s, p.Tributo);
       descricao->SetDataSource(ds);
       descricao->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
-      painel('C', "pnlCodigoPagamento", "Código Pagamento INSS",
-             {dbtCodigoPagamentoItau, psqCodigoPagamentoItau, descricao});
+      painel('C', itau ? "pnlCodigoPagamento" : "pnlCodigoPagamento" + s, "Código Pagamento INSS",
+             {codigo, pesquisa, descricao});
+      (itau ? dbtCodigoPagamentoItau : dbtCodigoPagamentoBradesco) = codigo;
+      (itau ? psqCodigoPagamentoItau : psqCodigoPagamentoBradesco) = pesquisa;
     }
     if (p.Banco == 409) {
       ui::DBEdit* tipo = Edita("dbeTipoDocUnb", p.Tributo, ds, "TIPO_DOCUMENTO", 4);
@@ -1559,27 +1996,37 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
       };
       painel('K', "pnlTipoDocumentoTribUnb", "Tipo Documento", {tipo, psqTipoDocUnb});
     }
-    const bool itau = p.Banco == 341;
+    // Itaú's and Bradesco's service types leave the tax inquiry out.
+    const bool curto = p.Banco == 341 || p.Banco == 237;
     painel(
         'T', "pnlTipoServicoTributo" + s, "",
-        {itau ? grupo("cxDBRadioGroup11", " Tipo de Serviço ", p.Tributo, "FINALIDADE_DOC",
-                      {"Pagamento de Tributos", "Pagamento Benefícios", "Pagamentos Diversos"},
-                      {"22", "90", "98"})
-              : grupo(p.Banco == 356 ? "cxDBRadioGroup2" : "cxDBRadioGroup7", " Tipo de Serviço ",
-                      p.Tributo, "FINALIDADE_DOC",
-                      {"Consulta de Tributos a pagar", "Pagamento de Contas, Tributos e Impostos",
-                       "Pagamento Benefícios", "Pagamentos Diversos"},
-                      {"14", "22", "90", "98"})});
-    p.Referencia = Edita(p.Banco == 356 ? "dbeReferenciaTributo" : "dbeReferencia" + s, p.Tributo,
-                         ds, "NUMERO_REFERENCIA_TRIBUTO", 18);
-    painel('N', itau ? "pnlNumReferenciaItau" : "pnlNumReferencia" + s, "Número Referência",
-           {p.Referencia});
+        {curto ? grupo(p.Banco == 341 ? "cxDBRadioGroup11" : "rgTipoServicoTributo" + s,
+                       " Tipo de Serviço ", p.Tributo, "FINALIDADE_DOC",
+                       {"Pagamento de Tributos", "Pagamento Benefícios", "Pagamentos Diversos"},
+                       {"22", "90", "98"})
+               : grupo(p.Banco == 356   ? "cxDBRadioGroup2"
+                       : p.Banco == 409 ? "cxDBRadioGroup7"
+                                        : "rgTipoServicoTributo" + s,
+                       " Tipo de Serviço ", p.Tributo, "FINALIDADE_DOC",
+                       {"Consulta de Tributos a pagar", "Pagamento de Contas, Tributos e Impostos",
+                        "Pagamento Benefícios", "Pagamentos Diversos"},
+                       {"14", "22", "90", "98"})});
+    // Banco do Brasil's taxes carry no reference number.
+    if (p.Banco != 1) {
+      p.Referencia = Edita(p.Banco == 356 ? "dbeReferenciaTributo" : "dbeReferencia" + s, p.Tributo,
+                           ds, "NUMERO_REFERENCIA_TRIBUTO", 18);
+      p.LblReferencia = ui::Caption(p.Banco == 356 ? "lblReferenciaTributo" : "lblReferencia" + s,
+                                    "Número Referência");
+      painel('N', "pnlNumReferencia" + s, "", {p.LblReferencia, p.Referencia});
+    }
     g.Fim();
   }
-  if (p.Banco == 409) return;
-  p.Ipva = p.SubPaginas->AddPage("TabIpva" + s, "Ipva");
+  if (p.Banco == 409 || p.Banco == 1) return;
+  p.Ipva = p.SubPaginas->AddPage(p.Banco == 237 ? "TabIpvaBradeco" : "TabIpva" + s, "Ipva");
   Grade g(p.Ipva);
-  g.Inteira(grupo(p.Banco == 356 ? "cxDBRadioGroup3" : "cxDBRadioGroup12",
+  g.Inteira(grupo(p.Banco == 356   ? "cxDBRadioGroup3"
+                  : p.Banco == 341 ? "cxDBRadioGroup12"
+                                   : "rgContribuinteIpva" + s,
                   " Identificação do Contribuinte ", p.Ipva, "TIPO_CONTRIBUINTE", documentos,
                   valores));
   g.Linha("lblIdContribuinteIpva" + s, "Contribuinte",
@@ -1600,15 +2047,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributos(Pagina& p) {
     parcelas.push_back("Parcela Nº " + std::to_string(i));
     numeros.push_back(std::to_string(i + 2));
   }
-  if (p.Banco == 341) {
+  if (p.Banco == 341 || p.Banco == 237) {
     parcelas.insert(parcelas.begin(), "Pagamento de DPVAT");
     numeros.insert(numeros.begin(), "0");
   }
-  auto* parcela =
-      new ui::Panel(p.Banco == 356 ? "pnlParcelaIpvaReal" : "pnlParcelaIpvaItau", p.Ipva);
+  auto* parcela = new ui::Panel("pnlParcelaIpva" + s, p.Ipva);
   ui::Lay(parcela,
-          ui::Row({grupo(p.Banco == 356 ? "cxDBRadioGroup4" : "cxDBRadioGroup13", " Parcela ",
-                         parcela, "NUMERO_PARCELA_NOTIFICACAO", parcelas, numeros)}));
+          ui::Row({grupo(p.Banco == 356   ? "cxDBRadioGroup4"
+                         : p.Banco == 341 ? "cxDBRadioGroup13"
+                                          : "rgParcelaIpva" + s,
+                         " Parcela ", parcela, "NUMERO_PARCELA_NOTIFICACAO", parcelas, numeros)}));
   if (p.Banco == 356) p.ParcelaIpva = parcela;
   g.Inteira(parcela);
   g.Fim();
@@ -1722,6 +2170,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,
   auto em = [&codigo](std::initializer_list<const char*> codigos) {
     return std::find(codigos.begin(), codigos.end(), codigo) != codigos.end();
   };
+  const std::initializer_list<const char*> conta = {
+      "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+      "DIGITO_CONTA_FORNECEDOR"};
+  // A PIX transfer takes the supplier's key where the row has none, a PIX by QR code no key;
+  // neither is paid to an account.
+  auto pix = [&] {
+    if (codigo == "45") {
+      const Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
+      for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
+        if (Texto(m.FieldByName(c)).empty())
+          m.FieldByName(c).SetAsString(
+              BuscaValorCampo(conn_, "KAPRO_MAT.FORNECEDOR", c, "CODIGO_FORNECEDOR", "", fornecedor)
+                  .AsString());
+      limpa({"PIX_QRCODE"});
+    }
+    if (codigo == "47") limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+    if (em({"45", "47"})) {
+      limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO"});
+      limpa(conta);
+    }
+  };
   if (banco == 356) {
     limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
     if (novo) {
@@ -1789,32 +2258,56 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,
       poe("CODIGO_BANCO_FORNECEDOR", "399");
       BancoTituloExit(p);
     }
+  } else if (banco == 33) {
+    limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (codigo != kFormasSantander.front().first) {
+      const Variant fornecedor = BancoDoFornecedor();
+      if (!fornecedor.IsNullOrEmpty()) {
+        m.FieldByName("CODIGO_BANCO_FORNECEDOR")
+            .SetAsFloat(StrToFloatDef(RetiraEspacos(fornecedor.AsString()), 0));
+        const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
+                                             m.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+        m.FieldByName("BANCO_CREDITO").SetAsString(nome.IsNullOrEmpty() ? "" : nome.AsString());
+      }
+    }
+    if (novo) poe("FINALIDADE_DOC", "20");
+    if (codigo == "01") {
+      poe("CODIGO_COMPENSACAO", "000");
+      if (Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR")) != 33) {
+        ui::MessageBox(
+            "Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco "
+            "Santander para efetuar o pagamento!!",
+            ".:: Somente Transferência Bancária ::.", ui::MsgIcon::Information);
+        poe("CODIGO_BANCO_FORNECEDOR", "33");
+      }
+    }
+    if (codigo == "03") poe("CODIGO_COMPENSACAO", "700");
+    if (codigo == "10") limpa(conta);
+    // Only the account forms send the title's payment-file observation.
+    if (!em({"01", "03", "05", "10", "20"}) &&
+        !Texto(Titulo().FieldByName("OBSERVACAO_PAGFOR")).empty())
+      ui::MessageDlg(
+          "Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada "
+          "não permite o envio.\r\nPor Favor verificar.",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  } else if (banco == 237 && leiaute_pagfor == "CNAB 240") {
+    if (novo) {
+      poe("TIPO_PESSOA_FAVORECIDO", "F");
+      poe("TIPO_CONTRIBUINTE", "2");
+      poe("FINALIDADE_DOC", "01");
+    }
+    if (codigo == "02") limpa(conta);
+    pix();
+    if (codigo != "16") limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
   } else if (banco == 341) {
     if (novo) {
       poe("TIPO_PESSOA_FAVORECIDO", "F");
       poe("TIPO_CONTRIBUINTE", "2");
       poe("FINALIDADE_DOC", "20");
     }
-    const std::initializer_list<const char*> conta = {
-        "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
-        "DIGITO_CONTA_FORNECEDOR"};
     if (em({"02", "10"})) limpa(conta);
-    if (codigo == "45") {
-      // The supplier's key where the row has none.
-      const Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
-      for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
-        if (Texto(m.FieldByName(c)).empty())
-          m.FieldByName(c).SetAsString(
-              BuscaValorCampo(conn_, "KAPRO_MAT.FORNECEDOR", c, "CODIGO_FORNECEDOR", "", fornecedor)
-                  .AsString());
-      limpa({"PIX_QRCODE"});
-    }
-    if (codigo == "47") limpa({"TIPO_CHAVE", "CHAVE_PIX"});
-    if (em({"45", "47"})) {
-      limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO"});
-      limpa(conta);
-      poe("FINALIDADE_DOC", "20");
-    }
+    pix();
+    if (em({"45", "47"})) poe("FINALIDADE_DOC", "20");
     // The INSS payment code belongs to the DARF alone here.
     if (codigo != "16") limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
   }
@@ -1901,19 +2394,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido(bool trava) {
     if (r->Link.FieldName() == "TIPO_PESSOA_FAVORECIDO") r->SetReadOnly(trava);
 }
 
+Variant TF_Titulo_Pagar_Detalhe_Modalidade::BancoDoFornecedor() {
+  data::DataSet& m = *MainTable;
+  return conn_.SelectValue(
+      "SELECT /*PRG #6018 */ NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM "
+      "KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.ID_TITULO_PAGAR_MODALIDADE = :M), "
+      "TO_CHAR(F.CODIGO_BANCO)) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON "
+      "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(m.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString()),
+       Variant(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString())});
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
   if (!Editando()) return;
   data::DataSet& m = *MainTable;
   if (Numero(m.FieldByName("CODIGO_BANCO_MODALIDADE")) != 0) {
     if (Editando()) {
-      // The supplier's bank: the stored row's, else the supplier's register.
-      const Variant fornecedor = conn_.SelectValue(
-          "SELECT /*PRG #6018 */ NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM "
-          "KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.ID_TITULO_PAGAR_MODALIDADE = :M), "
-          "TO_CHAR(F.CODIGO_BANCO)) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON "
-          "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = :T",
-          {Variant(m.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString()),
-           Variant(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString())});
+      const Variant fornecedor = BancoDoFornecedor();
       data::Field& f = m.FieldByName("CODIGO_BANCO_FORNECEDOR");
       const bool vazio = Texto(f).empty();
       if (!fornecedor.IsNullOrEmpty() && (m.State() == data::DataSetState::Edit || vazio))

@@ -79,8 +79,13 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::TabSheet *Tributo = nullptr, *Ipva = nullptr;
     std::map<char, QWidget*> Paineis;
     ui::Label* LblExercicio = nullptr;
-    ui::DBEdit* Referencia = nullptr;
+    ui::DBEdit* Referencia = nullptr;  // none on Banco do Brasil's page
+    ui::Label* LblReferencia = nullptr;
     QWidget* ParcelaIpva = nullptr;
+    // Banco do Brasil's and Banco Real's bill paid by bar code as FGTS (PAGAMENTO_FGTS).
+    ui::DBCheckBox* Fgts = nullptr;
+    // Itaú's and Bradesco's PIX page: the key type, the key and the QR code.
+    QWidget *TipoChave = nullptr, *Chave = nullptr, *QrCode = nullptr;
     // Banrisul's, Sofisa's and Sicoob's tax page: the period and, for the DARF alone, the
     // reference number and payment code with their captions, search and description.
     ui::DBEdit* Exercicio = nullptr;
@@ -120,12 +125,40 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBRadioGroup* SafraTipoDocumento(const std::string& nome, QWidget* pai);
   ui::DBRadioGroup* SafraCodigoOcorrencia(const std::string& nome, QWidget* pai);
 
+  // The title's payment-file observation, read-only; shown for Santander's account forms.
+  ui::Panel* pnlObservacao = nullptr;
+  // Bradesco's CNAB 240 service types of the account page and of the title page, their items
+  // open by the payment form.
+  ui::DBRadioGroup *rgTipoServicoBradesco = nullptr, *rgTipoServicoDupBradesco = nullptr;
+  // Bradesco's page of the older layout: the DOC/TED, payment-order cheque and DDA tracking
+  // sub-pages, the account page's document kind, account kind and balance-check hour.
+  ui::TabSheet *TabSheet_doc = nullptr, *TabSheet_ChequeOp = nullptr, *TabDDA = nullptr;
+  ui::Panel* Panel14 = nullptr;  // the tracked title's bar-code data (another bank's)
+  ui::DBRadioGroup *RadiveRadioGroup5 = nullptr, *RadiveDBRadioGroup3 = nullptr,
+                   *RadiveRadioGroup2 = nullptr, *RadiveRadioGroup3 = nullptr,
+                   *RadiveDBRadioGroup1 = nullptr;
+  ui::Label *Label45 = nullptr, *Label3 = nullptr, *Label2 = nullptr;
+  ui::DBEdit *RadiveDBDateTimeEdit1 = nullptr, *RadiveDBDateTimeEdit4 = nullptr,
+             *DBEdit115 = nullptr, *Edit1 = nullptr;
+  void ConstroiBradescoAntigo(Pagina& p);
+  // The sub-page, captions and controls of the payment form; `escolha`: the user picked it.
+  void ConfiguraBradescoAntigo(Pagina& p, const std::string& codigo, bool escolha);
+  // Leaving the DDA page's bank: its name, the bar-code data only for another bank's title.
+  void DBEdit115Exit();
+
   // Citibank's branch: its edit, search and name.
   ui::DBEdit* dbeFilialCitiBank = nullptr;
   ui::SpeedButton* psqFilialCitiBank = nullptr;
   ui::Label* lblFilialCitiBank = nullptr;
   // The Citibank branches ("Código", "Filial"), a query text built once.
   std::string SQL_FilialCitiBank;
+
+  // The service types, service-type complements and TED purposes of the modality bank
+  // (Banrisul, Safra, Sofisa, Sicoob), listed on its account page.
+  data::Query Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto;
+  data::DataSource DS_FinalidadeDocPagto{&Q_FinalidadeDocPagto},
+      DS_CompTipoServicoPagto{&Q_CompTipoServicoPagto},
+      DS_FinalidadeTedPagto{&Q_FinalidadeTedPagto};
 
   // The boleto field grid: DESCRICAO_CAMPO, VALOR_CAMPO, NOME_CAMPO.
   data::MemTable Q_Grid;
@@ -142,8 +175,15 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void MostraTabBanco();
   // The sub-page of the record's payment form on the modality bank's tab.
   void ConfiguraTelaModalidade();
-  // Banrisul's, Safra's, Sofisa's and Sicoob's payment-form list, read from the database for
-  // the page's bank.
+  // Santander's shown sub-page takes the payment form's name as its caption (a tax's prefixed);
+  // the account's bank is open to change but for the credit to a Santander account and a title
+  // paid to a favoured party.
+  void LegendaSantander(Pagina& p, ui::TabSheet* pagina, bool tributo);
+  // The account page's bank, agency and account open or closed by the payment form, and the PIX
+  // key or QR code (Banco do Brasil, Banco Real, Itaú and Bradesco's CNAB 240 page).
+  void HabilitaPorForma(Pagina& p, const std::string& codigo);
+  // Banrisul's, Safra's, Sofisa's and Sicoob's payment-form list and their account page's lists,
+  // read from the database for the page's bank.
   void AbreListasBanco(Pagina& p);
   // Their sub-page, controls and proposals for the payment form, and a new record's reset.
   void ConfiguraBancoLista(Pagina& p);
@@ -158,6 +198,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void MontaGridCampoBoleto();
   void AbreLeitorCodBar();
   void ComDataPacketLeitorPacket(const std::string& pacote);
+  // The supplier's bank: the stored row's, else the supplier's register.
+  Variant BancoDoFornecedor();
   void DBEdit2Exit();
   void SpeedButton6Click();
   // The page's payment-form list chose item `indice`.
@@ -166,10 +208,11 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // kind (SQL_TipoDocUnb).
   std::string SQL_TipoDocUnb;
   ui::SpeedButton *psqCodPagGPSUnb = nullptr, *psqTipoDocUnb = nullptr;
-  // The INSS payment code of Itaú's DARF (strict: "not found" refused with a message) and of
-  // HSBC's federal taxes (silent): searched, and looked up on leaving its edit, the code kept.
-  ui::DBEdit* dbtCodigoPagamentoItau = nullptr;
-  ui::SpeedButton* psqCodigoPagamentoItau = nullptr;
+  // The INSS payment code of Itaú's and Bradesco's DARF (strict: "not found" refused with a
+  // message) and of HSBC's federal taxes (silent): searched, and looked up on leaving its edit, the
+  // code kept.
+  ui::DBEdit *dbtCodigoPagamentoItau = nullptr, *dbtCodigoPagamentoBradesco = nullptr;
+  ui::SpeedButton *psqCodigoPagamentoItau = nullptr, *psqCodigoPagamentoBradesco = nullptr;
   void PesquisaCodigoPagamento(QWidget* edit, bool estrito);
   void CodigoPagamentoExit(bool estrito);
   // HSBC's account page: account type, clearing, service type and the INSS payment code.
@@ -189,7 +232,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void ConstroiTributos(Pagina& p);
   // Banrisul's, Sofisa's and Sicoob's tax page.
   void ConstroiTributoBanco(Pagina& p);
-  // What a payment form of Banco Real, Unibanco or Itaú sets and clears in the row.
+  // What a payment form of Banco Real, Unibanco, Itaú, Santander or Bradesco's CNAB 240 page
+  // sets and clears in the row.
   void AjustaFormaLancamento(int banco, const std::string& codigo);
   // Leaving a title page's bank: its name, the bank's default bar-code type.
   void BancoTituloExit(Pagina& p);
@@ -227,6 +271,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   data::UpdateSQL upd_;
   std::string V_ModalidadePagamento;
   bool configurando_ = false;  // ConfiguraTelaModalidade is running
+  bool escolhendo_ = false;    // the rules run for a payment form the user picked
 };
 
 }  // namespace kapro

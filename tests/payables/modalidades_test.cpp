@@ -607,7 +607,7 @@ TEST_F(Modalidades, BoletoDigitadoELidoDoLeitorSerial) {
       TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
       ASSERT_TRUE(p);
       EXPECT_EQ(p->Aba->objectName().toStdString(), "TabBradescoCNAB240");
-      f.FormaLancamentoChange(*p, 6);  // 31 - titles of other banks
+      ASSERT_GE(EscolheForma(f, *p, "31"), 0);  // titles of other banks
       EXPECT_EQ(m.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "31");
       EXPECT_EQ(p->SubPaginas->currentWidget(), p->Titulo);
       m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("237");
@@ -1089,12 +1089,10 @@ TEST_F(Modalidades, FormaDeLancamentoDoBancoDoBrasil) {
     const char* esperado;  // code/service type/supplier bank/account/tax revenue/page
   };
   const Caso casos[] = {
-      {0, "01/20/1/98765//TabCreditoCCBB"},
-      {1, "02/20/237///TabCreditoCCBB"},
-      {3, "04/30/237/98765//TabCreditoCCBB"},
-      {5, "10/20////TabCreditoCCBB"},
-      {7, "31/98/237/98765//TabDupBancariaBB"},
-      {11, "18/98/237/98765/6106/TabCreditoCCBB"},  // tax page not built: the page stays
+      {0, "01/20/1/98765//TabCreditoCCBB"},      {1, "02/20/237///TabCreditoCCBB"},
+      {3, "04/30/237/98765//TabCreditoCCBB"},    {5, "10/20////TabCreditoCCBB"},
+      {7, "31/98/237/98765//TabDupBancariaBB"},  {8, "11/98/237/98765//TabDupBancariaBB"},
+      {11, "18/98/237/98765/6106/TabTributoBB"},
   };
   auto lista = Lista(9111);  // supplier 9001: Bradesco 1234-5 / 98765-1
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
@@ -1256,8 +1254,8 @@ TEST_F(Modalidades, PesquisasDeBancoETipoDoBoleto) {
     f.DBEdit2Exit();
     TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
     ASSERT_TRUE(p);
-    f.FormaLancamentoChange(*p, 6);  // 31 - titles of other banks
-    p->TipoCodBar->setFocus();       // leaving the modality bank's edit runs its exit first
+    ASSERT_GE(EscolheForma(f, *p, "31"), 0);  // titles of other banks
+    p->TipoCodBar->setFocus();  // leaving the modality bank's edit runs its exit first
     m.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
     {
       ui::ModalRunner nenhum;
@@ -1663,6 +1661,9 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
       "CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE, FINALIDADE_DOC, RAZAO_SOCIAL_FAVORECIDO, "
       "TIPO_PESSOA_FAVORECIDO) VALUES (9298, 9111, 356, '03', 10, '356', '1111', '20', "
       "'FAVORECIDO REAL', 'J')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET OBSERVACAO_PAGFOR = 'ENVIAR COM URGENCIA' WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9111");
   struct Caso {
     int banco;
     const char* codigo;
@@ -1676,8 +1677,9 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
       {356, "01", false, false, "01/20/356/98765///PECUARIA BOA VISTA LTDA/F////"},
       {356, "02", false, false, "02/20/237////PECUARIA BOA VISTA LTDA/F////"},
       {356, "10", false, false, "10/20/356////PECUARIA BOA VISTA LTDA/F////"},
-      {356, "11", false, false, "11/98/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
-      {356, "11", true, false, "11/22/237/98765//2/PECUARIA BOA VISTA LTDA/F////"},
+      // The bill by bar code has no favoured party's data panel: its document and type go.
+      {356, "11", false, false, "11/98/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
+      {356, "11", true, false, "11/22/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
       {356, "18", false, false, "18/22/237/98765/6106/2//////"},
       {356, "27", false, false, "27/22/237/98765//2//////5"},
       {356, "31", false, false, "31/98/237/98765///PECUARIA BOA VISTA LTDA/F////"},
@@ -1691,6 +1693,15 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
       {341, "17", false, false, "17/20/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
       {341, "45", false, false, "45/20////2/PECUARIA BOA VISTA LTDA/F/02/PIX@FORNECEDOR.COM//"},
       {341, "47", false, false, "47/20////2/PECUARIA BOA VISTA LTDA/F////"},
+      // Santander: the credit to its own account moves the supplier's bank to Santander; a tax
+      // has no favoured party.
+      {33, "01", false, false, "01/20/33/98765//4/PECUARIA BOA VISTA LTDA/J////"},
+      {33, "10", false, false, "10/20/237///4/PECUARIA BOA VISTA LTDA/J////"},
+      {33, "17", false, false, "17/20/237/98765//4//////"},
+      {237, "02", false, false, "02/01/237///2/PECUARIA BOA VISTA LTDA/F////"},
+      {237, "16", false, false, "16/01/237/98765//2/PECUARIA BOA VISTA LTDA////9101/"},
+      {237, "25", false, false, "25/01/237/98765//2/PECUARIA BOA VISTA LTDA/////"},
+      {237, "45", false, false, "45/01////2/PECUARIA BOA VISTA LTDA/F/02/PIX@FORNECEDOR.COM//"},
       // A stored row: only what every state takes; a tax drops the favoured party. On a new
       // row the tax pages without the favoured party's panels leave it empty.
       {356, "18", false, true, "18/20/356/1111//4///02/PIX@FORNECEDOR.COM//"},
@@ -1734,6 +1745,20 @@ TEST_F(Modalidades, FormasDeLancamentoRealUnibancoItau) {
     }
     EXPECT_EQ(obtido, c.esperado);
   }
+  // Santander's own account asked of a Bradesco supplier; the title's payment-file observation
+  // warned of for the tax, which cannot send it.
+  std::vector<std::string> avisos;
+  for (const auto& m : dialogs_.Messages())
+    if (m.text.find("Santander") != std::string::npos ||
+        m.text.find("observação Pagamento") != std::string::npos)
+      avisos.push_back(m.caption + "|" + m.text);
+  EXPECT_EQ(avisos,
+            (std::vector<std::string>{
+                ".:: Somente Transferência Bancária ::.|Atenção !\r\n\r\nÉ necessário "
+                "que o fornecedor, possua uma conta no Banco Santander para efetuar o "
+                "pagamento!!",
+                "Aviso|Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade "
+                "selecionada não permite o envio.\r\nPor Favor verificar."}));
 }
 
 // A bank's financial products: the search offers only those the bank does not have, a chosen one
@@ -1793,7 +1818,7 @@ TEST_F(Modalidades, ProdutosFinanceirosDoBanco) {
 
 // The tax and vehicle-tax pages of Banco Real, Unibanco and Itaú: the page each tax code shows,
 // its panels, the period's caption and the reference number; Unibanco's GPS code searches.
-TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
+TEST_F(Modalidades, PaginasDeTributos) {
   struct Caso {
     int banco;
     const char* codigo;
@@ -1810,7 +1835,32 @@ TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
       {341, "16", "TabTributoItau/EOCTN/Exercício (DDMMAAAA)/1"},
       {341, "22", "TabTributoItau/EPIDHT/Exercício (MMAAAA)/1"},
       {341, "27", "TabIpvaItau//Exercício (MMAAAA)/1"},
+      {1, "16", "TabTributoBB/EO/Exercício (DDMMAAAA)/-"},
+      {1, "21", "TabTributoBB/EI/Exercício (MMAAAA) / N° Parcela/-"},
+      {1, "22", "TabTributoBB/EPOID/Exercício (MMAAAA)/-"},
+      {33, "16", "TabTributoSantander/EOTN/Exercício (\"DDMMAAAA\")/1"},
+      {33, "17", "TabTributoSantander/EOTN/Exercício (\"MMAAAA\")/0"},
+      {33, "18", "TabTributoSantander/EROTN/Exercício (\"DDMMAAAA\")/0"},
+      {33, "26", "TabIpvaSantander//Exercício (\"DDMMAAAA\")/0"},
+      {33, "03", "TabCreditoCCSantander//Exercício (\"DDMMAAAA\")/0"},
+      {237, "16", "TabTributoBradesco/EOCTN/Exercício (DDMMAAAA)/1"},
+      {237, "22", "TabTributoBradesco/EPIDHT/Exercício (MMAAAA)/1"},
+      {237, "27", "TabIpvaBradeco//Exercício (MMAAAA)/1"},
   };
+  // Santander's sub-page takes the payment form's name; the account's bank is closed for the
+  // credit to a Santander account.
+  const std::vector<std::string> legendasSantander = {
+      "Tributos e Impostos SEM código de barras - Tributo - DARF Normal",
+      "Tributos e Impostos SEM código de barras - Tributo - GPS (Guia da Previdência Social)",
+      "Tributos e Impostos SEM código de barras - Tributo - DARF Simples",
+      "Tributos e Impostos SEM código de barras - Tributo - LICENCIAMENTO SP, RS e MG",
+      "Transferências para outros bancos (DOC, TED CIP e TED STR)"};
+  std::vector<std::string> legendas;
+  // The favoured party's name and data panels of the DARF: Itaú's and Bradesco's show the name
+  // alone, the others neither.
+  std::string favorecido;
+  bool bancoSantander01 = true, bancoSantander03 = false;
+  std::string observacao;  // the title's observation panel on Santander's pages
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
@@ -1830,7 +1880,21 @@ TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
         if (p->Paineis.count(letra) && !p->Paineis.at(letra)->isHidden()) paineis += letra;
       obtido.push_back(p->SubPaginas->currentWidget()->objectName().toStdString() + "/" + paineis +
                        "/" + p->LblExercicio->text().toStdString() + "/" +
-                       (p->Referencia->isEnabled() ? "1" : "0"));
+                       (!p->Referencia               ? "-"
+                        : p->Referencia->isEnabled() ? "1"
+                                                     : "0"));
+      if (std::string(c.codigo) == "16")
+        favorecido += std::string(p->PnlFavorecido->isHidden() ? "0" : "1") +
+                      (p->PnlDadosFavorecido->isHidden() ? "0" : "1") + " ";
+      if (c.banco == 33) observacao += f.pnlObservacao->isHidden() ? "0" : "1";
+      if (c.banco == 33) {
+        legendas.push_back(p->SubPaginas->tabText(p->SubPaginas->currentIndex()).toStdString());
+        if (std::string(c.codigo) == "03") {
+          bancoSantander03 = p->BancoCredito->isEnabled();
+          ASSERT_GE(EscolheForma(f, *p, "01"), 0);
+          bancoSantander01 = p->BancoCredito->isEnabled();
+        }
+      }
       if (c.banco == 356 && std::string(c.codigo) == "25")
         ipvaReal = p->ParcelaIpva->isHidden() ? 0 : 1;
       if (c.banco == 409) {
@@ -1859,12 +1923,217 @@ TEST_F(Modalidades, PaginasDeTributosRealUnibancoItau) {
   std::vector<std::string> esperado;
   for (const Caso& c : casos) esperado.push_back(c.esperado);
   EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(legendas, legendasSantander);
+  EXPECT_EQ(favorecido, "00 10 00 00 10 ");  // Real, Itaú, BB, Santander, Bradesco
+  EXPECT_EQ(observacao, "00001");            // taxes and vehicle taxes without, the transfer with
+  EXPECT_TRUE(bancoSantander03);
+  EXPECT_FALSE(bancoSantander01);
   EXPECT_EQ(ipvaReal, 1);
   EXPECT_TRUE(buscaGps07);
   EXPECT_FALSE(buscaGps05);
   EXPECT_EQ(gps, 76);
   EXPECT_EQ(receita, "2100");
   EXPECT_EQ(tipoDocumento, "7");  // 1007's document kind
+}
+
+// The account page's bank, agency and account closed where the payment form pays no account;
+// the PIX transfer by its key, the PIX payment by its QR code; Banco do Brasil's bill as FGTS
+// shows the tax page with its FGTS panel alone.
+TEST_F(Modalidades, ContaPixEFgtsPorForma) {
+  struct Caso {
+    int banco;
+    const char* codigo;
+    const char* esperado;  // bank/agency/account enabled, then key/QR code for PIX
+  };
+  const Caso casos[] = {
+      {1, "01", "111"},      {1, "02", "100"},      {1, "10", "000"},      {356, "01", "011"},
+      {356, "10", "110"},    {341, "02", "100"},    {341, "47", "111/01"}, {237, "10", "100"},
+      {237, "45", "111/10"}, {237, "47", "111/01"},
+  };
+  // Bradesco's service types open by the payment form: the account page's first nine items and
+  // the title page's three; a form of the list that the rules do not name closes them all.
+  const std::pair<const char*, const char*> servicos[] = {
+      {"01", "111011111/000"}, {"05", "101001001/000"}, {"16", "000100000/000"},
+      {"31", "001000001/110"}, {"19", "000100000/001"}, {"99", "000000000/000"}};
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  std::string fgts, semFgts;
+  std::vector<std::string> obtidosServicos, esperadosServicos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto ativo = [](QWidget* pai, const std::string& nome) {
+      auto* c = pai->findChild<QWidget*>(QString::fromStdString(nome));
+      return c && c->isEnabled() ? "1" : "0";
+    };
+    for (const Caso& c : casos) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
+      if (!p || EscolheForma(f, *p, c.codigo) < 0) {
+        obtido.push_back("?");
+        continue;
+      }
+      const std::string s = p->Aba->objectName().toStdString();
+      std::string r = std::string(ativo(p->Credito, "dbeCodBancoForn" + s)) +
+                      ativo(p->Credito, "dbeAgencia" + s) + ativo(p->Credito, "dbeConta" + s);
+      if (p->TipoChave && (std::string(c.codigo) == "45" || std::string(c.codigo) == "47"))
+        r += std::string("/") + (p->Chave->isEnabled() ? "1" : "0") +
+             (p->QrCode->isEnabled() ? "1" : "0");
+      obtido.push_back(r);
+    }
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* bradesco = PaginaDe(f, 237);
+    ASSERT_TRUE(bradesco);
+    for (const auto& [codigo, esperado] : servicos) {
+      esperadosServicos.push_back(std::string(codigo) + " " + esperado);
+      std::string r = std::string(codigo) + " ";
+      if (EscolheForma(f, *bradesco, codigo) >= 0)
+        for (ui::DBRadioGroup* g : {f.rgTipoServicoBradesco, f.rgTipoServicoDupBradesco}) {
+          const QList<QRadioButton*> itens = g->findChildren<QRadioButton*>();
+          for (int i = 0; i < (g == f.rgTipoServicoBradesco ? 9 : 3); ++i)
+            r += itens[i]->isEnabled() ? "1" : "0";
+          if (g == f.rgTipoServicoBradesco) r += "/";
+        }
+      obtidosServicos.push_back(r);
+    }
+    // The visible sub-pages and tax panels of Banco do Brasil's bill, with and without FGTS.
+    auto paginas = [&f] {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      std::string r;
+      for (int i = 0; i < p->SubPaginas->count(); ++i)
+        if (p->SubPaginas->isTabVisible(i))
+          r += p->SubPaginas->widget(i)->objectName().toStdString() + " ";
+      for (const auto& [letra, painel] : p->Paineis)
+        if (!painel->isHidden()) r += letra;
+      return r + "/" + f.MainTable->FieldByName("FINALIDADE_DOC").AsString() + "/" +
+             (p->Fgts->isHidden() ? "0" : "1");
+    };
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* bb = PaginaDe(f, 1);
+    ASSERT_TRUE(bb);
+    f.MainTable->FieldByName("PAGAMENTO_FGTS").SetAsFloat(1);
+    ASSERT_GE(EscolheForma(f, *bb, "11"), 0);
+    f.MainTable->FieldByName("FINALIDADE_DOC").SetAsString("22");
+    fgts = paginas();
+    bb->Fgts->click();  // unchecked: the tax page goes and the service type is "98"
+    semFgts = paginas();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  std::vector<std::string> esperado;
+  for (const Caso& c : casos) esperado.push_back(c.esperado);
+  EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(obtidosServicos, esperadosServicos);
+  EXPECT_EQ(fgts, "TabDupBancariaBB TabTributoBB F/22/1");
+  EXPECT_EQ(semFgts, "TabDupBancariaBB /98/1");
+}
+
+// The account page of a bank whose payment forms the database lists shows the bank's service
+// types, DOC purposes and TED purposes by name, the reset's defaults among them; a purpose
+// chosen by name is stored by its code.
+TEST_F(Modalidades, ListasDoBancoNaContaCorrente) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  std::string ted;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    for (int banco : {41, 756}) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, banco);
+      ASSERT_TRUE(p);
+      ASSERT_GE(EscolheForma(f, *p, "41"), 0);
+      const std::string s = p->Aba->objectName().toStdString();
+      for (const char* nome : {"cmbFinalidadeDoc", "cmbCompTipoServico", "cmbFinalidadeTed"}) {
+        auto* c = p->Credito->findChild<QComboBox*>(QString::fromStdString(nome + s));
+        ASSERT_TRUE(c) << nome;
+        obtido.push_back(std::to_string(c->count()) + " " + c->currentText().toStdString());
+      }
+    }
+    auto* c = f.PaginaDoBanco()->Credito->findChild<QComboBox*>("cmbFinalidadeTedTbSSicoob");
+    c->setCurrentIndex(c->findText("Pagamento de Salários"));
+    ted = f.MainTable->FieldByName("FINALIDADE_TED").AsString();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido,
+            (std::vector<std::string>{"13 Pagamento Fornecedor", "17 Crédito em Conta",
+                                      "11 Pagamento de Fornecedores", "13 Pagamento Fornecedor",
+                                      "17 Crédito em Conta", "11 Pagamento de Fornecedores"}));
+  EXPECT_EQ(ted, "4");
+}
+
+// Bradesco's older layout: each payment form's sub-page and caption, a new row's document kind
+// and TED kind; the DOC/TED page's hour proposes another holder's DOC and keeps a chosen one;
+// the DDA page shows the bar-code data only for another bank's title.
+TEST_F(Modalidades, BradescoLeiauteAntigo) {
+  conn_->ExecSQL("UPDATE KAPRO_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+  struct Caso {
+    const char* codigo;
+    const char* banco;  // the supplier's bank set before the choice; nullptr: as it is
+    // sub-page/caption/TIPO_DOCUMENTO/CAMPO_LIVRE/account page's hour shown/Panel14 shown (DDA)
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"01", nullptr, "TabSheet_cc/Crédito em Conta Corrente/05//0/-"},
+      {"05", nullptr, "TabSheet_cc/Crédito em Conta Corrente Real Time/05//1/-"},
+      {"07", nullptr, "TabSheet_doc/TED CIP/05/C/0/-"},
+      {"02", nullptr, "TabSheet_ChequeOp/Cheque OP/05/C/0/-"},
+      {"30", "341", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/1"},
+      {"30", "237", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0"},
+      {"30", "", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0"},
+  };
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  std::string tipos, ddaSaida;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 237);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Aba->objectName().toStdString(), "TabBradesco");
+    for (const Caso& c : casos) {
+      if (c.banco) m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.banco);
+      if (EscolheForma(f, *p, c.codigo) < 0) {
+        obtido.push_back("?");
+        continue;
+      }
+      std::string visiveis;
+      for (int i = 0; i < p->SubPaginas->count(); ++i)
+        if (p->SubPaginas->isTabVisible(i)) visiveis += "+";
+      obtido.push_back(p->SubPaginas->currentWidget()->objectName().toStdString() + "/" +
+                       p->SubPaginas->tabText(p->SubPaginas->currentIndex()).toStdString() + "/" +
+                       m.FieldByName("TIPO_DOCUMENTO").AsString() + "/" +
+                       m.FieldByName("CAMPO_LIVRE").AsString() + "/" +
+                       (f.RadiveDBDateTimeEdit1->isHidden() ? "0" : "1") + "/" +
+                       (std::string(c.codigo) != "30" ? "-"
+                        : f.Panel14->isHidden()       ? "0"
+                                                      : "1"));
+      EXPECT_EQ(visiveis, "+") << c.codigo;
+    }
+    // Leaving the DDA page's bank with another bank shows the bar-code data.
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("341");
+    f.DBEdit115Exit();
+    ddaSaida = m.FieldByName("BANCO_CREDITO").AsString() + (f.Panel14->isHidden() ? "/0" : "/1");
+    // The hour's exit: an empty kind becomes "C", a chosen "D" stays.
+    ASSERT_GE(EscolheForma(f, *p, "03"), 0);
+    for (const char* antes : {"", "D"}) {
+      m.FieldByName("CAMPO_LIVRE").SetAsString(antes);
+      f.RadiveDBDateTimeEdit4->OnExit();
+      tipos += m.FieldByName("CAMPO_LIVRE").AsString();
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  std::vector<std::string> esperado;
+  for (const Caso& c : casos) esperado.push_back(c.esperado);
+  EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(tipos, "CD");
+  EXPECT_EQ(ddaSaida.substr(ddaSaida.size() - 2), "/1");
+  EXPECT_GT(ddaSaida.size(), 2u);  // the bank's name
 }
 
 // Itaú's DARF: the INSS payment code found on leaving its edit, refused when unknown, searched.
