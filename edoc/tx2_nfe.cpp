@@ -263,6 +263,21 @@ void MontarCobrancaNFe(db::Connection& conn, std::vector<std::string>& linhas, i
                    "vDup_Y10=" + q.FieldByName("VALOR").AsString(), "SALVARCOBRANCA"});
 }
 
+// The place the goods leave the country from: the state and name of the invoice's port, else
+// of its order's; plain fields of the first row, nothing without a port.
+void MontarExportacaoNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT UPPER(PT.UF) \"UFSaidaPais_ZA02\", PT.DESCRICAO \"xLocExporta_ZA03\", "
+      "PT.SEQUENCIAL_PORTO FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN KAPRO_VEN.PEDIDO PD ON "
+      "PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO JOIN KAPRO_VEN.PORTO PT ON PT.SEQUENCIAL_PORTO "
+      "= COALESCE(S.SEQUENCIAL_PORTO, PD.SEQUENCIAL_PORTO) WHERE S.ID_NOTA_FISCAL = :ID ORDER BY "
+      "S.SEQUENCIAL_NOTA_SAIDA");
+  q.ParamByName("ID").SetValue(Variant(id));
+  q.Open();
+  if (!q.IsEmpty()) incluirTagsTx2(linhas, q);
+}
+
 // One AUTXML group per party authorised to download the XML: CNPJ with 14 digits, else CPF.
 void MontarAutorizadosXmlNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
   data::Query q(&conn);
@@ -417,6 +432,7 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   q.Close();
   GeraPartesReferenciadasNFe(conn, fe.NFe, fe.id_nota);
   MontarCobrancaNFe(conn, fe.NFe, fe.id_nota);
+  MontarExportacaoNFe(conn, fe.NFe, fe.id_nota);
   MontarAutorizadosXmlNFe(conn, fe.NFe, fe.id_nota);
   MontarItensNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);
   GeraPartesPagamentoNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);

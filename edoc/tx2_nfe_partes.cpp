@@ -51,8 +51,54 @@ std::string CodigoUf(const std::string& coluna) {
   return sql + " END";
 }
 
+// The producer-note fields (refNFP) of a document of entity `e`: its state, the month of
+// `data`, its tax number and registration `ie`, model, series and number.
+std::string CamposProdutor(const std::string& e, const std::string& data, const std::string& ie,
+                           const std::string& modelo, const std::string& serie,
+                           const std::string& numero) {
+  return "SELECT " + CodigoUf(e + ".UF") + " \"cUF_BA11\", TO_CHAR(" + data +
+         ", 'YYMM') \"AAMM_BA12\", CASE WHEN LENGTH(KAPRO.SO_NUMERO(" + e +
+         ".CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(" + e +
+         ".CPF_CNPJ) END \"CNPJ_BA13\", CASE WHEN "
+         "LENGTH(KAPRO.SO_NUMERO(" +
+         e + ".CPF_CNPJ)) < 14 THEN KAPRO.SO_NUMERO(" + e + ".CPF_CNPJ) END \"CPF_BA14\", " + ie +
+         " \"IE_BA15\", " + modelo + " \"mod_BA16\", " + serie + " \"serie_BA17\", " + numero +
+         " \"nNF_BA18\", ";
+}
+
+// The inbound invoice an inbound complementary invoice complements: the same company, party,
+// number and series; its supplier as the issuer.
+const char* const kComplementada =
+    " FROM KAPRO_MAT.NOTA_ENTRADA NE JOIN KAPRO_MAT.NOTA_ENTRADA O ON O.NOTA_ENTRADA = "
+    "TO_CHAR(NE.NOTA_COMPLEMENTO) AND NVL(O.SERIE, ' ') = NVL(NE.SERIE_COMPLEMENTO, ' ') AND "
+    "O.CODIGO_EMPRESA = NE.CODIGO_EMPRESA AND NVL(O.CODIGO_FORNECEDOR, 0) = "
+    "NVL(NE.CODIGO_FORNECEDOR, 0) AND NVL(O.CODIGO_CLIENTE, 0) = NVL(NE.CODIGO_CLIENTE, 0) AND "
+    "O.SEQUENCIAL_NOTA_ENTRADA <> NE.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
+    "F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR LEFT JOIN KAPRO_VEN.ENTIDADE FE ON FE.ID_ENTIDADE "
+    "= F.ID_ENTIDADE WHERE NE.ID_NOTA_FISCAL = :ID AND NE.NOTA_COMPLEMENTO IS NOT NULL ";
+
 const std::vector<FonteReferencia>& FontesReferencia() {
   static const std::vector<FonteReferencia> fontes = {
+      // The complemented invoice by its key when it has one, else by the fields of a model 01
+      // invoice or, for a producer note (model 04), of a producer note.
+      {std::string("SELECT O.CHAVE_ACESSO_NFE \"refNFe_BA02\", O.SEQUENCIAL_NOTA_ENTRADA") +
+           kComplementada + "AND O.CHAVE_ACESSO_NFE IS NOT NULL ORDER BY 2",
+       false},
+      {"SELECT " + CodigoUf("F.UF") +
+           " \"cUF_BA04\", TO_CHAR(O.DATA_EMISSAO, 'YYMM') \"AAMM_BA05\", "
+           "KAPRO.SO_NUMERO(F.CGC) \"CNPJ_BA06\", '01' \"mod_BA07\", NVL(O.SERIE, '0') "
+           "\"serie_BA08\", KAPRO.SO_NUMERO(O.NOTA_ENTRADA) \"nNF_BA09\", "
+           "O.SEQUENCIAL_NOTA_ENTRADA" +
+           kComplementada +
+           "AND O.CHAVE_ACESSO_NFE IS NULL AND NVL(O.CODIGO_MODELO_DOCUMENTO, '01') <> '04' "
+           "ORDER BY O.SEQUENCIAL_NOTA_ENTRADA",
+       false, false},
+      {CamposProdutor("FE", "O.DATA_EMISSAO", "NVL(KAPRO.SO_NUMERO(FE.RG_INSCRICAO), 'ISENTO')",
+                      "'04'", "NVL(O.SERIE, '0')", "KAPRO.SO_NUMERO(O.NOTA_ENTRADA)") +
+           "O.SEQUENCIAL_NOTA_ENTRADA" + kComplementada +
+           "AND O.CHAVE_ACESSO_NFE IS NULL AND O.CODIGO_MODELO_DOCUMENTO = '04' ORDER BY "
+           "O.SEQUENCIAL_NOTA_ENTRADA",
+       false, false},
       // The inbound invoices the exported items came in with (indirect export).
       {"SELECT DISTINCT E.CHAVE_ACESSO_NFE \"refNFe_BA02\", E.SEQUENCIAL_NOTA_ENTRADA "
        "FROM KAPRO_NFE.ITEM_NOTA I JOIN KAPRO_MAT.ITEM_NOTA_EXPORTACAO X ON "
@@ -91,6 +137,19 @@ const std::vector<FonteReferencia>& FontesReferencia() {
        "WHERE S.ID_NOTA_FISCAL = :ID AND COALESCE(F.CHAVE_ACESSO, D.CHAVE_ACESSO) IS NOT NULL "
        "ORDER BY D.ID_NOTA_SAIDA_DOCUMENTOS",
        true},
+      // Fiscal-printer coupons the invoice was issued for: the ECF's number and the coupon's.
+      {"SELECT '2D' \"mod_BA21\", LPAD(KAPRO.SO_NUMERO(P.CODIGO_PDV), 3, '0') \"nECF_BA22\", "
+       "LPAD(TO_CHAR(S.NUMERO_CUPOM_FISCAL), 6, '0') \"nCOO_BA23\", S.SEQUENCIAL_NOTA_SAIDA "
+       "FROM KAPRO_MAT.NOTA_SAIDA S JOIN KAPRO_FIN.PDV P ON P.SEQUENCIAL_PDV = S.SEQUENCIAL_PDV "
+       "WHERE S.ID_NOTA_FISCAL = :ID AND S.NUMERO_CUPOM_FISCAL IS NOT NULL",
+       false, false},
+      // The consumer e-invoice (NFC-e) that stands for the invoice's coupon.
+      {"SELECT F.CHAVE_ACESSO \"refNFe_BA02\", C.ID_CUPOM FROM KAPRO_MAT.NOTA_SAIDA S JOIN "
+       "KAPRO_PDV.CUPOM C ON C.ID_CUPOM = S.ID_CUPOM JOIN KAPRO_NFE.NOTA_FISCAL F ON "
+       "F.CODIGO_EMPRESA = C.CODIGO_EMPRESA AND F.NUMERO_DOCUMENTO = C.NUMERO_DOCUMENTO AND "
+       "NVL(F.SERIE, ' ') = NVL(C.SERIE, ' ') AND F.MODELO_NF = '65' WHERE S.ID_NOTA_FISCAL = :ID "
+       "AND F.CHAVE_ACESSO IS NOT NULL AND F.ID_NOTA_FISCAL <> S.ID_NOTA_FISCAL",
+       true},
       // Producer notes of an inbound invoice, by their key.
       {"SELECT D.NP_CHAVE_ACESSO \"refNFe_BA02\", D.ID_NOTA_ENTRADA_DOCUMENTOS FROM "
        "KAPRO_MAT.NOTA_ENTRADA NE JOIN KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS D ON "
@@ -100,15 +159,11 @@ const std::vector<FonteReferencia>& FontesReferencia() {
        true},
       // Producer notes without a key: the producer's state, the month, its tax number and
       // registration (the rural property's, else the entity's), model, series and number.
-      {"SELECT " + CodigoUf("E.UF") +
-           " \"cUF_BA11\", TO_CHAR(D.NP_DATA_EMISSAO, 'YYMM') \"AAMM_BA12\", CASE WHEN "
-           "LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(E.CPF_CNPJ) END "
-           "\"CNPJ_BA13\", CASE WHEN LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) < 14 THEN "
-           "KAPRO.SO_NUMERO(E.CPF_CNPJ) END \"CPF_BA14\", "
-           "NVL(KAPRO.SO_NUMERO(R.INSCRICAO_PRODUTOR), "
-           "NVL(KAPRO.SO_NUMERO(E.RG_INSCRICAO), 'ISENTO')) \"IE_BA15\", "
-           "TO_CHAR(NVL(D.NP_MODELO_DOCUMENTO_FISCAL, 4), 'FM00') \"mod_BA16\", NVL(D.NP_SERIE, "
-           "'0') \"serie_BA17\", D.NP_NUMERO_NOTA_FISCAL_PRODUTOR \"nNF_BA18\", "
+      {CamposProdutor("E", "D.NP_DATA_EMISSAO",
+                      "NVL(KAPRO.SO_NUMERO(R.INSCRICAO_PRODUTOR), "
+                      "NVL(KAPRO.SO_NUMERO(E.RG_INSCRICAO), 'ISENTO'))",
+                      "TO_CHAR(NVL(D.NP_MODELO_DOCUMENTO_FISCAL, 4), 'FM00')",
+                      "NVL(D.NP_SERIE, '0')", "D.NP_NUMERO_NOTA_FISCAL_PRODUTOR") +
            "D.ID_NOTA_ENTRADA_DOCUMENTOS FROM KAPRO_MAT.NOTA_ENTRADA NE JOIN "
            "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS D ON D.SEQUENCIAL_NOTA_ENTRADA = "
            "NE.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
@@ -117,6 +172,29 @@ const std::vector<FonteReferencia>& FontesReferencia() {
            "D.NP_CHAVE_ACESSO IS NULL AND D.NP_NUMERO_NOTA_FISCAL_PRODUTOR IS NOT NULL ORDER BY "
            "D.ID_NOTA_ENTRADA_DOCUMENTOS",
        false, false},
+      // A return of inbound invoices that went into an indirect export: the export invoices
+      // (standalone items or orders) that used them.
+      {"SELECT DISTINCT COALESCE(XN.CHAVE_ACESSO, XS.CHAVE_ACESSO_NFE) \"refNFe_BA02\", "
+       "XS.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA S JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON "
+       "D.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R "
+       "ON R.ID_NOTA_DEVOLUCAO = D.ID_NOTA_DEVOLUCAO JOIN KAPRO_MAT.ITEM_NOTA_EXPORTACAO X ON "
+       "X.SEQUENCIAL_NOTA_ENTRADA = R.SEQUENCIAL_NOTA_ENTRADA JOIN KAPRO_MAT.ITEM_NOTA_SERVICO T "
+       "ON T.SEQUENCIAL_ITEM_NOTA_SERVICO = X.SEQUENCIAL_ITEM_NOTA_SERVICO JOIN "
+       "KAPRO_MAT.NOTA_SAIDA XS ON XS.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA LEFT JOIN "
+       "KAPRO_NFE.NOTA_FISCAL XN ON XN.ID_NOTA_FISCAL = XS.ID_NOTA_FISCAL WHERE S.ID_NOTA_FISCAL "
+       "= :ID AND XS.SEQUENCIAL_NOTA_SAIDA <> S.SEQUENCIAL_NOTA_SAIDA AND "
+       "COALESCE(XN.CHAVE_ACESSO, XS.CHAVE_ACESSO_NFE) IS NOT NULL "
+       "UNION SELECT DISTINCT COALESCE(XN.CHAVE_ACESSO, XS.CHAVE_ACESSO_NFE) \"refNFe_BA02\", "
+       "XS.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA S JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON "
+       "D.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R "
+       "ON R.ID_NOTA_DEVOLUCAO = D.ID_NOTA_DEVOLUCAO JOIN KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO X ON "
+       "X.SEQUENCIAL_NOTA_ENTRADA = R.SEQUENCIAL_NOTA_ENTRADA JOIN KAPRO_VEN.ITEM_PEDIDO IP ON "
+       "IP.SEQUENCIAL_ITEM = X.SEQUENCIAL_ITEM JOIN KAPRO_MAT.NOTA_SAIDA XS ON "
+       "XS.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_NFE.NOTA_FISCAL XN ON "
+       "XN.ID_NOTA_FISCAL = XS.ID_NOTA_FISCAL WHERE S.ID_NOTA_FISCAL = :ID AND "
+       "XS.SEQUENCIAL_NOTA_SAIDA <> S.SEQUENCIAL_NOTA_SAIDA AND COALESCE(XN.CHAVE_ACESSO, "
+       "XS.CHAVE_ACESSO_NFE) IS NOT NULL ORDER BY 2",
+       true},
   };
   return fontes;
 }
