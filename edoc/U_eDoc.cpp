@@ -740,6 +740,31 @@ bool TF_eDoc::VerificaBO(int64_t AID_NFe) {
               .IsNullOrEmpty();
 }
 
+bool TF_eDoc::verificaTituloRecebidoCTe(double idCte) {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_FIS.CTE_TITULO_RECEBER C JOIN "
+                 "KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+                 "C.SEQUENCIAL_TITULO_RECEBER WHERE C.ID_CTE = :ID AND NVL(T.VALOR_RECEBIDO, 0) > "
+                 "0",
+                 {Variant(idCte)})
+             .AsFloat() > 0;
+}
+
+bool TF_eDoc::verificaGuiaRecolhimento(double idOrdemCompraGado, double codigoEmpresa) {
+  const Variant informa = conn_.SelectValue(
+      "SELECT NVL(INFORMAR_GUIA_RECOLHIMENTO, 0) FROM KAPRO_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE "
+      "CODIGO_EMPRESA = :EMPRESA",
+      {Variant(codigoEmpresa)});
+  if (informa.IsNullOrEmpty() || informa.AsFloat() != 1) return false;
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_PEC.ORDEM_COMPRA_GUIA_REC_ICMS WHERE "
+                 "ID_ORDEM_COMPRA_GADO = :ORDEM AND NUMERO_GUIA IS NOT NULL",
+                 {Variant(idOrdemCompraGado)})
+             .AsFloat() > 0;
+}
+
 bool TF_eDoc::verificaTitulosBaixados() {
   return conn_
              .SelectValue(

@@ -76,6 +76,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaDataFaturamentoRomaneio();
   // The note's order has a goods-return report: it cannot be cancelled.
   bool VerificaBO(int64_t AID_NFe);
+  // A receivable title of the CT-e has an amount received: the CT-e cannot be cancelled.
+  bool verificaTituloRecebidoCTe(double idCte);
+  // The company asks for the ICMS collection guides of cattle purchases and the purchase order
+  // has at least one; false at once when the company does not ask for them.
+  bool verificaGuiaRecolhimento(double idOrdemCompraGado, double codigoEmpresa);
   // No receivable title of the outgoing invoices under list key 9 is open (true also when they
   // have none): their boletos are not shown again.
   bool verificaTitulosBaixados();

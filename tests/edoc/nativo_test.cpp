@@ -956,6 +956,41 @@ TEST_F(Nativo, TitulosBaixadosReclassificacaoEEmpresaDaNota) {
   EXPECT_EQ(tela.retornaEmpresaNota(1), 0);
 }
 
+// A CT-e with a title partly received cannot be cancelled; the ICMS guides of a cattle purchase
+// count only where the company asks for them.
+TEST_F(Nativo, TituloRecebidoDoCteEGuiaDeRecolhimento) {
+  TF_eDoc_Nativo tela(*base.Conn);
+  EXPECT_FALSE(tela.verificaTituloRecebidoCTe(71));  // no title
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+      "VALUES (92, 1, 4201, 'CTE71/1', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+      "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 950)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CTE_TITULO_RECEBER (ID_CTE, SEQUENCIAL_TITULO_RECEBER) VALUES (71, "
+      "92)");
+  EXPECT_FALSE(tela.verificaTituloRecebidoCTe(71));  // open, nothing received
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 0.01 WHERE SEQUENCIAL_TITULO_RECEBER "
+      "= 92");
+  EXPECT_TRUE(tela.verificaTituloRecebidoCTe(71));
+  EXPECT_FALSE(tela.verificaTituloRecebidoCTe(72));
+
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GUIA_REC_ICMS (ID_ORDEM_COMPRA_GUIA_REC_ICMS, "
+      "ID_ORDEM_COMPRA_GADO, NUMERO_GUIA) VALUES (1, 61, '2025000123')");
+  EXPECT_FALSE(tela.verificaGuiaRecolhimento(61, 1));  // the company has no parameter row
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PARAMETRO_ORDEM_COMPRA_GADO (CODIGO_EMPRESA, "
+      "INFORMAR_GUIA_RECOLHIMENTO) VALUES (1, 0)");
+  EXPECT_FALSE(tela.verificaGuiaRecolhimento(61, 1));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET INFORMAR_GUIA_RECOLHIMENTO = 1");
+  EXPECT_TRUE(tela.verificaGuiaRecolhimento(61, 1));
+  EXPECT_FALSE(tela.verificaGuiaRecolhimento(62, 1));  // an order without guides
+  EXPECT_FALSE(tela.verificaGuiaRecolhimento(61, 2));  // another company
+}
+
 // Documents and certificates print for authorised notes and for notes issued in contingency
 // still waiting; the others are listed; Certificados opens one print form per note.
 TEST_F(Nativo, SelecaoAutorizadaECertificados) {
