@@ -201,7 +201,8 @@ std::string Selecao(const std::vector<CampoTx2>& campos, const char* chave) {
   return sql + chave;
 }
 
-// Each item with its import declaration, presumed credit, export and fuel-origin groups.
+// Each item with its import declaration, presumed credit, container export fields, export and
+// fuel-origin groups.
 void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id,
                     const std::string& ambiente) {
   data::Query nota(&conn);
@@ -227,6 +228,7 @@ void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
     linhas.push_back("INCLUIRITEM");
     incluirTagsTx2(linhas, q);
     GeraPartesImportacaoItem(conn, linhas, item, credPresumido);
+    gerarGrupoExportacaoItemTX2(conn, linhas, item);
     GeraPartesExportacaoItem(conn, linhas, item);
     GeraPartesOrigemCombustivelItem(conn, linhas, item);
     linhas.push_back("SALVARITEM");

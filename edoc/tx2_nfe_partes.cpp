@@ -330,6 +330,23 @@ void GeraPartesImportacaoItem(db::Connection& conn, std::vector<std::string>& li
                   idItem, "I05G");
 }
 
+void gerarGrupoExportacaoItemTX2(db::Connection& conn, std::vector<std::string>& linhas,
+                                 int64_t idItem) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT CP.NUMERO_DRAWNBACK \"nDraw_I51\", CP.NUMERO_RE \"nRE_I53\", NULL \"chNFe_I54\", "
+      "NULL \"qExport_I55\", I.ID_ITEM_NOTA FROM KAPRO_NFE.ITEM_NOTA I JOIN KAPRO_VEN.ITEM_PEDIDO "
+      "P ON P.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO JOIN KAPRO_VEN.CONTAINER CT ON "
+      "CT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND NVL(CT.SITUACAO, ' ') <> 'C' JOIN "
+      "KAPRO_VEN.CONTAINER_PRODUTO CP ON CP.ID_CONTAINER = CT.ID_CONTAINER AND "
+      "CP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO WHERE I.ID_ITEM_NOTA = :ID AND "
+      "(CP.NUMERO_DRAWNBACK IS NOT NULL OR CP.NUMERO_RE IS NOT NULL) ORDER BY "
+      "CP.ID_CONTAINER_PRODUTO");
+  q.ParamByName("ID").SetValue(Variant(idItem));
+  q.Open();
+  if (!q.IsEmpty()) incluirTagsTx2(linhas, q);
+}
+
 void GeraPartesExportacaoItem(db::Connection& conn, std::vector<std::string>& linhas,
                               int64_t idItem) {
   const Variant drawback = conn.SelectValue(

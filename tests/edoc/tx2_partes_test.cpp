@@ -30,7 +30,7 @@ void Executa(db::Connection& conn, std::initializer_list<const char*> comandos) 
 // exported through inbound invoice 9002 with a drawback and is a fuel of two origins; it is
 // collected by boleto. The invoice was issued for coupon 4321 of ECF 12 and for a coupon that
 // NFC-e 55 stands for, leaves the country through Paranaguá, and invoice 9001 it returns had
-// gone into the indirect export of invoice 9600.
+// gone into the indirect export of invoice 9600; its product ships in a container of the order.
 void MontaNota4202(BaseEdoc& base) {
   auto& c = *base.Conn;
   c.ExecSQL(
@@ -98,7 +98,13 @@ void MontaNota4202(BaseEdoc& base) {
        "SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9600)",
        "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
        "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-       "QUANTIDADE_EXPORTADA) VALUES (9602, 9601, 9001, 1, 5)"});
+       "QUANTIDADE_EXPORTADA) VALUES (9602, 9601, 9001, 1, 5)",
+       "UPDATE KAPRO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 9120 WHERE SEQUENCIAL_ITEM = 9101",
+       "INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, NUMERO_CONTAINER) "
+       "VALUES (9910, 9100, 'MSCU1234565')",
+       "INSERT INTO KAPRO_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, ID_INVOICE, "
+       "SEQUENCIAL_PRODUTO, NUMERO_DRAWNBACK, NUMERO_RE) VALUES (9911, 9910, 1, 9120, "
+       "'20250099999', '251234500001')"});
   c.ExecSQL(
       "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, CHAVE_ACESSO, "
       "NUMERO_DOCUMENTO, SERIE, SITUACAO, TIPO_DOCUMENTO, MODELO_NF) VALUES (9801, 1, :C, 55, "
@@ -142,7 +148,8 @@ TEST(Tx2Partes, ReturnOfAnImportedExportedFuelEqualsTheGolden) {
 }
 
 // Presumed credit needs the company's flag and note 2019.001 in force; without the order item's
-// export rows the drawback number goes alone; a declaration without additions is empty.
+// export rows the drawback number goes alone; a declaration without additions is empty; without
+// port, coupons or a container in force their lines are left out.
 TEST(Tx2Partes, GroupsLeftOutOrReducedWithoutTheirData) {
   BaseEdoc base;
   MontaNota4202(base);
@@ -152,9 +159,11 @@ TEST(Tx2Partes, GroupsLeftOutOrReducedWithoutTheirData) {
        "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = TO_DATE('01/01/2099', "
        "'DD/MM/YYYY') WHERE CODIGO = '2019.001'",
        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PORTO = NULL, NUMERO_CUPOM_FISCAL = NULL, "
-       "ID_CUPOM = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 4202"});
+       "ID_CUPOM = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 4202",
+       "UPDATE KAPRO_VEN.CONTAINER SET SITUACAO = 'C'"});
   const std::vector<std::string> lote = DesdeGrupos(Lote(base, 4202));
-  for (const std::string prefixo : {"UFSaidaPais_ZA02=", "xLocExporta_ZA03=", "mod_BA21="})
+  for (const std::string prefixo :
+       {"UFSaidaPais_ZA02=", "xLocExporta_ZA03=", "mod_BA21=", "nRE_I53=251234500001"})
     EXPECT_TRUE(std::none_of(lote.begin(), lote.end(), [&](const std::string& l) {
       return l.starts_with(prefixo);
     })) << prefixo;
