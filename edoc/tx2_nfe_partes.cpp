@@ -411,6 +411,48 @@ std::string obterPerfilNota(db::Connection& conn, int64_t idNota) {
   return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
 }
 
+namespace {
+
+// The card brand's code of a transaction's brand name (any letter case); 99 for any other.
+std::string CodigoBandeira(const std::string& coluna) {
+  static const char* const bandeiras[] = {"VISA",        "MASTERCARD",  "AMEREICAN EXPRESS",
+                                          "SOROCRED",    "DINERS CLUB", "ELO",
+                                          "HIPERCARD",   "AURA",        "CABAL",
+                                          "ALELO",       "BANES CARD",  "CALCARD",
+                                          "CREDZ",       "DISCOVER",    "GOODCARD",
+                                          "GREENCARD",   "HIPER",       "JCB",
+                                          "MAIS",        "MAXVAN",      "POLICARD",
+                                          "REDECOMPRAS", "SODEXO",      "VALECARD",
+                                          "VEROCHEQUE",  "VR",          "TICKET"};
+  std::string sql = "CASE UPPER(TRIM(" + coluna + "))";
+  int codigo = 0;
+  for (const char* bandeira : bandeiras)
+    sql += std::string(" WHEN '") + bandeira + "' THEN '" + FormatFloat("00", ++codigo) + "'";
+  return sql + " ELSE '99' END";
+}
+
+void EscrevePagamentos(std::vector<std::string>& linhas, data::DataSet& q) {
+  for (q.First(); !q.Eof(); q.Next()) {
+    linhas.push_back("INCLUIRPARTE=YA");
+    incluirTagsTx2(linhas, q);
+    linhas.push_back("SALVARPARTE=YA");
+  }
+}
+
+// Codes 16 to 19 are refused before the start of note 2020.006.
+void VerificaCodigoPagamento(const std::string& tPag, const Variant& inicio,
+                             const std::string& ambiente) {
+  const double codigo = StrToFloatDef(Trim(tPag), 0);
+  if (codigo >= 16 && codigo <= 19 && !inicio.IsNullOrEmpty() && Date() < inicio.AsDateTime())
+    throw ENFeVoltaDigitacao(
+        "Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a "
+        "partir do dia " +
+        DateToStr(inicio.AsDateTime()) + " para o ambiente de " +
+        (ambiente.empty() ? std::string("P") : ambiente) + ".");
+}
+
+}  // namespace
+
 void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t idNota,
                             const std::string& ambiente) {
   data::Query nota(&conn);
@@ -422,49 +464,62 @@ void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linh
   nota.Open();
   const double empresa = nota.FieldByName("CODIGO_EMPRESA").AsFloat();
   const std::string modelo = Trim(nota.FieldByName("MODELO").AsString());
-  // The intermediary indicator counts only with note 2020.006 in force.
+  const bool saida = nota.FieldByName("TIPO_DOCUMENTO").AsFloat() == 1;
   std::string indicador;
   size_t linha = 0;
-  bool intermediador = false;
-  if (CampoTx2(linhas, "indIntermed_B25c", indicador, linha)) {
-    intermediador = Trim(indicador) == "1";
-    const Variant inicio = DataVigenciaNotaTecnica(conn, "2020.006", 1, empresa, modelo, ambiente);
-    if (inicio.IsNullOrEmpty() || inicio.AsDateTime() <= EncodeDate(2021, 1, 1) ||
-        DataServidor(conn) < inicio.AsDateTime()) {
+  const bool temIndicador = CampoTx2(linhas, "indIntermed_B25c", indicador, linha);
+  bool intermediador = temIndicador && Trim(indicador) == "1";
+  const Variant inicio = DataVigenciaNotaTecnica(conn, "2020.006", 1, empresa, modelo, ambiente);
+  // A card payment of the order (a species of type CT with its acquirer) and its latest
+  // transaction: the acquirer's CNPJ, the brand and the authorisation code.
+  data::Query cartao(&conn);
+  cartao.SQL.SetText(
+      "SELECT NVL(N.FORMA_PGTO_SEFAZ, '03') \"tPag_YA02\", NULL \"xPag_YA02a\", "
+      "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00') \"vPag_YA03\", CASE WHEN "
+      "NVL(C.TIPO_INTEGRACAO_API, 0) = 1 THEN '1' ELSE '2' END \"tpIntegra_YA04a\", "
+      "KAPRO.SO_NUMERO(CR.CNPJ) \"CNPJ_YA05\", " +
+      CodigoBandeira("H.BANDEIRA") +
+      " \"tBand_YA06\", H.CODIGO_AUTORIZACAO \"cAut_YA07\", '0.00' \"vTroco_YA09\", "
+      "N.ID_NOTA_FISCAL FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_MAT.NOTA_SAIDA S ON "
+      "S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "
+      "S.SEQUENCIAL_PEDIDO JOIN KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = "
+      "PD.ID_ESPECIE_COBRANCA AND C.TIPO = 'CT' JOIN KAPRO_FIN.CREDENCIADORA_CARTAO CR ON "
+      "CR.ID_CREDENCIADORA_CARTAO = (SELECT MIN(X.ID_CREDENCIADORA_CARTAO) FROM "
+      "KAPRO_FIN.CREDENCIADORA_CARTAO X WHERE X.ID_ESPECIE_COBRANCA = C.ID_ESPECIE_COBRANCA) "
+      "JOIN KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO H ON H.ID_HISTORICO_TRANSACAO_CARTAO = (SELECT "
+      "MAX(Y.ID_HISTORICO_TRANSACAO_CARTAO) FROM KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO Y WHERE "
+      "Y.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO) WHERE N.ID_NOTA_FISCAL = :ID");
+  cartao.ParamByName("ID").SetValue(Variant(idNota));
+  cartao.Open();
+  if (!cartao.IsEmpty()) {
+    VerificaCodigoPagamento(cartao.FieldByName("tPag_YA02").AsString(), inicio, ambiente);
+    EscrevePagamentos(linhas, cartao);
+    intermediador = intermediador && !inicio.IsNullOrEmpty() && Date() >= inicio.AsDateTime();
+  } else {
+    // The intermediary indicator counts only with note 2020.006 in force.
+    if (temIndicador && (inicio.IsNullOrEmpty() || inicio.AsDateTime() <= EncodeDate(2021, 1, 1) ||
+                         DataServidor(conn) < inicio.AsDateTime())) {
       linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(linha));
       intermediador = false;
     }
+    data::Query q(&conn);
+    // The declared means, else: entries 99; outgoing invoices by their collection species.
+    q.SQL.SetText(
+        "SELECT CASE WHEN N.FORMA_PGTO_SEFAZ IS NOT NULL THEN N.FORMA_PGTO_SEFAZ WHEN "
+        "N.TIPO_DOCUMENTO = 0 THEN '99' WHEN C.TIPO = 'AV' THEN '01' WHEN C.TIPO = 'CH' THEN "
+        "'02' WHEN C.TIPO = 'CA' THEN '05' WHEN C.TIPO = 'CO' THEN '15' ELSE '99' END "
+        "\"tPag_YA02\", CASE WHEN N.FORMA_PGTO_SEFAZ = '90' THEN '0.00' ELSE "
+        "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00') END \"vPag_YA03\", N.ID_NOTA_FISCAL FROM "
+        "KAPRO_NFE.NOTA_FISCAL N LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = "
+        "N.ID_NOTA_FISCAL LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = "
+        "S.ID_ESPECIE_COBRANCA WHERE N.ID_NOTA_FISCAL = :ID");
+    q.ParamByName("ID").SetValue(Variant(idNota));
+    q.Open();
+    if (q.IsEmpty()) return;
+    VerificaCodigoPagamento(q.FieldByName("tPag_YA02").AsString(), inicio, ambiente);
+    EscrevePagamentos(linhas, q);
   }
-  data::Query q(&conn);
-  // The declared means, else: entries 99; outgoing invoices by their collection species.
-  q.SQL.SetText(
-      "SELECT CASE WHEN N.FORMA_PGTO_SEFAZ IS NOT NULL THEN N.FORMA_PGTO_SEFAZ WHEN "
-      "N.TIPO_DOCUMENTO = 0 THEN '99' WHEN C.TIPO = 'AV' THEN '01' WHEN C.TIPO = 'CH' THEN '02' "
-      "WHEN C.TIPO = 'CA' THEN '05' WHEN C.TIPO = 'CO' THEN '15' ELSE '99' END \"tPag_YA02\", "
-      "CASE WHEN N.FORMA_PGTO_SEFAZ = '90' THEN '0.00' ELSE TO_CHAR(N.VALOR_TOTAL, "
-      "'FM999999999990.00') END \"vPag_YA03\", N.ID_NOTA_FISCAL FROM KAPRO_NFE.NOTA_FISCAL N "
-      "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL LEFT JOIN "
-      "KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = S.ID_ESPECIE_COBRANCA "
-      "WHERE N.ID_NOTA_FISCAL = :ID");
-  q.ParamByName("ID").SetValue(Variant(idNota));
-  q.Open();
-  if (q.IsEmpty()) return;
-  const double codigo = StrToFloatDef(Trim(q.FieldByName("tPag_YA02").AsString()), 0);
-  if (codigo >= 16 && codigo <= 19) {
-    const Variant inicio = DataVigenciaNotaTecnica(conn, "2020.006", 1, empresa, modelo, ambiente);
-    if (!inicio.IsNullOrEmpty() && Date() < inicio.AsDateTime())
-      throw ENFeVoltaDigitacao(
-          "Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a "
-          "partir do dia " +
-          DateToStr(inicio.AsDateTime()) + " para o ambiente de " +
-          (ambiente.empty() ? std::string("P") : ambiente) + ".");
-  }
-  for (q.First(); !q.Eof(); q.Next()) {
-    linhas.push_back("INCLUIRPARTE=YA");
-    incluirTagsTx2(linhas, q);
-    linhas.push_back("SALVARPARTE=YA");
-  }
-  if (intermediador && nota.FieldByName("TIPO_DOCUMENTO").AsFloat() == 1) {
+  if (intermediador && saida) {
     const std::string cnpj = obterIntermediadorNota(conn, idNota),
                       perfil = obterPerfilNota(conn, idNota);
     linhas.push_back("INCLUIRPARTE=YB");

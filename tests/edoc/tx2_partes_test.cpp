@@ -227,6 +227,57 @@ TEST(Tx2Partes, PaymentMeans) {
   }
 }
 
+// An order paid by card: one YA group with the integration, the acquirer's CNPJ, the brand's
+// code by its name in any letter case (99 for another) and the latest transaction's
+// authorisation; codes 16 to 19 are refused before note 2020.006 there too.
+TEST(Tx2Partes, CardPaymentOfTheOrder) {
+  BaseEdoc base;
+  Executa(*base.Conn,
+          {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+           "TIPO_INTEGRACAO_API) VALUES (9502, 'CARTAO LINK', 'CT', 1)",
+           "INSERT INTO KAPRO_FIN.CREDENCIADORA_CARTAO (ID_CREDENCIADORA_CARTAO, "
+           "ID_ESPECIE_COBRANCA, NOME, CNPJ) VALUES (1, 9502, 'ADQUIRENTE', "
+           "'01.027.058/0001-91')",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, DATA_EMISSAO, ID_ESPECIE_COBRANCA) VALUES (9100, 9100, 1, 4202, "
+           "TO_DATE('18/12/2025', 'DD/MM/YYYY'), 9502)",
+           "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 9100 WHERE SEQUENCIAL_NOTA_SAIDA "
+           "= 4202",
+           "INSERT INTO KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, "
+           "SEQUENCIAL_PEDIDO, BANDEIRA, CODIGO_AUTORIZACAO) VALUES (1, 9100, 'VISA', '111111')",
+           "INSERT INTO KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, "
+           "SEQUENCIAL_PEDIDO, BANDEIRA, CODIGO_AUTORIZACAO) VALUES (2, 9100, 'elo', '654321')"});
+  const auto ya = [&base] {
+    const std::vector<std::string> lote = Lote(base, 4202);
+    const auto i = std::find(lote.begin(), lote.end(), "INCLUIRPARTE=YA");
+    EXPECT_NE(i, lote.end());
+    const auto f = std::find(i, lote.end(), "SALVARPARTE=YA");
+    EXPECT_EQ(std::count(lote.begin(), lote.end(), std::string("INCLUIRPARTE=YA")), 1);
+    return std::vector<std::string>(i, f == lote.end() ? f : f + 1);
+  };
+  EXPECT_EQ(ya(), (std::vector<std::string>{"INCLUIRPARTE=YA", "tPag_YA02=03", "vPag_YA03=312.00",
+                                            "tpIntegra_YA04a=1", "CNPJ_YA05=01027058000191",
+                                            "tBand_YA06=06", "cAut_YA07=654321", "vTroco_YA09=0.00",
+                                            "SALVARPARTE=YA"}));
+  for (const auto& [bandeira, codigo] :
+       std::vector<std::pair<std::string, std::string>>{{"Mastercard", "02"},
+                                                        {" TICKET ", "27"},
+                                                        {"AMEREICAN EXPRESS", "03"},
+                                                        {"NOVA BANDEIRA", "99"}}) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO SET BANDEIRA = :B WHERE "
+        "ID_HISTORICO_TRANSACAO_CARTAO = 2",
+        {Variant(bandeira)});
+    EXPECT_TRUE(Tem(ya(), "tBand_YA06=" + codigo)) << bandeira;
+  }
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '17' WHERE ID_NOTA_FISCAL = 4202");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = TO_DATE('01/03/2099', "
+      "'DD/MM/YYYY') WHERE CODIGO = '2020.006'");
+  EXPECT_THROW(Lote(base, 4202), edoc::ENFeVoltaDigitacao);
+}
+
 // Codes 16 to 19 before note 2020.006 stop the batch; before the note the intermediary
 // indicator is not sent.
 TEST(Tx2Partes, PaymentCodesAndIntermediaryBeforeTheirNote) {
