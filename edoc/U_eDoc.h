@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/webservice/mapa_plugboleto.h"
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/tx2_nfe.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
+#include "receivables/titles/boleto_servico_web.h"
 
 namespace kapro {
 
@@ -93,6 +95,20 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // when the load list has product-account items and the integration's resource is on; raises
   // "Erro ao comunicar com o WebHooks" and the cause when the post is not "OK".
   void EnviaReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao);
+
+  // The boleto hand-off. The titles: open titles of a "CO" species of the invoices of the listed
+  // load lists (or of their master load list) on the Romaneio tab, of the NF-e of the NF-e tab,
+  // with their boleto data.
+  void ReabreNotasPlugBoleto();
+  std::vector<LinhaTitulo> TitulosPlugBoleto();
+  // "PG" when the first title's account is at the boleto web service, else its TIPO_REMESSA;
+  // "SM" (the in-house boleto engine) when empty or without titles.
+  std::string BuscaTipoRemessa();
+  // Bank numbers for the titles when the first has none, their registration at the web service
+  // (its log lines in the progress log), their documents fetched and the first one shown.
+  void IncluiBoletosPlugBoletoEdoc();
+  // The web service's settings and desktop hand-off; unset: the installation's.
+  ServicoWebBoleto servicoBoletoWeb;
 
   // Buttons.
   void btnEnviaClick();

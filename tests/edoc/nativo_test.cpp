@@ -16,6 +16,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
 #include "tests/billing/fake_smtp.h"
+#include "tests/collection/servico_falso.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -989,6 +990,92 @@ TEST_F(Nativo, TituloRecebidoDoCteEGuiaDeRecolhimento) {
   EXPECT_TRUE(tela.verificaGuiaRecolhimento(61, 1));
   EXPECT_FALSE(tela.verificaGuiaRecolhimento(62, 1));  // an order without guides
   EXPECT_FALSE(tela.verificaGuiaRecolhimento(61, 2));  // another company
+}
+
+// The boletos of the load list's invoices: the remittance type of the first title's account
+// decides between the in-house engine ("SM") and the web service; the hand-off registers the
+// titles, fetches their documents and opens the first one.
+TEST_F(Nativo, BoletosDoRomaneioPeloServicoWeb) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (341, 'ITAU')",
+        "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+        "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, TIPO_REMESSA) VALUES (9610, 1, 341, 1, "
+        "'12345', 'PM')",
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(9601, 'BOLETO ITAU', 'CO')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC) VALUES (4201, "
+        "'SUPERMERCADO BOA COMPRA LTDA', '45987654000110')",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (9601, 1, 4201, '4201/1', 'DM', 9601, 341, 9610, '15', TO_DATE('18/12/2025', "
+        "'DD/MM/YYYY'), TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1875.4)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9601, 4201)"})
+    base.Conn->ExecSQL(sql);
+  AbreSimulado();
+  struct Caso {
+    const char* Ajuste;
+    const char* Tipo;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM'", "PM"},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET ID_CONTA_PLUGBOLETO = 7", "PG"},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET ID_CONTA_PLUGBOLETO = NULL, TIPO_REMESSA = NULL",
+            "SM"},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA'", "PA"},
+           // A title already paid, or of another species, is no boleto of the load list.
+           {"UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TO_DATE('17/01/2026', "
+            "'DD/MM/YYYY')",
+            "SM"},
+           {"UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = NULL", "PA"},
+           {"UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA'", "SM"},
+           {"UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CO'", "PA"},
+           // The invoice of another load list counts when its master load list is listed.
+           {"UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_ROMANEIO = 9620 WHERE "
+            "SEQUENCIAL_NOTA_SAIDA = 4201",
+            "SM"},
+           {"INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_MESTRE) "
+            "VALUES (9620, 4200)",
+            "PA"}}) {
+    base.Conn->ExecSQL(c.Ajuste);
+    EXPECT_EQ(tela->BuscaTipoRemessa(), c.Tipo) << c.Ajuste;
+  }
+
+  teste::ServicoFalso servico;
+  servico.Responde(
+      "POST", "/api/v1/boletos/lote",
+      {200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"INT-9601"}],)"
+            R"("_falha":[]}})"});
+  servico.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, "%PDF-1.4 boleto %%EOF"});
+  servico.Responde("GET", "/api/v1/boletos",
+                   {200, R"({"_dados":[{"situacao":"emitido","idintegracao":"INT-9601"}]})"});
+  servico.Responde("POST", "/api/v1/boletos/impressao/lote",
+                   {200, R"({"_status":"sucesso","_dados":{"protocolo":"PR-01"}})"});
+  const std::string endereco = servico.Endereco();
+  tela->servicoBoletoWeb.Configuracao = [endereco](const char* variavel, const char*,
+                                                   const char*) -> std::string {
+    const std::string v = variavel;
+    if (v == "KAPRO_PLUGBOLETO_PRODUCAO") return "0";
+    if (v.find("SANDBOX") != std::string::npos) return endereco;
+    if (v == "KAPRO_PLUGBOLETO_CNPJ_SH") return "11111111000191";
+    if (v == "KAPRO_PLUGBOLETO_TOKEN_SH") return "0123456789abcdef";
+    return {};
+  };
+  tela->IncluiBoletosPlugBoletoEdoc();
+  const auto pedidos = servico.Pedidos();
+  ASSERT_GE(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].Metodo + " " + pedidos[0].Caminho, "POST /api/v1/boletos/lote");
+  EXPECT_EQ(base.Valor("SELECT ID_INTEGRACAO_PLUGBOLETO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                       "SEQUENCIAL_TITULO_RECEBER = 9601"),
+            "INT-9601");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE "
+                       "SEQUENCIAL_TITULO_RECEBER = 9601"),
+            "1");
+  EXPECT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(LogTem("Incluindo Boletos no PlugBoleto. Por Favor, Aguarde...", kCorPreto));
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (9, 10, 12, 13)"),
+            "0");
 }
 
 // Documents and certificates print for authorised notes and for notes issued in contingency
