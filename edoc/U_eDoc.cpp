@@ -372,6 +372,18 @@ bool TF_eDoc::PreparaNFe(int id) {
   BtnCertificados->setVisible(Texto(Q_NFe.FieldByName("ORIGEM")) == "A" &&
                               Texto(Q_NFe.FieldByName("SITUACAO")) == "A");
   FIs_NFCe = Q_NFe.FieldByName("IS_NFCE").AsFloat() == 1;
+  V_ExistGuiaRecolhimento = false;
+  if (Texto(Q_NFe.FieldByName("ORIGEM")) == "FE") {
+    // The purchase order of the settlement of the NF-e's inbound invoice.
+    const Variant ordem = conn_.SelectValue(
+        "SELECT MIN(A.ID_ORDEM_COMPRA_GADO) FROM KAPRO_NFE.NOTA_FISCAL N JOIN "
+        "KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA JOIN "
+        "KAPRO_PEC.ACERTO A ON A.ID_ACERTO = AN.ID_ACERTO WHERE N.ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    if (!ordem.IsNullOrEmpty())
+      V_ExistGuiaRecolhimento =
+          verificaGuiaRecolhimento(ordem.AsFloat(), Q_NFe.FieldByName("CODIGO_EMPRESA").AsFloat());
+  }
   configurarManager();
   carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   return true;
@@ -384,6 +396,7 @@ TNFe TF_eDoc::gerenciarNFe(int id) {
     return fe;
   }
   ShowModal();
+  V_ExistGuiaRecolhimento = false;
   fe.id_nota = Id(Q_NFe);
   fe.situacao = Texto(Q_NFe.FieldByName("SITUACAO"));
   fe.descricao_situacao = Texto(Q_NFe.FieldByName("SITUACAO_NOTA"));

@@ -248,6 +248,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::Query Q_Observacoes;
   data::DataSource DS_Observacoes;
 
+  // The NF-e shown is the inbound invoice of a cattle purchase whose order carries ICMS
+  // collection guides (while the window is open).
+  bool V_ExistGuiaRecolhimento = false;
   bool FSemControle = false;
   bool FIs_NFCe = false;  // the note of the NF-e tab is an NFC-e (model 65)
   int vParametroDataFaturamento = 0;

@@ -990,6 +990,21 @@ TEST_F(Nativo, TituloRecebidoDoCteEGuiaDeRecolhimento) {
   EXPECT_TRUE(tela.verificaGuiaRecolhimento(61, 1));
   EXPECT_FALSE(tela.verificaGuiaRecolhimento(62, 1));  // an order without guides
   EXPECT_FALSE(tela.verificaGuiaRecolhimento(61, 2));  // another company
+
+  // NF-e 4202 as the inbound invoice of a settlement of order 61.
+  for (const char* sql :
+       {"INSERT INTO KAPRO_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (63, 61)",
+        "INSERT INTO KAPRO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, "
+        "SEQUENCIAL_NOTA_ENTRADA) VALUES (64, 63, 9064)",
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA = 9064 WHERE ID_NOTA_FISCAL = 4202"})
+    base.Conn->ExecSQL(sql);
+  for (const auto& [origem, guia] :
+       std::vector<std::pair<const char*, bool>>{{"FE", true}, {"ES", false}}) {
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ORIGEM = :O WHERE ID_NOTA_FISCAL = 4202",
+                       {Variant(std::string(origem))});
+    ASSERT_TRUE(tela.PreparaNFe(4202));
+    EXPECT_EQ(tela.V_ExistGuiaRecolhimento, guia) << origem;
+  }
 }
 
 // The boletos of the load list's invoices: the remittance type of the first title's account
