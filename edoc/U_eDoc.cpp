@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDate>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 
+#include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "boleto/issuing/duplicata_padrao.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
@@ -281,6 +284,7 @@ void TF_eDoc::MontaTela() {
   btnExportaXml = botao("btnExportaXml", "Exporta XML");
   btnInutiliza = botao("btnInutiliza", "Inutiliza");
   BtnCertificados = botao("BtnCertificados", "Certificados");
+  btnDocumentos = botao("btnDocumentos", "Documentos");
   btnContingencia = botao("btnContingencia", "EPEC");
   btnContingencia->setToolTip("Visualizar e Transmitir Documentos EPEC não Autorizados");
   btnImprime->setEnabled(false);
@@ -293,6 +297,7 @@ void TF_eDoc::MontaTela() {
   btnExportaXml->OnClick = [this] { btnExportaXmlClick(); };
   btnContingencia->OnClick = [this] { btnContingenciaClick(); };
   BtnCertificados->OnClick = [this] { BtnCertificadosClick(); };
+  btnDocumentos->OnClick = [this] { btnDocumentosClick(); };
   BtnCertificados->setVisible(false);
 
   auto* grupoProgresso = new ui::GroupBox("GroupBoxProgresso", "Progresso", Panel1);
@@ -336,7 +341,7 @@ void TF_eDoc::MontaTela() {
   auto* lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
   ui::Lay(Panel1, ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, btnImprime,
                                        btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
-                                       BtnCertificados, ui::Stretch()}),
+                                       btnDocumentos, BtnCertificados, ui::Stretch()}),
                               pnlAlerta,
                               ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1}));
@@ -1936,6 +1941,87 @@ void TF_eDoc::verificaSelecaoAutorizada(data::Query& q) {
     Aviso("Atenção! Selecione uma nota para prosseguir! ");
     Abort();
   }
+}
+
+void TF_eDoc::btnDocumentosClick() {
+  const std::string tipo = BuscaTipoRemessa();
+  if (tipo != "SM") {
+    if (tipo == "PM" || tipo == "PA" || tipo == "PG") IncluiBoletosPlugBoletoEdoc();
+    return;
+  }
+  habilitaBotoes(false, false);
+  const auto limpa = [this] {
+    for (int chave : {7, 8, 9}) LimpaClausulaIn(conn_, chave);
+  };
+  try {
+    data::Query& selecao = selecionarNFe();
+    limpa();
+    for (selecao.First(); !selecao.Eof(); selecao.Next())
+      InsereClausulaIn(conn_, 7, selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
+    // The outgoing invoices of the selection, newest first: duplicatas when the collection
+    // species of the order (else of the invoice) is a portfolio one (CA), boletos otherwise.
+    data::Query financeiros(&conn_);
+    financeiros.SQL.SetText(
+        "SELECT S.CODIGO_EMPRESA, CASE WHEN NVL(EP.TIPO, ES.TIPO) = 'CA' THEN 'S' ELSE 'N' END "
+        "DUPLICATA, S.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+        "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO LEFT JOIN "
+        "KAPRO_FIN.ESPECIE_COBRANCA EP ON EP.ID_ESPECIE_COBRANCA = PD.ID_ESPECIE_COBRANCA LEFT "
+        "JOIN KAPRO_FIN.ESPECIE_COBRANCA ES ON ES.ID_ESPECIE_COBRANCA = S.ID_ESPECIE_COBRANCA "
+        "WHERE S.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 7) "
+        "ORDER BY S.SEQUENCIAL_NOTA_SAIDA DESC");
+    financeiros.Open();
+    bool duplicatas = false, boletos = false;
+    for (financeiros.First(); !financeiros.Eof(); financeiros.Next()) {
+      const bool duplicata = Texto(financeiros.FieldByName("DUPLICATA")) == "S";
+      InsereClausulaIn(conn_, duplicata ? 8 : 9,
+                       financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
+      (duplicata ? duplicatas : boletos) = true;
+    }
+    financeiros.First();
+    TF_eDocImpressaoBoleto boleto(conn_);
+    boleto.Empresa = financeiros.IsEmpty() ? vCodigoEmpresa
+                                           : financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
+    boleto.SetEnviaBoletoApenasSeNaoExistir(0);
+    if (duplicatas) {
+      const Variant configurada = LeConfiguracao(conn_, "IMPRIME_DUPLICATA");
+      std::string layout =
+          configurada.IsNullOrEmpty() ? std::string() : Trim(configurada.AsString());
+      std::transform(layout.begin(), layout.end(), layout.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      if (layout == "PADRAO") {
+        DuplicataPadrao(conn_).Imprime();
+      } else if (layout == "EX_EDOC_IMPRESSAO_DUPLICATA_SULMARO" ||
+                 layout == "EX_EDOC_IMPRESSAO_DUPLICATA_HESTRAL" ||
+                 layout == "EX_IMPRESSAO_DUPLICATA_SULMARO") {
+        // Print routines handed the manager: this library exports none of them.
+        Erro("Não foi possível executar a impressão da(s) duplicata(s)!");
+      } else if (!layout.empty()) {
+        Aviso("Layout de Duplicata (" + layout +
+              ") não homologado para o eDoc! Verifique os parametros de configuração do "
+              "sistema.");
+        Abort();
+      }
+    }
+    verificaSelecaoAutorizada(selecao);
+    if (boletos) {
+      if (verificaTitulosBaixados())
+        Aviso(
+            "Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito "
+            "direto no programa de Títulos a Receber.");
+      else
+        boleto.GerenciarGeracaoBoleto(opVisualizar, false, false);
+    }
+  } catch (const EAbort&) {
+    limpa();
+    habilitaBotoes(true, false);
+    return;
+  } catch (...) {
+    limpa();
+    habilitaBotoes(true, false);
+    throw;
+  }
+  limpa();
+  habilitaBotoes(true, false);
 }
 
 void TF_eDoc::BtnCertificadosClick() {

@@ -118,6 +118,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void btnAtualizaClick();
   void btnReenviaEmailClick();
   void btnExportaXmlClick();
+  // The documents of the selection: boletos handed to the web service when the titles' account
+  // remits through it; else the duplicatas (by IMPRIME_DUPLICATA of the configuration) and, for
+  // the authorised selection, the boletos previewed unless their titles are settled.
+  void btnDocumentosClick();
   // The inspection certificate of every selected NF-e, one print form after the other.
   void BtnCertificadosClick();
   // Refuses (a message and a silent abort) an empty selection and NF-e neither authorised nor
@@ -232,7 +236,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
       *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer,
-      *btnExportaRomaneioExcel, *BtnCertificados;
+      *btnExportaRomaneioExcel, *BtnCertificados, *btnDocumentos;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;

@@ -1093,6 +1093,67 @@ TEST_F(Nativo, BoletosDoRomaneioPeloServicoWeb) {
             "0");
 }
 
+// "Documentos" on the in-house boleto engine: the duplicatas by the configured layout (one not
+// accepted stops everything), then the selection must be authorised, then the boletos unless
+// their titles are settled.
+TEST_F(Nativo, DocumentosDuplicatasEBoletos) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(9701, 'CARTEIRA', 'CA')",
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(9702, 'BOLETO', 'CO')",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_ESPECIE_COBRANCA = 9701 WHERE SEQUENCIAL_NOTA_SAIDA = "
+        "4201",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_ESPECIE_COBRANCA = 9702 WHERE SEQUENCIAL_NOTA_SAIDA = "
+        "4202",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (9702, 1, 4202, '4202/1', 'DM', 9702, "
+        "TO_DATE('18/12/2025', 'DD/MM/YYYY'), TO_DATE('17/01/2026', 'DD/MM/YYYY'), 312, "
+        "TO_DATE('19/12/2025', 'DD/MM/YYYY'))",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9702, 9702, 4202)"})
+    base.Conn->ExecSQL(sql);
+  AbreSimulado();
+  Marca({4201, 4202});
+  struct Caso {
+    const char* Layout;
+    const char* Situacao;
+    std::string Mensagem;
+  };
+  const std::string baixados =
+      "Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto "
+      "no programa de Títulos a Receber.";
+  for (const Caso& c : std::vector<Caso>{
+           {"layout_proprio", "A",
+            "Layout de Duplicata (LAYOUT_PROPRIO) não homologado para o eDoc! Verifique os "
+            "parametros de configuração do sistema."},
+           {"EX_EDOC_IMPRESSAO_DUPLICATA_HESTRAL", "A", baixados},
+           {"", "D",
+            "Não é permitido a impressão dos Documentos da(s) nota(s) 4201,4202 pois somente é "
+            "permitido a impressão de Documentos de notas fiscais Autorizadas ou Emitidas em "
+            "Contingência! "},
+           {"", "A", baixados}}) {
+    base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = :L",
+                       {*c.Layout ? Variant(std::string(c.Layout)) : Variant::Null()});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL IN "
+        "(4201, 4202)",
+        {Variant(std::string(c.Situacao))});
+    const size_t antes = dialogs.Messages().size();
+    tela->btnDocumentosClick();
+    const auto mensagens = dialogs.Messages();
+    ASSERT_GT(mensagens.size(), antes) << c.Layout;
+    EXPECT_EQ(mensagens.back().text, c.Mensagem) << c.Layout;
+    if (std::string(c.Layout).starts_with("EX_")) {
+      EXPECT_EQ(mensagens[mensagens.size() - 2].text,
+                "Não foi possível executar a impressão da(s) duplicata(s)!");
+    }
+    EXPECT_TRUE(tela->btnEnvia->isEnabled());
+    EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)"), "0");
+  }
+}
+
 // Documents and certificates print for authorised notes and for notes issued in contingency
 // still waiting; the others are listed; Certificados opens one print form per note.
 TEST_F(Nativo, SelecaoAutorizadaECertificados) {
