@@ -344,7 +344,33 @@ void TF_eDoc::MontaTela() {
                                        btnDocumentos, BtnCertificados, ui::Stretch()}),
                               pnlAlerta,
                               ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
-  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1}));
+
+  // Companies that print their invoices on paper forms.
+  Pnl_Impressao = new ui::Panel("Pnl_Impressao", Client());
+  const auto botaoImpressao = [this](const char* nome, const char* texto) {
+    auto* b = new ui::Button(nome, texto, Pnl_Impressao);
+    b->OnClick = [] {
+      Aviso("A impressão de notas em formulário ainda não está disponível neste sistema.");
+    };
+    return b;
+  };
+  btnImprimeNota = botaoImpressao("btnImprimeNota", "Imprime");
+  BtnCancelaIntegral = botaoImpressao("BtnCancelaIntegral", "Integral");
+  BtnCancelaFormulario = botaoImpressao("BtnCancelaFormulario", "Formulário");
+  btnComprovantePy = botaoImpressao("btnComprovantePy", "Comprovante");
+  btnDocumentosPy = botaoImpressao("btnDocumentosPy", "Documentos");
+  auto* grupoOperacoesPy = new ui::GroupBox("GroupBoxOperacoesPy", "Operações", Pnl_Impressao);
+  ui::Lay(grupoOperacoesPy, ui::Row({btnImprimeNota}));
+  auto* grupoCancelamentoPy =
+      new ui::GroupBox("GroupBoxCancelamentoPy", "Cancelamento", Pnl_Impressao);
+  ui::Lay(grupoCancelamentoPy, ui::Row({BtnCancelaIntegral, BtnCancelaFormulario}));
+  auto* grupoExtrasPy = new ui::GroupBox("GroupBoxExtrasPy", "Extras", Pnl_Impressao);
+  ui::Lay(grupoExtrasPy, ui::Row({btnComprovantePy, btnDocumentosPy}));
+  ui::Lay(Pnl_Impressao,
+          ui::Row({grupoOperacoesPy, grupoCancelamentoPy, grupoExtrasPy, ui::Stretch()}));
+  Pnl_Impressao->setVisible(false);
+
+  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1, Pnl_Impressao}));
   resize(900, 605);
 }
 
@@ -389,8 +415,12 @@ bool TF_eDoc::PreparaNFe(int id) {
       V_ExistGuiaRecolhimento =
           verificaGuiaRecolhimento(ordem.AsFloat(), Q_NFe.FieldByName("CODIGO_EMPRESA").AsFloat());
   }
-  configurarManager();
-  carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  const bool soImpressao = SoImpressao();
+  AplicaLayout(soImpressao, 605);
+  if (!soImpressao) {
+    configurarManager();
+    carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  }
   return true;
 }
 
@@ -418,9 +448,29 @@ bool TF_eDoc::PreparaRomaneio() {
   Q_Romaneio.Open();
   if (Q_Romaneio.IsEmpty()) return false;
   AbreParametros();
-  configurarManager();
-  carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  const bool soImpressao = SoImpressao();
+  AplicaLayout(soImpressao, 600);
+  if (!soImpressao) {
+    configurarManager();
+    carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  }
   return true;
+}
+
+bool TF_eDoc::SoImpressao() {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA AND "
+                 "NVL(UTILIZA_NFE, 0) <> 1",
+                 {Variant(EmpresaDaLista())})
+             .AsFloat() > 0;
+}
+
+void TF_eDoc::AplicaLayout(bool soImpressao, int altura) {
+  Panel1->setVisible(!soImpressao);
+  Pnl_Impressao->setVisible(soImpressao);
+  BtnCancelaFormulario->setEnabled(!soImpressao);
+  resize(width(), soImpressao ? 607 - Panel1->height() : altura);
 }
 
 void TF_eDoc::gerenciarRomaneio() {

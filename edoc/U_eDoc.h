@@ -68,6 +68,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // Prepares a view without showing it (the entry points show it after this).
   bool PreparaNFe(int id_nota_fiscal);
   bool PreparaRomaneio();
+  // The company issues paper invoices only: its sales parameters exist and do not ask for NF-e.
+  bool SoImpressao();
+  // The print panel in place of the e-document operations, or the operations at that height.
+  void AplicaLayout(bool soImpressao, int altura);
 
   // Refuses (an error box and a silent abort) a billing date not opened or closed for the
   // company, or a document whose exit date (dd/mm/yyyy) is not that date.
@@ -232,6 +236,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::DBGrid* DBTVRomaneio;
   ui::GroupBox* GroupCancelamento;
   ui::Panel* Panel1;
+  ui::Panel* Pnl_Impressao;
+  ui::Button *btnImprimeNota, *BtnCancelaIntegral, *BtnCancelaFormulario, *btnComprovantePy,
+      *btnDocumentosPy;
   ui::Panel* Panel4;
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
