@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDate>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 
+#include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "boleto/issuing/duplicata_padrao.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
@@ -281,6 +284,7 @@ void TF_eDoc::MontaTela() {
   btnExportaXml = botao("btnExportaXml", "Exporta XML");
   btnInutiliza = botao("btnInutiliza", "Inutiliza");
   BtnCertificados = botao("BtnCertificados", "Certificados");
+  btnDocumentos = botao("btnDocumentos", "Documentos");
   btnContingencia = botao("btnContingencia", "EPEC");
   btnContingencia->setToolTip("Visualizar e Transmitir Documentos EPEC não Autorizados");
   btnImprime->setEnabled(false);
@@ -293,6 +297,7 @@ void TF_eDoc::MontaTela() {
   btnExportaXml->OnClick = [this] { btnExportaXmlClick(); };
   btnContingencia->OnClick = [this] { btnContingenciaClick(); };
   BtnCertificados->OnClick = [this] { BtnCertificadosClick(); };
+  btnDocumentos->OnClick = [this] { btnDocumentosClick(); };
   BtnCertificados->setVisible(false);
 
   auto* grupoProgresso = new ui::GroupBox("GroupBoxProgresso", "Progresso", Panel1);
@@ -336,10 +341,36 @@ void TF_eDoc::MontaTela() {
   auto* lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
   ui::Lay(Panel1, ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, btnImprime,
                                        btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
-                                       BtnCertificados, ui::Stretch()}),
+                                       btnDocumentos, BtnCertificados, ui::Stretch()}),
                               pnlAlerta,
                               ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
-  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1}));
+
+  // Companies that print their invoices on paper forms.
+  Pnl_Impressao = new ui::Panel("Pnl_Impressao", Client());
+  const auto botaoImpressao = [this](const char* nome, const char* texto) {
+    auto* b = new ui::Button(nome, texto, Pnl_Impressao);
+    b->OnClick = [] {
+      Aviso("A impressão de notas em formulário ainda não está disponível neste sistema.");
+    };
+    return b;
+  };
+  btnImprimeNota = botaoImpressao("btnImprimeNota", "Imprime");
+  BtnCancelaIntegral = botaoImpressao("BtnCancelaIntegral", "Integral");
+  BtnCancelaFormulario = botaoImpressao("BtnCancelaFormulario", "Formulário");
+  btnComprovantePy = botaoImpressao("btnComprovantePy", "Comprovante");
+  btnDocumentosPy = botaoImpressao("btnDocumentosPy", "Documentos");
+  auto* grupoOperacoesPy = new ui::GroupBox("GroupBoxOperacoesPy", "Operações", Pnl_Impressao);
+  ui::Lay(grupoOperacoesPy, ui::Row({btnImprimeNota}));
+  auto* grupoCancelamentoPy =
+      new ui::GroupBox("GroupBoxCancelamentoPy", "Cancelamento", Pnl_Impressao);
+  ui::Lay(grupoCancelamentoPy, ui::Row({BtnCancelaIntegral, BtnCancelaFormulario}));
+  auto* grupoExtrasPy = new ui::GroupBox("GroupBoxExtrasPy", "Extras", Pnl_Impressao);
+  ui::Lay(grupoExtrasPy, ui::Row({btnComprovantePy, btnDocumentosPy}));
+  ui::Lay(Pnl_Impressao,
+          ui::Row({grupoOperacoesPy, grupoCancelamentoPy, grupoExtrasPy, ui::Stretch()}));
+  Pnl_Impressao->setVisible(false);
+
+  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1, Pnl_Impressao}));
   resize(900, 605);
 }
 
@@ -372,8 +403,24 @@ bool TF_eDoc::PreparaNFe(int id) {
   BtnCertificados->setVisible(Texto(Q_NFe.FieldByName("ORIGEM")) == "A" &&
                               Texto(Q_NFe.FieldByName("SITUACAO")) == "A");
   FIs_NFCe = Q_NFe.FieldByName("IS_NFCE").AsFloat() == 1;
-  configurarManager();
-  carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  V_ExistGuiaRecolhimento = false;
+  if (Texto(Q_NFe.FieldByName("ORIGEM")) == "FE") {
+    // The purchase order of the settlement of the NF-e's inbound invoice.
+    const Variant ordem = conn_.SelectValue(
+        "SELECT MIN(A.ID_ORDEM_COMPRA_GADO) FROM KAPRO_NFE.NOTA_FISCAL N JOIN "
+        "KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA JOIN "
+        "KAPRO_PEC.ACERTO A ON A.ID_ACERTO = AN.ID_ACERTO WHERE N.ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    if (!ordem.IsNullOrEmpty())
+      V_ExistGuiaRecolhimento =
+          verificaGuiaRecolhimento(ordem.AsFloat(), Q_NFe.FieldByName("CODIGO_EMPRESA").AsFloat());
+  }
+  const bool soImpressao = SoImpressao();
+  AplicaLayout(soImpressao, 605);
+  if (!soImpressao) {
+    configurarManager();
+    carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  }
   return true;
 }
 
@@ -384,6 +431,7 @@ TNFe TF_eDoc::gerenciarNFe(int id) {
     return fe;
   }
   ShowModal();
+  V_ExistGuiaRecolhimento = false;
   fe.id_nota = Id(Q_NFe);
   fe.situacao = Texto(Q_NFe.FieldByName("SITUACAO"));
   fe.descricao_situacao = Texto(Q_NFe.FieldByName("SITUACAO_NOTA"));
@@ -400,9 +448,29 @@ bool TF_eDoc::PreparaRomaneio() {
   Q_Romaneio.Open();
   if (Q_Romaneio.IsEmpty()) return false;
   AbreParametros();
-  configurarManager();
-  carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  const bool soImpressao = SoImpressao();
+  AplicaLayout(soImpressao, 600);
+  if (!soImpressao) {
+    configurarManager();
+    carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  }
   return true;
+}
+
+bool TF_eDoc::SoImpressao() {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA AND "
+                 "NVL(UTILIZA_NFE, 0) <> 1",
+                 {Variant(EmpresaDaLista())})
+             .AsFloat() > 0;
+}
+
+void TF_eDoc::AplicaLayout(bool soImpressao, int altura) {
+  Panel1->setVisible(!soImpressao);
+  Pnl_Impressao->setVisible(soImpressao);
+  BtnCancelaFormulario->setEnabled(!soImpressao);
+  resize(width(), soImpressao ? 607 - Panel1->height() : altura);
 }
 
 void TF_eDoc::gerenciarRomaneio() {
@@ -738,6 +806,31 @@ bool TF_eDoc::VerificaBO(int64_t AID_NFe) {
                   "WHERE S.ID_NOTA_FISCAL = :ID",
                   {Variant(AID_NFe)})
               .IsNullOrEmpty();
+}
+
+bool TF_eDoc::verificaTituloRecebidoCTe(double idCte) {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_FIS.CTE_TITULO_RECEBER C JOIN "
+                 "KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+                 "C.SEQUENCIAL_TITULO_RECEBER WHERE C.ID_CTE = :ID AND NVL(T.VALOR_RECEBIDO, 0) > "
+                 "0",
+                 {Variant(idCte)})
+             .AsFloat() > 0;
+}
+
+bool TF_eDoc::verificaGuiaRecolhimento(double idOrdemCompraGado, double codigoEmpresa) {
+  const Variant informa = conn_.SelectValue(
+      "SELECT NVL(INFORMAR_GUIA_RECOLHIMENTO, 0) FROM KAPRO_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE "
+      "CODIGO_EMPRESA = :EMPRESA",
+      {Variant(codigoEmpresa)});
+  if (informa.IsNullOrEmpty() || informa.AsFloat() != 1) return false;
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_PEC.ORDEM_COMPRA_GUIA_REC_ICMS WHERE "
+                 "ID_ORDEM_COMPRA_GADO = :ORDEM AND NUMERO_GUIA IS NOT NULL",
+                 {Variant(idOrdemCompraGado)})
+             .AsFloat() > 0;
 }
 
 bool TF_eDoc::verificaTitulosBaixados() {
@@ -1898,6 +1991,87 @@ void TF_eDoc::verificaSelecaoAutorizada(data::Query& q) {
     Aviso("Atenção! Selecione uma nota para prosseguir! ");
     Abort();
   }
+}
+
+void TF_eDoc::btnDocumentosClick() {
+  const std::string tipo = BuscaTipoRemessa();
+  if (tipo != "SM") {
+    if (tipo == "PM" || tipo == "PA" || tipo == "PG") IncluiBoletosPlugBoletoEdoc();
+    return;
+  }
+  habilitaBotoes(false, false);
+  const auto limpa = [this] {
+    for (int chave : {7, 8, 9}) LimpaClausulaIn(conn_, chave);
+  };
+  try {
+    data::Query& selecao = selecionarNFe();
+    limpa();
+    for (selecao.First(); !selecao.Eof(); selecao.Next())
+      InsereClausulaIn(conn_, 7, selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
+    // The outgoing invoices of the selection, newest first: duplicatas when the collection
+    // species of the order (else of the invoice) is a portfolio one (CA), boletos otherwise.
+    data::Query financeiros(&conn_);
+    financeiros.SQL.SetText(
+        "SELECT S.CODIGO_EMPRESA, CASE WHEN NVL(EP.TIPO, ES.TIPO) = 'CA' THEN 'S' ELSE 'N' END "
+        "DUPLICATA, S.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+        "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO LEFT JOIN "
+        "KAPRO_FIN.ESPECIE_COBRANCA EP ON EP.ID_ESPECIE_COBRANCA = PD.ID_ESPECIE_COBRANCA LEFT "
+        "JOIN KAPRO_FIN.ESPECIE_COBRANCA ES ON ES.ID_ESPECIE_COBRANCA = S.ID_ESPECIE_COBRANCA "
+        "WHERE S.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 7) "
+        "ORDER BY S.SEQUENCIAL_NOTA_SAIDA DESC");
+    financeiros.Open();
+    bool duplicatas = false, boletos = false;
+    for (financeiros.First(); !financeiros.Eof(); financeiros.Next()) {
+      const bool duplicata = Texto(financeiros.FieldByName("DUPLICATA")) == "S";
+      InsereClausulaIn(conn_, duplicata ? 8 : 9,
+                       financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
+      (duplicata ? duplicatas : boletos) = true;
+    }
+    financeiros.First();
+    TF_eDocImpressaoBoleto boleto(conn_);
+    boleto.Empresa = financeiros.IsEmpty() ? vCodigoEmpresa
+                                           : financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
+    boleto.SetEnviaBoletoApenasSeNaoExistir(0);
+    if (duplicatas) {
+      const Variant configurada = LeConfiguracao(conn_, "IMPRIME_DUPLICATA");
+      std::string layout =
+          configurada.IsNullOrEmpty() ? std::string() : Trim(configurada.AsString());
+      std::transform(layout.begin(), layout.end(), layout.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      if (layout == "PADRAO") {
+        DuplicataPadrao(conn_).Imprime();
+      } else if (layout == "EX_EDOC_IMPRESSAO_DUPLICATA_SULMARO" ||
+                 layout == "EX_EDOC_IMPRESSAO_DUPLICATA_HESTRAL" ||
+                 layout == "EX_IMPRESSAO_DUPLICATA_SULMARO") {
+        // Print routines handed the manager: this library exports none of them.
+        Erro("Não foi possível executar a impressão da(s) duplicata(s)!");
+      } else if (!layout.empty()) {
+        Aviso("Layout de Duplicata (" + layout +
+              ") não homologado para o eDoc! Verifique os parametros de configuração do "
+              "sistema.");
+        Abort();
+      }
+    }
+    verificaSelecaoAutorizada(selecao);
+    if (boletos) {
+      if (verificaTitulosBaixados())
+        Aviso(
+            "Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito "
+            "direto no programa de Títulos a Receber.");
+      else
+        boleto.GerenciarGeracaoBoleto(opVisualizar, false, false);
+    }
+  } catch (const EAbort&) {
+    limpa();
+    habilitaBotoes(true, false);
+    return;
+  } catch (...) {
+    limpa();
+    habilitaBotoes(true, false);
+    throw;
+  }
+  limpa();
+  habilitaBotoes(true, false);
 }
 
 void TF_eDoc::BtnCertificadosClick() {

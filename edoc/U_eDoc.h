@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/webservice/mapa_plugboleto.h"
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/tx2_nfe.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
+#include "receivables/titles/boleto_servico_web.h"
 
 namespace kapro {
 
@@ -66,6 +68,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // Prepares a view without showing it (the entry points show it after this).
   bool PreparaNFe(int id_nota_fiscal);
   bool PreparaRomaneio();
+  // The company issues paper invoices only: its sales parameters exist and do not ask for NF-e.
+  bool SoImpressao();
+  // The print panel in place of the e-document operations, or the operations at that height.
+  void AplicaLayout(bool soImpressao, int altura);
 
   // Refuses (an error box and a silent abort) a billing date not opened or closed for the
   // company, or a document whose exit date (dd/mm/yyyy) is not that date.
@@ -76,6 +82,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaDataFaturamentoRomaneio();
   // The note's order has a goods-return report: it cannot be cancelled.
   bool VerificaBO(int64_t AID_NFe);
+  // A receivable title of the CT-e has an amount received: the CT-e cannot be cancelled.
+  bool verificaTituloRecebidoCTe(double idCte);
+  // The company asks for the ICMS collection guides of cattle purchases and the purchase order
+  // has at least one; false at once when the company does not ask for them.
+  bool verificaGuiaRecolhimento(double idOrdemCompraGado, double codigoEmpresa);
   // No receivable title of the outgoing invoices under list key 9 is open (true also when they
   // have none): their boletos are not shown again.
   bool verificaTitulosBaixados();
@@ -89,6 +100,20 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "Erro ao comunicar com o WebHooks" and the cause when the post is not "OK".
   void EnviaReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao);
 
+  // The boleto hand-off. The titles: open titles of a "CO" species of the invoices of the listed
+  // load lists (or of their master load list) on the Romaneio tab, of the NF-e of the NF-e tab,
+  // with their boleto data.
+  void ReabreNotasPlugBoleto();
+  std::vector<LinhaTitulo> TitulosPlugBoleto();
+  // "PG" when the first title's account is at the boleto web service, else its TIPO_REMESSA;
+  // "SM" (the in-house boleto engine) when empty or without titles.
+  std::string BuscaTipoRemessa();
+  // Bank numbers for the titles when the first has none, their registration at the web service
+  // (its log lines in the progress log), their documents fetched and the first one shown.
+  void IncluiBoletosPlugBoletoEdoc();
+  // The web service's settings and desktop hand-off; unset: the installation's.
+  ServicoWebBoleto servicoBoletoWeb;
+
   // Buttons.
   void btnEnviaClick();
   void btnResolveClick();
@@ -97,6 +122,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void btnAtualizaClick();
   void btnReenviaEmailClick();
   void btnExportaXmlClick();
+  // The documents of the selection: boletos handed to the web service when the titles' account
+  // remits through it; else the duplicatas (by IMPRIME_DUPLICATA of the configuration) and, for
+  // the authorised selection, the boletos previewed unless their titles are settled.
+  void btnDocumentosClick();
   // The inspection certificate of every selected NF-e, one print form after the other.
   void BtnCertificadosClick();
   // Refuses (a message and a silent abort) an empty selection and NF-e neither authorised nor
@@ -207,11 +236,14 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::DBGrid* DBTVRomaneio;
   ui::GroupBox* GroupCancelamento;
   ui::Panel* Panel1;
+  ui::Panel* Pnl_Impressao;
+  ui::Button *btnImprimeNota, *BtnCancelaIntegral, *BtnCancelaFormulario, *btnComprovantePy,
+      *btnDocumentosPy;
   ui::Panel* Panel4;
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
       *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer,
-      *btnExportaRomaneioExcel, *BtnCertificados;
+      *btnExportaRomaneioExcel, *BtnCertificados, *btnDocumentos;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;
@@ -227,6 +259,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::Query Q_Observacoes;
   data::DataSource DS_Observacoes;
 
+  // The NF-e shown is the inbound invoice of a cattle purchase whose order carries ICMS
+  // collection guides (while the window is open).
+  bool V_ExistGuiaRecolhimento = false;
   bool FSemControle = false;
   bool FIs_NFCe = false;  // the note of the NF-e tab is an NFC-e (model 65)
   int vParametroDataFaturamento = 0;

@@ -201,7 +201,8 @@ std::string Selecao(const std::vector<CampoTx2>& campos, const char* chave) {
   return sql + chave;
 }
 
-// Each item with its import declaration, presumed credit, export and fuel-origin groups.
+// Each item with its import declaration, presumed credit, container export fields, export and
+// fuel-origin groups.
 void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id,
                     const std::string& ambiente) {
   data::Query nota(&conn);
@@ -227,6 +228,7 @@ void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
     linhas.push_back("INCLUIRITEM");
     incluirTagsTx2(linhas, q);
     GeraPartesImportacaoItem(conn, linhas, item, credPresumido);
+    gerarGrupoExportacaoItemTX2(conn, linhas, item);
     GeraPartesExportacaoItem(conn, linhas, item);
     GeraPartesOrigemCombustivelItem(conn, linhas, item);
     linhas.push_back("SALVARITEM");
@@ -261,6 +263,21 @@ void MontarCobrancaNFe(db::Connection& conn, std::vector<std::string>& linhas, i
                   {"INCLUIRCOBRANCA", "nDup_Y08=" + FormatFloat("000", ++parcela),
                    "dVenc_Y09=" + q.FieldByName("VENCIMENTO").AsString(),
                    "vDup_Y10=" + q.FieldByName("VALOR").AsString(), "SALVARCOBRANCA"});
+}
+
+// The place the goods leave the country from: the state and name of the invoice's port, else
+// of its order's; plain fields of the first row, nothing without a port.
+void MontarExportacaoNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT UPPER(PT.UF) \"UFSaidaPais_ZA02\", PT.DESCRICAO \"xLocExporta_ZA03\", "
+      "PT.SEQUENCIAL_PORTO FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN KAPRO_VEN.PEDIDO PD ON "
+      "PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO JOIN KAPRO_VEN.PORTO PT ON PT.SEQUENCIAL_PORTO "
+      "= COALESCE(S.SEQUENCIAL_PORTO, PD.SEQUENCIAL_PORTO) WHERE S.ID_NOTA_FISCAL = :ID ORDER BY "
+      "S.SEQUENCIAL_NOTA_SAIDA");
+  q.ParamByName("ID").SetValue(Variant(id));
+  q.Open();
+  if (!q.IsEmpty()) incluirTagsTx2(linhas, q);
 }
 
 // One AUTXML group per party authorised to download the XML: CNPJ with 14 digits, else CPF.
@@ -417,6 +434,7 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   q.Close();
   GeraPartesReferenciadasNFe(conn, fe.NFe, fe.id_nota);
   MontarCobrancaNFe(conn, fe.NFe, fe.id_nota);
+  MontarExportacaoNFe(conn, fe.NFe, fe.id_nota);
   MontarAutorizadosXmlNFe(conn, fe.NFe, fe.id_nota);
   MontarItensNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);
   GeraPartesPagamentoNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);

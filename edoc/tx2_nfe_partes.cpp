@@ -51,8 +51,54 @@ std::string CodigoUf(const std::string& coluna) {
   return sql + " END";
 }
 
+// The producer-note fields (refNFP) of a document of entity `e`: its state, the month of
+// `data`, its tax number and registration `ie`, model, series and number.
+std::string CamposProdutor(const std::string& e, const std::string& data, const std::string& ie,
+                           const std::string& modelo, const std::string& serie,
+                           const std::string& numero) {
+  return "SELECT " + CodigoUf(e + ".UF") + " \"cUF_BA11\", TO_CHAR(" + data +
+         ", 'YYMM') \"AAMM_BA12\", CASE WHEN LENGTH(KAPRO.SO_NUMERO(" + e +
+         ".CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(" + e +
+         ".CPF_CNPJ) END \"CNPJ_BA13\", CASE WHEN "
+         "LENGTH(KAPRO.SO_NUMERO(" +
+         e + ".CPF_CNPJ)) < 14 THEN KAPRO.SO_NUMERO(" + e + ".CPF_CNPJ) END \"CPF_BA14\", " + ie +
+         " \"IE_BA15\", " + modelo + " \"mod_BA16\", " + serie + " \"serie_BA17\", " + numero +
+         " \"nNF_BA18\", ";
+}
+
+// The inbound invoice an inbound complementary invoice complements: the same company, party,
+// number and series; its supplier as the issuer.
+const char* const kComplementada =
+    " FROM KAPRO_MAT.NOTA_ENTRADA NE JOIN KAPRO_MAT.NOTA_ENTRADA O ON O.NOTA_ENTRADA = "
+    "TO_CHAR(NE.NOTA_COMPLEMENTO) AND NVL(O.SERIE, ' ') = NVL(NE.SERIE_COMPLEMENTO, ' ') AND "
+    "O.CODIGO_EMPRESA = NE.CODIGO_EMPRESA AND NVL(O.CODIGO_FORNECEDOR, 0) = "
+    "NVL(NE.CODIGO_FORNECEDOR, 0) AND NVL(O.CODIGO_CLIENTE, 0) = NVL(NE.CODIGO_CLIENTE, 0) AND "
+    "O.SEQUENCIAL_NOTA_ENTRADA <> NE.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
+    "F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR LEFT JOIN KAPRO_VEN.ENTIDADE FE ON FE.ID_ENTIDADE "
+    "= F.ID_ENTIDADE WHERE NE.ID_NOTA_FISCAL = :ID AND NE.NOTA_COMPLEMENTO IS NOT NULL ";
+
 const std::vector<FonteReferencia>& FontesReferencia() {
   static const std::vector<FonteReferencia> fontes = {
+      // The complemented invoice by its key when it has one, else by the fields of a model 01
+      // invoice or, for a producer note (model 04), of a producer note.
+      {std::string("SELECT O.CHAVE_ACESSO_NFE \"refNFe_BA02\", O.SEQUENCIAL_NOTA_ENTRADA") +
+           kComplementada + "AND O.CHAVE_ACESSO_NFE IS NOT NULL ORDER BY 2",
+       false},
+      {"SELECT " + CodigoUf("F.UF") +
+           " \"cUF_BA04\", TO_CHAR(O.DATA_EMISSAO, 'YYMM') \"AAMM_BA05\", "
+           "KAPRO.SO_NUMERO(F.CGC) \"CNPJ_BA06\", '01' \"mod_BA07\", NVL(O.SERIE, '0') "
+           "\"serie_BA08\", KAPRO.SO_NUMERO(O.NOTA_ENTRADA) \"nNF_BA09\", "
+           "O.SEQUENCIAL_NOTA_ENTRADA" +
+           kComplementada +
+           "AND O.CHAVE_ACESSO_NFE IS NULL AND NVL(O.CODIGO_MODELO_DOCUMENTO, '01') <> '04' "
+           "ORDER BY O.SEQUENCIAL_NOTA_ENTRADA",
+       false, false},
+      {CamposProdutor("FE", "O.DATA_EMISSAO", "NVL(KAPRO.SO_NUMERO(FE.RG_INSCRICAO), 'ISENTO')",
+                      "'04'", "NVL(O.SERIE, '0')", "KAPRO.SO_NUMERO(O.NOTA_ENTRADA)") +
+           "O.SEQUENCIAL_NOTA_ENTRADA" + kComplementada +
+           "AND O.CHAVE_ACESSO_NFE IS NULL AND O.CODIGO_MODELO_DOCUMENTO = '04' ORDER BY "
+           "O.SEQUENCIAL_NOTA_ENTRADA",
+       false, false},
       // The inbound invoices the exported items came in with (indirect export).
       {"SELECT DISTINCT E.CHAVE_ACESSO_NFE \"refNFe_BA02\", E.SEQUENCIAL_NOTA_ENTRADA "
        "FROM KAPRO_NFE.ITEM_NOTA I JOIN KAPRO_MAT.ITEM_NOTA_EXPORTACAO X ON "
@@ -91,6 +137,19 @@ const std::vector<FonteReferencia>& FontesReferencia() {
        "WHERE S.ID_NOTA_FISCAL = :ID AND COALESCE(F.CHAVE_ACESSO, D.CHAVE_ACESSO) IS NOT NULL "
        "ORDER BY D.ID_NOTA_SAIDA_DOCUMENTOS",
        true},
+      // Fiscal-printer coupons the invoice was issued for: the ECF's number and the coupon's.
+      {"SELECT '2D' \"mod_BA21\", LPAD(KAPRO.SO_NUMERO(P.CODIGO_PDV), 3, '0') \"nECF_BA22\", "
+       "LPAD(TO_CHAR(S.NUMERO_CUPOM_FISCAL), 6, '0') \"nCOO_BA23\", S.SEQUENCIAL_NOTA_SAIDA "
+       "FROM KAPRO_MAT.NOTA_SAIDA S JOIN KAPRO_FIN.PDV P ON P.SEQUENCIAL_PDV = S.SEQUENCIAL_PDV "
+       "WHERE S.ID_NOTA_FISCAL = :ID AND S.NUMERO_CUPOM_FISCAL IS NOT NULL",
+       false, false},
+      // The consumer e-invoice (NFC-e) that stands for the invoice's coupon.
+      {"SELECT F.CHAVE_ACESSO \"refNFe_BA02\", C.ID_CUPOM FROM KAPRO_MAT.NOTA_SAIDA S JOIN "
+       "KAPRO_PDV.CUPOM C ON C.ID_CUPOM = S.ID_CUPOM JOIN KAPRO_NFE.NOTA_FISCAL F ON "
+       "F.CODIGO_EMPRESA = C.CODIGO_EMPRESA AND F.NUMERO_DOCUMENTO = C.NUMERO_DOCUMENTO AND "
+       "NVL(F.SERIE, ' ') = NVL(C.SERIE, ' ') AND F.MODELO_NF = '65' WHERE S.ID_NOTA_FISCAL = :ID "
+       "AND F.CHAVE_ACESSO IS NOT NULL AND F.ID_NOTA_FISCAL <> S.ID_NOTA_FISCAL",
+       true},
       // Producer notes of an inbound invoice, by their key.
       {"SELECT D.NP_CHAVE_ACESSO \"refNFe_BA02\", D.ID_NOTA_ENTRADA_DOCUMENTOS FROM "
        "KAPRO_MAT.NOTA_ENTRADA NE JOIN KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS D ON "
@@ -100,15 +159,11 @@ const std::vector<FonteReferencia>& FontesReferencia() {
        true},
       // Producer notes without a key: the producer's state, the month, its tax number and
       // registration (the rural property's, else the entity's), model, series and number.
-      {"SELECT " + CodigoUf("E.UF") +
-           " \"cUF_BA11\", TO_CHAR(D.NP_DATA_EMISSAO, 'YYMM') \"AAMM_BA12\", CASE WHEN "
-           "LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(E.CPF_CNPJ) END "
-           "\"CNPJ_BA13\", CASE WHEN LENGTH(KAPRO.SO_NUMERO(E.CPF_CNPJ)) < 14 THEN "
-           "KAPRO.SO_NUMERO(E.CPF_CNPJ) END \"CPF_BA14\", "
-           "NVL(KAPRO.SO_NUMERO(R.INSCRICAO_PRODUTOR), "
-           "NVL(KAPRO.SO_NUMERO(E.RG_INSCRICAO), 'ISENTO')) \"IE_BA15\", "
-           "TO_CHAR(NVL(D.NP_MODELO_DOCUMENTO_FISCAL, 4), 'FM00') \"mod_BA16\", NVL(D.NP_SERIE, "
-           "'0') \"serie_BA17\", D.NP_NUMERO_NOTA_FISCAL_PRODUTOR \"nNF_BA18\", "
+      {CamposProdutor("E", "D.NP_DATA_EMISSAO",
+                      "NVL(KAPRO.SO_NUMERO(R.INSCRICAO_PRODUTOR), "
+                      "NVL(KAPRO.SO_NUMERO(E.RG_INSCRICAO), 'ISENTO'))",
+                      "TO_CHAR(NVL(D.NP_MODELO_DOCUMENTO_FISCAL, 4), 'FM00')",
+                      "NVL(D.NP_SERIE, '0')", "D.NP_NUMERO_NOTA_FISCAL_PRODUTOR") +
            "D.ID_NOTA_ENTRADA_DOCUMENTOS FROM KAPRO_MAT.NOTA_ENTRADA NE JOIN "
            "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS D ON D.SEQUENCIAL_NOTA_ENTRADA = "
            "NE.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
@@ -117,6 +172,29 @@ const std::vector<FonteReferencia>& FontesReferencia() {
            "D.NP_CHAVE_ACESSO IS NULL AND D.NP_NUMERO_NOTA_FISCAL_PRODUTOR IS NOT NULL ORDER BY "
            "D.ID_NOTA_ENTRADA_DOCUMENTOS",
        false, false},
+      // A return of inbound invoices that went into an indirect export: the export invoices
+      // (standalone items or orders) that used them.
+      {"SELECT DISTINCT COALESCE(XN.CHAVE_ACESSO, XS.CHAVE_ACESSO_NFE) \"refNFe_BA02\", "
+       "XS.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA S JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON "
+       "D.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R "
+       "ON R.ID_NOTA_DEVOLUCAO = D.ID_NOTA_DEVOLUCAO JOIN KAPRO_MAT.ITEM_NOTA_EXPORTACAO X ON "
+       "X.SEQUENCIAL_NOTA_ENTRADA = R.SEQUENCIAL_NOTA_ENTRADA JOIN KAPRO_MAT.ITEM_NOTA_SERVICO T "
+       "ON T.SEQUENCIAL_ITEM_NOTA_SERVICO = X.SEQUENCIAL_ITEM_NOTA_SERVICO JOIN "
+       "KAPRO_MAT.NOTA_SAIDA XS ON XS.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA LEFT JOIN "
+       "KAPRO_NFE.NOTA_FISCAL XN ON XN.ID_NOTA_FISCAL = XS.ID_NOTA_FISCAL WHERE S.ID_NOTA_FISCAL "
+       "= :ID AND XS.SEQUENCIAL_NOTA_SAIDA <> S.SEQUENCIAL_NOTA_SAIDA AND "
+       "COALESCE(XN.CHAVE_ACESSO, XS.CHAVE_ACESSO_NFE) IS NOT NULL "
+       "UNION SELECT DISTINCT COALESCE(XN.CHAVE_ACESSO, XS.CHAVE_ACESSO_NFE) \"refNFe_BA02\", "
+       "XS.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA S JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON "
+       "D.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R "
+       "ON R.ID_NOTA_DEVOLUCAO = D.ID_NOTA_DEVOLUCAO JOIN KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO X ON "
+       "X.SEQUENCIAL_NOTA_ENTRADA = R.SEQUENCIAL_NOTA_ENTRADA JOIN KAPRO_VEN.ITEM_PEDIDO IP ON "
+       "IP.SEQUENCIAL_ITEM = X.SEQUENCIAL_ITEM JOIN KAPRO_MAT.NOTA_SAIDA XS ON "
+       "XS.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_NFE.NOTA_FISCAL XN ON "
+       "XN.ID_NOTA_FISCAL = XS.ID_NOTA_FISCAL WHERE S.ID_NOTA_FISCAL = :ID AND "
+       "XS.SEQUENCIAL_NOTA_SAIDA <> S.SEQUENCIAL_NOTA_SAIDA AND COALESCE(XN.CHAVE_ACESSO, "
+       "XS.CHAVE_ACESSO_NFE) IS NOT NULL ORDER BY 2",
+       true},
   };
   return fontes;
 }
@@ -252,6 +330,23 @@ void GeraPartesImportacaoItem(db::Connection& conn, std::vector<std::string>& li
                   idItem, "I05G");
 }
 
+void gerarGrupoExportacaoItemTX2(db::Connection& conn, std::vector<std::string>& linhas,
+                                 int64_t idItem) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT CP.NUMERO_DRAWNBACK \"nDraw_I51\", CP.NUMERO_RE \"nRE_I53\", NULL \"chNFe_I54\", "
+      "NULL \"qExport_I55\", I.ID_ITEM_NOTA FROM KAPRO_NFE.ITEM_NOTA I JOIN KAPRO_VEN.ITEM_PEDIDO "
+      "P ON P.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO JOIN KAPRO_VEN.CONTAINER CT ON "
+      "CT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND NVL(CT.SITUACAO, ' ') <> 'C' JOIN "
+      "KAPRO_VEN.CONTAINER_PRODUTO CP ON CP.ID_CONTAINER = CT.ID_CONTAINER AND "
+      "CP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO WHERE I.ID_ITEM_NOTA = :ID AND "
+      "(CP.NUMERO_DRAWNBACK IS NOT NULL OR CP.NUMERO_RE IS NOT NULL) ORDER BY "
+      "CP.ID_CONTAINER_PRODUTO");
+  q.ParamByName("ID").SetValue(Variant(idItem));
+  q.Open();
+  if (!q.IsEmpty()) incluirTagsTx2(linhas, q);
+}
+
 void GeraPartesExportacaoItem(db::Connection& conn, std::vector<std::string>& linhas,
                               int64_t idItem) {
   const Variant drawback = conn.SelectValue(
@@ -316,6 +411,48 @@ std::string obterPerfilNota(db::Connection& conn, int64_t idNota) {
   return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
 }
 
+namespace {
+
+// The card brand's code of a transaction's brand name (any letter case); 99 for any other.
+std::string CodigoBandeira(const std::string& coluna) {
+  static const char* const bandeiras[] = {"VISA",        "MASTERCARD",  "AMEREICAN EXPRESS",
+                                          "SOROCRED",    "DINERS CLUB", "ELO",
+                                          "HIPERCARD",   "AURA",        "CABAL",
+                                          "ALELO",       "BANES CARD",  "CALCARD",
+                                          "CREDZ",       "DISCOVER",    "GOODCARD",
+                                          "GREENCARD",   "HIPER",       "JCB",
+                                          "MAIS",        "MAXVAN",      "POLICARD",
+                                          "REDECOMPRAS", "SODEXO",      "VALECARD",
+                                          "VEROCHEQUE",  "VR",          "TICKET"};
+  std::string sql = "CASE UPPER(TRIM(" + coluna + "))";
+  int codigo = 0;
+  for (const char* bandeira : bandeiras)
+    sql += std::string(" WHEN '") + bandeira + "' THEN '" + FormatFloat("00", ++codigo) + "'";
+  return sql + " ELSE '99' END";
+}
+
+void EscrevePagamentos(std::vector<std::string>& linhas, data::DataSet& q) {
+  for (q.First(); !q.Eof(); q.Next()) {
+    linhas.push_back("INCLUIRPARTE=YA");
+    incluirTagsTx2(linhas, q);
+    linhas.push_back("SALVARPARTE=YA");
+  }
+}
+
+// Codes 16 to 19 are refused before the start of note 2020.006.
+void VerificaCodigoPagamento(const std::string& tPag, const Variant& inicio,
+                             const std::string& ambiente) {
+  const double codigo = StrToFloatDef(Trim(tPag), 0);
+  if (codigo >= 16 && codigo <= 19 && !inicio.IsNullOrEmpty() && Date() < inicio.AsDateTime())
+    throw ENFeVoltaDigitacao(
+        "Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a "
+        "partir do dia " +
+        DateToStr(inicio.AsDateTime()) + " para o ambiente de " +
+        (ambiente.empty() ? std::string("P") : ambiente) + ".");
+}
+
+}  // namespace
+
 void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t idNota,
                             const std::string& ambiente) {
   data::Query nota(&conn);
@@ -327,49 +464,62 @@ void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linh
   nota.Open();
   const double empresa = nota.FieldByName("CODIGO_EMPRESA").AsFloat();
   const std::string modelo = Trim(nota.FieldByName("MODELO").AsString());
-  // The intermediary indicator counts only with note 2020.006 in force.
+  const bool saida = nota.FieldByName("TIPO_DOCUMENTO").AsFloat() == 1;
   std::string indicador;
   size_t linha = 0;
-  bool intermediador = false;
-  if (CampoTx2(linhas, "indIntermed_B25c", indicador, linha)) {
-    intermediador = Trim(indicador) == "1";
-    const Variant inicio = DataVigenciaNotaTecnica(conn, "2020.006", 1, empresa, modelo, ambiente);
-    if (inicio.IsNullOrEmpty() || inicio.AsDateTime() <= EncodeDate(2021, 1, 1) ||
-        DataServidor(conn) < inicio.AsDateTime()) {
+  const bool temIndicador = CampoTx2(linhas, "indIntermed_B25c", indicador, linha);
+  bool intermediador = temIndicador && Trim(indicador) == "1";
+  const Variant inicio = DataVigenciaNotaTecnica(conn, "2020.006", 1, empresa, modelo, ambiente);
+  // A card payment of the order (a species of type CT with its acquirer) and its latest
+  // transaction: the acquirer's CNPJ, the brand and the authorisation code.
+  data::Query cartao(&conn);
+  cartao.SQL.SetText(
+      "SELECT NVL(N.FORMA_PGTO_SEFAZ, '03') \"tPag_YA02\", NULL \"xPag_YA02a\", "
+      "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00') \"vPag_YA03\", CASE WHEN "
+      "NVL(C.TIPO_INTEGRACAO_API, 0) = 1 THEN '1' ELSE '2' END \"tpIntegra_YA04a\", "
+      "KAPRO.SO_NUMERO(CR.CNPJ) \"CNPJ_YA05\", " +
+      CodigoBandeira("H.BANDEIRA") +
+      " \"tBand_YA06\", H.CODIGO_AUTORIZACAO \"cAut_YA07\", '0.00' \"vTroco_YA09\", "
+      "N.ID_NOTA_FISCAL FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_MAT.NOTA_SAIDA S ON "
+      "S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "
+      "S.SEQUENCIAL_PEDIDO JOIN KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = "
+      "PD.ID_ESPECIE_COBRANCA AND C.TIPO = 'CT' JOIN KAPRO_FIN.CREDENCIADORA_CARTAO CR ON "
+      "CR.ID_CREDENCIADORA_CARTAO = (SELECT MIN(X.ID_CREDENCIADORA_CARTAO) FROM "
+      "KAPRO_FIN.CREDENCIADORA_CARTAO X WHERE X.ID_ESPECIE_COBRANCA = C.ID_ESPECIE_COBRANCA) "
+      "JOIN KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO H ON H.ID_HISTORICO_TRANSACAO_CARTAO = (SELECT "
+      "MAX(Y.ID_HISTORICO_TRANSACAO_CARTAO) FROM KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO Y WHERE "
+      "Y.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO) WHERE N.ID_NOTA_FISCAL = :ID");
+  cartao.ParamByName("ID").SetValue(Variant(idNota));
+  cartao.Open();
+  if (!cartao.IsEmpty()) {
+    VerificaCodigoPagamento(cartao.FieldByName("tPag_YA02").AsString(), inicio, ambiente);
+    EscrevePagamentos(linhas, cartao);
+    intermediador = intermediador && !inicio.IsNullOrEmpty() && Date() >= inicio.AsDateTime();
+  } else {
+    // The intermediary indicator counts only with note 2020.006 in force.
+    if (temIndicador && (inicio.IsNullOrEmpty() || inicio.AsDateTime() <= EncodeDate(2021, 1, 1) ||
+                         DataServidor(conn) < inicio.AsDateTime())) {
       linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(linha));
       intermediador = false;
     }
+    data::Query q(&conn);
+    // The declared means, else: entries 99; outgoing invoices by their collection species.
+    q.SQL.SetText(
+        "SELECT CASE WHEN N.FORMA_PGTO_SEFAZ IS NOT NULL THEN N.FORMA_PGTO_SEFAZ WHEN "
+        "N.TIPO_DOCUMENTO = 0 THEN '99' WHEN C.TIPO = 'AV' THEN '01' WHEN C.TIPO = 'CH' THEN "
+        "'02' WHEN C.TIPO = 'CA' THEN '05' WHEN C.TIPO = 'CO' THEN '15' ELSE '99' END "
+        "\"tPag_YA02\", CASE WHEN N.FORMA_PGTO_SEFAZ = '90' THEN '0.00' ELSE "
+        "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00') END \"vPag_YA03\", N.ID_NOTA_FISCAL FROM "
+        "KAPRO_NFE.NOTA_FISCAL N LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = "
+        "N.ID_NOTA_FISCAL LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = "
+        "S.ID_ESPECIE_COBRANCA WHERE N.ID_NOTA_FISCAL = :ID");
+    q.ParamByName("ID").SetValue(Variant(idNota));
+    q.Open();
+    if (q.IsEmpty()) return;
+    VerificaCodigoPagamento(q.FieldByName("tPag_YA02").AsString(), inicio, ambiente);
+    EscrevePagamentos(linhas, q);
   }
-  data::Query q(&conn);
-  // The declared means, else: entries 99; outgoing invoices by their collection species.
-  q.SQL.SetText(
-      "SELECT CASE WHEN N.FORMA_PGTO_SEFAZ IS NOT NULL THEN N.FORMA_PGTO_SEFAZ WHEN "
-      "N.TIPO_DOCUMENTO = 0 THEN '99' WHEN C.TIPO = 'AV' THEN '01' WHEN C.TIPO = 'CH' THEN '02' "
-      "WHEN C.TIPO = 'CA' THEN '05' WHEN C.TIPO = 'CO' THEN '15' ELSE '99' END \"tPag_YA02\", "
-      "CASE WHEN N.FORMA_PGTO_SEFAZ = '90' THEN '0.00' ELSE TO_CHAR(N.VALOR_TOTAL, "
-      "'FM999999999990.00') END \"vPag_YA03\", N.ID_NOTA_FISCAL FROM KAPRO_NFE.NOTA_FISCAL N "
-      "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL LEFT JOIN "
-      "KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = S.ID_ESPECIE_COBRANCA "
-      "WHERE N.ID_NOTA_FISCAL = :ID");
-  q.ParamByName("ID").SetValue(Variant(idNota));
-  q.Open();
-  if (q.IsEmpty()) return;
-  const double codigo = StrToFloatDef(Trim(q.FieldByName("tPag_YA02").AsString()), 0);
-  if (codigo >= 16 && codigo <= 19) {
-    const Variant inicio = DataVigenciaNotaTecnica(conn, "2020.006", 1, empresa, modelo, ambiente);
-    if (!inicio.IsNullOrEmpty() && Date() < inicio.AsDateTime())
-      throw ENFeVoltaDigitacao(
-          "Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a "
-          "partir do dia " +
-          DateToStr(inicio.AsDateTime()) + " para o ambiente de " +
-          (ambiente.empty() ? std::string("P") : ambiente) + ".");
-  }
-  for (q.First(); !q.Eof(); q.Next()) {
-    linhas.push_back("INCLUIRPARTE=YA");
-    incluirTagsTx2(linhas, q);
-    linhas.push_back("SALVARPARTE=YA");
-  }
-  if (intermediador && nota.FieldByName("TIPO_DOCUMENTO").AsFloat() == 1) {
+  if (intermediador && saida) {
     const std::string cnpj = obterIntermediadorNota(conn, idNota),
                       perfil = obterPerfilNota(conn, idNota);
     linhas.push_back("INCLUIRPARTE=YB");

@@ -51,6 +51,12 @@ void GeraPartesReferenciadasNFe(db::Connection& conn, std::vector<std::string>& 
 void GeraPartesImportacaoItem(db::Connection& conn, std::vector<std::string>& linhas,
                               int64_t idItem, bool credPresumido);
 
+// The export fields of an item shipped in a container of its order: the container product's
+// drawback act and export registration, as plain fields of the first such product; nothing
+// without one.
+void gerarGrupoExportacaoItemTX2(db::Connection& conn, std::vector<std::string>& linhas,
+                                 int64_t idItem);
+
 // detExport per indirect-export row (each with the drawback number and its ExportInd), or the
 // drawback number alone in one detExport.
 void GeraPartesExportacaoItem(db::Connection& conn, std::vector<std::string>& linhas,

@@ -65,6 +65,34 @@ class Gerenciador : public ::testing::Test {
   std::unique_ptr<TF_eDoc> tela;
 };
 
+// A company whose sales parameters do not ask for NF-e gets the print panel in place of the
+// e-document operations; a company without sales parameters keeps the operations.
+TEST_F(Gerenciador, PrintPanelForACompanyWithoutNFe) {
+  const auto operacoes = [this](int altura) {
+    EXPECT_FALSE(tela->Panel1->isHidden());
+    EXPECT_TRUE(tela->Pnl_Impressao->isHidden());
+    EXPECT_TRUE(tela->BtnCancelaFormulario->isEnabled());
+    EXPECT_EQ(tela->height(), altura);
+  };
+  operacoes(600);
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE) VALUES (1, 0)");
+  for (const bool nfe : {false, true}) {
+    SCOPED_TRACE(nfe);
+    servidor.LimpaPedidos();
+    ASSERT_TRUE(nfe ? tela->PreparaNFe(4201) : tela->PreparaRomaneio());
+    EXPECT_TRUE(tela->Panel1->isHidden());
+    EXPECT_FALSE(tela->Pnl_Impressao->isHidden());
+    EXPECT_FALSE(tela->BtnCancelaFormulario->isEnabled());
+    EXPECT_EQ(tela->height(), 607 - tela->Panel1->height());
+    EXPECT_TRUE(servidor.Pedidos().empty());
+  }
+  // Read again at each opening.
+  base.Conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_NFE = 1");
+  ASSERT_TRUE(tela->PreparaNFe(4201));
+  operacoes(605);
+}
+
 TEST_F(Gerenciador, BatchFollowedToAuthorisedDeniedAndRejected) {
   servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 2});
   servidor.Roteiriza(kChave4202, {ServidorEdocLocal::Desfecho::Denega, 0});

@@ -16,6 +16,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
 #include "tests/billing/fake_smtp.h"
+#include "tests/collection/servico_falso.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -954,6 +955,203 @@ TEST_F(Nativo, TitulosBaixadosReclassificacaoEEmpresaDaNota) {
 
   EXPECT_EQ(tela.retornaEmpresaNota(4201), 1);
   EXPECT_EQ(tela.retornaEmpresaNota(1), 0);
+}
+
+// A CT-e with a title partly received cannot be cancelled; the ICMS guides of a cattle purchase
+// count only where the company asks for them.
+TEST_F(Nativo, TituloRecebidoDoCteEGuiaDeRecolhimento) {
+  TF_eDoc_Nativo tela(*base.Conn);
+  EXPECT_FALSE(tela.verificaTituloRecebidoCTe(71));  // no title
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+      "VALUES (92, 1, 4201, 'CTE71/1', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+      "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 950)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CTE_TITULO_RECEBER (ID_CTE, SEQUENCIAL_TITULO_RECEBER) VALUES (71, "
+      "92)");
+  EXPECT_FALSE(tela.verificaTituloRecebidoCTe(71));  // open, nothing received
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 0.01 WHERE SEQUENCIAL_TITULO_RECEBER "
+      "= 92");
+  EXPECT_TRUE(tela.verificaTituloRecebidoCTe(71));
+  EXPECT_FALSE(tela.verificaTituloRecebidoCTe(72));
+
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GUIA_REC_ICMS (ID_ORDEM_COMPRA_GUIA_REC_ICMS, "
+      "ID_ORDEM_COMPRA_GADO, NUMERO_GUIA) VALUES (1, 61, '2025000123')");
+  EXPECT_FALSE(tela.verificaGuiaRecolhimento(61, 1));  // the company has no parameter row
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PARAMETRO_ORDEM_COMPRA_GADO (CODIGO_EMPRESA, "
+      "INFORMAR_GUIA_RECOLHIMENTO) VALUES (1, 0)");
+  EXPECT_FALSE(tela.verificaGuiaRecolhimento(61, 1));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET INFORMAR_GUIA_RECOLHIMENTO = 1");
+  EXPECT_TRUE(tela.verificaGuiaRecolhimento(61, 1));
+  EXPECT_FALSE(tela.verificaGuiaRecolhimento(62, 1));  // an order without guides
+  EXPECT_FALSE(tela.verificaGuiaRecolhimento(61, 2));  // another company
+
+  // NF-e 4202 as the inbound invoice of a settlement of order 61.
+  for (const char* sql :
+       {"INSERT INTO KAPRO_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (63, 61)",
+        "INSERT INTO KAPRO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, "
+        "SEQUENCIAL_NOTA_ENTRADA) VALUES (64, 63, 9064)",
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA = 9064 WHERE ID_NOTA_FISCAL = 4202"})
+    base.Conn->ExecSQL(sql);
+  for (const auto& [origem, guia] :
+       std::vector<std::pair<const char*, bool>>{{"FE", true}, {"ES", false}}) {
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ORIGEM = :O WHERE ID_NOTA_FISCAL = 4202",
+                       {Variant(std::string(origem))});
+    ASSERT_TRUE(tela.PreparaNFe(4202));
+    EXPECT_EQ(tela.V_ExistGuiaRecolhimento, guia) << origem;
+  }
+}
+
+// The boletos of the load list's invoices: the remittance type of the first title's account
+// decides between the in-house engine ("SM") and the web service; the hand-off registers the
+// titles, fetches their documents and opens the first one.
+TEST_F(Nativo, BoletosDoRomaneioPeloServicoWeb) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (341, 'ITAU')",
+        "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+        "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, TIPO_REMESSA) VALUES (9610, 1, 341, 1, "
+        "'12345', 'PM')",
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(9601, 'BOLETO ITAU', 'CO')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC) VALUES (4201, "
+        "'SUPERMERCADO BOA COMPRA LTDA', '45987654000110')",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (9601, 1, 4201, '4201/1', 'DM', 9601, 341, 9610, '15', TO_DATE('18/12/2025', "
+        "'DD/MM/YYYY'), TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1875.4)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9601, 4201)"})
+    base.Conn->ExecSQL(sql);
+  AbreSimulado();
+  struct Caso {
+    const char* Ajuste;
+    const char* Tipo;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM'", "PM"},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET ID_CONTA_PLUGBOLETO = 7", "PG"},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET ID_CONTA_PLUGBOLETO = NULL, TIPO_REMESSA = NULL",
+            "SM"},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA'", "PA"},
+           // A title already paid, or of another species, is no boleto of the load list.
+           {"UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TO_DATE('17/01/2026', "
+            "'DD/MM/YYYY')",
+            "SM"},
+           {"UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = NULL", "PA"},
+           {"UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA'", "SM"},
+           {"UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CO'", "PA"},
+           // The invoice of another load list counts when its master load list is listed.
+           {"UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_ROMANEIO = 9620 WHERE "
+            "SEQUENCIAL_NOTA_SAIDA = 4201",
+            "SM"},
+           {"INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_MESTRE) "
+            "VALUES (9620, 4200)",
+            "PA"}}) {
+    base.Conn->ExecSQL(c.Ajuste);
+    EXPECT_EQ(tela->BuscaTipoRemessa(), c.Tipo) << c.Ajuste;
+  }
+
+  teste::ServicoFalso servico;
+  servico.Responde(
+      "POST", "/api/v1/boletos/lote",
+      {200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"INT-9601"}],)"
+            R"("_falha":[]}})"});
+  servico.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, "%PDF-1.4 boleto %%EOF"});
+  servico.Responde("GET", "/api/v1/boletos",
+                   {200, R"({"_dados":[{"situacao":"emitido","idintegracao":"INT-9601"}]})"});
+  servico.Responde("POST", "/api/v1/boletos/impressao/lote",
+                   {200, R"({"_status":"sucesso","_dados":{"protocolo":"PR-01"}})"});
+  const std::string endereco = servico.Endereco();
+  tela->servicoBoletoWeb.Configuracao = [endereco](const char* variavel, const char*,
+                                                   const char*) -> std::string {
+    const std::string v = variavel;
+    if (v == "KAPRO_PLUGBOLETO_PRODUCAO") return "0";
+    if (v.find("SANDBOX") != std::string::npos) return endereco;
+    if (v == "KAPRO_PLUGBOLETO_CNPJ_SH") return "11111111000191";
+    if (v == "KAPRO_PLUGBOLETO_TOKEN_SH") return "0123456789abcdef";
+    return {};
+  };
+  tela->IncluiBoletosPlugBoletoEdoc();
+  const auto pedidos = servico.Pedidos();
+  ASSERT_GE(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].Metodo + " " + pedidos[0].Caminho, "POST /api/v1/boletos/lote");
+  EXPECT_EQ(base.Valor("SELECT ID_INTEGRACAO_PLUGBOLETO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                       "SEQUENCIAL_TITULO_RECEBER = 9601"),
+            "INT-9601");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE "
+                       "SEQUENCIAL_TITULO_RECEBER = 9601"),
+            "1");
+  EXPECT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(LogTem("Incluindo Boletos no PlugBoleto. Por Favor, Aguarde...", kCorPreto));
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (9, 10, 12, 13)"),
+            "0");
+}
+
+// "Documentos" on the in-house boleto engine: the duplicatas by the configured layout (one not
+// accepted stops everything), then the selection must be authorised, then the boletos unless
+// their titles are settled.
+TEST_F(Nativo, DocumentosDuplicatasEBoletos) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(9701, 'CARTEIRA', 'CA')",
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(9702, 'BOLETO', 'CO')",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_ESPECIE_COBRANCA = 9701 WHERE SEQUENCIAL_NOTA_SAIDA = "
+        "4201",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_ESPECIE_COBRANCA = 9702 WHERE SEQUENCIAL_NOTA_SAIDA = "
+        "4202",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (9702, 1, 4202, '4202/1', 'DM', 9702, "
+        "TO_DATE('18/12/2025', 'DD/MM/YYYY'), TO_DATE('17/01/2026', 'DD/MM/YYYY'), 312, "
+        "TO_DATE('19/12/2025', 'DD/MM/YYYY'))",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9702, 9702, 4202)"})
+    base.Conn->ExecSQL(sql);
+  AbreSimulado();
+  Marca({4201, 4202});
+  struct Caso {
+    const char* Layout;
+    const char* Situacao;
+    std::string Mensagem;
+  };
+  const std::string baixados =
+      "Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto "
+      "no programa de Títulos a Receber.";
+  for (const Caso& c : std::vector<Caso>{
+           {"layout_proprio", "A",
+            "Layout de Duplicata (LAYOUT_PROPRIO) não homologado para o eDoc! Verifique os "
+            "parametros de configuração do sistema."},
+           {"EX_EDOC_IMPRESSAO_DUPLICATA_HESTRAL", "A", baixados},
+           {"", "D",
+            "Não é permitido a impressão dos Documentos da(s) nota(s) 4201,4202 pois somente é "
+            "permitido a impressão de Documentos de notas fiscais Autorizadas ou Emitidas em "
+            "Contingência! "},
+           {"", "A", baixados}}) {
+    base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = :L",
+                       {*c.Layout ? Variant(std::string(c.Layout)) : Variant::Null()});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL IN "
+        "(4201, 4202)",
+        {Variant(std::string(c.Situacao))});
+    const size_t antes = dialogs.Messages().size();
+    tela->btnDocumentosClick();
+    const auto mensagens = dialogs.Messages();
+    ASSERT_GT(mensagens.size(), antes) << c.Layout;
+    EXPECT_EQ(mensagens.back().text, c.Mensagem) << c.Layout;
+    if (std::string(c.Layout).starts_with("EX_")) {
+      EXPECT_EQ(mensagens[mensagens.size() - 2].text,
+                "Não foi possível executar a impressão da(s) duplicata(s)!");
+    }
+    EXPECT_TRUE(tela->btnEnvia->isEnabled());
+    EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)"), "0");
+  }
 }
 
 // Documents and certificates print for authorised notes and for notes issued in contingency

@@ -18,6 +18,8 @@ namespace {
 
 const char* const kChaveDevolvida = "35251144555666000177550010000123451000012346";
 const char* const kChaveExportada = "35251044555666000177550010000099881000099889";
+const char* const kChaveCupom = "35251211222333000181650010000000551000000557";
+const char* const kChaveExportacao = "35251011222333000181550010000096001000096003";
 
 void Executa(db::Connection& conn, std::initializer_list<const char*> comandos) {
   for (const char* sql : comandos) conn.ExecSQL(sql);
@@ -26,7 +28,9 @@ void Executa(db::Connection& conn, std::initializer_list<const char*> comandos) 
 // Note 4202 returns inbound invoice 9001 and lists it again among its documents, with NF-e 4201;
 // its item came in under an import declaration of two additions, carries a presumed credit, is
 // exported through inbound invoice 9002 with a drawback and is a fuel of two origins; it is
-// collected by boleto.
+// collected by boleto. The invoice was issued for coupon 4321 of ECF 12 and for a coupon that
+// NFC-e 55 stands for, leaves the country through Paranaguá, and invoice 9001 it returns had
+// gone into the indirect export of invoice 9600; its product ships in a container of the order.
 void MontaNota4202(BaseEdoc& base) {
   auto& c = *base.Conn;
   c.ExecSQL(
@@ -79,7 +83,37 @@ void MontaNota4202(BaseEdoc& base) {
        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
        "(9501, 'BOLETO', 'CO')",
        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_ESPECIE_COBRANCA = 9501 WHERE SEQUENCIAL_NOTA_SAIDA "
-       "= 4202"});
+       "= 4202",
+       "INSERT INTO KAPRO_FIN.PDV (SEQUENCIAL_PDV, CODIGO_EMPRESA, CODIGO_PDV, NOME) VALUES "
+       "(9700, 1, '12', 'CAIXA 12')",
+       "INSERT INTO KAPRO_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, SEQUENCIAL_PDV, NUMERO_CUPOM, "
+       "NUMERO_DOCUMENTO, SERIE) VALUES (9800, 1, 9700, 4321, 55, '1')",
+       "INSERT INTO KAPRO_VEN.PORTO (SEQUENCIAL_PORTO, DESCRICAO, UF) VALUES (9900, "
+       "'PORTO DE PARANAGUA', 'pr')",
+       "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PDV = 9700, NUMERO_CUPOM_FISCAL = 4321, "
+       "ID_CUPOM = 9800, SEQUENCIAL_PORTO = 9900 WHERE SEQUENCIAL_NOTA_SAIDA = 4202",
+       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA) "
+       "VALUES (9600, 1, '9600')",
+       "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+       "SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9600)",
+       "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+       "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+       "QUANTIDADE_EXPORTADA) VALUES (9602, 9601, 9001, 1, 5)",
+       "UPDATE KAPRO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 9120 WHERE SEQUENCIAL_ITEM = 9101",
+       "INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, NUMERO_CONTAINER) "
+       "VALUES (9910, 9100, 'MSCU1234565')",
+       "INSERT INTO KAPRO_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, ID_INVOICE, "
+       "SEQUENCIAL_PRODUTO, NUMERO_DRAWNBACK, NUMERO_RE) VALUES (9911, 9910, 1, 9120, "
+       "'20250099999', '251234500001')"});
+  c.ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, CHAVE_ACESSO, "
+      "NUMERO_DOCUMENTO, SERIE, SITUACAO, TIPO_DOCUMENTO, MODELO_NF) VALUES (9801, 1, :C, 55, "
+      "'1', 'A', 1, '65')",
+      {Variant(std::string(kChaveCupom))});
+  c.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CHAVE_ACESSO_NFE = :E WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "9600",
+      {Variant(std::string(kChaveExportacao))});
 }
 
 std::vector<std::string> Lote(BaseEdoc& base, int64_t id, const std::string& ambiente = "P") {
@@ -114,7 +148,8 @@ TEST(Tx2Partes, ReturnOfAnImportedExportedFuelEqualsTheGolden) {
 }
 
 // Presumed credit needs the company's flag and note 2019.001 in force; without the order item's
-// export rows the drawback number goes alone; a declaration without additions is empty.
+// export rows the drawback number goes alone; a declaration without additions is empty; without
+// port, coupons or a container in force their lines are left out.
 TEST(Tx2Partes, GroupsLeftOutOrReducedWithoutTheirData) {
   BaseEdoc base;
   MontaNota4202(base);
@@ -122,8 +157,17 @@ TEST(Tx2Partes, GroupsLeftOutOrReducedWithoutTheirData) {
       *base.Conn,
       {"DELETE FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO", "DELETE FROM KAPRO_MAT.ITEM_ENTRADA_ADICAO",
        "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = TO_DATE('01/01/2099', "
-       "'DD/MM/YYYY') WHERE CODIGO = '2019.001'"});
+       "'DD/MM/YYYY') WHERE CODIGO = '2019.001'",
+       "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PORTO = NULL, NUMERO_CUPOM_FISCAL = NULL, "
+       "ID_CUPOM = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 4202",
+       "UPDATE KAPRO_VEN.CONTAINER SET SITUACAO = 'C'"});
   const std::vector<std::string> lote = DesdeGrupos(Lote(base, 4202));
+  for (const std::string prefixo :
+       {"UFSaidaPais_ZA02=", "xLocExporta_ZA03=", "mod_BA21=", "nRE_I53=251234500001"})
+    EXPECT_TRUE(std::none_of(lote.begin(), lote.end(), [&](const std::string& l) {
+      return l.starts_with(prefixo);
+    })) << prefixo;
+  EXPECT_FALSE(Tem(lote, std::string("refNFe_BA02=") + kChaveCupom));
   EXPECT_FALSE(Tem(lote, "INCLUIRPARTE=I05G"));
   EXPECT_FALSE(Tem(lote, "INCLUIRPARTE=ExportInd"));
   EXPECT_FALSE(Tem(lote, "INCLUIRPARTE=ADI"));
@@ -181,6 +225,57 @@ TEST(Tx2Partes, PaymentMeans) {
     EXPECT_EQ(std::vector<std::string>(ya + 1, ya + 3), caso.Linhas) << caso.Tipo;
     EXPECT_EQ(ya[3], "SALVARPARTE=YA");
   }
+}
+
+// An order paid by card: one YA group with the integration, the acquirer's CNPJ, the brand's
+// code by its name in any letter case (99 for another) and the latest transaction's
+// authorisation; codes 16 to 19 are refused before note 2020.006 there too.
+TEST(Tx2Partes, CardPaymentOfTheOrder) {
+  BaseEdoc base;
+  Executa(*base.Conn,
+          {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+           "TIPO_INTEGRACAO_API) VALUES (9502, 'CARTAO LINK', 'CT', 1)",
+           "INSERT INTO KAPRO_FIN.CREDENCIADORA_CARTAO (ID_CREDENCIADORA_CARTAO, "
+           "ID_ESPECIE_COBRANCA, NOME, CNPJ) VALUES (1, 9502, 'ADQUIRENTE', "
+           "'01.027.058/0001-91')",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, DATA_EMISSAO, ID_ESPECIE_COBRANCA) VALUES (9100, 9100, 1, 4202, "
+           "TO_DATE('18/12/2025', 'DD/MM/YYYY'), 9502)",
+           "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 9100 WHERE SEQUENCIAL_NOTA_SAIDA "
+           "= 4202",
+           "INSERT INTO KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, "
+           "SEQUENCIAL_PEDIDO, BANDEIRA, CODIGO_AUTORIZACAO) VALUES (1, 9100, 'VISA', '111111')",
+           "INSERT INTO KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, "
+           "SEQUENCIAL_PEDIDO, BANDEIRA, CODIGO_AUTORIZACAO) VALUES (2, 9100, 'elo', '654321')"});
+  const auto ya = [&base] {
+    const std::vector<std::string> lote = Lote(base, 4202);
+    const auto i = std::find(lote.begin(), lote.end(), "INCLUIRPARTE=YA");
+    EXPECT_NE(i, lote.end());
+    const auto f = std::find(i, lote.end(), "SALVARPARTE=YA");
+    EXPECT_EQ(std::count(lote.begin(), lote.end(), std::string("INCLUIRPARTE=YA")), 1);
+    return std::vector<std::string>(i, f == lote.end() ? f : f + 1);
+  };
+  EXPECT_EQ(ya(), (std::vector<std::string>{"INCLUIRPARTE=YA", "tPag_YA02=03", "vPag_YA03=312.00",
+                                            "tpIntegra_YA04a=1", "CNPJ_YA05=01027058000191",
+                                            "tBand_YA06=06", "cAut_YA07=654321", "vTroco_YA09=0.00",
+                                            "SALVARPARTE=YA"}));
+  for (const auto& [bandeira, codigo] :
+       std::vector<std::pair<std::string, std::string>>{{"Mastercard", "02"},
+                                                        {" TICKET ", "27"},
+                                                        {"AMEREICAN EXPRESS", "03"},
+                                                        {"NOVA BANDEIRA", "99"}}) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO SET BANDEIRA = :B WHERE "
+        "ID_HISTORICO_TRANSACAO_CARTAO = 2",
+        {Variant(bandeira)});
+    EXPECT_TRUE(Tem(ya(), "tBand_YA06=" + codigo)) << bandeira;
+  }
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '17' WHERE ID_NOTA_FISCAL = 4202");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = TO_DATE('01/03/2099', "
+      "'DD/MM/YYYY') WHERE CODIGO = '2020.006'");
+  EXPECT_THROW(Lote(base, 4202), edoc::ENFeVoltaDigitacao);
 }
 
 // Codes 16 to 19 before note 2020.006 stop the batch; before the note the intermediary
@@ -297,6 +392,60 @@ TEST(Tx2Partes, DocumentsOfAnInboundInvoice) {
                                 "CPF_BA14=52998224725", "IE_BA15=283456789", "mod_BA16=04",
                                 "serie_BA17=1", "nNF_BA18=5512", "SALVARPARTE=Nref"}));
   EXPECT_EQ(lote[15], "INCLUIRITEM");
+}
+
+// An inbound complementary invoice refers to the invoice it complements (same number and series
+// of the same supplier): by key when it has one, first and once even when its documents list the
+// key again; else by the fields of a model 01 invoice or of a producer note.
+TEST(Tx2Partes, ComplementedInboundInvoice) {
+  struct Caso {
+    const char* Ajuste;
+    std::vector<std::string> Grupo;
+  };
+  const std::vector<Caso> casos = {
+      {"UPDATE KAPRO_MAT.NOTA_ENTRADA SET CODIGO_MODELO_DOCUMENTO = '55' WHERE "
+       "SEQUENCIAL_NOTA_ENTRADA = 9001",
+       {std::string("refNFe_BA02=") + kChaveDevolvida}},
+      {"UPDATE KAPRO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = NULL WHERE SEQUENCIAL_NOTA_ENTRADA "
+       "= 9001",
+       {"cUF_BA04=35", "AAMM_BA05=2511", "CNPJ_BA06=11222333000181", "mod_BA07=01", "serie_BA08=2",
+        "nNF_BA09=777"}},
+      {"UPDATE KAPRO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = NULL, CODIGO_MODELO_DOCUMENTO = "
+       "'04' WHERE SEQUENCIAL_NOTA_ENTRADA = 9001",
+       {"cUF_BA11=50", "AAMM_BA12=2511", "CPF_BA14=52998224725", "IE_BA15=ISENTO", "mod_BA16=04",
+        "serie_BA17=2", "nNF_BA18=777"}},
+  };
+  for (const Caso& caso : casos) {
+    BaseEdoc base;
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+        "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, CHAVE_ACESSO_NFE) VALUES (9001, 1, "
+        "9050, '777', '2', TO_DATE('05/11/2025', 'DD/MM/YYYY'), :A)",
+        {Variant(std::string(kChaveDevolvida))});
+    Executa(*base.Conn,
+            {"INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, "
+             "ID_ENTIDADE) VALUES (9050, 'FRIGORIFICO VALE', '11.222.333/0001-81', 'sp', 4202)",
+             "UPDATE KAPRO_VEN.ENTIDADE SET UF = 'MS' WHERE ID_ENTIDADE = 4202",
+             // Another invoice of the same number from another supplier is not the one.
+             "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+             "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, CHAVE_ACESSO_NFE) VALUES (9002, 1, 9051, "
+             "'777', '2', '35251099888777000166550020000007771000007779')",
+             "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+             "CODIGO_FORNECEDOR, ID_NOTA_FISCAL, NOTA_COMPLEMENTO, SERIE_COMPLEMENTO) VALUES "
+             "(9010, 1, 9050, 4202, 777, '2')",
+             "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+             "SEQUENCIAL_NOTA_ENTRADA, TIPO, NOTA_ENTRADA_RELACIONADA) VALUES (1, 9010, 'E', "
+             "9001)",
+             caso.Ajuste});
+    std::vector<std::string> esperado = {"INCLUIRPARTE=Nref"};
+    esperado.insert(esperado.end(), caso.Grupo.begin(), caso.Grupo.end());
+    esperado.push_back("SALVARPARTE=Nref");
+    esperado.push_back("INCLUIRITEM");
+    const std::vector<std::string> lote = DesdeGrupos(Lote(base, 4202));
+    ASSERT_GE(lote.size(), esperado.size()) << caso.Ajuste;
+    EXPECT_EQ(std::vector<std::string>(lote.begin(), lote.begin() + esperado.size()), esperado)
+        << caso.Ajuste;
+  }
 }
 
 // An inbound NF-e whose entry does not update stock is refused until its category names the
