@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include "core/textfile.h"
 #include "database/loader.h"
@@ -58,6 +60,14 @@ void BaseEdoc::ApontaServidor(int porta, const std::string& delimitador) {
       "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
       "EDOC_DELIMITADOR = :D WHERE CODIGO_EMPRESA = 1",
       {Variant(porta), Variant(delimitador)});
+}
+
+std::vector<std::string> LinhasGolden(const std::string& nome) {
+  std::istringstream in(
+      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden" / nome));
+  std::vector<std::string> linhas;
+  for (std::string l; std::getline(in, l);) linhas.push_back(l);
+  return linhas;
 }
 
 std::string BaseEdoc::Valor(const std::string& sql) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "edoc/servidor_edoc_local.h"
 #include "platform/db/connection.h"
@@ -29,6 +30,9 @@ class VariavelAmbiente {
   std::string FAnterior;
   bool FHavia = false;
 };
+
+// The lines of the golden file `nome` of tests/edoc/golden.
+std::vector<std::string> LinhasGolden(const std::string& nome);
 
 struct BaseEdoc {
   BaseEdoc();

@@ -17,14 +17,6 @@
 namespace kapro::teste {
 namespace {
 
-std::vector<std::string> LinhasGolden(const std::string& nome) {
-  std::istringstream in(
-      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden" / nome));
-  std::vector<std::string> linhas;
-  for (std::string l; std::getline(in, l);) linhas.push_back(l);
-  return linhas;
-}
-
 const CredenciaisSat kCredenciais{"11222333000181", "CAIXAS", "sat", "s&nha=1;"};
 
 // A checkout (7) at the fake, a customer, a rural property and three coupons: 77001 with two

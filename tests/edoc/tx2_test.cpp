@@ -14,14 +14,6 @@
 namespace kapro::teste {
 namespace {
 
-std::vector<std::string> LinhasGolden(const std::string& nome) {
-  std::istringstream in(
-      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden" / nome));
-  std::vector<std::string> linhas;
-  for (std::string l; std::getline(in, l);) linhas.push_back(l);
-  return linhas;
-}
-
 TEST(Tx2NFe, DemoNoteEqualsTheGolden) {
   BaseEdoc base;
   edoc::OpcoesTx2 opcoes;
