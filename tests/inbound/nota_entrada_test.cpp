@@ -18,6 +18,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
@@ -34,6 +35,7 @@
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 #include "inbound/invoices_nota_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
+#include "inbound/ordem_compra_nota_entrada.h"
 #include "inbound/protocolo_pagamento.h"
 #include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -2604,6 +2606,180 @@ TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {
             "\"NF\",\"AJsonRetorno\":\"N\"}");
   // A deletion never posts.
   EXPECT_EQ(servico.Pedidos().size(), 2u);
+}
+
+// The text values the first-generation search offers in one of its columns, then the pick of
+// `escolhe` there.
+ui::ModalRunner::Step EscolheTexto(const std::string& coluna, const std::string& escolhe,
+                                   std::vector<std::string>* oferecidos) {
+  return [=](QWidget* w) {
+    auto* p = dynamic_cast<TF_PesquisaGlobal*>(w);
+    ASSERT_NE(p, nullptr) << w->objectName().toStdString();
+    data::Query& q = p->Query;
+    for (q.First(); !q.Eof(); q.Next()) oferecidos->push_back(q.FieldByName(coluna).AsString());
+    if (q.Locate(coluna, {Variant(escolhe)}))
+      p->B_OK->Click();
+    else
+      p->B_Cancela->Click();
+  };
+}
+
+// Purchase orders of the supplier group: the search offers the pending ones not held by an
+// open invoice; a linked order becomes item lines and the header's totals; the checks at the
+// post refuse another supplier's order, one issued after the invoice and a second order where
+// the parameters allow one; the order history shows for an item of a linked order.
+TEST_F(NotaEntrada, OrdensDeCompraDaNota) {
+  const std::string cgc =
+      Valor("SELECT CGC FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 9002").AsString();
+  ASSERT_FALSE(cgc.empty());
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ) VALUES "
+      "(97001, 'EMBALAGENS FILIAL', '11111111000290', :M)",
+      {Variant(cgc)});
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC) VALUES (97002, "
+      "'OUTRO FORNECEDOR', '22222222000100')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, TIPO_MATERIAL) "
+      "VALUES (97101, 'FITA ADESIVA', 'UN', 'M')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, TIPO_MATERIAL) "
+      "VALUES (97102, 'MONTAGEM DE PALETES', 'UN', 'S')");
+  Exec(
+      "UPDATE KAPRO_MAT.PARAMETRO_MATERIAIS SET CONSIDERA_DESC_OC_NE = 1 WHERE CODIGO_EMPRESA = 1");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET GERAR_ITEM_ENTRADA = 1");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = TRUNC(SYSDATE) - 3 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  // Invoice 95001 is of 16/12/2026. 9701: the branch's; 9702: another supplier's; 9703: issued
+  // after the invoice; 9704: held by the open invoice 95007; 9705: written off.
+  for (const char* o : {"9701, 97001, 'OC-9701', TRUNC(SYSDATE) - 5, 80, 4, 6, 2.5, NULL",
+                        "9702, 97002, 'OC-9702', TRUNC(SYSDATE) - 5, 10, 0, 0, 0, NULL",
+                        "9703, 9002, 'OC-9703', TRUNC(SYSDATE) - 2, 10, 0, 0, 0, NULL",
+                        "9704, 9002, 'OC-9704', TRUNC(SYSDATE) - 9, 10, 0, 0, 0, NULL",
+                        "9705, 9002, 'OC-9705', TRUNC(SYSDATE) - 9, 10, 0, 0, 0, TRUNC(SYSDATE)"})
+    Exec(
+        "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+        "CODIGO_FORNECEDOR, NUMERO_ORDEM, DATA_EMISSAO, VALOR_TOTAL, VALOR_DESCONTOS, "
+        "VALOR_ACRESCIMOS, IPI, DATA_BAIXA, ENVIADA, APROVADO, CODIGO_EMPRESA) SELECT 2026, " +
+        std::string(o) + ", 1, 'S', 1 FROM DUAL");
+  for (const char* i : {"97201, 9701, 97101, 10, 0, 5, 50", "97202, 9701, 97102, 1, 0, 30, 30",
+                        "97203, 9702, 97101, 1, 0, 10, 10", "97204, 9703, 97101, 1, 0, 10, 10",
+                        "97205, 9704, 97101, 1, 0, 10, 10", "97206, 9705, 97101, 1, 0, 10, 10"})
+    Exec(
+        "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+        "CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) "
+        "VALUES (" +
+        std::string(i).replace(std::string(i).find(","), 1, ", 2026,") + ", 1)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+      "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (97301, 95007, 2026, "
+      "9704)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  TF_Nota_Entrada_Detalhe_Ordem_Novo& dialogo = *d.F_Nota_Entrada_Detalhe_Ordem_Novo;
+  EXPECT_FALSE(d.GroupBox1->isHidden());
+  std::vector<std::string> oferecidas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    ASSERT_EQ(w, &dialogo);
+    Pesquisa(EscolheTexto("Documento", "OC-9701", &oferecidas), [&] { dialogo.b_pesquisaClick(); });
+    EXPECT_EQ(dialogo.Edit1->text().toStdString(), "14/12/2026");
+    EXPECT_EQ(d.Q_Ordem_Compra_Entregue.FieldByName("NUMERO_ORDEM_COMPRA").AsFloat(), 9701);
+    dialogo.B_GravaClick();
+  });
+  dialogs_.Answer(ui::ModalResult::Yes);  // the invoice already has item lines
+  d.b_add_ordemClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(oferecidas, (std::vector<std::string>{"OC-9511", "OC-9701", "OC-9703"}));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND NUMERO_ORDEM_COMPRA = 9701"),
+            1);
+  // The order's two pending items are lines of the invoice; the header takes its totals.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+                   "95001 AND CODIGO_MATERIAL IN (97101, 97102)"),
+            2);
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001 AND CODIGO_MATERIAL = 97101"),
+                   50);
+  for (auto [campo, valor] : {std::pair{"TOTAL_PRODUTOS", 50.0}, std::pair{"VALOR_SERVICO", 30.0},
+                              std::pair{"VALOR_IPI", 2.5}, std::pair{"DESCONTOS", 4.0},
+                              std::pair{"DESPESAS_ACESSORIAS", 6.0}})
+    EXPECT_DOUBLE_EQ(Numero(std::string("SELECT ") + campo +
+                            " FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001"),
+                     valor)
+        << campo;
+  EXPECT_DOUBLE_EQ(n.FieldByName("VALOR_TOTAL").AsFloat(), 50 + 30 + 2.5 + 6 - 4);
+  // The history button follows the current line's material.
+  ASSERT_TRUE(d.Q_Item_Entrada.Locate("CODIGO_MATERIAL", {Variant(97101)}));
+  EXPECT_FALSE(d.b_Historico_OC->isHidden());
+  ASSERT_TRUE(d.Q_Item_Entrada.Locate("CODIGO_MATERIAL", {Variant(95001)}));
+  EXPECT_TRUE(d.b_Historico_OC->isHidden());
+
+  // The checks at the post, each leaving nothing linked.
+  const std::string apos =
+      "A emissão da ordem compra (17/12/2026) não pode ser maior que a "
+      "emissão da nota (16/12/2026) !";
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET VALIDAR_EMISSAO_ORDEM_COMPRA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  for (auto [numero, varias, mensagem] : {
+           std::tuple{"OC-9702", 1,
+                      std::string("Ordem compra inexistente ou não pertence ao "
+                                  "mesmo fornecedor da nota !")},
+           std::tuple{"OC-9703", 1, apos},
+           std::tuple{"OC-9704", 0, std::string(entrada::kMsgVariasOrdens)},
+       }) {
+    conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET PERMITE_VARIAS_ORDENS_COMPRA = :V",
+                   {Variant(varias)});
+    data::Query& q = d.Q_Ordem_Compra_Entregue;
+    q.Insert();
+    q.FieldByName("NUMERO_ORDEM").SetAsString(numero);
+    EXPECT_THROW(q.Post(), EAbort) << numero;
+    EXPECT_EQ(UltimaMensagem(), mensagem) << numero;
+    q.Cancel();
+  }
+  // An order held by another open invoice is still taken by its number.
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET PERMITE_VARIAS_ORDENS_COMPRA = 1");
+  data::Query& q = d.Q_Ordem_Compra_Entregue;
+  q.Insert();
+  q.FieldByName("NUMERO_ORDEM").SetAsString("OC-9704");
+  q.Post();
+  q.ApplyUpdates();
+  q.CommitUpdates();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            2);
+  // A number not pending for the group is refused at the edit; a second order refused before
+  // the dialog when the parameters allow one.
+  ui::ModalRunner digitado;
+  digitado.Then([&](QWidget*) {
+    dialogo.MainTable->FieldByName("NUMERO_ORDEM").SetAsString("OC-9705");
+    dialogo.DBEdit1Exit();
+    EXPECT_EQ(UltimaMensagem(), "Ordem de Compra não cadastrada ou já baixada!");
+    EXPECT_TRUE(dialogo.MainTable->FieldByName("NUMERO_ORDEM").IsNull());
+    dialogo.B_GravaClick();
+    EXPECT_EQ(UltimaMensagem(), "Ordem de Compra inválida!");
+    dialogs_.Answer(ui::ModalResult::No);  // leaves without the link
+    dialogo.close();
+  });
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_add_ordemClick();
+  EXPECT_TRUE(digitado.Done());
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET PERMITE_VARIAS_ORDENS_COMPRA = 0");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  EXPECT_THROW(d.b_add_ordemClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), entrada::kMsgVariasOrdens);
+  // Unlinked: the lines and totals stay.
+  ASSERT_TRUE(d.Q_Ordem_Compra_Entregue.Locate("NUMERO_ORDEM_COMPRA", {Variant(9701)}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_exclui_ordemClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND NUMERO_ORDEM_COMPRA = 9701"),
+            0);
+  EXPECT_DOUBLE_EQ(Numero("SELECT TOTAL_PRODUTOS FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+                   50);
 }
 
 }  // namespace
