@@ -1438,6 +1438,12 @@ TEST_F(NotaEntrada, BoletinsDeOcorrenciaDaDevolucao) {
   EXPECT_FALSE(d.cxDB_RegraFinanceira->isEnabled());
   ASSERT_EQ(d.Q_BO.RecordCount(), 2);
   EXPECT_EQ(d.Q_BO.FieldByName("TIPO_DEVOLUCAO").AsString(), "Integral");
+  // The products value is the reports' while one is bound.
+  d.DBEdit_ProdutosEnter();
+  EXPECT_EQ(UltimaMensagem(),
+            "Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia "
+            "vinculado na Nota de Entrada ");
+  EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), 69.2);
   // Unbound: the first report's value leaves, then the card's report and its lock.
   for (auto [bo, resta, livre] :
        {std::tuple{96421.0, 20.0, false}, std::tuple{96422.0, 0.0, true}}) {
@@ -1450,6 +1456,9 @@ TEST_F(NotaEntrada, BoletinsDeOcorrenciaDaDevolucao) {
     EXPECT_EQ(d.cxDB_RegraFinanceira->isEnabled(), livre) << bo;
   }
   EXPECT_TRUE(d.Q_BO.IsEmpty());
+  n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(15);
+  d.DBEdit_ProdutosEnter();
+  EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), 0);
 }
 
 // "Recepção Produto": a reception of the supplier's entity and company is taken once; one whose
@@ -2780,6 +2789,93 @@ TEST_F(NotaEntrada, OrdensDeCompraDaNota) {
   EXPECT_DOUBLE_EQ(Numero("SELECT TOTAL_PRODUTOS FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
                           "SEQUENCIAL_NOTA_ENTRADA = 95001"),
                    50);
+}
+
+// The category decides the header group: occurrence reports, else fuelling orders, else the
+// expense contract, else purchase orders; cattle orders replace reports and purchase orders.
+TEST_F(NotaEntrada, GrupoDoCabecalhoPelaCategoria) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  struct Caso {
+    const char* flags;
+    bool ordens, boletins, abastecimento, animais;
+  };
+  for (const Caso& c : {
+           Caso{"0, 0, 0, 0", true, false, false, false},
+           Caso{"1, 1, 0, 0", false, true, false, false},
+           Caso{"0, 1, 0, 0", false, false, true, false},
+           Caso{"0, 0, 1, 0", false, false, false, false},
+           Caso{"1, 0, 0, 1", false, false, false, true},
+       }) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET (SOLICITAR_BOLETIM_OCORRENCIA, "
+        "EXIGE_ORDEM_ABASTECIMENTO, CONTRATO_DESPESA, EXIGE_ORDEM_COMPRA_ANIMAIS) = (SELECT " +
+        std::string(c.flags) + " FROM DUAL) WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+    d.DBEdit28Exit();
+    EXPECT_EQ(!d.GroupBox1->isHidden(), c.ordens) << c.flags;
+    EXPECT_EQ(!d.GroupBox6->isHidden(), c.boletins) << c.flags;
+    EXPECT_EQ(!d.gbOrdemAbastecimento->isHidden(), c.abastecimento) << c.flags;
+    EXPECT_EQ(!d.groupOrdemCompraAnimais->isHidden(), c.animais) << c.flags;
+    EXPECT_EQ(d.solicita_boletim_ocorrencia, c.boletins ? 1 : 0) << c.flags;
+  }
+}
+
+// Cattle orders with a value, newest first, and the fuelling orders of the invoice's supplier
+// neither cancelled nor settled are offered; each link is written at once and undone.
+TEST_F(NotaEntrada, OrdensDeGadoEDeAbastecimento) {
+  for (const char* o : {"97501, 1000, TRUNC(SYSDATE) - 1", "97502, 0, TRUNC(SYSDATE)",
+                        "97503, 500, TRUNC(SYSDATE) - 3"})
+    Exec(
+        "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, VALOR_TOTAL, "
+        "DATA_EMISSAO) VALUES (" +
+        std::string(o) + ")");
+  Exec(
+      "INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE, DATA_EMISSAO) VALUES (97600, 1, "
+      "TRUNC(SYSDATE))");
+  for (const char* a : {"97601, 11, 9002, NULL, NULL", "97602, 12, 9002, TRUNC(SYSDATE), NULL",
+                        "97603, 13, 97002, NULL, NULL", "97604, 14, 9002, NULL, 95007"})
+    Exec(
+        "INSERT INTO KAPRO_FIS.CTE_VIAGEM_ABASTECIMENTO (ID_CTE_VIAGEM_ABASTECIMENTO, "
+        "CODIGO_ORDEM_ABASTECIMENTO, CODIGO_FORNECEDOR, DATA_CANCELAMENTO, "
+        "SEQUENCIAL_NOTA_ENTRADA, ID_CTE_VIAGEM) VALUES (" +
+        std::string(a) + ", 97600)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  const auto contagem = [&](const std::string& sql) { return Numero(sql); };
+  // The demo's own cattle orders left aside.
+  const auto deste = [](std::vector<double> v) {
+    std::erase_if(v, [](double id) { return id < 97500; });
+    return v;
+  };
+  std::vector<double> gado, abastecimentos;
+  Pesquisa(Escolhe("Número", 97501, &gado), [&] { d.btnAdicionaOcClick(); });
+  EXPECT_EQ(deste(gado), (std::vector<double>{97501, 97503}));
+  EXPECT_EQ(contagem("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ID_ORDEM_COMPRA_GADO = 97501"),
+            1);
+  ASSERT_EQ(d.qryOrdCompAnimais.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(d.qryOrdCompAnimais.FieldByName("VALOR_TOTAL").AsFloat(), 1000);
+  gado.clear();
+  Pesquisa(Escolhe("Número", 0, &gado), [&] { d.btnAdicionaOcClick(); });
+  EXPECT_EQ(deste(gado), (std::vector<double>{97503}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.btnExcluiOcClick();
+  EXPECT_EQ(contagem("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            0);
+
+  Pesquisa(Escolhe("Abastecimento", 11, &abastecimentos),
+           [&] { d.btnAdicionaOrdemAbastecimentoClick(); });
+  EXPECT_EQ(abastecimentos, (std::vector<double>{11}));
+  ASSERT_EQ(d.Q_OrdemAbastecimento.RecordCount(), 1);
+  EXPECT_EQ(d.Q_OrdemAbastecimento.FieldByName("ID_CTE_VIAGEM").AsFloat(), 97600);
+  // The popup unlinks also while the button is disabled.
+  d.btnExcluiOrdemAbastecimento->setEnabled(false);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.btnExcluiOrdemAbastecimentoClick();
+  EXPECT_EQ(UltimaMensagem(), "Deseja remover a Ordem de Abastecimento selecionada?");
+  EXPECT_TRUE(d.Q_OrdemAbastecimento.IsEmpty());
+  EXPECT_EQ(contagem("SELECT COUNT(*) FROM KAPRO_FIS.CTE_VIAGEM_ABASTECIMENTO WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            0);
 }
 
 }  // namespace
