@@ -286,7 +286,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   GroupBox1 = new ui::GroupBox("GroupBox1", "Ordem Compra", grupos);
   view_OC = Grade("view_OC", GroupBox1, &DS_Ordem_Compra_Entregue,
                   {Col("ANO_ORDEM_COMPRA", "Ano", 45), Col("NUMERO_ORDEM_COMPRA", "Número", 70),
-                   Col("CODIGO_EMPENHO", "Conta Contábil", 90),
+                   Col("CODIGO_EMPENHO", "Conta Contábil", 105),
                    Col("PRAZO_PAGAMENTO", "Prazo Pagamento", 150)});
   view_OC->setMaximumHeight(64);
   b_add_ordem = new ui::SpeedButton("b_add_ordem", "+", GroupBox1, "Adiciona registro ");
