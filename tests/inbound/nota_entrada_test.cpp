@@ -2722,6 +2722,20 @@ TEST_F(NotaEntrada, OrdensDeCompraDaNota) {
   // The history button follows the current line's material.
   ASSERT_TRUE(d.Q_Item_Entrada.Locate("CODIGO_MATERIAL", {Variant(97101)}));
   EXPECT_FALSE(d.b_Historico_OC->isHidden());
+  ui::ModalRunner historico;
+  historico.Then([](QWidget* w) {
+    auto* h = dynamic_cast<TF_Nota_Entrada_Detalhe_OC_Novo*>(w);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->DBText3->text().toStdString(), "97101 - FITA ADESIVA");
+    ASSERT_EQ(h->Q_Notas.RecordCount(), 1);
+    EXPECT_EQ(h->Q_Notas.FieldByName("DOCUMENTO").AsString(), "18734");
+    EXPECT_EQ(h->Q_Notas.FieldByName("SITUACAO").AsString(), "ABERTA");
+    EXPECT_DOUBLE_EQ(h->Q_Notas.FieldByName("VALOR_TOTAL").AsFloat(), 50);
+    w->close();
+  });
+  d.b_Historico_OCClick();
+  EXPECT_TRUE(historico.Done());
+  EXPECT_EQ(d.Q_ItensOrdemCompra.FieldByName("QUANTIDADE_SALDO").AsFloat(), 10);
   ASSERT_TRUE(d.Q_Item_Entrada.Locate("CODIGO_MATERIAL", {Variant(95001)}));
   EXPECT_TRUE(d.b_Historico_OC->isHidden());
 
