@@ -2684,6 +2684,12 @@ TEST_F(NotaEntrada, OrdensDeCompraDaNota) {
       "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
       "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (97301, 95007, 2026, "
       "9704)");
+  // 9701 is in an index worth 2 before the invoice's emission.
+  Exec("INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (97, 'DOLAR')");
+  Exec(
+      "INSERT INTO KAPRO_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (97, "
+      "TRUNC(SYSDATE) - 10, 2)");
+  Exec("UPDATE KAPRO_MAT.ORDEM_COMPRA SET CODIGO_INDICE = 97 WHERE NUMERO_ORDEM_COMPRA = 9701");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   data::DataSet& n = lista_->Q_Nota_Entrada;
   TF_Nota_Entrada_Detalhe_Ordem_Novo& dialogo = *d.F_Nota_Entrada_Detalhe_Ordem_Novo;
@@ -2694,6 +2700,7 @@ TEST_F(NotaEntrada, OrdensDeCompraDaNota) {
     ASSERT_EQ(w, &dialogo);
     Pesquisa(EscolheTexto("Documento", "OC-9701", &oferecidas), [&] { dialogo.b_pesquisaClick(); });
     EXPECT_EQ(dialogo.Edit1->text().toStdString(), "14/12/2026");
+    EXPECT_EQ(dialogo.Edit4->text().trimmed().toStdString(), "160,00");
     EXPECT_EQ(d.Q_Ordem_Compra_Entregue.FieldByName("NUMERO_ORDEM_COMPRA").AsFloat(), 9701);
     dialogo.B_GravaClick();
   });
