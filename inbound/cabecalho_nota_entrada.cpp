@@ -103,7 +103,8 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
       "NVL(C.NOTA_COMPLEMENTO, 0), NVL(C.INFORMAR_EQUIPAMENTO_ITEM, 0), NVL(C.VALIDA_COMISSAO, "
       "0), NVL(C.VALIDA_COMISSAO_COMPRA, 0), NVL(C.VALIDA_FECHAMENTO_FRETE_COMPRA, 0), "
       "NVL(C.CONTRATO_DESPESA, 0), NVL(C.RELACIONAR_DOCUMENTOS, 0), NVL(C.UTILIZA_INVOICE, 0), "
-      "NVL(C.SOLICITA_NUMERO_RECEPCAO, 0) FROM "
+      "NVL(C.SOLICITA_NUMERO_RECEPCAO, 0), NVL(C.SOLICITAR_BOLETIM_OCORRENCIA, 0), "
+      "NVL(C.EXIGE_ORDEM_ABASTECIMENTO, 0) FROM "
       "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C WHERE "
       "C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND (NVL(C.ATIVA, 1) = 1 OR :INSERINDO = 0) "
       "AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR EXISTS (SELECT 1 FROM "
@@ -132,6 +133,9 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
   e.RelacionarDocumentos = st->AsFloat(17) == 1;
   e.Invoices = st->AsFloat(18) == 1;
   e.SolicitaRecepcao = st->AsFloat(19) == 1;
+  e.SolicitarBoletim = st->AsFloat(20) == 1;
+  e.ExigeAbastecimento = st->AsFloat(21) == 1;
+  e.ExigeAnimais = st->AsFloat(10) == 1;
   const Variant nome = st->Value(0), modelo = st->Value(8), idModelo = st->Value(9),
                 animais = st->Value(10), complemento = st->Value(11);
   const Variant devolucao(st->AsFloat(1)), frete(st->AsFloat(2)), imprime(st->AsFloat(6)),

@@ -34,6 +34,9 @@ struct EfeitosCategoria {
   bool Invoices = false;
   // SOLICITA_NUMERO_RECEPCAO: the invoice names the physical reception of its products.
   bool SolicitaRecepcao = false;
+  // SOLICITAR_BOLETIM_OCORRENCIA, EXIGE_ORDEM_ABASTECIMENTO and EXIGE_ORDEM_COMPRA_ANIMAIS: the
+  // header group of occurrence reports, fuelling orders or cattle orders.
+  bool SolicitarBoletim = false, ExigeAbastecimento = false, ExigeAnimais = false;
 };
 // DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
 // and species defaults and the origin "M"; the issuer kind follows the return flag.

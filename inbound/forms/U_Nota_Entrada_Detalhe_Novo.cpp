@@ -2,6 +2,7 @@
 
 #include "inbound/item_entrada.h"
 
+#include <QAction>
 #include <QTabBar>
 #include <cmath>
 #include <set>
@@ -29,11 +30,13 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+#include "inbound/forms/ao_entrar.h"
 #include "inbound/historico_bem.h"
 #include "inbound/invoices_nota_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
+#include "inbound/ordem_compra_nota_entrada.h"
 #include "inbound/protocolo_pagamento.h"
 #include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -237,6 +240,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Q_Ordem_Compra_Entregue(&conn),
       Q_BO(&conn),
       Q_Titulo_Compensacao(&conn),
+      Q_ItensOrdemCompra(&conn),
+      qryOrdCompAnimais(&conn),
+      Q_OrdemAbastecimento(&conn),
       Q_HistoricoEquip(&conn),
       Q_NotaEntradaInvoice(&conn),
       q_DocumentosRelacionados(&conn),
@@ -278,12 +284,42 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   // financial rule.
   auto* grupos = new ui::Panel("pnGrupos", Client());
   GroupBox1 = new ui::GroupBox("GroupBox1", "Ordem Compra", grupos);
-  grd_Ordens = Grade("grd_Ordens", GroupBox1, &DS_Ordem_Compra_Entregue,
-                     {Col("NUMERO_ORDEM_COMPRA", "Ordem", 70), Col("DATA_EMISSAO", "Emissão", 85),
-                      Col("VALOR_ORDEM", "Valor Ordem", 95, ",0.00"),
-                      Col("VALOR_ENTREGUE", "Entregue", 95, ",0.00")});
-  grd_Ordens->setMaximumHeight(64);
-  ui::Lay(GroupBox1, ui::Column({ui::Grow(grd_Ordens)}));
+  view_OC = Grade("view_OC", GroupBox1, &DS_Ordem_Compra_Entregue,
+                  {Col("ANO_ORDEM_COMPRA", "Ano", 45), Col("NUMERO_ORDEM_COMPRA", "Número", 70),
+                   Col("CODIGO_EMPENHO", "Conta Contábil", 105),
+                   Col("PRAZO_PAGAMENTO", "Prazo Pagamento", 150)});
+  view_OC->setMaximumHeight(64);
+  b_add_ordem = new ui::SpeedButton("b_add_ordem", "+", GroupBox1, "Adiciona registro ");
+  b_exclui_ordem = new ui::SpeedButton("b_exclui_ordem", "-", GroupBox1, "Exclui registro ");
+  ui::Lay(GroupBox1,
+          ui::Row({ui::Column({b_add_ordem, b_exclui_ordem, ui::Stretch()}), ui::Grow(view_OC)}));
+  groupOrdemCompraAnimais =
+      new ui::GroupBox("groupOrdemCompraAnimais", "Ordem Compra Animais", grupos);
+  view_OrdCompAnimais =
+      Grade("view_OrdCompAnimais", groupOrdemCompraAnimais, &dsOrdCompAnimais,
+            {Col("ID_ORDEM_COMPRA_GADO", "Núumero", 60), Col("PECUARISTA", "Pecuarista", 150),
+             Col("PROPRIEDADE", "Propriedade", 150),
+             Col("VALOR_TOTAL", "Valor Total", 90, "###,###,##0.00")});
+  view_OrdCompAnimais->setMaximumHeight(64);
+  btnAdicionaOc = new ui::SpeedButton("btnAdicionaOc", "+", groupOrdemCompraAnimais);
+  btnExcluiOc = new ui::SpeedButton("btnExcluiOc", "-", groupOrdemCompraAnimais);
+  ui::Lay(groupOrdemCompraAnimais, ui::Row({ui::Column({btnAdicionaOc, btnExcluiOc, ui::Stretch()}),
+                                            ui::Grow(view_OrdCompAnimais)}));
+  groupOrdemCompraAnimais->setVisible(false);
+  gbOrdemAbastecimento = new ui::GroupBox("gbOrdemAbastecimento", "Ordem Abastecimento", grupos);
+  view_OrdemAbastecimento =
+      Grade("view_OrdemAbastecimento", gbOrdemAbastecimento, &DS_OrdemAbastecimento,
+            {Col("CODIGO_ORDEM_ABASTECIMENTO", "Abastecimento", 90, "#00000"),
+             Col("ID_CTE_VIAGEM", "Viagem", 70), Col("DATA_EMISSAO", "Data Emissão", 85)});
+  view_OrdemAbastecimento->setMaximumHeight(64);
+  btnAdicionaOrdemAbastecimento =
+      new ui::SpeedButton("btnAdicionaOrdemAbastecimento", "+", gbOrdemAbastecimento);
+  btnExcluiOrdemAbastecimento = new ui::SpeedButton("btnExcluiOrdemAbastecimento", "-",
+                                                    gbOrdemAbastecimento, "Exclui registro ");
+  ui::Lay(gbOrdemAbastecimento, ui::Row({ui::Column({btnAdicionaOrdemAbastecimento,
+                                                     btnExcluiOrdemAbastecimento, ui::Stretch()}),
+                                         ui::Grow(view_OrdemAbastecimento)}));
+  gbOrdemAbastecimento->setVisible(false);
   GroupBox6 = new ui::GroupBox("GroupBox6", "Boletim Ocorrência", grupos);
   grd_BO = Grade("grd_BO", GroupBox6, &DS_BO,
                  {Col("ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 60), Col("DATA", "Data", 80),
@@ -337,7 +373,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       new ui::SpeedButton("b_comissaoentidade", "...", Pnl_FechamentoComissaEntidade);
   ui::Lay(Pnl_FechamentoComissaEntidade,
           ui::Row({ui::Chars(DBE_ComissaoEntidade, 10), b_comissaoentidade}));
-  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6), PnRecepcao,
+  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(groupOrdemCompraAnimais),
+                           ui::Grow(gbOrdemAbastecimento), ui::Grow(GroupBox6), PnRecepcao,
                            grbContratoDespesas, PnlContaCorrente, Pnl_FechamentoComissaEntidade}));
   auto* situacao = new ui::GroupBox("GroupBox5", "Situação", Panel1);
   auto* descricao = texto(situacao, "DESCRICAO_SITUACAO");
@@ -416,9 +453,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_add_item = new ui::Button("b_add_item", "&Adiciona", TabSheetItens);
   b_modifica_item = new ui::Button("b_modifica_item", "&Modifica", TabSheetItens);
   b_exclui_item = new ui::Button("b_exclui_item", "E&xclui", TabSheetItens);
-  ui::Lay(TabSheetItens,
-          ui::Column({ui::Row({b_add_item, b_modifica_item, b_exclui_item, ui::Stretch()}),
-                      ui::Grow(grd_Itens)}));
+  b_Historico_OC =
+      new ui::SpeedButton("b_Historico_OC", "Histórico OC", TabSheetItens, "Histórico OC");
+  b_Historico_OC->setVisible(false);
+  ui::Lay(TabSheetItens, ui::Column({ui::Row({b_add_item, b_modifica_item, b_exclui_item,
+                                              ui::Stretch(), b_Historico_OC}),
+                                     ui::Grow(grd_Itens)}));
 
   TabSheetImpostos = PageControl1->AddPage("TabSheetImpostos", "Imp&ostos");
   grd_Tributacao = Grade("grd_Tributacao", TabSheetImpostos, &DS_Grid_Tributacao,
@@ -895,10 +935,82 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   };
   Q_NotaEntradaAnexos.SQL.SetText(kSqlAnexos);
   Q_Compra.SQL.SetText(kSqlDivergencias);
-  Q_Ordem_Compra_Entregue.SQL.SetText(
-      "SELECT ID_ORDEM_COMPRA_ENTREGUE, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, VALOR_ORDEM, "
-      "VALOR_ENTREGUE FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = "
-      ":SEQUENCIAL_NOTA_ENTRADA ORDER BY NUMERO_ORDEM_COMPRA");
+  Q_Ordem_Compra_Entregue.SQL.SetText(entrada::SqlOrdensNota());
+  Q_Ordem_Compra_Entregue.SetCachedUpdates(true);
+  Q_Ordem_Compra_Entregue.SetUpdateObject(&Upd_Ordem_Compra_Entregue);
+  // The link takes the order's emission and value (the closing compares what orders deliver).
+  Upd_Ordem_Compra_Entregue.InsertSQL.SetText(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+      "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, VALOR_ORDEM, "
+      "VALOR_ENTREGUE) SELECT :ID_ORDEM_COMPRA_ENTREGUE, :SEQUENCIAL_NOTA_ENTRADA, "
+      "OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA, OC.DATA_EMISSAO, OC.VALOR_TOTAL, "
+      "OC.VALOR_TOTAL FROM KAPRO_MAT.ORDEM_COMPRA OC WHERE OC.ANO_ORDEM_COMPRA = "
+      ":ANO_ORDEM_COMPRA AND OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA");
+  Upd_Ordem_Compra_Entregue.ModifySQL.SetText(
+      "UPDATE KAPRO_MAT.ORDEM_COMPRA_ENTREGUE SET SEQUENCIAL_NOTA_ENTRADA = "
+      ":SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA = "
+      ":NUMERO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_ENTREGUE = :OLD_ID_ORDEM_COMPRA_ENTREGUE");
+  Upd_Ordem_Compra_Entregue.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE ID_ORDEM_COMPRA_ENTREGUE = "
+      ":OLD_ID_ORDEM_COMPRA_ENTREGUE");
+  Q_Ordem_Compra_Entregue.AfterOpen = [](data::DataSet& q) {
+    q.FieldByName("VALOR_TOTAL").DisplayFormat = "###,###,##0.00";
+  };
+  Q_Ordem_Compra_Entregue.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    q.FieldByName("ID_ORDEM_COMPRA_ENTREGUE")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_ORDEM_COMPRA_ENTREGUE"));
+  };
+  Q_Ordem_Compra_Entregue.BeforePost = [this](data::DataSet& q) {
+    try {
+      const entrada::OrdemCompra o = entrada::VerificaVinculoOrdem(
+          conn_, lista_.Q_Nota_Entrada, q.FieldByName("NUMERO_ORDEM").AsString(),
+          validar_emissao_compra());
+      q.FieldByName("NUMERO_ORDEM_COMPRA").SetValue(o.Numero);
+      q.FieldByName("ANO_ORDEM_COMPRA").SetValue(o.Ano);
+      q.FieldByName("CODIGO_EMPENHO").SetValue(o.CodigoEmpenho);
+      q.FieldByName("PRAZO_PAGAMENTO").SetValue(o.Prazo);
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
+  };
+  Q_ItensOrdemCompra.SQL.SetText(entrada::kSqlItensOrdemCompra);
+  Q_ItensOrdemCompra.AfterScroll = [this](data::DataSet&) { AtualizaBotaoHistoricoOC(); };
+  qryOrdCompAnimais.SQL.SetText(entrada::kSqlOrdensGadoNota);
+  qryOrdCompAnimais.SetCachedUpdates(true);
+  qryOrdCompAnimais.SetUpdateObject(&Upd_OrdCompAnimais);
+  Upd_OrdCompAnimais.InsertSQL.SetText(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO (ID_NOTA_ENTRADA_ORD_COMP_GADO, "
+      "SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO) VALUES (:ID_NOTA_ENTRADA_ORD_COMP_GADO, "
+      ":SEQUENCIAL_NOTA_ENTRADA, :ID_ORDEM_COMPRA_GADO)");
+  Upd_OrdCompAnimais.ModifySQL.SetText(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO SET SEQUENCIAL_NOTA_ENTRADA = "
+      ":SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO WHERE "
+      "ID_NOTA_ENTRADA_ORD_COMP_GADO = :OLD_ID_NOTA_ENTRADA_ORD_COMP_GADO");
+  Upd_OrdCompAnimais.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO WHERE ID_NOTA_ENTRADA_ORD_COMP_GADO = "
+      ":OLD_ID_NOTA_ENTRADA_ORD_COMP_GADO");
+  qryOrdCompAnimais.AfterOpen = [](data::DataSet& q) {
+    q.FieldByName("VALOR_TOTAL").DisplayFormat = "###,###,##0.00";
+  };
+  qryOrdCompAnimais.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_NOTA_ENTRADA_ORD_COMP_GADO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_ENTRADA_ORD_COMP_GADO"));
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  };
+  // Each cattle link is written at once.
+  auto gravaGado = [this](data::DataSet&) {
+    db::Transaction t(conn_);
+    qryOrdCompAnimais.ApplyUpdates();
+    t.Commit();
+    qryOrdCompAnimais.CommitUpdates();
+  };
+  qryOrdCompAnimais.AfterPost = gravaGado;
+  qryOrdCompAnimais.AfterDelete = gravaGado;
+  Q_OrdemAbastecimento.SQL.SetText(entrada::kSqlAbastecimentosNota);
+  Q_OrdemAbastecimento.AfterOpen = [](data::DataSet& q) {
+    q.FieldByName("CODIGO_ORDEM_ABASTECIMENTO").DisplayFormat = "#00000";
+  };
   Q_BO.SQL.SetText(entrada::SqlBoletinsNota());
 
   F_Nota_Entrada_Detalhe_Item_Novo =
@@ -917,12 +1029,40 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo =
       new TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(
           conn_, DS_HistoricoEquip, [this] { return Nota(); }, nullptr);
+  F_Nota_Entrada_Detalhe_Ordem_Novo = new TF_Nota_Entrada_Detalhe_Ordem_Novo(conn_, *this, nullptr);
   ServicosSefaz = entrada::ServicosReais(entrada::EnderecoXmlDb());
 
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
   b_baixar->OnClick = [this] { RunAction([this] { b_baixarClick(); }); };
   b_gera_tributacao->OnClick = [this] { RunAction([this] { b_gera_tributacaoClick(); }); };
   b_add_item->OnClick = [this] { RunAction([this] { b_add_itemClick(); }); };
+  b_add_ordem->OnClick = [this] { RunAction([this] { b_add_ordemClick(); }); };
+  b_exclui_ordem->OnClick = [this] { RunAction([this] { b_exclui_ordemClick(); }); };
+  b_Historico_OC->OnClick = [this] { RunAction([this] { b_Historico_OCClick(); }); };
+  Q_Item_Entrada.AfterScroll = [this](data::DataSet&) { AtualizaBotaoHistoricoOC(); };
+  btnAdicionaOc->OnClick = [this] { RunAction([this] { btnAdicionaOcClick(); }); };
+  btnExcluiOc->OnClick = [this] { RunAction([this] { btnExcluiOcClick(); }); };
+  view_OrdCompAnimais->Popup = new ui::PopupMenu("PopupMenuOrdCompAnimais", this);
+  view_OrdCompAnimais->Popup->Add("MenuItem21", "Adiciona", QKeySequence(Qt::Key_Insert),
+                                  [this] { btnAdicionaOc->Click(); });
+  view_OrdCompAnimais->Popup->Add("MenuItem23", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                  [this] { btnExcluiOc->Click(); });
+  btnAdicionaOrdemAbastecimento->OnClick = [this] {
+    RunAction([this] { btnAdicionaOrdemAbastecimentoClick(); });
+  };
+  btnExcluiOrdemAbastecimento->OnClick = [this] {
+    RunAction([this] { btnExcluiOrdemAbastecimentoClick(); });
+  };
+  view_OrdemAbastecimento->Popup = new ui::PopupMenu("PopupMenuAbastecimento", this);
+  view_OrdemAbastecimento->Popup->Add("MenuItem13", "Adiciona", QKeySequence(Qt::Key_Insert),
+                                      [this] { btnAdicionaOrdemAbastecimento->Click(); });
+  // The popup unlinks also while the button is disabled.
+  view_OrdemAbastecimento->Popup->Add(
+      "MenuItem15", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+      [this] { RunAction([this] { btnExcluiOrdemAbastecimentoClick(); }); });
+  if (auto* produtos = findChild<ui::DBEdit*>("DBEdit_Produtos"))
+    produtos->installEventFilter(
+        new AoEntrar(produtos, [this] { RunAction([this] { DBEdit_ProdutosEnter(); }); }));
   b_modifica_item->OnClick = [this] { RunAction([this] { b_modifica_itemClick(); }); };
   b_exclui_item->OnClick = [this] { RunAction([this] { b_exclui_itemClick(); }); };
   b_add_frete->OnClick = [this] { RunAction([this] { b_add_freteClick(); }); };
@@ -1029,6 +1169,7 @@ TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
   delete F_Nota_Entrada_Frete_Novo;
   delete F_Consulta_Divergencia_Detalhe_Novo;
   delete F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+  delete F_Nota_Entrada_Detalhe_Ordem_Novo;
   DestroyControls();
 }
 
@@ -1037,9 +1178,10 @@ double TF_Nota_Entrada_Detalhe_Novo::Nota() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
-  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
-                         &Q_Titulo_Pagar, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue,
-                         &Q_BO, &Q_HistoricoEquip, &Q_NotaEntradaInvoice}) {
+  for (data::Query* q :
+       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
+        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO, &Q_HistoricoEquip,
+        &Q_NotaEntradaInvoice, &qryOrdCompAnimais, &Q_OrdemAbastecimento}) {
     q->Close();
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     q->Open();
@@ -1073,6 +1215,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
       BuscaValorCampo(conn_, "KAPRO_MAT.PARAMETRO_MATERIAIS", "RESSARCIMENTO_AUTOMATICO",
                       "CODIGO_EMPRESA", "", n.FieldByName("CODIGO_EMPRESA").Value());
   V_Ressarcimento_Automatico = modo.IsNullOrEmpty() ? "N" : modo.AsString();
+  const Variant gerar = LeConfiguracao(conn_, "GERAR_ITEM_ENTRADA");
+  GERAR_ITEM_ENTRADA = gerar.IsNullOrEmpty() ? 0 : static_cast<int>(gerar.AsFloat());
   AbreDetalhes();
   DBEdit28Exit();
   new_total_produtos = old_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
@@ -1088,6 +1232,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   const std::string s = n.FieldByName("SITUACAO").AsString();
   ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
   verificaWorkflow();
+  AtualizaBotaoHistoricoOC();
+  valida_ordem_compra_animais = true;
   if (PaginaInicial >= 0) PageControl1->setCurrentIndex(PaginaInicial);
 }
 
@@ -1116,10 +1262,21 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   Pnl_FechamentoComissaEntidade->setTitle(valida_comissao_compra ? "Fechamento Comissão Compra"
                                                                  : "Fechamento Frete Compra");
   v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
-  // A return shows its occurrence reports and financial rule, any other invoice its orders.
-  const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
-  GroupBox6->setVisible(devolucao);
-  GroupBox1->setVisible(!devolucao);
+  // The header group: occurrence reports, else fuelling orders, else the expense contract,
+  // else purchase orders; cattle orders take the place of reports and purchase orders.
+  FsolicitarBoletimOcorrencia = e.SolicitarBoletim ? 1 : 0;
+  solicita_boletim_ocorrencia = e.SolicitarBoletim ? 1 : 0;
+  exige_ordem_abastecimento = !e.SolicitarBoletim && e.ExigeAbastecimento ? 1 : 0;
+  GroupBox6->setVisible(e.SolicitarBoletim);
+  gbOrdemAbastecimento->setVisible(exige_ordem_abastecimento == 1);
+  GroupBox1->setVisible(!e.SolicitarBoletim && !e.ExigeAbastecimento && contrato_despesa == 0);
+  groupOrdemCompraAnimais->setVisible(e.ExigeAnimais);
+  if (e.ExigeAnimais) {
+    GroupBox6->setVisible(false);
+    GroupBox1->setVisible(false);
+    solicita_boletim_ocorrencia = 0;
+  }
+  HabilitaBoletins();
   DBDateEdit1Exit();
   if (e.Encontrada) {
     v_atualiza_boletim = !e.ImprimeNota;
@@ -1176,6 +1333,15 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
                                                     btnParcela, edtDataVencimento})
     w->setEnabled(s == "A" || s == "D");
   B_Grava->setEnabled(s != "O");
+  // Orders are linked to an open invoice typed here; an imported one brings its own.
+  const bool importada = Num(lista_.Q_Nota_Entrada.FieldByName("IMPORTADA")) == 1 && !insere;
+  b_add_ordem->setEnabled(status && !importada && (s == "A" || s == "D"));
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{b_exclui_ordem, btnAdicionaOc, btnExcluiOc,
+                                       btnAdicionaOrdemAbastecimento, btnExcluiOrdemAbastecimento})
+    w->setEnabled(status);
+  GroupBox1->setEnabled(lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() != "R");
+  HabilitaBoletins();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
@@ -2326,6 +2492,391 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit() {
   EmEdicaoCabecalho(n).FieldByName("ID_RECEPCAO_PRODUTO").Clear();
   DBEdit16->setFocus();
   Abort();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaBoletins() {
+  const bool habilita =
+      lista_.Q_Nota_Entrada.State() == data::DataSetState::Edit && solicita_boletim_ocorrencia == 1;
+  SpeedButton8->setEnabled(habilita);
+  SpeedButton9->setEnabled(habilita);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ProdutosEnter() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  old_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
+  if (FsolicitarBoletimOcorrencia != 1) return;
+  if (Q_BO.Active() && !Q_BO.IsEmpty()) {
+    // The products value is the bound reports' value.
+    if (auto* servicos = findChild<ui::DBEdit*>("DBEdit_Servico")) servicos->setFocus();
+    ui::MessageDlg(
+        "Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia "
+        "vinculado na Nota de Entrada ",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    return;
+  }
+  EmEdicaoCabecalho(n).FieldByName("TOTAL_PRODUTOS").SetAsFloat(0);
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::validar_emissao_compra() {
+  return entrada::ValidarEmissaoCompra(
+      conn_, lista_.Q_Nota_Entrada.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {
+  if (!b_add_ordem->isEnabled()) return;
+  if (!conn_
+           .SelectValue("SELECT 1 FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                        {Variant(Nota())})
+           .IsNullOrEmpty() &&
+      ui::MessageDlg("Atencão! Existem itens lançados na Nota de Entrada. Confirmar a Operação ?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  GravaEAltera();
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (!entrada::PermiteVariasOrdens(conn_, n.FieldByName("CODIGO_EMPRESA").Value()) &&
+      entrada::NotaTemOrdem(conn_, Nota()))
+    Recusa(entrada::ERecusaNota(entrada::kMsgVariasOrdens, entrada::TipoRecusa::Erro));
+  Q_Ordem_Compra_Entregue.Close();
+  Q_Ordem_Compra_Entregue.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Ordem_Compra_Entregue.Open();
+  F_Nota_Entrada_Detalhe_Ordem_Novo->NovoRegistro(Q_Ordem_Compra_Entregue);
+  data::DataSet& h = EmEdicaoCabecalho(n);
+  const entrada::PesosNota pesos = entrada::PesoNota(conn_, Nota());
+  h.FieldByName("PESO_BRUTO").SetValue(pesos.Bruto);
+  h.FieldByName("PESO_LIQUIDO").SetValue(pesos.Liquido);
+  DBEdit_ProdutosExit();
+  if (Num(h.FieldByName("TOTAL_PRODUTOS")) > 0 || Num(h.FieldByName("VALOR_SERVICO")) > 0)
+    AtualizaValorNota();
+  GravaEAltera();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick() {
+  if (!b_exclui_ordem->isEnabled() || Q_Ordem_Compra_Entregue.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Ordem_Novo->ExcluiRegistro(Q_Ordem_Compra_Entregue);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaBotaoHistoricoOC() {
+  b_Historico_OC->setVisible(
+      Q_Ordem_Compra_Entregue.Active() && !Q_Ordem_Compra_Entregue.IsEmpty() &&
+      Q_Item_Entrada.Active() && !Q_Item_Entrada.IsEmpty() &&
+      entrada::TemHistoricoOrdem(conn_, Nota(),
+                                 Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").Value()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::atualizaDados() {
+  const entrada::TotaisOrdens t = entrada::TotaisOrdensNota(conn_, Nota());
+  data::DataSet& n = EmEdicaoCabecalho(lista_.Q_Nota_Entrada);
+  n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(t.Produtos);
+  n.FieldByName("VALOR_SERVICO").SetAsFloat(t.Servicos);
+  n.FieldByName("VALOR_IPI").SetAsFloat(t.Ipi);
+  if ((t.Descontos > 0 && t.Produtos > 0) || t.Servicos > 0) {
+    n.FieldByName("DESCONTOS").SetAsFloat(t.Descontos);
+    DBEdit8Exit();
+  }
+  if ((t.Acrescimos > 0 && t.Produtos > 0) || t.Servicos > 0) {
+    n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(t.Acrescimos);
+    DBEdit_DespesasExit();
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_Historico_OCClick() {
+  if (Q_Item_Entrada.IsEmpty()) return;
+  Q_ItensOrdemCompra.Close();
+  Q_ItensOrdemCompra.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_ItensOrdemCompra.ParamByName("CODIGO_MATERIAL")
+      .SetValue(Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").Value());
+  Q_ItensOrdemCompra.Open();
+  if (Q_ItensOrdemCompra.IsEmpty()) return;
+  for (const char* c : {"VALOR_UNITARIO", "FRETE", "VALOR_IMPOSTOS", "ACRESCIMO_VALOR",
+                        "DESCONTO_VALOR", "VALOR_TOTAL"})
+    Q_ItensOrdemCompra.FieldByName(c).DisplayFormat = "#,###,###,##0.00";
+  for (const char* c : {"QUANTIDADE", "QUANTIDADE_RECEBIDA", "QUANTIDADE_SALDO"})
+    Q_ItensOrdemCompra.FieldByName(c).DisplayFormat = "#,###,###,##0.0000 UN";
+  TF_Nota_Entrada_Detalhe_OC_Novo historico(conn_, DS_ItensOrdemCompra, this);
+  data::Query& q = historico.Q_Notas;
+  q.ParamByName("ANO_ORDEM_COMPRA")
+      .SetValue(Q_ItensOrdemCompra.FieldByName("ANO_ORDEM_COMPRA").Value());
+  q.ParamByName("NUMERO_ORDEM_COMPRA")
+      .SetValue(Q_ItensOrdemCompra.FieldByName("NUMERO_ORDEM_COMPRA").Value());
+  q.ParamByName("CODIGO_MATERIAL")
+      .SetValue(Q_ItensOrdemCompra.FieldByName("CODIGO_MATERIAL").Value());
+  q.Open();
+  historico.DBText3->setText(QString::fromStdString(
+      Q_ItensOrdemCompra.FieldByName("CODIGO_DESCRICAO_MATERIAL").AsString()));
+  historico.ShowModal();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOcClick() {
+  if (!btnAdicionaOc->isEnabled()) return;
+  valida_ordem_compra_animais = false;
+  try {
+    GravaEAltera();
+  } catch (...) {
+    valida_ordem_compra_animais = true;
+    throw;
+  }
+  valida_ordem_compra_animais = true;
+  EmEdicaoCabecalho(lista_.Q_Nota_Entrada);
+  view_OrdCompAnimais->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(entrada::kSqlPesquisaOrdensGado);
+  pesquisa.Query.ParamByName("NOTA").SetAsFloat(Nota());
+  PesquisaArgs a;
+  a.SQL = entrada::kSqlPesquisaOrdensGado;
+  a.ResultField = 1;
+  a.DefaultField = 4;
+  a.DefaultOperator = 1;
+  a.Style = pgWordSearch;
+  const Variant v = pesquisa.Open(a);
+  if (!v.IsNullOrEmpty()) {
+    qryOrdCompAnimais.Insert();
+    qryOrdCompAnimais.FieldByName("ID_ORDEM_COMPRA_GADO").SetValue(v);
+    qryOrdCompAnimais.Post();
+  }
+  qryOrdCompAnimais.Close();
+  qryOrdCompAnimais.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOcClick() {
+  if (!btnExcluiOc->isEnabled() || qryOrdCompAnimais.IsEmpty()) return;
+  if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+    qryOrdCompAnimais.Delete();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOrdemAbastecimentoClick() {
+  if (!btnAdicionaOrdemAbastecimento->isEnabled()) return;
+  view_OrdemAbastecimento->setFocus();
+  GravaEAltera();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(entrada::kSqlPesquisaAbastecimentos);
+  pesquisa.Query.ParamByName("FORNECEDOR")
+      .SetValue(lista_.Q_Nota_Entrada.FieldByName("CODIGO_FORNECEDOR").Value());
+  PesquisaArgs a;
+  a.SQL = entrada::kSqlPesquisaAbastecimentos;
+  a.ResultField = 1;
+  a.DefaultField = 1;
+  a.DefaultOperator = 1;
+  a.Style = pgWordSearch;
+  const Variant v = pesquisa.Open(a);
+  if (!v.IsNullOrEmpty()) entrada::VinculaAbastecimento(conn_, Nota(), v);
+  Q_OrdemAbastecimento.Close();
+  Q_OrdemAbastecimento.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOrdemAbastecimentoClick() {
+  if (Q_OrdemAbastecimento.IsEmpty()) return;
+  if (ui::MessageDlg("Deseja remover a Ordem de Abastecimento selecionada?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  entrada::DesvinculaAbastecimento(
+      conn_, Q_OrdemAbastecimento.FieldByName("ID_CTE_VIAGEM_ABASTECIMENTO").Value());
+  Q_OrdemAbastecimento.Close();
+  Q_OrdemAbastecimento.Open();
+}
+
+TF_Nota_Entrada_Detalhe_Ordem_Novo::TF_Nota_Entrada_Detalhe_Ordem_Novo(
+    db::Connection& conn, TF_Nota_Entrada_Detalhe_Novo& detalhe, QWidget* owner)
+    : TF_DetailGrid2(owner), conn_(conn), detalhe_(detalhe) {
+  setObjectName("F_Nota_Entrada_Detalhe_Ordem_Novo");
+  SetCaption("Detalhes Ordem Compra");
+  resize(520, 200);
+  DBEdit1 = new ui::DBEdit("DBEdit1", Client());
+  DBEdit1->SetDataSource(&detalhe.DS_Ordem_Compra_Entregue);
+  DBEdit1->SetDataField("NUMERO_ORDEM");
+  b_pesquisa = new ui::SpeedButton("b_pesquisa", "...", Client());
+  auto rotulo = [this](const char* nome) {
+    auto* l = new ui::Label(nome, "", Client());
+    l->setStyleSheet("font-weight: bold; color: navy");
+    return l;
+  };
+  Edit1 = rotulo("Edit1");
+  Edit2 = rotulo("Edit2");
+  Edit4 = rotulo("Edit4");
+  Edit4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ui::Lay(
+      Client(),
+      ui::Column({ui::Fields({{"lblOrdem", "Ordem Compra", {ui::Chars(DBEdit1, 20), b_pesquisa}},
+                              {"lblData", "Data", {ui::Chars(Edit1, 12)}},
+                              {"lblProcesso", "Processo Compra", {ui::Chars(Edit2, 14)}},
+                              {"lblValor", "Valor", {ui::Chars(Edit4, 18)}}}),
+                  ui::Stretch()}));
+  FirstTabField = DBEdit1;
+  b_pesquisa->OnClick = [this] { RunAction([this] { b_pesquisaClick(); }); };
+  DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  DBEdit1->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) {
+      key = 0;
+      b_pesquisa->Click();
+    }
+  };
+  auto* enter = new QAction(this);
+  enter->setShortcut(QKeySequence(Qt::Key_Return));
+  enter->setShortcutContext(Qt::WidgetShortcut);
+  DBEdit1->addAction(enter);
+  QObject::connect(enter, &QAction::triggered, this,
+                   [this] { RunAction([this] { DBEdit1Exit(); }); });
+}
+
+void TF_Nota_Entrada_Detalhe_Ordem_Novo::LimpaRotulos() {
+  for (ui::Label* l : {Edit1, Edit2, Edit4}) l->setText("");
+}
+
+void TF_Nota_Entrada_Detalhe_Ordem_Novo::FormShow() {
+  TF_DetailGrid2::FormShow();
+  LimpaRotulos();
+  DBEdit1->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Ordem_Novo::b_pesquisaClick() {
+  DBEdit1->setFocus();
+  data::DataSet& n = detalhe_.MainTable ? *detalhe_.MainTable : *MainTable;
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(entrada::SqlPesquisaOrdens());
+  pesquisa.Query.ParamByName("CGC").SetValue(Variant(entrada::CnpjGrupoFornecedor(conn_, n)));
+  pesquisa.Query.ParamByName("EMPRESA").SetValue(n.FieldByName("CODIGO_EMPRESA").Value());
+  const Variant emissao = n.FieldByName("DATA_EMISSAO").Value();
+  pesquisa.Query.ParamByName("DATA_EMISSAO")
+      .SetValue(emissao.IsNullOrEmpty() ? Variant(Now()) : emissao);
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = false;
+  pesquisa.resize(750, pesquisa.height());
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty()) return;
+  MainTable->FieldByName("NUMERO_ORDEM").SetAsString(v.AsString());
+  DBEdit1Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Ordem_Novo::DBEdit1Exit() {
+  data::DataSet& o = *MainTable;
+  if (o.State() != data::DataSetState::Insert && o.State() != data::DataSetState::Edit) return;
+  DBEdit1->UpdateRecord();
+  const std::string numero = o.FieldByName("NUMERO_ORDEM").AsString();
+  if (numero.empty()) return;
+  data::DataSet& n = *detalhe_.MainTable;
+  const entrada::OrdemCompra oc = entrada::LocalizaOrdemPendente(
+      conn_, numero, entrada::CnpjGrupoFornecedor(conn_, n), n.FieldByName("DATA_EMISSAO").Value());
+  if (!oc.Encontrada) {
+    LimpaRotulos();
+    ui::MessageDlg("Ordem de Compra não cadastrada ou já baixada!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    o.FieldByName("NUMERO_ORDEM").Clear();
+    return;
+  }
+  Edit1->setText(QString::fromStdString(oc.Data));
+  Edit2->setText(QString::fromStdString(oc.Processo));
+  Edit4->setText(QString::fromStdString(oc.Valor));
+  o.FieldByName("ANO_ORDEM_COMPRA").SetValue(oc.Ano);
+  o.FieldByName("NUMERO_ORDEM_COMPRA").SetValue(oc.Numero);
+}
+
+void TF_Nota_Entrada_Detalhe_Ordem_Novo::GeraItemEntrada() {
+  data::DataSet& o = *MainTable;
+  if (o.State() == data::DataSetState::Insert || o.State() == data::DataSetState::Edit) {
+    Grava();
+    o.Edit();
+  }
+  if (detalhe_.GERAR_ITEM_ENTRADA != 1 ||
+      !detalhe_.PageControl1->isTabVisible(detalhe_.PageControl1->indexOf(detalhe_.TabSheetItens)))
+    return;
+  entrada::GeraItemEntrada(conn_, o.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(),
+                           o.FieldByName("ANO_ORDEM_COMPRA").Value(),
+                           o.FieldByName("NUMERO_ORDEM_COMPRA").Value());
+  detalhe_.Q_Item_Entrada.Close();
+  detalhe_.Q_Item_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(detalhe_.Nota());
+  detalhe_.Q_Item_Entrada.Open();
+  detalhe_.atualizaDados();
+}
+
+void TF_Nota_Entrada_Detalhe_Ordem_Novo::B_GravaClick() {
+  LimpaRotulos();
+  if (MainTable->FieldByName("NUMERO_ORDEM").AsString().empty()) {
+    ui::MessageDlg("Ordem de Compra inválida!", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    return;
+  }
+  GeraItemEntrada();
+  Close();
+}
+
+void TF_Nota_Entrada_Detalhe_Ordem_Novo::B_NovoClick() {
+  LimpaRotulos();
+  data::DataSet& o = *MainTable;
+  const double nota = o.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+  const Variant ano = o.FieldByName("ANO_ORDEM_COMPRA").Value(),
+                numero = o.FieldByName("NUMERO_ORDEM_COMPRA").Value();
+  TF_DetailGrid2::B_NovoClick();
+  if ((o.State() == data::DataSetState::Insert || o.State() == data::DataSetState::Edit) &&
+      o.FieldByName("NUMERO_ORDEM").AsString().empty() && !numero.IsNullOrEmpty())
+    entrada::GeraItemEntrada(conn_, nota, ano, numero);
+  data::Query& q = detalhe_.Q_Ordem_Compra_Entregue;
+  q.Close();
+  q.Open();
+  detalhe_.Q_Item_Entrada.Close();
+  detalhe_.Q_Item_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(detalhe_.Nota());
+  detalhe_.Q_Item_Entrada.Open();
+  detalhe_.atualizaDados();
+  q.Insert();
+}
+
+TF_Nota_Entrada_Detalhe_OC_Novo::TF_Nota_Entrada_Detalhe_OC_Novo(db::Connection& conn,
+                                                                 data::DataSource& itens,
+                                                                 QWidget* owner)
+    : TF_Global_Form(owner), Q_Notas(&conn) {
+  setObjectName("F_Nota_Entrada_Detalhe_OC_Novo");
+  SetCaption("Notas de Entrada vinculadas ao Item da Ordem de Compra");
+  resize(1000, 460);
+  Q_Notas.SQL.SetText(entrada::kSqlNotasOrdemCompra);
+  auto* topo = new ui::Panel("Panel1", Client());
+  DBText3 = new ui::Label("DBText3", "", topo);
+  DBText3->setStyleSheet("font-weight: bold");
+  auto campo = [&](const char* c) {
+    auto* t = new ui::DBText(std::string("txt") + c, topo);
+    t->SetDataSource(&itens);
+    t->SetDataField(c);
+    return t;
+  };
+  ui::Lay(
+      topo,
+      ui::Column(
+          {ui::Fields({{"lblMaterial", "Material", {ui::Grow(DBText3)}}}),
+           ui::Row(
+               {ui::Fields(
+                    {{"lblOrdem",
+                      "Ano / Ordem Compra",
+                      {ui::Chars(campo("ANO_NUMERO_ORDEM_COMPRA"), 12)}},
+                     {"lblUnitario", "Valor Unitário", {ui::Chars(campo("VALOR_UNITARIO"), 14)}},
+                     {"lblImpostos", "Impostos", {ui::Chars(campo("VALOR_IMPOSTOS"), 14)}},
+                     {"lblFrete", "Frete", {ui::Chars(campo("FRETE"), 14)}}}),
+                ui::Fields(
+                    {{"lblAcrescimos", "Acréscimos", {ui::Chars(campo("ACRESCIMO_VALOR"), 14)}},
+                     {"lblDescontos", "Descontos", {ui::Chars(campo("DESCONTO_VALOR"), 14)}},
+                     {"lblTotal", "Valor Total", {ui::Chars(campo("VALOR_TOTAL"), 14)}}}),
+                ui::Fields(
+                    {{"lblComprada", "Quantidade Comprada", {ui::Chars(campo("QUANTIDADE"), 18)}},
+                     {"lblRecebida",
+                      "Quantidade Recebida",
+                      {ui::Chars(campo("QUANTIDADE_RECEBIDA"), 18)}},
+                     {"lblSaldo", "Saldo", {ui::Chars(campo("QUANTIDADE_SALDO"), 18)}}}),
+                ui::Stretch()})}));
+  auto* grupo = new ui::GroupBox("GroupBox1", " Notas de Entrada ", Client());
+  ui::GridColumn quantidade = Col("QUANTIDADE", "Quantidade", 90, ",0.0000");
+  quantidade.Footer = ui::Summary::Sum;
+  quantidade.FooterFormat = ",0.0000";
+  ui::GridColumn total = Col("VALOR_TOTAL", "Valor Total", 100, ",0.00");
+  total.Footer = ui::Summary::Sum;
+  total.FooterFormat = ",0.00";
+  view_Notas =
+      Grade("view_Notas", grupo, &DS_Notas,
+            {Col("MODELO", "Mod.", 40), Col("ESPECIE", "Esp.", 45), Col("SERIE", "Série", 40),
+             Col("DOCUMENTO", "Documento", 80), Col("DATA_EMISSAO", "Emissão", 80),
+             Col("DATA_ENTRADA", "Entrada", 80), Col("SITUACAO", "Situação", 100),
+             Col("REMETENTE", "Remetente", 70), Col("RAZAO_SOCIAL", "Razão Social", 200),
+             quantidade, Col("CODIGO_UNIDADE_MEDIDA", "Unid.", 45),
+             Col("VALOR_UNITARIO", "Unitário", 90, ",0.00"), total});
+  ui::Lay(grupo, ui::Column({ui::Grow(view_Notas)}));
+  ui::Lay(Client(), ui::Column({topo, ui::Grow(grupo)}));
 }
 
 }  // namespace kapro

@@ -42,6 +42,42 @@ class TF_Consulta_Divergencia_Detalhe_Novo : public TF_Global_Form {
   ui::DBGrid* DBGrid1;
 };
 
+// "Detalhes Ordem Compra": one purchase order linked to the invoice by its document number.
+class TF_Nota_Entrada_Detalhe_Ordem_Novo : public TF_DetailGrid2 {
+ public:
+  TF_Nota_Entrada_Detalhe_Ordem_Novo(db::Connection& conn, TF_Nota_Entrada_Detalhe_Novo& detalhe,
+                                     QWidget* owner);
+  ~TF_Nota_Entrada_Detalhe_Ordem_Novo() override { DestroyControls(); }
+  ui::DBEdit* DBEdit1;
+  ui::SpeedButton* b_pesquisa;
+  // The chosen order's "Data", "Processo Compra" and "Valor".
+  ui::Label *Edit1, *Edit2, *Edit4;
+  void FormShow() override;
+  void B_GravaClick() override;
+  void B_NovoClick() override;
+  void b_pesquisaClick();
+  void DBEdit1Exit();
+  // The link saved, then the order's pending items as item lines and the header's totals.
+  void GeraItemEntrada();
+
+ private:
+  void LimpaRotulos();
+  db::Connection& conn_;
+  TF_Nota_Entrada_Detalhe_Novo& detalhe_;
+};
+
+// "Notas de Entrada vinculadas ao Item da Ordem de Compra": the order item of the current line
+// and the invoices that delivered its order.
+class TF_Nota_Entrada_Detalhe_OC_Novo : public TF_Global_Form {
+ public:
+  TF_Nota_Entrada_Detalhe_OC_Novo(db::Connection& conn, data::DataSource& itens, QWidget* owner);
+  ~TF_Nota_Entrada_Detalhe_OC_Novo() override { DestroyControls(); }
+  ui::Label* DBText3;
+  ui::DBGrid* view_Notas;
+  data::Query Q_Notas;
+  data::DataSource DS_Notas{&Q_Notas};
+};
+
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
  public:
   TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn, TF_Nota_Entrada_Novo& lista, QWidget* owner);
@@ -97,7 +133,47 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void DBContaCorrenteExit();
   void b_comissaoentidadeClick();
   void DBE_ComissaoEntidadeExit();
-  ui::DBGrid *grd_Ordens, *grd_BO;
+  ui::DBGrid *view_OC, *grd_BO;
+  // The purchase orders the invoice delivers: link (b_add_ordem), unlink, and the order history
+  // of the current item line (b_Historico_OC, on the items page).
+  ui::SpeedButton *b_add_ordem, *b_exclui_ordem, *b_Historico_OC;
+  data::UpdateSQL Upd_Ordem_Compra_Entregue;
+  TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Nota_Entrada_Detalhe_Ordem_Novo;
+  data::Query Q_ItensOrdemCompra;
+  data::DataSource DS_ItensOrdemCompra{&Q_ItensOrdemCompra};
+  // "Ordem Compra Animais" (category EXIGE_ORDEM_COMPRA_ANIMAIS) and "Ordem Abastecimento"
+  // (EXIGE_ORDEM_ABASTECIMENTO).
+  ui::GroupBox *groupOrdemCompraAnimais, *gbOrdemAbastecimento;
+  ui::DBGrid *view_OrdCompAnimais, *view_OrdemAbastecimento;
+  ui::SpeedButton *btnAdicionaOc, *btnExcluiOc, *btnAdicionaOrdemAbastecimento,
+      *btnExcluiOrdemAbastecimento;
+  data::Query qryOrdCompAnimais, Q_OrdemAbastecimento;
+  data::UpdateSQL Upd_OrdCompAnimais;
+  data::DataSource dsOrdCompAnimais{&qryOrdCompAnimais},
+      DS_OrdemAbastecimento{&Q_OrdemAbastecimento};
+  // The configuration GERAR_ITEM_ENTRADA: a linked order's items become item lines.
+  int GERAR_ITEM_ENTRADA = 0;
+  // Cleared while the first cattle order is linked to a header not yet stored.
+  bool valida_ordem_compra_animais = false;
+  // The category's SOLICITAR_BOLETIM_OCORRENCIA and EXIGE_ORDEM_ABASTECIMENTO as the last
+  // category exit read them.
+  double FsolicitarBoletimOcorrencia = 0;
+  int solicita_boletim_ocorrencia = 0, exige_ordem_abastecimento = 0;
+  bool validar_emissao_compra();
+  void b_add_ordemClick();
+  void b_exclui_ordemClick();
+  void b_Historico_OCClick();
+  void AtualizaBotaoHistoricoOC();
+  // The header's products, services, IPI, discounts and expenses from the linked orders.
+  void atualizaDados();
+  void btnAdicionaOcClick();
+  void btnExcluiOcClick();
+  void btnAdicionaOrdemAbastecimentoClick();
+  void btnExcluiOrdemAbastecimentoClick();
+  // Entering "Valor Produtos": locked while occurrence reports are bound.
+  void DBEdit_ProdutosEnter();
+  // The report buttons work on a header in edit whose category asks for reports.
+  void HabilitaBoletins();
   ui::DBRadioGroup* cxDB_RegraFinanceira;
   // The occurrence reports of a return: bind (SpeedButton8) and unbind (SpeedButton9).
   ui::SpeedButton *SpeedButton8, *SpeedButton9;
@@ -267,6 +343,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void atualizaTransportadoraCTe();
   // The page the opener brings to the front after the show (-1: "I&tens").
   int PaginaInicial = -1;
+  // Puts the header in edit, stores it and puts it in edit again.
+  void GravaEAltera();
 
  private:
   // The search dialog of the fifth generation over `sql`; Null when cancelled.
@@ -274,7 +352,6 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The title typed in the payables forms for `valor`; the key of the one added, or 0.
   double AdicionaTituloManual(double valor);
   void MostraResultadoSefaz(const entrada::ResultadoChave& r);
-  void GravaEAltera();
   db::Connection& conn_;
   TF_Nota_Entrada_Novo& lista_;
 };

@@ -311,6 +311,10 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost() {
   };
   detalhe.MostraItens = [&d] { d.PageControl1->SetActivePage(d.TabSheetItens); };
   detalhe.SituacaoNfe = [&d](double nota) { return d.retornaSituacaoNfe(nota); };
+  detalhe.ValidarEmissaoCompra = d.validar_emissao_compra();
+  detalhe.valida_ordem_compra_animais = d.valida_ordem_compra_animais;
+  detalhe.OrdensCompraAnimaisVazias =
+      !d.qryOrdCompAnimais.Active() || d.qryOrdCompAnimais.IsEmpty();
   ParametrosListaNota lista;
   lista.utiliza_nfe = utiliza_nfe;
   lista.tipo_ambiente = tipo_ambiente;

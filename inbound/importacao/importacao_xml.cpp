@@ -14,6 +14,7 @@
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
+#include "inbound/titulos_nota_entrada.h"
 
 namespace kapro::entrada::importacao {
 
@@ -238,6 +239,133 @@ TDocumentoReferenciado DocumentoReferenciado(db::Connection& conn, double empres
 
 }  // namespace
 
+std::vector<TAdiantamentoAberto> AdiantamentosAbertos(db::Connection& conn,
+                                                      const TImportacao& imp) {
+  auto st = conn.Prepare(kSqlAdiantamentos);
+  st->SetParam("CGC_FORNECEDOR", Variant(imp.Documento.CNPJEmitente));
+  st->SetParam("CODIGO_EMPRESA", Variant(imp.CodigoEmpresa));
+  st->Execute();
+  std::vector<TAdiantamentoAberto> r;
+  while (st->Next()) {
+    TAdiantamentoAberto a;
+    a.SequencialTitulo = st->AsFloat(1);
+    const bool tomado =
+        std::any_of(imp.Titulos.begin(), imp.Titulos.end(), [&](const TTituloImportacao& t) {
+          return t.Adiantamento == 1 && t.SequencialTitulo == a.SequencialTitulo;
+        });
+    if (tomado) continue;
+    a.NumeroTitulo = st->AsString(3);
+    if (!st->IsNull(4)) a.DataVencimento = st->AsDateTime(4);
+    a.Liquidado = !st->IsNull(6);
+    a.ValorAberto = st->AsFloat(7);
+    a.Fornecedor = st->AsFloat(10);
+    a.RazaoSocial = st->AsString(11);
+    a.OC = st->IsNull(12) ? "" : st->AsString(12);
+    a.Aprovado = static_cast<int>(st->AsInteger(15));
+    r.push_back(a);
+  }
+  return r;
+}
+
+double ValorTotalDocumento(const TImportacao& imp) {
+  return Num(imp.Documento.ValorTotal);
+}
+
+double SomaAdiantamentos(const TImportacao& imp) {
+  double soma = 0;
+  for (const TTituloImportacao& t : imp.Titulos)
+    if (t.Adiantamento == 1) soma += t.Valor;
+  return soma;
+}
+
+namespace {
+
+// The document's own titles over what the advance rows already settle: none when the advances
+// reach the total; else the advances are taken once from the titles in due-date order (a
+// title they cover whole is dropped).
+void TitulosDoDocumento(db::Connection& conn, TImportacao& imp) {
+  std::vector<TTituloImportacao> adiantamentos;
+  for (const TTituloImportacao& t : imp.Titulos)
+    if (t.Adiantamento == 1) adiantamentos.push_back(t);
+  const double total = ValorTotalDocumento(imp);
+  double resto = SomaAdiantamentos(imp);
+  std::vector<TTituloImportacao> proprios;
+  if (total == 0 || total > resto) {
+    const TDocumentoXml& d = imp.Documento;
+    if (d.CTe) {
+      TitulosCTe(conn, imp, true);
+      proprios = imp.Titulos;
+    } else {
+      for (const TDuplicataXml& dup : d.Duplicatas) {
+        if (dup.vDup.empty()) continue;
+        TTituloImportacao t;
+        t.Fornecedor = imp.codFornec;
+        t.Valor = Num(dup.vDup);
+        t.NumeroDuplicata = dup.nDup;
+        t.DataVencimento = DataTexto(DataDoXml(dup.dVenc));
+        proprios.push_back(t);
+      }
+    }
+    std::vector<size_t> ordem(proprios.size());
+    for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+      return proprios[a].DataVencimento < proprios[b].DataVencimento;
+    });
+    for (size_t i : ordem) {
+      const double parte = std::min(resto, proprios[i].Valor);
+      proprios[i].Valor = R2(proprios[i].Valor - parte);
+      resto = R2(resto - parte);
+    }
+    std::erase_if(proprios, [](const TTituloImportacao& t) { return t.Valor <= 0; });
+  }
+  imp.Titulos = adiantamentos;
+  imp.Titulos.insert(imp.Titulos.end(), proprios.begin(), proprios.end());
+}
+
+}  // namespace
+
+void AdicionaAdiantamentos(db::Connection& conn, TImportacao& imp,
+                           const std::vector<TAdiantamentoAberto>& escolhidos) {
+  if (escolhidos.empty()) Recusa("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
+  const double total = ValorTotalDocumento(imp);
+  if (escolhidos.size() > 1) {
+    double soma = 0;
+    for (const TAdiantamentoAberto& a : escolhidos) soma += a.ValorAberto;
+    if (soma == 0 && total == 0)
+      Recusa(
+          "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!");
+    if (soma > total)
+      Recusa(
+          "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior ao "
+          "valor total da nota!");
+  }
+  std::string falha;
+  for (const TAdiantamentoAberto& a : escolhidos) {
+    const bool tomado =
+        std::any_of(imp.Titulos.begin(), imp.Titulos.end(), [&](const TTituloImportacao& t) {
+          return t.Adiantamento == 1 && t.SequencialTitulo == a.SequencialTitulo;
+        });
+    if (tomado) continue;
+    if (!a.Liquidado) {
+      falha = "O adiantamento não está liquidado! Efetue a liquidação deste título (" +
+              a.NumeroTitulo + ") para poder inclui-lo nos Vencimentos desta Nota!";
+      break;
+    }
+    TTituloImportacao t;
+    t.Valor = a.ValorAberto > total ? total : a.ValorAberto;
+    t.NumeroDuplicata = a.NumeroTitulo;
+    t.DataVencimento = a.DataVencimento;
+    t.Fornecedor = a.Fornecedor;
+    t.SequencialTitulo = a.SequencialTitulo;
+    t.Aprovado = a.Aprovado;
+    t.Adiantamento = 1;
+    imp.Titulos.push_back(t);
+  }
+  TitulosDoDocumento(conn, imp);
+  imp.Adiantamentos = AdiantamentosAbertos(conn, imp);
+  if (!falha.empty()) Recusa(falha);
+}
+
 void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
   const TDocumentoXml& d = imp.Documento;
   if (!d.CTe) return;
@@ -287,19 +415,8 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.UfDestinatario = uf.IsNullOrEmpty() ? "" : uf.AsString();
   if (imp.DataEmissao == TDateTime()) imp.DataEmissao = DataTexto(d.DataEmissao);
   imp.Titulos.clear();
-  if (d.CTe) {
-    TitulosCTe(conn, imp, true);
-  } else {
-    for (const TDuplicataXml& dup : d.Duplicatas) {
-      if (dup.vDup.empty()) continue;
-      TTituloImportacao t;
-      t.Fornecedor = imp.codFornec;
-      t.Valor = Num(dup.vDup);
-      t.NumeroDuplicata = dup.nDup;
-      t.DataVencimento = DataTexto(DataDoXml(dup.dVenc));
-      imp.Titulos.push_back(t);
-    }
-  }
+  TitulosDoDocumento(conn, imp);
+  imp.Adiantamentos = AdiantamentosAbertos(conn, imp);
   imp.DocumentosReferenciados.clear();
   if (!d.CTe) return;
   std::vector<std::pair<std::string, const char*>> chaves;
@@ -934,6 +1051,13 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
                    });
   int i = 0;
   for (const TTituloImportacao& t : titulos) {
+    if (t.Adiantamento == 1) {
+      // An advance is settled by the invoice, not issued again.
+      conn.SelectValue(
+          "SELECT KAPRO_MAT.PKG_NOTA_ENTRADA.VINCULA_ADIANTAMENTO(:NOTA, :T) FROM DUAL",
+          {Variant(nota), Variant(t.SequencialTitulo)});
+      continue;
+    }
     ++i;
     const Variant ent = BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
                                         "CODIGO_FORNECEDOR", "", Variant(t.Fornecedor));

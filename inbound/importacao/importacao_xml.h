@@ -44,6 +44,18 @@ struct TTituloImportacao {
   double Valor = 0;
   TDateTime DataVencimento;
   int Aprovado = 0;
+  // An open advance of the supplier that the invoice settles instead of a new title.
+  int Adiantamento = 0;
+  double SequencialTitulo = 0;
+};
+
+// One open advance (or contract title) of the sender, as kSqlAdiantamentos lists it.
+struct TAdiantamentoAberto {
+  double SequencialTitulo = 0, Fornecedor = 0, ValorAberto = 0;
+  std::string NumeroTitulo, RazaoSocial, OC;
+  TDateTime DataVencimento;
+  bool Liquidado = false;
+  int Aprovado = 0;
 };
 
 // One row of the cost distribution ("Distribuição Financeira") of a direct-application
@@ -87,6 +99,7 @@ struct TImportacao {
   bool ImpostoEntradaAutomatico = false;
   std::vector<TItemImportacao> Itens;
   std::vector<TTituloImportacao> Titulos;
+  std::vector<TAdiantamentoAberto> Adiantamentos;  // the sender's open advances, for the picker
   std::vector<TDocumentoReferenciado> DocumentosReferenciados;  // a CT-e's
   std::vector<TCustoImportacao> Custos;
   std::vector<std::string> OrdensCompra;  // "year/number"
@@ -117,6 +130,23 @@ struct TImportacao {
 // company's state, the titles of the NF-e duplicates or of the CT-e bills, and a CT-e's
 // referenced documents.
 void Carrega(db::Connection& conn, TImportacao& imp);
+
+// The open advances of the sender (by its CNPJ) in the company's group, not yet taken by the
+// import's titles.
+std::vector<TAdiantamentoAberto> AdiantamentosAbertos(db::Connection& conn, const TImportacao& imp);
+
+// The document's total as the XML writes it (two decimals).
+double ValorTotalDocumento(const TImportacao& imp);
+
+// somaAdiantamentos: what the import's advance rows settle.
+double SomaAdiantamentos(const TImportacao& imp);
+
+// Adds the chosen advances (the picker's "Adiciona no Vencimento"), each at its open value or
+// the document's total when less, then makes the document's titles again over what is left.
+// Several advances above the total are refused, as is an advance not settled yet (those added
+// before it stay).
+void AdicionaAdiantamentos(db::Connection& conn, TImportacao& imp,
+                           const std::vector<TAdiantamentoAberto>& escolhidos);
 
 // A CT-e's titles (geraTitulosAutomaticos): the carrier's parcel plan over the document's total
 // when the category and the carrier make them, else the document's bills. `carregando` is the

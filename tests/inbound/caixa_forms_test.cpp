@@ -887,6 +887,27 @@ TEST_F(CaixaForms, DocumentosReferenciadosDoCTeMarcadosNoFormulario) {
   EXPECT_TRUE(n.gbDocumentos->isHidden());
 }
 
+// A single settled advance of the sender is offered on loading; taken, it pays the invoice
+// before the document's duplicates.
+TEST_F(CaixaForms, AdiantamentoUnicoDoFornecedorOferecidoAoCarregar) {
+  // The demo's own advances and contract titles set aside: this one is the only one.
+  conn_->ExecSQL("UPDATE KAPRO_FIN.TITULO_PAGAR SET ORIGEM = 'M' WHERE ORIGEM IN ('A', 'T')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, DATA_BAIXA) "
+      "VALUES (95201, 1, 9002, 'ADT-9', 'A', TRUNC(SYSDATE), 100, 100, TRUNC(SYSDATE))");
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  AbreComItemDeAplicacaoDireta(f);
+  bool perguntou = false;
+  for (const auto& m : dialogs_.Messages())
+    perguntou |= m.text.rfind("Foi localizado um título de adiantamento", 0) == 0;
+  EXPECT_TRUE(perguntou);
+  f.RxMTitulos.First();
+  EXPECT_EQ(f.RxMTitulos.FieldByName("NumeroDuplicata").AsString(), "ADT-9");
+  EXPECT_EQ(f.RxMTitulos.FieldByName("Valor").AsFloat(), 100);
+}
+
 // The save runs the invoice's closing check after its commit: a refusal (here a return report
 // tied to the new invoice without a financial rule) leaves the invoice open and says so.
 TEST_F(CaixaForms, ImportacaoFechaANotaOuAvisaDasInconsistencias) {

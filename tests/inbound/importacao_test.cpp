@@ -1018,5 +1018,88 @@ TEST_F(Importacao, TitulosDoCTePeloPlanoDeParcelasDoTransportador) {
   EXPECT_EQ(titulos(imp).find("83,33"), std::string::npos);
 }
 
+TEST_F(Importacao, AdiantamentosDoFornecedorPagamParteDaNota) {
+  // Two open advances of the sender: one settled (800, approved), one not (100).
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, DATA_BAIXA, "
+      "SITUACAO_APROVACAO) VALUES (95101, 1, 100, 'ADT-1', 'A', :V, 800, 800, :B, 'A')",
+      {Variant(EncodeDate(2026, 12, 1)), Variant(EncodeDate(2026, 12, 2))});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO) VALUES "
+      "(95102, 1, 100, 'ADT-2', 'A', :V, 100, 100)",
+      {Variant(EncodeDate(2026, 12, 3))});
+  TImportacao imp = NFePreparada();
+  ASSERT_EQ(imp.Adiantamentos.size(), 2u);
+  EXPECT_EQ(imp.Adiantamentos[0].NumeroTitulo, "ADT-1");
+  EXPECT_TRUE(imp.Adiantamentos[0].Liquidado);
+  EXPECT_FALSE(imp.Adiantamentos[1].Liquidado);
+  const TAdiantamentoAberto liquidado = imp.Adiantamentos[0], aberto = imp.Adiantamentos[1];
+  auto titulos = [&] {
+    std::string r;
+    for (const TTituloImportacao& t : imp.Titulos)
+      r += t.NumeroDuplicata + "=" + FormatFloat("0.00", t.Valor) + "/" +
+           std::to_string(t.Adiantamento) + std::to_string(t.Aprovado) + " ";
+    return r;
+  };
+  EXPECT_EQ(titulos(), "001=670,00/00 002=670,00/00 ");
+
+  struct Recusada {
+    std::vector<TAdiantamentoAberto> Escolhidos;
+    const char* Mensagem;
+  };
+  TAdiantamentoAberto grande = liquidado;
+  grande.ValorAberto = 1000;
+  for (const Recusada& c : std::vector<Recusada>{
+           {{}, "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !"},
+           {{grande, grande},
+            "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior ao "
+            "valor total da nota!"}}) {
+    try {
+      AdicionaAdiantamentos(*conn_, imp, c.Escolhidos);
+      ADD_FAILURE() << c.Mensagem;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.Mensagem);
+    }
+    EXPECT_EQ(titulos(), "001=670,00/00 002=670,00/00 ");
+  }
+
+  // The advance is taken once, from the duplicate due first (002, covered whole) then 001.
+  AdicionaAdiantamentos(*conn_, imp, {liquidado});
+  EXPECT_EQ(titulos(), "ADT-1=800,00/11 001=540,00/00 ");
+  ASSERT_EQ(imp.Adiantamentos.size(), 1u);
+  EXPECT_EQ(imp.Adiantamentos[0].NumeroTitulo, "ADT-2");
+  // A taken advance is skipped; an unsettled one stops the pass and keeps what is there.
+  try {
+    AdicionaAdiantamentos(*conn_, imp, {liquidado, aberto});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-2) "
+                 "para poder inclui-lo nos Vencimentos desta Nota!");
+  }
+  EXPECT_EQ(titulos(), "ADT-1=800,00/11 001=540,00/00 ");
+
+  // The save settles the advance through the invoice and issues only the new title.
+  const double nota = Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                              "ORIGEM = 'M' AND VALOR = 540")
+                .AsInteger(),
+            1);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                              "SEQUENCIAL_TITULO_PAGAR = 95101")
+                .AsFloat(),
+            nota);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SUM(VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                              "SEQUENCIAL_TITULO_PAGAR = 95101")
+                .AsFloat(),
+            800);
+  EXPECT_EQ(Conta("KAPRO_FIN.TITULO_PAGAR"), 3);
+}
+
 }  // namespace
 }  // namespace kapro::entrada::importacao

@@ -18,6 +18,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
@@ -34,6 +35,7 @@
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 #include "inbound/invoices_nota_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
+#include "inbound/ordem_compra_nota_entrada.h"
 #include "inbound/protocolo_pagamento.h"
 #include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -1438,6 +1440,12 @@ TEST_F(NotaEntrada, BoletinsDeOcorrenciaDaDevolucao) {
   EXPECT_FALSE(d.cxDB_RegraFinanceira->isEnabled());
   ASSERT_EQ(d.Q_BO.RecordCount(), 2);
   EXPECT_EQ(d.Q_BO.FieldByName("TIPO_DEVOLUCAO").AsString(), "Integral");
+  // The products value is the reports' while one is bound.
+  d.DBEdit_ProdutosEnter();
+  EXPECT_EQ(UltimaMensagem(),
+            "Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia "
+            "vinculado na Nota de Entrada ");
+  EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), 69.2);
   // Unbound: the first report's value leaves, then the card's report and its lock.
   for (auto [bo, resta, livre] :
        {std::tuple{96421.0, 20.0, false}, std::tuple{96422.0, 0.0, true}}) {
@@ -1450,6 +1458,9 @@ TEST_F(NotaEntrada, BoletinsDeOcorrenciaDaDevolucao) {
     EXPECT_EQ(d.cxDB_RegraFinanceira->isEnabled(), livre) << bo;
   }
   EXPECT_TRUE(d.Q_BO.IsEmpty());
+  n.FieldByName("TOTAL_PRODUTOS").SetAsFloat(15);
+  d.DBEdit_ProdutosEnter();
+  EXPECT_DOUBLE_EQ(n.FieldByName("TOTAL_PRODUTOS").AsFloat(), 0);
 }
 
 // "Recepção Produto": a reception of the supplier's entity and company is taken once; one whose
@@ -2606,6 +2617,288 @@ TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {
             "\"NF\",\"AJsonRetorno\":\"N\"}");
   // A deletion never posts.
   EXPECT_EQ(servico.Pedidos().size(), 2u);
+}
+
+// The text values the first-generation search offers in one of its columns, then the pick of
+// `escolhe` there.
+ui::ModalRunner::Step EscolheTexto(const std::string& coluna, const std::string& escolhe,
+                                   std::vector<std::string>* oferecidos) {
+  return [=](QWidget* w) {
+    auto* p = dynamic_cast<TF_PesquisaGlobal*>(w);
+    ASSERT_NE(p, nullptr) << w->objectName().toStdString();
+    data::Query& q = p->Query;
+    for (q.First(); !q.Eof(); q.Next()) oferecidos->push_back(q.FieldByName(coluna).AsString());
+    if (q.Locate(coluna, {Variant(escolhe)}))
+      p->B_OK->Click();
+    else
+      p->B_Cancela->Click();
+  };
+}
+
+// Purchase orders of the supplier group: the search offers the pending ones not held by an
+// open invoice; a linked order becomes item lines and the header's totals; the checks at the
+// post refuse another supplier's order, one issued after the invoice and a second order where
+// the parameters allow one; the order history shows for an item of a linked order.
+TEST_F(NotaEntrada, OrdensDeCompraDaNota) {
+  const std::string cgc =
+      Valor("SELECT CGC FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 9002").AsString();
+  ASSERT_FALSE(cgc.empty());
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ) VALUES "
+      "(97001, 'EMBALAGENS FILIAL', '11111111000290', :M)",
+      {Variant(cgc)});
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC) VALUES (97002, "
+      "'OUTRO FORNECEDOR', '22222222000100')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, TIPO_MATERIAL) "
+      "VALUES (97101, 'FITA ADESIVA', 'UN', 'M')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, TIPO_MATERIAL) "
+      "VALUES (97102, 'MONTAGEM DE PALETES', 'UN', 'S')");
+  Exec(
+      "UPDATE KAPRO_MAT.PARAMETRO_MATERIAIS SET CONSIDERA_DESC_OC_NE = 1 WHERE CODIGO_EMPRESA = 1");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET GERAR_ITEM_ENTRADA = 1");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = TRUNC(SYSDATE) - 3 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  // Invoice 95001 is of 16/12/2026. 9701: the branch's; 9702: another supplier's; 9703: issued
+  // after the invoice; 9704: held by the open invoice 95007; 9705: written off.
+  for (const char* o : {"9701, 97001, 'OC-9701', TRUNC(SYSDATE) - 5, 80, 4, 6, 2.5, NULL",
+                        "9702, 97002, 'OC-9702', TRUNC(SYSDATE) - 5, 10, 0, 0, 0, NULL",
+                        "9703, 9002, 'OC-9703', TRUNC(SYSDATE) - 2, 10, 0, 0, 0, NULL",
+                        "9704, 9002, 'OC-9704', TRUNC(SYSDATE) - 9, 10, 0, 0, 0, NULL",
+                        "9705, 9002, 'OC-9705', TRUNC(SYSDATE) - 9, 10, 0, 0, 0, TRUNC(SYSDATE)"})
+    Exec(
+        "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+        "CODIGO_FORNECEDOR, NUMERO_ORDEM, DATA_EMISSAO, VALOR_TOTAL, VALOR_DESCONTOS, "
+        "VALOR_ACRESCIMOS, IPI, DATA_BAIXA, ENVIADA, APROVADO, CODIGO_EMPRESA) SELECT 2026, " +
+        std::string(o) + ", 1, 'S', 1 FROM DUAL");
+  for (const char* i : {"97201, 9701, 97101, 10, 0, 5, 50", "97202, 9701, 97102, 1, 0, 30, 30",
+                        "97203, 9702, 97101, 1, 0, 10, 10", "97204, 9703, 97101, 1, 0, 10, 10",
+                        "97205, 9704, 97101, 1, 0, 10, 10", "97206, 9705, 97101, 1, 0, 10, 10"})
+    Exec(
+        "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+        "CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) "
+        "VALUES (" +
+        std::string(i).replace(std::string(i).find(","), 1, ", 2026,") + ", 1)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+      "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (97301, 95007, 2026, "
+      "9704)");
+  // 9701 is in an index worth 2 before the invoice's emission.
+  Exec("INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (97, 'DOLAR')");
+  Exec(
+      "INSERT INTO KAPRO_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (97, "
+      "TRUNC(SYSDATE) - 10, 2)");
+  Exec("UPDATE KAPRO_MAT.ORDEM_COMPRA SET CODIGO_INDICE = 97 WHERE NUMERO_ORDEM_COMPRA = 9701");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  TF_Nota_Entrada_Detalhe_Ordem_Novo& dialogo = *d.F_Nota_Entrada_Detalhe_Ordem_Novo;
+  EXPECT_FALSE(d.GroupBox1->isHidden());
+  std::vector<std::string> oferecidas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    ASSERT_EQ(w, &dialogo);
+    Pesquisa(EscolheTexto("Documento", "OC-9701", &oferecidas), [&] { dialogo.b_pesquisaClick(); });
+    EXPECT_EQ(dialogo.Edit1->text().toStdString(), "14/12/2026");
+    EXPECT_EQ(dialogo.Edit4->text().trimmed().toStdString(), "160,00");
+    EXPECT_EQ(d.Q_Ordem_Compra_Entregue.FieldByName("NUMERO_ORDEM_COMPRA").AsFloat(), 9701);
+    dialogo.B_GravaClick();
+  });
+  dialogs_.Answer(ui::ModalResult::Yes);  // the invoice already has item lines
+  d.b_add_ordemClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(oferecidas, (std::vector<std::string>{"OC-9511", "OC-9701", "OC-9703"}));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND NUMERO_ORDEM_COMPRA = 9701"),
+            1);
+  // The order's two pending items are lines of the invoice; the header takes its totals.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+                   "95001 AND CODIGO_MATERIAL IN (97101, 97102)"),
+            2);
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001 AND CODIGO_MATERIAL = 97101"),
+                   50);
+  for (auto [campo, valor] : {std::pair{"TOTAL_PRODUTOS", 50.0}, std::pair{"VALOR_SERVICO", 30.0},
+                              std::pair{"VALOR_IPI", 2.5}, std::pair{"DESCONTOS", 4.0},
+                              std::pair{"DESPESAS_ACESSORIAS", 6.0}})
+    EXPECT_DOUBLE_EQ(Numero(std::string("SELECT ") + campo +
+                            " FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001"),
+                     valor)
+        << campo;
+  EXPECT_DOUBLE_EQ(n.FieldByName("VALOR_TOTAL").AsFloat(), 50 + 30 + 2.5 + 6 - 4);
+  // The history button follows the current line's material.
+  ASSERT_TRUE(d.Q_Item_Entrada.Locate("CODIGO_MATERIAL", {Variant(97101)}));
+  EXPECT_FALSE(d.b_Historico_OC->isHidden());
+  ui::ModalRunner historico;
+  historico.Then([](QWidget* w) {
+    auto* h = dynamic_cast<TF_Nota_Entrada_Detalhe_OC_Novo*>(w);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->DBText3->text().toStdString(), "97101 - FITA ADESIVA");
+    ASSERT_EQ(h->Q_Notas.RecordCount(), 1);
+    EXPECT_EQ(h->Q_Notas.FieldByName("DOCUMENTO").AsString(), "18734");
+    EXPECT_EQ(h->Q_Notas.FieldByName("SITUACAO").AsString(), "ABERTA");
+    EXPECT_DOUBLE_EQ(h->Q_Notas.FieldByName("VALOR_TOTAL").AsFloat(), 50);
+    w->close();
+  });
+  d.b_Historico_OCClick();
+  EXPECT_TRUE(historico.Done());
+  EXPECT_EQ(d.Q_ItensOrdemCompra.FieldByName("QUANTIDADE_SALDO").AsFloat(), 10);
+  ASSERT_TRUE(d.Q_Item_Entrada.Locate("CODIGO_MATERIAL", {Variant(95001)}));
+  EXPECT_TRUE(d.b_Historico_OC->isHidden());
+
+  // The checks at the post, each leaving nothing linked.
+  const std::string apos =
+      "A emissão da ordem compra (17/12/2026) não pode ser maior que a "
+      "emissão da nota (16/12/2026) !";
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET VALIDAR_EMISSAO_ORDEM_COMPRA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  for (auto [numero, varias, mensagem] : {
+           std::tuple{"OC-9702", 1,
+                      std::string("Ordem compra inexistente ou não pertence ao "
+                                  "mesmo fornecedor da nota !")},
+           std::tuple{"OC-9703", 1, apos},
+           std::tuple{"OC-9704", 0, std::string(entrada::kMsgVariasOrdens)},
+       }) {
+    conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET PERMITE_VARIAS_ORDENS_COMPRA = :V",
+                   {Variant(varias)});
+    data::Query& q = d.Q_Ordem_Compra_Entregue;
+    q.Insert();
+    q.FieldByName("NUMERO_ORDEM").SetAsString(numero);
+    EXPECT_THROW(q.Post(), EAbort) << numero;
+    EXPECT_EQ(UltimaMensagem(), mensagem) << numero;
+    q.Cancel();
+  }
+  // An order held by another open invoice is still taken by its number.
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET PERMITE_VARIAS_ORDENS_COMPRA = 1");
+  data::Query& q = d.Q_Ordem_Compra_Entregue;
+  q.Insert();
+  q.FieldByName("NUMERO_ORDEM").SetAsString("OC-9704");
+  q.Post();
+  q.ApplyUpdates();
+  q.CommitUpdates();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            2);
+  // A number not pending for the group is refused at the edit; a second order refused before
+  // the dialog when the parameters allow one.
+  ui::ModalRunner digitado;
+  digitado.Then([&](QWidget*) {
+    dialogo.MainTable->FieldByName("NUMERO_ORDEM").SetAsString("OC-9705");
+    dialogo.DBEdit1Exit();
+    EXPECT_EQ(UltimaMensagem(), "Ordem de Compra não cadastrada ou já baixada!");
+    EXPECT_TRUE(dialogo.MainTable->FieldByName("NUMERO_ORDEM").IsNull());
+    dialogo.B_GravaClick();
+    EXPECT_EQ(UltimaMensagem(), "Ordem de Compra inválida!");
+    dialogs_.Answer(ui::ModalResult::No);  // leaves without the link
+    dialogo.close();
+  });
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_add_ordemClick();
+  EXPECT_TRUE(digitado.Done());
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET PERMITE_VARIAS_ORDENS_COMPRA = 0");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  EXPECT_THROW(d.b_add_ordemClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), entrada::kMsgVariasOrdens);
+  // Unlinked: the lines and totals stay.
+  ASSERT_TRUE(d.Q_Ordem_Compra_Entregue.Locate("NUMERO_ORDEM_COMPRA", {Variant(9701)}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_exclui_ordemClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND NUMERO_ORDEM_COMPRA = 9701"),
+            0);
+  EXPECT_DOUBLE_EQ(Numero("SELECT TOTAL_PRODUTOS FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+                   50);
+}
+
+// The category decides the header group: occurrence reports, else fuelling orders, else the
+// expense contract, else purchase orders; cattle orders replace reports and purchase orders.
+TEST_F(NotaEntrada, GrupoDoCabecalhoPelaCategoria) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  struct Caso {
+    const char* flags;
+    bool ordens, boletins, abastecimento, animais;
+  };
+  for (const Caso& c : {
+           Caso{"0, 0, 0, 0", true, false, false, false},
+           Caso{"1, 1, 0, 0", false, true, false, false},
+           Caso{"0, 1, 0, 0", false, false, true, false},
+           Caso{"0, 0, 1, 0", false, false, false, false},
+           Caso{"1, 0, 0, 1", false, false, false, true},
+       }) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET (SOLICITAR_BOLETIM_OCORRENCIA, "
+        "EXIGE_ORDEM_ABASTECIMENTO, CONTRATO_DESPESA, EXIGE_ORDEM_COMPRA_ANIMAIS) = (SELECT " +
+        std::string(c.flags) + " FROM DUAL) WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+    d.DBEdit28Exit();
+    EXPECT_EQ(!d.GroupBox1->isHidden(), c.ordens) << c.flags;
+    EXPECT_EQ(!d.GroupBox6->isHidden(), c.boletins) << c.flags;
+    EXPECT_EQ(!d.gbOrdemAbastecimento->isHidden(), c.abastecimento) << c.flags;
+    EXPECT_EQ(!d.groupOrdemCompraAnimais->isHidden(), c.animais) << c.flags;
+    EXPECT_EQ(d.solicita_boletim_ocorrencia, c.boletins ? 1 : 0) << c.flags;
+  }
+}
+
+// Cattle orders with a value, newest first, and the fuelling orders of the invoice's supplier
+// neither cancelled nor settled are offered; each link is written at once and undone.
+TEST_F(NotaEntrada, OrdensDeGadoEDeAbastecimento) {
+  for (const char* o : {"97501, 1000, TRUNC(SYSDATE) - 1", "97502, 0, TRUNC(SYSDATE)",
+                        "97503, 500, TRUNC(SYSDATE) - 3"})
+    Exec(
+        "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, VALOR_TOTAL, "
+        "DATA_EMISSAO) VALUES (" +
+        std::string(o) + ")");
+  Exec(
+      "INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE, DATA_EMISSAO) VALUES (97600, 1, "
+      "TRUNC(SYSDATE))");
+  for (const char* a : {"97601, 11, 9002, NULL, NULL", "97602, 12, 9002, TRUNC(SYSDATE), NULL",
+                        "97603, 13, 97002, NULL, NULL", "97604, 14, 9002, NULL, 95007"})
+    Exec(
+        "INSERT INTO KAPRO_FIS.CTE_VIAGEM_ABASTECIMENTO (ID_CTE_VIAGEM_ABASTECIMENTO, "
+        "CODIGO_ORDEM_ABASTECIMENTO, CODIGO_FORNECEDOR, DATA_CANCELAMENTO, "
+        "SEQUENCIAL_NOTA_ENTRADA, ID_CTE_VIAGEM) VALUES (" +
+        std::string(a) + ", 97600)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  const auto contagem = [&](const std::string& sql) { return Numero(sql); };
+  // The demo's own cattle orders left aside.
+  const auto deste = [](std::vector<double> v) {
+    std::erase_if(v, [](double id) { return id < 97500; });
+    return v;
+  };
+  std::vector<double> gado, abastecimentos;
+  Pesquisa(Escolhe("Número", 97501, &gado), [&] { d.btnAdicionaOcClick(); });
+  EXPECT_EQ(deste(gado), (std::vector<double>{97501, 97503}));
+  EXPECT_EQ(contagem("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ID_ORDEM_COMPRA_GADO = 97501"),
+            1);
+  ASSERT_EQ(d.qryOrdCompAnimais.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(d.qryOrdCompAnimais.FieldByName("VALOR_TOTAL").AsFloat(), 1000);
+  gado.clear();
+  Pesquisa(Escolhe("Número", 0, &gado), [&] { d.btnAdicionaOcClick(); });
+  EXPECT_EQ(deste(gado), (std::vector<double>{97503}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.btnExcluiOcClick();
+  EXPECT_EQ(contagem("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            0);
+
+  Pesquisa(Escolhe("Abastecimento", 11, &abastecimentos),
+           [&] { d.btnAdicionaOrdemAbastecimentoClick(); });
+  EXPECT_EQ(abastecimentos, (std::vector<double>{11}));
+  ASSERT_EQ(d.Q_OrdemAbastecimento.RecordCount(), 1);
+  EXPECT_EQ(d.Q_OrdemAbastecimento.FieldByName("ID_CTE_VIAGEM").AsFloat(), 97600);
+  // The popup unlinks also while the button is disabled.
+  d.btnExcluiOrdemAbastecimento->setEnabled(false);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.btnExcluiOrdemAbastecimentoClick();
+  EXPECT_EQ(UltimaMensagem(), "Deseja remover a Ordem de Abastecimento selecionada?");
+  EXPECT_TRUE(d.Q_OrdemAbastecimento.IsEmpty());
+  EXPECT_EQ(contagem("SELECT COUNT(*) FROM KAPRO_FIS.CTE_VIAGEM_ABASTECIMENTO WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            0);
 }
 
 }  // namespace

@@ -396,6 +396,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   imp_.Xml = xml;
   imp_.GeracaoAnterior = GeracaoAnterior;
   entrada::importacao::Carrega(conn_, imp_);
+  // A single open advance of the sender is offered at once.
+  if (imp_.Adiantamentos.size() == 1 &&
+      ui::MessageDlg("Foi localizado um título de adiantamento lançado para esse fornecedor. "
+                     "Deseja adicionar esse título na Nota Entrada?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes) {
+    try {
+      entrada::importacao::AdicionaAdiantamentos(conn_, imp_, imp_.Adiantamentos);
+    } catch (const Exception& e) {
+      ui::MessageDlg(e.what(), ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    }
+  }
   L_Documento->setText(QString::fromStdString(imp_.Documento.NumeroNota));
   L_Remetente->setText(QString::fromStdString(imp_.NomeEmitente));
   L_Valor->setText(QString::fromStdString(imp_.Documento.ValorTotal));
