@@ -417,14 +417,12 @@ TF_Fretes_CTRC::~TF_Fretes_CTRC() {
 }
 
 double TF_Fretes_CTRC::EmpresaSelecionada() const {
-  const int i = cbEmpresa->ItemIndex();
-  return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[static_cast<size_t>(i)] : 0;
+  return empresas_.Selecionada(*cbEmpresa);
 }
 
 void TF_Fretes_CTRC::SelecionaEmpresa(double empresa) {
-  const auto it = std::find(empresas_.begin(), empresas_.end(), empresa);
-  cbEmpresa->SetItemIndex(it == empresas_.end() ? -1 : static_cast<int>(it - empresas_.begin()));
-  if (it != empresas_.end()) Q_Empresa.Locate("CODIGO_EMPRESA", {Variant(empresa)});
+  if (empresas_.Seleciona(*cbEmpresa, empresa))
+    Q_Empresa.Locate("CODIGO_EMPRESA", {Variant(empresa)});
 }
 
 void TF_Fretes_CTRC::FormShow() {
@@ -450,15 +448,7 @@ void TF_Fretes_CTRC::FormShow() {
 }
 
 void TF_Fretes_CTRC::CarregaEmpresas() {
-  Q_Empresa.Close();
-  Q_Empresa.Open();
-  empresas_.clear();
-  std::vector<std::string> nomes;
-  for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next()) {
-    empresas_.push_back(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
-    nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
-  }
-  cbEmpresa->SetItems(nomes);
+  empresas_.Carrega(Q_Empresa, *cbEmpresa);
 }
 
 void TF_Fretes_CTRC::AbreParametros() {
