@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -485,6 +486,88 @@ TEST_F(FretesCTRC, AGeracaoCriaUmFretePorNotaDoRomaneioComOPesoRepartido) {
   // Generating again finds no invoice without a live bill.
   ui::ModalRunner outro;
   EXPECT_THROW(g.B_GerarFreteClick(), EDatabaseError);
+}
+
+// Automatic composition: the listed orders' gross weight by their boxes (weighed tare, else the
+// units' packaging and production tare) or by their weight and invoiced units, bone-in products
+// without tare; an order of the load list that was not selected counts for nothing.
+TEST_F(FretesCTRC, AComposicaoAutomaticaPesaOsPedidosPelasCaixasEPelasTaras) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+      "DATA, FRETE, SEQUENCIAL_TRANSPORTADORA) VALUES (9890, 9890, 1, TRUNC(SYSDATE), 'C', 9801)");
+  conn_->ExecSQL("INSERT INTO KAPRO_VEN.EMBALAGEM (CODIGO_EMBALAGEM, PESO) VALUES (9881, 0.5)");
+  // One unit's tare: 0.1 x 10 + 0.5 + 0.2 = 1.7.
+  for (const auto& [codigo, tipo] : {std::pair{9881, "CSO"}, std::pair{9882, "CCO"}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, TIPO_CLASSIFICACAO, "
+        "EMBALAGEM_INDIVIDUAL, QUANTIDADE_EMBALAGEM, CODIGO_EMBALAGEM, TARA_PRODUCAO) VALUES "
+        "(:C, 'PRODUTO', :T, 0.1, 10, 9881, 0.2)",
+        {Variant(codigo), Variant(tipo)});
+  for (const auto& [pedido, frete] : {std::pair{9893, 50}, std::pair{9894, 30}, std::pair{9895, 9}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO, VALOR_FRETE) VALUES (:P, :P2, 1, 9802, "
+        "TRUNC(SYSDATE), 9890, :F)",
+        {Variant(pedido), Variant(pedido), Variant(frete)});
+  struct Item {
+    int seq, pedido, produto;
+    double peso, faturar;
+  };
+  for (const Item& i : {Item{98931, 9893, 9881, 0, 0}, Item{98932, 9893, 9882, 0, 0},
+                        Item{98941, 9894, 9881, 100, 4}, Item{98942, 9894, 9882, 50, 3},
+                        Item{98951, 9895, 9881, 1000, 1}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+        "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, QUANTIDADE_PESO, QUANTIDADE_FATURAR) VALUES "
+        "(:S, :P, :C, 1, 'P', 1, :Q, :F)",
+        {Variant(i.seq), Variant(i.pedido), Variant(i.produto), Variant(i.peso),
+         Variant(i.faturar)});
+  // Boxes: 20 with a weighed tare of 1.25, 18 weighed without tare, 10 not weighed, and a
+  // bone-in box of 30 whose weighed tare does not count.
+  struct Caixa {
+    int id, item;
+    double peso;
+    std::optional<double> tara;
+  };
+  for (const Caixa& c : {Caixa{98811, 98931, 20, 1.25}, Caixa{98812, 98931, 18, 0},
+                         Caixa{98813, 98931, 10, std::nullopt}, Caixa{98814, 98932, 30, 5}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+        "PESO) VALUES (:I, :S, :P)",
+        {Variant(c.id), Variant(c.item), Variant(c.peso)});
+    if (c.tara)
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, TARA_TOTAL) "
+          "VALUES (:I, :I2, :T)",
+          {Variant(c.id), Variant(c.id), Variant(*c.tara)});
+  }
+  for (const auto& [nota, quantidade] : {std::pair{9893, 7}, std::pair{9894, 5}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, VALOR_TOTAL, SEQUENCIAL_ROMANEIO, "
+        "SEQUENCIAL_PEDIDO) VALUES (:S, 1, :N, '1', TRUNC(SYSDATE), 'N', 9802, 1000, 9890, :P)",
+        {Variant(nota), Variant(std::to_string(nota)), Variant(nota)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:S, :S2, 1, :Q, 1)",
+        {Variant(nota), Variant(nota), Variant(quantidade)});
+  }
+  TF_GerarFrete g(*conn_, ContextoGerarFrete{1, 9890, "C", {{9893, 9893}, {9894, 9894}}});
+  g.FormShow();
+  // 21.25 + 19.7 + 11.7 + 30 + (100 + 1.7 x 4) + 50
+  EXPECT_EQ(g.edtPesoNotas->Text(), "239,450");
+  EXPECT_EQ(g.edtConsiderarPeso->Text(), "239,450");
+  EXPECT_EQ(g.edtQtdeItens->Text(), "12,000");
+  EXPECT_EQ(g.edtValorTonelada->Text(), "80,00");
+  EXPECT_EQ(g.edtTransportadora->Text(), "9801");
+  EXPECT_EQ(g.lblTransportadora->text().toStdString(), "TRANSPORTES RODOSUL LTDA");
+  EXPECT_EQ(g.rgQuemPaga->ItemIndex(), 1);
+  EXPECT_TRUE(g.gbManual->isHidden());
+  EXPECT_FALSE(g.gbAutomatico->isHidden());
+  EXPECT_EQ(
+      conn_->SelectValue("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0").AsInteger(), 0);
 }
 
 TEST_F(FretesCTRC, UmManifestoDoFreteTomaAsNotasUmaVezESaiComOsItensAoSerExcluido) {
