@@ -761,12 +761,16 @@ bool TF_Fretes_CTRC::GeraNotaFretes(bool Liberacao) {
 std::optional<PropriedadeImpressa> TF_Fretes_CTRC::Propriedade(const char* flag,
                                                                const char* campo) {
   if (Q_Fretes.FieldByName(flag).AsString() != "1") return std::nullopt;
-  Q_PropriedadeRural.Close();
-  Q_PropriedadeRural.ParamByName("PROPRIEDADE").SetValue(Q_Fretes.FieldByName(campo).Value());
-  Q_PropriedadeRural.Open();
-  if (Q_PropriedadeRural.IsEmpty()) return PropriedadeImpressa{};
+  if (!AbrePropriedade(Q_Fretes.FieldByName(campo).Value())) return PropriedadeImpressa{};
   auto t = [this](const char* c) { return Q_PropriedadeRural.FieldByName(c).AsString(); };
   return PropriedadeImpressa{t("Propriedade"), t("Cidade"), t("UF"), t("CPF"), t("Inscricao")};
+}
+
+bool TF_Fretes_CTRC::AbrePropriedade(const Variant& propriedade) {
+  Q_PropriedadeRural.Close();
+  Q_PropriedadeRural.ParamByName("PROPRIEDADE").SetValue(propriedade);
+  Q_PropriedadeRural.Open();
+  return !Q_PropriedadeRural.IsEmpty();
 }
 
 void TF_Fretes_CTRC::Imprime(bool imprimir) {

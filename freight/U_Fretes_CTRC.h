@@ -74,6 +74,8 @@ class TF_Fretes_CTRC : public TF_EntryGrid2 {
   void SelecionaEmpresa(double empresa);
   // Reads the companies the user may see into the company selector.
   void CarregaEmpresas();
+  // Q_PropriedadeRural on the rural property; true when it exists.
+  bool AbrePropriedade(const Variant& propriedade);
   void FormShow() override;
   // Reopens the list with the filter panel's company, period and situations.
   void FiltrarTipo();

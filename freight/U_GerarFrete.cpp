@@ -7,6 +7,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "freight/U_Fretes_CTRC.h"
+#include "freight/pesquisas_frete.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -34,11 +35,6 @@ const char* TipoFrete(const Variant& tipo) {
       return "";
   }
 }
-
-const char* const kPrecos =
-    "SELECT SEQUENCIAL_PRECO_FRETE \"Código\", CIDADE \"Descrição\", CASE TIPO_FRETE WHEN 1 THEN "
-    "'CARNE' WHEN 2 THEN 'FARINHA' WHEN 3 THEN 'SEBO' END \"Tipo Frete\" FROM "
-    "KAPRO_PEC.PRECO_FRETE WHERE CODIGO_EMPRESA = ";
 
 }  // namespace
 
@@ -102,33 +98,28 @@ TF_GerarFrete::TF_GerarFrete(db::Connection& conn, ContextoGerarFrete contexto, 
     RunAction([this] { NaturezaExit(edtNaturezaCargaAuto, lblNaturezaCargaAuto); });
   };
   edtTransportadora->OnExit = [this] { RunAction([this] { edtTransportadoraExit(); }); };
-  const char* const kNaturezas =
-      "SELECT ID_NATUREZA_CARGA \"Código\", DESCRICAO \"Descrição\" FROM KAPRO_PEC.NATUREZA_CARGA "
-      "WHERE NVL(SITUACAO, 'A') <> 'I' ORDER BY 1";
   b_Entidade->OnClick = [this] {
     RunAction([this] {
-      Pesquisa(edtEntidade,
-               "SELECT ID_ENTIDADE \"Entidade\", NOME \"Razão Social\", FANTASIA \"Fantasia\", "
-               "CPF_CNPJ \"CPF / CNPJ\" FROM KAPRO_VEN.ENTIDADE ORDER BY 2",
-               2);
+      Pesquisa(edtEntidade, kPesquisaEntidades, 2);
       edtEntidadeExit();
     });
   };
   b_PrecoFrete->OnClick = [this] {
     RunAction([this] {
-      Pesquisa(edtPrecoFrete, kPrecos + FormatFloat("0", contexto_.Empresa) + " ORDER BY 2, 3", 2);
+      Pesquisa(edtPrecoFrete,
+               kPesquisaPrecos + FormatFloat("0", contexto_.Empresa) + " ORDER BY 2, 3", 2);
       edtPrecoFreteExit();
     });
   };
-  b_NaturezaCarga->OnClick = [this, kNaturezas] {
-    RunAction([this, kNaturezas] {
-      Pesquisa(edtNaturezaCarga, kNaturezas, 2);
+  b_NaturezaCarga->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa(edtNaturezaCarga, kPesquisaNaturezas, 2);
       NaturezaExit(edtNaturezaCarga, lblNaturezaCarga);
     });
   };
-  b_NaturezaCargaAuto->OnClick = [this, kNaturezas] {
-    RunAction([this, kNaturezas] {
-      Pesquisa(edtNaturezaCargaAuto, kNaturezas, 2);
+  b_NaturezaCargaAuto->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa(edtNaturezaCargaAuto, kPesquisaNaturezas, 2);
       NaturezaExit(edtNaturezaCargaAuto, lblNaturezaCargaAuto);
     });
   };

@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/forms/search_dialog.h"
 #include "freight/U_Fretes_CTRC.h"
 #include "freight/U_Fretes_CTRC_Detalhe.h"
 #include "freight/U_Fretes_CTRC_Titulo.h"
@@ -710,6 +712,123 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
   EXPECT_EQ(Coluna(1205, "CODIGO_EMPRESA").AsInteger(), 1);
   EXPECT_EQ(Coluna(1205, "UF_CONSIGNATARIO").AsString() + Coluna(1205, "UF_PLACA").AsString(),
             "SPSP");
+}
+
+// The special transport conditions by how the own invoice's products are kept: frozen wins
+// over chilled; a third party's invoice or products kept otherwise add an empty line.
+TEST_F(FretesCTRC, AsCondicoesDeTransporteVemDaConservacaoDosProdutosDaNotaPropria) {
+  for (const auto& [id, descricao] :
+       {std::pair{1, "CONGELADO "}, std::pair{2, "RESFRIADO"}, std::pair{3, "AMBIENTE"}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.TIPO_CONSERVACAO (ID_TIPO_CONSERVACAO, DESCRICAO) VALUES (:I, :D)",
+        {Variant(id), Variant(descricao)});
+  for (int conservacao : {1, 2, 3})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "ID_TIPO_CONSERVACAO) VALUES (:C, 'PRODUTO', :S, :T)",
+        {Variant(9870 + conservacao), Variant(9870 + conservacao), Variant(conservacao)});
+  struct Nota {
+    int seq;
+    std::vector<int> produtos;
+  };
+  int item = 98700;
+  for (const Nota& n : {Nota{9871, {9872, 9871}}, Nota{9872, {9873, 9872}}, Nota{9873, {9873}}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, VALOR_TOTAL) VALUES (:S, 1, :N, '1', "
+        "TRUNC(SYSDATE), 'N', 9802, 100)",
+        {Variant(n.seq), Variant(std::to_string(n.seq * 10))});
+    for (int produto : n.produtos)
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, "
+          "SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:I, :S, :P, 1, 1)",
+          {Variant(++item), Variant(n.seq), Variant(produto)});
+  }
+  struct Caso {
+    int nota, propria;
+    std::string linha;
+  };
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    data::DataSet& q = lista_->Q_Fretes;
+    for (const Caso& c :
+         {Caso{98710, 1, "MANTER CONGELADO DE -25C A -15C "},
+          Caso{98720, 1, "MANTER RESFRIADO DE 0C A 5C "}, Caso{98730, 1, ""}, Caso{98710, 0, ""}}) {
+      q.FieldByName("NOTA_SAIDA_TRANSPORTADA").SetAsFloat(c.nota);
+      q.FieldByName("NOTA_PROPRIA").SetAsFloat(c.propria);
+      q.FieldByName("OBSERVACAO").SetAsString("CARGA");
+      d->CondicoesTransporte();
+      EXPECT_EQ(q.FieldByName("OBSERVACAO").AsString(), "CARGA\n" + c.linha) << c.nota;
+    }
+    ui::CloseWindow(w);
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// The recipient's rural property fills the delivery address, unticking "Pr. Rural" clears it,
+// and the entity search lists only the entities of a type the user is set up for.
+TEST_F(FretesCTRC, APropriedadeRuralEAPesquisaDeEntidadesDoDetalhe) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (9871, "
+      "'ARARAQUARA', 'SP')");
+  conn_->ExecSQL("INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('14800000', 9871)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, "
+      "DESCRICAO, CEP, INSCRICAO_PRODUTOR) VALUES (9871, 9802, 'SITIO', 'FAZENDA BOA VISTA', "
+      "'14800000', 'P-123')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.SETUP_ENTIDADE (ID_SETUP_ENTIDADE, USERNAME) VALUES (1, 'DEMO')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_SETUP_ENTIDADE (ID_ITEM_SETUP_ENTIDADE, ID_SETUP_ENTIDADE, "
+      "ID_TIPO_ENTIDADE) VALUES (1, 1, 71)");
+  for (const auto& [id, entidade, tipo] :
+       {std::tuple{1, 9803, 71}, std::tuple{2, 9803, 72}, std::tuple{3, 9801, 72}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, "
+        "ID_TIPO_ENTIDADE) VALUES (:I, :E, :T)",
+        {Variant(id), Variant(entidade), Variant(tipo)});
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        data::DataSet& q = lista_->Q_Fretes;
+        EXPECT_TRUE(d->DBEditPropriedadeDestinatario->isHidden());
+        q.FieldByName("PROPRIEDADE_RURAL_DESTINATARIO").SetAsFloat(1);
+        d->RuralClick();
+        EXPECT_FALSE(d->DBEditPropriedadeDestinatario->isHidden());
+        q.FieldByName("ID_PROPRIEDADE_DESTINATARIO").SetAsFloat(9871);
+        d->PropriedadeDestinatarioExit(false);
+        EXPECT_EQ(q.FieldByName("ENDERECO_DESTINATARIO").AsString() + "|" +
+                      q.FieldByName("CIDADE_DESTINATARIO").AsString() + "|" +
+                      q.FieldByName("UF_DESTINATARIO").AsString() + "|" +
+                      d->lblInscricaoDestinatario->text().toStdString(),
+                  "FAZENDA BOA VISTA|ARARAQUARA|SP|P-123");
+        q.FieldByName("PROPRIEDADE_RURAL_DESTINATARIO").SetAsFloat(0);
+        d->RuralClick();
+        EXPECT_TRUE(q.FieldByName("ID_PROPRIEDADE_DESTINATARIO").IsNull());
+        EXPECT_TRUE(d->DBEditPropriedadeDestinatario->isHidden());
+        d->PesquisaCampo(d->DBEditConsignatario);
+        EXPECT_EQ(q.FieldByName("ID_ENTIDADE_CONSIGNATARIO").AsFloat(), 9803);
+        EXPECT_EQ(q.FieldByName("NOME_CONSIGNATARIO").AsString(),
+                  "DISTRIBUIDORA DE CARNES PAULISTA LTDA");
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+        EXPECT_EQ(pesquisa.Query.RecordCount(), 1);
+        EXPECT_EQ(pesquisa.Query.FieldByName("Entidade").AsFloat(), 9803);
+        pesquisa.B_OK->Click();
+      });
+  dialogs_.Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(FretesCTRC, AsNotasTransportadasDeUmFreteTemUmaEspecieSo) {
