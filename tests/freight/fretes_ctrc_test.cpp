@@ -5,6 +5,7 @@
 // release both ways, and the manifest check report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -886,6 +887,60 @@ TEST_F(FretesCTRC, AsNotasTransportadasDeUmFreteTemUmaEspecieSo) {
                         "9801 AND MODELO_NF = '55'")
           .AsInteger(),
       2);
+}
+
+// The own NF-e search lists the authorised and contingency NF-e with their outgoing invoice;
+// the chosen one stores its outgoing invoice and number and shows its key.
+TEST_F(FretesCTRC, APesquisaDaNFePropriaGuardaANotaDeSaida) {
+  struct NFe {
+    int id;
+    const char* situacao;
+    int forma;
+  };
+  for (const NFe& n : {NFe{9861, "A", 1}, NFe{9862, "E", 2}, NFe{9863, "C", 1}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, CHAVE_ACESSO, "
+        "NUMERO_DOCUMENTO, SERIE, SITUACAO, FORMA_EMISSAO) VALUES (:I, 1, :C, :N, '1', :S, :F)",
+        {Variant(n.id), Variant("3526" + std::to_string(n.id)), Variant(n.id - 4000),
+         Variant(n.situacao), Variant(n.forma)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, VALOR_TOTAL, ID_NOTA_FISCAL) VALUES (:S, "
+        "1, :N, '1', TRUNC(SYSDATE), 'N', 9802, 100, :I)",
+        {Variant(n.id), Variant(std::to_string(n.id - 4000)), Variant(n.id)});
+  }
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        d->IncluiNota();
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto* n = dynamic_cast<TF_Frete_CTRC_Nota*>(w);
+        ASSERT_NE(n, nullptr);
+        n->NotaSaidaClick();
+        data::DataSet& q = *n->MainTable;
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat(), 9862);
+        EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsFloat(), 5862);
+        EXPECT_EQ(n->lblChave->text().toStdString(), "35269862");
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+        std::vector<double> listadas;
+        for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+          listadas.push_back(pesquisa.Query.FieldByName("Sequencial").AsFloat());
+        EXPECT_NE(std::find(listadas.begin(), listadas.end(), 9861), listadas.end());
+        EXPECT_EQ(std::find(listadas.begin(), listadas.end(), 9863), listadas.end());
+        ASSERT_TRUE(pesquisa.Query.Locate("Sequencial", {Variant(9862)}));
+        pesquisa.B_OK->Click();
+      });
+  dialogs_.Answer(ui::ModalResult::No).Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(FretesCTRC, EditarCTRCListaOsFretesDoRomaneioEmTodasAsSituacoes) {
