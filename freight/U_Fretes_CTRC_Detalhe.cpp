@@ -70,8 +70,18 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   rgTipoPreco = new ui::DBRadioGroup("rgTipoPreco", "Tipo de Frete ", ctrc);
   rgTipoPreco->SetItems({"Carne", "Farinha", "Sebo"});
   rgTipoPreco->Values = {"1", "2", "3"};
+  rgTipoViagem = new ui::DBRadioGroup("rgTipoViagem", "Tipo Viagem", ctrc);
+  rgTipoViagem->SetItems({"Ida", "Volta"});
+  rgTipoViagem->Values = {"I", "V"};
+  rgTipoServico = new ui::DBRadioGroup("rgTipoServico", "Tipo Serviço", ctrc);
+  rgTipoServico->SetItems({"Normal", "Subcontratação"});
+  rgTipoServico->Values = {"0", "1"};
+  DBTextFormulario = new ui::DBText("DBTextFormulario", ctrc);
+  DBTextFormulario->SetDataSource(ds);
+  DBTextFormulario->SetDataField("NUMERO_CTRC");
   for (auto [g, campo] :
-       {std::pair{rgQuemPaga, "QUEMPAGA"}, std::pair{rgTipoPreco, "TIPO_PRECO"}}) {
+       {std::pair{rgQuemPaga, "QUEMPAGA"}, std::pair{rgTipoPreco, "TIPO_PRECO"},
+        std::pair{rgTipoViagem, "TIPO_VIAGEM"}, std::pair{rgTipoServico, "TIPO_SERVICO"}}) {
     g->SetDataSource(ds);
     g->SetDataField(campo);
   }
@@ -110,6 +120,29 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   DBEditTotal = edita("DBEditTotal", ctrc, "VALOR_TOTAL");
   DBEditCFOP = edita("DBEditCFOP", ctrc, "CODIGO_NATUREZA_OPERACAO");
   DBEditCidadePlaca = edita("DBEditCidadePlaca", ctrc, "ID_CIDADE_PLACA");
+  DBEditViagem = edita("DBEditViagem", ctrc, "ID_VIAGEM_TRANSPORTADORA");
+  DBEditRNTRC = edita("DBEditRNTRC", adicionais, "NUMERO_RNTRC");
+  DBEditSeguradora = edita("DBEditSeguradora", adicionais, "SEGURADORA");
+  DBEditApolice = edita("DBEditApolice", adicionais, "NUMERO_APOLICE");
+  DBEditAverbacao = edita("DBEditAverbacao", adicionais, "AVERBACAO");
+  auto fixa = [](data::MemTable& t, std::vector<const char*> descricoes) {
+    t.AddFieldDef("Código", data::FieldType::Float);
+    t.AddFieldDef("Descrição", data::FieldType::String, 30);
+    t.CreateDataSet();
+    for (size_t i = 0; i < descricoes.size(); ++i) {
+      t.Append();
+      t.FieldByName("Código").SetAsFloat(static_cast<double>(i));
+      t.FieldByName("Descrição").SetAsString(descricoes[i]);
+      t.Post();
+    }
+  };
+  fixa(Q_ResponsavelSeguro, {"Remetente", "Expedidor", "Recebedor", "Destinatário", "Emitente CTe",
+                             "Tomador de Serviços"});
+  fixa(Q_UnidadeMedida, {"M3", "KG", "TON", "UNIDADE", "LITROS"});
+  cbResponsavelSeguro = new ui::DBLookupComboBox("cbResponsavelSeguro", adicionais);
+  cbResponsavelSeguro->SetDataSource(ds);
+  cbResponsavelSeguro->SetDataField("RESPONSAVEL_SEGURO");
+  cbResponsavelSeguro->SetList(&DS_ResponsavelSeguro, "Código", "Descrição");
   lblCidadePlaca = rotulo("lblCidadePlaca", ctrc);
   DBEditPropriedadeRemetente =
       edita("DBEditPropriedadeRemetente", ctrc, "ID_PROPRIEDADE_REMETENTE");
@@ -153,6 +186,10 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   b_Natureza = busca("b_Natureza", notas);
   lblNatureza = rotulo("lblNatureza", notas);
   DBEditQuantidade = edita("DBEditQuantidade", notas, "QTDE_VOLUMES");
+  cbUnidadeMedida = new ui::DBLookupComboBox("cbUnidadeMedida", notas);
+  cbUnidadeMedida->SetDataSource(ds);
+  cbUnidadeMedida->SetDataField("UNIDADE_MEDIDA");
+  cbUnidadeMedida->SetList(&DS_UnidadeMedida, "Código", "Descrição");
   DBEditEspecie = edita("DBEditEspecie", notas, "ESPECIE");
   DBEditPesoFatura = edita("DBEditPesoFatura", notas, "PESO_FATURA");
   DBEditM3 = edita("DBEditM3", notas, "M3_LITROS");
@@ -337,14 +374,14 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   ui::Lay(
       ctrc,
       ui::Column(
-          {ui::Row(
-               {ui::Fields(
-                    {{"lblNumero", "N.° do CTRC", {ui::Chars(DBEditNumero, 8)}},
-                     {"lblSerie", "Série", {ui::Chars(DBEditSerie, 4)}},
-                     {"lblEmissao", "Data de Emissão", {ui::Chars(DBEditEmissao, 10)}},
-                     {"lblRetorno", "Data de Retorno", {ui::Chars(DBEditRetorno, 10)}},
-                     {"lblPrevisao", "Data Previsão Entrega", {ui::Chars(DBEditPrevisao, 10)}}}),
-                rgQuemPaga, rgTipoPreco, ui::Stretch()}),
+          {ui::Row({ui::Fields(
+                        {{"lblNumero", "N.° do CTRC", {ui::Chars(DBEditNumero, 8)}},
+                         {"lblSerie", "Série", {ui::Chars(DBEditSerie, 4)}},
+                         {"lblEmissao", "Data de Emissão", {ui::Chars(DBEditEmissao, 10)}},
+                         {"lblRetorno", "Data de Retorno", {ui::Chars(DBEditRetorno, 10)}},
+                         {"lblPrevisao", "Data Previsão Entrega", {ui::Chars(DBEditPrevisao, 10)}},
+                         {"lblFormulario", "Formulário", {ui::Chars(DBTextFormulario, 10)}}}),
+                    rgQuemPaga, rgTipoPreco, rgTipoViagem, rgTipoServico, ui::Stretch()}),
            ui::Lay(
                new ui::GroupBox("gbRemetente", " Remetente ", ctrc),
                ui::Fields({{"lblRemetente",
@@ -379,16 +416,20 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
                      {ui::Chars(DBEditConsignatario, 8), b_Consignatario, ui::Stretch()}}})),
            ui::Lay(
                new ui::GroupBox("gbVeiculo", " Veículo ", ctrc),
-               ui::Row(
-                   {ui::Caption("lblTransportadora", "Transportadora"),
-                    ui::Chars(DBEditTransportadora, 8), ui::Caption("lblVeiculo", "Cód. Veículo"),
-                    ui::Chars(DBEditVeiculo, 8), ui::Caption("lblMarca", "Marca"),
-                    ui::Chars(DBEditMarca, 12), ui::Caption("lblPlaca", "Placa"),
-                    ui::Chars(DBEditPlaca, 9), ui::Caption("lblUFPlaca", "UF"),
-                    ui::Chars(DBEditUFPlaca, 3), ui::Caption("lblCarreta", "Placa Carreta"),
-                    ui::Chars(DBEditPlacaCarreta, 9), ui::Caption("lblMotorista", "Motorista"),
-                    ui::Chars(DBEditMotorista, 8), ui::Caption("lblCidadePlacaCaption", "Cidade"),
-                    ui::Chars(DBEditCidadePlaca, 8), ui::Grow(lblCidadePlaca)})),
+               ui::Column(
+                   {ui::Row({ui::Caption("lblTransportadora", "Transportadora"),
+                             ui::Chars(DBEditTransportadora, 8),
+                             ui::Caption("lblVeiculo", "Cód. Veículo"), ui::Chars(DBEditVeiculo, 8),
+                             ui::Caption("lblMarca", "Marca"), ui::Chars(DBEditMarca, 12),
+                             ui::Caption("lblPlaca", "Placa"), ui::Chars(DBEditPlaca, 9),
+                             ui::Caption("lblUFPlaca", "UF"), ui::Chars(DBEditUFPlaca, 3),
+                             ui::Caption("lblCarreta", "Placa Carreta"),
+                             ui::Chars(DBEditPlacaCarreta, 9), ui::Stretch()}),
+                    ui::Row({ui::Caption("lblCidadePlacaCaption", "Cidade"),
+                             ui::Chars(DBEditCidadePlaca, 8), ui::Grow(lblCidadePlaca),
+                             ui::Caption("lblMotorista", "Motorista"),
+                             ui::Chars(DBEditMotorista, 8), ui::Caption("lblViagem", "Viagem"),
+                             ui::Chars(DBEditViagem, 8)})})),
            ui::Lay(
                new ui::GroupBox("gbComposicao", " Composição do Frete ", ctrc),
                ui::Column(
@@ -418,15 +459,26 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
                          ui::Stretch()})})),
            ui::Stretch()}));
   ui::Lay(adicionais,
-          ui::Column({ui::Fields({{"lblColetaCaption",
-                                   "Local de Coleta",
-                                   {ui::Chars(DBEditColeta, 8), ui::Grow(lblColeta)}},
-                                  {"lblEntregaCaption",
-                                   "Local da Entrega",
-                                   {ui::Chars(DBEditEntrega, 8), ui::Grow(lblEntrega)}},
-                                  {"lblObservacoes", "Observações", {ui::Grow(DBMemoObservacao)}}}),
-                      ui::Row({b_ObservacaoPadrao, b_CondicoesTransporte, ui::Stretch()}),
-                      ui::Stretch()}));
+          ui::Column(
+              {ui::Fields({{"lblColetaCaption",
+                            "Local de Coleta",
+                            {ui::Chars(DBEditColeta, 8), ui::Grow(lblColeta)}},
+                           {"lblEntregaCaption",
+                            "Local da Entrega",
+                            {ui::Chars(DBEditEntrega, 8), ui::Grow(lblEntrega)}},
+                           {"lblObservacoes", "Observações", {ui::Grow(DBMemoObservacao)}}}),
+               ui::Row({b_ObservacaoPadrao, b_CondicoesTransporte, ui::Stretch()}),
+               ui::Lay(new ui::GroupBox("gbSeguradora", "Seguradora", adicionais),
+                       ui::Fields({{"lblRNTRC", "Nr. RNTRC", {ui::Chars(DBEditRNTRC, 12)}},
+                                   {"lblSeguradora",
+                                    "Seguradora",
+                                    {ui::Chars(DBEditSeguradora, 40), ui::Stretch()}},
+                                   {"lblApolice", "Nr. Apólice", {ui::Chars(DBEditApolice, 20)}},
+                                   {"lblAverbacao", "Averbação", {ui::Chars(DBEditAverbacao, 20)}},
+                                   {"lblResponsavel",
+                                    "Responsável Seguro",
+                                    {ui::Chars(cbResponsavelSeguro, 22)}}})),
+               ui::Stretch()}));
   ui::Lay(
       notas,
       ui::Column(
@@ -435,6 +487,7 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
                ui::Row({ui::Caption("lblNaturezaCaption", "Natureza da Carga"),
                         ui::Chars(DBEditNatureza, 8), b_Natureza, ui::Grow(lblNatureza),
                         ui::Caption("lblQuantidade", "Quantidade"), ui::Chars(DBEditQuantidade, 8),
+                        ui::Caption("lblUnidade", "Unidade Medida"), ui::Chars(cbUnidadeMedida, 10),
                         ui::Caption("lblEspecie", "Espécie"), ui::Chars(DBEditEspecie, 10),
                         ui::Caption("lblPesoFatura", "Peso (Kg)"), ui::Chars(DBEditPesoFatura, 10),
                         ui::Caption("lblM3", "M³ / L"), ui::Chars(DBEditM3, 8),

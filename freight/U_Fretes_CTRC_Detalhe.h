@@ -11,6 +11,7 @@
 #include "framework/forms/C_DetailGrid2.h"
 #include "freight/U_Frete_CTRC_Nota.h"
 #include "freight/U_Fretes_CTRC.h"
+#include "platform/data/mem_table.h"
 #include "platform/data/query.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
@@ -33,10 +34,13 @@ class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2 {
       *DBEditValorICMS, *DBEditAliquotaReducao, *DBEditTotal, *DBEditCFOP, *DBEditColeta,
       *DBEditEntrega, *DBEditNatureza, *DBEditQuantidade, *DBEditEspecie, *DBEditPesoFatura,
       *DBEditM3, *DBEditValorMercadoria, *DBEditPropriedadeRemetente,
-      *DBEditPropriedadeDestinatario, *DBEditCidadePlaca;
+      *DBEditPropriedadeDestinatario, *DBEditCidadePlaca, *DBEditViagem, *DBEditRNTRC,
+      *DBEditSeguradora, *DBEditApolice, *DBEditAverbacao;
+  ui::DBText* DBTextFormulario;
+  ui::DBLookupComboBox *cbResponsavelSeguro, *cbUnidadeMedida;
   // "Pr. Rural": the sender's or recipient's rural property in place of the entity's address.
   ui::DBCheckBox *cbRuralRemetente, *cbRuralDestinatario;
-  ui::DBRadioGroup *rgQuemPaga, *rgTipoPreco;
+  ui::DBRadioGroup *rgQuemPaga, *rgTipoPreco, *rgTipoViagem, *rgTipoServico;
   ui::DBMemo* DBMemoObservacao;
   ui::Label *lblNomeRemetente, *lblEnderecoRemetente, *lblCidadeRemetente, *lblUFRemetente,
       *lblNomeDestinatario, *lblDescricaoPreco, *lblValorTonelada, *lblColeta, *lblEntrega,
@@ -48,6 +52,9 @@ class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2 {
   ui::DBGrid* DBGridNotas;
   data::Query Q_FreteCTRCNota;
   data::DataSource DS_Frete_CTRC_Nota{&Q_FreteCTRCNota};
+  // The fixed lists "Código" / "Descrição" of the insurance's responsible and the units.
+  data::MemTable Q_ResponsavelSeguro, Q_UnidadeMedida;
+  data::DataSource DS_ResponsavelSeguro{&Q_ResponsavelSeguro}, DS_UnidadeMedida{&Q_UnidadeMedida};
 
   // True from the show until the first freight-price exit: the stored toll stays.
   bool InicForm = false;
