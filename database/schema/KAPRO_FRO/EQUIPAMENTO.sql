@@ -15,5 +15,9 @@ CREATE TABLE KAPRO_FRO.EQUIPAMENTO (
   -- A: the vehicle is in use.
   ATIVO_INATIVO CHAR(1) DEFAULT 'A',
   -- The carrier registration (RNTRC) of the vehicle.
-  RNTRC VARCHAR2(20)
+  RNTRC VARCHAR2(20),
+  -- The vehicle's make (KAPRO_FRO.MARCA), the plate's state and the trailer's plate.
+  CODIGO_MARCA NUMBER(10),
+  UF_PLACA VARCHAR2(2),
+  PLACA_CARRETA VARCHAR2(10)
 );
