@@ -574,6 +574,7 @@ void TF_Fretes_CTRC_Detalhe::FormShow() {
   }
   RuralClick();
   AbreNotas();
+  HabilitaBotoesVeiculo(Campo("CODIGO_VEICULO").IsNull());
   const bool liberado = Campo("LIBERADO").AsString() == "1";
   PageControl1->widget(0)->setEnabled(!liberado);
   PageControl1->widget(1)->setEnabled(!liberado);
@@ -679,11 +680,14 @@ void TF_Fretes_CTRC_Detalhe::NaturezaExit() {
   if (!cfop.IsNullOrEmpty()) Campo("CODIGO_NATUREZA_OPERACAO").SetValue(cfop);
 }
 
+void TF_Fretes_CTRC_Detalhe::HabilitaBotoesVeiculo(bool Habilita) {
+  for (ui::DBEdit* e : {DBEditMarca, DBEditPlaca, DBEditUFPlaca, DBEditPlacaCarreta})
+    e->setEnabled(Habilita);
+  if (Habilita) DBEditCidadePlaca->setEnabled(true);
+}
+
 void TF_Fretes_CTRC_Detalhe::VeiculoExit() {
-  auto habilita = [this](bool h) {
-    for (ui::DBEdit* e : {DBEditMarca, DBEditPlaca, DBEditUFPlaca, DBEditPlacaCarreta})
-      e->setEnabled(h);
-  };
+  auto habilita = [this](bool h) { HabilitaBotoesVeiculo(h); };
   if (DBEditVeiculo->Text().empty()) {
     habilita(true);
     return;
@@ -699,11 +703,19 @@ void TF_Fretes_CTRC_Detalhe::VeiculoExit() {
     return;
   }
   Campo("DESCRICAO_VEICULO").SetValue(descricao);
-  auto st =
-      conn_.Prepare("SELECT PLACA, RNTRC FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
-  st->SetParam("V", Campo("CODIGO_VEICULO").Value());
+  DBEditCidadePlaca->setFocus();
+  auto st = conn_.Prepare(
+      "SELECT SUBSTR(M.DESCRICAO, 1, 15), E.PLACA, E.UF_PLACA, E.PLACA_CARRETA FROM "
+      "KAPRO_FRO.EQUIPAMENTO E JOIN KAPRO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA WHERE "
+      "E.CODIGO_EQUIPAMENTO = :V");
+  st->SetParam("V", Variant(Numero("CODIGO_VEICULO")));
   st->Execute();
-  if (st->Next()) Campo("PLACA").SetValue(st->Value(0));
+  if (st->Next()) {
+    Campo("MARCA_VEICULO").SetValue(st->Value(0));
+    Campo("PLACA").SetValue(st->Value(1));
+    Campo("UF_PLACA_V").SetValue(st->Value(2));
+    Campo("PLACA_CARRETA").SetValue(st->Value(3));
+  }
   habilita(false);
 }
 

@@ -66,6 +66,8 @@ class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2 {
   void DestinatarioExit(bool carregado);
   void NaturezaExit();
   void VeiculoExit();
+  // Make, plate, its state and the trailer's plate typed (true) or taken from the fleet.
+  void HabilitaBotoesVeiculo(bool Habilita);
   void PrecoFreteEnter() { v_old_id_preco_frete = Campo("ID_PRECO_FRETE").Value(); }
   void PrecoFreteExit();
   void SubtotalEnter();

@@ -832,6 +832,44 @@ TEST_F(FretesCTRC, APropriedadeRuralEAPesquisaDeEntidadesDoDetalhe) {
   EXPECT_TRUE(runner.Done());
 }
 
+// A bill with a fleet vehicle takes its make, plates and state and locks them; a code the fleet
+// does not know leaves them open for typing.
+TEST_F(FretesCTRC, OVeiculoDaFrotaPreencheEBloqueiaMarcaEPlacas) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FRO.MARCA (CODIGO_MARCA, DESCRICAO) VALUES (9871, 'SCANIA R450 "
+      "HIGHLINE')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA, "
+      "CODIGO_MARCA, UF_PLACA, PLACA_CARRETA) VALUES (9871, 'CAVALO MECANICO', 'QWE1R23', 9871, "
+      "'PR', 'ASD4F56')");
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    data::DataSet& q = lista_->Q_Fretes;
+    EXPECT_FALSE(d->DBEditPlaca->isEnabled());  // the demo bill's vehicle is of the fleet
+    q.FieldByName("CODIGO_VEICULO").SetAsFloat(9999);
+    d->VeiculoExit();
+    EXPECT_EQ(Textos().back(), "O veículo informado não existe cadastrado no módulo patrimonial!");
+    EXPECT_TRUE(d->DBEditPlaca->isEnabled());
+    q.FieldByName("CODIGO_VEICULO").SetAsFloat(9871);
+    d->VeiculoExit();
+    EXPECT_EQ(q.FieldByName("DESCRICAO_VEICULO").AsString(), "CAVALO MECANICO");
+    EXPECT_EQ(q.FieldByName("MARCA_VEICULO").AsString() + "|" + q.FieldByName("PLACA").AsString() +
+                  "|" + q.FieldByName("UF_PLACA_V").AsString() + "|" +
+                  q.FieldByName("PLACA_CARRETA").AsString(),
+              "SCANIA R450 HIG|QWE1R23|PR|ASD4F56");
+    for (ui::DBEdit* e : {d->DBEditMarca, d->DBEditPlaca, d->DBEditUFPlaca, d->DBEditPlacaCarreta})
+      EXPECT_FALSE(e->isEnabled());
+    EXPECT_TRUE(d->DBEditCidadePlaca->isEnabled());
+    ui::CloseWindow(w);
+  });
+  dialogs_.Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
 TEST_F(FretesCTRC, AsNotasTransportadasDeUmFreteTemUmaEspecieSo) {
   Seleciona({1201});
   ui::ModalRunner runner;
