@@ -19,5 +19,7 @@ CREATE TABLE KAPRO_FRO.EQUIPAMENTO (
   -- The vehicle's make (KAPRO_FRO.MARCA), the plate's state and the trailer's plate.
   CODIGO_MARCA NUMBER(10),
   UF_PLACA VARCHAR2(2),
-  PLACA_CARRETA VARCHAR2(10)
+  PLACA_CARRETA VARCHAR2(10),
+  -- The vehicle's code at the Trafegus trip monitoring.
+  ID_INTEGRACAO_TRAFEGUS VARCHAR2(60)
 );
