@@ -627,7 +627,7 @@ void IntegracaoMonitoramento::OperacaoEnvia(double AIdAPI, const std::string& L)
   }
   if (L == "A") btnApisulEnviaClick();
   if (L == "X") OperacaoEnviaRavex(AIdAPI);
-  if (L == "T") ParceiroIndisponivel();
+  if (L == "T") OperacaoEnviaTrafegus(AIdAPI);
 }
 
 void IntegracaoMonitoramento::OperacaoResolve(double AIdAPI, const std::string& L) {

@@ -993,6 +993,122 @@ TEST_F(Trafegus, CancelaUmaViagemAgendadaOuEfetivada) {
             "Atenção! Falha no cancelamento da viagem - , verique no console de integração");
 }
 
+// Trafegus master data of the send: vehicle, driver, deliveryman and carrier searched by their
+// keys, created when unknown, their codes stored; the trip itself is not sent yet.
+class TrafegusCadastros : public Trafegus {
+ protected:
+  void SetUp() override {
+    Trafegus::SetUp();
+    const char* const recursos[][2] = {
+        {"BuscarVeiculo", "/veiculo/"},      {"EnviarVeiculo", "/veiculo"},
+        {"BuscarMotorista", "/motorista/"},  {"EnviarMotorista", "/motorista"},
+        {"BuscarAjudante", "/ajudante/"},    {"EnviarAjudante", "/ajudante"},
+        {"BuscarTransportador", "/transp/"}, {"EnviarTransportador", "/transp"}};
+    int id = 40;
+    for (const auto& [nome, caminho] : recursos)
+      Exec(
+          "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+          "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 9, :N, :C)",
+          {Variant(++id), Variant(nome), Variant(caminho)});
+    Exec("UPDATE KAPRO_FRO.EQUIPAMENTO SET TIPO_RODADO = '01'");
+    Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ID_ENTIDADE = 7001 WHERE CODIGO_FUNCIONARIO = 41");
+    Exec(
+        "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (42, "
+        "'Pedro Ajudante', 7002)");
+    Exec(
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ) VALUES (7001, 'JOAO', "
+        "'12345678901'), (7002, 'PEDRO', '98765432100')");
+    Exec(
+        "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC) "
+        "VALUES (61, 'TRANSPORTES RODOSUL LTDA', '77888999000120')");
+    Exec("UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_ENTREGADOR = 42, SEQUENCIAL_TRANSPORTADORA = 61");
+    Exec(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, VALOR_TOTAL, SEQUENCIAL_ROMANEIO) VALUES "
+        "(5001, 1, '5001', '1', :D, 'N', 1, 100, 500)",
+        {Variant(kAgora)});
+  }
+  std::vector<std::string> Pedidos() const {
+    std::vector<std::string> r;
+    for (const auto& p : fake_.Pedidos()) r.push_back(p.Metodo + " " + p.Caminho);
+    return r;
+  }
+  std::string Codigo(const char* sql) { return Valor(sql).AsString(); }
+};
+
+TEST_F(TrafegusCadastros, EncontraOuIncluiCadaCadastroEGuardaOsCodigos) {
+  fake_.Responde("GET", "/veiculo/ABC1D23", {200, R"({"veiculo":[{"codigo":"V-9"}]})"});
+  fake_.Responde("GET", "/motorista/12345678901", {200, R"({"mensagem":["nao encontrado"]})"});
+  fake_.Responde("POST", "/motorista", {201, R"({"codigo_motorista":"M-5"})"});
+  fake_.Responde("GET", "/ajudante/98765432100", {200, R"({"codigo":"A-2"})"});
+  fake_.Responde("GET", "/transp/77888999000120", {200, "{}"});
+  fake_.Responde("POST", "/transp", {201, R"({"codigo_transportador":"T-1"})"});
+  auto i = Integracao();
+  i->Envia();
+  EXPECT_EQ(Pedidos(),
+            (std::vector<std::string>{"GET /veiculo/ABC1D23", "GET /motorista/12345678901",
+                                      "POST /motorista", "GET /ajudante/98765432100",
+                                      "GET /transp/77888999000120", "POST /transp"}));
+  const auto pedidos = fake_.Pedidos();
+  EXPECT_EQ(pedidos[0].Cabecalho("X-App-Trafegus"), "app-77");
+  EXPECT_EQ(pedidos[2].Corpo,
+            R"({"motorista":[{"cpf_motorista":"12345678901","nome":"João Motorista"}]})");
+  EXPECT_EQ(pedidos[5].Corpo, R"({"transportador":[{"documento_transportador":"77888999000120",)"
+                              R"("tipo_pessoa":"pjur","nome":"TRANSPORTES RODOSUL LTDA",)"
+                              R"("razao_social":"TRANSPORTES RODOSUL LTDA"}]})");
+  EXPECT_EQ(Codigo("SELECT ID_INTEGRACAO_TRAFEGUS FROM KAPRO_FRO.EQUIPAMENTO"), "V-9");
+  EXPECT_EQ(Codigo("SELECT ID_MOTORISTA_TRAFEGUS FROM KAPRO_RH.FUNCIONARIO WHERE "
+                   "CODIGO_FUNCIONARIO = 41"),
+            "M-5");
+  EXPECT_EQ(Codigo("SELECT ID_MOTORISTA_TRAFEGUS FROM KAPRO_RH.FUNCIONARIO WHERE "
+                   "CODIGO_FUNCIONARIO = 42"),
+            "A-2");
+  EXPECT_EQ(Linhas(CorLog::Verde),
+            (std::vector<std::string>{"Veículo encontrado, iniciando atualização do veículo",
+                                      "Motorista enviado com sucesso!",
+                                      "Transportador não encontrado, iniciando inclusão do "
+                                      "transportador",
+                                      "Transportador enviado com sucesso!"}));
+  const std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 5u);
+  EXPECT_EQ(log[0].substr(0, log[0].find(" | ")), "BuscarVeiculo Placa: ABC1D23 CONSULTA");
+  EXPECT_EQ(log[1].substr(0, log[1].find(" | ")), "EnviarMotorista Romaneio: 500 INCLUSÃO");
+  EXPECT_EQ(log[2].substr(0, log[2].find(" | ")), "BuscarAjudante Romaneio:500 CONSULTA");
+  EXPECT_EQ(log[3].substr(0, log[3].find(" | ")), "EnviarTransportador Romaneio: 500 INCLUSÃO");
+  // The trip's insertion is not built: the send ends there with its message.
+  EXPECT_EQ(Linhas(CorLog::Vermelho).back(),
+            "Integração Trafegus ainda não disponível nesta versão");
+  EXPECT_FALSE(i->vViagemFaturada);
+}
+
+TEST_F(TrafegusCadastros, UmVeiculoRecusadoOuUmaBuscaQueFalhaParamOEnvio) {
+  // Without a deliveryman the step is skipped; an unknown wheel type goes as an empty type; a
+  // refused vehicle stops the send before the driver, without a row of its own.
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_ENTREGADOR = NULL");
+  Exec("UPDATE KAPRO_FRO.EQUIPAMENTO SET TIPO_RODADO = '09'");
+  fake_.Responde("GET", "/veiculo/ABC1D23", {200, "{}"});
+  fake_.Responde("POST", "/veiculo", {200, R"({"error":["placa invalida"]})"});
+  auto i = Integracao();
+  i->Envia();
+  EXPECT_EQ(Pedidos(), (std::vector<std::string>{"GET /veiculo/ABC1D23", "POST /veiculo"}));
+  EXPECT_EQ(fake_.Pedidos().back().Corpo, R"({"veiculo":[{"placa":"ABC1D23","tipo_veiculo":""}]})");
+  EXPECT_TRUE(i->vErro);
+  EXPECT_EQ(i->vMsgRetorno, "Falha");
+  EXPECT_EQ(Linhas(CorLog::Vermelho), (std::vector<std::string>{R"(Falha! ["placa invalida"])"}));
+  EXPECT_TRUE(Log().empty());
+  EXPECT_TRUE(Valor("SELECT ID_INTEGRACAO_TRAFEGUS FROM KAPRO_FRO.EQUIPAMENTO").IsNull());
+  // A search the partner answers 404: the failure line and the frame's pending row.
+  fake_.Responde("GET", "/veiculo/ABC1D23", {404, "nao achei"});
+  auto j = Integracao();
+  j->Envia();
+  EXPECT_EQ(Linhas(CorLog::Vermelho).at(1), "Atenção! Falha na Busca de Veículo - nao achei");
+  EXPECT_EQ(Linhas(CorLog::Vermelho).back(),
+            "Falha de Comunicação, verifique a URL no Cadastro de API");
+  const std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(0, log[0].find(" | ")), "BuscarVeiculo Placa: ABC1D23 INCLUSÃO");
+}
+
 // Ravex: the billed trip, its deliveries, invoices and items, and the trip's cancellation.
 class Ravex : public Monitoramento {
  protected:
