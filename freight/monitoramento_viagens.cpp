@@ -662,10 +662,6 @@ void IntegracaoMonitoramento::OperacaoCancela(double AIdAPI, const std::string& 
   if (L == "X") cancelarViagemFaturada(AIdAPI, "cancelarViagemFaturada");
 }
 
-void IntegracaoMonitoramento::ParceiroIndisponivel() {
-  throw Exception("Integração Trafegus ainda não disponível nesta versão");
-}
-
 void IntegracaoMonitoramento::Executa(
     const std::string& botao,
     void (IntegracaoMonitoramento::*operacao)(double, const std::string&)) {

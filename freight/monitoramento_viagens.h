@@ -123,6 +123,9 @@ class IntegracaoMonitoramento {
   bool EnviarAjudante(double AIdAPI, const std::string& ARecurso);
   bool BuscarTransportador(double AIdAPI, const std::string& ARecurso);
   bool EnviarTransportador(double AIdAPI, const std::string& ARecurso);
+  // The trip: its document, then its insertion, which stores the partner's trip code.
+  std::string DocumentoViagemTrafegus();
+  bool InserirViagem(double AIdAPI, const std::string& ARecurso);
 
   // Ravex: the billed trip, one delivery per order and one invoice per authorised NF-e with its
   // items; every id the partner returns is stored, and a later send skips what has one.
@@ -251,9 +254,8 @@ class IntegracaoMonitoramento {
   // status (999 without an answer) kept in ultimoStatus_.
   Resposta Pede(const std::string& metodo, const std::string& url, const std::string& corpo,
                 bool formulario = false);
-  // The Trafegus send: the master data, then the trip's insertion, which is not built yet.
+  // The Trafegus send: the master data, the trip's insertion and its activation.
   void OperacaoEnviaTrafegus(double AIdAPI);
-  [[noreturn]] void ParceiroIndisponivel();
   // One search (GET of the key) or creation (POST) of a Trafegus register.
   bool BuscaTrafegus(double AIdAPI, const std::string& ARecurso, CadastroT tipo);
   bool EnviaTrafegus(double AIdAPI, const std::string& ARecurso, CadastroT tipo);

@@ -1,6 +1,6 @@
 // The Trafegus master data of a trip: the load list's vehicle, driver, first deliveryman and
 // carrier, each searched by its key (a GET) and created (a POST) when the partner does not know
-// it, and the send sequence that runs them before the trip.
+// it, and the send sequence that runs them, then inserts and activates the trip.
 #include "core/exceptions.h"
 #include "freight/json_texto.h"
 #include "freight/monitoramento_viagens.h"
@@ -389,7 +389,8 @@ void IntegracaoMonitoramento::OperacaoEnviaTrafegus(double AIdAPI) {
   if (Q_CadastroTrafegus.possuiAjudante && (!BuscarAjudante(AIdAPI, "BuscarAjudante") || vErro))
     return;
   if (!BuscarTransportador(AIdAPI, "BuscarTransportador") || vErro) return;
-  ParceiroIndisponivel();
+  if (!InserirViagem(AIdAPI, "InserirViagem") || vErro) return;
+  AtualizarViagem(AIdAPI, "AtualizarViagem");
 }
 
 }  // namespace kapro::frete
