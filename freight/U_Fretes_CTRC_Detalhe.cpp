@@ -171,6 +171,7 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   b_PropriedadeDestinatario = busca("b_PropriedadeDestinatario", ctrc);
   b_Consignatario = busca("b_Consignatario", ctrc);
   b_PrecoFrete = busca("b_PrecoFrete", ctrc);
+  b_Viagem = busca("b_Viagem", ctrc);
   DBEditColeta = edita("DBEditColeta", adicionais, "ID_CIDADE_COLETA");
   lblColeta = rotulo("lblColeta", adicionais);
   DBEditEntrega = edita("DBEditEntrega", adicionais, "ID_CIDADE_ENTREGA");
@@ -353,9 +354,17 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
        1, 2, false, [] {}},
       {DBEditNatureza, fixo(kPesquisaNaturezas), 2, 1, false, [this] { NaturezaExit(); }},
       {DBEditColeta, fixo(kCidades), 2, 1, false, [this] { DBEditColeta->OnExit(); }},
-      {DBEditEntrega, fixo(kCidades), 2, 1, false, [this] { DBEditEntrega->OnExit(); }}};
+      {DBEditEntrega, fixo(kCidades), 2, 1, false, [this] { DBEditEntrega->OnExit(); }},
+      {DBEditViagem,
+       fixo("SELECT V.ID_VIAGEM_TRANSPORTADORA \"Código\", V.CODIGO_EMPRESA \"Empresa\", V.DATA "
+            "\"Data\", V.PLACA_VEICULO \"Placa Veículo\", F.NOME \"Motorista\" FROM "
+            "KAPRO_VEN.VIAGEM_TRANSPORTADORA V LEFT JOIN KAPRO_RH.FUNCIONARIO F ON "
+            "F.CODIGO_FUNCIONARIO = V.CODIGO_MOTORISTA ORDER BY 1"),
+       1, 1, false, [] {}}};
   for (const Busca& b : buscas_) {
     ui::DBEdit* campo = b.campo;
+    // The trip is searched by its button only.
+    if (campo == DBEditViagem) continue;
     campo->OnKeyDown = [this, campo](int& key, int) {
       if (key != Qt::Key_F3) return;
       key = 0;
@@ -368,7 +377,7 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
         std::pair{b_Destinatario, DBEditDestinatario},
         std::pair{b_PropriedadeDestinatario, DBEditPropriedadeDestinatario},
         std::pair{b_Consignatario, DBEditConsignatario}, std::pair{b_PrecoFrete, DBEditPrecoFrete},
-        std::pair{b_Natureza, DBEditNatureza}})
+        std::pair{b_Natureza, DBEditNatureza}, std::pair{b_Viagem, DBEditViagem}})
     botao->OnClick = [this, c = campo] { RunAction([this, c] { PesquisaCampo(c); }); };
 
   ui::Lay(
@@ -429,7 +438,7 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
                              ui::Chars(DBEditCidadePlaca, 8), ui::Grow(lblCidadePlaca),
                              ui::Caption("lblMotorista", "Motorista"),
                              ui::Chars(DBEditMotorista, 8), ui::Caption("lblViagem", "Viagem"),
-                             ui::Chars(DBEditViagem, 8)})})),
+                             ui::Chars(DBEditViagem, 8), b_Viagem})})),
            ui::Lay(
                new ui::GroupBox("gbComposicao", " Composição do Frete ", ctrc),
                ui::Column(

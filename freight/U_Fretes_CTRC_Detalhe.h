@@ -48,7 +48,7 @@ class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2 {
       *lblInscricaoDestinatario, *lblCidadePlaca;
   ui::SpeedButton *b_ObservacaoPadrao, *b_CondicoesTransporte, *b_IncluiNota, *b_AlteraNota,
       *b_ExcluiNota, *b_Remetente, *b_PropriedadeRemetente, *b_Destinatario,
-      *b_PropriedadeDestinatario, *b_Consignatario, *b_PrecoFrete, *b_Natureza;
+      *b_PropriedadeDestinatario, *b_Consignatario, *b_PrecoFrete, *b_Natureza, *b_Viagem;
   ui::DBGrid* DBGridNotas;
   data::Query Q_FreteCTRCNota;
   data::DataSource DS_Frete_CTRC_Nota{&Q_FreteCTRCNota};

@@ -832,6 +832,33 @@ TEST_F(FretesCTRC, APropriedadeRuralEAPesquisaDeEntidadesDoDetalhe) {
   EXPECT_TRUE(runner.Done());
 }
 
+// The trip is searched by its button only (F3 leaves it alone) and the chosen code is stored.
+TEST_F(FretesCTRC, AViagemDaTransportadoraVemDoBotao) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.VIAGEM_TRANSPORTADORA (ID_VIAGEM_TRANSPORTADORA, CODIGO_EMPRESA, "
+      "DATA, PLACA_VEICULO, CODIGO_MOTORISTA) VALUES (9871, 1, NULL, 'FRG9D71', NULL)");
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->DBEditViagem->OnKeyDown);
+        d->b_Viagem->Click();
+        EXPECT_EQ(lista_->Q_Fretes.FieldByName("ID_VIAGEM_TRANSPORTADORA").AsFloat(), 9871);
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+        EXPECT_EQ(pesquisa.Query.RecordCount(), 1);
+        EXPECT_EQ(pesquisa.Query.FieldByName("Placa Veículo").AsString(), "FRG9D71");
+        pesquisa.B_OK->Click();
+      });
+  dialogs_.Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
 // A bill with a fleet vehicle takes its make, plates and state and locks them; a code the fleet
 // does not know leaves them open for typing.
 TEST_F(FretesCTRC, OVeiculoDaFrotaPreencheEBloqueiaMarcaEPlacas) {
