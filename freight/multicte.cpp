@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <initializer_list>
 #include <sstream>
+#include <utility>
 
 #include "core/digest.h"
 #include "core/encoding.h"
@@ -530,6 +532,109 @@ std::vector<Documento> Cliente::BuscarMDFesPorCarga(const std::string& protocolo
   doc.load_string(r.Xml.c_str());
   return LeDocumentos(Filho(Busca(doc, "BuscarMDFesPorCargaResult"), "Objeto"), "StatusMDFe",
                       false);
+}
+
+namespace {
+
+using Tabela = std::initializer_list<std::pair<const char*, const char*>>;
+
+std::string Procura(Tabela tabela, const std::string& chave, const char* padrao = "") {
+  for (const auto& [de, para] : tabela)
+    if (chave == de) return para;
+  return padrao;
+}
+
+}  // namespace
+
+std::string SituacaoCTe(const std::string& situacao) {
+  return Procura({{"Autorizada", "A"},
+                  {"Cancelada", "C"},
+                  {"Inutilizada", "C"},
+                  {"AnuladoGerencialmente", "C"},
+                  {"Denegada", "G"},
+                  {"Rejeitada", "R"},
+                  {"Anulado", "R"},
+                  {"Pendente", "P"},
+                  {"EmCancelamento", "P"},
+                  {"EmInutilizacao", "P"},
+                  {"AguardandoAssinatura", "P"},
+                  {"AguardandoAssinaturaCancelamento", "P"},
+                  {"AguardandoAssinaturaInutilizacao", "P"},
+                  {"AguardandoEmissaoEmail", "P"},
+                  {"AguardandoNFSe", "P"},
+                  {"ContingenciaFSDA", "P"},
+                  {"Enviada", "T"},
+                  {"EmDigitacao", "I"}},
+                 situacao);
+}
+
+std::string SituacaoMDFe(const std::string& status) {
+  return Procura({{"Todos", "P"},
+                  {"Pendente", "P"},
+                  {"Enviado", "P"},
+                  {"EmEncerramento", "P"},
+                  {"EmCancelamento", "P"},
+                  {"EmitidoContingencia", "P"},
+                  {"AguardandoCompraValePedagio", "P"},
+                  {"EventoInclusaoMotoristaEnviado", "P"},
+                  {"EmDigitacao", "D"},
+                  {"Rejeicao", "D"},
+                  {"Autorizado", "A"},
+                  {"Encerrado", "A"},
+                  {"Cancelado", "C"}},
+                 status);
+}
+
+std::string DescricaoSituacaoCTe(const std::string& letra) {
+  return Procura({{"A", "Autorizada"},
+                  {"C", "Cancelada"},
+                  {"G", "Denegada"},
+                  {"D", "Digitação"},
+                  {"P", "Processamento"},
+                  {"R", "Rejeitada"},
+                  {"T", "Transmitida"},
+                  {"V", "Validada"},
+                  {"I", "Incompleta"}},
+                 letra);
+}
+
+std::string DescricaoSituacaoMDFe(const std::string& letra) {
+  return Procura({{"D", "Digitação"},
+                  {"A", "Autorizada"},
+                  {"G", "Denegada"},
+                  {"C", "Cancelada"},
+                  {"E", "Encerrada"},
+                  {"P", "Processamento"}},
+                 letra, "Não Emitido");
+}
+
+std::string DescricaoSituacaoCarga(const std::string& situacao) {
+  if (situacao.empty()) return "Aguardando Envio";
+  return Procura({{"NaLogistica", "Na Logística"},
+                  {"Nova", "Nova"},
+                  {"CalculoFrete", "Cálculo de Frete"},
+                  {"AgTransportador", "Aguardando Transportador"},
+                  {"AgNFe", "Aguardando NFe"},
+                  {"PendeciaDocumentos", "Pendência de Documentos"},
+                  {"AgImpressaoDocumentos", "Aguardando Impressão dos Documentos"},
+                  {"ProntoTransporte", "Pronto para Transporte"},
+                  {"EmTransporte", "Em Transporte"},
+                  {"LiberadoPagamento", "Liberado para Pagamento"},
+                  {"Encerrada", "Encerrada"},
+                  {"Cancelada", "Cancelada"},
+                  {"AgIntegracao", "Aguardando Integração"},
+                  {"EmTransbordo", "Em Transbordo"},
+                  {"Anulada", "Anulada"},
+                  {"Todas", "Todas"},
+                  {"PermiteCTeManual", "Permite CTe Manual"}},
+                 situacao);
+}
+
+void GravaLogErroMultiCTE(db::Connection& conn, const std::string& protocoloIntegracao,
+                          const std::string& mensagem) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = :M WHERE PROTOCOLO_INTEGRACAO = :P",
+      {mensagem.empty() ? Variant() : Variant(mensagem), Variant(protocoloIntegracao)});
 }
 
 }  // namespace kapro::frete::multicte

@@ -139,6 +139,24 @@ class Cliente {
   std::function<void(const std::string&, bool)> log_;
 };
 
+// ---- The manager's state of a load list ----
+
+// The CT-e situation letter of the platform's CT-e situation ("A" authorised, "C" cancelled,
+// "G" denied, "R" rejected, "P" processing, "T" sent, "I" incomplete); empty when unknown.
+std::string SituacaoCTe(const std::string& situacao);
+// The MDF-e situation letter of the platform's MDF-e status ("P", "D", "A", "C"); empty when
+// unknown.
+std::string SituacaoMDFe(const std::string& status);
+// The letters in words as the manager shows them.
+std::string DescricaoSituacaoCTe(const std::string& letra);
+std::string DescricaoSituacaoMDFe(const std::string& letra);
+// The platform load's situation name in words; "Aguardando Envio" when there is none.
+std::string DescricaoSituacaoCarga(const std::string& situacao);
+
+// Sets the import problem of the items of an order protocol; an empty message clears it.
+void GravaLogErroMultiCTE(db::Connection& conn, const std::string& protocoloIntegracao,
+                          const std::string& mensagem);
+
 // The request as the platform reads it: the token header in its own namespace and the product
 // and driver elements in theirs; CR LF line breaks and a final one.
 std::string ReescreveRequisicao(const std::string& xml);

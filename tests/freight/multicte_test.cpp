@@ -274,5 +274,59 @@ TEST_F(MultiCTe, SemRecursoOLogFalhaMasAChamadaVale) {
   EXPECT_EQ(fake_.Pedidos().size(), 1u);
 }
 
+// The platform's situation names as the manager stores and shows them.
+TEST(MultiCTeSituacao, LetrasEDescricoes) {
+  const std::tuple<const char*, const char*, const char*> cte[] = {
+      {"Autorizada", "A", "Autorizada"},
+      {"AnuladoGerencialmente", "C", "Cancelada"},
+      {"Denegada", "G", "Denegada"},
+      {"Anulado", "R", "Rejeitada"},
+      {"AguardandoAssinaturaInutilizacao", "P", "Processamento"},
+      {"Enviada", "T", "Transmitida"},
+      {"EmDigitacao", "I", "Incompleta"},
+      {"Desconhecida", "", ""},
+  };
+  for (const auto& [situacao, letra, descricao] : cte) {
+    EXPECT_EQ(SituacaoCTe(situacao), letra) << situacao;
+    EXPECT_EQ(DescricaoSituacaoCTe(letra), descricao) << situacao;
+  }
+  const std::tuple<const char*, const char*, const char*> mdfe[] = {
+      {"Todos", "P", "Processamento"}, {"EventoInclusaoMotoristaEnviado", "P", "Processamento"},
+      {"Rejeicao", "D", "Digitação"},  {"Encerrado", "A", "Autorizada"},
+      {"Cancelado", "C", "Cancelada"}, {"Desconhecido", "", "Não Emitido"},
+  };
+  for (const auto& [status, letra, descricao] : mdfe) {
+    EXPECT_EQ(SituacaoMDFe(status), letra) << status;
+    EXPECT_EQ(DescricaoSituacaoMDFe(letra), descricao) << status;
+  }
+  EXPECT_EQ(DescricaoSituacaoMDFe("E"), "Encerrada");
+  EXPECT_EQ(DescricaoSituacaoCarga(""), "Aguardando Envio");
+  EXPECT_EQ(DescricaoSituacaoCarga("PendeciaDocumentos"), "Pendência de Documentos");
+  EXPECT_EQ(DescricaoSituacaoCarga("AgImpressaoDocumentos"), "Aguardando Impressão dos Documentos");
+  EXPECT_EQ(DescricaoSituacaoCarga("PermiteCTeManual"), "Permite CTe Manual");
+}
+
+// The import problem lands on every item of the order protocol and only there; empty clears it.
+TEST_F(MultiCTe, GravaLogErroDasItensDoProtocolo) {
+  for (const auto& [id, protocolo] : {std::pair{1, "55"}, std::pair{2, "55"}, std::pair{3, "56"}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, SEQUENCIAL_ROMANEIO, "
+        "PROTOCOLO_INTEGRACAO, CTE_LOG_ERROS) VALUES (:I, 500, :P, 'antes')",
+        {Variant(id), Variant(protocolo)});
+  const auto erros = [this] {
+    std::vector<std::string> r;
+    auto q = conn_->Prepare(
+        "SELECT CTE_LOG_ERROS FROM KAPRO_VEN.ITEM_MULTICTE ORDER BY ID_ITEM_MULTICTE");
+    q->Execute();
+    while (q->Next()) r.push_back(q->Value(0).IsNull() ? "<null>" : q->Value(0).AsString());
+    return r;
+  };
+  GravaLogErroMultiCTE(*conn_, "55", "Categoria não configurada");
+  EXPECT_EQ(erros(), (std::vector<std::string>{"Categoria não configurada",
+                                               "Categoria não configurada", "antes"}));
+  GravaLogErroMultiCTE(*conn_, "55", "");
+  EXPECT_EQ(erros(), (std::vector<std::string>{"<null>", "<null>", "antes"}));
+}
+
 }  // namespace
 }  // namespace kapro::frete::multicte
