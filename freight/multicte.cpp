@@ -637,4 +637,47 @@ void GravaLogErroMultiCTE(db::Connection& conn, const std::string& protocoloInte
       {mensagem.empty() ? Variant() : Variant(mensagem), Variant(protocoloIntegracao)});
 }
 
+DadosAPI ValidaConfiguracaoAPI(db::Connection& conn, double codigoEmpresa, const Progresso& log) {
+  log("Iniciando Validação das configurações da API.", Cor::Preto);
+  auto q = conn.Prepare(
+      "SELECT P.CODIGO_FILIAL_INTEG_MULTI_CTE, P.ID_INTEGRACAO_API_MULTI_CTE, A.NOME, A.URL, "
+      "A.TOKEN FROM KAPRO_VEN.PARAMETROS P LEFT JOIN KAPRO_MAT.INTEGRACAO_API A ON "
+      "A.ID_INTEGRACAO_API = P.ID_INTEGRACAO_API_MULTI_CTE WHERE P.CODIGO_EMPRESA = :E");
+  q->SetParam("E", Variant(codigoEmpresa));
+  q->Execute();
+  DadosAPI d;
+  if (q->Next()) {
+    d.CodigoFilial = q->Value(0).IsNull() ? 0 : q->Value(0).AsFloat();
+    d.IdApi = q->Value(1).IsNull() ? 0 : q->Value(1).AsFloat();
+    d.Nome = q->Value(2).AsString();
+    d.Url = q->Value(3).AsString();
+    d.Token = q->Value(4).AsString();
+  }
+  if (d.IdApi <= 0)
+    throw Exception("Processo abortado! É necessário configurar a API de Integração Multi CTe.");
+  if (d.CodigoFilial <= 0)
+    throw Exception(
+        "Processo abortado! É necessário configurar o Código Filial da Integração Multi CTe.");
+  if (d.Token.empty())
+    throw Exception(
+        "Processo abortado! É necessário configurar o Token de Integração Multi CTe na API " +
+        d.Nome + ".");
+  log("Validação das configurações da API concluído.", Cor::Verde);
+  return d;
+}
+
+void ValidaSituacaoNFe(const std::vector<SituacaoNota>& notas, const Progresso& log) {
+  log("Realizando validação da situação das NFe(s).", Cor::Preto);
+  for (const SituacaoNota& n : notas)
+    if (n.Situacao == "P" || n.Situacao == "V" || n.Situacao == "I" || n.Situacao == "D")
+      throw Exception("Existe(m) Nota(s) com a situação \"" + n.Descricao +
+                      "\". Para o envio do Multi CTe todas as notas deverão estar com a situação "
+                      "\"Autorizada\".");
+  log("Validação da situação das NFe(s) concluída.", Cor::Verde);
+}
+
+bool MotivoCancelamentoValido(const std::string& motivo) {
+  return Utf8Length(motivo) >= 20;
+}
+
 }  // namespace kapro::frete::multicte

@@ -157,6 +157,30 @@ std::string DescricaoSituacaoCarga(const std::string& situacao);
 void GravaLogErroMultiCTE(db::Connection& conn, const std::string& protocoloIntegracao,
                           const std::string& mensagem);
 
+// The manager's progress lines: black progress, green success, red failure.
+enum class Cor { Preto, Verde, Vermelho };
+using Progresso = std::function<void(const std::string& texto, Cor cor)>;
+
+// The company's platform configuration (its sales parameters and their integration API).
+struct DadosAPI {
+  double CodigoFilial = 0, IdApi = 0;
+  std::string Nome, Url, Token;
+};
+
+// Reads and checks the configuration before a send; raises the first missing setting's refusal.
+DadosAPI ValidaConfiguracaoAPI(db::Connection& conn, double codigoEmpresa, const Progresso& log);
+
+// One NF-e of the load list as the send checks it: its situation letter and description.
+struct SituacaoNota {
+  std::string Situacao, Descricao;
+};
+// Raises at the first NF-e still open ("P", "V", "I" or "D"): every NF-e must be authorised.
+void ValidaSituacaoNFe(const std::vector<SituacaoNota>& notas, const Progresso& log);
+
+// The cancellation reason of a platform load as its dialog composes it (each line ending in a
+// line break): at least 20 characters.
+bool MotivoCancelamentoValido(const std::string& motivo);
+
 // The request as the platform reads it: the token header in its own namespace and the product
 // and driver elements in theirs; CR LF line breaks and a final one.
 std::string ReescreveRequisicao(const std::string& xml);

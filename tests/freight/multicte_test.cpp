@@ -328,5 +328,59 @@ TEST_F(MultiCTe, GravaLogErroDasItensDoProtocolo) {
   EXPECT_EQ(erros(), (std::vector<std::string>{"<null>", "<null>", "antes"}));
 }
 
+// The configuration a send needs, refused setting by setting in the order they are checked.
+TEST_F(MultiCTe, ValidaConfiguracaoAPIRecusaOQueFalta) {
+  std::vector<std::pair<Cor, std::string>> log;
+  const Progresso progresso = [&log](const std::string& t, Cor c) { log.emplace_back(c, t); };
+  const auto recusa = [&](const char* esperado) {
+    try {
+      ValidaConfiguracaoAPI(*conn_, 1, progresso);
+      ADD_FAILURE() << "aceitou: " << esperado;
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), esperado);
+    }
+  };
+  recusa("Processo abortado! É necessário configurar a API de Integração Multi CTe.");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ID_INTEGRACAO_API_MULTI_CTE) VALUES (1, "
+      "12)");
+  recusa("Processo abortado! É necessário configurar o Código Filial da Integração Multi CTe.");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CODIGO_FILIAL_INTEG_MULTI_CTE = 7");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = NULL");
+  recusa(
+      "Processo abortado! É necessário configurar o Token de Integração Multi CTe na API Multi "
+      "CTe.");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = 'tok-mc'");
+  log.clear();
+  const DadosAPI d = ValidaConfiguracaoAPI(*conn_, 1, progresso);
+  EXPECT_EQ(d.CodigoFilial, 7);
+  EXPECT_EQ(d.IdApi, 12);
+  EXPECT_EQ(d.Token, "tok-mc");
+  EXPECT_EQ(d.Url, fake_.Endereco() + "/servicos");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], std::make_pair(Cor::Preto,
+                                   std::string("Iniciando Validação das configurações da API.")));
+  EXPECT_EQ(log[1], std::make_pair(Cor::Verde,
+                                   std::string("Validação das configurações da API concluído.")));
+}
+
+TEST(MultiCTeSituacao, ValidaSituacaoNFeParaNaPrimeiraAberta) {
+  std::vector<std::string> log;
+  const Progresso progresso = [&log](const std::string& t, Cor) { log.push_back(t); };
+  EXPECT_NO_THROW(ValidaSituacaoNFe({{"A", "Autorizada"}, {"T", "Transmitida"}}, progresso));
+  EXPECT_EQ(log.back(), "Validação da situação das NFe(s) concluída.");
+  try {
+    ValidaSituacaoNFe({{"A", "Autorizada"}, {"V", "Validada"}, {"P", "Pendente"}}, progresso);
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Existe(m) Nota(s) com a situação \"Validada\". Para o envio do Multi CTe todas "
+                 "as notas deverão estar com a situação \"Autorizada\".");
+  }
+  EXPECT_TRUE(MotivoCancelamentoValido("Carga montada errada\r\n"));
+  EXPECT_FALSE(MotivoCancelamentoValido("Erro na montagem\r\n"));
+  EXPECT_TRUE(MotivoCancelamentoValido("Ação não realizada é"));  // 20 characters, more bytes
+}
+
 }  // namespace
 }  // namespace kapro::frete::multicte
