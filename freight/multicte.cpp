@@ -680,4 +680,64 @@ bool MotivoCancelamentoValido(const std::string& motivo) {
   return Utf8Length(motivo) >= 20;
 }
 
+namespace {
+
+// The load list's platform-load row that is not cancelled, null when there is none.
+Variant CargaViva(db::Connection& conn, double romaneio) {
+  return conn.SelectValue(
+      "SELECT ID_ROMANEIO_MULTICTE FROM KAPRO_VEN.ROMANEIO_MULTICTE WHERE SEQUENCIAL_ROMANEIO = :R "
+      "AND COALESCE(SITUACAO_CANCELAMENTO, ' ') <> 'C'",
+      {Variant(romaneio)});
+}
+
+// Edits the live platform-load row's column, or inserts the row with it.
+void GravaNaCarga(db::Connection& conn, double romaneio, const char* coluna,
+                  const std::string& valor) {
+  const Variant id = CargaViva(conn, romaneio);
+  if (!id.IsNull()) {
+    conn.ExecSQL(std::string("UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET ") + coluna +
+                     " = :V WHERE ID_ROMANEIO_MULTICTE = :I",
+                 {Variant(valor), id});
+    return;
+  }
+  conn.ExecSQL(std::string("INSERT INTO KAPRO_VEN.ROMANEIO_MULTICTE (ID_ROMANEIO_MULTICTE, "
+                           "SEQUENCIAL_ROMANEIO, ") +
+                   coluna + ") VALUES (:I, :R, :V)",
+               {Variant(ProximoSequencial(conn, "KAPRO_VEN.SQ_ROMANEIO_MULTICTE")),
+                Variant(romaneio), Variant(valor)});
+}
+
+}  // namespace
+
+void GravaItemEnviado(db::Connection& conn, double romaneio, double pedido,
+                      const Protocolos& protocolos) {
+  const Variant id = conn.SelectValue(
+      "SELECT I.ID_ITEM_MULTICTE FROM KAPRO_VEN.ITEM_MULTICTE I WHERE I.SEQUENCIAL_ROMANEIO = :R "
+      "AND I.SEQUENCIAL_PEDIDO = :P AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ROMANEIO_MULTICTE C "
+      "WHERE C.SEQUENCIAL_ROMANEIO = I.SEQUENCIAL_ROMANEIO AND C.SITUACAO_CANCELAMENTO = 'C' AND "
+      "C.PROTOCOLO_INTEGRACAO = I.PROTOCOLO_INTEGRACAO_CARGA)",
+      {Variant(romaneio), Variant(pedido)});
+  if (!id.IsNull()) {
+    conn.ExecSQL(
+        "UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 0, PROTOCOLO_INTEGRACAO = :P, "
+        "PROTOCOLO_INTEGRACAO_CARGA = :C WHERE ID_ITEM_MULTICTE = :I",
+        {Variant(protocolos.Pedido), Variant(protocolos.Carga), id});
+    return;
+  }
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, SEQUENCIAL_ROMANEIO, "
+      "SEQUENCIAL_PEDIDO, INTEGRADO, PROTOCOLO_INTEGRACAO, PROTOCOLO_INTEGRACAO_CARGA) VALUES (:I, "
+      ":R, :O, 0, :P, :C)",
+      {Variant(ProximoSequencial(conn, "KAPRO_VEN.SQ_ITEM_MULTICTE")), Variant(romaneio),
+       Variant(pedido), Variant(protocolos.Pedido), Variant(protocolos.Carga)});
+}
+
+void GravaProtocoloCarga(db::Connection& conn, double romaneio, const std::string& protocoloCarga) {
+  GravaNaCarga(conn, romaneio, "PROTOCOLO_INTEGRACAO", protocoloCarga);
+}
+
+void GravaSituacaoCarga(db::Connection& conn, double romaneio, const std::string& situacao) {
+  GravaNaCarga(conn, romaneio, "SITUACAO_CARGA_MULTICTE", situacao);
+}
+
 }  // namespace kapro::frete::multicte

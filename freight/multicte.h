@@ -181,6 +181,16 @@ void ValidaSituacaoNFe(const std::vector<SituacaoNota>& notas, const Progresso& 
 // line break): at least 20 characters.
 bool MotivoCancelamentoValido(const std::string& motivo);
 
+// What the send writes: the order's item on the platform load (INTEGRADO back to 0), inserted
+// when the order has none; and, at the NF-e that closes the load, the load's protocol on the load
+// list's platform-load row. Items and rows of a cancelled load are passed over, so a cancelled
+// load list is sent again as a new load.
+void GravaItemEnviado(db::Connection& conn, double romaneio, double pedido,
+                      const Protocolos& protocolos);
+void GravaProtocoloCarga(db::Connection& conn, double romaneio, const std::string& protocoloCarga);
+// The situation refresh's write: the load's situation name on the platform-load row.
+void GravaSituacaoCarga(db::Connection& conn, double romaneio, const std::string& situacao);
+
 // The request as the platform reads it: the token header in its own namespace and the product
 // and driver elements in theirs; CR LF line breaks and a final one.
 std::string ReescreveRequisicao(const std::string& xml);

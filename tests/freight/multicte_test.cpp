@@ -382,5 +382,49 @@ TEST(MultiCTeSituacao, ValidaSituacaoNFeParaNaPrimeiraAberta) {
   EXPECT_TRUE(MotivoCancelamentoValido("Ação não realizada é"));  // 20 characters, more bytes
 }
 
+// A send writes the order's item and the load's row; after the load is cancelled the same load
+// list starts a new load with new rows, and the dead ones stay as they were.
+TEST_F(MultiCTe, OEnvioGravaItemECargaEUmaCargaCanceladaRecomeca) {
+  const auto linhas = [this](const char* sql) {
+    std::vector<std::string> r;
+    auto q = conn_->Prepare(sql);
+    q->Execute();
+    while (q->Next()) {
+      std::string linha;
+      for (int i = 0; i < q->ColumnCount(); ++i)
+        linha += (i ? " | " : "") + (q->IsNull(i) ? std::string("-") : q->Value(i).AsString());
+      r.push_back(linha);
+    }
+    return r;
+  };
+  const char* const kItens =
+      "SELECT SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, INTEGRADO, PROTOCOLO_INTEGRACAO, "
+      "PROTOCOLO_INTEGRACAO_CARGA FROM KAPRO_VEN.ITEM_MULTICTE ORDER BY ID_ITEM_MULTICTE";
+  const char* const kCargas =
+      "SELECT SEQUENCIAL_ROMANEIO, PROTOCOLO_INTEGRACAO, SITUACAO_CARGA_MULTICTE, "
+      "SITUACAO_CANCELAMENTO FROM KAPRO_VEN.ROMANEIO_MULTICTE ORDER BY ID_ROMANEIO_MULTICTE";
+
+  GravaItemEnviado(*conn_, 500, 31, {"771", "55"});
+  GravaItemEnviado(*conn_, 500, 32, {"771", "56"});
+  GravaProtocoloCarga(*conn_, 500, "771");
+  GravaSituacaoCarga(*conn_, 500, "AgNFe");
+  // A resend edits the same item and puts it back to not integrated.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 1");
+  GravaItemEnviado(*conn_, 500, 31, {"771", "57"});
+  EXPECT_EQ(linhas(kItens),
+            (std::vector<std::string>{"500 | 31 | 0 | 57 | 771", "500 | 32 | 1 | 56 | 771"}));
+  EXPECT_EQ(linhas(kCargas), (std::vector<std::string>{"500 | 771 | AgNFe | -"}));
+
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET SITUACAO_CANCELAMENTO = 'C'");
+  GravaSituacaoCarga(*conn_, 500, "Nova");
+  GravaItemEnviado(*conn_, 500, 31, {"900", "60"});
+  GravaProtocoloCarga(*conn_, 500, "900");
+  EXPECT_EQ(linhas(kItens),
+            (std::vector<std::string>{"500 | 31 | 0 | 57 | 771", "500 | 32 | 1 | 56 | 771",
+                                      "500 | 31 | 0 | 60 | 900"}));
+  EXPECT_EQ(linhas(kCargas),
+            (std::vector<std::string>{"500 | 771 | AgNFe | C", "500 | 900 | Nova | -"}));
+}
+
 }  // namespace
 }  // namespace kapro::frete::multicte
