@@ -9,6 +9,7 @@
 #include "core/digest.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
 #include "freight/xml_soap.h"
@@ -738,6 +739,40 @@ void GravaProtocoloCarga(db::Connection& conn, double romaneio, const std::strin
 
 void GravaSituacaoCarga(db::Connection& conn, double romaneio, const std::string& situacao) {
   GravaNaCarga(conn, romaneio, "SITUACAO_CARGA_MULTICTE", situacao);
+}
+
+void GravaCancelamentoSolicitado(db::Connection& conn, double romaneio) {
+  GravaNaCarga(conn, romaneio, "SITUACAO_CANCELAMENTO", "E");
+}
+
+void GravaCancelamento(db::Connection& conn, double romaneio, const Cancelamento& c) {
+  const Variant id = CargaViva(conn, romaneio);
+  if (id.IsNull()) return;
+  const std::string situacao = Procura({{"Cancelada", "C"},
+                                        {"EmCancelamento", "E"},
+                                        {"AguardandoAprovacao", "E"},
+                                        {"CancelamentoRejeitado", "R"}},
+                                       c.SituacaoCancelamento);
+  const Variant data =
+      c.DataCancelamento.empty() ? Variant::Null() : Variant(StrToDateTime(c.DataCancelamento));
+  const std::vector<Variant> detalhes{data, Variant(c.UsuarioERP), Variant(c.MotivoCancelamento)};
+  const char* const kDetalhes =
+      "UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET DATA_CANCELAMENTO = :D, USUARIO_CANCELAMENTO = :U, "
+      "MOTIVO_CANCELAMENTO = :M";
+  if (situacao.empty()) {  // a situation the platform did not name keeps the stored one
+    std::vector<Variant> p = detalhes;
+    p.push_back(id);
+    conn.ExecSQL(std::string(kDetalhes) + " WHERE ID_ROMANEIO_MULTICTE = :I", p);
+    return;
+  }
+  std::vector<Variant> p = detalhes;
+  p.push_back(Variant(situacao));
+  p.push_back(situacao == "R" ? Variant(c.MotivoRejeicaoCancelamento) : Variant::Null());
+  p.push_back(id);
+  conn.ExecSQL(std::string(kDetalhes) +
+                   ", SITUACAO_CANCELAMENTO = :S, MOTIVO_REJEICAO_CANCELAMENTO = :R WHERE "
+                   "ID_ROMANEIO_MULTICTE = :I",
+               p);
 }
 
 }  // namespace kapro::frete::multicte

@@ -191,6 +191,12 @@ void GravaProtocoloCarga(db::Connection& conn, double romaneio, const std::strin
 // The situation refresh's write: the load's situation name on the platform-load row.
 void GravaSituacaoCarga(db::Connection& conn, double romaneio, const std::string& situacao);
 
+// The cancellation's writes on the live platform-load row: requested ("E"), and the details
+// the platform reports (Cancelada "C", EmCancelamento and AguardandoAprovacao "E",
+// CancelamentoRejeitado "R" with its rejection reason).
+void GravaCancelamentoSolicitado(db::Connection& conn, double romaneio);
+void GravaCancelamento(db::Connection& conn, double romaneio, const Cancelamento& c);
+
 // The request as the platform reads it: the token header in its own namespace and the product
 // and driver elements in theirs; CR LF line breaks and a final one.
 std::string ReescreveRequisicao(const std::string& xml);

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/digest.h"
+#include "core/format.h"
 #include "database/loader.h"
 #include "freight/multicte.h"
 #include "tests/collection/servico_falso.h"
@@ -424,6 +425,37 @@ TEST_F(MultiCTe, OEnvioGravaItemECargaEUmaCargaCanceladaRecomeca) {
                                       "500 | 31 | 0 | 60 | 900"}));
   EXPECT_EQ(linhas(kCargas),
             (std::vector<std::string>{"500 | 771 | AgNFe | C", "500 | 900 | Nova | -"}));
+}
+
+// The cancellation as the platform reports it lands on the live load row.
+TEST_F(MultiCTe, ACancelamentoGravaOQueAPlataformaInforma) {
+  GravaProtocoloCarga(*conn_, 500, "771");
+  GravaCancelamentoSolicitado(*conn_, 500);
+  const auto carga = [this] {
+    auto q = conn_->Prepare(
+        "SELECT SITUACAO_CANCELAMENTO, MOTIVO_REJEICAO_CANCELAMENTO, USUARIO_CANCELAMENTO, "
+        "MOTIVO_CANCELAMENTO, DATA_CANCELAMENTO FROM KAPRO_VEN.ROMANEIO_MULTICTE");
+    q->Execute();
+    EXPECT_TRUE(q->Next());
+    std::string r;
+    for (int i = 0; i < 4; ++i)
+      r += (i ? " | " : "") + (q->IsNull(i) ? "-" : q->Value(i).AsString());
+    return r + " | " + (q->IsNull(4) ? "-" : DateToStr(q->Value(4).AsDateTime()));
+  };
+  EXPECT_EQ(carga(), "E | - | - | - | -");
+  const Cancelamento rejeitado{"05/03/2026 10:20:00", "Carga duplicada no embarque",
+                               "Documentos já emitidos", "CancelamentoRejeitado", "KAPRO"};
+  GravaCancelamento(*conn_, 500, rejeitado);
+  EXPECT_EQ(carga(),
+            "R | Documentos já emitidos | KAPRO | Carga duplicada no embarque | 05/03/2026");
+  Cancelamento aguardando = rejeitado;
+  aguardando.SituacaoCancelamento = "AguardandoAprovacao";
+  GravaCancelamento(*conn_, 500, aguardando);
+  EXPECT_EQ(carga(), "E | - | KAPRO | Carga duplicada no embarque | 05/03/2026");
+  Cancelamento cancelada = rejeitado;
+  cancelada.SituacaoCancelamento = "Cancelada";
+  GravaCancelamento(*conn_, 500, cancelada);
+  EXPECT_EQ(carga(), "C | - | KAPRO | Carga duplicada no embarque | 05/03/2026");
 }
 
 }  // namespace
