@@ -708,16 +708,21 @@ void GravaNaCarga(db::Connection& conn, double romaneio, const char* coluna,
                 Variant(romaneio), Variant(valor)});
 }
 
-}  // namespace
-
-void GravaItemEnviado(db::Connection& conn, double romaneio, double pedido,
-                      const Protocolos& protocolos) {
-  const Variant id = conn.SelectValue(
+// The order's item of the load list that is not on a cancelled load, null when there is none.
+Variant ItemVivo(db::Connection& conn, double romaneio, double pedido) {
+  return conn.SelectValue(
       "SELECT I.ID_ITEM_MULTICTE FROM KAPRO_VEN.ITEM_MULTICTE I WHERE I.SEQUENCIAL_ROMANEIO = :R "
       "AND I.SEQUENCIAL_PEDIDO = :P AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ROMANEIO_MULTICTE C "
       "WHERE C.SEQUENCIAL_ROMANEIO = I.SEQUENCIAL_ROMANEIO AND C.SITUACAO_CANCELAMENTO = 'C' AND "
       "C.PROTOCOLO_INTEGRACAO = I.PROTOCOLO_INTEGRACAO_CARGA)",
       {Variant(romaneio), Variant(pedido)});
+}
+
+}  // namespace
+
+void GravaItemEnviado(db::Connection& conn, double romaneio, double pedido,
+                      const Protocolos& protocolos) {
+  const Variant id = ItemVivo(conn, romaneio, pedido);
   if (!id.IsNull()) {
     conn.ExecSQL(
         "UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 0, PROTOCOLO_INTEGRACAO = :P, "
@@ -773,6 +778,16 @@ void GravaCancelamento(db::Connection& conn, double romaneio, const Cancelamento
                    ", SITUACAO_CANCELAMENTO = :S, MOTIVO_REJEICAO_CANCELAMENTO = :R WHERE "
                    "ID_ROMANEIO_MULTICTE = :I",
                p);
+}
+
+void GravaTokenNF(db::Connection& conn, double romaneio, double pedido, const std::string& token) {
+  conn.ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET TOKEN_NF = :T WHERE ID_ITEM_MULTICTE = :I",
+               {Variant(token), ItemVivo(conn, romaneio, pedido)});
+}
+
+void MarcaIntegrado(db::Connection& conn, double romaneio, double pedido) {
+  conn.ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 1 WHERE ID_ITEM_MULTICTE = :I",
+               {ItemVivo(conn, romaneio, pedido)});
 }
 
 }  // namespace kapro::frete::multicte

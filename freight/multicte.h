@@ -187,6 +187,9 @@ bool MotivoCancelamentoValido(const std::string& motivo);
 // load list is sent again as a new load.
 void GravaItemEnviado(db::Connection& conn, double romaneio, double pedido,
                       const Protocolos& protocolos);
+// The NF-e token the platform gave, and the NF-e integrated, on the order's live item.
+void GravaTokenNF(db::Connection& conn, double romaneio, double pedido, const std::string& token);
+void MarcaIntegrado(db::Connection& conn, double romaneio, double pedido);
 void GravaProtocoloCarga(db::Connection& conn, double romaneio, const std::string& protocoloCarga);
 // The situation refresh's write: the load's situation name on the platform-load row.
 void GravaSituacaoCarga(db::Connection& conn, double romaneio, const std::string& situacao);

@@ -400,7 +400,8 @@ TEST_F(MultiCTe, OEnvioGravaItemECargaEUmaCargaCanceladaRecomeca) {
   };
   const char* const kItens =
       "SELECT SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, INTEGRADO, PROTOCOLO_INTEGRACAO, "
-      "PROTOCOLO_INTEGRACAO_CARGA FROM KAPRO_VEN.ITEM_MULTICTE ORDER BY ID_ITEM_MULTICTE";
+      "PROTOCOLO_INTEGRACAO_CARGA, TOKEN_NF FROM KAPRO_VEN.ITEM_MULTICTE ORDER BY "
+      "ID_ITEM_MULTICTE";
   const char* const kCargas =
       "SELECT SEQUENCIAL_ROMANEIO, PROTOCOLO_INTEGRACAO, SITUACAO_CARGA_MULTICTE, "
       "SITUACAO_CANCELAMENTO FROM KAPRO_VEN.ROMANEIO_MULTICTE ORDER BY ID_ROMANEIO_MULTICTE";
@@ -410,19 +411,22 @@ TEST_F(MultiCTe, OEnvioGravaItemECargaEUmaCargaCanceladaRecomeca) {
   GravaProtocoloCarga(*conn_, 500, "771");
   GravaSituacaoCarga(*conn_, 500, "AgNFe");
   // A resend edits the same item and puts it back to not integrated.
-  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 1");
+  GravaTokenNF(*conn_, 500, 32, "tok-32");
+  MarcaIntegrado(*conn_, 500, 31);
+  MarcaIntegrado(*conn_, 500, 32);
   GravaItemEnviado(*conn_, 500, 31, {"771", "57"});
-  EXPECT_EQ(linhas(kItens),
-            (std::vector<std::string>{"500 | 31 | 0 | 57 | 771", "500 | 32 | 1 | 56 | 771"}));
+  EXPECT_EQ(linhas(kItens), (std::vector<std::string>{"500 | 31 | 0 | 57 | 771 | -",
+                                                      "500 | 32 | 1 | 56 | 771 | tok-32"}));
   EXPECT_EQ(linhas(kCargas), (std::vector<std::string>{"500 | 771 | AgNFe | -"}));
 
   conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET SITUACAO_CANCELAMENTO = 'C'");
   GravaSituacaoCarga(*conn_, 500, "Nova");
   GravaItemEnviado(*conn_, 500, 31, {"900", "60"});
   GravaProtocoloCarga(*conn_, 500, "900");
-  EXPECT_EQ(linhas(kItens),
-            (std::vector<std::string>{"500 | 31 | 0 | 57 | 771", "500 | 32 | 1 | 56 | 771",
-                                      "500 | 31 | 0 | 60 | 900"}));
+  MarcaIntegrado(*conn_, 500, 31);  // the new load's item, not the dead one
+  EXPECT_EQ(linhas(kItens), (std::vector<std::string>{"500 | 31 | 0 | 57 | 771 | -",
+                                                      "500 | 32 | 1 | 56 | 771 | tok-32",
+                                                      "500 | 31 | 1 | 60 | 900 | -"}));
   EXPECT_EQ(linhas(kCargas),
             (std::vector<std::string>{"500 | 771 | AgNFe | C", "500 | 900 | Nova | -"}));
 }
