@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -94,10 +95,13 @@ TF_Frete_CTRC_Nota::TF_Frete_CTRC_Nota(db::Connection& conn, data::Query& notas,
   pnlTerceiros = new ui::Panel("pnlTerceiros", pnlNFe);
   edtNotaSaida = edita("edtNotaSaida", pnlPropria, "NUMERO_DOCUMENTO");
   lblChave = new ui::Label("lblChave", "", pnlPropria);
+  b_NotaSaida = new ui::SpeedButton("b_NotaSaida", "", pnlPropria);
+  ui::SetGlyph(b_NotaSaida, ui::Glyph::Ellipsis);
   edtChaveAcesso = edita("edtChaveAcesso", pnlTerceiros, "CHAVE_ACESSO_NFE");
   ui::Lay(pnlPropria,
-          ui::Fields(
-              {{"lblNotaSaida", "Nota Saída", {ui::Chars(edtNotaSaida, 10), ui::Grow(lblChave)}}}));
+          ui::Fields({{"lblNotaSaida",
+                       "Nota Saída",
+                       {ui::Chars(edtNotaSaida, 10), b_NotaSaida, ui::Grow(lblChave)}}}));
   ui::Lay(pnlTerceiros,
           ui::Fields({{"lblChaveAcesso", "Chave Acesso NFe", {ui::Chars(edtChaveAcesso, 44)}}}));
   ui::Lay(pnlNFe, ui::Column({ckPropria, pnlPropria, pnlTerceiros}));
@@ -136,6 +140,12 @@ TF_Frete_CTRC_Nota::TF_Frete_CTRC_Nota(db::Connection& conn, data::Query& notas,
   QObject::connect(ckPropria, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { Paineis(false); }); });
   edtNotaSaida->OnExit = [this] { RunAction([this] { NotaSaidaExit(); }); };
+  b_NotaSaida->OnClick = [this] { RunAction([this] { NotaSaidaClick(); }); };
+  edtNotaSaida->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3) return;
+    key = 0;
+    b_NotaSaida->Click();
+  };
 }
 
 TF_Frete_CTRC_Nota::~TF_Frete_CTRC_Nota() {
@@ -177,6 +187,29 @@ void TF_Frete_CTRC_Nota::NotaSaidaExit() {
       {Variant(numero)});
   notas_.FieldByName("CHAVE_ACESSO").SetValue(chave);
   lblChave->setText(QString::fromStdString(chave.AsString()));
+}
+
+void TF_Frete_CTRC_Nota::NotaSaidaClick() {
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL =
+      "SELECT NF.NUMERO_DOCUMENTO \"Nota Saida\", NF.SERIE \"Série\", NF.DATA_EMISSAO \"Data "
+      "Emissão\", NF.CHAVE_ACESSO \"Chave de Acesso\", NS.SEQUENCIAL_NOTA_SAIDA \"Sequencial\" "
+      "FROM KAPRO_NFE.NOTA_FISCAL NF JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = "
+      "NF.ID_NOTA_FISCAL WHERE (NF.SITUACAO = 'A' OR NF.FORMA_EMISSAO = 2) ORDER BY 1";
+  a.ResultField = 5;
+  const Variant sequencial = pesquisa.Open(a);
+  if (sequencial.IsNullOrEmpty()) return;
+  if (notas_.State() == data::DataSetState::Browse) notas_.Edit();
+  notas_.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetValue(sequencial);
+  // The outgoing invoice's number is text; the row keeps it as a number.
+  notas_.FieldByName("NUMERO_DOCUMENTO")
+      .SetAsFloat(StrToInt(conn_
+                               .SelectValue("SELECT NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                                            "SEQUENCIAL_NOTA_SAIDA = :S",
+                                            {sequencial})
+                               .AsString()));
+  NotaSaidaExit();
 }
 
 }  // namespace kapro::frete

@@ -25,6 +25,7 @@ class TF_Frete_CTRC_Nota : public TF_DetailGrid2 {
   ui::DBEdit *edtNotaSaida, *edtChaveAcesso, *edtDataEmissao, *edtCFOP, *edtSerie, *edtDocumento,
       *edtBaseICMS, *edtICMS, *edtBaseICMSST, *edtICMSST, *edtTotalProdutos, *edtTotalNF;
   ui::Label* lblChave;
+  ui::SpeedButton* b_NotaSaida;
   data::UpdateSQL UpdFreteCTRCNota;
 
   void FormShow() override;
@@ -33,6 +34,8 @@ class TF_Frete_CTRC_Nota : public TF_DetailGrid2 {
   void Paineis(bool limpa);
   void LimparCampos();
   void NotaSaidaExit();
+  // The own NF-e search: the chosen outgoing invoice and its number go in.
+  void NotaSaidaClick();
 
  private:
   db::Connection& conn_;

@@ -417,14 +417,12 @@ TF_Fretes_CTRC::~TF_Fretes_CTRC() {
 }
 
 double TF_Fretes_CTRC::EmpresaSelecionada() const {
-  const int i = cbEmpresa->ItemIndex();
-  return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[static_cast<size_t>(i)] : 0;
+  return empresas_.Selecionada(*cbEmpresa);
 }
 
 void TF_Fretes_CTRC::SelecionaEmpresa(double empresa) {
-  const auto it = std::find(empresas_.begin(), empresas_.end(), empresa);
-  cbEmpresa->SetItemIndex(it == empresas_.end() ? -1 : static_cast<int>(it - empresas_.begin()));
-  if (it != empresas_.end()) Q_Empresa.Locate("CODIGO_EMPRESA", {Variant(empresa)});
+  if (empresas_.Seleciona(*cbEmpresa, empresa))
+    Q_Empresa.Locate("CODIGO_EMPRESA", {Variant(empresa)});
 }
 
 void TF_Fretes_CTRC::FormShow() {
@@ -450,15 +448,7 @@ void TF_Fretes_CTRC::FormShow() {
 }
 
 void TF_Fretes_CTRC::CarregaEmpresas() {
-  Q_Empresa.Close();
-  Q_Empresa.Open();
-  empresas_.clear();
-  std::vector<std::string> nomes;
-  for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next()) {
-    empresas_.push_back(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
-    nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
-  }
-  cbEmpresa->SetItems(nomes);
+  empresas_.Carrega(Q_Empresa, *cbEmpresa);
 }
 
 void TF_Fretes_CTRC::AbreParametros() {
@@ -771,12 +761,16 @@ bool TF_Fretes_CTRC::GeraNotaFretes(bool Liberacao) {
 std::optional<PropriedadeImpressa> TF_Fretes_CTRC::Propriedade(const char* flag,
                                                                const char* campo) {
   if (Q_Fretes.FieldByName(flag).AsString() != "1") return std::nullopt;
-  Q_PropriedadeRural.Close();
-  Q_PropriedadeRural.ParamByName("PROPRIEDADE").SetValue(Q_Fretes.FieldByName(campo).Value());
-  Q_PropriedadeRural.Open();
-  if (Q_PropriedadeRural.IsEmpty()) return PropriedadeImpressa{};
+  if (!AbrePropriedade(Q_Fretes.FieldByName(campo).Value())) return PropriedadeImpressa{};
   auto t = [this](const char* c) { return Q_PropriedadeRural.FieldByName(c).AsString(); };
   return PropriedadeImpressa{t("Propriedade"), t("Cidade"), t("UF"), t("CPF"), t("Inscricao")};
+}
+
+bool TF_Fretes_CTRC::AbrePropriedade(const Variant& propriedade) {
+  Q_PropriedadeRural.Close();
+  Q_PropriedadeRural.ParamByName("PROPRIEDADE").SetValue(propriedade);
+  Q_PropriedadeRural.Open();
+  return !Q_PropriedadeRural.IsEmpty();
 }
 
 void TF_Fretes_CTRC::Imprime(bool imprimir) {

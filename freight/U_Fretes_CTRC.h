@@ -11,6 +11,7 @@
 
 #include "core/datetime.h"
 #include "framework/reports/C_EntryGrid.h"
+#include "freight/caixa_empresas.h"
 #include "freight/impressao_frete_ctrc.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
@@ -73,6 +74,8 @@ class TF_Fretes_CTRC : public TF_EntryGrid2 {
   void SelecionaEmpresa(double empresa);
   // Reads the companies the user may see into the company selector.
   void CarregaEmpresas();
+  // Q_PropriedadeRural on the rural property; true when it exists.
+  bool AbrePropriedade(const Variant& propriedade);
   void FormShow() override;
   // Reopens the list with the filter panel's company, period and situations.
   void FiltrarTipo();
@@ -117,7 +120,7 @@ class TF_Fretes_CTRC : public TF_EntryGrid2 {
   void ExecutaPacote(const char* procedimento);
 
   db::Connection& conn_;
-  std::vector<double> empresas_;
+  CaixaEmpresas empresas_;
   bool grupo_ = false, terceiros_ = false;
 };
 

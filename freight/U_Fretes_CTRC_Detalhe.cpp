@@ -1,12 +1,19 @@
 #include "freight/U_Fretes_CTRC_Detalhe.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/search_dialog.h"
+#include "freight/pesquisas_frete.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -63,8 +70,18 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   rgTipoPreco = new ui::DBRadioGroup("rgTipoPreco", "Tipo de Frete ", ctrc);
   rgTipoPreco->SetItems({"Carne", "Farinha", "Sebo"});
   rgTipoPreco->Values = {"1", "2", "3"};
+  rgTipoViagem = new ui::DBRadioGroup("rgTipoViagem", "Tipo Viagem", ctrc);
+  rgTipoViagem->SetItems({"Ida", "Volta"});
+  rgTipoViagem->Values = {"I", "V"};
+  rgTipoServico = new ui::DBRadioGroup("rgTipoServico", "Tipo Serviço", ctrc);
+  rgTipoServico->SetItems({"Normal", "Subcontratação"});
+  rgTipoServico->Values = {"0", "1"};
+  DBTextFormulario = new ui::DBText("DBTextFormulario", ctrc);
+  DBTextFormulario->SetDataSource(ds);
+  DBTextFormulario->SetDataField("NUMERO_CTRC");
   for (auto [g, campo] :
-       {std::pair{rgQuemPaga, "QUEMPAGA"}, std::pair{rgTipoPreco, "TIPO_PRECO"}}) {
+       {std::pair{rgQuemPaga, "QUEMPAGA"}, std::pair{rgTipoPreco, "TIPO_PRECO"},
+        std::pair{rgTipoViagem, "TIPO_VIAGEM"}, std::pair{rgTipoServico, "TIPO_SERVICO"}}) {
     g->SetDataSource(ds);
     g->SetDataField(campo);
   }
@@ -102,6 +119,59 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   DBEditAliquotaReducao = edita("DBEditAliquotaReducao", ctrc, "ALIQUOTA_REDUCAO");
   DBEditTotal = edita("DBEditTotal", ctrc, "VALOR_TOTAL");
   DBEditCFOP = edita("DBEditCFOP", ctrc, "CODIGO_NATUREZA_OPERACAO");
+  DBEditCidadePlaca = edita("DBEditCidadePlaca", ctrc, "ID_CIDADE_PLACA");
+  DBEditViagem = edita("DBEditViagem", ctrc, "ID_VIAGEM_TRANSPORTADORA");
+  DBEditRNTRC = edita("DBEditRNTRC", adicionais, "NUMERO_RNTRC");
+  DBEditSeguradora = edita("DBEditSeguradora", adicionais, "SEGURADORA");
+  DBEditApolice = edita("DBEditApolice", adicionais, "NUMERO_APOLICE");
+  DBEditAverbacao = edita("DBEditAverbacao", adicionais, "AVERBACAO");
+  auto fixa = [](data::MemTable& t, std::vector<const char*> descricoes) {
+    t.AddFieldDef("Código", data::FieldType::Float);
+    t.AddFieldDef("Descrição", data::FieldType::String, 30);
+    t.CreateDataSet();
+    for (size_t i = 0; i < descricoes.size(); ++i) {
+      t.Append();
+      t.FieldByName("Código").SetAsFloat(static_cast<double>(i));
+      t.FieldByName("Descrição").SetAsString(descricoes[i]);
+      t.Post();
+    }
+  };
+  fixa(Q_ResponsavelSeguro, {"Remetente", "Expedidor", "Recebedor", "Destinatário", "Emitente CTe",
+                             "Tomador de Serviços"});
+  fixa(Q_UnidadeMedida, {"M3", "KG", "TON", "UNIDADE", "LITROS"});
+  cbResponsavelSeguro = new ui::DBLookupComboBox("cbResponsavelSeguro", adicionais);
+  cbResponsavelSeguro->SetDataSource(ds);
+  cbResponsavelSeguro->SetDataField("RESPONSAVEL_SEGURO");
+  cbResponsavelSeguro->SetList(&DS_ResponsavelSeguro, "Código", "Descrição");
+  lblCidadePlaca = rotulo("lblCidadePlaca", ctrc);
+  DBEditPropriedadeRemetente =
+      edita("DBEditPropriedadeRemetente", ctrc, "ID_PROPRIEDADE_REMETENTE");
+  DBEditPropriedadeDestinatario =
+      edita("DBEditPropriedadeDestinatario", ctrc, "ID_PROPRIEDADE_DESTINATARIO");
+  lblCNPJRemetente = rotulo("lblCNPJRemetente", ctrc);
+  lblInscricaoRemetente = rotulo("lblInscricaoRemetente", ctrc);
+  lblCNPJDestinatario = rotulo("lblCNPJDestinatario", ctrc);
+  lblInscricaoDestinatario = rotulo("lblInscricaoDestinatario", ctrc);
+  cbRuralRemetente = new ui::DBCheckBox("cbRuralRemetente", "Pr. Rural", ctrc);
+  cbRuralDestinatario = new ui::DBCheckBox("cbRuralDestinatario", "Pr. Rural", ctrc);
+  for (auto [c, campo] : {std::pair{cbRuralRemetente, "PROPRIEDADE_RURAL_REMETENTE"},
+                          std::pair{cbRuralDestinatario, "PROPRIEDADE_RURAL_DESTINATARIO"}}) {
+    c->SetDataSource(ds);
+    c->SetDataField(campo);
+    QObject::connect(c, &QCheckBox::clicked, this, [this] { RunAction([this] { RuralClick(); }); });
+  }
+  auto busca = [](const char* nome, QWidget* pai) {
+    auto* b = new ui::SpeedButton(nome, "", pai);
+    ui::SetGlyph(b, ui::Glyph::Ellipsis);
+    return b;
+  };
+  b_Remetente = busca("b_Remetente", ctrc);
+  b_PropriedadeRemetente = busca("b_PropriedadeRemetente", ctrc);
+  b_Destinatario = busca("b_Destinatario", ctrc);
+  b_PropriedadeDestinatario = busca("b_PropriedadeDestinatario", ctrc);
+  b_Consignatario = busca("b_Consignatario", ctrc);
+  b_PrecoFrete = busca("b_PrecoFrete", ctrc);
+  b_Viagem = busca("b_Viagem", ctrc);
   DBEditColeta = edita("DBEditColeta", adicionais, "ID_CIDADE_COLETA");
   lblColeta = rotulo("lblColeta", adicionais);
   DBEditEntrega = edita("DBEditEntrega", adicionais, "ID_CIDADE_ENTREGA");
@@ -111,9 +181,16 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   DBMemoObservacao->SetDataField("OBSERVACAO");
   b_ObservacaoPadrao =
       new ui::SpeedButton("b_ObservacaoPadrao", "Insere Observação Padrão (F8)", adicionais);
+  b_CondicoesTransporte = new ui::SpeedButton("b_CondicoesTransporte",
+                                              "Condições Especiais de Transpoortes", adicionais);
   DBEditNatureza = edita("DBEditNatureza", notas, "ID_NATUREZA_CARGA");
+  b_Natureza = busca("b_Natureza", notas);
   lblNatureza = rotulo("lblNatureza", notas);
   DBEditQuantidade = edita("DBEditQuantidade", notas, "QTDE_VOLUMES");
+  cbUnidadeMedida = new ui::DBLookupComboBox("cbUnidadeMedida", notas);
+  cbUnidadeMedida->SetDataSource(ds);
+  cbUnidadeMedida->SetDataField("UNIDADE_MEDIDA");
+  cbUnidadeMedida->SetList(&DS_UnidadeMedida, "Código", "Descrição");
   DBEditEspecie = edita("DBEditEspecie", notas, "ESPECIE");
   DBEditPesoFatura = edita("DBEditPesoFatura", notas, "PESO_FATURA");
   DBEditM3 = edita("DBEditM3", notas, "M3_LITROS");
@@ -199,56 +276,177 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
     });
   };
   b_ObservacaoPadrao->OnClick = [this] { RunAction([this] { ObservacaoPadrao(); }); };
+  b_CondicoesTransporte->OnClick = [this] { RunAction([this] { CondicoesTransporte(); }); };
+  DBEditPropriedadeRemetente->OnExit = [this] {
+    RunAction([this] { PropriedadeRemetenteExit(); });
+  };
+  DBEditPropriedadeDestinatario->OnExit = [this] {
+    RunAction([this] { PropriedadeDestinatarioExit(false); });
+  };
+  DBEditCidadePlaca->OnExit = [this] {
+    RunAction([this] {
+      if (!Campo("ID_CIDADE_PLACA").IsNull()) CidadeExit("ID_CIDADE_PLACA", lblCidadePlaca);
+    });
+  };
+  DBMemoObservacao->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3) return;
+    key = 0;
+    RunAction([this] { ObservacaoPadrao(); });
+  };
+  auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
+  QObject::connect(f8, &QShortcut::activated, this, [this] {
+    if (b_ObservacaoPadrao->isEnabled()) RunAction([this] { ObservacaoPadrao(); });
+  });
+  const auto entidades = [] { return std::string(kPesquisaEntidades); };
+  const auto propriedades = [this](const char* entidade) {
+    return [this, entidade] {
+      // The entity is a number read from the bill.
+      return "SELECT PR.DESCRICAO \"Propriedade\", C.DESCRICAO \"Cidade\", C.UF \"UF\", "
+             "PR.ID_PROPRIEDADE_RURAL \"Código\" FROM KAPRO_PEC.PROPRIEDADE_RURAL PR LEFT JOIN "
+             "KAPRO_FIN.CEP CEP ON CEP.CEP = PR.CEP LEFT JOIN KAPRO_FIN.CIDADE C ON C.ID_CIDADE = "
+             "CEP.CODIGO_CIDADE WHERE PR.ID_ENTIDADE = " +
+             FormatFloat("0", Numero(entidade)) + " ORDER BY 1, 2";
+    };
+  };
+  const auto fixo = [](const char* sql) { return [sql] { return std::string(sql); }; };
+  const char* const kCidades =
+      "SELECT ID_CIDADE \"Código\", DESCRICAO \"Cidade\", UF \"UF\" FROM KAPRO_FIN.CIDADE "
+      "ORDER BY 2";
+  buscas_ = {
+      {DBEditRemetente, entidades, 2, 1, false, [this] { RemetenteExit(); }},
+      {DBEditPropriedadeRemetente, propriedades("ID_ENTIDADE_REMETENTE"), 1, 4, false,
+       [this] { PropriedadeRemetenteExit(); }},
+      {DBEditDestinatario, entidades, 2, 1, false, [this] { DestinatarioExit(false); }},
+      {DBEditPropriedadeDestinatario, propriedades("ID_ENTIDADE_DESTINATARIO"), 1, 4, false,
+       [this] { PropriedadeDestinatarioExit(false); }},
+      {DBEditConsignatario, entidades, 2, 1, false, [this] { ConsignatarioExit(); }},
+      {DBEditTransportadora,
+       fixo("SELECT RAZAO_SOCIAL \"Razão Social\", SEQUENCIAL_TRANSPORTADORA \"Código\" FROM "
+            "KAPRO_VEN.TRANSPORTADORA WHERE UPPER(RAZAO_SOCIAL) LIKE UPPER(:WordSearch) ORDER BY "
+            "1"),
+       1, 2, true, [this] { DBEditTransportadora->OnExit(); }},
+      {DBEditVeiculo,
+       fixo("SELECT /*PRG#4233*/ SUBSTR(KAPRO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO), 1, "
+            "30) \"Descrição\", CODIGO_EQUIPAMENTO \"Código\", PLACA \"Placa\" FROM "
+            "KAPRO_FRO.EQUIPAMENTO ORDER BY 2"),
+       3, 2, false, [this] { VeiculoExit(); }},
+      {DBEditUFPlaca,
+       fixo("SELECT UF \"UF\", NOME \"Estado\" FROM KAPRO_MAT.ESTADO WHERE UPPER(NOME) LIKE "
+            "UPPER(:WordSearch) ORDER BY 2"),
+       1, 1, true, [this] { UFPlacaExit(); }},
+      {DBEditCidadePlaca, fixo(kCidades), 2, 1, false, [this] { DBEditCidadePlaca->OnExit(); }},
+      {DBEditMotorista,
+       fixo("SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Motorista\" FROM "
+            "KAPRO_RH.FUNCIONARIO ORDER BY 2"),
+       2, 1, false, [this] { DBEditMotorista->OnExit(); }},
+      {DBEditPrecoFrete,
+       [this] {
+         return kPesquisaPrecos + FormatFloat("0", lista_.EmpresaSelecionada()) + " ORDER BY 2, 3";
+       },
+       2, 1, false, [this] { PrecoFreteExit(); }},
+      {DBEditSituacaoTributaria,
+       fixo("SELECT DESCRICAO \"descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM "
+            "KAPRO_FIS.SITUACAO_TRIBUTARIA ORDER BY 1"),
+       1, 2, false, [this] { SituacaoTributariaExit(); }, true},
+      {DBEditCFOP,
+       fixo("SELECT NOME \"Nome\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM "
+            "KAPRO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'S' ORDER BY 1"),
+       1, 2, false, [] {}},
+      {DBEditNatureza, fixo(kPesquisaNaturezas), 2, 1, false, [this] { NaturezaExit(); }},
+      {DBEditColeta, fixo(kCidades), 2, 1, false, [this] { DBEditColeta->OnExit(); }},
+      {DBEditEntrega, fixo(kCidades), 2, 1, false, [this] { DBEditEntrega->OnExit(); }},
+      {DBEditViagem,
+       fixo("SELECT V.ID_VIAGEM_TRANSPORTADORA \"Código\", V.CODIGO_EMPRESA \"Empresa\", V.DATA "
+            "\"Data\", V.PLACA_VEICULO \"Placa Veículo\", F.NOME \"Motorista\" FROM "
+            "KAPRO_VEN.VIAGEM_TRANSPORTADORA V LEFT JOIN KAPRO_RH.FUNCIONARIO F ON "
+            "F.CODIGO_FUNCIONARIO = V.CODIGO_MOTORISTA ORDER BY 1"),
+       1, 1, false, [] {}}};
+  for (const Busca& b : buscas_) {
+    ui::DBEdit* campo = b.campo;
+    // The trip is searched by its button only.
+    if (campo == DBEditViagem) continue;
+    campo->OnKeyDown = [this, campo](int& key, int) {
+      if (key != Qt::Key_F3) return;
+      key = 0;
+      RunAction([this, campo] { PesquisaCampo(campo); });
+    };
+  }
+  for (auto [botao, campo] :
+       {std::pair{b_Remetente, DBEditRemetente},
+        std::pair{b_PropriedadeRemetente, DBEditPropriedadeRemetente},
+        std::pair{b_Destinatario, DBEditDestinatario},
+        std::pair{b_PropriedadeDestinatario, DBEditPropriedadeDestinatario},
+        std::pair{b_Consignatario, DBEditConsignatario}, std::pair{b_PrecoFrete, DBEditPrecoFrete},
+        std::pair{b_Natureza, DBEditNatureza}, std::pair{b_Viagem, DBEditViagem}})
+    botao->OnClick = [this, c = campo] { RunAction([this, c] { PesquisaCampo(c); }); };
 
   ui::Lay(
       ctrc,
       ui::Column(
-          {ui::Row(
-               {ui::Fields(
-                    {{"lblNumero", "N.° do CTRC", {ui::Chars(DBEditNumero, 8)}},
-                     {"lblSerie", "Série", {ui::Chars(DBEditSerie, 4)}},
-                     {"lblEmissao", "Data de Emissão", {ui::Chars(DBEditEmissao, 10)}},
-                     {"lblRetorno", "Data de Retorno", {ui::Chars(DBEditRetorno, 10)}},
-                     {"lblPrevisao", "Data Previsão Entrega", {ui::Chars(DBEditPrevisao, 10)}}}),
-                rgQuemPaga, rgTipoPreco, ui::Stretch()}),
-           ui::Lay(new ui::GroupBox("gbRemetente", " Remetente ", ctrc),
-                   ui::Fields({{"lblRemetente",
-                                "Entidade",
-                                {ui::Chars(DBEditRemetente, 8), ui::Grow(lblNomeRemetente)}},
-                               {"lblEndRemetente",
-                                "Endereço",
-                                {ui::Grow(lblEnderecoRemetente), lblCidadeRemetente,
-                                 ui::Chars(lblUFRemetente, 3)}}})),
-           ui::Lay(new ui::GroupBox("gbDestinatario", " Destinatário ", ctrc),
-                   ui::Fields({{"lblDestinatario",
-                                "Entidade",
-                                {ui::Chars(DBEditDestinatario, 8), ui::Grow(lblNomeDestinatario)}},
-                               {"lblEndDestinatario",
-                                "Endereço",
-                                {ui::Grow(DBEditEnderecoDestinatario),
-                                 ui::Chars(DBEditCidadeDestinatario, 20),
-                                 ui::Chars(DBEditUFDestinatario, 3)}},
-                               {"lblConsignatario",
-                                "Consignatário",
-                                {ui::Chars(DBEditConsignatario, 8), ui::Stretch()}}})),
+          {ui::Row({ui::Fields(
+                        {{"lblNumero", "N.° do CTRC", {ui::Chars(DBEditNumero, 8)}},
+                         {"lblSerie", "Série", {ui::Chars(DBEditSerie, 4)}},
+                         {"lblEmissao", "Data de Emissão", {ui::Chars(DBEditEmissao, 10)}},
+                         {"lblRetorno", "Data de Retorno", {ui::Chars(DBEditRetorno, 10)}},
+                         {"lblPrevisao", "Data Previsão Entrega", {ui::Chars(DBEditPrevisao, 10)}},
+                         {"lblFormulario", "Formulário", {ui::Chars(DBTextFormulario, 10)}}}),
+                    rgQuemPaga, rgTipoPreco, rgTipoViagem, rgTipoServico, ui::Stretch()}),
+           ui::Lay(
+               new ui::GroupBox("gbRemetente", " Remetente ", ctrc),
+               ui::Fields({{"lblRemetente",
+                            "Entidade",
+                            {ui::Chars(DBEditRemetente, 8), b_Remetente, ui::Grow(lblNomeRemetente),
+                             cbRuralRemetente, ui::Chars(DBEditPropriedadeRemetente, 8),
+                             b_PropriedadeRemetente}},
+                           {"lblEndRemetente",
+                            "Endereço",
+                            {ui::Grow(lblEnderecoRemetente), lblCidadeRemetente,
+                             ui::Chars(lblUFRemetente, 3)}},
+                           {"lblDocRemetente",
+                            "CNPJ / I.E.",
+                            {ui::Chars(lblCNPJRemetente, 18), ui::Grow(lblInscricaoRemetente)}}})),
+           ui::Lay(
+               new ui::GroupBox("gbDestinatario", " Destinatário ", ctrc),
+               ui::Fields(
+                   {{"lblDestinatario",
+                     "Entidade",
+                     {ui::Chars(DBEditDestinatario, 8), b_Destinatario,
+                      ui::Grow(lblNomeDestinatario), cbRuralDestinatario,
+                      ui::Chars(DBEditPropriedadeDestinatario, 8), b_PropriedadeDestinatario}},
+                    {"lblEndDestinatario",
+                     "Endereço",
+                     {ui::Grow(DBEditEnderecoDestinatario), ui::Chars(DBEditCidadeDestinatario, 20),
+                      ui::Chars(DBEditUFDestinatario, 3)}},
+                    {"lblDocDestinatario",
+                     "CNPJ / I.E.",
+                     {ui::Chars(lblCNPJDestinatario, 18), ui::Grow(lblInscricaoDestinatario)}},
+                    {"lblConsignatario",
+                     "Consignatário",
+                     {ui::Chars(DBEditConsignatario, 8), b_Consignatario, ui::Stretch()}}})),
            ui::Lay(
                new ui::GroupBox("gbVeiculo", " Veículo ", ctrc),
-               ui::Row({ui::Caption("lblTransportadora", "Transportadora"),
-                        ui::Chars(DBEditTransportadora, 8),
-                        ui::Caption("lblVeiculo", "Cód. Veículo"), ui::Chars(DBEditVeiculo, 8),
-                        ui::Caption("lblMarca", "Marca"), ui::Chars(DBEditMarca, 12),
-                        ui::Caption("lblPlaca", "Placa"), ui::Chars(DBEditPlaca, 9),
-                        ui::Caption("lblUFPlaca", "UF"), ui::Chars(DBEditUFPlaca, 3),
-                        ui::Caption("lblCarreta", "Placa Carreta"),
-                        ui::Chars(DBEditPlacaCarreta, 9), ui::Caption("lblMotorista", "Motorista"),
-                        ui::Chars(DBEditMotorista, 8), ui::Stretch()})),
+               ui::Column(
+                   {ui::Row({ui::Caption("lblTransportadora", "Transportadora"),
+                             ui::Chars(DBEditTransportadora, 8),
+                             ui::Caption("lblVeiculo", "Cód. Veículo"), ui::Chars(DBEditVeiculo, 8),
+                             ui::Caption("lblMarca", "Marca"), ui::Chars(DBEditMarca, 12),
+                             ui::Caption("lblPlaca", "Placa"), ui::Chars(DBEditPlaca, 9),
+                             ui::Caption("lblUFPlaca", "UF"), ui::Chars(DBEditUFPlaca, 3),
+                             ui::Caption("lblCarreta", "Placa Carreta"),
+                             ui::Chars(DBEditPlacaCarreta, 9), ui::Stretch()}),
+                    ui::Row({ui::Caption("lblCidadePlacaCaption", "Cidade"),
+                             ui::Chars(DBEditCidadePlaca, 8), ui::Grow(lblCidadePlaca),
+                             ui::Caption("lblMotorista", "Motorista"),
+                             ui::Chars(DBEditMotorista, 8), ui::Caption("lblViagem", "Viagem"),
+                             ui::Chars(DBEditViagem, 8), b_Viagem})})),
            ui::Lay(
                new ui::GroupBox("gbComposicao", " Composição do Frete ", ctrc),
                ui::Column(
                    {ui::Row({ui::Caption("lblPesoFrete", "Frete Peso/Vol"),
                              ui::Chars(DBEditPesoFrete, 10),
                              ui::Caption("lblPrecoFrete", "Preço Frete"),
-                             ui::Chars(DBEditPrecoFrete, 8), ui::Grow(lblDescricaoPreco),
+                             ui::Chars(DBEditPrecoFrete, 8), b_PrecoFrete,
+                             ui::Grow(lblDescricaoPreco),
                              ui::Caption("lblTonelada", "Valor / Tonelada"),
                              ui::Chars(lblValorTonelada, 10)}),
                     ui::Row({ui::Caption("lblSubtotal", "Valor do Frete"),
@@ -270,22 +468,35 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
                          ui::Stretch()})})),
            ui::Stretch()}));
   ui::Lay(adicionais,
-          ui::Column({ui::Fields({{"lblColetaCaption",
-                                   "Local de Coleta",
-                                   {ui::Chars(DBEditColeta, 8), ui::Grow(lblColeta)}},
-                                  {"lblEntregaCaption",
-                                   "Local da Entrega",
-                                   {ui::Chars(DBEditEntrega, 8), ui::Grow(lblEntrega)}},
-                                  {"lblObservacoes", "Observações", {ui::Grow(DBMemoObservacao)}}}),
-                      ui::Row({b_ObservacaoPadrao, ui::Stretch()}), ui::Stretch()}));
+          ui::Column(
+              {ui::Fields({{"lblColetaCaption",
+                            "Local de Coleta",
+                            {ui::Chars(DBEditColeta, 8), ui::Grow(lblColeta)}},
+                           {"lblEntregaCaption",
+                            "Local da Entrega",
+                            {ui::Chars(DBEditEntrega, 8), ui::Grow(lblEntrega)}},
+                           {"lblObservacoes", "Observações", {ui::Grow(DBMemoObservacao)}}}),
+               ui::Row({b_ObservacaoPadrao, b_CondicoesTransporte, ui::Stretch()}),
+               ui::Lay(new ui::GroupBox("gbSeguradora", "Seguradora", adicionais),
+                       ui::Fields({{"lblRNTRC", "Nr. RNTRC", {ui::Chars(DBEditRNTRC, 12)}},
+                                   {"lblSeguradora",
+                                    "Seguradora",
+                                    {ui::Chars(DBEditSeguradora, 40), ui::Stretch()}},
+                                   {"lblApolice", "Nr. Apólice", {ui::Chars(DBEditApolice, 20)}},
+                                   {"lblAverbacao", "Averbação", {ui::Chars(DBEditAverbacao, 20)}},
+                                   {"lblResponsavel",
+                                    "Responsável Seguro",
+                                    {ui::Chars(cbResponsavelSeguro, 22)}}})),
+               ui::Stretch()}));
   ui::Lay(
       notas,
       ui::Column(
           {ui::Lay(
                new ui::GroupBox("gbMercadoria", " Mercadoria Transportada ", notas),
                ui::Row({ui::Caption("lblNaturezaCaption", "Natureza da Carga"),
-                        ui::Chars(DBEditNatureza, 8), ui::Grow(lblNatureza),
+                        ui::Chars(DBEditNatureza, 8), b_Natureza, ui::Grow(lblNatureza),
                         ui::Caption("lblQuantidade", "Quantidade"), ui::Chars(DBEditQuantidade, 8),
+                        ui::Caption("lblUnidade", "Unidade Medida"), ui::Chars(cbUnidadeMedida, 10),
                         ui::Caption("lblEspecie", "Espécie"), ui::Chars(DBEditEspecie, 10),
                         ui::Caption("lblPesoFatura", "Peso (Kg)"), ui::Chars(DBEditPesoFatura, 10),
                         ui::Caption("lblM3", "M³ / L"), ui::Chars(DBEditM3, 8),
@@ -359,11 +570,20 @@ void TF_Fretes_CTRC_Detalhe::FormShow() {
     if (preenchido("ID_ENTIDADE_REMETENTE")) RemetenteExit();
     if (preenchido("ID_ENTIDADE_DESTINATARIO")) DestinatarioExit(true);
     if (preenchido("ID_NATUREZA_CARGA")) NaturezaExit();
+    if (preenchido("ID_CIDADE_PLACA")) CidadeExit("ID_CIDADE_PLACA", lblCidadePlaca);
     if (preenchido("ID_PRECO_FRETE")) PrecoFreteExit();
     if (preenchido("ID_CIDADE_COLETA")) CidadeExit("ID_CIDADE_COLETA", lblColeta);
     if (preenchido("ID_CIDADE_ENTREGA")) CidadeExit("ID_CIDADE_ENTREGA", lblEntrega);
+    if (Campo("PROPRIEDADE_RURAL_REMETENTE").AsString() == "1" &&
+        preenchido("ID_PROPRIEDADE_REMETENTE"))
+      PropriedadeRemetenteExit();
+    if (Campo("PROPRIEDADE_RURAL_DESTINATARIO").AsString() == "1" &&
+        preenchido("ID_PROPRIEDADE_DESTINATARIO"))
+      PropriedadeDestinatarioExit(true);
   }
+  RuralClick();
   AbreNotas();
+  HabilitaBotoesVeiculo(Campo("CODIGO_VEICULO").IsNull());
   const bool liberado = Campo("LIBERADO").AsString() == "1";
   PageControl1->widget(0)->setEnabled(!liberado);
   PageControl1->widget(1)->setEnabled(!liberado);
@@ -397,8 +617,8 @@ void TF_Fretes_CTRC_Detalhe::ExcluiNota() {
 
 void TF_Fretes_CTRC_Detalhe::RemetenteExit() {
   auto st = conn_.Prepare(
-      "SELECT NOME, ENDERECO || ' ' || NUMERO, CIDADE, UF FROM KAPRO_VEN.ENTIDADE WHERE "
-      "ID_ENTIDADE = :E");
+      "SELECT NOME, ENDERECO || ' ' || NUMERO, CIDADE, UF, CPF_CNPJ, RG_INSCRICAO FROM "
+      "KAPRO_VEN.ENTIDADE WHERE ID_ENTIDADE = :E");
   st->SetParam("E", Campo("ID_ENTIDADE_REMETENTE").Value());
   st->Execute();
   if (!st->Next()) return;
@@ -406,13 +626,15 @@ void TF_Fretes_CTRC_Detalhe::RemetenteExit() {
   lblEnderecoRemetente->setText(Q(st->Value(1)));
   lblCidadeRemetente->setText(Q(st->Value(2)));
   lblUFRemetente->setText(Q(st->Value(3)));
+  lblCNPJRemetente->setText(Q(st->Value(4)));
+  lblInscricaoRemetente->setText(Q(st->Value(5)));
 }
 
 void TF_Fretes_CTRC_Detalhe::DestinatarioExit(bool carregado) {
   if (carregado) destinatario_carregado_ = Campo("ID_ENTIDADE_DESTINATARIO").Value();
   auto st = conn_.Prepare(
-      "SELECT NOME, ENDERECO || ' ' || NUMERO, CIDADE, UF, TIPO_ENTIDADE FROM KAPRO_VEN.ENTIDADE "
-      "WHERE ID_ENTIDADE = :E");
+      "SELECT NOME, ENDERECO || ' ' || NUMERO, CIDADE, UF, TIPO_ENTIDADE, CPF_CNPJ, RG_INSCRICAO "
+      "FROM KAPRO_VEN.ENTIDADE WHERE ID_ENTIDADE = :E");
   st->SetParam("E", Campo("ID_ENTIDADE_DESTINATARIO").Value());
   st->Execute();
   if (!st->Next()) return;
@@ -425,6 +647,8 @@ void TF_Fretes_CTRC_Detalhe::DestinatarioExit(bool carregado) {
     Campo("CIDADE_DESTINATARIO").SetValue(st->Value(2));
     Campo("UF_DESTINATARIO").SetValue(st->Value(3));
   }
+  lblCNPJDestinatario->setText(Q(st->Value(5)));
+  lblInscricaoDestinatario->setText(Q(st->Value(6)));
   const bool editavel = st->Value(4).AsString() == "E";
   for (ui::DBEdit* e : {DBEditEnderecoDestinatario, DBEditCidadeDestinatario, DBEditUFDestinatario})
     e->SetReadOnly(!editavel);
@@ -465,11 +689,14 @@ void TF_Fretes_CTRC_Detalhe::NaturezaExit() {
   if (!cfop.IsNullOrEmpty()) Campo("CODIGO_NATUREZA_OPERACAO").SetValue(cfop);
 }
 
+void TF_Fretes_CTRC_Detalhe::HabilitaBotoesVeiculo(bool Habilita) {
+  for (ui::DBEdit* e : {DBEditMarca, DBEditPlaca, DBEditUFPlaca, DBEditPlacaCarreta})
+    e->setEnabled(Habilita);
+  if (Habilita) DBEditCidadePlaca->setEnabled(true);
+}
+
 void TF_Fretes_CTRC_Detalhe::VeiculoExit() {
-  auto habilita = [this](bool h) {
-    for (ui::DBEdit* e : {DBEditMarca, DBEditPlaca, DBEditUFPlaca, DBEditPlacaCarreta})
-      e->setEnabled(h);
-  };
+  auto habilita = [this](bool h) { HabilitaBotoesVeiculo(h); };
   if (DBEditVeiculo->Text().empty()) {
     habilita(true);
     return;
@@ -485,11 +712,19 @@ void TF_Fretes_CTRC_Detalhe::VeiculoExit() {
     return;
   }
   Campo("DESCRICAO_VEICULO").SetValue(descricao);
-  auto st =
-      conn_.Prepare("SELECT PLACA, RNTRC FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
-  st->SetParam("V", Campo("CODIGO_VEICULO").Value());
+  DBEditCidadePlaca->setFocus();
+  auto st = conn_.Prepare(
+      "SELECT SUBSTR(M.DESCRICAO, 1, 15), E.PLACA, E.UF_PLACA, E.PLACA_CARRETA FROM "
+      "KAPRO_FRO.EQUIPAMENTO E JOIN KAPRO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA WHERE "
+      "E.CODIGO_EQUIPAMENTO = :V");
+  st->SetParam("V", Variant(Numero("CODIGO_VEICULO")));
   st->Execute();
-  if (st->Next()) Campo("PLACA").SetValue(st->Value(0));
+  if (st->Next()) {
+    Campo("MARCA_VEICULO").SetValue(st->Value(0));
+    Campo("PLACA").SetValue(st->Value(1));
+    Campo("UF_PLACA_V").SetValue(st->Value(2));
+    Campo("PLACA_CARRETA").SetValue(st->Value(3));
+  }
   habilita(false);
 }
 
@@ -593,8 +828,101 @@ void TF_Fretes_CTRC_Detalhe::ObservacaoPadrao() {
     Informa("Não há espaço suficiente para colar a Observação padrão!!!");
     return;
   }
-  const std::string padrao = lista_.Q_Parametros.FieldByName("OBSERVACAO_CTRC").AsString();
-  Campo("OBSERVACAO").SetAsString(texto.empty() ? padrao : texto + "\n" + padrao);
+  AcrescentaLinha(lista_.Q_Parametros.FieldByName("OBSERVACAO_CTRC").AsString());
+}
+
+void TF_Fretes_CTRC_Detalhe::AcrescentaLinha(const std::string& linha) {
+  const std::string texto = Campo("OBSERVACAO").AsString();
+  Campo("OBSERVACAO").SetAsString(texto.empty() ? linha : texto + "\n" + linha);
+}
+
+void TF_Fretes_CTRC_Detalhe::CondicoesTransporte() {
+  std::string linha;
+  if (Campo("NOTA_PROPRIA").AsString() == "1" && !Campo("NOTA_SAIDA_TRANSPORTADA").IsNull()) {
+    // Frozen sorts before chilled, so it wins.
+    const Variant conservacao = conn_.SelectValue(
+        "SELECT MIN(TRIM(T.DESCRICAO)) FROM KAPRO_MAT.NOTA_SAIDA N JOIN "
+        "KAPRO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA JOIN "
+        "KAPRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO JOIN "
+        "KAPRO_VEN.TIPO_CONSERVACAO T ON T.ID_TIPO_CONSERVACAO = PR.ID_TIPO_CONSERVACAO WHERE "
+        "N.NOTA_SAIDA = :N AND TRIM(T.DESCRICAO) IN ('RESFRIADO', 'CONGELADO')",
+        {Variant(FormatFloat("0", Numero("NOTA_SAIDA_TRANSPORTADA")))});
+    if (conservacao.AsString() == "CONGELADO")
+      linha = "MANTER CONGELADO DE -25C A -15C ";
+    else if (conservacao.AsString() == "RESFRIADO")
+      linha = "MANTER RESFRIADO DE 0C A 5C ";
+  }
+  AcrescentaLinha(linha);
+}
+
+void TF_Fretes_CTRC_Detalhe::RuralClick() {
+  const bool editando = lista_.Q_Fretes.State() == data::DataSetState::Insert ||
+                        lista_.Q_Fretes.State() == data::DataSetState::Edit;
+  for (auto [caixa, campo, edit, botao] :
+       {std::tuple{cbRuralRemetente, "ID_PROPRIEDADE_REMETENTE", DBEditPropriedadeRemetente,
+                   b_PropriedadeRemetente},
+        std::tuple{cbRuralDestinatario, "ID_PROPRIEDADE_DESTINATARIO",
+                   DBEditPropriedadeDestinatario, b_PropriedadeDestinatario}}) {
+    const bool rural = caixa->isChecked();
+    edit->setVisible(rural);
+    botao->setVisible(rural);
+    if (!rural && editando && !Campo(campo).IsNull()) Campo(campo).SetValue(Variant::Null());
+  }
+}
+
+void TF_Fretes_CTRC_Detalhe::PropriedadeRemetenteExit() {
+  if (!lista_.AbrePropriedade(Campo("ID_PROPRIEDADE_REMETENTE").Value())) return;
+  data::Query& p = lista_.Q_PropriedadeRural;
+  lblEnderecoRemetente->setText(Q(p.FieldByName("Propriedade").Value()));
+  lblCidadeRemetente->setText(Q(p.FieldByName("Cidade").Value()));
+  lblUFRemetente->setText(Q(p.FieldByName("UF").Value()));
+  lblCNPJRemetente->setText(Q(p.FieldByName("CPF").Value()));
+  lblInscricaoRemetente->setText(Q(p.FieldByName("Inscricao").Value()));
+}
+
+void TF_Fretes_CTRC_Detalhe::PropriedadeDestinatarioExit(bool carregado) {
+  if (carregado) propriedade_carregada_ = Campo("ID_PROPRIEDADE_DESTINATARIO").Value();
+  if (!lista_.AbrePropriedade(Campo("ID_PROPRIEDADE_DESTINATARIO").Value())) return;
+  data::Query& p = lista_.Q_PropriedadeRural;
+  const bool outra =
+      lista_.Q_Fretes.State() == data::DataSetState::Insert ||
+      Campo("ID_PROPRIEDADE_DESTINATARIO").Value().AsString() != propriedade_carregada_.AsString();
+  if (outra && !carregado) {
+    Campo("ENDERECO_DESTINATARIO").SetValue(p.FieldByName("Propriedade").Value());
+    Campo("CIDADE_DESTINATARIO").SetValue(p.FieldByName("Cidade").Value());
+    Campo("UF_DESTINATARIO").SetValue(p.FieldByName("UF").Value());
+  }
+  lblCNPJDestinatario->setText(Q(p.FieldByName("CPF").Value()));
+  lblInscricaoDestinatario->setText(Q(p.FieldByName("Inscricao").Value()));
+}
+
+void TF_Fretes_CTRC_Detalhe::PesquisaCampo(ui::DBEdit* campo) {
+  const auto b = std::find_if(buscas_.begin(), buscas_.end(),
+                              [campo](const Busca& x) { return x.campo == campo; });
+  if (b == buscas_.end() || campo->ReadOnly() || !campo->isEnabled()) return;
+  Variant v;
+  if (b->palavra) {
+    TF_PesquisaGlobal pesquisa(&conn_, this);
+    pesquisa.Query.SQL.SetText(b->sql());
+    pesquisa.ResultField = b->resultado;
+    pesquisa.WordSearch = true;
+    v = pesquisa.Open();
+  } else {
+    TF_PesquisaGlobal2 pesquisa(&conn_, this);
+    PesquisaArgs a;
+    a.SQL = b->sql();
+    a.DefaultField = b->padrao;
+    a.ResultField = b->resultado;
+    v = pesquisa.Open(a);
+  }
+  if (v.IsNullOrEmpty()) {
+    if (b->sempre) b->saida();
+    return;
+  }
+  data::DataSet& q = lista_.Q_Fretes;
+  if (q.State() != data::DataSetState::Insert && q.State() != data::DataSetState::Edit) q.Edit();
+  q.FieldByName(campo->Link.FieldName()).SetValue(v);
+  b->saida();
 }
 
 void AbreDetalheFrete(TF_Fretes_CTRC& lista, bool novo) {

@@ -7,6 +7,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "freight/U_Fretes_CTRC.h"
+#include "freight/pesquisas_frete.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -34,11 +35,6 @@ const char* TipoFrete(const Variant& tipo) {
       return "";
   }
 }
-
-const char* const kPrecos =
-    "SELECT SEQUENCIAL_PRECO_FRETE \"Código\", CIDADE \"Descrição\", CASE TIPO_FRETE WHEN 1 THEN "
-    "'CARNE' WHEN 2 THEN 'FARINHA' WHEN 3 THEN 'SEBO' END \"Tipo Frete\" FROM "
-    "KAPRO_PEC.PRECO_FRETE WHERE CODIGO_EMPRESA = ";
 
 }  // namespace
 
@@ -102,33 +98,28 @@ TF_GerarFrete::TF_GerarFrete(db::Connection& conn, ContextoGerarFrete contexto, 
     RunAction([this] { NaturezaExit(edtNaturezaCargaAuto, lblNaturezaCargaAuto); });
   };
   edtTransportadora->OnExit = [this] { RunAction([this] { edtTransportadoraExit(); }); };
-  const char* const kNaturezas =
-      "SELECT ID_NATUREZA_CARGA \"Código\", DESCRICAO \"Descrição\" FROM KAPRO_PEC.NATUREZA_CARGA "
-      "WHERE NVL(SITUACAO, 'A') <> 'I' ORDER BY 1";
   b_Entidade->OnClick = [this] {
     RunAction([this] {
-      Pesquisa(edtEntidade,
-               "SELECT ID_ENTIDADE \"Entidade\", NOME \"Razão Social\", FANTASIA \"Fantasia\", "
-               "CPF_CNPJ \"CPF / CNPJ\" FROM KAPRO_VEN.ENTIDADE ORDER BY 2",
-               2);
+      Pesquisa(edtEntidade, kPesquisaEntidades, 2);
       edtEntidadeExit();
     });
   };
   b_PrecoFrete->OnClick = [this] {
     RunAction([this] {
-      Pesquisa(edtPrecoFrete, kPrecos + FormatFloat("0", contexto_.Empresa) + " ORDER BY 2, 3", 2);
+      Pesquisa(edtPrecoFrete,
+               kPesquisaPrecos + FormatFloat("0", contexto_.Empresa) + " ORDER BY 2, 3", 2);
       edtPrecoFreteExit();
     });
   };
-  b_NaturezaCarga->OnClick = [this, kNaturezas] {
-    RunAction([this, kNaturezas] {
-      Pesquisa(edtNaturezaCarga, kNaturezas, 2);
+  b_NaturezaCarga->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa(edtNaturezaCarga, kPesquisaNaturezas, 2);
       NaturezaExit(edtNaturezaCarga, lblNaturezaCarga);
     });
   };
-  b_NaturezaCargaAuto->OnClick = [this, kNaturezas] {
-    RunAction([this, kNaturezas] {
-      Pesquisa(edtNaturezaCargaAuto, kNaturezas, 2);
+  b_NaturezaCargaAuto->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa(edtNaturezaCargaAuto, kPesquisaNaturezas, 2);
       NaturezaExit(edtNaturezaCargaAuto, lblNaturezaCargaAuto);
     });
   };
@@ -219,13 +210,24 @@ void TF_GerarFrete::FormShow() {
       itens += pesoNota(nota, "QUANTIDADE");
       InsereClausulaIn(conn_, 0, Variant(pedido));
     }
-    // The orders' gross weight as their invoice items of the load list carry it, and the
-    // largest freight value of each order.
+    // The orders' gross weight: each item of the listed orders by its boxes (the box's weight
+    // and tare) or, without boxes, by its weight and the tare of its units; bone-in products
+    // carry no tare.
     const Variant bruto = conn_.SelectValue(
-        "SELECT NVL(SUM(NVL(I.PESO_BRUTO, I.PESO)), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "
-        "KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE "
-        "N.SEQUENCIAL_ROMANEIO = :R AND NVL(N.SITUACAO, 'N') NOT IN ('C', 'R') AND "
-        "N.SEQUENCIAL_PEDIDO IN (SELECT L.NUMERO FROM KAPRO.CLAUSULA_IN L WHERE L.CHAVE = 0)",
+        "SELECT NVL(SUM(CASE WHEN EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PEDIDO_LOTE L WHERE "
+        "L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM) THEN (SELECT SUM(NVL(L.PESO, 0) + CASE WHEN "
+        "PR.TIPO_CLASSIFICACAO = 'CCO' THEN 0 WHEN NVL(LE.TARA_TOTAL, 0) <> 0 THEN LE.TARA_TOTAL "
+        "ELSE NVL(PR.EMBALAGEM_INDIVIDUAL, 0) * NVL(PR.QUANTIDADE_EMBALAGEM, 0) + NVL(EB.PESO, 0) "
+        "+ NVL(PR.TARA_PRODUCAO, 0) END) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE L LEFT JOIN "
+        "KAPRO_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = L.ID_ITEM_PEDIDO_LOTE WHERE "
+        "L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM) ELSE NVL(I.QUANTIDADE_PESO, 0) + CASE WHEN "
+        "PR.TIPO_CLASSIFICACAO = 'CCO' THEN 0 ELSE (NVL(PR.EMBALAGEM_INDIVIDUAL, 0) * "
+        "NVL(PR.QUANTIDADE_EMBALAGEM, 0) + NVL(EB.PESO, 0) + NVL(PR.TARA_PRODUCAO, 0)) * "
+        "NVL(I.QUANTIDADE_FATURAR, 0) END END), 0) FROM KAPRO_VEN.ITEM_PEDIDO I JOIN "
+        "KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO JOIN KAPRO_VEN.PRODUTO PR "
+        "ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO LEFT JOIN KAPRO_VEN.EMBALAGEM EB ON "
+        "EB.CODIGO_EMBALAGEM = PR.CODIGO_EMBALAGEM WHERE P.SEQUENCIAL_ROMANEIO = :R AND "
+        "P.SEQUENCIAL_PEDIDO IN (SELECT L.NUMERO FROM KAPRO.CLAUSULA_IN L WHERE L.CHAVE = 0)",
         {Variant(contexto_.Romaneio)});
     const Variant frete = conn_.SelectValue(
         "SELECT NVL(SUM(P.VALOR_FRETE), 0) FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = "

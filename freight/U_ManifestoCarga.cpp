@@ -375,25 +375,15 @@ TF_ManifestoCarga::~TF_ManifestoCarga() {
 }
 
 double TF_ManifestoCarga::EmpresaSelecionada() const {
-  const int i = cbEmpresa->ItemIndex();
-  return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[static_cast<size_t>(i)] : 0;
+  return empresas_.Selecionada(*cbEmpresa);
 }
 
 void TF_ManifestoCarga::SelecionaEmpresa(double empresa) {
-  const auto it = std::find(empresas_.begin(), empresas_.end(), empresa);
-  cbEmpresa->SetItemIndex(it == empresas_.end() ? -1 : static_cast<int>(it - empresas_.begin()));
+  empresas_.Seleciona(*cbEmpresa, empresa);
 }
 
 void TF_ManifestoCarga::CarregaEmpresas() {
-  Q_Empresa.Close();
-  Q_Empresa.Open();
-  empresas_.clear();
-  std::vector<std::string> nomes;
-  for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next()) {
-    empresas_.push_back(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
-    nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
-  }
-  cbEmpresa->SetItems(nomes);
+  empresas_.Carrega(Q_Empresa, *cbEmpresa);
 }
 
 void TF_ManifestoCarga::FormShow() {

@@ -6,6 +6,7 @@
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/reports/C_EntryGrid.h"
+#include "freight/caixa_empresas.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/data/update_sql.h"
@@ -86,7 +87,7 @@ class TF_ManifestoCarga : public TF_EntryGrid2 {
  private:
   db::Connection& conn_;
   TF_Fretes_CTRC* fretes_;
-  std::vector<double> empresas_;
+  CaixaEmpresas empresas_;
 };
 
 // The freight bill list's "&Manifesto": a new manifest for its current bill.

@@ -627,7 +627,7 @@ void IntegracaoMonitoramento::OperacaoEnvia(double AIdAPI, const std::string& L)
   }
   if (L == "A") btnApisulEnviaClick();
   if (L == "X") OperacaoEnviaRavex(AIdAPI);
-  if (L == "T") ParceiroIndisponivel();
+  if (L == "T") OperacaoEnviaTrafegus(AIdAPI);
 }
 
 void IntegracaoMonitoramento::OperacaoResolve(double AIdAPI, const std::string& L) {
@@ -660,10 +660,6 @@ void IntegracaoMonitoramento::OperacaoCancela(double AIdAPI, const std::string& 
     if (S == "1" || S == "2") CancelarViagem(AIdAPI, "cancelarViagem");
   }
   if (L == "X") cancelarViagemFaturada(AIdAPI, "cancelarViagemFaturada");
-}
-
-void IntegracaoMonitoramento::ParceiroIndisponivel() {
-  throw Exception("Integração Trafegus ainda não disponível nesta versão");
 }
 
 void IntegracaoMonitoramento::Executa(

@@ -104,6 +104,28 @@ class IntegracaoMonitoramento {
   // Trafegus: activation and cancellation of the load list's trip.
   bool AtualizarViagem(double AIdAPI, const std::string& ARecurso);
   bool CancelarViagem(double AIdAPI, const std::string& ARecurso);
+  // Trafegus master data of the trip: the load list's vehicle, driver, first deliveryman and
+  // carrier, each searched by its key and created when the partner does not know it; the codes
+  // the partner gives are stored on the vehicle and the persons.
+  struct CadastroTrafegus {
+    std::string placa, codigoVeiculo, tipoRodado, cpfMotorista, nomeMotorista, entidadeMotorista,
+        cpfAjudante, nomeAjudante, entidadeAjudante, documentoTransportador, razaoSocial;
+    bool possuiAjudante = false;
+  };
+  CadastroTrafegus Q_CadastroTrafegus;
+  enum class CadastroT { Veiculo, Motorista, Ajudante, Transportador };
+  void LeCadastroTrafegus();
+  bool BuscarVeiculoTrafegus(double AIdAPI, const std::string& ARecurso);
+  bool EnviarVeiculoTrafegus(double AIdAPI, const std::string& ARecurso);
+  bool BuscarMotorista(double AIdAPI, const std::string& ARecurso);
+  bool EnviarMotorista(double AIdAPI, const std::string& ARecurso);
+  bool BuscarAjudante(double AIdAPI, const std::string& ARecurso);
+  bool EnviarAjudante(double AIdAPI, const std::string& ARecurso);
+  bool BuscarTransportador(double AIdAPI, const std::string& ARecurso);
+  bool EnviarTransportador(double AIdAPI, const std::string& ARecurso);
+  // The trip: its document, then its insertion, which stores the partner's trip code.
+  std::string DocumentoViagemTrafegus();
+  bool InserirViagem(double AIdAPI, const std::string& ARecurso);
 
   // Ravex: the billed trip, one delivery per order and one invoice per authorised NF-e with its
   // items; every id the partner returns is stored, and a later send skips what has one.
@@ -232,8 +254,12 @@ class IntegracaoMonitoramento {
   // status (999 without an answer) kept in ultimoStatus_.
   Resposta Pede(const std::string& metodo, const std::string& url, const std::string& corpo,
                 bool formulario = false);
-  // The Trafegus trip send, not built yet.
-  [[noreturn]] void ParceiroIndisponivel();
+  // The Trafegus send: the master data, the trip's insertion and its activation.
+  void OperacaoEnviaTrafegus(double AIdAPI);
+  // One search (GET of the key) or creation (POST) of a Trafegus register.
+  bool BuscaTrafegus(double AIdAPI, const std::string& ARecurso, CadastroT tipo);
+  bool EnviaTrafegus(double AIdAPI, const std::string& ARecurso, CadastroT tipo);
+  void GravaCodigoTrafegus(CadastroT tipo, const std::string& codigo);
   void Falha(const std::string& recurso, const std::string& envio, const std::string& pendente);
   void GravaStatus(const char* status);
   std::string Chave() const;

@@ -2,11 +2,14 @@
 
 #include <pugixml.hpp>
 
+#include <initializer_list>
 #include <sstream>
+#include <utility>
 
 #include "core/digest.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
 #include "freight/xml_soap.h"
@@ -530,6 +533,261 @@ std::vector<Documento> Cliente::BuscarMDFesPorCarga(const std::string& protocolo
   doc.load_string(r.Xml.c_str());
   return LeDocumentos(Filho(Busca(doc, "BuscarMDFesPorCargaResult"), "Objeto"), "StatusMDFe",
                       false);
+}
+
+namespace {
+
+using Tabela = std::initializer_list<std::pair<const char*, const char*>>;
+
+std::string Procura(Tabela tabela, const std::string& chave, const char* padrao = "") {
+  for (const auto& [de, para] : tabela)
+    if (chave == de) return para;
+  return padrao;
+}
+
+}  // namespace
+
+std::string SituacaoCTe(const std::string& situacao) {
+  return Procura({{"Autorizada", "A"},
+                  {"Cancelada", "C"},
+                  {"Inutilizada", "C"},
+                  {"AnuladoGerencialmente", "C"},
+                  {"Denegada", "G"},
+                  {"Rejeitada", "R"},
+                  {"Anulado", "R"},
+                  {"Pendente", "P"},
+                  {"EmCancelamento", "P"},
+                  {"EmInutilizacao", "P"},
+                  {"AguardandoAssinatura", "P"},
+                  {"AguardandoAssinaturaCancelamento", "P"},
+                  {"AguardandoAssinaturaInutilizacao", "P"},
+                  {"AguardandoEmissaoEmail", "P"},
+                  {"AguardandoNFSe", "P"},
+                  {"ContingenciaFSDA", "P"},
+                  {"Enviada", "T"},
+                  {"EmDigitacao", "I"}},
+                 situacao);
+}
+
+std::string SituacaoMDFe(const std::string& status) {
+  return Procura({{"Todos", "P"},
+                  {"Pendente", "P"},
+                  {"Enviado", "P"},
+                  {"EmEncerramento", "P"},
+                  {"EmCancelamento", "P"},
+                  {"EmitidoContingencia", "P"},
+                  {"AguardandoCompraValePedagio", "P"},
+                  {"EventoInclusaoMotoristaEnviado", "P"},
+                  {"EmDigitacao", "D"},
+                  {"Rejeicao", "D"},
+                  {"Autorizado", "A"},
+                  {"Encerrado", "A"},
+                  {"Cancelado", "C"}},
+                 status);
+}
+
+std::string DescricaoSituacaoCTe(const std::string& letra) {
+  return Procura({{"A", "Autorizada"},
+                  {"C", "Cancelada"},
+                  {"G", "Denegada"},
+                  {"D", "Digitação"},
+                  {"P", "Processamento"},
+                  {"R", "Rejeitada"},
+                  {"T", "Transmitida"},
+                  {"V", "Validada"},
+                  {"I", "Incompleta"}},
+                 letra);
+}
+
+std::string DescricaoSituacaoMDFe(const std::string& letra) {
+  return Procura({{"D", "Digitação"},
+                  {"A", "Autorizada"},
+                  {"G", "Denegada"},
+                  {"C", "Cancelada"},
+                  {"E", "Encerrada"},
+                  {"P", "Processamento"}},
+                 letra, "Não Emitido");
+}
+
+std::string DescricaoSituacaoCarga(const std::string& situacao) {
+  if (situacao.empty()) return "Aguardando Envio";
+  return Procura({{"NaLogistica", "Na Logística"},
+                  {"Nova", "Nova"},
+                  {"CalculoFrete", "Cálculo de Frete"},
+                  {"AgTransportador", "Aguardando Transportador"},
+                  {"AgNFe", "Aguardando NFe"},
+                  {"PendeciaDocumentos", "Pendência de Documentos"},
+                  {"AgImpressaoDocumentos", "Aguardando Impressão dos Documentos"},
+                  {"ProntoTransporte", "Pronto para Transporte"},
+                  {"EmTransporte", "Em Transporte"},
+                  {"LiberadoPagamento", "Liberado para Pagamento"},
+                  {"Encerrada", "Encerrada"},
+                  {"Cancelada", "Cancelada"},
+                  {"AgIntegracao", "Aguardando Integração"},
+                  {"EmTransbordo", "Em Transbordo"},
+                  {"Anulada", "Anulada"},
+                  {"Todas", "Todas"},
+                  {"PermiteCTeManual", "Permite CTe Manual"}},
+                 situacao);
+}
+
+void GravaLogErroMultiCTE(db::Connection& conn, const std::string& protocoloIntegracao,
+                          const std::string& mensagem) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = :M WHERE PROTOCOLO_INTEGRACAO = :P",
+      {mensagem.empty() ? Variant() : Variant(mensagem), Variant(protocoloIntegracao)});
+}
+
+DadosAPI ValidaConfiguracaoAPI(db::Connection& conn, double codigoEmpresa, const Progresso& log) {
+  log("Iniciando Validação das configurações da API.", Cor::Preto);
+  auto q = conn.Prepare(
+      "SELECT P.CODIGO_FILIAL_INTEG_MULTI_CTE, P.ID_INTEGRACAO_API_MULTI_CTE, A.NOME, A.URL, "
+      "A.TOKEN FROM KAPRO_VEN.PARAMETROS P LEFT JOIN KAPRO_MAT.INTEGRACAO_API A ON "
+      "A.ID_INTEGRACAO_API = P.ID_INTEGRACAO_API_MULTI_CTE WHERE P.CODIGO_EMPRESA = :E");
+  q->SetParam("E", Variant(codigoEmpresa));
+  q->Execute();
+  DadosAPI d;
+  if (q->Next()) {
+    d.CodigoFilial = q->Value(0).IsNull() ? 0 : q->Value(0).AsFloat();
+    d.IdApi = q->Value(1).IsNull() ? 0 : q->Value(1).AsFloat();
+    d.Nome = q->Value(2).AsString();
+    d.Url = q->Value(3).AsString();
+    d.Token = q->Value(4).AsString();
+  }
+  if (d.IdApi <= 0)
+    throw Exception("Processo abortado! É necessário configurar a API de Integração Multi CTe.");
+  if (d.CodigoFilial <= 0)
+    throw Exception(
+        "Processo abortado! É necessário configurar o Código Filial da Integração Multi CTe.");
+  if (d.Token.empty())
+    throw Exception(
+        "Processo abortado! É necessário configurar o Token de Integração Multi CTe na API " +
+        d.Nome + ".");
+  log("Validação das configurações da API concluído.", Cor::Verde);
+  return d;
+}
+
+void ValidaSituacaoNFe(const std::vector<SituacaoNota>& notas, const Progresso& log) {
+  log("Realizando validação da situação das NFe(s).", Cor::Preto);
+  for (const SituacaoNota& n : notas)
+    if (n.Situacao == "P" || n.Situacao == "V" || n.Situacao == "I" || n.Situacao == "D")
+      throw Exception("Existe(m) Nota(s) com a situação \"" + n.Descricao +
+                      "\". Para o envio do Multi CTe todas as notas deverão estar com a situação "
+                      "\"Autorizada\".");
+  log("Validação da situação das NFe(s) concluída.", Cor::Verde);
+}
+
+bool MotivoCancelamentoValido(const std::string& motivo) {
+  return Utf8Length(motivo) >= 20;
+}
+
+namespace {
+
+// The load list's platform-load row that is not cancelled, null when there is none.
+Variant CargaViva(db::Connection& conn, double romaneio) {
+  return conn.SelectValue(
+      "SELECT ID_ROMANEIO_MULTICTE FROM KAPRO_VEN.ROMANEIO_MULTICTE WHERE SEQUENCIAL_ROMANEIO = :R "
+      "AND COALESCE(SITUACAO_CANCELAMENTO, ' ') <> 'C'",
+      {Variant(romaneio)});
+}
+
+// Edits the live platform-load row's column, or inserts the row with it.
+void GravaNaCarga(db::Connection& conn, double romaneio, const char* coluna,
+                  const std::string& valor) {
+  const Variant id = CargaViva(conn, romaneio);
+  if (!id.IsNull()) {
+    conn.ExecSQL(std::string("UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET ") + coluna +
+                     " = :V WHERE ID_ROMANEIO_MULTICTE = :I",
+                 {Variant(valor), id});
+    return;
+  }
+  conn.ExecSQL(std::string("INSERT INTO KAPRO_VEN.ROMANEIO_MULTICTE (ID_ROMANEIO_MULTICTE, "
+                           "SEQUENCIAL_ROMANEIO, ") +
+                   coluna + ") VALUES (:I, :R, :V)",
+               {Variant(ProximoSequencial(conn, "KAPRO_VEN.SQ_ROMANEIO_MULTICTE")),
+                Variant(romaneio), Variant(valor)});
+}
+
+// The order's item of the load list that is not on a cancelled load, null when there is none.
+Variant ItemVivo(db::Connection& conn, double romaneio, double pedido) {
+  return conn.SelectValue(
+      "SELECT I.ID_ITEM_MULTICTE FROM KAPRO_VEN.ITEM_MULTICTE I WHERE I.SEQUENCIAL_ROMANEIO = :R "
+      "AND I.SEQUENCIAL_PEDIDO = :P AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ROMANEIO_MULTICTE C "
+      "WHERE C.SEQUENCIAL_ROMANEIO = I.SEQUENCIAL_ROMANEIO AND C.SITUACAO_CANCELAMENTO = 'C' AND "
+      "C.PROTOCOLO_INTEGRACAO = I.PROTOCOLO_INTEGRACAO_CARGA)",
+      {Variant(romaneio), Variant(pedido)});
+}
+
+}  // namespace
+
+void GravaItemEnviado(db::Connection& conn, double romaneio, double pedido,
+                      const Protocolos& protocolos) {
+  const Variant id = ItemVivo(conn, romaneio, pedido);
+  if (!id.IsNull()) {
+    conn.ExecSQL(
+        "UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 0, PROTOCOLO_INTEGRACAO = :P, "
+        "PROTOCOLO_INTEGRACAO_CARGA = :C WHERE ID_ITEM_MULTICTE = :I",
+        {Variant(protocolos.Pedido), Variant(protocolos.Carga), id});
+    return;
+  }
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, SEQUENCIAL_ROMANEIO, "
+      "SEQUENCIAL_PEDIDO, INTEGRADO, PROTOCOLO_INTEGRACAO, PROTOCOLO_INTEGRACAO_CARGA) VALUES (:I, "
+      ":R, :O, 0, :P, :C)",
+      {Variant(ProximoSequencial(conn, "KAPRO_VEN.SQ_ITEM_MULTICTE")), Variant(romaneio),
+       Variant(pedido), Variant(protocolos.Pedido), Variant(protocolos.Carga)});
+}
+
+void GravaProtocoloCarga(db::Connection& conn, double romaneio, const std::string& protocoloCarga) {
+  GravaNaCarga(conn, romaneio, "PROTOCOLO_INTEGRACAO", protocoloCarga);
+}
+
+void GravaSituacaoCarga(db::Connection& conn, double romaneio, const std::string& situacao) {
+  GravaNaCarga(conn, romaneio, "SITUACAO_CARGA_MULTICTE", situacao);
+}
+
+void GravaCancelamentoSolicitado(db::Connection& conn, double romaneio) {
+  GravaNaCarga(conn, romaneio, "SITUACAO_CANCELAMENTO", "E");
+}
+
+void GravaCancelamento(db::Connection& conn, double romaneio, const Cancelamento& c) {
+  const Variant id = CargaViva(conn, romaneio);
+  if (id.IsNull()) return;
+  const std::string situacao = Procura({{"Cancelada", "C"},
+                                        {"EmCancelamento", "E"},
+                                        {"AguardandoAprovacao", "E"},
+                                        {"CancelamentoRejeitado", "R"}},
+                                       c.SituacaoCancelamento);
+  const Variant data =
+      c.DataCancelamento.empty() ? Variant::Null() : Variant(StrToDateTime(c.DataCancelamento));
+  const std::vector<Variant> detalhes{data, Variant(c.UsuarioERP), Variant(c.MotivoCancelamento)};
+  const char* const kDetalhes =
+      "UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET DATA_CANCELAMENTO = :D, USUARIO_CANCELAMENTO = :U, "
+      "MOTIVO_CANCELAMENTO = :M";
+  if (situacao.empty()) {  // a situation the platform did not name keeps the stored one
+    std::vector<Variant> p = detalhes;
+    p.push_back(id);
+    conn.ExecSQL(std::string(kDetalhes) + " WHERE ID_ROMANEIO_MULTICTE = :I", p);
+    return;
+  }
+  std::vector<Variant> p = detalhes;
+  p.push_back(Variant(situacao));
+  p.push_back(situacao == "R" ? Variant(c.MotivoRejeicaoCancelamento) : Variant::Null());
+  p.push_back(id);
+  conn.ExecSQL(std::string(kDetalhes) +
+                   ", SITUACAO_CANCELAMENTO = :S, MOTIVO_REJEICAO_CANCELAMENTO = :R WHERE "
+                   "ID_ROMANEIO_MULTICTE = :I",
+               p);
+}
+
+void GravaTokenNF(db::Connection& conn, double romaneio, double pedido, const std::string& token) {
+  conn.ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET TOKEN_NF = :T WHERE ID_ITEM_MULTICTE = :I",
+               {Variant(token), ItemVivo(conn, romaneio, pedido)});
+}
+
+void MarcaIntegrado(db::Connection& conn, double romaneio, double pedido) {
+  conn.ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 1 WHERE ID_ITEM_MULTICTE = :I",
+               {ItemVivo(conn, romaneio, pedido)});
 }
 
 }  // namespace kapro::frete::multicte

@@ -139,6 +139,67 @@ class Cliente {
   std::function<void(const std::string&, bool)> log_;
 };
 
+// ---- The manager's state of a load list ----
+
+// The CT-e situation letter of the platform's CT-e situation ("A" authorised, "C" cancelled,
+// "G" denied, "R" rejected, "P" processing, "T" sent, "I" incomplete); empty when unknown.
+std::string SituacaoCTe(const std::string& situacao);
+// The MDF-e situation letter of the platform's MDF-e status ("P", "D", "A", "C"); empty when
+// unknown.
+std::string SituacaoMDFe(const std::string& status);
+// The letters in words as the manager shows them.
+std::string DescricaoSituacaoCTe(const std::string& letra);
+std::string DescricaoSituacaoMDFe(const std::string& letra);
+// The platform load's situation name in words; "Aguardando Envio" when there is none.
+std::string DescricaoSituacaoCarga(const std::string& situacao);
+
+// Sets the import problem of the items of an order protocol; an empty message clears it.
+void GravaLogErroMultiCTE(db::Connection& conn, const std::string& protocoloIntegracao,
+                          const std::string& mensagem);
+
+// The manager's progress lines: black progress, green success, red failure.
+enum class Cor { Preto, Verde, Vermelho };
+using Progresso = std::function<void(const std::string& texto, Cor cor)>;
+
+// The company's platform configuration (its sales parameters and their integration API).
+struct DadosAPI {
+  double CodigoFilial = 0, IdApi = 0;
+  std::string Nome, Url, Token;
+};
+
+// Reads and checks the configuration before a send; raises the first missing setting's refusal.
+DadosAPI ValidaConfiguracaoAPI(db::Connection& conn, double codigoEmpresa, const Progresso& log);
+
+// One NF-e of the load list as the send checks it: its situation letter and description.
+struct SituacaoNota {
+  std::string Situacao, Descricao;
+};
+// Raises at the first NF-e still open ("P", "V", "I" or "D"): every NF-e must be authorised.
+void ValidaSituacaoNFe(const std::vector<SituacaoNota>& notas, const Progresso& log);
+
+// The cancellation reason of a platform load as its dialog composes it (each line ending in a
+// line break): at least 20 characters.
+bool MotivoCancelamentoValido(const std::string& motivo);
+
+// What the send writes: the order's item on the platform load (INTEGRADO back to 0), inserted
+// when the order has none; and, at the NF-e that closes the load, the load's protocol on the load
+// list's platform-load row. Items and rows of a cancelled load are passed over, so a cancelled
+// load list is sent again as a new load.
+void GravaItemEnviado(db::Connection& conn, double romaneio, double pedido,
+                      const Protocolos& protocolos);
+// The NF-e token the platform gave, and the NF-e integrated, on the order's live item.
+void GravaTokenNF(db::Connection& conn, double romaneio, double pedido, const std::string& token);
+void MarcaIntegrado(db::Connection& conn, double romaneio, double pedido);
+void GravaProtocoloCarga(db::Connection& conn, double romaneio, const std::string& protocoloCarga);
+// The situation refresh's write: the load's situation name on the platform-load row.
+void GravaSituacaoCarga(db::Connection& conn, double romaneio, const std::string& situacao);
+
+// The cancellation's writes on the live platform-load row: requested ("E"), and the details
+// the platform reports (Cancelada "C", EmCancelamento and AguardandoAprovacao "E",
+// CancelamentoRejeitado "R" with its rejection reason).
+void GravaCancelamentoSolicitado(db::Connection& conn, double romaneio);
+void GravaCancelamento(db::Connection& conn, double romaneio, const Cancelamento& c);
+
 // The request as the platform reads it: the token header in its own namespace and the product
 // and driver elements in theirs; CR LF line breaks and a final one.
 std::string ReescreveRequisicao(const std::string& xml);

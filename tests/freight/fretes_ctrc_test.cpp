@@ -5,12 +5,16 @@
 // release both ways, and the manifest check report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/forms/search_dialog.h"
 #include "freight/U_Fretes_CTRC.h"
 #include "freight/U_Fretes_CTRC_Detalhe.h"
 #include "freight/U_Fretes_CTRC_Titulo.h"
@@ -487,6 +491,88 @@ TEST_F(FretesCTRC, AGeracaoCriaUmFretePorNotaDoRomaneioComOPesoRepartido) {
   EXPECT_THROW(g.B_GerarFreteClick(), EDatabaseError);
 }
 
+// Automatic composition: the listed orders' gross weight by their boxes (weighed tare, else the
+// units' packaging and production tare) or by their weight and invoiced units, bone-in products
+// without tare; an order of the load list that was not selected counts for nothing.
+TEST_F(FretesCTRC, AComposicaoAutomaticaPesaOsPedidosPelasCaixasEPelasTaras) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+      "DATA, FRETE, SEQUENCIAL_TRANSPORTADORA) VALUES (9890, 9890, 1, TRUNC(SYSDATE), 'C', 9801)");
+  conn_->ExecSQL("INSERT INTO KAPRO_VEN.EMBALAGEM (CODIGO_EMBALAGEM, PESO) VALUES (9881, 0.5)");
+  // One unit's tare: 0.1 x 10 + 0.5 + 0.2 = 1.7.
+  for (const auto& [codigo, tipo] : {std::pair{9881, "CSO"}, std::pair{9882, "CCO"}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, TIPO_CLASSIFICACAO, "
+        "EMBALAGEM_INDIVIDUAL, QUANTIDADE_EMBALAGEM, CODIGO_EMBALAGEM, TARA_PRODUCAO) VALUES "
+        "(:C, 'PRODUTO', :T, 0.1, 10, 9881, 0.2)",
+        {Variant(codigo), Variant(tipo)});
+  for (const auto& [pedido, frete] : {std::pair{9893, 50}, std::pair{9894, 30}, std::pair{9895, 9}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO, VALOR_FRETE) VALUES (:P, :P2, 1, 9802, "
+        "TRUNC(SYSDATE), 9890, :F)",
+        {Variant(pedido), Variant(pedido), Variant(frete)});
+  struct Item {
+    int seq, pedido, produto;
+    double peso, faturar;
+  };
+  for (const Item& i : {Item{98931, 9893, 9881, 0, 0}, Item{98932, 9893, 9882, 0, 0},
+                        Item{98941, 9894, 9881, 100, 4}, Item{98942, 9894, 9882, 50, 3},
+                        Item{98951, 9895, 9881, 1000, 1}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+        "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, QUANTIDADE_PESO, QUANTIDADE_FATURAR) VALUES "
+        "(:S, :P, :C, 1, 'P', 1, :Q, :F)",
+        {Variant(i.seq), Variant(i.pedido), Variant(i.produto), Variant(i.peso),
+         Variant(i.faturar)});
+  // Boxes: 20 with a weighed tare of 1.25, 18 weighed without tare, 10 not weighed, and a
+  // bone-in box of 30 whose weighed tare does not count.
+  struct Caixa {
+    int id, item;
+    double peso;
+    std::optional<double> tara;
+  };
+  for (const Caixa& c : {Caixa{98811, 98931, 20, 1.25}, Caixa{98812, 98931, 18, 0},
+                         Caixa{98813, 98931, 10, std::nullopt}, Caixa{98814, 98932, 30, 5}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+        "PESO) VALUES (:I, :S, :P)",
+        {Variant(c.id), Variant(c.item), Variant(c.peso)});
+    if (c.tara)
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, TARA_TOTAL) "
+          "VALUES (:I, :I2, :T)",
+          {Variant(c.id), Variant(c.id), Variant(*c.tara)});
+  }
+  for (const auto& [nota, quantidade] : {std::pair{9893, 7}, std::pair{9894, 5}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, VALOR_TOTAL, SEQUENCIAL_ROMANEIO, "
+        "SEQUENCIAL_PEDIDO) VALUES (:S, 1, :N, '1', TRUNC(SYSDATE), 'N', 9802, 1000, 9890, :P)",
+        {Variant(nota), Variant(std::to_string(nota)), Variant(nota)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:S, :S2, 1, :Q, 1)",
+        {Variant(nota), Variant(nota), Variant(quantidade)});
+  }
+  TF_GerarFrete g(*conn_, ContextoGerarFrete{1, 9890, "C", {{9893, 9893}, {9894, 9894}}});
+  g.FormShow();
+  // 21.25 + 19.7 + 11.7 + 30 + (100 + 1.7 x 4) + 50
+  EXPECT_EQ(g.edtPesoNotas->Text(), "239,450");
+  EXPECT_EQ(g.edtConsiderarPeso->Text(), "239,450");
+  EXPECT_EQ(g.edtQtdeItens->Text(), "12,000");
+  EXPECT_EQ(g.edtValorTonelada->Text(), "80,00");
+  EXPECT_EQ(g.edtTransportadora->Text(), "9801");
+  EXPECT_EQ(g.lblTransportadora->text().toStdString(), "TRANSPORTES RODOSUL LTDA");
+  EXPECT_EQ(g.rgQuemPaga->ItemIndex(), 1);
+  EXPECT_TRUE(g.gbManual->isHidden());
+  EXPECT_FALSE(g.gbAutomatico->isHidden());
+  EXPECT_EQ(
+      conn_->SelectValue("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0").AsInteger(), 0);
+}
+
 TEST_F(FretesCTRC, UmManifestoDoFreteTomaAsNotasUmaVezESaiComOsItensAoSerExcluido) {
   auto itens = [this](double manifesto) {
     return conn_
@@ -629,6 +715,188 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
             "SPSP");
 }
 
+// The special transport conditions by how the own invoice's products are kept: frozen wins
+// over chilled; a third party's invoice or products kept otherwise add an empty line.
+TEST_F(FretesCTRC, AsCondicoesDeTransporteVemDaConservacaoDosProdutosDaNotaPropria) {
+  for (const auto& [id, descricao] :
+       {std::pair{1, "CONGELADO "}, std::pair{2, "RESFRIADO"}, std::pair{3, "AMBIENTE"}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.TIPO_CONSERVACAO (ID_TIPO_CONSERVACAO, DESCRICAO) VALUES (:I, :D)",
+        {Variant(id), Variant(descricao)});
+  for (int conservacao : {1, 2, 3})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "ID_TIPO_CONSERVACAO) VALUES (:C, 'PRODUTO', :S, :T)",
+        {Variant(9870 + conservacao), Variant(9870 + conservacao), Variant(conservacao)});
+  struct Nota {
+    int seq;
+    std::vector<int> produtos;
+  };
+  int item = 98700;
+  for (const Nota& n : {Nota{9871, {9872, 9871}}, Nota{9872, {9873, 9872}}, Nota{9873, {9873}}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, VALOR_TOTAL) VALUES (:S, 1, :N, '1', "
+        "TRUNC(SYSDATE), 'N', 9802, 100)",
+        {Variant(n.seq), Variant(std::to_string(n.seq * 10))});
+    for (int produto : n.produtos)
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, "
+          "SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:I, :S, :P, 1, 1)",
+          {Variant(++item), Variant(n.seq), Variant(produto)});
+  }
+  struct Caso {
+    int nota, propria;
+    std::string linha;
+  };
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    data::DataSet& q = lista_->Q_Fretes;
+    for (const Caso& c :
+         {Caso{98710, 1, "MANTER CONGELADO DE -25C A -15C "},
+          Caso{98720, 1, "MANTER RESFRIADO DE 0C A 5C "}, Caso{98730, 1, ""}, Caso{98710, 0, ""}}) {
+      q.FieldByName("NOTA_SAIDA_TRANSPORTADA").SetAsFloat(c.nota);
+      q.FieldByName("NOTA_PROPRIA").SetAsFloat(c.propria);
+      q.FieldByName("OBSERVACAO").SetAsString("CARGA");
+      d->CondicoesTransporte();
+      EXPECT_EQ(q.FieldByName("OBSERVACAO").AsString(), "CARGA\n" + c.linha) << c.nota;
+    }
+    ui::CloseWindow(w);
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// The recipient's rural property fills the delivery address, unticking "Pr. Rural" clears it,
+// and the entity search lists only the entities of a type the user is set up for.
+TEST_F(FretesCTRC, APropriedadeRuralEAPesquisaDeEntidadesDoDetalhe) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (9871, "
+      "'ARARAQUARA', 'SP')");
+  conn_->ExecSQL("INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('14800000', 9871)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, "
+      "DESCRICAO, CEP, INSCRICAO_PRODUTOR) VALUES (9871, 9802, 'SITIO', 'FAZENDA BOA VISTA', "
+      "'14800000', 'P-123')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.SETUP_ENTIDADE (ID_SETUP_ENTIDADE, USERNAME) VALUES (1, 'DEMO')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_SETUP_ENTIDADE (ID_ITEM_SETUP_ENTIDADE, ID_SETUP_ENTIDADE, "
+      "ID_TIPO_ENTIDADE) VALUES (1, 1, 71)");
+  for (const auto& [id, entidade, tipo] :
+       {std::tuple{1, 9803, 71}, std::tuple{2, 9803, 72}, std::tuple{3, 9801, 72}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, "
+        "ID_TIPO_ENTIDADE) VALUES (:I, :E, :T)",
+        {Variant(id), Variant(entidade), Variant(tipo)});
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        data::DataSet& q = lista_->Q_Fretes;
+        EXPECT_TRUE(d->DBEditPropriedadeDestinatario->isHidden());
+        q.FieldByName("PROPRIEDADE_RURAL_DESTINATARIO").SetAsFloat(1);
+        d->RuralClick();
+        EXPECT_FALSE(d->DBEditPropriedadeDestinatario->isHidden());
+        q.FieldByName("ID_PROPRIEDADE_DESTINATARIO").SetAsFloat(9871);
+        d->PropriedadeDestinatarioExit(false);
+        EXPECT_EQ(q.FieldByName("ENDERECO_DESTINATARIO").AsString() + "|" +
+                      q.FieldByName("CIDADE_DESTINATARIO").AsString() + "|" +
+                      q.FieldByName("UF_DESTINATARIO").AsString() + "|" +
+                      d->lblInscricaoDestinatario->text().toStdString(),
+                  "FAZENDA BOA VISTA|ARARAQUARA|SP|P-123");
+        q.FieldByName("PROPRIEDADE_RURAL_DESTINATARIO").SetAsFloat(0);
+        d->RuralClick();
+        EXPECT_TRUE(q.FieldByName("ID_PROPRIEDADE_DESTINATARIO").IsNull());
+        EXPECT_TRUE(d->DBEditPropriedadeDestinatario->isHidden());
+        d->PesquisaCampo(d->DBEditConsignatario);
+        EXPECT_EQ(q.FieldByName("ID_ENTIDADE_CONSIGNATARIO").AsFloat(), 9803);
+        EXPECT_EQ(q.FieldByName("NOME_CONSIGNATARIO").AsString(),
+                  "DISTRIBUIDORA DE CARNES PAULISTA LTDA");
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+        EXPECT_EQ(pesquisa.Query.RecordCount(), 1);
+        EXPECT_EQ(pesquisa.Query.FieldByName("Entidade").AsFloat(), 9803);
+        pesquisa.B_OK->Click();
+      });
+  dialogs_.Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// The trip is searched by its button only (F3 leaves it alone) and the chosen code is stored.
+TEST_F(FretesCTRC, AViagemDaTransportadoraVemDoBotao) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.VIAGEM_TRANSPORTADORA (ID_VIAGEM_TRANSPORTADORA, CODIGO_EMPRESA, "
+      "DATA, PLACA_VEICULO, CODIGO_MOTORISTA) VALUES (9871, 1, NULL, 'FRG9D71', NULL)");
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->DBEditViagem->OnKeyDown);
+        d->b_Viagem->Click();
+        EXPECT_EQ(lista_->Q_Fretes.FieldByName("ID_VIAGEM_TRANSPORTADORA").AsFloat(), 9871);
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+        EXPECT_EQ(pesquisa.Query.RecordCount(), 1);
+        EXPECT_EQ(pesquisa.Query.FieldByName("Placa Veículo").AsString(), "FRG9D71");
+        pesquisa.B_OK->Click();
+      });
+  dialogs_.Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// A bill with a fleet vehicle takes its make, plates and state and locks them; a code the fleet
+// does not know leaves them open for typing.
+TEST_F(FretesCTRC, OVeiculoDaFrotaPreencheEBloqueiaMarcaEPlacas) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FRO.MARCA (CODIGO_MARCA, DESCRICAO) VALUES (9871, 'SCANIA R450 "
+      "HIGHLINE')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA, "
+      "CODIGO_MARCA, UF_PLACA, PLACA_CARRETA) VALUES (9871, 'CAVALO MECANICO', 'QWE1R23', 9871, "
+      "'PR', 'ASD4F56')");
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    data::DataSet& q = lista_->Q_Fretes;
+    EXPECT_FALSE(d->DBEditPlaca->isEnabled());  // the demo bill's vehicle is of the fleet
+    q.FieldByName("CODIGO_VEICULO").SetAsFloat(9999);
+    d->VeiculoExit();
+    EXPECT_EQ(Textos().back(), "O veículo informado não existe cadastrado no módulo patrimonial!");
+    EXPECT_TRUE(d->DBEditPlaca->isEnabled());
+    q.FieldByName("CODIGO_VEICULO").SetAsFloat(9871);
+    d->VeiculoExit();
+    EXPECT_EQ(q.FieldByName("DESCRICAO_VEICULO").AsString(), "CAVALO MECANICO");
+    EXPECT_EQ(q.FieldByName("MARCA_VEICULO").AsString() + "|" + q.FieldByName("PLACA").AsString() +
+                  "|" + q.FieldByName("UF_PLACA_V").AsString() + "|" +
+                  q.FieldByName("PLACA_CARRETA").AsString(),
+              "SCANIA R450 HIG|QWE1R23|PR|ASD4F56");
+    for (ui::DBEdit* e : {d->DBEditMarca, d->DBEditPlaca, d->DBEditUFPlaca, d->DBEditPlacaCarreta})
+      EXPECT_FALSE(e->isEnabled());
+    EXPECT_TRUE(d->DBEditCidadePlaca->isEnabled());
+    ui::CloseWindow(w);
+  });
+  dialogs_.Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
 TEST_F(FretesCTRC, AsNotasTransportadasDeUmFreteTemUmaEspecieSo) {
   Seleciona({1201});
   ui::ModalRunner runner;
@@ -684,6 +952,60 @@ TEST_F(FretesCTRC, AsNotasTransportadasDeUmFreteTemUmaEspecieSo) {
                         "9801 AND MODELO_NF = '55'")
           .AsInteger(),
       2);
+}
+
+// The own NF-e search lists the authorised and contingency NF-e with their outgoing invoice;
+// the chosen one stores its outgoing invoice and number and shows its key.
+TEST_F(FretesCTRC, APesquisaDaNFePropriaGuardaANotaDeSaida) {
+  struct NFe {
+    int id;
+    const char* situacao;
+    int forma;
+  };
+  for (const NFe& n : {NFe{9861, "A", 1}, NFe{9862, "E", 2}, NFe{9863, "C", 1}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, CHAVE_ACESSO, "
+        "NUMERO_DOCUMENTO, SERIE, SITUACAO, FORMA_EMISSAO) VALUES (:I, 1, :C, :N, '1', :S, :F)",
+        {Variant(n.id), Variant("3526" + std::to_string(n.id)), Variant(n.id - 4000),
+         Variant(n.situacao), Variant(n.forma)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, VALOR_TOTAL, ID_NOTA_FISCAL) VALUES (:S, "
+        "1, :N, '1', TRUNC(SYSDATE), 'N', 9802, 100, :I)",
+        {Variant(n.id), Variant(std::to_string(n.id - 4000)), Variant(n.id)});
+  }
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        d->IncluiNota();
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto* n = dynamic_cast<TF_Frete_CTRC_Nota*>(w);
+        ASSERT_NE(n, nullptr);
+        n->NotaSaidaClick();
+        data::DataSet& q = *n->MainTable;
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat(), 9862);
+        EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsFloat(), 5862);
+        EXPECT_EQ(n->lblChave->text().toStdString(), "35269862");
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+        std::vector<double> listadas;
+        for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+          listadas.push_back(pesquisa.Query.FieldByName("Sequencial").AsFloat());
+        EXPECT_NE(std::find(listadas.begin(), listadas.end(), 9861), listadas.end());
+        EXPECT_EQ(std::find(listadas.begin(), listadas.end(), 9863), listadas.end());
+        ASSERT_TRUE(pesquisa.Query.Locate("Sequencial", {Variant(9862)}));
+        pesquisa.B_OK->Click();
+      });
+  dialogs_.Answer(ui::ModalResult::No).Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(FretesCTRC, EditarCTRCListaOsFretesDoRomaneioEmTodasAsSituacoes) {

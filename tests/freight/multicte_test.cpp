@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/digest.h"
+#include "core/format.h"
 #include "database/loader.h"
 #include "freight/multicte.h"
 #include "tests/collection/servico_falso.h"
@@ -272,6 +273,193 @@ TEST_F(MultiCTe, SemRecursoOLogFalhaMasAChamadaVale) {
       },
       std::exception);
   EXPECT_EQ(fake_.Pedidos().size(), 1u);
+}
+
+// The platform's situation names as the manager stores and shows them.
+TEST(MultiCTeSituacao, LetrasEDescricoes) {
+  const std::tuple<const char*, const char*, const char*> cte[] = {
+      {"Autorizada", "A", "Autorizada"},
+      {"AnuladoGerencialmente", "C", "Cancelada"},
+      {"Denegada", "G", "Denegada"},
+      {"Anulado", "R", "Rejeitada"},
+      {"AguardandoAssinaturaInutilizacao", "P", "Processamento"},
+      {"Enviada", "T", "Transmitida"},
+      {"EmDigitacao", "I", "Incompleta"},
+      {"Desconhecida", "", ""},
+  };
+  for (const auto& [situacao, letra, descricao] : cte) {
+    EXPECT_EQ(SituacaoCTe(situacao), letra) << situacao;
+    EXPECT_EQ(DescricaoSituacaoCTe(letra), descricao) << situacao;
+  }
+  const std::tuple<const char*, const char*, const char*> mdfe[] = {
+      {"Todos", "P", "Processamento"}, {"EventoInclusaoMotoristaEnviado", "P", "Processamento"},
+      {"Rejeicao", "D", "Digitação"},  {"Encerrado", "A", "Autorizada"},
+      {"Cancelado", "C", "Cancelada"}, {"Desconhecido", "", "Não Emitido"},
+  };
+  for (const auto& [status, letra, descricao] : mdfe) {
+    EXPECT_EQ(SituacaoMDFe(status), letra) << status;
+    EXPECT_EQ(DescricaoSituacaoMDFe(letra), descricao) << status;
+  }
+  EXPECT_EQ(DescricaoSituacaoMDFe("E"), "Encerrada");
+  EXPECT_EQ(DescricaoSituacaoCarga(""), "Aguardando Envio");
+  EXPECT_EQ(DescricaoSituacaoCarga("PendeciaDocumentos"), "Pendência de Documentos");
+  EXPECT_EQ(DescricaoSituacaoCarga("AgImpressaoDocumentos"), "Aguardando Impressão dos Documentos");
+  EXPECT_EQ(DescricaoSituacaoCarga("PermiteCTeManual"), "Permite CTe Manual");
+}
+
+// The import problem lands on every item of the order protocol and only there; empty clears it.
+TEST_F(MultiCTe, GravaLogErroDasItensDoProtocolo) {
+  for (const auto& [id, protocolo] : {std::pair{1, "55"}, std::pair{2, "55"}, std::pair{3, "56"}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, SEQUENCIAL_ROMANEIO, "
+        "PROTOCOLO_INTEGRACAO, CTE_LOG_ERROS) VALUES (:I, 500, :P, 'antes')",
+        {Variant(id), Variant(protocolo)});
+  const auto erros = [this] {
+    std::vector<std::string> r;
+    auto q = conn_->Prepare(
+        "SELECT CTE_LOG_ERROS FROM KAPRO_VEN.ITEM_MULTICTE ORDER BY ID_ITEM_MULTICTE");
+    q->Execute();
+    while (q->Next()) r.push_back(q->Value(0).IsNull() ? "<null>" : q->Value(0).AsString());
+    return r;
+  };
+  GravaLogErroMultiCTE(*conn_, "55", "Categoria não configurada");
+  EXPECT_EQ(erros(), (std::vector<std::string>{"Categoria não configurada",
+                                               "Categoria não configurada", "antes"}));
+  GravaLogErroMultiCTE(*conn_, "55", "");
+  EXPECT_EQ(erros(), (std::vector<std::string>{"<null>", "<null>", "antes"}));
+}
+
+// The configuration a send needs, refused setting by setting in the order they are checked.
+TEST_F(MultiCTe, ValidaConfiguracaoAPIRecusaOQueFalta) {
+  std::vector<std::pair<Cor, std::string>> log;
+  const Progresso progresso = [&log](const std::string& t, Cor c) { log.emplace_back(c, t); };
+  const auto recusa = [&](const char* esperado) {
+    try {
+      ValidaConfiguracaoAPI(*conn_, 1, progresso);
+      ADD_FAILURE() << "aceitou: " << esperado;
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), esperado);
+    }
+  };
+  recusa("Processo abortado! É necessário configurar a API de Integração Multi CTe.");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ID_INTEGRACAO_API_MULTI_CTE) VALUES (1, "
+      "12)");
+  recusa("Processo abortado! É necessário configurar o Código Filial da Integração Multi CTe.");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CODIGO_FILIAL_INTEG_MULTI_CTE = 7");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = NULL");
+  recusa(
+      "Processo abortado! É necessário configurar o Token de Integração Multi CTe na API Multi "
+      "CTe.");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = 'tok-mc'");
+  log.clear();
+  const DadosAPI d = ValidaConfiguracaoAPI(*conn_, 1, progresso);
+  EXPECT_EQ(d.CodigoFilial, 7);
+  EXPECT_EQ(d.IdApi, 12);
+  EXPECT_EQ(d.Token, "tok-mc");
+  EXPECT_EQ(d.Url, fake_.Endereco() + "/servicos");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], std::make_pair(Cor::Preto,
+                                   std::string("Iniciando Validação das configurações da API.")));
+  EXPECT_EQ(log[1], std::make_pair(Cor::Verde,
+                                   std::string("Validação das configurações da API concluído.")));
+}
+
+TEST(MultiCTeSituacao, ValidaSituacaoNFeParaNaPrimeiraAberta) {
+  std::vector<std::string> log;
+  const Progresso progresso = [&log](const std::string& t, Cor) { log.push_back(t); };
+  EXPECT_NO_THROW(ValidaSituacaoNFe({{"A", "Autorizada"}, {"T", "Transmitida"}}, progresso));
+  EXPECT_EQ(log.back(), "Validação da situação das NFe(s) concluída.");
+  try {
+    ValidaSituacaoNFe({{"A", "Autorizada"}, {"V", "Validada"}, {"P", "Pendente"}}, progresso);
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Existe(m) Nota(s) com a situação \"Validada\". Para o envio do Multi CTe todas "
+                 "as notas deverão estar com a situação \"Autorizada\".");
+  }
+  EXPECT_TRUE(MotivoCancelamentoValido("Carga montada errada\r\n"));
+  EXPECT_FALSE(MotivoCancelamentoValido("Erro na montagem\r\n"));
+  EXPECT_TRUE(MotivoCancelamentoValido("Ação não realizada é"));  // 20 characters, more bytes
+}
+
+// A send writes the order's item and the load's row; after the load is cancelled the same load
+// list starts a new load with new rows, and the dead ones stay as they were.
+TEST_F(MultiCTe, OEnvioGravaItemECargaEUmaCargaCanceladaRecomeca) {
+  const auto linhas = [this](const char* sql) {
+    std::vector<std::string> r;
+    auto q = conn_->Prepare(sql);
+    q->Execute();
+    while (q->Next()) {
+      std::string linha;
+      for (int i = 0; i < q->ColumnCount(); ++i)
+        linha += (i ? " | " : "") + (q->IsNull(i) ? std::string("-") : q->Value(i).AsString());
+      r.push_back(linha);
+    }
+    return r;
+  };
+  const char* const kItens =
+      "SELECT SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, INTEGRADO, PROTOCOLO_INTEGRACAO, "
+      "PROTOCOLO_INTEGRACAO_CARGA, TOKEN_NF FROM KAPRO_VEN.ITEM_MULTICTE ORDER BY "
+      "ID_ITEM_MULTICTE";
+  const char* const kCargas =
+      "SELECT SEQUENCIAL_ROMANEIO, PROTOCOLO_INTEGRACAO, SITUACAO_CARGA_MULTICTE, "
+      "SITUACAO_CANCELAMENTO FROM KAPRO_VEN.ROMANEIO_MULTICTE ORDER BY ID_ROMANEIO_MULTICTE";
+
+  GravaItemEnviado(*conn_, 500, 31, {"771", "55"});
+  GravaItemEnviado(*conn_, 500, 32, {"771", "56"});
+  GravaProtocoloCarga(*conn_, 500, "771");
+  GravaSituacaoCarga(*conn_, 500, "AgNFe");
+  // A resend edits the same item and puts it back to not integrated.
+  GravaTokenNF(*conn_, 500, 32, "tok-32");
+  MarcaIntegrado(*conn_, 500, 31);
+  MarcaIntegrado(*conn_, 500, 32);
+  GravaItemEnviado(*conn_, 500, 31, {"771", "57"});
+  EXPECT_EQ(linhas(kItens), (std::vector<std::string>{"500 | 31 | 0 | 57 | 771 | -",
+                                                      "500 | 32 | 1 | 56 | 771 | tok-32"}));
+  EXPECT_EQ(linhas(kCargas), (std::vector<std::string>{"500 | 771 | AgNFe | -"}));
+
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET SITUACAO_CANCELAMENTO = 'C'");
+  GravaSituacaoCarga(*conn_, 500, "Nova");
+  GravaItemEnviado(*conn_, 500, 31, {"900", "60"});
+  GravaProtocoloCarga(*conn_, 500, "900");
+  MarcaIntegrado(*conn_, 500, 31);  // the new load's item, not the dead one
+  EXPECT_EQ(linhas(kItens), (std::vector<std::string>{"500 | 31 | 0 | 57 | 771 | -",
+                                                      "500 | 32 | 1 | 56 | 771 | tok-32",
+                                                      "500 | 31 | 1 | 60 | 900 | -"}));
+  EXPECT_EQ(linhas(kCargas),
+            (std::vector<std::string>{"500 | 771 | AgNFe | C", "500 | 900 | Nova | -"}));
+}
+
+// The cancellation as the platform reports it lands on the live load row.
+TEST_F(MultiCTe, ACancelamentoGravaOQueAPlataformaInforma) {
+  GravaProtocoloCarga(*conn_, 500, "771");
+  GravaCancelamentoSolicitado(*conn_, 500);
+  const auto carga = [this] {
+    auto q = conn_->Prepare(
+        "SELECT SITUACAO_CANCELAMENTO, MOTIVO_REJEICAO_CANCELAMENTO, USUARIO_CANCELAMENTO, "
+        "MOTIVO_CANCELAMENTO, DATA_CANCELAMENTO FROM KAPRO_VEN.ROMANEIO_MULTICTE");
+    q->Execute();
+    EXPECT_TRUE(q->Next());
+    std::string r;
+    for (int i = 0; i < 4; ++i)
+      r += (i ? " | " : "") + (q->IsNull(i) ? "-" : q->Value(i).AsString());
+    return r + " | " + (q->IsNull(4) ? "-" : DateToStr(q->Value(4).AsDateTime()));
+  };
+  EXPECT_EQ(carga(), "E | - | - | - | -");
+  const Cancelamento rejeitado{"05/03/2026 10:20:00", "Carga duplicada no embarque",
+                               "Documentos já emitidos", "CancelamentoRejeitado", "KAPRO"};
+  GravaCancelamento(*conn_, 500, rejeitado);
+  EXPECT_EQ(carga(),
+            "R | Documentos já emitidos | KAPRO | Carga duplicada no embarque | 05/03/2026");
+  Cancelamento aguardando = rejeitado;
+  aguardando.SituacaoCancelamento = "AguardandoAprovacao";
+  GravaCancelamento(*conn_, 500, aguardando);
+  EXPECT_EQ(carga(), "E | - | KAPRO | Carga duplicada no embarque | 05/03/2026");
+  Cancelamento cancelada = rejeitado;
+  cancelada.SituacaoCancelamento = "Cancelada";
+  GravaCancelamento(*conn_, 500, cancelada);
+  EXPECT_EQ(carga(), "C | - | KAPRO | Carga duplicada no embarque | 05/03/2026");
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ CREATE TABLE KAPRO_FRO.EQUIPAMENTO (
   ATIVO_INATIVO CHAR(1) DEFAULT 'A',
   -- The carrier registration (RNTRC) of the vehicle.
   RNTRC VARCHAR2(20),
-  -- The state of the vehicle's plate.
-  UF_PLACA CHAR(2)
+  -- The vehicle's make (KAPRO_FRO.MARCA), the plate's state and the trailer's plate.
+  CODIGO_MARCA NUMBER(10),
+  UF_PLACA VARCHAR2(2),
+  PLACA_CARRETA VARCHAR2(10),
+  -- The vehicle's code at the Trafegus trip monitoring.
+  ID_INTEGRACAO_TRAFEGUS VARCHAR2(60)
 );

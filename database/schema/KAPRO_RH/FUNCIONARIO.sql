@@ -29,5 +29,7 @@ CREATE TABLE KAPRO_RH.FUNCIONARIO (
   -- 0: the user's orders must be of one of his own sales regions.
   VISUALIZAR_REGIOES NUMBER(1) DEFAULT 1,
   -- The user may release sale prices outside the ranges of the price-release ranges.
-  PERMITE_PREC_FORA_FX_LIBERACAO NUMBER(1) DEFAULT 0
+  PERMITE_PREC_FORA_FX_LIBERACAO NUMBER(1) DEFAULT 0,
+  -- The person's code at the Trafegus trip monitoring (drivers and deliverymen alike).
+  ID_MOTORISTA_TRAFEGUS VARCHAR2(60)
 );
