@@ -33,6 +33,21 @@ struct ItemNotaAvulsa {
          PERCENTUAL_COMBATE_POBREZA = 0, VALOR_COMBATE_POBREZA = 0;
   double ISS = 0, BASE_CALCULO_ISS = 0, VALOR_ISS = 0, INSS = 0, IRRF = 0;
   double VALOR_ICMS_ST = 0, VICMSMONORETEN = 0;
+  // The ICMS relief and its motive (0 for none) and adjustment code.
+  double ALIQUOTA_DESONERACAO = 0, VALOR_DESONERACAO = 0;
+  int MOTIVO_DESONERACAO_ICMS = 0;
+  std::string COD_AJUSTE_ICMS_DESONERADO;
+  // Monophasic fuel ICMS: subject to retention, retained earlier, own operation and deferred
+  // part; MOTREDADREM 9 is no ad rem reduction.
+  double QBCMONORETEN = 0, ADREMICMSRETEN = 0, QBCMONORET = 0, ADREMICMSRET = 0, VICMSMONORET = 0,
+         VICMSMONOOP = 0, VICMSMONODIF = 0, PERCENTUAL_INDICE_MISTURA = 0, PERCENTUAL_DESTINO = 0;
+  int MOTREDADREM = 9;
+  std::string CODIGO_PRODUTO_ANP;
+  // DIFAL: reduction of the destination base, interstate rate, the destination's share, the
+  // two states' parts and the form ("U" single base, "D" double base, "N" none).
+  double ALIQ_INT_REDUCAO_DEST_DIFAL = 0, ALIQUOTA_ICMS_INTER = 0, PERCENTUAL_ICMS_INTER_PART = 0,
+         VALOR_ICMS_INTER_UF_DESTINO = 0, VALOR_ICMS_INTER_UF_REM = 0;
+  std::string FORMA_CALCULO_DIFAL;
 };
 
 // What the engine reads of the invoice and of the item form's working fields.
