@@ -11,6 +11,8 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_fiscais.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/regras_avisos.h"
 #include "framework/forms/search_dialog.h"
@@ -20,6 +22,7 @@
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "standalone/calculo_nota_avulsa.h"
 #include "standalone/fechamento_nota_avulsa.h"
+#include "standalone/icms_nota_avulsa.h"
 #include "standalone/numeracao_nota_avulsa.h"
 #include "standalone/tributacao_nota_avulsa.h"
 
@@ -229,7 +232,31 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "CODIGO_OBJETO_CUSTO_BEM",
                                     "ID_LOCAL_BEM",
                                     "RESPONSAVEL_BEM",
-                                    "OBSERVACAO_LOCAL_BEM"};
+                                    "OBSERVACAO_LOCAL_BEM",
+                                    "DESCRICAO_SITUACAO_TRIBUTARIA",
+                                    "DESCRICAO_NATUREZA_OPERACAO",
+                                    "ALIQUOTA_DESONERACAO",
+                                    "VALOR_DESONERACAO",
+                                    "MOTIVO_DESONERACAO_ICMS",
+                                    "COD_AJUSTE_ICMS_DESONERADO",
+                                    "POSSUI_RESOLUCAO_ICMS_SEFAZ",
+                                    "QBCMONORETEN",
+                                    "ADREMICMSRETEN",
+                                    "QBCMONORET",
+                                    "ADREMICMSRET",
+                                    "VICMSMONORET",
+                                    "VICMSMONOOP",
+                                    "VICMSMONODIF",
+                                    "MOTREDADREM",
+                                    "PERCENTUAL_INDICE_MISTURA",
+                                    "PERCENTUAL_DESTINO",
+                                    "CODIGO_PRODUTO_ANP",
+                                    "ALIQ_INT_REDUCAO_DEST_DIFAL",
+                                    "ALIQUOTA_ICMS_INTER",
+                                    "PERCENTUAL_ICMS_INTER_PART",
+                                    "VALOR_ICMS_INTER_UF_DESTINO",
+                                    "VALOR_ICMS_INTER_UF_REM",
+                                    "FORMA_CALCULO_DIFAL"};
 
 // Insert, modify and delete statements naming every column, the row found by its old key.
 void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
@@ -350,6 +377,29 @@ ItemNotaAvulsa LeItem(data::DataSet& q) {
   i.IRRF = Numero(q, "IRRF");
   i.VALOR_ICMS_ST = Numero(q, "VALOR_ICMS_ST");
   i.VICMSMONORETEN = Numero(q, "VICMSMONORETEN");
+  i.ALIQUOTA_DESONERACAO = Numero(q, "ALIQUOTA_DESONERACAO");
+  i.VALOR_DESONERACAO = Numero(q, "VALOR_DESONERACAO");
+  i.MOTIVO_DESONERACAO_ICMS = static_cast<int>(Numero(q, "MOTIVO_DESONERACAO_ICMS"));
+  i.COD_AJUSTE_ICMS_DESONERADO = Texto(q, "COD_AJUSTE_ICMS_DESONERADO");
+  i.QBCMONORETEN = Numero(q, "QBCMONORETEN");
+  i.ADREMICMSRETEN = Numero(q, "ADREMICMSRETEN");
+  i.QBCMONORET = Numero(q, "QBCMONORET");
+  i.ADREMICMSRET = Numero(q, "ADREMICMSRET");
+  i.VICMSMONORET = Numero(q, "VICMSMONORET");
+  i.VICMSMONOOP = Numero(q, "VICMSMONOOP");
+  i.VICMSMONODIF = Numero(q, "VICMSMONODIF");
+  i.PERCENTUAL_INDICE_MISTURA = Numero(q, "PERCENTUAL_INDICE_MISTURA");
+  i.PERCENTUAL_DESTINO = Numero(q, "PERCENTUAL_DESTINO");
+  i.MOTREDADREM = q.FieldByName("MOTREDADREM").Value().IsNullOrEmpty()
+                      ? 9
+                      : static_cast<int>(Numero(q, "MOTREDADREM"));
+  i.CODIGO_PRODUTO_ANP = Texto(q, "CODIGO_PRODUTO_ANP");
+  i.ALIQ_INT_REDUCAO_DEST_DIFAL = Numero(q, "ALIQ_INT_REDUCAO_DEST_DIFAL");
+  i.ALIQUOTA_ICMS_INTER = Numero(q, "ALIQUOTA_ICMS_INTER");
+  i.PERCENTUAL_ICMS_INTER_PART = Numero(q, "PERCENTUAL_ICMS_INTER_PART");
+  i.VALOR_ICMS_INTER_UF_DESTINO = Numero(q, "VALOR_ICMS_INTER_UF_DESTINO");
+  i.VALOR_ICMS_INTER_UF_REM = Numero(q, "VALOR_ICMS_INTER_UF_REM");
+  i.FORMA_CALCULO_DIFAL = Texto(q, "FORMA_CALCULO_DIFAL");
   return i;
 }
 
@@ -373,6 +423,50 @@ void GravaItem(data::DataSet& q, const ItemNotaAvulsa& i) {
       {"VALOR_ISS", i.VALOR_ISS},
   };
   for (const auto& [campo, valor] : valores) q.FieldByName(campo).SetAsFloat(valor);
+}
+
+// The ICMS family's columns back into the row: relief, monophasic and DIFAL; no motive and no
+// code are written as empty.
+void GravaIcms(data::DataSet& q, const ItemNotaAvulsa& i) {
+  const std::pair<const char*, double> valores[] = {
+      {"ICMS", i.ICMS},
+      {"REDUCAO_BASE_ICMS", i.REDUCAO_BASE_ICMS},
+      {"ICMS_DIFERIDO", i.ICMS_DIFERIDO},
+      {"BASE_CALCULO_ICMS", i.BASE_CALCULO_ICMS},
+      {"VALOR_ICMS_NFE", i.VALOR_ICMS_NFE},
+      {"ALIQUOTA_DESONERACAO", i.ALIQUOTA_DESONERACAO},
+      {"VALOR_DESONERACAO", i.VALOR_DESONERACAO},
+      {"QBCMONORETEN", i.QBCMONORETEN},
+      {"ADREMICMSRETEN", i.ADREMICMSRETEN},
+      {"VICMSMONORETEN", i.VICMSMONORETEN},
+      {"QBCMONORET", i.QBCMONORET},
+      {"ADREMICMSRET", i.ADREMICMSRET},
+      {"VICMSMONORET", i.VICMSMONORET},
+      {"VICMSMONOOP", i.VICMSMONOOP},
+      {"VICMSMONODIF", i.VICMSMONODIF},
+      {"PERCENTUAL_INDICE_MISTURA", i.PERCENTUAL_INDICE_MISTURA},
+      {"PERCENTUAL_DESTINO", i.PERCENTUAL_DESTINO},
+      {"MOTREDADREM", i.MOTREDADREM},
+      {"BASE_CALCULO_ICMS_UF_DESTINO", i.BASE_CALCULO_ICMS_UF_DESTINO},
+      {"ALIQ_ICMS_INTERNA_UF_DESTINO", i.ALIQ_ICMS_INTERNA_UF_DESTINO},
+      {"ALIQ_INT_REDUCAO_DEST_DIFAL", i.ALIQ_INT_REDUCAO_DEST_DIFAL},
+      {"ALIQUOTA_ICMS_INTER", i.ALIQUOTA_ICMS_INTER},
+      {"PERCENTUAL_ICMS_INTER_PART", i.PERCENTUAL_ICMS_INTER_PART},
+      {"PERCENTUAL_COMBATE_POBREZA", i.PERCENTUAL_COMBATE_POBREZA},
+      {"VALOR_COMBATE_POBREZA", i.VALOR_COMBATE_POBREZA},
+      {"VALOR_ICMS_INTER_UF_DESTINO", i.VALOR_ICMS_INTER_UF_DESTINO},
+      {"VALOR_ICMS_INTER_UF_REM", i.VALOR_ICMS_INTER_UF_REM},
+  };
+  for (const auto& [campo, valor] : valores) q.FieldByName(campo).SetAsFloat(valor);
+  auto texto = [&q](const char* campo, const std::string& valor) {
+    q.FieldByName(campo).SetValue(valor.empty() ? Variant() : Variant(valor));
+  };
+  q.FieldByName("MOTIVO_DESONERACAO_ICMS")
+      .SetValue(i.MOTIVO_DESONERACAO_ICMS == 0 ? Variant()
+                                               : Variant(double(i.MOTIVO_DESONERACAO_ICMS)));
+  texto("COD_AJUSTE_ICMS_DESONERADO", i.COD_AJUSTE_ICMS_DESONERADO);
+  texto("CODIGO_PRODUTO_ANP", i.CODIGO_PRODUTO_ANP);
+  texto("FORMA_CALCULO_DIFAL", i.FORMA_CALCULO_DIFAL);
 }
 
 [[noreturn]] void Recusa(const std::string& texto, MsgDlgType tipo = MsgDlgType::Error) {
@@ -594,6 +688,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
     for (const char* c : {"QUANTIDADE", "PESO", "VALOR_UNITARIO", "VALOR_TOTAL", "ICMS", "IPI",
                           "IPI_VALOR", "BASE_ICMS_MANUAL", "BASE_PIS_MANUAL", "BASE_COFINS_MANUAL"})
       q.FieldByName(c).SetAsFloat(0);
+    q.FieldByName("MOTREDADREM").SetAsFloat(9);
   };
   // The item before-post: the item form's recalculation while it shows, the ICMS rate printed
   // on the e-invoice, and no negative DIFAL or poverty fund.
@@ -2478,13 +2573,59 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   DBEdit20 = Edita("DBEdit20", icms, ds, "VALOR_ICMS_NFE");
   DBEdit19->SetReadOnly(true);
   DBEdit20->SetReadOnly(true);
-  ui::Lay(icms,
-          ui::Column({ui::Fields({{"lblCst", "Situação Tributária", {ui::Chars(edtCst, 5)}},
-                                  {"lblIcms", "Alíquota ICMS", {ui::Chars(DBEdit6, 8)}},
-                                  {"lblReducao", "Redução Base", {ui::Chars(DBEdit10, 8)}},
-                                  {"lblBaseIcms", "Base Cálculo ICMS", {ui::Chars(DBEdit19, 12)}},
-                                  {"lblValorIcms", "Valor ICMS", {ui::Chars(DBEdit20, 12)}}}),
-                      ui::Stretch()}));
+  DBText14 = new ui::Label("DBText14", "", icms);
+  DBEdit4icmsdiferido = Edita("DBEdit4icmsdiferido", icms, ds, "ICMS_DIFERIDO");
+  pnlDesoneracao = new ui::Panel("pnlDesoneracao", icms);
+  DBEditaliqdeson = Edita("DBEditaliqdeson", pnlDesoneracao, ds, "ALIQUOTA_DESONERACAO");
+  DBEditvldeson = Edita("DBEditvldeson", pnlDesoneracao, ds, "VALOR_DESONERACAO");
+  ui::Lay(pnlDesoneracao,
+          ui::Fields({{"Label80DESON", "Alíquota Desoneração", {ui::Chars(DBEditaliqdeson, 8)}},
+                      {"Label81vlwd", "Valor Desoneração", {ui::Chars(DBEditvldeson, 12)}}}));
+  ui::Lay(
+      icms,
+      ui::Column(
+          {ui::Fields(
+               {{"lblCst", "Situação Tributária ICMS", {ui::Chars(edtCst, 5), ui::Grow(DBText14)}},
+                {"lblIcms", "Alíquota", {ui::Chars(DBEdit6, 8)}},
+                {"lblReducao", "Redução", {ui::Chars(DBEdit10, 8)}},
+                {"lblBaseIcms", "Base Cálculo", {ui::Chars(DBEdit19, 12)}},
+                {"lblValorIcms", "Valor Imposto", {ui::Chars(DBEdit20, 12)}},
+                {"lblDiferido", "ICMS Diferido", {ui::Chars(DBEdit4icmsdiferido, 8)}}}),
+           pnlDesoneracao, ui::Stretch()}));
+  TabDIFAL = PageControl1->AddPage("TabDIFAL", "DIFAL");
+  Db_BaseCalcUFTermino1 =
+      Edita("Db_BaseCalcUFTermino1", TabDIFAL, ds, "BASE_CALCULO_ICMS_UF_DESTINO");
+  edtAliqUFTermino = Edita("edtAliqUFTermino", TabDIFAL, ds, "ALIQ_ICMS_INTERNA_UF_DESTINO");
+  edtAliqRedUFTermino = Edita("edtAliqRedUFTermino", TabDIFAL, ds, "ALIQ_INT_REDUCAO_DEST_DIFAL");
+  edtPercPartilha = Edita("edtPercPartilha", TabDIFAL, ds, "PERCENTUAL_ICMS_INTER_PART");
+  edtPercPobreza = Edita("edtPercPobreza", TabDIFAL, ds, "PERCENTUAL_COMBATE_POBREZA");
+  edtValorIcmsInicio = Edita("edtValorIcmsInicio", TabDIFAL, ds, "VALOR_ICMS_INTER_UF_REM");
+  edtValorIcmsTermino = Edita("edtValorIcmsTermino", TabDIFAL, ds, "VALOR_ICMS_INTER_UF_DESTINO");
+  edtValorPobreza = Edita("edtValorPobreza", TabDIFAL, ds, "VALOR_COMBATE_POBREZA");
+  btnCalculoDifal1 = new ui::Button("btnCalculoDifal1", "Calcular", TabDIFAL);
+  ui::Lay(
+      TabDIFAL,
+      ui::Column(
+          {ui::Row(
+               {ui::Fields(
+                    {{"lblBaseUFTermino",
+                      "Base Calc. UF Término",
+                      {ui::Chars(Db_BaseCalcUFTermino1, 12)}},
+                     {"lblAliqUFTermino", "Alíquota UF Término", {ui::Chars(edtAliqUFTermino, 8)}},
+                     {"lblAliqRedUFTermino",
+                      "Alíquota Redução UF Término",
+                      {ui::Chars(edtAliqRedUFTermino, 8)}},
+                     {"lblPartilha", "Percentual Partilha", {ui::Chars(edtPercPartilha, 8)}},
+                     {"lblPobreza", "Percentual Combate Pobreza", {ui::Chars(edtPercPobreza, 8)}}}),
+                ui::Fields(
+                    {{"lblIcmsInicio", "Valor ICMS Início", {ui::Chars(edtValorIcmsInicio, 12)}},
+                     {"lblIcmsTermino", "Valor ICMS Término", {ui::Chars(edtValorIcmsTermino, 12)}},
+                     {"lblValorPobreza",
+                      "Valor Combate Pobreza",
+                      {ui::Chars(edtValorPobreza, 12)}}}),
+                ui::Stretch()}),
+           ui::Row({btnCalculoDifal1, ui::Stretch()}), ui::Stretch()}));
+  btnCalculoDifal1->OnClick = [this] { RunAction([this] { btnCalculoDifal1Click(); }); };
   ui::TabSheet* outros = PageControl1->AddPage("tsOutros", "IPI / PIS / COFINS / ISS");
   DBEdit1 = Edita("DBEdit1", outros, ds, "IPI");
   DBEdit13 = Edita("DBEdit13", outros, ds, "IPI_VALOR");
@@ -2625,9 +2766,14 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   B_ExcluiAdiantamento->OnClick = [this] { RunAction([this] { B_ExcluiAdiantamentoClick(); }); };
 
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
-  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario, edtUnidade, DBEdit6, DBEdit10, DBEdit1,
-                        DBEdit13, DBEdit44, DBEdit45, edtIss, edtCst})
+  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario, edtUnidade, DBEdit6, DBEdit1, DBEdit13,
+                        DBEdit44, DBEdit45, edtIss, DBEdit4icmsdiferido})
     e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
+  // The values entered with are those the form opened with or the last exit left.
+  edtCst->OnExit = [this] { RunAction([this] { DBEdit25Exit(); }); };
+  DBEdit10->OnExit = [this] { RunAction([this] { DBEdit10Exit(); }); };
+  DBEditaliqdeson->OnExit = [this] { RunAction([this] { DBEditaliqdesonExit(); }); };
+  edtCfop->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
   edtTotal->OnExit = [this] {
     RunAction([this] {
       if (Editando(*MainTable)) Valor_Unitario();
@@ -2656,6 +2802,16 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
   ConfiguraPatrimonio();
+  ConfiguraCamposDesoneracao();
+  VerificaSituacaoIcms();
+  old_aliquota_desoneracao = Numero(q, "ALIQUOTA_DESONERACAO");
+  old_reducao_base_icms = Numero(q, "REDUCAO_BASE_ICMS");
+  CarregaBeneficioIcmsDesonerado();
+  V_PossuiResolucaoSefaz_33 = static_cast<int>(Numero(q, "POSSUI_RESOLUCAO_ICMS_SEFAZ"));
+  situacaoTributariaICMSAnterior = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  old_cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
+  DBText14->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_TRIBUTARIA")));
+  ConfiguraAbaDifal();
 }
 
 const char* const kMaisBensQueItens =
@@ -2686,7 +2842,7 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
   auto st = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(CONTROLE_PATRIMONIAL, 0), NVL(NOTA_SERVICO_ELETRONICA, 0), "
-      "OPERACAO_CONTROLE_PATRIMONIAL FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
       "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   st->SetParam("C", nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value().IsNullOrEmpty()
                         ? Variant(0.0)
@@ -2696,6 +2852,7 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
     nota_servico_eletronica = static_cast<int>(Numero(st->Value(1)));
     v_controle_patrimonial = Numero(st->Value(0)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
     operacao_controle_patrimonial = st->IsNull(2) ? std::string() : st->AsString(2);
+    v_operacao = st->IsNull(3) ? std::string() : st->AsString(3);
   }
   st->Close();
   const int pagina = PageControl1->indexOf(tsPatrimonio);
@@ -2830,6 +2987,291 @@ void TF_Nota_Avulsa_Detalhe_Item::ValidaPatrimonio() {
           : BuscaValorCampo(conn_, "KAPRO_FIS.BEM", "ID_BEM", "CODIGO_BEM", "", codigo));
 }
 
+// ---------------------------------------------------------------------------------------------
+// ICMS family of the item
+
+namespace {
+
+// The region of the customer's state as the ICMS group stores it; Null when it has none.
+Variant Destino(db::Connection& conn, data::DataSet& nota) {
+  const std::string regiao = RegiaoUFCliente(conn, Numero(nota, "CODIGO_CLIENTE"));
+  return regiao.empty() ? Variant() : Variant(std::stod(regiao));
+}
+
+// The recipient as an ICMS payer: the registration indicator (1 taxpayer, 2 exempt, 9 none),
+// not a taxpayer, final consumer.
+struct Destinatario {
+  int Indicador = 9;
+  bool NaoContribuinte = false, ConsumidorFinal = false;
+};
+
+Destinatario LeDestinatario(db::Connection& conn, data::DataSet& nota) {
+  Destinatario d;
+  auto st = conn.Prepare(
+      "SELECT /*PRG# 4489*/ CASE WHEN NVL(C.NAO_CONTRIBUINTE_ICMS, 0) = 1 OR C.UF = 'EX' THEN 9 "
+      "WHEN E.TIPO_ENTIDADE IN ('J', 'F') THEN CASE WHEN UPPER(NVL(TRIM(E.RG_INSCRICAO), "
+      "'ISENTO')) IN ('ISENTO', '') THEN 2 ELSE 1 END ELSE 9 END INDICADOR, "
+      "NVL(C.NAO_CONTRIBUINTE_ICMS, 0), NVL(C.CONSUMIDOR_FINAL, 0) FROM KAPRO_FIN.CLIENTE C "
+      "LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE "
+      "WHERE C.CODIGO_CLIENTE = :CLIENTE");
+  st->SetParam("CLIENTE", Variant(Numero(nota, "CODIGO_CLIENTE")));
+  st->Execute();
+  if (st->Next()) {
+    d.Indicador = static_cast<int>(Numero(st->Value(0)));
+    d.NaoContribuinte = Numero(st->Value(1)) == 1;
+    d.ConsumidorFinal = Numero(st->Value(2)) == 1;
+  }
+  st->Close();
+  return d;
+}
+
+}  // namespace
+
+Variant TF_Nota_Avulsa_Detalhe_Item::ValorGrupoIcms(const std::string& coluna) {
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  return conn_.SelectValue(
+      "SELECT /*PRG# 4489*/ " + coluna +
+          " FROM KAPRO_VEN.ITEM_GRUPO_ICMS I INNER JOIN KAPRO_VEN.PRODUTO P ON "
+          "P.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS WHERE P.CODIGO_PRODUTO = :PRODUTO "
+          "AND I.DESTINO = :DESTINO AND I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
+      {Variant(Numero(*MainTable, "CODIGO_PRODUTO")), Destino(conn_, nota),
+       Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO"))});
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {
+  V_exige_beneficio_fiscal_icms = static_cast<int>(Numero(
+      conn_.SelectValue("SELECT /*PRG# 4489*/ NVL(P.EXIGE_BENEFICIO_FISCAL_ICMS, 0) FROM "
+                        "KAPRO_FIS.EMPRESA P WHERE P.CODIGO_EMPRESA = :EMPRESA",
+                        {nota_.Lista().Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value()})));
+  pnlDesoneracao->setVisible(V_exige_beneficio_fiscal_icms == 1);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CarregaBeneficioIcmsDesonerado() {
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ NVL(B.POSSUI_RESOLUCAO_SEFAZ_33, 0), B.ALIQUOTA_BENEFICIO_FISCAL, "
+      "B.REDUCAO_BENEFICIO_FISCAL, CASE WHEN NVL(B.POSSUI_RESOLUCAO_SEFAZ_33, 0) <> 0 THEN "
+      "B.CODIGO_AJUSTE END FROM KAPRO_VEN.ITEM_GRUPO_ICMS I INNER JOIN "
+      "KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL B ON B.SEQUENCIAL_ITEM_GRUPO_ICMS = "
+      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID' INNER JOIN KAPRO_VEN.PRODUTO P "
+      "ON P.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS WHERE P.CODIGO_PRODUTO = :PRODUTO "
+      "AND I.DESTINO = :DESTINO AND I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA");
+  st->SetParam("PRODUTO", Variant(Numero(*MainTable, "CODIGO_PRODUTO")));
+  st->SetParam("DESTINO", Destino(conn_, nota));
+  st->SetParam("CATEGORIA", Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO")));
+  st->Execute();
+  if (st->Next()) {
+    V_PossuiResolucaoSefaz_33 = static_cast<int>(Numero(st->Value(0)));
+    V_AliquotaBeneficioFiscal = Numero(st->Value(1));
+    V_ReducaoBeneficioFiscal = Numero(st->Value(2));
+    V_CodigoAjusteIcmsDesonerado = Texto(st->Value(3));
+  }
+  st->Close();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
+  data::DataSet& q = *MainTable;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ DESCRICAO, NVL(DIFERIMENTO, 0), NVL(CODIGO_TIPO_TRIBUTACAO, 0), "
+      "NVL(CODIGO_TIPO_REDUCAO, 0) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+      "CODIGO_SITUACAO_TRIBUTARIA = :CST");
+  V_CodigoSituacaoTributaria = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  st->SetParam("CST", Variant(V_CodigoSituacaoTributaria));
+  st->Execute();
+  Variant descricao;
+  V_Diferimento = V_CodigoTipoTributacao = V_CodigoTipoReducao = 0;
+  if (st->Next()) {
+    descricao = st->Value(0);
+    V_Diferimento = static_cast<int>(Numero(st->Value(1)));
+    V_CodigoTipoTributacao = static_cast<int>(Numero(st->Value(2)));
+    V_CodigoTipoReducao = static_cast<int>(Numero(st->Value(3)));
+  }
+  st->Close();
+  const bool tributado = V_CodigoTipoTributacao == 1;
+  DBEdit10->setEnabled(tributado && V_CodigoTipoReducao != 0);
+  DBEdit6->setEnabled(tributado);
+  DBEdit4icmsdiferido->setEnabled(V_Diferimento == 1);
+  if (!Editando(q)) return;
+  q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
+  DBText14->setText(QString::fromStdString(Texto(descricao)));
+  if (!tributado || V_CodigoTipoReducao == 0) {
+    q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(0);
+    old_reducao_base_icms = 0;
+    old_aliquota_desoneracao = 0;
+  }
+  if (!tributado) {
+    q.FieldByName("BASE_ICMS_MANUAL").SetAsFloat(0);
+    for (const char* c : {"ICMS", "VALOR_ICMS_NFE", "ALIQUOTA_ICMS_NFE"})
+      q.FieldByName(c).SetAsFloat(0);
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  VerificaSituacaoIcms();
+  if (V_Diferimento != 1) {
+    q.FieldByName("ICMS_DIFERIDO").SetAsFloat(0);
+  } else {
+    if (Numero(q, "ICMS_DIFERIDO") == 0)
+      q.FieldByName("ICMS_DIFERIDO").SetAsFloat(vicmsDiferidoGrupoICMS);
+    if (Numero(q, "ICMS") == 0) q.FieldByName("ICMS").SetAsFloat(V_aliquota_ICMS);
+  }
+  const std::string cst = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  if (cst != situacaoTributariaICMSAnterior) {
+    if (V_PossuiResolucaoSefaz_33 == 1 && Numero(q, "REDUCAO_BASE_ICMS") == 0 &&
+        V_ReducaoBeneficioFiscal > 0 && DBEdit10->isEnabled())
+      q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(V_ReducaoBeneficioFiscal);
+    CalculaDesoneracaoResolucao();
+    situacaoTributariaICMSAnterior = cst;
+    // Monophasic columns stay only with a product of a monophasic situation.
+    if (Texto(q, "TIPO") != "P" || !SituacaoTributariaMonofasica(conn_, cst)) {
+      ItemNotaAvulsa item = LeItem(q);
+      AplicaParametrosMonofasico(item, {}, false);
+      GravaIcms(q, item);
+    }
+  }
+  Recalcula();
+  old_reducao_base_icms = std::max(0.0, Numero(q, "REDUCAO_BASE_ICMS"));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit10Exit() {
+  data::DataSet& q = *MainTable;
+  Recalcula();
+  const double reducao = Numero(q, "REDUCAO_BASE_ICMS");
+  if (reducao != old_reducao_base_icms) {
+    if (Editando(q)) CalculaDesoneracaoResolucao();
+    old_reducao_base_icms = std::max(0.0, reducao);
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEditaliqdesonExit() {
+  data::DataSet& q = *MainTable;
+  if (Editando(q)) CalculaValorDesoneracao();
+  old_aliquota_desoneracao = std::max(0.0, Numero(q, "ALIQUOTA_DESONERACAO"));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaValorDesoneracao() {
+  data::DataSet& q = *MainTable;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ SUFRAMA, DATA_VALIDADE_SUFRAMA, NVL(ORGAO_PUBLICO, 0) FROM "
+      "KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE");
+  st->SetParam("CLIENTE", Variant(Numero(nota, "CODIGO_CLIENTE")));
+  st->Execute();
+  bool simples = V_PossuiResolucaoSefaz_33 == 0;
+  if (st->Next()) {
+    const Variant validade = st->Value(1);
+    const bool suframa = !Texto(st->Value(0)).empty() && !validade.IsNullOrEmpty() &&
+                         !(validade.AsDateTime() < nota.FieldByName("DATA_SAIDA").AsDateTime()) &&
+                         v_operacao != "B";
+    simples = simples || suframa || Numero(st->Value(2)) == 1;
+  }
+  st->Close();
+  if (!simples) {
+    CalculaDesoneracaoResolucao();
+    return;
+  }
+  if (DBEditvldeson->isVisibleTo(this) && DBEditvldeson->isEnabled() &&
+      Numero(q, "VALOR_TOTAL") > 0)
+    q.FieldByName("VALOR_DESONERACAO")
+        .SetAsFloat(
+            RedondaValores(Numero(q, "ALIQUOTA_DESONERACAO") * Numero(q, "VALOR_TOTAL") / 100, 2));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaDesoneracaoResolucao() {
+  data::DataSet& q = *MainTable;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  NotaDesoneracao n;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ NVL(N.SEQUENCIAL_PDV, N.SEQUENCIAL_PONTO_VENDA) PONTO_VENDA, "
+      "N.ID_CUPOM, NVL(C.NOTA_COMPLEMENTO, 0) FROM KAPRO_MAT.NOTA_SAIDA N LEFT JOIN "
+      "KAPRO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = "
+      "N.SEQUENCIAL_CATEGORIA_PEDIDO WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA");
+  st->SetParam("NOTA", nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+  st->Execute();
+  if (st->Next()) {
+    n.Encontrada = true;
+    n.PontoVenda = !st->Value(0).IsNullOrEmpty();
+    n.Cupom = !st->Value(1).IsNullOrEmpty();
+    n.NotaComplemento = Numero(st->Value(2)) == 1;
+  }
+  st->Close();
+  RegraDesoneracao regra;
+  regra.TipoTributacao = V_CodigoTipoTributacao;
+  regra.Diferimento = V_Diferimento;
+  regra.TipoReducao = V_CodigoTipoReducao;
+  regra.ExigeBeneficio = V_exige_beneficio_fiscal_icms == 1;
+  regra.Resolucao33 = V_PossuiResolucaoSefaz_33 == 1;
+  regra.CodigoAjuste = V_CodigoAjusteIcmsDesonerado;
+  regra.EmpresaPossuiBeneficio =
+      !conn_
+           .SelectValue(
+               "SELECT /*PRG# 4489*/ CODIGO_BENEFICIO FROM KAPRO_FIS.EMPRESA_BENEFICIO_ICMS "
+               "WHERE CODIGO_EMPRESA = :EMPRESA AND CODIGO_SITUACAO_TRIBUTARIA = :CST",
+               {nota.FieldByName("CODIGO_EMPRESA").Value(), Variant(V_CodigoSituacaoTributaria)})
+           .IsNull();
+  ItemNotaAvulsa item = LeItem(q);
+  avulsa::CalculaDesoneracaoResolucao(item, ValorBaseDesoneracao(item, n), regra);
+  GravaIcms(q, item);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::btnCalculoDifal1Click() {
+  data::DataSet& q = *MainTable;
+  const bool vazio = Numero(q, "VALOR_ICMS_INTER_UF_REM") <= 0 &&
+                     Numero(q, "VALOR_ICMS_INTER_UF_DESTINO") <= 0 &&
+                     Numero(q, "VALOR_COMBATE_POBREZA") <= 0;
+  if (!vazio && ui::MessageDlg("Deseja recalcular o DIFAL? Os valores da aba DIFAL serão "
+                               "atualizados.",
+                               MsgDlgType::Confirmation,
+                               {ModalResult::Yes, ModalResult::No}) != ModalResult::Yes)
+    return;
+  if (!Editando(q)) q.Edit();
+  CalculaDifalConsumidorFinal();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaDifalConsumidorFinal() {
+  data::DataSet& q = *MainTable;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  const Destinatario d = LeDestinatario(conn_, nota);
+  ContextoDifal ctx;
+  ctx.Forma = Texto(ValorGrupoIcms("NVL(I.FORMA_DIFAL_CONSUMIDOR_FINAL, 'N')"));
+  if (ctx.Forma.empty()) ctx.Forma = "N";
+  ctx.NaoContribuinte = d.NaoContribuinte;
+  ctx.ConsumidorFinalContribuinte = d.Indicador == 1 && d.ConsumidorFinal;
+  ItemNotaAvulsa item = LeItem(q);
+  const bool mensagem = avulsa::CalculaDifalConsumidorFinal(item, ctx);
+  GravaIcms(q, item);
+  q.FieldByName("FORMA_CALCULO_DIFAL").SetAsString(item.FORMA_CALCULO_DIFAL);
+  if (mensagem) ui::MessageDlg(kDifalNaoConfigurado, MsgDlgType::Information, {ModalResult::Ok});
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbaDifal() {
+  const std::string cfop = Texto(*MainTable, "CODIGO_NATUREZA_OPERACAO");
+  const bool interestadual = !cfop.empty() && (cfop[0] == '6' || cfop[0] == '7');
+  const int pagina = PageControl1->indexOf(TabDIFAL);
+  PageControl1->setTabEnabled(pagina, interestadual);
+  PageControl1->setTabVisible(pagina, interestadual);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit15Exit() {
+  data::DataSet& q = *MainTable;
+  if (Editando(q) && !q.FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull()) {
+    const NaturezaVerificada n =
+        VerificaNatureza(conn_, q.FieldByName("CODIGO_NATUREZA_OPERACAO").Value(),
+                         nota_.Lista().UfEmpresaLista(), nota_.UfNota());
+    if (!n.Mensagem.empty()) {
+      ConfiguraAbaDifal();
+      ui::MessageDlg(n.Mensagem, MsgDlgType::Error, {ModalResult::Ok});
+      if (edtCfop->isVisible()) edtCfop->setFocus();
+      Abort();
+    }
+    q.FieldByName("DESCRICAO_NATUREZA_OPERACAO").SetAsString(n.NomeMaiusculo);
+    ConfiguraAbaDifal();
+  }
+  old_cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::Recalcula() {
   if (v_nota_complementar != 0 || !Editando(*MainTable)) return;
   if (v_lancar_item_valor_total == 1)
@@ -2851,6 +3293,9 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
   const Variant pdv = notaRow.FieldByName("NOTA_PDV").Value();
   ctx.NotaPdv = pdv.IsNullOrEmpty() ? std::string() : FormatFloat("0", pdv.AsFloat());
   ctx.NotaComplementar = item.v_nota_complementar == 1;
+  ctx.NotaServicoEletronica = item.nota_servico_eletronica == 1;
+  const Destinatario destinatario = LeDestinatario(conn, notaRow);
+  ctx.ConsumidorFinalContribuinte = destinatario.Indicador == 1 && destinatario.ConsumidorFinal;
   ctx.CampoDesconto = item.campoDesconto;
   ctx.QuantidadeAlterada = Numero(linha, "QUANTIDADE") != oldQuantidade ||
                            Numero(linha, "PESO") != oldPeso ||
@@ -2888,12 +3333,15 @@ void TF_Nota_Avulsa_Detalhe_Item::Valor_Unitario() {
   data::DataSet& q = *MainTable;
   ItemNotaAvulsa item = LeItem(q);
   EstadoItemAvulsa estado{valorTotalProdutosNota, v_base_cheia};
-  avulsa::Valor_Unitario(item,
-                         ContextoItem(conn_, nota_.Lista().Q_Nota_Saida, *this, q, old_quantidade,
-                                      old_peso, old_unitario),
-                         estado);
+  const ContextoItemAvulsa ctx = ContextoItem(conn_, nota_.Lista().Q_Nota_Saida, *this, q,
+                                              old_quantidade, old_peso, old_unitario);
+  const bool difal =
+      item.BASE_CALCULO_ICMS_UF_DESTINO > 0 && ctx.QuantidadeAlterada && !ctx.TransferenciaIcms;
+  avulsa::Valor_Unitario(item, ctx, estado);
   valorTotalProdutosNota = estado.ValorTotalProdutosNota;
   GravaItem(q, item);
+  if (difal && item.ALIQ_ICMS_INTERNA_UF_DESTINO > 0 && item.VALOR_ICMS_INTER_UF_DESTINO > 0)
+    CalculaDifalConsumidorFinal();
 }
 
 // ---------------------------------------------------------------------------------------------
