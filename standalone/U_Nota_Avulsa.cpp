@@ -3172,8 +3172,7 @@ void TF_Nota_Avulsa_Detalhe_Item::CalculaValorDesoneracao() {
     CalculaDesoneracaoResolucao();
     return;
   }
-  if (DBEditvldeson->isVisibleTo(this) && DBEditvldeson->isEnabled() &&
-      Numero(q, "VALOR_TOTAL") > 0)
+  if (!pnlDesoneracao->isHidden() && DBEditvldeson->isEnabled() && Numero(q, "VALOR_TOTAL") > 0)
     q.FieldByName("VALOR_DESONERACAO")
         .SetAsFloat(
             RedondaValores(Numero(q, "ALIQUOTA_DESONERACAO") * Numero(q, "VALOR_TOTAL") / 100, 2));

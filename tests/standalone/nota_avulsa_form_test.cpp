@@ -16,6 +16,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/U_Nota_Avulsa.h"
+#include "standalone/icms_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
 #include "tests/framework/forms/qt_app.h"
 
@@ -816,6 +817,118 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
   dialogs_.Answer(ui::ModalResult::Yes);
   item.ExcluiRegistro(itens);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM").AsInteger(), 0);
+}
+
+TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('SC', 'SANTA "
+        "CATARINA', 4)",
+        "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE CODIGO_EMPRESA = 1",
+        "INSERT INTO KAPRO_FIS.EMPRESA_BENEFICIO_ICMS (CODIGO_EMPRESA, CODIGO_SITUACAO_TRIBUTARIA, "
+        "CODIGO_BENEFICIO) VALUES (1, '020', 'B20')",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+        "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+        "FORMA_DIFAL_CONSUMIDOR_FINAL) VALUES (5591, 4001, 4, 5501, '020', 12, 'N')",
+        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, POSSUI_RESOLUCAO_SEFAZ_33, "
+        "ALIQUOTA_BENEFICIO_FISCAL, REDUCAO_BENEFICIO_FISCAL, CODIGO_AJUSTE) VALUES (5591, 5591, "
+        "'ID', 1, 12, 20, 'SC850033')",
+        "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET POSSUI_RESOLUCAO_ICMS_SEFAZ = 1 WHERE "
+        "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501",
+        "UPDATE KAPRO_FIN.CLIENTE SET NAO_CONTRIBUINTE_ICMS = 1 WHERE CODIGO_CLIENTE = 3001",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, RG_INSCRICAO) VALUES "
+        "(5591, 'CASA DE CARNES BOI GORDO', 'J', '254000111')",
+        "UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 5591 WHERE CODIGO_CLIENTE = 3001"})
+    conn_->ExecSQL(sql);
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto difalVisivel = [&] {
+    return item.PageControl1->isTabVisible(item.PageControl1->indexOf(item.TabDIFAL));
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_FALSE(item.pnlDesoneracao->isHidden()) << "the company requires the benefit";
+    EXPECT_FALSE(difalVisivel()) << "CFOP 5101 is within the state";
+    // 100 kg at 10.00 with a relief of 12%: CST 020 takes the benefit's reduction of 20% and
+    // the resolution's relief 1000 x (1 - 0.12 x 0.8) / 0.88 - 1000.
+    itens.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(12);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("020");
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("REDUCAO_BASE_ICMS"), 20);
+    EXPECT_NEAR(n("VALOR_DESONERACAO"), 27.2727, 1e-4);
+    EXPECT_EQ(n("MOTIVO_DESONERACAO_ICMS"), 9);
+    EXPECT_EQ(itens.FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), "SC850033");
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(),
+              "Com redução de base de cálculo");
+    // Leaving the same CST again computes nothing: a relief typed meanwhile stays.
+    itens.FieldByName("VALOR_DESONERACAO").SetAsFloat(30);
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("VALOR_DESONERACAO"), 30);
+    // CST 000 has no reduction and no benefit of the company: both go.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("REDUCAO_BASE_ICMS"), 0);
+    EXPECT_EQ(n("VALOR_DESONERACAO"), 0);
+    EXPECT_TRUE(itens.FieldByName("MOTIVO_DESONERACAO_ICMS").IsNull());
+
+    // The customer is in SC, the company in SP: a CFOP within the state is refused.
+    itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5101);
+    EXPECT_THROW(item.DBEdit15Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Não pode utilizar esta Natureza de Operação, pois não é Fora do Estado!");
+    itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(6101);
+    item.DBEdit15Exit();
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_NATUREZA_OPERACAO").AsString(),
+              "VENDA DE PRODUÇÃO DO ESTABELECIMENTO");
+    EXPECT_TRUE(difalVisivel());
+
+    // A non-taxpayer: single base over the ICMS base, the whole DIFAL to the destination.
+    itens.FieldByName("ICMS").SetAsFloat(12);
+    itens.FieldByName("BASE_CALCULO_ICMS").SetAsFloat(1000);
+    itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(120);
+    itens.FieldByName("ALIQ_ICMS_INTERNA_UF_DESTINO").SetAsFloat(18);
+    itens.FieldByName("PERCENTUAL_COMBATE_POBREZA").SetAsFloat(2);
+    const size_t antes = dialogs_.Messages().size();
+    item.btnCalculoDifal1Click();
+    EXPECT_EQ(dialogs_.Messages().size(), antes) << "nothing to ask while the values are empty";
+    EXPECT_NEAR(n("VALOR_ICMS_INTER_UF_DESTINO"), 60, 1e-9);
+    EXPECT_NEAR(n("VALOR_ICMS_INTER_UF_REM"), 0, 1e-9);
+    EXPECT_NEAR(n("VALOR_COMBATE_POBREZA"), 20, 1e-9);
+    EXPECT_EQ(n("PERCENTUAL_ICMS_INTER_PART"), 100);
+    EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "U");
+    // Computed values are recomputed only after the question.
+    itens.FieldByName("ALIQ_ICMS_INTERNA_UF_DESTINO").SetAsFloat(17);
+    dialogs_.Answer(ui::ModalResult::No);
+    item.btnCalculoDifal1Click();
+    EXPECT_EQ(UltimaMensagem(),
+              "Deseja recalcular o DIFAL? Os valores da aba DIFAL serão atualizados.");
+    EXPECT_NEAR(n("VALOR_ICMS_INTER_UF_DESTINO"), 60, 1e-9);
+    // A taxpayer final consumer whose ICMS group computes no DIFAL: told, and nothing computed.
+    conn_->ExecSQL(
+        "UPDATE KAPRO_FIN.CLIENTE SET NAO_CONTRIBUINTE_ICMS = 0, CONSUMIDOR_FINAL = 1 WHERE "
+        "CODIGO_CLIENTE = 3001");
+    dialogs_.Answer(ui::ModalResult::Yes);
+    item.btnCalculoDifal1Click();
+    EXPECT_EQ(UltimaMensagem(), kDifalNaoConfigurado);
+    EXPECT_EQ(n("VALOR_ICMS_INTER_UF_DESTINO") + n("VALOR_ICMS_INTER_UF_REM") +
+                  n("VALOR_COMBATE_POBREZA"),
+              0);
+    EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "N");
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT CODIGO_NATUREZA_OPERACAO || '|' || FORMA_CALCULO_DIFAL || '|' || "
+                  "CODIGO_SITUACAO_TRIBUTARIA FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsString(),
+            "6101|N|000");
 }
 
 }  // namespace kapro::avulsa
