@@ -256,7 +256,12 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "PERCENTUAL_ICMS_INTER_PART",
                                     "VALOR_ICMS_INTER_UF_DESTINO",
                                     "VALOR_ICMS_INTER_UF_REM",
-                                    "FORMA_CALCULO_DIFAL"};
+                                    "FORMA_CALCULO_DIFAL",
+                                    "DESCRICAO_SITUACAO_IPI",
+                                    "DESCRICAO_SITUACAO_PIS",
+                                    "DESCRICAO_SITUACAO_COFINS",
+                                    "VALOR_IPI_NFE",
+                                    "ALIQUOTA_IPI_NFE"};
 
 // Insert, modify and delete statements naming every column, the row found by its old key.
 void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
@@ -2632,13 +2637,27 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   DBEdit44 = Edita("DBEdit44", outros, ds, "ALIQUOTA_PERCENTUAL_PIS");
   DBEdit45 = Edita("DBEdit45", outros, ds, "ALIQUOTA_PERCENTUAL_COFINS");
   edtIss = Edita("edtIss", outros, ds, "ISS");
-  ui::Lay(outros,
-          ui::Column({ui::Fields({{"lblIpi", "Alíquota IPI", {ui::Chars(DBEdit1, 8)}},
-                                  {"lblIpiValor", "Valor IPI", {ui::Chars(DBEdit13, 12)}},
-                                  {"lblPis", "Alíquota PIS", {ui::Chars(DBEdit44, 8)}},
-                                  {"lblCofins", "Alíquota COFINS", {ui::Chars(DBEdit45, 8)}},
-                                  {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
-                      ui::Stretch()}));
+  DBEdit18 = Edita("DBEdit18", outros, ds, "SITUACAO_TRIBUTARIA_IPI");
+  DBEdit43 = Edita("DBEdit43", outros, ds, "SITUACAO_TRIBUTARIA_PIS");
+  SpeedButton4 = new ui::SpeedButton("SpeedButton4", "", outros);
+  SpeedButton7 = new ui::SpeedButton("SpeedButton7", "", outros);
+  for (ui::SpeedButton* b : {SpeedButton4, SpeedButton7}) ui::SetGlyph(b, ui::Glyph::Search);
+  lblSituacaoIpi = new ui::Label("lblSituacaoIpi", "", outros);
+  lblSituacaoPis = new ui::Label("lblSituacaoPis", "", outros);
+  ui::Lay(
+      outros,
+      ui::Column({ui::Fields({{"lblSitIpi",
+                               "Situação Tributária IPI",
+                               {ui::Chars(DBEdit18, 5), SpeedButton4, ui::Grow(lblSituacaoIpi)}},
+                              {"lblSitPis",
+                               "Situação Tributária PIS/COFINS",
+                               {ui::Chars(DBEdit43, 5), SpeedButton7, ui::Grow(lblSituacaoPis)}},
+                              {"lblIpi", "Alíquota IPI", {ui::Chars(DBEdit1, 8)}},
+                              {"lblIpiValor", "Valor IPI", {ui::Chars(DBEdit13, 12)}},
+                              {"lblPis", "Alíquota PIS", {ui::Chars(DBEdit44, 8)}},
+                              {"lblCofins", "Alíquota COFINS", {ui::Chars(DBEdit45, 8)}},
+                              {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
+                  ui::Stretch()}));
   tsPatrimonio = PageControl1->AddPage("tsPatrimonio", "Patrimônio");
   pcPatrimonio = new ui::PageControl("pcPatrimonio", tsPatrimonio);
   tbBens = pcPatrimonio->AddPage("tbBens", "Bens");
@@ -2774,6 +2793,26 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   DBEdit10->OnExit = [this] { RunAction([this] { DBEdit10Exit(); }); };
   DBEditaliqdeson->OnExit = [this] { RunAction([this] { DBEditaliqdesonExit(); }); };
   edtCfop->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
+  liga(
+      DBEdit18, SpeedButton4,
+      [this] {
+        Pesquisa("SITUACAO_TRIBUTARIA_IPI", DBEdit18,
+                 "SELECT /*PRG #7424*/ DESCRICAO \"Descrição\", CODIGO_SITUACAO_IPI \"Situação "
+                 "Tributária\" FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'S' ORDER "
+                 "BY CODIGO_SITUACAO_IPI",
+                 [this] { DBEdit18Exit(); });
+      },
+      [this] { DBEdit18Exit(); });
+  liga(
+      DBEdit43, SpeedButton7,
+      [this] {
+        Pesquisa("SITUACAO_TRIBUTARIA_PIS", DBEdit43,
+                 "SELECT /*PRG #4489*/ DESCRICAO \"Descrição\", CODIGO_SITUACAO_PIS_COFINS "
+                 "\"Código\" FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'S' "
+                 "ORDER BY CODIGO_SITUACAO_PIS_COFINS",
+                 [this] { DBEdit43Exit(); });
+      },
+      [this] { DBEdit43Exit(); });
   edtTotal->OnExit = [this] {
     RunAction([this] {
       if (Editando(*MainTable)) Valor_Unitario();
@@ -2803,7 +2842,9 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_unitario = Numero(q, "VALOR_UNITARIO");
   ConfiguraPatrimonio();
   ConfiguraCamposDesoneracao();
-  VerificaSituacaoIcms();
+  verifica_situacao();
+  lblSituacaoIpi->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_IPI")));
+  lblSituacaoPis->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_PIS")));
   old_aliquota_desoneracao = Numero(q, "ALIQUOTA_DESONERACAO");
   old_reducao_base_icms = Numero(q, "REDUCAO_BASE_ICMS");
   CarregaBeneficioIcmsDesonerado();
@@ -3106,10 +3147,96 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
   }
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
+  VerificaSituacaoIcms();
+  data::DataSet& q = *MainTable;
+  auto tipo = [this](const char* tabela, const char* chave, const std::string& codigo, int& t,
+                     bool& zero) {
+    auto st = conn_.Prepare(std::string("SELECT /*PRG# 4489*/ NVL(CODIGO_TIPO_TRIBUTACAO, 0), "
+                                        "NVL(TRIBUTADO_ALIQUOTA_ZERO, 0) FROM ") +
+                            tabela + " WHERE " + chave + " = :CODIGO");
+    st->SetParam("CODIGO", Variant(codigo));
+    st->Execute();
+    t = 0;
+    zero = false;
+    if (st->Next()) {
+      t = static_cast<int>(Numero(st->Value(0)));
+      zero = Numero(st->Value(1)) == 1;
+    }
+    st->Close();
+  };
+  TiposSituacao t;
+  tipo("KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI",
+       Texto(q, "SITUACAO_TRIBUTARIA_IPI"), t.Ipi, t.IpiAliquotaZero);
+  tipo("KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+       Texto(q, "SITUACAO_TRIBUTARIA_PIS"), t.Pis, t.PisAliquotaZero);
+  tipo("KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+       Texto(q, "SITUACAO_TRIBUTARIA_COFINS"), t.Cofins, t.CofinsAliquotaZero);
+  const bool metodoA = Texto(LeConfiguracao(conn_, "METODO_PIS_COFINS")) == "METODO_A";
+  ItemNotaAvulsa item = LeItem(q);
+  const EdicaoSituacao e = AplicaSituacoes(item, t, metodoA);
+  DBEdit1->setEnabled(e.AliquotaIpi);
+  DBEdit13->setEnabled(e.AliquotaIpi);
+  DBEdit44->setEnabled(e.AliquotaPis);
+  DBEdit45->setEnabled(e.AliquotaCofins);
+  DBEdit43->setEnabled(metodoA);
+  SpeedButton7->setEnabled(metodoA);
+  if (!Editando(q)) return;
+  for (const auto& [campo, valor] :
+       {std::pair<const char*, double>{"IPI", item.IPI},
+        {"IPI_VALOR", item.IPI_VALOR},
+        {"ALIQUOTA_PERCENTUAL_PIS", item.ALIQUOTA_PERCENTUAL_PIS},
+        {"VALOR_PIS_NFE", item.VALOR_PIS_NFE},
+        {"BASE_CALCULO_PIS", item.BASE_CALCULO_PIS},
+        {"ALIQUOTA_PERCENTUAL_COFINS", item.ALIQUOTA_PERCENTUAL_COFINS},
+        {"VALOR_COFINS_NFE", item.VALOR_COFINS_NFE},
+        {"BASE_CALCULO_COFINS", item.BASE_CALCULO_COFINS}})
+    q.FieldByName(campo).SetAsFloat(valor);
+  if (!e.AliquotaIpi) {
+    q.FieldByName("VALOR_IPI_NFE").SetAsFloat(0);
+    q.FieldByName("ALIQUOTA_IPI_NFE").SetAsFloat(0);
+    Recalcula();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit18Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  q.FieldByName("DESCRICAO_SITUACAO_IPI")
+      .SetValue(BuscaValorCampo(conn_, "kapro_fis.situacao_tributaria_ipi", "Descricao",
+                                "codigo_situacao_ipi", "operacao = 'S'",
+                                Variant(Texto(q, "SITUACAO_TRIBUTARIA_IPI"))));
+  lblSituacaoIpi->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_IPI")));
+  verifica_situacao();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit43Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  const std::string codigo = Texto(q, "SITUACAO_TRIBUTARIA_PIS");
+  if (!codigo.empty()) {
+    const Variant descricao = conn_.SelectValue(
+        " select /*PRG #1501*/ descricao from kapro_fis.situacao_tributaria_pis_cofins "
+        " where codigo_situacao_pis_cofins = :CODIGO_SITUACAO_PIS_COFINS ",
+        {Variant(codigo)});
+    if (descricao.IsNull()) {
+      ui::MessageDlg("Situação Tributária não cadastrada!", MsgDlgType::Error, {ModalResult::Ok});
+      if (DBEdit43->isVisible()) DBEdit43->setFocus();
+      Abort();
+    }
+    q.FieldByName("DESCRICAO_SITUACAO_PIS").SetValue(descricao);
+    q.FieldByName("SITUACAO_TRIBUTARIA_COFINS").SetAsString(codigo);
+    q.FieldByName("DESCRICAO_SITUACAO_COFINS").SetValue(descricao);
+    lblSituacaoPis->setText(QString::fromStdString(Texto(descricao)));
+  }
+  verifica_situacao();
+  if (DBEdit44->isVisible() && DBEdit44->isEnabled()) DBEdit44->setFocus();
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
   data::DataSet& q = *MainTable;
   if (!Editando(q)) return;
-  VerificaSituacaoIcms();
+  verifica_situacao();
   if (V_Diferimento != 1) {
     q.FieldByName("ICMS_DIFERIDO").SetAsFloat(0);
   } else {

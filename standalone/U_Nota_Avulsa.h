@@ -112,6 +112,14 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
       V_PossuiResolucaoSefaz_33 = 0, V_exige_beneficio_fiscal_icms = 0;
   double V_AliquotaBeneficioFiscal = 0, V_ReducaoBeneficioFiscal = 0, vicmsDiferidoGrupoICMS = 0,
          V_aliquota_ICMS = 0, old_reducao_base_icms = 0, old_aliquota_desoneracao = 0;
+  // IPI and PIS/COFINS situations: searched, their names looked up, the rate edits opened or
+  // closed and the values cleared by their kinds (verifica_situacao).
+  ui::DBEdit *DBEdit18, *DBEdit43;
+  ui::SpeedButton *SpeedButton4, *SpeedButton7;
+  ui::Label *lblSituacaoIpi, *lblSituacaoPis;
+  void DBEdit18Exit();
+  void DBEdit43Exit();
+  void verifica_situacao();
   void DBEdit25Exit();
   void DBEdit10Exit();
   void DBEditaliqdesonExit();

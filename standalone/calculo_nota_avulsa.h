@@ -91,6 +91,22 @@ void Valor_Unitario(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx, EstadoI
 // Service e-invoices only: the ISS base is the item total, the ISS its rate of it.
 void CalculaISS(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx);
 
+// The kinds of the item's IPI, PIS and COFINS situations (type 0 for a code not found).
+struct TiposSituacao {
+  int Ipi = 0, Pis = 0, Cofins = 0;
+  bool IpiAliquotaZero = false, PisAliquotaZero = false, CofinsAliquotaZero = false;
+};
+// Which of the rate edits a situation leaves open.
+struct EdicaoSituacao {
+  bool AliquotaIpi = false, AliquotaPis = false, AliquotaCofins = false;
+  bool BasePis = false, BaseCofins = false;  // the base-release boxes
+};
+// The IPI, PIS and COFINS part of verifica_situacao: an IPI situation not taxed or taxed at a
+// zero rate clears rate and value; under METODO_A a PIS or COFINS situation of type 2 or 3
+// clears rate and value, any other but a taxed one also the base (and the COFINS then follows
+// the PIS type). Another method fills them from its rules and only the base boxes stay open.
+EdicaoSituacao AplicaSituacoes(ItemNotaAvulsa& item, const TiposSituacao& t, bool metodoA);
+
 // The header totals from the items (Calcula_Valores).
 struct EntradaTotaisAvulsa {
   std::vector<ItemNotaAvulsa> Itens;

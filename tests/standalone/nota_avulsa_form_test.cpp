@@ -931,4 +931,69 @@ TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
             "6101|N|000");
 }
 
+TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto s = [&](const char* c) { return itens.FieldByName(c).AsString(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    // One code for both taxes; the rates stay open for a taxed situation.
+    itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("50");
+    item.DBEdit18Exit();
+    EXPECT_EQ(s("DESCRICAO_SITUACAO_IPI"), "Saída tributada");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("01");
+    item.DBEdit43Exit();
+    EXPECT_EQ(s("SITUACAO_TRIBUTARIA_COFINS"), "01");
+    EXPECT_EQ(s("DESCRICAO_SITUACAO_PIS"), "Operação tributável com alíquota básica");
+    EXPECT_TRUE(item.DBEdit44->isEnabled());
+    EXPECT_TRUE(item.DBEdit1->isEnabled());
+    itens.FieldByName("IPI").SetAsFloat(3);
+    itens.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
+    itens.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetAsFloat(7.6);
+    item.Recalcula();
+    EXPECT_GT(n("VALOR_PIS_NFE"), 0);
+    // An unknown code is refused and kept.
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("98");
+    EXPECT_THROW(item.DBEdit43Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Situação Tributária não cadastrada!");
+    EXPECT_EQ(s("SITUACAO_TRIBUTARIA_COFINS"), "01");
+    // Exempt: rates and values go, the bases stay.
+    const double base = n("BASE_CALCULO_PIS");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("07");
+    item.DBEdit43Exit();
+    EXPECT_EQ(n("ALIQUOTA_PERCENTUAL_PIS") + n("VALOR_PIS_NFE") + n("ALIQUOTA_PERCENTUAL_COFINS") +
+                  n("VALOR_COFINS_NFE"),
+              0);
+    EXPECT_EQ(n("BASE_CALCULO_PIS"), base);
+    EXPECT_FALSE(item.DBEdit44->isEnabled());
+    // Another operation: the bases too.
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("49");
+    item.DBEdit43Exit();
+    EXPECT_EQ(n("BASE_CALCULO_PIS") + n("BASE_CALCULO_COFINS"), 0);
+    // An IPI situation not taxed clears rate and value and closes them.
+    itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("53");
+    item.DBEdit18Exit();
+    EXPECT_EQ(n("IPI") + n("IPI_VALOR"), 0);
+    EXPECT_FALSE(item.DBEdit1->isEnabled());
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT SITUACAO_TRIBUTARIA_IPI || '|' || DESCRICAO_SITUACAO_IPI || '|' || "
+                  "SITUACAO_TRIBUTARIA_COFINS FROM KAPRO_MAT.ITEM_NOTA_SERVICO "
+                  "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsString(),
+            "53|Saída não tributada|49");
+  EXPECT_EQ(Valor("SELECT IPI_VALOR FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsFloat(),
+            0);
+}
+
 }  // namespace kapro::avulsa
