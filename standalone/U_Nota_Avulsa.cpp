@@ -2785,9 +2785,25 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   B_ExcluiAdiantamento->OnClick = [this] { RunAction([this] { B_ExcluiAdiantamentoClick(); }); };
 
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
-  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario, edtUnidade, DBEdit6, DBEdit1, DBEdit13,
-                        DBEdit44, DBEdit45, edtIss, DBEdit4icmsdiferido})
+  for (ui::DBEdit* e :
+       {edtUnidade, DBEdit6, DBEdit1, DBEdit13, DBEdit44, DBEdit45, DBEdit4icmsdiferido})
     e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
+  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario})
+    e->OnExit = [this] {
+      RunAction([this] {
+        Recalcula();
+        CalculaISS();
+      });
+    };
+  // The ISS rate of a service e-invoice recomputes its ISS alone.
+  edtIss->OnExit = [this] {
+    RunAction([this] {
+      if (nota_servico_eletronica == 1)
+        CalculaISS();
+      else
+        Recalcula();
+    });
+  };
   // The values entered with are those the form opened with or the last exit left.
   edtCst->OnExit = [this] { RunAction([this] { DBEdit25Exit(); }); };
   DBEdit10->OnExit = [this] { RunAction([this] { DBEdit10Exit(); }); };
@@ -3231,6 +3247,17 @@ void TF_Nota_Avulsa_Detalhe_Item::DBEdit43Exit() {
   }
   verifica_situacao();
   if (DBEdit44->isVisible() && DBEdit44->isEnabled()) DBEdit44->setFocus();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaISS() {
+  data::DataSet& q = *MainTable;
+  if (nota_servico_eletronica != 1 || !Editando(q)) return;
+  ItemNotaAvulsa item = LeItem(q);
+  ContextoItemAvulsa ctx;
+  ctx.NotaServicoEletronica = true;
+  avulsa::CalculaISS(item, ctx);
+  q.FieldByName("BASE_CALCULO_ISS").SetAsFloat(item.BASE_CALCULO_ISS);
+  q.FieldByName("VALOR_ISS").SetAsFloat(item.VALOR_ISS);
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {

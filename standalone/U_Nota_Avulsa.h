@@ -120,6 +120,8 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void DBEdit18Exit();
   void DBEdit43Exit();
   void verifica_situacao();
+  // A service e-invoice's ISS: its base the item total, its value the rate of it.
+  void CalculaISS();
   void DBEdit25Exit();
   void DBEdit10Exit();
   void DBEditaliqdesonExit();

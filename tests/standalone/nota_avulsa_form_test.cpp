@@ -996,4 +996,34 @@ TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
             0);
 }
 
+TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5503 WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = 5502");
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    struct Caso {
+      double iss, valor;
+    };
+    for (const Caso& c : {Caso{5, 22.5}, Caso{0, 0}}) {
+      itens.FieldByName("ISS").SetAsFloat(c.iss);
+      item.edtIss->OnExit();
+      EXPECT_EQ(n("BASE_CALCULO_ISS"), 450) << c.iss;
+      EXPECT_NEAR(n("VALOR_ISS"), c.valor, 1e-9) << c.iss;
+      EXPECT_EQ(n("VALOR_TOTAL"), 450) << "the rate recomputes the ISS alone";
+    }
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+}
+
 }  // namespace kapro::avulsa
