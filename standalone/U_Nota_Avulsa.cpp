@@ -474,6 +474,15 @@ void GravaIcms(data::DataSet& q, const ItemNotaAvulsa& i) {
   texto("FORMA_CALCULO_DIFAL", i.FORMA_CALCULO_DIFAL);
 }
 
+// The outgoing CFOPs of the kind the states ask, name first and code second. The kind is one of
+// three constants, never typed text.
+std::string SqlNaturezasSaida(const std::string& tipo) {
+  return std::string("SELECT UPPER(NOME) \"") + (tipo == "DE" ? "Nome" : "Descrição") +
+         "\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+         "OPERACAO = 'S' AND TIPO_NATUREZA = '" +
+         tipo + "' ORDER BY NOME";
+}
+
 [[noreturn]] void Recusa(const std::string& texto, MsgDlgType tipo = MsgDlgType::Error) {
   ui::MessageDlg(texto, tipo, {ModalResult::Ok});
   Abort();
@@ -2424,14 +2433,9 @@ void TF_Nota_Avulsa_Detalhe_Tributacao::FormShow() {
 
 void TF_Nota_Avulsa_Detalhe_Tributacao::b_nopClick() {
   DBEdit1->setFocus();
-  const std::string tipo = TipoNaturezaEsperado(nota_.Lista().UfEmpresaLista(), nota_.UfNota());
   TF_PesquisaGlobal2 pesquisa(&conn_, this);
   PesquisaArgs a;
-  // The kind is one of three constants, never typed text.
-  a.SQL = std::string("SELECT UPPER(NOME) \"") + (tipo == "DE" ? "Nome" : "Descrição") +
-          "\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
-          "OPERACAO = 'S' AND TIPO_NATUREZA = '" +
-          tipo + "' ORDER BY NOME";
+  a.SQL = SqlNaturezasSaida(TipoNaturezaEsperado(nota_.Lista().UfEmpresaLista(), nota_.UfNota()));
   a.ResultField = 2;
   const Variant v = pesquisa.Open(a);
   if (v.IsNullOrEmpty()) return;
@@ -2554,6 +2558,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   edtDescontoPerc = Edita("edtDescontoPerc", produto, ds, "DESCONTO_PERCENTUAL");
   edtDescontoValor = Edita("edtDescontoValor", produto, ds, "DESCONTO_VALOR");
   edtCfop = Edita("edtCfop", produto, ds, "CODIGO_NATUREZA_OPERACAO");
+  b_NaturezaOperacao = new ui::SpeedButton("b_NaturezaOperacao", "", produto);
+  ui::SetGlyph(b_NaturezaOperacao, ui::Glyph::Search);
   ui::Lay(
       produto,
       ui::Column(
@@ -2561,7 +2567,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
            ui::Row({ui::Fields({{"lblProduto", "Produto", {ui::Chars(edtProduto, 8)}},
                                 {"lblDescricao", "Descrição", {ui::Chars(edtDescricao, 40)}},
                                 {"lblUnidade", "Unidade", {ui::Chars(edtUnidade, 5)}},
-                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7)}}}),
+                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7), b_NaturezaOperacao}}}),
                     ui::Fields(
                         {{"lblQuantidade", "Quantidade", {ui::Chars(edtQuantidade, 12)}},
                          {"lblPeso", "Peso", {ui::Chars(edtPeso, 12)}},
@@ -2572,6 +2578,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
            ui::Stretch()}));
   ui::TabSheet* icms = PageControl1->AddPage("tsICMS", "ICMS");
   edtCst = Edita("edtCst", icms, ds, "CODIGO_SITUACAO_TRIBUTARIA");
+  b_situacao = new ui::SpeedButton("b_situacao", "", icms);
+  ui::SetGlyph(b_situacao, ui::Glyph::Search);
   DBEdit6 = Edita("DBEdit6", icms, ds, "ICMS");
   DBEdit10 = Edita("DBEdit10", icms, ds, "REDUCAO_BASE_ICMS");
   DBEdit19 = Edita("DBEdit19", icms, ds, "BASE_CALCULO_ICMS");
@@ -2586,17 +2594,22 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   ui::Lay(pnlDesoneracao,
           ui::Fields({{"Label80DESON", "Alíquota Desoneração", {ui::Chars(DBEditaliqdeson, 8)}},
                       {"Label81vlwd", "Valor Desoneração", {ui::Chars(DBEditvldeson, 12)}}}));
-  ui::Lay(
-      icms,
-      ui::Column(
-          {ui::Fields(
-               {{"lblCst", "Situação Tributária ICMS", {ui::Chars(edtCst, 5), ui::Grow(DBText14)}},
-                {"lblIcms", "Alíquota", {ui::Chars(DBEdit6, 8)}},
-                {"lblReducao", "Redução", {ui::Chars(DBEdit10, 8)}},
-                {"lblBaseIcms", "Base Cálculo", {ui::Chars(DBEdit19, 12)}},
-                {"lblValorIcms", "Valor Imposto", {ui::Chars(DBEdit20, 12)}},
-                {"lblDiferido", "ICMS Diferido", {ui::Chars(DBEdit4icmsdiferido, 8)}}}),
-           pnlDesoneracao, ui::Stretch()}));
+  Label11 = new ui::Label("Label11", "", icms);
+  Label12 = new ui::Label("Label12", "", icms);
+  Label90 = new ui::Label("Label90", "", icms);
+  Label84 = new ui::Label("Label84", "", icms);
+  RotulosIcms();
+  ui::Lay(icms,
+          ui::Column(
+              {ui::Fields({{"lblCst",
+                            "Situação Tributária ICMS",
+                            {ui::Chars(edtCst, 5), b_situacao, ui::Grow(DBText14)}},
+                           {Label11, {ui::Chars(DBEdit6, 8), Label12}},
+                           {"lblReducao", "Redução", {ui::Chars(DBEdit10, 8)}},
+                           {Label90, {ui::Chars(DBEdit19, 12)}},
+                           {Label84, {ui::Chars(DBEdit20, 12)}},
+                           {"lblDiferido", "ICMS Diferido", {ui::Chars(DBEdit4icmsdiferido, 8)}}}),
+               pnlDesoneracao, ui::Stretch()}));
   TabDIFAL = PageControl1->AddPage("TabDIFAL", "DIFAL");
   Db_BaseCalcUFTermino1 =
       Edita("Db_BaseCalcUFTermino1", TabDIFAL, ds, "BASE_CALCULO_ICMS_UF_DESTINO");
@@ -2805,10 +2818,26 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
     });
   };
   // The values entered with are those the form opened with or the last exit left.
-  edtCst->OnExit = [this] { RunAction([this] { DBEdit25Exit(); }); };
   DBEdit10->OnExit = [this] { RunAction([this] { DBEdit10Exit(); }); };
   DBEditaliqdeson->OnExit = [this] { RunAction([this] { DBEditaliqdesonExit(); }); };
-  edtCfop->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
+  liga(
+      edtCst, b_situacao,
+      [this] {
+        Pesquisa("CODIGO_SITUACAO_TRIBUTARIA", edtCst,
+                 "SELECT /*PRG# 4489*/ Descricao \"Descrição\", Codigo_Situacao_Tributaria "
+                 "\"Situação Tributária\" FROM KAPRO_FIS.Situacao_Tributaria",
+                 [this] { DBEdit25Exit(); });
+      },
+      [this] { DBEdit25Exit(); });
+  liga(
+      edtCfop, b_NaturezaOperacao,
+      [this] {
+        Pesquisa(
+            "CODIGO_NATUREZA_OPERACAO", edtCfop,
+            SqlNaturezasSaida(TipoNaturezaEsperado(nota_.Lista().UfEmpresaLista(), nota_.UfNota())),
+            [this] { DBEdit15Exit(); });
+      },
+      [this] { DBEdit15Exit(); });
   liga(
       DBEdit18, SpeedButton4,
       [this] {
@@ -2868,6 +2897,7 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   situacaoTributariaICMSAnterior = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
   old_cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
   DBText14->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_TRIBUTARIA")));
+  RotulosIcms();
   ConfiguraAbaDifal();
 }
 
@@ -3260,6 +3290,15 @@ void TF_Nota_Avulsa_Detalhe_Item::CalculaISS() {
   q.FieldByName("VALOR_ISS").SetAsFloat(item.VALOR_ISS);
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::RotulosIcms() {
+  const bool monofasico =
+      MainTable && CSTTributacaoMonofasica(Texto(*MainTable, "CODIGO_SITUACAO_TRIBUTARIA"));
+  Label11->setText(monofasico ? "Valor ad rem" : "Alíquota");
+  Label12->setText(monofasico ? "" : "%");
+  Label90->setText(monofasico ? "Base ICMS Monofásico" : "Base Cálculo");
+  Label84->setText(monofasico ? "Valor ICMS" : "Valor Imposto");
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
   data::DataSet& q = *MainTable;
   if (!Editando(q)) return;
@@ -3278,6 +3317,7 @@ void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
       q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(V_ReducaoBeneficioFiscal);
     CalculaDesoneracaoResolucao();
     situacaoTributariaICMSAnterior = cst;
+    RotulosIcms();
     // Monophasic columns stay only with a product of a monophasic situation.
     if (Texto(q, "TIPO") != "P" || !SituacaoTributariaMonofasica(conn_, cst)) {
       ItemNotaAvulsa item = LeItem(q);

@@ -100,6 +100,11 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // benefit, the base reduction, the DIFAL tab of an interstate or foreign CFOP, the CFOP
   // checked against the states.
   ui::Label* DBText14;
+  ui::SpeedButton *b_situacao, *b_NaturezaOperacao;
+  // The rate, base and value captions: an ad rem value and the monophasic base for a
+  // monophasic situation.
+  ui::Label *Label11, *Label12, *Label90, *Label84;
+  void RotulosIcms();
   ui::Panel* pnlDesoneracao;
   ui::DBEdit *DBEdit4icmsdiferido, *DBEditaliqdeson, *DBEditvldeson;
   ui::TabSheet* TabDIFAL;

@@ -875,14 +875,36 @@ TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
     EXPECT_EQ(n("REDUCAO_BASE_ICMS"), 0);
     EXPECT_EQ(n("VALOR_DESONERACAO"), 0);
     EXPECT_TRUE(itens.FieldByName("MOTIVO_DESONERACAO_ICMS").IsNull());
+    // A monophasic situation captions an ad rem value and the monophasic base.
+    EXPECT_EQ(item.Label11->text().toStdString(), "Alíquota");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("015");
+    item.DBEdit25Exit();
+    EXPECT_EQ(item.Label11->text().toStdString(), "Valor ad rem");
+    EXPECT_EQ(item.Label90->text().toStdString(), "Base ICMS Monofásico");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    EXPECT_EQ(item.Label84->text().toStdString(), "Valor Imposto");
 
     // The customer is in SC, the company in SP: a CFOP within the state is refused.
     itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5101);
     EXPECT_THROW(item.DBEdit15Exit(), EAbort);
     EXPECT_EQ(UltimaMensagem(),
               "Não pode utilizar esta Natureza de Operação, pois não é Fora do Estado!");
-    itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(6101);
-    item.DBEdit15Exit();
+    // The search offers the CFOPs of another state only, and its choice is checked.
+    std::set<std::string> oferecidos;
+    ui::ModalRunner pesquisa;
+    pesquisa.Then([&](QWidget* p) {
+      auto* dlg = dynamic_cast<SearchDialogBase*>(p);
+      ASSERT_NE(dlg, nullptr);
+      for (dlg->Query.First(); !dlg->Query.Eof(); dlg->Query.Next())
+        oferecidos.insert(dlg->Query.Fields(1).AsString());
+      ASSERT_TRUE(dlg->Query.Locate(dlg->Query.Fields(1).FieldName(), {Variant("6101")}));
+      dlg->B_OK->Click();
+    });
+    item.b_NaturezaOperacao->Click();
+    EXPECT_TRUE(pesquisa.Done());
+    EXPECT_EQ(oferecidos, (std::set<std::string>{"6101"}));
+    EXPECT_EQ(n("CODIGO_NATUREZA_OPERACAO"), 6101);
     EXPECT_EQ(itens.FieldByName("DESCRICAO_NATUREZA_OPERACAO").AsString(),
               "VENDA DE PRODUÇÃO DO ESTABELECIMENTO");
     EXPECT_TRUE(difalVisivel());
