@@ -2806,6 +2806,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
       RunAction([this] {
         Recalcula();
         CalculaISS();
+        if (Editando(*MainTable)) CalculaValorDesoneracao();
       });
     };
   // The ISS rate of a service e-invoice recomputes its ISS alone.
@@ -2867,12 +2868,14 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
     RunAction([this] {
       campoDesconto = "PERC";
       Recalcula();
+      if (Editando(*MainTable)) CalculaValorDesoneracao();
     });
   };
   edtDescontoValor->OnExit = [this] {
     RunAction([this] {
       campoDesconto = "VALOR";
       Recalcula();
+      if (Editando(*MainTable)) CalculaValorDesoneracao();
     });
   };
   MainTable = &nota_.Q_Item_Servico;

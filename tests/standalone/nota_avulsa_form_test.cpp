@@ -941,6 +941,14 @@ TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
                   n("VALOR_COMBATE_POBREZA"),
               0);
     EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "N");
+    // A customer with a valid SUFRAMA registration takes the plain relief: rate x total.
+    conn_->ExecSQL(
+        "UPDATE KAPRO_FIN.CLIENTE SET SUFRAMA = '200123456', DATA_VALIDADE_SUFRAMA = "
+        "TO_DATE('31/12/2027', 'DD/MM/YYYY') WHERE CODIGO_CLIENTE = 3001");
+    itens.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(7);
+    item.DBEditaliqdesonExit();
+    EXPECT_NEAR(n("VALOR_DESONERACAO"), RedondaValores(0.07 * n("VALOR_TOTAL"), 2), 1e-9);
+    EXPECT_GT(n("VALOR_DESONERACAO"), 0);
     item.Grava();
     Fecha(item, w);
   });
