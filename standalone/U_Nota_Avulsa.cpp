@@ -2584,8 +2584,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   DBEdit10 = Edita("DBEdit10", icms, ds, "REDUCAO_BASE_ICMS");
   DBEdit19 = Edita("DBEdit19", icms, ds, "BASE_CALCULO_ICMS");
   DBEdit20 = Edita("DBEdit20", icms, ds, "VALOR_ICMS_NFE");
-  DBEdit19->SetReadOnly(true);
   DBEdit20->SetReadOnly(true);
+  chkLiberadaBaseICMS = new ui::DBCheckBox("chkLiberadaBaseICMS", "Liberada", icms);
   DBText14 = new ui::Label("DBText14", "", icms);
   DBEdit4icmsdiferido = Edita("DBEdit4icmsdiferido", icms, ds, "ICMS_DIFERIDO");
   pnlDesoneracao = new ui::Panel("pnlDesoneracao", icms);
@@ -2606,7 +2606,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                             {ui::Chars(edtCst, 5), b_situacao, ui::Grow(DBText14)}},
                            {Label11, {ui::Chars(DBEdit6, 8), Label12}},
                            {"lblReducao", "Redução", {ui::Chars(DBEdit10, 8)}},
-                           {Label90, {ui::Chars(DBEdit19, 12)}},
+                           {Label90, {ui::Chars(DBEdit19, 12), chkLiberadaBaseICMS}},
                            {Label84, {ui::Chars(DBEdit20, 12)}},
                            {"lblDiferido", "ICMS Diferido", {ui::Chars(DBEdit4icmsdiferido, 8)}}}),
                pnlDesoneracao, ui::Stretch()}));
@@ -2651,26 +2651,50 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   DBEdit45 = Edita("DBEdit45", outros, ds, "ALIQUOTA_PERCENTUAL_COFINS");
   edtIss = Edita("edtIss", outros, ds, "ISS");
   DBEdit18 = Edita("DBEdit18", outros, ds, "SITUACAO_TRIBUTARIA_IPI");
+  DBEdt_BaseCalculoPIS = Edita("DBEdt_BaseCalculoPIS", outros, ds, "BASE_CALCULO_PIS");
+  DBEdt_BaseCalculoCOFINS = Edita("DBEdt_BaseCalculoCOFINS", outros, ds, "BASE_CALCULO_COFINS");
+  DBEdt_ValorPIS = Edita("DBEdt_ValorPIS", outros, ds, "VALOR_PIS_NFE");
+  DBEdt_ValorCOFINS = Edita("DBEdt_ValorCOFINS", outros, ds, "VALOR_COFINS_NFE");
+  DBEdt_ValorPIS->SetReadOnly(true);
+  DBEdt_ValorPIS->setEnabled(false);
+  DBEdt_ValorCOFINS->setEnabled(false);
+  chkLiberadaBasePIS = new ui::DBCheckBox("chkLiberadaBasePIS", "Liberada", outros);
+  chkLiberadaBaseCofins = new ui::DBCheckBox("chkLiberadaBaseCofins", "Liberada", outros);
+  for (auto [c, campo] : {std::pair{chkLiberadaBaseICMS, "BASE_ICMS_MANUAL"},
+                          std::pair{chkLiberadaBasePIS, "BASE_PIS_MANUAL"},
+                          std::pair{chkLiberadaBaseCofins, "BASE_COFINS_MANUAL"}}) {
+    c->SetDataSource(ds);
+    c->SetDataField(campo);
+    QObject::connect(c, &QCheckBox::clicked, this, [this] { LiberaBases(); });
+  }
   DBEdit43 = Edita("DBEdit43", outros, ds, "SITUACAO_TRIBUTARIA_PIS");
   SpeedButton4 = new ui::SpeedButton("SpeedButton4", "", outros);
   SpeedButton7 = new ui::SpeedButton("SpeedButton7", "", outros);
   for (ui::SpeedButton* b : {SpeedButton4, SpeedButton7}) ui::SetGlyph(b, ui::Glyph::Search);
   lblSituacaoIpi = new ui::Label("lblSituacaoIpi", "", outros);
   lblSituacaoPis = new ui::Label("lblSituacaoPis", "", outros);
-  ui::Lay(
-      outros,
-      ui::Column({ui::Fields({{"lblSitIpi",
-                               "Situação Tributária IPI",
-                               {ui::Chars(DBEdit18, 5), SpeedButton4, ui::Grow(lblSituacaoIpi)}},
-                              {"lblSitPis",
-                               "Situação Tributária PIS/COFINS",
-                               {ui::Chars(DBEdit43, 5), SpeedButton7, ui::Grow(lblSituacaoPis)}},
-                              {"lblIpi", "Alíquota IPI", {ui::Chars(DBEdit1, 8)}},
-                              {"lblIpiValor", "Valor IPI", {ui::Chars(DBEdit13, 12)}},
-                              {"lblPis", "Alíquota PIS", {ui::Chars(DBEdit44, 8)}},
-                              {"lblCofins", "Alíquota COFINS", {ui::Chars(DBEdit45, 8)}},
-                              {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
-                  ui::Stretch()}));
+  ui::Lay(outros,
+          ui::Column(
+              {ui::Fields({{"lblSitIpi",
+                            "Situação Tributária IPI",
+                            {ui::Chars(DBEdit18, 5), SpeedButton4, ui::Grow(lblSituacaoIpi)}},
+                           {"lblSitPis",
+                            "Situação Tributária PIS/COFINS",
+                            {ui::Chars(DBEdit43, 5), SpeedButton7, ui::Grow(lblSituacaoPis)}},
+                           {"lblIpi", "Alíquota IPI", {ui::Chars(DBEdit1, 8)}},
+                           {"lblIpiValor", "Valor IPI", {ui::Chars(DBEdit13, 12)}},
+                           {"lblPis", "Alíquota PIS", {ui::Chars(DBEdit44, 8)}},
+                           {"lblCofins", "Alíquota COFINS", {ui::Chars(DBEdit45, 8)}},
+                           {"lblBasePis",
+                            "Base Cálculo PIS",
+                            {ui::Chars(DBEdt_BaseCalculoPIS, 12), chkLiberadaBasePIS}},
+                           {"lblValorPis", "Valor PIS", {ui::Chars(DBEdt_ValorPIS, 12)}},
+                           {"lblBaseCofins",
+                            "Base Cálculo COFINS",
+                            {ui::Chars(DBEdt_BaseCalculoCOFINS, 12), chkLiberadaBaseCofins}},
+                           {"lblValorCofins", "Valor COFINS", {ui::Chars(DBEdt_ValorCOFINS, 12)}},
+                           {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
+               ui::Stretch()}));
   tsPatrimonio = PageControl1->AddPage("tsPatrimonio", "Patrimônio");
   pcPatrimonio = new ui::PageControl("pcPatrimonio", tsPatrimonio);
   tbBens = pcPatrimonio->AddPage("tbBens", "Bens");
@@ -2799,7 +2823,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
 
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
   for (ui::DBEdit* e :
-       {edtUnidade, DBEdit6, DBEdit1, DBEdit13, DBEdit44, DBEdit45, DBEdit4icmsdiferido})
+       {edtUnidade, DBEdit6, DBEdit1, DBEdit13, DBEdit44, DBEdit45, DBEdit4icmsdiferido, DBEdit19,
+        DBEdt_BaseCalculoPIS, DBEdt_BaseCalculoCOFINS})
     e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
   for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario})
     e->OnExit = [this] {
@@ -3230,6 +3255,13 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
   DBEdit45->setEnabled(e.AliquotaCofins);
   DBEdit43->setEnabled(metodoA);
   SpeedButton7->setEnabled(metodoA);
+  // The bases are released only on an invoice not yet closed (situation empty or divergent).
+  const std::string situacao = Texto(nota_.Lista().Q_Nota_Saida, "SITUACAO");
+  const bool aberta = situacao.empty() || situacao == "D";
+  chkLiberadaBaseICMS->setEnabled(aberta && V_CodigoTipoTributacao == 1);
+  chkLiberadaBasePIS->setEnabled(aberta && e.BasePis);
+  chkLiberadaBaseCofins->setEnabled(aberta && e.BaseCofins);
+  LiberaBases();
   if (!Editando(q)) return;
   for (const auto& [campo, valor] :
        {std::pair<const char*, double>{"IPI", item.IPI},
@@ -3245,6 +3277,16 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
     q.FieldByName("VALOR_IPI_NFE").SetAsFloat(0);
     q.FieldByName("ALIQUOTA_IPI_NFE").SetAsFloat(0);
     Recalcula();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::LiberaBases() {
+  for (auto [c, e] : {std::pair{chkLiberadaBaseICMS, DBEdit19},
+                      std::pair{chkLiberadaBasePIS, DBEdt_BaseCalculoPIS},
+                      std::pair{chkLiberadaBaseCofins, DBEdt_BaseCalculoCOFINS}}) {
+    const bool liberada = c->isChecked() && c->isEnabled();
+    e->setEnabled(liberada);
+    ui::SetColor(e, liberada ? QColor(Qt::white) : ui::MenuColor());
   }
 }
 

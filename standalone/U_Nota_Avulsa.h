@@ -125,6 +125,11 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void DBEdit18Exit();
   void DBEdit43Exit();
   void verifica_situacao();
+  // The base-release boxes: a checked one keeps the typed base out of the recalculation.
+  ui::DBCheckBox *chkLiberadaBaseICMS, *chkLiberadaBasePIS, *chkLiberadaBaseCofins;
+  ui::DBEdit *DBEdt_BaseCalculoPIS, *DBEdt_BaseCalculoCOFINS, *DBEdt_ValorPIS, *DBEdt_ValorCOFINS;
+  // Each base edit enabled exactly when its box is checked and enabled.
+  void LiberaBases();
   // A service e-invoice's ISS: its base the item total, its value the rate of it.
   void CalculaISS();
   void DBEdit25Exit();

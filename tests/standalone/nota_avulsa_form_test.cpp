@@ -987,6 +987,19 @@ TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
     itens.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetAsFloat(7.6);
     item.Recalcula();
     EXPECT_GT(n("VALOR_PIS_NFE"), 0);
+    // A released base is typed and kept by the recalculation.
+    EXPECT_TRUE(item.chkLiberadaBasePIS->isEnabled());
+    EXPECT_FALSE(item.DBEdt_BaseCalculoPIS->isEnabled());
+    itens.FieldByName("BASE_PIS_MANUAL").SetAsFloat(1);
+    item.LiberaBases();
+    EXPECT_TRUE(item.DBEdt_BaseCalculoPIS->isEnabled());
+    itens.FieldByName("BASE_CALCULO_PIS").SetAsFloat(800);
+    item.Recalcula();
+    EXPECT_EQ(n("BASE_CALCULO_PIS"), 800);
+    EXPECT_NEAR(n("VALOR_PIS_NFE"), 13.2, 1e-9);
+    itens.FieldByName("BASE_PIS_MANUAL").SetAsFloat(0);
+    item.Recalcula();
+    EXPECT_NE(n("BASE_CALCULO_PIS"), 800);
     // An unknown code is refused and kept.
     itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("98");
     EXPECT_THROW(item.DBEdit43Exit(), EAbort);
