@@ -261,7 +261,13 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "DESCRICAO_SITUACAO_PIS",
                                     "DESCRICAO_SITUACAO_COFINS",
                                     "VALOR_IPI_NFE",
-                                    "ALIQUOTA_IPI_NFE"};
+                                    "ALIQUOTA_IPI_NFE",
+                                    "ALIQUOTA_ICMS_ST",
+                                    "REDUCAO_BASE_ICMS_ST",
+                                    "BASE_CALCULO_ICMS_ST_RETIDO",
+                                    "ALIQUOTA_RED_ICMS_ST_RETIDO",
+                                    "ALIQUOTA_ICMS_ST_RETIDO",
+                                    "VALOR_ICMS_ST_RETIDO"};
 
 // Insert, modify and delete statements naming every column, the row found by its old key.
 void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
@@ -405,6 +411,13 @@ ItemNotaAvulsa LeItem(data::DataSet& q) {
   i.VALOR_ICMS_INTER_UF_DESTINO = Numero(q, "VALOR_ICMS_INTER_UF_DESTINO");
   i.VALOR_ICMS_INTER_UF_REM = Numero(q, "VALOR_ICMS_INTER_UF_REM");
   i.FORMA_CALCULO_DIFAL = Texto(q, "FORMA_CALCULO_DIFAL");
+  i.BASE_CALCULO_ICMS_ST = Numero(q, "BASE_CALCULO_ICMS_ST");
+  i.ALIQUOTA_ICMS_ST = Numero(q, "ALIQUOTA_ICMS_ST");
+  i.REDUCAO_BASE_ICMS_ST = Numero(q, "REDUCAO_BASE_ICMS_ST");
+  i.BASE_CALCULO_ICMS_ST_RETIDO = Numero(q, "BASE_CALCULO_ICMS_ST_RETIDO");
+  i.ALIQUOTA_RED_ICMS_ST_RETIDO = Numero(q, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+  i.ALIQUOTA_ICMS_ST_RETIDO = Numero(q, "ALIQUOTA_ICMS_ST_RETIDO");
+  i.VALOR_ICMS_ST_RETIDO = Numero(q, "VALOR_ICMS_ST_RETIDO");
   return i;
 }
 
@@ -2610,6 +2623,29 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                            {Label84, {ui::Chars(DBEdit20, 12)}},
                            {"lblDiferido", "ICMS Diferido", {ui::Chars(DBEdit4icmsdiferido, 8)}}}),
                pnlDesoneracao, ui::Stretch()}));
+  tbICMSST = PageControl1->AddPage("tbICMSST", "ICMS ST");
+  auto* grupoCredito = new ui::GroupBox("gbAproveitamento", "Aproveitamento de Crédito", tbICMSST);
+  auto* grupoSemCredito =
+      new ui::GroupBox("gbSemAproveitamento", "Sem Aproveitamento de Crédito", tbICMSST);
+  edtBaseC = Edita("edtBaseC", grupoCredito, ds, "BASE_CALCULO_ICMS_ST");
+  edtAliquotaP = Edita("edtAliquotaP", grupoCredito, ds, "ALIQUOTA_ICMS_ST");
+  edtAliquotaR = Edita("edtAliquotaR", grupoCredito, ds, "REDUCAO_BASE_ICMS_ST");
+  edtValor = Edita("edtValor", grupoCredito, ds, "VALOR_ICMS_ST");
+  edtBaseCS = Edita("edtBaseCS", grupoSemCredito, ds, "BASE_CALCULO_ICMS_ST_RETIDO");
+  edtAliquotaRS = Edita("edtAliquotaRS", grupoSemCredito, ds, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+  edtAliquotaS = Edita("edtAliquotaS", grupoSemCredito, ds, "ALIQUOTA_ICMS_ST_RETIDO");
+  edtValorS = Edita("edtValorS", grupoSemCredito, ds, "VALOR_ICMS_ST_RETIDO");
+  ui::Lay(grupoCredito, ui::Fields({{"lblBaseSt", "Base Cálculo", {ui::Chars(edtBaseC, 12)}},
+                                    {"lblAliquotaSt", "Alíquota", {ui::Chars(edtAliquotaP, 8)}},
+                                    {"lblReducaoSt", "Redução", {ui::Chars(edtAliquotaR, 8)}},
+                                    {"lblValorSt", "Valor", {ui::Chars(edtValor, 12)}}}));
+  ui::Lay(grupoSemCredito,
+          ui::Fields({{"lblBaseStRetido", "Base Cálculo", {ui::Chars(edtBaseCS, 12)}},
+                      {"lblReducaoStRetido", "Redução", {ui::Chars(edtAliquotaRS, 8)}},
+                      {"lblAliquotaStRetido", "Alíquota", {ui::Chars(edtAliquotaS, 8)}},
+                      {"lblValorStRetido", "Valor", {ui::Chars(edtValorS, 12)}}}));
+  ui::Lay(tbICMSST,
+          ui::Column({ui::Row({grupoCredito, grupoSemCredito, ui::Stretch()}), ui::Stretch()}));
   TabDIFAL = PageControl1->AddPage("TabDIFAL", "DIFAL");
   Db_BaseCalcUFTermino1 =
       Edita("Db_BaseCalcUFTermino1", TabDIFAL, ds, "BASE_CALCULO_ICMS_UF_DESTINO");
@@ -2823,8 +2859,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
 
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
   for (ui::DBEdit* e :
-       {edtUnidade, DBEdit6, DBEdit1, DBEdit13, DBEdit44, DBEdit45, DBEdit4icmsdiferido, DBEdit19,
-        DBEdt_BaseCalculoPIS, DBEdt_BaseCalculoCOFINS})
+       {edtUnidade, DBEdit6, DBEdit1, DBEdit13, DBEdit44, DBEdit45, edtAliquotaP, edtAliquotaR,
+        DBEdit4icmsdiferido, DBEdit19, DBEdt_BaseCalculoPIS, DBEdt_BaseCalculoCOFINS})
     e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
   for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario})
     e->OnExit = [this] {
@@ -3188,25 +3224,43 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
   data::DataSet& q = *MainTable;
   auto st = conn_.Prepare(
       "SELECT /*PRG# 4489*/ DESCRICAO, NVL(DIFERIMENTO, 0), NVL(CODIGO_TIPO_TRIBUTACAO, 0), "
-      "NVL(CODIGO_TIPO_REDUCAO, 0) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+      "NVL(CODIGO_TIPO_REDUCAO, 0), NVL(SUBSTITUICAO_TRIBUTARIA, 0) FROM "
+      "KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
       "CODIGO_SITUACAO_TRIBUTARIA = :CST");
   V_CodigoSituacaoTributaria = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
   st->SetParam("CST", Variant(V_CodigoSituacaoTributaria));
   st->Execute();
   Variant descricao;
   V_Diferimento = V_CodigoTipoTributacao = V_CodigoTipoReducao = 0;
+  bool substituicao = false;
   if (st->Next()) {
     descricao = st->Value(0);
     V_Diferimento = static_cast<int>(Numero(st->Value(1)));
     V_CodigoTipoTributacao = static_cast<int>(Numero(st->Value(2)));
     V_CodigoTipoReducao = static_cast<int>(Numero(st->Value(3)));
+    substituicao = Numero(st->Value(4)) == 1;
   }
   st->Close();
   const bool tributado = V_CodigoTipoTributacao == 1;
   DBEdit10->setEnabled(tributado && V_CodigoTipoReducao != 0);
   DBEdit6->setEnabled(tributado);
   DBEdit4icmsdiferido->setEnabled(V_Diferimento == 1);
+  for (ui::DBEdit* e : {edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, edtBaseCS, edtAliquotaRS,
+                        edtAliquotaS, edtValorS})
+    e->setEnabled(substituicao);
   if (!Editando(q)) return;
+  ItemNotaAvulsa item = LeItem(q);
+  AplicaSubstituicao(item, substituicao, tributado);
+  for (const auto& [campo, valor] :
+       {std::pair<const char*, double>{"BASE_CALCULO_ICMS_ST", item.BASE_CALCULO_ICMS_ST},
+        {"ALIQUOTA_ICMS_ST", item.ALIQUOTA_ICMS_ST},
+        {"REDUCAO_BASE_ICMS_ST", item.REDUCAO_BASE_ICMS_ST},
+        {"VALOR_ICMS_ST", item.VALOR_ICMS_ST},
+        {"BASE_CALCULO_ICMS_ST_RETIDO", item.BASE_CALCULO_ICMS_ST_RETIDO},
+        {"ALIQUOTA_RED_ICMS_ST_RETIDO", item.ALIQUOTA_RED_ICMS_ST_RETIDO},
+        {"ALIQUOTA_ICMS_ST_RETIDO", item.ALIQUOTA_ICMS_ST_RETIDO},
+        {"VALOR_ICMS_ST_RETIDO", item.VALOR_ICMS_ST_RETIDO}})
+    q.FieldByName(campo).SetAsFloat(valor);
   q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
   DBText14->setText(QString::fromStdString(Texto(descricao)));
   if (!tributado || V_CodigoTipoReducao == 0) {
@@ -4097,7 +4151,7 @@ const RegistraForm kRegistroDetalhe(
 namespace kapro::avulsa {
 namespace {
 
-// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 4).
+// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 5).
 const RegistraForm kRegistroItem(
     "TF_Nota_Avulsa_Detalhe_Item", {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ABA"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {

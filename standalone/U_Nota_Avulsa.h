@@ -107,6 +107,10 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void RotulosIcms();
   ui::Panel* pnlDesoneracao;
   ui::DBEdit *DBEdit4icmsdiferido, *DBEditaliqdeson, *DBEditvldeson;
+  // "ICMS ST": typed by hand, open for a situation with substitution.
+  ui::TabSheet* tbICMSST;
+  ui::DBEdit *edtBaseC, *edtAliquotaP, *edtAliquotaR, *edtValor, *edtBaseCS, *edtAliquotaRS,
+      *edtAliquotaS, *edtValorS;
   ui::TabSheet* TabDIFAL;
   ui::DBEdit *Db_BaseCalcUFTermino1, *edtAliqUFTermino, *edtAliqRedUFTermino, *edtPercPartilha,
       *edtPercPobreza, *edtValorIcmsInicio, *edtValorIcmsTermino, *edtValorPobreza;

@@ -198,6 +198,19 @@ EdicaoSituacao AplicaSituacoes(ItemNotaAvulsa& item, const TiposSituacao& t, boo
   return e;
 }
 
+void AplicaSubstituicao(ItemNotaAvulsa& item, bool substituicao, bool tributado) {
+  if (!substituicao) {
+    item.BASE_CALCULO_ICMS_ST = item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST =
+        item.VALOR_ICMS_ST = 0;
+    return;
+  }
+  if (item.ALIQUOTA_ICMS_ST <= 0)
+    item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST = item.VALOR_ICMS_ST =
+        item.BASE_CALCULO_ICMS_ST_RETIDO = item.ALIQUOTA_RED_ICMS_ST_RETIDO =
+            item.ALIQUOTA_ICMS_ST_RETIDO = item.VALOR_ICMS_ST_RETIDO = 0;
+  if (!tributado) item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST = item.VALOR_ICMS_ST = 0;
+}
+
 TotaisAvulsa Calcula_Valores(const EntradaTotaisAvulsa& e) {
   double p = 0, d = e.DescontosNota, w = 0, v = 0, inss = 0, irrf = 0, iss = 0, ipi = 0, st = 0,
          mono = 0;

@@ -33,6 +33,11 @@ struct ItemNotaAvulsa {
          PERCENTUAL_COMBATE_POBREZA = 0, VALOR_COMBATE_POBREZA = 0;
   double ISS = 0, BASE_CALCULO_ISS = 0, VALOR_ISS = 0, INSS = 0, IRRF = 0;
   double VALOR_ICMS_ST = 0, VICMSMONORETEN = 0;
+  // ICMS substitution with credit (base, rate, reduction; the value above) and retained
+  // without credit.
+  double BASE_CALCULO_ICMS_ST = 0, ALIQUOTA_ICMS_ST = 0, REDUCAO_BASE_ICMS_ST = 0,
+         BASE_CALCULO_ICMS_ST_RETIDO = 0, ALIQUOTA_RED_ICMS_ST_RETIDO = 0,
+         ALIQUOTA_ICMS_ST_RETIDO = 0, VALOR_ICMS_ST_RETIDO = 0;
   // The ICMS relief and its motive (0 for none) and adjustment code.
   double ALIQUOTA_DESONERACAO = 0, VALOR_DESONERACAO = 0;
   int MOTIVO_DESONERACAO_ICMS = 0;
@@ -106,6 +111,11 @@ struct EdicaoSituacao {
 // clears rate and value, any other but a taxed one also the base (and the COFINS then follows
 // the PIS type). Another method fills them from its rules and only the base boxes stay open.
 EdicaoSituacao AplicaSituacoes(ItemNotaAvulsa& item, const TiposSituacao& t, bool metodoA);
+
+// The ICMS substitution part of verifica_situacao: a situation without substitution clears
+// the ST base, rate, reduction and value; with substitution a rate not positive clears the rest
+// of the ST (the base stays), and a situation not taxed clears rate, reduction and value.
+void AplicaSubstituicao(ItemNotaAvulsa& item, bool substituicao, bool tributado);
 
 // The header totals from the items (Calcula_Valores).
 struct EntradaTotaisAvulsa {

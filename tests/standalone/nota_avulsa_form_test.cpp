@@ -1023,6 +1023,24 @@ TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
     item.DBEdit18Exit();
     EXPECT_EQ(n("IPI") + n("IPI_VALOR"), 0);
     EXPECT_FALSE(item.DBEdit1->isEnabled());
+    // The ICMS ST is typed under a situation with substitution and goes with it.
+    EXPECT_FALSE(item.edtAliquotaP->isEnabled());
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('010', "
+        "'Tributada e com cobrança do ICMS por substituição tributária', 1, 0, 1)");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("010");
+    item.DBEdit25Exit();
+    EXPECT_TRUE(item.edtAliquotaP->isEnabled());
+    itens.FieldByName("BASE_CALCULO_ICMS_ST").SetAsFloat(1300);
+    itens.FieldByName("ALIQUOTA_ICMS_ST").SetAsFloat(18);
+    itens.FieldByName("VALOR_ICMS_ST").SetAsFloat(113.8);
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("VALOR_ICMS_ST"), 113.8);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("BASE_CALCULO_ICMS_ST") + n("ALIQUOTA_ICMS_ST") + n("VALOR_ICMS_ST"), 0);
+    EXPECT_FALSE(item.edtAliquotaP->isEnabled());
     item.Grava();
     Fecha(item, w);
   });
