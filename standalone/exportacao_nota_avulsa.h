@@ -1,0 +1,35 @@
+#pragma once
+// The export references of a standalone item: the inbound invoices of an indirect export and
+// the remittance invoices of a lot formation it exports from, each with its R.E. number. The
+// checks a reference passes before it is stored.
+#include <optional>
+#include <string>
+
+#include "core/variant.h"
+
+namespace kapro::avulsa {
+
+// One reference as the reference form holds it; `QUANTIDADE_LOTE` is the remittance's lot
+// balance for the material, not counting this reference (unused for an inbound reference).
+struct ReferenciaExportacao {
+  Variant NUMERO_RE;
+  Variant QUANTIDADE_EXPORTADA;
+  Variant QUANTIDADE_LOTE;
+};
+
+// The field a refused reference sends the focus to.
+enum class CampoReferencia { NumeroRE, Quantidade, Nenhum };
+
+struct RecusaReferencia {
+  std::string Mensagem;
+  CampoReferencia Campo = CampoReferencia::Nenhum;
+};
+
+// The before-post checks of an inbound (indirect export) reference: the R.E. first (a text of
+// blanks counts as filled), then a positive exported quantity.
+std::optional<RecusaReferencia> RecusaReferenciaEntrada(const ReferenciaExportacao& ref);
+// The same two checks of a remittance reference, then the lot balance that must cover the
+// exported quantity. The focus is not moved.
+std::optional<RecusaReferencia> RecusaReferenciaRemessa(const ReferenciaExportacao& ref);
+
+}  // namespace kapro::avulsa
