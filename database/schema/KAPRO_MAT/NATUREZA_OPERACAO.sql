@@ -10,5 +10,7 @@ CREATE TABLE KAPRO_MAT.NATUREZA_OPERACAO (
   -- E inbound, S outgoing.
   OPERACAO CHAR(1),
   -- The IPI situation an inbound line of the operation takes unless the document says otherwise.
-  CST_PADRAO_IPI VARCHAR2(3)
+  CST_PADRAO_IPI VARCHAR2(3),
+  -- 1: a remittance for export lot formation.
+  REMESSA_FORMACAO_LOTE NUMBER(1)
 );
