@@ -1,5 +1,7 @@
 #include "standalone/exportacao_nota_avulsa.h"
 
+#include <charconv>
+
 namespace kapro::avulsa {
 namespace {
 
@@ -37,6 +39,52 @@ std::optional<RecusaReferencia> RecusaReferenciaRemessa(const ReferenciaExportac
         "quantidade disponível no lote! Por favor verifique!",
         CampoReferencia::Nenhum};
   return std::nullopt;
+}
+
+const char* const kNotaExportacaoEsgotada =
+    "Atenção, nota não encontrada no sistema ou já foi exportado todo o saldo deste item! Por "
+    "favor verifique!";
+
+std::string ListaCfopRemessaFormacaoLote(db::Connection& conn) {
+  auto q = conn.PrepareReadOnly(
+      "SELECT CODIGO_NATUREZA_OPERACAO FROM KAPRO_MAT.NATUREZA_OPERACAO "
+      "WHERE NVL(REMESSA_FORMACAO_LOTE, 0) = 1 ORDER BY CODIGO_NATUREZA_OPERACAO");
+  q->Execute();
+  std::string lista;
+  while (q->Next()) {
+    // Locale-free, so the list stays valid SQL whatever the decimal separator.
+    char numero[32];
+    auto fim = std::to_chars(numero, numero + sizeof numero, q->AsFloat(0)).ptr;
+    if (!lista.empty()) lista += ',';
+    lista.append(numero, fim);
+  }
+  return lista.empty() ? "0" : lista;
+}
+
+std::optional<NotaEntradaExportacao> ConfereNotaEntradaExportacao(db::Connection& conn,
+                                                                  const Variant& notaEntrada) {
+  if (notaEntrada.IsNullOrEmpty()) return std::nullopt;
+  auto q = conn.PrepareReadOnly(
+      "SELECT NE.NOTA_ENTRADA, NE.DATA_ENTRADA, NE.SERIE, NE.CODIGO_FORNECEDOR, FO.RAZAO_SOCIAL "
+      "FROM KAPRO_MAT.NOTA_ENTRADA NE JOIN KAPRO_MAT.ITEM_ENTRADA IE ON "
+      "IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_MAT.FORNECEDOR FO "
+      "ON FO.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :NOTA "
+      "AND NVL(IE.QUANTIDADE, 0) > NVL((SELECT SUM(EX.QUANTIDADE_EXPORTADA) FROM "
+      "KAPRO_MAT.ITEM_NOTA_EXPORTACAO EX JOIN KAPRO_MAT.ITEM_NOTA_SERVICO INS ON "
+      "INS.SEQUENCIAL_ITEM_NOTA_SERVICO = EX.SEQUENCIAL_ITEM_NOTA_SERVICO JOIN "
+      "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = INS.SEQUENCIAL_NOTA_SAIDA WHERE "
+      "NS.SITUACAO = 'I' AND EX.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA), 0) + "
+      "NVL((SELECT SUM(PX.QUANTIDADE_EXPORTADA) FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO PX JOIN "
+      "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = PX.SEQUENCIAL_ITEM JOIN KAPRO_VEN.PEDIDO "
+      "PE "
+      "ON PE.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE NVL(PE.SITUACAO, ' ') <> 'C' AND "
+      "PX.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA), 0) "
+      "ORDER BY IE.SEQUENCIAL_ITEM_ENTRADA");
+  q->SetParam("NOTA", notaEntrada);
+  q->Execute();
+  if (!q->Next()) return std::nullopt;
+  return NotaEntradaExportacao{q->Value(0), q->Value(1), q->Value(2),
+                               q->AsString(3) + "-" + q->AsString(4)};
 }
 
 }  // namespace kapro::avulsa

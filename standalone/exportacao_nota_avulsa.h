@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/variant.h"
+#include "platform/db/connection.h"
 
 namespace kapro::avulsa {
 
@@ -31,5 +32,22 @@ std::optional<RecusaReferencia> RecusaReferenciaEntrada(const ReferenciaExportac
 // The same two checks of a remittance reference, then the lot balance that must cover the
 // exported quantity. The focus is not moved.
 std::optional<RecusaReferencia> RecusaReferenciaRemessa(const ReferenciaExportacao& ref);
+
+// The CFOPs of a remittance for lot formation (KAPRO_MAT.NATUREZA_OPERACAO), as numbers joined by
+// commas for an IN list; "0" when there is none.
+std::string ListaCfopRemessaFormacaoLote(db::Connection& conn);
+
+// What an inbound reference shows of its inbound invoice.
+struct NotaEntradaExportacao {
+  Variant NOTA_ENTRADA, DATA_ENTRADA, SERIE;
+  std::string FORNECEDOR;  // supplier code "-" company name
+};
+// The message of an inbound invoice that is missing or whose items were exported whole.
+extern const char* const kNotaExportacaoEsgotada;
+// The inbound invoice typed in a reference, when it exists and still has an item whose quantity
+// exceeds all that was exported from it (standalone items of issued invoices and export items of
+// orders not cancelled, all materials together).
+std::optional<NotaEntradaExportacao> ConfereNotaEntradaExportacao(db::Connection& conn,
+                                                                  const Variant& notaEntrada);
 
 }  // namespace kapro::avulsa

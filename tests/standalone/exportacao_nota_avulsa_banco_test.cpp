@@ -1,0 +1,108 @@
+// The export references' lookups over the database: the lot-formation CFOPs and the inbound
+// invoice a reference names, with what was already exported from it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "standalone/exportacao_nota_avulsa.h"
+#include "tests/database/database_fixture.h"
+
+namespace kapro::avulsa {
+namespace {
+
+using database::testing::BancoCarregado;
+
+class ExportacaoBanco : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    banco_ = std::make_unique<BancoCarregado>("kapro-exportacao-avulsa");
+    conn_ = banco_->conn.get();
+  }
+  void Executa(std::initializer_list<const char*> sqls) {
+    for (const char* sql : sqls) conn_->ExecSQL(sql);
+  }
+  std::unique_ptr<BancoCarregado> banco_;
+  db::Connection* conn_ = nullptr;
+};
+
+TEST_F(ExportacaoBanco, LotFormationCfopsJoinedOrZero) {
+  EXPECT_EQ(ListaCfopRemessaFormacaoLote(*conn_), "0");
+  Executa({
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+      "REMESSA_FORMACAO_LOTE) VALUES (6505.1, 'REMESSA LOTE INTERESTADUAL', 1)",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+      "REMESSA_FORMACAO_LOTE) VALUES (5505, 'REMESSA LOTE', 1)",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+      "REMESSA_FORMACAO_LOTE) VALUES (5101, 'VENDA', 0)",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES (5102, "
+      "'REVENDA')",
+  });
+  EXPECT_EQ(ListaCfopRemessaFormacaoLote(*conn_), "5505,6505.1");
+}
+
+TEST_F(ExportacaoBanco, InboundInvoiceFoundWhileAnItemExceedsAllExported) {
+  Executa({
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (7, "
+      "'CHARQUEADA SUL')",
+      // 20: one item of 100 against 60 exported by an issued invoice and 30 by an open order;
+      // the draft invoice's 50 and the cancelled order's 10 do not count.
+      // 21: an item of 40 against 25 and 15 of other materials: exported whole.
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, "
+      "NOTA_ENTRADA, SERIE, DATA_ENTRADA) VALUES (20, 7, '3301', '2', TO_DATE('02/03/2026', "
+      "'DD/MM/YYYY'))",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, "
+      "NOTA_ENTRADA, SERIE) VALUES (21, 7, '3302', '2')",
+      "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_MATERIAL, QUANTIDADE) VALUES (201, 20, 50, 100)",
+      "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_MATERIAL, QUANTIDADE) VALUES (211, 21, 50, 40)",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SITUACAO) VALUES "
+      "(1, '10', 'I')",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SITUACAO) VALUES "
+      "(2, '11', 'N')",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+      "SEQUENCIAL_NOTA_SAIDA) VALUES (11, 1)",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+      "SEQUENCIAL_NOTA_SAIDA) VALUES (12, 2)",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+      "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (1, 11, 20, 50, 60, 'RE1')",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+      "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (2, 12, 20, 50, 50, 'RE2')",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+      "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (3, 11, 21, 51, 25, 'RE3')",
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO) VALUES (1, 1, 1, 1, TO_DATE('05/03/2026', "
+      "'DD/MM/YYYY'), 'A')",
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO) VALUES (2, 2, 1, 1, TO_DATE('05/03/2026', "
+      "'DD/MM/YYYY'), 'C')",
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (1, 1, 1, 1, 'U', 1)",
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (2, 2, 1, 1, 'U', 1)",
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM, "
+      "QUANTIDADE_EXPORTADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL) VALUES (1, 1, 30, 20, 50)",
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM, "
+      "QUANTIDADE_EXPORTADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL) VALUES (2, 2, 10, 20, 50)",
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM, "
+      "QUANTIDADE_EXPORTADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL) VALUES (3, 1, 15, 21, 52)",
+  });
+  auto nota = ConfereNotaEntradaExportacao(*conn_, Variant(20));
+  ASSERT_TRUE(nota);
+  EXPECT_EQ(nota->NOTA_ENTRADA.AsString(), "3301");
+  EXPECT_EQ(nota->SERIE.AsString(), "2");
+  EXPECT_EQ(nota->FORNECEDOR, "7-CHARQUEADA SUL");
+  EXPECT_FALSE(nota->DATA_ENTRADA.IsNullOrEmpty());
+  EXPECT_FALSE(ConfereNotaEntradaExportacao(*conn_, Variant(21))) << "exported whole";
+  EXPECT_FALSE(ConfereNotaEntradaExportacao(*conn_, Variant(99))) << "no such invoice";
+  EXPECT_FALSE(ConfereNotaEntradaExportacao(*conn_, Variant::Null())) << "empty key";
+  // The invoice issued later uses the rest up.
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 2");
+  EXPECT_FALSE(ConfereNotaEntradaExportacao(*conn_, Variant(20)));
+}
+
+}  // namespace
+}  // namespace kapro::avulsa
