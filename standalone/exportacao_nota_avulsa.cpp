@@ -87,4 +87,43 @@ std::optional<NotaEntradaExportacao> ConfereNotaEntradaExportacao(db::Connection
                                q->AsString(3) + "-" + q->AsString(4)};
 }
 
+double SaldoLoteRemessa(db::Connection& conn, const Variant& notaSaida, const Variant& material,
+                        const Variant& referencia) {
+  auto q = conn.PrepareReadOnly(
+      "SELECT NVL((SELECT SUM(IT.QUANTIDADE) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.ITEM_NOTA "
+      "IT ON IT.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL JOIN KAPRO_VEN.PRODUTO PR ON "
+      "TO_CHAR(PR.CODIGO_PRODUTO) = IT.CODIGO_PRODUTO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :NOTA AND "
+      "PR.CODIGO_MATERIAL = :MATERIAL AND TO_NUMBER(IT.CFOP) IN (" +
+      ListaCfopRemessaFormacaoLote(conn) +
+      ")), 0) - NVL((SELECT SUM(EX.QUANTIDADE_EXPORTADA) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO EX "
+      "WHERE EX.SEQUENCIAL_NOTA_SAIDA = :NOTA AND EX.CODIGO_MATERIAL = :MATERIAL AND "
+      "EX.ID_ITEM_NOTA_EXPORTACAO <> :REFERENCIA), 0) FROM DUAL");
+  q->SetParam("NOTA", notaSaida);
+  q->SetParam("MATERIAL", material);
+  q->SetParam("REFERENCIA", referencia.IsNullOrEmpty() ? Variant(0) : referencia);
+  q->Execute();
+  return q->Next() ? q->AsFloat(0) : 0.0;
+}
+
+std::optional<NotaRemessaExportacao> ConfereNotaRemessaExportacao(db::Connection& conn,
+                                                                  const Variant& notaSaida,
+                                                                  const Variant& material) {
+  if (notaSaida.IsNullOrEmpty()) return std::nullopt;
+  auto q = conn.PrepareReadOnly(
+      "SELECT NF.NUMERO_DOCUMENTO, NF.DATA_EMISSAO, NF.SERIE, NF.NOME_DEST FROM "
+      "KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = "
+      "NS.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_NOTA_SAIDA = :NOTA AND NF.SITUACAO = 'A' AND NOT "
+      "EXISTS (SELECT 1 FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO EX JOIN KAPRO_MAT.NOTA_SAIDA NR ON "
+      "NR.SEQUENCIAL_NOTA_SAIDA = EX.SEQUENCIAL_NOTA_SAIDA WHERE NR.ID_NOTA_FISCAL = "
+      "NS.ID_NOTA_FISCAL)");
+  q->SetParam("NOTA", notaSaida);
+  q->Execute();
+  if (!q->Next()) return std::nullopt;
+  NotaRemessaExportacao nota{q->Value(0), q->Value(1), q->Value(2), q->Value(3)};
+  q->Close();
+  nota.QUANTIDADE_LOTE = SaldoLoteRemessa(conn, notaSaida, material, Variant(0));
+  if (!(nota.QUANTIDADE_LOTE > 0)) return std::nullopt;
+  return nota;
+}
+
 }  // namespace kapro::avulsa

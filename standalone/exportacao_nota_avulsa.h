@@ -50,4 +50,22 @@ extern const char* const kNotaExportacaoEsgotada;
 std::optional<NotaEntradaExportacao> ConfereNotaEntradaExportacao(db::Connection& conn,
                                                                   const Variant& notaEntrada);
 
+// The lot balance of a remittance invoice for a material: the quantity of its e-document's items
+// of that material under a lot-formation CFOP, less what the references other than `referencia`
+// (0 for one not yet stored) export from it.
+double SaldoLoteRemessa(db::Connection& conn, const Variant& notaSaida, const Variant& material,
+                        const Variant& referencia);
+
+// What a remittance reference shows of its outgoing invoice.
+struct NotaRemessaExportacao {
+  Variant NOTA_SAIDA, DATA_EMISSAO, SERIE, CLIENTE;
+  double QUANTIDADE_LOTE = 0;
+};
+// The remittance invoice typed in a reference, when its e-document is authorised, has items under
+// a lot-formation CFOP, is not referenced yet by any standalone item and still has a lot balance
+// of the material.
+std::optional<NotaRemessaExportacao> ConfereNotaRemessaExportacao(db::Connection& conn,
+                                                                  const Variant& notaSaida,
+                                                                  const Variant& material);
+
 }  // namespace kapro::avulsa

@@ -104,5 +104,73 @@ TEST_F(ExportacaoBanco, InboundInvoiceFoundWhileAnItemExceedsAllExported) {
   EXPECT_FALSE(ConfereNotaEntradaExportacao(*conn_, Variant(20)));
 }
 
+TEST_F(ExportacaoBanco, RemittanceLotBalanceAndExitCheck) {
+  Executa({
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+      "REMESSA_FORMACAO_LOTE) VALUES (5505, 'REMESSA LOTE', 1)",
+      "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (300, "
+      "'CARNE BOVINA', 50)",
+      "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (301, "
+      "'MIUDOS', 51)",
+      // 30: authorised, 80 of material 50 under the lot CFOP (a sale of 1000 beside it) and 5
+      // of material 51; 31: cancelled; 32: already referenced, 15 of its 20 exported.
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+      "NOME_DEST, DATA_EMISSAO) VALUES (900, 4401, '1', 'A', 'TRADING PORTO', "
+      "TO_DATE('10/03/2026', 'DD/MM/YYYY'))",
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SERIE, SITUACAO) "
+      "VALUES (901, 4402, '1', 'C')",
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SERIE, SITUACAO) "
+      "VALUES (902, 4403, '1', 'A')",
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "CODIGO_PRODUTO, CFOP, QUANTIDADE) VALUES (1, 900, 1, '300', '5505', 80)",
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "CODIGO_PRODUTO, CFOP, QUANTIDADE) VALUES (2, 900, 2, '300', '5101', 1000)",
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "CODIGO_PRODUTO, CFOP, QUANTIDADE) VALUES (3, 900, 3, '301', '5505', 5)",
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "CODIGO_PRODUTO, CFOP, QUANTIDADE) VALUES (4, 901, 1, '300', '5505', 10)",
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "CODIGO_PRODUTO, CFOP, QUANTIDADE) VALUES (5, 902, 1, '300', '5505', 20)",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
+      "VALUES (30, '4401', 900)",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
+      "VALUES (31, '4402', 901)",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
+      "VALUES (32, '4403', 902)",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, CODIGO_MATERIAL, "
+      "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (5, 11, 32, 50, 15, 'RE5')",
+  });
+  EXPECT_DOUBLE_EQ(SaldoLoteRemessa(*conn_, Variant(30), Variant(50), Variant(0)), 80);
+  EXPECT_DOUBLE_EQ(SaldoLoteRemessa(*conn_, Variant(32), Variant(50), Variant(0)), 5);
+  EXPECT_DOUBLE_EQ(SaldoLoteRemessa(*conn_, Variant(32), Variant(50), Variant(5)), 20)
+      << "the reference itself is not counted";
+  EXPECT_DOUBLE_EQ(SaldoLoteRemessa(*conn_, Variant(30), Variant(52), Variant(0)), 0);
+
+  auto nota = ConfereNotaRemessaExportacao(*conn_, Variant(30), Variant(50));
+  ASSERT_TRUE(nota);
+  EXPECT_EQ(nota->NOTA_SAIDA.AsString(), "4401");
+  EXPECT_EQ(nota->SERIE.AsString(), "1");
+  EXPECT_EQ(nota->CLIENTE.AsString(), "TRADING PORTO");
+  EXPECT_FALSE(nota->DATA_EMISSAO.IsNullOrEmpty());
+  EXPECT_DOUBLE_EQ(nota->QUANTIDADE_LOTE, 80);
+  ASSERT_TRUE(ConfereNotaRemessaExportacao(*conn_, Variant(30), Variant(51)));
+  EXPECT_DOUBLE_EQ(ConfereNotaRemessaExportacao(*conn_, Variant(30), Variant(51))->QUANTIDADE_LOTE,
+                   5);
+  struct Recusa {
+    const char* nome;
+    Variant nota, material;
+  };
+  const Recusa recusas[] = {
+      {"no lot of the material", Variant(30), Variant(52)},
+      {"e-document not authorised", Variant(31), Variant(50)},
+      {"already referenced", Variant(32), Variant(50)},
+      {"no such invoice", Variant(99), Variant(50)},
+      {"empty key", Variant::Null(), Variant(50)},
+  };
+  for (const Recusa& r : recusas)
+    EXPECT_FALSE(ConfereNotaRemessaExportacao(*conn_, r.nota, r.material)) << r.nome;
+}
+
 }  // namespace
 }  // namespace kapro::avulsa
