@@ -739,11 +739,12 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
     for (const char* c : {"VALOR_COMBATE_POBREZA"})
       if (Numero(q, c) < 0) q.FieldByName(c).SetAsFloat(0);
   };
-  // The item's asset links go with it.
+  // The item's asset links and export references go with it.
   Q_Item_Servico.BeforeDelete = [this](data::DataSet& q) {
-    conn_.ExecSQL(
-        "DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = :I",
-        {q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").Value()});
+    for (const char* tabela : {"ITEM_NOTA_SERVICO_BEM", "ITEM_NOTA_EXPORTACAO"})
+      conn_.ExecSQL(std::string("DELETE FROM KAPRO_MAT.") + tabela +
+                        " WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = :I",
+                    {q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").Value()});
   };
   F_Nota_Avulsa_Detalhe_Item = new TF_Nota_Avulsa_Detalhe_Item(conn_, *this, this);
   b_add_item = new ui::Button("b_add_item", "&Adiciona", tsItens);

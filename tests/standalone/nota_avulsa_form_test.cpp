@@ -812,11 +812,23 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
                   "SEQUENCIAL_ITEM_NOTA_SERVICO = 562101")
                 .AsString(),
             "5621|2|5621|JOÃO DA SILVA");
-  // Deleting the item takes its links with it.
+  // Deleting the item takes its links and export references with it, not another item's.
+  for (const char* sql : {"INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+                          "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+                          "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (1, 562101, 5, 1, 1, 'RE1')",
+                          "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+                          "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, CODIGO_MATERIAL, "
+                          "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (2, 562199, 7, 1, 1, 'RE2')"})
+    conn_->ExecSQL(sql);
   ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(562101.0)}));
   dialogs_.Answer(ui::ModalResult::Yes);
   item.ExcluiRegistro(itens);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM").AsInteger(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                  "ID_ITEM_NOTA_EXPORTACAO = 2")
+                .AsInteger(),
+            1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO").AsInteger(), 1);
 }
 
 TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
