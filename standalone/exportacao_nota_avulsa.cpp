@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "framework/db/helpers.h"
+
 namespace kapro::avulsa {
 namespace {
 
@@ -44,6 +46,14 @@ std::optional<RecusaReferencia> RecusaReferenciaRemessa(const ReferenciaExportac
 const char* const kNotaExportacaoEsgotada =
     "Atenção, nota não encontrada no sistema ou já foi exportado todo o saldo deste item! Por "
     "favor verifique!";
+
+ChavesReferencia NovaReferenciaExportacao(db::Connection& conn, const Variant& item,
+                                          const Variant& produto) {
+  return {
+      Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_NOTA_EXPORTACAO")), item,
+      conn.SelectValue("SELECT CODIGO_MATERIAL FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :P",
+                       {produto})};
+}
 
 std::string ListaCfopRemessaFormacaoLote(db::Connection& conn) {
   auto q = conn.PrepareReadOnly(

@@ -33,6 +33,14 @@ std::optional<RecusaReferencia> RecusaReferenciaEntrada(const ReferenciaExportac
 // exported quantity. The focus is not moved.
 std::optional<RecusaReferencia> RecusaReferenciaRemessa(const ReferenciaExportacao& ref);
 
+// The keys a new reference of a standalone item starts with: its own from the references'
+// sequence, the item's, and the material of the item's product (Null for a product without one).
+struct ChavesReferencia {
+  Variant ID_ITEM_NOTA_EXPORTACAO, SEQUENCIAL_ITEM_NOTA_SERVICO, CODIGO_MATERIAL;
+};
+ChavesReferencia NovaReferenciaExportacao(db::Connection& conn, const Variant& item,
+                                          const Variant& produto);
+
 // The CFOPs of a remittance for lot formation (KAPRO_MAT.NATUREZA_OPERACAO), as numbers joined by
 // commas for an IN list; "0" when there is none.
 std::string ListaCfopRemessaFormacaoLote(db::Connection& conn);

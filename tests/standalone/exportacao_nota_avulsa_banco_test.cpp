@@ -25,6 +25,18 @@ class ExportacaoBanco : public ::testing::Test {
   db::Connection* conn_ = nullptr;
 };
 
+TEST_F(ExportacaoBanco, NewReferenceKeys) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (300, "
+      "'CARNE BOVINA', 50)");
+  const ChavesReferencia primeira = NovaReferenciaExportacao(*conn_, Variant(562101), Variant(300));
+  const ChavesReferencia segunda = NovaReferenciaExportacao(*conn_, Variant(562102), Variant(999));
+  EXPECT_GT(segunda.ID_ITEM_NOTA_EXPORTACAO.AsFloat(), primeira.ID_ITEM_NOTA_EXPORTACAO.AsFloat());
+  EXPECT_EQ(primeira.SEQUENCIAL_ITEM_NOTA_SERVICO.AsInteger(), 562101);
+  EXPECT_EQ(primeira.CODIGO_MATERIAL.AsInteger(), 50);
+  EXPECT_TRUE(segunda.CODIGO_MATERIAL.IsNullOrEmpty()) << "no such product";
+}
+
 TEST_F(ExportacaoBanco, LotFormationCfopsJoinedOrZero) {
   EXPECT_EQ(ListaCfopRemessaFormacaoLote(*conn_), "0");
   Executa({
