@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/format.h"
 #include "framework/db/helpers.h"
 
 namespace kapro::avulsa {
@@ -53,6 +54,25 @@ ChavesReferencia NovaReferenciaExportacao(db::Connection& conn, const Variant& i
       Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_NOTA_EXPORTACAO")), item,
       conn.SelectValue("SELECT CODIGO_MATERIAL FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :P",
                        {produto})};
+}
+
+std::optional<std::string> RecusaQuantidadeExportada(db::Connection& conn, const Variant& item,
+                                                     const std::string& unidade, double quantidade,
+                                                     double peso) {
+  const double qtde = unidade == "KG" ? peso : quantidade;
+  const double totalItem = conn.SelectValue(
+                                   "SELECT NVL(ROUND(SUM(QUANTIDADE_EXPORTADA), 3), 0) FROM "
+                                   "KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                                   "SEQUENCIAL_ITEM_NOTA_SERVICO = :ITEM",
+                                   {item})
+                               .AsFloat();
+  const double totalExportado = totalItem - qtde;
+  if (totalExportado == 0) return std::nullopt;
+  return std::string(
+             "Atenção! Na aba exportação, a quantidade informada que será exportada está ") +
+         (totalExportado > 0 ? "maior" : "menor") +
+         " que a quantidade do item da Nota! Quantidade exportada:" + FloatToStr(totalItem) +
+         ", Quantidade do item:" + FloatToStr(qtde) + ".  Por Favor verifique!";
 }
 
 std::string ListaCfopRemessaFormacaoLote(db::Connection& conn) {

@@ -41,6 +41,12 @@ struct ChavesReferencia {
 ChavesReferencia NovaReferenciaExportacao(db::Connection& conn, const Variant& item,
                                           const Variant& produto);
 
+// The stored references of an item against its quantity (its weight for the unit "KG"): the
+// message when they add up to more or to less, nothing when they match.
+std::optional<std::string> RecusaQuantidadeExportada(db::Connection& conn, const Variant& item,
+                                                     const std::string& unidade, double quantidade,
+                                                     double peso);
+
 // The CFOPs of a remittance for lot formation (KAPRO_MAT.NATUREZA_OPERACAO), as numbers joined by
 // commas for an IN list; "0" when there is none.
 std::string ListaCfopRemessaFormacaoLote(db::Connection& conn);

@@ -37,6 +37,48 @@ TEST_F(ExportacaoBanco, NewReferenceKeys) {
   EXPECT_TRUE(segunda.CODIGO_MATERIAL.IsNullOrEmpty()) << "no such product";
 }
 
+TEST_F(ExportacaoBanco, ReferencesAddUpToTheItemQuantityOrWeight) {
+  Executa({
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+      "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (1, 11, 20, 50, 7.5, 'RE1')",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, CODIGO_MATERIAL, "
+      "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (2, 11, 30, 50, 5, 'RE2')",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+      "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (3, 12, 20, 50, 99, 'RE3')",
+  });
+  const std::string inicio =
+      "Atenção! Na aba exportação, a quantidade informada que será exportada está ";
+  struct Caso {
+    const char* nome;
+    int item;
+    const char* unidade;
+    double quantidade, peso;
+    std::string mensagem;  // empty when accepted
+  };
+  const Caso casos[] = {
+      {"both kinds add up to the quantity", 11, "CX", 12.5, 3, ""},
+      {"the weight of a KG item", 11, "KG", 1, 12.5, ""},
+      {"more than the quantity", 11, "CX", 10, 12.5,
+       inicio + "maior que a quantidade do item da Nota! Quantidade exportada:12,5, Quantidade do "
+                "item:10.  Por Favor verifique!"},
+      {"less than the weight", 11, "KG", 12.5, 20,
+       inicio + "menor que a quantidade do item da Nota! Quantidade exportada:12,5, Quantidade do "
+                "item:20.  Por Favor verifique!"},
+      {"an item without references", 13, "CX", 4, 0,
+       inicio + "menor que a quantidade do item da Nota! Quantidade exportada:0, Quantidade do "
+                "item:4.  Por Favor verifique!"},
+      {"nothing against nothing", 13, "CX", 0, 0, ""},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(RecusaQuantidadeExportada(*conn_, Variant(c.item), c.unidade, c.quantidade, c.peso)
+                  .value_or(""),
+              c.mensagem)
+        << c.nome;
+}
+
 TEST_F(ExportacaoBanco, LotFormationCfopsJoinedOrZero) {
   EXPECT_EQ(ListaCfopRemessaFormacaoLote(*conn_), "0");
   Executa({
