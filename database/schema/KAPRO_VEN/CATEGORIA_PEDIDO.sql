@@ -63,5 +63,7 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- The platform the category's orders are sold through (the NF-e's payment intermediary): its
   -- CNPJ and the seller's profile there.
   CNPJ_INTERMEDIADOR VARCHAR2(14),
-  IDENTIFICACAO_PERFIL VARCHAR2(60)
+  IDENTIFICACAO_PERFIL VARCHAR2(60),
+  -- 1: the standalone items of an export category reference remittances for lot formation.
+  VENDA_EXPORTACAO_LOTE NUMBER(1) DEFAULT 0
 );
