@@ -56,6 +56,22 @@ ChavesReferencia NovaReferenciaExportacao(db::Connection& conn, const Variant& i
                        {produto})};
 }
 
+AbaExportacao ConfiguraAbaExportacao(db::Connection& conn, const Variant& categoria) {
+  AbaExportacao aba;
+  if (Numero(LeConfiguracao(conn, "UTILIZA_EXPORTACAO")) != 0) return aba;
+  auto q = conn.PrepareReadOnly(
+      "SELECT SUB_OPERACAO, VENDA_EXPORTACAO_INDIRETA, VENDA_EXPORTACAO_LOTE FROM "
+      "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA");
+  q->SetParam("CATEGORIA", categoria);
+  q->Execute();
+  if (!q->Next() || q->AsString(0) != "EXP") return aba;
+  aba.Pagina = true;
+  aba.Entrada = q->AsInteger(1) == 1;
+  aba.Remessa = q->AsInteger(2) == 1;
+  aba.Referencias = aba.Entrada || aba.Remessa;
+  return aba;
+}
+
 std::optional<std::string> RecusaQuantidadeExportada(db::Connection& conn, const Variant& item,
                                                      const std::string& unidade, double quantidade,
                                                      double peso) {

@@ -41,6 +41,14 @@ struct ChavesReferencia {
 ChavesReferencia NovaReferenciaExportacao(db::Connection& conn, const Variant& item,
                                           const Variant& produto);
 
+// What the item form shows of its page "Exportação": the page itself (a company that does not
+// turn the references off, an invoice category of sub-operation "EXP"), its reference tabs at
+// all, and each of the two kinds the category allows.
+struct AbaExportacao {
+  bool Pagina = false, Referencias = false, Entrada = false, Remessa = false;
+};
+AbaExportacao ConfiguraAbaExportacao(db::Connection& conn, const Variant& categoria);
+
 // The stored references of an item against its quantity (its weight for the unit "KG"): the
 // message when they add up to more or to less, nothing when they match.
 std::optional<std::string> RecusaQuantidadeExportada(db::Connection& conn, const Variant& item,

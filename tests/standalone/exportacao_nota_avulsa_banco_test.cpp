@@ -37,6 +37,45 @@ TEST_F(ExportacaoBanco, NewReferenceKeys) {
   EXPECT_TRUE(segunda.CODIGO_MATERIAL.IsNullOrEmpty()) << "no such product";
 }
 
+TEST_F(ExportacaoBanco, ExportPageByCompanyAndCategory) {
+  Executa({
+      "INSERT INTO KAPRO.CONFIG_KAPRO (MOEDA_NACIONAL) VALUES (1)",
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+      "SUB_OPERACAO, VENDA_EXPORTACAO_INDIRETA, VENDA_EXPORTACAO_LOTE) VALUES (1, 'VENDA', 'VEN', "
+      "1, 1)",
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+      "SUB_OPERACAO) VALUES (2, 'EXPORTACAO DIRETA', 'EXP')",
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+      "SUB_OPERACAO, VENDA_EXPORTACAO_INDIRETA) VALUES (3, 'EXPORTACAO INDIRETA', 'EXP', 1)",
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+      "SUB_OPERACAO, VENDA_EXPORTACAO_LOTE) VALUES (4, 'FORMACAO LOTE', 'EXP', 1)",
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+      "SUB_OPERACAO, VENDA_EXPORTACAO_INDIRETA, VENDA_EXPORTACAO_LOTE) VALUES (5, 'AMBAS', "
+      "'EXP', 1, 1)",
+  });
+  struct Caso {
+    int categoria;
+    bool pagina, referencias, entrada, remessa;
+  };
+  const Caso casos[] = {
+      {1, false, false, false, false}, {2, true, false, false, false},
+      {3, true, true, true, false},    {4, true, true, false, true},
+      {5, true, true, true, true},     {99, false, false, false, false},
+  };
+  auto confere = [&](bool desligada) {
+    for (const Caso& c : casos) {
+      const AbaExportacao aba = ConfiguraAbaExportacao(*conn_, Variant(c.categoria));
+      EXPECT_EQ(aba.Pagina, c.pagina && !desligada) << c.categoria;
+      EXPECT_EQ(aba.Referencias, c.referencias && !desligada) << c.categoria;
+      EXPECT_EQ(aba.Entrada, c.entrada && !desligada) << c.categoria;
+      EXPECT_EQ(aba.Remessa, c.remessa && !desligada) << c.categoria;
+    }
+  };
+  confere(false);
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_EXPORTACAO = 1");
+  confere(true);
+}
+
 TEST_F(ExportacaoBanco, ReferencesAddUpToTheItemQuantityOrWeight) {
   Executa({
       "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
