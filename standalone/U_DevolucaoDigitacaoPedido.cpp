@@ -513,6 +513,8 @@ void TF_DevolucaoDigitacaoPedido::FormShow() {
   const bool tabelaCliente = Campo("TABELA_CLIENTE").IsNullOrEmpty();
   edtTabela->setEnabled(tabelaCliente);
   b_tabela->setEnabled(tabelaCliente);
+  // An order with items keeps its table: the edit is drawn greyed.
+  ui::SetColor(edtTabela, Q_Item_Pedido.IsEmpty() ? QColor(Qt::white) : kCorTabelaComItens);
   const bool condicao = novo || permissao.Visualizar == 1;
   edtCondicao->setEnabled(condicao);
   b_condicao->setEnabled(condicao);

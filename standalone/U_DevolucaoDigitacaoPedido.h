@@ -18,6 +18,9 @@ namespace kapro::avulsa {
 
 class TF_DevolucaoMercadoriaAssistente;
 
+// The colour of the price-table edit of an order that has items (button face).
+inline const QColor kCorTabelaComItens{240, 240, 240};
+
 class TF_DevolucaoDigitacaoPedido : public TF_DetailGrid2 {
  public:
   TF_DevolucaoDigitacaoPedido(db::Connection& conn, TF_DevolucaoMercadoriaAssistente& assistente,

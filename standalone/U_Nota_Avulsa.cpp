@@ -11,6 +11,8 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_fiscais.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/regras_avisos.h"
 #include "framework/forms/search_dialog.h"
@@ -20,6 +22,7 @@
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "standalone/calculo_nota_avulsa.h"
 #include "standalone/fechamento_nota_avulsa.h"
+#include "standalone/icms_nota_avulsa.h"
 #include "standalone/numeracao_nota_avulsa.h"
 #include "standalone/tributacao_nota_avulsa.h"
 
@@ -229,7 +232,42 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "CODIGO_OBJETO_CUSTO_BEM",
                                     "ID_LOCAL_BEM",
                                     "RESPONSAVEL_BEM",
-                                    "OBSERVACAO_LOCAL_BEM"};
+                                    "OBSERVACAO_LOCAL_BEM",
+                                    "DESCRICAO_SITUACAO_TRIBUTARIA",
+                                    "DESCRICAO_NATUREZA_OPERACAO",
+                                    "ALIQUOTA_DESONERACAO",
+                                    "VALOR_DESONERACAO",
+                                    "MOTIVO_DESONERACAO_ICMS",
+                                    "COD_AJUSTE_ICMS_DESONERADO",
+                                    "POSSUI_RESOLUCAO_ICMS_SEFAZ",
+                                    "QBCMONORETEN",
+                                    "ADREMICMSRETEN",
+                                    "QBCMONORET",
+                                    "ADREMICMSRET",
+                                    "VICMSMONORET",
+                                    "VICMSMONOOP",
+                                    "VICMSMONODIF",
+                                    "MOTREDADREM",
+                                    "PERCENTUAL_INDICE_MISTURA",
+                                    "PERCENTUAL_DESTINO",
+                                    "CODIGO_PRODUTO_ANP",
+                                    "ALIQ_INT_REDUCAO_DEST_DIFAL",
+                                    "ALIQUOTA_ICMS_INTER",
+                                    "PERCENTUAL_ICMS_INTER_PART",
+                                    "VALOR_ICMS_INTER_UF_DESTINO",
+                                    "VALOR_ICMS_INTER_UF_REM",
+                                    "FORMA_CALCULO_DIFAL",
+                                    "DESCRICAO_SITUACAO_IPI",
+                                    "DESCRICAO_SITUACAO_PIS",
+                                    "DESCRICAO_SITUACAO_COFINS",
+                                    "VALOR_IPI_NFE",
+                                    "ALIQUOTA_IPI_NFE",
+                                    "ALIQUOTA_ICMS_ST",
+                                    "REDUCAO_BASE_ICMS_ST",
+                                    "BASE_CALCULO_ICMS_ST_RETIDO",
+                                    "ALIQUOTA_RED_ICMS_ST_RETIDO",
+                                    "ALIQUOTA_ICMS_ST_RETIDO",
+                                    "VALOR_ICMS_ST_RETIDO"};
 
 // Insert, modify and delete statements naming every column, the row found by its old key.
 void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
@@ -350,6 +388,36 @@ ItemNotaAvulsa LeItem(data::DataSet& q) {
   i.IRRF = Numero(q, "IRRF");
   i.VALOR_ICMS_ST = Numero(q, "VALOR_ICMS_ST");
   i.VICMSMONORETEN = Numero(q, "VICMSMONORETEN");
+  i.ALIQUOTA_DESONERACAO = Numero(q, "ALIQUOTA_DESONERACAO");
+  i.VALOR_DESONERACAO = Numero(q, "VALOR_DESONERACAO");
+  i.MOTIVO_DESONERACAO_ICMS = static_cast<int>(Numero(q, "MOTIVO_DESONERACAO_ICMS"));
+  i.COD_AJUSTE_ICMS_DESONERADO = Texto(q, "COD_AJUSTE_ICMS_DESONERADO");
+  i.QBCMONORETEN = Numero(q, "QBCMONORETEN");
+  i.ADREMICMSRETEN = Numero(q, "ADREMICMSRETEN");
+  i.QBCMONORET = Numero(q, "QBCMONORET");
+  i.ADREMICMSRET = Numero(q, "ADREMICMSRET");
+  i.VICMSMONORET = Numero(q, "VICMSMONORET");
+  i.VICMSMONOOP = Numero(q, "VICMSMONOOP");
+  i.VICMSMONODIF = Numero(q, "VICMSMONODIF");
+  i.PERCENTUAL_INDICE_MISTURA = Numero(q, "PERCENTUAL_INDICE_MISTURA");
+  i.PERCENTUAL_DESTINO = Numero(q, "PERCENTUAL_DESTINO");
+  i.MOTREDADREM = q.FieldByName("MOTREDADREM").Value().IsNullOrEmpty()
+                      ? 9
+                      : static_cast<int>(Numero(q, "MOTREDADREM"));
+  i.CODIGO_PRODUTO_ANP = Texto(q, "CODIGO_PRODUTO_ANP");
+  i.ALIQ_INT_REDUCAO_DEST_DIFAL = Numero(q, "ALIQ_INT_REDUCAO_DEST_DIFAL");
+  i.ALIQUOTA_ICMS_INTER = Numero(q, "ALIQUOTA_ICMS_INTER");
+  i.PERCENTUAL_ICMS_INTER_PART = Numero(q, "PERCENTUAL_ICMS_INTER_PART");
+  i.VALOR_ICMS_INTER_UF_DESTINO = Numero(q, "VALOR_ICMS_INTER_UF_DESTINO");
+  i.VALOR_ICMS_INTER_UF_REM = Numero(q, "VALOR_ICMS_INTER_UF_REM");
+  i.FORMA_CALCULO_DIFAL = Texto(q, "FORMA_CALCULO_DIFAL");
+  i.BASE_CALCULO_ICMS_ST = Numero(q, "BASE_CALCULO_ICMS_ST");
+  i.ALIQUOTA_ICMS_ST = Numero(q, "ALIQUOTA_ICMS_ST");
+  i.REDUCAO_BASE_ICMS_ST = Numero(q, "REDUCAO_BASE_ICMS_ST");
+  i.BASE_CALCULO_ICMS_ST_RETIDO = Numero(q, "BASE_CALCULO_ICMS_ST_RETIDO");
+  i.ALIQUOTA_RED_ICMS_ST_RETIDO = Numero(q, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+  i.ALIQUOTA_ICMS_ST_RETIDO = Numero(q, "ALIQUOTA_ICMS_ST_RETIDO");
+  i.VALOR_ICMS_ST_RETIDO = Numero(q, "VALOR_ICMS_ST_RETIDO");
   return i;
 }
 
@@ -373,6 +441,59 @@ void GravaItem(data::DataSet& q, const ItemNotaAvulsa& i) {
       {"VALOR_ISS", i.VALOR_ISS},
   };
   for (const auto& [campo, valor] : valores) q.FieldByName(campo).SetAsFloat(valor);
+}
+
+// The ICMS family's columns back into the row: relief, monophasic and DIFAL; no motive and no
+// code are written as empty.
+void GravaIcms(data::DataSet& q, const ItemNotaAvulsa& i) {
+  const std::pair<const char*, double> valores[] = {
+      {"ICMS", i.ICMS},
+      {"REDUCAO_BASE_ICMS", i.REDUCAO_BASE_ICMS},
+      {"ICMS_DIFERIDO", i.ICMS_DIFERIDO},
+      {"BASE_CALCULO_ICMS", i.BASE_CALCULO_ICMS},
+      {"VALOR_ICMS_NFE", i.VALOR_ICMS_NFE},
+      {"ALIQUOTA_DESONERACAO", i.ALIQUOTA_DESONERACAO},
+      {"VALOR_DESONERACAO", i.VALOR_DESONERACAO},
+      {"QBCMONORETEN", i.QBCMONORETEN},
+      {"ADREMICMSRETEN", i.ADREMICMSRETEN},
+      {"VICMSMONORETEN", i.VICMSMONORETEN},
+      {"QBCMONORET", i.QBCMONORET},
+      {"ADREMICMSRET", i.ADREMICMSRET},
+      {"VICMSMONORET", i.VICMSMONORET},
+      {"VICMSMONOOP", i.VICMSMONOOP},
+      {"VICMSMONODIF", i.VICMSMONODIF},
+      {"PERCENTUAL_INDICE_MISTURA", i.PERCENTUAL_INDICE_MISTURA},
+      {"PERCENTUAL_DESTINO", i.PERCENTUAL_DESTINO},
+      {"MOTREDADREM", i.MOTREDADREM},
+      {"BASE_CALCULO_ICMS_UF_DESTINO", i.BASE_CALCULO_ICMS_UF_DESTINO},
+      {"ALIQ_ICMS_INTERNA_UF_DESTINO", i.ALIQ_ICMS_INTERNA_UF_DESTINO},
+      {"ALIQ_INT_REDUCAO_DEST_DIFAL", i.ALIQ_INT_REDUCAO_DEST_DIFAL},
+      {"ALIQUOTA_ICMS_INTER", i.ALIQUOTA_ICMS_INTER},
+      {"PERCENTUAL_ICMS_INTER_PART", i.PERCENTUAL_ICMS_INTER_PART},
+      {"PERCENTUAL_COMBATE_POBREZA", i.PERCENTUAL_COMBATE_POBREZA},
+      {"VALOR_COMBATE_POBREZA", i.VALOR_COMBATE_POBREZA},
+      {"VALOR_ICMS_INTER_UF_DESTINO", i.VALOR_ICMS_INTER_UF_DESTINO},
+      {"VALOR_ICMS_INTER_UF_REM", i.VALOR_ICMS_INTER_UF_REM},
+  };
+  for (const auto& [campo, valor] : valores) q.FieldByName(campo).SetAsFloat(valor);
+  auto texto = [&q](const char* campo, const std::string& valor) {
+    q.FieldByName(campo).SetValue(valor.empty() ? Variant() : Variant(valor));
+  };
+  q.FieldByName("MOTIVO_DESONERACAO_ICMS")
+      .SetValue(i.MOTIVO_DESONERACAO_ICMS == 0 ? Variant()
+                                               : Variant(double(i.MOTIVO_DESONERACAO_ICMS)));
+  texto("COD_AJUSTE_ICMS_DESONERADO", i.COD_AJUSTE_ICMS_DESONERADO);
+  texto("CODIGO_PRODUTO_ANP", i.CODIGO_PRODUTO_ANP);
+  texto("FORMA_CALCULO_DIFAL", i.FORMA_CALCULO_DIFAL);
+}
+
+// The outgoing CFOPs of the kind the states ask, name first and code second. The kind is one of
+// three constants, never typed text.
+std::string SqlNaturezasSaida(const std::string& tipo) {
+  return std::string("SELECT UPPER(NOME) \"") + (tipo == "DE" ? "Nome" : "Descrição") +
+         "\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+         "OPERACAO = 'S' AND TIPO_NATUREZA = '" +
+         tipo + "' ORDER BY NOME";
 }
 
 [[noreturn]] void Recusa(const std::string& texto, MsgDlgType tipo = MsgDlgType::Error) {
@@ -594,6 +715,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
     for (const char* c : {"QUANTIDADE", "PESO", "VALOR_UNITARIO", "VALOR_TOTAL", "ICMS", "IPI",
                           "IPI_VALOR", "BASE_ICMS_MANUAL", "BASE_PIS_MANUAL", "BASE_COFINS_MANUAL"})
       q.FieldByName(c).SetAsFloat(0);
+    q.FieldByName("MOTREDADREM").SetAsFloat(9);
   };
   // The item before-post: the item form's recalculation while it shows, the ICMS rate printed
   // on the e-invoice, and no negative DIFAL or poverty fund.
@@ -617,11 +739,12 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
     for (const char* c : {"VALOR_COMBATE_POBREZA"})
       if (Numero(q, c) < 0) q.FieldByName(c).SetAsFloat(0);
   };
-  // The item's asset links go with it.
+  // The item's asset links and export references go with it.
   Q_Item_Servico.BeforeDelete = [this](data::DataSet& q) {
-    conn_.ExecSQL(
-        "DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = :I",
-        {q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").Value()});
+    for (const char* tabela : {"ITEM_NOTA_SERVICO_BEM", "ITEM_NOTA_EXPORTACAO"})
+      conn_.ExecSQL(std::string("DELETE FROM KAPRO_MAT.") + tabela +
+                        " WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = :I",
+                    {q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").Value()});
   };
   F_Nota_Avulsa_Detalhe_Item = new TF_Nota_Avulsa_Detalhe_Item(conn_, *this, this);
   b_add_item = new ui::Button("b_add_item", "&Adiciona", tsItens);
@@ -2324,14 +2447,9 @@ void TF_Nota_Avulsa_Detalhe_Tributacao::FormShow() {
 
 void TF_Nota_Avulsa_Detalhe_Tributacao::b_nopClick() {
   DBEdit1->setFocus();
-  const std::string tipo = TipoNaturezaEsperado(nota_.Lista().UfEmpresaLista(), nota_.UfNota());
   TF_PesquisaGlobal2 pesquisa(&conn_, this);
   PesquisaArgs a;
-  // The kind is one of three constants, never typed text.
-  a.SQL = std::string("SELECT UPPER(NOME) \"") + (tipo == "DE" ? "Nome" : "Descrição") +
-          "\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
-          "OPERACAO = 'S' AND TIPO_NATUREZA = '" +
-          tipo + "' ORDER BY NOME";
+  a.SQL = SqlNaturezasSaida(TipoNaturezaEsperado(nota_.Lista().UfEmpresaLista(), nota_.UfNota()));
   a.ResultField = 2;
   const Variant v = pesquisa.Open(a);
   if (v.IsNullOrEmpty()) return;
@@ -2454,6 +2572,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   edtDescontoPerc = Edita("edtDescontoPerc", produto, ds, "DESCONTO_PERCENTUAL");
   edtDescontoValor = Edita("edtDescontoValor", produto, ds, "DESCONTO_VALOR");
   edtCfop = Edita("edtCfop", produto, ds, "CODIGO_NATUREZA_OPERACAO");
+  b_NaturezaOperacao = new ui::SpeedButton("b_NaturezaOperacao", "", produto);
+  ui::SetGlyph(b_NaturezaOperacao, ui::Glyph::Search);
   ui::Lay(
       produto,
       ui::Column(
@@ -2461,7 +2581,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
            ui::Row({ui::Fields({{"lblProduto", "Produto", {ui::Chars(edtProduto, 8)}},
                                 {"lblDescricao", "Descrição", {ui::Chars(edtDescricao, 40)}},
                                 {"lblUnidade", "Unidade", {ui::Chars(edtUnidade, 5)}},
-                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7)}}}),
+                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7), b_NaturezaOperacao}}}),
                     ui::Fields(
                         {{"lblQuantidade", "Quantidade", {ui::Chars(edtQuantidade, 12)}},
                          {"lblPeso", "Peso", {ui::Chars(edtPeso, 12)}},
@@ -2472,32 +2592,146 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
            ui::Stretch()}));
   ui::TabSheet* icms = PageControl1->AddPage("tsICMS", "ICMS");
   edtCst = Edita("edtCst", icms, ds, "CODIGO_SITUACAO_TRIBUTARIA");
+  b_situacao = new ui::SpeedButton("b_situacao", "", icms);
+  ui::SetGlyph(b_situacao, ui::Glyph::Search);
   DBEdit6 = Edita("DBEdit6", icms, ds, "ICMS");
   DBEdit10 = Edita("DBEdit10", icms, ds, "REDUCAO_BASE_ICMS");
   DBEdit19 = Edita("DBEdit19", icms, ds, "BASE_CALCULO_ICMS");
   DBEdit20 = Edita("DBEdit20", icms, ds, "VALOR_ICMS_NFE");
-  DBEdit19->SetReadOnly(true);
   DBEdit20->SetReadOnly(true);
+  chkLiberadaBaseICMS = new ui::DBCheckBox("chkLiberadaBaseICMS", "Liberada", icms);
+  DBText14 = new ui::Label("DBText14", "", icms);
+  DBEdit4icmsdiferido = Edita("DBEdit4icmsdiferido", icms, ds, "ICMS_DIFERIDO");
+  pnlDesoneracao = new ui::Panel("pnlDesoneracao", icms);
+  DBEditaliqdeson = Edita("DBEditaliqdeson", pnlDesoneracao, ds, "ALIQUOTA_DESONERACAO");
+  DBEditvldeson = Edita("DBEditvldeson", pnlDesoneracao, ds, "VALOR_DESONERACAO");
+  ui::Lay(pnlDesoneracao,
+          ui::Fields({{"Label80DESON", "Alíquota Desoneração", {ui::Chars(DBEditaliqdeson, 8)}},
+                      {"Label81vlwd", "Valor Desoneração", {ui::Chars(DBEditvldeson, 12)}}}));
+  Label11 = new ui::Label("Label11", "", icms);
+  Label12 = new ui::Label("Label12", "", icms);
+  Label90 = new ui::Label("Label90", "", icms);
+  Label84 = new ui::Label("Label84", "", icms);
+  RotulosIcms();
   ui::Lay(icms,
-          ui::Column({ui::Fields({{"lblCst", "Situação Tributária", {ui::Chars(edtCst, 5)}},
-                                  {"lblIcms", "Alíquota ICMS", {ui::Chars(DBEdit6, 8)}},
-                                  {"lblReducao", "Redução Base", {ui::Chars(DBEdit10, 8)}},
-                                  {"lblBaseIcms", "Base Cálculo ICMS", {ui::Chars(DBEdit19, 12)}},
-                                  {"lblValorIcms", "Valor ICMS", {ui::Chars(DBEdit20, 12)}}}),
-                      ui::Stretch()}));
+          ui::Column(
+              {ui::Fields({{"lblCst",
+                            "Situação Tributária ICMS",
+                            {ui::Chars(edtCst, 5), b_situacao, ui::Grow(DBText14)}},
+                           {Label11, {ui::Chars(DBEdit6, 8), Label12}},
+                           {"lblReducao", "Redução", {ui::Chars(DBEdit10, 8)}},
+                           {Label90, {ui::Chars(DBEdit19, 12), chkLiberadaBaseICMS}},
+                           {Label84, {ui::Chars(DBEdit20, 12)}},
+                           {"lblDiferido", "ICMS Diferido", {ui::Chars(DBEdit4icmsdiferido, 8)}}}),
+               pnlDesoneracao, ui::Stretch()}));
+  tbICMSST = PageControl1->AddPage("tbICMSST", "ICMS ST");
+  auto* grupoCredito = new ui::GroupBox("gbAproveitamento", "Aproveitamento de Crédito", tbICMSST);
+  auto* grupoSemCredito =
+      new ui::GroupBox("gbSemAproveitamento", "Sem Aproveitamento de Crédito", tbICMSST);
+  edtBaseC = Edita("edtBaseC", grupoCredito, ds, "BASE_CALCULO_ICMS_ST");
+  edtAliquotaP = Edita("edtAliquotaP", grupoCredito, ds, "ALIQUOTA_ICMS_ST");
+  edtAliquotaR = Edita("edtAliquotaR", grupoCredito, ds, "REDUCAO_BASE_ICMS_ST");
+  edtValor = Edita("edtValor", grupoCredito, ds, "VALOR_ICMS_ST");
+  edtBaseCS = Edita("edtBaseCS", grupoSemCredito, ds, "BASE_CALCULO_ICMS_ST_RETIDO");
+  edtAliquotaRS = Edita("edtAliquotaRS", grupoSemCredito, ds, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+  edtAliquotaS = Edita("edtAliquotaS", grupoSemCredito, ds, "ALIQUOTA_ICMS_ST_RETIDO");
+  edtValorS = Edita("edtValorS", grupoSemCredito, ds, "VALOR_ICMS_ST_RETIDO");
+  ui::Lay(grupoCredito, ui::Fields({{"lblBaseSt", "Base Cálculo", {ui::Chars(edtBaseC, 12)}},
+                                    {"lblAliquotaSt", "Alíquota", {ui::Chars(edtAliquotaP, 8)}},
+                                    {"lblReducaoSt", "Redução", {ui::Chars(edtAliquotaR, 8)}},
+                                    {"lblValorSt", "Valor", {ui::Chars(edtValor, 12)}}}));
+  ui::Lay(grupoSemCredito,
+          ui::Fields({{"lblBaseStRetido", "Base Cálculo", {ui::Chars(edtBaseCS, 12)}},
+                      {"lblReducaoStRetido", "Redução", {ui::Chars(edtAliquotaRS, 8)}},
+                      {"lblAliquotaStRetido", "Alíquota", {ui::Chars(edtAliquotaS, 8)}},
+                      {"lblValorStRetido", "Valor", {ui::Chars(edtValorS, 12)}}}));
+  ui::Lay(tbICMSST,
+          ui::Column({ui::Row({grupoCredito, grupoSemCredito, ui::Stretch()}), ui::Stretch()}));
+  TabDIFAL = PageControl1->AddPage("TabDIFAL", "DIFAL");
+  Db_BaseCalcUFTermino1 =
+      Edita("Db_BaseCalcUFTermino1", TabDIFAL, ds, "BASE_CALCULO_ICMS_UF_DESTINO");
+  edtAliqUFTermino = Edita("edtAliqUFTermino", TabDIFAL, ds, "ALIQ_ICMS_INTERNA_UF_DESTINO");
+  edtAliqRedUFTermino = Edita("edtAliqRedUFTermino", TabDIFAL, ds, "ALIQ_INT_REDUCAO_DEST_DIFAL");
+  edtPercPartilha = Edita("edtPercPartilha", TabDIFAL, ds, "PERCENTUAL_ICMS_INTER_PART");
+  edtPercPobreza = Edita("edtPercPobreza", TabDIFAL, ds, "PERCENTUAL_COMBATE_POBREZA");
+  edtValorIcmsInicio = Edita("edtValorIcmsInicio", TabDIFAL, ds, "VALOR_ICMS_INTER_UF_REM");
+  edtValorIcmsTermino = Edita("edtValorIcmsTermino", TabDIFAL, ds, "VALOR_ICMS_INTER_UF_DESTINO");
+  edtValorPobreza = Edita("edtValorPobreza", TabDIFAL, ds, "VALOR_COMBATE_POBREZA");
+  btnCalculoDifal1 = new ui::Button("btnCalculoDifal1", "Calcular", TabDIFAL);
+  ui::Lay(
+      TabDIFAL,
+      ui::Column(
+          {ui::Row(
+               {ui::Fields(
+                    {{"lblBaseUFTermino",
+                      "Base Calc. UF Término",
+                      {ui::Chars(Db_BaseCalcUFTermino1, 12)}},
+                     {"lblAliqUFTermino", "Alíquota UF Término", {ui::Chars(edtAliqUFTermino, 8)}},
+                     {"lblAliqRedUFTermino",
+                      "Alíquota Redução UF Término",
+                      {ui::Chars(edtAliqRedUFTermino, 8)}},
+                     {"lblPartilha", "Percentual Partilha", {ui::Chars(edtPercPartilha, 8)}},
+                     {"lblPobreza", "Percentual Combate Pobreza", {ui::Chars(edtPercPobreza, 8)}}}),
+                ui::Fields(
+                    {{"lblIcmsInicio", "Valor ICMS Início", {ui::Chars(edtValorIcmsInicio, 12)}},
+                     {"lblIcmsTermino", "Valor ICMS Término", {ui::Chars(edtValorIcmsTermino, 12)}},
+                     {"lblValorPobreza",
+                      "Valor Combate Pobreza",
+                      {ui::Chars(edtValorPobreza, 12)}}}),
+                ui::Stretch()}),
+           ui::Row({btnCalculoDifal1, ui::Stretch()}), ui::Stretch()}));
+  btnCalculoDifal1->OnClick = [this] { RunAction([this] { btnCalculoDifal1Click(); }); };
   ui::TabSheet* outros = PageControl1->AddPage("tsOutros", "IPI / PIS / COFINS / ISS");
   DBEdit1 = Edita("DBEdit1", outros, ds, "IPI");
   DBEdit13 = Edita("DBEdit13", outros, ds, "IPI_VALOR");
   DBEdit44 = Edita("DBEdit44", outros, ds, "ALIQUOTA_PERCENTUAL_PIS");
   DBEdit45 = Edita("DBEdit45", outros, ds, "ALIQUOTA_PERCENTUAL_COFINS");
   edtIss = Edita("edtIss", outros, ds, "ISS");
+  DBEdit18 = Edita("DBEdit18", outros, ds, "SITUACAO_TRIBUTARIA_IPI");
+  DBEdt_BaseCalculoPIS = Edita("DBEdt_BaseCalculoPIS", outros, ds, "BASE_CALCULO_PIS");
+  DBEdt_BaseCalculoCOFINS = Edita("DBEdt_BaseCalculoCOFINS", outros, ds, "BASE_CALCULO_COFINS");
+  DBEdt_ValorPIS = Edita("DBEdt_ValorPIS", outros, ds, "VALOR_PIS_NFE");
+  DBEdt_ValorCOFINS = Edita("DBEdt_ValorCOFINS", outros, ds, "VALOR_COFINS_NFE");
+  DBEdt_ValorPIS->SetReadOnly(true);
+  DBEdt_ValorPIS->setEnabled(false);
+  DBEdt_ValorCOFINS->setEnabled(false);
+  chkLiberadaBasePIS = new ui::DBCheckBox("chkLiberadaBasePIS", "Liberada", outros);
+  chkLiberadaBaseCofins = new ui::DBCheckBox("chkLiberadaBaseCofins", "Liberada", outros);
+  for (auto [c, campo] : {std::pair{chkLiberadaBaseICMS, "BASE_ICMS_MANUAL"},
+                          std::pair{chkLiberadaBasePIS, "BASE_PIS_MANUAL"},
+                          std::pair{chkLiberadaBaseCofins, "BASE_COFINS_MANUAL"}}) {
+    c->SetDataSource(ds);
+    c->SetDataField(campo);
+    QObject::connect(c, &QCheckBox::clicked, this, [this] { LiberaBases(); });
+  }
+  DBEdit43 = Edita("DBEdit43", outros, ds, "SITUACAO_TRIBUTARIA_PIS");
+  SpeedButton4 = new ui::SpeedButton("SpeedButton4", "", outros);
+  SpeedButton7 = new ui::SpeedButton("SpeedButton7", "", outros);
+  for (ui::SpeedButton* b : {SpeedButton4, SpeedButton7}) ui::SetGlyph(b, ui::Glyph::Search);
+  lblSituacaoIpi = new ui::Label("lblSituacaoIpi", "", outros);
+  lblSituacaoPis = new ui::Label("lblSituacaoPis", "", outros);
   ui::Lay(outros,
-          ui::Column({ui::Fields({{"lblIpi", "Alíquota IPI", {ui::Chars(DBEdit1, 8)}},
-                                  {"lblIpiValor", "Valor IPI", {ui::Chars(DBEdit13, 12)}},
-                                  {"lblPis", "Alíquota PIS", {ui::Chars(DBEdit44, 8)}},
-                                  {"lblCofins", "Alíquota COFINS", {ui::Chars(DBEdit45, 8)}},
-                                  {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
-                      ui::Stretch()}));
+          ui::Column(
+              {ui::Fields({{"lblSitIpi",
+                            "Situação Tributária IPI",
+                            {ui::Chars(DBEdit18, 5), SpeedButton4, ui::Grow(lblSituacaoIpi)}},
+                           {"lblSitPis",
+                            "Situação Tributária PIS/COFINS",
+                            {ui::Chars(DBEdit43, 5), SpeedButton7, ui::Grow(lblSituacaoPis)}},
+                           {"lblIpi", "Alíquota IPI", {ui::Chars(DBEdit1, 8)}},
+                           {"lblIpiValor", "Valor IPI", {ui::Chars(DBEdit13, 12)}},
+                           {"lblPis", "Alíquota PIS", {ui::Chars(DBEdit44, 8)}},
+                           {"lblCofins", "Alíquota COFINS", {ui::Chars(DBEdit45, 8)}},
+                           {"lblBasePis",
+                            "Base Cálculo PIS",
+                            {ui::Chars(DBEdt_BaseCalculoPIS, 12), chkLiberadaBasePIS}},
+                           {"lblValorPis", "Valor PIS", {ui::Chars(DBEdt_ValorPIS, 12)}},
+                           {"lblBaseCofins",
+                            "Base Cálculo COFINS",
+                            {ui::Chars(DBEdt_BaseCalculoCOFINS, 12), chkLiberadaBaseCofins}},
+                           {"lblValorCofins", "Valor COFINS", {ui::Chars(DBEdt_ValorCOFINS, 12)}},
+                           {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
+               ui::Stretch()}));
   tsPatrimonio = PageControl1->AddPage("tsPatrimonio", "Patrimônio");
   pcPatrimonio = new ui::PageControl("pcPatrimonio", tsPatrimonio);
   tbBens = pcPatrimonio->AddPage("tbBens", "Bens");
@@ -2625,9 +2859,68 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   B_ExcluiAdiantamento->OnClick = [this] { RunAction([this] { B_ExcluiAdiantamentoClick(); }); };
 
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
-  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario, edtUnidade, DBEdit6, DBEdit10, DBEdit1,
-                        DBEdit13, DBEdit44, DBEdit45, edtIss, edtCst})
+  for (ui::DBEdit* e :
+       {edtUnidade, DBEdit6, DBEdit1, DBEdit13, DBEdit44, DBEdit45, edtAliquotaP, edtAliquotaR,
+        DBEdit4icmsdiferido, DBEdit19, DBEdt_BaseCalculoPIS, DBEdt_BaseCalculoCOFINS})
     e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
+  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario})
+    e->OnExit = [this] {
+      RunAction([this] {
+        Recalcula();
+        CalculaISS();
+        if (Editando(*MainTable)) CalculaValorDesoneracao();
+      });
+    };
+  // The ISS rate of a service e-invoice recomputes its ISS alone.
+  edtIss->OnExit = [this] {
+    RunAction([this] {
+      if (nota_servico_eletronica == 1)
+        CalculaISS();
+      else
+        Recalcula();
+    });
+  };
+  // The values entered with are those the form opened with or the last exit left.
+  DBEdit10->OnExit = [this] { RunAction([this] { DBEdit10Exit(); }); };
+  DBEditaliqdeson->OnExit = [this] { RunAction([this] { DBEditaliqdesonExit(); }); };
+  liga(
+      edtCst, b_situacao,
+      [this] {
+        Pesquisa("CODIGO_SITUACAO_TRIBUTARIA", edtCst,
+                 "SELECT /*PRG# 4489*/ Descricao \"Descrição\", Codigo_Situacao_Tributaria "
+                 "\"Situação Tributária\" FROM KAPRO_FIS.Situacao_Tributaria",
+                 [this] { DBEdit25Exit(); });
+      },
+      [this] { DBEdit25Exit(); });
+  liga(
+      edtCfop, b_NaturezaOperacao,
+      [this] {
+        Pesquisa(
+            "CODIGO_NATUREZA_OPERACAO", edtCfop,
+            SqlNaturezasSaida(TipoNaturezaEsperado(nota_.Lista().UfEmpresaLista(), nota_.UfNota())),
+            [this] { DBEdit15Exit(); });
+      },
+      [this] { DBEdit15Exit(); });
+  liga(
+      DBEdit18, SpeedButton4,
+      [this] {
+        Pesquisa("SITUACAO_TRIBUTARIA_IPI", DBEdit18,
+                 "SELECT /*PRG #7424*/ DESCRICAO \"Descrição\", CODIGO_SITUACAO_IPI \"Situação "
+                 "Tributária\" FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'S' ORDER "
+                 "BY CODIGO_SITUACAO_IPI",
+                 [this] { DBEdit18Exit(); });
+      },
+      [this] { DBEdit18Exit(); });
+  liga(
+      DBEdit43, SpeedButton7,
+      [this] {
+        Pesquisa("SITUACAO_TRIBUTARIA_PIS", DBEdit43,
+                 "SELECT /*PRG #4489*/ DESCRICAO \"Descrição\", CODIGO_SITUACAO_PIS_COFINS "
+                 "\"Código\" FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'S' "
+                 "ORDER BY CODIGO_SITUACAO_PIS_COFINS",
+                 [this] { DBEdit43Exit(); });
+      },
+      [this] { DBEdit43Exit(); });
   edtTotal->OnExit = [this] {
     RunAction([this] {
       if (Editando(*MainTable)) Valor_Unitario();
@@ -2637,12 +2930,14 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
     RunAction([this] {
       campoDesconto = "PERC";
       Recalcula();
+      if (Editando(*MainTable)) CalculaValorDesoneracao();
     });
   };
   edtDescontoValor->OnExit = [this] {
     RunAction([this] {
       campoDesconto = "VALOR";
       Recalcula();
+      if (Editando(*MainTable)) CalculaValorDesoneracao();
     });
   };
   MainTable = &nota_.Q_Item_Servico;
@@ -2656,6 +2951,19 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
   ConfiguraPatrimonio();
+  ConfiguraCamposDesoneracao();
+  verifica_situacao();
+  lblSituacaoIpi->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_IPI")));
+  lblSituacaoPis->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_PIS")));
+  old_aliquota_desoneracao = Numero(q, "ALIQUOTA_DESONERACAO");
+  old_reducao_base_icms = Numero(q, "REDUCAO_BASE_ICMS");
+  CarregaBeneficioIcmsDesonerado();
+  V_PossuiResolucaoSefaz_33 = static_cast<int>(Numero(q, "POSSUI_RESOLUCAO_ICMS_SEFAZ"));
+  situacaoTributariaICMSAnterior = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  old_cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
+  DBText14->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_TRIBUTARIA")));
+  RotulosIcms();
+  ConfiguraAbaDifal();
 }
 
 const char* const kMaisBensQueItens =
@@ -2686,7 +2994,7 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
   auto st = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(CONTROLE_PATRIMONIAL, 0), NVL(NOTA_SERVICO_ELETRONICA, 0), "
-      "OPERACAO_CONTROLE_PATRIMONIAL FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
       "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   st->SetParam("C", nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value().IsNullOrEmpty()
                         ? Variant(0.0)
@@ -2696,6 +3004,7 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
     nota_servico_eletronica = static_cast<int>(Numero(st->Value(1)));
     v_controle_patrimonial = Numero(st->Value(0)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
     operacao_controle_patrimonial = st->IsNull(2) ? std::string() : st->AsString(2);
+    v_operacao = st->IsNull(3) ? std::string() : st->AsString(3);
   }
   st->Close();
   const int pagina = PageControl1->indexOf(tsPatrimonio);
@@ -2830,6 +3139,432 @@ void TF_Nota_Avulsa_Detalhe_Item::ValidaPatrimonio() {
           : BuscaValorCampo(conn_, "KAPRO_FIS.BEM", "ID_BEM", "CODIGO_BEM", "", codigo));
 }
 
+// ---------------------------------------------------------------------------------------------
+// ICMS family of the item
+
+namespace {
+
+// The region of the customer's state as the ICMS group stores it; Null when it has none.
+Variant Destino(db::Connection& conn, data::DataSet& nota) {
+  const std::string regiao = RegiaoUFCliente(conn, Numero(nota, "CODIGO_CLIENTE"));
+  return regiao.empty() ? Variant() : Variant(std::stod(regiao));
+}
+
+// The recipient as an ICMS payer: the registration indicator (1 taxpayer, 2 exempt, 9 none),
+// not a taxpayer, final consumer.
+struct Destinatario {
+  int Indicador = 9;
+  bool NaoContribuinte = false, ConsumidorFinal = false;
+};
+
+Destinatario LeDestinatario(db::Connection& conn, data::DataSet& nota) {
+  Destinatario d;
+  auto st = conn.Prepare(
+      "SELECT /*PRG# 4489*/ CASE WHEN NVL(C.NAO_CONTRIBUINTE_ICMS, 0) = 1 OR C.UF = 'EX' THEN 9 "
+      "WHEN E.TIPO_ENTIDADE IN ('J', 'F') THEN CASE WHEN UPPER(NVL(TRIM(E.RG_INSCRICAO), "
+      "'ISENTO')) IN ('ISENTO', '') THEN 2 ELSE 1 END ELSE 9 END INDICADOR, "
+      "NVL(C.NAO_CONTRIBUINTE_ICMS, 0), NVL(C.CONSUMIDOR_FINAL, 0) FROM KAPRO_FIN.CLIENTE C "
+      "LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE "
+      "WHERE C.CODIGO_CLIENTE = :CLIENTE");
+  st->SetParam("CLIENTE", Variant(Numero(nota, "CODIGO_CLIENTE")));
+  st->Execute();
+  if (st->Next()) {
+    d.Indicador = static_cast<int>(Numero(st->Value(0)));
+    d.NaoContribuinte = Numero(st->Value(1)) == 1;
+    d.ConsumidorFinal = Numero(st->Value(2)) == 1;
+  }
+  st->Close();
+  return d;
+}
+
+}  // namespace
+
+Variant TF_Nota_Avulsa_Detalhe_Item::ValorGrupoIcms(const std::string& coluna) {
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  return conn_.SelectValue(
+      "SELECT /*PRG# 4489*/ " + coluna +
+          " FROM KAPRO_VEN.ITEM_GRUPO_ICMS I INNER JOIN KAPRO_VEN.PRODUTO P ON "
+          "P.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS WHERE P.CODIGO_PRODUTO = :PRODUTO "
+          "AND I.DESTINO = :DESTINO AND I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
+      {Variant(Numero(*MainTable, "CODIGO_PRODUTO")), Destino(conn_, nota),
+       Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO"))});
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {
+  V_exige_beneficio_fiscal_icms = static_cast<int>(Numero(
+      conn_.SelectValue("SELECT /*PRG# 4489*/ NVL(P.EXIGE_BENEFICIO_FISCAL_ICMS, 0) FROM "
+                        "KAPRO_FIS.EMPRESA P WHERE P.CODIGO_EMPRESA = :EMPRESA",
+                        {nota_.Lista().Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value()})));
+  pnlDesoneracao->setVisible(V_exige_beneficio_fiscal_icms == 1);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CarregaBeneficioIcmsDesonerado() {
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ NVL(B.POSSUI_RESOLUCAO_SEFAZ_33, 0), B.ALIQUOTA_BENEFICIO_FISCAL, "
+      "B.REDUCAO_BENEFICIO_FISCAL, CASE WHEN NVL(B.POSSUI_RESOLUCAO_SEFAZ_33, 0) <> 0 THEN "
+      "B.CODIGO_AJUSTE END FROM KAPRO_VEN.ITEM_GRUPO_ICMS I INNER JOIN "
+      "KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL B ON B.SEQUENCIAL_ITEM_GRUPO_ICMS = "
+      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID' INNER JOIN KAPRO_VEN.PRODUTO P "
+      "ON P.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS WHERE P.CODIGO_PRODUTO = :PRODUTO "
+      "AND I.DESTINO = :DESTINO AND I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA");
+  st->SetParam("PRODUTO", Variant(Numero(*MainTable, "CODIGO_PRODUTO")));
+  st->SetParam("DESTINO", Destino(conn_, nota));
+  st->SetParam("CATEGORIA", Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO")));
+  st->Execute();
+  if (st->Next()) {
+    V_PossuiResolucaoSefaz_33 = static_cast<int>(Numero(st->Value(0)));
+    V_AliquotaBeneficioFiscal = Numero(st->Value(1));
+    V_ReducaoBeneficioFiscal = Numero(st->Value(2));
+    V_CodigoAjusteIcmsDesonerado = Texto(st->Value(3));
+  }
+  st->Close();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
+  data::DataSet& q = *MainTable;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ DESCRICAO, NVL(DIFERIMENTO, 0), NVL(CODIGO_TIPO_TRIBUTACAO, 0), "
+      "NVL(CODIGO_TIPO_REDUCAO, 0), NVL(SUBSTITUICAO_TRIBUTARIA, 0) FROM "
+      "KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+      "CODIGO_SITUACAO_TRIBUTARIA = :CST");
+  V_CodigoSituacaoTributaria = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  st->SetParam("CST", Variant(V_CodigoSituacaoTributaria));
+  st->Execute();
+  Variant descricao;
+  V_Diferimento = V_CodigoTipoTributacao = V_CodigoTipoReducao = 0;
+  bool substituicao = false;
+  if (st->Next()) {
+    descricao = st->Value(0);
+    V_Diferimento = static_cast<int>(Numero(st->Value(1)));
+    V_CodigoTipoTributacao = static_cast<int>(Numero(st->Value(2)));
+    V_CodigoTipoReducao = static_cast<int>(Numero(st->Value(3)));
+    substituicao = Numero(st->Value(4)) == 1;
+  }
+  st->Close();
+  const bool tributado = V_CodigoTipoTributacao == 1;
+  DBEdit10->setEnabled(tributado && V_CodigoTipoReducao != 0);
+  DBEdit6->setEnabled(tributado);
+  DBEdit4icmsdiferido->setEnabled(V_Diferimento == 1);
+  for (ui::DBEdit* e : {edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, edtBaseCS, edtAliquotaRS,
+                        edtAliquotaS, edtValorS})
+    e->setEnabled(substituicao);
+  if (!Editando(q)) return;
+  ItemNotaAvulsa item = LeItem(q);
+  AplicaSubstituicao(item, substituicao, tributado);
+  for (const auto& [campo, valor] :
+       {std::pair<const char*, double>{"BASE_CALCULO_ICMS_ST", item.BASE_CALCULO_ICMS_ST},
+        {"ALIQUOTA_ICMS_ST", item.ALIQUOTA_ICMS_ST},
+        {"REDUCAO_BASE_ICMS_ST", item.REDUCAO_BASE_ICMS_ST},
+        {"VALOR_ICMS_ST", item.VALOR_ICMS_ST},
+        {"BASE_CALCULO_ICMS_ST_RETIDO", item.BASE_CALCULO_ICMS_ST_RETIDO},
+        {"ALIQUOTA_RED_ICMS_ST_RETIDO", item.ALIQUOTA_RED_ICMS_ST_RETIDO},
+        {"ALIQUOTA_ICMS_ST_RETIDO", item.ALIQUOTA_ICMS_ST_RETIDO},
+        {"VALOR_ICMS_ST_RETIDO", item.VALOR_ICMS_ST_RETIDO}})
+    q.FieldByName(campo).SetAsFloat(valor);
+  q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
+  DBText14->setText(QString::fromStdString(Texto(descricao)));
+  if (!tributado || V_CodigoTipoReducao == 0) {
+    q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(0);
+    old_reducao_base_icms = 0;
+    old_aliquota_desoneracao = 0;
+  }
+  if (!tributado) {
+    q.FieldByName("BASE_ICMS_MANUAL").SetAsFloat(0);
+    for (const char* c : {"ICMS", "VALOR_ICMS_NFE", "ALIQUOTA_ICMS_NFE"})
+      q.FieldByName(c).SetAsFloat(0);
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
+  VerificaSituacaoIcms();
+  data::DataSet& q = *MainTable;
+  auto tipo = [this](const char* tabela, const char* chave, const std::string& codigo, int& t,
+                     bool& zero) {
+    auto st = conn_.Prepare(std::string("SELECT /*PRG# 4489*/ NVL(CODIGO_TIPO_TRIBUTACAO, 0), "
+                                        "NVL(TRIBUTADO_ALIQUOTA_ZERO, 0) FROM ") +
+                            tabela + " WHERE " + chave + " = :CODIGO");
+    st->SetParam("CODIGO", Variant(codigo));
+    st->Execute();
+    t = 0;
+    zero = false;
+    if (st->Next()) {
+      t = static_cast<int>(Numero(st->Value(0)));
+      zero = Numero(st->Value(1)) == 1;
+    }
+    st->Close();
+  };
+  TiposSituacao t;
+  tipo("KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI",
+       Texto(q, "SITUACAO_TRIBUTARIA_IPI"), t.Ipi, t.IpiAliquotaZero);
+  tipo("KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+       Texto(q, "SITUACAO_TRIBUTARIA_PIS"), t.Pis, t.PisAliquotaZero);
+  tipo("KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+       Texto(q, "SITUACAO_TRIBUTARIA_COFINS"), t.Cofins, t.CofinsAliquotaZero);
+  const bool metodoA = Texto(LeConfiguracao(conn_, "METODO_PIS_COFINS")) == "METODO_A";
+  ItemNotaAvulsa item = LeItem(q);
+  const EdicaoSituacao e = AplicaSituacoes(item, t, metodoA);
+  DBEdit1->setEnabled(e.AliquotaIpi);
+  DBEdit13->setEnabled(e.AliquotaIpi);
+  DBEdit44->setEnabled(e.AliquotaPis);
+  DBEdit45->setEnabled(e.AliquotaCofins);
+  DBEdit43->setEnabled(metodoA);
+  SpeedButton7->setEnabled(metodoA);
+  // The bases are released only on an invoice not yet closed (situation empty or divergent).
+  const std::string situacao = Texto(nota_.Lista().Q_Nota_Saida, "SITUACAO");
+  const bool aberta = situacao.empty() || situacao == "D";
+  chkLiberadaBaseICMS->setEnabled(aberta && V_CodigoTipoTributacao == 1);
+  chkLiberadaBasePIS->setEnabled(aberta && e.BasePis);
+  chkLiberadaBaseCofins->setEnabled(aberta && e.BaseCofins);
+  LiberaBases();
+  if (!Editando(q)) return;
+  for (const auto& [campo, valor] :
+       {std::pair<const char*, double>{"IPI", item.IPI},
+        {"IPI_VALOR", item.IPI_VALOR},
+        {"ALIQUOTA_PERCENTUAL_PIS", item.ALIQUOTA_PERCENTUAL_PIS},
+        {"VALOR_PIS_NFE", item.VALOR_PIS_NFE},
+        {"BASE_CALCULO_PIS", item.BASE_CALCULO_PIS},
+        {"ALIQUOTA_PERCENTUAL_COFINS", item.ALIQUOTA_PERCENTUAL_COFINS},
+        {"VALOR_COFINS_NFE", item.VALOR_COFINS_NFE},
+        {"BASE_CALCULO_COFINS", item.BASE_CALCULO_COFINS}})
+    q.FieldByName(campo).SetAsFloat(valor);
+  if (!e.AliquotaIpi) {
+    q.FieldByName("VALOR_IPI_NFE").SetAsFloat(0);
+    q.FieldByName("ALIQUOTA_IPI_NFE").SetAsFloat(0);
+    Recalcula();
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::LiberaBases() {
+  for (auto [c, e] : {std::pair{chkLiberadaBaseICMS, DBEdit19},
+                      std::pair{chkLiberadaBasePIS, DBEdt_BaseCalculoPIS},
+                      std::pair{chkLiberadaBaseCofins, DBEdt_BaseCalculoCOFINS}}) {
+    const bool liberada = c->isChecked() && c->isEnabled();
+    e->setEnabled(liberada);
+    ui::SetColor(e, liberada ? QColor(Qt::white) : ui::MenuColor());
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit18Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  q.FieldByName("DESCRICAO_SITUACAO_IPI")
+      .SetValue(BuscaValorCampo(conn_, "kapro_fis.situacao_tributaria_ipi", "Descricao",
+                                "codigo_situacao_ipi", "operacao = 'S'",
+                                Variant(Texto(q, "SITUACAO_TRIBUTARIA_IPI"))));
+  lblSituacaoIpi->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_IPI")));
+  verifica_situacao();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit43Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  const std::string codigo = Texto(q, "SITUACAO_TRIBUTARIA_PIS");
+  if (!codigo.empty()) {
+    const Variant descricao = conn_.SelectValue(
+        " select /*PRG #1501*/ descricao from kapro_fis.situacao_tributaria_pis_cofins "
+        " where codigo_situacao_pis_cofins = :CODIGO_SITUACAO_PIS_COFINS ",
+        {Variant(codigo)});
+    if (descricao.IsNull()) {
+      ui::MessageDlg("Situação Tributária não cadastrada!", MsgDlgType::Error, {ModalResult::Ok});
+      if (DBEdit43->isVisible()) DBEdit43->setFocus();
+      Abort();
+    }
+    q.FieldByName("DESCRICAO_SITUACAO_PIS").SetValue(descricao);
+    q.FieldByName("SITUACAO_TRIBUTARIA_COFINS").SetAsString(codigo);
+    q.FieldByName("DESCRICAO_SITUACAO_COFINS").SetValue(descricao);
+    lblSituacaoPis->setText(QString::fromStdString(Texto(descricao)));
+  }
+  verifica_situacao();
+  if (DBEdit44->isVisible() && DBEdit44->isEnabled()) DBEdit44->setFocus();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaISS() {
+  data::DataSet& q = *MainTable;
+  if (nota_servico_eletronica != 1 || !Editando(q)) return;
+  ItemNotaAvulsa item = LeItem(q);
+  ContextoItemAvulsa ctx;
+  ctx.NotaServicoEletronica = true;
+  avulsa::CalculaISS(item, ctx);
+  q.FieldByName("BASE_CALCULO_ISS").SetAsFloat(item.BASE_CALCULO_ISS);
+  q.FieldByName("VALOR_ISS").SetAsFloat(item.VALOR_ISS);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::RotulosIcms() {
+  const bool monofasico =
+      MainTable && CSTTributacaoMonofasica(Texto(*MainTable, "CODIGO_SITUACAO_TRIBUTARIA"));
+  Label11->setText(monofasico ? "Valor ad rem" : "Alíquota");
+  Label12->setText(monofasico ? "" : "%");
+  Label90->setText(monofasico ? "Base ICMS Monofásico" : "Base Cálculo");
+  Label84->setText(monofasico ? "Valor ICMS" : "Valor Imposto");
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  verifica_situacao();
+  if (V_Diferimento != 1) {
+    q.FieldByName("ICMS_DIFERIDO").SetAsFloat(0);
+  } else {
+    if (Numero(q, "ICMS_DIFERIDO") == 0)
+      q.FieldByName("ICMS_DIFERIDO").SetAsFloat(vicmsDiferidoGrupoICMS);
+    if (Numero(q, "ICMS") == 0) q.FieldByName("ICMS").SetAsFloat(V_aliquota_ICMS);
+  }
+  const std::string cst = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  if (cst != situacaoTributariaICMSAnterior) {
+    if (V_PossuiResolucaoSefaz_33 == 1 && Numero(q, "REDUCAO_BASE_ICMS") == 0 &&
+        V_ReducaoBeneficioFiscal > 0 && DBEdit10->isEnabled())
+      q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(V_ReducaoBeneficioFiscal);
+    CalculaDesoneracaoResolucao();
+    situacaoTributariaICMSAnterior = cst;
+    RotulosIcms();
+    // Monophasic columns stay only with a product of a monophasic situation.
+    if (Texto(q, "TIPO") != "P" || !SituacaoTributariaMonofasica(conn_, cst)) {
+      ItemNotaAvulsa item = LeItem(q);
+      AplicaParametrosMonofasico(item, {}, false);
+      GravaIcms(q, item);
+    }
+  }
+  Recalcula();
+  old_reducao_base_icms = std::max(0.0, Numero(q, "REDUCAO_BASE_ICMS"));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit10Exit() {
+  data::DataSet& q = *MainTable;
+  Recalcula();
+  const double reducao = Numero(q, "REDUCAO_BASE_ICMS");
+  if (reducao != old_reducao_base_icms) {
+    if (Editando(q)) CalculaDesoneracaoResolucao();
+    old_reducao_base_icms = std::max(0.0, reducao);
+  }
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEditaliqdesonExit() {
+  data::DataSet& q = *MainTable;
+  if (Editando(q)) CalculaValorDesoneracao();
+  old_aliquota_desoneracao = std::max(0.0, Numero(q, "ALIQUOTA_DESONERACAO"));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaValorDesoneracao() {
+  data::DataSet& q = *MainTable;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ SUFRAMA, DATA_VALIDADE_SUFRAMA, NVL(ORGAO_PUBLICO, 0) FROM "
+      "KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE");
+  st->SetParam("CLIENTE", Variant(Numero(nota, "CODIGO_CLIENTE")));
+  st->Execute();
+  bool simples = V_PossuiResolucaoSefaz_33 == 0;
+  if (st->Next()) {
+    const Variant validade = st->Value(1);
+    const bool suframa = !Texto(st->Value(0)).empty() && !validade.IsNullOrEmpty() &&
+                         !(validade.AsDateTime() < nota.FieldByName("DATA_SAIDA").AsDateTime()) &&
+                         v_operacao != "B";
+    simples = simples || suframa || Numero(st->Value(2)) == 1;
+  }
+  st->Close();
+  if (!simples) {
+    CalculaDesoneracaoResolucao();
+    return;
+  }
+  if (!pnlDesoneracao->isHidden() && DBEditvldeson->isEnabled() && Numero(q, "VALOR_TOTAL") > 0)
+    q.FieldByName("VALOR_DESONERACAO")
+        .SetAsFloat(
+            RedondaValores(Numero(q, "ALIQUOTA_DESONERACAO") * Numero(q, "VALOR_TOTAL") / 100, 2));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaDesoneracaoResolucao() {
+  data::DataSet& q = *MainTable;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  NotaDesoneracao n;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ NVL(N.SEQUENCIAL_PDV, N.SEQUENCIAL_PONTO_VENDA) PONTO_VENDA, "
+      "N.ID_CUPOM, NVL(C.NOTA_COMPLEMENTO, 0) FROM KAPRO_MAT.NOTA_SAIDA N LEFT JOIN "
+      "KAPRO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = "
+      "N.SEQUENCIAL_CATEGORIA_PEDIDO WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA");
+  st->SetParam("NOTA", nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+  st->Execute();
+  if (st->Next()) {
+    n.Encontrada = true;
+    n.PontoVenda = !st->Value(0).IsNullOrEmpty();
+    n.Cupom = !st->Value(1).IsNullOrEmpty();
+    n.NotaComplemento = Numero(st->Value(2)) == 1;
+  }
+  st->Close();
+  RegraDesoneracao regra;
+  regra.TipoTributacao = V_CodigoTipoTributacao;
+  regra.Diferimento = V_Diferimento;
+  regra.TipoReducao = V_CodigoTipoReducao;
+  regra.ExigeBeneficio = V_exige_beneficio_fiscal_icms == 1;
+  regra.Resolucao33 = V_PossuiResolucaoSefaz_33 == 1;
+  regra.CodigoAjuste = V_CodigoAjusteIcmsDesonerado;
+  regra.EmpresaPossuiBeneficio =
+      !conn_
+           .SelectValue(
+               "SELECT /*PRG# 4489*/ CODIGO_BENEFICIO FROM KAPRO_FIS.EMPRESA_BENEFICIO_ICMS "
+               "WHERE CODIGO_EMPRESA = :EMPRESA AND CODIGO_SITUACAO_TRIBUTARIA = :CST",
+               {nota.FieldByName("CODIGO_EMPRESA").Value(), Variant(V_CodigoSituacaoTributaria)})
+           .IsNull();
+  ItemNotaAvulsa item = LeItem(q);
+  avulsa::CalculaDesoneracaoResolucao(item, ValorBaseDesoneracao(item, n), regra);
+  GravaIcms(q, item);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::btnCalculoDifal1Click() {
+  data::DataSet& q = *MainTable;
+  const bool vazio = Numero(q, "VALOR_ICMS_INTER_UF_REM") <= 0 &&
+                     Numero(q, "VALOR_ICMS_INTER_UF_DESTINO") <= 0 &&
+                     Numero(q, "VALOR_COMBATE_POBREZA") <= 0;
+  if (!vazio && ui::MessageDlg("Deseja recalcular o DIFAL? Os valores da aba DIFAL serão "
+                               "atualizados.",
+                               MsgDlgType::Confirmation,
+                               {ModalResult::Yes, ModalResult::No}) != ModalResult::Yes)
+    return;
+  if (!Editando(q)) q.Edit();
+  CalculaDifalConsumidorFinal();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaDifalConsumidorFinal() {
+  data::DataSet& q = *MainTable;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  const Destinatario d = LeDestinatario(conn_, nota);
+  ContextoDifal ctx;
+  ctx.Forma = Texto(ValorGrupoIcms("NVL(I.FORMA_DIFAL_CONSUMIDOR_FINAL, 'N')"));
+  if (ctx.Forma.empty()) ctx.Forma = "N";
+  ctx.NaoContribuinte = d.NaoContribuinte;
+  ctx.ConsumidorFinalContribuinte = d.Indicador == 1 && d.ConsumidorFinal;
+  ItemNotaAvulsa item = LeItem(q);
+  const bool mensagem = avulsa::CalculaDifalConsumidorFinal(item, ctx);
+  GravaIcms(q, item);
+  q.FieldByName("FORMA_CALCULO_DIFAL").SetAsString(item.FORMA_CALCULO_DIFAL);
+  if (mensagem) ui::MessageDlg(kDifalNaoConfigurado, MsgDlgType::Information, {ModalResult::Ok});
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbaDifal() {
+  const std::string cfop = Texto(*MainTable, "CODIGO_NATUREZA_OPERACAO");
+  const bool interestadual = !cfop.empty() && (cfop[0] == '6' || cfop[0] == '7');
+  const int pagina = PageControl1->indexOf(TabDIFAL);
+  PageControl1->setTabEnabled(pagina, interestadual);
+  PageControl1->setTabVisible(pagina, interestadual);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit15Exit() {
+  data::DataSet& q = *MainTable;
+  if (Editando(q) && !q.FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull()) {
+    const NaturezaVerificada n =
+        VerificaNatureza(conn_, q.FieldByName("CODIGO_NATUREZA_OPERACAO").Value(),
+                         nota_.Lista().UfEmpresaLista(), nota_.UfNota());
+    if (!n.Mensagem.empty()) {
+      ConfiguraAbaDifal();
+      ui::MessageDlg(n.Mensagem, MsgDlgType::Error, {ModalResult::Ok});
+      if (edtCfop->isVisible()) edtCfop->setFocus();
+      Abort();
+    }
+    q.FieldByName("DESCRICAO_NATUREZA_OPERACAO").SetAsString(n.NomeMaiusculo);
+    ConfiguraAbaDifal();
+  }
+  old_cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::Recalcula() {
   if (v_nota_complementar != 0 || !Editando(*MainTable)) return;
   if (v_lancar_item_valor_total == 1)
@@ -2851,6 +3586,9 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
   const Variant pdv = notaRow.FieldByName("NOTA_PDV").Value();
   ctx.NotaPdv = pdv.IsNullOrEmpty() ? std::string() : FormatFloat("0", pdv.AsFloat());
   ctx.NotaComplementar = item.v_nota_complementar == 1;
+  ctx.NotaServicoEletronica = item.nota_servico_eletronica == 1;
+  const Destinatario destinatario = LeDestinatario(conn, notaRow);
+  ctx.ConsumidorFinalContribuinte = destinatario.Indicador == 1 && destinatario.ConsumidorFinal;
   ctx.CampoDesconto = item.campoDesconto;
   ctx.QuantidadeAlterada = Numero(linha, "QUANTIDADE") != oldQuantidade ||
                            Numero(linha, "PESO") != oldPeso ||
@@ -2888,12 +3626,15 @@ void TF_Nota_Avulsa_Detalhe_Item::Valor_Unitario() {
   data::DataSet& q = *MainTable;
   ItemNotaAvulsa item = LeItem(q);
   EstadoItemAvulsa estado{valorTotalProdutosNota, v_base_cheia};
-  avulsa::Valor_Unitario(item,
-                         ContextoItem(conn_, nota_.Lista().Q_Nota_Saida, *this, q, old_quantidade,
-                                      old_peso, old_unitario),
-                         estado);
+  const ContextoItemAvulsa ctx = ContextoItem(conn_, nota_.Lista().Q_Nota_Saida, *this, q,
+                                              old_quantidade, old_peso, old_unitario);
+  const bool difal =
+      item.BASE_CALCULO_ICMS_UF_DESTINO > 0 && ctx.QuantidadeAlterada && !ctx.TransferenciaIcms;
+  avulsa::Valor_Unitario(item, ctx, estado);
   valorTotalProdutosNota = estado.ValorTotalProdutosNota;
   GravaItem(q, item);
+  if (difal && item.ALIQ_ICMS_INTERNA_UF_DESTINO > 0 && item.VALOR_ICMS_INTER_UF_DESTINO > 0)
+    CalculaDifalConsumidorFinal();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -3411,7 +4152,7 @@ const RegistraForm kRegistroDetalhe(
 namespace kapro::avulsa {
 namespace {
 
-// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 2).
+// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 5).
 const RegistraForm kRegistroItem(
     "TF_Nota_Avulsa_Detalhe_Item", {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ABA"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {

@@ -96,7 +96,66 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void ValidaPatrimonio();
   int QuantidadeBens();
 
+  // The ICMS family: the situation with its deferral and the relief of the company's fiscal
+  // benefit, the base reduction, the DIFAL tab of an interstate or foreign CFOP, the CFOP
+  // checked against the states.
+  ui::Label* DBText14;
+  ui::SpeedButton *b_situacao, *b_NaturezaOperacao;
+  // The rate, base and value captions: an ad rem value and the monophasic base for a
+  // monophasic situation.
+  ui::Label *Label11, *Label12, *Label90, *Label84;
+  void RotulosIcms();
+  ui::Panel* pnlDesoneracao;
+  ui::DBEdit *DBEdit4icmsdiferido, *DBEditaliqdeson, *DBEditvldeson;
+  // "ICMS ST": typed by hand, open for a situation with substitution.
+  ui::TabSheet* tbICMSST;
+  ui::DBEdit *edtBaseC, *edtAliquotaP, *edtAliquotaR, *edtValor, *edtBaseCS, *edtAliquotaRS,
+      *edtAliquotaS, *edtValorS;
+  ui::TabSheet* TabDIFAL;
+  ui::DBEdit *Db_BaseCalcUFTermino1, *edtAliqUFTermino, *edtAliqRedUFTermino, *edtPercPartilha,
+      *edtPercPobreza, *edtValorIcmsInicio, *edtValorIcmsTermino, *edtValorPobreza;
+  ui::Button* btnCalculoDifal1;
+  std::string situacaoTributariaICMSAnterior, old_cfop, v_operacao;
+  std::string V_CodigoSituacaoTributaria, V_CodigoAjusteIcmsDesonerado;
+  int V_Diferimento = 0, V_CodigoTipoTributacao = 0, V_CodigoTipoReducao = 0,
+      V_PossuiResolucaoSefaz_33 = 0, V_exige_beneficio_fiscal_icms = 0;
+  double V_AliquotaBeneficioFiscal = 0, V_ReducaoBeneficioFiscal = 0, vicmsDiferidoGrupoICMS = 0,
+         V_aliquota_ICMS = 0, old_reducao_base_icms = 0, old_aliquota_desoneracao = 0;
+  // IPI and PIS/COFINS situations: searched, their names looked up, the rate edits opened or
+  // closed and the values cleared by their kinds (verifica_situacao).
+  ui::DBEdit *DBEdit18, *DBEdit43;
+  ui::SpeedButton *SpeedButton4, *SpeedButton7;
+  ui::Label *lblSituacaoIpi, *lblSituacaoPis;
+  void DBEdit18Exit();
+  void DBEdit43Exit();
+  void verifica_situacao();
+  // The base-release boxes: a checked one keeps the typed base out of the recalculation.
+  ui::DBCheckBox *chkLiberadaBaseICMS, *chkLiberadaBasePIS, *chkLiberadaBaseCofins;
+  ui::DBEdit *DBEdt_BaseCalculoPIS, *DBEdt_BaseCalculoCOFINS, *DBEdt_ValorPIS, *DBEdt_ValorCOFINS;
+  // Each base edit enabled exactly when its box is checked and enabled.
+  void LiberaBases();
+  // A service e-invoice's ISS: its base the item total, its value the rate of it.
+  void CalculaISS();
+  void DBEdit25Exit();
+  void DBEdit10Exit();
+  void DBEditaliqdesonExit();
+  void DBEdit15Exit();
+  // The relief: the rate over the total, or the resolution-33 computation where it applies.
+  void CalculaValorDesoneracao();
+  void CalculaDesoneracaoResolucao();
+  // "Calcular": at once while the DIFAL values are empty, after the question otherwise.
+  void btnCalculoDifal1Click();
+  void CalculaDifalConsumidorFinal();
+  void ConfiguraAbaDifal();
+
  private:
+  void ConfiguraCamposDesoneracao();
+  void CarregaBeneficioIcmsDesonerado();
+  // The ICMS taxation of the situation: the reduction enabled by its kind, a situation not
+  // taxed clearing rate, value and reduction (an ICMS transfer keeps them).
+  void VerificaSituacaoIcms();
+  // The product's treatment in its ICMS group for the customer's region and the category.
+  Variant ValorGrupoIcms(const std::string& coluna);
   void ConfiguraPatrimonio();
   void AbreBens();
   void Pesquisa(const char* campo, ui::DBEdit* edit, const std::string& sql,

@@ -172,6 +172,45 @@ void Valor_Unitario(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx, EstadoI
     item.BASE_CALCULO_ICMS_UF_DESTINO = estado.BaseCheia;
 }
 
+EdicaoSituacao AplicaSituacoes(ItemNotaAvulsa& item, const TiposSituacao& t, bool metodoA) {
+  EdicaoSituacao e;
+  e.AliquotaIpi = t.Ipi == 1 && !t.IpiAliquotaZero;
+  if (!e.AliquotaIpi) item.IPI = item.IPI_VALOR = 0;
+  const bool pisTributado = t.Pis == 1 && !t.PisAliquotaZero;
+  if (!metodoA) {
+    e.BasePis = e.BaseCofins = pisTributado;
+    return e;
+  }
+  e.AliquotaPis = e.BasePis = pisTributado;
+  int tipoCofins = t.Cofins;
+  if (!pisTributado) {
+    item.ALIQUOTA_PERCENTUAL_PIS = item.VALOR_PIS_NFE = 0;
+    if (t.Pis != 2 && t.Pis != 3) {
+      item.BASE_CALCULO_PIS = 0;
+      tipoCofins = t.Pis;
+    }
+  }
+  e.AliquotaCofins = e.BaseCofins = tipoCofins == 1 && !t.CofinsAliquotaZero;
+  if (!e.AliquotaCofins) {
+    item.ALIQUOTA_PERCENTUAL_COFINS = item.VALOR_COFINS_NFE = 0;
+    if (tipoCofins != 2 && tipoCofins != 3) item.BASE_CALCULO_COFINS = 0;
+  }
+  return e;
+}
+
+void AplicaSubstituicao(ItemNotaAvulsa& item, bool substituicao, bool tributado) {
+  if (!substituicao) {
+    item.BASE_CALCULO_ICMS_ST = item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST =
+        item.VALOR_ICMS_ST = 0;
+    return;
+  }
+  if (item.ALIQUOTA_ICMS_ST <= 0)
+    item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST = item.VALOR_ICMS_ST =
+        item.BASE_CALCULO_ICMS_ST_RETIDO = item.ALIQUOTA_RED_ICMS_ST_RETIDO =
+            item.ALIQUOTA_ICMS_ST_RETIDO = item.VALOR_ICMS_ST_RETIDO = 0;
+  if (!tributado) item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST = item.VALOR_ICMS_ST = 0;
+}
+
 TotaisAvulsa Calcula_Valores(const EntradaTotaisAvulsa& e) {
   double p = 0, d = e.DescontosNota, w = 0, v = 0, inss = 0, irrf = 0, iss = 0, ipi = 0, st = 0,
          mono = 0;

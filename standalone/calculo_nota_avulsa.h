@@ -33,6 +33,26 @@ struct ItemNotaAvulsa {
          PERCENTUAL_COMBATE_POBREZA = 0, VALOR_COMBATE_POBREZA = 0;
   double ISS = 0, BASE_CALCULO_ISS = 0, VALOR_ISS = 0, INSS = 0, IRRF = 0;
   double VALOR_ICMS_ST = 0, VICMSMONORETEN = 0;
+  // ICMS substitution with credit (base, rate, reduction; the value above) and retained
+  // without credit.
+  double BASE_CALCULO_ICMS_ST = 0, ALIQUOTA_ICMS_ST = 0, REDUCAO_BASE_ICMS_ST = 0,
+         BASE_CALCULO_ICMS_ST_RETIDO = 0, ALIQUOTA_RED_ICMS_ST_RETIDO = 0,
+         ALIQUOTA_ICMS_ST_RETIDO = 0, VALOR_ICMS_ST_RETIDO = 0;
+  // The ICMS relief and its motive (0 for none) and adjustment code.
+  double ALIQUOTA_DESONERACAO = 0, VALOR_DESONERACAO = 0;
+  int MOTIVO_DESONERACAO_ICMS = 0;
+  std::string COD_AJUSTE_ICMS_DESONERADO;
+  // Monophasic fuel ICMS: subject to retention, retained earlier, own operation and deferred
+  // part; MOTREDADREM 9 is no ad rem reduction.
+  double QBCMONORETEN = 0, ADREMICMSRETEN = 0, QBCMONORET = 0, ADREMICMSRET = 0, VICMSMONORET = 0,
+         VICMSMONOOP = 0, VICMSMONODIF = 0, PERCENTUAL_INDICE_MISTURA = 0, PERCENTUAL_DESTINO = 0;
+  int MOTREDADREM = 9;
+  std::string CODIGO_PRODUTO_ANP;
+  // DIFAL: reduction of the destination base, interstate rate, the destination's share, the
+  // two states' parts and the form ("U" single base, "D" double base, "N" none).
+  double ALIQ_INT_REDUCAO_DEST_DIFAL = 0, ALIQUOTA_ICMS_INTER = 0, PERCENTUAL_ICMS_INTER_PART = 0,
+         VALOR_ICMS_INTER_UF_DESTINO = 0, VALOR_ICMS_INTER_UF_REM = 0;
+  std::string FORMA_CALCULO_DIFAL;
 };
 
 // What the engine reads of the invoice and of the item form's working fields.
@@ -75,6 +95,27 @@ void Valor_Total(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx, EstadoItem
 void Valor_Unitario(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx, EstadoItemAvulsa& estado);
 // Service e-invoices only: the ISS base is the item total, the ISS its rate of it.
 void CalculaISS(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx);
+
+// The kinds of the item's IPI, PIS and COFINS situations (type 0 for a code not found).
+struct TiposSituacao {
+  int Ipi = 0, Pis = 0, Cofins = 0;
+  bool IpiAliquotaZero = false, PisAliquotaZero = false, CofinsAliquotaZero = false;
+};
+// Which of the rate edits a situation leaves open.
+struct EdicaoSituacao {
+  bool AliquotaIpi = false, AliquotaPis = false, AliquotaCofins = false;
+  bool BasePis = false, BaseCofins = false;  // the base-release boxes
+};
+// The IPI, PIS and COFINS part of verifica_situacao: an IPI situation not taxed or taxed at a
+// zero rate clears rate and value; under METODO_A a PIS or COFINS situation of type 2 or 3
+// clears rate and value, any other but a taxed one also the base (and the COFINS then follows
+// the PIS type). Another method fills them from its rules and only the base boxes stay open.
+EdicaoSituacao AplicaSituacoes(ItemNotaAvulsa& item, const TiposSituacao& t, bool metodoA);
+
+// The ICMS substitution part of verifica_situacao: a situation without substitution clears
+// the ST base, rate, reduction and value; with substitution a rate not positive clears the rest
+// of the ST (the base stays), and a situation not taxed clears rate, reduction and value.
+void AplicaSubstituicao(ItemNotaAvulsa& item, bool substituicao, bool tributado);
 
 // The header totals from the items (Calcula_Valores).
 struct EntradaTotaisAvulsa {

@@ -315,5 +315,131 @@ TEST(CalculaValores, InvoiceTotals) {
   EXPECT_EQ(f.VICMSMONORETEN, 1.5);
 }
 
+TEST(Situacoes, IpiPisAndCofinsClearedByTheirKinds) {
+  struct Caso {
+    const char* nome;
+    TiposSituacao tipos;
+    bool metodoA;
+    double ipi, pis, basePis, cofins, baseCofins;
+    bool aliquotaPis, aliquotaCofins;
+  };
+  const Caso casos[] = {
+      {"all taxed", {1, 1, 1, false, false, false}, true, 5, 1.65, 1000, 7.6, 1000, true, true},
+      {"IPI not taxed", {2, 1, 1, false, false, false}, true, 0, 1.65, 1000, 7.6, 1000, true, true},
+      {"IPI at a zero rate",
+       {1, 1, 1, true, false, false},
+       true,
+       0,
+       1.65,
+       1000,
+       7.6,
+       1000,
+       true,
+       true},
+      {"PIS exempt keeps its base",
+       {1, 2, 1, false, false, false},
+       true,
+       5,
+       0,
+       1000,
+       7.6,
+       1000,
+       false,
+       true},
+      {"PIS of type 4: base too, COFINS follows",
+       {1, 4, 1, false, false, false},
+       true,
+       5,
+       0,
+       0,
+       0,
+       0,
+       false,
+       false},
+      {"PIS at a zero rate: COFINS follows the taxed type",
+       {1, 1, 1, false, true, false},
+       true,
+       5,
+       0,
+       0,
+       7.6,
+       1000,
+       false,
+       true},
+      {"COFINS of type 3 keeps its base",
+       {1, 1, 3, false, false, false},
+       true,
+       5,
+       1.65,
+       1000,
+       0,
+       1000,
+       true,
+       false},
+      {"another method clears nothing",
+       {1, 4, 4, false, false, false},
+       false,
+       5,
+       1.65,
+       1000,
+       7.6,
+       1000,
+       false,
+       false},
+  };
+  for (const Caso& c : casos) {
+    ItemNotaAvulsa item;
+    item.IPI = 5;
+    item.IPI_VALOR = 50;
+    item.ALIQUOTA_PERCENTUAL_PIS = 1.65;
+    item.VALOR_PIS_NFE = 16.5;
+    item.BASE_CALCULO_PIS = 1000;
+    item.ALIQUOTA_PERCENTUAL_COFINS = 7.6;
+    item.VALOR_COFINS_NFE = 76;
+    item.BASE_CALCULO_COFINS = 1000;
+    const EdicaoSituacao e = AplicaSituacoes(item, c.tipos, c.metodoA);
+    EXPECT_EQ(item.IPI, c.ipi) << c.nome;
+    EXPECT_EQ(item.IPI_VALOR, c.ipi == 0 ? 0 : 50) << c.nome;
+    EXPECT_EQ(e.AliquotaIpi, c.ipi != 0) << c.nome;
+    EXPECT_EQ(item.ALIQUOTA_PERCENTUAL_PIS, c.pis) << c.nome;
+    EXPECT_EQ(item.VALOR_PIS_NFE, c.pis == 0 ? 0 : 16.5) << c.nome;
+    EXPECT_EQ(item.BASE_CALCULO_PIS, c.basePis) << c.nome;
+    EXPECT_EQ(item.ALIQUOTA_PERCENTUAL_COFINS, c.cofins) << c.nome;
+    EXPECT_EQ(item.VALOR_COFINS_NFE, c.cofins == 0 ? 0 : 76) << c.nome;
+    EXPECT_EQ(item.BASE_CALCULO_COFINS, c.baseCofins) << c.nome;
+    EXPECT_EQ(e.AliquotaPis, c.aliquotaPis) << c.nome;
+    EXPECT_EQ(e.AliquotaCofins, c.aliquotaCofins) << c.nome;
+  }
+}
+
+TEST(Situacoes, SubstitutionClearedByTheSituation) {
+  struct Caso {
+    const char* nome;
+    bool st, tributado;
+    double aliquota;
+    double base, aliquotaFinal, valor, retido;
+  };
+  const Caso casos[] = {
+      {"no substitution: all of it", false, true, 18, 0, 0, 0, 40},
+      {"substitution, taxed: kept", true, true, 18, 500, 18, 90, 40},
+      {"substitution without a rate: the rest but the base", true, true, 0, 500, 0, 0, 0},
+      {"substitution, not taxed: rate and value", true, false, 18, 500, 0, 0, 40},
+  };
+  for (const Caso& c : casos) {
+    ItemNotaAvulsa item;
+    item.BASE_CALCULO_ICMS_ST = 500;
+    item.ALIQUOTA_ICMS_ST = c.aliquota;
+    item.REDUCAO_BASE_ICMS_ST = 10;
+    item.VALOR_ICMS_ST = 90;
+    item.VALOR_ICMS_ST_RETIDO = 40;
+    AplicaSubstituicao(item, c.st, c.tributado);
+    EXPECT_EQ(item.BASE_CALCULO_ICMS_ST, c.base) << c.nome;
+    EXPECT_EQ(item.ALIQUOTA_ICMS_ST, c.aliquotaFinal) << c.nome;
+    EXPECT_EQ(item.REDUCAO_BASE_ICMS_ST, c.aliquotaFinal == 0 ? 0 : 10) << c.nome;
+    EXPECT_EQ(item.VALOR_ICMS_ST, c.valor) << c.nome;
+    EXPECT_EQ(item.VALOR_ICMS_ST_RETIDO, c.retido) << c.nome;
+  }
+}
+
 }  // namespace
 }  // namespace kapro::avulsa

@@ -691,6 +691,21 @@ TEST_F(PedidoDevolucao, RefaturamentoGravaPedidoComItensDevolvidosLigadoALista) 
             "1|1|DEMO");
 }
 
+TEST_F(PedidoDevolucao, TabelaDePrecoCinzaQuandoOPedidoTemItens) {
+  TF_DevolucaoMercadoriaAssistente& a = Refatura();
+  Digitacao(a, [&](TF_DevolucaoDigitacaoPedido& f) {
+    EXPECT_EQ(ui::ColorOf(f.edtTabela), QColor(Qt::white));
+    EXPECT_FALSE(f.b_devolucao->isVisible()) << "no order is entered from its history here";
+    Cabecalho(f);
+    f.b_adicionaClick();
+    ASSERT_EQ(f.Q_Item_Pedido.RecordCount(), 2);
+    f.FormShow();
+    EXPECT_EQ(ui::ColorOf(f.edtTabela), kCorTabelaComItens);
+    EXPECT_FALSE(f.b_devolucao->isVisible());
+    f.B_GravaClick();
+  });
+}
+
 TEST_F(PedidoDevolucao, ItemConferidoNaTabelaLimiteDeItensEValorDeTabelaPorTipo) {
   conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_TABELA_PRECO = 1");
   conn_->ExecSQL(

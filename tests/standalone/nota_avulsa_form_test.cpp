@@ -16,6 +16,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/U_Nota_Avulsa.h"
+#include "standalone/icms_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
 #include "tests/framework/forms/qt_app.h"
 
@@ -811,11 +812,291 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
                   "SEQUENCIAL_ITEM_NOTA_SERVICO = 562101")
                 .AsString(),
             "5621|2|5621|JOÃO DA SILVA");
-  // Deleting the item takes its links with it.
+  // Deleting the item takes its links and export references with it, not another item's.
+  for (const char* sql : {"INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+                          "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+                          "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (1, 562101, 5, 1, 1, 'RE1')",
+                          "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+                          "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, CODIGO_MATERIAL, "
+                          "QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (2, 562199, 7, 1, 1, 'RE2')"})
+    conn_->ExecSQL(sql);
   ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(562101.0)}));
   dialogs_.Answer(ui::ModalResult::Yes);
   item.ExcluiRegistro(itens);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_SERVICO_BEM").AsInteger(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                  "ID_ITEM_NOTA_EXPORTACAO = 2")
+                .AsInteger(),
+            1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO").AsInteger(), 1);
+}
+
+TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('SC', 'SANTA "
+        "CATARINA', 4)",
+        "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE CODIGO_EMPRESA = 1",
+        "INSERT INTO KAPRO_FIS.EMPRESA_BENEFICIO_ICMS (CODIGO_EMPRESA, CODIGO_SITUACAO_TRIBUTARIA, "
+        "CODIGO_BENEFICIO) VALUES (1, '020', 'B20')",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+        "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+        "FORMA_DIFAL_CONSUMIDOR_FINAL) VALUES (5591, 4001, 4, 5501, '020', 12, 'N')",
+        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, POSSUI_RESOLUCAO_SEFAZ_33, "
+        "ALIQUOTA_BENEFICIO_FISCAL, REDUCAO_BENEFICIO_FISCAL, CODIGO_AJUSTE) VALUES (5591, 5591, "
+        "'ID', 1, 12, 20, 'SC850033')",
+        "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET POSSUI_RESOLUCAO_ICMS_SEFAZ = 1 WHERE "
+        "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501",
+        "UPDATE KAPRO_FIN.CLIENTE SET NAO_CONTRIBUINTE_ICMS = 1 WHERE CODIGO_CLIENTE = 3001",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, RG_INSCRICAO) VALUES "
+        "(5591, 'CASA DE CARNES BOI GORDO', 'J', '254000111')",
+        "UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 5591 WHERE CODIGO_CLIENTE = 3001"})
+    conn_->ExecSQL(sql);
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto difalVisivel = [&] {
+    return item.PageControl1->isTabVisible(item.PageControl1->indexOf(item.TabDIFAL));
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_FALSE(item.pnlDesoneracao->isHidden()) << "the company requires the benefit";
+    EXPECT_FALSE(difalVisivel()) << "CFOP 5101 is within the state";
+    // 100 kg at 10.00 with a relief of 12%: CST 020 takes the benefit's reduction of 20% and
+    // the resolution's relief 1000 x (1 - 0.12 x 0.8) / 0.88 - 1000.
+    itens.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(12);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("020");
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("REDUCAO_BASE_ICMS"), 20);
+    EXPECT_NEAR(n("VALOR_DESONERACAO"), 27.2727, 1e-4);
+    EXPECT_EQ(n("MOTIVO_DESONERACAO_ICMS"), 9);
+    EXPECT_EQ(itens.FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), "SC850033");
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(),
+              "Com redução de base de cálculo");
+    // Leaving the same CST again computes nothing: a relief typed meanwhile stays.
+    itens.FieldByName("VALOR_DESONERACAO").SetAsFloat(30);
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("VALOR_DESONERACAO"), 30);
+    // CST 000 has no reduction and no benefit of the company: both go.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("REDUCAO_BASE_ICMS"), 0);
+    EXPECT_EQ(n("VALOR_DESONERACAO"), 0);
+    EXPECT_TRUE(itens.FieldByName("MOTIVO_DESONERACAO_ICMS").IsNull());
+    // A monophasic situation captions an ad rem value and the monophasic base.
+    EXPECT_EQ(item.Label11->text().toStdString(), "Alíquota");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("015");
+    item.DBEdit25Exit();
+    EXPECT_EQ(item.Label11->text().toStdString(), "Valor ad rem");
+    EXPECT_EQ(item.Label90->text().toStdString(), "Base ICMS Monofásico");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    EXPECT_EQ(item.Label84->text().toStdString(), "Valor Imposto");
+
+    // The customer is in SC, the company in SP: a CFOP within the state is refused.
+    itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5101);
+    EXPECT_THROW(item.DBEdit15Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Não pode utilizar esta Natureza de Operação, pois não é Fora do Estado!");
+    // The search offers the CFOPs of another state only, and its choice is checked.
+    std::set<std::string> oferecidos;
+    ui::ModalRunner pesquisa;
+    pesquisa.Then([&](QWidget* p) {
+      auto* dlg = dynamic_cast<SearchDialogBase*>(p);
+      ASSERT_NE(dlg, nullptr);
+      for (dlg->Query.First(); !dlg->Query.Eof(); dlg->Query.Next())
+        oferecidos.insert(dlg->Query.Fields(1).AsString());
+      ASSERT_TRUE(dlg->Query.Locate(dlg->Query.Fields(1).FieldName(), {Variant("6101")}));
+      dlg->B_OK->Click();
+    });
+    item.b_NaturezaOperacao->Click();
+    EXPECT_TRUE(pesquisa.Done());
+    EXPECT_EQ(oferecidos, (std::set<std::string>{"6101"}));
+    EXPECT_EQ(n("CODIGO_NATUREZA_OPERACAO"), 6101);
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_NATUREZA_OPERACAO").AsString(),
+              "VENDA DE PRODUÇÃO DO ESTABELECIMENTO");
+    EXPECT_TRUE(difalVisivel());
+
+    // A non-taxpayer: single base over the ICMS base, the whole DIFAL to the destination.
+    itens.FieldByName("ICMS").SetAsFloat(12);
+    itens.FieldByName("BASE_CALCULO_ICMS").SetAsFloat(1000);
+    itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(120);
+    itens.FieldByName("ALIQ_ICMS_INTERNA_UF_DESTINO").SetAsFloat(18);
+    itens.FieldByName("PERCENTUAL_COMBATE_POBREZA").SetAsFloat(2);
+    const size_t antes = dialogs_.Messages().size();
+    item.btnCalculoDifal1Click();
+    EXPECT_EQ(dialogs_.Messages().size(), antes) << "nothing to ask while the values are empty";
+    EXPECT_NEAR(n("VALOR_ICMS_INTER_UF_DESTINO"), 60, 1e-9);
+    EXPECT_NEAR(n("VALOR_ICMS_INTER_UF_REM"), 0, 1e-9);
+    EXPECT_NEAR(n("VALOR_COMBATE_POBREZA"), 20, 1e-9);
+    EXPECT_EQ(n("PERCENTUAL_ICMS_INTER_PART"), 100);
+    EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "U");
+    // Computed values are recomputed only after the question.
+    itens.FieldByName("ALIQ_ICMS_INTERNA_UF_DESTINO").SetAsFloat(17);
+    dialogs_.Answer(ui::ModalResult::No);
+    item.btnCalculoDifal1Click();
+    EXPECT_EQ(UltimaMensagem(),
+              "Deseja recalcular o DIFAL? Os valores da aba DIFAL serão atualizados.");
+    EXPECT_NEAR(n("VALOR_ICMS_INTER_UF_DESTINO"), 60, 1e-9);
+    // A taxpayer final consumer whose ICMS group computes no DIFAL: told, and nothing computed.
+    conn_->ExecSQL(
+        "UPDATE KAPRO_FIN.CLIENTE SET NAO_CONTRIBUINTE_ICMS = 0, CONSUMIDOR_FINAL = 1 WHERE "
+        "CODIGO_CLIENTE = 3001");
+    dialogs_.Answer(ui::ModalResult::Yes);
+    item.btnCalculoDifal1Click();
+    EXPECT_EQ(UltimaMensagem(), kDifalNaoConfigurado);
+    EXPECT_EQ(n("VALOR_ICMS_INTER_UF_DESTINO") + n("VALOR_ICMS_INTER_UF_REM") +
+                  n("VALOR_COMBATE_POBREZA"),
+              0);
+    EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "N");
+    // A customer with a valid SUFRAMA registration takes the plain relief: rate x total.
+    conn_->ExecSQL(
+        "UPDATE KAPRO_FIN.CLIENTE SET SUFRAMA = '200123456', DATA_VALIDADE_SUFRAMA = "
+        "TO_DATE('31/12/2027', 'DD/MM/YYYY') WHERE CODIGO_CLIENTE = 3001");
+    itens.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(7);
+    item.DBEditaliqdesonExit();
+    EXPECT_NEAR(n("VALOR_DESONERACAO"), RedondaValores(0.07 * n("VALOR_TOTAL"), 2), 1e-9);
+    EXPECT_GT(n("VALOR_DESONERACAO"), 0);
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT CODIGO_NATUREZA_OPERACAO || '|' || FORMA_CALCULO_DIFAL || '|' || "
+                  "CODIGO_SITUACAO_TRIBUTARIA FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsString(),
+            "6101|N|000");
+}
+
+TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto s = [&](const char* c) { return itens.FieldByName(c).AsString(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    // One code for both taxes; the rates stay open for a taxed situation.
+    itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("50");
+    item.DBEdit18Exit();
+    EXPECT_EQ(s("DESCRICAO_SITUACAO_IPI"), "Saída tributada");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("01");
+    item.DBEdit43Exit();
+    EXPECT_EQ(s("SITUACAO_TRIBUTARIA_COFINS"), "01");
+    EXPECT_EQ(s("DESCRICAO_SITUACAO_PIS"), "Operação tributável com alíquota básica");
+    EXPECT_TRUE(item.DBEdit44->isEnabled());
+    EXPECT_TRUE(item.DBEdit1->isEnabled());
+    itens.FieldByName("IPI").SetAsFloat(3);
+    itens.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
+    itens.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetAsFloat(7.6);
+    item.Recalcula();
+    EXPECT_GT(n("VALOR_PIS_NFE"), 0);
+    // A released base is typed and kept by the recalculation.
+    EXPECT_TRUE(item.chkLiberadaBasePIS->isEnabled());
+    EXPECT_FALSE(item.DBEdt_BaseCalculoPIS->isEnabled());
+    itens.FieldByName("BASE_PIS_MANUAL").SetAsFloat(1);
+    item.LiberaBases();
+    EXPECT_TRUE(item.DBEdt_BaseCalculoPIS->isEnabled());
+    itens.FieldByName("BASE_CALCULO_PIS").SetAsFloat(800);
+    item.Recalcula();
+    EXPECT_EQ(n("BASE_CALCULO_PIS"), 800);
+    EXPECT_NEAR(n("VALOR_PIS_NFE"), 13.2, 1e-9);
+    itens.FieldByName("BASE_PIS_MANUAL").SetAsFloat(0);
+    item.Recalcula();
+    EXPECT_NE(n("BASE_CALCULO_PIS"), 800);
+    // An unknown code is refused and kept.
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("98");
+    EXPECT_THROW(item.DBEdit43Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Situação Tributária não cadastrada!");
+    EXPECT_EQ(s("SITUACAO_TRIBUTARIA_COFINS"), "01");
+    // Exempt: rates and values go, the bases stay.
+    const double base = n("BASE_CALCULO_PIS");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("07");
+    item.DBEdit43Exit();
+    EXPECT_EQ(n("ALIQUOTA_PERCENTUAL_PIS") + n("VALOR_PIS_NFE") + n("ALIQUOTA_PERCENTUAL_COFINS") +
+                  n("VALOR_COFINS_NFE"),
+              0);
+    EXPECT_EQ(n("BASE_CALCULO_PIS"), base);
+    EXPECT_FALSE(item.DBEdit44->isEnabled());
+    // Another operation: the bases too.
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("49");
+    item.DBEdit43Exit();
+    EXPECT_EQ(n("BASE_CALCULO_PIS") + n("BASE_CALCULO_COFINS"), 0);
+    // An IPI situation not taxed clears rate and value and closes them.
+    itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("53");
+    item.DBEdit18Exit();
+    EXPECT_EQ(n("IPI") + n("IPI_VALOR"), 0);
+    EXPECT_FALSE(item.DBEdit1->isEnabled());
+    // The ICMS ST is typed under a situation with substitution and goes with it.
+    EXPECT_FALSE(item.edtAliquotaP->isEnabled());
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('010', "
+        "'Tributada e com cobrança do ICMS por substituição tributária', 1, 0, 1)");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("010");
+    item.DBEdit25Exit();
+    EXPECT_TRUE(item.edtAliquotaP->isEnabled());
+    itens.FieldByName("BASE_CALCULO_ICMS_ST").SetAsFloat(1300);
+    itens.FieldByName("ALIQUOTA_ICMS_ST").SetAsFloat(18);
+    itens.FieldByName("VALOR_ICMS_ST").SetAsFloat(113.8);
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("VALOR_ICMS_ST"), 113.8);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    EXPECT_EQ(n("BASE_CALCULO_ICMS_ST") + n("ALIQUOTA_ICMS_ST") + n("VALOR_ICMS_ST"), 0);
+    EXPECT_FALSE(item.edtAliquotaP->isEnabled());
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT SITUACAO_TRIBUTARIA_IPI || '|' || DESCRICAO_SITUACAO_IPI || '|' || "
+                  "SITUACAO_TRIBUTARIA_COFINS FROM KAPRO_MAT.ITEM_NOTA_SERVICO "
+                  "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsString(),
+            "53|Saída não tributada|49");
+  EXPECT_EQ(Valor("SELECT IPI_VALOR FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsFloat(),
+            0);
+}
+
+TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5503 WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = 5502");
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    struct Caso {
+      double iss, valor;
+    };
+    for (const Caso& c : {Caso{5, 22.5}, Caso{0, 0}}) {
+      itens.FieldByName("ISS").SetAsFloat(c.iss);
+      item.edtIss->OnExit();
+      EXPECT_EQ(n("BASE_CALCULO_ISS"), 450) << c.iss;
+      EXPECT_NEAR(n("VALOR_ISS"), c.valor, 1e-9) << c.iss;
+      EXPECT_EQ(n("VALOR_TOTAL"), 450) << "the rate recomputes the ISS alone";
+    }
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
 }
 
 }  // namespace kapro::avulsa

@@ -64,6 +64,52 @@ CREATE TABLE KAPRO_MAT.ITEM_NOTA_SERVICO (
   CODIGO_OBJETO_CUSTO_BEM NUMBER(10),
   ID_LOCAL_BEM NUMBER(10),
   RESPONSAVEL_BEM VARCHAR2(100),
-  OBSERVACAO_LOCAL_BEM VARCHAR2(2000)
+  OBSERVACAO_LOCAL_BEM VARCHAR2(2000),
+  -- The ICMS situation's and the CFOP's names as the item form shows them.
+  DESCRICAO_SITUACAO_TRIBUTARIA VARCHAR2(200),
+  DESCRICAO_NATUREZA_OPERACAO VARCHAR2(200),
+  -- ICMS relief: rate, value, motive (9 other) and adjustment code; 1 when the product's ICMS
+  -- group grants the resolution-33 benefit.
+  ALIQUOTA_DESONERACAO NUMBER(5,2),
+  VALOR_DESONERACAO NUMBER(15,2),
+  MOTIVO_DESONERACAO_ICMS NUMBER(2),
+  COD_AJUSTE_ICMS_DESONERADO VARCHAR2(10),
+  POSSUI_RESOLUCAO_ICMS_SEFAZ NUMBER(1) DEFAULT 0,
+  -- Monophasic fuel ICMS: quantity base and ad rem rate subject to retention, the same retained
+  -- earlier with its value, the own operation and its deferred part, the ad rem reduction
+  -- motive (9 none), the blend index, the destination's share and the ANP product code.
+  QBCMONORETEN NUMBER(15,4),
+  ADREMICMSRETEN NUMBER(15,4),
+  QBCMONORET NUMBER(15,4),
+  ADREMICMSRET NUMBER(15,4),
+  VICMSMONORET NUMBER(15,2),
+  VICMSMONOOP NUMBER(15,2),
+  VICMSMONODIF NUMBER(15,2),
+  MOTREDADREM NUMBER(2),
+  PERCENTUAL_INDICE_MISTURA NUMBER(7,4),
+  PERCENTUAL_DESTINO NUMBER(7,4),
+  CODIGO_PRODUTO_ANP VARCHAR2(9),
+  -- DIFAL: reduction of the destination base, interstate rate, the destination's share, the
+  -- two states' parts and the form it was computed in (U single base, D double base, N none).
+  ALIQ_INT_REDUCAO_DEST_DIFAL NUMBER(5,2),
+  ALIQUOTA_ICMS_INTER NUMBER(5,2),
+  PERCENTUAL_ICMS_INTER_PART NUMBER(5,2),
+  VALOR_ICMS_INTER_UF_DESTINO NUMBER(15,2),
+  VALOR_ICMS_INTER_UF_REM NUMBER(15,2),
+  FORMA_CALCULO_DIFAL CHAR(1),
+  -- The IPI, PIS and COFINS situations' names, and the IPI as the e-invoice carries it.
+  DESCRICAO_SITUACAO_IPI VARCHAR2(200),
+  DESCRICAO_SITUACAO_PIS VARCHAR2(200),
+  DESCRICAO_SITUACAO_COFINS VARCHAR2(200),
+  VALOR_IPI_NFE NUMBER(15,2),
+  ALIQUOTA_IPI_NFE NUMBER(5,2),
+  -- ICMS substitution typed by hand: rate and base reduction with credit, and the ST retained
+  -- without credit (base, reduction, rate, value).
+  ALIQUOTA_ICMS_ST NUMBER(5,2),
+  REDUCAO_BASE_ICMS_ST NUMBER(5,2),
+  BASE_CALCULO_ICMS_ST_RETIDO NUMBER(15,2),
+  ALIQUOTA_RED_ICMS_ST_RETIDO NUMBER(5,2),
+  ALIQUOTA_ICMS_ST_RETIDO NUMBER(5,2),
+  VALOR_ICMS_ST_RETIDO NUMBER(15,2)
 );
 CREATE INDEX KAPRO_MAT.IX_ITEM_NOTA_SERVICO_NOTA ON KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_NOTA_SAIDA);
