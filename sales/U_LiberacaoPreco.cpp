@@ -8,6 +8,7 @@
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/U_LiberacaoPrecoProduto.h"
 #include "sales/liberacao/liberacao_regras.h"
 
 namespace kapro {
@@ -90,6 +91,9 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   B_Localiza->OnClick = [this] { RunAction([this] { B_LocalizaClick(); }); };
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   B_Print->OnClick = [this] { RunAction([this] { B_PrintClick(); }); };
+  SpeedButton1 =
+      ToolBar1->AddButton("SpeedButton1", "Planilha de Liberação", "Planilha de Liberação");
+  SpeedButton1->OnClick = [this] { RunAction([this] { SpeedButton1Click(); }); };
 
   // The ordering on a line of its own: a title click replaces it.
   Q_MainTable.SQL.SetText(std::string(kLiberacoes) + "\n/* Clausula ORDER BY */\n" + kOrdem);
@@ -201,6 +205,14 @@ void TF_LiberacaoPreco::B_ExcluiClick() {
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
     return;
   Grava([this] { Q_MainTable.Delete(); });
+}
+
+void TF_LiberacaoPreco::SpeedButton1Click() {
+  {
+    TF_LiberacaoPrecoProduto planilha(conn_, this);
+    planilha.ShowModal();
+  }
+  B_LocalizaClick();
 }
 
 void TF_LiberacaoPreco::CopiaUltima() {

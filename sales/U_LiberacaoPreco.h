@@ -40,6 +40,7 @@ class TF_LiberacaoPreco : public TF_EntryGrid5 {
   data::DataSource DS_MainTable{&Q_MainTable};
   ui::ComboBox* DBLookupComboBox1;
   ui::DBGrid* DBGrid1;
+  ui::SpeedButton* SpeedButton1;
 
   // One request while the release runs from the order form; none otherwise.
   std::optional<TLiberacaoTelaPedido> vLiberacaoTelaPedido;
@@ -53,6 +54,8 @@ class TF_LiberacaoPreco : public TF_EntryGrid5 {
   void B_LocalizaClick() override;
   void B_ExcluiClick() override;
   void DBLookupComboBox1CloseUp();
+  // "Planilha de Liberação": the sheet, then the list read again.
+  void SpeedButton1Click();
   // The company of the box.
   double Empresa() const;
 
