@@ -8,6 +8,7 @@
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/U_LiberacaoPrecoDetalhe.h"
 #include "sales/U_LiberacaoPrecoProduto.h"
 #include "sales/liberacao/liberacao_regras.h"
 
@@ -85,11 +86,10 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   SetCaption("Liberação de Preço");
   B_Pesquisa_Principal->setVisible(false);
   B_Filtro->setVisible(false);
-  // New and change open the release's detail form, which this list does not have yet.
-  B_Novo->setVisible(false);
-  B_Altera->setVisible(false);
+  B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(B_Novo); }); };
+  B_Altera->OnClick = [this] { RunAction([this] { B_NovoClick(B_Altera); }); };
   B_Localiza->OnClick = [this] { RunAction([this] { B_LocalizaClick(); }); };
-  B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
+  B_Exclui->OnClick = [this] { RunAction([this] { B_NovoClick(B_Exclui); }); };
   B_Print->OnClick = [this] { RunAction([this] { B_PrintClick(); }); };
   SpeedButton1 =
       ToolBar1->AddButton("SpeedButton1", "Planilha de Liberação", "Planilha de Liberação");
@@ -128,6 +128,7 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());
   DBGrid1->SetDataSource(&DS_MainTable);
   DBGrid1->SetReadOnly(true);
+  DBGrid1->OnDblClick = [this] { RunAction([this] { B_NovoClick(DBGrid1); }); };
   DBGrid1->OnTitleClick = [this](int coluna) {
     RunAction([this, coluna] { CliqueTitulo(*DBGrid1, coluna); });
   };
@@ -164,9 +165,11 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   DBLookupComboBox1->SetItemIndex(empresas_.empty() ? -1 : 0);
   Q_Parametros.ParamByName("CODIGO_EMPRESA").SetValue(Variant(Empresa()));
   Q_Parametros.Open();
+  F_LiberacaoPrecoDetalhe = std::make_unique<TF_LiberacaoPrecoDetalhe>(conn_, *this);
 }
 
 TF_LiberacaoPreco::~TF_LiberacaoPreco() {
+  F_LiberacaoPrecoDetalhe.reset();
   Q_MainTable.Close();
   MainTable = nullptr;  // the base's destructor must not reach this form's query
   DestroyControls();
@@ -197,14 +200,21 @@ void TF_LiberacaoPreco::DBLookupComboBox1CloseUp() {
   Q_Parametros.Close();
   Q_Parametros.ParamByName("CODIGO_EMPRESA").SetValue(Variant(Empresa()));
   Q_Parametros.Open();
+  F_LiberacaoPrecoDetalhe = std::make_unique<TF_LiberacaoPrecoDetalhe>(conn_, *this);
+}
+
+void TF_LiberacaoPreco::B_NovoClick(QObject* sender) {
+  if (sender == B_Novo) {
+    F_LiberacaoPrecoDetalhe->NovoRegistro(Q_MainTable);
+  } else if (sender == B_Altera || sender == DBGrid1) {
+    if (!Q_MainTable.IsEmpty()) F_LiberacaoPrecoDetalhe->AlteraRegistro(Q_MainTable);
+  } else if (sender == B_Exclui && B_Exclui->isEnabled() && !Q_MainTable.IsEmpty()) {
+    F_LiberacaoPrecoDetalhe->ExcluiRegistro(Q_MainTable, true, 0);
+  }
 }
 
 void TF_LiberacaoPreco::B_ExcluiClick() {
-  if (!B_Exclui->isEnabled() || Q_MainTable.IsEmpty()) return;
-  if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation,
-                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
-    return;
-  Grava([this] { Q_MainTable.Delete(); });
+  B_NovoClick(B_Exclui);
 }
 
 void TF_LiberacaoPreco::SpeedButton1Click() {

@@ -4,6 +4,7 @@
 // the user, and every post runs the release checks. The order form keeps one hidden instance
 // and releases an item's price through it.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct TLiberacaoTelaPedido {
   double SEQUENCIAL_ITEM_PEDIDO = 0;
 };
 
+class TF_LiberacaoPrecoDetalhe;
+
 class TF_LiberacaoPreco : public TF_EntryGrid5 {
  public:
   explicit TF_LiberacaoPreco(db::Connection& conn, QWidget* owner = nullptr);
@@ -52,7 +55,11 @@ class TF_LiberacaoPreco : public TF_EntryGrid5 {
 
   void FormShow() override;
   void B_LocalizaClick() override;
+  // New, change (also the grid's double click) and delete, by the sender: the detail form on
+  // the list's data set.
+  void B_NovoClick(QObject* sender);
   void B_ExcluiClick() override;
+  std::unique_ptr<TF_LiberacaoPrecoDetalhe> F_LiberacaoPrecoDetalhe;
   void DBLookupComboBox1CloseUp();
   // "Planilha de Liberação": the sheet, then the list read again.
   void SpeedButton1Click();

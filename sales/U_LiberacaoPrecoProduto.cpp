@@ -4,11 +4,12 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
-#include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "sales/liberacao/liberacao_regras.h"
+#include "sales/liberacao/pesquisa_liberacao.h"
 
 namespace kapro {
 
@@ -19,8 +20,6 @@ const char kCondicaoNaoAdmitida[] =
 const char kHintVendaLiberada[] =
     "* Forçar Venda Liberada: A Venda para o produto ficará liberada independentemente de estar "
     "bloqueada na tabela de preço";
-// The search dialog's operators.
-constexpr int kIniciado = 1, kContendo = 3;
 
 double Numero(const ui::Edit* e) {
   return StrToFloatDef(e->Text(), 0);
@@ -152,7 +151,6 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(db::Connection& conn, QWidget
     ui::GridColumn g = ui::GridColumn::Of(nome, campo, titulo);
     g.Editable = edita;
     g.DisplayFormat = formato;
-    g.Width = 90;
     return g;
   };
   ui::GridColumn descricao = coluna("colDescricao", "DESCRICAO", "Descrição", false);
@@ -160,7 +158,6 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(db::Connection& conn, QWidget
   ui::GridColumn venda =
       coluna("colVendaLiberada", "VENDA_LIBERADA", "Forçar Venda Liberada", true);
   venda.CheckBox = true;
-  venda.Width = 130;
   ui::GridColumn altera = coluna("colAlteraComissao", "ALTERA_COMISSAO", " ", true);
   altera.CheckBox = true;
   altera.Width = 24;
@@ -171,6 +168,13 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(db::Connection& conn, QWidget
        coluna("colPrecoLiberado", "PRECO_LIBERADO", "Preço Liberado", true, ",0.00"), venda, altera,
        coluna("colComissao", "COMISSAO", "Comissão", true, ",0.00")});
   DTVProduto->SetDataSource(&DS_Produtos);
+  // The hint of the forced-release column while it has the focus.
+  QObject::connect(DTVProduto->selectionModel(), &QItemSelectionModel::currentChanged,
+                   [this](const QModelIndex& atual, const QModelIndex&) {
+                     const bool venda =
+                         atual.column() == DTVProduto->Model()->ColumnIndex("colVendaLiberada");
+                     Panel1->setText(venda ? QString::fromUtf8(kHintVendaLiberada) : QString());
+                   });
   DTVProduto->OnDblClick = [this] {
     if (DTVProduto->SelectedIndex() == 0) RunAction([this] { ColunaCodigoClick(); });
   };
@@ -248,13 +252,13 @@ void TF_LiberacaoPrecoProduto::Atualiza() {
   if (Q_Produtos.State() == data::DataSetState::Edit ||
       Q_Produtos.State() == data::DataSetState::Insert)
     Q_Produtos.Post();
-  parametroQuantidade_ =
-      conn_
-          .SelectValue(
-              "SELECT /*PRG #6575*/ LIBERAR_PRECO_ACORDO_QTDE_NEG FROM KAPRO_VEN.PARAMETROS "
-              "WHERE CODIGO_EMPRESA = :EMPRESA",
-              {Variant(Empresa())})
-          .AsFloat() == 1;
+  parametroQuantidade_ = conn_
+                             .SelectValue(
+                                 "SELECT /*PRG #6575*/ NVL(MAX(LIBERAR_PRECO_ACORDO_QTDE_NEG), 0) "
+                                 "FROM KAPRO_VEN.PARAMETROS "
+                                 "WHERE CODIGO_EMPRESA = :EMPRESA",
+                                 {Variant(Empresa())})
+                             .AsFloat() == 1;
   carregando_ = true;
   Q_Produtos.EmptyDataSet();
   for (const liberacao::LinhaPlanilha& l : liberacao::LinhasDaPlanilha(conn_, Escolha(Empresa()))) {
@@ -545,17 +549,6 @@ void TF_LiberacaoPrecoProduto::b_produtosClick() {
   Atualiza();
 }
 
-Variant TF_LiberacaoPrecoProduto::Pesquisa(const std::string& sql, int resultado, int coluna,
-                                           int operador) {
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = sql;
-  a.ResultField = resultado;
-  a.DefaultField = coluna;
-  a.DefaultOperator = operador;
-  return pesquisa.Open(a);
-}
-
 namespace {
 
 // The customers' or representatives' active links, with the entity's names.
@@ -573,45 +566,50 @@ std::string SqlVinculos(const std::string& alvo, const std::string& filtro) {
 }  // namespace
 
 void TF_LiberacaoPrecoProduto::SpeedButton2Click() {
-  const Variant v = Pesquisa(SqlVinculos("KAPRO_FIN.REPRESENTANTE",
-                                         " AND CR.CODIGO_CLIENTE = " + Numero(v_codigo_cliente)),
-                             1, 2, kContendo);
+  const Variant v =
+      liberacao::Pesquisa(conn_, this,
+                          SqlVinculos("KAPRO_FIN.REPRESENTANTE",
+                                      " AND CR.CODIGO_CLIENTE = " + Numero(v_codigo_cliente)),
+                          1, 2, liberacao::kContendo);
   if (v.IsNullOrEmpty()) return;
   NumEdit1->SetText(v.AsString());
   NumEdit1Exit();
 }
 
 void TF_LiberacaoPrecoProduto::SpeedButton8Click() {
-  const Variant v = Pesquisa(SqlVinculos("KAPRO_FIN.CLIENTE", ""), 1, 2, kContendo);
+  const Variant v = liberacao::Pesquisa(conn_, this, SqlVinculos("KAPRO_FIN.CLIENTE", ""), 1, 2,
+                                        liberacao::kContendo);
   if (v.IsNullOrEmpty()) return;
   NumEdit2->SetText(v.AsString());
   NumEdit2Exit();
 }
 
 void TF_LiberacaoPrecoProduto::SpeedButton3Click() {
-  const Variant v = Pesquisa(
+  const Variant v = liberacao::Pesquisa(
+      conn_, this,
       "SELECT /*PRG #6575*/ T.NUMERO_TABELA \"Número Tabela\", T.DESCRICAO \"Descrição\" "
       "FROM KAPRO_VEN.TABELA_PRECO_REPRESENTANTE TR JOIN KAPRO_VEN.TABELA_PRECO T "
       "ON T.SEQUENCIAL_TABELA_PRECO = TR.SEQUENCIAL_TABELA_PRECO WHERE NVL(T.CANCELADO, 0) <> 1 "
       "AND T.CODIGO_EMPRESA = " +
           Numero(Empresa()) + " AND TR.CODIGO_REPRESENTANTE = " + Numero(v_codigo_representante),
-      1, 1, kContendo);
+      1, 1, liberacao::kContendo);
   if (v.IsNullOrEmpty()) return;
   NumEdit3->SetText(v.AsString());
   NumEdit3Exit();
 }
 
 void TF_LiberacaoPrecoProduto::SpeedButton4Click() {
-  const Variant v =
-      Pesquisa(liberacao::SqlCondicoesAdmitidas(v_codigo_cliente, v_sequencial_tabela_preco), 2, 1,
-               kContendo);
+  const Variant v = liberacao::Pesquisa(
+      conn_, this, liberacao::SqlCondicoesAdmitidas(v_codigo_cliente, v_sequencial_tabela_preco), 2,
+      1, liberacao::kContendo);
   if (v.IsNullOrEmpty()) return;
   NumEdit4->SetText(v.AsString());
   NumEdit4Exit();
 }
 
 void TF_LiberacaoPrecoProduto::ColunaCodigoClick() {
-  const Variant v = Pesquisa(liberacao::SqlPesquisaProdutos(), 1, 2, kIniciado);
+  const Variant v = liberacao::Pesquisa(conn_, this, liberacao::SqlPesquisaProdutos(), 1, 2,
+                                        liberacao::kIniciado);
   if (v.IsNullOrEmpty()) return;
   if (Q_Produtos.State() == data::DataSetState::Browse) Q_Produtos.Edit();
   Q_Produtos.FieldByName("CODIGO_PRODUTO").SetValue(v);
@@ -657,13 +655,8 @@ void TF_LiberacaoPrecoProdutoPadrao::FormShow() {
 }
 
 void TF_LiberacaoPrecoProdutoPadrao::B_AdicionaClick() {
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = liberacao::SqlPesquisaProdutos();
-  a.ResultField = 1;
-  a.DefaultField = 2;
-  a.DefaultOperator = kIniciado;
-  const Variant v = pesquisa.Open(a);
+  const Variant v = liberacao::Pesquisa(conn_, this, liberacao::SqlPesquisaProdutos(), 1, 2,
+                                        liberacao::kIniciado);
   if (v.IsNullOrEmpty()) return;
   liberacao::AdicionaProdutoPadrao(conn_, v);
   FormShow();
@@ -678,5 +671,30 @@ void TF_LiberacaoPrecoProdutoPadrao::B_ExcluiClick() {
                                  Q_ProdutosPadrao.FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
   FormShow();
 }
+
+namespace {
+
+// The sheet of a customer (entity code) for one day.
+const RegistraForm kRegistroPlanilha(
+    "TF_LiberacaoPrecoProduto", {"CODIGO_ENTIDADE_CLIENTE", "DATA"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      TF_LiberacaoPrecoProduto planilha(conn);
+      planilha.OnShow = [&planilha, &argumentos, mostra = planilha.OnShow] {
+        mostra();
+        planilha.RadiveDateTimeEdit1->SetText(argumentos.at("DATA"));
+        planilha.RadiveDateTimeEdit2->SetText(argumentos.at("DATA"));
+        planilha.NumEdit2->SetText(argumentos.at("CODIGO_ENTIDADE_CLIENTE"));
+        planilha.RunAction([&planilha] { planilha.NumEdit2Exit(); });
+      };
+      planilha.ShowModal();
+    });
+
+const RegistraForm kRegistroPadrao("TF_LiberacaoPrecoProdutoPadrao", {},
+                                   [](db::Connection& conn, const ArgumentosForm&) {
+                                     TF_LiberacaoPrecoProdutoPadrao padrao(conn);
+                                     padrao.ShowModal();
+                                   });
+
+}  // namespace
 
 }  // namespace kapro

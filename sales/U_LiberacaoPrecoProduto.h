@@ -55,7 +55,6 @@ class TF_LiberacaoPrecoProduto : public TCF_Single_Form7 {
   void GravaLinhaAtual();
   void HabilitaBotoes();
   void HabilitaQuantidade();
-  Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador);
   // The sheet's choice for reading (the box's company) or writing (the connection's).
   liberacao::Planilha Escolha(double empresa) const;
   db::Connection& conn_;

@@ -65,7 +65,7 @@ std::vector<Faixa> FaixasDoUsuario(db::Connection& conn) {
 
 bool PermiteForaDaFaixa(db::Connection& conn) {
   const Variant v = conn.SelectValue(
-      "SELECT /*PRG#295*/ PERMITE_PREC_FORA_FX_LIBERACAO FROM KAPRO_RH.FUNCIONARIO "
+      "SELECT /*PRG#295*/ NVL(MAX(PERMITE_PREC_FORA_FX_LIBERACAO), 0) FROM KAPRO_RH.FUNCIONARIO "
       "WHERE USERNAME = TRIM(:USUARIO)",
       {Variant(UsuarioBanco(conn))});
   return v.AsFloat() != 0;
@@ -197,12 +197,12 @@ std::optional<Recusa> ValidaLiberacao(db::Connection& conn, Liberacao& r) {
     if (f.Resultado == Alcada::Dentro) return std::nullopt;
     r.LiberadoForaAlcada = 1;
   }
-  const bool descentralizada =
-      conn.SelectValue(
-              "SELECT /*PRG#295*/ TABELA_PRECO_DESCENTRALIZADA FROM KAPRO_VEN.PARAMETROS "
-              "WHERE CODIGO_EMPRESA = :EMPRESA",
-              {ValorChave(r.CodigoEmpresa)})
-          .AsFloat() == 1;
+  const bool descentralizada = conn.SelectValue(
+                                       "SELECT /*PRG#295*/ NVL(MAX(TABELA_PRECO_DESCENTRALIZADA), "
+                                       "0) FROM KAPRO_VEN.PARAMETROS "
+                                       "WHERE CODIGO_EMPRESA = :EMPRESA",
+                                       {ValorChave(r.CodigoEmpresa)})
+                                   .AsFloat() == 1;
   auto st = conn.Prepare(
       std::string("SELECT /*PRG#295*/ SEQUENCIAL_TABELA_PRECO, DESCRICAO, TRIM(TIPO_PRECO) "
                   "FROM KAPRO_VEN.TABELA_PRECO WHERE NUMERO_TABELA = :NUMERO") +

@@ -72,11 +72,11 @@ double Num(db::Statement& st, int i) {
 }  // namespace
 
 double PrecoMinimo(db::Connection& conn, double tabela, double produto, double condicao) {
-  return conn
-      .SelectValue(std::string("SELECT /*PRG #6575*/ ") + kPrecoMinimoDe +
-                       " FROM KAPRO_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO = :PRODUTO",
-                   {Variant(tabela), Variant(condicao), Variant(produto)})
-      .AsFloat();
+  const Variant v =
+      conn.SelectValue(std::string("SELECT /*PRG #6575*/ ") + kPrecoMinimoDe +
+                           " FROM KAPRO_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO = :PRODUTO",
+                       {Variant(tabela), Variant(condicao), Variant(produto)});
+  return v.IsNullOrEmpty() ? 0 : v.AsFloat();
 }
 
 std::vector<LinhaPlanilha> LinhasDaPlanilha(db::Connection& conn, const Planilha& p) {

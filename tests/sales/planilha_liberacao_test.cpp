@@ -2,7 +2,6 @@
 // the order entry demo, with the default products.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "core/format.h"
@@ -10,7 +9,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_LiberacaoPrecoProduto.h"
 #include "sales/liberacao/planilha_liberacao.h"
-#include "tests/sales/base_digitacao.h"
+#include "tests/sales/base_liberacao.h"
 
 namespace kapro::teste {
 namespace {
@@ -47,18 +46,8 @@ TEST(FaixaPlanilha, OnlyTheGroupWithTheHighestMinimumDecides) {
   }
 }
 
-class PlanilhaLiberacaoTest : public BaseDigitacao {
+class PlanilhaLiberacaoTest : public BaseLiberacao {
  protected:
-  PlanilhaLiberacaoTest() {
-    for (const std::string& c : db::SplitStatements(ReadFileBytes(
-             fs::path(KAPRO_SOURCE_DIR) / "database/demo/demo_pedidos_liberacao.sql")))
-      conn->ExecSQL(c);
-    UsuarioDaEmpresa();
-    static int argc = 1;
-    static char nome[] = "test_sales";
-    static char* argv[] = {nome, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
   // Customer 3901 chosen: its representative, table 101 and condition 391 follow.
   std::unique_ptr<TF_LiberacaoPrecoProduto> Abre(const std::string& inicio,
                                                  const std::string& fim) {
@@ -126,6 +115,14 @@ TEST_F(PlanilhaLiberacaoTest, RowsAreWrittenAtOnceAndReadBackForTheirPeriod) {
   EXPECT_EQ(g->Q_Produtos.FieldByName("PRECO_LIBERADO").AsFloat(), 84.5);
   EXPECT_EQ(g->Q_Produtos.FieldByName("COMISSAO").AsFloat(), 1.5);
   EXPECT_TRUE(g->B_Exclui->isEnabled());
+  // The forced-release column explains itself while it has the focus.
+  ui::DataSetModel& modelo = *g->DTVProduto->Model();
+  g->DTVProduto->setCurrentIndex(modelo.index(0, modelo.ColumnIndex("colVendaLiberada")));
+  EXPECT_EQ(g->Panel1->text().toStdString(),
+            "* Forçar Venda Liberada: A Venda para o produto ficará liberada independentemente "
+            "de estar bloqueada na tabela de preço");
+  g->DTVProduto->setCurrentIndex(modelo.index(0, 0));
+  EXPECT_TRUE(g->Panel1->text().isEmpty());
   g->Q_Produtos.Edit();
   g->Q_Produtos.FieldByName("PRECO_LIBERADO").SetAsFloat(85);
   g->CheckBox1->setChecked(true);
