@@ -69,10 +69,6 @@ const char kExclui[] =
     "DELETE /*PRG#295*/ FROM KAPRO_VEN.LIBERACAO_PRECO "
     "WHERE ID_LIBERACAO_PRECO = :OLD_ID_LIBERACAO_PRECO";
 
-Variant Zero(double v) {
-  return v == 0 ? Variant() : Variant(v);
-}
-
 }  // namespace
 
 TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
@@ -300,55 +296,15 @@ void TF_LiberacaoPreco::Grava(const std::function<void()>& mudanca) {
 
 void TF_LiberacaoPreco::Abre() {
   if (!vLiberacaoTelaPedido) return;
-  const TLiberacaoTelaPedido& r = *vLiberacaoTelaPedido;
-  data::Query& m = Q_MainTable;
-  if (!m.Active()) B_LocalizaClick();
-  if (IdLiberacao > 0 && m.Locate("ID_LIBERACAO_PRECO", {Variant(IdLiberacao)})) {
-    m.Edit();
-    m.FieldByName("Preço Liberado").SetAsFloat(r.PRECO_LIBERADO);
-  } else {
-    m.Insert();
-    auto codigo = [this](const char* tabela, const char* coluna, double entidade) {
-      const Variant id = BuscaValorCampo(conn_, "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE",
-                                         "CODIGO_ENTIDADE", "", Variant(entidade));
-      return BuscaValorCampo(conn_, tabela, coluna, "ID_ENTIDADE", "", id);
-    };
-    m.FieldByName("CODIGO_EMPRESA").SetAsFloat(r.CODIGO_EMPRESA);
-    m.FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").SetAsFloat(r.CODIGO_REPRESENTANTE);
-    m.FieldByName("CODIGO_REPRESENTANTE")
-        .SetValue(
-            codigo("KAPRO_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", r.CODIGO_REPRESENTANTE));
-    m.FieldByName("CODIGO_ENTIDADE_CLIENTE").SetAsFloat(r.CODIGO_CLIENTE);
-    m.FieldByName("CODIGO_CLIENTE")
-        .SetValue(codigo("KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE", r.CODIGO_CLIENTE));
-    m.FieldByName("Número Tabela").SetAsString(r.NUMERO_TABELA);
-    m.FieldByName("SEQUENCIAL_TABELA_PRECO").SetAsFloat(r.SEQUENCIAL_TABELA_PRECO);
-    m.FieldByName("VARIACAO_UNIDADE_VENDIDA")
-        .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.TABELA_PRECO",
-                                  "NVL(VARIACAO_UNIDADE_VENDIDA, 0)", "SEQUENCIAL_TABELA_PRECO", "",
-                                  Variant(r.SEQUENCIAL_TABELA_PRECO)));
-    m.FieldByName("CODIGO_PRODUTO").SetAsString(r.CODIGO_PRODUTO);
-    m.FieldByName("SEQUENCIAL_PRODUTO")
-        .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.PRODUTO", "SEQUENCIAL_PRODUTO",
-                                  "CODIGO_PRODUTO", "", Variant(r.CODIGO_PRODUTO)));
-    m.FieldByName("Preço Anterior").SetAsFloat(r.PRECO_ANTERIOR);
-    m.FieldByName("Preço Liberado").SetAsFloat(r.PRECO_LIBERADO);
-    if (!r.DATA.empty()) m.FieldByName("Data").SetAsString(r.DATA);
-    m.FieldByName("COMISSAO").SetAsFloat(r.COMISSAO);
-    m.FieldByName("ALTERA_COMISSAO").SetAsFloat(r.ALTERA_COMISSAO);
-    m.FieldByName("PRECO_CUSTO_ANTERIOR").SetAsFloat(r.PRECO_CUSTO_ANTERIOR);
-    m.FieldByName("PRECO_CUSTO_LIBERADO").SetAsFloat(r.PRECO_CUSTO_LIBERADO);
-    m.FieldByName("ALTERA_PRECO_CUSTO").SetAsFloat(r.ALTERA_PRECO_CUSTO);
-    m.FieldByName("VENDA_LIBERADA").SetAsFloat(r.VENDA_LIBERADA);
-    m.FieldByName("SEQUENCIAL_ITEM_PEDIDO").SetValue(Zero(r.SEQUENCIAL_ITEM_PEDIDO));
-    m.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetValue(Zero(r.SEQUENCIAL_CONDICAO_PAGAMENTO));
-    if (m.FieldByName("VARIACAO_UNIDADE_VENDIDA").AsFloat() == 1)
-      m.FieldByName("PESO_MINIMO_LIBERACAO").SetAsFloat(r.PESO_MINIMO_LIBERACAO);
-  }
+  if (!Q_MainTable.Active()) B_LocalizaClick();
   try {
-    Grava([this] { Q_MainTable.Post(); });
+    if (IdLiberacao > 0 && Q_MainTable.Locate("ID_LIBERACAO_PRECO", {Variant(IdLiberacao)}))
+      F_LiberacaoPrecoDetalhe->AlteraRegistro(Q_MainTable);
+    else
+      F_LiberacaoPrecoDetalhe->NovoRegistro(Q_MainTable);
   } catch (const EAbort&) {
-    // The checks showed why; nothing was written.
+    // The request could not be loaded and the form said why; nothing was written.
+    if (Q_MainTable.State() != data::DataSetState::Browse) Q_MainTable.Cancel();
   }
 }
 

@@ -49,8 +49,8 @@ class TF_LiberacaoPreco : public TF_EntryGrid5 {
   std::optional<TLiberacaoTelaPedido> vLiberacaoTelaPedido;
   // The release found for the item (0: a new release).
   double IdLiberacao = 0;
-  // Saves the request: the release IdLiberacao takes the released price, or a new release is
-  // made from the request. A refused save leaves nothing written.
+  // Shows the detail form on the request: the release IdLiberacao takes the released price, or
+  // a new release is made from the request. A refused or abandoned save leaves nothing written.
   void Abre();
 
   void FormShow() override;

@@ -18,6 +18,10 @@ namespace kapro {
 
 namespace {
 
+Variant Zero(double v) {
+  return v == 0 ? Variant() : Variant(v);
+}
+
 void Aviso(const std::string& texto) {
   ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
 }
@@ -248,11 +252,61 @@ void TF_LiberacaoPrecoDetalhe::FormShow() {
   RadiveDBCheckBox1Click();
   cxDBCheckBox1Click();
   ExibeQuantidadePrevista(Num(Campo("VARIACAO_UNIDADE_VENDIDA")) == 1);
+  B_Novo->setEnabled(true);
+  if (lista_.vLiberacaoTelaPedido) CarregaLiberacaoTelaPedido();
   // A release of an order item is only looked at from the shown list.
   const bool doPedido = lista_.isVisible() && !Campo("SEQUENCIAL_ITEM_PEDIDO").IsNullOrEmpty();
   for (ui::Panel* p : {Panel1, Panel2, Panel3}) p->setEnabled(!doPedido);
   if (DBEdit3->isEnabled() && !DBEdit3->ReadOnly()) DBEdit3->setFocus();
   AtualizaAcordoComercial();
+}
+
+void TF_LiberacaoPrecoDetalhe::CarregaLiberacaoTelaPedido() {
+  const TLiberacaoTelaPedido& r = *lista_.vLiberacaoTelaPedido;
+  if (lista_.Q_MainTable.State() == data::DataSetState::Edit) {
+    Poe("Preço Liberado", Variant(r.PRECO_LIBERADO));
+  } else {
+    Poe("CODIGO_EMPRESA", Variant(r.CODIGO_EMPRESA));
+    Poe("CODIGO_ENTIDADE_REPRESENTANTE", Variant(r.CODIGO_REPRESENTANTE));
+    DBEdit3Exit();
+    Poe("CODIGO_ENTIDADE_CLIENTE", Variant(r.CODIGO_CLIENTE));
+    DBEdit1Exit();
+    Poe("Número Tabela", Variant(r.NUMERO_TABELA));
+    DBEdit5Exit();
+    Poe("CODIGO_PRODUTO", Variant(r.CODIGO_PRODUTO));
+    DBEdit2Exit();
+    Poe("Preço Anterior", Variant(r.PRECO_ANTERIOR));
+    Poe("Preço Liberado", Variant(r.PRECO_LIBERADO));
+    if (!r.DATA.empty()) Poe("Data", Variant(r.DATA));
+    Poe("COMISSAO", Variant(r.COMISSAO));
+    Poe("ALTERA_COMISSAO", Variant(r.ALTERA_COMISSAO));
+    Poe("PRECO_CUSTO_ANTERIOR", Variant(r.PRECO_CUSTO_ANTERIOR));
+    Poe("PRECO_CUSTO_LIBERADO", Variant(r.PRECO_CUSTO_LIBERADO));
+    Poe("ALTERA_PRECO_CUSTO", Variant(r.ALTERA_PRECO_CUSTO));
+    Poe("VENDA_LIBERADA", Variant(r.VENDA_LIBERADA));
+    Poe("LIBERADO_PRECO_FORA_ALCADA", Variant(r.LIBERADO_PRECO_FORA_ALCADA));
+    Poe("SEQUENCIAL_ITEM_PEDIDO", Zero(r.SEQUENCIAL_ITEM_PEDIDO));
+    // A table that takes no conditions keeps the request's condition out.
+    if (!DBEdit6->ReadOnly()) {
+      Poe("SEQUENCIAL_CONDICAO_PAGAMENTO", Zero(r.SEQUENCIAL_CONDICAO_PAGAMENTO));
+      Poe("CODIGO_CONDICAO_PAGAMENTO", Zero(r.CODIGO_CONDICAO_PAGAMENTO));
+      DBEdit6Exit();
+    }
+    RadiveDBDateTimeEdit1Exit();
+    if (Panel2->isVisibleTo(this)) Poe("PESO_MINIMO_LIBERACAO", Variant(r.PESO_MINIMO_LIBERACAO));
+    RadiveDBDateTimeEdit1Exit();
+    DBEdit4Exit();
+    B_Novo->setEnabled(false);
+  }
+  for (ui::DBEdit* e : {DBEdit3, DBEdit1, DBEdit5, DBEdit6, DBEdit2, RadiveDBDateTimeEdit1}) {
+    e->setEnabled(false);
+    e->setBackgroundRole(QPalette::Button);
+  }
+  DBEdit9->setEnabled(false);
+  for (ui::SpeedButton* b : {SpeedButton2, SpeedButton8, SpeedButton3, SpeedButton4, SpeedButton1})
+    b->setEnabled(false);
+  DBEdit4->setEnabled(true);
+  DBChk_VendaLiberada->setEnabled(true);
 }
 
 void TF_LiberacaoPrecoDetalhe::FormClose(ui::CloseAction& action) {

@@ -51,6 +51,9 @@ class TF_LiberacaoPrecoDetalhe : public TF_DetailGrid5 {
   void HabilitaCondicao(bool ativa);
   void ExibeQuantidadePrevista(bool exibe);
   void AtualizaAcordoComercial();
+  // Fills the release from the order's request and leaves only the released price and the
+  // flags editable.
+  void CarregaLiberacaoTelaPedido();
   // The entity exits: the code of the representative's or customer's row and its trade name.
   void EntidadeExit(const char* campoEntidade, const char* campoCodigo, const char* campoNome,
                     const char* tabela, const char* naoCadastrado, const char* inativo,
