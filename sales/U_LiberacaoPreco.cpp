@@ -8,6 +8,8 @@
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/U_LiberacaoPrecoDetalhe.h"
+#include "sales/U_LiberacaoPrecoProduto.h"
 #include "sales/liberacao/liberacao_regras.h"
 
 namespace kapro {
@@ -67,10 +69,6 @@ const char kExclui[] =
     "DELETE /*PRG#295*/ FROM KAPRO_VEN.LIBERACAO_PRECO "
     "WHERE ID_LIBERACAO_PRECO = :OLD_ID_LIBERACAO_PRECO";
 
-Variant Zero(double v) {
-  return v == 0 ? Variant() : Variant(v);
-}
-
 }  // namespace
 
 TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
@@ -84,12 +82,14 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   SetCaption("Liberação de Preço");
   B_Pesquisa_Principal->setVisible(false);
   B_Filtro->setVisible(false);
-  // New and change open the release's detail form, which this list does not have yet.
-  B_Novo->setVisible(false);
-  B_Altera->setVisible(false);
+  B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(B_Novo); }); };
+  B_Altera->OnClick = [this] { RunAction([this] { B_NovoClick(B_Altera); }); };
   B_Localiza->OnClick = [this] { RunAction([this] { B_LocalizaClick(); }); };
-  B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
+  B_Exclui->OnClick = [this] { RunAction([this] { B_NovoClick(B_Exclui); }); };
   B_Print->OnClick = [this] { RunAction([this] { B_PrintClick(); }); };
+  SpeedButton1 =
+      ToolBar1->AddButton("SpeedButton1", "Planilha de Liberação", "Planilha de Liberação");
+  SpeedButton1->OnClick = [this] { RunAction([this] { SpeedButton1Click(); }); };
 
   // The ordering on a line of its own: a title click replaces it.
   Q_MainTable.SQL.SetText(std::string(kLiberacoes) + "\n/* Clausula ORDER BY */\n" + kOrdem);
@@ -124,6 +124,7 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());
   DBGrid1->SetDataSource(&DS_MainTable);
   DBGrid1->SetReadOnly(true);
+  DBGrid1->OnDblClick = [this] { RunAction([this] { B_NovoClick(DBGrid1); }); };
   DBGrid1->OnTitleClick = [this](int coluna) {
     RunAction([this, coluna] { CliqueTitulo(*DBGrid1, coluna); });
   };
@@ -160,9 +161,11 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(db::Connection& conn, QWidget* owner)
   DBLookupComboBox1->SetItemIndex(empresas_.empty() ? -1 : 0);
   Q_Parametros.ParamByName("CODIGO_EMPRESA").SetValue(Variant(Empresa()));
   Q_Parametros.Open();
+  F_LiberacaoPrecoDetalhe = std::make_unique<TF_LiberacaoPrecoDetalhe>(conn_, *this);
 }
 
 TF_LiberacaoPreco::~TF_LiberacaoPreco() {
+  F_LiberacaoPrecoDetalhe.reset();
   Q_MainTable.Close();
   MainTable = nullptr;  // the base's destructor must not reach this form's query
   DestroyControls();
@@ -193,14 +196,29 @@ void TF_LiberacaoPreco::DBLookupComboBox1CloseUp() {
   Q_Parametros.Close();
   Q_Parametros.ParamByName("CODIGO_EMPRESA").SetValue(Variant(Empresa()));
   Q_Parametros.Open();
+  F_LiberacaoPrecoDetalhe = std::make_unique<TF_LiberacaoPrecoDetalhe>(conn_, *this);
+}
+
+void TF_LiberacaoPreco::B_NovoClick(QObject* sender) {
+  if (sender == B_Novo) {
+    F_LiberacaoPrecoDetalhe->NovoRegistro(Q_MainTable);
+  } else if (sender == B_Altera || sender == DBGrid1) {
+    if (!Q_MainTable.IsEmpty()) F_LiberacaoPrecoDetalhe->AlteraRegistro(Q_MainTable);
+  } else if (sender == B_Exclui && B_Exclui->isEnabled() && !Q_MainTable.IsEmpty()) {
+    F_LiberacaoPrecoDetalhe->ExcluiRegistro(Q_MainTable, true, 0);
+  }
 }
 
 void TF_LiberacaoPreco::B_ExcluiClick() {
-  if (!B_Exclui->isEnabled() || Q_MainTable.IsEmpty()) return;
-  if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation,
-                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
-    return;
-  Grava([this] { Q_MainTable.Delete(); });
+  B_NovoClick(B_Exclui);
+}
+
+void TF_LiberacaoPreco::SpeedButton1Click() {
+  {
+    TF_LiberacaoPrecoProduto planilha(conn_, this);
+    planilha.ShowModal();
+  }
+  B_LocalizaClick();
 }
 
 void TF_LiberacaoPreco::CopiaUltima() {
@@ -278,55 +296,15 @@ void TF_LiberacaoPreco::Grava(const std::function<void()>& mudanca) {
 
 void TF_LiberacaoPreco::Abre() {
   if (!vLiberacaoTelaPedido) return;
-  const TLiberacaoTelaPedido& r = *vLiberacaoTelaPedido;
-  data::Query& m = Q_MainTable;
-  if (!m.Active()) B_LocalizaClick();
-  if (IdLiberacao > 0 && m.Locate("ID_LIBERACAO_PRECO", {Variant(IdLiberacao)})) {
-    m.Edit();
-    m.FieldByName("Preço Liberado").SetAsFloat(r.PRECO_LIBERADO);
-  } else {
-    m.Insert();
-    auto codigo = [this](const char* tabela, const char* coluna, double entidade) {
-      const Variant id = BuscaValorCampo(conn_, "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE",
-                                         "CODIGO_ENTIDADE", "", Variant(entidade));
-      return BuscaValorCampo(conn_, tabela, coluna, "ID_ENTIDADE", "", id);
-    };
-    m.FieldByName("CODIGO_EMPRESA").SetAsFloat(r.CODIGO_EMPRESA);
-    m.FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").SetAsFloat(r.CODIGO_REPRESENTANTE);
-    m.FieldByName("CODIGO_REPRESENTANTE")
-        .SetValue(
-            codigo("KAPRO_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", r.CODIGO_REPRESENTANTE));
-    m.FieldByName("CODIGO_ENTIDADE_CLIENTE").SetAsFloat(r.CODIGO_CLIENTE);
-    m.FieldByName("CODIGO_CLIENTE")
-        .SetValue(codigo("KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE", r.CODIGO_CLIENTE));
-    m.FieldByName("Número Tabela").SetAsString(r.NUMERO_TABELA);
-    m.FieldByName("SEQUENCIAL_TABELA_PRECO").SetAsFloat(r.SEQUENCIAL_TABELA_PRECO);
-    m.FieldByName("VARIACAO_UNIDADE_VENDIDA")
-        .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.TABELA_PRECO",
-                                  "NVL(VARIACAO_UNIDADE_VENDIDA, 0)", "SEQUENCIAL_TABELA_PRECO", "",
-                                  Variant(r.SEQUENCIAL_TABELA_PRECO)));
-    m.FieldByName("CODIGO_PRODUTO").SetAsString(r.CODIGO_PRODUTO);
-    m.FieldByName("SEQUENCIAL_PRODUTO")
-        .SetValue(BuscaValorCampo(conn_, "KAPRO_VEN.PRODUTO", "SEQUENCIAL_PRODUTO",
-                                  "CODIGO_PRODUTO", "", Variant(r.CODIGO_PRODUTO)));
-    m.FieldByName("Preço Anterior").SetAsFloat(r.PRECO_ANTERIOR);
-    m.FieldByName("Preço Liberado").SetAsFloat(r.PRECO_LIBERADO);
-    if (!r.DATA.empty()) m.FieldByName("Data").SetAsString(r.DATA);
-    m.FieldByName("COMISSAO").SetAsFloat(r.COMISSAO);
-    m.FieldByName("ALTERA_COMISSAO").SetAsFloat(r.ALTERA_COMISSAO);
-    m.FieldByName("PRECO_CUSTO_ANTERIOR").SetAsFloat(r.PRECO_CUSTO_ANTERIOR);
-    m.FieldByName("PRECO_CUSTO_LIBERADO").SetAsFloat(r.PRECO_CUSTO_LIBERADO);
-    m.FieldByName("ALTERA_PRECO_CUSTO").SetAsFloat(r.ALTERA_PRECO_CUSTO);
-    m.FieldByName("VENDA_LIBERADA").SetAsFloat(r.VENDA_LIBERADA);
-    m.FieldByName("SEQUENCIAL_ITEM_PEDIDO").SetValue(Zero(r.SEQUENCIAL_ITEM_PEDIDO));
-    m.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetValue(Zero(r.SEQUENCIAL_CONDICAO_PAGAMENTO));
-    if (m.FieldByName("VARIACAO_UNIDADE_VENDIDA").AsFloat() == 1)
-      m.FieldByName("PESO_MINIMO_LIBERACAO").SetAsFloat(r.PESO_MINIMO_LIBERACAO);
-  }
+  if (!Q_MainTable.Active()) B_LocalizaClick();
   try {
-    Grava([this] { Q_MainTable.Post(); });
+    if (IdLiberacao > 0 && Q_MainTable.Locate("ID_LIBERACAO_PRECO", {Variant(IdLiberacao)}))
+      F_LiberacaoPrecoDetalhe->AlteraRegistro(Q_MainTable);
+    else
+      F_LiberacaoPrecoDetalhe->NovoRegistro(Q_MainTable);
   } catch (const EAbort&) {
-    // The checks showed why; nothing was written.
+    // The request could not be loaded and the form said why; nothing was written.
+    if (Q_MainTable.State() != data::DataSetState::Browse) Q_MainTable.Cancel();
   }
 }
 

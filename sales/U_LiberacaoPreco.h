@@ -4,6 +4,7 @@
 // the user, and every post runs the release checks. The order form keeps one hidden instance
 // and releases an item's price through it.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct TLiberacaoTelaPedido {
   double SEQUENCIAL_ITEM_PEDIDO = 0;
 };
 
+class TF_LiberacaoPrecoDetalhe;
+
 class TF_LiberacaoPreco : public TF_EntryGrid5 {
  public:
   explicit TF_LiberacaoPreco(db::Connection& conn, QWidget* owner = nullptr);
@@ -40,19 +43,26 @@ class TF_LiberacaoPreco : public TF_EntryGrid5 {
   data::DataSource DS_MainTable{&Q_MainTable};
   ui::ComboBox* DBLookupComboBox1;
   ui::DBGrid* DBGrid1;
+  ui::SpeedButton* SpeedButton1;
 
   // One request while the release runs from the order form; none otherwise.
   std::optional<TLiberacaoTelaPedido> vLiberacaoTelaPedido;
   // The release found for the item (0: a new release).
   double IdLiberacao = 0;
-  // Saves the request: the release IdLiberacao takes the released price, or a new release is
-  // made from the request. A refused save leaves nothing written.
+  // Shows the detail form on the request: the release IdLiberacao takes the released price, or
+  // a new release is made from the request. A refused or abandoned save leaves nothing written.
   void Abre();
 
   void FormShow() override;
   void B_LocalizaClick() override;
+  // New, change (also the grid's double click) and delete, by the sender: the detail form on
+  // the list's data set.
+  void B_NovoClick(QObject* sender);
   void B_ExcluiClick() override;
+  std::unique_ptr<TF_LiberacaoPrecoDetalhe> F_LiberacaoPrecoDetalhe;
   void DBLookupComboBox1CloseUp();
+  // "Planilha de Liberação": the sheet, then the list read again.
+  void SpeedButton1Click();
   // The company of the box.
   double Empresa() const;
 

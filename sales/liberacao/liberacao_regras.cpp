@@ -65,7 +65,7 @@ std::vector<Faixa> FaixasDoUsuario(db::Connection& conn) {
 
 bool PermiteForaDaFaixa(db::Connection& conn) {
   const Variant v = conn.SelectValue(
-      "SELECT /*PRG#295*/ PERMITE_PREC_FORA_FX_LIBERACAO FROM KAPRO_RH.FUNCIONARIO "
+      "SELECT /*PRG#295*/ NVL(MAX(PERMITE_PREC_FORA_FX_LIBERACAO), 0) FROM KAPRO_RH.FUNCIONARIO "
       "WHERE USERNAME = TRIM(:USUARIO)",
       {Variant(UsuarioBanco(conn))});
   return v.AsFloat() != 0;
@@ -79,25 +79,46 @@ ResultadoFaixa VerificaFaixas(db::Connection& conn, double anterior, double libe
   return {Alcada::Fora, ""};
 }
 
+namespace {
+
+// The conditions of the customer's situation that the table takes: a table of type "CA" lists
+// them, one of type "CO" has an item price with them, one of type "UN" takes any. C, S, CP and
+// T are the customer, the situation's condition, the condition and the table.
+const char kCondicoesAdmitidas[] =
+    "FROM KAPRO_FIN.CLIENTE C "
+    "JOIN KAPRO_FIN.CONDICAO_SITUACAO S "
+    "ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE "
+    "JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP "
+    "ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO "
+    "JOIN KAPRO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = ";
+const char kTabelaAdmite[] =
+    " AND (T.TIPO_PRECO = 'UN' "
+    "OR (T.TIPO_PRECO = 'CA' AND EXISTS (SELECT 1 FROM KAPRO_VEN.TABELA_PRECO_CONDICAO TC "
+    "WHERE TC.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO "
+    "AND TC.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO)) "
+    "OR (T.TIPO_PRECO = 'CO' AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PRECO IP "
+    "WHERE IP.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO "
+    "AND IP.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO)))";
+
+}  // namespace
+
 bool CondicaoAdmitida(db::Connection& conn, const Variant& cliente, const Variant& tabela,
                       const Variant& condicao) {
   const Variant v = conn.SelectValue(
-      "SELECT /*PRG#295*/ 1 FROM KAPRO_FIN.CLIENTE C "
-      "JOIN KAPRO_FIN.CONDICAO_SITUACAO S "
-      "ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE "
-      "JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP "
-      "ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO "
-      "JOIN KAPRO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = :TABELA "
-      "WHERE C.CODIGO_CLIENTE = :CLIENTE AND S.SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO "
-      "AND (T.TIPO_PRECO = 'UN' "
-      "OR (T.TIPO_PRECO = 'CA' AND EXISTS (SELECT 1 FROM KAPRO_VEN.TABELA_PRECO_CONDICAO TC "
-      "WHERE TC.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO "
-      "AND TC.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO)) "
-      "OR (T.TIPO_PRECO = 'CO' AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PRECO IP "
-      "WHERE IP.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO "
-      "AND IP.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO)))",
+      std::string("SELECT /*PRG#295*/ 1 ") + kCondicoesAdmitidas +
+          ":TABELA WHERE C.CODIGO_CLIENTE = :CLIENTE AND S.SEQUENCIAL_CONDICAO_PAGAMENTO = "
+          ":CONDICAO" +
+          kTabelaAdmite,
       {ValorChave(tabela), ValorChave(cliente), ValorChave(condicao)});
   return !v.IsNullOrEmpty();
+}
+
+std::string SqlCondicoesAdmitidas(double cliente, double tabela) {
+  return std::string(
+             "SELECT DISTINCT /*PRG #6575*/ CP.DESCRICAO \"Descrição\", "
+             "CP.CODIGO_CONDICAO_PAGAMENTO \"Código\" ") +
+         kCondicoesAdmitidas + std::to_string(std::llround(tabela)) +
+         " WHERE C.CODIGO_CLIENTE = " + std::to_string(std::llround(cliente)) + kTabelaAdmite;
 }
 
 double PrecoDaLinha(const LinhaVariacao& l, double quantidade) {
@@ -176,12 +197,12 @@ std::optional<Recusa> ValidaLiberacao(db::Connection& conn, Liberacao& r) {
     if (f.Resultado == Alcada::Dentro) return std::nullopt;
     r.LiberadoForaAlcada = 1;
   }
-  const bool descentralizada =
-      conn.SelectValue(
-              "SELECT /*PRG#295*/ TABELA_PRECO_DESCENTRALIZADA FROM KAPRO_VEN.PARAMETROS "
-              "WHERE CODIGO_EMPRESA = :EMPRESA",
-              {ValorChave(r.CodigoEmpresa)})
-          .AsFloat() == 1;
+  const bool descentralizada = conn.SelectValue(
+                                       "SELECT /*PRG#295*/ NVL(MAX(TABELA_PRECO_DESCENTRALIZADA), "
+                                       "0) FROM KAPRO_VEN.PARAMETROS "
+                                       "WHERE CODIGO_EMPRESA = :EMPRESA",
+                                       {ValorChave(r.CodigoEmpresa)})
+                                   .AsFloat() == 1;
   auto st = conn.Prepare(
       std::string("SELECT /*PRG#295*/ SEQUENCIAL_TABELA_PRECO, DESCRICAO, TRIM(TIPO_PRECO) "
                   "FROM KAPRO_VEN.TABELA_PRECO WHERE NUMERO_TABELA = :NUMERO") +

@@ -44,6 +44,10 @@ ResultadoFaixa VerificaFaixas(db::Connection& conn, double anterior, double libe
 bool CondicaoAdmitida(db::Connection& conn, const Variant& cliente, const Variant& tabela,
                       const Variant& condicao);
 
+// The search of the conditions CondicaoAdmitida admits for a customer and a table:
+// "Descrição", "Código".
+std::string SqlCondicoesAdmitidas(double cliente, double tabela);
+
 // A price row of a product on a table (V_TABELA_PRECO_VARIACAO) with its condition's terms.
 struct LinhaVariacao {
   double Preco = 0, PrecoCusto = 0, Desconto = 0;

@@ -22,6 +22,7 @@
 #include "sales/U_DigitacaoPedidoDetalhesRedeLojas.h"
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_LiberacaoPreco.h"
+#include "sales/U_LiberacaoPrecoDetalhe.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/pedido_cabecalho.h"
@@ -1115,14 +1116,33 @@ TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
             "Entidades! ");
   EXPECT_EQ(liberacoes("1 = 1"), 0);
   conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 1 WHERE CODIGO_ENTIDADE = 3901");
+  // The new release reads the table price, above the item's: the user may release beyond
+  // the ranges and the release is flagged.
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_PREC_FORA_FX_LIBERACAO = 1");
+  // The detail form shows the request loaded and locked but for the price and the flags.
+  auto grava = [&](data::DataSetState estado) {
+    return [this, estado](QWidget* w) {
+      auto& d = dynamic_cast<TF_LiberacaoPrecoDetalhe&>(*w);
+      EXPECT_EQ(form->F_LiberacaoPreco->Q_MainTable.State(), estado);
+      EXPECT_FALSE(d.DBEdit3->isEnabled());
+      EXPECT_FALSE(d.SpeedButton3->isEnabled());
+      EXPECT_TRUE(d.DBEdit4->isEnabled());
+      EXPECT_TRUE(d.DBChk_VendaLiberada->isEnabled());
+      d.B_GravaClick();
+    };
+  };
+  ui::ModalRunner nova;
+  nova.Then(grava(data::DataSetState::Insert));
   form->Q_Item_Pedido.First();
   form->btnLiberarPrecoVendaClick();
+  EXPECT_TRUE(nova.Done());
   EXPECT_FALSE(form->F_LiberacaoPreco->vLiberacaoTelaPedido.has_value());
   const std::string sequencial =
       Valor("SELECT SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = '3901'")
           .AsString();
   EXPECT_EQ(liberacoes("SEQUENCIAL_ITEM_PEDIDO = 39011 AND CODIGO_CLIENTE = 3901 AND "
-                       "CODIGO_EMPRESA = 1 AND PRECO_LIBERADO = 68.5 AND SEQUENCIAL_PRODUTO = " +
+                       "CODIGO_EMPRESA = 1 AND PRECO_LIBERADO = 68.5 AND PRECO_ANTERIOR > 68.5 "
+                       "AND LIBERADO_PRECO_FORA_ALCADA = 1 AND SEQUENCIAL_PRODUTO = " +
                        sequencial),
             1)
       << dialogos.Messages().back().text;
@@ -1140,8 +1160,11 @@ TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
         ", DATA_EMISSAO, 0, 60, 60, SEQUENCIAL_CONDICAO_PAGAMENTO FROM KAPRO_VEN.PEDIDO WHERE "
         "SEQUENCIAL_PEDIDO = 39001");
   form->F_LiberacaoPreco->B_LocalizaClick();
+  ui::ModalRunner altera;
+  altera.Then(grava(data::DataSetState::Edit));
   form->Q_Item_Pedido.First();
   form->btnLiberarPrecoVendaClick();
+  EXPECT_TRUE(altera.Done());
   EXPECT_EQ(liberacoes("ID_LIBERACAO_PRECO = 82 AND PRECO_LIBERADO = 68.5 AND "
                        "PRECO_ANTERIOR = 60"),
             1)

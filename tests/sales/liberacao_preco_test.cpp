@@ -6,8 +6,10 @@
 
 #include "core/textfile.h"
 #include "platform/ui/form.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_LiberacaoPreco.h"
+#include "sales/U_LiberacaoPrecoDetalhe.h"
 #include "sales/liberacao/liberacao_regras.h"
 #include "tests/sales/base_digitacao.h"
 
@@ -307,7 +309,8 @@ TEST_F(LiberacaoPrecoTest, TheListDeletesAndSavesThroughItsChecks) {
   EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_VEN.LIBERACAO_PRECO WHERE ID_LIBERACAO_PRECO = 39102")
                   .IsNullOrEmpty());
 
-  // 20 % off is beyond the demo user's ranges (up to 10 %) and the user has no permission.
+  // 20 % off the table price (21.50) is beyond the demo user's ranges (up to 10 %) and the user
+  // has no permission; the request's own previous price gives way to the table's.
   TLiberacaoTelaPedido r;
   r.CODIGO_CLIENTE = 3901;
   r.CODIGO_EMPRESA = 1;
@@ -316,17 +319,49 @@ TEST_F(LiberacaoPrecoTest, TheListDeletesAndSavesThroughItsChecks) {
   r.NUMERO_TABELA = "101";
   r.CODIGO_PRODUTO = "3904";
   r.PRECO_ANTERIOR = 100;
-  r.PRECO_LIBERADO = 80;
+  r.PRECO_LIBERADO = 17.2;
   r.SEQUENCIAL_CONDICAO_PAGAMENTO = 391;
+  r.CODIGO_CONDICAO_PAGAMENTO = Valor(
+                                    "SELECT CODIGO_CONDICAO_PAGAMENTO FROM "
+                                    "KAPRO_VEN.CONDICAO_PAGAMENTO WHERE "
+                                    "SEQUENCIAL_CONDICAO_PAGAMENTO = 391")
+                                    .AsFloat();
   lista->vLiberacaoTelaPedido = r;
+  // The detail form loads the request, warns on the price and its save refuses it; closed,
+  // nothing is left pending.
+  ui::ModalRunner recusa;
+  recusa.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_LiberacaoPrecoDetalhe&>(*w);
+    EXPECT_EQ(m.FieldByName("CODIGO_CLIENTE").AsFloat(), 3901);
+    EXPECT_EQ(m.FieldByName("SEQUENCIAL_TABELA_PRECO").AsFloat(), 391);
+    EXPECT_FALSE(d.DBEdit1->isEnabled());
+    EXPECT_FALSE(d.SpeedButton1->isEnabled());
+    EXPECT_TRUE(d.DBEdit4->isEnabled());
+    EXPECT_FALSE(d.B_Novo->isEnabled());
+    EXPECT_THROW(d.B_GravaClick(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Usuário não tem permissão de liberação de preço de 20%");
+    dialogos.Answer(ui::ModalResult::No);  // the changes are not kept
+    w->close();
+  });
   lista->Abre();
-  EXPECT_EQ(dialogos.Messages().back().text,
-            "Usuário não tem permissão de liberação de preço de 20%");
+  EXPECT_TRUE(recusa.Done());
   EXPECT_EQ(guardadas(), 2);
   EXPECT_EQ(m.State(), data::DataSetState::Browse);
   // Within the user's ranges the same release is written, not flagged.
-  lista->vLiberacaoTelaPedido->PRECO_LIBERADO = 92;
+  lista->vLiberacaoTelaPedido->PRECO_LIBERADO = 19.78;
+  ui::ModalRunner grava;
+  grava.Then([&](QWidget* w) {
+    try {
+      dynamic_cast<TF_LiberacaoPrecoDetalhe&>(*w).B_GravaClick();
+    } catch (const EAbort&) {
+      ADD_FAILURE() << dialogos.Messages().back().text << " "
+                    << m.FieldByName("Preço Anterior").AsString();
+      w->close();
+    }
+  });
   lista->Abre();
+  EXPECT_TRUE(grava.Done());
   EXPECT_EQ(guardadas(), 3);
   EXPECT_EQ(Valor("SELECT LIBERADO_PRECO_FORA_ALCADA FROM KAPRO_VEN.LIBERACAO_PRECO WHERE "
                   "SEQUENCIAL_PRODUTO = 3904")

@@ -151,6 +151,8 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   EMPENHO_RECEBER_DE_FRETE NUMBER(10),
   EMPENHO_RECEBER_FE_FRETE NUMBER(10),
   EMPENHO_FRETE NUMBER(10),
+  -- 1: the price release sheet lets a planned weight be typed outside store-chain releases.
+  LIBERAR_PRECO_ACORDO_QTDE_NEG NUMBER(1) DEFAULT 0,
   -- The NF-e text export: the folder of its files, the NF-e web application's address and
   -- port, and the conference copy (1 printed).
   PASTA_DESTINO_NFE VARCHAR2(255),
