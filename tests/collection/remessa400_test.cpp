@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/remittance/sql_remessa.h"
@@ -192,26 +194,29 @@ TEST(GoldensRemessa, EveryGoldenHasAWriterAndEveryWriterAGolden) {
   }
 }
 
-TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
-  for (const CasoGolden& caso : kCasos) {
-    SCOPED_TRACE(caso.golden);
-    teste::BaseCobranca limpa;
-    std::swap(base.Conn, limpa.Conn);
-    std::swap(base.Saida, limpa.Saida);
-    CarregaFixture();
-    if (caso.bancoImprime)
-      base.Conn->ExecSQL(
-          "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237");
-    if (caso.sql != nullptr) {
-      for (const std::string& comando : db::SplitStatements(caso.sql)) base.Conn->ExecSQL(comando);
-    }
-    const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
-    teste::ComparaGolden400(r, caso.golden);
-    EXPECT_TRUE(Estampada(caso.remessa));
-    std::swap(base.Conn, limpa.Conn);
-    std::swap(base.Saida, limpa.Saida);
+// Each writer's file equals its golden, each on a fresh fixture (one test per writer, so the
+// slow instrumented build runs them apart).
+class Remessa400Golden : public Remessa400, public ::testing::WithParamInterface<CasoGolden> {};
+
+TEST_P(Remessa400Golden, WriterMatchesItsGolden) {
+  const CasoGolden& caso = GetParam();
+  if (caso.bancoImprime)
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237");
+  if (caso.sql != nullptr) {
+    for (const std::string& comando : db::SplitStatements(caso.sql)) base.Conn->ExecSQL(comando);
   }
+  const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
+  teste::ComparaGolden400(r, caso.golden);
+  EXPECT_TRUE(Estampada(caso.remessa));
 }
+
+INSTANTIATE_TEST_SUITE_P(Escritores, Remessa400Golden, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<CasoGolden>& info) {
+                           std::string nome = std::to_string(info.index) + "_";
+                           for (const char c : std::string_view(info.param.golden))
+                             nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return nome;
+                         });
 
 // A layout the writer does not take: its own message, no file, the remittance left open.
 TEST_F(Remessa400, RefusedLayoutShowsTheWritersMessageAndWritesNothing) {
