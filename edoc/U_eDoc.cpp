@@ -104,6 +104,37 @@ const char* const kSqlRomaneio =
     "WHERE S.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) "
     "ORDER BY N.NUMERO_DOCUMENTO";
 
+// The invoices of a cattle purchase order's settlements: the producer and purchase invoices,
+// the return outbound invoice, the complementary outbound invoices and the return inbound
+// invoice; each once the settlement is closed or the NF-e has been authorised, cancelled or
+// denied.
+const char* const kSqlOrdemCompra =
+    "SELECT CASE WHEN N.SITUACAO IN ('P', 'D') THEN 1 ELSE 0 END SEL, X.TIPO, N.MODELO_NF MODELO, "
+    "N.ESPECIE, N.SERIE, N.NUMERO_DOCUMENTO, "
+    "SUBSTR(KAPRO_NFE.DESCRICAO_SITUACAO(N.SITUACAO), 1, 100) SITUACAO_NOTA, "
+    "SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO), 1, 100) MODO, N.CATEGORIA, "
+    "N.ID_ENTIDADE_DEST, D.NOME NOME_DEST, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA, N.VALOR_TOTAL, "
+    "N.DATA_CRIACAO CRIACAO, N.ID_NOTA_FISCAL, N.CHAVE_ACESSO, N.SITUACAO, N.CODIGO_EMPRESA, "
+    "N.TIPO_DOCUMENTO, N.FORMA_EMISSAO FROM ("
+    "SELECT 'E' TIPO, E.ID_NOTA_FISCAL, A.ENCERRADO FROM KAPRO_PEC.ACERTO A "
+    "JOIN KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = A.ID_ACERTO "
+    "JOIN KAPRO_MAT.NOTA_ENTRADA E ON E.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA "
+    "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM_NOTAS AND AN.TIPO_NOTA IN ('F', 'P') "
+    "UNION ALL SELECT 'S' TIPO, S.ID_NOTA_FISCAL, A.ENCERRADO FROM KAPRO_PEC.ACERTO A "
+    "JOIN KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = A.SEQ_NOTA_SAIDA_DEVOLUCAO "
+    "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM_DEVOLUCAO_SAIDA "
+    "UNION ALL SELECT 'S' TIPO, S.ID_NOTA_FISCAL, A.ENCERRADO FROM KAPRO_PEC.ACERTO A "
+    "JOIN KAPRO_PEC.ACERTO_NOTA_COMPLEMENTAR C ON C.ID_ACERTO = A.ID_ACERTO "
+    "JOIN KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_SAIDA "
+    "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM_COMPLEMENTARES "
+    "UNION ALL SELECT 'E' TIPO, E.ID_NOTA_FISCAL, A.ENCERRADO FROM KAPRO_PEC.ACERTO A "
+    "JOIN KAPRO_MAT.NOTA_ENTRADA E ON E.SEQUENCIAL_NOTA_ENTRADA = A.SEQ_NOTA_ENTRADA_DEVOLUCAO "
+    "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM_DEVOLUCAO_ENTRADA) X "
+    "JOIN KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = X.ID_NOTA_FISCAL "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "WHERE NVL(X.ENCERRADO, 0) = 1 OR N.SITUACAO IN ('A', 'C', 'G') "
+    "ORDER BY X.TIPO, N.ID_NOTA_FISCAL";
+
 const char* const kSqlParametros =
     "SELECT P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, P.XML_PORTA EDOC_PORTA, "
     "P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, "
@@ -158,11 +189,13 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
       conn_(conn),
       Q_NFe(&conn),
       Q_Romaneio(&conn),
+      Q_OrdemCompra(&conn),
       Q_NFeSelecionada(&conn),
       Q_Parametros(&conn),
       Q_ParametrosVendas(&conn),
       DS_NFe(&Q_NFe),
       DS_Romaneio(&Q_Romaneio),
+      DS_OrdemCompra(&Q_OrdemCompra),
       Q_Observacoes(&conn),
       DS_Observacoes(&Q_Observacoes) {
   setObjectName("F_eDoc");
@@ -171,6 +204,8 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   Q_NFe.SetCachedUpdates(true);
   Q_Romaneio.SQL.SetText(kSqlRomaneio);
   Q_Romaneio.SetCachedUpdates(true);
+  Q_OrdemCompra.SQL.SetText(kSqlOrdemCompra);
+  Q_OrdemCompra.SetCachedUpdates(true);
   Q_NFeSelecionada.SQL.SetText(kSqlSelecionadas);
   Q_NFeSelecionada.SetCachedUpdates(true);
   Q_Parametros.SQL.SetText(kSqlParametros);
@@ -189,6 +224,7 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   };
   Q_NFe.AfterOpen = formatos;
   Q_Romaneio.AfterOpen = formatos;
+  Q_OrdemCompra.AfterOpen = formatos;
   OnShow = [this] { FormShow(); };
   MontaTela();
 }
@@ -202,6 +238,7 @@ void TF_eDoc::MontaTela() {
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TabSheetNFe = PageControl1->AddPage("TabSheetNFe", "NFe");
   TabSheetRomaneio = PageControl1->AddPage("TabSheetRomaneio", "Romaneio");
+  TabSheetOrdemCompra = PageControl1->AddPage("TabSheetOrdemCompra", "Ordem de Compra");
   const auto texto = [this](const char* nome, const char* campo, int chars) {
     auto* t = new ui::DBText(nome, TabSheetNFe);
     t->SetDataSource(&DS_NFe);
@@ -251,7 +288,31 @@ void TF_eDoc::MontaTela() {
          ui::GridColumn::Of("DBTVRomaneioDest", "NOME_DEST", "Destinatário"), valor,
          ui::GridColumn::Of("DBTVRomaneioChave", "CHAVE_ACESSO", "Chave de Acesso")});
   }
-  Panel4 = new ui::Panel("Panel4", TabSheetRomaneio);
+  DBTVOrdemCompra = new ui::DBGrid("DBTVOrdemCompra", TabSheetOrdemCompra);
+  DBTVOrdemCompra->SetDataSource(&DS_OrdemCompra);
+  {
+    ui::GridColumn sel = ui::GridColumn::Of("DBTVOrdemCompraSEL", "SEL", " ");
+    sel.CheckBox = true;
+    sel.Width = 28;
+    ui::GridColumn id = ui::GridColumn::Of("DBTVOrdemCompraID", "ID_NOTA_FISCAL", "ID");
+    id.Visible = false;
+    ui::GridColumn valor = ui::GridColumn::Of("DBTVOrdemCompraValor", "VALOR_TOTAL", "Valor");
+    valor.Width = 90;
+    DBTVOrdemCompra->SetColumns(
+        {sel, id, ui::GridColumn::Of("DBTVOrdemCompraTipo", "TIPO", "Tipo"),
+         ui::GridColumn::Of("DBTVOrdemCompraDoc", "NUMERO_DOCUMENTO", "Documento"),
+         ui::GridColumn::Of("DBTVOrdemCompraSerie", "SERIE", "Série"),
+         ui::GridColumn::Of("DBTVOrdemCompraEspecie", "ESPECIE", "Espécie"),
+         ui::GridColumn::Of("DBTVOrdemCompraSit", "SITUACAO_NOTA", "Situação"),
+         ui::GridColumn::Of("DBTVOrdemCompraModo", "MODO", "Modo"),
+         ui::GridColumn::Of("DBTVOrdemCompraDest", "NOME_DEST", "Entidade"),
+         ui::GridColumn::Of("DBTVOrdemCompraEmissao", "DATA_EMISSAO", "Emissão"), valor,
+         ui::GridColumn::Of("DBTVOrdemCompraChave", "CHAVE_ACESSO", "Chave de Acesso")});
+  }
+  ui::Lay(TabSheetOrdemCompra, ui::Column({ui::Grow(DBTVOrdemCompra)}));
+
+  // The selection bar of the lists (load lists, purchase order).
+  Panel4 = new ui::Panel("Panel4", Client());
   btnInverterSelecao = new ui::Button("btnInverterSelecao", "Inverter Seleção", Panel4);
   btnDesmarcarTodos = new ui::Button("btnDesmarcarTodos", "Desmarcar Todos", Panel4);
   btnSelecionarTodos = new ui::Button("btnSelecionarTodos", "Selecionar Todos", Panel4);
@@ -269,7 +330,7 @@ void TF_eDoc::MontaTela() {
   };
   ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos,
                            btnExportaRomaneioExcel, ui::Stretch(), btnDesfazer, btnObservacoes}));
-  ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio), Panel4}));
+  ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio)}));
 
   Panel1 = new ui::Panel("Panel1", Client());
   const auto botao = [this](const char* nome, const char* texto) {
@@ -370,7 +431,7 @@ void TF_eDoc::MontaTela() {
           ui::Row({grupoOperacoesPy, grupoCancelamentoPy, grupoExtrasPy, ui::Stretch()}));
   Pnl_Impressao->setVisible(false);
 
-  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1, Pnl_Impressao}));
+  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel4, Panel1, Pnl_Impressao}));
   resize(900, 605);
 }
 
@@ -387,13 +448,22 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
   vCodigoEmpresa = empresa;
 }
 
-bool TF_eDoc::PreparaNFe(int id) {
-  TabSheetRomaneio->setVisible(false);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetRomaneio), false);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFe), true);
-  PageControl1->SetActivePage(TabSheetNFe);
-  Q_Romaneio.Close();
+void TF_eDoc::MostraAba(ui::TabSheet* aba) {
+  for (ui::TabSheet* t : {TabSheetNFe, TabSheetRomaneio, TabSheetOrdemCompra}) {
+    PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
+    if (t != aba) t->setVisible(false);
+  }
+  PageControl1->SetActivePage(aba);
+  Panel4->setVisible(aba != TabSheetNFe);
+  btnDesfazer->setVisible(aba == TabSheetRomaneio);
+  btnExportaRomaneioExcel->setVisible(aba == TabSheetRomaneio);
   Q_NFe.Close();
+  Q_Romaneio.Close();
+  Q_OrdemCompra.Close();
+}
+
+bool TF_eDoc::PreparaNFe(int id) {
+  MostraAba(TabSheetNFe);
   Q_NFe.ParamByName("ID_NOTA_FISCAL").SetAsFloat(id);
   Q_NFe.Open();
   if (Q_NFe.IsEmpty()) return false;
@@ -440,11 +510,7 @@ TNFe TF_eDoc::gerenciarNFe(int id) {
 
 bool TF_eDoc::PreparaRomaneio() {
   BtnCertificados->setVisible(false);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFe), false);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetRomaneio), true);
-  PageControl1->SetActivePage(TabSheetRomaneio);
-  Q_NFe.Close();
-  Q_Romaneio.Close();
+  MostraAba(TabSheetRomaneio);
   Q_Romaneio.Open();
   if (Q_Romaneio.IsEmpty()) return false;
   AbreParametros();
@@ -490,8 +556,32 @@ void TF_eDoc::gerenciarViagem() {
 void TF_eDoc::gerenciarNFSe(int) {
   Aviso("O gerenciamento de NFS-e ainda não está disponível neste sistema.");
 }
-void TF_eDoc::gerenciarOrdemCompra(int) {
-  Aviso("O gerenciamento de ordens de compra ainda não está disponível neste sistema.");
+bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
+  BtnCertificados->setVisible(false);
+  MostraAba(TabSheetOrdemCompra);
+  V_ValidaSigSifApuracaoFechamentoAbate = false;
+  V_ExistGuiaRecolhimento = false;
+  for (const char* p :
+       {"ORDEM_NOTAS", "ORDEM_DEVOLUCAO_SAIDA", "ORDEM_COMPLEMENTARES", "ORDEM_DEVOLUCAO_ENTRADA"})
+    Q_OrdemCompra.ParamByName(p).SetAsFloat(id_ordem_compra);
+  Q_OrdemCompra.Open();
+  if (Q_OrdemCompra.IsEmpty()) return false;
+  AbreParametros();
+  AplicaLayout(false, height());
+  configurarManager();
+  carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  V_ValidaSigSifApuracaoFechamentoAbate = OrdemCompraComLoteApurado(id_ordem_compra);
+  V_ExistGuiaRecolhimento = verificaGuiaRecolhimento(id_ordem_compra, EmpresaDaLista());
+  return true;
+}
+
+void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
+  if (PreparaOrdemCompra(id_ordem_compra))
+    ShowModal();
+  else
+    Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+  V_ValidaSigSifApuracaoFechamentoAbate = false;
+  V_ExistGuiaRecolhimento = false;
 }
 void TF_eDoc::fncSetIdentificador(const std::string& p) {
   vIdentificador = p;
@@ -503,12 +593,12 @@ data::Query& TF_eDoc::selecionarNFe() {
   LimpaClausulaIn(conn_, 10);
   if (Q_NFe.Active() && !Q_NFe.IsEmpty()) {
     InsereClausulaIn(conn_, 1, Q_NFe.FieldByName("ID_NOTA_FISCAL").Value());
-  } else if (Q_Romaneio.Active()) {
-    const auto pos = Q_Romaneio.RecNo();
-    for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
-      if (Texto(Q_Romaneio.FieldByName("SEL")) == "1")
-        InsereClausulaIn(conn_, 1, Q_Romaneio.FieldByName("ID_NOTA_FISCAL").Value());
-    Q_Romaneio.SetRecNo(pos);
+  } else if (data::Query* lista = listaMarcavel()) {
+    const auto pos = lista->RecNo();
+    for (lista->First(); !lista->Eof(); lista->Next())
+      if (Texto(lista->FieldByName("SEL")) == "1")
+        InsereClausulaIn(conn_, 1, lista->FieldByName("ID_NOTA_FISCAL").Value());
+    lista->SetRecNo(pos);
   }
   Q_NFeSelecionada.Close();
   Q_NFeSelecionada.Open();
@@ -519,25 +609,32 @@ data::Query& TF_eDoc::selecionarCTe() {
   return selecionarNFe();
 }
 
+data::Query* TF_eDoc::listaMarcavel() {
+  if (Q_OrdemCompra.Active()) return &Q_OrdemCompra;
+  if (Q_Romaneio.Active()) return &Q_Romaneio;
+  return nullptr;
+}
+
 void TF_eDoc::MarcaTodos(int modo) {
-  if (!Q_Romaneio.Active()) return;
-  // A batch takes at most 50 notes: marking all of a longer list may stop at the first 50.
+  data::Query* lista = listaMarcavel();
+  if (!lista) return;
+  // A batch takes at most 50 notes: marking all of a longer load list may stop at the first 50.
   int limite = -1;
-  if (modo == 1 && Q_Romaneio.RecordCount() > 50 &&
+  if (modo == 1 && lista == &Q_Romaneio && Q_Romaneio.RecordCount() > 50 &&
       ui::MessageBox("Deseja selecionar apenas as 50 primeiras NFe´s ?", "Atenção",
                      ui::MsgIcon::Question, ui::MsgBoxButtons::YesNo) == ui::ModalResult::Yes)
     limite = 50;
   int marcadas = 0;
-  for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next()) {
-    const bool marcado = Texto(Q_Romaneio.FieldByName("SEL")) == "1";
+  for (lista->First(); !lista->Eof(); lista->Next()) {
+    const bool marcado = Texto(lista->FieldByName("SEL")) == "1";
     int valor = modo == 2 ? (marcado ? 0 : 1) : modo;
     if (valor == 1 && limite >= 0 && marcadas >= limite) valor = 0;
     marcadas += valor;
-    Q_Romaneio.Edit();
-    Q_Romaneio.FieldByName("SEL").SetValue(Variant(valor));
-    Q_Romaneio.Post();
+    lista->Edit();
+    lista->FieldByName("SEL").SetValue(Variant(valor));
+    lista->Post();
   }
-  Q_Romaneio.First();
+  lista->First();
 }
 
 // ---- Shared routines ----
@@ -585,7 +682,7 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra})
     if (q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
@@ -829,6 +926,20 @@ bool TF_eDoc::verificaGuiaRecolhimento(double idOrdemCompraGado, double codigoEm
              .SelectValue(
                  "SELECT COUNT(*) FROM KAPRO_PEC.ORDEM_COMPRA_GUIA_REC_ICMS WHERE "
                  "ID_ORDEM_COMPRA_GADO = :ORDEM AND NUMERO_GUIA IS NOT NULL",
+                 {Variant(idOrdemCompraGado)})
+             .AsFloat() > 0;
+}
+
+bool TF_eDoc::OrdemCompraComLoteApurado(int idOrdemCompraGado) {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_PEC.ACERTO A JOIN KAPRO_PEC.ACERTO_LOTE AL ON "
+                 "AL.ID_ACERTO = A.ID_ACERTO JOIN KAPRO_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = "
+                 "AL.ID_LOTE_ABATE JOIN KAPRO_PCP.SIGSIF_APURACAO_ABATE SA ON SA.DATA_ABATE = "
+                 "L.DATA AND SA.FECHAMENTO_DATA IS NOT NULL AND NVL(SA.SITUACAO, 'A') <> 'A' "
+                 "JOIN KAPRO_PCP.SIGSIF_APURACAO_ABATE_LOTE SL ON SL.ID_SIGSIF_APURACAO_ABATE = "
+                 "SA.ID_SIGSIF_APURACAO_ABATE AND SL.ID_LOTE_ABATE = L.ID_LOTE_ABATE "
+                 "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM",
                  {Variant(idOrdemCompraGado)})
              .AsFloat() > 0;
 }
@@ -1355,6 +1466,19 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
     Aviso(
         "Atenção! Para prosseguir altere o modo de emissão para SCAN, pois existe NFe "
         "selecionada transmitida em Contigência SCAN ");
+    Abort();
+  }
+  if (V_ValidaSigSifApuracaoFechamentoAbate) {
+    Aviso(
+        "Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de "
+        "Abate SIGSIF. Caso seja necessário reabra a apuração.!");
+    Abort();
+  }
+  if (V_ExistGuiaRecolhimento) {
+    Aviso(
+        "Atenção! Operação não permitida, Nota(s) de Entrada de Acerto selecionada(s) "
+        "possui(em) Guia(s) de Recolhimento de ICMS vinculada(s). Deverá excluir todas as Guia "
+        "Recolhimento ICMS Antes de prosseguir com o cancelamento.");
     Abort();
   }
 }

@@ -68,6 +68,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // Prepares a view without showing it (the entry points show it after this).
   bool PreparaNFe(int id_nota_fiscal);
   bool PreparaRomaneio();
+  // The invoices of the purchase order's settlements, with the flags that guard their
+  // cancellation.
+  bool PreparaOrdemCompra(int id_ordem_compra);
   // The company issues paper invoices only: its sales parameters exist and do not ask for NF-e.
   bool SoImpressao();
   // The print panel in place of the e-document operations, or the operations at that height.
@@ -87,6 +90,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The company asks for the ICMS collection guides of cattle purchases and the purchase order
   // has at least one; false at once when the company does not ask for them.
   bool verificaGuiaRecolhimento(double idOrdemCompraGado, double codigoEmpresa);
+  // A slaughter lot of the order's settlements belongs to a closed federal-inspection tally of
+  // its slaughter day.
+  bool OrdemCompraComLoteApurado(int idOrdemCompraGado);
   // No receivable title of the outgoing invoices under list key 9 is open (true also when they
   // have none): their boletos are not shown again.
   bool verificaTitulosBaixados();
@@ -233,7 +239,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::PageControl* PageControl1;
   ui::TabSheet* TabSheetNFe;
   ui::TabSheet* TabSheetRomaneio;
+  ui::TabSheet* TabSheetOrdemCompra;
   ui::DBGrid* DBTVRomaneio;
+  ui::DBGrid* DBTVOrdemCompra;
   ui::GroupBox* GroupCancelamento;
   ui::Panel* Panel1;
   ui::Panel* Pnl_Impressao;
@@ -254,14 +262,17 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Label* lblTextoDocumentosPendentes;
   QTimer TimerAtualizaStatus, TimerStandBy;
 
-  data::Query Q_NFe, Q_Romaneio, Q_NFeSelecionada, Q_Parametros, Q_ParametrosVendas;
-  data::DataSource DS_NFe, DS_Romaneio;
+  data::Query Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_NFeSelecionada, Q_Parametros, Q_ParametrosVendas;
+  data::DataSource DS_NFe, DS_Romaneio, DS_OrdemCompra;
   data::Query Q_Observacoes;
   data::DataSource DS_Observacoes;
 
   // The NF-e shown is the inbound invoice of a cattle purchase whose order carries ICMS
   // collection guides (while the window is open).
   bool V_ExistGuiaRecolhimento = false;
+  // The purchase order shown has slaughter lots in a closed federal-inspection tally (while the
+  // window is open): its invoices cannot be cancelled.
+  bool V_ValidaSigSifApuracaoFechamentoAbate = false;
   bool FSemControle = false;
   bool FIs_NFCe = false;  // the note of the NF-e tab is an NFC-e (model 65)
   int vParametroDataFaturamento = 0;
@@ -280,6 +291,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
  private:
   void MontaTela();
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
+  // The one tab shown (NF-e, load lists or purchase order), the lists closed.
+  void MostraAba(ui::TabSheet* aba);
+  // The list of the marks: the purchase order's, else the load lists' (null when neither).
+  data::Query* listaMarcavel();
   double EmpresaDaLista();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;
