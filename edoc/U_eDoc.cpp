@@ -2296,6 +2296,16 @@ const RegistraForm kRegistro(
       }
     });
 
+// Opened as the cattle purchase opens it: the invoices of the order's settlements.
+const RegistraForm kRegistroOrdemCompra(
+    "TF_eDoc_OrdemCompra", {"CODIGO_EMPRESA", "ID_ORDEM_COMPRA_GADO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      IImplementsEdoc* tela = nullptr;
+      obterTelaEdoc(0, tela, conn, ArgumentoNumero(argumentos, "CODIGO_EMPRESA"));
+      tela->gerenciarOrdemCompra(
+          static_cast<int>(ArgumentoNumero(argumentos, "ID_ORDEM_COMPRA_GADO")));
+    });
+
 // The manager's dialogs, each as the manager opens it over a load list's notes ticked by the
 // list's rule (for trying and screenshots).
 void SobreRomaneio(db::Connection& conn, const ArgumentosForm& argumentos,
