@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "core/textfile.h"
 #include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
@@ -135,6 +137,23 @@ const char* const kSqlOrdemCompra =
     "WHERE NVL(X.ENCERRADO, 0) = 1 OR N.SITUACAO IN ('A', 'C', 'G') "
     "ORDER BY X.TIPO, N.ID_NOTA_FISCAL";
 
+// One inbound invoice received through the DF-e distribution, of a company the user may work
+// with.
+const char* const kSqlNotasDestinadas =
+    "SELECT NVL(NE.IMPORTADA, 0) IMPORTADA, NE.ID_NOTA_FISCAL, NE.SEQUENCIAL_NOTA_ENTRADA, "
+    "NE.CODIGO_EMPRESA, UPPER(NE.ESPECIE) ESPECIE, NE.NOTA_ENTRADA, NE.SERIE, "
+    "NE.CHAVE_ACESSO_NFE, NVL(NE.CODIGO_FORNECEDOR, NE.CODIGO_CLIENTE) CODIGO_EMITENTE, "
+    "NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) NOME_EMITENTE, NE.DATA_EMISSAO, NE.VALOR_TOTAL, "
+    "CASE NE.SITUACAO WHEN 'A' THEN 'Aberta' WHEN 'F' THEN 'Fechada' WHEN 'C' THEN 'Cancelada' "
+    "WHEN 'R' THEN 'Denegada' WHEN 'D' THEN 'Divergencias' WHEN 'V' THEN 'Advertencias' "
+    "WHEN 'O' THEN 'Ag. Análise' WHEN 'L' THEN 'Análisado' ELSE 'Desconhecida' END "
+    "SITUACAO_NOTA, 'Importação DFe' MODO, '-' PROTOCOLO, NE.USUARIO "
+    "FROM KAPRO_MAT.NOTA_ENTRADA NE "
+    "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR "
+    "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE "
+    "WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL AND NE.CODIGO_EMPRESA IN "
+    "(SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS)";
+
 const char* const kSqlParametros =
     "SELECT P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, P.XML_PORTA EDOC_PORTA, "
     "P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, "
@@ -190,12 +209,14 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
       Q_NFe(&conn),
       Q_Romaneio(&conn),
       Q_OrdemCompra(&conn),
+      Q_NotasDestinadas(&conn),
       Q_NFeSelecionada(&conn),
       Q_Parametros(&conn),
       Q_ParametrosVendas(&conn),
       DS_NFe(&Q_NFe),
       DS_Romaneio(&Q_Romaneio),
       DS_OrdemCompra(&Q_OrdemCompra),
+      DS_NotasDestinadas(&Q_NotasDestinadas),
       Q_Observacoes(&conn),
       DS_Observacoes(&Q_Observacoes) {
   setObjectName("F_eDoc");
@@ -206,6 +227,7 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   Q_Romaneio.SetCachedUpdates(true);
   Q_OrdemCompra.SQL.SetText(kSqlOrdemCompra);
   Q_OrdemCompra.SetCachedUpdates(true);
+  Q_NotasDestinadas.SQL.SetText(kSqlNotasDestinadas);
   Q_NFeSelecionada.SQL.SetText(kSqlSelecionadas);
   Q_NFeSelecionada.SetCachedUpdates(true);
   Q_Parametros.SQL.SetText(kSqlParametros);
@@ -225,6 +247,7 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   Q_NFe.AfterOpen = formatos;
   Q_Romaneio.AfterOpen = formatos;
   Q_OrdemCompra.AfterOpen = formatos;
+  Q_NotasDestinadas.AfterOpen = formatos;
   OnShow = [this] { FormShow(); };
   MontaTela();
 }
@@ -239,13 +262,18 @@ void TF_eDoc::MontaTela() {
   TabSheetNFe = PageControl1->AddPage("TabSheetNFe", "NFe");
   TabSheetRomaneio = PageControl1->AddPage("TabSheetRomaneio", "Romaneio");
   TabSheetOrdemCompra = PageControl1->AddPage("TabSheetOrdemCompra", "Ordem de Compra");
-  const auto texto = [this](const char* nome, const char* campo, int chars) {
-    auto* t = new ui::DBText(nome, TabSheetNFe);
-    t->SetDataSource(&DS_NFe);
-    t->SetDataField(campo);
-    ui::SetChars(t, chars);
-    return t;
+  TabSheetDFe = PageControl1->AddPage("TabSheetDFe", " DFe ");
+  // A labelled field of a document tab.
+  const auto textoDe = [](ui::TabSheet* aba, data::DataSource* ds) {
+    return [aba, ds](const char* nome, const char* campo, int chars) {
+      auto* t = new ui::DBText(nome, aba);
+      t->SetDataSource(ds);
+      t->SetDataField(campo);
+      ui::SetChars(t, chars);
+      return t;
+    };
   };
+  const auto texto = textoDe(TabSheetNFe, &DS_NFe);
   GroupCancelamento = new ui::GroupBox("GroupCancelamento", "Cancelamento", TabSheetNFe);
   auto* protCanc = new ui::DBText("DBTextProtocoloCancelamento", GroupCancelamento);
   protCanc->SetDataSource(&DS_NFe);
@@ -288,6 +316,26 @@ void TF_eDoc::MontaTela() {
          ui::GridColumn::Of("DBTVRomaneioDest", "NOME_DEST", "Destinatário"), valor,
          ui::GridColumn::Of("DBTVRomaneioChave", "CHAVE_ACESSO", "Chave de Acesso")});
   }
+  const auto textoDFe = textoDe(TabSheetDFe, &DS_NotasDestinadas);
+  ui::Lay(
+      TabSheetDFe,
+      ui::Column(
+          {ui::Fields(
+               {{"LabelDFe1", "ID", {textoDFe("DBTextDFe1", "ID_NOTA_FISCAL", 10)}},
+                {"LabelDFe2", "Espécie", {textoDFe("DBTextDFe2", "ESPECIE", 10)}},
+                {"LabelDFe3", "Documento", {textoDFe("DBTextDFe3", "NOTA_ENTRADA", 10)}},
+                {"LabelDFe4", "Emitente", {textoDFe("DBTextDFe4", "CODIGO_EMITENTE", 10)}},
+                {"LabelDFe5", "Razão Social", {textoDFe("DBTextDFe5", "NOME_EMITENTE", 50)}},
+                {"LabelDFe6", "Data Emissão", {textoDFe("DBTextDFe6", "DATA_EMISSAO", 12)}},
+                {"LabelDFe7", "Valor", {textoDFe("DBTextDFe7", "VALOR_TOTAL", 14)}},
+                {"LabelDFe8", "Chave de Acesso", {textoDFe("DBTextDFe8", "CHAVE_ACESSO_NFE", 46)}},
+                {"LabelDFe9", "Situação", {textoDFe("DBTextDFe9", "SITUACAO_NOTA", 20)}},
+                {"LabelDFe10", "Modo", {textoDFe("DBTextDFe10", "MODO", 20)}},
+                {"LabelDFe11", "Protocolo", {textoDFe("DBTextDFe11", "PROTOCOLO", 40)}},
+                {"LabelDFe12", "Feito por", {textoDFe("DBTextDFe12", "USUARIO", 20)}}}),
+           ui::Stretch()}));
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetDFe), false);
+
   DBTVOrdemCompra = new ui::DBGrid("DBTVOrdemCompra", TabSheetOrdemCompra);
   DBTVOrdemCompra->SetDataSource(&DS_OrdemCompra);
   {
@@ -339,6 +387,8 @@ void TF_eDoc::MontaTela() {
   btnEnvia = botao("btnEnvia", "Envia");
   btnResolve = botao("btnResolve", "Resolve");
   btnCancela = botao("btnCancela", "Cancela");
+  LblDanfeDacte = new ui::Label("LblDanfeDacte", "DANFE", Panel1);
+  LblDanfeDacte->setVisible(false);
   btnImprime = botao("btnImprime", "Imprime");
   btnPreview = botao("btnPreview", "Preview");
   btnReenviaEmail = botao("btnReenviaEmail", "Reenvia Email");
@@ -350,6 +400,12 @@ void TF_eDoc::MontaTela() {
   btnContingencia->setToolTip("Visualizar e Transmitir Documentos EPEC não Autorizados");
   btnImprime->setEnabled(false);
   btnPreview->setEnabled(false);
+  btnImprime->OnClick = [this] {
+    if (DocumentoDestinado()) processarDocumentoDestinado("Imprimir");
+  };
+  btnPreview->OnClick = [this] {
+    if (DocumentoDestinado()) processarDocumentoDestinado("Visualizar");
+  };
   btnEnvia->OnClick = [this] { btnEnviaClick(); };
   btnResolve->OnClick = [this] { btnResolveClick(); };
   btnCancela->OnClick = [this] { btnCancelaClick(); };
@@ -399,12 +455,13 @@ void TF_eDoc::MontaTela() {
   ui::Lay(pnlAlerta, ui::Row({lblTextoDocumentosPendentes, btnContingencia, ui::Stretch()}));
   pnlAlerta->setVisible(false);
 
-  auto* lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
-  ui::Lay(Panel1, ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, btnImprime,
-                                       btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
-                                       btnDocumentos, BtnCertificados, ui::Stretch()}),
-                              pnlAlerta,
-                              ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
+  lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
+  ui::Lay(
+      Panel1,
+      ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, LblDanfeDacte,
+                           btnImprime, btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
+                           btnDocumentos, BtnCertificados, ui::Stretch()}),
+                  pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
 
   // Companies that print their invoices on paper forms.
   Pnl_Impressao = new ui::Panel("Pnl_Impressao", Client());
@@ -449,7 +506,7 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
 }
 
 void TF_eDoc::MostraAba(ui::TabSheet* aba) {
-  for (ui::TabSheet* t : {TabSheetNFe, TabSheetRomaneio, TabSheetOrdemCompra}) {
+  for (ui::TabSheet* t : {TabSheetNFe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe}) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
@@ -457,13 +514,61 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   Panel4->setVisible(aba != TabSheetNFe);
   btnDesfazer->setVisible(aba == TabSheetRomaneio);
   btnExportaRomaneioExcel->setVisible(aba == TabSheetRomaneio);
+  // What a received document's view hides or disables comes back for the other views.
+  const bool dfe = aba == TabSheetDFe;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{btnEnvia, btnResolve, btnCancela, btnReenviaEmail,
+                                       btnInutiliza, btnDocumentos, GroupBoxEdoc, lblOperacoes})
+    w->setVisible(!dfe);
+  LblDanfeDacte->setVisible(dfe);
+  btnImprime->setEnabled(dfe);
+  btnPreview->setEnabled(dfe);
+  comboModo->setEnabled(!dfe);
   Q_NFe.Close();
   Q_Romaneio.Close();
   Q_OrdemCompra.Close();
+  Q_NotasDestinadas.Close();
+}
+
+bool TF_eDoc::DocumentoDestinado() {
+  return vIdentificador == "Ex_F_Nota_Entrada_Novo" && Q_NotasDestinadas.Active() &&
+         !Q_NotasDestinadas.IsEmpty() && Q_NotasDestinadas.FieldByName("IMPORTADA").AsFloat() == 1;
+}
+
+void TF_eDoc::PreparaDocumentoDestinado() {
+  Q_NFe.Close();
+  MostraAba(TabSheetDFe);
+  Q_NotasDestinadas.Open();
+  BtnCertificados->setVisible(false);
+  GroupCancelamento->setVisible(false);
+  const std::string especie = Texto(Q_NotasDestinadas.FieldByName("ESPECIE"));
+  if (especie == "NFE") {
+    LblDanfeDacte->setText("DANFE");
+    PageControl1->setTabText(PageControl1->indexOf(TabSheetDFe), " NFe ");
+  } else if (especie == "CTE") {
+    LblDanfeDacte->setText("DACTE");
+    PageControl1->setTabText(PageControl1->indexOf(TabSheetDFe), " CTe ");
+  }
+  AbreParametros();
+  Panel1->setVisible(true);
+  Pnl_Impressao->setVisible(false);
+  if (!SoImpressao() && !Q_ParametrosVendas.IsEmpty() &&
+      Q_ParametrosVendas.FieldByName("UTILIZA_NFE").AsFloat() == 1) {
+    configurarManager();
+    resize(width(), 531);
+  }
 }
 
 bool TF_eDoc::PreparaNFe(int id) {
   MostraAba(TabSheetNFe);
+  if (vIdentificador == "Ex_F_Nota_Entrada_Novo") {
+    Q_NotasDestinadas.ParamByName("ID_NOTA_FISCAL").SetAsFloat(id);
+    Q_NotasDestinadas.Open();
+    if (DocumentoDestinado()) {
+      PreparaDocumentoDestinado();
+      return true;
+    }
+  }
   Q_NFe.ParamByName("ID_NOTA_FISCAL").SetAsFloat(id);
   Q_NFe.Open();
   if (Q_NFe.IsEmpty()) return false;
@@ -497,11 +602,12 @@ bool TF_eDoc::PreparaNFe(int id) {
 TNFe TF_eDoc::gerenciarNFe(int id) {
   TNFe fe;
   if (!PreparaNFe(id)) {
-    Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    Aviso("Não foi encontrado nenhum documento eletrônico a ser gerenciado");
     return fe;
   }
   ShowModal();
   V_ExistGuiaRecolhimento = false;
+  if (!Q_NFe.Active() || Q_NFe.IsEmpty()) return fe;  // a received document
   fe.id_nota = Id(Q_NFe);
   fe.situacao = Texto(Q_NFe.FieldByName("SITUACAO"));
   fe.descricao_situacao = Texto(Q_NFe.FieldByName("SITUACAO_NOTA"));
@@ -723,8 +829,8 @@ void TF_eDoc::configurarManager(const std::string& cnpj) {
 
 void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
   for (ui::Button* b : Comandos()) b->setEnabled(habilitar);
-  btnImprime->setEnabled(false);
-  btnPreview->setEnabled(false);
+  btnImprime->setEnabled(habilitar && DocumentoDestinado());
+  btnPreview->setEnabled(habilitar && DocumentoDestinado());
   (void)manterExtras;
 }
 
@@ -1747,6 +1853,10 @@ void TF_eDoc::alterarModoNFe(const std::string& modo) {
 void TF_eDoc::FormShow() {
   pnlAlerta->setVisible(false);
   pnlAlerta->setEnabled(false);
+  if (DocumentoDestinado()) {
+    GroupBoxEdoc->setVisible(false);
+    return;
+  }
   HabilitarControleContingenciaEPEC(true);
   TrataIndicadoresContingencia(formaEmissaoNFe());
   // The combo mirrors the server's current mode.
@@ -2213,6 +2323,10 @@ void TF_eDoc::BtnCertificadosClick() {
 }
 
 void TF_eDoc::btnExportaXmlClick() {
+  if (DocumentoDestinado()) {
+    processarDocumentoDestinado("Exportar");
+    return;
+  }
   data::Query& q = selecionarNFe();
   try {
     verificaSelecaoExportaXml(q);
@@ -2238,6 +2352,78 @@ void TF_eDoc::btnExportaXmlClick() {
     exibirLog(e.what(), kCorVermelho);
   }
   habilitaBotoes(true, false);
+}
+
+void TF_eDoc::processarDocumentoDestinado(const std::string& vTipo) {
+  habilitaBotoes(false, false);
+  try {
+    data::Query xml(&conn_);
+    xml.SQL.SetText(
+        "SELECT CHAVE, ARQUIVO_ZIP_NOME, ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
+        ":CHAVE AND ARQUIVO_XML IS NOT NULL");
+    xml.ParamByName("CHAVE").SetValue(Q_NotasDestinadas.FieldByName("CHAVE_ACESSO_NFE").Value());
+    xml.Open();
+    const std::string chave = Texto(Q_NotasDestinadas.FieldByName("CHAVE_ACESSO_NFE"));
+    const std::string numero = Texto(Q_NotasDestinadas.FieldByName("NOTA_ENTRADA"));
+    const std::string especie = Texto(Q_NotasDestinadas.FieldByName("ESPECIE"));
+    if (vTipo == "Exportar") {
+      if (xml.IsEmpty()) {
+        exibirLog("Documento eletrônico ainda não disponibilizado pela Sefaz...", kCorVermelho);
+      } else {
+        ui::FileRequest pedido;
+        pedido.kind = ui::FileRequest::Kind::Save;
+        pedido.title = "Exporta XML";
+        pedido.filter = "Xml Files (.xml)|.xml";
+        pedido.fileName = Texto(xml.FieldByName("ARQUIVO_ZIP_NOME")) + ".xml";
+        if (const std::optional<std::string> arquivo = ui::Dialogs().ChooseFile(pedido))
+          WriteFileBytes(*arquivo, Texto(xml.FieldByName("ARQUIVO_XML")));
+        exibirLog("Documento eletrônico salvo na pasta selecionada...", kCorVerde);
+      }
+    } else {
+      LimpaLog();
+      if (especie != "NFE" && especie != "CTE") throw EAbort();
+      if (xml.IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        throw EAbort();
+      }
+      const bool nfe = especie == "NFE";
+      exibirLog(nfe ? "Buscando documentos eletrônicos..." : "Buscando documento eletrônico...",
+                kCorPreto);
+      const QDir temporario(QString::fromStdString(obterDiretorioTemporario()));
+      const std::string pdf =
+          temporario.filePath(QString::fromStdString(chave + ".pdf")).toStdString();
+      std::filesystem::remove(pdf);
+      if (Texto(Q_NotasDestinadas.FieldByName("SITUACAO_NOTA")) == "Fechada") {
+        exibirLog(
+            std::string(nfe ? "Realizando download da NF-e " : "Realizando download da CT-e ") +
+                numero + " ...",
+            kCorPreto);
+        exportarDocumentoDestinado(especie, Texto(xml.FieldByName("ARQUIVO_XML")), pdf);
+      }
+      if (std::filesystem::exists(pdf)) {
+        exibirLog("Donwload realizado com sucesso, abrindo arquivo ...",
+                  nfe ? kCorPreto : kCorVerde);
+        const std::string unido =
+            temporario
+                .filePath(QString::fromStdString((nfe ? "Danfe" : "Dactes") +
+                                                 FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"))
+                .toStdString();
+        std::filesystem::copy_file(pdf, unido, std::filesystem::copy_options::overwrite_existing);
+        ui::Dialogs().OpenDocument(unido);
+      }
+    }
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+  }
+  habilitaBotoes(true, false);
+}
+
+void TF_eDoc::exportarDocumentoDestinado(const std::string&, const std::string&,
+                                         const std::string&) {
+  throw Exception(
+      "O documento auxiliar de um documento recebido é gerado pelos componentes fiscais, que "
+      "este gerenciador não usa.");
 }
 
 void TF_eDoc::gerenciaExportacao(data::Query& q, const std::string& caminho) {

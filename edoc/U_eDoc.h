@@ -71,6 +71,17 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The invoices of the purchase order's settlements, with the flags that guard their
   // cancellation.
   bool PreparaOrdemCompra(int id_ordem_compra);
+  // The inbound invoice the inbound-invoice screen ("Ex_F_Nota_Entrada_Novo") opened is one
+  // imported through the DF-e distribution (its tab shows it).
+  bool DocumentoDestinado();
+  // The received document's view: its tab, print, preview and XML export only.
+  void PreparaDocumentoDestinado();
+  // Export ("Exportar": the XML the distribution stored, to a file the user names), print or
+  // preview ("Imprimir", "Visualizar": its DANFE or DACTE opened) of the received document.
+  void processarDocumentoDestinado(const std::string& vTipo);
+  // The received document's DANFE (species "NFE") or DACTE ("CTE") of `xml` as the PDF `pdf`.
+  virtual void exportarDocumentoDestinado(const std::string& especie, const std::string& xml,
+                                          const std::string& pdf);
   // The company issues paper invoices only: its sales parameters exist and do not ask for NF-e.
   bool SoImpressao();
   // The print panel in place of the e-document operations, or the operations at that height.
@@ -240,6 +251,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::TabSheet* TabSheetNFe;
   ui::TabSheet* TabSheetRomaneio;
   ui::TabSheet* TabSheetOrdemCompra;
+  ui::TabSheet* TabSheetDFe;
+  ui::Label *LblDanfeDacte, *lblOperacoes;
   ui::DBGrid* DBTVRomaneio;
   ui::DBGrid* DBTVOrdemCompra;
   ui::GroupBox* GroupCancelamento;
@@ -262,8 +275,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Label* lblTextoDocumentosPendentes;
   QTimer TimerAtualizaStatus, TimerStandBy;
 
-  data::Query Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_NFeSelecionada, Q_Parametros, Q_ParametrosVendas;
-  data::DataSource DS_NFe, DS_Romaneio, DS_OrdemCompra;
+  data::Query Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_NotasDestinadas, Q_NFeSelecionada, Q_Parametros,
+      Q_ParametrosVendas;
+  data::DataSource DS_NFe, DS_Romaneio, DS_OrdemCompra, DS_NotasDestinadas;
   data::Query Q_Observacoes;
   data::DataSource DS_Observacoes;
 
