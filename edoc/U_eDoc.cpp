@@ -26,6 +26,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
+#include "framework/forms/boleto_impressao.h"
 #include "framework/reports/planilha.h"
 #include "freight/integracao_safetrace.h"
 #include "platform/net/http.h"
@@ -1059,6 +1060,36 @@ bool TF_eDoc::verificaTitulosBaixados() {
                  "R.SEQUENCIAL_TITULO_RECEBER WHERE C.CHAVE = 9 AND T.DATA_BAIXA IS NULL",
                  {})
              .AsFloat() == 0;
+}
+
+bool TF_eDoc::boletosHomologados() {
+  data::Query q(&conn_);
+  q.SQL.SetText(
+      "SELECT TR.ID_ESPECIE_COBRANCA, NVL(TR.SEQ_CONTA_CORRESPONDENTE, "
+      "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, BC.SEQUENCIAL_CONTA_CORRENTE)) SEQUENCIAL_CONTA_CORRENTE, "
+      "TR.SUPPLIER_CODIGO_AUTORIZACAO, MAX(CC.NUMERO_CONTA || '-' || CC.DIGITO) CONTA "
+      "FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT JOIN KAPRO_FIN.TITULO_RECEBER TR ON "
+      "TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER JOIN KAPRO_MAT.NOTA_SAIDA NS "
+      "ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA LEFT JOIN KAPRO_FIN.BANCO BC ON "
+      "BC.CODIGO_BANCO = TR.CODIGO_BANCO LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON "
+      "CC.SEQUENCIAL_CONTA_CORRENTE = NVL(TR.SEQ_CONTA_CORRESPONDENTE, "
+      "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, BC.SEQUENCIAL_CONTA_CORRENTE)) "
+      "WHERE NS.ID_NOTA_FISCAL IN (SELECT CI.NUMERO FROM KAPRO.CLAUSULA_IN CI WHERE CI.CHAVE = 7) "
+      "GROUP BY TR.ID_ESPECIE_COBRANCA, NVL(TR.SEQ_CONTA_CORRESPONDENTE, "
+      "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, BC.SEQUENCIAL_CONTA_CORRENTE)), "
+      "TR.SUPPLIER_CODIGO_AUTORIZACAO");
+  q.Open();
+  if (q.IsEmpty()) return false;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (!q.FieldByName("SUPPLIER_CODIGO_AUTORIZACAO").IsNull() &&
+        !q.FieldByName("SUPPLIER_CODIGO_AUTORIZACAO").AsString().empty())
+      continue;
+    if (!BoletoHomologado(conn_, q.FieldByName("CONTA").AsString(), true,
+                          q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat(),
+                          q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat()))
+      return false;
+  }
+  return true;
 }
 
 bool TF_eDoc::verificaReclassificacaoRomaneio(double romaneio) {
@@ -2292,7 +2323,7 @@ void TF_eDoc::btnDocumentosClick() {
         Aviso(
             "Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito "
             "direto no programa de Títulos a Receber.");
-      else
+      else if (boletosHomologados())
         boleto.GerenciarGeracaoBoleto(opVisualizar, false, false);
     }
   } catch (const EAbort&) {

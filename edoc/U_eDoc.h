@@ -107,6 +107,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // No receivable title of the outgoing invoices under list key 9 is open (true also when they
   // have none): their boletos are not shown again.
   bool verificaTitulosBaixados();
+  // Every group of the receivable titles of the invoices under list key 7 (charge species and
+  // account) is homologated for boletos, or carries the card supplier's authorisation; the
+  // first that is not warns and gives false. No title at all: false.
+  bool boletosHomologados();
   // An order of the load list has an item drawn from a product current account whose material
   // has an EFD item type and whose boxes were read.
   bool verificaReclassificacaoRomaneio(double romaneio);

@@ -18,7 +18,6 @@
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
-#include "framework/forms/boleto_impressao.h"
 #include "framework/reports/U_Notify.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -809,36 +808,6 @@ void TF_eDoc_Nativo::exportarDocumentoDestinado(const std::string& especie, cons
     throw Exception("O DACTE de um CT-e recebido ainda não está disponível neste sistema.");
   spdNFe->ExportarDanfe("1", xml,
                         caminhoRTM(Q_NotasDestinadas.FieldByName("CODIGO_EMPRESA").Value()), pdf);
-}
-
-bool TF_eDoc_Nativo::boletosHomologados() {
-  data::Query q(&conn_);
-  q.SQL.SetText(
-      "SELECT TR.ID_ESPECIE_COBRANCA, NVL(TR.SEQ_CONTA_CORRESPONDENTE, "
-      "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, BC.SEQUENCIAL_CONTA_CORRENTE)) SEQUENCIAL_CONTA_CORRENTE, "
-      "TR.SUPPLIER_CODIGO_AUTORIZACAO, MAX(CC.NUMERO_CONTA || '-' || CC.DIGITO) CONTA "
-      "FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT JOIN KAPRO_FIN.TITULO_RECEBER TR ON "
-      "TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER JOIN KAPRO_MAT.NOTA_SAIDA NS "
-      "ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA LEFT JOIN KAPRO_FIN.BANCO BC ON "
-      "BC.CODIGO_BANCO = TR.CODIGO_BANCO LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON "
-      "CC.SEQUENCIAL_CONTA_CORRENTE = NVL(TR.SEQ_CONTA_CORRESPONDENTE, "
-      "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, BC.SEQUENCIAL_CONTA_CORRENTE)) "
-      "WHERE NS.ID_NOTA_FISCAL IN (SELECT CI.NUMERO FROM KAPRO.CLAUSULA_IN CI WHERE CI.CHAVE = 7) "
-      "GROUP BY TR.ID_ESPECIE_COBRANCA, NVL(TR.SEQ_CONTA_CORRESPONDENTE, "
-      "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, BC.SEQUENCIAL_CONTA_CORRENTE)), "
-      "TR.SUPPLIER_CODIGO_AUTORIZACAO");
-  q.Open();
-  if (q.IsEmpty()) return false;
-  for (q.First(); !q.Eof(); q.Next()) {
-    if (!q.FieldByName("SUPPLIER_CODIGO_AUTORIZACAO").IsNull() &&
-        !q.FieldByName("SUPPLIER_CODIGO_AUTORIZACAO").AsString().empty())
-      continue;
-    if (!BoletoHomologado(conn_, q.FieldByName("CONTA").AsString(), true,
-                          q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat(),
-                          q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat()))
-      return false;
-  }
-  return true;
 }
 
 std::string TF_eDoc_Nativo::caminhoRTM(const Variant& empresa) {

@@ -59,10 +59,6 @@ class TF_eDoc_Nativo : public TF_eDoc {
                                   const std::string& numero, const Variant& entidade);
   // After a send: the e-mails of the notes of `q` now authorised, without log lines.
   void enviarEmailsAutorizadas(data::Query& q);
-  // Every group of the receivable titles of the invoices under list key 7 (charge species and
-  // account) is homologated for boletos, or carries the card supplier's authorisation; the
-  // first that is not warns and gives false. No title at all: false.
-  bool boletosHomologados();
   // The DANFE template of the company, else the component's Danfe/retrato.rtm.
   std::string caminhoRTM(const Variant& empresa);
   // The NF-e number-range voiding through the component, for the voiding dialog.

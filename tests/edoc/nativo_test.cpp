@@ -1152,6 +1152,14 @@ TEST_F(Nativo, DocumentosDuplicatasEBoletos) {
     EXPECT_TRUE(tela->btnEnvia->isEnabled());
     EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)"), "0");
   }
+  // Open titles whose species is not homologated for the account: the warning, no boleto.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = NULL");
+  tela->btnDocumentosClick();
+  EXPECT_NE(
+      dialogs.Messages().back().text.find("Não está homologada a impressão de boleto para a conta"),
+      std::string::npos);
+  EXPECT_TRUE(dialogs.opened.empty());
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)"), "0");
 }
 
 // Documents and certificates print for authorised notes and for notes issued in contingency
