@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "core/textfile.h"
 #include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
@@ -24,6 +26,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
+#include "framework/forms/boleto_impressao.h"
 #include "framework/reports/planilha.h"
 #include "freight/integracao_safetrace.h"
 #include "platform/net/http.h"
@@ -104,6 +107,54 @@ const char* const kSqlRomaneio =
     "WHERE S.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) "
     "ORDER BY N.NUMERO_DOCUMENTO";
 
+// The invoices of a cattle purchase order's settlements: the producer and purchase invoices,
+// the return outbound invoice, the complementary outbound invoices and the return inbound
+// invoice; each once the settlement is closed or the NF-e has been authorised, cancelled or
+// denied.
+const char* const kSqlOrdemCompra =
+    "SELECT CASE WHEN N.SITUACAO IN ('P', 'D') THEN 1 ELSE 0 END SEL, X.TIPO, N.MODELO_NF MODELO, "
+    "N.ESPECIE, N.SERIE, N.NUMERO_DOCUMENTO, "
+    "SUBSTR(KAPRO_NFE.DESCRICAO_SITUACAO(N.SITUACAO), 1, 100) SITUACAO_NOTA, "
+    "SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO), 1, 100) MODO, N.CATEGORIA, "
+    "N.ID_ENTIDADE_DEST, D.NOME NOME_DEST, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA, N.VALOR_TOTAL, "
+    "N.DATA_CRIACAO CRIACAO, N.ID_NOTA_FISCAL, N.CHAVE_ACESSO, N.SITUACAO, N.CODIGO_EMPRESA, "
+    "N.TIPO_DOCUMENTO, N.FORMA_EMISSAO FROM ("
+    "SELECT 'E' TIPO, E.ID_NOTA_FISCAL, A.ENCERRADO FROM KAPRO_PEC.ACERTO A "
+    "JOIN KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = A.ID_ACERTO "
+    "JOIN KAPRO_MAT.NOTA_ENTRADA E ON E.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA "
+    "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM_NOTAS AND AN.TIPO_NOTA IN ('F', 'P') "
+    "UNION ALL SELECT 'S' TIPO, S.ID_NOTA_FISCAL, A.ENCERRADO FROM KAPRO_PEC.ACERTO A "
+    "JOIN KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = A.SEQ_NOTA_SAIDA_DEVOLUCAO "
+    "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM_DEVOLUCAO_SAIDA "
+    "UNION ALL SELECT 'S' TIPO, S.ID_NOTA_FISCAL, A.ENCERRADO FROM KAPRO_PEC.ACERTO A "
+    "JOIN KAPRO_PEC.ACERTO_NOTA_COMPLEMENTAR C ON C.ID_ACERTO = A.ID_ACERTO "
+    "JOIN KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_SAIDA "
+    "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM_COMPLEMENTARES "
+    "UNION ALL SELECT 'E' TIPO, E.ID_NOTA_FISCAL, A.ENCERRADO FROM KAPRO_PEC.ACERTO A "
+    "JOIN KAPRO_MAT.NOTA_ENTRADA E ON E.SEQUENCIAL_NOTA_ENTRADA = A.SEQ_NOTA_ENTRADA_DEVOLUCAO "
+    "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM_DEVOLUCAO_ENTRADA) X "
+    "JOIN KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = X.ID_NOTA_FISCAL "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "WHERE NVL(X.ENCERRADO, 0) = 1 OR N.SITUACAO IN ('A', 'C', 'G') "
+    "ORDER BY X.TIPO, N.ID_NOTA_FISCAL";
+
+// One inbound invoice received through the DF-e distribution, of a company the user may work
+// with.
+const char* const kSqlNotasDestinadas =
+    "SELECT NVL(NE.IMPORTADA, 0) IMPORTADA, NE.ID_NOTA_FISCAL, NE.SEQUENCIAL_NOTA_ENTRADA, "
+    "NE.CODIGO_EMPRESA, UPPER(NE.ESPECIE) ESPECIE, NE.NOTA_ENTRADA, NE.SERIE, "
+    "NE.CHAVE_ACESSO_NFE, NVL(NE.CODIGO_FORNECEDOR, NE.CODIGO_CLIENTE) CODIGO_EMITENTE, "
+    "NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) NOME_EMITENTE, NE.DATA_EMISSAO, NE.VALOR_TOTAL, "
+    "CASE NE.SITUACAO WHEN 'A' THEN 'Aberta' WHEN 'F' THEN 'Fechada' WHEN 'C' THEN 'Cancelada' "
+    "WHEN 'R' THEN 'Denegada' WHEN 'D' THEN 'Divergencias' WHEN 'V' THEN 'Advertencias' "
+    "WHEN 'O' THEN 'Ag. Análise' WHEN 'L' THEN 'Análisado' ELSE 'Desconhecida' END "
+    "SITUACAO_NOTA, 'Importação DFe' MODO, '-' PROTOCOLO, NE.USUARIO "
+    "FROM KAPRO_MAT.NOTA_ENTRADA NE "
+    "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR "
+    "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE "
+    "WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL AND NE.CODIGO_EMPRESA IN "
+    "(SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS)";
+
 const char* const kSqlParametros =
     "SELECT P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, P.XML_PORTA EDOC_PORTA, "
     "P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, "
@@ -158,11 +209,15 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
       conn_(conn),
       Q_NFe(&conn),
       Q_Romaneio(&conn),
+      Q_OrdemCompra(&conn),
+      Q_NotasDestinadas(&conn),
       Q_NFeSelecionada(&conn),
       Q_Parametros(&conn),
       Q_ParametrosVendas(&conn),
       DS_NFe(&Q_NFe),
       DS_Romaneio(&Q_Romaneio),
+      DS_OrdemCompra(&Q_OrdemCompra),
+      DS_NotasDestinadas(&Q_NotasDestinadas),
       Q_Observacoes(&conn),
       DS_Observacoes(&Q_Observacoes) {
   setObjectName("F_eDoc");
@@ -171,6 +226,9 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   Q_NFe.SetCachedUpdates(true);
   Q_Romaneio.SQL.SetText(kSqlRomaneio);
   Q_Romaneio.SetCachedUpdates(true);
+  Q_OrdemCompra.SQL.SetText(kSqlOrdemCompra);
+  Q_OrdemCompra.SetCachedUpdates(true);
+  Q_NotasDestinadas.SQL.SetText(kSqlNotasDestinadas);
   Q_NFeSelecionada.SQL.SetText(kSqlSelecionadas);
   Q_NFeSelecionada.SetCachedUpdates(true);
   Q_Parametros.SQL.SetText(kSqlParametros);
@@ -189,6 +247,8 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   };
   Q_NFe.AfterOpen = formatos;
   Q_Romaneio.AfterOpen = formatos;
+  Q_OrdemCompra.AfterOpen = formatos;
+  Q_NotasDestinadas.AfterOpen = formatos;
   OnShow = [this] { FormShow(); };
   MontaTela();
 }
@@ -202,13 +262,19 @@ void TF_eDoc::MontaTela() {
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TabSheetNFe = PageControl1->AddPage("TabSheetNFe", "NFe");
   TabSheetRomaneio = PageControl1->AddPage("TabSheetRomaneio", "Romaneio");
-  const auto texto = [this](const char* nome, const char* campo, int chars) {
-    auto* t = new ui::DBText(nome, TabSheetNFe);
-    t->SetDataSource(&DS_NFe);
-    t->SetDataField(campo);
-    ui::SetChars(t, chars);
-    return t;
+  TabSheetOrdemCompra = PageControl1->AddPage("TabSheetOrdemCompra", "Ordem de Compra");
+  TabSheetDFe = PageControl1->AddPage("TabSheetDFe", " DFe ");
+  // A labelled field of a document tab.
+  const auto textoDe = [](ui::TabSheet* aba, data::DataSource* ds) {
+    return [aba, ds](const char* nome, const char* campo, int chars) {
+      auto* t = new ui::DBText(nome, aba);
+      t->SetDataSource(ds);
+      t->SetDataField(campo);
+      ui::SetChars(t, chars);
+      return t;
+    };
   };
+  const auto texto = textoDe(TabSheetNFe, &DS_NFe);
   GroupCancelamento = new ui::GroupBox("GroupCancelamento", "Cancelamento", TabSheetNFe);
   auto* protCanc = new ui::DBText("DBTextProtocoloCancelamento", GroupCancelamento);
   protCanc->SetDataSource(&DS_NFe);
@@ -251,7 +317,51 @@ void TF_eDoc::MontaTela() {
          ui::GridColumn::Of("DBTVRomaneioDest", "NOME_DEST", "Destinatário"), valor,
          ui::GridColumn::Of("DBTVRomaneioChave", "CHAVE_ACESSO", "Chave de Acesso")});
   }
-  Panel4 = new ui::Panel("Panel4", TabSheetRomaneio);
+  const auto textoDFe = textoDe(TabSheetDFe, &DS_NotasDestinadas);
+  ui::Lay(
+      TabSheetDFe,
+      ui::Column(
+          {ui::Fields(
+               {{"LabelDFe1", "ID", {textoDFe("DBTextDFe1", "ID_NOTA_FISCAL", 10)}},
+                {"LabelDFe2", "Espécie", {textoDFe("DBTextDFe2", "ESPECIE", 10)}},
+                {"LabelDFe3", "Documento", {textoDFe("DBTextDFe3", "NOTA_ENTRADA", 10)}},
+                {"LabelDFe4", "Emitente", {textoDFe("DBTextDFe4", "CODIGO_EMITENTE", 10)}},
+                {"LabelDFe5", "Razão Social", {textoDFe("DBTextDFe5", "NOME_EMITENTE", 50)}},
+                {"LabelDFe6", "Data Emissão", {textoDFe("DBTextDFe6", "DATA_EMISSAO", 12)}},
+                {"LabelDFe7", "Valor", {textoDFe("DBTextDFe7", "VALOR_TOTAL", 14)}},
+                {"LabelDFe8", "Chave de Acesso", {textoDFe("DBTextDFe8", "CHAVE_ACESSO_NFE", 46)}},
+                {"LabelDFe9", "Situação", {textoDFe("DBTextDFe9", "SITUACAO_NOTA", 20)}},
+                {"LabelDFe10", "Modo", {textoDFe("DBTextDFe10", "MODO", 20)}},
+                {"LabelDFe11", "Protocolo", {textoDFe("DBTextDFe11", "PROTOCOLO", 40)}},
+                {"LabelDFe12", "Feito por", {textoDFe("DBTextDFe12", "USUARIO", 20)}}}),
+           ui::Stretch()}));
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetDFe), false);
+
+  DBTVOrdemCompra = new ui::DBGrid("DBTVOrdemCompra", TabSheetOrdemCompra);
+  DBTVOrdemCompra->SetDataSource(&DS_OrdemCompra);
+  {
+    ui::GridColumn sel = ui::GridColumn::Of("DBTVOrdemCompraSEL", "SEL", " ");
+    sel.CheckBox = true;
+    sel.Width = 28;
+    ui::GridColumn id = ui::GridColumn::Of("DBTVOrdemCompraID", "ID_NOTA_FISCAL", "ID");
+    id.Visible = false;
+    ui::GridColumn valor = ui::GridColumn::Of("DBTVOrdemCompraValor", "VALOR_TOTAL", "Valor");
+    valor.Width = 90;
+    DBTVOrdemCompra->SetColumns(
+        {sel, id, ui::GridColumn::Of("DBTVOrdemCompraTipo", "TIPO", "Tipo"),
+         ui::GridColumn::Of("DBTVOrdemCompraDoc", "NUMERO_DOCUMENTO", "Documento"),
+         ui::GridColumn::Of("DBTVOrdemCompraSerie", "SERIE", "Série"),
+         ui::GridColumn::Of("DBTVOrdemCompraEspecie", "ESPECIE", "Espécie"),
+         ui::GridColumn::Of("DBTVOrdemCompraSit", "SITUACAO_NOTA", "Situação"),
+         ui::GridColumn::Of("DBTVOrdemCompraModo", "MODO", "Modo"),
+         ui::GridColumn::Of("DBTVOrdemCompraDest", "NOME_DEST", "Entidade"),
+         ui::GridColumn::Of("DBTVOrdemCompraEmissao", "DATA_EMISSAO", "Emissão"), valor,
+         ui::GridColumn::Of("DBTVOrdemCompraChave", "CHAVE_ACESSO", "Chave de Acesso")});
+  }
+  ui::Lay(TabSheetOrdemCompra, ui::Column({ui::Grow(DBTVOrdemCompra)}));
+
+  // The selection bar of the lists (load lists, purchase order).
+  Panel4 = new ui::Panel("Panel4", Client());
   btnInverterSelecao = new ui::Button("btnInverterSelecao", "Inverter Seleção", Panel4);
   btnDesmarcarTodos = new ui::Button("btnDesmarcarTodos", "Desmarcar Todos", Panel4);
   btnSelecionarTodos = new ui::Button("btnSelecionarTodos", "Selecionar Todos", Panel4);
@@ -269,7 +379,7 @@ void TF_eDoc::MontaTela() {
   };
   ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos,
                            btnExportaRomaneioExcel, ui::Stretch(), btnDesfazer, btnObservacoes}));
-  ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio), Panel4}));
+  ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio)}));
 
   Panel1 = new ui::Panel("Panel1", Client());
   const auto botao = [this](const char* nome, const char* texto) {
@@ -278,6 +388,8 @@ void TF_eDoc::MontaTela() {
   btnEnvia = botao("btnEnvia", "Envia");
   btnResolve = botao("btnResolve", "Resolve");
   btnCancela = botao("btnCancela", "Cancela");
+  LblDanfeDacte = new ui::Label("LblDanfeDacte", "DANFE", Panel1);
+  LblDanfeDacte->setVisible(false);
   btnImprime = botao("btnImprime", "Imprime");
   btnPreview = botao("btnPreview", "Preview");
   btnReenviaEmail = botao("btnReenviaEmail", "Reenvia Email");
@@ -289,6 +401,12 @@ void TF_eDoc::MontaTela() {
   btnContingencia->setToolTip("Visualizar e Transmitir Documentos EPEC não Autorizados");
   btnImprime->setEnabled(false);
   btnPreview->setEnabled(false);
+  btnImprime->OnClick = [this] {
+    if (DocumentoDestinado()) processarDocumentoDestinado("Imprimir");
+  };
+  btnPreview->OnClick = [this] {
+    if (DocumentoDestinado()) processarDocumentoDestinado("Visualizar");
+  };
   btnEnvia->OnClick = [this] { btnEnviaClick(); };
   btnResolve->OnClick = [this] { btnResolveClick(); };
   btnCancela->OnClick = [this] { btnCancelaClick(); };
@@ -338,12 +456,13 @@ void TF_eDoc::MontaTela() {
   ui::Lay(pnlAlerta, ui::Row({lblTextoDocumentosPendentes, btnContingencia, ui::Stretch()}));
   pnlAlerta->setVisible(false);
 
-  auto* lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
-  ui::Lay(Panel1, ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, btnImprime,
-                                       btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
-                                       btnDocumentos, BtnCertificados, ui::Stretch()}),
-                              pnlAlerta,
-                              ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
+  lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
+  ui::Lay(
+      Panel1,
+      ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, LblDanfeDacte,
+                           btnImprime, btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
+                           btnDocumentos, BtnCertificados, ui::Stretch()}),
+                  pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
 
   // Companies that print their invoices on paper forms.
   Pnl_Impressao = new ui::Panel("Pnl_Impressao", Client());
@@ -370,7 +489,7 @@ void TF_eDoc::MontaTela() {
           ui::Row({grupoOperacoesPy, grupoCancelamentoPy, grupoExtrasPy, ui::Stretch()}));
   Pnl_Impressao->setVisible(false);
 
-  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1, Pnl_Impressao}));
+  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel4, Panel1, Pnl_Impressao}));
   resize(900, 605);
 }
 
@@ -387,13 +506,70 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
   vCodigoEmpresa = empresa;
 }
 
-bool TF_eDoc::PreparaNFe(int id) {
-  TabSheetRomaneio->setVisible(false);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetRomaneio), false);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFe), true);
-  PageControl1->SetActivePage(TabSheetNFe);
-  Q_Romaneio.Close();
+void TF_eDoc::MostraAba(ui::TabSheet* aba) {
+  for (ui::TabSheet* t : {TabSheetNFe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe}) {
+    PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
+    if (t != aba) t->setVisible(false);
+  }
+  PageControl1->SetActivePage(aba);
+  Panel4->setVisible(aba != TabSheetNFe);
+  btnDesfazer->setVisible(aba == TabSheetRomaneio);
+  btnExportaRomaneioExcel->setVisible(aba == TabSheetRomaneio);
+  // What a received document's view hides or disables comes back for the other views.
+  const bool dfe = aba == TabSheetDFe;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{btnEnvia, btnResolve, btnCancela, btnReenviaEmail,
+                                       btnInutiliza, btnDocumentos, GroupBoxEdoc, lblOperacoes})
+    w->setVisible(!dfe);
+  LblDanfeDacte->setVisible(dfe);
+  btnImprime->setEnabled(dfe);
+  btnPreview->setEnabled(dfe);
+  comboModo->setEnabled(!dfe);
   Q_NFe.Close();
+  Q_Romaneio.Close();
+  Q_OrdemCompra.Close();
+  Q_NotasDestinadas.Close();
+}
+
+bool TF_eDoc::DocumentoDestinado() {
+  return vIdentificador == "Ex_F_Nota_Entrada_Novo" && Q_NotasDestinadas.Active() &&
+         !Q_NotasDestinadas.IsEmpty() && Q_NotasDestinadas.FieldByName("IMPORTADA").AsFloat() == 1;
+}
+
+void TF_eDoc::PreparaDocumentoDestinado() {
+  Q_NFe.Close();
+  MostraAba(TabSheetDFe);
+  Q_NotasDestinadas.Open();
+  BtnCertificados->setVisible(false);
+  GroupCancelamento->setVisible(false);
+  const std::string especie = Texto(Q_NotasDestinadas.FieldByName("ESPECIE"));
+  if (especie == "NFE") {
+    LblDanfeDacte->setText("DANFE");
+    PageControl1->setTabText(PageControl1->indexOf(TabSheetDFe), " NFe ");
+  } else if (especie == "CTE") {
+    LblDanfeDacte->setText("DACTE");
+    PageControl1->setTabText(PageControl1->indexOf(TabSheetDFe), " CTe ");
+  }
+  AbreParametros();
+  Panel1->setVisible(true);
+  Pnl_Impressao->setVisible(false);
+  if (!SoImpressao() && !Q_ParametrosVendas.IsEmpty() &&
+      Q_ParametrosVendas.FieldByName("UTILIZA_NFE").AsFloat() == 1) {
+    configurarManager();
+    resize(width(), 531);
+  }
+}
+
+bool TF_eDoc::PreparaNFe(int id) {
+  MostraAba(TabSheetNFe);
+  if (vIdentificador == "Ex_F_Nota_Entrada_Novo") {
+    Q_NotasDestinadas.ParamByName("ID_NOTA_FISCAL").SetAsFloat(id);
+    Q_NotasDestinadas.Open();
+    if (DocumentoDestinado()) {
+      PreparaDocumentoDestinado();
+      return true;
+    }
+  }
   Q_NFe.ParamByName("ID_NOTA_FISCAL").SetAsFloat(id);
   Q_NFe.Open();
   if (Q_NFe.IsEmpty()) return false;
@@ -427,11 +603,12 @@ bool TF_eDoc::PreparaNFe(int id) {
 TNFe TF_eDoc::gerenciarNFe(int id) {
   TNFe fe;
   if (!PreparaNFe(id)) {
-    Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    Aviso("Não foi encontrado nenhum documento eletrônico a ser gerenciado");
     return fe;
   }
   ShowModal();
   V_ExistGuiaRecolhimento = false;
+  if (!Q_NFe.Active() || Q_NFe.IsEmpty()) return fe;  // a received document
   fe.id_nota = Id(Q_NFe);
   fe.situacao = Texto(Q_NFe.FieldByName("SITUACAO"));
   fe.descricao_situacao = Texto(Q_NFe.FieldByName("SITUACAO_NOTA"));
@@ -440,11 +617,7 @@ TNFe TF_eDoc::gerenciarNFe(int id) {
 
 bool TF_eDoc::PreparaRomaneio() {
   BtnCertificados->setVisible(false);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFe), false);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetRomaneio), true);
-  PageControl1->SetActivePage(TabSheetRomaneio);
-  Q_NFe.Close();
-  Q_Romaneio.Close();
+  MostraAba(TabSheetRomaneio);
   Q_Romaneio.Open();
   if (Q_Romaneio.IsEmpty()) return false;
   AbreParametros();
@@ -490,8 +663,32 @@ void TF_eDoc::gerenciarViagem() {
 void TF_eDoc::gerenciarNFSe(int) {
   Aviso("O gerenciamento de NFS-e ainda não está disponível neste sistema.");
 }
-void TF_eDoc::gerenciarOrdemCompra(int) {
-  Aviso("O gerenciamento de ordens de compra ainda não está disponível neste sistema.");
+bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
+  BtnCertificados->setVisible(false);
+  MostraAba(TabSheetOrdemCompra);
+  V_ValidaSigSifApuracaoFechamentoAbate = false;
+  V_ExistGuiaRecolhimento = false;
+  for (const char* p :
+       {"ORDEM_NOTAS", "ORDEM_DEVOLUCAO_SAIDA", "ORDEM_COMPLEMENTARES", "ORDEM_DEVOLUCAO_ENTRADA"})
+    Q_OrdemCompra.ParamByName(p).SetAsFloat(id_ordem_compra);
+  Q_OrdemCompra.Open();
+  if (Q_OrdemCompra.IsEmpty()) return false;
+  AbreParametros();
+  AplicaLayout(false, height());
+  configurarManager();
+  carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  V_ValidaSigSifApuracaoFechamentoAbate = OrdemCompraComLoteApurado(id_ordem_compra);
+  V_ExistGuiaRecolhimento = verificaGuiaRecolhimento(id_ordem_compra, EmpresaDaLista());
+  return true;
+}
+
+void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
+  if (PreparaOrdemCompra(id_ordem_compra))
+    ShowModal();
+  else
+    Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+  V_ValidaSigSifApuracaoFechamentoAbate = false;
+  V_ExistGuiaRecolhimento = false;
 }
 void TF_eDoc::fncSetIdentificador(const std::string& p) {
   vIdentificador = p;
@@ -503,12 +700,12 @@ data::Query& TF_eDoc::selecionarNFe() {
   LimpaClausulaIn(conn_, 10);
   if (Q_NFe.Active() && !Q_NFe.IsEmpty()) {
     InsereClausulaIn(conn_, 1, Q_NFe.FieldByName("ID_NOTA_FISCAL").Value());
-  } else if (Q_Romaneio.Active()) {
-    const auto pos = Q_Romaneio.RecNo();
-    for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
-      if (Texto(Q_Romaneio.FieldByName("SEL")) == "1")
-        InsereClausulaIn(conn_, 1, Q_Romaneio.FieldByName("ID_NOTA_FISCAL").Value());
-    Q_Romaneio.SetRecNo(pos);
+  } else if (data::Query* lista = listaMarcavel()) {
+    const auto pos = lista->RecNo();
+    for (lista->First(); !lista->Eof(); lista->Next())
+      if (Texto(lista->FieldByName("SEL")) == "1")
+        InsereClausulaIn(conn_, 1, lista->FieldByName("ID_NOTA_FISCAL").Value());
+    lista->SetRecNo(pos);
   }
   Q_NFeSelecionada.Close();
   Q_NFeSelecionada.Open();
@@ -519,25 +716,32 @@ data::Query& TF_eDoc::selecionarCTe() {
   return selecionarNFe();
 }
 
+data::Query* TF_eDoc::listaMarcavel() {
+  if (Q_OrdemCompra.Active()) return &Q_OrdemCompra;
+  if (Q_Romaneio.Active()) return &Q_Romaneio;
+  return nullptr;
+}
+
 void TF_eDoc::MarcaTodos(int modo) {
-  if (!Q_Romaneio.Active()) return;
-  // A batch takes at most 50 notes: marking all of a longer list may stop at the first 50.
+  data::Query* lista = listaMarcavel();
+  if (!lista) return;
+  // A batch takes at most 50 notes: marking all of a longer load list may stop at the first 50.
   int limite = -1;
-  if (modo == 1 && Q_Romaneio.RecordCount() > 50 &&
+  if (modo == 1 && lista == &Q_Romaneio && Q_Romaneio.RecordCount() > 50 &&
       ui::MessageBox("Deseja selecionar apenas as 50 primeiras NFe´s ?", "Atenção",
                      ui::MsgIcon::Question, ui::MsgBoxButtons::YesNo) == ui::ModalResult::Yes)
     limite = 50;
   int marcadas = 0;
-  for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next()) {
-    const bool marcado = Texto(Q_Romaneio.FieldByName("SEL")) == "1";
+  for (lista->First(); !lista->Eof(); lista->Next()) {
+    const bool marcado = Texto(lista->FieldByName("SEL")) == "1";
     int valor = modo == 2 ? (marcado ? 0 : 1) : modo;
     if (valor == 1 && limite >= 0 && marcadas >= limite) valor = 0;
     marcadas += valor;
-    Q_Romaneio.Edit();
-    Q_Romaneio.FieldByName("SEL").SetValue(Variant(valor));
-    Q_Romaneio.Post();
+    lista->Edit();
+    lista->FieldByName("SEL").SetValue(Variant(valor));
+    lista->Post();
   }
-  Q_Romaneio.First();
+  lista->First();
 }
 
 // ---- Shared routines ----
@@ -585,7 +789,7 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra})
     if (q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
@@ -626,8 +830,8 @@ void TF_eDoc::configurarManager(const std::string& cnpj) {
 
 void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
   for (ui::Button* b : Comandos()) b->setEnabled(habilitar);
-  btnImprime->setEnabled(false);
-  btnPreview->setEnabled(false);
+  btnImprime->setEnabled(habilitar && DocumentoDestinado());
+  btnPreview->setEnabled(habilitar && DocumentoDestinado());
   (void)manterExtras;
 }
 
@@ -833,6 +1037,20 @@ bool TF_eDoc::verificaGuiaRecolhimento(double idOrdemCompraGado, double codigoEm
              .AsFloat() > 0;
 }
 
+bool TF_eDoc::OrdemCompraComLoteApurado(int idOrdemCompraGado) {
+  return conn_
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_PEC.ACERTO A JOIN KAPRO_PEC.ACERTO_LOTE AL ON "
+                 "AL.ID_ACERTO = A.ID_ACERTO JOIN KAPRO_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = "
+                 "AL.ID_LOTE_ABATE JOIN KAPRO_PCP.SIGSIF_APURACAO_ABATE SA ON SA.DATA_ABATE = "
+                 "L.DATA AND SA.FECHAMENTO_DATA IS NOT NULL AND NVL(SA.SITUACAO, 'A') <> 'A' "
+                 "JOIN KAPRO_PCP.SIGSIF_APURACAO_ABATE_LOTE SL ON SL.ID_SIGSIF_APURACAO_ABATE = "
+                 "SA.ID_SIGSIF_APURACAO_ABATE AND SL.ID_LOTE_ABATE = L.ID_LOTE_ABATE "
+                 "WHERE A.ID_ORDEM_COMPRA_GADO = :ORDEM",
+                 {Variant(idOrdemCompraGado)})
+             .AsFloat() > 0;
+}
+
 bool TF_eDoc::verificaTitulosBaixados() {
   return conn_
              .SelectValue(
@@ -842,6 +1060,36 @@ bool TF_eDoc::verificaTitulosBaixados() {
                  "R.SEQUENCIAL_TITULO_RECEBER WHERE C.CHAVE = 9 AND T.DATA_BAIXA IS NULL",
                  {})
              .AsFloat() == 0;
+}
+
+bool TF_eDoc::boletosHomologados() {
+  data::Query q(&conn_);
+  q.SQL.SetText(
+      "SELECT TR.ID_ESPECIE_COBRANCA, NVL(TR.SEQ_CONTA_CORRESPONDENTE, "
+      "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, BC.SEQUENCIAL_CONTA_CORRENTE)) SEQUENCIAL_CONTA_CORRENTE, "
+      "TR.SUPPLIER_CODIGO_AUTORIZACAO, MAX(CC.NUMERO_CONTA || '-' || CC.DIGITO) CONTA "
+      "FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT JOIN KAPRO_FIN.TITULO_RECEBER TR ON "
+      "TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER JOIN KAPRO_MAT.NOTA_SAIDA NS "
+      "ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA LEFT JOIN KAPRO_FIN.BANCO BC ON "
+      "BC.CODIGO_BANCO = TR.CODIGO_BANCO LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON "
+      "CC.SEQUENCIAL_CONTA_CORRENTE = NVL(TR.SEQ_CONTA_CORRESPONDENTE, "
+      "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, BC.SEQUENCIAL_CONTA_CORRENTE)) "
+      "WHERE NS.ID_NOTA_FISCAL IN (SELECT CI.NUMERO FROM KAPRO.CLAUSULA_IN CI WHERE CI.CHAVE = 7) "
+      "GROUP BY TR.ID_ESPECIE_COBRANCA, NVL(TR.SEQ_CONTA_CORRESPONDENTE, "
+      "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, BC.SEQUENCIAL_CONTA_CORRENTE)), "
+      "TR.SUPPLIER_CODIGO_AUTORIZACAO");
+  q.Open();
+  if (q.IsEmpty()) return false;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (!q.FieldByName("SUPPLIER_CODIGO_AUTORIZACAO").IsNull() &&
+        !q.FieldByName("SUPPLIER_CODIGO_AUTORIZACAO").AsString().empty())
+      continue;
+    if (!BoletoHomologado(conn_, q.FieldByName("CONTA").AsString(), true,
+                          q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat(),
+                          q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat()))
+      return false;
+  }
+  return true;
 }
 
 bool TF_eDoc::verificaReclassificacaoRomaneio(double romaneio) {
@@ -1357,6 +1605,19 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
         "selecionada transmitida em Contigência SCAN ");
     Abort();
   }
+  if (V_ValidaSigSifApuracaoFechamentoAbate) {
+    Aviso(
+        "Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de "
+        "Abate SIGSIF. Caso seja necessário reabra a apuração.!");
+    Abort();
+  }
+  if (V_ExistGuiaRecolhimento) {
+    Aviso(
+        "Atenção! Operação não permitida, Nota(s) de Entrada de Acerto selecionada(s) "
+        "possui(em) Guia(s) de Recolhimento de ICMS vinculada(s). Deverá excluir todas as Guia "
+        "Recolhimento ICMS Antes de prosseguir com o cancelamento.");
+    Abort();
+  }
 }
 
 void TF_eDoc::gerenciaCancelamento(data::Query& q) {
@@ -1623,6 +1884,10 @@ void TF_eDoc::alterarModoNFe(const std::string& modo) {
 void TF_eDoc::FormShow() {
   pnlAlerta->setVisible(false);
   pnlAlerta->setEnabled(false);
+  if (DocumentoDestinado()) {
+    GroupBoxEdoc->setVisible(false);
+    return;
+  }
   HabilitarControleContingenciaEPEC(true);
   TrataIndicadoresContingencia(formaEmissaoNFe());
   // The combo mirrors the server's current mode.
@@ -2058,7 +2323,7 @@ void TF_eDoc::btnDocumentosClick() {
         Aviso(
             "Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito "
             "direto no programa de Títulos a Receber.");
-      else
+      else if (boletosHomologados())
         boleto.GerenciarGeracaoBoleto(opVisualizar, false, false);
     }
   } catch (const EAbort&) {
@@ -2089,6 +2354,10 @@ void TF_eDoc::BtnCertificadosClick() {
 }
 
 void TF_eDoc::btnExportaXmlClick() {
+  if (DocumentoDestinado()) {
+    processarDocumentoDestinado("Exportar");
+    return;
+  }
   data::Query& q = selecionarNFe();
   try {
     verificaSelecaoExportaXml(q);
@@ -2114,6 +2383,78 @@ void TF_eDoc::btnExportaXmlClick() {
     exibirLog(e.what(), kCorVermelho);
   }
   habilitaBotoes(true, false);
+}
+
+void TF_eDoc::processarDocumentoDestinado(const std::string& vTipo) {
+  habilitaBotoes(false, false);
+  try {
+    data::Query xml(&conn_);
+    xml.SQL.SetText(
+        "SELECT CHAVE, ARQUIVO_ZIP_NOME, ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
+        ":CHAVE AND ARQUIVO_XML IS NOT NULL");
+    xml.ParamByName("CHAVE").SetValue(Q_NotasDestinadas.FieldByName("CHAVE_ACESSO_NFE").Value());
+    xml.Open();
+    const std::string chave = Texto(Q_NotasDestinadas.FieldByName("CHAVE_ACESSO_NFE"));
+    const std::string numero = Texto(Q_NotasDestinadas.FieldByName("NOTA_ENTRADA"));
+    const std::string especie = Texto(Q_NotasDestinadas.FieldByName("ESPECIE"));
+    if (vTipo == "Exportar") {
+      if (xml.IsEmpty()) {
+        exibirLog("Documento eletrônico ainda não disponibilizado pela Sefaz...", kCorVermelho);
+      } else {
+        ui::FileRequest pedido;
+        pedido.kind = ui::FileRequest::Kind::Save;
+        pedido.title = "Exporta XML";
+        pedido.filter = "Xml Files (.xml)|.xml";
+        pedido.fileName = Texto(xml.FieldByName("ARQUIVO_ZIP_NOME")) + ".xml";
+        if (const std::optional<std::string> arquivo = ui::Dialogs().ChooseFile(pedido))
+          WriteFileBytes(*arquivo, Texto(xml.FieldByName("ARQUIVO_XML")));
+        exibirLog("Documento eletrônico salvo na pasta selecionada...", kCorVerde);
+      }
+    } else {
+      LimpaLog();
+      if (especie != "NFE" && especie != "CTE") throw EAbort();
+      if (xml.IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        throw EAbort();
+      }
+      const bool nfe = especie == "NFE";
+      exibirLog(nfe ? "Buscando documentos eletrônicos..." : "Buscando documento eletrônico...",
+                kCorPreto);
+      const QDir temporario(QString::fromStdString(obterDiretorioTemporario()));
+      const std::string pdf =
+          temporario.filePath(QString::fromStdString(chave + ".pdf")).toStdString();
+      std::filesystem::remove(pdf);
+      if (Texto(Q_NotasDestinadas.FieldByName("SITUACAO_NOTA")) == "Fechada") {
+        exibirLog(
+            std::string(nfe ? "Realizando download da NF-e " : "Realizando download da CT-e ") +
+                numero + " ...",
+            kCorPreto);
+        exportarDocumentoDestinado(especie, Texto(xml.FieldByName("ARQUIVO_XML")), pdf);
+      }
+      if (std::filesystem::exists(pdf)) {
+        exibirLog("Donwload realizado com sucesso, abrindo arquivo ...",
+                  nfe ? kCorPreto : kCorVerde);
+        const std::string unido =
+            temporario
+                .filePath(QString::fromStdString((nfe ? "Danfe" : "Dactes") +
+                                                 FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"))
+                .toStdString();
+        std::filesystem::copy_file(pdf, unido, std::filesystem::copy_options::overwrite_existing);
+        ui::Dialogs().OpenDocument(unido);
+      }
+    }
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+  }
+  habilitaBotoes(true, false);
+}
+
+void TF_eDoc::exportarDocumentoDestinado(const std::string&, const std::string&,
+                                         const std::string&) {
+  throw Exception(
+      "O documento auxiliar de um documento recebido é gerado pelos componentes fiscais, que "
+      "este gerenciador não usa.");
 }
 
 void TF_eDoc::gerenciaExportacao(data::Query& q, const std::string& caminho) {
@@ -2170,6 +2511,16 @@ const RegistraForm kRegistro(
       } else {
         tela->gerenciarNFe(static_cast<int>(ArgumentoNumero(argumentos, "ID_NOTA_FISCAL")));
       }
+    });
+
+// Opened as the cattle purchase opens it: the invoices of the order's settlements.
+const RegistraForm kRegistroOrdemCompra(
+    "TF_eDoc_OrdemCompra", {"CODIGO_EMPRESA", "ID_ORDEM_COMPRA_GADO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      IImplementsEdoc* tela = nullptr;
+      obterTelaEdoc(0, tela, conn, ArgumentoNumero(argumentos, "CODIGO_EMPRESA"));
+      tela->gerenciarOrdemCompra(
+          static_cast<int>(ArgumentoNumero(argumentos, "ID_ORDEM_COMPRA_GADO")));
     });
 
 // The manager's dialogs, each as the manager opens it over a load list's notes ticked by the

@@ -68,6 +68,20 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // Prepares a view without showing it (the entry points show it after this).
   bool PreparaNFe(int id_nota_fiscal);
   bool PreparaRomaneio();
+  // The invoices of the purchase order's settlements, with the flags that guard their
+  // cancellation.
+  bool PreparaOrdemCompra(int id_ordem_compra);
+  // The inbound invoice the inbound-invoice screen ("Ex_F_Nota_Entrada_Novo") opened is one
+  // imported through the DF-e distribution (its tab shows it).
+  bool DocumentoDestinado();
+  // The received document's view: its tab, print, preview and XML export only.
+  void PreparaDocumentoDestinado();
+  // Export ("Exportar": the XML the distribution stored, to a file the user names), print or
+  // preview ("Imprimir", "Visualizar": its DANFE or DACTE opened) of the received document.
+  void processarDocumentoDestinado(const std::string& vTipo);
+  // The received document's DANFE (species "NFE") or DACTE ("CTE") of `xml` as the PDF `pdf`.
+  virtual void exportarDocumentoDestinado(const std::string& especie, const std::string& xml,
+                                          const std::string& pdf);
   // The company issues paper invoices only: its sales parameters exist and do not ask for NF-e.
   bool SoImpressao();
   // The print panel in place of the e-document operations, or the operations at that height.
@@ -87,9 +101,16 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The company asks for the ICMS collection guides of cattle purchases and the purchase order
   // has at least one; false at once when the company does not ask for them.
   bool verificaGuiaRecolhimento(double idOrdemCompraGado, double codigoEmpresa);
+  // A slaughter lot of the order's settlements belongs to a closed federal-inspection tally of
+  // its slaughter day.
+  bool OrdemCompraComLoteApurado(int idOrdemCompraGado);
   // No receivable title of the outgoing invoices under list key 9 is open (true also when they
   // have none): their boletos are not shown again.
   bool verificaTitulosBaixados();
+  // Every group of the receivable titles of the invoices under list key 7 (charge species and
+  // account) is homologated for boletos, or carries the card supplier's authorisation; the
+  // first that is not warns and gives false. No title at all: false.
+  bool boletosHomologados();
   // An order of the load list has an item drawn from a product current account whose material
   // has an EFD item type and whose boxes were read.
   bool verificaReclassificacaoRomaneio(double romaneio);
@@ -233,7 +254,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::PageControl* PageControl1;
   ui::TabSheet* TabSheetNFe;
   ui::TabSheet* TabSheetRomaneio;
+  ui::TabSheet* TabSheetOrdemCompra;
+  ui::TabSheet* TabSheetDFe;
+  ui::Label *LblDanfeDacte, *lblOperacoes;
   ui::DBGrid* DBTVRomaneio;
+  ui::DBGrid* DBTVOrdemCompra;
   ui::GroupBox* GroupCancelamento;
   ui::Panel* Panel1;
   ui::Panel* Pnl_Impressao;
@@ -254,14 +279,18 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Label* lblTextoDocumentosPendentes;
   QTimer TimerAtualizaStatus, TimerStandBy;
 
-  data::Query Q_NFe, Q_Romaneio, Q_NFeSelecionada, Q_Parametros, Q_ParametrosVendas;
-  data::DataSource DS_NFe, DS_Romaneio;
+  data::Query Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_NotasDestinadas, Q_NFeSelecionada, Q_Parametros,
+      Q_ParametrosVendas;
+  data::DataSource DS_NFe, DS_Romaneio, DS_OrdemCompra, DS_NotasDestinadas;
   data::Query Q_Observacoes;
   data::DataSource DS_Observacoes;
 
   // The NF-e shown is the inbound invoice of a cattle purchase whose order carries ICMS
   // collection guides (while the window is open).
   bool V_ExistGuiaRecolhimento = false;
+  // The purchase order shown has slaughter lots in a closed federal-inspection tally (while the
+  // window is open): its invoices cannot be cancelled.
+  bool V_ValidaSigSifApuracaoFechamentoAbate = false;
   bool FSemControle = false;
   bool FIs_NFCe = false;  // the note of the NF-e tab is an NFC-e (model 65)
   int vParametroDataFaturamento = 0;
@@ -280,6 +309,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
  private:
   void MontaTela();
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
+  // The one tab shown (NF-e, load lists or purchase order), the lists closed.
+  void MostraAba(ui::TabSheet* aba);
+  // The list of the marks: the purchase order's, else the load lists' (null when neither).
+  data::Query* listaMarcavel();
   double EmpresaDaLista();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;

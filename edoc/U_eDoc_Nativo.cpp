@@ -197,6 +197,7 @@ class DesenhoListaModos : public QStyledItemDelegate {
 
 void TF_eDoc_Nativo::FormShow() {
   TF_eDoc::FormShow();
+  if (DocumentoDestinado()) return;
   PreparaListaModos();
   VerificaVencimentoCertificado("nfe");
 }
@@ -799,6 +800,14 @@ void TF_eDoc_Nativo::alterarModoNFe(const std::string& modo) {
                        e.what(),
                    ui::MsgDlgType::Error, {ui::ModalResult::Ok});
   }
+}
+
+void TF_eDoc_Nativo::exportarDocumentoDestinado(const std::string& especie, const std::string& xml,
+                                                const std::string& pdf) {
+  if (especie != "NFE")
+    throw Exception("O DACTE de um CT-e recebido ainda não está disponível neste sistema.");
+  spdNFe->ExportarDanfe("1", xml,
+                        caminhoRTM(Q_NotasDestinadas.FieldByName("CODIGO_EMPRESA").Value()), pdf);
 }
 
 std::string TF_eDoc_Nativo::caminhoRTM(const Variant& empresa) {

@@ -36,6 +36,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // operation, the certificate's expiry deciding whether the button comes back.
   void atualizarStatusServico() override;
   void statusServicoNFe();
+  // The DANFE of a received NF-e through the NF-e component; a CT-e's DACTE is not offered.
+  void exportarDocumentoDestinado(const std::string& especie, const std::string& xml,
+                                  const std::string& pdf) override;
   // The component's operation mode for the mode text.
   void alterarModoNFe(const std::string& modo) override;
   // Once confirmed: processing, the database cancellation in a transaction, the event through

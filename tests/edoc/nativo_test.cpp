@@ -1152,6 +1152,14 @@ TEST_F(Nativo, DocumentosDuplicatasEBoletos) {
     EXPECT_TRUE(tela->btnEnvia->isEnabled());
     EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)"), "0");
   }
+  // Open titles whose species is not homologated for the account: the warning, no boleto.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = NULL");
+  tela->btnDocumentosClick();
+  EXPECT_NE(
+      dialogs.Messages().back().text.find("Não está homologada a impressão de boleto para a conta"),
+      std::string::npos);
+  EXPECT_TRUE(dialogs.opened.empty());
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)"), "0");
 }
 
 // Documents and certificates print for authorised notes and for notes issued in contingency
@@ -1231,6 +1239,54 @@ TEST_F(Nativo, ConfiguracaoDaEstacao) {
 
   WriteFileBytes(pasta / "nfeConfig.ini", "[NFe]\nIntervaloConsulta=5s\n");
   EXPECT_THROW(TF_eDoc_Nativo(*base.Conn), Exception);
+}
+
+// The boletos of the invoices under list key 7 go out only when every group of their titles
+// (charge species and account) is homologated or carries the card supplier's authorisation.
+TEST_F(Nativo, BoletosHomologados) {
+  TF_eDoc_Nativo tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 7);
+  EXPECT_FALSE(tela.boletosHomologados());  // no invoice, no title
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (341, 'ITAU')",
+        "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+        "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO) VALUES (9610, 1, 341, 1, "
+        "'12345', '6')",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (9601, 1, 4201, "
+        "'4201/1', 'DM', 9601, 341, 9610, TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+        "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1000)",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+        "SUPPLIER_CODIGO_AUTORIZACAO) VALUES (9602, 1, 4201, '4201/2', 'DM', 9602, 341, 9610, "
+        "TO_DATE('18/12/2025', 'DD/MM/YYYY'), TO_DATE('17/02/2026', 'DD/MM/YYYY'), 875.4, "
+        "'A7Q2')",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9601, 4201)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9602, 9602, 4201)"})
+    base.Conn->ExecSQL(sql);
+  InsereClausulaIn(*base.Conn, 7, Variant(4201));
+  struct Caso {
+    const char* Ajuste;
+    bool Homologados;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"", false},  // species 9601 of the account is not homologated
+           {"INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, "
+            "SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA) VALUES (1, 9610, 9601)",
+            true},  // 9602 passes by the supplier's authorisation
+           {"UPDATE KAPRO_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = NULL WHERE "
+            "SEQUENCIAL_TITULO_RECEBER = 9602",
+            false}}) {
+    if (*c.Ajuste) base.Conn->ExecSQL(c.Ajuste);
+    const size_t antes = dialogs.Messages().size();
+    EXPECT_EQ(tela.boletosHomologados(), c.Homologados) << c.Ajuste;
+    EXPECT_EQ(dialogs.Messages().size(), antes + (c.Homologados ? 0 : 1)) << c.Ajuste;
+  }
+  LimpaClausulaIn(*base.Conn, 7);
 }
 
 }  // namespace

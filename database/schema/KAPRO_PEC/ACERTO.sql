@@ -1,15 +1,21 @@
 -- Livestock settlements: a cattle purchase settled over its inbound invoices, paid through
--- payable titles (its payment forms).
+-- payable titles (its payment forms). ENCERRADO 1: the settlement is closed; the return
+-- invoices of a settlement name the outbound invoice that returns the cattle and the inbound one
+-- that takes it back. TIPO_NOTA of an inbound invoice: F producer, P purchase.
 CREATE TABLE KAPRO_PEC.ACERTO (
   ID_ACERTO NUMBER(10) NOT NULL PRIMARY KEY,
   ID_ORDEM_COMPRA_GADO NUMBER(10),
   DATA DATE,
-  VALOR_ADIANTAMENTO NUMBER(15,2) DEFAULT 0
+  VALOR_ADIANTAMENTO NUMBER(15,2) DEFAULT 0,
+  ENCERRADO NUMBER(1) DEFAULT 0,
+  SEQ_NOTA_SAIDA_DEVOLUCAO NUMBER(15),
+  SEQ_NOTA_ENTRADA_DEVOLUCAO NUMBER(15)
 );
 CREATE TABLE KAPRO_PEC.ACERTO_NOTA_FISCAL (
   ID_ACERTO_NOTA_FISCAL NUMBER(10) NOT NULL PRIMARY KEY,
   ID_ACERTO NUMBER(10) NOT NULL,
-  SEQUENCIAL_NOTA_ENTRADA NUMBER(15) NOT NULL
+  SEQUENCIAL_NOTA_ENTRADA NUMBER(15) NOT NULL,
+  TIPO_NOTA CHAR(1)
 );
 CREATE INDEX KAPRO_PEC.IX_ACERTO_NOTA_FISCAL_NOTA ON KAPRO_PEC.ACERTO_NOTA_FISCAL
   (SEQUENCIAL_NOTA_ENTRADA);

@@ -1,0 +1,165 @@
+// An inbound invoice imported through the DF-e distribution, opened by the inbound-invoice
+// screen: its own tab with print, preview and XML export only, the XML the distribution stored
+// saved where the user says, and its DANFE drawn by the (simulated) NF-e component and opened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/textfile.h"
+#include "edoc/U_eDoc_Nativo.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kChave = "35251299888777000166550010000081231108123012";
+const std::string kXml = "<nfeProc><NFe><infNFe Id=\"NFe" + kChave +
+                         "\"><ide><nNF>8123</nNF><serie>1</serie></ide><emit><xNome>FRIGORIFICO "
+                         "VALE VERDE LTDA</xNome></emit><total><ICMSTot><vNF>4210.00</vNF>"
+                         "</ICMSTot></total></infNFe></NFe></nfeProc>";
+
+class DocumentoDestinado : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  DocumentoDestinado()
+      : configuracao("KAPRO_EDOC_PASTA_CONFIG", (base.Pasta / "componentes").string()),
+        temporario("TMPDIR", base.Pasta.string()) {
+    fs::create_directories(base.Pasta / "componentes");
+    WriteFileBytes(base.Pasta / "componentes" / "nfeConfig.ini",
+                   "[Componente]\nImplementacao=Simulado\nAmbiente=1\n");
+    for (const char* sql :
+         {"INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 1)",
+          "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (9301, "
+          "'FRIGORIFICO VALE VERDE LTDA')"})
+      base.Conn->ExecSQL(sql);
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+        "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, VALOR_TOTAL, ID_NOTA_FISCAL, "
+        "CHAVE_ACESSO_NFE, IMPORTADA, ESPECIE, SITUACAO, USUARIO) VALUES (9301, 1, 9301, '8123', "
+        "'1', TO_DATE('17/12/2025', 'DD/MM/YYYY'), 4210, 9301, :CHAVE, 1, 'NFe', 'F', 'DEMO')",
+        {Variant(kChave)});
+    tela.fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+    edoc::configurarNFe(*tela.spdNFe);
+  }
+  void GuardaXml() {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML, ARQUIVO_ZIP_NOME) "
+        "VALUES (1, :CHAVE, :XML, :NOME)",
+        {Variant(kChave), Variant(kXml), Variant(kChave + "-procNFe")});
+  }
+  bool LogTem(const std::string& texto, int cor) {
+    for (const auto& l : tela.Log())
+      if (l.Texto == texto && l.Cor == cor) return true;
+    return false;
+  }
+
+  BaseEdoc base;
+  VariavelAmbiente configuracao, temporario;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  TF_eDoc_Nativo tela{*base.Conn};
+};
+
+TEST_F(DocumentoDestinado, AbaDoDocumentoRecebido) {
+  ASSERT_TRUE(tela.PreparaNFe(9301));
+  ASSERT_TRUE(tela.DocumentoDestinado());
+  const int aba = tela.PageControl1->indexOf(tela.TabSheetDFe);
+  EXPECT_TRUE(tela.PageControl1->isTabVisible(aba));
+  EXPECT_EQ(tela.PageControl1->tabText(aba).toStdString(), " NFe ");
+  EXPECT_FALSE(tela.PageControl1->isTabVisible(tela.PageControl1->indexOf(tela.TabSheetNFe)));
+  EXPECT_EQ(tela.LblDanfeDacte->text().toStdString(), "DANFE");
+  for (ui::Button* b : {tela.btnEnvia, tela.btnResolve, tela.btnCancela, tela.btnInutiliza,
+                        tela.btnReenviaEmail, tela.btnDocumentos})
+    EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+  EXPECT_TRUE(tela.btnImprime->isEnabled());
+  EXPECT_TRUE(tela.btnPreview->isEnabled());
+  EXPECT_FALSE(tela.comboModo->isEnabled());
+  const data::Query& q = tela.Q_NotasDestinadas;
+  EXPECT_EQ(q.FieldByName("NOME_EMITENTE").AsString(), "FRIGORIFICO VALE VERDE LTDA");
+  EXPECT_EQ(q.FieldByName("SITUACAO_NOTA").AsString(), "Fechada");
+  EXPECT_EQ(q.FieldByName("MODO").AsString(), "Importação DFe");
+
+  // An own NF-e afterwards gets its operations back.
+  ASSERT_TRUE(tela.PreparaNFe(4204));
+  EXPECT_FALSE(tela.DocumentoDestinado());
+  EXPECT_FALSE(tela.btnEnvia->isHidden());
+  EXPECT_FALSE(tela.btnImprime->isEnabled());
+  EXPECT_TRUE(tela.comboModo->isEnabled());
+}
+
+// Not opened by the inbound-invoice screen, not imported, or of a company the user may not work
+// with: there is nothing to manage.
+TEST_F(DocumentoDestinado, SemDocumentoParaGerenciar) {
+  struct Caso {
+    const char* Identificador;
+    const char* Ajuste;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"", "UPDATE KAPRO_MAT.NOTA_ENTRADA SET IMPORTADA = 1"},
+           {"Ex_F_Nota_Entrada_Novo", "UPDATE KAPRO_MAT.NOTA_ENTRADA SET IMPORTADA = 0"},
+           {"Ex_F_Nota_Entrada_Novo",
+            "UPDATE KAPRO_MAT.NOTA_ENTRADA SET IMPORTADA = 1, CODIGO_EMPRESA = 2"}}) {
+    base.Conn->ExecSQL(c.Ajuste);
+    tela.fncSetIdentificador(c.Identificador);
+    const size_t antes = dialogs.Messages().size();
+    const TNFe fe = tela.gerenciarNFe(9301);
+    EXPECT_EQ(fe.id_nota, 0) << c.Ajuste;
+    ASSERT_EQ(dialogs.Messages().size(), antes + 1) << c.Ajuste;
+    EXPECT_EQ(dialogs.Messages().back().text,
+              "Não foi encontrado nenhum documento eletrônico a ser gerenciado");
+  }
+}
+
+TEST_F(DocumentoDestinado, ExportaOXmlArmazenado) {
+  ASSERT_TRUE(tela.PreparaNFe(9301));
+  tela.btnExportaXml->click();
+  EXPECT_TRUE(LogTem("Documento eletrônico ainda não disponibilizado pela Sefaz...", kCorVermelho));
+  EXPECT_TRUE(dialogs.All().empty());
+
+  GuardaXml();
+  const fs::path arquivo = base.Pasta / "exportado.xml";
+  dialogs.AnswerFile(arquivo.string()).AnswerFile(std::nullopt);
+  tela.btnExportaXml->click();
+  ASSERT_EQ(dialogs.All().size(), 1u);
+  EXPECT_EQ(dialogs.All()[0].file.fileName, kChave + "-procNFe.xml");
+  EXPECT_EQ(dialogs.All()[0].file.filter, "Xml Files (.xml)|.xml");
+  EXPECT_EQ(ReadFileBytes(arquivo), kXml);
+  EXPECT_TRUE(LogTem("Documento eletrônico salvo na pasta selecionada...", kCorVerde));
+  // A cancelled save dialog writes nothing and still says the document was saved.
+  tela.LimpaLog();
+  tela.btnExportaXml->click();
+  EXPECT_TRUE(LogTem("Documento eletrônico salvo na pasta selecionada...", kCorVerde));
+  EXPECT_TRUE(tela.btnExportaXml->isEnabled());
+}
+
+// The DANFE of a closed received NF-e is drawn from the stored XML and opened; one not closed
+// is not downloaded, and one without a stored XML is refused.
+TEST_F(DocumentoDestinado, VisualizaODanfe) {
+  ASSERT_TRUE(tela.PreparaNFe(9301));
+  tela.btnPreview->click();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "Nenhum Documento Selecionado para ser Impresso!");
+  EXPECT_TRUE(dialogs.opened.empty());
+
+  GuardaXml();
+  tela.btnImprime->click();
+  EXPECT_TRUE(LogTem("Buscando documentos eletrônicos...", kCorPreto));
+  EXPECT_TRUE(LogTem("Realizando download da NF-e 8123 ...", kCorPreto));
+  EXPECT_TRUE(LogTem("Donwload realizado com sucesso, abrindo arquivo ...", kCorPreto));
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  const fs::path aberto = dialogs.opened[0];
+  EXPECT_EQ(aberto.filename().string().substr(0, 5), "Danfe");
+  EXPECT_EQ(ReadFileBytes(aberto).substr(0, 5), "%PDF-");
+  EXPECT_TRUE(tela.btnPreview->isEnabled());
+
+  base.Conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A'");
+  ASSERT_TRUE(tela.PreparaNFe(9301));
+  tela.btnPreview->click();
+  EXPECT_FALSE(LogTem("Realizando download da NF-e 8123 ...", kCorPreto));
+  EXPECT_EQ(dialogs.opened.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kapro::teste
