@@ -206,11 +206,11 @@ std::vector<Campo> CamposCTe(int layout) {
          {"Email_601", Dado::Email}});
   c.insert(c.end(), {
                         {"dhCont_602", Se(contingencia,
-                                          "TO_CHAR(C.DATA_CONTINGENCIA, "
+                                          "TO_CHAR(C.CONTINGENCIA_DATA, "
                                           "'YYYY-MM-DD') || 'T' || "
-                                          "TO_CHAR(C.DATA_CONTINGENCIA, "
+                                          "TO_CHAR(C.CONTINGENCIA_DATA, "
                                           "'HH24:MI:SS')")},
-                        {"xJust_603", Se(contingencia, "C.MOTIVO_CONTINGENCIA")},
+                        {"xJust_603", Se(contingencia, "C.CONTINGENCIA_JUSTIFICATIVA")},
                         {"xObs_87", "C.OBSERVACAO"},
                         {"cnpj_95", Digitos("E.CGC")},
                         {"ie_96", Digitos("E.INSCRICAO_ESTADUAL")},

@@ -261,6 +261,22 @@ TEST(Tx2CTe, HomologationReplacesTheNames) {
   }
 }
 
+// The contingency's date and reason are written only outside the normal emission form.
+TEST(Tx2CTe, ContingencyDateAndReasonOutsideTheNormalForm) {
+  BaseEdoc base;
+  InsereCTe(*base.Conn);
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.CTE SET CONTINGENCIA_DATA = TO_DATE('18/12/2025 10:05:00', 'DD/MM/YYYY "
+      "HH24:MI:SS'), CONTINGENCIA_JUSTIFICATIVA = 'FALHA DE COMUNICACAO COM A SEFAZ'");
+  EXPECT_FALSE(TemCampo(Gera(base).CTe, "dhCont_602"));
+  EXPECT_FALSE(TemCampo(Gera(base).CTe, "xJust_603"));
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET FORMA_EMISSAO = 5");
+  const edoc::TCTe cte = Gera(base);
+  EXPECT_TRUE(Tem(cte.CTe, "tpEmis_15=5"));
+  EXPECT_TRUE(Tem(cte.CTe, "dhCont_602=2025-12-18T10:05:00"));
+  EXPECT_TRUE(Tem(cte.CTe, "xJust_603=FALHA DE COMUNICACAO COM A SEFAZ"));
+}
+
 // A bill without a key (or without a row) is refused and nothing is stored.
 TEST(Tx2CTe, BillWithoutKeyIsRefusedAndNotStored) {
   BaseEdoc base;
