@@ -516,6 +516,43 @@ void GruposFilhos(db::Connection& conn, TCTe& cte, int layout) {
                "KAPRO_FIS.SEGURADORA G ON G.ID_SEGURADORA = X.ID_SEGURADORA" +
                kDaCTe + normal + " ORDER BY X.ID_CTE_SEGURO",
            cte.id_cte, Fixos("incluirseg", "salvarseg"));
+  // The earlier documents of the trip's orders: their issuer (the party the order names) once,
+  // around the documents' keys; a multimodal CT-e names its multimodal CT-e instead.
+  const std::string anteriores =
+      " FROM KAPRO_FIS.CTE C JOIN KAPRO_FIS.CTE_VIAGEM V ON V.ID_CTE = C.ID_CTE JOIN "
+      "KAPRO_FIS.CTE_VIAGEM_PEDIDO VP ON VP.ID_CTE_VIAGEM = V.ID_CTE_VIAGEM JOIN "
+      "KAPRO_FIS.CTE_VIAGEM_PEDIDO_DOCUMENTO DA ON DA.ID_CTE_VIAGEM_PEDIDO = "
+      "VP.ID_CTE_VIAGEM_PEDIDO";
+  const std::string comChave = " WHERE C.ID_CTE = :ID_CTE AND DA.CHAVE_ACESSO IS NOT NULL";
+  data::Query emissor(&conn);
+  emissor.SQL.SetText(
+      "SELECT " + Digitos("EA.CPF_CNPJ") +
+      " \"CNPJ_284\", EA.RG_INSCRICAO \"IE_286\", EA.UF "
+      "\"UF_287\", EA.NOME \"xNome_288\", C.ID_CTE" +
+      anteriores +
+      " JOIN KAPRO_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = CASE VP.EMISSOR_DOC_ANTERIOR_PAPEL WHEN 0 "
+      "THEN C.REMETENTE_ID_ENTIDADE WHEN 1 THEN C.EXPEDIDOR_ID_ENTIDADE WHEN 2 THEN "
+      "C.RECEBEDOR_ID_ENTIDADE WHEN 3 THEN C.DESTINATARIO_ID_ENTIDADE WHEN 4 THEN "
+      "C.TOMADOR_ID_ENTIDADE END" +
+      comChave + servico + " ORDER BY VP.ID_CTE_VIAGEM_PEDIDO, DA.ID_CTE_VIAGEM_PEDIDO_DOCUMENTO");
+  emissor.ParamByName("ID_CTE").SetValue(Variant(cte.id_cte));
+  emissor.Open();
+  if (!emissor.IsEmpty()) {
+    l.push_back("incluiremiDocAnt");
+    incluirTagsTx2(l, emissor);
+    Grupos(conn, l,
+           "SELECT DA.CHAVE_ACESSO \"chCTe_1410\", DA.ID_CTE_VIAGEM_PEDIDO_DOCUMENTO" + anteriores +
+               comChave + " ORDER BY VP.ID_CTE_VIAGEM_PEDIDO, DA.ID_CTE_VIAGEM_PEDIDO_DOCUMENTO",
+           cte.id_cte, Fixos("incluiridDocAntEle", "salvaridDocAntEle"));
+    l.push_back("salvaremiDocAnt");
+  }
+  emissor.Close();
+  Grupos(conn, l,
+         "SELECT DA.CHAVE_ACESSO \"ChCTeMultimodal_1415\", DA.ID_CTE_VIAGEM_PEDIDO_DOCUMENTO" +
+             anteriores + comChave +
+             " AND NVL(C.TIPO_SERVICO, 0) = 4 ORDER BY VP.ID_CTE_VIAGEM_PEDIDO, "
+             "DA.ID_CTE_VIAGEM_PEDIDO_DOCUMENTO",
+         cte.id_cte, Fixos("incluirinfCTeMultimodal", "salvarinfCTeMultimodal"));
   // A complement names each complemented CT-e, followed by the values it adds to it.
   Grupos(
       conn, l,

@@ -1,8 +1,8 @@
 #pragma once
 // The CT-e's TX2 batch: "incluirCTe", the bill's field lines, "salvarCTe", then the child groups
-// (documents, value components, cargo, insurance, complemented CT-e, toll vouchers, vehicles,
-// drivers), each row between its own verbs. Rows are written by incluirTagsTx2; the layout
-// (VERSAO_MODAL "2.00", "3.00" or "4.00") picks the fields.
+// (documents, value components, cargo, insurance, earlier documents, multimodal CT-e,
+// complemented CT-e, toll vouchers, vehicles, drivers), each row between its own verbs. Rows are
+// written by incluirTagsTx2; the layout (VERSAO_MODAL "2.00", "3.00" or "4.00") picks the fields.
 #include <cstdint>
 #include <string>
 #include <vector>

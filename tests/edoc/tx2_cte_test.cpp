@@ -84,6 +84,21 @@ void InsereCTe(db::Connection& conn) {
     conn.ExecSQL(sql);
 }
 
+// A trip of CT-e 5701 whose order holds two earlier CT-e keys issued by the order's party
+// `papel` (left without any with null).
+void InsereDocumentosAnteriores(db::Connection& conn, const char* papel = "0") {
+  conn.ExecSQL("INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (5701, 5701)");
+  conn.ExecSQL(std::string("INSERT INTO KAPRO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM_PEDIDO, "
+                           "ID_CTE_VIAGEM, EMISSOR_DOC_ANTERIOR_PAPEL) VALUES (5701, 5701, ") +
+               papel + ")");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIS.CTE_VIAGEM_PEDIDO_DOCUMENTO VALUES (2, 5701, "
+      "'35251133444555000166570010000004441000044412')");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIS.CTE_VIAGEM_PEDIDO_DOCUMENTO VALUES (1, 5701, "
+      "'35251133444555000166570010000004431000044313')");
+}
+
 edoc::OpcoesTx2 ComCsrt() {
   edoc::OpcoesTx2 opcoes;
   opcoes.Csrt = kCsrt;
@@ -144,6 +159,7 @@ TEST(Tx2CTe, GroupsByLayoutAndKind) {
     const char* nome;
     std::vector<std::string> sql;
     std::vector<std::string> verbos;
+    bool anteriores = false;  // the trip's earlier documents too
   };
   const std::vector<std::string> obsVeiculos = {"incluirObsCont", "salvarObsCont", "incluirObsCont",
                                                 "salvarObsCont"};
@@ -180,6 +196,14 @@ TEST(Tx2CTe, GroupsByLayoutAndKind) {
        {"UPDATE KAPRO_FIS.CTE SET TIPO_CTE = 2"},
        {"incluirCTe", "salvarCTe", "incluirInfOutros", "salvarInfOutros", "incluirComp",
         "salvarComp", "incluirComp", "salvarComp"}},
+      {"multimodal: the trip's multimodal CT-e, no documents nor earlier documents",
+       {"UPDATE KAPRO_FIS.CTE SET TIPO_SERVICO = 4", "DELETE FROM KAPRO_FIS.CTE_SERVICO_COMPONENTE",
+        "DELETE FROM KAPRO_FIS.CTE_CARGA", "DELETE FROM KAPRO_FIS.CTE_SEGURO",
+        "DELETE FROM KAPRO_FIS.CTE_VALE_PEDAGIO", "DELETE FROM KAPRO_FIS.CTE_VEICULO",
+        "DELETE FROM KAPRO_FIS.CTE_MOTORISTA"},
+       {"incluirCTe", "salvarCTe", "incluirinfCTeMultimodal", "salvarinfCTeMultimodal",
+        "incluirinfCTeMultimodal", "salvarinfCTeMultimodal"},
+       true},
       {"intermediate redispatch: no documents",
        {"UPDATE KAPRO_FIS.CTE SET TIPO_SERVICO = 3", "DELETE FROM KAPRO_FIS.CTE_SERVICO_COMPONENTE",
         "DELETE FROM KAPRO_FIS.CTE_CARGA", "DELETE FROM KAPRO_FIS.CTE_SEGURO",
@@ -191,6 +215,7 @@ TEST(Tx2CTe, GroupsByLayoutAndKind) {
     SCOPED_TRACE(caso.nome);
     BaseEdoc base;
     InsereCTe(*base.Conn);
+    if (caso.anteriores) InsereDocumentosAnteriores(*base.Conn);
     for (const std::string& sql : caso.sql) base.Conn->ExecSQL(sql);
     EXPECT_EQ(Verbos(Gera(base).CTe), caso.verbos);
   }
@@ -258,6 +283,40 @@ TEST(Tx2CTe, HomologationReplacesTheNames) {
     EXPECT_TRUE(Tem(cte.CTe, "xNome_115=" + caso.nome));
     EXPECT_TRUE(Tem(cte.CTe, "xNome_202=" + caso.nome));
     EXPECT_TRUE(Tem(cte.CTe, "tpAmb_17=2"));
+  }
+}
+
+// A subcontracting CT-e names the issuer of its trip's earlier CT-e (the party the order
+// names) once, around their keys, after the insurance; a normal service the same.
+TEST(Tx2CTe, EarlierDocumentsAroundTheirIssuer) {
+  struct Caso {
+    const char* papel;
+    std::vector<std::string> emissor;
+  };
+  const std::vector<Caso> casos = {
+      {"0",
+       {"CNPJ_284=33444555000166", "IE_286=111222333444", "UF_287=SP",
+        "xNome_288=FRIGORIFICO PARCEIRO LTDA"}},
+      {"3", {"CNPJ_284=12345678909", "UF_287=SP", "xNome_288=ACOUGUE BOM CORTE"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.papel);
+    BaseEdoc base;
+    InsereCTe(*base.Conn);
+    InsereDocumentosAnteriores(*base.Conn, caso.papel);
+    base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET TIPO_SERVICO = 1");
+    const edoc::TCTe cte = Gera(base);
+    const auto seg = std::find(cte.CTe.begin(), cte.CTe.end(), "salvarseg");
+    ASSERT_NE(seg, cte.CTe.end());
+    std::vector<std::string> esperado = {"incluiremiDocAnt"};
+    esperado.insert(esperado.end(), caso.emissor.begin(), caso.emissor.end());
+    esperado.insert(esperado.end(), {"incluiridDocAntEle",
+                                     "chCTe_1410=35251133444555000166570010000004431000044313",
+                                     "salvaridDocAntEle", "incluiridDocAntEle",
+                                     "chCTe_1410=35251133444555000166570010000004441000044412",
+                                     "salvaridDocAntEle", "salvaremiDocAnt"});
+    ASSERT_LE(esperado.size(), static_cast<size_t>(cte.CTe.end() - seg - 1));
+    EXPECT_EQ(std::vector<std::string>(seg + 1, seg + 1 + esperado.size()), esperado);
   }
 }
 
