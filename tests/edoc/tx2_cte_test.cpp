@@ -320,6 +320,69 @@ TEST(Tx2CTe, EarlierDocumentsAroundTheirIssuer) {
   }
 }
 
+// The service's ICMS goes to the set of its tax situation (CST 90 by the start state against
+// the issuer's); a company in the simple national regime sends only the regime's flag.
+TEST(Tx2CTe, IcmsSetByTaxSituation) {
+  struct Caso {
+    const char* cst;
+    const char* ufInicio;
+    const char* versao;
+    int simples;
+    std::vector<std::string> linhas;
+  };
+  const std::vector<Caso> casos = {
+      {"20",
+       "SP",
+       "2.00",
+       0,
+       {"cst_613=20", "pRedBC_614=10.00", "vBC_615=1500.00", "pICMS_616=12.00",
+        "vICMS_617=180.00"}},
+      {"41", "SP", "2.00", 0, {"cst_618=41"}},
+      {"45", "SP", "2.00", 0, {}},
+      {"45", "SP", "3.00", 0, {"cst_618=45"}},
+      {"60",
+       "SP",
+       "2.00",
+       0,
+       {"cst_619=60", "vBCSTRet_620=1500.00", "vICMSSTRet_621=180.00", "pICMSSTRet_622=12.00"}},
+      {"90",
+       "SP",
+       "2.00",
+       0,
+       {"cst_624=90", "pRedBC_625=10.00", "vBC_626=1500.00", "pICMS_627=12.00",
+        "vICMS_628=180.00"}},
+      {"90",
+       "MG",
+       "2.00",
+       0,
+       {"cst_630=90", "pRedBCOutraUF_631=10.00", "vBCOutraUF_632=1500.00", "pICMSOutraUF_633=12.00",
+        "vICMSOutraUF_634=180.00"}},
+      {"00", "SP", "2.00", 1, {"indSN_635=1"}},
+      {"00", "SP", "4.00", 1, {"CRT_1573=1", "indSN_635=1"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.cst) + " " + caso.ufInicio + " " + caso.versao);
+    BaseEdoc base;
+    InsereCTe(*base.Conn);
+    base.Conn->ExecSQL(std::string("UPDATE KAPRO_FIS.CTE SET PERCENTUAL_REDUCAO_BC = 10, "
+                                   "CST_ICMS = '") +
+                       caso.cst + "', UF_INICIO = '" + caso.ufInicio + "', VERSAO_MODAL = '" +
+                       caso.versao + "'");
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET ICMS_SIMPLES_NACIONAL = " +
+                       std::to_string(caso.simples) + " WHERE CODIGO_EMPRESA = 1");
+    const edoc::TCTe cte = Gera(base);
+    std::vector<std::string> icms;  // of the bill's row (the documents carry ICMS of their own)
+    const auto fim = std::find(cte.CTe.begin(), cte.CTe.end(), "salvarCTe");
+    for (const std::string& l : std::vector<std::string>(cte.CTe.begin(), fim))
+      for (const char* prefixo : {"cst_", "pRedBC", "vBC", "pICMS", "vICMS", "indSN_", "CRT_"})
+        if (l.starts_with(prefixo)) {
+          icms.push_back(l);
+          break;
+        }
+    EXPECT_EQ(icms, caso.linhas);
+  }
+}
+
 // The contingency's date and reason are written only outside the normal emission form.
 TEST(Tx2CTe, ContingencyDateAndReasonOutsideTheNormalForm) {
   BaseEdoc base;
