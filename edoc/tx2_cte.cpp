@@ -34,6 +34,13 @@ std::string Se(const std::string& condicao, const std::string& e) {
   return "CASE WHEN " + condicao + " THEN " + e + " END";
 }
 
+// The municipality code of the city register for a city name and state.
+std::string CodigoMunicipio(const std::string& cidade, const std::string& uf) {
+  return "(SELECT MAX(CI.CODIGO_MUNICIPIO_IBGE) FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) "
+         "= UPPER(" +
+         cidade + ") AND CI.UF = " + uf + ")";
+}
+
 // The layout's field kinds of a party, in the order each party block lists them.
 enum class Dado {
   Cnpj,
@@ -90,6 +97,9 @@ void Parte(std::vector<Campo>& campos, const std::string& x, const std::string& 
       case Dado::Bairro:
         e = x + ".BAIRRO";
         break;
+      case Dado::CMun:
+        e = CodigoMunicipio(x + ".CIDADE", x + ".UF");
+        break;
       case Dado::XMun:
         e = x + ".CIDADE";
         break;
@@ -107,7 +117,6 @@ void Parte(std::vector<Campo>& campos, const std::string& x, const std::string& 
         break;
       case Dado::Isuf:
       case Dado::Cpl:
-      case Dado::CMun:
       case Dado::Email:
         break;
     }
@@ -222,7 +231,7 @@ std::vector<Campo> CamposCTe(int layout) {
                         {"nro_101", "NVL(E.NUMERO, 'S/N')"},
                         {"xCpl_102", ""},
                         {"xBairro_103", "E.BAIRRO"},
-                        {"cMun_104", ""},
+                        {"cMun_104", CodigoMunicipio("E.CIDADE", "E.UF")},
                         {"xMun_105", "E.CIDADE"},
                         {"cep_106", Digitos("E.CEP")},
                         {"uf_107", "E.UF"},
@@ -461,7 +470,8 @@ void GruposFilhos(db::Connection& conn, TCTe& cte, int layout) {
              " \"nCFOP_141\", " + daRetirada(Digitos("RT.CPF_CNPJ")) + " \"cnpj_145\", " +
              daRetirada("RT.NOME") + " \"xNome_147\", " + daRetirada("RT.ENDERECO") +
              " \"xLgr_148\", " + daRetirada("NVL(RT.NUMERO, 'S/N')") + " \"nro_149\", " +
-             daRetirada("RT.BAIRRO") + " \"xBairro_151\", NULL \"cMun_152\", " +
+             daRetirada("RT.BAIRRO") + " \"xBairro_151\", " +
+             daRetirada(CodigoMunicipio("RT.CIDADE", "RT.UF")) + " \"cMun_152\", " +
              daRetirada("RT.CIDADE") + " \"xMun_153\", " + daRetirada("RT.UF") + " \"uf_154\", " +
              Se("X.MODELO = 55", "X.CHAVE_ACESSO") + " \"chave_156\", " +
              Se("X.MODELO = 55", "X.PIN_SUFRAMA") +

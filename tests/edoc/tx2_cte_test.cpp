@@ -17,7 +17,8 @@ namespace {
 const char* const kCsrt = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
 const char* const kChave = "35251211222333000181570010000001231000057014";
 
-// CT-e 5701 of company 1, its parties, documents, components, cargo, insurance, toll voucher,
+// CT-e 5701 of company 1, its parties (their cities' codes from the city register),
+// documents, components, cargo, insurance, toll voucher,
 // vehicles and drivers.
 void InsereCTe(db::Connection& conn) {
   for (const char* sql : {
@@ -33,6 +34,10 @@ void InsereCTe(db::Connection& conn) {
            "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, ENDERECO, "
            "BAIRRO, CEP, CIDADE, UF) VALUES (5702, 'ACOUGUE BOM CORTE', '12345678909', 'F', 'AV "
            "PAULISTA', 'BELA VISTA', '01310100', 'SAO PAULO', 'SP')",
+           "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) "
+           "VALUES (5701, 'Sao Paulo', 'SP', 3550308)",
+           "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) "
+           "VALUES (5702, 'CAMPINAS', 'SP', 3509502)",
            "INSERT INTO KAPRO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
            "FORMA_EMISSAO, CHAVE_ACESSO, DATA_EMISSAO, VALOR_PRESTACAO_SERVICO_TOTAL, "
            "REMETENTE_ID_ENTIDADE, DESTINATARIO_ID_ENTIDADE, TIPO_CTE, VERSAO_MODAL, TIPO_SERVICO, "
