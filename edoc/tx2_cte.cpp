@@ -307,10 +307,17 @@ std::vector<Campo> CamposCTe(int layout) {
          {"cPais_214", Dado::CPais},
          {"xPais_215", Dado::XPais},
          {"email_608", Dado::Email}});
-  // The bill keeps no pick-up place of its own (its documents do).
-  for (const char* id : {"cnpj_217", "xNome_219", "xLgr_220", "nro_221", "xBairro_223", "cMun_224",
-                         "xMun_225", "uf_226"})
-    c.push_back({id, ""});
+  // The pick-up place (RT joined only when it differs from the sender's), in 2.00 only.
+  const auto retirada = [&](const std::string& e) { return so(v2, e); };
+  c.insert(c.end(),
+           {{"cnpj_217", retirada(Digitos("RT.CPF_CNPJ"))},
+            {"xNome_219", retirada("RT.NOME")},
+            {"xLgr_220", retirada("RT.ENDERECO")},
+            {"nro_221", retirada(Se("RT.ID_ENTIDADE IS NOT NULL", "NVL(RT.NUMERO, 'S/N')"))},
+            {"xBairro_223", retirada("RT.BAIRRO")},
+            {"cMun_224", retirada(CodigoMunicipio("RT.CIDADE", "RT.UF"))},
+            {"xMun_225", retirada("RT.CIDADE")},
+            {"uf_226", retirada("RT.UF")}});
   const auto cst = [&](const std::string& condicao, const std::string& e) {
     return Se(icms + " " + condicao, e);
   };
@@ -660,7 +667,9 @@ void gerarTX2CTe(db::Connection& conn, TCTe& cte, const OpcoesTx2& opcoes) {
                 "C.EXPEDIDOR_ID_ENTIDADE LEFT JOIN KAPRO_VEN.ENTIDADE RC ON RC.ID_ENTIDADE = "
                 "C.RECEBEDOR_ID_ENTIDADE LEFT JOIN KAPRO_VEN.ENTIDADE DS ON DS.ID_ENTIDADE = "
                 "C.DESTINATARIO_ID_ENTIDADE LEFT JOIN KAPRO_VEN.ENTIDADE TM ON TM.ID_ENTIDADE = "
-                "C.TOMADOR_ID_ENTIDADE AND C.TOMADOR_PAPEL = 4 WHERE C.ID_CTE = :ID_CTE");
+                "C.TOMADOR_ID_ENTIDADE AND C.TOMADOR_PAPEL = 4 LEFT JOIN KAPRO_VEN.ENTIDADE RT ON "
+                "RT.ID_ENTIDADE = C.RETIRADA_ID_ENTIDADE AND C.RETIRADA_DIFERENTE = 1 WHERE "
+                "C.ID_CTE = :ID_CTE");
   q.ParamByName("ID_CTE").SetValue(Variant(cte.id_cte));
   q.ParamByName("ID_CSRT").SetValue(hash ? Variant(opcoes.IdCsrt) : Variant::Null());
   q.ParamByName("HASH_CSRT")

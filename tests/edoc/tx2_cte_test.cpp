@@ -388,6 +388,37 @@ TEST(Tx2CTe, IcmsSetByTaxSituation) {
   }
 }
 
+// The bill's own pick-up place goes out in layout 2.00 when it differs from the sender's.
+TEST(Tx2CTe, PickUpPlaceOfTheBillInLayout200) {
+  struct Caso {
+    const char* versao;
+    int diferente;
+    bool escrito;
+  };
+  for (const Caso& caso : {Caso{"2.00", 1, true}, Caso{"2.00", 0, false}, Caso{"3.00", 1, false}}) {
+    SCOPED_TRACE(std::string(caso.versao) + " " + std::to_string(caso.diferente));
+    BaseEdoc base;
+    InsereCTe(*base.Conn);
+    base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET RETIRADA_ID_ENTIDADE = 5702, VERSAO_MODAL = '" +
+                       std::string(caso.versao) +
+                       "', RETIRADA_DIFERENTE = " + std::to_string(caso.diferente));
+    const edoc::TCTe cte = Gera(base);
+    const auto uf = std::find(cte.CTe.begin(), cte.CTe.end(), "uf_213=SP");
+    ASSERT_NE(uf, cte.CTe.end());
+    const std::vector<std::string> esperado = {
+        "cnpj_217=12345678909",   "xNome_219=ACOUGUE BOM CORTE",
+        "xLgr_220=AV PAULISTA",   "nro_221=S/N",
+        "xBairro_223=BELA VISTA", "cMun_224=3550308",
+        "xMun_225=SAO PAULO",     "uf_226=SP"};
+    // After the recipient's country, before the values.
+    const auto valores = std::find_if(cte.CTe.begin(), cte.CTe.end(), [](const std::string& l) {
+      return l.starts_with("vTPrest_228=");
+    });
+    const std::vector<std::string> entre(uf + 3, valores);
+    EXPECT_EQ(entre, caso.escrito ? esperado : std::vector<std::string>{});
+  }
+}
+
 // The contingency's date and reason are written only outside the normal emission form.
 TEST(Tx2CTe, ContingencyDateAndReasonOutsideTheNormalForm) {
   BaseEdoc base;
