@@ -115,9 +115,13 @@ void Parte(std::vector<Campo>& campos, const std::string& x, const std::string& 
       case Dado::XPais:
         e = Se(existe, "'BRASIL'");
         break;
+      case Dado::Email:
+        // The first of the party's billing addresses.
+        e = "(SELECT MIN(M.EMAIL) FROM KAPRO_VEN.ENTIDADE_EMAIL M WHERE M.ID_ENTIDADE = " + x +
+            ".ID_ENTIDADE AND M.TIPO_MAIL = 'FA')";
+        break;
       case Dado::Isuf:
       case Dado::Cpl:
-      case Dado::Email:
         break;
     }
     campos.push_back({id, e});

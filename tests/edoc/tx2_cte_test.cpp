@@ -419,6 +419,29 @@ TEST(Tx2CTe, PickUpPlaceOfTheBillInLayout200) {
   }
 }
 
+// The sender, the recipient and a taker of role 4 give their first billing address.
+TEST(Tx2CTe, PartiesGiveTheirFirstBillingAddress) {
+  BaseEdoc base;
+  InsereCTe(*base.Conn);
+  for (const char* sql : {
+           "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, "
+           "EMAIL) VALUES (57011, 5701, 'FA', 'nfe@parceiro.com.br')",
+           "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, "
+           "EMAIL) VALUES (57012, 5701, 'FA', 'xml@parceiro.com.br')",
+           "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, "
+           "EMAIL) VALUES (57013, 5702, 'CO', 'compras@bomcorte.com.br')",
+           "UPDATE KAPRO_FIS.CTE SET TOMADOR_PAPEL = 4, TOMADOR_ID_ENTIDADE = 5701",
+       })
+    base.Conn->ExecSQL(sql);
+  const edoc::TCTe cte = Gera(base);
+  EXPECT_TRUE(Tem(cte.CTe, "toma_38=4"));
+  EXPECT_TRUE(Tem(cte.CTe, "cnpj_39=33444555000166"));
+  EXPECT_TRUE(Tem(cte.CTe, "Email_601=nfe@parceiro.com.br"));
+  EXPECT_TRUE(Tem(cte.CTe, "email_604=nfe@parceiro.com.br"));
+  EXPECT_FALSE(TemCampo(cte.CTe, "email_608"));
+  EXPECT_FALSE(TemCampo(cte.CTe, "toma_36"));
+}
+
 // The contingency's date and reason are written only outside the normal emission form.
 TEST(Tx2CTe, ContingencyDateAndReasonOutsideTheNormalForm) {
   BaseEdoc base;
