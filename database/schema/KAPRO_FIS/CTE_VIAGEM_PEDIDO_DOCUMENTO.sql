@@ -1,0 +1,10 @@
+-- The earlier transport documents of a trip's order (the CT-e keys a subcontracting or
+-- redispatch CT-e refers to, or the multimodal CT-e's key), and which party of the CT-e issued
+-- them (EMISSOR_DOC_ANTERIOR_PAPEL 0 sender, 1 dispatcher, 2 receiver, 3 recipient, 4 taker).
+CREATE TABLE KAPRO_FIS.CTE_VIAGEM_PEDIDO_DOCUMENTO (
+  ID_CTE_VIAGEM_PEDIDO_DOCUMENTO NUMBER(15) NOT NULL PRIMARY KEY,
+  ID_CTE_VIAGEM_PEDIDO NUMBER(15) NOT NULL,
+  CHAVE_ACESSO VARCHAR2(44)
+);
+CREATE INDEX KAPRO_FIS.IX_CTE_VIAGEM_PEDIDO_DOC_PED ON KAPRO_FIS.CTE_VIAGEM_PEDIDO_DOCUMENTO (ID_CTE_VIAGEM_PEDIDO);
+ALTER TABLE KAPRO_FIS.CTE_VIAGEM_PEDIDO ADD EMISSOR_DOC_ANTERIOR_PAPEL NUMBER(1);
