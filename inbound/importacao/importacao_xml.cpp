@@ -300,6 +300,7 @@ void TitulosDoDocumento(db::Connection& conn, TImportacao& imp) {
         if (dup.vDup.empty()) continue;
         TTituloImportacao t;
         t.Fornecedor = imp.codFornec;
+        t.RazaoSocial = imp.NomeEmitente;
         t.Valor = Num(dup.vDup);
         t.NumeroDuplicata = dup.nDup;
         t.DataVencimento = DataTexto(DataDoXml(dup.dVenc));
@@ -356,6 +357,7 @@ void AdicionaAdiantamentos(db::Connection& conn, TImportacao& imp,
     t.NumeroDuplicata = a.NumeroTitulo;
     t.DataVencimento = a.DataVencimento;
     t.Fornecedor = a.Fornecedor;
+    t.RazaoSocial = a.RazaoSocial;
     t.SequencialTitulo = a.SequencialTitulo;
     t.Aprovado = a.Aprovado;
     t.Adiantamento = 1;
@@ -371,10 +373,15 @@ void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
   if (!d.CTe) return;
   imp.Titulos.clear();
   const TPlanoTransportador plano = PlanoTransportador(conn, imp.IdEntidade, imp.Categoria);
+  imp.TitulosPeloPlano = plano.Automatico;
   const TDateTime emissao = DataTexto(d.DataEmissao);
+  // Once the category is confirmed the titles carry the carrier's name.
+  const std::string nome =
+      carregando || plano.RazaoSocial.empty() ? imp.NomeEmitente : plano.RazaoSocial;
   auto titulo = [&](double valor, TDateTime vencimento, int aprovado) {
     TTituloImportacao t;
     t.Fornecedor = imp.codFornec;
+    t.RazaoSocial = nome;
     t.Valor = valor;
     t.NumeroDuplicata = d.NumeroNota;
     t.DataVencimento = vencimento;
@@ -395,6 +402,29 @@ void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
     const std::string v = !fat.vDup.empty() || !carregando ? fat.vDup : d.vCompPrimeiro;
     if (!v.empty()) titulo(Num(v), emissao, 0);
   }
+}
+
+void InsereTituloManual(TImportacao& imp) {
+  if (!imp.Documento.CTe) return;
+  TTituloImportacao t;
+  t.Fornecedor = imp.codFornec;
+  t.RazaoSocial = imp.NomeEmitente;
+  t.NumeroDuplicata = "0";
+  t.DataVencimento = imp.DataEmissao;
+  imp.Titulos.push_back(t);
+}
+
+std::string RazaoSocialFornecedor(db::Connection& conn, double fornecedor) {
+  const Linha l =
+      Primeira(conn, "SELECT RAZAO_SOCIAL FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",
+               {Variant(fornecedor)});
+  if (l.empty()) throw Exception("Fornecedor não existe!");
+  return S(l, "RAZAO_SOCIAL");
+}
+
+std::string SqlPesquisaFornecedor() {
+  return "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\" FROM "
+         "KAPRO_MAT.FORNECEDOR F ORDER BY F.CODIGO_FORNECEDOR";
 }
 
 void Carrega(db::Connection& conn, TImportacao& imp) {

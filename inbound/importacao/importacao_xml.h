@@ -40,6 +40,7 @@ struct TItemImportacao {
 
 struct TTituloImportacao {
   double Fornecedor = 0;
+  std::string RazaoSocial;  // the supplier's name as the grid shows it
   std::string NumeroDuplicata;
   double Valor = 0;
   TDateTime DataVencimento;
@@ -99,6 +100,8 @@ struct TImportacao {
   bool ImpostoEntradaAutomatico = false;
   std::vector<TItemImportacao> Itens;
   std::vector<TTituloImportacao> Titulos;
+  // A CT-e's titles come from the carrier's parcel plan: they are not added, typed or deleted.
+  bool TitulosPeloPlano = false;
   std::vector<TAdiantamentoAberto> Adiantamentos;  // the sender's open advances, for the picker
   std::vector<TDocumentoReferenciado> DocumentosReferenciados;  // a CT-e's
   std::vector<TCustoImportacao> Custos;
@@ -153,6 +156,16 @@ void AdicionaAdiantamentos(db::Connection& conn, TImportacao& imp,
 // loading step's variant: a bill without value takes the first component's, and the plan's
 // approval criterion decides the last parcel's rest and the first one's approval.
 void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando);
+
+// A title the user adds to a CT-e by hand (nothing for an NF-e): value 0, number "0", due at
+// the emission, of the sender.
+void InsereTituloManual(TImportacao& imp);
+
+// The name of a supplier typed on a title; "Fornecedor não existe!" without one.
+std::string RazaoSocialFornecedor(db::Connection& conn, double fornecedor);
+
+// The titles' supplier search: every supplier, "Código" and "Razão Social", by code.
+std::string SqlPesquisaFornecedor();
 
 // The items of the document for the import's category, mapped by the category's DE-PARA tables
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each

@@ -29,6 +29,7 @@
 #include "inbound/caixa/forms/U_Dados_XML_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
 #include "platform/print/testing/golden.h"
@@ -906,6 +907,202 @@ TEST_F(CaixaForms, AdiantamentoUnicoDoFornecedorOferecidoAoCarregar) {
   f.RxMTitulos.First();
   EXPECT_EQ(f.RxMTitulos.FieldByName("NumeroDuplicata").AsString(), "ADT-9");
   EXPECT_EQ(f.RxMTitulos.FieldByName("Valor").AsFloat(), 100);
+}
+
+// Several open advances of the sender go through the picker: an unsettled one stops the pass,
+// each advance is taken once, the advance rows are blue and not edited, and the save settles
+// them with the document's titles as the grid holds them.
+TEST_F(CaixaForms, AdiantamentosDoFornecedorEscolhidosNoSeletor) {
+  conn_->ExecSQL("UPDATE KAPRO_FIN.TITULO_PAGAR SET ORIGEM = 'M' WHERE ORIGEM IN ('A', 'T')");
+  struct Adiantamento {
+    int Titulo, Dia;
+    const char* Numero;
+    double Valor;
+    bool Liquidado;
+  };
+  for (const Adiantamento& a :
+       {Adiantamento{95301, 1, "ADT-A", 300, true}, Adiantamento{95302, 2, "ADT-B", 100, false},
+        Adiantamento{95303, 3, "ADT-C", 500, true}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+        "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+        "DATA_BAIXA) VALUES (:T, 1, 9002, :N, 'A', :V, :VAL, :VAL, :B)",
+        {Variant(a.Titulo), Variant(a.Numero), Variant(EncodeDate(2026, 12, a.Dia)),
+         Variant(a.Valor), a.Liquidado ? Variant(EncodeDate(2026, 12, 10)) : Variant::Null()});
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& p = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3&>(*w);
+    data::Query& q = p.Q_Titulo_Adiantamento;
+    const auto listados = [&] {
+      std::string r;
+      for (q.First(); !q.Eof(); q.Next()) r += q.FieldByName("NUMERO_TITULO").AsString() + " ";
+      q.First();
+      return r;
+    };
+    const auto seleciona = [&](int linhas) {
+      p.DBGrid1->clearSelection();
+      for (int l = 0; l < linhas; ++l)
+        p.DBGrid1->selectionModel()->select(
+            p.DBGrid1->model()->index(l, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    EXPECT_EQ(listados(), "ADT-A ADT-B ADT-C ");
+    seleciona(0);
+    EXPECT_THROW(p.btnAdicionaVencimentoClick(), EAbort);
+    EXPECT_EQ(dialogs_.Messages().back().text, "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
+    // All three: A is taken, B stops the pass before C.
+    seleciona(3);
+    EXPECT_THROW(p.btnAdicionaVencimentoClick(), EAbort);
+    EXPECT_EQ(dialogs_.Messages().back().text,
+              "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-B) para "
+              "poder inclui-lo nos Vencimentos desta Nota!");
+    EXPECT_EQ(listados(), "ADT-B ADT-C ");
+    p.DBGrid1->clearSelection();
+    p.DBGrid1->selectionModel()->select(p.DBGrid1->model()->index(1, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    p.btnAdicionaVencimentoClick();
+    EXPECT_EQ(listados(), "ADT-B ");
+    p.close();
+  });
+  AbreComItemDeAplicacaoDireta(f);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(dialogs_.Messages().front().text,
+            "Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os "
+            "títulos para adicionar na Nota Entrada?");
+
+  // The invoice of 2 000: the advances (800) taken from its duplicates.
+  std::string linhas;
+  double proprios = 0;
+  int posicao = 0;
+  for (f.RxMTitulos.First(); !f.RxMTitulos.Eof(); f.RxMTitulos.Next(), ++posicao) {
+    QColor texto, fundo;
+    f.cxGrid2->Model()->OnCellColor(posicao, 0, texto, fundo);
+    const bool adiantamento = f.RxMTitulos.FieldByName("Adiantamento").AsInteger() == 1;
+    EXPECT_EQ(texto, adiantamento ? QColor(Qt::blue) : f.palette().color(QPalette::WindowText));
+    if (!adiantamento) {
+      proprios += f.RxMTitulos.FieldByName("Valor").AsFloat();
+      continue;
+    }
+    linhas += f.RxMTitulos.FieldByName("NumeroDuplicata").AsString() + "|" +
+              FormatFloat("0", f.RxMTitulos.FieldByName("Valor").AsFloat()) + "|" +
+              FormatFloat("0", f.RxMTitulos.FieldByName("Sequencial").AsFloat()) + "|" +
+              f.RxMTitulos.FieldByName("AdiantamentoDescricao").AsString() + "\n";
+  }
+  EXPECT_EQ(linhas, "ADT-A|300|95301|Adiantamento\nADT-C|500|95303|Adiantamento\n");
+  EXPECT_EQ(proprios, 1200);
+
+  // An advance row is not edited; a document title's due date typed over is saved as typed.
+  ASSERT_TRUE(f.RxMTitulos.Locate("NumeroDuplicata", {Variant("ADT-A")}));
+  EXPECT_THROW(f.RxMTitulos.Edit(), EAbort);
+  EXPECT_EQ(f.RxMTitulos.State(), data::DataSetState::Browse);
+  ASSERT_TRUE(f.RxMTitulos.Locate("Adiantamento", {Variant(0)}));
+  const double valor = f.RxMTitulos.FieldByName("Valor").AsFloat();
+  f.RxMTitulos.Edit();
+  f.RxMTitulos.FieldByName("DataVencimento").SetAsDateTime(EncodeDate(2027, 1, 20));
+  f.RxMTitulos.Post();
+  f.BIncluirDistribuicaoClick();
+  f.RxMDistribuicaoCusto.Edit();
+  f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").SetAsFloat(99311);
+  f.RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(800);
+  f.RxMDistribuicaoCusto.Post();
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.RunAction([&f] { f.B_GravaClick(); });
+  const double nota = f.SequenceNotaEntradaImportacao;
+  ASSERT_GT(nota, 0) << dialogs_.Messages().back().text;
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SUM(VALOR) FROM KAPRO_FIN.TITULO_PAGAR WHERE ORIGEM = 'M' "
+                              "AND SEQUENCIAL_NOTA_ENTRADA = :N AND DATA_VENCIMENTO = :D",
+                              {Variant(nota), Variant(EncodeDate(2027, 1, 20))})
+                .AsFloat(),
+            valor);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SUM(VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_TITULO_PAGAR IN "
+                              "(95301, 95303)",
+                              {Variant(nota)})
+                .AsFloat(),
+            800);
+}
+
+// A CT-e's titles by hand: "Inclui Titulo" adds one of the sender, the supplier searched or
+// typed (an unknown one refused), "Exclui Titulo" deletes the current row; an NF-e's buttons
+// do nothing, and the carrier's parcel plan locks the titles it makes.
+TEST_F(CaixaForms, TitulosDoCTeIncluidosEExcluidosAMao) {
+  // The CT-e's carrier as a supplier.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+      "VALUES (9398, 'TRANSPORTES RAPIDO FORNECEDOR', '11222333000181', 'SP', 4002)");
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  f.CodigoEmpresa = 1;
+  f.nEspecie = "CTE";
+  f.ExecutaWS(entrada::testing::Fixture("cte_300.xml"));
+  EXPECT_TRUE(f.sbInserirTitulo->isEnabled());
+  const int antes = f.RxMTitulos.RecordCount();
+  f.sbInserirTituloClick();
+  ASSERT_EQ(f.RxMTitulos.RecordCount(), antes + 1);
+  EXPECT_EQ(f.RxMTitulos.RecNo(), antes + 1);
+  const auto linha = [&] {
+    return FormatFloat("0", f.RxMTitulos.FieldByName("Fornecedor").AsFloat()) + "|" +
+           f.RxMTitulos.FieldByName("RazaoSocial").AsString() + "|" +
+           f.RxMTitulos.FieldByName("NumeroDuplicata").AsString() + "|" +
+           FormatFloat("0.00", f.RxMTitulos.FieldByName("Valor").AsFloat()) + "|" +
+           FormatDateTime("dd/mm/yyyy", f.RxMTitulos.FieldByName("DataVencimento").AsDateTime());
+  };
+  EXPECT_EQ(linha(), "9398|TRANSPORTES RÁPIDO LTDA|0|0,00|16/12/2026");
+  const std::vector<double> fornecedores =
+      Pesquisa([&] { f.cxGrid2DBTableView1FornedeorPropertiesButtonClick(); }, 9002);
+  EXPECT_TRUE(std::count(fornecedores.begin(), fornecedores.end(), 9398) == 1 &&
+              std::count(fornecedores.begin(), fornecedores.end(), 9002) == 1);
+  EXPECT_EQ(f.RxMTitulos.FieldByName("RazaoSocial").AsString(),
+            conn_
+                ->SelectValue("SELECT RAZAO_SOCIAL FROM KAPRO_MAT.FORNECEDOR WHERE "
+                              "CODIGO_FORNECEDOR = 9002")
+                .AsString());
+  // An unknown code stays, and says so.
+  f.RxMTitulos.Edit();
+  f.RxMTitulos.FieldByName("Fornecedor").SetAsFloat(987654);
+  f.RxMTitulos.Post();
+  f.cxGrid2->OnCellEdited(0, Variant());
+  EXPECT_EQ(dialogs_.Messages().back().text, "Fornecedor não existe!");
+  EXPECT_EQ(f.RxMTitulos.FieldByName("Fornecedor").AsFloat(), 987654);
+  f.sbExcluirTituloClick();
+  EXPECT_EQ(f.RxMTitulos.RecordCount(), antes);
+
+  // An NF-e's titles are not added by hand.
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo n(*conn_);
+  AbreComItemDeAplicacaoDireta(n);
+  const int nfe = n.RxMTitulos.RecordCount();
+  n.sbInserirTituloClick();
+  EXPECT_EQ(n.RxMTitulos.RecordCount(), nfe);
+
+  // The carrier's plan of a freight category: its single parcel, of the carrier's name, not
+  // approved; the buttons and the grid locked.
+  for (const char* sql : {
+           "UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1",
+           "UPDATE KAPRO_VEN.TRANSPORTADORA SET RAZAO_SOCIAL = 'TRANSPORTES DEMONSTRACAO', "
+           "ID_TRANSP_PARAMETROS_REGRAS = 97 WHERE ID_ENTIDADE = 4002",
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (9701, 97, 1, 100, 10)",
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
+           "DESCRICAO, FRETE) VALUES (9598, 'FRETE DE COMPRAS', 1)",
+       })
+    conn_->ExecSQL(sql);
+  f.edt_Data->setText("18/12/2026");
+  f.edt_CategoriaEntrada->setText("9598");
+  f.edt_CategoriaEntradaExit();
+  ASSERT_EQ(f.RxMTitulos.RecordCount(), 1);
+  f.RxMTitulos.First();
+  EXPECT_EQ(linha(),
+            "9398|TRANSPORTES DEMONSTRACAO|" + f.Importacao().Documento.NumeroNota + "|" +
+                FormatFloat("0.00", entrada::importacao::ValorTotalDocumento(f.Importacao())) +
+                "|26/12/2026");
+  EXPECT_EQ(f.RxMTitulos.FieldByName("Aprovado").AsInteger(), 0);
+  EXPECT_FALSE(f.sbInserirTitulo->isEnabled());
+  EXPECT_FALSE(f.sbExcluirTitulo->isEnabled());
+  EXPECT_TRUE(f.cxGrid2->ReadOnly());
+  f.cxGrid2->Popup->Items()[0]->trigger();
+  EXPECT_EQ(f.RxMTitulos.RecordCount(), 1);
 }
 
 // The save runs the invoice's closing check after its commit: a refusal (here a return report

@@ -1,6 +1,7 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include <QShortcut>
+#include <tuple>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -9,6 +10,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/caixa/caixa_entrada.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
 #include "inbound/fechamento_nota_entrada.h"
@@ -241,18 +243,61 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("AplicacaoDireta", "Aplicação Direta", 100)});
 
   RxMTitulos.AddFieldDef("Fornecedor", data::FieldType::Float);
+  RxMTitulos.AddFieldDef("RazaoSocial", data::FieldType::String, 100);
   RxMTitulos.AddFieldDef("NumeroDuplicata", data::FieldType::String, 7);
-  RxMTitulos.AddFieldDef("DataVencimento", data::FieldType::Date);
   RxMTitulos.AddFieldDef("Valor", data::FieldType::Float);
+  RxMTitulos.AddFieldDef("Sequencial", data::FieldType::Integer);
+  RxMTitulos.AddFieldDef("DataVencimento", data::FieldType::Date);
   RxMTitulos.AddFieldDef("Aprovado", data::FieldType::Integer);
+  RxMTitulos.AddFieldDef("Adiantamento", data::FieldType::Integer);
+  RxMTitulos.AddFieldDef("SequencialTitulo", data::FieldType::Float);
+  RxMTitulos.CalculatedFields.push_back({"AdiantamentoDescricao", data::FieldType::String, 40});
+  RxMTitulos.OnCalcFields = [](data::DataSet& d) {
+    d.FieldByName("AdiantamentoDescricao")
+        .SetAsString(d.FieldByName("Adiantamento").AsInteger() == 1 ? "Adiantamento" : "");
+  };
+  // An advance is settled as it stands: editing its row is refused without a word.
+  RxMTitulos.BeforeEdit = [](data::DataSet& d) {
+    if (d.FieldByName("Adiantamento").AsInteger() == 1) Abort();
+  };
   RxMTitulos.CreateDataSet();
   cxGrid2 = new ui::DBGrid("cxGrid2", Client());
-  cxGrid2->SetReadOnly(true);
   cxGrid2->SetDataSource(&DS_Titulos);
   cxGrid2->SetColumns(
-      {Col("Fornecedor", "Fornecedor", 80, false, "0"), Col("NumeroDuplicata", "Duplicata", 80),
-       Col("DataVencimento", "Data Vencimento", 110),
-       Col("Valor", "Valor", 110, false, "###,###,###,##0.00"), Col("Aprovado", "Aprovado", 70)});
+      {Col("Fornecedor", "Fornecedor", 80, true, "0"), Col("RazaoSocial", "Razão Social", 260),
+       Col("NumeroDuplicata", "Duplicata", 80, true),
+       Col("DataVencimento", "Data Vencimento", 110, true),
+       Col("Valor", "Valor", 110, true, "###,###,###,##0.00"), Col("Aprovado", "Aprovado", 70),
+       Col("AdiantamentoDescricao", "Adiantamento", 100)});
+  // No highlight: the current row keeps black text on the window's background.
+  cxGrid2->setStyleSheet(
+      "QTableView { selection-background-color: palette(base); selection-color: black; }");
+  cxGrid2->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    const data::Record* r = RxMTitulos.VisibleRecord(posicao);
+    const int campo = RxMTitulos.FieldByName("Adiantamento").Index();
+    texto = r != nullptr && r->values[campo].AsInteger() == 1
+                ? QColor(Qt::blue)
+                : palette().color(QPalette::WindowText);
+  };
+  cxGrid2->OnCellEdited = [this](int coluna, const Variant&) {
+    if (coluna == 0) RunAction([this] { RxMTitulosfornecedorChange(); });
+  };
+  cxGrid2->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3 || cxGrid2->SelectedIndex() != 0) return;
+    key = 0;
+    RunAction([this] { cxGrid2DBTableView1FornedeorPropertiesButtonClick(); });
+  };
+  sbInserirTitulo = new ui::SpeedButton("sbInserirTitulo", "Inclui Titulo", Client());
+  sbExcluirTitulo = new ui::SpeedButton("sbExcluirTitulo", "Exclui Titulo", Client());
+  sbInserirTitulo->OnClick = [this] { RunAction([this] { sbInserirTituloClick(); }); };
+  sbExcluirTitulo->OnClick = [this] { RunAction([this] { sbExcluirTituloClick(); }); };
+  // The grid's menu clicks the buttons, which do nothing while they are off.
+  cxGrid2->Popup = new ui::PopupMenu("PopupMenuTitulos", this);
+  for (auto [nome, legenda, botao] : {std::tuple{"Adiciona1", "Adiciona", sbInserirTitulo},
+                                      std::tuple{"Exclui1", "Exclui", sbExcluirTitulo}})
+    cxGrid2->Popup->Add(nome, legenda, QKeySequence(), [botao] {
+      if (botao->isEnabled()) botao->Click();
+    });
   auto* titulos = new ui::Label("lblTitulos", "Títulos a Pagar", Client());
 
   gbDocumentos = new ui::GroupBox("gbDocumentos", "Documentos Referenciados", Client());
@@ -335,8 +380,10 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
           ui::Row({ui::Grow(cxGridDBDistribuicaoFinanceira),
                    ui::Column({BIncluirDistribuicao, BExcluirDistribuicao, ui::Stretch()})}));
   GBDistribuicao->setVisible(false);
-  ui::Lay(Client(), ui::Column({cab, ui::Grow(cxGrid1, 3), titulos, ui::Grow(cxGrid2, 1),
-                                ui::Grow(gbDocumentos, 1), ui::Grow(GBDistribuicao, 1)}));
+  ui::Lay(Client(), ui::Column({cab, ui::Grow(cxGrid1, 3),
+                                ui::Row({titulos, ui::Stretch(), sbInserirTitulo, sbExcluirTitulo}),
+                                ui::Grow(cxGrid2, 1), ui::Grow(gbDocumentos, 1),
+                                ui::Grow(GBDistribuicao, 1)}));
   RxMemoryData.AfterScroll = [this](data::DataSet&) { RxMemoryDataAfterScroll(); };
   cxGrid1->OnCellEdited = [this](int coluna, const Variant&) {
     if (coluna == 6) RunAction([this] { ProdutoParaChange(); });
@@ -396,7 +443,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   imp_.Xml = xml;
   imp_.GeracaoAnterior = GeracaoAnterior;
   entrada::importacao::Carrega(conn_, imp_);
-  // A single open advance of the sender is offered at once.
+  // The sender's open advances are offered at once: a single one by a question, several
+  // through the picker.
   if (imp_.Adiantamentos.size() == 1 &&
       ui::MessageDlg("Foi localizado um título de adiantamento lançado para esse fornecedor. "
                      "Deseja adicionar esse título na Nota Entrada?",
@@ -407,6 +455,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
     } catch (const Exception& e) {
       ui::MessageDlg(e.what(), ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     }
+  } else if (imp_.Adiantamentos.size() > 1 &&
+             ui::MessageDlg("Foram localizados adiantamentos lançados para esse fornecedor. "
+                            "Deseja selecionar os títulos para adicionar na Nota Entrada?",
+                            ui::MsgDlgType::Confirmation,
+                            {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes) {
+    TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 picker(conn_, imp_, this);
+    picker.ShowModal();
   }
   L_Documento->setText(QString::fromStdString(imp_.Documento.NumeroNota));
   L_Remetente->setText(QString::fromStdString(imp_.NomeEmitente));
@@ -442,10 +497,79 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraTitulos() {
   RxMTitulos.EmptyDataSet();
+  int sequencial = 0;
   for (const TTituloImportacao& t : imp_.Titulos)
-    Adiciona(RxMTitulos, {Variant(t.Fornecedor), Variant(t.NumeroDuplicata),
-                          Variant(t.DataVencimento), Variant(t.Valor), Variant(t.Aprovado)});
+    Adiciona(RxMTitulos,
+             {Variant(t.Fornecedor), Variant(t.RazaoSocial), Variant(t.NumeroDuplicata),
+              Variant(t.Valor),
+              Variant(t.Adiantamento == 1 ? static_cast<int>(t.SequencialTitulo) : ++sequencial),
+              Variant(t.DataVencimento), Variant(t.Aprovado), Variant(t.Adiantamento),
+              Variant(t.SequencialTitulo)});
   RxMTitulos.First();
+  // The carrier's plan makes a CT-e's titles; an NF-e leaves the grid as it was.
+  if (imp_.Documento.CTe) {
+    sbInserirTitulo->setEnabled(!imp_.TitulosPeloPlano);
+    sbExcluirTitulo->setEnabled(!imp_.TitulosPeloPlano);
+    cxGrid2->SetReadOnly(imp_.TitulosPeloPlano);
+  }
+}
+
+// The titles as the grid holds them, typed over by the user.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeTitulosDaGrade() {
+  cxGrid2->CommitEdit();
+  imp_.Titulos.clear();
+  for (RxMTitulos.First(); !RxMTitulos.Eof(); RxMTitulos.Next()) {
+    const auto campo = [this](const char* nome) -> const data::Field& {
+      return RxMTitulos.FieldByName(nome);
+    };
+    TTituloImportacao t;
+    t.Fornecedor = campo("Fornecedor").AsFloat();
+    t.RazaoSocial = campo("RazaoSocial").AsString();
+    t.NumeroDuplicata = campo("NumeroDuplicata").AsString();
+    t.Valor = campo("Valor").AsFloat();
+    if (!campo("DataVencimento").IsNull()) t.DataVencimento = campo("DataVencimento").AsDateTime();
+    t.Aprovado = static_cast<int>(campo("Aprovado").AsInteger());
+    t.Adiantamento = static_cast<int>(campo("Adiantamento").AsInteger());
+    t.SequencialTitulo = campo("SequencialTitulo").AsFloat();
+    imp_.Titulos.push_back(t);
+  }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbInserirTituloClick() {
+  if (!imp_.Documento.CTe) return;
+  LeTitulosDaGrade();
+  entrada::importacao::InsereTituloManual(imp_);
+  MostraTitulos();
+  RxMTitulos.Last();
+  cxGrid2->setFocus();
+  cxGrid2->SetSelectedIndex(0);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbExcluirTituloClick() {
+  if (!imp_.Documento.CTe || RxMTitulos.IsEmpty()) return;
+  RxMTitulos.Delete();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid2DBTableView1FornedeorPropertiesButtonClick() {
+  if (RxMTitulos.IsEmpty() || cxGrid2->ReadOnly()) return;
+  cxGrid2->CommitEdit();
+  Variant escolha;
+  const std::string codigo =
+      AbrePesquisa(entrada::importacao::SqlPesquisaFornecedor(), escolha, 1, 1);
+  if (codigo.empty()) return;
+  RxMTitulos.Edit();
+  RxMTitulos.FieldByName("Fornecedor").SetAsFloat(std::atof(codigo.c_str()));
+  RxMTitulos.Post();
+  RxMTitulosfornecedorChange();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange() {
+  const data::Field& f = RxMTitulos.FieldByName("Fornecedor");
+  if (f.IsNull()) return;
+  const std::string nome = entrada::importacao::RazaoSocialFornecedor(conn_, f.AsFloat());
+  RxMTitulos.Edit();
+  RxMTitulos.FieldByName("RazaoSocial").SetAsString(nome);
+  RxMTitulos.Post();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
@@ -953,6 +1077,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   LeItensDaGrade();
   LeDistribuicao();
   LeSecoesCategoria();
+  LeTitulosDaGrade();
   SequenceNotaEntradaImportacao =
       entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
   if (!entrada::importacao::ConfereNotaImportada(conn_, SequenceNotaEntradaImportacao,

@@ -61,6 +61,9 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   double SeqTituloPagar = 0;
   std::string NumeroTitulo;
   ui::DBGrid *cxGrid1, *cxGrid2;
+  // "Títulos a Pagar": the advances the invoice settles drawn blue and not edited; a CT-e's
+  // titles added and deleted by hand unless the carrier's plan makes them.
+  ui::SpeedButton *sbInserirTitulo, *sbExcluirTitulo;
   data::MemTable RxMemoryData, RxMTitulos;
   data::DataSource DS_Itens{&RxMemoryData}, DS_Titulos{&RxMTitulos};
   // A CT-e's referenced documents, those not found or not in a usable state drawn red (an
@@ -98,6 +101,13 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void btnParcelaClick();
   void edtParcelaExit();
   void edtDataVencimentoExit();
+  // "Inclui Titulo" and "Exclui Titulo" (also the grid's menu): a CT-e's titles by hand.
+  void sbInserirTituloClick();
+  void sbExcluirTituloClick();
+  // F3 on the titles' supplier column: the supplier search, the code chosen written.
+  void cxGrid2DBTableView1FornedeorPropertiesButtonClick();
+  // A title's supplier changed: its name, "Fornecedor não existe!" for an unknown code.
+  void RxMTitulosfornecedorChange();
   // The current item's distribution shown (direct application) or the box hidden.
   void RxMemoryDataAfterScroll();
   void BIncluirDistribuicaoClick();
@@ -119,6 +129,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
  private:
   void MostraItens();
   void MostraTitulos();
+  void LeTitulosDaGrade();
   void LeItensDaGrade();
   void LeDistribuicao();
   void MostraSecoesCategoria();
