@@ -404,6 +404,42 @@ void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
   }
 }
 
+namespace {
+
+// The sender's storage-remittance invoices with an item of the material; both codes are numbers
+// written by the program.
+std::string DeNotasRemessa(const TImportacao& imp, double material) {
+  return "FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = "
+         "NS.CODIGO_CLIENTE JOIN KAPRO_MAT.FORNECEDOR FO ON FO.ID_ENTIDADE = CL.ID_ENTIDADE LEFT "
+         "JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO JOIN "
+         "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+         "NVL(PD.SEQUENCIAL_CATEGORIA_PEDIDO, NS.SEQUENCIAL_CATEGORIA_PEDIDO) WHERE NS.SITUACAO = "
+         "'I' AND NVL(CP.REMESSA_ARMAZENAGEM, 0) = 1 AND FO.CODIGO_FORNECEDOR = " +
+         FormatFloat("0", imp.codFornec) +
+         " AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO IT JOIN KAPRO_VEN.PRODUTO PR "
+         "ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE IT.SEQUENCIAL_NOTA_SAIDA = "
+         "NS.SEQUENCIAL_NOTA_SAIDA AND PR.CODIGO_MATERIAL = " +
+         FormatFloat("0", material) + ")";
+}
+
+}  // namespace
+
+std::string SqlPesquisaNotaRemessa(const TImportacao& imp, double material) {
+  return "SELECT NS.NOTA_SAIDA \"Nota Saída\", MAX(NS.DATA_SAIDA) \"Data Saída\" " +
+         DeNotasRemessa(imp, material) + " GROUP BY NS.NOTA_SAIDA ORDER BY 2";
+}
+
+bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImportacao& item) {
+  item.SequencialNotaSaida = 0;
+  if (item.NotaRemessa.empty()) return true;
+  const Variant v =
+      conn.SelectValue("SELECT MAX(NS.SEQUENCIAL_NOTA_SAIDA) " +
+                           DeNotasRemessa(imp, item.ProdutoPara) + " AND NS.NOTA_SAIDA = :N",
+                       {Variant(item.NotaRemessa)});
+  if (!v.IsNullOrEmpty()) item.SequencialNotaSaida = v.AsFloat();
+  return item.SequencialNotaSaida != 0;
+}
+
 void InsereTituloManual(TImportacao& imp) {
   if (!imp.Documento.CTe) return;
   TTituloImportacao t;
@@ -541,9 +577,11 @@ void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
   const Linha c = Primeira(conn,
                            "SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, "
                            "NVL(CONTRATO_DESPESA, 0) CONTRATO, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) "
-                           "ANIMAIS FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                           "ANIMAIS, NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REMESSA FROM "
+                           "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
                            "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
                            {Variant(imp.Categoria)});
+  imp.vRealizaApontamentoRetornoNotaRemessa = F(c, "REMESSA") == 1 ? 1 : 0;
   imp.solicita_boletim_ocorrencia = imp.contrato_despesa = imp.ordem_compra_animais = 0;
   imp.gbOrdemCompra = imp.gbBoletimOcorrencia = imp.GRB_RegraFinanceira = imp.gbContratoDespesas =
       imp.gbOrdemCompraAnimais = false;
@@ -643,6 +681,9 @@ void ChecaMapeamento(const TImportacao& imp) {
     if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
     if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
   }
+  if (imp.vRealizaApontamentoRetornoNotaRemessa == 1)
+    for (const TItemImportacao& it : imp.Itens)
+      if (it.SequencialNotaSaida == 0) Recusa("Existe campo Nota Remessa que deve ser informado.");
 }
 
 // The cost rows, the distribution of direct-application materials and the titles' total. The
@@ -839,7 +880,8 @@ std::vector<TItemImportacao> Agrupa(std::vector<TItemImportacao> linhas, bool ct
       });
   std::vector<TItemImportacao> itens;
   for (const TItemImportacao& l : linhas) {
-    const bool novo = itens.empty() || itens.back().ProdutoPara != l.ProdutoPara;
+    const bool novo = itens.empty() || itens.back().ProdutoPara != l.ProdutoPara ||
+                      itens.back().SequencialNotaSaida != l.SequencialNotaSaida;
     if (novo) {
       TItemImportacao it = l;
       it.ProdutoValor = it.ProdutoQtde = it.QuantidadeConvertida = 0;
@@ -983,13 +1025,13 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "CREDITA_IPI, ALIQUOTA_PIS, ALIQUOTA_COFINS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, "
          "VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, VALOR_FRETE, "
          "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
-         "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA) VALUES "
-         "(:ID, :NOTA, :MAT, "
+         "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA, "
+         "SEQUENCIAL_NOTA_SAIDA) VALUES (:ID, :NOTA, :MAT, "
          ":ALM, :AD, :UN, :UNE, :Q, :Q, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
          ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, :BST, "
          ":AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, :APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
-         ":RPIS, :CAIXA)",
+         ":RPIS, :CAIXA, :REMESSA)",
          {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA")),
           Variant(nota),
           Variant(it.ProdutoPara),
@@ -1037,7 +1079,9 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           automatico ? NumOuNulo(it.IdRegraIcms) : Variant::Null(),
           automatico ? NumOuNulo(it.IdRegraIpi) : Variant::Null(),
           automatico ? NumOuNulo(it.IdRegraPisCofins) : Variant::Null(),
-          Variant(it.QtdeCxPc)});
+          Variant(it.QtdeCxPc),
+          imp.vRealizaApontamentoRetornoNotaRemessa == 1 ? NumOuNulo(it.SequencialNotaSaida)
+                                                         : Variant::Null()});
   }
 }
 

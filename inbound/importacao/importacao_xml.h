@@ -36,6 +36,10 @@ struct TItemImportacao {
   double FormatoIcmsStRetido = 0, AliquotaIcmsStRetido = 0, BaseCalculoIcmsStRetido = 0,
          AliquotaRedIcmsStRetido = 0, ValorIcmsStRetido = 0;
   double IdRegraIcms = 0, IdRegraIpi = 0, IdRegraPisCofins = 0;
+  // "Nota Remessa": the company's storage-remittance invoice the item returns, by its number
+  // and its SEQUENCIAL_NOTA_SAIDA (0 while none is given).
+  std::string NotaRemessa;
+  double SequencialNotaSaida = 0;
 };
 
 struct TTituloImportacao {
@@ -112,6 +116,8 @@ struct TImportacao {
   // The category's sections (set with the items): what the invoice needs besides the orders,
   // 1 when required, and the boxes shown.
   int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
+  // Every item names the storage-remittance invoice it returns ("Nota Remessa" shown).
+  int vRealizaApontamentoRetornoNotaRemessa = 0;
   bool gbOrdemCompra = false, gbBoletimOcorrencia = false, GRB_RegraFinanceira = false,
        gbContratoDespesas = false, gbOrdemCompraAnimais = false;
   // What those sections hold: the expense contract and its instalment's due date, the animal
@@ -180,6 +186,16 @@ void CreditosCategoria(db::Connection& conn, TImportacao& imp);
 // purchase orders; animal orders override the report and the orders; the financial rule of a
 // return only from the configured INICIO_NOVA_DEV_FINANCEIRA on).
 void SecoesCategoria(db::Connection& conn, TImportacao& imp);
+
+// The sender's storage-remittance invoices (issued, of an order category that sends to
+// storage, to the customer of the supplier's entity) with an item of `material`: "Nota
+// Saída", "Data Saída", by exit date.
+std::string SqlPesquisaNotaRemessa(const TImportacao& imp, double material);
+
+// The item's typed "Nota Remessa" among those invoices for its material: its identifier in
+// SequencialNotaSaida, or 0 and false when it is not one of them (an empty number clears it
+// and passes).
+bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImportacao& item);
 
 // The material's name, purchase and stock units, factor, converted quantity, warehouse and
 // direct application; "Material não cadastrado!" for a code without a material.

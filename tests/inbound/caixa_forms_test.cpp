@@ -1105,6 +1105,53 @@ TEST_F(CaixaForms, TitulosDoCTeIncluidosEExcluidosAMao) {
   EXPECT_EQ(f.RxMTitulos.RecordCount(), 1);
 }
 
+// A category whose items name the storage remittance they return shows "Nota Remessa": the
+// sender's remittances of the item's material are searched (F3), and a number that is not one
+// of them is refused.
+TEST_F(CaixaForms, NotaRemessaDoItemNoFormulario) {
+  for (const char* sql : {
+           "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 1 WHERE "
+           "SEQUENCIAL_CATEGORIA_ENTRADA = 9501",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) SELECT "
+           "99610, RAZAO_SOCIAL, ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = "
+           "9002",
+           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+           "REMESSA_ARMAZENAGEM) VALUES (9971, 'REMESSA PARA ARMAZENAGEM', 1)",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL, "
+           "SEQUENCIAL_PRODUTO) VALUES (9981, 'FILME', 95002, 9981)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SITUACAO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, DATA_SAIDA) VALUES (99601, 1, "
+           "'7701', 'I', 9971, 99610, TRUNC(SYSDATE))",
+           "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, "
+           "SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) VALUES (99601, 99601, 9981)",
+       })
+    conn_->ExecSQL(sql);
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);
+  const auto& colunas = f.cxGrid1->Model()->Columns();
+  const int coluna = f.cxGrid1->Model()->ColumnIndex("colNotaRemessa");
+  ASSERT_GE(coluna, 0);
+  EXPECT_TRUE(colunas[static_cast<size_t>(coluna)].Visible);
+  f.cxGrid1->SetSelectedIndex(coluna);
+  const std::vector<double> notas = Pesquisa(
+      [&] {
+        int tecla = Qt::Key_F3;
+        f.cxGrid1->OnKeyDown(tecla, 0);
+      },
+      7701);
+  EXPECT_EQ(notas, std::vector<double>{7701});
+  EXPECT_EQ(f.RxMemoryData.FieldByName("NotaRemessa").AsString(), "7701");
+  EXPECT_EQ(f.RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat(), 99601);
+
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("NotaRemessa").SetAsString("7702");
+  f.RxMemoryData.Post();
+  f.cxGrid1->OnCellEdited(coluna, Variant());
+  EXPECT_EQ(dialogs_.Messages().back().text, "Nota Remessa inválido ou não localizada.");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "Nota Remessa");
+  EXPECT_EQ(f.RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat(), 0);
+}
+
 // The save runs the invoice's closing check after its commit: a refusal (here a return report
 // tied to the new invoice without a financial rule) leaves the invoice open and says so.
 TEST_F(CaixaForms, ImportacaoFechaANotaOuAvisaDasInconsistencias) {

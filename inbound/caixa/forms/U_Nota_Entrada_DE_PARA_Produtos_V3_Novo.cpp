@@ -212,11 +212,16 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AddFieldDef("QuantidadeCompra", data::FieldType::Float);
   RxMemoryData.AddFieldDef("ReducaoIcms", data::FieldType::Float);
   RxMemoryData.AddFieldDef("QtdeCxPc", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("NotaRemessa", data::FieldType::String, 20);
+  RxMemoryData.AddFieldDef("SequencialNotaSaida", data::FieldType::Float);
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
   ui::GridColumn agrupa = Col("AgruparMaterial", "Agrupar Qtde", 84, true);
   agrupa.CheckBox = true;
+  // Shown for a category whose items name the remittance they return.
+  ui::GridColumn remessa = Col("NotaRemessa", "Nota Remessa", 90, true);
+  remessa.Visible = false;
   cxGrid1->SetColumns({Col("id_item", "Item", 40),
                        Col("ProdutoDe", "Produto De", 84),
                        Col("ProdutoDescricao", "Descrição", 250),
@@ -225,6 +230,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("ProdutoValor", "Valor", 85, false, "###,###,##0.00"),
                        Col("ProdutoPara", "Produto Para", 90, true),
                        Col("DescricaoProdutoPara", "Descrição Para", 170),
+                       remessa,
                        agrupa,
                        Col("CfopDe", "CFOP De", 66),
                        Col("CfopPara", "CFOP Para", 74, true),
@@ -387,6 +393,18 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AfterScroll = [this](data::DataSet&) { RxMemoryDataAfterScroll(); };
   cxGrid1->OnCellEdited = [this](int coluna, const Variant&) {
     if (coluna == 6) RunAction([this] { ProdutoParaChange(); });
+    if (cxGrid1->Model()->Columns().at(static_cast<size_t>(coluna)).FieldName == "NotaRemessa")
+      RunAction([this] { NotaRemessaValidate(); });
+  };
+  cxGrid1->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3 || RxMemoryData.IsEmpty()) return;
+    const int coluna = cxGrid1->SelectedIndex();
+    const auto& colunas = cxGrid1->Model()->Columns();
+    if (coluna < 0 || coluna >= static_cast<int>(colunas.size()) ||
+        colunas[static_cast<size_t>(coluna)].FieldName != "NotaRemessa")
+      return;
+    key = 0;
+    RunAction([this] { btnNotaRemessaClick(); });
   };
   cxGridDBDistribuicaoFinanceira->OnCellEdited = [this](int coluna, const Variant& antes) {
     RunAction([this, coluna, antes] { DistribuicaoEditada(coluna, antes); });
@@ -553,14 +571,36 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbExcluirTituloClick() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid2DBTableView1FornedeorPropertiesButtonClick() {
   if (RxMTitulos.IsEmpty() || cxGrid2->ReadOnly()) return;
   cxGrid2->CommitEdit();
-  Variant escolha;
-  const std::string codigo =
-      AbrePesquisa(entrada::importacao::SqlPesquisaFornecedor(), escolha, 1, 1);
-  if (codigo.empty()) return;
+  std::string codigo;
+  if (PesquisaCampoGrade(6, codigo).empty()) return;
   RxMTitulos.Edit();
   RxMTitulos.FieldByName("Fornecedor").SetAsFloat(std::atof(codigo.c_str()));
   RxMTitulos.Post();
   RxMTitulosfornecedorChange();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnNotaRemessaClick() {
+  std::string numero;
+  if (PesquisaCampoGrade(10, numero).empty()) return;
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("NotaRemessa").SetAsString(numero);
+  RxMemoryData.Post();
+  NotaRemessaValidate();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NotaRemessaValidate() {
+  TItemImportacao& it =
+      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  it.ProdutoPara = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
+  it.NotaRemessa = RxMemoryData.FieldByName("NotaRemessa").AsString();
+  const bool valida = entrada::importacao::ValidaNotaRemessa(conn_, imp_, it);
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("SequencialNotaSaida").SetAsFloat(it.SequencialNotaSaida);
+  RxMemoryData.Post();
+  if (valida) return;
+  ui::MessageBox("Nota Remessa inválido ou não localizada.", "Nota Remessa",
+                 ui::MsgIcon::Information);
+  Abort();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange() {
@@ -661,6 +701,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
       g->setVisible(false);
     return;
   }
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.FieldName == "NotaRemessa") c.Visible = imp_.vRealizaApontamentoRetornoNotaRemessa == 1;
+  cxGrid1->SetColumns(colunas);
   gbOrdemCompra->setVisible(imp_.gbOrdemCompra);
   gbBoletimOcorrencia->setVisible(imp_.gbBoletimOcorrencia);
   GRB_RegraFinanceira->setVisible(imp_.GRB_RegraFinanceira);
@@ -717,7 +761,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
                             Variant(it.AplicacaoDireta),
                             Variant(it.QuantidadeCompra),
                             Variant(it.ReducaoIcms),
-                            Variant(it.QtdeCxPc)});
+                            Variant(it.QtdeCxPc),
+                            Variant(it.NotaRemessa),
+                            Variant(it.SequencialNotaSaida)});
   }
   RxMemoryData.First();
   RxMemoryDataAfterScroll();
@@ -952,6 +998,14 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tip
                                numero(RxMemoryData.FieldByName("ProdutoPara"))),
                            resultado, 2);
       break;
+    case 6:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaFornecedor(), resultado, 2);
+      break;
+    case 10:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaNotaRemessa(
+                               imp_, numero(RxMemoryData.FieldByName("ProdutoPara"))),
+                           resultado, 2);
+      break;
     case 9:
       Valor = AbrePesquisa(entrada::importacao::SqlPesquisaObjetoCusto(
                                conn_, CodigoEmpresa,
@@ -1058,6 +1112,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
         std::atof(RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString().c_str());
     it.ReducaoIcms = RxMemoryData.FieldByName("ReducaoIcms").AsFloat();
     it.QtdeCxPc = RxMemoryData.FieldByName("QtdeCxPc").AsFloat();
+    it.NotaRemessa = RxMemoryData.FieldByName("NotaRemessa").AsString();
+    it.SequencialNotaSaida = RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat();
     if (QuantidadesEditaveis) {
       it.QuantidadeCompra = RxMemoryData.FieldByName("QuantidadeCompra").AsFloat();
       it.QuantidadeConvertida = RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat();

@@ -108,6 +108,10 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void cxGrid2DBTableView1FornedeorPropertiesButtonClick();
   // A title's supplier changed: its name, "Fornecedor não existe!" for an unknown code.
   void RxMTitulosfornecedorChange();
+  // "Nota Remessa" (F3 on its column): the sender's storage-remittance invoices of the item's
+  // material; a typed number is checked ("Nota Remessa inválido ou não localizada.").
+  void btnNotaRemessaClick();
+  void NotaRemessaValidate();
   // The current item's distribution shown (direct application) or the box hidden.
   void RxMemoryDataAfterScroll();
   void BIncluirDistribuicaoClick();
@@ -117,7 +121,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void cxGrid5DBCodigoContaContabilPropertiesButtonClick();
   void cxGrid5DBCodObjetoCustoPropertiesButtonClick();
   // The search dialog over one of the grid's lookups (8: the current material's accounts,
-  // 9: the cost objects of the distribution row's account); the chosen code, or empty text.
+  // 9: the cost objects of the distribution row's account, 6: the suppliers, 10: the
+  // storage-remittance invoices of the current material); the chosen code, or empty text.
   std::string PesquisaCampoGrade(int Tipo, std::string& Valor);
 
   entrada::importacao::TImportacao& Importacao() { return imp_; }
