@@ -1152,6 +1152,55 @@ TEST_F(CaixaForms, NotaRemessaDoItemNoFormulario) {
   EXPECT_EQ(f.RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat(), 0);
 }
 
+// F3 on the item grid's "Para" columns of an NF-e: the material chosen is completed, the
+// warehouses are the company's that stock it; a typed ICMS situation that does not exist is
+// refused and the previous one stays; with automatic entry taxes F3 searches nothing.
+TEST_F(CaixaForms, PesquisasEChecagensDasColunasParaDosItens) {
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);
+  const auto f3 = [&](const char* coluna) {
+    f.cxGrid1->SetSelectedIndex(f.cxGrid1->Model()->ColumnIndex(std::string("col") + coluna));
+    int tecla = Qt::Key_F3;
+    f.cxGrid1->OnKeyDown(tecla, 0);
+  };
+  const std::vector<double> materiais = Pesquisa([&] { f3("ProdutoPara"); }, 95001);
+  EXPECT_EQ(std::count(materiais.begin(), materiais.end(), 95001), 1);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("ProdutoPara").AsString(), "95001");
+  EXPECT_EQ(f.RxMemoryData.FieldByName("DescricaoProdutoPara").AsString(),
+            conn_
+                ->SelectValue("SELECT DESCRICAO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = "
+                              "95001")
+                .AsString());
+  std::vector<double> estoque;
+  auto st = conn_->Prepare(
+      "SELECT DISTINCT A.CODIGO_ALMOXARIFADO FROM KAPRO_MAT.ALMOXARIFADO A JOIN "
+      "KAPRO_MAT.ESTOQUE S ON S.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO WHERE "
+      "A.CODIGO_EMPRESA = 1 AND S.CODIGO_MATERIAL = 95001 ORDER BY 1");
+  for (st->Execute(); st->Next();) estoque.push_back(st->AsFloat(0));
+  ASSERT_FALSE(estoque.empty());
+  EXPECT_EQ(Pesquisa([&] { f3("CodigoAlmoxarifado"); }, 951), estoque);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString(), "951");
+
+  const std::string icms = f.RxMemoryData.FieldByName("IcmsPara").AsString();
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("IcmsPara").SetAsString("999");
+  f.RxMemoryData.Post();
+  f.cxGrid1->OnCellEdited(f.cxGrid1->Model()->ColumnIndex("colIcmsPara"), Variant(icms));
+  EXPECT_EQ(dialogs_.Messages().back().text, "ICMS inválido.");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "ICMS");
+  EXPECT_EQ(f.RxMemoryData.FieldByName("IcmsPara").AsString(), icms);
+
+  f.Importacao().ImpostoEntradaAutomatico = true;
+  ui::ModalRunner nenhuma;
+  int abertas = 0;
+  nenhuma.SetFallback([&](QWidget* w) {
+    ++abertas;
+    w->close();
+  });
+  f3("IcmsPara");
+  EXPECT_EQ(abertas, 0);
+}
+
 // The save runs the invoice's closing check after its commit: a refusal (here a return report
 // tied to the new invoice without a financial rule) leaves the invoice open and says so.
 TEST_F(CaixaForms, ImportacaoFechaANotaOuAvisaDasInconsistencias) {

@@ -19,6 +19,7 @@
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/documento_xml.h"
 #include "inbound/importacao/importacao_xml.h"
+#include "inbound/importacao/pesquisas_importacao.h"
 #include "tests/database/database_fixture.h"
 #include "tests/inbound/linhas_gravadas.h"
 #include "tests/platform/db/db_fixture.h"
@@ -1191,6 +1192,28 @@ TEST_F(Importacao, NotaRemessaDosItensDeUmaCategoriaDeRetorno) {
                    "SEQUENCIAL_NOTA_ENTRADA = " + FormatFloat("0", nota)),
             "ITEM_ENTRADA|CODIGO_MATERIAL=5001|SEQUENCIAL_NOTA_SAIDA=601\n"
             "ITEM_ENTRADA|CODIGO_MATERIAL=5002|SEQUENCIAL_NOTA_SAIDA=605\n");
+}
+
+// The material search lists the listed orders' materials before the others; a memo line that is not
+// an order key is left out of the query rather than written into it.
+TEST_F(Importacao, PesquisaDeMateriaisPelasOrdensListadas) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_MATERIAL, VALOR_TOTAL) VALUES (1, 2026, 55, 5002, 100)");
+  const auto lista = [&](const std::vector<std::string>& ordens) {
+    auto st = conn_->Prepare(SqlPesquisaMaterial(ordens));
+    st->Execute();
+    std::string r;
+    while (st->Next()) {
+      r += FormatFloat("0", st->AsFloat(0));
+      if (st->ColumnCount() == 3) r += "(" + st->AsString(1) + ")";
+      r += " ";
+    }
+    return r;
+  };
+  EXPECT_EQ(lista({}), "5001 5002 5003 ");
+  EXPECT_EQ(lista({"2026/55", "2026/55' OR 1=1 --", "x/1"}), "5002(2026/55) 5001() 5002() 5003() ");
+  EXPECT_EQ(lista({"2026/55' OR 1=1 --"}), "5001 5002 5003 ");
 }
 
 }  // namespace

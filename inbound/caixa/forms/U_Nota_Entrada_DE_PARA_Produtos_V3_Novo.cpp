@@ -1,6 +1,7 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include <QShortcut>
+#include <algorithm>
 #include <tuple>
 
 #include "core/Rotinas.h"
@@ -15,6 +16,8 @@
 #include "inbound/contrato_comissao_nota_entrada.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
+#include "inbound/importacao/pesquisas_importacao.h"
+#include "inbound/importacao/primeira_geracao.h"
 #include "inbound/importacao/secoes_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "platform/ui/dialogs.h"
@@ -391,20 +394,23 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                                 ui::Grow(cxGrid2, 1), ui::Grow(gbDocumentos, 1),
                                 ui::Grow(GBDistribuicao, 1)}));
   RxMemoryData.AfterScroll = [this](data::DataSet&) { RxMemoryDataAfterScroll(); };
-  cxGrid1->OnCellEdited = [this](int coluna, const Variant&) {
-    if (coluna == 6) RunAction([this] { ProdutoParaChange(); });
-    if (cxGrid1->Model()->Columns().at(static_cast<size_t>(coluna)).FieldName == "NotaRemessa")
-      RunAction([this] { NotaRemessaValidate(); });
+  cxGrid1->OnCellEdited = [this](int coluna, const Variant& antes) {
+    const std::string campo = cxGrid1->Model()->Columns().at(static_cast<size_t>(coluna)).FieldName;
+    if (campo == "ProdutoPara") RunAction([this] { ProdutoParaChange(); });
+    if (campo == "NotaRemessa") RunAction([this] { NotaRemessaValidate(); });
+    if (campo == "IcmsPara" || campo == "IpiPara" || campo == "CofinsPara")
+      RunAction([this, campo, antes] { SituacaoParaValidate(campo, antes); });
   };
+  // F3 searches the focused "Para" column of an NF-e while the entry taxes are not automatic.
   cxGrid1->OnKeyDown = [this](int& key, int) {
     if (key != Qt::Key_F3 || RxMemoryData.IsEmpty()) return;
     const int coluna = cxGrid1->SelectedIndex();
     const auto& colunas = cxGrid1->Model()->Columns();
-    if (coluna < 0 || coluna >= static_cast<int>(colunas.size()) ||
-        colunas[static_cast<size_t>(coluna)].FieldName != "NotaRemessa")
-      return;
+    if (coluna < 0 || coluna >= static_cast<int>(colunas.size())) return;
     key = 0;
-    RunAction([this] { btnNotaRemessaClick(); });
+    if (imp_.Documento.CTe || imp_.ImpostoEntradaAutomatico) return;
+    const std::string campo = colunas[static_cast<size_t>(coluna)].FieldName;
+    RunAction([this, campo] { PesquisaColuna(campo); });
   };
   cxGridDBDistribuicaoFinanceira->OnCellEdited = [this](int coluna, const Variant& antes) {
     RunAction([this, coluna, antes] { DistribuicaoEditada(coluna, antes); });
@@ -579,6 +585,49 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid2DBTableView1FornedeorPrope
   RxMTitulosfornecedorChange();
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaColuna(const std::string& campo) {
+  struct Coluna {
+    const char* Campo;
+    int Tipo;
+  };
+  static constexpr Coluna kColunas[] = {
+      {"ProdutoPara", 0}, {"CfopPara", 1},           {"IcmsPara", 2},       {"IpiPara", 3},
+      {"CofinsPara", 4},  {"CodigoAlmoxarifado", 5}, {"UnidadeMaterial", 7}};
+  if (campo == "NotaRemessa") {
+    btnNotaRemessaClick();
+    return;
+  }
+  const auto c = std::find_if(std::begin(kColunas), std::end(kColunas),
+                              [&](const Coluna& k) { return campo == k.Campo; });
+  if (c == std::end(kColunas)) return;
+  std::string codigo;
+  if (PesquisaCampoGrade(c->Tipo, codigo).empty()) return;
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName(campo).SetAsString(codigo);
+  RxMemoryData.Post();
+  if (c->Tipo == 0) ProdutoParaChange();
+}
+
+// A situation typed in a "Para" column must exist; else its message and the code taken back.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaValidate(const std::string& campo,
+                                                                    const Variant& antes) {
+  const std::string codigo = RxMemoryData.FieldByName(campo).AsString();
+  namespace primeira = entrada::importacao::primeira;
+  const std::string erro = campo == "IcmsPara"  ? primeira::ValidaIcms(conn_, codigo)
+                           : campo == "IpiPara" ? primeira::ValidaIpi(conn_, codigo)
+                                                : primeira::ValidaPisCofins(conn_, codigo);
+  if (erro.empty()) return;
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName(campo).SetValue(antes);
+  RxMemoryData.Post();
+  ui::MessageBox(erro,
+                 campo == "IcmsPara"  ? "ICMS"
+                 : campo == "IpiPara" ? "IPI"
+                                      : "PIS/Cofins",
+                 ui::MsgIcon::Information);
+  Abort();
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnNotaRemessaClick() {
   std::string numero;
   if (PesquisaCampoGrade(10, numero).empty()) return;
@@ -712,13 +761,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
   gbOrdemCompraAnimais->setVisible(imp_.gbOrdemCompraAnimais);
 }
 
-// What the category's boxes hold goes into the import.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeSecoesCategoria() {
-  imp_.OrdensCompra.clear();
+// The purchase orders of the memo, one "year/number" a line.
+std::vector<std::string> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::OrdensListadas() const {
+  std::vector<std::string> ordens;
   for (const QString& l : QString::fromStdString(Memo_OrdemCompra->Text()).split('\n')) {
     const QString ordem = l.trimmed();
-    if (!ordem.isEmpty()) imp_.OrdensCompra.push_back(ordem.toStdString());
+    if (!ordem.isEmpty()) ordens.push_back(ordem.toStdString());
   }
+  return ordens;
+}
+
+// What the category's boxes hold goes into the import.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeSecoesCategoria() {
+  imp_.OrdensCompra = OrdensListadas();
   imp_.BoletinsOcorrencia.clear();
   for (RxMemoryBO.First(); !RxMemoryBO.Eof(); RxMemoryBO.Next())
     imp_.BoletinsOcorrencia.push_back(
@@ -998,8 +1053,37 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tip
                                numero(RxMemoryData.FieldByName("ProdutoPara"))),
                            resultado, 2);
       break;
+    case 0:
+      Valor =
+          AbrePesquisa(entrada::importacao::SqlPesquisaMaterial(OrdensListadas()), resultado, 2);
+      break;
+    case 1:
+      Valor = AbrePesquisa(
+          entrada::importacao::SqlPesquisaCfopEntrada(entrada::importacao::FornecedorDoEstado(
+              conn_, imp_.Documento.CNPJEmitente, CodigoEmpresa)),
+          resultado, 2);
+      break;
+    case 2:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoIcms(), resultado, 2);
+      break;
+    case 3:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoIpi(), resultado, 2);
+      break;
+    case 4:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoPisCofins(), resultado, 2);
+      break;
+    case 5:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaAlmoxarifado(
+                               CodigoEmpresa, numero(RxMemoryData.FieldByName("ProdutoPara"))),
+                           resultado, 2);
+      break;
     case 6:
       Valor = AbrePesquisa(entrada::importacao::SqlPesquisaFornecedor(), resultado, 2);
+      break;
+    case 7:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaUnidadeMaterial(
+                               numero(RxMemoryData.FieldByName("ProdutoPara"))),
+                           resultado, 2);
       break;
     case 10:
       Valor = AbrePesquisa(entrada::importacao::SqlPesquisaNotaRemessa(

@@ -112,6 +112,12 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // material; a typed number is checked ("Nota Remessa inválido ou não localizada.").
   void btnNotaRemessaClick();
   void NotaRemessaValidate();
+  // F3 on an item column: its search (material, CFOP, ICMS, IPI, PIS/COFINS, warehouse, unit,
+  // remittance), the code chosen written into the row.
+  void PesquisaColuna(const std::string& campo);
+  // "ICMS inválido.", "IPI inválido." or "PIS/Cofins inválido." for a typed situation that does
+  // not exist; the previous code stays.
+  void SituacaoParaValidate(const std::string& campo, const Variant& antes);
   // The current item's distribution shown (direct application) or the box hidden.
   void RxMemoryDataAfterScroll();
   void BIncluirDistribuicaoClick();
@@ -120,9 +126,11 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // stored and checked as if typed.
   void cxGrid5DBCodigoContaContabilPropertiesButtonClick();
   void cxGrid5DBCodObjetoCustoPropertiesButtonClick();
-  // The search dialog over one of the grid's lookups (8: the current material's accounts,
-  // 9: the cost objects of the distribution row's account, 6: the suppliers, 10: the
-  // storage-remittance invoices of the current material); the chosen code, or empty text.
+  // The search dialog over one of the grid's lookups (0: materials, 1: entry CFOPs, 2-4: the
+  // ICMS, IPI and PIS/COFINS situations, 5: the material's warehouses, 6: the suppliers, 7: the
+  // material's units, 8: the current material's accounts, 9: the cost objects of the
+  // distribution row's account, 10: the storage-remittance invoices of the current material);
+  // the chosen code, or empty text.
   std::string PesquisaCampoGrade(int Tipo, std::string& Valor);
 
   entrada::importacao::TImportacao& Importacao() { return imp_; }
@@ -140,6 +148,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void MostraSecoesCategoria();
   void ColunaReducao();
   void LeSecoesCategoria();
+  std::vector<std::string> OrdensListadas() const;
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
   void DistribuicaoEditada(int coluna, const Variant& antes);
