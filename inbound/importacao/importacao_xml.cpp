@@ -440,6 +440,25 @@ bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImport
   return item.SequencialNotaSaida != 0;
 }
 
+void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item) {
+  if (item.CfopPara.empty()) return;
+  char exigido = 0;
+  if (imp.Documento.CTe) {
+    exigido = imp.UF == imp.UfDestinatario ? '1' : '2';
+  } else {
+    const std::string de = FormatFloat("0", std::atof(item.CfopDe.c_str()));
+    exigido = de[0] == '5' ? '1' : de[0] == '6' ? '2' : de[0] == '7' ? '3' : 0;
+  }
+  if (exigido == 0 || item.CfopPara[0] == exigido) return;
+  const char* uso = exigido == '1'   ? "Dentro do Estado"
+                    : exigido == '2' ? "Fora do Estado"
+                                     : "em Exportação";
+  Recusa(" - O CFOP informado " + item.CfopPara +
+         " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
+         "utilização " +
+         uso + "! Por favor, verifique!");
+}
+
 void InsereTituloManual(TImportacao& imp) {
   if (!imp.Documento.CTe) return;
   TTituloImportacao t;

@@ -197,6 +197,11 @@ std::string SqlPesquisaNotaRemessa(const TImportacao& imp, double material);
 // and passes).
 bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImportacao& item);
 
+// ValidaCFOPOperacao: the item's entry CFOP against the operation's direction: an NF-e's
+// document CFOP 5, 6 or 7 asks for an entry CFOP 1 ("Dentro do Estado"), 2 ("Fora do Estado")
+// or 3 ("em Exportação"); a CT-e's carrier in the company's state asks for 1, else 2.
+void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item);
+
 // The material's name, purchase and stock units, factor, converted quantity, warehouse and
 // direct application; "Material não cadastrado!" for a code without a material.
 void CompletaMaterial(db::Connection& conn, TItemImportacao& item);

@@ -32,6 +32,7 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
+#include "inbound/importacao/pesquisas_importacao.h"
 #include "platform/print/testing/golden.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
@@ -1199,6 +1200,58 @@ TEST_F(CaixaForms, PesquisasEChecagensDasColunasParaDosItens) {
   });
   f3("IcmsPara");
   EXPECT_EQ(abertas, 0);
+}
+
+// A typed entry CFOP is kept when the CFOP search offers it; outside it the operation's
+// direction fails first, else "CFOP Inválido, ou não cadastrado!", and the previous CFOP stays.
+// "% Redução" is refused for an ICMS other than 020 or 070.
+TEST_F(CaixaForms, CfopEReducaoDigitadosNosItens) {
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);  // on the film, whose document CFOP is 5102
+  const bool dentro =
+      entrada::importacao::FornecedorDoEstado(*conn_, f.Importacao().Documento.CNPJEmitente, 1);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, OPERACAO, "
+      "TIPO_NATUREZA) VALUES ('1911', 'COMPRA DE TESTE', 'E', :T)",
+      {Variant(std::string(dentro ? "DE" : "FE"))});
+  const int coluna = f.cxGrid1->Model()->ColumnIndex("colCfopPara");
+  const std::string antes = f.RxMemoryData.FieldByName("CfopPara").AsString();
+  struct Caso {
+    const char *Cfop, *Mensagem, *Fica;
+  };
+  for (const Caso& c :
+       {Caso{"2911",
+             " - O CFOP informado 2911 está inválido para esta operação! Somente é permitido "
+             "gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, verifique!",
+             nullptr},
+        Caso{"1999", "CFOP Inválido, ou não cadastrado!", nullptr}, Caso{"1911", "", "1911"}}) {
+    const size_t mensagens = dialogs_.Messages().size();
+    f.RxMemoryData.Edit();
+    f.RxMemoryData.FieldByName("CfopPara").SetAsString(c.Cfop);
+    f.RxMemoryData.Post();
+    f.cxGrid1->OnCellEdited(coluna, Variant(antes));
+    if (*c.Mensagem) {
+      ASSERT_GT(dialogs_.Messages().size(), mensagens) << c.Cfop;
+      EXPECT_EQ(dialogs_.Messages().back().text, c.Mensagem);
+    } else {
+      EXPECT_EQ(dialogs_.Messages().size(), mensagens) << c.Cfop;
+    }
+    EXPECT_EQ(f.RxMemoryData.FieldByName("CfopPara").AsString(), c.Fica ? c.Fica : antes);
+  }
+
+  const int reducao = f.cxGrid1->Model()->ColumnIndex("colReducaoIcms");
+  for (const auto& [icms, aceita] : {std::pair{"000", false}, {"020", true}, {"070", true}}) {
+    f.RxMemoryData.Edit();
+    f.RxMemoryData.FieldByName("IcmsPara").SetAsString(icms);
+    f.RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(10);
+    f.RxMemoryData.Post();
+    f.cxGrid1->OnCellEdited(reducao, Variant());
+    EXPECT_EQ(f.RxMemoryData.FieldByName("ReducaoIcms").IsNull(), !aceita) << icms;
+    if (!aceita) {
+      EXPECT_EQ(dialogs_.Messages().back().text,
+                "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!");
+    }
+  }
 }
 
 // The save runs the invoice's closing check after its commit: a refusal (here a return report

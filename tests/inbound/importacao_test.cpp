@@ -1216,5 +1216,39 @@ TEST_F(Importacao, PesquisaDeMateriaisPelasOrdensListadas) {
   EXPECT_EQ(lista({"2026/55' OR 1=1 --"}), "5001 5002 5003 ");
 }
 
+// The entry CFOP's direction: an NF-e by its document CFOP, a CT-e by the carrier's state.
+TEST(ValidaCfopOperacao, DirecaoDaOperacao) {
+  struct Caso {
+    bool CTe;
+    const char *UF, *CfopDe, *CfopPara, *Uso;  // Uso: empty when it passes
+  };
+  for (const Caso& c :
+       {Caso{false, "", "6102", "1102", "Fora do Estado"}, Caso{false, "", "6102", "2102", ""},
+        Caso{false, "", "7101", "1101", "em Exportação"}, Caso{false, "", "7101", "3101", ""},
+        Caso{false, "", "5102", "2102", "Dentro do Estado"}, Caso{false, "", "1102", "2102", ""},
+        Caso{true, "MS", "5353", "2353", "Dentro do Estado"},
+        Caso{true, "SP", "6353", "1353", "Fora do Estado"}, Caso{true, "SP", "6353", "2353", ""}}) {
+    TImportacao imp;
+    imp.Documento.CTe = c.CTe;
+    imp.UF = c.UF;
+    imp.UfDestinatario = "MS";
+    TItemImportacao it;
+    it.CfopDe = c.CfopDe;
+    it.CfopPara = c.CfopPara;
+    std::string erro;
+    try {
+      ValidaCfopOperacao(imp, it);
+    } catch (const Exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, *c.Uso ? std::string(" - O CFOP informado ") + c.CfopPara +
+                                 " está inválido para esta operação! Somente é permitido gravar "
+                                 "CFOP de Entrada para utilização " +
+                                 c.Uso + "! Por favor, verifique!"
+                           : "")
+        << c.CfopDe << " " << c.CfopPara;
+  }
+}
+
 }  // namespace
 }  // namespace kapro::entrada::importacao

@@ -400,6 +400,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     if (campo == "NotaRemessa") RunAction([this] { NotaRemessaValidate(); });
     if (campo == "IcmsPara" || campo == "IpiPara" || campo == "CofinsPara")
       RunAction([this, campo, antes] { SituacaoParaValidate(campo, antes); });
+    if (campo == "CfopPara") RunAction([this, antes] { CfopParaValidate(antes); });
+    if (campo == "ReducaoIcms") RunAction([this] { ReducaoIcmsValidate(); });
   };
   // F3 searches the focused "Para" column of an NF-e while the entry taxes are not automatic.
   cxGrid1->OnKeyDown = [this](int& key, int) {
@@ -606,6 +608,51 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaColuna(const std::string&
   RxMemoryData.FieldByName(campo).SetAsString(codigo);
   RxMemoryData.Post();
   if (c->Tipo == 0) ProdutoParaChange();
+}
+
+// A typed entry CFOP must be one the CFOP search offers; one that is not fails first on the
+// operation's direction.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(const Variant& antes) {
+  const std::string cfop = RxMemoryData.FieldByName("CfopPara").AsString();
+  if (cfop.empty()) return;
+  const std::string sql =
+      "SELECT COUNT(*) FROM (" +
+      entrada::importacao::SqlPesquisaCfopEntrada(entrada::importacao::FornecedorDoEstado(
+          conn_, imp_.Documento.CNPJEmitente, CodigoEmpresa)) +
+      ") C WHERE C.\"Código\" = :C";
+  if (conn_.SelectValue(sql, {Variant(cfop)}).AsInteger() > 0) return;
+  const auto volta = [&] {
+    if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+    RxMemoryData.FieldByName("CfopPara").SetValue(antes);
+    RxMemoryData.Post();
+  };
+  TItemImportacao it;
+  it.CfopDe = RxMemoryData.FieldByName("CfopDe").AsString();
+  it.CfopPara = cfop;
+  try {
+    entrada::importacao::ValidaCfopOperacao(imp_, it);
+  } catch (const Exception&) {
+    volta();
+    throw;
+  }
+  volta();
+  Aviso("CFOP Inválido, ou não cadastrado!");
+}
+
+// "% Redução" only for ICMS 020 or 070.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate() {
+  const data::Field& reducao = RxMemoryData.FieldByName("ReducaoIcms");
+  const std::string icms = RxMemoryData.FieldByName("IcmsPara").AsString();
+  if (reducao.IsNull() || icms == "020" || icms == "070") return;
+  const std::string texto =
+      "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("ReducaoIcms").Clear();
+  RxMemoryData.Post();
+  if (imp_.ImportacaoAutomatica) throw Exception(texto);
+  ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  cxGrid1->SetSelectedIndex(cxGrid1->Model()->ColumnIndex("colIcmsPara"));
+  Abort();
 }
 
 // A situation typed in a "Para" column must exist; else its message and the code taken back.

@@ -118,6 +118,11 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // "ICMS inválido.", "IPI inválido." or "PIS/Cofins inválido." for a typed situation that does
   // not exist; the previous code stays.
   void SituacaoParaValidate(const std::string& campo, const Variant& antes);
+  // A typed entry CFOP outside the search: the direction's refusal, else "CFOP Inválido, ou não
+  // cadastrado!"; the previous CFOP stays.
+  void CfopParaValidate(const Variant& antes);
+  // "% Redução" typed for an ICMS other than 020 or 070: refused and cleared.
+  void ReducaoIcmsValidate();
   // The current item's distribution shown (direct application) or the box hidden.
   void RxMemoryDataAfterScroll();
   void BIncluirDistribuicaoClick();
