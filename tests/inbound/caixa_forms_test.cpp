@@ -1155,7 +1155,8 @@ TEST_F(CaixaForms, NotaRemessaDoItemNoFormulario) {
 
 // F3 on the item grid's "Para" columns of an NF-e: the material chosen is completed, the
 // warehouses are the company's that stock it; a typed ICMS situation that does not exist is
-// refused and the previous one stays; with automatic entry taxes F3 searches nothing.
+// refused and the previous one stays; a typed factor converts the quantity; with automatic
+// entry taxes F3 searches nothing.
 TEST_F(CaixaForms, PesquisasEChecagensDasColunasParaDosItens) {
   TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
   AbreComItemDeAplicacaoDireta(f);
@@ -1190,6 +1191,14 @@ TEST_F(CaixaForms, PesquisasEChecagensDasColunasParaDosItens) {
   EXPECT_EQ(dialogs_.Messages().back().text, "ICMS inválido.");
   EXPECT_EQ(dialogs_.Messages().back().caption, "ICMS");
   EXPECT_EQ(f.RxMemoryData.FieldByName("IcmsPara").AsString(), icms);
+
+  // A typed factor: the film's 20 rolls of 12 units.
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("FatorConversao").SetAsFloat(12);
+  f.RxMemoryData.Post();
+  f.cxGrid1->OnCellEdited(f.cxGrid1->Model()->ColumnIndex("colFatorConversao"), Variant());
+  EXPECT_EQ(f.RxMemoryData.FieldByName("QuantidadeCompra").AsFloat(), 20);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat(), 240);
 
   f.Importacao().ImpostoEntradaAutomatico = true;
   ui::ModalRunner nenhuma;

@@ -217,6 +217,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AddFieldDef("QtdeCxPc", data::FieldType::Float);
   RxMemoryData.AddFieldDef("NotaRemessa", data::FieldType::String, 20);
   RxMemoryData.AddFieldDef("SequencialNotaSaida", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("FatorConversao", data::FieldType::Float);
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
@@ -247,6 +248,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("UnidadeMaterial", "Un. Compra", 78),
                        Col("QtdeCxPc", "Qtde Cx/Pç", 80, true, "0"),
                        Col("QuantidadeCompra", "Qtde Compra", 90, false, "#,0.000"),
+                       Col("FatorConversao", "Fator", 60, true, "0.####"),
                        Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
                        Col("CodigoAlmoxarifado", "Almox.", 55, true),
                        Col("AplicacaoDireta", "Aplicação Direta", 100)});
@@ -402,6 +404,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
       RunAction([this, campo, antes] { SituacaoParaValidate(campo, antes); });
     if (campo == "CfopPara") RunAction([this, antes] { CfopParaValidate(antes); });
     if (campo == "ReducaoIcms") RunAction([this] { ReducaoIcmsValidate(); });
+    if (campo == "FatorConversao") RunAction([this] { FatorConversaoChange(); });
   };
   // F3 searches the focused "Para" column of an NF-e while the entry taxes are not automatic.
   cxGrid1->OnKeyDown = [this](int& key, int) {
@@ -639,6 +642,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(const Variant& a
   Aviso("CFOP Inválido, ou não cadastrado!");
 }
 
+// A typed factor converts the document's quantity into the stock's.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FatorConversaoChange() {
+  const data::Field& fator = RxMemoryData.FieldByName("FatorConversao");
+  if (fator.IsNull()) return;
+  TItemImportacao& it =
+      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  entrada::importacao::primeira::AplicaFator(it, fator.AsFloat());
+  it.QuantidadeCompra = it.ProdutoQtde;
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("QuantidadeCompra").SetAsFloat(it.QuantidadeCompra);
+  RxMemoryData.FieldByName("QuantidadeConvertida").SetAsFloat(it.QuantidadeConvertida);
+  RxMemoryData.Post();
+}
+
 // "% Redução" only for ICMS 020 or 070.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate() {
   const data::Field& reducao = RxMemoryData.FieldByName("ReducaoIcms");
@@ -865,7 +882,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
                             Variant(it.ReducaoIcms),
                             Variant(it.QtdeCxPc),
                             Variant(it.NotaRemessa),
-                            Variant(it.SequencialNotaSaida)});
+                            Variant(it.SequencialNotaSaida),
+                            Variant(it.FatorConversao)});
   }
   RxMemoryData.First();
   RxMemoryDataAfterScroll();
@@ -893,6 +911,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoParaChange() {
   RxMemoryData.FieldByName("DescricaoProdutoPara").SetAsString(it.DescricaoProdutoPara);
   RxMemoryData.FieldByName("UnidadeMaterial").SetAsString(it.UnidadeMaterial);
   RxMemoryData.FieldByName("QuantidadeConvertida").SetAsFloat(it.QuantidadeConvertida);
+  RxMemoryData.FieldByName("FatorConversao").SetAsFloat(it.FatorConversao);
   RxMemoryData.FieldByName("CodigoAlmoxarifado").SetAsString(Numero(it.CodigoAlmoxarifado));
   RxMemoryData.FieldByName("AplicacaoDireta").SetAsInteger(it.AplicacaoDireta);
   RxMemoryData.Post();

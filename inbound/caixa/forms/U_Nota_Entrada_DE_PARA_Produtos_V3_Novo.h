@@ -123,6 +123,9 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void CfopParaValidate(const Variant& antes);
   // "% Redução" typed for an ICMS other than 020 or 070: refused and cleared.
   void ReducaoIcmsValidate();
+  // "Fator" typed: "Qtde Compra" is the document's quantity, "Qtde Estoque" that times the
+  // factor (3 decimals).
+  void FatorConversaoChange();
   // The current item's distribution shown (direct application) or the box hidden.
   void RxMemoryDataAfterScroll();
   void BIncluirDistribuicaoClick();
