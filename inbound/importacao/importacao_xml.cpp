@@ -300,6 +300,7 @@ void TitulosDoDocumento(db::Connection& conn, TImportacao& imp) {
         if (dup.vDup.empty()) continue;
         TTituloImportacao t;
         t.Fornecedor = imp.codFornec;
+        t.RazaoSocial = imp.NomeEmitente;
         t.Valor = Num(dup.vDup);
         t.NumeroDuplicata = dup.nDup;
         t.DataVencimento = DataTexto(DataDoXml(dup.dVenc));
@@ -356,6 +357,7 @@ void AdicionaAdiantamentos(db::Connection& conn, TImportacao& imp,
     t.NumeroDuplicata = a.NumeroTitulo;
     t.DataVencimento = a.DataVencimento;
     t.Fornecedor = a.Fornecedor;
+    t.RazaoSocial = a.RazaoSocial;
     t.SequencialTitulo = a.SequencialTitulo;
     t.Aprovado = a.Aprovado;
     t.Adiantamento = 1;
@@ -371,10 +373,15 @@ void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
   if (!d.CTe) return;
   imp.Titulos.clear();
   const TPlanoTransportador plano = PlanoTransportador(conn, imp.IdEntidade, imp.Categoria);
+  imp.TitulosPeloPlano = plano.Automatico;
   const TDateTime emissao = DataTexto(d.DataEmissao);
+  // Once the category is confirmed the titles carry the carrier's name.
+  const std::string nome =
+      carregando || plano.RazaoSocial.empty() ? imp.NomeEmitente : plano.RazaoSocial;
   auto titulo = [&](double valor, TDateTime vencimento, int aprovado) {
     TTituloImportacao t;
     t.Fornecedor = imp.codFornec;
+    t.RazaoSocial = nome;
     t.Valor = valor;
     t.NumeroDuplicata = d.NumeroNota;
     t.DataVencimento = vencimento;
@@ -395,6 +402,84 @@ void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
     const std::string v = !fat.vDup.empty() || !carregando ? fat.vDup : d.vCompPrimeiro;
     if (!v.empty()) titulo(Num(v), emissao, 0);
   }
+}
+
+namespace {
+
+// The sender's storage-remittance invoices with an item of the material; both codes are numbers
+// written by the program.
+std::string DeNotasRemessa(const TImportacao& imp, double material) {
+  return "FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = "
+         "NS.CODIGO_CLIENTE JOIN KAPRO_MAT.FORNECEDOR FO ON FO.ID_ENTIDADE = CL.ID_ENTIDADE LEFT "
+         "JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO JOIN "
+         "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+         "NVL(PD.SEQUENCIAL_CATEGORIA_PEDIDO, NS.SEQUENCIAL_CATEGORIA_PEDIDO) WHERE NS.SITUACAO = "
+         "'I' AND NVL(CP.REMESSA_ARMAZENAGEM, 0) = 1 AND FO.CODIGO_FORNECEDOR = " +
+         FormatFloat("0", imp.codFornec) +
+         " AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO IT JOIN KAPRO_VEN.PRODUTO PR "
+         "ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE IT.SEQUENCIAL_NOTA_SAIDA = "
+         "NS.SEQUENCIAL_NOTA_SAIDA AND PR.CODIGO_MATERIAL = " +
+         FormatFloat("0", material) + ")";
+}
+
+}  // namespace
+
+std::string SqlPesquisaNotaRemessa(const TImportacao& imp, double material) {
+  return "SELECT NS.NOTA_SAIDA \"Nota Saída\", MAX(NS.DATA_SAIDA) \"Data Saída\" " +
+         DeNotasRemessa(imp, material) + " GROUP BY NS.NOTA_SAIDA ORDER BY 2";
+}
+
+bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImportacao& item) {
+  item.SequencialNotaSaida = 0;
+  if (item.NotaRemessa.empty()) return true;
+  const Variant v =
+      conn.SelectValue("SELECT MAX(NS.SEQUENCIAL_NOTA_SAIDA) " +
+                           DeNotasRemessa(imp, item.ProdutoPara) + " AND NS.NOTA_SAIDA = :N",
+                       {Variant(item.NotaRemessa)});
+  if (!v.IsNullOrEmpty()) item.SequencialNotaSaida = v.AsFloat();
+  return item.SequencialNotaSaida != 0;
+}
+
+void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item) {
+  if (item.CfopPara.empty()) return;
+  char exigido = 0;
+  if (imp.Documento.CTe) {
+    exigido = imp.UF == imp.UfDestinatario ? '1' : '2';
+  } else {
+    const std::string de = FormatFloat("0", std::atof(item.CfopDe.c_str()));
+    exigido = de[0] == '5' ? '1' : de[0] == '6' ? '2' : de[0] == '7' ? '3' : 0;
+  }
+  if (exigido == 0 || item.CfopPara[0] == exigido) return;
+  const char* uso = exigido == '1'   ? "Dentro do Estado"
+                    : exigido == '2' ? "Fora do Estado"
+                                     : "em Exportação";
+  Recusa(" - O CFOP informado " + item.CfopPara +
+         " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
+         "utilização " +
+         uso + "! Por favor, verifique!");
+}
+
+void InsereTituloManual(TImportacao& imp) {
+  if (!imp.Documento.CTe) return;
+  TTituloImportacao t;
+  t.Fornecedor = imp.codFornec;
+  t.RazaoSocial = imp.NomeEmitente;
+  t.NumeroDuplicata = "0";
+  t.DataVencimento = imp.DataEmissao;
+  imp.Titulos.push_back(t);
+}
+
+std::string RazaoSocialFornecedor(db::Connection& conn, double fornecedor) {
+  const Linha l =
+      Primeira(conn, "SELECT RAZAO_SOCIAL FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",
+               {Variant(fornecedor)});
+  if (l.empty()) throw Exception("Fornecedor não existe!");
+  return S(l, "RAZAO_SOCIAL");
+}
+
+std::string SqlPesquisaFornecedor() {
+  return "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\" FROM "
+         "KAPRO_MAT.FORNECEDOR F ORDER BY F.CODIGO_FORNECEDOR";
 }
 
 void Carrega(db::Connection& conn, TImportacao& imp) {
@@ -511,9 +596,11 @@ void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
   const Linha c = Primeira(conn,
                            "SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, "
                            "NVL(CONTRATO_DESPESA, 0) CONTRATO, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) "
-                           "ANIMAIS FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                           "ANIMAIS, NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REMESSA FROM "
+                           "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
                            "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
                            {Variant(imp.Categoria)});
+  imp.vRealizaApontamentoRetornoNotaRemessa = F(c, "REMESSA") == 1 ? 1 : 0;
   imp.solicita_boletim_ocorrencia = imp.contrato_despesa = imp.ordem_compra_animais = 0;
   imp.gbOrdemCompra = imp.gbBoletimOcorrencia = imp.GRB_RegraFinanceira = imp.gbContratoDespesas =
       imp.gbOrdemCompraAnimais = false;
@@ -613,6 +700,9 @@ void ChecaMapeamento(const TImportacao& imp) {
     if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
     if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
   }
+  if (imp.vRealizaApontamentoRetornoNotaRemessa == 1)
+    for (const TItemImportacao& it : imp.Itens)
+      if (it.SequencialNotaSaida == 0) Recusa("Existe campo Nota Remessa que deve ser informado.");
 }
 
 // The cost rows, the distribution of direct-application materials and the titles' total. The
@@ -809,7 +899,8 @@ std::vector<TItemImportacao> Agrupa(std::vector<TItemImportacao> linhas, bool ct
       });
   std::vector<TItemImportacao> itens;
   for (const TItemImportacao& l : linhas) {
-    const bool novo = itens.empty() || itens.back().ProdutoPara != l.ProdutoPara;
+    const bool novo = itens.empty() || itens.back().ProdutoPara != l.ProdutoPara ||
+                      itens.back().SequencialNotaSaida != l.SequencialNotaSaida;
     if (novo) {
       TItemImportacao it = l;
       it.ProdutoValor = it.ProdutoQtde = it.QuantidadeConvertida = 0;
@@ -953,13 +1044,13 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "CREDITA_IPI, ALIQUOTA_PIS, ALIQUOTA_COFINS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, "
          "VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, VALOR_FRETE, "
          "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
-         "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA) VALUES "
-         "(:ID, :NOTA, :MAT, "
+         "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA, "
+         "SEQUENCIAL_NOTA_SAIDA) VALUES (:ID, :NOTA, :MAT, "
          ":ALM, :AD, :UN, :UNE, :Q, :Q, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
          ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, :BST, "
          ":AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, :APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
-         ":RPIS, :CAIXA)",
+         ":RPIS, :CAIXA, :REMESSA)",
          {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA")),
           Variant(nota),
           Variant(it.ProdutoPara),
@@ -1007,7 +1098,9 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           automatico ? NumOuNulo(it.IdRegraIcms) : Variant::Null(),
           automatico ? NumOuNulo(it.IdRegraIpi) : Variant::Null(),
           automatico ? NumOuNulo(it.IdRegraPisCofins) : Variant::Null(),
-          Variant(it.QtdeCxPc)});
+          Variant(it.QtdeCxPc),
+          imp.vRealizaApontamentoRetornoNotaRemessa == 1 ? NumOuNulo(it.SequencialNotaSaida)
+                                                         : Variant::Null()});
   }
 }
 

@@ -36,10 +36,15 @@ struct TItemImportacao {
   double FormatoIcmsStRetido = 0, AliquotaIcmsStRetido = 0, BaseCalculoIcmsStRetido = 0,
          AliquotaRedIcmsStRetido = 0, ValorIcmsStRetido = 0;
   double IdRegraIcms = 0, IdRegraIpi = 0, IdRegraPisCofins = 0;
+  // "Nota Remessa": the company's storage-remittance invoice the item returns, by its number
+  // and its SEQUENCIAL_NOTA_SAIDA (0 while none is given).
+  std::string NotaRemessa;
+  double SequencialNotaSaida = 0;
 };
 
 struct TTituloImportacao {
   double Fornecedor = 0;
+  std::string RazaoSocial;  // the supplier's name as the grid shows it
   std::string NumeroDuplicata;
   double Valor = 0;
   TDateTime DataVencimento;
@@ -99,6 +104,8 @@ struct TImportacao {
   bool ImpostoEntradaAutomatico = false;
   std::vector<TItemImportacao> Itens;
   std::vector<TTituloImportacao> Titulos;
+  // A CT-e's titles come from the carrier's parcel plan: they are not added, typed or deleted.
+  bool TitulosPeloPlano = false;
   std::vector<TAdiantamentoAberto> Adiantamentos;  // the sender's open advances, for the picker
   std::vector<TDocumentoReferenciado> DocumentosReferenciados;  // a CT-e's
   std::vector<TCustoImportacao> Custos;
@@ -109,6 +116,8 @@ struct TImportacao {
   // The category's sections (set with the items): what the invoice needs besides the orders,
   // 1 when required, and the boxes shown.
   int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
+  // Every item names the storage-remittance invoice it returns ("Nota Remessa" shown).
+  int vRealizaApontamentoRetornoNotaRemessa = 0;
   bool gbOrdemCompra = false, gbBoletimOcorrencia = false, GRB_RegraFinanceira = false,
        gbContratoDespesas = false, gbOrdemCompraAnimais = false;
   // What those sections hold: the expense contract and its instalment's due date, the animal
@@ -154,6 +163,16 @@ void AdicionaAdiantamentos(db::Connection& conn, TImportacao& imp,
 // approval criterion decides the last parcel's rest and the first one's approval.
 void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando);
 
+// A title the user adds to a CT-e by hand (nothing for an NF-e): value 0, number "0", due at
+// the emission, of the sender.
+void InsereTituloManual(TImportacao& imp);
+
+// The name of a supplier typed on a title; "Fornecedor não existe!" without one.
+std::string RazaoSocialFornecedor(db::Connection& conn, double fornecedor);
+
+// The titles' supplier search: every supplier, "Código" and "Razão Social", by code.
+std::string SqlPesquisaFornecedor();
+
 // The items of the document for the import's category, mapped by the category's DE-PARA tables
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each
 // mapped material completed (CompletaMaterial).
@@ -167,6 +186,21 @@ void CreditosCategoria(db::Connection& conn, TImportacao& imp);
 // purchase orders; animal orders override the report and the orders; the financial rule of a
 // return only from the configured INICIO_NOVA_DEV_FINANCEIRA on).
 void SecoesCategoria(db::Connection& conn, TImportacao& imp);
+
+// The sender's storage-remittance invoices (issued, of an order category that sends to
+// storage, to the customer of the supplier's entity) with an item of `material`: "Nota
+// Saída", "Data Saída", by exit date.
+std::string SqlPesquisaNotaRemessa(const TImportacao& imp, double material);
+
+// The item's typed "Nota Remessa" among those invoices for its material: its identifier in
+// SequencialNotaSaida, or 0 and false when it is not one of them (an empty number clears it
+// and passes).
+bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImportacao& item);
+
+// ValidaCFOPOperacao: the item's entry CFOP against the operation's direction: an NF-e's
+// document CFOP 5, 6 or 7 asks for an entry CFOP 1 ("Dentro do Estado"), 2 ("Fora do Estado")
+// or 3 ("em Exportação"); a CT-e's carrier in the company's state asks for 1, else 2.
+void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item);
 
 // The material's name, purchase and stock units, factor, converted quantity, warehouse and
 // direct application; "Material não cadastrado!" for a code without a material.

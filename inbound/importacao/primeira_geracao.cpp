@@ -9,6 +9,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "inbound/importacao/distribuicao_custo.h"
+#include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
 
 namespace kapro::entrada::importacao::primeira {
@@ -155,12 +156,7 @@ void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categ
 std::string ValidaCfop(db::Connection& conn, const TImportacao& imp, const std::string& cfop,
                        std::string* ipiPadrao) {
   if (cfop.empty()) return {};
-  const Variant ufFornecedor = conn.SelectValue(
-      "SELECT MAX(UF) FROM KAPRO_MAT.FORNECEDOR WHERE CGC = :CNPJ", {Variant(imp.CNPJEmitente)});
-  const Variant ufEmpresa = conn.SelectValue(
-      "SELECT UF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E", {Variant(imp.CodigoEmpresa)});
-  const bool dentro = !ufFornecedor.IsNullOrEmpty() && !ufEmpresa.IsNullOrEmpty() &&
-                      ufFornecedor.AsString() == ufEmpresa.AsString();
+  const bool dentro = FornecedorDoEstado(conn, imp.CNPJEmitente, imp.CodigoEmpresa);
   const Linha n = Primeira(conn,
                            "SELECT CODIGO_NATUREZA_OPERACAO, CST_PADRAO_IPI FROM "
                            "KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = :C AND "

@@ -29,8 +29,10 @@
 #include "inbound/caixa/forms/U_Dados_XML_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
+#include "inbound/importacao/pesquisas_importacao.h"
 #include "platform/print/testing/golden.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
@@ -906,6 +908,359 @@ TEST_F(CaixaForms, AdiantamentoUnicoDoFornecedorOferecidoAoCarregar) {
   f.RxMTitulos.First();
   EXPECT_EQ(f.RxMTitulos.FieldByName("NumeroDuplicata").AsString(), "ADT-9");
   EXPECT_EQ(f.RxMTitulos.FieldByName("Valor").AsFloat(), 100);
+}
+
+// Several open advances of the sender go through the picker: an unsettled one stops the pass,
+// each advance is taken once, the advance rows are blue and not edited, and the save settles
+// them with the document's titles as the grid holds them.
+TEST_F(CaixaForms, AdiantamentosDoFornecedorEscolhidosNoSeletor) {
+  conn_->ExecSQL("UPDATE KAPRO_FIN.TITULO_PAGAR SET ORIGEM = 'M' WHERE ORIGEM IN ('A', 'T')");
+  struct Adiantamento {
+    int Titulo, Dia;
+    const char* Numero;
+    double Valor;
+    bool Liquidado;
+  };
+  for (const Adiantamento& a :
+       {Adiantamento{95301, 1, "ADT-A", 300, true}, Adiantamento{95302, 2, "ADT-B", 100, false},
+        Adiantamento{95303, 3, "ADT-C", 500, true}})
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+        "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+        "DATA_BAIXA) VALUES (:T, 1, 9002, :N, 'A', :V, :VAL, :VAL, :B)",
+        {Variant(a.Titulo), Variant(a.Numero), Variant(EncodeDate(2026, 12, a.Dia)),
+         Variant(a.Valor), a.Liquidado ? Variant(EncodeDate(2026, 12, 10)) : Variant::Null()});
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& p = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3&>(*w);
+    data::Query& q = p.Q_Titulo_Adiantamento;
+    const auto listados = [&] {
+      std::string r;
+      for (q.First(); !q.Eof(); q.Next()) r += q.FieldByName("NUMERO_TITULO").AsString() + " ";
+      q.First();
+      return r;
+    };
+    const auto seleciona = [&](int linhas) {
+      p.DBGrid1->clearSelection();
+      for (int l = 0; l < linhas; ++l)
+        p.DBGrid1->selectionModel()->select(
+            p.DBGrid1->model()->index(l, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    EXPECT_EQ(listados(), "ADT-A ADT-B ADT-C ");
+    seleciona(0);
+    EXPECT_THROW(p.btnAdicionaVencimentoClick(), EAbort);
+    EXPECT_EQ(dialogs_.Messages().back().text, "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
+    // All three: A is taken, B stops the pass before C.
+    seleciona(3);
+    EXPECT_THROW(p.btnAdicionaVencimentoClick(), EAbort);
+    EXPECT_EQ(dialogs_.Messages().back().text,
+              "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-B) para "
+              "poder inclui-lo nos Vencimentos desta Nota!");
+    EXPECT_EQ(listados(), "ADT-B ADT-C ");
+    p.DBGrid1->clearSelection();
+    p.DBGrid1->selectionModel()->select(p.DBGrid1->model()->index(1, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    p.btnAdicionaVencimentoClick();
+    EXPECT_EQ(listados(), "ADT-B ");
+    p.close();
+  });
+  AbreComItemDeAplicacaoDireta(f);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(dialogs_.Messages().front().text,
+            "Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os "
+            "títulos para adicionar na Nota Entrada?");
+
+  // The invoice of 2 000: the advances (800) taken from its duplicates.
+  std::string linhas;
+  double proprios = 0;
+  int posicao = 0;
+  for (f.RxMTitulos.First(); !f.RxMTitulos.Eof(); f.RxMTitulos.Next(), ++posicao) {
+    QColor texto, fundo;
+    f.cxGrid2->Model()->OnCellColor(posicao, 0, texto, fundo);
+    const bool adiantamento = f.RxMTitulos.FieldByName("Adiantamento").AsInteger() == 1;
+    EXPECT_EQ(texto, adiantamento ? QColor(Qt::blue) : f.palette().color(QPalette::WindowText));
+    if (!adiantamento) {
+      proprios += f.RxMTitulos.FieldByName("Valor").AsFloat();
+      continue;
+    }
+    linhas += f.RxMTitulos.FieldByName("NumeroDuplicata").AsString() + "|" +
+              FormatFloat("0", f.RxMTitulos.FieldByName("Valor").AsFloat()) + "|" +
+              FormatFloat("0", f.RxMTitulos.FieldByName("Sequencial").AsFloat()) + "|" +
+              f.RxMTitulos.FieldByName("AdiantamentoDescricao").AsString() + "\n";
+  }
+  EXPECT_EQ(linhas, "ADT-A|300|95301|Adiantamento\nADT-C|500|95303|Adiantamento\n");
+  EXPECT_EQ(proprios, 1200);
+
+  // An advance row is not edited; a document title's due date typed over is saved as typed.
+  ASSERT_TRUE(f.RxMTitulos.Locate("NumeroDuplicata", {Variant("ADT-A")}));
+  EXPECT_THROW(f.RxMTitulos.Edit(), EAbort);
+  EXPECT_EQ(f.RxMTitulos.State(), data::DataSetState::Browse);
+  ASSERT_TRUE(f.RxMTitulos.Locate("Adiantamento", {Variant(0)}));
+  const double valor = f.RxMTitulos.FieldByName("Valor").AsFloat();
+  f.RxMTitulos.Edit();
+  f.RxMTitulos.FieldByName("DataVencimento").SetAsDateTime(EncodeDate(2027, 1, 20));
+  f.RxMTitulos.Post();
+  f.BIncluirDistribuicaoClick();
+  f.RxMDistribuicaoCusto.Edit();
+  f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").SetAsFloat(99311);
+  f.RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(800);
+  f.RxMDistribuicaoCusto.Post();
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.RunAction([&f] { f.B_GravaClick(); });
+  const double nota = f.SequenceNotaEntradaImportacao;
+  ASSERT_GT(nota, 0) << dialogs_.Messages().back().text;
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SUM(VALOR) FROM KAPRO_FIN.TITULO_PAGAR WHERE ORIGEM = 'M' "
+                              "AND SEQUENCIAL_NOTA_ENTRADA = :N AND DATA_VENCIMENTO = :D",
+                              {Variant(nota), Variant(EncodeDate(2027, 1, 20))})
+                .AsFloat(),
+            valor);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SUM(VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_TITULO_PAGAR IN "
+                              "(95301, 95303)",
+                              {Variant(nota)})
+                .AsFloat(),
+            800);
+}
+
+// A CT-e's titles by hand: "Inclui Titulo" adds one of the sender, the supplier searched or
+// typed (an unknown one refused), "Exclui Titulo" deletes the current row; an NF-e's buttons
+// do nothing, and the carrier's parcel plan locks the titles it makes.
+TEST_F(CaixaForms, TitulosDoCTeIncluidosEExcluidosAMao) {
+  // The CT-e's carrier as a supplier.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+      "VALUES (9398, 'TRANSPORTES RAPIDO FORNECEDOR', '11222333000181', 'SP', 4002)");
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  f.CodigoEmpresa = 1;
+  f.nEspecie = "CTE";
+  f.ExecutaWS(entrada::testing::Fixture("cte_300.xml"));
+  EXPECT_TRUE(f.sbInserirTitulo->isEnabled());
+  const int antes = f.RxMTitulos.RecordCount();
+  f.sbInserirTituloClick();
+  ASSERT_EQ(f.RxMTitulos.RecordCount(), antes + 1);
+  EXPECT_EQ(f.RxMTitulos.RecNo(), antes + 1);
+  const auto linha = [&] {
+    return FormatFloat("0", f.RxMTitulos.FieldByName("Fornecedor").AsFloat()) + "|" +
+           f.RxMTitulos.FieldByName("RazaoSocial").AsString() + "|" +
+           f.RxMTitulos.FieldByName("NumeroDuplicata").AsString() + "|" +
+           FormatFloat("0.00", f.RxMTitulos.FieldByName("Valor").AsFloat()) + "|" +
+           FormatDateTime("dd/mm/yyyy", f.RxMTitulos.FieldByName("DataVencimento").AsDateTime());
+  };
+  EXPECT_EQ(linha(), "9398|TRANSPORTES RÁPIDO LTDA|0|0,00|16/12/2026");
+  const std::vector<double> fornecedores =
+      Pesquisa([&] { f.cxGrid2DBTableView1FornedeorPropertiesButtonClick(); }, 9002);
+  EXPECT_TRUE(std::count(fornecedores.begin(), fornecedores.end(), 9398) == 1 &&
+              std::count(fornecedores.begin(), fornecedores.end(), 9002) == 1);
+  EXPECT_EQ(f.RxMTitulos.FieldByName("RazaoSocial").AsString(),
+            conn_
+                ->SelectValue("SELECT RAZAO_SOCIAL FROM KAPRO_MAT.FORNECEDOR WHERE "
+                              "CODIGO_FORNECEDOR = 9002")
+                .AsString());
+  // An unknown code stays, and says so.
+  f.RxMTitulos.Edit();
+  f.RxMTitulos.FieldByName("Fornecedor").SetAsFloat(987654);
+  f.RxMTitulos.Post();
+  f.cxGrid2->OnCellEdited(0, Variant());
+  EXPECT_EQ(dialogs_.Messages().back().text, "Fornecedor não existe!");
+  EXPECT_EQ(f.RxMTitulos.FieldByName("Fornecedor").AsFloat(), 987654);
+  f.sbExcluirTituloClick();
+  EXPECT_EQ(f.RxMTitulos.RecordCount(), antes);
+
+  // An NF-e's titles are not added by hand.
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo n(*conn_);
+  AbreComItemDeAplicacaoDireta(n);
+  const int nfe = n.RxMTitulos.RecordCount();
+  n.sbInserirTituloClick();
+  EXPECT_EQ(n.RxMTitulos.RecordCount(), nfe);
+
+  // The carrier's plan of a freight category: its single parcel, of the carrier's name, not
+  // approved; the buttons and the grid locked.
+  for (const char* sql : {
+           "UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1",
+           "UPDATE KAPRO_VEN.TRANSPORTADORA SET RAZAO_SOCIAL = 'TRANSPORTES DEMONSTRACAO', "
+           "ID_TRANSP_PARAMETROS_REGRAS = 97 WHERE ID_ENTIDADE = 4002",
+           "INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (9701, 97, 1, 100, 10)",
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
+           "DESCRICAO, FRETE) VALUES (9598, 'FRETE DE COMPRAS', 1)",
+       })
+    conn_->ExecSQL(sql);
+  f.edt_Data->setText("18/12/2026");
+  f.edt_CategoriaEntrada->setText("9598");
+  f.edt_CategoriaEntradaExit();
+  ASSERT_EQ(f.RxMTitulos.RecordCount(), 1);
+  f.RxMTitulos.First();
+  EXPECT_EQ(linha(),
+            "9398|TRANSPORTES DEMONSTRACAO|" + f.Importacao().Documento.NumeroNota + "|" +
+                FormatFloat("0.00", entrada::importacao::ValorTotalDocumento(f.Importacao())) +
+                "|26/12/2026");
+  EXPECT_EQ(f.RxMTitulos.FieldByName("Aprovado").AsInteger(), 0);
+  EXPECT_FALSE(f.sbInserirTitulo->isEnabled());
+  EXPECT_FALSE(f.sbExcluirTitulo->isEnabled());
+  EXPECT_TRUE(f.cxGrid2->ReadOnly());
+  f.cxGrid2->Popup->Items()[0]->trigger();
+  EXPECT_EQ(f.RxMTitulos.RecordCount(), 1);
+}
+
+// A category whose items name the storage remittance they return shows "Nota Remessa": the
+// sender's remittances of the item's material are searched (F3), and a number that is not one
+// of them is refused.
+TEST_F(CaixaForms, NotaRemessaDoItemNoFormulario) {
+  for (const char* sql : {
+           "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 1 WHERE "
+           "SEQUENCIAL_CATEGORIA_ENTRADA = 9501",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) SELECT "
+           "99610, RAZAO_SOCIAL, ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = "
+           "9002",
+           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+           "REMESSA_ARMAZENAGEM) VALUES (9971, 'REMESSA PARA ARMAZENAGEM', 1)",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL, "
+           "SEQUENCIAL_PRODUTO) VALUES (9981, 'FILME', 95002, 9981)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SITUACAO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, DATA_SAIDA) VALUES (99601, 1, "
+           "'7701', 'I', 9971, 99610, TRUNC(SYSDATE))",
+           "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, "
+           "SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) VALUES (99601, 99601, 9981)",
+       })
+    conn_->ExecSQL(sql);
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);
+  const auto& colunas = f.cxGrid1->Model()->Columns();
+  const int coluna = f.cxGrid1->Model()->ColumnIndex("colNotaRemessa");
+  ASSERT_GE(coluna, 0);
+  EXPECT_TRUE(colunas[static_cast<size_t>(coluna)].Visible);
+  f.cxGrid1->SetSelectedIndex(coluna);
+  const std::vector<double> notas = Pesquisa(
+      [&] {
+        int tecla = Qt::Key_F3;
+        f.cxGrid1->OnKeyDown(tecla, 0);
+      },
+      7701);
+  EXPECT_EQ(notas, std::vector<double>{7701});
+  EXPECT_EQ(f.RxMemoryData.FieldByName("NotaRemessa").AsString(), "7701");
+  EXPECT_EQ(f.RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat(), 99601);
+
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("NotaRemessa").SetAsString("7702");
+  f.RxMemoryData.Post();
+  f.cxGrid1->OnCellEdited(coluna, Variant());
+  EXPECT_EQ(dialogs_.Messages().back().text, "Nota Remessa inválido ou não localizada.");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "Nota Remessa");
+  EXPECT_EQ(f.RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat(), 0);
+}
+
+// F3 on the item grid's "Para" columns of an NF-e: the material chosen is completed, the
+// warehouses are the company's that stock it; a typed ICMS situation that does not exist is
+// refused and the previous one stays; a typed factor converts the quantity; with automatic
+// entry taxes F3 searches nothing.
+TEST_F(CaixaForms, PesquisasEChecagensDasColunasParaDosItens) {
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);
+  const auto f3 = [&](const char* coluna) {
+    f.cxGrid1->SetSelectedIndex(f.cxGrid1->Model()->ColumnIndex(std::string("col") + coluna));
+    int tecla = Qt::Key_F3;
+    f.cxGrid1->OnKeyDown(tecla, 0);
+  };
+  const std::vector<double> materiais = Pesquisa([&] { f3("ProdutoPara"); }, 95001);
+  EXPECT_EQ(std::count(materiais.begin(), materiais.end(), 95001), 1);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("ProdutoPara").AsString(), "95001");
+  EXPECT_EQ(f.RxMemoryData.FieldByName("DescricaoProdutoPara").AsString(),
+            conn_
+                ->SelectValue("SELECT DESCRICAO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = "
+                              "95001")
+                .AsString());
+  std::vector<double> estoque;
+  auto st = conn_->Prepare(
+      "SELECT DISTINCT A.CODIGO_ALMOXARIFADO FROM KAPRO_MAT.ALMOXARIFADO A JOIN "
+      "KAPRO_MAT.ESTOQUE S ON S.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO WHERE "
+      "A.CODIGO_EMPRESA = 1 AND S.CODIGO_MATERIAL = 95001 ORDER BY 1");
+  for (st->Execute(); st->Next();) estoque.push_back(st->AsFloat(0));
+  ASSERT_FALSE(estoque.empty());
+  EXPECT_EQ(Pesquisa([&] { f3("CodigoAlmoxarifado"); }, 951), estoque);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString(), "951");
+
+  const std::string icms = f.RxMemoryData.FieldByName("IcmsPara").AsString();
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("IcmsPara").SetAsString("999");
+  f.RxMemoryData.Post();
+  f.cxGrid1->OnCellEdited(f.cxGrid1->Model()->ColumnIndex("colIcmsPara"), Variant(icms));
+  EXPECT_EQ(dialogs_.Messages().back().text, "ICMS inválido.");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "ICMS");
+  EXPECT_EQ(f.RxMemoryData.FieldByName("IcmsPara").AsString(), icms);
+
+  // A typed factor: the film's 20 rolls of 12 units.
+  f.RxMemoryData.Edit();
+  f.RxMemoryData.FieldByName("FatorConversao").SetAsFloat(12);
+  f.RxMemoryData.Post();
+  f.cxGrid1->OnCellEdited(f.cxGrid1->Model()->ColumnIndex("colFatorConversao"), Variant());
+  EXPECT_EQ(f.RxMemoryData.FieldByName("QuantidadeCompra").AsFloat(), 20);
+  EXPECT_EQ(f.RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat(), 240);
+
+  f.Importacao().ImpostoEntradaAutomatico = true;
+  ui::ModalRunner nenhuma;
+  int abertas = 0;
+  nenhuma.SetFallback([&](QWidget* w) {
+    ++abertas;
+    w->close();
+  });
+  f3("IcmsPara");
+  EXPECT_EQ(abertas, 0);
+}
+
+// A typed entry CFOP is kept when the CFOP search offers it; outside it the operation's
+// direction fails first, else "CFOP Inválido, ou não cadastrado!", and the previous CFOP stays.
+// "% Redução" is refused for an ICMS other than 020 or 070.
+TEST_F(CaixaForms, CfopEReducaoDigitadosNosItens) {
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);  // on the film, whose document CFOP is 5102
+  const bool dentro =
+      entrada::importacao::FornecedorDoEstado(*conn_, f.Importacao().Documento.CNPJEmitente, 1);
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, OPERACAO, "
+      "TIPO_NATUREZA) VALUES ('1911', 'COMPRA DE TESTE', 'E', :T)",
+      {Variant(std::string(dentro ? "DE" : "FE"))});
+  const int coluna = f.cxGrid1->Model()->ColumnIndex("colCfopPara");
+  const std::string antes = f.RxMemoryData.FieldByName("CfopPara").AsString();
+  struct Caso {
+    const char *Cfop, *Mensagem, *Fica;
+  };
+  for (const Caso& c :
+       {Caso{"2911",
+             " - O CFOP informado 2911 está inválido para esta operação! Somente é permitido "
+             "gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, verifique!",
+             nullptr},
+        Caso{"1999", "CFOP Inválido, ou não cadastrado!", nullptr}, Caso{"1911", "", "1911"}}) {
+    const size_t mensagens = dialogs_.Messages().size();
+    f.RxMemoryData.Edit();
+    f.RxMemoryData.FieldByName("CfopPara").SetAsString(c.Cfop);
+    f.RxMemoryData.Post();
+    f.cxGrid1->OnCellEdited(coluna, Variant(antes));
+    if (*c.Mensagem) {
+      ASSERT_GT(dialogs_.Messages().size(), mensagens) << c.Cfop;
+      EXPECT_EQ(dialogs_.Messages().back().text, c.Mensagem);
+    } else {
+      EXPECT_EQ(dialogs_.Messages().size(), mensagens) << c.Cfop;
+    }
+    EXPECT_EQ(f.RxMemoryData.FieldByName("CfopPara").AsString(), c.Fica ? c.Fica : antes);
+  }
+
+  const int reducao = f.cxGrid1->Model()->ColumnIndex("colReducaoIcms");
+  for (const auto& [icms, aceita] : {std::pair{"000", false}, {"020", true}, {"070", true}}) {
+    f.RxMemoryData.Edit();
+    f.RxMemoryData.FieldByName("IcmsPara").SetAsString(icms);
+    f.RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(10);
+    f.RxMemoryData.Post();
+    f.cxGrid1->OnCellEdited(reducao, Variant());
+    EXPECT_EQ(f.RxMemoryData.FieldByName("ReducaoIcms").IsNull(), !aceita) << icms;
+    if (!aceita) {
+      EXPECT_EQ(dialogs_.Messages().back().text,
+                "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!");
+    }
+  }
 }
 
 // The save runs the invoice's closing check after its commit: a refusal (here a return report

@@ -19,6 +19,7 @@
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/documento_xml.h"
 #include "inbound/importacao/importacao_xml.h"
+#include "inbound/importacao/pesquisas_importacao.h"
 #include "tests/database/database_fixture.h"
 #include "tests/inbound/linhas_gravadas.h"
 #include "tests/platform/db/db_fixture.h"
@@ -1099,6 +1100,154 @@ TEST_F(Importacao, AdiantamentosDoFornecedorPagamParteDaNota) {
                 .AsFloat(),
             800);
   EXPECT_EQ(Conta("KAPRO_FIN.TITULO_PAGAR"), 3);
+}
+
+}  // namespace
+}  // namespace kapro::entrada::importacao
+
+namespace kapro::entrada::importacao {
+namespace {
+
+// The storage remittances an item returns: only the sender's issued remittance invoices of the
+// item's material are accepted, a category that asks for them refuses an item without one, and
+// the save writes each item's remittance.
+TEST_F(Importacao, NotaRemessaDosItensDeUmaCategoriaDeRetorno) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+           "(610, 'FRIGORIFICO PAULISTA LTDA', 10)",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+           "(620, 'TRANSPORTES RAPIDO LTDA', 20)",
+           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+           "REMESSA_ARMAZENAGEM) VALUES (71, 'REMESSA PARA ARMAZENAGEM', 1)",
+           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) "
+           "VALUES (72, 'VENDA')",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL, "
+           "SEQUENCIAL_PRODUTO) VALUES (81, 'CARNE BOVINA', 5001, 81)",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL, "
+           "SEQUENCIAL_PRODUTO) VALUES (82, 'EMBALAGEM', 5002, 82)",
+       })
+    conn_->ExecSQL(sql);
+  // Number, situation, order category, customer and product of each outgoing invoice.
+  struct Saida {
+    int Id;
+    const char *Numero, *Situacao;
+    int Categoria, Cliente, Produto, Dia;
+  };
+  for (const Saida& s :
+       {Saida{601, "R-1", "I", 71, 610, 81, 3}, Saida{602, "R-2", "I", 72, 610, 81, 2},
+        Saida{603, "R-3", "N", 71, 610, 81, 2}, Saida{604, "R-4", "I", 71, 620, 81, 2},
+        Saida{605, "R-5", "I", 71, 610, 82, 2}, Saida{606, "R-6", "I", 71, 610, 81, 1}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SITUACAO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, DATA_SAIDA) VALUES (:S, 1, :N, "
+        ":SIT, :C, :CL, :D)",
+        {Variant(s.Id), Variant(s.Numero), Variant(s.Situacao), Variant(s.Categoria),
+         Variant(s.Cliente), Variant(EncodeDate(2026, 12, s.Dia))});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO) VALUES (:I, :S, :P)",
+        {Variant(s.Id), Variant(s.Id), Variant(s.Produto)});
+  }
+  TImportacao imp = NFePreparada();
+  // The meat's remittances, by exit date: another order category, another situation, another
+  // customer and another material are left out.
+  auto st = conn_->Prepare(SqlPesquisaNotaRemessa(imp, 5001));
+  st->Execute();
+  std::string listadas;
+  while (st->Next()) listadas += st->AsString(0) + " ";
+  EXPECT_EQ(listadas, "R-6 R-1 ");
+  TItemImportacao carne =
+      *std::find_if(imp.Itens.begin(), imp.Itens.end(),
+                    [](const TItemImportacao& it) { return it.ProdutoPara == 5001; });
+  for (const auto& [numero, sequencial] : std::vector<std::pair<const char*, double>>{
+           {"R-1", 601}, {"R-2", 0}, {"R-3", 0}, {"R-4", 0}, {"R-5", 0}, {"", 0}}) {
+    carne.NotaRemessa = numero;
+    carne.SequencialNotaSaida = 999;
+    EXPECT_EQ(ValidaNotaRemessa(*conn_, imp, carne), sequencial != 0 || !*numero) << numero;
+    EXPECT_EQ(carne.SequencialNotaSaida, sequencial) << numero;
+  }
+
+  // The category asks for the remittances: an item without one refuses the save.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  SecoesCategoria(*conn_, imp);
+  imp.OrdensCompra = {"2026/55"};
+  ASSERT_EQ(imp.vRealizaApontamentoRetornoNotaRemessa, 1);
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoPara == 5001) it.SequencialNotaSaida = 601;
+  try {
+    Grava(*conn_, imp, kHoje);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Erro ao importar nota 1234 - Existe campo Nota Remessa que deve ser "
+                 "informado.");
+  }
+  EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 0);
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoPara == 5002) it.SequencialNotaSaida = 605;
+  const double nota = Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(Linhas("ITEM_ENTRADA", "CODIGO_MATERIAL, SEQUENCIAL_NOTA_SAIDA", "CODIGO_MATERIAL",
+                   "SEQUENCIAL_NOTA_ENTRADA = " + FormatFloat("0", nota)),
+            "ITEM_ENTRADA|CODIGO_MATERIAL=5001|SEQUENCIAL_NOTA_SAIDA=601\n"
+            "ITEM_ENTRADA|CODIGO_MATERIAL=5002|SEQUENCIAL_NOTA_SAIDA=605\n");
+}
+
+// The material search lists the listed orders' materials before the others; a memo line that is not
+// an order key is left out of the query rather than written into it.
+TEST_F(Importacao, PesquisaDeMateriaisPelasOrdensListadas) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_MATERIAL, VALOR_TOTAL) VALUES (1, 2026, 55, 5002, 100)");
+  const auto lista = [&](const std::vector<std::string>& ordens) {
+    auto st = conn_->Prepare(SqlPesquisaMaterial(ordens));
+    st->Execute();
+    std::string r;
+    while (st->Next()) {
+      r += FormatFloat("0", st->AsFloat(0));
+      if (st->ColumnCount() == 3) r += "(" + st->AsString(1) + ")";
+      r += " ";
+    }
+    return r;
+  };
+  EXPECT_EQ(lista({}), "5001 5002 5003 ");
+  EXPECT_EQ(lista({"2026/55", "2026/55' OR 1=1 --", "x/1"}), "5002(2026/55) 5001() 5002() 5003() ");
+  EXPECT_EQ(lista({"2026/55' OR 1=1 --"}), "5001 5002 5003 ");
+}
+
+// The entry CFOP's direction: an NF-e by its document CFOP, a CT-e by the carrier's state.
+TEST(ValidaCfopOperacao, DirecaoDaOperacao) {
+  struct Caso {
+    bool CTe;
+    const char *UF, *CfopDe, *CfopPara, *Uso;  // Uso: empty when it passes
+  };
+  for (const Caso& c :
+       {Caso{false, "", "6102", "1102", "Fora do Estado"}, Caso{false, "", "6102", "2102", ""},
+        Caso{false, "", "7101", "1101", "em Exportação"}, Caso{false, "", "7101", "3101", ""},
+        Caso{false, "", "5102", "2102", "Dentro do Estado"}, Caso{false, "", "1102", "2102", ""},
+        Caso{true, "MS", "5353", "2353", "Dentro do Estado"},
+        Caso{true, "SP", "6353", "1353", "Fora do Estado"}, Caso{true, "SP", "6353", "2353", ""}}) {
+    TImportacao imp;
+    imp.Documento.CTe = c.CTe;
+    imp.UF = c.UF;
+    imp.UfDestinatario = "MS";
+    TItemImportacao it;
+    it.CfopDe = c.CfopDe;
+    it.CfopPara = c.CfopPara;
+    std::string erro;
+    try {
+      ValidaCfopOperacao(imp, it);
+    } catch (const Exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, *c.Uso ? std::string(" - O CFOP informado ") + c.CfopPara +
+                                 " está inválido para esta operação! Somente é permitido gravar "
+                                 "CFOP de Entrada para utilização " +
+                                 c.Uso + "! Por favor, verifique!"
+                           : "")
+        << c.CfopDe << " " << c.CfopPara;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/consulta_chave_sefaz.h"
+#include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
@@ -446,58 +447,30 @@ void TF_Nota_Entrada_DE_PARA_Produtos::PesquisaColuna() {
   const auto c = std::find_if(std::begin(kColunasPara), std::end(kColunasPara),
                               [&](const ColunaPara& p) { return campo == p.Campo; });
   if (c == std::end(kColunasPara)) return;
-  const std::string material =
-      FormatFloat("0", Valor(RxMemoryData.FieldByName("ProdutoPara").AsString()));
-  const Variant ufFornecedor = conn_.SelectValue(
-      "SELECT MAX(UF) FROM KAPRO_MAT.FORNECEDOR WHERE CGC = :C", {Variant(imp_.CNPJEmitente)});
-  const Variant ufEmpresa = conn_.SelectValue(
-      "SELECT UF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E", {Variant(CodigoEmpresa)});
-  const bool dentro = !ufFornecedor.IsNullOrEmpty() && !ufEmpresa.IsNullOrEmpty() &&
-                      ufFornecedor.AsString() == ufEmpresa.AsString();
+  const double material = Valor(RxMemoryData.FieldByName("ProdutoPara").AsString());
   std::string sql;
   switch (c->Pesquisa) {
     case 0:
-      sql =
-          "SELECT CODIGO_MATERIAL \"Código\", DESCRICAO \"Descrição\" FROM KAPRO_MAT.MATERIAL "
-          "WHERE NVL(SITUACAO, 'D') = 'D' ORDER BY CODIGO_MATERIAL";
+      sql = entrada::importacao::SqlPesquisaMaterial({});
       break;
     case 1:
-      sql = std::string(
-                "SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM "
-                "KAPRO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E' AND TIPO_NATUREZA = '") +
-            (dentro ? "DE" : "FE") + "' ORDER BY CODIGO_NATUREZA_OPERACAO";
+      sql = entrada::importacao::SqlPesquisaCfopEntrada(
+          entrada::importacao::FornecedorDoEstado(conn_, imp_.CNPJEmitente, CodigoEmpresa));
       break;
     case 2:
-      sql =
-          "SELECT CODIGO_SITUACAO_TRIBUTARIA \"Código\", DESCRICAO \"Descrição\" FROM "
-          "KAPRO_FIS.SITUACAO_TRIBUTARIA ORDER BY CODIGO_SITUACAO_TRIBUTARIA";
+      sql = entrada::importacao::SqlPesquisaSituacaoIcms();
       break;
     case 3:
-      sql =
-          "SELECT CODIGO_SITUACAO_IPI \"Código\", DESCRICAO \"Descrição\" FROM "
-          "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'E' ORDER BY CODIGO_SITUACAO_IPI";
+      sql = entrada::importacao::SqlPesquisaSituacaoIpi();
       break;
     case 4:
-      sql =
-          "SELECT CODIGO_SITUACAO_PIS_COFINS \"Código\", DESCRICAO \"Descrição\" FROM "
-          "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E' ORDER BY "
-          "CODIGO_SITUACAO_PIS_COFINS";
+      sql = entrada::importacao::SqlPesquisaSituacaoPisCofins();
       break;
     case 5:
-      sql =
-          "SELECT A.CODIGO_ALMOXARIFADO \"Código\", A.NOME \"Descrição\" FROM "
-          "KAPRO_MAT.ALMOXARIFADO A WHERE A.CODIGO_EMPRESA = " +
-          FormatFloat("0", CodigoEmpresa) +
-          " AND EXISTS (SELECT 1 FROM KAPRO_MAT.ESTOQUE S WHERE S.CODIGO_ALMOXARIFADO = "
-          "A.CODIGO_ALMOXARIFADO AND S.CODIGO_MATERIAL = " +
-          material + ") ORDER BY A.CODIGO_ALMOXARIFADO";
+      sql = entrada::importacao::SqlPesquisaAlmoxarifado(CodigoEmpresa, material);
       break;
     default:
-      sql =
-          "SELECT U.CODIGO_UNIDADE_MEDIDA \"Código\", U.DESCRICAO \"Descrição\" FROM "
-          "KAPRO_MAT.UNIDADE_MEDIDA U WHERE EXISTS (SELECT 1 FROM KAPRO_MAT.CONVERSAO_UNIDADE C "
-          "WHERE C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA AND C.CODIGO_MATERIAL = " +
-          material + ") ORDER BY U.CODIGO_UNIDADE_MEDIDA";
+      sql = entrada::importacao::SqlPesquisaUnidadeMaterial(material);
   }
   const std::string v = Pesquisa(sql);
   if (v.empty()) return;

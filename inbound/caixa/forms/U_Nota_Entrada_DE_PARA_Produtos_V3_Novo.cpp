@@ -1,6 +1,8 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include <QShortcut>
+#include <algorithm>
+#include <tuple>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -9,10 +11,13 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/caixa/caixa_entrada.h"
+#include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
+#include "inbound/importacao/pesquisas_importacao.h"
+#include "inbound/importacao/primeira_geracao.h"
 #include "inbound/importacao/secoes_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "platform/ui/dialogs.h"
@@ -210,11 +215,17 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AddFieldDef("QuantidadeCompra", data::FieldType::Float);
   RxMemoryData.AddFieldDef("ReducaoIcms", data::FieldType::Float);
   RxMemoryData.AddFieldDef("QtdeCxPc", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("NotaRemessa", data::FieldType::String, 20);
+  RxMemoryData.AddFieldDef("SequencialNotaSaida", data::FieldType::Float);
+  RxMemoryData.AddFieldDef("FatorConversao", data::FieldType::Float);
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
   ui::GridColumn agrupa = Col("AgruparMaterial", "Agrupar Qtde", 84, true);
   agrupa.CheckBox = true;
+  // Shown for a category whose items name the remittance they return.
+  ui::GridColumn remessa = Col("NotaRemessa", "Nota Remessa", 90, true);
+  remessa.Visible = false;
   cxGrid1->SetColumns({Col("id_item", "Item", 40),
                        Col("ProdutoDe", "Produto De", 84),
                        Col("ProdutoDescricao", "Descrição", 250),
@@ -223,6 +234,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("ProdutoValor", "Valor", 85, false, "###,###,##0.00"),
                        Col("ProdutoPara", "Produto Para", 90, true),
                        Col("DescricaoProdutoPara", "Descrição Para", 170),
+                       remessa,
                        agrupa,
                        Col("CfopDe", "CFOP De", 66),
                        Col("CfopPara", "CFOP Para", 74, true),
@@ -236,23 +248,67 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("UnidadeMaterial", "Un. Compra", 78),
                        Col("QtdeCxPc", "Qtde Cx/Pç", 80, true, "0"),
                        Col("QuantidadeCompra", "Qtde Compra", 90, false, "#,0.000"),
+                       Col("FatorConversao", "Fator", 60, true, "0.####"),
                        Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
                        Col("CodigoAlmoxarifado", "Almox.", 55, true),
                        Col("AplicacaoDireta", "Aplicação Direta", 100)});
 
   RxMTitulos.AddFieldDef("Fornecedor", data::FieldType::Float);
+  RxMTitulos.AddFieldDef("RazaoSocial", data::FieldType::String, 100);
   RxMTitulos.AddFieldDef("NumeroDuplicata", data::FieldType::String, 7);
-  RxMTitulos.AddFieldDef("DataVencimento", data::FieldType::Date);
   RxMTitulos.AddFieldDef("Valor", data::FieldType::Float);
+  RxMTitulos.AddFieldDef("Sequencial", data::FieldType::Integer);
+  RxMTitulos.AddFieldDef("DataVencimento", data::FieldType::Date);
   RxMTitulos.AddFieldDef("Aprovado", data::FieldType::Integer);
+  RxMTitulos.AddFieldDef("Adiantamento", data::FieldType::Integer);
+  RxMTitulos.AddFieldDef("SequencialTitulo", data::FieldType::Float);
+  RxMTitulos.CalculatedFields.push_back({"AdiantamentoDescricao", data::FieldType::String, 40});
+  RxMTitulos.OnCalcFields = [](data::DataSet& d) {
+    d.FieldByName("AdiantamentoDescricao")
+        .SetAsString(d.FieldByName("Adiantamento").AsInteger() == 1 ? "Adiantamento" : "");
+  };
+  // An advance is settled as it stands: editing its row is refused without a word.
+  RxMTitulos.BeforeEdit = [](data::DataSet& d) {
+    if (d.FieldByName("Adiantamento").AsInteger() == 1) Abort();
+  };
   RxMTitulos.CreateDataSet();
   cxGrid2 = new ui::DBGrid("cxGrid2", Client());
-  cxGrid2->SetReadOnly(true);
   cxGrid2->SetDataSource(&DS_Titulos);
   cxGrid2->SetColumns(
-      {Col("Fornecedor", "Fornecedor", 80, false, "0"), Col("NumeroDuplicata", "Duplicata", 80),
-       Col("DataVencimento", "Data Vencimento", 110),
-       Col("Valor", "Valor", 110, false, "###,###,###,##0.00"), Col("Aprovado", "Aprovado", 70)});
+      {Col("Fornecedor", "Fornecedor", 80, true, "0"), Col("RazaoSocial", "Razão Social", 260),
+       Col("NumeroDuplicata", "Duplicata", 80, true),
+       Col("DataVencimento", "Data Vencimento", 110, true),
+       Col("Valor", "Valor", 110, true, "###,###,###,##0.00"), Col("Aprovado", "Aprovado", 70),
+       Col("AdiantamentoDescricao", "Adiantamento", 100)});
+  // No highlight: the current row keeps black text on the window's background.
+  cxGrid2->setStyleSheet(
+      "QTableView { selection-background-color: palette(base); selection-color: black; }");
+  cxGrid2->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    const data::Record* r = RxMTitulos.VisibleRecord(posicao);
+    const int campo = RxMTitulos.FieldByName("Adiantamento").Index();
+    texto = r != nullptr && r->values[campo].AsInteger() == 1
+                ? QColor(Qt::blue)
+                : palette().color(QPalette::WindowText);
+  };
+  cxGrid2->OnCellEdited = [this](int coluna, const Variant&) {
+    if (coluna == 0) RunAction([this] { RxMTitulosfornecedorChange(); });
+  };
+  cxGrid2->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3 || cxGrid2->SelectedIndex() != 0) return;
+    key = 0;
+    RunAction([this] { cxGrid2DBTableView1FornedeorPropertiesButtonClick(); });
+  };
+  sbInserirTitulo = new ui::SpeedButton("sbInserirTitulo", "Inclui Titulo", Client());
+  sbExcluirTitulo = new ui::SpeedButton("sbExcluirTitulo", "Exclui Titulo", Client());
+  sbInserirTitulo->OnClick = [this] { RunAction([this] { sbInserirTituloClick(); }); };
+  sbExcluirTitulo->OnClick = [this] { RunAction([this] { sbExcluirTituloClick(); }); };
+  // The grid's menu clicks the buttons, which do nothing while they are off.
+  cxGrid2->Popup = new ui::PopupMenu("PopupMenuTitulos", this);
+  for (auto [nome, legenda, botao] : {std::tuple{"Adiciona1", "Adiciona", sbInserirTitulo},
+                                      std::tuple{"Exclui1", "Exclui", sbExcluirTitulo}})
+    cxGrid2->Popup->Add(nome, legenda, QKeySequence(), [botao] {
+      if (botao->isEnabled()) botao->Click();
+    });
   auto* titulos = new ui::Label("lblTitulos", "Títulos a Pagar", Client());
 
   gbDocumentos = new ui::GroupBox("gbDocumentos", "Documentos Referenciados", Client());
@@ -335,11 +391,31 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
           ui::Row({ui::Grow(cxGridDBDistribuicaoFinanceira),
                    ui::Column({BIncluirDistribuicao, BExcluirDistribuicao, ui::Stretch()})}));
   GBDistribuicao->setVisible(false);
-  ui::Lay(Client(), ui::Column({cab, ui::Grow(cxGrid1, 3), titulos, ui::Grow(cxGrid2, 1),
-                                ui::Grow(gbDocumentos, 1), ui::Grow(GBDistribuicao, 1)}));
+  ui::Lay(Client(), ui::Column({cab, ui::Grow(cxGrid1, 3),
+                                ui::Row({titulos, ui::Stretch(), sbInserirTitulo, sbExcluirTitulo}),
+                                ui::Grow(cxGrid2, 1), ui::Grow(gbDocumentos, 1),
+                                ui::Grow(GBDistribuicao, 1)}));
   RxMemoryData.AfterScroll = [this](data::DataSet&) { RxMemoryDataAfterScroll(); };
-  cxGrid1->OnCellEdited = [this](int coluna, const Variant&) {
-    if (coluna == 6) RunAction([this] { ProdutoParaChange(); });
+  cxGrid1->OnCellEdited = [this](int coluna, const Variant& antes) {
+    const std::string campo = cxGrid1->Model()->Columns().at(static_cast<size_t>(coluna)).FieldName;
+    if (campo == "ProdutoPara") RunAction([this] { ProdutoParaChange(); });
+    if (campo == "NotaRemessa") RunAction([this] { NotaRemessaValidate(); });
+    if (campo == "IcmsPara" || campo == "IpiPara" || campo == "CofinsPara")
+      RunAction([this, campo, antes] { SituacaoParaValidate(campo, antes); });
+    if (campo == "CfopPara") RunAction([this, antes] { CfopParaValidate(antes); });
+    if (campo == "ReducaoIcms") RunAction([this] { ReducaoIcmsValidate(); });
+    if (campo == "FatorConversao") RunAction([this] { FatorConversaoChange(); });
+  };
+  // F3 searches the focused "Para" column of an NF-e while the entry taxes are not automatic.
+  cxGrid1->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3 || RxMemoryData.IsEmpty()) return;
+    const int coluna = cxGrid1->SelectedIndex();
+    const auto& colunas = cxGrid1->Model()->Columns();
+    if (coluna < 0 || coluna >= static_cast<int>(colunas.size())) return;
+    key = 0;
+    if (imp_.Documento.CTe || imp_.ImpostoEntradaAutomatico) return;
+    const std::string campo = colunas[static_cast<size_t>(coluna)].FieldName;
+    RunAction([this, campo] { PesquisaColuna(campo); });
   };
   cxGridDBDistribuicaoFinanceira->OnCellEdited = [this](int coluna, const Variant& antes) {
     RunAction([this, coluna, antes] { DistribuicaoEditada(coluna, antes); });
@@ -396,7 +472,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   imp_.Xml = xml;
   imp_.GeracaoAnterior = GeracaoAnterior;
   entrada::importacao::Carrega(conn_, imp_);
-  // A single open advance of the sender is offered at once.
+  // The sender's open advances are offered at once: a single one by a question, several
+  // through the picker.
   if (imp_.Adiantamentos.size() == 1 &&
       ui::MessageDlg("Foi localizado um título de adiantamento lançado para esse fornecedor. "
                      "Deseja adicionar esse título na Nota Entrada?",
@@ -407,6 +484,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
     } catch (const Exception& e) {
       ui::MessageDlg(e.what(), ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     }
+  } else if (imp_.Adiantamentos.size() > 1 &&
+             ui::MessageDlg("Foram localizados adiantamentos lançados para esse fornecedor. "
+                            "Deseja selecionar os títulos para adicionar na Nota Entrada?",
+                            ui::MsgDlgType::Confirmation,
+                            {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes) {
+    TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 picker(conn_, imp_, this);
+    picker.ShowModal();
   }
   L_Documento->setText(QString::fromStdString(imp_.Documento.NumeroNota));
   L_Remetente->setText(QString::fromStdString(imp_.NomeEmitente));
@@ -442,10 +526,203 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraTitulos() {
   RxMTitulos.EmptyDataSet();
+  int sequencial = 0;
   for (const TTituloImportacao& t : imp_.Titulos)
-    Adiciona(RxMTitulos, {Variant(t.Fornecedor), Variant(t.NumeroDuplicata),
-                          Variant(t.DataVencimento), Variant(t.Valor), Variant(t.Aprovado)});
+    Adiciona(RxMTitulos,
+             {Variant(t.Fornecedor), Variant(t.RazaoSocial), Variant(t.NumeroDuplicata),
+              Variant(t.Valor),
+              Variant(t.Adiantamento == 1 ? static_cast<int>(t.SequencialTitulo) : ++sequencial),
+              Variant(t.DataVencimento), Variant(t.Aprovado), Variant(t.Adiantamento),
+              Variant(t.SequencialTitulo)});
   RxMTitulos.First();
+  // The carrier's plan makes a CT-e's titles; an NF-e leaves the grid as it was.
+  if (imp_.Documento.CTe) {
+    sbInserirTitulo->setEnabled(!imp_.TitulosPeloPlano);
+    sbExcluirTitulo->setEnabled(!imp_.TitulosPeloPlano);
+    cxGrid2->SetReadOnly(imp_.TitulosPeloPlano);
+  }
+}
+
+// The titles as the grid holds them, typed over by the user.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeTitulosDaGrade() {
+  cxGrid2->CommitEdit();
+  imp_.Titulos.clear();
+  for (RxMTitulos.First(); !RxMTitulos.Eof(); RxMTitulos.Next()) {
+    const auto campo = [this](const char* nome) -> const data::Field& {
+      return RxMTitulos.FieldByName(nome);
+    };
+    TTituloImportacao t;
+    t.Fornecedor = campo("Fornecedor").AsFloat();
+    t.RazaoSocial = campo("RazaoSocial").AsString();
+    t.NumeroDuplicata = campo("NumeroDuplicata").AsString();
+    t.Valor = campo("Valor").AsFloat();
+    if (!campo("DataVencimento").IsNull()) t.DataVencimento = campo("DataVencimento").AsDateTime();
+    t.Aprovado = static_cast<int>(campo("Aprovado").AsInteger());
+    t.Adiantamento = static_cast<int>(campo("Adiantamento").AsInteger());
+    t.SequencialTitulo = campo("SequencialTitulo").AsFloat();
+    imp_.Titulos.push_back(t);
+  }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbInserirTituloClick() {
+  if (!imp_.Documento.CTe) return;
+  LeTitulosDaGrade();
+  entrada::importacao::InsereTituloManual(imp_);
+  MostraTitulos();
+  RxMTitulos.Last();
+  cxGrid2->setFocus();
+  cxGrid2->SetSelectedIndex(0);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbExcluirTituloClick() {
+  if (!imp_.Documento.CTe || RxMTitulos.IsEmpty()) return;
+  RxMTitulos.Delete();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid2DBTableView1FornedeorPropertiesButtonClick() {
+  if (RxMTitulos.IsEmpty() || cxGrid2->ReadOnly()) return;
+  cxGrid2->CommitEdit();
+  std::string codigo;
+  if (PesquisaCampoGrade(6, codigo).empty()) return;
+  RxMTitulos.Edit();
+  RxMTitulos.FieldByName("Fornecedor").SetAsFloat(std::atof(codigo.c_str()));
+  RxMTitulos.Post();
+  RxMTitulosfornecedorChange();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaColuna(const std::string& campo) {
+  struct Coluna {
+    const char* Campo;
+    int Tipo;
+  };
+  static constexpr Coluna kColunas[] = {
+      {"ProdutoPara", 0}, {"CfopPara", 1},           {"IcmsPara", 2},       {"IpiPara", 3},
+      {"CofinsPara", 4},  {"CodigoAlmoxarifado", 5}, {"UnidadeMaterial", 7}};
+  if (campo == "NotaRemessa") {
+    btnNotaRemessaClick();
+    return;
+  }
+  const auto c = std::find_if(std::begin(kColunas), std::end(kColunas),
+                              [&](const Coluna& k) { return campo == k.Campo; });
+  if (c == std::end(kColunas)) return;
+  std::string codigo;
+  if (PesquisaCampoGrade(c->Tipo, codigo).empty()) return;
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName(campo).SetAsString(codigo);
+  RxMemoryData.Post();
+  if (c->Tipo == 0) ProdutoParaChange();
+}
+
+// A typed entry CFOP must be one the CFOP search offers; one that is not fails first on the
+// operation's direction.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(const Variant& antes) {
+  const std::string cfop = RxMemoryData.FieldByName("CfopPara").AsString();
+  if (cfop.empty()) return;
+  const std::string sql =
+      "SELECT COUNT(*) FROM (" +
+      entrada::importacao::SqlPesquisaCfopEntrada(entrada::importacao::FornecedorDoEstado(
+          conn_, imp_.Documento.CNPJEmitente, CodigoEmpresa)) +
+      ") C WHERE C.\"Código\" = :C";
+  if (conn_.SelectValue(sql, {Variant(cfop)}).AsInteger() > 0) return;
+  const auto volta = [&] {
+    if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+    RxMemoryData.FieldByName("CfopPara").SetValue(antes);
+    RxMemoryData.Post();
+  };
+  TItemImportacao it;
+  it.CfopDe = RxMemoryData.FieldByName("CfopDe").AsString();
+  it.CfopPara = cfop;
+  try {
+    entrada::importacao::ValidaCfopOperacao(imp_, it);
+  } catch (const Exception&) {
+    volta();
+    throw;
+  }
+  volta();
+  Aviso("CFOP Inválido, ou não cadastrado!");
+}
+
+// A typed factor converts the document's quantity into the stock's.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FatorConversaoChange() {
+  const data::Field& fator = RxMemoryData.FieldByName("FatorConversao");
+  if (fator.IsNull()) return;
+  TItemImportacao& it =
+      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  entrada::importacao::primeira::AplicaFator(it, fator.AsFloat());
+  it.QuantidadeCompra = it.ProdutoQtde;
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("QuantidadeCompra").SetAsFloat(it.QuantidadeCompra);
+  RxMemoryData.FieldByName("QuantidadeConvertida").SetAsFloat(it.QuantidadeConvertida);
+  RxMemoryData.Post();
+}
+
+// "% Redução" only for ICMS 020 or 070.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate() {
+  const data::Field& reducao = RxMemoryData.FieldByName("ReducaoIcms");
+  const std::string icms = RxMemoryData.FieldByName("IcmsPara").AsString();
+  if (reducao.IsNull() || icms == "020" || icms == "070") return;
+  const std::string texto =
+      "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("ReducaoIcms").Clear();
+  RxMemoryData.Post();
+  if (imp_.ImportacaoAutomatica) throw Exception(texto);
+  ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  cxGrid1->SetSelectedIndex(cxGrid1->Model()->ColumnIndex("colIcmsPara"));
+  Abort();
+}
+
+// A situation typed in a "Para" column must exist; else its message and the code taken back.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaValidate(const std::string& campo,
+                                                                    const Variant& antes) {
+  const std::string codigo = RxMemoryData.FieldByName(campo).AsString();
+  namespace primeira = entrada::importacao::primeira;
+  const std::string erro = campo == "IcmsPara"  ? primeira::ValidaIcms(conn_, codigo)
+                           : campo == "IpiPara" ? primeira::ValidaIpi(conn_, codigo)
+                                                : primeira::ValidaPisCofins(conn_, codigo);
+  if (erro.empty()) return;
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName(campo).SetValue(antes);
+  RxMemoryData.Post();
+  ui::MessageBox(erro,
+                 campo == "IcmsPara"  ? "ICMS"
+                 : campo == "IpiPara" ? "IPI"
+                                      : "PIS/Cofins",
+                 ui::MsgIcon::Information);
+  Abort();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnNotaRemessaClick() {
+  std::string numero;
+  if (PesquisaCampoGrade(10, numero).empty()) return;
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("NotaRemessa").SetAsString(numero);
+  RxMemoryData.Post();
+  NotaRemessaValidate();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NotaRemessaValidate() {
+  TItemImportacao& it =
+      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  it.ProdutoPara = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
+  it.NotaRemessa = RxMemoryData.FieldByName("NotaRemessa").AsString();
+  const bool valida = entrada::importacao::ValidaNotaRemessa(conn_, imp_, it);
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("SequencialNotaSaida").SetAsFloat(it.SequencialNotaSaida);
+  RxMemoryData.Post();
+  if (valida) return;
+  ui::MessageBox("Nota Remessa inválido ou não localizada.", "Nota Remessa",
+                 ui::MsgIcon::Information);
+  Abort();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange() {
+  const data::Field& f = RxMTitulos.FieldByName("Fornecedor");
+  if (f.IsNull()) return;
+  const std::string nome = entrada::importacao::RazaoSocialFornecedor(conn_, f.AsFloat());
+  RxMTitulos.Edit();
+  RxMTitulos.FieldByName("RazaoSocial").SetAsString(nome);
+  RxMTitulos.Post();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
@@ -537,6 +814,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
       g->setVisible(false);
     return;
   }
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.FieldName == "NotaRemessa") c.Visible = imp_.vRealizaApontamentoRetornoNotaRemessa == 1;
+  cxGrid1->SetColumns(colunas);
   gbOrdemCompra->setVisible(imp_.gbOrdemCompra);
   gbBoletimOcorrencia->setVisible(imp_.gbBoletimOcorrencia);
   GRB_RegraFinanceira->setVisible(imp_.GRB_RegraFinanceira);
@@ -544,13 +825,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraSecoesCategoria() {
   gbOrdemCompraAnimais->setVisible(imp_.gbOrdemCompraAnimais);
 }
 
-// What the category's boxes hold goes into the import.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeSecoesCategoria() {
-  imp_.OrdensCompra.clear();
+// The purchase orders of the memo, one "year/number" a line.
+std::vector<std::string> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::OrdensListadas() const {
+  std::vector<std::string> ordens;
   for (const QString& l : QString::fromStdString(Memo_OrdemCompra->Text()).split('\n')) {
     const QString ordem = l.trimmed();
-    if (!ordem.isEmpty()) imp_.OrdensCompra.push_back(ordem.toStdString());
+    if (!ordem.isEmpty()) ordens.push_back(ordem.toStdString());
   }
+  return ordens;
+}
+
+// What the category's boxes hold goes into the import.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeSecoesCategoria() {
+  imp_.OrdensCompra = OrdensListadas();
   imp_.BoletinsOcorrencia.clear();
   for (RxMemoryBO.First(); !RxMemoryBO.Eof(); RxMemoryBO.Next())
     imp_.BoletinsOcorrencia.push_back(
@@ -593,7 +880,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
                             Variant(it.AplicacaoDireta),
                             Variant(it.QuantidadeCompra),
                             Variant(it.ReducaoIcms),
-                            Variant(it.QtdeCxPc)});
+                            Variant(it.QtdeCxPc),
+                            Variant(it.NotaRemessa),
+                            Variant(it.SequencialNotaSaida),
+                            Variant(it.FatorConversao)});
   }
   RxMemoryData.First();
   RxMemoryDataAfterScroll();
@@ -621,6 +911,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoParaChange() {
   RxMemoryData.FieldByName("DescricaoProdutoPara").SetAsString(it.DescricaoProdutoPara);
   RxMemoryData.FieldByName("UnidadeMaterial").SetAsString(it.UnidadeMaterial);
   RxMemoryData.FieldByName("QuantidadeConvertida").SetAsFloat(it.QuantidadeConvertida);
+  RxMemoryData.FieldByName("FatorConversao").SetAsFloat(it.FatorConversao);
   RxMemoryData.FieldByName("CodigoAlmoxarifado").SetAsString(Numero(it.CodigoAlmoxarifado));
   RxMemoryData.FieldByName("AplicacaoDireta").SetAsInteger(it.AplicacaoDireta);
   RxMemoryData.Post();
@@ -828,6 +1119,43 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tip
                                numero(RxMemoryData.FieldByName("ProdutoPara"))),
                            resultado, 2);
       break;
+    case 0:
+      Valor =
+          AbrePesquisa(entrada::importacao::SqlPesquisaMaterial(OrdensListadas()), resultado, 2);
+      break;
+    case 1:
+      Valor = AbrePesquisa(
+          entrada::importacao::SqlPesquisaCfopEntrada(entrada::importacao::FornecedorDoEstado(
+              conn_, imp_.Documento.CNPJEmitente, CodigoEmpresa)),
+          resultado, 2);
+      break;
+    case 2:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoIcms(), resultado, 2);
+      break;
+    case 3:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoIpi(), resultado, 2);
+      break;
+    case 4:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoPisCofins(), resultado, 2);
+      break;
+    case 5:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaAlmoxarifado(
+                               CodigoEmpresa, numero(RxMemoryData.FieldByName("ProdutoPara"))),
+                           resultado, 2);
+      break;
+    case 6:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaFornecedor(), resultado, 2);
+      break;
+    case 7:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaUnidadeMaterial(
+                               numero(RxMemoryData.FieldByName("ProdutoPara"))),
+                           resultado, 2);
+      break;
+    case 10:
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaNotaRemessa(
+                               imp_, numero(RxMemoryData.FieldByName("ProdutoPara"))),
+                           resultado, 2);
+      break;
     case 9:
       Valor = AbrePesquisa(entrada::importacao::SqlPesquisaObjetoCusto(
                                conn_, CodigoEmpresa,
@@ -934,6 +1262,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
         std::atof(RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString().c_str());
     it.ReducaoIcms = RxMemoryData.FieldByName("ReducaoIcms").AsFloat();
     it.QtdeCxPc = RxMemoryData.FieldByName("QtdeCxPc").AsFloat();
+    it.NotaRemessa = RxMemoryData.FieldByName("NotaRemessa").AsString();
+    it.SequencialNotaSaida = RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat();
     if (QuantidadesEditaveis) {
       it.QuantidadeCompra = RxMemoryData.FieldByName("QuantidadeCompra").AsFloat();
       it.QuantidadeConvertida = RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat();
@@ -953,6 +1283,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   LeItensDaGrade();
   LeDistribuicao();
   LeSecoesCategoria();
+  LeTitulosDaGrade();
   SequenceNotaEntradaImportacao =
       entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
   if (!entrada::importacao::ConfereNotaImportada(conn_, SequenceNotaEntradaImportacao,

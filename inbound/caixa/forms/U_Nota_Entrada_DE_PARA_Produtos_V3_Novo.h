@@ -61,6 +61,9 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   double SeqTituloPagar = 0;
   std::string NumeroTitulo;
   ui::DBGrid *cxGrid1, *cxGrid2;
+  // "Títulos a Pagar": the advances the invoice settles drawn blue and not edited; a CT-e's
+  // titles added and deleted by hand unless the carrier's plan makes them.
+  ui::SpeedButton *sbInserirTitulo, *sbExcluirTitulo;
   data::MemTable RxMemoryData, RxMTitulos;
   data::DataSource DS_Itens{&RxMemoryData}, DS_Titulos{&RxMTitulos};
   // A CT-e's referenced documents, those not found or not in a usable state drawn red (an
@@ -98,6 +101,31 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void btnParcelaClick();
   void edtParcelaExit();
   void edtDataVencimentoExit();
+  // "Inclui Titulo" and "Exclui Titulo" (also the grid's menu): a CT-e's titles by hand.
+  void sbInserirTituloClick();
+  void sbExcluirTituloClick();
+  // F3 on the titles' supplier column: the supplier search, the code chosen written.
+  void cxGrid2DBTableView1FornedeorPropertiesButtonClick();
+  // A title's supplier changed: its name, "Fornecedor não existe!" for an unknown code.
+  void RxMTitulosfornecedorChange();
+  // "Nota Remessa" (F3 on its column): the sender's storage-remittance invoices of the item's
+  // material; a typed number is checked ("Nota Remessa inválido ou não localizada.").
+  void btnNotaRemessaClick();
+  void NotaRemessaValidate();
+  // F3 on an item column: its search (material, CFOP, ICMS, IPI, PIS/COFINS, warehouse, unit,
+  // remittance), the code chosen written into the row.
+  void PesquisaColuna(const std::string& campo);
+  // "ICMS inválido.", "IPI inválido." or "PIS/Cofins inválido." for a typed situation that does
+  // not exist; the previous code stays.
+  void SituacaoParaValidate(const std::string& campo, const Variant& antes);
+  // A typed entry CFOP outside the search: the direction's refusal, else "CFOP Inválido, ou não
+  // cadastrado!"; the previous CFOP stays.
+  void CfopParaValidate(const Variant& antes);
+  // "% Redução" typed for an ICMS other than 020 or 070: refused and cleared.
+  void ReducaoIcmsValidate();
+  // "Fator" typed: "Qtde Compra" is the document's quantity, "Qtde Estoque" that times the
+  // factor (3 decimals).
+  void FatorConversaoChange();
   // The current item's distribution shown (direct application) or the box hidden.
   void RxMemoryDataAfterScroll();
   void BIncluirDistribuicaoClick();
@@ -106,8 +134,11 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // stored and checked as if typed.
   void cxGrid5DBCodigoContaContabilPropertiesButtonClick();
   void cxGrid5DBCodObjetoCustoPropertiesButtonClick();
-  // The search dialog over one of the grid's lookups (8: the current material's accounts,
-  // 9: the cost objects of the distribution row's account); the chosen code, or empty text.
+  // The search dialog over one of the grid's lookups (0: materials, 1: entry CFOPs, 2-4: the
+  // ICMS, IPI and PIS/COFINS situations, 5: the material's warehouses, 6: the suppliers, 7: the
+  // material's units, 8: the current material's accounts, 9: the cost objects of the
+  // distribution row's account, 10: the storage-remittance invoices of the current material);
+  // the chosen code, or empty text.
   std::string PesquisaCampoGrade(int Tipo, std::string& Valor);
 
   entrada::importacao::TImportacao& Importacao() { return imp_; }
@@ -119,11 +150,13 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
  private:
   void MostraItens();
   void MostraTitulos();
+  void LeTitulosDaGrade();
   void LeItensDaGrade();
   void LeDistribuicao();
   void MostraSecoesCategoria();
   void ColunaReducao();
   void LeSecoesCategoria();
+  std::vector<std::string> OrdensListadas() const;
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
   void DistribuicaoEditada(int coluna, const Variant& antes);
