@@ -2556,7 +2556,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
     : TF_DetailGrid2(owner), conn_(conn), nota_(nota) {
   setObjectName("F_Nota_Avulsa_Detalhe_Item");
   SetCaption("Item da Nota Fiscal Avulsa");
-  resize(760, 420);
+  resize(800, 420);
   data::DataSource* ds = &nota_.DS_Item_Servico;
   PageControl1 = new ui::PageControl("PageControl1", Client());
   ui::TabSheet* produto = PageControl1->AddPage("tsProduto", "Produto/Serviço");
@@ -3212,14 +3212,14 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaExportacao() {
     auto* g = new ui::CxGrid(nome, std::string(nome) + "DBTableView1", pai);
     g->View->SetReadOnly(true);
     g->View->SetDataSource(fonte);
-    ui::GridColumn exportada = Col("QUANTIDADE_EXPORTADA", legendaExportada, 100, "###,###0.000");
+    ui::GridColumn exportada = Col("QUANTIDADE_EXPORTADA", legendaExportada, 95, "###,###0.000");
     exportada.Footer = ui::Summary::Sum;
     exportada.FooterFormat = " ,0.000;- ,0.000";
-    g->View->SetColumns({Col("ESPECIE", "Espécie", 60), Col("SERIE", "Série", 45),
-                         Col(numero, "Documento", 80), Col(pessoa, legendaPessoa, 220),
+    g->View->SetColumns({Col("ESPECIE", "Espécie", 56), Col("SERIE", "Série", 40),
+                         Col(numero, "Documento", 70), Col(pessoa, legendaPessoa, 150),
                          Col(emissao, "Emissão", 80),
-                         Col(quantidade, legendaQuantidade, 100, "###,###0.000"), exportada,
-                         Col("NUMERO_RE", "Nro. RE", 110)});
+                         Col(quantidade, legendaQuantidade, 80, "###,###0.000"), exportada,
+                         Col("NUMERO_RE", "Nro. RE", 105)});
     g->ShowFooter = true;
     return g;
   };
@@ -4410,6 +4410,46 @@ const RegistraForm kRegistroItem(
       detalhe.F_Nota_Avulsa_Detalhe_Item->PageControl1->setCurrentIndex(
           static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
       detalhe.F_Nota_Avulsa_Detalhe_Item->AlteraRegistro(detalhe.Q_Item_Servico);
+    });
+
+// A stored export reference of an item in its form, as the page's "Altera" opens it.
+void AbreReferenciaExportacao(db::Connection& conn, const ArgumentosForm& argumentos,
+                              bool entrada) {
+  TF_Nota_Avulsa lista(conn);
+  lista.FormShow();
+  const Variant nota = ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+  if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
+    throw Exception("Nota " + nota.AsString() + " fora da lista.");
+  TF_Nota_Avulsa_Detalhe& detalhe = *lista.F_Nota_Avulsa_Detalhe;
+  detalhe.AbreDetalhes();
+  const Variant item =
+      ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_NOTA_SERVICO")));
+  if (!detalhe.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {item}))
+    throw Exception("Item " + item.AsString() + " não pertence à nota.");
+  TF_Nota_Avulsa_Detalhe_Item& f = *detalhe.F_Nota_Avulsa_Detalhe_Item;
+  f.AbreExportacao(entrada);
+  data::Query& lista_referencias = entrada ? f.Q_ItemExportacao : f.Q_ItemExportacaoSaida;
+  const Variant referencia =
+      ValorChave(Variant(ArgumentoNumero(argumentos, "ID_ITEM_NOTA_EXPORTACAO")));
+  if (!lista_referencias.Locate("ID_ITEM_NOTA_EXPORTACAO", {referencia}))
+    throw Exception("Referência " + referencia.AsString() + " não pertence ao item.");
+  if (entrada)
+    f.F_Nota_Avulsa_Detalhe_item_exportacao->AlteraRegistro(lista_referencias);
+  else
+    f.F_NotaAvulsaDetalheItemExportacaoRemessa->AlteraRegistro(lista_referencias);
+}
+
+const RegistraForm kRegistroReferenciaEntrada(
+    "TF_Nota_Avulsa_Detalhe_item_exportacao",
+    {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ID_ITEM_NOTA_EXPORTACAO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      AbreReferenciaExportacao(conn, argumentos, true);
+    });
+const RegistraForm kRegistroReferenciaRemessa(
+    "TF_NotaAvulsaDetalheItemExportacaoRemessa",
+    {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ID_ITEM_NOTA_EXPORTACAO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      AbreReferenciaExportacao(conn, argumentos, false);
     });
 
 }  // namespace

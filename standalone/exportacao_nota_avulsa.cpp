@@ -180,11 +180,12 @@ std::optional<NotaEntradaExportacao> ConfereNotaEntradaExportacao(db::Connection
 
 std::string SqlSaldoLoteRemessa(db::Connection& conn, const std::string& nota,
                                 const std::string& material, const std::string& referencia) {
+  // The e-document item's own material, else its product's.
   return "(NVL((SELECT SUM(IT.QUANTIDADE) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.ITEM_NOTA "
-         "IT ON IT.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL JOIN KAPRO_VEN.PRODUTO PR ON "
+         "IT ON IT.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.PRODUTO PR ON "
          "TO_CHAR(PR.CODIGO_PRODUTO) = IT.CODIGO_PRODUTO WHERE NS.SEQUENCIAL_NOTA_SAIDA = " +
-         nota + " AND PR.CODIGO_MATERIAL = " + material + " AND TO_NUMBER(IT.CFOP) IN (" +
-         ListaCfopRemessaFormacaoLote(conn) +
+         nota + " AND NVL(IT.CODIGO_MATERIAL, PR.CODIGO_MATERIAL) = " + material +
+         " AND TO_NUMBER(IT.CFOP) IN (" + ListaCfopRemessaFormacaoLote(conn) +
          ")), 0) - NVL((SELECT SUM(EX.QUANTIDADE_EXPORTADA) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO EX "
          "WHERE EX.SEQUENCIAL_NOTA_SAIDA = " +
          nota + " AND EX.CODIGO_MATERIAL = " + material + " AND EX.ID_ITEM_NOTA_EXPORTACAO <> " +

@@ -77,18 +77,18 @@ class NotaAvulsaForm : public database::testing::DatabaseTest {
 
 TEST_F(NotaAvulsaForm, SituationFiltersAndRowRights) {
   // Open, divergent and closed by default; the print demo's invoice 4501 is closed and the
-  // reference demo's 5510, 5511, 5513 and 5517 are open.
-  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517}));
+  // reference demo's 5510, 5511, 5513 and 5517 and the export demo's 5530 are open.
+  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517, 5530}));
   lista_->CkbDivergentes->setChecked(false);
   lista_->CkbEmEmissao->setChecked(false);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517}))
+  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517, 5530}))
       << "a divergent invoice needs its own box";
   for (ui::CheckBox* c : {lista_->CkbDivergentes, lista_->CkbEmEmissao, lista_->CkbEmitidas,
                           lista_->CkbCanceladas, lista_->CkbDenegadas})
     c->setChecked(true);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas().size(), 12u);
+  EXPECT_EQ(Notas().size(), 13u);
   // Cancelled and denied: neither change nor delete; issued: delete only when printed by hand.
   struct Caso {
     double nota;
@@ -830,7 +830,10 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
                   "ID_ITEM_NOTA_EXPORTACAO = 2")
                 .AsInteger(),
             1);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO").AsInteger(), 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO IN (562101, 562199)")
+                .AsInteger(),
+            1);
 }
 
 TEST_F(NotaAvulsaForm, ReferenciasDeExportacaoDoItem) {
@@ -1034,7 +1037,10 @@ TEST_F(NotaAvulsaForm, ReferenciasDeExportacaoDoItem) {
                   "'RE-2' AND QUANTIDADE_EXPORTADA = 4))")
                 .AsInteger(),
             2);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO").AsInteger(), 2);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO IN (563101, 563102)")
+                .AsInteger(),
+            2);
 }
 
 TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
