@@ -961,29 +961,40 @@ TEST_F(NotaAvulsaForm, ReferenciasDeExportacaoDoItem) {
         << item.grdNotaEntrada->FooterCaption();
     EXPECT_EQ(chaves(SqlNotasEntradaExportacao(563101, 5631)), std::set<double>{})
         << "referenced by the item already";
-    // 6 of 10 exported: the save refuses with both totals.
+    // 6 of 10 exported: the save, "Novo" and closing refuse with both totals.
     EXPECT_THROW(item.B_GravaClick(), EAbort);
     EXPECT_EQ(UltimaMensagem(), menor);
+    EXPECT_THROW(item.B_NovoClick(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), menor);
+    const size_t antes = dialogs_.Messages().size();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(dialogs_.Messages().size(), antes + 1);
+    EXPECT_EQ(UltimaMensagem(), menor);
     // A remittance reference: typed, more than its lot refused, then 4 of its 8.
-    ui::ModalRunner remete;
-    remete.Then([&](QWidget*) {
-      data::Query& r = item.Q_ItemExportacaoSaida;
-      r.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(5631);
-      remessa.DBEditnotaExit();
-      EXPECT_EQ(r.FieldByName("NOTA_SAIDA").AsString(), "8801");
-      EXPECT_EQ(r.FieldByName("CLIENTE").AsString(), "TRADING DO PORTO");
-      EXPECT_DOUBLE_EQ(r.FieldByName("QUANTIDADE_LOTE").AsFloat(), 8);
-      r.FieldByName("NUMERO_RE").SetAsString("RE-2");
-      r.FieldByName("QUANTIDADE_EXPORTADA").SetAsFloat(9);
-      EXPECT_THROW(remessa.B_GravaClick(), EAbort);
-      EXPECT_EQ(UltimaMensagem(),
-                "Atenção! A quantidade exportada não poderá ser maior que a quantidade disponível "
-                "no lote! Por favor verifique!");
-      r.FieldByName("QUANTIDADE_EXPORTADA").SetAsFloat(4);
-      remessa.B_GravaClick();
-    });
-    item.btnAddNFRemessaLote->Click();
-    EXPECT_TRUE(remete.Done());
+    auto remete = [&] {
+      ui::ModalRunner runner;
+      runner.Then([&](QWidget*) {
+        data::Query& r = item.Q_ItemExportacaoSaida;
+        r.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(5631);
+        remessa.DBEditnotaExit();
+        EXPECT_EQ(r.FieldByName("NOTA_SAIDA").AsString(), "8801");
+        EXPECT_EQ(r.FieldByName("CLIENTE").AsString(), "TRADING DO PORTO");
+        EXPECT_DOUBLE_EQ(r.FieldByName("QUANTIDADE_LOTE").AsFloat(), 8);
+        r.FieldByName("NUMERO_RE").SetAsString("RE-2");
+        r.FieldByName("QUANTIDADE_EXPORTADA").SetAsFloat(9);
+        EXPECT_THROW(remessa.B_GravaClick(), EAbort);
+        EXPECT_EQ(
+            UltimaMensagem(),
+            "Atenção! A quantidade exportada não poderá ser maior que a quantidade disponível "
+            "no lote! Por favor verifique!");
+        r.FieldByName("QUANTIDADE_EXPORTADA").SetAsFloat(4);
+        remessa.B_GravaClick();
+      });
+      item.btnAddNFRemessaLote->Click();
+      EXPECT_TRUE(runner.Done());
+    };
+    remete();
     EXPECT_EQ(chaves(SqlNotasRemessaExportacao(*conn_, "5631")), std::set<double>{})
         << "a referenced remittance is no longer offered";
     // Changing the reference keeps its remittance without a lookup; the lot listed does not
@@ -1014,6 +1025,24 @@ TEST_F(NotaAvulsaForm, ReferenciasDeExportacaoDoItem) {
     });
     item.btnAddNFRemessaLote->Click();
     EXPECT_TRUE(outra.Done());
+    EXPECT_EQ(item.Q_ItemExportacaoSaida.RecordCount(), 1);
+    // Deleting asks first: "Não" keeps the reference, "Sim" deletes it and frees the
+    // remittance, which is then referenced again.
+    auto referenciasRemessa = [&] {
+      return Valor(
+                 "SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                 "SEQUENCIAL_NOTA_SAIDA = 5631")
+          .AsInteger();
+    };
+    dialogs_.Answer(ui::ModalResult::No);
+    item.btnExcluirRemessaLote->Click();
+    EXPECT_EQ(referenciasRemessa(), 1);
+    dialogs_.Answer(ui::ModalResult::Yes);
+    item.btnExcluirRemessaLote->Click();
+    EXPECT_EQ(referenciasRemessa(), 0);
+    EXPECT_EQ(item.Q_ItemExportacaoSaida.RecordCount(), 0);
+    EXPECT_EQ(chaves(SqlNotasRemessaExportacao(*conn_, "5631")), (std::set<double>{5631}));
+    remete();
     EXPECT_EQ(item.Q_ItemExportacaoSaida.RecordCount(), 1);
     // Changing tabs reopens the list in front.
     item.Q_ItemExportacao.Close();
