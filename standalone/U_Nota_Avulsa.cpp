@@ -2566,6 +2566,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   RadiveDBRadioGroup1->SetDataSource(ds);
   RadiveDBRadioGroup1->SetDataField("TIPO");
   edtProduto = Edita("edtProduto", produto, ds, "CODIGO_PRODUTO");
+  edtProduto->OnExit = [this] { RunAction([this] { edtProdutoExit(); }); };
   edtDescricao = Edita("edtDescricao", produto, ds, "DESCRICAO");
   edtUnidade = Edita("edtUnidade", produto, ds, "CODIGO_UNIDADE_MEDIDA");
   edtQuantidade = Edita("edtQuantidade", produto, ds, "QUANTIDADE");
@@ -2961,6 +2962,7 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_quantidade = Numero(q, "QUANTIDADE");
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
+  old_produto = Texto(q, "CODIGO_PRODUTO");
   ConfiguraPatrimonio();
   ConfiguraCamposDesoneracao();
   verifica_situacao();
@@ -3427,6 +3429,107 @@ Variant TF_Nota_Avulsa_Detalhe_Item::ValorGrupoIcms(const std::string& coluna) {
           "AND I.DESTINO = :DESTINO AND I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
       {Variant(Numero(*MainTable, "CODIGO_PRODUTO")), Destino(conn_, nota),
        Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO"))});
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
+  data::DataSet& q = *MainTable;
+  edtProduto->UpdateRecord();
+  const std::string produto = Texto(q, "CODIGO_PRODUTO");
+  if (Texto(q, "TIPO") != "P" || produto.empty() || produto == old_produto) return;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  auto p = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ NVL(P.DESCRICAO_FATURAMENTO, P.NOME), P.CODIGO_UNIDADE_MEDIDA, "
+      "P.SEQUENCIAL_GRUPO_ICMS FROM "
+      "KAPRO_VEN.PRODUTO P INNER JOIN KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = "
+      "P.CODIGO_UNIDADE_MEDIDA WHERE P.CODIGO_PRODUTO = :PRODUTO");
+  p->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
+  p->Execute();
+  if (!p->Next()) {
+    p->Close();
+    ui::MessageDlg(
+        "ATENÇÃO: O produto informado não possui unidade de medida cadastrado. Por favor "
+        "verifique no cadastro de produtos!",
+        MsgDlgType::Warning, {ModalResult::Ok});
+    Abort();
+  }
+  const Variant descricao = p->Value(0), unidade = p->Value(1), grupo = p->Value(2);
+  p->Close();
+  q.FieldByName("DESCRICAO").SetValue(descricao);
+  q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(unidade);
+  // The treatment of the group of the product of the same material sold by the unit (the
+  // product's own when it has no material), for the customer's region and the category.
+  const Variant destino = Destino(conn_, nota);
+  auto t = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ I.CODIGO_SITUACAO_TRIBUTARIA, I.CST_SIMPLES_NACIONAL, "
+      "I.CST_CONSUMIDOR_FINAL, I.ALIQUOTA, I.ALIQUOTA_SIMPLES_NACIONAL, "
+      "I.ALIQUOTA_CONSUMIDOR_FINAL, I.REDUCAO, I.REDUCAO_SIMPLES_NACIONAL, "
+      "I.REDUCAO_CONSUMIDOR_FINAL, I.ICMS_DIFERIDO, I.ICMS_DIFERIDO_SIMPLES_NACIONAL, "
+      "I.ICMS_DIFERIDO_CONSUMIDOR_FINAL, NVL(I.POSSUI_EXCEC_SIMPLES_NACIONAL, 0), "
+      "NVL(I.ADREMICMSRETEN, 0), (SELECT MAX(B.ALIQUOTA_BENEFICIO_FISCAL) FROM "
+      "KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL B WHERE B.SEQUENCIAL_ITEM_GRUPO_ICMS = "
+      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID') FROM KAPRO_VEN.ITEM_GRUPO_ICMS I "
+      "INNER JOIN KAPRO_VEN.PRODUTO PGR ON PGR.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS "
+      "INNER JOIN KAPRO_VEN.PRODUTO P ON ((P.CODIGO_MATERIAL IS NULL AND PGR.CODIGO_PRODUTO = "
+      "P.CODIGO_PRODUTO) OR (PGR.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND PGR.QUANTIDADE_CAIXA = "
+      "1)) WHERE P.CODIGO_PRODUTO = :PRODUTO AND I.DESTINO = :DESTINO AND "
+      "I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA ORDER BY I.SEQUENCIAL_ITEM_GRUPO_ICMS");
+  t->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
+  t->SetParam("DESTINO", destino);
+  t->SetParam("CATEGORIA", Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO")));
+  t->Execute();
+  if (!t->Next()) {
+    t->Close();
+    ui::MessageDlg("Verifique o Grupo de ICMS: " + Texto(grupo) +
+                       ". Não localizado Item para o Destino: " + Texto(destino) +
+                       " e Categoria: " + Texto(nota, "SEQUENCIAL_CATEGORIA_PEDIDO"),
+                   MsgDlgType::Warning, {ModalResult::Ok});
+    Abort();
+  }
+  auto numero = [&](int c) {
+    return t->IsNull(c) ? std::optional<double>() : std::optional<double>(t->AsFloat(c));
+  };
+  auto texto = [&](int c) { return t->IsNull(c) ? std::string() : RetiraEspacos(t->AsString(c)); };
+  TratamentoGrupoIcms g;
+  g.Cst = texto(0);
+  g.CstSimplesNacional = texto(1);
+  g.CstConsumidorFinal = texto(2);
+  g.Aliquota = numero(3);
+  g.AliquotaSimplesNacional = numero(4);
+  g.AliquotaConsumidorFinal = numero(5);
+  g.Reducao = numero(6);
+  g.ReducaoSimplesNacional = numero(7);
+  g.ReducaoConsumidorFinal = numero(8);
+  g.Diferido = numero(9);
+  g.DiferidoSimplesNacional = numero(10);
+  g.DiferidoConsumidorFinal = numero(11);
+  g.ExcecaoSimplesNacional = t->AsFloat(12) == 1;
+  g.AdRemIcmsReten = t->AsFloat(13);
+  g.AliquotaBeneficioFiscal = numero(14).value_or(0);
+  t->Close();
+  old_produto = produto;
+  if (q.State() != data::DataSetState::Insert) return;
+  g.ConsumidorFinal = LeDestinatario(conn_, nota).ConsumidorFinal;
+  g.SimplesNacional =
+      Numero(conn_.SelectValue(
+          "SELECT /*PRG# 4489*/ NVL(E.SIMPLES_NACIONAL, 0) FROM KAPRO_FIN.CLIENTE C INNER JOIN "
+          "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :C",
+          {Variant(Numero(nota, "CODIGO_CLIENTE"))})) == 1;
+  const IcmsGrupoItem r = IcmsDoGrupo(g);
+  q.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(r.CODIGO_SITUACAO_TRIBUTARIA);
+  q.FieldByName("ICMS").SetAsFloat(r.ICMS);
+  q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(r.REDUCAO_BASE_ICMS);
+  q.FieldByName("ICMS_DIFERIDO").SetAsFloat(r.ICMS_DIFERIDO);
+  q.FieldByName("ADREMICMSRETEN").SetAsFloat(r.ADREMICMSRETEN);
+  const Variant nome = conn_.SelectValue(
+      "SELECT /*PRG# 4489*/ DESCRICAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+      "CODIGO_SITUACAO_TRIBUTARIA = :CST",
+      {Variant(r.CODIGO_SITUACAO_TRIBUTARIA)});
+  q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(nome);
+  DBText14->setText(QString::fromStdString(Texto(nome)));
+  situacaoTributariaICMSAnterior = r.CODIGO_SITUACAO_TRIBUTARIA;
+  vicmsDiferidoGrupoICMS = r.DiferidoGrupo;
+  V_aliquota_ICMS = r.AliquotaGrupo;
+  RotulosIcms();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {

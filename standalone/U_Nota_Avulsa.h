@@ -65,6 +65,13 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
       *DBEdit19, *DBEdit20, *DBEdit1, *DBEdit13, *DBEdit44, *DBEdit45, *edtIss;
 
   void FormShow() override;
+  // The product code as the form last took it in.
+  std::string old_produto;
+  // A product code changed: its description and unit, and for an item being inserted the ICMS
+  // rules of its group treatment for the customer and the invoice category (situation, rate,
+  // reduction, deferral). Refused for a product without unit or treatment.
+  void edtProdutoExit();
+
   // Valor_Total, or Valor_Unitario when the category enters the item total.
   void Recalcula();
   void Valor_Total();

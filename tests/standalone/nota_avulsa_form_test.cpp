@@ -11,6 +11,7 @@
 
 #include "core/exceptions.h"
 #include "database/loader.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/modal.h"
@@ -1070,6 +1071,91 @@ TEST_F(NotaAvulsaForm, ReferenciasDeExportacaoDoItem) {
                   "SEQUENCIAL_ITEM_NOTA_SERVICO IN (563101, 563102)")
                 .AsInteger(),
             2);
+}
+
+TEST_F(NotaAvulsaForm, RegrasDoGrupoIcmsPeloCodigoDoProduto) {
+  // The demo product 4501 (unit CX, ICMS group 4001) gets a treatment for the region of the
+  // customer 4501, made the customer of 5502, and its category 5501; 5641 has no unit and 5642
+  // a group without one.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 4501 WHERE SEQUENCIAL_NOTA_SAIDA = 5502");
+  const std::string destino = RegiaoUFCliente(*conn_, 4501);
+  ASSERT_FALSE(destino.empty());
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, REDUCAO, "
+      "ICMS_DIFERIDO, CST_CONSUMIDOR_FINAL, ALIQUOTA_CONSUMIDOR_FINAL, "
+      "ICMS_DIFERIDO_CONSUMIDOR_FINAL) VALUES (5641, 4001, :D, 5501, '000', 12, 0, 33.33, '040', "
+      "18, 66.67)",
+      {Variant(std::stod(destino))});
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_GRUPO_ICMS) VALUES (5641, "
+        "'SEM UNIDADE', 4001)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_UNIDADE_MEDIDA, "
+        "SEQUENCIAL_GRUPO_ICMS) VALUES (5642, 'SEM TRATAMENTO', 'CX', 5649)"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto produto = [&](double codigo) {
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(codigo);
+    item.edtProdutoExit();
+  };
+  struct Caso {
+    const char* nome;
+    int consumidorFinal;
+    const char* cst;
+    double icms, diferido;
+  };
+  for (const Caso& c :
+       {Caso{"plain", 0, "000", 12, 33.33}, Caso{"final consumer", 1, "040", 18, 66.67}}) {
+    SCOPED_TRACE(c.nome);
+    conn_->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET CONSUMIDOR_FINAL = :F WHERE CODIGO_CLIENTE = 4501",
+                   {Variant(c.consumidorFinal)});
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      EXPECT_THROW(produto(5641), EAbort);
+      EXPECT_EQ(UltimaMensagem(),
+                "ATENÇÃO: O produto informado não possui unidade de medida cadastrado. Por favor "
+                "verifique no cadastro de produtos!");
+      EXPECT_THROW(produto(5642), EAbort);
+      EXPECT_EQ(UltimaMensagem(),
+                "Verifique o Grupo de ICMS: 5649. Não localizado Item para o "
+                "Destino: " +
+                    destino + " e Categoria: 5501");
+      produto(4501);
+      EXPECT_EQ(itens.FieldByName("DESCRICAO").AsString(), "CONTRAFILE BOVINO");
+      EXPECT_EQ(itens.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), "CX");
+      EXPECT_EQ(itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), c.cst);
+      EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS").AsFloat(), c.icms);
+      EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS_DIFERIDO").AsFloat(), c.diferido);
+      EXPECT_DOUBLE_EQ(item.vicmsDiferidoGrupoICMS, c.diferido);
+      Fecha(item, w);
+    });
+    item.NovoRegistro(itens);
+    EXPECT_TRUE(runner.Done());
+  }
+  // An item being modified takes the new product's description but keeps its taxes.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+      "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, CODIGO_SITUACAO_TRIBUTARIA, ICMS, ICMS_DIFERIDO, "
+      "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (564101, 5502, 'P', 'AVULSO', '000', 4, 7, "
+      "1, 10, 10)");
+  d.AbreDetalhes();
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(564101.0)}));
+  ui::ModalRunner altera;
+  altera.Then([&](QWidget* w) {
+    produto(4501);
+    EXPECT_EQ(itens.FieldByName("DESCRICAO").AsString(), "CONTRAFILE BOVINO");
+    EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS").AsFloat(), 4);
+    EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS_DIFERIDO").AsFloat(), 7);
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(altera.Done());
 }
 
 TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
