@@ -3431,6 +3431,22 @@ Variant TF_Nota_Avulsa_Detalhe_Item::ValorGrupoIcms(const std::string& coluna) {
        Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO"))});
 }
 
+double TF_Nota_Avulsa_Detalhe_Item::BuscaNaturezaOperacaoGrupoICMS(bool PorProduto,
+                                                                   double SequencialNotaSaida) {
+  return Numero(conn_.SelectValue(
+      std::string("SELECT /*PRG# 4489*/ NVL(MAX(IG.CODIGO_NATUREZA_OPERACAO), 0) FROM "
+                  "KAPRO_VEN.ITEM_GRUPO_ICMS IG INNER JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+                  "NS.SEQUENCIAL_NOTA_SAIDA = :NOTA INNER JOIN KAPRO_MAT.ESTADO E ON E.UF = NS.UF "
+                  "WHERE IG.DESTINO = E.CODIGO_REGIAO_UF AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                  "NS.SEQUENCIAL_CATEGORIA_PEDIDO") +
+          (PorProduto ? " AND IG.SEQUENCIAL_GRUPO_ICMS = (SELECT P.SEQUENCIAL_GRUPO_ICMS FROM "
+                        "KAPRO_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = :PRODUTO)"
+                      : ""),
+      PorProduto ? std::vector<Variant>{Variant(SequencialNotaSaida),
+                                        Variant(Numero(*MainTable, "CODIGO_PRODUTO"))}
+                 : std::vector<Variant>{Variant(SequencialNotaSaida)}));
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   data::DataSet& q = *MainTable;
   edtProduto->UpdateRecord();
@@ -3507,29 +3523,44 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   g.AliquotaBeneficioFiscal = numero(14).value_or(0);
   t->Close();
   old_produto = produto;
-  if (q.State() != data::DataSetState::Insert) return;
-  g.ConsumidorFinal = LeDestinatario(conn_, nota).ConsumidorFinal;
-  g.SimplesNacional =
-      Numero(conn_.SelectValue(
-          "SELECT /*PRG# 4489*/ NVL(E.SIMPLES_NACIONAL, 0) FROM KAPRO_FIN.CLIENTE C INNER JOIN "
-          "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :C",
-          {Variant(Numero(nota, "CODIGO_CLIENTE"))})) == 1;
-  const IcmsGrupoItem r = IcmsDoGrupo(g);
-  q.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(r.CODIGO_SITUACAO_TRIBUTARIA);
-  q.FieldByName("ICMS").SetAsFloat(r.ICMS);
-  q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(r.REDUCAO_BASE_ICMS);
-  q.FieldByName("ICMS_DIFERIDO").SetAsFloat(r.ICMS_DIFERIDO);
-  q.FieldByName("ADREMICMSRETEN").SetAsFloat(r.ADREMICMSRETEN);
-  const Variant nome = conn_.SelectValue(
-      "SELECT /*PRG# 4489*/ DESCRICAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
-      "CODIGO_SITUACAO_TRIBUTARIA = :CST",
-      {Variant(r.CODIGO_SITUACAO_TRIBUTARIA)});
-  q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(nome);
-  DBText14->setText(QString::fromStdString(Texto(nome)));
-  situacaoTributariaICMSAnterior = r.CODIGO_SITUACAO_TRIBUTARIA;
-  vicmsDiferidoGrupoICMS = r.DiferidoGrupo;
-  V_aliquota_ICMS = r.AliquotaGrupo;
-  RotulosIcms();
+  const bool inserindo = q.State() == data::DataSetState::Insert;
+  if (inserindo) {
+    g.ConsumidorFinal = LeDestinatario(conn_, nota).ConsumidorFinal;
+    g.SimplesNacional =
+        Numero(conn_.SelectValue(
+            "SELECT /*PRG# 4489*/ NVL(E.SIMPLES_NACIONAL, 0) FROM KAPRO_FIN.CLIENTE C INNER JOIN "
+            "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :C",
+            {Variant(Numero(nota, "CODIGO_CLIENTE"))})) == 1;
+    const IcmsGrupoItem r = IcmsDoGrupo(g);
+    q.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(r.CODIGO_SITUACAO_TRIBUTARIA);
+    q.FieldByName("ICMS").SetAsFloat(r.ICMS);
+    q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(r.REDUCAO_BASE_ICMS);
+    q.FieldByName("ICMS_DIFERIDO").SetAsFloat(r.ICMS_DIFERIDO);
+    q.FieldByName("ADREMICMSRETEN").SetAsFloat(r.ADREMICMSRETEN);
+    const Variant nome = conn_.SelectValue(
+        "SELECT /*PRG# 4489*/ DESCRICAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+        "CODIGO_SITUACAO_TRIBUTARIA = :CST",
+        {Variant(r.CODIGO_SITUACAO_TRIBUTARIA)});
+    q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(nome);
+    DBText14->setText(QString::fromStdString(Texto(nome)));
+    situacaoTributariaICMSAnterior = r.CODIGO_SITUACAO_TRIBUTARIA;
+    vicmsDiferidoGrupoICMS = r.DiferidoGrupo;
+    V_aliquota_ICMS = r.AliquotaGrupo;
+    RotulosIcms();
+  }
+  if (Texto(LeConfiguracao(conn_, "CALCULO_FATURAMENTO")) == "METODO_C") return;
+  const double natureza = BuscaNaturezaOperacaoGrupoICMS(true, Numero(q, "SEQUENCIAL_NOTA_SAIDA"));
+  const Variant tipo = conn_.SelectValue(
+      "SELECT /*PRG# 4489*/ NATUREZA FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO",
+      {Variant(Numero(q, "CODIGO_PRODUTO"))});
+  q.FieldByName("TIPO").SetAsString(Texto(tipo) == "S" ? "S" : "P");
+  if (!inserindo) return;
+  if (natureza != 0)
+    q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(natureza);
+  else if (Numero(q, "CODIGO_NATUREZA_OPERACAO") == 0)
+    q.FieldByName("CODIGO_NATUREZA_OPERACAO")
+        .SetAsFloat(BuscaNaturezaOperacaoGrupoICMS(false, Numero(q, "SEQUENCIAL_NOTA_SAIDA")));
+  ConfiguraAbaDifal();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {

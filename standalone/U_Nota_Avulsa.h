@@ -71,6 +71,9 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // rules of its group treatment for the customer and the invoice category (situation, rate,
   // reduction, deferral). Refused for a product without unit or treatment.
   void edtProdutoExit();
+  // The largest CFOP of the treatments for the invoice's own region and category (of the
+  // product's group only with PorProduto); 0 when none.
+  double BuscaNaturezaOperacaoGrupoICMS(bool PorProduto, double SequencialNotaSaida);
 
   // Valor_Total, or Valor_Unitario when the category enters the item total.
   void Recalcula();

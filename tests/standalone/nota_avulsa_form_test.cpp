@@ -1078,15 +1078,16 @@ TEST_F(NotaAvulsaForm, RegrasDoGrupoIcmsPeloCodigoDoProduto) {
   // customer 4501, made the customer of 5502, and its category 5501; 5641 has no unit and 5642
   // a group without one.
   conn_->ExecSQL(
-      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 4501 WHERE SEQUENCIAL_NOTA_SAIDA = 5502");
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 4501, UF = 'SP' WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = 5502");
   const std::string destino = RegiaoUFCliente(*conn_, 4501);
   ASSERT_FALSE(destino.empty());
   conn_->ExecSQL(
       "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
       "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, REDUCAO, "
       "ICMS_DIFERIDO, CST_CONSUMIDOR_FINAL, ALIQUOTA_CONSUMIDOR_FINAL, "
-      "ICMS_DIFERIDO_CONSUMIDOR_FINAL) VALUES (5641, 4001, :D, 5501, '000', 12, 0, 33.33, '040', "
-      "18, 66.67)",
+      "ICMS_DIFERIDO_CONSUMIDOR_FINAL, CODIGO_NATUREZA_OPERACAO) VALUES (5641, 4001, :D, 5501, "
+      "'000', 12, 0, 33.33, '040', 18, 66.67, 5101)",
       {Variant(std::stod(destino))});
   for (const char* sql :
        {"INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_GRUPO_ICMS) VALUES (5641, "
@@ -1133,12 +1134,15 @@ TEST_F(NotaAvulsaForm, RegrasDoGrupoIcmsPeloCodigoDoProduto) {
       EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS").AsFloat(), c.icms);
       EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS_DIFERIDO").AsFloat(), c.diferido);
       EXPECT_DOUBLE_EQ(item.vicmsDiferidoGrupoICMS, c.diferido);
+      EXPECT_EQ(itens.FieldByName("CODIGO_NATUREZA_OPERACAO").AsInteger(), 5101)
+          << "the CFOP of the treatments for the invoice's own region";
+      EXPECT_EQ(itens.FieldByName("TIPO").AsString(), "P");
       Fecha(item, w);
     });
     item.NovoRegistro(itens);
     EXPECT_TRUE(runner.Done());
   }
-  // An item being modified takes the new product's description but keeps its taxes.
+  // An item being modified takes the new product's description but keeps its taxes and CFOP.
   conn_->ExecSQL(
       "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
       "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, CODIGO_SITUACAO_TRIBUTARIA, ICMS, ICMS_DIFERIDO, "
@@ -1152,6 +1156,7 @@ TEST_F(NotaAvulsaForm, RegrasDoGrupoIcmsPeloCodigoDoProduto) {
     EXPECT_EQ(itens.FieldByName("DESCRICAO").AsString(), "CONTRAFILE BOVINO");
     EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS").AsFloat(), 4);
     EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS_DIFERIDO").AsFloat(), 7);
+    EXPECT_TRUE(itens.FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull());
     Fecha(item, w);
   });
   item.AlteraRegistro(itens);
