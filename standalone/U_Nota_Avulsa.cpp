@@ -20,7 +20,9 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "standalone/U_Nota_Avulsa_Exportacao.h"
 #include "standalone/calculo_nota_avulsa.h"
+#include "standalone/exportacao_nota_avulsa.h"
 #include "standalone/fechamento_nota_avulsa.h"
 #include "standalone/icms_nota_avulsa.h"
 #include "standalone/numeracao_nota_avulsa.h"
@@ -267,7 +269,8 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "BASE_CALCULO_ICMS_ST_RETIDO",
                                     "ALIQUOTA_RED_ICMS_ST_RETIDO",
                                     "ALIQUOTA_ICMS_ST_RETIDO",
-                                    "VALOR_ICMS_ST_RETIDO"};
+                                    "VALOR_ICMS_ST_RETIDO",
+                                    "NUMERO_DRAWNBACK"};
 
 // Insert, modify and delete statements naming every column, the row found by its old key.
 void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
@@ -2553,7 +2556,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
     : TF_DetailGrid2(owner), conn_(conn), nota_(nota) {
   setObjectName("F_Nota_Avulsa_Detalhe_Item");
   SetCaption("Item da Nota Fiscal Avulsa");
-  resize(760, 420);
+  resize(800, 420);
   data::DataSource* ds = &nota_.DS_Item_Servico;
   PageControl1 = new ui::PageControl("PageControl1", Client());
   ui::TabSheet* produto = PageControl1->AddPage("tsProduto", "Produto/Serviço");
@@ -2563,6 +2566,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   RadiveDBRadioGroup1->SetDataSource(ds);
   RadiveDBRadioGroup1->SetDataField("TIPO");
   edtProduto = Edita("edtProduto", produto, ds, "CODIGO_PRODUTO");
+  edtProduto->OnExit = [this] { RunAction([this] { edtProdutoExit(); }); };
   edtDescricao = Edita("edtDescricao", produto, ds, "DESCRICAO");
   edtUnidade = Edita("edtUnidade", produto, ds, "CODIGO_UNIDADE_MEDIDA");
   edtQuantidade = Edita("edtQuantidade", produto, ds, "QUANTIDADE");
@@ -2814,6 +2818,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                        {"lblObsLocal", "Observações", {ui::Grow(memoObservacaoLocal)}}}),
            ui::Stretch()}));
   ui::Lay(tsPatrimonio, ui::Column({ui::Grow(pcPatrimonio)}));
+  CriaAbaExportacao();
   auto liga = [this](ui::DBEdit* e, ui::SpeedButton* b, std::function<void()> pesquisa,
                      std::function<void()> saida) {
     b->OnClick = [this, pesquisa] { RunAction(pesquisa); };
@@ -2943,6 +2948,13 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   MainTable = &nota_.Q_Item_Servico;
 }
 
+TF_Nota_Avulsa_Detalhe_Item::~TF_Nota_Avulsa_Detalhe_Item() {
+  // The reference forms' controls follow this form's data sources: gone before them.
+  delete F_Nota_Avulsa_Detalhe_item_exportacao;
+  delete F_NotaAvulsaDetalheItemExportacaoRemessa;
+  DestroyControls();
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   TF_DetailGrid2::FormShow();
   v_base_cheia = 0;
@@ -2950,6 +2962,7 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_quantidade = Numero(q, "QUANTIDADE");
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
+  old_produto = Texto(q, "CODIGO_PRODUTO");
   ConfiguraPatrimonio();
   ConfiguraCamposDesoneracao();
   verifica_situacao();
@@ -2964,6 +2977,7 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   DBText14->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_TRIBUTARIA")));
   RotulosIcms();
   ConfiguraAbaDifal();
+  ConfiguraAbaExportacao();
 }
 
 const char* const kMaisBensQueItens =
@@ -3118,6 +3132,233 @@ void TF_Nota_Avulsa_Detalhe_Item::B_ExcluiAdiantamentoClick() {
   Q_Bens.CommitUpdates();
 }
 
+// Columns of the references (tables, not the joined texts), the key first.
+const char* const kColunasReferenciaEntrada[] = {
+    "ID_ITEM_NOTA_EXPORTACAO",      "SEQUENCIAL_NOTA_ENTRADA", "CODIGO_MATERIAL",
+    "SEQUENCIAL_ITEM_NOTA_SERVICO", "QUANTIDADE_EXPORTADA",    "NUMERO_RE"};
+const char* const kColunasReferenciaRemessa[] = {
+    "ID_ITEM_NOTA_EXPORTACAO",      "SEQUENCIAL_NOTA_ENTRADA", "CODIGO_MATERIAL",
+    "SEQUENCIAL_ITEM_NOTA_SERVICO", "QUANTIDADE_EXPORTADA",    "NUMERO_RE",
+    "SEQUENCIAL_NOTA_SAIDA"};
+
+void TF_Nota_Avulsa_Detalhe_Item::CriaAbaExportacao() {
+  data::DataSource* ds = &nota_.DS_Item_Servico;
+  TabSheetExport = PageControl1->AddPage("TabSheetExport", "Exportação");
+  DBEditdrAWN = Edita("DBEditdrAWN", TabSheetExport, ds, "NUMERO_DRAWNBACK");
+  pgExportacao = new ui::PageControl("pgExportacao", TabSheetExport);
+  tbNotaEntrada =
+      pgExportacao->AddPage("tbNotaEntrada", "Nota Entrada Referênciada(Exportação Indireta)");
+  tbNotaSaidaRef =
+      pgExportacao->AddPage("tbNotaSaidaRef", "Nota Saída Referênciada (Remessa Formação Lote)");
+  Q_ItemExportacao.SetConnection(&conn_);
+  Q_ItemExportacao.SQL.SetText(
+      "SELECT /*PRG# 4489*/ X.ID_ITEM_NOTA_EXPORTACAO, X.SEQUENCIAL_ITEM_NOTA_SERVICO, "
+      "X.SEQUENCIAL_NOTA_ENTRADA, X.SEQUENCIAL_NOTA_SAIDA, X.CODIGO_MATERIAL, "
+      "X.QUANTIDADE_EXPORTADA, X.NUMERO_RE, NE.NOTA_ENTRADA, NE.ESPECIE, NE.SERIE, "
+      "NE.DATA_ENTRADA, NE.DATA_EMISSAO, NE.CODIGO_FORNECEDOR || '-' || FO.RAZAO_SOCIAL "
+      "FORNECEDOR, (SELECT SUM(IE.QUANTIDADE) FROM KAPRO_MAT.ITEM_ENTRADA IE WHERE "
+      "IE.SEQUENCIAL_NOTA_ENTRADA = X.SEQUENCIAL_NOTA_ENTRADA AND IE.CODIGO_MATERIAL = "
+      "X.CODIGO_MATERIAL) QUANTIDADE FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO X LEFT JOIN "
+      "KAPRO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = X.SEQUENCIAL_NOTA_ENTRADA LEFT "
+      "JOIN KAPRO_MAT.FORNECEDOR FO ON FO.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR WHERE "
+      "X.SEQUENCIAL_ITEM_NOTA_SERVICO = :SEQUENCIAL_ITEM_NOTA_SERVICO AND "
+      "X.SEQUENCIAL_NOTA_SAIDA IS NULL ORDER BY X.ID_ITEM_NOTA_EXPORTACAO");
+  Q_ItemExportacao.SetCachedUpdates(true);
+  Q_ItemExportacao.SetUpdateObject(&Upd_ItemExportacao);
+  DefineAtualizacao(Upd_ItemExportacao, "KAPRO_MAT.ITEM_NOTA_EXPORTACAO", "ID_ITEM_NOTA_EXPORTACAO",
+                    kColunasReferenciaEntrada, NuncaZero);
+  Q_ItemExportacaoSaida.SetConnection(&conn_);
+  Q_ItemExportacaoSaida.SetCachedUpdates(true);
+  Q_ItemExportacaoSaida.SetUpdateObject(&upt_ItemExportacaoSaida);
+  DefineAtualizacao(upt_ItemExportacaoSaida, "KAPRO_MAT.ITEM_NOTA_EXPORTACAO",
+                    "ID_ITEM_NOTA_EXPORTACAO", kColunasReferenciaRemessa, NuncaZero);
+  for (data::Query* q : {&Q_ItemExportacao, &Q_ItemExportacaoSaida}) {
+    q->AfterOpen = [](data::DataSet& r) {
+      for (const char* c : {"QUANTIDADE_EXPORTADA", "QUANTIDADE"})
+        r.FieldByName(c).DisplayFormat = "###,###0.000";
+    };
+    q->AfterInsert = [this](data::DataSet& r) {
+      const ChavesReferencia chaves = NovaReferenciaExportacao(
+          conn_, MainTable->FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").Value(),
+          MainTable->FieldByName("CODIGO_PRODUTO").Value());
+      r.FieldByName("ID_ITEM_NOTA_EXPORTACAO").SetValue(chaves.ID_ITEM_NOTA_EXPORTACAO);
+      r.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").SetValue(chaves.SEQUENCIAL_ITEM_NOTA_SERVICO);
+      r.FieldByName("CODIGO_MATERIAL").SetValue(chaves.CODIGO_MATERIAL);
+    };
+  }
+  auto referencia = [](data::DataSet& r) {
+    return ReferenciaExportacao{
+        r.FieldByName("NUMERO_RE").Value(), r.FieldByName("QUANTIDADE_EXPORTADA").Value(),
+        r.FindField("QUANTIDADE_LOTE") ? r.FieldByName("QUANTIDADE_LOTE").Value()
+                                       : Variant::Null()};
+  };
+  Q_ItemExportacao.BeforePost = [this, referencia](data::DataSet& r) {
+    const auto recusa = RecusaReferenciaEntrada(referencia(r));
+    if (!recusa) return;
+    ui::MessageDlg(recusa->Mensagem, MsgDlgType::Error, {ModalResult::Ok});
+    TF_Nota_Avulsa_Detalhe_item_exportacao& f = *F_Nota_Avulsa_Detalhe_item_exportacao;
+    ui::DBEdit* campo = recusa->Campo == CampoReferencia::NumeroRE ? f.DBEditRE : f.DBEditqtd;
+    if (campo->isVisible() && campo->isEnabled()) campo->setFocus();
+    Abort();
+  };
+  Q_ItemExportacaoSaida.BeforePost = [referencia](data::DataSet& r) {
+    const auto recusa = RecusaReferenciaRemessa(referencia(r));
+    if (!recusa) return;
+    ui::MessageDlg(recusa->Mensagem, MsgDlgType::Error, {ModalResult::Ok});
+    Abort();
+  };
+  auto grade = [](const char* nome, QWidget* pai, data::DataSource* fonte, const char* numero,
+                  const char* pessoa, const char* legendaPessoa, const char* emissao,
+                  const char* quantidade, const char* legendaQuantidade,
+                  const char* legendaExportada) {
+    auto* g = new ui::CxGrid(nome, std::string(nome) + "DBTableView1", pai);
+    g->View->SetReadOnly(true);
+    g->View->SetDataSource(fonte);
+    ui::GridColumn exportada = Col("QUANTIDADE_EXPORTADA", legendaExportada, 95, "###,###0.000");
+    exportada.Footer = ui::Summary::Sum;
+    exportada.FooterFormat = " ,0.000;- ,0.000";
+    g->View->SetColumns({Col("ESPECIE", "Espécie", 56), Col("SERIE", "Série", 40),
+                         Col(numero, "Documento", 70), Col(pessoa, legendaPessoa, 150),
+                         Col(emissao, "Emissão", 80),
+                         Col(quantidade, legendaQuantidade, 80, "###,###0.000"), exportada,
+                         Col("NUMERO_RE", "Nro. RE", 105)});
+    g->ShowFooter = true;
+    return g;
+  };
+  grdNotaEntrada =
+      grade("grdNotaEntrada", tbNotaEntrada, &DS_ItemExportacao, "NOTA_ENTRADA", "FORNECEDOR",
+            "Fornecedor", "DATA_ENTRADA", "QUANTIDADE", "Qtd. Compra", "Qtd. Exportada");
+  grdNotaSaida =
+      grade("grdNotaSaida", tbNotaSaidaRef, &ds_ItemExportacaoSaida, "NOTA_SAIDA", "CLIENTE",
+            "Cliente", "DATA_EMISSAO", "QUANTIDADE_LOTE", "Qtde Lote", "Qtde Exportada");
+  btnincluiNEEXP =
+      new ui::SpeedButton("btnincluiNEEXP", "Inclui", tbNotaEntrada, "Inclui Nota Referenciada");
+  btnAlteraItemExp = new ui::SpeedButton("btnAlteraItemExp", "Altera", tbNotaEntrada,
+                                         "Altera Nota Relacionada de exportação");
+  btnexcluiItemExp = new ui::SpeedButton("btnexcluiItemExp", "Exclui", tbNotaEntrada,
+                                         "Exclui Nota Relacionada de Exportação");
+  btnAddNFRemessaLote = new ui::SpeedButton("btnAddNFRemessaLote", "Inclui", tbNotaSaidaRef,
+                                            "Inclui Nota Referenciada de Remessa");
+  btnAlterarSaidaRef = new ui::SpeedButton("btnAlterarSaidaRef", "Altera", tbNotaSaidaRef,
+                                           "Altera Nota Relacionada de Remessa");
+  btnExcluirRemessaLote = new ui::SpeedButton("btnExcluirRemessaLote", "Exclui", tbNotaSaidaRef,
+                                              "Exclui Nota Relacionada de Remessa");
+  const struct {
+    ui::SpeedButton* botao;
+    bool entrada;
+    int comando;
+  } botoes[] = {{btnincluiNEEXP, true, 0},      {btnAlteraItemExp, true, 1},
+                {btnexcluiItemExp, true, 2},    {btnAddNFRemessaLote, false, 0},
+                {btnAlterarSaidaRef, false, 1}, {btnExcluirRemessaLote, false, 2}};
+  for (const auto& b : botoes)
+    b.botao->OnClick = [this, e = b.entrada, c = b.comando] {
+      RunAction([this, e, c] { BotaoExportacao(e, c); });
+    };
+  grdNotaSaida->View->OnDblClick = [this] { RunAction([this] { BotaoExportacao(false, 1); }); };
+  ui::Lay(tbNotaEntrada,
+          ui::Row({ui::Grow(grdNotaEntrada), ui::Column({btnincluiNEEXP, btnAlteraItemExp,
+                                                         btnexcluiItemExp, ui::Stretch()})}));
+  ui::Lay(tbNotaSaidaRef,
+          ui::Row({ui::Grow(grdNotaSaida), ui::Column({btnAddNFRemessaLote, btnAlterarSaidaRef,
+                                                       btnExcluirRemessaLote, ui::Stretch()})}));
+  ui::Lay(TabSheetExport,
+          ui::Column({ui::Fields({{"lblDrawnback", "Drawnback", {ui::Chars(DBEditdrAWN, 20)}}}),
+                      ui::Grow(pgExportacao)}));
+  QObject::connect(pgExportacao, &QTabWidget::currentChanged, this, [this] {
+    if (referenciasExportacao_)
+      RunAction([this] { AbreExportacao(pgExportacao->ActivePage() == tbNotaEntrada); });
+  });
+  F_Nota_Avulsa_Detalhe_item_exportacao = new TF_Nota_Avulsa_Detalhe_item_exportacao(conn_, *this);
+  F_NotaAvulsaDetalheItemExportacaoRemessa =
+      new TF_NotaAvulsaDetalheItemExportacaoRemessa(conn_, *this);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbaExportacao() {
+  const AbaExportacao aba = avulsa::ConfiguraAbaExportacao(
+      conn_, nota_.Lista().Q_Nota_Saida.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
+  referenciasExportacao_ = false;
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetExport), aba.Pagina);
+  pgExportacao->setVisible(aba.Referencias);
+  pgExportacao->setTabVisible(pgExportacao->indexOf(tbNotaEntrada), aba.Entrada);
+  pgExportacao->setTabVisible(pgExportacao->indexOf(tbNotaSaidaRef), aba.Remessa);
+  if (aba.Entrada) AbreExportacao(true);
+  if (aba.Remessa) AbreExportacao(false);
+  referenciasExportacao_ = aba.Pagina && aba.Referencias;
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::AbreExportacao(bool entrada) {
+  data::Query& q = entrada ? Q_ItemExportacao : Q_ItemExportacaoSaida;
+  q.Close();
+  // The lot balance reads the lot-formation CFOPs as they stand now.
+  if (!entrada)
+    q.SQL.SetText(
+        "SELECT /*PRG# 4489*/ X.ID_ITEM_NOTA_EXPORTACAO, X.SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "X.SEQUENCIAL_NOTA_ENTRADA, X.SEQUENCIAL_NOTA_SAIDA, X.CODIGO_MATERIAL, "
+        "X.QUANTIDADE_EXPORTADA, X.NUMERO_RE, NSX.NOTA_SAIDA, NSX.ESPECIE, NSX.SERIE, "
+        "NSX.DATA_SAIDA, NSX.DATA_EMISSAO, NSX.CODIGO_CLIENTE || '-' || CLX.RAZAO_SOCIAL CLIENTE, "
+        "INX.QUANTIDADE, " +
+        SqlSaldoLoteRemessa(conn_, "X.SEQUENCIAL_NOTA_SAIDA", "X.CODIGO_MATERIAL",
+                            "X.ID_ITEM_NOTA_EXPORTACAO") +
+        " QUANTIDADE_LOTE FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO X JOIN KAPRO_MAT.ITEM_NOTA_SERVICO "
+        "INX ON INX.SEQUENCIAL_ITEM_NOTA_SERVICO = X.SEQUENCIAL_ITEM_NOTA_SERVICO LEFT JOIN "
+        "KAPRO_MAT.NOTA_SAIDA NSX ON NSX.SEQUENCIAL_NOTA_SAIDA = X.SEQUENCIAL_NOTA_SAIDA LEFT JOIN "
+        "KAPRO_FIN.CLIENTE CLX ON CLX.CODIGO_CLIENTE = NSX.CODIGO_CLIENTE WHERE "
+        "X.SEQUENCIAL_ITEM_NOTA_SERVICO = :SEQUENCIAL_ITEM_NOTA_SERVICO AND "
+        "X.SEQUENCIAL_NOTA_SAIDA IS NOT NULL ORDER BY NSX.DATA_EMISSAO, X.ID_ITEM_NOTA_EXPORTACAO");
+  q.ParamByName("SEQUENCIAL_ITEM_NOTA_SERVICO")
+      .SetAsFloat(Numero(*MainTable, "SEQUENCIAL_ITEM_NOTA_SERVICO"));
+  q.Open();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::BotaoExportacao(bool entrada, int comando) {
+  data::Query& itens = *MainTable;
+  if (Editando(itens)) {
+    const Variant chave = itens.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").Value();
+    Grava();
+    itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {chave});
+    itens.Edit();
+  }
+  data::Query& lista = entrada ? Q_ItemExportacao : Q_ItemExportacaoSaida;
+  if (!lista.Active()) AbreExportacao(entrada);
+  if (comando != 0 && lista.IsEmpty()) return;
+  TF_DetailGrid5& f = entrada ? static_cast<TF_DetailGrid5&>(*F_Nota_Avulsa_Detalhe_item_exportacao)
+                              : *F_NotaAvulsaDetalheItemExportacaoRemessa;
+  if (comando == 0)
+    f.NovoRegistro(lista);
+  else if (comando == 1)
+    f.AlteraRegistro(lista);
+  else
+    f.ExcluiRegistro(lista, true, 0);
+  AbreExportacao(entrada);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ValidaQuantidadeExportada() {
+  if (!referenciasExportacao_ || !PageControl1->isTabVisible(PageControl1->indexOf(TabSheetExport)))
+    return;
+  data::DataSet& q = *MainTable;
+  const auto recusa = RecusaQuantidadeExportada(
+      conn_, q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").Value(),
+      Texto(q, "CODIGO_UNIDADE_MEDIDA"), Numero(q, "QUANTIDADE"), Numero(q, "PESO"));
+  if (!recusa) return;
+  ui::MessageDlg(*recusa, MsgDlgType::Error, {ModalResult::Ok});
+  Abort();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::B_GravaClick() {
+  ValidaQuantidadeExportada();
+  TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::B_NovoClick() {
+  ValidaQuantidadeExportada();
+  TF_DetailGrid2::B_NovoClick();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::FormClose(ui::CloseAction& action) {
+  ValidaQuantidadeExportada();
+  TF_DetailGrid2::FormClose(action);
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::ValidaPatrimonio() {
   data::DataSet& q = *MainTable;
   const Variant objeto = q.FieldByName("CODIGO_OBJETO_CUSTO_BEM").Value();
@@ -3188,6 +3429,138 @@ Variant TF_Nota_Avulsa_Detalhe_Item::ValorGrupoIcms(const std::string& coluna) {
           "AND I.DESTINO = :DESTINO AND I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
       {Variant(Numero(*MainTable, "CODIGO_PRODUTO")), Destino(conn_, nota),
        Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO"))});
+}
+
+double TF_Nota_Avulsa_Detalhe_Item::BuscaNaturezaOperacaoGrupoICMS(bool PorProduto,
+                                                                   double SequencialNotaSaida) {
+  return Numero(conn_.SelectValue(
+      std::string("SELECT /*PRG# 4489*/ NVL(MAX(IG.CODIGO_NATUREZA_OPERACAO), 0) FROM "
+                  "KAPRO_VEN.ITEM_GRUPO_ICMS IG INNER JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+                  "NS.SEQUENCIAL_NOTA_SAIDA = :NOTA INNER JOIN KAPRO_MAT.ESTADO E ON E.UF = NS.UF "
+                  "WHERE IG.DESTINO = E.CODIGO_REGIAO_UF AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                  "NS.SEQUENCIAL_CATEGORIA_PEDIDO") +
+          (PorProduto ? " AND IG.SEQUENCIAL_GRUPO_ICMS = (SELECT P.SEQUENCIAL_GRUPO_ICMS FROM "
+                        "KAPRO_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = :PRODUTO)"
+                      : ""),
+      PorProduto ? std::vector<Variant>{Variant(SequencialNotaSaida),
+                                        Variant(Numero(*MainTable, "CODIGO_PRODUTO"))}
+                 : std::vector<Variant>{Variant(SequencialNotaSaida)}));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
+  data::DataSet& q = *MainTable;
+  edtProduto->UpdateRecord();
+  const std::string produto = Texto(q, "CODIGO_PRODUTO");
+  if (Texto(q, "TIPO") != "P" || produto.empty() || produto == old_produto) return;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  auto p = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ NVL(P.DESCRICAO_FATURAMENTO, P.NOME), P.CODIGO_UNIDADE_MEDIDA, "
+      "P.SEQUENCIAL_GRUPO_ICMS FROM "
+      "KAPRO_VEN.PRODUTO P INNER JOIN KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = "
+      "P.CODIGO_UNIDADE_MEDIDA WHERE P.CODIGO_PRODUTO = :PRODUTO");
+  p->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
+  p->Execute();
+  if (!p->Next()) {
+    p->Close();
+    ui::MessageDlg(
+        "ATENÇÃO: O produto informado não possui unidade de medida cadastrado. Por favor "
+        "verifique no cadastro de produtos!",
+        MsgDlgType::Warning, {ModalResult::Ok});
+    Abort();
+  }
+  const Variant descricao = p->Value(0), unidade = p->Value(1), grupo = p->Value(2);
+  p->Close();
+  q.FieldByName("DESCRICAO").SetValue(descricao);
+  q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(unidade);
+  // The treatment of the group of the product of the same material sold by the unit (the
+  // product's own when it has no material), for the customer's region and the category.
+  const Variant destino = Destino(conn_, nota);
+  auto t = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ I.CODIGO_SITUACAO_TRIBUTARIA, I.CST_SIMPLES_NACIONAL, "
+      "I.CST_CONSUMIDOR_FINAL, I.ALIQUOTA, I.ALIQUOTA_SIMPLES_NACIONAL, "
+      "I.ALIQUOTA_CONSUMIDOR_FINAL, I.REDUCAO, I.REDUCAO_SIMPLES_NACIONAL, "
+      "I.REDUCAO_CONSUMIDOR_FINAL, I.ICMS_DIFERIDO, I.ICMS_DIFERIDO_SIMPLES_NACIONAL, "
+      "I.ICMS_DIFERIDO_CONSUMIDOR_FINAL, NVL(I.POSSUI_EXCEC_SIMPLES_NACIONAL, 0), "
+      "NVL(I.ADREMICMSRETEN, 0), (SELECT MAX(B.ALIQUOTA_BENEFICIO_FISCAL) FROM "
+      "KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL B WHERE B.SEQUENCIAL_ITEM_GRUPO_ICMS = "
+      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID') FROM KAPRO_VEN.ITEM_GRUPO_ICMS I "
+      "INNER JOIN KAPRO_VEN.PRODUTO PGR ON PGR.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS "
+      "INNER JOIN KAPRO_VEN.PRODUTO P ON ((P.CODIGO_MATERIAL IS NULL AND PGR.CODIGO_PRODUTO = "
+      "P.CODIGO_PRODUTO) OR (PGR.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND PGR.QUANTIDADE_CAIXA = "
+      "1)) WHERE P.CODIGO_PRODUTO = :PRODUTO AND I.DESTINO = :DESTINO AND "
+      "I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA ORDER BY I.SEQUENCIAL_ITEM_GRUPO_ICMS");
+  t->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
+  t->SetParam("DESTINO", destino);
+  t->SetParam("CATEGORIA", Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO")));
+  t->Execute();
+  if (!t->Next()) {
+    t->Close();
+    ui::MessageDlg("Verifique o Grupo de ICMS: " + Texto(grupo) +
+                       ". Não localizado Item para o Destino: " + Texto(destino) +
+                       " e Categoria: " + Texto(nota, "SEQUENCIAL_CATEGORIA_PEDIDO"),
+                   MsgDlgType::Warning, {ModalResult::Ok});
+    Abort();
+  }
+  auto numero = [&](int c) {
+    return t->IsNull(c) ? std::optional<double>() : std::optional<double>(t->AsFloat(c));
+  };
+  auto texto = [&](int c) { return t->IsNull(c) ? std::string() : RetiraEspacos(t->AsString(c)); };
+  TratamentoGrupoIcms g;
+  g.Cst = texto(0);
+  g.CstSimplesNacional = texto(1);
+  g.CstConsumidorFinal = texto(2);
+  g.Aliquota = numero(3);
+  g.AliquotaSimplesNacional = numero(4);
+  g.AliquotaConsumidorFinal = numero(5);
+  g.Reducao = numero(6);
+  g.ReducaoSimplesNacional = numero(7);
+  g.ReducaoConsumidorFinal = numero(8);
+  g.Diferido = numero(9);
+  g.DiferidoSimplesNacional = numero(10);
+  g.DiferidoConsumidorFinal = numero(11);
+  g.ExcecaoSimplesNacional = t->AsFloat(12) == 1;
+  g.AdRemIcmsReten = t->AsFloat(13);
+  g.AliquotaBeneficioFiscal = numero(14).value_or(0);
+  t->Close();
+  old_produto = produto;
+  const bool inserindo = q.State() == data::DataSetState::Insert;
+  if (inserindo) {
+    g.ConsumidorFinal = LeDestinatario(conn_, nota).ConsumidorFinal;
+    g.SimplesNacional =
+        Numero(conn_.SelectValue(
+            "SELECT /*PRG# 4489*/ NVL(E.SIMPLES_NACIONAL, 0) FROM KAPRO_FIN.CLIENTE C INNER JOIN "
+            "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :C",
+            {Variant(Numero(nota, "CODIGO_CLIENTE"))})) == 1;
+    const IcmsGrupoItem r = IcmsDoGrupo(g);
+    q.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(r.CODIGO_SITUACAO_TRIBUTARIA);
+    q.FieldByName("ICMS").SetAsFloat(r.ICMS);
+    q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(r.REDUCAO_BASE_ICMS);
+    q.FieldByName("ICMS_DIFERIDO").SetAsFloat(r.ICMS_DIFERIDO);
+    q.FieldByName("ADREMICMSRETEN").SetAsFloat(r.ADREMICMSRETEN);
+    const Variant nome = conn_.SelectValue(
+        "SELECT /*PRG# 4489*/ DESCRICAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
+        "CODIGO_SITUACAO_TRIBUTARIA = :CST",
+        {Variant(r.CODIGO_SITUACAO_TRIBUTARIA)});
+    q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(nome);
+    DBText14->setText(QString::fromStdString(Texto(nome)));
+    situacaoTributariaICMSAnterior = r.CODIGO_SITUACAO_TRIBUTARIA;
+    vicmsDiferidoGrupoICMS = r.DiferidoGrupo;
+    V_aliquota_ICMS = r.AliquotaGrupo;
+    RotulosIcms();
+  }
+  if (Texto(LeConfiguracao(conn_, "CALCULO_FATURAMENTO")) == "METODO_C") return;
+  const double natureza = BuscaNaturezaOperacaoGrupoICMS(true, Numero(q, "SEQUENCIAL_NOTA_SAIDA"));
+  const Variant tipo = conn_.SelectValue(
+      "SELECT /*PRG# 4489*/ NATUREZA FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO",
+      {Variant(Numero(q, "CODIGO_PRODUTO"))});
+  q.FieldByName("TIPO").SetAsString(Texto(tipo) == "S" ? "S" : "P");
+  if (!inserindo) return;
+  if (natureza != 0)
+    q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(natureza);
+  else if (Numero(q, "CODIGO_NATUREZA_OPERACAO") == 0)
+    q.FieldByName("CODIGO_NATUREZA_OPERACAO")
+        .SetAsFloat(BuscaNaturezaOperacaoGrupoICMS(false, Numero(q, "SEQUENCIAL_NOTA_SAIDA")));
+  ConfiguraAbaDifal();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {
@@ -4171,6 +4544,46 @@ const RegistraForm kRegistroItem(
       detalhe.F_Nota_Avulsa_Detalhe_Item->PageControl1->setCurrentIndex(
           static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
       detalhe.F_Nota_Avulsa_Detalhe_Item->AlteraRegistro(detalhe.Q_Item_Servico);
+    });
+
+// A stored export reference of an item in its form, as the page's "Altera" opens it.
+void AbreReferenciaExportacao(db::Connection& conn, const ArgumentosForm& argumentos,
+                              bool entrada) {
+  TF_Nota_Avulsa lista(conn);
+  lista.FormShow();
+  const Variant nota = ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+  if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
+    throw Exception("Nota " + nota.AsString() + " fora da lista.");
+  TF_Nota_Avulsa_Detalhe& detalhe = *lista.F_Nota_Avulsa_Detalhe;
+  detalhe.AbreDetalhes();
+  const Variant item =
+      ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_NOTA_SERVICO")));
+  if (!detalhe.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {item}))
+    throw Exception("Item " + item.AsString() + " não pertence à nota.");
+  TF_Nota_Avulsa_Detalhe_Item& f = *detalhe.F_Nota_Avulsa_Detalhe_Item;
+  f.AbreExportacao(entrada);
+  data::Query& lista_referencias = entrada ? f.Q_ItemExportacao : f.Q_ItemExportacaoSaida;
+  const Variant referencia =
+      ValorChave(Variant(ArgumentoNumero(argumentos, "ID_ITEM_NOTA_EXPORTACAO")));
+  if (!lista_referencias.Locate("ID_ITEM_NOTA_EXPORTACAO", {referencia}))
+    throw Exception("Referência " + referencia.AsString() + " não pertence ao item.");
+  if (entrada)
+    f.F_Nota_Avulsa_Detalhe_item_exportacao->AlteraRegistro(lista_referencias);
+  else
+    f.F_NotaAvulsaDetalheItemExportacaoRemessa->AlteraRegistro(lista_referencias);
+}
+
+const RegistraForm kRegistroReferenciaEntrada(
+    "TF_Nota_Avulsa_Detalhe_item_exportacao",
+    {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ID_ITEM_NOTA_EXPORTACAO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      AbreReferenciaExportacao(conn, argumentos, true);
+    });
+const RegistraForm kRegistroReferenciaRemessa(
+    "TF_NotaAvulsaDetalheItemExportacaoRemessa",
+    {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ID_ITEM_NOTA_EXPORTACAO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      AbreReferenciaExportacao(conn, argumentos, false);
     });
 
 }  // namespace

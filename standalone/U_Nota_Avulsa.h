@@ -42,13 +42,15 @@ class TF_Nota_Avulsa_Cancela : public TFilter {
 };
 
 class TF_Nota_Avulsa_Detalhe;
+class TF_Nota_Avulsa_Detalhe_item_exportacao;
+class TF_NotaAvulsaDetalheItemExportacaoRemessa;
 
 // "Item da Nota Fiscal Avulsa": one product or service of the invoice, its values and taxes
 // recomputed by the item engine on leaving each value or rate.
 class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
  public:
   TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn, TF_Nota_Avulsa_Detalhe& nota, QWidget* owner);
-  ~TF_Nota_Avulsa_Detalhe_Item() override { DestroyControls(); }
+  ~TF_Nota_Avulsa_Detalhe_Item() override;
 
   // "VALOR" or "PERC": the discount edit left last.
   std::string campoDesconto;
@@ -63,6 +65,16 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
       *DBEdit19, *DBEdit20, *DBEdit1, *DBEdit13, *DBEdit44, *DBEdit45, *edtIss;
 
   void FormShow() override;
+  // The product code as the form last took it in.
+  std::string old_produto;
+  // A product code changed: its description and unit, and for an item being inserted the ICMS
+  // rules of its group treatment for the customer and the invoice category (situation, rate,
+  // reduction, deferral). Refused for a product without unit or treatment.
+  void edtProdutoExit();
+  // The largest CFOP of the treatments for the invoice's own region and category (of the
+  // product's group only with PorProduto); 0 when none.
+  double BuscaNaturezaOperacaoGrupoICMS(bool PorProduto, double SequencialNotaSaida);
+
   // Valor_Total, or Valor_Unitario when the category enters the item total.
   void Recalcula();
   void Valor_Total();
@@ -148,6 +160,36 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void CalculaDifalConsumidorFinal();
   void ConfiguraAbaDifal();
 
+  // "Exportação": the drawback number and the item's export references (inbound invoices of an
+  // indirect export, remittances of a lot formation), each typed in its own form over the
+  // page's lists.
+  ui::TabSheet *TabSheetExport, *tbNotaEntrada, *tbNotaSaidaRef;
+  ui::PageControl* pgExportacao;
+  ui::DBEdit* DBEditdrAWN;
+  data::Query Q_ItemExportacao, Q_ItemExportacaoSaida;
+  data::UpdateSQL Upd_ItemExportacao, upt_ItemExportacaoSaida;
+  data::DataSource DS_ItemExportacao{&Q_ItemExportacao},
+      ds_ItemExportacaoSaida{&Q_ItemExportacaoSaida};
+  ui::CxGrid *grdNotaEntrada, *grdNotaSaida;
+  ui::SpeedButton *btnincluiNEEXP, *btnAlteraItemExp, *btnexcluiItemExp, *btnAddNFRemessaLote,
+      *btnAlterarSaidaRef, *btnExcluirRemessaLote;
+  TF_Nota_Avulsa_Detalhe_item_exportacao* F_Nota_Avulsa_Detalhe_item_exportacao;
+  TF_NotaAvulsaDetalheItemExportacaoRemessa* F_NotaAvulsaDetalheItemExportacaoRemessa;
+  // The page shown by the company and the invoice category, its reference tabs and lists by
+  // the kinds the category allows.
+  void ConfiguraAbaExportacao();
+  // The inbound (`entrada`) or remittance list reopened for the item.
+  void AbreExportacao(bool entrada);
+  // A button of the page: "Inclui" (0), "Altera" (1) or "Exclui" (2) on the inbound or
+  // remittance list, the item saved first and put back into edit, the list reopened after.
+  void BotaoExportacao(bool entrada, int comando);
+  // Once the reference tabs are in use, the stored references must add up to the item's
+  // quantity (its weight for "KG"): refused otherwise.
+  void ValidaQuantidadeExportada();
+  void B_GravaClick() override;
+  void B_NovoClick() override;
+  void FormClose(ui::CloseAction& action) override;
+
  private:
   void ConfiguraCamposDesoneracao();
   void CarregaBeneficioIcmsDesonerado();
@@ -158,6 +200,9 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   Variant ValorGrupoIcms(const std::string& coluna);
   void ConfiguraPatrimonio();
   void AbreBens();
+  void CriaAbaExportacao();
+  // The reference tabs of the page are shown.
+  bool referenciasExportacao_ = false;
   void Pesquisa(const char* campo, ui::DBEdit* edit, const std::string& sql,
                 const std::function<void()>& saida);
   db::Connection& conn_;

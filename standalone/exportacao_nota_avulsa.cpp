@@ -107,6 +107,60 @@ std::string ListaCfopRemessaFormacaoLote(db::Connection& conn) {
   return lista.empty() ? "0" : lista;
 }
 
+namespace {
+
+// What issued standalone invoices and orders not cancelled already exported from the inbound
+// invoice `NE` (of the material `IE` when `porMaterial`).
+std::string ExportadoDaEntrada(bool porMaterial) {
+  const std::string material = porMaterial ? " AND EX.CODIGO_MATERIAL = IE.CODIGO_MATERIAL" : "";
+  const std::string materialPedido =
+      porMaterial ? " AND PX.CODIGO_MATERIAL = IE.CODIGO_MATERIAL" : "";
+  return "NVL((SELECT SUM(EX.QUANTIDADE_EXPORTADA) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO EX JOIN "
+         "KAPRO_MAT.ITEM_NOTA_SERVICO INS ON INS.SEQUENCIAL_ITEM_NOTA_SERVICO = "
+         "EX.SEQUENCIAL_ITEM_NOTA_SERVICO JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA "
+         "= "
+         "INS.SEQUENCIAL_NOTA_SAIDA WHERE NS.SITUACAO = 'I' AND EX.SEQUENCIAL_NOTA_ENTRADA = "
+         "NE.SEQUENCIAL_NOTA_ENTRADA" +
+         material +
+         "), 0) + NVL((SELECT SUM(PX.QUANTIDADE_EXPORTADA) FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO "
+         "PX "
+         "JOIN KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = PX.SEQUENCIAL_ITEM JOIN "
+         "KAPRO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE "
+         "NVL(PE.SITUACAO, ' ') <> 'C' AND PX.SEQUENCIAL_NOTA_ENTRADA = "
+         "NE.SEQUENCIAL_NOTA_ENTRADA" +
+         materialPedido + "), 0)";
+}
+
+std::string Inteiro(double v) {
+  return FormatFloat("0", v);
+}
+
+}  // namespace
+
+std::string SqlNotasEntradaExportacao(double item, double produto) {
+  return "SELECT T.SEQUENCIAL_NOTA_ENTRADA \"Código\", T.DATA_ENTRADA \"Data Entrada\", "
+         "T.ESPECIE \"Espécie\", T.SERIE \"Série\", T.NOTA_ENTRADA \"Documento\", T.FORNECEDOR "
+         "\"Fornecedor\", T.QUANTIDADE \"Quantidade Compra\", T.UNIDADE \"Unidade Medida\", "
+         "T.SALDO \"Saldo\" FROM (SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.DATA_ENTRADA, NF.ESPECIE, "
+         "NE.SERIE, NE.NOTA_ENTRADA, NE.CODIGO_FORNECEDOR || '-' || FO.RAZAO_SOCIAL FORNECEDOR, "
+         "IE.QUANTIDADE, NVL(IE.UNIDADE_ENTRADA, IE.CODIGO_UNIDADE_MEDIDA) UNIDADE, "
+         "NVL(IE.QUANTIDADE, 0) - " +
+         ExportadoDaEntrada(true) +
+         " SALDO FROM KAPRO_MAT.NOTA_ENTRADA NE LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON "
+         "NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL JOIN KAPRO_MAT.ITEM_ENTRADA IE ON "
+         "IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA JOIN KAPRO_VEN.PRODUTO PR ON "
+         "PR.CODIGO_MATERIAL = IE.CODIGO_MATERIAL LEFT JOIN KAPRO_MAT.FORNECEDOR FO ON "
+         "FO.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR WHERE TRUNC(IE.CODIGO_NATUREZA_OPERACAO) IN "
+         "(1501, 2501) AND PR.CODIGO_PRODUTO = " +
+         Inteiro(produto) +
+         " AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO RX WHERE "
+         "RX.SEQUENCIAL_ITEM_NOTA_SERVICO = " +
+         Inteiro(item) +
+         " AND RX.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND RX.CODIGO_MATERIAL = "
+         "IE.CODIGO_MATERIAL)) T WHERE T.SALDO > 0 ORDER BY T.DATA_ENTRADA DESC, "
+         "T.SEQUENCIAL_NOTA_ENTRADA DESC";
+}
+
 std::optional<NotaEntradaExportacao> ConfereNotaEntradaExportacao(db::Connection& conn,
                                                                   const Variant& notaEntrada) {
   if (notaEntrada.IsNullOrEmpty()) return std::nullopt;
@@ -115,17 +169,8 @@ std::optional<NotaEntradaExportacao> ConfereNotaEntradaExportacao(db::Connection
       "FROM KAPRO_MAT.NOTA_ENTRADA NE JOIN KAPRO_MAT.ITEM_ENTRADA IE ON "
       "IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_MAT.FORNECEDOR FO "
       "ON FO.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :NOTA "
-      "AND NVL(IE.QUANTIDADE, 0) > NVL((SELECT SUM(EX.QUANTIDADE_EXPORTADA) FROM "
-      "KAPRO_MAT.ITEM_NOTA_EXPORTACAO EX JOIN KAPRO_MAT.ITEM_NOTA_SERVICO INS ON "
-      "INS.SEQUENCIAL_ITEM_NOTA_SERVICO = EX.SEQUENCIAL_ITEM_NOTA_SERVICO JOIN "
-      "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = INS.SEQUENCIAL_NOTA_SAIDA WHERE "
-      "NS.SITUACAO = 'I' AND EX.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA), 0) + "
-      "NVL((SELECT SUM(PX.QUANTIDADE_EXPORTADA) FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO PX JOIN "
-      "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = PX.SEQUENCIAL_ITEM JOIN KAPRO_VEN.PEDIDO "
-      "PE "
-      "ON PE.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE NVL(PE.SITUACAO, ' ') <> 'C' AND "
-      "PX.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA), 0) "
-      "ORDER BY IE.SEQUENCIAL_ITEM_ENTRADA");
+      "AND NVL(IE.QUANTIDADE, 0) > " +
+      ExportadoDaEntrada(false) + " ORDER BY IE.SEQUENCIAL_ITEM_ENTRADA");
   q->SetParam("NOTA", notaEntrada);
   q->Execute();
   if (!q->Next()) return std::nullopt;
@@ -133,17 +178,24 @@ std::optional<NotaEntradaExportacao> ConfereNotaEntradaExportacao(db::Connection
                                q->AsString(3) + "-" + q->AsString(4)};
 }
 
+std::string SqlSaldoLoteRemessa(db::Connection& conn, const std::string& nota,
+                                const std::string& material, const std::string& referencia) {
+  // The e-document item's own material, else its product's.
+  return "(NVL((SELECT SUM(IT.QUANTIDADE) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.ITEM_NOTA "
+         "IT ON IT.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.PRODUTO PR ON "
+         "TO_CHAR(PR.CODIGO_PRODUTO) = IT.CODIGO_PRODUTO WHERE NS.SEQUENCIAL_NOTA_SAIDA = " +
+         nota + " AND NVL(IT.CODIGO_MATERIAL, PR.CODIGO_MATERIAL) = " + material +
+         " AND TO_NUMBER(IT.CFOP) IN (" + ListaCfopRemessaFormacaoLote(conn) +
+         ")), 0) - NVL((SELECT SUM(EX.QUANTIDADE_EXPORTADA) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO EX "
+         "WHERE EX.SEQUENCIAL_NOTA_SAIDA = " +
+         nota + " AND EX.CODIGO_MATERIAL = " + material + " AND EX.ID_ITEM_NOTA_EXPORTACAO <> " +
+         referencia + "), 0))";
+}
+
 double SaldoLoteRemessa(db::Connection& conn, const Variant& notaSaida, const Variant& material,
                         const Variant& referencia) {
   auto q = conn.PrepareReadOnly(
-      "SELECT NVL((SELECT SUM(IT.QUANTIDADE) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.ITEM_NOTA "
-      "IT ON IT.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL JOIN KAPRO_VEN.PRODUTO PR ON "
-      "TO_CHAR(PR.CODIGO_PRODUTO) = IT.CODIGO_PRODUTO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :NOTA AND "
-      "PR.CODIGO_MATERIAL = :MATERIAL AND TO_NUMBER(IT.CFOP) IN (" +
-      ListaCfopRemessaFormacaoLote(conn) +
-      ")), 0) - NVL((SELECT SUM(EX.QUANTIDADE_EXPORTADA) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO EX "
-      "WHERE EX.SEQUENCIAL_NOTA_SAIDA = :NOTA AND EX.CODIGO_MATERIAL = :MATERIAL AND "
-      "EX.ID_ITEM_NOTA_EXPORTACAO <> :REFERENCIA), 0) FROM DUAL");
+      "SELECT " + SqlSaldoLoteRemessa(conn, ":NOTA", ":MATERIAL", ":REFERENCIA") + " FROM DUAL");
   q->SetParam("NOTA", notaSaida);
   q->SetParam("MATERIAL", material);
   q->SetParam("REFERENCIA", referencia.IsNullOrEmpty() ? Variant(0) : referencia);
@@ -151,25 +203,36 @@ double SaldoLoteRemessa(db::Connection& conn, const Variant& notaSaida, const Va
   return q->Next() ? q->AsFloat(0) : 0.0;
 }
 
+std::string SqlNotasRemessaExportacao(db::Connection& conn, const std::string& material,
+                                      const std::string& nota) {
+  return "SELECT T.SEQUENCIAL_NOTA_SAIDA \"Chave\", T.DATA_EMISSAO \"Data Emissão\", T.ESPECIE "
+         "\"Espécie\", T.SERIE \"Série\", T.NUMERO_DOCUMENTO \"Documento\", T.NOME_DEST "
+         "\"Cliente\", T.SALDO \"Qtde Lote\", T.UNIDADE \"Unidade Medida\" FROM (SELECT "
+         "NSR.SEQUENCIAL_NOTA_SAIDA, NFR.DATA_EMISSAO, NFR.ESPECIE, NFR.SERIE, "
+         "NFR.NUMERO_DOCUMENTO, NFR.NOME_DEST, " +
+         SqlSaldoLoteRemessa(conn, "NSR.SEQUENCIAL_NOTA_SAIDA", material, "0") +
+         " SALDO, (SELECT MAX(IU.UNIDADE) FROM KAPRO_NFE.ITEM_NOTA IU WHERE IU.ID_NOTA_FISCAL = "
+         "NFR.ID_NOTA_FISCAL AND TO_NUMBER(IU.CFOP) IN (" +
+         ListaCfopRemessaFormacaoLote(conn) +
+         ")) UNIDADE FROM KAPRO_MAT.NOTA_SAIDA NSR JOIN KAPRO_NFE.NOTA_FISCAL NFR ON "
+         "NFR.ID_NOTA_FISCAL = NSR.ID_NOTA_FISCAL WHERE NFR.SITUACAO = 'A'" +
+         (nota.empty() ? std::string() : " AND NSR.SEQUENCIAL_NOTA_SAIDA = " + nota) +
+         " AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO RX JOIN "
+         "KAPRO_MAT.NOTA_SAIDA NRX ON NRX.SEQUENCIAL_NOTA_SAIDA = RX.SEQUENCIAL_NOTA_SAIDA WHERE "
+         "NRX.ID_NOTA_FISCAL = NSR.ID_NOTA_FISCAL)) T WHERE T.SALDO > 0 ORDER BY T.DATA_EMISSAO "
+         "DESC, T.SEQUENCIAL_NOTA_SAIDA DESC";
+}
+
 std::optional<NotaRemessaExportacao> ConfereNotaRemessaExportacao(db::Connection& conn,
                                                                   const Variant& notaSaida,
                                                                   const Variant& material) {
   if (notaSaida.IsNullOrEmpty()) return std::nullopt;
-  auto q = conn.PrepareReadOnly(
-      "SELECT NF.NUMERO_DOCUMENTO, NF.DATA_EMISSAO, NF.SERIE, NF.NOME_DEST FROM "
-      "KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = "
-      "NS.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_NOTA_SAIDA = :NOTA AND NF.SITUACAO = 'A' AND NOT "
-      "EXISTS (SELECT 1 FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO EX JOIN KAPRO_MAT.NOTA_SAIDA NR ON "
-      "NR.SEQUENCIAL_NOTA_SAIDA = EX.SEQUENCIAL_NOTA_SAIDA WHERE NR.ID_NOTA_FISCAL = "
-      "NS.ID_NOTA_FISCAL)");
+  auto q = conn.PrepareReadOnly(SqlNotasRemessaExportacao(conn, ":MATERIAL", ":NOTA"));
   q->SetParam("NOTA", notaSaida);
+  q->SetParam("MATERIAL", material);
   q->Execute();
   if (!q->Next()) return std::nullopt;
-  NotaRemessaExportacao nota{q->Value(0), q->Value(1), q->Value(2), q->Value(3)};
-  q->Close();
-  nota.QUANTIDADE_LOTE = SaldoLoteRemessa(conn, notaSaida, material, Variant(0));
-  if (!(nota.QUANTIDADE_LOTE > 0)) return std::nullopt;
-  return nota;
+  return NotaRemessaExportacao{q->Value(4), q->Value(1), q->Value(3), q->Value(5), q->AsFloat(6)};
 }
 
 }  // namespace kapro::avulsa

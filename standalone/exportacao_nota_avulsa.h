@@ -59,6 +59,12 @@ std::optional<std::string> RecusaQuantidadeExportada(db::Connection& conn, const
 // commas for an IN list; "0" when there is none.
 std::string ListaCfopRemessaFormacaoLote(db::Connection& conn);
 
+// The search of an inbound reference, newest first: the items of inbound invoices bought for
+// export (CFOP 1501 or 2501) of the material of `produto`, not referenced yet by `item` for that
+// material and invoice, with their balance left (the quantity less what issued standalone
+// invoices and orders not cancelled exported of the material); only those with a balance.
+std::string SqlNotasEntradaExportacao(double item, double produto);
+
 // What an inbound reference shows of its inbound invoice.
 struct NotaEntradaExportacao {
   Variant NOTA_ENTRADA, DATA_ENTRADA, SERIE;
@@ -77,6 +83,16 @@ std::optional<NotaEntradaExportacao> ConfereNotaEntradaExportacao(db::Connection
 // (0 for one not yet stored) export from it.
 double SaldoLoteRemessa(db::Connection& conn, const Variant& notaSaida, const Variant& material,
                         const Variant& referencia);
+// The same balance as an SQL expression over the SQL texts of the three arguments.
+std::string SqlSaldoLoteRemessa(db::Connection& conn, const std::string& nota,
+                                const std::string& material, const std::string& referencia);
+
+// The search of a remittance reference, newest emission first: one row per remittance invoice
+// whose e-document is authorised, that no standalone item references yet and that still has a
+// lot balance of `material` (an SQL text); restricted to the invoice `nota` (an SQL text) unless
+// it is empty.
+std::string SqlNotasRemessaExportacao(db::Connection& conn, const std::string& material,
+                                      const std::string& nota = {});
 
 // What a remittance reference shows of its outgoing invoice.
 struct NotaRemessaExportacao {

@@ -239,4 +239,38 @@ double ImpostoComplemento(double aliquota, double base) {
   return aliquota * base / 100;
 }
 
+IcmsGrupoItem IcmsDoGrupo(const TratamentoGrupoIcms& t) {
+  const bool simples = t.SimplesNacional && t.ExcecaoSimplesNacional;
+  auto escolhe = [&](const std::optional<double>& plano, const std::optional<double>& sn,
+                     const std::optional<double>& cf) {
+    if (simples) return sn.value_or(0);
+    if (t.ConsumidorFinal) return cf.value_or(plano.value_or(0));
+    return plano.value_or(0);
+  };
+  IcmsGrupoItem r;
+  r.CODIGO_SITUACAO_TRIBUTARIA =
+      simples ? t.CstSimplesNacional
+              : (t.ConsumidorFinal && !t.CstConsumidorFinal.empty() ? t.CstConsumidorFinal : t.Cst);
+  r.AliquotaGrupo = escolhe(t.Aliquota, t.AliquotaSimplesNacional, t.AliquotaConsumidorFinal);
+  r.ICMS = r.AliquotaGrupo;
+  r.REDUCAO_BASE_ICMS = escolhe(t.Reducao, t.ReducaoSimplesNacional, t.ReducaoConsumidorFinal);
+  r.DiferidoGrupo = escolhe(t.Diferido, t.DiferidoSimplesNacional, t.DiferidoConsumidorFinal);
+  r.ICMS_DIFERIDO = r.DiferidoGrupo;
+  r.ADREMICMSRETEN = t.AdRemIcmsReten;
+  const std::string& cst = r.CODIGO_SITUACAO_TRIBUTARIA;
+  if (cst == "002" || cst == "015" || cst == "053" || cst == "061") {
+    const double monofasica = t.Aliquota.value_or(0);
+    r.ICMS_DIFERIDO = t.Diferido.value_or(0);
+    r.ICMS = monofasica;
+    r.REDUCAO_BASE_ICMS = t.AliquotaBeneficioFiscal;
+    if (cst == "015") {
+      r.ICMS = monofasica - monofasica * t.AdRemIcmsReten / 100;
+      r.ADREMICMSRETEN = monofasica;
+    } else if (cst == "061") {
+      r.ICMS = 0;
+    }
+  }
+  return r;
+}
+
 }  // namespace kapro::avulsa

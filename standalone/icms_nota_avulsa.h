@@ -3,6 +3,7 @@
 // the monophasic fuel ICMS with its ad rem rates, the DIFAL of a final consumer, and the PIS,
 // COFINS values typed on a complement invoice. The form reads the rules from the database and
 // hands them in; every rounding named is RedondaValores (cents, halves to even) unless said.
+#include <optional>
 #include <string>
 
 #include "standalone/calculo_nota_avulsa.h"
@@ -78,6 +79,32 @@ struct ContextoDifal {
 // of a taxpayer final consumer (the caller tells the user).
 bool CalculaDifalConsumidorFinal(ItemNotaAvulsa& item, const ContextoDifal& ctx);
 extern const char* const kDifalNaoConfigurado;
+
+// What an ICMS group treatment says for the recipient, as read (an empty CST and an absent
+// number stand for Null): the plain rule, the Simples Nacional one (taken only when the
+// treatment makes the exception) and the final consumer's.
+struct TratamentoGrupoIcms {
+  bool SimplesNacional = false, ConsumidorFinal = false, ExcecaoSimplesNacional = false;
+  std::string Cst, CstSimplesNacional, CstConsumidorFinal;
+  std::optional<double> Aliquota, AliquotaSimplesNacional, AliquotaConsumidorFinal;
+  std::optional<double> Reducao, ReducaoSimplesNacional, ReducaoConsumidorFinal;
+  std::optional<double> Diferido, DiferidoSimplesNacional, DiferidoConsumidorFinal;
+  double AdRemIcmsReten = 0;
+  double AliquotaBeneficioFiscal = 0;  // of the relief benefit
+};
+
+// The ICMS columns a new item takes from its product's group treatment.
+struct IcmsGrupoItem {
+  std::string CODIGO_SITUACAO_TRIBUTARIA;
+  double ICMS = 0, REDUCAO_BASE_ICMS = 0, ICMS_DIFERIDO = 0, ADREMICMSRETEN = 0;
+  // The deferral and rate the form keeps (vicmsDiferidoGrupoICMS, V_aliquota_ICMS).
+  double DiferidoGrupo = 0, AliquotaGrupo = 0;
+};
+// The Simples Nacional rule when the recipient is in it and the treatment excepts it, else the
+// final consumer's (the plain one where it has none) for a final consumer, else the plain one;
+// the monophasic situations 002, 015, 053 and 061 take the plain rate, the plain deferral and
+// the relief benefit's rate as reduction, 015 less its ad rem retention and 061 no ICMS.
+IcmsGrupoItem IcmsDoGrupo(const TratamentoGrupoIcms& t);
 
 // A complement invoice's typed PIS or COFINS: rate x base / 100, not rounded.
 double ImpostoComplemento(double aliquota, double base);

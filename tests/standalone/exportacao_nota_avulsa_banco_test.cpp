@@ -224,6 +224,9 @@ TEST_F(ExportacaoBanco, RemittanceLotBalanceAndExitCheck) {
       "CODIGO_PRODUTO, CFOP, QUANTIDADE) VALUES (4, 901, 1, '300', '5505', 10)",
       "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
       "CODIGO_PRODUTO, CFOP, QUANTIDADE) VALUES (5, 902, 1, '300', '5505', 20)",
+      // An e-document item carrying its own material, without a product.
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "CODIGO_MATERIAL, CFOP, QUANTIDADE) VALUES (6, 900, 4, 53, '5505', 7)",
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
       "VALUES (30, '4401', 900)",
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
@@ -239,6 +242,7 @@ TEST_F(ExportacaoBanco, RemittanceLotBalanceAndExitCheck) {
   EXPECT_DOUBLE_EQ(SaldoLoteRemessa(*conn_, Variant(32), Variant(50), Variant(5)), 20)
       << "the reference itself is not counted";
   EXPECT_DOUBLE_EQ(SaldoLoteRemessa(*conn_, Variant(30), Variant(52), Variant(0)), 0);
+  EXPECT_DOUBLE_EQ(SaldoLoteRemessa(*conn_, Variant(30), Variant(53), Variant(0)), 7);
 
   auto nota = ConfereNotaRemessaExportacao(*conn_, Variant(30), Variant(50));
   ASSERT_TRUE(nota);

@@ -360,5 +360,90 @@ TEST(Difal, DoubleBaseWithACombinedRateOfAHundredKeepsTheBase) {
   EXPECT_NEAR(cheio.BASE_CALCULO_ICMS_UF_DESTINO, 930, 1e-9);
 }
 
+TEST(IcmsDoGrupo, RuleByRecipientProfileAndMonophasicSituations) {
+  TratamentoGrupoIcms base;
+  base.Cst = "000";
+  base.CstSimplesNacional = "020";
+  base.CstConsumidorFinal = "040";
+  base.Aliquota = 12;
+  base.AliquotaSimplesNacional = 7;
+  base.AliquotaConsumidorFinal = 18;
+  base.Reducao = 10;
+  base.ReducaoSimplesNacional = 20;
+  base.ReducaoConsumidorFinal = 30;
+  base.Diferido = 33.33;
+  base.DiferidoSimplesNacional = 50;
+  base.DiferidoConsumidorFinal = 66.67;
+  struct Caso {
+    const char* nome;
+    bool sn, cf, excecao;
+    const char* cst;
+    double icms, reducao, diferido;
+  };
+  const Caso casos[] = {
+      {"plain", false, false, false, "000", 12, 10, 33.33},
+      {"simples with the exception", true, false, true, "020", 7, 20, 50},
+      {"simples final consumer with the exception", true, true, true, "020", 7, 20, 50},
+      {"simples without the exception", true, false, false, "000", 12, 10, 33.33},
+      {"simples final consumer without the exception", true, true, false, "040", 18, 30, 66.67},
+      {"final consumer", false, true, false, "040", 18, 30, 66.67},
+      {"an exception alone does nothing", false, false, true, "000", 12, 10, 33.33},
+  };
+  for (const Caso& c : casos) {
+    TratamentoGrupoIcms t = base;
+    t.SimplesNacional = c.sn;
+    t.ConsumidorFinal = c.cf;
+    t.ExcecaoSimplesNacional = c.excecao;
+    const IcmsGrupoItem r = IcmsDoGrupo(t);
+    EXPECT_EQ(r.CODIGO_SITUACAO_TRIBUTARIA, c.cst) << c.nome;
+    EXPECT_DOUBLE_EQ(r.ICMS, c.icms) << c.nome;
+    EXPECT_DOUBLE_EQ(r.AliquotaGrupo, c.icms) << c.nome;
+    EXPECT_DOUBLE_EQ(r.REDUCAO_BASE_ICMS, c.reducao) << c.nome;
+    EXPECT_DOUBLE_EQ(r.ICMS_DIFERIDO, c.diferido) << c.nome;
+    EXPECT_DOUBLE_EQ(r.DiferidoGrupo, c.diferido) << c.nome;
+  }
+  // A final consumer without rules of its own takes the plain ones; a missing Simples
+  // Nacional rate or deferral reads as 0.
+  TratamentoGrupoIcms semConsumidor = base;
+  semConsumidor.ConsumidorFinal = true;
+  semConsumidor.CstConsumidorFinal.clear();
+  semConsumidor.AliquotaConsumidorFinal.reset();
+  semConsumidor.DiferidoConsumidorFinal.reset();
+  const IcmsGrupoItem plano = IcmsDoGrupo(semConsumidor);
+  EXPECT_EQ(plano.CODIGO_SITUACAO_TRIBUTARIA, "000");
+  EXPECT_DOUBLE_EQ(plano.ICMS, 12);
+  EXPECT_DOUBLE_EQ(plano.ICMS_DIFERIDO, 33.33);
+  TratamentoGrupoIcms semSimples = base;
+  semSimples.SimplesNacional = semSimples.ExcecaoSimplesNacional = true;
+  semSimples.AliquotaSimplesNacional.reset();
+  semSimples.DiferidoSimplesNacional.reset();
+  EXPECT_DOUBLE_EQ(IcmsDoGrupo(semSimples).ICMS, 0);
+  EXPECT_DOUBLE_EQ(IcmsDoGrupo(semSimples).ICMS_DIFERIDO, 0);
+
+  // Monophasic situations: the plain rate and deferral, the relief rate as reduction.
+  struct Mono {
+    const char* cst;
+    double icms, adrem;
+  };
+  for (const Mono& m :
+       {Mono{"015", 6, 10}, Mono{"061", 0, 40}, Mono{"002", 10, 40}, Mono{"053", 10, 40}}) {
+    TratamentoGrupoIcms t;
+    t.ConsumidorFinal = true;
+    t.Cst = m.cst;
+    t.Aliquota = 10;
+    t.AliquotaConsumidorFinal = 18;
+    t.Diferido = 25;
+    t.DiferidoConsumidorFinal = 80;
+    t.AdRemIcmsReten = 40;
+    t.AliquotaBeneficioFiscal = 5;
+    const IcmsGrupoItem r = IcmsDoGrupo(t);
+    EXPECT_DOUBLE_EQ(r.ICMS, m.icms) << m.cst;
+    EXPECT_DOUBLE_EQ(r.ADREMICMSRETEN, m.adrem) << m.cst;
+    EXPECT_DOUBLE_EQ(r.REDUCAO_BASE_ICMS, 5) << m.cst;
+    EXPECT_DOUBLE_EQ(r.ICMS_DIFERIDO, 25) << m.cst;
+    EXPECT_DOUBLE_EQ(r.DiferidoGrupo, 80) << m.cst << ": the form keeps the consumer's";
+  }
+}
+
 }  // namespace
 }  // namespace kapro::avulsa

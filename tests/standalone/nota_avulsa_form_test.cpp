@@ -11,11 +11,14 @@
 
 #include "core/exceptions.h"
 #include "database/loader.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/U_Nota_Avulsa.h"
+#include "standalone/U_Nota_Avulsa_Exportacao.h"
+#include "standalone/exportacao_nota_avulsa.h"
 #include "standalone/icms_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
 #include "tests/framework/forms/qt_app.h"
@@ -75,18 +78,18 @@ class NotaAvulsaForm : public database::testing::DatabaseTest {
 
 TEST_F(NotaAvulsaForm, SituationFiltersAndRowRights) {
   // Open, divergent and closed by default; the print demo's invoice 4501 is closed and the
-  // reference demo's 5510, 5511, 5513 and 5517 are open.
-  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517}));
+  // reference demo's 5510, 5511, 5513 and 5517 and the export demo's 5530 are open.
+  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517, 5530}));
   lista_->CkbDivergentes->setChecked(false);
   lista_->CkbEmEmissao->setChecked(false);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517}))
+  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517, 5530}))
       << "a divergent invoice needs its own box";
   for (ui::CheckBox* c : {lista_->CkbDivergentes, lista_->CkbEmEmissao, lista_->CkbEmitidas,
                           lista_->CkbCanceladas, lista_->CkbDenegadas})
     c->setChecked(true);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas().size(), 12u);
+  EXPECT_EQ(Notas().size(), 13u);
   // Cancelled and denied: neither change nor delete; issued: delete only when printed by hand.
   struct Caso {
     double nota;
@@ -828,7 +831,336 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
                   "ID_ITEM_NOTA_EXPORTACAO = 2")
                 .AsInteger(),
             1);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO").AsInteger(), 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO IN (562101, 562199)")
+                .AsInteger(),
+            1);
+}
+
+TEST_F(NotaAvulsaForm, ReferenciasDeExportacaoDoItem) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
+           "SUB_OPERACAO, VENDA_EXPORTACAO_INDIRETA, VENDA_EXPORTACAO_LOTE) VALUES (5631, "
+           "'EXPORTAÇÃO INDIRETA', 1, 'EXP', 1, 1)",
+           "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5631 WHERE "
+           "SEQUENCIAL_NOTA_SAIDA = 5502",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (5631, "
+           "'CARNE BOVINA CONGELADA', 5631)",
+           // Two items: the references go to the first one, opened from the list.
+           "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+           "SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+           "QUANTIDADE, PESO, VALOR_UNITARIO, VALOR_TOTAL) VALUES (563101, 5502, 'P', 5631, "
+           "'CARNE BOVINA CONGELADA', 'CX', 10, 200, 50, 500)",
+           "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+           "SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+           "QUANTIDADE, PESO, VALOR_UNITARIO, VALOR_TOTAL) VALUES (563102, 5502, 'P', 5631, "
+           "'CARNE BOVINA CONGELADA', 'CX', 1, 20, 50, 50)",
+           // Inbound 5631 bought for export (6 of the material), 5632 a plain purchase.
+           "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (5631, "
+           "'FRIGORÍFICO PARCEIRO')",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, "
+           "NOTA_ENTRADA, SERIE, DATA_ENTRADA) VALUES (5631, 5631, '7001', '1', "
+           "TO_DATE('01/12/2026', 'DD/MM/YYYY'))",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, "
+           "NOTA_ENTRADA, SERIE, DATA_ENTRADA) VALUES (5632, 5631, '7002', '1', "
+           "TO_DATE('02/12/2026', 'DD/MM/YYYY'))",
+           "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+           "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, QUANTIDADE) VALUES (563101, 5631, 5631, "
+           "1501, 6)",
+           "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+           "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, QUANTIDADE) VALUES (563201, 5632, 5631, "
+           "1101, 50)",
+           // Remittance 5631 for lot formation: 8 of the material under an authorised e-document.
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+           "REMESSA_FORMACAO_LOTE) VALUES (5505, 'REMESSA PARA FORMAÇÃO DE LOTE', 1)",
+           "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+           "NOME_DEST, DATA_EMISSAO) VALUES (5631, 8801, '1', 'A', 'TRADING DO PORTO', "
+           "TO_DATE('05/12/2026', 'DD/MM/YYYY'))",
+           "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+           "CODIGO_PRODUTO, CFOP, QUANTIDADE, UNIDADE) VALUES (5631, 5631, 1, '5631', '5505', 8, "
+           "'CX')",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SERIE, "
+           "DATA_EMISSAO, CODIGO_CLIENTE, ID_NOTA_FISCAL) VALUES (5631, '8801', '1', "
+           "TO_DATE('05/12/2026', 'DD/MM/YYYY'), 4501, 5631)",
+       })
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  TF_Nota_Avulsa_Detalhe_item_exportacao& entrada = *item.F_Nota_Avulsa_Detalhe_item_exportacao;
+  TF_NotaAvulsaDetalheItemExportacaoRemessa& remessa =
+      *item.F_NotaAvulsaDetalheItemExportacaoRemessa;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(563101.0)}));
+  auto chaves = [&](const std::string& sql) {
+    std::set<double> r;
+    auto st = conn_->Prepare(sql);
+    st->Execute();
+    while (st->Next()) r.insert(st->AsFloat(0));
+    return r;
+  };
+  EXPECT_EQ(chaves(SqlNotasEntradaExportacao(563101, 5631)), (std::set<double>{5631}));
+  EXPECT_EQ(chaves(SqlNotasRemessaExportacao(*conn_, "5631")), (std::set<double>{5631}));
+  auto escolhe = [](double chave) {
+    return [chave](QWidget* w) {
+      auto* p = dynamic_cast<TF_PesquisaGlobal5*>(w);
+      ASSERT_NE(p, nullptr);
+      ASSERT_TRUE(p->Query.Locate("Código", {Variant(chave)}) ||
+                  p->Query.Locate("Chave", {Variant(chave)}));
+      p->B_OK->Click();
+    };
+  };
+  const std::string menor =
+      "Atenção! Na aba exportação, a quantidade informada que será exportada está menor que a "
+      "quantidade do item da Nota! Quantidade exportada:6, Quantidade do item:10.  Por Favor "
+      "verifique!";
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_TRUE(item.PageControl1->isTabVisible(item.PageControl1->indexOf(item.TabSheetExport)));
+    EXPECT_TRUE(item.pgExportacao->isTabVisible(item.pgExportacao->indexOf(item.tbNotaEntrada)));
+    EXPECT_TRUE(item.pgExportacao->isTabVisible(item.pgExportacao->indexOf(item.tbNotaSaidaRef)));
+    itens.FieldByName("NUMERO_DRAWNBACK").SetAsString("20260001234");
+    // An inbound reference: searched, then refused without R.E. and without a quantity; an R.E.
+    // of blanks is kept as typed.
+    ui::ModalRunner inclui;
+    inclui.Then([&](QWidget* f) {
+      ui::ModalRunner pesquisa;
+      pesquisa.Then(escolhe(5631));
+      entrada.btnNEClick();
+      EXPECT_TRUE(pesquisa.Done());
+      data::Query& r = item.Q_ItemExportacao;
+      EXPECT_EQ(r.FieldByName("NOTA_ENTRADA").AsString(), "7001");
+      EXPECT_EQ(r.FieldByName("FORNECEDOR").AsString(), "5631-FRIGORÍFICO PARCEIRO");
+      EXPECT_EQ(r.FieldByName("CODIGO_MATERIAL").AsInteger(), 5631);
+      struct Recusa {
+        const char *re, *mensagem;
+        double quantidade;
+      } recusas[] = {
+          {"",
+           "Atenção! É obrigatório informar o Número Registro de Exportação (R.E.)! Por favor "
+           "verifique!",
+           0},
+          {"   ", "Atenção! A quantidade exportada deve ser maior que zero! Por favor verifique!",
+           0},
+      };
+      for (const Recusa& c : recusas) {
+        r.FieldByName("NUMERO_RE").SetAsString(c.re);
+        r.FieldByName("QUANTIDADE_EXPORTADA").SetAsFloat(c.quantidade);
+        EXPECT_THROW(entrada.B_GravaClick(), EAbort);
+        EXPECT_EQ(UltimaMensagem(), c.mensagem);
+      }
+      r.FieldByName("QUANTIDADE_EXPORTADA").SetAsFloat(6);
+      entrada.B_GravaClick();
+      EXPECT_FALSE(f->isVisible());
+    });
+    item.btnincluiNEEXP->Click();
+    EXPECT_TRUE(inclui.Done());
+    EXPECT_EQ(item.Q_ItemExportacao.RecordCount(), 1);
+    EXPECT_NE(item.grdNotaEntrada->FooterCaption().find("6,000"), std::string::npos)
+        << item.grdNotaEntrada->FooterCaption();
+    EXPECT_EQ(chaves(SqlNotasEntradaExportacao(563101, 5631)), std::set<double>{})
+        << "referenced by the item already";
+    // 6 of 10 exported: the save, "Novo" and closing refuse with both totals.
+    EXPECT_THROW(item.B_GravaClick(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), menor);
+    EXPECT_THROW(item.B_NovoClick(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), menor);
+    const size_t antes = dialogs_.Messages().size();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(dialogs_.Messages().size(), antes + 1);
+    EXPECT_EQ(UltimaMensagem(), menor);
+    // A remittance reference: typed, more than its lot refused, then 4 of its 8.
+    auto remete = [&] {
+      ui::ModalRunner runner;
+      runner.Then([&](QWidget*) {
+        data::Query& r = item.Q_ItemExportacaoSaida;
+        r.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(5631);
+        remessa.DBEditnotaExit();
+        EXPECT_EQ(r.FieldByName("NOTA_SAIDA").AsString(), "8801");
+        EXPECT_EQ(r.FieldByName("CLIENTE").AsString(), "TRADING DO PORTO");
+        EXPECT_DOUBLE_EQ(r.FieldByName("QUANTIDADE_LOTE").AsFloat(), 8);
+        r.FieldByName("NUMERO_RE").SetAsString("RE-2");
+        r.FieldByName("QUANTIDADE_EXPORTADA").SetAsFloat(9);
+        EXPECT_THROW(remessa.B_GravaClick(), EAbort);
+        EXPECT_EQ(
+            UltimaMensagem(),
+            "Atenção! A quantidade exportada não poderá ser maior que a quantidade disponível "
+            "no lote! Por favor verifique!");
+        r.FieldByName("QUANTIDADE_EXPORTADA").SetAsFloat(4);
+        remessa.B_GravaClick();
+      });
+      item.btnAddNFRemessaLote->Click();
+      EXPECT_TRUE(runner.Done());
+    };
+    remete();
+    EXPECT_EQ(chaves(SqlNotasRemessaExportacao(*conn_, "5631")), std::set<double>{})
+        << "a referenced remittance is no longer offered";
+    // Changing the reference keeps its remittance without a lookup; the lot listed does not
+    // count the reference itself. Another remittance reference for the same invoice is refused.
+    ui::ModalRunner altera;
+    altera.Then([&](QWidget* f) {
+      data::Query& r = item.Q_ItemExportacaoSaida;
+      EXPECT_DOUBLE_EQ(remessa.vOldSequencialNotaSaida, 5631);
+      const size_t mensagens = dialogs_.Messages().size();
+      remessa.DBEditnotaExit();
+      EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+      EXPECT_DOUBLE_EQ(r.FieldByName("QUANTIDADE_LOTE").AsFloat(), 8);
+      r.FieldByName("QUANTIDADE_EXPORTADA").SetAsFloat(5);
+      r.FieldByName("NUMERO_RE").SetAsString("RE-3");
+      Fecha(remessa, f);
+    });
+    item.btnAlterarSaidaRef->Click();
+    EXPECT_TRUE(altera.Done());
+    ui::ModalRunner outra;
+    outra.Then([&](QWidget* f) {
+      item.Q_ItemExportacaoSaida.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(5631);
+      EXPECT_THROW(remessa.DBEditnotaExit(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), kNotaExportacaoEsgotada);
+      item.Q_ItemExportacaoSaida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Clear();
+      remessa.DBEditnotaExit();
+      EXPECT_TRUE(item.Q_ItemExportacaoSaida.FieldByName("NOTA_SAIDA").IsNull());
+      Fecha(remessa, f);
+    });
+    item.btnAddNFRemessaLote->Click();
+    EXPECT_TRUE(outra.Done());
+    EXPECT_EQ(item.Q_ItemExportacaoSaida.RecordCount(), 1);
+    // Deleting asks first: "Não" keeps the reference, "Sim" deletes it and frees the
+    // remittance, which is then referenced again.
+    auto referenciasRemessa = [&] {
+      return Valor(
+                 "SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                 "SEQUENCIAL_NOTA_SAIDA = 5631")
+          .AsInteger();
+    };
+    dialogs_.Answer(ui::ModalResult::No);
+    item.btnExcluirRemessaLote->Click();
+    EXPECT_EQ(referenciasRemessa(), 1);
+    dialogs_.Answer(ui::ModalResult::Yes);
+    item.btnExcluirRemessaLote->Click();
+    EXPECT_EQ(referenciasRemessa(), 0);
+    EXPECT_EQ(item.Q_ItemExportacaoSaida.RecordCount(), 0);
+    EXPECT_EQ(chaves(SqlNotasRemessaExportacao(*conn_, "5631")), (std::set<double>{5631}));
+    remete();
+    EXPECT_EQ(item.Q_ItemExportacaoSaida.RecordCount(), 1);
+    // Changing tabs reopens the list in front.
+    item.Q_ItemExportacao.Close();
+    item.pgExportacao->SetActivePage(item.tbNotaSaidaRef);
+    item.pgExportacao->SetActivePage(item.tbNotaEntrada);
+    EXPECT_TRUE(item.Q_ItemExportacao.Active());
+    // 6 + 4 match the quantity: saved and closed.
+    item.B_GravaClick();
+    EXPECT_FALSE(w->isVisible());
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT NUMERO_DRAWNBACK FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 563101")
+                .AsString(),
+            "20260001234");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 563101 AND CODIGO_MATERIAL = 5631 AND "
+                  "((SEQUENCIAL_NOTA_ENTRADA = 5631 AND NUMERO_RE = '   ' AND "
+                  "QUANTIDADE_EXPORTADA = 6) OR (SEQUENCIAL_NOTA_SAIDA = 5631 AND NUMERO_RE = "
+                  "'RE-2' AND QUANTIDADE_EXPORTADA = 4))")
+                .AsInteger(),
+            2);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO IN (563101, 563102)")
+                .AsInteger(),
+            2);
+}
+
+TEST_F(NotaAvulsaForm, RegrasDoGrupoIcmsPeloCodigoDoProduto) {
+  // The demo product 4501 (unit CX, ICMS group 4001) gets a treatment for the region of the
+  // customer 4501, made the customer of 5502, and its category 5501; 5641 has no unit and 5642
+  // a group without one.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 4501, UF = 'SP' WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = 5502");
+  const std::string destino = RegiaoUFCliente(*conn_, 4501);
+  ASSERT_FALSE(destino.empty());
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, REDUCAO, "
+      "ICMS_DIFERIDO, CST_CONSUMIDOR_FINAL, ALIQUOTA_CONSUMIDOR_FINAL, "
+      "ICMS_DIFERIDO_CONSUMIDOR_FINAL, CODIGO_NATUREZA_OPERACAO) VALUES (5641, 4001, :D, 5501, "
+      "'000', 12, 0, 33.33, '040', 18, 66.67, 5101)",
+      {Variant(std::stod(destino))});
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_GRUPO_ICMS) VALUES (5641, "
+        "'SEM UNIDADE', 4001)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_UNIDADE_MEDIDA, "
+        "SEQUENCIAL_GRUPO_ICMS) VALUES (5642, 'SEM TRATAMENTO', 'CX', 5649)"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto produto = [&](double codigo) {
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(codigo);
+    item.edtProdutoExit();
+  };
+  struct Caso {
+    const char* nome;
+    int consumidorFinal;
+    const char* cst;
+    double icms, diferido;
+  };
+  for (const Caso& c :
+       {Caso{"plain", 0, "000", 12, 33.33}, Caso{"final consumer", 1, "040", 18, 66.67}}) {
+    SCOPED_TRACE(c.nome);
+    conn_->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET CONSUMIDOR_FINAL = :F WHERE CODIGO_CLIENTE = 4501",
+                   {Variant(c.consumidorFinal)});
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      EXPECT_THROW(produto(5641), EAbort);
+      EXPECT_EQ(UltimaMensagem(),
+                "ATENÇÃO: O produto informado não possui unidade de medida cadastrado. Por favor "
+                "verifique no cadastro de produtos!");
+      EXPECT_THROW(produto(5642), EAbort);
+      EXPECT_EQ(UltimaMensagem(),
+                "Verifique o Grupo de ICMS: 5649. Não localizado Item para o "
+                "Destino: " +
+                    destino + " e Categoria: 5501");
+      produto(4501);
+      EXPECT_EQ(itens.FieldByName("DESCRICAO").AsString(), "CONTRAFILE BOVINO");
+      EXPECT_EQ(itens.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), "CX");
+      EXPECT_EQ(itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), c.cst);
+      EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS").AsFloat(), c.icms);
+      EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS_DIFERIDO").AsFloat(), c.diferido);
+      EXPECT_DOUBLE_EQ(item.vicmsDiferidoGrupoICMS, c.diferido);
+      EXPECT_EQ(itens.FieldByName("CODIGO_NATUREZA_OPERACAO").AsInteger(), 5101)
+          << "the CFOP of the treatments for the invoice's own region";
+      EXPECT_EQ(itens.FieldByName("TIPO").AsString(), "P");
+      Fecha(item, w);
+    });
+    item.NovoRegistro(itens);
+    EXPECT_TRUE(runner.Done());
+  }
+  // An item being modified takes the new product's description but keeps its taxes and CFOP.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+      "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, CODIGO_SITUACAO_TRIBUTARIA, ICMS, ICMS_DIFERIDO, "
+      "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (564101, 5502, 'P', 'AVULSO', '000', 4, 7, "
+      "1, 10, 10)");
+  d.AbreDetalhes();
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(564101.0)}));
+  ui::ModalRunner altera;
+  altera.Then([&](QWidget* w) {
+    produto(4501);
+    EXPECT_EQ(itens.FieldByName("DESCRICAO").AsString(), "CONTRAFILE BOVINO");
+    EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS").AsFloat(), 4);
+    EXPECT_DOUBLE_EQ(itens.FieldByName("ICMS_DIFERIDO").AsFloat(), 7);
+    EXPECT_TRUE(itens.FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull());
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(altera.Done());
 }
 
 TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
