@@ -462,5 +462,58 @@ TEST_F(MultiCTe, ACancelamentoGravaOQueAPlataformaInforma) {
   EXPECT_EQ(carga(), "C | - | KAPRO | Carga duplicada no embarque | 05/03/2026");
 }
 
+// The fetched documents: a CT-e lands on the item of the first order it covers, with its day,
+// letter, XML and the PDF's raw bytes; the MDF-e on the load's row, the last one staying.
+TEST_F(MultiCTe, OsDocumentosBuscadosFicamNoItemENaCarga) {
+  GravaItemEnviado(*conn_, 500, 31, {"771", "55"});
+  GravaItemEnviado(*conn_, 500, 32, {"771", "56"});
+  GravaProtocoloCarga(*conn_, 500, "771");
+  const std::string pdf("%PDF\0\xff\x01", 7);
+  Documento cte{"35261212345678000190570010000012341000012345",
+                "19/12/2026 14:30:00",
+                "1234",
+                "1",
+                "Cancelada",
+                "<cteProc/>",
+                CodificaBase64Bytes(pdf),
+                {"56", "55"}};
+  Documento semPedido = cte;
+  semPedido.Numero = "9999";
+  semPedido.ProtocolosDePedidos.clear();
+  GravaCTes(*conn_, {cte, semPedido});
+  auto q = conn_->Prepare(
+      "SELECT SEQUENCIAL_PEDIDO, CTE_NUMERO, CTE_SERIE, CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, "
+      "CTE_SITUACAO, CTE_XML, CTE_PDF FROM KAPRO_VEN.ITEM_MULTICTE ORDER BY SEQUENCIAL_PEDIDO");
+  q->Execute();
+  ASSERT_TRUE(q->Next());
+  EXPECT_TRUE(q->IsNull(1));  // order 31 is not the first the CT-e names
+  ASSERT_TRUE(q->Next());
+  EXPECT_EQ(q->AsInteger(1), 1234);
+  EXPECT_EQ(q->AsString(2), "1");
+  EXPECT_EQ(q->AsString(3), cte.Chave);
+  EXPECT_EQ(DateTimeToStr(q->AsDateTime(4)), "19/12/2026");
+  EXPECT_EQ(q->AsString(5), "C");
+  EXPECT_EQ(q->AsString(6), "<cteProc/>");
+  EXPECT_EQ(q->AsBlob(7), pdf);
+  q->Close();
+
+  Documento mdfe{"5126", "18/12/2026 08:00:00", "77", "2", "Pendente", "", "", {}};
+  Documento segundo = mdfe;
+  segundo.Numero = "78";
+  segundo.Situacao = "Encerrado";
+  segundo.Pdf = CodificaBase64Bytes(pdf);
+  GravaMDFes(*conn_, "771", {mdfe, segundo});
+  auto m = conn_->Prepare(
+      "SELECT MDFE_NUMERO, MDFE_SERIE, MDFE_DATA_EMISSAO, MDFE_SITUACAO, MDFE_PDF FROM "
+      "KAPRO_VEN.ROMANEIO_MULTICTE");
+  m->Execute();
+  ASSERT_TRUE(m->Next());
+  EXPECT_EQ(m->AsInteger(0), 78);
+  EXPECT_EQ(m->AsString(1), "2");
+  EXPECT_EQ(DateTimeToStr(m->AsDateTime(2)), "18/12/2026");
+  EXPECT_EQ(m->AsString(3), "A");
+  EXPECT_EQ(m->AsBlob(4), pdf);
+}
+
 }  // namespace
 }  // namespace kapro::frete::multicte
