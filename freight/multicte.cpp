@@ -323,6 +323,7 @@ Resposta Cliente::Chama(const char* servico, const char* interfaceServico, const
                         const std::string& corpo) {
   FXMLRequest = ReescreveRequisicao(Envelope(operacao, token_, corpo));
   FXMLResponse.clear();
+  UltimoCodigo = 0;
   net::HttpRequest pedido;
   pedido.Method = "POST";
   pedido.Url = url_ + "/" + servico;
@@ -348,6 +349,7 @@ Resposta Cliente::Chama(const char* servico, const char* interfaceServico, const
   r.CodigoMensagem = std::atol(TextoDe(resultado, "CodigoMensagem").c_str());
   r.Mensagem = TextoDe(resultado, "Mensagem");
   r.Xml = resposta.Body;
+  UltimoCodigo = r.CodigoMensagem;
   return r;
 }
 

@@ -115,8 +115,9 @@ class Cliente {
   std::vector<Documento> BuscarMDFesPorCarga(const std::string& protocoloCarga, int limite,
                                              const std::string& romaneio);
 
-  // The last request as sent (after the rewrite) and the last answer.
+  // The last request as sent (after the rewrite), the last answer and its result code.
   std::string FXMLRequest, FXMLResponse;
+  long UltimoCodigo = 0;
 
  private:
   Resposta Chama(const char* servico, const char* interfaceServico, const char* operacao,

@@ -11,6 +11,7 @@
 #include "core/digest.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "freight/gerenciador_multicte.h"
 #include "freight/multicte.h"
 #include "tests/collection/servico_falso.h"
 #include "tests/platform/db/db_fixture.h"
@@ -513,6 +514,183 @@ TEST_F(MultiCTe, OsDocumentosBuscadosFicamNoItemENaCarga) {
   EXPECT_EQ(DateTimeToStr(m->AsDateTime(2)), "18/12/2026");
   EXPECT_EQ(m->AsString(3), "A");
   EXPECT_EQ(m->AsBlob(4), pdf);
+}
+
+// A load list of company 1 with two NF-e: 1212 authorised (order 31, on load 771 as order 55)
+// and 1213 cancelled (order 32); the company's platform API is row 12.
+class GerenciadorMultiCTe : public MultiCTe {
+ protected:
+  void SetUp() override {
+    MultiCTe::SetUp();
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CODIGO_FILIAL_INTEG_MULTI_CTE, "
+        "ID_INTEGRACAO_API_MULTI_CTE) VALUES (1, 3, 12)");
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (500, 1)");
+    for (const auto& [id, numero, situacao, pedido] :
+         {std::tuple{8001, 1212, "A", 31}, {8002, 1213, "C", 32}}) {
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+          "SITUACAO, ARQUIVO_NFE, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :N, :S, '<nfe/>', 500)",
+          {Variant(id), Variant(numero), Variant(situacao)});
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+          "ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :N, :I, :P, 500)",
+          {Variant(id), Variant(std::to_string(numero)), Variant(pedido)});
+    }
+    GravaItemEnviado(*conn_, 500, 31, {"771", "55"});
+    GravaProtocoloCarga(*conn_, 500, "771");
+  }
+  Gerenciador Novo() {
+    return Gerenciador(*conn_, 500, [this](const std::string& t, Cor cor) {
+      linhas_.push_back((cor == Cor::Vermelho ? "! " : cor == Cor::Verde ? "+ " : "") + t);
+    });
+  }
+  void Situacao(const char* situacao) {
+    fake_.Responde("POST", "/servicos/Cargas.svc",
+                   {200, Resultado("BuscarSituacaoCarga", 200,
+                                   std::string("<a:CargaSituacao><a:SituacaoCarga>") + situacao +
+                                       "</a:SituacaoCarga></a:CargaSituacao>")});
+  }
+  std::vector<std::string> Operacoes() {
+    std::vector<std::string> r;
+    for (const auto& p : fake_.Pedidos()) {
+      const size_t fim = p.Corpo.find(" xmlns=\"http://tempuri.org/\"");
+      const size_t inicio = p.Corpo.rfind('<', fim);
+      r.push_back(p.Corpo.substr(inicio + 1, fim - inicio - 1));
+    }
+    return r;
+  }
+  std::string Item(const char* colunas) {
+    auto q = conn_->Prepare(std::string("SELECT ") + colunas +
+                            " FROM KAPRO_VEN.ITEM_MULTICTE WHERE SEQUENCIAL_PEDIDO = 31");
+    q->Execute();
+    EXPECT_TRUE(q->Next());
+    std::string r;
+    for (int i = 0; i < q->ColumnCount(); ++i)
+      r += (i ? " | " : "") + (q->IsNull(i) ? std::string("-") : q->Value(i).AsString());
+    return r;
+  }
+  std::string Carga(const char* colunas) {
+    return conn_
+        ->SelectValue(std::string("SELECT ") + colunas + " FROM KAPRO_VEN.ROMANEIO_MULTICTE")
+        .AsString();
+  }
+};
+
+// Resolve sends the authorised NF-e's XML, integrates it, fetches the CT-e (as many as the
+// load list has NF-e) and the MDF-e, and refreshes the load's situation; the cancelled NF-e is
+// passed over.
+TEST_F(GerenciadorMultiCTe, ResolveIntegraBuscaOsDocumentosEAtualizaASituacao) {
+  fake_.Responde("POST", "/servicos/NFe.svc", {200, Resultado("EnviarArquivoXMLNFe", 0, "tok-1")});
+  fake_.Responde("POST", "/servicos/NFe.svc",
+                 {200, Resultado("IntegrarNotasFiscais", 200, "true")});
+  fake_.Responde(
+      "POST", "/servicos/CTe.svc",
+      {200, Resultado("BuscarCTesPorCarga", 200,
+                      "<a:Itens><a:CTe><a:Numero>4321</a:Numero><a:SituacaoCTeSefaz>"
+                      "Autorizada</a:SituacaoCTeSefaz><a:ProtocolosDePedidos><b:int "
+                      "xmlns:b=\"x\">55</b:int></a:ProtocolosDePedidos></a:CTe>"
+                      "</a:Itens><a:NumeroTotalDeRegistro>1</a:NumeroTotalDeRegistro>")});
+  fake_.Responde("POST", "/servicos/MDFe.svc",
+                 {200, Resultado("BuscarMDFesPorCarga", 200,
+                                 "<a:Itens><a:MDFe><a:Numero>88</a:Numero><a:StatusMDFe>"
+                                 "Autorizado</a:StatusMDFe></a:MDFe></a:Itens>"
+                                 "<a:NumeroTotalDeRegistro>1</a:NumeroTotalDeRegistro>")});
+  Situacao("ProntoTransporte");
+  Novo().Resolve();
+
+  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"EnviarArquivoXMLNFe", "IntegrarNotasFiscais",
+                                                   "BuscarCTesPorCarga", "BuscarMDFesPorCarga",
+                                                   "BuscarSituacaoCarga"}));
+  EXPECT_NE(fake_.Pedidos().at(2).Corpo.find("<limite>2</limite>"), std::string::npos);
+  EXPECT_EQ(linhas_, (std::vector<std::string>{
+                         "+ Envio do XML da NFe: 1212 realizado com sucesso!",
+                         "+ Token NFe integrado com sucesso!", "Iniciando Busca de CTEs por Carga.",
+                         " ", "+ Busca de CTEs por Carga realizada com sucesso!", " ",
+                         "Iniciando Busca de MDFes por Carga.", " ",
+                         "+ Busca de MDFes por Carga realizada com sucesso!", " "}));
+  EXPECT_EQ(Item("TOKEN_NF, INTEGRADO, CTE_NUMERO, CTE_SITUACAO"), "tok-1 | 1 | 4321 | A");
+  EXPECT_EQ(Carga("MDFE_NUMERO || ' ' || MDFE_SITUACAO || ' ' || SITUACAO_CARGA_MULTICTE"),
+            "88 A ProntoTransporte");
+}
+
+// A failing step ends Resolve with its red line and the steps after it are not run; the
+// situation refresh still is. A 500 for the XML gives the token to integrate, not to store.
+TEST_F(GerenciadorMultiCTe, ResolveParaNaFalhaEAtualizaASituacaoMesmoAssim) {
+  fake_.Responde("POST", "/servicos/NFe.svc",
+                 {200, Resultado("EnviarArquivoXMLNFe", 500, "tok-ja")});
+  fake_.Responde("POST", "/servicos/NFe.svc",
+                 {200, Resultado("IntegrarNotasFiscais", 200, "true")});
+  fake_.Responde("POST", "/servicos/CTe.svc",
+                 {200, Resultado("BuscarCTesPorCarga", 300, "", "Carga sem CTe")});
+  Situacao("AgNFe");
+  Novo().Resolve();
+  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"EnviarArquivoXMLNFe", "IntegrarNotasFiscais",
+                                                   "BuscarCTesPorCarga", "BuscarSituacaoCarga"}));
+  EXPECT_NE(fake_.Pedidos().at(1).Corpo.find("<a:Token>tok-ja</a:Token>"), std::string::npos);
+  EXPECT_EQ(linhas_.back(),
+            "! Erro ao resolver a Carga. (\r\nCódigo Retorno: 300 Mensagem: Carga sem CTe\r\n)");
+  EXPECT_EQ(Item("TOKEN_NF, INTEGRADO"), "- | 1");
+  EXPECT_EQ(Carga("SITUACAO_CARGA_MULTICTE"), "AgNFe");
+
+  // An integrated NF-e is not sent again; one without its XML stops before any call.
+  conn_->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = NULL");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 0");
+  linhas_.clear();
+  Novo().Resolve();
+  EXPECT_EQ(linhas_, (std::vector<std::string>{
+                         " ",
+                         "! Erro ao resolver a Carga. (\r\nNão encontrado o Arquivo XML para "
+                         "a NFe: 1212\r\n)"}));
+  EXPECT_EQ(Operacoes().size(), 5u);  // the situation refresh only
+}
+
+// Cancela: a refusal leaves the load as it was; an accepted request is followed by the query,
+// and while the cancellation is under way Resolve only queries it again. Once cancelled the
+// load list has no header and can be sent anew.
+TEST_F(GerenciadorMultiCTe, CancelaSolicitaConsultaEResolveSoConsulta) {
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("SolicitarCancelamentoDaCarga", 100, "", "Carga em viagem")});
+  Situacao("EmTransporte");
+  Gerenciador g = Novo();
+  g.Cancela("Carga duplicada no embarque\r\n", "KAPRO");
+  EXPECT_EQ(linhas_, (std::vector<std::string>{
+                         "Iniciando o Cancelamento da Carga.", " ",
+                         "! Erro no cancelamento da Carga. (\r\nCódigo Retorno: 100 Mensagem: "
+                         "Carga em viagem\r\n)"}));
+  EXPECT_EQ(Carga("COALESCE(SITUACAO_CANCELAMENTO, '-') || SITUACAO_CARGA_MULTICTE"),
+            "-EmTransporte");
+
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("SolicitarCancelamentoDaCarga", 200, "")});
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("ConsultarDetalhesCancelamentoDaCarga", 200,
+                                 "<a:SituacaoCancelamento>AguardandoAprovacao"
+                                 "</a:SituacaoCancelamento><a:UsuarioERP>KAPRO</a:UsuarioERP>")});
+  Situacao("EmTransporte");
+  linhas_.clear();
+  g.Cancela("Carga duplicada no embarque\r\n", "KAPRO");
+  const std::string pedido = fake_.Pedidos().at(2).Corpo;
+  EXPECT_NE(pedido.find("<motivoDoCancelamento>Carga duplicada no embarque"), std::string::npos);
+  EXPECT_NE(pedido.find("<usuarioERPSolicitouCancelamento>KAPRO<"), std::string::npos);
+  EXPECT_EQ(linhas_, (std::vector<std::string>{
+                         "Iniciando o Cancelamento da Carga.",
+                         "+ Cancelamento de Carga realizada com sucesso!", " ",
+                         "Iniciando a Consulta do Cancelamento da Carga.",
+                         "+ Consulta do Cancelamento de Carga realizada com sucesso!", " "}));
+  EXPECT_EQ(g.LeCabecalho().SituacaoCancelamento, "E");
+
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("ConsultarDetalhesCancelamentoDaCarga", 200,
+                                 "<a:SituacaoCancelamento>Cancelada</a:SituacaoCancelamento>")});
+  const size_t antes = fake_.Pedidos().size();
+  g.Resolve();
+  const std::vector<std::string> operacoes = Operacoes();
+  EXPECT_EQ(std::vector<std::string>(operacoes.begin() + static_cast<long>(antes), operacoes.end()),
+            std::vector<std::string>{"ConsultarDetalhesCancelamentoDaCarga"});
+  EXPECT_FALSE(g.LeCabecalho().Existe);
+  EXPECT_EQ(g.LeNotas().at(0).IdItem, 0);  // the dead load's item is gone from the list
 }
 
 }  // namespace
