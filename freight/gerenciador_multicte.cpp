@@ -1,5 +1,8 @@
 #include "freight/gerenciador_multicte.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/exceptions.h"
 #include "core/format.h"
 
@@ -53,6 +56,104 @@ double Numero(const db::Statement& q, const char* coluna) {
   return q.IsNull(i) ? 0 : q.AsFloat(i);
 }
 
+// A decimal as the platform reads it: a point, no thousands.
+std::string Decimal(double valor) {
+  FormatSettings fs = DefaultFormatSettings();
+  fs.DecimalSeparator = '.';
+  return FormatFloat("0.##########", valor, fs);
+}
+
+std::string Decimal(const db::Statement& q, const char* coluna) {
+  return Decimal(Numero(q, coluna));
+}
+
+// A register's code "01".."06" as its number; anything else 0.
+int Codigo(const std::string& texto, int maximo) {
+  if (texto.size() != 2 || texto[0] != '0' || texto[1] < '1' || texto[1] > '0' + maximo) return 0;
+  return texto[1] - '0';
+}
+
+std::string SemSeparadores(std::string placa) {
+  std::erase_if(placa, [](char c) { return c == ' ' || c == '-'; });
+  return placa;
+}
+
+const char* const kSqlDadosNota =
+    "SELECT NF.NUMERO_DOCUMENTO, NF.PESO_BRUTO, NF.PESO_LIQUIDO, COALESCE(E.NOME, NF.NOME_DEST) "
+    "NOME_DEST, E.CPF_CNPJ, E.TIPO_ENTIDADE, E.RG_INSCRICAO, TRIM(E.ENDERECO) LOGRADOURO, "
+    "E.NUMERO, E.BAIRRO, E.CEP, E.CIDADE, CI.CODIGO_MUNICIPIO_IBGE, NS.SEQUENCIAL_PEDIDO, "
+    "R.CODIGO_EMPRESA, R.SEQUENCIAL_TRANSPORTADORA, R.TIPO_TRANSPORTE, "
+    "OP.CODIGO_INTEGRACAO_MULTICTE, OP.DESCRICAO DESCRICAO_TIPO_OPERACAO, "
+    "(SELECT COUNT(DISTINCT P2.SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO P2 WHERE "
+    "P2.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) - COALESCE(P.ORDEM_CARREGAMENTO, 0) + 1 "
+    "ORDEM_ENTREGA, "
+    "CASE WHEN ABS(COALESCE(R.KM_FINAL, 0) - COALESCE(R.KM_INICIAL, 0)) = 0 THEN "
+    "COALESCE(R.DISTANCIA_KM, 0) ELSE ABS(COALESCE(R.KM_FINAL, 0) - COALESCE(R.KM_INICIAL, 0)) "
+    "END TOTAL_KM, "
+    "MOT.NOME NOME_MOTORISTA, EM.CPF_CNPJ CPF_MOTORISTA "
+    "FROM KAPRO_MAT.NOTA_SAIDA NS "
+    "JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
+    "JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO "
+    "LEFT JOIN KAPRO_VEN.TIPO_OPERACAO_TRANSP OP ON OP.ID_TIPO_OPERACAO_TRANSP = "
+    "R.ID_TIPO_OPERACAO_TRANSP "
+    "LEFT JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = NF.ID_ENTIDADE_DEST "
+    "LEFT JOIN KAPRO_FIN.CEP CP ON CP.CEP = E.CEP "
+    "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CP.CODIGO_CIDADE "
+    "LEFT JOIN KAPRO_RH.FUNCIONARIO MOT ON MOT.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = MOT.ID_ENTIDADE "
+    "WHERE NS.ID_NOTA_FISCAL = :ID";
+
+const char* const kSqlItensNota =
+    "SELECT I.CODIGO_PRODUTO, I.DESCRICAO, PR.PESO_LIQUIDO, PR.PESO_BRUTO, I.QUANTIDADE, "
+    "I.UNIDADE, I.VALOR_UNITARIO, UPPER(TC.DESCRICAO) CONSERVACAO "
+    "FROM KAPRO_NFE.ITEM_NOTA I "
+    "LEFT JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+    "LEFT JOIN KAPRO_VEN.TIPO_CONSERVACAO TC ON TC.ID_TIPO_CONSERVACAO = PR.ID_TIPO_CONSERVACAO "
+    "WHERE I.ID_NOTA_FISCAL = :ID ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA";
+
+const char* const kSqlRemetente =
+    "SELECT EM.CGC, EM.ENDERECO, EM.NUMERO, EM.BAIRRO, EM.CIDADE, EM.CEP, "
+    "CI.CODIGO_MUNICIPIO_IBGE, EM.NOME_FANTASIA, EM.RAZAO_SOCIAL, EM.TIPO_PESSOA, "
+    "EM.INSCRICAO_ESTADUAL FROM KAPRO_FIS.EMPRESA EM "
+    "LEFT JOIN KAPRO_FIN.CEP CP ON CP.CEP = EM.CEP "
+    "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CP.CODIGO_CIDADE "
+    "WHERE EM.CODIGO_EMPRESA = :ID";
+
+const char* const kSqlTransportadora =
+    "SELECT T.CGC, T.ENDERECO, T.NUMERO, T.BAIRRO, T.CIDADE, T.CEP, T.INSCRICAO_ESTADUAL, "
+    "T.RNTRC, COALESCE(T.LIBERACAO_PAGAMENTO, 0) LIBERACAO_PAGAMENTO, CI.CODIGO_MUNICIPIO_IBGE, "
+    "E.FANTASIA NOME_FANTASIA, T.RAZAO_SOCIAL FROM KAPRO_VEN.TRANSPORTADORA T "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE "
+    "LEFT JOIN KAPRO_FIN.CEP CP ON CP.CEP = T.CEP "
+    "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CP.CODIGO_CIDADE "
+    "WHERE T.SEQUENCIAL_TRANSPORTADORA = :ID";
+
+// The fleet equipment of a plate, blanks and hyphens ignored, with its fleet type.
+const char* const kSqlEquipamento =
+    "SELECT EQ.PLACA, EQ.RENAVAM, EQ.RNTRC, EQ.CAPACIDADE_CARGA, EQ.UF_PLACA, EQ.TIPO_RODADO, "
+    "EQ.TIPO_CARROCERIA, TF.CODIGO_MODELO_VEICULAR, TF.DESCRICAO_MODELO_VEICULAR "
+    "FROM KAPRO_FRO.EQUIPAMENTO EQ LEFT JOIN KAPRO_FRO.TIPO_FROTA TF ON TF.CODIGO_TIPO = "
+    "EQ.CODIGO_TIPO WHERE REPLACE(REPLACE(EQ.PLACA, ' ', ''), '-', '') = :PLACA "
+    "ORDER BY EQ.CODIGO_EQUIPAMENTO";
+
+std::unique_ptr<db::Statement> Abre(db::Connection& conn, const char* sql, const Variant& id) {
+  auto q = conn.Prepare(sql);
+  q->SetParam(q->ParamName(0), id);
+  q->Execute();
+  return q;
+}
+
+Endereco EnderecoDe(const db::Statement& q, const char* logradouro) {
+  return {Texto(q, logradouro),
+          Texto(q, "NUMERO"),
+          Texto(q, "BAIRRO"),
+          Texto(q, "CEP"),
+          Texto(q, "INSCRICAO_ESTADUAL"),
+          Texto(q, "CIDADE"),
+          Texto(q, "CODIGO_MUNICIPIO_IBGE")};
+}
+
 std::string Linha(const std::string& mensagem) {
   return "(\r\n" + mensagem + "\r\n)";
 }
@@ -94,6 +195,7 @@ std::vector<NotaCarga> Gerenciador::LeNotas() const {
     n.CteNumero = Numero(*q, "CTE_NUMERO");
     n.NumeroDocumento = Texto(*q, "NUMERO_DOCUMENTO");
     n.Situacao = Texto(*q, "SITUACAO");
+    n.SituacaoNota = Texto(*q, "SITUACAO_NOTA");
     n.Integrado = Numero(*q, "INTEGRADO") == 1;
     n.ProtocoloPedido = Texto(*q, "PROTOCOLO_INTEGRACAO");
     n.ProtocoloCarga = Texto(*q, "PROTOCOLO_INTEGRACAO_CARGA");
@@ -195,6 +297,163 @@ void Gerenciador::AtualizaSituacaoCarga(const std::string& protocolo) {
   } catch (const std::exception&) {
     // The refresh never reports: the next button tries again.
   }
+}
+
+Carga Gerenciador::MontaCarga(const NotaCarga& nota, const DadosAPI& api, bool fechaCarga) const {
+  Carga c;
+  auto q = Abre(conn_, kSqlDadosNota, Variant(nota.IdNotaFiscal));
+  if (!q->Next()) throw Exception("NFe não encontrada: " + nota.NumeroDocumento);
+  const std::string tipo = Texto(*q, "TIPO_ENTIDADE");
+  Pessoa& d = c.Destinatario;
+  d.CPFCNPJ = Texto(*q, "CPF_CNPJ");
+  d.CodigoAtividade = "3";
+  d.NumeroCartaoCIOT = "0";
+  d.RGIE = Texto(*q, "RG_INSCRICAO");
+  d.RazaoSocial = Texto(*q, "NOME_DEST");
+  d.Juridica = tipo != "F";
+  d.ClienteExterior = tipo != "F" && tipo != "J";
+  d.Endereco = {Texto(*q, "LOGRADOURO"),
+                Texto(*q, "NUMERO"),
+                Texto(*q, "BAIRRO"),
+                Texto(*q, "CEP"),
+                d.RGIE,
+                Texto(*q, "CIDADE"),
+                Texto(*q, "CODIGO_MUNICIPIO_IBGE")};
+  c.CodigoFilial = FormatFloat("0", api.CodigoFilial);
+  c.TemMotorista = !Texto(*q, "NOME_MOTORISTA").empty();
+  c.CPFMotorista = Texto(*q, "CPF_MOTORISTA");
+  c.NumeroCarga = Romaneio();
+  c.NumeroPedidoEmbarcador = FormatFloat("0", nota.SequencialPedido);
+  c.PesoBruto = Decimal(*q, "PESO_BRUTO");
+  c.PesoLiquido = Decimal(*q, "PESO_LIQUIDO");
+  c.OrdemEntrega = Decimal(*q, "ORDEM_ENTREGA");
+  c.Distancia = Decimal(*q, "TOTAL_KM");
+  c.TipoOperacao = Texto(*q, "CODIGO_INTEGRACAO_MULTICTE");
+  c.DescricaoTipoOperacao = Texto(*q, "DESCRICAO_TIPO_OPERACAO");
+  c.FecharCargaAutomaticamente = fechaCarga;
+  const double empresa = Numero(*q, "CODIGO_EMPRESA");
+  const double transportadora = Numero(*q, "SEQUENCIAL_TRANSPORTADORA");
+  const int propriedade = Texto(*q, "TIPO_TRANSPORTE") == "PR" ? 0 : 1;
+  q->Close();
+
+  auto itens = Abre(conn_, kSqlItensNota, Variant(nota.IdNotaFiscal));
+  while (itens->Next()) {
+    Produto p;
+    p.CodigoProduto = Texto(*itens, "CODIGO_PRODUTO");
+    p.DescricaoProduto = Texto(*itens, "DESCRICAO");
+    p.PesoLiquidoUnitario = Decimal(*itens, "PESO_LIQUIDO");
+    p.PesoUnitario = Decimal(*itens, "PESO_BRUTO");
+    p.Quantidade = Decimal(*itens, "QUANTIDADE");
+    p.UnidadeMedida = Texto(*itens, "UNIDADE");
+    p.ValorUnitario = Decimal(*itens, "VALOR_UNITARIO");
+    c.Produtos.push_back(std::move(p));
+    // The load type is the last item's, by its product's conservation.
+    const std::string conservacao = Texto(*itens, "CONSERVACAO");
+    c.TipoCarga = conservacao == "RESFRIADO" ? "1" : conservacao == "CONGELADO" ? "2" : "3";
+    c.DescricaoTipoCarga =
+        conservacao == "RESFRIADO" || conservacao == "CONGELADO" ? conservacao : "MISTA";
+  }
+
+  auto r = Abre(conn_, kSqlRemetente, Variant(empresa));
+  if (r->Next()) {
+    Pessoa& p = c.Remetente;
+    p.ComAtualizar = p.AtualizarEnderecoPessoa = true;
+    p.CPFCNPJ = Texto(*r, "CGC");
+    p.CodigoAtividade = "2";
+    p.NumeroCartaoCIOT = "0";
+    p.RGIE = Texto(*r, "INSCRICAO_ESTADUAL");
+    p.RazaoSocial = Texto(*r, "RAZAO_SOCIAL");
+    p.NomeFantasia = Texto(*r, "NOME_FANTASIA");
+    p.Juridica = Texto(*r, "TIPO_PESSOA") == "J";
+    p.Endereco = EnderecoDe(*r, "ENDERECO");
+  }
+  r->Close();
+
+  auto t = Abre(conn_, kSqlTransportadora, Variant(transportadora));
+  if (t->Next()) {
+    Transportadora tr;
+    tr.CNPJ = Texto(*t, "CGC");
+    tr.LiberacaoParaPagamentoAutomatico = Numero(*t, "LIBERACAO_PAGAMENTO") == 1;
+    tr.NomeFantasia = Texto(*t, "NOME_FANTASIA");
+    tr.RNTRC = Texto(*t, "RNTRC");
+    tr.RazaoSocial = Texto(*t, "RAZAO_SOCIAL");
+    tr.Endereco = EnderecoDe(*t, "ENDERECO");
+    c.Transportadora = tr;
+  }
+  t->Close();
+
+  // The tractor, the first trailer and a second trailer registered as equipment.
+  auto placas = conn_.Prepare(
+      "SELECT PLACA_VEICULO, PLACA_CARRETA, PLACA_CARRETA2 FROM KAPRO_VEN.ROMANEIO WHERE "
+      "SEQUENCIAL_ROMANEIO = :R");
+  placas->SetParam("R", Variant(romaneio_));
+  placas->Execute();
+  std::vector<std::string> lista;
+  if (placas->Next())
+    for (const char* coluna : {"PLACA_VEICULO", "PLACA_CARRETA", "PLACA_CARRETA2"})
+      lista.push_back(SemSeparadores(Texto(*placas, coluna)));
+  placas->Close();
+  for (size_t i = 0; i < lista.size(); ++i) {
+    if (lista[i].empty()) continue;
+    auto eq = Abre(conn_, kSqlEquipamento, Variant(lista[i]));
+    const bool registrado = eq->Next();
+    if (i == 2 && !registrado) continue;
+    Veiculo v;
+    v.Ordem = static_cast<int>(i) + 1;
+    v.TipoVeiculo = i == 0 ? 0 : 1;
+    v.Modelo.TipoModeloVeicular = i == 0 ? 4 : 3;
+    v.Placa = lista[i];
+    v.TipoPropriedadeVeiculo = propriedade;
+    if (registrado) {
+      v.Renavam = Texto(*eq, "RENAVAM");
+      v.RNTC = Texto(*eq, "RNTRC");
+      v.CapacidadeKG = static_cast<long long>(Numero(*eq, "CAPACIDADE_CARGA"));
+      v.UF = Texto(*eq, "UF_PLACA");
+      v.TipoRodado = Codigo(Texto(*eq, "TIPO_RODADO"), 6);
+      const int carroceria = Codigo(Texto(*eq, "TIPO_CARROCERIA"), 5);
+      v.TipoCarroceria = carroceria == 5 ? 6 : carroceria;
+      v.Modelo.CodigoIntegracao = Texto(*eq, "CODIGO_MODELO_VEICULAR");
+      v.Modelo.Descricao = Texto(*eq, "DESCRICAO_MODELO_VEICULAR");
+    }
+    c.Veiculos.push_back(std::move(v));
+  }
+  return c;
+}
+
+void Gerenciador::Envia(bool reenvio) {
+  const std::string modo = reenvio ? "reenvio" : "envio";
+  try {
+    const DadosAPI api = ValidaConfiguracaoAPI(conn_, LeCabecalho().CodigoEmpresa, log_);
+    log_("Iniciando o Envio da Carga.", Cor::Preto);
+    const std::vector<NotaCarga> notas = LeNotas();
+    std::vector<SituacaoNota> situacoes;
+    for (const NotaCarga& n : notas) situacoes.push_back({n.Situacao, n.SituacaoNota});
+    ValidaSituacaoNFe(situacoes, log_);
+    // The authorised NF-e still to integrate; the one at which it reaches 1 closes the load. A
+    // cancelled or denied NF-e is never sent, so it is not counted either.
+    long contador = std::count_if(notas.begin(), notas.end(), [](const NotaCarga& n) {
+      return (n.Situacao == "A" || n.Situacao == "T") && !n.Integrado;
+    });
+    for (const NotaCarga& n : notas) {
+      if (n.Situacao != "A" && n.Situacao != "T") continue;
+      if (!n.Integrado || reenvio) {
+        log_("Preparando o " + modo + " da NFe: " + n.NumeroDocumento, Cor::Preto);
+        const bool fecha = contador == 1;
+        const Protocolos p = NovoCliente().AdicionarCarga(MontaCarga(n, api, fecha),
+                                                          FormatFloat("0", n.IdNotaFiscal),
+                                                          Romaneio(), n.NumeroDocumento);
+        log_("NFe: " + n.NumeroDocumento + " adicionada a carga com sucesso!", Cor::Verde);
+        log_(" ", Cor::Preto);
+        GravaItemEnviado(conn_, romaneio_, n.SequencialPedido, p);
+        if (fecha) GravaProtocoloCarga(conn_, romaneio_, p.Carga);
+      }
+      --contador;
+    }
+  } catch (const std::exception& e) {
+    log_(" ", Cor::Preto);
+    log_("Erro no " + modo + " da Carga. (\r\n" + std::string(e.what()) + ")", Cor::Vermelho);
+  }
+  AtualizaSituacaoCarga(LeCabecalho().Protocolo);
 }
 
 void Gerenciador::Resolve() {

@@ -24,7 +24,7 @@ struct CabecalhoCarga {
 // One NF-e of the load list with its order's live item.
 struct NotaCarga {
   double IdNotaFiscal = 0, SequencialPedido = 0, IdItem = 0, CteNumero = 0;
-  std::string NumeroDocumento, Situacao;
+  std::string NumeroDocumento, Situacao, SituacaoNota;
   bool Integrado = false;
   std::string ProtocoloPedido, ProtocoloCarga, CteSituacao;
 };
@@ -36,6 +36,14 @@ class Gerenciador {
   CabecalhoCarga LeCabecalho() const;
   // The NF-e of the load list by document number.
   std::vector<NotaCarga> LeNotas() const;
+
+  // "Envia" ("Reenvia" when `reenvio`): after the configuration and NF-e checks, each authorised
+  // NF-e not yet integrated (every one on a resend) is added to the platform load as an order;
+  // the NF-e that leaves no other to send closes the load and stores its protocol. The first
+  // failure stops the send with its red line; the situation refresh runs in every case.
+  void Envia(bool reenvio);
+  // The load request of one NF-e.
+  Carga MontaCarga(const NotaCarga& nota, const DadosAPI& api, bool fechaCarga) const;
 
   // "Resolve": the cancellation query while one is under way; else every authorised NF-e not
   // yet integrated gets its XML sent and integrated, then the CT-e and the MDF-e are fetched.

@@ -693,5 +693,125 @@ TEST_F(GerenciadorMultiCTe, CancelaSolicitaConsultaEResolveSoConsulta) {
   EXPECT_EQ(g.LeNotas().at(0).IdItem, 0);  // the dead load's item is gone from the list
 }
 
+// Envia: every authorised NF-e not integrated goes as an order of the load, the last one to go
+// closing it (the cancelled NF-e neither goes nor counts); the request carries the recipient,
+// the sender, the carrier, the items and the tractor with its trailer.
+TEST_F(GerenciadorMultiCTe, EnviaAdicionaCadaNotaEAUltimaFechaACarga) {
+  conn_->ExecSQL("DELETE FROM KAPRO_VEN.ITEM_MULTICTE");
+  conn_->ExecSQL("DELETE FROM KAPRO_VEN.ROMANEIO_MULTICTE");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
+      "TIPO_PESSOA) VALUES (1, 'Frigorífico Modelo', 'Modelo', '11222333000181', 'J')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, ENDERECO) "
+      "VALUES (70, 'Mercado Central', '12345678000190', 'E', '  Rua A  ')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, RNTRC, "
+      "LIBERACAO_PAGAMENTO) VALUES (9, 'Transportes Sul', '98765432000110', '0451', 1)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CODIGO_MODELO_VEICULAR) VALUES "
+      "(4, 'Carreta', 'CAR3')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_TIPO, PLACA, TIPO_RODADO, "
+      "TIPO_CARROCERIA, CAPACIDADE_CARGA) VALUES (1, 4, 'REB-0001', '03', '05', 27000.5)");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 9, PLACA_VEICULO = 'ABC 1D23', "
+      "PLACA_CARRETA = 'REB0001', PLACA_CARRETA2 = 'XYZ9999', KM_INICIAL = 100, KM_FINAL = 340");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET ID_ENTIDADE_DEST = 70, PESO_BRUTO = 1250.5, "
+      "PESO_LIQUIDO = 1200");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, CODIGO_PRODUTO, "
+      "DESCRICAO, QUANTIDADE, UNIDADE, VALOR_UNITARIO) VALUES (1, 8001, 1, 200, 'Picanha', 12.5, "
+      "'KG', 39.9)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+      "SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (8003, 1, 1214, 'T', 500)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO) VALUES (8003, 1, '1214', 8003, 33, "
+      "500)");
+  const char* const kSegundo =
+      "<a:protocoloIntegracaoCarga>771</a:protocoloIntegracaoCarga>"
+      "<a:protocoloIntegracaoPedido>57</a:protocoloIntegracaoPedido>";
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("AdicionarCarga", 200, kProtocolos)});
+  fake_.Responde("POST", "/servicos/Cargas.svc", {200, Resultado("AdicionarCarga", 500, kSegundo)});
+  Situacao("AgNFe");
+  Novo().Envia(false);
+
+  EXPECT_EQ(Operacoes(),
+            (std::vector<std::string>{"AdicionarCarga", "AdicionarCarga", "BuscarSituacaoCarga"}));
+  const std::string primeiro = fake_.Pedidos().at(0).Corpo;
+  for (const char* trecho :
+       {"<a:FecharCargaAutomaticamente>false<",
+        "<a:Filial><a:CodigoIntegracao>3<",
+        "<a:NumeroCarga>500<",
+        "<a:NumeroPedidoEmbarcador>31<",
+        "<a:Distancia>240<",
+        "<a:PesoBruto>1250.5<",
+        "<a:CPFCNPJ>12345678000190</a:CPFCNPJ><a:ClienteExterior>true<",
+        "<a:Logradouro>Rua A</a:Logradouro>",
+        "<a:RazaoSocial>Mercado Central<",
+        "<a:TipoPessoa>Juridica<",
+        "<CodigoProduto>200</CodigoProduto>",
+        "<Quantidade>12.5</Quantidade>",
+        "<ValorUnitario>39.9</ValorUnitario>",
+        "<a:TipoCargaEmbarcador><a:CodigoIntegracao>3</a:CodigoIntegracao><a:Descricao>MISTA<",
+        "<a:CNPJ>98765432000110<",
+        "<a:LiberacaoParaPagamentoAutomatico>true<",
+        "<a:RNTRC>0451<",
+        "<a:CapacidadeKG>27000<",
+        "<a:Placa>REB0001<",
+        "<a:TipoCarroceria>Sider<",
+        "<a:TipoRodado>CavaloMecanico<",
+        "<a:Placa>ABC1D23<",
+        "<a:ModeloVeicular><a:CodigoIntegracao>CAR3<"}) {
+    EXPECT_NE(primeiro.find(trecho), std::string::npos) << trecho;
+  }
+  EXPECT_EQ(primeiro.find("XYZ9999"), std::string::npos);  // not registered as equipment
+  EXPECT_NE(fake_.Pedidos().at(1).Corpo.find("<a:FecharCargaAutomaticamente>true<"),
+            std::string::npos);
+  EXPECT_EQ(
+      linhas_,
+      (std::vector<std::string>{
+          "Iniciando Validação das configurações da API.",
+          "+ Validação das configurações da API concluído.", "Iniciando o Envio da Carga.",
+          "Realizando validação da situação das NFe(s).",
+          "+ Validação da situação das NFe(s) concluída.", "Preparando o envio da NFe: 1212",
+          "+ NFe: 1212 adicionada a carga com sucesso!", " ", "Preparando o envio da NFe: 1214",
+          "+ NFe: 1214 adicionada a carga com sucesso!", " "}));
+  EXPECT_EQ(Item("PROTOCOLO_INTEGRACAO, PROTOCOLO_INTEGRACAO_CARGA, INTEGRADO"), "55 | 771 | 0");
+  EXPECT_EQ(Carga("PROTOCOLO_INTEGRACAO || ' ' || SITUACAO_CARGA_MULTICTE"), "771 AgNFe");
+}
+
+// A resend with every NF-e integrated sends each again, puts it back to not integrated and
+// closes nothing; a failure stops the send with its red line and the refresh still runs.
+TEST_F(GerenciadorMultiCTe, ReenviaSemFecharEFalhaParaOEnvio) {
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (9, "
+      "'Transportes Sul')");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 9");
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("AdicionarCarga", 200,
+                                 "<a:protocoloIntegracaoCarga>771</a:protocoloIntegracaoCarga>"
+                                 "<a:protocoloIntegracaoPedido>58</a:protocoloIntegracaoPedido>")});
+  Situacao("AgNFe");
+  Novo().Envia(true);
+  EXPECT_NE(fake_.Pedidos().at(0).Corpo.find("<a:FecharCargaAutomaticamente>false<"),
+            std::string::npos);
+  EXPECT_EQ(linhas_.at(5), "Preparando o reenvio da NFe: 1212");
+  EXPECT_EQ(Item("PROTOCOLO_INTEGRACAO, INTEGRADO"), "58 | 0");
+  EXPECT_EQ(Carga("PROTOCOLO_INTEGRACAO"), "771");
+
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = NULL");
+  linhas_.clear();
+  Novo().Envia(true);
+  EXPECT_EQ(linhas_.back(),
+            "! Erro no reenvio da Carga. (\r\nTransportadora não informada ou não localizada.)");
+  EXPECT_EQ(Operacoes().back(), "BuscarSituacaoCarga");
+}
+
 }  // namespace
 }  // namespace kapro::frete::multicte
