@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include <fstream>
+
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/reports/U_KAPRO_Arquivos.h"
+#include "platform/ui/environment.h"
 
 namespace kapro::frete::multicte {
 
@@ -454,6 +458,47 @@ void Gerenciador::Envia(bool reenvio) {
     log_("Erro no " + modo + " da Carga. (\r\n" + std::string(e.what()) + ")", Cor::Vermelho);
   }
   AtualizaSituacaoCarga(LeCabecalho().Protocolo);
+}
+
+std::string Gerenciador::GravaArquivoPDF(const char* sql, double id) const {
+  auto q = conn_.Prepare(sql);
+  q->SetParam("ID", Variant(id));
+  q->Execute();
+  if (!q->Next() || q->IsNull(1)) return "";
+  const std::string bytes = q->AsBlob(1);
+  const std::string arquivo = ui::Env().TempFolder() + "/" + q->AsString(0) + ".PDF";
+  q->Close();
+  std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
+  saida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!saida) throw Exception("Falha ao gravar o arquivo PDF. " + arquivo);
+  return arquivo;
+}
+
+std::string Gerenciador::JuntaArquivos(const std::vector<std::string>& arquivos) {
+  std::vector<std::string> gravados;
+  for (const std::string& a : arquivos)
+    if (!a.empty()) gravados.push_back(a);
+  if (gravados.empty()) throw Exception("Nenhum arquivo pdf foi gerado.");
+  const std::string junto = JuntaPDFs(gravados, "Merge.pdf");
+  if (junto.empty()) throw Exception("Nenhum arquivo pdf foi gerado.");
+  return junto;
+}
+
+std::string Gerenciador::PDFCTes(const std::vector<double>& itens) const {
+  std::vector<std::string> arquivos;
+  for (double item : itens)
+    arquivos.push_back(GravaArquivoPDF(
+        "SELECT TRIM('CTe_' || CTE_NUMERO), CTE_PDF FROM KAPRO_VEN.ITEM_MULTICTE WHERE "
+        "ID_ITEM_MULTICTE = :ID",
+        item));
+  return JuntaArquivos(arquivos);
+}
+
+std::string Gerenciador::PDFMDFe(double idRomaneioMultiCTe) const {
+  return JuntaArquivos({GravaArquivoPDF(
+      "SELECT TRIM('MDFe_' || MDFE_NUMERO), MDFE_PDF FROM KAPRO_VEN.ROMANEIO_MULTICTE WHERE "
+      "ID_ROMANEIO_MULTICTE = :ID",
+      idRomaneioMultiCTe)});
 }
 
 void Gerenciador::Resolve() {

@@ -55,6 +55,12 @@ class Gerenciador {
   // asked); never fails.
   void AtualizaSituacaoCarga(const std::string& protocolo);
 
+  // The documents' PDF files for "Visualizar" and "Imprimir": each one written to the temporary
+  // folder ("CTe_<number>.PDF", "MDFe_<number>.PDF"), then merged into "Merge.pdf" there, whose
+  // path is returned. A document without a PDF gives no file; no file at all raises.
+  std::string PDFCTes(const std::vector<double>& itens) const;
+  std::string PDFMDFe(double idRomaneioMultiCTe) const;
+
   // The steps, each raising on a refused answer.
   std::string EnviaXMLNFe(const NotaCarga& nota);
   void IntegraNotaFiscal(const NotaCarga& nota, const std::string& token);
@@ -68,6 +74,9 @@ class Gerenciador {
   // A new client of the company's Multi CTe API for every call.
   Cliente NovoCliente() const;
   std::string Romaneio() const;
+  // One document's PDF in the temporary folder; empty without a PDF.
+  std::string GravaArquivoPDF(const char* sql, double id) const;
+  static std::string JuntaArquivos(const std::vector<std::string>& arquivos);
 
   db::Connection& conn_;
   double romaneio_;

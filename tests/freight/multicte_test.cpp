@@ -11,9 +11,13 @@
 #include "core/digest.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "freight/U_MultiCTe.h"
+#include "freight/U_MultiCTeMotivoCancelamento.h"
 #include "freight/gerenciador_multicte.h"
 #include "freight/multicte.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::frete::multicte {
@@ -520,6 +524,7 @@ TEST_F(MultiCTe, OsDocumentosBuscadosFicamNoItemENaCarga) {
 // and 1213 cancelled (order 32); the company's platform API is row 12.
 class GerenciadorMultiCTe : public MultiCTe {
  protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
   void SetUp() override {
     MultiCTe::SetUp();
     conn_->ExecSQL(
@@ -811,6 +816,109 @@ TEST_F(GerenciadorMultiCTe, ReenviaSemFecharEFalhaParaOEnvio) {
   EXPECT_EQ(linhas_.back(),
             "! Erro no reenvio da Carga. (\r\nTransportadora não informada ou não localizada.)");
   EXPECT_EQ(Operacoes().back(), "BuscarSituacaoCarga");
+}
+
+// The manager's form: the send button's caption and the other buttons follow the load's
+// situation, the CT-e situation shows in words, and a load list whose only load is cancelled
+// shows no header while the buttons keep their state.
+TEST_F(GerenciadorMultiCTe, OFormularioSegueASituacaoDaCarga) {
+  conn_->ExecSQL("DELETE FROM KAPRO_VEN.ROMANEIO_MULTICTE");
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_MultiCTe tela(*conn_);
+  tela.SequencialRomaneio = 500;
+  tela.FormShow();
+  EXPECT_EQ(tela.btnEnviarNFe->text().toStdString(), "Envia");
+  EXPECT_FALSE(tela.btnResolveNFe->isEnabled());
+  EXPECT_FALSE(tela.btnCancelaNFe->isEnabled());
+  EXPECT_EQ(tela.lblSituacaoCarga->text().toStdString(), "Aguardando Envio");
+  EXPECT_EQ(tela.Q_NotasFiscais.RecordCount(), 2);
+
+  GravaProtocoloCarga(*conn_, 500, "771");
+  GravaSituacaoCarga(*conn_, 500, "AgNFe");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_SITUACAO = 'A', CTE_NUMERO = 4321");
+  tela.Atualiza();
+  EXPECT_EQ(tela.btnEnviarNFe->text().toStdString(), "Reenvia");
+  EXPECT_TRUE(tela.btnResolveNFe->isEnabled());
+  EXPECT_TRUE(tela.btnCancelaNFe->isEnabled());
+  EXPECT_TRUE(tela.btnImprimirCTe->isEnabled());
+  EXPECT_FALSE(tela.btnImprimirMDFe->isEnabled());
+  EXPECT_EQ(tela.lblSituacaoCarga->text().toStdString(), "Aguardando NFe");
+  EXPECT_EQ(tela.lblMDFeSituacao->text().toStdString(), "Não Emitido");
+  EXPECT_EQ(tela.Q_NotasFiscais.FieldByName("CTE_SITUACAO").DisplayText(), "Autorizada");
+
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET SITUACAO_CANCELAMENTO = 'C'");
+  tela.Atualiza();
+  EXPECT_TRUE(tela.Q_Romaneio.IsEmpty());
+  EXPECT_EQ(tela.btnEnviarNFe->text().toStdString(), "Reenvia");
+  EXPECT_TRUE(tela.Q_NotasFiscais.FieldByName("ID_ITEM_MULTICTE").IsNull());
+}
+
+// The ticks: over 50 NF-e the user may keep to the first 50; inverting flips each one; printing
+// CT-e needs a ticked one and ticked rows without a CT-e number give no file.
+TEST_F(GerenciadorMultiCTe, ASelecaoDasNotasEAImpressaoSemCTe) {
+  for (int i = 0; i < 58; ++i) {
+    const int id = 9000 + i;
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :I, 'A', 500)",
+        {Variant(id)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, 'N', :I, :I, 500)",
+        {Variant(id)});
+  }
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_MultiCTe tela(*conn_);
+  tela.SequencialRomaneio = 500;
+  tela.FormShow();
+  for (const auto& [resposta, marcadas] :
+       {std::pair{ui::ModalResult::Yes, 50}, {ui::ModalResult::No, 60}}) {
+    dialogos.Answer(resposta);
+    tela.MarcaTodos(1);
+    EXPECT_EQ(tela.QuantidadeSelecionados(), marcadas);
+  }
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja selecionar apenas as 50 primeiras NFe´s ?");
+  tela.InverteSelecao();
+  EXPECT_EQ(tela.QuantidadeSelecionados(), 0);
+  tela.MarcaTodos(0);
+  EXPECT_EQ(tela.QuantidadeSelecionados(), 0);
+  EXPECT_EQ(dialogos.Messages().size(), 2u);  // unticking asks nothing
+
+  // The first NF-e's CT-e is authorised (the buttons open) but has no number yet.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_SITUACAO = 'A'");
+  tela.Atualiza();
+  tela.ImprimeVisualizaDocumento(true, true);
+  tela.InverteSelecao();
+  tela.ImprimeVisualizaDocumento(true, false);
+  const QString log = tela.RichProgresso->toPlainText();
+  EXPECT_TRUE(log.contains("Erro ao Imprimir CTe. (\nNão foi selecionado nenhum CTe"));
+  EXPECT_TRUE(log.contains("Erro ao Visualizar CTe. (\nNenhum arquivo pdf foi gerado.\n)"));
+  EXPECT_TRUE(dialogos.printed.empty());
+  EXPECT_TRUE(dialogos.opened.empty());
+}
+
+// The reason dialog counts the line breaks: 17 characters on one line are 19 and refused,
+// 18 are 20 and close it with OK.
+TEST(MultiCTeMotivo, OMotivoPrecisaDeVinteCaracteresComAsQuebras) {
+  EnsureQtApp();
+  TF_MultiCTeMotivoCancelamento dialogo;
+  dialogo.FormShow();
+  dialogo.edtMotivo->SetText(std::string(17, 'x'));
+  EXPECT_EQ(dialogo.Motivo().size(), 19u);
+  try {
+    dialogo.btnConfirmarClick();
+    ADD_FAILURE() << "accepted";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "O Motivo cancelamento da Carga MultiCTe deverá possir ao menos 20 caracteres.");
+  }
+  EXPECT_NE(dialogo.GetModalResult(), ui::ModalResult::Ok);
+  dialogo.edtMotivo->SetText("Carga\nduplicadas!");  // 16 characters and two line breaks
+  EXPECT_EQ(dialogo.Motivo(), "Carga\r\nduplicadas!\r\n");
+  EXPECT_NO_THROW(dialogo.btnConfirmarClick());
+  EXPECT_EQ(dialogo.GetModalResult(), ui::ModalResult::Ok);
 }
 
 }  // namespace
