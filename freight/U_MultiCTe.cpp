@@ -87,7 +87,7 @@ TF_MultiCTe::TF_MultiCTe(db::Connection& conn, QWidget* owner)
   cxGridNotasFiscais->SetDataSource(&DS_NotasFiscais);
   const char* const kNotas = "Notas Fiscais Emitidas";
   const char* const kMulti = "MultiCTe";
-  ui::GridColumn sel = Coluna("colSEL", "SEL", "", kMulti, 30);
+  ui::GridColumn sel = Coluna("colSEL", "SEL", " ", kMulti, 30);
   sel.CheckBox = true;
   sel.Editable = true;
   ui::GridColumn idNota = Coluna("colID_NOTA_FISCAL", "ID_NOTA_FISCAL", "Id", kNotas);
@@ -100,8 +100,8 @@ TF_MultiCTe::TF_MultiCTe(db::Connection& conn, QWidget* owner)
        Coluna("colSERIE", "SERIE", "Série", kNotas, 40),
        Coluna("colNUMERO_DOCUMENTO", "NUMERO_DOCUMENTO", "Documento", kNotas, 80),
        Coluna("colSITUACAO_NOTA", "SITUACAO_NOTA", "Situação", kNotas, 100),
-       Coluna("colCODIGO_ENTIDADE_DEST", "CODIGO_ENTIDADE_DEST", "Destinatário", kNotas, 80),
-       Coluna("colNOME_DEST", "NOME_DEST", "Razão Social", kNotas, 220),
+       Coluna("colCODIGO_ENTIDADE_DEST", "CODIGO_ENTIDADE_DEST", "Destinatário", kNotas, 85),
+       Coluna("colNOME_DEST", "NOME_DEST", "Razão Social", kNotas, 300),
        Coluna("colSEQUENCIAL_PEDIDO", "SEQUENCIAL_PEDIDO", "Pedido", kNotas, 70), idNota, idItem,
        Coluna("colCTE_INTEGRADO", "CTE_INTEGRADO", "Integrado", kMulti, 70), sel,
        Coluna("colCTE_NUMERO", "CTE_NUMERO", "CTe", kMulti, 70),
@@ -150,7 +150,7 @@ TF_MultiCTe::TF_MultiCTe(db::Connection& conn, QWidget* owner)
               {cabecalho, ui::Grow(cxGridNotasFiscais),
                ui::Row({btnSelecionarTodos, btnDesmarcarTodos, btnInverterSelecao, ui::Stretch()}),
                ui::Row({operacoes, grupoCTe, grupoMDFe, ui::Stretch()}), ui::Grow(progresso)}));
-  resize(980, 640);
+  resize(1080, 640);
   BindSingleFormEvents(this);
 }
 
