@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <tuple>
 
 #include "core/digest.h"
@@ -919,6 +924,51 @@ TEST(MultiCTeMotivo, OMotivoPrecisaDeVinteCaracteresComAsQuebras) {
   EXPECT_EQ(dialogo.Motivo(), "Carga\r\nduplicadas!\r\n");
   EXPECT_NO_THROW(dialogo.btnConfirmarClick());
   EXPECT_EQ(dialogo.GetModalResult(), ui::ModalResult::Ok);
+}
+
+// A page as the platform's PDF would be.
+std::string UmPdf(const char* texto) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    QPainter pintor(&pdf);
+    pintor.drawText(100, 100, texto);
+  }
+  return bytes.toStdString();
+}
+
+// "Visualizar" of the CT-e writes each ticked CT-e's PDF to the temporary folder and opens the
+// merged file; the MDF-e's "Imprimir" prints the load's.
+TEST_F(GerenciadorMultiCTe, OsPDFsDosDocumentosSaoAbertosEImpressos) {
+  const std::string pdf = UmPdf("CTe 2301");
+  Documento cte;
+  cte.Numero = "2301";
+  cte.Situacao = "Autorizada";
+  cte.Pdf = CodificaBase64Bytes(pdf);
+  cte.ProtocolosDePedidos = {"55"};
+  GravaCTes(*conn_, {cte});
+  Documento mdfe = cte;
+  mdfe.Numero = "1501";
+  mdfe.Situacao = "Autorizado";
+  GravaMDFes(*conn_, "771", {mdfe});
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_MultiCTe tela(*conn_);
+  tela.SequencialRomaneio = 500;
+  tela.FormShow();
+  tela.MarcaTodos(1);
+  tela.ImprimeVisualizaDocumento(true, false);
+  ASSERT_EQ(dialogos.opened.size(), 1u) << tela.RichProgresso->toPlainText().toStdString();
+  EXPECT_EQ(fs::path(dialogos.opened[0]).filename(), "Merge.pdf");
+  std::ifstream gravado(fs::path(dialogos.opened[0]).parent_path() / "CTe_2301.PDF",
+                        std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(gravado), {}), pdf);
+  tela.ImprimeVisualizaDocumento(false, true);
+  ASSERT_EQ(dialogos.printed.size(), 1u);
+  EXPECT_EQ(fs::path(dialogos.printed[0]).filename(), "Merge.pdf");
+  EXPECT_TRUE(fs::exists(fs::path(dialogos.printed[0]).parent_path() / "MDFe_1501.PDF"));
 }
 
 }  // namespace
