@@ -971,5 +971,32 @@ TEST_F(GerenciadorMultiCTe, OsPDFsDosDocumentosSaoAbertosEImpressos) {
   EXPECT_TRUE(fs::exists(fs::path(dialogos.printed[0]).parent_path() / "MDFe_1501.PDF"));
 }
 
+// The NF-e list: an invoice on a remittance-to-order order reads that order; a redelivered order
+// shows only once its redelivery on this load list is billed.
+TEST_F(GerenciadorMultiCTe, AListaDeNotasLeOPedidoDeRemessaEAReentrega) {
+  const auto pedidos = [this] {
+    std::vector<double> r;
+    for (const NotaCarga& n : Novo().LeNotas()) r.push_back(n.SequencialPedido);
+    return r;
+  };
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SQ_PEDIDO_REMESSA_CONTA_ORDEM = 41 WHERE ID_NOTA_FISCAL = "
+      "8002");
+  EXPECT_EQ(pedidos(), (std::vector<double>{31, 41}));
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, REENTREGA) VALUES (41, 41, 1, 1, TRUNC(SYSDATE), 1)");
+  EXPECT_EQ(pedidos(), std::vector<double>{31});
+  for (const auto& [romaneio, situacao, mostra] :
+       {std::tuple{500, "A", false}, {501, "F", false}, {500, "F", true}}) {
+    conn_->ExecSQL("DELETE FROM KAPRO_VEN.CONTROLE_PEDIDO_ENTREGAS");
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, "
+        "SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO_REENTREGA, SITUACAO) VALUES (1, 41, :R, :S)",
+        {Variant(romaneio), Variant(situacao)});
+    EXPECT_EQ(pedidos().size(), mostra ? 2u : 1u) << romaneio << situacao;
+  }
+}
+
 }  // namespace
 }  // namespace kapro::frete::multicte
