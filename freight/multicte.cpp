@@ -482,6 +482,8 @@ std::string Cliente::EnviarArquivoXMLNFe(const std::string& arquivoNfe,
   pugi::xml_document doc;
   doc.load_string(r.Xml.c_str());
   const std::string token = TextoDe(Busca(doc, "EnviarArquivoXMLNFeResult"), "Objeto");
+  // A 500 with a token: the platform holds the file already; nothing is logged.
+  if (r.CodigoMensagem == 500 && !token.empty()) return token;
   const std::string ident =
       "EnviarArquivoXMLNFe: Romaneio(" + romaneio + ") Nota Fiscal(" + numeroNota + ")";
   Julga("EnviarArquivoXMLNFe", r, idNotaFiscal, ident, ident, false, !token.empty());

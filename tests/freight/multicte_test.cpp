@@ -643,6 +643,9 @@ TEST_F(GerenciadorMultiCTe, ResolveParaNaFalhaEAtualizaASituacaoMesmoAssim) {
             "! Erro ao resolver a Carga. (\r\nCódigo Retorno: 300 Mensagem: Carga sem CTe\r\n)");
   EXPECT_EQ(Item("TOKEN_NF, INTEGRADO"), "- | 1");
   EXPECT_EQ(Carga("SITUACAO_CARGA_MULTICTE"), "AgNFe");
+  for (const std::string& linha : Log())  // the XML's 500 writes no log row
+    EXPECT_EQ(linha.find("EnviarArquivoXMLNFe"), std::string::npos) << linha;
+  EXPECT_EQ(Log().size(), 2u);
 
   // An integrated NF-e is not sent again; one without its XML stops before any call.
   conn_->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = NULL");
