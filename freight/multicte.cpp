@@ -323,6 +323,7 @@ Resposta Cliente::Chama(const char* servico, const char* interfaceServico, const
                         const std::string& corpo) {
   FXMLRequest = ReescreveRequisicao(Envelope(operacao, token_, corpo));
   FXMLResponse.clear();
+  UltimoCodigo = 0;
   net::HttpRequest pedido;
   pedido.Method = "POST";
   pedido.Url = url_ + "/" + servico;
@@ -348,6 +349,7 @@ Resposta Cliente::Chama(const char* servico, const char* interfaceServico, const
   r.CodigoMensagem = std::atol(TextoDe(resultado, "CodigoMensagem").c_str());
   r.Mensagem = TextoDe(resultado, "Mensagem");
   r.Xml = resposta.Body;
+  UltimoCodigo = r.CodigoMensagem;
   return r;
 }
 
@@ -480,6 +482,8 @@ std::string Cliente::EnviarArquivoXMLNFe(const std::string& arquivoNfe,
   pugi::xml_document doc;
   doc.load_string(r.Xml.c_str());
   const std::string token = TextoDe(Busca(doc, "EnviarArquivoXMLNFeResult"), "Objeto");
+  // A 500 with a token: the platform holds the file already; nothing is logged.
+  if (r.CodigoMensagem == 500 && !token.empty()) return token;
   const std::string ident =
       "EnviarArquivoXMLNFe: Romaneio(" + romaneio + ") Nota Fiscal(" + numeroNota + ")";
   Julga("EnviarArquivoXMLNFe", r, idNotaFiscal, ident, ident, false, !token.empty());
@@ -788,6 +792,47 @@ void GravaTokenNF(db::Connection& conn, double romaneio, double pedido, const st
 void MarcaIntegrado(db::Connection& conn, double romaneio, double pedido) {
   conn.ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 1 WHERE ID_ITEM_MULTICTE = :I",
                {ItemVivo(conn, romaneio, pedido)});
+}
+
+namespace {
+
+// The issue day of a document ("dd/mm/yyyy hh:mm:ss"); null when the platform sent none.
+Variant DiaEmissao(const std::string& data) {
+  return data.empty() ? Variant::Null() : Variant(DateOf(StrToDateTime(data)));
+}
+
+Variant Pdf(const std::string& base64) {
+  return base64.empty() ? Variant::Null() : Variant(DecodificaBase64(base64));
+}
+
+Variant Numero(const std::string& numero) {
+  return numero.empty() ? Variant::Null() : Variant(StrToFloat(numero));
+}
+
+}  // namespace
+
+void GravaCTes(db::Connection& conn, const std::vector<Documento>& ctes) {
+  for (const Documento& d : ctes) {
+    if (d.ProtocolosDePedidos.empty()) continue;
+    conn.ExecSQL(
+        "UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_NUMERO = :N, CTE_SERIE = :S, CTE_CHAVE_ACESSO = "
+        ":C, CTE_DATA_EMISSAO = :D, CTE_SITUACAO = :T, CTE_XML = :X, CTE_PDF = :F WHERE "
+        "PROTOCOLO_INTEGRACAO = :P",
+        {Numero(d.Numero), Variant(d.Serie), Variant(d.Chave), DiaEmissao(d.DataEmissao),
+         Variant(SituacaoCTe(d.Situacao)), Variant(d.Xml), Pdf(d.Pdf),
+         Variant(d.ProtocolosDePedidos.front())});
+  }
+}
+
+void GravaMDFes(db::Connection& conn, const std::string& protocoloCarga,
+                const std::vector<Documento>& mdfes) {
+  for (const Documento& d : mdfes)
+    conn.ExecSQL(
+        "UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET MDFE_NUMERO = :N, MDFE_SERIE = :S, "
+        "MDFE_CHAVE_ACESSO = :C, MDFE_DATA_EMISSAO = :D, MDFE_SITUACAO = :T, MDFE_PDF = :F WHERE "
+        "PROTOCOLO_INTEGRACAO = :P",
+        {Numero(d.Numero), Variant(d.Serie), Variant(d.Chave), DiaEmissao(d.DataEmissao),
+         Variant(SituacaoMDFe(d.Situacao)), Pdf(d.Pdf), Variant(protocoloCarga)});
 }
 
 }  // namespace kapro::frete::multicte

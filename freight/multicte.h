@@ -115,8 +115,9 @@ class Cliente {
   std::vector<Documento> BuscarMDFesPorCarga(const std::string& protocoloCarga, int limite,
                                              const std::string& romaneio);
 
-  // The last request as sent (after the rewrite) and the last answer.
+  // The last request as sent (after the rewrite), the last answer and its result code.
   std::string FXMLRequest, FXMLResponse;
+  long UltimoCodigo = 0;
 
  private:
   Resposta Chama(const char* servico, const char* interfaceServico, const char* operacao,
@@ -193,6 +194,15 @@ void MarcaIntegrado(db::Connection& conn, double romaneio, double pedido);
 void GravaProtocoloCarga(db::Connection& conn, double romaneio, const std::string& protocoloCarga);
 // The situation refresh's write: the load's situation name on the platform-load row.
 void GravaSituacaoCarga(db::Connection& conn, double romaneio, const std::string& situacao);
+
+// The CT-e fetch's writes: each CT-e on the items of the first order protocol it names (a CT-e
+// naming none is passed over): number, series, key, issue day, situation letter, XML and the PDF
+// decoded from Base64.
+void GravaCTes(db::Connection& conn, const std::vector<Documento>& ctes);
+// The MDF-e fetch's writes on the platform-load rows of the load protocol; with several MDF-e
+// the last one stays.
+void GravaMDFes(db::Connection& conn, const std::string& protocoloCarga,
+                const std::vector<Documento>& mdfes);
 
 // The cancellation's writes on the live platform-load row: requested ("E"), and the details
 // the platform reports (Cancelada "C", EmCancelamento and AguardandoAprovacao "E",

@@ -4,9 +4,11 @@
 #include "freight/U_GerarFrete.h"
 #include "freight/U_IntegracaoMonitoramentoViagens.h"
 #include "freight/U_ManifestoCarga.h"
+#include "freight/U_MultiCTe.h"
 
 namespace {
 [[maybe_unused]] const bool kFormsFrete =
     (kapro::frete::VinculaFormsFrete(), kapro::frete::VinculaFretesCTRC(),
-     kapro::frete::VinculaGerarFrete(), kapro::frete::VinculaManifestoCarga(), true);
+     kapro::frete::VinculaGerarFrete(), kapro::frete::VinculaManifestoCarga(),
+     kapro::frete::VinculaMultiCTe(), true);
 }  // namespace

@@ -4,15 +4,25 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <tuple>
 
 #include "core/digest.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "freight/U_MultiCTe.h"
+#include "freight/U_MultiCTeMotivoCancelamento.h"
+#include "freight/gerenciador_multicte.h"
 #include "freight/multicte.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::frete::multicte {
@@ -460,6 +470,535 @@ TEST_F(MultiCTe, ACancelamentoGravaOQueAPlataformaInforma) {
   cancelada.SituacaoCancelamento = "Cancelada";
   GravaCancelamento(*conn_, 500, cancelada);
   EXPECT_EQ(carga(), "C | - | KAPRO | Carga duplicada no embarque | 05/03/2026");
+}
+
+// The fetched documents: a CT-e lands on the item of the first order it covers, with its day,
+// letter, XML and the PDF's raw bytes; the MDF-e on the load's row, the last one staying.
+TEST_F(MultiCTe, OsDocumentosBuscadosFicamNoItemENaCarga) {
+  GravaItemEnviado(*conn_, 500, 31, {"771", "55"});
+  GravaItemEnviado(*conn_, 500, 32, {"771", "56"});
+  GravaProtocoloCarga(*conn_, 500, "771");
+  const std::string pdf("%PDF\0\xff\x01", 7);
+  Documento cte{"35261212345678000190570010000012341000012345",
+                "19/12/2026 14:30:00",
+                "1234",
+                "1",
+                "Cancelada",
+                "<cteProc/>",
+                CodificaBase64Bytes(pdf),
+                {"56", "55"}};
+  Documento semPedido = cte;
+  semPedido.Numero = "9999";
+  semPedido.ProtocolosDePedidos.clear();
+  GravaCTes(*conn_, {cte, semPedido});
+  auto q = conn_->Prepare(
+      "SELECT SEQUENCIAL_PEDIDO, CTE_NUMERO, CTE_SERIE, CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, "
+      "CTE_SITUACAO, CTE_XML, CTE_PDF FROM KAPRO_VEN.ITEM_MULTICTE ORDER BY SEQUENCIAL_PEDIDO");
+  q->Execute();
+  ASSERT_TRUE(q->Next());
+  EXPECT_TRUE(q->IsNull(1));  // order 31 is not the first the CT-e names
+  ASSERT_TRUE(q->Next());
+  EXPECT_EQ(q->AsInteger(1), 1234);
+  EXPECT_EQ(q->AsString(2), "1");
+  EXPECT_EQ(q->AsString(3), cte.Chave);
+  EXPECT_EQ(DateTimeToStr(q->AsDateTime(4)), "19/12/2026");
+  EXPECT_EQ(q->AsString(5), "C");
+  EXPECT_EQ(q->AsString(6), "<cteProc/>");
+  EXPECT_EQ(q->AsBlob(7), pdf);
+  q->Close();
+
+  Documento mdfe{"5126", "18/12/2026 08:00:00", "77", "2", "Pendente", "", "", {}};
+  Documento segundo = mdfe;
+  segundo.Numero = "78";
+  segundo.Situacao = "Encerrado";
+  segundo.Pdf = CodificaBase64Bytes(pdf);
+  GravaMDFes(*conn_, "771", {mdfe, segundo});
+  auto m = conn_->Prepare(
+      "SELECT MDFE_NUMERO, MDFE_SERIE, MDFE_DATA_EMISSAO, MDFE_SITUACAO, MDFE_PDF FROM "
+      "KAPRO_VEN.ROMANEIO_MULTICTE");
+  m->Execute();
+  ASSERT_TRUE(m->Next());
+  EXPECT_EQ(m->AsInteger(0), 78);
+  EXPECT_EQ(m->AsString(1), "2");
+  EXPECT_EQ(DateTimeToStr(m->AsDateTime(2)), "18/12/2026");
+  EXPECT_EQ(m->AsString(3), "A");
+  EXPECT_EQ(m->AsBlob(4), pdf);
+}
+
+// A load list of company 1 with two NF-e: 1212 authorised (order 31, on load 771 as order 55)
+// and 1213 cancelled (order 32); the company's platform API is row 12.
+class GerenciadorMultiCTe : public MultiCTe {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  void SetUp() override {
+    MultiCTe::SetUp();
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CODIGO_FILIAL_INTEG_MULTI_CTE, "
+        "ID_INTEGRACAO_API_MULTI_CTE) VALUES (1, 3, 12)");
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (500, 1)");
+    for (const auto& [id, numero, situacao, pedido] :
+         {std::tuple{8001, 1212, "A", 31}, {8002, 1213, "C", 32}}) {
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+          "SITUACAO, ARQUIVO_NFE, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :N, :S, '<nfe/>', 500)",
+          {Variant(id), Variant(numero), Variant(situacao)});
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+          "ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :N, :I, :P, 500)",
+          {Variant(id), Variant(std::to_string(numero)), Variant(pedido)});
+    }
+    GravaItemEnviado(*conn_, 500, 31, {"771", "55"});
+    GravaProtocoloCarga(*conn_, 500, "771");
+  }
+  Gerenciador Novo() {
+    return Gerenciador(*conn_, 500, [this](const std::string& t, Cor cor) {
+      linhas_.push_back((cor == Cor::Vermelho ? "! " : cor == Cor::Verde ? "+ " : "") + t);
+    });
+  }
+  void Situacao(const char* situacao) {
+    fake_.Responde("POST", "/servicos/Cargas.svc",
+                   {200, Resultado("BuscarSituacaoCarga", 200,
+                                   std::string("<a:CargaSituacao><a:SituacaoCarga>") + situacao +
+                                       "</a:SituacaoCarga></a:CargaSituacao>")});
+  }
+  std::vector<std::string> Operacoes() {
+    std::vector<std::string> r;
+    for (const auto& p : fake_.Pedidos()) {
+      const size_t fim = p.Corpo.find(" xmlns=\"http://tempuri.org/\"");
+      const size_t inicio = p.Corpo.rfind('<', fim);
+      r.push_back(p.Corpo.substr(inicio + 1, fim - inicio - 1));
+    }
+    return r;
+  }
+  std::string Item(const char* colunas) {
+    auto q = conn_->Prepare(std::string("SELECT ") + colunas +
+                            " FROM KAPRO_VEN.ITEM_MULTICTE WHERE SEQUENCIAL_PEDIDO = 31");
+    q->Execute();
+    EXPECT_TRUE(q->Next());
+    std::string r;
+    for (int i = 0; i < q->ColumnCount(); ++i)
+      r += (i ? " | " : "") + (q->IsNull(i) ? std::string("-") : q->Value(i).AsString());
+    return r;
+  }
+  std::string Carga(const char* colunas) {
+    return conn_
+        ->SelectValue(std::string("SELECT ") + colunas + " FROM KAPRO_VEN.ROMANEIO_MULTICTE")
+        .AsString();
+  }
+};
+
+// Resolve sends the authorised NF-e's XML, integrates it, fetches the CT-e (as many as the
+// load list has NF-e) and the MDF-e, and refreshes the load's situation; the cancelled NF-e is
+// passed over.
+TEST_F(GerenciadorMultiCTe, ResolveIntegraBuscaOsDocumentosEAtualizaASituacao) {
+  fake_.Responde("POST", "/servicos/NFe.svc", {200, Resultado("EnviarArquivoXMLNFe", 0, "tok-1")});
+  fake_.Responde("POST", "/servicos/NFe.svc",
+                 {200, Resultado("IntegrarNotasFiscais", 200, "true")});
+  fake_.Responde(
+      "POST", "/servicos/CTe.svc",
+      {200, Resultado("BuscarCTesPorCarga", 200,
+                      "<a:Itens><a:CTe><a:Numero>4321</a:Numero><a:SituacaoCTeSefaz>"
+                      "Autorizada</a:SituacaoCTeSefaz><a:ProtocolosDePedidos><b:int "
+                      "xmlns:b=\"x\">55</b:int></a:ProtocolosDePedidos></a:CTe>"
+                      "</a:Itens><a:NumeroTotalDeRegistro>1</a:NumeroTotalDeRegistro>")});
+  fake_.Responde("POST", "/servicos/MDFe.svc",
+                 {200, Resultado("BuscarMDFesPorCarga", 200,
+                                 "<a:Itens><a:MDFe><a:Numero>88</a:Numero><a:StatusMDFe>"
+                                 "Autorizado</a:StatusMDFe></a:MDFe></a:Itens>"
+                                 "<a:NumeroTotalDeRegistro>1</a:NumeroTotalDeRegistro>")});
+  Situacao("ProntoTransporte");
+  Novo().Resolve();
+
+  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"EnviarArquivoXMLNFe", "IntegrarNotasFiscais",
+                                                   "BuscarCTesPorCarga", "BuscarMDFesPorCarga",
+                                                   "BuscarSituacaoCarga"}));
+  EXPECT_NE(fake_.Pedidos().at(2).Corpo.find("<limite>2</limite>"), std::string::npos);
+  EXPECT_EQ(linhas_, (std::vector<std::string>{
+                         "+ Envio do XML da NFe: 1212 realizado com sucesso!",
+                         "+ Token NFe integrado com sucesso!", "Iniciando Busca de CTEs por Carga.",
+                         " ", "+ Busca de CTEs por Carga realizada com sucesso!", " ",
+                         "Iniciando Busca de MDFes por Carga.", " ",
+                         "+ Busca de MDFes por Carga realizada com sucesso!", " "}));
+  EXPECT_EQ(Item("TOKEN_NF, INTEGRADO, CTE_NUMERO, CTE_SITUACAO"), "tok-1 | 1 | 4321 | A");
+  EXPECT_EQ(Carga("MDFE_NUMERO || ' ' || MDFE_SITUACAO || ' ' || SITUACAO_CARGA_MULTICTE"),
+            "88 A ProntoTransporte");
+}
+
+// A failing step ends Resolve with its red line and the steps after it are not run; the
+// situation refresh still is. A 500 for the XML gives the token to integrate, not to store.
+TEST_F(GerenciadorMultiCTe, ResolveParaNaFalhaEAtualizaASituacaoMesmoAssim) {
+  fake_.Responde("POST", "/servicos/NFe.svc",
+                 {200, Resultado("EnviarArquivoXMLNFe", 500, "tok-ja")});
+  fake_.Responde("POST", "/servicos/NFe.svc",
+                 {200, Resultado("IntegrarNotasFiscais", 200, "true")});
+  fake_.Responde("POST", "/servicos/CTe.svc",
+                 {200, Resultado("BuscarCTesPorCarga", 300, "", "Carga sem CTe")});
+  Situacao("AgNFe");
+  Novo().Resolve();
+  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"EnviarArquivoXMLNFe", "IntegrarNotasFiscais",
+                                                   "BuscarCTesPorCarga", "BuscarSituacaoCarga"}));
+  EXPECT_NE(fake_.Pedidos().at(1).Corpo.find("<a:Token>tok-ja</a:Token>"), std::string::npos);
+  EXPECT_EQ(linhas_.back(),
+            "! Erro ao resolver a Carga. (\r\nCódigo Retorno: 300 Mensagem: Carga sem CTe\r\n)");
+  EXPECT_EQ(Item("TOKEN_NF, INTEGRADO"), "- | 1");
+  EXPECT_EQ(Carga("SITUACAO_CARGA_MULTICTE"), "AgNFe");
+  for (const std::string& linha : Log())  // the XML's 500 writes no log row
+    EXPECT_EQ(linha.find("EnviarArquivoXMLNFe"), std::string::npos) << linha;
+  EXPECT_EQ(Log().size(), 2u);
+
+  // An integrated NF-e is not sent again; one without its XML stops before any call.
+  conn_->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = NULL");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 0");
+  linhas_.clear();
+  Novo().Resolve();
+  EXPECT_EQ(linhas_, (std::vector<std::string>{
+                         " ",
+                         "! Erro ao resolver a Carga. (\r\nNão encontrado o Arquivo XML para "
+                         "a NFe: 1212\r\n)"}));
+  EXPECT_EQ(Operacoes().size(), 5u);  // the situation refresh only
+}
+
+// Cancela: a refusal leaves the load as it was; an accepted request is followed by the query,
+// and while the cancellation is under way Resolve only queries it again. Once cancelled the
+// load list has no header and can be sent anew.
+TEST_F(GerenciadorMultiCTe, CancelaSolicitaConsultaEResolveSoConsulta) {
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("SolicitarCancelamentoDaCarga", 100, "", "Carga em viagem")});
+  Situacao("EmTransporte");
+  Gerenciador g = Novo();
+  g.Cancela("Carga duplicada no embarque\r\n", "KAPRO");
+  EXPECT_EQ(linhas_, (std::vector<std::string>{
+                         "Iniciando o Cancelamento da Carga.", " ",
+                         "! Erro no cancelamento da Carga. (\r\nCódigo Retorno: 100 Mensagem: "
+                         "Carga em viagem\r\n)"}));
+  EXPECT_EQ(Carga("COALESCE(SITUACAO_CANCELAMENTO, '-') || SITUACAO_CARGA_MULTICTE"),
+            "-EmTransporte");
+
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("SolicitarCancelamentoDaCarga", 200, "")});
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("ConsultarDetalhesCancelamentoDaCarga", 200,
+                                 "<a:SituacaoCancelamento>AguardandoAprovacao"
+                                 "</a:SituacaoCancelamento><a:UsuarioERP>KAPRO</a:UsuarioERP>")});
+  Situacao("EmTransporte");
+  linhas_.clear();
+  g.Cancela("Carga duplicada no embarque\r\n", "KAPRO");
+  const std::string pedido = fake_.Pedidos().at(2).Corpo;
+  EXPECT_NE(pedido.find("<motivoDoCancelamento>Carga duplicada no embarque"), std::string::npos);
+  EXPECT_NE(pedido.find("<usuarioERPSolicitouCancelamento>KAPRO<"), std::string::npos);
+  EXPECT_EQ(linhas_, (std::vector<std::string>{
+                         "Iniciando o Cancelamento da Carga.",
+                         "+ Cancelamento de Carga realizada com sucesso!", " ",
+                         "Iniciando a Consulta do Cancelamento da Carga.",
+                         "+ Consulta do Cancelamento de Carga realizada com sucesso!", " "}));
+  EXPECT_EQ(g.LeCabecalho().SituacaoCancelamento, "E");
+
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("ConsultarDetalhesCancelamentoDaCarga", 200,
+                                 "<a:SituacaoCancelamento>Cancelada</a:SituacaoCancelamento>")});
+  const size_t antes = fake_.Pedidos().size();
+  g.Resolve();
+  const std::vector<std::string> operacoes = Operacoes();
+  EXPECT_EQ(std::vector<std::string>(operacoes.begin() + static_cast<long>(antes), operacoes.end()),
+            std::vector<std::string>{"ConsultarDetalhesCancelamentoDaCarga"});
+  EXPECT_FALSE(g.LeCabecalho().Existe);
+  EXPECT_EQ(g.LeNotas().at(0).IdItem, 0);  // the dead load's item is gone from the list
+}
+
+// Envia: every authorised NF-e not integrated goes as an order of the load, the last one to go
+// closing it (the cancelled NF-e neither goes nor counts); the request carries the recipient,
+// the sender, the carrier, the items and the tractor with its trailer.
+TEST_F(GerenciadorMultiCTe, EnviaAdicionaCadaNotaEAUltimaFechaACarga) {
+  conn_->ExecSQL("DELETE FROM KAPRO_VEN.ITEM_MULTICTE");
+  conn_->ExecSQL("DELETE FROM KAPRO_VEN.ROMANEIO_MULTICTE");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
+      "TIPO_PESSOA) VALUES (1, 'Frigorífico Modelo', 'Modelo', '11222333000181', 'J')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, ENDERECO) "
+      "VALUES (70, 'Mercado Central', '12345678000190', 'E', '  Rua A  ')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, RNTRC, "
+      "LIBERACAO_PAGAMENTO) VALUES (9, 'Transportes Sul', '98765432000110', '0451', 1)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CODIGO_MODELO_VEICULAR) VALUES "
+      "(4, 'Carreta', 'CAR3')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_TIPO, PLACA, TIPO_RODADO, "
+      "TIPO_CARROCERIA, CAPACIDADE_CARGA) VALUES (1, 4, 'REB-0001', '03', '05', 27000.5)");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 9, PLACA_VEICULO = 'ABC 1D23', "
+      "PLACA_CARRETA = 'REB0001', PLACA_CARRETA2 = 'XYZ9999', KM_INICIAL = 100, KM_FINAL = 340");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET ID_ENTIDADE_DEST = 70, PESO_BRUTO = 1250.5, "
+      "PESO_LIQUIDO = 1200");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, CODIGO_PRODUTO, "
+      "DESCRICAO, QUANTIDADE, UNIDADE, VALOR_UNITARIO) VALUES (1, 8001, 1, 200, 'Picanha', 12.5, "
+      "'KG', 39.9)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+      "SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (8003, 1, 1214, 'T', 500)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO) VALUES (8003, 1, '1214', 8003, 33, "
+      "500)");
+  const char* const kSegundo =
+      "<a:protocoloIntegracaoCarga>771</a:protocoloIntegracaoCarga>"
+      "<a:protocoloIntegracaoPedido>57</a:protocoloIntegracaoPedido>";
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("AdicionarCarga", 200, kProtocolos)});
+  fake_.Responde("POST", "/servicos/Cargas.svc", {200, Resultado("AdicionarCarga", 500, kSegundo)});
+  Situacao("AgNFe");
+  Novo().Envia(false);
+
+  EXPECT_EQ(Operacoes(),
+            (std::vector<std::string>{"AdicionarCarga", "AdicionarCarga", "BuscarSituacaoCarga"}));
+  const std::string primeiro = fake_.Pedidos().at(0).Corpo;
+  for (const char* trecho :
+       {"<a:FecharCargaAutomaticamente>false<",
+        "<a:Filial><a:CodigoIntegracao>3<",
+        "<a:NumeroCarga>500<",
+        "<a:NumeroPedidoEmbarcador>31<",
+        "<a:Distancia>240<",
+        "<a:PesoBruto>1250.5<",
+        "<a:CPFCNPJ>12345678000190</a:CPFCNPJ><a:ClienteExterior>true<",
+        "<a:Logradouro>Rua A</a:Logradouro>",
+        "<a:RazaoSocial>Mercado Central<",
+        "<a:TipoPessoa>Juridica<",
+        "<CodigoProduto>200</CodigoProduto>",
+        "<Quantidade>12.5</Quantidade>",
+        "<ValorUnitario>39.9</ValorUnitario>",
+        "<a:TipoCargaEmbarcador><a:CodigoIntegracao>3</a:CodigoIntegracao><a:Descricao>MISTA<",
+        "<a:CNPJ>98765432000110<",
+        "<a:LiberacaoParaPagamentoAutomatico>true<",
+        "<a:RNTRC>0451<",
+        "<a:CapacidadeKG>27000<",
+        "<a:Placa>REB0001<",
+        "<a:TipoCarroceria>Sider<",
+        "<a:TipoRodado>CavaloMecanico<",
+        "<a:Placa>ABC1D23<",
+        "<a:ModeloVeicular><a:CodigoIntegracao>CAR3<"}) {
+    EXPECT_NE(primeiro.find(trecho), std::string::npos) << trecho;
+  }
+  EXPECT_EQ(primeiro.find("XYZ9999"), std::string::npos);  // not registered as equipment
+  EXPECT_NE(fake_.Pedidos().at(1).Corpo.find("<a:FecharCargaAutomaticamente>true<"),
+            std::string::npos);
+  EXPECT_EQ(
+      linhas_,
+      (std::vector<std::string>{
+          "Iniciando Validação das configurações da API.",
+          "+ Validação das configurações da API concluído.", "Iniciando o Envio da Carga.",
+          "Realizando validação da situação das NFe(s).",
+          "+ Validação da situação das NFe(s) concluída.", "Preparando o envio da NFe: 1212",
+          "+ NFe: 1212 adicionada a carga com sucesso!", " ", "Preparando o envio da NFe: 1214",
+          "+ NFe: 1214 adicionada a carga com sucesso!", " "}));
+  EXPECT_EQ(Item("PROTOCOLO_INTEGRACAO, PROTOCOLO_INTEGRACAO_CARGA, INTEGRADO"), "55 | 771 | 0");
+  EXPECT_EQ(Carga("PROTOCOLO_INTEGRACAO || ' ' || SITUACAO_CARGA_MULTICTE"), "771 AgNFe");
+}
+
+// A resend with every NF-e integrated sends each again, puts it back to not integrated and
+// closes nothing; a failure stops the send with its red line and the refresh still runs.
+TEST_F(GerenciadorMultiCTe, ReenviaSemFecharEFalhaParaOEnvio) {
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (9, "
+      "'Transportes Sul')");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 9");
+  fake_.Responde("POST", "/servicos/Cargas.svc",
+                 {200, Resultado("AdicionarCarga", 200,
+                                 "<a:protocoloIntegracaoCarga>771</a:protocoloIntegracaoCarga>"
+                                 "<a:protocoloIntegracaoPedido>58</a:protocoloIntegracaoPedido>")});
+  Situacao("AgNFe");
+  Novo().Envia(true);
+  EXPECT_NE(fake_.Pedidos().at(0).Corpo.find("<a:FecharCargaAutomaticamente>false<"),
+            std::string::npos);
+  EXPECT_EQ(linhas_.at(5), "Preparando o reenvio da NFe: 1212");
+  EXPECT_EQ(Item("PROTOCOLO_INTEGRACAO, INTEGRADO"), "58 | 0");
+  EXPECT_EQ(Carga("PROTOCOLO_INTEGRACAO"), "771");
+
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = NULL");
+  linhas_.clear();
+  Novo().Envia(true);
+  EXPECT_EQ(linhas_.back(),
+            "! Erro no reenvio da Carga. (\r\nTransportadora não informada ou não localizada.)");
+  EXPECT_EQ(Operacoes().back(), "BuscarSituacaoCarga");
+}
+
+// The manager's form: the send button's caption and the other buttons follow the load's
+// situation, the CT-e situation shows in words, and a load list whose only load is cancelled
+// shows no header while the buttons keep their state.
+TEST_F(GerenciadorMultiCTe, OFormularioSegueASituacaoDaCarga) {
+  conn_->ExecSQL("DELETE FROM KAPRO_VEN.ROMANEIO_MULTICTE");
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_MultiCTe tela(*conn_);
+  tela.SequencialRomaneio = 500;
+  tela.FormShow();
+  EXPECT_EQ(tela.btnEnviarNFe->text().toStdString(), "Envia");
+  EXPECT_FALSE(tela.btnResolveNFe->isEnabled());
+  EXPECT_FALSE(tela.btnCancelaNFe->isEnabled());
+  EXPECT_EQ(tela.lblSituacaoCarga->text().toStdString(), "Aguardando Envio");
+  EXPECT_EQ(tela.Q_NotasFiscais.RecordCount(), 2);
+
+  GravaProtocoloCarga(*conn_, 500, "771");
+  GravaSituacaoCarga(*conn_, 500, "AgNFe");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_SITUACAO = 'A', CTE_NUMERO = 4321");
+  tela.Atualiza();
+  EXPECT_EQ(tela.btnEnviarNFe->text().toStdString(), "Reenvia");
+  EXPECT_TRUE(tela.btnResolveNFe->isEnabled());
+  EXPECT_TRUE(tela.btnCancelaNFe->isEnabled());
+  EXPECT_TRUE(tela.btnImprimirCTe->isEnabled());
+  EXPECT_FALSE(tela.btnImprimirMDFe->isEnabled());
+  EXPECT_EQ(tela.lblSituacaoCarga->text().toStdString(), "Aguardando NFe");
+  EXPECT_EQ(tela.lblMDFeSituacao->text().toStdString(), "Não Emitido");
+  EXPECT_EQ(tela.Q_NotasFiscais.FieldByName("CTE_SITUACAO").DisplayText(), "Autorizada");
+
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO_MULTICTE SET SITUACAO_CANCELAMENTO = 'C'");
+  tela.Atualiza();
+  EXPECT_TRUE(tela.Q_Romaneio.IsEmpty());
+  EXPECT_EQ(tela.btnEnviarNFe->text().toStdString(), "Reenvia");
+  EXPECT_TRUE(tela.Q_NotasFiscais.FieldByName("ID_ITEM_MULTICTE").IsNull());
+}
+
+// The ticks: over 50 NF-e the user may keep to the first 50; inverting flips each one; printing
+// CT-e needs a ticked one and ticked rows without a CT-e number give no file.
+TEST_F(GerenciadorMultiCTe, ASelecaoDasNotasEAImpressaoSemCTe) {
+  for (int i = 0; i < 58; ++i) {
+    const int id = 9000 + i;
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :I, 'A', 500)",
+        {Variant(id)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, 'N', :I, :I, 500)",
+        {Variant(id)});
+  }
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_MultiCTe tela(*conn_);
+  tela.SequencialRomaneio = 500;
+  tela.FormShow();
+  for (const auto& [resposta, marcadas] :
+       {std::pair{ui::ModalResult::Yes, 50}, {ui::ModalResult::No, 60}}) {
+    dialogos.Answer(resposta);
+    tela.MarcaTodos(1);
+    EXPECT_EQ(tela.QuantidadeSelecionados(), marcadas);
+  }
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja selecionar apenas as 50 primeiras NFe´s ?");
+  tela.InverteSelecao();
+  EXPECT_EQ(tela.QuantidadeSelecionados(), 0);
+  tela.MarcaTodos(0);
+  EXPECT_EQ(tela.QuantidadeSelecionados(), 0);
+  EXPECT_EQ(dialogos.Messages().size(), 2u);  // unticking asks nothing
+
+  // The first NF-e's CT-e is authorised (the buttons open) but has no number yet.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_SITUACAO = 'A'");
+  tela.Atualiza();
+  tela.ImprimeVisualizaDocumento(true, true);
+  tela.InverteSelecao();
+  tela.ImprimeVisualizaDocumento(true, false);
+  const QString log = tela.RichProgresso->toPlainText();
+  EXPECT_TRUE(log.contains("Erro ao Imprimir CTe. (\nNão foi selecionado nenhum CTe"));
+  EXPECT_TRUE(log.contains("Erro ao Visualizar CTe. (\nNenhum arquivo pdf foi gerado.\n)"));
+  EXPECT_TRUE(dialogos.printed.empty());
+  EXPECT_TRUE(dialogos.opened.empty());
+}
+
+// The reason dialog counts the line breaks: 17 characters on one line are 19 and refused,
+// 18 are 20 and close it with OK.
+TEST(MultiCTeMotivo, OMotivoPrecisaDeVinteCaracteresComAsQuebras) {
+  EnsureQtApp();
+  TF_MultiCTeMotivoCancelamento dialogo;
+  dialogo.FormShow();
+  dialogo.edtMotivo->SetText(std::string(17, 'x'));
+  EXPECT_EQ(dialogo.Motivo().size(), 19u);
+  try {
+    dialogo.btnConfirmarClick();
+    ADD_FAILURE() << "accepted";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "O Motivo cancelamento da Carga MultiCTe deverá possir ao menos 20 caracteres.");
+  }
+  EXPECT_NE(dialogo.GetModalResult(), ui::ModalResult::Ok);
+  dialogo.edtMotivo->SetText("Carga\nduplicadas!");  // 16 characters and two line breaks
+  EXPECT_EQ(dialogo.Motivo(), "Carga\r\nduplicadas!\r\n");
+  EXPECT_NO_THROW(dialogo.btnConfirmarClick());
+  EXPECT_EQ(dialogo.GetModalResult(), ui::ModalResult::Ok);
+}
+
+// A page as the platform's PDF would be.
+std::string UmPdf(const char* texto) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    QPainter pintor(&pdf);
+    pintor.drawText(100, 100, texto);
+  }
+  return bytes.toStdString();
+}
+
+// "Visualizar" of the CT-e writes each ticked CT-e's PDF to the temporary folder and opens the
+// merged file; the MDF-e's "Imprimir" prints the load's.
+TEST_F(GerenciadorMultiCTe, OsPDFsDosDocumentosSaoAbertosEImpressos) {
+  const std::string pdf = UmPdf("CTe 2301");
+  Documento cte;
+  cte.Numero = "2301";
+  cte.Situacao = "Autorizada";
+  cte.Pdf = CodificaBase64Bytes(pdf);
+  cte.ProtocolosDePedidos = {"55"};
+  GravaCTes(*conn_, {cte});
+  Documento mdfe = cte;
+  mdfe.Numero = "1501";
+  mdfe.Situacao = "Autorizado";
+  GravaMDFes(*conn_, "771", {mdfe});
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_MultiCTe tela(*conn_);
+  tela.SequencialRomaneio = 500;
+  tela.FormShow();
+  tela.MarcaTodos(1);
+  tela.ImprimeVisualizaDocumento(true, false);
+  ASSERT_EQ(dialogos.opened.size(), 1u) << tela.RichProgresso->toPlainText().toStdString();
+  EXPECT_EQ(fs::path(dialogos.opened[0]).filename(), "Merge.pdf");
+  std::ifstream gravado(fs::path(dialogos.opened[0]).parent_path() / "CTe_2301.PDF",
+                        std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(gravado), {}), pdf);
+  tela.ImprimeVisualizaDocumento(false, true);
+  ASSERT_EQ(dialogos.printed.size(), 1u);
+  EXPECT_EQ(fs::path(dialogos.printed[0]).filename(), "Merge.pdf");
+  EXPECT_TRUE(fs::exists(fs::path(dialogos.printed[0]).parent_path() / "MDFe_1501.PDF"));
+}
+
+// The NF-e list: an invoice on a remittance-to-order order reads that order; a redelivered order
+// shows only once its redelivery on this load list is billed.
+TEST_F(GerenciadorMultiCTe, AListaDeNotasLeOPedidoDeRemessaEAReentrega) {
+  const auto pedidos = [this] {
+    std::vector<double> r;
+    for (const NotaCarga& n : Novo().LeNotas()) r.push_back(n.SequencialPedido);
+    return r;
+  };
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SQ_PEDIDO_REMESSA_CONTA_ORDEM = 41 WHERE ID_NOTA_FISCAL = "
+      "8002");
+  EXPECT_EQ(pedidos(), (std::vector<double>{31, 41}));
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, REENTREGA) VALUES (41, 41, 1, 1, TRUNC(SYSDATE), 1)");
+  EXPECT_EQ(pedidos(), std::vector<double>{31});
+  for (const auto& [romaneio, situacao, mostra] :
+       {std::tuple{500, "A", false}, {501, "F", false}, {500, "F", true}}) {
+    conn_->ExecSQL("DELETE FROM KAPRO_VEN.CONTROLE_PEDIDO_ENTREGAS");
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, "
+        "SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO_REENTREGA, SITUACAO) VALUES (1, 41, :R, :S)",
+        {Variant(romaneio), Variant(situacao)});
+    EXPECT_EQ(pedidos().size(), mostra ? 2u : 1u) << romaneio << situacao;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// The Multi CTe manager's operations on one load list: what each button reads before calling
+// the platform and writes after, with the progress lines of every step.
+#include <string>
+#include <vector>
+
+#include "freight/multicte.h"
+
+namespace kapro::frete::multicte {
+
+// The header and NF-e list of the load list (parameter SEQUENCIAL_ROMANEIO), for the manager's
+// form and its operations alike.
+extern const char* const kSqlCabecalhoCarga;
+extern const char* const kSqlNotasCarga;
+
+// The load list with its live platform load; Existe is false when the load list has none but a
+// cancelled one (or is not there).
+struct CabecalhoCarga {
+  bool Existe = false;
+  double CodigoEmpresa = 0;
+  std::string Protocolo, SituacaoCarga, SituacaoCancelamento, SituacaoMDFe;
+};
+
+// One NF-e of the load list with its order's live item.
+struct NotaCarga {
+  double IdNotaFiscal = 0, SequencialPedido = 0, IdItem = 0, CteNumero = 0;
+  std::string NumeroDocumento, Situacao, SituacaoNota;
+  bool Integrado = false;
+  std::string ProtocoloPedido, ProtocoloCarga, CteSituacao;
+};
+
+class Gerenciador {
+ public:
+  Gerenciador(db::Connection& conn, double romaneio, Progresso log);
+
+  CabecalhoCarga LeCabecalho() const;
+  // The NF-e of the load list by document number.
+  std::vector<NotaCarga> LeNotas() const;
+
+  // "Envia" ("Reenvia" when `reenvio`): after the configuration and NF-e checks, each authorised
+  // NF-e not yet integrated (every one on a resend) is added to the platform load as an order;
+  // the NF-e that leaves no other to send closes the load and stores its protocol. The first
+  // failure stops the send with its red line; the situation refresh runs in every case.
+  void Envia(bool reenvio);
+  // The load request of one NF-e.
+  Carga MontaCarga(const NotaCarga& nota, const DadosAPI& api, bool fechaCarga) const;
+
+  // "Resolve": the cancellation query while one is under way; else every authorised NF-e not
+  // yet integrated gets its XML sent and integrated, then the CT-e and the MDF-e are fetched.
+  // A failure ends with its red line; the situation refresh runs in every case.
+  void Resolve();
+  // "Cancela" after the reason dialog closed with OK; the situation refresh runs in every case.
+  void Cancela(const std::string& motivo, const std::string& usuario);
+  // The platform's situation of the load on the live row of that protocol (none: nothing is
+  // asked); never fails.
+  void AtualizaSituacaoCarga(const std::string& protocolo);
+
+  // The documents' PDF files for "Visualizar" and "Imprimir": each one written to the temporary
+  // folder ("CTe_<number>.PDF", "MDFe_<number>.PDF"), then merged into "Merge.pdf" there, whose
+  // path is returned. A document without a PDF gives no file; no file at all raises.
+  std::string PDFCTes(const std::vector<double>& itens) const;
+  std::string PDFMDFe(double idRomaneioMultiCTe) const;
+
+  // The steps, each raising on a refused answer.
+  std::string EnviaXMLNFe(const NotaCarga& nota);
+  void IntegraNotaFiscal(const NotaCarga& nota, const std::string& token);
+  void BuscaCTesPorCarga(const std::string& protocolo, int limite);
+  void BuscaMDFesPorCarga(const std::string& protocolo, int limite);
+  void SolicitaCancelamentoCarga(const std::string& protocolo, const std::string& motivo,
+                                 const std::string& usuario);
+  void ConsultaCancelamentoCarga(const std::string& protocolo);
+
+ private:
+  // A new client of the company's Multi CTe API for every call.
+  Cliente NovoCliente() const;
+  std::string Romaneio() const;
+  // One document's PDF in the temporary folder; empty without a PDF.
+  std::string GravaArquivoPDF(const char* sql, double id) const;
+  static std::string JuntaArquivos(const std::vector<std::string>& arquivos);
+
+  db::Connection& conn_;
+  double romaneio_;
+  Progresso log_;
+};
+
+}  // namespace kapro::frete::multicte
