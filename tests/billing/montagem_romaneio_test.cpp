@@ -3,10 +3,7 @@
 // release), the delivery-order reversal, an existing load list changed at once, and the
 // refusals of the release, each leaving the database as it was.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_Faturamento_Montagem.h"
@@ -14,67 +11,33 @@
 #include "billing/montagem/formacao_lote.h"
 #include "core/exceptions.h"
 #include "core/format.h"
-#include "database/loader.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/login_dialog.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "tests/billing/mesa_demo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
 namespace {
 
-namespace fs = std::filesystem;
 using ui::ModalResult;
 
-class Montagem : public ::testing::Test {
+class Montagem : public testing::MesaDemo {
  protected:
+  Montagem() : MesaDemo("kapro-montagem") {}
   void SetUp() override {
-    EnsureQtApp();
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-montagem-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    const std::string arquivo =
-        db::testing::LoaderTarget((pasta_ / "montagem.db").string(), servidor_);
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(arquivo, opcoes);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
-    ambiente_.now = conn_->SysDate();
-    ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
-    fs::create_directories(ambiente_.tempFolder);
-    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
-    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    MesaDemo::SetUp();
     Exec(
         "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, EXPEDICAO_MANUAL_SIMPLIFICADA, "
         "UTILIZA_ORDEM_ENTREGA, VALIDAR_TIPO_FRETE_ROMANEIO, FRETE_PADRAO) VALUES (1, 1, 0, 0, 9)");
   }
   void TearDown() override {
     form_.reset();
-    dialogos_.reset();
-    env_.reset();
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
-  }
-  void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn_->ExecSQL(sql, p); }
-  double Numero(const std::string& sql, const std::vector<Variant>& p = {}) {
-    const Variant v = conn_->SelectValue(sql, p);
-    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
-  }
-  std::string Ultima() {
-    const auto m = dialogs_.Messages();
-    return m.empty() ? std::string() : m.back().text;
+    MesaDemo::TearDown();
   }
   MontagemRomaneio& Abre() {
     form_.reset(ui::CreateForm<TF_Faturamento>(*conn_));
@@ -127,13 +90,6 @@ class Montagem : public ::testing::Test {
     ASSERT_TRUE(m.Q_Pedido_RomaneioTMP.Locate("SEQUENCIAL_PEDIDO", {Variant(pedido)}));
   }
 
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
-  ui::FixedEnvironment ambiente_;
-  std::unique_ptr<ui::ScopedEnvironment> env_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
   std::unique_ptr<TF_Faturamento> form_;
 };
 

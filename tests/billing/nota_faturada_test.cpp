@@ -2,11 +2,8 @@
 // their state, totals and counters, the commands each row allows, manual addition (numbering,
 // refusals, a row without number removed) and the billing form holding the list.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <regex>
 
 #include "billing/faturamento/U_Faturamento.h"
@@ -17,7 +14,6 @@
 #include "billing/faturamento/telas_externas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
-#include "database/loader.h"
 #include "framework/app/exports.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
@@ -28,13 +24,13 @@
 #include "platform/ui/recording_dialogs.h"
 #include "prints/outgoing/chamador.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/billing/mesa_demo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
 namespace {
 
-namespace fs = std::filesystem;
 using faturamento::TF_AtualizaObservacaoNota;
 using faturamento::TF_Faturamento_Mensagem;
 using faturamento::TF_Faturamento_Nota_Saida;
@@ -45,50 +41,16 @@ using faturamento::TF_Nota_Fiscal_Cancela;
 using faturamento::TF_Numero_Nota;
 using TF_Nota_Faturada_Contrato = kapro::TF_Nota_Faturada;
 
-class NotaFaturada : public ::testing::Test {
+class NotaFaturada : public testing::MesaDemo {
  protected:
+  NotaFaturada() : MesaDemo("kapro-nota-faturada") {}
   void SetUp() override {
-    EnsureQtApp();
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-nota-faturada-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    const std::string arquivo =
-        db::testing::LoaderTarget((pasta_ / "notas.db").string(), servidor_);
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(arquivo, opcoes);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
-    ambiente_.now = conn_->SysDate();
-    ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
-    fs::create_directories(ambiente_.tempFolder);
-    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
-    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    MesaDemo::SetUp();
     Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (1, '1')");
   }
   void TearDown() override {
     form_.reset();
-    dialogos_.reset();
-    env_.reset();
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
-  }
-  void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn_->ExecSQL(sql, p); }
-  double Numero(const std::string& sql, const std::vector<Variant>& p = {}) {
-    const Variant v = conn_->SelectValue(sql, p);
-    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
-  }
-  bool Mostrou(const std::string& texto) {
-    for (const auto& m : dialogs_.Messages())
-      if (m.text.find(texto) != std::string::npos) return true;
-    return false;
+    MesaDemo::TearDown();
   }
   // The list shown on `romaneio` of company 1 as the billing form would hand it over.
   TF_Nota_Faturada& Abre(double romaneio, bool distribuido = false) {
@@ -104,13 +66,6 @@ class NotaFaturada : public ::testing::Test {
     ASSERT_TRUE(f.Q_Nota_Fiscal.Locate("NOTA_SAIDA", {Variant(std::string(nota))})) << nota;
   }
 
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
-  ui::FixedEnvironment ambiente_;
-  std::unique_ptr<ui::ScopedEnvironment> env_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
   std::unique_ptr<TF_Nota_Faturada> form_;
 };
 

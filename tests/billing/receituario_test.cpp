@@ -2,23 +2,21 @@
 // that generates the missing ones (one agronomist asked once), the list and the pre-printed
 // page, compared with its golden page field by field.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 
 #include "billing/faturamento/U_Receituarios.h"
 #include "billing/faturamento/U_nota_faturada.h"
 #include "core/encoding.h"
-#include "database/loader.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "platform/print/testing/golden.h"
 #include "platform/print/testing/recording_services.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/billing/mesa_demo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -48,30 +46,11 @@ std::string Campos(const print::TextDocument& documento) {
   return saida;
 }
 
-class Receituario : public ::testing::Test {
+class Receituario : public testing::MesaDemo {
  protected:
+  Receituario() : MesaDemo("kapro-receituario") {}
   void SetUp() override {
-    EnsureQtApp();
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-receituario-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    const std::string arquivo =
-        db::testing::LoaderTarget((pasta_ / "receitas.db").string(), servidor_);
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(arquivo, opcoes);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
-    ambiente_.now = conn_->SysDate();
-    ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
-    fs::create_directories(ambiente_.tempFolder);
-    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
-    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    MesaDemo::SetUp();
     anteriores_ = print::DefaultTextPrinterServices();
     print::SetDefaultTextPrinterServices(impressora_);
     Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (1, '1')");
@@ -83,17 +62,7 @@ class Receituario : public ::testing::Test {
   void TearDown() override {
     form_.reset();
     print::SetDefaultTextPrinterServices(anteriores_);
-    dialogos_.reset();
-    env_.reset();
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
-  }
-  void Exec(const std::string& sql) { conn_->ExecSQL(sql); }
-  double Numero(const std::string& sql) {
-    const Variant v = conn_->SelectValue(sql);
-    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+    MesaDemo::TearDown();
   }
   TF_Nota_Faturada& Abre() {
     RomaneioNotaFaturada r;
@@ -120,13 +89,6 @@ class Receituario : public ::testing::Test {
     f.b_receituarioClick();
   }
 
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
-  ui::FixedEnvironment ambiente_;
-  std::unique_ptr<ui::ScopedEnvironment> env_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
   std::shared_ptr<print::RecordingTextPrinterServices> impressora_ =
       std::make_shared<print::RecordingTextPrinterServices>();
   std::shared_ptr<print::TextPrinterServices> anteriores_;

@@ -3,12 +3,10 @@
 // billing dates, a failure inside the billing transaction and one after it, the hand-offs, the
 // configured routines and the form's tabs shown whole.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <zip.h>
 
 #include <QDir>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +38,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/billing/fake_smtp.h"
+#include "tests/billing/mesa_demo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -48,60 +47,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Faturamento : public ::testing::Test {
+class Faturamento : public testing::MesaDemo {
  protected:
+  Faturamento() : MesaDemo("kapro-faturamento") {}
   void SetUp() override {
-    EnsureQtApp();
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-faturamento-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    const std::string arquivo =
-        db::testing::LoaderTarget((pasta_ / "faturamento.db").string(), servidor_);
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(arquivo, opcoes);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
-    ambiente_.now = conn_->SysDate();
-    ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
-    fs::create_directories(ambiente_.tempFolder);
-    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
-    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    MesaDemo::SetUp();
     Exec(
         "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_NFE) "
         "VALUES (1, 1)");
   }
   void TearDown() override {
     form_.reset();
-    dialogos_.reset();
-    env_.reset();
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
-  }
-  void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn_->ExecSQL(sql, p); }
-  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
-    return conn_->SelectValue(sql, p);
-  }
-  double Numero(const std::string& sql, const std::vector<Variant>& p = {}) {
-    const Variant v = Valor(sql, p);
-    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
-  }
-  std::vector<std::string> Textos() {
-    std::vector<std::string> t;
-    for (const auto& m : dialogs_.Messages()) t.push_back(m.text);
-    return t;
-  }
-  bool Mostrou(const std::string& texto) {
-    for (const auto& t : Textos())
-      if (t.find(texto) != std::string::npos) return true;
-    return false;
+    MesaDemo::TearDown();
   }
   TF_Faturamento& Abre() {
     form_.reset(ui::CreateForm<TF_Faturamento>(*conn_));
@@ -132,13 +89,6 @@ class Faturamento : public ::testing::Test {
                   {Variant(romaneio)});
   }
 
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
-  ui::FixedEnvironment ambiente_;
-  std::unique_ptr<ui::ScopedEnvironment> env_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
   std::unique_ptr<TF_Faturamento> form_;
 };
 
