@@ -20,6 +20,12 @@ const char kCondicaoNaoAdmitida[] =
 const char kHintVendaLiberada[] =
     "* Forçar Venda Liberada: A Venda para o produto ficará liberada independentemente de estar "
     "bloqueada na tabela de preço";
+// The grid's "Windows Standard" look: white cells, button-face titles, navy selection.
+const char kEstiloWindowsPadrao[] =
+    "QTableView { background: #FFFFFF; color: #000000; gridline-color: #808080; "
+    "selection-background-color: #0A246A; selection-color: #FFFFFF; } "
+    "QHeaderView::section { background: #D4D0C8; color: #000000; border: 1px solid #808080; "
+    "padding: 2px; }";
 
 double Numero(const ui::Edit* e) {
   return StrToFloatDef(e->Text(), 0);
@@ -168,6 +174,7 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(db::Connection& conn, QWidget
        coluna("colPrecoLiberado", "PRECO_LIBERADO", "Preço Liberado", true, ",0.00"), venda, altera,
        coluna("colComissao", "COMISSAO", "Comissão", true, ",0.00")});
   DTVProduto->SetDataSource(&DS_Produtos);
+  DTVProduto->setStyleSheet(kEstiloWindowsPadrao);
   // The hint of the forced-release column while it has the focus.
   QObject::connect(DTVProduto->selectionModel(), &QItemSelectionModel::currentChanged,
                    [this](const QModelIndex& atual, const QModelIndex&) {
@@ -177,6 +184,18 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(db::Connection& conn, QWidget
                    });
   DTVProduto->OnDblClick = [this] {
     if (DTVProduto->SelectedIndex() == 0) RunAction([this] { ColunaCodigoClick(); });
+  };
+  // Tab or Enter in the commission of a new row: saved, and the next one started.
+  DTVProduto->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_Tab && key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    if (Q_Produtos.State() != data::DataSetState::Insert ||
+        DTVProduto->SelectedIndex() != DTVProduto->Model()->ColumnIndex("colComissao"))
+      return;
+    key = 0;
+    DTVProduto->CommitEdit();
+    if (Q_Produtos.State() == data::DataSetState::Insert) Q_Produtos.Post();
+    Q_Produtos.Append();
+    DTVProduto->SetSelectedIndex(0);
   };
 
   ui::Lay(c, ui::Column({

@@ -2,7 +2,12 @@
 // the order entry demo, with the default products.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+
 #include <memory>
+#include <utility>
 
 #include "core/format.h"
 #include "platform/ui/form.h"
@@ -149,6 +154,34 @@ TEST_F(PlanilhaLiberacaoTest, RowsAreWrittenAtOnceAndReadBackForTheirPeriod) {
   EXPECT_EQ(dialogos.Messages().back().text, "Deseja excluir registro?");
   EXPECT_EQ(Conta(da3903), 0);
   EXPECT_TRUE(g->Q_Produtos.IsEmpty());
+}
+
+TEST_F(PlanilhaLiberacaoTest, TabOrEnterInTheCommissionOfANewRowSavesItAndStartsTheNext) {
+  std::unique_ptr<TF_LiberacaoPrecoProduto> f = Abre("01/03/2027", "05/03/2027");
+  f->show();
+  ui::DBGrid& grid = *f->DTVProduto;
+  const ui::DataSetModel& m = *grid.Model();
+  for (const auto& [tecla, produto] : {std::pair{Qt::Key_Tab, 3903}, {Qt::Key_Return, 3904}}) {
+    f->B_AdicionaClick();
+    data::Field& preco = f->Q_Produtos.FieldByName("PRECO_LIBERADO");
+    f->Q_Produtos.FieldByName("CODIGO_PRODUTO").SetAsFloat(produto);
+    preco.SetAsFloat(f->Q_Produtos.FieldByName("PRECO_ANTERIOR").AsFloat());
+    const QModelIndex celula = m.index(m.rowCount() - 1, m.ColumnIndex("colComissao"));
+    grid.setCurrentIndex(celula);
+    grid.edit(celula);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << produto;
+    editor->setText("2");
+    QTest::keyClick(editor, tecla);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::string linha =
+        "CODIGO_CLIENTE = 3901 AND SEQUENCIAL_PRODUTO = " + std::to_string(produto);
+    EXPECT_EQ(Conta(linha + " AND COMISSAO = 2"), 1) << produto;
+    EXPECT_EQ(f->Q_Produtos.State(), data::DataSetState::Insert) << produto;
+    EXPECT_EQ(grid.SelectedIndex(), 0) << produto;
+    f->Q_Produtos.Cancel();
+  }
 }
 
 TEST_F(PlanilhaLiberacaoTest, RefusedRowsWriteNothing) {
