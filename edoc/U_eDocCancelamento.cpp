@@ -3,8 +3,8 @@
 #include <QString>
 #include <utility>
 
+#include "billing/expedidos/U_ExportacaoProdutosExpedidos.h"
 #include "core/format.h"
-#include "edoc/U_ExportacaoProdutosExpedidos.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/forms/search_dialog.h"
@@ -655,7 +655,7 @@ void TF_eDocCancelamento::PesquisaPedido(bool daGrade) {
 void TF_eDocCancelamento::btnTranferenciaExpedicaoClick() {
   carregaDadosCancelamento();
   if (vPedidoDestino < 1 || !ConjuntoAberto()) return;
-  TF_ExportacaoProdutosExpedidos transferencia(this);
+  TF_ExportacaoProdutosExpedidos transferencia(manager_.conn_, this);
   transferencia.SetarPedidoOrigemDestino(Linha("SEQUENCIAL_PEDIDO"), vPedidoDestino);
   ckbRealizaTransferencia->setChecked(transferencia.vFinalizadaTransferencia);
   oldPedido = vPedidoDestino;
@@ -670,7 +670,7 @@ void TF_eDocCancelamento::TransfereLinha() {
   vPedidoDestino =
       rdbNovoFaturamento->isChecked() ? static_cast<int>(Linha("SEQUENCIAL_PEDIDO_DESTINO")) : 0;
   if (vPedidoDestino <= 0) return;
-  TF_ExportacaoProdutosExpedidos transferencia(this);
+  TF_ExportacaoProdutosExpedidos transferencia(manager_.conn_, this);
   transferencia.SetarPedidoOrigemDestino(Linha("SEQUENCIAL_PEDIDO"), vPedidoDestino);
   if (transferencia.vFinalizadaTransferencia)
     ui::MessageDlg("Transferência Concluída", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
@@ -681,7 +681,7 @@ void TF_eDocCancelamento::TransfereLinha() {
 bool TF_eDocCancelamento::desfazTransferenciaDocumento(double origem, double destino) {
   if (!vNotaFaturamento || !ConjuntoAberto() || vConfirma || origem <= 0 || destino <= 0)
     return true;
-  TF_ExportacaoProdutosExpedidos transferencia(this);
+  TF_ExportacaoProdutosExpedidos transferencia(manager_.conn_, this);
   return transferencia.DesfazerTransferenciaPedidoOrigemDestino(origem, destino);
 }
 

@@ -2,10 +2,10 @@
 
 #include <QTabBar>
 
+#include "billing/expedidos/U_ExportacaoProdutosExpedidos.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
-#include "edoc/U_ExportacaoProdutosExpedidos.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
@@ -910,16 +910,25 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton15Click() {
 
 void TF_DevolucaoMercadoriaAssistente::SpeedButton22Click() {
   TF_DevolucaoMercadoria& r = Retorno();
-  if (Tipo() == kRefaturamento && Integral()) {
-    if (ui::MessageDlg("Deseja exportar todas as caixas do pedido origem (" +
-                           FormatFloat("0", r.pedido_devolvido) + ") para o pedido destino (" +
-                           FormatFloat("0", pedido) + ") gerado?",
-                       ui::MsgDlgType::Confirmation,
-                       {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
-      return;
+  TF_ExportacaoProdutosExpedidos f(conn_, this);
+  f.executandoDevolucao = true;
+  f.nedtPedOrigem->SetText(FormatFloat("0", r.pedido_devolvido));
+  f.nedtPedDestino->SetText(FormatFloat("0", pedido));
+  if (Tipo() != kRefaturamento || !Integral()) {
+    f.ShowModal();
+    return;
   }
-  TF_ExportacaoProdutosExpedidos f(this);
-  f.SetarPedidoOrigemDestino(r.pedido_devolvido, pedido);
+  if (ui::MessageDlg("Deseja exportar todas as caixas do pedido origem (" +
+                         FormatFloat("0", r.pedido_devolvido) + ") para o pedido destino (" +
+                         FormatFloat("0", pedido) + ") gerado?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  // Every box of the returned order, without the user choosing them.
+  if (!f.nedtPedOrigemExit() || !f.nedtPedDestinoExit() || !f.Edt_ItemOrigemExit() ||
+      !f.Edt_ItemDestinoExit())
+    return;
+  f.btnOrigemDestinoTodosClick();
 }
 
 void TF_DevolucaoMercadoriaAssistente::b_ExpManualClick() {

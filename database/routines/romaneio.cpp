@@ -1,7 +1,7 @@
 // The load list's routines of KAPRO_VEN.PKG_ROMANEIO (the warehouse return file's checks, its
 // import and its undo), the recomputation of an order item from its boxes
-// (PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO), the gross weight of a product
-// (KAPRO_VEN.PESO_BRUTO_PRODUTO), the km-range freight of a load list
+// (PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO) and of a box's reception consistency, the gross
+// weight of a product (KAPRO_VEN.PESO_BRUTO_PRODUTO), the km-range freight of a load list
 // (PKG_FRETE_DESTINO_FAIXA_KM) and the balance of a CT-e order (KAPRO_FIS.PKG_CTE_PEDIDO). None
 // commits: they join the caller's transaction (docs/routines.md).
 #include <algorithm>
@@ -168,6 +168,17 @@ Variant AtualizaItemPedido(db::RoutineCall& call) {
         "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_EXPEDIDO = :Q, QUANTIDADE_FATURAR = :Q, "
         "QUANTIDADE_PESO = :PESO, QUANTIDADE_PESO_BRUTO = :BRUTO WHERE SEQUENCIAL_ITEM = :I",
         {pecas, peso, bruto, call.Arg(0)});
+  return Variant();
+}
+
+// ATUALIZA_CONSIST_ITEM_RECEPCAO(box): the box's reception consistency follows it to the item
+// it is on now.
+Variant AtualizaConsistItemRecepcao(db::RoutineCall& call) {
+  call.Conn.ExecSQL(
+      "UPDATE KAPRO_VEN.CONSISTENCIA_ITEM_RECEPCAO SET SEQUENCIAL_ITEM_PEDIDO = (SELECT "
+      "L.SEQUENCIAL_ITEM_PEDIDO FROM KAPRO_VEN.ITEM_PEDIDO_LOTE L WHERE L.ID_ITEM_PEDIDO_LOTE = "
+      ":B) WHERE ID_ITEM_PEDIDO_LOTE = :B",
+      {call.Arg(0)});
   return Variant();
 }
 
@@ -388,6 +399,8 @@ void RegisterRomaneio(db::Connection& conn) {
                        Funcao(1, DesfazerImportacaoRemessa));
   conn.RegisterRoutine("KAPRO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO",
                        Funcao(1, AtualizaItemPedido));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_CONSIST_ITEM_RECEPCAO",
+                       Funcao(1, AtualizaConsistItemRecepcao));
   conn.RegisterRoutine("KAPRO_VEN.PESO_BRUTO_PRODUTO",
                        SoLeitura(Funcao(4, PesoBrutoProduto, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_VEN.PKG_FRETE_DESTINO_FAIXA_KM.TIPO_CALCULO_TABELA_FRETE",
