@@ -4,6 +4,8 @@
 // that moves by itself and is undone.
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -167,7 +169,8 @@ TEST_F(Expedidos, AFailureAcrossTheLinkLeavesBothDatabasesAsTheyWere) {
   TF_ExportacaoProdutosExpedidos& f = Prepara();
   dialogs_.Answer(ui::ModalResult::Yes);
   f.RunAction([&f] { f.btnOrigemDestinoTodosClick(); });
-  EXPECT_NE(Ultima().find("ITEM_PEDIDO_LOTE"), std::string::npos) << Ultima();
+  // The database's own message reaches the user.
+  EXPECT_TRUE(QString::fromStdString(Ultima()).toUpper().contains("ITEM_PEDIDO_LOTE")) << Ultima();
   EXPECT_EQ(Numero(NoItem(415201)), 2);
   EXPECT_EQ(Numero(NoItem(415202)), 1);
   EXPECT_EQ(Conta(remota, NoItem(415301)), 0);

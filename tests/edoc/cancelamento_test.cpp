@@ -139,7 +139,7 @@ TEST_F(Cancelamento, OneReaderInvoiceGivingUpTheSaleNeedsAClosedReception) {
   EXPECT_EQ(tela->Cancelamento().id_recepcao_produto, 9301);
 }
 
-TEST_F(Cancelamento, NewBillingChecksTheDestinationAndWaitsForTheTransfer) {
+TEST_F(Cancelamento, NewBillingChecksTheDestinationAndWaitsUntilTheTransferFinishes) {
   auto d = Dialogo({4201});
   d->rdbNovoFaturamento->setChecked(true);
   d->aplicaMotivo();
@@ -166,10 +166,43 @@ TEST_F(Cancelamento, NewBillingChecksTheDestinationAndWaitsForTheTransfer) {
   d->edtPedidoDestino->setText("9201");
   d->edtPedidoDestinoExit();
   EXPECT_EQ(d->oldPedido, 9201);
-  // The transfer form is not there yet: the transfer does not finish and OK waits for it.
-  ui::ModalRunner runner;
-  d->btnTranferenciaExpedicaoClick();
-  EXPECT_EQ(runner.Unscripted(), 1);
+  // The transfer form moves the origin's boxes by itself. One has no item of its product on the
+  // destination and stays: the transfer is not finished and OK waits for it.
+  db::Connection& c = *base.Conn;
+  for (int produto : {1001, 1002})
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME) VALUES (:P, "
+        ":P2, 'PRODUTO')",
+        {Variant(produto), Variant(produto)});
+  c.ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 1001 WHERE SEQUENCIAL_PEDIDO IN "
+      "(9101, 9201)");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, MODO_EMBARQUE) VALUES "
+      "(91012, 9101, 1002, 1002, 1, 'P', 20, 'L')");
+  for (auto [caixa, item, produto] : {std::tuple{2, 91011, 1001}, std::tuple{3, 91012, 1002}})
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+        "SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO) VALUES (:C, :I, :P, :N, 10)",
+        {Variant(caixa), Variant(item), Variant(produto), Variant(std::to_string(caixa))});
+  const auto transfere = [&] {
+    ui::ModalRunner runner;
+    runner.Then([](QWidget* w) { w->close(); });
+    d->btnTranferenciaExpedicaoClick();
+    EXPECT_TRUE(runner.Done());
+  };
+  const auto item = [&](int caixa) {
+    return c
+        .SelectValue(
+            "SELECT SEQUENCIAL_ITEM_PEDIDO FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE "
+            "ID_ITEM_PEDIDO_LOTE = :C",
+            {Variant(caixa)})
+        .AsInteger();
+  };
+  transfere();
+  EXPECT_EQ(item(2), 92011);
+  EXPECT_EQ(item(3), 91012);
   EXPECT_FALSE(d->ckbRealizaTransferencia->isChecked());
   d->B_OKClick();
   EXPECT_FALSE(d->vConfirma);
@@ -177,6 +210,15 @@ TEST_F(Cancelamento, NewBillingChecksTheDestinationAndWaitsForTheTransfer) {
             "ATENÇÃO!\rNão é possível prosseguir com o Cancelamento porque restaram itens da "
             "expedição pra serem transferidos para o Pedido de Destino! Por favor, clique "
             "novamente em \"Transferência Expedição.");
+  // Once the destination takes it too, the transfer finishes.
+  c.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, MODO_EMBARQUE) VALUES "
+      "(92012, 9201, 1002, 1002, 1, 'P', 20, 'L')");
+  transfere();
+  EXPECT_EQ(item(3), 92012);
+  EXPECT_TRUE(d->ckbRealizaTransferencia->isChecked());
+  EXPECT_EQ(Ultima(), "Transferência Concluída");
   d->B_SairClick();
   EXPECT_FALSE(tela->Cancelamento().cancelamento_nota);
   EXPECT_EQ(tela->Cancelamento().motivo, "N");
