@@ -1,10 +1,16 @@
 #include "billing/expedidos/transferencia_caixas.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <set>
+
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/library_database.h"
 #include "framework/app/session_setup.h"
-#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 
 namespace kapro::expedidos {
@@ -115,21 +121,13 @@ void ApagaConsistencia(db::Connection& conn, double pedido, const std::string& c
       {Variant(caixa), V(pedido)});
 }
 
-// The items listed under `chave` of this database's scratch list, recalculated on `conn`
-// (marked shipped first when `expedido`).
-void RecalculaItens(db::Connection& local, db::Connection& conn, int chave, bool expedido) {
-  std::vector<Variant> itens;
-  auto q = local.Prepare(
-      "SELECT DISTINCT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :C ORDER BY NUMERO");
-  q->SetParam("C", Variant(chave));
-  q->Execute();
-  while (q->Next()) itens.push_back(q->Value(0));
-  q->Close();
-  for (const Variant& item : itens) {
+// The items recalculated on `conn`, each once (marked shipped first when `expedido`).
+void RecalculaItens(db::Connection& conn, std::set<double> itens, bool expedido) {
+  for (double item : itens) {
     if (expedido)
       conn.ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM = :I",
-                   {item});
-    conn.ExecSQL("BEGIN KAPRO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:I); END;", {item});
+                   {V(item)});
+    conn.ExecSQL("BEGIN KAPRO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:I); END;", {V(item)});
   }
 }
 
@@ -197,6 +195,9 @@ db::Connection& Bases::Remota() {
     remota->Session().User = local_.Session().User;
     remota->Session().Company = local_.Session().Company;
     remota_ = std::move(remota);
+    // Moves a failure left between the two commits, a minute old at least (a younger one may
+    // still be finishing on another desk).
+    if (!local_.InTransaction()) RecuperaTransferencias(local_, *remota_, 60);
   }
   return *remota_;
 }
@@ -309,17 +310,105 @@ bool TemCaixas(db::Connection& conn, double pedido) {
   return !n.IsNullOrEmpty() && n.AsInteger() > 0;
 }
 
+namespace {
+
+const char kPrefixoTransacao[] = "kapro_caixas_";
+const std::string kLadoLocal = "_l", kLadoRemoto = "_r";
+
+// The move's name from the name of one of its sides.
+std::string Movimento(const std::string& lado) {
+  return lado.substr(0, lado.size() - 2);
+}
+
+// A name no other move takes: the process, the time and a counter.
+std::string NomeTransacao() {
+  static std::atomic<unsigned> contador{0};
+  return kPrefixoTransacao + std::to_string(getpid()) + "_" +
+         std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + "_" +
+         std::to_string(contador++);
+}
+
+// Ends both sides: with a prepared transaction on each (server back end), this database's
+// commit is the decision, recorded with it, and the linked side follows; otherwise the linked
+// side commits first.
+void Confirma(db::Connection& local, db::Connection* remota, TDateTime agora) {
+  if (remota == nullptr) {
+    local.Commit();
+    return;
+  }
+  if (!local.HasTwoPhaseCommit() || !remota->HasTwoPhaseCommit()) {
+    remota->Commit();
+    local.Commit();
+    return;
+  }
+  const std::string gid = NomeTransacao();
+  local.ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA (GID, DATA_TRANSFERENCIA) VALUES "
+      "(:G, :D)",
+      {Variant(gid), Variant(agora)});
+  // Names of prepared transactions are the server's: the two databases may share one.
+  remota->PrepareTransaction(gid + kLadoRemoto);
+  try {
+    local.PrepareTransaction(gid + kLadoLocal);
+  } catch (...) {
+    remota->FinishPrepared(gid + kLadoRemoto, false);
+    throw;
+  }
+  local.FinishPrepared(gid + kLadoLocal, true);
+  remota->FinishPrepared(gid + kLadoRemoto, true);
+  local.ExecSQL("DELETE FROM KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA WHERE GID = :G",
+                {Variant(gid)});
+}
+
+}  // namespace
+
+void RecuperaTransferencias(db::Connection& local, db::Connection& remota, int idadeSegundos) {
+  if (!local.HasTwoPhaseCommit() || !remota.HasTwoPhaseCommit()) return;
+  const std::vector<std::string> locais =
+      local.PreparedTransactions(kPrefixoTransacao, idadeSegundos);
+  for (const std::string& lado : remota.PreparedTransactions(kPrefixoTransacao, idadeSegundos)) {
+    const std::string gid = Movimento(lado);
+    const bool decidida =
+        std::find(locais.begin(), locais.end(), gid + kLadoLocal) == locais.end() &&
+        local.SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA WHERE GID = :G",
+                 {Variant(gid)})
+                .AsInteger() > 0;
+    remota.FinishPrepared(lado, decidida);
+  }
+  // Prepared here but never committed: no decision was taken.
+  for (const std::string& lado : locais) local.FinishPrepared(lado, false);
+  // The records of moves whose linked side is finished.
+  const std::vector<std::string> pendentes = remota.PreparedTransactions(kPrefixoTransacao, 0);
+  std::vector<std::string> registradas;
+  auto q = local.Prepare("SELECT GID FROM KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA");
+  q->Execute();
+  while (q->Next()) registradas.push_back(q->AsString(0));
+  q->Close();
+  for (const std::string& gid : registradas)
+    if (std::find(pendentes.begin(), pendentes.end(), gid + kLadoRemoto) == pendentes.end())
+      local.ExecSQL("DELETE FROM KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA WHERE GID = :G",
+                    {Variant(gid)});
+}
+
 Resultado TransfereCaixas(Bases& bases, const Transferencia& t, const std::vector<Caixa>& caixas) {
   db::Connection& local = bases.Local();
   const bool cruza = t.origem == Base::Remota || t.destino == Base::Remota;
   db::Connection* remota = cruza ? &bases.Remota() : nullptr;
-  if (!local.InTransaction()) local.StartTransaction();
-  if (remota && !remota->InTransaction()) remota->StartTransaction();
+  // Two prepared transactions lock only the rows they wrote: the database's write lock would
+  // stay with a side left prepared and stop every other desk until the recovery.
+  const bool duasFases = remota && local.HasTwoPhaseCommit() && remota->HasTwoPhaseCommit();
+  for (db::Connection* c : {&local, remota}) {
+    if (c == nullptr || c->InTransaction()) continue;
+    if (duasFases)
+      c->StartTransactionWithoutWriteLock();
+    else
+      c->StartTransaction();
+  }
   Resultado r;
   try {
-    LimpaClausulaIn(local, 1);
-    LimpaClausulaIn(local, 2);
     db::Connection& destino = bases.De(t.destino);
+    std::set<double> itensOrigem, itensDestino;
     std::vector<const Caixa*> movidas;
     std::string ultimoNaoMovido;
     for (const Caixa& c : caixas) {
@@ -334,19 +423,18 @@ Resultado TransfereCaixas(Bases& bases, const Transferencia& t, const std::vecto
         continue;
       }
       MoveCaixa(bases, t, c.id, item);
-      InsereClausulaIn(local, 1, V(c.item));
-      InsereClausulaIn(local, 2, V(item));
+      itensOrigem.insert(c.item);
+      itensDestino.insert(item);
       ApagaConsistencia(bases.De(t.origem), t.pedidoOrigem, c.numero);
       movidas.push_back(&c);
     }
     r.movidas = static_cast<int>(movidas.size());
     if (!movidas.empty()) {
-      if (t.origem == Base::Local && t.recalculaOrigem) RecalculaItens(local, local, 1, false);
-      RecalculaItens(local, destino, 2, true);
+      if (t.origem == Base::Local && t.recalculaOrigem) RecalculaItens(local, itensOrigem, false);
+      RecalculaItens(destino, itensDestino, true);
     }
     for (const Caixa* c : movidas) ControleEtiqueta(local, c->numero, t);
-    if (remota) remota->Commit();
-    local.Commit();
+    Confirma(local, remota, t.agora);
   } catch (...) {
     if (remota && remota->InTransaction()) remota->Rollback();
     if (local.InTransaction()) local.Rollback();

@@ -98,8 +98,15 @@ struct Resultado {
   std::string naoMovidas;
 };
 
-// Moves the boxes; any database error rolls back both databases and reaches the caller.
+// Moves the boxes; any database error rolls back both databases and reaches the caller. On the
+// server back end a move across the link is committed in two phases: both sides prepared, this
+// database's commit (which records the move) decides, the linked side follows.
 Resultado TransfereCaixas(Bases& bases, const Transferencia& t, const std::vector<Caixa>& caixas);
+
+// Finishes the moves across the link that a failure left between the two commits, prepared at
+// least `idadeSegundos` ago: the linked side is committed when this database recorded the move,
+// else rolled back (as is a side prepared here and never committed). Outside a transaction.
+void RecuperaTransferencias(db::Connection& local, db::Connection& remota, int idadeSegundos);
 
 // True when the order has boxes on its items in this database.
 bool TemCaixas(db::Connection& conn, double pedido);

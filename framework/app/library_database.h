@@ -65,6 +65,17 @@ class LibraryDatabase : public db::Connection {
   void Commit() override { Current().Commit(); }
   void Rollback() override { Current().Rollback(); }
   bool InTransaction() const override { return connection_ && connection_->InTransaction(); }
+  bool HasTwoPhaseCommit() const override {
+    return connection_ && connection_->HasTwoPhaseCommit();
+  }
+  void PrepareTransaction(const std::string& gid) override { Current().PrepareTransaction(gid); }
+  void FinishPrepared(const std::string& gid, bool commit) override {
+    Current().FinishPrepared(gid, commit);
+  }
+  std::vector<std::string> PreparedTransactions(const std::string& prefix,
+                                                int olderThanSeconds) override {
+    return Current().PreparedTransactions(prefix, olderThanSeconds);
+  }
   db::SessionContext& Session() override { return Current().Session(); }
   void SetClock(std::function<TDateTime()> clock) override { Current().SetClock(clock); }
   TDateTime SysDate() const override { return connection_ ? connection_->SysDate() : Now(); }

@@ -84,6 +84,20 @@ std::unique_ptr<Statement> Bound(Connection& conn, std::string_view sql,
 
 }  // namespace
 
+void Connection::PrepareTransaction(const std::string& gid) {
+  throw EDatabaseError("two-phase commit needs the server back end", 0,
+                       "PREPARE TRANSACTION '" + gid + "'");
+}
+
+void Connection::FinishPrepared(const std::string& gid, bool commit) {
+  throw EDatabaseError("two-phase commit needs the server back end", 0,
+                       std::string(commit ? "COMMIT" : "ROLLBACK") + " PREPARED '" + gid + "'");
+}
+
+std::vector<std::string> Connection::PreparedTransactions(const std::string&, int) {
+  return {};
+}
+
 int64_t Connection::ExecSQL(std::string_view sql, const std::vector<Variant>& params) {
   return Bound(*this, sql, params)->RowsAffected();
 }

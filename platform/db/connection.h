@@ -227,6 +227,17 @@ class Connection {
   // end, which holds it already).
   virtual void TakeWriteLock() {}
 
+  // Two-phase commit, on the server back end only (the embedded one raises EDatabaseError): the
+  // open transaction is prepared under `gid` (letters, digits and "_") and ends on this
+  // connection; any connection to the same database finishes it later by committing or rolling
+  // it back. PreparedTransactions lists the names of this database's prepared transactions
+  // that begin with `prefix` and were prepared at least `olderThanSeconds` ago.
+  virtual bool HasTwoPhaseCommit() const { return false; }
+  virtual void PrepareTransaction(const std::string& gid);
+  virtual void FinishPrepared(const std::string& gid, bool commit);
+  virtual std::vector<std::string> PreparedTransactions(const std::string& prefix,
+                                                        int olderThanSeconds);
+
   virtual SessionContext& Session() = 0;
 
   // The clock of SYSDATE (the process clock by default).

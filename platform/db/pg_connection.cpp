@@ -1,6 +1,7 @@
 #include "platform/db/pg_connection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -574,6 +575,58 @@ void PgConnection::Rollback() {
 
 bool PgConnection::InTransaction() const {
   return PQtransactionStatus(pg_) != PQTRANS_IDLE;
+}
+
+namespace {
+
+// A prepared transaction's name goes into the statement's text: letters, digits and "_" only.
+const std::string& NomeTransacaoPreparada(const std::string& gid) {
+  const bool valido = !gid.empty() && gid.size() <= 64 &&
+                      std::all_of(gid.begin(), gid.end(),
+                                  [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+  if (!valido) throw EDatabaseError("invalid prepared transaction name", 0, gid);
+  return gid;
+}
+
+}  // namespace
+
+void PgConnection::PrepareTransaction(const std::string& gid) {
+  const std::string sql = "PREPARE TRANSACTION '" + NomeTransacaoPreparada(gid) + "'";
+  if (!InTransaction()) throw EDatabaseError("no transaction to prepare", 0, sql);
+  try {
+    Exec(sql.c_str());
+  } catch (const EDatabaseError&) {
+    if (InTransaction()) PQclear(PQexec(pg_, "ROLLBACK"));
+    SessionSettingsUndone();
+    throw;
+  }
+}
+
+void PgConnection::FinishPrepared(const std::string& gid, bool commit) {
+  const std::string sql = std::string(commit ? "COMMIT" : "ROLLBACK") + " PREPARED '" +
+                          NomeTransacaoPreparada(gid) + "'";
+  Exec(sql.c_str());
+}
+
+std::vector<std::string> PgConnection::PreparedTransactions(const std::string& prefix,
+                                                            int olderThanSeconds) {
+  const std::string idade = std::to_string(std::max(olderThanSeconds, 0));
+  const char* valores[] = {prefix.c_str(), idade.c_str()};
+  PGresult* res = PQexecParams(
+      pg_,
+      "SELECT gid FROM pg_catalog.pg_prepared_xacts WHERE database = current_database() AND "
+      "left(gid, length($1)) = $1 AND prepared <= now() - make_interval(secs => $2::int) "
+      "ORDER BY prepared",
+      2, nullptr, valores, nullptr, nullptr, 0);
+  if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+    const EDatabaseError error = ResultError(res, pg_, "pg_prepared_xacts", false);
+    PQclear(res);
+    throw error;
+  }
+  std::vector<std::string> nomes;
+  for (int i = 0; i < PQntuples(res); ++i) nomes.emplace_back(PQgetvalue(res, i, 0));
+  PQclear(res);
+  return nomes;
 }
 
 void PgConnection::Atomically(const std::function<void()>& work) {

@@ -132,6 +132,11 @@ class PgConnection final : public Connection {
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override;
+  bool HasTwoPhaseCommit() const override { return true; }
+  void PrepareTransaction(const std::string& gid) override;
+  void FinishPrepared(const std::string& gid, bool commit) override;
+  std::vector<std::string> PreparedTransactions(const std::string& prefix,
+                                                int olderThanSeconds) override;
   SessionContext& Session() override { return owner_->session_; }
   void SetClock(std::function<TDateTime()> clock) override;
   TDateTime SysDate() const override { return owner_->clock_ ? owner_->clock_() : Now(); }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "billing/expedidos/U_ExportacaoProdutosExpedidos.h"
+#include "billing/expedidos/transferencia_caixas.h"
 #include "core/format.h"
 #include "database/loader.h"
 #include "platform/ui/modal.h"
@@ -27,6 +28,11 @@ class Expedidos : public testing::MesaDemo {
   Expedidos() : MesaDemo("kapro-expedidos") {}
   void TearDown() override {
     form_.reset();
+    // A failed test leaves no prepared transaction behind to hold its databases.
+    for (db::Connection* c : {conn_.get(), remota_.get()})
+      if (c != nullptr)
+        for (const std::string& gid : c->PreparedTransactions("kapro_caixas_", 0))
+          c->FinishPrepared(gid, false);
     ::unsetenv("KAPRO_LINK_MASTER");
     remota_.reset();
     servidorRemoto_.reset();
@@ -152,6 +158,8 @@ TEST_F(Expedidos, BoxesCrossTheLinkAndComeBack) {
                   "SEQUENCIAL_ITEM = 415301"),
             41);
   EXPECT_FALSE(remota.InTransaction());
+  EXPECT_TRUE(remota.PreparedTransactions("kapro_caixas_", 0).empty());
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA"), 0);
   EXPECT_EQ(f.Q_Destino.FieldByName("TIPO").AsString(), "REMOTO");
 
   dialogs_.Answer(ui::ModalResult::Yes);
@@ -180,6 +188,43 @@ TEST_F(Expedidos, AFailureAcrossTheLinkLeavesBothDatabasesAsTheyWere) {
   EXPECT_FALSE(remota.InTransaction());
   EXPECT_TRUE(f.cxGridOrigem->isEnabled());
   EXPECT_EQ(f.Q_Origem.RecordCount(), 3);
+}
+
+TEST_F(Expedidos, OnTheServerTheRecoveryFinishesMovesLeftBetweenTheirTwoCommits) {
+  if (!db::testing::OnServer()) GTEST_SKIP() << "two-phase commit is the server's";
+  db::Connection& remota = Remota();
+  // As a failure leaves them: both sides of each move prepared; move A committed here (so it
+  // was decided), move B not.
+  const auto lado = [](db::Connection& c, const std::string& sql, const std::string& gid) {
+    c.StartTransactionWithoutWriteLock();
+    c.ExecSQL(sql);
+    c.PrepareTransaction(gid);
+  };
+  // A move's two sides are named after it, "_r" on the linked database and "_l" here.
+  const std::string a = "kapro_caixas_teste_a", b = "kapro_caixas_teste_b";
+  const auto chega = [](int id) {
+    return "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, "
+           "SEQUENCIAL_ITEM_PEDIDO) VALUES (" +
+           std::to_string(id) + ", 415301)";
+  };
+  lado(remota, chega(7001), a + "_r");
+  lado(*conn_, "INSERT INTO KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA (GID) VALUES ('" + a + "')",
+       a + "_l");
+  conn_->FinishPrepared(a + "_l", true);
+  lado(remota, chega(7002), b + "_r");
+  lado(*conn_, "DELETE FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE ID_ITEM_PEDIDO_LOTE = 41522",
+       b + "_l");
+
+  expedidos::RecuperaTransferencias(*conn_, remota, 0);
+  EXPECT_EQ(Conta(remota, NoItem(415301)), 1);
+  EXPECT_EQ(Conta(remota,
+                  "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE "
+                  "ID_ITEM_PEDIDO_LOTE = 7001"),
+            1);
+  EXPECT_EQ(Numero(NoItem(415201)), 2);
+  EXPECT_TRUE(conn_->PreparedTransactions("kapro_caixas_", 0).empty());
+  EXPECT_TRUE(remota.PreparedTransactions("kapro_caixas_", 0).empty());
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA"), 0);
 }
 
 TEST_F(Expedidos, LookupsAndChecksRefuseWithTheirMessagesAndWriteNothing) {

@@ -22,3 +22,9 @@ CREATE TABLE KAPRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (
 );
 CREATE INDEX KAPRO_VEN.IX_CONSISTENCIA_ITEM_CAIXA ON KAPRO_VEN.CONSISTENCIA_ITEM_RECEPCAO
   (NUMERO_CAIXA, SEQUENCIAL_PEDIDO);
+-- A move of boxes across the database link whose side in this database committed: the linked
+-- side's prepared transaction of that name is committed by the recovery, any other rolled back.
+CREATE TABLE KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA (
+  GID VARCHAR2(64) NOT NULL PRIMARY KEY,
+  DATA_TRANSFERENCIA DATE
+);
