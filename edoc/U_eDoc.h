@@ -147,6 +147,16 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // remits through it; else the duplicatas (by IMPRIME_DUPLICATA of the configuration) and, for
   // the authorised selection, the boletos previewed unless their titles are settled.
   void btnDocumentosClick();
+  // The statement of the duplicata routines by the activity branch of the first invoice's
+  // company (FRIG and SOAP: by the load list's marchant orders and distribution).
+  std::string sqlImpressaoDuplicata(data::Query& financeiros);
+  // The configured duplicata routine (the name as stored) run for the invoices under list key 8;
+  // a name the library does not export gets the error box.
+  void imprimeDuplicatasRotina(const std::string& rotina, double notaAtual);
+  // The pallet voucher of the selection's current NF-e; its errors are ignored.
+  void imprimeValePallet(data::Query& selecao);
+  // The statement the duplicata routines read (chosen by "Documentos").
+  std::string sql_impressao_duplicata;
   // The inspection certificate of every selected NF-e, one print form after the other.
   void BtnCertificadosClick();
   // Refuses (a message and a silent abort) an empty selection and NF-e neither authorised nor
