@@ -1204,6 +1204,7 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
     TRetornoManager r;
     enviarLoteNFe(q, r);
     exibirLog("", kCorPreto);
+    gerenciarBoletosAposAutorizacao(q);
     imprimeValePallet(q);
     restaurarSelecao(q);
     enviarXmlSafeTrace();
@@ -2281,24 +2282,8 @@ void TF_eDoc::btnDocumentosClick() {
       InsereClausulaIn(conn_, 7, selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
     // The outgoing invoices of the selection, newest first: duplicatas when the collection
     // species of the order (else of the invoice) is a portfolio one (CA), boletos otherwise.
-    // MARCHANT: orders of the load list whose representative is the customer itself with a
-    // commission type of composition 'R'.
     data::Query financeiros(&conn_);
-    financeiros.SQL.SetText(
-        "SELECT S.CODIGO_EMPRESA, ROM.DISTRIBUIR, (SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO M WHERE "
-        "M.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO AND EXISTS (SELECT 1 FROM "
-        "KAPRO_FIN.REPRESENTANTE RM JOIN KAPRO_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = "
-        "RM.ID_TIPO_COMISSAO JOIN KAPRO_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = M.CODIGO_CLIENTE "
-        "WHERE RM.CODIGO_REPRESENTANTE = M.CODIGO_REPRESENTANTE AND TM.COMPOSICAO = 'R' AND "
-        "RM.ID_ENTIDADE = CM.ID_ENTIDADE)) MARCHANT, S.SEQUENCIAL_ROMANEIO, CASE WHEN "
-        "NVL(EP.TIPO, ES.TIPO) = 'CA' THEN 'S' ELSE 'N' END DUPLICATA, S.SEQUENCIAL_NOTA_SAIDA "
-        "FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN KAPRO_VEN.ROMANEIO ROM ON ROM.SEQUENCIAL_ROMANEIO "
-        "= S.SEQUENCIAL_ROMANEIO LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "
-        "S.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA EP ON EP.ID_ESPECIE_COBRANCA = "
-        "PD.ID_ESPECIE_COBRANCA LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA ES ON "
-        "ES.ID_ESPECIE_COBRANCA = S.ID_ESPECIE_COBRANCA WHERE S.ID_NOTA_FISCAL IN (SELECT NUMERO "
-        "FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 7) ORDER BY S.SEQUENCIAL_NOTA_SAIDA DESC");
-    financeiros.Open();
+    abreDocumentosFinanceiros(financeiros);
     sql_impressao_duplicata = sqlImpressaoDuplicata(financeiros);
     bool duplicatas = false, boletos = false;
     for (financeiros.First(); !financeiros.Eof(); financeiros.Next()) {
@@ -2358,6 +2343,83 @@ void TF_eDoc::btnDocumentosClick() {
     throw;
   }
   habilitaBotoes(true, false);
+}
+
+void TF_eDoc::abreDocumentosFinanceiros(data::Query& financeiros) {
+  // MARCHANT: orders of the load list whose representative is the customer itself with a
+  // commission type of composition 'R'.
+  financeiros.SQL.SetText(
+      "SELECT S.CODIGO_EMPRESA, ROM.DISTRIBUIR, (SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO M WHERE "
+      "M.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO AND EXISTS (SELECT 1 FROM "
+      "KAPRO_FIN.REPRESENTANTE RM JOIN KAPRO_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = "
+      "RM.ID_TIPO_COMISSAO JOIN KAPRO_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = M.CODIGO_CLIENTE "
+      "WHERE RM.CODIGO_REPRESENTANTE = M.CODIGO_REPRESENTANTE AND TM.COMPOSICAO = 'R' AND "
+      "RM.ID_ENTIDADE = CM.ID_ENTIDADE)) MARCHANT, S.SEQUENCIAL_ROMANEIO, CASE WHEN "
+      "NVL(EP.TIPO, ES.TIPO) = 'CA' THEN 'S' ELSE 'N' END DUPLICATA, S.SEQUENCIAL_NOTA_SAIDA "
+      "FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN KAPRO_VEN.ROMANEIO ROM ON ROM.SEQUENCIAL_ROMANEIO "
+      "= S.SEQUENCIAL_ROMANEIO LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "
+      "S.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA EP ON EP.ID_ESPECIE_COBRANCA = "
+      "PD.ID_ESPECIE_COBRANCA LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA ES ON "
+      "ES.ID_ESPECIE_COBRANCA = S.ID_ESPECIE_COBRANCA WHERE S.ID_NOTA_FISCAL IN (SELECT NUMERO "
+      "FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 7) ORDER BY S.SEQUENCIAL_NOTA_SAIDA DESC");
+  financeiros.Open();
+}
+
+void TF_eDoc::gerenciarBoletosAposAutorizacao(data::Query& q) {
+  q.Close();
+  q.Open();
+  const std::string tipo = BuscaTipoRemessa();
+  if (tipo == "SM" || tipo.empty()) {
+    // The current invoice has a boleto already: the run sends it again.
+    const Variant linha = conn_.SelectValue(
+        "SELECT MAX(T.LINHA_DIGITAVEL_BOLETO) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
+        "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = "
+        "NS.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+        "R.SEQUENCIAL_TITULO_RECEBER WHERE NS.ID_NOTA_FISCAL = :ID",
+        {q.IsEmpty() ? Variant::Null() : q.FieldByName("ID_NOTA_FISCAL").Value()});
+    enviarBoletosNFe(q, linha.IsNullOrEmpty() ? opEnviar : opReenviar);
+  } else if (tipo == "PM" || tipo == "PA" || tipo == "PG") {
+    IncluiBoletosPlugBoletoEdoc();
+  }
+}
+
+void TF_eDoc::enviarBoletosNFe(data::Query& q, TOperacaoBoleto operacao) {
+  const auto limpa = [this] {
+    LimpaClausulaIn(conn_, 7);
+    LimpaClausulaIn(conn_, 9);
+  };
+  try {
+    limpa();
+    for (q.First(); !q.Eof(); q.Next())
+      if (Texto(q.FieldByName("SITUACAO")).starts_with("A"))
+        InsereClausulaIn(conn_, 7, q.FieldByName("ID_NOTA_FISCAL").Value());
+    data::Query financeiros(&conn_);
+    abreDocumentosFinanceiros(financeiros);
+    bool boletos = false;
+    for (financeiros.First(); !financeiros.Eof(); financeiros.Next())
+      if (Texto(financeiros.FieldByName("DUPLICATA")) != "S") {
+        InsereClausulaIn(conn_, 9, financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+        boletos = true;
+      }
+    if (boletos) {
+      financeiros.First();
+      TF_eDocImpressaoBoleto boleto(conn_);
+      boleto.Empresa = financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
+      boleto.SetEnviaBoletoApenasSeNaoExistir(1);
+      exibirLog("", kCorPreto);
+      if (boletosHomologados()) {
+        exibirLog("Iniciando geração e envio dos Boletos...", kCorPreto);
+        if (boleto.GerenciarGeracaoBoleto(operacao, true, false))
+          exibirLog("Geração dos Boletos Concluída...", kCorVerde);
+        else
+          exibirLog("Falha no Envio dos Boletos!", kCorVermelho);
+      }
+    }
+    limpa();
+  } catch (const std::exception& e) {
+    limpa();
+    exibirLog(e.what(), kCorVermelho);
+  }
 }
 
 std::string TF_eDoc::sqlImpressaoDuplicata(data::Query& financeiros) {

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <vector>
 
+#include "core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_Preview.h"
 
@@ -67,6 +69,36 @@ WHERE NS.ID_NOTA_FISCAL = :P_ID_NOTA_FISCAL
   AND NVL(PD.QUANTIDADE_PALLET, 0) > 0
   AND NVL(NS.SITUACAO, 'N') <> 'C'
 ORDER BY NS.NOTA_SAIDA)SQL";
+
+constexpr const char* kSqlDanfeConferencia = R"SQL(
+SELECT N.ID_NOTA_FISCAL, N.NUMERO_DOCUMENTO, N.SERIE, N.CHAVE_ACESSO, N.NATUREZA_OPERACAO,
+  N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA, N.VALOR_PRODUTOS, N.VALOR_TOTAL, N.NUMERO_PROTOCOLO,
+  CASE WHEN N.TIPO_DOCUMENTO = 0 THEN '0 - Entrada' ELSE '1 - Saída' END TIPO,
+  EMP.RAZAO_SOCIAL EMITENTE, EMP.CGC CNPJ_EMITENTE, EMP.ENDERECO ENDERECO_EMITENTE,
+  EMP.CIDADE || ' - ' || EMP.UF CIDADE_EMITENTE, NVL(D.NOME, N.NOME_DEST) DESTINATARIO,
+  D.CPF_CNPJ CNPJ_DESTINATARIO, D.ENDERECO || ', ' || D.NUMERO ENDERECO_DESTINATARIO,
+  D.BAIRRO BAIRRO_DESTINATARIO, D.CEP CEP_DESTINATARIO
+FROM KAPRO_NFE.NOTA_FISCAL N
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST
+WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+ORDER BY N.NUMERO_DOCUMENTO, N.ID_NOTA_FISCAL)SQL";
+
+constexpr const char* kSqlDanfeConferenciaItem = R"SQL(
+SELECT I.NUMERO_ITEM, I.CODIGO_PRODUTO, I.DESCRICAO, I.NCM, I.CST_ICMS, I.CFOP, I.UNIDADE,
+  I.QUANTIDADE, I.VALOR_UNITARIO, I.VALOR_TOTAL
+FROM KAPRO_NFE.ITEM_NOTA I
+WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)SQL";
+
+// The instalments as the NF-e's bill numbers them (001... by due date), of a value above 0.
+constexpr const char* kSqlDanfeConferenciaFatura = R"SQL(
+SELECT T.DATA_VENCIMENTO, T.VALOR VDUP
+FROM KAPRO_MAT.NOTA_SAIDA S
+JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA
+JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
+WHERE S.ID_NOTA_FISCAL = :ID_NOTA_FISCAL AND T.VALOR > 0
+ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER)SQL";
 
 const ReportFont kNormal{"Arial", 9};
 const ReportFont kNegrito{"Arial", 9, true};
@@ -146,7 +178,9 @@ bool DocumentoAuxiliar::Visualiza() {
     const std::string bytes = LogotipoEmpresa(conn_);
     QImage logo;
     logo.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    for (Band* b : {&Relatorio.title, &Relatorio.pageHeader, &Relatorio.detail})
+    std::vector<Band*> bandas{&Relatorio.title, &Relatorio.pageHeader, &Relatorio.detail};
+    for (print::ReportGroup& g : Relatorio.groups) bandas.push_back(&g.header);
+    for (Band* b : bandas)
       for (ReportItem& i : b->items)
         if (i.kind == ItemKind::Image) i.image = logo;
   }
@@ -272,6 +306,148 @@ ValePallet::ValePallet(db::Connection& conn) : DocumentoAuxiliar(conn) {
 
 bool ValePallet::Imprime(double idNotaFiscal) {
   Consulta.ParamByName("P_ID_NOTA_FISCAL").SetValue(Variant(idNotaFiscal));
+  return Visualiza();
+}
+
+DanfeConferencia::DanfeConferencia(db::Connection& conn)
+    : DocumentoAuxiliar(conn),
+      Q_DanfeConferenciaItem(&conn),
+      Q_DanfeConferenciaFatura(&conn),
+      itens_(Q_DanfeConferenciaItem) {
+  Consulta.SQL.SetText(kSqlDanfeConferencia);
+  Q_DanfeConferenciaItem.SQL.SetText(kSqlDanfeConferenciaItem);
+  Q_DanfeConferenciaFatura.SQL.SetText(kSqlDanfeConferenciaFatura);
+  Relatorio.Title = "DANFE Conferência";
+  const double w = Relatorio.BandWidth();
+  const ReportFont pequena{"Arial", 7};
+
+  print::ReportGroup nota;
+  nota.field = "ID_NOTA_FISCAL";
+  nota.NewPage = true;
+  Band& h = nota.header;
+  h.name = "ppGroupHeaderBand2";
+  h.height = 86;
+  Logo(h, 0, 0);
+  Campo(h, "EMITENTE", 30, 0, 80, "", Align::Left, kNegrito);
+  Campo(h, "ENDERECO_EMITENTE", 30, 6, 80);
+  Campo(h, "CIDADE_EMITENTE", 30, 11, 80);
+  Rotulo(h, "CNPJ:", 30, 16, 12);
+  Campo(h, "CNPJ_EMITENTE", 42, 16, 60);
+  Rotulo(h, "DANFE", 112, 0, 30, kTitulo, Align::Center);
+  Campo(h, "TIPO", 112, 7, 30, "", Align::Center);
+  Rotulo(h, "Nº", 112, 12, 8);
+  Campo(h, "NUMERO_DOCUMENTO", 120, 12, 22);
+  Rotulo(h, "Série", 112, 17, 10);
+  Campo(h, "SERIE", 122, 17, 20);
+  // The stamp, in large letters beside the number.
+  for (const char* nome : {"ppLabel75", "ppLabel76", "ppLabel77"}) {
+    const double y = nome[8] == '5' ? 0 : nome[8] == '6' ? 7 : 14;
+    h.items.push_back(ReportItem::Label(nome, "", QRectF(145, y, w - 145, 7), {"Arial", 16, true},
+                                        Align::Center));
+    h.items.back().color = QColor(200, 0, 0);
+  }
+  h.items.push_back(ReportItem::Line("ppLinhaChave", QRectF(0, 23, w, 0)));
+  Rotulo(h, "CHAVE DE ACESSO", 0, 24, 60, pequena);
+  Campo(h, "CHAVE_ACESSO", 0, 28, w);
+  Rotulo(h, "NATUREZA DA OPERAÇÃO", 0, 34, 90, pequena);
+  Campo(h, "NATUREZA_OPERACAO", 0, 38, 110);
+  Rotulo(h, "PROTOCOLO DE AUTORIZAÇÃO DE USO", 112, 34, w - 112, pequena);
+  Campo(h, "NUMERO_PROTOCOLO", 112, 38, w - 112);
+  h.items.push_back(ReportItem::Line("ppLinhaDestinatario", QRectF(0, 44, w, 0)));
+  Rotulo(h, "DESTINATÁRIO / REMETENTE", 0, 45, 90, pequena);
+  Campo(h, "DESTINATARIO", 0, 49, 120);
+  Rotulo(h, "CNPJ / CPF", 122, 45, 40, pequena);
+  Campo(h, "CNPJ_DESTINATARIO", 122, 49, 40);
+  Rotulo(h, "DATA DA EMISSÃO", 164, 45, w - 164, pequena);
+  Campo(h, "DATA_EMISSAO", 164, 49, w - 164, kData);
+  Campo(h, "ENDERECO_DESTINATARIO", 0, 55, 90);
+  Campo(h, "BAIRRO_DESTINATARIO", 92, 55, 40);
+  Campo(h, "CEP_DESTINATARIO", 134, 55, 28);
+  Rotulo(h, "DATA DA SAÍDA", 164, 54, w - 164, pequena);
+  Campo(h, "DATA_SAIDA_ENTRADA", 164, 58, w - 164, kData);
+  h.items.push_back(ReportItem::Line("ppLinhaFatura", QRectF(0, 64, w, 0)));
+  Rotulo(h, "FATURA", 0, 65, 30, pequena);
+  ReportItem fatura = ReportItem::Label("lblFatura", "", QRectF(0, 69, w, 5), kNormal);
+  fatura.wordWrap = true;
+  h.items.push_back(fatura);
+  h.items.push_back(ReportItem::Line("ppLinhaValores", QRectF(0, 76, w, 0)));
+  Rotulo(h, "VALOR TOTAL DOS PRODUTOS", 0, 77, 60, pequena);
+  Campo(h, "VALOR_PRODUTOS", 0, 81, 60, kMoeda);
+  Rotulo(h, "VALOR TOTAL DA NOTA", w - 60, 77, 60, pequena, Align::Right);
+  Campo(h, "VALOR_TOTAL", w - 60, 81, 60, kMoeda, Align::Right, kNegrito);
+  // ppGroupHeaderBand2BeforePrint: the instalments of the NF-e starting.
+  h.BeforePrint = [this](Band& b) {
+    Q_DanfeConferenciaFatura.Close();
+    Q_DanfeConferenciaFatura.ParamByName("ID_NOTA_FISCAL")
+        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_DanfeConferenciaFatura.Open();
+    std::string texto;
+    int parcela = 0;
+    for (Q_DanfeConferenciaFatura.First(); !Q_DanfeConferenciaFatura.Eof();
+         Q_DanfeConferenciaFatura.Next()) {
+      const Variant vencimento = Q_DanfeConferenciaFatura.FieldByName("DATA_VENCIMENTO").Value();
+      texto +=
+          (texto.empty() ? "" : "   ") + FormatFloat("000", ++parcela) + "  " +
+          (vencimento.IsNullOrEmpty() ? std::string()
+                                      : FormatDateTime("dd/mm/yyyy", vencimento.AsDateTime())) +
+          "  " + FormatFloat("#,0.00", Q_DanfeConferenciaFatura.FieldByName("VDUP").AsFloat());
+    }
+    b.Item("lblFatura").text = texto;
+  };
+  Relatorio.groups.push_back(nota);
+
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailBand2";
+  d.height = 6;
+  Rotulo(d, "DADOS DOS PRODUTOS / SERVIÇOS", 0, 1, 80, pequena);
+  // ppDetailBand2BeforePrint: the items of the NF-e printed.
+  d.BeforePrint = [this](Band&) {
+    Q_DanfeConferenciaItem.Close();
+    Q_DanfeConferenciaItem.ParamByName("ID_NOTA_FISCAL")
+        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_DanfeConferenciaItem.Open();
+  };
+  struct Coluna {
+    const char *campo, *titulo, *formato;
+    double x, largura;
+    Align a;
+  };
+  const Coluna colunas[] = {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
+                            {"DESCRICAO", "DESCRIÇÃO", "", 19, 62, Align::Left},
+                            {"NCM", "NCM", "", 82, 16, Align::Left},
+                            {"CST_ICMS", "CST", "", 99, 8, Align::Left},
+                            {"CFOP", "CFOP", "", 108, 10, Align::Left},
+                            {"UNIDADE", "UN", "", 119, 8, Align::Left},
+                            {"QUANTIDADE", "QUANT.", "#,0.000", 128, 18, Align::Right},
+                            {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 147, 20, Align::Right},
+                            {"VALOR_TOTAL", "V. TOTAL", kMoeda, 168, w - 168, Align::Right}};
+  print::SubReport& sub = Relatorio.subReport;
+  sub.rows = &itens_;
+  sub.header.name = "ppItensCabecalho";
+  sub.header.height = 5;
+  sub.header.color = QColor(225, 225, 225);
+  sub.detail.name = "ppItens";
+  sub.detail.height = 4.5;
+  for (const Coluna& c : colunas) {
+    Rotulo(sub.header, c.titulo, c.x, 0, c.largura, pequena, c.a);
+    Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
+  }
+}
+
+DanfeConferencia::~DanfeConferencia() {
+  Q_DanfeConferenciaItem.Close();
+  Q_DanfeConferenciaFatura.Close();
+}
+
+void DanfeConferencia::Carimbo(const std::string& linha1, const std::string& linha2,
+                               const std::string& linha3) {
+  Band& h = Relatorio.groups.front().header;
+  h.Item("ppLabel75").text = linha1;
+  h.Item("ppLabel76").text = linha2;
+  h.Item("ppLabel77").text = linha3;
+}
+
+bool DanfeConferencia::Imprime() {
   return Visualiza();
 }
 

@@ -59,4 +59,22 @@ class ValePallet : public DocumentoAuxiliar {
   bool Imprime(double idNotaFiscal);
 };
 
+// Relatorio on Q_DanfeConferencia: the check copy of the NF-e under list key 5 that have no DANFE
+// yet, one page group per NF-e: the parties, the key and the values, its instalments
+// (Q_DanfeConferenciaFatura, reopened before each group header) and its items
+// (Q_DanfeConferenciaItem, reopened before each detail band), under a three-word stamp the
+// caller sets ("Documento", "para", "Conferência", or "Documento", " ", "Cancelado").
+class DanfeConferencia : public DocumentoAuxiliar {
+ public:
+  explicit DanfeConferencia(db::Connection& conn);
+  ~DanfeConferencia() override;
+  void Carimbo(const std::string& linha1, const std::string& linha2, const std::string& linha3);
+  bool Imprime();
+
+  data::Query Q_DanfeConferenciaItem, Q_DanfeConferenciaFatura;
+
+ private:
+  print::DataSetRows itens_;
+};
+
 }  // namespace kapro::edoc

@@ -1510,5 +1510,114 @@ TEST_F(Nativo, DocumentosValeDevolucaoCanhotosEPallet) {
   EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
 }
 
+// After a send the authorised invoices paid by boleto get their boletos from the in-house engine
+// once their account and species are homologated; an account remitting through the boleto web
+// service hands them there; duplicatas get none.
+TEST_F(Nativo, BoletosAposAutorizacao) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (341, 'ITAU')",
+        "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+        "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO) VALUES (9610, 1, 341, 1, "
+        "'12345', '6')",
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(9601, 'BOLETO', 'CO')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC) VALUES (4201, "
+        "'SUPERMERCADO BOA COMPRA LTDA', '45987654000110')",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_ESPECIE_COBRANCA = 9601 WHERE SEQUENCIAL_NOTA_SAIDA = "
+        "4201",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (9601, 1, 4201, "
+        "'4201/1', 'DM', 9601, 341, 9610, TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+        "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1875.4)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9601, 4201)",
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201"})
+    base.Conn->ExecSQL(sql);
+  AbreSimulado();
+  Marca({4201});
+  const std::string iniciando = "Iniciando geração e envio dos Boletos...";
+  struct Caso {
+    const char* Ajuste;
+    bool Gera;        // the engine runs
+    bool Aviso;       // the homologation warning
+    bool WebService;  // handed to the boleto web service
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"", false, true, false},
+           {"INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, "
+            "SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA) VALUES (1, 9610, 9601)",
+            true, false, false},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA'", false, false, true},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = NULL", true, false, false},
+           // A duplicata: no boleto at all.
+           {"UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA'", false, false, false}}) {
+    base.Conn->ExecSQL(c.Ajuste);
+    tela->LimpaLog();
+    const size_t avisos = dialogs.Messages().size();
+    try {
+      tela->gerenciarBoletosAposAutorizacao(tela->selecionarNFe());
+    } catch (const std::exception&) {
+      // the web service is not configured here
+    }
+    EXPECT_EQ(LogTem(iniciando, kCorPreto), c.Gera) << c.Ajuste;
+    EXPECT_EQ(LogTem("Geração dos Boletos Concluída...", kCorVerde), c.Gera) << c.Ajuste;
+    EXPECT_EQ(dialogs.Messages().size() > avisos &&
+                  dialogs.Messages().back().text.find(
+                      "Não está homologada a impressão de boleto") != std::string::npos,
+              c.Aviso)
+        << c.Ajuste;
+    EXPECT_EQ(LogTem("Incluindo Boletos no PlugBoleto. Por Favor, Aguarde...", kCorPreto),
+              c.WebService)
+        << c.Ajuste;
+    if (!c.WebService) {
+      EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 9)"), "0");
+    }
+  }
+}
+
+// The check copy of NF-e without a DANFE: one page per NF-e under list key 5, each with its own
+// instalments and items under the stamp the caller sets.
+TEST_F(Nativo, DanfeConferenciaPorNota) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES "
+        "(9601, 1, 4201, '4201/2', 'DM', "
+        "TO_DATE('18/12/2025', 'DD/MM/YYYY'), TO_DATE('17/02/2026', 'DD/MM/YYYY'), 875.4)",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES "
+        "(9602, 1, 4201, '4201/1', 'DM', "
+        "TO_DATE('18/12/2025', 'DD/MM/YYYY'), TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1000)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9601, 4201)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9602, 9602, 4201)"})
+    base.Conn->ExecSQL(sql);
+  LimpaClausulaIn(*base.Conn, 5);
+  edoc::DanfeConferencia danfe(*base.Conn);
+  EXPECT_TRUE(Visualizacoes([&] { EXPECT_FALSE(danfe.Imprime()); }).empty());
+  InsereClausulaIn(*base.Conn, 5, Variant(4202));
+  InsereClausulaIn(*base.Conn, 5, Variant(4201));
+  danfe.Carimbo("Documento", "para", "Conferência");
+  const auto vistas = Visualizacoes([&] { EXPECT_TRUE(danfe.Imprime()); }, &danfe.Relatorio);
+  ASSERT_EQ(vistas.size(), 1u);
+  ASSERT_EQ(danfe.Relatorio.PageCount(), 2);
+  const std::string p1 = danfe.Relatorio.Pages()[0].Text();
+  const std::string p2 = danfe.Relatorio.Pages()[1].Text();
+  EXPECT_NE(p1.find("Documento\npara\nConferência\n"), std::string::npos);
+  EXPECT_NE(p1.find(kChave4201 + "\n"), std::string::npos);
+  EXPECT_NE(p1.find("001  17/01/2026  1.000,00   002  17/02/2026  875,40\n"), std::string::npos);
+  EXPECT_NE(p1.find("CONTRAFILE BOVINO RESFRIADO\n"), std::string::npos);
+  EXPECT_NE(p1.find("ACEM BOVINO CONGELADO\n"), std::string::npos);
+  EXPECT_EQ(p1.find("LINGUICA TOSCANA\n"), std::string::npos);
+  EXPECT_NE(p2.find(kChave4202 + "\n"), std::string::npos);
+  EXPECT_NE(p2.find("LINGUICA TOSCANA\n"), std::string::npos);
+  EXPECT_EQ(p2.find("CONTRAFILE BOVINO RESFRIADO\n"), std::string::npos);
+  EXPECT_EQ(p2.find("001  "), std::string::npos);  // 4202 has no instalments
+  LimpaClausulaIn(*base.Conn, 5);
+}
+
 }  // namespace
 }  // namespace kapro::teste
