@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "collection/webservice/mapa_plugboleto.h"
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/servidor_edoc.h"
@@ -147,6 +148,26 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // remits through it; else the duplicatas (by IMPRIME_DUPLICATA of the configuration) and, for
   // the authorised selection, the boletos previewed unless their titles are settled.
   void btnDocumentosClick();
+  // Q_Documentos_Financeiros: the outgoing invoices of the NF-e under list key 7, newest first,
+  // with their company, load list, its distribution and marchant orders, and whether they are
+  // paid by duplicata ("S") or boleto.
+  void abreDocumentosFinanceiros(data::Query& financeiros);
+  // The boleto step after a send: the in-house engine (re-sending when the current invoice has a
+  // digitable line) or the boleto web service, by the titles' remittance type.
+  void gerenciarBoletosAposAutorizacao(data::Query& q);
+  // The boletos of the authorised invoices of `q` generated and e-mailed by the in-house engine
+  // when their accounts and species are homologated; the outcome and errors go to the log.
+  void enviarBoletosNFe(data::Query& q, TOperacaoBoleto operacao);
+  // The statement of the duplicata routines by the activity branch of the first invoice's
+  // company (FRIG and SOAP: by the load list's marchant orders and distribution).
+  std::string sqlImpressaoDuplicata(data::Query& financeiros);
+  // The configured duplicata routine (the name as stored) run for the invoices under list key 8;
+  // a name the library does not export gets the error box.
+  void imprimeDuplicatasRotina(const std::string& rotina, double notaAtual);
+  // The pallet voucher of the selection's current NF-e; its errors are ignored.
+  void imprimeValePallet(data::Query& selecao);
+  // The statement the duplicata routines read (chosen by "Documentos").
+  std::string sql_impressao_duplicata;
   // The inspection certificate of every selected NF-e, one print form after the other.
   void BtnCertificadosClick();
   // Refuses (a message and a silent abort) an empty selection and NF-e neither authorised nor

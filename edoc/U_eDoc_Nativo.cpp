@@ -804,8 +804,10 @@ void TF_eDoc_Nativo::alterarModoNFe(const std::string& modo) {
 
 void TF_eDoc_Nativo::exportarDocumentoDestinado(const std::string& especie, const std::string& xml,
                                                 const std::string& pdf) {
-  if (especie != "NFE")
-    throw Exception("O DACTE de um CT-e recebido ainda não está disponível neste sistema.");
+  if (especie == "CTE") {
+    spdCTe->ExportarDACTEParaPDF(xml, "", pdf, 1);
+    return;
+  }
   spdNFe->ExportarDanfe("1", xml,
                         caminhoRTM(Q_NotasDestinadas.FieldByName("CODIGO_EMPRESA").Value()), pdf);
 }

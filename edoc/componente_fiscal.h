@@ -66,6 +66,16 @@ class IServicoNFe {
                              const std::string& Modelo, const std::string& ArquivoPdf) = 0;
 };
 
+// The CT-e calls of the component the manager makes in process.
+class IServicoCTe {
+ public:
+  virtual ~IServicoCTe() = default;
+  // The DACTE of the CT-e's XML as the PDF file `ArquivoPdf` (template `Modelo`, empty for the
+  // component's own; `Formato` 1 for portrait).
+  virtual void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
+                                    const std::string& ArquivoPdf, int Formato) = 0;
+};
+
 // The component's e-mail to a document's recipient: the company's SMTP account (a login only
 // with a user) and the message. The password goes to the mail server only.
 struct TEmailComponente {
@@ -163,12 +173,22 @@ class TspdNFe : public TspdComponente {
   std::unique_ptr<IServicoNFe> FServico;
 };
 
-// The other kinds hold their configuration; their calls come with their own documents.
 class TspdCTe : public TspdComponente {
+ public:
+  TspdCTe();
+  ~TspdCTe() override;
+  void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
+                            const std::string& ArquivoPdf, int Formato);
+
  protected:
-  void CriaServico() override {}
+  void CriaServico() override;
   const char* Documento() const override { return "CT-e"; }
+
+ private:
+  std::unique_ptr<IServicoCTe> FServico;
 };
+
+// The other kinds hold their configuration; their calls come with their own documents.
 
 class TspdMDFe : public TspdComponente {
  protected:

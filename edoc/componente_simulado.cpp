@@ -421,6 +421,62 @@ std::string TServicoNFeSimulado::ConsultarCadastro(const std::string& Documento,
                                 Elemento("xNome", "CONTRIBUINTE SIMULADO") + "</infCad></infCons>");
 }
 
+namespace {
+
+// A one-page auxiliary document of no fiscal value: the title and what it stands for, one line
+// per label and value, the access key grouped by four and as bars (interleaved 2 of 5), and the
+// protocol when there is one.
+void DesenhaDocumentoAuxiliar(const std::string& ArquivoPdf, const std::string& titulo,
+                              const std::string& descricao,
+                              const std::vector<std::pair<std::string, std::string>>& linhas,
+                              const std::string& chave, const std::string& protocolo) {
+  QPdfWriter pdf(QString::fromStdString(ArquivoPdf));
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setResolution(300);
+  pdf.setTitle(QString::fromStdString(titulo + " " + chave));
+  pdf.setCreator("Componente fiscal simulado");
+  QPainter p;
+  if (!p.begin(&pdf))
+    throw Exception("Não foi possível gravar o " + titulo + " em \"" + ArquivoPdf + "\".");
+  // Millimetres.
+  const double mm = 300 / 25.4;
+  p.scale(mm, mm);
+  QFont fonte("Arial");
+  const auto linha = [&](double y, const std::string& rotulo, const std::string& valor) {
+    p.drawText(QPointF(15, y), QString::fromStdString(rotulo));
+    p.drawText(QPointF(60, y), QString::fromStdString(valor));
+  };
+  fonte.setBold(true);
+  fonte.setPixelSize(7);
+  p.setFont(fonte);
+  p.drawText(QPointF(15, 20), QString::fromStdString(titulo));
+  fonte.setBold(false);
+  fonte.setPixelSize(4);
+  p.setFont(fonte);
+  p.drawText(QPointF(15, 26), QString::fromStdString(descricao));
+  double y = 36;
+  for (const auto& [rotulo, valor] : linhas) {
+    linha(y, rotulo, valor);
+    y += 6;
+  }
+  std::string agrupada;
+  for (size_t i = 0; i < chave.size(); i += 4) agrupada += (i ? " " : "") + chave.substr(i, 4);
+  linha(y + 4, "Chave de acesso", agrupada);
+  // The key's bars: one module 0.25 mm, 12 mm high.
+  TbkCobCodBar barras;
+  barras.Codigo = chave;
+  const TbkImagemBarras imagem = barras.Imagem();
+  for (int x = 0; x < imagem.Largura; ++x)
+    if (imagem.Linha[static_cast<size_t>(x)])
+      p.fillRect(QRectF(15 + x * 0.25, y + 8, 0.25, 12), Qt::black);
+  if (!protocolo.empty()) linha(y + 28, "Protocolo", protocolo);
+  p.drawText(QPointF(15, y + 38), "Emitido pelo componente fiscal simulado: sem valor fiscal.");
+  if (!p.end())
+    throw Exception("Não foi possível gravar o " + titulo + " em \"" + ArquivoPdf + "\".");
+}
+
+}  // namespace
+
 void TServicoNFeSimulado::ExportarDanfe(const std::string&, const std::string& Xml,
                                         const std::string&, const std::string& ArquivoPdf) {
   pugi::xml_document doc;
@@ -433,54 +489,44 @@ void TServicoNFeSimulado::ExportarDanfe(const std::string&, const std::string& X
     return std::string(inf.select_node(caminho).node().child_value());
   };
   const pugi::xml_node prot = doc.select_node("//protNFe/infProt").node();
-
-  QPdfWriter pdf(QString::fromStdString(ArquivoPdf));
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setResolution(300);
-  pdf.setTitle(QString::fromStdString("DANFE " + chave));
-  pdf.setCreator("Componente fiscal simulado");
-  QPainter p;
-  if (!p.begin(&pdf)) throw Exception("Não foi possível gravar o DANFE em \"" + ArquivoPdf + "\".");
-  // Millimetres.
-  const double mm = 300 / 25.4;
-  p.scale(mm, mm);
-  QFont fonte("Arial");
-  fonte.setPixelSize(4);
-  p.setFont(fonte);
-  const auto linha = [&](double y, const std::string& rotulo, const std::string& valor) {
-    p.drawText(QPointF(15, y), QString::fromStdString(rotulo));
-    p.drawText(QPointF(60, y), QString::fromStdString(valor));
-  };
-  fonte.setBold(true);
-  fonte.setPixelSize(7);
-  p.setFont(fonte);
-  p.drawText(QPointF(15, 20), "DANFE");
-  fonte.setBold(false);
-  fonte.setPixelSize(4);
-  p.setFont(fonte);
-  p.drawText(QPointF(15, 26), "Documento Auxiliar da Nota Fiscal Eletrônica");
-  linha(36, "Número / Série", texto("ide/nNF") + " / " + texto("ide/serie"));
-  linha(42, "Emissão", texto("ide/dhEmi"));
-  linha(48, "Emitente", texto("emit/xNome") + "  CNPJ " + texto("emit/CNPJ"));
   const std::string documento =
       texto("dest/CNPJ").empty() ? "CPF " + texto("dest/CPF") : "CNPJ " + texto("dest/CNPJ");
-  linha(54, "Destinatário", texto("dest/xNome") + "  " + documento);
-  linha(60, "Valor total da nota", texto("total/ICMSTot/vNF"));
-  std::string agrupada;
-  for (size_t i = 0; i < chave.size(); i += 4) agrupada += (i ? " " : "") + chave.substr(i, 4);
-  linha(70, "Chave de acesso", agrupada);
-  // The key's bars: one module 0.25 mm, 12 mm high.
-  TbkCobCodBar barras;
-  barras.Codigo = chave;
-  const TbkImagemBarras imagem = barras.Imagem();
-  for (int x = 0; x < imagem.Largura; ++x)
-    if (imagem.Linha[static_cast<size_t>(x)])
-      p.fillRect(QRectF(15 + x * 0.25, 74, 0.25, 12), Qt::black);
-  if (prot)
-    linha(94, "Protocolo",
-          std::string(prot.child_value("nProt")) + " - " + prot.child_value("dhRecbto"));
-  p.drawText(QPointF(15, 104), "Emitido pelo componente fiscal simulado: sem valor fiscal.");
-  if (!p.end()) throw Exception("Não foi possível gravar o DANFE em \"" + ArquivoPdf + "\".");
+  DesenhaDocumentoAuxiliar(
+      ArquivoPdf, "DANFE", "Documento Auxiliar da Nota Fiscal Eletrônica",
+      {{"Número / Série", texto("ide/nNF") + " / " + texto("ide/serie")},
+       {"Emissão", texto("ide/dhEmi")},
+       {"Emitente", texto("emit/xNome") + "  CNPJ " + texto("emit/CNPJ")},
+       {"Destinatário", texto("dest/xNome") + "  " + documento},
+       {"Valor total da nota", texto("total/ICMSTot/vNF")}},
+      chave,
+      prot ? std::string(prot.child_value("nProt")) + " - " + prot.child_value("dhRecbto")
+           : std::string());
+}
+
+void TServicoCTeSimulado::ExportarDACTEParaPDF(const std::string& Xml, const std::string&,
+                                               const std::string& ArquivoPdf, int) {
+  pugi::xml_document doc;
+  if (!doc.load_string(Xml.c_str()))
+    throw Exception("O XML do CT-e não pôde ser lido para gerar o DACTE.");
+  const pugi::xml_node inf = doc.select_node("//infCte").node();
+  const std::string id = inf.attribute("Id").value();
+  const std::string chave = id.size() > 3 ? id.substr(3) : std::string();
+  if (chave.size() != 44) throw Exception("O XML do CT-e não tem a chave de acesso.");
+  const auto texto = [&](const char* caminho) {
+    return std::string(inf.select_node(caminho).node().child_value());
+  };
+  const pugi::xml_node prot = doc.select_node("//protCTe/infProt").node();
+  DesenhaDocumentoAuxiliar(
+      ArquivoPdf, "DACTE", "Documento Auxiliar do Conhecimento de Transporte Eletrônico",
+      {{"Número / Série", texto("ide/nCT") + " / " + texto("ide/serie")},
+       {"Emissão", texto("ide/dhEmi")},
+       {"Emitente", texto("emit/xNome") + "  CNPJ " + texto("emit/CNPJ")},
+       {"Remetente", texto("rem/xNome")},
+       {"Destinatário", texto("dest/xNome")},
+       {"Valor da prestação", texto("vPrest/vTPrest")}},
+      chave,
+      prot ? std::string(prot.child_value("nProt")) + " - " + prot.child_value("dhRecbto")
+           : std::string());
 }
 
 }  // namespace kapro::edoc

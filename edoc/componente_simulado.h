@@ -83,4 +83,12 @@ class TServicoNFeSimulado : public IServicoNFe {
   long long FSequencia = 0;
 };
 
+// The simulated CT-e component: a one-page DACTE of a CT-e's XML (number, series, parties, the
+// service's value, the key and its bars, the protocol), marked as of no fiscal value.
+class TServicoCTeSimulado : public IServicoCTe {
+ public:
+  void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
+                            const std::string& ArquivoPdf, int Formato) override;
+};
+
 }  // namespace kapro::edoc

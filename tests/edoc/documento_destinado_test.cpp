@@ -161,5 +161,48 @@ TEST_F(DocumentoDestinado, VisualizaODanfe) {
   EXPECT_EQ(dialogs.opened.size(), 1u);
 }
 
+// A received CT-e: its DACTE drawn by the CT-e component from the stored XML and opened; without
+// the CT-e component the log says so and nothing opens.
+TEST_F(DocumentoDestinado, VisualizaODacteDeUmCTeRecebido) {
+  const std::string chave = "35251299888777000166570010000077011000770112";
+  const std::string xml =
+      "<cteProc><CTe><infCte Id=\"CTe" + chave +
+      "\"><ide><nCT>7701</nCT><serie>1</serie><dhEmi>2025-12-17T08:00:00-03:00</dhEmi></ide>"
+      "<emit><CNPJ>99888777000166</CNPJ><xNome>TRANSPORTES RAPIDO SUL</xNome></emit>"
+      "<rem><xNome>FRIGORIFICO VALE VERDE LTDA</xNome></rem><dest><xNome>FRIGORIFICO "
+      "DEMONSTRACAO LTDA</xNome></dest><vPrest><vTPrest>850.00</vTPrest></vPrest></infCte>"
+      "</CTe><protCTe><infProt><nProt>135250000077011</nProt></infProt></protCTe></cteProc>";
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ESPECIE = 'CTe', NOTA_ENTRADA = '7701', "
+      "CHAVE_ACESSO_NFE = :CHAVE",
+      {Variant(chave)});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML, ARQUIVO_ZIP_NOME) "
+      "VALUES (1, :CHAVE, :XML, :NOME)",
+      {Variant(chave), Variant(xml), Variant(chave + "-procCTe")});
+  ASSERT_TRUE(tela.PreparaNFe(9301));
+  EXPECT_EQ(tela.LblDanfeDacte->text().toStdString(), "DACTE");
+
+  tela.btnPreview->click();
+  EXPECT_TRUE(LogTem("Realizando download da CT-e 7701 ...", kCorPreto));
+  EXPECT_TRUE(dialogs.opened.empty());
+  bool avisou = false;
+  for (const auto& l : tela.Log())
+    avisou = avisou || (l.Cor == kCorVermelho &&
+                        l.Texto.starts_with("O componente fiscal de CT-e não está disponível"));
+  EXPECT_TRUE(avisou);
+
+  WriteFileBytes(base.Pasta / "componentes" / "cteConfig.ini",
+                 "[Componente]\nImplementacao=Simulado\nAmbiente=1\n");
+  edoc::configurarCTe(*tela.spdCTe);
+  ASSERT_TRUE(tela.PreparaNFe(9301));
+  tela.btnPreview->click();
+  EXPECT_TRUE(LogTem("Donwload realizado com sucesso, abrindo arquivo ...", kCorVerde));
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  const fs::path aberto = dialogs.opened[0];
+  EXPECT_EQ(aberto.filename().string().substr(0, 6), "Dactes");
+  EXPECT_EQ(ReadFileBytes(aberto).substr(0, 5), "%PDF-");
+}
+
 }  // namespace
 }  // namespace kapro::teste

@@ -13,8 +13,13 @@
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
+#include "edoc/documentos_edoc.h"
+#include "framework/app/exports.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
+#include "prints/duplicatas/sql_duplicatas.h"
+#include "prints/outgoing/chamador.h"
 #include "tests/billing/fake_smtp.h"
 #include "tests/collection/servico_falso.h"
 #include "tests/edoc/base_edoc.h"
@@ -1287,6 +1292,331 @@ TEST_F(Nativo, BoletosHomologados) {
     EXPECT_EQ(dialogs.Messages().size(), antes + (c.Homologados ? 0 : 1)) << c.Ajuste;
   }
   LimpaClausulaIn(*base.Conn, 7);
+}
+
+// A duplicata routine of the library's own: what the manager handed it.
+struct ChamadaDuplicata {
+  std::string Sql;
+  double NotaAtual = 0;
+  std::string Chave0;  // count and first value of list key 0
+};
+std::vector<ChamadaDuplicata> chamadasDuplicata;
+db::Connection* conexaoDuplicata = nullptr;
+void DuplicataEdocTeste(TF_Nota_Faturada* form) {
+  const auto valor = [](const char* sql) {
+    return FloatToStr(conexaoDuplicata->SelectValue(sql).AsFloat());
+  };
+  chamadasDuplicata.push_back(
+      {form->sql_impressao_duplicata, form->NotaAtual(),
+       valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0") + ":" +
+           valor("SELECT MIN(NUMERO) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0")});
+}
+const ExportEntry kDuplicataEdocTeste[] = {
+    {"ex_edoc_impressao_duplicata_sulmaro", reinterpret_cast<void*>(&DuplicataEdocTeste)}};
+const RegistraRotinaConfigurada kRotinaDuplicataEdoc(TipoRotina::ImpressaoDuplicata,
+                                                     "ex_edoc_impressao_duplicata_sulmaro");
+
+// The configured routine (the name as stored) gets the duplicatas under list key 0 and the
+// statement of the company's branch: the marchant one for a load list with pass-on orders or
+// distributed by the customer, the one without titles when it has marchant agents.
+TEST_F(Nativo, DocumentosRotinaDeDuplicataPeloRamo) {
+  static const bool registrado = (RegisterExports(kDuplicataEdocTeste), true);
+  (void)registrado;
+  conexaoDuplicata = base.Conn.get();
+  chamadasDuplicata.clear();
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(9701, 'CARTEIRA', 'CA')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (9801, "
+        "'SUPERMERCADO BOA COMPRA LTDA', 4201)",
+        "INSERT INTO KAPRO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) VALUES (3, "
+        "'MARCHANT', 'R')",
+        "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (9801, "
+        "'AGENTE')",
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) VALUES "
+        "(9801, 9801, 1, 9801, 9801, TO_DATE('18/12/2025', 'DD/MM/YYYY'), 'F', 4200)",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_ESPECIE_COBRANCA = 9701 WHERE SEQUENCIAL_NOTA_SAIDA = "
+        "4201",
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201",
+        "UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = 'ex_edoc_impressao_duplicata_sulmaro'"})
+    base.Conn->ExecSQL(sql);
+  AbreSimulado();
+  Marca({4201});
+  namespace dup = prints::duplicatas;
+  struct Caso {
+    const char* Ajuste;
+    const char* Sql;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'", dup::kSqlImpressaoDuplicata},
+           {"UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'FRIG'",
+            dup::kSqlImpressaoDuplicataMetodoC},
+           {"UPDATE KAPRO_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = 3", dup::kSqlDuplicataSemTitulo},
+           // The agent is the customer itself: a pass-on order of the load list.
+           {"UPDATE KAPRO_FIN.REPRESENTANTE SET ID_ENTIDADE = 4201", dup::kSqlDuplicataMarchant},
+           {"UPDATE KAPRO_FIN.REPRESENTANTE SET ID_ENTIDADE = NULL, ID_TIPO_COMISSAO = NULL",
+            dup::kSqlImpressaoDuplicataMetodoC},
+           {"UPDATE KAPRO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 4200",
+            dup::kSqlDuplicataMarchant},
+           {"UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'SOAP'", dup::kSqlDuplicataMarchant}}) {
+    base.Conn->ExecSQL(c.Ajuste);
+    chamadasDuplicata.clear();
+    tela->btnDocumentosClick();
+    ASSERT_EQ(chamadasDuplicata.size(), 1u) << c.Ajuste;
+    EXPECT_EQ(chamadasDuplicata[0].Sql, c.Sql) << c.Ajuste;
+    EXPECT_EQ(chamadasDuplicata[0].NotaAtual, 4201);
+    EXPECT_EQ(chamadasDuplicata[0].Chave0, "1:4201");
+    EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (0, 7, 8, 9)"),
+              "0");
+  }
+  // A name the library exports only in other letters is no routine.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = 'EX_EDOC_IMPRESSAO_DUPLICATA_SULMARO'");
+  chamadasDuplicata.clear();
+  tela->btnDocumentosClick();
+  EXPECT_TRUE(chamadasDuplicata.empty());
+  bool erro = false;
+  for (const auto& m : dialogs.Messages())
+    erro = erro || m.text == "Não foi possível executar a impressão da(s) duplicata(s)!";
+  EXPECT_TRUE(erro);
+}
+
+// The pages of the previews `acao` opens: the window's title, then each page's text.
+std::vector<std::string> Visualizacoes(const std::function<void()>& acao,
+                                       const print::BandReport* relatorio = nullptr) {
+  std::vector<std::string> vistas;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    std::string vista = w->windowTitle().toStdString();
+    if (relatorio)
+      for (const print::ReportPage& p : relatorio->Pages()) vista += "\n" + p.Text();
+    vistas.push_back(vista);
+    ui::CloseWindow(w);
+  });
+  acao();
+  return vistas;
+}
+
+// After the boletos, "Documentos" previews the NF-e's unused credit voucher, the customers'
+// invoices whose stub has not come back and the pallet voucher of the invoice; the send shows
+// the pallet voucher too.
+TEST_F(Nativo, DocumentosValeDevolucaoCanhotosEPallet) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, CIDADE, UF) VALUES "
+           "(9801, 'SUPERMERCADO BOA COMPRA LTDA', '45987654000110', 'CAMPINAS', 'SP')",
+           "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES "
+           "(9801, 'TRANSPORTES RAPIDO SUL')",
+           "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 9801 WHERE "
+           "SEQUENCIAL_ROMANEIO = 4200",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO, QUANTIDADE_PALLET) VALUES "
+           "(9801, 9801, 1, 9801, TO_DATE('18/12/2025', 'DD/MM/YYYY'), 'F', 4200, 6)",
+           "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 9801 WHERE SEQUENCIAL_NOTA_SAIDA = "
+           "4201",
+           "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201",
+           // The credit voucher of a return bound to the NF-e; a refund one is no voucher.
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "NOTA_ENTRADA, SERIE, DATA_EMISSAO, VALOR_TOTAL, ID_NOTA_FISCAL, VOUCHER_UTILIZADO) "
+           "VALUES (9801, 1, '7788', '1', TO_DATE('19/12/2025', 'DD/MM/YYYY'), 245.5, 4201, 0)",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, DATA, "
+           "CODIGO_EMPRESA, CODIGO_CLIENTE, OPCAO_DEVOLUCAO, SEQUENCIAL_NOTA_ENTRADA, OBSERVACAO) "
+           "VALUES (9801, TO_DATE('19/12/2025', 'DD/MM/YYYY'), 1, 9801, 'C', 9801, 'AVARIA NA "
+           "ENTREGA')",
+           "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+           "CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, OPCAO_DEVOLUCAO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9802, 1, 9801, 'D', "
+           "9801)",
+           // The customer's older invoices: one pending, one whose stub came back, one cancelled.
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SERIE, DATA_EMISSAO, VALOR_TOTAL, CODIGO_CLIENTE) VALUES (9811, 1, '3911', '1', "
+           "TO_DATE('02/12/2025', 'DD/MM/YYYY'), 1200, 9801)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SERIE, DATA_EMISSAO, VALOR_TOTAL, CODIGO_CLIENTE) VALUES (9812, 1, '3912', '1', "
+           "TO_DATE('03/12/2025', 'DD/MM/YYYY'), 800, 9801)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA_CANHOTO (ID_NOTA_SAIDA_CANHOTO, "
+           "SEQUENCIAL_NOTA_SAIDA) "
+           "VALUES (9812, 9812)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SERIE, DATA_EMISSAO, VALOR_TOTAL, CODIGO_CLIENTE, SITUACAO) VALUES (9813, 1, '3913', "
+           "'1', TO_DATE('04/12/2025', 'DD/MM/YYYY'), 500, 9801, 'C')",
+           "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, "
+           "IMPRIME_CANHOTO_PENDENTE_FAT) VALUES (1, 1, 1)",
+       })
+    base.Conn->ExecSQL(sql);
+  AbreSimulado();
+  Marca({4201});
+  struct Caso {
+    const char* Ajuste;
+    std::vector<std::string> Vistas;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = NULL",
+            {"Vale Devolução", "Canhotos Pendentes", "Vale Pallet"}},
+           {"UPDATE KAPRO_MAT.NOTA_ENTRADA SET VOUCHER_UTILIZADO = 1",
+            {"Canhotos Pendentes", "Vale Pallet"}},
+           {"UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_CANHOTO_PENDENTE_FAT = 0", {"Vale Pallet"}},
+           {"UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA = 4201",
+            {}}}) {
+    base.Conn->ExecSQL(c.Ajuste);
+    EXPECT_EQ(Visualizacoes([&] { tela->btnDocumentosClick(); }), c.Vistas) << c.Ajuste;
+    EXPECT_TRUE(tela->btnEnvia->isEnabled());
+  }
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N' WHERE SEQUENCIAL_NOTA_SAIDA = 4201");
+  base.Conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET VOUCHER_UTILIZADO = 0");
+  base.Conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_CANHOTO_PENDENTE_FAT = 1");
+
+  // What each one prints.
+  edoc::ValeDevolucao vale(*base.Conn);
+  const auto voucher = Visualizacoes([&] { vale.Imprime(4201); }, &vale.Relatorio);
+  ASSERT_EQ(voucher.size(), 1u);
+  for (const char* texto : {"VALE DEVOLUÇÃO\n", "9801\n", "SUPERMERCADO BOA COMPRA LTDA\n",
+                            "7788\n", "19/12/2025\n", "245,50\n", "AVARIA NA ENTREGA\n"})
+    EXPECT_NE(voucher[0].find(texto), std::string::npos) << texto;
+  EXPECT_EQ(vale.Relatorio.PageCount(), 1);  // the refund report prints nothing
+
+  edoc::CanhotosPendentes canhotos(*base.Conn);
+  const auto pendentes = Visualizacoes([&] { canhotos.Imprime(); }, &canhotos.Relatorio);
+  ASSERT_EQ(pendentes.size(), 1u);
+  const std::string& lista = pendentes[0];
+  EXPECT_NE(lista.find("RELAÇÃO DE CANHOTOS PENDENTES\n"), std::string::npos);
+  EXPECT_LT(lista.find("3911\n1\n02/12/2025\n"), lista.find("4201\n1\n18/12/2025\n"));
+  EXPECT_NE(lista.find("1.200,00\n"), std::string::npos);
+  EXPECT_EQ(lista.find("3912\n"), std::string::npos);
+  EXPECT_EQ(lista.find("3913\n"), std::string::npos);
+  EXPECT_EQ(lista.find("4202\n"), std::string::npos);
+
+  edoc::ValePallet pallet(*base.Conn);
+  const auto vias = Visualizacoes([&] { pallet.Imprime(4201); }, &pallet.Relatorio);
+  ASSERT_EQ(vias.size(), 1u);
+  ASSERT_EQ(pallet.Relatorio.PageCount(), 1);
+  size_t inicio = 0;
+  for (const char* via :
+       {"1º Via: Cliente", "2º Via: Cliente", "1º Via: Transportadora", "2º Via: Transportadora"}) {
+    inicio = vias[0].find(std::string(via) + "\n", inicio);
+    ASSERT_NE(inicio, std::string::npos) << via;
+    const size_t fim = vias[0].find("Assinatura / Data", inicio);
+    const std::string copia = vias[0].substr(inicio, fim - inicio);
+    for (const char* texto : {"4201\n", "4200\n", "9801\n", "TRANSPORTES RAPIDO SUL\n", "6\n"})
+      EXPECT_NE(copia.find(texto), std::string::npos) << via << " " << texto;
+  }
+
+  // The send of the note shows its pallet voucher once the batch is answered.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4201");
+  Marca({4201});
+  EXPECT_EQ(Visualizacoes([&] { tela->gerenciaEnvioNFe(tela->selecionarNFe()); }),
+            std::vector<std::string>{"Vale Pallet"});
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+}
+
+// After a send the authorised invoices paid by boleto get their boletos from the in-house engine
+// once their account and species are homologated; an account remitting through the boleto web
+// service hands them there; duplicatas get none.
+TEST_F(Nativo, BoletosAposAutorizacao) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (341, 'ITAU')",
+        "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+        "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO) VALUES (9610, 1, 341, 1, "
+        "'12345', '6')",
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(9601, 'BOLETO', 'CO')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC) VALUES (4201, "
+        "'SUPERMERCADO BOA COMPRA LTDA', '45987654000110')",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_ESPECIE_COBRANCA = 9601 WHERE SEQUENCIAL_NOTA_SAIDA = "
+        "4201",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (9601, 1, 4201, "
+        "'4201/1', 'DM', 9601, 341, 9610, TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+        "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1875.4)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9601, 4201)",
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201"})
+    base.Conn->ExecSQL(sql);
+  AbreSimulado();
+  Marca({4201});
+  const std::string iniciando = "Iniciando geração e envio dos Boletos...";
+  struct Caso {
+    const char* Ajuste;
+    bool Gera;        // the engine runs
+    bool Aviso;       // the homologation warning
+    bool WebService;  // handed to the boleto web service
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"", false, true, false},
+           {"INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, "
+            "SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA) VALUES (1, 9610, 9601)",
+            true, false, false},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA'", false, false, true},
+           {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = NULL", true, false, false},
+           // A duplicata: no boleto at all.
+           {"UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA'", false, false, false}}) {
+    base.Conn->ExecSQL(c.Ajuste);
+    tela->LimpaLog();
+    const size_t avisos = dialogs.Messages().size();
+    try {
+      tela->gerenciarBoletosAposAutorizacao(tela->selecionarNFe());
+    } catch (const std::exception&) {
+      // the web service is not configured here
+    }
+    EXPECT_EQ(LogTem(iniciando, kCorPreto), c.Gera) << c.Ajuste;
+    EXPECT_EQ(LogTem("Geração dos Boletos Concluída...", kCorVerde), c.Gera) << c.Ajuste;
+    EXPECT_EQ(dialogs.Messages().size() > avisos &&
+                  dialogs.Messages().back().text.find(
+                      "Não está homologada a impressão de boleto") != std::string::npos,
+              c.Aviso)
+        << c.Ajuste;
+    EXPECT_EQ(LogTem("Incluindo Boletos no PlugBoleto. Por Favor, Aguarde...", kCorPreto),
+              c.WebService)
+        << c.Ajuste;
+    if (!c.WebService) {
+      EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 9)"), "0");
+    }
+  }
+}
+
+// The check copy of NF-e without a DANFE: one page per NF-e under list key 5, each with its own
+// instalments and items under the stamp the caller sets.
+TEST_F(Nativo, DanfeConferenciaPorNota) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES "
+        "(9601, 1, 4201, '4201/2', 'DM', "
+        "TO_DATE('18/12/2025', 'DD/MM/YYYY'), TO_DATE('17/02/2026', 'DD/MM/YYYY'), 875.4)",
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES "
+        "(9602, 1, 4201, '4201/1', 'DM', "
+        "TO_DATE('18/12/2025', 'DD/MM/YYYY'), TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1000)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9601, 4201)",
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9602, 9602, 4201)"})
+    base.Conn->ExecSQL(sql);
+  LimpaClausulaIn(*base.Conn, 5);
+  edoc::DanfeConferencia danfe(*base.Conn);
+  EXPECT_TRUE(Visualizacoes([&] { EXPECT_FALSE(danfe.Imprime()); }).empty());
+  InsereClausulaIn(*base.Conn, 5, Variant(4202));
+  InsereClausulaIn(*base.Conn, 5, Variant(4201));
+  danfe.Carimbo("Documento", "para", "Conferência");
+  const auto vistas = Visualizacoes([&] { EXPECT_TRUE(danfe.Imprime()); }, &danfe.Relatorio);
+  ASSERT_EQ(vistas.size(), 1u);
+  ASSERT_EQ(danfe.Relatorio.PageCount(), 2);
+  const std::string p1 = danfe.Relatorio.Pages()[0].Text();
+  const std::string p2 = danfe.Relatorio.Pages()[1].Text();
+  EXPECT_NE(p1.find("Documento\npara\nConferência\n"), std::string::npos);
+  EXPECT_NE(p1.find(kChave4201 + "\n"), std::string::npos);
+  EXPECT_NE(p1.find("001  17/01/2026  1.000,00   002  17/02/2026  875,40\n"), std::string::npos);
+  EXPECT_NE(p1.find("CONTRAFILE BOVINO RESFRIADO\n"), std::string::npos);
+  EXPECT_NE(p1.find("ACEM BOVINO CONGELADO\n"), std::string::npos);
+  EXPECT_EQ(p1.find("LINGUICA TOSCANA\n"), std::string::npos);
+  EXPECT_NE(p2.find(kChave4202 + "\n"), std::string::npos);
+  EXPECT_NE(p2.find("LINGUICA TOSCANA\n"), std::string::npos);
+  EXPECT_EQ(p2.find("CONTRAFILE BOVINO RESFRIADO\n"), std::string::npos);
+  EXPECT_EQ(p2.find("001  "), std::string::npos);  // 4202 has no instalments
+  LimpaClausulaIn(*base.Conn, 5);
 }
 
 }  // namespace

@@ -1,0 +1,454 @@
+#include "edoc/documentos_edoc.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <vector>
+
+#include "core/format.h"
+#include "framework/db/helpers.h"
+#include "framework/reports/U_Preview.h"
+
+namespace kapro::edoc {
+
+namespace {
+
+using print::Align;
+using print::Band;
+using print::ItemKind;
+using print::ReportFont;
+using print::ReportItem;
+
+constexpr const char* kMoeda = "#,0.00;-#,0.00";
+constexpr const char* kData = "dd/mm/yyyy";
+
+constexpr const char* kSqlVoucher = R"SQL(
+SELECT B.ID_BOLETIM_OCORRENCIA_DEV, B.DATA, B.OBSERVACAO, NE.NOTA_ENTRADA, NE.SERIE,
+  NE.DATA_EMISSAO, NE.VALOR_TOTAL, CLI.CODIGO_CLIENTE, CLI.RAZAO_SOCIAL CLIENTE, CLI.CGC,
+  EMP.RAZAO_SOCIAL EMPRESA
+FROM KAPRO_MAT.NOTA_ENTRADA NE
+JOIN KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+LEFT JOIN KAPRO_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = B.CODIGO_CLIENTE
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NE.CODIGO_EMPRESA
+WHERE NE.ID_NOTA_FISCAL = :ID_NOTAFISCAL
+  AND B.OPCAO_DEVOLUCAO = 'C'
+  AND NVL(NE.VOUCHER_UTILIZADO, 0) = 0
+ORDER BY B.ID_BOLETIM_OCORRENCIA_DEV)SQL";
+
+constexpr const char* kSqlCanhotos = R"SQL(
+SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_EMISSAO, NS.VALOR_TOTAL,
+  NS.SEQUENCIAL_ROMANEIO, CLI.CODIGO_CLIENTE, CLI.RAZAO_SOCIAL CLIENTE, CLI.CIDADE, CLI.UF,
+  EMP.RAZAO_SOCIAL EMPRESA
+FROM KAPRO_MAT.NOTA_SAIDA NS
+LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+JOIN KAPRO_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = NVL(NS.CODIGO_CLIENTE, PD.CODIGO_CLIENTE)
+JOIN KAPRO_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+WHERE CLI.CODIGO_CLIENTE IN (
+    SELECT NVL(N2.CODIGO_CLIENTE, P2.CODIGO_CLIENTE) FROM KAPRO_MAT.NOTA_SAIDA N2
+    LEFT JOIN KAPRO_VEN.PEDIDO P2 ON P2.SEQUENCIAL_PEDIDO = N2.SEQUENCIAL_PEDIDO
+    WHERE N2.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14))
+  AND NVL(NS.SITUACAO, 'N') <> 'C'
+  AND PAR.IMPRIME_CANHOTO_PENDENTE_FAT = 1
+  AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA_CANHOTO CAN
+                   WHERE CAN.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)
+ORDER BY CLI.RAZAO_SOCIAL, CLI.CODIGO_CLIENTE, NS.DATA_EMISSAO, NS.NOTA_SAIDA)SQL";
+
+constexpr const char* kSqlValePallet = R"SQL(
+SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_EMISSAO,
+  NS.SEQUENCIAL_ROMANEIO, PD.SEQUENCIAL_PEDIDO, PD.QUANTIDADE_PALLET,
+  CLI.RAZAO_SOCIAL CLIENTE, CLI.CGC, CLI.CIDADE, CLI.UF, TR.RAZAO_SOCIAL TRANSPORTADORA,
+  EMP.RAZAO_SOCIAL EMPRESA
+FROM KAPRO_MAT.NOTA_SAIDA NS
+JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+JOIN KAPRO_VEN.ROMANEIO ROM ON ROM.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO
+LEFT JOIN KAPRO_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PD.CODIGO_CLIENTE
+LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR
+  ON TR.SEQUENCIAL_TRANSPORTADORA = NVL(NS.SEQUENCIAL_TRANSPORTADORA, ROM.SEQUENCIAL_TRANSPORTADORA)
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+WHERE NS.ID_NOTA_FISCAL = :P_ID_NOTA_FISCAL
+  AND NVL(PD.QUANTIDADE_PALLET, 0) > 0
+  AND NVL(NS.SITUACAO, 'N') <> 'C'
+ORDER BY NS.NOTA_SAIDA)SQL";
+
+constexpr const char* kSqlDanfeConferencia = R"SQL(
+SELECT N.ID_NOTA_FISCAL, N.NUMERO_DOCUMENTO, N.SERIE, N.CHAVE_ACESSO, N.NATUREZA_OPERACAO,
+  N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA, N.VALOR_PRODUTOS, N.VALOR_TOTAL, N.NUMERO_PROTOCOLO,
+  CASE WHEN N.TIPO_DOCUMENTO = 0 THEN '0 - Entrada' ELSE '1 - Saída' END TIPO,
+  EMP.RAZAO_SOCIAL EMITENTE, EMP.CGC CNPJ_EMITENTE, EMP.ENDERECO ENDERECO_EMITENTE,
+  EMP.CIDADE || ' - ' || EMP.UF CIDADE_EMITENTE, NVL(D.NOME, N.NOME_DEST) DESTINATARIO,
+  D.CPF_CNPJ CNPJ_DESTINATARIO, D.ENDERECO || ', ' || D.NUMERO ENDERECO_DESTINATARIO,
+  D.BAIRRO BAIRRO_DESTINATARIO, D.CEP CEP_DESTINATARIO
+FROM KAPRO_NFE.NOTA_FISCAL N
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST
+WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+ORDER BY N.NUMERO_DOCUMENTO, N.ID_NOTA_FISCAL)SQL";
+
+constexpr const char* kSqlDanfeConferenciaItem = R"SQL(
+SELECT I.NUMERO_ITEM, I.CODIGO_PRODUTO, I.DESCRICAO, I.NCM, I.CST_ICMS, I.CFOP, I.UNIDADE,
+  I.QUANTIDADE, I.VALOR_UNITARIO, I.VALOR_TOTAL
+FROM KAPRO_NFE.ITEM_NOTA I
+WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)SQL";
+
+// The instalments as the NF-e's bill numbers them (001... by due date), of a value above 0.
+constexpr const char* kSqlDanfeConferenciaFatura = R"SQL(
+SELECT T.DATA_VENCIMENTO, T.VALOR VDUP
+FROM KAPRO_MAT.NOTA_SAIDA S
+JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA
+JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
+WHERE S.ID_NOTA_FISCAL = :ID_NOTA_FISCAL AND T.VALOR > 0
+ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER)SQL";
+
+const ReportFont kNormal{"Arial", 9};
+const ReportFont kNegrito{"Arial", 9, true};
+const ReportFont kTitulo{"Arial", 13, true};
+
+void Rotulo(Band& b, const std::string& texto, double x, double y, double largura,
+            const ReportFont& f = kNegrito, Align a = Align::Left) {
+  b.items.push_back(ReportItem::Label(b.name + "Lbl" + std::to_string(b.items.size()), texto,
+                                      QRectF(x, y, largura, 5), f, a));
+}
+
+void Campo(Band& b, const char* campo, double x, double y, double largura, const char* formato = "",
+           Align a = Align::Left, const ReportFont& f = kNormal) {
+  ReportItem i = ReportItem::Field(b.name + campo + std::to_string(b.items.size()), campo,
+                                   QRectF(x, y, largura, 5), f, a);
+  i.format = formato;
+  b.items.push_back(i);
+}
+
+void Logo(Band& b, double x, double y) {
+  ReportItem logo;
+  logo.name = b.name + "Logo" + std::to_string(b.items.size());
+  logo.kind = ItemKind::Image;
+  logo.rect = QRectF(x, y, 28, 16);
+  b.items.push_back(logo);
+}
+
+// One copy of the pallet voucher, `y` millimetres from the band's top.
+void ViaPallet(Band& b, double y, double w, const std::string& via) {
+  Logo(b, 0, y);
+  Campo(b, "EMPRESA", 30, y, w - 90, "", Align::Left, kNegrito);
+  Rotulo(b, "VALE PALLET", 30, y + 6, w - 90, kTitulo);
+  Rotulo(b, via, w - 60, y, 60, kNegrito, Align::Right);
+  Rotulo(b, "Nota Fiscal:", 0, y + 19, 24);
+  Campo(b, "NOTA_SAIDA", 24, y + 19, 25);
+  Rotulo(b, "Série:", 50, y + 19, 12);
+  Campo(b, "SERIE", 62, y + 19, 12);
+  Rotulo(b, "Emissão:", 76, y + 19, 17);
+  Campo(b, "DATA_EMISSAO", 93, y + 19, 25, kData);
+  Rotulo(b, "Romaneio:", 120, y + 19, 20);
+  Campo(b, "SEQUENCIAL_ROMANEIO", 140, y + 19, 20);
+  Rotulo(b, "Pedido:", 0, y + 25, 24);
+  Campo(b, "SEQUENCIAL_PEDIDO", 24, y + 25, 25);
+  Rotulo(b, "Cliente:", 0, y + 31, 24);
+  Campo(b, "CLIENTE", 24, y + 31, 100);
+  Rotulo(b, "Cidade:", 126, y + 31, 14);
+  Campo(b, "CIDADE", 140, y + 31, w - 152);
+  Campo(b, "UF", w - 10, y + 31, 10);
+  Rotulo(b, "Transportadora:", 0, y + 37, 30);
+  Campo(b, "TRANSPORTADORA", 30, y + 37, w - 30);
+  Rotulo(b, "Quantidade de Pallets:", 0, y + 44, 45, kTitulo);
+  Campo(b, "QUANTIDADE_PALLET", 48, y + 44, 30, "", Align::Left, kTitulo);
+  b.items.push_back(ReportItem::Line(b.name + "Assinatura" + via, QRectF(w - 80, y + 55, 80, 0)));
+  Rotulo(b, "Assinatura / Data", w - 80, y + 56, 80, kNormal, Align::Center);
+  b.items.push_back(ReportItem::Line(b.name + "Corte" + via, QRectF(0, y + 66, w, 0)));
+}
+
+}  // namespace
+
+DocumentoAuxiliar::DocumentoAuxiliar(db::Connection& conn)
+    : Consulta(&conn), conn_(conn), linhas_(Consulta) {
+  Relatorio.marginLeft = Relatorio.marginRight = 10;
+  Relatorio.marginTop = Relatorio.marginBottom = 8;
+  Relatorio.SetRows(&linhas_);
+}
+
+bool DocumentoAuxiliar::Visualiza() {
+  struct Fecha {
+    data::Query& q;
+    ~Fecha() { q.Close(); }
+  } fecha{Consulta};
+  Consulta.Close();
+  Consulta.Open();
+  if (Consulta.IsEmpty()) return false;
+  if (!logoCarregado_) {
+    logoCarregado_ = true;
+    const std::string bytes = LogotipoEmpresa(conn_);
+    QImage logo;
+    logo.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    std::vector<Band*> bandas{&Relatorio.title, &Relatorio.pageHeader, &Relatorio.detail};
+    for (print::ReportGroup& g : Relatorio.groups) bandas.push_back(&g.header);
+    for (Band* b : bandas)
+      for (ReportItem& i : b->items)
+        if (i.kind == ItemKind::Image) i.image = logo;
+  }
+  TF_Preview preview;
+  preview.setWindowTitle(QString::fromStdString(Relatorio.Title));
+  preview.Execute(Relatorio);
+  return true;
+}
+
+ValeDevolucao::ValeDevolucao(db::Connection& conn) : DocumentoAuxiliar(conn) {
+  Consulta.SQL.SetText(kSqlVoucher);
+  Relatorio.Title = "Vale Devolução";
+  Band& b = Relatorio.detail;
+  b.name = "ppDetailVoucher";
+  b.height = 80;
+  const double w = Relatorio.BandWidth();
+  Logo(b, 0, 0);
+  Campo(b, "EMPRESA", 30, 0, w - 90, "", Align::Left, kNegrito);
+  Rotulo(b, "VALE DEVOLUÇÃO", 30, 6, w - 90, kTitulo);
+  Rotulo(b, "Boletim de Ocorrência:", w - 60, 0, 42, kNegrito, Align::Right);
+  Campo(b, "ID_BOLETIM_OCORRENCIA_DEV", w - 18, 0, 18, "", Align::Right);
+  Rotulo(b, "Data:", w - 60, 6, 42, kNegrito, Align::Right);
+  Campo(b, "DATA", w - 18, 6, 18, kData, Align::Right);
+  Rotulo(b, "Cliente:", 0, 20, 26);
+  Campo(b, "CODIGO_CLIENTE", 26, 20, 18);
+  Campo(b, "CLIENTE", 46, 20, w - 46);
+  Rotulo(b, "CNPJ/CPF:", 0, 26, 26);
+  Campo(b, "CGC", 26, 26, 50);
+  Rotulo(b, "Nota de Entrada:", 0, 32, 32);
+  Campo(b, "NOTA_ENTRADA", 32, 32, 25);
+  Rotulo(b, "Série:", 60, 32, 12);
+  Campo(b, "SERIE", 72, 32, 12);
+  Rotulo(b, "Emissão:", 86, 32, 17);
+  Campo(b, "DATA_EMISSAO", 103, 32, 25, kData);
+  Rotulo(b, "Valor do Vale: R$", 0, 40, 40, kTitulo);
+  Campo(b, "VALOR_TOTAL", 42, 40, 40, kMoeda, Align::Left, kTitulo);
+  Rotulo(b, "Observação:", 0, 48, 26);
+  ReportItem observacao =
+      ReportItem::Field("ppVoucherObservacao", "OBSERVACAO", QRectF(26, 48, w - 26, 5), kNormal);
+  observacao.wordWrap = true;
+  b.items.push_back(observacao);
+  b.items.push_back(ReportItem::Line("ppVoucherAssinatura", QRectF(w - 80, 66, 80, 0)));
+  Rotulo(b, "Assinatura", w - 80, 67, 80, kNormal, Align::Center);
+  b.items.push_back(ReportItem::Line("ppVoucherCorte", QRectF(0, 76, w, 0)));
+}
+
+bool ValeDevolucao::Imprime(double idNotaFiscal) {
+  Consulta.ParamByName("ID_NOTAFISCAL").SetValue(Variant(idNotaFiscal));
+  return Visualiza();
+}
+
+CanhotosPendentes::CanhotosPendentes(db::Connection& conn) : DocumentoAuxiliar(conn) {
+  Consulta.SQL.SetText(kSqlCanhotos);
+  Relatorio.Title = "Canhotos Pendentes";
+  const double w = Relatorio.BandWidth();
+  Band& cabecalho = Relatorio.pageHeader;
+  cabecalho.name = "ppHeaderCanhotos";
+  cabecalho.height = 30;
+  Logo(cabecalho, 0, 0);
+  Campo(cabecalho, "EMPRESA", 30, 0, w - 30, "", Align::Left, kNegrito);
+  Rotulo(cabecalho, "RELAÇÃO DE CANHOTOS PENDENTES", 30, 7, w - 30, kTitulo);
+  Rotulo(cabecalho, "Nota", 0, 24, 25);
+  Rotulo(cabecalho, "Série", 27, 24, 12);
+  Rotulo(cabecalho, "Emissão", 41, 24, 25);
+  Rotulo(cabecalho, "Romaneio", 68, 24, 22, kNegrito, Align::Right);
+  Rotulo(cabecalho, "Valor", w - 35, 24, 35, kNegrito, Align::Right);
+  cabecalho.items.push_back(ReportItem::Line("ppHeaderCanhotosLinha", QRectF(0, 29, w, 0)));
+
+  print::ReportGroup cliente;
+  cliente.field = "CODIGO_CLIENTE";
+  cliente.header.name = "ppGroupCliente";
+  cliente.header.height = 7;
+  Rotulo(cliente.header, "Cliente:", 0, 1, 16);
+  Campo(cliente.header, "CODIGO_CLIENTE", 16, 1, 18, "", Align::Left, kNegrito);
+  Campo(cliente.header, "CLIENTE", 36, 1, w - 76, "", Align::Left, kNegrito);
+  Campo(cliente.header, "CIDADE", w - 40, 1, 30);
+  Campo(cliente.header, "UF", w - 8, 1, 8);
+  Relatorio.groups.push_back(cliente);
+
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailCanhotos";
+  d.height = 5;
+  Campo(d, "NOTA_SAIDA", 0, 0, 25);
+  Campo(d, "SERIE", 27, 0, 12);
+  Campo(d, "DATA_EMISSAO", 41, 0, 25, kData);
+  Campo(d, "SEQUENCIAL_ROMANEIO", 68, 0, 22, "", Align::Right);
+  Campo(d, "VALOR_TOTAL", w - 35, 0, 35, kMoeda, Align::Right);
+
+  Band& s = Relatorio.summary;
+  s.name = "ppSummaryCanhotos";
+  s.height = 8;
+  s.items.push_back(ReportItem::Line("ppSummaryCanhotosLinha", QRectF(0, 1, w, 0)));
+  Rotulo(s, "Notas pendentes:", 0, 2, 35);
+  ReportItem total;
+  total.name = "ppSummaryCanhotosQuantidade";
+  total.kind = ItemKind::Summary;
+  total.summary = print::SummaryKind::Count;
+  total.field = "SEQUENCIAL_NOTA_SAIDA";
+  total.rect = QRectF(36, 2, 20, 5);
+  total.font = kNegrito;
+  s.items.push_back(total);
+}
+
+bool CanhotosPendentes::Imprime() {
+  return Visualiza();
+}
+
+ValePallet::ValePallet(db::Connection& conn) : DocumentoAuxiliar(conn) {
+  Consulta.SQL.SetText(kSqlValePallet);
+  Relatorio.Title = "Vale Pallet";
+  Band& b = Relatorio.detail;
+  b.name = "ppDetailValePallet";
+  const double w = Relatorio.BandWidth();
+  const char* const vias[] = {"1º Via: Cliente", "2º Via: Cliente", "1º Via: Transportadora",
+                              "2º Via: Transportadora"};
+  double y = 0;
+  for (const char* via : vias) {
+    ViaPallet(b, y, w, via);
+    y += 70;
+  }
+  b.height = y;
+}
+
+bool ValePallet::Imprime(double idNotaFiscal) {
+  Consulta.ParamByName("P_ID_NOTA_FISCAL").SetValue(Variant(idNotaFiscal));
+  return Visualiza();
+}
+
+DanfeConferencia::DanfeConferencia(db::Connection& conn)
+    : DocumentoAuxiliar(conn),
+      Q_DanfeConferenciaItem(&conn),
+      Q_DanfeConferenciaFatura(&conn),
+      itens_(Q_DanfeConferenciaItem) {
+  Consulta.SQL.SetText(kSqlDanfeConferencia);
+  Q_DanfeConferenciaItem.SQL.SetText(kSqlDanfeConferenciaItem);
+  Q_DanfeConferenciaFatura.SQL.SetText(kSqlDanfeConferenciaFatura);
+  Relatorio.Title = "DANFE Conferência";
+  const double w = Relatorio.BandWidth();
+  const ReportFont pequena{"Arial", 7};
+
+  print::ReportGroup nota;
+  nota.field = "ID_NOTA_FISCAL";
+  nota.NewPage = true;
+  Band& h = nota.header;
+  h.name = "ppGroupHeaderBand2";
+  h.height = 86;
+  Logo(h, 0, 0);
+  Campo(h, "EMITENTE", 30, 0, 80, "", Align::Left, kNegrito);
+  Campo(h, "ENDERECO_EMITENTE", 30, 6, 80);
+  Campo(h, "CIDADE_EMITENTE", 30, 11, 80);
+  Rotulo(h, "CNPJ:", 30, 16, 12);
+  Campo(h, "CNPJ_EMITENTE", 42, 16, 60);
+  Rotulo(h, "DANFE", 112, 0, 30, kTitulo, Align::Center);
+  Campo(h, "TIPO", 112, 7, 30, "", Align::Center);
+  Rotulo(h, "Nº", 112, 12, 8);
+  Campo(h, "NUMERO_DOCUMENTO", 120, 12, 22);
+  Rotulo(h, "Série", 112, 17, 10);
+  Campo(h, "SERIE", 122, 17, 20);
+  // The stamp, in large letters beside the number.
+  for (const char* nome : {"ppLabel75", "ppLabel76", "ppLabel77"}) {
+    const double y = nome[8] == '5' ? 0 : nome[8] == '6' ? 7 : 14;
+    h.items.push_back(ReportItem::Label(nome, "", QRectF(145, y, w - 145, 7), {"Arial", 16, true},
+                                        Align::Center));
+    h.items.back().color = QColor(200, 0, 0);
+  }
+  h.items.push_back(ReportItem::Line("ppLinhaChave", QRectF(0, 23, w, 0)));
+  Rotulo(h, "CHAVE DE ACESSO", 0, 24, 60, pequena);
+  Campo(h, "CHAVE_ACESSO", 0, 28, w);
+  Rotulo(h, "NATUREZA DA OPERAÇÃO", 0, 34, 90, pequena);
+  Campo(h, "NATUREZA_OPERACAO", 0, 38, 110);
+  Rotulo(h, "PROTOCOLO DE AUTORIZAÇÃO DE USO", 112, 34, w - 112, pequena);
+  Campo(h, "NUMERO_PROTOCOLO", 112, 38, w - 112);
+  h.items.push_back(ReportItem::Line("ppLinhaDestinatario", QRectF(0, 44, w, 0)));
+  Rotulo(h, "DESTINATÁRIO / REMETENTE", 0, 45, 90, pequena);
+  Campo(h, "DESTINATARIO", 0, 49, 120);
+  Rotulo(h, "CNPJ / CPF", 122, 45, 40, pequena);
+  Campo(h, "CNPJ_DESTINATARIO", 122, 49, 40);
+  Rotulo(h, "DATA DA EMISSÃO", 164, 45, w - 164, pequena);
+  Campo(h, "DATA_EMISSAO", 164, 49, w - 164, kData);
+  Campo(h, "ENDERECO_DESTINATARIO", 0, 55, 90);
+  Campo(h, "BAIRRO_DESTINATARIO", 92, 55, 40);
+  Campo(h, "CEP_DESTINATARIO", 134, 55, 28);
+  Rotulo(h, "DATA DA SAÍDA", 164, 54, w - 164, pequena);
+  Campo(h, "DATA_SAIDA_ENTRADA", 164, 58, w - 164, kData);
+  h.items.push_back(ReportItem::Line("ppLinhaFatura", QRectF(0, 64, w, 0)));
+  Rotulo(h, "FATURA", 0, 65, 30, pequena);
+  ReportItem fatura = ReportItem::Label("lblFatura", "", QRectF(0, 69, w, 5), kNormal);
+  fatura.wordWrap = true;
+  h.items.push_back(fatura);
+  h.items.push_back(ReportItem::Line("ppLinhaValores", QRectF(0, 76, w, 0)));
+  Rotulo(h, "VALOR TOTAL DOS PRODUTOS", 0, 77, 60, pequena);
+  Campo(h, "VALOR_PRODUTOS", 0, 81, 60, kMoeda);
+  Rotulo(h, "VALOR TOTAL DA NOTA", w - 60, 77, 60, pequena, Align::Right);
+  Campo(h, "VALOR_TOTAL", w - 60, 81, 60, kMoeda, Align::Right, kNegrito);
+  // ppGroupHeaderBand2BeforePrint: the instalments of the NF-e starting.
+  h.BeforePrint = [this](Band& b) {
+    Q_DanfeConferenciaFatura.Close();
+    Q_DanfeConferenciaFatura.ParamByName("ID_NOTA_FISCAL")
+        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_DanfeConferenciaFatura.Open();
+    std::string texto;
+    int parcela = 0;
+    for (Q_DanfeConferenciaFatura.First(); !Q_DanfeConferenciaFatura.Eof();
+         Q_DanfeConferenciaFatura.Next()) {
+      const Variant vencimento = Q_DanfeConferenciaFatura.FieldByName("DATA_VENCIMENTO").Value();
+      texto +=
+          (texto.empty() ? "" : "   ") + FormatFloat("000", ++parcela) + "  " +
+          (vencimento.IsNullOrEmpty() ? std::string()
+                                      : FormatDateTime("dd/mm/yyyy", vencimento.AsDateTime())) +
+          "  " + FormatFloat("#,0.00", Q_DanfeConferenciaFatura.FieldByName("VDUP").AsFloat());
+    }
+    b.Item("lblFatura").text = texto;
+  };
+  Relatorio.groups.push_back(nota);
+
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailBand2";
+  d.height = 6;
+  Rotulo(d, "DADOS DOS PRODUTOS / SERVIÇOS", 0, 1, 80, pequena);
+  // ppDetailBand2BeforePrint: the items of the NF-e printed.
+  d.BeforePrint = [this](Band&) {
+    Q_DanfeConferenciaItem.Close();
+    Q_DanfeConferenciaItem.ParamByName("ID_NOTA_FISCAL")
+        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_DanfeConferenciaItem.Open();
+  };
+  struct Coluna {
+    const char *campo, *titulo, *formato;
+    double x, largura;
+    Align a;
+  };
+  const Coluna colunas[] = {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
+                            {"DESCRICAO", "DESCRIÇÃO", "", 19, 62, Align::Left},
+                            {"NCM", "NCM", "", 82, 16, Align::Left},
+                            {"CST_ICMS", "CST", "", 99, 8, Align::Left},
+                            {"CFOP", "CFOP", "", 108, 10, Align::Left},
+                            {"UNIDADE", "UN", "", 119, 8, Align::Left},
+                            {"QUANTIDADE", "QUANT.", "#,0.000", 128, 18, Align::Right},
+                            {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 147, 20, Align::Right},
+                            {"VALOR_TOTAL", "V. TOTAL", kMoeda, 168, w - 168, Align::Right}};
+  print::SubReport& sub = Relatorio.subReport;
+  sub.rows = &itens_;
+  sub.header.name = "ppItensCabecalho";
+  sub.header.height = 5;
+  sub.header.color = QColor(225, 225, 225);
+  sub.detail.name = "ppItens";
+  sub.detail.height = 4.5;
+  for (const Coluna& c : colunas) {
+    Rotulo(sub.header, c.titulo, c.x, 0, c.largura, pequena, c.a);
+    Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
+  }
+}
+
+DanfeConferencia::~DanfeConferencia() {
+  Q_DanfeConferenciaItem.Close();
+  Q_DanfeConferenciaFatura.Close();
+}
+
+void DanfeConferencia::Carimbo(const std::string& linha1, const std::string& linha2,
+                               const std::string& linha3) {
+  Band& h = Relatorio.groups.front().header;
+  h.Item("ppLabel75").text = linha1;
+  h.Item("ppLabel76").text = linha2;
+  h.Item("ppLabel77").text = linha3;
+}
+
+bool DanfeConferencia::Imprime() {
+  return Visualiza();
+}
+
+}  // namespace kapro::edoc

@@ -1,0 +1,80 @@
+#pragma once
+// The auxiliary documents the e-document managers preview after billing: the return voucher of
+// an NF-e, the customers' invoices whose delivery stub has not come back, and the pallet
+// voucher of a load-list invoice. Each opens its query, previews its report when there are rows
+// and says whether it did; the company logo is loaded once per object.
+#include <string>
+
+#include "platform/data/query.h"
+#include "platform/print/band_report.h"
+#include "platform/print/row_source.h"
+
+namespace kapro::edoc {
+
+// A report over one query, with the company logo in its image items.
+class DocumentoAuxiliar {
+ public:
+  explicit DocumentoAuxiliar(db::Connection& conn);
+  virtual ~DocumentoAuxiliar() = default;
+  DocumentoAuxiliar(const DocumentoAuxiliar&) = delete;
+  DocumentoAuxiliar& operator=(const DocumentoAuxiliar&) = delete;
+
+  data::Query Consulta;
+  print::BandReport Relatorio;
+
+ protected:
+  // Opens the query afresh (its parameters set by the caller); previews the report when it has
+  // rows. The query is closed afterwards.
+  bool Visualiza();
+
+ private:
+  db::Connection& conn_;
+  print::DataSetRows linhas_;
+  bool logoCarregado_ = false;
+};
+
+// QVoucher / ppVoucher: the unused credit vouchers (option 'C') of the return-occurrence reports
+// bound to the inbound invoice behind the NF-e.
+class ValeDevolucao : public DocumentoAuxiliar {
+ public:
+  explicit ValeDevolucao(db::Connection& conn);
+  bool Imprime(double idNotaFiscal);
+};
+
+// Q_Relatorio / ppRelatorio: the outgoing invoices of the customers of the load lists under list
+// key 14 that are not cancelled and have no returned stub, for companies whose sales parameters
+// ask for the list at billing.
+class CanhotosPendentes : public DocumentoAuxiliar {
+ public:
+  explicit CanhotosPendentes(db::Connection& conn);
+  bool Imprime();
+};
+
+// Q_ValePallet / ValePallet: four copies (two for the customer, two for the carrier) of the
+// pallet voucher of each invoice of the NF-e that belongs to a load list and whose order has a
+// pallet count; cancelled invoices are left out.
+class ValePallet : public DocumentoAuxiliar {
+ public:
+  explicit ValePallet(db::Connection& conn);
+  bool Imprime(double idNotaFiscal);
+};
+
+// Relatorio on Q_DanfeConferencia: the check copy of the NF-e under list key 5 that have no DANFE
+// yet, one page group per NF-e: the parties, the key and the values, its instalments
+// (Q_DanfeConferenciaFatura, reopened before each group header) and its items
+// (Q_DanfeConferenciaItem, reopened before each detail band), under a three-word stamp the
+// caller sets ("Documento", "para", "Conferência", or "Documento", " ", "Cancelado").
+class DanfeConferencia : public DocumentoAuxiliar {
+ public:
+  explicit DanfeConferencia(db::Connection& conn);
+  ~DanfeConferencia() override;
+  void Carimbo(const std::string& linha1, const std::string& linha2, const std::string& linha3);
+  bool Imprime();
+
+  data::Query Q_DanfeConferenciaItem, Q_DanfeConferenciaFatura;
+
+ private:
+  print::DataSetRows itens_;
+};
+
+}  // namespace kapro::edoc
