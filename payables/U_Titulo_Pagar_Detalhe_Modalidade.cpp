@@ -420,6 +420,97 @@ const RegraTributo* RegraDoTributo(int banco, const std::string& codigo) {
   return nullptr;
 }
 
+// The payment forms whose boleto bar code each title page checks on leaving its edit, and the
+// pages that ask for the boleto's bank first.
+struct TitulosDaPagina {
+  int banco;
+  bool cnab240;
+  std::vector<std::string> codigos;
+  bool bancoAntes;
+};
+const TitulosDaPagina kTitulosDaPagina[] = {
+    {237, false, {"31"}, false},
+    {399, false, {"31"}, false},
+    {1, false, {"30", "31"}, false},
+    {356, false, {"30", "31"}, false},
+    {409, false, {"30", "31"}, false},
+    {745, false, {"081"}, false},
+    {341, false, {"13", "19", "28", "30", "31"}, false},
+    {33, false, {"11", "30", "31"}, false},
+    {237, true, {"19", "30", "31"}, false},
+    {756, false, {"30", "31"}, true},
+    {637, false, {"30", "31"}, true},
+    {41, false, {"30", "31"}, true},
+    {422, false, {"CAB", "COB"}, true},
+};
+
+// The CNAB 240 payment purposes of Bradesco's account and PIX pages and of Sofisa's PIX page.
+const std::vector<std::string> kServicosCnab240 = {
+    " Crédito em Conta",
+    "Pagamento de Aluguel/Condomínio",
+    "Pagamento de Duplicata/Títulos",
+    "Pagamento de Dividendos",
+    "Pagamento de Mensalidade Escolar",
+    "Pagamento de Salários",
+    "Pagamento a Fornecedores",
+    "Operações de Câmbios/Fundos/Bolsa de Valores",
+    "Repasse de Arrecadação/Pagamento de Tributos",
+    "Transferência Internacional em Real",
+    "DOC para Poupança",
+    "DOC para Depósito Judicial",
+    "Outros",
+    "Pagamento de bolsa auxílio",
+    "Remuneração à cooperado",
+    "Pagamento de honorários",
+    "Pagamento de prebenda (Remuneração a padres e sacerdotes)"};
+const std::vector<std::string> kValoresServicosCnab240 = {"01", "02", "03", "04", "05", "06",
+                                                          "07", "08", "09", "10", "11", "12",
+                                                          "13", "16", "17", "18", "19"};
+// Itaú's payment purposes, of its account and PIX pages.
+const std::vector<std::string> kServicosItau = {"Dividendos",
+                                                "Debêntures ",
+                                                "Fornecedores",
+                                                "Tributos",
+                                                "Salários",
+                                                "Fundos De Investimentos",
+                                                "Sinistros De Seguros",
+                                                "Despesas Viajante Em Trânsito",
+                                                "Representantes Autorizados",
+                                                "Benefícios",
+                                                "Diversos"};
+const std::vector<std::string> kValoresServicosItau = {"10", "15", "20", "22", "30", "40",
+                                                       "50", "60", "80", "90", "98"};
+// Santander's service types, of its account and title pages.
+const std::vector<std::string> kServicosSantander = {"Bloqueto Eletrônico",
+                                                     "Pagamento Dividendos",
+                                                     "Consulta de Tributos a Pagar",
+                                                     "Pagamento Fornecedor",
+                                                     "Pagamento de Contas, Tributos e Impostos",
+                                                     "Alegação do Sacado",
+                                                     "Pagamento Sinistros Segurados",
+                                                     "Pagamento Despesas Viajante em Trânsito",
+                                                     "Pagamento Autorizado",
+                                                     "Pagamento Credenciados",
+                                                     "Pagamento Representantes/Vendedores ",
+                                                     "Pagamento Benefícios",
+                                                     "Pagamentos Diversos"};
+const std::vector<std::string> kValoresServicosSantander = {
+    "03", "10", "14", "20", "22", "29", "50", "60", "70", "75", "80", "90", "98"};
+// The title pages' service types of Banco do Brasil and Banco Real.
+const std::vector<std::string> kServicosTitulo = {"Consulta de Tributos a pagar",
+                                                  "Pagamento de Contas, Tributos e Impostos",
+                                                  "Pagamento Benefícios", "Pagamentos Diversos"};
+const std::vector<std::string> kValoresServicosTitulo = {"14", "22", "90", "98"};
+
+// The items of a choice that each payment form opens, item by item; items past the rules keep
+// their state.
+using RegrasItens = std::vector<std::set<std::string>>;
+void HabilitaItens(ui::RadioGroup* grupo, const RegrasItens& regras, const std::string& codigo) {
+  const QList<QRadioButton*> itens = grupo->findChildren<QRadioButton*>();
+  for (size_t i = 0; i < regras.size() && i < static_cast<size_t>(itens.size()); ++i)
+    itens[static_cast<int>(i)]->setEnabled(regras[i].count(codigo) > 0);
+}
+
 // Codes that pay a boleto, a bill or a tax by bar code, and PIX.
 const std::set<std::string> kTitulos = {"30", "31", "13", "19", "28", "081"};
 
@@ -465,6 +556,34 @@ void EmColunas(ui::RadioGroup* grupo, int colunas) {
   delete grupo->layout();
   auto* g = new QGridLayout(grupo);
   for (int i = 0; i < itens.size(); ++i) g->addWidget(itens[i], i / colunas, i % colunas);
+}
+
+// A choice bound to `campo`, its items in `colunas` columns.
+ui::DBRadioGroup* Grupo(const std::string& nome, const std::string& legenda, QWidget* pai,
+                        data::DataSource* ds, const char* campo,
+                        const std::vector<std::string>& itens,
+                        const std::vector<std::string>& valores, int colunas) {
+  auto* r = new ui::DBRadioGroup(nome, legenda, pai);
+  r->SetItems(itens);
+  EmColunas(r, colunas);
+  r->Values = valores;
+  r->SetDataSource(ds);
+  r->SetDataField(campo);
+  return r;
+}
+
+// Rows of a whole line added at the end of a page's table; a stretching empty last row stays
+// last.
+void Acrescenta(QWidget* pagina, std::initializer_list<QWidget*> controles) {
+  auto* g = qobject_cast<QGridLayout*>(pagina->layout());
+  int n = g->rowCount();
+  const bool fim = n > 0 && g->rowStretch(n - 1) > 0 && !g->itemAtPosition(n - 1, 0);
+  if (fim) g->setRowStretch(--n, 0);
+  for (QWidget* w : controles) {
+    w->setParent(pagina);
+    g->addWidget(w, n++, 0, 1, 2);
+  }
+  if (fim) g->setRowStretch(n, 1);
 }
 
 struct Grade {
@@ -713,11 +832,15 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
           Edita("dbeCodBancoForn" + s, p.Credito, ds, "CODIGO_BANCO_FORNECEDOR", 5);
       p.BancoCredito = bancoCredito;
       const bool estrita = pagar::BancoListaDoBanco(b.codigo);
-      bancoCredito->OnExit = [this, estrita, bancoCredito] {
+      bancoCredito->OnExit = [this, estrita, bancoCredito, banco = b.codigo] {
         if (estrita) {
           RunAction([this, bancoCredito] { BancoCreditoExitEstrita(bancoCredito); });
           return;
         }
+        // A credit inside Banco do Brasil goes through no clearing house.
+        if (banco == 1 && Editando() &&
+            Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")) == "1")
+          MainTable->FieldByName("CODIGO_COMPENSACAO").SetAsString("");
         try {
           MainTable->FieldByName("BANCO_CREDITO")
               .SetValue(
@@ -861,19 +984,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       if (b.codigo == 237 && b.cnab240) {
         rgTipoServicoBradesco = new ui::DBRadioGroup(
             "rgTipoServicoBradesco", " Tipo do Serviço / Tipo do Pagamento ", p.Credito);
-        rgTipoServicoBradesco->SetItems(
-            {" Crédito em Conta", "Pagamento de Aluguel/Condomínio",
-             "Pagamento de Duplicata/Títulos", "Pagamento de Dividendos",
-             "Pagamento de Mensalidade Escolar", "Pagamento de Salários",
-             "Pagamento a Fornecedores", "Operações de Câmbios/Fundos/Bolsa de Valores",
-             "Repasse de Arrecadação/Pagamento de Tributos", "Transferência Internacional em Real",
-             "DOC para Poupança", "DOC para Depósito Judicial", "Outros",
-             "Pagamento de bolsa auxílio", "Remuneração à cooperado", "Pagamento de honorários",
-             "Pagamento de prebenda (Remuneração a padres e "
-             "sacerdotes)"});
+        rgTipoServicoBradesco->SetItems(kServicosCnab240);
         EmColunas(rgTipoServicoBradesco, 3);
-        rgTipoServicoBradesco->Values = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
-                                         "10", "11", "12", "13", "16", "17", "18", "19"};
+        rgTipoServicoBradesco->Values = kValoresServicosCnab240;
         rgTipoServicoBradesco->SetDataSource(ds);
         rgTipoServicoBradesco->SetDataField("FINALIDADE_DOC");
         g.Inteira(rgTipoServicoBradesco);
@@ -904,7 +1017,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       p.NomeBancoTitulo->SetMinimumTextWidth(30);
       p.BancoTitulo->OnExit = [this, pp] { RunAction([this, pp] { BancoTituloExit(*pp); }); };
       p.TipoCodBar = Edita("dbeTipoCodBar" + s, p.Titulo, ds, "ID_TIPO_CODBAR", 6);
-      p.TipoCodBar->OnExit = [this] { RunAction([this] { MontaGridCampoBoleto(); }); };
+      p.TipoCodBar->OnExit = [this, pp] { RunAction([this, pp] { TipoCodBarExit(*pp); }); };
       p.PsqBancoTitulo = new ui::SpeedButton("psqBancoTitulo" + s, "...", p.Titulo);
       p.PsqBancoTitulo->setToolTip("Pesquisa Banco");
       p.PsqBancoTitulo->OnClick = [this, pp] {
@@ -925,6 +1038,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       p.TipoLayout->OnClick = [this] { RunAction([this] { MontaGridCampoBoleto(); }); };
       p.CodBar = new ui::Edit(b.codBar, p.Titulo);
       ui::SetChars(p.CodBar, 50);
+      p.CodBar->setMaxLength(47);
+      for (const TitulosDaPagina& t : kTitulosDaPagina)
+        if (t.banco == b.codigo && t.cnab240 == b.cnab240) {
+          p.CodigosTitulo = t.codigos;
+          p.BancoAntes = t.bancoAntes;
+        }
+      p.CodBar->OnExit = [this, pp] { RunAction([this, pp] { CodBarTituloExit(*pp); }); };
       p.CodBar->OnKeyDown = [this](int& key, int) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
           RunAction([this] { SetarCodBarraBoleto(); });
@@ -1069,30 +1189,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       edt_sofisa_pix_qrcode = new ui::DBMemo("edt_sofisa_pix_qrcode", p.Pix);
       edt_sofisa_pix_qrcode->SetDataSource(ds);
       edt_sofisa_pix_qrcode->SetDataField("PIX_QRCODE");
-      const std::vector<std::string> pagamentos = {" Crédito em Conta",
-                                                   "Pagamento de Aluguel/Condomínio",
-                                                   "Pagamento de Duplicata/Títulos",
-                                                   "Pagamento de Dividendos",
-                                                   "Pagamento de Mensalidade Escolar",
-                                                   "Pagamento de Salários",
-                                                   "Pagamento a Fornecedores",
-                                                   "Operações de Câmbios/Fundos/Bolsa de Valores",
-                                                   "Repasse de Arrecadação/Pagamento de Tributos",
-                                                   "Transferência Internacional em Real",
-                                                   "DOC para Poupança",
-                                                   "DOC para Depósito Judicial",
-                                                   "Outros",
-                                                   "Pagamento de bolsa auxílio",
-                                                   "Remuneração à cooperado",
-                                                   "Pagamento de honorários",
-                                                   "Pagamento de prebenda (Remuneração a padres e "
-                                                   "sacerdotes)"};
       ckb_sofisa_tipo_do_pagamento =
           new ui::DBRadioGroup("ckb_sofisa_tipo_do_pagamento", " Tipo do Pagamento ", p.Pix);
-      ckb_sofisa_tipo_do_pagamento->SetItems(pagamentos);
+      ckb_sofisa_tipo_do_pagamento->SetItems(kServicosCnab240);
       EmColunas(ckb_sofisa_tipo_do_pagamento, 3);
-      ckb_sofisa_tipo_do_pagamento->Values = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
-                                              "10", "11", "12", "13", "16", "17", "18", "19"};
+      ckb_sofisa_tipo_do_pagamento->Values = kValoresServicosCnab240;
       ckb_sofisa_tipo_do_pagamento->SetDataSource(ds);
       ckb_sofisa_tipo_do_pagamento->SetDataField("FINALIDADE_DOC");
       g.Inteira(ckb_Sofisa_tipo_chave_pix);
@@ -1139,6 +1240,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         });
       }
     }
+    ConstroiServicos(p);
   }
   auto* barra = new ui::Panel("pnlBarra", Client());
   ui::Lay(barra, ui::Row({B_AtualizaCadForn, B_Leitor, ui::Stretch()}));
@@ -1349,12 +1451,151 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix, p->Tributo, p->Ipva})
     MostraAba(p->SubPaginas, t, t == pagina || (fgts && t == p->Tributo));
   p->SubPaginas->SetActivePage(pagina);
-  if (p->Banco == 33) LegendaSantander(*p, pagina, tributo != nullptr);
+  if (p->Banco == 33) {
+    LegendaSantander(*p, pagina, tributo != nullptr);
+    PaineisSantander(codigo);
+  }
+  // The payer and drawer of a boleto paid by Itaú; a bill has none.
+  if (p->Banco == 341 && pagina == p->Titulo)
+    pnlPagadorItau->setVisible(codigo == "30" || codigo == "31");
   if (p->Banco == 399) AjustaPaginaHSBC(*p, codigo);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
   ConfiguraFavorecido(*p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiServicos(Pagina& p) {
+  data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
+  const std::vector<std::string> docTed = {"DOC", "TED"}, docTedValores = {"700", "018"};
+  const std::vector<std::string> pessoas = {"Física ", "Jurídica"}, pessoasValores = {"F", "J"};
+  switch (p.Banco) {
+    case 1:
+      pnlTipoServPagBB = new ui::Panel("pnlTipoServPagBB", p.Credito);
+      rgTipoServicoBB = Grupo("rgTipoServicoBB", " Tipo do Serviço / Tipo do Pagamento ",
+                              pnlTipoServPagBB, ds, "FINALIDADE_DOC",
+                              {"Pagamento Fornecedor", "Pagamento Salários", "Pagamentos Diversos"},
+                              {"20", "30", "98"}, 3);
+      ui::Lay(pnlTipoServPagBB, ui::Row({ui::Grow(rgTipoServicoBB)}));
+      rgCamaraCompensacaoBB = Grupo("rgCamaraCompensacaoBB", " Câmara de Compensação ", p.Credito,
+                                    ds, "CODIGO_COMPENSACAO", docTed, docTedValores, 2);
+      Acrescenta(p.Credito, {rgCamaraCompensacaoBB, pnlTipoServPagBB});
+      rgTipoServicoDupBB =
+          Grupo("rgTipoServicoDupBB", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo, ds,
+                "FINALIDADE_DOC", kServicosTitulo, kValoresServicosTitulo, 4);
+      Acrescenta(p.Titulo, {rgTipoServicoDupBB});
+      break;
+    case 356:
+      rgCamaraCompensacaoReal =
+          Grupo("rgCamaraCompensacaoReal", " Câmara de Compensação ", p.Credito, ds,
+                "CODIGO_COMPENSACAO", docTed, docTedValores, 2);
+      rgTipoServicoReal = Grupo(
+          "rgTipoServicoReal", " Tipo do Serviço / Tipo do Pagamento ", p.Credito, ds,
+          "FINALIDADE_DOC",
+          {"Bloqueto Eletrônico", "Pagamento Dividendos", "Consulta de Tributos a pagar",
+           "Pagamento Fornecedor", "Pagamento de Contas, Tributos e Impostos", "Alegação do Sacado",
+           "Pagamento Salários", "Pagamento Sinistros Segurados",
+           "Pagamento Despesas Viajante em Trânsito", "Pagamento Autorizado",
+           "Pagamento Credenciados", "Pagamento Representantes/Vendedores Autorizados",
+           "Pagamento Benefícios", "Pagamentos Diversos"},
+          {"03", "10", "14", "20", "22", "29", "30", "50", "60", "70", "75", "80", "90", "98"}, 3);
+      Acrescenta(p.Credito, {rgCamaraCompensacaoReal, rgTipoServicoReal});
+      rgTipoServicoDupReal =
+          Grupo("rgTipoServicoDupReal", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo, ds,
+                "FINALIDADE_DOC", kServicosTitulo, kValoresServicosTitulo, 4);
+      Acrescenta(p.Titulo, {rgTipoServicoDupReal});
+      break;
+    case 409:
+      rgCamaraCompensacaoUnb =
+          Grupo("rgCamaraCompensacaoUnb", " Câmara de Compensação ", p.Credito, ds,
+                "CODIGO_COMPENSACAO", {"DOC", "TED", "TED Especial"}, {"5", "7", "8"}, 3);
+      rgTipoServicoUnb =
+          Grupo("rgTipoServicoUnb", " Tipo do Serviço ", p.Credito, ds, "FINALIDADE_DOC",
+                {"Pagamento Salários", "Pagamento de Fornecedores", "Pagamento de Terceiros",
+                 "Seviços", "Ordem de Pagamento", "Cheque Administrativo"},
+                {"1", "2", "3", "4", "7", "8"}, 3);
+      Acrescenta(p.Credito, {rgCamaraCompensacaoUnb, rgTipoServicoUnb});
+      break;
+    case 341: {
+      rgTipoServicoItau =
+          Grupo("rgTipoServicoItau", " Tipo do Serviço / Tipo do Pagamento ", p.Credito, ds,
+                "FINALIDADE_DOC", kServicosItau, kValoresServicosItau, 4);
+      Acrescenta(p.Credito, {rgTipoServicoItau});
+      rgTipoServicoDupItau =
+          Grupo("rgTipoServicoDupItau", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo, ds,
+                "FINALIDADE_DOC", {"Pagamento Fornecedores", "Pagamentos Diversos", "Tributos"},
+                {"20", "98", "22"}, 3);
+      // The boleto's payer (the company) and drawer (the favoured party).
+      pnlPagadorItau = new ui::Panel("pnlPagadorItau", p.Titulo);
+      Grade g(pnlPagadorItau);
+      g.Linha("lblPagadorItau", "Pagador",
+              {Edita("dbePagadorItau", pnlPagadorItau, ds, "RAZAO_SOCIAL_PAGADOR", 40),
+               Grupo("cxDBRadioGroup23", "", pnlPagadorItau, ds, "TIPO_PESSOA_PAGADOR", pessoas,
+                     pessoasValores, 2),
+               Edita("dbeCnpjPagadorItau", pnlPagadorItau, ds, "CNPJ_CPF_PAGADOR", 18)});
+      g.Linha("lblSacadorItau", "Sacador",
+              {Edita("dbeSacadorItau", pnlPagadorItau, ds, "RAZAO_SOCIAL_SACADOR", 40),
+               Grupo("rgTipoPessoaItau", "", pnlPagadorItau, ds, "TIPO_PESSOA_SACADOR", pessoas,
+                     pessoasValores, 2),
+               Edita("dbeCnpjSacadorItau", pnlPagadorItau, ds, "CNPJ_CPF_SACADOR", 18)});
+      Acrescenta(p.Titulo, {rgTipoServicoDupItau, pnlPagadorItau});
+      cxDBRG_itau_pix = Grupo("cxDBRG_itau_pix", " Finalidade ", p.Pix, ds, "FINALIDADE_DOC",
+                              kServicosItau, kValoresServicosItau, 4);
+      rgTipoConta =
+          Grupo("rgTipoConta", " Tipo Conta ", p.Pix, ds, "TIPO_CONTA",
+                {"Conta Corrente", "Conta Pagamento", "Conta Poupança"}, {"01", "02", "03"}, 3);
+      Acrescenta(p.Pix, {rgTipoConta, cxDBRG_itau_pix});
+      break;
+    }
+    case 33: {
+      auto painel = [&](const std::string& nome, ui::DBRadioGroup* grupo) {
+        auto* w = new ui::Panel(nome, p.Credito);
+        ui::Lay(w, ui::Row({ui::Grow(grupo)}));
+        return w;
+      };
+      rgTipoServicoSantander =
+          Grupo("rgTipoServicoSantander", " Tipo do Serviço / Tipo do Pagamento ", p.Credito, ds,
+                "FINALIDADE_DOC", kServicosSantander, kValoresServicosSantander, 4);
+      pnlTipoServicoSantander = painel("pnlTipoServicoSantander", rgTipoServicoSantander);
+      pnlTipoContaSantander =
+          painel("pnlTipoContaSantander",
+                 Grupo("rgTipoContaSantander", " Tipo da Conta ", p.Credito, ds, "TIPO_CONTA",
+                       {"1 - Conta Corrente", "2 - Poupança"}, {"CC", "PP"}, 2));
+      pnlCamaraCompensacaoSantander =
+          painel("pnlCamaraCompensacaoSantander",
+                 Grupo("rgCamaraCompensacaoSantander", " Câmara de Compensação ", p.Credito, ds,
+                       "CODIGO_COMPENSACAO", {"TED CIP", "TED STR", "DOC", "TED CIP ou STR"},
+                       {"018", "810", "700", "888"}, 4));
+      Acrescenta(p.Credito,
+                 {pnlTipoContaSantander, pnlCamaraCompensacaoSantander, pnlTipoServicoSantander});
+      rgTipoServicoDupSantander =
+          Grupo("rgTipoServicoDupSantander", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo, ds,
+                "FINALIDADE_DOC", kServicosSantander, kValoresServicosSantander, 4);
+      Acrescenta(p.Titulo, {rgTipoServicoDupSantander});
+      break;
+    }
+    case 237:
+      if (!p.Cnab240) break;
+      cxDBRG_tipo_do_pagamento =
+          Grupo("cxDBRG_tipo_do_pagamento", " Tipo do Serviço / Tipo do Pagamento ", p.Pix, ds,
+                "FINALIDADE_DOC", kServicosCnab240, kValoresServicosCnab240, 3);
+      Acrescenta(p.Pix, {Grupo("cxDBRG_tipo_conta_pix", " Tipo Conta ", p.Pix, ds, "TIPO_CONTA",
+                               {"Conta Corrente", "Conta Pagamento", "Conta Poupança"},
+                               {"01", "02", "03"}, 3),
+                         cxDBRG_tipo_do_pagamento});
+      break;
+    default:
+      break;
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PaineisSantander(const std::string& codigo) {
+  const bool conta = codigo == "01" || codigo == "03" || codigo == "05" || codigo == "10" ||
+                     codigo == "20" || codigo == "35";
+  if (!conta) return;
+  pnlTipoServicoSantander->setVisible(true);
+  for (QWidget* w : {pnlTipoContaSantander, pnlCamaraCompensacaoSantander})
+    w->setVisible(codigo == "03");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBradescoAntigo(Pagina& p) {
@@ -1589,30 +1830,53 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaPorForma(Pagina& p, const std::
   if (p.Banco == 237 && p.Cnab240) {
     // The service types each payment form may send; the account page's items past the ninth
     // keep their state.
-    static const std::vector<std::set<std::string>> conta = {
-        {"01", "02", "03", "05", "10", "41"},
-        {"01", "02", "03", "10", "41"},
-        {"01", "02", "03", "05", "10", "30", "31", "41", "43"},
-        {"16", "17", "18", "19", "21", "22", "25", "27"},
-        {"01", "02", "03", "04", "10", "41"},
-        {"01", "02", "03", "05", "10", "41"},
-        {"01", "02", "03", "10", "41"},
-        {"01", "02", "03", "10", "41"},
-        {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}};
-    static const std::vector<std::set<std::string>> titulo = {
-        {"30", "31"}, {"13", "30", "31"}, {"19", "28"}};
-    for (const auto& [grupo, regras] :
-         {std::pair{rgTipoServicoBradesco, &conta}, std::pair{rgTipoServicoDupBradesco, &titulo}}) {
-      const QList<QRadioButton*> itens = grupo->findChildren<QRadioButton*>();
-      for (size_t i = 0; i < regras->size() && i < static_cast<size_t>(itens.size()); ++i)
-        itens[static_cast<int>(i)]->setEnabled((*regras)[i].count(codigo) > 0);
-    }
+    static const RegrasItens conta = {{"01", "02", "03", "05", "10", "41"},
+                                      {"01", "02", "03", "10", "41"},
+                                      {"01", "02", "03", "05", "10", "30", "31", "41", "43"},
+                                      {"16", "17", "18", "19", "21", "22", "25", "27"},
+                                      {"01", "02", "03", "04", "10", "41"},
+                                      {"01", "02", "03", "05", "10", "41"},
+                                      {"01", "02", "03", "10", "41"},
+                                      {"01", "02", "03", "10", "41"},
+                                      {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}};
+    static const RegrasItens titulo = {{"30", "31"}, {"13", "30", "31"}, {"19", "28"}};
+    HabilitaItens(rgTipoServicoBradesco, conta, codigo);
+    HabilitaItens(rgTipoServicoDupBradesco, titulo, codigo);
+  }
+  if (p.Banco == 341) {
+    static const std::set<std::string> a = {"01", "02", "03", "05", "10", "41"},
+                                       b = {"01", "02", "03", "10", "41"};
+    static const RegrasItens conta = {
+        a,
+        b,
+        {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"},
+        {"16", "17", "18", "19", "21", "22", "25", "27", "28", "29"},
+        {"01", "02", "03", "10", "41", "60"},
+        a,
+        b,
+        b,
+        {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"}};
+    static const RegrasItens titulo = {{"13", "30", "31"}, {"13", "30", "31"}, {"19", "28"}};
+    HabilitaItens(rgTipoServicoItau, conta, codigo);
+    HabilitaItens(rgTipoServicoDupItau, titulo, codigo);
+  }
+  if (p.Banco == 1) {
+    rgTipoServicoBB->findChildren<QRadioButton*>()[0]->setEnabled(codigo != "05");
+    rgTipoServicoDupBB->setEnabled(codigo != "30" && codigo != "31");
+    pnlTipoServPagBB->setVisible(codigo != "04");
+  }
+  if (p.Banco == 356) rgTipoServicoDupReal->setEnabled(codigo != "30" && codigo != "31");
+  if (p.Banco == 409) {
+    rgCamaraCompensacaoUnb->findChildren<QRadioButton*>()[2]->setEnabled(codigo == "01");
+    const std::set<std::string> conta = {"01", "02"}, ordem = {"04", ""};
+    HabilitaItens(rgTipoServicoUnb, {conta, conta, conta, conta, ordem, ordem}, codigo);
   }
   if (!p.TipoChave || (codigo != "45" && codigo != "47")) return;
   // A transfer goes by its key, a payment by its QR code.
   for (QWidget* w : {p.TipoChave, p.Chave}) w->setEnabled(codigo == "45");
   p.QrCode->setEnabled(codigo == "47");
   if (p.Banco == 237 && Editando()) MainTable->FieldByName("FINALIDADE_DOC").SetAsString("01");
+  if (p.Banco == 341 && Editando()) MainTable->FieldByName("FINALIDADE_DOC").SetAsString("20");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LegendaSantander(Pagina& p, ui::TabSheet* pagina,
@@ -2319,6 +2583,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
   B_Novo->setEnabled(detalhe_.Lista().utiliza_devolucao == 0);
   if (MainTable->State() == data::DataSetState::Edit)
     leiaute_pagfor = Texto(MainTable->FieldByName("LEIAUTE_PAGFOR"));
+  pnlPagadorItau->setVisible(false);
   MostraTabBanco();
   TF_DetailGrid2::FormShow();
   Q_Grid.Close();
@@ -2493,6 +2758,42 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoTituloClick(Pagina& p) {
   if (v.IsNullOrEmpty() || !Editando()) return;
   MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
   BancoTituloExit(p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTituloExit(Pagina& p) {
+  if (!MainTable || !MainTable->Active()) return;
+  const std::string texto = p.CodBar->Text();
+  if (p.BancoAntes && RetiraEspacos(p.BancoTitulo->Text()).empty() && !texto.empty()) {
+    ui::MessageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning);
+    p.BancoTitulo->setFocus();
+    Abort();
+  }
+  const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  const int layout = p.TipoLayout->ItemIndex();
+  if (!texto.empty() &&
+      std::find(p.CodigosTitulo.begin(), p.CodigosTitulo.end(), codigo) != p.CodigosTitulo.end()) {
+    if (const pagar::Rejeicao r = pagar::ChecaCodigoTitulo(texto, layout)) {
+      ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      p.CodBar->setFocus();
+      Abort();
+    }
+    if (p.Banco == 33 && Editando())
+      MainTable->FieldByName("CODIGO_BARRA_BOLETO")
+          .SetAsString(layout == 1 ? pagar::LinhaDigitavelParaCodigoBarras(texto) : texto);
+  }
+  if (layout == 1) SetarCodBarraBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(Pagina& p) {
+  if (!MainTable || !MainTable->Active()) return;
+  if (Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    ui::MessageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning);
+    p.BancoTitulo->setFocus();
+    Abort();
+  }
+  MontaGridCampoBoleto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarClick(Pagina& p) {

@@ -68,6 +68,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     // The title page's bank and bar-code type searches.
     ui::SpeedButton *PsqBancoTitulo = nullptr, *PsqTipoCodBar = nullptr;
     ui::Edit* CodBar = nullptr;
+    // The payment forms whose bar code or line is checked on leaving CodBar, and whether the
+    // boleto's bank must be given first.
+    std::vector<std::string> CodigosTitulo;
+    bool BancoAntes = false;
     // The bills page: its layout choice, the digitable line's four blocks, due date and value.
     ui::RadioGroup* TipoLayoutContas = nullptr;
     ui::DBEdit* Blocos[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -145,6 +149,26 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void ConfiguraBradescoAntigo(Pagina& p, const std::string& codigo, bool escolha);
   // Leaving the DDA page's bank: its name, the bar-code data only for another bank's title.
   void DBEdit115Exit();
+
+  // The service types and clearing houses of Banco do Brasil, Banco Real, Unibanco, Itaú and
+  // Santander, their items open by the payment form; Itaú's PIX purpose and account type and its
+  // title page's payer and drawer; Bradesco's PIX service type.
+  ui::DBRadioGroup *rgTipoServicoBB = nullptr, *rgTipoServicoDupBB = nullptr,
+                   *rgCamaraCompensacaoBB = nullptr;
+  ui::Panel* pnlTipoServPagBB = nullptr;
+  ui::DBRadioGroup *rgCamaraCompensacaoReal = nullptr, *rgTipoServicoReal = nullptr,
+                   *rgTipoServicoDupReal = nullptr;
+  ui::DBRadioGroup *rgCamaraCompensacaoUnb = nullptr, *rgTipoServicoUnb = nullptr;
+  ui::DBRadioGroup *rgTipoServicoItau = nullptr, *rgTipoServicoDupItau = nullptr,
+                   *cxDBRG_itau_pix = nullptr, *rgTipoConta = nullptr;
+  ui::Panel* pnlPagadorItau = nullptr;
+  ui::Panel *pnlTipoServicoSantander = nullptr, *pnlTipoContaSantander = nullptr,
+            *pnlCamaraCompensacaoSantander = nullptr;
+  ui::DBRadioGroup *rgTipoServicoSantander = nullptr, *rgTipoServicoDupSantander = nullptr;
+  ui::DBRadioGroup* cxDBRG_tipo_do_pagamento = nullptr;
+  void ConstroiServicos(Pagina& p);
+  // Santander's account page: the service type, account kind and clearing panels of the form.
+  void PaineisSantander(const std::string& codigo);
 
   // Citibank's branch: its edit, search and name.
   ui::DBEdit* dbeFilialCitiBank = nullptr;
@@ -248,6 +272,12 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // bank is given, one of its bar-code types (the grid is rebuilt after a pick).
   void PsqBancoTituloClick(Pagina& p);
   void PsqTipoCodBarClick(Pagina& p);
+  // Leaving a title page's bar-code edit: the boleto's bank asked for first where the page needs
+  // it; the text checked in its layout for the page's title forms (Santander's keeping the bar
+  // code); a digitable line cut into the record.
+  void CodBarTituloExit(Pagina& p);
+  // Leaving a title page's bar-code type: refused without the boleto's bank; the grid rebuilt.
+  void TipoCodBarExit(Pagina& p);
   // Leaving a bills-and-taxes bar code: decoded into due date, digitable line and value.
   void CodBarContasExit(Pagina& p);
   // Leaving a block of the bill's digitable line: checked, and the four blocks make the bar code.

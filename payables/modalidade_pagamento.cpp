@@ -93,6 +93,27 @@ Rejeicao DecodificaCodBarFEBRABAN(const std::string& texto, TDateTime emissao,
   return std::nullopt;
 }
 
+Rejeicao ChecaCodigoTitulo(const std::string& texto, int layout) {
+  const bool digitos =
+      std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (layout == 1) {
+    if (texto.size() > 47) return "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
+    if (!digitos || !ValidaLinhaDigitavel(texto))
+      return "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!";
+    return std::nullopt;
+  }
+  if (texto.size() > 44) return "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
+  if (!digitos || !ValidaCodigoBarras(texto))
+    return "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não "
+           "confere!";
+  return std::nullopt;
+}
+
+std::string LinhaDigitavelParaCodigoBarras(const std::string& linha) {
+  return Trecho(linha, 1, 3) + Trecho(linha, 4, 1) + Trecho(linha, 33, 1) + Trecho(linha, 34, 14) +
+         Trecho(linha, 5, 5) + Trecho(linha, 11, 10) + Trecho(linha, 22, 10);
+}
+
 bool PossuiVencimentoCodigoBarra(const std::string& codigo, TDateTime emissao) {
   if (codigo.size() != 44) return false;
   const TDateTime v = VencimentoDoCodigo(codigo);

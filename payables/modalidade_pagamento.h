@@ -45,6 +45,15 @@ std::string CodigoDosBlocos(const std::string& b1, const std::string& b2, const 
 // The 48-digit line of a decoded code: its four blocks joined.
 std::string LinhaDigitavel(const TCodBarFEBRABAN& codBar);
 
+// Leaving a title page's bar-code edit: `texto` checked as a bar code (layout 0, 44 digits and
+// the general check digit) or a digitable line (layout 1, 47 digits and the fields' check
+// digits). A text shorter than that counts its missing digits as 0; one with a character other
+// than a digit fails the check-digit test.
+Rejeicao ChecaCodigoTitulo(const std::string& texto, int layout);
+// The 44-digit bar code of a boleto's 47-digit digitable line: bank and currency, the general
+// check digit, due-date factor and value, then the free field without the fields' check digits.
+std::string LinhaDigitavelParaCodigoBarras(const std::string& linha);
+
 // One field entry of a bar-code type (KAPRO_FIN.V_CONFIG_BOLETO).
 struct EntradaCodBar {
   std::string NomeCampo, Descricao;

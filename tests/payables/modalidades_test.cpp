@@ -2459,3 +2459,205 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// A boleto's bar code and digitable line checked as typed on a title page, and a line turned
+// into its bar code.
+TEST(CodigoTitulo, ChecagensELinhaParaCodigo) {
+  const std::string codigo = kBoleto, linha = kLinhaBoleto;
+  std::string digitoErrado = codigo, dacErrado = linha, letra = codigo;
+  digitoErrado[4] = '2';
+  dacErrado[9] = '3';
+  letra[10] = 'A';
+  const std::string tamanhoCodigo = "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
+  const std::string digitoCodigo =
+      "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!";
+  const std::string tamanhoLinha = "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
+  const std::string dacLinha =
+      "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!";
+  const struct {
+    std::string texto;
+    int layout;
+    std::string esperado;  // empty: accepted
+  } casos[] = {
+      {codigo, 0, ""},
+      {codigo + "0", 0, tamanhoCodigo},
+      {digitoErrado, 0, digitoCodigo},
+      {letra, 0, digitoCodigo},
+      // Missing digits count as 0: the code ends in "50".
+      {codigo.substr(0, 43), 0, ""},
+      {codigo.substr(0, 42), 0, digitoCodigo},
+      {linha, 1, ""},
+      {linha + "0", 1, tamanhoLinha},
+      {dacErrado, 1, dacLinha},
+      {codigo, 1, dacLinha},  // a bar code is no line
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto + " / " + std::to_string(c.layout));
+    const pagar::Rejeicao r = pagar::ChecaCodigoTitulo(c.texto, c.layout);
+    EXPECT_EQ(r.value_or(""), c.esperado);
+  }
+  EXPECT_EQ(pagar::LinhaDigitavelParaCodigoBarras(linha), codigo);
+}
+
+// Leaving a title page's bar-code edit: each page checks the forms that pay a boleto, in the
+// chosen layout; the pages that need the boleto's bank ask for it first whatever the form;
+// Santander keeps the bar code of a line.
+TEST_F(Modalidades, CodigoDeBarrasDoTituloAoSair) {
+  std::string longo = std::string(kBoleto) + "1", errado = kBoleto;
+  errado[4] = '2';
+  const std::string tamanho = "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
+  const std::string digito =
+      "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!";
+  const std::string banco = "Informe o banco do fornecedor/pagamento para continuar!";
+  const struct {
+    int banco;
+    const char* codigo;
+    int layout;
+    std::string texto, bancoTitulo, esperado;
+  } casos[] = {
+      {237, "31", 0, longo, "237", tamanho},
+      {237, "01", 0, longo, "237", ""},  // not a title form: not checked
+      {341, "13", 0, longo, "", tamanho},
+      {341, "13", 0, errado, "", digito},
+      {341, "41", 0, errado, "", ""},
+      {1, "30", 1, kBoleto, "",
+       "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável "
+       "não conferem!"},
+      {745, "081", 0, errado, "", digito},
+      {745, "072", 0, errado, "", ""},
+      {41, "01", 0, kBoleto, "", banco},  // the bank first, whatever the form
+      {41, "31", 0, errado, "237", digito},
+      {422, "CAB", 0, longo, "237", tamanho},
+      {422, "31", 0, longo, "237", ""},
+      {33, "31", 1, kLinhaBoleto, "", ""},
+  };
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido, esperado;
+  std::string santander;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    for (const auto& c : casos) {
+      esperado.push_back(std::to_string(c.banco) + " " + c.codigo + " " + c.esperado);
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
+      if (!p) {
+        obtido.push_back("?");
+        continue;
+      }
+      m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(c.codigo);
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.bancoTitulo);
+      m.FieldByName("ID_TIPO_CODBAR").Clear();
+      m.FieldByName("CODIGO_BARRA_BOLETO").Clear();
+      p->TipoLayout->SetItemIndex(c.layout);
+      p->CodBar->SetText(c.texto);
+      const size_t antes = dialogs_.Messages().size();
+      try {
+        f.CodBarTituloExit(*p);
+      } catch (const EAbort&) {
+      }
+      const auto mensagens = dialogs_.Messages();
+      obtido.push_back(std::to_string(c.banco) + " " + c.codigo + " " +
+                       (mensagens.size() > antes ? mensagens.back().text : ""));
+      if (c.banco == 33) santander = m.FieldByName("CODIGO_BARRA_BOLETO").AsString();
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(santander, kBoleto);
+}
+
+// The service types and clearing houses of Banco do Brasil, Banco Real, Unibanco, Itaú and
+// Santander follow the payment form: which items open, which panels show; Itaú's boleto shows
+// its payer and drawer, a bill does not; Itaú's PIX proposes the suppliers' purpose.
+TEST_F(Modalidades, ServicosECamarasPorForma) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  auto itens = [](ui::RadioGroup* g, int n) {
+    std::string r;
+    const QList<QRadioButton*> b = g->findChildren<QRadioButton*>();
+    for (int i = 0; i < n; ++i) r += b[i]->isEnabled() ? "1" : "0";
+    return r;
+  };
+  auto ativo = [](QWidget* w) { return std::string(w->isEnabled() ? "1" : "0"); };
+  auto mostra = [](QWidget* w) { return std::string(w->isHidden() ? "0" : "1"); };
+  const struct {
+    int banco;
+    const char *codigo, *esperado;
+  } casos[] = {
+      // Itaú: the account page's first nine items / the title page's three.
+      {341, "01", "111011111/000"},
+      {341, "05", "101001001/000"},
+      {341, "16", "000100000/000"},
+      {341, "13", "001000001/110 0"},
+      {341, "31", "001000001/110 1"},
+      {341, "28", "000100000/001 0"},
+      {341, "45", "000000000/000 20 2"},
+      // Unibanco: the clearing houses / the service types.
+      {409, "01", "111/111100"},
+      {409, "04", "110/000011"},
+      {409, "31", "110/000000"},
+      // Banco do Brasil: the first service type, its panel, the title's service type.
+      {1, "05", "0 1 1"},
+      {1, "04", "1 0 1"},
+      {1, "31", "1 1 0"},
+      // Banco Real: the title's service type.
+      {356, "30", "0"},
+      {356, "11", "1"},
+      // Santander: the service type, account kind and clearing panels.
+      {33, "03", "111"},
+      {33, "05", "100"},
+  };
+  std::vector<std::string> obtido, esperado;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    for (const auto& c : casos) {
+      esperado.push_back(std::to_string(c.banco) + " " + c.codigo + " " + c.esperado);
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
+      if (!p || EscolheForma(f, *p, c.codigo) < 0) {
+        obtido.push_back("?");
+        continue;
+      }
+      std::string r;
+      const std::string codigo = c.codigo;
+      switch (c.banco) {
+        case 341:
+          r = itens(f.rgTipoServicoItau, 9) + "/" + itens(f.rgTipoServicoDupItau, 3);
+          if (p->SubPaginas->currentWidget() == p->Titulo) r += " " + mostra(f.pnlPagadorItau);
+          if (codigo == "45")
+            r += " " + m.FieldByName("FINALIDADE_DOC").AsString() + " " +
+                 std::to_string(f.cxDBRG_itau_pix->ItemIndex());
+          break;
+        case 409:
+          r = itens(f.rgCamaraCompensacaoUnb, 3) + "/" + itens(f.rgTipoServicoUnb, 6);
+          break;
+        case 1:
+          r = itens(f.rgTipoServicoBB, 1) + " " + mostra(f.pnlTipoServPagBB) + " " +
+              ativo(f.rgTipoServicoDupBB);
+          break;
+        case 356:
+          r = ativo(f.rgTipoServicoDupReal);
+          break;
+        default:
+          r = mostra(f.pnlTipoServicoSantander) + mostra(f.pnlTipoContaSantander) +
+              mostra(f.pnlCamaraCompensacaoSantander);
+      }
+      obtido.push_back(std::to_string(c.banco) + " " + c.codigo + " " + r);
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, esperado);
+}
+
+}  // namespace
+}  // namespace kapro
