@@ -523,6 +523,14 @@ std::vector<T*> Controles(QWidget* pai) {
   return r;
 }
 
+// The stored value of a choice's item ("" for none).
+std::string ValorDoGrupo(const ui::DBRadioGroup* grupo) {
+  const int i = grupo->ItemIndex();
+  return i >= 0 && static_cast<size_t>(i) < grupo->Values.size()
+             ? grupo->Values[static_cast<size_t>(i)]
+             : std::string();
+}
+
 std::string Texto(const data::Field& f) {
   return f.IsNull() ? std::string() : RetiraEspacos(f.AsString());
 }
@@ -806,10 +814,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       Grade g(p.Credito);
       auto* favorecido =
           new ui::Panel(b.favorecido ? b.favorecido : "pnlFavorecido" + s, p.Credito);
-      ui::Lay(favorecido,
-              ui::Row({ui::Caption("lblFavorecido" + s, "Favorecido"),
-                       Edita("dbeFavorecido" + s, favorecido, ds, "RAZAO_SOCIAL_FAVORECIDO", 50),
-                       ui::Stretch()}));
+      auto* nomeFavorecido =
+          Edita("dbeFavorecido" + s, favorecido, ds, "RAZAO_SOCIAL_FAVORECIDO", 50);
+      if ((b.codigo == 237 && !b.cnab240) || b.codigo == 399 || b.codigo == 637 || b.codigo == 41 ||
+          b.codigo == 422)
+        nomeFavorecido->OnExit = [this] { RunAction([this] { FavorecidoExit(); }); };
+      ui::Lay(favorecido, ui::Row({ui::Caption("lblFavorecido" + s, "Favorecido"), nomeFavorecido,
+                                   ui::Stretch()}));
       auto* dados = new ui::Panel(b.dados ? b.dados : "pnlDadosFavorecido" + s, p.Credito);
       auto* pessoa = new ui::DBRadioGroup("rgTipoPessoa" + s, "", dados);
       pessoa->SetItems({"Física", "Jurídica"});
@@ -832,9 +843,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
           Edita("dbeCodBancoForn" + s, p.Credito, ds, "CODIGO_BANCO_FORNECEDOR", 5);
       p.BancoCredito = bancoCredito;
       const bool estrita = pagar::BancoListaDoBanco(b.codigo);
-      bancoCredito->OnExit = [this, estrita, bancoCredito, banco = b.codigo] {
+      bancoCredito->OnExit = [this, estrita, bancoCredito, banco = b.codigo, cnab240 = b.cnab240] {
         if (estrita) {
           RunAction([this, bancoCredito] { BancoCreditoExitEstrita(bancoCredito); });
+          return;
+        }
+        if (banco == 237 && cnab240) {
+          RunAction([this, bancoCredito] { BancoCreditoExitBradesco(bancoCredito); });
           return;
         }
         // A credit inside Banco do Brasil goes through no clearing house.
@@ -890,6 +905,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         ckb_Banrisul_tipo_chave_pix->Values = {"01", "02", "03", "04", "05"};
         ckb_Banrisul_tipo_chave_pix->SetDataSource(ds);
         ckb_Banrisul_tipo_chave_pix->SetDataField("TIPO_CHAVE");
+        ckb_Banrisul_tipo_chave_pix->OnClick = [this] {
+          RunAction([this] { ckb_Banrisul_tipo_chave_pixClick(); });
+        };
         ckb_Banrisul_tipo_conta_pix =
             new ui::DBRadioGroup("ckb_Banrisul_tipo_conta_pix", " Tipo Conta ", pnlBanrisulPix);
         ckb_Banrisul_tipo_conta_pix->SetItems(
@@ -900,6 +918,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         ckb_Banrisul_tipo_conta_pix->SetDataField("TIPO_CONTA");
         edt_Banrisul_chave_pix =
             Edita("edt_Banrisul_chave_pix", pnlBanrisulPix, ds, "CHAVE_PIX", 50);
+        LigaChavePix(
+            edt_Banrisul_chave_pix, ckb_Banrisul_tipo_chave_pix,
+            [this] { return ValorDoGrupo(ckb_Banrisul_tipo_chave_pix); }, false);
+        rgpBanrisulCamaraCompensacao->OnClick = [this] {
+          RunAction([this] { rgpBanrisulCamaraCompensacaoClick(); });
+        };
         ui::Lay(pnlBanrisulPix,
                 ui::Column({ckb_Banrisul_tipo_chave_pix, ckb_Banrisul_tipo_conta_pix,
                             ui::Row({ui::Caption("lblBanrisulChave", "Chave PIX"),
@@ -922,6 +946,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         p.Camara->SetDataField("CODIGO_COMPENSACAO");
         g.Inteira(p.Camara);
         if (safra) {
+          p.Camara->OnClick = [this] {
+            RunAction([this] { rgpBanrisulCamaraCompensacaoClick(); });
+          };
           rgSafraTipoDocumento = SafraTipoDocumento("rgSafraTipoDocumento", p.Credito);
           rgSafraCodigoOcorrencia = SafraCodigoOcorrencia("rgSafraCodigoOcorrencia", p.Credito);
           g.Inteira(rgSafraTipoDocumento);
@@ -1182,10 +1209,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       ckb_Sofisa_tipo_chave_pix->Values = {"01", "02", "03", "04"};
       ckb_Sofisa_tipo_chave_pix->SetDataSource(ds);
       ckb_Sofisa_tipo_chave_pix->SetDataField("TIPO_CHAVE");
-      ckb_Sofisa_tipo_chave_pix->OnClick = [this] {
-        RunAction([this] { ckb_Sofisa_tipo_chave_pixPropertiesChange(); });
-      };
       edt_Sofisa_chave_pix = Edita("edt_Sofisa_chave_pix", p.Pix, ds, "CHAVE_PIX", 50);
+      LigaChavePix(
+          edt_Sofisa_chave_pix, ckb_Sofisa_tipo_chave_pix,
+          [this] { return ValorDoGrupo(ckb_Sofisa_tipo_chave_pix); }, false);
       edt_sofisa_pix_qrcode = new ui::DBMemo("edt_sofisa_pix_qrcode", p.Pix);
       edt_sofisa_pix_qrcode->SetDataSource(ds);
       edt_sofisa_pix_qrcode->SetDataField("PIX_QRCODE");
@@ -1224,21 +1251,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         cxTipoChave = tipo;
         memoChave = chave;
         memoQRCode = qr;
-        memoChave->OnExit = [this] { RunAction([this] { memoChaveExit(); }); };
-        QObject::connect(memoChave, &QLineEdit::textEdited, this, [this] {
-          const std::string tipoChave = cxTipoChave->Text();
-          const std::string atual = memoChave->Text();
-          std::string limpa;
-          for (char c : atual)
-            if (pagar::AceitaTeclaChavePix(tipoChave, static_cast<unsigned char>(c)) || c == '+')
-              limpa += c;
-          limpa = pagar::CompletaTelefonePix(tipoChave, limpa);
-          if (limpa != atual) {
-            memoChave->SetText(limpa);
-            memoChave->setCursorPosition(static_cast<int>(limpa.size()));
-          }
-        });
       }
+      LigaChavePix(
+          chave, tipo, [tipo] { return tipo->Text(); }, itau);
     }
     ConstroiServicos(p);
   }
@@ -2054,10 +2069,88 @@ ui::DBRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::SafraCodigoOcorrencia(cons
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Sofisa_tipo_chave_pixPropertiesChange() {
-  // Telephone, e-mail, CPF/CNPJ; a random key and no choice take 40.
-  static const int kTamanhos[] = {14, 77, 14};
-  const int i = ckb_Sofisa_tipo_chave_pix->ItemIndex();
-  edt_Sofisa_chave_pix->setMaxLength(i >= 0 && i < 3 ? kTamanhos[i] : 40);
+  edt_Sofisa_chave_pix->setMaxLength(
+      pagar::TamanhoChavePix(ValorDoGrupo(ckb_Sofisa_tipo_chave_pix)));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LigaChavePix(ui::DBEdit* chave, QWidget* grupo,
+                                                      std::function<std::string()> tipo,
+                                                      bool limpa) {
+  chave->OnExit = [this, chave, tipo] {
+    RunAction([this, chave, tipo] { ChavePixExit(chave, tipo()); });
+  };
+  QObject::connect(chave, &QLineEdit::textEdited, this, [chave, tipo] {
+    const std::string tipoChave = tipo();
+    const std::string atual = chave->Text();
+    std::string aceita;
+    for (char c : atual)
+      if (pagar::AceitaTeclaChavePix(tipoChave, static_cast<unsigned char>(c)) || c == '+')
+        aceita += c;
+    aceita = pagar::CompletaTelefonePix(tipoChave, aceita);
+    if (aceita != atual) {
+      chave->SetText(aceita);
+      chave->setCursorPosition(static_cast<int>(aceita.size()));
+    }
+  });
+  auto muda = [this, chave, tipo, limpa] {
+    chave->setMaxLength(pagar::TamanhoChavePix(tipo()));
+    if (limpa && Editando()) MainTable->FieldByName("CHAVE_PIX").Clear();
+  };
+  if (auto* combo = dynamic_cast<QComboBox*>(grupo))
+    QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, muda);
+  else if (auto* radio = dynamic_cast<ui::RadioGroup*>(grupo)) {
+    auto anterior = radio->OnClick;
+    radio->OnClick = [anterior, muda] {
+      if (anterior) anterior();
+      muda();
+    };
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(ui::DBEdit* chave, const std::string& tipo) {
+  if (devolvendoFoco_) return;
+  std::string texto = chave->Text();
+  if (const pagar::Rejeicao r = pagar::ChecaChavePix(tipo, texto)) {
+    ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    DevolveFoco(chave);
+    Abort();
+  }
+  if (texto != chave->Text()) chave->SetText(texto);
+  if (Editando()) MainTable->FieldByName("CHAVE_PIX").SetAsString(texto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick() {
+  const bool pix = rgpBanrisulCamaraCompensacao->ItemIndex() == 2;
+  if (rgpBanrisulCamaraCompensacao->isEnabled()) {
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlBanrisulPix, ckb_Banrisul_tipo_chave_pix,
+                                                      ckb_Banrisul_tipo_conta_pix})
+      w->setEnabled(pix);
+    HabilitaCampo(edt_Banrisul_chave_pix, pix);
+  }
+  if (!MainTable || !MainTable->Active()) return;
+  const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  if (codigo != "45" && Editando()) {
+    MainTable->FieldByName("CHAVE_PIX").Clear();
+    MainTable->FieldByName("TIPO_CHAVE").Clear();
+  }
+  if (const pagar::Rejeicao r = pagar::ChecaPixBanrisul(pix, codigo, "", "");
+      r && pix && codigo != "45") {
+    ui::MessageBox(*r, pagar::kTituloOpcaoNaoDisponivel, ui::MsgIcon::Information);
+    Abort();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick() {
+  const int tipo = ckb_Banrisul_tipo_chave_pix->ItemIndex();
+  const bool conta = !ckb_Banrisul_tipo_chave_pix->isEnabled() || tipo == 4 || tipo < 0;
+  Pagina* p = nullptr;
+  for (auto& x : Paginas)
+    if (x->Banco == 41) p = x.get();
+  for (const char* nome :
+       {"dbeCodBancoForn", "dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta"})
+    if (auto* w = p->Credito->findChild<QWidget*>(
+            QString::fromStdString(std::string(nome) + "tabBanrisul")))
+      HabilitaCampo(w, conta);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {
@@ -2352,6 +2445,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaHSBC(Pagina& p, const std::
   trava({"dbeConta", "dbeDigConta"}, forma->conta);
   RadiveDBRadioGroup12->SetReadOnly(!forma->servico);
   pnlInssHSBC->setVisible(codigo == "34");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FavorecidoExit() {
+  if (!Editando() || Texto(MainTable->FieldByName("RAZAO_SOCIAL_FAVORECIDO")).empty()) return;
+  const std::string tipo =
+      pagar::TipoPessoaDoDocumento(Texto(MainTable->FieldByName("CNPJ_CPF_FAVORECIDO")));
+  if (!tipo.empty()) MainTable->FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(tipo);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHSBC() {
@@ -2729,6 +2829,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoTituloExit(Pagina& p) {
           ? Variant::Null()
           : BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco);
   p.NomeBancoTitulo->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
+  if (p.Banco == 237 && p.Cnab240 && nome.IsNullOrEmpty() &&
+      !Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    ui::MessageDlg("Banco não encontrado. Verifique!", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    DevolveFoco(p.BancoTitulo);
+  }
   const double codigo = Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR"));
   const bool escolhe = (!RetiraEspacos(p.BancoTitulo->Text()).empty() && codigo != NovoCodBanco) ||
                        Texto(m.FieldByName("ID_TIPO_CODBAR")).empty();
@@ -2760,13 +2866,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoTituloClick(Pagina& p) {
   BancoTituloExit(p);
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::DevolveFoco(QWidget* controle) {
+  devolvendoFoco_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{devolvendoFoco_};
+  controle->setFocus();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTituloExit(Pagina& p) {
+  if (devolvendoFoco_) return;
   if (!MainTable || !MainTable->Active()) return;
   const std::string texto = p.CodBar->Text();
   if (p.BancoAntes && RetiraEspacos(p.BancoTitulo->Text()).empty() && !texto.empty()) {
     ui::MessageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
                    ui::MsgIcon::Warning);
-    p.BancoTitulo->setFocus();
+    DevolveFoco(p.BancoTitulo);
     Abort();
   }
   const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
@@ -2775,7 +2891,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTituloExit(Pagina& p) {
       std::find(p.CodigosTitulo.begin(), p.CodigosTitulo.end(), codigo) != p.CodigosTitulo.end()) {
     if (const pagar::Rejeicao r = pagar::ChecaCodigoTitulo(texto, layout)) {
       ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-      p.CodBar->setFocus();
+      DevolveFoco(p.CodBar);
       Abort();
     }
     if (p.Banco == 33 && Editando())
@@ -2786,11 +2902,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTituloExit(Pagina& p) {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(Pagina& p) {
+  if (devolvendoFoco_) return;
   if (!MainTable || !MainTable->Active()) return;
   if (Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
     ui::MessageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
                    ui::MsgIcon::Warning);
-    p.BancoTitulo->setFocus();
+    DevolveFoco(p.BancoTitulo);
     Abort();
   }
   MontaGridCampoBoleto();
@@ -2818,6 +2935,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarClick(Pagina& p) {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitEstrita(ui::DBEdit* banco) {
+  if (devolvendoFoco_) return;
   if (RetiraEspacos(banco->Text()).empty()) return;
   const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
                                        MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
@@ -2825,10 +2943,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitEstrita(ui::DBEdit* ban
     ui::MessageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!",
                    ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     if (Editando()) MainTable->FieldByName("BANCO_CREDITO").Clear();
-    banco->setFocus();
+    DevolveFoco(banco);
     Abort();
   }
   if (Editando()) MainTable->FieldByName("BANCO_CREDITO").SetAsString(nome.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitBradesco(ui::DBEdit* banco) {
+  if (devolvendoFoco_) return;
+  if (!Editando()) return;
+  data::DataSet& m = *MainTable;
+  if (Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    m.FieldByName("BANCO_CREDITO").Clear();
+    return;
+  }
+  const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
+                                       m.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+  m.FieldByName("BANCO_CREDITO").SetAsString(nome.IsNullOrEmpty() ? "" : nome.AsString());
+  if (nome.IsNullOrEmpty()) {
+    ui::MessageDlg("Banco não encontrado. Verifique!", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    DevolveFoco(banco);
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick() {
@@ -3030,14 +3166,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const std::st
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::memoChaveExit() {
-  std::string chave = memoChave->Text();
-  if (const pagar::Rejeicao r = pagar::ChecaChavePix(cxTipoChave->Text(), chave)) {
-    ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    memoChave->setFocus();
-    Abort();
-  }
-  if (chave != memoChave->Text()) memoChave->SetText(chave);
-  if (Editando()) MainTable->FieldByName("CHAVE_PIX").SetAsString(chave);
+  ChavePixExit(memoChave, cxTipoChave->Text());
 }
 
 TF_Configura_Leitor::TF_Configura_Leitor(QSerialPort& porta, QWidget* owner)

@@ -5,6 +5,7 @@
 // account with the favoured party, the boleto (its bar code or digitable line cut into the
 // record by the bar-code type, and the grid of the cut values), bills and taxes by bar code,
 // and PIX. A bar-code reader on a serial port fills the page's bar-code edit.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -250,6 +251,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void AjustaPaginaHSBC(Pagina& p, const std::string& codigo);
   // Leaving HSBC's account type or favoured document: an empty service type becomes "20".
   void FinalidadeHSBC();
+  // Leaving the favoured party's name: the person type follows the favoured document.
+  void FavorecidoExit();
   void psqCodPagGPSUnbClick();
   void psqTipoDocUnbClick();
   // The tax page (and, but for Unibanco, the vehicle-tax page) of a bank page.
@@ -263,6 +266,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void BancoTituloExit(Pagina& p);
   // Banrisul's and Sicoob's account bank: an unknown bank is refused and the focus stays.
   void BancoCreditoExitEstrita(ui::DBEdit* banco);
+  // Bradesco's CNAB 240 account bank: its name; an unknown bank is told and the focus goes back.
+  void BancoCreditoExitBradesco(ui::DBEdit* banco);
   // A title paid to a favoured party: the account and favoured-party fields are read-only.
   void TravaFavorecido(bool trava);
   void psqFilialCitiBankClick();
@@ -285,6 +290,16 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // The bills page's entry by bar code ("B") or by the line's blocks.
   void ConfiguraLayoutCtaTri(const std::string& layout);
   void memoChaveExit();
+  // A PIX key edit checked on leaving it and kept to its type's characters while typed; the
+  // type's choice sets the key's length (`limpa`: and empties the key). `tipo` reads the type.
+  void LigaChavePix(ui::DBEdit* chave, QWidget* grupo, std::function<std::string()> tipo,
+                    bool limpa);
+  void ChavePixExit(ui::DBEdit* chave, const std::string& tipo);
+  // Banrisul's (and Safra's) clearing house chosen: the PIX panel open for PIX alone, a key
+  // dropped for any form but the PIX transfer, PIX refused for the other forms.
+  void rgpBanrisulCamaraCompensacaoClick();
+  // Banrisul's key type chosen: the account stays open for bank data or no type.
+  void ckb_Banrisul_tipo_chave_pixClick();
   void B_LeitorClick();
   // The account, or for a PIX modality of Itaú, Bradesco, Banrisul and Sofisa the key, copied
   // into the title's supplier.
@@ -302,6 +317,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   std::string V_ModalidadePagamento;
   bool configurando_ = false;  // ConfiguraTelaModalidade is running
   bool escolhendo_ = false;    // the rules run for a payment form the user picked
+  // A refusal gives the focus back to its control: the exits that this move fires stay quiet, so
+  // two refusing controls cannot pass the focus to each other for ever.
+  void DevolveFoco(QWidget* controle);
+  bool devolvendoFoco_ = false;
 };
 
 }  // namespace kapro

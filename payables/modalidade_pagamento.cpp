@@ -234,6 +234,16 @@ std::string CompletaTelefonePix(const std::string& tipoChave, const std::string&
   return chave;
 }
 
+std::string TipoPessoaDoDocumento(const std::string& documento) {
+  const std::string d = SoNumeros(documento);
+  return d.size() == 11 ? "F" : d.size() == 14 ? "J" : "";
+}
+
+int TamanhoChavePix(const std::string& tipoChave) {
+  if (tipoChave == kChaveTelefone || tipoChave == kChaveCpfCnpj) return 14;
+  return tipoChave == kChaveEmail ? 77 : 40;
+}
+
 Rejeicao ChecaPixBanrisul(bool camaraPix, const std::string& modalidade,
                           const std::string& tipoChave, const std::string& chave) {
   const std::string pix = "\"Transferências via PIX\"";

@@ -84,6 +84,9 @@ std::vector<LinhaGradeBoleto> LinhasGradeBoleto(db::Connection& conn,
 void GravaValorGrade(data::DataSet& modalidade, const std::string& nomeCampo,
                      const std::string& valor);
 
+// The person type of a CPF (11 digits, "F") or a CNPJ (14 digits, "J"); "" for anything else.
+std::string TipoPessoaDoDocumento(const std::string& documento);
+
 // PIX key types.
 inline constexpr const char* kChaveTelefone = "01";
 inline constexpr const char* kChaveEmail = "02";
@@ -98,6 +101,9 @@ Rejeicao ChecaChavePix(const std::string& tipoChave, std::string& chave);
 bool AceitaTeclaChavePix(const std::string& tipoChave, char32_t tecla);
 // A phone key whose first character was just typed as a digit: "+55" before it.
 std::string CompletaTelefonePix(const std::string& tipoChave, const std::string& chave);
+
+// The longest key of a type: 14 for a phone or a CPF/CNPJ, 77 for an e-mail, else 40.
+int TamanhoChavePix(const std::string& tipoChave);
 
 // The save's Banrisul checks: PIX clearing only for payment form "45"; form "45" needs a key
 // type and, for types "01" to "04", a key. `camaraPix`: the clearing choice is "PIX".

@@ -2659,5 +2659,101 @@ TEST_F(Modalidades, ServicosECamarasPorForma) {
   EXPECT_EQ(obtido, esperado);
 }
 
+// The favoured party's person type follows a CPF or a CNPJ, formatted or not; anything else
+// leaves it.
+TEST(Favorecido, TipoPessoaDoDocumento) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"12345678909", "F"},        {"123.456.789-09", "F"}, {"11222333000181", "J"},
+      {"11.222.333/0001-81", "J"}, {"123456789012", ""},    {"", ""}};
+  for (const auto& [documento, tipo] : casos)
+    EXPECT_EQ(pagar::TipoPessoaDoDocumento(documento), tipo) << documento;
+}
+
+// PIX on the pages that take a key: Banrisul's PIX clearing only for the PIX transfer, its key
+// type closing the account but for bank data and setting the key's length; Bradesco's key
+// checked on leaving it; Itaú's key emptied by a new key type; Bradesco's unknown account bank
+// told; the favoured party's name setting the person type by the document.
+TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  auto ultima = [this](size_t antes) {
+    const auto m = dialogs_.Messages();
+    return m.size() > antes ? m.back().caption + " " + m.back().text : std::string("-");
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    auto botao = [](ui::RadioGroup* g, int i) { g->findChildren<QRadioButton*>()[i]->click(); };
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 41);
+    ASSERT_TRUE(p);
+    m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("41");
+    f.rgpBanrisulCamaraCompensacao->setEnabled(true);
+    size_t antes = dialogs_.Messages().size();
+    botao(f.rgpBanrisulCamaraCompensacao, 2);
+    obtido.push_back(ultima(antes));
+    m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("45");
+    m.FieldByName("CHAVE_PIX").SetAsString("X");
+    antes = dialogs_.Messages().size();
+    botao(f.rgpBanrisulCamaraCompensacao, 2);
+    obtido.push_back(ultima(antes) + " " + (f.pnlBanrisulPix->isEnabled() ? "1" : "0") +
+                     m.FieldByName("CHAVE_PIX").AsString());
+    auto* agencia = p->Credito->findChild<ui::DBEdit*>("dbeAgenciatabBanrisul");
+    for (int tipo : {4, 2}) {
+      botao(f.ckb_Banrisul_tipo_chave_pix, tipo);
+      obtido.push_back(std::string(agencia->ReadOnly() ? "0 " : "1 ") +
+                       std::to_string(f.edt_Banrisul_chave_pix->maxLength()));
+    }
+
+    p = PaginaDe(f, 237);
+    ASSERT_TRUE(p);
+    ASSERT_GE(EscolheForma(f, *p, "45"), 0);
+    m.FieldByName("TIPO_CHAVE").SetAsString("02");
+    auto* chave = dynamic_cast<ui::DBEdit*>(p->Chave);
+    chave->SetText("fornecedor.exemplo.com");
+    antes = dialogs_.Messages().size();
+    try {
+      chave->OnExit();
+    } catch (const EAbort&) {
+    }
+    obtido.push_back(ultima(antes));
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("999");
+    antes = dialogs_.Messages().size();
+    p->BancoCredito->OnExit();
+    obtido.push_back(ultima(antes) + " [" + m.FieldByName("BANCO_CREDITO").AsString() + "]");
+
+    p = PaginaDe(f, 341);
+    ASSERT_TRUE(p);
+    ASSERT_GE(EscolheForma(f, *p, "45"), 0);
+    m.FieldByName("CHAVE_PIX").SetAsString("12345678909");
+    auto* tipo = dynamic_cast<QComboBox*>(p->TipoChave);
+    tipo->setCurrentIndex(0);
+    emit tipo->activated(0);
+    obtido.push_back("[" + m.FieldByName("CHAVE_PIX").AsString() + "] " +
+                     std::to_string(f.memoChave->maxLength()));
+
+    p = PaginaDe(f, 399);
+    ASSERT_TRUE(p);
+    auto* nome = p->Credito->findChild<ui::DBEdit*>("dbeFavorecidoTabHSBC");
+    for (const char* documento : {"11.222.333/0001-81", "12345678909", "1234"}) {
+      m.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("X");
+      m.FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString(documento);
+      m.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("FAVORECIDO");
+      nome->OnExit();
+      obtido.push_back(m.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString());
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido,
+            (std::vector<std::string>{
+                ".:: Opção Não Disponível ::. Atenção: Somente é permitido PIX para Forma de "
+                "Lançamento = \"Transferências via PIX\"",
+                "- 1X", "1 40", "0 14",
+                "Erro O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.",
+                "Erro Banco não encontrado. Verifique! []", "[] 14", "J", "F", "X"}));
+}
 }  // namespace
 }  // namespace kapro
