@@ -1310,6 +1310,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* TF_Titulo_Pagar_Detalhe_Modalidade::
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
   Pagina* atual = PaginaDoBanco();
+  DBEditValor->SetReadOnly(false);
   for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, p.get() == atual);
   V_ModalidadePagamento.clear();
   if (!atual) return;
@@ -1581,8 +1582,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiServicos(Pagina& p) {
                  Grupo("rgCamaraCompensacaoSantander", " Câmara de Compensação ", p.Credito, ds,
                        "CODIGO_COMPENSACAO", {"TED CIP", "TED STR", "DOC", "TED CIP ou STR"},
                        {"018", "810", "700", "888"}, 4));
-      Acrescenta(p.Credito,
-                 {pnlTipoContaSantander, pnlCamaraCompensacaoSantander, pnlTipoServicoSantander});
+      auto* linha = new QWidget(p.Credito);
+      ui::Lay(linha, ui::Row({pnlTipoContaSantander, ui::Grow(pnlCamaraCompensacaoSantander)}));
+      Acrescenta(p.Credito, {linha, pnlTipoServicoSantander});
       rgTipoServicoDupSantander =
           Grupo("rgTipoServicoDupSantander", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo, ds,
                 "FINALIDADE_DOC", kServicosSantander, kValoresServicosSantander, 4);
@@ -1805,6 +1807,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBradescoAntigo(Pagina& p,
     m.FieldByName("INSTRUCAO").Clear();
     if (m.State() == data::DataSetState::Insert) m.FieldByName("TIPO_DOCUMENTO").SetAsString("05");
   }
+  // The payment-order cheque, the TED CIP and another bank's title pay what the title says.
+  DBEditValor->SetReadOnly(codigo == "02" || codigo == "07" || codigo == "31");
   for (QWidget* w : {static_cast<QWidget*>(Label45), static_cast<QWidget*>(RadiveRadioGroup5)})
     w->setVisible(codigo != "05");
   for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(RadiveDBDateTimeEdit1)})
@@ -2016,15 +2020,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaModalidadeBB() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int indice) {
   if (!Editando() || indice < 0 || indice >= static_cast<int>(p.Codigos.size())) return;
+  // A payment form that names the account's bank shows that bank's name, not the old one's.
+  data::Field& banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+  const std::string bancoAntes = Texto(banco);
+  auto nomeDoBanco = [&] {
+    if (Texto(banco) == bancoAntes || Texto(banco).empty()) return;
+    const Variant nome =
+        BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco.Value());
+    MainTable->FieldByName("BANCO_CREDITO")
+        .SetAsString(nome.IsNullOrEmpty() ? "" : nome.AsString());
+  };
   if (p.Banco == 1) {
     std::string nome = p.FormaLancamento->itemText(indice).toStdString();
     MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome.substr(nome.find(" - ") + 3));
     SetaModalidadeBB();
+    nomeDoBanco();
     ConfiguraTelaModalidade();
     return;
   }
   const std::string codigo = p.Codigos[static_cast<size_t>(indice)];
   AjustaFormaLancamento(p.Banco, codigo);
+  nomeDoBanco();
   escolhendo_ = true;
   struct Fim {
     bool& f;

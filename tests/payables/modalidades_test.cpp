@@ -2071,17 +2071,18 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
   struct Caso {
     const char* codigo;
     const char* banco;  // the supplier's bank set before the choice; nullptr: as it is
-    // sub-page/caption/TIPO_DOCUMENTO/CAMPO_LIVRE/account page's hour shown/Panel14 shown (DDA)
+    // sub-page/caption/TIPO_DOCUMENTO/CAMPO_LIVRE/account page's hour shown/Panel14 shown (DDA)/
+    // value read-only (R) or writable (W)
     const char* esperado;
   };
   const Caso casos[] = {
-      {"01", nullptr, "TabSheet_cc/Crédito em Conta Corrente/05//0/-"},
-      {"05", nullptr, "TabSheet_cc/Crédito em Conta Corrente Real Time/05//1/-"},
-      {"07", nullptr, "TabSheet_doc/TED CIP/05/C/0/-"},
-      {"02", nullptr, "TabSheet_ChequeOp/Cheque OP/05/C/0/-"},
-      {"30", "341", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/1"},
-      {"30", "237", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0"},
-      {"30", "", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0"},
+      {"01", nullptr, "TabSheet_cc/Crédito em Conta Corrente/05//0/-/W"},
+      {"05", nullptr, "TabSheet_cc/Crédito em Conta Corrente Real Time/05//1/-/W"},
+      {"07", nullptr, "TabSheet_doc/TED CIP/05/C/0/-/R"},
+      {"02", nullptr, "TabSheet_ChequeOp/Cheque OP/05/C/0/-/R"},
+      {"30", "341", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/1/W"},
+      {"30", "237", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0/W"},
+      {"30", "", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0/W"},
   };
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
@@ -2110,7 +2111,8 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
                        (f.RadiveDBDateTimeEdit1->isHidden() ? "0" : "1") + "/" +
                        (std::string(c.codigo) != "30" ? "-"
                         : f.Panel14->isHidden()       ? "0"
-                                                      : "1"));
+                                                      : "1") +
+                       (f.DBEditValor->ReadOnly() ? "/R" : "/W"));
       EXPECT_EQ(visiveis, "+") << c.codigo;
     }
     // Leaving the DDA page's bank with another bank shows the bar-code data.
@@ -2608,9 +2610,10 @@ TEST_F(Modalidades, ServicosECamarasPorForma) {
       {1, "05", "0 1 1"},
       {1, "04", "1 0 1"},
       {1, "31", "1 1 0"},
-      // Banco Real: the title's service type.
+      // Banco Real: the title's service type; its own account's bank named.
       {356, "30", "0"},
       {356, "11", "1"},
+      {356, "01", "1 Banco Real S.A."},
       // Santander: the service type, account kind and clearing panels.
       {33, "03", "111"},
       {33, "05", "100"},
@@ -2645,6 +2648,7 @@ TEST_F(Modalidades, ServicosECamarasPorForma) {
           break;
         case 356:
           r = ativo(f.rgTipoServicoDupReal);
+          if (codigo == "01") r += " " + m.FieldByName("BANCO_CREDITO").AsString();
           break;
         default:
           r = mostra(f.pnlTipoServicoSantander) + mostra(f.pnlTipoContaSantander) +
