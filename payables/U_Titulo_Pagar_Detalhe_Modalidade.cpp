@@ -865,7 +865,29 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         } catch (const std::exception&) {
         }
       };
-      g.Linha("lblBanco" + s, "Banco", {bancoCredito, nomeBanco});
+      static const std::pair<int, const char*> kPesquisas[] = {{1, "psqBancoBB1"},
+                                                               {356, "psqBancoReal1"},
+                                                               {409, "psqBancoUnb1"},
+                                                               {745, "psqBancoCtb1"},
+                                                               {341, "psqBancoItau1"},
+                                                               {33, "psqBancoSantander1"},
+                                                               {399, "SpeedButton8"},
+                                                               {756, "SpeedButton29"},
+                                                               {41, "btnBanrisulBancoFornecedor"},
+                                                               {637, "btnSofisaBancoFornecedor"},
+                                                               {422, "btnSafraBancoFornecedor"}};
+      std::string pesquisa = b.cnab240 ? "psqBancoBradesco" : "SpeedButton2";
+      for (const auto& [banco, nome] : kPesquisas)
+        if (banco == b.codigo) pesquisa = nome;
+      p.PsqBancoCredito = new ui::SpeedButton(pesquisa, "...", p.Credito);
+      p.PsqBancoCredito->setToolTip("Pesquisa Banco");
+      p.PsqBancoCredito->OnClick = [this, pp] {
+        RunAction([this, pp] { PsqBancoCreditoClick(*pp); });
+      };
+      bancoCredito->OnKeyDown = [pp](int& key, int) {
+        if (key == Qt::Key_F3 && pp->PsqBancoCredito->isEnabled()) pp->PsqBancoCredito->Click();
+      };
+      g.Linha("lblBanco" + s, "Banco", {bancoCredito, p.PsqBancoCredito, nomeBanco});
       g.Linha("lblAgencia" + s, "Agência",
               {Edita("dbeAgencia" + s, p.Credito, ds, "CODIGO_AGENCIA_FORNECEDOR", 6),
                Edita("dbeDigAgencia" + s, p.Credito, ds, "DIGITO_AGENCIA_FORNECEDOR", 2)});
@@ -1841,6 +1863,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaPorForma(Pagina& p, const std::
     habilita({"dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta"}, !semConta);
   } else if (p.Banco == 356) {
     habilita({"dbeCodBancoForn"}, codigo != "01");
+    p.PsqBancoCredito->setEnabled(codigo != "01" &&
+                                  Numero(Titulo().FieldByName("CODIGO_FAVORECIDO")) <= 0);
     habilita({"dbeConta", "dbeDigConta"}, !semConta);
   } else if (p.Banco == 341 || (p.Banco == 237 && p.Cnab240)) {
     habilita({"dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta", "lblAgencia", "lblConta"},
@@ -1908,8 +1932,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LegendaSantander(Pagina& p, ui::TabShee
   if (tributo) nome = "Tributos e Impostos SEM código de barras - " + nome;
   p.SubPaginas->setTabText(p.SubPaginas->indexOf(pagina), QString::fromStdString(nome));
   const bool favorecido = Numero(Titulo().FieldByName("CODIGO_FAVORECIDO")) != 0;
-  p.BancoCredito->setEnabled(Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO")) != "01" &&
-                             !favorecido);
+  const bool aberto = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO")) != "01" && !favorecido;
+  p.BancoCredito->setEnabled(aberto);
+  p.PsqBancoCredito->setEnabled(aberto);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& pagina) {
@@ -2773,6 +2798,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido(bool trava) {
   }
   for (auto* r : Controles<ui::DBRadioGroup>(PageControl1))
     if (r->Link.FieldName() == "TIPO_PESSOA_FAVORECIDO") r->SetReadOnly(trava);
+  for (auto& p : Paginas)
+    if (p->PsqBancoCredito && (trava || (p->Banco != 33 && p->Banco != 356)))
+      p->PsqBancoCredito->setEnabled(!trava);
 }
 
 Variant TF_Titulo_Pagar_Detalhe_Modalidade::BancoDoFornecedor() {
@@ -2870,16 +2898,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoTituloExit(Pagina& p) {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoTituloClick(Pagina& p) {
   p.BancoTitulo->setFocus();
+  const Variant v = PesquisaBanco();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
+  BancoTituloExit(p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoCreditoClick(Pagina& p) {
+  p.BancoCredito->setFocus();
+  const Variant v = PesquisaBanco();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
+  if (p.BancoCredito->OnExit) p.BancoCredito->OnExit();
+}
+
+Variant TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBanco() {
   TF_PesquisaGlobal pesquisa(&conn_, this);
   pesquisa.Query.SQL.SetText(
       "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO WHERE "
       "UPPER(NOME) LIKE :wordsearch ORDER BY NOME");
   pesquisa.ResultField = 2;
   pesquisa.WordSearch = true;
-  const Variant v = pesquisa.Open();
-  if (v.IsNullOrEmpty() || !Editando()) return;
-  MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
-  BancoTituloExit(p);
+  return pesquisa.Open();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DevolveFoco(QWidget* controle) {

@@ -63,7 +63,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::TabSheet *Credito = nullptr, *Titulo = nullptr, *Contas = nullptr, *Pix = nullptr;
     QWidget *PnlFavorecido = nullptr, *PnlDadosFavorecido = nullptr;
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
-    ui::DBEdit* BancoCredito = nullptr;  // the account page's bank
+    ui::DBEdit* BancoCredito = nullptr;          // the account page's bank
+    ui::SpeedButton* PsqBancoCredito = nullptr;  // and its search
     ui::DBRadioGroup* Camara = nullptr;  // the clearing house (Banrisul, Safra, Sofisa, Sicoob)
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
     // The title page's bank and bar-code type searches.
@@ -276,6 +277,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // The title page's searches: the boleto's bank (its exit runs after a pick) and, once the
   // bank is given, one of its bar-code types (the grid is rebuilt after a pick).
   void PsqBancoTituloClick(Pagina& p);
+  // The account page's bank searched; its exit runs after a pick.
+  void PsqBancoCreditoClick(Pagina& p);
+  // The bank search dialog: the chosen bank's code, Null for none.
+  Variant PesquisaBanco();
   void PsqTipoCodBarClick(Pagina& p);
   // Leaving a title page's bar-code edit: the boleto's bank asked for first where the page needs
   // it; the text checked in its layout for the page's title forms (Santander's keeping the bar

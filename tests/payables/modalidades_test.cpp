@@ -1572,8 +1572,10 @@ TEST_F(Modalidades, FavorecidoDoTituloSomenteLeitura) {
     TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
     TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
     int travados = 0, abertos = 0, pessoas = 0;
+    std::string buscas;  // the account pages' bank searches open
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
+      for (auto& p : f.Paginas) buscas += p->PsqBancoCredito->isEnabled() ? "1" : "0";
       for (QWidget* w2 : f.PageControl1->findChildren<QWidget*>()) {
         auto* e = dynamic_cast<ui::DBEdit*>(w2);
         if (!e) continue;
@@ -1592,6 +1594,7 @@ TEST_F(Modalidades, FavorecidoDoTituloSomenteLeitura) {
     EXPECT_GT(trava ? travados : abertos, 10);
     EXPECT_EQ(trava ? abertos : travados, 0);
     EXPECT_GT(pessoas, 10);
+    EXPECT_EQ(buscas.find(trava ? '1' : '0'), std::string::npos) << buscas;
   }
 }
 
@@ -2610,10 +2613,11 @@ TEST_F(Modalidades, ServicosECamarasPorForma) {
       {1, "05", "0 1 1"},
       {1, "04", "1 0 1"},
       {1, "31", "1 1 0"},
-      // Banco Real: the title's service type; its own account's bank named.
-      {356, "30", "0"},
-      {356, "11", "1"},
-      {356, "01", "1 Banco Real S.A."},
+      // Banco Real: the title's service type, the account bank's search; its own account's bank
+      // named.
+      {356, "30", "01"},
+      {356, "11", "11"},
+      {356, "01", "10 Banco Real S.A."},
       // Santander: the service type, account kind and clearing panels.
       {33, "03", "111"},
       {33, "05", "100"},
@@ -2647,7 +2651,7 @@ TEST_F(Modalidades, ServicosECamarasPorForma) {
               ativo(f.rgTipoServicoDupBB);
           break;
         case 356:
-          r = ativo(f.rgTipoServicoDupReal);
+          r = ativo(f.rgTipoServicoDupReal) + ativo(p->PsqBancoCredito);
           if (codigo == "01") r += " " + m.FieldByName("BANCO_CREDITO").AsString();
           break;
         default:
@@ -2676,7 +2680,8 @@ TEST(Favorecido, TipoPessoaDoDocumento) {
 // PIX on the pages that take a key: Banrisul's PIX clearing only for the PIX transfer, its key
 // type closing the account but for bank data and setting the key's length; Bradesco's key
 // checked on leaving it; Itaú's key emptied by a new key type; Bradesco's unknown account bank
-// told; the favoured party's name setting the person type by the document.
+// told; the favoured party's name setting the person type by the document; the account bank's
+// search.
 TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
@@ -2747,6 +2752,24 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
       nome->OnExit();
       obtido.push_back(m.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString());
     }
+    // The account page's bank search (F3 on its edit) names the bank picked.
+    p = PaginaDe(f, 409);
+    ASSERT_TRUE(p);
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+    {
+      ui::ModalRunner banco;
+      banco.Then([&](QWidget* dlg) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+        ASSERT_TRUE(pesquisa);
+        pesquisa->Word_Search->SetText("bradesco");
+        pesquisa->B_Pesquisa->Click();
+        pesquisa->B_OK->Click();
+      });
+      int f3 = Qt::Key_F3;
+      p->BancoCredito->OnKeyDown(f3, 0);
+    }
+    obtido.push_back(m.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() + " " +
+                     m.FieldByName("BANCO_CREDITO").AsString());
     Fecha(f, w);
   });
   runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
@@ -2757,7 +2780,8 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
                 "Lançamento = \"Transferências via PIX\"",
                 "- 1X", "1 40", "0 14",
                 "Erro O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.",
-                "Erro Banco não encontrado. Verifique! []", "[] 14", "J", "F", "X"}));
+                "Erro Banco não encontrado. Verifique! []", "[] 14", "J", "F", "X",
+                "237 Banco Bradesco S.A."}));
 }
 }  // namespace
 }  // namespace kapro
