@@ -432,6 +432,19 @@ int EscolheForma(TF_Titulo_Pagar_Detalhe_Modalidade& f,
   return indice;
 }
 
+// `abre` opens the search dialog, which searches `palavra` and takes the first row found.
+void EscolheNaPesquisa(const std::string& palavra, const std::function<void()>& abre) {
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* dlg) {
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+    ASSERT_TRUE(pesquisa);
+    pesquisa->Word_Search->SetText(palavra);
+    pesquisa->B_Pesquisa->Click();
+    pesquisa->B_OK->Click();
+  });
+  abre();
+}
+
 class Modalidades : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -1266,17 +1279,7 @@ TEST_F(Modalidades, PesquisasDeBancoETipoDoBoleto) {
       });
       p->PsqTipoCodBar->Click();
     }
-    {
-      ui::ModalRunner banco;
-      banco.Then([&](QWidget* dlg) {
-        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
-        ASSERT_TRUE(pesquisa);
-        pesquisa->Word_Search->SetText("bradesco");
-        pesquisa->B_Pesquisa->Click();
-        pesquisa->B_OK->Click();
-      });
-      p->PsqBancoTitulo->Click();
-    }
+    EscolheNaPesquisa("bradesco", [&] { p->PsqBancoTitulo->Click(); });
     nomeBanco = p->NomeBancoTitulo->text().toStdString();
     tipoPadrao = m.FieldByName("ID_TIPO_CODBAR").AsFloat();
     {
@@ -2756,18 +2759,10 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
     p = PaginaDe(f, 409);
     ASSERT_TRUE(p);
     m.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
-    {
-      ui::ModalRunner banco;
-      banco.Then([&](QWidget* dlg) {
-        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
-        ASSERT_TRUE(pesquisa);
-        pesquisa->Word_Search->SetText("bradesco");
-        pesquisa->B_Pesquisa->Click();
-        pesquisa->B_OK->Click();
-      });
+    EscolheNaPesquisa("bradesco", [&] {
       int f3 = Qt::Key_F3;
       p->BancoCredito->OnKeyDown(f3, 0);
-    }
+    });
     obtido.push_back(m.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() + " " +
                      m.FieldByName("BANCO_CREDITO").AsString());
     Fecha(f, w);
