@@ -523,6 +523,12 @@ std::vector<T*> Controles(QWidget* pai) {
   return r;
 }
 
+// The name of the bank `codigo` ("" for none).
+std::string NomeBanco(db::Connection& conn, const Variant& codigo) {
+  const Variant nome = BuscaValorCampo(conn, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", codigo);
+  return nome.IsNullOrEmpty() ? std::string() : nome.AsString();
+}
+
 // The stored value of a choice's item ("" for none).
 std::string ValorDoGrupo(const ui::DBRadioGroup* grupo) {
   const int i = grupo->ItemIndex();
@@ -852,16 +858,26 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
           RunAction([this, bancoCredito] { BancoCreditoExitBradesco(bancoCredito); });
           return;
         }
+        if (!Editando()) return;
+        data::Field& codigo = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+        const bool vazio = Texto(codigo).empty();
+        auto nome = [this, &codigo] {
+          MainTable->FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(conn_, codigo.Value()));
+        };
+        // These pages empty the name without a bank, and a failing look-up is reported.
+        if (banco == 356 || banco == 409 || banco == 745 || banco == 341 || banco == 33) {
+          if (vazio)
+            MainTable->FieldByName("BANCO_CREDITO").Clear();
+          else
+            RunAction(nome);
+          return;
+        }
+        if ((banco == 1 && vazio) || (banco == 399 && (vazio || Numero(codigo) == 0))) return;
         // A credit inside Banco do Brasil goes through no clearing house.
-        if (banco == 1 && Editando() &&
-            Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")) == "1")
+        if (banco == 1 && Texto(codigo) == "1")
           MainTable->FieldByName("CODIGO_COMPENSACAO").SetAsString("");
         try {
-          MainTable->FieldByName("BANCO_CREDITO")
-              .SetValue(
-                  Variant(BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
-                                          MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value())
-                              .AsString()));
+          nome();
         } catch (const std::exception&) {
         }
       };
@@ -2050,10 +2066,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   const std::string bancoAntes = Texto(banco);
   auto nomeDoBanco = [&] {
     if (Texto(banco) == bancoAntes || Texto(banco).empty()) return;
-    const Variant nome =
-        BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco.Value());
-    MainTable->FieldByName("BANCO_CREDITO")
-        .SetAsString(nome.IsNullOrEmpty() ? "" : nome.AsString());
+    MainTable->FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(conn_, banco.Value()));
   };
   if (p.Banco == 1) {
     std::string nome = p.FormaLancamento->itemText(indice).toStdString();
@@ -2728,6 +2741,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
   MostraTabBanco();
   TF_DetailGrid2::FormShow();
   Q_Grid.Close();
+  const std::string forma = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  // The account's bank named, the supplier's too when the row has none of its own.
+  if (forma != "45" && forma != "47" && Editando() &&
+      !Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    try {
+      MainTable->FieldByName("BANCO_CREDITO")
+          .SetAsString(NomeBanco(conn_, MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value()));
+    } catch (const std::exception&) {
+    }
+  }
   for (auto& p : Paginas) {
     p->CodBar->clear();
     p->TipoLayout->SetItemIndex(0);
@@ -3013,10 +3036,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitBradesco(ui::DBEdit* ba
     m.FieldByName("BANCO_CREDITO").Clear();
     return;
   }
-  const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
-                                       m.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
-  m.FieldByName("BANCO_CREDITO").SetAsString(nome.IsNullOrEmpty() ? "" : nome.AsString());
-  if (nome.IsNullOrEmpty()) {
+  const std::string nome = NomeBanco(conn_, m.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+  m.FieldByName("BANCO_CREDITO").SetAsString(nome);
+  if (nome.empty()) {
     ui::MessageDlg("Banco não encontrado. Verifique!", ui::MsgDlgType::Error,
                    {ui::ModalResult::Ok});
     DevolveFoco(banco);

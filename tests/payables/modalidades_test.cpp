@@ -2778,5 +2778,43 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
                 "Erro Banco não encontrado. Verifique! []", "[] 14", "J", "F", "X",
                 "237 Banco Bradesco S.A."}));
 }
+
+// The account bank's name: a stored row without a bank of its own shows the supplier's bank by
+// name; leaving an emptied bank empties the name on the pages that ask it, HSBC's bank 0 leaves
+// it.
+TEST_F(Modalidades, NomeDoBancoDaConta) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = NULL WHERE "
+      "ID_TITULO_PAGAR_MODALIDADE = 9206");
+  const std::string esperado =
+      Valor(
+          "SELECT B.NOME FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON "
+          "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = "
+          "F.CODIGO_BANCO WHERE T.SEQUENCIAL_TITULO_PAGAR = 9107")
+          .AsString();
+  ASSERT_FALSE(esperado.empty());
+  auto lista = Lista(9107);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9206.0)}));
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    obtido.push_back(m.FieldByName("BANCO_CREDITO").AsString());
+    for (const auto& [banco, codigo] : {std::pair{33, ""}, std::pair{399, "0"}}) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, banco);
+      ASSERT_TRUE(p);
+      m.FieldByName("BANCO_CREDITO").SetAsString("ANTERIOR");
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(codigo);
+      p->BancoCredito->OnExit();
+      obtido.push_back(m.FieldByName("BANCO_CREDITO").AsString());
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, (std::vector<std::string>{esperado, "", "ANTERIOR"}));
+}
 }  // namespace
 }  // namespace kapro
