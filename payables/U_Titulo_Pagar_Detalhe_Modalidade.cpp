@@ -2479,6 +2479,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaHSBC(Pagina& p, const std::
                              codigo == "30"
                                  ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
                                  : "Liquidação de Títulos em Carteira em outros Bancos");
+    // A stored title names its bank and takes the bank's bar-code type.
+    if (!escolhendo_ && Numero(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")) > 0)
+      BancoTituloExit(p);
     return;
   }
   const FormaHSBC* forma = nullptr;

@@ -2816,5 +2816,31 @@ TEST_F(Modalidades, NomeDoBancoDaConta) {
   f.AlteraRegistro(d.Q_Titulo_Modalidade);
   EXPECT_EQ(obtido, (std::vector<std::string>{esperado, "", "ANTERIOR"}));
 }
+
+// A stored HSBC title of another bank shows, on the form's showing, its bank by name and the
+// bank's default bar-code type.
+TEST_F(Modalidades, TituloDoHSBCAoMostrar) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '31', "
+      "CODIGO_BANCO_FORNECEDOR = '237', ID_TIPO_CODBAR = NULL WHERE "
+      "ID_TITULO_PAGAR_MODALIDADE = 9207");
+  auto lista = Lista(9108);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9207.0)}));
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::string obtido;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p);
+    obtido = p->SubPaginas->currentWidget()->objectName().toStdString() + "/" +
+             p->NomeBancoTitulo->text().toStdString() + "/" +
+             f.MainTable->FieldByName("ID_TIPO_CODBAR").AsString();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, "TabSheet2/Banco Bradesco S.A./9201");
+}
 }  // namespace
 }  // namespace kapro
