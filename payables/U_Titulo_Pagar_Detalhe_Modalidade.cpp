@@ -420,6 +420,97 @@ const RegraTributo* RegraDoTributo(int banco, const std::string& codigo) {
   return nullptr;
 }
 
+// The payment forms whose boleto bar code each title page checks on leaving its edit, and the
+// pages that ask for the boleto's bank first.
+struct TitulosDaPagina {
+  int banco;
+  bool cnab240;
+  std::vector<std::string> codigos;
+  bool bancoAntes;
+};
+const TitulosDaPagina kTitulosDaPagina[] = {
+    {237, false, {"31"}, false},
+    {399, false, {"31"}, false},
+    {1, false, {"30", "31"}, false},
+    {356, false, {"30", "31"}, false},
+    {409, false, {"30", "31"}, false},
+    {745, false, {"081"}, false},
+    {341, false, {"13", "19", "28", "30", "31"}, false},
+    {33, false, {"11", "30", "31"}, false},
+    {237, true, {"19", "30", "31"}, false},
+    {756, false, {"30", "31"}, true},
+    {637, false, {"30", "31"}, true},
+    {41, false, {"30", "31"}, true},
+    {422, false, {"CAB", "COB"}, true},
+};
+
+// The CNAB 240 payment purposes of Bradesco's account and PIX pages and of Sofisa's PIX page.
+const std::vector<std::string> kServicosCnab240 = {
+    " Crédito em Conta",
+    "Pagamento de Aluguel/Condomínio",
+    "Pagamento de Duplicata/Títulos",
+    "Pagamento de Dividendos",
+    "Pagamento de Mensalidade Escolar",
+    "Pagamento de Salários",
+    "Pagamento a Fornecedores",
+    "Operações de Câmbios/Fundos/Bolsa de Valores",
+    "Repasse de Arrecadação/Pagamento de Tributos",
+    "Transferência Internacional em Real",
+    "DOC para Poupança",
+    "DOC para Depósito Judicial",
+    "Outros",
+    "Pagamento de bolsa auxílio",
+    "Remuneração à cooperado",
+    "Pagamento de honorários",
+    "Pagamento de prebenda (Remuneração a padres e sacerdotes)"};
+const std::vector<std::string> kValoresServicosCnab240 = {"01", "02", "03", "04", "05", "06",
+                                                          "07", "08", "09", "10", "11", "12",
+                                                          "13", "16", "17", "18", "19"};
+// Itaú's payment purposes, of its account and PIX pages.
+const std::vector<std::string> kServicosItau = {"Dividendos",
+                                                "Debêntures ",
+                                                "Fornecedores",
+                                                "Tributos",
+                                                "Salários",
+                                                "Fundos De Investimentos",
+                                                "Sinistros De Seguros",
+                                                "Despesas Viajante Em Trânsito",
+                                                "Representantes Autorizados",
+                                                "Benefícios",
+                                                "Diversos"};
+const std::vector<std::string> kValoresServicosItau = {"10", "15", "20", "22", "30", "40",
+                                                       "50", "60", "80", "90", "98"};
+// Santander's service types, of its account and title pages.
+const std::vector<std::string> kServicosSantander = {"Bloqueto Eletrônico",
+                                                     "Pagamento Dividendos",
+                                                     "Consulta de Tributos a Pagar",
+                                                     "Pagamento Fornecedor",
+                                                     "Pagamento de Contas, Tributos e Impostos",
+                                                     "Alegação do Sacado",
+                                                     "Pagamento Sinistros Segurados",
+                                                     "Pagamento Despesas Viajante em Trânsito",
+                                                     "Pagamento Autorizado",
+                                                     "Pagamento Credenciados",
+                                                     "Pagamento Representantes/Vendedores ",
+                                                     "Pagamento Benefícios",
+                                                     "Pagamentos Diversos"};
+const std::vector<std::string> kValoresServicosSantander = {
+    "03", "10", "14", "20", "22", "29", "50", "60", "70", "75", "80", "90", "98"};
+// The title pages' service types of Banco do Brasil and Banco Real.
+const std::vector<std::string> kServicosTitulo = {"Consulta de Tributos a pagar",
+                                                  "Pagamento de Contas, Tributos e Impostos",
+                                                  "Pagamento Benefícios", "Pagamentos Diversos"};
+const std::vector<std::string> kValoresServicosTitulo = {"14", "22", "90", "98"};
+
+// The items of a choice that each payment form opens, item by item; items past the rules keep
+// their state.
+using RegrasItens = std::vector<std::set<std::string>>;
+void HabilitaItens(ui::RadioGroup* grupo, const RegrasItens& regras, const std::string& codigo) {
+  const QList<QRadioButton*> itens = grupo->findChildren<QRadioButton*>();
+  for (size_t i = 0; i < regras.size() && i < static_cast<size_t>(itens.size()); ++i)
+    itens[static_cast<int>(i)]->setEnabled(regras[i].count(codigo) > 0);
+}
+
 // Codes that pay a boleto, a bill or a tax by bar code, and PIX.
 const std::set<std::string> kTitulos = {"30", "31", "13", "19", "28", "081"};
 
@@ -430,6 +521,20 @@ std::vector<T*> Controles(QWidget* pai) {
   for (QWidget* w : pai->findChildren<QWidget*>())
     if (auto* c = dynamic_cast<T*>(w)) r.push_back(c);
   return r;
+}
+
+// The name of the bank `codigo` ("" for none).
+std::string NomeBanco(db::Connection& conn, const Variant& codigo) {
+  const Variant nome = BuscaValorCampo(conn, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", codigo);
+  return nome.IsNullOrEmpty() ? std::string() : nome.AsString();
+}
+
+// The stored value of a choice's item ("" for none).
+std::string ValorDoGrupo(const ui::DBRadioGroup* grupo) {
+  const int i = grupo->ItemIndex();
+  return i >= 0 && static_cast<size_t>(i) < grupo->Values.size()
+             ? grupo->Values[static_cast<size_t>(i)]
+             : std::string();
 }
 
 std::string Texto(const data::Field& f) {
@@ -465,6 +570,34 @@ void EmColunas(ui::RadioGroup* grupo, int colunas) {
   delete grupo->layout();
   auto* g = new QGridLayout(grupo);
   for (int i = 0; i < itens.size(); ++i) g->addWidget(itens[i], i / colunas, i % colunas);
+}
+
+// A choice bound to `campo`, its items in `colunas` columns.
+ui::DBRadioGroup* Grupo(const std::string& nome, const std::string& legenda, QWidget* pai,
+                        data::DataSource* ds, const char* campo,
+                        const std::vector<std::string>& itens,
+                        const std::vector<std::string>& valores, int colunas) {
+  auto* r = new ui::DBRadioGroup(nome, legenda, pai);
+  r->SetItems(itens);
+  EmColunas(r, colunas);
+  r->Values = valores;
+  r->SetDataSource(ds);
+  r->SetDataField(campo);
+  return r;
+}
+
+// Rows of a whole line added at the end of a page's table; a stretching empty last row stays
+// last.
+void Acrescenta(QWidget* pagina, std::initializer_list<QWidget*> controles) {
+  auto* g = qobject_cast<QGridLayout*>(pagina->layout());
+  int n = g->rowCount();
+  const bool fim = n > 0 && g->rowStretch(n - 1) > 0 && !g->itemAtPosition(n - 1, 0);
+  if (fim) g->setRowStretch(--n, 0);
+  for (QWidget* w : controles) {
+    w->setParent(pagina);
+    g->addWidget(w, n++, 0, 1, 2);
+  }
+  if (fim) g->setRowStretch(n, 1);
 }
 
 struct Grade {
@@ -687,10 +820,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       Grade g(p.Credito);
       auto* favorecido =
           new ui::Panel(b.favorecido ? b.favorecido : "pnlFavorecido" + s, p.Credito);
-      ui::Lay(favorecido,
-              ui::Row({ui::Caption("lblFavorecido" + s, "Favorecido"),
-                       Edita("dbeFavorecido" + s, favorecido, ds, "RAZAO_SOCIAL_FAVORECIDO", 50),
-                       ui::Stretch()}));
+      auto* nomeFavorecido =
+          Edita("dbeFavorecido" + s, favorecido, ds, "RAZAO_SOCIAL_FAVORECIDO", 50);
+      if ((b.codigo == 237 && !b.cnab240) || b.codigo == 399 || b.codigo == 637 || b.codigo == 41 ||
+          b.codigo == 422)
+        nomeFavorecido->OnExit = [this] { RunAction([this] { FavorecidoExit(); }); };
+      ui::Lay(favorecido, ui::Row({ui::Caption("lblFavorecido" + s, "Favorecido"), nomeFavorecido,
+                                   ui::Stretch()}));
       auto* dados = new ui::Panel(b.dados ? b.dados : "pnlDadosFavorecido" + s, p.Credito);
       auto* pessoa = new ui::DBRadioGroup("rgTipoPessoa" + s, "", dados);
       pessoa->SetItems({"Física", "Jurídica"});
@@ -713,21 +849,61 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
           Edita("dbeCodBancoForn" + s, p.Credito, ds, "CODIGO_BANCO_FORNECEDOR", 5);
       p.BancoCredito = bancoCredito;
       const bool estrita = pagar::BancoListaDoBanco(b.codigo);
-      bancoCredito->OnExit = [this, estrita, bancoCredito] {
+      bancoCredito->OnExit = [this, estrita, bancoCredito, banco = b.codigo, cnab240 = b.cnab240] {
         if (estrita) {
           RunAction([this, bancoCredito] { BancoCreditoExitEstrita(bancoCredito); });
           return;
         }
+        if (banco == 237 && cnab240) {
+          RunAction([this, bancoCredito] { BancoCreditoExitBradesco(bancoCredito); });
+          return;
+        }
+        if (!Editando()) return;
+        data::Field& codigo = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+        const bool vazio = Texto(codigo).empty();
+        auto nome = [this, &codigo] {
+          MainTable->FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(conn_, codigo.Value()));
+        };
+        // These pages empty the name without a bank, and a failing look-up is reported.
+        if (banco == 356 || banco == 409 || banco == 745 || banco == 341 || banco == 33) {
+          if (vazio)
+            MainTable->FieldByName("BANCO_CREDITO").Clear();
+          else
+            RunAction(nome);
+          return;
+        }
+        if ((banco == 1 && vazio) || (banco == 399 && (vazio || Numero(codigo) == 0))) return;
+        // A credit inside Banco do Brasil goes through no clearing house.
+        if (banco == 1 && Texto(codigo) == "1")
+          MainTable->FieldByName("CODIGO_COMPENSACAO").SetAsString("");
         try {
-          MainTable->FieldByName("BANCO_CREDITO")
-              .SetValue(
-                  Variant(BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
-                                          MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value())
-                              .AsString()));
+          nome();
         } catch (const std::exception&) {
         }
       };
-      g.Linha("lblBanco" + s, "Banco", {bancoCredito, nomeBanco});
+      static const std::pair<int, const char*> kPesquisas[] = {{1, "psqBancoBB1"},
+                                                               {356, "psqBancoReal1"},
+                                                               {409, "psqBancoUnb1"},
+                                                               {745, "psqBancoCtb1"},
+                                                               {341, "psqBancoItau1"},
+                                                               {33, "psqBancoSantander1"},
+                                                               {399, "SpeedButton8"},
+                                                               {756, "SpeedButton29"},
+                                                               {41, "btnBanrisulBancoFornecedor"},
+                                                               {637, "btnSofisaBancoFornecedor"},
+                                                               {422, "btnSafraBancoFornecedor"}};
+      std::string pesquisa = b.cnab240 ? "psqBancoBradesco" : "SpeedButton2";
+      for (const auto& [banco, nome] : kPesquisas)
+        if (banco == b.codigo) pesquisa = nome;
+      p.PsqBancoCredito = new ui::SpeedButton(pesquisa, "...", p.Credito);
+      p.PsqBancoCredito->setToolTip("Pesquisa Banco");
+      p.PsqBancoCredito->OnClick = [this, pp] {
+        RunAction([this, pp] { PsqBancoCreditoClick(*pp); });
+      };
+      bancoCredito->OnKeyDown = [pp](int& key, int) {
+        if (key == Qt::Key_F3 && pp->PsqBancoCredito->isEnabled()) pp->PsqBancoCredito->Click();
+      };
+      g.Linha("lblBanco" + s, "Banco", {bancoCredito, p.PsqBancoCredito, nomeBanco});
       g.Linha("lblAgencia" + s, "Agência",
               {Edita("dbeAgencia" + s, p.Credito, ds, "CODIGO_AGENCIA_FORNECEDOR", 6),
                Edita("dbeDigAgencia" + s, p.Credito, ds, "DIGITO_AGENCIA_FORNECEDOR", 2)});
@@ -767,6 +943,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         ckb_Banrisul_tipo_chave_pix->Values = {"01", "02", "03", "04", "05"};
         ckb_Banrisul_tipo_chave_pix->SetDataSource(ds);
         ckb_Banrisul_tipo_chave_pix->SetDataField("TIPO_CHAVE");
+        ckb_Banrisul_tipo_chave_pix->OnClick = [this] {
+          RunAction([this] { ckb_Banrisul_tipo_chave_pixClick(); });
+        };
         ckb_Banrisul_tipo_conta_pix =
             new ui::DBRadioGroup("ckb_Banrisul_tipo_conta_pix", " Tipo Conta ", pnlBanrisulPix);
         ckb_Banrisul_tipo_conta_pix->SetItems(
@@ -777,6 +956,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         ckb_Banrisul_tipo_conta_pix->SetDataField("TIPO_CONTA");
         edt_Banrisul_chave_pix =
             Edita("edt_Banrisul_chave_pix", pnlBanrisulPix, ds, "CHAVE_PIX", 50);
+        LigaChavePix(
+            edt_Banrisul_chave_pix, ckb_Banrisul_tipo_chave_pix,
+            [this] { return ValorDoGrupo(ckb_Banrisul_tipo_chave_pix); }, false);
+        rgpBanrisulCamaraCompensacao->OnClick = [this] {
+          RunAction([this] { rgpBanrisulCamaraCompensacaoClick(); });
+        };
         ui::Lay(pnlBanrisulPix,
                 ui::Column({ckb_Banrisul_tipo_chave_pix, ckb_Banrisul_tipo_conta_pix,
                             ui::Row({ui::Caption("lblBanrisulChave", "Chave PIX"),
@@ -799,6 +984,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         p.Camara->SetDataField("CODIGO_COMPENSACAO");
         g.Inteira(p.Camara);
         if (safra) {
+          p.Camara->OnClick = [this] {
+            RunAction([this] { rgpBanrisulCamaraCompensacaoClick(); });
+          };
           rgSafraTipoDocumento = SafraTipoDocumento("rgSafraTipoDocumento", p.Credito);
           rgSafraCodigoOcorrencia = SafraCodigoOcorrencia("rgSafraCodigoOcorrencia", p.Credito);
           g.Inteira(rgSafraTipoDocumento);
@@ -861,19 +1049,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       if (b.codigo == 237 && b.cnab240) {
         rgTipoServicoBradesco = new ui::DBRadioGroup(
             "rgTipoServicoBradesco", " Tipo do Serviço / Tipo do Pagamento ", p.Credito);
-        rgTipoServicoBradesco->SetItems(
-            {" Crédito em Conta", "Pagamento de Aluguel/Condomínio",
-             "Pagamento de Duplicata/Títulos", "Pagamento de Dividendos",
-             "Pagamento de Mensalidade Escolar", "Pagamento de Salários",
-             "Pagamento a Fornecedores", "Operações de Câmbios/Fundos/Bolsa de Valores",
-             "Repasse de Arrecadação/Pagamento de Tributos", "Transferência Internacional em Real",
-             "DOC para Poupança", "DOC para Depósito Judicial", "Outros",
-             "Pagamento de bolsa auxílio", "Remuneração à cooperado", "Pagamento de honorários",
-             "Pagamento de prebenda (Remuneração a padres e "
-             "sacerdotes)"});
+        rgTipoServicoBradesco->SetItems(kServicosCnab240);
         EmColunas(rgTipoServicoBradesco, 3);
-        rgTipoServicoBradesco->Values = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
-                                         "10", "11", "12", "13", "16", "17", "18", "19"};
+        rgTipoServicoBradesco->Values = kValoresServicosCnab240;
         rgTipoServicoBradesco->SetDataSource(ds);
         rgTipoServicoBradesco->SetDataField("FINALIDADE_DOC");
         g.Inteira(rgTipoServicoBradesco);
@@ -904,7 +1082,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       p.NomeBancoTitulo->SetMinimumTextWidth(30);
       p.BancoTitulo->OnExit = [this, pp] { RunAction([this, pp] { BancoTituloExit(*pp); }); };
       p.TipoCodBar = Edita("dbeTipoCodBar" + s, p.Titulo, ds, "ID_TIPO_CODBAR", 6);
-      p.TipoCodBar->OnExit = [this] { RunAction([this] { MontaGridCampoBoleto(); }); };
+      p.TipoCodBar->OnExit = [this, pp] { RunAction([this, pp] { TipoCodBarExit(*pp); }); };
       p.PsqBancoTitulo = new ui::SpeedButton("psqBancoTitulo" + s, "...", p.Titulo);
       p.PsqBancoTitulo->setToolTip("Pesquisa Banco");
       p.PsqBancoTitulo->OnClick = [this, pp] {
@@ -925,6 +1103,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       p.TipoLayout->OnClick = [this] { RunAction([this] { MontaGridCampoBoleto(); }); };
       p.CodBar = new ui::Edit(b.codBar, p.Titulo);
       ui::SetChars(p.CodBar, 50);
+      p.CodBar->setMaxLength(47);
+      for (const TitulosDaPagina& t : kTitulosDaPagina)
+        if (t.banco == b.codigo && t.cnab240 == b.cnab240) {
+          p.CodigosTitulo = t.codigos;
+          p.BancoAntes = t.bancoAntes;
+        }
+      p.CodBar->OnExit = [this, pp] { RunAction([this, pp] { CodBarTituloExit(*pp); }); };
       p.CodBar->OnKeyDown = [this](int& key, int) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
           RunAction([this] { SetarCodBarraBoleto(); });
@@ -1062,37 +1247,18 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       ckb_Sofisa_tipo_chave_pix->Values = {"01", "02", "03", "04"};
       ckb_Sofisa_tipo_chave_pix->SetDataSource(ds);
       ckb_Sofisa_tipo_chave_pix->SetDataField("TIPO_CHAVE");
-      ckb_Sofisa_tipo_chave_pix->OnClick = [this] {
-        RunAction([this] { ckb_Sofisa_tipo_chave_pixPropertiesChange(); });
-      };
       edt_Sofisa_chave_pix = Edita("edt_Sofisa_chave_pix", p.Pix, ds, "CHAVE_PIX", 50);
+      LigaChavePix(
+          edt_Sofisa_chave_pix, ckb_Sofisa_tipo_chave_pix,
+          [this] { return ValorDoGrupo(ckb_Sofisa_tipo_chave_pix); }, false);
       edt_sofisa_pix_qrcode = new ui::DBMemo("edt_sofisa_pix_qrcode", p.Pix);
       edt_sofisa_pix_qrcode->SetDataSource(ds);
       edt_sofisa_pix_qrcode->SetDataField("PIX_QRCODE");
-      const std::vector<std::string> pagamentos = {" Crédito em Conta",
-                                                   "Pagamento de Aluguel/Condomínio",
-                                                   "Pagamento de Duplicata/Títulos",
-                                                   "Pagamento de Dividendos",
-                                                   "Pagamento de Mensalidade Escolar",
-                                                   "Pagamento de Salários",
-                                                   "Pagamento a Fornecedores",
-                                                   "Operações de Câmbios/Fundos/Bolsa de Valores",
-                                                   "Repasse de Arrecadação/Pagamento de Tributos",
-                                                   "Transferência Internacional em Real",
-                                                   "DOC para Poupança",
-                                                   "DOC para Depósito Judicial",
-                                                   "Outros",
-                                                   "Pagamento de bolsa auxílio",
-                                                   "Remuneração à cooperado",
-                                                   "Pagamento de honorários",
-                                                   "Pagamento de prebenda (Remuneração a padres e "
-                                                   "sacerdotes)"};
       ckb_sofisa_tipo_do_pagamento =
           new ui::DBRadioGroup("ckb_sofisa_tipo_do_pagamento", " Tipo do Pagamento ", p.Pix);
-      ckb_sofisa_tipo_do_pagamento->SetItems(pagamentos);
+      ckb_sofisa_tipo_do_pagamento->SetItems(kServicosCnab240);
       EmColunas(ckb_sofisa_tipo_do_pagamento, 3);
-      ckb_sofisa_tipo_do_pagamento->Values = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
-                                              "10", "11", "12", "13", "16", "17", "18", "19"};
+      ckb_sofisa_tipo_do_pagamento->Values = kValoresServicosCnab240;
       ckb_sofisa_tipo_do_pagamento->SetDataSource(ds);
       ckb_sofisa_tipo_do_pagamento->SetDataField("FINALIDADE_DOC");
       g.Inteira(ckb_Sofisa_tipo_chave_pix);
@@ -1123,22 +1289,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         cxTipoChave = tipo;
         memoChave = chave;
         memoQRCode = qr;
-        memoChave->OnExit = [this] { RunAction([this] { memoChaveExit(); }); };
-        QObject::connect(memoChave, &QLineEdit::textEdited, this, [this] {
-          const std::string tipoChave = cxTipoChave->Text();
-          const std::string atual = memoChave->Text();
-          std::string limpa;
-          for (char c : atual)
-            if (pagar::AceitaTeclaChavePix(tipoChave, static_cast<unsigned char>(c)) || c == '+')
-              limpa += c;
-          limpa = pagar::CompletaTelefonePix(tipoChave, limpa);
-          if (limpa != atual) {
-            memoChave->SetText(limpa);
-            memoChave->setCursorPosition(static_cast<int>(limpa.size()));
-          }
-        });
       }
+      LigaChavePix(
+          chave, tipo, [tipo] { return tipo->Text(); }, itau);
     }
+    ConstroiServicos(p);
   }
   auto* barra = new ui::Panel("pnlBarra", Client());
   ui::Lay(barra, ui::Row({B_AtualizaCadForn, B_Leitor, ui::Stretch()}));
@@ -1193,6 +1348,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* TF_Titulo_Pagar_Detalhe_Modalidade::
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
   Pagina* atual = PaginaDoBanco();
+  DBEditValor->SetReadOnly(false);
   for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, p.get() == atual);
   V_ModalidadePagamento.clear();
   if (!atual) return;
@@ -1349,12 +1505,152 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix, p->Tributo, p->Ipva})
     MostraAba(p->SubPaginas, t, t == pagina || (fgts && t == p->Tributo));
   p->SubPaginas->SetActivePage(pagina);
-  if (p->Banco == 33) LegendaSantander(*p, pagina, tributo != nullptr);
+  if (p->Banco == 33) {
+    LegendaSantander(*p, pagina, tributo != nullptr);
+    PaineisSantander(codigo);
+  }
+  // The payer and drawer of a boleto paid by Itaú; a bill has none.
+  if (p->Banco == 341 && pagina == p->Titulo)
+    pnlPagadorItau->setVisible(codigo == "30" || codigo == "31");
   if (p->Banco == 399) AjustaPaginaHSBC(*p, codigo);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (pagina == p->Credito && p->Banco == 745) dbeFilialCitiBankExit();
   ConfiguraFavorecido(*p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiServicos(Pagina& p) {
+  data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
+  const std::vector<std::string> docTed = {"DOC", "TED"}, docTedValores = {"700", "018"};
+  const std::vector<std::string> pessoas = {"Física ", "Jurídica"}, pessoasValores = {"F", "J"};
+  switch (p.Banco) {
+    case 1:
+      pnlTipoServPagBB = new ui::Panel("pnlTipoServPagBB", p.Credito);
+      rgTipoServicoBB = Grupo("rgTipoServicoBB", " Tipo do Serviço / Tipo do Pagamento ",
+                              pnlTipoServPagBB, ds, "FINALIDADE_DOC",
+                              {"Pagamento Fornecedor", "Pagamento Salários", "Pagamentos Diversos"},
+                              {"20", "30", "98"}, 3);
+      ui::Lay(pnlTipoServPagBB, ui::Row({ui::Grow(rgTipoServicoBB)}));
+      rgCamaraCompensacaoBB = Grupo("rgCamaraCompensacaoBB", " Câmara de Compensação ", p.Credito,
+                                    ds, "CODIGO_COMPENSACAO", docTed, docTedValores, 2);
+      Acrescenta(p.Credito, {rgCamaraCompensacaoBB, pnlTipoServPagBB});
+      rgTipoServicoDupBB =
+          Grupo("rgTipoServicoDupBB", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo, ds,
+                "FINALIDADE_DOC", kServicosTitulo, kValoresServicosTitulo, 4);
+      Acrescenta(p.Titulo, {rgTipoServicoDupBB});
+      break;
+    case 356:
+      rgCamaraCompensacaoReal =
+          Grupo("rgCamaraCompensacaoReal", " Câmara de Compensação ", p.Credito, ds,
+                "CODIGO_COMPENSACAO", docTed, docTedValores, 2);
+      rgTipoServicoReal = Grupo(
+          "rgTipoServicoReal", " Tipo do Serviço / Tipo do Pagamento ", p.Credito, ds,
+          "FINALIDADE_DOC",
+          {"Bloqueto Eletrônico", "Pagamento Dividendos", "Consulta de Tributos a pagar",
+           "Pagamento Fornecedor", "Pagamento de Contas, Tributos e Impostos", "Alegação do Sacado",
+           "Pagamento Salários", "Pagamento Sinistros Segurados",
+           "Pagamento Despesas Viajante em Trânsito", "Pagamento Autorizado",
+           "Pagamento Credenciados", "Pagamento Representantes/Vendedores Autorizados",
+           "Pagamento Benefícios", "Pagamentos Diversos"},
+          {"03", "10", "14", "20", "22", "29", "30", "50", "60", "70", "75", "80", "90", "98"}, 3);
+      Acrescenta(p.Credito, {rgCamaraCompensacaoReal, rgTipoServicoReal});
+      rgTipoServicoDupReal =
+          Grupo("rgTipoServicoDupReal", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo, ds,
+                "FINALIDADE_DOC", kServicosTitulo, kValoresServicosTitulo, 4);
+      Acrescenta(p.Titulo, {rgTipoServicoDupReal});
+      break;
+    case 409:
+      rgCamaraCompensacaoUnb =
+          Grupo("rgCamaraCompensacaoUnb", " Câmara de Compensação ", p.Credito, ds,
+                "CODIGO_COMPENSACAO", {"DOC", "TED", "TED Especial"}, {"5", "7", "8"}, 3);
+      rgTipoServicoUnb =
+          Grupo("rgTipoServicoUnb", " Tipo do Serviço ", p.Credito, ds, "FINALIDADE_DOC",
+                {"Pagamento Salários", "Pagamento de Fornecedores", "Pagamento de Terceiros",
+                 "Seviços", "Ordem de Pagamento", "Cheque Administrativo"},
+                {"1", "2", "3", "4", "7", "8"}, 3);
+      Acrescenta(p.Credito, {rgCamaraCompensacaoUnb, rgTipoServicoUnb});
+      break;
+    case 341: {
+      rgTipoServicoItau =
+          Grupo("rgTipoServicoItau", " Tipo do Serviço / Tipo do Pagamento ", p.Credito, ds,
+                "FINALIDADE_DOC", kServicosItau, kValoresServicosItau, 4);
+      Acrescenta(p.Credito, {rgTipoServicoItau});
+      rgTipoServicoDupItau =
+          Grupo("rgTipoServicoDupItau", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo, ds,
+                "FINALIDADE_DOC", {"Pagamento Fornecedores", "Pagamentos Diversos", "Tributos"},
+                {"20", "98", "22"}, 3);
+      // The boleto's payer (the company) and drawer (the favoured party).
+      pnlPagadorItau = new ui::Panel("pnlPagadorItau", p.Titulo);
+      Grade g(pnlPagadorItau);
+      g.Linha("lblPagadorItau", "Pagador",
+              {Edita("dbePagadorItau", pnlPagadorItau, ds, "RAZAO_SOCIAL_PAGADOR", 40),
+               Grupo("cxDBRadioGroup23", "", pnlPagadorItau, ds, "TIPO_PESSOA_PAGADOR", pessoas,
+                     pessoasValores, 2),
+               Edita("dbeCnpjPagadorItau", pnlPagadorItau, ds, "CNPJ_CPF_PAGADOR", 18)});
+      g.Linha("lblSacadorItau", "Sacador",
+              {Edita("dbeSacadorItau", pnlPagadorItau, ds, "RAZAO_SOCIAL_SACADOR", 40),
+               Grupo("rgTipoPessoaItau", "", pnlPagadorItau, ds, "TIPO_PESSOA_SACADOR", pessoas,
+                     pessoasValores, 2),
+               Edita("dbeCnpjSacadorItau", pnlPagadorItau, ds, "CNPJ_CPF_SACADOR", 18)});
+      Acrescenta(p.Titulo, {rgTipoServicoDupItau, pnlPagadorItau});
+      cxDBRG_itau_pix = Grupo("cxDBRG_itau_pix", " Finalidade ", p.Pix, ds, "FINALIDADE_DOC",
+                              kServicosItau, kValoresServicosItau, 4);
+      rgTipoConta =
+          Grupo("rgTipoConta", " Tipo Conta ", p.Pix, ds, "TIPO_CONTA",
+                {"Conta Corrente", "Conta Pagamento", "Conta Poupança"}, {"01", "02", "03"}, 3);
+      Acrescenta(p.Pix, {rgTipoConta, cxDBRG_itau_pix});
+      break;
+    }
+    case 33: {
+      auto painel = [&](const std::string& nome, ui::DBRadioGroup* grupo) {
+        auto* w = new ui::Panel(nome, p.Credito);
+        ui::Lay(w, ui::Row({ui::Grow(grupo)}));
+        return w;
+      };
+      rgTipoServicoSantander =
+          Grupo("rgTipoServicoSantander", " Tipo do Serviço / Tipo do Pagamento ", p.Credito, ds,
+                "FINALIDADE_DOC", kServicosSantander, kValoresServicosSantander, 4);
+      pnlTipoServicoSantander = painel("pnlTipoServicoSantander", rgTipoServicoSantander);
+      pnlTipoContaSantander =
+          painel("pnlTipoContaSantander",
+                 Grupo("rgTipoContaSantander", " Tipo da Conta ", p.Credito, ds, "TIPO_CONTA",
+                       {"1 - Conta Corrente", "2 - Poupança"}, {"CC", "PP"}, 2));
+      pnlCamaraCompensacaoSantander =
+          painel("pnlCamaraCompensacaoSantander",
+                 Grupo("rgCamaraCompensacaoSantander", " Câmara de Compensação ", p.Credito, ds,
+                       "CODIGO_COMPENSACAO", {"TED CIP", "TED STR", "DOC", "TED CIP ou STR"},
+                       {"018", "810", "700", "888"}, 4));
+      auto* linha = new QWidget(p.Credito);
+      ui::Lay(linha, ui::Row({pnlTipoContaSantander, ui::Grow(pnlCamaraCompensacaoSantander)}));
+      Acrescenta(p.Credito, {linha, pnlTipoServicoSantander});
+      rgTipoServicoDupSantander =
+          Grupo("rgTipoServicoDupSantander", " Tipo do Serviço / Tipo do Pagamento ", p.Titulo, ds,
+                "FINALIDADE_DOC", kServicosSantander, kValoresServicosSantander, 4);
+      Acrescenta(p.Titulo, {rgTipoServicoDupSantander});
+      break;
+    }
+    case 237:
+      if (!p.Cnab240) break;
+      cxDBRG_tipo_do_pagamento =
+          Grupo("cxDBRG_tipo_do_pagamento", " Tipo do Serviço / Tipo do Pagamento ", p.Pix, ds,
+                "FINALIDADE_DOC", kServicosCnab240, kValoresServicosCnab240, 3);
+      Acrescenta(p.Pix, {Grupo("cxDBRG_tipo_conta_pix", " Tipo Conta ", p.Pix, ds, "TIPO_CONTA",
+                               {"Conta Corrente", "Conta Pagamento", "Conta Poupança"},
+                               {"01", "02", "03"}, 3),
+                         cxDBRG_tipo_do_pagamento});
+      break;
+    default:
+      break;
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PaineisSantander(const std::string& codigo) {
+  const bool conta = codigo == "01" || codigo == "03" || codigo == "05" || codigo == "10" ||
+                     codigo == "20" || codigo == "35";
+  if (!conta) return;
+  pnlTipoServicoSantander->setVisible(true);
+  for (QWidget* w : {pnlTipoContaSantander, pnlCamaraCompensacaoSantander})
+    w->setVisible(codigo == "03");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBradescoAntigo(Pagina& p) {
@@ -1549,6 +1845,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBradescoAntigo(Pagina& p,
     m.FieldByName("INSTRUCAO").Clear();
     if (m.State() == data::DataSetState::Insert) m.FieldByName("TIPO_DOCUMENTO").SetAsString("05");
   }
+  // The payment-order cheque, the TED CIP and another bank's title pay what the title says.
+  DBEditValor->SetReadOnly(codigo == "02" || codigo == "07" || codigo == "31");
   for (QWidget* w : {static_cast<QWidget*>(Label45), static_cast<QWidget*>(RadiveRadioGroup5)})
     w->setVisible(codigo != "05");
   for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(RadiveDBDateTimeEdit1)})
@@ -1581,6 +1879,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaPorForma(Pagina& p, const std::
     habilita({"dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta"}, !semConta);
   } else if (p.Banco == 356) {
     habilita({"dbeCodBancoForn"}, codigo != "01");
+    p.PsqBancoCredito->setEnabled(codigo != "01" &&
+                                  Numero(Titulo().FieldByName("CODIGO_FAVORECIDO")) <= 0);
     habilita({"dbeConta", "dbeDigConta"}, !semConta);
   } else if (p.Banco == 341 || (p.Banco == 237 && p.Cnab240)) {
     habilita({"dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta", "lblAgencia", "lblConta"},
@@ -1589,30 +1889,53 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaPorForma(Pagina& p, const std::
   if (p.Banco == 237 && p.Cnab240) {
     // The service types each payment form may send; the account page's items past the ninth
     // keep their state.
-    static const std::vector<std::set<std::string>> conta = {
-        {"01", "02", "03", "05", "10", "41"},
-        {"01", "02", "03", "10", "41"},
-        {"01", "02", "03", "05", "10", "30", "31", "41", "43"},
-        {"16", "17", "18", "19", "21", "22", "25", "27"},
-        {"01", "02", "03", "04", "10", "41"},
-        {"01", "02", "03", "05", "10", "41"},
-        {"01", "02", "03", "10", "41"},
-        {"01", "02", "03", "10", "41"},
-        {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}};
-    static const std::vector<std::set<std::string>> titulo = {
-        {"30", "31"}, {"13", "30", "31"}, {"19", "28"}};
-    for (const auto& [grupo, regras] :
-         {std::pair{rgTipoServicoBradesco, &conta}, std::pair{rgTipoServicoDupBradesco, &titulo}}) {
-      const QList<QRadioButton*> itens = grupo->findChildren<QRadioButton*>();
-      for (size_t i = 0; i < regras->size() && i < static_cast<size_t>(itens.size()); ++i)
-        itens[static_cast<int>(i)]->setEnabled((*regras)[i].count(codigo) > 0);
-    }
+    static const RegrasItens conta = {{"01", "02", "03", "05", "10", "41"},
+                                      {"01", "02", "03", "10", "41"},
+                                      {"01", "02", "03", "05", "10", "30", "31", "41", "43"},
+                                      {"16", "17", "18", "19", "21", "22", "25", "27"},
+                                      {"01", "02", "03", "04", "10", "41"},
+                                      {"01", "02", "03", "05", "10", "41"},
+                                      {"01", "02", "03", "10", "41"},
+                                      {"01", "02", "03", "10", "41"},
+                                      {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}};
+    static const RegrasItens titulo = {{"30", "31"}, {"13", "30", "31"}, {"19", "28"}};
+    HabilitaItens(rgTipoServicoBradesco, conta, codigo);
+    HabilitaItens(rgTipoServicoDupBradesco, titulo, codigo);
+  }
+  if (p.Banco == 341) {
+    static const std::set<std::string> a = {"01", "02", "03", "05", "10", "41"},
+                                       b = {"01", "02", "03", "10", "41"};
+    static const RegrasItens conta = {
+        a,
+        b,
+        {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"},
+        {"16", "17", "18", "19", "21", "22", "25", "27", "28", "29"},
+        {"01", "02", "03", "10", "41", "60"},
+        a,
+        b,
+        b,
+        {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"}};
+    static const RegrasItens titulo = {{"13", "30", "31"}, {"13", "30", "31"}, {"19", "28"}};
+    HabilitaItens(rgTipoServicoItau, conta, codigo);
+    HabilitaItens(rgTipoServicoDupItau, titulo, codigo);
+  }
+  if (p.Banco == 1) {
+    rgTipoServicoBB->findChildren<QRadioButton*>()[0]->setEnabled(codigo != "05");
+    rgTipoServicoDupBB->setEnabled(codigo != "30" && codigo != "31");
+    pnlTipoServPagBB->setVisible(codigo != "04");
+  }
+  if (p.Banco == 356) rgTipoServicoDupReal->setEnabled(codigo != "30" && codigo != "31");
+  if (p.Banco == 409) {
+    rgCamaraCompensacaoUnb->findChildren<QRadioButton*>()[2]->setEnabled(codigo == "01");
+    const std::set<std::string> conta = {"01", "02"}, ordem = {"04", ""};
+    HabilitaItens(rgTipoServicoUnb, {conta, conta, conta, conta, ordem, ordem}, codigo);
   }
   if (!p.TipoChave || (codigo != "45" && codigo != "47")) return;
   // A transfer goes by its key, a payment by its QR code.
   for (QWidget* w : {p.TipoChave, p.Chave}) w->setEnabled(codigo == "45");
   p.QrCode->setEnabled(codigo == "47");
   if (p.Banco == 237 && Editando()) MainTable->FieldByName("FINALIDADE_DOC").SetAsString("01");
+  if (p.Banco == 341 && Editando()) MainTable->FieldByName("FINALIDADE_DOC").SetAsString("20");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LegendaSantander(Pagina& p, ui::TabSheet* pagina,
@@ -1625,8 +1948,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LegendaSantander(Pagina& p, ui::TabShee
   if (tributo) nome = "Tributos e Impostos SEM código de barras - " + nome;
   p.SubPaginas->setTabText(p.SubPaginas->indexOf(pagina), QString::fromStdString(nome));
   const bool favorecido = Numero(Titulo().FieldByName("CODIGO_FAVORECIDO")) != 0;
-  p.BancoCredito->setEnabled(Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO")) != "01" &&
-                             !favorecido);
+  const bool aberto = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO")) != "01" && !favorecido;
+  p.BancoCredito->setEnabled(aberto);
+  p.PsqBancoCredito->setEnabled(aberto);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& pagina) {
@@ -1737,15 +2061,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaModalidadeBB() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int indice) {
   if (!Editando() || indice < 0 || indice >= static_cast<int>(p.Codigos.size())) return;
+  // A payment form that names the account's bank shows that bank's name, not the old one's.
+  data::Field& banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+  const std::string bancoAntes = Texto(banco);
+  auto nomeDoBanco = [&] {
+    if (Texto(banco) == bancoAntes || Texto(banco).empty()) return;
+    MainTable->FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(conn_, banco.Value()));
+  };
   if (p.Banco == 1) {
     std::string nome = p.FormaLancamento->itemText(indice).toStdString();
     MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome.substr(nome.find(" - ") + 3));
     SetaModalidadeBB();
+    nomeDoBanco();
     ConfiguraTelaModalidade();
     return;
   }
   const std::string codigo = p.Codigos[static_cast<size_t>(indice)];
   AjustaFormaLancamento(p.Banco, codigo);
+  nomeDoBanco();
   escolhendo_ = true;
   struct Fim {
     bool& f;
@@ -1790,10 +2123,88 @@ ui::DBRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::SafraCodigoOcorrencia(cons
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Sofisa_tipo_chave_pixPropertiesChange() {
-  // Telephone, e-mail, CPF/CNPJ; a random key and no choice take 40.
-  static const int kTamanhos[] = {14, 77, 14};
-  const int i = ckb_Sofisa_tipo_chave_pix->ItemIndex();
-  edt_Sofisa_chave_pix->setMaxLength(i >= 0 && i < 3 ? kTamanhos[i] : 40);
+  edt_Sofisa_chave_pix->setMaxLength(
+      pagar::TamanhoChavePix(ValorDoGrupo(ckb_Sofisa_tipo_chave_pix)));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LigaChavePix(ui::DBEdit* chave, QWidget* grupo,
+                                                      std::function<std::string()> tipo,
+                                                      bool limpa) {
+  chave->OnExit = [this, chave, tipo] {
+    RunAction([this, chave, tipo] { ChavePixExit(chave, tipo()); });
+  };
+  QObject::connect(chave, &QLineEdit::textEdited, this, [chave, tipo] {
+    const std::string tipoChave = tipo();
+    const std::string atual = chave->Text();
+    std::string aceita;
+    for (char c : atual)
+      if (pagar::AceitaTeclaChavePix(tipoChave, static_cast<unsigned char>(c)) || c == '+')
+        aceita += c;
+    aceita = pagar::CompletaTelefonePix(tipoChave, aceita);
+    if (aceita != atual) {
+      chave->SetText(aceita);
+      chave->setCursorPosition(static_cast<int>(aceita.size()));
+    }
+  });
+  auto muda = [this, chave, tipo, limpa] {
+    chave->setMaxLength(pagar::TamanhoChavePix(tipo()));
+    if (limpa && Editando()) MainTable->FieldByName("CHAVE_PIX").Clear();
+  };
+  if (auto* combo = dynamic_cast<QComboBox*>(grupo))
+    QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, muda);
+  else if (auto* radio = dynamic_cast<ui::RadioGroup*>(grupo)) {
+    auto anterior = radio->OnClick;
+    radio->OnClick = [anterior, muda] {
+      if (anterior) anterior();
+      muda();
+    };
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(ui::DBEdit* chave, const std::string& tipo) {
+  if (devolvendoFoco_) return;
+  std::string texto = chave->Text();
+  if (const pagar::Rejeicao r = pagar::ChecaChavePix(tipo, texto)) {
+    ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    DevolveFoco(chave);
+    Abort();
+  }
+  if (texto != chave->Text()) chave->SetText(texto);
+  if (Editando()) MainTable->FieldByName("CHAVE_PIX").SetAsString(texto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick() {
+  const bool pix = rgpBanrisulCamaraCompensacao->ItemIndex() == 2;
+  if (rgpBanrisulCamaraCompensacao->isEnabled()) {
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlBanrisulPix, ckb_Banrisul_tipo_chave_pix,
+                                                      ckb_Banrisul_tipo_conta_pix})
+      w->setEnabled(pix);
+    HabilitaCampo(edt_Banrisul_chave_pix, pix);
+  }
+  if (!MainTable || !MainTable->Active()) return;
+  const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  if (codigo != "45" && Editando()) {
+    MainTable->FieldByName("CHAVE_PIX").Clear();
+    MainTable->FieldByName("TIPO_CHAVE").Clear();
+  }
+  if (const pagar::Rejeicao r = pagar::ChecaPixBanrisul(pix, codigo, "", "");
+      r && pix && codigo != "45") {
+    ui::MessageBox(*r, pagar::kTituloOpcaoNaoDisponivel, ui::MsgIcon::Information);
+    Abort();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick() {
+  const int tipo = ckb_Banrisul_tipo_chave_pix->ItemIndex();
+  const bool conta = !ckb_Banrisul_tipo_chave_pix->isEnabled() || tipo == 4 || tipo < 0;
+  Pagina* p = nullptr;
+  for (auto& x : Paginas)
+    if (x->Banco == 41) p = x.get();
+  for (const char* nome :
+       {"dbeCodBancoForn", "dbeAgencia", "dbeDigAgencia", "dbeConta", "dbeDigConta"})
+    if (auto* w = p->Credito->findChild<QWidget*>(
+            QString::fromStdString(std::string(nome) + "tabBanrisul")))
+      HabilitaCampo(w, conta);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {
@@ -2068,6 +2479,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaHSBC(Pagina& p, const std::
                              codigo == "30"
                                  ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
                                  : "Liquidação de Títulos em Carteira em outros Bancos");
+    // A stored title names its bank and takes the bank's bar-code type.
+    if (!escolhendo_ && Numero(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")) > 0)
+      BancoTituloExit(p);
     return;
   }
   const FormaHSBC* forma = nullptr;
@@ -2088,6 +2502,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaHSBC(Pagina& p, const std::
   trava({"dbeConta", "dbeDigConta"}, forma->conta);
   RadiveDBRadioGroup12->SetReadOnly(!forma->servico);
   pnlInssHSBC->setVisible(codigo == "34");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FavorecidoExit() {
+  if (!Editando() || Texto(MainTable->FieldByName("RAZAO_SOCIAL_FAVORECIDO")).empty()) return;
+  const std::string tipo =
+      pagar::TipoPessoaDoDocumento(Texto(MainTable->FieldByName("CNPJ_CPF_FAVORECIDO")));
+  if (!tipo.empty()) MainTable->FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(tipo);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHSBC() {
@@ -2319,9 +2740,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
   B_Novo->setEnabled(detalhe_.Lista().utiliza_devolucao == 0);
   if (MainTable->State() == data::DataSetState::Edit)
     leiaute_pagfor = Texto(MainTable->FieldByName("LEIAUTE_PAGFOR"));
+  pnlPagadorItau->setVisible(false);
   MostraTabBanco();
   TF_DetailGrid2::FormShow();
   Q_Grid.Close();
+  const std::string forma = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  // The account's bank named, the supplier's too when the row has none of its own.
+  if (forma != "45" && forma != "47" && Editando() &&
+      !Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    try {
+      MainTable->FieldByName("BANCO_CREDITO")
+          .SetAsString(NomeBanco(conn_, MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value()));
+    } catch (const std::exception&) {
+    }
+  }
   for (auto& p : Paginas) {
     p->CodBar->clear();
     p->TipoLayout->SetItemIndex(0);
@@ -2392,6 +2824,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido(bool trava) {
   }
   for (auto* r : Controles<ui::DBRadioGroup>(PageControl1))
     if (r->Link.FieldName() == "TIPO_PESSOA_FAVORECIDO") r->SetReadOnly(trava);
+  for (auto& p : Paginas)
+    if (p->PsqBancoCredito && (trava || (p->Banco != 33 && p->Banco != 356)))
+      p->PsqBancoCredito->setEnabled(!trava);
 }
 
 Variant TF_Titulo_Pagar_Detalhe_Modalidade::BancoDoFornecedor() {
@@ -2464,6 +2899,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoTituloExit(Pagina& p) {
           ? Variant::Null()
           : BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco);
   p.NomeBancoTitulo->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
+  if (p.Banco == 237 && p.Cnab240 && nome.IsNullOrEmpty() &&
+      !Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    ui::MessageDlg("Banco não encontrado. Verifique!", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    DevolveFoco(p.BancoTitulo);
+  }
   const double codigo = Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR"));
   const bool escolhe = (!RetiraEspacos(p.BancoTitulo->Text()).empty() && codigo != NovoCodBanco) ||
                        Texto(m.FieldByName("ID_TIPO_CODBAR")).empty();
@@ -2483,16 +2924,75 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoTituloExit(Pagina& p) {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoTituloClick(Pagina& p) {
   p.BancoTitulo->setFocus();
+  const Variant v = PesquisaBanco();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
+  BancoTituloExit(p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoCreditoClick(Pagina& p) {
+  p.BancoCredito->setFocus();
+  const Variant v = PesquisaBanco();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
+  if (p.BancoCredito->OnExit) p.BancoCredito->OnExit();
+}
+
+Variant TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBanco() {
   TF_PesquisaGlobal pesquisa(&conn_, this);
   pesquisa.Query.SQL.SetText(
       "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO WHERE "
       "UPPER(NOME) LIKE :wordsearch ORDER BY NOME");
   pesquisa.ResultField = 2;
   pesquisa.WordSearch = true;
-  const Variant v = pesquisa.Open();
-  if (v.IsNullOrEmpty() || !Editando()) return;
-  MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
-  BancoTituloExit(p);
+  return pesquisa.Open();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DevolveFoco(QWidget* controle) {
+  devolvendoFoco_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{devolvendoFoco_};
+  controle->setFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTituloExit(Pagina& p) {
+  if (devolvendoFoco_) return;
+  if (!MainTable || !MainTable->Active()) return;
+  const std::string texto = p.CodBar->Text();
+  if (p.BancoAntes && RetiraEspacos(p.BancoTitulo->Text()).empty() && !texto.empty()) {
+    ui::MessageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning);
+    DevolveFoco(p.BancoTitulo);
+    Abort();
+  }
+  const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  const int layout = p.TipoLayout->ItemIndex();
+  if (!texto.empty() &&
+      std::find(p.CodigosTitulo.begin(), p.CodigosTitulo.end(), codigo) != p.CodigosTitulo.end()) {
+    if (const pagar::Rejeicao r = pagar::ChecaCodigoTitulo(texto, layout)) {
+      ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      DevolveFoco(p.CodBar);
+      Abort();
+    }
+    if (p.Banco == 33 && Editando())
+      MainTable->FieldByName("CODIGO_BARRA_BOLETO")
+          .SetAsString(layout == 1 ? pagar::LinhaDigitavelParaCodigoBarras(texto) : texto);
+  }
+  if (layout == 1) SetarCodBarraBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(Pagina& p) {
+  if (devolvendoFoco_) return;
+  if (!MainTable || !MainTable->Active()) return;
+  if (Texto(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    ui::MessageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning);
+    DevolveFoco(p.BancoTitulo);
+    Abort();
+  }
+  MontaGridCampoBoleto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarClick(Pagina& p) {
@@ -2517,6 +3017,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarClick(Pagina& p) {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitEstrita(ui::DBEdit* banco) {
+  if (devolvendoFoco_) return;
   if (RetiraEspacos(banco->Text()).empty()) return;
   const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
                                        MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
@@ -2524,10 +3025,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitEstrita(ui::DBEdit* ban
     ui::MessageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!",
                    ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     if (Editando()) MainTable->FieldByName("BANCO_CREDITO").Clear();
-    banco->setFocus();
+    DevolveFoco(banco);
     Abort();
   }
   if (Editando()) MainTable->FieldByName("BANCO_CREDITO").SetAsString(nome.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitBradesco(ui::DBEdit* banco) {
+  if (devolvendoFoco_) return;
+  if (!Editando()) return;
+  data::DataSet& m = *MainTable;
+  if (Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()) {
+    m.FieldByName("BANCO_CREDITO").Clear();
+    return;
+  }
+  const std::string nome = NomeBanco(conn_, m.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+  m.FieldByName("BANCO_CREDITO").SetAsString(nome);
+  if (nome.empty()) {
+    ui::MessageDlg("Banco não encontrado. Verifique!", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    DevolveFoco(banco);
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick() {
@@ -2729,14 +3247,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const std::st
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::memoChaveExit() {
-  std::string chave = memoChave->Text();
-  if (const pagar::Rejeicao r = pagar::ChecaChavePix(cxTipoChave->Text(), chave)) {
-    ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    memoChave->setFocus();
-    Abort();
-  }
-  if (chave != memoChave->Text()) memoChave->SetText(chave);
-  if (Editando()) MainTable->FieldByName("CHAVE_PIX").SetAsString(chave);
+  ChavePixExit(memoChave, cxTipoChave->Text());
 }
 
 TF_Configura_Leitor::TF_Configura_Leitor(QSerialPort& porta, QWidget* owner)

@@ -5,6 +5,7 @@
 // account with the favoured party, the boleto (its bar code or digitable line cut into the
 // record by the bar-code type, and the grid of the cut values), bills and taxes by bar code,
 // and PIX. A bar-code reader on a serial port fills the page's bar-code edit.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,12 +63,17 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::TabSheet *Credito = nullptr, *Titulo = nullptr, *Contas = nullptr, *Pix = nullptr;
     QWidget *PnlFavorecido = nullptr, *PnlDadosFavorecido = nullptr;
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
-    ui::DBEdit* BancoCredito = nullptr;  // the account page's bank
+    ui::DBEdit* BancoCredito = nullptr;          // the account page's bank
+    ui::SpeedButton* PsqBancoCredito = nullptr;  // and its search
     ui::DBRadioGroup* Camara = nullptr;  // the clearing house (Banrisul, Safra, Sofisa, Sicoob)
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
     // The title page's bank and bar-code type searches.
     ui::SpeedButton *PsqBancoTitulo = nullptr, *PsqTipoCodBar = nullptr;
     ui::Edit* CodBar = nullptr;
+    // The payment forms whose bar code or line is checked on leaving CodBar, and whether the
+    // boleto's bank must be given first.
+    std::vector<std::string> CodigosTitulo;
+    bool BancoAntes = false;
     // The bills page: its layout choice, the digitable line's four blocks, due date and value.
     ui::RadioGroup* TipoLayoutContas = nullptr;
     ui::DBEdit* Blocos[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -145,6 +151,26 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void ConfiguraBradescoAntigo(Pagina& p, const std::string& codigo, bool escolha);
   // Leaving the DDA page's bank: its name, the bar-code data only for another bank's title.
   void DBEdit115Exit();
+
+  // The service types and clearing houses of Banco do Brasil, Banco Real, Unibanco, Itaú and
+  // Santander, their items open by the payment form; Itaú's PIX purpose and account type and its
+  // title page's payer and drawer; Bradesco's PIX service type.
+  ui::DBRadioGroup *rgTipoServicoBB = nullptr, *rgTipoServicoDupBB = nullptr,
+                   *rgCamaraCompensacaoBB = nullptr;
+  ui::Panel* pnlTipoServPagBB = nullptr;
+  ui::DBRadioGroup *rgCamaraCompensacaoReal = nullptr, *rgTipoServicoReal = nullptr,
+                   *rgTipoServicoDupReal = nullptr;
+  ui::DBRadioGroup *rgCamaraCompensacaoUnb = nullptr, *rgTipoServicoUnb = nullptr;
+  ui::DBRadioGroup *rgTipoServicoItau = nullptr, *rgTipoServicoDupItau = nullptr,
+                   *cxDBRG_itau_pix = nullptr, *rgTipoConta = nullptr;
+  ui::Panel* pnlPagadorItau = nullptr;
+  ui::Panel *pnlTipoServicoSantander = nullptr, *pnlTipoContaSantander = nullptr,
+            *pnlCamaraCompensacaoSantander = nullptr;
+  ui::DBRadioGroup *rgTipoServicoSantander = nullptr, *rgTipoServicoDupSantander = nullptr;
+  ui::DBRadioGroup* cxDBRG_tipo_do_pagamento = nullptr;
+  void ConstroiServicos(Pagina& p);
+  // Santander's account page: the service type, account kind and clearing panels of the form.
+  void PaineisSantander(const std::string& codigo);
 
   // Citibank's branch: its edit, search and name.
   ui::DBEdit* dbeFilialCitiBank = nullptr;
@@ -226,6 +252,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void AjustaPaginaHSBC(Pagina& p, const std::string& codigo);
   // Leaving HSBC's account type or favoured document: an empty service type becomes "20".
   void FinalidadeHSBC();
+  // Leaving the favoured party's name: the person type follows the favoured document.
+  void FavorecidoExit();
   void psqCodPagGPSUnbClick();
   void psqTipoDocUnbClick();
   // The tax page (and, but for Unibanco, the vehicle-tax page) of a bank page.
@@ -239,6 +267,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void BancoTituloExit(Pagina& p);
   // Banrisul's and Sicoob's account bank: an unknown bank is refused and the focus stays.
   void BancoCreditoExitEstrita(ui::DBEdit* banco);
+  // Bradesco's CNAB 240 account bank: its name; an unknown bank is told and the focus goes back.
+  void BancoCreditoExitBradesco(ui::DBEdit* banco);
   // A title paid to a favoured party: the account and favoured-party fields are read-only.
   void TravaFavorecido(bool trava);
   void psqFilialCitiBankClick();
@@ -247,7 +277,17 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // The title page's searches: the boleto's bank (its exit runs after a pick) and, once the
   // bank is given, one of its bar-code types (the grid is rebuilt after a pick).
   void PsqBancoTituloClick(Pagina& p);
+  // The account page's bank searched; its exit runs after a pick.
+  void PsqBancoCreditoClick(Pagina& p);
+  // The bank search dialog: the chosen bank's code, Null for none.
+  Variant PesquisaBanco();
   void PsqTipoCodBarClick(Pagina& p);
+  // Leaving a title page's bar-code edit: the boleto's bank asked for first where the page needs
+  // it; the text checked in its layout for the page's title forms (Santander's keeping the bar
+  // code); a digitable line cut into the record.
+  void CodBarTituloExit(Pagina& p);
+  // Leaving a title page's bar-code type: refused without the boleto's bank; the grid rebuilt.
+  void TipoCodBarExit(Pagina& p);
   // Leaving a bills-and-taxes bar code: decoded into due date, digitable line and value.
   void CodBarContasExit(Pagina& p);
   // Leaving a block of the bill's digitable line: checked, and the four blocks make the bar code.
@@ -255,6 +295,16 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // The bills page's entry by bar code ("B") or by the line's blocks.
   void ConfiguraLayoutCtaTri(const std::string& layout);
   void memoChaveExit();
+  // A PIX key edit checked on leaving it and kept to its type's characters while typed; the
+  // type's choice sets the key's length (`limpa`: and empties the key). `tipo` reads the type.
+  void LigaChavePix(ui::DBEdit* chave, QWidget* grupo, std::function<std::string()> tipo,
+                    bool limpa);
+  void ChavePixExit(ui::DBEdit* chave, const std::string& tipo);
+  // Banrisul's (and Safra's) clearing house chosen: the PIX panel open for PIX alone, a key
+  // dropped for any form but the PIX transfer, PIX refused for the other forms.
+  void rgpBanrisulCamaraCompensacaoClick();
+  // Banrisul's key type chosen: the account stays open for bank data or no type.
+  void ckb_Banrisul_tipo_chave_pixClick();
   void B_LeitorClick();
   // The account, or for a PIX modality of Itaú, Bradesco, Banrisul and Sofisa the key, copied
   // into the title's supplier.
@@ -272,6 +322,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   std::string V_ModalidadePagamento;
   bool configurando_ = false;  // ConfiguraTelaModalidade is running
   bool escolhendo_ = false;    // the rules run for a payment form the user picked
+  // A refusal gives the focus back to its control: the exits that this move fires stay quiet, so
+  // two refusing controls cannot pass the focus to each other for ever.
+  void DevolveFoco(QWidget* controle);
+  bool devolvendoFoco_ = false;
 };
 
 }  // namespace kapro

@@ -93,6 +93,27 @@ Rejeicao DecodificaCodBarFEBRABAN(const std::string& texto, TDateTime emissao,
   return std::nullopt;
 }
 
+Rejeicao ChecaCodigoTitulo(const std::string& texto, int layout) {
+  const bool digitos =
+      std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (layout == 1) {
+    if (texto.size() > 47) return "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
+    if (!digitos || !ValidaLinhaDigitavel(texto))
+      return "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!";
+    return std::nullopt;
+  }
+  if (texto.size() > 44) return "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
+  if (!digitos || !ValidaCodigoBarras(texto))
+    return "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não "
+           "confere!";
+  return std::nullopt;
+}
+
+std::string LinhaDigitavelParaCodigoBarras(const std::string& linha) {
+  return Trecho(linha, 1, 3) + Trecho(linha, 4, 1) + Trecho(linha, 33, 1) + Trecho(linha, 34, 14) +
+         Trecho(linha, 5, 5) + Trecho(linha, 11, 10) + Trecho(linha, 22, 10);
+}
+
 bool PossuiVencimentoCodigoBarra(const std::string& codigo, TDateTime emissao) {
   if (codigo.size() != 44) return false;
   const TDateTime v = VencimentoDoCodigo(codigo);
@@ -211,6 +232,16 @@ std::string CompletaTelefonePix(const std::string& tipoChave, const std::string&
   if (tipoChave == kChaveTelefone && chave.size() == 1 && chave[0] >= '0' && chave[0] <= '9')
     return "+55" + chave;
   return chave;
+}
+
+std::string TipoPessoaDoDocumento(const std::string& documento) {
+  const std::string d = SoNumeros(documento);
+  return d.size() == 11 ? "F" : d.size() == 14 ? "J" : "";
+}
+
+int TamanhoChavePix(const std::string& tipoChave) {
+  if (tipoChave == kChaveTelefone || tipoChave == kChaveCpfCnpj) return 14;
+  return tipoChave == kChaveEmail ? 77 : 40;
 }
 
 Rejeicao ChecaPixBanrisul(bool camaraPix, const std::string& modalidade,

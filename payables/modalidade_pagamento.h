@@ -45,6 +45,15 @@ std::string CodigoDosBlocos(const std::string& b1, const std::string& b2, const 
 // The 48-digit line of a decoded code: its four blocks joined.
 std::string LinhaDigitavel(const TCodBarFEBRABAN& codBar);
 
+// Leaving a title page's bar-code edit: `texto` checked as a bar code (layout 0, 44 digits and
+// the general check digit) or a digitable line (layout 1, 47 digits and the fields' check
+// digits). A text shorter than that counts its missing digits as 0; one with a character other
+// than a digit fails the check-digit test.
+Rejeicao ChecaCodigoTitulo(const std::string& texto, int layout);
+// The 44-digit bar code of a boleto's 47-digit digitable line: bank and currency, the general
+// check digit, due-date factor and value, then the free field without the fields' check digits.
+std::string LinhaDigitavelParaCodigoBarras(const std::string& linha);
+
 // One field entry of a bar-code type (KAPRO_FIN.V_CONFIG_BOLETO).
 struct EntradaCodBar {
   std::string NomeCampo, Descricao;
@@ -75,6 +84,9 @@ std::vector<LinhaGradeBoleto> LinhasGradeBoleto(db::Connection& conn,
 void GravaValorGrade(data::DataSet& modalidade, const std::string& nomeCampo,
                      const std::string& valor);
 
+// The person type of a CPF (11 digits, "F") or a CNPJ (14 digits, "J"); "" for anything else.
+std::string TipoPessoaDoDocumento(const std::string& documento);
+
 // PIX key types.
 inline constexpr const char* kChaveTelefone = "01";
 inline constexpr const char* kChaveEmail = "02";
@@ -89,6 +101,9 @@ Rejeicao ChecaChavePix(const std::string& tipoChave, std::string& chave);
 bool AceitaTeclaChavePix(const std::string& tipoChave, char32_t tecla);
 // A phone key whose first character was just typed as a digit: "+55" before it.
 std::string CompletaTelefonePix(const std::string& tipoChave, const std::string& chave);
+
+// The longest key of a type: 14 for a phone or a CPF/CNPJ, 77 for an e-mail, else 40.
+int TamanhoChavePix(const std::string& tipoChave);
 
 // The save's Banrisul checks: PIX clearing only for payment form "45"; form "45" needs a key
 // type and, for types "01" to "04", a key. `camaraPix`: the clearing choice is "PIX".

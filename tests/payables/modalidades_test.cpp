@@ -432,6 +432,19 @@ int EscolheForma(TF_Titulo_Pagar_Detalhe_Modalidade& f,
   return indice;
 }
 
+// `abre` opens the search dialog, which searches `palavra` and takes the first row found.
+void EscolheNaPesquisa(const std::string& palavra, const std::function<void()>& abre) {
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* dlg) {
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
+    ASSERT_TRUE(pesquisa);
+    pesquisa->Word_Search->SetText(palavra);
+    pesquisa->B_Pesquisa->Click();
+    pesquisa->B_OK->Click();
+  });
+  abre();
+}
+
 class Modalidades : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -1266,17 +1279,7 @@ TEST_F(Modalidades, PesquisasDeBancoETipoDoBoleto) {
       });
       p->PsqTipoCodBar->Click();
     }
-    {
-      ui::ModalRunner banco;
-      banco.Then([&](QWidget* dlg) {
-        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(dlg);
-        ASSERT_TRUE(pesquisa);
-        pesquisa->Word_Search->SetText("bradesco");
-        pesquisa->B_Pesquisa->Click();
-        pesquisa->B_OK->Click();
-      });
-      p->PsqBancoTitulo->Click();
-    }
+    EscolheNaPesquisa("bradesco", [&] { p->PsqBancoTitulo->Click(); });
     nomeBanco = p->NomeBancoTitulo->text().toStdString();
     tipoPadrao = m.FieldByName("ID_TIPO_CODBAR").AsFloat();
     {
@@ -1572,8 +1575,10 @@ TEST_F(Modalidades, FavorecidoDoTituloSomenteLeitura) {
     TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
     TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
     int travados = 0, abertos = 0, pessoas = 0;
+    std::string buscas;  // the account pages' bank searches open
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
+      for (auto& p : f.Paginas) buscas += p->PsqBancoCredito->isEnabled() ? "1" : "0";
       for (QWidget* w2 : f.PageControl1->findChildren<QWidget*>()) {
         auto* e = dynamic_cast<ui::DBEdit*>(w2);
         if (!e) continue;
@@ -1592,6 +1597,7 @@ TEST_F(Modalidades, FavorecidoDoTituloSomenteLeitura) {
     EXPECT_GT(trava ? travados : abertos, 10);
     EXPECT_EQ(trava ? abertos : travados, 0);
     EXPECT_GT(pessoas, 10);
+    EXPECT_EQ(buscas.find(trava ? '1' : '0'), std::string::npos) << buscas;
   }
 }
 
@@ -2071,17 +2077,18 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
   struct Caso {
     const char* codigo;
     const char* banco;  // the supplier's bank set before the choice; nullptr: as it is
-    // sub-page/caption/TIPO_DOCUMENTO/CAMPO_LIVRE/account page's hour shown/Panel14 shown (DDA)
+    // sub-page/caption/TIPO_DOCUMENTO/CAMPO_LIVRE/account page's hour shown/Panel14 shown (DDA)/
+    // value read-only (R) or writable (W)
     const char* esperado;
   };
   const Caso casos[] = {
-      {"01", nullptr, "TabSheet_cc/Crédito em Conta Corrente/05//0/-"},
-      {"05", nullptr, "TabSheet_cc/Crédito em Conta Corrente Real Time/05//1/-"},
-      {"07", nullptr, "TabSheet_doc/TED CIP/05/C/0/-"},
-      {"02", nullptr, "TabSheet_ChequeOp/Cheque OP/05/C/0/-"},
-      {"30", "341", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/1"},
-      {"30", "237", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0"},
-      {"30", "", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0"},
+      {"01", nullptr, "TabSheet_cc/Crédito em Conta Corrente/05//0/-/W"},
+      {"05", nullptr, "TabSheet_cc/Crédito em Conta Corrente Real Time/05//1/-/W"},
+      {"07", nullptr, "TabSheet_doc/TED CIP/05/C/0/-/R"},
+      {"02", nullptr, "TabSheet_ChequeOp/Cheque OP/05/C/0/-/R"},
+      {"30", "341", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/1/W"},
+      {"30", "237", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0/W"},
+      {"30", "", "TabDDA/Rastreamento de Titulos (DDA)/05/C/0/0/W"},
   };
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
@@ -2110,7 +2117,8 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
                        (f.RadiveDBDateTimeEdit1->isHidden() ? "0" : "1") + "/" +
                        (std::string(c.codigo) != "30" ? "-"
                         : f.Panel14->isHidden()       ? "0"
-                                                      : "1"));
+                                                      : "1") +
+                       (f.DBEditValor->ReadOnly() ? "/R" : "/W"));
       EXPECT_EQ(visiveis, "+") << c.codigo;
     }
     // Leaving the DDA page's bank with another bank shows the bar-code data.
@@ -2457,5 +2465,382 @@ TEST_F(Modalidades, FormasDosBancosListadosPeloBanco) {
   EXPECT_EQ(camara, "700");
 }
 
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// A boleto's bar code and digitable line checked as typed on a title page, and a line turned
+// into its bar code.
+TEST(CodigoTitulo, ChecagensELinhaParaCodigo) {
+  const std::string codigo = kBoleto, linha = kLinhaBoleto;
+  std::string digitoErrado = codigo, dacErrado = linha, letra = codigo;
+  digitoErrado[4] = '2';
+  dacErrado[9] = '3';
+  letra[10] = 'A';
+  const std::string tamanhoCodigo = "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
+  const std::string digitoCodigo =
+      "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!";
+  const std::string tamanhoLinha = "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
+  const std::string dacLinha =
+      "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!";
+  const struct {
+    std::string texto;
+    int layout;
+    std::string esperado;  // empty: accepted
+  } casos[] = {
+      {codigo, 0, ""},
+      {codigo + "0", 0, tamanhoCodigo},
+      {digitoErrado, 0, digitoCodigo},
+      {letra, 0, digitoCodigo},
+      // Missing digits count as 0: the code ends in "50".
+      {codigo.substr(0, 43), 0, ""},
+      {codigo.substr(0, 42), 0, digitoCodigo},
+      {linha, 1, ""},
+      {linha + "0", 1, tamanhoLinha},
+      {dacErrado, 1, dacLinha},
+      {codigo, 1, dacLinha},  // a bar code is no line
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto + " / " + std::to_string(c.layout));
+    const pagar::Rejeicao r = pagar::ChecaCodigoTitulo(c.texto, c.layout);
+    EXPECT_EQ(r.value_or(""), c.esperado);
+  }
+  EXPECT_EQ(pagar::LinhaDigitavelParaCodigoBarras(linha), codigo);
+}
+
+// Leaving a title page's bar-code edit: each page checks the forms that pay a boleto, in the
+// chosen layout; the pages that need the boleto's bank ask for it first whatever the form;
+// Santander keeps the bar code of a line.
+TEST_F(Modalidades, CodigoDeBarrasDoTituloAoSair) {
+  std::string longo = std::string(kBoleto) + "1", errado = kBoleto;
+  errado[4] = '2';
+  const std::string tamanho = "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
+  const std::string digito =
+      "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!";
+  const std::string banco = "Informe o banco do fornecedor/pagamento para continuar!";
+  const struct {
+    int banco;
+    const char* codigo;
+    int layout;
+    std::string texto, bancoTitulo, esperado;
+  } casos[] = {
+      {237, "31", 0, longo, "237", tamanho},
+      {237, "01", 0, longo, "237", ""},  // not a title form: not checked
+      {341, "13", 0, longo, "", tamanho},
+      {341, "13", 0, errado, "", digito},
+      {341, "41", 0, errado, "", ""},
+      {1, "30", 1, kBoleto, "",
+       "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável "
+       "não conferem!"},
+      {745, "081", 0, errado, "", digito},
+      {745, "072", 0, errado, "", ""},
+      {41, "01", 0, kBoleto, "", banco},  // the bank first, whatever the form
+      {41, "31", 0, errado, "237", digito},
+      {422, "CAB", 0, longo, "237", tamanho},
+      {422, "31", 0, longo, "237", ""},
+      {33, "31", 1, kLinhaBoleto, "", ""},
+  };
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido, esperado;
+  std::string santander;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    for (const auto& c : casos) {
+      esperado.push_back(std::to_string(c.banco) + " " + c.codigo + " " + c.esperado);
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
+      if (!p) {
+        obtido.push_back("?");
+        continue;
+      }
+      m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(c.codigo);
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(c.bancoTitulo);
+      m.FieldByName("ID_TIPO_CODBAR").Clear();
+      m.FieldByName("CODIGO_BARRA_BOLETO").Clear();
+      p->TipoLayout->SetItemIndex(c.layout);
+      p->CodBar->SetText(c.texto);
+      const size_t antes = dialogs_.Messages().size();
+      try {
+        f.CodBarTituloExit(*p);
+      } catch (const EAbort&) {
+      }
+      const auto mensagens = dialogs_.Messages();
+      obtido.push_back(std::to_string(c.banco) + " " + c.codigo + " " +
+                       (mensagens.size() > antes ? mensagens.back().text : ""));
+      if (c.banco == 33) santander = m.FieldByName("CODIGO_BARRA_BOLETO").AsString();
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, esperado);
+  EXPECT_EQ(santander, kBoleto);
+}
+
+// The service types and clearing houses of Banco do Brasil, Banco Real, Unibanco, Itaú and
+// Santander follow the payment form: which items open, which panels show; Itaú's boleto shows
+// its payer and drawer, a bill does not; Itaú's PIX proposes the suppliers' purpose.
+TEST_F(Modalidades, ServicosECamarasPorForma) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  auto itens = [](ui::RadioGroup* g, int n) {
+    std::string r;
+    const QList<QRadioButton*> b = g->findChildren<QRadioButton*>();
+    for (int i = 0; i < n; ++i) r += b[i]->isEnabled() ? "1" : "0";
+    return r;
+  };
+  auto ativo = [](QWidget* w) { return std::string(w->isEnabled() ? "1" : "0"); };
+  auto mostra = [](QWidget* w) { return std::string(w->isHidden() ? "0" : "1"); };
+  const struct {
+    int banco;
+    const char *codigo, *esperado;
+  } casos[] = {
+      // Itaú: the account page's first nine items / the title page's three.
+      {341, "01", "111011111/000"},
+      {341, "05", "101001001/000"},
+      {341, "16", "000100000/000"},
+      {341, "13", "001000001/110 0"},
+      {341, "31", "001000001/110 1"},
+      {341, "28", "000100000/001 0"},
+      {341, "45", "000000000/000 20 2"},
+      // Unibanco: the clearing houses / the service types.
+      {409, "01", "111/111100"},
+      {409, "04", "110/000011"},
+      {409, "31", "110/000000"},
+      // Banco do Brasil: the first service type, its panel, the title's service type.
+      {1, "05", "0 1 1"},
+      {1, "04", "1 0 1"},
+      {1, "31", "1 1 0"},
+      // Banco Real: the title's service type, the account bank's search; its own account's bank
+      // named.
+      {356, "30", "01"},
+      {356, "11", "11"},
+      {356, "01", "10 Banco Real S.A."},
+      // Santander: the service type, account kind and clearing panels.
+      {33, "03", "111"},
+      {33, "05", "100"},
+  };
+  std::vector<std::string> obtido, esperado;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    for (const auto& c : casos) {
+      esperado.push_back(std::to_string(c.banco) + " " + c.codigo + " " + c.esperado);
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, c.banco);
+      if (!p || EscolheForma(f, *p, c.codigo) < 0) {
+        obtido.push_back("?");
+        continue;
+      }
+      std::string r;
+      const std::string codigo = c.codigo;
+      switch (c.banco) {
+        case 341:
+          r = itens(f.rgTipoServicoItau, 9) + "/" + itens(f.rgTipoServicoDupItau, 3);
+          if (p->SubPaginas->currentWidget() == p->Titulo) r += " " + mostra(f.pnlPagadorItau);
+          if (codigo == "45")
+            r += " " + m.FieldByName("FINALIDADE_DOC").AsString() + " " +
+                 std::to_string(f.cxDBRG_itau_pix->ItemIndex());
+          break;
+        case 409:
+          r = itens(f.rgCamaraCompensacaoUnb, 3) + "/" + itens(f.rgTipoServicoUnb, 6);
+          break;
+        case 1:
+          r = itens(f.rgTipoServicoBB, 1) + " " + mostra(f.pnlTipoServPagBB) + " " +
+              ativo(f.rgTipoServicoDupBB);
+          break;
+        case 356:
+          r = ativo(f.rgTipoServicoDupReal) + ativo(p->PsqBancoCredito);
+          if (codigo == "01") r += " " + m.FieldByName("BANCO_CREDITO").AsString();
+          break;
+        default:
+          r = mostra(f.pnlTipoServicoSantander) + mostra(f.pnlTipoContaSantander) +
+              mostra(f.pnlCamaraCompensacaoSantander);
+      }
+      obtido.push_back(std::to_string(c.banco) + " " + c.codigo + " " + r);
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, esperado);
+}
+
+// The favoured party's person type follows a CPF or a CNPJ, formatted or not; anything else
+// leaves it.
+TEST(Favorecido, TipoPessoaDoDocumento) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"12345678909", "F"},        {"123.456.789-09", "F"}, {"11222333000181", "J"},
+      {"11.222.333/0001-81", "J"}, {"123456789012", ""},    {"", ""}};
+  for (const auto& [documento, tipo] : casos)
+    EXPECT_EQ(pagar::TipoPessoaDoDocumento(documento), tipo) << documento;
+}
+
+// PIX on the pages that take a key: Banrisul's PIX clearing only for the PIX transfer, its key
+// type closing the account but for bank data and setting the key's length; Bradesco's key
+// checked on leaving it; Itaú's key emptied by a new key type; Bradesco's unknown account bank
+// told; the favoured party's name setting the person type by the document; the account bank's
+// search.
+TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  auto ultima = [this](size_t antes) {
+    const auto m = dialogs_.Messages();
+    return m.size() > antes ? m.back().caption + " " + m.back().text : std::string("-");
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    auto botao = [](ui::RadioGroup* g, int i) { g->findChildren<QRadioButton*>()[i]->click(); };
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 41);
+    ASSERT_TRUE(p);
+    m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("41");
+    f.rgpBanrisulCamaraCompensacao->setEnabled(true);
+    size_t antes = dialogs_.Messages().size();
+    botao(f.rgpBanrisulCamaraCompensacao, 2);
+    obtido.push_back(ultima(antes));
+    m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("45");
+    m.FieldByName("CHAVE_PIX").SetAsString("X");
+    antes = dialogs_.Messages().size();
+    botao(f.rgpBanrisulCamaraCompensacao, 2);
+    obtido.push_back(ultima(antes) + " " + (f.pnlBanrisulPix->isEnabled() ? "1" : "0") +
+                     m.FieldByName("CHAVE_PIX").AsString());
+    auto* agencia = p->Credito->findChild<ui::DBEdit*>("dbeAgenciatabBanrisul");
+    for (int tipo : {4, 2}) {
+      botao(f.ckb_Banrisul_tipo_chave_pix, tipo);
+      obtido.push_back(std::string(agencia->ReadOnly() ? "0 " : "1 ") +
+                       std::to_string(f.edt_Banrisul_chave_pix->maxLength()));
+    }
+
+    p = PaginaDe(f, 237);
+    ASSERT_TRUE(p);
+    ASSERT_GE(EscolheForma(f, *p, "45"), 0);
+    m.FieldByName("TIPO_CHAVE").SetAsString("02");
+    auto* chave = dynamic_cast<ui::DBEdit*>(p->Chave);
+    chave->SetText("fornecedor.exemplo.com");
+    antes = dialogs_.Messages().size();
+    try {
+      chave->OnExit();
+    } catch (const EAbort&) {
+    }
+    obtido.push_back(ultima(antes));
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("999");
+    antes = dialogs_.Messages().size();
+    p->BancoCredito->OnExit();
+    obtido.push_back(ultima(antes) + " [" + m.FieldByName("BANCO_CREDITO").AsString() + "]");
+
+    p = PaginaDe(f, 341);
+    ASSERT_TRUE(p);
+    ASSERT_GE(EscolheForma(f, *p, "45"), 0);
+    m.FieldByName("CHAVE_PIX").SetAsString("12345678909");
+    auto* tipo = dynamic_cast<QComboBox*>(p->TipoChave);
+    tipo->setCurrentIndex(0);
+    emit tipo->activated(0);
+    obtido.push_back("[" + m.FieldByName("CHAVE_PIX").AsString() + "] " +
+                     std::to_string(f.memoChave->maxLength()));
+
+    p = PaginaDe(f, 399);
+    ASSERT_TRUE(p);
+    auto* nome = p->Credito->findChild<ui::DBEdit*>("dbeFavorecidoTabHSBC");
+    for (const char* documento : {"11.222.333/0001-81", "12345678909", "1234"}) {
+      m.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("X");
+      m.FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString(documento);
+      m.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("FAVORECIDO");
+      nome->OnExit();
+      obtido.push_back(m.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString());
+    }
+    // The account page's bank search (F3 on its edit) names the bank picked.
+    p = PaginaDe(f, 409);
+    ASSERT_TRUE(p);
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+    EscolheNaPesquisa("bradesco", [&] {
+      int f3 = Qt::Key_F3;
+      p->BancoCredito->OnKeyDown(f3, 0);
+    });
+    obtido.push_back(m.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() + " " +
+                     m.FieldByName("BANCO_CREDITO").AsString());
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido,
+            (std::vector<std::string>{
+                ".:: Opção Não Disponível ::. Atenção: Somente é permitido PIX para Forma de "
+                "Lançamento = \"Transferências via PIX\"",
+                "- 1X", "1 40", "0 14",
+                "Erro O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.",
+                "Erro Banco não encontrado. Verifique! []", "[] 14", "J", "F", "X",
+                "237 Banco Bradesco S.A."}));
+}
+
+// The account bank's name: a stored row without a bank of its own shows the supplier's bank by
+// name; leaving an emptied bank empties the name on the pages that ask it, HSBC's bank 0 leaves
+// it.
+TEST_F(Modalidades, NomeDoBancoDaConta) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = NULL WHERE "
+      "ID_TITULO_PAGAR_MODALIDADE = 9206");
+  const std::string esperado =
+      Valor(
+          "SELECT B.NOME FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON "
+          "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = "
+          "F.CODIGO_BANCO WHERE T.SEQUENCIAL_TITULO_PAGAR = 9107")
+          .AsString();
+  ASSERT_FALSE(esperado.empty());
+  auto lista = Lista(9107);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9206.0)}));
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    obtido.push_back(m.FieldByName("BANCO_CREDITO").AsString());
+    for (const auto& [banco, codigo] : {std::pair{33, ""}, std::pair{399, "0"}}) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, banco);
+      ASSERT_TRUE(p);
+      m.FieldByName("BANCO_CREDITO").SetAsString("ANTERIOR");
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString(codigo);
+      p->BancoCredito->OnExit();
+      obtido.push_back(m.FieldByName("BANCO_CREDITO").AsString());
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, (std::vector<std::string>{esperado, "", "ANTERIOR"}));
+}
+
+// A stored HSBC title of another bank shows, on the form's showing, its bank by name and the
+// bank's default bar-code type.
+TEST_F(Modalidades, TituloDoHSBCAoMostrar) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '31', "
+      "CODIGO_BANCO_FORNECEDOR = '237', ID_TIPO_CODBAR = NULL WHERE "
+      "ID_TITULO_PAGAR_MODALIDADE = 9207");
+  auto lista = Lista(9108);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9207.0)}));
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::string obtido;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p);
+    obtido = p->SubPaginas->currentWidget()->objectName().toStdString() + "/" +
+             p->NomeBancoTitulo->text().toStdString() + "/" +
+             f.MainTable->FieldByName("ID_TIPO_CODBAR").AsString();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, "TabSheet2/Banco Bradesco S.A./9201");
+}
 }  // namespace
 }  // namespace kapro
