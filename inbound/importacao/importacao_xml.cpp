@@ -12,6 +12,7 @@
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
+#include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -444,6 +445,7 @@ void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item) {
   if (item.CfopPara.empty()) return;
   char exigido = 0;
   if (imp.Documento.CTe) {
+    if (imp.ExcecaoUfCfop) return;
     exigido = imp.UF == imp.UfDestinatario ? '1' : '2';
   } else {
     const std::string de = FormatFloat("0", std::atof(item.CfopDe.c_str()));
@@ -457,6 +459,29 @@ void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item) {
          " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
          "utilização " +
          uso + "! Por favor, verifique!");
+}
+
+std::string SqlPesquisaCfop(db::Connection& conn, const TImportacao& imp,
+                            const TItemImportacao& item) {
+  if (imp.Documento.CTe) {
+    if (imp.UF != imp.UfDestinatario) return SqlPesquisaCfopEntradaDoDigito(imp.UF == "EX" ? 3 : 2);
+    return SqlPesquisaCfopEntradaDoDigito(imp.ExcecaoUfCfop ? 0 : 1);
+  }
+  const std::string de = FormatFloat("0", std::atof(item.CfopDe.c_str()));
+  if (de[0] >= '5' && de[0] <= '7') return SqlPesquisaCfopEntradaDoDigito(de[0] - '4');
+  if (imp.ExcecaoUfCfop) return SqlPesquisaCfopEntradaDoDigito(0);
+  return SqlPesquisaCfopEntrada(
+      FornecedorDoEstado(conn, imp.Documento.CNPJEmitente, imp.CodigoEmpresa));
+}
+
+bool CfopPermitido(db::Connection& conn, const TImportacao& imp, const TItemImportacao& item) {
+  if (item.CfopPara.empty()) return true;
+  const Variant n = conn.SelectValue(
+      "SELECT COUNT(*) FROM (" + SqlPesquisaCfop(conn, imp, item) + ") C WHERE C.\"Código\" = :C",
+      {Variant(std::atof(item.CfopPara.c_str()))});
+  if (n.AsInteger() > 0) return true;
+  ValidaCfopOperacao(imp, item);
+  return false;
 }
 
 void InsereTituloManual(TImportacao& imp) {
@@ -596,11 +621,19 @@ void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
   const Linha c = Primeira(conn,
                            "SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, "
                            "NVL(CONTRATO_DESPESA, 0) CONTRATO, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) "
-                           "ANIMAIS, NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REMESSA FROM "
+                           "ANIMAIS, NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REMESSA, "
+                           "NVL(PERMITIR_TRANSP_INTERESTADUAL, 0) INTERESTADUAL FROM "
                            "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
                            "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
                            {Variant(imp.Categoria)});
   imp.vRealizaApontamentoRetornoNotaRemessa = F(c, "REMESSA") == 1 ? 1 : 0;
+  imp.vPermiteTrasporteInterestadual = F(c, "INTERESTADUAL") == 1 ? 1 : 0;
+  imp.ExcecaoUfCfop = imp.vPermiteTrasporteInterestadual == 1 &&
+                      !conn.SelectValue(
+                               "SELECT MAX(UF) FROM KAPRO_MAT.CATEGORIA_EXCECAO_UF_CFOP "
+                               "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C AND UF = :U",
+                               {Variant(imp.Categoria), Variant(imp.UfDestinatario)})
+                           .IsNullOrEmpty();
   imp.solicita_boletim_ocorrencia = imp.contrato_despesa = imp.ordem_compra_animais = 0;
   imp.gbOrdemCompra = imp.gbBoletimOcorrencia = imp.GRB_RegraFinanceira = imp.gbContratoDespesas =
       imp.gbOrdemCompraAnimais = false;
@@ -699,6 +732,7 @@ void ChecaMapeamento(const TImportacao& imp) {
     if (it.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
     if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
     if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
+    ValidaCfopOperacao(imp, it);
   }
   if (imp.vRealizaApontamentoRetornoNotaRemessa == 1)
     for (const TItemImportacao& it : imp.Itens)

@@ -118,6 +118,10 @@ struct TImportacao {
   int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
   // Every item names the storage-remittance invoice it returns ("Nota Remessa" shown).
   int vRealizaApontamentoRetornoNotaRemessa = 0;
+  // The category permits interstate transport and excepts the recipient's state: a CT-e's
+  // entry CFOP is not tied to the carrier's state.
+  int vPermiteTrasporteInterestadual = 0;
+  bool ExcecaoUfCfop = false;
   bool gbOrdemCompra = false, gbBoletimOcorrencia = false, GRB_RegraFinanceira = false,
        gbContratoDespesas = false, gbOrdemCompraAnimais = false;
   // What those sections hold: the expense contract and its instalment's due date, the animal
@@ -199,8 +203,22 @@ bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImport
 
 // ValidaCFOPOperacao: the item's entry CFOP against the operation's direction: an NF-e's
 // document CFOP 5, 6 or 7 asks for an entry CFOP 1 ("Dentro do Estado"), 2 ("Fora do Estado")
-// or 3 ("em Exportação"); a CT-e's carrier in the company's state asks for 1, else 2.
+// or 3 ("em Exportação"); a CT-e's carrier in the company's state asks for 1, else 2, unless
+// the category excepts the recipient's state (ExcecaoUfCfop).
 void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item);
+
+// The entry CFOPs an item may take (the CFOP search, and the list a typed CFOP must be in): an
+// NF-e's document CFOP 5, 6 or 7 gives those beginning with 1, 2 or 3; a CT-e's carrier in
+// another state those beginning with 2 (3 from abroad), in the recipient's state those
+// beginning with 1 or, when the category excepts that state, every one; otherwise those for use
+// within the state or from outside it as the emitter's supplier is in the company's state, or
+// every one when the category excepts the state.
+std::string SqlPesquisaCfop(db::Connection& conn, const TImportacao& imp,
+                            const TItemImportacao& item);
+
+// A typed entry CFOP (CfopPara) among those of SqlPesquisaCfop; one that is not fails first on
+// the operation's direction (ValidaCfopOperacao raises), then returns false. Empty passes.
+bool CfopPermitido(db::Connection& conn, const TImportacao& imp, const TItemImportacao& item);
 
 // The material's name, purchase and stock units, factor, converted quantity, warehouse and
 // direct application; "Material não cadastrado!" for a code without a material.

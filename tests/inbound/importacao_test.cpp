@@ -116,11 +116,11 @@ class Importacao : public ::testing::Test {
   // The NF-e loaded and mapped for category 1, with what the user completes by hand: the
   // materials of the two lines without a learned code, the missing DE-PARA, the cost
   // distribution of the direct-application packaging and the purchase order.
-  TImportacao NFePreparada() {
+  TImportacao NFePreparada(const std::string& xml = Fixture("nfe_1234.xml")) {
     TImportacao imp;
     imp.CodigoEmpresa = 1;
     imp.nEspecie = "NFE";
-    imp.Xml = Fixture("nfe_1234.xml");
+    imp.Xml = xml;
     imp.DataEntrada = EncodeDate(2026, 12, 18);
     imp.Categoria = 1;
     Carrega(*conn_, imp);
@@ -128,8 +128,8 @@ class Importacao : public ::testing::Test {
     for (TItemImportacao& it : imp.Itens) {
       if (it.ProdutoDe == "ABC-100") it.ProdutoPara = 5001;
       if (it.ProdutoDe == "300" || it.ProdutoDe == "200") it.ProdutoPara = 5002;
-      if (it.CfopDe == "5102") {
-        it.CfopPara = "1102";
+      if (it.CfopDe == "5102" || it.CfopDe == "6102") {
+        it.CfopPara = it.CfopDe == "5102" ? "1102" : "2102";
         it.IcmsPara = "020";
         it.IpiPara = "053";
         it.CofinsPara = "70";
@@ -375,10 +375,14 @@ TEST_F(Importacao, ImpostosAutomaticosVemDasRegrasDeEntrada) {
   conn_->ExecSQL(
       "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
       "CODIGO_TIPO_TRIBUTACAO) VALUES ('53', 'NAO TRIBUTADA', 2)");
-  TImportacao imp = NFePreparada();
+  // The rule is for goods from SP, sold out of the state (6xxx) to the company in MS.
+  std::string xml = Fixture("nfe_1234.xml");
+  for (size_t p = xml.find("<CFOP>5"); p != std::string::npos; p = xml.find("<CFOP>5", p))
+    xml[p + 6] = '6';
+  TImportacao imp = NFePreparada(xml);
   ASSERT_TRUE(imp.ImpostoEntradaAutomatico);
   for (const TItemImportacao& it : imp.Itens) {
-    if (it.CfopDe == "5102") continue;  // completed by hand
+    if (it.CfopDe == "6102") continue;  // completed by hand
     EXPECT_EQ(it.CfopPara, "2101");
     EXPECT_EQ(it.IcmsPara, "000");
     EXPECT_EQ(it.IdRegraIcms, 31);
@@ -538,6 +542,10 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
          i.Custos.push_back({5002, 0, 3001, 0, 0, 0, "", ""});
        },
        "Erro ao importar nota 1234 - É necessário informar o Valor! "},
+      {"CFOP fora da direção", [](TImportacao& i) { i.Itens[0].CfopPara = "2101"; },
+       "Erro ao importar nota 1234 -  - O CFOP informado 2101 está inválido para esta operação! "
+       "Somente é permitido gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, "
+       "verifique!"},
       {"almoxarifado", [](TImportacao& i) { i.Itens[0].CodigoAlmoxarifado = 952; },
        "Erro ao importar nota 1234 - ATENÇÃO: O almoxarifado 952 não está permitido para o "
        "material/produto 5001!\r\nVerifique no Cadastro de Materiais, aba Estoque, os "
@@ -1216,20 +1224,102 @@ TEST_F(Importacao, PesquisaDeMateriaisPelasOrdensListadas) {
   EXPECT_EQ(lista({"2026/55' OR 1=1 --"}), "5001 5002 5003 ");
 }
 
-// The entry CFOP's direction: an NF-e by its document CFOP, a CT-e by the carrier's state.
+// The entry CFOPs offered and accepted: by the NF-e's document CFOP, by the CT-e carrier's
+// state, or by the supplier's state; the category's exception of the recipient's state opens
+// them all.
+TEST_F(Importacao, CfopsPelaDirecaoEPelaExcecaoDaCategoria) {
+  for (const char* cfop : {"1101", "1353", "2102", "2353", "3101"})
+    conn_->ExecSQL(std::string("INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, "
+                               "NOME, TIPO_NATUREZA, OPERACAO) VALUES (") +
+                   cfop + ", 'ENTRADA " + cfop + "', '" + (cfop[0] == '1' ? "DE" : "FE") +
+                   "', 'E')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+      "OPERACAO) VALUES (5101, 'VENDA', 'DE', 'S')");
+  const auto lista = [&](const TImportacao& imp, const char* cfopDe) {
+    TItemImportacao it;
+    it.CfopDe = cfopDe;
+    std::string r;
+    auto st = conn_->Prepare(SqlPesquisaCfop(*conn_, imp, it));
+    st->Execute();
+    while (st->Next()) r += st->AsString(0) + " ";
+    return r;
+  };
+  struct Caso {
+    bool CTe;
+    const char *UF, *CfopDe;
+    bool Excecao;
+    const char* Oferecidos;
+  };
+  for (const Caso& c :
+       {Caso{false, "SP", "6102", false, "2102 2353 "},
+        Caso{false, "SP", "5101", true, "1101 1353 "}, Caso{false, "SP", "7101", false, "3101 "},
+        // No rule: the supplier (in SP) is out of the company's state.
+        Caso{false, "SP", "1102", false, "2102 2353 3101 "},
+        Caso{false, "SP", "1102", true, "1101 1353 2102 2353 3101 "},
+        Caso{true, "SP", "6353", false, "2102 2353 "}, Caso{true, "EX", "7353", false, "3101 "},
+        Caso{true, "MS", "5353", false, "1101 1353 "},
+        Caso{true, "MS", "5353", true, "1101 1353 2102 2353 3101 "}}) {
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.Documento.CTe = c.CTe;
+    imp.Documento.CNPJEmitente = "12345678000195";
+    imp.UF = c.UF;
+    imp.UfDestinatario = "MS";
+    imp.ExcecaoUfCfop = c.Excecao;
+    EXPECT_EQ(lista(imp, c.CfopDe), c.Oferecidos) << c.CTe << " " << c.UF << " " << c.CfopDe;
+  }
+
+  // A typed CFOP: offered passes; one of the wrong direction is refused by its direction, one
+  // of the right direction that is not registered only reports false.
+  TImportacao nfe;
+  nfe.CodigoEmpresa = 1;
+  TItemImportacao it;
+  it.CfopDe = "6102";
+  it.CfopPara = "2102";
+  EXPECT_TRUE(CfopPermitido(*conn_, nfe, it));
+  it.CfopPara = "2999";
+  EXPECT_FALSE(CfopPermitido(*conn_, nfe, it));
+  it.CfopPara = "1101";
+  EXPECT_THROW(CfopPermitido(*conn_, nfe, it), Exception);
+  it.CfopPara.clear();
+  EXPECT_TRUE(CfopPermitido(*conn_, nfe, it));
+
+  // The exception is the category's only when it permits interstate transport.
+  TImportacao cte = CTePreparado("cte_300.xml");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.CATEGORIA_EXCECAO_UF_CFOP (SEQUENCIAL_CATEGORIA_ENTRADA, UF) VALUES "
+      "(2, 'MS')");
+  SecoesCategoria(*conn_, cte);
+  EXPECT_FALSE(cte.ExcecaoUfCfop);
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET PERMITIR_TRANSP_INTERESTADUAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+  SecoesCategoria(*conn_, cte);
+  EXPECT_TRUE(cte.ExcecaoUfCfop);
+  cte.UfDestinatario = "SP";
+  SecoesCategoria(*conn_, cte);
+  EXPECT_FALSE(cte.ExcecaoUfCfop);
+}
+
+// The entry CFOP's direction: an NF-e by its document CFOP, a CT-e by the carrier's state
+// unless the category excepts the recipient's.
 TEST(ValidaCfopOperacao, DirecaoDaOperacao) {
   struct Caso {
     bool CTe;
     const char *UF, *CfopDe, *CfopPara, *Uso;  // Uso: empty when it passes
+    bool Excecao = false;
   };
   for (const Caso& c :
        {Caso{false, "", "6102", "1102", "Fora do Estado"}, Caso{false, "", "6102", "2102", ""},
         Caso{false, "", "7101", "1101", "em Exportação"}, Caso{false, "", "7101", "3101", ""},
         Caso{false, "", "5102", "2102", "Dentro do Estado"}, Caso{false, "", "1102", "2102", ""},
         Caso{true, "MS", "5353", "2353", "Dentro do Estado"},
-        Caso{true, "SP", "6353", "1353", "Fora do Estado"}, Caso{true, "SP", "6353", "2353", ""}}) {
+        Caso{true, "SP", "6353", "1353", "Fora do Estado"}, Caso{true, "SP", "6353", "2353", ""},
+        Caso{true, "MS", "5353", "2353", "", true}}) {
     TImportacao imp;
     imp.Documento.CTe = c.CTe;
+    imp.ExcecaoUfCfop = c.Excecao;
     imp.UF = c.UF;
     imp.UfDestinatario = "MS";
     TItemImportacao it;

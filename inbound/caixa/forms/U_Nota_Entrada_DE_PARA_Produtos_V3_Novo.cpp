@@ -616,28 +616,21 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaColuna(const std::string&
 // A typed entry CFOP must be one the CFOP search offers; one that is not fails first on the
 // operation's direction.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(const Variant& antes) {
-  const std::string cfop = RxMemoryData.FieldByName("CfopPara").AsString();
-  if (cfop.empty()) return;
-  const std::string sql =
-      "SELECT COUNT(*) FROM (" +
-      entrada::importacao::SqlPesquisaCfopEntrada(entrada::importacao::FornecedorDoEstado(
-          conn_, imp_.Documento.CNPJEmitente, CodigoEmpresa)) +
-      ") C WHERE C.\"Código\" = :C";
-  if (conn_.SelectValue(sql, {Variant(cfop)}).AsInteger() > 0) return;
+  TItemImportacao it = ItemAtual();
+  it.CfopPara = RxMemoryData.FieldByName("CfopPara").AsString();
   const auto volta = [&] {
     if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
     RxMemoryData.FieldByName("CfopPara").SetValue(antes);
     RxMemoryData.Post();
   };
-  TItemImportacao it;
-  it.CfopDe = RxMemoryData.FieldByName("CfopDe").AsString();
-  it.CfopPara = cfop;
+  bool permitido = false;
   try {
-    entrada::importacao::ValidaCfopOperacao(imp_, it);
+    permitido = entrada::importacao::CfopPermitido(conn_, imp_, it);
   } catch (const Exception&) {
     volta();
     throw;
   }
+  if (permitido) return;
   volta();
   Aviso("CFOP Inválido, ou não cadastrado!");
 }
@@ -646,8 +639,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(const Variant& a
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FatorConversaoChange() {
   const data::Field& fator = RxMemoryData.FieldByName("FatorConversao");
   if (fator.IsNull()) return;
-  TItemImportacao& it =
-      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  TItemImportacao& it = ItemAtual();
   entrada::importacao::primeira::AplicaFator(it, fator.AsFloat());
   it.QuantidadeCompra = it.ProdutoQtde;
   if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
@@ -702,8 +694,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnNotaRemessaClick() {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NotaRemessaValidate() {
-  TItemImportacao& it =
-      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  TItemImportacao& it = ItemAtual();
   it.ProdutoPara = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
   it.NotaRemessa = RxMemoryData.FieldByName("NotaRemessa").AsString();
   const bool valida = entrada::importacao::ValidaNotaRemessa(conn_, imp_, it);
@@ -792,7 +783,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaReducao() {
     if (c.FieldName == "ReducaoIcms") c.Visible = reduz;
   cxGrid1->SetColumns(colunas);
   if (tributada && !reduz && !RxMemoryData.IsEmpty()) {
-    imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat())).ReducaoIcms = 0;
+    ItemAtual().ReducaoIcms = 0;
     if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
     RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(0);
     RxMemoryData.Post();
@@ -900,8 +891,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterScroll() {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoParaChange() {
-  TItemImportacao& it =
-      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  TItemImportacao& it = ItemAtual();
   it.ProdutoPara = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
   it.CodigoAlmoxarifado = 0;
   it.AplicacaoDireta = 0;
@@ -1107,6 +1097,10 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbrePesquisa(const std::st
   return resultado.IsNullOrEmpty() ? std::string() : resultado.AsString();
 }
 
+TItemImportacao& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemAtual() {
+  return imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+}
+
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tipo,
                                                                          std::string& Valor) {
   Variant resultado;
@@ -1124,10 +1118,8 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tip
           AbrePesquisa(entrada::importacao::SqlPesquisaMaterial(OrdensListadas()), resultado, 2);
       break;
     case 1:
-      Valor = AbrePesquisa(
-          entrada::importacao::SqlPesquisaCfopEntrada(entrada::importacao::FornecedorDoEstado(
-              conn_, imp_.Documento.CNPJEmitente, CodigoEmpresa)),
-          resultado, 2);
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaCfop(conn_, imp_, ItemAtual()),
+                           resultado, 2);
       break;
     case 2:
       Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoIcms(), resultado, 2);
@@ -1250,8 +1242,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeDistribuicao() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
   cxGrid1->CommitEdit();
   for (RxMemoryData.First(); !RxMemoryData.Eof(); RxMemoryData.Next()) {
-    TItemImportacao& it =
-        imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+    TItemImportacao& it = ItemAtual();
     const double material = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
     it.AgruparMaterial = RxMemoryData.FieldByName("AgruparMaterial").AsString() == "1";
     it.CfopPara = RxMemoryData.FieldByName("CfopPara").AsString();

@@ -157,6 +157,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void ColunaReducao();
   void LeSecoesCategoria();
   std::vector<std::string> OrdensListadas() const;
+  // The import's item of the current grid row.
+  entrada::importacao::TItemImportacao& ItemAtual();
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
   void DistribuicaoEditada(int coluna, const Variant& antes);
