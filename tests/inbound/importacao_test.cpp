@@ -708,6 +708,60 @@ TEST_F(Importacao, DistribuicaoDosItensDeAplicacaoDiretaPelasOrdensDeCompra) {
   }
 }
 
+// A material chosen by its search: a direct application when a listed order of the sender
+// bought it for a direct-application request, its distribution proposed from the orders.
+TEST_F(Importacao, MaterialEscolhidoViraAplicacaoDiretaPelaSolicitacaoDaOrdem) {
+  for (const char* sql : kOrdens) conn_->ExecSQL(sql);
+  const auto custos = [](const TImportacao& imp) {
+    std::string r;
+    for (const TCustoImportacao& c : imp.Custos)
+      r += FormatFloat("0", c.ProdutoPara) + "|" + FormatFloat("0", c.CodigoContaContabil) + "|" +
+           FormatFloat("0", c.CodigoObjetoCusto) + "|" + FormatFloat("0.##", c.Valor) + "\n";
+    return r;
+  };
+  struct Caso {
+    const char* nome;
+    const char* sql;  // run before the choice
+    bool custosAntes;
+    int direta;
+    const char* linhas;
+  } casos[] = {
+      {"pedido de aplicação direta", nullptr, false, 1, "5001|3001|0|1050\n"},
+      {"ordem de outro fornecedor", "UPDATE KAPRO_MAT.ORDEM_COMPRA SET CODIGO_FORNECEDOR = 200",
+       false, 0, ""},
+      {"pedido de estoque",
+       "UPDATE KAPRO_MAT.SOLICITACAO_COMPRA SET TIPO = 1 WHERE "
+       "ID_SOLICITACAO_COMPRA = 3",
+       false, 0, ""},
+      {"o material já tem sua distribuição", nullptr, true, 1, "5001|3009|0|1050\n"},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, "
+        "CODIGO_MATERIAL, TIPO, CODIGO_EMPENHO) VALUES (3, 3, 5001, 2, 3001)");
+    if (c.sql) conn_->ExecSQL(c.sql);
+    TImportacao imp = NFePreparada();
+    imp.Custos.clear();
+    if (c.custosAntes) imp.Custos.push_back({5001, 951, 3009, 0, 1050, 1, "", ""});
+    TItemImportacao& carne = imp.Itens.front();
+    ASSERT_EQ(carne.ProdutoPara, 5001);
+    EXPECT_EQ(AplicacaoDiretaPelasOrdens(*conn_, imp, carne), c.direta == 1) << c.nome;
+    EXPECT_EQ(carne.AplicacaoDireta, c.direta) << c.nome;
+    EXPECT_EQ(custos(imp), c.linhas) << c.nome;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.SOLICITACAO_COMPRA WHERE ID_SOLICITACAO_COMPRA = 3");
+    conn_->ExecSQL("UPDATE KAPRO_MAT.ORDEM_COMPRA SET CODIGO_FORNECEDOR = 100");
+  }
+  // A material that is a direct application by itself gets the proposal by the requests'
+  // shares (0,25 and 0,75 of 200 - 10).
+  TImportacao imp = NFePreparada();
+  imp.Custos.clear();
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoDe == "200") {
+      EXPECT_TRUE(AplicacaoDiretaPelasOrdens(*conn_, imp, it));
+      EXPECT_EQ(custos(imp), "5002|3001|7001|47,5\n5002|3002|0|142,5\n");
+    }
+}
+
 TEST_F(Importacao, FreteDistribuiOValorDoCTePelaCategoria) {
   for (const char* sql : {
            "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "

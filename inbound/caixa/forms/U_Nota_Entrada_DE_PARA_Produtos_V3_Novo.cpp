@@ -223,6 +223,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   cxGrid1->SetDataSource(&DS_Itens);
   ui::GridColumn agrupa = Col("AgruparMaterial", "Agrupar Qtde", 84, true);
   agrupa.CheckBox = true;
+  ui::GridColumn aplicacao = Col("AplicacaoDireta", "Aplicação Direta", 100);
+  aplicacao.CheckBox = true;
   // Shown for a category whose items name the remittance they return.
   ui::GridColumn remessa = Col("NotaRemessa", "Nota Remessa", 90, true);
   remessa.Visible = false;
@@ -251,7 +253,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("FatorConversao", "Fator", 60, true, "0.####"),
                        Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
                        Col("CodigoAlmoxarifado", "Almox.", 55, true),
-                       Col("AplicacaoDireta", "Aplicação Direta", 100)});
+                       aplicacao});
 
   RxMTitulos.AddFieldDef("Fornecedor", data::FieldType::Float);
   RxMTitulos.AddFieldDef("RazaoSocial", data::FieldType::String, 100);
@@ -405,6 +407,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     if (campo == "CfopPara") RunAction([this, antes] { CfopParaValidate(antes); });
     if (campo == "ReducaoIcms") RunAction([this] { ReducaoIcmsValidate(); });
     if (campo == "FatorConversao") RunAction([this] { FatorConversaoChange(); });
+    if (campo == "AplicacaoDireta")
+      RunAction([this] {
+        ItemAtual().AplicacaoDireta = RxMemoryData.FieldByName("AplicacaoDireta").AsInteger();
+        RxMemoryDataAfterScroll();
+      });
   };
   // F3 searches the focused "Para" column of an NF-e while the entry taxes are not automatic.
   cxGrid1->OnKeyDown = [this](int& key, int) {
@@ -610,7 +617,44 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaColuna(const std::string&
   if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
   RxMemoryData.FieldByName(campo).SetAsString(codigo);
   RxMemoryData.Post();
-  if (c->Tipo == 0) ProdutoParaChange();
+  if (c->Tipo != 0) return;
+  ProdutoParaChange();
+  AplicacaoDiretaDoMaterial();
+}
+
+// A material chosen by its search: a direct application by the listed orders, with the
+// distribution they propose; the "Aplicação Direta" box typed only for a material that is not
+// one by itself.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicacaoDiretaDoMaterial() {
+  TItemImportacao& it = ItemAtual();
+  if (it.ProdutoPara == 0) return;
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.FieldName == "AplicacaoDireta") c.Editable = it.AplicacaoDireta == 0;
+  cxGrid1->SetColumns(colunas);
+  LeDistribuicao();
+  imp_.OrdensCompra = OrdensListadas();
+  const size_t antes = imp_.Custos.size();
+  entrada::importacao::AplicacaoDiretaPelasOrdens(conn_, imp_, it);
+  for (size_t i = antes; i < imp_.Custos.size(); ++i) {
+    const entrada::importacao::TCustoImportacao& c = imp_.Custos[i];
+    RxMDistribuicaoCusto.Append();
+    RxMDistribuicaoCusto.FieldByName("id_item").SetAsInteger(c.id_item);
+    RxMDistribuicaoCusto.FieldByName("ProdutoPara").SetAsString(Numero(c.ProdutoPara));
+    RxMDistribuicaoCusto.FieldByName("CodigoAlmoxarifado").SetAsFloat(c.CodigoAlmoxarifado);
+    RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").SetAsFloat(c.CodigoContaContabil);
+    RxMDistribuicaoCusto.FieldByName("ContaContabil").SetAsString(c.ContaContabil);
+    if (c.CodigoObjetoCusto > 0)
+      RxMDistribuicaoCusto.FieldByName("CodigoObjetoCusto")
+          .SetAsString(Numero(c.CodigoObjetoCusto));
+    RxMDistribuicaoCusto.FieldByName("ObjetoCusto").SetAsString(c.ObjetoCusto);
+    RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(c.Valor);
+    RxMDistribuicaoCusto.Post();
+  }
+  RxMemoryData.Edit();
+  RxMemoryData.FieldByName("AplicacaoDireta").SetAsInteger(it.AplicacaoDireta);
+  RxMemoryData.Post();
+  RxMemoryDataAfterScroll();
 }
 
 // A typed entry CFOP must be one the CFOP search offers; one that is not fails first on the
@@ -1255,6 +1299,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
     it.QtdeCxPc = RxMemoryData.FieldByName("QtdeCxPc").AsFloat();
     it.NotaRemessa = RxMemoryData.FieldByName("NotaRemessa").AsString();
     it.SequencialNotaSaida = RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat();
+    it.AplicacaoDireta = RxMemoryData.FieldByName("AplicacaoDireta").AsInteger();
     if (QuantidadesEditaveis) {
       it.QuantidadeCompra = RxMemoryData.FieldByName("QuantidadeCompra").AsFloat();
       it.QuantidadeConvertida = RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat();

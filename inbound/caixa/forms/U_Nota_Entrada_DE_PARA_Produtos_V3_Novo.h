@@ -161,6 +161,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   entrada::importacao::TItemImportacao& ItemAtual();
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
+  void AplicacaoDiretaDoMaterial();
   void DistribuicaoEditada(int coluna, const Variant& antes);
   // The contract box through the inbound invoice's contract rules: the edits copied into
   // contrato_, `passo` run, the result shown again (also when it refuses).
