@@ -68,7 +68,42 @@ void SeTem(const std::string& texto, double& campo) {
   if (!texto.empty()) campo = Num(texto);
 }
 
-TItemImportacao ItemNFe(db::Connection& conn, const TImportacao& imp, const TItemXml& x) {
+// A rate above 0 becomes the item's, its empty base the net value and its value the base's
+// share.
+bool AplicaAliquotaPadrao(double aliquota, const TItemImportacao& it, double& campo, double& base,
+                          double& valor) {
+  if (aliquota <= 0) return false;
+  campo = aliquota;
+  if (base == 0) base = it.ProdutoValorLiquido;
+  valor = R2(base * aliquota / 100);
+  return true;
+}
+
+// Q_PISCofinsPara: the category's PIS/COFINS situation for the document's, with the default
+// rates of the company's regime (non-cumulative when INCIDENCIA_TRIB_PIS_COFINS is 1 or empty).
+void PisCofinsPara(db::Connection& conn, TImportacao& imp, const std::string& cst,
+                   TItemImportacao& it) {
+  const Linha p = Primeira(
+      conn,
+      "SELECT D.CODIGO_ST_PIS_COFINS_PARA, CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 "
+      "THEN S.ALIQ_PIS_NAO_CUMULATIVO ELSE S.ALIQ_PIS_CUMULATIVO END ALIQ_PIS_DEFAULT, CASE "
+      "WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_COFINS_NAO_CUMULATIVO ELSE "
+      "S.ALIQ_COFINS_CUMULATIVO END ALIQ_COFINS_DEFAULT FROM KAPRO_MAT.DEPARA_ST_PIS_COFINS D "
+      "LEFT JOIN KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S ON S.CODIGO_SITUACAO_PIS_COFINS = "
+      "D.CODIGO_ST_PIS_COFINS_PARA LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :E WHERE "
+      "D.SEQUENCIAL_CATEGORIA_ENTRADA = :C AND D.CODIGO_ST_PIS_COFINS_DE = :D",
+      {Variant(imp.CodigoEmpresa), Variant(imp.Categoria), Variant(cst)});
+  it.CofinsPara = S(p, "CODIGO_ST_PIS_COFINS_PARA");
+  if (p.empty()) return;
+  if (AplicaAliquotaPadrao(F(p, "ALIQ_PIS_DEFAULT"), it, it.AliquotaPis, it.BaseCalculoPIS,
+                           it.ValorPIS))
+    imp.permiteAlterarAliqPISCOFINS = true;
+  if (AplicaAliquotaPadrao(F(p, "ALIQ_COFINS_DEFAULT"), it, it.AliquotaCofins, it.BaseCalculoCofins,
+                           it.ValorCofins))
+    imp.permiteAlterarAliqPISCOFINS = true;
+}
+
+TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& x) {
   TItemImportacao it;
   it.id_item = x.nItem;
   it.ProdutoDe = x.cProd;
@@ -124,7 +159,7 @@ TItemImportacao ItemNFe(db::Connection& conn, const TImportacao& imp, const TIte
   SeTem(t.AliquotaPIS, it.AliquotaPis);
   SeTem(t.BasePIS, it.BaseCalculoPIS);
   SeTem(t.ValorPIS, it.ValorPIS);
-  it.CofinsPara = Para(conn, kParaPisCofins, imp.Categoria, t.CstCOFINS);
+  PisCofinsPara(conn, imp, t.CstCOFINS, it);
   SeTem(t.AliquotaICMS, it.AliquotaIcms);
   SeTem(t.AliquotaICMSST, it.AliquotaIcmsST);
   SeTem(t.AliquotaIPI, it.AliquotaIPI);
@@ -484,6 +519,54 @@ bool CfopPermitido(db::Connection& conn, const TImportacao& imp, const TItemImpo
   return false;
 }
 
+bool AplicaSituacaoPisCofins(db::Connection& conn, TItemImportacao& item) {
+  if (item.CofinsPara.empty()) return true;
+  const Linha s = Primeira(conn,
+                           "SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) TIPO, NVL(NVL("
+                           "ALIQ_PIS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO), 0) ALIQ_PIS, NVL(NVL("
+                           "ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_COFINS_CUMULATIVO), 0) ALIQ_COFINS "
+                           "FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                           "CODIGO_SITUACAO_PIS_COFINS = :C AND OPERACAO = 'E'",
+                           {Variant(item.CofinsPara)});
+  if (s.empty()) return false;
+  if (F(s, "TIPO") == 1) return true;
+  const auto aplica = [&](double aliquota, double& campo, double& base) {
+    campo = aliquota;
+    if (base == 0 && aliquota > 0) base = item.ProdutoValorLiquido;
+  };
+  aplica(F(s, "ALIQ_PIS"), item.AliquotaPis, item.BaseCalculoPIS);
+  aplica(F(s, "ALIQ_COFINS"), item.AliquotaCofins, item.BaseCalculoCofins);
+  return true;
+}
+
+bool AliquotaEditavel(db::Connection& conn, const TImportacao& imp, const std::string& campo,
+                      TItemImportacao& item) {
+  const bool pisCofins = campo == "CofinsPara";
+  bool editavel = false;
+  if (imp.Documento.CTe) {
+    const char* sql = campo == "IcmsPara"
+                          ? "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA "
+                            "WHERE CODIGO_SITUACAO_TRIBUTARIA = :C"
+                      : campo == "IpiPara"
+                          ? "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI "
+                            "WHERE CODIGO_SITUACAO_IPI = :C AND OPERACAO = 'E'"
+                          : "SELECT CODIGO_TIPO_TRIBUTACAO FROM "
+                            "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                            "CODIGO_SITUACAO_PIS_COFINS = :C";
+    const std::string codigo = campo == "IcmsPara"  ? item.IcmsPara
+                               : campo == "IpiPara" ? item.IpiPara
+                                                    : item.CofinsPara;
+    const Variant tipo = conn.SelectValue(sql, {Variant(codigo)});
+    editavel = !tipo.IsNullOrEmpty() && tipo.AsInteger() == 1;
+    if (!editavel) {
+      if (campo == "IcmsPara") item.AliquotaIcms = 0;
+      if (campo == "IpiPara") item.AliquotaIPI = 0;
+      if (pisCofins) item.AliquotaPis = item.AliquotaCofins = 0;
+    }
+  }
+  return editavel || (pisCofins && imp.permiteAlterarAliqPISCOFINS);
+}
+
 void InsereTituloManual(TImportacao& imp) {
   if (!imp.Documento.CTe) return;
   TTituloImportacao t;
@@ -588,6 +671,7 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
   imp.ImpostoEntradaAutomatico =
       !inicio.IsNullOrEmpty() && imp.DataEntrada >= DateOf(inicio.AsDateTime());
   imp.Itens.clear();
+  imp.permiteAlterarAliqPISCOFINS = false;
   if (imp.Documento.CTe) {
     imp.Itens.push_back(ItemCTe(conn, imp));
   } else {

@@ -122,6 +122,8 @@ struct TImportacao {
   // entry CFOP is not tied to the carrier's state.
   int vPermiteTrasporteInterestadual = 0;
   bool ExcecaoUfCfop = false;
+  // The mapping applied the default PIS/COFINS rates of a situation: their columns stay open.
+  bool permiteAlterarAliqPISCOFINS = false;
   bool gbOrdemCompra = false, gbBoletimOcorrencia = false, GRB_RegraFinanceira = false,
        gbContratoDespesas = false, gbOrdemCompraAnimais = false;
   // What those sections hold: the expense contract and its instalment's due date, the animal
@@ -219,6 +221,19 @@ std::string SqlPesquisaCfop(db::Connection& conn, const TImportacao& imp,
 // A typed entry CFOP (CfopPara) among those of SqlPesquisaCfop; one that is not fails first on
 // the operation's direction (ValidaCfopOperacao raises), then returns false. Empty passes.
 bool CfopPermitido(db::Connection& conn, const TImportacao& imp, const TItemImportacao& item);
+
+// A typed entry PIS/COFINS situation (CofinsPara): the PIS and COFINS rates it proposes, each
+// its non-cumulative rate, else its cumulative one, else 0, and none (the item's kept) for a
+// taxed situation (type 1); a rate taken above 0 fills an empty base with the net value. False
+// when the code is not an entry situation; an empty code passes.
+bool AplicaSituacaoPisCofins(db::Connection& conn, TItemImportacao& item);
+
+// Whether a rate column may be typed once its situation changed (`campo`: IcmsPara, IpiPara or
+// CofinsPara): never on an NF-e; on a CT-e when the situation is taxed (type 1), else the
+// item's rate (PIS and COFINS both) becomes 0. The PIS and COFINS rates stay open while the
+// mapping's default rates apply (permiteAlterarAliqPISCOFINS).
+bool AliquotaEditavel(db::Connection& conn, const TImportacao& imp, const std::string& campo,
+                      TItemImportacao& item);
 
 // The material's name, purchase and stock units, factor, converted quantity, warehouse and
 // direct application; "Material não cadastrado!" for a code without a material.

@@ -1278,6 +1278,115 @@ TEST_F(Importacao, PesquisaDeMateriaisPelasOrdensListadas) {
   EXPECT_EQ(lista({"2026/55' OR 1=1 --"}), "5001 5002 5003 ");
 }
 
+// The PIS/COFINS situation the category maps proposes the rates of the company's regime; the
+// items without a PIS/COFINS base take their net value.
+TEST_F(Importacao, SituacaoPisCofinsDaCategoriaPropoeAsAliquotasDoRegime) {
+  conn_->ExecSQL("INSERT INTO KAPRO_MAT.DEPARA_ST_PIS_COFINS VALUES (902, 1, '07', '70')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = 7.6, ALIQ_PIS_CUMULATIVO = 0.65, ALIQ_COFINS_CUMULATIVO = 3 "
+      "WHERE CODIGO_SITUACAO_PIS_COFINS = '70'");
+  struct Caso {
+    const char* incidencia;
+    double pis, cofins;
+  };
+  for (const Caso& c : {Caso{"NULL", 1.65, 7.6}, Caso{"1", 1.65, 7.6}, Caso{"2", 0.65, 3}}) {
+    conn_->ExecSQL(std::string("UPDATE KAPRO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = ") +
+                   c.incidencia);
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "NFE";
+    imp.Xml = Fixture("nfe_1234.xml");
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 1;
+    Carrega(*conn_, imp);
+    MapeiaItens(*conn_, imp);
+    EXPECT_TRUE(imp.permiteAlterarAliqPISCOFINS) << c.incidencia;
+    for (const TItemImportacao& it : imp.Itens) {
+      if (it.ProdutoDe != "300") continue;  // net value 100, no PIS base in the document
+      EXPECT_EQ(it.CofinsPara, "70");
+      EXPECT_DOUBLE_EQ(it.AliquotaPis, c.pis) << c.incidencia;
+      EXPECT_DOUBLE_EQ(it.BaseCalculoPIS, 100);
+      EXPECT_DOUBLE_EQ(it.ValorPIS, c.pis);
+      EXPECT_DOUBLE_EQ(it.AliquotaCofins, c.cofins);
+      EXPECT_DOUBLE_EQ(it.BaseCalculoCofins, 100);
+      EXPECT_DOUBLE_EQ(it.ValorCofins, c.cofins);
+    }
+  }
+  // A situation without rates leaves the document's and does not open the columns.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = NULL, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = NULL");
+  conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = 1");
+  TImportacao imp = NFePreparada();
+  EXPECT_FALSE(imp.permiteAlterarAliqPISCOFINS);
+  EXPECT_DOUBLE_EQ(imp.Itens.front().AliquotaPis, 1.65);  // the document's
+}
+
+// A typed PIS/COFINS situation proposes its rates unless it is taxed; the rate columns follow
+// the situations on a CT-e and stay closed on an NF-e.
+TEST_F(Importacao, SituacoesInformadasDecidemAliquotasEColunas) {
+  conn_->ExecSQL("UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET OPERACAO = 'E'");
+  conn_->ExecSQL("UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI SET OPERACAO = 'E'");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_CUMULATIVO = 0.65, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = 7.6 WHERE CODIGO_SITUACAO_PIS_COFINS = '70'");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 9, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = 9 WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+  struct Situacao {
+    const char* codigo;
+    bool existe;
+    double pis, cofins, base;
+  };
+  for (const Situacao& c : {Situacao{"70", true, 0.65, 7.6, 95}, Situacao{"50", true, 1, 2, 0},
+                            Situacao{"99", false, 1, 2, 0}, Situacao{"", true, 1, 2, 0}}) {
+    TItemImportacao it;
+    it.ProdutoValorLiquido = 95;
+    it.AliquotaPis = 1;
+    it.AliquotaCofins = 2;
+    it.CofinsPara = c.codigo;
+    EXPECT_EQ(AplicaSituacaoPisCofins(*conn_, it), c.existe) << c.codigo;
+    EXPECT_DOUBLE_EQ(it.AliquotaPis, c.pis) << c.codigo;
+    EXPECT_DOUBLE_EQ(it.AliquotaCofins, c.cofins) << c.codigo;
+    EXPECT_DOUBLE_EQ(it.BaseCalculoPIS, c.base) << c.codigo;
+    EXPECT_DOUBLE_EQ(it.BaseCalculoCofins, c.base) << c.codigo;
+  }
+
+  struct Coluna {
+    bool CTe, permite;
+    const char *campo, *codigo;
+    bool editavel;
+    double aliquota;  // the item's rate after the change (PIS's for CofinsPara)
+  };
+  for (const Coluna& c : {Coluna{false, false, "IcmsPara", "000", false, 5},
+                          Coluna{false, false, "IpiPara", "050", false, 5},
+                          Coluna{false, true, "CofinsPara", "70", true, 5},
+                          Coluna{true, false, "IcmsPara", "000", true, 5},
+                          Coluna{true, false, "IcmsPara", "999", false, 0},
+                          Coluna{true, false, "IpiPara", "050", true, 5},
+                          Coluna{true, false, "IpiPara", "053", false, 0},
+                          Coluna{true, false, "CofinsPara", "50", true, 5},
+                          Coluna{true, false, "CofinsPara", "70", false, 0},
+                          Coluna{true, true, "CofinsPara", "70", true, 0}}) {
+    TImportacao imp;
+    imp.Documento.CTe = c.CTe;
+    imp.permiteAlterarAliqPISCOFINS = c.permite;
+    TItemImportacao it;
+    it.AliquotaIcms = it.AliquotaIPI = it.AliquotaPis = it.AliquotaCofins = 5;
+    it.IcmsPara = it.IpiPara = it.CofinsPara = c.codigo;
+    const std::string campo = c.campo;
+    EXPECT_EQ(AliquotaEditavel(*conn_, imp, campo, it), c.editavel) << c.campo << " " << c.codigo;
+    const double aliquota = campo == "IcmsPara"  ? it.AliquotaIcms
+                            : campo == "IpiPara" ? it.AliquotaIPI
+                                                 : it.AliquotaPis;
+    EXPECT_DOUBLE_EQ(aliquota, c.aliquota) << c.campo << " " << c.codigo;
+    if (campo == "CofinsPara") {
+      EXPECT_DOUBLE_EQ(it.AliquotaCofins, c.aliquota);
+    }
+  }
+}
+
 // The entry CFOPs offered and accepted: by the NF-e's document CFOP, by the CT-e carrier's
 // state, or by the supplier's state; the category's exception of the recipient's state opens
 // them all.

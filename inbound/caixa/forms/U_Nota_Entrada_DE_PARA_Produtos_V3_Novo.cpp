@@ -218,6 +218,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AddFieldDef("NotaRemessa", data::FieldType::String, 20);
   RxMemoryData.AddFieldDef("SequencialNotaSaida", data::FieldType::Float);
   RxMemoryData.AddFieldDef("FatorConversao", data::FieldType::Float);
+  for (const char* c : {"AliquotaIcms", "AliquotaIPI", "AliquotaPis", "AliquotaCofins"})
+    RxMemoryData.AddFieldDef(c, data::FieldType::Float);
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
@@ -242,11 +244,15 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("CfopPara", "CFOP Para", 74, true),
                        Col("IcmsDe", "ICMS De", 66),
                        Col("IcmsPara", "ICMS Para", 74, true),
+                       Col("AliquotaIcms", "Alíq.", 50, false, "0.00"),
                        Col("ReducaoIcms", "% Redução", 74, true, "0.00"),
                        Col("IpiDe", "IPI De", 56),
                        Col("IpiPara", "IPI Para", 66, true),
+                       Col("AliquotaIPI", "Alíq.", 50, false, "0.00"),
                        Col("CofinsDe", "Pis/Cofins De", 92),
                        Col("CofinsPara", "Pis/Cofins Para", 100, true),
+                       Col("AliquotaPis", "Alíq.PIS", 64, false, "0.0000"),
+                       Col("AliquotaCofins", "Alíq.COF", 64, false, "0.0000"),
                        Col("UnidadeMaterial", "Un. Compra", 78),
                        Col("QtdeCxPc", "Qtde Cx/Pç", 80, true, "0"),
                        Col("QuantidadeCompra", "Qtde Compra", 90, false, "#,0.000"),
@@ -617,6 +623,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaColuna(const std::string&
   if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
   RxMemoryData.FieldByName(campo).SetAsString(codigo);
   RxMemoryData.Post();
+  if (c->Tipo >= 2 && c->Tipo <= 4) SituacaoParaChange(campo);
   if (c->Tipo != 0) return;
   ProdutoParaChange();
   AplicacaoDiretaDoMaterial();
@@ -716,7 +723,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaValidate(const std::s
   const std::string erro = campo == "IcmsPara"  ? primeira::ValidaIcms(conn_, codigo)
                            : campo == "IpiPara" ? primeira::ValidaIpi(conn_, codigo)
                                                 : primeira::ValidaPisCofins(conn_, codigo);
-  if (erro.empty()) return;
+  if (erro.empty()) {
+    SituacaoParaChange(campo);
+    return;
+  }
   if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
   RxMemoryData.FieldByName(campo).SetValue(antes);
   RxMemoryData.Post();
@@ -726,6 +736,32 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaValidate(const std::s
                                       : "PIS/Cofins",
                  ui::MsgIcon::Information);
   Abort();
+}
+
+// An accepted situation: a PIS/COFINS one proposes its rates; the rate column of the
+// situation then opens or closes as it is taxed.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaChange(const std::string& campo) {
+  TItemImportacao& it = ItemAtual();
+  it.IcmsPara = RxMemoryData.FieldByName("IcmsPara").AsString();
+  it.IpiPara = RxMemoryData.FieldByName("IpiPara").AsString();
+  it.CofinsPara = RxMemoryData.FieldByName("CofinsPara").AsString();
+  if (campo == "CofinsPara") entrada::importacao::AplicaSituacaoPisCofins(conn_, it);
+  const bool editavel = entrada::importacao::AliquotaEditavel(conn_, imp_, campo, it);
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas) {
+    const bool daSituacao = campo == "IcmsPara" ? c.FieldName == "AliquotaIcms"
+                            : campo == "IpiPara"
+                                ? c.FieldName == "AliquotaIPI"
+                                : c.FieldName == "AliquotaPis" || c.FieldName == "AliquotaCofins";
+    if (daSituacao) c.Editable = editavel;
+  }
+  cxGrid1->SetColumns(colunas);
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("AliquotaIcms").SetAsFloat(it.AliquotaIcms);
+  RxMemoryData.FieldByName("AliquotaIPI").SetAsFloat(it.AliquotaIPI);
+  RxMemoryData.FieldByName("AliquotaPis").SetAsFloat(it.AliquotaPis);
+  RxMemoryData.FieldByName("AliquotaCofins").SetAsFloat(it.AliquotaCofins);
+  RxMemoryData.Post();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnNotaRemessaClick() {
@@ -918,7 +954,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
                             Variant(it.QtdeCxPc),
                             Variant(it.NotaRemessa),
                             Variant(it.SequencialNotaSaida),
-                            Variant(it.FatorConversao)});
+                            Variant(it.FatorConversao),
+                            Variant(it.AliquotaIcms),
+                            Variant(it.AliquotaIPI),
+                            Variant(it.AliquotaPis),
+                            Variant(it.AliquotaCofins)});
   }
   RxMemoryData.First();
   RxMemoryDataAfterScroll();
@@ -1300,6 +1340,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
     it.NotaRemessa = RxMemoryData.FieldByName("NotaRemessa").AsString();
     it.SequencialNotaSaida = RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat();
     it.AplicacaoDireta = RxMemoryData.FieldByName("AplicacaoDireta").AsInteger();
+    it.AliquotaIcms = RxMemoryData.FieldByName("AliquotaIcms").AsFloat();
+    it.AliquotaIPI = RxMemoryData.FieldByName("AliquotaIPI").AsFloat();
+    it.AliquotaPis = RxMemoryData.FieldByName("AliquotaPis").AsFloat();
+    it.AliquotaCofins = RxMemoryData.FieldByName("AliquotaCofins").AsFloat();
     if (QuantidadesEditaveis) {
       it.QuantidadeCompra = RxMemoryData.FieldByName("QuantidadeCompra").AsFloat();
       it.QuantidadeConvertida = RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat();

@@ -118,6 +118,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // "ICMS inválido.", "IPI inválido." or "PIS/Cofins inválido." for a typed situation that does
   // not exist; the previous code stays.
   void SituacaoParaValidate(const std::string& campo, const Variant& antes);
+  void SituacaoParaChange(const std::string& campo);
   // A typed entry CFOP outside the search: the direction's refusal, else "CFOP Inválido, ou não
   // cadastrado!"; the previous CFOP stays.
   void CfopParaValidate(const Variant& antes);
