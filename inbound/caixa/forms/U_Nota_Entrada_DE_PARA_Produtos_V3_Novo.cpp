@@ -12,6 +12,7 @@
 #include "framework/forms/search_dialog.h"
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
+#include "inbound/caixa/forms/danfe_servidor.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
 #include "inbound/fechamento_nota_entrada.h"
@@ -80,6 +81,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   edt_CategoriaEntrada = new ui::Edit("edt_CategoriaEntrada", cab);
   edt_CategoriaEntrada->setAlignment(Qt::AlignRight);
   b_Pesquisa = new ui::SpeedButton("b_Pesquisa", "", cab);
+  btnPreview = new ui::SpeedButton("btnPreview", "&DANFE", cab);
+  btnPreview->setVisible(false);
+  btnVisualizaRegrasImpostos =
+      new ui::SpeedButton("btnVisualizaRegrasImpostos", "Visualizar Regras de Impostos", cab);
+  btnVisualizaRegrasImpostos->setVisible(false);
   ui::SetGlyph(b_Pesquisa, ui::Glyph::Ellipsis);
   lblCategoria = new ui::Label("lblCategoria", "", cab);
   lbPreenchimento =
@@ -191,6 +197,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                                 {"lblCategoriaEntrada",
                                  "Categoria Entrada",
                                  {ui::Chars(edt_CategoriaEntrada, 6), b_Pesquisa, lblCategoria}}}),
+                    ui::Column({btnPreview, btnVisualizaRegrasImpostos, ui::Stretch()}),
                     ui::Stretch(), gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas,
                     gbOrdemCompraAnimais}),
            lbPreenchimento, agrupar}));
@@ -463,6 +470,12 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   f3(edtContrato, btnContrato);
   f3(edtParcela, btnParcela);
   b_Pesquisa->OnClick = [this] { RunAction([this] { b_PesquisaClick(); }); };
+  btnPreview->OnClick = [this] {
+    RunAction([this] { entrada::caixa::AbreDanfeDoServidor(conn_, CodigoEmpresa, nChaveAcesso); });
+  };
+  btnVisualizaRegrasImpostos->OnClick = [this] {
+    RunAction([this] { btnVisualizaRegrasImpostosClick(); });
+  };
   btnAdicionaBO->OnClick = [this] { RunAction([this] { btnAdicionaBOClick(); }); };
   btnExcluiBO->OnClick = [this] { RunAction([this] { btnExcluiBOClick(); }); };
   btnAdicionaOcAnimais->OnClick = [this] { RunAction([this] { btnAdicionaOcAnimaisClick(); }); };
@@ -505,6 +518,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
     TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 picker(conn_, imp_, this);
     picker.ShowModal();
   }
+  btnPreview->setVisible(!imp_.Documento.CTe);
   L_Documento->setText(QString::fromStdString(imp_.Documento.NumeroNota));
   L_Remetente->setText(QString::fromStdString(imp_.NomeEmitente));
   L_Valor->setText(QString::fromStdString(imp_.Documento.ValorTotal));
@@ -764,6 +778,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaChange(const std::str
   RxMemoryData.Post();
 }
 
+// The entry-tax rules of the current item, in their own form.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick() {
+  if (RxMemoryData.IsEmpty()) return;
+  const TItemImportacao& it = ItemAtual();
+  std::string erro;
+  const ResultadoAbertura r =
+      AbreFormRegistrado(conn_, "TF_Nota_Entrada_Detalhe_Item_RegrasImposto",
+                         {"ID_PARAMETRO_IMP_ENT_ICMS=" + Numero(it.IdRegraIcms),
+                          "ID_PARAMETRO_IMP_ENT_IPI=" + Numero(it.IdRegraIpi),
+                          "ID_PARAMETRO_IMP_ENT_PISCOFINS=" + Numero(it.IdRegraPisCofins)},
+                         [&](const std::string& m) { erro = m; });
+  if (r != ResultadoAbertura::Aberto) throw Exception(erro);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnNotaRemessaClick() {
   std::string numero;
   if (PesquisaCampoGrade(10, numero).empty()) return;
@@ -817,6 +845,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     entrada::importacao::MapeiaItens(conn_, imp_);
     MostraItens();
   }
+  btnVisualizaRegrasImpostos->setVisible(imp_.ImpostoEntradaAutomatico);
   // A CT-e's titles again, by the carrier's parcel plan of a freight category.
   if (imp_.Documento.CTe) {
     entrada::importacao::TitulosCTe(conn_, imp_, false);

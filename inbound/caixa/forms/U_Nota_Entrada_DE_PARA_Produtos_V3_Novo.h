@@ -31,6 +31,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
 
   ui::SpeedButton *B_Novo, *B_Grava, *B_Sair;
+  // "&DANFE" (an NF-e only) and the current item's entry-tax rules (automatic taxes only).
+  ui::SpeedButton *btnPreview, *btnVisualizaRegrasImpostos;
   ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento;
   ui::Edit *edt_Data, *edt_DataEmi, *edt_CategoriaEntrada;
   // The category's boxes (one shown, by the category): the purchase orders listed one per line
@@ -119,6 +121,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // not exist; the previous code stays.
   void SituacaoParaValidate(const std::string& campo, const Variant& antes);
   void SituacaoParaChange(const std::string& campo);
+  void btnVisualizaRegrasImpostosClick();
   // A typed entry CFOP outside the search: the direction's refusal, else "CFOP Inválido, ou não
   // cadastrado!"; the previous CFOP stays.
   void CfopParaValidate(const Variant& antes);
