@@ -41,9 +41,12 @@ void AplicaRegras(db::Connection& conn, const TImportacao& imp, TItemImportacao&
     it.CfopPara = Cfop(icms[kIcmsCfop]);
     it.IcmsPara = icms[kIcmsCst].IsNullOrEmpty() ? "" : icms[kIcmsCst].AsString();
     it.AliquotaIcms = icms[kIcmsAliquota].IsNullOrEmpty() ? 0 : icms[kIcmsAliquota].AsFloat();
-    it.ReducaoIcms = icms[kIcmsReducao].IsNullOrEmpty() ? 0 : icms[kIcmsReducao].AsFloat();
-    it.FormatoIcmsStRetido =
-        icms[kIcmsFormatoStRetido].IsNullOrEmpty() ? 0 : icms[kIcmsFormatoStRetido].AsFloat();
+    // The previous generation takes no withheld-ST format, nor a CT-e's reduction.
+    if (!imp.GeracaoAnterior || !imp.Documento.CTe)
+      it.ReducaoIcms = icms[kIcmsReducao].IsNullOrEmpty() ? 0 : icms[kIcmsReducao].AsFloat();
+    if (!imp.GeracaoAnterior)
+      it.FormatoIcmsStRetido =
+          icms[kIcmsFormatoStRetido].IsNullOrEmpty() ? 0 : icms[kIcmsFormatoStRetido].AsFloat();
   }
   const TRetornaRegra ipi = buscaRegraImpostoEntradaIPI(
       conn, cat, classificacao, static_cast<int>(imp.IdEntidade), imp.DataEntrada);
@@ -119,6 +122,8 @@ TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& 
   if (it.DescontoItem > 0) it.ProdutoValorLiquido -= it.DescontoItem;
   if (it.DespesasAcessorias > 0) it.ProdutoValorLiquido += it.DespesasAcessorias;
   it.CfopDe = x.CFOP;
+  const bool anterior = imp.GeracaoAnterior;
+  if (anterior && !x.xPed.empty()) imp.OrdensDoDocumento.push_back(x.xPed);
   const Linha mat =
       Primeira(conn,
                "SELECT MF.CODIGO_MATERIAL, MF.CODIGO_FORNECEDOR, NVL(M.ID_CLASSIFICACAO_FISCAL, "
@@ -135,6 +140,7 @@ TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& 
   it.CofinsDe = Sem(t.CstPIS, "-1");
   if (imp.ImpostoEntradaAutomatico) {
     AplicaRegras(conn, imp, it, classificacao);
+    if (anterior) return it;
     SeTem(t.AliquotaICMSST, it.AliquotaIcmsStRetido);
     SeTem(t.BaseICMSST, it.BaseCalculoIcmsStRetido);
     SeTem(t.AliquotaICMSReducaoST, it.AliquotaRedIcmsStRetido);
@@ -144,7 +150,7 @@ TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& 
   it.CfopPara = Para(conn, kParaCfop, imp.Categoria, it.CfopDe);
   it.IcmsPara = Para(conn, kParaIcms, imp.Categoria, t.CstICMS);
   it.IpiPara = Para(conn, kParaIpi, imp.Categoria, Tres(Sem(t.CstIPI, ".")));
-  if (t.CstIPI.empty() && it.ProdutoPara != 0) {
+  if (t.CstIPI.empty() && it.ProdutoPara != 0 && !anterior) {
     const Variant ultimo = conn.SelectValue(
         "SELECT I.SITUACAO_TRIBUTARIA_IPI FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
         "KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA "
@@ -159,16 +165,25 @@ TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& 
   SeTem(t.AliquotaPIS, it.AliquotaPis);
   SeTem(t.BasePIS, it.BaseCalculoPIS);
   SeTem(t.ValorPIS, it.ValorPIS);
-  PisCofinsPara(conn, imp, t.CstCOFINS, it);
+  // The previous generation maps the situation by the category alone, without default rates.
+  if (anterior)
+    it.CofinsPara = Para(conn, kParaPisCofins, imp.Categoria, t.CstCOFINS);
+  else
+    PisCofinsPara(conn, imp, t.CstCOFINS, it);
   SeTem(t.AliquotaICMS, it.AliquotaIcms);
   SeTem(t.AliquotaICMSST, it.AliquotaIcmsST);
   SeTem(t.AliquotaIPI, it.AliquotaIPI);
-  SeTem(t.AliquotaICMSReducao, it.ReducaoIcms);
+  if (!anterior) SeTem(t.AliquotaICMSReducao, it.ReducaoIcms);
   SeTem(t.BaseICMS, it.BaseCalculoIcms);
   SeTem(t.BaseICMSST, it.BaseCalculoIcmsST);
   SeTem(t.BaseIPI, it.BaseCalculoIPI);
   SeTem(t.ValorICMS, it.ValorIcms);
   SeTem(t.ValorICMSST, it.ValorIcmsST);
+  // Nor does it write the withheld ST, or add the IPI to the net value and the PIS base.
+  if (anterior) {
+    SeTem(t.ValorIPI, it.ValorIPI);
+    return it;
+  }
   SeTem(t.ValorICMSST, it.ValorIcmsStRetido);
   SeTem(t.AliquotaICMSST, it.AliquotaIcmsStRetido);
   SeTem(t.AliquotaICMSReducaoST, it.AliquotaRedIcmsStRetido);
@@ -182,13 +197,16 @@ TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& 
   return it;
 }
 
-// The one freight line of a CT-e, mapped by the category's freight parameter.
-TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp) {
+// A freight line of a CT-e (the whole service, or one of its components in the previous
+// generation), mapped by the category's freight parameter of its description.
+TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp, const std::string& descricao,
+                        const std::string& valor, int id) {
   const TDocumentoXml& d = imp.Documento;
   TItemImportacao it;
-  it.ProdutoDescricao = "FRETE";
+  it.id_item = id;
+  it.ProdutoDescricao = descricao.substr(0, 40);
   it.ProdutoQtde = 1;
-  it.ProdutoUnitario = it.ProdutoValor = it.ProdutoValorLiquido = Num(d.ValorTotal);
+  it.ProdutoUnitario = it.ProdutoValor = it.ProdutoValorLiquido = Num(valor);
   const Linha p = Primeira(conn,
                            "SELECT P.CODIGO_MATERIAL, P.UNIDADE_MEDIDA, P.CST_ICMS, "
                            "P.ALIQUOTA_ICMS, P.CST_IPI, P.ALIQUOTA_IPI, P.CST_PIS_COFINS, "
@@ -197,13 +215,23 @@ TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp) {
                            "P JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL "
                            "WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :C AND "
                            "UPPER(P.MATERIAL_DESCRICAO_DE) = :D",
-                           {Variant(imp.Categoria), Variant(std::string("FRETE"))});
+                           {Variant(imp.Categoria), Variant(Maiusculas(descricao))});
   it.CfopDe = d.CfopCTe;
   const TImpostosItem& t = d.ImpostosCTe;
   it.IcmsDe = Sem(t.CstICMS, "-1");
   if (!p.empty()) {
     it.UnidadeMedida = S(p, "UNIDADE_MEDIDA");
     it.ProdutoPara = F(p, "CODIGO_MATERIAL");
+  }
+  // The previous generation takes the parameter's codes and rates in both modes.
+  if (imp.GeracaoAnterior && !p.empty()) {
+    it.IcmsPara = S(p, "CST_ICMS");
+    it.IpiPara = S(p, "CST_IPI");
+    it.CofinsPara = S(p, "CST_PIS_COFINS");
+    it.AliquotaIPI = F(p, "ALIQUOTA_IPI");
+    it.AliquotaPis = F(p, "ALIQUOTA_PIS");
+    it.AliquotaCofins = F(p, "ALIQUOTA_COFINS");
+    it.AliquotaIcms = F(p, "ALIQUOTA_ICMS");
   }
   if (imp.ImpostoEntradaAutomatico) {
     AplicaRegras(conn, imp, it, static_cast<int>(F(p, "ID_CLASSIFICACAO_FISCAL")));
@@ -479,7 +507,8 @@ bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImport
 void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item) {
   if (item.CfopPara.empty()) return;
   char exigido = 0;
-  if (imp.Documento.CTe) {
+  // The previous generation reads a CT-e's direction from its CFOP as an NF-e's.
+  if (imp.Documento.CTe && !imp.GeracaoAnterior) {
     if (imp.ExcecaoUfCfop) return;
     exigido = imp.UF == imp.UfDestinatario ? '1' : '2';
   } else {
@@ -490,7 +519,7 @@ void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item) {
   const char* uso = exigido == '1'   ? "Dentro do Estado"
                     : exigido == '2' ? "Fora do Estado"
                                      : "em Exportação";
-  Recusa(" - O CFOP informado " + item.CfopPara +
+  Recusa(std::string(imp.GeracaoAnterior ? "" : " - ") + "O CFOP informado " + item.CfopPara +
          " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
          "utilização " +
          uso + "! Por favor, verifique!");
@@ -498,13 +527,13 @@ void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item) {
 
 std::string SqlPesquisaCfop(db::Connection& conn, const TImportacao& imp,
                             const TItemImportacao& item) {
-  if (imp.Documento.CTe) {
+  if (imp.Documento.CTe && !imp.GeracaoAnterior) {
     if (imp.UF != imp.UfDestinatario) return SqlPesquisaCfopEntradaDoDigito(imp.UF == "EX" ? 3 : 2);
     return SqlPesquisaCfopEntradaDoDigito(imp.ExcecaoUfCfop ? 0 : 1);
   }
   const std::string de = FormatFloat("0", std::atof(item.CfopDe.c_str()));
   if (de[0] >= '5' && de[0] <= '7') return SqlPesquisaCfopEntradaDoDigito(de[0] - '4');
-  if (imp.ExcecaoUfCfop) return SqlPesquisaCfopEntradaDoDigito(0);
+  if (imp.ExcecaoUfCfop && !imp.GeracaoAnterior) return SqlPesquisaCfopEntradaDoDigito(0);
   return SqlPesquisaCfopEntrada(
       FornecedorDoEstado(conn, imp.Documento.CNPJEmitente, imp.CodigoEmpresa));
 }
@@ -672,8 +701,15 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
       !inicio.IsNullOrEmpty() && imp.DataEntrada >= DateOf(inicio.AsDateTime());
   imp.Itens.clear();
   imp.permiteAlterarAliqPISCOFINS = false;
-  if (imp.Documento.CTe) {
-    imp.Itens.push_back(ItemCTe(conn, imp));
+  imp.OrdensDoDocumento.clear();
+  const std::vector<TComponenteXml>& componentes = imp.Documento.Componentes;
+  if (imp.Documento.CTe && imp.GeracaoAnterior && !componentes.empty()) {
+    // One line a component of the service, each by its own freight parameter.
+    for (size_t i = 0; i < componentes.size(); ++i)
+      imp.Itens.push_back(
+          ItemCTe(conn, imp, componentes[i].xNome, componentes[i].vComp, static_cast<int>(i)));
+  } else if (imp.Documento.CTe) {
+    imp.Itens.push_back(ItemCTe(conn, imp, "FRETE", imp.Documento.ValorTotal, 0));
   } else {
     for (const TItemXml& x : imp.Documento.Itens) imp.Itens.push_back(ItemNFe(conn, imp, x));
   }
@@ -817,6 +853,8 @@ void ChecaMapeamento(const TImportacao& imp) {
     if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
     if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
     ValidaCfopOperacao(imp, it);
+    if (imp.GeracaoAnterior && it.CfopPara.size() < 4)
+      Recusa(" - O Campo CFOP Para " + it.CfopPara + " não pode ser menor que 4 dígitos.");
   }
   if (imp.vRealizaApontamentoRetornoNotaRemessa == 1)
     for (const TItemImportacao& it : imp.Itens)

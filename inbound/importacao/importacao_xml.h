@@ -110,6 +110,9 @@ struct TImportacao {
   std::vector<TDocumentoReferenciado> DocumentosReferenciados;  // a CT-e's
   std::vector<TCustoImportacao> Custos;
   std::vector<std::string> OrdensCompra;  // "year/number"
+  // The previous generation's RxMemoryOrdemCompra: the order each NF-e item names (xPed), once
+  // per item.
+  std::vector<std::string> OrdensDoDocumento;
   // The category's credit switches (creditosCategoria), written into the items' CREDITA_ICMS
   // and CREDITA_IPI; the previous generation credits by the items' situations instead.
   int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
@@ -206,7 +209,8 @@ bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImport
 // ValidaCFOPOperacao: the item's entry CFOP against the operation's direction: an NF-e's
 // document CFOP 5, 6 or 7 asks for an entry CFOP 1 ("Dentro do Estado"), 2 ("Fora do Estado")
 // or 3 ("em Exportação"); a CT-e's carrier in the company's state asks for 1, else 2, unless
-// the category excepts the recipient's state (ExcecaoUfCfop).
+// the category excepts the recipient's state (ExcecaoUfCfop). The previous generation reads
+// both kinds by the document CFOP and says "O CFOP informado ..." without the leading " - ".
 void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item);
 
 // The entry CFOPs an item may take (the CFOP search, and the list a typed CFOP must be in): an
@@ -214,7 +218,8 @@ void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item);
 // another state those beginning with 2 (3 from abroad), in the recipient's state those
 // beginning with 1 or, when the category excepts that state, every one; otherwise those for use
 // within the state or from outside it as the emitter's supplier is in the company's state, or
-// every one when the category excepts the state.
+// every one when the category excepts the state. The previous generation restricts a CT-e by
+// its document CFOP as an NF-e, and has no exception.
 std::string SqlPesquisaCfop(db::Connection& conn, const TImportacao& imp,
                             const TItemImportacao& item);
 

@@ -546,6 +546,13 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
        "Erro ao importar nota 1234 -  - O CFOP informado 2101 está inválido para esta operação! "
        "Somente é permitido gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, "
        "verifique!"},
+      {"CFOP de três dígitos na geração anterior",
+       [](TImportacao& i) {
+         i.GeracaoAnterior = true;
+         i.Itens[0].CfopPara = "110";
+       },
+       "Importação não realizada!\r\n\r\n - O Campo CFOP Para 110 não pode ser menor que 4 "
+       "dígitos."},
       {"almoxarifado", [](TImportacao& i) { i.Itens[0].CodigoAlmoxarifado = 952; },
        "Erro ao importar nota 1234 - ATENÇÃO: O almoxarifado 952 não está permitido para o "
        "material/produto 5001!\r\nVerifique no Cadastro de Materiais, aba Estoque, os "
@@ -1278,6 +1285,77 @@ TEST_F(Importacao, PesquisaDeMateriaisPelasOrdensListadas) {
   EXPECT_EQ(lista({"2026/55' OR 1=1 --"}), "5001 5002 5003 ");
 }
 
+// The previous generation maps a CT-e line per service component, by its own freight
+// parameter, and an NF-e without the IPI in the net value, default PIS/COFINS rates or withheld
+// ST, keeping the orders its items name.
+TEST_F(Importacao, GeracaoAnteriorMapeiaComponentesDoCTeEItensDaNFeASeuModo) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+      "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+      "ALIQUOTA_COFINS) VALUES (2, 2, 'FRETE PESO', 5003, 'UN', '000', 12, '053', 0, '70', 0, 0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+      "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+      "ALIQUOTA_COFINS) VALUES (3, 2, 'PEDAGIO', 5001, 'UN', '090', 0, '053', 0, '70', 0, 0)");
+  const auto cte = [&](const std::string& componentes) {
+    std::string xml = Fixture("cte_300.xml");
+    const std::string de = "<Comp><xNome>FRETE PESO</xNome><vComp>250.00</vComp></Comp>";
+    xml.replace(xml.find(de), de.size(), componentes);
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "CTE";
+    imp.Xml = xml;
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 2;
+    imp.GeracaoAnterior = true;
+    Carrega(*conn_, imp);
+    MapeiaItens(*conn_, imp);
+    std::string r;
+    for (const TItemImportacao& it : imp.Itens)
+      r += std::to_string(it.id_item) + "|" + it.ProdutoDescricao + "|" +
+           FormatFloat("0.##", it.ProdutoValor) + "|" + FormatFloat("0", it.ProdutoPara) + "|" +
+           it.IcmsPara + "\n";
+    return r;
+  };
+  EXPECT_EQ(cte("<Comp><xNome>FRETE PESO</xNome><vComp>100.00</vComp></Comp><Comp><xNome>"
+                "PEDAGIO</xNome><vComp>5.00</vComp></Comp>"),
+            "1|PEDAGIO|5|5001|090\n0|FRETE PESO|100|5003|000\n");  // by material
+  EXPECT_EQ(cte(""), "0|FRETE|250|5003|000\n");
+
+  // The IPI of 50 stays out of the net value and the PIS base; the category's PIS/COFINS
+  // situation brings no rates of its own.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 3, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = 9");
+  std::string xml = Fixture("nfe_1234.xml");
+  for (const char* produto : {"<cProd>ABC-100</cProd>", "<cProd>200</cProd>"}) {
+    const size_t p = xml.find("</vProd>", xml.find(produto));
+    xml.insert(p + 8, "<xPed>4521</xPed>");
+  }
+  TImportacao imp;
+  imp.CodigoEmpresa = 1;
+  imp.nEspecie = "NFE";
+  imp.Xml = xml;
+  imp.DataEntrada = EncodeDate(2026, 12, 18);
+  imp.Categoria = 1;
+  imp.GeracaoAnterior = true;
+  Carrega(*conn_, imp);
+  MapeiaItens(*conn_, imp);
+  EXPECT_EQ(imp.OrdensDoDocumento, (std::vector<std::string>{"4521", "4521"}));
+  for (const TItemImportacao& it : imp.Itens) {
+    if (it.ProdutoDe != "ABC-100") continue;
+    EXPECT_DOUBLE_EQ(it.ProdutoValorLiquido, 1000);
+    EXPECT_DOUBLE_EQ(it.ValorIPI, 50);
+    EXPECT_DOUBLE_EQ(it.BaseCalculoPIS, 1000);
+    EXPECT_DOUBLE_EQ(it.AliquotaPis, 1.65);
+    EXPECT_EQ(it.CofinsPara, "50");
+    EXPECT_DOUBLE_EQ(it.ValorIcmsStRetido, 0);
+  }
+  EXPECT_FALSE(imp.permiteAlterarAliqPISCOFINS);
+}
+
 // The PIS/COFINS situation the category maps proposes the rates of the company's regime; the
 // items without a PIS/COFINS base take their net value.
 TEST_F(Importacao, SituacaoPisCofinsDaCategoriaPropoeAsAliquotasDoRegime) {
@@ -1433,6 +1511,17 @@ TEST_F(Importacao, CfopsPelaDirecaoEPelaExcecaoDaCategoria) {
     EXPECT_EQ(lista(imp, c.CfopDe), c.Oferecidos) << c.CTe << " " << c.UF << " " << c.CfopDe;
   }
 
+  // The previous generation restricts a CT-e by its CFOP as an NF-e, and excepts no state.
+  TImportacao anterior;
+  anterior.CodigoEmpresa = 1;
+  anterior.GeracaoAnterior = true;
+  anterior.Documento.CTe = true;
+  anterior.Documento.CNPJEmitente = "12345678000195";
+  anterior.UF = anterior.UfDestinatario = "MS";
+  anterior.ExcecaoUfCfop = true;
+  EXPECT_EQ(lista(anterior, "6353"), "2102 2353 ");
+  EXPECT_EQ(lista(anterior, "1353"), "2102 2353 3101 ");
+
   // A typed CFOP: offered passes; one of the wrong direction is refused by its direction, one
   // of the right direction that is not registered only reports false.
   TImportacao nfe;
@@ -1471,7 +1560,7 @@ TEST(ValidaCfopOperacao, DirecaoDaOperacao) {
   struct Caso {
     bool CTe;
     const char *UF, *CfopDe, *CfopPara, *Uso;  // Uso: empty when it passes
-    bool Excecao = false;
+    bool Excecao = false, Anterior = false;
   };
   for (const Caso& c :
        {Caso{false, "", "6102", "1102", "Fora do Estado"}, Caso{false, "", "6102", "2102", ""},
@@ -1479,10 +1568,15 @@ TEST(ValidaCfopOperacao, DirecaoDaOperacao) {
         Caso{false, "", "5102", "2102", "Dentro do Estado"}, Caso{false, "", "1102", "2102", ""},
         Caso{true, "MS", "5353", "2353", "Dentro do Estado"},
         Caso{true, "SP", "6353", "1353", "Fora do Estado"}, Caso{true, "SP", "6353", "2353", ""},
-        Caso{true, "MS", "5353", "2353", "", true}}) {
+        Caso{true, "MS", "5353", "2353", "", true},
+        // The previous generation reads a CT-e by its CFOP, whatever the states.
+        Caso{true, "MS", "6353", "1353", "Fora do Estado", false, true},
+        Caso{true, "MS", "6353", "2353", "", false, true},
+        Caso{true, "SP", "1353", "1353", "", false, true}}) {
     TImportacao imp;
     imp.Documento.CTe = c.CTe;
     imp.ExcecaoUfCfop = c.Excecao;
+    imp.GeracaoAnterior = c.Anterior;
     imp.UF = c.UF;
     imp.UfDestinatario = "MS";
     TItemImportacao it;
@@ -1494,11 +1588,12 @@ TEST(ValidaCfopOperacao, DirecaoDaOperacao) {
     } catch (const Exception& e) {
       erro = e.what();
     }
-    EXPECT_EQ(erro, *c.Uso ? std::string(" - O CFOP informado ") + c.CfopPara +
-                                 " está inválido para esta operação! Somente é permitido gravar "
-                                 "CFOP de Entrada para utilização " +
-                                 c.Uso + "! Por favor, verifique!"
-                           : "")
+    EXPECT_EQ(erro, *c.Uso
+                        ? std::string(c.Anterior ? "" : " - ") + "O CFOP informado " + c.CfopPara +
+                              " está inválido para esta operação! Somente é permitido gravar "
+                              "CFOP de Entrada para utilização " +
+                              c.Uso + "! Por favor, verifique!"
+                        : "")
         << c.CfopDe << " " << c.CfopPara;
   }
 }
