@@ -702,6 +702,14 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
   imp.Itens.clear();
   imp.permiteAlterarAliqPISCOFINS = false;
   imp.OrdensDoDocumento.clear();
+  imp.calcula_qtd =
+      imp.Documento.CTe
+          ? 0
+          : F(Primeira(conn,
+                       "SELECT NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) Q FROM "
+                       "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                       {Variant(imp.Categoria)}),
+              "Q");
   const std::vector<TComponenteXml>& componentes = imp.Documento.Componentes;
   if (imp.Documento.CTe && imp.GeracaoAnterior && !componentes.empty()) {
     // One line a component of the service, each by its own freight parameter.
@@ -1202,7 +1210,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
          "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA, "
          "SEQUENCIAL_NOTA_SAIDA) VALUES (:ID, :NOTA, :MAT, "
-         ":ALM, :AD, :UN, :UNE, :Q, :Q, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
+         ":ALM, :AD, :UN, :UNE, :Q, :QU, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
          ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, :BST, "
          ":AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, :APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
@@ -1215,6 +1223,9 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Texto(it.UnidadeMaterial),
           Texto(it.UnidadeEstoque),
           Variant(q),
+          Variant(imp.GeracaoAnterior
+                      ? RetornaQtd(conn, imp, it.UnidadeMaterial, q, it.ProdutoQtde, it.ProdutoPara)
+                      : q),
           Variant(q > 0 ? it.ProdutoQtde : 0.0),
           Variant(q > 0 ? it.ProdutoValor / q : it.ProdutoValor),
           Variant(it.ProdutoUnitario),
@@ -1372,6 +1383,15 @@ void GravaDocumentosReferenciados(db::Connection& conn, const TImportacao& imp, 
 }
 
 }  // namespace
+
+double RetornaQtd(db::Connection& conn, const TImportacao& imp, const std::string& unidade,
+                  double convertida, double quantidade, double material) {
+  if (imp.calcula_qtd != 0) return convertida;
+  return conn.SelectValue("SELECT KAPRO_MAT.F_FATOR_CONVERSAO_COMPRA(:M, :U) FROM DUAL",
+                          {Variant(material), Variant(unidade)})
+             .AsFloat() *
+         quantidade;
+}
 
 double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
   const Linha cat = Categoria(conn, imp.Categoria);

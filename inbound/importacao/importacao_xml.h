@@ -113,6 +113,8 @@ struct TImportacao {
   // The previous generation's RxMemoryOrdemCompra: the order each NF-e item names (xPed), once
   // per item.
   std::vector<std::string> OrdensDoDocumento;
+  // calcula_qtd: the category's INFORMAR_QTDE_AUX_MOV_ESTOQUE, read for an NF-e (0 for a CT-e).
+  double calcula_qtd = 0;
   // The category's credit switches (creditosCategoria), written into the items' CREDITA_ICMS
   // and CREDITA_IPI; the previous generation credits by the items' situations instead.
   int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
@@ -243,6 +245,12 @@ bool AliquotaEditavel(db::Connection& conn, const TImportacao& imp, const std::s
 // The material's name, purchase and stock units, factor, converted quantity, warehouse and
 // direct application; "Material não cadastrado!" for a code without a material.
 void CompletaMaterial(db::Connection& conn, TItemImportacao& item);
+
+// retornaQtd (the previous generation's unit quantity of an item): without calcula_qtd the
+// purchase conversion factor of the material's unit times the item's quantity, else the
+// converted quantity.
+double RetornaQtd(db::Connection& conn, const TImportacao& imp, const std::string& unidade,
+                  double convertida, double quantidade, double material);
 
 // Saves the import; returns the new invoice's SEQUENCIAL_NOTA_ENTRADA. The checks before the
 // transaction raise Exceptions with their own text; anything failing inside it rolls everything

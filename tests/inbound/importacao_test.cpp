@@ -1354,6 +1354,19 @@ TEST_F(Importacao, GeracaoAnteriorMapeiaComponentesDoCTeEItensDaNFeASeuModo) {
     EXPECT_DOUBLE_EQ(it.ValorIcmsStRetido, 0);
   }
   EXPECT_FALSE(imp.permiteAlterarAliqPISCOFINS);
+  EXPECT_EQ(imp.calcula_qtd, 0);
+
+  // Its unit quantity: the purchase factor of the unit (12 for a box) times the quantity,
+  // unless the category informs the auxiliary quantity.
+  struct Qtd {
+    double calcula;
+    const char* unidade;
+    double esperado;
+  };
+  for (const Qtd& c : {Qtd{0, "CX", 24}, Qtd{0, "KG", 2}, Qtd{1, "CX", 30}}) {
+    imp.calcula_qtd = c.calcula;
+    EXPECT_DOUBLE_EQ(RetornaQtd(*conn_, imp, c.unidade, 30, 2, 5002), c.esperado) << c.unidade;
+  }
 }
 
 // The PIS/COFINS situation the category maps proposes the rates of the company's regime; the
