@@ -1375,7 +1375,8 @@ void GravaDocumentosReferenciados(db::Connection& conn, const TImportacao& imp, 
          {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")), Variant(nota),
           Variant(tipo), ne, ns, Variant(chave)});
   }
-  if (!tipoDocs.empty())
+  // The previous generation does not keep the kind of documents it reached.
+  if (!tipoDocs.empty() && !imp.GeracaoAnterior)
     Exec(conn,
          "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :T WHERE "
          "SEQUENCIAL_NOTA_ENTRADA = :N",

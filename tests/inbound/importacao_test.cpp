@@ -659,6 +659,28 @@ TEST_F(Importacao, CTeDoFreteComDocumentoReferenciado) {
             "E500");
   EXPECT_EQ(conn_->SelectValue("SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_PAGAR").AsString(),
             "77-1");
+  // The previous generation writes the document but not the kind it reached.
+  {
+    TImportacao anterior = imp;
+    anterior.GeracaoAnterior = true;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS");
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)});
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)});
+    const double outra = Grava(*conn_, anterior, kHoje);
+    EXPECT_TRUE(conn_
+                    ->SelectValue("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM KAPRO_MAT.NOTA_ENTRADA "
+                                  "WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                                  {Variant(outra)})
+                    .IsNullOrEmpty());
+    EXPECT_EQ(conn_
+                  ->SelectValue("SELECT TIPO || NOTA_ENTRADA_RELACIONADA FROM "
+                                "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS")
+                  .AsString(),
+              "E500");
+  }
 }
 
 // The order's two items of the packaging and the requests behind them; a direct order carries
