@@ -818,7 +818,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NotaRemessaValidate() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange() {
   const data::Field& f = RxMTitulos.FieldByName("Fornecedor");
   if (f.IsNull()) return;
-  const std::string nome = entrada::importacao::RazaoSocialFornecedor(conn_, f.AsFloat());
+  std::string nome;
+  try {
+    nome = entrada::importacao::RazaoSocialFornecedor(conn_, f.AsFloat());
+  } catch (const Exception& e) {
+    // The previous generation says it in a message box of its own.
+    if (!GeracaoAnterior) throw;
+    ui::MessageBox(std::string(" - ") + e.what(), "Títulos", ui::MsgIcon::Information);
+    Abort();
+  }
   RxMTitulos.Edit();
   RxMTitulos.FieldByName("RazaoSocial").SetAsString(nome);
   RxMTitulos.Post();
@@ -1306,7 +1314,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuicaoEditada(int coluna,
   if (!*campo) return;
   data::Field& f = RxMDistribuicaoCusto.FieldByName(campo);
   const std::string codigo = f.IsNull() ? std::string() : f.AsString();
-  if (codigo.empty() || (coluna == 0 && f.AsFloat() == 0)) return;
+  // The previous generation looks the account 0 up like any other.
+  if (codigo.empty() || (coluna == 0 && f.AsFloat() == 0 && !GeracaoAnterior)) return;
   std::string descricao;
   try {
     descricao = coluna == 0
@@ -1316,6 +1325,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuicaoEditada(int coluna,
     RxMDistribuicaoCusto.Edit();
     f.SetValue(antes);
     RxMDistribuicaoCusto.Post();
+    if (GeracaoAnterior) {
+      ui::MessageBox(std::string(" - ") + e.what(), "Distribuição de Custo",
+                     ui::MsgIcon::Information);
+      Abort();
+    }
     if (imp_.ImportacaoAutomatica) throw;
     ui::MessageBox(e.what(), ".:: Informação ::.", ui::MsgIcon::Information);
     Abort();
