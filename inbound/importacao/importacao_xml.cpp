@@ -29,14 +29,55 @@ std::string Cfop(const Variant& v) {
   return d == std::floor(d) ? std::to_string(static_cast<long long>(d)) : v.AsString();
 }
 
-// The three entry-tax rules of one item, written into the item.
+// A rule step: any failure, a missing rule's included, comes back with the tax it was for.
+template <typename Passo>
+void PassoDaRegra(const char* imposto, Passo passo) {
+  try {
+    passo();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto +
+                    ": \r" + e.what());
+  }
+}
+
+// The three entry-tax rules of one item, written into the item. A missing rule stops the
+// current generation with what it was looked up by; the previous generation goes on without it.
 void AplicaRegras(db::Connection& conn, const TImportacao& imp, TItemImportacao& it,
                   int classificacao) {
   const int cat = static_cast<int>(imp.Categoria);
-  const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
-      conn, cat, imp.UF, imp.UfDestinatario, imp.NaturezaEstabelecimento,
-      imp.EnquadramentoFornecedor, classificacao, imp.DataEntrada);
-  if (RegraEncontrada(icms)) {
+  const auto falta = [&](const char* imposto, bool fornecedor) {
+    const Variant material =
+        conn.SelectValue("SELECT DESCRICAO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
+                         {Variant(it.ProdutoPara)});
+    const Variant categoria = conn.SelectValue(
+        "SELECT DESCRICAO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+        {Variant(imp.Categoria)});
+    std::string texto =
+        std::string("Não foi encontrado uma Regra de impostos de ") + imposto +
+        " para entrada desse produto: \r Produto: " + FormatFloat("0", it.ProdutoPara) + " - " +
+        (material.IsNullOrEmpty() ? "" : material.AsString()) +
+        "\r Categoria: " + FormatFloat("0", imp.Categoria) + " - " +
+        (categoria.IsNullOrEmpty() ? "" : categoria.AsString());
+    const std::string data = FormatDateTime("dd/mm/yyyy", imp.DataEntrada);
+    if (fornecedor)
+      return texto + "\r Fornecedor: " + FormatFloat("0", imp.IdEntidade) + " - " +
+             imp.NomeEmitente + "\r Data Entrada: " + data +
+             "\rClassificação Fiscal: " + std::to_string(classificacao);
+    texto += "\r UF Origem: " + imp.UF + "\r UF Destino: " + imp.UfDestinatario +
+             "\r Natureza: " + std::to_string(imp.NaturezaEstabelecimento) + "\r Enquadramento: ";
+    return std::string(imposto) == "ICMS" ? texto + "\r Data Entrada: " + data : texto;
+  };
+  const auto exige = [&](const TRetornaRegra& regra, const char* imposto, bool fornecedor) {
+    if (RegraEncontrada(regra)) return true;
+    if (!imp.GeracaoAnterior) throw Exception(falta(imposto, fornecedor));
+    return false;
+  };
+  PassoDaRegra("ICMS", [&] {
+    const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
+        conn, cat, imp.UF, imp.UfDestinatario, imp.NaturezaEstabelecimento,
+        imp.EnquadramentoFornecedor, classificacao, imp.DataEntrada);
+    if (!exige(icms, "ICMS", false)) return;
     it.IdRegraIcms = icms[kIcmsId].AsFloat();
     it.CfopPara = Cfop(icms[kIcmsCfop]);
     it.IcmsPara = icms[kIcmsCst].IsNullOrEmpty() ? "" : icms[kIcmsCst].AsString();
@@ -47,24 +88,26 @@ void AplicaRegras(db::Connection& conn, const TImportacao& imp, TItemImportacao&
     if (!imp.GeracaoAnterior)
       it.FormatoIcmsStRetido =
           icms[kIcmsFormatoStRetido].IsNullOrEmpty() ? 0 : icms[kIcmsFormatoStRetido].AsFloat();
-  }
-  const TRetornaRegra ipi = buscaRegraImpostoEntradaIPI(
-      conn, cat, classificacao, static_cast<int>(imp.IdEntidade), imp.DataEntrada);
-  if (RegraEncontrada(ipi)) {
+  });
+  PassoDaRegra("IPI", [&] {
+    const TRetornaRegra ipi = buscaRegraImpostoEntradaIPI(
+        conn, cat, classificacao, static_cast<int>(imp.IdEntidade), imp.DataEntrada);
+    if (!exige(ipi, "IPI", true)) return;
     it.IdRegraIpi = ipi[kIpiId].AsFloat();
     it.IpiPara = ipi[kIpiCst].IsNullOrEmpty() ? "" : ipi[kIpiCst].AsString();
     it.AliquotaIPI = ipi[kIpiAliquota].IsNullOrEmpty() ? 0 : ipi[kIpiAliquota].AsFloat();
-  }
-  const TRetornaRegra pis =
-      buscaRegraImpostoEntradaPISCOFINS(conn, cat, classificacao, imp.EnquadramentoFornecedor,
-                                        static_cast<int>(imp.IdEntidade), imp.DataEntrada);
-  if (RegraEncontrada(pis)) {
+  });
+  PassoDaRegra("PISCOFINS", [&] {
+    const TRetornaRegra pis =
+        buscaRegraImpostoEntradaPISCOFINS(conn, cat, classificacao, imp.EnquadramentoFornecedor,
+                                          static_cast<int>(imp.IdEntidade), imp.DataEntrada);
+    if (!exige(pis, "PISCOFINS", false)) return;
     it.IdRegraPisCofins = pis[kPisId].AsFloat();
     it.CofinsPara = pis[kPisCst].IsNullOrEmpty() ? "" : pis[kPisCst].AsString();
     it.AliquotaPis = pis[kPisAliquotaPis].IsNullOrEmpty() ? 0 : pis[kPisAliquotaPis].AsFloat();
     it.AliquotaCofins =
         pis[kPisAliquotaCofins].IsNullOrEmpty() ? 0 : pis[kPisAliquotaCofins].AsFloat();
-  }
+  });
 }
 
 void SeTem(const std::string& texto, double& campo) {

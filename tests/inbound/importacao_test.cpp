@@ -405,6 +405,81 @@ TEST_F(Importacao, ImpostosAutomaticosVemDasRegrasDeEntrada) {
                    70);
 }
 
+// A missing entry-tax rule stops the mapping with what it was looked up by; the previous
+// generation goes on without it.
+TEST_F(Importacao, RegraDeImpostoQueFaltaParaOMapeamento) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/12/2026', "
+      "'DD/MM/YYYY')");
+  if (Conta("KAPRO.CONFIG_KAPRO") == 0)
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES "
+        "(TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+  const char* const regras[] = {
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
+      "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (31, 1, 'SP', 'MS', 1101, '000', 7)",
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (32, 1, '53', "
+      "0)",
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) "
+      "VALUES (33, 1, '70', 0, 0)"};
+  const std::string produto =
+      " para entrada desse produto: \r Produto: 0 - \r Categoria: 1 - COMPRA DE MATERIAIS";
+  const std::string estados = "\r UF Origem: SP\r UF Destino: MS\r Natureza: 0\r Enquadramento: ";
+  struct Caso {
+    const char* falta;  // the rule table left empty
+    std::string mensagem;
+  } casos[] = {
+      {"PARAMETRO_IMP_ENT_ICMS",
+       "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rNão foi encontrado uma Regra "
+       "de impostos de ICMS" +
+           produto + estados + "\r Data Entrada: 18/12/2026"},
+      {"PARAMETRO_IMP_ENT_IPI",
+       "Ocorreu um erro ao buscar as Regras de Impostos de IPI: \rNão foi encontrado uma Regra de "
+       "impostos de IPI" +
+           produto +
+           "\r Fornecedor: 10 - FRIGORIFICO PAULISTA LTDA\r Data Entrada: "
+           "18/12/2026\rClassificação "
+           "Fiscal: 0"},
+      {"PARAMETRO_IMP_ENT_PISCOFINS",
+       "Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \rNão foi encontrado uma "
+       "Regra de impostos de PISCOFINS" +
+           produto + estados},
+  };
+  for (const Caso& c : casos) {
+    for (const char* t :
+         {"PARAMETRO_IMP_ENT_ICMS", "PARAMETRO_IMP_ENT_IPI", "PARAMETRO_IMP_ENT_PISCOFINS"})
+      conn_->ExecSQL(std::string("DELETE FROM KAPRO_FIS.") + t);
+    for (const char* sql : regras)
+      if (std::string(sql).find(c.falta) == std::string::npos) conn_->ExecSQL(sql);
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "NFE";
+    imp.Xml = Fixture("nfe_1234.xml");
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 1;
+    Carrega(*conn_, imp);
+    try {
+      MapeiaItens(*conn_, imp);
+      ADD_FAILURE() << c.falta;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensagem) << c.falta;
+    }
+    TImportacao anterior = imp;
+    anterior.GeracaoAnterior = true;
+    MapeiaItens(*conn_, anterior);
+    ASSERT_EQ(anterior.Itens.size(), 3u);
+    EXPECT_EQ(anterior.Itens[0].IdRegraIcms + anterior.Itens[0].IdRegraIpi +
+                  anterior.Itens[0].IdRegraPisCofins,
+              std::string(c.falta) == "PARAMETRO_IMP_ENT_ICMS"  ? 65
+              : std::string(c.falta) == "PARAMETRO_IMP_ENT_IPI" ? 64
+                                                                : 63)
+        << c.falta;
+  }
+}
+
 TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImportada) {
   TImportacao imp = NFePreparada();
   const double nota = Grava(*conn_, imp, kHoje);
