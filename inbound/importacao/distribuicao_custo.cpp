@@ -1,5 +1,6 @@
 #include "inbound/importacao/distribuicao_custo.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/exceptions.h"
@@ -181,6 +182,21 @@ TCustoImportacao LinhaDoItem(const TItemImportacao& item) {
   return c;
 }
 
+// The item's rows of its material's split over the orders.
+void LinhasDasOrdens(db::Connection& conn, const std::vector<std::string>& ordens,
+                     const TItemImportacao& item, bool direta, bool impostos,
+                     std::vector<TCustoImportacao>& linhas) {
+  for (const TRateioCusto& g : RateioOrdensCompra(conn, ordens, item.ProdutoPara, direta)) {
+    TCustoImportacao c = LinhaDoItem(item);
+    c.CodigoContaContabil = g.Conta;
+    c.ContaContabil = g.DescricaoConta;
+    if (g.Objeto > 0) c.CodigoObjetoCusto = g.Objeto;
+    c.ObjetoCusto = g.DescricaoObjeto;
+    c.Valor = ValorRateado(item, g.Rateio, impostos);
+    linhas.push_back(std::move(c));
+  }
+}
+
 // A row the freight category adds: its account and cost object get their descriptions, and one
 // that does not exist stops the save.
 void AdicionaFrete(db::Connection& conn, TImportacao& imp, double conta, double objeto,
@@ -200,20 +216,40 @@ void distribuiPorOrdemCompra(db::Connection& conn, TImportacao& imp) {
   if (!imp.Custos.empty() || imp.OrdensCompra.empty()) return;
   const bool direta = OrdemCompraDireta(conn, imp.OrdensCompra);
   std::vector<TCustoImportacao> linhas;
-  for (const TItemImportacao& it : imp.Itens) {
-    if (it.AplicacaoDireta != 1) continue;
-    for (const TRateioCusto& g :
-         RateioOrdensCompra(conn, imp.OrdensCompra, it.ProdutoPara, direta)) {
-      TCustoImportacao c = LinhaDoItem(it);
-      c.CodigoContaContabil = g.Conta;
-      c.ContaContabil = g.DescricaoConta;
-      if (g.Objeto > 0) c.CodigoObjetoCusto = g.Objeto;
-      c.ObjetoCusto = g.DescricaoObjeto;
-      c.Valor = ValorRateado(it, g.Rateio, !imp.GeracaoAnterior);
-      linhas.push_back(std::move(c));
+  for (const TItemImportacao& it : imp.Itens)
+    if (it.AplicacaoDireta == 1)
+      LinhasDasOrdens(conn, imp.OrdensCompra, it, direta, !imp.GeracaoAnterior, linhas);
+  imp.Custos = std::move(linhas);
+}
+
+bool AplicacaoDiretaPelasOrdens(db::Connection& conn, TImportacao& imp, TItemImportacao& item) {
+  if (item.AplicacaoDireta == 0 && !imp.OrdensCompra.empty()) {
+    for (const std::string& oc : imp.OrdensCompra) {
+      Variant ano, numero;
+      if (!AnoNumeroOrdem(oc, ano, numero)) continue;
+      const Variant n = conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA O JOIN KAPRO_MAT.ITEM_COMPRA I ON "
+          "I.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = "
+          "O.NUMERO_ORDEM_COMPRA JOIN KAPRO_MAT.SOLICITACAO_COMPRA S ON S.ID_ITEM_COMPRA = "
+          "I.ID_ITEM_COMPRA WHERE O.ANO_ORDEM_COMPRA = :A AND O.NUMERO_ORDEM_COMPRA = :N AND "
+          "O.CODIGO_FORNECEDOR = :F AND S.TIPO = 2 AND S.CODIGO_MATERIAL = :M",
+          {ano, numero, Variant(imp.codFornec), Variant(item.ProdutoPara)});
+      if (n.AsInteger() == 0) continue;
+      item.AplicacaoDireta = 1;
+      break;
     }
   }
-  imp.Custos = std::move(linhas);
+  if (item.AplicacaoDireta == 1 && !imp.OrdensCompra.empty())
+    SugereDistribuicaoCusto(conn, imp, item);
+  return item.AplicacaoDireta == 1;
+}
+
+void SugereDistribuicaoCusto(db::Connection& conn, TImportacao& imp, const TItemImportacao& item) {
+  if (std::any_of(imp.Custos.begin(), imp.Custos.end(),
+                  [&](const TCustoImportacao& c) { return c.ProdutoPara == item.ProdutoPara; }))
+    return;
+  LinhasDasOrdens(conn, imp.OrdensCompra, item, OrdemCompraDireta(conn, imp.OrdensCompra), true,
+                  imp.Custos);
 }
 
 void distribuiMultiCTe(TImportacao& imp) {

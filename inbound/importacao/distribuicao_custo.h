@@ -45,6 +45,15 @@ std::vector<TRateioCusto> RateioOrdensCompra(db::Connection& conn,
 // decimals with halves to even; with `impostos` also of its IPI and withheld ICMS ST.
 double ValorRateado(const TItemImportacao& item, double rateio, bool impostos);
 
+// A material chosen on an item that is not a direct application becomes one when a listed
+// order of the sender has an item of that material bought for a direct-application request
+// (kind 2); its cost distribution is then proposed from the orders (SugereDistribuicaoCusto).
+// Returns whether the item is a direct application.
+bool AplicacaoDiretaPelasOrdens(db::Connection& conn, TImportacao& imp, TItemImportacao& item);
+// The item's cost rows split by the accounts and cost objects of the listed orders, unless its
+// material has rows already.
+void SugereDistribuicaoCusto(db::Connection& conn, TImportacao& imp, const TItemImportacao& item);
+
 // The rows the save adds before its checks, in this order: from the purchase orders (only when
 // there is no row yet), the Multi CTe parameters (a hidden import only) and the freight
 // category. The previous generation takes only the orders' rows, without IPI and withheld ST.

@@ -283,6 +283,7 @@ TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
     it.vFrete = T(prod, "vFrete");
     it.vDesc = T(prod, "vDesc");
     it.vOutro = T(prod, "vOutro");
+    it.xPed = T(prod, "xPed");
     const pugi::xml_node imp = det.child("imposto");
     LeICMSNFe(imp.child("ICMS"), primeirosLeiautes, it.Impostos);
     LeIPI(imp.child("IPI"), it.Impostos);

@@ -20,6 +20,7 @@ struct TImpostosItem {
 struct TItemXml {
   int nItem = 0;
   std::string cProd, xProd, uCom, CFOP, qCom, vUnCom, vProd, vFrete, vDesc, vOutro;
+  std::string xPed;  // the buyer's purchase order
   TImpostosItem Impostos;
 };
 

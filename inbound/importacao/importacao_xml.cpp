@@ -12,6 +12,7 @@
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
+#include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -28,46 +29,127 @@ std::string Cfop(const Variant& v) {
   return d == std::floor(d) ? std::to_string(static_cast<long long>(d)) : v.AsString();
 }
 
-// The three entry-tax rules of one item, written into the item.
+// A rule step: any failure, a missing rule's included, comes back with the tax it was for.
+template <typename Passo>
+void PassoDaRegra(const char* imposto, Passo passo) {
+  try {
+    passo();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto +
+                    ": \r" + e.what());
+  }
+}
+
+// The three entry-tax rules of one item, written into the item. A missing rule stops the
+// current generation with what it was looked up by; the previous generation goes on without it.
 void AplicaRegras(db::Connection& conn, const TImportacao& imp, TItemImportacao& it,
                   int classificacao) {
   const int cat = static_cast<int>(imp.Categoria);
-  const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
-      conn, cat, imp.UF, imp.UfDestinatario, imp.NaturezaEstabelecimento,
-      imp.EnquadramentoFornecedor, classificacao, imp.DataEntrada);
-  if (RegraEncontrada(icms)) {
+  const auto falta = [&](const char* imposto, bool fornecedor) {
+    const Variant material =
+        conn.SelectValue("SELECT DESCRICAO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
+                         {Variant(it.ProdutoPara)});
+    const Variant categoria = conn.SelectValue(
+        "SELECT DESCRICAO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+        {Variant(imp.Categoria)});
+    std::string texto =
+        std::string("Não foi encontrado uma Regra de impostos de ") + imposto +
+        " para entrada desse produto: \r Produto: " + FormatFloat("0", it.ProdutoPara) + " - " +
+        (material.IsNullOrEmpty() ? "" : material.AsString()) +
+        "\r Categoria: " + FormatFloat("0", imp.Categoria) + " - " +
+        (categoria.IsNullOrEmpty() ? "" : categoria.AsString());
+    const std::string data = FormatDateTime("dd/mm/yyyy", imp.DataEntrada);
+    if (fornecedor)
+      return texto + "\r Fornecedor: " + FormatFloat("0", imp.IdEntidade) + " - " +
+             imp.NomeEmitente + "\r Data Entrada: " + data +
+             "\rClassificação Fiscal: " + std::to_string(classificacao);
+    texto += "\r UF Origem: " + imp.UF + "\r UF Destino: " + imp.UfDestinatario +
+             "\r Natureza: " + std::to_string(imp.NaturezaEstabelecimento) + "\r Enquadramento: ";
+    return std::string(imposto) == "ICMS" ? texto + "\r Data Entrada: " + data : texto;
+  };
+  const auto exige = [&](const TRetornaRegra& regra, const char* imposto, bool fornecedor) {
+    if (RegraEncontrada(regra)) return true;
+    if (!imp.GeracaoAnterior) throw Exception(falta(imposto, fornecedor));
+    return false;
+  };
+  PassoDaRegra("ICMS", [&] {
+    const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
+        conn, cat, imp.UF, imp.UfDestinatario, imp.NaturezaEstabelecimento,
+        imp.EnquadramentoFornecedor, classificacao, imp.DataEntrada);
+    if (!exige(icms, "ICMS", false)) return;
     it.IdRegraIcms = icms[kIcmsId].AsFloat();
     it.CfopPara = Cfop(icms[kIcmsCfop]);
     it.IcmsPara = icms[kIcmsCst].IsNullOrEmpty() ? "" : icms[kIcmsCst].AsString();
     it.AliquotaIcms = icms[kIcmsAliquota].IsNullOrEmpty() ? 0 : icms[kIcmsAliquota].AsFloat();
-    it.ReducaoIcms = icms[kIcmsReducao].IsNullOrEmpty() ? 0 : icms[kIcmsReducao].AsFloat();
-    it.FormatoIcmsStRetido =
-        icms[kIcmsFormatoStRetido].IsNullOrEmpty() ? 0 : icms[kIcmsFormatoStRetido].AsFloat();
-  }
-  const TRetornaRegra ipi = buscaRegraImpostoEntradaIPI(
-      conn, cat, classificacao, static_cast<int>(imp.IdEntidade), imp.DataEntrada);
-  if (RegraEncontrada(ipi)) {
+    // The previous generation takes no withheld-ST format, nor a CT-e's reduction.
+    if (!imp.GeracaoAnterior || !imp.Documento.CTe)
+      it.ReducaoIcms = icms[kIcmsReducao].IsNullOrEmpty() ? 0 : icms[kIcmsReducao].AsFloat();
+    if (!imp.GeracaoAnterior)
+      it.FormatoIcmsStRetido =
+          icms[kIcmsFormatoStRetido].IsNullOrEmpty() ? 0 : icms[kIcmsFormatoStRetido].AsFloat();
+  });
+  PassoDaRegra("IPI", [&] {
+    const TRetornaRegra ipi = buscaRegraImpostoEntradaIPI(
+        conn, cat, classificacao, static_cast<int>(imp.IdEntidade), imp.DataEntrada);
+    if (!exige(ipi, "IPI", true)) return;
     it.IdRegraIpi = ipi[kIpiId].AsFloat();
     it.IpiPara = ipi[kIpiCst].IsNullOrEmpty() ? "" : ipi[kIpiCst].AsString();
     it.AliquotaIPI = ipi[kIpiAliquota].IsNullOrEmpty() ? 0 : ipi[kIpiAliquota].AsFloat();
-  }
-  const TRetornaRegra pis =
-      buscaRegraImpostoEntradaPISCOFINS(conn, cat, classificacao, imp.EnquadramentoFornecedor,
-                                        static_cast<int>(imp.IdEntidade), imp.DataEntrada);
-  if (RegraEncontrada(pis)) {
+  });
+  PassoDaRegra("PISCOFINS", [&] {
+    const TRetornaRegra pis =
+        buscaRegraImpostoEntradaPISCOFINS(conn, cat, classificacao, imp.EnquadramentoFornecedor,
+                                          static_cast<int>(imp.IdEntidade), imp.DataEntrada);
+    if (!exige(pis, "PISCOFINS", false)) return;
     it.IdRegraPisCofins = pis[kPisId].AsFloat();
     it.CofinsPara = pis[kPisCst].IsNullOrEmpty() ? "" : pis[kPisCst].AsString();
     it.AliquotaPis = pis[kPisAliquotaPis].IsNullOrEmpty() ? 0 : pis[kPisAliquotaPis].AsFloat();
     it.AliquotaCofins =
         pis[kPisAliquotaCofins].IsNullOrEmpty() ? 0 : pis[kPisAliquotaCofins].AsFloat();
-  }
+  });
 }
 
 void SeTem(const std::string& texto, double& campo) {
   if (!texto.empty()) campo = Num(texto);
 }
 
-TItemImportacao ItemNFe(db::Connection& conn, const TImportacao& imp, const TItemXml& x) {
+// A rate above 0 becomes the item's, its empty base the net value and its value the base's
+// share.
+bool AplicaAliquotaPadrao(double aliquota, const TItemImportacao& it, double& campo, double& base,
+                          double& valor) {
+  if (aliquota <= 0) return false;
+  campo = aliquota;
+  if (base == 0) base = it.ProdutoValorLiquido;
+  valor = R2(base * aliquota / 100);
+  return true;
+}
+
+// Q_PISCofinsPara: the category's PIS/COFINS situation for the document's, with the default
+// rates of the company's regime (non-cumulative when INCIDENCIA_TRIB_PIS_COFINS is 1 or empty).
+void PisCofinsPara(db::Connection& conn, TImportacao& imp, const std::string& cst,
+                   TItemImportacao& it) {
+  const Linha p = Primeira(
+      conn,
+      "SELECT D.CODIGO_ST_PIS_COFINS_PARA, CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 "
+      "THEN S.ALIQ_PIS_NAO_CUMULATIVO ELSE S.ALIQ_PIS_CUMULATIVO END ALIQ_PIS_DEFAULT, CASE "
+      "WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_COFINS_NAO_CUMULATIVO ELSE "
+      "S.ALIQ_COFINS_CUMULATIVO END ALIQ_COFINS_DEFAULT FROM KAPRO_MAT.DEPARA_ST_PIS_COFINS D "
+      "LEFT JOIN KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S ON S.CODIGO_SITUACAO_PIS_COFINS = "
+      "D.CODIGO_ST_PIS_COFINS_PARA LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :E WHERE "
+      "D.SEQUENCIAL_CATEGORIA_ENTRADA = :C AND D.CODIGO_ST_PIS_COFINS_DE = :D",
+      {Variant(imp.CodigoEmpresa), Variant(imp.Categoria), Variant(cst)});
+  it.CofinsPara = S(p, "CODIGO_ST_PIS_COFINS_PARA");
+  if (p.empty()) return;
+  if (AplicaAliquotaPadrao(F(p, "ALIQ_PIS_DEFAULT"), it, it.AliquotaPis, it.BaseCalculoPIS,
+                           it.ValorPIS))
+    imp.permiteAlterarAliqPISCOFINS = true;
+  if (AplicaAliquotaPadrao(F(p, "ALIQ_COFINS_DEFAULT"), it, it.AliquotaCofins, it.BaseCalculoCofins,
+                           it.ValorCofins))
+    imp.permiteAlterarAliqPISCOFINS = true;
+}
+
+TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& x) {
   TItemImportacao it;
   it.id_item = x.nItem;
   it.ProdutoDe = x.cProd;
@@ -83,6 +165,8 @@ TItemImportacao ItemNFe(db::Connection& conn, const TImportacao& imp, const TIte
   if (it.DescontoItem > 0) it.ProdutoValorLiquido -= it.DescontoItem;
   if (it.DespesasAcessorias > 0) it.ProdutoValorLiquido += it.DespesasAcessorias;
   it.CfopDe = x.CFOP;
+  const bool anterior = imp.GeracaoAnterior;
+  if (anterior && !x.xPed.empty()) imp.OrdensDoDocumento.push_back(x.xPed);
   const Linha mat =
       Primeira(conn,
                "SELECT MF.CODIGO_MATERIAL, MF.CODIGO_FORNECEDOR, NVL(M.ID_CLASSIFICACAO_FISCAL, "
@@ -99,6 +183,7 @@ TItemImportacao ItemNFe(db::Connection& conn, const TImportacao& imp, const TIte
   it.CofinsDe = Sem(t.CstPIS, "-1");
   if (imp.ImpostoEntradaAutomatico) {
     AplicaRegras(conn, imp, it, classificacao);
+    if (anterior) return it;
     SeTem(t.AliquotaICMSST, it.AliquotaIcmsStRetido);
     SeTem(t.BaseICMSST, it.BaseCalculoIcmsStRetido);
     SeTem(t.AliquotaICMSReducaoST, it.AliquotaRedIcmsStRetido);
@@ -108,7 +193,7 @@ TItemImportacao ItemNFe(db::Connection& conn, const TImportacao& imp, const TIte
   it.CfopPara = Para(conn, kParaCfop, imp.Categoria, it.CfopDe);
   it.IcmsPara = Para(conn, kParaIcms, imp.Categoria, t.CstICMS);
   it.IpiPara = Para(conn, kParaIpi, imp.Categoria, Tres(Sem(t.CstIPI, ".")));
-  if (t.CstIPI.empty() && it.ProdutoPara != 0) {
+  if (t.CstIPI.empty() && it.ProdutoPara != 0 && !anterior) {
     const Variant ultimo = conn.SelectValue(
         "SELECT I.SITUACAO_TRIBUTARIA_IPI FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
         "KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA "
@@ -123,16 +208,25 @@ TItemImportacao ItemNFe(db::Connection& conn, const TImportacao& imp, const TIte
   SeTem(t.AliquotaPIS, it.AliquotaPis);
   SeTem(t.BasePIS, it.BaseCalculoPIS);
   SeTem(t.ValorPIS, it.ValorPIS);
-  it.CofinsPara = Para(conn, kParaPisCofins, imp.Categoria, t.CstCOFINS);
+  // The previous generation maps the situation by the category alone, without default rates.
+  if (anterior)
+    it.CofinsPara = Para(conn, kParaPisCofins, imp.Categoria, t.CstCOFINS);
+  else
+    PisCofinsPara(conn, imp, t.CstCOFINS, it);
   SeTem(t.AliquotaICMS, it.AliquotaIcms);
   SeTem(t.AliquotaICMSST, it.AliquotaIcmsST);
   SeTem(t.AliquotaIPI, it.AliquotaIPI);
-  SeTem(t.AliquotaICMSReducao, it.ReducaoIcms);
+  if (!anterior) SeTem(t.AliquotaICMSReducao, it.ReducaoIcms);
   SeTem(t.BaseICMS, it.BaseCalculoIcms);
   SeTem(t.BaseICMSST, it.BaseCalculoIcmsST);
   SeTem(t.BaseIPI, it.BaseCalculoIPI);
   SeTem(t.ValorICMS, it.ValorIcms);
   SeTem(t.ValorICMSST, it.ValorIcmsST);
+  // Nor does it write the withheld ST, or add the IPI to the net value and the PIS base.
+  if (anterior) {
+    SeTem(t.ValorIPI, it.ValorIPI);
+    return it;
+  }
   SeTem(t.ValorICMSST, it.ValorIcmsStRetido);
   SeTem(t.AliquotaICMSST, it.AliquotaIcmsStRetido);
   SeTem(t.AliquotaICMSReducaoST, it.AliquotaRedIcmsStRetido);
@@ -146,13 +240,16 @@ TItemImportacao ItemNFe(db::Connection& conn, const TImportacao& imp, const TIte
   return it;
 }
 
-// The one freight line of a CT-e, mapped by the category's freight parameter.
-TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp) {
+// A freight line of a CT-e (the whole service, or one of its components in the previous
+// generation), mapped by the category's freight parameter of its description.
+TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp, const std::string& descricao,
+                        const std::string& valor, int id) {
   const TDocumentoXml& d = imp.Documento;
   TItemImportacao it;
-  it.ProdutoDescricao = "FRETE";
+  it.id_item = id;
+  it.ProdutoDescricao = descricao.substr(0, 40);
   it.ProdutoQtde = 1;
-  it.ProdutoUnitario = it.ProdutoValor = it.ProdutoValorLiquido = Num(d.ValorTotal);
+  it.ProdutoUnitario = it.ProdutoValor = it.ProdutoValorLiquido = Num(valor);
   const Linha p = Primeira(conn,
                            "SELECT P.CODIGO_MATERIAL, P.UNIDADE_MEDIDA, P.CST_ICMS, "
                            "P.ALIQUOTA_ICMS, P.CST_IPI, P.ALIQUOTA_IPI, P.CST_PIS_COFINS, "
@@ -161,13 +258,23 @@ TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp) {
                            "P JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL "
                            "WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :C AND "
                            "UPPER(P.MATERIAL_DESCRICAO_DE) = :D",
-                           {Variant(imp.Categoria), Variant(std::string("FRETE"))});
+                           {Variant(imp.Categoria), Variant(Maiusculas(descricao))});
   it.CfopDe = d.CfopCTe;
   const TImpostosItem& t = d.ImpostosCTe;
   it.IcmsDe = Sem(t.CstICMS, "-1");
   if (!p.empty()) {
     it.UnidadeMedida = S(p, "UNIDADE_MEDIDA");
     it.ProdutoPara = F(p, "CODIGO_MATERIAL");
+  }
+  // The previous generation takes the parameter's codes and rates in both modes.
+  if (imp.GeracaoAnterior && !p.empty()) {
+    it.IcmsPara = S(p, "CST_ICMS");
+    it.IpiPara = S(p, "CST_IPI");
+    it.CofinsPara = S(p, "CST_PIS_COFINS");
+    it.AliquotaIPI = F(p, "ALIQUOTA_IPI");
+    it.AliquotaPis = F(p, "ALIQUOTA_PIS");
+    it.AliquotaCofins = F(p, "ALIQUOTA_COFINS");
+    it.AliquotaIcms = F(p, "ALIQUOTA_ICMS");
   }
   if (imp.ImpostoEntradaAutomatico) {
     AplicaRegras(conn, imp, it, static_cast<int>(F(p, "ID_CLASSIFICACAO_FISCAL")));
@@ -443,7 +550,9 @@ bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImport
 void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item) {
   if (item.CfopPara.empty()) return;
   char exigido = 0;
-  if (imp.Documento.CTe) {
+  // The previous generation reads a CT-e's direction from its CFOP as an NF-e's.
+  if (imp.Documento.CTe && !imp.GeracaoAnterior) {
+    if (imp.ExcecaoUfCfop) return;
     exigido = imp.UF == imp.UfDestinatario ? '1' : '2';
   } else {
     const std::string de = FormatFloat("0", std::atof(item.CfopDe.c_str()));
@@ -453,10 +562,81 @@ void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item) {
   const char* uso = exigido == '1'   ? "Dentro do Estado"
                     : exigido == '2' ? "Fora do Estado"
                                      : "em Exportação";
-  Recusa(" - O CFOP informado " + item.CfopPara +
+  Recusa(std::string(imp.GeracaoAnterior ? "" : " - ") + "O CFOP informado " + item.CfopPara +
          " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
          "utilização " +
          uso + "! Por favor, verifique!");
+}
+
+std::string SqlPesquisaCfop(db::Connection& conn, const TImportacao& imp,
+                            const TItemImportacao& item) {
+  if (imp.Documento.CTe && !imp.GeracaoAnterior) {
+    if (imp.UF != imp.UfDestinatario) return SqlPesquisaCfopEntradaDoDigito(imp.UF == "EX" ? 3 : 2);
+    return SqlPesquisaCfopEntradaDoDigito(imp.ExcecaoUfCfop ? 0 : 1);
+  }
+  const std::string de = FormatFloat("0", std::atof(item.CfopDe.c_str()));
+  if (de[0] >= '5' && de[0] <= '7') return SqlPesquisaCfopEntradaDoDigito(de[0] - '4');
+  if (imp.ExcecaoUfCfop && !imp.GeracaoAnterior) return SqlPesquisaCfopEntradaDoDigito(0);
+  return SqlPesquisaCfopEntrada(
+      FornecedorDoEstado(conn, imp.Documento.CNPJEmitente, imp.CodigoEmpresa));
+}
+
+bool CfopPermitido(db::Connection& conn, const TImportacao& imp, const TItemImportacao& item) {
+  if (item.CfopPara.empty()) return true;
+  const Variant n = conn.SelectValue(
+      "SELECT COUNT(*) FROM (" + SqlPesquisaCfop(conn, imp, item) + ") C WHERE C.\"Código\" = :C",
+      {Variant(std::atof(item.CfopPara.c_str()))});
+  if (n.AsInteger() > 0) return true;
+  ValidaCfopOperacao(imp, item);
+  return false;
+}
+
+bool AplicaSituacaoPisCofins(db::Connection& conn, TItemImportacao& item) {
+  if (item.CofinsPara.empty()) return true;
+  const Linha s = Primeira(conn,
+                           "SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) TIPO, NVL(NVL("
+                           "ALIQ_PIS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO), 0) ALIQ_PIS, NVL(NVL("
+                           "ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_COFINS_CUMULATIVO), 0) ALIQ_COFINS "
+                           "FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                           "CODIGO_SITUACAO_PIS_COFINS = :C AND OPERACAO = 'E'",
+                           {Variant(item.CofinsPara)});
+  if (s.empty()) return false;
+  if (F(s, "TIPO") == 1) return true;
+  const auto aplica = [&](double aliquota, double& campo, double& base) {
+    campo = aliquota;
+    if (base == 0 && aliquota > 0) base = item.ProdutoValorLiquido;
+  };
+  aplica(F(s, "ALIQ_PIS"), item.AliquotaPis, item.BaseCalculoPIS);
+  aplica(F(s, "ALIQ_COFINS"), item.AliquotaCofins, item.BaseCalculoCofins);
+  return true;
+}
+
+bool AliquotaEditavel(db::Connection& conn, const TImportacao& imp, const std::string& campo,
+                      TItemImportacao& item) {
+  const bool pisCofins = campo == "CofinsPara";
+  bool editavel = false;
+  if (imp.Documento.CTe) {
+    const char* sql = campo == "IcmsPara"
+                          ? "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA "
+                            "WHERE CODIGO_SITUACAO_TRIBUTARIA = :C"
+                      : campo == "IpiPara"
+                          ? "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI "
+                            "WHERE CODIGO_SITUACAO_IPI = :C AND OPERACAO = 'E'"
+                          : "SELECT CODIGO_TIPO_TRIBUTACAO FROM "
+                            "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                            "CODIGO_SITUACAO_PIS_COFINS = :C";
+    const std::string codigo = campo == "IcmsPara"  ? item.IcmsPara
+                               : campo == "IpiPara" ? item.IpiPara
+                                                    : item.CofinsPara;
+    const Variant tipo = conn.SelectValue(sql, {Variant(codigo)});
+    editavel = !tipo.IsNullOrEmpty() && tipo.AsInteger() == 1;
+    if (!editavel) {
+      if (campo == "IcmsPara") item.AliquotaIcms = 0;
+      if (campo == "IpiPara") item.AliquotaIPI = 0;
+      if (pisCofins) item.AliquotaPis = item.AliquotaCofins = 0;
+    }
+  }
+  return editavel || (pisCofins && imp.permiteAlterarAliqPISCOFINS);
 }
 
 void InsereTituloManual(TImportacao& imp) {
@@ -563,8 +743,24 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
   imp.ImpostoEntradaAutomatico =
       !inicio.IsNullOrEmpty() && imp.DataEntrada >= DateOf(inicio.AsDateTime());
   imp.Itens.clear();
-  if (imp.Documento.CTe) {
-    imp.Itens.push_back(ItemCTe(conn, imp));
+  imp.permiteAlterarAliqPISCOFINS = false;
+  imp.OrdensDoDocumento.clear();
+  imp.calcula_qtd =
+      imp.Documento.CTe
+          ? 0
+          : F(Primeira(conn,
+                       "SELECT NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) Q FROM "
+                       "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                       {Variant(imp.Categoria)}),
+              "Q");
+  const std::vector<TComponenteXml>& componentes = imp.Documento.Componentes;
+  if (imp.Documento.CTe && imp.GeracaoAnterior && !componentes.empty()) {
+    // One line a component of the service, each by its own freight parameter.
+    for (size_t i = 0; i < componentes.size(); ++i)
+      imp.Itens.push_back(
+          ItemCTe(conn, imp, componentes[i].xNome, componentes[i].vComp, static_cast<int>(i)));
+  } else if (imp.Documento.CTe) {
+    imp.Itens.push_back(ItemCTe(conn, imp, "FRETE", imp.Documento.ValorTotal, 0));
   } else {
     for (const TItemXml& x : imp.Documento.Itens) imp.Itens.push_back(ItemNFe(conn, imp, x));
   }
@@ -596,11 +792,19 @@ void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
   const Linha c = Primeira(conn,
                            "SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, "
                            "NVL(CONTRATO_DESPESA, 0) CONTRATO, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) "
-                           "ANIMAIS, NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REMESSA FROM "
+                           "ANIMAIS, NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REMESSA, "
+                           "NVL(PERMITIR_TRANSP_INTERESTADUAL, 0) INTERESTADUAL FROM "
                            "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
                            "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
                            {Variant(imp.Categoria)});
   imp.vRealizaApontamentoRetornoNotaRemessa = F(c, "REMESSA") == 1 ? 1 : 0;
+  imp.vPermiteTrasporteInterestadual = F(c, "INTERESTADUAL") == 1 ? 1 : 0;
+  imp.ExcecaoUfCfop = imp.vPermiteTrasporteInterestadual == 1 &&
+                      !conn.SelectValue(
+                               "SELECT MAX(UF) FROM KAPRO_MAT.CATEGORIA_EXCECAO_UF_CFOP "
+                               "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C AND UF = :U",
+                               {Variant(imp.Categoria), Variant(imp.UfDestinatario)})
+                           .IsNullOrEmpty();
   imp.solicita_boletim_ocorrencia = imp.contrato_despesa = imp.ordem_compra_animais = 0;
   imp.gbOrdemCompra = imp.gbBoletimOcorrencia = imp.GRB_RegraFinanceira = imp.gbContratoDespesas =
       imp.gbOrdemCompraAnimais = false;
@@ -699,6 +903,9 @@ void ChecaMapeamento(const TImportacao& imp) {
     if (it.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
     if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
     if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
+    ValidaCfopOperacao(imp, it);
+    if (imp.GeracaoAnterior && it.CfopPara.size() < 4)
+      Recusa(" - O Campo CFOP Para " + it.CfopPara + " não pode ser menor que 4 dígitos.");
   }
   if (imp.vRealizaApontamentoRetornoNotaRemessa == 1)
     for (const TItemImportacao& it : imp.Itens)
@@ -1046,7 +1253,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
          "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA, "
          "SEQUENCIAL_NOTA_SAIDA) VALUES (:ID, :NOTA, :MAT, "
-         ":ALM, :AD, :UN, :UNE, :Q, :Q, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
+         ":ALM, :AD, :UN, :UNE, :Q, :QU, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
          ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, :BST, "
          ":AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, :APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
@@ -1059,6 +1266,9 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Texto(it.UnidadeMaterial),
           Texto(it.UnidadeEstoque),
           Variant(q),
+          Variant(imp.GeracaoAnterior
+                      ? RetornaQtd(conn, imp, it.UnidadeMaterial, q, it.ProdutoQtde, it.ProdutoPara)
+                      : q),
           Variant(q > 0 ? it.ProdutoQtde : 0.0),
           Variant(q > 0 ? it.ProdutoValor / q : it.ProdutoValor),
           Variant(it.ProdutoUnitario),
@@ -1208,7 +1418,8 @@ void GravaDocumentosReferenciados(db::Connection& conn, const TImportacao& imp, 
          {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")), Variant(nota),
           Variant(tipo), ne, ns, Variant(chave)});
   }
-  if (!tipoDocs.empty())
+  // The previous generation does not keep the kind of documents it reached.
+  if (!tipoDocs.empty() && !imp.GeracaoAnterior)
     Exec(conn,
          "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :T WHERE "
          "SEQUENCIAL_NOTA_ENTRADA = :N",
@@ -1216,6 +1427,15 @@ void GravaDocumentosReferenciados(db::Connection& conn, const TImportacao& imp, 
 }
 
 }  // namespace
+
+double RetornaQtd(db::Connection& conn, const TImportacao& imp, const std::string& unidade,
+                  double convertida, double quantidade, double material) {
+  if (imp.calcula_qtd != 0) return convertida;
+  return conn.SelectValue("SELECT KAPRO_MAT.F_FATOR_CONVERSAO_COMPRA(:M, :U) FROM DUAL",
+                          {Variant(material), Variant(unidade)})
+             .AsFloat() *
+         quantidade;
+}
 
 double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
   const Linha cat = Categoria(conn, imp.Categoria);

@@ -110,6 +110,11 @@ struct TImportacao {
   std::vector<TDocumentoReferenciado> DocumentosReferenciados;  // a CT-e's
   std::vector<TCustoImportacao> Custos;
   std::vector<std::string> OrdensCompra;  // "year/number"
+  // The previous generation's RxMemoryOrdemCompra: the order each NF-e item names (xPed), once
+  // per item.
+  std::vector<std::string> OrdensDoDocumento;
+  // calcula_qtd: the category's INFORMAR_QTDE_AUX_MOV_ESTOQUE, read for an NF-e (0 for a CT-e).
+  double calcula_qtd = 0;
   // The category's credit switches (creditosCategoria), written into the items' CREDITA_ICMS
   // and CREDITA_IPI; the previous generation credits by the items' situations instead.
   int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
@@ -118,6 +123,12 @@ struct TImportacao {
   int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
   // Every item names the storage-remittance invoice it returns ("Nota Remessa" shown).
   int vRealizaApontamentoRetornoNotaRemessa = 0;
+  // The category permits interstate transport and excepts the recipient's state: a CT-e's
+  // entry CFOP is not tied to the carrier's state.
+  int vPermiteTrasporteInterestadual = 0;
+  bool ExcecaoUfCfop = false;
+  // The mapping applied the default PIS/COFINS rates of a situation: their columns stay open.
+  bool permiteAlterarAliqPISCOFINS = false;
   bool gbOrdemCompra = false, gbBoletimOcorrencia = false, GRB_RegraFinanceira = false,
        gbContratoDespesas = false, gbOrdemCompraAnimais = false;
   // What those sections hold: the expense contract and its instalment's due date, the animal
@@ -199,12 +210,47 @@ bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImport
 
 // ValidaCFOPOperacao: the item's entry CFOP against the operation's direction: an NF-e's
 // document CFOP 5, 6 or 7 asks for an entry CFOP 1 ("Dentro do Estado"), 2 ("Fora do Estado")
-// or 3 ("em Exportação"); a CT-e's carrier in the company's state asks for 1, else 2.
+// or 3 ("em Exportação"); a CT-e's carrier in the company's state asks for 1, else 2, unless
+// the category excepts the recipient's state (ExcecaoUfCfop). The previous generation reads
+// both kinds by the document CFOP and says "O CFOP informado ..." without the leading " - ".
 void ValidaCfopOperacao(const TImportacao& imp, const TItemImportacao& item);
+
+// The entry CFOPs an item may take (the CFOP search, and the list a typed CFOP must be in): an
+// NF-e's document CFOP 5, 6 or 7 gives those beginning with 1, 2 or 3; a CT-e's carrier in
+// another state those beginning with 2 (3 from abroad), in the recipient's state those
+// beginning with 1 or, when the category excepts that state, every one; otherwise those for use
+// within the state or from outside it as the emitter's supplier is in the company's state, or
+// every one when the category excepts the state. The previous generation restricts a CT-e by
+// its document CFOP as an NF-e, and has no exception.
+std::string SqlPesquisaCfop(db::Connection& conn, const TImportacao& imp,
+                            const TItemImportacao& item);
+
+// A typed entry CFOP (CfopPara) among those of SqlPesquisaCfop; one that is not fails first on
+// the operation's direction (ValidaCfopOperacao raises), then returns false. Empty passes.
+bool CfopPermitido(db::Connection& conn, const TImportacao& imp, const TItemImportacao& item);
+
+// A typed entry PIS/COFINS situation (CofinsPara): the PIS and COFINS rates it proposes, each
+// its non-cumulative rate, else its cumulative one, else 0, and none (the item's kept) for a
+// taxed situation (type 1); a rate taken above 0 fills an empty base with the net value. False
+// when the code is not an entry situation; an empty code passes.
+bool AplicaSituacaoPisCofins(db::Connection& conn, TItemImportacao& item);
+
+// Whether a rate column may be typed once its situation changed (`campo`: IcmsPara, IpiPara or
+// CofinsPara): never on an NF-e; on a CT-e when the situation is taxed (type 1), else the
+// item's rate (PIS and COFINS both) becomes 0. The PIS and COFINS rates stay open while the
+// mapping's default rates apply (permiteAlterarAliqPISCOFINS).
+bool AliquotaEditavel(db::Connection& conn, const TImportacao& imp, const std::string& campo,
+                      TItemImportacao& item);
 
 // The material's name, purchase and stock units, factor, converted quantity, warehouse and
 // direct application; "Material não cadastrado!" for a code without a material.
 void CompletaMaterial(db::Connection& conn, TItemImportacao& item);
+
+// retornaQtd (the previous generation's unit quantity of an item): without calcula_qtd the
+// purchase conversion factor of the material's unit times the item's quantity, else the
+// converted quantity.
+double RetornaQtd(db::Connection& conn, const TImportacao& imp, const std::string& unidade,
+                  double convertida, double quantidade, double material);
 
 // Saves the import; returns the new invoice's SEQUENCIAL_NOTA_ENTRADA. The checks before the
 // transaction raise Exceptions with their own text; anything failing inside it rolls everything

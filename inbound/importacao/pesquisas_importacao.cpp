@@ -47,6 +47,17 @@ std::string SqlPesquisaCfopEntrada(bool dentroDoEstado) {
          (dentroDoEstado ? "DE" : "FE") + "' ORDER BY CODIGO_NATUREZA_OPERACAO";
 }
 
+std::string SqlPesquisaCfopEntradaDoDigito(int digito) {
+  std::string sql =
+      "SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM "
+      "KAPRO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E'";
+  // The codes are numbers of four digits (and a decimal).
+  if (digito > 0)
+    sql += " AND CODIGO_NATUREZA_OPERACAO >= " + std::to_string(digito * 1000) +
+           " AND CODIGO_NATUREZA_OPERACAO < " + std::to_string((digito + 1) * 1000);
+  return sql + " ORDER BY CODIGO_NATUREZA_OPERACAO";
+}
+
 std::string SqlPesquisaSituacaoIcms() {
   return "SELECT CODIGO_SITUACAO_TRIBUTARIA \"Código\", DESCRICAO \"Descrição\" FROM "
          "KAPRO_FIS.SITUACAO_TRIBUTARIA ORDER BY CODIGO_SITUACAO_TRIBUTARIA";

@@ -14,6 +14,8 @@ namespace kapro::entrada::importacao {
 std::string SqlPesquisaMaterial(const std::vector<std::string>& ordens);
 // Entry CFOPs for use within the company's state or from outside it.
 std::string SqlPesquisaCfopEntrada(bool dentroDoEstado);
+// Entry CFOPs whose first digit is `digito` (1 to 3), or every entry CFOP for 0.
+std::string SqlPesquisaCfopEntradaDoDigito(int digito);
 std::string SqlPesquisaSituacaoIcms();
 std::string SqlPesquisaSituacaoIpi();        // entry situations
 std::string SqlPesquisaSituacaoPisCofins();  // entry situations

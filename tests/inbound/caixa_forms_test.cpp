@@ -1071,6 +1071,19 @@ TEST_F(CaixaForms, TitulosDoCTeIncluidosEExcluidosAMao) {
   f.sbExcluirTituloClick();
   EXPECT_EQ(f.RxMTitulos.RecordCount(), antes);
 
+  // The previous generation says it in its own box.
+  TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo v2(*conn_);
+  v2.CodigoEmpresa = 1;
+  v2.nEspecie = "CTE";
+  v2.ExecutaWS(entrada::testing::Fixture("cte_400.xml"));
+  v2.sbInserirTituloClick();
+  v2.RxMTitulos.Edit();
+  v2.RxMTitulos.FieldByName("Fornecedor").SetAsFloat(987654);
+  v2.RxMTitulos.Post();
+  v2.cxGrid2->OnCellEdited(0, Variant());
+  EXPECT_EQ(dialogs_.Messages().back().text, " - Fornecedor não existe!");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "Títulos");
+
   // An NF-e's titles are not added by hand.
   TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo n(*conn_);
   AbreComItemDeAplicacaoDireta(n);

@@ -116,11 +116,11 @@ class Importacao : public ::testing::Test {
   // The NF-e loaded and mapped for category 1, with what the user completes by hand: the
   // materials of the two lines without a learned code, the missing DE-PARA, the cost
   // distribution of the direct-application packaging and the purchase order.
-  TImportacao NFePreparada() {
+  TImportacao NFePreparada(const std::string& xml = Fixture("nfe_1234.xml")) {
     TImportacao imp;
     imp.CodigoEmpresa = 1;
     imp.nEspecie = "NFE";
-    imp.Xml = Fixture("nfe_1234.xml");
+    imp.Xml = xml;
     imp.DataEntrada = EncodeDate(2026, 12, 18);
     imp.Categoria = 1;
     Carrega(*conn_, imp);
@@ -128,8 +128,8 @@ class Importacao : public ::testing::Test {
     for (TItemImportacao& it : imp.Itens) {
       if (it.ProdutoDe == "ABC-100") it.ProdutoPara = 5001;
       if (it.ProdutoDe == "300" || it.ProdutoDe == "200") it.ProdutoPara = 5002;
-      if (it.CfopDe == "5102") {
-        it.CfopPara = "1102";
+      if (it.CfopDe == "5102" || it.CfopDe == "6102") {
+        it.CfopPara = it.CfopDe == "5102" ? "1102" : "2102";
         it.IcmsPara = "020";
         it.IpiPara = "053";
         it.CofinsPara = "70";
@@ -375,10 +375,14 @@ TEST_F(Importacao, ImpostosAutomaticosVemDasRegrasDeEntrada) {
   conn_->ExecSQL(
       "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
       "CODIGO_TIPO_TRIBUTACAO) VALUES ('53', 'NAO TRIBUTADA', 2)");
-  TImportacao imp = NFePreparada();
+  // The rule is for goods from SP, sold out of the state (6xxx) to the company in MS.
+  std::string xml = Fixture("nfe_1234.xml");
+  for (size_t p = xml.find("<CFOP>5"); p != std::string::npos; p = xml.find("<CFOP>5", p))
+    xml[p + 6] = '6';
+  TImportacao imp = NFePreparada(xml);
   ASSERT_TRUE(imp.ImpostoEntradaAutomatico);
   for (const TItemImportacao& it : imp.Itens) {
-    if (it.CfopDe == "5102") continue;  // completed by hand
+    if (it.CfopDe == "6102") continue;  // completed by hand
     EXPECT_EQ(it.CfopPara, "2101");
     EXPECT_EQ(it.IcmsPara, "000");
     EXPECT_EQ(it.IdRegraIcms, 31);
@@ -399,6 +403,81 @@ TEST_F(Importacao, ImpostosAutomaticosVemDasRegrasDeEntrada) {
                                      "CODIGO_MATERIAL = 5001")
                        .AsFloat(),
                    70);
+}
+
+// A missing entry-tax rule stops the mapping with what it was looked up by; the previous
+// generation goes on without it.
+TEST_F(Importacao, RegraDeImpostoQueFaltaParaOMapeamento) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/12/2026', "
+      "'DD/MM/YYYY')");
+  if (Conta("KAPRO.CONFIG_KAPRO") == 0)
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES "
+        "(TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+  const char* const regras[] = {
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
+      "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (31, 1, 'SP', 'MS', 1101, '000', 7)",
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (32, 1, '53', "
+      "0)",
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) "
+      "VALUES (33, 1, '70', 0, 0)"};
+  const std::string produto =
+      " para entrada desse produto: \r Produto: 0 - \r Categoria: 1 - COMPRA DE MATERIAIS";
+  const std::string estados = "\r UF Origem: SP\r UF Destino: MS\r Natureza: 0\r Enquadramento: ";
+  struct Caso {
+    const char* falta;  // the rule table left empty
+    std::string mensagem;
+  } casos[] = {
+      {"PARAMETRO_IMP_ENT_ICMS",
+       "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rNão foi encontrado uma Regra "
+       "de impostos de ICMS" +
+           produto + estados + "\r Data Entrada: 18/12/2026"},
+      {"PARAMETRO_IMP_ENT_IPI",
+       "Ocorreu um erro ao buscar as Regras de Impostos de IPI: \rNão foi encontrado uma Regra de "
+       "impostos de IPI" +
+           produto +
+           "\r Fornecedor: 10 - FRIGORIFICO PAULISTA LTDA\r Data Entrada: "
+           "18/12/2026\rClassificação "
+           "Fiscal: 0"},
+      {"PARAMETRO_IMP_ENT_PISCOFINS",
+       "Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \rNão foi encontrado uma "
+       "Regra de impostos de PISCOFINS" +
+           produto + estados},
+  };
+  for (const Caso& c : casos) {
+    for (const char* t :
+         {"PARAMETRO_IMP_ENT_ICMS", "PARAMETRO_IMP_ENT_IPI", "PARAMETRO_IMP_ENT_PISCOFINS"})
+      conn_->ExecSQL(std::string("DELETE FROM KAPRO_FIS.") + t);
+    for (const char* sql : regras)
+      if (std::string(sql).find(c.falta) == std::string::npos) conn_->ExecSQL(sql);
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "NFE";
+    imp.Xml = Fixture("nfe_1234.xml");
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 1;
+    Carrega(*conn_, imp);
+    try {
+      MapeiaItens(*conn_, imp);
+      ADD_FAILURE() << c.falta;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensagem) << c.falta;
+    }
+    TImportacao anterior = imp;
+    anterior.GeracaoAnterior = true;
+    MapeiaItens(*conn_, anterior);
+    ASSERT_EQ(anterior.Itens.size(), 3u);
+    EXPECT_EQ(anterior.Itens[0].IdRegraIcms + anterior.Itens[0].IdRegraIpi +
+                  anterior.Itens[0].IdRegraPisCofins,
+              std::string(c.falta) == "PARAMETRO_IMP_ENT_ICMS"  ? 65
+              : std::string(c.falta) == "PARAMETRO_IMP_ENT_IPI" ? 64
+                                                                : 63)
+        << c.falta;
+  }
 }
 
 TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImportada) {
@@ -538,6 +617,17 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
          i.Custos.push_back({5002, 0, 3001, 0, 0, 0, "", ""});
        },
        "Erro ao importar nota 1234 - É necessário informar o Valor! "},
+      {"CFOP fora da direção", [](TImportacao& i) { i.Itens[0].CfopPara = "2101"; },
+       "Erro ao importar nota 1234 -  - O CFOP informado 2101 está inválido para esta operação! "
+       "Somente é permitido gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, "
+       "verifique!"},
+      {"CFOP de três dígitos na geração anterior",
+       [](TImportacao& i) {
+         i.GeracaoAnterior = true;
+         i.Itens[0].CfopPara = "110";
+       },
+       "Importação não realizada!\r\n\r\n - O Campo CFOP Para 110 não pode ser menor que 4 "
+       "dígitos."},
       {"almoxarifado", [](TImportacao& i) { i.Itens[0].CodigoAlmoxarifado = 952; },
        "Erro ao importar nota 1234 - ATENÇÃO: O almoxarifado 952 não está permitido para o "
        "material/produto 5001!\r\nVerifique no Cadastro de Materiais, aba Estoque, os "
@@ -644,6 +734,28 @@ TEST_F(Importacao, CTeDoFreteComDocumentoReferenciado) {
             "E500");
   EXPECT_EQ(conn_->SelectValue("SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_PAGAR").AsString(),
             "77-1");
+  // The previous generation writes the document but not the kind it reached.
+  {
+    TImportacao anterior = imp;
+    anterior.GeracaoAnterior = true;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS");
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)});
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)});
+    const double outra = Grava(*conn_, anterior, kHoje);
+    EXPECT_TRUE(conn_
+                    ->SelectValue("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM KAPRO_MAT.NOTA_ENTRADA "
+                                  "WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                                  {Variant(outra)})
+                    .IsNullOrEmpty());
+    EXPECT_EQ(conn_
+                  ->SelectValue("SELECT TIPO || NOTA_ENTRADA_RELACIONADA FROM "
+                                "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS")
+                  .AsString(),
+              "E500");
+  }
 }
 
 // The order's two items of the packaging and the requests behind them; a direct order carries
@@ -698,6 +810,60 @@ TEST_F(Importacao, DistribuicaoDosItensDeAplicacaoDiretaPelasOrdensDeCompra) {
     conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
     conn_->ExecSQL("DELETE FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
   }
+}
+
+// A material chosen by its search: a direct application when a listed order of the sender
+// bought it for a direct-application request, its distribution proposed from the orders.
+TEST_F(Importacao, MaterialEscolhidoViraAplicacaoDiretaPelaSolicitacaoDaOrdem) {
+  for (const char* sql : kOrdens) conn_->ExecSQL(sql);
+  const auto custos = [](const TImportacao& imp) {
+    std::string r;
+    for (const TCustoImportacao& c : imp.Custos)
+      r += FormatFloat("0", c.ProdutoPara) + "|" + FormatFloat("0", c.CodigoContaContabil) + "|" +
+           FormatFloat("0", c.CodigoObjetoCusto) + "|" + FormatFloat("0.##", c.Valor) + "\n";
+    return r;
+  };
+  struct Caso {
+    const char* nome;
+    const char* sql;  // run before the choice
+    bool custosAntes;
+    int direta;
+    const char* linhas;
+  } casos[] = {
+      {"pedido de aplicação direta", nullptr, false, 1, "5001|3001|0|1050\n"},
+      {"ordem de outro fornecedor", "UPDATE KAPRO_MAT.ORDEM_COMPRA SET CODIGO_FORNECEDOR = 200",
+       false, 0, ""},
+      {"pedido de estoque",
+       "UPDATE KAPRO_MAT.SOLICITACAO_COMPRA SET TIPO = 1 WHERE "
+       "ID_SOLICITACAO_COMPRA = 3",
+       false, 0, ""},
+      {"o material já tem sua distribuição", nullptr, true, 1, "5001|3009|0|1050\n"},
+  };
+  for (const Caso& c : casos) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, "
+        "CODIGO_MATERIAL, TIPO, CODIGO_EMPENHO) VALUES (3, 3, 5001, 2, 3001)");
+    if (c.sql) conn_->ExecSQL(c.sql);
+    TImportacao imp = NFePreparada();
+    imp.Custos.clear();
+    if (c.custosAntes) imp.Custos.push_back({5001, 951, 3009, 0, 1050, 1, "", ""});
+    TItemImportacao& carne = imp.Itens.front();
+    ASSERT_EQ(carne.ProdutoPara, 5001);
+    EXPECT_EQ(AplicacaoDiretaPelasOrdens(*conn_, imp, carne), c.direta == 1) << c.nome;
+    EXPECT_EQ(carne.AplicacaoDireta, c.direta) << c.nome;
+    EXPECT_EQ(custos(imp), c.linhas) << c.nome;
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.SOLICITACAO_COMPRA WHERE ID_SOLICITACAO_COMPRA = 3");
+    conn_->ExecSQL("UPDATE KAPRO_MAT.ORDEM_COMPRA SET CODIGO_FORNECEDOR = 100");
+  }
+  // A material that is a direct application by itself gets the proposal by the requests'
+  // shares (0,25 and 0,75 of 200 - 10).
+  TImportacao imp = NFePreparada();
+  imp.Custos.clear();
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoDe == "200") {
+      EXPECT_TRUE(AplicacaoDiretaPelasOrdens(*conn_, imp, it));
+      EXPECT_EQ(custos(imp), "5002|3001|7001|47,5\n5002|3002|0|142,5\n");
+    }
 }
 
 TEST_F(Importacao, FreteDistribuiOValorDoCTePelaCategoria) {
@@ -1216,20 +1382,311 @@ TEST_F(Importacao, PesquisaDeMateriaisPelasOrdensListadas) {
   EXPECT_EQ(lista({"2026/55' OR 1=1 --"}), "5001 5002 5003 ");
 }
 
-// The entry CFOP's direction: an NF-e by its document CFOP, a CT-e by the carrier's state.
+// The previous generation maps a CT-e line per service component, by its own freight
+// parameter, and an NF-e without the IPI in the net value, default PIS/COFINS rates or withheld
+// ST, keeping the orders its items name.
+TEST_F(Importacao, GeracaoAnteriorMapeiaComponentesDoCTeEItensDaNFeASeuModo) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+      "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+      "ALIQUOTA_COFINS) VALUES (2, 2, 'FRETE PESO', 5003, 'UN', '000', 12, '053', 0, '70', 0, 0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+      "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+      "ALIQUOTA_COFINS) VALUES (3, 2, 'PEDAGIO', 5001, 'UN', '090', 0, '053', 0, '70', 0, 0)");
+  const auto cte = [&](const std::string& componentes) {
+    std::string xml = Fixture("cte_300.xml");
+    const std::string de = "<Comp><xNome>FRETE PESO</xNome><vComp>250.00</vComp></Comp>";
+    xml.replace(xml.find(de), de.size(), componentes);
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "CTE";
+    imp.Xml = xml;
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 2;
+    imp.GeracaoAnterior = true;
+    Carrega(*conn_, imp);
+    MapeiaItens(*conn_, imp);
+    std::string r;
+    for (const TItemImportacao& it : imp.Itens)
+      r += std::to_string(it.id_item) + "|" + it.ProdutoDescricao + "|" +
+           FormatFloat("0.##", it.ProdutoValor) + "|" + FormatFloat("0", it.ProdutoPara) + "|" +
+           it.IcmsPara + "\n";
+    return r;
+  };
+  EXPECT_EQ(cte("<Comp><xNome>FRETE PESO</xNome><vComp>100.00</vComp></Comp><Comp><xNome>"
+                "PEDAGIO</xNome><vComp>5.00</vComp></Comp>"),
+            "1|PEDAGIO|5|5001|090\n0|FRETE PESO|100|5003|000\n");  // by material
+  EXPECT_EQ(cte(""), "0|FRETE|250|5003|000\n");
+
+  // The IPI of 50 stays out of the net value and the PIS base; the category's PIS/COFINS
+  // situation brings no rates of its own.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 3, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = 9");
+  std::string xml = Fixture("nfe_1234.xml");
+  for (const char* produto : {"<cProd>ABC-100</cProd>", "<cProd>200</cProd>"}) {
+    const size_t p = xml.find("</vProd>", xml.find(produto));
+    xml.insert(p + 8, "<xPed>4521</xPed>");
+  }
+  TImportacao imp;
+  imp.CodigoEmpresa = 1;
+  imp.nEspecie = "NFE";
+  imp.Xml = xml;
+  imp.DataEntrada = EncodeDate(2026, 12, 18);
+  imp.Categoria = 1;
+  imp.GeracaoAnterior = true;
+  Carrega(*conn_, imp);
+  MapeiaItens(*conn_, imp);
+  EXPECT_EQ(imp.OrdensDoDocumento, (std::vector<std::string>{"4521", "4521"}));
+  for (const TItemImportacao& it : imp.Itens) {
+    if (it.ProdutoDe != "ABC-100") continue;
+    EXPECT_DOUBLE_EQ(it.ProdutoValorLiquido, 1000);
+    EXPECT_DOUBLE_EQ(it.ValorIPI, 50);
+    EXPECT_DOUBLE_EQ(it.BaseCalculoPIS, 1000);
+    EXPECT_DOUBLE_EQ(it.AliquotaPis, 1.65);
+    EXPECT_EQ(it.CofinsPara, "50");
+    EXPECT_DOUBLE_EQ(it.ValorIcmsStRetido, 0);
+  }
+  EXPECT_FALSE(imp.permiteAlterarAliqPISCOFINS);
+  EXPECT_EQ(imp.calcula_qtd, 0);
+
+  // Its unit quantity: the purchase factor of the unit (12 for a box) times the quantity,
+  // unless the category informs the auxiliary quantity.
+  struct Qtd {
+    double calcula;
+    const char* unidade;
+    double esperado;
+  };
+  for (const Qtd& c : {Qtd{0, "CX", 24}, Qtd{0, "KG", 2}, Qtd{1, "CX", 30}}) {
+    imp.calcula_qtd = c.calcula;
+    EXPECT_DOUBLE_EQ(RetornaQtd(*conn_, imp, c.unidade, 30, 2, 5002), c.esperado) << c.unidade;
+  }
+}
+
+// The PIS/COFINS situation the category maps proposes the rates of the company's regime; the
+// items without a PIS/COFINS base take their net value.
+TEST_F(Importacao, SituacaoPisCofinsDaCategoriaPropoeAsAliquotasDoRegime) {
+  conn_->ExecSQL("INSERT INTO KAPRO_MAT.DEPARA_ST_PIS_COFINS VALUES (902, 1, '07', '70')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = 7.6, ALIQ_PIS_CUMULATIVO = 0.65, ALIQ_COFINS_CUMULATIVO = 3 "
+      "WHERE CODIGO_SITUACAO_PIS_COFINS = '70'");
+  struct Caso {
+    const char* incidencia;
+    double pis, cofins;
+  };
+  for (const Caso& c : {Caso{"NULL", 1.65, 7.6}, Caso{"1", 1.65, 7.6}, Caso{"2", 0.65, 3}}) {
+    conn_->ExecSQL(std::string("UPDATE KAPRO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = ") +
+                   c.incidencia);
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "NFE";
+    imp.Xml = Fixture("nfe_1234.xml");
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 1;
+    Carrega(*conn_, imp);
+    MapeiaItens(*conn_, imp);
+    EXPECT_TRUE(imp.permiteAlterarAliqPISCOFINS) << c.incidencia;
+    for (const TItemImportacao& it : imp.Itens) {
+      if (it.ProdutoDe != "300") continue;  // net value 100, no PIS base in the document
+      EXPECT_EQ(it.CofinsPara, "70");
+      EXPECT_DOUBLE_EQ(it.AliquotaPis, c.pis) << c.incidencia;
+      EXPECT_DOUBLE_EQ(it.BaseCalculoPIS, 100);
+      EXPECT_DOUBLE_EQ(it.ValorPIS, c.pis);
+      EXPECT_DOUBLE_EQ(it.AliquotaCofins, c.cofins);
+      EXPECT_DOUBLE_EQ(it.BaseCalculoCofins, 100);
+      EXPECT_DOUBLE_EQ(it.ValorCofins, c.cofins);
+    }
+  }
+  // A situation without rates leaves the document's and does not open the columns.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = NULL, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = NULL");
+  conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = 1");
+  TImportacao imp = NFePreparada();
+  EXPECT_FALSE(imp.permiteAlterarAliqPISCOFINS);
+  EXPECT_DOUBLE_EQ(imp.Itens.front().AliquotaPis, 1.65);  // the document's
+}
+
+// A typed PIS/COFINS situation proposes its rates unless it is taxed; the rate columns follow
+// the situations on a CT-e and stay closed on an NF-e.
+TEST_F(Importacao, SituacoesInformadasDecidemAliquotasEColunas) {
+  conn_->ExecSQL("UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET OPERACAO = 'E'");
+  conn_->ExecSQL("UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI SET OPERACAO = 'E'");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_CUMULATIVO = 0.65, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = 7.6 WHERE CODIGO_SITUACAO_PIS_COFINS = '70'");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 9, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = 9 WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+  struct Situacao {
+    const char* codigo;
+    bool existe;
+    double pis, cofins, base;
+  };
+  for (const Situacao& c : {Situacao{"70", true, 0.65, 7.6, 95}, Situacao{"50", true, 1, 2, 0},
+                            Situacao{"99", false, 1, 2, 0}, Situacao{"", true, 1, 2, 0}}) {
+    TItemImportacao it;
+    it.ProdutoValorLiquido = 95;
+    it.AliquotaPis = 1;
+    it.AliquotaCofins = 2;
+    it.CofinsPara = c.codigo;
+    EXPECT_EQ(AplicaSituacaoPisCofins(*conn_, it), c.existe) << c.codigo;
+    EXPECT_DOUBLE_EQ(it.AliquotaPis, c.pis) << c.codigo;
+    EXPECT_DOUBLE_EQ(it.AliquotaCofins, c.cofins) << c.codigo;
+    EXPECT_DOUBLE_EQ(it.BaseCalculoPIS, c.base) << c.codigo;
+    EXPECT_DOUBLE_EQ(it.BaseCalculoCofins, c.base) << c.codigo;
+  }
+
+  struct Coluna {
+    bool CTe, permite;
+    const char *campo, *codigo;
+    bool editavel;
+    double aliquota;  // the item's rate after the change (PIS's for CofinsPara)
+  };
+  for (const Coluna& c : {Coluna{false, false, "IcmsPara", "000", false, 5},
+                          Coluna{false, false, "IpiPara", "050", false, 5},
+                          Coluna{false, true, "CofinsPara", "70", true, 5},
+                          Coluna{true, false, "IcmsPara", "000", true, 5},
+                          Coluna{true, false, "IcmsPara", "999", false, 0},
+                          Coluna{true, false, "IpiPara", "050", true, 5},
+                          Coluna{true, false, "IpiPara", "053", false, 0},
+                          Coluna{true, false, "CofinsPara", "50", true, 5},
+                          Coluna{true, false, "CofinsPara", "70", false, 0},
+                          Coluna{true, true, "CofinsPara", "70", true, 0}}) {
+    TImportacao imp;
+    imp.Documento.CTe = c.CTe;
+    imp.permiteAlterarAliqPISCOFINS = c.permite;
+    TItemImportacao it;
+    it.AliquotaIcms = it.AliquotaIPI = it.AliquotaPis = it.AliquotaCofins = 5;
+    it.IcmsPara = it.IpiPara = it.CofinsPara = c.codigo;
+    const std::string campo = c.campo;
+    EXPECT_EQ(AliquotaEditavel(*conn_, imp, campo, it), c.editavel) << c.campo << " " << c.codigo;
+    const double aliquota = campo == "IcmsPara"  ? it.AliquotaIcms
+                            : campo == "IpiPara" ? it.AliquotaIPI
+                                                 : it.AliquotaPis;
+    EXPECT_DOUBLE_EQ(aliquota, c.aliquota) << c.campo << " " << c.codigo;
+    if (campo == "CofinsPara") {
+      EXPECT_DOUBLE_EQ(it.AliquotaCofins, c.aliquota);
+    }
+  }
+}
+
+// The entry CFOPs offered and accepted: by the NF-e's document CFOP, by the CT-e carrier's
+// state, or by the supplier's state; the category's exception of the recipient's state opens
+// them all.
+TEST_F(Importacao, CfopsPelaDirecaoEPelaExcecaoDaCategoria) {
+  for (const char* cfop : {"1101", "1353", "2102", "2353", "3101"})
+    conn_->ExecSQL(std::string("INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, "
+                               "NOME, TIPO_NATUREZA, OPERACAO) VALUES (") +
+                   cfop + ", 'ENTRADA " + cfop + "', '" + (cfop[0] == '1' ? "DE" : "FE") +
+                   "', 'E')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+      "OPERACAO) VALUES (5101, 'VENDA', 'DE', 'S')");
+  const auto lista = [&](const TImportacao& imp, const char* cfopDe) {
+    TItemImportacao it;
+    it.CfopDe = cfopDe;
+    std::string r;
+    auto st = conn_->Prepare(SqlPesquisaCfop(*conn_, imp, it));
+    st->Execute();
+    while (st->Next()) r += st->AsString(0) + " ";
+    return r;
+  };
+  struct Caso {
+    bool CTe;
+    const char *UF, *CfopDe;
+    bool Excecao;
+    const char* Oferecidos;
+  };
+  for (const Caso& c :
+       {Caso{false, "SP", "6102", false, "2102 2353 "},
+        Caso{false, "SP", "5101", true, "1101 1353 "}, Caso{false, "SP", "7101", false, "3101 "},
+        // No rule: the supplier (in SP) is out of the company's state.
+        Caso{false, "SP", "1102", false, "2102 2353 3101 "},
+        Caso{false, "SP", "1102", true, "1101 1353 2102 2353 3101 "},
+        Caso{true, "SP", "6353", false, "2102 2353 "}, Caso{true, "EX", "7353", false, "3101 "},
+        Caso{true, "MS", "5353", false, "1101 1353 "},
+        Caso{true, "MS", "5353", true, "1101 1353 2102 2353 3101 "}}) {
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.Documento.CTe = c.CTe;
+    imp.Documento.CNPJEmitente = "12345678000195";
+    imp.UF = c.UF;
+    imp.UfDestinatario = "MS";
+    imp.ExcecaoUfCfop = c.Excecao;
+    EXPECT_EQ(lista(imp, c.CfopDe), c.Oferecidos) << c.CTe << " " << c.UF << " " << c.CfopDe;
+  }
+
+  // The previous generation restricts a CT-e by its CFOP as an NF-e, and excepts no state.
+  TImportacao anterior;
+  anterior.CodigoEmpresa = 1;
+  anterior.GeracaoAnterior = true;
+  anterior.Documento.CTe = true;
+  anterior.Documento.CNPJEmitente = "12345678000195";
+  anterior.UF = anterior.UfDestinatario = "MS";
+  anterior.ExcecaoUfCfop = true;
+  EXPECT_EQ(lista(anterior, "6353"), "2102 2353 ");
+  EXPECT_EQ(lista(anterior, "1353"), "2102 2353 3101 ");
+
+  // A typed CFOP: offered passes; one of the wrong direction is refused by its direction, one
+  // of the right direction that is not registered only reports false.
+  TImportacao nfe;
+  nfe.CodigoEmpresa = 1;
+  TItemImportacao it;
+  it.CfopDe = "6102";
+  it.CfopPara = "2102";
+  EXPECT_TRUE(CfopPermitido(*conn_, nfe, it));
+  it.CfopPara = "2999";
+  EXPECT_FALSE(CfopPermitido(*conn_, nfe, it));
+  it.CfopPara = "1101";
+  EXPECT_THROW(CfopPermitido(*conn_, nfe, it), Exception);
+  it.CfopPara.clear();
+  EXPECT_TRUE(CfopPermitido(*conn_, nfe, it));
+
+  // The exception is the category's only when it permits interstate transport.
+  TImportacao cte = CTePreparado("cte_300.xml");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.CATEGORIA_EXCECAO_UF_CFOP (SEQUENCIAL_CATEGORIA_ENTRADA, UF) VALUES "
+      "(2, 'MS')");
+  SecoesCategoria(*conn_, cte);
+  EXPECT_FALSE(cte.ExcecaoUfCfop);
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET PERMITIR_TRANSP_INTERESTADUAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+  SecoesCategoria(*conn_, cte);
+  EXPECT_TRUE(cte.ExcecaoUfCfop);
+  cte.UfDestinatario = "SP";
+  SecoesCategoria(*conn_, cte);
+  EXPECT_FALSE(cte.ExcecaoUfCfop);
+}
+
+// The entry CFOP's direction: an NF-e by its document CFOP, a CT-e by the carrier's state
+// unless the category excepts the recipient's.
 TEST(ValidaCfopOperacao, DirecaoDaOperacao) {
   struct Caso {
     bool CTe;
     const char *UF, *CfopDe, *CfopPara, *Uso;  // Uso: empty when it passes
+    bool Excecao = false, Anterior = false;
   };
   for (const Caso& c :
        {Caso{false, "", "6102", "1102", "Fora do Estado"}, Caso{false, "", "6102", "2102", ""},
         Caso{false, "", "7101", "1101", "em Exportação"}, Caso{false, "", "7101", "3101", ""},
         Caso{false, "", "5102", "2102", "Dentro do Estado"}, Caso{false, "", "1102", "2102", ""},
         Caso{true, "MS", "5353", "2353", "Dentro do Estado"},
-        Caso{true, "SP", "6353", "1353", "Fora do Estado"}, Caso{true, "SP", "6353", "2353", ""}}) {
+        Caso{true, "SP", "6353", "1353", "Fora do Estado"}, Caso{true, "SP", "6353", "2353", ""},
+        Caso{true, "MS", "5353", "2353", "", true},
+        // The previous generation reads a CT-e by its CFOP, whatever the states.
+        Caso{true, "MS", "6353", "1353", "Fora do Estado", false, true},
+        Caso{true, "MS", "6353", "2353", "", false, true},
+        Caso{true, "SP", "1353", "1353", "", false, true}}) {
     TImportacao imp;
     imp.Documento.CTe = c.CTe;
+    imp.ExcecaoUfCfop = c.Excecao;
+    imp.GeracaoAnterior = c.Anterior;
     imp.UF = c.UF;
     imp.UfDestinatario = "MS";
     TItemImportacao it;
@@ -1241,11 +1698,12 @@ TEST(ValidaCfopOperacao, DirecaoDaOperacao) {
     } catch (const Exception& e) {
       erro = e.what();
     }
-    EXPECT_EQ(erro, *c.Uso ? std::string(" - O CFOP informado ") + c.CfopPara +
-                                 " está inválido para esta operação! Somente é permitido gravar "
-                                 "CFOP de Entrada para utilização " +
-                                 c.Uso + "! Por favor, verifique!"
-                           : "")
+    EXPECT_EQ(erro, *c.Uso
+                        ? std::string(c.Anterior ? "" : " - ") + "O CFOP informado " + c.CfopPara +
+                              " está inválido para esta operação! Somente é permitido gravar "
+                              "CFOP de Entrada para utilização " +
+                              c.Uso + "! Por favor, verifique!"
+                        : "")
         << c.CfopDe << " " << c.CfopPara;
   }
 }

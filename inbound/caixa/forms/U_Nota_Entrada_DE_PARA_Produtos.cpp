@@ -1,21 +1,16 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos.h"
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QShortcut>
-#include <QUrl>
 
 #include <algorithm>
 
 #include "core/exceptions.h"
 #include "core/format.h"
-#include "core/textfile.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
-#include "inbound/consulta_chave_sefaz.h"
+#include "inbound/caixa/forms/danfe_servidor.h"
 #include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
-#include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -540,24 +535,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::carregaItensCompra() {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::btnPreviewClick() {
-  const entrada::ServidorXml servidor =
-      entrada::ConfiguraServidorXML(entrada::LeParametrosEDoc(conn_, CodigoEmpresa));
-  if (!servidor.Aviso.empty()) throw Exception(servidor.Aviso);
-  net::HttpRequest pedido;
-  pedido.Url = servidor.ServerURL +
-               "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + net::FormEncode(ChaveNFe) + "&Url=1";
-  pedido.Headers = {{"Cookie", servidor.Cookie}};
-  const std::string endereco = net::SendOk(pedido).Body;
-  // Only a document the server points at over HTTP is fetched.
-  if (!endereco.starts_with("http://") && !endereco.starts_with("https://"))
-    throw Exception("Endereço do DANFE inválido: " + endereco);
-  net::HttpRequest download;
-  download.Url = endereco;
-  const std::string pdf = net::SendOk(download).Body;
-  const QString arquivo = QDir::temp().filePath(
-      QString::fromStdString(entrada::importacao::sql::Digitos(ChaveNFe)) + ".pdf");
-  WriteFileBytes(arquivo.toStdString(), pdf);
-  QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+  entrada::caixa::AbreDanfeDoServidor(conn_, CodigoEmpresa, ChaveNFe);
 }
 
 // What the user typed in the titles grid goes back into the import.

@@ -12,6 +12,7 @@
 #include "framework/forms/search_dialog.h"
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
+#include "inbound/caixa/forms/danfe_servidor.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
 #include "inbound/fechamento_nota_entrada.h"
@@ -80,6 +81,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   edt_CategoriaEntrada = new ui::Edit("edt_CategoriaEntrada", cab);
   edt_CategoriaEntrada->setAlignment(Qt::AlignRight);
   b_Pesquisa = new ui::SpeedButton("b_Pesquisa", "", cab);
+  btnPreview = new ui::SpeedButton("btnPreview", "&DANFE", cab);
+  btnPreview->setVisible(false);
+  btnVisualizaRegrasImpostos =
+      new ui::SpeedButton("btnVisualizaRegrasImpostos", "Visualizar Regras de Impostos", cab);
+  btnVisualizaRegrasImpostos->setVisible(false);
   ui::SetGlyph(b_Pesquisa, ui::Glyph::Ellipsis);
   lblCategoria = new ui::Label("lblCategoria", "", cab);
   lbPreenchimento =
@@ -191,6 +197,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                                 {"lblCategoriaEntrada",
                                  "Categoria Entrada",
                                  {ui::Chars(edt_CategoriaEntrada, 6), b_Pesquisa, lblCategoria}}}),
+                    ui::Column({btnPreview, btnVisualizaRegrasImpostos, ui::Stretch()}),
                     ui::Stretch(), gbOrdemCompra, gbBoletimOcorrencia, gbContratoDespesas,
                     gbOrdemCompraAnimais}),
            lbPreenchimento, agrupar}));
@@ -218,11 +225,15 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.AddFieldDef("NotaRemessa", data::FieldType::String, 20);
   RxMemoryData.AddFieldDef("SequencialNotaSaida", data::FieldType::Float);
   RxMemoryData.AddFieldDef("FatorConversao", data::FieldType::Float);
+  for (const char* c : {"AliquotaIcms", "AliquotaIPI", "AliquotaPis", "AliquotaCofins"})
+    RxMemoryData.AddFieldDef(c, data::FieldType::Float);
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
   ui::GridColumn agrupa = Col("AgruparMaterial", "Agrupar Qtde", 84, true);
   agrupa.CheckBox = true;
+  ui::GridColumn aplicacao = Col("AplicacaoDireta", "Aplicação Direta", 100);
+  aplicacao.CheckBox = true;
   // Shown for a category whose items name the remittance they return.
   ui::GridColumn remessa = Col("NotaRemessa", "Nota Remessa", 90, true);
   remessa.Visible = false;
@@ -240,18 +251,22 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                        Col("CfopPara", "CFOP Para", 74, true),
                        Col("IcmsDe", "ICMS De", 66),
                        Col("IcmsPara", "ICMS Para", 74, true),
+                       Col("AliquotaIcms", "Alíq.", 50, false, "0.00"),
                        Col("ReducaoIcms", "% Redução", 74, true, "0.00"),
                        Col("IpiDe", "IPI De", 56),
                        Col("IpiPara", "IPI Para", 66, true),
+                       Col("AliquotaIPI", "Alíq.", 50, false, "0.00"),
                        Col("CofinsDe", "Pis/Cofins De", 92),
                        Col("CofinsPara", "Pis/Cofins Para", 100, true),
+                       Col("AliquotaPis", "Alíq.PIS", 64, false, "0.0000"),
+                       Col("AliquotaCofins", "Alíq.COF", 64, false, "0.0000"),
                        Col("UnidadeMaterial", "Un. Compra", 78),
                        Col("QtdeCxPc", "Qtde Cx/Pç", 80, true, "0"),
                        Col("QuantidadeCompra", "Qtde Compra", 90, false, "#,0.000"),
                        Col("FatorConversao", "Fator", 60, true, "0.####"),
                        Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
                        Col("CodigoAlmoxarifado", "Almox.", 55, true),
-                       Col("AplicacaoDireta", "Aplicação Direta", 100)});
+                       aplicacao});
 
   RxMTitulos.AddFieldDef("Fornecedor", data::FieldType::Float);
   RxMTitulos.AddFieldDef("RazaoSocial", data::FieldType::String, 100);
@@ -405,6 +420,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     if (campo == "CfopPara") RunAction([this, antes] { CfopParaValidate(antes); });
     if (campo == "ReducaoIcms") RunAction([this] { ReducaoIcmsValidate(); });
     if (campo == "FatorConversao") RunAction([this] { FatorConversaoChange(); });
+    if (campo == "AplicacaoDireta")
+      RunAction([this] {
+        ItemAtual().AplicacaoDireta = RxMemoryData.FieldByName("AplicacaoDireta").AsInteger();
+        RxMemoryDataAfterScroll();
+      });
   };
   // F3 searches the focused "Para" column of an NF-e while the entry taxes are not automatic.
   cxGrid1->OnKeyDown = [this](int& key, int) {
@@ -450,6 +470,12 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   f3(edtContrato, btnContrato);
   f3(edtParcela, btnParcela);
   b_Pesquisa->OnClick = [this] { RunAction([this] { b_PesquisaClick(); }); };
+  btnPreview->OnClick = [this] {
+    RunAction([this] { entrada::caixa::AbreDanfeDoServidor(conn_, CodigoEmpresa, nChaveAcesso); });
+  };
+  btnVisualizaRegrasImpostos->OnClick = [this] {
+    RunAction([this] { btnVisualizaRegrasImpostosClick(); });
+  };
   btnAdicionaBO->OnClick = [this] { RunAction([this] { btnAdicionaBOClick(); }); };
   btnExcluiBO->OnClick = [this] { RunAction([this] { btnExcluiBOClick(); }); };
   btnAdicionaOcAnimais->OnClick = [this] { RunAction([this] { btnAdicionaOcAnimaisClick(); }); };
@@ -492,6 +518,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
     TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 picker(conn_, imp_, this);
     picker.ShowModal();
   }
+  btnPreview->setVisible(!imp_.Documento.CTe);
   L_Documento->setText(QString::fromStdString(imp_.Documento.NumeroNota));
   L_Remetente->setText(QString::fromStdString(imp_.NomeEmitente));
   L_Valor->setText(QString::fromStdString(imp_.Documento.ValorTotal));
@@ -610,34 +637,65 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaColuna(const std::string&
   if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
   RxMemoryData.FieldByName(campo).SetAsString(codigo);
   RxMemoryData.Post();
-  if (c->Tipo == 0) ProdutoParaChange();
+  if (c->Tipo >= 2 && c->Tipo <= 4) SituacaoParaChange(campo);
+  if (c->Tipo != 0) return;
+  ProdutoParaChange();
+  AplicacaoDiretaDoMaterial();
+}
+
+// A material chosen by its search: a direct application by the listed orders, with the
+// distribution they propose; the "Aplicação Direta" box typed only for a material that is not
+// one by itself.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicacaoDiretaDoMaterial() {
+  TItemImportacao& it = ItemAtual();
+  if (it.ProdutoPara == 0) return;
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.FieldName == "AplicacaoDireta") c.Editable = it.AplicacaoDireta == 0;
+  cxGrid1->SetColumns(colunas);
+  LeDistribuicao();
+  imp_.OrdensCompra = OrdensListadas();
+  const size_t antes = imp_.Custos.size();
+  entrada::importacao::AplicacaoDiretaPelasOrdens(conn_, imp_, it);
+  for (size_t i = antes; i < imp_.Custos.size(); ++i) {
+    const entrada::importacao::TCustoImportacao& c = imp_.Custos[i];
+    RxMDistribuicaoCusto.Append();
+    RxMDistribuicaoCusto.FieldByName("id_item").SetAsInteger(c.id_item);
+    RxMDistribuicaoCusto.FieldByName("ProdutoPara").SetAsString(Numero(c.ProdutoPara));
+    RxMDistribuicaoCusto.FieldByName("CodigoAlmoxarifado").SetAsFloat(c.CodigoAlmoxarifado);
+    RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").SetAsFloat(c.CodigoContaContabil);
+    RxMDistribuicaoCusto.FieldByName("ContaContabil").SetAsString(c.ContaContabil);
+    if (c.CodigoObjetoCusto > 0)
+      RxMDistribuicaoCusto.FieldByName("CodigoObjetoCusto")
+          .SetAsString(Numero(c.CodigoObjetoCusto));
+    RxMDistribuicaoCusto.FieldByName("ObjetoCusto").SetAsString(c.ObjetoCusto);
+    RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(c.Valor);
+    RxMDistribuicaoCusto.Post();
+  }
+  RxMemoryData.Edit();
+  RxMemoryData.FieldByName("AplicacaoDireta").SetAsInteger(it.AplicacaoDireta);
+  RxMemoryData.Post();
+  RxMemoryDataAfterScroll();
 }
 
 // A typed entry CFOP must be one the CFOP search offers; one that is not fails first on the
 // operation's direction.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(const Variant& antes) {
-  const std::string cfop = RxMemoryData.FieldByName("CfopPara").AsString();
-  if (cfop.empty()) return;
-  const std::string sql =
-      "SELECT COUNT(*) FROM (" +
-      entrada::importacao::SqlPesquisaCfopEntrada(entrada::importacao::FornecedorDoEstado(
-          conn_, imp_.Documento.CNPJEmitente, CodigoEmpresa)) +
-      ") C WHERE C.\"Código\" = :C";
-  if (conn_.SelectValue(sql, {Variant(cfop)}).AsInteger() > 0) return;
+  TItemImportacao it = ItemAtual();
+  it.CfopPara = RxMemoryData.FieldByName("CfopPara").AsString();
   const auto volta = [&] {
     if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
     RxMemoryData.FieldByName("CfopPara").SetValue(antes);
     RxMemoryData.Post();
   };
-  TItemImportacao it;
-  it.CfopDe = RxMemoryData.FieldByName("CfopDe").AsString();
-  it.CfopPara = cfop;
+  bool permitido = false;
   try {
-    entrada::importacao::ValidaCfopOperacao(imp_, it);
+    permitido = entrada::importacao::CfopPermitido(conn_, imp_, it);
   } catch (const Exception&) {
     volta();
     throw;
   }
+  if (permitido) return;
   volta();
   Aviso("CFOP Inválido, ou não cadastrado!");
 }
@@ -646,8 +704,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(const Variant& a
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FatorConversaoChange() {
   const data::Field& fator = RxMemoryData.FieldByName("FatorConversao");
   if (fator.IsNull()) return;
-  TItemImportacao& it =
-      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  TItemImportacao& it = ItemAtual();
   entrada::importacao::primeira::AplicaFator(it, fator.AsFloat());
   it.QuantidadeCompra = it.ProdutoQtde;
   if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
@@ -680,7 +737,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaValidate(const std::s
   const std::string erro = campo == "IcmsPara"  ? primeira::ValidaIcms(conn_, codigo)
                            : campo == "IpiPara" ? primeira::ValidaIpi(conn_, codigo)
                                                 : primeira::ValidaPisCofins(conn_, codigo);
-  if (erro.empty()) return;
+  if (erro.empty()) {
+    SituacaoParaChange(campo);
+    return;
+  }
   if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
   RxMemoryData.FieldByName(campo).SetValue(antes);
   RxMemoryData.Post();
@@ -690,6 +750,46 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaValidate(const std::s
                                       : "PIS/Cofins",
                  ui::MsgIcon::Information);
   Abort();
+}
+
+// An accepted situation: a PIS/COFINS one proposes its rates; the rate column of the
+// situation then opens or closes as it is taxed.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaChange(const std::string& campo) {
+  TItemImportacao& it = ItemAtual();
+  it.IcmsPara = RxMemoryData.FieldByName("IcmsPara").AsString();
+  it.IpiPara = RxMemoryData.FieldByName("IpiPara").AsString();
+  it.CofinsPara = RxMemoryData.FieldByName("CofinsPara").AsString();
+  if (campo == "CofinsPara") entrada::importacao::AplicaSituacaoPisCofins(conn_, it);
+  const bool editavel = entrada::importacao::AliquotaEditavel(conn_, imp_, campo, it);
+  std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
+  for (ui::GridColumn& c : colunas) {
+    const bool daSituacao = campo == "IcmsPara" ? c.FieldName == "AliquotaIcms"
+                            : campo == "IpiPara"
+                                ? c.FieldName == "AliquotaIPI"
+                                : c.FieldName == "AliquotaPis" || c.FieldName == "AliquotaCofins";
+    if (daSituacao) c.Editable = editavel;
+  }
+  cxGrid1->SetColumns(colunas);
+  if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
+  RxMemoryData.FieldByName("AliquotaIcms").SetAsFloat(it.AliquotaIcms);
+  RxMemoryData.FieldByName("AliquotaIPI").SetAsFloat(it.AliquotaIPI);
+  RxMemoryData.FieldByName("AliquotaPis").SetAsFloat(it.AliquotaPis);
+  RxMemoryData.FieldByName("AliquotaCofins").SetAsFloat(it.AliquotaCofins);
+  RxMemoryData.Post();
+}
+
+// The entry-tax rules of the current item, in their own form.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick() {
+  if (RxMemoryData.IsEmpty()) return;
+  const TItemImportacao& it = ItemAtual();
+  std::string erro;
+  const ResultadoAbertura r =
+      AbreFormRegistrado(conn_, "TF_Nota_Entrada_Detalhe_Item_RegrasImposto",
+                         {"ID_PARAMETRO_IMP_ENT_ICMS=" + Numero(it.IdRegraIcms),
+                          "ID_PARAMETRO_IMP_ENT_IPI=" + Numero(it.IdRegraIpi),
+                          "ID_PARAMETRO_IMP_ENT_PISCOFINS=" + Numero(it.IdRegraPisCofins)},
+                         [&](const std::string& m) { erro = m; });
+  if (r != ResultadoAbertura::Aberto) throw Exception(erro);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnNotaRemessaClick() {
@@ -702,8 +802,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnNotaRemessaClick() {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NotaRemessaValidate() {
-  TItemImportacao& it =
-      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  TItemImportacao& it = ItemAtual();
   it.ProdutoPara = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
   it.NotaRemessa = RxMemoryData.FieldByName("NotaRemessa").AsString();
   const bool valida = entrada::importacao::ValidaNotaRemessa(conn_, imp_, it);
@@ -719,7 +818,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NotaRemessaValidate() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange() {
   const data::Field& f = RxMTitulos.FieldByName("Fornecedor");
   if (f.IsNull()) return;
-  const std::string nome = entrada::importacao::RazaoSocialFornecedor(conn_, f.AsFloat());
+  std::string nome;
+  try {
+    nome = entrada::importacao::RazaoSocialFornecedor(conn_, f.AsFloat());
+  } catch (const Exception& e) {
+    // The previous generation says it in a message box of its own.
+    if (!GeracaoAnterior) throw;
+    ui::MessageBox(std::string(" - ") + e.what(), "Títulos", ui::MsgIcon::Information);
+    Abort();
+  }
   RxMTitulos.Edit();
   RxMTitulos.FieldByName("RazaoSocial").SetAsString(nome);
   RxMTitulos.Post();
@@ -746,6 +853,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     entrada::importacao::MapeiaItens(conn_, imp_);
     MostraItens();
   }
+  btnVisualizaRegrasImpostos->setVisible(imp_.ImpostoEntradaAutomatico);
   // A CT-e's titles again, by the carrier's parcel plan of a freight category.
   if (imp_.Documento.CTe) {
     entrada::importacao::TitulosCTe(conn_, imp_, false);
@@ -792,7 +900,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaReducao() {
     if (c.FieldName == "ReducaoIcms") c.Visible = reduz;
   cxGrid1->SetColumns(colunas);
   if (tributada && !reduz && !RxMemoryData.IsEmpty()) {
-    imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat())).ReducaoIcms = 0;
+    ItemAtual().ReducaoIcms = 0;
     if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
     RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(0);
     RxMemoryData.Post();
@@ -883,7 +991,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraItens() {
                             Variant(it.QtdeCxPc),
                             Variant(it.NotaRemessa),
                             Variant(it.SequencialNotaSaida),
-                            Variant(it.FatorConversao)});
+                            Variant(it.FatorConversao),
+                            Variant(it.AliquotaIcms),
+                            Variant(it.AliquotaIPI),
+                            Variant(it.AliquotaPis),
+                            Variant(it.AliquotaCofins)});
   }
   RxMemoryData.First();
   RxMemoryDataAfterScroll();
@@ -900,8 +1012,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterScroll() {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoParaChange() {
-  TItemImportacao& it =
-      imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+  TItemImportacao& it = ItemAtual();
   it.ProdutoPara = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
   it.CodigoAlmoxarifado = 0;
   it.AplicacaoDireta = 0;
@@ -1107,6 +1218,10 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbrePesquisa(const std::st
   return resultado.IsNullOrEmpty() ? std::string() : resultado.AsString();
 }
 
+TItemImportacao& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemAtual() {
+  return imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+}
+
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tipo,
                                                                          std::string& Valor) {
   Variant resultado;
@@ -1124,10 +1239,8 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tip
           AbrePesquisa(entrada::importacao::SqlPesquisaMaterial(OrdensListadas()), resultado, 2);
       break;
     case 1:
-      Valor = AbrePesquisa(
-          entrada::importacao::SqlPesquisaCfopEntrada(entrada::importacao::FornecedorDoEstado(
-              conn_, imp_.Documento.CNPJEmitente, CodigoEmpresa)),
-          resultado, 2);
+      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaCfop(conn_, imp_, ItemAtual()),
+                           resultado, 2);
       break;
     case 2:
       Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoIcms(), resultado, 2);
@@ -1201,7 +1314,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuicaoEditada(int coluna,
   if (!*campo) return;
   data::Field& f = RxMDistribuicaoCusto.FieldByName(campo);
   const std::string codigo = f.IsNull() ? std::string() : f.AsString();
-  if (codigo.empty() || (coluna == 0 && f.AsFloat() == 0)) return;
+  // The previous generation looks the account 0 up like any other.
+  if (codigo.empty() || (coluna == 0 && f.AsFloat() == 0 && !GeracaoAnterior)) return;
   std::string descricao;
   try {
     descricao = coluna == 0
@@ -1211,6 +1325,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuicaoEditada(int coluna,
     RxMDistribuicaoCusto.Edit();
     f.SetValue(antes);
     RxMDistribuicaoCusto.Post();
+    if (GeracaoAnterior) {
+      ui::MessageBox(std::string(" - ") + e.what(), "Distribuição de Custo",
+                     ui::MsgIcon::Information);
+      Abort();
+    }
     if (imp_.ImportacaoAutomatica) throw;
     ui::MessageBox(e.what(), ".:: Informação ::.", ui::MsgIcon::Information);
     Abort();
@@ -1250,8 +1369,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeDistribuicao() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
   cxGrid1->CommitEdit();
   for (RxMemoryData.First(); !RxMemoryData.Eof(); RxMemoryData.Next()) {
-    TItemImportacao& it =
-        imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
+    TItemImportacao& it = ItemAtual();
     const double material = std::atof(RxMemoryData.FieldByName("ProdutoPara").AsString().c_str());
     it.AgruparMaterial = RxMemoryData.FieldByName("AgruparMaterial").AsString() == "1";
     it.CfopPara = RxMemoryData.FieldByName("CfopPara").AsString();
@@ -1264,6 +1382,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
     it.QtdeCxPc = RxMemoryData.FieldByName("QtdeCxPc").AsFloat();
     it.NotaRemessa = RxMemoryData.FieldByName("NotaRemessa").AsString();
     it.SequencialNotaSaida = RxMemoryData.FieldByName("SequencialNotaSaida").AsFloat();
+    it.AplicacaoDireta = RxMemoryData.FieldByName("AplicacaoDireta").AsInteger();
+    it.AliquotaIcms = RxMemoryData.FieldByName("AliquotaIcms").AsFloat();
+    it.AliquotaIPI = RxMemoryData.FieldByName("AliquotaIPI").AsFloat();
+    it.AliquotaPis = RxMemoryData.FieldByName("AliquotaPis").AsFloat();
+    it.AliquotaCofins = RxMemoryData.FieldByName("AliquotaCofins").AsFloat();
     if (QuantidadesEditaveis) {
       it.QuantidadeCompra = RxMemoryData.FieldByName("QuantidadeCompra").AsFloat();
       it.QuantidadeConvertida = RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat();

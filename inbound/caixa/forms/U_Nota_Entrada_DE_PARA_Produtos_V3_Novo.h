@@ -31,6 +31,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
 
   ui::SpeedButton *B_Novo, *B_Grava, *B_Sair;
+  // "&DANFE" (an NF-e only) and the current item's entry-tax rules (automatic taxes only).
+  ui::SpeedButton *btnPreview, *btnVisualizaRegrasImpostos;
   ui::Label *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento;
   ui::Edit *edt_Data, *edt_DataEmi, *edt_CategoriaEntrada;
   // The category's boxes (one shown, by the category): the purchase orders listed one per line
@@ -118,6 +120,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // "ICMS inválido.", "IPI inválido." or "PIS/Cofins inválido." for a typed situation that does
   // not exist; the previous code stays.
   void SituacaoParaValidate(const std::string& campo, const Variant& antes);
+  void SituacaoParaChange(const std::string& campo);
+  void btnVisualizaRegrasImpostosClick();
   // A typed entry CFOP outside the search: the direction's refusal, else "CFOP Inválido, ou não
   // cadastrado!"; the previous CFOP stays.
   void CfopParaValidate(const Variant& antes);
@@ -157,8 +161,11 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void ColunaReducao();
   void LeSecoesCategoria();
   std::vector<std::string> OrdensListadas() const;
+  // The import's item of the current grid row.
+  entrada::importacao::TItemImportacao& ItemAtual();
   // A material typed on the current item: completed at once, its row refreshed.
   void ProdutoParaChange();
+  void AplicacaoDiretaDoMaterial();
   void DistribuicaoEditada(int coluna, const Variant& antes);
   // The contract box through the inbound invoice's contract rules: the edits copied into
   // contrato_, `passo` run, the result shown again (also when it refuses).
