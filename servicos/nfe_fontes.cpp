@@ -1,7 +1,9 @@
-// The queries of the NF-e text of each invoice kind: a sale billed from a load list ("F") and a
-// supply purchase the company issues as an inbound invoice ("ES").
+// The queries of the NF-e text of each invoice kind: a sale billed from a load list ("F"), a
+// standalone outgoing invoice ("A"), a supply purchase the company issues as an inbound invoice
+// ("ES") and a customer's return of goods issued as an inbound invoice ("DS").
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -279,6 +281,141 @@ void PisCofins(const Valores& i, double quantidade, LinhaNFe& item) {
   item["vAliqProd_COFINS"] = Decimais(Num(i, "VALOR_COFINS_NFE"), 4);
 }
 
+// The customer with its entity, its postal code's town and its entity's country.
+Valores Cliente(db::Connection& conn, const Variant& codigo) {
+  return Linha(conn,
+               "SELECT C.*, EN.ID_ENTIDADE ENTIDADE, CI.CODIGO_MUNICIPIO_IBGE, "
+               "CI.DESCRICAO CIDADE_CEP, PS.CODIGO_BACEN, PS.NOME PAIS "
+               "FROM KAPRO_FIN.CLIENTE C "
+               "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
+               "JOIN KAPRO_FIN.CEP CE ON CE.CEP = C.CEP "
+               "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+               "LEFT JOIN KAPRO_FIS.PAIS PS ON PS.ID_PAIS = EN.ID_PAIS "
+               "WHERE C.CODIGO_CLIENTE = :cliente /*PRG #8110*/",
+               {{"cliente", codigo}});
+}
+
+// The customer as recipient of the invoice `n` of the issuer `e`: its address, or with an
+// agricultural issuer the farm the invoice names; `exterior` writes the foreign customer's town.
+// Returns the customer's city.
+std::string DestinatarioCliente(db::Connection& conn, const Valores& n, const Valores& e,
+                                const Valores& c, bool exterior, LinhaNFe& h) {
+  const std::string pessoa = Txt(c, "TIPO_PESSOA");
+  h["xNomedest"] = Branco(Txt(c, "RAZAO_SOCIAL"));
+  h["IEdest"] = Inscricao(Txt(c, "INSCRICAO_ESTADUAL"));
+  h["ISUF"] = Branco(Inicio(Txt(c, "SUFRAMA"), 9));
+  h["TAG_E02_03"] = pessoa == "J" ? "02" : "03";
+  h["CNPJdest"] = Documento(Txt(c, "CGC"), pessoa == "J" ? 14 : 11);
+  const std::string cidade =
+      Apara(Txt(c, "CIDADE")).empty() ? Txt(c, "CIDADE_CEP") : Txt(c, "CIDADE");
+  // An agricultural issuer billing to the customer's farm writes the farm's address.
+  const Valores fazenda =
+      Txt(e, "RAMO_ATIVIDADE") == "AGRI" && !Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
+          ? Linha(conn,
+                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_AGR.PROPRIEDADE_RURAL P "
+                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
+                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
+          : Valores{};
+  if (!fazenda.empty()) {
+    h["IEdest"] = Inscricao(Txt(fazenda, "INSCRICAO_ESTADUAL"));
+    h["xLgrdest"] = Branco(Txt(fazenda, "ENDERECO"));
+    h["nrodest"] = "SN";
+    h["xBairrodest"] = "Sem bairro";
+    h["cMundest"] = Campo(fazenda, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
+                        ? " "
+                        : FormatFloat("0", Num(fazenda, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(Txt(fazenda, "CIDADE"))));
+    h["UFdest"] = Branco(Txt(fazenda, "UF"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(fazenda, "CEP"), "-"));
+  } else {
+    h["xLgrdest"] = Branco(Txt(c, "ENDERECO"));
+    h["nrodest"] = Apara(Txt(c, "NUMERO")).empty() ? "SN" : Apara(Txt(c, "NUMERO"));
+    h["xBairrodest"] = Branco(Txt(c, "BAIRRO"));
+    h["cMundest"] = FormatFloat("0", Num(c, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(cidade)));
+    h["UFdest"] = Branco(Txt(c, "UF"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(c, "CEP"), "-"));
+  }
+  h["xCpldest"] = " ";
+  const std::string bacen = Apara(Txt(c, "CODIGO_BACEN"));
+  h["cPaisdest"] =
+      Campo(c, "PAIS").IsNullOrEmpty() ? "1058" : (bacen == "-1" ? " " : Branco(bacen));
+  h["xPaisdest"] = Campo(c, "PAIS").IsNullOrEmpty()
+                       ? "BRASIL"
+                       : QString::fromStdString(Apara(Txt(c, "PAIS"))).toUpper().toStdString();
+  h["fonedest"] = fazenda.empty() ? Telefone(Txt(c, "FONE")) : " ";
+  if (exterior) {
+    h["CNPJdest"] = " ";
+    h["cMundest"] = "9999999";
+    h["xMundest"] = "Exterior";
+    h["UFdest"] = "EX";
+  }
+  return cidade;
+}
+
+// The carrier's fields: the carrier, or for one registered without CNPJ the counterpart `c`
+// (freight "F") or the issuer `e` (freight "C"); without a carrier "X05|" and blanks.
+void Transportador(db::Connection& conn, const Variant& transportadora,
+                   const std::string& tipoFrete, const Valores& c, const std::string& cidade,
+                   const Valores& e, LinhaNFe& h) {
+  const std::string pessoa = Txt(c, "TIPO_PESSOA");
+  const Valores t = Linha(conn,
+                          "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
+                          "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
+                          "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
+                          "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
+                          {{"t", transportadora}});
+  const auto transportador = [&h](bool juridica, const std::string& numero, const std::string& nome,
+                                  const std::string& ie, const std::string& endereco,
+                                  const std::string& cidadeT, const std::string& uf) {
+    h["CPF_CNPJ_TRANS"] =
+        juridica ? "X04|" + Documento(numero, 14) : "X05|" + Documento(numero, 11);
+    h["xNome_TRANS"] = Branco(nome);
+    h["IE_TRANS"] = juridica ? Inscricao(ie) : " ";
+    h["xEnder_TRANS"] = Branco(endereco);
+    h["xMun_TRANS"] = Branco(cidadeT);
+    h["UF_TRANS"] = Branco(uf);
+  };
+  if (t.empty()) {
+    h["CPF_CNPJ_TRANS"] = "X05|";
+    for (const char* campo : {"xNome_TRANS", "IE_TRANS", "xEnder_TRANS", "xMun_TRANS", "UF_TRANS"})
+      h[campo] = " ";
+  } else if (SoNumeros(Txt(t, "CGC")).empty()) {
+    if (tipoFrete == "F")
+      transportador(pessoa == "J", Txt(c, "CGC"), Txt(c, "RAZAO_SOCIAL"),
+                    Txt(c, "INSCRICAO_ESTADUAL"), Txt(c, "ENDERECO") + " " + Txt(c, "NUMERO"),
+                    cidade, Txt(c, "UF"));
+    else if (tipoFrete == "C")
+      transportador(true, Txt(e, "CGC"), Txt(e, "RAZAO_SOCIAL"), Txt(e, "INSCRICAO_ESTADUAL"),
+                    Txt(e, "ENDERECO") + " " + Txt(e, "NUMERO"), Txt(e, "CIDADE"), Txt(e, "UF"));
+    // Any other freight type leaves the carrier record without its tag: the text refuses it.
+  } else {
+    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
+    transportador(juridica, juridica ? Txt(t, "CGC") : Txt(t, "CPF_CNPJ"), Txt(t, "RAZAO_SOCIAL"),
+                  Txt(t, "INSCRICAO_ESTADUAL"), Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"),
+                  Txt(t, "CIDADE"), Txt(t, "UF"));
+  }
+}
+
+// The observations, without line breaks, of the ICMS groups of an outgoing invoice's category
+// for the region of its customer's state.
+std::vector<std::string> ObservacoesGrupoICMS(db::Connection& conn, const Variant& notaSaida) {
+  std::vector<std::string> observacoes;
+  for (const Valores& g :
+       Linhas(conn,
+              "SELECT DISTINCT G.OBSERVACAO FROM KAPRO_VEN.ITEM_GRUPO_ICMS G, "
+              "KAPRO_MAT.NOTA_SAIDA N, KAPRO_FIN.CLIENTE C, KAPRO_MAT.ESTADO UFE "
+              "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+              "AND G.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
+              "AND UFE.UF = C.UF AND G.DESTINO = UFE.CODIGO_REGIAO_UF "
+              "AND TRIM(G.OBSERVACAO) IS NOT NULL /*PRG #8110*/",
+              {{"nota", notaSaida}}))
+    observacoes.push_back(SemQuebras(Txt(g, "OBSERVACAO")));
+  return observacoes;
+}
+
 // Kind "F", and with `avulsa` a standalone outgoing invoice ("A"), which may complement
 // another one.
 class FonteFaturamento : public FonteNFe {
@@ -386,16 +523,7 @@ class FonteFaturamento : public FonteNFe {
             Inicio(SemQuebras(Txt(t, "OBSERVACOES")), 20) + "; " + " ";
       }
     }
-    for (const Valores& g :
-         Linhas(conn_,
-                "SELECT DISTINCT G.OBSERVACAO FROM KAPRO_VEN.ITEM_GRUPO_ICMS G, "
-                "KAPRO_MAT.NOTA_SAIDA N, KAPRO_FIN.CLIENTE C, KAPRO_MAT.ESTADO UFE "
-                "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
-                "AND G.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
-                "AND UFE.UF = C.UF AND G.DESTINO = UFE.CODIGO_REGIAO_UF "
-                "AND TRIM(G.OBSERVACAO) IS NOT NULL /*PRG #8110*/",
-                {{"nota", nota}}))
-      texto += SemQuebras(Txt(g, "OBSERVACAO")) + " ";
+    for (const std::string& g : ObservacoesGrupoICMS(conn_, nota)) texto += g + " ";
     if (!avulsa_) return texto;
     // The invoice this one complements: "Nota Complementar referente a:" and its number.
     const std::vector<LinhaNFe> referencias = Referenciadas(cabecalho);
@@ -637,16 +765,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
       "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
       {{"nota", Variant(chave)}});
   const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
-  const Valores c = Linha(conn_,
-                          "SELECT C.*, EN.ID_ENTIDADE ENTIDADE, CI.CODIGO_MUNICIPIO_IBGE, "
-                          "CI.DESCRICAO CIDADE_CEP, PS.CODIGO_BACEN, PS.NOME PAIS "
-                          "FROM KAPRO_FIN.CLIENTE C "
-                          "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
-                          "JOIN KAPRO_FIN.CEP CE ON CE.CEP = C.CEP "
-                          "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
-                          "LEFT JOIN KAPRO_FIS.PAIS PS ON PS.ID_PAIS = EN.ID_PAIS "
-                          "WHERE C.CODIGO_CLIENTE = :cliente /*PRG #8110*/",
-                          {{"cliente", Campo(n, "CODIGO_CLIENTE")}});
+  const Valores c = Cliente(conn_, Campo(n, "CODIGO_CLIENTE"));
 
   LinhaNFe h;
   const std::string key = FormatFloat("0", chave);
@@ -676,60 +795,9 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["tpNF"] = "1";
   if (avulsa_ && Num(n, "NOTA_COMPLEMENTO") == 1) h["finNFe"] = "2";
 
-  // Recipient: the customer.
   const std::string pessoa = Txt(c, "TIPO_PESSOA");
   const bool estrangeiro = !avulsa_ && pessoa == "E";
-  h["xNomedest"] = Branco(Txt(c, "RAZAO_SOCIAL"));
-  h["IEdest"] = Inscricao(Txt(c, "INSCRICAO_ESTADUAL"));
-  h["ISUF"] = Branco(Inicio(Txt(c, "SUFRAMA"), 9));
-  h["TAG_E02_03"] = pessoa == "J" ? "02" : "03";
-  h["CNPJdest"] = Documento(Txt(c, "CGC"), pessoa == "J" ? 14 : 11);
-  const std::string cidade =
-      Apara(Txt(c, "CIDADE")).empty() ? Txt(c, "CIDADE_CEP") : Txt(c, "CIDADE");
-  // An agricultural issuer billing to the customer's farm writes the farm's address.
-  const Valores fazenda =
-      Txt(e, "RAMO_ATIVIDADE") == "AGRI" && !Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
-          ? Linha(conn_,
-                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_AGR.PROPRIEDADE_RURAL P "
-                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
-                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
-                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
-                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
-          : Valores{};
-  if (!fazenda.empty()) {
-    h["IEdest"] = Inscricao(Txt(fazenda, "INSCRICAO_ESTADUAL"));
-    h["xLgrdest"] = Branco(Txt(fazenda, "ENDERECO"));
-    h["nrodest"] = "SN";
-    h["xBairrodest"] = "Sem bairro";
-    h["cMundest"] = Campo(fazenda, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
-                        ? " "
-                        : FormatFloat("0", Num(fazenda, "CODIGO_MUNICIPIO_IBGE"));
-    h["xMundest"] = Branco(Iniciais(Apara(Txt(fazenda, "CIDADE"))));
-    h["UFdest"] = Branco(Txt(fazenda, "UF"));
-    h["CEPdest"] = Branco(SemCaracteres(Txt(fazenda, "CEP"), "-"));
-  } else {
-    h["xLgrdest"] = Branco(Txt(c, "ENDERECO"));
-    h["nrodest"] = Apara(Txt(c, "NUMERO")).empty() ? "SN" : Apara(Txt(c, "NUMERO"));
-    h["xBairrodest"] = Branco(Txt(c, "BAIRRO"));
-    h["cMundest"] = FormatFloat("0", Num(c, "CODIGO_MUNICIPIO_IBGE"));
-    h["xMundest"] = Branco(Iniciais(Apara(cidade)));
-    h["UFdest"] = Branco(Txt(c, "UF"));
-    h["CEPdest"] = Branco(SemCaracteres(Txt(c, "CEP"), "-"));
-  }
-  h["xCpldest"] = " ";
-  const std::string bacen = Apara(Txt(c, "CODIGO_BACEN"));
-  h["cPaisdest"] =
-      Campo(c, "PAIS").IsNullOrEmpty() ? "1058" : (bacen == "-1" ? " " : Branco(bacen));
-  h["xPaisdest"] = Campo(c, "PAIS").IsNullOrEmpty()
-                       ? "BRASIL"
-                       : QString::fromStdString(Apara(Txt(c, "PAIS"))).toUpper().toStdString();
-  h["fonedest"] = fazenda.empty() ? Telefone(Txt(c, "FONE")) : " ";
-  if (estrangeiro) {
-    h["CNPJdest"] = " ";
-    h["cMundest"] = "9999999";
-    h["xMundest"] = "Exterior";
-    h["UFdest"] = "EX";
-  }
+  const std::string cidade = DestinatarioCliente(conn_, n, e, c, estrangeiro, h);
 
   // The delivery place of the sales order.
   if (!avulsa_ && !Campo(n, "SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty()) {
@@ -772,45 +840,9 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
   h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
 
-  // Transport: the carrier, or the customer or the issuer for a carrier without CNPJ.
-  const std::string tipoFrete = Txt(n, "TIPO_FRETE");
-  h["modFrete"] = tipoFrete == "C" ? "0" : "1";
-  const Valores t = Linha(conn_,
-                          "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
-                          "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
-                          "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
-                          "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
-                          {{"t", Campo(n, "SEQUENCIAL_TRANSPORTADORA")}});
-  const auto transportador = [&h](bool juridica, const std::string& numero, const std::string& nome,
-                                  const std::string& ie, const std::string& endereco,
-                                  const std::string& cidadeT, const std::string& uf) {
-    h["CPF_CNPJ_TRANS"] =
-        juridica ? "X04|" + Documento(numero, 14) : "X05|" + Documento(numero, 11);
-    h["xNome_TRANS"] = Branco(nome);
-    h["IE_TRANS"] = juridica ? Inscricao(ie) : " ";
-    h["xEnder_TRANS"] = Branco(endereco);
-    h["xMun_TRANS"] = Branco(cidadeT);
-    h["UF_TRANS"] = Branco(uf);
-  };
-  if (t.empty()) {
-    h["CPF_CNPJ_TRANS"] = "X05|";
-    for (const char* campo : {"xNome_TRANS", "IE_TRANS", "xEnder_TRANS", "xMun_TRANS", "UF_TRANS"})
-      h[campo] = " ";
-  } else if (SoNumeros(Txt(t, "CGC")).empty()) {
-    if (tipoFrete == "F")
-      transportador(pessoa == "J", Txt(c, "CGC"), Txt(c, "RAZAO_SOCIAL"),
-                    Txt(c, "INSCRICAO_ESTADUAL"), Txt(c, "ENDERECO") + " " + Txt(c, "NUMERO"),
-                    cidade, Txt(c, "UF"));
-    else if (tipoFrete == "C")
-      transportador(true, Txt(e, "CGC"), Txt(e, "RAZAO_SOCIAL"), Txt(e, "INSCRICAO_ESTADUAL"),
-                    Txt(e, "ENDERECO") + " " + Txt(e, "NUMERO"), Txt(e, "CIDADE"), Txt(e, "UF"));
-    // Any other freight type leaves the carrier record without its tag: the text refuses it.
-  } else {
-    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
-    transportador(juridica, juridica ? Txt(t, "CGC") : Txt(t, "CPF_CNPJ"), Txt(t, "RAZAO_SOCIAL"),
-                  Txt(t, "INSCRICAO_ESTADUAL"), Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"),
-                  Txt(t, "CIDADE"), Txt(t, "UF"));
-  }
+  h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
+  Transportador(conn_, Campo(n, "SEQUENCIAL_TRANSPORTADORA"), Txt(n, "TIPO_FRETE"), c, cidade, e,
+                h);
   h["placa"] = Branco(SemCaracteres(Txt(n, avulsa_ ? "PLACA_VEICULO" : "R_PLACA_VEICULO"), "- ."));
   h["UF_placa"] = Branco(Txt(n, avulsa_ ? "UF_PLACA" : "R_UF_PLACA"));
   h["RNTC"] = " ";
@@ -1231,11 +1263,294 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
                                  Inicio(Apara(Txt(n, "OBSERVACOES")), 255)));
   return h;
 }
+// Kind "DS": a customer's return of goods, which the company issues as an inbound invoice.
+class FonteDevolucaoSaida : public FonteNFe {
+ public:
+  explicit FonteDevolucaoSaida(db::Connection& conn) : conn_(conn) {}
+
+  std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
+    const Valores v = Linha(conn_,
+                            "SELECT N.NOTA_ENTRADA, N.SERIE, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL "
+                            "FROM KAPRO_MAT.NOTA_ENTRADA N, KAPRO_FIN.CLIENTE C "
+                            "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota "
+                            "AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE /*PRG #8110*/",
+                            {{"nota", Variant(chave)}});
+    if (v.empty()) return std::nullopt;
+    return NotaSelecionadaNFe{
+        FloatToStr(chave), CompletaZeros(Txt(v, "NOTA_ENTRADA"), 9),
+        CompletaZeros(Txt(v, "SERIE"), 3),
+        Inicio(Txt(v, "CODIGO_CLIENTE") + " - " + Txt(v, "RAZAO_SOCIAL"), 40)};
+  }
+
+  std::vector<LinhaNFe> Cabecalhos() override {
+    // The return, the customer with its entity, postal code and town, an inbound tax line and
+    // the carrier with its entity cannot be missing.
+    std::vector<LinhaNFe> cabecalhos;
+    for (const Valores& n :
+         Linhas(conn_,
+                "SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA N "
+                "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+                "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
+                "JOIN KAPRO_FIN.CEP CC ON CC.CEP = C.CEP "
+                "JOIN KAPRO_FIN.CIDADE CCI ON CCI.ID_CIDADE = CC.CODIGO_CIDADE "
+                "JOIN KAPRO_VEN.TRANSPORTADORA T "
+                "ON T.SEQUENCIAL_TRANSPORTADORA = N.SEQUENCIAL_TRANSPORTADORA "
+                "JOIN KAPRO_VEN.ENTIDADE ET ON ET.ID_ENTIDADE = T.ID_ENTIDADE "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
+                "JOIN KAPRO_FIN.CIDADE ECI ON ECI.ID_CIDADE = EC.CODIGO_CIDADE "
+                "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT CL.NUMERO FROM KAPRO.CLAUSULA_IN CL "
+                "WHERE CL.CHAVE = 1) AND EXISTS (SELECT 1 FROM KAPRO_VEN.DEVOLUCAO_CLIENTE DC "
+                "WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+                "AND EXISTS (SELECT 1 FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE "
+                "WHERE TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+                "ORDER BY LPAD(N.NOTA_ENTRADA, 20, '0') /*PRG #8110*/",
+                {}))
+      cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_ENTRADA")));
+    return cabecalhos;
+  }
+
+  // The ICMS group observations of the returned invoices, then "Entrada devolução referente
+  // a:" and each returned invoice.
+  std::string ObservacoesExtras(const LinhaNFe& cabecalho) override {
+    std::vector<std::string> observacoes;
+    for (const Valores& r : Devolvidas(cabecalho))
+      for (const std::string& g : ObservacoesGrupoICMS(conn_, Campo(r, "SEQUENCIAL_NOTA_SAIDA")))
+        if (std::find(observacoes.begin(), observacoes.end(), g) == observacoes.end())
+          observacoes.push_back(g);
+    std::string texto;
+    for (const std::string& g : observacoes) texto += g + " ";
+    const std::vector<LinhaNFe> referencias = Referenciadas(cabecalho);
+    if (referencias.empty()) return texto;
+    std::string referencia = "Entrada devolução referente a:";
+    for (const LinhaNFe& r : referencias) referencia += r.at("observacao");
+    return Apara(Apara(texto) + " " + Apara(referencia));
+  }
+
+  std::vector<LinhaNFe> Referenciadas(const LinhaNFe& cabecalho) override {
+    std::vector<LinhaNFe> referencias;
+    for (const Valores& r : Devolvidas(cabecalho)) {
+      std::string serie = Apara(SemCaracteres(Txt(r, "SERIE"), "-U"));
+      const Variant& emissao = Campo(r, "DATA_EMISSAO");
+      referencias.push_back(
+          {{"tipo", "D"},
+           {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
+           {"cUF", CodigoUF(Txt(r, "UF"))},
+           {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
+           {"CNPJ", SoNumeros(Txt(r, Txt(r, "TIPO_PESSOA") == "J" ? "CGC_CLIENTE" : "CGC"))},
+           {"mod", "01"},
+           {"serie", serie.empty() ? "1" : serie},
+           {"nNF", SoNumeros(Txt(r, "NOTA_SAIDA"))},
+           {"observacao",
+            " Nota fiscal Nro. " + Txt(r, "NOTA_SAIDA") + " emitida em: " +
+                (emissao.IsNullOrEmpty() ? ""
+                                         : FormatDateTime("dd/mm/yyyy", emissao.AsDateTime()))}});
+    }
+    return referencias;
+  }
+
+  std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    const bool semBase = cabecalho.at("vBC_ICMS") == "0.00";
+    std::vector<LinhaNFe> itens;
+    for (const Valores& i :
+         Linhas(conn_,
+                "SELECT I.*, P.CODIGO_PRODUTO, P.NOME, P.UNIDADE_MEDIDA "
+                "FROM KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I "
+                "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN "
+                "ON DN.ID_DEVOLUCAO_CLIENTE_NOTA = I.ID_DEVOLUCAO_CLIENTE_NOTA "
+                "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE DC "
+                "ON DC.ID_DEVOLUCAO_CLIENTE = DN.ID_DEVOLUCAO_CLIENTE "
+                "JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                "WHERE DC.SEQUENCIAL_NOTA_ENTRADA = :nota "
+                "ORDER BY DN.ID_DEVOLUCAO_CLIENTE_NOTA, I.ID_DEVOLUCAO_CLIENTE_ITEM /*PRG #8110*/",
+                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
+      const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+      const std::string cst = situacao.empty() ? "40" : CompletaZeros(situacao, 3).substr(1);
+      const double peso = Num(i, "PESO"), unitario = Num(i, "VALOR_UNITARIO");
+      const double reducao = Num(i, "REDUCAO_ICMS");
+      const bool st = !Campo(i, "MODALIDADE_ICMS_ST").IsNullOrEmpty();
+      const auto substituicao = [&i, st](const char* coluna) {
+        return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
+      };
+      LinhaNFe item = {
+          {"nItem", std::to_string(itens.size() + 1)},
+          {"infAdProd", " "},
+          {"cProd", Branco(FormatFloat("0", Num(i, "CODIGO_PRODUTO")))},
+          {"cEAN", " "},
+          {"xProd", Branco(Txt(i, "NOME"))},
+          {"NCM", " "},
+          {"EX_TIPI", " "},
+          {"genero", " "},
+          {"CFOP", Inicio(SoNumeros(FormatFloat("0", Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4)},
+          {"uCom", Branco(Txt(i, "UNIDADE_MEDIDA"))},
+          {"qCom", Decimais(peso, 4)},
+          {"vUnCom", Decimais(unitario, 4)},
+          {"vProd", Decimais(Arredonda(2, peso * unitario), 2)},
+          {"cEANtrib", " "},
+          {"qTrib", Decimais(peso, 4)},
+          {"vUnTrib", Decimais(unitario, 4)},
+          {"vFrete", " "},
+          {"vSeg", " "},
+          {"vDesc", " "},
+          {"orig", "0"},
+          {"CST", cst},
+          {"modBC", "3"},
+          {"pRedBC", cst == "90" && reducao == 0 ? " " : Decimais(reducao, 2)},
+          {"vBC", semBase ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
+          {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS_NFE"), 2)},
+          {"vICMS", Decimais(Num(i, "VALOR_ICMS_NFE"), 2)},
+          {"modBCST", st ? FormatFloat("0", Num(i, "MODALIDADE_ICMS_ST")) : " "},
+          {"pMVast", " "},
+          {"pRedBCST", " "},
+          {"vBCST", substituicao("BASE_CALCULO_ICMS_ST")},
+          {"pICMSST", substituicao("ALIQUOTA_ICMS_ST")},
+          {"vICMSST", substituicao("VALOR_ICMS_ST")},
+          {"CST_IPI", CodigoSituacao(i, "SITUACAO_TRIBUTARIA_IPI", "52")},
+          {"vIPI", Decimais(Num(i, "VALOR_IPI_NFE"), 2)},
+          {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
+          {"pIPI", Decimais(Num(i, "ALIQUOTA_IPI_NFE"), 2)},
+      };
+      item["uTrib"] = item["uCom"];
+      Enquadramento(item);
+      PisCofins(i, Num(i, "QUANTIDADE"), item);
+      item["qBCProd"] = Decimais(peso, 4);
+      itens.push_back(std::move(item));
+    }
+    return itens;
+  }
+
+  DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
+
+  bool RecuperaIPI() override {
+    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
+    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
+  }
+
+ private:
+  LinhaNFe Cabecalho(double chave);
+
+  // The outgoing invoices the return takes back, with their issuer, and the return's customer.
+  std::vector<Valores> Devolvidas(const LinhaNFe& cabecalho) {
+    return Linhas(
+        conn_,
+        "SELECT S.SEQUENCIAL_NOTA_SAIDA, S.CHAVE_ACESSO_NFE, S.DATA_EMISSAO, S.SERIE, "
+        "S.NOTA_SAIDA, E.UF, E.CGC, C.TIPO_PESSOA, C.CGC CGC_CLIENTE "
+        "FROM KAPRO_VEN.DEVOLUCAO_CLIENTE DC "
+        "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN "
+        "ON DN.ID_DEVOLUCAO_CLIENTE = DC.ID_DEVOLUCAO_CLIENTE "
+        "JOIN KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = DN.SEQUENCIAL_NOTA_SAIDA "
+        "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = S.CODIGO_EMPRESA "
+        "JOIN KAPRO_MAT.NOTA_ENTRADA NE "
+        "ON NE.SEQUENCIAL_NOTA_ENTRADA = DC.SEQUENCIAL_NOTA_ENTRADA "
+        "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE "
+        "WHERE DC.SEQUENCIAL_NOTA_ENTRADA = :nota "
+        "ORDER BY DN.ID_DEVOLUCAO_CLIENTE_NOTA /*PRG #8110*/",
+        {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}});
+  }
+
+  db::Connection& conn_;
+};
+
+LinhaNFe FonteDevolucaoSaida::Cabecalho(double chave) {
+  const Valores n = Linha(
+      conn_,
+      "SELECT N.*, N.NOTA_ENTRADA NUMERO, "
+      "KAPRO_MAT.F_BASE_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_NOTA, "
+      "KAPRO_MAT.F_VALOR_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS_NOTA, "
+      "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ST_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ST_NOTA, "
+      "(SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 3) "
+      "PIS, (SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 4) "
+      "COFINS, (SELECT SUM(I.QUANTIDADE) FROM KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I "
+      "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN "
+      "ON DN.ID_DEVOLUCAO_CLIENTE_NOTA = I.ID_DEVOLUCAO_CLIENTE_NOTA "
+      "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE DC ON DC.ID_DEVOLUCAO_CLIENTE = DN.ID_DEVOLUCAO_CLIENTE "
+      "WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) VOLUMES, "
+      "PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+      "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_ENTRADA, "
+      "PA.CASA_DECIMAL_PESO_NFE "
+      "FROM KAPRO_MAT.NOTA_ENTRADA N "
+      "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota /*PRG #8110*/",
+      {{"nota", Variant(chave)}});
+  const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
+  const Valores c = Cliente(conn_, Campo(n, "CODIGO_CLIENTE"));
+
+  LinhaNFe h;
+  h["SEQUENCIAL_NOTA"] = FormatFloat("0", chave);
+  h["ID_NOTA_FISCAL"] =
+      Campo(n, "ID_NOTA_FISCAL").IsNullOrEmpty() ? "" : FormatFloat("0", Num(n, "ID_NOTA_FISCAL"));
+  h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
+  Identificacao(n, e, chave, "55", h);
+  std::string natureza;
+  for (const Valores& nat : Linhas(conn_,
+                                   "SELECT DISTINCT NO.NOME FROM KAPRO_VEN.DEVOLUCAO_CLIENTE DC, "
+                                   "KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN, "
+                                   "KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I, "
+                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                                   "DC.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                                   "DN.ID_DEVOLUCAO_CLIENTE = DC.ID_DEVOLUCAO_CLIENTE AND "
+                                   "I.ID_DEVOLUCAO_CLIENTE_NOTA = DN.ID_DEVOLUCAO_CLIENTE_NOTA "
+                                   "AND NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                                   "ORDER BY NO.NOME /*PRG #8110*/",
+                                   {{"nota", Variant(chave)}}))
+    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
+  h["natOp"] = Branco(Inicio(natureza, 60));
+  h["indPag"] = "0";
+  h["dSaiEnt"] = Data(n, "DATA_ENTRADA");
+  h["tpNF"] = "0";
+
+  const std::string cidade = DestinatarioCliente(conn_, n, e, c, Txt(c, "TIPO_PESSOA") == "E", h);
+
+  // Totals.
+  const bool exibeFrete =
+      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
+  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
+  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
+  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
+  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
+  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
+  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
+  h["vSeg"] = " ";
+  h["vDesc"] = Decimais(Num(n, "DESCONTOS"), 2);
+  h["vII"] = " ";
+  h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
+  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
+  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
+  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
+  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+
+  // Transport: the return's carrier, or the customer or the issuer for one without CNPJ.
+  h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
+  Transportador(conn_, Campo(n, "SEQUENCIAL_TRANSPORTADORA"), Txt(n, "TIPO_FRETE"), c, cidade, e,
+                h);
+  h["placa"] = " ";
+  h["UF_placa"] = " ";
+  h["RNTC"] = " ";
+  h["qVol"] = Campo(n, "VOLUMES").IsNullOrEmpty() ? " " : FloatToStr(Num(n, "VOLUMES"), Ponto());
+  h["esp"] = Branco(Txt(n, "ESPECIE_VOLUMES"));
+  h["marca"] = " ";
+  h["nVol"] = " ";
+  for (const auto& [campo, coluna] :
+       {std::pair{"pesoL", "PESO_LIQUIDO"}, {"pesoB", "PESO_BRUTO"}}) {
+    const std::string peso = Peso(n, coluna, "EXIBE_PESO_NFE_ENTRADA");
+    h[campo] = peso.empty() ? " " : peso;
+  }
+
+  // Additional information.
+  h["infAdFisco"] = Apara(Inicio(SemQuebras(Txt(n, "OBSERVACOES")), 255));
+  h["infCpl"] = Apara(SemQuebras(Txt(n, "OBSERVACOES_ADICIONAIS")));
+  return h;
+}
 }  // namespace
 
 std::unique_ptr<FonteNFe> CriaFonteNFe(db::Connection& conn, const std::string& tpnf) {
   if (tpnf == "F" || tpnf == "A") return std::make_unique<FonteFaturamento>(conn, tpnf == "A");
   if (tpnf == "ES") return std::make_unique<FonteEntradaSuprimento>(conn);
+  if (tpnf == "DS") return std::make_unique<FonteDevolucaoSaida>(conn);
   throw Exception("Tipo de nota '" + tpnf + "' não é exportado em arquivo NF-e.");
 }
 
