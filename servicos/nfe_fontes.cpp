@@ -1,6 +1,7 @@
 // The queries of the NF-e text of each invoice kind: a sale billed from a load list ("F"), a
 // standalone outgoing invoice ("A"), a supply purchase the company issues as an inbound invoice
-// ("ES") and a customer's return of goods issued as an inbound invoice ("DS").
+// ("ES"), the cooperative members' milk receipts ("EC") and a customer's return of goods issued
+// as an inbound invoice ("DS").
 #include <QString>
 
 #include <algorithm>
@@ -981,11 +982,13 @@ std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
   return itens;
 }
 
-// A supply purchase issued by the company as an inbound invoice: its supplier's entity, or its
-// customer's when it has no supplier, is the recipient.
+// A supply purchase issued by the company as an inbound invoice ("ES"): its supplier's entity,
+// or its customer's when it has no supplier, is the recipient. With `cooperados` the inbound
+// invoice of the cooperative members' milk receipts ("EC"): the member's property is theirs.
 class FonteEntradaSuprimento : public FonteNFe {
  public:
-  explicit FonteEntradaSuprimento(db::Connection& conn) : conn_(conn) {}
+  FonteEntradaSuprimento(db::Connection& conn, bool cooperados)
+      : conn_(conn), cooperados_(cooperados) {}
 
   std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
     const Valores v = Linha(conn_,
@@ -1011,7 +1014,9 @@ class FonteEntradaSuprimento : public FonteNFe {
                 "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
                 "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = "
                 "CASE WHEN N.CODIGO_FORNECEDOR IS NULL THEN C.ID_ENTIDADE ELSE F.ID_ENTIDADE END "
-                "JOIN KAPRO_FIN.CEP CE ON CE.CEP = EN.CEP "
+                "LEFT JOIN KAPRO_COOP.PROPRIEDADE_RURAL PR "
+                "ON PR.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL AND :cooperados = 1 "
+                "JOIN KAPRO_FIN.CEP CE ON CE.CEP = NVL(PR.CEP, EN.CEP) "
                 "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
                 "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CAT "
                 "ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
@@ -1021,7 +1026,7 @@ class FonteEntradaSuprimento : public FonteNFe {
                 "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
                 "WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT CI2.NUMERO FROM KAPRO.CLAUSULA_IN CI2 "
                 "WHERE CI2.CHAVE = 1) ORDER BY LPAD(N.NOTA_ENTRADA, 20, '0') /*PRG #8110*/",
-                {}))
+                {{"cooperados", Variant(cooperados_ ? 1 : 0)}}))
       cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_ENTRADA")));
     return cabecalhos;
   }
@@ -1031,6 +1036,7 @@ class FonteEntradaSuprimento : public FonteNFe {
   DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
 
   std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    if (cooperados_) return ItensCooperados(cabecalho);
     const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
     const bool semBase = cabecalho.at("vBC_ICMS") == "0.00";
     std::vector<LinhaNFe> itens;
@@ -1105,9 +1111,99 @@ class FonteEntradaSuprimento : public FonteNFe {
 
  private:
   LinhaNFe Cabecalho(double chave);
+  std::vector<LinhaNFe> ItensCooperados(const LinhaNFe& cabecalho);
 
   db::Connection& conn_;
+  const bool cooperados_;
 };
+
+// The members' milk of the invoice: the receipts' litres, then their composition, each summed
+// by milk type and price; the operation of the invoice's ICMS line; no tax values.
+std::vector<LinhaNFe> FonteEntradaSuprimento::ItensCooperados(const LinhaNFe& cabecalho) {
+  std::vector<LinhaNFe> itens;
+  for (const Valores& i :
+       Linhas(conn_,
+              "SELECT L.ID_LEITE, L.DESCRICAO_FATURAMENTO, X.PRECO, SUM(X.QUANTIDADE) QUANTIDADE, "
+              "X.PARTE FROM (SELECT IR.ID_LEITE, IR.PRECO, IR.QUANTIDADE_CONVERTIDA "
+              "QUANTIDADE, 1 PARTE FROM KAPRO_COOP.RECEBIMENTO_LEITE R "
+              "JOIN KAPRO_COOP.ITEM_RECEBIMENTO IR ON IR.ID_RECEBIMENTO_LEITE = "
+              "R.ID_RECEBIMENTO_LEITE WHERE R.SEQUENCIAL_NOTA_ENTRADA = :nota "
+              "UNION ALL SELECT IC.ID_LEITE, IC.PRECO, IC.QUANTIDADE_CONVERTIDA, 2 "
+              "FROM KAPRO_COOP.RECEBIMENTO_LEITE R "
+              "JOIN KAPRO_COOP.ITEM_RECEBIMENTO IR ON IR.ID_RECEBIMENTO_LEITE = "
+              "R.ID_RECEBIMENTO_LEITE JOIN KAPRO_COOP.ITEM_RECEBIMENTO_COMPOSICAO IC "
+              "ON IC.ID_ITEM_RECEBIMENTO = IR.ID_ITEM_RECEBIMENTO "
+              "WHERE R.SEQUENCIAL_NOTA_ENTRADA = :nota) X "
+              "JOIN KAPRO_COOP.LEITE L ON L.ID_LEITE = X.ID_LEITE "
+              "WHERE X.QUANTIDADE > 0 AND L.IMPRIME_NOTA = 1 "
+              "GROUP BY X.PARTE, L.ID_LEITE, L.DESCRICAO_FATURAMENTO, X.PRECO "
+              "ORDER BY X.PARTE, L.ID_LEITE, X.PRECO /*PRG #8110*/",
+              {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
+    const double quantidade = Num(i, "QUANTIDADE"), preco = Num(i, "PRECO");
+    LinhaNFe item = {
+        {"nItem", std::to_string(itens.size() + 1)},
+        {"infAdProd", " "},
+        {"cProd", FormatFloat("0", Num(i, "ID_LEITE"))},
+        {"cEAN", " "},
+        {"xProd", Branco(Inicio(Txt(i, "DESCRICAO_FATURAMENTO"), 120))},
+        {"NCM", " "},
+        {"EX_TIPI", " "},
+        {"genero", " "},
+        {"uCom", "LT"},
+        {"qCom", Decimais(quantidade, 4)},
+        {"vUnCom", Decimais(preco, 4)},
+        {"vProd", Decimais(Arredonda(2, Arredonda(0, quantidade) * preco), 2)},
+        {"cEANtrib", " "},
+        {"uTrib", "LT"},
+        {"qTrib", Decimais(quantidade, 4)},
+        {"vUnTrib", Decimais(preco, 4)},
+        {"vFrete", " "},
+        {"vSeg", " "},
+        {"vDesc", " "},
+        {"orig", "0"},
+        {"CST", "40"},
+        {"modBC", "3"},
+        {"CST_IPI", "52"},
+        {"CST_PIS", "07"},
+        {"CST_CONFINS", "07"},
+    };
+    for (const char* campo : {"pRedBC",
+                              "vBC",
+                              "pICMS",
+                              "vICMS",
+                              "modBCST",
+                              "pMVast",
+                              "pRedBCST",
+                              "vBCST",
+                              "pICMSST",
+                              "vICMSST",
+                              "vIPI",
+                              "vBCIPI",
+                              "pIPI",
+                              "vBC_PIS",
+                              "pPIS",
+                              "vPIS",
+                              "qBCProd",
+                              "vAliqProd",
+                              "vBC_COFINS",
+                              "pCOFINS",
+                              "vCOFINS",
+                              "qBCProd_COFINS",
+                              "vAliqProd_COFINS"})
+      item[campo] = " ";
+    Enquadramento(item);
+    itens.push_back(std::move(item));
+  }
+  // Every item carries the operation of the invoice's ICMS line.
+  const Variant operacao = conn_.SelectValue(
+      "SELECT MAX(CODIGO_NATUREZA_OPERACAO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :nota AND CODIGO_TIPO_IMPOSTO = 1 /*PRG #8110*/",
+      {Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))});
+  for (LinhaNFe& item : itens)
+    item["CFOP"] =
+        operacao.IsNullOrEmpty() ? " " : Inicio(SoNumeros(FormatFloat("0", operacao.AsFloat())), 4);
+  return itens;
+}
 
 LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
   const Valores n = Linha(
@@ -1147,9 +1243,18 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
                            "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
                            "WHERE EN.ID_ENTIDADE = :e /*PRG #8110*/",
                            {{"e", Campo(n, "ENTIDADE")}});
+  // The rural property: a cattle farmer's, or for the cooperative's members theirs with the
+  // town of its postal code.
   const Valores p =
-      Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
-          ? Valores{}
+      Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty() ? Valores{}
+      : cooperados_
+          ? Linha(conn_,
+                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE, CI.DESCRICAO CIDADE_CEP, CI.UF UF_CEP "
+                  "FROM KAPRO_COOP.PROPRIEDADE_RURAL P "
+                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
+                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
           : Linha(conn_,
                   "SELECT * FROM KAPRO_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :p "
                   "/*PRG #8110*/",
@@ -1163,44 +1268,60 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
   h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
   const std::string modelo = Apara(Txt(n, "CODIGO_MODELO"));
   Identificacao(n, e, chave, modelo.empty() ? "55" : modelo, h);
+  // The operations of the items; the members' milk has those of the invoice's tax lines.
   std::string natureza;
-  for (const Valores& nat : Linhas(conn_,
-                                   "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.ITEM_ENTRADA I, "
-                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
-                                   "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
-                                   "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
-                                   "ORDER BY NO.NOME /*PRG #8110*/",
-                                   {{"nota", Variant(chave)}}))
+  for (const Valores& nat :
+       Linhas(conn_,
+              cooperados_ ? "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.TRIBUTACAO_ENTRADA I, "
+                            "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                            "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                            "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                            "ORDER BY NO.NOME /*PRG #8110*/"
+                          : "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.ITEM_ENTRADA I, "
+                            "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                            "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                            "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                            "ORDER BY NO.NOME /*PRG #8110*/",
+              {{"nota", Variant(chave)}}))
     natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
   h["natOp"] = Branco(Inicio(natureza, 60));
   h["indPag"] = "0";
   h["dSaiEnt"] = Data(n, "DATA_ENTRADA");
   h["tpNF"] = "0";
 
-  // Recipient: the entity, with the rural property's address when the invoice names one.
-  const std::string tipo = Txt(en, "TIPO_ENTIDADE");
+  // Recipient: the entity, with the rural property's address when the invoice names one; a
+  // member's property with a CNPJ of its own is the recipient as a company.
   const bool propriedade = !p.empty();
+  const bool cnpjPropriedade = cooperados_ && !SoNumeros(Txt(p, "CNPJ")).empty();
+  const std::string tipo = cnpjPropriedade ? "J" : Txt(en, "TIPO_ENTIDADE");
   const bool ruaPropriedade = propriedade && !Apara(Txt(p, "ENDERECO")).empty();
   h["xNomedest"] = Branco(Inicio(Apara(Txt(en, "NOME")), 60));
-  h["IEdest"] = Inscricao(propriedade ? Txt(p, "INSCRICAO_PRODUTOR") : Txt(en, "RG_INSCRICAO"));
+  h["IEdest"] = Inscricao(!propriedade  ? Txt(en, "RG_INSCRICAO")
+                          : cooperados_ ? Txt(p, "INSCRICAO_ESTADUAL")
+                                        : Txt(p, "INSCRICAO_PRODUTOR"));
   h["ISUF"] = " ";
   h["TAG_E02_03"] = tipo == "J" ? "02" : "03";
-  h["CNPJdest"] = Documento(Txt(en, "CPF_CNPJ"), tipo == "J" ? 14 : 11);
+  h["CNPJdest"] =
+      Documento(cnpjPropriedade ? Txt(p, "CNPJ") : Txt(en, "CPF_CNPJ"), tipo == "J" ? 14 : 11);
   h["xLgrdest"] = Branco(ruaPropriedade ? Txt(p, "ENDERECO") : Txt(en, "ENDERECO"));
   const std::string numero = Apara(Txt(en, "NUMERO"));
   h["nrodest"] = ruaPropriedade || numero.empty() ? "SN" : numero;
   h["xCpldest"] = " ";
   h["xBairrodest"] = Branco(propriedade && !Apara(Txt(p, "BAIRRO")).empty() ? Txt(p, "BAIRRO")
                                                                             : Txt(en, "BAIRRO"));
-  h["cMundest"] = FormatFloat("0", Num(en, "CODIGO_MUNICIPIO_IBGE"));
-  h["xMundest"] = Branco(Iniciais(
-      Apara(Apara(Txt(en, "CIDADE_CEP")).empty() ? Txt(en, "CIDADE") : Txt(en, "CIDADE_CEP"))));
-  h["UFdest"] = Branco(Apara(Txt(en, "UF_CEP")).empty() ? Txt(en, "UF") : Txt(en, "UF_CEP"));
+  const Valores& cidade =
+      cooperados_ && !Campo(p, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty() ? p : en;
+  h["cMundest"] = FormatFloat("0", Num(cidade, "CODIGO_MUNICIPIO_IBGE"));
+  h["xMundest"] = Branco(Iniciais(Apara(
+      Apara(Txt(cidade, "CIDADE_CEP")).empty() ? Txt(en, "CIDADE") : Txt(cidade, "CIDADE_CEP"))));
+  h["UFdest"] =
+      Branco(Apara(Txt(cidade, "UF_CEP")).empty() ? Txt(en, "UF") : Txt(cidade, "UF_CEP"));
   h["CEPdest"] = Branco(SemCaracteres(
       propriedade && !Apara(Txt(p, "CEP")).empty() ? Txt(p, "CEP") : Txt(en, "CEP"), "-"));
   h["cPaisdest"] = "1058";
   h["xPaisdest"] = "BRASIL";
-  h["fonedest"] = Telefone(Txt(en, "FONE"));
+  h["fonedest"] = Telefone(cooperados_ && !Apara(Txt(p, "TELEFONE")).empty() ? Txt(p, "TELEFONE")
+                                                                             : Txt(en, "FONE"));
 
   // Totals.
   const bool exibeFrete =
@@ -1243,9 +1364,12 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
     h["UF_TRANS"] = Branco(Txt(t, "UF"));
   }
   const std::string placaTransportador = SemCaracteres(Txt(t, "PLACA_VEICULO"), " -.");
-  h["placa"] = Branco(placaTransportador.empty() ? SemCaracteres(Txt(n, "PLACA_VEICULO"), " -.")
-                                                 : placaTransportador);
-  h["UF_placa"] = Branco(placaTransportador.empty() ? Txt(n, "UF_PLACA") : Txt(t, "UF"));
+  h["placa"] = cooperados_ ? " "
+                           : Branco(placaTransportador.empty()
+                                        ? SemCaracteres(Txt(n, "PLACA_VEICULO"), " -.")
+                                        : placaTransportador);
+  h["UF_placa"] =
+      cooperados_ ? " " : Branco(placaTransportador.empty() ? Txt(n, "UF_PLACA") : Txt(t, "UF"));
   h["RNTC"] = " ";
   h["qVol"] = Campo(n, "VOLUMES").IsNullOrEmpty() ? " " : FloatToStr(Num(n, "VOLUMES"), Ponto());
   h["esp"] = Branco(Txt(n, "ESPECIE_VOLUMES"));
@@ -1549,7 +1673,8 @@ LinhaNFe FonteDevolucaoSaida::Cabecalho(double chave) {
 
 std::unique_ptr<FonteNFe> CriaFonteNFe(db::Connection& conn, const std::string& tpnf) {
   if (tpnf == "F" || tpnf == "A") return std::make_unique<FonteFaturamento>(conn, tpnf == "A");
-  if (tpnf == "ES") return std::make_unique<FonteEntradaSuprimento>(conn);
+  if (tpnf == "ES" || tpnf == "EC")
+    return std::make_unique<FonteEntradaSuprimento>(conn, tpnf == "EC");
   if (tpnf == "DS") return std::make_unique<FonteDevolucaoSaida>(conn);
   throw Exception("Tipo de nota '" + tpnf + "' não é exportado em arquivo NF-e.");
 }

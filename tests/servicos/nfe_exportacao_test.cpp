@@ -1,6 +1,6 @@
-// The NF-e text export over the database: billed sales, supply purchases and customer returns
-// against files written by hand from the layout, the archive rows, the invoices left out, the
-// numbering of test runs, and runs that fail or write nothing.
+// The NF-e text export over the database: billed sales, supply purchases, customer returns and
+// members' milk against files written by hand from the layout, the archive rows, the invoices left
+// out, the numbering of test runs, and runs that fail or write nothing.
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
@@ -534,6 +534,81 @@ TEST_F(ExportacaoNFeTeste, CustomerReturnFileMatchesTheHandWrittenFileAndIsArchi
   EXPECT_EQ(r.NaoGeradas[0][1], "Nota: 000000047");
   EXPECT_EQ(r.NaoGeradas[0][2], "Série: 002");
   EXPECT_EQ(r.NaoGeradas[0][3], "Destinatário: 500 - SUPERMERCADO BOA CARNE LTDA");
+}
+
+TEST_F(ExportacaoNFeTeste, MembersMilkFileMatchesTheHandWrittenFile) {
+  // Two receipts of one member: litres by milk type and price, then the quality bonus of their
+  // composition; a type not printed on invoices and a receipt of no litres are left out. The
+  // member's property, with a CNPJ of its own, is the recipient; the invoice's plate is not
+  // written.
+  const char* comandos[] = {
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, CPF_CNPJ, ENDERECO, "
+      "BAIRRO, CEP, CIDADE, UF, FONE) VALUES (21, 'JOSE DA SILVA PRODUTOR', 'F', "
+      "'123.456.789-09', 'SITIO BOA VISTA', 'ZONA RURAL', '13070-000', 'CAMPINAS', 'SP', "
+      "'1932221111')",
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(301, 'JOSE DA SILVA PRODUTOR', 21)",
+      "INSERT INTO KAPRO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, "
+      "ENDERECO, BAIRRO, CEP, INSCRICAO_ESTADUAL, CNPJ, TELEFONE) VALUES (50, 21, 'SITIO BOA "
+      "VISTA', 'ESTRADA MUNICIPAL KM 5', 'BAIRRO DOS PIRES', '13270-000', '123.456.789.110', "
+      "'33.444.555/0001-66', '(19) 99876-5432')",
+      "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO) "
+      "VALUES (6, 'COMPRA LEITE')",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+      "(1101, 'COMPRA PARA INDUSTRIALIZACAO')",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, VALOR_TOTAL, "
+      "CHAVE_ACESSO_NFE, SEQUENCIAL_CATEGORIA_ENTRADA, TOTAL_PRODUTOS, DESCONTOS, FRETE, "
+      "DESPESAS_ACESSORIAS, TIPO_FRETE, ID_PROPRIEDADE_RURAL, PLACA_VEICULO, OBSERVACOES) VALUES "
+      "(200000050, 1, 301, '50', '3', TO_DATE('2026-12-01', 'YYYY-MM-DD'), "
+      "TO_DATE('2026-12-01', 'YYYY-MM-DD'), 8402.4, "
+      "'35261211222333000181550030000000501200000508', 6, 8402.4, 0, 0, 0, 'F', 50, 'BBB2222', "
+      "'Leite de novembro')",
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+      "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO) VALUES "
+      "(21, 200000050, 1, 1, 1101, 0, 0, 0)",
+      "INSERT INTO KAPRO_COOP.LEITE (ID_LEITE, DESCRICAO, DESCRICAO_FATURAMENTO, IMPRIME_NOTA) "
+      "VALUES (1, 'LEITE TIPO A', 'LEITE CRU REFRIGERADO TIPO A', 1)",
+      "INSERT INTO KAPRO_COOP.LEITE (ID_LEITE, DESCRICAO, DESCRICAO_FATURAMENTO, IMPRIME_NOTA) "
+      "VALUES (2, 'QUALIDADE', 'BONIFICACAO POR QUALIDADE DO LEITE', 1)",
+      "INSERT INTO KAPRO_COOP.LEITE (ID_LEITE, DESCRICAO, DESCRICAO_FATURAMENTO, IMPRIME_NOTA) "
+      "VALUES (3, 'DESCARTE', 'LEITE DESCARTADO', 0)",
+      "INSERT INTO KAPRO_COOP.RECEBIMENTO_LEITE (ID_RECEBIMENTO_LEITE, SEQUENCIAL_NOTA_ENTRADA, "
+      "ID_PROPRIEDADE_RURAL) VALUES (1, 200000050, 50)",
+      "INSERT INTO KAPRO_COOP.RECEBIMENTO_LEITE (ID_RECEBIMENTO_LEITE, SEQUENCIAL_NOTA_ENTRADA, "
+      "ID_PROPRIEDADE_RURAL) VALUES (2, 200000050, 50)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (1, 1, 1, 1500.4, 2.35)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (2, 2, 1, 1200.3, 2.35)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (3, 2, 1, 800, 2.4)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (4, 2, 3, 50, 2.35)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (5, 1, 1, 0, 2.5)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO_COMPOSICAO (ID_ITEM_RECEBIMENTO_COMPOSICAO, "
+      "ID_ITEM_RECEBIMENTO, ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (1, 1, 2, 1500.4, "
+      "0.05)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO_COMPOSICAO (ID_ITEM_RECEBIMENTO_COMPOSICAO, "
+      "ID_ITEM_RECEBIMENTO, ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (2, 2, 2, 1200.3, "
+      "0.05)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "EC");
+  ExportacaoNFe exportacao(*conn_, *fonte, "EC");
+  const ResultadoNFe r = exportacao.Executa({200000050}, -1);
+  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                             "tests/servicos/golden/nfe_cooperados_50.txt");
+  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_50-50_", 0), 0u)
+      << r.Arquivo;
+  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = 200000050")
+                .AsString(),
+            esperado);
 }
 
 TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
