@@ -10,8 +10,12 @@
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "framework/db/clausula_in.h"
+#include "framework/reports/U_Preview.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "servicos/U_NFe.h"
+#include "servicos/nfe_conferencia.h"
 #include "tests/servicos/base_consultas.h"
 
 namespace kapro::teste {
@@ -328,6 +332,67 @@ TEST_F(ExportacaoNFeTeste, FormReportsTheFileItWrote) {
   EXPECT_EQ(Arquivados().size(), 1u);
 }
 
+TEST_F(ExportacaoNFeTeste, ConferenceCopyPrintsTheRunsRecordsOrSaysThereAreNone) {
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_DANFE_CONFERENCIA = 1");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000172', ENDERECO = 'AV BRASIL', "
+      "NUMERO = '1500', CIDADE = 'CAMPINAS', UF = 'SP' WHERE ID_ENTIDADE = 10");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, SERIE, TIPO_DOCUMENTO, "
+      "NOME_DEST, ID_ENTIDADE_DEST, CHAVE_ACESSO, NATUREZA_OPERACAO, DATA_EMISSAO, "
+      "VALOR_PRODUTOS, VALOR_TOTAL) VALUES (7001, 1, '1', 1, 'SUPERMERCADO BOA CARNE LTDA', 10, "
+      "'35261211222333000181550010000001181000001185', 'VENDA DE PRODUCAO', "
+      "TO_DATE('2026-12-18', 'YYYY-MM-DD'), 7912.75, 8062.75)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+      "CST_ICMS) VALUES (1, 7001, 1, '1010', 'PICANHA BOVINA RESFRIADA', '02013000', '5101', "
+      "'KG', 152.3, 42.5, 6472.75, '000')");
+
+  // The copy of the records under list key 2.
+  InsereClausulaIn(*conn_, 2, Variant(7001));
+  ConferenciaNFe copia(*conn_, [] { return std::string("não é uma imagem"); });
+  ASSERT_EQ(copia.Prepare(), 1);
+  const std::string pagina = copia.Pages()[0].Text();
+  for (const char* texto :
+       {"FRIGORIFICO TESTE LTDA", "11.222.333/0001-81", "00007001", "SUPERMERCADO BOA CARNE LTDA",
+        "44.555.666/0001-72", "AV BRASIL,1500", "18/12/2026", "VENDA DE PRODUCAO",
+        "PICANHA BOVINA RESFRIADA", "02013000", "152,3000", "42,5000", "6.472,75", "8.062,75",
+        "Dados do Produto/Serviço", "Dados Adicionais"})
+    EXPECT_NE(pagina.find(texto), std::string::npos) << texto << "\n" << pagina;
+  LimpaClausulaIn(*conn_, 2);
+
+  // From the run: the preview of the invoice's record, the list emptied after it; a run whose
+  // invoices have no record says so.
+  for (const bool registrada : {true, false}) {
+    if (!registrada) conn_->ExecSQL("DELETE FROM KAPRO_NFE.NOTA_FISCAL");
+    ui::RecordingDialogs dialogos;
+    dialogos.Answer(ui::ModalResult::Ok);
+    ui::ScopedDialogs escopo(dialogos);
+    ui::ModalRunner runner;
+    int paginas = -1;
+    runner.SetFallback([&paginas](QWidget* w) {
+      if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
+      ui::CloseWindow(w);
+    });
+    TF_NFe tela(*conn_);
+    TNronf notas{};
+    notas[0] = 100000118;
+    tela.gerarNFe(notas, 1, "F", -1, 1);
+    const std::vector<ui::MessageRequest> m = dialogos.Messages();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(paginas, registrada ? 1 : -1);
+    EXPECT_EQ(m.back().text ==
+                  "Nenhuma das notas possui registro de NF-e: não há cópia de "
+                  "conferência a imprimir.",
+              !registrada)
+        << m.back().text;
+    EXPECT_EQ(
+        conn_->SelectValue("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2").AsInteger(),
+        0);
+  }
+}
+
 TEST_F(ExportacaoNFeTeste, WebApplicationIsOfferedWithTheConferenceCopyAndOpenedOnYes) {
   conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET TIPO_EMISSOR = 1, IMPRIME_DANFE_CONFERENCIA = 1");
   conn_->ExecSQL("INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL) VALUES (7001)");
@@ -348,6 +413,12 @@ TEST_F(ExportacaoNFeTeste, WebApplicationIsOfferedWithTheConferenceCopyAndOpened
     ui::RecordingDialogs dialogos;
     dialogos.Answer(caso.resposta);
     ui::ScopedDialogs escopo(dialogos);
+    ui::ModalRunner runner;
+    int previews = 0;
+    runner.SetFallback([&previews](QWidget* w) {
+      previews += dynamic_cast<TF_Preview*>(w) != nullptr;
+      ui::CloseWindow(w);
+    });
     TF_NFe tela(*conn_);
     std::vector<std::string> abertos;
     tela.AbreEndereco = [&abertos](const std::string& e) {
@@ -364,6 +435,7 @@ TEST_F(ExportacaoNFeTeste, WebApplicationIsOfferedWithTheConferenceCopyAndOpened
       EXPECT_EQ(m[0].text, "NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?");
     }
     EXPECT_EQ(abertos, caso.abertos);
+    EXPECT_EQ(previews, caso.conferencia);
   }
   EXPECT_TRUE(std::filesystem::is_empty(saida_));
 
