@@ -1,7 +1,7 @@
 // The queries of the NF-e text of each invoice kind: a sale billed from a load list ("F"), a
 // standalone outgoing invoice ("A"), a supply purchase the company issues as an inbound invoice
-// ("ES"), the cooperative members' milk receipts ("EC") and a customer's return of goods issued
-// as an inbound invoice ("DS").
+// ("ES"), the cooperative members' milk receipts ("EC"), a customer's return of goods issued as
+// an inbound invoice ("DS") and goods returned to a supplier ("DE").
 #include <QString>
 
 #include <algorithm>
@@ -1387,6 +1387,68 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
                                  Inicio(Apara(Txt(n, "OBSERVACOES")), 255)));
   return h;
 }
+// A returned item's product fields as written, its quantity, unit value and total.
+struct ProdutoDevolvido {
+  std::string cProd, xProd, CFOP, uCom;
+  double quantidade, unitario, total;
+};
+
+// A returned item: its product and its stored ICMS (the ST values only with an ST modality;
+// the base 0 when `semBase`), IPI, PIS and COFINS (on `basePis` and `baseCofins` units).
+LinhaNFe ItemDevolvido(const Valores& i, size_t numero, const ProdutoDevolvido& p, bool semBase,
+                       double basePis, double baseCofins) {
+  const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+  const std::string cst = situacao.empty() ? "40" : CompletaZeros(situacao, 3).substr(1);
+  const double reducao = Num(i, "REDUCAO_ICMS");
+  const bool st = !Campo(i, "MODALIDADE_ICMS_ST").IsNullOrEmpty();
+  const auto substituicao = [&i, st](const char* coluna) {
+    return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
+  };
+  LinhaNFe item = {
+      {"nItem", std::to_string(numero)},
+      {"infAdProd", " "},
+      {"cProd", p.cProd},
+      {"cEAN", " "},
+      {"xProd", p.xProd},
+      {"NCM", " "},
+      {"EX_TIPI", " "},
+      {"genero", " "},
+      {"CFOP", p.CFOP},
+      {"uCom", p.uCom},
+      {"qCom", Decimais(p.quantidade, 4)},
+      {"vUnCom", Decimais(p.unitario, 4)},
+      {"vProd", Decimais(p.total, 2)},
+      {"cEANtrib", " "},
+      {"uTrib", p.uCom},
+      {"qTrib", Decimais(p.quantidade, 4)},
+      {"vUnTrib", Decimais(p.unitario, 4)},
+      {"vFrete", " "},
+      {"vSeg", " "},
+      {"vDesc", " "},
+      {"orig", "0"},
+      {"CST", cst},
+      {"modBC", "3"},
+      {"pRedBC", cst == "90" && reducao == 0 ? " " : Decimais(reducao, 2)},
+      {"vBC", semBase ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
+      {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS_NFE"), 2)},
+      {"vICMS", Decimais(Num(i, "VALOR_ICMS_NFE"), 2)},
+      {"modBCST", st ? FormatFloat("0", Num(i, "MODALIDADE_ICMS_ST")) : " "},
+      {"pMVast", " "},
+      {"pRedBCST", " "},
+      {"vBCST", substituicao("BASE_CALCULO_ICMS_ST")},
+      {"pICMSST", substituicao("ALIQUOTA_ICMS_ST")},
+      {"vICMSST", substituicao("VALOR_ICMS_ST")},
+      {"CST_IPI", CodigoSituacao(i, "SITUACAO_TRIBUTARIA_IPI", "52")},
+      {"vIPI", Decimais(Num(i, "VALOR_IPI_NFE"), 2)},
+      {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
+      {"pIPI", Decimais(Num(i, "ALIQUOTA_IPI_NFE"), 2)},
+  };
+  Enquadramento(item);
+  PisCofins(i, baseCofins, item);
+  item["qBCProd"] = Decimais(basePis, 4);
+  return item;
+}
+
 // Kind "DS": a customer's return of goods, which the company issues as an inbound invoice.
 class FonteDevolucaoSaida : public FonteNFe {
  public:
@@ -1489,57 +1551,13 @@ class FonteDevolucaoSaida : public FonteNFe {
                 "WHERE DC.SEQUENCIAL_NOTA_ENTRADA = :nota "
                 "ORDER BY DN.ID_DEVOLUCAO_CLIENTE_NOTA, I.ID_DEVOLUCAO_CLIENTE_ITEM /*PRG #8110*/",
                 {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
-      const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
-      const std::string cst = situacao.empty() ? "40" : CompletaZeros(situacao, 3).substr(1);
       const double peso = Num(i, "PESO"), unitario = Num(i, "VALOR_UNITARIO");
-      const double reducao = Num(i, "REDUCAO_ICMS");
-      const bool st = !Campo(i, "MODALIDADE_ICMS_ST").IsNullOrEmpty();
-      const auto substituicao = [&i, st](const char* coluna) {
-        return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
-      };
-      LinhaNFe item = {
-          {"nItem", std::to_string(itens.size() + 1)},
-          {"infAdProd", " "},
-          {"cProd", Branco(FormatFloat("0", Num(i, "CODIGO_PRODUTO")))},
-          {"cEAN", " "},
-          {"xProd", Branco(Txt(i, "NOME"))},
-          {"NCM", " "},
-          {"EX_TIPI", " "},
-          {"genero", " "},
-          {"CFOP", Inicio(SoNumeros(FormatFloat("0", Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4)},
-          {"uCom", Branco(Txt(i, "UNIDADE_MEDIDA"))},
-          {"qCom", Decimais(peso, 4)},
-          {"vUnCom", Decimais(unitario, 4)},
-          {"vProd", Decimais(Arredonda(2, peso * unitario), 2)},
-          {"cEANtrib", " "},
-          {"qTrib", Decimais(peso, 4)},
-          {"vUnTrib", Decimais(unitario, 4)},
-          {"vFrete", " "},
-          {"vSeg", " "},
-          {"vDesc", " "},
-          {"orig", "0"},
-          {"CST", cst},
-          {"modBC", "3"},
-          {"pRedBC", cst == "90" && reducao == 0 ? " " : Decimais(reducao, 2)},
-          {"vBC", semBase ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
-          {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS_NFE"), 2)},
-          {"vICMS", Decimais(Num(i, "VALOR_ICMS_NFE"), 2)},
-          {"modBCST", st ? FormatFloat("0", Num(i, "MODALIDADE_ICMS_ST")) : " "},
-          {"pMVast", " "},
-          {"pRedBCST", " "},
-          {"vBCST", substituicao("BASE_CALCULO_ICMS_ST")},
-          {"pICMSST", substituicao("ALIQUOTA_ICMS_ST")},
-          {"vICMSST", substituicao("VALOR_ICMS_ST")},
-          {"CST_IPI", CodigoSituacao(i, "SITUACAO_TRIBUTARIA_IPI", "52")},
-          {"vIPI", Decimais(Num(i, "VALOR_IPI_NFE"), 2)},
-          {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
-          {"pIPI", Decimais(Num(i, "ALIQUOTA_IPI_NFE"), 2)},
-      };
-      item["uTrib"] = item["uCom"];
-      Enquadramento(item);
-      PisCofins(i, Num(i, "QUANTIDADE"), item);
-      item["qBCProd"] = Decimais(peso, 4);
-      itens.push_back(std::move(item));
+      itens.push_back(ItemDevolvido(
+          i, itens.size() + 1,
+          {Branco(FormatFloat("0", Num(i, "CODIGO_PRODUTO"))), Branco(Txt(i, "NOME")),
+           Inicio(SoNumeros(FormatFloat("0", Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4),
+           Branco(Txt(i, "UNIDADE_MEDIDA")), peso, unitario, Arredonda(2, peso * unitario)},
+          semBase, peso, Num(i, "QUANTIDADE")));
     }
     return itens;
   }
@@ -1669,6 +1687,266 @@ LinhaNFe FonteDevolucaoSaida::Cabecalho(double chave) {
   h["infCpl"] = Apara(SemQuebras(Txt(n, "OBSERVACOES_ADICIONAIS")));
   return h;
 }
+// Kind "DE": goods returned to a supplier on an outgoing invoice, with its return record.
+class FonteDevolucaoEntrada : public FonteNFe {
+ public:
+  explicit FonteDevolucaoEntrada(db::Connection& conn) : conn_(conn) {}
+
+  std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
+    const Valores v = Linha(conn_,
+                            "SELECT N.NOTA_SAIDA, N.SERIE, FO.CODIGO_FORNECEDOR, FO.RAZAO_SOCIAL "
+                            "FROM KAPRO_MAT.NOTA_SAIDA N, KAPRO_MAT.NOTA_DEVOLUCAO D, "
+                            "KAPRO_MAT.FORNECEDOR FO WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota "
+                            "AND D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+                            "AND FO.CODIGO_FORNECEDOR = D.CODIGO_FORNECEDOR /*PRG #8110*/",
+                            {{"nota", Variant(chave)}});
+    if (v.empty()) return std::nullopt;
+    return NotaSelecionadaNFe{
+        FloatToStr(chave), CompletaZeros(Txt(v, "NOTA_SAIDA"), 9),
+        CompletaZeros(Txt(v, "SERIE"), 3),
+        Inicio(Txt(v, "CODIGO_FORNECEDOR") + " - " + Txt(v, "RAZAO_SOCIAL"), 40)};
+  }
+
+  std::vector<LinhaNFe> Cabecalhos() override {
+    // The return record, the supplier with its postal code and town and an outgoing tax line
+    // cannot be missing.
+    std::vector<LinhaNFe> cabecalhos;
+    for (const Valores& n :
+         Linhas(conn_,
+                "SELECT N.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA N "
+                "JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON D.SEQUENCIAL_NOTA_SAIDA = "
+                "N.SEQUENCIAL_NOTA_SAIDA "
+                "JOIN KAPRO_MAT.FORNECEDOR FO ON FO.CODIGO_FORNECEDOR = D.CODIGO_FORNECEDOR "
+                "JOIN KAPRO_FIN.CEP FC ON FC.CEP = FO.CEP "
+                "JOIN KAPRO_FIN.CIDADE FCI ON FCI.ID_CIDADE = FC.CODIGO_CIDADE "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
+                "JOIN KAPRO_FIN.CIDADE ECI ON ECI.ID_CIDADE = EC.CODIGO_CIDADE "
+                "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT CL.NUMERO FROM KAPRO.CLAUSULA_IN CL "
+                "WHERE CL.CHAVE = 1) AND EXISTS (SELECT 1 FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS "
+                "WHERE TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) "
+                "ORDER BY LPAD(N.NOTA_SAIDA, 20, '0') /*PRG #8110*/",
+                {}))
+      cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_SAIDA")));
+    return cabecalhos;
+  }
+
+  // The ICMS group observations of the invoice; the returned invoices add no lead.
+  std::string ObservacoesExtras(const LinhaNFe& cabecalho) override {
+    std::string texto;
+    for (const std::string& g :
+         ObservacoesGrupoICMS(conn_, Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))))
+      texto += g + " ";
+    return Referenciadas(cabecalho).empty() ? texto : Apara(texto);
+  }
+
+  std::vector<LinhaNFe> Referenciadas(const LinhaNFe& cabecalho) override {
+    std::vector<LinhaNFe> referencias;
+    for (const Valores& r :
+         Linhas(conn_,
+                "SELECT NE.CHAVE_ACESSO_NFE, NE.DATA_EMISSAO, NE.SERIE, NE.NOTA_ENTRADA, E.UF, "
+                "E.CGC FROM KAPRO_MAT.NOTA_DEVOLUCAO D "
+                "JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R ON R.ID_NOTA_DEVOLUCAO = "
+                "D.ID_NOTA_DEVOLUCAO "
+                "JOIN KAPRO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
+                "R.SEQUENCIAL_NOTA_ENTRADA "
+                "JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE D.SEQUENCIAL_NOTA_SAIDA = :nota "
+                "ORDER BY R.SEQUENCIAL_NOTA_ENTRADA /*PRG #8110*/",
+                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
+      const std::string serie = SoNumeros(Txt(r, "SERIE"));
+      const Variant& emissao = Campo(r, "DATA_EMISSAO");
+      referencias.push_back(
+          {{"tipo", "D"},
+           {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
+           {"cUF", CodigoUF(Txt(r, "UF"))},
+           {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
+           {"CNPJ", SoNumeros(Txt(r, "CGC"))},
+           {"mod", "01"},
+           {"serie", serie.empty() ? "1" : std::to_string(std::stoll(serie))},
+           {"nNF", SoNumeros(Txt(r, "NOTA_ENTRADA"))}});
+    }
+    return referencias;
+  }
+
+  // The cattle returned, then the materials, of the return record's inbound invoices.
+  std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    const bool semBase = cabecalho.at("vICMS") == "0.00";
+    const Variant devolucao(std::stod(cabecalho.at("ID_NOTA_DEVOLUCAO")));
+    const std::string operacao = cabecalho.at("OPERACAO");
+    std::vector<LinhaNFe> itens;
+    for (const Valores& i :
+         Linhas(conn_,
+                "SELECT G.* FROM KAPRO_PEC.ITEM_NOTA_DEVOLUCAO G "
+                "JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R ON R.ID_NOTA_DEVOLUCAO = "
+                "G.ID_NOTA_DEVOLUCAO AND R.SEQUENCIAL_NOTA_ENTRADA = G.SEQUENCIAL_NOTA_ENTRADA "
+                "WHERE G.ID_NOTA_DEVOLUCAO = :d "
+                "ORDER BY R.SEQUENCIAL_NOTA_ENTRADA, G.ID_ITEM_NOTA_DEVOLUCAO /*PRG #8110*/",
+                {{"d", devolucao}})) {
+      const double quantidade = Num(i, "QUANTIDADE");
+      itens.push_back(ItemDevolvido(
+          i, itens.size() + 1,
+          {"CFOP" + operacao, Branco(SemQuebras(Txt(i, "DESCRICAO"))), operacao,
+           Branco(Txt(i, "UNIDADE")), quantidade, Num(i, "VALOR_UNITARIO"), Num(i, "VALOR_TOTAL")},
+          semBase, quantidade, quantidade));
+    }
+    for (const Valores& i :
+         Linhas(conn_,
+                "SELECT I.*, M.DESCRICAO MATERIAL FROM KAPRO_MAT.ITEM_NOTA_DEVOLUCAO I "
+                "JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R ON R.ID_NOTA_DEVOLUCAO = "
+                "I.ID_NOTA_DEVOLUCAO AND R.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA "
+                "JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+                "WHERE I.ID_NOTA_DEVOLUCAO = :d "
+                "ORDER BY R.SEQUENCIAL_NOTA_ENTRADA, I.ID_ITEM_NOTA_DEVOLUCAO /*PRG #8110*/",
+                {{"d", devolucao}})) {
+      const double quantidade = Num(i, "QUANTIDADE"), unitario = Num(i, "VALOR_UNITARIO");
+      itens.push_back(ItemDevolvido(
+          i, itens.size() + 1,
+          {FormatFloat("0", Num(i, "CODIGO_MATERIAL")), Branco(Inicio(Txt(i, "MATERIAL"), 120)),
+           Inicio(SoNumeros(FormatFloat("0", Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4),
+           Branco(Txt(i, "CODIGO_UNIDADE_DIGITADA")), quantidade, unitario,
+           Arredonda(2, quantidade * unitario)},
+          semBase, quantidade, quantidade));
+    }
+    return itens;
+  }
+
+  DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
+
+  bool RecuperaIPI() override {
+    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
+    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
+  }
+
+ private:
+  LinhaNFe Cabecalho(double chave);
+
+  db::Connection& conn_;
+};
+
+LinhaNFe FonteDevolucaoEntrada::Cabecalho(double chave) {
+  const Valores n = Linha(
+      conn_,
+      "SELECT N.*, N.NOTA_SAIDA NUMERO, D.ID_NOTA_DEVOLUCAO, D.CODIGO_FORNECEDOR FORNECEDOR, "
+      "D.TIPO_FRETE TIPO_FRETE_DEVOLUCAO, D.SEQUENCIAL_TRANSPORTADORA TRANSPORTADORA_DEVOLUCAO, "
+      "D.PLACA_VEICULO PLACA_DEVOLUCAO, D.UF_PLACA UF_PLACA_DEVOLUCAO, "
+      "D.QUANTIDADE_VOLUMES VOLUMES_DEVOLUCAO, D.ESPECIE_VOLUMES ESPECIE_DEVOLUCAO, "
+      "D.PESO_LIQUIDO PESO_LIQUIDO_DEVOLUCAO, D.PESO_BRUTO PESO_BRUTO_DEVOLUCAO, "
+      "KAPRO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ICMS_NOTA, "
+      "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) BASE_ST_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ST_NOTA, "
+      "(SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
+      "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 3) PIS, "
+      "(SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
+      "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 4) "
+      "COFINS, (SELECT MAX(TS.CODIGO_NATUREZA_OPERACAO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS "
+      "WHERE TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) OPERACAO, "
+      "PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+      "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_SAIDA, "
+      "PA.CASA_DECIMAL_PESO_NFE "
+      "FROM KAPRO_MAT.NOTA_SAIDA N "
+      "JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+      "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
+      {{"nota", Variant(chave)}});
+  const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
+  const Valores f = Linha(conn_,
+                          "SELECT FO.*, CI.CODIGO_MUNICIPIO_IBGE, CI.UF UF_CEP "
+                          "FROM KAPRO_MAT.FORNECEDOR FO "
+                          "JOIN KAPRO_FIN.CEP CE ON CE.CEP = FO.CEP "
+                          "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                          "WHERE FO.CODIGO_FORNECEDOR = :f /*PRG #8110*/",
+                          {{"f", Campo(n, "FORNECEDOR")}});
+
+  LinhaNFe h;
+  h["SEQUENCIAL_NOTA"] = FormatFloat("0", chave);
+  h["ID_NOTA_FISCAL"] =
+      Campo(n, "ID_NOTA_FISCAL").IsNullOrEmpty() ? "" : FormatFloat("0", Num(n, "ID_NOTA_FISCAL"));
+  h["ID_NOTA_DEVOLUCAO"] = FormatFloat("0", Num(n, "ID_NOTA_DEVOLUCAO"));
+  h["OPERACAO"] = Campo(n, "OPERACAO").IsNullOrEmpty()
+                      ? std::string()
+                      : Inicio(SoNumeros(FormatFloat("0", Num(n, "OPERACAO"))), 4);
+  h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE_DEVOLUCAO");
+  Identificacao(n, e, chave, "55", h);
+  std::string natureza;
+  for (const Valores& nat : Linhas(conn_,
+                                   "SELECT DISTINCT NO.NOME FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS, "
+                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                                   "TS.SEQUENCIAL_NOTA_SAIDA = :nota AND "
+                                   "NO.CODIGO_NATUREZA_OPERACAO = TS.CODIGO_NATUREZA_OPERACAO "
+                                   "ORDER BY NO.NOME /*PRG #8110*/",
+                                   {{"nota", Variant(chave)}}))
+    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
+  h["natOp"] = Branco(Inicio(natureza, 60));
+  h["indPag"] = "0";
+  h["dSaiEnt"] = Data(n, "DATA_SAIDA");
+  h["tpNF"] = "1";
+
+  // Recipient: the supplier, at the town of its postal code.
+  const std::string pessoa = Txt(f, "TIPO_PESSOA");
+  h["xNomedest"] = Branco(Txt(f, "RAZAO_SOCIAL"));
+  h["IEdest"] = Inscricao(Txt(f, "INSCRICAO_ESTADUAL"));
+  h["ISUF"] = " ";
+  h["TAG_E02_03"] = pessoa == "J" ? "02" : "03";
+  h["CNPJdest"] = Documento(Txt(f, "CGC"), pessoa == "J" ? 14 : 11);
+  h["xLgrdest"] = Branco(Txt(f, "ENDERECO"));
+  h["nrodest"] = Apara(Txt(f, "NUMERO")).empty() ? "SN" : Apara(Txt(f, "NUMERO"));
+  h["xCpldest"] = " ";
+  h["xBairrodest"] = Apara(Txt(f, "BAIRRO")).empty() ? "-" : Apara(Txt(f, "BAIRRO"));
+  h["cMundest"] = FormatFloat("0", Num(f, "CODIGO_MUNICIPIO_IBGE"));
+  h["xMundest"] = Branco(Iniciais(Apara(Txt(f, "CIDADE"))));
+  h["UFdest"] = Branco(Txt(f, "UF_CEP"));
+  h["CEPdest"] = Branco(SemCaracteres(Txt(f, "CEP"), "-"));
+  h["cPaisdest"] = "1058";
+  h["xPaisdest"] = "BRASIL";
+  h["fonedest"] = Telefone(Txt(f, "FONE"));
+
+  // Totals.
+  const bool exibeFrete =
+      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
+  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
+  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
+  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
+  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
+  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
+  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
+  h["vSeg"] = " ";
+  h["vDesc"] = Decimais(Num(n, "DESCONTO_VALOR"), 2);
+  h["vII"] = " ";
+  h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
+  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
+  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
+  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
+  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+
+  // Transport: the return record's carrier, or the supplier or the issuer for one without CNPJ.
+  h["modFrete"] = h["TIPO_FRETE"] == "C" ? "0" : "1";
+  Transportador(conn_, Campo(n, "TRANSPORTADORA_DEVOLUCAO"), h["TIPO_FRETE"], f, Txt(f, "CIDADE"),
+                e, h);
+  h["placa"] = Branco(SemCaracteres(Txt(n, "PLACA_DEVOLUCAO"), "- "));
+  h["UF_placa"] = Branco(Txt(n, "UF_PLACA_DEVOLUCAO"));
+  h["RNTC"] = " ";
+  h["qVol"] = Campo(n, "VOLUMES_DEVOLUCAO").IsNullOrEmpty()
+                  ? " "
+                  : FormatFloat("0", Num(n, "VOLUMES_DEVOLUCAO"));
+  h["esp"] = Branco(Txt(n, "ESPECIE_DEVOLUCAO"));
+  h["marca"] = " ";
+  h["nVol"] = " ";
+  for (const auto& [campo, coluna] :
+       {std::pair{"pesoL", "PESO_LIQUIDO_DEVOLUCAO"}, {"pesoB", "PESO_BRUTO_DEVOLUCAO"}}) {
+    const std::string peso = Peso(n, coluna, "EXIBE_PESO_NFE_SAIDA");
+    h[campo] = peso.empty() ? " " : peso;
+  }
+
+  // Additional information.
+  h["infAdFisco"] = Apara(Inicio(SemQuebras(Txt(n, "OBSERVACOES")), 255));
+  h["infCpl"] = SemQuebras(Apara(Txt(n, "OBSERVACOES_CORPO")) + ". " +
+                           Apara(Txt(n, "OBSERVACOES_ADICIONAIS")) + ".");
+  return h;
+}
 }  // namespace
 
 std::unique_ptr<FonteNFe> CriaFonteNFe(db::Connection& conn, const std::string& tpnf) {
@@ -1676,6 +1954,7 @@ std::unique_ptr<FonteNFe> CriaFonteNFe(db::Connection& conn, const std::string& 
   if (tpnf == "ES" || tpnf == "EC")
     return std::make_unique<FonteEntradaSuprimento>(conn, tpnf == "EC");
   if (tpnf == "DS") return std::make_unique<FonteDevolucaoSaida>(conn);
+  if (tpnf == "DE") return std::make_unique<FonteDevolucaoEntrada>(conn);
   throw Exception("Tipo de nota '" + tpnf + "' não é exportado em arquivo NF-e.");
 }
 

@@ -1,6 +1,6 @@
-// The NF-e text export over the database: billed sales, supply purchases, customer returns and
-// members' milk against files written by hand from the layout, the archive rows, the invoices left
-// out, the numbering of test runs, and runs that fail or write nothing.
+// The NF-e text export over the database: billed sales, supply purchases, returns from customers
+// and to suppliers and members' milk against files written by hand from the layout, the archive
+// rows, the invoices left out, the numbering of test runs, and runs that fail or write nothing.
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
@@ -606,6 +606,80 @@ TEST_F(ExportacaoNFeTeste, CustomerReturnFileMatchesTheHandWrittenFileAndIsArchi
   EXPECT_EQ(r.NaoGeradas[0][1], "Nota: 000000047");
   EXPECT_EQ(r.NaoGeradas[0][2], "Série: 002");
   EXPECT_EQ(r.NaoGeradas[0][3], "Destinatário: 500 - SUPERMERCADO BOA CARNE LTDA");
+}
+
+TEST_F(ExportacaoNFeTeste, ReturnToASupplierFileMatchesTheHandWrittenFileAndIsArchived) {
+  // The return of a cattle purchase (invoice 60, without access key) and of a material purchase
+  // (invoice 61): the cattle first, then the materials; the carrier has no CNPJ and the freight
+  // is the issuer's, who stands in; an invoice without observations closes with ". .".
+  const char* comandos[] = {
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, CGC, "
+      "INSCRICAO_ESTADUAL, ENDERECO, NUMERO, BAIRRO, CIDADE, CEP, UF, FONE) VALUES (302, "
+      "'CURTUME SANTA RITA LTDA', 'J', '55.666.777/0001-88', '555.666.777.888', 'ROD SP 101', "
+      "'', '', 'CAMPINAS', '13070-000', 'SP', '(19) 3244-5566')",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+      "(5202, 'DEVOLUCAO DE COMPRA PARA COMERCIALIZACAO')",
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (8003, "
+      "'EMBALAGEM PAPELAO')",
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL, CIDADE, UF) VALUES (32, 11, 'FRETE PROPRIO', 'VALINHOS', 'SP')",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, DATA_EMISSAO, DATA_SAIDA, CHAVE_ACESSO_NFE, TOTAL_PRODUTOS, DESCONTO_VALOR, "
+      "VALOR_IPI, FRETE, DESPESAS_ACESSORIAS, VALOR_TOTAL) VALUES (100000130, 1, '130', '1', "
+      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), "
+      "'35261211222333000181550010000001301000001300', 1700, 0, 0, 0, 0, 1700)",
+      "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA, "
+      "CODIGO_FORNECEDOR, TIPO_FRETE, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, UF_PLACA, "
+      "QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, PESO_LIQUIDO) VALUES (40, 100000130, 302, 'C', 32, "
+      "'DEF-4567', 'SP', 2, 'FARDOS', 500)",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO) VALUES (200000060, 1, 302, '60', "
+      "'1', TO_DATE('2026-11-20', 'YYYY-MM-DD'))",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, CHAVE_ACESSO_NFE) VALUES "
+      "(200000061, 1, 302, '61', '1', TO_DATE('2026-11-25', 'YYYY-MM-DD'), "
+      "'35261155666777000188550010000000611000000615')",
+      "INSERT INTO KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_ENTRADA) "
+      "VALUES (40, 200000060)",
+      "INSERT INTO KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_ENTRADA) "
+      "VALUES (40, 200000061)",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_DEVOLUCAO (ID_ITEM_NOTA_DEVOLUCAO, ID_NOTA_DEVOLUCAO, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, "
+      "CODIGO_UNIDADE_DIGITADA, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, "
+      "BASE_CALCULO_ICMS, REDUCAO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, "
+      "SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS) VALUES (1, 40, 200000061, 8003, 100, "
+      "5, 'UN', 5202, '000', 500, 0, 12, 60, '07', '07')",
+      "INSERT INTO KAPRO_PEC.ITEM_NOTA_DEVOLUCAO (ID_ITEM_NOTA_DEVOLUCAO, ID_NOTA_DEVOLUCAO, "
+      "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+      "CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_PIS, BASE_CALCULO_PIS, "
+      "ALIQUOTA_PERCENTUAL_PIS, VALOR_PIS_NFE, SITUACAO_TRIBUTARIA_COFINS, BASE_CALCULO_COFINS, "
+      "ALIQUOTA_PERCENTUAL_COFINS, VALOR_COFINS_NFE) VALUES (1, 40, 200000060, "
+      "'BOVINOS MACHOS PARA ABATE', 'CB', 2, 600, 1200, '041', '99', 1200, 1.65, 19.8, '03', "
+      "1200, 7.6, 91.2)",
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+      "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+      "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+      "(21, 100000130, 1, 1, 5202, 500, 12, 60)",
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+      "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+      "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+      "(22, 100000130, 3, 1, 5202, 1200, 1.65, 19.8)",
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+      "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+      "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+      "(23, 100000130, 4, 1, 5202, 1200, 7.6, 91.2)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "DE");
+  ExportacaoNFe exportacao(*conn_, *fonte, "DE");
+  const ResultadoNFe r = exportacao.Executa({100000130}, -1);
+  const std::string esperado =
+      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                    "tests/servicos/golden/nfe_devolucao_fornecedor_130.txt");
+  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_130-130_", 0), 0u)
+      << r.Arquivo;
+  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  EXPECT_EQ(Arquivados(), std::vector<std::string>{esperado});
 }
 
 TEST_F(ExportacaoNFeTeste, MembersMilkFileMatchesTheHandWrittenFile) {
