@@ -417,6 +417,32 @@ std::vector<std::string> ObservacoesGrupoICMS(db::Connection& conn, const Varian
   return observacoes;
 }
 
+// A referenced invoice of the row `r` (CHAVE_ACESSO_NFE, DATA_EMISSAO, UF, NUMERO): its access
+// key, or its state, emission month, `cnpj`, model "01", `serie` (1 when empty) and number; and
+// " Nota fiscal Nro. " + number + " emitida em: " + date for the complementary information.
+LinhaNFe Referencia(const Valores& r, const std::string& tipo, const std::string& serie,
+                    const std::string& cnpj) {
+  const Variant& emissao = Campo(r, "DATA_EMISSAO");
+  return {
+      {"tipo", tipo},
+      {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
+      {"cUF", CodigoUF(Txt(r, "UF"))},
+      {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
+      {"CNPJ", cnpj},
+      {"mod", "01"},
+      {"serie", serie.empty() ? "1" : serie},
+      {"nNF", SoNumeros(Txt(r, "NUMERO"))},
+      {"observacao",
+       " Nota fiscal Nro. " + Txt(r, "NUMERO") + " emitida em: " +
+           (emissao.IsNullOrEmpty() ? "" : FormatDateTime("dd/mm/yyyy", emissao.AsDateTime()))}};
+}
+
+// The digits of a series without leading zeros; empty when it has none.
+std::string SerieDigitos(const std::string& serie) {
+  const std::string d = SoNumeros(serie);
+  return d.empty() ? d : std::to_string(std::stoll(d));
+}
+
 // Kind "F", and with `avulsa` a standalone outgoing invoice ("A"), which may complement
 // another one.
 class FonteFaturamento : public FonteNFe {
@@ -536,33 +562,47 @@ class FonteFaturamento : public FonteNFe {
     return Apara(Apara(texto) + " " + Apara(referencia));
   }
 
+  // The invoice this one complements ("C"); the settlements' inbound invoices this one returns
+  // ("D"): a settlement's own when it has no inbound return invoice, and its inbound return
+  // invoice.
   std::vector<LinhaNFe> Referenciadas(const LinhaNFe& cabecalho) override {
     if (!avulsa_) return {};
+    const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
     std::vector<LinhaNFe> referencias;
     for (const Valores& r :
          Linhas(conn_,
-                "SELECT R.CHAVE_ACESSO_NFE, R.DATA_EMISSAO, R.SERIE, R.NOTA_SAIDA, E.UF, E.CGC "
-                "FROM KAPRO_MAT.NOTA_SAIDA N "
+                "SELECT R.CHAVE_ACESSO_NFE, R.DATA_EMISSAO, R.SERIE, R.NOTA_SAIDA NUMERO, E.UF, "
+                "E.CGC FROM KAPRO_MAT.NOTA_SAIDA N "
                 "JOIN KAPRO_MAT.NOTA_SAIDA R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL_REFERENCIA "
                 "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
                 "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
-                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
-      const std::string serie = SoNumeros(Txt(r, "SERIE"));
-      const Variant& emissao = Campo(r, "DATA_EMISSAO");
+                {{"nota", nota}}))
       referencias.push_back(
-          {{"tipo", "C"},
-           {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
-           {"cUF", CodigoUF(Txt(r, "UF"))},
-           {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
-           {"CNPJ", SoNumeros(Txt(r, "CGC"))},
-           {"mod", "01"},
-           {"serie", serie.empty() ? "1" : std::to_string(std::stoll(serie))},
-           {"nNF", SoNumeros(Txt(r, "NOTA_SAIDA"))},
-           {"observacao",
-            " Nota fiscal Nro. " + Txt(r, "NOTA_SAIDA") + " emitida em: " +
-                (emissao.IsNullOrEmpty() ? ""
-                                         : FormatDateTime("dd/mm/yyyy", emissao.AsDateTime()))}});
-    }
+          Referencia(r, "C", SerieDigitos(Txt(r, "SERIE")), SoNumeros(Txt(r, "CGC"))));
+    for (const Valores& r :
+         Linhas(conn_,
+                "SELECT X.* FROM (SELECT NE.CHAVE_ACESSO_NFE, NE.DATA_EMISSAO, NE.SERIE, "
+                "NE.NOTA_ENTRADA NUMERO, E.UF, E.CGC, 1 PARTE, AC.ID_ACERTO "
+                "FROM KAPRO_PEC.ACERTO AC "
+                "JOIN KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = AC.ID_ACERTO "
+                "JOIN KAPRO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
+                "AN.SEQUENCIAL_NOTA_ENTRADA "
+                "JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = "
+                "AC.SEQ_NOTA_SAIDA_DEVOLUCAO "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE AC.SEQ_NOTA_SAIDA_DEVOLUCAO = :nota AND AC.SEQ_NOTA_ENTRADA_DEVOLUCAO IS "
+                "NULL UNION ALL SELECT NE.CHAVE_ACESSO_NFE, NE.DATA_EMISSAO, NE.SERIE, "
+                "NE.NOTA_ENTRADA, E.UF, E.CGC, 2, AC.ID_ACERTO FROM KAPRO_PEC.ACERTO AC "
+                "JOIN KAPRO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
+                "AC.SEQ_NOTA_ENTRADA_DEVOLUCAO "
+                "JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = "
+                "AC.SEQ_NOTA_SAIDA_DEVOLUCAO "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE AC.SEQ_NOTA_SAIDA_DEVOLUCAO = :nota) X ORDER BY X.PARTE, X.ID_ACERTO "
+                "/*PRG #8110*/",
+                {{"nota", nota}}))
+      referencias.push_back(
+          Referencia(r, "D", SerieDigitos(Txt(r, "SERIE")), SoNumeros(Txt(r, "CGC"))));
     return referencias;
   }
 
@@ -1516,23 +1556,10 @@ class FonteDevolucaoSaida : public FonteNFe {
 
   std::vector<LinhaNFe> Referenciadas(const LinhaNFe& cabecalho) override {
     std::vector<LinhaNFe> referencias;
-    for (const Valores& r : Devolvidas(cabecalho)) {
-      std::string serie = Apara(SemCaracteres(Txt(r, "SERIE"), "-U"));
-      const Variant& emissao = Campo(r, "DATA_EMISSAO");
+    for (const Valores& r : Devolvidas(cabecalho))
       referencias.push_back(
-          {{"tipo", "D"},
-           {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
-           {"cUF", CodigoUF(Txt(r, "UF"))},
-           {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
-           {"CNPJ", SoNumeros(Txt(r, Txt(r, "TIPO_PESSOA") == "J" ? "CGC_CLIENTE" : "CGC"))},
-           {"mod", "01"},
-           {"serie", serie.empty() ? "1" : serie},
-           {"nNF", SoNumeros(Txt(r, "NOTA_SAIDA"))},
-           {"observacao",
-            " Nota fiscal Nro. " + Txt(r, "NOTA_SAIDA") + " emitida em: " +
-                (emissao.IsNullOrEmpty() ? ""
-                                         : FormatDateTime("dd/mm/yyyy", emissao.AsDateTime()))}});
-    }
+          Referencia(r, "D", Apara(SemCaracteres(Txt(r, "SERIE"), "-U")),
+                     SoNumeros(Txt(r, Txt(r, "TIPO_PESSOA") == "J" ? "CGC_CLIENTE" : "CGC"))));
     return referencias;
   }
 
@@ -1577,7 +1604,7 @@ class FonteDevolucaoSaida : public FonteNFe {
     return Linhas(
         conn_,
         "SELECT S.SEQUENCIAL_NOTA_SAIDA, S.CHAVE_ACESSO_NFE, S.DATA_EMISSAO, S.SERIE, "
-        "S.NOTA_SAIDA, E.UF, E.CGC, C.TIPO_PESSOA, C.CGC CGC_CLIENTE "
+        "S.NOTA_SAIDA NUMERO, E.UF, E.CGC, C.TIPO_PESSOA, C.CGC CGC_CLIENTE "
         "FROM KAPRO_VEN.DEVOLUCAO_CLIENTE DC "
         "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN "
         "ON DN.ID_DEVOLUCAO_CLIENTE = DC.ID_DEVOLUCAO_CLIENTE "
@@ -1745,7 +1772,8 @@ class FonteDevolucaoEntrada : public FonteNFe {
     std::vector<LinhaNFe> referencias;
     for (const Valores& r :
          Linhas(conn_,
-                "SELECT NE.CHAVE_ACESSO_NFE, NE.DATA_EMISSAO, NE.SERIE, NE.NOTA_ENTRADA, E.UF, "
+                "SELECT NE.CHAVE_ACESSO_NFE, NE.DATA_EMISSAO, NE.SERIE, NE.NOTA_ENTRADA NUMERO, "
+                "E.UF, "
                 "E.CGC FROM KAPRO_MAT.NOTA_DEVOLUCAO D "
                 "JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R ON R.ID_NOTA_DEVOLUCAO = "
                 "D.ID_NOTA_DEVOLUCAO "
@@ -1755,19 +1783,9 @@ class FonteDevolucaoEntrada : public FonteNFe {
                 "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
                 "WHERE D.SEQUENCIAL_NOTA_SAIDA = :nota "
                 "ORDER BY R.SEQUENCIAL_NOTA_ENTRADA /*PRG #8110*/",
-                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
-      const std::string serie = SoNumeros(Txt(r, "SERIE"));
-      const Variant& emissao = Campo(r, "DATA_EMISSAO");
+                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}}))
       referencias.push_back(
-          {{"tipo", "D"},
-           {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
-           {"cUF", CodigoUF(Txt(r, "UF"))},
-           {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
-           {"CNPJ", SoNumeros(Txt(r, "CGC"))},
-           {"mod", "01"},
-           {"serie", serie.empty() ? "1" : std::to_string(std::stoll(serie))},
-           {"nNF", SoNumeros(Txt(r, "NOTA_ENTRADA"))}});
-    }
+          Referencia(r, "D", SerieDigitos(Txt(r, "SERIE")), SoNumeros(Txt(r, "CGC"))));
     return referencias;
   }
 

@@ -816,6 +816,46 @@ TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
   EXPECT_EQ(Arquivados().size(), 1u);
 }
 
+TEST_F(ExportacaoNFeTeste, StandaloneReturnOfLivestockSettlementsRefersToTheirInboundInvoices) {
+  // Invoice 122 returns the cattle of settlement 70 (its inbound invoice 70, with key) and of
+  // settlement 71, whose return was also entered (inbound return invoice 71, without key).
+  const char* comandos[] = {
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "TOTAL_PRODUTOS, VALOR_TOTAL) VALUES (100000122, 1, '122', '1', "
+      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), 500, 3, 0, 0)",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, SERIE, DATA_EMISSAO, CHAVE_ACESSO_NFE) VALUES (200000070, 1, '70', '2', "
+      "TO_DATE('2026-12-01', 'YYYY-MM-DD'), '35261211222333000181550020000000701000000708')",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, SERIE, DATA_EMISSAO) VALUES (200000071, 1, '71', '2', "
+      "TO_DATE('2026-12-02', 'YYYY-MM-DD'))",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, SERIE, DATA_EMISSAO) VALUES (200000072, 1, '72', '2', "
+      "TO_DATE('2026-11-28', 'YYYY-MM-DD'))",
+      "INSERT INTO KAPRO_PEC.ACERTO (ID_ACERTO, SEQ_NOTA_SAIDA_DEVOLUCAO) VALUES (70, "
+      "100000122)",
+      "INSERT INTO KAPRO_PEC.ACERTO (ID_ACERTO, SEQ_NOTA_SAIDA_DEVOLUCAO, "
+      "SEQ_NOTA_ENTRADA_DEVOLUCAO) VALUES (71, 100000122, 200000071)",
+      "INSERT INTO KAPRO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (1, 70, 200000070)",
+      "INSERT INTO KAPRO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (2, 71, 200000072)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "A");
+  ExportacaoNFe exportacao(*conn_, *fonte, "A");
+  const std::string t = ReadFileBytes(exportacao.Executa({100000122}, -1).Arquivo);
+  EXPECT_NE(t.find("|2|1|3|2.0.4|\rB13|35261211222333000181550020000000701000000708|\r"
+                   "B14|35|2612|11222333000181|01|2|71|\rC|"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("Saida devolucao referente a: Nota fiscal Nro. 70 emitida em: 01/12/2026 "
+                   "Nota fiscal Nro. 71 emitida em: 02/12/2026|\r"),
+            std::string::npos)
+      << t;
+}
+
 TEST_F(ExportacaoNFeTeste, DialogListsTheInvoicesWithoutFileAndTogglesItsTips) {
   TF_NFe_Msg dialogo;
   dialogo.preencher_grid(
