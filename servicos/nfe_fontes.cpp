@@ -297,10 +297,10 @@ Valores Cliente(db::Connection& conn, const Variant& codigo) {
 }
 
 // The customer as recipient of the invoice `n` of the issuer `e`: its address, or with an
-// agricultural issuer the farm the invoice names; `exterior` writes the foreign customer's town.
-// Returns the customer's city.
+// agricultural issuer the farm the invoice names, else with `pecuaria` the cattle property it
+// names; `exterior` writes the foreign customer's town. Returns the customer's city.
 std::string DestinatarioCliente(db::Connection& conn, const Valores& n, const Valores& e,
-                                const Valores& c, bool exterior, LinhaNFe& h) {
+                                const Valores& c, bool exterior, bool pecuaria, LinhaNFe& h) {
   const std::string pessoa = Txt(c, "TIPO_PESSOA");
   h["xNomedest"] = Branco(Txt(c, "RAZAO_SOCIAL"));
   h["IEdest"] = Inscricao(Txt(c, "INSCRICAO_ESTADUAL"));
@@ -347,6 +347,31 @@ std::string DestinatarioCliente(db::Connection& conn, const Valores& n, const Va
                        ? "BRASIL"
                        : QString::fromStdString(Apara(Txt(c, "PAIS"))).toUpper().toStdString();
   h["fonedest"] = fazenda.empty() ? Telefone(Txt(c, "FONE")) : " ";
+  const Valores propriedade =
+      pecuaria && fazenda.empty() && !Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
+          ? Linha(conn,
+                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE, CI.DESCRICAO CIDADE_CEP, CI.UF UF_CEP "
+                  "FROM KAPRO_PEC.PROPRIEDADE_RURAL P "
+                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
+                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
+          : Valores{};
+  if (!propriedade.empty()) {
+    h["IEdest"] = Inscricao(Txt(propriedade, "INSCRICAO_PRODUTOR"));
+    h["xLgrdest"] = Branco(Txt(propriedade, "ENDERECO"));
+    h["nrodest"] =
+        Apara(Txt(propriedade, "NUMERO")).empty() ? "SN" : Apara(Txt(propriedade, "NUMERO"));
+    h["xBairrodest"] = Branco(Txt(propriedade, "BAIRRO"));
+    h["cMundest"] = Campo(propriedade, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
+                        ? " "
+                        : FormatFloat("0", Num(propriedade, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(Txt(propriedade, "CIDADE_CEP"))));
+    h["UFdest"] = Branco(Txt(propriedade, "UF_CEP"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(propriedade, "CEP"), "-"));
+    h["cPaisdest"] = "1058";
+    h["xPaisdest"] = "BRASIL";
+  }
   if (exterior) {
     h["CNPJdest"] = " ";
     h["cMundest"] = "9999999";
@@ -838,7 +863,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
 
   const std::string pessoa = Txt(c, "TIPO_PESSOA");
   const bool estrangeiro = !avulsa_ && pessoa == "E";
-  const std::string cidade = DestinatarioCliente(conn_, n, e, c, estrangeiro, h);
+  const std::string cidade = DestinatarioCliente(conn_, n, e, c, estrangeiro, avulsa_, h);
 
   // The delivery place of the sales order.
   if (!avulsa_ && !Campo(n, "SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty()) {
@@ -1672,7 +1697,8 @@ LinhaNFe FonteDevolucaoSaida::Cabecalho(double chave) {
   h["dSaiEnt"] = Data(n, "DATA_ENTRADA");
   h["tpNF"] = "0";
 
-  const std::string cidade = DestinatarioCliente(conn_, n, e, c, Txt(c, "TIPO_PESSOA") == "E", h);
+  const std::string cidade =
+      DestinatarioCliente(conn_, n, e, c, Txt(c, "TIPO_PESSOA") == "E", false, h);
 
   // Totals.
   const bool exibeFrete =

@@ -816,14 +816,19 @@ TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
   EXPECT_EQ(Arquivados().size(), 1u);
 }
 
-TEST_F(ExportacaoNFeTeste, StandaloneReturnOfLivestockSettlementsRefersToTheirInboundInvoices) {
+TEST_F(ExportacaoNFeTeste, StandaloneReturnOfLivestockSettlementsToACattleProperty) {
   // Invoice 122 returns the cattle of settlement 70 (its inbound invoice 70, with key) and of
-  // settlement 71, whose return was also entered (inbound return invoice 71, without key).
+  // settlement 71, whose return was also entered (inbound return invoice 71, without key), to
+  // the customer's cattle property.
   const char* comandos[] = {
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, BAIRRO, "
+      "CEP, INSCRICAO_PRODUTOR) VALUES (60, 'FAZENDA BOA ESPERANCA', 'FAZENDA BOA ESPERANCA', "
+      "'ZONA RURAL', '13270-000', '123.456.789.000')",
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
       "SERIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
-      "TOTAL_PRODUTOS, VALOR_TOTAL) VALUES (100000122, 1, '122', '1', "
-      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), 500, 3, 0, 0)",
+      "TOTAL_PRODUTOS, VALOR_TOTAL, ID_PROPRIEDADE_RURAL) VALUES (100000122, 1, '122', '1', "
+      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), 500, 3, 0, 0, "
+      "60)",
       "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
       "NOTA_ENTRADA, SERIE, DATA_EMISSAO, CHAVE_ACESSO_NFE) VALUES (200000070, 1, '70', '2', "
       "TO_DATE('2026-12-01', 'YYYY-MM-DD'), '35261211222333000181550020000000701000000708')",
@@ -848,6 +853,12 @@ TEST_F(ExportacaoNFeTeste, StandaloneReturnOfLivestockSettlementsRefersToTheirIn
   const std::string t = ReadFileBytes(exportacao.Executa({100000122}, -1).Arquivo);
   EXPECT_NE(t.find("|2|1|3|2.0.4|\rB13|35261211222333000181550020000000701000000708|\r"
                    "B14|35|2612|11222333000181|01|2|71|\rC|"),
+            std::string::npos)
+      << t;
+  // The property's address and producer registration; the customer's name, CNPJ and phone.
+  EXPECT_NE(t.find("\rE|SUPERMERCADO BOA CARNE LTDA|123456789000| |\rE02|44555666000172|\r"
+                   "E05|FAZENDA BOA ESPERANCA|SN| |ZONA RURAL|3556206|Valinhos|SP|13270000|1058|"
+                   "BRASIL|9932415500|\r"),
             std::string::npos)
       << t;
   EXPECT_NE(t.find("Saida devolucao referente a: Nota fiscal Nro. 70 emitida em: 01/12/2026 "
