@@ -19,8 +19,10 @@
 #include "core/textfile.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/U_Preview.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "servicos/nfe_conferencia.h"
 
 namespace kapro {
 namespace {
@@ -171,12 +173,14 @@ ResultadoNFe ExportacaoNFe::Executa(const std::vector<double>& chaves, double nf
       if (std::find(exportadas.begin(), exportadas.end(), s.Chave) == exportadas.end())
         r.NaoGeradas.push_back(
             {s.Chave, "Nota: " + s.Nota, "Série: " + s.Serie, "Destinatário: " + s.Destinatario});
-  r.RegistrosNFe = static_cast<int>(
-      conn_
-          .SelectValue(
-              "SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN "
-              "(SELECT CI.NUMERO FROM KAPRO.CLAUSULA_IN CI WHERE CI.CHAVE = 2) /*PRG #8110*/")
-          .AsInteger());
+  auto registros = conn_.Prepare(
+      "SELECT ID_NOTA_FISCAL FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN "
+      "(SELECT CI.NUMERO FROM KAPRO.CLAUSULA_IN CI WHERE CI.CHAVE = 2) ORDER BY ID_NOTA_FISCAL "
+      "/*PRG #8110*/");
+  registros->Execute();
+  while (registros->Next()) r.Registros.push_back(registros->AsFloat(0));
+  registros->Close();
+  r.RegistrosNFe = static_cast<int>(r.Registros.size());
   LimpaClausulaIn(conn_, 2);
   transacao.Commit();
   return r;
@@ -337,8 +341,28 @@ void TF_NFe::gerarNFe(TNronf& nronf, int count, const std::string& tpnf, double 
     mensagem.ShowModal();
   }
   Close();
-  // The conference copy is not printed here; the web application is offered when the run
-  // found NF-e records to transmit.
+  // The conference copy prints the run's NF-e records (under list key 2 while it prints); a
+  // run without any says so. The web application is offered when there were records.
+  if (funcaoEmissor == 1 && r.Parametros.ImprimeConferencia == 1) {
+    if (r.Registros.empty()) {
+      ui::MessageDlg(
+          "Nenhuma das notas possui registro de NF-e: não há cópia de conferência a "
+          "imprimir.",
+          ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    } else {
+      LimpaClausulaIn(conn_, 2);
+      for (double id : r.Registros) InsereClausulaIn(conn_, 2, Variant(id));
+      ConferenciaNFe relatorio(conn_, [this] { return LogotipoEmpresa(conn_); });
+      try {
+        TF_Preview preview(this);
+        preview.Execute(relatorio);
+      } catch (...) {
+        LimpaClausulaIn(conn_, 2);
+        throw;
+      }
+      LimpaClausulaIn(conn_, 2);
+    }
+  }
   if (funcaoEmissor == 1 && r.Parametros.TipoEmissor == 1 && r.Parametros.ImprimeConferencia == 1 &&
       r.RegistrosNFe > 0 &&
       ui::MessageDlg("NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?",

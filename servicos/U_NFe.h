@@ -58,9 +58,10 @@ std::string EnderecoAplicacaoNFe(const ParametrosNFe& p);
 
 struct ResultadoNFe {
   ParametrosNFe Parametros;
-  int Exportadas = 0;    // invoices the header query returned
-  int RegistrosNFe = 0;  // their records in KAPRO_NFE.NOTA_FISCAL
-  std::string Arquivo;   // the file written (full path); empty when none
+  int Exportadas = 0;             // invoices the header query returned
+  int RegistrosNFe = 0;           // their records in KAPRO_NFE.NOTA_FISCAL
+  std::vector<double> Registros;  // the records' ids
+  std::string Arquivo;            // the file written (full path); empty when none
   // Rows of the dialog: "Nota: ", "Série: ", "Destinatário: " texts after the key.
   std::vector<std::array<std::string, 4>> NaoGeradas;
 };

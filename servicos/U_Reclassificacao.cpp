@@ -239,6 +239,23 @@ constexpr const char* kItensRomaneio =
     "LEFT JOIN KAPRO_MAT.MATERIAL LM ON LM.CODIGO_MATERIAL = LP.CODIGO_MATERIAL WHERE "
     "PD.SEQUENCIAL_ROMANEIO = :id_reclassificacao ";
 
+// The items of the receptions an inbound invoice announces (its number and series, from its
+// supplier's entity) that are a composed product, or one of its components, whose stock item is
+// an item of the invoice: the composed product's stock item, the received product's, the
+// warehouse, the units (the components' units of a product received as a composition, 1 for a
+// product that does not count shipped units, else the quantity, 1 for none) and the weight.
+constexpr const char* kRecepcoesNota =
+    "FROM KAPRO_MAT.NOTA_ENTRADA N JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
+    "N.CODIGO_FORNECEDOR JOIN KAPRO_VEN.RECEPCAO_PRODUTO R ON R.NUMERO_NOTA_ENTRADA = "
+    "N.NOTA_ENTRADA AND R.SERIE = N.SERIE AND R.ID_ENTIDADE = F.ID_ENTIDADE JOIN "
+    "KAPRO_VEN.ITEM_RECEPCAO_PRODUTO IR ON IR.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO JOIN "
+    "KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IR.SEQUENCIAL_PRODUTO JOIN KAPRO_VEN.COMPOSICAO "
+    "CP ON IR.SEQUENCIAL_PRODUTO IN (CP.SEQUENCIAL_PRODUTO, CP.SEQUENCIAL_PRODUTO_FILHO) JOIN "
+    "KAPRO_VEN.PRODUTO PC ON PC.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO WHERE "
+    "N.SEQUENCIAL_NOTA_ENTRADA = :id_reclassificacao AND EXISTS (SELECT 1 FROM "
+    "KAPRO_MAT.ITEM_ENTRADA IE WHERE IE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND "
+    "IE.CODIGO_MATERIAL = PC.CODIGO_MATERIAL) ";
+
 struct Consultas {
   std::string Cabecalho, Itens;
 };
@@ -256,6 +273,21 @@ Consultas DoTipo(const std::string& tipo) {
                 kItensRomaneio +
                 "AND LP.CODIGO_PRODUTO <> PR.CODIGO_PRODUTO GROUP BY LP.CODIGO_PRODUTO, "
                 "PR.CODIGO_PRODUTO, LM.CODIGO_ALMOXARIFADO ORDER BY 1, 3"};
+  if (tipo == "NF")
+    return {std::string("SELECT N.CODIGO_EMPRESA, N.DATA_ENTRADA, 'NE' || :id_texto DOCUMENTO ") +
+                kRecepcoesNota + "GROUP BY N.CODIGO_EMPRESA, N.DATA_ENTRADA",
+            std::string("SELECT X.ORIGEM, X.ALMOXARIFADO, X.DESTINO, SUM(X.QUANTIDADE), "
+                        "SUM(X.PESO) FROM (SELECT DISTINCT IR.ID_ITEM_RECEPCAO_PRODUTO, "
+                        "PC.CODIGO_MATERIAL ORIGEM, P.CODIGO_MATERIAL DESTINO, "
+                        "IR.CODIGO_ALMOXARIFADO ALMOXARIFADO, CASE WHEN P.ROMANEIO_COMPOSICAO = 1 "
+                        "THEN (SELECT SUM(C2.QUANTIDADE) FROM KAPRO_VEN.COMPOSICAO C2 WHERE "
+                        "C2.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO) WHEN "
+                        "NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0) = 0 THEN 1 WHEN "
+                        "NVL(IR.QUANTIDADE, 0) = 0 THEN 1 ELSE IR.QUANTIDADE END QUANTIDADE, "
+                        "IR.PESO ") +
+                kRecepcoesNota +
+                ") X WHERE X.ORIGEM <> X.DESTINO GROUP BY X.ORIGEM, X.DESTINO, X.ALMOXARIFADO "
+                "ORDER BY 1, 3"};
   return {};
 }
 

@@ -47,9 +47,10 @@ class TConexao {
   db::Connection& conn_;
 };
 
-// Posts the reclassification of a document of kind ATipoReclassificacao ("FAT": a load list; other
-// kinds are not posted yet) to the resource "Reclassificacao" of the API "QuorvaneWebhooks": "OK"
-// when posted or when there is nothing to post, else the failure's text. Nothing escapes.
+// Posts the reclassification of a document of kind ATipoReclassificacao ("FAT": a load list;
+// "NF": an inbound invoice; other kinds are not posted yet) to the resource "Reclassificacao" of
+// the API "QuorvaneWebhooks": "OK" when posted or when there is nothing to post, else the failure's
+// text. Nothing escapes.
 std::string Post_Reclassificacao(db::Connection& conn, const std::string& AId_Reclassificacao,
                                  const std::string& AOperacao,
                                  const std::string& ATipoReclassificacao,

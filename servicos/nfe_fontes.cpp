@@ -1,7 +1,10 @@
-// The queries of the NF-e text of each invoice kind: a sale billed from a load list ("F") and a
-// supply purchase the company issues as an inbound invoice ("ES").
+// The queries of the NF-e text of each invoice kind: a sale billed from a load list ("F"), a
+// standalone outgoing invoice ("A"), a supply purchase the company issues as an inbound invoice
+// ("ES"), the cooperative members' milk receipts ("EC"), a customer's return of goods issued as
+// an inbound invoice ("DS") and goods returned to a supplier ("DE").
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -279,6 +282,192 @@ void PisCofins(const Valores& i, double quantidade, LinhaNFe& item) {
   item["vAliqProd_COFINS"] = Decimais(Num(i, "VALOR_COFINS_NFE"), 4);
 }
 
+// The customer with its entity, its postal code's town and its entity's country.
+Valores Cliente(db::Connection& conn, const Variant& codigo) {
+  return Linha(conn,
+               "SELECT C.*, EN.ID_ENTIDADE ENTIDADE, CI.CODIGO_MUNICIPIO_IBGE, "
+               "CI.DESCRICAO CIDADE_CEP, PS.CODIGO_BACEN, PS.NOME PAIS "
+               "FROM KAPRO_FIN.CLIENTE C "
+               "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
+               "JOIN KAPRO_FIN.CEP CE ON CE.CEP = C.CEP "
+               "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+               "LEFT JOIN KAPRO_FIS.PAIS PS ON PS.ID_PAIS = EN.ID_PAIS "
+               "WHERE C.CODIGO_CLIENTE = :cliente /*PRG #8110*/",
+               {{"cliente", codigo}});
+}
+
+// The customer as recipient of the invoice `n` of the issuer `e`: its address, or with an
+// agricultural issuer the farm the invoice names, else with `pecuaria` the cattle property it
+// names; `exterior` writes the foreign customer's town. Returns the customer's city.
+std::string DestinatarioCliente(db::Connection& conn, const Valores& n, const Valores& e,
+                                const Valores& c, bool exterior, bool pecuaria, LinhaNFe& h) {
+  const std::string pessoa = Txt(c, "TIPO_PESSOA");
+  h["xNomedest"] = Branco(Txt(c, "RAZAO_SOCIAL"));
+  h["IEdest"] = Inscricao(Txt(c, "INSCRICAO_ESTADUAL"));
+  h["ISUF"] = Branco(Inicio(Txt(c, "SUFRAMA"), 9));
+  h["TAG_E02_03"] = pessoa == "J" ? "02" : "03";
+  h["CNPJdest"] = Documento(Txt(c, "CGC"), pessoa == "J" ? 14 : 11);
+  const std::string cidade =
+      Apara(Txt(c, "CIDADE")).empty() ? Txt(c, "CIDADE_CEP") : Txt(c, "CIDADE");
+  // An agricultural issuer billing to the customer's farm writes the farm's address.
+  const Valores fazenda =
+      Txt(e, "RAMO_ATIVIDADE") == "AGRI" && !Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
+          ? Linha(conn,
+                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_AGR.PROPRIEDADE_RURAL P "
+                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
+                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
+          : Valores{};
+  if (!fazenda.empty()) {
+    h["IEdest"] = Inscricao(Txt(fazenda, "INSCRICAO_ESTADUAL"));
+    h["xLgrdest"] = Branco(Txt(fazenda, "ENDERECO"));
+    h["nrodest"] = "SN";
+    h["xBairrodest"] = "Sem bairro";
+    h["cMundest"] = Campo(fazenda, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
+                        ? " "
+                        : FormatFloat("0", Num(fazenda, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(Txt(fazenda, "CIDADE"))));
+    h["UFdest"] = Branco(Txt(fazenda, "UF"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(fazenda, "CEP"), "-"));
+  } else {
+    h["xLgrdest"] = Branco(Txt(c, "ENDERECO"));
+    h["nrodest"] = Apara(Txt(c, "NUMERO")).empty() ? "SN" : Apara(Txt(c, "NUMERO"));
+    h["xBairrodest"] = Branco(Txt(c, "BAIRRO"));
+    h["cMundest"] = FormatFloat("0", Num(c, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(cidade)));
+    h["UFdest"] = Branco(Txt(c, "UF"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(c, "CEP"), "-"));
+  }
+  h["xCpldest"] = " ";
+  const std::string bacen = Apara(Txt(c, "CODIGO_BACEN"));
+  h["cPaisdest"] =
+      Campo(c, "PAIS").IsNullOrEmpty() ? "1058" : (bacen == "-1" ? " " : Branco(bacen));
+  h["xPaisdest"] = Campo(c, "PAIS").IsNullOrEmpty()
+                       ? "BRASIL"
+                       : QString::fromStdString(Apara(Txt(c, "PAIS"))).toUpper().toStdString();
+  h["fonedest"] = fazenda.empty() ? Telefone(Txt(c, "FONE")) : " ";
+  const Valores propriedade =
+      pecuaria && fazenda.empty() && !Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
+          ? Linha(conn,
+                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE, CI.DESCRICAO CIDADE_CEP, CI.UF UF_CEP "
+                  "FROM KAPRO_PEC.PROPRIEDADE_RURAL P "
+                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
+                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
+          : Valores{};
+  if (!propriedade.empty()) {
+    h["IEdest"] = Inscricao(Txt(propriedade, "INSCRICAO_PRODUTOR"));
+    h["xLgrdest"] = Branco(Txt(propriedade, "ENDERECO"));
+    h["nrodest"] =
+        Apara(Txt(propriedade, "NUMERO")).empty() ? "SN" : Apara(Txt(propriedade, "NUMERO"));
+    h["xBairrodest"] = Branco(Txt(propriedade, "BAIRRO"));
+    h["cMundest"] = Campo(propriedade, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
+                        ? " "
+                        : FormatFloat("0", Num(propriedade, "CODIGO_MUNICIPIO_IBGE"));
+    h["xMundest"] = Branco(Iniciais(Apara(Txt(propriedade, "CIDADE_CEP"))));
+    h["UFdest"] = Branco(Txt(propriedade, "UF_CEP"));
+    h["CEPdest"] = Branco(SemCaracteres(Txt(propriedade, "CEP"), "-"));
+    h["cPaisdest"] = "1058";
+    h["xPaisdest"] = "BRASIL";
+  }
+  if (exterior) {
+    h["CNPJdest"] = " ";
+    h["cMundest"] = "9999999";
+    h["xMundest"] = "Exterior";
+    h["UFdest"] = "EX";
+  }
+  return cidade;
+}
+
+// The carrier's fields: the carrier, or for one registered without CNPJ the counterpart `c`
+// (freight "F") or the issuer `e` (freight "C"); without a carrier "X05|" and blanks.
+void Transportador(db::Connection& conn, const Variant& transportadora,
+                   const std::string& tipoFrete, const Valores& c, const std::string& cidade,
+                   const Valores& e, LinhaNFe& h) {
+  const std::string pessoa = Txt(c, "TIPO_PESSOA");
+  const Valores t = Linha(conn,
+                          "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
+                          "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
+                          "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
+                          "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
+                          {{"t", transportadora}});
+  const auto transportador = [&h](bool juridica, const std::string& numero, const std::string& nome,
+                                  const std::string& ie, const std::string& endereco,
+                                  const std::string& cidadeT, const std::string& uf) {
+    h["CPF_CNPJ_TRANS"] =
+        juridica ? "X04|" + Documento(numero, 14) : "X05|" + Documento(numero, 11);
+    h["xNome_TRANS"] = Branco(nome);
+    h["IE_TRANS"] = juridica ? Inscricao(ie) : " ";
+    h["xEnder_TRANS"] = Branco(endereco);
+    h["xMun_TRANS"] = Branco(cidadeT);
+    h["UF_TRANS"] = Branco(uf);
+  };
+  if (t.empty()) {
+    h["CPF_CNPJ_TRANS"] = "X05|";
+    for (const char* campo : {"xNome_TRANS", "IE_TRANS", "xEnder_TRANS", "xMun_TRANS", "UF_TRANS"})
+      h[campo] = " ";
+  } else if (SoNumeros(Txt(t, "CGC")).empty()) {
+    if (tipoFrete == "F")
+      transportador(pessoa == "J", Txt(c, "CGC"), Txt(c, "RAZAO_SOCIAL"),
+                    Txt(c, "INSCRICAO_ESTADUAL"), Txt(c, "ENDERECO") + " " + Txt(c, "NUMERO"),
+                    cidade, Txt(c, "UF"));
+    else if (tipoFrete == "C")
+      transportador(true, Txt(e, "CGC"), Txt(e, "RAZAO_SOCIAL"), Txt(e, "INSCRICAO_ESTADUAL"),
+                    Txt(e, "ENDERECO") + " " + Txt(e, "NUMERO"), Txt(e, "CIDADE"), Txt(e, "UF"));
+    // Any other freight type leaves the carrier record without its tag: the text refuses it.
+  } else {
+    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
+    transportador(juridica, juridica ? Txt(t, "CGC") : Txt(t, "CPF_CNPJ"), Txt(t, "RAZAO_SOCIAL"),
+                  Txt(t, "INSCRICAO_ESTADUAL"), Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"),
+                  Txt(t, "CIDADE"), Txt(t, "UF"));
+  }
+}
+
+// The observations, without line breaks, of the ICMS groups of an outgoing invoice's category
+// for the region of its customer's state.
+std::vector<std::string> ObservacoesGrupoICMS(db::Connection& conn, const Variant& notaSaida) {
+  std::vector<std::string> observacoes;
+  for (const Valores& g :
+       Linhas(conn,
+              "SELECT DISTINCT G.OBSERVACAO FROM KAPRO_VEN.ITEM_GRUPO_ICMS G, "
+              "KAPRO_MAT.NOTA_SAIDA N, KAPRO_FIN.CLIENTE C, KAPRO_MAT.ESTADO UFE "
+              "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+              "AND G.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
+              "AND UFE.UF = C.UF AND G.DESTINO = UFE.CODIGO_REGIAO_UF "
+              "AND TRIM(G.OBSERVACAO) IS NOT NULL /*PRG #8110*/",
+              {{"nota", notaSaida}}))
+    observacoes.push_back(SemQuebras(Txt(g, "OBSERVACAO")));
+  return observacoes;
+}
+
+// A referenced invoice of the row `r` (CHAVE_ACESSO_NFE, DATA_EMISSAO, UF, NUMERO): its access
+// key, or its state, emission month, `cnpj`, model "01", `serie` (1 when empty) and number; and
+// " Nota fiscal Nro. " + number + " emitida em: " + date for the complementary information.
+LinhaNFe Referencia(const Valores& r, const std::string& tipo, const std::string& serie,
+                    const std::string& cnpj) {
+  const Variant& emissao = Campo(r, "DATA_EMISSAO");
+  return {
+      {"tipo", tipo},
+      {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
+      {"cUF", CodigoUF(Txt(r, "UF"))},
+      {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
+      {"CNPJ", cnpj},
+      {"mod", "01"},
+      {"serie", serie.empty() ? "1" : serie},
+      {"nNF", SoNumeros(Txt(r, "NUMERO"))},
+      {"observacao",
+       " Nota fiscal Nro. " + Txt(r, "NUMERO") + " emitida em: " +
+           (emissao.IsNullOrEmpty() ? "" : FormatDateTime("dd/mm/yyyy", emissao.AsDateTime()))}};
+}
+
+// The digits of a series without leading zeros; empty when it has none.
+std::string SerieDigitos(const std::string& serie) {
+  const std::string d = SoNumeros(serie);
+  return d.empty() ? d : std::to_string(std::stoll(d));
+}
+
 // Kind "F", and with `avulsa` a standalone outgoing invoice ("A"), which may complement
 // another one.
 class FonteFaturamento : public FonteNFe {
@@ -386,16 +575,7 @@ class FonteFaturamento : public FonteNFe {
             Inicio(SemQuebras(Txt(t, "OBSERVACOES")), 20) + "; " + " ";
       }
     }
-    for (const Valores& g :
-         Linhas(conn_,
-                "SELECT DISTINCT G.OBSERVACAO FROM KAPRO_VEN.ITEM_GRUPO_ICMS G, "
-                "KAPRO_MAT.NOTA_SAIDA N, KAPRO_FIN.CLIENTE C, KAPRO_MAT.ESTADO UFE "
-                "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
-                "AND G.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
-                "AND UFE.UF = C.UF AND G.DESTINO = UFE.CODIGO_REGIAO_UF "
-                "AND TRIM(G.OBSERVACAO) IS NOT NULL /*PRG #8110*/",
-                {{"nota", nota}}))
-      texto += SemQuebras(Txt(g, "OBSERVACAO")) + " ";
+    for (const std::string& g : ObservacoesGrupoICMS(conn_, nota)) texto += g + " ";
     if (!avulsa_) return texto;
     // The invoice this one complements: "Nota Complementar referente a:" and its number.
     const std::vector<LinhaNFe> referencias = Referenciadas(cabecalho);
@@ -407,33 +587,47 @@ class FonteFaturamento : public FonteNFe {
     return Apara(Apara(texto) + " " + Apara(referencia));
   }
 
+  // The invoice this one complements ("C"); the settlements' inbound invoices this one returns
+  // ("D"): a settlement's own when it has no inbound return invoice, and its inbound return
+  // invoice.
   std::vector<LinhaNFe> Referenciadas(const LinhaNFe& cabecalho) override {
     if (!avulsa_) return {};
+    const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
     std::vector<LinhaNFe> referencias;
     for (const Valores& r :
          Linhas(conn_,
-                "SELECT R.CHAVE_ACESSO_NFE, R.DATA_EMISSAO, R.SERIE, R.NOTA_SAIDA, E.UF, E.CGC "
-                "FROM KAPRO_MAT.NOTA_SAIDA N "
+                "SELECT R.CHAVE_ACESSO_NFE, R.DATA_EMISSAO, R.SERIE, R.NOTA_SAIDA NUMERO, E.UF, "
+                "E.CGC FROM KAPRO_MAT.NOTA_SAIDA N "
                 "JOIN KAPRO_MAT.NOTA_SAIDA R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL_REFERENCIA "
                 "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
                 "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
-                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
-      const std::string serie = SoNumeros(Txt(r, "SERIE"));
-      const Variant& emissao = Campo(r, "DATA_EMISSAO");
+                {{"nota", nota}}))
       referencias.push_back(
-          {{"tipo", "C"},
-           {"refNFe", Branco(Txt(r, "CHAVE_ACESSO_NFE"))},
-           {"cUF", CodigoUF(Txt(r, "UF"))},
-           {"AAMM", emissao.IsNullOrEmpty() ? "" : FormatDateTime("yymm", emissao.AsDateTime())},
-           {"CNPJ", SoNumeros(Txt(r, "CGC"))},
-           {"mod", "01"},
-           {"serie", serie.empty() ? "1" : std::to_string(std::stoll(serie))},
-           {"nNF", SoNumeros(Txt(r, "NOTA_SAIDA"))},
-           {"observacao",
-            " Nota fiscal Nro. " + Txt(r, "NOTA_SAIDA") + " emitida em: " +
-                (emissao.IsNullOrEmpty() ? ""
-                                         : FormatDateTime("dd/mm/yyyy", emissao.AsDateTime()))}});
-    }
+          Referencia(r, "C", SerieDigitos(Txt(r, "SERIE")), SoNumeros(Txt(r, "CGC"))));
+    for (const Valores& r :
+         Linhas(conn_,
+                "SELECT X.* FROM (SELECT NE.CHAVE_ACESSO_NFE, NE.DATA_EMISSAO, NE.SERIE, "
+                "NE.NOTA_ENTRADA NUMERO, E.UF, E.CGC, 1 PARTE, AC.ID_ACERTO "
+                "FROM KAPRO_PEC.ACERTO AC "
+                "JOIN KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = AC.ID_ACERTO "
+                "JOIN KAPRO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
+                "AN.SEQUENCIAL_NOTA_ENTRADA "
+                "JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = "
+                "AC.SEQ_NOTA_SAIDA_DEVOLUCAO "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE AC.SEQ_NOTA_SAIDA_DEVOLUCAO = :nota AND AC.SEQ_NOTA_ENTRADA_DEVOLUCAO IS "
+                "NULL UNION ALL SELECT NE.CHAVE_ACESSO_NFE, NE.DATA_EMISSAO, NE.SERIE, "
+                "NE.NOTA_ENTRADA, E.UF, E.CGC, 2, AC.ID_ACERTO FROM KAPRO_PEC.ACERTO AC "
+                "JOIN KAPRO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
+                "AC.SEQ_NOTA_ENTRADA_DEVOLUCAO "
+                "JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = "
+                "AC.SEQ_NOTA_SAIDA_DEVOLUCAO "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE AC.SEQ_NOTA_SAIDA_DEVOLUCAO = :nota) X ORDER BY X.PARTE, X.ID_ACERTO "
+                "/*PRG #8110*/",
+                {{"nota", nota}}))
+      referencias.push_back(
+          Referencia(r, "D", SerieDigitos(Txt(r, "SERIE")), SoNumeros(Txt(r, "CGC"))));
     return referencias;
   }
 
@@ -637,16 +831,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
       "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
       {{"nota", Variant(chave)}});
   const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
-  const Valores c = Linha(conn_,
-                          "SELECT C.*, EN.ID_ENTIDADE ENTIDADE, CI.CODIGO_MUNICIPIO_IBGE, "
-                          "CI.DESCRICAO CIDADE_CEP, PS.CODIGO_BACEN, PS.NOME PAIS "
-                          "FROM KAPRO_FIN.CLIENTE C "
-                          "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
-                          "JOIN KAPRO_FIN.CEP CE ON CE.CEP = C.CEP "
-                          "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
-                          "LEFT JOIN KAPRO_FIS.PAIS PS ON PS.ID_PAIS = EN.ID_PAIS "
-                          "WHERE C.CODIGO_CLIENTE = :cliente /*PRG #8110*/",
-                          {{"cliente", Campo(n, "CODIGO_CLIENTE")}});
+  const Valores c = Cliente(conn_, Campo(n, "CODIGO_CLIENTE"));
 
   LinhaNFe h;
   const std::string key = FormatFloat("0", chave);
@@ -676,60 +861,9 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["tpNF"] = "1";
   if (avulsa_ && Num(n, "NOTA_COMPLEMENTO") == 1) h["finNFe"] = "2";
 
-  // Recipient: the customer.
   const std::string pessoa = Txt(c, "TIPO_PESSOA");
   const bool estrangeiro = !avulsa_ && pessoa == "E";
-  h["xNomedest"] = Branco(Txt(c, "RAZAO_SOCIAL"));
-  h["IEdest"] = Inscricao(Txt(c, "INSCRICAO_ESTADUAL"));
-  h["ISUF"] = Branco(Inicio(Txt(c, "SUFRAMA"), 9));
-  h["TAG_E02_03"] = pessoa == "J" ? "02" : "03";
-  h["CNPJdest"] = Documento(Txt(c, "CGC"), pessoa == "J" ? 14 : 11);
-  const std::string cidade =
-      Apara(Txt(c, "CIDADE")).empty() ? Txt(c, "CIDADE_CEP") : Txt(c, "CIDADE");
-  // An agricultural issuer billing to the customer's farm writes the farm's address.
-  const Valores fazenda =
-      Txt(e, "RAMO_ATIVIDADE") == "AGRI" && !Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
-          ? Linha(conn_,
-                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE FROM KAPRO_AGR.PROPRIEDADE_RURAL P "
-                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
-                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
-                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
-                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
-          : Valores{};
-  if (!fazenda.empty()) {
-    h["IEdest"] = Inscricao(Txt(fazenda, "INSCRICAO_ESTADUAL"));
-    h["xLgrdest"] = Branco(Txt(fazenda, "ENDERECO"));
-    h["nrodest"] = "SN";
-    h["xBairrodest"] = "Sem bairro";
-    h["cMundest"] = Campo(fazenda, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty()
-                        ? " "
-                        : FormatFloat("0", Num(fazenda, "CODIGO_MUNICIPIO_IBGE"));
-    h["xMundest"] = Branco(Iniciais(Apara(Txt(fazenda, "CIDADE"))));
-    h["UFdest"] = Branco(Txt(fazenda, "UF"));
-    h["CEPdest"] = Branco(SemCaracteres(Txt(fazenda, "CEP"), "-"));
-  } else {
-    h["xLgrdest"] = Branco(Txt(c, "ENDERECO"));
-    h["nrodest"] = Apara(Txt(c, "NUMERO")).empty() ? "SN" : Apara(Txt(c, "NUMERO"));
-    h["xBairrodest"] = Branco(Txt(c, "BAIRRO"));
-    h["cMundest"] = FormatFloat("0", Num(c, "CODIGO_MUNICIPIO_IBGE"));
-    h["xMundest"] = Branco(Iniciais(Apara(cidade)));
-    h["UFdest"] = Branco(Txt(c, "UF"));
-    h["CEPdest"] = Branco(SemCaracteres(Txt(c, "CEP"), "-"));
-  }
-  h["xCpldest"] = " ";
-  const std::string bacen = Apara(Txt(c, "CODIGO_BACEN"));
-  h["cPaisdest"] =
-      Campo(c, "PAIS").IsNullOrEmpty() ? "1058" : (bacen == "-1" ? " " : Branco(bacen));
-  h["xPaisdest"] = Campo(c, "PAIS").IsNullOrEmpty()
-                       ? "BRASIL"
-                       : QString::fromStdString(Apara(Txt(c, "PAIS"))).toUpper().toStdString();
-  h["fonedest"] = fazenda.empty() ? Telefone(Txt(c, "FONE")) : " ";
-  if (estrangeiro) {
-    h["CNPJdest"] = " ";
-    h["cMundest"] = "9999999";
-    h["xMundest"] = "Exterior";
-    h["UFdest"] = "EX";
-  }
+  const std::string cidade = DestinatarioCliente(conn_, n, e, c, estrangeiro, avulsa_, h);
 
   // The delivery place of the sales order.
   if (!avulsa_ && !Campo(n, "SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty()) {
@@ -772,45 +906,9 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
   h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
 
-  // Transport: the carrier, or the customer or the issuer for a carrier without CNPJ.
-  const std::string tipoFrete = Txt(n, "TIPO_FRETE");
-  h["modFrete"] = tipoFrete == "C" ? "0" : "1";
-  const Valores t = Linha(conn_,
-                          "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
-                          "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
-                          "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
-                          "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
-                          {{"t", Campo(n, "SEQUENCIAL_TRANSPORTADORA")}});
-  const auto transportador = [&h](bool juridica, const std::string& numero, const std::string& nome,
-                                  const std::string& ie, const std::string& endereco,
-                                  const std::string& cidadeT, const std::string& uf) {
-    h["CPF_CNPJ_TRANS"] =
-        juridica ? "X04|" + Documento(numero, 14) : "X05|" + Documento(numero, 11);
-    h["xNome_TRANS"] = Branco(nome);
-    h["IE_TRANS"] = juridica ? Inscricao(ie) : " ";
-    h["xEnder_TRANS"] = Branco(endereco);
-    h["xMun_TRANS"] = Branco(cidadeT);
-    h["UF_TRANS"] = Branco(uf);
-  };
-  if (t.empty()) {
-    h["CPF_CNPJ_TRANS"] = "X05|";
-    for (const char* campo : {"xNome_TRANS", "IE_TRANS", "xEnder_TRANS", "xMun_TRANS", "UF_TRANS"})
-      h[campo] = " ";
-  } else if (SoNumeros(Txt(t, "CGC")).empty()) {
-    if (tipoFrete == "F")
-      transportador(pessoa == "J", Txt(c, "CGC"), Txt(c, "RAZAO_SOCIAL"),
-                    Txt(c, "INSCRICAO_ESTADUAL"), Txt(c, "ENDERECO") + " " + Txt(c, "NUMERO"),
-                    cidade, Txt(c, "UF"));
-    else if (tipoFrete == "C")
-      transportador(true, Txt(e, "CGC"), Txt(e, "RAZAO_SOCIAL"), Txt(e, "INSCRICAO_ESTADUAL"),
-                    Txt(e, "ENDERECO") + " " + Txt(e, "NUMERO"), Txt(e, "CIDADE"), Txt(e, "UF"));
-    // Any other freight type leaves the carrier record without its tag: the text refuses it.
-  } else {
-    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
-    transportador(juridica, juridica ? Txt(t, "CGC") : Txt(t, "CPF_CNPJ"), Txt(t, "RAZAO_SOCIAL"),
-                  Txt(t, "INSCRICAO_ESTADUAL"), Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"),
-                  Txt(t, "CIDADE"), Txt(t, "UF"));
-  }
+  h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
+  Transportador(conn_, Campo(n, "SEQUENCIAL_TRANSPORTADORA"), Txt(n, "TIPO_FRETE"), c, cidade, e,
+                h);
   h["placa"] = Branco(SemCaracteres(Txt(n, avulsa_ ? "PLACA_VEICULO" : "R_PLACA_VEICULO"), "- ."));
   h["UF_placa"] = Branco(Txt(n, avulsa_ ? "UF_PLACA" : "R_UF_PLACA"));
   h["RNTC"] = " ";
@@ -949,11 +1047,13 @@ std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
   return itens;
 }
 
-// A supply purchase issued by the company as an inbound invoice: its supplier's entity, or its
-// customer's when it has no supplier, is the recipient.
+// A supply purchase issued by the company as an inbound invoice ("ES"): its supplier's entity,
+// or its customer's when it has no supplier, is the recipient. With `cooperados` the inbound
+// invoice of the cooperative members' milk receipts ("EC"): the member's property is theirs.
 class FonteEntradaSuprimento : public FonteNFe {
  public:
-  explicit FonteEntradaSuprimento(db::Connection& conn) : conn_(conn) {}
+  FonteEntradaSuprimento(db::Connection& conn, bool cooperados)
+      : conn_(conn), cooperados_(cooperados) {}
 
   std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
     const Valores v = Linha(conn_,
@@ -979,7 +1079,9 @@ class FonteEntradaSuprimento : public FonteNFe {
                 "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
                 "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = "
                 "CASE WHEN N.CODIGO_FORNECEDOR IS NULL THEN C.ID_ENTIDADE ELSE F.ID_ENTIDADE END "
-                "JOIN KAPRO_FIN.CEP CE ON CE.CEP = EN.CEP "
+                "LEFT JOIN KAPRO_COOP.PROPRIEDADE_RURAL PR "
+                "ON PR.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL AND :cooperados = 1 "
+                "JOIN KAPRO_FIN.CEP CE ON CE.CEP = NVL(PR.CEP, EN.CEP) "
                 "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
                 "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CAT "
                 "ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
@@ -989,7 +1091,7 @@ class FonteEntradaSuprimento : public FonteNFe {
                 "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
                 "WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT CI2.NUMERO FROM KAPRO.CLAUSULA_IN CI2 "
                 "WHERE CI2.CHAVE = 1) ORDER BY LPAD(N.NOTA_ENTRADA, 20, '0') /*PRG #8110*/",
-                {}))
+                {{"cooperados", Variant(cooperados_ ? 1 : 0)}}))
       cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_ENTRADA")));
     return cabecalhos;
   }
@@ -999,6 +1101,7 @@ class FonteEntradaSuprimento : public FonteNFe {
   DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
 
   std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    if (cooperados_) return ItensCooperados(cabecalho);
     const Variant nota(std::stod(cabecalho.at("SEQUENCIAL_NOTA")));
     const bool semBase = cabecalho.at("vBC_ICMS") == "0.00";
     std::vector<LinhaNFe> itens;
@@ -1073,9 +1176,99 @@ class FonteEntradaSuprimento : public FonteNFe {
 
  private:
   LinhaNFe Cabecalho(double chave);
+  std::vector<LinhaNFe> ItensCooperados(const LinhaNFe& cabecalho);
 
   db::Connection& conn_;
+  const bool cooperados_;
 };
+
+// The members' milk of the invoice: the receipts' litres, then their composition, each summed
+// by milk type and price; the operation of the invoice's ICMS line; no tax values.
+std::vector<LinhaNFe> FonteEntradaSuprimento::ItensCooperados(const LinhaNFe& cabecalho) {
+  std::vector<LinhaNFe> itens;
+  for (const Valores& i :
+       Linhas(conn_,
+              "SELECT L.ID_LEITE, L.DESCRICAO_FATURAMENTO, X.PRECO, SUM(X.QUANTIDADE) QUANTIDADE, "
+              "X.PARTE FROM (SELECT IR.ID_LEITE, IR.PRECO, IR.QUANTIDADE_CONVERTIDA "
+              "QUANTIDADE, 1 PARTE FROM KAPRO_COOP.RECEBIMENTO_LEITE R "
+              "JOIN KAPRO_COOP.ITEM_RECEBIMENTO IR ON IR.ID_RECEBIMENTO_LEITE = "
+              "R.ID_RECEBIMENTO_LEITE WHERE R.SEQUENCIAL_NOTA_ENTRADA = :nota "
+              "UNION ALL SELECT IC.ID_LEITE, IC.PRECO, IC.QUANTIDADE_CONVERTIDA, 2 "
+              "FROM KAPRO_COOP.RECEBIMENTO_LEITE R "
+              "JOIN KAPRO_COOP.ITEM_RECEBIMENTO IR ON IR.ID_RECEBIMENTO_LEITE = "
+              "R.ID_RECEBIMENTO_LEITE JOIN KAPRO_COOP.ITEM_RECEBIMENTO_COMPOSICAO IC "
+              "ON IC.ID_ITEM_RECEBIMENTO = IR.ID_ITEM_RECEBIMENTO "
+              "WHERE R.SEQUENCIAL_NOTA_ENTRADA = :nota) X "
+              "JOIN KAPRO_COOP.LEITE L ON L.ID_LEITE = X.ID_LEITE "
+              "WHERE X.QUANTIDADE > 0 AND L.IMPRIME_NOTA = 1 "
+              "GROUP BY X.PARTE, L.ID_LEITE, L.DESCRICAO_FATURAMENTO, X.PRECO "
+              "ORDER BY X.PARTE, L.ID_LEITE, X.PRECO /*PRG #8110*/",
+              {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
+    const double quantidade = Num(i, "QUANTIDADE"), preco = Num(i, "PRECO");
+    LinhaNFe item = {
+        {"nItem", std::to_string(itens.size() + 1)},
+        {"infAdProd", " "},
+        {"cProd", FormatFloat("0", Num(i, "ID_LEITE"))},
+        {"cEAN", " "},
+        {"xProd", Branco(Inicio(Txt(i, "DESCRICAO_FATURAMENTO"), 120))},
+        {"NCM", " "},
+        {"EX_TIPI", " "},
+        {"genero", " "},
+        {"uCom", "LT"},
+        {"qCom", Decimais(quantidade, 4)},
+        {"vUnCom", Decimais(preco, 4)},
+        {"vProd", Decimais(Arredonda(2, Arredonda(0, quantidade) * preco), 2)},
+        {"cEANtrib", " "},
+        {"uTrib", "LT"},
+        {"qTrib", Decimais(quantidade, 4)},
+        {"vUnTrib", Decimais(preco, 4)},
+        {"vFrete", " "},
+        {"vSeg", " "},
+        {"vDesc", " "},
+        {"orig", "0"},
+        {"CST", "40"},
+        {"modBC", "3"},
+        {"CST_IPI", "52"},
+        {"CST_PIS", "07"},
+        {"CST_CONFINS", "07"},
+    };
+    for (const char* campo : {"pRedBC",
+                              "vBC",
+                              "pICMS",
+                              "vICMS",
+                              "modBCST",
+                              "pMVast",
+                              "pRedBCST",
+                              "vBCST",
+                              "pICMSST",
+                              "vICMSST",
+                              "vIPI",
+                              "vBCIPI",
+                              "pIPI",
+                              "vBC_PIS",
+                              "pPIS",
+                              "vPIS",
+                              "qBCProd",
+                              "vAliqProd",
+                              "vBC_COFINS",
+                              "pCOFINS",
+                              "vCOFINS",
+                              "qBCProd_COFINS",
+                              "vAliqProd_COFINS"})
+      item[campo] = " ";
+    Enquadramento(item);
+    itens.push_back(std::move(item));
+  }
+  // Every item carries the operation of the invoice's ICMS line.
+  const Variant operacao = conn_.SelectValue(
+      "SELECT MAX(CODIGO_NATUREZA_OPERACAO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :nota AND CODIGO_TIPO_IMPOSTO = 1 /*PRG #8110*/",
+      {Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))});
+  for (LinhaNFe& item : itens)
+    item["CFOP"] =
+        operacao.IsNullOrEmpty() ? " " : Inicio(SoNumeros(FormatFloat("0", operacao.AsFloat())), 4);
+  return itens;
+}
 
 LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
   const Valores n = Linha(
@@ -1115,9 +1308,18 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
                            "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
                            "WHERE EN.ID_ENTIDADE = :e /*PRG #8110*/",
                            {{"e", Campo(n, "ENTIDADE")}});
+  // The rural property: a cattle farmer's, or for the cooperative's members theirs with the
+  // town of its postal code.
   const Valores p =
-      Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty()
-          ? Valores{}
+      Campo(n, "ID_PROPRIEDADE_RURAL").IsNullOrEmpty() ? Valores{}
+      : cooperados_
+          ? Linha(conn_,
+                  "SELECT P.*, CI.CODIGO_MUNICIPIO_IBGE, CI.DESCRICAO CIDADE_CEP, CI.UF UF_CEP "
+                  "FROM KAPRO_COOP.PROPRIEDADE_RURAL P "
+                  "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = P.CEP "
+                  "LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                  "WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
+                  {{"p", Campo(n, "ID_PROPRIEDADE_RURAL")}})
           : Linha(conn_,
                   "SELECT * FROM KAPRO_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :p "
                   "/*PRG #8110*/",
@@ -1131,44 +1333,60 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
   h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
   const std::string modelo = Apara(Txt(n, "CODIGO_MODELO"));
   Identificacao(n, e, chave, modelo.empty() ? "55" : modelo, h);
+  // The operations of the items; the members' milk has those of the invoice's tax lines.
   std::string natureza;
-  for (const Valores& nat : Linhas(conn_,
-                                   "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.ITEM_ENTRADA I, "
-                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
-                                   "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
-                                   "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
-                                   "ORDER BY NO.NOME /*PRG #8110*/",
-                                   {{"nota", Variant(chave)}}))
+  for (const Valores& nat :
+       Linhas(conn_,
+              cooperados_ ? "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.TRIBUTACAO_ENTRADA I, "
+                            "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                            "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                            "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                            "ORDER BY NO.NOME /*PRG #8110*/"
+                          : "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.ITEM_ENTRADA I, "
+                            "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                            "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                            "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                            "ORDER BY NO.NOME /*PRG #8110*/",
+              {{"nota", Variant(chave)}}))
     natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
   h["natOp"] = Branco(Inicio(natureza, 60));
   h["indPag"] = "0";
   h["dSaiEnt"] = Data(n, "DATA_ENTRADA");
   h["tpNF"] = "0";
 
-  // Recipient: the entity, with the rural property's address when the invoice names one.
-  const std::string tipo = Txt(en, "TIPO_ENTIDADE");
+  // Recipient: the entity, with the rural property's address when the invoice names one; a
+  // member's property with a CNPJ of its own is the recipient as a company.
   const bool propriedade = !p.empty();
+  const bool cnpjPropriedade = cooperados_ && !SoNumeros(Txt(p, "CNPJ")).empty();
+  const std::string tipo = cnpjPropriedade ? "J" : Txt(en, "TIPO_ENTIDADE");
   const bool ruaPropriedade = propriedade && !Apara(Txt(p, "ENDERECO")).empty();
   h["xNomedest"] = Branco(Inicio(Apara(Txt(en, "NOME")), 60));
-  h["IEdest"] = Inscricao(propriedade ? Txt(p, "INSCRICAO_PRODUTOR") : Txt(en, "RG_INSCRICAO"));
+  h["IEdest"] = Inscricao(!propriedade  ? Txt(en, "RG_INSCRICAO")
+                          : cooperados_ ? Txt(p, "INSCRICAO_ESTADUAL")
+                                        : Txt(p, "INSCRICAO_PRODUTOR"));
   h["ISUF"] = " ";
   h["TAG_E02_03"] = tipo == "J" ? "02" : "03";
-  h["CNPJdest"] = Documento(Txt(en, "CPF_CNPJ"), tipo == "J" ? 14 : 11);
+  h["CNPJdest"] =
+      Documento(cnpjPropriedade ? Txt(p, "CNPJ") : Txt(en, "CPF_CNPJ"), tipo == "J" ? 14 : 11);
   h["xLgrdest"] = Branco(ruaPropriedade ? Txt(p, "ENDERECO") : Txt(en, "ENDERECO"));
   const std::string numero = Apara(Txt(en, "NUMERO"));
   h["nrodest"] = ruaPropriedade || numero.empty() ? "SN" : numero;
   h["xCpldest"] = " ";
   h["xBairrodest"] = Branco(propriedade && !Apara(Txt(p, "BAIRRO")).empty() ? Txt(p, "BAIRRO")
                                                                             : Txt(en, "BAIRRO"));
-  h["cMundest"] = FormatFloat("0", Num(en, "CODIGO_MUNICIPIO_IBGE"));
-  h["xMundest"] = Branco(Iniciais(
-      Apara(Apara(Txt(en, "CIDADE_CEP")).empty() ? Txt(en, "CIDADE") : Txt(en, "CIDADE_CEP"))));
-  h["UFdest"] = Branco(Apara(Txt(en, "UF_CEP")).empty() ? Txt(en, "UF") : Txt(en, "UF_CEP"));
+  const Valores& cidade =
+      cooperados_ && !Campo(p, "CODIGO_MUNICIPIO_IBGE").IsNullOrEmpty() ? p : en;
+  h["cMundest"] = FormatFloat("0", Num(cidade, "CODIGO_MUNICIPIO_IBGE"));
+  h["xMundest"] = Branco(Iniciais(Apara(
+      Apara(Txt(cidade, "CIDADE_CEP")).empty() ? Txt(en, "CIDADE") : Txt(cidade, "CIDADE_CEP"))));
+  h["UFdest"] =
+      Branco(Apara(Txt(cidade, "UF_CEP")).empty() ? Txt(en, "UF") : Txt(cidade, "UF_CEP"));
   h["CEPdest"] = Branco(SemCaracteres(
       propriedade && !Apara(Txt(p, "CEP")).empty() ? Txt(p, "CEP") : Txt(en, "CEP"), "-"));
   h["cPaisdest"] = "1058";
   h["xPaisdest"] = "BRASIL";
-  h["fonedest"] = Telefone(Txt(en, "FONE"));
+  h["fonedest"] = Telefone(cooperados_ && !Apara(Txt(p, "TELEFONE")).empty() ? Txt(p, "TELEFONE")
+                                                                             : Txt(en, "FONE"));
 
   // Totals.
   const bool exibeFrete =
@@ -1211,9 +1429,12 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
     h["UF_TRANS"] = Branco(Txt(t, "UF"));
   }
   const std::string placaTransportador = SemCaracteres(Txt(t, "PLACA_VEICULO"), " -.");
-  h["placa"] = Branco(placaTransportador.empty() ? SemCaracteres(Txt(n, "PLACA_VEICULO"), " -.")
-                                                 : placaTransportador);
-  h["UF_placa"] = Branco(placaTransportador.empty() ? Txt(n, "UF_PLACA") : Txt(t, "UF"));
+  h["placa"] = cooperados_ ? " "
+                           : Branco(placaTransportador.empty()
+                                        ? SemCaracteres(Txt(n, "PLACA_VEICULO"), " -.")
+                                        : placaTransportador);
+  h["UF_placa"] =
+      cooperados_ ? " " : Branco(placaTransportador.empty() ? Txt(n, "UF_PLACA") : Txt(t, "UF"));
   h["RNTC"] = " ";
   h["qVol"] = Campo(n, "VOLUMES").IsNullOrEmpty() ? " " : FloatToStr(Num(n, "VOLUMES"), Ponto());
   h["esp"] = Branco(Txt(n, "ESPECIE_VOLUMES"));
@@ -1231,11 +1452,553 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
                                  Inicio(Apara(Txt(n, "OBSERVACOES")), 255)));
   return h;
 }
+// A returned item's product fields as written, its quantity, unit value and total.
+struct ProdutoDevolvido {
+  std::string cProd, xProd, CFOP, uCom;
+  double quantidade, unitario, total;
+};
+
+// A returned item: its product and its stored ICMS (the ST values only with an ST modality;
+// the base 0 when `semBase`), IPI, PIS and COFINS (on `basePis` and `baseCofins` units).
+LinhaNFe ItemDevolvido(const Valores& i, size_t numero, const ProdutoDevolvido& p, bool semBase,
+                       double basePis, double baseCofins) {
+  const std::string situacao = Apara(Txt(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+  const std::string cst = situacao.empty() ? "40" : CompletaZeros(situacao, 3).substr(1);
+  const double reducao = Num(i, "REDUCAO_ICMS");
+  const bool st = !Campo(i, "MODALIDADE_ICMS_ST").IsNullOrEmpty();
+  const auto substituicao = [&i, st](const char* coluna) {
+    return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
+  };
+  LinhaNFe item = {
+      {"nItem", std::to_string(numero)},
+      {"infAdProd", " "},
+      {"cProd", p.cProd},
+      {"cEAN", " "},
+      {"xProd", p.xProd},
+      {"NCM", " "},
+      {"EX_TIPI", " "},
+      {"genero", " "},
+      {"CFOP", p.CFOP},
+      {"uCom", p.uCom},
+      {"qCom", Decimais(p.quantidade, 4)},
+      {"vUnCom", Decimais(p.unitario, 4)},
+      {"vProd", Decimais(p.total, 2)},
+      {"cEANtrib", " "},
+      {"uTrib", p.uCom},
+      {"qTrib", Decimais(p.quantidade, 4)},
+      {"vUnTrib", Decimais(p.unitario, 4)},
+      {"vFrete", " "},
+      {"vSeg", " "},
+      {"vDesc", " "},
+      {"orig", "0"},
+      {"CST", cst},
+      {"modBC", "3"},
+      {"pRedBC", cst == "90" && reducao == 0 ? " " : Decimais(reducao, 2)},
+      {"vBC", semBase ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
+      {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS_NFE"), 2)},
+      {"vICMS", Decimais(Num(i, "VALOR_ICMS_NFE"), 2)},
+      {"modBCST", st ? FormatFloat("0", Num(i, "MODALIDADE_ICMS_ST")) : " "},
+      {"pMVast", " "},
+      {"pRedBCST", " "},
+      {"vBCST", substituicao("BASE_CALCULO_ICMS_ST")},
+      {"pICMSST", substituicao("ALIQUOTA_ICMS_ST")},
+      {"vICMSST", substituicao("VALOR_ICMS_ST")},
+      {"CST_IPI", CodigoSituacao(i, "SITUACAO_TRIBUTARIA_IPI", "52")},
+      {"vIPI", Decimais(Num(i, "VALOR_IPI_NFE"), 2)},
+      {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},
+      {"pIPI", Decimais(Num(i, "ALIQUOTA_IPI_NFE"), 2)},
+  };
+  Enquadramento(item);
+  PisCofins(i, baseCofins, item);
+  item["qBCProd"] = Decimais(basePis, 4);
+  return item;
+}
+
+// Kind "DS": a customer's return of goods, which the company issues as an inbound invoice.
+class FonteDevolucaoSaida : public FonteNFe {
+ public:
+  explicit FonteDevolucaoSaida(db::Connection& conn) : conn_(conn) {}
+
+  std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
+    const Valores v = Linha(conn_,
+                            "SELECT N.NOTA_ENTRADA, N.SERIE, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL "
+                            "FROM KAPRO_MAT.NOTA_ENTRADA N, KAPRO_FIN.CLIENTE C "
+                            "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota "
+                            "AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE /*PRG #8110*/",
+                            {{"nota", Variant(chave)}});
+    if (v.empty()) return std::nullopt;
+    return NotaSelecionadaNFe{
+        FloatToStr(chave), CompletaZeros(Txt(v, "NOTA_ENTRADA"), 9),
+        CompletaZeros(Txt(v, "SERIE"), 3),
+        Inicio(Txt(v, "CODIGO_CLIENTE") + " - " + Txt(v, "RAZAO_SOCIAL"), 40)};
+  }
+
+  std::vector<LinhaNFe> Cabecalhos() override {
+    // The return, the customer with its entity, postal code and town, an inbound tax line and
+    // the carrier with its entity cannot be missing.
+    std::vector<LinhaNFe> cabecalhos;
+    for (const Valores& n :
+         Linhas(conn_,
+                "SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA N "
+                "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+                "JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE "
+                "JOIN KAPRO_FIN.CEP CC ON CC.CEP = C.CEP "
+                "JOIN KAPRO_FIN.CIDADE CCI ON CCI.ID_CIDADE = CC.CODIGO_CIDADE "
+                "JOIN KAPRO_VEN.TRANSPORTADORA T "
+                "ON T.SEQUENCIAL_TRANSPORTADORA = N.SEQUENCIAL_TRANSPORTADORA "
+                "JOIN KAPRO_VEN.ENTIDADE ET ON ET.ID_ENTIDADE = T.ID_ENTIDADE "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
+                "JOIN KAPRO_FIN.CIDADE ECI ON ECI.ID_CIDADE = EC.CODIGO_CIDADE "
+                "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT CL.NUMERO FROM KAPRO.CLAUSULA_IN CL "
+                "WHERE CL.CHAVE = 1) AND EXISTS (SELECT 1 FROM KAPRO_VEN.DEVOLUCAO_CLIENTE DC "
+                "WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+                "AND EXISTS (SELECT 1 FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE "
+                "WHERE TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+                "ORDER BY LPAD(N.NOTA_ENTRADA, 20, '0') /*PRG #8110*/",
+                {}))
+      cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_ENTRADA")));
+    return cabecalhos;
+  }
+
+  // The ICMS group observations of the returned invoices, then "Entrada devolução referente
+  // a:" and each returned invoice.
+  std::string ObservacoesExtras(const LinhaNFe& cabecalho) override {
+    std::vector<std::string> observacoes;
+    for (const Valores& r : Devolvidas(cabecalho))
+      for (const std::string& g : ObservacoesGrupoICMS(conn_, Campo(r, "SEQUENCIAL_NOTA_SAIDA")))
+        if (std::find(observacoes.begin(), observacoes.end(), g) == observacoes.end())
+          observacoes.push_back(g);
+    std::string texto;
+    for (const std::string& g : observacoes) texto += g + " ";
+    const std::vector<LinhaNFe> referencias = Referenciadas(cabecalho);
+    if (referencias.empty()) return texto;
+    std::string referencia = "Entrada devolução referente a:";
+    for (const LinhaNFe& r : referencias) referencia += r.at("observacao");
+    return Apara(Apara(texto) + " " + Apara(referencia));
+  }
+
+  std::vector<LinhaNFe> Referenciadas(const LinhaNFe& cabecalho) override {
+    std::vector<LinhaNFe> referencias;
+    for (const Valores& r : Devolvidas(cabecalho))
+      referencias.push_back(
+          Referencia(r, "D", Apara(SemCaracteres(Txt(r, "SERIE"), "-U")),
+                     SoNumeros(Txt(r, Txt(r, "TIPO_PESSOA") == "J" ? "CGC_CLIENTE" : "CGC"))));
+    return referencias;
+  }
+
+  std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    const bool semBase = cabecalho.at("vBC_ICMS") == "0.00";
+    std::vector<LinhaNFe> itens;
+    for (const Valores& i :
+         Linhas(conn_,
+                "SELECT I.*, P.CODIGO_PRODUTO, P.NOME, P.UNIDADE_MEDIDA "
+                "FROM KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I "
+                "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN "
+                "ON DN.ID_DEVOLUCAO_CLIENTE_NOTA = I.ID_DEVOLUCAO_CLIENTE_NOTA "
+                "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE DC "
+                "ON DC.ID_DEVOLUCAO_CLIENTE = DN.ID_DEVOLUCAO_CLIENTE "
+                "JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                "WHERE DC.SEQUENCIAL_NOTA_ENTRADA = :nota "
+                "ORDER BY DN.ID_DEVOLUCAO_CLIENTE_NOTA, I.ID_DEVOLUCAO_CLIENTE_ITEM /*PRG #8110*/",
+                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}})) {
+      const double peso = Num(i, "PESO"), unitario = Num(i, "VALOR_UNITARIO");
+      itens.push_back(ItemDevolvido(
+          i, itens.size() + 1,
+          {Branco(FormatFloat("0", Num(i, "CODIGO_PRODUTO"))), Branco(Txt(i, "NOME")),
+           Inicio(SoNumeros(FormatFloat("0", Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4),
+           Branco(Txt(i, "UNIDADE_MEDIDA")), peso, unitario, Arredonda(2, peso * unitario)},
+          semBase, peso, Num(i, "QUANTIDADE")));
+    }
+    return itens;
+  }
+
+  DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
+
+  bool RecuperaIPI() override {
+    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
+    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
+  }
+
+ private:
+  LinhaNFe Cabecalho(double chave);
+
+  // The outgoing invoices the return takes back, with their issuer, and the return's customer.
+  std::vector<Valores> Devolvidas(const LinhaNFe& cabecalho) {
+    return Linhas(
+        conn_,
+        "SELECT S.SEQUENCIAL_NOTA_SAIDA, S.CHAVE_ACESSO_NFE, S.DATA_EMISSAO, S.SERIE, "
+        "S.NOTA_SAIDA NUMERO, E.UF, E.CGC, C.TIPO_PESSOA, C.CGC CGC_CLIENTE "
+        "FROM KAPRO_VEN.DEVOLUCAO_CLIENTE DC "
+        "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN "
+        "ON DN.ID_DEVOLUCAO_CLIENTE = DC.ID_DEVOLUCAO_CLIENTE "
+        "JOIN KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = DN.SEQUENCIAL_NOTA_SAIDA "
+        "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = S.CODIGO_EMPRESA "
+        "JOIN KAPRO_MAT.NOTA_ENTRADA NE "
+        "ON NE.SEQUENCIAL_NOTA_ENTRADA = DC.SEQUENCIAL_NOTA_ENTRADA "
+        "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE "
+        "WHERE DC.SEQUENCIAL_NOTA_ENTRADA = :nota "
+        "ORDER BY DN.ID_DEVOLUCAO_CLIENTE_NOTA /*PRG #8110*/",
+        {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}});
+  }
+
+  db::Connection& conn_;
+};
+
+LinhaNFe FonteDevolucaoSaida::Cabecalho(double chave) {
+  const Valores n = Linha(
+      conn_,
+      "SELECT N.*, N.NOTA_ENTRADA NUMERO, "
+      "KAPRO_MAT.F_BASE_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_NOTA, "
+      "KAPRO_MAT.F_VALOR_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS_NOTA, "
+      "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ST_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ST_NOTA, "
+      "(SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 3) "
+      "PIS, (SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 4) "
+      "COFINS, (SELECT SUM(I.QUANTIDADE) FROM KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I "
+      "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN "
+      "ON DN.ID_DEVOLUCAO_CLIENTE_NOTA = I.ID_DEVOLUCAO_CLIENTE_NOTA "
+      "JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE DC ON DC.ID_DEVOLUCAO_CLIENTE = DN.ID_DEVOLUCAO_CLIENTE "
+      "WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) VOLUMES, "
+      "PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+      "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_ENTRADA, "
+      "PA.CASA_DECIMAL_PESO_NFE "
+      "FROM KAPRO_MAT.NOTA_ENTRADA N "
+      "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota /*PRG #8110*/",
+      {{"nota", Variant(chave)}});
+  const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
+  const Valores c = Cliente(conn_, Campo(n, "CODIGO_CLIENTE"));
+
+  LinhaNFe h;
+  h["SEQUENCIAL_NOTA"] = FormatFloat("0", chave);
+  h["ID_NOTA_FISCAL"] =
+      Campo(n, "ID_NOTA_FISCAL").IsNullOrEmpty() ? "" : FormatFloat("0", Num(n, "ID_NOTA_FISCAL"));
+  h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
+  Identificacao(n, e, chave, "55", h);
+  std::string natureza;
+  for (const Valores& nat : Linhas(conn_,
+                                   "SELECT DISTINCT NO.NOME FROM KAPRO_VEN.DEVOLUCAO_CLIENTE DC, "
+                                   "KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN, "
+                                   "KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I, "
+                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                                   "DC.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                                   "DN.ID_DEVOLUCAO_CLIENTE = DC.ID_DEVOLUCAO_CLIENTE AND "
+                                   "I.ID_DEVOLUCAO_CLIENTE_NOTA = DN.ID_DEVOLUCAO_CLIENTE_NOTA "
+                                   "AND NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                                   "ORDER BY NO.NOME /*PRG #8110*/",
+                                   {{"nota", Variant(chave)}}))
+    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
+  h["natOp"] = Branco(Inicio(natureza, 60));
+  h["indPag"] = "0";
+  h["dSaiEnt"] = Data(n, "DATA_ENTRADA");
+  h["tpNF"] = "0";
+
+  const std::string cidade =
+      DestinatarioCliente(conn_, n, e, c, Txt(c, "TIPO_PESSOA") == "E", false, h);
+
+  // Totals.
+  const bool exibeFrete =
+      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
+  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
+  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
+  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
+  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
+  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
+  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
+  h["vSeg"] = " ";
+  h["vDesc"] = Decimais(Num(n, "DESCONTOS"), 2);
+  h["vII"] = " ";
+  h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
+  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
+  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
+  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
+  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+
+  // Transport: the return's carrier, or the customer or the issuer for one without CNPJ.
+  h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
+  Transportador(conn_, Campo(n, "SEQUENCIAL_TRANSPORTADORA"), Txt(n, "TIPO_FRETE"), c, cidade, e,
+                h);
+  h["placa"] = " ";
+  h["UF_placa"] = " ";
+  h["RNTC"] = " ";
+  h["qVol"] = Campo(n, "VOLUMES").IsNullOrEmpty() ? " " : FloatToStr(Num(n, "VOLUMES"), Ponto());
+  h["esp"] = Branco(Txt(n, "ESPECIE_VOLUMES"));
+  h["marca"] = " ";
+  h["nVol"] = " ";
+  for (const auto& [campo, coluna] :
+       {std::pair{"pesoL", "PESO_LIQUIDO"}, {"pesoB", "PESO_BRUTO"}}) {
+    const std::string peso = Peso(n, coluna, "EXIBE_PESO_NFE_ENTRADA");
+    h[campo] = peso.empty() ? " " : peso;
+  }
+
+  // Additional information.
+  h["infAdFisco"] = Apara(Inicio(SemQuebras(Txt(n, "OBSERVACOES")), 255));
+  h["infCpl"] = Apara(SemQuebras(Txt(n, "OBSERVACOES_ADICIONAIS")));
+  return h;
+}
+// Kind "DE": goods returned to a supplier on an outgoing invoice, with its return record.
+class FonteDevolucaoEntrada : public FonteNFe {
+ public:
+  explicit FonteDevolucaoEntrada(db::Connection& conn) : conn_(conn) {}
+
+  std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
+    const Valores v = Linha(conn_,
+                            "SELECT N.NOTA_SAIDA, N.SERIE, FO.CODIGO_FORNECEDOR, FO.RAZAO_SOCIAL "
+                            "FROM KAPRO_MAT.NOTA_SAIDA N, KAPRO_MAT.NOTA_DEVOLUCAO D, "
+                            "KAPRO_MAT.FORNECEDOR FO WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota "
+                            "AND D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+                            "AND FO.CODIGO_FORNECEDOR = D.CODIGO_FORNECEDOR /*PRG #8110*/",
+                            {{"nota", Variant(chave)}});
+    if (v.empty()) return std::nullopt;
+    return NotaSelecionadaNFe{
+        FloatToStr(chave), CompletaZeros(Txt(v, "NOTA_SAIDA"), 9),
+        CompletaZeros(Txt(v, "SERIE"), 3),
+        Inicio(Txt(v, "CODIGO_FORNECEDOR") + " - " + Txt(v, "RAZAO_SOCIAL"), 40)};
+  }
+
+  std::vector<LinhaNFe> Cabecalhos() override {
+    // The return record, the supplier with its postal code and town and an outgoing tax line
+    // cannot be missing.
+    std::vector<LinhaNFe> cabecalhos;
+    for (const Valores& n :
+         Linhas(conn_,
+                "SELECT N.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA N "
+                "JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON D.SEQUENCIAL_NOTA_SAIDA = "
+                "N.SEQUENCIAL_NOTA_SAIDA "
+                "JOIN KAPRO_MAT.FORNECEDOR FO ON FO.CODIGO_FORNECEDOR = D.CODIGO_FORNECEDOR "
+                "JOIN KAPRO_FIN.CEP FC ON FC.CEP = FO.CEP "
+                "JOIN KAPRO_FIN.CIDADE FCI ON FCI.ID_CIDADE = FC.CODIGO_CIDADE "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
+                "JOIN KAPRO_FIN.CIDADE ECI ON ECI.ID_CIDADE = EC.CODIGO_CIDADE "
+                "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT CL.NUMERO FROM KAPRO.CLAUSULA_IN CL "
+                "WHERE CL.CHAVE = 1) AND EXISTS (SELECT 1 FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS "
+                "WHERE TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) "
+                "ORDER BY LPAD(N.NOTA_SAIDA, 20, '0') /*PRG #8110*/",
+                {}))
+      cabecalhos.push_back(Cabecalho(Num(n, "SEQUENCIAL_NOTA_SAIDA")));
+    return cabecalhos;
+  }
+
+  // The ICMS group observations of the invoice; the returned invoices add no lead.
+  std::string ObservacoesExtras(const LinhaNFe& cabecalho) override {
+    std::string texto;
+    for (const std::string& g :
+         ObservacoesGrupoICMS(conn_, Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))))
+      texto += g + " ";
+    return Referenciadas(cabecalho).empty() ? texto : Apara(texto);
+  }
+
+  std::vector<LinhaNFe> Referenciadas(const LinhaNFe& cabecalho) override {
+    std::vector<LinhaNFe> referencias;
+    for (const Valores& r :
+         Linhas(conn_,
+                "SELECT NE.CHAVE_ACESSO_NFE, NE.DATA_EMISSAO, NE.SERIE, NE.NOTA_ENTRADA NUMERO, "
+                "E.UF, "
+                "E.CGC FROM KAPRO_MAT.NOTA_DEVOLUCAO D "
+                "JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R ON R.ID_NOTA_DEVOLUCAO = "
+                "D.ID_NOTA_DEVOLUCAO "
+                "JOIN KAPRO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
+                "R.SEQUENCIAL_NOTA_ENTRADA "
+                "JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "WHERE D.SEQUENCIAL_NOTA_SAIDA = :nota "
+                "ORDER BY R.SEQUENCIAL_NOTA_ENTRADA /*PRG #8110*/",
+                {{"nota", Variant(std::stod(cabecalho.at("SEQUENCIAL_NOTA")))}}))
+      referencias.push_back(
+          Referencia(r, "D", SerieDigitos(Txt(r, "SERIE")), SoNumeros(Txt(r, "CGC"))));
+    return referencias;
+  }
+
+  // The cattle returned, then the materials, of the return record's inbound invoices.
+  std::vector<LinhaNFe> Itens(const LinhaNFe& cabecalho) override {
+    const bool semBase = cabecalho.at("vICMS") == "0.00";
+    const Variant devolucao(std::stod(cabecalho.at("ID_NOTA_DEVOLUCAO")));
+    const std::string operacao = cabecalho.at("OPERACAO");
+    std::vector<LinhaNFe> itens;
+    for (const Valores& i :
+         Linhas(conn_,
+                "SELECT G.* FROM KAPRO_PEC.ITEM_NOTA_DEVOLUCAO G "
+                "JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R ON R.ID_NOTA_DEVOLUCAO = "
+                "G.ID_NOTA_DEVOLUCAO AND R.SEQUENCIAL_NOTA_ENTRADA = G.SEQUENCIAL_NOTA_ENTRADA "
+                "WHERE G.ID_NOTA_DEVOLUCAO = :d "
+                "ORDER BY R.SEQUENCIAL_NOTA_ENTRADA, G.ID_ITEM_NOTA_DEVOLUCAO /*PRG #8110*/",
+                {{"d", devolucao}})) {
+      const double quantidade = Num(i, "QUANTIDADE");
+      itens.push_back(ItemDevolvido(
+          i, itens.size() + 1,
+          {"CFOP" + operacao, Branco(SemQuebras(Txt(i, "DESCRICAO"))), operacao,
+           Branco(Txt(i, "UNIDADE")), quantidade, Num(i, "VALOR_UNITARIO"), Num(i, "VALOR_TOTAL")},
+          semBase, quantidade, quantidade));
+    }
+    for (const Valores& i :
+         Linhas(conn_,
+                "SELECT I.*, M.DESCRICAO MATERIAL FROM KAPRO_MAT.ITEM_NOTA_DEVOLUCAO I "
+                "JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO R ON R.ID_NOTA_DEVOLUCAO = "
+                "I.ID_NOTA_DEVOLUCAO AND R.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA "
+                "JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+                "WHERE I.ID_NOTA_DEVOLUCAO = :d "
+                "ORDER BY R.SEQUENCIAL_NOTA_ENTRADA, I.ID_ITEM_NOTA_DEVOLUCAO /*PRG #8110*/",
+                {{"d", devolucao}})) {
+      const double quantidade = Num(i, "QUANTIDADE"), unitario = Num(i, "VALOR_UNITARIO");
+      itens.push_back(ItemDevolvido(
+          i, itens.size() + 1,
+          {FormatFloat("0", Num(i, "CODIGO_MATERIAL")), Branco(Inicio(Txt(i, "MATERIAL"), 120)),
+           Inicio(SoNumeros(FormatFloat("0", Num(i, "CODIGO_NATUREZA_OPERACAO"))), 4),
+           Branco(Txt(i, "CODIGO_UNIDADE_DIGITADA")), quantidade, unitario,
+           Arredonda(2, quantidade * unitario)},
+          semBase, quantidade, quantidade));
+    }
+    return itens;
+  }
+
+  DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
+
+  bool RecuperaIPI() override {
+    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
+    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
+  }
+
+ private:
+  LinhaNFe Cabecalho(double chave);
+
+  db::Connection& conn_;
+};
+
+LinhaNFe FonteDevolucaoEntrada::Cabecalho(double chave) {
+  const Valores n = Linha(
+      conn_,
+      "SELECT N.*, N.NOTA_SAIDA NUMERO, D.ID_NOTA_DEVOLUCAO, D.CODIGO_FORNECEDOR FORNECEDOR, "
+      "D.TIPO_FRETE TIPO_FRETE_DEVOLUCAO, D.SEQUENCIAL_TRANSPORTADORA TRANSPORTADORA_DEVOLUCAO, "
+      "D.PLACA_VEICULO PLACA_DEVOLUCAO, D.UF_PLACA UF_PLACA_DEVOLUCAO, "
+      "D.QUANTIDADE_VOLUMES VOLUMES_DEVOLUCAO, D.ESPECIE_VOLUMES ESPECIE_DEVOLUCAO, "
+      "D.PESO_LIQUIDO PESO_LIQUIDO_DEVOLUCAO, D.PESO_BRUTO PESO_BRUTO_DEVOLUCAO, "
+      "KAPRO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ICMS_NOTA, "
+      "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) BASE_ST_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ST_NOTA, "
+      "(SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
+      "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 3) PIS, "
+      "(SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
+      "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 4) "
+      "COFINS, (SELECT MAX(TS.CODIGO_NATUREZA_OPERACAO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS "
+      "WHERE TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) OPERACAO, "
+      "PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+      "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_SAIDA, "
+      "PA.CASA_DECIMAL_PESO_NFE "
+      "FROM KAPRO_MAT.NOTA_SAIDA N "
+      "JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+      "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
+      {{"nota", Variant(chave)}});
+  const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
+  const Valores f = Linha(conn_,
+                          "SELECT FO.*, CI.CODIGO_MUNICIPIO_IBGE, CI.UF UF_CEP "
+                          "FROM KAPRO_MAT.FORNECEDOR FO "
+                          "JOIN KAPRO_FIN.CEP CE ON CE.CEP = FO.CEP "
+                          "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                          "WHERE FO.CODIGO_FORNECEDOR = :f /*PRG #8110*/",
+                          {{"f", Campo(n, "FORNECEDOR")}});
+
+  LinhaNFe h;
+  h["SEQUENCIAL_NOTA"] = FormatFloat("0", chave);
+  h["ID_NOTA_FISCAL"] =
+      Campo(n, "ID_NOTA_FISCAL").IsNullOrEmpty() ? "" : FormatFloat("0", Num(n, "ID_NOTA_FISCAL"));
+  h["ID_NOTA_DEVOLUCAO"] = FormatFloat("0", Num(n, "ID_NOTA_DEVOLUCAO"));
+  h["OPERACAO"] = Campo(n, "OPERACAO").IsNullOrEmpty()
+                      ? std::string()
+                      : Inicio(SoNumeros(FormatFloat("0", Num(n, "OPERACAO"))), 4);
+  h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE_DEVOLUCAO");
+  Identificacao(n, e, chave, "55", h);
+  std::string natureza;
+  for (const Valores& nat : Linhas(conn_,
+                                   "SELECT DISTINCT NO.NOME FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS, "
+                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                                   "TS.SEQUENCIAL_NOTA_SAIDA = :nota AND "
+                                   "NO.CODIGO_NATUREZA_OPERACAO = TS.CODIGO_NATUREZA_OPERACAO "
+                                   "ORDER BY NO.NOME /*PRG #8110*/",
+                                   {{"nota", Variant(chave)}}))
+    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
+  h["natOp"] = Branco(Inicio(natureza, 60));
+  h["indPag"] = "0";
+  h["dSaiEnt"] = Data(n, "DATA_SAIDA");
+  h["tpNF"] = "1";
+
+  // Recipient: the supplier, at the town of its postal code.
+  const std::string pessoa = Txt(f, "TIPO_PESSOA");
+  h["xNomedest"] = Branco(Txt(f, "RAZAO_SOCIAL"));
+  h["IEdest"] = Inscricao(Txt(f, "INSCRICAO_ESTADUAL"));
+  h["ISUF"] = " ";
+  h["TAG_E02_03"] = pessoa == "J" ? "02" : "03";
+  h["CNPJdest"] = Documento(Txt(f, "CGC"), pessoa == "J" ? 14 : 11);
+  h["xLgrdest"] = Branco(Txt(f, "ENDERECO"));
+  h["nrodest"] = Apara(Txt(f, "NUMERO")).empty() ? "SN" : Apara(Txt(f, "NUMERO"));
+  h["xCpldest"] = " ";
+  h["xBairrodest"] = Apara(Txt(f, "BAIRRO")).empty() ? "-" : Apara(Txt(f, "BAIRRO"));
+  h["cMundest"] = FormatFloat("0", Num(f, "CODIGO_MUNICIPIO_IBGE"));
+  h["xMundest"] = Branco(Iniciais(Apara(Txt(f, "CIDADE"))));
+  h["UFdest"] = Branco(Txt(f, "UF_CEP"));
+  h["CEPdest"] = Branco(SemCaracteres(Txt(f, "CEP"), "-"));
+  h["cPaisdest"] = "1058";
+  h["xPaisdest"] = "BRASIL";
+  h["fonedest"] = Telefone(Txt(f, "FONE"));
+
+  // Totals.
+  const bool exibeFrete =
+      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
+  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
+  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
+  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
+  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
+  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
+  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
+  h["vSeg"] = " ";
+  h["vDesc"] = Decimais(Num(n, "DESCONTO_VALOR"), 2);
+  h["vII"] = " ";
+  h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
+  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
+  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
+  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
+  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+
+  // Transport: the return record's carrier, or the supplier or the issuer for one without CNPJ.
+  h["modFrete"] = h["TIPO_FRETE"] == "C" ? "0" : "1";
+  Transportador(conn_, Campo(n, "TRANSPORTADORA_DEVOLUCAO"), h["TIPO_FRETE"], f, Txt(f, "CIDADE"),
+                e, h);
+  h["placa"] = Branco(SemCaracteres(Txt(n, "PLACA_DEVOLUCAO"), "- "));
+  h["UF_placa"] = Branco(Txt(n, "UF_PLACA_DEVOLUCAO"));
+  h["RNTC"] = " ";
+  h["qVol"] = Campo(n, "VOLUMES_DEVOLUCAO").IsNullOrEmpty()
+                  ? " "
+                  : FormatFloat("0", Num(n, "VOLUMES_DEVOLUCAO"));
+  h["esp"] = Branco(Txt(n, "ESPECIE_DEVOLUCAO"));
+  h["marca"] = " ";
+  h["nVol"] = " ";
+  for (const auto& [campo, coluna] :
+       {std::pair{"pesoL", "PESO_LIQUIDO_DEVOLUCAO"}, {"pesoB", "PESO_BRUTO_DEVOLUCAO"}}) {
+    const std::string peso = Peso(n, coluna, "EXIBE_PESO_NFE_SAIDA");
+    h[campo] = peso.empty() ? " " : peso;
+  }
+
+  // Additional information.
+  h["infAdFisco"] = Apara(Inicio(SemQuebras(Txt(n, "OBSERVACOES")), 255));
+  h["infCpl"] = SemQuebras(Apara(Txt(n, "OBSERVACOES_CORPO")) + ". " +
+                           Apara(Txt(n, "OBSERVACOES_ADICIONAIS")) + ".");
+  return h;
+}
 }  // namespace
 
 std::unique_ptr<FonteNFe> CriaFonteNFe(db::Connection& conn, const std::string& tpnf) {
   if (tpnf == "F" || tpnf == "A") return std::make_unique<FonteFaturamento>(conn, tpnf == "A");
-  if (tpnf == "ES") return std::make_unique<FonteEntradaSuprimento>(conn);
+  if (tpnf == "ES" || tpnf == "EC")
+    return std::make_unique<FonteEntradaSuprimento>(conn, tpnf == "EC");
+  if (tpnf == "DS") return std::make_unique<FonteDevolucaoSaida>(conn);
+  if (tpnf == "DE") return std::make_unique<FonteDevolucaoEntrada>(conn);
   throw Exception("Tipo de nota '" + tpnf + "' não é exportado em arquivo NF-e.");
 }
 

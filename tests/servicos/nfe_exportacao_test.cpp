@@ -1,6 +1,6 @@
-// The NF-e text export of sales billed from a load list over the database: the file against
-// one written by hand from the layout, the archive rows, the invoices left out, the numbering
-// of test runs, and runs that fail or write nothing.
+// The NF-e text export over the database: billed sales, supply purchases, returns from customers
+// and to suppliers and members' milk against files written by hand from the layout, the archive
+// rows, the invoices left out, the numbering of test runs, and runs that fail or write nothing.
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
@@ -10,8 +10,12 @@
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "framework/db/clausula_in.h"
+#include "framework/reports/U_Preview.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "servicos/U_NFe.h"
+#include "servicos/nfe_conferencia.h"
 #include "tests/servicos/base_consultas.h"
 
 namespace kapro::teste {
@@ -328,6 +332,67 @@ TEST_F(ExportacaoNFeTeste, FormReportsTheFileItWrote) {
   EXPECT_EQ(Arquivados().size(), 1u);
 }
 
+TEST_F(ExportacaoNFeTeste, ConferenceCopyPrintsTheRunsRecordsOrSaysThereAreNone) {
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_DANFE_CONFERENCIA = 1");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000172', ENDERECO = 'AV BRASIL', "
+      "NUMERO = '1500', CIDADE = 'CAMPINAS', UF = 'SP' WHERE ID_ENTIDADE = 10");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, SERIE, TIPO_DOCUMENTO, "
+      "NOME_DEST, ID_ENTIDADE_DEST, CHAVE_ACESSO, NATUREZA_OPERACAO, DATA_EMISSAO, "
+      "VALOR_PRODUTOS, VALOR_TOTAL) VALUES (7001, 1, '1', 1, 'SUPERMERCADO BOA CARNE LTDA', 10, "
+      "'35261211222333000181550010000001181000001185', 'VENDA DE PRODUCAO', "
+      "TO_DATE('2026-12-18', 'YYYY-MM-DD'), 7912.75, 8062.75)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+      "CST_ICMS) VALUES (1, 7001, 1, '1010', 'PICANHA BOVINA RESFRIADA', '02013000', '5101', "
+      "'KG', 152.3, 42.5, 6472.75, '000')");
+
+  // The copy of the records under list key 2.
+  InsereClausulaIn(*conn_, 2, Variant(7001));
+  ConferenciaNFe copia(*conn_, [] { return std::string("não é uma imagem"); });
+  ASSERT_EQ(copia.Prepare(), 1);
+  const std::string pagina = copia.Pages()[0].Text();
+  for (const char* texto :
+       {"FRIGORIFICO TESTE LTDA", "11.222.333/0001-81", "00007001", "SUPERMERCADO BOA CARNE LTDA",
+        "44.555.666/0001-72", "AV BRASIL,1500", "18/12/2026", "VENDA DE PRODUCAO",
+        "PICANHA BOVINA RESFRIADA", "02013000", "152,3000", "42,5000", "6.472,75", "8.062,75",
+        "Dados do Produto/Serviço", "Dados Adicionais"})
+    EXPECT_NE(pagina.find(texto), std::string::npos) << texto << "\n" << pagina;
+  LimpaClausulaIn(*conn_, 2);
+
+  // From the run: the preview of the invoice's record, the list emptied after it; a run whose
+  // invoices have no record says so.
+  for (const bool registrada : {true, false}) {
+    if (!registrada) conn_->ExecSQL("DELETE FROM KAPRO_NFE.NOTA_FISCAL");
+    ui::RecordingDialogs dialogos;
+    dialogos.Answer(ui::ModalResult::Ok);
+    ui::ScopedDialogs escopo(dialogos);
+    ui::ModalRunner runner;
+    int paginas = -1;
+    runner.SetFallback([&paginas](QWidget* w) {
+      if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
+      ui::CloseWindow(w);
+    });
+    TF_NFe tela(*conn_);
+    TNronf notas{};
+    notas[0] = 100000118;
+    tela.gerarNFe(notas, 1, "F", -1, 1);
+    const std::vector<ui::MessageRequest> m = dialogos.Messages();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(paginas, registrada ? 1 : -1);
+    EXPECT_EQ(m.back().text ==
+                  "Nenhuma das notas possui registro de NF-e: não há cópia de "
+                  "conferência a imprimir.",
+              !registrada)
+        << m.back().text;
+    EXPECT_EQ(
+        conn_->SelectValue("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2").AsInteger(),
+        0);
+  }
+}
+
 TEST_F(ExportacaoNFeTeste, WebApplicationIsOfferedWithTheConferenceCopyAndOpenedOnYes) {
   conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET TIPO_EMISSOR = 1, IMPRIME_DANFE_CONFERENCIA = 1");
   conn_->ExecSQL("INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL) VALUES (7001)");
@@ -348,6 +413,12 @@ TEST_F(ExportacaoNFeTeste, WebApplicationIsOfferedWithTheConferenceCopyAndOpened
     ui::RecordingDialogs dialogos;
     dialogos.Answer(caso.resposta);
     ui::ScopedDialogs escopo(dialogos);
+    ui::ModalRunner runner;
+    int previews = 0;
+    runner.SetFallback([&previews](QWidget* w) {
+      previews += dynamic_cast<TF_Preview*>(w) != nullptr;
+      ui::CloseWindow(w);
+    });
     TF_NFe tela(*conn_);
     std::vector<std::string> abertos;
     tela.AbreEndereco = [&abertos](const std::string& e) {
@@ -364,6 +435,7 @@ TEST_F(ExportacaoNFeTeste, WebApplicationIsOfferedWithTheConferenceCopyAndOpened
       EXPECT_EQ(m[0].text, "NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?");
     }
     EXPECT_EQ(abertos, caso.abertos);
+    EXPECT_EQ(previews, caso.conferencia);
   }
   EXPECT_TRUE(std::filesystem::is_empty(saida_));
 
@@ -453,6 +525,238 @@ TEST_F(ExportacaoNFeTeste, SupplyPurchaseFileMatchesTheHandWrittenFileAndIsArchi
   EXPECT_THROW(CriaFonteNFe(*conn_, "es"), Exception);
 }
 
+TEST_F(ExportacaoNFeTeste, CustomerReturnFileMatchesTheHandWrittenFileAndIsArchived) {
+  // The return of invoices 118 (with its access key) and 119 (without), carried by a carrier
+  // registered without CNPJ on freight "F": the customer stands in. Return 47 has no inbound
+  // tax line, so the export leaves it out and lists it.
+  const char* comandos[] = {
+      "UPDATE KAPRO_VEN.PRODUTO SET SEQUENCIAL_PRODUTO = CODIGO_PRODUTO",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+      "(1201, 'DEV VENDA PRODUCAO')",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+      "(1202, 'DEV VENDA MERCADORIA')",
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL, CIDADE, UF) VALUES (31, 11, 'FRETE DO CLIENTE', 'CAMPINAS', 'SP')",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, VALOR_TOTAL, "
+      "CHAVE_ACESSO_NFE, TOTAL_PRODUTOS, DESCONTOS, FRETE, DESPESAS_ACESSORIAS, VALOR_IPI, "
+      "ESPECIE_VOLUMES, PESO_LIQUIDO, PESO_BRUTO, TIPO_FRETE, SEQUENCIAL_TRANSPORTADORA, "
+      "OBSERVACOES, OBSERVACOES_ADICIONAIS) VALUES (200000046, 1, 500, '46', '2', "
+      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), 1561.45, "
+      "'35261211222333000181550020000000461200000466', 1536.25, 0, 0, 0, 0, 'CAIXAS', 42.5, 45, "
+      "'F', 31, 'Devolução por avaria', ' Coleta na loja ')",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, VALOR_TOTAL, TIPO_FRETE, "
+      "SEQUENCIAL_TRANSPORTADORA) VALUES (200000047, 1, 500, '47', '2', "
+      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), 10, 'F', 31)",
+      "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA, "
+      "SITUACAO) VALUES (700, 200000046, 'N')",
+      "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA, "
+      "SITUACAO) VALUES (701, 200000047, 'N')",
+      "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA (ID_DEVOLUCAO_CLIENTE_NOTA, "
+      "ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_SAIDA) VALUES (9001, 700, 100000118)",
+      "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA (ID_DEVOLUCAO_CLIENTE_NOTA, "
+      "ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_SAIDA) VALUES (9002, 700, 100000119)",
+      "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM (ID_DEVOLUCAO_CLIENTE_ITEM, "
+      "ID_DEVOLUCAO_CLIENTE_NOTA, SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, PESO, "
+      "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, REDUCAO_ICMS, "
+      "ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_PIS, BASE_CALCULO_PIS, "
+      "ALIQUOTA_PERCENTUAL_PIS, VALOR_PIS_NFE, SITUACAO_TRIBUTARIA_COFINS, BASE_CALCULO_COFINS, "
+      "ALIQUOTA_PERCENTUAL_COFINS, VALOR_COFINS_NFE) VALUES (1, 9001, 1010, 2, 42.5, 30.5, 1201, "
+      "'000', 1296.25, 0, 12, 155.55, '01', 1296.25, 1.65, 21.39, '01', 1296.25, 7.6, 98.52)",
+      "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM (ID_DEVOLUCAO_CLIENTE_ITEM, "
+      "ID_DEVOLUCAO_CLIENTE_NOTA, SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, PESO, "
+      "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, REDUCAO_ICMS, "
+      "ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, MODALIDADE_ICMS_ST, BASE_CALCULO_ICMS_ST, "
+      "ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS, "
+      "BASE_CALCULO_COFINS, ALIQUOTA_PERCENTUAL_COFINS, VALOR_COFINS_NFE) VALUES (2, 9002, 2040, "
+      "1, 20, 12, 1202, '090', 240, 0, 12, 28.8, 4, 300, 18, 25.2, '07', '99', 240, 3, 7.2)",
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+      "ALIQUOTA, IMPOSTO_CREDITADO) VALUES (11, 200000046, 1, 1, 1536.25, 12, 184.35)",
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+      "ALIQUOTA, IMPOSTO_CREDITADO) VALUES (12, 200000046, 1, 2, 300, 18, 25.2)",
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+      "ALIQUOTA, IMPOSTO_CREDITADO) VALUES (13, 200000046, 3, 1, 1296.25, 1.65, 21.39)",
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+      "ALIQUOTA, IMPOSTO_CREDITADO) VALUES (14, 200000046, 4, 1, 1536.25, 7.6, 105.72)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "DS");
+  ExportacaoNFe exportacao(*conn_, *fonte, "DS");
+  const ResultadoNFe r = exportacao.Executa({200000047, 200000046}, -1);
+  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                             "tests/servicos/golden/nfe_devolucao_46.txt");
+  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_46-46_", 0), 0u)
+      << r.Arquivo;
+  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = 200000046")
+                .AsString(),
+            esperado);
+  EXPECT_TRUE(conn_
+                  ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
+                                "SEQUENCIAL_NOTA_ENTRADA = 200000047")
+                  .IsNull());
+  ASSERT_EQ(r.NaoGeradas.size(), 1u);
+  EXPECT_EQ(r.NaoGeradas[0][1], "Nota: 000000047");
+  EXPECT_EQ(r.NaoGeradas[0][2], "Série: 002");
+  EXPECT_EQ(r.NaoGeradas[0][3], "Destinatário: 500 - SUPERMERCADO BOA CARNE LTDA");
+}
+
+TEST_F(ExportacaoNFeTeste, ReturnToASupplierFileMatchesTheHandWrittenFileAndIsArchived) {
+  // The return of a cattle purchase (invoice 60, without access key) and of a material purchase
+  // (invoice 61): the cattle first, then the materials; the carrier has no CNPJ and the freight
+  // is the issuer's, who stands in; an invoice without observations closes with ". .".
+  const char* comandos[] = {
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, CGC, "
+      "INSCRICAO_ESTADUAL, ENDERECO, NUMERO, BAIRRO, CIDADE, CEP, UF, FONE) VALUES (302, "
+      "'CURTUME SANTA RITA LTDA', 'J', '55.666.777/0001-88', '555.666.777.888', 'ROD SP 101', "
+      "'', '', 'CAMPINAS', '13070-000', 'SP', '(19) 3244-5566')",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+      "(5202, 'DEVOLUCAO DE COMPRA PARA COMERCIALIZACAO')",
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (8003, "
+      "'EMBALAGEM PAPELAO')",
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL, CIDADE, UF) VALUES (32, 11, 'FRETE PROPRIO', 'VALINHOS', 'SP')",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, DATA_EMISSAO, DATA_SAIDA, CHAVE_ACESSO_NFE, TOTAL_PRODUTOS, DESCONTO_VALOR, "
+      "VALOR_IPI, FRETE, DESPESAS_ACESSORIAS, VALOR_TOTAL) VALUES (100000130, 1, '130', '1', "
+      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), "
+      "'35261211222333000181550010000001301000001300', 1700, 0, 0, 0, 0, 1700)",
+      "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA, "
+      "CODIGO_FORNECEDOR, TIPO_FRETE, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, UF_PLACA, "
+      "QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, PESO_LIQUIDO) VALUES (40, 100000130, 302, 'C', 32, "
+      "'DEF-4567', 'SP', 2, 'FARDOS', 500)",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO) VALUES (200000060, 1, 302, '60', "
+      "'1', TO_DATE('2026-11-20', 'YYYY-MM-DD'))",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, CHAVE_ACESSO_NFE) VALUES "
+      "(200000061, 1, 302, '61', '1', TO_DATE('2026-11-25', 'YYYY-MM-DD'), "
+      "'35261155666777000188550010000000611000000615')",
+      "INSERT INTO KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_ENTRADA) "
+      "VALUES (40, 200000060)",
+      "INSERT INTO KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_ENTRADA) "
+      "VALUES (40, 200000061)",
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_DEVOLUCAO (ID_ITEM_NOTA_DEVOLUCAO, ID_NOTA_DEVOLUCAO, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, "
+      "CODIGO_UNIDADE_DIGITADA, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, "
+      "BASE_CALCULO_ICMS, REDUCAO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, "
+      "SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS) VALUES (1, 40, 200000061, 8003, 100, "
+      "5, 'UN', 5202, '000', 500, 0, 12, 60, '07', '07')",
+      "INSERT INTO KAPRO_PEC.ITEM_NOTA_DEVOLUCAO (ID_ITEM_NOTA_DEVOLUCAO, ID_NOTA_DEVOLUCAO, "
+      "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+      "CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_PIS, BASE_CALCULO_PIS, "
+      "ALIQUOTA_PERCENTUAL_PIS, VALOR_PIS_NFE, SITUACAO_TRIBUTARIA_COFINS, BASE_CALCULO_COFINS, "
+      "ALIQUOTA_PERCENTUAL_COFINS, VALOR_COFINS_NFE) VALUES (1, 40, 200000060, "
+      "'BOVINOS MACHOS PARA ABATE', 'CB', 2, 600, 1200, '041', '99', 1200, 1.65, 19.8, '03', "
+      "1200, 7.6, 91.2)",
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+      "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+      "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+      "(21, 100000130, 1, 1, 5202, 500, 12, 60)",
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+      "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+      "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+      "(22, 100000130, 3, 1, 5202, 1200, 1.65, 19.8)",
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+      "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+      "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
+      "(23, 100000130, 4, 1, 5202, 1200, 7.6, 91.2)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "DE");
+  ExportacaoNFe exportacao(*conn_, *fonte, "DE");
+  const ResultadoNFe r = exportacao.Executa({100000130}, -1);
+  const std::string esperado =
+      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                    "tests/servicos/golden/nfe_devolucao_fornecedor_130.txt");
+  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_130-130_", 0), 0u)
+      << r.Arquivo;
+  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  EXPECT_EQ(Arquivados(), std::vector<std::string>{esperado});
+}
+
+TEST_F(ExportacaoNFeTeste, MembersMilkFileMatchesTheHandWrittenFile) {
+  // Two receipts of one member: litres by milk type and price, then the quality bonus of their
+  // composition; a type not printed on invoices and a receipt of no litres are left out. The
+  // member's property, with a CNPJ of its own, is the recipient; the invoice's plate is not
+  // written.
+  const char* comandos[] = {
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, CPF_CNPJ, ENDERECO, "
+      "BAIRRO, CEP, CIDADE, UF, FONE) VALUES (21, 'JOSE DA SILVA PRODUTOR', 'F', "
+      "'123.456.789-09', 'SITIO BOA VISTA', 'ZONA RURAL', '13070-000', 'CAMPINAS', 'SP', "
+      "'1932221111')",
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(301, 'JOSE DA SILVA PRODUTOR', 21)",
+      "INSERT INTO KAPRO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, "
+      "ENDERECO, BAIRRO, CEP, INSCRICAO_ESTADUAL, CNPJ, TELEFONE) VALUES (50, 21, 'SITIO BOA "
+      "VISTA', 'ESTRADA MUNICIPAL KM 5', 'BAIRRO DOS PIRES', '13270-000', '123.456.789.110', "
+      "'33.444.555/0001-66', '(19) 99876-5432')",
+      "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO) "
+      "VALUES (6, 'COMPRA LEITE')",
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+      "(1101, 'COMPRA PARA INDUSTRIALIZACAO')",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, VALOR_TOTAL, "
+      "CHAVE_ACESSO_NFE, SEQUENCIAL_CATEGORIA_ENTRADA, TOTAL_PRODUTOS, DESCONTOS, FRETE, "
+      "DESPESAS_ACESSORIAS, TIPO_FRETE, ID_PROPRIEDADE_RURAL, PLACA_VEICULO, OBSERVACOES) VALUES "
+      "(200000050, 1, 301, '50', '3', TO_DATE('2026-12-01', 'YYYY-MM-DD'), "
+      "TO_DATE('2026-12-01', 'YYYY-MM-DD'), 8402.4, "
+      "'35261211222333000181550030000000501200000508', 6, 8402.4, 0, 0, 0, 'F', 50, 'BBB2222', "
+      "'Leite de novembro')",
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+      "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO) VALUES "
+      "(21, 200000050, 1, 1, 1101, 0, 0, 0)",
+      "INSERT INTO KAPRO_COOP.LEITE (ID_LEITE, DESCRICAO, DESCRICAO_FATURAMENTO, IMPRIME_NOTA) "
+      "VALUES (1, 'LEITE TIPO A', 'LEITE CRU REFRIGERADO TIPO A', 1)",
+      "INSERT INTO KAPRO_COOP.LEITE (ID_LEITE, DESCRICAO, DESCRICAO_FATURAMENTO, IMPRIME_NOTA) "
+      "VALUES (2, 'QUALIDADE', 'BONIFICACAO POR QUALIDADE DO LEITE', 1)",
+      "INSERT INTO KAPRO_COOP.LEITE (ID_LEITE, DESCRICAO, DESCRICAO_FATURAMENTO, IMPRIME_NOTA) "
+      "VALUES (3, 'DESCARTE', 'LEITE DESCARTADO', 0)",
+      "INSERT INTO KAPRO_COOP.RECEBIMENTO_LEITE (ID_RECEBIMENTO_LEITE, SEQUENCIAL_NOTA_ENTRADA, "
+      "ID_PROPRIEDADE_RURAL) VALUES (1, 200000050, 50)",
+      "INSERT INTO KAPRO_COOP.RECEBIMENTO_LEITE (ID_RECEBIMENTO_LEITE, SEQUENCIAL_NOTA_ENTRADA, "
+      "ID_PROPRIEDADE_RURAL) VALUES (2, 200000050, 50)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (1, 1, 1, 1500.4, 2.35)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (2, 2, 1, 1200.3, 2.35)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (3, 2, 1, 800, 2.4)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (4, 2, 3, 50, 2.35)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO (ID_ITEM_RECEBIMENTO, ID_RECEBIMENTO_LEITE, "
+      "ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (5, 1, 1, 0, 2.5)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO_COMPOSICAO (ID_ITEM_RECEBIMENTO_COMPOSICAO, "
+      "ID_ITEM_RECEBIMENTO, ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (1, 1, 2, 1500.4, "
+      "0.05)",
+      "INSERT INTO KAPRO_COOP.ITEM_RECEBIMENTO_COMPOSICAO (ID_ITEM_RECEBIMENTO_COMPOSICAO, "
+      "ID_ITEM_RECEBIMENTO, ID_LEITE, QUANTIDADE_CONVERTIDA, PRECO) VALUES (2, 2, 2, 1200.3, "
+      "0.05)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "EC");
+  ExportacaoNFe exportacao(*conn_, *fonte, "EC");
+  const ResultadoNFe r = exportacao.Executa({200000050}, -1);
+  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                             "tests/servicos/golden/nfe_cooperados_50.txt");
+  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_50-50_", 0), 0u)
+      << r.Arquivo;
+  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
+                              "SEQUENCIAL_NOTA_ENTRADA = 200000050")
+                .AsString(),
+            esperado);
+}
+
 TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
   const char* comandos[] = {
       "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
@@ -510,6 +814,57 @@ TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
             std::string::npos)
       << t;
   EXPECT_EQ(Arquivados().size(), 1u);
+}
+
+TEST_F(ExportacaoNFeTeste, StandaloneReturnOfLivestockSettlementsToACattleProperty) {
+  // Invoice 122 returns the cattle of settlement 70 (its inbound invoice 70, with key) and of
+  // settlement 71, whose return was also entered (inbound return invoice 71, without key), to
+  // the customer's cattle property.
+  const char* comandos[] = {
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, BAIRRO, "
+      "CEP, INSCRICAO_PRODUTOR) VALUES (60, 'FAZENDA BOA ESPERANCA', 'FAZENDA BOA ESPERANCA', "
+      "'ZONA RURAL', '13270-000', '123.456.789.000')",
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "TOTAL_PRODUTOS, VALOR_TOTAL, ID_PROPRIEDADE_RURAL) VALUES (100000122, 1, '122', '1', "
+      "TO_DATE('2026-12-19', 'YYYY-MM-DD'), TO_DATE('2026-12-19', 'YYYY-MM-DD'), 500, 3, 0, 0, "
+      "60)",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, SERIE, DATA_EMISSAO, CHAVE_ACESSO_NFE) VALUES (200000070, 1, '70', '2', "
+      "TO_DATE('2026-12-01', 'YYYY-MM-DD'), '35261211222333000181550020000000701000000708')",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, SERIE, DATA_EMISSAO) VALUES (200000071, 1, '71', '2', "
+      "TO_DATE('2026-12-02', 'YYYY-MM-DD'))",
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, SERIE, DATA_EMISSAO) VALUES (200000072, 1, '72', '2', "
+      "TO_DATE('2026-11-28', 'YYYY-MM-DD'))",
+      "INSERT INTO KAPRO_PEC.ACERTO (ID_ACERTO, SEQ_NOTA_SAIDA_DEVOLUCAO) VALUES (70, "
+      "100000122)",
+      "INSERT INTO KAPRO_PEC.ACERTO (ID_ACERTO, SEQ_NOTA_SAIDA_DEVOLUCAO, "
+      "SEQ_NOTA_ENTRADA_DEVOLUCAO) VALUES (71, 100000122, 200000071)",
+      "INSERT INTO KAPRO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (1, 70, 200000070)",
+      "INSERT INTO KAPRO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (2, 71, 200000072)",
+  };
+  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "A");
+  ExportacaoNFe exportacao(*conn_, *fonte, "A");
+  const std::string t = ReadFileBytes(exportacao.Executa({100000122}, -1).Arquivo);
+  EXPECT_NE(t.find("|2|1|3|2.0.4|\rB13|35261211222333000181550020000000701000000708|\r"
+                   "B14|35|2612|11222333000181|01|2|71|\rC|"),
+            std::string::npos)
+      << t;
+  // The property's address and producer registration; the customer's name, CNPJ and phone.
+  EXPECT_NE(t.find("\rE|SUPERMERCADO BOA CARNE LTDA|123456789000| |\rE02|44555666000172|\r"
+                   "E05|FAZENDA BOA ESPERANCA|SN| |ZONA RURAL|3556206|Valinhos|SP|13270000|1058|"
+                   "BRASIL|9932415500|\r"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("Saida devolucao referente a: Nota fiscal Nro. 70 emitida em: 01/12/2026 "
+                   "Nota fiscal Nro. 71 emitida em: 02/12/2026|\r"),
+            std::string::npos)
+      << t;
 }
 
 TEST_F(ExportacaoNFeTeste, DialogListsTheInvoicesWithoutFileAndTogglesItsTips) {

@@ -1,6 +1,6 @@
-// The reclassification post of a load list against a webhooks API on 127.0.0.1: the document
-// posted, what makes it post nothing, the answers it refuses, and the log rows of the exchanges
-// with pending rows superseded by the next exchange of the same document.
+// The reclassification post of a load list and of an inbound invoice against a webhooks API on
+// 127.0.0.1: the documents posted, what makes it post nothing, the answers it refuses, and the log
+// rows of the exchanges with pending rows superseded by the next exchange of the same document.
 #include <gtest/gtest.h>
 
 #include "servicos/U_Reclassificacao.h"
@@ -140,6 +140,79 @@ TEST_F(Reclassificacao, PostsNothingWithoutTheIntegrationOrWithoutAReclassifiedB
             "Não foi encontrado o item para a Reclassificacao informada: 77");
   EXPECT_TRUE(api.Requisicoes().empty());
   EXPECT_TRUE(Logs().empty());
+}
+
+TEST_F(Reclassificacao, PostsTheComponentsAnInboundInvoicesReceptionsReceived) {
+  // Invoice 300 brings carcasses (stock item 501 of composed product 10). Its reception holds
+  // the carcass itself (no item), boxes of product 20 (units not counted: 1 each), of product
+  // 30 (units counted) and of product 40, received as a composition of its own (its components'
+  // units).
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (504, 'KIT')",
+           "UPDATE KAPRO_VEN.PRODUTO SET APURACAO_QUANTIDADE_EXPEDIDA = 1 WHERE "
+           "CODIGO_PRODUTO = 30",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME, "
+           "CODIGO_MATERIAL, ROMANEIO_COMPOSICAO) VALUES (40, 140, 'KIT CHURRASCO', 504, 1)",
+           "INSERT INTO KAPRO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, "
+           "QUANTIDADE) VALUES (110, 120, 2)",
+           "INSERT INTO KAPRO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, "
+           "QUANTIDADE) VALUES (110, 130, 1)",
+           "INSERT INTO KAPRO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, "
+           "QUANTIDADE) VALUES (110, 140, 1)",
+           "INSERT INTO KAPRO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, "
+           "QUANTIDADE) VALUES (140, 120, 2)",
+           "INSERT INTO KAPRO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, "
+           "QUANTIDADE) VALUES (140, 130, 3)",
+           "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE) VALUES (60, "
+           "'FRIGORIFICO PARCEIRO', 'J')",
+           "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) "
+           "VALUES (40, 'FRIGORIFICO PARCEIRO', 60)",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA) VALUES (300, 1, "
+           "40, '1234', '1', TO_DATE('04/12/2026', 'DD/MM/YYYY'), "
+           "TO_DATE('05/12/2026', 'DD/MM/YYYY'))",
+           "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, "
+           "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE) VALUES (1, 300, 501, 2)",
+           "INSERT INTO KAPRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, "
+           "NUMERO_NOTA_ENTRADA, SERIE, ID_ENTIDADE) VALUES (8, 1, 1234, '1', 60)",
+           "INSERT INTO KAPRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, "
+           "ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, CODIGO_ALMOXARIFADO) "
+           "VALUES (1, 8, 110, 1, 250, 7)",
+           "INSERT INTO KAPRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, "
+           "ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, CODIGO_ALMOXARIFADO) "
+           "VALUES (2, 8, 120, 5, 10, 7)",
+           "INSERT INTO KAPRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, "
+           "ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, CODIGO_ALMOXARIFADO) "
+           "VALUES (3, 8, 120, 3, 6, 7)",
+           "INSERT INTO KAPRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, "
+           "ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, CODIGO_ALMOXARIFADO) "
+           "VALUES (4, 8, 130, 4, 3, 7)",
+           "INSERT INTO KAPRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, "
+           "ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, CODIGO_ALMOXARIFADO) "
+           "VALUES (5, 8, 140, 1, 20, 7)",
+       })
+    conn_->ExecSQL(sql);
+  Integracao(api.Endereco() + "/");
+  api.status = 200;
+  api.corpo = R"({"status":"OK","message":"recebido"})";
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "300", "I", "NF", "N"), "OK");
+  const auto pedidos = api.Requisicoes();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].corpo,
+            R"({"documento":"Reclassificacao","operacao":"insert","id_integracao":300.0,)"
+            R"("dados":{"codigo_empresa":1.0,"data":"2026-12-05 00:00:00","documento":"NE300",)"
+            R"("itens":[{"codigo_produto_origem":501.0,"codigo_almoxarifado_origem":7.0,)"
+            R"("id_endereco_origem":" ","codigo_produto_destino":502.0,)"
+            R"("codigo_almoxarifado_destino":7.0,"id_endereco_destino":" ","quantidade":6.0,)"
+            R"("peso":19.0},{"codigo_produto_origem":501.0,"codigo_almoxarifado_origem":7.0,)"
+            R"("id_endereco_origem":" ","codigo_produto_destino":504.0,)"
+            R"("codigo_almoxarifado_destino":7.0,"id_endereco_destino":" ","quantidade":5.0,)"
+            R"("peso":20.0}]}})");
+
+  // A reception of another supplier's invoice of the same number reclassifies nothing.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.RECEPCAO_PRODUTO SET ID_ENTIDADE = 61");
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "300", "I", "NF", "N"), "OK");
+  EXPECT_EQ(api.Requisicoes().size(), 1u);
 }
 
 TEST_F(Reclassificacao, AnswersItRefusesBecomeTheResultAndAreLogged) {

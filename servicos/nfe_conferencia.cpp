@@ -1,0 +1,199 @@
+#include "servicos/nfe_conferencia.h"
+
+#include <QByteArray>
+
+namespace kapro {
+namespace {
+
+using print::Align;
+using print::ItemKind;
+using print::ReportFont;
+using print::ReportItem;
+
+const ReportFont kRotulo{"DejaVu Sans", 6};
+const ReportFont kTexto{"DejaVu Sans", 8};
+const ReportFont kDestaque{"DejaVu Sans", 9, true};
+
+const char* const kSqlNotas =
+    "SELECT N.ID_NOTA_FISCAL, CASE WHEN N.TIPO_DOCUMENTO = 0 THEN 2 ELSE 1 END TIPO_NOTA, "
+    "LPAD(N.ID_NOTA_FISCAL, 8, '0') NOTA_SAIDA, N.SERIE, N.CHAVE_ACESSO, N.NATUREZA_OPERACAO, "
+    "E.RAZAO_SOCIAL RAZAO_SOCIAL_EMITENTE, 'FONE: ' || E.FONE FONE_EMITENTE, "
+    "KAPRO.FORMATA_CNPJ(E.CGC) CNPJ_EMITENTE, E.INSCRICAO_ESTADUAL INSCRICAO_EMITENTE, "
+    "E.ENDERECO || ' ' || E.NUMERO || ' ' || E.BAIRRO ENDERECO_REMETENTE, "
+    "E.CEP || ' ' || E.CIDADE || ' ' || E.UF ENDERECO_MUNICIPIO, N.NOME_DEST, "
+    "KAPRO.FORMATA_CNPJ(EN.CPF_CNPJ) CNPJ_CPF_DESTINATARIO, "
+    "EN.ENDERECO || ',' || EN.NUMERO ENDERECO_DESTINATARIO, EN.BAIRRO BAIRRO_DESTINATARIO, "
+    "EN.CIDADE MUNICIPIO_DESTINATARIO, EN.UF UF_DESTINATARIO, EN.CEP CEP_DESTINATARIO, "
+    "N.DATA_EMISSAO DATA_EMISSAO_NOTA, N.DATA_SAIDA_ENTRADA DATA_SAIDA_ENTRADA_NOTA, "
+    "TO_CHAR(SYSDATE, 'HH24:MI') HORA_SAIDA, N.VALOR_PRODUTOS, N.VALOR_TOTAL "
+    "FROM KAPRO_NFE.NOTA_FISCAL N "
+    "LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "WHERE N.ID_NOTA_FISCAL IN (SELECT CL.NUMERO FROM KAPRO.CLAUSULA_IN CL WHERE CL.CHAVE = 2) "
+    "ORDER BY N.ID_NOTA_FISCAL /*PRG #8110*/";
+
+const char* const kSqlItens =
+    "SELECT CODIGO_PRODUTO, DESCRICAO, NCM, CST_ICMS, CFOP, UNIDADE, QUANTIDADE, "
+    "VALOR_UNITARIO, VALOR_TOTAL FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :ID_NOTA "
+    "ORDER BY NUMERO_ITEM /*PRG #8110*/";
+
+// A caption above its field, in a box of the section.
+void Campo(print::Band& b, const std::string& rotulo, const std::string& campo, double x, double y,
+           double largura, Align alinha = Align::Left, const std::string& formato = "") {
+  b.items.push_back(ReportItem::Label("lb" + campo, rotulo, QRectF(x, y, largura, 3), kRotulo));
+  ReportItem f = ReportItem::Field(campo, campo, QRectF(x, y + 3, largura, 4), kTexto, alinha);
+  f.format = formato;
+  b.items.push_back(f);
+}
+
+void Secao(print::Band& b, const std::string& nome, const std::string& titulo, double y,
+           double largura) {
+  b.items.push_back(ReportItem::Line("ln" + nome, QRectF(0, y, largura, 0)));
+  b.items.push_back(ReportItem::Label(nome, titulo, QRectF(0, y + 0.5, largura, 3.5), kDestaque));
+}
+
+}  // namespace
+
+ConferenciaNFe::ConferenciaNFe(db::Connection& conn, std::function<std::string()> logotipo)
+    : Q_Conferencia(&conn),
+      Q_ConferenciaItens(&conn),
+      logotipo_(std::move(logotipo)),
+      notas_(Q_Conferencia),
+      itens_(Q_ConferenciaItens) {
+  Title = "Conferência NF-e";
+  marginLeft = marginTop = marginRight = marginBottom = 6.35;
+  Q_Conferencia.SQL.SetText(kSqlNotas);
+  Q_ConferenciaItens.SQL.SetText(kSqlItens);
+  MontaCabecalho();
+  MontaItens();
+  SetRows(&notas_);
+  // The header query is opened again for each layout; the logo is loaded once.
+  BeforePrint = [this](print::BandReport&) {
+    Q_Conferencia.Close();
+    Q_Conferencia.Open();
+    ReportItem& logo = groups[0].header.Item("ppImage2");
+    if (!logo.visible || logotipoTag_ != 0) return;
+    logotipoTag_ = 1;
+    if (!logotipo_) return;
+    try {
+      const std::string bytes = logotipo_();
+      logo.image.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    } catch (...) {
+      logo.image = QImage();
+    }
+  };
+}
+
+ConferenciaNFe::~ConferenciaNFe() {
+  Q_ConferenciaItens.Close();
+  Q_Conferencia.Close();
+}
+
+void ConferenciaNFe::MontaCabecalho() {
+  const double w = BandWidth();
+  print::ReportGroup grupo;
+  grupo.field = "ID_NOTA_FISCAL";
+  grupo.NewPage = true;
+  print::Band& b = grupo.header;
+  b.name = "ppGroupHeaderBand2";
+  b.height = 74;
+
+  // Issuer and document.
+  ReportItem logo;
+  logo.name = "ppImage2";
+  logo.kind = ItemKind::Image;
+  logo.rect = QRectF(0, 0, 30, 18);
+  b.items.push_back(logo);
+  b.items.push_back(ReportItem::Field("RAZAO_SOCIAL_EMITENTE", "RAZAO_SOCIAL_EMITENTE",
+                                      QRectF(32, 0, 110, 5), kDestaque));
+  b.items.push_back(
+      ReportItem::Field("ENDERECO_REMETENTE", "ENDERECO_REMETENTE", QRectF(32, 5, 110, 4), kTexto));
+  b.items.push_back(
+      ReportItem::Field("ENDERECO_MUNICIPIO", "ENDERECO_MUNICIPIO", QRectF(32, 9, 110, 4), kTexto));
+  b.items.push_back(
+      ReportItem::Field("FONE_EMITENTE", "FONE_EMITENTE", QRectF(32, 13, 110, 4), kTexto));
+  b.items.push_back(ReportItem::Label("lbSaida", "Saída: 1", QRectF(146, 0, 22, 4), kTexto));
+  b.items.push_back(ReportItem::Label("lbEntrada", "Entrada: 2", QRectF(146, 4, 22, 4), kTexto));
+  b.items.push_back(
+      ReportItem::Field("TIPO_NOTA", "TIPO_NOTA", QRectF(170, 1, 8, 6), kDestaque, Align::Center));
+  b.items.push_back(ReportItem::Label("lbNumero", "No.", QRectF(146, 9, 8, 4), kTexto));
+  b.items.push_back(
+      ReportItem::Field("NOTA_SAIDA", "NOTA_SAIDA", QRectF(155, 9, 40, 4), kDestaque));
+  b.items.push_back(ReportItem::Label("lbSerie", "Série:", QRectF(146, 13, 10, 4), kTexto));
+  b.items.push_back(ReportItem::Field("SERIE", "SERIE", QRectF(157, 13, 20, 4), kTexto));
+  Campo(b, "CHAVE DE ACESSO", "CHAVE_ACESSO", 0, 19, 110);
+  Campo(b, "NATUREZA DA OPERAÇÃO", "NATUREZA_OPERACAO", 112, 19, w - 112);
+  Campo(b, "CNPJ", "CNPJ_EMITENTE", 0, 26, 50);
+  Campo(b, "INSCRIÇÃO ESTADUAL", "INSCRICAO_EMITENTE", 52, 26, 50);
+
+  // Recipient.
+  Secao(b, "lbDestinatario", "Destinatário/Remetente", 34, w);
+  Campo(b, "NOME/RAZÃO SOCIAL", "NOME_DEST", 0, 38, 120);
+  Campo(b, "CNPJ/CPF", "CNPJ_CPF_DESTINATARIO", 122, 38, 40);
+  Campo(b, "DATA DA EMISSÃO", "DATA_EMISSAO_NOTA", 164, 38, w - 164, Align::Left, "dd/mm/yyyy");
+  Campo(b, "ENDEREÇO", "ENDERECO_DESTINATARIO", 0, 45, 80);
+  Campo(b, "BAIRRO", "BAIRRO_DESTINATARIO", 82, 45, 40);
+  Campo(b, "DATA DA SAÍDA/ENTRADA", "DATA_SAIDA_ENTRADA_NOTA", 164, 45, w - 164, Align::Left,
+        "dd/mm/yyyy");
+  Campo(b, "MUNICÍPIO", "MUNICIPIO_DESTINATARIO", 0, 52, 80);
+  Campo(b, "UF", "UF_DESTINATARIO", 82, 52, 10);
+  Campo(b, "CEP", "CEP_DESTINATARIO", 94, 52, 28);
+  Campo(b, "HORA DA SAÍDA", "HORA_SAIDA", 164, 52, w - 164);
+
+  // Totals.
+  Secao(b, "lbCalculo", "Cálculo do Imposto", 60, w);
+  Campo(b, "VALOR TOTAL DOS PRODUTOS", "VALOR_PRODUTOS", 0, 64, 60, Align::Right, "#,##0.00");
+  Campo(b, "VALOR TOTAL DA NOTA", "VALOR_TOTAL", w - 60, 64, 60, Align::Right, "#,##0.00");
+
+  // Before the items: the record's items.
+  b.BeforePrint = [this](print::Band&) {
+    Q_ConferenciaItens.Close();
+    Q_ConferenciaItens.ParamByName("ID_NOTA").SetValue(
+        Q_Conferencia.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_ConferenciaItens.Open();
+  };
+
+  print::Band& rodape = grupo.footer;
+  rodape.height = 24;
+  Secao(rodape, "lbDadosAdicionais", "Dados Adicionais", 1, w);
+  rodape.items.push_back(ReportItem::Label("lbInformacoes", "INFORMAÇÔES COMPLEMENTARES",
+                                           QRectF(0, 6, 120, 3), kRotulo));
+  rodape.items.push_back(
+      ReportItem::Label("lbFisco", "RESERVADO AO FISCO", QRectF(122, 6, w - 122, 3), kRotulo));
+  groups.push_back(std::move(grupo));
+}
+
+void ConferenciaNFe::MontaItens() {
+  struct Coluna {
+    const char *titulo, *campo;
+    double x, largura;
+    Align alinha;
+    const char* formato;
+  };
+  const Coluna colunas[] = {
+      {"CÓDIGO", "CODIGO_PRODUTO", 0, 16, Align::Left, ""},
+      {"DESCRIÇÃO DO PRODUTO/SERVIÇO", "DESCRICAO", 17, 64, Align::Left, ""},
+      {"NCM", "NCM", 82, 15, Align::Left, ""},
+      {"CST", "CST_ICMS", 99, 7, Align::Left, ""},
+      {"CFOP", "CFOP", 107, 8, Align::Left, ""},
+      {"UN", "UNIDADE", 116, 6, Align::Left, ""},
+      {"QUANT.", "QUANTIDADE", 123, 20, Align::Right, "#,##0.0000"},
+      {"V. UNITÁRIO", "VALOR_UNITARIO", 144, 20, Align::Right, "#,##0.0000"},
+      {"V. TOTAL", "VALOR_TOTAL", 165, 31, Align::Right, "#,##0.00"},
+  };
+  subReport.rows = &itens_;
+  subReport.header.height = 9;
+  subReport.header.items.push_back(ReportItem::Label("lbProdutos", "Dados do Produto/Serviço",
+                                                     QRectF(0, 0, BandWidth(), 4), kDestaque));
+  subReport.detail.height = 4.5;
+  for (const Coluna& c : colunas) {
+    subReport.header.items.push_back(ReportItem::Label(
+        std::string("h") + c.campo, c.titulo, QRectF(c.x, 5, c.largura, 3.5), kRotulo, c.alinha));
+    ReportItem item =
+        ReportItem::Field(c.campo, c.campo, QRectF(c.x, 0, c.largura, 4.5), kTexto, c.alinha);
+    item.format = c.formato;
+    subReport.detail.items.push_back(item);
+  }
+}
+
+}  // namespace kapro
