@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
+#include "freight/colunas.h"
 #include "inbound/caixa/multicte.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "platform/ui/environment.h"
@@ -61,16 +62,6 @@ const char* const kSqlNotasCarga =
     "ORDER BY NF.NUMERO_DOCUMENTO";
 
 namespace {
-
-std::string Texto(const db::Statement& q, const char* coluna) {
-  const int i = q.FindColumn(coluna);
-  return q.IsNull(i) ? std::string() : q.Value(i).AsString();
-}
-
-double Numero(const db::Statement& q, const char* coluna) {
-  const int i = q.FindColumn(coluna);
-  return q.IsNull(i) ? 0 : q.AsFloat(i);
-}
 
 // A decimal as the platform reads it: a point, no thousands.
 std::string Decimal(double valor) {
