@@ -399,6 +399,46 @@ void GravaCancelamentoMonitoramento(db::Connection& conn, long long codigo, doub
       {Variant(DataServidor(conn)), Variant(UsuarioBanco(conn)), Variant(romaneio)});
 }
 
+// Q_RomaneioEnvioXMLMonitoramento: the load lists of the batch's invoices.
+const char* const kSqlRomaneiosLote =
+    "SELECT COALESCE(T.UTILIZA_SISTEMA_MONITORAMENTO, 0) UTILIZA_SISTEMA_MONITORAMENTO, "
+    "R.SEQUENCIAL_ROMANEIO, R.POSSUI_ROMANEIO_TRANSBORDO, (SELECT COUNT(*) FROM "
+    "KAPRO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND "
+    "COALESCE(N.SITUACAO, 'G') = 'G') POSSUI_NOTA_PENDENTES, (SELECT COUNT(*) FROM "
+    "KAPRO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND N.SITUACAO = "
+    "'I') POSSUI_NOTA_APROVADAS, COALESCE(R.STATUS_MONITORAMENTO, 'P') STATUS_MONITORAMENTO, "
+    "R.PROTOCOLO_ENVIO_MONI FROM KAPRO_VEN.ROMANEIO R LEFT JOIN KAPRO_VEN.TRANSPORTADORA T ON "
+    "T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA WHERE R.SEQUENCIAL_ROMANEIO IN "
+    "(SELECT CASE WHEN RB.TRANSBORDO_CARGA = 1 THEN RB.SEQUENCIAL_ROMANEIO_MESTRE ELSE "
+    "RB.SEQUENCIAL_ROMANEIO END FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_VEN.ROMANEIO RB ON "
+    "RB.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO WHERE NS.ID_NOTA_FISCAL IN (SELECT "
+    "CLA.NUMERO FROM KAPRO.CLAUSULA_IN CLA WHERE CLA.CHAVE = 1)) ORDER BY R.SEQUENCIAL_ROMANEIO";
+
+struct RomaneioLote {
+  double Romaneio = 0, Protocolo = 0;
+  bool Participa = false, Pendentes = false, Aprovadas = false;
+  std::string Situacao;
+};
+
+// The batch's load lists, when the company monitors trips (none otherwise).
+std::vector<RomaneioLote> RomaneiosLote(db::Connection& conn, double codigoEmpresa) {
+  std::vector<RomaneioLote> lista;
+  if (!LeParametros(conn, codigoEmpresa).UtilizaMonitoramento) return lista;
+  auto q = Abre(conn, kSqlRomaneiosLote, {});
+  while (q->Next())
+    lista.push_back({Numero(*q, "SEQUENCIAL_ROMANEIO"), Numero(*q, "PROTOCOLO_ENVIO_MONI"),
+                     Numero(*q, "UTILIZA_SISTEMA_MONITORAMENTO") == 1,
+                     Numero(*q, "POSSUI_NOTA_PENDENTES") > 0,
+                     Numero(*q, "POSSUI_NOTA_APROVADAS") > 0, Texto(*q, "STATUS_MONITORAMENTO")});
+  return lista;
+}
+
+void FalhaLote(const LinhaLog& log, double romaneio, const std::exception& e) {
+  log("Falha ao enviar o XML da Viagem Monitoramento do Romaneio: " + FloatToStr(romaneio) +
+          ". Erro: " + e.what(),
+      kVermelho);
+}
+
 }  // namespace
 
 Objeto& Objeto::Acrescenta(const char* nome, Campo::Valor valor) {
@@ -593,6 +633,46 @@ Resultado CancelaViagemRavex(db::Connection& conn, long long protocolo,
     r.Mensagem = "Falha no envio do XML. Erro: " + std::string(e.what());
   }
   return r;
+}
+
+void EnviaViagensLoteRavex(db::Connection& conn, double codigoEmpresa, const LinhaLog& log) {
+  for (const RomaneioLote& r : RomaneiosLote(conn, codigoEmpresa)) {
+    if (!r.Participa || r.Pendentes || r.Situacao != "P") continue;
+    try {
+      log(" ", 0);
+      log("Iniciando o envio do XML da Viagem... Romaneio: " + FloatToStr(r.Romaneio), 0);
+      const Resultado envio = EnviaViagemRavex(conn, codigoEmpresa, r.Romaneio, true);
+      if (envio.CodigoRetorno < 1) {
+        log("Erro: " + envio.Mensagem, kVermelho);
+      } else {
+        log("Envio do XML Concluído!", kVerde);
+        log(envio.Mensagem, kVerde);
+      }
+    } catch (const std::exception& e) {
+      FalhaLote(log, r.Romaneio, e);
+    }
+  }
+}
+
+void CancelaViagensLoteRavex(db::Connection& conn, double codigoEmpresa, const LinhaLog& log) {
+  for (const RomaneioLote& r : RomaneiosLote(conn, codigoEmpresa)) {
+    if (!r.Participa || r.Pendentes || (r.Situacao != "A" && r.Situacao != "M") || r.Aprovadas)
+      continue;
+    try {
+      log("", 0);
+      log("Iniciando o cancelamento da Integração da Viagem...", 0);
+      const Resultado c = CancelaViagemRavex(conn, static_cast<long long>(r.Protocolo),
+                                             FloatToStr(r.Romaneio), "", codigoEmpresa, true);
+      if (c.CodigoRetorno < 1) {
+        log("Erro: " + c.Mensagem, kVermelho);
+      } else {
+        log("Integração Viagem Cancelada! " + c.Mensagem, kVerde);
+        log(c.Mensagem, kVerde);
+      }
+    } catch (const std::exception& e) {
+      FalhaLote(log, r.Romaneio, e);
+    }
+  }
 }
 
 }  // namespace kapro::frete::ravex_soap

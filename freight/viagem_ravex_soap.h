@@ -4,6 +4,7 @@
 // carry its cargo in transshipment), the SOAP exchange, the trip files (an XML copy of the
 // request and of the answer in the shape of a SOAP envelope) and the results stored on the
 // load list.
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -81,5 +82,19 @@ Resultado EnviaViagemRavex(db::Connection& conn, double codigoEmpresa, double se
 Resultado CancelaViagemRavex(db::Connection& conn, long long protocolo,
                              const std::string& sequencialRomaneio, const std::string& cnpj,
                              double codigoEmpresa, bool gravaLog);
+
+// AdicionaLinhaLog as the e-document managers give it: one line of their progress log in a
+// colour (0 black, else bold).
+using LinhaLog = std::function<void(const std::string& texto, unsigned cor)>;
+constexpr unsigned kVermelho = 255, kVerde = 32768;
+
+// The managers' trip step after a batch of NF-e (the invoices' ID_NOTA_FISCAL under key 1 of
+// KAPRO.CLAUSULA_IN), when the company monitors trips: each load list of the batch (a
+// transshipment one replaced by its master) whose carrier uses the service, without pending
+// invoices and still pending is sent; a load list that fails is logged and the next follows.
+void EnviaViagensLoteRavex(db::Connection& conn, double codigoEmpresa, const LinhaLog& log);
+// After NF-e were cancelled: each such load list already sent whose invoices are no longer
+// issued has its trip cancelled.
+void CancelaViagensLoteRavex(db::Connection& conn, double codigoEmpresa, const LinhaLog& log);
 
 }  // namespace kapro::frete::ravex_soap

@@ -330,5 +330,61 @@ TEST_F(ViagemRavexSoap, SemCabecalhoAViagemVaiVazia) {
     EXPECT_NE(xml.find(trecho), std::string::npos) << trecho;
 }
 
+// The managers' batch step: the transshipment load list's invoice brings in its master, a load
+// list with a pending invoice or whose carrier does not use the service is passed over; after
+// the invoices were cancelled the trip sent is cancelled.
+TEST_F(ViagemRavexSoap, LoteEnviaEDepoisCancelaAsViagensDosRomaneios) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "UTILIZA_SISTEMA_MONITORAMENTO) VALUES (15, 'TRANSPORTES SUL', 1)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, "
+      "SEQUENCIAL_TRANSPORTADORA) VALUES (902, 1, 15)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SITUACAO, SEQUENCIAL_ROMANEIO, ID_NOTA_FISCAL) VALUES (2004, 1, '5004', 'G', 902, 84)");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = 82 WHERE NOTA_SAIDA = '5002'");
+  for (int id : {82, 84})
+    conn_->ExecSQL("INSERT INTO KAPRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :N)", {Variant(id)});
+  std::vector<std::string> linhas;
+  const LinhaLog log = [&](const std::string& t, unsigned cor) {
+    linhas.push_back((cor == kVermelho ? "! " : cor == kVerde ? "+ " : "") + t);
+  };
+  Responde(Retorno2("ImportarViagem", "4711", "Viagem importada", "900"));
+  EnviaViagensLoteRavex(*conn_, 1, log);
+  EXPECT_EQ(linhas,
+            (std::vector<std::string>{" ", "Iniciando o envio do XML da Viagem... Romaneio: 900",
+                                      "+ Envio do XML Concluído!", "+ 4711 - Viagem importada"}));
+  EXPECT_EQ(Romaneio("STATUS_MONITORAMENTO"), "A");
+  // Sent once: the next batch passes it over.
+  linhas.clear();
+  EnviaViagensLoteRavex(*conn_, 1, log);
+  EXPECT_TRUE(linhas.empty());
+
+  // While an invoice of the trip is issued the trip stays; once none is, it is cancelled.
+  Responde(Retorno2("CancelarViagem", "1", "Cancelada", "900"));
+  CancelaViagensLoteRavex(*conn_, 1, log);
+  EXPECT_TRUE(linhas.empty());
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 900");
+  CancelaViagensLoteRavex(*conn_, 1, log);
+  EXPECT_EQ(linhas, (std::vector<std::string>{
+                        "", "Iniciando o cancelamento da Integração da Viagem...",
+                        "+ Integração Viagem Cancelada! 1 - Cancelada", "+ 1 - Cancelada"}));
+  EXPECT_EQ(Romaneio("STATUS_MONITORAMENTO"), "C");
+  EXPECT_NE(fake_.Pedidos().back().Corpo.find("<IdViagem>4711</IdViagem>"), std::string::npos);
+
+  // A refusal is a red line; a company without trip monitoring sends nothing.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = NULL");
+  conn_->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_ROMANEIO = 900");
+  Responde(Retorno2("ImportarViagem", "0", "Placa não cadastrada", ""));
+  linhas.clear();
+  EnviaViagensLoteRavex(*conn_, 1, log);
+  EXPECT_EQ(linhas.back(), "! Erro: 0 - Placa não cadastrada");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 0");
+  linhas.clear();
+  EnviaViagensLoteRavex(*conn_, 1, log);
+  EXPECT_TRUE(linhas.empty());
+}
+
 }  // namespace
 }  // namespace kapro::frete::ravex_soap
