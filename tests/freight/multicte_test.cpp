@@ -1135,11 +1135,13 @@ TEST_F(ImportacaoCTe, ResolveRegistraEImportaOsCTesEParaNaConfiguracao) {
   EXPECT_NE(Erros(31), "-");  // left as the first attempt wrote it
   EXPECT_EQ(Erros(32), "-");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDE_CONSULTARETORNO"), "2");
-  // The 4.00 CT-e went through the previous generation, which leaves the freight undistributed.
+  // The 4.00 CT-e went through the previous generation, which leaves the parameters' account
+  // and cost object out.
   EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '/' || CODIGO_FORNECEDOR || '/' || ESPECIE FROM "
                   "KAPRO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = '" +
                   std::string(kChaveCTe400) + "'"),
             "78/200/CTe");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), "0");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA"), "2");
 
   // Nothing more to import.
