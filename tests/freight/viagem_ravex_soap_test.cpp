@@ -386,5 +386,20 @@ TEST_F(ViagemRavexSoap, LoteEnviaEDepoisCancelaAsViagensDosRomaneios) {
   EXPECT_TRUE(linhas.empty());
 }
 
+// An invoice's items are numbered past 255 without wrapping.
+TEST_F(ViagemRavexSoap, ItensNumeradosAlemDe255) {
+  for (int i = 4; i <= 258; ++i)
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (:I, 2002, 801, 1)",
+        {Variant(i)});
+  Objeto viagem = CarregaViagem(*conn_, 900);
+  auto& entregas = std::get<std::vector<Objeto>>(viagem["Entregas"].Conteudo);
+  Objeto& nota = std::get<std::vector<Objeto>>(entregas.at(0)["NotasFiscais"].Conteudo).at(0);
+  auto& itens = std::get<std::vector<Objeto>>(nota["Itens"].Conteudo);
+  ASSERT_EQ(itens.size(), 256u);
+  EXPECT_EQ(std::get<long long>(itens.back()["Sequencia"].Conteudo), 256);
+}
+
 }  // namespace
 }  // namespace kapro::frete::ravex_soap
