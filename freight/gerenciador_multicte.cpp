@@ -7,7 +7,11 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/helpers.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
+#include "freight/colunas.h"
+#include "inbound/caixa/multicte.h"
+#include "inbound/regra_imposto_entrada.h"
 #include "platform/ui/environment.h"
 
 namespace kapro::frete::multicte {
@@ -58,16 +62,6 @@ const char* const kSqlNotasCarga =
     "ORDER BY NF.NUMERO_DOCUMENTO";
 
 namespace {
-
-std::string Texto(const db::Statement& q, const char* coluna) {
-  const int i = q.FindColumn(coluna);
-  return q.IsNull(i) ? std::string() : q.Value(i).AsString();
-}
-
-double Numero(const db::Statement& q, const char* coluna) {
-  const int i = q.FindColumn(coluna);
-  return q.IsNull(i) ? 0 : q.AsFloat(i);
-}
 
 // A decimal as the platform reads it: a point, no thousands.
 std::string Decimal(double valor) {
@@ -213,6 +207,12 @@ std::vector<NotaCarga> Gerenciador::LeNotas() const {
     n.ProtocoloPedido = Texto(*q, "PROTOCOLO_INTEGRACAO");
     n.ProtocoloCarga = Texto(*q, "PROTOCOLO_INTEGRACAO_CARGA");
     n.CteSituacao = Texto(*q, "CTE_SITUACAO");
+    n.CodigoEmpresa = Numero(*q, "CODIGO_EMPRESA");
+    n.ValorTotal = Numero(*q, "VALOR_TOTAL");
+    n.CteChave = Texto(*q, "CTE_CHAVE_ACESSO");
+    n.CteSerie = Texto(*q, "CTE_SERIE");
+    const int emissao = q->FindColumn("CTE_DATA_EMISSAO");
+    if (!q->IsNull(emissao)) n.CteEmissao = q->AsDateTime(emissao);
     notas.push_back(std::move(n));
   }
   return notas;
@@ -531,7 +531,112 @@ void Gerenciador::Resolve() {
     log_(" ", Cor::Preto);
     log_("Erro ao resolver a Carga. " + Linha(e.what()), Cor::Vermelho);
   }
+  try {
+    for (const NotaCarga& n : LeNotas())
+      if ((n.Situacao == "A" || n.Situacao == "T") && n.CteSituacao == "A" &&
+          !ImportaCTe(n, cabecalho.CodigoEmpresa))
+        break;
+  } catch (...) {
+    AtualizaSituacaoCarga(cabecalho.Protocolo);
+    throw;
+  }
   AtualizaSituacaoCarga(cabecalho.Protocolo);
+}
+
+void Gerenciador::RegistraCTe(const NotaCarga& nota) {
+  auto remetente = Abre(conn_, kSqlRemetente, Variant(nota.CodigoEmpresa));
+  std::string cnpj, razao;
+  if (remetente->Next()) {
+    cnpj = Texto(*remetente, "CGC");
+    razao = Texto(*remetente, "RAZAO_SOCIAL");
+  }
+  remetente->Close();
+  conn_.ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CHAVE, CODIGO_EMPRESA, "
+      "DHEMI, TIPO_CONSULTA, SERIE, NNF, SITUACAO_NFE, VALOR_TOTAL, CNPJ_EMITENTE, "
+      "NOME_EMITENTE, CIENCIAOPERACAO_CONFIRMADA, XML_DOWNLOAD, XML_EXPORTADO, "
+      "ARQUIVO_XML_INVALIDO, CHAVE_IMPORTADAMANUAL, WEBSERVICE_RETORNO, DATA_HORA_CRIACAO) "
+      "VALUES (:I, :C, :E, :D, 'CTE', :S, :N, :T, :V, :J, :R, 'S', 'S', 'S', 'N', 'N', "
+      "'Inserção Multi Cte', :H)",
+      {Variant(ProximoSequencial(conn_, "KAPRO_FIS.SQ_MDECONSULTARETORNO")), Variant(nota.CteChave),
+       Variant(nota.CodigoEmpresa), Variant(nota.CteEmissao), Variant(nota.CteSerie),
+       Variant(FormatFloat("0", nota.CteNumero)), Variant("A"), Variant(nota.ValorTotal),
+       Variant(cnpj), Variant(razao), Variant(DataServidor(conn_))});
+}
+
+std::string Gerenciador::ConfereImportacaoCTe(double codigoEmpresa, TDateTime emissao) const {
+  if (!entrada::usaImpostoEntradaAutomatico(conn_))
+    return "É necessário ativar as Regras de Imposto Automático para realizar a importação do "
+           "Multi Cte";
+  if (DateOf(emissao) < DateOf(entrada::inicioImpostoEntradaAutomatico(conn_).AsDateTime()))
+    return "Data de Emissão é \"anterior\" a data de ativação das Regras de Imposto Automático";
+  // Q_ParametroMultiCte
+  auto q = conn_.Prepare(
+      "SELECT COALESCE(P.MULTICTE_CATEGORIA, 0) MULTICTE_CATEGORIA, "
+      "COALESCE(P.MULTICTE_CONTA_CONTABIL, 0) MULTICTE_CONTA_CONTABIL, "
+      "COALESCE(P.MULTICTE_OBJETO_CUSTO, 0) MULTICTE_OBJETO_CUSTO, "
+      "COALESCE(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO FROM KAPRO_VEN.PARAMETROS P "
+      "LEFT JOIN KAPRO_FIS.CONTA_CONTABIL CC ON CC.CONTA = P.MULTICTE_CONTA_CONTABIL AND "
+      "CC.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE P.CODIGO_EMPRESA = :E");
+  q->SetParam("E", Variant(codigoEmpresa));
+  q->Execute();
+  const bool existe = q->Next();
+  const double categoria = existe ? Numero(*q, "MULTICTE_CATEGORIA") : 0;
+  const double conta = existe ? Numero(*q, "MULTICTE_CONTA_CONTABIL") : 0;
+  const double objeto = existe ? Numero(*q, "MULTICTE_OBJETO_CUSTO") : 0;
+  const double centroCusto = existe ? Numero(*q, "POSSUI_CENTRO_CUSTO") : 0;
+  q->Close();
+  if (categoria == 0)
+    return "Não foi configurado uma \"Categoria de Entrada\" para a importação do Multi Cte!\r"
+           "Verifique em: Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> \"Categoria CTe\".";
+  if (conta == 0)
+    return "Não foi configurado uma \"Conta Contábil\" para a importação do Multi Cte!\r"
+           "Verifique em: Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> Distribuição "
+           "Financeira -> \"Conta Contábil\".";
+  if (centroCusto == 1 && objeto == 0)
+    return "Não foi configurado um \"Objeto de Custo\" para a importação do Multi Cte!\r"
+           "Verifique em: Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> Distribuição "
+           "Financeira -> \"Objeto de Custo\".";
+  return "";
+}
+
+bool Gerenciador::ImportaCTe(const NotaCarga& nota, double codigoEmpresa) {
+  if (conn_
+          .SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :C",
+                       {Variant(nota.CteChave)})
+          .AsFloat() > 0)
+    return true;
+  try {
+    RegistraCTe(nota);
+  } catch (const std::exception& e) {
+    GravaLogErroMultiCTE(conn_, nota.ProtocoloPedido, e.what());
+    return true;
+  }
+  try {
+    log_("Iniciando importação da Nota Fiscal de Entrada.", Cor::Preto);
+    log_(" ", Cor::Preto);
+    GravaLogErroMultiCTE(conn_, nota.ProtocoloPedido, "");
+    const std::string falta = ConfereImportacaoCTe(codigoEmpresa, nota.CteEmissao);
+    if (!falta.empty()) {
+      GravaLogErroMultiCTE(conn_, nota.ProtocoloPedido, falta);
+      return false;
+    }
+    // The import keeps its own problems (an empty XML among them) on the item.
+    const double notaEntrada = entrada::caixa::ImportaMultiCTe(
+        conn_, codigoEmpresa,
+        entrada::caixa::LeLinhaMultiCTe(conn_, "MultiCTe", nota.ProtocoloPedido),
+        DateOf(DataServidor(conn_)));
+    if (notaEntrada > 0) {
+      log_("Nota Fiscal de Entrada importada com sucesso.", Cor::Verde);
+      log_(" ", Cor::Preto);
+      return true;
+    }
+  } catch (const std::exception& e) {
+    GravaLogErroMultiCTE(conn_, nota.ProtocoloPedido, e.what());
+  }
+  log_("Houveram inconsistências na importação da Nota Fiscal de Entrada.", Cor::Vermelho);
+  log_(" ", Cor::Preto);
+  return true;
 }
 
 void Gerenciador::Cancela(const std::string& motivo, const std::string& usuario) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/datetime.h"
 #include "freight/multicte.h"
 
 namespace kapro::frete::multicte {
@@ -27,6 +28,10 @@ struct NotaCarga {
   std::string NumeroDocumento, Situacao, SituacaoNota;
   bool Integrado = false;
   std::string ProtocoloPedido, ProtocoloCarga, CteSituacao;
+  // What the CT-e import registers in the company's inbox.
+  double CodigoEmpresa = 0, ValorTotal = 0;
+  std::string CteChave, CteSerie;
+  TDateTime CteEmissao;
 };
 
 class Gerenciador {
@@ -47,8 +52,18 @@ class Gerenciador {
 
   // "Resolve": the cancellation query while one is under way; else every authorised NF-e not
   // yet integrated gets its XML sent and integrated, then the CT-e and the MDF-e are fetched.
-  // A failure ends with its red line; the situation refresh runs in every case.
+  // A failure ends that part with its red line; the authorised CT-e are imported after it in
+  // every case, and the situation refresh runs last.
   void Resolve();
+  // The import of one NF-e's authorised CT-e as an inbound invoice of the load list's company:
+  // a CT-e already in the company's inbox is passed over; otherwise it is registered there and
+  // imported, each problem kept on its item. False when the company's import configuration is
+  // missing, which leaves the load list's other CT-e for the next "Resolve".
+  bool ImportaCTe(const NotaCarga& nota, double codigoEmpresa);
+  // The company's import configuration (automatic entry taxes in force on the CT-e's emission
+  // day, Multi CTe category, account and, for an account with cost centres, cost object): the
+  // first problem's text, empty when none.
+  std::string ConfereImportacaoCTe(double codigoEmpresa, TDateTime emissao) const;
   // "Cancela" after the reason dialog closed with OK; the situation refresh runs in every case.
   void Cancela(const std::string& motivo, const std::string& usuario);
   // The platform's situation of the load on the live row of that protocol (none: nothing is
@@ -77,6 +92,8 @@ class Gerenciador {
   // One document's PDF in the temporary folder; empty without a PDF.
   std::string GravaArquivoPDF(const char* sql, double id) const;
   static std::string JuntaArquivos(const std::vector<std::string>& arquivos);
+  // The inbox row of a CT-e issued by the platform.
+  void RegistraCTe(const NotaCarga& nota);
 
   db::Connection& conn_;
   double romaneio_;

@@ -619,7 +619,9 @@ TEST_F(GerenciadorMultiCTe, ResolveIntegraBuscaOsDocumentosEAtualizaASituacao) {
                          "+ Token NFe integrado com sucesso!", "Iniciando Busca de CTEs por Carga.",
                          " ", "+ Busca de CTEs por Carga realizada com sucesso!", " ",
                          "Iniciando Busca de MDFes por Carga.", " ",
-                         "+ Busca de MDFes por Carga realizada com sucesso!", " "}));
+                         "+ Busca de MDFes por Carga realizada com sucesso!", " ",
+                         // The fetched CT-e's import stops: no automatic entry-tax rules.
+                         "Iniciando importação da Nota Fiscal de Entrada.", " "}));
   EXPECT_EQ(Item("TOKEN_NF, INTEGRADO, CTE_NUMERO, CTE_SITUACAO"), "tok-1 | 1 | 4321 | A");
   EXPECT_EQ(Carga("MDFE_NUMERO || ' ' || MDFE_SITUACAO || ' ' || SITUACAO_CARGA_MULTICTE"),
             "88 A ProntoTransporte");
@@ -999,6 +1001,225 @@ TEST_F(GerenciadorMultiCTe, AListaDeNotasLeOPedidoDeRemessaEAReentrega) {
         {Variant(romaneio), Variant(situacao)});
     EXPECT_EQ(pedidos().size(), mostra ? 2u : 1u) << romaneio << situacao;
   }
+}
+
+// The platform's CT-e imported as inbound invoices: the carrier, its freight material and
+// category, the entry-tax rules in force from 16/12/2026, the company's Multi CTe parameters and
+// the closed invoice the CT-e carry.
+const char* const kImportacaoCTe[] = {
+    "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, "
+    "'COMPANHIA DEMO', '98765432000110', 'MS')",
+    "INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_ORGAO_SEFAZ, FUSO_HORARIO) VALUES ('SP', "
+    "'SAO PAULO', 35, '-03:00')",
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (20, "
+    "'TRANSPORTES RAPIDO LTDA', 1, '11222333000181', 'SP')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+    "VALUES (200, 'TRANSPORTES RAPIDO LTDA', '11222333000181', 'SP', 20)",
+    "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (5003, 'FRETE "
+    "SOBRE COMPRAS', 'UN')",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+    "'UNIDADE')",
+    "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (952, 5003)",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+    "FRETE, SEQUENCIAL_ESPECIE_TITULO) VALUES (2, 'FRETE SOBRE COMPRAS', 1, 4)",
+    "INSERT INTO KAPRO_FIN.ESPECIE_TITULO_USUARIO (SEQUENCIAL_ESPECIE_TITULO, USUARIO) VALUES "
+    "(4, 'DEMO')",
+    "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA) VALUES "
+    "(1, 2, 'FRETE', 5003, 'UN')",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
+    "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (41, 2, 'SP', 'MS', 2352, '000', 12)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (42, 2, '53', 0)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) "
+    "VALUES (43, 2, '70', 0, 0)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+    "CODIGO_TIPO_TRIBUTACAO) VALUES ('000', 1)",
+    "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
+    "CODIGO_TIPO_TRIBUTACAO) VALUES ('053', 'NAO TRIBUTADA', 2)",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+    "DESCRICAO, POSSUI_CENTRO_CUSTO) VALUES (1, 1, 3001, 'FRETES SOBRE COMPRAS', 1)",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7001, "
+    "'LOGISTICA')",
+    "UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 2, MULTICTE_CONTA_CONTABIL = 3001, "
+    "MULTICTE_OBJETO_CUSTO = 7001",
+    // The goods' invoice the CT-e refer to.
+    "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, "
+    "CHAVE_ACESSO_NFE, SITUACAO) VALUES (500, 1, '1234', "
+    "'35261212345678000195550010000012341000012345', 'F')",
+};
+
+const char kChaveCTe300[] = "35261211222333000181570010000000771000000779";
+const char kChaveCTe400[] = "35261211222333000181570010000000781000000780";
+
+class ImportacaoCTe : public GerenciadorMultiCTe {
+ protected:
+  void SetUp() override {
+    GerenciadorMultiCTe::SetUp();
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    for (const char* sql : kImportacaoCTe) conn_->ExecSQL(sql);
+    if (conn_->SelectValue("SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO").AsFloat() == 0)
+      conn_->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (NULL)");
+    conn_->ExecSQL(
+        "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('16/12/2026', "
+        "'DD/MM/YYYY')");
+    // Both NF-e authorised and integrated, each order with its authorised CT-e.
+    conn_->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', VALOR_TOTAL = 1340");
+    GravaItemEnviado(*conn_, 500, 32, {"771", "56"});
+    for (const auto& [pedido, chave, numero, arquivo] :
+         {std::tuple{31, kChaveCTe300, 77, "cte_300.xml"}, {32, kChaveCTe400, 78, "cte_400.xml"}})
+      conn_->ExecSQL(
+          "UPDATE KAPRO_VEN.ITEM_MULTICTE SET INTEGRADO = 1, CTE_SITUACAO = 'A', CTE_SERIE = '1', "
+          "CTE_NUMERO = :N, CTE_CHAVE_ACESSO = :C, CTE_DATA_EMISSAO = :D, CTE_XML = :X WHERE "
+          "SEQUENCIAL_PEDIDO = :P",
+          {Variant(numero), Variant(std::string(chave)),
+           Variant(EncodeDateTime({2026, 12, 16}, {8, 0, 0, 0})), Variant(CTe(arquivo)),
+           Variant(pedido)});
+  }
+  static std::string CTe(const char* arquivo) {
+    std::ifstream f(std::string(KAPRO_SOURCE_DIR) + "/tests/inbound/fixtures/importacao/" + arquivo,
+                    std::ios::binary);
+    EXPECT_TRUE(f.good()) << arquivo;
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  std::string Valor(const std::string& sql) {
+    const Variant v = conn_->SelectValue(sql);
+    return v.IsNull() ? "-" : v.AsString();
+  }
+  std::string Erros(int pedido) {
+    return Valor("SELECT CTE_LOG_ERROS FROM KAPRO_VEN.ITEM_MULTICTE WHERE SEQUENCIAL_PEDIDO = " +
+                 std::to_string(pedido));
+  }
+  // The lines after the platform's part of Resolve (which fails: the fake answers nothing).
+  std::vector<std::string> LinhasDaImportacao() {
+    auto inicio = std::find(linhas_.begin(), linhas_.end(),
+                            "Iniciando importação da Nota Fiscal de Entrada.");
+    return {inicio, linhas_.end()};
+  }
+};
+
+// Each authorised CT-e is registered in the company's inbox and imported by the generation of
+// its layout; a missing configuration stops the load list's imports and records the problem on
+// the first item only, and a registered CT-e is never imported again from here, whatever its
+// outcome, while the others wait for the next Resolve.
+TEST_F(ImportacaoCTe, ResolveRegistraEImportaOsCTesEParaNaConfiguracao) {
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 0");
+  Novo().Resolve();
+  EXPECT_EQ(LinhasDaImportacao(),
+            (std::vector<std::string>{"Iniciando importação da Nota Fiscal de Entrada.", " "}));
+  EXPECT_EQ(Erros(31),
+            "Não foi configurado uma \"Categoria de Entrada\" para a importação do Multi Cte!\r"
+            "Verifique em: Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> \"Categoria CTe\".");
+  EXPECT_EQ(Erros(32), "-");
+  EXPECT_EQ(Valor("SELECT CHAVE || '|' || CODIGO_EMPRESA || '|' || TIPO_CONSULTA || '|' || SERIE "
+                  "|| '|' || NNF || '|' || SITUACAO_NFE || '|' || VALOR_TOTAL || '|' || "
+                  "CNPJ_EMITENTE || '|' || NOME_EMITENTE || '|' || CIENCIAOPERACAO_CONFIRMADA || "
+                  "XML_DOWNLOAD || XML_EXPORTADO || ARQUIVO_XML_INVALIDO || "
+                  "CHAVE_IMPORTADAMANUAL || '|' || WEBSERVICE_RETORNO || '|' || "
+                  "TO_CHAR(DHEMI, 'DD/MM/YYYY HH24:MI') || '|' || "
+                  "CASE WHEN DATA_HORA_CRIACAO IS NULL THEN 'sem' ELSE 'com' END FROM "
+                  "KAPRO_FIS.MDE_CONSULTARETORNO"),
+            std::string(kChaveCTe300) +
+                "|1|CTE|1|77|A|1340|98765432000110|COMPANHIA DEMO|SSSNN|Inserção Multi "
+                "Cte|16/12/2026 08:00|com");
+
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 2");
+  linhas_.clear();
+  Novo().Resolve();
+  EXPECT_EQ(LinhasDaImportacao(),
+            (std::vector<std::string>{"Iniciando importação da Nota Fiscal de Entrada.", " ",
+                                      "+ Nota Fiscal de Entrada importada com sucesso.", " "}));
+  EXPECT_NE(Erros(31), "-");  // left as the first attempt wrote it
+  EXPECT_EQ(Erros(32), "-");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDE_CONSULTARETORNO"), "2");
+  // The 4.00 CT-e went through the previous generation, which leaves the parameters' account
+  // and cost object out.
+  EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '/' || CODIGO_FORNECEDOR || '/' || ESPECIE FROM "
+                  "KAPRO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = '" +
+                  std::string(kChaveCTe400) + "'"),
+            "78/200/CTe");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA"), "2");
+
+  // Nothing more to import.
+  linhas_.clear();
+  Novo().Resolve();
+  EXPECT_TRUE(LinhasDaImportacao().empty());
+}
+
+// One CT-e under each refusal: a configuration problem stops Resolve (false) with no line after
+// the opening one; an import problem is a red line and Resolve goes on; an emission on the
+// rules' first day and an account without cost centres are accepted.
+TEST_F(ImportacaoCTe, ConfiguracaoEProblemasDaImportacaoFicamNoItem) {
+  const std::vector<std::string> abre = {"Iniciando importação da Nota Fiscal de Entrada.", " "};
+  std::vector<std::string> falha = abre;
+  falha.insert(falha.end(),
+               {"! Houveram inconsistências na importação da Nota Fiscal de Entrada.", " "});
+  std::vector<std::string> sucesso = abre;
+  sucesso.insert(sucesso.end(), {"+ Nota Fiscal de Entrada importada com sucesso.", " "});
+  struct Caso {
+    const char* sql;
+    bool segue;
+    std::vector<std::string> linhas;
+    std::string erro;
+  } casos[] = {
+      {"UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL", false, abre,
+       "É necessário ativar as Regras de Imposto Automático para realizar a importação do Multi "
+       "Cte"},
+      {"UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('17/12/2026', "
+       "'DD/MM/YYYY')",
+       false, abre,
+       "Data de Emissão é \"anterior\" a data de ativação das Regras de Imposto Automático"},
+      {"UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CONTA_CONTABIL = NULL", false, abre,
+       "Não foi configurado uma \"Conta Contábil\" para a importação do Multi Cte!\rVerifique em: "
+       "Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> Distribuição Financeira -> \"Conta "
+       "Contábil\"."},
+      {"UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_OBJETO_CUSTO = 0", false, abre,
+       "Não foi configurado um \"Objeto de Custo\" para a importação do Multi Cte!\rVerifique em: "
+       "Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> Distribuição Financeira -> \"Objeto "
+       "de Custo\"."},
+      // An empty XML is a failure, not the success line.
+      {"UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_XML = NULL", true, falha,
+       "Erro ao importar XML do CTe: Chave de Acesso: " + std::string(kChaveCTe300) +
+           " não encontrada!"},
+      {"UPDATE KAPRO_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 0", true, sucesso, "-"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sql);
+    conn_->ExecSQL(c.sql);
+    linhas_.clear();
+    conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = 'anterior'");
+    const NotaCarga nota = Novo().LeNotas().at(0);
+    EXPECT_EQ(Novo().ImportaCTe(nota, 1), c.segue);
+    EXPECT_EQ(linhas_, c.linhas);
+    EXPECT_EQ(Erros(31), c.erro);
+    EXPECT_EQ(Erros(32), "anterior");
+    // Registered before the import, whatever its outcome: the same CT-e is passed over.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDE_CONSULTARETORNO"), "1");
+    linhas_.clear();
+    EXPECT_TRUE(Novo().ImportaCTe(nota, 1));
+    EXPECT_TRUE(linhas_.empty());
+    // Back to a complete configuration for the next case.
+    conn_->ExecSQL("DELETE FROM KAPRO_FIS.MDE_CONSULTARETORNO");
+    conn_->ExecSQL(
+        "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('16/12/2026', "
+        "'DD/MM/YYYY')");
+    conn_->ExecSQL(
+        "UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CONTA_CONTABIL = 3001, MULTICTE_OBJETO_CUSTO = "
+        "7001");
+    conn_->ExecSQL("UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_XML = :X WHERE SEQUENCIAL_PEDIDO = 31",
+                   {Variant(CTe("cte_300.xml"))});
+  }
+  // The last case imported the 3.00 CT-e with the parameters' account.
+  EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '/' || ESPECIE FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                  "SEQUENCIAL_NOTA_ENTRADA <> 500"),
+            "77/CTe");
+  EXPECT_EQ(Valor("SELECT CODIGO_EMPENHO || '/' || VALOR FROM "
+                  "KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
+            "3001/250");
 }
 
 }  // namespace

@@ -21,5 +21,7 @@ CREATE TABLE KAPRO_VEN.TRANSPORTADORA (
   -- 1: the carrier's loads travel with a cargo manifest (MDF-e).
   MDFE_GERAR NUMBER(1) DEFAULT 0,
   -- 1: the carrier accepts the subcontracted-transport observation on freight bills.
-  ACEITA_OBS_SUBCONTRATO NUMBER(1) DEFAULT 0
+  ACEITA_OBS_SUBCONTRATO NUMBER(1) DEFAULT 0,
+  -- 1: the carrier's trips are sent to the SOAP trip service.
+  UTILIZA_SISTEMA_MONITORAMENTO NUMBER(1) DEFAULT 0
 );
