@@ -270,7 +270,15 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "ALIQUOTA_RED_ICMS_ST_RETIDO",
                                     "ALIQUOTA_ICMS_ST_RETIDO",
                                     "VALOR_ICMS_ST_RETIDO",
-                                    "NUMERO_DRAWNBACK"};
+                                    "NUMERO_DRAWNBACK",
+                                    "CODIGO_MATERIAL",
+                                    "SEQUENCIAL_PRODUTO",
+                                    "UNIDADE_MEDIDA",
+                                    "CODIGO_NCM",
+                                    "ID_CLASSIFICACAO_FISCAL",
+                                    "CODIGO_ALMOXARIFADO",
+                                    "DESCRICAO_ALMOXARIFADO",
+                                    "VALOR_UNITARIO_PAUTA"};
 
 // Insert, modify and delete statements naming every column, the row found by its old key.
 void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
@@ -730,6 +738,24 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       else
         item.Valor_Total();
       if (item.v_controle_patrimonial == 1 && NOTA_SERVICO_ELETRONICA == 0) item.ValidaPatrimonio();
+    }
+    if (NOTA_SERVICO_ELETRONICA == 0) {
+      if (!item.ValidaProdutoServico()) Abort();
+      // A warehouse named must stock the item's material.
+      if (Numero(q, "CODIGO_ALMOXARIFADO") != 0 &&
+          conn_
+              .SelectValue(
+                  "SELECT /*PRG# 4488*/ 1 FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :A "
+                  "AND CODIGO_MATERIAL = :M",
+                  {Variant(Numero(q, "CODIGO_ALMOXARIFADO")),
+                   Variant(Numero(q, "CODIGO_MATERIAL"))})
+              .IsNullOrEmpty()) {
+        ui::MessageDlg(
+            "Almoxarifado não cadastrado para este material, verifique o cadastro de Materiais "
+            "na Aba Estoque.",
+            MsgDlgType::Warning, {ModalResult::Ok});
+        Abort();
+      }
     }
     // Never more assets than the item's quantity.
     if (item.QuantidadeBens() > Numero(q, "QUANTIDADE")) {
@@ -2565,10 +2591,34 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   RadiveDBRadioGroup1->Values = {"P", "S"};
   RadiveDBRadioGroup1->SetDataSource(ds);
   RadiveDBRadioGroup1->SetDataField("TIPO");
+  RadiveDBRadioGroup1->OnClick = [this] { RunAction([this] { RadiveDBRadioGroup1Click(); }); };
   edtProduto = Edita("edtProduto", produto, ds, "CODIGO_PRODUTO");
   edtProduto->OnExit = [this] { RunAction([this] { edtProdutoExit(); }); };
+  lblProduto = new ui::Label("lblProduto", "Produto", produto);
+  b_produto = new ui::SpeedButton("b_produto", "", produto);
+  ui::SetGlyph(b_produto, ui::Glyph::Search);
+  b_produto->OnClick = [this] { RunAction([this] { b_produtoClick(); }); };
+  edtProduto->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { b_produto->Click(); });
+  };
   edtDescricao = Edita("edtDescricao", produto, ds, "DESCRICAO");
   edtUnidade = Edita("edtUnidade", produto, ds, "CODIGO_UNIDADE_MEDIDA");
+  // The unit comes from the product or the service only.
+  edtUnidade->setEnabled(false);
+  edtNomeUnidade = Edita("edtNomeUnidade", produto, ds, "UNIDADE_MEDIDA");
+  edtPauta = Edita("edtPauta", produto, ds, "VALOR_UNITARIO_PAUTA");
+  edtAlmoxarifado = Edita("edtAlmoxarifado", produto, ds, "CODIGO_ALMOXARIFADO");
+  edtNomeAlmoxarifado = Edita("edtNomeAlmoxarifado", produto, ds, "DESCRICAO_ALMOXARIFADO");
+  for (ui::DBEdit* e : {edtNomeUnidade, edtPauta, edtNomeAlmoxarifado}) e->SetReadOnly(true);
+  btnAlmoxarifadoEstoque = new ui::SpeedButton("btnAlmoxarifadoEstoque", "", produto);
+  ui::SetGlyph(btnAlmoxarifadoEstoque, ui::Glyph::Search);
+  btnAlmoxarifadoEstoque->OnClick = [this] {
+    RunAction([this] { btnAlmoxarifadoEstoqueClick(); });
+  };
+  edtAlmoxarifado->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { btnAlmoxarifadoEstoque->Click(); });
+  };
+  edtAlmoxarifado->OnExit = [this] { RunAction([this] { edtAlmoxarifadoExit(); }); };
   edtQuantidade = Edita("edtQuantidade", produto, ds, "QUANTIDADE");
   edtPeso = Edita("edtPeso", produto, ds, "PESO");
   edtUnitario = Edita("edtUnitario", produto, ds, "VALOR_UNITARIO");
@@ -2582,10 +2632,17 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
       produto,
       ui::Column(
           {RadiveDBRadioGroup1,
-           ui::Row({ui::Fields({{"lblProduto", "Produto", {ui::Chars(edtProduto, 8)}},
+           ui::Row({ui::Fields({{lblProduto, {ui::Chars(edtProduto, 8), b_produto}},
                                 {"lblDescricao", "Descrição", {ui::Chars(edtDescricao, 40)}},
-                                {"lblUnidade", "Unidade", {ui::Chars(edtUnidade, 5)}},
-                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7), b_NaturezaOperacao}}}),
+                                {"lblUnidade",
+                                 "Unidade",
+                                 {ui::Chars(edtUnidade, 5), ui::Chars(edtNomeUnidade, 20)}},
+                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7), b_NaturezaOperacao}},
+                                {"lblPauta", "Valor Unitário Pauta", {ui::Chars(edtPauta, 12)}},
+                                {"lblAlmoxarifado",
+                                 "Almoxarifado",
+                                 {ui::Chars(edtAlmoxarifado, 6), btnAlmoxarifadoEstoque,
+                                  ui::Chars(edtNomeAlmoxarifado, 30)}}}),
                     ui::Fields(
                         {{"lblQuantidade", "Quantidade", {ui::Chars(edtQuantidade, 12)}},
                          {"lblPeso", "Peso", {ui::Chars(edtPeso, 12)}},
@@ -2963,6 +3020,9 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
   old_produto = Texto(q, "CODIGO_PRODUTO");
+  const bool servico = Texto(q, "TIPO") == "S";
+  edtProduto->SetDataField(servico ? "CODIGO_MATERIAL" : "CODIGO_PRODUTO");
+  lblProduto->setText(QString::fromUtf8(servico ? "Serviço" : "Produto"));
   ConfiguraPatrimonio();
   ConfiguraCamposDesoneracao();
   verifica_situacao();
@@ -3447,17 +3507,256 @@ double TF_Nota_Avulsa_Detalhe_Item::BuscaNaturezaOperacaoGrupoICMS(bool PorProdu
                  : std::vector<Variant>{Variant(SequencialNotaSaida)}));
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::RadiveDBRadioGroup1Click() {
+  data::DataSet& q = *MainTable;
+  const bool servico = RadiveDBRadioGroup1->ItemIndex() == 1;
+  if (!Editando(q)) q.Edit();
+  q.FieldByName("TIPO").SetAsString(servico ? "S" : "P");
+  lblProduto->setText(QString::fromUtf8(servico ? "Serviço" : "Produto"));
+  edtProduto->SetDataField(servico ? "CODIGO_MATERIAL" : "CODIGO_PRODUTO");
+  for (const char* c : {"CODIGO_PRODUTO", "CODIGO_MATERIAL", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
+                        "UNIDADE_MEDIDA", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_NATUREZA_OPERACAO"})
+    q.FieldByName(c).SetValue(Variant());
+  for (const char* c : {"QUANTIDADE", "PESO", "VALOR_UNITARIO", "DESCONTO_PERCENTUAL"})
+    q.FieldByName(c).SetAsFloat(0);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::b_produtoClick() {
+  if (edtProduto->isVisible() && edtProduto->isEnabled()) edtProduto->setFocus();
+  const bool servico = Texto(*MainTable, "TIPO") == "S";
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      servico ? "SELECT /*PRG# 4489*/ M.CODIGO_MATERIAL \"Código\", M.DESCRICAO \"Descrição\" "
+                "FROM KAPRO_MAT.MATERIAL M WHERE M.TIPO_MATERIAL = 'S' AND UPPER(M.DESCRICAO) "
+                "LIKE :wordsearch ORDER BY 2"
+              : "SELECT /*PRG# 4489*/ NVL(P.DESCRICAO_FATURAMENTO, P.NOME) \"Descrição\", "
+                "P.CODIGO_PRODUTO \"Código\" FROM KAPRO_VEN.PRODUTO P WHERE "
+                "UPPER(NVL(P.DESCRICAO_FATURAMENTO, P.NOME)) LIKE :wordsearch ORDER BY 1");
+  pesquisa.ResultField = servico ? 1 : 2;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNull()) return;
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) q.Edit();
+  q.FieldByName(servico ? "CODIGO_MATERIAL" : "CODIGO_PRODUTO").SetValue(v);
+  edtProdutoExit();
+}
+
+bool TF_Nota_Avulsa_Detalhe_Item::ValidaProdutoServico() {
+  data::DataSet& q = *MainTable;
+  if (RetiraEspacos(Texto(q, "CODIGO_PRODUTO")).empty() &&
+      RetiraEspacos(Texto(q, "CODIGO_MATERIAL")).empty())
+    return false;
+  const bool servico = Texto(q, "TIPO") == "S";
+  auto st = conn_.Prepare(
+      "SELECT /*4488*/ 1 ORDEM, P.SEQUENCIAL_PRODUTO, 1 HABILITA FROM KAPRO_VEN.PRODUTO P WHERE "
+      "P.CODIGO_PRODUTO = :PRODUTO UNION ALL SELECT 2, 1, NVL(M.HABILITA_FATURAMENTO, 1) FROM "
+      "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :MATERIAL AND M.TIPO_MATERIAL = 'S' ORDER "
+      "BY 1");
+  st->SetParam("PRODUTO", q.FieldByName("CODIGO_PRODUTO").Value());
+  st->SetParam("MATERIAL", q.FieldByName("CODIGO_MATERIAL").Value());
+  st->Execute();
+  const bool achou = st->Next();
+  const Variant sequencial = achou ? st->Value(1) : Variant();
+  const bool habilitado = achou && Numero(st->Value(2)) != 0;
+  st->Close();
+  auto recusa = [this](const char* mensagem) {
+    ui::MessageDlg(mensagem, MsgDlgType::Error, {ModalResult::Ok});
+    if (edtProduto->isVisible() && edtProduto->isEnabled()) edtProduto->setFocus();
+    return false;
+  };
+  if (!achou)
+    return recusa(servico ? "Código de serviço inexistente. Por favor informe um serviço válido!"
+                          : "Código de produto inexistente. Por favor informe um produto válido!");
+  if (!habilitado)
+    return recusa(
+        "Este produto / material não está habilitado para faturamento. Por favor verificar no "
+        "cadastro correspondente!");
+  if (!Editando(q)) q.Edit();
+  q.FieldByName("SEQUENCIAL_PRODUTO").SetValue(servico ? Variant() : sequencial);
+  return true;
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ServicoExit() {
+  data::DataSet& q = *MainTable;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ M.DESCRICAO, U.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO FROM "
+      "KAPRO_MAT.MATERIAL M LEFT JOIN KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = "
+      "M.UNIDADE WHERE M.CODIGO_MATERIAL = :MATERIAL");
+  st->SetParam("MATERIAL", q.FieldByName("CODIGO_MATERIAL").Value());
+  st->Execute();
+  const bool achou = st->Next();
+  const Variant nome = achou ? st->Value(0) : Variant(), unidade = achou ? st->Value(1) : Variant(),
+                descricao = achou ? st->Value(2) : Variant();
+  st->Close();
+  q.FieldByName("DESCRICAO").SetValue(nome);
+  if (unidade.IsNullOrEmpty()) {
+    ui::MessageDlg(
+        "ATENÇÃO: O serviço informado não possui unidade de medida cadastrado. Por favor "
+        "verifique no cadastro de serviços!",
+        MsgDlgType::Warning, {ModalResult::Ok});
+    Abort();
+  }
+  q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(unidade);
+  q.FieldByName("UNIDADE_MEDIDA").SetValue(descricao);
+  // The NCM only of a material kept in a warehouse.
+  auto c = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ CF.CODIGO_NCM, M.ID_CLASSIFICACAO_FISCAL FROM KAPRO_MAT.MATERIAL M "
+      "INNER JOIN KAPRO_MAT.V_ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO "
+      "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
+      "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :MATERIAL");
+  c->SetParam("MATERIAL", q.FieldByName("CODIGO_MATERIAL").Value());
+  c->Execute();
+  const bool classe = c->Next();
+  q.FieldByName("CODIGO_NCM").SetValue(classe ? c->Value(0) : Variant());
+  q.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(classe ? c->Value(1) : Variant());
+  c->Close();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DadosDoProduto(bool inserindo) {
+  data::DataSet& q = *MainTable;
+  const Variant produto = q.FieldByName("CODIGO_PRODUTO").Value();
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ CF.CODIGO_NCM, P.ID_CLASSIFICACAO_FISCAL, P.CODIGO_MATERIAL, "
+      "M.CODIGO_ALMOXARIFADO, A.NOME FROM KAPRO_VEN.PRODUTO P INNER JOIN KAPRO_MAT.MATERIAL M ON "
+      "M.CODIGO_MATERIAL = P.CODIGO_MATERIAL INNER JOIN KAPRO_MAT.V_ALMOXARIFADO A ON "
+      "A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF "
+      "ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL WHERE P.CODIGO_PRODUTO = "
+      ":PRODUTO");
+  st->SetParam("PRODUTO", produto);
+  st->Execute();
+  if (st->Next()) {
+    q.FieldByName("CODIGO_NCM").SetValue(st->Value(0));
+    q.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(st->Value(1));
+    q.FieldByName("CODIGO_MATERIAL").SetValue(st->Value(2));
+    q.FieldByName("CODIGO_ALMOXARIFADO").SetValue(st->Value(3));
+    q.FieldByName("DESCRICAO_ALMOXARIFADO").SetValue(st->Value(4));
+  } else {
+    q.FieldByName("CODIGO_NCM").SetValue(Variant());
+    q.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(Variant());
+  }
+  st->Close();
+  if (Texto(LeConfiguracao(conn_, "CALCULO_FATURAMENTO")) != "METODO_C") {
+    const double natureza =
+        BuscaNaturezaOperacaoGrupoICMS(true, Numero(q, "SEQUENCIAL_NOTA_SAIDA"));
+    auto p = conn_.Prepare(
+        "SELECT /*PRG# 4489*/ P.NATUREZA, NVL(P.TRIBUTA_IPI, 0), NVL(CF.ALIQUOTA_IPI, 0) FROM "
+        "KAPRO_VEN.PRODUTO P LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
+        "CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL WHERE P.CODIGO_PRODUTO = "
+        ":PRODUTO");
+    p->SetParam("PRODUTO", produto);
+    p->Execute();
+    if (p->Next()) {
+      q.FieldByName("TIPO").SetAsString(Texto(p->Value(0)) == "S" ? "S" : "P");
+      if (Numero(p->Value(1)) == 1) q.FieldByName("IPI").SetAsFloat(Numero(p->Value(2)));
+    }
+    p->Close();
+    if (inserindo) {
+      if (natureza != 0)
+        q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(natureza);
+      else if (Numero(q, "CODIGO_NATUREZA_OPERACAO") == 0)
+        q.FieldByName("CODIGO_NATUREZA_OPERACAO")
+            .SetAsFloat(BuscaNaturezaOperacaoGrupoICMS(false, Numero(q, "SEQUENCIAL_NOTA_SAIDA")));
+      ConfiguraAbaDifal();
+    }
+  }
+  // The guideline value: the product's positive price in the configured guideline table.
+  const Variant pauta = conn_.SelectValue(
+      "SELECT /*PRG# 4489*/ MAX(IP.PRECO_TABELA) FROM KAPRO_VEN.ITEM_PRECO IP INNER JOIN "
+      "KAPRO.CONFIG_KAPRO C ON C.TABELA_PAUTA = IP.SEQUENCIAL_TABELA_PRECO WHERE "
+      "IP.SEQUENCIAL_PRODUTO = :PRODUTO AND IP.PRECO_TABELA > 0",
+      {produto});
+  q.FieldByName("VALOR_UNITARIO_PAUTA").SetAsFloat(Numero(pauta));
+}
+
+namespace {
+
+const char* const kSemMaterial = "É Necessário Informar o Produtos!";
+
+// The warehouses of the company that hold a stock row of the material, with the columns
+// "Código" and "Descrição" (all numbers, formatted into the text).
+std::string SqlAlmoxarifadosMaterial(double empresa, double material) {
+  return "SELECT /*PRG# 4489*/ A.CODIGO_ALMOXARIFADO \"Código\", A.NOME \"Descrição\" FROM "
+         "KAPRO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_EMPRESA = " +
+         FormatFloat("0", empresa) +
+         " AND EXISTS (SELECT 1 FROM KAPRO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = "
+         "A.CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = " +
+         FormatFloat("0", material) + ") ORDER BY 2";
+}
+
+}  // namespace
+
+void TF_Nota_Avulsa_Detalhe_Item::btnAlmoxarifadoEstoqueClick() {
+  data::DataSet& q = *MainTable;
+  if (Texto(q, "CODIGO_MATERIAL").empty()) {
+    ui::MessageDlg(kSemMaterial, MsgDlgType::Warning, {ModalResult::Ok});
+    if (edtProduto->isVisible() && edtProduto->isEnabled()) edtProduto->setFocus();
+    Abort();
+  }
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = SqlAlmoxarifadosMaterial(nota_.Lista().EmpresaLista(), Numero(q, "CODIGO_MATERIAL"));
+  a.ResultField = 1;
+  a.DefaultField = 2;
+  a.DefaultOperator = 1;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  if (!Editando(q)) q.Edit();
+  q.FieldByName("CODIGO_ALMOXARIFADO").SetValue(v);
+  if (edtAlmoxarifado->isVisible() && edtAlmoxarifado->isEnabled()) edtAlmoxarifado->setFocus();
+  edtAlmoxarifadoExit();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::edtAlmoxarifadoExit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  edtAlmoxarifado->UpdateRecord();
+  if (Numero(q, "CODIGO_ALMOXARIFADO") == 0) {
+    q.FieldByName("DESCRICAO_ALMOXARIFADO").SetValue(Variant());
+    return;
+  }
+  if (Texto(q, "CODIGO_MATERIAL").empty()) {
+    ui::MessageDlg(kSemMaterial, MsgDlgType::Warning, {ModalResult::Ok});
+    if (edtProduto->isVisible() && edtProduto->isEnabled()) edtProduto->setFocus();
+    Abort();
+  }
+  const Variant nome = conn_.SelectValue(
+      "SELECT /*PRG# 4489*/ A.NOME FROM KAPRO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_EMPRESA = "
+      ":EMPRESA AND A.CODIGO_ALMOXARIFADO = :ALMOXARIFADO AND EXISTS (SELECT 1 FROM "
+      "KAPRO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND "
+      "E.CODIGO_MATERIAL = :MATERIAL)",
+      {Variant(nota_.Lista().EmpresaLista()), Variant(Numero(q, "CODIGO_ALMOXARIFADO")),
+       Variant(Numero(q, "CODIGO_MATERIAL"))});
+  if (nome.IsNullOrEmpty()) {
+    ui::MessageBox(
+        "Almoxarifado não localizado ou inativo!\rVerifique se o código foi digitado "
+        "corretamente.",
+        " Atenção ", ui::MsgIcon::Warning);
+    if (edtAlmoxarifado->isVisible() && edtAlmoxarifado->isEnabled()) edtAlmoxarifado->setFocus();
+    q.FieldByName("DESCRICAO_ALMOXARIFADO").SetValue(Variant());
+    q.FieldByName("CODIGO_ALMOXARIFADO").SetValue(Variant());
+    return;
+  }
+  q.FieldByName("DESCRICAO_ALMOXARIFADO").SetValue(nome);
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   data::DataSet& q = *MainTable;
   edtProduto->UpdateRecord();
+  if (!ValidaProdutoServico()) Abort();
+  if (Texto(q, "TIPO") == "S") {
+    ServicoExit();
+    return;
+  }
   const std::string produto = Texto(q, "CODIGO_PRODUTO");
-  if (Texto(q, "TIPO") != "P" || produto.empty() || produto == old_produto) return;
+  if (produto == old_produto) return;
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
   auto p = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(P.DESCRICAO_FATURAMENTO, P.NOME), P.CODIGO_UNIDADE_MEDIDA, "
-      "P.SEQUENCIAL_GRUPO_ICMS FROM "
+      "P.SEQUENCIAL_GRUPO_ICMS, U.DESCRICAO, CF.CODIGO_SITUACAO_IPI FROM "
       "KAPRO_VEN.PRODUTO P INNER JOIN KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = "
-      "P.CODIGO_UNIDADE_MEDIDA WHERE P.CODIGO_PRODUTO = :PRODUTO");
+      "P.CODIGO_UNIDADE_MEDIDA LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
+      "CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL WHERE P.CODIGO_PRODUTO = :PRODUTO");
   p->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
   p->Execute();
   if (!p->Next()) {
@@ -3468,10 +3767,12 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
         MsgDlgType::Warning, {ModalResult::Ok});
     Abort();
   }
-  const Variant descricao = p->Value(0), unidade = p->Value(1), grupo = p->Value(2);
+  const Variant descricao = p->Value(0), unidade = p->Value(1), grupo = p->Value(2),
+                nomeUnidade = p->Value(3), situacaoIpi = p->Value(4);
   p->Close();
   q.FieldByName("DESCRICAO").SetValue(descricao);
   q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(unidade);
+  q.FieldByName("UNIDADE_MEDIDA").SetValue(nomeUnidade);
   // The treatment of the group of the product of the same material sold by the unit (the
   // product's own when it has no material), for the customer's region and the category.
   const Variant destino = Destino(conn_, nota);
@@ -3544,23 +3845,19 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(nome);
     DBText14->setText(QString::fromStdString(Texto(nome)));
     situacaoTributariaICMSAnterior = r.CODIGO_SITUACAO_TRIBUTARIA;
+    // The IPI situation of the product's fiscal class.
+    q.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetValue(situacaoIpi);
+    const Variant nomeIpi = conn_.SelectValue(
+        "SELECT /*PRG# 4489*/ DESCRICAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
+        "CODIGO_SITUACAO_IPI = :CST AND OPERACAO = 'S'",
+        {situacaoIpi});
+    q.FieldByName("DESCRICAO_SITUACAO_IPI").SetValue(nomeIpi);
+    lblSituacaoIpi->setText(QString::fromStdString(Texto(nomeIpi)));
     vicmsDiferidoGrupoICMS = r.DiferidoGrupo;
     V_aliquota_ICMS = r.AliquotaGrupo;
     RotulosIcms();
   }
-  if (Texto(LeConfiguracao(conn_, "CALCULO_FATURAMENTO")) == "METODO_C") return;
-  const double natureza = BuscaNaturezaOperacaoGrupoICMS(true, Numero(q, "SEQUENCIAL_NOTA_SAIDA"));
-  const Variant tipo = conn_.SelectValue(
-      "SELECT /*PRG# 4489*/ NATUREZA FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO",
-      {Variant(Numero(q, "CODIGO_PRODUTO"))});
-  q.FieldByName("TIPO").SetAsString(Texto(tipo) == "S" ? "S" : "P");
-  if (!inserindo) return;
-  if (natureza != 0)
-    q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(natureza);
-  else if (Numero(q, "CODIGO_NATUREZA_OPERACAO") == 0)
-    q.FieldByName("CODIGO_NATUREZA_OPERACAO")
-        .SetAsFloat(BuscaNaturezaOperacaoGrupoICMS(false, Numero(q, "SEQUENCIAL_NOTA_SAIDA")));
-  ConfiguraAbaDifal();
+  DadosDoProduto(inserindo);
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {

@@ -67,9 +67,28 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void FormShow() override;
   // The product code as the form last took it in.
   std::string old_produto;
-  // A product code changed: its description and unit, and for an item being inserted the ICMS
-  // rules of its group treatment for the customer and the invoice category (situation, rate,
-  // reduction, deferral). Refused for a product without unit or treatment.
+  ui::Label* lblProduto;
+  ui::SpeedButton* b_produto;
+  // The unit's name, the guideline unit value and the warehouse's name, shown read-only.
+  ui::DBEdit *edtNomeUnidade, *edtPauta, *edtAlmoxarifado, *edtNomeAlmoxarifado;
+  ui::SpeedButton* btnAlmoxarifadoEstoque;
+  // "Produto" or "Serviço": the code edit follows the product or the material code and the
+  // item starts over without code, unit, situation, CFOP nor values.
+  void RadiveDBRadioGroup1Click();
+  // The products by description, or the services (materials of kind "S") by name.
+  void b_produtoClick();
+  // The product (or the service) exists and may be billed; a product gives the item its sale
+  // key. False after the message, or at once when the item has no code at all.
+  bool ValidaProdutoServico();
+  // The warehouses of the list's company that stock the item's material.
+  void btnAlmoxarifadoEstoqueClick();
+  // The warehouse's name, or the code refused when it does not stock the material.
+  void edtAlmoxarifadoExit();
+  // The code left: a service's name, unit and NCM on every exit; a product code changed gives
+  // its description and unit, NCM, class, material and warehouse, IPI and guideline value, and
+  // for an item being inserted the ICMS rules of its group treatment for the customer and the
+  // invoice category (situation, rate, reduction, deferral, IPI situation). Refused for a
+  // code that does not validate, and for a product or service without unit or treatment.
   void edtProdutoExit();
   // The largest CFOP of the treatments for the invoice's own region and category (of the
   // product's group only with PorProduto); 0 when none.
@@ -198,6 +217,9 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void VerificaSituacaoIcms();
   // The product's treatment in its ICMS group for the customer's region and the category.
   Variant ValorGrupoIcms(const std::string& coluna);
+  void ServicoExit();
+  // The product's NCM, class, material and warehouse, its IPI and its guideline value.
+  void DadosDoProduto(bool inserindo);
   void ConfiguraPatrimonio();
   void AbreBens();
   void CriaAbaExportacao();

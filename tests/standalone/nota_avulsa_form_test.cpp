@@ -443,6 +443,9 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
   for (const Item& i : lancados)
     runner.Then([&, i](QWidget* w) {
       itens.FieldByName("TIPO").SetAsString(i.tipo);
+      // The demo's product 4501 and service 5541.
+      itens.FieldByName(i.tipo[0] == 'P' ? "CODIGO_PRODUTO" : "CODIGO_MATERIAL")
+          .SetAsFloat(i.tipo[0] == 'P' ? 4501 : 5541);
       itens.FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString(i.unidade);
       itens.FieldByName("DESCRICAO").SetAsString(i.tipo[0] == 'P' ? "CARCACA BOVINA" : "DESOSSA");
       itens.FieldByName("QUANTIDADE").SetAsFloat(i.quantidade);
@@ -701,8 +704,8 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
         "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5621 WHERE "
         "SEQUENCIAL_NOTA_SAIDA = 5502",
         "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
-        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
-        "VALUES (562101, 5502, 'P', 'BALANÇA RODOVIÁRIA', 2, 250, 500)",
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, "
+        "VALOR_TOTAL) VALUES (562101, 5502, 'P', 4501, 'BALANÇA RODOVIÁRIA', 2, 250, 500)",
         "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5621, 1001, "
         "'BALANÇA RODOVIÁRIA 80 T')",
         "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5622, 1002, "
