@@ -1434,4 +1434,167 @@ TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
   EXPECT_TRUE(runner.Done());
 }
 
+// The invoice 5502 sold to the customer 4501, whose region gets a treatment of the demo ICMS
+// group 4001 in the category 5501.
+void TratamentoDaNota5502(db::Connection& conn) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 4501, UF = 'SP' WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = 5502");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+      "CODIGO_NATUREZA_OPERACAO) VALUES (5651, 4001, :D, 5501, '000', 12, 5101)",
+      {Variant(std::stod(RegiaoUFCliente(conn, 4501)))});
+}
+
+TEST_F(NotaAvulsaForm, ProdutoOuServicoDoItem) {
+  TratamentoDaNota5502(*conn_);
+  for (const char* sql :
+       {"INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL, "
+        "HABILITA_FATURAMENTO) VALUES (5651, 'FRETE BLOQUEADO', 'S', 0)",
+        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL) VALUES (5652, "
+        "'SERVIÇO SEM UNIDADE', 'S')",
+        "UPDATE KAPRO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 4501 WHERE CODIGO_MATERIAL = 5541",
+        "UPDATE KAPRO.CONFIG_KAPRO SET TABELA_PAUTA = 391",
+        "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+        "PRECO_TABELA) VALUES (391, 5542, 31.5)"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto texto = [&](const char* c) { return itens.FieldByName(c).AsString(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    struct Caso {
+      const char *tipo, *campo;
+      double codigo;
+      const char* mensagem;  // empty: refused without a message
+    };
+    for (const Caso& c :
+         {Caso{"P", "CODIGO_PRODUTO", 0, ""},
+          Caso{"P", "CODIGO_PRODUTO", 5659,
+               "Código de produto inexistente. Por favor informe um produto válido!"},
+          Caso{"S", "CODIGO_MATERIAL", 95001,
+               "Código de serviço inexistente. Por favor informe um serviço válido!"},
+          Caso{"S", "CODIGO_MATERIAL", 5651,
+               "Este produto / material não está habilitado para faturamento. Por favor verificar "
+               "no cadastro correspondente!"}}) {
+      SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.codigo));
+      const size_t antes = dialogs_.Messages().size();
+      itens.FieldByName("TIPO").SetAsString(c.tipo);
+      itens.FieldByName("CODIGO_PRODUTO").SetValue(Variant());
+      itens.FieldByName("CODIGO_MATERIAL").SetValue(Variant());
+      if (c.codigo != 0) itens.FieldByName(c.campo).SetAsFloat(c.codigo);
+      EXPECT_FALSE(item.ValidaProdutoServico());
+      EXPECT_EQ(dialogs_.Messages().size(), antes + (*c.mensagem ? 1 : 0));
+      if (*c.mensagem) {
+        EXPECT_EQ(UltimaMensagem(), c.mensagem);
+      }
+    }
+    // A product: its sale key, unit name, NCM, class, material and warehouse, the IPI of its
+    // class and the guideline price.
+    itens.FieldByName("TIPO").SetAsString("P");
+    itens.FieldByName("CODIGO_MATERIAL").SetValue(Variant());
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("SEQUENCIAL_PRODUTO"), "5542");
+    EXPECT_EQ(texto("DESCRICAO"), "PICANHA BOVINA RESFRIADA");
+    EXPECT_EQ(texto("CODIGO_UNIDADE_MEDIDA"), "KG");
+    EXPECT_EQ(texto("UNIDADE_MEDIDA"), "QUILOGRAMA");
+    EXPECT_EQ(texto("CODIGO_NCM"), "02013000");
+    EXPECT_EQ(texto("ID_CLASSIFICACAO_FISCAL"), "5542");
+    EXPECT_EQ(texto("CODIGO_MATERIAL"), "5542");
+    EXPECT_EQ(texto("CODIGO_ALMOXARIFADO"), "952");
+    EXPECT_EQ(texto("DESCRICAO_ALMOXARIFADO"), "CAMARA FRIA 2");
+    EXPECT_DOUBLE_EQ(itens.FieldByName("IPI").AsFloat(), 5);
+    EXPECT_EQ(texto("SITUACAO_TRIBUTARIA_IPI"), "50");
+    EXPECT_EQ(texto("DESCRICAO_SITUACAO_IPI"), "Saída tributada");
+    EXPECT_DOUBLE_EQ(itens.FieldByName("VALOR_UNITARIO_PAUTA").AsFloat(), 31.5);
+    // "Serviço": the code follows the material, the item starts over.
+    itens.FieldByName("QUANTIDADE").SetAsFloat(3);
+    item.RadiveDBRadioGroup1->SetItemIndex(1);
+    item.RadiveDBRadioGroup1Click();
+    EXPECT_EQ(texto("TIPO"), "S");
+    EXPECT_EQ(item.lblProduto->text().toStdString(), "Serviço");
+    for (const char* c : {"CODIGO_PRODUTO", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
+                          "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_NATUREZA_OPERACAO"})
+      EXPECT_TRUE(itens.FieldByName(c).IsNull()) << c;
+    EXPECT_DOUBLE_EQ(itens.FieldByName("QUANTIDADE").AsFloat(), 0);
+    itens.FieldByName("CODIGO_MATERIAL").SetAsFloat(5652);
+    EXPECT_THROW(item.edtProdutoExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "ATENÇÃO: O serviço informado não possui unidade de medida cadastrado. Por favor "
+              "verifique no cadastro de serviços!");
+    // A service's class gives its NCM only once the material has a warehouse.
+    itens.FieldByName("CODIGO_MATERIAL").SetAsFloat(5541);
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("DESCRICAO"), "SERVIÇO DE DESOSSA E EMBALAGEM");
+    EXPECT_EQ(texto("CODIGO_UNIDADE_MEDIDA"), "UN");
+    EXPECT_TRUE(itens.FieldByName("SEQUENCIAL_PRODUTO").IsNull());
+    EXPECT_TRUE(itens.FieldByName("CODIGO_NCM").IsNull());
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = 952 WHERE CODIGO_MATERIAL = 5541");
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("CODIGO_NCM"), "16010000");
+    EXPECT_EQ(texto("ID_CLASSIFICACAO_FISCAL"), "4501");
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(NotaAvulsaForm, AlmoxarifadoDoItem) {
+  TratamentoDaNota5502(*conn_);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto almoxarifado = [&](double codigo) {
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(codigo);
+    item.edtAlmoxarifadoExit();
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(952);
+    EXPECT_THROW(item.edtAlmoxarifadoExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "É Necessário Informar o Produtos!");
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+    // The warehouse 951 of the company does not stock the material 5542.
+    almoxarifado(951);
+    EXPECT_EQ(UltimaMensagem(),
+              "Almoxarifado não localizado ou inativo!\rVerifique se o código foi digitado "
+              "corretamente.");
+    EXPECT_TRUE(itens.FieldByName("CODIGO_ALMOXARIFADO").IsNull());
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_ALMOXARIFADO").IsNull());
+    almoxarifado(952);
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_ALMOXARIFADO").AsString(), "CAMARA FRIA 2");
+    almoxarifado(0);
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_ALMOXARIFADO").IsNull());
+    // The item's before-post refuses a warehouse without the material's stock.
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
+    EXPECT_THROW(itens.Post(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Almoxarifado não cadastrado para este material, verifique o cadastro de Materiais "
+              "na Aba Estoque.");
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(952);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(2);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(40);
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT CODIGO_ALMOXARIFADO || ' ' || CODIGO_MATERIAL FROM "
+                  "KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 5502 AND "
+                  "CODIGO_PRODUTO = 5542")
+                .AsString(),
+            "952 5542");
+}
+
 }  // namespace kapro::avulsa
