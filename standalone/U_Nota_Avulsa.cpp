@@ -278,7 +278,14 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "ID_CLASSIFICACAO_FISCAL",
                                     "CODIGO_ALMOXARIFADO",
                                     "DESCRICAO_ALMOXARIFADO",
-                                    "VALOR_UNITARIO_PAUTA"};
+                                    "VALOR_UNITARIO_PAUTA",
+                                    "IVA_INCISO",
+                                    "ALIQUOTA_CREDITO_PRESUMIDO",
+                                    "ALIQUOTA_CREDITO_PRESUMIDO_MT",
+                                    "ALIQUOTA_RETENCAO",
+                                    "COD_AJUSTE_CREDITO_PRESUMIDO",
+                                    "ID_HISTORICO_CRED_PRESUMIDO",
+                                    "COD_AJUSTE_PRESUMIDO_APURACAO"};
 
 // Insert, modify and delete statements naming every column, the row found by its old key.
 void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
@@ -3784,12 +3791,26 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
       "I.ICMS_DIFERIDO_CONSUMIDOR_FINAL, NVL(I.POSSUI_EXCEC_SIMPLES_NACIONAL, 0), "
       "NVL(I.ADREMICMSRETEN, 0), (SELECT MAX(B.ALIQUOTA_BENEFICIO_FISCAL) FROM "
       "KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL B WHERE B.SEQUENCIAL_ITEM_GRUPO_ICMS = "
-      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID') FROM KAPRO_VEN.ITEM_GRUPO_ICMS I "
+      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID'), I.ALIQUOTA_INTERNA_DEST_DIFAL, "
+      "I.ALIQ_INT_REDUCAO_DEST_DIFAL, CASE WHEN I.TIPO_FUNDO_POBREZA_DIFAL = 'G' THEN "
+      "I.ALIQUOTA_FUNDO_POBREZA_DIFAL ELSE (SELECT MAX(F.PERCENTUAL_FUNDO_POBREZA) FROM "
+      "KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA F WHERE F.UF = :UF AND F.ID_CLASSIFICACAO_FISCAL = "
+      "P.ID_CLASSIFICACAO_FISCAL) END, I.REDUCAO_SUBSTITUICAO, I.ICMS_INTERNO, I.IVA_INCISO, "
+      "(SELECT MAX(B.ALIQUOTA_DESONERACAO) FROM KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL B WHERE "
+      "B.SEQUENCIAL_ITEM_GRUPO_ICMS = I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID'), "
+      "CP.TIPO_BENEFICIO, CP.ALIQUOTA_CREDITO_PRESUMIDO, CP.ALIQUOTA_CUSTO_ICMS, "
+      "CP.ALIQUOTA_RETENCAO, NVL(CP.GERAR_TITULO_PAGAR_RETENCAO, 0), CP.UF, CP.CODIGO_AJUSTE, "
+      "CP.CODIGO_AJUSTE_APURACAO, CP.ID_HISTORICO_ICMS, CP.OBSERVACAO "
+      "FROM KAPRO_VEN.ITEM_GRUPO_ICMS I "
       "INNER JOIN KAPRO_VEN.PRODUTO PGR ON PGR.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS "
       "INNER JOIN KAPRO_VEN.PRODUTO P ON ((P.CODIGO_MATERIAL IS NULL AND PGR.CODIGO_PRODUTO = "
       "P.CODIGO_PRODUTO) OR (PGR.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND PGR.QUANTIDADE_CAIXA = "
-      "1)) WHERE P.CODIGO_PRODUTO = :PRODUTO AND I.DESTINO = :DESTINO AND "
+      "1)) LEFT JOIN KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL CP ON CP.SEQUENCIAL_ITEM_GRUPO_ICMS = "
+      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND CP.TIPO_BENEFICIO = 'CP' AND CP.CODIGO_EMPRESA = :EMPRESA "
+      "WHERE P.CODIGO_PRODUTO = :PRODUTO AND I.DESTINO = :DESTINO AND "
       "I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA ORDER BY I.SEQUENCIAL_ITEM_GRUPO_ICMS");
+  t->SetParam("UF", Variant(nota_.UfNota()));
+  t->SetParam("EMPRESA", Variant(Numero(nota, "CODIGO_EMPRESA")));
   t->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
   t->SetParam("DESTINO", destino);
   t->SetParam("CATEGORIA", Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO")));
@@ -3822,6 +3843,16 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   g.ExcecaoSimplesNacional = t->AsFloat(12) == 1;
   g.AdRemIcmsReten = t->AsFloat(13);
   g.AliquotaBeneficioFiscal = numero(14).value_or(0);
+  // The DIFAL, ST, relief and crédito-presumido rules of the treatment.
+  const Variant internaDestino = t->Value(15), reducaoDestino = t->Value(16),
+                reducaoSt = t->Value(18), icmsInterno = t->Value(19);
+  const double fundoPobreza = numero(17).value_or(0), desoneracao = numero(21).value_or(0);
+  const std::string ivaInciso = texto(20);
+  const bool creditoPresumido = texto(22) == "CP";
+  const Variant aliquotaCredito = t->Value(23), custoIcms = t->Value(24), retencao = t->Value(25),
+                historico = t->Value(30);
+  const bool tituloRetencao = t->AsFloat(26) == 1;
+  const CreditoPresumido contabil{texto(27), texto(28), texto(29), texto(30), texto(31)};
   t->Close();
   old_produto = produto;
   const bool inserindo = q.State() == data::DataSetState::Insert;
@@ -3853,6 +3884,31 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
         {situacaoIpi});
     q.FieldByName("DESCRICAO_SITUACAO_IPI").SetValue(nomeIpi);
     lblSituacaoIpi->setText(QString::fromStdString(Texto(nomeIpi)));
+    q.FieldByName("IVA_INCISO").SetAsString(ivaInciso);
+    q.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(desoneracao);
+    q.FieldByName("ALIQ_ICMS_INTERNA_UF_DESTINO").SetValue(internaDestino);
+    q.FieldByName("ALIQ_INT_REDUCAO_DEST_DIFAL").SetValue(reducaoDestino);
+    q.FieldByName("PERCENTUAL_COMBATE_POBREZA").SetAsFloat(fundoPobreza);
+    q.FieldByName("REDUCAO_BASE_ICMS_ST").SetValue(reducaoSt);
+    q.FieldByName("ALIQUOTA_ICMS_ST").SetValue(icmsInterno);
+    q.FieldByName("ALIQUOTA_CREDITO_PRESUMIDO").SetValue(aliquotaCredito);
+    q.FieldByName("ALIQUOTA_CREDITO_PRESUMIDO_MT").SetValue(custoIcms);
+    if (tituloRetencao) q.FieldByName("ALIQUOTA_RETENCAO").SetValue(retencao);
+    q.FieldByName("COD_AJUSTE_CREDITO_PRESUMIDO").SetAsString(contabil.CodigoAjuste);
+    q.FieldByName("ID_HISTORICO_CRED_PRESUMIDO").SetValue(historico);
+    q.FieldByName("COD_AJUSTE_PRESUMIDO_APURACAO").SetAsString(contabil.CodigoAjusteApuracao);
+    if (creditoPresumido) {
+      const std::string falta = FaltaCreditoPresumido(contabil);
+      if (!falta.empty()) {
+        ui::MessageDlg(falta, MsgDlgType::Warning, {ModalResult::Ok});
+        Abort();
+      }
+    }
+    if (!internaDestino.IsNullOrEmpty() && Numero(internaDestino) > 0)
+      q.FieldByName("PERCENTUAL_ICMS_INTER_PART").SetAsFloat(100);
+    // The relief benefit's switches, its resolution-33 flag stored on the item.
+    CarregaBeneficioIcmsDesonerado();
+    q.FieldByName("POSSUI_RESOLUCAO_ICMS_SEFAZ").SetAsFloat(V_PossuiResolucaoSefaz_33);
     vicmsDiferidoGrupoICMS = r.DiferidoGrupo;
     V_aliquota_ICMS = r.AliquotaGrupo;
     RotulosIcms();
@@ -3882,6 +3938,10 @@ void TF_Nota_Avulsa_Detalhe_Item::CarregaBeneficioIcmsDesonerado() {
   st->SetParam("DESTINO", Destino(conn_, nota));
   st->SetParam("CATEGORIA", Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO")));
   st->Execute();
+  // A product without the benefit keeps none of the last one's.
+  V_PossuiResolucaoSefaz_33 = 0;
+  V_AliquotaBeneficioFiscal = V_ReducaoBeneficioFiscal = 0;
+  V_CodigoAjusteIcmsDesonerado.clear();
   if (st->Next()) {
     V_PossuiResolucaoSefaz_33 = static_cast<int>(Numero(st->Value(0)));
     V_AliquotaBeneficioFiscal = Numero(st->Value(1));

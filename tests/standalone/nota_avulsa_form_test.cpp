@@ -1597,4 +1597,85 @@ TEST_F(NotaAvulsaForm, AlmoxarifadoDoItem) {
             "952 5542");
 }
 
+TEST_F(NotaAvulsaForm, DifalStECreditoPresumidoDoGrupoNoItemNovo) {
+  TratamentoDaNota5502(*conn_);
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET ALIQUOTA_INTERNA_DEST_DIFAL = 17, "
+        "ALIQ_INT_REDUCAO_DEST_DIFAL = 5, TIPO_FUNDO_POBREZA_DIFAL = 'G', "
+        "ALIQUOTA_FUNDO_POBREZA_DIFAL = 2, REDUCAO_SUBSTITUICAO = 10, ICMS_INTERNO = 18, "
+        "IVA_INCISO = 'A1' WHERE SEQUENCIAL_ITEM_GRUPO_ICMS = 5651",
+        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, POSSUI_RESOLUCAO_SEFAZ_33, "
+        "ALIQUOTA_DESONERACAO) VALUES (5651, 5651, 'ID', 1, 7)",
+        // Another company's crédito-presumido is not this invoice's.
+        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, CODIGO_EMPRESA, UF, "
+        "ALIQUOTA_CREDITO_PRESUMIDO) VALUES (5652, 5651, 'CP', 2, 'MT', 9)",
+        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, CODIGO_EMPRESA, UF, "
+        "ALIQUOTA_CREDITO_PRESUMIDO, ALIQUOTA_CUSTO_ICMS, ALIQUOTA_RETENCAO, "
+        "GERAR_TITULO_PAGAR_RETENCAO, CODIGO_AJUSTE, CODIGO_AJUSTE_APURACAO, ID_HISTORICO_ICMS, "
+        "OBSERVACAO) VALUES (5653, 5651, 'CP', 1, 'SP', 3, 1.5, 2, 1, 'SP020001', 'SP120001', 17, "
+        "'CRÉDITO PRESUMIDO')",
+        "INSERT INTO KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA (ID_ALIQUOTA_FUNDO_POBREZA, UF, "
+        "ID_CLASSIFICACAO_FISCAL, PERCENTUAL_FUNDO_POBREZA) VALUES (5651, 'SP', 5542, 1)"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto produto = [&] {
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    produto();
+    EXPECT_DOUBLE_EQ(numero("ALIQ_ICMS_INTERNA_UF_DESTINO"), 17);
+    EXPECT_DOUBLE_EQ(numero("ALIQ_INT_REDUCAO_DEST_DIFAL"), 5);
+    EXPECT_DOUBLE_EQ(numero("PERCENTUAL_ICMS_INTER_PART"), 100);
+    EXPECT_DOUBLE_EQ(numero("PERCENTUAL_COMBATE_POBREZA"), 2) << "the group's own rate";
+    EXPECT_DOUBLE_EQ(numero("REDUCAO_BASE_ICMS_ST"), 10);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_ICMS_ST"), 18);
+    EXPECT_EQ(itens.FieldByName("IVA_INCISO").AsString(), "A1");
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_DESONERACAO"), 7);
+    EXPECT_DOUBLE_EQ(numero("POSSUI_RESOLUCAO_ICMS_SEFAZ"), 1);
+    EXPECT_EQ(item.V_PossuiResolucaoSefaz_33, 1);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_CREDITO_PRESUMIDO"), 3);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_CREDITO_PRESUMIDO_MT"), 1.5);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_RETENCAO"), 2);
+    EXPECT_EQ(itens.FieldByName("COD_AJUSTE_CREDITO_PRESUMIDO").AsString(), "SP020001");
+    EXPECT_EQ(itens.FieldByName("COD_AJUSTE_PRESUMIDO_APURACAO").AsString(), "SP120001");
+    EXPECT_DOUBLE_EQ(numero("ID_HISTORICO_CRED_PRESUMIDO"), 17);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  // The state's poverty-fund rate for the product's class; a benefit without its history and a
+  // retention without its payable title.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET TIPO_FUNDO_POBREZA_DIFAL = 'A', "
+      "ALIQUOTA_INTERNA_DEST_DIFAL = 0 WHERE SEQUENCIAL_ITEM_GRUPO_ICMS = 5651");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL SET ID_HISTORICO_ICMS = NULL, "
+      "GERAR_TITULO_PAGAR_RETENCAO = 0 WHERE ID_GRUPO_ICMS_BENEFICIO_FISCAL = 5653");
+  ui::ModalRunner semHistorico;
+  semHistorico.Then([&](QWidget* w) {
+    EXPECT_THROW(produto(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "ATENÇÃO: Grupo de ICMS possui alíquota de Crédito Presumido informada para o "
+              "estado de SP, porém não foi informado o Histórico da Apuração e EFDPor favor, "
+              "corrija a parametrização ou contacte o Suporte!");
+    EXPECT_DOUBLE_EQ(numero("PERCENTUAL_COMBATE_POBREZA"), 1);
+    EXPECT_TRUE(itens.FieldByName("ALIQUOTA_RETENCAO").IsNull());
+    EXPECT_TRUE(itens.FieldByName("PERCENTUAL_ICMS_INTER_PART").IsNull());
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(semHistorico.Done());
+}
+
 }  // namespace kapro::avulsa
