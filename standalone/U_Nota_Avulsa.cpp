@@ -2932,7 +2932,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
        {edtUnidade, DBEdit6, DBEdit1, DBEdit13, DBEdit44, DBEdit45, edtAliquotaP, edtAliquotaR,
         DBEdit4icmsdiferido, DBEdit19, DBEdt_BaseCalculoPIS, DBEdt_BaseCalculoCOFINS})
     e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
-  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario})
+  for (ui::DBEdit* e : {edtQuantidade, edtPeso})
     e->OnExit = [this] {
       RunAction([this] {
         Recalcula();
@@ -2940,6 +2940,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
         if (Editando(*MainTable)) CalculaValorDesoneracao();
       });
     };
+  edtUnitario->OnExit = [this] { RunAction([this] { ValorEditado(false); }); };
   // The ISS rate of a service e-invoice recomputes its ISS alone.
   edtIss->OnExit = [this] {
     RunAction([this] {
@@ -2990,25 +2991,9 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                  [this] { DBEdit43Exit(); });
       },
       [this] { DBEdit43Exit(); });
-  edtTotal->OnExit = [this] {
-    RunAction([this] {
-      if (Editando(*MainTable)) Valor_Unitario();
-    });
-  };
-  edtDescontoPerc->OnExit = [this] {
-    RunAction([this] {
-      campoDesconto = "PERC";
-      Recalcula();
-      if (Editando(*MainTable)) CalculaValorDesoneracao();
-    });
-  };
-  edtDescontoValor->OnExit = [this] {
-    RunAction([this] {
-      campoDesconto = "VALOR";
-      Recalcula();
-      if (Editando(*MainTable)) CalculaValorDesoneracao();
-    });
-  };
+  edtTotal->OnExit = [this] { RunAction([this] { ValorEditado(true); }); };
+  edtDescontoPerc->OnExit = [this] { RunAction([this] { DescontoEditado(true); }); };
+  edtDescontoValor->OnExit = [this] { RunAction([this] { DescontoEditado(false); }); };
   MainTable = &nota_.Q_Item_Servico;
 }
 
@@ -3075,19 +3060,24 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
   auto st = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(CONTROLE_PATRIMONIAL, 0), NVL(NOTA_SERVICO_ELETRONICA, 0), "
-      "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
-      "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+      "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO, NVL(LANCAR_ITEM_VALOR_TOTAL, 0) FROM "
+      "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   st->SetParam("C", nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value().IsNullOrEmpty()
                         ? Variant(0.0)
                         : nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
   st->Execute();
+  v_lancar_item_valor_total = 0;
   if (st->Next()) {
+    v_lancar_item_valor_total = Numero(st->Value(4)) != 0 ? 1 : 0;
     nota_servico_eletronica = static_cast<int>(Numero(st->Value(1)));
     v_controle_patrimonial = Numero(st->Value(0)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
     operacao_controle_patrimonial = st->IsNull(2) ? std::string() : st->AsString(2);
     v_operacao = st->IsNull(3) ? std::string() : st->AsString(3);
   }
   st->Close();
+  // A category that enters the item total types the total, the others the unit value.
+  edtUnitario->setEnabled(v_lancar_item_valor_total == 0);
+  edtTotal->setEnabled(v_lancar_item_valor_total == 1);
   const int pagina = PageControl1->indexOf(tsPatrimonio);
   PageControl1->setTabVisible(pagina, v_controle_patrimonial == 1);
   if (v_controle_patrimonial == 1) {
@@ -3906,7 +3896,11 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     }
     if (!internaDestino.IsNullOrEmpty() && Numero(internaDestino) > 0)
       q.FieldByName("PERCENTUAL_ICMS_INTER_PART").SetAsFloat(100);
-    // The relief benefit's switches, its resolution-33 flag stored on the item.
+    // The relief benefit's switches, its resolution-33 flag stored on the item; a product
+    // without the benefit keeps none of the last product's.
+    V_PossuiResolucaoSefaz_33 = 0;
+    V_AliquotaBeneficioFiscal = V_ReducaoBeneficioFiscal = 0;
+    V_CodigoAjusteIcmsDesonerado.clear();
     CarregaBeneficioIcmsDesonerado();
     q.FieldByName("POSSUI_RESOLUCAO_ICMS_SEFAZ").SetAsFloat(V_PossuiResolucaoSefaz_33);
     vicmsDiferidoGrupoICMS = r.DiferidoGrupo;
@@ -3938,10 +3932,6 @@ void TF_Nota_Avulsa_Detalhe_Item::CarregaBeneficioIcmsDesonerado() {
   st->SetParam("DESTINO", Destino(conn_, nota));
   st->SetParam("CATEGORIA", Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO")));
   st->Execute();
-  // A product without the benefit keeps none of the last one's.
-  V_PossuiResolucaoSefaz_33 = 0;
-  V_AliquotaBeneficioFiscal = V_ReducaoBeneficioFiscal = 0;
-  V_CodigoAjusteIcmsDesonerado.clear();
   if (st->Next()) {
     V_PossuiResolucaoSefaz_33 = static_cast<int>(Numero(st->Value(0)));
     V_AliquotaBeneficioFiscal = Numero(st->Value(1));
@@ -4338,6 +4328,33 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
 }
 
 }  // namespace
+
+void TF_Nota_Avulsa_Detalhe_Item::ValorEditado(bool total) {
+  data::DataSet& q = *MainTable;
+  if (Editando(q)) {
+    if (total)
+      Valor_Unitario();
+    else
+      Valor_Total();
+    CalculaISS();
+    CalculaValorDesoneracao();
+  }
+  // Without quantity nor weight either value can be typed.
+  if (Numero(q, "QUANTIDADE") == 0 && Numero(q, "PESO") == 0)
+    (total ? edtUnitario : edtTotal)->setEnabled(true);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DescontoEditado(bool percentual) {
+  data::DataSet& q = *MainTable;
+  const char* campo = percentual ? "DESCONTO_PERCENTUAL" : "DESCONTO_VALOR";
+  if (q.FieldByName(campo).IsNull() || Numero(q, campo) < 0) return;
+  campoDesconto = percentual ? "PERC" : "VALOR";
+  if (!Editando(q)) return;
+  if (Numero(q, campo) == 0)
+    q.FieldByName(percentual ? "DESCONTO_VALOR" : "DESCONTO_PERCENTUAL").SetAsFloat(0);
+  Recalcula();
+  CalculaValorDesoneracao();
+}
 
 void TF_Nota_Avulsa_Detalhe_Item::Valor_Total() {
   data::DataSet& q = *MainTable;

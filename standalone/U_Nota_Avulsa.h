@@ -96,6 +96,11 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
 
   // Valor_Total, or Valor_Unitario when the category enters the item total.
   void Recalcula();
+  // The unit value (or the `total`) left: the other recomputed with the ISS and the relief.
+  void ValorEditado(bool total);
+  // A discount left: nothing for a negative one; a zero clears the other discount field, and
+  // the pair is derived from the one typed last.
+  void DescontoEditado(bool percentual);
   void Valor_Total();
   void Valor_Unitario();
 

@@ -1678,4 +1678,67 @@ TEST_F(NotaAvulsaForm, DifalStECreditoPresumidoDoGrupoNoItemNovo) {
   EXPECT_TRUE(semHistorico.Done());
 }
 
+TEST_F(NotaAvulsaForm, DescontosEValoresDigitaveisDoItem) {
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_TRUE(item.edtUnitario->isEnabled());
+    EXPECT_FALSE(item.edtTotal->isEnabled());
+    // Without quantity nor weight, leaving the unit value opens the total.
+    item.ValorEditado(false);
+    EXPECT_TRUE(item.edtTotal->isEnabled());
+    itens.FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("UN");
+    itens.FieldByName("QUANTIDADE").SetAsFloat(2);
+    itens.FieldByName("PESO").SetAsFloat(2);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(50);
+    item.ValorEditado(false);
+    ASSERT_DOUBLE_EQ(numero("VALOR_TOTAL"), 100);
+    struct Caso {
+      const char* nome;
+      bool percentual;
+      double digitado;
+      double percentualDepois, valorDepois;
+      const char* campoDepois;
+    };
+    item.campoDesconto = "";
+    for (const Caso& c : {Caso{"percent", true, 10, 10, 10, "PERC"},
+                          Caso{"negative percent changes nothing", true, -5, -5, 10, "PERC"},
+                          Caso{"zero percent clears the value", true, 0, 0, 0, "PERC"},
+                          Caso{"value", false, 20, 20, 20, "VALOR"},
+                          Caso{"zero value clears the percent", false, 0, 0, 0, "VALOR"}}) {
+      SCOPED_TRACE(c.nome);
+      itens.FieldByName(c.percentual ? "DESCONTO_PERCENTUAL" : "DESCONTO_VALOR")
+          .SetAsFloat(c.digitado);
+      item.DescontoEditado(c.percentual);
+      EXPECT_NEAR(numero("DESCONTO_PERCENTUAL"), c.percentualDepois, 1e-9);
+      EXPECT_NEAR(numero("DESCONTO_VALOR"), c.valorDepois, 1e-9);
+      EXPECT_EQ(item.campoDesconto, c.campoDepois);
+    }
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  // A category that enters the item total: the total is typed, the unit value derived.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET LANCAR_ITEM_VALOR_TOTAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 5501");
+  ui::ModalRunner total;
+  total.Then([&](QWidget* w) {
+    EXPECT_EQ(item.v_lancar_item_valor_total, 1);
+    EXPECT_FALSE(item.edtUnitario->isEnabled());
+    EXPECT_TRUE(item.edtTotal->isEnabled());
+    item.ValorEditado(true);
+    EXPECT_TRUE(item.edtUnitario->isEnabled());
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(total.Done());
+}
+
 }  // namespace kapro::avulsa
