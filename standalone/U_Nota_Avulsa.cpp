@@ -2883,6 +2883,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
            ui::Stretch()}));
   ui::Lay(tsPatrimonio, ui::Column({ui::Grow(pcPatrimonio)}));
   CriaAbaExportacao();
+  CriaAbaComplemento();
   auto liga = [this](ui::DBEdit* e, ui::SpeedButton* b, std::function<void()> pesquisa,
                      std::function<void()> saida) {
     b->OnClick = [this, pesquisa] { RunAction(pesquisa); };
@@ -3056,23 +3057,312 @@ std::string SqlLocais(double objetoCusto) {
          FormatFloat("0", objetoCusto) + " OR L.CODIGO_OBJETO_CUSTO IS NULL";
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
+  data::DataSource* ds = &nota_.DS_Item_Servico;
+  TabSheetComplemento = PageControl1->AddPage("TabSheetComplemento", "Impostos");
+  DBEdit46 = Edita("DBEdit46", TabSheetComplemento, ds, "CODIGO_NATUREZA_OPERACAO");
+  DBEdit46->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
+  pcImpostosComplemento = new ui::PageControl("pcImpostosComplemento", TabSheetComplemento);
+  auto situacao = [this](const char* nome, QWidget* pai, const char* campo, ui::SpeedButton*& botao,
+                         const char* nomeBotao) {
+    ui::DBEdit* e = Edita(nome, pai, &nota_.DS_Item_Servico, campo);
+    botao = new ui::SpeedButton(nomeBotao, "", pai);
+    ui::SetGlyph(botao, ui::Glyph::Search);
+    e->OnKeyDown = [this, botao](int& key, int) {
+      if (key == Qt::Key_F3 && botao->isEnabled()) RunAction([botao] { botao->Click(); });
+    };
+    return e;
+  };
+  auto nome = [](const char* n, QWidget* pai) { return new ui::Label(n, "", pai); };
+
+  tsICMSComplemento = pcImpostosComplemento->AddPage("tsICMSComplemento", "ICMS");
+  ui::SpeedButton* b_situacao2 = nullptr;
+  DBEdit47 = situacao("DBEdit47", tsICMSComplemento, "CODIGO_SITUACAO_TRIBUTARIA", b_situacao2,
+                      "b_situacao2");
+  lblSituacaoIcms2 = nome("lblSituacaoIcms2", tsICMSComplemento);
+  DBEdit49 = Edita("DBEdit49", tsICMSComplemento, ds, "ICMS");
+  DBEdit50 = Edita("DBEdit50", tsICMSComplemento, ds, "REDUCAO_BASE_ICMS");
+  DBEdit51 = Edita("DBEdit51", tsICMSComplemento, ds, "BASE_CALCULO_ICMS");
+  DBEdit52 = Edita("DBEdit52", tsICMSComplemento, ds, "VALOR_ICMS_NFE");
+  edtAliquotaDesoneracao =
+      Edita("edtAliquotaDesoneracao", tsICMSComplemento, ds, "ALIQUOTA_DESONERACAO");
+  edtValorDesoneracao = Edita("edtValorDesoneracao", tsICMSComplemento, ds, "VALOR_DESONERACAO");
+  ui::Lay(
+      tsICMSComplemento,
+      ui::Column({ui::Fields({{"lblCst2",
+                               "Situação Tributária ICMS",
+                               {ui::Chars(DBEdit47, 5), b_situacao2, ui::Grow(lblSituacaoIcms2)}},
+                              {"lblAliquota2", "Alíquota", {ui::Chars(DBEdit49, 8)}},
+                              {"lblReducao2", "Redução", {ui::Chars(DBEdit50, 8)}},
+                              {"lblBase2", "Base Cálculo", {ui::Chars(DBEdit51, 12)}},
+                              {"lblValor2", "Valor Imposto", {ui::Chars(DBEdit52, 12)}},
+                              {"lblAliquotaDesoneracao",
+                               "Alíquota Desoneração",
+                               {ui::Chars(edtAliquotaDesoneracao, 8)}},
+                              {"lblValorDesoneracao",
+                               "Valor Desoneração",
+                               {ui::Chars(edtValorDesoneracao, 12)}}}),
+                  ui::Stretch()}));
+  DBEdit47->OnExit = [this] { RunAction([this] { DBEdit25Exit(); }); };
+  b_situacao2->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa("CODIGO_SITUACAO_TRIBUTARIA", DBEdit47,
+               "SELECT /*PRG# 4489*/ Descricao \"Descrição\", Codigo_Situacao_Tributaria "
+               "\"Situação Tributária\" FROM KAPRO_FIS.Situacao_Tributaria",
+               [this] { DBEdit25Exit(); });
+    });
+  };
+
+  tsICMS_ST = pcImpostosComplemento->AddPage("tsICMS_ST", "ICMS ST");
+  DBEdit22 = Edita("DBEdit22", tsICMS_ST, ds, "BASE_CALCULO_ICMS_ST");
+  DBEdit23 = Edita("DBEdit23", tsICMS_ST, ds, "ALIQUOTA_ICMS_ST");
+  DBEdit26ST = Edita("DBEdit26ST", tsICMS_ST, ds, "VALOR_ICMS_ST");
+  ui::Lay(tsICMS_ST,
+          ui::Column({ui::Fields({{"lblBaseSt2", "Base Cálculo", {ui::Chars(DBEdit22, 12)}},
+                                  {"lblAliquotaSt2", "Alíquota", {ui::Chars(DBEdit23, 8)}},
+                                  {"lblValorSt2", "Valor", {ui::Chars(DBEdit26ST, 12)}}}),
+                      ui::Stretch()}));
+
+  tsIPI = pcImpostosComplemento->AddPage("tsIPI", "IPI");
+  DBEdit48 = situacao("DBEdit48", tsIPI, "SITUACAO_TRIBUTARIA_IPI", SpeedButton9, "SpeedButton9");
+  lblSituacaoIpi2 = nome("lblSituacaoIpi2", tsIPI);
+  DBEdit37 = Edita("DBEdit37", tsIPI, ds, "BASE_CALCULO_IPI");
+  DBEdit38 = Edita("DBEdit38", tsIPI, ds, "IPI");
+  DBEdit39 = Edita("DBEdit39", tsIPI, ds, "IPI_VALOR");
+  ui::Lay(
+      tsIPI,
+      ui::Column({ui::Fields({{"lblSitIpi2",
+                               "Situação Tributária IPI",
+                               {ui::Chars(DBEdit48, 5), SpeedButton9, ui::Grow(lblSituacaoIpi2)}},
+                              {"lblBaseIpi2", "Base Cálculo", {ui::Chars(DBEdit37, 12)}},
+                              {"lblAliquotaIpi2", "Alíquota", {ui::Chars(DBEdit38, 8)}},
+                              {"lblValorIpi2", "Valor", {ui::Chars(DBEdit39, 12)}}}),
+                  ui::Stretch()}));
+  DBEdit48->OnExit = [this] { RunAction([this] { DBEdit48Exit(); }); };
+  SpeedButton9->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa("SITUACAO_TRIBUTARIA_IPI", DBEdit48,
+               "SELECT /*PRG #7424*/ DESCRICAO \"Descrição\", CODIGO_SITUACAO_IPI \"Situação "
+               "Tributária\" FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'S' ORDER "
+               "BY CODIGO_SITUACAO_IPI",
+               [this] { DBEdit48Exit(); });
+    });
+  };
+
+  // PIS and COFINS: a situation, a base released by its box, a rate and the value they give.
+  const std::string sqlPisCofins =
+      "SELECT /*PRG# 4489*/ DESCRICAO \"Descrição\", CODIGO_SITUACAO_PIS_COFINS \"Situação "
+      "Tributária\" FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'S'";
+  struct Contribuicao {
+    bool pis;
+    const char *pagina, *titulo, *situacao, *base, *aliquota, *valor, *manual, *sufixo;
+  };
+  for (const Contribuicao& c :
+       {Contribuicao{true, "tsPIS", "PIS", "SITUACAO_TRIBUTARIA_PIS", "BASE_CALCULO_PIS",
+                     "ALIQUOTA_PERCENTUAL_PIS", "VALOR_PIS_NFE", "BASE_PIS_MANUAL", "Pis"},
+        Contribuicao{false, "tsCOFINS", "COFINS", "SITUACAO_TRIBUTARIA_COFINS",
+                     "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_COFINS", "VALOR_COFINS_NFE",
+                     "BASE_COFINS_MANUAL", "Cofins"}}) {
+    ui::TabSheet* pagina = pcImpostosComplemento->AddPage(c.pagina, c.titulo);
+    (c.pis ? tsPIS : tsCOFINS) = pagina;
+    const std::string s = c.sufixo;
+    ui::SpeedButton*& botao = c.pis ? b_situacao_pis : b_situacao_cofins;
+    ui::DBEdit* edSituacao = situacao(c.pis ? "DBEdit29" : "DBEdit40", pagina, c.situacao, botao,
+                                      c.pis ? "b_situacao_pis" : "b_situacao_cofins");
+    ui::Label* rotulo = nome(("lblSituacao" + s + "2").c_str(), pagina);
+    ui::DBEdit* edBase = Edita(c.pis ? "DBEdit31" : "DBEdit34", pagina, ds, c.base);
+    ui::DBEdit* edAliquota = Edita(c.pis ? "DBEdit32" : "DBEdit35", pagina, ds, c.aliquota);
+    ui::DBEdit* edValor = Edita(c.pis ? "DBEdit33" : "DBEdit36", pagina, ds, c.valor);
+    auto* liberada = new ui::DBCheckBox(c.pis ? "chkLiberadaBasePIS2" : "chkLiberadaBaseCofins2",
+                                        "Liberada", pagina);
+    liberada->SetDataSource(ds);
+    liberada->SetDataField(c.manual);
+    QObject::connect(liberada, &QCheckBox::clicked, this, [this] { LiberaBases(); });
+    ui::Lay(
+        pagina,
+        ui::Column(
+            {ui::Fields({{"lblSit" + s + "2",
+                          "Situação Tributária " + std::string(c.titulo),
+                          {ui::Chars(edSituacao, 5), botao, ui::Grow(rotulo)}},
+                         {"lblBase" + s + "2", "Base Cálculo", {ui::Chars(edBase, 12), liberada}},
+                         {"lblAliquota" + s + "2", "Alíquota", {ui::Chars(edAliquota, 8)}},
+                         {"lblValor" + s + "2", "Valor", {ui::Chars(edValor, 12)}}}),
+             ui::Stretch()}));
+    const bool pis = c.pis;
+    for (ui::DBEdit* e : {edBase, edAliquota})
+      e->OnExit = [this, pis] { RunAction([this, pis] { ImpostoComplementoExit(pis); }); };
+    edSituacao->OnExit = [this, pis] {
+      RunAction([this, pis] {
+        if (pis)
+          DBEdit29Exit();
+        else
+          DBEdit40Exit();
+      });
+    };
+    const char* campo = c.situacao;
+    botao->OnClick = [this, campo, edSituacao, sqlPisCofins, pis] {
+      RunAction([this, campo, edSituacao, sqlPisCofins, pis] {
+        Pesquisa(campo, edSituacao, sqlPisCofins, [this, pis] {
+          if (pis)
+            DBEdit29Exit();
+          else
+            DBEdit40Exit();
+        });
+      });
+    };
+    if (pis) {
+      DBEdit29 = edSituacao, DBEdit31 = edBase, DBEdit32 = edAliquota, DBEdit33 = edValor;
+      chkLiberadaBasePIS2 = liberada, lblSituacaoPis2 = rotulo;
+    } else {
+      DBEdit40 = edSituacao, DBEdit34 = edBase, DBEdit35 = edAliquota, DBEdit36 = edValor;
+      chkLiberadaBaseCofins2 = liberada, lblSituacaoCofins2 = rotulo;
+    }
+  }
+  for (ui::DBEdit* e : {DBEdit51, DBEdit52, DBEdit37, DBEdit39, DBEdit33, DBEdit36})
+    e->setEnabled(false);
+
+  tsOutrosComplemento = pcImpostosComplemento->AddPage("tsOutrosComplemento", "OUTROS");
+  DBEdit12 = Edita("DBEdit12", tsOutrosComplemento, ds, "INSS");
+  DBEdit17 = Edita("DBEdit17", tsOutrosComplemento, ds, "IRRF");
+  DBEdit24 = Edita("DBEdit24", tsOutrosComplemento, ds, "ISS");
+  ui::Lay(tsOutrosComplemento,
+          ui::Column({ui::Fields({{"lblInss", "INSS", {ui::Chars(DBEdit12, 8)}},
+                                  {"lblIrrf", "IRRF", {ui::Chars(DBEdit17, 8)}},
+                                  {"lblIss2", "ISS", {ui::Chars(DBEdit24, 8)}}}),
+                      ui::Stretch()}));
+
+  tsIVA = pcImpostosComplemento->AddPage("tsIVA", "IVA");
+  edtRubro = situacao("edtRubro", tsIVA, "CODIGO_SITUACAO_TRIBUTARIA", btnRubro, "btnRubro");
+  lblRubro = nome("lblRubro", tsIVA);
+  edtInciso = Edita("edtInciso", tsIVA, ds, "IVA_INCISO");
+  edtBaseCalculo = Edita("edtBaseCalculo", tsIVA, ds, "BASE_CALCULO_ICMS");
+  edtAliquota = Edita("edtAliquota", tsIVA, ds, "ICMS");
+  edtValorImposto = Edita("edtValorImposto", tsIVA, ds, "VALOR_ICMS_NFE");
+  for (ui::DBEdit* e : {edtBaseCalculo, edtValorImposto}) e->setEnabled(false);
+  ui::Lay(
+      tsIVA,
+      ui::Column(
+          {ui::Fields(
+               {{"lblRubroIva", "Rubro", {ui::Chars(edtRubro, 5), btnRubro, ui::Grow(lblRubro)}},
+                {"lblInciso", "Inciso", {ui::Chars(edtInciso, 10)}},
+                {"lblBaseIva", "Base Cálculo", {ui::Chars(edtBaseCalculo, 12)}},
+                {"lblAliquotaIva", "Alíquota", {ui::Chars(edtAliquota, 8)}},
+                {"lblValorIva", "Valor Imposto", {ui::Chars(edtValorImposto, 12)}}}),
+           ui::Stretch()}));
+  edtRubro->OnExit = [this] { RunAction([this] { edtRubroExit(); }); };
+  btnRubro->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa("CODIGO_SITUACAO_TRIBUTARIA", edtRubro,
+               "SELECT /*PRG# 4489*/ Descricao \"Descrição\", Codigo_Situacao_Tributaria "
+               "\"Situação Tributária\" FROM KAPRO_FIS.Situacao_Tributaria",
+               [this] { edtRubroExit(); });
+    });
+  };
+  for (ui::DBEdit* e : {DBEdit49, DBEdit50, DBEdit38, edtAliquota})
+    e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
+  ui::Lay(TabSheetComplemento,
+          ui::Column({ui::Fields({{"lblCfop2", "CFOP", {ui::Chars(DBEdit46, 7)}}}),
+                      ui::Grow(pcImpostosComplemento)}));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbasImpostos(bool SomenteIVA) {
+  const ui::TabSheet* brasileiras[] = {tsICMSComplemento, tsICMS_ST,          tsIPI, tsPIS,
+                                       tsCOFINS,          tsOutrosComplemento};
+  for (const ui::TabSheet* t : brasileiras)
+    pcImpostosComplemento->setTabVisible(pcImpostosComplemento->indexOf(t), !SomenteIVA);
+  pcImpostosComplemento->setTabVisible(pcImpostosComplemento->indexOf(tsIVA), SomenteIVA);
+  pcImpostosComplemento->SetActivePage(SomenteIVA ? tsIVA : tsICMSComplemento);
+  // The goods invoice's own tax pages give way to the complement page.
+  for (QWidget* t :
+       {PageControl1->findChild<QWidget*>("tsICMS"), static_cast<QWidget*>(tbICMSST),
+        static_cast<QWidget*>(TabDIFAL), PageControl1->findChild<QWidget*>("tsOutros")})
+    PageControl1->setTabVisible(PageControl1->indexOf(t), !SomenteIVA && v_nota_complementar == 0);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetComplemento),
+                              SomenteIVA || v_nota_complementar == 1);
+  if (SomenteIVA) PageControl1->setTabVisible(PageControl1->indexOf(tsPatrimonio), false);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit48Exit() {
+  DBEdit18Exit();
+  lblSituacaoIpi2->setText(QString::fromStdString(Texto(*MainTable, "DESCRICAO_SITUACAO_IPI")));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit29Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  q.FieldByName("DESCRICAO_SITUACAO_PIS")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.Situacao_Tributaria_pis_cofins", "Descricao",
+                                "Codigo_Situacao_pis_cofins", "operacao = 'S' ",
+                                Variant(Texto(q, "SITUACAO_TRIBUTARIA_PIS"))));
+  lblSituacaoPis2->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_PIS")));
+  verifica_situacao();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit40Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  q.FieldByName("DESCRICAO_SITUACAO_COFINS")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.Situacao_Tributaria_pis_cofins", "Descricao",
+                                "Codigo_Situacao_pis_cofins", "operacao = 'S' ",
+                                Variant(Texto(q, "SITUACAO_TRIBUTARIA_COFINS"))));
+  lblSituacaoCofins2->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_COFINS")));
+  verifica_situacao();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::edtRubroExit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  edtRubro->UpdateRecord();
+  if (RetiraEspacos(Texto(q, "CODIGO_SITUACAO_TRIBUTARIA")).empty()) {
+    q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(Variant());
+    lblRubro->clear();
+    return;
+  }
+  const Variant descricao = BuscaValorCampo(conn_, "KAPRO_FIS.Situacao_Tributaria", "Descricao",
+                                            "Codigo_Situacao_Tributaria", "",
+                                            Variant(Texto(q, "CODIGO_SITUACAO_TRIBUTARIA")));
+  if (descricao.IsNullOrEmpty()) {
+    ui::MessageDlg("Rubro inválido ou não cadastrado!", MsgDlgType::Warning, {ModalResult::Ok});
+    q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(Variant());
+    lblRubro->clear();
+    if (edtRubro->isVisible() && edtRubro->isEnabled()) edtRubro->setFocus();
+    Abort();
+  }
+  q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
+  lblRubro->setText(QString::fromStdString(Texto(descricao)));
+  verifica_situacao();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ImpostoComplementoExit(bool pis) {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  const char* base = pis ? "BASE_CALCULO_PIS" : "BASE_CALCULO_COFINS";
+  const char* aliquota = pis ? "ALIQUOTA_PERCENTUAL_PIS" : "ALIQUOTA_PERCENTUAL_COFINS";
+  for (const char* c : {base, aliquota})
+    if (q.FieldByName(c).IsNull()) q.FieldByName(c).SetAsFloat(0);
+  q.FieldByName(pis ? "VALOR_PIS_NFE" : "VALOR_COFINS_NFE")
+      .SetAsFloat(ImpostoComplemento(Numero(q, aliquota), Numero(q, base)));
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
   auto st = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(CONTROLE_PATRIMONIAL, 0), NVL(NOTA_SERVICO_ELETRONICA, 0), "
-      "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO, NVL(LANCAR_ITEM_VALOR_TOTAL, 0) FROM "
-      "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+      "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO, NVL(LANCAR_ITEM_VALOR_TOTAL, 0), "
+      "NVL(NOTA_COMPLEMENTO, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   st->SetParam("C", nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value().IsNullOrEmpty()
                         ? Variant(0.0)
                         : nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
   st->Execute();
-  v_lancar_item_valor_total = 0;
+  v_lancar_item_valor_total = v_nota_complementar = 0;
   if (st->Next()) {
     v_lancar_item_valor_total = Numero(st->Value(4)) != 0 ? 1 : 0;
     nota_servico_eletronica = static_cast<int>(Numero(st->Value(1)));
     v_controle_patrimonial = Numero(st->Value(0)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
     operacao_controle_patrimonial = st->IsNull(2) ? std::string() : st->AsString(2);
     v_operacao = st->IsNull(3) ? std::string() : st->AsString(3);
+    v_nota_complementar = Numero(st->Value(5)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
   }
   st->Close();
   // A category that enters the item total types the total, the others the unit value.
@@ -3086,6 +3376,7 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
     pcPatrimonio->setTabVisible(pcPatrimonio->indexOf(tsLocalizacao), op != "B");
     pcPatrimonio->SetActivePage(tbBens);
   }
+  ConfiguraAbasImpostos(Numero(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) == 5860);
   AbreBens();
   DBEdit26Exit();
   DBEdit27Exit();
@@ -3916,6 +4207,11 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {
                         "KAPRO_FIS.EMPRESA P WHERE P.CODIGO_EMPRESA = :EMPRESA",
                         {nota_.Lista().Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value()})));
   pnlDesoneracao->setVisible(V_exige_beneficio_fiscal_icms == 1);
+  for (const char* nome : {"lblAliquotaDesoneracao", "lblValorDesoneracao"})
+    if (QWidget* rotulo = tsICMSComplemento->findChild<QWidget*>(nome))
+      rotulo->setVisible(V_exige_beneficio_fiscal_icms == 1);
+  for (ui::DBEdit* e : {edtAliquotaDesoneracao, edtValorDesoneracao})
+    e->setVisible(V_exige_beneficio_fiscal_icms == 1);
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::CarregaBeneficioIcmsDesonerado() {
@@ -4036,6 +4332,8 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
   chkLiberadaBaseICMS->setEnabled(aberta && V_CodigoTipoTributacao == 1);
   chkLiberadaBasePIS->setEnabled(aberta && e.BasePis);
   chkLiberadaBaseCofins->setEnabled(aberta && e.BaseCofins);
+  chkLiberadaBasePIS2->setEnabled(aberta && e.BasePis);
+  chkLiberadaBaseCofins2->setEnabled(aberta && e.BaseCofins);
   LiberaBases();
   if (!Editando(q)) return;
   for (const auto& [campo, valor] :
@@ -4056,9 +4354,11 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::LiberaBases() {
-  for (auto [c, e] : {std::pair{chkLiberadaBaseICMS, DBEdit19},
-                      std::pair{chkLiberadaBasePIS, DBEdt_BaseCalculoPIS},
-                      std::pair{chkLiberadaBaseCofins, DBEdt_BaseCalculoCOFINS}}) {
+  for (auto [c, e] :
+       {std::pair{chkLiberadaBaseICMS, DBEdit19},
+        std::pair{chkLiberadaBasePIS, DBEdt_BaseCalculoPIS},
+        std::pair{chkLiberadaBaseCofins, DBEdt_BaseCalculoCOFINS},
+        std::pair{chkLiberadaBasePIS2, DBEdit31}, std::pair{chkLiberadaBaseCofins2, DBEdit34}}) {
     const bool liberada = c->isChecked() && c->isEnabled();
     e->setEnabled(liberada);
     ui::SetColor(e, liberada ? QColor(Qt::white) : ui::MenuColor());
@@ -4190,6 +4490,10 @@ void TF_Nota_Avulsa_Detalhe_Item::CalculaValorDesoneracao() {
     q.FieldByName("VALOR_DESONERACAO")
         .SetAsFloat(
             RedondaValores(Numero(q, "ALIQUOTA_DESONERACAO") * Numero(q, "VALOR_TOTAL") / 100, 2));
+  else if (!edtAliquotaDesoneracao->isHidden() && edtValorDesoneracao->isEnabled())
+    q.FieldByName("VALOR_DESONERACAO")
+        .SetAsFloat(RedondaValores(
+            Numero(q, "ALIQUOTA_DESONERACAO") * Numero(q, "BASE_CALCULO_ICMS") / 100, 2));
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::CalculaDesoneracaoResolucao() {

@@ -184,6 +184,29 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void CalculaDifalConsumidorFinal();
   void ConfiguraAbaDifal();
 
+  // The complement invoice's "Impostos" (the taxes typed by hand, PIS and COFINS following
+  // their typed base and rate), and for a company of the IVA country its IVA tab alone.
+  ui::TabSheet *TabSheetComplemento, *tsICMSComplemento, *tsICMS_ST, *tsIPI, *tsPIS, *tsCOFINS,
+      *tsOutrosComplemento, *tsIVA;
+  ui::PageControl* pcImpostosComplemento;
+  ui::DBEdit *DBEdit46, *DBEdit47, *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit52, *DBEdit22, *DBEdit23,
+      *DBEdit26ST, *DBEdit48, *DBEdit37, *DBEdit38, *DBEdit39, *DBEdit29, *DBEdit31, *DBEdit32,
+      *DBEdit33, *DBEdit40, *DBEdit34, *DBEdit35, *DBEdit36, *DBEdit12, *DBEdit17, *DBEdit24,
+      *edtRubro, *edtInciso, *edtBaseCalculo, *edtAliquota, *edtValorImposto,
+      *edtAliquotaDesoneracao, *edtValorDesoneracao;
+  ui::DBCheckBox *chkLiberadaBasePIS2, *chkLiberadaBaseCofins2;
+  ui::SpeedButton *SpeedButton9, *b_situacao_pis, *b_situacao_cofins, *btnRubro;
+  ui::Label *lblSituacaoIcms2, *lblSituacaoIpi2, *lblSituacaoPis2, *lblSituacaoCofins2, *lblRubro;
+  // The tax pages by the country: the IVA tab alone (`SomenteIVA`) or the Brazilian pages.
+  void ConfiguraAbasImpostos(bool SomenteIVA);
+  void DBEdit48Exit();
+  void DBEdit29Exit();
+  void DBEdit40Exit();
+  // The "Rubro": blank clears its name, an unknown one is refused.
+  void edtRubroExit();
+  // A complement PIS (or COFINS) base or rate left: the value is the rate of the base.
+  void ImpostoComplementoExit(bool pis);
+
   // "Exportação": the drawback number and the item's export references (inbound invoices of an
   // indirect export, remittances of a lot formation), each typed in its own form over the
   // page's lists.
@@ -228,6 +251,7 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void ConfiguraPatrimonio();
   void AbreBens();
   void CriaAbaExportacao();
+  void CriaAbaComplemento();
   // The reference tabs of the page are shown.
   bool referenciasExportacao_ = false;
   void Pesquisa(const char* campo, ui::DBEdit* edit, const std::string& sql,

@@ -1741,4 +1741,77 @@ TEST_F(NotaAvulsaForm, DescontosEValoresDigitaveisDoItem) {
   EXPECT_TRUE(total.Done());
 }
 
+TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_COMPLEMENTO = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 5501");
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto visivel = [](ui::PageControl* p, QWidget* pagina) {
+    return p->isTabVisible(p->indexOf(pagina));
+  };
+  auto icms = [&] { return item.PageControl1->findChild<QWidget*>("tsICMS"); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_EQ(item.v_nota_complementar, 1);
+    EXPECT_TRUE(visivel(item.PageControl1, item.TabSheetComplemento));
+    EXPECT_FALSE(visivel(item.PageControl1, icms()));
+    EXPECT_FALSE(visivel(item.pcImpostosComplemento, item.tsIVA));
+    EXPECT_TRUE(visivel(item.pcImpostosComplemento, item.tsPIS));
+    // PIS and COFINS follow the typed base and rate, an empty one counting as 0.
+    itens.FieldByName("BASE_CALCULO_PIS").SetAsFloat(1000);
+    itens.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
+    item.ImpostoComplementoExit(true);
+    EXPECT_DOUBLE_EQ(numero("VALOR_PIS_NFE"), 16.5);
+    itens.FieldByName("BASE_CALCULO_COFINS").SetAsFloat(1000);
+    itens.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetValue(Variant());
+    item.ImpostoComplementoExit(false);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_PERCENTUAL_COFINS"), 0);
+    EXPECT_DOUBLE_EQ(numero("VALOR_COFINS_NFE"), 0);
+    // The situations are named; an unknown one leaves the name empty without a message.
+    const size_t mensagens = dialogs_.Messages().size();
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("49");
+    item.DBEdit29Exit();
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_SITUACAO_PIS").AsString(), "Outras operações de saída");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_COFINS").SetAsString("98");
+    item.DBEdit40Exit();
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_SITUACAO_COFINS").IsNull());
+    EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  // A company of the IVA country: the IVA tab alone, its "Rubro" checked.
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
+  ui::ModalRunner iva;
+  iva.Then([&](QWidget* w) {
+    EXPECT_TRUE(visivel(item.PageControl1, item.TabSheetComplemento));
+    EXPECT_FALSE(visivel(item.PageControl1, item.tsPatrimonio));
+    EXPECT_TRUE(visivel(item.pcImpostosComplemento, item.tsIVA));
+    EXPECT_FALSE(visivel(item.pcImpostosComplemento, item.tsPIS));
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.edtRubroExit();
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(),
+              "Tributada integralmente");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("999");
+    EXPECT_THROW(item.edtRubroExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Rubro inválido ou não cadastrado!");
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").IsNull());
+    const size_t mensagens = dialogs_.Messages().size();
+    itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetAsString("X");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("  ");
+    item.edtRubroExit();
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").IsNull());
+    EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(iva.Done());
+}
+
 }  // namespace kapro::avulsa
