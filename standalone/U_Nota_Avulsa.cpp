@@ -3013,9 +3013,7 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
   old_produto = Texto(q, "CODIGO_PRODUTO");
-  const bool servico = Texto(q, "TIPO") == "S";
-  edtProduto->SetDataField(servico ? "CODIGO_MATERIAL" : "CODIGO_PRODUTO");
-  lblProduto->setText(QString::fromUtf8(servico ? "Serviço" : "Produto"));
+  LigaCodigo(Texto(q, "TIPO") == "S");
   ConfiguraPatrimonio();
   ConfiguraCamposDesoneracao();
   verifica_situacao();
@@ -3795,13 +3793,17 @@ double TF_Nota_Avulsa_Detalhe_Item::BuscaNaturezaOperacaoGrupoICMS(bool PorProdu
                  : std::vector<Variant>{Variant(SequencialNotaSaida)}));
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::LigaCodigo(bool servico) {
+  lblProduto->setText(QString::fromUtf8(servico ? "Serviço" : "Produto"));
+  edtProduto->SetDataField(servico ? "CODIGO_MATERIAL" : "CODIGO_PRODUTO");
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::RadiveDBRadioGroup1Click() {
   data::DataSet& q = *MainTable;
   const bool servico = RadiveDBRadioGroup1->ItemIndex() == 1;
   if (!Editando(q)) q.Edit();
   q.FieldByName("TIPO").SetAsString(servico ? "S" : "P");
-  lblProduto->setText(QString::fromUtf8(servico ? "Serviço" : "Produto"));
-  edtProduto->SetDataField(servico ? "CODIGO_MATERIAL" : "CODIGO_PRODUTO");
+  LigaCodigo(servico);
   for (const char* c : {"CODIGO_PRODUTO", "CODIGO_MATERIAL", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
                         "UNIDADE_MEDIDA", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_NATUREZA_OPERACAO"})
     q.FieldByName(c).SetValue(Variant());
@@ -3860,8 +3862,12 @@ bool TF_Nota_Avulsa_Detalhe_Item::ValidaProdutoServico() {
     return recusa(
         "Este produto / material não está habilitado para faturamento. Por favor verificar no "
         "cadastro correspondente!");
-  if (!Editando(q)) q.Edit();
-  q.FieldByName("SEQUENCIAL_PRODUTO").SetValue(servico ? Variant() : sequencial);
+  // Only a changed key touches the record (leaving the code unchanged saves nothing).
+  const Variant chave = servico ? Variant() : sequencial;
+  if (Texto(q, "SEQUENCIAL_PRODUTO") != Texto(chave)) {
+    if (!Editando(q)) q.Edit();
+    q.FieldByName("SEQUENCIAL_PRODUTO").SetValue(chave);
+  }
   return true;
 }
 

@@ -246,6 +246,8 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // The product's treatment in its ICMS group for the customer's region and the category.
   Variant ValorGrupoIcms(const std::string& coluna);
   void ServicoExit();
+  // The code edit and its caption for a product or a service.
+  void LigaCodigo(bool servico);
   // The product's NCM, class, material and warehouse, its IPI and its guideline value.
   void DadosDoProduto(bool inserindo);
   void ConfiguraPatrimonio();
