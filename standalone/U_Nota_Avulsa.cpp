@@ -3026,6 +3026,12 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   situacaoTributariaICMSAnterior = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
   old_cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
   DBText14->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_TRIBUTARIA")));
+  for (auto [rotulo, campo] : {std::pair{lblSituacaoIcms2, "DESCRICAO_SITUACAO_TRIBUTARIA"},
+                               std::pair{lblRubro, "DESCRICAO_SITUACAO_TRIBUTARIA"},
+                               std::pair{lblSituacaoIpi2, "DESCRICAO_SITUACAO_IPI"},
+                               std::pair{lblSituacaoPis2, "DESCRICAO_SITUACAO_PIS"},
+                               std::pair{lblSituacaoCofins2, "DESCRICAO_SITUACAO_COFINS"}})
+    rotulo->setText(QString::fromStdString(Texto(q, campo)));
   RotulosIcms();
   ConfiguraAbaDifal();
   ConfiguraAbaExportacao();
@@ -4286,6 +4292,7 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
     q.FieldByName(campo).SetAsFloat(valor);
   q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
   DBText14->setText(QString::fromStdString(Texto(descricao)));
+  lblSituacaoIcms2->setText(DBText14->text());
   if (!tributado || V_CodigoTipoReducao == 0) {
     q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(0);
     old_reducao_base_icms = 0;
