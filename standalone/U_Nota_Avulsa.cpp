@@ -270,7 +270,22 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "ALIQUOTA_RED_ICMS_ST_RETIDO",
                                     "ALIQUOTA_ICMS_ST_RETIDO",
                                     "VALOR_ICMS_ST_RETIDO",
-                                    "NUMERO_DRAWNBACK"};
+                                    "NUMERO_DRAWNBACK",
+                                    "CODIGO_MATERIAL",
+                                    "SEQUENCIAL_PRODUTO",
+                                    "UNIDADE_MEDIDA",
+                                    "CODIGO_NCM",
+                                    "ID_CLASSIFICACAO_FISCAL",
+                                    "CODIGO_ALMOXARIFADO",
+                                    "DESCRICAO_ALMOXARIFADO",
+                                    "VALOR_UNITARIO_PAUTA",
+                                    "IVA_INCISO",
+                                    "ALIQUOTA_CREDITO_PRESUMIDO",
+                                    "ALIQUOTA_CREDITO_PRESUMIDO_MT",
+                                    "ALIQUOTA_RETENCAO",
+                                    "COD_AJUSTE_CREDITO_PRESUMIDO",
+                                    "ID_HISTORICO_CRED_PRESUMIDO",
+                                    "COD_AJUSTE_PRESUMIDO_APURACAO"};
 
 // Insert, modify and delete statements naming every column, the row found by its old key.
 void DefineAtualizacao(data::UpdateSQL& upd, const char* tabela, const char* chave,
@@ -730,6 +745,24 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       else
         item.Valor_Total();
       if (item.v_controle_patrimonial == 1 && NOTA_SERVICO_ELETRONICA == 0) item.ValidaPatrimonio();
+    }
+    if (NOTA_SERVICO_ELETRONICA == 0) {
+      if (!item.ValidaProdutoServico()) Abort();
+      // A warehouse named must stock the item's material.
+      if (Numero(q, "CODIGO_ALMOXARIFADO") != 0 &&
+          conn_
+              .SelectValue(
+                  "SELECT /*PRG# 4488*/ 1 FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :A "
+                  "AND CODIGO_MATERIAL = :M",
+                  {Variant(Numero(q, "CODIGO_ALMOXARIFADO")),
+                   Variant(Numero(q, "CODIGO_MATERIAL"))})
+              .IsNullOrEmpty()) {
+        ui::MessageDlg(
+            "Almoxarifado não cadastrado para este material, verifique o cadastro de Materiais "
+            "na Aba Estoque.",
+            MsgDlgType::Warning, {ModalResult::Ok});
+        Abort();
+      }
     }
     // Never more assets than the item's quantity.
     if (item.QuantidadeBens() > Numero(q, "QUANTIDADE")) {
@@ -2565,10 +2598,34 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   RadiveDBRadioGroup1->Values = {"P", "S"};
   RadiveDBRadioGroup1->SetDataSource(ds);
   RadiveDBRadioGroup1->SetDataField("TIPO");
+  RadiveDBRadioGroup1->OnClick = [this] { RunAction([this] { RadiveDBRadioGroup1Click(); }); };
   edtProduto = Edita("edtProduto", produto, ds, "CODIGO_PRODUTO");
   edtProduto->OnExit = [this] { RunAction([this] { edtProdutoExit(); }); };
+  lblProduto = new ui::Label("lblProduto", "Produto", produto);
+  b_produto = new ui::SpeedButton("b_produto", "", produto);
+  ui::SetGlyph(b_produto, ui::Glyph::Search);
+  b_produto->OnClick = [this] { RunAction([this] { b_produtoClick(); }); };
+  edtProduto->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { b_produto->Click(); });
+  };
   edtDescricao = Edita("edtDescricao", produto, ds, "DESCRICAO");
   edtUnidade = Edita("edtUnidade", produto, ds, "CODIGO_UNIDADE_MEDIDA");
+  // The unit comes from the product or the service only.
+  edtUnidade->setEnabled(false);
+  edtNomeUnidade = Edita("edtNomeUnidade", produto, ds, "UNIDADE_MEDIDA");
+  edtPauta = Edita("edtPauta", produto, ds, "VALOR_UNITARIO_PAUTA");
+  edtAlmoxarifado = Edita("edtAlmoxarifado", produto, ds, "CODIGO_ALMOXARIFADO");
+  edtNomeAlmoxarifado = Edita("edtNomeAlmoxarifado", produto, ds, "DESCRICAO_ALMOXARIFADO");
+  for (ui::DBEdit* e : {edtNomeUnidade, edtPauta, edtNomeAlmoxarifado}) e->SetReadOnly(true);
+  btnAlmoxarifadoEstoque = new ui::SpeedButton("btnAlmoxarifadoEstoque", "", produto);
+  ui::SetGlyph(btnAlmoxarifadoEstoque, ui::Glyph::Search);
+  btnAlmoxarifadoEstoque->OnClick = [this] {
+    RunAction([this] { btnAlmoxarifadoEstoqueClick(); });
+  };
+  edtAlmoxarifado->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) RunAction([this] { btnAlmoxarifadoEstoque->Click(); });
+  };
+  edtAlmoxarifado->OnExit = [this] { RunAction([this] { edtAlmoxarifadoExit(); }); };
   edtQuantidade = Edita("edtQuantidade", produto, ds, "QUANTIDADE");
   edtPeso = Edita("edtPeso", produto, ds, "PESO");
   edtUnitario = Edita("edtUnitario", produto, ds, "VALOR_UNITARIO");
@@ -2582,10 +2639,17 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
       produto,
       ui::Column(
           {RadiveDBRadioGroup1,
-           ui::Row({ui::Fields({{"lblProduto", "Produto", {ui::Chars(edtProduto, 8)}},
+           ui::Row({ui::Fields({{lblProduto, {ui::Chars(edtProduto, 8), b_produto}},
                                 {"lblDescricao", "Descrição", {ui::Chars(edtDescricao, 40)}},
-                                {"lblUnidade", "Unidade", {ui::Chars(edtUnidade, 5)}},
-                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7), b_NaturezaOperacao}}}),
+                                {"lblUnidade",
+                                 "Unidade",
+                                 {ui::Chars(edtUnidade, 5), ui::Chars(edtNomeUnidade, 20)}},
+                                {"lblCfop", "CFOP", {ui::Chars(edtCfop, 7), b_NaturezaOperacao}},
+                                {"lblPauta", "Valor Unitário Pauta", {ui::Chars(edtPauta, 12)}},
+                                {"lblAlmoxarifado",
+                                 "Almoxarifado",
+                                 {ui::Chars(edtAlmoxarifado, 6), btnAlmoxarifadoEstoque,
+                                  ui::Chars(edtNomeAlmoxarifado, 30)}}}),
                     ui::Fields(
                         {{"lblQuantidade", "Quantidade", {ui::Chars(edtQuantidade, 12)}},
                          {"lblPeso", "Peso", {ui::Chars(edtPeso, 12)}},
@@ -2819,6 +2883,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
            ui::Stretch()}));
   ui::Lay(tsPatrimonio, ui::Column({ui::Grow(pcPatrimonio)}));
   CriaAbaExportacao();
+  CriaAbaComplemento();
   auto liga = [this](ui::DBEdit* e, ui::SpeedButton* b, std::function<void()> pesquisa,
                      std::function<void()> saida) {
     b->OnClick = [this, pesquisa] { RunAction(pesquisa); };
@@ -2868,7 +2933,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
        {edtUnidade, DBEdit6, DBEdit1, DBEdit13, DBEdit44, DBEdit45, edtAliquotaP, edtAliquotaR,
         DBEdit4icmsdiferido, DBEdit19, DBEdt_BaseCalculoPIS, DBEdt_BaseCalculoCOFINS})
     e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
-  for (ui::DBEdit* e : {edtQuantidade, edtPeso, edtUnitario})
+  for (ui::DBEdit* e : {edtQuantidade, edtPeso})
     e->OnExit = [this] {
       RunAction([this] {
         Recalcula();
@@ -2876,6 +2941,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
         if (Editando(*MainTable)) CalculaValorDesoneracao();
       });
     };
+  edtUnitario->OnExit = [this] { RunAction([this] { ValorEditado(false); }); };
   // The ISS rate of a service e-invoice recomputes its ISS alone.
   edtIss->OnExit = [this] {
     RunAction([this] {
@@ -2926,25 +2992,9 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                  [this] { DBEdit43Exit(); });
       },
       [this] { DBEdit43Exit(); });
-  edtTotal->OnExit = [this] {
-    RunAction([this] {
-      if (Editando(*MainTable)) Valor_Unitario();
-    });
-  };
-  edtDescontoPerc->OnExit = [this] {
-    RunAction([this] {
-      campoDesconto = "PERC";
-      Recalcula();
-      if (Editando(*MainTable)) CalculaValorDesoneracao();
-    });
-  };
-  edtDescontoValor->OnExit = [this] {
-    RunAction([this] {
-      campoDesconto = "VALOR";
-      Recalcula();
-      if (Editando(*MainTable)) CalculaValorDesoneracao();
-    });
-  };
+  edtTotal->OnExit = [this] { RunAction([this] { ValorEditado(true); }); };
+  edtDescontoPerc->OnExit = [this] { RunAction([this] { DescontoEditado(true); }); };
+  edtDescontoValor->OnExit = [this] { RunAction([this] { DescontoEditado(false); }); };
   MainTable = &nota_.Q_Item_Servico;
 }
 
@@ -2963,6 +3013,7 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
   old_produto = Texto(q, "CODIGO_PRODUTO");
+  LigaCodigo(Texto(q, "TIPO") == "S");
   ConfiguraPatrimonio();
   ConfiguraCamposDesoneracao();
   verifica_situacao();
@@ -2975,6 +3026,12 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   situacaoTributariaICMSAnterior = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
   old_cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
   DBText14->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_TRIBUTARIA")));
+  for (auto [rotulo, campo] : {std::pair{lblSituacaoIcms2, "DESCRICAO_SITUACAO_TRIBUTARIA"},
+                               std::pair{lblRubro, "DESCRICAO_SITUACAO_TRIBUTARIA"},
+                               std::pair{lblSituacaoIpi2, "DESCRICAO_SITUACAO_IPI"},
+                               std::pair{lblSituacaoPis2, "DESCRICAO_SITUACAO_PIS"},
+                               std::pair{lblSituacaoCofins2, "DESCRICAO_SITUACAO_COFINS"}})
+    rotulo->setText(QString::fromStdString(Texto(q, campo)));
   RotulosIcms();
   ConfiguraAbaDifal();
   ConfiguraAbaExportacao();
@@ -3004,23 +3061,317 @@ std::string SqlLocais(double objetoCusto) {
          FormatFloat("0", objetoCusto) + " OR L.CODIGO_OBJETO_CUSTO IS NULL";
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
+  data::DataSource* ds = &nota_.DS_Item_Servico;
+  TabSheetComplemento = PageControl1->AddPage("TabSheetComplemento", "Impostos");
+  DBEdit46 = Edita("DBEdit46", TabSheetComplemento, ds, "CODIGO_NATUREZA_OPERACAO");
+  DBEdit46->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
+  pcImpostosComplemento = new ui::PageControl("pcImpostosComplemento", TabSheetComplemento);
+  auto situacao = [this](const char* nome, QWidget* pai, const char* campo, ui::SpeedButton*& botao,
+                         const char* nomeBotao) {
+    ui::DBEdit* e = Edita(nome, pai, &nota_.DS_Item_Servico, campo);
+    botao = new ui::SpeedButton(nomeBotao, "", pai);
+    ui::SetGlyph(botao, ui::Glyph::Search);
+    e->OnKeyDown = [this, botao](int& key, int) {
+      if (key == Qt::Key_F3 && botao->isEnabled()) RunAction([botao] { botao->Click(); });
+    };
+    return e;
+  };
+  auto nome = [](const char* n, QWidget* pai) { return new ui::Label(n, "", pai); };
+
+  tsICMSComplemento = pcImpostosComplemento->AddPage("tsICMSComplemento", "ICMS");
+  ui::SpeedButton* b_situacao2 = nullptr;
+  DBEdit47 = situacao("DBEdit47", tsICMSComplemento, "CODIGO_SITUACAO_TRIBUTARIA", b_situacao2,
+                      "b_situacao2");
+  lblSituacaoIcms2 = nome("lblSituacaoIcms2", tsICMSComplemento);
+  DBEdit49 = Edita("DBEdit49", tsICMSComplemento, ds, "ICMS");
+  DBEdit50 = Edita("DBEdit50", tsICMSComplemento, ds, "REDUCAO_BASE_ICMS");
+  DBEdit51 = Edita("DBEdit51", tsICMSComplemento, ds, "BASE_CALCULO_ICMS");
+  DBEdit52 = Edita("DBEdit52", tsICMSComplemento, ds, "VALOR_ICMS_NFE");
+  edtAliquotaDesoneracao =
+      Edita("edtAliquotaDesoneracao", tsICMSComplemento, ds, "ALIQUOTA_DESONERACAO");
+  edtValorDesoneracao = Edita("edtValorDesoneracao", tsICMSComplemento, ds, "VALOR_DESONERACAO");
+  ui::Lay(
+      tsICMSComplemento,
+      ui::Column({ui::Fields({{"lblCst2",
+                               "Situação Tributária ICMS",
+                               {ui::Chars(DBEdit47, 5), b_situacao2, ui::Grow(lblSituacaoIcms2)}},
+                              {"lblAliquota2", "Alíquota", {ui::Chars(DBEdit49, 8)}},
+                              {"lblReducao2", "Redução", {ui::Chars(DBEdit50, 8)}},
+                              {"lblBase2", "Base Cálculo", {ui::Chars(DBEdit51, 12)}},
+                              {"lblValor2", "Valor Imposto", {ui::Chars(DBEdit52, 12)}},
+                              {"lblAliquotaDesoneracao",
+                               "Alíquota Desoneração",
+                               {ui::Chars(edtAliquotaDesoneracao, 8)}},
+                              {"lblValorDesoneracao",
+                               "Valor Desoneração",
+                               {ui::Chars(edtValorDesoneracao, 12)}}}),
+                  ui::Stretch()}));
+  DBEdit47->OnExit = [this] { RunAction([this] { DBEdit25Exit(); }); };
+  b_situacao2->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa("CODIGO_SITUACAO_TRIBUTARIA", DBEdit47,
+               "SELECT /*PRG# 4489*/ Descricao \"Descrição\", Codigo_Situacao_Tributaria "
+               "\"Situação Tributária\" FROM KAPRO_FIS.Situacao_Tributaria",
+               [this] { DBEdit25Exit(); });
+    });
+  };
+
+  tsICMS_ST = pcImpostosComplemento->AddPage("tsICMS_ST", "ICMS ST");
+  DBEdit22 = Edita("DBEdit22", tsICMS_ST, ds, "BASE_CALCULO_ICMS_ST");
+  DBEdit23 = Edita("DBEdit23", tsICMS_ST, ds, "ALIQUOTA_ICMS_ST");
+  DBEdit26ST = Edita("DBEdit26ST", tsICMS_ST, ds, "VALOR_ICMS_ST");
+  ui::Lay(tsICMS_ST,
+          ui::Column({ui::Fields({{"lblBaseSt2", "Base Cálculo", {ui::Chars(DBEdit22, 12)}},
+                                  {"lblAliquotaSt2", "Alíquota", {ui::Chars(DBEdit23, 8)}},
+                                  {"lblValorSt2", "Valor", {ui::Chars(DBEdit26ST, 12)}}}),
+                      ui::Stretch()}));
+
+  tsIPI = pcImpostosComplemento->AddPage("tsIPI", "IPI");
+  DBEdit48 = situacao("DBEdit48", tsIPI, "SITUACAO_TRIBUTARIA_IPI", SpeedButton9, "SpeedButton9");
+  lblSituacaoIpi2 = nome("lblSituacaoIpi2", tsIPI);
+  DBEdit37 = Edita("DBEdit37", tsIPI, ds, "BASE_CALCULO_IPI");
+  DBEdit38 = Edita("DBEdit38", tsIPI, ds, "IPI");
+  DBEdit39 = Edita("DBEdit39", tsIPI, ds, "IPI_VALOR");
+  ui::Lay(
+      tsIPI,
+      ui::Column({ui::Fields({{"lblSitIpi2",
+                               "Situação Tributária IPI",
+                               {ui::Chars(DBEdit48, 5), SpeedButton9, ui::Grow(lblSituacaoIpi2)}},
+                              {"lblBaseIpi2", "Base Cálculo", {ui::Chars(DBEdit37, 12)}},
+                              {"lblAliquotaIpi2", "Alíquota", {ui::Chars(DBEdit38, 8)}},
+                              {"lblValorIpi2", "Valor", {ui::Chars(DBEdit39, 12)}}}),
+                  ui::Stretch()}));
+  DBEdit48->OnExit = [this] { RunAction([this] { DBEdit48Exit(); }); };
+  SpeedButton9->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa("SITUACAO_TRIBUTARIA_IPI", DBEdit48,
+               "SELECT /*PRG #7424*/ DESCRICAO \"Descrição\", CODIGO_SITUACAO_IPI \"Situação "
+               "Tributária\" FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'S' ORDER "
+               "BY CODIGO_SITUACAO_IPI",
+               [this] { DBEdit48Exit(); });
+    });
+  };
+
+  // PIS and COFINS: a situation, a base released by its box, a rate and the value they give.
+  const std::string sqlPisCofins =
+      "SELECT /*PRG# 4489*/ DESCRICAO \"Descrição\", CODIGO_SITUACAO_PIS_COFINS \"Situação "
+      "Tributária\" FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'S'";
+  struct Contribuicao {
+    bool pis;
+    const char *pagina, *titulo, *situacao, *base, *aliquota, *valor, *manual, *sufixo;
+  };
+  for (const Contribuicao& c :
+       {Contribuicao{true, "tsPIS", "PIS", "SITUACAO_TRIBUTARIA_PIS", "BASE_CALCULO_PIS",
+                     "ALIQUOTA_PERCENTUAL_PIS", "VALOR_PIS_NFE", "BASE_PIS_MANUAL", "Pis"},
+        Contribuicao{false, "tsCOFINS", "COFINS", "SITUACAO_TRIBUTARIA_COFINS",
+                     "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_COFINS", "VALOR_COFINS_NFE",
+                     "BASE_COFINS_MANUAL", "Cofins"}}) {
+    ui::TabSheet* pagina = pcImpostosComplemento->AddPage(c.pagina, c.titulo);
+    (c.pis ? tsPIS : tsCOFINS) = pagina;
+    const std::string s = c.sufixo;
+    ui::SpeedButton*& botao = c.pis ? b_situacao_pis : b_situacao_cofins;
+    ui::DBEdit* edSituacao = situacao(c.pis ? "DBEdit29" : "DBEdit40", pagina, c.situacao, botao,
+                                      c.pis ? "b_situacao_pis" : "b_situacao_cofins");
+    ui::Label* rotulo = nome(("lblSituacao" + s + "2").c_str(), pagina);
+    ui::DBEdit* edBase = Edita(c.pis ? "DBEdit31" : "DBEdit34", pagina, ds, c.base);
+    ui::DBEdit* edAliquota = Edita(c.pis ? "DBEdit32" : "DBEdit35", pagina, ds, c.aliquota);
+    ui::DBEdit* edValor = Edita(c.pis ? "DBEdit33" : "DBEdit36", pagina, ds, c.valor);
+    auto* liberada = new ui::DBCheckBox(c.pis ? "chkLiberadaBasePIS2" : "chkLiberadaBaseCofins2",
+                                        "Liberada", pagina);
+    liberada->SetDataSource(ds);
+    liberada->SetDataField(c.manual);
+    QObject::connect(liberada, &QCheckBox::clicked, this, [this] { LiberaBases(); });
+    ui::Lay(
+        pagina,
+        ui::Column(
+            {ui::Fields({{"lblSit" + s + "2",
+                          "Situação Tributária " + std::string(c.titulo),
+                          {ui::Chars(edSituacao, 5), botao, ui::Grow(rotulo)}},
+                         {"lblBase" + s + "2", "Base Cálculo", {ui::Chars(edBase, 12), liberada}},
+                         {"lblAliquota" + s + "2", "Alíquota", {ui::Chars(edAliquota, 8)}},
+                         {"lblValor" + s + "2", "Valor", {ui::Chars(edValor, 12)}}}),
+             ui::Stretch()}));
+    const bool pis = c.pis;
+    for (ui::DBEdit* e : {edBase, edAliquota})
+      e->OnExit = [this, pis] { RunAction([this, pis] { ImpostoComplementoExit(pis); }); };
+    edSituacao->OnExit = [this, pis] {
+      RunAction([this, pis] {
+        if (pis)
+          DBEdit29Exit();
+        else
+          DBEdit40Exit();
+      });
+    };
+    const char* campo = c.situacao;
+    botao->OnClick = [this, campo, edSituacao, sqlPisCofins, pis] {
+      RunAction([this, campo, edSituacao, sqlPisCofins, pis] {
+        Pesquisa(campo, edSituacao, sqlPisCofins, [this, pis] {
+          if (pis)
+            DBEdit29Exit();
+          else
+            DBEdit40Exit();
+        });
+      });
+    };
+    if (pis) {
+      DBEdit29 = edSituacao, DBEdit31 = edBase, DBEdit32 = edAliquota, DBEdit33 = edValor;
+      chkLiberadaBasePIS2 = liberada, lblSituacaoPis2 = rotulo;
+    } else {
+      DBEdit40 = edSituacao, DBEdit34 = edBase, DBEdit35 = edAliquota, DBEdit36 = edValor;
+      chkLiberadaBaseCofins2 = liberada, lblSituacaoCofins2 = rotulo;
+    }
+  }
+  for (ui::DBEdit* e : {DBEdit51, DBEdit52, DBEdit37, DBEdit39, DBEdit33, DBEdit36})
+    e->setEnabled(false);
+
+  tsOutrosComplemento = pcImpostosComplemento->AddPage("tsOutrosComplemento", "OUTROS");
+  DBEdit12 = Edita("DBEdit12", tsOutrosComplemento, ds, "INSS");
+  DBEdit17 = Edita("DBEdit17", tsOutrosComplemento, ds, "IRRF");
+  DBEdit24 = Edita("DBEdit24", tsOutrosComplemento, ds, "ISS");
+  ui::Lay(tsOutrosComplemento,
+          ui::Column({ui::Fields({{"lblInss", "INSS", {ui::Chars(DBEdit12, 8)}},
+                                  {"lblIrrf", "IRRF", {ui::Chars(DBEdit17, 8)}},
+                                  {"lblIss2", "ISS", {ui::Chars(DBEdit24, 8)}}}),
+                      ui::Stretch()}));
+
+  tsIVA = pcImpostosComplemento->AddPage("tsIVA", "IVA");
+  edtRubro = situacao("edtRubro", tsIVA, "CODIGO_SITUACAO_TRIBUTARIA", btnRubro, "btnRubro");
+  lblRubro = nome("lblRubro", tsIVA);
+  edtInciso = Edita("edtInciso", tsIVA, ds, "IVA_INCISO");
+  edtBaseCalculo = Edita("edtBaseCalculo", tsIVA, ds, "BASE_CALCULO_ICMS");
+  edtAliquota = Edita("edtAliquota", tsIVA, ds, "ICMS");
+  edtValorImposto = Edita("edtValorImposto", tsIVA, ds, "VALOR_ICMS_NFE");
+  for (ui::DBEdit* e : {edtBaseCalculo, edtValorImposto}) e->setEnabled(false);
+  ui::Lay(
+      tsIVA,
+      ui::Column(
+          {ui::Fields(
+               {{"lblRubroIva", "Rubro", {ui::Chars(edtRubro, 5), btnRubro, ui::Grow(lblRubro)}},
+                {"lblInciso", "Inciso", {ui::Chars(edtInciso, 10)}},
+                {"lblBaseIva", "Base Cálculo", {ui::Chars(edtBaseCalculo, 12)}},
+                {"lblAliquotaIva", "Alíquota", {ui::Chars(edtAliquota, 8)}},
+                {"lblValorIva", "Valor Imposto", {ui::Chars(edtValorImposto, 12)}}}),
+           ui::Stretch()}));
+  edtRubro->OnExit = [this] { RunAction([this] { edtRubroExit(); }); };
+  btnRubro->OnClick = [this] {
+    RunAction([this] {
+      Pesquisa("CODIGO_SITUACAO_TRIBUTARIA", edtRubro,
+               "SELECT /*PRG# 4489*/ Descricao \"Descrição\", Codigo_Situacao_Tributaria "
+               "\"Situação Tributária\" FROM KAPRO_FIS.Situacao_Tributaria",
+               [this] { edtRubroExit(); });
+    });
+  };
+  for (ui::DBEdit* e : {DBEdit49, DBEdit50, DBEdit38, edtAliquota})
+    e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
+  ui::Lay(TabSheetComplemento,
+          ui::Column({ui::Fields({{"lblCfop2", "CFOP", {ui::Chars(DBEdit46, 7)}}}),
+                      ui::Grow(pcImpostosComplemento)}));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbasImpostos(bool SomenteIVA) {
+  const ui::TabSheet* brasileiras[] = {tsICMSComplemento, tsICMS_ST,          tsIPI, tsPIS,
+                                       tsCOFINS,          tsOutrosComplemento};
+  for (const ui::TabSheet* t : brasileiras)
+    pcImpostosComplemento->setTabVisible(pcImpostosComplemento->indexOf(t), !SomenteIVA);
+  pcImpostosComplemento->setTabVisible(pcImpostosComplemento->indexOf(tsIVA), SomenteIVA);
+  pcImpostosComplemento->SetActivePage(SomenteIVA ? tsIVA : tsICMSComplemento);
+  // The goods invoice's own tax pages give way to the complement page.
+  for (QWidget* t :
+       {PageControl1->findChild<QWidget*>("tsICMS"), static_cast<QWidget*>(tbICMSST),
+        static_cast<QWidget*>(TabDIFAL), PageControl1->findChild<QWidget*>("tsOutros")})
+    PageControl1->setTabVisible(PageControl1->indexOf(t), !SomenteIVA && v_nota_complementar == 0);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetComplemento),
+                              SomenteIVA || v_nota_complementar == 1);
+  if (SomenteIVA) PageControl1->setTabVisible(PageControl1->indexOf(tsPatrimonio), false);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit48Exit() {
+  DBEdit18Exit();
+  lblSituacaoIpi2->setText(QString::fromStdString(Texto(*MainTable, "DESCRICAO_SITUACAO_IPI")));
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit29Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  q.FieldByName("DESCRICAO_SITUACAO_PIS")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.Situacao_Tributaria_pis_cofins", "Descricao",
+                                "Codigo_Situacao_pis_cofins", "operacao = 'S' ",
+                                Variant(Texto(q, "SITUACAO_TRIBUTARIA_PIS"))));
+  lblSituacaoPis2->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_PIS")));
+  verifica_situacao();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DBEdit40Exit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  q.FieldByName("DESCRICAO_SITUACAO_COFINS")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.Situacao_Tributaria_pis_cofins", "Descricao",
+                                "Codigo_Situacao_pis_cofins", "operacao = 'S' ",
+                                Variant(Texto(q, "SITUACAO_TRIBUTARIA_COFINS"))));
+  lblSituacaoCofins2->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_COFINS")));
+  verifica_situacao();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::edtRubroExit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  edtRubro->UpdateRecord();
+  if (RetiraEspacos(Texto(q, "CODIGO_SITUACAO_TRIBUTARIA")).empty()) {
+    q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(Variant());
+    lblRubro->clear();
+    return;
+  }
+  const Variant descricao = BuscaValorCampo(conn_, "KAPRO_FIS.Situacao_Tributaria", "Descricao",
+                                            "Codigo_Situacao_Tributaria", "",
+                                            Variant(Texto(q, "CODIGO_SITUACAO_TRIBUTARIA")));
+  if (descricao.IsNullOrEmpty()) {
+    ui::MessageDlg("Rubro inválido ou não cadastrado!", MsgDlgType::Warning, {ModalResult::Ok});
+    q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(Variant());
+    lblRubro->clear();
+    if (edtRubro->isVisible() && edtRubro->isEnabled()) edtRubro->setFocus();
+    Abort();
+  }
+  q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
+  lblRubro->setText(QString::fromStdString(Texto(descricao)));
+  verifica_situacao();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ImpostoComplementoExit(bool pis) {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  const char* base = pis ? "BASE_CALCULO_PIS" : "BASE_CALCULO_COFINS";
+  const char* aliquota = pis ? "ALIQUOTA_PERCENTUAL_PIS" : "ALIQUOTA_PERCENTUAL_COFINS";
+  for (const char* c : {base, aliquota})
+    if (q.FieldByName(c).IsNull()) q.FieldByName(c).SetAsFloat(0);
+  q.FieldByName(pis ? "VALOR_PIS_NFE" : "VALOR_COFINS_NFE")
+      .SetAsFloat(ImpostoComplemento(Numero(q, aliquota), Numero(q, base)));
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
   auto st = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(CONTROLE_PATRIMONIAL, 0), NVL(NOTA_SERVICO_ELETRONICA, 0), "
-      "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+      "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO, NVL(LANCAR_ITEM_VALOR_TOTAL, 0), "
+      "NVL(NOTA_COMPLEMENTO, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
       "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   st->SetParam("C", nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value().IsNullOrEmpty()
                         ? Variant(0.0)
                         : nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
   st->Execute();
+  v_lancar_item_valor_total = v_nota_complementar = 0;
   if (st->Next()) {
+    v_lancar_item_valor_total = Numero(st->Value(4)) != 0 ? 1 : 0;
     nota_servico_eletronica = static_cast<int>(Numero(st->Value(1)));
     v_controle_patrimonial = Numero(st->Value(0)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
     operacao_controle_patrimonial = st->IsNull(2) ? std::string() : st->AsString(2);
     v_operacao = st->IsNull(3) ? std::string() : st->AsString(3);
+    v_nota_complementar = Numero(st->Value(5)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
   }
   st->Close();
+  // A category that enters the item total types the total, the others the unit value.
+  edtUnitario->setEnabled(v_lancar_item_valor_total == 0);
+  edtTotal->setEnabled(v_lancar_item_valor_total == 1);
   const int pagina = PageControl1->indexOf(tsPatrimonio);
   PageControl1->setTabVisible(pagina, v_controle_patrimonial == 1);
   if (v_controle_patrimonial == 1) {
@@ -3029,6 +3380,7 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
     pcPatrimonio->setTabVisible(pcPatrimonio->indexOf(tsLocalizacao), op != "B");
     pcPatrimonio->SetActivePage(tbBens);
   }
+  ConfiguraAbasImpostos(Numero(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) == 5860);
   AbreBens();
   DBEdit26Exit();
   DBEdit27Exit();
@@ -3447,17 +3799,264 @@ double TF_Nota_Avulsa_Detalhe_Item::BuscaNaturezaOperacaoGrupoICMS(bool PorProdu
                  : std::vector<Variant>{Variant(SequencialNotaSaida)}));
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::LigaCodigo(bool servico) {
+  lblProduto->setText(QString::fromUtf8(servico ? "Serviço" : "Produto"));
+  edtProduto->SetDataField(servico ? "CODIGO_MATERIAL" : "CODIGO_PRODUTO");
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::RadiveDBRadioGroup1Click() {
+  data::DataSet& q = *MainTable;
+  const bool servico = RadiveDBRadioGroup1->ItemIndex() == 1;
+  if (!Editando(q)) q.Edit();
+  q.FieldByName("TIPO").SetAsString(servico ? "S" : "P");
+  LigaCodigo(servico);
+  for (const char* c : {"CODIGO_PRODUTO", "CODIGO_MATERIAL", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
+                        "UNIDADE_MEDIDA", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_NATUREZA_OPERACAO"})
+    q.FieldByName(c).SetValue(Variant());
+  for (const char* c : {"QUANTIDADE", "PESO", "VALOR_UNITARIO", "DESCONTO_PERCENTUAL"})
+    q.FieldByName(c).SetAsFloat(0);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::b_produtoClick() {
+  if (edtProduto->isVisible() && edtProduto->isEnabled()) edtProduto->setFocus();
+  const bool servico = Texto(*MainTable, "TIPO") == "S";
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      servico ? "SELECT /*PRG# 4489*/ M.CODIGO_MATERIAL \"Código\", M.DESCRICAO \"Descrição\" "
+                "FROM KAPRO_MAT.MATERIAL M WHERE M.TIPO_MATERIAL = 'S' AND UPPER(M.DESCRICAO) "
+                "LIKE :wordsearch ORDER BY 2"
+              : "SELECT /*PRG# 4489*/ NVL(P.DESCRICAO_FATURAMENTO, P.NOME) \"Descrição\", "
+                "P.CODIGO_PRODUTO \"Código\" FROM KAPRO_VEN.PRODUTO P WHERE "
+                "UPPER(NVL(P.DESCRICAO_FATURAMENTO, P.NOME)) LIKE :wordsearch ORDER BY 1");
+  pesquisa.ResultField = servico ? 1 : 2;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNull()) return;
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) q.Edit();
+  q.FieldByName(servico ? "CODIGO_MATERIAL" : "CODIGO_PRODUTO").SetValue(v);
+  edtProdutoExit();
+}
+
+bool TF_Nota_Avulsa_Detalhe_Item::ValidaProdutoServico() {
+  data::DataSet& q = *MainTable;
+  if (RetiraEspacos(Texto(q, "CODIGO_PRODUTO")).empty() &&
+      RetiraEspacos(Texto(q, "CODIGO_MATERIAL")).empty())
+    return false;
+  const bool servico = Texto(q, "TIPO") == "S";
+  auto st = conn_.Prepare(
+      "SELECT /*4488*/ 1 ORDEM, P.SEQUENCIAL_PRODUTO, 1 HABILITA FROM KAPRO_VEN.PRODUTO P WHERE "
+      "P.CODIGO_PRODUTO = :PRODUTO UNION ALL SELECT 2, 1, NVL(M.HABILITA_FATURAMENTO, 1) FROM "
+      "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :MATERIAL AND M.TIPO_MATERIAL = 'S' ORDER "
+      "BY 1");
+  st->SetParam("PRODUTO", q.FieldByName("CODIGO_PRODUTO").Value());
+  st->SetParam("MATERIAL", q.FieldByName("CODIGO_MATERIAL").Value());
+  st->Execute();
+  const bool achou = st->Next();
+  const Variant sequencial = achou ? st->Value(1) : Variant();
+  const bool habilitado = achou && Numero(st->Value(2)) != 0;
+  st->Close();
+  auto recusa = [this](const char* mensagem) {
+    ui::MessageDlg(mensagem, MsgDlgType::Error, {ModalResult::Ok});
+    if (edtProduto->isVisible() && edtProduto->isEnabled()) edtProduto->setFocus();
+    return false;
+  };
+  if (!achou)
+    return recusa(servico ? "Código de serviço inexistente. Por favor informe um serviço válido!"
+                          : "Código de produto inexistente. Por favor informe um produto válido!");
+  if (!habilitado)
+    return recusa(
+        "Este produto / material não está habilitado para faturamento. Por favor verificar no "
+        "cadastro correspondente!");
+  // Only a changed key touches the record (leaving the code unchanged saves nothing).
+  const Variant chave = servico ? Variant() : sequencial;
+  if (Texto(q, "SEQUENCIAL_PRODUTO") != Texto(chave)) {
+    if (!Editando(q)) q.Edit();
+    q.FieldByName("SEQUENCIAL_PRODUTO").SetValue(chave);
+  }
+  return true;
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ServicoExit() {
+  data::DataSet& q = *MainTable;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ M.DESCRICAO, U.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO FROM "
+      "KAPRO_MAT.MATERIAL M LEFT JOIN KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = "
+      "M.UNIDADE WHERE M.CODIGO_MATERIAL = :MATERIAL");
+  st->SetParam("MATERIAL", q.FieldByName("CODIGO_MATERIAL").Value());
+  st->Execute();
+  const bool achou = st->Next();
+  const Variant nome = achou ? st->Value(0) : Variant(), unidade = achou ? st->Value(1) : Variant(),
+                descricao = achou ? st->Value(2) : Variant();
+  st->Close();
+  q.FieldByName("DESCRICAO").SetValue(nome);
+  if (unidade.IsNullOrEmpty()) {
+    ui::MessageDlg(
+        "ATENÇÃO: O serviço informado não possui unidade de medida cadastrado. Por favor "
+        "verifique no cadastro de serviços!",
+        MsgDlgType::Warning, {ModalResult::Ok});
+    Abort();
+  }
+  q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(unidade);
+  q.FieldByName("UNIDADE_MEDIDA").SetValue(descricao);
+  // The NCM only of a material kept in a warehouse.
+  auto c = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ CF.CODIGO_NCM, M.ID_CLASSIFICACAO_FISCAL FROM KAPRO_MAT.MATERIAL M "
+      "INNER JOIN KAPRO_MAT.V_ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO "
+      "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
+      "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :MATERIAL");
+  c->SetParam("MATERIAL", q.FieldByName("CODIGO_MATERIAL").Value());
+  c->Execute();
+  const bool classe = c->Next();
+  q.FieldByName("CODIGO_NCM").SetValue(classe ? c->Value(0) : Variant());
+  q.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(classe ? c->Value(1) : Variant());
+  c->Close();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DadosDoProduto(bool inserindo) {
+  data::DataSet& q = *MainTable;
+  const Variant produto = q.FieldByName("CODIGO_PRODUTO").Value();
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ CF.CODIGO_NCM, P.ID_CLASSIFICACAO_FISCAL, P.CODIGO_MATERIAL, "
+      "M.CODIGO_ALMOXARIFADO, A.NOME FROM KAPRO_VEN.PRODUTO P INNER JOIN KAPRO_MAT.MATERIAL M ON "
+      "M.CODIGO_MATERIAL = P.CODIGO_MATERIAL INNER JOIN KAPRO_MAT.V_ALMOXARIFADO A ON "
+      "A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF "
+      "ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL WHERE P.CODIGO_PRODUTO = "
+      ":PRODUTO");
+  st->SetParam("PRODUTO", produto);
+  st->Execute();
+  if (st->Next()) {
+    q.FieldByName("CODIGO_NCM").SetValue(st->Value(0));
+    q.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(st->Value(1));
+    q.FieldByName("CODIGO_MATERIAL").SetValue(st->Value(2));
+    q.FieldByName("CODIGO_ALMOXARIFADO").SetValue(st->Value(3));
+    q.FieldByName("DESCRICAO_ALMOXARIFADO").SetValue(st->Value(4));
+  } else {
+    q.FieldByName("CODIGO_NCM").SetValue(Variant());
+    q.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(Variant());
+  }
+  st->Close();
+  if (Texto(LeConfiguracao(conn_, "CALCULO_FATURAMENTO")) != "METODO_C") {
+    const double natureza =
+        BuscaNaturezaOperacaoGrupoICMS(true, Numero(q, "SEQUENCIAL_NOTA_SAIDA"));
+    auto p = conn_.Prepare(
+        "SELECT /*PRG# 4489*/ P.NATUREZA, NVL(P.TRIBUTA_IPI, 0), NVL(CF.ALIQUOTA_IPI, 0) FROM "
+        "KAPRO_VEN.PRODUTO P LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
+        "CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL WHERE P.CODIGO_PRODUTO = "
+        ":PRODUTO");
+    p->SetParam("PRODUTO", produto);
+    p->Execute();
+    if (p->Next()) {
+      q.FieldByName("TIPO").SetAsString(Texto(p->Value(0)) == "S" ? "S" : "P");
+      if (Numero(p->Value(1)) == 1) q.FieldByName("IPI").SetAsFloat(Numero(p->Value(2)));
+    }
+    p->Close();
+    if (inserindo) {
+      if (natureza != 0)
+        q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(natureza);
+      else if (Numero(q, "CODIGO_NATUREZA_OPERACAO") == 0)
+        q.FieldByName("CODIGO_NATUREZA_OPERACAO")
+            .SetAsFloat(BuscaNaturezaOperacaoGrupoICMS(false, Numero(q, "SEQUENCIAL_NOTA_SAIDA")));
+      ConfiguraAbaDifal();
+    }
+  }
+  // The guideline value: the product's positive price in the configured guideline table.
+  const Variant pauta = conn_.SelectValue(
+      "SELECT /*PRG# 4489*/ MAX(IP.PRECO_TABELA) FROM KAPRO_VEN.ITEM_PRECO IP INNER JOIN "
+      "KAPRO.CONFIG_KAPRO C ON C.TABELA_PAUTA = IP.SEQUENCIAL_TABELA_PRECO WHERE "
+      "IP.SEQUENCIAL_PRODUTO = :PRODUTO AND IP.PRECO_TABELA > 0",
+      {produto});
+  q.FieldByName("VALOR_UNITARIO_PAUTA").SetAsFloat(Numero(pauta));
+}
+
+namespace {
+
+const char* const kSemMaterial = "É Necessário Informar o Produtos!";
+
+// The warehouses of the company that hold a stock row of the material, with the columns
+// "Código" and "Descrição" (all numbers, formatted into the text).
+std::string SqlAlmoxarifadosMaterial(double empresa, double material) {
+  return "SELECT /*PRG# 4489*/ A.CODIGO_ALMOXARIFADO \"Código\", A.NOME \"Descrição\" FROM "
+         "KAPRO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_EMPRESA = " +
+         FormatFloat("0", empresa) +
+         " AND EXISTS (SELECT 1 FROM KAPRO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = "
+         "A.CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = " +
+         FormatFloat("0", material) + ") ORDER BY 2";
+}
+
+}  // namespace
+
+void TF_Nota_Avulsa_Detalhe_Item::btnAlmoxarifadoEstoqueClick() {
+  data::DataSet& q = *MainTable;
+  if (Texto(q, "CODIGO_MATERIAL").empty()) {
+    ui::MessageDlg(kSemMaterial, MsgDlgType::Warning, {ModalResult::Ok});
+    if (edtProduto->isVisible() && edtProduto->isEnabled()) edtProduto->setFocus();
+    Abort();
+  }
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = SqlAlmoxarifadosMaterial(nota_.Lista().EmpresaLista(), Numero(q, "CODIGO_MATERIAL"));
+  a.ResultField = 1;
+  a.DefaultField = 2;
+  a.DefaultOperator = 1;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  if (!Editando(q)) q.Edit();
+  q.FieldByName("CODIGO_ALMOXARIFADO").SetValue(v);
+  if (edtAlmoxarifado->isVisible() && edtAlmoxarifado->isEnabled()) edtAlmoxarifado->setFocus();
+  edtAlmoxarifadoExit();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::edtAlmoxarifadoExit() {
+  data::DataSet& q = *MainTable;
+  if (!Editando(q)) return;
+  edtAlmoxarifado->UpdateRecord();
+  if (Numero(q, "CODIGO_ALMOXARIFADO") == 0) {
+    q.FieldByName("DESCRICAO_ALMOXARIFADO").SetValue(Variant());
+    return;
+  }
+  if (Texto(q, "CODIGO_MATERIAL").empty()) {
+    ui::MessageDlg(kSemMaterial, MsgDlgType::Warning, {ModalResult::Ok});
+    if (edtProduto->isVisible() && edtProduto->isEnabled()) edtProduto->setFocus();
+    Abort();
+  }
+  const Variant nome = conn_.SelectValue(
+      "SELECT /*PRG# 4489*/ A.NOME FROM KAPRO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_EMPRESA = "
+      ":EMPRESA AND A.CODIGO_ALMOXARIFADO = :ALMOXARIFADO AND EXISTS (SELECT 1 FROM "
+      "KAPRO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND "
+      "E.CODIGO_MATERIAL = :MATERIAL)",
+      {Variant(nota_.Lista().EmpresaLista()), Variant(Numero(q, "CODIGO_ALMOXARIFADO")),
+       Variant(Numero(q, "CODIGO_MATERIAL"))});
+  if (nome.IsNullOrEmpty()) {
+    ui::MessageBox(
+        "Almoxarifado não localizado ou inativo!\rVerifique se o código foi digitado "
+        "corretamente.",
+        " Atenção ", ui::MsgIcon::Warning);
+    if (edtAlmoxarifado->isVisible() && edtAlmoxarifado->isEnabled()) edtAlmoxarifado->setFocus();
+    q.FieldByName("DESCRICAO_ALMOXARIFADO").SetValue(Variant());
+    q.FieldByName("CODIGO_ALMOXARIFADO").SetValue(Variant());
+    return;
+  }
+  q.FieldByName("DESCRICAO_ALMOXARIFADO").SetValue(nome);
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   data::DataSet& q = *MainTable;
   edtProduto->UpdateRecord();
+  if (!ValidaProdutoServico()) Abort();
+  if (Texto(q, "TIPO") == "S") {
+    ServicoExit();
+    return;
+  }
   const std::string produto = Texto(q, "CODIGO_PRODUTO");
-  if (Texto(q, "TIPO") != "P" || produto.empty() || produto == old_produto) return;
+  if (produto == old_produto) return;
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
   auto p = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(P.DESCRICAO_FATURAMENTO, P.NOME), P.CODIGO_UNIDADE_MEDIDA, "
-      "P.SEQUENCIAL_GRUPO_ICMS FROM "
+      "P.SEQUENCIAL_GRUPO_ICMS, U.DESCRICAO, CF.CODIGO_SITUACAO_IPI FROM "
       "KAPRO_VEN.PRODUTO P INNER JOIN KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = "
-      "P.CODIGO_UNIDADE_MEDIDA WHERE P.CODIGO_PRODUTO = :PRODUTO");
+      "P.CODIGO_UNIDADE_MEDIDA LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
+      "CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL WHERE P.CODIGO_PRODUTO = :PRODUTO");
   p->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
   p->Execute();
   if (!p->Next()) {
@@ -3468,10 +4067,12 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
         MsgDlgType::Warning, {ModalResult::Ok});
     Abort();
   }
-  const Variant descricao = p->Value(0), unidade = p->Value(1), grupo = p->Value(2);
+  const Variant descricao = p->Value(0), unidade = p->Value(1), grupo = p->Value(2),
+                nomeUnidade = p->Value(3), situacaoIpi = p->Value(4);
   p->Close();
   q.FieldByName("DESCRICAO").SetValue(descricao);
   q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(unidade);
+  q.FieldByName("UNIDADE_MEDIDA").SetValue(nomeUnidade);
   // The treatment of the group of the product of the same material sold by the unit (the
   // product's own when it has no material), for the customer's region and the category.
   const Variant destino = Destino(conn_, nota);
@@ -3483,12 +4084,26 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
       "I.ICMS_DIFERIDO_CONSUMIDOR_FINAL, NVL(I.POSSUI_EXCEC_SIMPLES_NACIONAL, 0), "
       "NVL(I.ADREMICMSRETEN, 0), (SELECT MAX(B.ALIQUOTA_BENEFICIO_FISCAL) FROM "
       "KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL B WHERE B.SEQUENCIAL_ITEM_GRUPO_ICMS = "
-      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID') FROM KAPRO_VEN.ITEM_GRUPO_ICMS I "
+      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID'), I.ALIQUOTA_INTERNA_DEST_DIFAL, "
+      "I.ALIQ_INT_REDUCAO_DEST_DIFAL, CASE WHEN I.TIPO_FUNDO_POBREZA_DIFAL = 'G' THEN "
+      "I.ALIQUOTA_FUNDO_POBREZA_DIFAL ELSE (SELECT MAX(F.PERCENTUAL_FUNDO_POBREZA) FROM "
+      "KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA F WHERE F.UF = :UF AND F.ID_CLASSIFICACAO_FISCAL = "
+      "P.ID_CLASSIFICACAO_FISCAL) END, I.REDUCAO_SUBSTITUICAO, I.ICMS_INTERNO, I.IVA_INCISO, "
+      "(SELECT MAX(B.ALIQUOTA_DESONERACAO) FROM KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL B WHERE "
+      "B.SEQUENCIAL_ITEM_GRUPO_ICMS = I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID'), "
+      "CP.TIPO_BENEFICIO, CP.ALIQUOTA_CREDITO_PRESUMIDO, CP.ALIQUOTA_CUSTO_ICMS, "
+      "CP.ALIQUOTA_RETENCAO, NVL(CP.GERAR_TITULO_PAGAR_RETENCAO, 0), CP.UF, CP.CODIGO_AJUSTE, "
+      "CP.CODIGO_AJUSTE_APURACAO, CP.ID_HISTORICO_ICMS, CP.OBSERVACAO "
+      "FROM KAPRO_VEN.ITEM_GRUPO_ICMS I "
       "INNER JOIN KAPRO_VEN.PRODUTO PGR ON PGR.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS "
       "INNER JOIN KAPRO_VEN.PRODUTO P ON ((P.CODIGO_MATERIAL IS NULL AND PGR.CODIGO_PRODUTO = "
       "P.CODIGO_PRODUTO) OR (PGR.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND PGR.QUANTIDADE_CAIXA = "
-      "1)) WHERE P.CODIGO_PRODUTO = :PRODUTO AND I.DESTINO = :DESTINO AND "
+      "1)) LEFT JOIN KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL CP ON CP.SEQUENCIAL_ITEM_GRUPO_ICMS = "
+      "I.SEQUENCIAL_ITEM_GRUPO_ICMS AND CP.TIPO_BENEFICIO = 'CP' AND CP.CODIGO_EMPRESA = :EMPRESA "
+      "WHERE P.CODIGO_PRODUTO = :PRODUTO AND I.DESTINO = :DESTINO AND "
       "I.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA ORDER BY I.SEQUENCIAL_ITEM_GRUPO_ICMS");
+  t->SetParam("UF", Variant(nota_.UfNota()));
+  t->SetParam("EMPRESA", Variant(Numero(nota, "CODIGO_EMPRESA")));
   t->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
   t->SetParam("DESTINO", destino);
   t->SetParam("CATEGORIA", Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO")));
@@ -3521,6 +4136,16 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   g.ExcecaoSimplesNacional = t->AsFloat(12) == 1;
   g.AdRemIcmsReten = t->AsFloat(13);
   g.AliquotaBeneficioFiscal = numero(14).value_or(0);
+  // The DIFAL, ST, relief and crédito-presumido rules of the treatment.
+  const Variant internaDestino = t->Value(15), reducaoDestino = t->Value(16),
+                reducaoSt = t->Value(18), icmsInterno = t->Value(19);
+  const double fundoPobreza = numero(17).value_or(0), desoneracao = numero(21).value_or(0);
+  const std::string ivaInciso = texto(20);
+  const bool creditoPresumido = texto(22) == "CP";
+  const Variant aliquotaCredito = t->Value(23), custoIcms = t->Value(24), retencao = t->Value(25),
+                historico = t->Value(30);
+  const bool tituloRetencao = t->AsFloat(26) == 1;
+  const CreditoPresumido contabil{texto(27), texto(28), texto(29), texto(30), texto(31)};
   t->Close();
   old_produto = produto;
   const bool inserindo = q.State() == data::DataSetState::Insert;
@@ -3544,23 +4169,48 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(nome);
     DBText14->setText(QString::fromStdString(Texto(nome)));
     situacaoTributariaICMSAnterior = r.CODIGO_SITUACAO_TRIBUTARIA;
+    // The IPI situation of the product's fiscal class.
+    q.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetValue(situacaoIpi);
+    const Variant nomeIpi = conn_.SelectValue(
+        "SELECT /*PRG# 4489*/ DESCRICAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
+        "CODIGO_SITUACAO_IPI = :CST AND OPERACAO = 'S'",
+        {situacaoIpi});
+    q.FieldByName("DESCRICAO_SITUACAO_IPI").SetValue(nomeIpi);
+    lblSituacaoIpi->setText(QString::fromStdString(Texto(nomeIpi)));
+    q.FieldByName("IVA_INCISO").SetAsString(ivaInciso);
+    q.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(desoneracao);
+    q.FieldByName("ALIQ_ICMS_INTERNA_UF_DESTINO").SetValue(internaDestino);
+    q.FieldByName("ALIQ_INT_REDUCAO_DEST_DIFAL").SetValue(reducaoDestino);
+    q.FieldByName("PERCENTUAL_COMBATE_POBREZA").SetAsFloat(fundoPobreza);
+    q.FieldByName("REDUCAO_BASE_ICMS_ST").SetValue(reducaoSt);
+    q.FieldByName("ALIQUOTA_ICMS_ST").SetValue(icmsInterno);
+    q.FieldByName("ALIQUOTA_CREDITO_PRESUMIDO").SetValue(aliquotaCredito);
+    q.FieldByName("ALIQUOTA_CREDITO_PRESUMIDO_MT").SetValue(custoIcms);
+    if (tituloRetencao) q.FieldByName("ALIQUOTA_RETENCAO").SetValue(retencao);
+    q.FieldByName("COD_AJUSTE_CREDITO_PRESUMIDO").SetAsString(contabil.CodigoAjuste);
+    q.FieldByName("ID_HISTORICO_CRED_PRESUMIDO").SetValue(historico);
+    q.FieldByName("COD_AJUSTE_PRESUMIDO_APURACAO").SetAsString(contabil.CodigoAjusteApuracao);
+    if (creditoPresumido) {
+      const std::string falta = FaltaCreditoPresumido(contabil);
+      if (!falta.empty()) {
+        ui::MessageDlg(falta, MsgDlgType::Warning, {ModalResult::Ok});
+        Abort();
+      }
+    }
+    if (!internaDestino.IsNullOrEmpty() && Numero(internaDestino) > 0)
+      q.FieldByName("PERCENTUAL_ICMS_INTER_PART").SetAsFloat(100);
+    // The relief benefit's switches, its resolution-33 flag stored on the item; a product
+    // without the benefit keeps none of the last product's.
+    V_PossuiResolucaoSefaz_33 = 0;
+    V_AliquotaBeneficioFiscal = V_ReducaoBeneficioFiscal = 0;
+    V_CodigoAjusteIcmsDesonerado.clear();
+    CarregaBeneficioIcmsDesonerado();
+    q.FieldByName("POSSUI_RESOLUCAO_ICMS_SEFAZ").SetAsFloat(V_PossuiResolucaoSefaz_33);
     vicmsDiferidoGrupoICMS = r.DiferidoGrupo;
     V_aliquota_ICMS = r.AliquotaGrupo;
     RotulosIcms();
   }
-  if (Texto(LeConfiguracao(conn_, "CALCULO_FATURAMENTO")) == "METODO_C") return;
-  const double natureza = BuscaNaturezaOperacaoGrupoICMS(true, Numero(q, "SEQUENCIAL_NOTA_SAIDA"));
-  const Variant tipo = conn_.SelectValue(
-      "SELECT /*PRG# 4489*/ NATUREZA FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO",
-      {Variant(Numero(q, "CODIGO_PRODUTO"))});
-  q.FieldByName("TIPO").SetAsString(Texto(tipo) == "S" ? "S" : "P");
-  if (!inserindo) return;
-  if (natureza != 0)
-    q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(natureza);
-  else if (Numero(q, "CODIGO_NATUREZA_OPERACAO") == 0)
-    q.FieldByName("CODIGO_NATUREZA_OPERACAO")
-        .SetAsFloat(BuscaNaturezaOperacaoGrupoICMS(false, Numero(q, "SEQUENCIAL_NOTA_SAIDA")));
-  ConfiguraAbaDifal();
+  DadosDoProduto(inserindo);
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {
@@ -3569,6 +4219,11 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {
                         "KAPRO_FIS.EMPRESA P WHERE P.CODIGO_EMPRESA = :EMPRESA",
                         {nota_.Lista().Q_Nota_Saida.FieldByName("CODIGO_EMPRESA").Value()})));
   pnlDesoneracao->setVisible(V_exige_beneficio_fiscal_icms == 1);
+  for (const char* nome : {"lblAliquotaDesoneracao", "lblValorDesoneracao"})
+    if (QWidget* rotulo = tsICMSComplemento->findChild<QWidget*>(nome))
+      rotulo->setVisible(V_exige_beneficio_fiscal_icms == 1);
+  for (ui::DBEdit* e : {edtAliquotaDesoneracao, edtValorDesoneracao})
+    e->setVisible(V_exige_beneficio_fiscal_icms == 1);
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::CarregaBeneficioIcmsDesonerado() {
@@ -3637,6 +4292,7 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
     q.FieldByName(campo).SetAsFloat(valor);
   q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
   DBText14->setText(QString::fromStdString(Texto(descricao)));
+  lblSituacaoIcms2->setText(DBText14->text());
   if (!tributado || V_CodigoTipoReducao == 0) {
     q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(0);
     old_reducao_base_icms = 0;
@@ -3689,6 +4345,8 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
   chkLiberadaBaseICMS->setEnabled(aberta && V_CodigoTipoTributacao == 1);
   chkLiberadaBasePIS->setEnabled(aberta && e.BasePis);
   chkLiberadaBaseCofins->setEnabled(aberta && e.BaseCofins);
+  chkLiberadaBasePIS2->setEnabled(aberta && e.BasePis);
+  chkLiberadaBaseCofins2->setEnabled(aberta && e.BaseCofins);
   LiberaBases();
   if (!Editando(q)) return;
   for (const auto& [campo, valor] :
@@ -3709,9 +4367,11 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::LiberaBases() {
-  for (auto [c, e] : {std::pair{chkLiberadaBaseICMS, DBEdit19},
-                      std::pair{chkLiberadaBasePIS, DBEdt_BaseCalculoPIS},
-                      std::pair{chkLiberadaBaseCofins, DBEdt_BaseCalculoCOFINS}}) {
+  for (auto [c, e] :
+       {std::pair{chkLiberadaBaseICMS, DBEdit19},
+        std::pair{chkLiberadaBasePIS, DBEdt_BaseCalculoPIS},
+        std::pair{chkLiberadaBaseCofins, DBEdt_BaseCalculoCOFINS},
+        std::pair{chkLiberadaBasePIS2, DBEdit31}, std::pair{chkLiberadaBaseCofins2, DBEdit34}}) {
     const bool liberada = c->isChecked() && c->isEnabled();
     e->setEnabled(liberada);
     ui::SetColor(e, liberada ? QColor(Qt::white) : ui::MenuColor());
@@ -3843,6 +4503,10 @@ void TF_Nota_Avulsa_Detalhe_Item::CalculaValorDesoneracao() {
     q.FieldByName("VALOR_DESONERACAO")
         .SetAsFloat(
             RedondaValores(Numero(q, "ALIQUOTA_DESONERACAO") * Numero(q, "VALOR_TOTAL") / 100, 2));
+  else if (!edtAliquotaDesoneracao->isHidden() && edtValorDesoneracao->isEnabled())
+    q.FieldByName("VALOR_DESONERACAO")
+        .SetAsFloat(RedondaValores(
+            Numero(q, "ALIQUOTA_DESONERACAO") * Numero(q, "BASE_CALCULO_ICMS") / 100, 2));
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::CalculaDesoneracaoResolucao() {
@@ -3981,6 +4645,33 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
 }
 
 }  // namespace
+
+void TF_Nota_Avulsa_Detalhe_Item::ValorEditado(bool total) {
+  data::DataSet& q = *MainTable;
+  if (Editando(q)) {
+    if (total)
+      Valor_Unitario();
+    else
+      Valor_Total();
+    CalculaISS();
+    CalculaValorDesoneracao();
+  }
+  // Without quantity nor weight either value can be typed.
+  if (Numero(q, "QUANTIDADE") == 0 && Numero(q, "PESO") == 0)
+    (total ? edtUnitario : edtTotal)->setEnabled(true);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::DescontoEditado(bool percentual) {
+  data::DataSet& q = *MainTable;
+  const char* campo = percentual ? "DESCONTO_PERCENTUAL" : "DESCONTO_VALOR";
+  if (q.FieldByName(campo).IsNull() || Numero(q, campo) < 0) return;
+  campoDesconto = percentual ? "PERC" : "VALOR";
+  if (!Editando(q)) return;
+  if (Numero(q, campo) == 0)
+    q.FieldByName(percentual ? "DESCONTO_VALOR" : "DESCONTO_PERCENTUAL").SetAsFloat(0);
+  Recalcula();
+  CalculaValorDesoneracao();
+}
 
 void TF_Nota_Avulsa_Detalhe_Item::Valor_Total() {
   data::DataSet& q = *MainTable;

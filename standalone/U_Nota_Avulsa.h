@@ -67,9 +67,28 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void FormShow() override;
   // The product code as the form last took it in.
   std::string old_produto;
-  // A product code changed: its description and unit, and for an item being inserted the ICMS
-  // rules of its group treatment for the customer and the invoice category (situation, rate,
-  // reduction, deferral). Refused for a product without unit or treatment.
+  ui::Label* lblProduto;
+  ui::SpeedButton* b_produto;
+  // The unit's name, the guideline unit value and the warehouse's name, shown read-only.
+  ui::DBEdit *edtNomeUnidade, *edtPauta, *edtAlmoxarifado, *edtNomeAlmoxarifado;
+  ui::SpeedButton* btnAlmoxarifadoEstoque;
+  // "Produto" or "Serviço": the code edit follows the product or the material code and the
+  // item starts over without code, unit, situation, CFOP nor values.
+  void RadiveDBRadioGroup1Click();
+  // The products by description, or the services (materials of kind "S") by name.
+  void b_produtoClick();
+  // The product (or the service) exists and may be billed; a product gives the item its sale
+  // key. False after the message, or at once when the item has no code at all.
+  bool ValidaProdutoServico();
+  // The warehouses of the list's company that stock the item's material.
+  void btnAlmoxarifadoEstoqueClick();
+  // The warehouse's name, or the code refused when it does not stock the material.
+  void edtAlmoxarifadoExit();
+  // The code left: a service's name, unit and NCM on every exit; a product code changed gives
+  // its description and unit, NCM, class, material and warehouse, IPI and guideline value, and
+  // for an item being inserted the ICMS rules of its group treatment for the customer and the
+  // invoice category (situation, rate, reduction, deferral, IPI situation). Refused for a
+  // code that does not validate, and for a product or service without unit or treatment.
   void edtProdutoExit();
   // The largest CFOP of the treatments for the invoice's own region and category (of the
   // product's group only with PorProduto); 0 when none.
@@ -77,6 +96,11 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
 
   // Valor_Total, or Valor_Unitario when the category enters the item total.
   void Recalcula();
+  // The unit value (or the `total`) left: the other recomputed with the ISS and the relief.
+  void ValorEditado(bool total);
+  // A discount left: nothing for a negative one; a zero clears the other discount field, and
+  // the pair is derived from the one typed last.
+  void DescontoEditado(bool percentual);
   void Valor_Total();
   void Valor_Unitario();
 
@@ -160,6 +184,29 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void CalculaDifalConsumidorFinal();
   void ConfiguraAbaDifal();
 
+  // The complement invoice's "Impostos" (the taxes typed by hand, PIS and COFINS following
+  // their typed base and rate), and for a company of the IVA country its IVA tab alone.
+  ui::TabSheet *TabSheetComplemento, *tsICMSComplemento, *tsICMS_ST, *tsIPI, *tsPIS, *tsCOFINS,
+      *tsOutrosComplemento, *tsIVA;
+  ui::PageControl* pcImpostosComplemento;
+  ui::DBEdit *DBEdit46, *DBEdit47, *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit52, *DBEdit22, *DBEdit23,
+      *DBEdit26ST, *DBEdit48, *DBEdit37, *DBEdit38, *DBEdit39, *DBEdit29, *DBEdit31, *DBEdit32,
+      *DBEdit33, *DBEdit40, *DBEdit34, *DBEdit35, *DBEdit36, *DBEdit12, *DBEdit17, *DBEdit24,
+      *edtRubro, *edtInciso, *edtBaseCalculo, *edtAliquota, *edtValorImposto,
+      *edtAliquotaDesoneracao, *edtValorDesoneracao;
+  ui::DBCheckBox *chkLiberadaBasePIS2, *chkLiberadaBaseCofins2;
+  ui::SpeedButton *SpeedButton9, *b_situacao_pis, *b_situacao_cofins, *btnRubro;
+  ui::Label *lblSituacaoIcms2, *lblSituacaoIpi2, *lblSituacaoPis2, *lblSituacaoCofins2, *lblRubro;
+  // The tax pages by the country: the IVA tab alone (`SomenteIVA`) or the Brazilian pages.
+  void ConfiguraAbasImpostos(bool SomenteIVA);
+  void DBEdit48Exit();
+  void DBEdit29Exit();
+  void DBEdit40Exit();
+  // The "Rubro": blank clears its name, an unknown one is refused.
+  void edtRubroExit();
+  // A complement PIS (or COFINS) base or rate left: the value is the rate of the base.
+  void ImpostoComplementoExit(bool pis);
+
   // "Exportação": the drawback number and the item's export references (inbound invoices of an
   // indirect export, remittances of a lot formation), each typed in its own form over the
   // page's lists.
@@ -198,9 +245,15 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void VerificaSituacaoIcms();
   // The product's treatment in its ICMS group for the customer's region and the category.
   Variant ValorGrupoIcms(const std::string& coluna);
+  void ServicoExit();
+  // The code edit and its caption for a product or a service.
+  void LigaCodigo(bool servico);
+  // The product's NCM, class, material and warehouse, its IPI and its guideline value.
+  void DadosDoProduto(bool inserindo);
   void ConfiguraPatrimonio();
   void AbreBens();
   void CriaAbaExportacao();
+  void CriaAbaComplemento();
   // The reference tabs of the page are shown.
   bool referenciasExportacao_ = false;
   void Pesquisa(const char* campo, ui::DBEdit* edit, const std::string& sql,

@@ -273,4 +273,19 @@ IcmsGrupoItem IcmsDoGrupo(const TratamentoGrupoIcms& t) {
   return r;
 }
 
+std::string FaltaCreditoPresumido(const CreditoPresumido& c) {
+  const std::pair<const std::string*, const char*> campos[] = {
+      {&c.CodigoAjuste, ", porém não foi informado o Código Ajuste Doc. Fiscal da Apuração e EFD"},
+      {&c.CodigoAjusteApuracao,
+       ", porém não foi informado o Código Ajuste Apuração ICMS da Apuração e EFD "},
+      {&c.HistoricoIcms, ", porém não foi informado o Histórico da Apuração e EFD"},
+      {&c.Observacao, ", porém não foi informado a Observação da Apuração e EFD"}};
+  for (const auto& [valor, falta] : campos)
+    if (RetiraEspacos(*valor).empty())
+      return "ATENÇÃO: Grupo de ICMS possui alíquota de Crédito Presumido informada para o estado "
+             "de " +
+             c.Uf + falta + "Por favor, corrija a parametrização ou contacte o Suporte!";
+  return {};
+}
+
 }  // namespace kapro::avulsa

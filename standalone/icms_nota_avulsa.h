@@ -106,6 +106,14 @@ struct IcmsGrupoItem {
 // the relief benefit's rate as reduction, 015 less its ad rem retention and 061 no ICMS.
 IcmsGrupoItem IcmsDoGrupo(const TratamentoGrupoIcms& t);
 
+// The accounting a crédito-presumido benefit of an ICMS group treatment must carry.
+struct CreditoPresumido {
+  std::string Uf, CodigoAjuste, CodigoAjusteApuracao, HistoricoIcms, Observacao;
+};
+// The warning naming the first of the document adjustment, the assessment adjustment, the
+// history and the remark that is blank; empty when all are filled.
+std::string FaltaCreditoPresumido(const CreditoPresumido& c);
+
 // A complement invoice's typed PIS or COFINS: rate x base / 100, not rounded.
 double ImpostoComplemento(double aliquota, double base);
 

@@ -445,5 +445,38 @@ TEST(IcmsDoGrupo, RuleByRecipientProfileAndMonophasicSituations) {
   }
 }
 
+TEST(CreditoPresumido, FirstBlankAccountingFieldNamedInOrder) {
+  const CreditoPresumido completo{"MT", "MT020001", "MT120001", "17", "Crédito presumido"};
+  EXPECT_EQ(FaltaCreditoPresumido(completo), "");
+  const std::string inicio =
+      "ATENÇÃO: Grupo de ICMS possui alíquota de Crédito Presumido informada para o estado de MT";
+  const std::string fim = "Por favor, corrija a parametrização ou contacte o Suporte!";
+  struct Caso {
+    std::string CreditoPresumido::*campo;
+    const char* falta;
+  };
+  for (const Caso& c :
+       {Caso{&CreditoPresumido::CodigoAjuste,
+             ", porém não foi informado o Código Ajuste Doc. Fiscal da Apuração e EFD"},
+        Caso{&CreditoPresumido::CodigoAjusteApuracao,
+             ", porém não foi informado o Código Ajuste Apuração ICMS da Apuração e EFD "},
+        Caso{&CreditoPresumido::HistoricoIcms,
+             ", porém não foi informado o Histórico da Apuração e EFD"},
+        Caso{&CreditoPresumido::Observacao,
+             ", porém não foi informado a Observação da Apuração e EFD"}}) {
+    SCOPED_TRACE(c.falta);
+    CreditoPresumido b = completo;
+    b.*c.campo = "   ";  // blanks count as missing
+    EXPECT_EQ(FaltaCreditoPresumido(b), inicio + c.falta + fim);
+  }
+  // With several missing the first in order is named.
+  CreditoPresumido varios = completo;
+  varios.HistoricoIcms.clear();
+  varios.CodigoAjusteApuracao.clear();
+  EXPECT_EQ(
+      FaltaCreditoPresumido(varios),
+      inicio + ", porém não foi informado o Código Ajuste Apuração ICMS da Apuração e EFD " + fim);
+}
+
 }  // namespace
 }  // namespace kapro::avulsa

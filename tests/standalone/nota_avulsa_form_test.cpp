@@ -443,6 +443,9 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
   for (const Item& i : lancados)
     runner.Then([&, i](QWidget* w) {
       itens.FieldByName("TIPO").SetAsString(i.tipo);
+      // The demo's product 4501 and service 5541.
+      itens.FieldByName(i.tipo[0] == 'P' ? "CODIGO_PRODUTO" : "CODIGO_MATERIAL")
+          .SetAsFloat(i.tipo[0] == 'P' ? 4501 : 5541);
       itens.FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString(i.unidade);
       itens.FieldByName("DESCRICAO").SetAsString(i.tipo[0] == 'P' ? "CARCACA BOVINA" : "DESOSSA");
       itens.FieldByName("QUANTIDADE").SetAsFloat(i.quantidade);
@@ -701,8 +704,8 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
         "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5621 WHERE "
         "SEQUENCIAL_NOTA_SAIDA = 5502",
         "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
-        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
-        "VALUES (562101, 5502, 'P', 'BALANÇA RODOVIÁRIA', 2, 250, 500)",
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, "
+        "VALOR_TOTAL) VALUES (562101, 5502, 'P', 4501, 'BALANÇA RODOVIÁRIA', 2, 250, 500)",
         "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5621, 1001, "
         "'BALANÇA RODOVIÁRIA 80 T')",
         "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5622, 1002, "
@@ -1429,6 +1432,386 @@ TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
   });
   item.AlteraRegistro(itens);
   EXPECT_TRUE(runner.Done());
+}
+
+// The invoice 5502 sold to the customer 4501, whose region gets a treatment of the demo ICMS
+// group 4001 in the category 5501.
+void TratamentoDaNota5502(db::Connection& conn) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 4501, UF = 'SP' WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = 5502");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+      "CODIGO_NATUREZA_OPERACAO) VALUES (5651, 4001, :D, 5501, '000', 12, 5101)",
+      {Variant(std::stod(RegiaoUFCliente(conn, 4501)))});
+}
+
+TEST_F(NotaAvulsaForm, ProdutoOuServicoDoItem) {
+  TratamentoDaNota5502(*conn_);
+  for (const char* sql :
+       {"INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL, "
+        "HABILITA_FATURAMENTO) VALUES (5651, 'FRETE BLOQUEADO', 'S', 0)",
+        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL) VALUES (5652, "
+        "'SERVIÇO SEM UNIDADE', 'S')",
+        "UPDATE KAPRO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 4501 WHERE CODIGO_MATERIAL = 5541",
+        "UPDATE KAPRO.CONFIG_KAPRO SET TABELA_PAUTA = 391",
+        "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+        "PRECO_TABELA) VALUES (391, 5542, 31.5)"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto texto = [&](const char* c) { return itens.FieldByName(c).AsString(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    struct Caso {
+      const char *tipo, *campo;
+      double codigo;
+      const char* mensagem;  // empty: refused without a message
+    };
+    for (const Caso& c :
+         {Caso{"P", "CODIGO_PRODUTO", 0, ""},
+          Caso{"P", "CODIGO_PRODUTO", 5659,
+               "Código de produto inexistente. Por favor informe um produto válido!"},
+          Caso{"S", "CODIGO_MATERIAL", 95001,
+               "Código de serviço inexistente. Por favor informe um serviço válido!"},
+          Caso{"S", "CODIGO_MATERIAL", 5651,
+               "Este produto / material não está habilitado para faturamento. Por favor verificar "
+               "no cadastro correspondente!"}}) {
+      SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.codigo));
+      const size_t antes = dialogs_.Messages().size();
+      itens.FieldByName("TIPO").SetAsString(c.tipo);
+      itens.FieldByName("CODIGO_PRODUTO").SetValue(Variant());
+      itens.FieldByName("CODIGO_MATERIAL").SetValue(Variant());
+      if (c.codigo != 0) itens.FieldByName(c.campo).SetAsFloat(c.codigo);
+      EXPECT_FALSE(item.ValidaProdutoServico());
+      EXPECT_EQ(dialogs_.Messages().size(), antes + (*c.mensagem ? 1 : 0));
+      if (*c.mensagem) {
+        EXPECT_EQ(UltimaMensagem(), c.mensagem);
+      }
+    }
+    // A product: its sale key, unit name, NCM, class, material and warehouse, the IPI of its
+    // class and the guideline price.
+    itens.FieldByName("TIPO").SetAsString("P");
+    itens.FieldByName("CODIGO_MATERIAL").SetValue(Variant());
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("SEQUENCIAL_PRODUTO"), "5542");
+    EXPECT_EQ(texto("DESCRICAO"), "PICANHA BOVINA RESFRIADA");
+    EXPECT_EQ(texto("CODIGO_UNIDADE_MEDIDA"), "KG");
+    EXPECT_EQ(texto("UNIDADE_MEDIDA"), "QUILOGRAMA");
+    EXPECT_EQ(texto("CODIGO_NCM"), "02013000");
+    EXPECT_EQ(texto("ID_CLASSIFICACAO_FISCAL"), "5542");
+    EXPECT_EQ(texto("CODIGO_MATERIAL"), "5542");
+    EXPECT_EQ(texto("CODIGO_ALMOXARIFADO"), "952");
+    EXPECT_EQ(texto("DESCRICAO_ALMOXARIFADO"), "CAMARA FRIA 2");
+    EXPECT_DOUBLE_EQ(itens.FieldByName("IPI").AsFloat(), 5);
+    EXPECT_EQ(texto("SITUACAO_TRIBUTARIA_IPI"), "50");
+    EXPECT_EQ(texto("DESCRICAO_SITUACAO_IPI"), "Saída tributada");
+    EXPECT_DOUBLE_EQ(itens.FieldByName("VALOR_UNITARIO_PAUTA").AsFloat(), 31.5);
+    // "Serviço": the code follows the material, the item starts over.
+    itens.FieldByName("QUANTIDADE").SetAsFloat(3);
+    item.RadiveDBRadioGroup1->SetItemIndex(1);
+    item.RadiveDBRadioGroup1Click();
+    EXPECT_EQ(texto("TIPO"), "S");
+    EXPECT_EQ(item.lblProduto->text().toStdString(), "Serviço");
+    for (const char* c : {"CODIGO_PRODUTO", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
+                          "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_NATUREZA_OPERACAO"})
+      EXPECT_TRUE(itens.FieldByName(c).IsNull()) << c;
+    EXPECT_DOUBLE_EQ(itens.FieldByName("QUANTIDADE").AsFloat(), 0);
+    itens.FieldByName("CODIGO_MATERIAL").SetAsFloat(5652);
+    EXPECT_THROW(item.edtProdutoExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "ATENÇÃO: O serviço informado não possui unidade de medida cadastrado. Por favor "
+              "verifique no cadastro de serviços!");
+    // A service's class gives its NCM only once the material has a warehouse.
+    itens.FieldByName("CODIGO_MATERIAL").SetAsFloat(5541);
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("DESCRICAO"), "SERVIÇO DE DESOSSA E EMBALAGEM");
+    EXPECT_EQ(texto("CODIGO_UNIDADE_MEDIDA"), "UN");
+    EXPECT_TRUE(itens.FieldByName("SEQUENCIAL_PRODUTO").IsNull());
+    EXPECT_TRUE(itens.FieldByName("CODIGO_NCM").IsNull());
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = 952 WHERE CODIGO_MATERIAL = 5541");
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("CODIGO_NCM"), "16010000");
+    EXPECT_EQ(texto("ID_CLASSIFICACAO_FISCAL"), "4501");
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(NotaAvulsaForm, AlmoxarifadoDoItem) {
+  TratamentoDaNota5502(*conn_);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto almoxarifado = [&](double codigo) {
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(codigo);
+    item.edtAlmoxarifadoExit();
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(952);
+    EXPECT_THROW(item.edtAlmoxarifadoExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "É Necessário Informar o Produtos!");
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+    // The warehouse 951 of the company does not stock the material 5542.
+    almoxarifado(951);
+    EXPECT_EQ(UltimaMensagem(),
+              "Almoxarifado não localizado ou inativo!\rVerifique se o código foi digitado "
+              "corretamente.");
+    EXPECT_TRUE(itens.FieldByName("CODIGO_ALMOXARIFADO").IsNull());
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_ALMOXARIFADO").IsNull());
+    almoxarifado(952);
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_ALMOXARIFADO").AsString(), "CAMARA FRIA 2");
+    almoxarifado(0);
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_ALMOXARIFADO").IsNull());
+    // The item's before-post refuses a warehouse without the material's stock.
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
+    EXPECT_THROW(itens.Post(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Almoxarifado não cadastrado para este material, verifique o cadastro de Materiais "
+              "na Aba Estoque.");
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(952);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(2);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(40);
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT CODIGO_ALMOXARIFADO || ' ' || CODIGO_MATERIAL FROM "
+                  "KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 5502 AND "
+                  "CODIGO_PRODUTO = 5542")
+                .AsString(),
+            "952 5542");
+}
+
+TEST_F(NotaAvulsaForm, DifalStECreditoPresumidoDoGrupoNoItemNovo) {
+  TratamentoDaNota5502(*conn_);
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET ALIQUOTA_INTERNA_DEST_DIFAL = 17, "
+        "ALIQ_INT_REDUCAO_DEST_DIFAL = 5, TIPO_FUNDO_POBREZA_DIFAL = 'G', "
+        "ALIQUOTA_FUNDO_POBREZA_DIFAL = 2, REDUCAO_SUBSTITUICAO = 10, ICMS_INTERNO = 18, "
+        "IVA_INCISO = 'A1' WHERE SEQUENCIAL_ITEM_GRUPO_ICMS = 5651",
+        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, POSSUI_RESOLUCAO_SEFAZ_33, "
+        "ALIQUOTA_DESONERACAO) VALUES (5651, 5651, 'ID', 1, 7)",
+        // Another company's crédito-presumido is not this invoice's.
+        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, CODIGO_EMPRESA, UF, "
+        "ALIQUOTA_CREDITO_PRESUMIDO) VALUES (5652, 5651, 'CP', 2, 'MT', 9)",
+        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, CODIGO_EMPRESA, UF, "
+        "ALIQUOTA_CREDITO_PRESUMIDO, ALIQUOTA_CUSTO_ICMS, ALIQUOTA_RETENCAO, "
+        "GERAR_TITULO_PAGAR_RETENCAO, CODIGO_AJUSTE, CODIGO_AJUSTE_APURACAO, ID_HISTORICO_ICMS, "
+        "OBSERVACAO) VALUES (5653, 5651, 'CP', 1, 'SP', 3, 1.5, 2, 1, 'SP020001', 'SP120001', 17, "
+        "'CRÉDITO PRESUMIDO')",
+        "INSERT INTO KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA (ID_ALIQUOTA_FUNDO_POBREZA, UF, "
+        "ID_CLASSIFICACAO_FISCAL, PERCENTUAL_FUNDO_POBREZA) VALUES (5651, 'SP', 5542, 1)"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto produto = [&] {
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    produto();
+    EXPECT_DOUBLE_EQ(numero("ALIQ_ICMS_INTERNA_UF_DESTINO"), 17);
+    EXPECT_DOUBLE_EQ(numero("ALIQ_INT_REDUCAO_DEST_DIFAL"), 5);
+    EXPECT_DOUBLE_EQ(numero("PERCENTUAL_ICMS_INTER_PART"), 100);
+    EXPECT_DOUBLE_EQ(numero("PERCENTUAL_COMBATE_POBREZA"), 2) << "the group's own rate";
+    EXPECT_DOUBLE_EQ(numero("REDUCAO_BASE_ICMS_ST"), 10);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_ICMS_ST"), 18);
+    EXPECT_EQ(itens.FieldByName("IVA_INCISO").AsString(), "A1");
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_DESONERACAO"), 7);
+    EXPECT_DOUBLE_EQ(numero("POSSUI_RESOLUCAO_ICMS_SEFAZ"), 1);
+    EXPECT_EQ(item.V_PossuiResolucaoSefaz_33, 1);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_CREDITO_PRESUMIDO"), 3);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_CREDITO_PRESUMIDO_MT"), 1.5);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_RETENCAO"), 2);
+    EXPECT_EQ(itens.FieldByName("COD_AJUSTE_CREDITO_PRESUMIDO").AsString(), "SP020001");
+    EXPECT_EQ(itens.FieldByName("COD_AJUSTE_PRESUMIDO_APURACAO").AsString(), "SP120001");
+    EXPECT_DOUBLE_EQ(numero("ID_HISTORICO_CRED_PRESUMIDO"), 17);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  // The state's poverty-fund rate for the product's class; a benefit without its history and a
+  // retention without its payable title.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET TIPO_FUNDO_POBREZA_DIFAL = 'A', "
+      "ALIQUOTA_INTERNA_DEST_DIFAL = 0 WHERE SEQUENCIAL_ITEM_GRUPO_ICMS = 5651");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL SET ID_HISTORICO_ICMS = NULL, "
+      "GERAR_TITULO_PAGAR_RETENCAO = 0 WHERE ID_GRUPO_ICMS_BENEFICIO_FISCAL = 5653");
+  ui::ModalRunner semHistorico;
+  semHistorico.Then([&](QWidget* w) {
+    EXPECT_THROW(produto(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "ATENÇÃO: Grupo de ICMS possui alíquota de Crédito Presumido informada para o "
+              "estado de SP, porém não foi informado o Histórico da Apuração e EFDPor favor, "
+              "corrija a parametrização ou contacte o Suporte!");
+    EXPECT_DOUBLE_EQ(numero("PERCENTUAL_COMBATE_POBREZA"), 1);
+    EXPECT_TRUE(itens.FieldByName("ALIQUOTA_RETENCAO").IsNull());
+    EXPECT_TRUE(itens.FieldByName("PERCENTUAL_ICMS_INTER_PART").IsNull());
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(semHistorico.Done());
+}
+
+TEST_F(NotaAvulsaForm, DescontosEValoresDigitaveisDoItem) {
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_TRUE(item.edtUnitario->isEnabled());
+    EXPECT_FALSE(item.edtTotal->isEnabled());
+    // Without quantity nor weight, leaving the unit value opens the total.
+    item.ValorEditado(false);
+    EXPECT_TRUE(item.edtTotal->isEnabled());
+    itens.FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("UN");
+    itens.FieldByName("QUANTIDADE").SetAsFloat(2);
+    itens.FieldByName("PESO").SetAsFloat(2);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(50);
+    item.ValorEditado(false);
+    ASSERT_DOUBLE_EQ(numero("VALOR_TOTAL"), 100);
+    struct Caso {
+      const char* nome;
+      bool percentual;
+      double digitado;
+      double percentualDepois, valorDepois;
+      const char* campoDepois;
+    };
+    item.campoDesconto = "";
+    for (const Caso& c : {Caso{"percent", true, 10, 10, 10, "PERC"},
+                          Caso{"negative percent changes nothing", true, -5, -5, 10, "PERC"},
+                          Caso{"zero percent clears the value", true, 0, 0, 0, "PERC"},
+                          Caso{"value", false, 20, 20, 20, "VALOR"},
+                          Caso{"zero value clears the percent", false, 0, 0, 0, "VALOR"}}) {
+      SCOPED_TRACE(c.nome);
+      itens.FieldByName(c.percentual ? "DESCONTO_PERCENTUAL" : "DESCONTO_VALOR")
+          .SetAsFloat(c.digitado);
+      item.DescontoEditado(c.percentual);
+      EXPECT_NEAR(numero("DESCONTO_PERCENTUAL"), c.percentualDepois, 1e-9);
+      EXPECT_NEAR(numero("DESCONTO_VALOR"), c.valorDepois, 1e-9);
+      EXPECT_EQ(item.campoDesconto, c.campoDepois);
+    }
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  // A category that enters the item total: the total is typed, the unit value derived.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET LANCAR_ITEM_VALOR_TOTAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 5501");
+  ui::ModalRunner total;
+  total.Then([&](QWidget* w) {
+    EXPECT_EQ(item.v_lancar_item_valor_total, 1);
+    EXPECT_FALSE(item.edtUnitario->isEnabled());
+    EXPECT_TRUE(item.edtTotal->isEnabled());
+    item.ValorEditado(true);
+    EXPECT_TRUE(item.edtUnitario->isEnabled());
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(total.Done());
+}
+
+TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_COMPLEMENTO = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 5501");
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto visivel = [](ui::PageControl* p, QWidget* pagina) {
+    return p->isTabVisible(p->indexOf(pagina));
+  };
+  auto icms = [&] { return item.PageControl1->findChild<QWidget*>("tsICMS"); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_EQ(item.v_nota_complementar, 1);
+    EXPECT_TRUE(visivel(item.PageControl1, item.TabSheetComplemento));
+    EXPECT_FALSE(visivel(item.PageControl1, icms()));
+    EXPECT_FALSE(visivel(item.pcImpostosComplemento, item.tsIVA));
+    EXPECT_TRUE(visivel(item.pcImpostosComplemento, item.tsPIS));
+    // PIS and COFINS follow the typed base and rate, an empty one counting as 0.
+    itens.FieldByName("BASE_CALCULO_PIS").SetAsFloat(1000);
+    itens.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
+    item.ImpostoComplementoExit(true);
+    EXPECT_DOUBLE_EQ(numero("VALOR_PIS_NFE"), 16.5);
+    itens.FieldByName("BASE_CALCULO_COFINS").SetAsFloat(1000);
+    itens.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetValue(Variant());
+    item.ImpostoComplementoExit(false);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_PERCENTUAL_COFINS"), 0);
+    EXPECT_DOUBLE_EQ(numero("VALOR_COFINS_NFE"), 0);
+    // The situations are named; an unknown one leaves the name empty without a message.
+    const size_t mensagens = dialogs_.Messages().size();
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("49");
+    item.DBEdit29Exit();
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_SITUACAO_PIS").AsString(), "Outras operações de saída");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_COFINS").SetAsString("98");
+    item.DBEdit40Exit();
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_SITUACAO_COFINS").IsNull());
+    EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  // A company of the IVA country: the IVA tab alone, its "Rubro" checked.
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
+  ui::ModalRunner iva;
+  iva.Then([&](QWidget* w) {
+    EXPECT_TRUE(visivel(item.PageControl1, item.TabSheetComplemento));
+    EXPECT_FALSE(visivel(item.PageControl1, item.tsPatrimonio));
+    EXPECT_TRUE(visivel(item.pcImpostosComplemento, item.tsIVA));
+    EXPECT_FALSE(visivel(item.pcImpostosComplemento, item.tsPIS));
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.edtRubroExit();
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(),
+              "Tributada integralmente");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("999");
+    EXPECT_THROW(item.edtRubroExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Rubro inválido ou não cadastrado!");
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").IsNull());
+    const size_t mensagens = dialogs_.Messages().size();
+    itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetAsString("X");
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("  ");
+    item.edtRubroExit();
+    EXPECT_TRUE(itens.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").IsNull());
+    EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(iva.Done());
 }
 
 }  // namespace kapro::avulsa

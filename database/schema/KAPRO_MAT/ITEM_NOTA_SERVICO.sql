@@ -112,6 +112,26 @@ CREATE TABLE KAPRO_MAT.ITEM_NOTA_SERVICO (
   ALIQUOTA_ICMS_ST_RETIDO NUMBER(5,2),
   VALOR_ICMS_ST_RETIDO NUMBER(15,2),
   -- The drawback concession number of an exported item.
-  NUMERO_DRAWNBACK VARCHAR2(30)
+  NUMERO_DRAWNBACK VARCHAR2(30),
+  -- The service's material (or the product's), the product's sale key, the unit's name, the
+  -- NCM and fiscal class, the warehouse the goods leave from and the guideline unit value.
+  CODIGO_MATERIAL NUMBER(10),
+  SEQUENCIAL_PRODUTO NUMBER(10),
+  UNIDADE_MEDIDA VARCHAR2(60),
+  CODIGO_NCM VARCHAR2(10),
+  ID_CLASSIFICACAO_FISCAL NUMBER(10),
+  CODIGO_ALMOXARIFADO NUMBER(10),
+  DESCRICAO_ALMOXARIFADO VARCHAR2(100),
+  VALOR_UNITARIO_PAUTA NUMBER(15,4),
+  -- The IVA heading, and the crédito-presumido of the product's ICMS group: its rate, the cost
+  -- rate, the retention rate and the accounting codes (document and assessment adjustments,
+  -- history).
+  IVA_INCISO VARCHAR2(10),
+  ALIQUOTA_CREDITO_PRESUMIDO NUMBER(7,4),
+  ALIQUOTA_CREDITO_PRESUMIDO_MT NUMBER(7,4),
+  ALIQUOTA_RETENCAO NUMBER(7,4),
+  COD_AJUSTE_CREDITO_PRESUMIDO VARCHAR2(10),
+  ID_HISTORICO_CRED_PRESUMIDO NUMBER(10),
+  COD_AJUSTE_PRESUMIDO_APURACAO VARCHAR2(10)
 );
 CREATE INDEX KAPRO_MAT.IX_ITEM_NOTA_SERVICO_NOTA ON KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_NOTA_SAIDA);
