@@ -259,8 +259,8 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
         nfses_.erase(d);
         return "OK" + d_ + "RPS descartado";
       }
-      if (d->second.Situacao == "RECEBIDA" || d->second.Situacao == "ENVIADA") Conclui(d->second);
-      return "OK" + d_ + "RPS resolvido";
+      // The document goes on at its own pace: the consults tell its outcome.
+      return "OK" + d_ + "RPS em resolução";
     }
     if (operacao == "email" && metodo == "POST") {
       const std::string para = p.Campo("EmailTomador");
@@ -530,7 +530,11 @@ std::string ServidorEdocLocal::RecebeNfse(const Pedido& p) {
 std::string ServidorEdocLocal::ConsultaNfse(const Pedido& p) {
   Documento* d = AchaNfse(p.Campo("Filtro"));
   if (!d) return "Nenhum registro foi encontrado";
-  return Linha(*d, Campos(p.Campo("Campos"), ","));
+  const std::vector<std::string> pedidos = Campos(p.Campo("Campos"), ",");
+  if (pedidos.size() == 1) return Linha(*d, pedidos);
+  // A consult row in the server's own order of the NFS-e fields, whatever the request's order.
+  return Linha(*d, {"nprotocolo", "idintegracao", "cstat", "motivo", "situacao", "envemail",
+                    "email", "dtCancelamento", "dtAutorizacao", "nrps", "serie", "nprotcanc"});
 }
 
 std::string ServidorEdocLocal::RespondeSat(const std::string& comando, const Pedido& p,
