@@ -2,21 +2,18 @@
 
 #include <QApplication>
 #include <QTextCursor>
-#include <QUrl>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "edoc/impressao_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/environment.h"
 
 namespace kapro {
 
@@ -731,26 +728,9 @@ TRetornoManager TNFCeEdoc::InutilizarNFCe(const std::string& Serie, const std::s
 }
 
 std::string TNFCeEdoc::BaixaPdf(const std::string& endereco, const std::string& chave) const {
-  // Only a PDF of the e-document server's own host is fetched, under the key's digits.
-  const QUrl url(QString::fromStdString(edoc::Trim(endereco)));
-  const QUrl servidor(QString::fromStdString(cliente_.ServerURL()));
-  if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
-      url.host() != servidor.host())
-    throw Exception("O endereço do PDF não é do servidor de documentos eletrônicos: " + endereco);
   if (chave.empty() || SoNumeros(chave) != chave)
     throw Exception("Chave de acesso inválida: " + chave);
-  net::HttpRequest pedido;
-  pedido.Url = edoc::Trim(endereco);
-  pedido.TimeoutMs = edoc::TimeoutServidorEdoc();
-  const std::string pdf = net::SendOk(pedido).Body;
-  if (!pdf.starts_with("%PDF-")) throw Exception("O arquivo recebido não é um PDF.");
-  const std::filesystem::path destino =
-      std::filesystem::path(ui::Env().TempFolder()) / (chave + ".pdf");
-  std::ofstream saida(destino, std::ios::binary | std::ios::trunc);
-  saida << pdf;
-  saida.close();
-  if (!saida) throw Exception("Não foi possível gravar " + destino.string());
-  return destino.string();
+  return edoc::BaixaPdfServidor(cliente_, endereco, chave);
 }
 
 std::string TNFCeEdoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM,
