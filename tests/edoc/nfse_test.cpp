@@ -19,7 +19,7 @@ class Nfse : public ::testing::Test {
     base.ApontaServidor(servidor.Porta());
     base.Conn->ExecSQL(
         "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, CIDADE) VALUES (9190, "
-        "'FRIGORIFICO CLIENTE LTDA', '12.345.678/0001-95', 'LINS')");
+        "'FRIGORIFICO CLIENTE LTDA', '12345678000195', 'LINS')");
     for (const auto& [id, email] :
          {std::pair{9191, "fiscal@cliente.com.br"}, std::pair{9192, "compras@cliente.com.br"}})
       base.Conn->ExecSQL(
