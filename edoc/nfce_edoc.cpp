@@ -621,43 +621,91 @@ void TNFCeEdoc::tratarRetornoNFCe(const TRetornoManager& r, QTextEdit* mmFita,
 TRetornoManager TNFCeEdoc::ConsultarNFCe(double id_Cupom, const std::string& chave_Acesso,
                                          QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio) {
   Log(kTracos, mmFita, id_Cupom);
-  Log("Consultando...", mmFita, id_Cupom);
-  TRetornoManager r = consultarNFCeChave(chave_Acesso, TipoEnvio, id_Cupom);
-  tratarRetornoNFCe(r, mmFita, TipoEnvio);
+  Log("Consultando NFCe...", mmFita, id_Cupom);
+  Log("   Aguardando retorno da SEFAZ...", mmFita, id_Cupom);
+  const TRetornoManager r = consultarNFCeChave(chave_Acesso, TipoEnvio, id_Cupom);
   Log("   " + r.descricaoRetorno, mmFita, id_Cupom);
+  Log("Término da Consulta.", mmFita, id_Cupom);
   Log(kTracos, mmFita, id_Cupom);
   return r;
 }
 
 std::string TNFCeEdoc::ResolverNFCe(double id_cupom, const std::string& chave_Acesso,
                                     QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio) {
+  const std::string palavra = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "NFe" : "NFCe";
+  std::string resultado;
   Log(kTracos, mmFita, id_cupom);
-  Log("Resolvendo...", mmFita, id_cupom);
-  const std::string resposta =
-      ReplaceCaracteres(cliente_.Post(Raiz(TipoEnvio) + "resolve", {{"chaveNota", chave_Acesso}}));
-  Log("   " + resposta, mmFita, id_cupom);
-  edoc::validaException(resposta, cliente_.Delimitador());
-  ConsultarNFCe(id_cupom, chave_Acesso, mmFita, TipoEnvio);
-  return resposta;
+  try {
+    Log("Consultando a " + palavra + "...", mmFita, id_cupom);
+    const TRetornoManager consulta = consultarNFCeChave(chave_Acesso, TipoEnvio, id_cupom);
+    const std::string& s = consulta.situacao;
+    if (s != "P" && s != "REGISTRADA" && s != "ENVIADA" && s != "RECEBIDA" && s != "REJEITADA") {
+      Log("Somente os Cupons com a situação em: Processamento, Registrado, Enviado ou Recebido "
+          "podem ser resolvidos!",
+          mmFita, id_cupom);
+    } else {
+      Log("Resolvendo...", mmFita, id_cupom);
+      resultado = ReplaceCaracteres(
+          cliente_.Post(Raiz(TipoEnvio) + "resolve", {{"chaveNota", chave_Acesso}}));
+      edoc::validaException(resultado, cliente_.Delimitador());
+      const TRetornoManager r = consultarNFCeChave(chave_Acesso, TipoEnvio, id_cupom);
+      tratarRetornoNFCe(r, mmFita, TipoEnvio);
+      Log("   " + r.descricaoRetorno, mmFita, id_cupom);
+    }
+  } catch (const std::exception& e) {
+    const std::string mensagem = e.what();
+    Log("   " + mensagem, mmFita, id_cupom);
+    const std::string maiusculo = edoc::Maiusculas(mensagem);
+    exceptionStandBy_ = edoc::Contem(maiusculo, "ESPDMANNFCESTANDBYEXCEPTION");
+    if (!edoc::Contem(mensagem, "EspdManNFCeHandleNotFoundException") &&
+        !edoc::Contem(mensagem, "O ManagerEdoc está em modo de contingência") &&
+        !exceptionStandBy_) {
+      try {
+        DescartarNFCe(id_cupom, chave_Acesso, mmFita, TipoEnvio);
+      } catch (const std::exception& d) {
+        Log(std::string("   ") + d.what(), mmFita, id_cupom);
+      }
+    }
+    Situacao(id_cupom, "D", "Problemas ao setar a situação da NFCe para Digitação\r");
+  }
+  Log(kTracos, mmFita, id_cupom);
+  return resultado;
 }
 
 void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
                              const std::string& Justificativa, QTextEdit* mmFita,
                              const std::string& UserName, TTipoEnvioNFCe TipoEnvio) {
+  const std::string palavra = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "NFe" : "NFCe";
   Log(kTracos, mmFita, id_Cupom);
-  Log("Cancelando...", mmFita, id_Cupom);
+  Log("Cancelando " + palavra + "...", mmFita, id_Cupom);
   data::Query q(&conn_);
-  q.SQL.SetText("SELECT SITUACAO, CHAVE_ACESSO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
+  q.SQL.SetText(
+      "SELECT SITUACAO, CHAVE_ACESSO, SEQUENCIAL_PDV, CRIACAO_DATA, DATA_EMISSAO FROM "
+      "KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
   q.ParamByName("ID").SetAsFloat(id_Cupom);
   q.Open();
-  if (q.IsEmpty() || Texto(q.FieldByName("SITUACAO").Value()) != "A")
-    throw Exception("Atenção! Somente é permitido cancelar NFCe Autorizada!");
+  if (q.IsEmpty() || Texto(q.FieldByName("SITUACAO").Value()) != "A") {
+    Aviso(
+        "Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na "
+        "situação \"Autorizada\"!");
+    Log(kTracos, mmFita, id_Cupom);
+    return;
+  }
   const std::string chave =
       chave_Acesso.empty() ? Texto(q.FieldByName("CHAVE_ACESSO").Value()) : chave_Acesso;
   const std::string& d = cliente_.Delimitador();
-  {
-    // The coupon is marked cancelled only together with the server's acceptance.
+  std::string recusa;
+  bool cancelado = false;
+  try {
+    // The coupon's cancellation is committed only once the server confirms it.
     db::Transaction t(conn_);
+    const Variant fechamento = conn_.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_PDV.FECHAMENTO WHERE SEQUENCIAL_PDV = :PDV AND "
+        "DATA_FECHAMENTO >= NVL(:CRIACAO, :EMISSAO)",
+        {q.FieldByName("SEQUENCIAL_PDV").Value(), q.FieldByName("CRIACAO_DATA").Value(),
+         q.FieldByName("DATA_EMISSAO").Value()});
+    if (!fechamento.IsNullOrEmpty() && fechamento.AsInteger() > 0)
+      throw Exception("Fechamento de caixa já realizado.");
     conn_.ExecSQL(
         "UPDATE KAPRO_PDV.CUPOM SET SITUACAO = 'C', CANCELAMENTO_DATA = SYSDATE, "
         "CANCELAMENTO_MOTIVO = :M, CANCELAMENTO_USER = :U, SITUACAO_WS_OFFLINE = 'P' WHERE "
@@ -670,20 +718,64 @@ void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
                                                     {"Grupo", grupo_}});
     edoc::validaException(resposta, d);
     const std::vector<std::string> f = edoc::Campos(resposta, d);
-    const std::string codigo = f.size() > 1 ? f[1] : "";
-    Log("   " + resposta, mmFita, id_Cupom);
-    if (codigo != "135" && codigo != "101" && codigo != "155")
-      throw Exception("Atenção! O cancelamento não foi homologado: " + resposta);
-    conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :P WHERE ID_CUPOM = :ID",
-                  {Variant(f[0]), Variant(id_Cupom)});
-    t.Commit();
+    const TRetornoManager r = consultarNFCeChave(chave, TipoEnvio, id_Cupom);
+    if (r.situacao != "C") {
+      // Not confirmed: the transaction rolls back; the log (which commits) comes after it.
+      for (size_t i = 2; i < f.size(); ++i) recusa += (i > 2 ? d : "") + f[i];
+    } else {
+      try {
+        conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :P WHERE ID_CUPOM = :ID",
+                      {Variant(r.protocoloCancelamento.empty() ? f[0] : r.protocoloCancelamento),
+                       Variant(id_Cupom)});
+      } catch (const std::exception& e) {
+        throw Exception(
+            std::string("Ocorreu o seguinte erro ao atualizar no banco de dados o XML de "
+                        "cancelamento: ") +
+            e.what());
+      }
+      t.Commit();
+      cancelado = true;
+    }
+  } catch (const std::exception& e) {
+    Aviso(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what());
+    Log(std::string("   ") + e.what(), mmFita, id_Cupom, kVermelho, true);
+    return;
   }
-  const TRetornoManager r = consultarNFCeChave(chave, TipoEnvio, id_Cupom);
-  if (!r.protocoloCancelamento.empty())
-    conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :P WHERE ID_CUPOM = :ID",
-                  {Variant(r.protocoloCancelamento), Variant(id_Cupom)});
-  conn_.Commit();
+  if (cancelado)
+    Log("   Evento Registrado e Vinculado a " + palavra + "!", mmFita, id_Cupom, kVerde, true);
+  else
+    Log("   " + recusa, mmFita, id_Cupom, kVermelho, true);
   Log(kTracos, mmFita, id_Cupom);
+}
+
+TStatusNFCe TNFCeEdoc::ValidarStatusNFCe(const std::string& retorno) {
+  std::string texto = retorno;
+  for (char& c : texto)
+    if (c == '\r' || c == '\n' || c == '|' || c == ';') c = ' ';
+  const auto entre = [&texto](const std::string& de, size_t salto, const std::string& ate) {
+    const size_t inicio = texto.find(de);
+    if (inicio == std::string::npos) return std::string();
+    const size_t comeco = std::min(inicio + salto, texto.size());
+    const size_t fim = texto.find(ate, comeco);
+    return edoc::Trim(
+        texto.substr(comeco, fim == std::string::npos ? std::string::npos : fim - comeco));
+  };
+  TStatusNFCe s;
+  s.Ambiente = entre("AMBIENTE=", 8, "MODOATUAL");
+  // The mode word: the first of the text between "MODOATUAL=" and "NORMAL=".
+  const std::string modo = edoc::Antes(entre("MODOATUAL=", 10, "NORMAL="), " ");
+  s.Modo = modo == "FSDA" || modo == "FS" ? 1 : modo == "DPEC" ? 2 : modo == "SCAN" ? 3 : 0;
+  s.SitScan = entre("SCAN=", 8, "NORMAL=");
+  s.SitSefaz = entre("NORMAL=", 10, "[Estatística]");
+  return s;
+}
+
+TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
+  Log("Consultando Status do Serviço...", mmFita, 0);
+  const std::string resposta = cliente_.Get("/ManagerAPIWeb/nfce/status");
+  const TStatusNFCe s = ValidarStatusNFCe(resposta);
+  Log("   " + resposta, mmFita, 0);
+  return s;
 }
 
 void TNFCeEdoc::DescartarNFCe(double id_cupom, const std::string& chave_Acesso, QTextEdit* mmFita,

@@ -16,6 +16,13 @@ enum class TTipoEnvioNFCe { teNFCE, TeNFE, TeCFE };
 // Where the calls come from: it decides what the receipt log writes to the coupon.
 enum class TOrigemEnvio_Log { oePDV, oeGerenciadoreDOC, oeThreadEnvio };
 
+// The NFC-e service's status: environment, contingency and authority situations, and the mode
+// (0 normal, 1 FS-DA, 2 DPEC, 3 SCAN).
+struct TStatusNFCe {
+  std::string Ambiente, SitScan, SitSefaz;
+  int Modo = 0;
+};
+
 class TNFCeEdoc {
  public:
   explicit TNFCeEdoc(db::Connection& conn);
@@ -62,6 +69,9 @@ class TNFCeEdoc {
   void ImprimirNFCe(const std::string& chave_acesso, QTextEdit* mmFita);
   void EnviarEmailNFCe(double idCupom, const std::string& Emails, const std::string& Chave_Acesso,
                        QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+
+  static TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
+  TStatusNFCe ConsultarStatusNFCe(QTextEdit* mmFita);
 
   bool exceptionStandBy() const { return exceptionStandBy_; }
   const edoc::ClienteEdoc& Cliente() const { return cliente_; }

@@ -124,9 +124,17 @@ TEST_F(Nfce, SentPrintedAsSecondCopyCancelledAndVoided) {
   EXPECT_EQ(cancela.Caminho, "/ManagerAPIWeb/nfce/cancela");
   EXPECT_EQ(cancela.Campo("CNPJ"), "11222333000181");
   EXPECT_EQ(cancela.Campo("Justificativa"), "Cliente desistiu da compra");
+  EXPECT_NE(Fita().find("   Evento Registrado e Vinculado a NFCe!"), std::string::npos);
   // Only an authorised coupon is cancelled.
-  EXPECT_THROW(nfce.CancelarNFCe(88001, chave, "Outra vez", &fita, "DEMO", TTipoEnvioNFCe::teNFCE),
-               Exception);
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs escopo{dialogs};
+  servidor.LimpaPedidos();
+  nfce.CancelarNFCe(88001, chave, "Outra vez", &fita, "DEMO", TTipoEnvioNFCe::teNFCE);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text,
+            "Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na "
+            "situação \"Autorizada\"!");
+  EXPECT_TRUE(servidor.Pedidos().empty());
 
   servidor.LimpaPedidos();
   const TRetornoManager inutilizada = nfce.InutilizarNFCe(
@@ -141,6 +149,68 @@ TEST_F(Nfce, SentPrintedAsSecondCopyCancelledAndVoided) {
     FAIL();
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Rejeição: Um número da faixa já foi utilizado");
+  }
+}
+
+// The cancellation is kept only once the server confirms it; a cash closing of the checkout
+// after the coupon refuses it before any request.
+TEST_F(Nfce, CancellationRefusedByTheServerOrByTheCashClosingLeavesTheCouponAuthorised) {
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs escopo{dialogs};
+  servidor.Roteiriza(Chave(88002), {ServidorEdocLocal::Desfecho::Autoriza, 0, false});
+  ASSERT_TRUE(nfce.EnviarNFCe(88002, &fita, TFormaEmissao{}));
+  nfce.CancelarNFCe(88002, Chave(88002), "Cliente desistiu da compra", &fita, "DEMO",
+                    TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(Cupom(88002, "SITUACAO || NVL(CANCELAMENTO_MOTIVO, '-')"), "A-");
+  EXPECT_NE(Fita().find("   Rejeição: Duplicidade de evento"), std::string::npos);
+
+  ASSERT_TRUE(nfce.EnviarNFCe(88003, &fita, TFormaEmissao{}));
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PDV.FECHAMENTO (ID_FECHAMENTO, SEQUENCIAL_PDV, DATA_FECHAMENTO) VALUES "
+      "(1, 8, SYSDATE + 1)");
+  base.Conn->Commit();
+  servidor.LimpaPedidos();
+  nfce.CancelarNFCe(88003, Chave(88003), "Cliente desistiu da compra", &fita, "DEMO",
+                    TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(Cupom(88003, "SITUACAO"), "A");
+  EXPECT_EQ(servidor.Situacao(Chave(88003)), "AUTORIZADA");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text,
+            "Ocorreu um erro durante o cancelamento do Cupom! Fechamento de caixa já realizado.");
+
+  // An authorised coupon is not resolved.
+  servidor.LimpaPedidos();
+  nfce.ResolverNFCe(88003, Chave(88003), &fita, TTipoEnvioNFCe::teNFCE);
+  EXPECT_NE(Fita().find("Somente os Cupons com a situação em: Processamento, Registrado, Enviado "
+                        "ou Recebido podem ser resolvidos!"),
+            std::string::npos);
+  EXPECT_EQ(servidor.Pedidos().size(), 1u);
+}
+
+TEST(NfceStatus, TheStatusTextGivesEnvironmentModeAndSituations) {
+  struct Caso {
+    std::string texto, ambiente;
+    int modo;
+    std::string scan, sefaz;
+  };
+  const Caso casos[] = {
+      {"[Status]\r\nAMBIENTE=Homologação|MODOATUAL=Normal|SCAN=107|Serviço SCAN em "
+       "Operação|NORMAL=107|Serviço em Operação|[Estatística]\r\nDocumentos=3",
+       "=Homologação", 0, "Serviço SCAN em Operação", "Serviço em Operação"},
+      {"AMBIENTE=Produção;MODOATUAL=SCAN;SCAN=107;Em operação;NORMAL=108;Paralisado "
+       "momentaneamente;[Estatística]",
+       "=Produção", 3, "Em operação", "Paralisado momentaneamente"},
+      {"AMBIENTE=Produção|MODOATUAL=FSDA|SCAN=999|Sem SCAN|NORMAL=108|Paralisado|[Estatística]",
+       "=Produção", 1, "Sem SCAN", "Paralisado"},
+      {"AMBIENTE=Produção|MODOATUAL=EPEC|NORMAL=107|x|[Estatística]", "=Produção", 0, "", "x"},
+  };
+  for (const Caso& c : casos) {
+    const TStatusNFCe s = TNFCeEdoc::ValidarStatusNFCe(c.texto);
+    EXPECT_EQ(s.Ambiente, c.ambiente) << c.texto;
+    EXPECT_EQ(s.Modo, c.modo) << c.texto;
+    EXPECT_EQ(s.SitScan, c.scan) << c.texto;
+    EXPECT_EQ(s.SitSefaz, c.sefaz) << c.texto;
   }
 }
 
