@@ -8,12 +8,14 @@
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "core/textfile.h"
 #include "edoc/impressao_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
 
 namespace kapro {
 
@@ -30,6 +32,7 @@ const char* const kSqlParametros =
     "SELECT P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, P.XML_PORTA EDOC_PORTA, "
     "P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, P.EDOC_DELIMITADOR, "
     "KAPRO.SO_NUMERO(E.CGC) CNPJ, D.NFCE_IMPRESSORA, D.FORMA_IMPRESSAO, "
+    "P.EDOC_MOTIVOS_CONTINGENCIA, "
     "NVL(PP.IDENTIFICACAO_AMBIENTE_NFCE, 1) AMBIENTE "
     "FROM KAPRO_FIS.EMPRESA E JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
     "LEFT JOIN KAPRO_PDV.PDV D ON D.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND (:PDV = 0 OR "
@@ -128,6 +131,13 @@ void TNFCeEdoc::setarParametrosEDocNFCe(int empresa, TTipoConexao, double Sequen
   impressora_ = campo("NFCE_IMPRESSORA");
   formaImpressao_ = campo("FORMA_IMPRESSAO");
   ambiente_ = campo("AMBIENTE");
+  motivos_ = Texto(q.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").Value());
+}
+
+void TNFCeEdoc::CarregarMotivosContingenciaNFCe(QComboBox& Combo) {
+  for (const std::string& motivo : edoc::Campos(motivos_, ";"))
+    if (!edoc::Trim(motivo).empty()) Combo.addItem(QString::fromStdString(edoc::Trim(motivo)));
+  Combo.setCurrentIndex(-1);
 }
 
 std::string TNFCeEdoc::Raiz(TTipoEnvioNFCe tipo) const {
@@ -893,6 +903,40 @@ void TNFCeEdoc::EnviarEmailNFCe(double idCupom, const std::string& Emails,
   Log("   " + resposta, mmFita, idCupom);
   Log("   E-mail enviado para: " + Emails, mmFita, idCupom);
   Log(kTracos, mmFita, idCupom);
+}
+
+void TNFCeEdoc::RecuperarXMLNFCe(const std::string& chave_acesso, QTextEdit* mmFita,
+                                 double id_Cupom, TTipoEnvioNFCe TipoEnvio) {
+  if (edoc::Trim(chave_acesso).empty()) return;
+  Log(kTracos, mmFita, id_Cupom);
+  Log("Recuperando o xml...", mmFita, id_Cupom);
+  const bool nfe = TipoEnvio == TTipoEnvioNFCe::TeNFE;
+  const std::string resposta = cliente_.Get(
+      Raiz(TipoEnvio) + "consulta?&Campos=xmldestinatario&Visao=" + (nfe ? "TspdNFe" : "TspdNFCe") +
+      "&Filtro=chave=" + net::FormEncode(chave_acesso) +
+      "+and+situacao=AUTORIZADA&Limite=100&Inicio=0&Ordem=handle%20desc");
+  edoc::validaException(resposta, cliente_.Delimitador());
+  std::string xml = resposta;
+  const size_t cdata = xml.find("<![CDATA[");
+  if (cdata != std::string::npos && cdata == xml.find('<')) xml.erase(cdata, 9);
+  xml = SubstituiTexto(xml, "\\linedelimiter]]>", "");
+  if (const size_t fim = xml.find("]]>"); fim != std::string::npos) xml.erase(fim, 3);
+  if (edoc::Trim(xml).empty()) {
+    Log("  Não foi possível recuperar o xml.", mmFita, id_Cupom);
+  } else {
+    // Saved under the key's digits only.
+    if (SoNumeros(chave_acesso) != chave_acesso)
+      throw Exception("Chave de acesso inválida: " + chave_acesso);
+    const std::string caminho = ui::Env().TempFolder() + chave_acesso + ".xml";
+    WriteFileBytes(caminho, xml);
+    Log("   Arquivo xml gerado em: " + caminho, mmFita, id_Cupom);
+    if (ui::MessageDlg(
+            "Deseja visualizar o arquivo XML referente ao cupom nº " + FloatToStr(id_Cupom) + "?",
+            ui::MsgDlgType::Confirmation,
+            {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+      ui::Dialogs().OpenDocument(caminho);
+  }
+  Log(kTracos, mmFita, id_Cupom);
 }
 
 }  // namespace kapro

@@ -3,6 +3,7 @@
 // operations a caller runs without showing the manager. One instance serves one company and
 // checkout from setarParametrosEDocNFCe on; every step is written to the caller's receipt log
 // box and, by the call's origin, to the coupon row (KAPRO_PDV.CUPOM).
+#include <QComboBox>
 #include <QTextEdit>
 #include <string>
 
@@ -70,6 +71,11 @@ class TNFCeEdoc {
   void EnviarEmailNFCe(double idCupom, const std::string& Emails, const std::string& Chave_Acesso,
                        QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
 
+  // The authorised XML saved as the key + ".xml" in the temporary folder and shown on request.
+  void RecuperarXMLNFCe(const std::string& chave_acesso, QTextEdit* mmFita, double id_Cupom,
+                        TTipoEnvioNFCe TipoEnvio);
+  // The company's contingency reasons, none selected.
+  void CarregarMotivosContingenciaNFCe(QComboBox& Combo);
   static TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
   TStatusNFCe ConsultarStatusNFCe(QTextEdit* mmFita);
 
@@ -94,7 +100,7 @@ class TNFCeEdoc {
   edoc::ClienteEdoc cliente_;
   TOrigemEnvio_Log origem_ = TOrigemEnvio_Log::oePDV;
   int empresa_ = 0;
-  std::string formaImpressao_, impressora_, grupo_, cnpj_, ambiente_;
+  std::string formaImpressao_, impressora_, grupo_, cnpj_, ambiente_, motivos_;
   bool exceptionStandBy_ = false;
 };
 

@@ -3,10 +3,14 @@
 // cancellation, the number voiding, the discard, and the receipt log by the call's origin.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTextEdit>
+#include <filesystem>
 
+#include "core/textfile.h"
 #include "edoc/nfce_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/edoc/base_edoc.h"
 
@@ -150,6 +154,34 @@ TEST_F(Nfce, SentPrintedAsSecondCopyCancelledAndVoided) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Rejeição: Um número da faixa já foi utilizado");
   }
+}
+
+// The authorised XML kept as the key's file and shown on request; the company's contingency
+// reasons offered with none chosen.
+TEST_F(Nfce, XmlOfAnAuthorisedCouponAndTheContingencyReasons) {
+  ASSERT_TRUE(nfce.EnviarNFCe(88001, &fita, TFormaEmissao{}));
+  const std::filesystem::path pasta = base.Pasta / "xml";
+  std::filesystem::create_directories(pasta);
+  ui::FixedEnvironment ambiente;
+  ambiente.tempFolder = pasta.string() + "/";
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  ui::RecordingDialogs dialogs;
+  dialogs.Answer(ui::ModalResult::Yes);
+  ui::ScopedDialogs escopo{dialogs};
+  nfce.RecuperarXMLNFCe(Chave(88001), &fita, 88001, TTipoEnvioNFCe::teNFCE);
+  const std::filesystem::path arquivo = pasta / (Chave(88001) + ".xml");
+  const std::string xml = ReadFileBytes(arquivo);
+  EXPECT_TRUE(xml.starts_with("<nfeProc versao=\"4.00\"><NFe Id=\"NFe" + Chave(88001)));
+  EXPECT_TRUE(xml.ends_with("</nfeProc>"));
+  EXPECT_EQ(dialogs.opened, std::vector<std::string>{arquivo.string()});
+  EXPECT_EQ(dialogs.Messages().at(0).text,
+            "Deseja visualizar o arquivo XML referente ao cupom nº 88001?");
+
+  QComboBox motivos;
+  nfce.CarregarMotivosContingenciaNFCe(motivos);
+  ASSERT_EQ(motivos.count(), 2);
+  EXPECT_EQ(motivos.itemText(1).toStdString(), "Serviço da SEFAZ paralisado momentaneamente");
+  EXPECT_EQ(motivos.currentIndex(), -1);
 }
 
 // The cancellation is kept only once the server confirms it; a cash closing of the checkout
