@@ -835,10 +835,11 @@ std::string TNFCeEdoc::BaixaPdf(const std::string& endereco, const std::string& 
   return edoc::BaixaPdfServidor(cliente_, endereco, chave);
 }
 
-std::string TNFCeEdoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM,
+std::string TNFCeEdoc::ImprimirNFe_NFCeManagerEdoc(const std::string& /*ID_CUPOM*/,
                                                    const std::string& chave_acesso,
                                                    TTipoEnvioNFCe TipoEnvio,
                                                    const std::string& TipoImpressao) {
+  if (edoc::Trim(chave_acesso).empty()) return {};
   const std::string chave = net::FormEncode(chave_acesso);
   if (TipoEnvio == TTipoEnvioNFCe::TeNFE) {
     const std::string endereco =
@@ -847,7 +848,9 @@ std::string TNFCeEdoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM,
     return endereco;
   }
   const bool reimpressao = TipoImpressao == "R";
+  // The first print of modes "E" and "P" is the server's, from the batch's printer line.
   if (formaImpressao_ == "E") {
+    if (!reimpressao) return {};
     return cliente_.Get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave +
                         "&Url=0&ModoImpressao=impressora" +
                         (impressora_.empty() ? "" : "&Impressora=" + net::FormEncode(impressora_)) +
@@ -868,7 +871,6 @@ std::string TNFCeEdoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM,
     ui::Dialogs().PrintDocument(BaixaPdf(endereco, chave_acesso));
     return endereco;
   }
-  (void)ID_CUPOM;
   return {};
 }
 

@@ -395,6 +395,8 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
     if (nome == "NNF_B08") atual->Numero = valor;
     if (nome == "SERIE_B07") atual->Serie = valor;
     if (nome == "TPEMIS_B22") atual->TipoEmissao = valor;
+    if (nome == "ID_A03") atual->Modelo = Maiusculas(valor).starts_with("NFCE") ? "nfce" : "nfe";
+    if (nome == "IMPRESSORA") atual->Impressora = valor;
     if (l == "SALVAR") atual = nullptr;
   }
   if (lote.empty() || recebidos.empty())
@@ -426,6 +428,9 @@ void ServidorEdocLocal::Conclui(Documento& d) {
       d.Motivo = "Autorizado o uso da NF-e";
       d.Protocolo = std::to_string(proximoProtocolo_++);
       d.DataAutorizacao = Agora();
+      // The batch's printer line: the server prints the authorised document there.
+      if (!d.Impressora.empty())
+        impressoes_.push_back({d.Modelo, d.Chave, d.Impressora, "", false});
       break;
     case Desfecho::Denega:
       d.Situacao = "DENEGADA";
@@ -447,6 +452,9 @@ void ServidorEdocLocal::Conclui(Documento& d) {
       d.Situacao = "REGISTRADA";
       d.CStat = "124";
       d.Motivo = "Evento EPEC recebido pelo Sistema de Registro de Eventos";
+      // A document issued in contingency is printed as such.
+      if (!d.Impressora.empty())
+        impressoes_.push_back({d.Modelo, d.Chave, d.Impressora, "", false});
       break;
     case Desfecho::Excecao:
     case Desfecho::Falha:

@@ -85,6 +85,7 @@ class ServidorEdocLocal {
  private:
   struct Documento {
     std::string Chave, Numero, Serie, Lote, Tx2, TipoEmissao, Cnpj, IdIntegracao;
+    std::string Modelo, Impressora;  // "nfe" or "nfce"; the batch's printer line
     long Handle = 0;
     Roteiro Script;
     int Consultas = 0;

@@ -103,7 +103,8 @@ TEST_F(Nfce, SentPrintedAsSecondCopyCancelledAndVoided) {
   EXPECT_NE(Cupom(88001, "LOG_OPERACAO_VENDA").find("Aguardando retorno da SEFAZ"),
             std::string::npos);
 
-  // The first print at the send, the second copy on demand, both on the checkout's printer.
+  // The server prints the authorised coupon on the batch's printer; the second copy is asked
+  // for by the checkout's printer name.
   nfce.ImprimirNFCe(chave, &fita);
   auto impressoes = servidor.Impressoes();
   ASSERT_EQ(impressoes.size(), 2u);
