@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sstream>
 
@@ -11,13 +14,75 @@ namespace kapro::edoc {
 
 namespace {
 
-std::string Agora() {
+std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S") {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
   char texto[32];
-  std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M:%S", &tm);
+  std::strftime(texto, sizeof texto, formato, &tm);
   return texto;
+}
+
+// The conditions of a consult filter ("chave=K", "cnpj=X and nrps=1 and serie=1"): upper-cased
+// names and their values.
+std::vector<std::pair<std::string, std::string>> Condicoes(const std::string& filtro) {
+  std::vector<std::pair<std::string, std::string>> condicoes;
+  std::string resto = filtro;
+  while (!resto.empty()) {
+    const size_t e = Maiusculas(resto).find(" AND ");
+    const std::string parte = resto.substr(0, e);
+    condicoes.emplace_back(Maiusculas(Trim(Antes(parte, "="))), Trim(Depois(parte, "=")));
+    resto = e == std::string::npos ? std::string() : resto.substr(e + 5);
+  }
+  return condicoes;
+}
+
+// A one-page PDF that names the document, with a valid cross-reference table.
+std::string PdfDocumento(const std::string& nome) {
+  const std::string conteudo = "BT /F1 12 Tf 72 720 Td (Documento " + nome + ") Tj ET";
+  const std::vector<std::string> objetos = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << "
+      "/Font << /F1 5 0 R >> >> >>",
+      "<< /Length " + std::to_string(conteudo.size()) + " >>\nstream\n" + conteudo + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  };
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> posicoes;
+  for (size_t i = 0; i < objetos.size(); ++i) {
+    posicoes.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objetos.size() + 1) + "\n0000000000 65535 f \n";
+  for (const size_t p : posicoes) {
+    char linha[32];
+    std::snprintf(linha, sizeof linha, "%010zu 00000 n \n", p);
+    pdf += linha;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objetos.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// The check digit of an access key (modulo 11, weights 2 to 9 from the right).
+char DigitoChave(const std::string& chave43) {
+  int soma = 0, peso = 2;
+  for (auto c = chave43.rbegin(); c != chave43.rend(); ++c) {
+    soma += (*c - '0') * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  const int resto = soma % 11;
+  return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+}
+
+std::string CnpjCookie(const std::string& cookie) {
+  const std::string cnpj = Antes(Depois(cookie, "cnpj="), "&");
+  std::string digitos;
+  for (const char c : DecodificaForm(cnpj))
+    if (c >= '0' && c <= '9') digitos += c;
+  return digitos;
 }
 
 std::vector<std::string> Linhas(const std::string& texto) {
@@ -49,12 +114,15 @@ std::string ServidorEdocLocal::Pedido::Campo(const std::string& nome) const {
         return DecodificaForm(par.substr(igual + 1));
     }
   }
-  // A body of NAME=VALUE lines encoded as a whole.
-  return ValorLinha(Linhas(DecodificaForm(Corpo)), nome);
+  // A body of NAME=VALUE lines, or of NAME=VALUE&NAME=VALUE, encoded as a whole.
+  std::vector<std::string> pares;
+  for (const std::string& l : Linhas(DecodificaForm(Corpo)))
+    for (const std::string& par : Campos(l, "&")) pares.push_back(par);
+  return ValorLinha(pares, nome);
 }
 
-ServidorEdocLocal::ServidorEdocLocal(std::string delimitador, int porta)
-    : d_(std::move(delimitador)), servidor_(std::make_unique<httplib::Server>()) {
+ServidorEdocLocal::ServidorEdocLocal(std::string delimitador, int porta, Papel papel)
+    : d_(std::move(delimitador)), servidor_(std::make_unique<httplib::Server>()), papel_(papel) {
   const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
     Atende(req, res);
   };
@@ -111,6 +179,18 @@ void ServidorEdocLocal::LimpaPedidos() {
   pedidos_.clear();
 }
 
+std::vector<ServidorEdocLocal::Impressao> ServidorEdocLocal::Impressoes() const {
+  const std::lock_guard trava(mutex_);
+  return impressoes_;
+}
+
+std::string ServidorEdocLocal::SituacaoNfse(const std::string& idIntegracao) const {
+  const std::lock_guard trava(mutex_);
+  for (const auto& [handle, d] : nfses_)
+    if (d.IdIntegracao == idIntegracao) return d.Situacao;
+  return {};
+}
+
 std::string ServidorEdocLocal::Situacao(const std::string& chave) const {
   const std::lock_guard trava(mutex_);
   const auto d = documentos_.find(chave);
@@ -136,34 +216,74 @@ void ServidorEdocLocal::Atende(const httplib::Request& req, httplib::Response& r
   int status = 200;
   const std::string corpo = Responde(req.method, req.path, p, status);
   res.status = status;
-  res.set_content(corpo, "text/plain; charset=utf-8");
+  res.set_content(corpo, req.path.starts_with("/pdf/") && status == 200
+                             ? "application/pdf"
+                             : "text/plain; charset=utf-8");
 }
 
 std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::string& caminho,
                                         const Pedido& p, int& status) {
   const std::string excecao = "EXCEPTION" + d_;
+  if (caminho.starts_with("/pdf/") && metodo == "GET") {
+    const std::string nome = Antes(caminho.substr(5), ".pdf");
+    if (!pdfs_.contains(nome)) {
+      status = 404;
+      return "PDF não encontrado";
+    }
+    return PdfDocumento(nome);
+  }
   const std::string prefixo = "/ManagerAPIWeb/";
   if (!caminho.starts_with(prefixo)) {
     status = 404;
     return excecao + "EspdManException" + d_ + "Caminho desconhecido";
   }
   const std::string comando = caminho.substr(prefixo.size());
-  if (comando == "nfe/envia" && metodo == "POST") return Recebe(p.Campo("arquivo"), status);
-  if (comando == "nfe/consulta" && metodo == "GET") return Consulta(p);
-  if ((comando == "nfe/resolve" || comando == "nfe/descarta") && metodo == "POST") {
+  if (papel_ == Papel::Sat) return RespondeSat(comando, p, status);
+  const std::string documento = Antes(comando, "/");
+  const std::string operacao = comando.find('/') == std::string::npos ? "" : Depois(comando, "/");
+  const bool nota = documento == "nfe" || documento == "nfce";
+  if (operacao == "imprime" && metodo == "GET") return Imprime(documento, p);
+  if (comando == "printmanager" && metodo == "POST") {
+    impressoes_.push_back({"printmanager", p.Campo("chave"), "", "", false});
+    return "OK" + d_ + "Documento enviado ao gerenciador de impressão";
+  }
+  if (documento == "nfse" && operacao != "inutiliza") {
+    if (operacao == "envia" && metodo == "POST") return RecebeNfse(p);
+    if (operacao == "consulta" && metodo == "GET") return ConsultaNfse(p);
+    if ((operacao == "resolve" || operacao == "descarta") && metodo == "POST") {
+      const auto d = nfses_.find(std::atol(p.Campo("Handle").c_str()));
+      if (d == nfses_.end())
+        return excecao + "EspdManNFSeHandleNotFoundException" + d_ + "Handle " + p.Campo("Handle") +
+               " não encontrado";
+      if (operacao == "descarta") {
+        nfses_.erase(d);
+        return "OK" + d_ + "RPS descartado";
+      }
+      // The document goes on at its own pace: the consults tell its outcome.
+      return "OK" + d_ + "RPS em resolução";
+    }
+    if (operacao == "email" && metodo == "POST") {
+      const std::string para = p.Campo("EmailTomador");
+      if (para.empty()) return excecao + "EspdManException" + d_ + "Tomador sem e-mail";
+      return "OK,E-mail enviado para " + para;
+    }
+  }
+  if (nota && operacao == "envia" && metodo == "POST") return Recebe(p.Campo("arquivo"), status);
+  if (nota && operacao == "consulta" && metodo == "GET") return Consulta(p);
+  if (nota && (operacao == "resolve" || operacao == "descarta") && metodo == "POST") {
     const std::string chave = p.Campo("chaveNota");
     const auto d = documentos_.find(chave);
     if (d == documentos_.end())
       return excecao + "EspdManNFeHandleNotFoundException" + d_ + "Documento " + chave +
              " não encontrado";
-    if (comando == "nfe/descarta") {
+    if (operacao == "descarta") {
       documentos_.erase(d);
       return "OK" + d_ + "Documento descartado";
     }
     Conclui(d->second);
     return "OK" + d_ + "Documento resolvido";
   }
-  if (comando == "nfe/cancela" && metodo == "POST") {
+  if (nota && operacao == "cancela" && metodo == "POST") {
     const auto d = documentos_.find(p.Campo("ChaveNota"));
     if (d == documentos_.end() || d->second.Situacao != "AUTORIZADA")
       return excecao + "EspdManNFeException" + d_ + "Documento não autorizado";
@@ -176,14 +296,14 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     d->second.DataCancelamento = Agora();
     return "OK" + d_ + "135" + d_ + "Cancelamento homologado";
   }
-  if (comando == "nfe/xml" && metodo == "GET") {
+  if (nota && operacao == "xml" && metodo == "GET") {
     const auto d = documentos_.find(p.Campo("ChaveNota"));
     if (d == documentos_.end() || d->second.Protocolo.empty())
       return excecao + "EspdManNFeException" + d_ + "XML não encontrado";
     return "<nfeProc><NFe Id=\"NFe" + d->second.Chave + "\"/><protNFe><infProt><nProt>" +
            d->second.Protocolo + "</nProt></infProt></protNFe></nfeProc>";
   }
-  if ((comando == "nfe/inutiliza" || comando == "nfse/inutiliza" || comando == "cte/inutiliza") &&
+  if ((nota || documento == "nfse" || documento == "cte") && operacao == "inutiliza" &&
       metodo == "POST") {
     switch (inutilizacao_) {
       case Inutilizacao::Aceita:
@@ -195,12 +315,12 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
         return "EXCEPTION,EspdManException,Serviço de inutilização indisponível";
     }
   }
-  if (comando == "nfe/status" && metodo == "GET")
+  if (nota && operacao == "status" && metodo == "GET")
     return "[Status]\r\nAMBIENTE=Homologação|MODOATUAL=" + modo_ +
            "|SCAN=107|Serviço SCAN em Operação|NORMAL=107|Serviço em Operação|[Estatística]\r\n"
            "Documentos=" +
            std::to_string(documentos_.size());
-  if (comando == "nfe/modo" && metodo == "GET") {
+  if (nota && operacao == "modo" && metodo == "GET") {
     if (!p.Campo("GetConfig").empty())
       return std::string("NumeroAutomatico=") + (numeracaoAutomatica_ ? "1" : "0") +
              "\r\nModo=" + modo_;
@@ -209,13 +329,49 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     modo_ = modo;
     return "OK" + d_ + "Modo de emissão alterado para " + modo;
   }
-  if (comando == "nfe/email" && metodo == "POST") {
+  if (nota && operacao == "email" && metodo == "POST") {
     const std::string para = p.Campo("EmailDestinatario");
     if (para.empty()) return excecao + "EspdManException" + d_ + "Destinatário não informado";
     return "OK,E-mail enviado para " + para;
   }
   status = 404;
   return excecao + "EspdManException" + d_ + "Comando desconhecido: " + comando;
+}
+
+std::string ServidorEdocLocal::EnderecoPdf(const std::string& nome) const {
+  return "http://127.0.0.1:" + std::to_string(porta_) + "/pdf/" + nome + ".pdf";
+}
+
+std::string ServidorEdocLocal::Imprime(const std::string& documento, const Pedido& p) {
+  const std::string excecao = "EXCEPTION" + d_;
+  Impressao i{documento, p.Campo("ChaveNota"), p.Campo("Impressora"), p.Campo("TextoLivre"), false};
+  std::string nome = i.Chave;
+  if (documento == "nfse") {
+    const Documento* d =
+        AchaNfse("nrps=" + p.Campo("NumRPS") + " and serie=" + p.Campo("SerieRPS"));
+    if (!d)
+      return excecao + "EspdManNFSeException" + d_ + "RPS " + p.Campo("NumRPS") + " não encontrado";
+    nome = d->Numero;
+  } else if (documento == "nfe" || documento == "nfce" || documento == "sat") {
+    const auto& mapa = documento == "sat" ? cupons_ : documentos_;
+    const bool conhecido = std::any_of(
+        mapa.begin(), mapa.end(), [&](const auto& par) { return par.second.Chave == i.Chave; });
+    if (!conhecido)
+      return excecao + "EspdManException" + d_ + "Documento " + i.Chave + " não encontrado";
+  }
+  if (nome.empty() || !std::all_of(nome.begin(), nome.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      }))
+    return excecao + "EspdManException" + d_ + "Documento inválido para impressão";
+  const std::string modo = Maiusculas(p.Campo("ModoImpressao"));
+  i.Pdf = modo == "PDF" || (modo.empty() && p.Campo("Url") == "1");
+  impressoes_.push_back(i);
+  if (i.Pdf) {
+    pdfs_.insert(nome);
+    return EnderecoPdf(nome);
+  }
+  return "OK" + d_ + "Documento impresso na impressora " +
+         (i.Impressora.empty() ? std::string("padrão") : i.Impressora);
 }
 
 std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
@@ -231,10 +387,16 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
     }
     if (atual) atual->Tx2 += l + "\r\n";
     if (!atual) continue;
-    if (l.starts_with("ID_A03=NFe")) atual->Chave = l.substr(10);
-    if (l.starts_with("nNF_B08=")) atual->Numero = l.substr(8);
-    if (l.starts_with("serie_B07=")) atual->Serie = l.substr(10);
-    if (l.starts_with("tpEmis_B22=")) atual->TipoEmissao = l.substr(11);
+    // NF-e and NFC-e headers name their fields in either case; the key follows "NFe"/"NFCE".
+    const std::string nome = Maiusculas(Antes(l, "="));
+    const std::string valor = Depois(l, "=");
+    if (nome == "ID_A03")
+      atual->Chave = valor.substr(std::min(valor.find_first_of("0123456789"), valor.size()));
+    if (nome == "NNF_B08") atual->Numero = valor;
+    if (nome == "SERIE_B07") atual->Serie = valor;
+    if (nome == "TPEMIS_B22") atual->TipoEmissao = valor;
+    if (nome == "ID_A03") atual->Modelo = Maiusculas(valor).starts_with("NFCE") ? "nfce" : "nfe";
+    if (nome == "IMPRESSORA") atual->Impressora = valor;
     if (l == "SALVAR") atual = nullptr;
   }
   if (lote.empty() || recebidos.empty())
@@ -266,6 +428,9 @@ void ServidorEdocLocal::Conclui(Documento& d) {
       d.Motivo = "Autorizado o uso da NF-e";
       d.Protocolo = std::to_string(proximoProtocolo_++);
       d.DataAutorizacao = Agora();
+      // The batch's printer line: the server prints the authorised document there.
+      if (!d.Impressora.empty())
+        impressoes_.push_back({d.Modelo, d.Chave, d.Impressora, "", false});
       break;
     case Desfecho::Denega:
       d.Situacao = "DENEGADA";
@@ -287,6 +452,9 @@ void ServidorEdocLocal::Conclui(Documento& d) {
       d.Situacao = "REGISTRADA";
       d.CStat = "124";
       d.Motivo = "Evento EPEC recebido pelo Sistema de Registro de Eventos";
+      // A document issued in contingency is printed as such.
+      if (!d.Impressora.empty())
+        impressoes_.push_back({d.Modelo, d.Chave, d.Impressora, "", false});
       break;
     case Desfecho::Excecao:
     case Desfecho::Falha:
@@ -295,17 +463,150 @@ void ServidorEdocLocal::Conclui(Documento& d) {
 }
 
 ServidorEdocLocal::Documento* ServidorEdocLocal::Acha(const std::string& filtro) {
-  const std::string nome = Maiusculas(Antes(filtro, "="));
-  const std::string valor = Depois(filtro, "=");
-  if (nome == "CHAVE") {
-    const auto d = documentos_.find(valor);
-    return d == documentos_.end() ? nullptr : &d->second;
+  const auto condicoes = Condicoes(filtro);
+  for (auto& [chave, d] : documentos_) {
+    const bool atende = std::all_of(condicoes.begin(), condicoes.end(), [&](const auto& c) {
+      const auto& [nome, valor] = c;
+      return (nome == "CHAVE" && d.Chave == valor) ||
+             (nome == "HANDLE" && std::to_string(d.Handle) == valor) ||
+             (nome == "IDINTEGRACAO" && d.Chave == valor) ||
+             (nome == "SITUACAO" && Maiusculas(d.Situacao) == Maiusculas(valor));
+    });
+    if (atende && !condicoes.empty()) return &d;
   }
-  for (auto& [chave, d] : documentos_)
-    if ((nome == "HANDLE" && std::to_string(d.Handle) == valor) ||
-        (nome == "IDINTEGRACAO" && d.Chave == valor))
-      return &d;
   return nullptr;
+}
+
+ServidorEdocLocal::Documento* ServidorEdocLocal::AchaNfse(const std::string& filtro) {
+  const auto condicoes = Condicoes(filtro);
+  for (auto& [handle, d] : nfses_) {
+    const bool atende = std::all_of(condicoes.begin(), condicoes.end(), [&](const auto& c) {
+      const auto& [nome, valor] = c;
+      return (nome == "HANDLE" && std::to_string(d.Handle) == valor) ||
+             (nome == "IDINTEGRACAO" && d.IdIntegracao == valor) ||
+             (nome == "NRPS" && d.Numero == valor) || (nome == "SERIE" && d.Serie == valor) ||
+             (nome == "CNPJ" && d.Cnpj == valor);
+    });
+    if (atende && !condicoes.empty()) return &d;
+  }
+  return nullptr;
+}
+
+std::string ServidorEdocLocal::RecebeNfse(const Pedido& p) {
+  const std::vector<std::string> linhas = Linhas(p.Campo("arquivo"));
+  std::vector<Documento> recebidos;
+  Documento* atual = nullptr;
+  for (const std::string& l : linhas) {
+    if (Maiusculas(l) == "INCLUIRRPS") {
+      recebidos.emplace_back();
+      atual = &recebidos.back();
+      atual->Cnpj = CnpjCookie(p.Cookie);
+    }
+    if (!atual) continue;
+    atual->Tx2 += l + "\r\n";
+    const std::string nome = Maiusculas(Antes(l, "="));
+    if (nome == "NUMERORPS") atual->Numero = Depois(l, "=");
+    if (nome == "SERIERPS") atual->Serie = Depois(l, "=");
+    if (nome == "IDINTEGRACAO") atual->IdIntegracao = Depois(l, "=");
+    if (Maiusculas(l) == "SALVARRPS") atual = nullptr;
+  }
+  if (recebidos.empty()) return "EXCEPTION" + d_ + "EspdManTx2Exception" + d_ + "Lote sem RPS";
+  std::string resposta;
+  for (Documento& d : recebidos) {
+    if (AchaNfse("cnpj=" + d.Cnpj + " and nrps=" + d.Numero + " and serie=" + d.Serie)) {
+      resposta += "EXCEPTION" + d_ + "EspdManNFSeJaExisteException" + d_ +
+                  "Já existe uma NFS-e para o rps(" + d.Numero + ") e série(" + d.Serie +
+                  ") deste prestador\r\n";
+      continue;
+    }
+    const auto r = roteiros_.find(d.IdIntegracao);
+    if (r != roteiros_.end()) d.Script = r->second;
+    if (d.Script.Envio == Desfecho::Excecao || d.Script.Envio == Desfecho::Falha) {
+      resposta += "EXCEPTION" + d_ + "EspdManNFSeException" + d_ + "Falha na assinatura do RPS " +
+                  d.Numero + "\r\n";
+      continue;
+    }
+    d.Handle = proximoHandle_++;
+    d.Chave = d.IdIntegracao;
+    if (d.Script.ConsultasEmProcesso == 0) Conclui(d);
+    nfses_[d.Handle] = d;
+    resposta += std::to_string(d.Handle) + d_ + d.IdIntegracao + d_ + "RPS recebido\r\n";
+  }
+  return resposta;
+}
+
+std::string ServidorEdocLocal::ConsultaNfse(const Pedido& p) {
+  Documento* d = AchaNfse(p.Campo("Filtro"));
+  if (!d) return "Nenhum registro foi encontrado";
+  const std::vector<std::string> pedidos = Campos(p.Campo("Campos"), ",");
+  if (pedidos.size() == 1) return Linha(*d, pedidos);
+  // A consult row in the server's own order of the NFS-e fields, whatever the request's order.
+  return Linha(*d, {"nprotocolo", "idintegracao", "cstat", "motivo", "situacao", "envemail",
+                    "email", "dtCancelamento", "dtAutorizacao", "nrps", "serie", "nprotcanc"});
+}
+
+std::string ServidorEdocLocal::RespondeSat(const std::string& comando, const Pedido& p,
+                                           int& status) {
+  const std::string excecao = "EXCEPTION" + d_ + "ESatException" + d_;
+  if (comando == "nfce/envia" && p.Metodo == "POST") {
+    const std::vector<std::string> linhas = Linhas(DecodificaForm(p.Corpo));
+    const std::string id = ValorLinha(linhas, "IdIntegracao");
+    if (id.empty() || std::find(linhas.begin(), linhas.end(), "INCLUIR") == linhas.end())
+      return excecao + "Arquivo sem cupom";
+    Documento c;
+    const auto r = roteiros_.find(id);
+    if (r != roteiros_.end()) c.Script = r->second;
+    if (c.Script.Envio == Desfecho::Falha) {
+      status = 500;
+      return "Internal Server Error";
+    }
+    if (c.Script.Envio == Desfecho::Excecao) return excecao + "Dispositivo ocupado";
+    const std::string protocolo = std::to_string(proximoProtocolo_++);
+    if (c.Script.Envio == Desfecho::Rejeita)
+      return protocolo + d_ + d_ + "06010" + d_ + "Erro de validação do conteúdo";
+    char numero[8];
+    std::snprintf(numero, sizeof numero, "%06ld", proximoCupom_++);
+    std::string cnpj = CnpjCookie(p.Cookie);
+    cnpj = std::string(14 - std::min<size_t>(cnpj.size(), 14), '0') + cnpj.substr(0, 14);
+    const std::string chave43 =
+        "35" + Agora("%y%m") + cnpj + "59" + "900001234" + numero + "482915";
+    c.Chave = chave43 + DigitoChave(chave43);
+    c.IdIntegracao = id;
+    c.Numero = numero;
+    c.Protocolo = protocolo;
+    c.Tx2 = DecodificaForm(p.Corpo);
+    c.Situacao = c.CStat = "06000";
+    c.Motivo = "Emitido com sucesso + conteudo notas.";
+    c.DataAutorizacao = Agora("%Y-%m-%d|%H:%M:%S");
+    cupons_[id] = c;
+    return protocolo + d_ + c.Chave + d_ + "06000" + d_ + c.Motivo;
+  }
+  if (comando == "nfce/consultaoffline" && p.Metodo == "GET") {
+    const auto c = cupons_.find(Depois(p.Campo("filtro"), "="));
+    if (c == cupons_.end()) return "Nenhum registro foi encontrado";
+    const Documento& d = c->second;
+    const std::string data = Antes(d.DataAutorizacao, "|"), hora = Depois(d.DataAutorizacao, "|");
+    return d.Chave + d_ + d.Protocolo + d_ + d.CStat + d_ + "SAT" + d_ + data + d_ + hora + d_ +
+           d.Numero + d_ + "900001234" + d_ + d.IdIntegracao + d_ + d.Motivo;
+  }
+  if (comando == "nfce/cancela" && p.Metodo == "POST") {
+    const std::string chave = p.Campo("chavenota");
+    const auto c = std::find_if(cupons_.begin(), cupons_.end(),
+                                [&](const auto& par) { return par.second.Chave == chave; });
+    if (c == cupons_.end()) return excecao + "Cupom " + chave + " não encontrado";
+    Documento& d = c->second;
+    const std::string protocolo = std::to_string(proximoProtocolo_++);
+    if (d.CStat != "06000") return protocolo + d_ + "07001" + d_ + "Cupom não está emitido";
+    if (!d.Script.CancelamentoAceito || p.Campo("justificativa").empty())
+      return protocolo + d_ + "07007" + d_ + "Cancelamento recusado";
+    d.Situacao = d.CStat = "07000";
+    d.Motivo = "Cupom cancelado com sucesso";
+    d.ProtocoloCancelamento = protocolo;
+    return protocolo + d_ + "07000" + d_ + d.Motivo;
+  }
+  if (comando == "nfce/imprime" && p.Metodo == "GET") return Imprime("sat", p);
+  status = 404;
+  return excecao + "Comando desconhecido: " + comando;
 }
 
 std::string ServidorEdocLocal::Consulta(const Pedido& p) {
@@ -340,7 +641,9 @@ std::string ServidorEdocLocal::Linha(Documento& d, const std::vector<std::string
   for (size_t i = 0; i < campos.size(); ++i) {
     const std::string c = Maiusculas(Trim(campos[i]));
     std::string v;
-    if (c == "NPROTENVIO") v = d.Protocolo;
+    if (c == "NPROTENVIO" || c == "NPROTOCOLO") v = d.Protocolo;
+    if (c == "IDINTEGRACAO") v = d.IdIntegracao;
+    if (c == "HANDLE") v = std::to_string(d.Handle);
     if (c == "CHAVE") v = d.Chave;
     if (c == "CSTAT") v = d.CStat;
     if (c == "XMOTIVO" || c == "MOTIVO") v = d.Motivo;
@@ -348,7 +651,7 @@ std::string ServidorEdocLocal::Linha(Documento& d, const std::vector<std::string
     if (c == "ENVEMAIL") v = "0";
     if (c == "DTCANCELAMENTO") v = d.DataCancelamento;
     if (c == "DTAUTORIZACAO") v = d.DataAutorizacao;
-    if (c == "NNF" || c == "NUMERO") v = d.Numero;
+    if (c == "NNF" || c == "NUMERO" || c == "NRPS") v = d.Numero;
     if (c == "SERIE") v = d.Serie;
     if (c == "NPROTCANC") v = d.ProtocoloCancelamento;
     if (c == "XMLDESTINATARIO" && d.Situacao == "AUTORIZADA")

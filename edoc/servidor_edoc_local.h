@@ -1,11 +1,14 @@
 #pragma once
 // A local e-document server for the tests and for trying the managers by hand: it keeps the
-// documents it receives by access key, handle and integration id, answers in the company's
-// delimiter, plays a scripted outcome per document and records every request.
+// NF-e, NFC-e and NFS-e documents it receives by access key, handle and integration id, answers
+// in the company's delimiter, plays a scripted outcome per document, prints on named printers or
+// serves the documents' PDFs, and records every request. In the SAT role it answers as a
+// checkout's SAT device instead (its coupons by integration id).
 #include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,14 +43,25 @@ class ServidorEdocLocal {
     std::string Campo(const std::string& nome) const;
   };
 
+  enum class Papel { Edoc, Sat };
+  // A print the server was asked for: on a printer (Impressora, "" for its default) or as the
+  // address of a PDF (Pdf), with its free text ("SEGUNDA VIA").
+  struct Impressao {
+    std::string Documento;  // "nfe", "nfce", "nfse", "cte", "mdfe", "sat", "printmanager"
+    std::string Chave, Impressora, TextoLivre;
+    bool Pdf = false;
+  };
+
   // Listens on 127.0.0.1:porta (0: a free port) until destroyed.
-  explicit ServidorEdocLocal(std::string delimitador = "|", int porta = 0);
+  explicit ServidorEdocLocal(std::string delimitador = "|", int porta = 0,
+                             Papel papel = Papel::Edoc);
   ~ServidorEdocLocal();
   ServidorEdocLocal(const ServidorEdocLocal&) = delete;
   ServidorEdocLocal& operator=(const ServidorEdocLocal&) = delete;
 
   int Porta() const { return porta_; }
-  // Scripts the outcome of the document of this access key (others: authorised at once).
+  // Scripts the outcome of the document of this access key, of the NFS-e or SAT coupon of this
+  // integration id (others: authorised at once).
   void Roteiriza(const std::string& chave, Roteiro roteiro);
   // The outcome of the next number-range voiding: accepted, rejected or the server's exception.
   enum class Inutilizacao { Aceita, Rejeitada, Excecao };
@@ -60,6 +74,9 @@ class ServidorEdocLocal {
 
   std::vector<Pedido> Pedidos() const;
   void LimpaPedidos();
+  std::vector<Impressao> Impressoes() const;
+  // The situation word of the NFS-e of an integration id ("" when unknown).
+  std::string SituacaoNfse(const std::string& idIntegracao) const;
   // The situation word the server holds for a key ("" when unknown).
   std::string Situacao(const std::string& chave) const;
   // The TX2 block last received for a key.
@@ -67,7 +84,8 @@ class ServidorEdocLocal {
 
  private:
   struct Documento {
-    std::string Chave, Numero, Serie, Lote, Tx2, TipoEmissao;
+    std::string Chave, Numero, Serie, Lote, Tx2, TipoEmissao, Cnpj, IdIntegracao;
+    std::string Modelo, Impressora;  // "nfe" or "nfce"; the batch's printer line
     long Handle = 0;
     Roteiro Script;
     int Consultas = 0;
@@ -79,6 +97,14 @@ class ServidorEdocLocal {
                        int& status);
   std::string Recebe(const std::string& arquivo, int& status);
   std::string Consulta(const Pedido& pedido);
+  std::string Imprime(const std::string& documento, const Pedido& pedido);
+  std::string EnderecoPdf(const std::string& nome) const;
+  // NFS-e: a batch of RPS, one answer line each; the consults by handle, integration id or RPS.
+  std::string RecebeNfse(const Pedido& pedido);
+  std::string ConsultaNfse(const Pedido& pedido);
+  Documento* AchaNfse(const std::string& filtro);
+  // The SAT role's answers.
+  std::string RespondeSat(const std::string& comando, const Pedido& pedido, int& status);
   // One consult row; a document still in process moves one consult on.
   std::string Linha(Documento& d, const std::vector<std::string>& campos);
   void Conclui(Documento& d);
@@ -92,11 +118,17 @@ class ServidorEdocLocal {
   std::vector<Pedido> pedidos_;
   std::map<std::string, Roteiro> roteiros_;
   std::map<std::string, Documento> documentos_;
+  std::map<long, Documento> nfses_;          // by handle
+  std::map<std::string, Documento> cupons_;  // SAT coupons by integration id
+  std::vector<Impressao> impressoes_;
+  std::set<std::string> pdfs_;  // the PDF names handed out
+  Papel papel_;
   Inutilizacao inutilizacao_ = Inutilizacao::Aceita;
   std::string modo_ = "Normal";
   bool numeracaoAutomatica_ = false;
   long proximoHandle_ = 1;
   long proximoProtocolo_ = 135250000000001;
+  long proximoCupom_ = 1;
 };
 
 }  // namespace kapro::edoc

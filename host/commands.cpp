@@ -67,10 +67,11 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
                  TF_ArquivoRetornoDetalhe SEQUENCIAL_RETORNO=N CODIGO_EMPRESA=N
       An unknown FORM is refused with the list of the forms the library holds.
 
-  erp-host edoc-servidor PORT [--delimitador D]
+  erp-host edoc-servidor PORT [--delimitador D] [--sat]
       Runs the local e-document server on 127.0.0.1:PORT until interrupted, so the
       e-document managers can be tried by hand (the demo's company 1 points at port 8765):
       documents are authorised at once and answers use the delimiter D (default "|").
+      With --sat it answers as a checkout's SAT device instead.
       Prints the address it listens on.
 
   erp-host consultas-servidor DB PORT

@@ -1,5 +1,5 @@
-// erp-host edoc-servidor PORT [--delimitador D]: the local e-document server, until SIGINT or
-// SIGTERM.
+// erp-host edoc-servidor PORT [--delimitador D] [--sat]: the local e-document server (with --sat:
+// a checkout's SAT device), until SIGINT or SIGTERM.
 #include <pthread.h>
 
 #include <csignal>
@@ -12,11 +12,14 @@ namespace kapro::host {
 
 int EdocServidor(const std::vector<std::string>& args, std::ostream& out) {
   std::string delimitador = "|";
+  auto papel = edoc::ServidorEdocLocal::Papel::Edoc;
   std::vector<std::string> posicionais;
   for (size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--delimitador") {
       if (k + 1 >= args.size()) throw UsageError("--delimitador needs a value");
       delimitador = args[++k];
+    } else if (args[k] == "--sat") {
+      papel = edoc::ServidorEdocLocal::Papel::Sat;
     } else if (args[k].rfind("--", 0) == 0) {
       throw UsageError("unknown option for edoc-servidor: " + args[k]);
     } else {
@@ -38,8 +41,11 @@ int EdocServidor(const std::vector<std::string>& args, std::ostream& out) {
   sigaddset(&sinais, SIGINT);
   sigaddset(&sinais, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
-  edoc::ServidorEdocLocal servidor(delimitador, porta);
-  out << "Servidor e-Doc local em http://127.0.0.1:" << servidor.Porta() << std::endl;
+  edoc::ServidorEdocLocal servidor(delimitador, porta, papel);
+  out << (papel == edoc::ServidorEdocLocal::Papel::Sat
+              ? "SAT local em http://127.0.0.1:"
+              : "Servidor e-Doc local em http://127.0.0.1:")
+      << servidor.Porta() << std::endl;
   int sinal = 0;
   sigwait(&sinais, &sinal);
   return 0;

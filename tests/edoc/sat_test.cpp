@@ -8,6 +8,7 @@
 
 #include "core/textfile.h"
 #include "edoc/U_SAT.h"
+#include "edoc/servidor_edoc_local.h"
 #include "edoc/texto_edoc.h"
 #include "platform/data/query.h"
 #include "platform/ui/environment.h"
@@ -348,6 +349,42 @@ TEST_F(Sat, APdfIsFetchedOnlyFromTheManagersHostAndPrintedHere) {
   fake.Responde("GET", "/pdf/", {200, "<html>erro</html>"});
   EXPECT_EQ(Erro([&] { sat.ImprimirCFE(chave); }), "O arquivo do CF-e recebido não é um PDF.");
   EXPECT_EQ(dialogs.printed.size(), 1u);
+}
+
+// The whole life of a coupon at the local SAT device: authorised (06000), printed on the
+// checkout's printer, consulted, cancelled (07000) and unknown to another device.
+TEST_F(Sat, ACouponIsAuthorisedAndCancelledAtTheLocalDevice) {
+  edoc::ServidorEdocLocal dispositivo("|", 0, edoc::ServidorEdocLocal::Papel::Sat);
+  base.Conn->ExecSQL("UPDATE KAPRO_PDV.PDV SET SAT_PORTA = '" +
+                     std::to_string(dispositivo.Porta()) + "' WHERE SEQUENCIAL_PDV = 7");
+  base.Conn->Commit();
+  TSAT sat(*base.Conn, 77001, TTipoConexao::tcDBE, kCredenciais);
+  TNFCe cfe;
+  cfe.id_NFCe = 77001;
+  const TRetornoManager r = sat.enviarCFESat(0, cfe, Parametros());
+  EXPECT_EQ(r.situacao, "A");
+  ASSERT_EQ(r.chaveAcesso.size(), 44u);
+  EXPECT_TRUE(r.chaveAcesso.starts_with("35"));
+  EXPECT_EQ(r.chaveAcesso.substr(6, 14), "11222333000181");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO || '|' || CHAVE_ACESSO || '|' || NUMERO_DOCUMENTO FROM "
+                       "KAPRO_PDV.CUPOM WHERE ID_CUPOM = 77001"),
+            "A|" + r.chaveAcesso + "|1");
+  const auto impressoes = dispositivo.Impressoes();
+  ASSERT_EQ(impressoes.size(), 1u);
+  EXPECT_EQ(impressoes[0].Documento, "sat");
+  EXPECT_EQ(impressoes[0].Chave, r.chaveAcesso);
+  EXPECT_EQ(impressoes[0].Impressora, "BALCAO 01");
+
+  const TRetornoManager cancelado = sat.CancelarCFESAT(r.chaveAcesso, "Cancelamento da CFe.");
+  EXPECT_EQ(cancelado.situacao, "C");
+  EXPECT_EQ(sat.Stat(), "07000");
+  EXPECT_EQ(sat.ConsultarCFeSAT().situacao, "C");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = 77001"), "C");
+  // A second cancellation is refused by the device and reported.
+  EXPECT_EQ(sat.CancelarCFESAT(r.chaveAcesso, "Cancelamento da CFe.").situacao, "");
+
+  TSAT outro(*base.Conn, 77002, TTipoConexao::tcDBE, kCredenciais);
+  EXPECT_THROW(outro.ConsultarCFeSAT(), TRegistroNaoEncontrado);
 }
 
 }  // namespace

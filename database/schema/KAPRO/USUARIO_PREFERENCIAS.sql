@@ -1,0 +1,9 @@
+-- Per user entity: whether the e-document server prints the user's documents (1) on the chosen
+-- printer of the company's list, or not (0).
+CREATE TABLE KAPRO.USUARIO_PREFERENCIAS (
+  ID_USUARIO_PREFERENCIAS NUMBER(10) NOT NULL PRIMARY KEY,
+  UTILIZA_IMPRESSAO_EDOC NUMBER(1) DEFAULT 0,
+  IMPRESSORA VARCHAR2(200),
+  ID_ENTIDADE NUMBER(10)
+);
+CREATE SEQUENCE KAPRO.SQ_USUARIO_PREFERENCIAS;

@@ -1,0 +1,102 @@
+#include "edoc/impressao_edoc.h"
+
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "edoc/texto_edoc.h"
+#include "framework/reports/U_KAPRO_Arquivos.h"
+#include "platform/net/http.h"
+#include "platform/ui/environment.h"
+
+namespace kapro::edoc {
+
+std::string BaixaPdfServidor(const ClienteEdoc& cliente, const std::string& endereco,
+                             const std::string& nome) {
+  const std::string alvo = Trim(endereco);
+  const QUrl url(QString::fromStdString(alvo));
+  const QUrl servidor(QString::fromStdString(cliente.ServerURL()));
+  if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
+      url.host() != servidor.host())
+    throw Exception("O endereço do PDF não é do servidor de documentos eletrônicos: " + alvo);
+  const bool seguro = !nome.empty() && std::all_of(nome.begin(), nome.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  if (!seguro) throw Exception("Nome de documento inválido: " + nome);
+  net::HttpRequest pedido;
+  pedido.Url = alvo;
+  pedido.TimeoutMs = TimeoutServidorEdoc();
+  const std::string pdf = net::SendOk(pedido).Body;
+  if (!pdf.starts_with("%PDF-")) throw Exception("O arquivo recebido não é um PDF.");
+  const std::filesystem::path destino =
+      std::filesystem::path(ui::Env().TempFolder()) / (nome + ".pdf");
+  std::ofstream saida(destino, std::ios::binary | std::ios::trunc);
+  saida << pdf;
+  saida.close();
+  if (!saida) throw Exception("Não foi possível gravar " + destino.string());
+  return destino.string();
+}
+
+bool ImprimivelNoServidor(const DocumentoImpressao& d) {
+  return d.situacao == "A" || d.formaEmissao != 1;
+}
+
+ResultadoImpressao ImprimeDocumentos(const ClienteEdoc& cliente,
+                                     const std::vector<DocumentoImpressao>& documentos,
+                                     const OpcoesImpressao& o) {
+  ResultadoImpressao r;
+  std::vector<std::string> arquivos;
+  const std::string impressora = net::FormEncode(o.impressora);
+  for (const DocumentoImpressao& d : documentos) {
+    if (!ImprimivelNoServidor(d)) {
+      if (o.pdf) {
+        r.conferencia.push_back(d.id);
+      } else if (d.situacao == "C" && o.tarjaCancelada) {
+        r.conferencia.push_back(d.id);
+        ++r.impressos;
+      } else {
+        r.naoImpressos.push_back(d.numero);
+      }
+      continue;
+    }
+    const std::string chave = net::FormEncode(d.chave);
+    const std::string caminho =
+        o.nfse ? "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + net::FormEncode(o.cidade) +
+                     "&NumRPS=" + net::FormEncode(d.numero) +
+                     "&SerieRPS=" + net::FormEncode(d.serie) + "&ChaveNota=" + chave
+               : "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave;
+    if (o.pdf) {
+      // A document whose address is not a reachable PDF stays out of the merged file.
+      try {
+        const std::string endereco =
+            cliente.Get(caminho + (o.nfse ? "&url=1" : "&url=1&ModoImpressao=PDF"));
+        arquivos.push_back(BaixaPdfServidor(cliente, endereco, o.nfse ? d.numero : d.chave));
+      } catch (const std::exception&) {
+      }
+    } else {
+      cliente.Get(caminho + "&Impressora=" + impressora +
+                  "&ModoImpressao=Impressora&quantidade=1&Url=0");
+      ++r.impressos;
+    }
+  }
+  if (!arquivos.empty()) {
+    r.arquivo = JuntaPDFs(arquivos, "Danfe" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf");
+    if (ImprimeArquivo(r.arquivo)) r.impressos += static_cast<int>(arquivos.size());
+  }
+  return r;
+}
+
+std::string ResumoImpressao(const ResultadoImpressao& r, size_t) {
+  std::string lista;
+  for (const std::string& n : r.naoImpressos) lista += (lista.empty() ? "" : ", ") + n;
+  if (lista.empty()) return {};
+  std::string texto = "Os Documentos " + lista +
+                      " não serão impressos pois não se encontram Autorizados, Cancelados ou "
+                      "Denegados!";
+  if (r.impressos > 0) texto += "\rOS outros Documentos Selecionados foram impressos!";
+  return texto;
+}
+
+}  // namespace kapro::edoc

@@ -1,0 +1,944 @@
+#include "edoc/nfce_edoc.h"
+
+#include <QApplication>
+#include <QTextCursor>
+#include <cmath>
+#include <cstdio>
+
+#include "core/Rotinas.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
+#include "core/textfile.h"
+#include "edoc/impressao_edoc.h"
+#include "edoc/texto_edoc.h"
+#include "framework/db/helpers.h"
+#include "platform/data/query.h"
+#include "platform/net/http.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
+
+namespace kapro {
+
+namespace {
+
+constexpr int kVerde = 0x8000;
+constexpr int kVermelho = 255;
+const std::string kTracos(40, '-');
+const char* const kCamposConsulta =
+    "Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,"
+    "nnf,serie,nprotcanc,xmldestinatario";
+
+const char* const kSqlParametros =
+    "SELECT P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, P.XML_PORTA EDOC_PORTA, "
+    "P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, P.EDOC_DELIMITADOR, "
+    "KAPRO.SO_NUMERO(E.CGC) CNPJ, D.NFCE_IMPRESSORA, D.FORMA_IMPRESSAO, "
+    "P.EDOC_MOTIVOS_CONTINGENCIA, "
+    "NVL(PP.IDENTIFICACAO_AMBIENTE_NFCE, 1) AMBIENTE "
+    "FROM KAPRO_FIS.EMPRESA E JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
+    "LEFT JOIN KAPRO_PDV.PDV D ON D.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND (:PDV = 0 OR "
+    "D.SEQUENCIAL_PDV = :PDV2) "
+    "LEFT JOIN KAPRO_PDV.PARAMETROS PP ON PP.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
+    "WHERE E.CODIGO_EMPRESA = :EMPRESA ORDER BY D.SEQUENCIAL_PDV";
+
+const char* const kSqlCabecalho =
+    "SELECT C.CHAVE_ACESSO, C.NUMERO_CUPOM, C.SERIE, C.NUMERO_DOCUMENTO, C.SERIE_NFE, "
+    "C.TIPO_EMISSAO_NFCE, C.CPF, C.EMAIL, C.VALOR_APROXIMADO_TRIBUTOS, C.VALOR_TOTAL_TRIBUTOS, "
+    "C.VALOR_TROCO, TO_CHAR(C.DATA_EMISSAO, 'YYYY-MM-DD') || 'T' || TO_CHAR(C.DATA_EMISSAO, "
+    "'HH24:MI:SS') DHEMI, E.RAZAO_SOCIAL, E.NOME_FANTASIA, E.CGC, E.ENDERECO, E.NUMERO, "
+    "E.BAIRRO, E.CIDADE, E.UF, E.CEP, E.INSCRICAO_ESTADUAL, CL.RAZAO_SOCIAL CLIENTE "
+    "FROM KAPRO_PDV.CUPOM C JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA "
+    "LEFT JOIN KAPRO_PDV.CLIENTE CL ON CL.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
+    "WHERE C.ID_CUPOM = :ID_CUPOM";
+
+const char* const kSqlItens =
+    "SELECT I.CODIGO_PRODUTO, PR.DESCRICAO, CF.CODIGO_NCM, I.CODIGO_OPERACAO, PR.UNIDADE, "
+    "I.QUANTIDADE, I.VALOR_UNITARIO, NVL(I.VALOR_DESCONTO, 0) + NVL(I.VALOR_DESCONTO_VENDA, 0) "
+    "DESCONTO, NVL(I.VALOR_ACRESCIMO, 0) + NVL(I.VALOR_ACRESCIMO_VENDA, 0) ACRESCIMO, I.ORIGEM, "
+    "I.CODIGO_ICMS, I.ALIQUOTA_ICMS, I.CST_PIS, I.CST_COFINS "
+    "FROM KAPRO_PDV.CUPOM_ITEM I "
+    "LEFT JOIN KAPRO_PDV.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+    "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
+    "PR.ID_CLASSIFICACAO_FISCAL WHERE I.ID_CUPOM = :ID_CUPOM "
+    "ORDER BY I.SEQUENCIAL_INS, I.ID_CUPOM_ITEM";
+
+const char* const kSqlPagamentos =
+    "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, R.VALOR FROM KAPRO_PDV.CUPOM_RECEBIMENTO R "
+    "JOIN KAPRO_PDV.FORMA_PAGAMENTO F ON F.ID_FORMA_PAGAMENTO = R.ID_FORMA_PAGAMENTO "
+    "WHERE R.ID_CUPOM = :ID_CUPOM ORDER BY R.ID_CUPOM_RECEBIMENTO";
+
+std::string Texto(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+}
+// A number with `casas` decimals and a point.
+std::string Decimal(double v, int casas) {
+  char texto[64];
+  std::snprintf(texto, sizeof texto, "%.*f", casas, v);
+  return texto;
+}
+
+bool ContemAlgum(const std::string& texto, std::initializer_list<const char*> partes) {
+  for (const char* p : partes)
+    if (edoc::Contem(texto, edoc::Maiusculas(p))) return true;
+  return false;
+}
+
+void Aviso(const std::string& texto) {
+  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+}
+
+}  // namespace
+
+TNFCeEdoc::TNFCeEdoc(db::Connection& conn) : conn_(conn) {}
+
+void TNFCeEdoc::setarParametrosEDocNFCe(int empresa, TTipoConexao, double Sequencial_PDV,
+                                        TOrigemEnvio_Log Origem_Envio_log) {
+  data::Query q(&conn_);
+  q.SQL.SetText(kSqlParametros);
+  q.ParamByName("PDV").SetAsFloat(Sequencial_PDV);
+  q.ParamByName("PDV2").SetAsFloat(Sequencial_PDV);
+  q.ParamByName("EMPRESA").SetAsInteger(empresa);
+  q.Open();
+  if (q.IsEmpty()) return;
+  const auto campo = [&q](const char* nome) {
+    return edoc::Trim(Texto(q.FieldByName(nome).Value()));
+  };
+  const std::pair<const char*, const char*> exigidos[] = {
+      {"EDOC_HOST", "Atenção! Host não configurado!"},
+      {"EDOC_PORTA", "Atenção! Porta não configurada!"},
+      {"EDOC_GRUPO", "Atenção! Grupo não configurado!"},
+      {"EDOC_USUARIO", "Atenção! Usuario não configurado!"},
+      {"EDOC_SENHA", "Atenção! Senha não configurada!"},
+      {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
+  for (const auto& [nome, mensagem] : exigidos)
+    if (campo(nome).empty()) throw Exception(mensagem);
+  edoc::ConfiguracaoServidor c;
+  c.Host = campo("EDOC_HOST");
+  c.Porta = FormatFloat("0", Numero(q.FieldByName("EDOC_PORTA").Value()));
+  c.Grupo = campo("EDOC_GRUPO");
+  c.Usuario = campo("EDOC_USUARIO");
+  c.Senha = Texto(q.FieldByName("EDOC_SENHA").Value());
+  c.Delimitador = Texto(q.FieldByName("EDOC_DELIMITADOR").Value());
+  c.Cnpj = campo("CNPJ");
+  c.TimeoutMs = edoc::TimeoutServidorEdoc();
+  cliente_.Configura(c);
+  empresa_ = empresa;
+  origem_ = Origem_Envio_log;
+  grupo_ = c.Grupo;
+  cnpj_ = c.Cnpj;
+  impressora_ = campo("NFCE_IMPRESSORA");
+  formaImpressao_ = campo("FORMA_IMPRESSAO");
+  ambiente_ = campo("AMBIENTE");
+  motivos_ = Texto(q.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").Value());
+}
+
+void TNFCeEdoc::CarregarMotivosContingenciaNFCe(QComboBox& Combo) {
+  for (const std::string& motivo : edoc::Campos(motivos_, ";"))
+    if (!edoc::Trim(motivo).empty()) Combo.addItem(QString::fromStdString(edoc::Trim(motivo)));
+  Combo.setCurrentIndex(-1);
+}
+
+std::string TNFCeEdoc::Raiz(TTipoEnvioNFCe tipo) const {
+  return tipo == TTipoEnvioNFCe::TeNFE ? "/ManagerAPIWeb/nfe/" : "/ManagerAPIWeb/nfce/";
+}
+
+void TNFCeEdoc::RegistrarLogNFCe(const std::string& Ocorrencia, QTextEdit* mmFita, double idCupom) {
+  const bool grava = origem_ == TOrigemEnvio_Log::oePDV ||
+                     origem_ == TOrigemEnvio_Log::oeThreadEnvio || Ocorrencia == "Gravar";
+  if (grava && idCupom > 0) {
+    try {
+      if (mmFita) {
+        std::string texto = mmFita->toPlainText().toStdString();
+        if (origem_ == TOrigemEnvio_Log::oeGerenciadoreDOC && Ocorrencia == "Gravar") {
+          data::Query q(&conn_);
+          q.SQL.SetText("SELECT LOG_OPERACAO_VENDA FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
+          q.ParamByName("ID").SetAsFloat(idCupom);
+          q.Open();
+          const std::string anterior =
+              q.IsEmpty() ? "" : Texto(q.FieldByName("LOG_OPERACAO_VENDA").Value());
+          if (!anterior.empty()) texto = anterior + "\n" + texto;
+        }
+        conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET LOG_OPERACAO_VENDA = :LOG WHERE ID_CUPOM = :ID",
+                      {Variant(texto.empty() ? std::string("   ") : texto), Variant(idCupom)});
+      } else {
+        conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET LOG_OPERACAO_ENVIO = :LOG WHERE ID_CUPOM = :ID",
+                      {Variant(Ocorrencia), Variant(idCupom)});
+      }
+      conn_.Commit();
+    } catch (const std::exception& e) {
+      throw Exception(
+          std::string("Ocorreu o seguinte erro ao tentar gerar o log no banco de dados: ") +
+          e.what());
+    }
+  }
+  if (mmFita && Ocorrencia != "Gravar") mmFita->append(QString::fromStdString("   " + Ocorrencia));
+}
+
+void TNFCeEdoc::Log(const std::string& linha, QTextEdit* mmFita, double idCupom, int cor,
+                    bool negrito) {
+  if (mmFita) {
+    mmFita->setTextColor(QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF));
+    mmFita->setFontWeight(negrito ? QFont::Bold : QFont::Normal);
+  }
+  RegistrarLogNFCe(linha, mmFita, idCupom);
+  if (mmFita) {
+    mmFita->setTextColor(Qt::black);
+    mmFita->setFontWeight(QFont::Normal);
+    QApplication::processEvents();
+  }
+}
+
+double TNFCeEdoc::GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio) {
+  return ProximoSequencial(conn_, TipoEnvio == TTipoEnvioNFCe::teNFCE
+                                      ? "KAPRO_PDV.SQ_NUMERO_LOTE_NFCE"
+                                      : "KAPRO_PDV.SQ_NUMERO_LOTE_NFE");
+}
+
+std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe TipoEnvio) {
+  const bool nfe = TipoEnvio == TTipoEnvioNFCe::TeNFE;
+  data::Query c(&conn_);
+  c.SQL.SetText(kSqlCabecalho);
+  c.ParamByName("ID_CUPOM").SetAsFloat(idCupom);
+  c.Open();
+  if (c.IsEmpty()) throw Exception("Cupom " + FloatToStr(idCupom) + " não encontrado.");
+  const auto campo = [&c](const char* nome) {
+    return edoc::Trim(Texto(c.FieldByName(nome).Value()));
+  };
+  const std::string chave = campo("CHAVE_ACESSO");
+  if (chave.size() != 44)
+    throw Exception("O cupom " + FloatToStr(idCupom) + " não tem chave de acesso.");
+  const bool homologacao = ambiente_ == "2";
+  std::vector<CampoTx2> cabecalho = {
+      {"ID_A03", (nfe ? "NFE" : "NFCE") + chave},
+      {"VERSAO_A02", "4.00"},
+      {"CUF_B02", chave.substr(0, 2)},
+      {"CNF_B03", FloatToStr(idCupom)},
+      {"NATOP_B04", "VENDA"},
+      {"MOD_B06", nfe ? "55" : "65"},
+      {"SERIE_B07", nfe ? campo("SERIE_NFE") : campo("SERIE")},
+      {"NNF_B08", nfe ? campo("NUMERO_DOCUMENTO") : campo("NUMERO_CUPOM")},
+      {"DHEMI_B09", campo("DHEMI")},
+      {"TPNF_B11", "1"},
+      {"IDDEST_B11A", "1"},
+      {"TPIMP_B21", nfe ? "1" : "4"},
+      {"TPEMIS_B22", campo("TIPO_EMISSAO_NFCE").empty() ? "1" : campo("TIPO_EMISSAO_NFCE")},
+      {"CDV_B23", chave.substr(43, 1)},
+      {"TPAMB_B24", ambiente_.empty() ? "1" : ambiente_},
+      {"FINNFE_B25", "1"},
+      {"INDFINAL_B25A", "1"},
+      {"INDPRES_B25B", "1"},
+      {"PROCEMI_B26", "0"},
+      {"VERPROC_B27", "000"},
+      {"CNPJ_C02", CompletaZeros(SoNumeros(campo("CGC")), 14)},
+      {"XNOME_C03", campo("RAZAO_SOCIAL")},
+      {"XFANT_C04", edoc::Trim(campo("NOME_FANTASIA")).empty()
+                        ? std::nullopt
+                        : std::optional(campo("NOME_FANTASIA"))},
+      {"XLGR_C06", campo("ENDERECO")},
+      {"NRO_C07", campo("NUMERO").empty() ? "SN" : campo("NUMERO")},
+      {"XBAIRRO_C09", campo("BAIRRO")},
+      {"XMUN_C11", campo("CIDADE")},
+      {"UF_C12", campo("UF")},
+      {"CEP_C13", SoNumeros(campo("CEP"))},
+      {"CPAIS_C14", "1058"},
+      {"XPAIS_C15", "BRASIL"},
+      {"IE_C17", SoNumeros(campo("INSCRICAO_ESTADUAL"))},
+  };
+  const std::string cpf = SoNumeros(campo("CPF"));
+  if (!cpf.empty() && cpf != "00000000000") {
+    cabecalho.push_back({cpf.size() == 14 ? "CNPJ_E02" : "CPF_E03", cpf});
+    cabecalho.push_back({"XNOME_E04", homologacao ? "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - "
+                                                    "SEM VALOR FISCAL"
+                                                  : campo("CLIENTE")});
+    cabecalho.push_back({"INDIEDEST_E16A", "9"});
+  }
+
+  data::Query itens(&conn_);
+  itens.SQL.SetText(kSqlItens);
+  itens.ParamByName("ID_CUPOM").SetAsFloat(idCupom);
+  itens.Open();
+  std::vector<std::vector<CampoTx2>> linhasItens;
+  double produtos = 0, descontos = 0, acrescimos = 0, base = 0, icms = 0;
+  int numero = 0;
+  for (itens.First(); !itens.Eof(); itens.Next()) {
+    const auto v = [&itens](const char* nome) { return itens.FieldByName(nome).Value(); };
+    const double quantidade = Numero(v("QUANTIDADE")), unitario = Numero(v("VALOR_UNITARIO"));
+    const double total = std::round(quantidade * unitario * 100) / 100;
+    const double desconto = Numero(v("DESCONTO")), acrescimo = Numero(v("ACRESCIMO"));
+    const std::string cst = Texto(v("CODIGO_ICMS"));
+    const bool tributado = cst == "000" || cst == "020" || cst == "900";
+    const double aliquota = Numero(v("ALIQUOTA_ICMS"));
+    const double valorBase = tributado ? total - desconto + acrescimo : 0;
+    const double valorIcms = std::round(valorBase * aliquota) / 100;
+    produtos += total;
+    descontos += desconto;
+    acrescimos += acrescimo;
+    base += valorBase;
+    icms += valorIcms;
+    ++numero;
+    const double origem = Numero(v("ORIGEM"));
+    linhasItens.push_back({
+        {"NITEM_H02", std::to_string(numero)},
+        {"CPROD_I02", Texto(v("CODIGO_PRODUTO"))},
+        {"XPROD_I04", homologacao && numero == 1
+                          ? "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"
+                          : Texto(v("DESCRICAO"))},
+        {"NCM_I05", SubstituiTexto(Texto(v("CODIGO_NCM")), ".", "")},
+        {"CFOP_I08", Texto(v("CODIGO_OPERACAO"))},
+        {"UCOM_I09", Texto(v("UNIDADE"))},
+        {"QCOM_I10", Decimal(quantidade, 4)},
+        {"VUNCOM_I10A", Decimal(unitario, 2)},
+        {"VPROD_I11", Decimal(total, 2)},
+        {"UTRIB_I13", Texto(v("UNIDADE"))},
+        {"QTRIB_I14", Decimal(quantidade, 4)},
+        {"VUNTRIB_I14A", Decimal(unitario, 2)},
+        {"ORIG_N11", FormatFloat("0", origem == 9 ? 0 : origem)},
+        {"CST_N12", cst.size() == 3 ? std::optional(cst.substr(1)) : std::nullopt},
+        {"VBC_N15", tributado ? std::optional(Decimal(valorBase, 2)) : std::nullopt},
+        {"PICMS_N16", tributado ? std::optional(Decimal(aliquota, 2)) : std::nullopt},
+        {"VICMS_N17", tributado ? std::optional(Decimal(valorIcms, 2)) : std::nullopt},
+        {"CST_Q06", Texto(v("CST_PIS"))},
+        {"CST_S06", Texto(v("CST_COFINS"))},
+        {"VDESC_I17", desconto > 0 ? std::optional(Decimal(desconto, 2)) : std::nullopt},
+        {"VOUTRO_I17A", acrescimo > 0 ? std::optional(Decimal(acrescimo, 2)) : std::nullopt},
+        {"INDTOT_I17B", "1"},
+    });
+  }
+  const double aproximado = Numero(c.FieldByName("VALOR_APROXIMADO_TRIBUTOS").Value());
+  const std::vector<CampoTx2> totais = {
+      {"VBC_W03", Decimal(base, 2)},
+      {"VICMS_W04", Decimal(icms, 2)},
+      {"VPROD_W07", Decimal(produtos, 2)},
+      {"VDESC_W10", Decimal(descontos, 2)},
+      {"VOUTRO_W15", Decimal(acrescimos, 2)},
+      {"VNF_W16", Decimal(produtos - descontos + acrescimos, 2)},
+      {"vTotTrib_W16a",
+       Decimal(aproximado > 0 ? aproximado : Numero(c.FieldByName("VALOR_TOTAL_TRIBUTOS").Value()),
+               2)},
+      {"VFRETE_W08", "0.00"},
+      {"VSEG_W09", "0.00"},
+      {"MODFRETE_X02", "9"},
+  };
+
+  std::vector<std::string> linhas = {"INCLUIR"};
+  GerarTags(linhas, cabecalho);
+  GerarTags(linhas, totais);
+  for (const auto& item : linhasItens) {
+    linhas.push_back("INCLUIRITEM");
+    GerarTags(linhas, item);
+    linhas.push_back("SALVARITEM");
+  }
+  data::Query pagamentos(&conn_);
+  pagamentos.SQL.SetText(kSqlPagamentos);
+  pagamentos.ParamByName("ID_CUPOM").SetAsFloat(idCupom);
+  pagamentos.Open();
+  const double troco = Numero(c.FieldByName("VALOR_TROCO").Value());
+  for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next()) {
+    const std::string codigo = Texto(pagamentos.FieldByName("CODIGO_FORMA_PGTO_SEFAZ").Value());
+    const double valor = Numero(pagamentos.FieldByName("VALOR").Value());
+    const bool dinheiro = codigo == "01";
+    linhas.push_back("INCLUIRPARTE=YA");
+    GerarTags(
+        linhas,
+        {{"tPag_YA02", codigo},
+         {"vPag_YA03", Decimal(dinheiro ? valor + troco : valor, 2)},
+         {"tpIntegra_YA04a",
+          codigo == "03" || codigo == "04" ? std::optional<std::string>("2") : std::nullopt},
+         {"vTroco_YA09", dinheiro && troco > 0 ? std::optional(Decimal(troco, 2)) : std::nullopt}});
+    linhas.push_back("SALVARPARTE=YA");
+  }
+  if (formaImpressao_ == "E" && !nfe && !impressora_.empty())
+    linhas.push_back("Impressora=" + impressora_);
+  const std::string email = campo("EMAIL");
+  if (!email.empty()) {
+    linhas.push_back("EmailDestinatario=" + email);
+    linhas.push_back(nfe ? "Assunto= Você recebeu uma NF-e!" : "Assunto= Você recebeu uma NFC-e!");
+    linhas.push_back(nfe ? "Texto=Segue em anexo o XML e o PDF da NF-e"
+                         : "Texto=Segue em anexo o XML e o PDF da NFC-e");
+    linhas.push_back("AnexaPDF=1");
+  }
+  linhas.push_back("SALVAR");
+  return linhas;
+}
+
+bool TNFCeEdoc::EnviarNFCe(double idCupom, QTextEdit* mmFita, const TFormaEmissao& forma,
+                           TTipoEnvioNFCe TipoEnvio) {
+  data::Query q(&conn_);
+  q.SQL.SetText(
+      "SELECT SITUACAO, CHAVE_ACESSO, NUMERO_CUPOM, CRIACAO_USER, TIPO_EMISSAO_NFCE, "
+      "NVL(ID_TRANSMITIDO, 0) ID_TRANSMITIDO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
+  q.ParamByName("ID").SetAsFloat(idCupom);
+  q.Open();
+  if (q.IsEmpty()) throw Exception("Cupom " + FloatToStr(idCupom) + " não encontrado.");
+  if (Numero(q.FieldByName("TIPO_EMISSAO_NFCE").Value()) != forma.codigo &&
+      Numero(q.FieldByName("ID_TRANSMITIDO").Value()) == 0)
+    conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET TIPO_EMISSAO_NFCE = :T WHERE ID_CUPOM = :ID",
+                  {Variant(forma.codigo), Variant(idCupom)});
+  conn_.ExecSQL(
+      "UPDATE KAPRO_PDV.CUPOM SET DATA_EMISSAO = SYSDATE WHERE ID_CUPOM = :ID AND "
+      "NVL(SITUACAO, ' ') <> 'A' AND TO_CHAR(DATA_EMISSAO, 'MM/YYYY') = TO_CHAR(SYSDATE, "
+      "'MM/YYYY')",
+      {Variant(idCupom)});
+  conn_.Commit();
+  if (Texto(q.FieldByName("SITUACAO").Value()) != "D") {
+    Aviso(
+        "Atenção! Somente é permitido enviar NFCe em Digitação!\rUtilize o botão resolver caso "
+        "tenha NFCe em Processamento.");
+    return false;
+  }
+  if (forma.codigo != 1 && edoc::Trim(forma.MotivoContingencia).empty()) {
+    Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
+    return false;
+  }
+  const TRetornoManager r = transmitirNFCe(mmFita, forma, TipoEnvio, idCupom);
+  if (edoc::Contem(r.descricaoRetorno, "Exception")) return false;
+  q.Close();
+  q.Open();
+  const std::string situacao = Texto(q.FieldByName("SITUACAO").Value());
+  return situacao == "A" || situacao == "G" || forma.codigo != 1;
+}
+
+TRetornoManager TNFCeEdoc::transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao& forma,
+                                          TTipoEnvioNFCe TipoEnvio, double idCupom) {
+  TRetornoManager r;
+  const std::string palavra = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "NFe" : "NFCe";
+  try {
+    const std::string config = cliente_.Get(Raiz(TipoEnvio) + "modo?GetConfig=1");
+    for (const std::string& l : edoc::Campos(config, "\n"))
+      if (edoc::Trim(l) == "NumeroAutomatico=1")
+        throw Exception(
+            "Atenção! Operação não permitida!\r    O ducumento NFC-e está com numeração\r      "
+            "automática ativa no ManagerEdoc.");
+    std::vector<std::string> lote = {"Formato=tx2",
+                                     "NumLote=" + FloatToStr(GerarNFCeNumeroLote(TipoEnvio))};
+    Log("", mmFita, idCupom);
+    Log(kTracos, mmFita, idCupom);
+    Log("Início do Envio da " + palavra + " a SEFAZ", mmFita, idCupom);
+    Log(" ", mmFita, idCupom);
+    Situacao(idCupom, "P", "Problemas ao setar a situação da NFCe para Em Processamento!\r");
+    const std::vector<std::string> tx2 = gerarTX2NFCe(idCupom, TipoEnvio);
+    lote.insert(lote.end(), tx2.begin(), tx2.end());
+    data::Query q(&conn_);
+    q.SQL.SetText("SELECT CHAVE_ACESSO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
+    q.ParamByName("ID").SetAsFloat(idCupom);
+    q.Open();
+    const std::string chave = edoc::Trim(Texto(q.FieldByName("CHAVE_ACESSO").Value()));
+    if (chave.size() >= 35 && chave[34] == '9' && std::to_string(forma.codigo) != "9")
+      lote.push_back("ignorarmodo=true");
+    std::string texto;
+    for (const std::string& l : lote) texto += l + "\r\n";
+    try {
+      conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET TXT2 = :T WHERE ID_CUPOM = :ID",
+                    {Variant(texto), Variant(idCupom)});
+      conn_.Commit();
+    } catch (const std::exception&) {
+    }
+    Log("   Enviando arquivo...", mmFita, idCupom);
+    Log("   Aguardando retorno da SEFAZ...", mmFita, idCupom);
+    const std::string envio = cliente_.Post(Raiz(TipoEnvio) + "envia", {{"arquivo", texto}});
+    const std::string visao = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "TspdNFe" : "TspdNFCe";
+    const std::string consulta =
+        cliente_.Get(Raiz(TipoEnvio) + "consulta?&" + kCamposConsulta + "&Visao=" + visao +
+                     "&Filtro=chave=" + chave + "&Ordem=handle%20desc");
+    const std::string& d = cliente_.Delimitador();
+    const std::string chaveResposta = edoc::Antes(edoc::Depois(consulta, d), d);
+    Log("   Processando retorno da SEFAZ...", mmFita, idCupom);
+    r = lerRetornoNFCe(chaveResposta, consulta, forma.descricao, TipoEnvio, idCupom);
+    conn_.ExecSQL(
+        "UPDATE KAPRO_PDV.CUPOM SET XML_SEFAZ = :X, RETORNO_SEFAZ = :R WHERE ID_CUPOM = :ID",
+        {Variant(r.xmlDestinatario), Variant(consulta), Variant(idCupom)});
+    conn_.Commit();
+    tratarRetornoNFCe(r, mmFita, TipoEnvio);
+    if (r.situacao != "A") edoc::validaException(envio, d);
+    const bool contingencia = forma.codigo != 1;
+    if (r.situacao == "A") {
+      Log("   Autorizado o uso da " + palavra, mmFita, idCupom, kVerde, true);
+      ImprimirNFe_NFCeManagerEdoc(FloatToStr(idCupom), chave, TipoEnvio, "I");
+    } else if (contingencia &&
+               (r.situacao == "R" || r.situacao == "ENVIADA" || r.situacao == "REGISTRADA")) {
+      Log("   " + r.descricaoRetorno, mmFita, idCupom, kVerde, true);
+      ImprimirNFe_NFCeManagerEdoc(FloatToStr(idCupom), chave, TipoEnvio, "I");
+    } else {
+      Log("   " + r.descricaoRetorno, mmFita, idCupom, kVermelho, true);
+    }
+  } catch (const std::exception& e) {
+    Log(std::string("   ") + e.what(), mmFita, idCupom, kVermelho, true);
+    r.descricaoRetorno = e.what();
+    exceptionStandBy_ = edoc::Contem(edoc::Maiusculas(e.what()), "ESPDMANNFCESTANDBYEXCEPTION");
+  }
+  Log(" ", mmFita, idCupom);
+  Log("Término do Envio da " + palavra + " a SEFAZ", mmFita, idCupom);
+  Log(kTracos, mmFita, idCupom);
+  return r;
+}
+
+TRetornoManager TNFCeEdoc::lerLinhaConsultaNFCe(const std::string& linha, double idCupom) {
+  const std::vector<std::string> f = edoc::Campos(linha, cliente_.Delimitador());
+  const auto campo = [&f](size_t i) { return i < f.size() ? f[i] : std::string(); };
+  TRetornoManager r;
+  r.protocolo = campo(0);
+  r.chaveAcesso = campo(1);
+  r.digitoChaveAcesso = r.chaveAcesso.empty() ? "" : r.chaveAcesso.substr(r.chaveAcesso.size() - 1);
+  r.codigoRetorno = campo(2);
+  r.descricaoRetorno = campo(3);
+  r.situacao = campo(4);
+  r.eMailEnviado = campo(5);
+  r.destinatariosEmail = campo(6);
+  r.dataCancelamento = campo(7);
+  r.dataAutorizacao = campo(8);
+  r.numero_documento = campo(9);
+  r.serie_documento = campo(10);
+  r.protocoloCancelamento = campo(11);
+  std::string xml;
+  for (size_t i = 12; i < f.size(); ++i) xml += (i > 12 ? cliente_.Delimitador() : "") + f[i];
+  if (!edoc::Trim(xml).empty()) r.xmlDestinatario = xml;
+  r.id_documento = idCupom;
+  const std::string palavra = edoc::Maiusculas(r.situacao);
+  if (palavra == "AUTORIZADA")
+    r.situacao = "A";
+  else if (palavra == "CANCELADA")
+    r.situacao = "C";
+  else if (palavra == "DENEGADA")
+    r.situacao = "G";
+  else if (palavra == "REJEITADA" || palavra == "INUTILIZADA")
+    r.situacao = "D";
+  const std::string motivo = edoc::Maiusculas(r.descricaoRetorno);
+  if (ContemAlgum(motivo, {"INDEVIDO", "EXISTE NFe JA AUTORIZADO", "LOTE EM PROCESSAMENTO",
+                           "DUPLICIDADE", "INVALIDCONTENTTYPE", "OPERATION TIMED OUT",
+                           "NAO CONSTA NA BASE DE DADOS DA SEFAZ",
+                           "NÃO CONSTA NA BASE DE DADOS DA SEFAZ", "ENVIADA", "ENVIADO"}))
+    r.situacao = "P";
+  else if (edoc::Contem(motivo, "NULL") && r.situacao != "A" && r.situacao != "C" &&
+           r.situacao != "G")
+    r.situacao = "P";
+  if (!r.situacao.empty()) {
+    try {
+      data::Query q(&conn_);
+      q.SQL.SetText("SELECT DESCRICAO FROM KAPRO_PDV.DESCRICAO_SITUACAO WHERE SITUACAO = :S");
+      q.ParamByName("S").SetAsString(r.situacao.substr(0, 1));
+      q.Open();
+      if (!q.IsEmpty())
+        r.descricaoSituacao = Texto(q.FieldByName("DESCRICAO").Value()).substr(0, 100);
+    } catch (const std::exception& e) {
+      Aviso(std::string("Ocorreu o seguinte erro ao buscar a situação da NFCe:") + e.what());
+    }
+  }
+  return r;
+}
+
+TRetornoManager TNFCeEdoc::lerRetornoNFCe(const std::string&, const std::string& consulta,
+                                          const std::string& descricaoForma,
+                                          TTipoEnvioNFCe TipoEnvio, double idCupom) {
+  try {
+    const std::string texto = edoc::Maiusculas(consulta);
+    bool contingencia = false;
+    if (descricaoForma == "FS-DA")
+      contingencia = edoc::Contem(texto, "REGISTRADA") && edoc::Contem(texto, "999");
+    else if (descricaoForma == "DPEC")
+      contingencia = edoc::Contem(texto, "DPEC") && edoc::Contem(texto, "124") &&
+                     edoc::Contem(texto, "RECEBIDO");
+    else if (descricaoForma == "OFFLINE")
+      contingencia = edoc::Contem(texto, "REGISTRADA");
+    else if (descricaoForma == "FSDA" || descricaoForma == "Contingencia Offline")
+      contingencia = true;
+    TRetornoManager r = lerLinhaConsultaNFCe(consulta, idCupom);
+    if (contingencia) {
+      if (descricaoForma == "FS-DA") {
+        r.codigoRetorno = "999";
+      } else if (descricaoForma == "DPEC") {
+        r.codigoRetorno = "124";
+      } else if (descricaoForma == "OFFLINE") {
+        r.situacao = "R";
+        r.descricaoSituacao = "Em Digitação";
+      } else if (r.situacao != "REGISTRADA") {
+        r.situacao = "P";
+        r.descricaoSituacao = "Processamento";
+      }
+      r.descricaoRetorno = (TipoEnvio == TTipoEnvioNFCe::TeNFE ? "NFe emitida em Contingência "
+                                                               : "NFCe emitida em Contingência ") +
+                           descricaoForma;
+      r.descricaoFormaEmissao = descricaoForma;
+    }
+    return r;
+  } catch (const std::exception& e) {
+    throw Exception(
+        std::string("Atenção! O Manager eDoc encontrou problemas com esta NFCe! Verifique! \r") +
+        e.what());
+  }
+}
+
+TRetornoManager TNFCeEdoc::consultarNFCeChave(const std::string& chave, TTipoEnvioNFCe TipoEnvio,
+                                              double idCupom) {
+  const bool nfe = TipoEnvio == TTipoEnvioNFCe::TeNFE;
+  const std::string resposta =
+      cliente_.Get(Raiz(TipoEnvio) + "consulta?limite=1&" + kCamposConsulta + "&Visao=" +
+                   (nfe ? "TspdNFe" : "TspdNFCe") + "&Filtro=chave=" + net::FormEncode(chave));
+  edoc::validaException(resposta, cliente_.Delimitador());
+  TRetornoManager r = lerLinhaConsultaNFCe(resposta, idCupom);
+  const std::string autorizado = nfe ? "Autorizado o uso da NFe" : "Autorizado o uso da NFCe";
+  if (r.descricaoRetorno == "100" || r.codigoRetorno == "100")
+    r.descricaoRetorno = autorizado;
+  else if (r.codigoRetorno == "150")
+    r.descricaoRetorno = autorizado + ", Autorização Fora Do Prazo";
+  return r;
+}
+
+void TNFCeEdoc::Situacao(double idCupom, const std::string& letra, const std::string& falha) {
+  try {
+    conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET SITUACAO = :S WHERE ID_CUPOM = :ID",
+                  {Variant(letra), Variant(idCupom)});
+    conn_.Commit();
+  } catch (const std::exception& e) {
+    throw Exception(falha + e.what());
+  }
+}
+
+void TNFCeEdoc::Autoriza(const TRetornoManager& r) {
+  try {
+    TDateTime quando = Now();
+    if (!r.dataAutorizacao.empty()) TryStrToDateTime(r.dataAutorizacao, quando);
+    conn_.ExecSQL(
+        "UPDATE KAPRO_PDV.CUPOM SET SITUACAO = 'A', NUMERO_PROTOCOLO = :P, DATA_AUTORIZACAO = :D, "
+        "CHAVE_ACESSO = :C, ID_TRANSMITIDO = 1 WHERE ID_CUPOM = :ID",
+        {Variant(r.protocolo), Variant(quando), Variant(r.chaveAcesso), Variant(r.id_documento)});
+    conn_.Commit();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Ocorreu o seguinte erro ao atualizar a NFCe com autorizada: ") +
+                    e.what());
+  }
+}
+
+void TNFCeEdoc::tratarRetornoNFCe(const TRetornoManager& r, QTextEdit* mmFita,
+                                  TTipoEnvioNFCe TipoEnvio) {
+  const std::string& s = r.situacao;
+  if (s == "A") {
+    Autoriza(r);
+  } else if (s == "G") {
+    Autoriza(r);
+    Situacao(r.id_documento, "G", "Problemas ao setar a situação da NFCe para Denegada!\r");
+  } else if (s == "P") {
+    Situacao(r.id_documento, "P", "Problemas ao setar a situação da NFCe para Em Processamento!\r");
+  } else if (s == "D") {
+    DescartarNFCe(r.id_documento, r.chaveAcesso, mmFita, TipoEnvio);
+    Situacao(r.id_documento, "D", "Problemas ao setar a situação da NFCe para Digitação\r");
+  } else if (s == "R" || s == "ENVIADA" || s == "RECEBIDA" || s == "REGISTRADA" || s.empty()) {
+    Situacao(r.id_documento, "D", "Problemas ao setar a situação da NFCe para Digitação\r");
+  }
+}
+
+TRetornoManager TNFCeEdoc::ConsultarNFCe(double id_Cupom, const std::string& chave_Acesso,
+                                         QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio) {
+  Log(kTracos, mmFita, id_Cupom);
+  Log("Consultando NFCe...", mmFita, id_Cupom);
+  Log("   Aguardando retorno da SEFAZ...", mmFita, id_Cupom);
+  const TRetornoManager r = consultarNFCeChave(chave_Acesso, TipoEnvio, id_Cupom);
+  Log("   " + r.descricaoRetorno, mmFita, id_Cupom);
+  Log("Término da Consulta.", mmFita, id_Cupom);
+  Log(kTracos, mmFita, id_Cupom);
+  return r;
+}
+
+std::string TNFCeEdoc::ResolverNFCe(double id_cupom, const std::string& chave_Acesso,
+                                    QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio) {
+  const std::string palavra = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "NFe" : "NFCe";
+  std::string resultado;
+  Log(kTracos, mmFita, id_cupom);
+  try {
+    Log("Consultando a " + palavra + "...", mmFita, id_cupom);
+    const TRetornoManager consulta = consultarNFCeChave(chave_Acesso, TipoEnvio, id_cupom);
+    const std::string& s = consulta.situacao;
+    if (s != "P" && s != "REGISTRADA" && s != "ENVIADA" && s != "RECEBIDA" && s != "REJEITADA") {
+      Log("Somente os Cupons com a situação em: Processamento, Registrado, Enviado ou Recebido "
+          "podem ser resolvidos!",
+          mmFita, id_cupom);
+    } else {
+      Log("Resolvendo...", mmFita, id_cupom);
+      resultado = ReplaceCaracteres(
+          cliente_.Post(Raiz(TipoEnvio) + "resolve", {{"chaveNota", chave_Acesso}}));
+      edoc::validaException(resultado, cliente_.Delimitador());
+      const TRetornoManager r = consultarNFCeChave(chave_Acesso, TipoEnvio, id_cupom);
+      tratarRetornoNFCe(r, mmFita, TipoEnvio);
+      Log("   " + r.descricaoRetorno, mmFita, id_cupom);
+    }
+  } catch (const std::exception& e) {
+    const std::string mensagem = e.what();
+    Log("   " + mensagem, mmFita, id_cupom);
+    const std::string maiusculo = edoc::Maiusculas(mensagem);
+    exceptionStandBy_ = edoc::Contem(maiusculo, "ESPDMANNFCESTANDBYEXCEPTION");
+    if (!edoc::Contem(mensagem, "EspdManNFCeHandleNotFoundException") &&
+        !edoc::Contem(mensagem, "O ManagerEdoc está em modo de contingência") &&
+        !exceptionStandBy_) {
+      try {
+        DescartarNFCe(id_cupom, chave_Acesso, mmFita, TipoEnvio);
+      } catch (const std::exception& d) {
+        Log(std::string("   ") + d.what(), mmFita, id_cupom);
+      }
+    }
+    Situacao(id_cupom, "D", "Problemas ao setar a situação da NFCe para Digitação\r");
+  }
+  Log(kTracos, mmFita, id_cupom);
+  return resultado;
+}
+
+void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
+                             const std::string& Justificativa, QTextEdit* mmFita,
+                             const std::string& UserName, TTipoEnvioNFCe TipoEnvio) {
+  const std::string palavra = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "NFe" : "NFCe";
+  Log(kTracos, mmFita, id_Cupom);
+  Log("Cancelando " + palavra + "...", mmFita, id_Cupom);
+  data::Query q(&conn_);
+  q.SQL.SetText(
+      "SELECT SITUACAO, CHAVE_ACESSO, SEQUENCIAL_PDV, CRIACAO_DATA, DATA_EMISSAO FROM "
+      "KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
+  q.ParamByName("ID").SetAsFloat(id_Cupom);
+  q.Open();
+  if (q.IsEmpty() || Texto(q.FieldByName("SITUACAO").Value()) != "A") {
+    Aviso(
+        "Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na "
+        "situação \"Autorizada\"!");
+    Log(kTracos, mmFita, id_Cupom);
+    return;
+  }
+  const std::string chave =
+      chave_Acesso.empty() ? Texto(q.FieldByName("CHAVE_ACESSO").Value()) : chave_Acesso;
+  const std::string& d = cliente_.Delimitador();
+  std::string recusa;
+  bool cancelado = false;
+  try {
+    // The coupon's cancellation is committed only once the server confirms it.
+    db::Transaction t(conn_);
+    const Variant fechamento = conn_.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_PDV.FECHAMENTO WHERE SEQUENCIAL_PDV = :PDV AND "
+        "DATA_FECHAMENTO >= NVL(:CRIACAO, :EMISSAO)",
+        {q.FieldByName("SEQUENCIAL_PDV").Value(), q.FieldByName("CRIACAO_DATA").Value(),
+         q.FieldByName("DATA_EMISSAO").Value()});
+    if (!fechamento.IsNullOrEmpty() && fechamento.AsInteger() > 0)
+      throw Exception("Fechamento de caixa já realizado.");
+    conn_.ExecSQL(
+        "UPDATE KAPRO_PDV.CUPOM SET SITUACAO = 'C', CANCELAMENTO_DATA = SYSDATE, "
+        "CANCELAMENTO_MOTIVO = :M, CANCELAMENTO_USER = :U, SITUACAO_WS_OFFLINE = 'P' WHERE "
+        "ID_CUPOM = :ID",
+        {Variant(Justificativa), Variant(UserName), Variant(id_Cupom)});
+    const std::string resposta =
+        cliente_.Post(Raiz(TipoEnvio) + "cancela", {{"ChaveNota", chave},
+                                                    {"Justificativa", Justificativa},
+                                                    {"CNPJ", cnpj_},
+                                                    {"Grupo", grupo_}});
+    edoc::validaException(resposta, d);
+    const std::vector<std::string> f = edoc::Campos(resposta, d);
+    const TRetornoManager r = consultarNFCeChave(chave, TipoEnvio, id_Cupom);
+    if (r.situacao != "C") {
+      // Not confirmed: the transaction rolls back; the log (which commits) comes after it.
+      for (size_t i = 2; i < f.size(); ++i) recusa += (i > 2 ? d : "") + f[i];
+    } else {
+      try {
+        conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :P WHERE ID_CUPOM = :ID",
+                      {Variant(r.protocoloCancelamento.empty() ? f[0] : r.protocoloCancelamento),
+                       Variant(id_Cupom)});
+      } catch (const std::exception& e) {
+        throw Exception(
+            std::string("Ocorreu o seguinte erro ao atualizar no banco de dados o XML de "
+                        "cancelamento: ") +
+            e.what());
+      }
+      t.Commit();
+      cancelado = true;
+    }
+  } catch (const std::exception& e) {
+    Aviso(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what());
+    Log(std::string("   ") + e.what(), mmFita, id_Cupom, kVermelho, true);
+    return;
+  }
+  if (cancelado)
+    Log("   Evento Registrado e Vinculado a " + palavra + "!", mmFita, id_Cupom, kVerde, true);
+  else
+    Log("   " + recusa, mmFita, id_Cupom, kVermelho, true);
+  Log(kTracos, mmFita, id_Cupom);
+}
+
+TStatusNFCe TNFCeEdoc::ValidarStatusNFCe(const std::string& retorno) {
+  std::string texto = retorno;
+  for (char& c : texto)
+    if (c == '\r' || c == '\n' || c == '|' || c == ';') c = ' ';
+  const auto entre = [&texto](const std::string& de, size_t salto, const std::string& ate) {
+    const size_t inicio = texto.find(de);
+    if (inicio == std::string::npos) return std::string();
+    const size_t comeco = std::min(inicio + salto, texto.size());
+    const size_t fim = texto.find(ate, comeco);
+    return edoc::Trim(
+        texto.substr(comeco, fim == std::string::npos ? std::string::npos : fim - comeco));
+  };
+  TStatusNFCe s;
+  s.Ambiente = entre("AMBIENTE=", 8, "MODOATUAL");
+  // The mode word: the first of the text between "MODOATUAL=" and "NORMAL=".
+  const std::string modo = edoc::Antes(entre("MODOATUAL=", 10, "NORMAL="), " ");
+  s.Modo = modo == "FSDA" || modo == "FS" ? 1 : modo == "DPEC" ? 2 : modo == "SCAN" ? 3 : 0;
+  s.SitScan = entre("SCAN=", 8, "NORMAL=");
+  s.SitSefaz = entre("NORMAL=", 10, "[Estatística]");
+  return s;
+}
+
+TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
+  Log("Consultando Status do Serviço...", mmFita, 0);
+  const std::string resposta = cliente_.Get("/ManagerAPIWeb/nfce/status");
+  const TStatusNFCe s = ValidarStatusNFCe(resposta);
+  Log("   " + resposta, mmFita, 0);
+  return s;
+}
+
+void TNFCeEdoc::DescartarNFCe(double id_cupom, const std::string& chave_Acesso, QTextEdit* mmFita,
+                              TTipoEnvioNFCe TipoEnvio) {
+  const std::string palavra = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "NFe" : "NFCe";
+  Log(kTracos, mmFita, id_cupom);
+  Log("   Descartando " + palavra + "...", mmFita, id_cupom);
+  std::string resposta;
+  try {
+    resposta = cliente_.Post(Raiz(TipoEnvio) + "descarta", {{"chaveNota", chave_Acesso}});
+    edoc::validaException(resposta, cliente_.Delimitador());
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Problemas ao descartar no Manager e-Doc! ") + e.what());
+  }
+  Log("   " + resposta, mmFita, id_cupom);
+  Log(kTracos, mmFita, id_cupom);
+}
+
+TRetornoManager TNFCeEdoc::InutilizarNFCe(const std::string& Serie, const std::string& NotaIni,
+                                          const std::string& NotaFin, const std::string& motivo,
+                                          bool MostrarExcecao, TTipoEnvioNFCe TipoEnvio) {
+  const std::string resposta =
+      cliente_.Post(Raiz(TipoEnvio) + "inutiliza", {{"Ano", FormatDateTime("yy", Now())},
+                                                    {"Serie", Serie},
+                                                    {"NFIni", NotaIni},
+                                                    {"NFFin", NotaFin},
+                                                    {"CNPJ", cnpj_},
+                                                    {"Justificativa", motivo}});
+  TRetornoManager r;
+  r.retorno_completo = resposta;
+  const std::vector<std::string> f = edoc::Campos(resposta, "|");
+  std::vector<std::string> partes = f.size() >= 3 ? f : edoc::Campos(resposta, ",");
+  r.protocolo = partes.empty() ? "" : partes[0];
+  r.codigoRetorno = partes.size() > 1 ? partes[1] : "";
+  for (size_t i = 2; i < partes.size(); ++i) r.descricaoRetorno += (i > 2 ? "," : "") + partes[i];
+  const std::string maiusculo = edoc::Maiusculas(resposta);
+  if (MostrarExcecao &&
+      (edoc::Contem(resposta, "EXCEPTION") || edoc::Contem(maiusculo, "REJEICAO") ||
+       edoc::Contem(maiusculo, "REJEIÇÃO")))
+    throw Exception(r.descricaoRetorno);
+  return r;
+}
+
+std::string TNFCeEdoc::BaixaPdf(const std::string& endereco, const std::string& chave) const {
+  if (chave.empty() || SoNumeros(chave) != chave)
+    throw Exception("Chave de acesso inválida: " + chave);
+  return edoc::BaixaPdfServidor(cliente_, endereco, chave);
+}
+
+std::string TNFCeEdoc::ImprimirNFe_NFCeManagerEdoc(const std::string& /*ID_CUPOM*/,
+                                                   const std::string& chave_acesso,
+                                                   TTipoEnvioNFCe TipoEnvio,
+                                                   const std::string& TipoImpressao) {
+  if (edoc::Trim(chave_acesso).empty()) return {};
+  const std::string chave = net::FormEncode(chave_acesso);
+  if (TipoEnvio == TTipoEnvioNFCe::TeNFE) {
+    const std::string endereco =
+        cliente_.Get("/ManagerAPIWeb/nfe/imprime?chavenota=" + chave + "&url=1&ModoImpressao=PDF");
+    ui::Dialogs().OpenDocument(BaixaPdf(endereco, chave_acesso));
+    return endereco;
+  }
+  const bool reimpressao = TipoImpressao == "R";
+  // The first print of modes "E" and "P" is the server's, from the batch's printer line.
+  if (formaImpressao_ == "E") {
+    if (!reimpressao) return {};
+    return cliente_.Get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave +
+                        "&Url=0&ModoImpressao=impressora" +
+                        (impressora_.empty() ? "" : "&Impressora=" + net::FormEncode(impressora_)) +
+                        "&quantidade=1" + (reimpressao ? "&TextoLivre=SEGUNDA%20VIA" : ""));
+  }
+  if (formaImpressao_ == "P") {
+    if (!reimpressao) return {};
+    return cliente_.Post("/ManagerAPIWeb/printmanager", {{"chave", chave_acesso},
+                                                         {"Visao", "TspdNFCe"},
+                                                         {"sincronizadopm", "0"},
+                                                         {"cnpj", cnpj_},
+                                                         {"grupo", grupo_}});
+  }
+  if (formaImpressao_ == "L") {
+    const std::string endereco =
+        cliente_.Get("/ManagerAPIWeb/nfce/imprime?chavenota=" + chave + "&url=1" +
+                     (reimpressao ? "&TextoLivre=SEGUNDA%20VIA" : ""));
+    ui::Dialogs().PrintDocument(BaixaPdf(endereco, chave_acesso));
+    return endereco;
+  }
+  return {};
+}
+
+void TNFCeEdoc::ImprimirNFCe(const std::string& chave_acesso, QTextEdit* mmFita) {
+  Log(kTracos, mmFita, 0);
+  Log("Imprimindo...", mmFita, 0);
+  const std::string resposta =
+      ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::teNFCE, "R");
+  edoc::validaException(resposta, cliente_.Delimitador());
+  Log("   " + resposta, mmFita, 0);
+  Log(kTracos, mmFita, 0);
+}
+
+void TNFCeEdoc::EnviarEmailNFCe(double idCupom, const std::string& Emails,
+                                const std::string& Chave_Acesso, QTextEdit* mmFita,
+                                TTipoEnvioNFCe TipoEnvio) {
+  if (Emails.empty()) return;
+  Log(kTracos, mmFita, idCupom);
+  Log("Enviando e-mail...", mmFita, idCupom);
+  std::string resposta;
+  try {
+    resposta = cliente_.PostCorpo(
+        Raiz(TipoEnvio) + "email",
+        edoc::CorpoLinhas({{"EmailDestinatario", Emails}, {"ChaveNota", Chave_Acesso}}));
+    edoc::validaException(resposta, cliente_.Delimitador());
+  } catch (...) {
+    Log("   " + resposta, mmFita, idCupom);
+    Log("   E-mail enviado para: " + Emails, mmFita, idCupom);
+    Log(kTracos, mmFita, idCupom);
+    throw;
+  }
+  Log("   " + resposta, mmFita, idCupom);
+  Log("   E-mail enviado para: " + Emails, mmFita, idCupom);
+  Log(kTracos, mmFita, idCupom);
+}
+
+void TNFCeEdoc::RecuperarXMLNFCe(const std::string& chave_acesso, QTextEdit* mmFita,
+                                 double id_Cupom, TTipoEnvioNFCe TipoEnvio) {
+  if (edoc::Trim(chave_acesso).empty()) return;
+  Log(kTracos, mmFita, id_Cupom);
+  Log("Recuperando o xml...", mmFita, id_Cupom);
+  const bool nfe = TipoEnvio == TTipoEnvioNFCe::TeNFE;
+  const std::string resposta = cliente_.Get(
+      Raiz(TipoEnvio) + "consulta?&Campos=xmldestinatario&Visao=" + (nfe ? "TspdNFe" : "TspdNFCe") +
+      "&Filtro=chave=" + net::FormEncode(chave_acesso) +
+      "+and+situacao=AUTORIZADA&Limite=100&Inicio=0&Ordem=handle%20desc");
+  edoc::validaException(resposta, cliente_.Delimitador());
+  std::string xml = resposta;
+  const size_t cdata = xml.find("<![CDATA[");
+  if (cdata != std::string::npos && cdata == xml.find('<')) xml.erase(cdata, 9);
+  xml = SubstituiTexto(xml, "\\linedelimiter]]>", "");
+  if (const size_t fim = xml.find("]]>"); fim != std::string::npos) xml.erase(fim, 3);
+  if (edoc::Trim(xml).empty()) {
+    Log("  Não foi possível recuperar o xml.", mmFita, id_Cupom);
+  } else {
+    // Saved under the key's digits only.
+    if (SoNumeros(chave_acesso) != chave_acesso)
+      throw Exception("Chave de acesso inválida: " + chave_acesso);
+    const std::string caminho = ui::Env().TempFolder() + chave_acesso + ".xml";
+    WriteFileBytes(caminho, xml);
+    Log("   Arquivo xml gerado em: " + caminho, mmFita, id_Cupom);
+    if (ui::MessageDlg(
+            "Deseja visualizar o arquivo XML referente ao cupom nº " + FloatToStr(id_Cupom) + "?",
+            ui::MsgDlgType::Confirmation,
+            {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+      ui::Dialogs().OpenDocument(caminho);
+  }
+  Log(kTracos, mmFita, id_Cupom);
+}
+
+}  // namespace kapro

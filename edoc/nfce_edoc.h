@@ -1,0 +1,107 @@
+#pragma once
+// The consumer receipts (NFC-e, model 65) of the checkouts through the e-document server: the
+// operations a caller runs without showing the manager. One instance serves one company and
+// checkout from setarParametrosEDocNFCe on; every step is written to the caller's receipt log
+// box and, by the call's origin, to the coupon row (KAPRO_PDV.CUPOM).
+#include <QComboBox>
+#include <QTextEdit>
+#include <string>
+
+#include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/U_SAT.h"
+#include "edoc/servidor_edoc.h"
+
+namespace kapro {
+
+enum class TTipoEnvioNFCe { teNFCE, TeNFE, TeCFE };
+// Where the calls come from: it decides what the receipt log writes to the coupon.
+enum class TOrigemEnvio_Log { oePDV, oeGerenciadoreDOC, oeThreadEnvio };
+
+// The NFC-e service's status: environment, contingency and authority situations, and the mode
+// (0 normal, 1 FS-DA, 2 DPEC, 3 SCAN).
+struct TStatusNFCe {
+  std::string Ambiente, SitScan, SitSefaz;
+  int Modo = 0;
+};
+
+class TNFCeEdoc {
+ public:
+  explicit TNFCeEdoc(db::Connection& conn);
+
+  // Reads the company's e-document server settings and the checkout's print settings; each
+  // missing server setting raises its message. Without a parameter row nothing is configured.
+  void setarParametrosEDocNFCe(int empresa, TTipoConexao tipoConexao, double Sequencial_PDV,
+                               TOrigemEnvio_Log Origem_Envio_log);
+  bool Configurado() const { return cliente_.Configurado(); }
+
+  // Sends a coupon in typing; true once it is authorised or denied, or issued in contingency.
+  bool EnviarNFCe(double idCupom, QTextEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                  TTipoEnvioNFCe TipoEnvio = TTipoEnvioNFCe::teNFCE);
+  double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
+  void RegistrarLogNFCe(const std::string& Ocorrencia, QTextEdit* mmFita, double idCupom);
+
+  // The coupon's TX2 block: header, items, payments, printer and e-mail lines.
+  std::vector<std::string> gerarTX2NFCe(double idCupom, TTipoEnvioNFCe TipoEnvio);
+
+  // The server's consult row by key, read into the answer.
+  TRetornoManager consultarNFCeChave(const std::string& chave, TTipoEnvioNFCe TipoEnvio,
+                                     double idCupom);
+  // One consult row; the situation word becomes the coupon's letter.
+  TRetornoManager lerLinhaConsultaNFCe(const std::string& linha, double idCupom);
+  // The coupon moved to the answer's situation.
+  void tratarRetornoNFCe(const TRetornoManager& r, QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+
+  TRetornoManager ConsultarNFCe(double id_Cupom, const std::string& chave_Acesso, QTextEdit* mmFita,
+                                TTipoEnvioNFCe TipoEnvio);
+  std::string ResolverNFCe(double id_cupom, const std::string& chave_Acesso, QTextEdit* mmFita,
+                           TTipoEnvioNFCe TipoEnvio);
+  void CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
+                    const std::string& Justificativa, QTextEdit* mmFita,
+                    const std::string& UserName, TTipoEnvioNFCe TipoEnvio);
+  void DescartarNFCe(double id_cupom, const std::string& chave_Acesso, QTextEdit* mmFita,
+                     TTipoEnvioNFCe TipoEnvio);
+  TRetornoManager InutilizarNFCe(const std::string& Serie, const std::string& NotaIni,
+                                 const std::string& NotaFin, const std::string& motivo,
+                                 bool MostrarExcecao, TTipoEnvioNFCe TipoEnvio);
+  // TipoImpressao "I": the first print, "R": a reprint (the second copy).
+  std::string ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM,
+                                          const std::string& chave_acesso, TTipoEnvioNFCe TipoEnvio,
+                                          const std::string& TipoImpressao);
+  void ImprimirNFCe(const std::string& chave_acesso, QTextEdit* mmFita);
+  void EnviarEmailNFCe(double idCupom, const std::string& Emails, const std::string& Chave_Acesso,
+                       QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+
+  // The authorised XML saved as the key + ".xml" in the temporary folder and shown on request.
+  void RecuperarXMLNFCe(const std::string& chave_acesso, QTextEdit* mmFita, double id_Cupom,
+                        TTipoEnvioNFCe TipoEnvio);
+  // The company's contingency reasons, none selected.
+  void CarregarMotivosContingenciaNFCe(QComboBox& Combo);
+  static TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
+  TStatusNFCe ConsultarStatusNFCe(QTextEdit* mmFita);
+
+  bool exceptionStandBy() const { return exceptionStandBy_; }
+  const edoc::ClienteEdoc& Cliente() const { return cliente_; }
+
+ private:
+  std::string Raiz(TTipoEnvioNFCe tipo) const;
+  // A log line with the box (in the colour and weight given) and, by the origin, the coupon.
+  void Log(const std::string& linha, QTextEdit* mmFita, double idCupom, int cor = 0,
+           bool negrito = false);
+  void Situacao(double idCupom, const std::string& letra, const std::string& falha);
+  void Autoriza(const TRetornoManager& r);
+  TRetornoManager transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao& forma,
+                                 TTipoEnvioNFCe TipoEnvio, double idCupom);
+  TRetornoManager lerRetornoNFCe(const std::string& chave, const std::string& consulta,
+                                 const std::string& descricaoForma, TTipoEnvioNFCe TipoEnvio,
+                                 double idCupom);
+  std::string BaixaPdf(const std::string& endereco, const std::string& chave) const;
+
+  db::Connection& conn_;
+  edoc::ClienteEdoc cliente_;
+  TOrigemEnvio_Log origem_ = TOrigemEnvio_Log::oePDV;
+  int empresa_ = 0;
+  std::string formaImpressao_, impressora_, grupo_, cnpj_, ambiente_, motivos_;
+  bool exceptionStandBy_ = false;
+};
+
+}  // namespace kapro

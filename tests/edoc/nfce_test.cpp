@@ -1,0 +1,353 @@
+// Checkout coupons issued as NFC-e through the local e-document server: the send and the
+// coupon's situations by the server's answer, the first print and the second copy, the
+// cancellation, the number voiding, the discard, and the receipt log by the call's origin.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTextEdit>
+#include <filesystem>
+
+#include "core/textfile.h"
+#include "edoc/nfce_edoc.h"
+#include "edoc/texto_edoc.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+using edoc::ServidorEdocLocal;
+
+// Key of coupon `id`: number id - 88000, emission form `forma` (its 35th digit).
+std::string Chave(int id, char forma = '1') {
+  const std::string numero = std::to_string(id - 88000);
+  return "3526121122233300018165001" + std::string(9 - numero.size(), '0') + numero + forma +
+         "000" + std::to_string(id) + "3";
+}
+
+class Nfce : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  void SetUp() override {
+    base.ApontaServidor(servidor.Porta());
+    const std::vector<std::string> linhas = {
+        "INSERT INTO KAPRO_PDV.PDV (SEQUENCIAL_PDV, CODIGO_EMPRESA, DESCRICAO, NFCE_IMPRESSORA, "
+        "FORMA_IMPRESSAO) VALUES (8, 1, 'CAIXA 08', 'BALCAO 01', 'E')",
+        "DELETE FROM KAPRO_PDV.PARAMETROS WHERE CODIGO_EMPRESA = 1",
+        "INSERT INTO KAPRO_PDV.PARAMETROS (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_NFCE) VALUES "
+        "(1, 2)",
+        "INSERT INTO KAPRO_PDV.DESCRICAO_SITUACAO (SITUACAO, DESCRICAO) VALUES ('A', "
+        "'Autorizada')",
+        "INSERT INTO KAPRO_PDV.DESCRICAO_SITUACAO (SITUACAO, DESCRICAO) VALUES ('P', 'Em "
+        "Processamento')",
+        "INSERT INTO KAPRO_PDV.PRODUTO (CODIGO_PRODUTO, DESCRICAO, UNIDADE) VALUES (8801, "
+        "'COSTELA BOVINA', 'KG')",
+        "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
+        "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8861, 'DINHEIRO', '01')",
+    };
+    for (const std::string& sql : linhas) base.Conn->ExecSQL(sql);
+    for (int id = 88001; id <= 88009; ++id) Cupom(id, id == 88007 ? '9' : '1');
+    base.Conn->Commit();
+    nfce.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 8, TOrigemEnvio_Log::oePDV);
+  }
+  void Cupom(int id, char forma) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, SEQUENCIAL_PDV, NUMERO_CUPOM, "
+        "SERIE, CPF, SITUACAO, CHAVE_ACESSO, TIPO_EMISSAO_NFCE, DATA_EMISSAO, VALOR_TROCO) "
+        "VALUES (:ID, 1, 8, :N, '1', '12345678909', 'D', :C, :F, SYSDATE, 5)",
+        {Variant(id), Variant(id - 88000), Variant(Chave(id, forma)), Variant(forma - '0')});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_PDV.CUPOM_ITEM (ID_CUPOM_ITEM, ID_CUPOM, SEQUENCIAL_INS, "
+        "CODIGO_PRODUTO, CODIGO_OPERACAO, QUANTIDADE, VALOR_UNITARIO, ORIGEM, CODIGO_ICMS, "
+        "ALIQUOTA_ICMS, CST_PIS, CST_COFINS) VALUES (:I, :ID, 1, 8801, '5102', 1.5, 30, 0, "
+        "'000', 18, '01', '01')",
+        {Variant(id * 10), Variant(id)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+        "ID_FORMA_PAGAMENTO, VALOR, ORIGEM) VALUES (:R, :ID, 8861, 45, 'M')",
+        {Variant(id * 10), Variant(id)});
+  }
+  std::string Cupom(int id, const std::string& coluna) {
+    return base.Valor("SELECT " + coluna +
+                      " FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = " + std::to_string(id));
+  }
+  std::string Fita() const { return fita.toPlainText().toStdString(); }
+
+  ServidorEdocLocal servidor;
+  BaseEdoc base;
+  TNFCeEdoc nfce{*base.Conn};
+  QTextEdit fita;
+};
+
+TEST_F(Nfce, SentPrintedAsSecondCopyCancelledAndVoided) {
+  const std::string chave = Chave(88001);
+  ASSERT_TRUE(nfce.EnviarNFCe(88001, &fita, TFormaEmissao{}));
+  EXPECT_EQ(Cupom(88001, "SITUACAO || NVL(ID_TRANSMITIDO, 0) || CHAVE_ACESSO"), "A1" + chave);
+  EXPECT_FALSE(Cupom(88001, "NUMERO_PROTOCOLO").empty());
+  EXPECT_FALSE(Cupom(88001, "DATA_AUTORIZACAO").empty());
+  EXPECT_TRUE(Cupom(88001, "TXT2").starts_with("Formato=tx2\r\nNumLote="));
+  EXPECT_NE(Cupom(88001, "RETORNO_SEFAZ").find("|AUTORIZADA|"), std::string::npos);
+  const std::string tx2 = servidor.Tx2(chave);
+  for (const std::string& linha : std::vector<std::string>{
+           "INCLUIR", "ID_A03=NFCE" + chave, "MOD_B06=65", "NNF_B08=1", "TPAMB_B24=2",
+           "CPF_E03=12345678909",
+           "XNOME_E04=NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL",
+           "XPROD_I04=NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL",
+           "VPROD_I11=45.00", "VBC_N15=45.00", "VICMS_N17=8.10", "VNF_W16=45.00", "INCLUIRPARTE=YA",
+           "tPag_YA02=01", "vPag_YA03=50.00", "vTroco_YA09=5.00", "Impressora=BALCAO 01", "SALVAR"})
+    EXPECT_NE(tx2.find(linha + "\r\n"), std::string::npos) << linha;
+  EXPECT_NE(Fita().find("Início do Envio da NFCe a SEFAZ"), std::string::npos);
+  EXPECT_NE(Fita().find("   Autorizado o uso da NFCe"), std::string::npos);
+  // The checkout's log is kept on the coupon.
+  EXPECT_NE(Cupom(88001, "LOG_OPERACAO_VENDA").find("Aguardando retorno da SEFAZ"),
+            std::string::npos);
+
+  // The server prints the authorised coupon on the batch's printer; the second copy is asked
+  // for by the checkout's printer name.
+  nfce.ImprimirNFCe(chave, &fita);
+  auto impressoes = servidor.Impressoes();
+  ASSERT_EQ(impressoes.size(), 2u);
+  for (const auto& i : impressoes) {
+    EXPECT_EQ(i.Chave, chave);
+    EXPECT_EQ(i.Impressora, "BALCAO 01");
+    EXPECT_FALSE(i.Pdf);
+  }
+  EXPECT_EQ(impressoes[0].TextoLivre, "");
+  EXPECT_EQ(impressoes[1].TextoLivre, "SEGUNDA VIA");
+
+  servidor.LimpaPedidos();
+  nfce.CancelarNFCe(88001, chave, "Cliente desistiu da compra", &fita, "DEMO",
+                    TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(servidor.Situacao(chave), "CANCELADA");
+  EXPECT_EQ(Cupom(88001,
+                  "SITUACAO || '|' || CANCELAMENTO_MOTIVO || '|' || CANCELAMENTO_USER || "
+                  "'|' || SITUACAO_WS_OFFLINE"),
+            "C|Cliente desistiu da compra|DEMO|P");
+  EXPECT_FALSE(Cupom(88001, "CANCELAMENTO_PROTOCOLO").empty());
+  const auto cancela = servidor.Pedidos().front();
+  EXPECT_EQ(cancela.Caminho, "/ManagerAPIWeb/nfce/cancela");
+  EXPECT_EQ(cancela.Campo("CNPJ"), "11222333000181");
+  EXPECT_EQ(cancela.Campo("Justificativa"), "Cliente desistiu da compra");
+  EXPECT_NE(Fita().find("   Evento Registrado e Vinculado a NFCe!"), std::string::npos);
+  // Only an authorised coupon is cancelled.
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs escopo{dialogs};
+  servidor.LimpaPedidos();
+  nfce.CancelarNFCe(88001, chave, "Outra vez", &fita, "DEMO", TTipoEnvioNFCe::teNFCE);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text,
+            "Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na "
+            "situação \"Autorizada\"!");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+
+  servidor.LimpaPedidos();
+  const TRetornoManager inutilizada = nfce.InutilizarNFCe(
+      "1", "90", "95", "Numeros pulados por falha", true, TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(inutilizada.codigoRetorno, "102");
+  const auto inutiliza = servidor.Pedidos().front();
+  EXPECT_EQ(inutiliza.Caminho, "/ManagerAPIWeb/nfce/inutiliza");
+  EXPECT_EQ(inutiliza.Campo("NFIni") + "-" + inutiliza.Campo("NFFin"), "90-95");
+  servidor.RoteirizaInutilizacao(ServidorEdocLocal::Inutilizacao::Rejeitada);
+  try {
+    nfce.InutilizarNFCe("1", "90", "95", "Numeros pulados por falha", true, TTipoEnvioNFCe::teNFCE);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Rejeição: Um número da faixa já foi utilizado");
+  }
+}
+
+// The authorised XML kept as the key's file and shown on request; the company's contingency
+// reasons offered with none chosen.
+TEST_F(Nfce, XmlOfAnAuthorisedCouponAndTheContingencyReasons) {
+  ASSERT_TRUE(nfce.EnviarNFCe(88001, &fita, TFormaEmissao{}));
+  const std::filesystem::path pasta = base.Pasta / "xml";
+  std::filesystem::create_directories(pasta);
+  ui::FixedEnvironment ambiente;
+  ambiente.tempFolder = pasta.string() + "/";
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  ui::RecordingDialogs dialogs;
+  dialogs.Answer(ui::ModalResult::Yes);
+  ui::ScopedDialogs escopo{dialogs};
+  nfce.RecuperarXMLNFCe(Chave(88001), &fita, 88001, TTipoEnvioNFCe::teNFCE);
+  const std::filesystem::path arquivo = pasta / (Chave(88001) + ".xml");
+  const std::string xml = ReadFileBytes(arquivo);
+  EXPECT_TRUE(xml.starts_with("<nfeProc versao=\"4.00\"><NFe Id=\"NFe" + Chave(88001)));
+  EXPECT_TRUE(xml.ends_with("</nfeProc>"));
+  EXPECT_EQ(dialogs.opened, std::vector<std::string>{arquivo.string()});
+  EXPECT_EQ(dialogs.Messages().at(0).text,
+            "Deseja visualizar o arquivo XML referente ao cupom nº 88001?");
+
+  QComboBox motivos;
+  nfce.CarregarMotivosContingenciaNFCe(motivos);
+  ASSERT_EQ(motivos.count(), 2);
+  EXPECT_EQ(motivos.itemText(1).toStdString(), "Serviço da SEFAZ paralisado momentaneamente");
+  EXPECT_EQ(motivos.currentIndex(), -1);
+}
+
+// The cancellation is kept only once the server confirms it; a cash closing of the checkout
+// after the coupon refuses it before any request.
+TEST_F(Nfce, CancellationRefusedByTheServerOrByTheCashClosingLeavesTheCouponAuthorised) {
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs escopo{dialogs};
+  servidor.Roteiriza(Chave(88002), {ServidorEdocLocal::Desfecho::Autoriza, 0, false});
+  ASSERT_TRUE(nfce.EnviarNFCe(88002, &fita, TFormaEmissao{}));
+  nfce.CancelarNFCe(88002, Chave(88002), "Cliente desistiu da compra", &fita, "DEMO",
+                    TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(Cupom(88002, "SITUACAO || NVL(CANCELAMENTO_MOTIVO, '-')"), "A-");
+  EXPECT_NE(Fita().find("   Rejeição: Duplicidade de evento"), std::string::npos);
+
+  ASSERT_TRUE(nfce.EnviarNFCe(88003, &fita, TFormaEmissao{}));
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PDV.FECHAMENTO (ID_FECHAMENTO, SEQUENCIAL_PDV, DATA_FECHAMENTO) VALUES "
+      "(1, 8, SYSDATE + 1)");
+  base.Conn->Commit();
+  servidor.LimpaPedidos();
+  nfce.CancelarNFCe(88003, Chave(88003), "Cliente desistiu da compra", &fita, "DEMO",
+                    TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(Cupom(88003, "SITUACAO"), "A");
+  EXPECT_EQ(servidor.Situacao(Chave(88003)), "AUTORIZADA");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text,
+            "Ocorreu um erro durante o cancelamento do Cupom! Fechamento de caixa já realizado.");
+
+  // An authorised coupon is not resolved.
+  servidor.LimpaPedidos();
+  nfce.ResolverNFCe(88003, Chave(88003), &fita, TTipoEnvioNFCe::teNFCE);
+  EXPECT_NE(Fita().find("Somente os Cupons com a situação em: Processamento, Registrado, Enviado "
+                        "ou Recebido podem ser resolvidos!"),
+            std::string::npos);
+  EXPECT_EQ(servidor.Pedidos().size(), 1u);
+}
+
+TEST(NfceStatus, TheStatusTextGivesEnvironmentModeAndSituations) {
+  struct Caso {
+    std::string texto, ambiente;
+    int modo;
+    std::string scan, sefaz;
+  };
+  const Caso casos[] = {
+      {"[Status]\r\nAMBIENTE=Homologação|MODOATUAL=Normal|SCAN=107|Serviço SCAN em "
+       "Operação|NORMAL=107|Serviço em Operação|[Estatística]\r\nDocumentos=3",
+       "=Homologação", 0, "Serviço SCAN em Operação", "Serviço em Operação"},
+      {"AMBIENTE=Produção;MODOATUAL=SCAN;SCAN=107;Em operação;NORMAL=108;Paralisado "
+       "momentaneamente;[Estatística]",
+       "=Produção", 3, "Em operação", "Paralisado momentaneamente"},
+      {"AMBIENTE=Produção|MODOATUAL=FSDA|SCAN=999|Sem SCAN|NORMAL=108|Paralisado|[Estatística]",
+       "=Produção", 1, "Sem SCAN", "Paralisado"},
+      {"AMBIENTE=Produção|MODOATUAL=EPEC|NORMAL=107|x|[Estatística]", "=Produção", 0, "", "x"},
+  };
+  for (const Caso& c : casos) {
+    const TStatusNFCe s = TNFCeEdoc::ValidarStatusNFCe(c.texto);
+    EXPECT_EQ(s.Ambiente, c.ambiente) << c.texto;
+    EXPECT_EQ(s.Modo, c.modo) << c.texto;
+    EXPECT_EQ(s.SitScan, c.scan) << c.texto;
+    EXPECT_EQ(s.SitSefaz, c.sefaz) << c.texto;
+  }
+}
+
+// The coupon's situation and the send's result by the server's answer.
+TEST_F(Nfce, TheAnswerDecidesTheCouponsSituation) {
+  struct Caso {
+    int cupom;
+    ServidorEdocLocal::Desfecho desfecho;
+    TFormaEmissao forma;
+    bool resultado;
+    std::string situacao, servidor;
+    size_t impressoes;
+  };
+  const TFormaEmissao offline{9, "OFFLINE", "Sem comunicação com a SEFAZ"};
+  const Caso casos[] = {
+      {88002, ServidorEdocLocal::Desfecho::Denega, {}, true, "G", "DENEGADA", 0},
+      // Rejected: discarded at the server and back in typing.
+      {88003, ServidorEdocLocal::Desfecho::Rejeita, {}, false, "D", "", 0},
+      {88004, ServidorEdocLocal::Desfecho::Duplicidade, {}, false, "P", "REJEITADA", 0},
+      // The server refused the batch and holds nothing: typed again, the error in red.
+      {88005, ServidorEdocLocal::Desfecho::Excecao, {}, false, "D", "", 0},
+      // The transport failed: left in processing, for the resolve.
+      {88008, ServidorEdocLocal::Desfecho::Falha, {}, false, "P", "", 0},
+      // Registered offline: typed again, printed, and the send counts as done.
+      {88006, ServidorEdocLocal::Desfecho::Contingencia, offline, true, "D", "REGISTRADA", 1},
+  };
+  for (const Caso& c : casos) {
+    const std::string chave = Chave(c.cupom);
+    servidor.Roteiriza(chave, {c.desfecho, 0});
+    const size_t antes = servidor.Impressoes().size();
+    EXPECT_EQ(nfce.EnviarNFCe(c.cupom, &fita, c.forma), c.resultado) << c.cupom;
+    EXPECT_EQ(Cupom(c.cupom, "SITUACAO"), c.situacao) << c.cupom;
+    EXPECT_EQ(servidor.Situacao(chave), c.servidor) << c.cupom;
+    EXPECT_EQ(servidor.Impressoes().size() - antes, c.impressoes) << c.cupom;
+  }
+  EXPECT_EQ(Cupom(88006, "TIPO_EMISSAO_NFCE"), "9");
+  EXPECT_NE(Fita().find("   NFCe emitida em Contingência OFFLINE"), std::string::npos);
+  EXPECT_NE(Fita().find("EspdManNFeException Falha na assinatura"), std::string::npos);
+
+  // Still in process at the server: kept in processing, then resolved to authorised.
+  servidor.Roteiriza(Chave(88009), {ServidorEdocLocal::Desfecho::Autoriza, 5});
+  EXPECT_FALSE(nfce.EnviarNFCe(88009, &fita, TFormaEmissao{}));
+  EXPECT_EQ(Cupom(88009, "SITUACAO"), "P");
+  nfce.ResolverNFCe(88009, Chave(88009), &fita, TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(Cupom(88009, "SITUACAO"), "A");
+  EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfce/consulta");
+
+  // A coupon keyed in contingency and sent normally asks the server to ignore its mode.
+  ASSERT_TRUE(nfce.EnviarNFCe(88007, &fita, TFormaEmissao{}));
+  EXPECT_NE(Cupom(88007, "TXT2").find("\r\nignorarmodo=true\r\n"), std::string::npos);
+  EXPECT_EQ(Cupom(88001, "TXT2"), "");
+}
+
+TEST_F(Nfce, RefusalsBeforeAnyRequest) {
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs escopo{dialogs};
+  base.Conn->ExecSQL("UPDATE KAPRO_PDV.CUPOM SET SITUACAO = 'P' WHERE ID_CUPOM = 88001");
+  base.Conn->Commit();
+  servidor.LimpaPedidos();
+  EXPECT_FALSE(nfce.EnviarNFCe(88001, &fita, TFormaEmissao{}));
+  EXPECT_FALSE(nfce.EnviarNFCe(88002, &fita, TFormaEmissao{9, "OFFLINE", " "}));
+  const auto mensagens = dialogs.Messages();
+  ASSERT_EQ(mensagens.size(), 2u);
+  EXPECT_EQ(mensagens[0].text,
+            "Atenção! Somente é permitido enviar NFCe em Digitação!\rUtilize o botão resolver "
+            "caso tenha NFCe em Processamento.");
+  EXPECT_EQ(mensagens[1].text, "Atenção! Informe o motivo da Contingência para prosseguir! ");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+
+  // Server numbering is refused, and the coupon stays in typing... after being put in process.
+  servidor.DefineNumeracaoAutomatica(true);
+  EXPECT_FALSE(nfce.EnviarNFCe(88002, &fita, TFormaEmissao{}));
+  EXPECT_NE(Fita().find("numeração"), std::string::npos);
+  EXPECT_EQ(Cupom(88002, "SITUACAO"), "D");
+
+  // Every setting of the server is required, in order.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET XML_GRUPO = ' ' WHERE CODIGO_EMPRESA = 1");
+  TNFCeEdoc outro(*base.Conn);
+  try {
+    outro.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 8, TOrigemEnvio_Log::oePDV);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Atenção! Grupo não configurado!");
+  }
+}
+
+TEST_F(Nfce, TheManagersLogIsKeptOnlyWhenAskedAndAfterThePreviousOne) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.CUPOM SET LOG_OPERACAO_VENDA = 'Venda registrada' WHERE ID_CUPOM = "
+      "88001");
+  base.Conn->Commit();
+  nfce.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 8, TOrigemEnvio_Log::oeGerenciadoreDOC);
+  nfce.RegistrarLogNFCe("Consultando...", &fita, 88001);
+  EXPECT_EQ(Fita(), "   Consultando...");
+  EXPECT_EQ(Cupom(88001, "LOG_OPERACAO_VENDA"), "Venda registrada");
+  nfce.RegistrarLogNFCe("Gravar", &fita, 88001);
+  EXPECT_EQ(Cupom(88001, "LOG_OPERACAO_VENDA"), "Venda registrada\n   Consultando...");
+  EXPECT_EQ(Fita(), "   Consultando...");
+
+  // From the checkout without a box, the line itself.
+  nfce.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 8, TOrigemEnvio_Log::oePDV);
+  nfce.RegistrarLogNFCe("Reenvio pendente", nullptr, 88001);
+  EXPECT_EQ(Cupom(88001, "LOG_OPERACAO_ENVIO"), "Reenvio pendente");
+}
+
+}  // namespace
+}  // namespace kapro::teste

@@ -1,0 +1,160 @@
+// Service invoices through the local e-document server: a batch sent and each answer line
+// followed to the note, an RPS the server already holds found by its number and series, the
+// resolve by integration id and then by RPS, the discard of a rejected RPS and the e-mail
+// re-send per billing address.
+#include <gtest/gtest.h>
+
+#include "edoc/nfse_edoc.h"
+#include "edoc/texto_edoc.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+using edoc::ServidorEdocLocal;
+
+class Nfse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base.ApontaServidor(servidor.Porta());
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, CIDADE) VALUES (9190, "
+        "'FRIGORIFICO CLIENTE LTDA', '12345678000195', 'LINS')");
+    for (const auto& [id, email] :
+         {std::pair{9191, "fiscal@cliente.com.br"}, std::pair{9192, "compras@cliente.com.br"}})
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, "
+          "EMAIL) VALUES (:I, 9190, 'FA', :E)",
+          {Variant(id), Variant(email)});
+    for (int id = 9101; id <= 9105; ++id) {
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+          "SERIE, SITUACAO, ID_ENTIDADE_DEST, NOME_DEST, DATA_EMISSAO, VALOR_TOTAL) VALUES (:ID, "
+          "1, :N, '1', 'D', 9190, 'FRIGORIFICO CLIENTE LTDA', SYSDATE, 350)",
+          {Variant(id), Variant(id - 9101 + 123)});
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+          "DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (:I, :ID, 1, 'ABATE E "
+          "DESOSSA DE BOVINOS', 10, 35, 350)",
+          {Variant(id * 10), Variant(id)});
+    }
+    base.Conn->Commit();
+    cliente.Configura({"127.0.0.1", std::to_string(servidor.Porta()), "GRUPO 1", "edoc", "senha",
+                       "|", "11222333000181", 2000, 5000});
+  }
+  std::string Situacao(int id) {
+    return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
+                      std::to_string(id));
+  }
+  std::string Log() const {
+    std::string texto;
+    for (const auto& [linha, cor] : log) texto += linha + "\n";
+    return texto;
+  }
+
+  ServidorEdocLocal servidor;
+  BaseEdoc base;
+  edoc::ClienteEdoc cliente;
+  std::vector<std::pair<std::string, int>> log;
+  TNFSeEdoc nfse{*base.Conn, cliente, "LINS",
+                 [this](const std::string& t, int cor) { log.emplace_back(t, cor); }};
+};
+
+TEST_F(Nfse, SentFoundDuplicateAndResolved) {
+  servidor.Roteiriza("9102", {ServidorEdocLocal::Desfecho::Autoriza, 1});
+  servidor.Roteiriza("9103", {ServidorEdocLocal::Desfecho::Rejeita, 0});
+  nfse.gerenciaEnvioNFSe({9101, 9102, 9103});
+  EXPECT_EQ(Situacao(9101), "A");
+  EXPECT_FALSE(base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                          "ID_NOTA_FISCAL = 9101")
+                   .empty());
+  // In process at the server: kept in processing for the resolve.
+  EXPECT_EQ(Situacao(9102), "P");
+  // Rejected: its RPS discarded at the server, the note typed again.
+  EXPECT_EQ(Situacao(9103), "D");
+  EXPECT_EQ(servidor.SituacaoNfse("9103"), "");
+  const auto pedidos = servidor.Pedidos();
+  const std::string lote = pedidos.front().Campo("arquivo");
+  EXPECT_TRUE(
+      lote.starts_with("formato=tx2\r\npadrao=TecnoNFSe\r\nnomecidade=LINS\r\nINCLUIRRPS\r\n"
+                       "NumeroRps=123\r\nSerieRps=1\r\n"));
+  for (const std::string linha : {"TipoTributacao=6", "RazaoSocialTomador=FRIGORIFICO CLIENTE LTDA",
+                                  "CpfCnpjTomador=12345678000195", "QuantidadeServicos=10.00",
+                                  "DiscriminacaoServico=ABATE E DESOSSA DE BOVINOS",
+                                  "ValorUnitarioServico=35.00", "IssRetido=2", "idIntegracao=9102"})
+    EXPECT_NE(lote.find("\r\n" + linha + "\r\n"), std::string::npos) << linha;
+  EXPECT_EQ(std::count_if(pedidos.begin(), pedidos.end(),
+                          [](const auto& p) { return p.Caminho == "/ManagerAPIWeb/nfse/resolve"; }),
+            3);
+
+  // The note typed again and sent once more: the server names the RPS it holds, which is
+  // found by its number and series.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 9101");
+  base.Conn->Commit();
+  servidor.LimpaPedidos();
+  nfse.gerenciaEnvioNFSe({9101});
+  EXPECT_EQ(Situacao(9101), "A");
+  EXPECT_EQ(servidor.Pedidos().back().Campo("Filtro"),
+            "cnpj=11222333000181 and nrps=123 and serie=1");
+
+  // The resolve finds 9102 by its integration id.
+  servidor.LimpaPedidos();
+  nfse.gerenciaResolucaoNFSe({9102});
+  EXPECT_EQ(Situacao(9102), "A");
+  ASSERT_EQ(servidor.Pedidos().size(), 1u);
+  EXPECT_EQ(servidor.Pedidos()[0].Campo("Filtro"), "idintegracao=9102");
+
+  // A note the server never got: looked for twice and typed again, nothing discarded.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 9104");
+  base.Conn->Commit();
+  servidor.LimpaPedidos();
+  nfse.gerenciaResolucaoNFSe({9104});
+  EXPECT_EQ(Situacao(9104), "D");
+  EXPECT_EQ(servidor.Pedidos().size(), 2u);
+  EXPECT_NE(Log().find("  NFSe não localizada, envie-a novamente..."), std::string::npos);
+}
+
+TEST_F(Nfse, RefusalsAndTheEmailPerBillingAddress) {
+  // Only notes in typing are sent and only notes in processing resolved.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 9105");
+  base.Conn->Commit();
+  nfse.gerenciaEnvioNFSe({9101, 9105});
+  nfse.gerenciaResolucaoNFSe({9101});
+  nfse.gerenciaEnvioNFSe({});
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  EXPECT_EQ(Situacao(9101), "D");
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].first, "Atenção! Somente é permitido enviar NFS-e em Digitação!");
+  EXPECT_EQ(log[0].second, 255);
+  EXPECT_EQ(log[1].first, "Atenção! Somente é permitido resolver NFS-e em Processamento!");
+  EXPECT_EQ(log[2].first, "Atenção! Selecione uma NFS-e para prosseguir! ");
+
+  nfse.gerenciaEnvioNFSe({9101});
+  ASSERT_EQ(Situacao(9101), "A");
+  servidor.LimpaPedidos();
+  nfse.enviarEmailNFSe(9101, "FRIGORIFICO CLIENTE LTDA", "123", 9190);
+  std::vector<std::string> para;
+  for (const auto& p : servidor.Pedidos())
+    if (p.Caminho == "/ManagerAPIWeb/nfse/email") {
+      para.push_back(p.Campo("EmailTomador"));
+      EXPECT_EQ(p.Campo("Handle"), "1");
+      EXPECT_EQ(p.Campo("Assunto"), "Envio de Nota de Serviço Eletronica - 123");
+    }
+  EXPECT_EQ(para, (std::vector<std::string>{"compras@cliente.com.br", "fiscal@cliente.com.br"}));
+  EXPECT_NE(Log().find("E-mail enviado para fiscal@cliente.com.br! Nota: 123 ! Destinatário "
+                       ":FRIGORIFICO CLIENTE LTDA"),
+            std::string::npos);
+
+  // A handle the server does not know.
+  try {
+    nfse.obterHandleNFSe(9104);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "NFSe não encontrada no Manager e-Doc! CNPJ 11222333000181Código Integração: "
+                 "9104");
+  }
+}
+
+}  // namespace
+}  // namespace kapro::teste
