@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "edoc/U_eDoc.h"
+#include "edoc/grava_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
@@ -21,16 +22,6 @@ constexpr ItemModo kModos[] = {
     {"SVC-RS", 7, TModoOperacaoCTe::moSVCRS},  {"SVC-SP", 8, TModoOperacaoCTe::moSVCSP},
     {"EPEC", 2, TModoOperacaoCTe::moEPEC},     {"NFF", 3, TModoOperacaoCTe::moNFF},
 };
-
-void Grava(db::Connection& conn, const std::string& sql, const std::vector<Variant>& valores,
-           const std::string& prefixo) {
-  try {
-    conn.ExecSQL(sql, valores);
-    conn.Commit();
-  } catch (const std::exception& e) {
-    throw Exception(prefixo + e.what());
-  }
-}
 
 const char* const kSelecao = "C.ID_CTE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1)";
 
