@@ -163,13 +163,8 @@ class TspdNFe : public TspdComponente {
   std::unique_ptr<IServicoNFe> FServico;
 };
 
-// The other kinds hold their configuration; their calls come with their own documents.
-class TspdCTe : public TspdComponente {
- protected:
-  void CriaServico() override {}
-  const char* Documento() const override { return "CT-e"; }
-};
-
+// The other kinds hold their configuration; their calls come with their own documents (the
+// CT-e component: componente_cte.h).
 class TspdMDFe : public TspdComponente {
  protected:
   void CriaServico() override {}
@@ -183,3 +178,5 @@ class TspdNFCe : public TspdComponente {
 };
 
 }  // namespace kapro::edoc
+
+#include "edoc/componente_cte.h"  // IWYU pragma: export
