@@ -16,16 +16,35 @@ namespace kapro {
 
 namespace {
 
-const char* const kSqlCte =
+// The columns both listings show: the mark, the situation and mode texts, the kind, the first
+// insurance endorsement of the issuer's insurance (role 4), the recipient.
+const std::string kColunasListagem =
     "SELECT CASE WHEN C.SITUACAO IN ('P', 'D') THEN 1 ELSE 0 END SEL, C.ID_CTE, C.ID_CTE "
-    "ID_NOTA_FISCAL, C.CODIGO_EMPRESA, C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO, C.SITUACAO, "
-    "SUBSTR(KAPRO_FIS.PKG_CTE.DESCRICAO_SITUACAO(C.SITUACAO), 1, 100) SITUACAO_NOTA, "
-    "SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(C.FORMA_EMISSAO), 1, 100) MODO, C.FORMA_EMISSAO, "
-    "C.CHAVE_ACESSO, C.DATA_EMISSAO, NVL(C.VALOR_PRESTACAO_SERVICO_TOTAL, 0) "
-    "VALOR_PRESTACAO_SERVICO_TOTAL, C.DESTINATARIO_ID_ENTIDADE, D.NOME DESTINATARIO FROM "
-    "KAPRO_FIS.CTE C LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = "
+    "ID_NOTA_FISCAL, C.CODIGO_EMPRESA, 57 MODELO, NVL(C.ESPECIE, 'CTE') ESPECIE, C.SERIE, "
+    "C.NUMERO_DOCUMENTO, C.SITUACAO, SUBSTR(KAPRO_FIS.PKG_CTE.DESCRICAO_SITUACAO(C.SITUACAO), 1, "
+    "100) SITUACAO_NOTA, SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(C.FORMA_EMISSAO), 1, 100) MODO, "
+    "C.FORMA_EMISSAO, CASE NVL(C.TIPO_CTE, 0) WHEN 0 THEN 'Normal' WHEN 1 THEN 'Complemento de "
+    "Valores' WHEN 2 THEN 'Anulação de Valores' ELSE 'Substitutivo' END DESCRICAO_TIPO_CTE, "
+    "(SELECT MIN(S.NUMERO_AVERBACAO) FROM KAPRO_FIS.CTE_SEGURO S WHERE S.ID_CTE = C.ID_CTE AND "
+    "S.RESPONSAVEL_SEGURO = 4) NUMERO_AVERBACAO, (SELECT MIN(CASE NVL(S.SITUACAO_AVERBACAO, 'P') "
+    "WHEN 'A' THEN 'Aut' WHEN 'C' THEN 'Canc' ELSE 'Proc' END) FROM KAPRO_FIS.CTE_SEGURO S WHERE "
+    "S.ID_CTE = C.ID_CTE AND S.RESPONSAVEL_SEGURO = 4) SITUACAO_AVERBACAO, "
+    "C.DESTINATARIO_ID_ENTIDADE, D.NOME DESTINATARIO, C.DATA_EMISSAO, "
+    "NVL(C.VALOR_PRESTACAO_SERVICO_TOTAL, 0) VALOR_PRESTACAO_SERVICO_TOTAL, C.VALOR_TOTAL_CARGA, "
+    "C.USUARIO_TRANSMISSAO, C.CHAVE_ACESSO";
+
+const std::string kSqlCte =
+    kColunasListagem +
+    " FROM KAPRO_FIS.CTE C LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = "
     "C.DESTINATARIO_ID_ENTIDADE WHERE C.ID_CTE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE "
     "CHAVE = 15) AND NVL(C.FECHADO, 0) = 1 ORDER BY C.NUMERO_DOCUMENTO";
+
+const std::string kSqlViagem =
+    kColunasListagem +
+    ", V.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM V JOIN KAPRO_FIS.CTE C ON C.ID_CTE = V.ID_CTE "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE WHERE "
+    "V.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) AND "
+    "NVL(C.FECHADO, 0) = 1 ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
 
 // The taker's entity by its role: 0 sender, 1 dispatcher, 2 receiver, 3 recipient, 4 other.
 const char* const kSqlSelecionado =
@@ -89,9 +108,15 @@ std::string TextoStatus(edoc::TspdCTe& spd) {
 }  // namespace
 
 TGerenciadorCTe::TGerenciadorCTe(TF_eDoc_Nativo& tela)
-    : Q_Cte(&tela.conn_), Q_CTeSelecionado(&tela.conn_), conn_(tela.conn_), tela_(tela) {
+    : Q_Cte(&tela.conn_),
+      Q_Viagem(&tela.conn_),
+      Q_CTeSelecionado(&tela.conn_),
+      conn_(tela.conn_),
+      tela_(tela) {
   Q_Cte.SQL.SetText(kSqlCte);
   Q_Cte.SetCachedUpdates(true);
+  Q_Viagem.SQL.SetText(kSqlViagem);
+  Q_Viagem.SetCachedUpdates(true);
   Q_CTeSelecionado.SQL.SetText(kSqlSelecionado);
 }
 

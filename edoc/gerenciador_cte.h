@@ -95,6 +95,8 @@ class TGerenciadorCTe {
   // The CT-e listing of the ids under key 15 that are closed, SEL 1 for those in typing or
   // processing, by number.
   data::Query Q_Cte;
+  // The trip listing: the closed CT-e of the trips under key 14, by species, series and number.
+  data::Query Q_Viagem;
   data::Query Q_CTeSelecionado;
   // The manager serves a load list: its CT-e go only once their trip's NF-e are authorised.
   bool ServeRomaneio = false;

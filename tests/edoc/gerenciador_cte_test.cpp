@@ -8,6 +8,7 @@
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "edoc/abas_cte.h"
 #include "edoc/gerenciador_cte.h"
 #include "framework/db/clausula_in.h"
 #include "tests/edoc/base_edoc.h"
@@ -317,6 +318,42 @@ TEST_F(GerenciadorCTe, Inutilizacao) {
   cte->inutilizarCTe();
   EXPECT_NE(dialogs.Messages().back().text.find("Inutilização de CT-e será desativado"),
             std::string::npos);
+}
+
+// The manager on the CT-e tab lists the closed CT-e of key 15 and its Envia sends the marked
+// one; on the trip tab it lists the trip's CT-e; a trip without a closed CT-e is not shown.
+TEST_F(GerenciadorCTe, AbasDoCTeEDaViagem) {
+  AbreSimulado();
+  TAbasCTe abas(*tela);
+  ASSERT_TRUE(abas.PreparaCTe());
+  EXPECT_TRUE(abas.abaCTeAtiva());
+  EXPECT_EQ(&abas.documentoAtivo(), &abas.cte.Q_Cte);
+  EXPECT_EQ(abas.cte.Q_Cte.RecordCount(), 2);
+  EXPECT_EQ(tela->comboModo->Items().at(2), "SVC-SP");
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação");
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em operação");
+  data::Query& q = abas.cte.Q_Cte;
+  for (q.First(); !q.Eof(); q.Next()) {
+    q.Edit();
+    q.FieldByName("SEL").SetValue(Variant(q.FieldByName("ID_CTE").AsInteger() == 5701 ? 1 : 0));
+    q.Post();
+  }
+  tela->btnEnvia->Click();
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
+  EXPECT_EQ(Coluna("SITUACAO", 5702), "D");
+
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (57, 5702)");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(57));
+  ASSERT_TRUE(abas.PreparaViagem());
+  EXPECT_EQ(&abas.documentoAtivo(), &abas.cte.Q_Viagem);
+  EXPECT_EQ(abas.cte.Q_Viagem.FieldByName("NUMERO_DOCUMENTO").AsInteger(), 124);
+  EXPECT_EQ(abas.cte.Q_Viagem.FieldByName("ID_CTE_VIAGEM").AsInteger(), 57);
+  EXPECT_FALSE(tela->PageControl1->isTabVisible(tela->PageControl1->indexOf(abas.TabSheetCTe)));
+
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET FECHADO = 0 WHERE ID_CTE = 5702");
+  EXPECT_FALSE(abas.PreparaViagem());
+  EXPECT_EQ(dialogs.Messages().back().text, "Nenhum documento eletrônico a ser gerenciado");
 }
 
 // Without the component the send ends before any CT-e is touched.
