@@ -32,12 +32,12 @@ ui::DBGrid* Grade(const char* nome, ui::TabSheet* aba, data::DataSource& fonte, 
   if (viagem) colunas.push_back(coluna("Viagem", "ID_CTE_VIAGEM", "Viagem", 56));
   for (const ui::GridColumn& c :
        {coluna("Situacao", "SITUACAO_NOTA", "Situação", 96), coluna("Modo", "MODO", "Modo", 60),
-        viagem ? coluna("Cat", "DESCRICAO_TIPO_CTE", "Cat", 80)
-               : coluna("Tipo", "DESCRICAO_TIPO_CTE", "Tipo Cte", 80),
-        coluna("Averbacao", "NUMERO_AVERBACAO", "Averbação", 80),
+        viagem ? coluna("Cat", "DESCRICAO_TIPO_CTE", "Cat", 150)
+               : coluna("Tipo", "DESCRICAO_TIPO_CTE", "Tipo Cte", 150),
+        coluna("Averbacao", "NUMERO_AVERBACAO", "Averbação", 132),
         coluna("SitAverbacao", "SITUACAO_AVERBACAO", "Sit", 36),
-        coluna("Destinatario", "DESTINATARIO_ID_ENTIDADE", "Destinatário", 72),
-        coluna("RazaoSocial", "DESTINATARIO", "Razão Social", 180), emissao, valor,
+        coluna("Destinatario", "DESTINATARIO_ID_ENTIDADE", "Destinatário", 84),
+        coluna("RazaoSocial", "DESTINATARIO", "Razão Social", 220), emissao, valor,
         coluna("Usuario", "USUARIO_TRANSMISSAO", "Usuário Criação", 90),
         coluna("Chave", "CHAVE_ACESSO", "Chave Acesso", 300)})
     colunas.push_back(c);
@@ -143,6 +143,11 @@ bool TAbasCTe::Prepara(ui::TabSheet* aba, data::Query& listagem, const char* vaz
           ? std::string()
           : tela_.Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
   edoc::TspdCTe& spd = *tela_.spdCTe;
+  // The emitter's state of a component without a configuration file: the company's.
+  if (spd.UF.empty()) {
+    carregarParametrosEdoc(tela_.conn_, listagem.FieldByName("CODIGO_EMPRESA").AsFloat());
+    spd.UF = ParametrosEdocCarregados().UF;
+  }
   cte.carregarModosCTe(spd.UF);
   cte.statusServicoCTe();
   tela_.GroupBoxMotivoContingencia->setVisible(spd.ModoOperacaoCTe !=
