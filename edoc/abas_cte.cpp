@@ -81,6 +81,12 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
     }
   });
   Desvia(tela.btnInutiliza, *this, [this] { cte.inutilizarCTe(); });
+  Desvia(tela.btnExportaXml, *this, [this] {
+    try {
+      cte.exportarXmlFacadeCTe(documentoAtivo());
+    } catch (const EAbort&) {
+    }
+  });
   Desvia(tela.btnAtualiza, *this, [this] {
     try {
       cte.atualizarStatusCTe();

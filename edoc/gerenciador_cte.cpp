@@ -535,6 +535,93 @@ void TGerenciadorCTe::cancelarCTeBanco(int64_t id, const std::string& dataCancel
   }
 }
 
+// ---- Export ----
+
+std::pair<std::string, bool> TGerenciadorCTe::NaoAutorizadas(data::Query& sel) {
+  std::string lista;
+  bool linhas = false;
+  for (sel.First(); !sel.Eof(); sel.Next()) {
+    linhas = true;
+    const std::string situacao = Texto(sel.FieldByName("SITUACAO"));
+    if (situacao.empty() || (situacao[0] != 'A' && situacao[0] != 'C'))
+      lista += (lista.empty() ? "" : ",") + Texto(sel.FieldByName("NUMERO_DOCUMENTO"));
+  }
+  return {lista, linhas};
+}
+
+void TGerenciadorCTe::verificaSelecaoExportaXMLCTe(data::Query& sel) {
+  const auto [lista, linhas] = NaoAutorizadas(sel);
+  if (!lista.empty()) {
+    Aviso("A(s) CTe(s) " + lista +
+          " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de CTes "
+          "Autorizadas ou Canceladas! ");
+    Abort();
+  }
+  if (!linhas) {
+    Aviso("Atenção! Selecione uma CTe para prosseguir! ");
+    Abort();
+  }
+}
+
+void TGerenciadorCTe::verificaSelecaoReenviarEmailCTe(data::Query& sel, bool aposAutorizacao) {
+  if (aposAutorizacao) return;
+  const auto [lista, linhas] = NaoAutorizadas(sel);
+  if (!lista.empty()) {
+    Aviso("Para a(s) cte(s) " + lista +
+          " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
+          "CTes Autorizadas ou Canceladas! ");
+    Abort();
+  }
+  if (!linhas) {
+    Aviso("Atenção! Selecione uma CTe para prosseguir! ");
+    Abort();
+  }
+}
+
+void TGerenciadorCTe::exportarXmlFacadeCTe(data::DataSet& grade) {
+  data::Query& sel = selecionarCTe(grade);
+  verificaSelecaoExportaXMLCTe(sel);
+  if (ui::MessageDlg("Deseja realmente Exportar o XML?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  ui::FileRequest pedido;
+  pedido.kind = ui::FileRequest::Kind::Folder;
+  pedido.title = "Exporta XML";
+  const std::optional<std::string> pasta = ui::Dialogs().ChooseFile(pedido);
+  if (!pasta) return;
+  try {
+    tela_.LimpaLog();
+    gerenciaExportacaoCTe(sel, *pasta);
+    Log("", kCorVerde);
+    Log("Xml gerado com Sucesso no caminho: " + *pasta, kCorVerde);
+  } catch (const std::exception& e) {
+    Log(" ", kCorVermelho);
+    Log(e.what(), kCorVermelho);
+  }
+}
+
+void TGerenciadorCTe::gerenciaExportacaoCTe(data::Query& sel, const std::string& pasta) {
+  for (sel.First(); !sel.Eof(); sel.Next())
+    salvarXmlExportado(Texto(sel.FieldByName("CHAVE_ACESSO")), pasta,
+                       Texto(sel.FieldByName("ARQUIVO_CTE")));
+}
+
+void TGerenciadorCTe::salvarXmlExportado(const std::string& nome, const std::string& pasta,
+                                         const std::string& xml) {
+  try {
+    Log("Recuperando XML");
+    // The key names the file: digits only, so it never leaves the folder.
+    if (nome.empty() || nome.find_first_not_of("0123456789") != std::string::npos)
+      throw Exception("Chave de acesso inválida: " + nome);
+    if (edoc::Trim(xml).empty()) throw Exception("O CTe " + nome + " não tem XML armazenado.");
+    WriteFileBytes(std::filesystem::path(pasta) / (nome + ".xml"), xml);
+  } catch (const std::exception& e) {
+    const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
+    ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    throw Exception(texto);
+  }
+}
+
 // ---- Voiding ----
 
 void TGerenciadorCTe::inutilizarCTe() {

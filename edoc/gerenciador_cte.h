@@ -84,6 +84,19 @@ class TGerenciadorCTe {
   // The justification the event sends (after cancelarCTeBanco).
   const std::string& Justificativa() const { return FJustificativa; }
 
+  // Refuse (a warning and a silent abort) an empty selection and CT-e neither authorised nor
+  // cancelled: for the XML export, and for the e-mail unless it follows the authorisation.
+  void verificaSelecaoExportaXMLCTe(data::Query& sel);
+  void verificaSelecaoReenviarEmailCTe(data::Query& sel, bool aposAutorizacao);
+  // "Exporta XML" on the CT-e: the check, the question, the folder, each CT-e's stored XML.
+  void exportarXmlFacadeCTe(data::DataSet& grade);
+  // Each CT-e's stored XML into `pasta`, named by its key.
+  void gerenciaExportacaoCTe(data::Query& sel, const std::string& pasta);
+  // Writes `xml` as pasta/nome.xml; a failure is shown and raised as "Problemas ao exportar
+  // XML!\r" and the cause.
+  void salvarXmlExportado(const std::string& nome, const std::string& pasta,
+                          const std::string& xml);
+
   // "Inutiliza" on the CT-e: the authority no longer voids CT-e numbers; only the message.
   void inutilizarCTe();
   // A CT-e number range voided through the component (the voiding dialog's callback).
@@ -103,6 +116,9 @@ class TGerenciadorCTe {
 
  private:
   void Log(const std::string& texto, int cor = kCorPreto) { tela_.exibirLog(texto, cor); }
+  // The numbers of the selection's CT-e neither authorised nor cancelled, joined by ",", and
+  // whether the selection has a row.
+  std::pair<std::string, bool> NaoAutorizadas(data::Query& sel);
   db::Connection& conn_;
   TF_eDoc_Nativo& tela_;
   std::string FJustificativa;

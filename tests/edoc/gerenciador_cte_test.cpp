@@ -356,6 +356,42 @@ TEST_F(GerenciadorCTe, AbasDoCTeEDaViagem) {
   EXPECT_EQ(dialogs.Messages().back().text, "Nenhum documento eletrônico a ser gerenciado");
 }
 
+// The XML export writes the stored XML of an authorised CT-e named by its key; a typed CT-e in
+// the selection refuses the export and the e-mail, an empty selection the e-mail (unless it
+// follows the authorisation).
+TEST_F(GerenciadorCTe, ExportacaoDoXmlEVerificacaoDoEmail) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  const fs::path saida = base.Pasta / "exportados";
+  fs::create_directories(saida);
+  dialogs.Answer(ui::ModalResult::Yes).AnswerFile(saida.string());
+  Marca();
+  cte->exportarXmlFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(ReadFileBytes(saida / (kChave + ".xml")), Coluna("ARQUIVO_CTE"));
+  EXPECT_TRUE(LogTem("Xml gerado com Sucesso no caminho: " + saida.string(), kCorVerde));
+
+  data::Query& q = cte->Q_Cte;
+  for (q.First(); !q.Eof(); q.Next()) {
+    q.Edit();
+    q.FieldByName("SEL").SetValue(Variant(1));
+    q.Post();
+  }
+  data::Query& sel = cte->selecionarCTe(q);
+  EXPECT_THROW(cte->verificaSelecaoExportaXMLCTe(sel), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "A(s) CTe(s) 124 selecionada(s) não podem ser exportadas! Somente é permitido "
+            "exportar XML de CTes Autorizadas ou Canceladas! ");
+  EXPECT_THROW(cte->verificaSelecaoReenviarEmailCTe(sel, false), EAbort);
+  EXPECT_NO_THROW(cte->verificaSelecaoReenviarEmailCTe(sel, true));
+
+  LimpaClausulaIn(*base.Conn, 1);
+  cte->Q_CTeSelecionado.Close();
+  cte->Q_CTeSelecionado.Open();
+  EXPECT_THROW(cte->verificaSelecaoReenviarEmailCTe(cte->Q_CTeSelecionado, false), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma CTe para prosseguir! ");
+}
+
 // Without the component the send ends before any CT-e is touched.
 TEST_F(GerenciadorCTe, SemComponente) {
   Abre("[Componente]\nImplementacao=Nenhuma\n");
