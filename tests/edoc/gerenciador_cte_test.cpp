@@ -8,9 +8,11 @@
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "edoc/U_eDocCancelamento.h"
 #include "edoc/abas_cte.h"
 #include "edoc/gerenciador_cte.h"
 #include "framework/db/clausula_in.h"
+#include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/cte_fixture.h"
 
@@ -236,6 +238,35 @@ TEST_F(GerenciadorCTe, CancelamentoPorEvento) {
   EXPECT_FALSE(Coluna("DATA_CANCELAMENTO").empty());
   EXPECT_EQ(Titulos(), "0");
   EXPECT_TRUE(LogTem("Evento registrado e vinculado a CT-e", kCorVerde));
+}
+
+// "Cancela": answered No nothing changes and no dialog opens; answered Yes the dialog's
+// justification goes with the event and the CT-e is cancelled.
+TEST_F(GerenciadorCTe, CancelaPeloDialogo) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  tela->LimpaLog();
+  Marca();
+  ui::ModalRunner runner;
+  dialogs.Answer(ui::ModalResult::No);
+  cte->cancelarFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
+  EXPECT_TRUE(tela->Log().empty());
+  EXPECT_EQ(runner.Unscripted(), 0);
+
+  runner.Then([](QWidget* w) {
+    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
+    ASSERT_NE(d, nullptr);
+    d->MemoJustificativaCancelamento->SetText("Frete lançado em duplicidade no sistema");
+    d->B_OKClick();
+  });
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca();
+  cte->cancelarFacadeCTe(cte->Q_Cte);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Coluna("SITUACAO"), "C");
+  EXPECT_EQ(Coluna("JUSTIFICATIVA_CANCELAMENTO"), "Frete lançado em duplicidade no sistema");
 }
 
 // The cancellation's refusals: a selection with a CT-e not authorised (only its number listed),
