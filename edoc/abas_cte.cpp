@@ -191,11 +191,10 @@ const RegistraForm kGerenciadorCTe(
       const double id = ArgumentoNumero(argumentos, "CTE");
       TF_eDoc_Nativo tela(conn);
       edoc::configurarCTe(*tela.spdCTe);
-      TAbasCTe abas(tela);
       if (viagem > 0) {
         LimpaClausulaIn(conn, 14);
         InsereClausulaIn(conn, 14, Variant(viagem));
-        abas.gerenciarViagem();
+        tela.gerenciarViagem();
         LimpaClausulaIn(conn, 14);
         return;
       }
@@ -206,7 +205,7 @@ const RegistraForm kGerenciadorCTe(
         conn.ExecSQL(
             "INSERT INTO KAPRO.CLAUSULA_IN (CHAVE, NUMERO) SELECT 15, ID_CTE FROM KAPRO_FIS.CTE "
             "WHERE NVL(FECHADO, 0) = 1");
-      abas.gerenciarCTe();
+      tela.gerenciarCTe();
       LimpaClausulaIn(conn, 15);
     });
 

@@ -387,6 +387,77 @@ TEST_F(GerenciadorCTe, AbasDoCTeEDaViagem) {
   EXPECT_EQ(dialogs.Messages().back().text, "Nenhum documento eletrônico a ser gerenciado");
 }
 
+// The factory's native manager opens on its own CT-e tab, the only one shown, whose Envia
+// sends the marked CT-e; then on its trip tab; an empty listing only warns and shows nothing.
+TEST_F(GerenciadorCTe, FabricaAbreAbasDoCTeEDaViagem) {
+  WriteFileBytes(pasta / "cteConfig.ini",
+                 "[Componente]\nImplementacao=Simulado\nAmbiente=1\nDiretorioXmlTomadorServico=" +
+                     tomador.string() + "\n");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T' WHERE CODIGO_EMPRESA = 1");
+  IImplementsEdoc* gerenciador = nullptr;
+  obterTelaEdoc(3, gerenciador, *base.Conn, 1);
+  auto* nativo = dynamic_cast<TF_eDoc_Nativo*>(gerenciador);
+  ASSERT_NE(nativo, nullptr);
+  ui::PageControl* paginas = nativo->PageControl1;
+  const auto visiveis = [paginas] {
+    std::string abas;
+    for (int i = 0; i < paginas->count(); ++i)
+      if (paginas->isTabVisible(i)) abas += paginas->widget(i)->objectName().toStdString() + ";";
+    return abas;
+  };
+
+  std::string abasCTe, ativaCTe, modo, ambiente, abasViagem;
+  int linhas = 0, documentoViagem = 0;
+  ui::ModalRunner modal;
+  modal
+      .Then([&](QWidget* janela) {
+        ASSERT_EQ(janela, nativo);
+        abasCTe = visiveis();
+        ativaCTe = paginas->ActivePage()->objectName().toStdString();
+        ambiente = nativo->lblAmbiente->text().toStdString();
+        modo = nativo->comboModo->Items().at(2);
+        data::Query& q = nativo->abasCTe().cte.Q_Cte;
+        linhas = q.RecordCount();
+        for (q.First(); !q.Eof(); q.Next()) {
+          q.Edit();
+          q.FieldByName("SEL").SetValue(
+              Variant(q.FieldByName("ID_CTE").AsInteger() == 5701 ? 1 : 0));
+          q.Post();
+        }
+        nativo->btnEnvia->Click();
+        ui::CloseWindow(janela);
+      })
+      .Then([&](QWidget* janela) {
+        abasViagem = visiveis();
+        documentoViagem =
+            nativo->abasCTe().cte.Q_Viagem.FieldByName("NUMERO_DOCUMENTO").AsInteger();
+        ui::CloseWindow(janela);
+      });
+  gerenciador->gerenciarCTe();
+  EXPECT_EQ(abasCTe, "TabSheetCTe;");
+  EXPECT_EQ(ativaCTe, "TabSheetCTe");
+  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(modo, "SVC-SP");
+  EXPECT_EQ(ambiente, "Homologação");
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
+  EXPECT_EQ(Coluna("SITUACAO", 5702), "D");
+
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (57, 5702)");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(57));
+  gerenciador->gerenciarViagem();
+  EXPECT_EQ(abasViagem, "TabSheetViagem;");
+  EXPECT_EQ(documentoViagem, 124);
+  EXPECT_TRUE(modal.Done());
+
+  LimpaClausulaIn(*base.Conn, 15);
+  gerenciador->gerenciarCTe();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+  EXPECT_EQ(modal.Unscripted(), 0);
+  delete nativo;
+}
+
 // The XML export writes the stored XML of an authorised CT-e named by its key; a typed CT-e in
 // the selection refuses the export and the e-mail, an empty selection the e-mail (unless it
 // follows the authorisation).
