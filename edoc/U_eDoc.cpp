@@ -22,6 +22,7 @@
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/formularios_edoc.h"
+#include "edoc/grava_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/app/form_registry.h"
@@ -1450,20 +1451,6 @@ void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t
 }
 
 // ---- Database writes ----
-
-namespace {
-
-void Grava(db::Connection& conn, const std::string& sql, const std::vector<Variant>& valores,
-           const std::string& prefixo) {
-  try {
-    conn.ExecSQL(sql, valores);
-    conn.Commit();
-  } catch (const std::exception& e) {
-    throw Exception(prefixo + e.what());
-  }
-}
-
-}  // namespace
 
 void TF_eDoc::setarSituacaoNFeProcessamento(int64_t id) {
   Grava(conn_,

@@ -14,6 +14,7 @@
 #include "core/format.h"
 #include "core/textfile.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
+#include "edoc/abas_cte.h"
 #include "edoc/arquivo_expedicao.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
@@ -100,7 +101,21 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
 }
 
 TF_eDoc_Nativo::~TF_eDoc_Nativo() {
+  abasCTe_.reset();  // its grids observe its listings
   if (F_eDoc_Nativo == this) F_eDoc_Nativo = nullptr;
+}
+
+TAbasCTe& TF_eDoc_Nativo::abasCTe() {
+  if (!abasCTe_) abasCTe_ = std::make_unique<TAbasCTe>(*this);
+  return *abasCTe_;
+}
+
+void TF_eDoc_Nativo::gerenciarCTe() {
+  abasCTe().gerenciarCTe();
+}
+
+void TF_eDoc_Nativo::gerenciarViagem() {
+  abasCTe().gerenciarViagem();
 }
 
 void TF_eDoc_Nativo::LeConfiguracaoEstacao() {

@@ -11,6 +11,7 @@
 
 namespace kapro {
 
+class TAbasCTe;
 class TF_Inutilizacao_eDoc;
 
 class TF_eDoc_Nativo : public TF_eDoc {
@@ -19,6 +20,12 @@ class TF_eDoc_Nativo : public TF_eDoc {
   ~TF_eDoc_Nativo() override;
 
   void configurarManager(const std::string& cnpj = {}) override;
+  // The form on its CT-e tab (the CT-e of list key 15) or its trip tab (the trips of key 14),
+  // shown modally; an empty listing only warns.
+  void gerenciarCTe() override;
+  void gerenciarViagem() override;
+  // The CT-e and trip tabs, made on first use.
+  TAbasCTe& abasCTe();
   // The server-mode show, then the certificate's notice of the NF-e component.
   void FormShow() override;
   void enviarLoteNFe(data::Query& q, TRetornoManager& r) override;
@@ -124,6 +131,7 @@ class TF_eDoc_Nativo : public TF_eDoc {
 
  private:
   void LeConfiguracaoEstacao();
+  std::unique_ptr<TAbasCTe> abasCTe_;
   void Espera(int ms);
   void salvarReciboNFe(int64_t id, const std::string& recibo);
   void salvarXmlDestinatario(int64_t id, const std::string& chave);

@@ -60,18 +60,6 @@ class TServicoNFeIndisponivel : public IServicoNFe {
   std::string FTexto;
 };
 
-class TServicoCTeIndisponivel : public IServicoCTe {
- public:
-  explicit TServicoCTeIndisponivel(std::string texto) : FTexto(std::move(texto)) {}
-  void ExportarDACTEParaPDF(const std::string&, const std::string&, const std::string&,
-                            int) override {
-    throw EComponenteIndisponivel(FTexto);
-  }
-
- private:
-  std::string FTexto;
-};
-
 std::string Texto(const QSettings& ini, const char* chave) {
   return ini.value(chave).toString().toStdString();
 }
@@ -158,22 +146,6 @@ void TspdNFe::CriaServico() {
     simulado->Roteirizar(chave.toStdString(), LeRoteiroSimulado(Texto(ini, chave.toUtf8())));
   ini.endGroup();
   FServico = std::move(simulado);
-}
-
-TspdCTe::TspdCTe() : FServico(std::make_unique<TServicoCTeIndisponivel>(TextoIndisponivel())) {}
-
-TspdCTe::~TspdCTe() = default;
-
-void TspdCTe::CriaServico() {
-  if (Implementacao() == TImplementacaoComponente::Simulado)
-    FServico = std::make_unique<TServicoCTeSimulado>();
-  else
-    FServico = std::make_unique<TServicoCTeIndisponivel>(TextoIndisponivel());
-}
-
-void TspdCTe::ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
-                                   const std::string& ArquivoPdf, int Formato) {
-  FServico->ExportarDACTEParaPDF(Xml, Modelo, ArquivoPdf, Formato);
 }
 
 std::string TspdNFe::ConverterLoteParaXml(const std::string& Lote) {

@@ -66,16 +66,6 @@ class IServicoNFe {
                              const std::string& Modelo, const std::string& ArquivoPdf) = 0;
 };
 
-// The CT-e calls of the component the manager makes in process.
-class IServicoCTe {
- public:
-  virtual ~IServicoCTe() = default;
-  // The DACTE of the CT-e's XML as the PDF file `ArquivoPdf` (template `Modelo`, empty for the
-  // component's own; `Formato` 1 for portrait).
-  virtual void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
-                                    const std::string& ArquivoPdf, int Formato) = 0;
-};
-
 // The component's e-mail to a document's recipient: the company's SMTP account (a login only
 // with a user) and the message. The password goes to the mail server only.
 struct TEmailComponente {
@@ -173,23 +163,8 @@ class TspdNFe : public TspdComponente {
   std::unique_ptr<IServicoNFe> FServico;
 };
 
-class TspdCTe : public TspdComponente {
- public:
-  TspdCTe();
-  ~TspdCTe() override;
-  void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
-                            const std::string& ArquivoPdf, int Formato);
-
- protected:
-  void CriaServico() override;
-  const char* Documento() const override { return "CT-e"; }
-
- private:
-  std::unique_ptr<IServicoCTe> FServico;
-};
-
-// The other kinds hold their configuration; their calls come with their own documents.
-
+// The other kinds hold their configuration; their calls come with their own documents (the
+// CT-e component: componente_cte.h).
 class TspdMDFe : public TspdComponente {
  protected:
   void CriaServico() override {}
@@ -203,3 +178,5 @@ class TspdNFCe : public TspdComponente {
 };
 
 }  // namespace kapro::edoc
+
+#include "edoc/componente_cte.h"  // IWYU pragma: export

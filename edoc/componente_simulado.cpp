@@ -503,8 +503,7 @@ void TServicoNFeSimulado::ExportarDanfe(const std::string&, const std::string& X
            : std::string());
 }
 
-void TServicoCTeSimulado::ExportarDACTEParaPDF(const std::string& Xml, const std::string&,
-                                               const std::string& ArquivoPdf, int) {
+void DesenhaDacteSimulado(const std::string& Xml, const std::string& ArquivoPdf) {
   pugi::xml_document doc;
   if (!doc.load_string(Xml.c_str()))
     throw Exception("O XML do CT-e não pôde ser lido para gerar o DACTE.");

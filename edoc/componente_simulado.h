@@ -83,12 +83,8 @@ class TServicoNFeSimulado : public IServicoNFe {
   long long FSequencia = 0;
 };
 
-// The simulated CT-e component: a one-page DACTE of a CT-e's XML (number, series, parties, the
+// The simulated components' DACTE: one page of a CT-e's XML (number, series, parties, the
 // service's value, the key and its bars, the protocol), marked as of no fiscal value.
-class TServicoCTeSimulado : public IServicoCTe {
- public:
-  void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
-                            const std::string& ArquivoPdf, int Formato) override;
-};
+void DesenhaDacteSimulado(const std::string& Xml, const std::string& ArquivoPdf);
 
 }  // namespace kapro::edoc

@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "edoc/U_eDoc.h"
+#include "edoc/grava_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
@@ -21,16 +22,6 @@ constexpr ItemModo kModos[] = {
     {"SVC-RS", 7, TModoOperacaoCTe::moSVCRS},  {"SVC-SP", 8, TModoOperacaoCTe::moSVCSP},
     {"EPEC", 2, TModoOperacaoCTe::moEPEC},     {"NFF", 3, TModoOperacaoCTe::moNFF},
 };
-
-void Grava(db::Connection& conn, const std::string& sql, const std::vector<Variant>& valores,
-           const std::string& prefixo) {
-  try {
-    conn.ExecSQL(sql, valores);
-    conn.Commit();
-  } catch (const std::exception& e) {
-    throw Exception(prefixo + e.what());
-  }
-}
 
 const char* const kSelecao = "C.ID_CTE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1)";
 
@@ -80,6 +71,72 @@ void setarSituacaoCTeAutorizado(db::Connection& conn, const TRetornoManager& r) 
         {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
          Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
         "Problemas ao setar a CTe para Autorizada\r");
+}
+
+namespace {
+
+// `escrita` between the switches of the replication mode, switched off also when it fails.
+template <class F>
+void EmModoReplicacao(db::Connection& conn, F&& escrita) {
+  conn.ExecSQL("BEGIN KAPRO.PKG_RPL.ENABLE_REPLICATION_MODE; END;");
+  try {
+    escrita();
+  } catch (...) {
+    conn.ExecSQL("BEGIN KAPRO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+    throw;
+  }
+  conn.ExecSQL("BEGIN KAPRO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+}
+
+void CancelarCTeBanco(db::Connection& conn, int64_t id, const Variant& data, const char* tipo,
+                      const std::string& prefixo) {
+  Grava(conn, std::string("BEGIN KAPRO_FIS.PKG_CTE.CANCELAR_CTE(:ID, :D, '") + tipo + "'); END;",
+        {Variant(id), data}, prefixo);
+}
+
+}  // namespace
+
+void setarSituacaoCTeDenegado(db::Connection& conn, int64_t id) {
+  const std::string prefixo = "Problemas ao setar a CTe para Denegada\r";
+  EmModoReplicacao(conn, [&] {
+    Grava(conn, "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'G' WHERE ID_CTE = :ID", {Variant(id)},
+          prefixo);
+  });
+  CancelarCTeBanco(conn, id, Variant(DataServidor(conn)), "G", prefixo);
+}
+
+void setarSituacaoCTeCancelado(db::Connection& conn, int64_t id, const std::string& tipo,
+                               const std::vector<std::string>* xmlCancelamento,
+                               const std::string& dataCancelamento) {
+  const std::string prefixo = "Problemas ao setar a CTe Cancelado\r";
+  const Variant data = dataCancelamento.empty() ? Variant::Null() : Variant(dataCancelamento);
+  EmModoReplicacao(conn, [&] {
+    if (xmlCancelamento)
+      Grava(conn,
+            "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'C', XML_CANCELAMENTO = :X, DATA_CANCELAMENTO = "
+            "TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS') WHERE ID_CTE = :ID",
+            {Variant(TextoTx2(*xmlCancelamento)), data, Variant(id)}, prefixo);
+    else
+      Grava(conn,
+            "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'C', DATA_CANCELAMENTO = TO_DATE(:D, "
+            "'DD/MM/YYYY HH24:MI:SS') WHERE ID_CTE = :ID",
+            {data, Variant(id)}, prefixo);
+  });
+  if (tipo == "R") CancelarCTeBanco(conn, id, Variant(DataServidor(conn)), "C", prefixo);
+}
+
+void atualizarSituacaoCTe(db::Connection& conn, const TRetornoManager& r, bool permiteDigitacao) {
+  const auto id = static_cast<int64_t>(r.id_documento);
+  if (r.situacao == "A")
+    setarSituacaoCTeAutorizado(conn, r);
+  else if (r.situacao == "G")
+    setarSituacaoCTeDenegado(conn, id);
+  else if (r.situacao == "C")
+    setarSituacaoCTeCancelado(conn, id, "R", &r.XML, r.dataCancelamento);
+  else if (r.situacao == "P")
+    setarSituacaoCTeProcessamento(conn, id);
+  else if (r.situacao == "D" && permiteDigitacao)
+    setarSituacaoCTeDigitacao(conn, id);
 }
 
 void salvarXmlCTe(db::Connection& conn, const std::vector<std::string>& xml, int64_t id) {

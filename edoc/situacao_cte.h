@@ -1,6 +1,6 @@
 #pragma once
 // The CT-e's emission forms and the component modes they select, the statements that move a
-// CT-e's situation letter before and after a send (D typing, P processing, A authorised), its
+// CT-e's situation letter (D typing, P processing, A authorised, G denied, C cancelled), its
 // stored XML and emission form, the result line of one return and the checks a selection must
 // pass before a send or a resolve.
 #include <cstdint>
@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/componente_fiscal.h"
 #include "edoc/tx2_cte.h"
 
 namespace kapro::edoc {
-
-enum class TModoOperacaoCTe { moNormal, moFSDA, moSVCRS, moSVCSP, moEPEC, moNFF };
 
 // The mode list's item: "Normal" 1, "FS-DA" 5, "SVC-RS" 7, "SVC-SP" 8, "EPEC" 2, "NFF" 3;
 // any other item is Normal.
@@ -31,6 +30,19 @@ void setarSituacaoCTeProcessamento(db::Connection& conn, int64_t id);
 void setarSituacaoCTeDigitacao(db::Connection& conn, int64_t id);
 // Only for a return whose letter is A: its date ("dd/mm/yyyy hh:mm:ss") and protocol.
 void setarSituacaoCTeAutorizado(db::Connection& conn, const TRetornoManager& r);
+// Denied: the letter G in replication mode, then the database side of the denial
+// (KAPRO_FIS.PKG_CTE.CANCELAR_CTE with the server's date and 'G').
+void setarSituacaoCTeDenegado(db::Connection& conn, int64_t id);
+// Cancelled, in replication mode: the letter C, the event's XML when given (the stored one
+// kept otherwise) and the cancellation's date ("dd/mm/yyyy hh:mm:ss"); kind "R" (a return of
+// the authority) also runs the database side of the cancellation, kind "N" (the cancellation
+// flow, which ran it) does not.
+void setarSituacaoCTeCancelado(db::Connection& conn, int64_t id, const std::string& tipo,
+                               const std::vector<std::string>* xmlCancelamento,
+                               const std::string& dataCancelamento);
+// The letter of a normalised return applied: A, G, C (kind "R"), P; D only with
+// `permiteDigitacao`; any other letter changes nothing.
+void atualizarSituacaoCTe(db::Connection& conn, const TRetornoManager& r, bool permiteDigitacao);
 // ARQUIVO_CTE := the lines joined, unless empty; no commit of its own.
 void salvarXmlCTe(db::Connection& conn, const std::vector<std::string>& xml, int64_t id);
 // FORMA_EMISSAO := the form's code; FS-DA (5) keeps the server's date and `motivo` as the

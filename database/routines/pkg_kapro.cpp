@@ -99,6 +99,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterItemPedido(conn);
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
+  RegisterCte(conn);
   RegisterBoletoTitulo(conn);
   RegisterLiquidacao(conn);
   RegisterImpressaoSaida(conn);

@@ -83,6 +83,8 @@ void RegisterNotaSaida(db::Connection& conn);
 // KAPRO_NFE: DESCRICAO_SITUACAO, DESCRICAO_FORMA_EMISSAO and the PKG_NOTA_FISCAL procedures of
 // the e-document managers (nfe.cpp).
 void RegisterNfe(db::Connection& conn);
+// KAPRO_FIS.PKG_CTE: a cancelled or denied CT-e and its situation text (cte.cpp).
+void RegisterCte(db::Connection& conn);
 // KAPRO_MAT.COMPOSICAO_VIRTUAL: whether a material's product is made of components, and
 // PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL, the stock available for production (material.cpp).
 void RegisterMaterial(db::Connection& conn);

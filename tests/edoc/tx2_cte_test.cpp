@@ -10,12 +10,9 @@
 #include "core/exceptions.h"
 #include "edoc/tx2_cte.h"
 #include "tests/edoc/base_edoc.h"
+#include "tests/edoc/cte_fixture.h"
 
 namespace kapro::teste {
-namespace {
-
-const char* const kCsrt = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
-const char* const kChave = "35251211222333000181570010000001231000057014";
 
 // CT-e 5701 of company 1, its parties (their cities' codes from the city register),
 // documents, components, cargo, insurance, toll voucher,
@@ -88,6 +85,11 @@ void InsereCTe(db::Connection& conn) {
        })
     conn.ExecSQL(sql);
 }
+
+namespace {
+
+const char* const kCsrt = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+const char* const kChave = "35251211222333000181570010000001231000057014";
 
 // A trip of CT-e 5701 whose order holds two earlier CT-e keys issued by the order's party
 // `papel` (left without any with null).

@@ -1,0 +1,131 @@
+#pragma once
+// The CT-e component (TspdCTe): its operation mode, the tomador's XML folder and the calls the
+// native manager makes for CT-e (the batch turned into XML, signed, sent synchronously,
+// consulted, cancelled by event, a number range voided, the service status). Like the NF-e
+// component it hands every call to the service its configuration file (cteConfig.ini) names:
+// the simulated one answers with the authority's XML, scripted per access key; without it every
+// call raises EComponenteIndisponivel.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "edoc/componente_fiscal.h"
+
+namespace kapro::edoc {
+
+enum class TModoOperacaoCTe { moNormal, moFSDA, moSVCRS, moSVCSP, moEPEC, moNFF };
+
+class IServicoCTe {
+ public:
+  virtual ~IServicoCTe() = default;
+  // The TX2 batch as the CT-e's XML.
+  virtual std::string GerarXMLporTX2(const std::string& Tx2) = 0;
+  virtual std::string AssinarCT(const std::string& Xml) = 0;
+  // The authority's answer to one signed CT-e (retCTe with its protCTe).
+  virtual std::string EnviarCTSincrono(const std::string& Xml) = 0;
+  virtual std::string ConsultarCT(const std::string& ChaveAcesso) = 0;
+  // The answer to the cancellation event (retEventoCTe).
+  virtual std::string CancelarCTEvento(const TEventoCancelamento& Evento) = 0;
+  virtual std::string InutilizarCT(const TInutilizacao& Faixa) = 0;
+  virtual std::string StatusDoServico() = 0;
+  virtual TDateTime VencimentoCertificado() = 0;
+  // The DACTE of the CT-e's XML as the PDF file `ArquivoPdf` (template `Modelo`, empty for the
+  // component's own; `Formato` 1 for portrait).
+  virtual void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
+                                    const std::string& ArquivoPdf, int Formato) = 0;
+};
+
+class TspdCTe : public TspdComponente {
+ public:
+  TspdCTe();
+  ~TspdCTe() override;
+
+  TModoOperacaoCTe ModoOperacaoCTe = TModoOperacaoCTe::moNormal;
+  // Where the authorised CT-e's file (key + "-cte.xml") is left; [Componente]
+  // DiretorioXmlTomadorServico of the configuration file.
+  std::string DiretorioXmlTomadorServico;
+
+  std::string GerarXMLporTX2(const std::string& Tx2);
+  std::string AssinarCT(const std::string& Xml);
+  std::string EnviarCTSincrono(const std::string& Xml);
+  std::string ConsultarCT(const std::string& ChaveAcesso);
+  std::string CancelarCTEvento(const TEventoCancelamento& Evento);
+  std::string InutilizarCT(const TInutilizacao& Faixa);
+  std::string StatusDoServico();
+  TDateTime VencimentoCertificado();
+  void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
+                            const std::string& ArquivoPdf, int Formato);
+
+  IServicoCTe& Servico() { return *FServico; }
+
+ protected:
+  void CriaServico() override;
+  const char* Documento() const override { return "CT-e"; }
+
+ private:
+  std::unique_ptr<IServicoCTe> FServico;
+};
+
+// What the simulated authority does with one CT-e: the send's outcome ("autorizada",
+// "denegada", "rejeitada" or "processamento", left in processing until a consult authorises
+// it), and, with "+circulacao", a cancellation refused (219).
+struct TRoteiroCTe {
+  enum class Envio { Autorizada, Denegada, Rejeitada, Processamento };
+  Envio Desfecho = Envio::Autorizada;
+  bool RecusaCancelamento = false;
+};
+// An unknown text raises.
+TRoteiroCTe LeRoteiroCTe(const std::string& Texto);
+
+class TServicoCTeSimulado : public IServicoCTe {
+ public:
+  explicit TServicoCTeSimulado(const TspdCTe& Componente);
+
+  void DefinirPadrao(const TRoteiroCTe& Roteiro) { FPadrao = Roteiro; }
+  void Roteirizar(const std::string& ChaveAcesso, const TRoteiroCTe& Roteiro);
+  void DefinirStatus(const std::string& CStat, const std::string& XMotivo);
+  void DefinirVencimentoCertificado(TDateTime Vencimento) { FVencimento = Vencimento; }
+  // The XMLs the service received, in order.
+  const std::vector<std::string>& Enviados() const { return FEnviados; }
+
+  // The stand-in XML carries the key, series, number, issue, emitter and service total of the
+  // batch's CT-e; a batch without one raises.
+  std::string GerarXMLporTX2(const std::string& Tx2) override;
+  std::string AssinarCT(const std::string& Xml) override;
+  std::string EnviarCTSincrono(const std::string& Xml) override;
+  std::string ConsultarCT(const std::string& ChaveAcesso) override;
+  std::string CancelarCTEvento(const TEventoCancelamento& Evento) override;
+  // A number of a range voided before (same series) is refused (256).
+  std::string InutilizarCT(const TInutilizacao& Faixa) override;
+  std::string StatusDoServico() override;
+  TDateTime VencimentoCertificado() override { return FVencimento; }
+  void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
+                            const std::string& ArquivoPdf, int Formato) override;
+
+ private:
+  enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Cancelada };
+  struct Documento {
+    Estado estado = Estado::Recebida;
+    std::string xml, protocolo, dhRecbto, protocoloEvento, dhEvento;
+  };
+  TRoteiroCTe RoteiroDe(const std::string& chave) const;
+  std::string NovoProtocolo();
+  std::string ProtCTe(const std::string& chave, const Documento& d) const;
+  // Authorises or denies a received CT-e by its script.
+  void Decide(const std::string& chave, Documento& d);
+  void EscreveArquivo(const std::string& nome, const std::string& xml) const;
+
+  const TspdCTe& FComponente;
+  TRoteiroCTe FPadrao;
+  std::map<std::string, TRoteiroCTe> FRoteiros;
+  std::map<std::string, Documento> FDocumentos;
+  std::vector<std::tuple<std::string, long long, long long>> FInutilizadas;
+  std::vector<std::string> FEnviados;
+  TDateTime FVencimento;
+  std::string FStatus = "107", FMotivoStatus = "Serviço em Operação";
+  long long FSequencia = 0;
+};
+
+}  // namespace kapro::edoc

@@ -1,0 +1,127 @@
+#pragma once
+// The CT-e side of the native manager: the working selection of a CT-e listing, its send
+// through the CT-e component (batch, XML, signature, synchronous send, each return applied),
+// the resolve that consults each CT-e in processing, the switch of the component's mode, the
+// cancellation by event and the number voiding. Every step writes to the manager's progress
+// log; the statements are those of situacao_cte.h.
+#include <string>
+
+#include "edoc/U_eDoc_Nativo.h"
+#include "edoc/situacao_cte.h"
+#include "platform/data/query.h"
+
+namespace kapro {
+
+class TGerenciadorCTe {
+ public:
+  explicit TGerenciadorCTe(TF_eDoc_Nativo& tela);
+  ~TGerenciadorCTe();
+  TGerenciadorCTe(const TGerenciadorCTe&) = delete;
+  TGerenciadorCTe& operator=(const TGerenciadorCTe&) = delete;
+
+  // The ids of the rows of `grade` marked in SEL ("1") added under key 1 of KAPRO.CLAUSULA_IN
+  // (the key is not cleared).
+  void marcarSelecao(data::DataSet& grade);
+  // Key 1 rebuilt from the marks of `grade`; the selection reopened.
+  data::Query& selecionarCTe(data::DataSet& grade);
+
+  // The mode list of the CT-e: "Normal", "FS-DA", the contingency server of the emitter's
+  // state `uf` ("SVC-SP" or "SVC-RS"; none for a state without one), "EPEC", "NFF"; the first
+  // item selected.
+  void carregarModosCTe(const std::string& uf);
+  // The service status of the CT-e component's normal server into lblSefaz and of the
+  // contingency server of its state into lblScan; the component's mode is kept.
+  void statusServicoCTe();
+  // "Atualiza" on the CT-e: the status, the button back after the status timer while the
+  // certificate is valid.
+  void atualizarStatusCTe();
+  // The emission form of the mode list's item.
+  TFormaEmissao formaEmissao() const;
+  // The component's mode switched to `descricao`, the reason box shown for the contingencies
+  // that ask for it and the user told; a failure is shown as an error.
+  void alterarModoCTe(const std::string& descricao);
+
+  // The checks of a send ('E') or resolve ('R'); each failing one shows its warning.
+  bool validarOperacaoCTe(char operacao);
+  // Send: checks, the log cleared, each marked CT-e of `grade` transmitted; a failure re-marks
+  // the listing and is logged in red.
+  void enviarCTe(data::DataSet& grade);
+  // Each row of `grade` (in its order) that is in the selection `sel` built, signed, sent and
+  // its return applied (its XML stored once authorised); a return that cannot be applied is
+  // logged and the run goes on, any other failure ends it. `r`: the last CT-e's return.
+  void transmitirCTe(data::DataSet& grade, data::Query& sel, TRetornoManager& r);
+  // Resolve of the selection (only in the Normal form): each CT-e consulted and applied.
+  void resolverCTeSelecionados(data::DataSet& grade);
+  // One CT-e consulted and its letter applied (typing allowed); failures are logged.
+  void resolverCTe(int64_t id, const std::string& chave, TRetornoManager& r);
+  // The authority's situation of `chave` normalised for the CT-e `id`; an answer that cannot
+  // be read is scanned for its cStat, nProt, key and xMotivo.
+  void consultarCTe(const std::string& chave, TRetornoManager& r, int64_t id);
+  void exibirResultadoCTe(const TRetornoManager& r);
+  // `grade` reopened and the selection's rows marked again.
+  void remarcarSelecaoCTe(data::DataSet& grade);
+
+  // Refuses (a warning and a silent abort) a selection with a CT-e not authorised, an empty
+  // one, and one with a CT-e sent in SCAN (form 3) while the NF-e form is not SCAN.
+  void verificaSelecaoCancelamentoCTe(data::Query& sel);
+  // "Cancela" on the CT-e: the checks, the question, the dialog, each CT-e cancelled.
+  void cancelarFacadeCTe(data::DataSet& grade);
+  // Each CT-e of the selection cancelled once the dialog's answers are confirmed.
+  void gerenciaCancelamentoCTe(data::Query& sel, data::DataSet& grade);
+  // One authorised CT-e: in processing, the database cancellation in a transaction, the event
+  // through the component, committed and marked cancelled when the authority accepts it (101,
+  // 135), rolled back otherwise.
+  void cancelarCTe(int64_t id);
+  // The accepted cancellation recorded (protocol, justification, user, date, letter C) without
+  // a commit; another code raises `mensagem`. Returns the code.
+  std::string validaRetornoCancelamentoCTe(const std::string& protocolo, const std::string& codigo,
+                                           const std::string& mensagem,
+                                           const std::string& justificativa, int64_t id,
+                                           const std::string& dataCancelamento);
+  // The database side of the cancellation (KAPRO_FIS.PKG_CTE.CANCELAR_CTE); a blank
+  // justification takes the stored one, else "Erro na Digitação da Nota Fiscal".
+  void cancelarCTeBanco(int64_t id, const std::string& dataCancelamento);
+  // The justification the event sends (after cancelarCTeBanco).
+  const std::string& Justificativa() const { return FJustificativa; }
+
+  // Refuse (a warning and a silent abort) an empty selection and CT-e neither authorised nor
+  // cancelled: for the XML export, and for the e-mail unless it follows the authorisation.
+  void verificaSelecaoExportaXMLCTe(data::Query& sel);
+  void verificaSelecaoReenviarEmailCTe(data::Query& sel, bool aposAutorizacao);
+  // "Exporta XML" on the CT-e: the check, the question, the folder, each CT-e's stored XML.
+  void exportarXmlFacadeCTe(data::DataSet& grade);
+  // Each CT-e's stored XML into `pasta`, named by its key.
+  void gerenciaExportacaoCTe(data::Query& sel, const std::string& pasta);
+  // Writes `xml` as pasta/nome.xml; a failure is shown and raised as "Problemas ao exportar
+  // XML!\r" and the cause.
+  void salvarXmlExportado(const std::string& nome, const std::string& pasta,
+                          const std::string& xml);
+
+  // "Inutiliza" on the CT-e: the authority no longer voids CT-e numbers; only the message.
+  void inutilizarCTe();
+  // A CT-e number range voided through the component (the voiding dialog's callback).
+  void prcInutilizarCTe(const std::string& aAno, const std::string& aCNPJCPF,
+                        const std::string& aModelo, const std::string& aSerie,
+                        const std::string& aNFIni, const std::string& aNFFin,
+                        const std::string& aJustificativa, TRetornoManager& pRetorno);
+
+  // The CT-e listing of the ids under key 15 that are closed, SEL 1 for those in typing or
+  // processing, by number.
+  data::Query Q_Cte;
+  // The trip listing: the closed CT-e of the trips under key 14, by species, series and number.
+  data::Query Q_Viagem;
+  data::Query Q_CTeSelecionado;
+  // The manager serves a load list: its CT-e go only once their trip's NF-e are authorised.
+  bool ServeRomaneio = false;
+
+ private:
+  void Log(const std::string& texto, int cor = kCorPreto) { tela_.exibirLog(texto, cor); }
+  // The numbers of the selection's CT-e neither authorised nor cancelled, joined by ",", and
+  // whether the selection has a row.
+  std::pair<std::string, bool> NaoAutorizadas(data::Query& sel);
+  db::Connection& conn_;
+  TF_eDoc_Nativo& tela_;
+  std::string FJustificativa;
+};
+
+}  // namespace kapro

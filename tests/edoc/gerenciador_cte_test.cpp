@@ -1,0 +1,506 @@
+// The CT-e side of the native manager on the simulated CT-e component: the synchronous send
+// authorised, denied or rejected, the resolve of a CT-e left in processing or cancelled at the
+// authority, the cancellation by event accepted or refused (219), the voiding of a range, the
+// mode list and the service status, and the installation without the component.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/exceptions.h"
+#include "core/textfile.h"
+#include "edoc/U_eDocCancelamento.h"
+#include "edoc/abas_cte.h"
+#include "edoc/gerenciador_cte.h"
+#include "framework/db/clausula_in.h"
+#include "platform/ui/modal.h"
+#include "tests/edoc/base_edoc.h"
+#include "tests/edoc/cte_fixture.h"
+
+namespace kapro::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kChave = "35251211222333000181570010000001231000057014";
+
+class GerenciadorCTe : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  GerenciadorCTe()
+      : pasta(base.Pasta / "componentes"),
+        tomador(base.Pasta / "tomador"),
+        configuracao("KAPRO_EDOC_PASTA_CONFIG", (base.Pasta / "componentes").string()) {
+    fs::create_directories(pasta);
+    db::Connection& conn = *base.Conn;
+    InsereCTe(conn);
+    conn.ExecSQL("UPDATE KAPRO_FIS.CTE SET FECHADO = 1 WHERE ID_CTE = 5701");
+    // A second closed CT-e of the listing, never marked.
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+        "FORMA_EMISSAO, FECHADO) VALUES (5702, 1, 124, '1', 'D', 1, 1)");
+    LimpaClausulaIn(conn, 15);
+    InsereClausulaIn(conn, 15, Variant(5701));
+    InsereClausulaIn(conn, 15, Variant(5702));
+  }
+  ~GerenciadorCTe() override {
+    cte.reset();
+    tela.reset();
+  }
+  void Abre(const std::string& ini) {
+    WriteFileBytes(pasta / "cteConfig.ini", ini);
+    tela = std::make_unique<TF_eDoc_Nativo>(*base.Conn);
+    edoc::configurarCTe(*tela->spdCTe);
+    tela->spdCTe->UF = "SP";
+    cte = std::make_unique<TGerenciadorCTe>(*tela);
+    cte->carregarModosCTe("SP");
+    cte->Q_Cte.Open();
+  }
+  void AbreSimulado(const std::string& extra = "") {
+    Abre("[Componente]\nImplementacao=Simulado\nAmbiente=1\nDiretorioXmlTomadorServico=" +
+         tomador.string() + "\n" + extra);
+  }
+  edoc::TServicoCTeSimulado& Simulado() {
+    return dynamic_cast<edoc::TServicoCTeSimulado&>(tela->spdCTe->Servico());
+  }
+  // Marks CT-e 5701 only.
+  void Marca() {
+    data::Query& q = cte->Q_Cte;
+    for (q.First(); !q.Eof(); q.Next()) {
+      q.Edit();
+      q.FieldByName("SEL").SetValue(Variant(q.FieldByName("ID_CTE").AsInteger() == 5701 ? 1 : 0));
+      q.Post();
+    }
+  }
+  void Envia() {
+    Marca();
+    cte->enviarCTe(cte->Q_Cte);
+  }
+  std::string Coluna(const char* coluna, int id = 5701) {
+    return base.Valor(std::string("SELECT ") + coluna +
+                      " FROM KAPRO_FIS.CTE WHERE ID_CTE = " + std::to_string(id));
+  }
+  bool LogTem(const std::string& texto, int cor) {
+    for (const auto& l : tela->Log())
+      if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
+    return false;
+  }
+  // A receivable title of CT-e 5701, received in part when `recebido` is above 0.
+  void InsereTitulo(double recebido) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+        "VALOR_RECEBIDO) VALUES (57019, 1, 5701, 'CTE-123', 'CO', TO_DATE('18/12/2025', "
+        "'DD/MM/YYYY'), TO_DATE('18/01/2026', 'DD/MM/YYYY'), 1500, :R)",
+        {Variant(recebido)});
+    base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.CTE_TITULO_RECEBER VALUES (5701, 57019)");
+  }
+  std::string Titulos() {
+    return base.Valor(
+        "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 57019");
+  }
+
+  BaseEdoc base;
+  fs::path pasta, tomador;
+  VariavelAmbiente configuracao;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::unique_ptr<TF_eDoc_Nativo> tela;
+  std::unique_ptr<TGerenciadorCTe> cte;
+};
+
+// Each outcome of a synchronous send: the letter, the protocol and stored XML of an authorised
+// CT-e, the database side of a denial, a rejection left in processing for the resolve; the
+// unmarked CT-e of the listing is never sent.
+TEST_F(GerenciadorCTe, EnvioSincronoPorDesfecho) {
+  struct Caso {
+    const char* roteiro;
+    const char* letra;
+    const char* linha;
+    int cor;
+  };
+  for (const Caso& c :
+       {Caso{"autorizada", "A", "CTe: 000000123 : Resultado: 100  Autorizado o uso do CT-e",
+             kCorVerde},
+        Caso{"denegada", "G", "CTe: 000000123 : Resultado: 110  Uso Denegado", kCorVermelho},
+        Caso{"rejeitada", "P", "CTe: 000000123 : Resultado: 215  Rejeição: Falha no schema XML",
+             kCorVermelho}}) {
+    SCOPED_TRACE(c.roteiro);
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'D', NUMERO_PROTOCOLO = NULL, ARQUIVO_CTE = NULL "
+        "WHERE ID_CTE = 5701");
+    base.Conn->ExecSQL("DELETE FROM KAPRO_FIS.CTE_TITULO_RECEBER");
+    base.Conn->ExecSQL(
+        "DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 57019");
+    InsereTitulo(0);
+    fs::remove_all(tomador);
+    AbreSimulado(std::string("[Roteiro]\n") + kChave + "=" + c.roteiro + "\n");
+    Envia();
+    EXPECT_EQ(Coluna("SITUACAO"), c.letra);
+    EXPECT_TRUE(LogTem(c.linha, c.cor));
+    EXPECT_TRUE(LogTem("CTe 123 enviado a SEFAZ.", kCorPreto));
+    EXPECT_EQ(Coluna("SITUACAO", 5702), "D");
+    ASSERT_EQ(Simulado().Enviados().size(), 1u);
+    EXPECT_NE(Simulado().Enviados()[0].find("Id=\"CTe" + kChave + "\""), std::string::npos);
+    EXPECT_NE(Simulado().Enviados()[0].find("<Signature"), std::string::npos);
+    EXPECT_FALSE(Coluna("USUARIO_TRANSMISSAO").empty());
+    EXPECT_EQ(Coluna("FORMA_EMISSAO"), "1");
+    const bool autorizada = std::string(c.letra) == "A";
+    EXPECT_EQ(Coluna("NUMERO_PROTOCOLO").size(), autorizada ? 15u : 0u);
+    EXPECT_EQ(Coluna("ARQUIVO_CTE").find("<cteProc") != std::string::npos, autorizada);
+    // A denial takes the CT-e's receivable titles away.
+    EXPECT_EQ(Titulos(), std::string(c.letra) == "G" ? "0" : "1");
+  }
+}
+
+// Resolve: a CT-e left in processing is authorised by its consult; one the authority does not
+// know goes back to typing; only the Normal form resolves.
+TEST_F(GerenciadorCTe, ResolveConsultaEAplica) {
+  AbreSimulado("[Simulacao]\nPadrao=processamento\n");
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "P");
+  EXPECT_TRUE(LogTem("CTe: 000000123 : Resultado: 105  Lote em processamento", kCorVermelho));
+
+  tela->comboModo->SetItemIndex(2);  // SVC-SP
+  cte->resolverCTeSelecionados(cte->Q_Cte);
+  EXPECT_EQ(Coluna("SITUACAO"), "P");
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Somente é possível utilizar o Resolve no modo Normal!");
+
+  tela->comboModo->SetItemIndex(0);
+  Marca();
+  cte->resolverCTeSelecionados(cte->Q_Cte);
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
+  EXPECT_EQ(Coluna("NUMERO_PROTOCOLO").size(), 15u);
+  EXPECT_TRUE(LogTem("Consultando CTe ...", kCorPreto));
+  EXPECT_TRUE(LogTem("CTe: 000000123 : Resultado: 100  Autorizado o uso do CT-e", kCorVerde));
+
+  // Unknown at the authority: typing again, the normal form.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'P', FORMA_EMISSAO = 8 WHERE ID_CTE = 5702");
+  TRetornoManager r;
+  cte->resolverCTe(5702, "35251211222333000181570010000001241000057020", r);
+  EXPECT_EQ(Coluna("SITUACAO", 5702), "D");
+  EXPECT_EQ(Coluna("FORMA_EMISSAO", 5702), "1");
+}
+
+// A CT-e cancelled at the authority is found cancelled by the resolve: the letter C with the
+// consult's XML and date, and the database side of the cancellation run.
+TEST_F(GerenciadorCTe, ResolveDeCanceladaNaSefaz) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  InsereTitulo(0);
+  edoc::TEventoCancelamento evento;
+  evento.ChaveAcesso = kChave;
+  evento.Protocolo = Coluna("NUMERO_PROTOCOLO");
+  Simulado().CancelarCTEvento(evento);
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'P' WHERE ID_CTE = 5701");
+  TRetornoManager r;
+  cte->resolverCTe(5701, kChave, r);
+  EXPECT_EQ(Coluna("SITUACAO"), "C");
+  EXPECT_NE(Coluna("XML_CANCELAMENTO").find("<procEventoCTe"), std::string::npos);
+  EXPECT_FALSE(Coluna("DATA_CANCELAMENTO").empty());
+  EXPECT_FALSE(Coluna("USUARIO_CANCELAMENTO").empty());
+  EXPECT_EQ(Titulos(), "0");
+}
+
+// Cancellation by event: not confirmed nothing is sent; accepted (135) the CT-e is cancelled
+// with the event's protocol, XML and the stand-in justification, its titles gone; refused for
+// circulation (219) the database cancellation is rolled back.
+TEST_F(GerenciadorCTe, CancelamentoPorEvento) {
+  AbreSimulado(std::string("[Roteiro]\n") + kChave + "=autorizada+circulacao\n");
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  InsereTitulo(0);
+
+  tela->dadosCancelamento("", "D", 0, 0, 0, true);
+  cte->cancelarCTe(5701);
+  EXPECT_EQ(Coluna("SITUACAO"), "P");
+  EXPECT_EQ(Titulos(), "1");
+  EXPECT_TRUE(Coluna("DATA_CANCELAMENTO").empty());
+  EXPECT_TRUE(LogTem("Rejeição: Circulação do CT-e verificada", kCorVermelho));
+
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 5701");
+  Simulado().Roteirizar(kChave, {});
+  tela->dadosCancelamento("", "D", 0, 0, 0, false);
+  cte->cancelarCTe(5701);
+  EXPECT_EQ(Coluna("SITUACAO"), "P");  // marked, nothing sent
+  EXPECT_TRUE(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO").empty());
+
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 5701");
+  tela->dadosCancelamento("", "D", 0, 0, 0, true);
+  cte->cancelarCTe(5701);
+  EXPECT_EQ(Coluna("SITUACAO"), "C");
+  EXPECT_EQ(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO").size(), 15u);
+  EXPECT_EQ(Coluna("JUSTIFICATIVA_CANCELAMENTO"), "Erro na Digitação da Nota Fiscal");
+  EXPECT_NE(Coluna("XML_CANCELAMENTO").find("<retEventoCTe"), std::string::npos);
+  EXPECT_FALSE(Coluna("DATA_CANCELAMENTO").empty());
+  EXPECT_EQ(Titulos(), "0");
+  EXPECT_TRUE(LogTem("Evento registrado e vinculado a CT-e", kCorVerde));
+}
+
+// "Cancela": answered No nothing changes and no dialog opens; answered Yes the dialog's
+// justification goes with the event and the CT-e is cancelled.
+TEST_F(GerenciadorCTe, CancelaPeloDialogo) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  tela->LimpaLog();
+  Marca();
+  ui::ModalRunner runner;
+  dialogs.Answer(ui::ModalResult::No);
+  cte->cancelarFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
+  EXPECT_TRUE(tela->Log().empty());
+  EXPECT_EQ(runner.Unscripted(), 0);
+
+  runner.Then([](QWidget* w) {
+    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
+    ASSERT_NE(d, nullptr);
+    d->MemoJustificativaCancelamento->SetText("Frete lançado em duplicidade no sistema");
+    d->B_OKClick();
+  });
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca();
+  cte->cancelarFacadeCTe(cte->Q_Cte);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Coluna("SITUACAO"), "C");
+  EXPECT_EQ(Coluna("JUSTIFICATIVA_CANCELAMENTO"), "Frete lançado em duplicidade no sistema");
+}
+
+// The cancellation's refusals: a selection with a CT-e not authorised (only its number listed),
+// a received title, and the database side that refuses a settled title.
+TEST_F(GerenciadorCTe, CancelamentoRecusado) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  data::Query& q = cte->Q_Cte;
+  for (q.First(); !q.Eof(); q.Next()) {
+    q.Edit();
+    q.FieldByName("SEL").SetValue(Variant(1));
+    q.Post();
+  }
+  data::Query& sel = cte->selecionarCTe(q);
+  sel.First();
+  EXPECT_THROW(cte->verificaSelecaoCancelamentoCTe(sel), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Não é permitido o cancelamento da(s) CTe(s) 124 pois somente é permitido o "
+            "cancelamento de CTe Autorizadas! ");
+
+  InsereTitulo(100);
+  tela->dadosCancelamento("Frete lançado em duplicidade", "D", 0, 0, 0, true);
+  cte->cancelarCTe(5701);
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
+  EXPECT_NE(dialogs.Messages().back().text.find("existe titulo receber baixado"),
+            std::string::npos);
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 0, DATA_BAIXA = TO_DATE('20/12/2025', "
+      "'DD/MM/YYYY') WHERE SEQUENCIAL_TITULO_RECEBER = 57019");
+  EXPECT_THROW(cte->cancelarCTeBanco(5701, "20/12/2025 10:00:00"), Exception);
+  EXPECT_EQ(cte->Justificativa(), "Frete lançado em duplicidade");
+  EXPECT_EQ(Titulos(), "1");
+}
+
+// The mode list by the emitter's state, the component's mode switched and kept through the
+// status check, and the status labels.
+TEST_F(GerenciadorCTe, ModosEStatus) {
+  AbreSimulado(
+      "[Simulacao]\nStatusServico=108\nMotivoStatusServico=Serviço Paralisado "
+      "Momentaneamente\n");
+  struct Caso {
+    const char* uf;
+    std::vector<std::string> itens;
+  };
+  for (const Caso& c : {Caso{"SP", {"Normal", "FS-DA", "SVC-SP", "EPEC", "NFF"}},
+                        Caso{"RS", {"Normal", "FS-DA", "SVC-RS", "EPEC", "NFF"}},
+                        Caso{"XX", {"Normal", "FS-DA", "EPEC", "NFF"}}}) {
+    cte->carregarModosCTe(c.uf);
+    EXPECT_EQ(tela->comboModo->Items(), c.itens) << c.uf;
+  }
+  cte->carregarModosCTe("SP");
+  tela->comboModo->SetItemIndex(4);
+  EXPECT_EQ(cte->formaEmissao().codigo, 3);
+  cte->alterarModoCTe(cte->formaEmissao().descricao);
+  EXPECT_EQ(tela->spdCTe->ModoOperacaoCTe, edoc::TModoOperacaoCTe::moNFF);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Modo de Emissão alterado com sucesso para Contingência NFF\rInforme o Motivo da "
+            "Contingência.");
+  cte->statusServicoCTe();
+  EXPECT_EQ(tela->spdCTe->ModoOperacaoCTe, edoc::TModoOperacaoCTe::moNFF);
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço Paralisado Momentaneamente");
+  EXPECT_EQ(tela->lblScan->text().toStdString(), "Serviço Paralisado Momentaneamente");
+  tela->spdCTe->UF = "EX";
+  cte->statusServicoCTe();
+  EXPECT_EQ(tela->lblScan->text().toStdString(), "UF não possui servidor de SCAN");
+}
+
+// A range voided through the component, an overlapping one refused; "Inutiliza" on the CT-e
+// only tells that the authority no longer voids CT-e numbers.
+TEST_F(GerenciadorCTe, Inutilizacao) {
+  AbreSimulado();
+  TRetornoManager r;
+  cte->prcInutilizarCTe("25", "11222333000181", "57", "1", "130", "135", "Falha na numeração", r);
+  EXPECT_EQ(r.codigoRetorno, "102");
+  EXPECT_EQ(r.protocolo.size(), 15u);
+  cte->prcInutilizarCTe("25", "11222333000181", "57", "1", "135", "140", "Falha na numeração", r);
+  EXPECT_EQ(r.codigoRetorno, "256");
+  cte->inutilizarCTe();
+  EXPECT_NE(dialogs.Messages().back().text.find("Inutilização de CT-e será desativado"),
+            std::string::npos);
+}
+
+// The manager on the CT-e tab lists the closed CT-e of key 15 and its Envia sends the marked
+// one; on the trip tab it lists the trip's CT-e; a trip without a closed CT-e is not shown.
+TEST_F(GerenciadorCTe, AbasDoCTeEDaViagem) {
+  AbreSimulado();
+  TAbasCTe abas(*tela);
+  ASSERT_TRUE(abas.PreparaCTe());
+  EXPECT_TRUE(abas.abaCTeAtiva());
+  EXPECT_EQ(&abas.documentoAtivo(), &abas.cte.Q_Cte);
+  EXPECT_EQ(abas.cte.Q_Cte.RecordCount(), 2);
+  EXPECT_EQ(tela->comboModo->Items().at(2), "SVC-SP");
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação");
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em operação");
+  data::Query& q = abas.cte.Q_Cte;
+  for (q.First(); !q.Eof(); q.Next()) {
+    q.Edit();
+    q.FieldByName("SEL").SetValue(Variant(q.FieldByName("ID_CTE").AsInteger() == 5701 ? 1 : 0));
+    q.Post();
+  }
+  tela->btnEnvia->Click();
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
+  EXPECT_EQ(Coluna("SITUACAO", 5702), "D");
+
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (57, 5702)");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(57));
+  ASSERT_TRUE(abas.PreparaViagem());
+  EXPECT_EQ(&abas.documentoAtivo(), &abas.cte.Q_Viagem);
+  EXPECT_EQ(abas.cte.Q_Viagem.FieldByName("NUMERO_DOCUMENTO").AsInteger(), 124);
+  EXPECT_EQ(abas.cte.Q_Viagem.FieldByName("ID_CTE_VIAGEM").AsInteger(), 57);
+  EXPECT_FALSE(tela->PageControl1->isTabVisible(tela->PageControl1->indexOf(abas.TabSheetCTe)));
+
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET FECHADO = 0 WHERE ID_CTE = 5702");
+  EXPECT_FALSE(abas.PreparaViagem());
+  EXPECT_EQ(dialogs.Messages().back().text, "Nenhum documento eletrônico a ser gerenciado");
+}
+
+// The factory's native manager opens on its own CT-e tab, the only one shown, whose Envia
+// sends the marked CT-e; then on its trip tab; an empty listing only warns and shows nothing.
+TEST_F(GerenciadorCTe, FabricaAbreAbasDoCTeEDaViagem) {
+  WriteFileBytes(pasta / "cteConfig.ini",
+                 "[Componente]\nImplementacao=Simulado\nAmbiente=1\nDiretorioXmlTomadorServico=" +
+                     tomador.string() + "\n");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T' WHERE CODIGO_EMPRESA = 1");
+  IImplementsEdoc* gerenciador = nullptr;
+  obterTelaEdoc(3, gerenciador, *base.Conn, 1);
+  auto* nativo = dynamic_cast<TF_eDoc_Nativo*>(gerenciador);
+  ASSERT_NE(nativo, nullptr);
+  ui::PageControl* paginas = nativo->PageControl1;
+  const auto visiveis = [paginas] {
+    std::string abas;
+    for (int i = 0; i < paginas->count(); ++i)
+      if (paginas->isTabVisible(i)) abas += paginas->widget(i)->objectName().toStdString() + ";";
+    return abas;
+  };
+
+  std::string abasCTe, ativaCTe, modo, ambiente, abasViagem;
+  int linhas = 0, documentoViagem = 0;
+  ui::ModalRunner modal;
+  modal
+      .Then([&](QWidget* janela) {
+        ASSERT_EQ(janela, nativo);
+        abasCTe = visiveis();
+        ativaCTe = paginas->ActivePage()->objectName().toStdString();
+        ambiente = nativo->lblAmbiente->text().toStdString();
+        modo = nativo->comboModo->Items().at(2);
+        data::Query& q = nativo->abasCTe().cte.Q_Cte;
+        linhas = q.RecordCount();
+        for (q.First(); !q.Eof(); q.Next()) {
+          q.Edit();
+          q.FieldByName("SEL").SetValue(
+              Variant(q.FieldByName("ID_CTE").AsInteger() == 5701 ? 1 : 0));
+          q.Post();
+        }
+        nativo->btnEnvia->Click();
+        ui::CloseWindow(janela);
+      })
+      .Then([&](QWidget* janela) {
+        abasViagem = visiveis();
+        documentoViagem =
+            nativo->abasCTe().cte.Q_Viagem.FieldByName("NUMERO_DOCUMENTO").AsInteger();
+        ui::CloseWindow(janela);
+      });
+  gerenciador->gerenciarCTe();
+  EXPECT_EQ(abasCTe, "TabSheetCTe;");
+  EXPECT_EQ(ativaCTe, "TabSheetCTe");
+  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(modo, "SVC-SP");
+  EXPECT_EQ(ambiente, "Homologação");
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
+  EXPECT_EQ(Coluna("SITUACAO", 5702), "D");
+
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (57, 5702)");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(57));
+  gerenciador->gerenciarViagem();
+  EXPECT_EQ(abasViagem, "TabSheetViagem;");
+  EXPECT_EQ(documentoViagem, 124);
+  EXPECT_TRUE(modal.Done());
+
+  LimpaClausulaIn(*base.Conn, 15);
+  gerenciador->gerenciarCTe();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+  EXPECT_EQ(modal.Unscripted(), 0);
+  delete nativo;
+}
+
+// The XML export writes the stored XML of an authorised CT-e named by its key; a typed CT-e in
+// the selection refuses the export and the e-mail, an empty selection the e-mail (unless it
+// follows the authorisation).
+TEST_F(GerenciadorCTe, ExportacaoDoXmlEVerificacaoDoEmail) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  const fs::path saida = base.Pasta / "exportados";
+  fs::create_directories(saida);
+  dialogs.Answer(ui::ModalResult::Yes).AnswerFile(saida.string());
+  Marca();
+  cte->exportarXmlFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(ReadFileBytes(saida / (kChave + ".xml")), Coluna("ARQUIVO_CTE"));
+  EXPECT_TRUE(LogTem("Xml gerado com Sucesso no caminho: " + saida.string(), kCorVerde));
+
+  data::Query& q = cte->Q_Cte;
+  for (q.First(); !q.Eof(); q.Next()) {
+    q.Edit();
+    q.FieldByName("SEL").SetValue(Variant(1));
+    q.Post();
+  }
+  data::Query& sel = cte->selecionarCTe(q);
+  EXPECT_THROW(cte->verificaSelecaoExportaXMLCTe(sel), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "A(s) CTe(s) 124 selecionada(s) não podem ser exportadas! Somente é permitido "
+            "exportar XML de CTes Autorizadas ou Canceladas! ");
+  EXPECT_THROW(cte->verificaSelecaoReenviarEmailCTe(sel, false), EAbort);
+  EXPECT_NO_THROW(cte->verificaSelecaoReenviarEmailCTe(sel, true));
+
+  LimpaClausulaIn(*base.Conn, 1);
+  cte->Q_CTeSelecionado.Close();
+  cte->Q_CTeSelecionado.Open();
+  EXPECT_THROW(cte->verificaSelecaoReenviarEmailCTe(cte->Q_CTeSelecionado, false), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma CTe para prosseguir! ");
+}
+
+// Without the component the send ends before any CT-e is touched.
+TEST_F(GerenciadorCTe, SemComponente) {
+  Abre("[Componente]\nImplementacao=Nenhuma\n");
+  Envia();
+  EXPECT_EQ(Coluna("SITUACAO"), "D");
+  EXPECT_TRUE(LogTem("O componente fiscal de CT-e não está disponível", kCorVermelho));
+}
+
+}  // namespace
+}  // namespace kapro::teste
