@@ -336,18 +336,13 @@ const char* const kLinhasCredito[][3] = {
 
 ui::DBEdit* Edit(std::map<std::string, ui::DBEdit*>& edits, data::DataSource* ds, const char* nome,
                  const char* coluna, QWidget* pai) {
-  auto* e = new ui::DBEdit(nome, pai);
-  e->SetDataSource(ds);
-  e->SetDataField(coluna);
+  auto* e = ui::Bound(new ui::DBEdit(nome, pai), ds, coluna);
   edits[nome] = e;
   return e;
 }
 
 ui::DBText* Texto(data::DataSource* ds, const std::string& nome, const char* coluna, QWidget* pai) {
-  auto* t = new ui::DBText(nome, pai);
-  t->SetDataSource(ds);
-  t->SetDataField(coluna);
-  return t;
+  return ui::Bound(new ui::DBText(nome, pai), ds, coluna);
 }
 
 }  // namespace

@@ -35,17 +35,11 @@ std::string Txt(const Variant& v) {
 }
 
 ui::DBEdit* Campo(data::DataSource* ds, const char* nome, const char* coluna, QWidget* pai) {
-  auto* e = new ui::DBEdit(nome, pai);
-  e->SetDataSource(ds);
-  e->SetDataField(coluna);
-  return e;
+  return ui::Bound(new ui::DBEdit(nome, pai), ds, coluna);
 }
 
 ui::DBText* Texto(data::DataSource* ds, const char* nome, const char* coluna, QWidget* pai) {
-  auto* t = new ui::DBText(nome, pai);
-  t->SetDataSource(ds);
-  t->SetDataField(coluna);
-  return t;
+  return ui::Bound(new ui::DBText(nome, pai), ds, coluna);
 }
 
 ui::SpeedButton* Lupa(const char* nome, QWidget* pai) {

@@ -17,17 +17,11 @@ double Numero(const Variant& v) {
 }
 
 ui::DBEdit* Campo(data::DataSource* ds, const char* nome, const char* coluna, QWidget* pai) {
-  auto* e = new ui::DBEdit(nome, pai);
-  e->SetDataSource(ds);
-  e->SetDataField(coluna);
-  return e;
+  return ui::Bound(new ui::DBEdit(nome, pai), ds, coluna);
 }
 
 ui::DBText* Mostra(data::DataSource* ds, const char* nome, const char* coluna, QWidget* pai) {
-  auto* t = new ui::DBText(nome, pai);
-  t->SetDataSource(ds);
-  t->SetDataField(coluna);
-  return t;
+  return ui::Bound(new ui::DBText(nome, pai), ds, coluna);
 }
 
 // The controls both reference forms share: R.E., the invoice key with its search button (also

@@ -20,6 +20,14 @@ class DataBound {
   void SetDataField(const std::string& field) { Link.SetFieldName(field); }
 };
 
+// `control` bound to `field` of `source`, for making a data-aware control in one expression.
+template <class C>
+C* Bound(C* control, data::DataSource* source, const std::string& field) {
+  control->SetDataSource(source);
+  control->SetDataField(field);
+  return control;
+}
+
 // Texts, dates and numbers: what is typed goes to the field as soon as it converts; a value
 // that does not convert is written (and refused) when the edit is left.
 class DBEdit : public Edit, public DataBound {

@@ -11,10 +11,7 @@ namespace kapro {
 namespace {
 
 ui::DBEdit* Campo(data::DataSource* ds, const char* nome, const char* coluna, QWidget* pai) {
-  auto* e = new ui::DBEdit(nome, pai);
-  e->SetDataSource(ds);
-  e->SetDataField(coluna);
-  return e;
+  return ui::Bound(new ui::DBEdit(nome, pai), ds, coluna);
 }
 
 void Informa(const char* texto, QWidget* foco) {

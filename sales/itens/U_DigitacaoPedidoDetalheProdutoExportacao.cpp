@@ -17,17 +17,11 @@ double Num(const Variant& v) {
 }
 
 ui::DBEdit* Campo(data::DataSource* ds, const char* nome, const char* coluna, QWidget* pai) {
-  auto* e = new ui::DBEdit(nome, pai);
-  e->SetDataSource(ds);
-  e->SetDataField(coluna);
-  return e;
+  return ui::Bound(new ui::DBEdit(nome, pai), ds, coluna);
 }
 
 ui::DBText* Texto(data::DataSource* ds, const char* nome, const char* coluna, QWidget* pai) {
-  auto* t = new ui::DBText(nome, pai);
-  t->SetDataSource(ds);
-  t->SetDataField(coluna);
-  return t;
+  return ui::Bound(new ui::DBText(nome, pai), ds, coluna);
 }
 
 // Export-purpose items of inbound invoices (operation natures 1501 and 2501).
