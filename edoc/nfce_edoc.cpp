@@ -476,21 +476,8 @@ TRetornoManager TNFCeEdoc::transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao
 
 TRetornoManager TNFCeEdoc::lerLinhaConsultaNFCe(const std::string& linha, double idCupom) {
   const std::vector<std::string> f = edoc::Campos(linha, cliente_.Delimitador());
-  const auto campo = [&f](size_t i) { return i < f.size() ? f[i] : std::string(); };
   TRetornoManager r;
-  r.protocolo = campo(0);
-  r.chaveAcesso = campo(1);
-  r.digitoChaveAcesso = r.chaveAcesso.empty() ? "" : r.chaveAcesso.substr(r.chaveAcesso.size() - 1);
-  r.codigoRetorno = campo(2);
-  r.descricaoRetorno = campo(3);
-  r.situacao = campo(4);
-  r.eMailEnviado = campo(5);
-  r.destinatariosEmail = campo(6);
-  r.dataCancelamento = campo(7);
-  r.dataAutorizacao = campo(8);
-  r.numero_documento = campo(9);
-  r.serie_documento = campo(10);
-  r.protocoloCancelamento = campo(11);
+  edoc::leCamposRetorno(f, r);
   std::string xml;
   for (size_t i = 12; i < f.size(); ++i) xml += (i > 12 ? cliente_.Delimitador() : "") + f[i];
   if (!edoc::Trim(xml).empty()) r.xmlDestinatario = xml;

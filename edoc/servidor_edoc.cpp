@@ -97,6 +97,23 @@ std::string CortaXml(const std::string& texto, const std::string& fim) {
 
 }  // namespace
 
+void leCamposRetorno(const std::vector<std::string>& campos, TRetornoManager& r) {
+  const auto campo = [&](size_t n) { return n < campos.size() ? campos[n] : std::string(); };
+  r.protocolo = campo(0);
+  r.chaveAcesso = campo(1);
+  r.digitoChaveAcesso = r.chaveAcesso.empty() ? "" : r.chaveAcesso.substr(r.chaveAcesso.size() - 1);
+  r.codigoRetorno = campo(2);
+  r.descricaoRetorno = campo(3);
+  r.situacao = campo(4);
+  r.eMailEnviado = campo(5);
+  r.destinatariosEmail = campo(6);
+  r.dataCancelamento = campo(7);
+  r.dataAutorizacao = campo(8);
+  r.numero_documento = campo(9);
+  r.serie_documento = campo(10);
+  r.protocoloCancelamento = campo(11);
+}
+
 void lerRetornoManager(const std::string& linha, const std::string& delimitador, double id,
                        AbaEdoc aba, TRetornoManager& r,
                        const std::function<std::string(const std::string&)>& descricao) {
@@ -107,23 +124,10 @@ void lerRetornoManager(const std::string& linha, const std::string& delimitador,
     const bool marcaEpec = Contem(linha, " EPEC ");
     std::vector<std::string> campos = Campos(linha, delimitador);
     const auto campo = [&](size_t n) { return n < campos.size() ? campos[n] : std::string(); };
-    r.protocolo = campo(0);
-    r.chaveAcesso = campo(1);
-    if (!r.chaveAcesso.empty())
-      r.digitoChaveAcesso = r.chaveAcesso.substr(r.chaveAcesso.size() - 1);
+    leCamposRetorno(campos, r);
     if (r.chaveAcesso.size() >= 35) r.formaEmissao = r.chaveAcesso.substr(34, 1);
     if (r.chaveAcesso.size() >= 22) r.modeloDocumento = r.chaveAcesso.substr(20, 2);
     r.EPEC = r.modeloDocumento == "55" && (marcaEpec || r.formaEmissao == "4");
-    r.codigoRetorno = campo(2);
-    r.descricaoRetorno = campo(3);
-    r.situacao = campo(4);
-    r.eMailEnviado = campo(5);
-    r.destinatariosEmail = campo(6);
-    r.dataCancelamento = campo(7);
-    r.dataAutorizacao = campo(8);
-    r.numero_documento = campo(9);
-    r.serie_documento = campo(10);
-    r.protocoloCancelamento = campo(11);
     if (aba == AbaEdoc::MDFe) {
       r.dataEncerramento = campo(12);
       r.protocoloEncerramento = campo(13);

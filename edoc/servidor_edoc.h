@@ -57,6 +57,11 @@ bool validaExceptionSemRetornarExcecao(const std::string& retorno);
 
 enum class AbaEdoc { NFe, CTe, MDFe, NFSe };
 
+// The first twelve fields every consult row of the server starts with (protocol, access key
+// and its last digit, return code and text, situation, e-mail sent and its recipients,
+// cancellation and authorisation dates, number, series, cancellation protocol) into r.
+void leCamposRetorno(const std::vector<std::string>& campos, TRetornoManager& r);
+
 // One consult row of the server into r. `descricao` gives a situation letter's description.
 void lerRetornoManager(const std::string& linha, const std::string& delimitador, double id,
                        AbaEdoc aba, TRetornoManager& r,
