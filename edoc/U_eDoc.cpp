@@ -33,6 +33,7 @@
 #include "framework/forms/boleto_impressao.h"
 #include "framework/reports/planilha.h"
 #include "freight/integracao_safetrace.h"
+#include "freight/viagem_ravex_soap.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -1209,6 +1210,10 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
     imprimeValePallet(q);
     restaurarSelecao(q);
     enviarXmlSafeTrace();
+    frete::ravex_soap::EnviaViagensLoteRavex(conn_, EmpresaDaLista(),
+                                             [this](const std::string& texto, unsigned cor) {
+                                               exibirLog(texto, static_cast<int>(cor));
+                                             });
   } catch (const std::exception& e) {
     restaurarSelecao(q);
     exibirLog("", kCorVermelho);
@@ -1626,6 +1631,9 @@ void TF_eDoc::gerenciaCancelamento(data::Query& q) {
   if (!cancelamento_.cancelamento_nota) return;
   for (q.First(); !q.Eof(); q.Next()) cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
   restaurarSelecao(q);
+  frete::ravex_soap::CancelaViagensLoteRavex(
+      conn_, EmpresaDaLista(),
+      [this](const std::string& texto, unsigned cor) { exibirLog(texto, static_cast<int>(cor)); });
 }
 
 void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {

@@ -15,6 +15,7 @@
 #include "edoc/U_eDoc_Nativo.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
+#include "tests/collection/servico_falso.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -242,6 +243,74 @@ TEST_F(Gerenciador, CancelAuthorisedNoteWithJustification) {
   for (const auto& m : dialogs.Messages())
     if (m.text == "A justificativa deve conter mais de 15 caracteres!") pediuCurta = true;
   EXPECT_TRUE(pediuCurta);
+}
+
+// The SOAP trip service's answer to one operation.
+std::string RespostaViagem(const char* operacao, const char* id, const char* mensagem) {
+  return std::string(
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+             "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><") +
+         operacao + "Response xmlns=\"http://tempuri.org/\"><" + operacao + "Result><Id>" + id +
+         "</Id><Mensagem>" + mensagem + "</Mensagem><Identificador>4200</Identificador></" +
+         operacao + "Result></" + operacao + "Response></soap:Body></soap:Envelope>";
+}
+
+// A company monitoring trips through the SOAP service: the batch's load list goes as a trip
+// once its last invoice is sent, and its trip is cancelled there with its last invoice.
+TEST_F(Gerenciador, BatchSendsTheLoadListsTripAndCancellationCancelsIt) {
+  teste::ServicoFalso viagens;
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, "
+      "UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO, WEB_SERVICE_URL, WEB_SERVICE_USUARIO, "
+      "WEB_SERVICE_SENHA, CODIGO_CANCELAMENTO) VALUES (1, 1, 1, 'R', :U, 'frigo', 'segredo', "
+      "'12')",
+      {Variant(viagens.Endereco() + "/SiviraFullWebService.asmx")});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "UTILIZA_SISTEMA_MONITORAMENTO) VALUES (4215, 'TRANSPORTES SUL', 1)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 4215 WHERE SEQUENCIAL_ROMANEIO "
+      "= 4200");
+  // 4201 is the load list's only invoice still issued.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = CASE WHEN SEQUENCIAL_NOTA_SAIDA = 4201 THEN "
+      "'I' ELSE 'C' END WHERE SEQUENCIAL_ROMANEIO = 4200");
+  const auto romaneio = [this](const char* coluna) {
+    return base.Valor(std::string("SELECT ") + coluna +
+                      " FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4200");
+  };
+
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
+  viagens.Responde("POST", "/SiviraFullWebService.asmx",
+                   {200, RespostaViagem("ImportarViagem", "4711", "Viagem importada")});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Situacao(4201), "A");
+  EXPECT_TRUE(LogTem("Iniciando o envio do XML da Viagem... Romaneio: 4200", kCorPreto));
+  EXPECT_TRUE(LogTem("Envio do XML Concluído!", kCorVerde));
+  EXPECT_TRUE(LogTem("4711 - Viagem importada", kCorVerde));
+  EXPECT_EQ(romaneio("STATUS_MONITORAMENTO"), "A");
+  EXPECT_EQ(romaneio("PROTOCOLO_ENVIO_MONI"), "4711");
+  ASSERT_FALSE(viagens.Pedidos().empty());
+  EXPECT_NE(viagens.Pedidos().back().Corpo.find("ImportarViagem"), std::string::npos);
+
+  viagens.Responde("POST", "/SiviraFullWebService.asmx",
+                   {200, RespostaViagem("CancelarViagem", "1", "Cancelada")});
+  Marca({4201});
+  dialogs.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner runner;
+  runner.Then([](QWidget* w) {
+    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
+    ASSERT_NE(d, nullptr);
+    d->MemoJustificativaCancelamento->SetText("Pedido cancelado pelo cliente");
+    d->B_OKClick();
+  });
+  tela->btnCancelaClick();
+  ASSERT_EQ(Situacao(4201), "C");
+  EXPECT_TRUE(LogTem("Iniciando o cancelamento da Integração da Viagem...", kCorPreto));
+  EXPECT_TRUE(LogTem("Integração Viagem Cancelada! 1 - Cancelada", kCorVerde));
+  EXPECT_EQ(romaneio("STATUS_MONITORAMENTO"), "C");
+  EXPECT_NE(viagens.Pedidos().back().Corpo.find("<IdViagem>4711</IdViagem>"), std::string::npos);
 }
 
 TEST_F(Gerenciador, CancellationRefusedByTheAuthorityLeavesTheNoteInProcess) {
