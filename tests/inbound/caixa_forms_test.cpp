@@ -77,16 +77,13 @@ class CaixaForms : public ::testing::Test {
 
   // The golden NF-e in the import form, its film mapped to a direct-application material.
   void AbreComItemDeAplicacaoDireta(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
-    for (
-        const char* sql : {
-            "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
-            "'UNIDADE')",
-            "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', "
-            "'ROLO')",
-            "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
-            "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
-            "DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
-        })
+    for (const char* sql : {
+             "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES "
+             "(\'RL\', \'ROLO\')",
+             "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
+             "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+             "DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
+         })
       conn_->ExecSQL(sql);
     const std::string chave = "35261223456789000104550010000045671000045678";
     f.CodigoEmpresa = 1;
@@ -145,8 +142,6 @@ class CaixaForms : public ::testing::Test {
 
 TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
   for (const char* sql : {
-           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
-           "'UNIDADE')",
            "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', "
            "'ROLO')",
        })
