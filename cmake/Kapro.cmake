@@ -8,26 +8,54 @@ function(kapro_library name)
   endif()
 endfunction()
 
-# kapro_test(NAME SOURCES... LINKS ...): a GoogleTest program registered with CTest.
+# kapro_test(NAME SOURCES... LINKS ... [SHARDS N]): a GoogleTest program registered with CTest.
 # Tests run offscreen, in the companies' time zone, find their fixtures through
 # KAPRO_SOURCE_DIR and hash passwords with few iterations (tests/test_environment.cpp sets the
 # variables in the program itself: a list of variables reaches no test that CTest discovers).
 # Each test is one CTest test, unless
 # KAPRO_TEST_PROGRAMS registers each program whole, its tests shuffled, as one CTest test
-# (scripts/test does so in one build, to find tests that depend on the order of others).
+# (scripts/test does so in one build, to find tests that depend on the order of others); a
+# long program is registered as N such tests instead, NAME/1 to NAME/N, each running one
+# share of its tests (GoogleTest's shards), so none nears the run's time limit and the
+# shares run side by side.
 option(KAPRO_TEST_PROGRAMS "Register each test program whole, its tests shuffled" OFF)
 function(kapro_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/test_environment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE KAPRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  set_target_properties(${name} PROPERTIES KAPRO_SHARDS ${ARG_SHARDS})
   if(KAPRO_TEST_PROGRAMS)
-    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
+    kapro_add_program_tests(${name} ${name} "*" "")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 include(GoogleTest)
+
+# kapro_add_program_tests(PROGRAM TEST FILTER ENVIRONMENT): registers PROGRAM whole under the
+# name TEST (or in its shards, TEST/1...), its tests shuffled, those FILTER names, with the
+# variables of ENVIRONMENT (a list).
+function(kapro_add_program_tests program test filter environment)
+  get_target_property(shards ${program} KAPRO_SHARDS)
+  if(shards EQUAL 1)
+    add_test(NAME ${test} COMMAND ${program} --gtest_shuffle --gtest_filter=${filter})
+    if(environment)
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+    endif()
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    add_test(NAME ${test}/${number} COMMAND ${program} --gtest_shuffle --gtest_filter=${filter})
+    set(variables ${environment} GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
+    set_tests_properties(${test}/${number} PROPERTIES ENVIRONMENT "${variables}")
+  endforeach()
+endfunction()
 
 # kapro_server_test(NAME [EXCLUDE FILTER]): runs the test program NAME a second time on the
 # PostgreSQL server that KAPRO_TEST_PG names when the tests run (scripts/pg-cluster starts one),
@@ -45,8 +73,7 @@ function(kapro_server_test name)
     set(filter "-${ARG_EXCLUDE}")
   endif()
   if(KAPRO_TEST_PROGRAMS)
-    add_test(NAME server:${name} COMMAND ${name} --gtest_shuffle --gtest_filter=${filter})
-    set_tests_properties(server:${name} PROPERTIES ENVIRONMENT "KAPRO_TEST_ON_SERVER=1")
+    kapro_add_program_tests(${name} server:${name} "${filter}" "KAPRO_TEST_ON_SERVER=1")
   else()
     gtest_discover_tests(${name} TEST_PREFIX "server:" TEST_FILTER "${filter}"
                          PROPERTIES ENVIRONMENT "KAPRO_TEST_ON_SERVER=1" DISCOVERY_TIMEOUT 60)

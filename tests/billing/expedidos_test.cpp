@@ -16,6 +16,7 @@
 #include "database/loader.h"
 #include "platform/ui/modal.h"
 #include "tests/billing/mesa_demo.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
@@ -60,7 +61,7 @@ class Expedidos : public testing::MesaDemo {
         db::testing::LoaderTarget((pasta_ / "master.db").string(), servidorRemoto_);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(alvo, opcoes);
+    database::testing::CreateTestDatabase(alvo, opcoes);
     db::ConnectParams params;
     params.Database = alvo;
     remota_ = database::OpenDatabase(params);

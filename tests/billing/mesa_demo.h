@@ -14,6 +14,7 @@
 #include "database/loader.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -33,7 +34,7 @@ class MesaDemo : public ::testing::Test {
     const std::string arquivo = db::testing::LoaderTarget((pasta_ / "base.db").string(), servidor_);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(arquivo, opcoes);
+    database::testing::CreateTestDatabase(arquivo, opcoes);
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

@@ -26,6 +26,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/boleto/provedor_pix_falso.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
@@ -50,7 +51,7 @@ class Emissao : public ::testing::Test {
     arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(arquivo, opcoes);
+    database::testing::CreateTestDatabase(arquivo, opcoes);
     conn = Abre();
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include "database/loader.h"
 #include "database/routines/cobranca.h"
 #include "platform/db/sql_lexer.h"
+#include "tests/database/create_test_database.h"
 
 namespace kapro::teste {
 
@@ -20,7 +21,7 @@ BaseCobranca::BaseCobranca(std::string_view nome) {
   std::filesystem::create_directories(Saida);
   Alvo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
   const std::string& arquivo = Alvo;
-  database::CreateDatabase(arquivo, {});
+  database::testing::CreateTestDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;
   Conn = database::OpenDatabase(params);

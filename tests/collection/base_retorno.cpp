@@ -7,6 +7,7 @@
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "platform/db/sql_lexer.h"
+#include "tests/database/create_test_database.h"
 
 namespace kapro::teste {
 
@@ -120,7 +121,7 @@ BaseRetorno::BaseRetorno() {
   database::CreateOptions opcoes;
   opcoes.RolePassword = "papel";
   opcoes.DemoPassword = db::testing::kDemoPassword;
-  database::CreateDatabase(Alvo, opcoes);
+  database::testing::CreateTestDatabase(Alvo, opcoes);
   db::ConnectParams params;
   params.Database = Alvo;
   Conn = database::OpenDatabase(params);

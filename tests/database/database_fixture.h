@@ -13,6 +13,7 @@
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "platform/db/sql_lexer.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::database::testing {
@@ -29,7 +30,7 @@ class DatabaseTest : public ::testing::Test {
     CreateOptions options;
     options.RolePassword = kRolePassword;
     options.DemoPassword = kDemoPassword;
-    CreateDatabase(path, options);
+    testing::CreateTestDatabase(path, options);
   }
   void TearDown() override { database.reset(); }
 
@@ -58,7 +59,7 @@ class BancoCarregado {
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta);
     const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
-    CreateDatabase(arquivo, {});
+    testing::CreateTestDatabase(arquivo, {});
     db::ConnectParams params;
     params.Database = arquivo;
     conn = OpenDatabase(params);

@@ -14,6 +14,7 @@
 #include "freight/monitoramento_viagens.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -35,7 +36,7 @@ class Monitoramento : public ::testing::Test {
     fs::create_directories(pasta_);
     const std::string arquivo =
         db::testing::LoaderTarget((pasta_ / "frete.db").string(), servidor_);
-    database::CreateDatabase(arquivo);
+    database::testing::CreateTestDatabase(arquivo);
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

@@ -22,6 +22,7 @@
 #include "freight/multicte.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/inbound/cadastro_multicte.h"
 #include "tests/platform/db/db_fixture.h"
@@ -56,7 +57,7 @@ class MultiCTe : public ::testing::Test {
     fs::create_directories(pasta_);
     const std::string arquivo =
         db::testing::LoaderTarget((pasta_ / "multicte.db").string(), servidor_);
-    database::CreateDatabase(arquivo);
+    database::testing::CreateTestDatabase(arquivo);
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

@@ -14,6 +14,7 @@
 #include "database/loader.h"
 #include "framework/db/clausula_in.h"
 #include "freight/integracao_safetrace.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::frete {
@@ -47,7 +48,7 @@ class SafeTrace : public ::testing::Test {
     fs::create_directories(pasta_);
     const std::string arquivo =
         db::testing::LoaderTarget((pasta_ / "safetrace.db").string(), servidor_);
-    database::CreateDatabase(arquivo);
+    database::testing::CreateTestDatabase(arquivo);
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -836,7 +837,10 @@ class XDisplay {
     server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     server_.start();
     if (!server_.waitForStarted(10000)) return;
-    for (int k = 0; k < 100 && !server_.canReadLine(); ++k) server_.waitForReadyRead(100);
+    // A loaded machine can take long to bring the server up: its display number comes when it is.
+    QDeadlineTimer ready(60000);
+    while (!server_.canReadLine() && !ready.hasExpired() && server_.state() == QProcess::Running)
+      server_.waitForReadyRead(200);
     const QString number = QString::fromUtf8(server_.readLine()).trimmed();
     if (!number.isEmpty()) name_ = ":" + number;
   }

@@ -38,6 +38,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/inbound/linhas_gravadas.h"
 #include "tests/platform/db/db_fixture.h"
@@ -58,7 +59,7 @@ class CaixaForms : public ::testing::Test {
     const std::string arquivo = db::testing::LoaderTarget((pasta_ / "demo.db").string(), servidor_);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(arquivo, opcoes);
+    database::testing::CreateTestDatabase(arquivo, opcoes);
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

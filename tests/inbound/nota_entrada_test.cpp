@@ -46,6 +46,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -86,7 +87,7 @@ class NotaEntrada : public ::testing::Test {
     opcoes.DemoPassword = db::testing::kDemoPassword;
     // The demo rows dated from today are dated from the tests' day.
     opcoes.Clock = [] { return TDateTime(kHoje.Value + 0.5); };
-    database::CreateDatabase(arquivo, opcoes);
+    database::testing::CreateTestDatabase(arquivo, opcoes);
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

@@ -16,6 +16,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "platform/data/query.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -108,7 +109,7 @@ class RegraImpostoEntrada : public ::testing::Test {
              ("kapro-regra-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
     fs::create_directories(pasta_);
     const std::string arquivo = db::testing::LoaderTarget((pasta_ / "base.db").string(), servidor_);
-    database::CreateDatabase(arquivo, {});
+    database::testing::CreateTestDatabase(arquivo, {});
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

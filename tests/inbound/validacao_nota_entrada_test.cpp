@@ -16,6 +16,7 @@
 #include "inbound/validacao_nota_entrada.h"
 #include "platform/data/query.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
@@ -62,7 +63,7 @@ class ValidacaoNotaEntrada : public ::testing::Test {
              ("kapro-entrada-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
     fs::create_directories(pasta_);
     const std::string arquivo = db::testing::LoaderTarget((pasta_ / "base.db").string(), servidor_);
-    database::CreateDatabase(arquivo, {});
+    database::testing::CreateTestDatabase(arquivo, {});
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

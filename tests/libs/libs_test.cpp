@@ -21,6 +21,7 @@
 #include "host/library.h"
 #include "host/session.h"
 #include "platform/ui/modal.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::host {
@@ -59,7 +60,7 @@ struct LibsTest : ::testing::Test {
     database::CreateOptions create;
     create.RolePassword = kRole;
     create.DemoPassword = kPassword;
-    database::CreateDatabase(path, create);
+    database::testing::CreateTestDatabase(path, create);
     session = database::OpenDatabase({path, "DEMO", kPassword, "", false, 5000});
     options.database = path;
     options.user = "DEMO";

@@ -34,6 +34,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -458,7 +459,7 @@ class Modalidades : public ::testing::Test {
         db::testing::LoaderTarget((pasta_ / "modal.db").string(), servidor_);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(arquivo, opcoes);
+    database::testing::CreateTestDatabase(arquivo, opcoes);
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

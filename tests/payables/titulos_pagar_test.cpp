@@ -31,6 +31,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -57,7 +58,7 @@ class Pagar : public ::testing::Test {
     opcoes.DemoPassword = db::testing::kDemoPassword;
     // The demo rows dated from today are dated from the tests' day.
     opcoes.Clock = [] { return TDateTime(kHoje.Value + 0.5); };
-    database::CreateDatabase(arquivo, opcoes);
+    database::testing::CreateTestDatabase(arquivo, opcoes);
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

@@ -8,6 +8,7 @@
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "platform/db/sql_lexer.h"
+#include "tests/database/create_test_database.h"
 
 namespace kapro::teste {
 
@@ -19,7 +20,7 @@ BasePagamentos::BasePagamentos() {
   Saida = Pasta / "pagamentos";
   std::filesystem::create_directories(Saida);
   const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
-  database::CreateDatabase(arquivo, {});
+  database::testing::CreateTestDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;
   Conn = database::OpenDatabase(params);

@@ -24,6 +24,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
@@ -174,7 +175,7 @@ class Cheques : public ::testing::Test {
     fs::remove_all(pasta);
     fs::create_directories(pasta);
     arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
-    database::CreateDatabase(arquivo, {});
+    database::testing::CreateTestDatabase(arquivo, {});
     db::ConnectParams params;
     params.Database = arquivo;
     conn = database::OpenDatabase(params);

@@ -17,6 +17,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -57,7 +58,7 @@ class BoletosTitulo : public ::testing::Test {
     const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(arquivo, opcoes);
+    database::testing::CreateTestDatabase(arquivo, opcoes);
     db::ConnectParams p;
     p.Database = arquivo;
     conn = database::OpenDatabase(p);

@@ -7,6 +7,7 @@
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "platform/db/sql_lexer.h"
+#include "tests/database/create_test_database.h"
 
 namespace kapro::teste {
 
@@ -19,7 +20,7 @@ BaseReceber::BaseReceber(TDateTime hoje) {
   fs::remove_all(Pasta);
   fs::create_directories(Pasta);
   const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
-  database::CreateDatabase(arquivo, {});
+  database::testing::CreateTestDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;
   Conn = database::OpenDatabase(params);

@@ -14,6 +14,7 @@
 #include "database/loader.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_lexer.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::teste {
@@ -29,7 +30,7 @@ class BaseDigitacao : public ::testing::Test {
     fs::remove_all(pasta);
     fs::create_directories(pasta);
     const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
-    database::CreateDatabase(arquivo, {});
+    database::testing::CreateTestDatabase(arquivo, {});
     db::ConnectParams params;
     params.Database = arquivo;
     conn = database::OpenDatabase(params);

@@ -11,6 +11,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
 #include "sales/ImpressaoPedidos.h"
+#include "tests/database/create_test_database.h"
 
 namespace kapro::teste {
 
@@ -21,7 +22,7 @@ BasePedidos::BasePedidos() {
   std::filesystem::remove_all(pasta);
   std::filesystem::create_directories(pasta);
   const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
-  database::CreateDatabase(arquivo, {});
+  database::testing::CreateTestDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;
   conn = database::OpenDatabase(params);

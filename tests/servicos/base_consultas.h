@@ -11,6 +11,7 @@
 
 #include "database/loader.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::teste {
@@ -29,7 +30,7 @@ class BaseConsultas : public ::testing::Test {
     std::filesystem::create_directories(pasta_);
     const std::string arquivo =
         db::testing::LoaderTarget((pasta_ / "empresa.db").string(), servidor_);
-    database::CreateDatabase(arquivo);
+    database::testing::CreateTestDatabase(arquivo);
     db::ConnectParams params;
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);

@@ -12,6 +12,7 @@
 #include "database/loader.h"
 #include "framework/app/library_database.h"
 #include "platform/db/connection.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::testing {
@@ -57,7 +58,7 @@ struct TempDatabase {
     database::CreateOptions options;
     options.RolePassword = kRolePassword;
     options.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(path, options);
+    database::testing::CreateTestDatabase(path, options);
     LibraryDatabase::SetOpener([this](const db::ConnectParams& params) {
       db::ConnectParams own = params;
       own.Database = path;

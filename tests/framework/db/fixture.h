@@ -8,6 +8,7 @@
 
 #include "database/loader.h"
 #include "platform/db/connection.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
@@ -20,7 +21,7 @@ class DatabaseTest : public testing::Test {
     const std::string target = database_->Params().Database;
     database::CreateOptions options;
     options.DemoPassword = db::testing::kDemoPassword;
-    database::CreateDatabase(target, options);
+    database::testing::CreateTestDatabase(target, options);
     db::ConnectParams params;
     params.Database = target;
     conn_ = database::OpenDatabase(params);

@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 #include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
+#include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
 
 struct TestDb {
@@ -19,7 +20,7 @@ struct TestDb {
     database = std::make_unique<kapro::db::testing::TestDatabase>("forms_test_" +
                                                                   std::to_string(counter++));
     const std::string target = database->Params().Database;
-    kapro::database::CreateDatabase(target);
+    kapro::database::testing::CreateTestDatabase(target);
     kapro::db::ConnectParams params;
     params.Database = target;
     conn = kapro::database::OpenDatabase(params);

@@ -7,6 +7,7 @@
 #include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/reports/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -20,7 +21,7 @@ class BrowseTest : public ::testing::Test {
     database_ = std::make_unique<db::testing::TestDatabase>("kapro-browse-" +
                                                             db::testing::CurrentTestName());
     const std::string target = database_->Params().Database;
-    database::CreateDatabase(target);
+    database::testing::CreateTestDatabase(target);
     db::ConnectParams params;
     params.Database = target;
     conn = database::OpenDatabase(params);

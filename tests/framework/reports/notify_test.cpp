@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/create_test_database.h"
 #include "tests/framework/reports/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -49,7 +50,7 @@ class NotifyTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "outra");
     const std::string target = db::testing::LoaderTarget((dir / "base.db").string(), database_);
-    database::CreateDatabase(target);
+    database::testing::CreateTestDatabase(target);
     db::ConnectParams params;
     params.Database = target;
     conn = database::OpenDatabase(params);

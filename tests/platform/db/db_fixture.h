@@ -39,6 +39,24 @@ inline bool OnServer() {
 #define KAPRO_SQLITE_ONLY(why) \
   if (::kapro::db::testing::OnServer()) GTEST_SKIP() << "SQLite only: " << why
 
+// The server's connection text `server` with another database.
+inline std::string ServerTarget(const std::string& server, const std::string& database) {
+  const size_t scheme = server.find("://");
+  if (scheme == std::string::npos) return server + " dbname=" + database;
+  const size_t slash = server.find('/', scheme + 3);
+  const size_t query = server.find('?', scheme + 3);
+  const std::string rest = query == std::string::npos ? "" : server.substr(query);
+  return server.substr(0, std::min(slash, query)) + "/" + database + rest;
+}
+
+// The database a connection text of ServerTarget names.
+inline std::string ServerDatabase(const std::string& target) {
+  const size_t scheme = target.find("://");
+  if (scheme == std::string::npos) return target.substr(target.rfind("dbname=") + 7);
+  const size_t slash = target.find('/', scheme + 3);
+  return target.substr(slash + 1, target.find('?', slash) - slash - 1);
+}
+
 // One test's database. On SQLite a file in the test folder (or ":memory:" when no second
 // connection needs it).
 class TestDatabase {
@@ -79,15 +97,7 @@ class TestDatabase {
   std::unique_ptr<Connection> Open() const { return Connection::Open(Params()); }
 
  private:
-  // The server's connection text with another database.
-  std::string Target(const std::string& database) const {
-    const size_t scheme = server_.find("://");
-    if (scheme == std::string::npos) return server_ + " dbname=" + database;
-    const size_t slash = server_.find('/', scheme + 3);
-    const size_t query = server_.find('?', scheme + 3);
-    const std::string rest = query == std::string::npos ? "" : server_.substr(query);
-    return server_.substr(0, std::min(slash, query)) + "/" + database + rest;
-  }
+  std::string Target(const std::string& database) const { return ServerTarget(server_, database); }
   Connection& Admin() {
     if (!admin_) {
       ConnectParams params;
