@@ -19,6 +19,8 @@ namespace kapro::expedidos {
 namespace {
 
 const char kTag[] = "/*PRG #6174*/ ";
+// The schema a linked file is attached under.
+const char kEsquemaLink[] = "MASTER";
 
 std::string LinkBanco() {
   return ReadSetting("KAPRO_LINK_MASTER", "LinkMaster");
@@ -193,7 +195,7 @@ db::Connection& Bases::Remota() {
     params.UserName = ReadSetting("KAPRO_LINK_MASTER_USUARIO", "LinkMasterUsuario");
     params.Password = ReadSetting("KAPRO_LINK_MASTER_SENHA", "LinkMasterSenha");
     std::unique_ptr<db::Connection> remota;
-    if (!db::IsServerDatabase(banco)) remota = local_.AttachDatabase(params, "MASTER");
+    if (!db::IsServerDatabase(banco)) remota = local_.AttachDatabase(params, kEsquemaLink);
     if (remota) {
       database::RegisterDatabase(*remota);
       anexada_ = true;
@@ -382,10 +384,17 @@ class Diario {
     try {
       conn_->SetRollbackJournal(true);
     } catch (const EDatabaseError&) {
-      throw Exception(
-          "A transferência entre este banco de dados e o do link MASTER precisa dos dois sem "
-          "outras conexões abertas. Feche o sistema nas outras estações e tente novamente.");
+      Recusa();
     }
+  }
+  // Inside the move's transaction, which locks both files against a change of mode: a desk that
+  // opened one of them in between has put it back in WAL.
+  void Confere() const {
+    if (conn_ == nullptr) return;
+    for (const char* esquema : {"MAIN", kEsquemaLink})
+      if (conn_->SelectValue(std::string("PRAGMA ") + esquema + ".JOURNAL_MODE").AsString() ==
+          "wal")
+        Recusa();
   }
   ~Diario() {
     if (conn_ == nullptr) return;
@@ -399,6 +408,11 @@ class Diario {
   Diario& operator=(const Diario&) = delete;
 
  private:
+  [[noreturn]] static void Recusa() {
+    throw Exception(
+        "A transferência entre este banco de dados e o do link MASTER precisa dos dois sem "
+        "outras conexões abertas. Feche o sistema nas outras estações e tente novamente.");
+  }
   db::Connection* conn_;
 };
 
@@ -450,6 +464,7 @@ Resultado TransfereCaixas(Bases& bases, const Transferencia& t, const std::vecto
   }
   Resultado r;
   try {
+    diario.Confere();
     db::Connection& destino = bases.De(t.destino);
     std::set<double> itensOrigem, itensDestino;
     std::vector<const Caixa*> movidas;
