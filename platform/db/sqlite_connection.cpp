@@ -119,8 +119,8 @@ SqliteConnection::SqliteConnection(SqliteConnection& owner, const std::string& s
     : db_(owner.db_), owner_(&owner), schema_(schema) {
   UseSequenceTable(schema_ + "." + kSequenceTable);
   session_ = owner.Session();
-  owner.files_.push_back(this);
   RegisterSequenceFunctions(*this);
+  owner.files_.push_back(this);
 }
 
 void SqliteConnection::UseSequenceTable(const std::string& table) {
