@@ -340,8 +340,9 @@ std::string SqliteConnection::Qualify(const std::string& mapped) {
     const Token& t = tokens[i];
     if (t.Kind == TokenKind::Ident && !IsSymbol(tokens, PrevCode(tokens, i), ".")) {
       const std::string word = UpperAscii(t.Text);
-      // A table's column list follows its name as a call's arguments do.
-      if (fileTables_.count(word)) {
+      // The system's tables are named SCHEMA__TABLE; a table's column list follows its name as
+      // a call's arguments do.
+      if (word.find("__") != std::string::npos && fileTables_.count(word)) {
         out += schema_ + "." + word;
         continue;
       }
