@@ -9,6 +9,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "database/loader.h"
 #include "framework/app/library_database.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
@@ -18,6 +19,8 @@ namespace kapro::expedidos {
 namespace {
 
 const char kTag[] = "/*PRG #6174*/ ";
+// The schema a linked file is attached under.
+const char kEsquemaLink[] = "MASTER";
 
 std::string LinkBanco() {
   return ReadSetting("KAPRO_LINK_MASTER", "LinkMaster");
@@ -187,11 +190,23 @@ db::Connection& Bases::Remota() {
     const std::string banco = LinkBanco();
     if (banco.empty())
       throw Exception("O banco de dados do link MASTER não está configurado (KAPRO_LINK_MASTER).");
-    auto remota = std::make_unique<LibraryDatabase>("MASTER");
-    remota->SetParam("SERVER NAME", banco);
-    remota->SetParam("USER NAME", ReadSetting("KAPRO_LINK_MASTER_USUARIO", "LinkMasterUsuario"));
-    remota->SetParam("PASSWORD", ReadSetting("KAPRO_LINK_MASTER_SENHA", "LinkMasterSenha"));
-    remota->Open();
+    db::ConnectParams params;
+    params.Database = banco;
+    params.UserName = ReadSetting("KAPRO_LINK_MASTER_USUARIO", "LinkMasterUsuario");
+    params.Password = ReadSetting("KAPRO_LINK_MASTER_SENHA", "LinkMasterSenha");
+    std::unique_ptr<db::Connection> remota;
+    if (!db::IsServerDatabase(banco)) remota = local_.AttachDatabase(params, kEsquemaLink);
+    if (remota) {
+      database::RegisterDatabase(*remota);
+      anexada_ = true;
+    } else {
+      auto propria = std::make_unique<LibraryDatabase>("MASTER");
+      propria->SetParam("SERVER NAME", params.Database);
+      propria->SetParam("USER NAME", params.UserName);
+      propria->SetParam("PASSWORD", params.Password);
+      propria->Open();
+      remota = std::move(propria);
+    }
     remota->Session().User = local_.Session().User;
     remota->Session().Company = local_.Session().Company;
     remota_ = std::move(remota);
@@ -328,11 +343,11 @@ std::string NomeTransacao() {
          std::to_string(contador++);
 }
 
-// Ends both sides: with a prepared transaction on each (server back end), this database's
-// commit is the decision, recorded with it, and the linked side follows; otherwise the linked
-// side commits first.
-void Confirma(db::Connection& local, db::Connection* remota, TDateTime agora) {
-  if (remota == nullptr) {
+// Ends both sides: an attached file commits with this database; with a prepared transaction on
+// each (server back end), this database's commit is the decision, recorded with it, and the
+// linked side follows; otherwise (a server and a file) the linked side commits first.
+void Confirma(db::Connection& local, db::Connection* remota, bool anexada, TDateTime agora) {
+  if (remota == nullptr || anexada) {
     local.Commit();
     return;
   }
@@ -359,6 +374,47 @@ void Confirma(db::Connection& local, db::Connection* remota, TDateTime agora) {
   local.ExecSQL("DELETE FROM KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA WHERE GID = :G",
                 {Variant(gid)});
 }
+
+// Both files in rollback-journal mode for the move and back in WAL after it (a file that stays
+// in rollback journal still works; the next connection that opens it puts it back).
+class Diario {
+ public:
+  Diario(db::Connection& conn, bool troca) : conn_(troca ? &conn : nullptr) {
+    if (conn_ == nullptr) return;
+    try {
+      conn_->SetRollbackJournal(true);
+    } catch (const EDatabaseError&) {
+      Recusa();
+    }
+  }
+  // Inside the move's transaction, which locks both files against a change of mode: a desk that
+  // opened one of them in between has put it back in WAL.
+  void Confere() const {
+    if (conn_ == nullptr) return;
+    for (const char* esquema : {"MAIN", kEsquemaLink})
+      if (conn_->SelectValue(std::string("PRAGMA ") + esquema + ".JOURNAL_MODE").AsString() ==
+          "wal")
+        Recusa();
+  }
+  ~Diario() {
+    if (conn_ == nullptr) return;
+    try {
+      conn_->SetRollbackJournal(false);
+    } catch (const EDatabaseError&) {
+      // The move is done or undone either way.
+    }
+  }
+  Diario(const Diario&) = delete;
+  Diario& operator=(const Diario&) = delete;
+
+ private:
+  [[noreturn]] static void Recusa() {
+    throw Exception(
+        "A transferência entre este banco de dados e o do link MASTER precisa dos dois sem "
+        "outras conexões abertas. Feche o sistema nas outras estações e tente novamente.");
+  }
+  db::Connection* conn_;
+};
 
 }  // namespace
 
@@ -398,6 +454,7 @@ Resultado TransfereCaixas(Bases& bases, const Transferencia& t, const std::vecto
   // Two prepared transactions lock only the rows they wrote: the database's write lock would
   // stay with a side left prepared and stop every other desk until the recovery.
   const bool duasFases = remota && local.HasTwoPhaseCommit() && remota->HasTwoPhaseCommit();
+  const Diario diario(local, remota != nullptr && bases.Anexada());
   for (db::Connection* c : {&local, remota}) {
     if (c == nullptr || c->InTransaction()) continue;
     if (duasFases)
@@ -407,6 +464,7 @@ Resultado TransfereCaixas(Bases& bases, const Transferencia& t, const std::vecto
   }
   Resultado r;
   try {
+    diario.Confere();
     db::Connection& destino = bases.De(t.destino);
     std::set<double> itensOrigem, itensDestino;
     std::vector<const Caixa*> movidas;
@@ -434,7 +492,7 @@ Resultado TransfereCaixas(Bases& bases, const Transferencia& t, const std::vecto
       RecalculaItens(destino, itensDestino, true);
     }
     for (const Caixa* c : movidas) ControleEtiqueta(local, c->numero, t);
-    Confirma(local, remota, t.agora);
+    Confirma(local, remota, bases.Anexada(), t.agora);
   } catch (...) {
     if (remota && remota->InTransaction()) remota->Rollback();
     if (local.InTransaction()) local.Rollback();

@@ -2,18 +2,14 @@
 // Shipped label boxes moved from the items of one sales order to those of another. Either order
 // lives in this database or in the one behind the link MASTER (a second connection opened from
 // the settings KAPRO_LINK_MASTER, KAPRO_LINK_MASTER_USUARIO and KAPRO_LINK_MASTER_SENHA); a box
-// crossing over is copied into the other database and deleted from its own, inside one
-// transaction on each that commits only when every box went through.
+// crossing over is copied into the other database and deleted from its own, and both databases
+// commit together only when every box went through.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/datetime.h"
 #include "platform/db/connection.h"
-
-namespace kapro {
-class LibraryDatabase;
-}
 
 namespace kapro::expedidos {
 
@@ -33,13 +29,18 @@ class Bases {
   db::Connection& Local() { return local_; }
   // False when the installation names no linked database.
   bool TemLink() const;
-  // The linked database (raises a message naming the settings when none is configured).
+  // The linked database (raises a message naming the settings when none is configured). On the
+  // embedded back end a linked file is attached to this database's connection, so one commit
+  // writes both; a linked server (or this database on one) has a connection of its own.
   db::Connection& Remota();
   db::Connection& De(Base base);
+  // True once the linked file is attached to this database's connection.
+  bool Anexada() const { return anexada_; }
 
  private:
   db::Connection& local_;
-  std::unique_ptr<LibraryDatabase> remota_;
+  std::unique_ptr<db::Connection> remota_;
+  bool anexada_ = false;
 };
 
 // An order found by the lookups: where it lives and its customer.
@@ -98,9 +99,11 @@ struct Resultado {
   std::string naoMovidas;
 };
 
-// Moves the boxes; any database error rolls back both databases and reaches the caller. On the
-// server back end a move across the link is committed in two phases: both sides prepared, this
-// database's commit (which records the move) decides, the linked side follows.
+// Moves the boxes; any database error rolls back both databases and reaches the caller. Across
+// the link on the embedded back end both files leave WAL for the move, so SQLite commits them
+// at once (refused, before any write, while another connection has one of them open); on the
+// server back end the move is committed in two phases: both sides prepared, this database's
+// commit (which records the move) decides, the linked side follows.
 Resultado TransfereCaixas(Bases& bases, const Transferencia& t, const std::vector<Caixa>& caixas);
 
 // Finishes the moves across the link that a failure left between the two commits, prepared at

@@ -76,6 +76,11 @@ class LibraryDatabase : public db::Connection {
                                                 int olderThanSeconds) override {
     return Current().PreparedTransactions(prefix, olderThanSeconds);
   }
+  std::unique_ptr<db::Connection> AttachDatabase(const db::ConnectParams& params,
+                                                 const std::string& schema) override {
+    return Current().AttachDatabase(params, schema);
+  }
+  void SetRollbackJournal(bool on) override { Current().SetRollbackJournal(on); }
   db::SessionContext& Session() override { return Current().Session(); }
   void SetClock(std::function<TDateTime()> clock) override { Current().SetClock(clock); }
   TDateTime SysDate() const override { return connection_ ? connection_->SysDate() : Now(); }

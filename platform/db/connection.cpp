@@ -98,6 +98,14 @@ std::vector<std::string> Connection::PreparedTransactions(const std::string&, in
   return {};
 }
 
+std::unique_ptr<Connection> Connection::AttachDatabase(const ConnectParams&, const std::string&) {
+  return nullptr;
+}
+
+void Connection::SetRollbackJournal(bool) {
+  throw EDatabaseError("journal modes are the embedded back end's", 0, "PRAGMA JOURNAL_MODE");
+}
+
 int64_t Connection::ExecSQL(std::string_view sql, const std::vector<Variant>& params) {
   return Bound(*this, sql, params)->RowsAffected();
 }

@@ -238,6 +238,20 @@ class Connection {
   virtual std::vector<std::string> PreparedTransactions(const std::string& prefix,
                                                         int olderThanSeconds);
 
+  // Two database files in one transaction, on the embedded back end only (the server's
+  // AttachDatabase gives nullptr): the file of `params` is attached to this connection under
+  // `schema` (a name IsSqlName accepts; a user name is checked against that file's users) and
+  // the connection returned runs the system's SQL on that file, its sequences and the routines
+  // registered on it, inside this connection's transactions: its StartTransaction, Commit and
+  // Rollback are this connection's. It must not outlive this connection; destroying it detaches
+  // the file (outside a transaction). SQLite commits the files together only in rollback-journal
+  // mode: SetRollbackJournal(true) switches every file of the connection out of WAL, which
+  // raises EDatabaseError, changing nothing, while another connection has one of them open;
+  // SetRollbackJournal(false) switches them back. Outside a transaction.
+  virtual std::unique_ptr<Connection> AttachDatabase(const ConnectParams& params,
+                                                     const std::string& schema);
+  virtual void SetRollbackJournal(bool on);
+
   virtual SessionContext& Session() = 0;
 
   // The clock of SYSDATE (the process clock by default).

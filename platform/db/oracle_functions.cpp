@@ -600,13 +600,25 @@ const Function kFunctions[] = {
     {"SYSDATE", 0, 0, false, Guarded<SysDate>},
     {"USER", 0, 0, false, Guarded<User>},
     {"UID", 0, 0, false, Guarded<Uid>},
-    {"NEXTVAL", 1, 1, false, Guarded<NextVal>},
-    {"CURRVAL", 1, 1, false, Guarded<CurrVal>},
 };
 
 }  // namespace
 
+void RegisterSequenceFunctions(SqliteConnection& conn) {
+  using Body = void (*)(sqlite3_context*, int, Args);
+  const std::pair<const char*, Body> functions[] = {{"NEXTVAL", Guarded<NextVal>},
+                                                    {"CURRVAL", Guarded<CurrVal>}};
+  for (const auto& [name, fn] : functions) {
+    const std::string own = conn.FunctionName(name);
+    conn.Check(
+        sqlite3_create_function_v2(conn.Handle(), own.c_str(), 1, SQLITE_UTF8 | kSubtypeFlags,
+                                   &conn, fn, nullptr, nullptr, nullptr),
+        own);
+  }
+}
+
 void RegisterOracleFunctions(SqliteConnection& conn) {
+  RegisterSequenceFunctions(conn);
   conn.Check(sqlite3_create_function_v2(conn.Handle(), "KAPRO_LISTAGG", 3,
                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC, &conn, nullptr,
                                         ListaPasso, ListaFim, nullptr),

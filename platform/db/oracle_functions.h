@@ -9,5 +9,8 @@ namespace kapro::db {
 class SqliteConnection;
 
 void RegisterOracleFunctions(SqliteConnection& conn);
+// NEXTVAL and CURRVAL alone, under the connection's own function names (the connection of an
+// attached file draws from that file's sequences).
+void RegisterSequenceFunctions(SqliteConnection& conn);
 
 }  // namespace kapro::db

@@ -1,5 +1,8 @@
 #include "platform/db/sqlite_connection.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/db/auth.h"
 #include "platform/db/oracle_functions.h"
 #include "platform/db/sqlite_values.h"
@@ -67,6 +70,7 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) {
   // possible before SQLite starts (the first open); later the call fails and changes nothing.
   static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   (void)noStatistics;
+  UseSequenceTable(kSequenceTable);
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (params.Create) flags |= SQLITE_OPEN_CREATE;
   const int rc = sqlite3_open_v2(params.Database.c_str(), &db_, flags, nullptr);
@@ -108,13 +112,48 @@ void SqliteConnection::Setup(const ConnectParams& params) {
 
 SqliteConnection::SqliteConnection(sqlite3* handle) : db_(handle), attached_(true) {
   if (!db_) throw EDatabaseError("no database handle to attach to");
+  UseSequenceTable(kSequenceTable);
+}
+
+SqliteConnection::SqliteConnection(SqliteConnection& owner, const std::string& schema)
+    : db_(owner.db_), owner_(&owner), schema_(schema) {
+  UseSequenceTable(schema_ + "." + kSequenceTable);
+  session_ = owner.Session();
+  RegisterSequenceFunctions(*this);
+  owner.files_.push_back(this);
+}
+
+void SqliteConnection::UseSequenceTable(const std::string& table) {
+  sequenceTable_ = table;
+  // An UPDATE of one row by its key and no RETURNING writes in place: no statement journal and
+  // no table for the returned rows, which made a number cost several times more.
+  draw_ = "UPDATE " + table +
+          " SET LAST_VALUE = CASE WHEN (LAST_VALUE - ?2) * INCREMENT_BY < 0 THEN ?2 ELSE "
+          "LAST_VALUE END + INCREMENT_BY WHERE NAME = ?1";
+  read_ = "SELECT LAST_VALUE, INCREMENT_BY FROM " + table + " WHERE NAME = ?1";
 }
 
 SqliteConnection::~SqliteConnection() {
   cache_.clear();
   sqlite3_finalize(nextVal_);
   sqlite3_finalize(lastVal_);
-  if (db_ && !attached_) {
+  if (owner_) {
+    // Its functions leave the handle with it; the file stays attached when a transaction is
+    // open (SQLite detaches none inside one).
+    for (const char* name : {"NEXTVAL", "CURRVAL"})
+      sqlite3_create_function_v2(db_, FunctionName(name).c_str(), 1, SQLITE_UTF8, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr);
+    for (const std::string& name : ownFunctions_)
+      sqlite3_create_function_v2(db_, FunctionName(name).c_str(), -1, SQLITE_UTF8, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr);
+    for (const auto& [name, spec] : tables_)
+      sqlite3_create_module_v2(db_, FunctionName(SqliteName(name)).c_str(), nullptr, nullptr,
+                               nullptr);
+    if (!InTransaction())
+      sqlite3_exec(db_, ("DETACH DATABASE " + schema_).c_str(), nullptr, nullptr, nullptr);
+    auto& files = owner_->files_;
+    files.erase(std::remove(files.begin(), files.end(), this), files.end());
+  } else if (db_ && !attached_) {
     try {
       Rollback();
     } catch (const EDatabaseError&) {
@@ -133,7 +172,7 @@ void SqliteConnection::Refuse(const char* what) const {
 }
 
 SessionContext& SqliteConnection::Session() {
-  if (!attached_) return session_;
+  if (!attached_) return session_;  // an attached file's connection keeps its own
   const std::vector<Variant> v = DecodeValues(Scalar(db_, "SELECT KAPRO_SESSION()", {}).AsString());
   session_.User = v.at(0).AsString();
   session_.UserId = v.at(1).AsInteger();
@@ -149,11 +188,13 @@ SessionContext& SqliteConnection::Session() {
 }
 
 void SqliteConnection::SetClock(std::function<TDateTime()> clock) {
+  if (owner_) return owner_->SetClock(std::move(clock));
   Refuse("set the clock");
   clock_ = std::move(clock);
 }
 
 TDateTime SqliteConnection::SysDate() const {
+  if (owner_) return owner_->SysDate();
   if (attached_) return Scalar(db_, "SELECT SYSDATE()", {}).AsDateTime();
   return clock_ ? clock_() : Now();
 }
@@ -222,6 +263,102 @@ void SqliteConnection::RegisterBridge() {
         "KAPRO_SEQUENCES");
 }
 
+// ---- attached files ---------------------------------------------------------------------
+
+std::unique_ptr<Connection> SqliteConnection::AttachDatabase(const ConnectParams& params,
+                                                             const std::string& schema) {
+  if (owner_) return owner_->AttachDatabase(params, schema);  // files attach to the handle's own
+  const std::string name = UpperAscii(schema);
+  if (!IsSqlName(name) || name.find('.') != std::string::npos || name == "MAIN" || name == "TEMP")
+    throw EDatabaseError("invalid schema name for an attached database: " + schema);
+  // ATTACH would create a missing file.
+  if (!std::filesystem::exists(params.Database))
+    throw EDatabaseError("database file not found: " + params.Database);
+  const std::string sql = "ATTACH DATABASE ?1 AS " + name;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(sql);
+  sqlite3_bind_text(stmt, 1, params.Database.c_str(), -1, SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) Fail(sql);
+  auto file = std::make_unique<SqliteConnection>(*this, name);
+  if (!params.UserName.empty()) {
+    file->session_.User = UpperAscii(params.UserName);
+    const std::optional<int64_t> id = CheckLogin(*file, params.UserName, params.Password);
+    if (!id) throw EDatabaseError("invalid username/password; logon denied", -1017);
+    file->session_.UserId = *id;
+  }
+  return file;
+}
+
+// SQLite leaves WAL only while no other connection has the file open; then the mode it kept is
+// what the PRAGMA gives back. A file that cannot follow puts the others back.
+void SqliteConnection::SetRollbackJournal(bool on) {
+  if (owner_) return owner_->SetRollbackJournal(on);
+  if (InTransaction()) throw EDatabaseError("the journal mode cannot change inside a transaction");
+  std::vector<std::pair<std::string, std::string>> files;  // schema and file
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA DATABASE_LIST", -1, &stmt, nullptr) != SQLITE_OK)
+    Fail("PRAGMA DATABASE_LIST");
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const std::string schema = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    const unsigned char* file = sqlite3_column_text(stmt, 2);
+    if (schema != "temp")
+      files.emplace_back(schema, file ? reinterpret_cast<const char*>(file) : "");
+  }
+  sqlite3_finalize(stmt);
+  auto set = [this](const std::string& schema, const char* mode) {
+    std::string sql = "PRAGMA \"";
+    for (const char c : schema) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
+    sql += std::string("\".JOURNAL_MODE = ") + mode;
+    try {
+      return LowerAscii(Scalar(db_, sql.c_str(), {}).AsString()) == mode;
+    } catch (const EDatabaseError&) {
+      return false;  // locked by another connection
+    }
+  };
+  const char* mode = on ? "delete" : "wal";
+  for (size_t k = 0; k < files.size(); ++k) {
+    if (set(files[k].first, mode)) continue;
+    for (size_t back = 0; back < k; ++back) set(files[back].first, on ? "wal" : "delete");
+    throw EDatabaseError("the journal mode of " + files[k].second +
+                             " cannot change while another connection has it open",
+                         SQLITE_BUSY);
+  }
+}
+
+std::string SqliteConnection::FunctionName(const std::string& sqliteName) const {
+  return owner_ ? schema_ + "__" + sqliteName : sqliteName;
+}
+
+std::string SqliteConnection::Qualify(const std::string& mapped) {
+  ReadCatalogue();
+  const std::vector<Token> tokens = Tokenize(mapped);
+  std::string out;
+  out.reserve(mapped.size() + 64);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.Kind == TokenKind::Ident && !IsSymbol(tokens, PrevCode(tokens, i), ".")) {
+      const std::string word = UpperAscii(t.Text);
+      // The system's tables are named SCHEMA__TABLE; a table's column list follows its name as
+      // a call's arguments do.
+      if (word.find("__") != std::string::npos && fileTables_.count(word)) {
+        out += schema_ + "." + word;
+        continue;
+      }
+      if (IsSymbol(tokens, NextCode(tokens, i), "(") &&
+          (word == "NEXTVAL" || word == "CURRVAL" || ownFunctions_.count(word) ||
+           std::any_of(tables_.begin(), tables_.end(),
+                       [&](const auto& table) { return SqliteName(table.first) == word; }))) {
+        out += FunctionName(word);
+        continue;
+      }
+    }
+    out += t.Text;
+  }
+  return out;
+}
+
 const SqliteConnection::Remote& SqliteConnection::RemoteRoutine(const std::string& name) const {
   auto it = remote_.find(name);
   if (it != remote_.end()) return it->second;
@@ -284,7 +421,8 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
                          words[0] == "UPDATE" || words[0] == "DELETE");
   if (dml) {
     // Another connection may have changed the schema since the tables' columns were read.
-    const int64_t version = Scalar(db_, "PRAGMA SCHEMA_VERSION", {}).AsInteger();
+    const std::string pragma = "PRAGMA " + (owner_ ? schema_ + "." : "") + "SCHEMA_VERSION";
+    const int64_t version = Scalar(db_, pragma.c_str(), {}).AsInteger();
     if (version != schemaVersion_) tableColumns_.clear();
     schemaVersion_ = version;
     TypedSql typed = TypeExpressions(mapped.Text, [this](const std::string& name) {
@@ -308,6 +446,7 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
       }
     }
   }
+  if (owner_) mapped.Text = Qualify(mapped.Text);
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db_, mapped.Text.c_str(), static_cast<int>(mapped.Text.size()), &p->stmt,
                          &tail) != SQLITE_OK)
@@ -324,24 +463,33 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
   return p;
 }
 
-const SqliteConnection::TableInfo* SqliteConnection::TableOf(const std::string& name) {
-  if (tableColumns_.empty()) {
-    sqlite3_stmt* stmt = nullptr;
-    const char* sql =
-        "SELECT NAME FROM SQLITE_SCHEMA WHERE TYPE IN ('table', 'view') UNION ALL "
-        "SELECT NAME FROM SQLITE_TEMP_SCHEMA WHERE TYPE IN ('table', 'view')";
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) ThrowSqlite(db_, sql);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-      tableColumns_.emplace(UpperAscii(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
-                            std::nullopt);
-    sqlite3_finalize(stmt);
+void SqliteConnection::ReadCatalogue() {
+  if (!tableColumns_.empty()) return;
+  fileTables_.clear();
+  const std::string file = owner_ ? schema_ + "." : std::string();
+  const std::string sql = "SELECT NAME, 1 FROM " + file +
+                          "SQLITE_SCHEMA WHERE TYPE IN ('table', 'view') UNION ALL SELECT NAME, "
+                          "0 FROM SQLITE_TEMP_SCHEMA WHERE TYPE IN ('table', 'view')";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) ThrowSqlite(db_, sql);
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::string name = UpperAscii(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (sqlite3_column_int(stmt, 1)) fileTables_.insert(name);
+    tableColumns_.emplace(std::move(name), std::nullopt);
   }
+  sqlite3_finalize(stmt);
+}
+
+const SqliteConnection::TableInfo* SqliteConnection::TableOf(const std::string& name) {
+  ReadCatalogue();
   const auto it = tableColumns_.find(name);
   if (it == tableColumns_.end()) return nullptr;
   if (!it->second) {
     TableInfo table;
     sqlite3_stmt* stmt = nullptr;
-    std::string sql = "SELECT * FROM \"";  // a name of the catalogue, quoted
+    // A name of the catalogue, quoted (an attached file's own with its schema).
+    std::string sql =
+        owner_ && fileTables_.count(name) ? "SELECT * FROM " + schema_ + ".\"" : "SELECT * FROM \"";
     for (const char c : name) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
     sql += '"';
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
@@ -393,6 +541,7 @@ void SqliteConnection::Recycle(std::unique_ptr<Prepared> prepared) {
 // A transaction opens the savepoint KAPRO_TX at once, so that a rollback can undo its writes
 // while keeping the lock, write back the sequence numbers it gave, and commit only those.
 void SqliteConnection::StartTransaction() {
+  if (owner_) return owner_->StartTransaction();
   if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
     ThrowSqlite(db_, "BEGIN IMMEDIATE");
@@ -406,12 +555,14 @@ void SqliteConnection::StartTransaction() {
 }
 
 void SqliteConnection::Commit() {
+  if (owner_) return owner_->Commit();
   if (!InTransaction()) return;
   KeepSequences();  // a statement or block that failed took back the numbers it drew
   EndTransaction("COMMIT");
 }
 
 void SqliteConnection::Rollback() {
+  if (owner_) return owner_->Rollback();
   if (InTransaction()) {
     if (sqlite3_exec(db_, "ROLLBACK TO KAPRO_TX", nullptr, nullptr, nullptr) == SQLITE_OK) {
       KeepSequences();
@@ -517,8 +668,9 @@ void SqliteConnection::RegisterRoutine(std::string_view fullName, RoutineSpec sp
       ResultCurrentError(ctx);
     }
   };
-  if (sqlite3_create_function_v2(db_, SqliteName(name).c_str(), -1, SQLITE_UTF8, glue_.back().get(),
-                                 fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+  ownFunctions_.insert(SqliteName(name));
+  if (sqlite3_create_function_v2(db_, FunctionName(SqliteName(name)).c_str(), -1, SQLITE_UTF8,
+                                 glue_.back().get(), fn, nullptr, nullptr, nullptr) != SQLITE_OK)
     ThrowSqlite(db_, name);
   cache_.clear();
 }
@@ -528,7 +680,7 @@ void SqliteConnection::RegisterTableFunction(std::string_view fullName, TableFun
   const std::string name = UpperAscii(fullName);
   const bool known = tables_.count(name) > 0;
   tables_[name] = std::move(spec);  // the node keeps its address, so a known module sees it
-  if (!known) RegisterTableModule(*this, SqliteName(name), tables_[name]);
+  if (!known) RegisterTableModule(*this, FunctionName(SqliteName(name)), tables_[name]);
   cache_.clear();
 }
 
@@ -599,13 +751,8 @@ int64_t SqliteConnection::NextVal(std::string_view name) {
       return *lastCounted_.current = *lastCounted_.given;
     }
   }
-  // An UPDATE of one row by its key and no RETURNING writes in place: no statement journal and
-  // no table for the returned rows, which made a number cost several times more.
-  static const std::string draw = std::string("UPDATE ") + kSequenceTable +
-                                  " SET LAST_VALUE = CASE WHEN (LAST_VALUE - ?2) * INCREMENT_BY "
-                                  "< 0 THEN ?2 ELSE LAST_VALUE END + INCREMENT_BY WHERE NAME = ?1";
-  static const std::string read =
-      std::string("SELECT LAST_VALUE, INCREMENT_BY FROM ") + kSequenceTable + " WHERE NAME = ?1";
+  const std::string& draw = draw_;
+  const std::string& read = read_;
   // Prepared once per connection; before the first sequence exists there is nothing to draw.
   for (auto [slot, sql] : {std::pair{&nextVal_, &draw}, std::pair{&lastVal_, &read}})
     if (!*slot && sqlite3_prepare_v3(db_, sql->c_str(), -1, SQLITE_PREPARE_PERSISTENT, slot,
@@ -641,11 +788,12 @@ int64_t SqliteConnection::NextVal(std::string_view name) {
 }
 
 void SqliteConnection::KeepSequences() {
+  for (SqliteConnection* file : files_) file->KeepSequences();
   if (attached_) {
     Scalar(db_, "SELECT KAPRO_SEQUENCES(1)", {});
     return;
   }
-  const std::string sql = std::string("UPDATE ") + kSequenceTable +
+  const std::string sql = "UPDATE " + sequenceTable_ +
                           " SET LAST_VALUE = ?2 WHERE NAME = ?1 AND "
                           "(LAST_VALUE - ?2) * INCREMENT_BY < 0";
   for (const auto& [seq, value] : given_)
@@ -653,6 +801,7 @@ void SqliteConnection::KeepSequences() {
 }
 
 void SqliteConnection::ForgetSequences() {
+  for (SqliteConnection* file : files_) file->ForgetSequences();
   if (attached_) {
     Scalar(db_, "SELECT KAPRO_SEQUENCES(0)", {});
     return;
@@ -921,11 +1070,11 @@ void SqliteStatement::ExecuteCreateSequence() {
     if (w[k] == "INCREMENT" && w[k + 1] == "BY") number(k, increment);
   }
   const std::string create =
-      std::string("CREATE TABLE IF NOT EXISTS ") + kSequenceTable +
+      "CREATE TABLE IF NOT EXISTS " + conn_.SequenceTable() +
       " (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)";
   if (sqlite3_exec(conn_.Handle(), create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     conn_.Fail(p_->sql);
-  const std::string insert = std::string("INSERT INTO ") + kSequenceTable + " VALUES (?1, ?2, ?3)";
+  const std::string insert = "INSERT INTO " + conn_.SequenceTable() + " VALUES (?1, ?2, ?3)";
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(conn_.Handle(), insert.c_str(), -1, &stmt, nullptr);
   const std::string name = w[2].find('.') == std::string::npos ? "KAPRO." + w[2] : w[2];

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -97,6 +98,10 @@ class SqliteConnection final : public Connection {
   explicit SqliteConnection(const ConnectParams& params);
   // Attached to a handle that another connection opened and owns.
   explicit SqliteConnection(sqlite3* handle);
+  // The file attached to the owner's handle under `schema` (AttachDatabase): the system's SQL
+  // here names that file's tables, sequences and the routines registered here, in the owner's
+  // transactions.
+  SqliteConnection(SqliteConnection& owner, const std::string& schema);
   ~SqliteConnection() override;
 
   void* NativeHandle() const override { return db_; }
@@ -106,6 +111,9 @@ class SqliteConnection final : public Connection {
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override { return !sqlite3_get_autocommit(db_); }
+  std::unique_ptr<Connection> AttachDatabase(const ConnectParams& params,
+                                             const std::string& schema) override;
+  void SetRollbackJournal(bool on) override;
   SessionContext& Session() override;
   void SetClock(std::function<TDateTime()> clock) override;
   TDateTime SysDate() const override;
@@ -134,12 +142,18 @@ class SqliteConnection final : public Connection {
   // table; forgets them once the transaction has ended.
   void KeepSequences();
   void ForgetSequences();
+  const std::string& SequenceTable() const { return sequenceTable_; }
   std::vector<ParamMode> ModesOf(const std::string& routine) const;
+  // The name under which a function of this connection is registered on the handle: the
+  // connection of an attached file prefixes its schema ("MASTER__NEXTVAL").
+  std::string FunctionName(const std::string& sqliteName) const;
   // Runs `work` under a savepoint: on failure its writes are undone, unless it committed.
   void Atomically(const std::function<void()>& work);
 
  private:
   void Setup(const ConnectParams& params);
+  void UseSequenceTable(const std::string& table);
+  void ReadCatalogue();
   // The open transaction's numbers are no longer counted here.
   void EndCounting();
   void EndTransaction(const char* sql);
@@ -154,6 +168,9 @@ class SqliteConnection final : public Connection {
   const RoutineSpec* FindRoutine(std::string_view name, std::string* canonical) const;
   std::string SequenceName(const std::string& name) const;
   void RegisterBridge();
+  // An attached file's statement: its tables named with the schema, its functions with their
+  // own names.
+  std::string Qualify(const std::string& mapped);
   void Refuse(const char* what) const;
 
   // What an attached connection learnt about a routine of the opener.
@@ -202,6 +219,17 @@ class SqliteConnection final : public Connection {
   std::unordered_map<std::string, std::optional<TableInfo>> tableColumns_;
   int64_t schemaVersion_ = -1;
   bool attached_ = false;
+  // The connection of an attached file: the handle's own connection, the file's schema, the
+  // file's tables and views (upper case) and the functions registered for it.
+  SqliteConnection* owner_ = nullptr;
+  std::string schema_;
+  std::set<std::string> fileTables_;
+  // The SQLite names of the routines registered here.
+  std::set<std::string> ownFunctions_;
+  // The connections of the files attached to this one.
+  std::vector<SqliteConnection*> files_;
+  // The sequences' table and the statements that draw and read a number.
+  std::string sequenceTable_, draw_, read_;
   mutable std::map<std::string, Remote> remote_;
 };
 

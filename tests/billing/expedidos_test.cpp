@@ -1,8 +1,9 @@
 // The shipped-products transfer between two orders over the demo database, offscreen: boxes moved
 // within this database and back, across the link to a second database and back, a failure
-// across the link rolled back on both sides, the lookups' refusals, and the cancellation mode
-// that moves by itself and is undone.
+// across the link (between the writes, and at the commit) leaving both sides as they were, the
+// lookups' refusals, and the cancellation mode that moves by itself and is undone.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QString>
 
@@ -55,25 +56,29 @@ class Expedidos : public testing::MesaDemo {
     return f;
   }
   // A second demo database behind the link: the origin order lives here only, the destination
-  // there only.
+  // there only. Left open for the test's own steps: Solta closes it before a move, which on the
+  // embedded back end needs the file to itself.
   db::Connection& Remota() {
     const std::string alvo =
         db::testing::LoaderTarget((pasta_ / "master.db").string(), servidorRemoto_);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
     database::testing::CreateTestDatabase(alvo, opcoes);
-    db::ConnectParams params;
-    params.Database = alvo;
-    remota_ = database::OpenDatabase(params);
+    master_.Database = alvo;
     ::setenv("KAPRO_LINK_MASTER", alvo.c_str(), 1);
-    remota_->ExecSQL(
+    Master().ExecSQL(
         "DELETE FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE ID_ITEM_PEDIDO_LOTE IN "
         "(41521, 41522, 41523)");
-    remota_->ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 41520");
+    Master().ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 41520");
     Exec("DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 41530");
     Exec("DELETE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 41530");
+    return Master();
+  }
+  db::Connection& Master() {
+    if (!remota_) remota_ = database::OpenDatabase(master_);
     return *remota_;
   }
+  void Solta() { remota_.reset(); }
   static double Conta(db::Connection& c, const std::string& sql) {
     const Variant v = c.SelectValue(sql);
     return v.IsNullOrEmpty() ? 0 : v.AsFloat();
@@ -85,6 +90,7 @@ class Expedidos : public testing::MesaDemo {
 
   std::unique_ptr<TF_ExportacaoProdutosExpedidos> form_;
   std::unique_ptr<db::testing::TestDatabase> servidorRemoto_;
+  db::ConnectParams master_;
   std::unique_ptr<db::Connection> remota_;
 };
 
@@ -133,7 +139,8 @@ TEST_F(Expedidos, BoxesMoveWithinThisDatabaseAndBackLeavingWhatTheDestinationCan
 }
 
 TEST_F(Expedidos, BoxesCrossTheLinkAndComeBack) {
-  db::Connection& remota = Remota();
+  Remota();
+  Solta();
   TF_ExportacaoProdutosExpedidos& f = Prepara();
   EXPECT_EQ(f.link_PedidoOrigem, "LOCAL");
   EXPECT_EQ(f.link_PedidoDestino, "REMOTO");
@@ -148,33 +155,34 @@ TEST_F(Expedidos, BoxesCrossTheLinkAndComeBack) {
   dialogs_.Answer(ui::ModalResult::Yes);
   f.btnOrigemDestinoTodosClick();
   EXPECT_EQ(Numero(NoItem(415201)), 0);
-  EXPECT_EQ(Conta(remota, NoItem(415301)), 2);
-  EXPECT_EQ(Conta(remota,
+  EXPECT_EQ(Conta(Master(), NoItem(415301)), 2);
+  EXPECT_EQ(Conta(Master(),
                   "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO "
                   "= 415301 AND LIBERADO = 1 AND ID_ITEM_PEDIDO_LOTE >= 1000000 AND NUMERO_CAIXA "
                   "LIKE '0004152100%' AND PESO > 20"),
             2);
-  EXPECT_EQ(Conta(remota,
+  EXPECT_EQ(Conta(Master(),
                   "SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
                   "SEQUENCIAL_ITEM = 415301"),
             41);
-  EXPECT_FALSE(remota.InTransaction());
-  EXPECT_TRUE(remota.PreparedTransactions("kapro_caixas_", 0).empty());
+  EXPECT_FALSE(conn_->InTransaction());
+  EXPECT_TRUE(Master().PreparedTransactions("kapro_caixas_", 0).empty());
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.TRANSFERENCIA_CAIXA_CONFIRMADA"), 0);
   EXPECT_EQ(f.Q_Destino.FieldByName("TIPO").AsString(), "REMOTO");
 
+  Solta();
   dialogs_.Answer(ui::ModalResult::Yes);
   f.btnDestinoOrigemTodosClick();
   EXPECT_EQ(Numero(NoItem(415201)), 2);
-  EXPECT_EQ(Conta(remota, NoItem(415301)), 0);
+  EXPECT_EQ(Conta(Master(), NoItem(415301)), 0);
 }
 
 TEST_F(Expedidos, AFailureAcrossTheLinkLeavesBothDatabasesAsTheyWere) {
-  db::Connection& remota = Remota();
   // The id the second copied box would take is already used there.
-  remota.ExecSQL(
+  Remota().ExecSQL(
       "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) "
       "VALUES (1000001, 999)");
+  Solta();
   TF_ExportacaoProdutosExpedidos& f = Prepara();
   dialogs_.Answer(ui::ModalResult::Yes);
   f.RunAction([&f] { f.btnOrigemDestinoTodosClick(); });
@@ -182,18 +190,61 @@ TEST_F(Expedidos, AFailureAcrossTheLinkLeavesBothDatabasesAsTheyWere) {
   EXPECT_TRUE(QString::fromStdString(Ultima()).toUpper().contains("ITEM_PEDIDO_LOTE")) << Ultima();
   EXPECT_EQ(Numero(NoItem(415201)), 2);
   EXPECT_EQ(Numero(NoItem(415202)), 1);
-  EXPECT_EQ(Conta(remota, NoItem(415301)), 0);
+  EXPECT_EQ(Conta(Master(), NoItem(415301)), 0);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.CONTROLE_ETIQUETA"), 0);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.CONSISTENCIA_ITEM_RECEPCAO"), 1);
   EXPECT_FALSE(conn_->InTransaction());
-  EXPECT_FALSE(remota.InTransaction());
   EXPECT_TRUE(f.cxGridOrigem->isEnabled());
   EXPECT_EQ(f.Q_Origem.RecordCount(), 3);
 }
 
+// Every write of the move done on both files, then the commit fails: nothing of it stays on
+// either side, as when the process dies between the files' commits.
+TEST_F(Expedidos, OnTheEmbeddedBackEndBothFilesCommitTogetherOrNotAtAll) {
+  if (db::testing::OnServer()) GTEST_SKIP() << "the server's commit is tested by its recovery";
+  Remota();
+  Solta();
+  TF_ExportacaoProdutosExpedidos& f = Prepara();
+  auto* handle = static_cast<sqlite3*>(conn_->NativeHandle());
+  ASSERT_NE(handle, nullptr);
+  sqlite3_commit_hook(
+      handle, [](void*) { return 1; }, nullptr);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.RunAction([&f] { f.btnOrigemDestinoTodosClick(); });
+  sqlite3_commit_hook(handle, nullptr, nullptr);
+  EXPECT_TRUE(QString::fromStdString(Ultima()).toUpper().contains("CONSTRAINT")) << Ultima();
+  EXPECT_EQ(Numero(NoItem(415201)), 2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.CONTROLE_ETIQUETA"), 0);
+  EXPECT_EQ(Conta(Master(), NoItem(415301)), 0);
+  EXPECT_EQ(Conta(Master(),
+                  "SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                  "SEQUENCIAL_ITEM = 415301"),
+            0);
+  // Both files are back in WAL.
+  EXPECT_EQ(conn_->SelectValue("PRAGMA JOURNAL_MODE").AsString(), "wal");
+  EXPECT_EQ(Master().SelectValue("PRAGMA JOURNAL_MODE").AsString(), "wal");
+  EXPECT_FALSE(conn_->InTransaction());
+}
+
+// The files cannot leave WAL while another connection has one open: the move is refused before
+// it writes anything.
+TEST_F(Expedidos, OnTheEmbeddedBackEndAMoveAcrossTheLinkNeedsTheFilesToItself) {
+  if (db::testing::OnServer()) GTEST_SKIP() << "the server has no journal modes";
+  db::Connection& aberta = Remota();
+  TF_ExportacaoProdutosExpedidos& f = Prepara();
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.RunAction([&f] { f.btnOrigemDestinoTodosClick(); });
+  EXPECT_EQ(Ultima(),
+            "A transferência entre este banco de dados e o do link MASTER precisa dos dois sem "
+            "outras conexões abertas. Feche o sistema nas outras estações e tente novamente.");
+  EXPECT_EQ(Numero(NoItem(415201)), 2);
+  EXPECT_EQ(Conta(aberta, NoItem(415301)), 0);
+  EXPECT_EQ(conn_->SelectValue("PRAGMA JOURNAL_MODE").AsString(), "wal");
+}
+
 TEST_F(Expedidos, OnTheServerTheRecoveryFinishesMovesLeftBetweenTheirTwoCommits) {
   if (!db::testing::OnServer()) GTEST_SKIP() << "two-phase commit is the server's";
-  db::Connection& remota = Remota();
+  db::Connection& remota = Remota();  // open throughout: the server takes many connections
   // As a failure leaves them: both sides of each move prepared; move A committed here (so it
   // was decided), move B not.
   const auto lado = [](db::Connection& c, const std::string& sql, const std::string& gid) {

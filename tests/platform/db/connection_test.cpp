@@ -385,6 +385,85 @@ TEST_F(ConnectionTest, RolePasswordIsCheckedAndNeverShown) {
 }
 
 // A database file with the user and role tables, logged on to as `user`.
+// A second file attached to a connection: the same statements act on that file, its sequences
+// and the routines registered for it, and the owner's commit or rollback ends both.
+TEST_F(ConnectionTest, AnAttachedFileRunsItsOwnTablesSequencesAndRoutinesInTheOwnersTransaction) {
+  if (testing::OnServer()) {
+    EXPECT_EQ(conn->AttachDatabase({}, "OUTRO"), nullptr);
+    return;
+  }
+  testing::TestDatabase dono("dono"), outro("outro");
+  auto owner = dono.Open();
+  {
+    auto setup = outro.Open();
+    for (Connection* c : {owner.get(), setup.get()})
+      c->ExecSQL("CREATE TABLE KAPRO_FIN.TITULO (ID NUMBER(10) PRIMARY KEY, VALOR NUMBER(15,2))");
+    owner->ExecSQL("CREATE SEQUENCE KAPRO.SEQ_T START WITH 1");
+    setup->ExecSQL("CREATE SEQUENCE KAPRO.SEQ_T START WITH 100");
+  }
+  const auto conta = [](RoutineCall& call) {
+    return call.Conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO");
+  };
+  RoutineSpec spec;
+  spec.Body = conta;
+  owner->RegisterRoutine("KAPRO_FIN.PKG_T.CONTA", spec);
+  std::unique_ptr<Connection> file = owner->AttachDatabase(outro.Params(), "outro");
+  ASSERT_NE(file, nullptr);
+  file->RegisterRoutine("KAPRO_FIN.PKG_T.CONTA", spec);
+  const auto rows = [](Connection& c) {
+    return c.SelectValue("SELECT KAPRO_FIN.PKG_T.CONTA FROM DUAL").AsInteger();
+  };
+  const char* insert =
+      "INSERT INTO KAPRO_FIN.TITULO (ID, VALOR) VALUES (KAPRO.SEQ_T.NEXTVAL, 1.005)";
+  for (const bool commit : {false, true}) {
+    file->StartTransaction();
+    EXPECT_TRUE(owner->InTransaction());
+    file->ExecSQL(insert);
+    file->ExecSQL(insert);
+    owner->ExecSQL(insert);
+    EXPECT_EQ(rows(*file), 2);
+    EXPECT_EQ(rows(*owner), 1);
+    if (commit)
+      owner->Commit();
+    else
+      file->Rollback();
+    EXPECT_FALSE(owner->InTransaction());
+  }
+  EXPECT_EQ(rows(*owner), 1);
+  auto other = outro.Open();
+  EXPECT_EQ(other->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO").AsInteger(), 2);
+  // The numbers a rollback took back are not given again; the stored amounts are rounded by the
+  // attached file's own column.
+  EXPECT_EQ(other->SelectValue("SELECT MIN(ID) FROM KAPRO_FIN.TITULO").AsInteger(), 102);
+  EXPECT_EQ(owner->SelectValue("SELECT ID FROM KAPRO_FIN.TITULO").AsInteger(), 2);
+  EXPECT_EQ(other->SelectValue("SELECT MAX(VALOR) FROM KAPRO_FIN.TITULO").AsFloat(), 1.01);
+
+  // Out of WAL only with the files to itself; a refusal leaves every file as it was.
+  EXPECT_THROW(owner->SetRollbackJournal(true), EDatabaseError);
+  for (Connection* c : {owner.get(), other.get()})
+    EXPECT_EQ(c->SelectValue("PRAGMA JOURNAL_MODE").AsString(), "wal");
+  other.reset();
+  owner->SetRollbackJournal(true);
+  EXPECT_EQ(file->SelectValue("PRAGMA OUTRO.JOURNAL_MODE").AsString(), "delete");
+  EXPECT_EQ(owner->SelectValue("PRAGMA MAIN.JOURNAL_MODE").AsString(), "delete");
+  owner->SetRollbackJournal(false);
+  EXPECT_EQ(owner->SelectValue("PRAGMA OUTRO.JOURNAL_MODE").AsString(), "wal");
+
+  // Detached with its connection: the name is free again, and a file without users admits no
+  // login, as opening it would.
+  file.reset();
+  ConnectParams login = outro.Params();
+  login.UserName = "DEMO";
+  try {
+    owner->AttachDatabase(login, "OUTRO");
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), -1017);
+  }
+  EXPECT_THROW(owner->AttachDatabase(outro.Params(), "OUTRO; DROP"), EDatabaseError);
+  EXPECT_NE(owner->AttachDatabase(outro.Params(), "OUTRO"), nullptr);
+}
+
 class LogonTest : public ::testing::Test {
  protected:
   std::string path = ::testing::TempDir() + "logon_" +
