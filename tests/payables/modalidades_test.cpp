@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -430,6 +431,11 @@ int EscolheForma(TF_Titulo_Pagar_Detalhe_Modalidade& f,
   p.FormaLancamento->setCurrentIndex(indice);
   f.FormaLancamentoChange(p, indice);
   return indice;
+}
+
+// A click on item `item` of a radio group, as the user makes it.
+void Clica(ui::RadioGroup* grupo, int item) {
+  grupo->findChildren<QRadioButton*>().at(item)->click();
 }
 
 // `abre` opens the search dialog, which searches `palavra` and takes the first row found.
@@ -1375,6 +1381,65 @@ TEST_F(Modalidades, FilialDoCitibank) {
 namespace kapro {
 namespace {
 
+// Enter on Citibank's title bar code judges the trimmed text: blanks or "!" do nothing.
+TEST_F(Modalidades, EnterNoCodigoDeBarrasDoCitibank) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 745);
+    ASSERT_TRUE(p);
+    ASSERT_GE(EscolheForma(f, *p, "081"), 0);
+    for (const char* texto : {"   ", " ! ", "!"}) {
+      const size_t antes = dialogs_.Messages().size();
+      p->CodBar->SetText(texto);
+      int tecla = Qt::Key_Return;
+      p->CodBar->OnKeyDown(tecla, 0);
+      obtido.push_back(std::to_string(dialogs_.Messages().size() - antes) + "/" +
+                       m.FieldByName("CODIGO_BARRA_BOLETO").AsString());
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, (std::vector<std::string>{"0/", "0/", "0/"}));
+}
+
+// A stored Itaú PIX transfer shown after an account form hides the account sub-page, as its
+// choice does.
+TEST_F(Modalidades, PixDoItauGuardadoSemAContaCorrente) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+      "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, VALOR, "
+      "TIPO_CHAVE, CHAVE_PIX) VALUES (9311, 9111, 341, '01', 10, NULL, NULL), "
+      "(9312, 9111, 341, '45', 10, '02', 'PIX@FORNECEDOR.COM')");
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  for (double id : {9311.0, 9312.0}) {
+    ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(id)}));
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      std::string visiveis;
+      for (int i = 0; i < p->SubPaginas->count(); ++i)
+        if (p->SubPaginas->isTabVisible(i))
+          visiveis += " " + p->SubPaginas->widget(i)->objectName().toStdString();
+      obtido.push_back(p->SubPaginas->currentWidget()->objectName().toStdString() + ":" + visiveis);
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  }
+  EXPECT_EQ(obtido,
+            (std::vector<std::string>{"TabCreditoCCItau: TabCreditoCCItau", "tbPIX: tbPIX"}));
+}
+
 // The account bank's exit: Banrisul and Sicoob refuse an unknown bank with a message, the other
 // pages (Sofisa here) only leave the bank's name empty.
 TEST_F(Modalidades, BancoDaContaDesconhecido) {
@@ -2094,7 +2159,7 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
   std::vector<std::string> obtido;
-  std::string tipos, ddaSaida;
+  std::string tipos, ddaSaida, dda, doc;
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     data::DataSet& m = *f.MainTable;
@@ -2125,6 +2190,13 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
     m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("341");
     f.DBEdit115Exit();
     ddaSaida = m.FieldByName("BANCO_CREDITO").AsString() + (f.Panel14->isHidden() ? "/0" : "/1");
+    // The DDA page's account kind proposes the first document kind; a chosen one stays.
+    for (const char* antes : {"", "04"}) {
+      m.FieldByName("TIPO_DOCUMENTO").SetAsString(antes);
+      Clica(f.cxDBRadioGroup10, 1);
+      dda += m.FieldByName("TIPO_CONTA").AsString() + "-" +
+             m.FieldByName("TIPO_DOCUMENTO").AsString() + " ";
+    }
     // The hour's exit: an empty kind becomes "C", a chosen "D" stays.
     ASSERT_GE(EscolheForma(f, *p, "03"), 0);
     for (const char* antes : {"", "D"}) {
@@ -2132,6 +2204,23 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
       f.RadiveDBDateTimeEdit4->OnExit();
       tipos += m.FieldByName("CAMPO_LIVRE").AsString();
     }
+    // The same holder's DOC takes the title's own purpose, another holder's the modality's.
+    m.FieldByName("FINALIDADE_DOC").Clear();
+    m.FieldByName("TIPO_CONTA").Clear();
+    Clica(f.RadiveRadioGroup2, 1);
+    Clica(f.RadiveRadioGroup4, 1);
+    doc = m.FieldByName("CAMPO_LIVRE").AsString() + "/" +
+          m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+          lista->Q_TituloPagar.FieldByName("FINALIDADE_DOC").AsString() +
+          (f.RadiveRadioGroup3->isHidden() ? "/-" : "/3") +
+          (f.RadiveRadioGroup4->isHidden() ? "/-" : "/4");
+    Clica(f.RadiveRadioGroup2, 0);
+    Clica(f.RadiveRadioGroup3, 10);
+    doc += " " + m.FieldByName("CAMPO_LIVRE").AsString() + "/" +
+           m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+           m.FieldByName("TIPO_CONTA").AsString() +
+           (f.RadiveRadioGroup3->isHidden() ? "/-" : "/3") +
+           (f.RadiveRadioGroup4->isHidden() ? "/-" : "/4");
     Fecha(f, w);
   });
   runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
@@ -2142,6 +2231,16 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
   EXPECT_EQ(tipos, "CD");
   EXPECT_EQ(ddaSaida.substr(ddaSaida.size() - 2), "/1");
   EXPECT_GT(ddaSaida.size(), 2u);  // the bank's name
+  EXPECT_EQ(dda, "2-01 2-04 ");
+  EXPECT_EQ(doc, "D/1/12/-/4 C/11/01/3/-");
+  // The title keeps its purpose.
+  data::DataSet& t = lista->Q_TituloPagar;
+  if (t.State() != data::DataSetState::Browse) t.Post();
+  t.ApplyUpdates();
+  EXPECT_EQ(Valor("SELECT FINALIDADE_DOC FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 9111")
+                .AsString(),
+            "12");
 }
 
 // Itaú's DARF: the INSS payment code found on leaving its edit, refused when unknown, searched.
