@@ -1393,6 +1393,8 @@ TEST_F(Modalidades, EnterNoCodigoDeBarrasDoCitibank) {
     TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 745);
     ASSERT_TRUE(p);
     ASSERT_GE(EscolheForma(f, *p, "081"), 0);
+    // A bar-code type whose fields a short text cannot fill.
+    m.FieldByName("ID_TIPO_CODBAR").SetAsFloat(9201);
     for (const char* texto : {"   ", " ! ", "!"}) {
       const size_t antes = dialogs_.Messages().size();
       p->CodBar->SetText(texto);
