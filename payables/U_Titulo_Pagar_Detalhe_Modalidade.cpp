@@ -722,12 +722,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
   SpeedButton6->OnClick = [this] { SpeedButton6Click(); };
   SpeedButton7 = new ui::SpeedButton("SpeedButton7", "+", rodape);
   SpeedButton7->setToolTip("Cadastrar Bancos");
-  SpeedButton7->OnClick = [this] {
-    RunAction([this] {
-      TF_Banco bancos(conn_, this);
-      bancos.ShowModal();
-    });
-  };
+  SpeedButton7->OnClick = [this] { RunAction([this] { CadastraBancosClick(); }); };
   DBText2 = new ui::DBText("DBText2", rodape);
   DBText2->SetDataSource(ds);
   DBText2->SetDataField("BANCO_MODALIDADE");
@@ -911,7 +906,19 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       bancoCredito->OnKeyDown = [pp](int& key, int) {
         if (key == Qt::Key_F3 && pp->PsqBancoCredito->isEnabled()) pp->PsqBancoCredito->Click();
       };
-      g.Linha("lblBanco" + s, "Banco", {bancoCredito, p.PsqBancoCredito, nomeBanco});
+      static const std::pair<int, const char*> kCadastros[] = {
+          {1, "cadBanco"},        {33, "SpeedButton14"},          {41, "SpeedButton36"},
+          {341, "SpeedButton21"}, {356, "SpeedButton15"},         {399, "SpeedButton11"},
+          {409, "SpeedButton17"}, {422, "btnCadastraBancoSafra"}, {637, "SpeedButton35"},
+          {745, "SpeedButton19"}, {756, "SpeedButton31"}};
+      std::string cadastro = b.cnab240 ? "SpeedButton25" : "SpeedButton5";
+      for (const auto& [banco, nome] : kCadastros)
+        if (banco == b.codigo) cadastro = nome;
+      p.CadastraBancos = new ui::SpeedButton(cadastro, "+", p.Credito);
+      p.CadastraBancos->setToolTip("Cadastrar Bancos");
+      p.CadastraBancos->OnClick = [this] { RunAction([this] { CadastraBancosClick(); }); };
+      g.Linha("lblBanco" + s, "Banco",
+              {bancoCredito, p.PsqBancoCredito, p.CadastraBancos, nomeBanco});
       g.Linha("lblAgencia" + s, "Agência",
               {Edita("dbeAgencia" + s, p.Credito, ds, "CODIGO_AGENCIA_FORNECEDOR", 6),
                Edita("dbeDigAgencia" + s, p.Credito, ds, "DIGITO_AGENCIA_FORNECEDOR", 2)});
@@ -2963,6 +2970,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoTituloClick(Pagina& p) {
   if (v.IsNullOrEmpty() || !Editando()) return;
   MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
   BancoTituloExit(p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CadastraBancosClick() {
+  TF_Banco bancos(conn_, this);
+  bancos.ShowModal();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoCreditoClick(ui::DBEdit* banco) {

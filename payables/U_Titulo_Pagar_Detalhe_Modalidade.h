@@ -65,6 +65,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
     ui::DBEdit* BancoCredito = nullptr;          // the account page's bank
     ui::SpeedButton* PsqBancoCredito = nullptr;  // and its search
+    ui::SpeedButton* CadastraBancos = nullptr;   // the bank register, from beside it
     ui::DBRadioGroup* Camara = nullptr;  // the clearing house (Banrisul, Safra, Sofisa, Sicoob)
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
     // The title page's bank and bar-code type searches.
@@ -231,6 +232,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   Variant BancoDoFornecedor();
   void DBEdit2Exit();
   void SpeedButton6Click();
+  // The bank register (the footer's "+" and every account page's).
+  void CadastraBancosClick();
   // The page's payment-form list chose item `indice`.
   void FormaLancamentoChange(Pagina& p, int indice);
   // Unibanco's tax page: the GPS payment codes searched for the receipt code and the document

@@ -1410,6 +1410,36 @@ TEST_F(Modalidades, EnterNoCodigoDeBarrasDoCitibank) {
   EXPECT_EQ(obtido, (std::vector<std::string>{"0/", "0/", "0/"}));
 }
 
+// Every account page's "+" opens the bank register.
+TEST_F(Modalidades, CadastroDeBancosDaPagina) {
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    for (int banco : {341, 756, 237}) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, banco);
+      ASSERT_TRUE(p);
+      // The register's making lets the runner see the modality form first: that one is passed.
+      auto registro = [&](QWidget* dlg) {
+        if (dlg == w) return;
+        obtido.push_back(p->CadastraBancos->objectName().toStdString() +
+                         (dynamic_cast<TF_Banco*>(dlg) ? "/TF_Banco" : "/?"));
+        dlg->close();
+      };
+      ui::ModalRunner cadastro;
+      cadastro.Then(registro).Then(registro);
+      p->CadastraBancos->Click();
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, (std::vector<std::string>{"SpeedButton21/TF_Banco", "SpeedButton31/TF_Banco",
+                                              "SpeedButton25/TF_Banco"}));
+}
+
 // A stored Itaú PIX transfer shown after an account form hides the account sub-page, as its
 // choice does.
 TEST_F(Modalidades, PixDoItauGuardadoSemAContaCorrente) {
