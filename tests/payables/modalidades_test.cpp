@@ -496,6 +496,21 @@ class Modalidades : public ::testing::Test {
     q.Open();
     return lista;
   }
+  // `passo` run in the form on a new modality of `titulo`, which is closed unsaved after it.
+  void NaNovaModalidade(
+      double titulo,
+      const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&, QWidget*)>& passo) {
+    auto lista = Lista(titulo);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      passo(f, w);
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+  }
   std::string UltimaMensagem() {
     const auto m = dialogs_.Messages();
     return m.empty() ? "" : m.back().text;
@@ -1383,12 +1398,8 @@ namespace {
 
 // Enter on Citibank's title bar code judges the trimmed text: blanks or "!" do nothing.
 TEST_F(Modalidades, EnterNoCodigoDeBarrasDoCitibank) {
-  auto lista = Lista(9111);
-  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
-  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
   std::vector<std::string> obtido;
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget*) {
     data::DataSet& m = *f.MainTable;
     TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 745);
     ASSERT_TRUE(p);
@@ -1403,21 +1414,14 @@ TEST_F(Modalidades, EnterNoCodigoDeBarrasDoCitibank) {
       obtido.push_back(std::to_string(dialogs_.Messages().size() - antes) + "/" +
                        m.FieldByName("CODIGO_BARRA_BOLETO").AsString());
     }
-    Fecha(f, w);
   });
-  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
-  f.NovoRegistro(d.Q_Titulo_Modalidade);
   EXPECT_EQ(obtido, (std::vector<std::string>{"0/", "0/", "0/"}));
 }
 
 // Every account page's "+" opens the bank register.
 TEST_F(Modalidades, CadastroDeBancosDaPagina) {
-  auto lista = Lista(9111);
-  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
-  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
   std::vector<std::string> obtido;
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
     for (int banco : {341, 756, 237}) {
       TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, banco);
       ASSERT_TRUE(p);
@@ -1432,10 +1436,7 @@ TEST_F(Modalidades, CadastroDeBancosDaPagina) {
       cadastro.Then(registro).Then(registro);
       p->CadastraBancos->Click();
     }
-    Fecha(f, w);
   });
-  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
-  f.NovoRegistro(d.Q_Titulo_Modalidade);
   EXPECT_EQ(obtido, (std::vector<std::string>{"SpeedButton21/TF_Banco", "SpeedButton31/TF_Banco",
                                               "SpeedButton25/TF_Banco"}));
 }
