@@ -2842,12 +2842,14 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
     antes = dialogs_.Messages().size();
     botao(f.rgpBanrisulCamaraCompensacao, 2);
     obtido.push_back(ultima(antes) + " " + (f.pnlBanrisulPix->isEnabled() ? "1" : "0") +
-                     m.FieldByName("CHAVE_PIX").AsString());
+                     m.FieldByName("CHAVE_PIX").AsString() + " " +
+                     m.FieldByName("CODIGO_COMPENSACAO").AsString());
     auto* agencia = p->Credito->findChild<ui::DBEdit*>("dbeAgenciatabBanrisul");
     for (int tipo : {4, 2}) {
       botao(f.ckb_Banrisul_tipo_chave_pix, tipo);
       obtido.push_back(std::string(agencia->ReadOnly() ? "0 " : "1 ") +
-                       std::to_string(f.edt_Banrisul_chave_pix->maxLength()));
+                       std::to_string(f.edt_Banrisul_chave_pix->maxLength()) + " " +
+                       m.FieldByName("TIPO_CHAVE").AsString());
     }
 
     p = PaginaDe(f, 237);
@@ -2905,7 +2907,7 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
             (std::vector<std::string>{
                 ".:: Opção Não Disponível ::. Atenção: Somente é permitido PIX para Forma de "
                 "Lançamento = \"Transferências via PIX\"",
-                "- 1X", "1 40", "0 14",
+                "- 1X 009", "1 40 05", "0 14 03",
                 "Erro O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.",
                 "Erro Banco não encontrado. Verifique! []", "[] 14", "J", "F", "X",
                 "237 Banco Bradesco S.A."}));
