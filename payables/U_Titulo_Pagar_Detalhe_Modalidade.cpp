@@ -547,6 +547,14 @@ double Numero(const data::Field& f) {
   return TryStrToFloat(t, v) ? v : 0;
 }
 
+// A data-bound group stores the clicked item in its own click handler: `depois` runs after it.
+void AposClique(ui::RadioGroup* grupo, std::function<void()> depois) {
+  grupo->OnClick = [antes = grupo->OnClick, depois = std::move(depois)] {
+    if (antes) antes();
+    depois();
+  };
+}
+
 void MostraAba(ui::PageControl* pc, QWidget* aba, bool visivel) {
   if (!pc || !aba) return;
   const int i = pc->indexOf(aba);
@@ -714,12 +722,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
   SpeedButton6->OnClick = [this] { SpeedButton6Click(); };
   SpeedButton7 = new ui::SpeedButton("SpeedButton7", "+", rodape);
   SpeedButton7->setToolTip("Cadastrar Bancos");
-  SpeedButton7->OnClick = [this] {
-    RunAction([this] {
-      TF_Banco bancos(conn_, this);
-      bancos.ShowModal();
-    });
-  };
+  SpeedButton7->OnClick = [this] { RunAction([this] { CadastraBancosClick(); }); };
   DBText2 = new ui::DBText("DBText2", rodape);
   DBText2->SetDataSource(ds);
   DBText2->SetDataField("BANCO_MODALIDADE");
@@ -898,12 +901,24 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       p.PsqBancoCredito = new ui::SpeedButton(pesquisa, "...", p.Credito);
       p.PsqBancoCredito->setToolTip("Pesquisa Banco");
       p.PsqBancoCredito->OnClick = [this, pp] {
-        RunAction([this, pp] { PsqBancoCreditoClick(*pp); });
+        RunAction([this, pp] { PsqBancoCreditoClick(pp->BancoCredito); });
       };
       bancoCredito->OnKeyDown = [pp](int& key, int) {
         if (key == Qt::Key_F3 && pp->PsqBancoCredito->isEnabled()) pp->PsqBancoCredito->Click();
       };
-      g.Linha("lblBanco" + s, "Banco", {bancoCredito, p.PsqBancoCredito, nomeBanco});
+      static const std::pair<int, const char*> kCadastros[] = {
+          {1, "cadBanco"},        {33, "SpeedButton14"},          {41, "SpeedButton36"},
+          {341, "SpeedButton21"}, {356, "SpeedButton15"},         {399, "SpeedButton11"},
+          {409, "SpeedButton17"}, {422, "btnCadastraBancoSafra"}, {637, "SpeedButton35"},
+          {745, "SpeedButton19"}, {756, "SpeedButton31"}};
+      std::string cadastro = b.cnab240 ? "SpeedButton25" : "SpeedButton5";
+      for (const auto& [banco, nome] : kCadastros)
+        if (banco == b.codigo) cadastro = nome;
+      p.CadastraBancos = new ui::SpeedButton(cadastro, "+", p.Credito);
+      p.CadastraBancos->setToolTip("Cadastrar Bancos");
+      p.CadastraBancos->OnClick = [this] { RunAction([this] { CadastraBancosClick(); }); };
+      g.Linha("lblBanco" + s, "Banco",
+              {bancoCredito, p.PsqBancoCredito, p.CadastraBancos, nomeBanco});
       g.Linha("lblAgencia" + s, "Agência",
               {Edita("dbeAgencia" + s, p.Credito, ds, "CODIGO_AGENCIA_FORNECEDOR", 6),
                Edita("dbeDigAgencia" + s, p.Credito, ds, "DIGITO_AGENCIA_FORNECEDOR", 2)});
@@ -943,9 +958,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         ckb_Banrisul_tipo_chave_pix->Values = {"01", "02", "03", "04", "05"};
         ckb_Banrisul_tipo_chave_pix->SetDataSource(ds);
         ckb_Banrisul_tipo_chave_pix->SetDataField("TIPO_CHAVE");
-        ckb_Banrisul_tipo_chave_pix->OnClick = [this] {
-          RunAction([this] { ckb_Banrisul_tipo_chave_pixClick(); });
-        };
+        AposClique(ckb_Banrisul_tipo_chave_pix,
+                   [this] { RunAction([this] { ckb_Banrisul_tipo_chave_pixClick(); }); });
         ckb_Banrisul_tipo_conta_pix =
             new ui::DBRadioGroup("ckb_Banrisul_tipo_conta_pix", " Tipo Conta ", pnlBanrisulPix);
         ckb_Banrisul_tipo_conta_pix->SetItems(
@@ -959,9 +973,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         LigaChavePix(
             edt_Banrisul_chave_pix, ckb_Banrisul_tipo_chave_pix,
             [this] { return ValorDoGrupo(ckb_Banrisul_tipo_chave_pix); }, false);
-        rgpBanrisulCamaraCompensacao->OnClick = [this] {
-          RunAction([this] { rgpBanrisulCamaraCompensacaoClick(); });
-        };
+        AposClique(rgpBanrisulCamaraCompensacao,
+                   [this] { RunAction([this] { rgpBanrisulCamaraCompensacaoClick(); }); });
         ui::Lay(pnlBanrisulPix,
                 ui::Column({ckb_Banrisul_tipo_chave_pix, ckb_Banrisul_tipo_conta_pix,
                             ui::Row({ui::Caption("lblBanrisulChave", "Chave PIX"),
@@ -984,9 +997,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         p.Camara->SetDataField("CODIGO_COMPENSACAO");
         g.Inteira(p.Camara);
         if (safra) {
-          p.Camara->OnClick = [this] {
-            RunAction([this] { rgpBanrisulCamaraCompensacaoClick(); });
-          };
+          AposClique(p.Camara,
+                     [this] { RunAction([this] { rgpBanrisulCamaraCompensacaoClick(); }); });
           rgSafraTipoDocumento = SafraTipoDocumento("rgSafraTipoDocumento", p.Credito);
           rgSafraCodigoOcorrencia = SafraCodigoOcorrencia("rgSafraCodigoOcorrencia", p.Credito);
           g.Inteira(rgSafraTipoDocumento);
@@ -1001,7 +1013,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         RadiveDBRadioGroup6->SetDataSource(ds);
         RadiveDBRadioGroup6->SetDataField("TIPO_CONTA");
         // The group has no exit of its own: choosing the type is leaving it.
-        RadiveDBRadioGroup6->OnClick = [this] { RunAction([this] { FinalidadeHSBC(); }); };
+        AposClique(RadiveDBRadioGroup6, [this] { RunAction([this] { FinalidadeHSBC(); }); });
         RadiveDBRadioGroup16 =
             new ui::DBRadioGroup("RadiveDBRadioGroup16", " Câmara de Compensação ", p.Credito);
         RadiveDBRadioGroup16->SetItems({"DOC", "TED"});
@@ -1723,6 +1735,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBradescoAntigo(Pagina& p) {
                "DOC/TED para Poupança", "DOC/TED para Depósito Judicial", "Pensão Alimentícia",
                "Restituição de Imposto de Renda", "Outros"},
               {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "99"}, 3);
+    RadiveRadioGroup4 =
+        grupo("RadiveRadioGroup4", " Finalidade ", TabSheet_doc, "FINALIDADE_DOC",
+              {"Crédito em Conta Corrente", "DOC para Depósito Judicial"}, {"1", "12"}, 2);
+    RadiveRadioGroup4->SetDataSource(&detalhe_.Lista().DS_TituloPagar);
+    RadiveRadioGroup4->setVisible(false);
     RadiveDBRadioGroup1 =
         grupo("RadiveDBRadioGroup1", " Tipo Conta ", TabSheet_doc, "TIPO_CONTA",
               {"Conta Corrente Individual", "Conta Poupança Individual",
@@ -1731,28 +1748,33 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBradescoAntigo(Pagina& p) {
               {"01", "02", "03", "11", "12", "13"}, 3);
     g.Inteira(RadiveRadioGroup2);
     g.Inteira(RadiveRadioGroup3);
+    g.Inteira(RadiveRadioGroup4);
     g.Inteira(RadiveDBRadioGroup1);
     g.Fim();
-    // Leaving the hour proposes the other holder's DOC; the kind proposes the first purpose
-    // and hides the purposes of another holder's DOC for the same holder's; a purpose proposes
-    // the account kind of this page.
+    // Leaving the hour proposes the other holder's DOC; the kind shows the purposes of its
+    // holder (the modality's for another holder, the title's for the same) and proposes the
+    // first purpose; a purpose proposes the account kind of this page.
     RadiveDBDateTimeEdit4->OnExit = [this] {
       if (!Editando()) return;
       const std::string tipo = Texto(MainTable->FieldByName("CAMPO_LIVRE"));
       if (tipo != "C" && tipo != "D") MainTable->FieldByName("CAMPO_LIVRE").SetAsString("C");
       RadiveRadioGroup2->setFocus();
     };
-    RadiveRadioGroup2->OnClick = [this] {
+    AposClique(RadiveRadioGroup2, [this] {
       RadiveRadioGroup3->setVisible(RadiveRadioGroup2->ItemIndex() != 1);
-      if (Editando() && Texto(MainTable->FieldByName("FINALIDADE_DOC")).empty())
-        MainTable->FieldByName("FINALIDADE_DOC").SetAsString("1");
-    };
-    RadiveRadioGroup3->OnClick = [this] {
+      RadiveRadioGroup4->setVisible(RadiveRadioGroup2->ItemIndex() == 1);
+      if (!Editando() || !Texto(MainTable->FieldByName("FINALIDADE_DOC")).empty()) return;
+      MainTable->FieldByName("FINALIDADE_DOC").SetAsString("1");
+      (RadiveRadioGroup3->isVisibleTo(TabSheet_doc) ? RadiveRadioGroup3 : RadiveRadioGroup4)
+          ->setFocus();
+    });
+    AposClique(RadiveRadioGroup3, [this] {
       if (!Editando()) return;
       const std::string conta = Texto(MainTable->FieldByName("TIPO_CONTA"));
-      if (conta.empty() || conta == "1" || conta == "2")
-        MainTable->FieldByName("TIPO_CONTA").SetAsString("01");
-    };
+      if (!conta.empty() && conta != "1" && conta != "2") return;
+      MainTable->FieldByName("TIPO_CONTA").SetAsString("01");
+      RadiveDBRadioGroup1->setFocus();
+    });
   }
   // The payment-order cheque: the agency, the hour and the instruction.
   TabSheet_ChequeOp = p.SubPaginas->AddPage("TabSheet_ChequeOp", "Cheque OP");
@@ -1773,10 +1795,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBradescoAntigo(Pagina& p) {
     Grade g(TabDDA);
     DBEdit115 = Edita("DBEdit115", TabDDA, ds, "CODIGO_BANCO_FORNECEDOR", 5);
     DBEdit115->OnExit = [this] { RunAction([this] { DBEdit115Exit(); }); };
+    SpeedButton4 = new ui::SpeedButton("SpeedButton4", "...", TabDDA);
+    SpeedButton4->setToolTip("Pesquisa Banco");
+    SpeedButton4->OnClick = [this] { RunAction([this] { PsqBancoCreditoClick(DBEdit115); }); };
+    DBEdit115->OnKeyDown = [this](int& key, int) {
+      if (key == Qt::Key_F3) SpeedButton4->Click();
+    };
     auto* nome = new ui::DBText("lblBancoDDA", TabDDA);
     nome->SetDataSource(ds);
     nome->SetDataField("BANCO_CREDITO");
-    g.Linha("lblBancoDDACaption", "Banco", {DBEdit115, nome});
+    g.Linha("lblBancoDDACaption", "Banco", {DBEdit115, SpeedButton4, nome});
     g.Linha("lblRastreamento", "Código Rastreamento",
             {Edita("DBEdit120", TabDDA, ds, "CODIGO_RASTREAMENTO", 20)});
     Panel14 = new ui::Panel("Panel14", TabDDA);
@@ -1791,7 +1819,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBradescoAntigo(Pagina& p) {
     d.Linha("lblMotivoDDA", "Código Motivo Alegação",
             {Edita("DBEdit148", Panel14, ds, "CODIGO_MOTIVO_ALEGACAO", 5)});
     g.Inteira(Panel14);
+    cxDBRadioGroup10 = grupo("cxDBRadioGroup10", " Tipo da Conta ", TabDDA, "TIPO_CONTA",
+                             {"1 - Conta Corrente", "2 - Poupança"}, {"1", "2"}, 2);
+    cxDBRadioGroup18 = grupo("cxDBRadioGroup18", " Tipo de Documento ", TabDDA, "TIPO_DOCUMENTO",
+                             {"01- Nota Fiscal / Fatura", "02 - Fatura", "03 - Nota Fiscal",
+                              "04 - Duplicata", "05 - Outros"},
+                             {"01", "02", "03", "04", "05"}, 5);
+    g.Inteira(cxDBRadioGroup10);
+    g.Inteira(cxDBRadioGroup18);
     g.Fim();
+    // The account kind, once chosen, proposes the first document kind.
+    AposClique(cxDBRadioGroup10, [this] {
+      if (!Editando() || !cxDBRadioGroup18->isVisibleTo(TabDDA) ||
+          !Texto(MainTable->FieldByName("TIPO_DOCUMENTO")).empty())
+        return;
+      MainTable->FieldByName("TIPO_DOCUMENTO").SetAsString("01");
+      cxDBRadioGroup18->setFocus();
+    });
   }
 }
 
@@ -1854,10 +1898,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBradescoAntigo(Pagina& p,
   for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(RadiveDBDateTimeEdit4)})
     w->setVisible(codigo == "07" || codigo == "08");
   if (f->pagina == TabSheet_doc) {
-    for (QWidget* w : {RadiveRadioGroup2, RadiveRadioGroup3}) w->setEnabled(true);
+    for (QWidget* w : {RadiveRadioGroup2, RadiveRadioGroup3, RadiveRadioGroup4})
+      w->setEnabled(true);
     if (escolha && codigo == "07" && m.State() == data::DataSetState::Insert)
       m.FieldByName("CAMPO_LIVRE").SetAsString("C");
-    RadiveRadioGroup3->setVisible(Texto(m.FieldByName("CAMPO_LIVRE")) != "D");
+    const bool mesmoTitular = Texto(m.FieldByName("CAMPO_LIVRE")) == "D";
+    RadiveRadioGroup3->setVisible(!mesmoTitular);
+    RadiveRadioGroup4->setVisible(mesmoTitular);
   }
   if (codigo == "31" && Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR")) > 0) BancoTituloExit(p);
   if (codigo == "30") {
@@ -2152,13 +2199,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaChavePix(ui::DBEdit* chave, QWidget
   };
   if (auto* combo = dynamic_cast<QComboBox*>(grupo))
     QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, muda);
-  else if (auto* radio = dynamic_cast<ui::RadioGroup*>(grupo)) {
-    auto anterior = radio->OnClick;
-    radio->OnClick = [anterior, muda] {
-      if (anterior) anterior();
-      muda();
-    };
-  }
+  else if (auto* radio = dynamic_cast<ui::RadioGroup*>(grupo))
+    AposClique(radio, muda);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(ui::DBEdit* chave, const std::string& tipo) {
@@ -2930,12 +2972,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoTituloClick(Pagina& p) {
   BancoTituloExit(p);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoCreditoClick(Pagina& p) {
-  p.BancoCredito->setFocus();
+void TF_Titulo_Pagar_Detalhe_Modalidade::CadastraBancosClick() {
+  TF_Banco bancos(conn_, this);
+  bancos.ShowModal();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoCreditoClick(ui::DBEdit* banco) {
+  banco->setFocus();
   const Variant v = PesquisaBanco();
   if (v.IsNullOrEmpty() || !Editando()) return;
   MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
-  if (p.BancoCredito->OnExit) p.BancoCredito->OnExit();
+  if (banco->OnExit) banco->OnExit();
 }
 
 Variant TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBanco() {
@@ -3121,7 +3168,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
   Pagina* p = PaginaDoBanco();
   if (!p || !Editando()) return;
   const std::string codigo = p->CodBar->Text();
-  if (codigo.empty() || codigo == "!") return;
+  // Citibank's page judges the text without its surrounding spaces.
+  const std::string teste = p->Banco == 745 ? RetiraEspacos(codigo) : codigo;
+  if (teste.empty() || teste == "!") return;
   const double tipo = Numero(MainTable->FieldByName("ID_TIPO_CODBAR"));
   const std::vector<pagar::EntradaCodBar> entradas =
       pagar::EntradasCodBar(conn_, tipo, p->TipoLayout->ItemIndex());

@@ -65,6 +65,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
     ui::DBEdit* BancoCredito = nullptr;          // the account page's bank
     ui::SpeedButton* PsqBancoCredito = nullptr;  // and its search
+    ui::SpeedButton* CadastraBancos = nullptr;   // the bank register, from beside it
     ui::DBRadioGroup* Camara = nullptr;  // the clearing house (Banrisul, Safra, Sofisa, Sicoob)
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
     // The title page's bank and bar-code type searches.
@@ -137,12 +138,15 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // open by the payment form.
   ui::DBRadioGroup *rgTipoServicoBradesco = nullptr, *rgTipoServicoDupBradesco = nullptr;
   // Bradesco's page of the older layout: the DOC/TED, payment-order cheque and DDA tracking
-  // sub-pages, the account page's document kind, account kind and balance-check hour.
+  // sub-pages, the account page's document kind, account kind and balance-check hour. The DOC
+  // page's second purpose (RadiveRadioGroup4) is the title's own, for the same holder's DOC.
   ui::TabSheet *TabSheet_doc = nullptr, *TabSheet_ChequeOp = nullptr, *TabDDA = nullptr;
   ui::Panel* Panel14 = nullptr;  // the tracked title's bar-code data (another bank's)
   ui::DBRadioGroup *RadiveRadioGroup5 = nullptr, *RadiveDBRadioGroup3 = nullptr,
                    *RadiveRadioGroup2 = nullptr, *RadiveRadioGroup3 = nullptr,
-                   *RadiveDBRadioGroup1 = nullptr;
+                   *RadiveRadioGroup4 = nullptr, *RadiveDBRadioGroup1 = nullptr,
+                   *cxDBRadioGroup10 = nullptr, *cxDBRadioGroup18 = nullptr;
+  ui::SpeedButton* SpeedButton4 = nullptr;  // the DDA page's bank search
   ui::Label *Label45 = nullptr, *Label3 = nullptr, *Label2 = nullptr;
   ui::DBEdit *RadiveDBDateTimeEdit1 = nullptr, *RadiveDBDateTimeEdit4 = nullptr,
              *DBEdit115 = nullptr, *Edit1 = nullptr;
@@ -228,6 +232,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   Variant BancoDoFornecedor();
   void DBEdit2Exit();
   void SpeedButton6Click();
+  // The bank register (the footer's "+" and every account page's).
+  void CadastraBancosClick();
   // The page's payment-form list chose item `indice`.
   void FormaLancamentoChange(Pagina& p, int indice);
   // Unibanco's tax page: the GPS payment codes searched for the receipt code and the document
@@ -277,8 +283,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // The title page's searches: the boleto's bank (its exit runs after a pick) and, once the
   // bank is given, one of its bar-code types (the grid is rebuilt after a pick).
   void PsqBancoTituloClick(Pagina& p);
-  // The account page's bank searched; its exit runs after a pick.
-  void PsqBancoCreditoClick(Pagina& p);
+  // An account bank edit's search (the account page's, the DDA page's); its exit runs after a
+  // pick.
+  void PsqBancoCreditoClick(ui::DBEdit* banco);
   // The bank search dialog: the chosen bank's code, Null for none.
   Variant PesquisaBanco();
   void PsqTipoCodBarClick(Pagina& p);

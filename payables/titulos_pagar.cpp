@@ -103,7 +103,8 @@ const char* const kSqlLista =
     " T.TAXA_BOLETO, T.VALOR_CARTEIRA, T.ORIGEM, T.SEQUENCIAL_NOTA_ENTRADA, "
     "T.SEQUENCIAL_TRIBUTACAO_ENTRADA, "
     "T.CODIGO_OBJETO_CUSTO,\n"
-    " T.CODIGO_EMPENHO, T.CODIGO_BANCO, T.MODALIDADE_PAGAMENTO, T.TIPO_DOCUMENTO, T.ID_CONTRATO,\n"
+    " T.CODIGO_EMPENHO, T.CODIGO_BANCO, T.MODALIDADE_PAGAMENTO, T.FINALIDADE_DOC, "
+    "T.TIPO_DOCUMENTO, T.ID_CONTRATO,\n"
     " T.DATA_FECHAMENTO_CAMBIO, T.VALOR_FECHAMENTO_CAMBIO, T.DOCUMENTO, T.OBSERVACAO,\n"
     " T.OBSERVACAO_PAGFOR, T.ID_ORDEM_VENDA, T.CODIGO_USUARIO, T.USUARIO_CRIACAO, T.DATA_CRIACAO,\n"
     " T.SITUACAO_APROVACAO, T.DATA_BAIXA, T.VALOR_PAGO, T.PEDIDO_CHEQUE, T.CODIGO_ESPECIE,\n"
@@ -426,6 +427,7 @@ void ComandosGravacao(std::string& insere, std::string& altera, std::string& exc
                                          "OBSERVACAO",
                                          "CODIGO_EMPRESA_LOCAL",
                                          "MODALIDADE_PAGAMENTO",
+                                         "FINALIDADE_DOC",
                                          "TIPO_DOCUMENTO",
                                          "DOCUMENTO",
                                          "TIPO_DESCONTO",

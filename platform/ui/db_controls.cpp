@@ -164,8 +164,8 @@ DBRadioGroup::DBRadioGroup(const std::string& name, const std::string& caption, 
                            const ComponentClass& kind)
     : RadioGroup(name, caption, parent, kind), DataBound([this] { Refresh(); }) {
   OnClick = [this] {
-    if (refreshing_ || ReadOnly()) return;
     const int index = ItemIndex();
+    if (refreshing_ || ReadOnly() || index < 0) return;
     const std::string value =
         index < static_cast<int>(Values.size()) ? Values[index] : std::to_string(index);
     Link.Write(Variant(value));

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -433,6 +434,11 @@ int EscolheForma(TF_Titulo_Pagar_Detalhe_Modalidade& f,
   return indice;
 }
 
+// A click on item `item` of a radio group, as the user makes it.
+void Clica(ui::RadioGroup* grupo, int item) {
+  grupo->findChildren<QRadioButton*>().at(item)->click();
+}
+
 // `abre` opens the search dialog, which searches `palavra` and takes the first row found.
 void EscolheNaPesquisa(const std::string& palavra, const std::function<void()>& abre) {
   ui::ModalRunner runner;
@@ -490,6 +496,21 @@ class Modalidades : public ::testing::Test {
     q.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(titulo);
     q.Open();
     return lista;
+  }
+  // `passo` run in the form on a new modality of `titulo`, which is closed unsaved after it.
+  void NaNovaModalidade(
+      double titulo,
+      const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&, QWidget*)>& passo) {
+    auto lista = Lista(titulo);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      passo(f, w);
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
   }
   std::string UltimaMensagem() {
     const auto m = dialogs_.Messages();
@@ -1376,6 +1397,83 @@ TEST_F(Modalidades, FilialDoCitibank) {
 namespace kapro {
 namespace {
 
+// Enter on Citibank's title bar code judges the trimmed text: blanks or "!" do nothing.
+TEST_F(Modalidades, EnterNoCodigoDeBarrasDoCitibank) {
+  std::vector<std::string> obtido;
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget*) {
+    data::DataSet& m = *f.MainTable;
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 745);
+    ASSERT_TRUE(p);
+    ASSERT_GE(EscolheForma(f, *p, "081"), 0);
+    // A bar-code type whose fields a short text cannot fill.
+    m.FieldByName("ID_TIPO_CODBAR").SetAsFloat(9201);
+    for (const char* texto : {"   ", " ! ", "!"}) {
+      const size_t antes = dialogs_.Messages().size();
+      p->CodBar->SetText(texto);
+      int tecla = Qt::Key_Return;
+      p->CodBar->OnKeyDown(tecla, 0);
+      obtido.push_back(std::to_string(dialogs_.Messages().size() - antes) + "/" +
+                       m.FieldByName("CODIGO_BARRA_BOLETO").AsString());
+    }
+  });
+  EXPECT_EQ(obtido, (std::vector<std::string>{"0/", "0/", "0/"}));
+}
+
+// Every account page's "+" opens the bank register.
+TEST_F(Modalidades, CadastroDeBancosDaPagina) {
+  std::vector<std::string> obtido;
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
+    for (int banco : {341, 756, 237}) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, banco);
+      ASSERT_TRUE(p);
+      // The register's making lets the runner see the modality form first: that one is passed.
+      auto registro = [&](QWidget* dlg) {
+        if (dlg == w) return;
+        obtido.push_back(p->CadastraBancos->objectName().toStdString() +
+                         (dynamic_cast<TF_Banco*>(dlg) ? "/TF_Banco" : "/?"));
+        dlg->close();
+      };
+      ui::ModalRunner cadastro;
+      cadastro.Then(registro).Then(registro);
+      p->CadastraBancos->Click();
+    }
+  });
+  EXPECT_EQ(obtido, (std::vector<std::string>{"SpeedButton21/TF_Banco", "SpeedButton31/TF_Banco",
+                                              "SpeedButton25/TF_Banco"}));
+}
+
+// A stored Itaú PIX transfer shown after an account form hides the account sub-page, as its
+// choice does.
+TEST_F(Modalidades, PixDoItauGuardadoSemAContaCorrente) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+      "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, VALOR, "
+      "TIPO_CHAVE, CHAVE_PIX) VALUES (9311, 9111, 341, '01', 10, NULL, NULL), "
+      "(9312, 9111, 341, '45', 10, '02', 'PIX@FORNECEDOR.COM')");
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::vector<std::string> obtido;
+  for (double id : {9311.0, 9312.0}) {
+    ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(id)}));
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      std::string visiveis;
+      for (int i = 0; i < p->SubPaginas->count(); ++i)
+        if (p->SubPaginas->isTabVisible(i))
+          visiveis += " " + p->SubPaginas->widget(i)->objectName().toStdString();
+      obtido.push_back(p->SubPaginas->currentWidget()->objectName().toStdString() + ":" + visiveis);
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  }
+  EXPECT_EQ(obtido,
+            (std::vector<std::string>{"TabCreditoCCItau: TabCreditoCCItau", "tbPIX: tbPIX"}));
+}
+
 // The account bank's exit: Banrisul and Sicoob refuse an unknown bank with a message, the other
 // pages (Sofisa here) only leave the bank's name empty.
 TEST_F(Modalidades, BancoDaContaDesconhecido) {
@@ -2095,7 +2193,7 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
   std::vector<std::string> obtido;
-  std::string tipos, ddaSaida;
+  std::string tipos, ddaSaida, dda, doc;
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     data::DataSet& m = *f.MainTable;
@@ -2126,6 +2224,13 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
     m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("341");
     f.DBEdit115Exit();
     ddaSaida = m.FieldByName("BANCO_CREDITO").AsString() + (f.Panel14->isHidden() ? "/0" : "/1");
+    // The DDA page's account kind proposes the first document kind; a chosen one stays.
+    for (const char* antes : {"", "04"}) {
+      m.FieldByName("TIPO_DOCUMENTO").SetAsString(antes);
+      Clica(f.cxDBRadioGroup10, 1);
+      dda += m.FieldByName("TIPO_CONTA").AsString() + "-" +
+             m.FieldByName("TIPO_DOCUMENTO").AsString() + " ";
+    }
     // The hour's exit: an empty kind becomes "C", a chosen "D" stays.
     ASSERT_GE(EscolheForma(f, *p, "03"), 0);
     for (const char* antes : {"", "D"}) {
@@ -2133,6 +2238,23 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
       f.RadiveDBDateTimeEdit4->OnExit();
       tipos += m.FieldByName("CAMPO_LIVRE").AsString();
     }
+    // The same holder's DOC takes the title's own purpose, another holder's the modality's.
+    m.FieldByName("FINALIDADE_DOC").Clear();
+    m.FieldByName("TIPO_CONTA").Clear();
+    Clica(f.RadiveRadioGroup2, 1);
+    Clica(f.RadiveRadioGroup4, 1);
+    doc = m.FieldByName("CAMPO_LIVRE").AsString() + "/" +
+          m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+          lista->Q_TituloPagar.FieldByName("FINALIDADE_DOC").AsString() +
+          (f.RadiveRadioGroup3->isHidden() ? "/-" : "/3") +
+          (f.RadiveRadioGroup4->isHidden() ? "/-" : "/4");
+    Clica(f.RadiveRadioGroup2, 0);
+    Clica(f.RadiveRadioGroup3, 10);
+    doc += " " + m.FieldByName("CAMPO_LIVRE").AsString() + "/" +
+           m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+           m.FieldByName("TIPO_CONTA").AsString() +
+           (f.RadiveRadioGroup3->isHidden() ? "/-" : "/3") +
+           (f.RadiveRadioGroup4->isHidden() ? "/-" : "/4");
     Fecha(f, w);
   });
   runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
@@ -2143,6 +2265,16 @@ TEST_F(Modalidades, BradescoLeiauteAntigo) {
   EXPECT_EQ(tipos, "CD");
   EXPECT_EQ(ddaSaida.substr(ddaSaida.size() - 2), "/1");
   EXPECT_GT(ddaSaida.size(), 2u);  // the bank's name
+  EXPECT_EQ(dda, "2-01 2-04 ");
+  EXPECT_EQ(doc, "D/1/12/-/4 C/11/01/3/-");
+  // The title keeps its purpose.
+  data::DataSet& t = lista->Q_TituloPagar;
+  if (t.State() != data::DataSetState::Browse) t.Post();
+  t.ApplyUpdates();
+  EXPECT_EQ(Valor("SELECT FINALIDADE_DOC FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 9111")
+                .AsString(),
+            "12");
 }
 
 // Itaú's DARF: the INSS payment code found on leaving its edit, refused when unknown, searched.
@@ -2711,12 +2843,14 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
     antes = dialogs_.Messages().size();
     botao(f.rgpBanrisulCamaraCompensacao, 2);
     obtido.push_back(ultima(antes) + " " + (f.pnlBanrisulPix->isEnabled() ? "1" : "0") +
-                     m.FieldByName("CHAVE_PIX").AsString());
+                     m.FieldByName("CHAVE_PIX").AsString() + " " +
+                     m.FieldByName("CODIGO_COMPENSACAO").AsString());
     auto* agencia = p->Credito->findChild<ui::DBEdit*>("dbeAgenciatabBanrisul");
     for (int tipo : {4, 2}) {
       botao(f.ckb_Banrisul_tipo_chave_pix, tipo);
       obtido.push_back(std::string(agencia->ReadOnly() ? "0 " : "1 ") +
-                       std::to_string(f.edt_Banrisul_chave_pix->maxLength()));
+                       std::to_string(f.edt_Banrisul_chave_pix->maxLength()) + " " +
+                       m.FieldByName("TIPO_CHAVE").AsString());
     }
 
     p = PaginaDe(f, 237);
@@ -2774,7 +2908,7 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
             (std::vector<std::string>{
                 ".:: Opção Não Disponível ::. Atenção: Somente é permitido PIX para Forma de "
                 "Lançamento = \"Transferências via PIX\"",
-                "- 1X", "1 40", "0 14",
+                "- 1X 009", "1 40 05", "0 14 03",
                 "Erro O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.",
                 "Erro Banco não encontrado. Verifique! []", "[] 14", "J", "F", "X",
                 "237 Banco Bradesco S.A."}));
