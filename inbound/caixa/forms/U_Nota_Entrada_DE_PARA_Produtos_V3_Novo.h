@@ -153,6 +153,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
 
  private:
   void MostraItens();
+  bool Mapeia();
   void MostraTitulos();
   void LeTitulosDaGrade();
   void LeItensDaGrade();
