@@ -1396,5 +1396,37 @@ TEST_F(CaixaForms, DadosXmlAbreAImportacaoDaPrimeiraGeracaoOuRecusaAChaveJaImpor
                 chave);
 }
 
+// A rule step that fails in the previous generation: the missing rule's warning, the step's
+// error with the abort that followed it, and the form closes with no item mapped after it.
+TEST_F(CaixaForms, RegraQueFaltaNaGeracaoAnteriorAvisaEFechaOFormulario) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/12/2026', "
+      "'DD/MM/YYYY')");
+  conn_->ExecSQL(
+      "DELETE FROM KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo f(*conn_);
+  f.CodigoEmpresa = 1;
+  f.nEspecie = "NFE";
+  f.ExecutaWS(conn_
+                  ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
+                                "'35261223456789000104550010000045671000045678'")
+                  .AsString());
+  f.show();
+  f.edt_Data->setText("18/12/2026");
+  f.edt_CategoriaEntrada->setText("9501");
+  const size_t antes = dialogs_.Messages().size();
+  f.edt_CategoriaEntradaExit();
+  const auto m = dialogs_.Messages();
+  ASSERT_EQ(m.size(), antes + 2);
+  EXPECT_TRUE(m[antes].text.starts_with(
+      "Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r Produto: "
+      "95001 - "))
+      << m[antes].text;
+  EXPECT_EQ(m[antes + 1].text,
+            "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rOperation aborted");
+  EXPECT_TRUE(f.isHidden());
+  EXPECT_EQ(f.RxMemoryData.RecordCount(), 0);
+}
+
 }  // namespace
 }  // namespace kapro
