@@ -190,6 +190,8 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
   pagina.RxImportaXML.FieldByName("CHECK_").SetAsInteger(1);
   pagina.RxImportaXML.Post();
   bool gravou = false;
+  double atualizada = 0;  // the inbox's refresh after saving
+  pagina.AtualizaAposGravar = [&](double nota) { atualizada = nota; };
   ui::ModalRunner roteiro;
   roteiro.Then([&](QWidget* w) {
     auto* f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(w);
@@ -217,6 +219,7 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
     dialogs_.Answer(ui::ModalResult::Ok);
     f->RunAction([f] { f->B_GravaClick(); });
     gravou = f->SequenceNotaEntradaImportacao > 0;
+    EXPECT_EQ(atualizada, f->SequenceNotaEntradaImportacao);
     ui::CloseWindow(f);
   });
   pagina.b_importa_notaClick();

@@ -1436,6 +1436,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
                                                  Componentes)) {
     ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Importado com inconsistências!",
                    "Atenção", ui::MsgIcon::Warning);
+    if (AtualizaAposGravar) AtualizaAposGravar(SequenceNotaEntradaImportacao);
     Close();
     return;
   }
@@ -1455,6 +1456,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   }
   ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Dados Importados com sucesso.",
                  "Informação", ui::MsgIcon::Information);
+  if (AtualizaAposGravar) AtualizaAposGravar(SequenceNotaEntradaImportacao);
   Close();
 }
 
