@@ -678,6 +678,7 @@ std::string SqlPesquisaFornecedor() {
 void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Documento = LeDocumentoXml(imp.Xml);
   const TDocumentoXml& d = imp.Documento;
+  // Of the entities with the sender's tax number, a supplier's first.
   const Linha ent = Primeira(
       conn,
       "SELECT E.ID_ENTIDADE, E.NOME, E.UF, F.CODIGO_FORNECEDOR, NVL(E.NATUREZA_ESTABELECIMENTO, "
@@ -685,7 +686,8 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
       "C.CONSUMIDOR_FINAL = 1 THEN 1 ELSE 0 END ENQUADRAMENTO_CLIENTE, CASE WHEN "
       "E.SIMPLES_NACIONAL = 1 THEN 2 ELSE 0 END ENQUADRAMENTO_FORNECEDOR FROM KAPRO_VEN.ENTIDADE "
       "E LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE LEFT JOIN "
-      "KAPRO_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE WHERE E.CPF_CNPJ = :CNPJ",
+      "KAPRO_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE WHERE E.CPF_CNPJ = :CNPJ ORDER BY "
+      "CASE WHEN F.CODIGO_FORNECEDOR IS NULL THEN 1 ELSE 0 END, E.ID_ENTIDADE",
       {Variant(d.CNPJEmitente)});
   if (ent.empty()) throw Exception("Entidade não cadastrada");
   imp.IdEntidade = F(ent, "ID_ENTIDADE");
