@@ -843,6 +843,16 @@ TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
   anterior.edt_CategoriaEntradaExit();
   EXPECT_FALSE(anterior.gbOrdemCompra->isHidden());
   EXPECT_TRUE(anterior.gbBoletimOcorrencia->isHidden());
+  // A material it does not know is said in its own box and cleared.
+  anterior.RxMemoryData.First();
+  anterior.RxMemoryData.Edit();
+  anterior.RxMemoryData.FieldByName("ProdutoPara").SetAsString("987654");
+  anterior.RxMemoryData.Post();
+  anterior.cxGrid1->OnCellEdited(6, Variant());
+  EXPECT_EQ(dialogs_.Messages().back().text, " - Material não existe ou está bloqueado!");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "Material");
+  EXPECT_TRUE(anterior.RxMemoryData.FieldByName("ProdutoPara").AsString().empty());
+  EXPECT_TRUE(anterior.RxMemoryData.FieldByName("DescricaoProdutoPara").AsString().empty());
 }
 
 // A CT-e's referenced documents under the items: a document not found drawn red with its panel,

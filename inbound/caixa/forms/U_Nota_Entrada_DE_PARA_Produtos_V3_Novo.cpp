@@ -1040,8 +1040,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoParaChange() {
   it.CodigoAlmoxarifado = 0;
   it.AplicacaoDireta = 0;
   it.DescricaoProdutoPara.clear();
-  if (it.ProdutoPara != 0) entrada::importacao::CompletaMaterial(conn_, it);
+  bool desconhecido = false;
+  try {
+    if (it.ProdutoPara != 0) entrada::importacao::CompletaMaterial(conn_, it);
+  } catch (const Exception&) {
+    // The previous generation says so in a box of its own and clears the material.
+    if (!GeracaoAnterior) throw;
+    ui::MessageBox(" - Material não existe ou está bloqueado!", "Material",
+                   ui::MsgIcon::Information);
+    it.ProdutoPara = 0;
+    desconhecido = true;
+  }
   RxMemoryData.Edit();
+  if (desconhecido) RxMemoryData.FieldByName("ProdutoPara").Clear();
   RxMemoryData.FieldByName("DescricaoProdutoPara").SetAsString(it.DescricaoProdutoPara);
   RxMemoryData.FieldByName("UnidadeMaterial").SetAsString(it.UnidadeMaterial);
   RxMemoryData.FieldByName("QuantidadeConvertida").SetAsFloat(it.QuantidadeConvertida);
