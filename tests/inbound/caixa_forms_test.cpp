@@ -75,6 +75,18 @@ class CaixaForms : public ::testing::Test {
     fs::remove_all(pasta_, e);
   }
 
+  // The demo's stored NF-e loaded in an import form, its entry date and category 9501 typed.
+  void CarregaNFeDemo(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+    f.CodigoEmpresa = 1;
+    f.nEspecie = "NFE";
+    f.ExecutaWS(conn_
+                    ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
+                                  "'35261223456789000104550010000045671000045678'")
+                    .AsString());
+    f.edt_Data->setText("18/12/2026");
+    f.edt_CategoriaEntrada->setText("9501");
+  }
+
   // The golden NF-e in the import form, its film mapped to a direct-application material.
   void AbreComItemDeAplicacaoDireta(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
     for (const char* sql : {
@@ -832,14 +844,7 @@ TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
 
   // The previous generation shows its orders whatever the category asks.
   TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo anterior(*conn_);
-  anterior.CodigoEmpresa = 1;
-  anterior.nEspecie = "NFE";
-  anterior.ExecutaWS(conn_
-                         ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
-                                       "'35261223456789000104550010000045671000045678'")
-                         .AsString());
-  anterior.edt_Data->setText("18/12/2026");
-  anterior.edt_CategoriaEntrada->setText("9501");
+  CarregaNFeDemo(anterior);
   anterior.edt_CategoriaEntradaExit();
   EXPECT_FALSE(anterior.gbOrdemCompra->isHidden());
   EXPECT_TRUE(anterior.gbBoletimOcorrencia->isHidden());
@@ -1418,15 +1423,8 @@ TEST_F(CaixaForms, RegraQueFaltaNaGeracaoAnteriorAvisaEFechaOFormulario) {
   conn_->ExecSQL(
       "DELETE FROM KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
   TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo f(*conn_);
-  f.CodigoEmpresa = 1;
-  f.nEspecie = "NFE";
-  f.ExecutaWS(conn_
-                  ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
-                                "'35261223456789000104550010000045671000045678'")
-                  .AsString());
+  CarregaNFeDemo(f);
   f.show();
-  f.edt_Data->setText("18/12/2026");
-  f.edt_CategoriaEntrada->setText("9501");
   const size_t antes = dialogs_.Messages().size();
   f.edt_CategoriaEntradaExit();
   const auto m = dialogs_.Messages();

@@ -136,13 +136,7 @@ class Importacao : public ::testing::Test {
   // materials of the two lines without a learned code, the missing DE-PARA, the cost
   // distribution of the direct-application packaging and the purchase order.
   TImportacao NFePreparada(const std::string& xml = Fixture("nfe_1234.xml")) {
-    TImportacao imp;
-    imp.CodigoEmpresa = 1;
-    imp.nEspecie = "NFE";
-    imp.Xml = xml;
-    imp.DataEntrada = EncodeDate(2026, 12, 18);
-    imp.Categoria = 1;
-    Carrega(*conn_, imp);
+    TImportacao imp = NFeCarregada(xml);
     MapeiaItens(*conn_, imp);
     for (TItemImportacao& it : imp.Itens) {
       if (it.ProdutoDe == "ABC-100") it.ProdutoPara = 5001;
@@ -158,6 +152,28 @@ class Importacao : public ::testing::Test {
     imp.Custos = {{5002, 0, 3001, 7001, 200, 0, "", ""}, {5002, 0, 3001, 0, 90, 0, "", ""}};
     imp.OrdensCompra = {"2026/55"};
     return imp;
+  }
+
+  // The NF-e loaded for category 1, not mapped yet.
+  TImportacao NFeCarregada(const std::string& xml = Fixture("nfe_1234.xml")) {
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "NFE";
+    imp.Xml = xml;
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 1;
+    Carrega(*conn_, imp);
+    return imp;
+  }
+
+  // What stops the mapping of `imp` (empty when it goes through).
+  std::string ErroDoMapeamento(TImportacao& imp) {
+    try {
+      MapeiaItens(*conn_, imp);
+    } catch (const Exception& e) {
+      return e.what();
+    }
+    return {};
   }
 
   TImportacao CTePreparado(const char* arquivo) {
@@ -478,19 +494,8 @@ TEST_F(Importacao, RegraDeImpostoQueFaltaParaOMapeamento) {
       conn_->ExecSQL(std::string("DELETE FROM KAPRO_FIS.") + t);
     for (const char* sql : regras)
       if (std::string(sql).find(c.falta) == std::string::npos) conn_->ExecSQL(sql);
-    TImportacao imp;
-    imp.CodigoEmpresa = 1;
-    imp.nEspecie = "NFE";
-    imp.Xml = Fixture("nfe_1234.xml");
-    imp.DataEntrada = EncodeDate(2026, 12, 18);
-    imp.Categoria = 1;
-    Carrega(*conn_, imp);
-    try {
-      MapeiaItens(*conn_, imp);
-      ADD_FAILURE() << c.falta;
-    } catch (const Exception& e) {
-      EXPECT_EQ(std::string(e.what()), c.mensagem) << c.falta;
-    }
+    TImportacao imp = NFeCarregada();
+    EXPECT_EQ(ErroDoMapeamento(imp), c.mensagem) << c.falta;
     EXPECT_EQ(imp.Itens.size(), 0u) << c.falta;  // it fails on the first item
     TImportacao anterior = imp;
     anterior.GeracaoAnterior = true;
@@ -524,18 +529,8 @@ TEST_F(Importacao, CfopRecusadoParaOMapeamento) {
         "ID_DEPARA_NATUREZA_OPERACAO = 903");
     conn_->ExecSQL("INSERT INTO KAPRO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (903, 1, '5102', :P)",
                    {Variant(std::string(c.Para))});
-    TImportacao imp;
-    imp.CodigoEmpresa = 1;
-    imp.Xml = Fixture("nfe_1234.xml");
-    imp.DataEntrada = EncodeDate(2026, 12, 18);
-    imp.Categoria = 1;
-    Carrega(*conn_, imp);
-    try {
-      MapeiaItens(*conn_, imp);
-      ADD_FAILURE() << c.Para;
-    } catch (const Exception& e) {
-      EXPECT_EQ(std::string(e.what()), c.Mensagem);
-    }
+    TImportacao imp = NFeCarregada();
+    EXPECT_EQ(ErroDoMapeamento(imp), c.Mensagem);
     ASSERT_EQ(imp.Itens.size(), 1u) << c.Para;
     EXPECT_EQ(imp.Itens[0].CfopPara, "1101");
   }
