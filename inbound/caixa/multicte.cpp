@@ -152,6 +152,10 @@ double ImportaMultiCTe(db::Connection& conn, double empresa, const TLinhaMultiCT
       throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota +
                       " - Multi CTe importado com inconsistências");
     return nota;
+  } catch (const importacao::FalhaRegraImposto& e) {
+    // What the form would have warned of comes first, as its two dialogs would.
+    GravaLogErroMultiCTE(conn, linha, e.Aviso.empty() ? e.what() : e.Aviso + "\r" + e.what());
+    return 0;
   } catch (const std::exception& e) {
     GravaLogErroMultiCTE(conn, linha, e.what());
     return 0;

@@ -121,6 +121,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   DBGrid1->setParent(tsNotasEntrada);
   ui::Lay(tsNotasEntrada, ui::Column({filtro, ui::Grow(DBGrid1)}));
   PaginaXml = new TF_Caixa_Entrada_XML(conn, tsXml, [this] { return EmpresaSelecionada(); });
+  PaginaXml->AtualizaAposGravar = [this](double nota) { AbreNotaImportada(nota); };
   ui::Lay(tsXml, ui::Column({ui::Grow(PaginaXml)}));
   PaginaMultiCTe =
       new TF_Caixa_Entrada_MultiCTe(conn, tsMulti, [this] { return EmpresaSelecionada(); });
@@ -246,6 +247,14 @@ void TF_Nota_Entrada_Novo::AtualizaConsulta(double chave) {
   entrada::ParametrosLista(Q_Nota_Entrada, SQLOriginalNotaEntrada, 0, todas, TDateTime(0),
                            TDateTime(0), chave);
   Q_Nota_Entrada.Open();
+}
+
+void TF_Nota_Entrada_Novo::AbreNotaImportada(double nota) {
+  AtualizaConsulta(nota);
+  if (Q_Nota_Entrada.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Novo->DBEdit5->setEnabled(false);
+  NotaImportada = true;
+  F_Nota_Entrada_Detalhe_Novo->AlteraRegistro(Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada_Novo::B_NovoClick() {

@@ -51,6 +51,9 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   void B_PesquisaClick();
   // The list again on the current invoice (or on `chave`).
   void AtualizaConsulta(double chave = 0);
+  // The refresh after an XML import: the list on the new invoice, opened by the change command
+  // as an imported one.
+  void AbreNotaImportada(double nota);
   void B_NovoClick();
   void B_AlteraClick();
   void B_ExcluiClick();

@@ -29,79 +29,92 @@ std::string Cfop(const Variant& v) {
   return d == std::floor(d) ? std::to_string(static_cast<long long>(d)) : v.AsString();
 }
 
-// A rule step: any failure, a missing rule's included, comes back with the tax it was for.
+// A missing rule, as its step reports it.
+class RegraAusente : public Exception {
+  using Exception::Exception;
+};
+
+// A rule step: any failure, a missing rule's included, comes back with the tax it was for. The
+// previous generation warns with the missing rule's text, so its report carries the abort that
+// followed the warning.
 template <typename Passo>
-void PassoDaRegra(const char* imposto, Passo passo) {
+void PassoDaRegra(const char* imposto, bool anterior, Passo passo) {
+  const std::string texto =
+      std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto + ": \r";
   try {
     passo();
+  } catch (const RegraAusente& e) {
+    if (anterior) throw FalhaRegraImposto(texto + EAbort().what(), e.what());
+    throw FalhaRegraImposto(texto + e.what(), "");
   } catch (const std::exception& e) {
-    throw Exception(std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto +
-                    ": \r" + e.what());
+    throw FalhaRegraImposto(texto + e.what(), "");
   }
 }
 
-// The three entry-tax rules of one item, written into the item. A missing rule stops the
-// current generation with what it was looked up by; the previous generation goes on without it.
+// The three entry-tax rules of one item, written into the item; a missing one stops the
+// mapping with what it was looked up by. A return category looks up by the sender's
+// enquadramento as a customer, any other by its enquadramento as a supplier.
 void AplicaRegras(db::Connection& conn, const TImportacao& imp, TItemImportacao& it,
                   int classificacao) {
   const int cat = static_cast<int>(imp.Categoria);
+  const Linha categoria = Primeira(conn,
+                                   "SELECT DESCRICAO, NVL(DEVOLUCAO, 0) DEVOLUCAO FROM "
+                                   "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                                   "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                                   {Variant(imp.Categoria)});
+  const int enquadramento =
+      F(categoria, "DEVOLUCAO") == 1 ? imp.EnquadramentoCliente : imp.EnquadramentoFornecedor;
   const auto falta = [&](const char* imposto, bool fornecedor) {
     const Variant material =
         conn.SelectValue("SELECT DESCRICAO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
                          {Variant(it.ProdutoPara)});
-    const Variant categoria = conn.SelectValue(
-        "SELECT DESCRICAO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
-        "SEQUENCIAL_CATEGORIA_ENTRADA = :C",
-        {Variant(imp.Categoria)});
     std::string texto =
         std::string("Não foi encontrado uma Regra de impostos de ") + imposto +
         " para entrada desse produto: \r Produto: " + FormatFloat("0", it.ProdutoPara) + " - " +
         (material.IsNullOrEmpty() ? "" : material.AsString()) +
-        "\r Categoria: " + FormatFloat("0", imp.Categoria) + " - " +
-        (categoria.IsNullOrEmpty() ? "" : categoria.AsString());
+        "\r Categoria: " + FormatFloat("0", imp.Categoria) + " - " + S(categoria, "DESCRICAO");
     const std::string data = FormatDateTime("dd/mm/yyyy", imp.DataEntrada);
     if (fornecedor)
       return texto + "\r Fornecedor: " + FormatFloat("0", imp.IdEntidade) + " - " +
              imp.NomeEmitente + "\r Data Entrada: " + data +
              "\rClassificação Fiscal: " + std::to_string(classificacao);
     texto += "\r UF Origem: " + imp.UF + "\r UF Destino: " + imp.UfDestinatario +
-             "\r Natureza: " + std::to_string(imp.NaturezaEstabelecimento) + "\r Enquadramento: ";
+             "\r Natureza: " + std::to_string(imp.NaturezaEstabelecimento) +
+             "\r Enquadramento: " + DescricaoEnquadramento(enquadramento);
     return std::string(imposto) == "ICMS" ? texto + "\r Data Entrada: " + data : texto;
   };
   const auto exige = [&](const TRetornaRegra& regra, const char* imposto, bool fornecedor) {
-    if (RegraEncontrada(regra)) return true;
-    if (!imp.GeracaoAnterior) throw Exception(falta(imposto, fornecedor));
-    return false;
+    if (!RegraEncontrada(regra)) throw RegraAusente(falta(imposto, fornecedor));
   };
-  PassoDaRegra("ICMS", [&] {
+  const bool anterior = imp.GeracaoAnterior;
+  PassoDaRegra("ICMS", anterior, [&] {
     const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
-        conn, cat, imp.UF, imp.UfDestinatario, imp.NaturezaEstabelecimento,
-        imp.EnquadramentoFornecedor, classificacao, imp.DataEntrada);
-    if (!exige(icms, "ICMS", false)) return;
+        conn, cat, imp.UF, imp.UfDestinatario, imp.NaturezaEstabelecimento, enquadramento,
+        classificacao, imp.DataEntrada);
+    exige(icms, "ICMS", false);
     it.IdRegraIcms = icms[kIcmsId].AsFloat();
     it.CfopPara = Cfop(icms[kIcmsCfop]);
     it.IcmsPara = icms[kIcmsCst].IsNullOrEmpty() ? "" : icms[kIcmsCst].AsString();
     it.AliquotaIcms = icms[kIcmsAliquota].IsNullOrEmpty() ? 0 : icms[kIcmsAliquota].AsFloat();
     // The previous generation takes no withheld-ST format, nor a CT-e's reduction.
-    if (!imp.GeracaoAnterior || !imp.Documento.CTe)
+    if (!anterior || !imp.Documento.CTe)
       it.ReducaoIcms = icms[kIcmsReducao].IsNullOrEmpty() ? 0 : icms[kIcmsReducao].AsFloat();
-    if (!imp.GeracaoAnterior)
+    if (!anterior)
       it.FormatoIcmsStRetido =
           icms[kIcmsFormatoStRetido].IsNullOrEmpty() ? 0 : icms[kIcmsFormatoStRetido].AsFloat();
   });
-  PassoDaRegra("IPI", [&] {
+  PassoDaRegra("IPI", anterior, [&] {
     const TRetornaRegra ipi = buscaRegraImpostoEntradaIPI(
         conn, cat, classificacao, static_cast<int>(imp.IdEntidade), imp.DataEntrada);
-    if (!exige(ipi, "IPI", true)) return;
+    exige(ipi, "IPI", true);
     it.IdRegraIpi = ipi[kIpiId].AsFloat();
     it.IpiPara = ipi[kIpiCst].IsNullOrEmpty() ? "" : ipi[kIpiCst].AsString();
     it.AliquotaIPI = ipi[kIpiAliquota].IsNullOrEmpty() ? 0 : ipi[kIpiAliquota].AsFloat();
   });
-  PassoDaRegra("PISCOFINS", [&] {
-    const TRetornaRegra pis =
-        buscaRegraImpostoEntradaPISCOFINS(conn, cat, classificacao, imp.EnquadramentoFornecedor,
-                                          static_cast<int>(imp.IdEntidade), imp.DataEntrada);
-    if (!exige(pis, "PISCOFINS", false)) return;
+  PassoDaRegra("PISCOFINS", anterior, [&] {
+    const TRetornaRegra pis = buscaRegraImpostoEntradaPISCOFINS(
+        conn, cat, classificacao, enquadramento, static_cast<int>(imp.IdEntidade), imp.DataEntrada);
+    exige(pis, "PISCOFINS", false);
     it.IdRegraPisCofins = pis[kPisId].AsFloat();
     it.CofinsPara = pis[kPisCst].IsNullOrEmpty() ? "" : pis[kPisCst].AsString();
     it.AliquotaPis = pis[kPisAliquotaPis].IsNullOrEmpty() ? 0 : pis[kPisAliquotaPis].AsFloat();
@@ -665,14 +678,23 @@ std::string SqlPesquisaFornecedor() {
 void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Documento = LeDocumentoXml(imp.Xml);
   const TDocumentoXml& d = imp.Documento;
-  const Linha ent = Primeira(conn,
-                             "SELECT E.ID_ENTIDADE, E.NOME, E.UF, F.CODIGO_FORNECEDOR FROM "
-                             "KAPRO_VEN.ENTIDADE E LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
-                             "F.ID_ENTIDADE = E.ID_ENTIDADE WHERE E.CPF_CNPJ = :CNPJ",
-                             {Variant(d.CNPJEmitente)});
+  // Of the entities with the sender's tax number, a supplier's first.
+  const Linha ent = Primeira(
+      conn,
+      "SELECT E.ID_ENTIDADE, E.NOME, E.UF, F.CODIGO_FORNECEDOR, NVL(E.NATUREZA_ESTABELECIMENTO, "
+      "0) NATUREZA_ESTABELECIMENTO, CASE WHEN E.SIMPLES_NACIONAL = 1 THEN 2 WHEN "
+      "C.CONSUMIDOR_FINAL = 1 THEN 1 ELSE 0 END ENQUADRAMENTO_CLIENTE, CASE WHEN "
+      "E.SIMPLES_NACIONAL = 1 THEN 2 ELSE 0 END ENQUADRAMENTO_FORNECEDOR FROM KAPRO_VEN.ENTIDADE "
+      "E LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE LEFT JOIN "
+      "KAPRO_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE WHERE E.CPF_CNPJ = :CNPJ ORDER BY "
+      "CASE WHEN F.CODIGO_FORNECEDOR IS NULL THEN 1 ELSE 0 END, E.ID_ENTIDADE",
+      {Variant(d.CNPJEmitente)});
   if (ent.empty()) throw Exception("Entidade não cadastrada");
   imp.IdEntidade = F(ent, "ID_ENTIDADE");
   imp.codFornec = F(ent, "CODIGO_FORNECEDOR");
+  imp.NaturezaEstabelecimento = static_cast<int>(F(ent, "NATUREZA_ESTABELECIMENTO"));
+  imp.EnquadramentoCliente = static_cast<int>(F(ent, "ENQUADRAMENTO_CLIENTE"));
+  imp.EnquadramentoFornecedor = static_cast<int>(F(ent, "ENQUADRAMENTO_FORNECEDOR"));
   imp.UF = S(ent, "UF");
   imp.NomeEmitente = S(ent, "NOME");
   const Variant uf = conn.SelectValue("SELECT UF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E",
@@ -737,6 +759,10 @@ void CompletaMaterial(db::Connection& conn, TItemImportacao& it) {
   if (it.CodigoAlmoxarifado == 0 && !alm.IsNullOrEmpty()) it.CodigoAlmoxarifado = alm.AsFloat();
 }
 
+std::string DescricaoEnquadramento(int enquadramento) {
+  return enquadramento == 1 ? "Consumidor" : enquadramento == 2 ? "Simples Nacional" : "Nulo";
+}
+
 void MapeiaItens(db::Connection& conn, TImportacao& imp) {
   if (imp.Categoria <= 0) return;
   const Variant inicio = inicioImpostoEntradaAutomatico(conn);
@@ -753,16 +779,20 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
                        "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
                        {Variant(imp.Categoria)}),
               "Q");
+  const auto acrescenta = [&](TItemImportacao it) {
+    if (!CfopPermitido(conn, imp, it)) throw CfopRecusado();
+    imp.Itens.push_back(std::move(it));
+  };
   const std::vector<TComponenteXml>& componentes = imp.Documento.Componentes;
   if (imp.Documento.CTe && imp.GeracaoAnterior && !componentes.empty()) {
     // One line a component of the service, each by its own freight parameter.
     for (size_t i = 0; i < componentes.size(); ++i)
-      imp.Itens.push_back(
+      acrescenta(
           ItemCTe(conn, imp, componentes[i].xNome, componentes[i].vComp, static_cast<int>(i)));
   } else if (imp.Documento.CTe) {
-    imp.Itens.push_back(ItemCTe(conn, imp, "FRETE", imp.Documento.ValorTotal, 0));
+    acrescenta(ItemCTe(conn, imp, "FRETE", imp.Documento.ValorTotal, 0));
   } else {
-    for (const TItemXml& x : imp.Documento.Itens) imp.Itens.push_back(ItemNFe(conn, imp, x));
+    for (const TItemXml& x : imp.Documento.Itens) acrescenta(ItemNFe(conn, imp, x));
   }
   for (TItemImportacao& it : imp.Itens)
     if (it.ProdutoPara != 0) CompletaMaterial(conn, it);

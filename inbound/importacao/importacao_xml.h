@@ -6,9 +6,11 @@
 // save that writes the invoice with its items, learned mappings, costs, orders, titles and
 // referenced documents in one transaction.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/exceptions.h"
 #include "inbound/componente_fiscal.h"
 #include "inbound/importacao/documento_xml.h"
 #include "platform/db/connection.h"
@@ -99,7 +101,10 @@ struct TImportacao {
   TDocumentoXml Documento;
   double codFornec = 0, IdEntidade = 0;
   std::string UF, NomeEmitente, UfDestinatario;
-  int NaturezaEstabelecimento = 0, EnquadramentoFornecedor = 0;
+  // The sender's establishment nature (0 none, 1 distributor, 2 manufacturer, 3 logistics
+  // operator, 4 importer) and its enquadramento as a customer (2 simplified regime, 1 final
+  // consumer, 0 none) and as a supplier (2 simplified regime, 0 none).
+  int NaturezaEstabelecimento = 0, EnquadramentoCliente = 0, EnquadramentoFornecedor = 0;
   // Filled by MapeiaItens, changed by the user.
   bool ImpostoEntradaAutomatico = false;
   std::vector<TItemImportacao> Itens;
@@ -184,9 +189,30 @@ std::string RazaoSocialFornecedor(db::Connection& conn, double fornecedor);
 // The titles' supplier search: every supplier, "Código" and "Razão Social", by code.
 std::string SqlPesquisaFornecedor();
 
+// A failed entry-tax rule step of the mapping: the text names the tax; `Aviso` is the missing
+// rule's own text when the previous generation warned with it first (empty otherwise).
+class FalhaRegraImposto : public Exception {
+ public:
+  FalhaRegraImposto(const std::string& texto, std::string aviso)
+      : Exception(texto), Aviso(std::move(aviso)) {}
+  const std::string Aviso;
+};
+
+// An entry CFOP the mapping proposed that is not among those the item may take
+// ("CFOP Inválido, ou não cadastrado!").
+class CfopRecusado : public Exception {
+ public:
+  CfopRecusado() : Exception("CFOP Inválido, ou não cadastrado!") {}
+};
+
+// The enquadramento's name in the messages: "Nulo", "Consumidor" or "Simples Nacional".
+std::string DescricaoEnquadramento(int enquadramento);
+
 // The items of the document for the import's category, mapped by the category's DE-PARA tables
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each
-// mapped material completed (CompletaMaterial).
+// mapped material completed (CompletaMaterial). Each proposed entry CFOP must pass the CFOP
+// check (CfopPermitido: its direction's refusal, else CfopRecusado), and a failed rule step
+// raises FalhaRegraImposto; either stops the mapping with the earlier items kept.
 void MapeiaItens(db::Connection& conn, TImportacao& imp);
 
 // creditosCategoria: the credit switches of the import's category, 0 without one.

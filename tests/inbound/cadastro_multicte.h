@@ -1,8 +1,8 @@
 #pragma once
 // The rows the import of a freight platform's CT-e needs, for the inbound and the freight tests:
 // the carrier, its freight material and category, a parameter per service component name, the
-// entry-tax rules from SP to MS, the account and cost object, and the closed invoice the CT-e
-// carry. The company's Multi CTe parameters are each test's own.
+// entry-tax rules from SP to MS with their entry operation, the account and cost object, and the
+// closed invoice the CT-e carry. The company's Multi CTe parameters are each test's own.
 namespace kapro::testing {
 
 inline const char* const kCadastroMultiCTe[] = {
@@ -26,6 +26,8 @@ inline const char* const kCadastroMultiCTe[] = {
     "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
     "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA) VALUES "
     "(2, 2, 'FRETE PESO', 5003, 'UN')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (2352, 'AQUISICAO DE SERVICO DE TRANSPORTE', 'FE', 'E')",
     "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
     "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
     "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (41, 2, 'SP', 'MS', 2352, '000', 12)",

@@ -76,6 +76,18 @@ class CaixaForms : public ::testing::Test {
     fs::remove_all(pasta_, e);
   }
 
+  // The demo's stored NF-e loaded in an import form, its entry date and category 9501 typed.
+  void CarregaNFeDemo(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+    f.CodigoEmpresa = 1;
+    f.nEspecie = "NFE";
+    f.ExecutaWS(conn_
+                    ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
+                                  "'35261223456789000104550010000045671000045678'")
+                    .AsString());
+    f.edt_Data->setText("18/12/2026");
+    f.edt_CategoriaEntrada->setText("9501");
+  }
+
   // The golden NF-e in the import form, its film mapped to a direct-application material.
   void AbreComItemDeAplicacaoDireta(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
     for (const char* sql : {
@@ -191,6 +203,8 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
   pagina.RxImportaXML.FieldByName("CHECK_").SetAsInteger(1);
   pagina.RxImportaXML.Post();
   bool gravou = false;
+  double atualizada = 0;  // the inbox's refresh after saving
+  pagina.AtualizaAposGravar = [&](double nota) { atualizada = nota; };
   ui::ModalRunner roteiro;
   roteiro.Then([&](QWidget* w) {
     auto* f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(w);
@@ -218,6 +232,7 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
     dialogs_.Answer(ui::ModalResult::Ok);
     f->RunAction([f] { f->B_GravaClick(); });
     gravou = f->SequenceNotaEntradaImportacao > 0;
+    EXPECT_EQ(atualizada, f->SequenceNotaEntradaImportacao);
     ui::CloseWindow(f);
   });
   pagina.b_importa_notaClick();
@@ -830,17 +845,20 @@ TEST_F(CaixaForms, ContratoEBoletinsDaCategoriaNoFormulario) {
 
   // The previous generation shows its orders whatever the category asks.
   TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo anterior(*conn_);
-  anterior.CodigoEmpresa = 1;
-  anterior.nEspecie = "NFE";
-  anterior.ExecutaWS(conn_
-                         ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
-                                       "'35261223456789000104550010000045671000045678'")
-                         .AsString());
-  anterior.edt_Data->setText("18/12/2026");
-  anterior.edt_CategoriaEntrada->setText("9501");
+  CarregaNFeDemo(anterior);
   anterior.edt_CategoriaEntradaExit();
   EXPECT_FALSE(anterior.gbOrdemCompra->isHidden());
   EXPECT_TRUE(anterior.gbBoletimOcorrencia->isHidden());
+  // A material it does not know is said in its own box and cleared.
+  anterior.RxMemoryData.First();
+  anterior.RxMemoryData.Edit();
+  anterior.RxMemoryData.FieldByName("ProdutoPara").SetAsString("987654");
+  anterior.RxMemoryData.Post();
+  anterior.cxGrid1->OnCellEdited(6, Variant());
+  EXPECT_EQ(dialogs_.Messages().back().text, " - Material não existe ou está bloqueado!");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "Material");
+  EXPECT_TRUE(anterior.RxMemoryData.FieldByName("ProdutoPara").AsString().empty());
+  EXPECT_TRUE(anterior.RxMemoryData.FieldByName("DescricaoProdutoPara").AsString().empty());
 }
 
 // A CT-e's referenced documents under the items: a document not found drawn red with its panel,
@@ -1395,6 +1413,31 @@ TEST_F(CaixaForms, DadosXmlAbreAImportacaoDaPrimeiraGeracaoOuRecusaAChaveJaImpor
                         "sistema\r\rDocumento: 1212\rData de Entrada: 17/12/2026\rChave de "
                         "Acesso: ") +
                 chave);
+}
+
+// A rule step that fails in the previous generation: the missing rule's warning, the step's
+// error with the abort that followed it, and the form closes with no item mapped after it.
+TEST_F(CaixaForms, RegraQueFaltaNaGeracaoAnteriorAvisaEFechaOFormulario) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/12/2026', "
+      "'DD/MM/YYYY')");
+  conn_->ExecSQL(
+      "DELETE FROM KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo f(*conn_);
+  CarregaNFeDemo(f);
+  f.show();
+  const size_t antes = dialogs_.Messages().size();
+  f.edt_CategoriaEntradaExit();
+  const auto m = dialogs_.Messages();
+  ASSERT_EQ(m.size(), antes + 2);
+  EXPECT_TRUE(m[antes].text.starts_with(
+      "Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r Produto: "
+      "95001 - "))
+      << m[antes].text;
+  EXPECT_EQ(m[antes + 1].text,
+            "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rOperation aborted");
+  EXPECT_TRUE(f.isHidden());
+  EXPECT_EQ(f.RxMemoryData.RecordCount(), 0);
 }
 
 }  // namespace

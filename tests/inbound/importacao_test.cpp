@@ -71,6 +71,25 @@ const char* const kCadastros[] = {
     "(4, 'DEMO')",
     "INSERT INTO KAPRO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO) VALUES "
     "(7, '55')",
+    // The entry operations the mappings propose, within the state and from outside it.
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (1101, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (1102, 'COMPRA PARA COMERCIALIZACAO', 'DE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (1353, 'AQUISICAO DE TRANSPORTE', 'DE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (2102, 'COMPRA PARA COMERCIALIZACAO', 'FE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (2352, 'AQUISICAO DE TRANSPORTE', 'FE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (2353, 'AQUISICAO DE TRANSPORTE', 'FE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (3101, 'COMPRA DO EXTERIOR', 'FE', 'E')",
+    "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+    "OPERACAO) VALUES (5101, 'VENDA', 'DE', 'S')",
     // The category's DE-PARA as users left it.
     "INSERT INTO KAPRO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (901, 1, '5101', '1101')",
     "INSERT INTO KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA VALUES (901, 1, '000', '090')",
@@ -117,13 +136,7 @@ class Importacao : public ::testing::Test {
   // materials of the two lines without a learned code, the missing DE-PARA, the cost
   // distribution of the direct-application packaging and the purchase order.
   TImportacao NFePreparada(const std::string& xml = Fixture("nfe_1234.xml")) {
-    TImportacao imp;
-    imp.CodigoEmpresa = 1;
-    imp.nEspecie = "NFE";
-    imp.Xml = xml;
-    imp.DataEntrada = EncodeDate(2026, 12, 18);
-    imp.Categoria = 1;
-    Carrega(*conn_, imp);
+    TImportacao imp = NFeCarregada(xml);
     MapeiaItens(*conn_, imp);
     for (TItemImportacao& it : imp.Itens) {
       if (it.ProdutoDe == "ABC-100") it.ProdutoPara = 5001;
@@ -139,6 +152,28 @@ class Importacao : public ::testing::Test {
     imp.Custos = {{5002, 0, 3001, 7001, 200, 0, "", ""}, {5002, 0, 3001, 0, 90, 0, "", ""}};
     imp.OrdensCompra = {"2026/55"};
     return imp;
+  }
+
+  // The NF-e loaded for category 1, not mapped yet.
+  TImportacao NFeCarregada(const std::string& xml = Fixture("nfe_1234.xml")) {
+    TImportacao imp;
+    imp.CodigoEmpresa = 1;
+    imp.nEspecie = "NFE";
+    imp.Xml = xml;
+    imp.DataEntrada = EncodeDate(2026, 12, 18);
+    imp.Categoria = 1;
+    Carrega(*conn_, imp);
+    return imp;
+  }
+
+  // What stops the mapping of `imp` (empty when it goes through).
+  std::string ErroDoMapeamento(TImportacao& imp) {
+    try {
+      MapeiaItens(*conn_, imp);
+    } catch (const Exception& e) {
+      return e.what();
+    }
+    return {};
   }
 
   TImportacao CTePreparado(const char* arquivo) {
@@ -405,8 +440,9 @@ TEST_F(Importacao, ImpostosAutomaticosVemDasRegrasDeEntrada) {
                    70);
 }
 
-// A missing entry-tax rule stops the mapping with what it was looked up by; the previous
-// generation goes on without it.
+// A missing entry-tax rule stops the mapping with what it was looked up by, the sender's
+// nature and enquadramento included; the previous generation stops too, its report carrying the
+// abort that follows its warning with the rule's text.
 TEST_F(Importacao, RegraDeImpostoQueFaltaParaOMapeamento) {
   conn_->ExecSQL(
       "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/12/2026', "
@@ -427,7 +463,11 @@ TEST_F(Importacao, RegraDeImpostoQueFaltaParaOMapeamento) {
       "VALUES (33, 1, '70', 0, 0)"};
   const std::string produto =
       " para entrada desse produto: \r Produto: 0 - \r Categoria: 1 - COMPRA DE MATERIAIS";
-  const std::string estados = "\r UF Origem: SP\r UF Destino: MS\r Natureza: 0\r Enquadramento: ";
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET NATUREZA_ESTABELECIMENTO = 2, SIMPLES_NACIONAL = 1 WHERE "
+      "ID_ENTIDADE = 10");
+  const std::string estados =
+      "\r UF Origem: SP\r UF Destino: MS\r Natureza: 2\r Enquadramento: Simples Nacional";
   struct Caso {
     const char* falta;  // the rule table left empty
     std::string mensagem;
@@ -454,29 +494,45 @@ TEST_F(Importacao, RegraDeImpostoQueFaltaParaOMapeamento) {
       conn_->ExecSQL(std::string("DELETE FROM KAPRO_FIS.") + t);
     for (const char* sql : regras)
       if (std::string(sql).find(c.falta) == std::string::npos) conn_->ExecSQL(sql);
-    TImportacao imp;
-    imp.CodigoEmpresa = 1;
-    imp.nEspecie = "NFE";
-    imp.Xml = Fixture("nfe_1234.xml");
-    imp.DataEntrada = EncodeDate(2026, 12, 18);
-    imp.Categoria = 1;
-    Carrega(*conn_, imp);
-    try {
-      MapeiaItens(*conn_, imp);
-      ADD_FAILURE() << c.falta;
-    } catch (const Exception& e) {
-      EXPECT_EQ(std::string(e.what()), c.mensagem) << c.falta;
-    }
+    TImportacao imp = NFeCarregada();
+    EXPECT_EQ(ErroDoMapeamento(imp), c.mensagem) << c.falta;
+    EXPECT_EQ(imp.Itens.size(), 0u) << c.falta;  // it fails on the first item
     TImportacao anterior = imp;
     anterior.GeracaoAnterior = true;
-    MapeiaItens(*conn_, anterior);
-    ASSERT_EQ(anterior.Itens.size(), 3u);
-    EXPECT_EQ(anterior.Itens[0].IdRegraIcms + anterior.Itens[0].IdRegraIpi +
-                  anterior.Itens[0].IdRegraPisCofins,
-              std::string(c.falta) == "PARAMETRO_IMP_ENT_ICMS"  ? 65
-              : std::string(c.falta) == "PARAMETRO_IMP_ENT_IPI" ? 64
-                                                                : 63)
-        << c.falta;
+    try {
+      MapeiaItens(*conn_, anterior);
+      ADD_FAILURE() << c.falta;
+    } catch (const FalhaRegraImposto& e) {
+      const std::string texto = c.mensagem.substr(c.mensagem.find('\r') + 1);
+      EXPECT_EQ(e.Aviso, texto) << c.falta;
+      EXPECT_EQ(std::string(e.what()),
+                c.mensagem.substr(0, c.mensagem.find('\r') + 1) + "Operation aborted")
+          << c.falta;
+    }
+  }
+}
+
+// An entry CFOP the mapping proposes passes the CFOP check as a typed one would: a refusal
+// stops the mapping with its message, the items before it kept.
+TEST_F(Importacao, CfopRecusadoParaOMapeamento) {
+  struct Caso {
+    const char* Para;
+    std::string Mensagem;
+  };
+  for (const Caso& c :
+       {Caso{"2102",
+             " - O CFOP informado 2102 está inválido para esta operação! Somente é permitido "
+             "gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, verifique!"},
+        Caso{"1999", "CFOP Inválido, ou não cadastrado!"}}) {
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_MAT.DEPARA_NATUREZA_OPERACAO WHERE "
+        "ID_DEPARA_NATUREZA_OPERACAO = 903");
+    conn_->ExecSQL("INSERT INTO KAPRO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (903, 1, '5102', :P)",
+                   {Variant(std::string(c.Para))});
+    TImportacao imp = NFeCarregada();
+    EXPECT_EQ(ErroDoMapeamento(imp), c.Mensagem);
+    ASSERT_EQ(imp.Itens.size(), 1u) << c.Para;
+    EXPECT_EQ(imp.Itens[0].CfopPara, "1101");
   }
 }
 
@@ -1579,14 +1635,6 @@ TEST_F(Importacao, SituacoesInformadasDecidemAliquotasEColunas) {
 // state, or by the supplier's state; the category's exception of the recipient's state opens
 // them all.
 TEST_F(Importacao, CfopsPelaDirecaoEPelaExcecaoDaCategoria) {
-  for (const char* cfop : {"1101", "1353", "2102", "2353", "3101"})
-    conn_->ExecSQL(std::string("INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, "
-                               "NOME, TIPO_NATUREZA, OPERACAO) VALUES (") +
-                   cfop + ", 'ENTRADA " + cfop + "', '" + (cfop[0] == '1' ? "DE" : "FE") +
-                   "', 'E')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
-      "OPERACAO) VALUES (5101, 'VENDA', 'DE', 'S')");
   const auto lista = [&](const TImportacao& imp, const char* cfopDe) {
     TItemImportacao it;
     it.CfopDe = cfopDe;
@@ -1603,14 +1651,16 @@ TEST_F(Importacao, CfopsPelaDirecaoEPelaExcecaoDaCategoria) {
     const char* Oferecidos;
   };
   for (const Caso& c :
-       {Caso{false, "SP", "6102", false, "2102 2353 "},
-        Caso{false, "SP", "5101", true, "1101 1353 "}, Caso{false, "SP", "7101", false, "3101 "},
+       {Caso{false, "SP", "6102", false, "2101 2102 2352 2353 "},
+        Caso{false, "SP", "5101", true, "1101 1102 1353 "},
+        Caso{false, "SP", "7101", false, "3101 "},
         // No rule: the supplier (in SP) is out of the company's state.
-        Caso{false, "SP", "1102", false, "2102 2353 3101 "},
-        Caso{false, "SP", "1102", true, "1101 1353 2102 2353 3101 "},
-        Caso{true, "SP", "6353", false, "2102 2353 "}, Caso{true, "EX", "7353", false, "3101 "},
-        Caso{true, "MS", "5353", false, "1101 1353 "},
-        Caso{true, "MS", "5353", true, "1101 1353 2102 2353 3101 "}}) {
+        Caso{false, "SP", "1102", false, "2101 2102 2352 2353 3101 "},
+        Caso{false, "SP", "1102", true, "1101 1102 1353 2101 2102 2352 2353 3101 "},
+        Caso{true, "SP", "6353", false, "2101 2102 2352 2353 "},
+        Caso{true, "EX", "7353", false, "3101 "},
+        Caso{true, "MS", "5353", false, "1101 1102 1353 "},
+        Caso{true, "MS", "5353", true, "1101 1102 1353 2101 2102 2352 2353 3101 "}}) {
     TImportacao imp;
     imp.CodigoEmpresa = 1;
     imp.Documento.CTe = c.CTe;
@@ -1629,8 +1679,8 @@ TEST_F(Importacao, CfopsPelaDirecaoEPelaExcecaoDaCategoria) {
   anterior.Documento.CNPJEmitente = "12345678000195";
   anterior.UF = anterior.UfDestinatario = "MS";
   anterior.ExcecaoUfCfop = true;
-  EXPECT_EQ(lista(anterior, "6353"), "2102 2353 ");
-  EXPECT_EQ(lista(anterior, "1353"), "2102 2353 3101 ");
+  EXPECT_EQ(lista(anterior, "6353"), "2101 2102 2352 2353 ");
+  EXPECT_EQ(lista(anterior, "1353"), "2101 2102 2352 2353 3101 ");
 
   // A typed CFOP: offered passes; one of the wrong direction is refused by its direction, one
   // of the right direction that is not registered only reports false.

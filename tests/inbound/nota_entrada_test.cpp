@@ -460,6 +460,25 @@ TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {
   EXPECT_EQ(Situacao(95002), "A");
 }
 
+// The refresh after an XML import: the list holds the saved invoice, whatever its date, and the
+// change command opens it as an imported one.
+TEST_F(NotaEntrada, NotaImportadaAbertaPelaLista) {
+  bool aberta = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 95001);
+    EXPECT_TRUE(lista_->NotaImportada);
+    EXPECT_EQ(lista_->Q_Nota_Entrada.RecordCount(), 1);
+    aberta = true;
+    ui::CloseWindow(w);
+  });
+  lista_->AbreNotaImportada(95001);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(aberta);
+}
+
 TEST_F(NotaEntrada, TitulosComAdiantamento) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   Exec(

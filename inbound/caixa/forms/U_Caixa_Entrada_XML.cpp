@@ -391,6 +391,7 @@ void TF_Caixa_Entrada_XML::b_importa_notaClick() {
   f.nChaveAcesso = doc.Chave;
   f.nEspecie = prep.Especie;
   f.Componentes = Componentes;
+  f.AtualizaAposGravar = AtualizaAposGravar;
   f.ExecutaWS(prep.Xml);
   f.ShowModal();
   btnLocalizarClick();

@@ -38,6 +38,8 @@ class TF_Caixa_Entrada_XML : public QWidget {
   // The fiscal components (not available unless a simulated one is configured).
   entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
   entrada::caixa::FabricaImpressao Impressao = entrada::caixa::ImpressaoIndisponivel();
+  // Handed to the import forms: the inbox's refresh after an import is saved.
+  std::function<void(double)> AtualizaAposGravar;
 
   void btnLocalizarClick();
   void b_importa_notaClick();

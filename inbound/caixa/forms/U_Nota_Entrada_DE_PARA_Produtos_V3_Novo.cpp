@@ -849,9 +849,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   if (carregados) {
     entrada::importacao::CreditosCategoria(conn_, imp_);
     entrada::importacao::SecoesCategoria(conn_, imp_);
-  } else {
-    entrada::importacao::MapeiaItens(conn_, imp_);
-    MostraItens();
+  } else if (!Mapeia()) {
+    return;
   }
   btnVisualizaRegrasImpostos->setVisible(imp_.ImpostoEntradaAutomatico);
   // A CT-e's titles again, by the carrier's parcel plan of a freight category.
@@ -882,6 +881,30 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     ColunaReducao();
     MostraSecoesCategoria();
   }
+}
+
+// The first mapping of the loaded document; the items mapped before a refusal stay in the grid.
+// A refused CFOP warns; a failed rule step of the previous generation shows the missing rule's
+// warning and its own error, then closes the form, so nothing of the document is saved.
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Mapeia() {
+  try {
+    entrada::importacao::MapeiaItens(conn_, imp_);
+  } catch (const entrada::importacao::CfopRecusado& e) {
+    MostraItens();
+    Aviso(e.what());
+  } catch (const entrada::importacao::FalhaRegraImposto& e) {
+    MostraItens();
+    if (!GeracaoAnterior) throw;
+    if (!e.Aviso.empty()) ui::MessageDlg(e.Aviso, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    ui::MessageDlg(e.what(), ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Close();
+    return false;
+  } catch (const Exception&) {
+    MostraItens();
+    throw;
+  }
+  MostraItens();
+  return true;
 }
 
 // "% Redução" by the current item's ICMS situation: shown only for a taxed situation with a
@@ -1017,8 +1040,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoParaChange() {
   it.CodigoAlmoxarifado = 0;
   it.AplicacaoDireta = 0;
   it.DescricaoProdutoPara.clear();
-  if (it.ProdutoPara != 0) entrada::importacao::CompletaMaterial(conn_, it);
+  bool desconhecido = false;
+  try {
+    if (it.ProdutoPara != 0) entrada::importacao::CompletaMaterial(conn_, it);
+  } catch (const Exception&) {
+    // The previous generation says so in a box of its own and clears the material.
+    if (!GeracaoAnterior) throw;
+    ui::MessageBox(" - Material não existe ou está bloqueado!", "Material",
+                   ui::MsgIcon::Information);
+    it.ProdutoPara = 0;
+    desconhecido = true;
+  }
   RxMemoryData.Edit();
+  if (desconhecido) RxMemoryData.FieldByName("ProdutoPara").Clear();
   RxMemoryData.FieldByName("DescricaoProdutoPara").SetAsString(it.DescricaoProdutoPara);
   RxMemoryData.FieldByName("UnidadeMaterial").SetAsString(it.UnidadeMaterial);
   RxMemoryData.FieldByName("QuantidadeConvertida").SetAsFloat(it.QuantidadeConvertida);
@@ -1413,6 +1447,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
                                                  Componentes)) {
     ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Importado com inconsistências!",
                    "Atenção", ui::MsgIcon::Warning);
+    if (AtualizaAposGravar) AtualizaAposGravar(SequenceNotaEntradaImportacao);
     Close();
     return;
   }
@@ -1432,6 +1467,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   }
   ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Dados Importados com sucesso.",
                  "Informação", ui::MsgIcon::Information);
+  if (AtualizaAposGravar) AtualizaAposGravar(SequenceNotaEntradaImportacao);
   Close();
 }
 

@@ -27,6 +27,9 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   std::string nChaveAcesso, nEspecie;
   // The save's result: the new invoice, 0 until it is saved.
   double SequenceNotaEntradaImportacao = 0;
+  // The refresh after saving, given by the inbox that opened the form: its invoice list on the
+  // new invoice, opened in the inbound invoice form. Empty without an inbox.
+  std::function<void(double)> AtualizaAposGravar;
   // The fiscal components of the confirmation sent after an NF-e import.
   entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
 
@@ -153,6 +156,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
 
  private:
   void MostraItens();
+  bool Mapeia();
   void MostraTitulos();
   void LeTitulosDaGrade();
   void LeItensDaGrade();
