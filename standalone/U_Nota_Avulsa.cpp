@@ -4211,6 +4211,75 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     RotulosIcms();
   }
   DadosDoProduto(inserindo);
+  CopiaImpostosNotaReferenciada(produto);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CopiaImpostosNotaReferenciada(const std::string& CodigoProduto) {
+  data::DataSet& q = *MainTable;
+  // The e-invoice's columns and the item's they go to, after the CFOP.
+  static const std::pair<const char*, const char*> kColunas[] = {
+      {"CST_ICMS", "CODIGO_SITUACAO_TRIBUTARIA"},
+      {"ALIQUOTA_ICMS", "ICMS"},
+      {"ALIQUOTA_REDUCAO", "REDUCAO_BASE_ICMS"},
+      {"MODALIDADE_ICMS", "MODALIDADE_ICMS"},
+      {"ICMS_DIFERIDO", "ICMS_DIFERIDO"},
+      {"MODALIDADE_ICMS_ST", "MODALIDADE_ICMS_ST"},
+      {"ALIQUOTA_ICMS_ST", "ALIQUOTA_ICMS_ST"},
+      {"ALIQUOTA_REDUCAO_ST", "REDUCAO_BASE_ICMS_ST"},
+      {"CST_IPI", "SITUACAO_TRIBUTARIA_IPI"},
+      {"ALIQUOTA_IPI", "IPI"},
+      {"CST_PIS", "SITUACAO_TRIBUTARIA_PIS"},
+      {"CST_COFINS", "SITUACAO_TRIBUTARIA_COFINS"},
+      {"ALIQUOTA_PIS", "ALIQUOTA_PERCENTUAL_PIS"},
+      {"ALIQUOTA_COFINS", "ALIQUOTA_PERCENTUAL_COFINS"},
+      {"IVA_INCISO", "IVA_INCISO"},
+      {"ALIQ_ICMS_INTERNA_UF_DESTINO", "ALIQ_ICMS_INTERNA_UF_DESTINO"},
+      {"PERCENTUAL_ICMS_INTER_PART", "PERCENTUAL_ICMS_INTER_PART"},
+      {"ALIQ_INT_REDUCAO_DEST_DIFAL", "ALIQ_INT_REDUCAO_DEST_DIFAL"},
+      {"ALIQUOTA_ICMS_INTER", "ALIQUOTA_ICMS_INTER"},
+      {"PERCENTUAL_COMBATE_POBREZA", "PERCENTUAL_COMBATE_POBREZA"}};
+  const Variant referenciada =
+      nota_.Lista().Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL_REFERENCIA").Value();
+  if (referenciada.IsNullOrEmpty()) return;
+  std::string colunas = "CFOP";
+  for (const auto& [origem, destino] : kColunas) colunas += std::string(", ") + origem;
+  auto p = conn_.Prepare("SELECT /*PRG# 4489*/ " + colunas +
+                         " FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :ID ORDER BY CASE WHEN "
+                         "CODIGO_PRODUTO = :PRODUTO THEN 0 ELSE 1 END, NUMERO_ITEM");
+  p->SetParam("ID", referenciada);
+  p->SetParam("PRODUTO", Variant(CodigoProduto));
+  p->Execute();
+  if (!p->Next()) {
+    p->Close();
+    return;
+  }
+  const Variant cfop = p->Value(0);
+  std::vector<Variant> valores;
+  for (size_t i = 0; i < std::size(kColunas); ++i)
+    valores.push_back(p->Value(static_cast<int>(i) + 1));
+  p->Close();
+  if (q.State() == data::DataSetState::Insert) {
+    q.FieldByName("CODIGO_NATUREZA_OPERACAO")
+        .SetValue(cfop.IsNullOrEmpty() ? Variant() : Variant(cfop.AsFloat()));
+    DBEdit15Exit();
+    for (size_t i = 0; i < std::size(kColunas); ++i)
+      q.FieldByName(kColunas[i].second).SetValue(valores[i]);
+  }
+  auto visivel = [this](QWidget* pagina) {
+    return pagina && PageControl1->isTabVisible(PageControl1->indexOf(pagina));
+  };
+  if (visivel(PageControl1->findChild<QWidget*>("tsICMS"))) {
+    DBEdit15Exit();
+    DBEdit25Exit();
+    DBEdit18Exit();
+    DBEdit43Exit();
+  } else if (visivel(TabSheetComplemento)) {
+    DBEdit25Exit();
+    DBEdit48Exit();
+    DBEdit29Exit();
+    DBEdit40Exit();
+    edtRubroExit();
+  }
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {

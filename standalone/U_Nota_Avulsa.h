@@ -93,6 +93,10 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // The largest CFOP of the treatments for the invoice's own region and category (of the
   // product's group only with PorProduto); 0 when none.
   double BuscaNaturezaOperacaoGrupoICMS(bool PorProduto, double SequencialNotaSaida);
+  // The referenced e-invoice's item of the product (its first item when none is): an item
+  // being inserted takes its CFOP and tax rules, then the situations are named and checked on
+  // the tax page in use. Nothing without a referenced e-invoice with items.
+  void CopiaImpostosNotaReferenciada(const std::string& CodigoProduto);
 
   // Valor_Total, or Valor_Unitario when the category enters the item total.
   void Recalcula();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "core/exceptions.h"
@@ -1812,6 +1813,113 @@ TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
   });
   item.NovoRegistro(itens);
   EXPECT_TRUE(iva.Done());
+}
+
+// A complement invoice of the e-invoice 5520: a new item takes the CFOP and the tax rules of
+// that invoice's item of the same product, or of its first item; a modified item keeps its own.
+TEST_F(NotaAvulsaForm, ImpostosDaNotaReferenciada) {
+  TratamentoDaNota5502(*conn_);
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_COMPLEMENTO = 1 WHERE "
+        "SEQUENCIAL_CATEGORIA_PEDIDO = 5501",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL_REFERENCIA = 5520 WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 5502",
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('070', "
+        "'Com redução e substituição', 1, 1, 1)",
+        "UPDATE KAPRO_NFE.ITEM_NOTA SET CST_ICMS = '070', MODALIDADE_ICMS_ST = 4, ALIQUOTA_ICMS_ST "
+        "= 17, "
+        "ALIQUOTA_REDUCAO_ST = 10, IVA_INCISO = 'II', ALIQ_ICMS_INTERNA_UF_DESTINO = 19, "
+        "PERCENTUAL_ICMS_INTER_PART = 100, ALIQ_INT_REDUCAO_DEST_DIFAL = 5, ALIQUOTA_ICMS_INTER = "
+        "7, PERCENTUAL_COMBATE_POBREZA = 2 WHERE ID_ITEM_NOTA = 552002"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  struct Copia {
+    const char* produto;
+    double codigo;
+    std::vector<std::pair<const char*, const char*>> campos;  // column, value as text
+  };
+  const Copia picanha{"the e-invoice's item of the product",
+                      5542,
+                      {{"CODIGO_NATUREZA_OPERACAO", "5101"},
+                       {"DESCRICAO_NATUREZA_OPERACAO", "VENDA DE PRODUCAO DO ESTABELECIMENTO"},
+                       {"CODIGO_SITUACAO_TRIBUTARIA", "070"},
+                       {"DESCRICAO_SITUACAO_TRIBUTARIA", "Com redução e substituição"},
+                       {"ICMS", "18"},
+                       {"REDUCAO_BASE_ICMS", "33.33"},
+                       {"MODALIDADE_ICMS", "3"},
+                       {"ICMS_DIFERIDO", "0"},
+                       {"MODALIDADE_ICMS_ST", "4"},
+                       {"ALIQUOTA_ICMS_ST", "17"},
+                       {"REDUCAO_BASE_ICMS_ST", "10"},
+                       {"SITUACAO_TRIBUTARIA_IPI", "50"},
+                       {"DESCRICAO_SITUACAO_IPI", "Saída tributada"},
+                       {"IPI", "5"},
+                       {"SITUACAO_TRIBUTARIA_PIS", "06"},
+                       {"DESCRICAO_SITUACAO_PIS", "Operação tributável a alíquota zero"},
+                       {"SITUACAO_TRIBUTARIA_COFINS", "06"},
+                       {"DESCRICAO_SITUACAO_COFINS", "Operação tributável a alíquota zero"},
+                       {"ALIQUOTA_PERCENTUAL_PIS", "0"},
+                       {"ALIQUOTA_PERCENTUAL_COFINS", "0"},
+                       {"IVA_INCISO", "II"},
+                       {"ALIQ_ICMS_INTERNA_UF_DESTINO", "19"},
+                       {"PERCENTUAL_ICMS_INTER_PART", "100"},
+                       {"ALIQ_INT_REDUCAO_DEST_DIFAL", "5"},
+                       {"ALIQUOTA_ICMS_INTER", "7"},
+                       {"PERCENTUAL_COMBATE_POBREZA", "2"}}};
+  const Copia contrafile{"a product the e-invoice lacks takes its first item",
+                         4501,
+                         {{"CODIGO_SITUACAO_TRIBUTARIA", "000"},
+                          {"DESCRICAO_SITUACAO_TRIBUTARIA", "Tributada integralmente"},
+                          {"ICMS", "12"},
+                          {"REDUCAO_BASE_ICMS", "0"},
+                          {"SITUACAO_TRIBUTARIA_IPI", "53"},
+                          {"DESCRICAO_SITUACAO_IPI", "Saída não tributada"},
+                          {"SITUACAO_TRIBUTARIA_PIS", "01"},
+                          {"SITUACAO_TRIBUTARIA_COFINS", "01"},
+                          {"ALIQUOTA_PERCENTUAL_PIS", "1.65"},
+                          {"ALIQUOTA_PERCENTUAL_COFINS", "7.6"},
+                          {"MODALIDADE_ICMS_ST", ""},
+                          {"IVA_INCISO", ""},
+                          {"ALIQ_ICMS_INTERNA_UF_DESTINO", ""}}};
+  auto texto = [&](const char* c) {
+    const Variant v = itens.FieldByName(c).Value();
+    if (v.IsNullOrEmpty() || v.Type() == VarType::String) return v.AsString();
+    std::ostringstream numero;
+    numero << v.AsFloat();
+    return numero.str();
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    for (const Copia* c : {&picanha, &contrafile}) {
+      SCOPED_TRACE(c->produto);
+      itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(c->codigo);
+      item.edtProdutoExit();
+      for (const auto& [campo, valor] : c->campos) EXPECT_EQ(texto(campo), valor) << campo;
+    }
+    EXPECT_EQ(item.lblSituacaoIcms2->text().toStdString(), "Tributada integralmente");
+    EXPECT_EQ(item.lblSituacaoIpi2->text().toStdString(), "Saída não tributada");
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
+  const std::string cst = texto("CODIGO_SITUACAO_TRIBUTARIA"), icms = texto("ICMS");
+  ui::ModalRunner altera;
+  altera.Then([&](QWidget* w) {
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("CODIGO_SITUACAO_TRIBUTARIA"), cst);
+    EXPECT_EQ(texto("ICMS"), icms);
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(altera.Done());
 }
 
 }  // namespace kapro::avulsa
