@@ -26,6 +26,7 @@
 #include "standalone/fechamento_nota_avulsa.h"
 #include "standalone/icms_nota_avulsa.h"
 #include "standalone/numeracao_nota_avulsa.h"
+#include "standalone/pis_cofins_nota_avulsa.h"
 #include "standalone/tributacao_nota_avulsa.h"
 
 namespace kapro::avulsa {
@@ -748,6 +749,16 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
     }
     if (NOTA_SERVICO_ELETRONICA == 0) {
       if (!item.ValidaProdutoServico()) Abort();
+      // METODO_B: an item without a registered PIS situation takes its classification's rule.
+      const std::string pis = Texto(q, "SITUACAO_TRIBUTARIA_PIS");
+      if (Texto(LeConfiguracao(conn_, "METODO_PIS_COFINS")) == "METODO_B" &&
+          (pis.empty() || conn_
+                              .SelectValue("SELECT /*PRG# 4488*/ 1 FROM "
+                                           "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                                           "CODIGO_SITUACAO_PIS_COFINS = :C",
+                                           {Variant(pis)})
+                              .IsNullOrEmpty()))
+        item.parametros_pis_cofins_metodo_b();
       // A warehouse named must stock the item's material.
       if (Numero(q, "CODIGO_ALMOXARIFADO") != 0 &&
           conn_
@@ -4211,7 +4222,55 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     RotulosIcms();
   }
   DadosDoProduto(inserindo);
+  parametros_pis_cofins_metodo_b();
   CopiaImpostosNotaReferenciada(produto);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::parametros_pis_cofins_metodo_b() {
+  if (Texto(LeConfiguracao(conn_, "METODO_PIS_COFINS")) != "METODO_B" || v_nota_complementar == 1)
+    return;
+  data::DataSet& q = *MainTable;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  const Variant classificacao = q.FieldByName("ID_CLASSIFICACAO_FISCAL").Value();
+  std::optional<RegraPisCofins> regra;
+  if (!classificacao.IsNullOrEmpty())
+    regra = RegraPisCofinsMetodoB(conn_, Numero(nota, "CODIGO_CLIENTE"),
+                                  Numero(q, "CODIGO_NATUREZA_OPERACAO"), classificacao.AsFloat());
+  if (regra && !regra->Situacao.empty()) {
+    q.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString(regra->Situacao);
+    q.FieldByName("SITUACAO_TRIBUTARIA_COFINS").SetAsString(regra->Situacao);
+    q.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(regra->AliquotaPis);
+    q.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetAsFloat(regra->AliquotaCofins);
+    q.FieldByName("ID_NATUREZA_RECEITA_PIS_COFINS").SetValue(regra->NaturezaReceita);
+    q.FieldByName("ID_OBSERVACAO_PIS_COFINS").SetValue(regra->Observacao);
+    DBEdit29Exit();
+    DBEdit40Exit();
+    return;
+  }
+  auto limpa = [&q] {
+    for (const char* c :
+         {"SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+          "DESCRICAO_SITUACAO_PIS", "ID_NATUREZA_RECEITA_PIS_COFINS", "SITUACAO_TRIBUTARIA_COFINS"})
+      q.FieldByName(c).SetValue(Variant());
+  };
+  if (Texto(q, "TIPO") == "P" && classificacao.IsNullOrEmpty()) {
+    ui::MessageDlg(
+        "Classificação Fiscal não informada para o produto selecionado, deve ser informada no "
+        "Cadastro do produto! Verifique também se o almoxarifado padrão está preenchido!",
+        MsgDlgType::Information, {ModalResult::Ok});
+    old_produto = "0";
+    limpa();
+    Abort();
+  }
+  if (!regra) return;
+  const AvisoRegraPisCofins aviso =
+      RegraSemSituacao(*regra, Texto(classificacao), Texto(nota, "CODIGO_CLIENTE"),
+                       Texto(q, "CODIGO_NATUREZA_OPERACAO"));
+  ui::MessageDlg(aviso.Mensagem, aviso.Advertencia ? MsgDlgType::Warning : MsgDlgType::Information,
+                 {ModalResult::Ok});
+  limpa();
+  old_produto = old_cfop = "0";
+  Abort();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::CopiaImpostosNotaReferenciada(const std::string& CodigoProduto) {
@@ -4668,7 +4727,10 @@ void TF_Nota_Avulsa_Detalhe_Item::DBEdit15Exit() {
     q.FieldByName("DESCRICAO_NATUREZA_OPERACAO").SetAsString(n.NomeMaiusculo);
     ConfiguraAbaDifal();
   }
-  old_cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
+  const std::string cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
+  if (cfop == old_cfop) return;
+  old_cfop = cfop;
+  parametros_pis_cofins_metodo_b();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::Recalcula() {

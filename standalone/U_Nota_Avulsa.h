@@ -97,6 +97,11 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // being inserted takes its CFOP and tax rules, then the situations are named and checked on
   // the tax page in use. Nothing without a referenced e-invoice with items.
   void CopiaImpostosNotaReferenciada(const std::string& CodigoProduto);
+  // Under METODO_B (not on a complement invoice) the PIS/COFINS situation, rates, revenue
+  // nature and remark of the item's classification rule, the situations then named. A product
+  // without classification, or a rule without situation, is refused after its message with the
+  // six PIS/COFINS fields cleared and the code (and the CFOP) to be looked up again.
+  void parametros_pis_cofins_metodo_b();
 
   // Valor_Total, or Valor_Unitario when the category enters the item total.
   void Recalcula();
