@@ -1922,4 +1922,69 @@ TEST_F(NotaAvulsaForm, ImpostosDaNotaReferenciada) {
   EXPECT_TRUE(altera.Done());
 }
 
+// METODO_B: a product's PIS/COFINS come from its classification's rule; a CFOP whose rule
+// names no situation is refused and empties them; a product without classification is refused.
+TEST_F(NotaAvulsaForm, PisCofinsDaClassificacaoNoMetodoB) {
+  TratamentoDaNota5502(*conn_);
+  for (const char* sql :
+       {"UPDATE KAPRO.CONFIG_KAPRO SET METODO_PIS_COFINS = 'METODO_B'",
+        "UPDATE KAPRO_FIN.CLIENTE SET CONSUMIDOR_FINAL = 0 WHERE CODIGO_CLIENTE = 4501",
+        "UPDATE KAPRO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'J' WHERE ID_ENTIDADE = (SELECT "
+        "ID_ENTIDADE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 4501)",
+        "UPDATE KAPRO_FIS.CLASSIFICACAO_FISCAL SET CODIGO_SITUACAO_PIS_COFINS = '01', "
+        "ALIQUOTA_PIS = 1.65, ALIQUOTA_COFINS = 7.6, ID_NATUREZA_RECEITA_PIS_COFINS = 301 WHERE "
+        "ID_CLASSIFICACAO_FISCAL = 5542"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto texto = [&](const char* c) { return itens.FieldByName(c).AsString(); };
+  auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    itens.FieldByName("TIPO").SetAsString("P");
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("SITUACAO_TRIBUTARIA_PIS"), "01");
+    EXPECT_EQ(texto("SITUACAO_TRIBUTARIA_COFINS"), "01");
+    EXPECT_EQ(texto("DESCRICAO_SITUACAO_PIS"), "Operação tributável com alíquota básica");
+    EXPECT_EQ(texto("DESCRICAO_SITUACAO_COFINS"), "Operação tributável com alíquota básica");
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_PERCENTUAL_PIS"), 1.65);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_PERCENTUAL_COFINS"), 7.6);
+    EXPECT_DOUBLE_EQ(numero("ID_NATUREZA_RECEITA_PIS_COFINS"), 301);
+    // The CFOP's variation without a situation.
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL_PC (ID_CLASSIFICACAO_FISCAL_PC, "
+        "ID_CLASSIFICACAO_FISCAL, SEQUENCIAL_NATUREZA_OPERACAO) VALUES (5542, 5542, 5102)");
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+        "TIPO_NATUREZA, OPERACAO) VALUES (5102, 'Venda de mercadoria', 'DE', 'S')");
+    itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5102);
+    EXPECT_THROW(item.DBEdit15Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "O Código da situação tributária para PIS/COFINS deve ser preenchido no cadastro "
+              "de classificação fiscal: 5542 para variação por cfop: 5102");
+    for (const char* c :
+         {"SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+          "DESCRICAO_SITUACAO_PIS", "ID_NATUREZA_RECEITA_PIS_COFINS", "SITUACAO_TRIBUTARIA_COFINS"})
+      EXPECT_TRUE(itens.FieldByName(c).IsNull()) << c;
+    EXPECT_EQ(item.old_produto, "0");
+    // Leaving the product again looks it up again; without classification it is refused.
+    conn_->ExecSQL(
+        "UPDATE KAPRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = NULL WHERE "
+        "CODIGO_PRODUTO = 5542");
+    EXPECT_THROW(item.edtProdutoExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Classificação Fiscal não informada para o produto selecionado, deve ser informada "
+              "no Cadastro do produto! Verifique também se o almoxarifado padrão está "
+              "preenchido!");
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+}
+
 }  // namespace kapro::avulsa
