@@ -2727,39 +2727,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   ui::Lay(tbICMSST,
           ui::Column({ui::Row({grupoCredito, grupoSemCredito, ui::Stretch()}), ui::Stretch()}));
   TabDIFAL = PageControl1->AddPage("TabDIFAL", "DIFAL");
-  Db_BaseCalcUFTermino1 =
-      Edita("Db_BaseCalcUFTermino1", TabDIFAL, ds, "BASE_CALCULO_ICMS_UF_DESTINO");
-  edtAliqUFTermino = Edita("edtAliqUFTermino", TabDIFAL, ds, "ALIQ_ICMS_INTERNA_UF_DESTINO");
-  edtAliqRedUFTermino = Edita("edtAliqRedUFTermino", TabDIFAL, ds, "ALIQ_INT_REDUCAO_DEST_DIFAL");
-  edtPercPartilha = Edita("edtPercPartilha", TabDIFAL, ds, "PERCENTUAL_ICMS_INTER_PART");
-  edtPercPobreza = Edita("edtPercPobreza", TabDIFAL, ds, "PERCENTUAL_COMBATE_POBREZA");
-  edtValorIcmsInicio = Edita("edtValorIcmsInicio", TabDIFAL, ds, "VALOR_ICMS_INTER_UF_REM");
-  edtValorIcmsTermino = Edita("edtValorIcmsTermino", TabDIFAL, ds, "VALOR_ICMS_INTER_UF_DESTINO");
-  edtValorPobreza = Edita("edtValorPobreza", TabDIFAL, ds, "VALOR_COMBATE_POBREZA");
   btnCalculoDifal1 = new ui::Button("btnCalculoDifal1", "Calcular", TabDIFAL);
-  ui::Lay(
-      TabDIFAL,
-      ui::Column(
-          {ui::Row(
-               {ui::Fields(
-                    {{"lblBaseUFTermino",
-                      "Base Calc. UF Término",
-                      {ui::Chars(Db_BaseCalcUFTermino1, 12)}},
-                     {"lblAliqUFTermino", "Alíquota UF Término", {ui::Chars(edtAliqUFTermino, 8)}},
-                     {"lblAliqRedUFTermino",
-                      "Alíquota Redução UF Término",
-                      {ui::Chars(edtAliqRedUFTermino, 8)}},
-                     {"lblPartilha", "Percentual Partilha", {ui::Chars(edtPercPartilha, 8)}},
-                     {"lblPobreza", "Percentual Combate Pobreza", {ui::Chars(edtPercPobreza, 8)}}}),
-                ui::Fields(
-                    {{"lblIcmsInicio", "Valor ICMS Início", {ui::Chars(edtValorIcmsInicio, 12)}},
-                     {"lblIcmsTermino", "Valor ICMS Término", {ui::Chars(edtValorIcmsTermino, 12)}},
-                     {"lblValorPobreza",
-                      "Valor Combate Pobreza",
-                      {ui::Chars(edtValorPobreza, 12)}}}),
-                ui::Stretch()}),
-           ui::Row({btnCalculoDifal1, ui::Stretch()}), ui::Stretch()}));
-  btnCalculoDifal1->OnClick = [this] { RunAction([this] { btnCalculoDifal1Click(); }); };
+  CriaCamposDifal(TabDIFAL, btnCalculoDifal1, "1");
   ui::TabSheet* outros = PageControl1->AddPage("tsOutros", "IPI / PIS / COFINS / ISS");
   DBEdit1 = Edita("DBEdit1", outros, ds, "IPI");
   DBEdit13 = Edita("DBEdit13", outros, ds, "IPI_VALOR");
@@ -3072,6 +3041,46 @@ std::string SqlLocais(double objetoCusto) {
          FormatFloat("0", objetoCusto) + " OR L.CODIGO_OBJETO_CUSTO IS NULL";
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::CriaCamposDifal(ui::TabSheet* pagina, ui::Button* botao,
+                                                  const std::string& sufixo) {
+  data::DataSource* ds = &nota_.DS_Item_Servico;
+  static const std::pair<const char*, const char*> kCampos[] = {
+      {"BaseCalcUFTermino", "BASE_CALCULO_ICMS_UF_DESTINO"},
+      {"AliqUFTermino", "ALIQ_ICMS_INTERNA_UF_DESTINO"},
+      {"AliqRedUFTermino", "ALIQ_INT_REDUCAO_DEST_DIFAL"},
+      {"PercPartilha", "PERCENTUAL_ICMS_INTER_PART"},
+      {"PercPobreza", "PERCENTUAL_COMBATE_POBREZA"},
+      {"ValorIcmsInicio", "VALOR_ICMS_INTER_UF_REM"},
+      {"ValorIcmsTermino", "VALOR_ICMS_INTER_UF_DESTINO"},
+      {"ValorPobreza", "VALOR_COMBATE_POBREZA"},
+      {"AliqInterEstadual", "ALIQUOTA_ICMS_INTER"}};
+  std::vector<ui::DBEdit*> e;
+  for (const auto& [nome, coluna] : kCampos)
+    e.push_back(Edita(("edt" + std::string(nome) + sufixo).c_str(), pagina, ds, coluna));
+  // The interstate rate is kept by the calculation, never typed.
+  e[8]->setEnabled(false);
+  e[8]->hide();
+  auto rotulo = [&sufixo](const char* nome) { return "lbl" + std::string(nome) + sufixo; };
+  ui::Lay(
+      pagina,
+      ui::Column(
+          {ui::Row({ui::Fields(
+                        {{rotulo("BaseUFTermino"), "Base Calc. UF Término", {ui::Chars(e[0], 12)}},
+                         {rotulo("AliqUFTermino"), "Alíquota UF Término", {ui::Chars(e[1], 8)}},
+                         {rotulo("AliqRedUFTermino"),
+                          "Alíquota Redução UF Término",
+                          {ui::Chars(e[2], 8)}},
+                         {rotulo("Partilha"), "Percentual Partilha", {ui::Chars(e[3], 8)}},
+                         {rotulo("Pobreza"), "Percentual Combate Pobreza", {ui::Chars(e[4], 8)}}}),
+                    ui::Fields(
+                        {{rotulo("IcmsInicio"), "Valor ICMS Início", {ui::Chars(e[5], 12)}},
+                         {rotulo("IcmsTermino"), "Valor ICMS Término", {ui::Chars(e[6], 12)}},
+                         {rotulo("ValorPobreza"), "Valor Combate Pobreza", {ui::Chars(e[7], 12)}}}),
+                    ui::Stretch()}),
+           ui::Row({botao, ui::Stretch()}), ui::Stretch()}));
+  botao->OnClick = [this] { RunAction([this] { btnCalculoDifal1Click(); }); };
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
   data::DataSource* ds = &nota_.DS_Item_Servico;
   TabSheetComplemento = PageControl1->AddPage("TabSheetComplemento", "Impostos");
@@ -3278,6 +3287,22 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
   ui::Lay(TabSheetComplemento,
           ui::Column({ui::Fields({{"lblCfop2", "CFOP", {ui::Chars(DBEdit46, 7)}}}),
                       ui::Grow(pcImpostosComplemento)}));
+
+  TabSheetDifal = pcImpostosComplemento->AddPage("TabSheetDifal", "DIFAL");
+  btnCalculoDifal2 = new ui::Button("btnCalculoDifal2", "Calcular", TabSheetDifal);
+  CriaCamposDifal(TabSheetDifal, btnCalculoDifal2, "2");
+
+  TabSheetNFSE = PageControl1->AddPage("TabSheetNFSE", "Impostos");
+  auto* grupoIss = new ui::GroupBox("gbISS", "ISS", TabSheetNFSE);
+  DBEdiBaseISS = Edita("DBEdiBaseISS", grupoIss, ds, "BASE_CALCULO_ISS");
+  DBEditBaseISS = Edita("DBEditBaseISS", grupoIss, ds, "ISS");
+  DBEdiVALORiss = Edita("DBEdiVALORiss", grupoIss, ds, "VALOR_ISS");
+  for (ui::DBEdit* e : {DBEdiBaseISS, DBEdiVALORiss}) e->setEnabled(false);
+  ui::Lay(grupoIss, ui::Fields({{"lblBaseIss", "Base Cálculo", {ui::Chars(DBEdiBaseISS, 12)}},
+                                {"lblAliquotaIss", "Alíquota", {ui::Chars(DBEditBaseISS, 8)}},
+                                {"lblValorIss", "Valor", {ui::Chars(DBEdiVALORiss, 12)}}}));
+  ui::Lay(TabSheetNFSE, ui::Column({ui::Row({grupoIss, ui::Stretch()}), ui::Stretch()}));
+  DBEditBaseISS->OnExit = [this] { RunAction([this] { CalculaISS(); }); };
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbasImpostos(bool SomenteIVA) {
@@ -3291,9 +3316,12 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbasImpostos(bool SomenteIVA) {
   for (QWidget* t :
        {PageControl1->findChild<QWidget*>("tsICMS"), static_cast<QWidget*>(tbICMSST),
         static_cast<QWidget*>(TabDIFAL), PageControl1->findChild<QWidget*>("tsOutros")})
-    PageControl1->setTabVisible(PageControl1->indexOf(t), !SomenteIVA && v_nota_complementar == 0);
+    PageControl1->setTabVisible(PageControl1->indexOf(t), !SomenteIVA && v_nota_complementar == 0 &&
+                                                              nota_servico_eletronica == 0);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetComplemento),
                               SomenteIVA || v_nota_complementar == 1);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFSE),
+                              !SomenteIVA && nota_servico_eletronica != 0);
   if (SomenteIVA) PageControl1->setTabVisible(PageControl1->indexOf(tsPatrimonio), false);
 }
 
@@ -4324,15 +4352,12 @@ void TF_Nota_Avulsa_Detalhe_Item::CopiaImpostosNotaReferenciada(const std::strin
     for (size_t i = 0; i < std::size(kColunas); ++i)
       q.FieldByName(kColunas[i].second).SetValue(valores[i]);
   }
-  auto visivel = [this](QWidget* pagina) {
-    return pagina && PageControl1->isTabVisible(PageControl1->indexOf(pagina));
-  };
-  if (visivel(PageControl1->findChild<QWidget*>("tsICMS"))) {
+  if (PaginaVisivel(PageControl1->findChild<QWidget*>("tsICMS"))) {
     DBEdit15Exit();
     DBEdit25Exit();
     DBEdit18Exit();
     DBEdit43Exit();
-  } else if (visivel(TabSheetComplemento)) {
+  } else if (PaginaVisivel(TabSheetComplemento)) {
     DBEdit25Exit();
     DBEdit48Exit();
     DBEdit29Exit();
@@ -4704,12 +4729,26 @@ void TF_Nota_Avulsa_Detalhe_Item::CalculaDifalConsumidorFinal() {
   if (mensagem) ui::MessageDlg(kDifalNaoConfigurado, MsgDlgType::Information, {ModalResult::Ok});
 }
 
+bool TF_Nota_Avulsa_Detalhe_Item::PaginaVisivel(QWidget* pagina) const {
+  return pagina && PageControl1->isTabVisible(PageControl1->indexOf(pagina));
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbaDifal() {
   const std::string cfop = Texto(*MainTable, "CODIGO_NATUREZA_OPERACAO");
   const bool interestadual = !cfop.empty() && (cfop[0] == '6' || cfop[0] == '7');
-  const int pagina = PageControl1->indexOf(TabDIFAL);
-  PageControl1->setTabEnabled(pagina, interestadual);
-  PageControl1->setTabVisible(pagina, interestadual);
+  // The DIFAL tab of the tax pages in use: the goods pages, else the complement page.
+  ui::PageControl* paginas = nullptr;
+  QWidget* difal = nullptr;
+  if (PaginaVisivel(PageControl1->findChild<QWidget*>("tsICMS"))) {
+    paginas = PageControl1;
+    difal = TabDIFAL;
+  } else if (PaginaVisivel(TabSheetComplemento)) {
+    paginas = pcImpostosComplemento;
+    difal = TabSheetDifal;
+  }
+  if (!paginas) return;
+  paginas->setTabEnabled(paginas->indexOf(difal), interestadual);
+  paginas->setTabVisible(paginas->indexOf(difal), interestadual);
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::DBEdit15Exit() {

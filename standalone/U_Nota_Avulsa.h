@@ -156,10 +156,10 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   ui::TabSheet* tbICMSST;
   ui::DBEdit *edtBaseC, *edtAliquotaP, *edtAliquotaR, *edtValor, *edtBaseCS, *edtAliquotaRS,
       *edtAliquotaS, *edtValorS;
-  ui::TabSheet* TabDIFAL;
-  ui::DBEdit *Db_BaseCalcUFTermino1, *edtAliqUFTermino, *edtAliqRedUFTermino, *edtPercPartilha,
-      *edtPercPobreza, *edtValorIcmsInicio, *edtValorIcmsTermino, *edtValorPobreza;
-  ui::Button* btnCalculoDifal1;
+  // "DIFAL" on the goods pages (TabDIFAL) and on the complement page (TabSheetDifal), each with
+  // its "Calcular".
+  ui::TabSheet *TabDIFAL, *TabSheetDifal;
+  ui::Button *btnCalculoDifal1, *btnCalculoDifal2;
   std::string situacaoTributariaICMSAnterior, old_cfop, v_operacao;
   std::string V_CodigoSituacaoTributaria, V_CodigoAjusteIcmsDesonerado;
   int V_Diferimento = 0, V_CodigoTipoTributacao = 0, V_CodigoTipoReducao = 0,
@@ -193,6 +193,9 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void CalculaDifalConsumidorFinal();
   void ConfiguraAbaDifal();
 
+  // A service e-invoice's "Impostos": the ISS base and value over its rate.
+  ui::TabSheet* TabSheetNFSE;
+  ui::DBEdit *DBEdiBaseISS, *DBEditBaseISS, *DBEdiVALORiss;
   // The complement invoice's "Impostos" (the taxes typed by hand, PIS and COFINS following
   // their typed base and rate), and for a company of the IVA country its IVA tab alone.
   ui::TabSheet *TabSheetComplemento, *tsICMSComplemento, *tsICMS_ST, *tsIPI, *tsPIS, *tsCOFINS,
@@ -263,6 +266,11 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void AbreBens();
   void CriaAbaExportacao();
   void CriaAbaComplemento();
+  // The page's tab is shown on PageControl1.
+  bool PaginaVisivel(QWidget* pagina) const;
+  // The DIFAL edits and the "Calcular" button `botao` on `pagina`, their names ending in
+  // `sufixo`.
+  void CriaCamposDifal(ui::TabSheet* pagina, ui::Button* botao, const std::string& sufixo);
   // The reference tabs of the page are shown.
   bool referenciasExportacao_ = false;
   void Pesquisa(const char* campo, ui::DBEdit* edit, const std::string& sql,

@@ -1429,6 +1429,19 @@ TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
       EXPECT_NEAR(n("VALOR_ISS"), c.valor, 1e-9) << c.iss;
       EXPECT_EQ(n("VALOR_TOTAL"), 450) << "the rate recomputes the ISS alone";
     }
+    // Its own "Impostos" page in place of the goods tax pages, the rate typed there.
+    auto visivel = [&](const char* pagina) {
+      return item.PageControl1->isTabVisible(
+          item.PageControl1->indexOf(item.PageControl1->findChild<QWidget*>(pagina)));
+    };
+    EXPECT_TRUE(visivel("TabSheetNFSE"));
+    for (const char* pagina : {"tsICMS", "tbICMSST", "TabDIFAL", "tsOutros", "TabSheetComplemento"})
+      EXPECT_FALSE(visivel(pagina)) << pagina;
+    EXPECT_FALSE(item.DBEdiBaseISS->isEnabled());
+    EXPECT_FALSE(item.DBEdiVALORiss->isEnabled());
+    itens.FieldByName("ISS").SetAsFloat(2);
+    item.DBEditBaseISS->OnExit();
+    EXPECT_NEAR(n("VALOR_ISS"), 9, 1e-9);
     Fecha(item, w);
   });
   item.AlteraRegistro(itens);
@@ -1783,6 +1796,17 @@ TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
     item.DBEdit40Exit();
     EXPECT_TRUE(itens.FieldByName("DESCRICAO_SITUACAO_COFINS").IsNull());
     EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    // An interstate CFOP opens the complement page's DIFAL tab, never the goods one; its
+    // "Calcular" runs the DIFAL (no destination rate: no DIFAL).
+    for (const char* cfop : {"6101", "5101"}) {
+      itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsString(cfop);
+      item.ConfiguraAbaDifal();
+      EXPECT_EQ(visivel(item.pcImpostosComplemento, item.TabSheetDifal), cfop[0] == '6') << cfop;
+      EXPECT_FALSE(visivel(item.PageControl1, item.TabDIFAL)) << cfop;
+    }
+    itens.FieldByName("FORMA_CALCULO_DIFAL").SetAsString("U");
+    item.btnCalculoDifal2->Click();
+    EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "N");
     Fecha(item, w);
   });
   item.NovoRegistro(itens);
