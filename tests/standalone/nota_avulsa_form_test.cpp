@@ -2009,6 +2009,28 @@ TEST_F(NotaAvulsaForm, PisCofinsDaClassificacaoNoMetodoB) {
   });
   item.NovoRegistro(itens);
   EXPECT_TRUE(runner.Done());
+  // Saved without a PIS situation, an item takes its classification's rule.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET ID_CLASSIFICACAO_FISCAL = 5542, "
+      "SITUACAO_TRIBUTARIA_PIS = NULL WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5503");
+  d.AbreDetalhes();
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
+  ui::ModalRunner grava;
+  grava.Then([&](QWidget* w) {
+    item.Grava();
+    EXPECT_EQ(itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString(), "01");
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(grava.Done());
+  EXPECT_EQ(Valor("SELECT SITUACAO_TRIBUTARIA_PIS || '|' || SITUACAO_TRIBUTARIA_COFINS FROM "
+                  "KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5503")
+                .AsString(),
+            "01|01");
+  EXPECT_DOUBLE_EQ(Valor("SELECT ALIQUOTA_PERCENTUAL_COFINS FROM KAPRO_MAT.ITEM_NOTA_SERVICO "
+                         "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5503")
+                       .AsFloat(),
+                   7.6);
 }
 
 }  // namespace kapro::avulsa
