@@ -5386,7 +5386,7 @@ const RegistraForm kRegistroDetalhe(
 namespace kapro::avulsa {
 namespace {
 
-// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 5).
+// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 8).
 const RegistraForm kRegistroItem(
     "TF_Nota_Avulsa_Detalhe_Item", {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ABA"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
