@@ -1,12 +1,12 @@
 -- Demo references of standalone invoices (company 1, December 2026): the customer 5510 and its
 -- entity with an outgoing e-invoice (5520, the billed invoice 5512) and an inbound one (5521);
 -- 5510 of a category listing the NF-e it refers to, referencing 5520 and another issuer's key;
--- 5511 a complementary invoice of 5512, whose e-invoice carries a sausage taxed in full and a
--- picanha with a reduced base at a zero PIS/COFINS rate; 5513 of a category carrying another
--- company's service orders, with one container; 5517 issued for the coupon 1234 of the ECF
--- 001, whose number another coupon of the next day repeats (5510 and 5511, the invoices 5514
--- and 5515 issued for them), beside an invoice issued at that point of sale without a coupon
--- (5516, model 2D).
+-- 5511 a complementary invoice of 5512 raising the sausage's price by 200, whose e-invoice
+-- carries the sausage taxed in full and a picanha with a reduced base at a zero PIS/COFINS
+-- rate; 5513 of a category carrying another company's service orders, with one container; 5517
+-- issued for the coupon 1234 of the ECF 001, whose number another coupon of the next day
+-- repeats (5510 and 5511, the invoices 5514 and 5515 issued for them), beside an invoice issued
+-- at that point of sale without a coupon (5516, model 2D).
 INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, UF, CIDADE)
 VALUES (5510, 5510, 'FRIGORÍFICO VALE DO PARANAPANEMA LTDA', '45123987000155', 'J', 'SP', 'ASSIS');
 INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC, UF, ID_ENTIDADE, CIDADE)
@@ -33,7 +33,9 @@ VALUES (5512, 1, '900', '1', 'NFe', TO_DATE('10/12/2026', 'DD/MM/YYYY'), TO_DATE
 INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, ESPECIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, CODIGO_INDICE, FINALIDADE_EMISSAO, TIPO_FRETE, TOTAL_PRODUTOS, VALOR_TOTAL, OBSERVACOES)
 VALUES (5510, 1, '890', '1', 'NFe', TO_DATE('18/12/2026', 'DD/MM/YYYY'), TO_DATE('18/12/2026', 'DD/MM/YYYY'), 5510, 5511, 'M', NULL, 1, '1', 'C', 0, 0, 'Retorno das embalagens da industrialização');
 INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, ESPECIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, CODIGO_INDICE, FINALIDADE_EMISSAO, TIPO_FRETE, TOTAL_PRODUTOS, VALOR_TOTAL, ID_NOTA_FISCAL_REFERENCIA, OBSERVACOES)
-VALUES (5511, 1, '891', '1', 'NFe', TO_DATE('18/12/2026', 'DD/MM/YYYY'), TO_DATE('18/12/2026', 'DD/MM/YYYY'), 5510, 5510, 'M', NULL, 1, '2', 'C', 0, 0, 5520, 'Complemento de preço da nota 900');
+VALUES (5511, 1, '891', '1', 'NFe', TO_DATE('18/12/2026', 'DD/MM/YYYY'), TO_DATE('18/12/2026', 'DD/MM/YYYY'), 5510, 5510, 'M', NULL, 1, '2', 'C', 200, 200, 5520, 'Complemento de preço da nota 900');
+INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, PESO, VALOR_UNITARIO, VALOR_TOTAL, ICMS, CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO_SITUACAO_TRIBUTARIA, CODIGO_UNIDADE_MEDIDA, CODIGO_NATUREZA_OPERACAO, MODALIDADE_ICMS, BASE_CALCULO_ICMS, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_IPI, DESCRICAO_SITUACAO_IPI, SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS, DESCRICAO_SITUACAO_PIS, DESCRICAO_SITUACAO_COFINS, BASE_CALCULO_PIS, ALIQUOTA_PERCENTUAL_PIS, VALOR_PIS_NFE, BASE_CALCULO_COFINS, ALIQUOTA_PERCENTUAL_COFINS, VALOR_COFINS_NFE)
+VALUES (5511, 5511, 'P', 4001, 'COMPLEMENTO DE PREÇO DA LINGUIÇA TOSCANA', 0, 0, 0, 200, 12, '000', 'Tributada integralmente', '0', 5101, 3, 200, 24, '53', 'Saída não tributada', '01', '01', 'Operação tributável com alíquota básica', 'Operação tributável com alíquota básica', 200, 1.65, 3.3, 200, 7.6, 15.2);
 INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, ESPECIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, CODIGO_INDICE, FINALIDADE_EMISSAO, TIPO_FRETE, TOTAL_PRODUTOS, VALOR_TOTAL, OBSERVACOES)
 VALUES (5513, 1, '892', '1', 'NFe', TO_DATE('19/12/2026', 'DD/MM/YYYY'), TO_DATE('19/12/2026', 'DD/MM/YYYY'), 5510, 5512, 'M', NULL, 1, '1', 'C', 0, 0, 'Armazenagem de carne congelada');
 
