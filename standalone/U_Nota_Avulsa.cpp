@@ -26,6 +26,7 @@
 #include "standalone/fechamento_nota_avulsa.h"
 #include "standalone/icms_nota_avulsa.h"
 #include "standalone/numeracao_nota_avulsa.h"
+#include "standalone/pis_cofins_nota_avulsa.h"
 #include "standalone/tributacao_nota_avulsa.h"
 
 namespace kapro::avulsa {
@@ -748,6 +749,16 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
     }
     if (NOTA_SERVICO_ELETRONICA == 0) {
       if (!item.ValidaProdutoServico()) Abort();
+      // METODO_B: an item without a registered PIS situation takes its classification's rule.
+      const std::string pis = Texto(q, "SITUACAO_TRIBUTARIA_PIS");
+      if (Texto(LeConfiguracao(conn_, "METODO_PIS_COFINS")) == "METODO_B" &&
+          (pis.empty() || conn_
+                              .SelectValue("SELECT /*PRG# 4488*/ 1 FROM "
+                                           "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                                           "CODIGO_SITUACAO_PIS_COFINS = :C",
+                                           {Variant(pis)})
+                              .IsNullOrEmpty()))
+        item.parametros_pis_cofins_metodo_b();
       // A warehouse named must stock the item's material.
       if (Numero(q, "CODIGO_ALMOXARIFADO") != 0 &&
           conn_
@@ -2716,39 +2727,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   ui::Lay(tbICMSST,
           ui::Column({ui::Row({grupoCredito, grupoSemCredito, ui::Stretch()}), ui::Stretch()}));
   TabDIFAL = PageControl1->AddPage("TabDIFAL", "DIFAL");
-  Db_BaseCalcUFTermino1 =
-      Edita("Db_BaseCalcUFTermino1", TabDIFAL, ds, "BASE_CALCULO_ICMS_UF_DESTINO");
-  edtAliqUFTermino = Edita("edtAliqUFTermino", TabDIFAL, ds, "ALIQ_ICMS_INTERNA_UF_DESTINO");
-  edtAliqRedUFTermino = Edita("edtAliqRedUFTermino", TabDIFAL, ds, "ALIQ_INT_REDUCAO_DEST_DIFAL");
-  edtPercPartilha = Edita("edtPercPartilha", TabDIFAL, ds, "PERCENTUAL_ICMS_INTER_PART");
-  edtPercPobreza = Edita("edtPercPobreza", TabDIFAL, ds, "PERCENTUAL_COMBATE_POBREZA");
-  edtValorIcmsInicio = Edita("edtValorIcmsInicio", TabDIFAL, ds, "VALOR_ICMS_INTER_UF_REM");
-  edtValorIcmsTermino = Edita("edtValorIcmsTermino", TabDIFAL, ds, "VALOR_ICMS_INTER_UF_DESTINO");
-  edtValorPobreza = Edita("edtValorPobreza", TabDIFAL, ds, "VALOR_COMBATE_POBREZA");
   btnCalculoDifal1 = new ui::Button("btnCalculoDifal1", "Calcular", TabDIFAL);
-  ui::Lay(
-      TabDIFAL,
-      ui::Column(
-          {ui::Row(
-               {ui::Fields(
-                    {{"lblBaseUFTermino",
-                      "Base Calc. UF Término",
-                      {ui::Chars(Db_BaseCalcUFTermino1, 12)}},
-                     {"lblAliqUFTermino", "Alíquota UF Término", {ui::Chars(edtAliqUFTermino, 8)}},
-                     {"lblAliqRedUFTermino",
-                      "Alíquota Redução UF Término",
-                      {ui::Chars(edtAliqRedUFTermino, 8)}},
-                     {"lblPartilha", "Percentual Partilha", {ui::Chars(edtPercPartilha, 8)}},
-                     {"lblPobreza", "Percentual Combate Pobreza", {ui::Chars(edtPercPobreza, 8)}}}),
-                ui::Fields(
-                    {{"lblIcmsInicio", "Valor ICMS Início", {ui::Chars(edtValorIcmsInicio, 12)}},
-                     {"lblIcmsTermino", "Valor ICMS Término", {ui::Chars(edtValorIcmsTermino, 12)}},
-                     {"lblValorPobreza",
-                      "Valor Combate Pobreza",
-                      {ui::Chars(edtValorPobreza, 12)}}}),
-                ui::Stretch()}),
-           ui::Row({btnCalculoDifal1, ui::Stretch()}), ui::Stretch()}));
-  btnCalculoDifal1->OnClick = [this] { RunAction([this] { btnCalculoDifal1Click(); }); };
+  CriaCamposDifal(TabDIFAL, btnCalculoDifal1, "1");
   ui::TabSheet* outros = PageControl1->AddPage("tsOutros", "IPI / PIS / COFINS / ISS");
   DBEdit1 = Edita("DBEdit1", outros, ds, "IPI");
   DBEdit13 = Edita("DBEdit13", outros, ds, "IPI_VALOR");
@@ -3061,6 +3041,46 @@ std::string SqlLocais(double objetoCusto) {
          FormatFloat("0", objetoCusto) + " OR L.CODIGO_OBJETO_CUSTO IS NULL";
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::CriaCamposDifal(ui::TabSheet* pagina, ui::Button* botao,
+                                                  const std::string& sufixo) {
+  data::DataSource* ds = &nota_.DS_Item_Servico;
+  static const std::pair<const char*, const char*> kCampos[] = {
+      {"BaseCalcUFTermino", "BASE_CALCULO_ICMS_UF_DESTINO"},
+      {"AliqUFTermino", "ALIQ_ICMS_INTERNA_UF_DESTINO"},
+      {"AliqRedUFTermino", "ALIQ_INT_REDUCAO_DEST_DIFAL"},
+      {"PercPartilha", "PERCENTUAL_ICMS_INTER_PART"},
+      {"PercPobreza", "PERCENTUAL_COMBATE_POBREZA"},
+      {"ValorIcmsInicio", "VALOR_ICMS_INTER_UF_REM"},
+      {"ValorIcmsTermino", "VALOR_ICMS_INTER_UF_DESTINO"},
+      {"ValorPobreza", "VALOR_COMBATE_POBREZA"},
+      {"AliqInterEstadual", "ALIQUOTA_ICMS_INTER"}};
+  std::vector<ui::DBEdit*> e;
+  for (const auto& [nome, coluna] : kCampos)
+    e.push_back(Edita(("edt" + std::string(nome) + sufixo).c_str(), pagina, ds, coluna));
+  // The interstate rate is kept by the calculation, never typed.
+  e[8]->setEnabled(false);
+  e[8]->hide();
+  auto rotulo = [&sufixo](const char* nome) { return "lbl" + std::string(nome) + sufixo; };
+  ui::Lay(
+      pagina,
+      ui::Column(
+          {ui::Row({ui::Fields(
+                        {{rotulo("BaseUFTermino"), "Base Calc. UF Término", {ui::Chars(e[0], 12)}},
+                         {rotulo("AliqUFTermino"), "Alíquota UF Término", {ui::Chars(e[1], 8)}},
+                         {rotulo("AliqRedUFTermino"),
+                          "Alíquota Redução UF Término",
+                          {ui::Chars(e[2], 8)}},
+                         {rotulo("Partilha"), "Percentual Partilha", {ui::Chars(e[3], 8)}},
+                         {rotulo("Pobreza"), "Percentual Combate Pobreza", {ui::Chars(e[4], 8)}}}),
+                    ui::Fields(
+                        {{rotulo("IcmsInicio"), "Valor ICMS Início", {ui::Chars(e[5], 12)}},
+                         {rotulo("IcmsTermino"), "Valor ICMS Término", {ui::Chars(e[6], 12)}},
+                         {rotulo("ValorPobreza"), "Valor Combate Pobreza", {ui::Chars(e[7], 12)}}}),
+                    ui::Stretch()}),
+           ui::Row({botao, ui::Stretch()}), ui::Stretch()}));
+  botao->OnClick = [this] { RunAction([this] { btnCalculoDifal1Click(); }); };
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
   data::DataSource* ds = &nota_.DS_Item_Servico;
   TabSheetComplemento = PageControl1->AddPage("TabSheetComplemento", "Impostos");
@@ -3267,6 +3287,22 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
   ui::Lay(TabSheetComplemento,
           ui::Column({ui::Fields({{"lblCfop2", "CFOP", {ui::Chars(DBEdit46, 7)}}}),
                       ui::Grow(pcImpostosComplemento)}));
+
+  TabSheetDifal = pcImpostosComplemento->AddPage("TabSheetDifal", "DIFAL");
+  btnCalculoDifal2 = new ui::Button("btnCalculoDifal2", "Calcular", TabSheetDifal);
+  CriaCamposDifal(TabSheetDifal, btnCalculoDifal2, "2");
+
+  TabSheetNFSE = PageControl1->AddPage("TabSheetNFSE", "Impostos");
+  auto* grupoIss = new ui::GroupBox("gbISS", "ISS", TabSheetNFSE);
+  DBEdiBaseISS = Edita("DBEdiBaseISS", grupoIss, ds, "BASE_CALCULO_ISS");
+  DBEditBaseISS = Edita("DBEditBaseISS", grupoIss, ds, "ISS");
+  DBEdiVALORiss = Edita("DBEdiVALORiss", grupoIss, ds, "VALOR_ISS");
+  for (ui::DBEdit* e : {DBEdiBaseISS, DBEdiVALORiss}) e->setEnabled(false);
+  ui::Lay(grupoIss, ui::Fields({{"lblBaseIss", "Base Cálculo", {ui::Chars(DBEdiBaseISS, 12)}},
+                                {"lblAliquotaIss", "Alíquota", {ui::Chars(DBEditBaseISS, 8)}},
+                                {"lblValorIss", "Valor", {ui::Chars(DBEdiVALORiss, 12)}}}));
+  ui::Lay(TabSheetNFSE, ui::Column({ui::Row({grupoIss, ui::Stretch()}), ui::Stretch()}));
+  DBEditBaseISS->OnExit = [this] { RunAction([this] { CalculaISS(); }); };
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbasImpostos(bool SomenteIVA) {
@@ -3280,9 +3316,12 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbasImpostos(bool SomenteIVA) {
   for (QWidget* t :
        {PageControl1->findChild<QWidget*>("tsICMS"), static_cast<QWidget*>(tbICMSST),
         static_cast<QWidget*>(TabDIFAL), PageControl1->findChild<QWidget*>("tsOutros")})
-    PageControl1->setTabVisible(PageControl1->indexOf(t), !SomenteIVA && v_nota_complementar == 0);
+    PageControl1->setTabVisible(PageControl1->indexOf(t), !SomenteIVA && v_nota_complementar == 0 &&
+                                                              nota_servico_eletronica == 0);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetComplemento),
                               SomenteIVA || v_nota_complementar == 1);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFSE),
+                              !SomenteIVA && nota_servico_eletronica != 0);
   if (SomenteIVA) PageControl1->setTabVisible(PageControl1->indexOf(tsPatrimonio), false);
 }
 
@@ -4211,6 +4250,120 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     RotulosIcms();
   }
   DadosDoProduto(inserindo);
+  parametros_pis_cofins_metodo_b();
+  CopiaImpostosNotaReferenciada(produto);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::parametros_pis_cofins_metodo_b() {
+  if (Texto(LeConfiguracao(conn_, "METODO_PIS_COFINS")) != "METODO_B" || v_nota_complementar == 1)
+    return;
+  data::DataSet& q = *MainTable;
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  const Variant classificacao = q.FieldByName("ID_CLASSIFICACAO_FISCAL").Value();
+  std::optional<RegraPisCofins> regra;
+  if (!classificacao.IsNullOrEmpty())
+    regra = RegraPisCofinsMetodoB(conn_, Numero(nota, "CODIGO_CLIENTE"),
+                                  Numero(q, "CODIGO_NATUREZA_OPERACAO"), classificacao.AsFloat());
+  if (regra && !regra->Situacao.empty()) {
+    q.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString(regra->Situacao);
+    q.FieldByName("SITUACAO_TRIBUTARIA_COFINS").SetAsString(regra->Situacao);
+    q.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(regra->AliquotaPis);
+    q.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetAsFloat(regra->AliquotaCofins);
+    q.FieldByName("ID_NATUREZA_RECEITA_PIS_COFINS").SetValue(regra->NaturezaReceita);
+    q.FieldByName("ID_OBSERVACAO_PIS_COFINS").SetValue(regra->Observacao);
+    DBEdit29Exit();
+    DBEdit40Exit();
+    return;
+  }
+  auto limpa = [&q] {
+    for (const char* c :
+         {"SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+          "DESCRICAO_SITUACAO_PIS", "ID_NATUREZA_RECEITA_PIS_COFINS", "SITUACAO_TRIBUTARIA_COFINS"})
+      q.FieldByName(c).SetValue(Variant());
+  };
+  if (Texto(q, "TIPO") == "P" && classificacao.IsNullOrEmpty()) {
+    ui::MessageDlg(
+        "Classificação Fiscal não informada para o produto selecionado, deve ser informada no "
+        "Cadastro do produto! Verifique também se o almoxarifado padrão está preenchido!",
+        MsgDlgType::Information, {ModalResult::Ok});
+    old_produto = "0";
+    limpa();
+    Abort();
+  }
+  if (!regra) return;
+  const AvisoRegraPisCofins aviso =
+      RegraSemSituacao(*regra, Texto(classificacao), Texto(nota, "CODIGO_CLIENTE"),
+                       Texto(q, "CODIGO_NATUREZA_OPERACAO"));
+  ui::MessageDlg(aviso.Mensagem, aviso.Advertencia ? MsgDlgType::Warning : MsgDlgType::Information,
+                 {ModalResult::Ok});
+  limpa();
+  old_produto = old_cfop = "0";
+  Abort();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CopiaImpostosNotaReferenciada(const std::string& CodigoProduto) {
+  data::DataSet& q = *MainTable;
+  // The e-invoice's columns and the item's they go to, after the CFOP.
+  static const std::pair<const char*, const char*> kColunas[] = {
+      {"CST_ICMS", "CODIGO_SITUACAO_TRIBUTARIA"},
+      {"ALIQUOTA_ICMS", "ICMS"},
+      {"ALIQUOTA_REDUCAO", "REDUCAO_BASE_ICMS"},
+      {"MODALIDADE_ICMS", "MODALIDADE_ICMS"},
+      {"ICMS_DIFERIDO", "ICMS_DIFERIDO"},
+      {"MODALIDADE_ICMS_ST", "MODALIDADE_ICMS_ST"},
+      {"ALIQUOTA_ICMS_ST", "ALIQUOTA_ICMS_ST"},
+      {"ALIQUOTA_REDUCAO_ST", "REDUCAO_BASE_ICMS_ST"},
+      {"CST_IPI", "SITUACAO_TRIBUTARIA_IPI"},
+      {"ALIQUOTA_IPI", "IPI"},
+      {"CST_PIS", "SITUACAO_TRIBUTARIA_PIS"},
+      {"CST_COFINS", "SITUACAO_TRIBUTARIA_COFINS"},
+      {"ALIQUOTA_PIS", "ALIQUOTA_PERCENTUAL_PIS"},
+      {"ALIQUOTA_COFINS", "ALIQUOTA_PERCENTUAL_COFINS"},
+      {"IVA_INCISO", "IVA_INCISO"},
+      {"ALIQ_ICMS_INTERNA_UF_DESTINO", "ALIQ_ICMS_INTERNA_UF_DESTINO"},
+      {"PERCENTUAL_ICMS_INTER_PART", "PERCENTUAL_ICMS_INTER_PART"},
+      {"ALIQ_INT_REDUCAO_DEST_DIFAL", "ALIQ_INT_REDUCAO_DEST_DIFAL"},
+      {"ALIQUOTA_ICMS_INTER", "ALIQUOTA_ICMS_INTER"},
+      {"PERCENTUAL_COMBATE_POBREZA", "PERCENTUAL_COMBATE_POBREZA"}};
+  const Variant referenciada =
+      nota_.Lista().Q_Nota_Saida.FieldByName("ID_NOTA_FISCAL_REFERENCIA").Value();
+  if (referenciada.IsNullOrEmpty()) return;
+  std::string colunas = "CFOP";
+  for (const auto& [origem, destino] : kColunas) colunas += std::string(", ") + origem;
+  auto p = conn_.Prepare("SELECT /*PRG# 4489*/ " + colunas +
+                         " FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :ID ORDER BY CASE WHEN "
+                         "CODIGO_PRODUTO = :PRODUTO THEN 0 ELSE 1 END, NUMERO_ITEM");
+  p->SetParam("ID", referenciada);
+  p->SetParam("PRODUTO", Variant(CodigoProduto));
+  p->Execute();
+  if (!p->Next()) {
+    p->Close();
+    return;
+  }
+  const Variant cfop = p->Value(0);
+  std::vector<Variant> valores;
+  for (size_t i = 0; i < std::size(kColunas); ++i)
+    valores.push_back(p->Value(static_cast<int>(i) + 1));
+  p->Close();
+  if (q.State() == data::DataSetState::Insert) {
+    q.FieldByName("CODIGO_NATUREZA_OPERACAO")
+        .SetValue(cfop.IsNullOrEmpty() ? Variant() : Variant(cfop.AsFloat()));
+    DBEdit15Exit();
+    for (size_t i = 0; i < std::size(kColunas); ++i)
+      q.FieldByName(kColunas[i].second).SetValue(valores[i]);
+  }
+  if (PaginaVisivel(PageControl1->findChild<QWidget*>("tsICMS"))) {
+    DBEdit15Exit();
+    DBEdit25Exit();
+    DBEdit18Exit();
+    DBEdit43Exit();
+  } else if (PaginaVisivel(TabSheetComplemento)) {
+    DBEdit25Exit();
+    DBEdit48Exit();
+    DBEdit29Exit();
+    DBEdit40Exit();
+    edtRubroExit();
+  }
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {
@@ -4576,12 +4729,26 @@ void TF_Nota_Avulsa_Detalhe_Item::CalculaDifalConsumidorFinal() {
   if (mensagem) ui::MessageDlg(kDifalNaoConfigurado, MsgDlgType::Information, {ModalResult::Ok});
 }
 
+bool TF_Nota_Avulsa_Detalhe_Item::PaginaVisivel(QWidget* pagina) const {
+  return pagina && PageControl1->isTabVisible(PageControl1->indexOf(pagina));
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbaDifal() {
   const std::string cfop = Texto(*MainTable, "CODIGO_NATUREZA_OPERACAO");
   const bool interestadual = !cfop.empty() && (cfop[0] == '6' || cfop[0] == '7');
-  const int pagina = PageControl1->indexOf(TabDIFAL);
-  PageControl1->setTabEnabled(pagina, interestadual);
-  PageControl1->setTabVisible(pagina, interestadual);
+  // The DIFAL tab of the tax pages in use: the goods pages, else the complement page.
+  ui::PageControl* paginas = nullptr;
+  QWidget* difal = nullptr;
+  if (PaginaVisivel(PageControl1->findChild<QWidget*>("tsICMS"))) {
+    paginas = PageControl1;
+    difal = TabDIFAL;
+  } else if (PaginaVisivel(TabSheetComplemento)) {
+    paginas = pcImpostosComplemento;
+    difal = TabSheetDifal;
+  }
+  if (!paginas) return;
+  paginas->setTabEnabled(paginas->indexOf(difal), interestadual);
+  paginas->setTabVisible(paginas->indexOf(difal), interestadual);
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::DBEdit15Exit() {
@@ -4599,7 +4766,10 @@ void TF_Nota_Avulsa_Detalhe_Item::DBEdit15Exit() {
     q.FieldByName("DESCRICAO_NATUREZA_OPERACAO").SetAsString(n.NomeMaiusculo);
     ConfiguraAbaDifal();
   }
-  old_cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
+  const std::string cfop = Texto(q, "CODIGO_NATUREZA_OPERACAO");
+  if (cfop == old_cfop) return;
+  old_cfop = cfop;
+  parametros_pis_cofins_metodo_b();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::Recalcula() {
@@ -5216,7 +5386,7 @@ const RegistraForm kRegistroDetalhe(
 namespace kapro::avulsa {
 namespace {
 
-// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 5).
+// The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 8).
 const RegistraForm kRegistroItem(
     "TF_Nota_Avulsa_Detalhe_Item", {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ABA"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {

@@ -93,6 +93,15 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // The largest CFOP of the treatments for the invoice's own region and category (of the
   // product's group only with PorProduto); 0 when none.
   double BuscaNaturezaOperacaoGrupoICMS(bool PorProduto, double SequencialNotaSaida);
+  // The referenced e-invoice's item of the product (its first item when none is): an item
+  // being inserted takes its CFOP and tax rules, then the situations are named and checked on
+  // the tax page in use. Nothing without a referenced e-invoice with items.
+  void CopiaImpostosNotaReferenciada(const std::string& CodigoProduto);
+  // Under METODO_B (not on a complement invoice) the PIS/COFINS situation, rates, revenue
+  // nature and remark of the item's classification rule, the situations then named. A product
+  // without classification, or a rule without situation, is refused after its message with the
+  // six PIS/COFINS fields cleared and the code (and the CFOP) to be looked up again.
+  void parametros_pis_cofins_metodo_b();
 
   // Valor_Total, or Valor_Unitario when the category enters the item total.
   void Recalcula();
@@ -147,10 +156,10 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   ui::TabSheet* tbICMSST;
   ui::DBEdit *edtBaseC, *edtAliquotaP, *edtAliquotaR, *edtValor, *edtBaseCS, *edtAliquotaRS,
       *edtAliquotaS, *edtValorS;
-  ui::TabSheet* TabDIFAL;
-  ui::DBEdit *Db_BaseCalcUFTermino1, *edtAliqUFTermino, *edtAliqRedUFTermino, *edtPercPartilha,
-      *edtPercPobreza, *edtValorIcmsInicio, *edtValorIcmsTermino, *edtValorPobreza;
-  ui::Button* btnCalculoDifal1;
+  // "DIFAL" on the goods pages (TabDIFAL) and on the complement page (TabSheetDifal), each with
+  // its "Calcular".
+  ui::TabSheet *TabDIFAL, *TabSheetDifal;
+  ui::Button *btnCalculoDifal1, *btnCalculoDifal2;
   std::string situacaoTributariaICMSAnterior, old_cfop, v_operacao;
   std::string V_CodigoSituacaoTributaria, V_CodigoAjusteIcmsDesonerado;
   int V_Diferimento = 0, V_CodigoTipoTributacao = 0, V_CodigoTipoReducao = 0,
@@ -184,6 +193,9 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void CalculaDifalConsumidorFinal();
   void ConfiguraAbaDifal();
 
+  // A service e-invoice's "Impostos": the ISS base and value over its rate.
+  ui::TabSheet* TabSheetNFSE;
+  ui::DBEdit *DBEdiBaseISS, *DBEditBaseISS, *DBEdiVALORiss;
   // The complement invoice's "Impostos" (the taxes typed by hand, PIS and COFINS following
   // their typed base and rate), and for a company of the IVA country its IVA tab alone.
   ui::TabSheet *TabSheetComplemento, *tsICMSComplemento, *tsICMS_ST, *tsIPI, *tsPIS, *tsCOFINS,
@@ -254,6 +266,11 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   void AbreBens();
   void CriaAbaExportacao();
   void CriaAbaComplemento();
+  // The page's tab is shown on PageControl1.
+  bool PaginaVisivel(QWidget* pagina) const;
+  // The DIFAL edits and the "Calcular" button `botao` on `pagina`, their names ending in
+  // `sufixo`.
+  void CriaCamposDifal(ui::TabSheet* pagina, ui::Button* botao, const std::string& sufixo);
   // The reference tabs of the page are shown.
   bool referenciasExportacao_ = false;
   void Pesquisa(const char* campo, ui::DBEdit* edit, const std::string& sql,

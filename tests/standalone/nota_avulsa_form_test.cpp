@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "core/exceptions.h"
@@ -1428,6 +1429,19 @@ TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
       EXPECT_NEAR(n("VALOR_ISS"), c.valor, 1e-9) << c.iss;
       EXPECT_EQ(n("VALOR_TOTAL"), 450) << "the rate recomputes the ISS alone";
     }
+    // Its own "Impostos" page in place of the goods tax pages, the rate typed there.
+    auto visivel = [&](const char* pagina) {
+      return item.PageControl1->isTabVisible(
+          item.PageControl1->indexOf(item.PageControl1->findChild<QWidget*>(pagina)));
+    };
+    EXPECT_TRUE(visivel("TabSheetNFSE"));
+    for (const char* pagina : {"tsICMS", "tbICMSST", "TabDIFAL", "tsOutros", "TabSheetComplemento"})
+      EXPECT_FALSE(visivel(pagina)) << pagina;
+    EXPECT_FALSE(item.DBEdiBaseISS->isEnabled());
+    EXPECT_FALSE(item.DBEdiVALORiss->isEnabled());
+    itens.FieldByName("ISS").SetAsFloat(2);
+    item.DBEditBaseISS->OnExit();
+    EXPECT_NEAR(n("VALOR_ISS"), 9, 1e-9);
     Fecha(item, w);
   });
   item.AlteraRegistro(itens);
@@ -1782,6 +1796,17 @@ TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
     item.DBEdit40Exit();
     EXPECT_TRUE(itens.FieldByName("DESCRICAO_SITUACAO_COFINS").IsNull());
     EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    // An interstate CFOP opens the complement page's DIFAL tab, never the goods one; its
+    // "Calcular" runs the DIFAL (no destination rate: no DIFAL).
+    for (const char* cfop : {"6101", "5101"}) {
+      itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsString(cfop);
+      item.ConfiguraAbaDifal();
+      EXPECT_EQ(visivel(item.pcImpostosComplemento, item.TabSheetDifal), cfop[0] == '6') << cfop;
+      EXPECT_FALSE(visivel(item.PageControl1, item.TabDIFAL)) << cfop;
+    }
+    itens.FieldByName("FORMA_CALCULO_DIFAL").SetAsString("U");
+    item.btnCalculoDifal2->Click();
+    EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "N");
     Fecha(item, w);
   });
   item.NovoRegistro(itens);
@@ -1812,6 +1837,200 @@ TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
   });
   item.NovoRegistro(itens);
   EXPECT_TRUE(iva.Done());
+}
+
+// A complement invoice of the e-invoice 5520: a new item takes the CFOP and the tax rules of
+// that invoice's item of the same product, or of its first item; a modified item keeps its own.
+TEST_F(NotaAvulsaForm, ImpostosDaNotaReferenciada) {
+  TratamentoDaNota5502(*conn_);
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_COMPLEMENTO = 1 WHERE "
+        "SEQUENCIAL_CATEGORIA_PEDIDO = 5501",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL_REFERENCIA = 5520 WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 5502",
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('070', "
+        "'Com redução e substituição', 1, 1, 1)",
+        "UPDATE KAPRO_NFE.ITEM_NOTA SET CST_ICMS = '070', MODALIDADE_ICMS_ST = 4, ALIQUOTA_ICMS_ST "
+        "= 17, "
+        "ALIQUOTA_REDUCAO_ST = 10, IVA_INCISO = 'II', ALIQ_ICMS_INTERNA_UF_DESTINO = 19, "
+        "PERCENTUAL_ICMS_INTER_PART = 100, ALIQ_INT_REDUCAO_DEST_DIFAL = 5, ALIQUOTA_ICMS_INTER = "
+        "7, PERCENTUAL_COMBATE_POBREZA = 2 WHERE ID_ITEM_NOTA = 552002"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  struct Copia {
+    const char* produto;
+    double codigo;
+    std::vector<std::pair<const char*, const char*>> campos;  // column, value as text
+  };
+  const Copia picanha{"the e-invoice's item of the product",
+                      5542,
+                      {{"CODIGO_NATUREZA_OPERACAO", "5101"},
+                       {"DESCRICAO_NATUREZA_OPERACAO", "VENDA DE PRODUCAO DO ESTABELECIMENTO"},
+                       {"CODIGO_SITUACAO_TRIBUTARIA", "070"},
+                       {"DESCRICAO_SITUACAO_TRIBUTARIA", "Com redução e substituição"},
+                       {"ICMS", "18"},
+                       {"REDUCAO_BASE_ICMS", "33.33"},
+                       {"MODALIDADE_ICMS", "3"},
+                       {"ICMS_DIFERIDO", "0"},
+                       {"MODALIDADE_ICMS_ST", "4"},
+                       {"ALIQUOTA_ICMS_ST", "17"},
+                       {"REDUCAO_BASE_ICMS_ST", "10"},
+                       {"SITUACAO_TRIBUTARIA_IPI", "50"},
+                       {"DESCRICAO_SITUACAO_IPI", "Saída tributada"},
+                       {"IPI", "5"},
+                       {"SITUACAO_TRIBUTARIA_PIS", "06"},
+                       {"DESCRICAO_SITUACAO_PIS", "Operação tributável a alíquota zero"},
+                       {"SITUACAO_TRIBUTARIA_COFINS", "06"},
+                       {"DESCRICAO_SITUACAO_COFINS", "Operação tributável a alíquota zero"},
+                       {"ALIQUOTA_PERCENTUAL_PIS", "0"},
+                       {"ALIQUOTA_PERCENTUAL_COFINS", "0"},
+                       {"IVA_INCISO", "II"},
+                       {"ALIQ_ICMS_INTERNA_UF_DESTINO", "19"},
+                       {"PERCENTUAL_ICMS_INTER_PART", "100"},
+                       {"ALIQ_INT_REDUCAO_DEST_DIFAL", "5"},
+                       {"ALIQUOTA_ICMS_INTER", "7"},
+                       {"PERCENTUAL_COMBATE_POBREZA", "2"}}};
+  const Copia contrafile{"a product the e-invoice lacks takes its first item",
+                         4501,
+                         {{"CODIGO_SITUACAO_TRIBUTARIA", "000"},
+                          {"DESCRICAO_SITUACAO_TRIBUTARIA", "Tributada integralmente"},
+                          {"ICMS", "12"},
+                          {"REDUCAO_BASE_ICMS", "0"},
+                          {"SITUACAO_TRIBUTARIA_IPI", "53"},
+                          {"DESCRICAO_SITUACAO_IPI", "Saída não tributada"},
+                          {"SITUACAO_TRIBUTARIA_PIS", "01"},
+                          {"SITUACAO_TRIBUTARIA_COFINS", "01"},
+                          {"ALIQUOTA_PERCENTUAL_PIS", "1.65"},
+                          {"ALIQUOTA_PERCENTUAL_COFINS", "7.6"},
+                          {"MODALIDADE_ICMS_ST", ""},
+                          {"IVA_INCISO", ""},
+                          {"ALIQ_ICMS_INTERNA_UF_DESTINO", ""}}};
+  auto texto = [&](const char* c) {
+    const Variant v = itens.FieldByName(c).Value();
+    if (v.IsNullOrEmpty() || v.Type() == VarType::String) return v.AsString();
+    std::ostringstream numero;
+    numero << v.AsFloat();
+    return numero.str();
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    for (const Copia* c : {&picanha, &contrafile}) {
+      SCOPED_TRACE(c->produto);
+      itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(c->codigo);
+      item.edtProdutoExit();
+      for (const auto& [campo, valor] : c->campos) EXPECT_EQ(texto(campo), valor) << campo;
+    }
+    EXPECT_EQ(item.lblSituacaoIcms2->text().toStdString(), "Tributada integralmente");
+    EXPECT_EQ(item.lblSituacaoIpi2->text().toStdString(), "Saída não tributada");
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
+  const std::string cst = texto("CODIGO_SITUACAO_TRIBUTARIA"), icms = texto("ICMS");
+  ui::ModalRunner altera;
+  altera.Then([&](QWidget* w) {
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("CODIGO_SITUACAO_TRIBUTARIA"), cst);
+    EXPECT_EQ(texto("ICMS"), icms);
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(altera.Done());
+}
+
+// METODO_B: a product's PIS/COFINS come from its classification's rule; a CFOP whose rule
+// names no situation is refused and empties them; a product without classification is refused.
+TEST_F(NotaAvulsaForm, PisCofinsDaClassificacaoNoMetodoB) {
+  TratamentoDaNota5502(*conn_);
+  for (const char* sql :
+       {"UPDATE KAPRO.CONFIG_KAPRO SET METODO_PIS_COFINS = 'METODO_B'",
+        "UPDATE KAPRO_FIN.CLIENTE SET CONSUMIDOR_FINAL = 0 WHERE CODIGO_CLIENTE = 4501",
+        "UPDATE KAPRO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'J' WHERE ID_ENTIDADE = (SELECT "
+        "ID_ENTIDADE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 4501)",
+        "UPDATE KAPRO_FIS.CLASSIFICACAO_FISCAL SET CODIGO_SITUACAO_PIS_COFINS = '01', "
+        "ALIQUOTA_PIS = 1.65, ALIQUOTA_COFINS = 7.6, ID_NATUREZA_RECEITA_PIS_COFINS = 301 WHERE "
+        "ID_CLASSIFICACAO_FISCAL = 5542"})
+    conn_->ExecSQL(sql);
+  lista_->AtualizaLista();
+  Vai(5502);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto texto = [&](const char* c) { return itens.FieldByName(c).AsString(); };
+  auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    itens.FieldByName("TIPO").SetAsString("P");
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+    EXPECT_EQ(texto("SITUACAO_TRIBUTARIA_PIS"), "01");
+    EXPECT_EQ(texto("SITUACAO_TRIBUTARIA_COFINS"), "01");
+    EXPECT_EQ(texto("DESCRICAO_SITUACAO_PIS"), "Operação tributável com alíquota básica");
+    EXPECT_EQ(texto("DESCRICAO_SITUACAO_COFINS"), "Operação tributável com alíquota básica");
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_PERCENTUAL_PIS"), 1.65);
+    EXPECT_DOUBLE_EQ(numero("ALIQUOTA_PERCENTUAL_COFINS"), 7.6);
+    EXPECT_DOUBLE_EQ(numero("ID_NATUREZA_RECEITA_PIS_COFINS"), 301);
+    // The CFOP's variation without a situation.
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL_PC (ID_CLASSIFICACAO_FISCAL_PC, "
+        "ID_CLASSIFICACAO_FISCAL, SEQUENCIAL_NATUREZA_OPERACAO) VALUES (5542, 5542, 5102)");
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
+        "TIPO_NATUREZA, OPERACAO) VALUES (5102, 'Venda de mercadoria', 'DE', 'S')");
+    itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5102);
+    EXPECT_THROW(item.DBEdit15Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "O Código da situação tributária para PIS/COFINS deve ser preenchido no cadastro "
+              "de classificação fiscal: 5542 para variação por cfop: 5102");
+    for (const char* c :
+         {"SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+          "DESCRICAO_SITUACAO_PIS", "ID_NATUREZA_RECEITA_PIS_COFINS", "SITUACAO_TRIBUTARIA_COFINS"})
+      EXPECT_TRUE(itens.FieldByName(c).IsNull()) << c;
+    EXPECT_EQ(item.old_produto, "0");
+    // Leaving the product again looks it up again; without classification it is refused.
+    conn_->ExecSQL(
+        "UPDATE KAPRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = NULL WHERE "
+        "CODIGO_PRODUTO = 5542");
+    EXPECT_THROW(item.edtProdutoExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Classificação Fiscal não informada para o produto selecionado, deve ser informada "
+              "no Cadastro do produto! Verifique também se o almoxarifado padrão está "
+              "preenchido!");
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  // Saved without a PIS situation, an item takes its classification's rule.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET ID_CLASSIFICACAO_FISCAL = 5542, "
+      "SITUACAO_TRIBUTARIA_PIS = NULL WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5503");
+  d.AbreDetalhes();
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
+  ui::ModalRunner grava;
+  grava.Then([&](QWidget* w) {
+    item.Grava();
+    EXPECT_EQ(itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString(), "01");
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(grava.Done());
+  EXPECT_EQ(Valor("SELECT SITUACAO_TRIBUTARIA_PIS || '|' || SITUACAO_TRIBUTARIA_COFINS FROM "
+                  "KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5503")
+                .AsString(),
+            "01|01");
+  EXPECT_DOUBLE_EQ(Valor("SELECT ALIQUOTA_PERCENTUAL_COFINS FROM KAPRO_MAT.ITEM_NOTA_SERVICO "
+                         "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5503")
+                       .AsFloat(),
+                   7.6);
 }
 
 }  // namespace kapro::avulsa

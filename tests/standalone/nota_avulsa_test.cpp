@@ -15,6 +15,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/fechamento_nota_avulsa.h"
 #include "standalone/numeracao_nota_avulsa.h"
+#include "standalone/pis_cofins_nota_avulsa.h"
 #include "standalone/tributacao_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
 
@@ -207,6 +208,69 @@ TEST_F(NotaAvulsaBanco, NumbersAreNeverGivenTwiceWhenTheSaveFails) {
   // Inside an open transaction the generator is refused: its number would go back with it.
   db::Transaction tx(*conn_);
   EXPECT_THROW(GeraNumeroNfe(*conn_, 1, kTipoNfe), Exception);
+}
+
+// The PIS/COFINS rule of a classification: the customer's variation first, then the CFOP's
+// (the natural-person table for a final consumer or a natural person), then the
+// classification's own columns for the one or the other.
+TEST_F(NotaAvulsaBanco, PisCofinsRuleOfTheClassification) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+           "CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS, "
+           "ID_NATUREZA_RECEITA_PIS_COFINS, ID_OBSERVACAO_PIS_COFINS, CODIGO_SITUACAO_PC_FISICA, "
+           "ALIQUOTA_PIS_FISICA, ALIQUOTA_COFINS_FISICA, ID_NATUREZA_RECEITA_PC_FISICA, "
+           "ID_OBSERVACAO_PC_FISICA) VALUES (7, '01', 1.65, 7.6, 101, 201, '06', NULL, NULL, "
+           "102, 202)",
+           "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL_CLIENTE (ID_CLASSIF_FISCAL_CLIENTE, "
+           "ID_CLASSIFICACAO_FISCAL, CODIGO_CLIENTE, CODIGO_SITUACAO_PIS_COFINS) VALUES (1, 7, "
+           "1, '49')",
+           "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL_PC (ID_CLASSIFICACAO_FISCAL_PC, "
+           "ID_CLASSIFICACAO_FISCAL, SEQUENCIAL_NATUREZA_OPERACAO, CODIGO_SITUACAO_PIS_COFINS, "
+           "ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (1, 7, 5101, '02', 2.1, 9.65)",
+           "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL_PC_FISICA (ID_CLASSIF_FISCAL_PC_FISICA, "
+           "ID_CLASSIFICACAO_FISCAL, SEQUENCIAL_NATUREZA_OPERACAO, CODIGO_SITUACAO_PIS_COFINS) "
+           "VALUES (1, 7, 5101, '07')",
+           "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, TIPO_ENTIDADE) "
+           "VALUES (1, 1, 'ATACADO', 'J')",
+           "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, TIPO_ENTIDADE) "
+           "VALUES (3, 3, 'JOSE', 'F')",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE, "
+           "CONSUMIDOR_FINAL) VALUES (1, 'ATACADO', 1, 0)",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE, "
+           "CONSUMIDOR_FINAL) VALUES (2, 'RESTAURANTE', 1, 1)",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE, "
+           "CONSUMIDOR_FINAL) VALUES (3, 'JOSE', 3, 0)",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE, "
+           "CONSUMIDOR_FINAL) VALUES (4, 'MERCADO', 1, 0)",
+       })
+    conn_->ExecSQL(sql);
+  struct Caso {
+    const char* nome;
+    double cliente, cfop;
+    int regra;
+    const char* situacao;
+    double pis, cofins, natureza;
+    bool consumidor;
+  };
+  for (const Caso& c : {
+           Caso{"the customer's variation", 1, 5101, 1, "49", 0, 0, 0, false},
+           Caso{"the CFOP's", 4, 5101, 3, "02", 2.1, 9.65, 0, false},
+           Caso{"the CFOP's for a final consumer", 2, 5101, 2, "07", 0, 0, 0, true},
+           Caso{"the classification's", 4, 6101, 4, "01", 1.65, 7.6, 101, false},
+           Caso{"the classification's for a natural person", 3, 6101, 4, "06", 0, 0, 102, true},
+       }) {
+    SCOPED_TRACE(c.nome);
+    const std::optional<RegraPisCofins> r = RegraPisCofinsMetodoB(*conn_, c.cliente, c.cfop, 7);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->Regra, c.regra);
+    EXPECT_EQ(r->Situacao, c.situacao);
+    EXPECT_DOUBLE_EQ(r->AliquotaPis, c.pis);
+    EXPECT_DOUBLE_EQ(r->AliquotaCofins, c.cofins);
+    EXPECT_DOUBLE_EQ(r->NaturezaReceita.IsNullOrEmpty() ? 0 : r->NaturezaReceita.AsFloat(),
+                     c.natureza);
+    EXPECT_EQ(r->ConsumidorFinal, c.consumidor);
+  }
+  EXPECT_FALSE(RegraPisCofinsMetodoB(*conn_, 1, 5101, 8).has_value());
 }
 
 TEST_F(NotaAvulsaBanco, TaxLinesTypedByHand) {

@@ -21,6 +21,9 @@ CREATE TABLE KAPRO_MAT.ITEM_NOTA_SERVICO (
   CODIGO_NATUREZA_OPERACAO NUMBER(6,1),
   -- The reduction of the item's ICMS base (percentage).
   REDUCAO_BASE_ICMS NUMBER(5,2),
+  -- How the ICMS base and the ST base are determined (the e-invoice's modalities).
+  MODALIDADE_ICMS NUMBER(1),
+  MODALIDADE_ICMS_ST NUMBER(1),
   -- Discount pair, expense and freight shares, and the item's taxes: IPI base, ICMS base and value
   -- (BASE_ICMS_MANUAL 1: typed), deferral, PIS and COFINS, ST, destination state, single phase.
   DESCONTO_PERCENTUAL NUMBER(7,4),
@@ -43,6 +46,9 @@ CREATE TABLE KAPRO_MAT.ITEM_NOTA_SERVICO (
   VALOR_COFINS_NFE NUMBER(15,2),
   BASE_PIS_MANUAL NUMBER(1) DEFAULT 0,
   BASE_COFINS_MANUAL NUMBER(1) DEFAULT 0,
+  -- The revenue nature and the remark of the item's PIS/COFINS (method METODO_B).
+  ID_NATUREZA_RECEITA_PIS_COFINS NUMBER(10),
+  ID_OBSERVACAO_PIS_COFINS NUMBER(10),
   BASE_CALCULO_ICMS_ST NUMBER(15,2),
   VALOR_ICMS_ST NUMBER(15,2),
   BASE_CALCULO_ICMS_UF_DESTINO NUMBER(15,2),

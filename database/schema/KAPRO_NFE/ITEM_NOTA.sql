@@ -26,5 +26,26 @@ CREATE TABLE KAPRO_NFE.ITEM_NOTA (
   PERCENTUAL_CRED_PRESUMIDO NUMBER(7,4),
   VALOR_CRED_PRESUMIDO NUMBER(15,2),
   -- The material of the item's product.
-  CODIGO_MATERIAL NUMBER(10)
+  CODIGO_MATERIAL NUMBER(10),
+  -- The item's tax rules as issued: ICMS rate, base modality, reduction and deferral; ST
+  -- modality, rate and reduction; the IPI situation (two digits) and rate; the PIS and COFINS
+  -- rates; the IVA heading; DIFAL: the destination's internal rate, its share, the reduction of
+  -- the destination base, the interstate rate and the poverty-fund rate.
+  ALIQUOTA_ICMS NUMBER(5,2),
+  MODALIDADE_ICMS NUMBER(1),
+  ALIQUOTA_REDUCAO NUMBER(5,2),
+  ICMS_DIFERIDO NUMBER(5,2),
+  MODALIDADE_ICMS_ST NUMBER(1),
+  ALIQUOTA_ICMS_ST NUMBER(5,2),
+  ALIQUOTA_REDUCAO_ST NUMBER(5,2),
+  CST_IPI VARCHAR2(2),
+  ALIQUOTA_IPI NUMBER(5,2),
+  ALIQUOTA_PIS NUMBER(7,4),
+  ALIQUOTA_COFINS NUMBER(7,4),
+  IVA_INCISO VARCHAR2(10),
+  ALIQ_ICMS_INTERNA_UF_DESTINO NUMBER(5,2),
+  PERCENTUAL_ICMS_INTER_PART NUMBER(5,2),
+  ALIQ_INT_REDUCAO_DEST_DIFAL NUMBER(5,2),
+  ALIQUOTA_ICMS_INTER NUMBER(5,2),
+  PERCENTUAL_COMBATE_POBREZA NUMBER(5,2)
 );
