@@ -837,8 +837,8 @@ void TF_eDoc::configurarManager(const std::string& cnpj) {
 
 void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
   for (ui::Button* b : Comandos()) b->setEnabled(habilitar);
-  btnImprime->setEnabled(habilitar && DocumentoDestinado());
-  btnPreview->setEnabled(habilitar && DocumentoDestinado());
+  btnImprime->setEnabled(habilitar && ImpressaoDisponivel());
+  btnPreview->setEnabled(habilitar && ImpressaoDisponivel());
   (void)manterExtras;
 }
 

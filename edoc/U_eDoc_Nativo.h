@@ -26,8 +26,11 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void gerenciarViagem() override;
   // The CT-e and trip tabs, made on first use.
   TAbasCTe& abasCTe();
-  // The server-mode show, then the certificate's notice of the NF-e component.
+  // The server-mode show, then the certificate's notice of the NF-e component; on the CT-e
+  // and trip tabs (whose status was read as they opened) only the alert panel is hidden.
   void FormShow() override;
+  // Also on the CT-e and trip tabs.
+  bool ImpressaoDisponivel() override;
   void enviarLoteNFe(data::Query& q, TRetornoManager& r) override;
   void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
   // The components keep nothing to discard.
@@ -64,6 +67,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void enviarEmailNFeDestinatario(const std::string& chave, bool log, const std::string& xml,
                                   const Variant& empresa, const std::string& nome,
                                   const std::string& numero, const Variant& entidade);
+  // The billing ('FA') addresses of the entity, each with the company's mail account.
+  std::vector<edoc::TEmailComponente> emailsFaturamento(const Variant& entidade,
+                                                        const Variant& empresa);
   // After a send: the e-mails of the notes of `q` now authorised, without log lines.
   void enviarEmailsAutorizadas(data::Query& q);
   // The DANFE template of the company, else the component's Danfe/retrato.rtm.

@@ -87,6 +87,28 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
     } catch (const EAbort&) {
     }
   });
+  Desvia(tela.btnReenviaEmail, *this, [this] {
+    try {
+      cte.reenviarEmailFacadeCTe(documentoAtivo());
+    } catch (const EAbort&) {
+    }
+  });
+  Desvia(tela.btnImprime, *this, [this] {
+    try {
+      cte.imprimeFacadeCTe(documentoAtivo());
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      tela_.exibirLog(e.what(), kCorVermelho);
+    }
+  });
+  Desvia(tela.btnPreview, *this, [this] {
+    try {
+      cte.previewCTe(documentoAtivo());
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      tela_.exibirLog(e.what(), kCorVermelho);
+    }
+  });
   Desvia(tela.btnAtualiza, *this, [this] {
     try {
       cte.atualizarStatusCTe();
@@ -133,6 +155,8 @@ bool TAbasCTe::Prepara(ui::TabSheet* aba, data::Query& listagem, const char* vaz
   tela_.BtnCertificados->setVisible(false);
   tela_.btnDocumentos->setVisible(true);
   tela_.Panel1->setVisible(true);
+  tela_.LblDanfeDacte->setText("DACTE");
+  tela_.LblDanfeDacte->setVisible(true);
   listagem.Close();
   listagem.Open();
   if (listagem.IsEmpty()) {
@@ -162,6 +186,8 @@ bool TAbasCTe::Prepara(ui::TabSheet* aba, data::Query& listagem, const char* vaz
     tela_.lblAmbiente->setText("Produção");
   else if (spd.Ambiente == 1)
     tela_.lblAmbiente->setText("Homologação");
+  tela_.btnImprime->setEnabled(true);
+  tela_.btnPreview->setEnabled(true);
   return true;
 }
 

@@ -100,6 +100,26 @@ JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TI
 WHERE S.ID_NOTA_FISCAL = :ID_NOTA_FISCAL AND T.VALOR > 0
 ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER)SQL";
 
+constexpr const char* kSqlDacteConferencia = R"SQL(
+SELECT C.ID_CTE, C.NUMERO_DOCUMENTO, C.SERIE, C.CHAVE_ACESSO, C.DATA_EMISSAO,
+  NVL(C.VALOR_PRESTACAO_SERVICO_TOTAL, 0) VALOR_PRESTACAO_SERVICO_TOTAL,
+  NVL(C.VALOR_TOTAL_CARGA, 0) VALOR_TOTAL_CARGA, EMP.RAZAO_SOCIAL EMITENTE, EMP.CGC CNPJ_EMITENTE,
+  R.NOME REMETENTE, D.NOME DESTINATARIO
+FROM KAPRO_FIS.CTE C
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = C.CODIGO_EMPRESA
+LEFT JOIN KAPRO_VEN.ENTIDADE R ON R.ID_ENTIDADE = C.REMETENTE_ID_ENTIDADE
+LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE
+WHERE C.ID_CTE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+ORDER BY C.NUMERO_DOCUMENTO, C.ID_CTE)SQL";
+
+constexpr const char* kSqlDocDacte = R"SQL(
+SELECT CASE WHEN D.CHAVE_ACESSO IS NULL THEN 'NF' ELSE 'NFe' END TIPO,
+  CASE WHEN D.CHAVE_ACESSO IS NULL THEN D.SERIE || '/' || D.NUMERO
+    ELSE 'CHAVE: ' || D.CHAVE_ACESSO || ' NF ' || SUBSTR(D.CHAVE_ACESSO, 26, 9) END DOCUMENTO
+FROM KAPRO_FIS.CTE_DOCUMENTO D
+WHERE D.ID_CTE = :ID_CTE
+ORDER BY D.ID_CTE_DOCUMENTO)SQL";
+
 const ReportFont kNormal{"Arial", 9};
 const ReportFont kNegrito{"Arial", 9, true};
 const ReportFont kTitulo{"Arial", 13, true};
@@ -448,6 +468,78 @@ void DanfeConferencia::Carimbo(const std::string& linha1, const std::string& lin
 }
 
 bool DanfeConferencia::Imprime() {
+  return Visualiza();
+}
+
+DacteConferencia::DacteConferencia(db::Connection& conn)
+    : DocumentoAuxiliar(conn), Q_DocDacte(&conn), documentos_(Q_DocDacte) {
+  Consulta.SQL.SetText(kSqlDacteConferencia);
+  Q_DocDacte.SQL.SetText(kSqlDocDacte);
+  Relatorio.Title = "DACTE Conferência";
+  const double w = Relatorio.BandWidth();
+  const ReportFont pequena{"Arial", 7};
+  Relatorio.BeforePrint = [this](print::BandReport&) { paginas_ = 0; };
+
+  print::ReportGroup cte;
+  cte.field = "ID_CTE";
+  cte.NewPage = true;
+  Band& h = cte.header;
+  h.name = "ppHeaderBand1";
+  h.height = 56;
+  Logo(h, 0, 0);
+  Campo(h, "EMITENTE", 30, 0, 80, "", Align::Left, kNegrito);
+  Rotulo(h, "CNPJ:", 30, 6, 12);
+  Campo(h, "CNPJ_EMITENTE", 42, 6, 60);
+  Rotulo(h, "DACTE", 112, 0, 30, kTitulo, Align::Center);
+  Rotulo(h, "Nº", 112, 7, 8);
+  Campo(h, "NUMERO_DOCUMENTO", 120, 7, 22);
+  Rotulo(h, "Série", 112, 12, 10);
+  Campo(h, "SERIE", 122, 12, 20);
+  Rotulo(h, "Documento para Conferência", 145, 0, w - 160, {"Arial", 12, true}, Align::Center);
+  h.items.push_back(
+      ReportItem::Label("ppLabelPagina", "", QRectF(w - 15, 0, 15, 5), kNormal, Align::Right));
+  h.items.push_back(ReportItem::Line("ppLinhaChave", QRectF(0, 18, w, 0)));
+  Rotulo(h, "CHAVE DE ACESSO", 0, 19, 60, pequena);
+  Campo(h, "CHAVE_ACESSO", 0, 23, 130);
+  Rotulo(h, "DATA DA EMISSÃO", 164, 19, w - 164, pequena);
+  Campo(h, "DATA_EMISSAO", 164, 23, w - 164, kData);
+  h.items.push_back(ReportItem::Line("ppLinhaPartes", QRectF(0, 29, w, 0)));
+  Rotulo(h, "REMETENTE", 0, 30, 90, pequena);
+  Campo(h, "REMETENTE", 0, 34, 94);
+  Rotulo(h, "DESTINATÁRIO", 96, 30, 90, pequena);
+  Campo(h, "DESTINATARIO", 96, 34, w - 96);
+  h.items.push_back(ReportItem::Line("ppLinhaValores", QRectF(0, 40, w, 0)));
+  Rotulo(h, "VALOR TOTAL DA CARGA", 0, 41, 60, pequena);
+  Campo(h, "VALOR_TOTAL_CARGA", 0, 45, 60, kMoeda);
+  Rotulo(h, "VALOR TOTAL DA PRESTAÇÃO", w - 60, 41, 60, pequena, Align::Right);
+  Campo(h, "VALOR_PRESTACAO_SERVICO_TOTAL", w - 60, 45, 60, kMoeda, Align::Right, kNegrito);
+  h.BeforePrint = [this](Band& b) {
+    b.Item("ppLabelPagina").text = "1/" + std::to_string(++paginas_);
+  };
+  Relatorio.groups.push_back(cte);
+
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailBand6";
+  d.height = 6;
+  Rotulo(d, "DOCUMENTOS ORIGINÁRIOS", 0, 1, 80, pequena);
+  d.BeforePrint = [this](Band&) {
+    Q_DocDacte.Close();
+    Q_DocDacte.ParamByName("ID_CTE").SetValue(Consulta.FieldByName("ID_CTE").Value());
+    Q_DocDacte.Open();
+  };
+  print::SubReport& sub = Relatorio.subReport;
+  sub.rows = &documentos_;
+  sub.detail.name = "ppDocumentos";
+  sub.detail.height = 4.5;
+  Campo(sub.detail, "TIPO", 0, 0, 12, "", Align::Left, {"Arial", 8});
+  Campo(sub.detail, "DOCUMENTO", 14, 0, w - 14, "", Align::Left, {"Arial", 8});
+}
+
+DacteConferencia::~DacteConferencia() {
+  Q_DocDacte.Close();
+}
+
+bool DacteConferencia::Imprime() {
   return Visualiza();
 }
 

@@ -77,4 +77,21 @@ class DanfeConferencia : public DocumentoAuxiliar {
   print::DataSetRows itens_;
 };
 
+// DacteConferencia on Q_DacteConferencia: the check copy of the CT-e under list key 5 that have
+// no DACTE yet, one page per CT-e: the parties, the key and the values, and the documents it
+// carries (Q_DocDacte: an NF-e by its key and the number inside it, another document by its
+// series and number). The page label reads "1/" and the count of CT-e printed so far.
+class DacteConferencia : public DocumentoAuxiliar {
+ public:
+  explicit DacteConferencia(db::Connection& conn);
+  ~DacteConferencia() override;
+  bool Imprime();
+
+  data::Query Q_DocDacte;
+
+ private:
+  print::DataSetRows documentos_;
+  int paginas_ = 0;
+};
+
 }  // namespace kapro::edoc
