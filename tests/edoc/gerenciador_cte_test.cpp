@@ -10,9 +10,11 @@
 #include "core/textfile.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/abas_cte.h"
+#include "edoc/documentos_edoc.h"
 #include "edoc/gerenciador_cte.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
+#include "tests/billing/fake_smtp.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/cte_fixture.h"
 
@@ -492,6 +494,176 @@ TEST_F(GerenciadorCTe, ExportacaoDoXmlEVerificacaoDoEmail) {
   cte->Q_CTeSelecionado.Open();
   EXPECT_THROW(cte->verificaSelecaoReenviarEmailCTe(cte->Q_CTeSelecionado, false), EAbort);
   EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma CTe para prosseguir! ");
+}
+
+std::string Anexo(const std::string& mensagem, const std::string& nome) {
+  const size_t cabecalho = mensagem.find("filename=\"" + nome + "\"");
+  if (cabecalho == std::string::npos) return {};
+  const size_t inicio = mensagem.find("\r\n\r\n", cabecalho) + 4;
+  const size_t fim = mensagem.find("\r\n--", inicio);
+  return QByteArray::fromBase64(QByteArray::fromStdString(mensagem.substr(inicio, fim - inicio)))
+      .toStdString();
+}
+
+// Once authorised the CT-e goes to each billing address of its taker (the sender, role 0) as a
+// message of its own with the same XML and DACTE, without log lines; by hand the steps are
+// logged, and a role that names no party is told in red.
+TEST_F(GerenciadorCTe, EmailAoTomador) {
+  FakeSmtp smtp;
+  for (const std::string& sql :
+       {"UPDATE KAPRO_NFE.PARAMETROS SET SERVIDOR_SMTP = '127.0.0.1', PORTA_SMTP = " +
+            std::to_string(smtp.Port()) +
+            ", EMAIL_REMETENTE = 'cte@frigodemo.com.br', USUARIO_AUT_SMTP = 'cte', SENHA_EMAIL = "
+            "'segredo' WHERE CODIGO_EMPRESA = 1",
+        std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, "
+                    "TIPO_MAIL, EMAIL) VALUES (57011, 5701, 'FA', 'nfe@parceiro.com.br')"),
+        std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, "
+                    "TIPO_MAIL, EMAIL) VALUES (57012, 5701, 'FA', 'xml@parceiro.com.br')"),
+        std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, "
+                    "TIPO_MAIL, EMAIL) VALUES (57013, 5702, 'FA', 'compras@bomcorte.com.br')")})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  std::vector<FakeSmtp::Mensagem> enviadas = smtp.Mensagens();
+  ASSERT_EQ(enviadas.size(), 2u);
+  EXPECT_EQ(enviadas[0].To, std::vector<std::string>{"nfe@parceiro.com.br"});
+  EXPECT_EQ(enviadas[1].To, std::vector<std::string>{"xml@parceiro.com.br"});
+  EXPECT_EQ(enviadas[0].From, "cte@frigodemo.com.br");
+  EXPECT_FALSE(LogTem("Enviando email...", kCorPreto));
+  for (const FakeSmtp::Mensagem& m : enviadas) {
+    EXPECT_NE(m.Data.find("Subject: =?UTF-8?B?" +
+                          QByteArray("Envio de Conhecimento Transporte Eletrônico CT-e: 123")
+                              .toBase64()
+                              .toStdString()),
+              std::string::npos);
+    EXPECT_NE(m.Data.find("Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"),
+              std::string::npos);
+    EXPECT_EQ(Anexo(m.Data, kChave + ".xml"), Coluna("ARQUIVO_CTE"));
+    EXPECT_EQ(Anexo(m.Data, kChave + ".pdf").substr(0, 5), "%PDF-");
+  }
+  EXPECT_EQ(Anexo(enviadas[0].Data, kChave + ".pdf"), Anexo(enviadas[1].Data, kChave + ".pdf"));
+
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca();
+  cte->reenviarEmailFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(smtp.Mensagens().size(), 4u);
+  EXPECT_TRUE(LogTem("Enviando email...", kCorPreto));
+  EXPECT_TRUE(LogTem("! CTe: 123 ! Destinatário :FRIGORIFICO PARCEIRO LTDA", kCorVerde));
+  EXPECT_EQ(dialogs.Messages().back().text, "Deseja reenviar o email da CTe?");
+
+  // The recipient (role 3) has its own address; a role outside 0-4 has no party.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET TOMADOR_PAPEL = 3 WHERE ID_CTE = 5701");
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca();
+  cte->reenviarEmailFacadeCTe(cte->Q_Cte);
+  ASSERT_EQ(smtp.Mensagens().size(), 5u);
+  EXPECT_EQ(smtp.Mensagens().back().To, std::vector<std::string>{"compras@bomcorte.com.br"});
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET TOMADOR_PAPEL = 7 WHERE ID_CTE = 5701");
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca();
+  cte->reenviarEmailFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(smtp.Mensagens().size(), 5u);
+  EXPECT_TRUE(LogTem("Não existe email cadastrado para destinatário: , cte :123", kCorVermelho));
+  for (const auto& l : tela->Log()) EXPECT_EQ(l.Texto.find("segredo"), std::string::npos);
+}
+
+// "Imprime" prints the authorised CT-e on the chosen printer and names the typed one; with the
+// typed one alone nothing prints. "Preview" merges the authorised one's DACTE into one PDF and
+// shows the typed one in the conference report.
+TEST_F(GerenciadorCTe, ImpressaoEPreview) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CTE_DOCUMENTO (ID_CTE_DOCUMENTO, ID_CTE, MODELO, CHAVE_ACESSO) "
+      "VALUES (57021, 5702, 55, '35251245987654000110550010000007791000779013')");
+  tela->FNomeImpressora = "Expedicao";
+  const auto marca = [this](std::initializer_list<int> ids) {
+    data::Query& q = cte->Q_Cte;
+    for (q.First(); !q.Eof(); q.Next()) {
+      q.Edit();
+      const int id = q.FieldByName("ID_CTE").AsInteger();
+      q.FieldByName("SEL").SetValue(
+          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+      q.Post();
+    }
+  };
+  const std::string naoImpressos =
+      "Os Documentos 124 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+      "Denegados!";
+  marca({5701, 5702});
+  cte->imprimeFacadeCTe(cte->Q_Cte);
+  using Impresso = std::pair<std::string, std::string>;
+  EXPECT_EQ(Simulado().Impressos(), std::vector<Impresso>{Impresso(kChave, "Expedicao")});
+  EXPECT_EQ(dialogs.Messages().back().text,
+            naoImpressos + "\rOS outros Documentos Selecionados foram impressos!");
+  marca({5702});
+  cte->imprimeFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(Simulado().Impressos().size(), 1u);
+  EXPECT_EQ(dialogs.Messages().back().text, naoImpressos);
+  marca({5701});
+  cte->imprimeFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(Simulado().Impressos().size(), 2u);
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+  marca({});
+  EXPECT_THROW(cte->imprimeFacadeCTe(cte->Q_Cte), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text, "Nenhum Documento Selecionado para ser Impresso!");
+  EXPECT_TRUE(tela->btnEnvia->isEnabled());
+
+  std::vector<std::string> paginas;
+  ui::ModalRunner modal;
+  modal.SetFallback([&paginas](QWidget* janela) {
+    paginas.push_back(janela->windowTitle().toStdString());
+    ui::CloseWindow(janela);
+  });
+  marca({5701, 5702});
+  cte->previewCTe(cte->Q_Cte);
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(fs::path(dialogs.opened[0]).filename().string().substr(0, 6), "Dactes");
+  EXPECT_EQ(ReadFileBytes(dialogs.opened[0]).substr(0, 5), "%PDF-");
+  EXPECT_EQ(paginas, std::vector<std::string>{"DACTE Conferência"});
+  marca({5701});
+  cte->previewCTe(cte->Q_Cte);
+  EXPECT_EQ(dialogs.opened.size(), 2u);
+  EXPECT_EQ(paginas.size(), 1u);
+
+  // The conference copy of the typed CT-e: its parties, values and the NF-e it carries.
+  LimpaClausulaIn(*base.Conn, 5);
+  InsereClausulaIn(*base.Conn, 5, Variant(5702));
+  InsereClausulaIn(*base.Conn, 5, Variant(5701));
+  edoc::DacteConferencia conferencia(*base.Conn);
+  std::vector<std::string> textos;
+  modal.SetFallback([&](QWidget* janela) {
+    for (const print::ReportPage& p : conferencia.Relatorio.Pages()) textos.push_back(p.Text());
+    ui::CloseWindow(janela);
+  });
+  EXPECT_TRUE(conferencia.Imprime());
+  ASSERT_EQ(textos.size(), 2u);
+  for (const char* texto :
+       {"Documento para Conferência\n", "1/1\n", "123\n", kChave.c_str(),
+        "FRIGORIFICO PARCEIRO LTDA\n", "ACOUGUE BOM CORTE\n", "1.500,00\n", "25.000,00\n",
+        "CHAVE: 35251245987654000110550010000007781000778015 NF 000000778\n", "1/778\n"})
+    EXPECT_NE(textos[0].find(texto), std::string::npos) << texto;
+  EXPECT_NE(textos[1].find("1/2\n"), std::string::npos);
+  EXPECT_NE(textos[1].find("NF 000000779\n"), std::string::npos);
+  EXPECT_EQ(textos[1].find("NF 000000778\n"), std::string::npos);
+  LimpaClausulaIn(*base.Conn, 5);
+}
+
+// Shown on the CT-e tab the form keeps the CT-e status it opened with: the NF-e component's
+// status and certificate are not asked for.
+TEST_F(GerenciadorCTe, ExibicaoNaAbaDoCTe) {
+  AbreSimulado();
+  ASSERT_TRUE(tela->abasCTe().PreparaCTe());
+  tela->LimpaLog();
+  tela->FormShow();
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em operação");
+  for (const auto& l : tela->Log()) EXPECT_EQ(l.Texto.find("NF-e"), std::string::npos) << l.Texto;
+  EXPECT_TRUE(tela->btnImprime->isEnabled());
+  EXPECT_TRUE(tela->btnPreview->isEnabled());
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DACTE");
 }
 
 // Without the component the send ends before any CT-e is touched.
