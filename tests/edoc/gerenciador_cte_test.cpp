@@ -496,15 +496,6 @@ TEST_F(GerenciadorCTe, ExportacaoDoXmlEVerificacaoDoEmail) {
   EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma CTe para prosseguir! ");
 }
 
-std::string Anexo(const std::string& mensagem, const std::string& nome) {
-  const size_t cabecalho = mensagem.find("filename=\"" + nome + "\"");
-  if (cabecalho == std::string::npos) return {};
-  const size_t inicio = mensagem.find("\r\n\r\n", cabecalho) + 4;
-  const size_t fim = mensagem.find("\r\n--", inicio);
-  return QByteArray::fromBase64(QByteArray::fromStdString(mensagem.substr(inicio, fim - inicio)))
-      .toStdString();
-}
-
 // Once authorised the CT-e goes to each billing address of its taker (the sender, role 0) as a
 // message of its own with the same XML and DACTE, without log lines; by hand the steps are
 // logged, and a role that names no party is told in red.
