@@ -436,8 +436,7 @@ void TF_eDoc::MontaTela() {
   lblSefaz = new ui::Label("lblSefaz", "", GroupBoxEdoc);
   lblScan = new ui::Label("lblScan", "", GroupBoxEdoc);
   comboModo = new ui::ComboBox("comboModo", GroupBoxEdoc);
-  comboModo->SetItems({"Normal", "FS-DA", "SCAN", "EPEC"});
-  comboModo->SetItemIndex(0);
+  carregarModosNFe();
   QObject::connect(comboModo, QOverload<int>::of(&QComboBox::activated),
                    [this](int) { comboModoCloseUp(); });
   btnAtualiza = new ui::Button("btnAtualiza", "Atualiza", GroupBoxEdoc);
@@ -781,6 +780,11 @@ double TF_eDoc::EmpresaDaLista() {
   data::Query* lista = listaAtiva();
   if (!lista) return EmpresaAtual(conn_).AsFloat();
   return lista->FieldByName("CODIGO_EMPRESA").AsFloat();
+}
+
+void TF_eDoc::carregarModosNFe() {
+  comboModo->SetItems({"Normal", "FS-DA", "SCAN", "EPEC"});
+  comboModo->SetItemIndex(0);
 }
 
 void TF_eDoc::AbreParametros() {

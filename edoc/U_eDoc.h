@@ -177,6 +177,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaSelecaoAutorizada(data::Query& q);
   void btnContingenciaClick();
   void comboModoCloseUp();
+  // The NF-e mode list, its first item chosen.
+  void carregarModosNFe();
   // The company allows the FS-DA contingency (its sales parameters).
   bool PermiteContingenciaFSDA();
 

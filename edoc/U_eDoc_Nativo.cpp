@@ -118,6 +118,12 @@ void TF_eDoc_Nativo::gerenciarViagem() {
   abasCTe().gerenciarViagem();
 }
 
+void TF_eDoc_Nativo::gerenciarRomaneio() {
+  // The trip tab is there for the load lists' trip CT-e.
+  abasCTe();
+  TF_eDoc::gerenciarRomaneio();
+}
+
 void TF_eDoc_Nativo::LeConfiguracaoEstacao() {
   {
     QSettings ini(QDir(QString::fromStdString(edoc::pastaConfiguracaoComponentes()))

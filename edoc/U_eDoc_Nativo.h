@@ -24,6 +24,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // shown modally; an empty listing only warns.
   void gerenciarCTe() override;
   void gerenciarViagem() override;
+  // The load-list tab with the trip tab behind it: a load list whose invoices travel on trips
+  // with CT-e shows them there.
+  void gerenciarRomaneio() override;
   // The CT-e and trip tabs, made on first use.
   TAbasCTe& abasCTe();
   // The server-mode show, then the certificate's notice of the NF-e component; on the CT-e

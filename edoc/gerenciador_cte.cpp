@@ -49,6 +49,16 @@ const std::string kSqlViagem =
     "V.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) AND "
     "NVL(C.FECHADO, 0) = 1 ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
 
+// The trip CT-e of a load list: those of the trips whose orders' invoices belong to it.
+const std::string kSqlViagemRomaneio =
+    kColunasListagem +
+    ", V.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM V JOIN KAPRO_FIS.CTE C ON C.ID_CTE = V.ID_CTE "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE WHERE "
+    "V.ID_CTE_VIAGEM IN (SELECT VP.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO VP JOIN "
+    "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA WHERE "
+    "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) AND NVL(C.FECHADO, 0) = 1 ORDER BY "
+    "C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
+
 // The taker's entity and name by its role: 0 sender, 1 dispatcher, 2 receiver, 3 recipient,
 // 4 another party; any other role has none.
 const char* const kSqlSelecionado =
@@ -114,7 +124,8 @@ std::string TextoStatus(edoc::TspdCTe& spd) {
 }  // namespace
 
 TGerenciadorCTe::TGerenciadorCTe(TF_eDoc_Nativo& tela)
-    : Q_Cte(&tela.conn_),
+    : Q_VerificaFat_NFe_CTe(&tela.conn_),
+      Q_Cte(&tela.conn_),
       Q_Viagem(&tela.conn_),
       Q_CTeSelecionado(&tela.conn_),
       conn_(tela.conn_),
@@ -124,6 +135,29 @@ TGerenciadorCTe::TGerenciadorCTe(TF_eDoc_Nativo& tela)
   Q_Viagem.SQL.SetText(kSqlViagem);
   Q_Viagem.SetCachedUpdates(true);
   Q_CTeSelecionado.SQL.SetText(kSqlSelecionado);
+  Q_VerificaFat_NFe_CTe.SQL.SetText(
+      "SELECT DISTINCT VP.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO VP JOIN "
+      "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA WHERE "
+      "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY VP.ID_CTE_VIAGEM");
+}
+
+void TGerenciadorCTe::carregarViagemRomaneio(int romaneio) {
+  Q_VerificaFat_NFe_CTe.Close();
+  Q_VerificaFat_NFe_CTe.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(romaneio));
+  Q_VerificaFat_NFe_CTe.Open();
+  ServeRomaneio = !Q_VerificaFat_NFe_CTe.IsEmpty();
+  if (!ServeRomaneio) return;
+  v_id_viagem_romaneio = Q_VerificaFat_NFe_CTe.FieldByName("ID_CTE_VIAGEM").AsFloat();
+  v_sequencial_romaneio_viagem = romaneio;
+  habilitaEdoc_Nfe_Cte(romaneio);
+}
+
+bool TGerenciadorCTe::habilitaEdoc_Nfe_Cte(int romaneio) {
+  Q_Viagem.Close();
+  if (Q_Viagem.SQL.Text() != kSqlViagemRomaneio) Q_Viagem.SQL.SetText(kSqlViagemRomaneio);
+  Q_Viagem.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(romaneio));
+  Q_Viagem.Open();
+  return !Q_Viagem.IsEmpty();
 }
 
 TGerenciadorCTe::~TGerenciadorCTe() = default;

@@ -124,6 +124,15 @@ class TGerenciadorCTe {
                         const std::string& aNFIni, const std::string& aNFFin,
                         const std::string& aJustificativa, TRetornoManager& pRetorno);
 
+  // The trips of the load list's invoices (Q_VerificaFat_NFe_CTe); with one the manager serves
+  // the load list, and its first trip and the load list are kept and its CT-e listed.
+  void carregarViagemRomaneio(int romaneio);
+  // The trip listing turned to the CT-e of the load list's trips; whether it has any.
+  bool habilitaEdoc_Nfe_Cte(int romaneio);
+  data::Query Q_VerificaFat_NFe_CTe;
+  int v_sequencial_romaneio_viagem = 0;
+  double v_id_viagem_romaneio = 0;
+
   // The CT-e listing of the ids under key 15 that are closed, SEL 1 for those in typing or
   // processing, by number.
   data::Query Q_Cte;

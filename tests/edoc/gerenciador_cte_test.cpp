@@ -657,6 +657,61 @@ TEST_F(GerenciadorCTe, ExibicaoNaAbaDoCTe) {
   EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DACTE");
 }
 
+// Load list 4200's invoice 4201 travels on trip 57 of CT-e 124: the load-list tab links it and
+// shows the trip tab; scrolling within the same load list does not link again; the tab change
+// gives each tab its mode list and print label.
+TEST_F(GerenciadorCTe, ViagemDoRomaneio) {
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T'");
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (57, 5702)");
+  const char* const pedidoViagem =
+      "INSERT INTO KAPRO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM_PEDIDO, ID_CTE_VIAGEM, "
+      "SEQUENCIAL_NOTA_SAIDA) VALUES (5701, 57, 4201)";
+  base.Conn->ExecSQL(pedidoViagem);
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  AbreSimulado();
+  TAbasCTe& abas = tela->abasCTe();
+  ui::PageControl* paginas = tela->PageControl1;
+  const auto viagemVisivel = [&] {
+    return paginas->isTabVisible(paginas->indexOf(abas.TabSheetViagem));
+  };
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  EXPECT_EQ(abas.v_sequencial_romaneio_selecionado, 4200);
+  EXPECT_TRUE(viagemVisivel());
+  EXPECT_TRUE(abas.cte.ServeRomaneio);
+  EXPECT_EQ(abas.cte.v_id_viagem_romaneio, 57);
+  EXPECT_EQ(abas.cte.v_sequencial_romaneio_viagem, 4200);
+  ASSERT_EQ(abas.cte.Q_Viagem.RecordCount(), 1);
+  EXPECT_EQ(abas.cte.Q_Viagem.FieldByName("NUMERO_DOCUMENTO").AsInteger(), 124);
+  EXPECT_FALSE(abas.abaCTeAtiva());
+
+  // The same load list on the next row: the listing is not reopened.
+  base.Conn->ExecSQL("DELETE FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO");
+  tela->Q_Romaneio.Next();
+  EXPECT_EQ(abas.cte.Q_Viagem.RecordCount(), 1);
+  base.Conn->ExecSQL(pedidoViagem);
+
+  paginas->SetActivePage(abas.TabSheetViagem);
+  EXPECT_TRUE(abas.abaCTeAtiva());
+  EXPECT_EQ(&abas.documentoAtivo(), &abas.cte.Q_Viagem);
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DACTE");
+  EXPECT_EQ(tela->comboModo->Items().back(), "NFF");
+  EXPECT_TRUE(tela->btnImprime->isEnabled());
+  paginas->SetActivePage(tela->TabSheetRomaneio);
+  EXPECT_FALSE(abas.abaCTeAtiva());
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DANFE");
+  EXPECT_EQ(tela->comboModo->Items(),
+            (std::vector<std::string>{"Normal", "FS-DA", "SCAN", "EPEC"}));
+
+  // A load list whose invoices travel on no trip keeps the trip tab hidden.
+  base.Conn->ExecSQL("DELETE FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO");
+  abas.v_sequencial_romaneio_selecionado = 0;
+  paginas->setTabVisible(paginas->indexOf(abas.TabSheetViagem), false);
+  abas.Q_RomaneioAfterScroll();
+  EXPECT_FALSE(abas.cte.ServeRomaneio);
+  EXPECT_FALSE(viagemVisivel());
+}
+
 // Without the component the send ends before any CT-e is touched.
 TEST_F(GerenciadorCTe, SemComponente) {
   Abre("[Componente]\nImplementacao=Nenhuma\n");
