@@ -16,6 +16,7 @@
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/abas_cte.h"
 #include "edoc/arquivo_expedicao.h"
+#include "edoc/comprovantes_edoc.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
@@ -58,6 +59,7 @@ int LeInteiro(QSettings& ini, const char* chave, const char* padrao) {
 TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     : TF_eDoc(conn, owner, Nativo{}) {
   setObjectName("F_eDoc_Nativo");
+  btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
   QObject::connect(comboModo, QOverload<int>::of(&QComboBox::currentIndexChanged),
                    [this](int) { comboModoChange(); });
   // The printers of the workstation, then one empty item.

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_Preview.h"
+#include "platform/print/report_output.h"
 
 namespace kapro::edoc {
 
@@ -120,6 +121,21 @@ FROM KAPRO_FIS.CTE_DOCUMENTO D
 WHERE D.ID_CTE = :ID_CTE
 ORDER BY D.ID_CTE_DOCUMENTO)SQL";
 
+constexpr const char* kSqlRelacaoCanhotos = R"SQL(
+SELECT N.ID_NOTA_FISCAL, N.NUMERO_DOCUMENTO, N.SERIE, N.DATA_EMISSAO, N.VALOR_TOTAL, N.SITUACAO,
+  N.CHAVE_ACESSO, D.CPF_CNPJ CNPJ_CLIENTE, D.NOME CLIENTE, R.PLACA_VEICULO, R.NUMERO_ROMANEIO,
+  S.SEQUENCIAL_PEDIDO, P.CODIGO_REPRESENTANTE, EMP.RAZAO_SOCIAL EMPRESA,
+  'SÉRIE : ' || N.SERIE SERIE_TEXTO, 'No. ' || N.NUMERO_DOCUMENTO NUMERO_TEXTO
+FROM KAPRO_NFE.NOTA_FISCAL N
+LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST
+LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO
+LEFT JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 13)
+  AND UPPER(N.ESPECIE) = 'NFE' AND N.TIPO_DOCUMENTO = 1
+ORDER BY N.NUMERO_DOCUMENTO, N.ID_NOTA_FISCAL)SQL";
+
 const ReportFont kNormal{"Arial", 9};
 const ReportFont kNegrito{"Arial", 9, true};
 const ReportFont kTitulo{"Arial", 13, true};
@@ -186,6 +202,10 @@ DocumentoAuxiliar::DocumentoAuxiliar(db::Connection& conn)
 }
 
 bool DocumentoAuxiliar::Visualiza() {
+  return Emite(true);
+}
+
+bool DocumentoAuxiliar::Emite(bool visualiza) {
   struct Fecha {
     data::Query& q;
     ~Fecha() { q.Close(); }
@@ -203,6 +223,11 @@ bool DocumentoAuxiliar::Visualiza() {
     for (Band* b : bandas)
       for (ReportItem& i : b->items)
         if (i.kind == ItemKind::Image) i.image = logo;
+  }
+  if (!visualiza) {
+    Relatorio.Prepare();
+    print::PrintPages(Relatorio, "");
+    return true;
   }
   TF_Preview preview;
   preview.setWindowTitle(QString::fromStdString(Relatorio.Title));
@@ -541,6 +566,52 @@ DacteConferencia::~DacteConferencia() {
 
 bool DacteConferencia::Imprime() {
   return Visualiza();
+}
+
+RelacaoCanhotos::RelacaoCanhotos(db::Connection& conn) : DocumentoAuxiliar(conn) {
+  Consulta.SQL.SetText(kSqlRelacaoCanhotos);
+  Relatorio.Title = "Relação de Canhotos";
+  const double w = Relatorio.BandWidth();
+  const ReportFont pequena{"Arial", 7};
+  Band& cabecalho = Relatorio.pageHeader;
+  cabecalho.name = "ppHeaderCanhotos";
+  cabecalho.height = 20;
+  Logo(cabecalho, 0, 0);
+  Campo(cabecalho, "EMPRESA", 30, 0, w - 30, "", Align::Left, kNegrito);
+  Rotulo(cabecalho, "RELAÇÃO DE CANHOTOS", 30, 7, w - 30, kTitulo);
+
+  // One stub: the receipt text and signature boxes at the left, the invoice at the right.
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailCanhotos";
+  d.height = 42;
+  d.items.push_back(ReportItem::Line("ppLinhaCanhoto", QRectF(0, 40, w, 0)));
+  Rotulo(d, "RECEBEMOS DE", 2, 1, 26, pequena);
+  Campo(d, "EMPRESA", 28, 1, 120, "", Align::Left, pequena);
+  Rotulo(d, "OS PRODUTOS CONSTANTES DA NOTA FISCAL INDICADA AO LADO", 2, 5, 146, pequena);
+  Rotulo(d, "DATA DE RECEBIMENTO", 2, 10, 40, pequena);
+  Rotulo(d, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", 44, 10, 104, pequena);
+  Rotulo(d, "Cliente:", 2, 20, 18);
+  Campo(d, "CLIENTE", 20, 20, 90);
+  Rotulo(d, "CNPJ/CPF:", 112, 20, 18);
+  Campo(d, "CNPJ_CLIENTE", 130, 20, 30);
+  Rotulo(d, "Emissão:", 2, 25, 18);
+  Campo(d, "DATA_EMISSAO", 20, 25, 30, kData);
+  Rotulo(d, "Valor:", 52, 25, 14);
+  Campo(d, "VALOR_TOTAL", 66, 25, 30, kMoeda, Align::Right);
+  Rotulo(d, "Romaneio:", 2, 30, 18);
+  Campo(d, "NUMERO_ROMANEIO", 20, 30, 20);
+  Rotulo(d, "Placa:", 42, 30, 14);
+  Campo(d, "PLACA_VEICULO", 56, 30, 20);
+  Rotulo(d, "Pedido:", 78, 30, 14);
+  Campo(d, "SEQUENCIAL_PEDIDO", 92, 30, 20);
+  Campo(d, "CHAVE_ACESSO", 2, 35, 146, "", Align::Left, pequena);
+  Rotulo(d, "NF-e", 150, 1, w - 152, kTitulo, Align::Center);
+  Campo(d, "NUMERO_TEXTO", 150, 10, w - 152, "", Align::Center, kNegrito);
+  Campo(d, "SERIE_TEXTO", 150, 16, w - 152, "", Align::Center, kNegrito);
+}
+
+bool RelacaoCanhotos::Imprime(bool visualiza) {
+  return Emite(visualiza);
 }
 
 }  // namespace kapro::edoc

@@ -26,6 +26,8 @@ class DocumentoAuxiliar {
   // Opens the query afresh (its parameters set by the caller); previews the report when it has
   // rows. The query is closed afterwards.
   bool Visualiza();
+  // The same on the screen or, without the print dialog, on the default printer.
+  bool Emite(bool visualiza);
 
  private:
   db::Connection& conn_;
@@ -92,6 +94,16 @@ class DacteConferencia : public DocumentoAuxiliar {
  private:
   print::DataSetRows documentos_;
   int paginas_ = 0;
+};
+
+// Q_Canhotos / ppCanhotos: the stub list of the NF-e outgoing invoices under list key 13, one
+// stub per invoice (the company, the invoice's series and number, the customer, date, total,
+// load list, plate, order and key), on the screen or on the printer.
+class RelacaoCanhotos : public DocumentoAuxiliar {
+ public:
+  explicit RelacaoCanhotos(db::Connection& conn);
+  // False when no invoice is listed.
+  bool Imprime(bool visualiza);
 };
 
 }  // namespace kapro::edoc

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/abas_cte.h"
+#include "edoc/comprovantes_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/gerenciador_cte.h"
+#include "edoc/prompts_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
 #include "tests/billing/fake_smtp.h"
@@ -710,6 +713,67 @@ TEST_F(GerenciadorCTe, ViagemDoRomaneio) {
   abas.Q_RomaneioAfterScroll();
   EXPECT_FALSE(abas.cte.ServeRomaneio);
   EXPECT_FALSE(viagemVisivel());
+}
+
+// "Comprovante" over load list 4200: invoices in typing are named and nothing prints; once
+// authorised the dialog's stub list shows one stub per invoice.
+TEST_F(GerenciadorCTe, RelacaoDeCanhotos) {
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T'");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  AbreSimulado();
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  const auto marca = [this] {
+    data::Query& q = tela->Q_Romaneio;
+    q.Close();
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int id = q.FieldByName("ID_NOTA_FISCAL").AsInteger();
+      q.Edit();
+      q.FieldByName("SEL").SetValue(Variant(id == 4201 || id == 4202 ? 1 : 0));
+      q.Post();
+    }
+  };
+  marca();
+  btnComprovanteClick(*tela);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Os Documentos 4201, 4202 não serão impressos pois não se encontram Autorizados, "
+            "Cancelados ou Denegados!");
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN "
+      "(4201, 4202)");
+  marca();
+  std::string paginas;
+  ui::ModalRunner modal;
+  modal
+      .Then([](QWidget* janela) {
+        auto* d = dynamic_cast<TF_eDoc_Impressao_Comprovantes*>(janela);
+        ASSERT_NE(d, nullptr);
+        d->cbxComprovanteEntrega->setChecked(false);
+        d->cbxRelacaoCanhotos->setChecked(true);
+        d->Confirma(true);
+      })
+      .Then([&paginas](QWidget* janela) {
+        paginas = janela->windowTitle().toStdString();
+        ui::CloseWindow(janela);
+      });
+  btnComprovanteClick(*tela);
+  EXPECT_TRUE(modal.Done());
+  EXPECT_EQ(paginas, "Relação de Canhotos");
+
+  edoc::RelacaoCanhotos canhotos(*base.Conn);
+  std::vector<std::string> linhas;
+  modal.SetFallback([&](QWidget* janela) {
+    ASSERT_EQ(canhotos.Relatorio.PageCount(), 1);
+    std::istringstream texto(canhotos.Relatorio.Pages()[0].Text());
+    for (std::string l; std::getline(texto, l);) linhas.push_back(l);
+    ui::CloseWindow(janela);
+  });
+  EXPECT_TRUE(canhotos.Imprime(true));
+  EXPECT_EQ(linhas, LinhasGolden("canhotos_4200.txt"));
+  LimpaClausulaIn(*base.Conn, 13);
+  EXPECT_FALSE(canhotos.Imprime(true));
 }
 
 // Without the component the send ends before any CT-e is touched.
