@@ -51,13 +51,17 @@ void btnComprovanteClick(TF_eDoc_Nativo& tela) {
     TF_eDoc_Impressao_Comprovantes dialogo(&tela);
     if (dialogo.ShowModal() != ui::ModalResult::Ok) return;
     if (dialogo.cbxComprovanteEntrega->isChecked())
-      tela.exibirLog("O comprovante de entrega ainda não está disponível neste sistema.",
-                     kCorVermelho);
+      imprimeComprovante(tela, 13, dialogo.vVisualiza);
     if (dialogo.cbxRelacaoCanhotos->isChecked()) imprimeRelacaoCanhotos(tela, dialogo.vVisualiza);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
     tela.exibirLog(e.what(), kCorVermelho);
   }
+}
+
+void imprimeComprovante(TF_eDoc_Nativo& tela, int linhas, bool visualiza) {
+  edoc::ComprovanteEntrega comprovante(tela.conn_);
+  comprovante.Imprime(linhas, visualiza);
 }
 
 void imprimeRelacaoCanhotos(TF_eDoc_Nativo& tela, bool visualiza) {

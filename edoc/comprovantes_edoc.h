@@ -9,6 +9,8 @@ namespace kapro {
 // authorised nor cancelled, sent in the Normal form, whose order category does not allow
 // documents without fiscal validity; otherwise the dialog's prints.
 void btnComprovanteClick(TF_eDoc_Nativo& tela);
+// The delivery receipts of the NF-e selection (list key 1), `linhas` items a page.
+void imprimeComprovante(TF_eDoc_Nativo& tela, int linhas, bool visualiza);
 // The stub list of the NF-e selection (list key 13 rebuilt from it), previewed or printed.
 void imprimeRelacaoCanhotos(TF_eDoc_Nativo& tela, bool visualiza);
 

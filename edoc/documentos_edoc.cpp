@@ -121,6 +121,36 @@ FROM KAPRO_FIS.CTE_DOCUMENTO D
 WHERE D.ID_CTE = :ID_CTE
 ORDER BY D.ID_CTE_DOCUMENTO)SQL";
 
+// One row per invoice and page of :LINHAS items (items are numbered from 1 per invoice).
+constexpr const char* kSqlComprovanteQuebra = R"SQL(
+SELECT DISTINCT I.ID_NOTA_FISCAL, CEIL(I.NUMERO_ITEM / (:LINHAS * 1.0)) QUEBRA,
+  (SELECT CEIL(COUNT(*) / (:LINHAS * 1.0)) FROM KAPRO_NFE.ITEM_NOTA I2
+    WHERE I2.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL) QUEBRA_FINAL,
+  I.ID_NOTA_FISCAL * 10000 + CEIL(I.NUMERO_ITEM / (:LINHAS * 1.0)) PAGINA,
+  N.NUMERO_DOCUMENTO, N.SERIE, N.DATA_EMISSAO, D.NOME CLIENTE, D.CPF_CNPJ,
+  EMP.RAZAO_SOCIAL EMPRESA
+FROM KAPRO_NFE.ITEM_NOTA I
+JOIN KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL
+LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+WHERE I.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1)
+ORDER BY N.NUMERO_DOCUMENTO, I.ID_NOTA_FISCAL, QUEBRA)SQL";
+
+// An item in KG weighs its quantity; the others are valued by their volumes.
+constexpr const char* kColunasComprovante = R"SQL(
+  CASE WHEN I.UNIDADE = 'KG' THEN I.QUANTIDADE ELSE 0 END PESO,
+  NVL(I.QUANTIDADE_VOLUMES, 0) QUANTIDADE_VOLUMES,
+  ROUND(CASE WHEN I.UNIDADE = 'KG' THEN I.QUANTIDADE ELSE NVL(I.QUANTIDADE_VOLUMES, 0) END
+    * I.VALOR_UNITARIO, 2) VALOR_TOTAL)SQL";
+
+constexpr const char* kSqlComprovanteTitulos = R"SQL(
+SELECT T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR
+FROM KAPRO_MAT.NOTA_SAIDA S
+JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA
+JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
+WHERE S.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO)SQL";
+
 constexpr const char* kSqlRelacaoCanhotos = R"SQL(
 SELECT N.ID_NOTA_FISCAL, N.NUMERO_DOCUMENTO, N.SERIE, N.DATA_EMISSAO, N.VALOR_TOTAL, N.SITUACAO,
   N.CHAVE_ACESSO, D.CPF_CNPJ CNPJ_CLIENTE, D.NOME CLIENTE, R.PLACA_VEICULO, R.NUMERO_ROMANEIO,
@@ -566,6 +596,154 @@ DacteConferencia::~DacteConferencia() {
 
 bool DacteConferencia::Imprime() {
   return Visualiza();
+}
+
+ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
+    : DocumentoAuxiliar(conn),
+      Q_Comprovante(&conn),
+      Q_ComprovanteTotal(&conn),
+      Q_ComprovanteTitulos(&conn),
+      itens_(Q_Comprovante) {
+  Consulta.SQL.SetText(kSqlComprovanteQuebra);
+  Q_Comprovante.SQL.SetText(std::string("SELECT I.NUMERO_ITEM, I.CODIGO_PRODUTO, I.DESCRICAO, "
+                                        "I.UNIDADE, I.QUANTIDADE, I.VALOR_UNITARIO,") +
+                            kColunasComprovante +
+                            " FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL "
+                            "AND I.NUMERO_ITEM BETWEEN :INICIO AND :FIM ORDER BY I.NUMERO_ITEM");
+  Q_ComprovanteTotal.SQL.SetText(
+      std::string("SELECT COUNT(*) ITENS, SUM(C.PESO) PESO, SUM(C.QUANTIDADE_VOLUMES) "
+                  "QUANTIDADE_VOLUMES, SUM(C.VALOR_TOTAL) VALOR_TOTAL_GERAL FROM (SELECT") +
+      kColunasComprovante +
+      " FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL) C");
+  Q_ComprovanteTitulos.SQL.SetText(kSqlComprovanteTitulos);
+  Relatorio.Title = "Comprovante de Entrega";
+  const double w = Relatorio.BandWidth();
+  const ReportFont pequena{"Arial", 7};
+
+  print::ReportGroup pagina;
+  pagina.field = "PAGINA";
+  pagina.NewPage = true;
+  Band& h = pagina.header;
+  h.name = "ppGroupHeaderBand7";
+  h.height = 30;
+  Logo(h, 0, 0);
+  Campo(h, "EMPRESA", 30, 0, 110, "", Align::Left, kNegrito);
+  Rotulo(h, "COMPROVANTE DE ENTREGA", 30, 6, 110, kTitulo);
+  Rotulo(h, "Página", w - 40, 0, 14);
+  Campo(h, "QUEBRA", w - 26, 0, 10, "0", Align::Right);
+  Rotulo(h, "de", w - 16, 0, 6);
+  Campo(h, "QUEBRA_FINAL", w - 10, 0, 10, "0", Align::Right);
+  Rotulo(h, "Nota Fiscal:", 0, 17, 22);
+  Campo(h, "NUMERO_DOCUMENTO", 22, 17, 24);
+  Rotulo(h, "Série:", 48, 17, 12);
+  Campo(h, "SERIE", 60, 17, 10);
+  Rotulo(h, "Emissão:", 72, 17, 16);
+  Campo(h, "DATA_EMISSAO", 88, 17, 24, kData);
+  Rotulo(h, "Cliente:", 0, 23, 22);
+  Campo(h, "CLIENTE", 22, 23, 110);
+  Campo(h, "CPF_CNPJ", 134, 23, w - 134);
+
+  // The page's items.
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailBand8";
+  d.height = 1;
+  d.BeforePrint = [this](Band&) {
+    const int quebra = Consulta.FieldByName("QUEBRA").AsInteger();
+    ultimaPagina_ = quebra == Consulta.FieldByName("QUEBRA_FINAL").AsInteger();
+    cliente_ = Consulta.FieldByName("CLIENTE").AsString();
+    documento_ = Consulta.FieldByName("CPF_CNPJ").AsString();
+    Q_Comprovante.Close();
+    Q_Comprovante.ParamByName("ID_NOTA_FISCAL")
+        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_Comprovante.ParamByName("INICIO").SetValue(Variant(quebra * linhas_ - (linhas_ - 1)));
+    Q_Comprovante.ParamByName("FIM").SetValue(Variant(quebra * linhas_));
+    Q_Comprovante.Open();
+  };
+  struct Coluna {
+    const char *campo, *titulo, *formato;
+    double x, largura;
+    Align a;
+  };
+  const Coluna colunas[] = {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
+                            {"DESCRICAO", "DESCRIÇÃO", "", 19, 70, Align::Left},
+                            {"UNIDADE", "UN", "", 90, 8, Align::Left},
+                            {"QUANTIDADE_VOLUMES", "VOLUMES", "#,0", 99, 16, Align::Right},
+                            {"PESO", "PESO", "#,0.000", 116, 20, Align::Right},
+                            {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 137, 22, Align::Right},
+                            {"VALOR_TOTAL", "V. TOTAL", kMoeda, 160, w - 160, Align::Right}};
+  print::SubReport& sub = Relatorio.subReport;
+  sub.rows = &itens_;
+  sub.header.name = "ppItensComprovante";
+  sub.header.height = 5;
+  sub.detail.name = "ppDetailBand10";
+  sub.detail.height = 4.5;
+  for (const Coluna& c : colunas) {
+    Rotulo(sub.header, c.titulo, c.x, 0, c.largura, pequena, c.a);
+    Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
+  }
+
+  // The last page's totals, titles and receipt; a filler on the others.
+  Band& f = pagina.footer;
+  f.name = "ppGroupFooterBand4";
+  f.height = 30;
+  for (const char* nome : {"lblContinua", "lblItens", "lblTotais", "lblTitulos", "lblRecibo"})
+    f.items.push_back(ReportItem::Label(nome, "", QRectF(0, 0, w, 5), kNormal));
+  f.Item("lblContinua").text =
+      "......................................... Continua na próxima "
+      "página .........................................";
+  f.Item("lblItens").rect.moveTop(2);
+  f.Item("lblTotais").rect.moveTop(8);
+  f.Item("lblTitulos").rect.moveTop(14);
+  f.Item("lblTitulos").wordWrap = true;
+  f.Item("lblRecibo").rect.moveTop(22);
+  f.Item("lblRecibo").wordWrap = true;
+  f.BeforePrint = [this](Band& b) {
+    b.Item("lblContinua").visible = !ultimaPagina_;
+    for (const char* nome : {"lblItens", "lblTotais", "lblTitulos", "lblRecibo"})
+      b.Item(nome).visible = ultimaPagina_;
+    if (!ultimaPagina_) return;
+    const Variant id = Q_Comprovante.ParamByName("ID_NOTA_FISCAL").Value();
+    Q_ComprovanteTotal.Close();
+    Q_ComprovanteTotal.ParamByName("ID_NOTA_FISCAL").SetValue(id);
+    Q_ComprovanteTotal.Open();
+    const double total = Q_ComprovanteTotal.FieldByName("VALOR_TOTAL_GERAL").AsFloat();
+    b.Item("lblItens").text =
+        "Itens: " + FormatFloat("0", Q_ComprovanteTotal.FieldByName("ITENS").AsFloat());
+    b.Item("lblTotais").text =
+        "Volumes: " +
+        FormatFloat("#,0", Q_ComprovanteTotal.FieldByName("QUANTIDADE_VOLUMES").AsFloat()) +
+        "   Peso: " + FormatFloat("#,0.000", Q_ComprovanteTotal.FieldByName("PESO").AsFloat()) +
+        "   Valor Total: " + FormatFloat("#,0.00", total);
+    Q_ComprovanteTitulos.Close();
+    Q_ComprovanteTitulos.ParamByName("ID_NOTA_FISCAL").SetValue(id);
+    Q_ComprovanteTitulos.Open();
+    std::string titulos;
+    for (Q_ComprovanteTitulos.First(); !Q_ComprovanteTitulos.Eof(); Q_ComprovanteTitulos.Next()) {
+      const Variant vencimento = Q_ComprovanteTitulos.FieldByName("DATA_VENCIMENTO").Value();
+      titulos += (titulos.empty() ? "Títulos: " : "   ") +
+                 Q_ComprovanteTitulos.FieldByName("NUMERO_TITULO").AsString() + "  " +
+                 (vencimento.IsNullOrEmpty() ? std::string()
+                                             : FormatDateTime(kData, vencimento.AsDateTime())) +
+                 "  " + FormatFloat("#,0.00", Q_ComprovanteTitulos.FieldByName("VALOR").AsFloat());
+    }
+    b.Item("lblTitulos").text = titulos;
+    b.Item("lblRecibo").text = "Recebemos de " + cliente_ + " (" + documento_ +
+                               ") a importância de R$ " + FormatFloat("#,0.00", total);
+  };
+  Relatorio.groups.push_back(pagina);
+}
+
+ComprovanteEntrega::~ComprovanteEntrega() {
+  Q_Comprovante.Close();
+  Q_ComprovanteTotal.Close();
+  Q_ComprovanteTitulos.Close();
+}
+
+bool ComprovanteEntrega::Imprime(int linhas, bool visualiza) {
+  linhas_ = linhas;
+  Consulta.Close();
+  Consulta.ParamByName("LINHAS").SetValue(Variant(linhas));
+  return Emite(visualiza);
 }
 
 RelacaoCanhotos::RelacaoCanhotos(db::Connection& conn) : DocumentoAuxiliar(conn) {

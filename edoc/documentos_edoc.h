@@ -96,6 +96,27 @@ class DacteConferencia : public DocumentoAuxiliar {
   int paginas_ = 0;
 };
 
+// Q_ComprovanteQuebra / ppComprovante: the delivery receipt of each NF-e of the working
+// selection (list key 1), its items cut into pages of `linhas` (Q_Comprovante, reopened for
+// each page); the last page of an invoice carries its totals (Q_ComprovanteTotal), its
+// receivable titles (Q_ComprovanteTitulos) and the payment receipt text, the others a filler.
+class ComprovanteEntrega : public DocumentoAuxiliar {
+ public:
+  explicit ComprovanteEntrega(db::Connection& conn);
+  ~ComprovanteEntrega() override;
+  // False when no invoice of the selection has items.
+  bool Imprime(int linhas, bool visualiza);
+
+  data::Query Q_Comprovante, Q_ComprovanteTotal, Q_ComprovanteTitulos;
+
+ private:
+  print::DataSetRows itens_;
+  int linhas_ = 13;
+  // Of the page's invoice: the footer prints once the next page's row is current.
+  bool ultimaPagina_ = false;
+  std::string cliente_, documento_;
+};
+
 // Q_Canhotos / ppCanhotos: the stub list of the NF-e outgoing invoices under list key 13, one
 // stub per invoice (the company, the invoice's series and number, the customer, date, total,
 // load list, plate, order and key), on the screen or on the printer.

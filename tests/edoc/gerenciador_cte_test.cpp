@@ -776,6 +776,64 @@ TEST_F(GerenciadorCTe, RelacaoDeCanhotos) {
   EXPECT_FALSE(canhotos.Imprime(true));
 }
 
+// Invoice 4201 with 27 items in pages of 13: three pages, the totals, titles and receipt only on
+// the third (the hand-written page), the filler on the others; 4202 follows on a page of its
+// own with its own totals.
+TEST_F(GerenciadorCTe, ComprovanteDeEntregaPorPaginas) {
+  db::Connection& conn = *base.Conn;
+  conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4201");
+  for (int i = 1; i <= 27; ++i)
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+        "CODIGO_PRODUTO, DESCRICAO, UNIDADE, QUANTIDADE, QUANTIDADE_VOLUMES, VALOR_UNITARIO) "
+        "VALUES (:ID, 4201, :N, :C, :D, :U, :Q, :V, 10)",
+        {Variant(990000 + i), Variant(i), Variant("P" + std::to_string(i)),
+         Variant((i < 10 ? "ITEM 0" : "ITEM ") + std::to_string(i)), Variant(i % 2 ? "KG" : "CX"),
+         Variant(i), i % 2 ? Variant() : Variant(2)});
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES "
+      "(9602, 1, 4201, '4201/1', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+      "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1000)");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9602, 9602, 4201)");
+  LimpaClausulaIn(conn, 1);
+  InsereClausulaIn(conn, 1, Variant(4202));
+  InsereClausulaIn(conn, 1, Variant(4201));
+  edoc::ComprovanteEntrega comprovante(conn);
+  std::vector<std::string> paginas;
+  ui::ModalRunner modal;
+  modal.SetFallback([&](QWidget* janela) {
+    for (const print::ReportPage& p : comprovante.Relatorio.Pages()) paginas.push_back(p.Text());
+    ui::CloseWindow(janela);
+  });
+  EXPECT_TRUE(comprovante.Imprime(13, true));
+  ASSERT_EQ(paginas.size(), 4u);
+  const std::string continua = "Continua na próxima página";
+  for (int p = 0; p < 2; ++p) {
+    EXPECT_NE(paginas[p].find(continua), std::string::npos);
+    EXPECT_EQ(paginas[p].find("Itens: "), std::string::npos);
+    EXPECT_EQ(paginas[p].find("Recebemos de"), std::string::npos);
+  }
+  EXPECT_NE(paginas[0].find("ITEM 01\n"), std::string::npos);
+  EXPECT_NE(paginas[0].find("ITEM 13\n"), std::string::npos);
+  EXPECT_EQ(paginas[0].find("ITEM 14\n"), std::string::npos);
+  EXPECT_NE(paginas[1].find("ITEM 14\n"), std::string::npos);
+  EXPECT_NE(paginas[1].find("ITEM 26\n"), std::string::npos);
+  std::vector<std::string> terceira;
+  std::istringstream texto(paginas[2]);
+  for (std::string l; std::getline(texto, l);) terceira.push_back(l);
+  EXPECT_EQ(terceira, LinhasGolden("comprovante_4201_p3.txt"));
+  EXPECT_NE(paginas[3].find("Itens: 1\n"), std::string::npos);
+  EXPECT_NE(paginas[3].find("Recebemos de JOSE CARLOS PEREIRA (52998224725) a importância de R$ "
+                            "312,00\n"),
+            std::string::npos);
+  EXPECT_EQ(paginas[3].find(continua), std::string::npos);
+  LimpaClausulaIn(conn, 1);
+  EXPECT_FALSE(comprovante.Imprime(13, true));
+}
+
 // Without the component the send ends before any CT-e is touched.
 TEST_F(GerenciadorCTe, SemComponente) {
   Abre("[Componente]\nImplementacao=Nenhuma\n");
