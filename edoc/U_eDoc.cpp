@@ -436,8 +436,7 @@ void TF_eDoc::MontaTela() {
   lblSefaz = new ui::Label("lblSefaz", "", GroupBoxEdoc);
   lblScan = new ui::Label("lblScan", "", GroupBoxEdoc);
   comboModo = new ui::ComboBox("comboModo", GroupBoxEdoc);
-  comboModo->SetItems({"Normal", "FS-DA", "SCAN", "EPEC"});
-  comboModo->SetItemIndex(0);
+  carregarModosNFe();
   QObject::connect(comboModo, QOverload<int>::of(&QComboBox::activated),
                    [this](int) { comboModoCloseUp(); });
   btnAtualiza = new ui::Button("btnAtualiza", "Atualiza", GroupBoxEdoc);
@@ -783,6 +782,11 @@ double TF_eDoc::EmpresaDaLista() {
   return lista->FieldByName("CODIGO_EMPRESA").AsFloat();
 }
 
+void TF_eDoc::carregarModosNFe() {
+  comboModo->SetItems({"Normal", "FS-DA", "SCAN", "EPEC"});
+  comboModo->SetItemIndex(0);
+}
+
 void TF_eDoc::AbreParametros() {
   const double empresa = EmpresaDaLista();
   Q_Parametros.Close();
@@ -837,8 +841,8 @@ void TF_eDoc::configurarManager(const std::string& cnpj) {
 
 void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
   for (ui::Button* b : Comandos()) b->setEnabled(habilitar);
-  btnImprime->setEnabled(habilitar && DocumentoDestinado());
-  btnPreview->setEnabled(habilitar && DocumentoDestinado());
+  btnImprime->setEnabled(habilitar && ImpressaoDisponivel());
+  btnPreview->setEnabled(habilitar && ImpressaoDisponivel());
   (void)manterExtras;
 }
 

@@ -75,6 +75,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The inbound invoice the inbound-invoice screen ("Ex_F_Nota_Entrada_Novo") opened is one
   // imported through the DF-e distribution (its tab shows it).
   bool DocumentoDestinado();
+  // "Imprime" and "Preview" act on the tab showing (the received document's here).
+  virtual bool ImpressaoDisponivel() { return DocumentoDestinado(); }
   // The received document's view: its tab, print, preview and XML export only.
   void PreparaDocumentoDestinado();
   // Export ("Exportar": the XML the distribution stored, to a file the user names), print or
@@ -175,6 +177,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaSelecaoAutorizada(data::Query& q);
   void btnContingenciaClick();
   void comboModoCloseUp();
+  // The NF-e mode list, its first item chosen.
+  void carregarModosNFe();
   // The company allows the FS-DA contingency (its sales parameters).
   bool PermiteContingenciaFSDA();
 

@@ -16,6 +16,7 @@
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/abas_cte.h"
 #include "edoc/arquivo_expedicao.h"
+#include "edoc/comprovantes_edoc.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
@@ -58,6 +59,7 @@ int LeInteiro(QSettings& ini, const char* chave, const char* padrao) {
 TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     : TF_eDoc(conn, owner, Nativo{}) {
   setObjectName("F_eDoc_Nativo");
+  btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
   QObject::connect(comboModo, QOverload<int>::of(&QComboBox::currentIndexChanged),
                    [this](int) { comboModoChange(); });
   // The printers of the workstation, then one empty item.
@@ -116,6 +118,12 @@ void TF_eDoc_Nativo::gerenciarCTe() {
 
 void TF_eDoc_Nativo::gerenciarViagem() {
   abasCTe().gerenciarViagem();
+}
+
+void TF_eDoc_Nativo::gerenciarRomaneio() {
+  // The trip tab is there for the load lists' trip CT-e.
+  abasCTe();
+  TF_eDoc::gerenciarRomaneio();
 }
 
 void TF_eDoc_Nativo::LeConfiguracaoEstacao() {
@@ -211,10 +219,19 @@ class DesenhoListaModos : public QStyledItemDelegate {
 }  // namespace
 
 void TF_eDoc_Nativo::FormShow() {
+  if (abasCTe_ && abasCTe_->abaCTeAtiva()) {
+    pnlAlerta->setVisible(false);
+    pnlAlerta->setEnabled(false);
+    return;
+  }
   TF_eDoc::FormShow();
   if (DocumentoDestinado()) return;
   PreparaListaModos();
   VerificaVencimentoCertificado("nfe");
+}
+
+bool TF_eDoc_Nativo::ImpressaoDisponivel() {
+  return (abasCTe_ && abasCTe_->abaCTeAtiva()) || TF_eDoc::ImpressaoDisponivel();
 }
 
 void TF_eDoc_Nativo::PreparaListaModos() {
@@ -882,33 +899,15 @@ void TF_eDoc_Nativo::enviarEmailNFeDestinatario(const std::string& chave, bool l
       exibirLog("Configurando envio de email...", kCorPreto);
       exibirLog("Carregando parâmetros...", kCorPreto);
     }
-    data::Query emails(&conn_);
-    emails.SQL.SetText(
-        "SELECT DISTINCT E.EMAIL, P.SERVIDOR_SMTP, P.EMAIL_REMETENTE, P.PORTA_SMTP, "
-        "P.USUARIO_AUT_SMTP, P.SENHA_EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL E, KAPRO_NFE.PARAMETROS "
-        "P WHERE E.ID_ENTIDADE = :ID_ENTIDADE AND E.TIPO_MAIL = 'FA' AND P.CODIGO_EMPRESA = "
-        ":CODIGO_EMPRESA ORDER BY E.EMAIL");
-    emails.ParamByName("ID_ENTIDADE").SetValue(entidade);
-    emails.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-    emails.Open();
-    if (emails.IsEmpty() && log)
+    const std::vector<edoc::TEmailComponente> emails = emailsFaturamento(entidade, empresa);
+    if (emails.empty() && log)
       exibirLog("Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero,
                 kCorVermelho);
-    for (emails.First(); !emails.Eof(); emails.Next()) {
+    for (const edoc::TEmailComponente& conta : emails) {
       if (log) exibirLog("Enviando email...", kCorPreto);
-      edoc::TEmailComponente& email = spdNFe->Email;
-      email.ServidorSmtp = Texto(emails.FieldByName("SERVIDOR_SMTP"));
-      email.Porta = emails.FieldByName("PORTA_SMTP").IsNull()
-                        ? 25
-                        : static_cast<int>(emails.FieldByName("PORTA_SMTP").AsFloat());
-      email.Remetente = Texto(emails.FieldByName("EMAIL_REMETENTE"));
-      email.Usuario = Texto(emails.FieldByName("USUARIO_AUT_SMTP"));
-      email.Senha = Texto(emails.FieldByName("SENHA_EMAIL"));
-      email.Destinatario = Texto(emails.FieldByName("EMAIL"));
-      email.ComCopia.clear();
-      email.ComCopiaOculta.clear();
-      email.Assunto = assunto;
-      email.Mensagem = mensagem;
+      spdNFe->Email = conta;
+      spdNFe->Email.Assunto = assunto;
+      spdNFe->Email.Mensagem = mensagem;
       spdNFe->EnviarNotaDestinatarioAnexos(chave, {pdf, arquivoXml});
       if (log) {
         exibirLog("Recuperando retorno...", kCorPreto);
@@ -919,6 +918,32 @@ void TF_eDoc_Nativo::enviarEmailNFeDestinatario(const std::string& chave, bool l
     habilitaBotoes(true, true);
     if (log) exibirLog(e.what(), kCorVermelho);
   }
+}
+
+std::vector<edoc::TEmailComponente> TF_eDoc_Nativo::emailsFaturamento(const Variant& entidade,
+                                                                      const Variant& empresa) {
+  data::Query q(&conn_);
+  q.SQL.SetText(
+      "SELECT DISTINCT E.EMAIL, P.SERVIDOR_SMTP, P.EMAIL_REMETENTE, P.PORTA_SMTP, "
+      "P.USUARIO_AUT_SMTP, P.SENHA_EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL E, KAPRO_NFE.PARAMETROS "
+      "P WHERE E.ID_ENTIDADE = :ID_ENTIDADE AND E.TIPO_MAIL = 'FA' AND P.CODIGO_EMPRESA = "
+      ":CODIGO_EMPRESA ORDER BY E.EMAIL");
+  q.ParamByName("ID_ENTIDADE").SetValue(entidade);
+  q.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+  q.Open();
+  std::vector<edoc::TEmailComponente> emails;
+  for (q.First(); !q.Eof(); q.Next()) {
+    edoc::TEmailComponente& email = emails.emplace_back();
+    email.ServidorSmtp = Texto(q.FieldByName("SERVIDOR_SMTP"));
+    email.Porta = q.FieldByName("PORTA_SMTP").IsNull()
+                      ? 25
+                      : static_cast<int>(q.FieldByName("PORTA_SMTP").AsFloat());
+    email.Remetente = Texto(q.FieldByName("EMAIL_REMETENTE"));
+    email.Usuario = Texto(q.FieldByName("USUARIO_AUT_SMTP"));
+    email.Senha = Texto(q.FieldByName("SENHA_EMAIL"));
+    email.Destinatario = Texto(q.FieldByName("EMAIL"));
+  }
+  return emails;
 }
 
 std::string TF_eDoc_Nativo::xmlExportacaoNFe(const std::string&, int64_t id) {

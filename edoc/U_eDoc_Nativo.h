@@ -24,10 +24,16 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // shown modally; an empty listing only warns.
   void gerenciarCTe() override;
   void gerenciarViagem() override;
+  // The load-list tab with the trip tab behind it: a load list whose invoices travel on trips
+  // with CT-e shows them there.
+  void gerenciarRomaneio() override;
   // The CT-e and trip tabs, made on first use.
   TAbasCTe& abasCTe();
-  // The server-mode show, then the certificate's notice of the NF-e component.
+  // The server-mode show, then the certificate's notice of the NF-e component; on the CT-e
+  // and trip tabs (whose status was read as they opened) only the alert panel is hidden.
   void FormShow() override;
+  // Also on the CT-e and trip tabs.
+  bool ImpressaoDisponivel() override;
   void enviarLoteNFe(data::Query& q, TRetornoManager& r) override;
   void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
   // The components keep nothing to discard.
@@ -64,6 +70,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void enviarEmailNFeDestinatario(const std::string& chave, bool log, const std::string& xml,
                                   const Variant& empresa, const std::string& nome,
                                   const std::string& numero, const Variant& entidade);
+  // The billing ('FA') addresses of the entity, each with the company's mail account.
+  std::vector<edoc::TEmailComponente> emailsFaturamento(const Variant& entidade,
+                                                        const Variant& empresa);
   // After a send: the e-mails of the notes of `q` now authorised, without log lines.
   void enviarEmailsAutorizadas(data::Query& q);
   // The DANFE template of the company, else the component's Danfe/retrato.rtm.

@@ -87,6 +87,28 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
     } catch (const EAbort&) {
     }
   });
+  Desvia(tela.btnReenviaEmail, *this, [this] {
+    try {
+      cte.reenviarEmailFacadeCTe(documentoAtivo());
+    } catch (const EAbort&) {
+    }
+  });
+  Desvia(tela.btnImprime, *this, [this] {
+    try {
+      cte.imprimeFacadeCTe(documentoAtivo());
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      tela_.exibirLog(e.what(), kCorVermelho);
+    }
+  });
+  Desvia(tela.btnPreview, *this, [this] {
+    try {
+      cte.previewCTe(documentoAtivo());
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      tela_.exibirLog(e.what(), kCorVermelho);
+    }
+  });
   Desvia(tela.btnAtualiza, *this, [this] {
     try {
       cte.atualizarStatusCTe();
@@ -94,6 +116,9 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
       tela_.exibirLog(e.what(), kCorVermelho);
     }
   });
+  tela.Q_Romaneio.AfterScroll = [this](data::DataSet&) { Q_RomaneioAfterScroll(); };
+  QObject::connect(tela.PageControl1, &QTabWidget::currentChanged, tela.PageControl1,
+                   [this](int) { configurarAbaAtiva(); });
   // The mode list's choice: the CT-e component's mode on these tabs, the NF-e switch elsewhere.
   QObject::disconnect(tela.comboModo, QOverload<int>::of(&QComboBox::activated), nullptr, nullptr);
   QObject::connect(tela.comboModo, QOverload<int>::of(&QComboBox::activated), tela.comboModo,
@@ -106,6 +131,7 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
 }
 
 TAbasCTe::~TAbasCTe() {
+  tela_.Q_Romaneio.AfterScroll = nullptr;
   // The grids observe the listings: they go first.
   delete cxGridDBTCTeAvulso;
   delete cxGridDBTViagem;
@@ -133,6 +159,8 @@ bool TAbasCTe::Prepara(ui::TabSheet* aba, data::Query& listagem, const char* vaz
   tela_.BtnCertificados->setVisible(false);
   tela_.btnDocumentos->setVisible(true);
   tela_.Panel1->setVisible(true);
+  tela_.LblDanfeDacte->setText("DACTE");
+  tela_.LblDanfeDacte->setVisible(true);
   listagem.Close();
   listagem.Open();
   if (listagem.IsEmpty()) {
@@ -154,15 +182,59 @@ bool TAbasCTe::Prepara(ui::TabSheet* aba, data::Query& listagem, const char* vaz
     carregarParametrosEdoc(tela_.conn_, listagem.FieldByName("CODIGO_EMPRESA").AsFloat());
     spd.UF = ParametrosEdocCarregados().UF;
   }
-  cte.carregarModosCTe(spd.UF);
+  ModosCTe();
   cte.statusServicoCTe();
-  tela_.GroupBoxMotivoContingencia->setVisible(spd.ModoOperacaoCTe !=
-                                               edoc::TModoOperacaoCTe::moNormal);
   if (spd.Ambiente == 0)
     tela_.lblAmbiente->setText("Produção");
   else if (spd.Ambiente == 1)
     tela_.lblAmbiente->setText("Homologação");
+  tela_.btnImprime->setEnabled(true);
+  tela_.btnPreview->setEnabled(true);
   return true;
+}
+
+void TAbasCTe::ModosCTe() {
+  edoc::TspdCTe& spd = *tela_.spdCTe;
+  cte.carregarModosCTe(spd.UF);
+  tela_.GroupBoxMotivoContingencia->setVisible(spd.ModoOperacaoCTe !=
+                                               edoc::TModoOperacaoCTe::moNormal);
+}
+
+void TAbasCTe::Q_RomaneioAfterScroll() {
+  data::Query& romaneios = tela_.Q_Romaneio;
+  if (!romaneios.Active() || romaneios.IsEmpty()) return;
+  const int romaneio = romaneios.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger();
+  if (romaneio == v_sequencial_romaneio_selecionado) return;
+  v_sequencial_romaneio_selecionado = romaneio;
+  ui::PageControl* paginas = tela_.PageControl1;
+  cte.carregarViagemRomaneio(romaneio);
+  const bool viagem = cte.ServeRomaneio && !cte.Q_Viagem.IsEmpty();
+  paginas->setTabVisible(paginas->indexOf(TabSheetViagem), viagem);
+}
+
+void TAbasCTe::configurarAbaAtiva() {
+  ui::TabSheet* aba = tela_.PageControl1->ActivePage();
+  if (aba == TabSheetViagem) {
+    if (cte.v_sequencial_romaneio_viagem == 0) return;
+    if (!cte.habilitaEdoc_Nfe_Cte(cte.v_sequencial_romaneio_viagem)) return;
+    tela_.BtnCertificados->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{tela_.btnDocumentos, tela_.btnPreview,
+                                                      tela_.btnExportaXml, tela_.btnInutiliza})
+      w->setVisible(true);
+    tela_.LblDanfeDacte->setText("DACTE");
+    ModosCTe();
+    tela_.habilitaBotoes(true, false);
+  } else if (aba == tela_.TabSheetRomaneio) {
+    for (QWidget* w : std::initializer_list<QWidget*>{tela_.btnDocumentos, tela_.btnPreview,
+                                                      tela_.btnExportaXml, tela_.btnInutiliza})
+      w->setVisible(true);
+    tela_.BtnCertificados->setVisible(false);
+    tela_.LblDanfeDacte->setText("DANFE");
+    tela_.carregarModosNFe();
+    tela_.GroupBoxMotivoContingencia->setVisible(tela_.spdNFe->ModoOperacao !=
+                                                 edoc::TModoOperacao::moNormal);
+    tela_.habilitaBotoes(true, false);
+  }
 }
 
 bool TAbasCTe::PreparaCTe() {

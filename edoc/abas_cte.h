@@ -31,6 +31,14 @@ class TAbasCTe {
   void gerenciarCTe();
   void gerenciarViagem();
 
+  // The load-list tab's scroll: a load list not seen before has its trip CT-e linked, the trip
+  // tab shown when it has any.
+  void Q_RomaneioAfterScroll();
+  // The tab change: the trip tab relists the linked load list's CT-e and takes the CT-e mode
+  // list and buttons; the load-list tab the NF-e ones.
+  void configurarAbaAtiva();
+  int v_sequencial_romaneio_selecionado = 0;
+
   TGerenciadorCTe cte;
   ui::TabSheet *TabSheetCTe, *TabSheetViagem;
   ui::DBGrid *cxGridDBTCTeAvulso, *cxGridDBTViagem;
@@ -38,6 +46,8 @@ class TAbasCTe {
 
  private:
   bool Prepara(ui::TabSheet* aba, data::Query& listagem, const char* vazia);
+  // The mode list of the component in use and the reason box when its mode asks for one.
+  void ModosCTe();
   TF_eDoc_Nativo& tela_;
 };
 

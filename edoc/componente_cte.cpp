@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,9 @@ class TServicoCTeIndisponivel : public IServicoCTe {
   TDateTime VencimentoCertificado() override { Falha(); }
   void ExportarDACTEParaPDF(const std::string&, const std::string&, const std::string&,
                             int) override {
+    Falha();
+  }
+  void ImprimirDACTE(const std::string&, const std::string&, const std::string&) override {
     Falha();
   }
 
@@ -147,6 +151,30 @@ std::string TspdCTe::StatusDoServico() {
 void TspdCTe::ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
                                    const std::string& ArquivoPdf, int Formato) {
   FServico->ExportarDACTEParaPDF(Xml, Modelo, ArquivoPdf, Formato);
+}
+
+void TspdCTe::ImprimirDACTE(const std::string& Xml, const std::string& Modelo,
+                            const std::string& Impressora) {
+  FServico->ImprimirDACTE(Xml, Modelo, Impressora);
+}
+
+void TspdCTe::EnviarConhecimentoTomadorAnexos(const std::string& ArquivoXml,
+                                              const std::string& ArquivoPdf,
+                                              const std::string& Anexo) {
+  std::vector<std::string> anexos = {ArquivoXml, ArquivoPdf};
+  if (!Anexo.empty()) anexos.push_back(Anexo);
+  EnviaEmail(QFileInfo(QString::fromStdString(ArquivoXml)).completeBaseName().toStdString(),
+             anexos);
+}
+
+void TServicoCTeSimulado::ImprimirDACTE(const std::string& Xml, const std::string&,
+                                        const std::string& Impressora) {
+  pugi::xml_document doc;
+  const std::string id = doc.load_string(Xml.c_str())
+                             ? doc.select_node("//infCte").node().attribute("Id").value()
+                             : std::string();
+  if (id.size() != 47) throw Exception("O XML do CT-e não tem a chave de acesso.");
+  FImpressos.emplace_back(id.substr(3), Impressora);
 }
 
 void TServicoCTeSimulado::ExportarDACTEParaPDF(const std::string& Xml, const std::string&,

@@ -35,6 +35,9 @@ class IServicoCTe {
   // component's own; `Formato` 1 for portrait).
   virtual void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
                                     const std::string& ArquivoPdf, int Formato) = 0;
+  // The DACTE of the CT-e's XML printed on `Impressora` (empty: the default printer).
+  virtual void ImprimirDACTE(const std::string& Xml, const std::string& Modelo,
+                             const std::string& Impressora) = 0;
 };
 
 class TspdCTe : public TspdComponente {
@@ -57,6 +60,12 @@ class TspdCTe : public TspdComponente {
   TDateTime VencimentoCertificado();
   void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
                             const std::string& ArquivoPdf, int Formato);
+  void ImprimirDACTE(const std::string& Xml, const std::string& Modelo,
+                     const std::string& Impressora);
+  // Sends `Email` to the taker with the CT-e's XML and DACTE files and, when given, one more
+  // attachment.
+  void EnviarConhecimentoTomadorAnexos(const std::string& ArquivoXml, const std::string& ArquivoPdf,
+                                       const std::string& Anexo);
 
   IServicoCTe& Servico() { return *FServico; }
 
@@ -89,6 +98,8 @@ class TServicoCTeSimulado : public IServicoCTe {
   void DefinirVencimentoCertificado(TDateTime Vencimento) { FVencimento = Vencimento; }
   // The XMLs the service received, in order.
   const std::vector<std::string>& Enviados() const { return FEnviados; }
+  // The DACTE printed: the access key and the printer of each, in order.
+  const std::vector<std::pair<std::string, std::string>>& Impressos() const { return FImpressos; }
 
   // The stand-in XML carries the key, series, number, issue, emitter and service total of the
   // batch's CT-e; a batch without one raises.
@@ -103,6 +114,9 @@ class TServicoCTeSimulado : public IServicoCTe {
   TDateTime VencimentoCertificado() override { return FVencimento; }
   void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
                             const std::string& ArquivoPdf, int Formato) override;
+  // Recorded (the XML must carry the key); no printer is spoken to.
+  void ImprimirDACTE(const std::string& Xml, const std::string& Modelo,
+                     const std::string& Impressora) override;
 
  private:
   enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Cancelada };
@@ -123,6 +137,7 @@ class TServicoCTeSimulado : public IServicoCTe {
   std::map<std::string, Documento> FDocumentos;
   std::vector<std::tuple<std::string, long long, long long>> FInutilizadas;
   std::vector<std::string> FEnviados;
+  std::vector<std::pair<std::string, std::string>> FImpressos;
   TDateTime FVencimento;
   std::string FStatus = "107", FMotivoStatus = "Serviço em Operação";
   long long FSequencia = 0;

@@ -184,8 +184,8 @@ void TspdNFe::ExportarDanfe(const std::string& NumeroLote, const std::string& Xm
   FServico->ExportarDanfe(NumeroLote, Xml, Modelo, ArquivoPdf);
 }
 
-void TspdNFe::EnviarNotaDestinatarioAnexos(const std::string& ChaveAcesso,
-                                           const std::vector<std::string>& Anexos) {
+void TspdComponente::EnviaEmail(const std::string& ChaveAcesso,
+                                const std::vector<std::string>& Anexos) {
   ExigeServico();
   net::SmtpMessage m;
   m.Host = Email.ServidorSmtp;

@@ -114,7 +114,15 @@ class TspdComponente {
     std::string LogotipoEmitente;
   } Impressao;
 
+  // The e-mail the component sends to a document's recipient.
+  TEmailComponente Email;
+
  protected:
+  // Sends `Email` with the files `Anexos` attached (each under its own file name; the MIME
+  // boundary is made of `ChaveAcesso`). Needs the component like every call of it; a refused or
+  // unreachable mail server raises ENetError.
+  void EnviaEmail(const std::string& ChaveAcesso, const std::vector<std::string>& Anexos);
+
   // The kind's service for the implementation the file names.
   virtual void CriaServico() = 0;
   virtual const char* Documento() const = 0;
@@ -145,12 +153,11 @@ class TspdNFe : public TspdComponente {
   void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
                      const std::string& Modelo, const std::string& ArquivoPdf);
 
-  // Sends `Email` to its recipient with the files `Anexos` attached (each under its own file
-  // name). Needs the component like every call of it; a refused or unreachable mail server
-  // raises ENetError.
-  TEmailComponente Email;
+  // Sends `Email` to its recipient with the files `Anexos` attached.
   void EnviarNotaDestinatarioAnexos(const std::string& ChaveAcesso,
-                                    const std::vector<std::string>& Anexos);
+                                    const std::vector<std::string>& Anexos) {
+    EnviaEmail(ChaveAcesso, Anexos);
+  }
 
   // The service in use (the simulated one's script is set through it in tests).
   IServicoNFe& Servico() { return *FServico; }

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_Preview.h"
+#include "platform/print/report_output.h"
 
 namespace kapro::edoc {
 
@@ -100,6 +101,71 @@ JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TI
 WHERE S.ID_NOTA_FISCAL = :ID_NOTA_FISCAL AND T.VALOR > 0
 ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER)SQL";
 
+constexpr const char* kSqlDacteConferencia = R"SQL(
+SELECT C.ID_CTE, C.NUMERO_DOCUMENTO, C.SERIE, C.CHAVE_ACESSO, C.DATA_EMISSAO,
+  NVL(C.VALOR_PRESTACAO_SERVICO_TOTAL, 0) VALOR_PRESTACAO_SERVICO_TOTAL,
+  NVL(C.VALOR_TOTAL_CARGA, 0) VALOR_TOTAL_CARGA, EMP.RAZAO_SOCIAL EMITENTE, EMP.CGC CNPJ_EMITENTE,
+  R.NOME REMETENTE, D.NOME DESTINATARIO
+FROM KAPRO_FIS.CTE C
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = C.CODIGO_EMPRESA
+LEFT JOIN KAPRO_VEN.ENTIDADE R ON R.ID_ENTIDADE = C.REMETENTE_ID_ENTIDADE
+LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE
+WHERE C.ID_CTE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+ORDER BY C.NUMERO_DOCUMENTO, C.ID_CTE)SQL";
+
+constexpr const char* kSqlDocDacte = R"SQL(
+SELECT CASE WHEN D.CHAVE_ACESSO IS NULL THEN 'NF' ELSE 'NFe' END TIPO,
+  CASE WHEN D.CHAVE_ACESSO IS NULL THEN NVL(D.SERIE, '') || '/' || NVL(D.NUMERO, '')
+    ELSE 'CHAVE: ' || D.CHAVE_ACESSO || ' NF ' || SUBSTR(D.CHAVE_ACESSO, 26, 9) END DOCUMENTO
+FROM KAPRO_FIS.CTE_DOCUMENTO D
+WHERE D.ID_CTE = :ID_CTE
+ORDER BY D.ID_CTE_DOCUMENTO)SQL";
+
+// One row per invoice and page of :LINHAS items (items are numbered from 1 per invoice).
+constexpr const char* kSqlComprovanteQuebra = R"SQL(
+SELECT DISTINCT I.ID_NOTA_FISCAL, CEIL(I.NUMERO_ITEM / (:LINHAS * 1.0)) QUEBRA,
+  (SELECT CEIL(COUNT(*) / (:LINHAS * 1.0)) FROM KAPRO_NFE.ITEM_NOTA I2
+    WHERE I2.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL) QUEBRA_FINAL,
+  I.ID_NOTA_FISCAL * 10000 + CEIL(I.NUMERO_ITEM / (:LINHAS * 1.0)) PAGINA,
+  N.NUMERO_DOCUMENTO, N.SERIE, N.DATA_EMISSAO, D.NOME CLIENTE, D.CPF_CNPJ,
+  EMP.RAZAO_SOCIAL EMPRESA
+FROM KAPRO_NFE.ITEM_NOTA I
+JOIN KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL
+LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+WHERE I.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1)
+ORDER BY N.NUMERO_DOCUMENTO, I.ID_NOTA_FISCAL, QUEBRA)SQL";
+
+// An item in KG weighs its quantity; the others are valued by their volumes.
+constexpr const char* kColunasComprovante = R"SQL(
+  CASE WHEN I.UNIDADE = 'KG' THEN I.QUANTIDADE ELSE 0 END PESO,
+  NVL(I.QUANTIDADE_VOLUMES, 0) QUANTIDADE_VOLUMES,
+  ROUND(CASE WHEN I.UNIDADE = 'KG' THEN I.QUANTIDADE ELSE NVL(I.QUANTIDADE_VOLUMES, 0) END
+    * I.VALOR_UNITARIO, 2) VALOR_TOTAL)SQL";
+
+constexpr const char* kSqlComprovanteTitulos = R"SQL(
+SELECT T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR
+FROM KAPRO_MAT.NOTA_SAIDA S
+JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA
+JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
+WHERE S.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO)SQL";
+
+constexpr const char* kSqlRelacaoCanhotos = R"SQL(
+SELECT N.ID_NOTA_FISCAL, N.NUMERO_DOCUMENTO, N.SERIE, N.DATA_EMISSAO, N.VALOR_TOTAL, N.SITUACAO,
+  N.CHAVE_ACESSO, D.CPF_CNPJ CNPJ_CLIENTE, D.NOME CLIENTE, R.PLACA_VEICULO, R.NUMERO_ROMANEIO,
+  S.SEQUENCIAL_PEDIDO, P.CODIGO_REPRESENTANTE, EMP.RAZAO_SOCIAL EMPRESA,
+  'SÉRIE : ' || N.SERIE SERIE_TEXTO, 'No. ' || N.NUMERO_DOCUMENTO NUMERO_TEXTO
+FROM KAPRO_NFE.NOTA_FISCAL N
+LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST
+LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO
+LEFT JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 13)
+  AND UPPER(N.ESPECIE) = 'NFE' AND N.TIPO_DOCUMENTO = 1
+ORDER BY N.NUMERO_DOCUMENTO, N.ID_NOTA_FISCAL)SQL";
+
 const ReportFont kNormal{"Arial", 9};
 const ReportFont kNegrito{"Arial", 9, true};
 const ReportFont kTitulo{"Arial", 13, true};
@@ -166,6 +232,10 @@ DocumentoAuxiliar::DocumentoAuxiliar(db::Connection& conn)
 }
 
 bool DocumentoAuxiliar::Visualiza() {
+  return Emite(true);
+}
+
+bool DocumentoAuxiliar::Emite(bool visualiza) {
   struct Fecha {
     data::Query& q;
     ~Fecha() { q.Close(); }
@@ -183,6 +253,11 @@ bool DocumentoAuxiliar::Visualiza() {
     for (Band* b : bandas)
       for (ReportItem& i : b->items)
         if (i.kind == ItemKind::Image) i.image = logo;
+  }
+  if (!visualiza) {
+    Relatorio.Prepare();
+    print::PrintPages(Relatorio, "");
+    return true;
   }
   TF_Preview preview;
   preview.setWindowTitle(QString::fromStdString(Relatorio.Title));
@@ -449,6 +524,272 @@ void DanfeConferencia::Carimbo(const std::string& linha1, const std::string& lin
 
 bool DanfeConferencia::Imprime() {
   return Visualiza();
+}
+
+DacteConferencia::DacteConferencia(db::Connection& conn)
+    : DocumentoAuxiliar(conn), Q_DocDacte(&conn), documentos_(Q_DocDacte) {
+  Consulta.SQL.SetText(kSqlDacteConferencia);
+  Q_DocDacte.SQL.SetText(kSqlDocDacte);
+  Relatorio.Title = "DACTE Conferência";
+  const double w = Relatorio.BandWidth();
+  const ReportFont pequena{"Arial", 7};
+  Relatorio.BeforePrint = [this](print::BandReport&) { paginas_ = 0; };
+
+  print::ReportGroup cte;
+  cte.field = "ID_CTE";
+  cte.NewPage = true;
+  Band& h = cte.header;
+  h.name = "ppHeaderBand1";
+  h.height = 56;
+  Logo(h, 0, 0);
+  Campo(h, "EMITENTE", 30, 0, 80, "", Align::Left, kNegrito);
+  Rotulo(h, "CNPJ:", 30, 6, 12);
+  Campo(h, "CNPJ_EMITENTE", 42, 6, 60);
+  Rotulo(h, "DACTE", 112, 0, 30, kTitulo, Align::Center);
+  Rotulo(h, "Nº", 112, 7, 8);
+  Campo(h, "NUMERO_DOCUMENTO", 120, 7, 22);
+  Rotulo(h, "Série", 112, 12, 10);
+  Campo(h, "SERIE", 122, 12, 20);
+  Rotulo(h, "Documento para Conferência", 145, 0, w - 160, {"Arial", 12, true}, Align::Center);
+  h.items.push_back(
+      ReportItem::Label("ppLabelPagina", "", QRectF(w - 15, 0, 15, 5), kNormal, Align::Right));
+  h.items.push_back(ReportItem::Line("ppLinhaChave", QRectF(0, 18, w, 0)));
+  Rotulo(h, "CHAVE DE ACESSO", 0, 19, 60, pequena);
+  Campo(h, "CHAVE_ACESSO", 0, 23, 130);
+  Rotulo(h, "DATA DA EMISSÃO", 164, 19, w - 164, pequena);
+  Campo(h, "DATA_EMISSAO", 164, 23, w - 164, kData);
+  h.items.push_back(ReportItem::Line("ppLinhaPartes", QRectF(0, 29, w, 0)));
+  Rotulo(h, "REMETENTE", 0, 30, 90, pequena);
+  Campo(h, "REMETENTE", 0, 34, 94);
+  Rotulo(h, "DESTINATÁRIO", 96, 30, 90, pequena);
+  Campo(h, "DESTINATARIO", 96, 34, w - 96);
+  h.items.push_back(ReportItem::Line("ppLinhaValores", QRectF(0, 40, w, 0)));
+  Rotulo(h, "VALOR TOTAL DA CARGA", 0, 41, 60, pequena);
+  Campo(h, "VALOR_TOTAL_CARGA", 0, 45, 60, kMoeda);
+  Rotulo(h, "VALOR TOTAL DA PRESTAÇÃO", w - 60, 41, 60, pequena, Align::Right);
+  Campo(h, "VALOR_PRESTACAO_SERVICO_TOTAL", w - 60, 45, 60, kMoeda, Align::Right, kNegrito);
+  h.BeforePrint = [this](Band& b) {
+    b.Item("ppLabelPagina").text = "1/" + std::to_string(++paginas_);
+  };
+  Relatorio.groups.push_back(cte);
+
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailBand6";
+  d.height = 6;
+  Rotulo(d, "DOCUMENTOS ORIGINÁRIOS", 0, 1, 80, pequena);
+  d.BeforePrint = [this](Band&) {
+    Q_DocDacte.Close();
+    Q_DocDacte.ParamByName("ID_CTE").SetValue(Consulta.FieldByName("ID_CTE").Value());
+    Q_DocDacte.Open();
+  };
+  print::SubReport& sub = Relatorio.subReport;
+  sub.rows = &documentos_;
+  sub.detail.name = "ppDocumentos";
+  sub.detail.height = 4.5;
+  Campo(sub.detail, "TIPO", 0, 0, 12, "", Align::Left, {"Arial", 8});
+  Campo(sub.detail, "DOCUMENTO", 14, 0, w - 14, "", Align::Left, {"Arial", 8});
+}
+
+DacteConferencia::~DacteConferencia() {
+  Q_DocDacte.Close();
+}
+
+bool DacteConferencia::Imprime() {
+  return Visualiza();
+}
+
+ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
+    : DocumentoAuxiliar(conn),
+      Q_Comprovante(&conn),
+      Q_ComprovanteTotal(&conn),
+      Q_ComprovanteTitulos(&conn),
+      itens_(Q_Comprovante) {
+  Consulta.SQL.SetText(kSqlComprovanteQuebra);
+  Q_Comprovante.SQL.SetText(std::string("SELECT I.NUMERO_ITEM, I.CODIGO_PRODUTO, I.DESCRICAO, "
+                                        "I.UNIDADE, I.QUANTIDADE, I.VALOR_UNITARIO,") +
+                            kColunasComprovante +
+                            " FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL "
+                            "AND I.NUMERO_ITEM BETWEEN :INICIO AND :FIM ORDER BY I.NUMERO_ITEM");
+  Q_ComprovanteTotal.SQL.SetText(
+      std::string("SELECT COUNT(*) ITENS, SUM(C.PESO) PESO, SUM(C.QUANTIDADE_VOLUMES) "
+                  "QUANTIDADE_VOLUMES, SUM(C.VALOR_TOTAL) VALOR_TOTAL_GERAL FROM (SELECT") +
+      kColunasComprovante +
+      " FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL) C");
+  Q_ComprovanteTitulos.SQL.SetText(kSqlComprovanteTitulos);
+  Relatorio.Title = "Comprovante de Entrega";
+  const double w = Relatorio.BandWidth();
+  const ReportFont pequena{"Arial", 7};
+
+  print::ReportGroup pagina;
+  pagina.field = "PAGINA";
+  pagina.NewPage = true;
+  Band& h = pagina.header;
+  h.name = "ppGroupHeaderBand7";
+  h.height = 30;
+  Logo(h, 0, 0);
+  Campo(h, "EMPRESA", 30, 0, 110, "", Align::Left, kNegrito);
+  Rotulo(h, "COMPROVANTE DE ENTREGA", 30, 6, 110, kTitulo);
+  Rotulo(h, "Página", w - 40, 0, 14);
+  Campo(h, "QUEBRA", w - 26, 0, 10, "0", Align::Right);
+  Rotulo(h, "de", w - 16, 0, 6);
+  Campo(h, "QUEBRA_FINAL", w - 10, 0, 10, "0", Align::Right);
+  Rotulo(h, "Nota Fiscal:", 0, 17, 22);
+  Campo(h, "NUMERO_DOCUMENTO", 22, 17, 24);
+  Rotulo(h, "Série:", 48, 17, 12);
+  Campo(h, "SERIE", 60, 17, 10);
+  Rotulo(h, "Emissão:", 72, 17, 16);
+  Campo(h, "DATA_EMISSAO", 88, 17, 24, kData);
+  Rotulo(h, "Cliente:", 0, 23, 22);
+  Campo(h, "CLIENTE", 22, 23, 110);
+  Campo(h, "CPF_CNPJ", 134, 23, w - 134);
+
+  // The page's items.
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailBand8";
+  d.height = 1;
+  d.BeforePrint = [this](Band&) {
+    const int quebra = Consulta.FieldByName("QUEBRA").AsInteger();
+    ultimaPagina_ = quebra == Consulta.FieldByName("QUEBRA_FINAL").AsInteger();
+    cliente_ = Consulta.FieldByName("CLIENTE").AsString();
+    documento_ = Consulta.FieldByName("CPF_CNPJ").AsString();
+    Q_Comprovante.Close();
+    Q_Comprovante.ParamByName("ID_NOTA_FISCAL")
+        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_Comprovante.ParamByName("INICIO").SetValue(Variant(quebra * linhas_ - (linhas_ - 1)));
+    Q_Comprovante.ParamByName("FIM").SetValue(Variant(quebra * linhas_));
+    Q_Comprovante.Open();
+  };
+  struct Coluna {
+    const char *campo, *titulo, *formato;
+    double x, largura;
+    Align a;
+  };
+  const Coluna colunas[] = {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
+                            {"DESCRICAO", "DESCRIÇÃO", "", 19, 70, Align::Left},
+                            {"UNIDADE", "UN", "", 90, 8, Align::Left},
+                            {"QUANTIDADE_VOLUMES", "VOLUMES", "#,0", 99, 16, Align::Right},
+                            {"PESO", "PESO", "#,0.000", 116, 20, Align::Right},
+                            {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 137, 22, Align::Right},
+                            {"VALOR_TOTAL", "V. TOTAL", kMoeda, 160, w - 160, Align::Right}};
+  print::SubReport& sub = Relatorio.subReport;
+  sub.rows = &itens_;
+  sub.header.name = "ppItensComprovante";
+  sub.header.height = 5;
+  sub.detail.name = "ppDetailBand10";
+  sub.detail.height = 4.5;
+  for (const Coluna& c : colunas) {
+    Rotulo(sub.header, c.titulo, c.x, 0, c.largura, pequena, c.a);
+    Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
+  }
+
+  // The last page's totals, titles and receipt; a filler on the others.
+  Band& f = pagina.footer;
+  f.name = "ppGroupFooterBand4";
+  f.height = 30;
+  for (const char* nome : {"lblContinua", "lblItens", "lblTotais", "lblTitulos", "lblRecibo"})
+    f.items.push_back(ReportItem::Label(nome, "", QRectF(0, 0, w, 5), kNormal));
+  f.Item("lblContinua").text =
+      "......................................... Continua na próxima "
+      "página .........................................";
+  f.Item("lblItens").rect.moveTop(2);
+  f.Item("lblTotais").rect.moveTop(8);
+  f.Item("lblTitulos").rect.moveTop(14);
+  f.Item("lblTitulos").wordWrap = true;
+  f.Item("lblRecibo").rect.moveTop(22);
+  f.Item("lblRecibo").wordWrap = true;
+  f.BeforePrint = [this](Band& b) {
+    b.Item("lblContinua").visible = !ultimaPagina_;
+    for (const char* nome : {"lblItens", "lblTotais", "lblTitulos", "lblRecibo"})
+      b.Item(nome).visible = ultimaPagina_;
+    if (!ultimaPagina_) return;
+    const Variant id = Q_Comprovante.ParamByName("ID_NOTA_FISCAL").Value();
+    Q_ComprovanteTotal.Close();
+    Q_ComprovanteTotal.ParamByName("ID_NOTA_FISCAL").SetValue(id);
+    Q_ComprovanteTotal.Open();
+    const double total = Q_ComprovanteTotal.FieldByName("VALOR_TOTAL_GERAL").AsFloat();
+    b.Item("lblItens").text =
+        "Itens: " + FormatFloat("0", Q_ComprovanteTotal.FieldByName("ITENS").AsFloat());
+    b.Item("lblTotais").text =
+        "Volumes: " +
+        FormatFloat("#,0", Q_ComprovanteTotal.FieldByName("QUANTIDADE_VOLUMES").AsFloat()) +
+        "   Peso: " + FormatFloat("#,0.000", Q_ComprovanteTotal.FieldByName("PESO").AsFloat()) +
+        "   Valor Total: " + FormatFloat("#,0.00", total);
+    Q_ComprovanteTitulos.Close();
+    Q_ComprovanteTitulos.ParamByName("ID_NOTA_FISCAL").SetValue(id);
+    Q_ComprovanteTitulos.Open();
+    std::string titulos;
+    for (Q_ComprovanteTitulos.First(); !Q_ComprovanteTitulos.Eof(); Q_ComprovanteTitulos.Next()) {
+      const Variant vencimento = Q_ComprovanteTitulos.FieldByName("DATA_VENCIMENTO").Value();
+      titulos += (titulos.empty() ? "Títulos: " : "   ") +
+                 Q_ComprovanteTitulos.FieldByName("NUMERO_TITULO").AsString() + "  " +
+                 (vencimento.IsNullOrEmpty() ? std::string()
+                                             : FormatDateTime(kData, vencimento.AsDateTime())) +
+                 "  " + FormatFloat("#,0.00", Q_ComprovanteTitulos.FieldByName("VALOR").AsFloat());
+    }
+    b.Item("lblTitulos").text = titulos;
+    b.Item("lblRecibo").text = "Recebemos de " + cliente_ + " (" + documento_ +
+                               ") a importância de R$ " + FormatFloat("#,0.00", total);
+  };
+  Relatorio.groups.push_back(pagina);
+}
+
+ComprovanteEntrega::~ComprovanteEntrega() {
+  Q_Comprovante.Close();
+  Q_ComprovanteTotal.Close();
+  Q_ComprovanteTitulos.Close();
+}
+
+bool ComprovanteEntrega::Imprime(int linhas, bool visualiza) {
+  linhas_ = linhas;
+  Consulta.Close();
+  Consulta.ParamByName("LINHAS").SetValue(Variant(linhas));
+  return Emite(visualiza);
+}
+
+RelacaoCanhotos::RelacaoCanhotos(db::Connection& conn) : DocumentoAuxiliar(conn) {
+  Consulta.SQL.SetText(kSqlRelacaoCanhotos);
+  Relatorio.Title = "Relação de Canhotos";
+  const double w = Relatorio.BandWidth();
+  const ReportFont pequena{"Arial", 7};
+  Band& cabecalho = Relatorio.pageHeader;
+  cabecalho.name = "ppHeaderCanhotos";
+  cabecalho.height = 20;
+  Logo(cabecalho, 0, 0);
+  Campo(cabecalho, "EMPRESA", 30, 0, w - 30, "", Align::Left, kNegrito);
+  Rotulo(cabecalho, "RELAÇÃO DE CANHOTOS", 30, 7, w - 30, kTitulo);
+
+  // One stub: the receipt text and signature boxes at the left, the invoice at the right.
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailCanhotos";
+  d.height = 42;
+  d.items.push_back(ReportItem::Line("ppLinhaCanhoto", QRectF(0, 40, w, 0)));
+  Rotulo(d, "RECEBEMOS DE", 2, 1, 26, pequena);
+  Campo(d, "EMPRESA", 28, 1, 120, "", Align::Left, pequena);
+  Rotulo(d, "OS PRODUTOS CONSTANTES DA NOTA FISCAL INDICADA AO LADO", 2, 5, 146, pequena);
+  Rotulo(d, "DATA DE RECEBIMENTO", 2, 10, 40, pequena);
+  Rotulo(d, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", 44, 10, 104, pequena);
+  Rotulo(d, "Cliente:", 2, 20, 18);
+  Campo(d, "CLIENTE", 20, 20, 90);
+  Rotulo(d, "CNPJ/CPF:", 112, 20, 18);
+  Campo(d, "CNPJ_CLIENTE", 130, 20, 30);
+  Rotulo(d, "Emissão:", 2, 25, 18);
+  Campo(d, "DATA_EMISSAO", 20, 25, 30, kData);
+  Rotulo(d, "Valor:", 52, 25, 14);
+  Campo(d, "VALOR_TOTAL", 66, 25, 30, kMoeda, Align::Right);
+  Rotulo(d, "Romaneio:", 2, 30, 18);
+  Campo(d, "NUMERO_ROMANEIO", 20, 30, 20);
+  Rotulo(d, "Placa:", 42, 30, 14);
+  Campo(d, "PLACA_VEICULO", 56, 30, 20);
+  Rotulo(d, "Pedido:", 78, 30, 14);
+  Campo(d, "SEQUENCIAL_PEDIDO", 92, 30, 20);
+  Campo(d, "CHAVE_ACESSO", 2, 35, 146, "", Align::Left, pequena);
+  Rotulo(d, "NF-e", 150, 1, w - 152, kTitulo, Align::Center);
+  Campo(d, "NUMERO_TEXTO", 150, 10, w - 152, "", Align::Center, kNegrito);
+  Campo(d, "SERIE_TEXTO", 150, 16, w - 152, "", Align::Center, kNegrito);
+}
+
+bool RelacaoCanhotos::Imprime(bool visualiza) {
+  return Emite(visualiza);
 }
 
 }  // namespace kapro::edoc

@@ -26,6 +26,8 @@ class DocumentoAuxiliar {
   // Opens the query afresh (its parameters set by the caller); previews the report when it has
   // rows. The query is closed afterwards.
   bool Visualiza();
+  // The same on the screen or, without the print dialog, on the default printer.
+  bool Emite(bool visualiza);
 
  private:
   db::Connection& conn_;
@@ -75,6 +77,54 @@ class DanfeConferencia : public DocumentoAuxiliar {
 
  private:
   print::DataSetRows itens_;
+};
+
+// DacteConferencia on Q_DacteConferencia: the check copy of the CT-e under list key 5 that have
+// no DACTE yet, one page per CT-e: the parties, the key and the values, and the documents it
+// carries (Q_DocDacte: an NF-e by its key and the number inside it, another document by its
+// series and number). The page label reads "1/" and the count of CT-e printed so far.
+class DacteConferencia : public DocumentoAuxiliar {
+ public:
+  explicit DacteConferencia(db::Connection& conn);
+  ~DacteConferencia() override;
+  bool Imprime();
+
+  data::Query Q_DocDacte;
+
+ private:
+  print::DataSetRows documentos_;
+  int paginas_ = 0;
+};
+
+// Q_ComprovanteQuebra / ppComprovante: the delivery receipt of each NF-e of the working
+// selection (list key 1), its items cut into pages of `linhas` (Q_Comprovante, reopened for
+// each page); the last page of an invoice carries its totals (Q_ComprovanteTotal), its
+// receivable titles (Q_ComprovanteTitulos) and the payment receipt text, the others a filler.
+class ComprovanteEntrega : public DocumentoAuxiliar {
+ public:
+  explicit ComprovanteEntrega(db::Connection& conn);
+  ~ComprovanteEntrega() override;
+  // False when no invoice of the selection has items.
+  bool Imprime(int linhas, bool visualiza);
+
+  data::Query Q_Comprovante, Q_ComprovanteTotal, Q_ComprovanteTitulos;
+
+ private:
+  print::DataSetRows itens_;
+  int linhas_ = 13;
+  // Of the page's invoice: the footer prints once the next page's row is current.
+  bool ultimaPagina_ = false;
+  std::string cliente_, documento_;
+};
+
+// Q_Canhotos / ppCanhotos: the stub list of the NF-e outgoing invoices under list key 13, one
+// stub per invoice (the company, the invoice's series and number, the customer, date, total,
+// load list, plate, order and key), on the screen or on the printer.
+class RelacaoCanhotos : public DocumentoAuxiliar {
+ public:
+  explicit RelacaoCanhotos(db::Connection& conn);
+  // False when no invoice is listed.
+  bool Imprime(bool visualiza);
 };
 
 }  // namespace kapro::edoc

@@ -5,11 +5,14 @@
 #include <filesystem>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "core/textfile.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/documentos_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/U_KAPRO_Arquivos.h"
 #include "platform/ui/dialogs.h"
 
 namespace kapro {
@@ -46,18 +49,31 @@ const std::string kSqlViagem =
     "V.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) AND "
     "NVL(C.FECHADO, 0) = 1 ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
 
-// The taker's entity by its role: 0 sender, 1 dispatcher, 2 receiver, 3 recipient, 4 other.
+// The trip CT-e of a load list: those of the trips whose orders' invoices belong to it.
+const std::string kSqlViagemRomaneio =
+    kColunasListagem +
+    ", V.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM V JOIN KAPRO_FIS.CTE C ON C.ID_CTE = V.ID_CTE "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE WHERE "
+    "V.ID_CTE_VIAGEM IN (SELECT VP.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO VP JOIN "
+    "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA WHERE "
+    "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) AND NVL(C.FECHADO, 0) = 1 ORDER BY "
+    "C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
+
+// The taker's entity and name by its role: 0 sender, 1 dispatcher, 2 receiver, 3 recipient,
+// 4 another party; any other role has none.
 const char* const kSqlSelecionado =
-    "SELECT C.ID_CTE, C.SERIE, C.ESPECIE, C.NUMERO_DOCUMENTO, C.SITUACAO, C.CHAVE_ACESSO, "
+    "SELECT S.*, T.NOME TOMADOR_NOME FROM (SELECT C.ID_CTE, C.SERIE, C.ESPECIE, "
+    "C.NUMERO_DOCUMENTO, C.SITUACAO, C.CHAVE_ACESSO, "
     "KAPRO_FIS.PKG_CTE.DESCRICAO_SITUACAO(C.SITUACAO) DESCRICAO_SITUACAO, "
     "KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(C.FORMA_EMISSAO) MODO, C.REMETENTE_ID_ENTIDADE, "
     "C.EXPEDIDOR_ID_ENTIDADE, C.RECEBEDOR_ID_ENTIDADE, C.DESTINATARIO_ID_ENTIDADE, "
     "C.TOMADOR_ID_ENTIDADE, C.FORMA_EMISSAO, C.TOMADOR_PAPEL, CASE NVL(C.TOMADOR_PAPEL, 0) WHEN 0 "
     "THEN C.REMETENTE_ID_ENTIDADE WHEN 1 THEN C.EXPEDIDOR_ID_ENTIDADE WHEN 2 THEN "
-    "C.RECEBEDOR_ID_ENTIDADE WHEN 3 THEN C.DESTINATARIO_ID_ENTIDADE ELSE C.TOMADOR_ID_ENTIDADE "
-    "END ID_ENTIDADE_EMAIL, C.EMITENTE_ID_ENTIDADE, C.ARQUIVO_CTE, C.CODIGO_EMPRESA FROM "
-    "KAPRO_FIS.CTE C WHERE C.ID_CTE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) "
-    "ORDER BY C.NUMERO_DOCUMENTO";
+    "C.RECEBEDOR_ID_ENTIDADE WHEN 3 THEN C.DESTINATARIO_ID_ENTIDADE WHEN 4 THEN "
+    "C.TOMADOR_ID_ENTIDADE ELSE 0 END ID_ENTIDADE_EMAIL, C.EMITENTE_ID_ENTIDADE, C.ARQUIVO_CTE, "
+    "C.CODIGO_EMPRESA FROM KAPRO_FIS.CTE C WHERE C.ID_CTE IN (SELECT NUMERO FROM "
+    "KAPRO.CLAUSULA_IN WHERE CHAVE = 1)) S LEFT JOIN KAPRO_VEN.ENTIDADE T ON T.ID_ENTIDADE = "
+    "S.ID_ENTIDADE_EMAIL ORDER BY S.NUMERO_DOCUMENTO";
 
 const char* const kEstadosSvcSp[] = {"AP", "PE", "RR", "SP", "PR", "MG"};
 const char* const kEstadosSvcRs[] = {"AC", "AL", "AM", "BA", "CE", "DF", "ES",
@@ -108,7 +124,8 @@ std::string TextoStatus(edoc::TspdCTe& spd) {
 }  // namespace
 
 TGerenciadorCTe::TGerenciadorCTe(TF_eDoc_Nativo& tela)
-    : Q_Cte(&tela.conn_),
+    : Q_VerificaFat_NFe_CTe(&tela.conn_),
+      Q_Cte(&tela.conn_),
       Q_Viagem(&tela.conn_),
       Q_CTeSelecionado(&tela.conn_),
       conn_(tela.conn_),
@@ -118,6 +135,29 @@ TGerenciadorCTe::TGerenciadorCTe(TF_eDoc_Nativo& tela)
   Q_Viagem.SQL.SetText(kSqlViagem);
   Q_Viagem.SetCachedUpdates(true);
   Q_CTeSelecionado.SQL.SetText(kSqlSelecionado);
+  Q_VerificaFat_NFe_CTe.SQL.SetText(
+      "SELECT DISTINCT VP.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO VP JOIN "
+      "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA WHERE "
+      "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY VP.ID_CTE_VIAGEM");
+}
+
+void TGerenciadorCTe::carregarViagemRomaneio(int romaneio) {
+  Q_VerificaFat_NFe_CTe.Close();
+  Q_VerificaFat_NFe_CTe.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(romaneio));
+  Q_VerificaFat_NFe_CTe.Open();
+  ServeRomaneio = !Q_VerificaFat_NFe_CTe.IsEmpty();
+  if (!ServeRomaneio) return;
+  v_id_viagem_romaneio = Q_VerificaFat_NFe_CTe.FieldByName("ID_CTE_VIAGEM").AsFloat();
+  v_sequencial_romaneio_viagem = romaneio;
+  habilitaEdoc_Nfe_Cte(romaneio);
+}
+
+bool TGerenciadorCTe::habilitaEdoc_Nfe_Cte(int romaneio) {
+  Q_Viagem.Close();
+  if (Q_Viagem.SQL.Text() != kSqlViagemRomaneio) Q_Viagem.SQL.SetText(kSqlViagemRomaneio);
+  Q_Viagem.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(romaneio));
+  Q_Viagem.Open();
+  return !Q_Viagem.IsEmpty();
 }
 
 TGerenciadorCTe::~TGerenciadorCTe() = default;
@@ -240,6 +280,10 @@ void TGerenciadorCTe::enviarCTe(data::DataSet& grade) {
     TRetornoManager r;
     transmitirCTe(grade, sel, r);
     Log("");
+    // The situations the send left.
+    sel.Close();
+    sel.Open();
+    gerenciaReenvioEmailsCte(sel, true);
     remarcarSelecaoCTe(grade);
   } catch (const std::exception& e) {
     remarcarSelecaoCTe(grade);
@@ -619,6 +663,155 @@ void TGerenciadorCTe::salvarXmlExportado(const std::string& nome, const std::str
     const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
     ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     throw Exception(texto);
+  }
+}
+
+// ---- E-mail ----
+
+void TGerenciadorCTe::reenviarEmailFacadeCTe(data::DataSet& grade) {
+  data::Query& sel = selecionarCTe(grade);
+  verificaSelecaoReenviarEmailCTe(sel, false);
+  if (ui::MessageDlg("Deseja reenviar o email da CTe?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  tela_.LimpaLog();
+  tela_.habilitaBotoes(false, false);
+  gerenciaReenvioEmailsCte(sel, false);
+  tela_.habilitaBotoes(true, false);
+}
+
+void TGerenciadorCTe::gerenciaReenvioEmailsCte(data::Query& sel, bool aposAutorizacao) {
+  for (sel.First(); !sel.Eof(); sel.Next()) {
+    if (aposAutorizacao && Texto(sel.FieldByName("SITUACAO")) != "A") continue;
+    enviarEmailCTe(Texto(sel.FieldByName("CHAVE_ACESSO")), !aposAutorizacao,
+                   Texto(sel.FieldByName("ARQUIVO_CTE")), sel.FieldByName("CODIGO_EMPRESA").Value(),
+                   Texto(sel.FieldByName("TOMADOR_NOME")),
+                   Texto(sel.FieldByName("NUMERO_DOCUMENTO")),
+                   sel.FieldByName("ID_ENTIDADE_EMAIL").IsNull()
+                       ? Variant(0)
+                       : sel.FieldByName("ID_ENTIDADE_EMAIL").Value());
+  }
+}
+
+void TGerenciadorCTe::enviarEmailCTe(const std::string& chave, bool verboso, const std::string& xml,
+                                     const Variant& empresa, const std::string& nome,
+                                     const std::string& numero, const Variant& entidade) {
+  try {
+    edoc::TspdCTe& spd = *tela_.spdCTe;
+    const std::string xmlArquivo = ArquivoTemporario(chave, ".xml");
+    const std::string pdf = ArquivoTemporario(chave, ".pdf");
+    WriteFileBytes(xmlArquivo, xml);
+    spd.ExportarDACTEParaPDF(xml, "", pdf, 1);
+    if (verboso) {
+      Log("Configurando envio de email...");
+      Log("Carregando parâmetros...");
+    }
+    const std::vector<edoc::TEmailComponente> emails = tela_.emailsFaturamento(entidade, empresa);
+    if (emails.empty() && verboso)
+      Log("Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero,
+          kCorVermelho);
+    for (const edoc::TEmailComponente& conta : emails) {
+      if (verboso) Log("Enviando email...");
+      spd.Email = conta;
+      spd.Email.Assunto = "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero;
+      spd.Email.Mensagem = "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico";
+      spd.EnviarConhecimentoTomadorAnexos(xmlArquivo, pdf, "");
+      if (verboso) {
+        Log("Recuperando retorno...");
+        Log("! CTe: " + numero + " ! Destinatário :" + nome, kCorVerde);
+      }
+    }
+  } catch (const std::exception& e) {
+    tela_.habilitaBotoes(true, false);
+    if (verboso) Log(e.what(), kCorVermelho);
+  }
+}
+
+// ---- Print and preview ----
+
+std::string TGerenciadorCTe::ArquivoTemporario(const std::string& chave,
+                                               const std::string& extensao) {
+  // The key names the file: digits only, so it never leaves the folder.
+  if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
+    throw Exception("Chave de acesso inválida: " + chave);
+  return (std::filesystem::path(obterDiretorioTemporario()) / (chave + extensao)).string();
+}
+
+void TGerenciadorCTe::imprimeFacadeCTe(data::DataSet& grade) {
+  struct Restaura {
+    TF_eDoc_Nativo& tela;
+    ~Restaura() { tela.habilitaBotoes(true, false); }
+  } restaura{tela_};
+  tela_.habilitaBotoes(false, false);
+  data::Query& sel = selecionarCTe(grade);
+  if (sel.IsEmpty()) {
+    Aviso("Nenhum Documento Selecionado para ser Impresso!");
+    Abort();
+  }
+  std::string lista;
+  int impressos = 0;
+  for (sel.First(); !sel.Eof(); sel.Next()) {
+    if (Pendente(sel)) {
+      lista += (lista.empty() ? "" : ", ") + Texto(sel.FieldByName("NUMERO_DOCUMENTO"));
+      continue;
+    }
+    tela_.spdCTe->ImprimirDACTE(Texto(sel.FieldByName("ARQUIVO_CTE")), "", tela_.FNomeImpressora);
+    ++impressos;
+  }
+  if (lista.empty()) {
+    ui::MessageDlg("Documentos impressos na impressora padrão!", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    return;
+  }
+  std::string texto = "Os Documentos " + lista +
+                      " não serão impressos pois não se encontram Autorizados, Cancelados ou "
+                      "Denegados!";
+  if (impressos > 0) texto += "\rOS outros Documentos Selecionados foram impressos!";
+  Aviso(texto);
+}
+
+bool TGerenciadorCTe::Pendente(data::Query& sel) {
+  const std::string situacao = Texto(sel.FieldByName("SITUACAO"));
+  return situacao != "A" && situacao != "C" && sel.FieldByName("FORMA_EMISSAO").AsInteger() == 1;
+}
+
+void TGerenciadorCTe::previewCTe(data::DataSet& grade) {
+  struct Restaura {
+    TF_eDoc_Nativo& tela;
+    ~Restaura() { tela.habilitaBotoes(true, false); }
+  } restaura{tela_};
+  LimpaClausulaIn(conn_, 5);
+  tela_.habilitaBotoes(false, false);
+  data::Query& sel = selecionarCTe(grade);
+  if (sel.IsEmpty()) {
+    Aviso("Nenhum Documento Selecionado para ser Impresso!");
+    Abort();
+  }
+  std::vector<std::string> pdfs;
+  bool conferencia = false;
+  try {
+    for (sel.First(); !sel.Eof(); sel.Next()) {
+      const std::string situacao = Texto(sel.FieldByName("SITUACAO"));
+      if (situacao != "A" && situacao != "C" && sel.FieldByName("FORMA_EMISSAO").AsInteger() != 5) {
+        InsereClausulaIn(conn_, 5, sel.FieldByName("ID_CTE").Value());
+        conferencia = true;
+        continue;
+      }
+      const std::string pdf = ArquivoTemporario(Texto(sel.FieldByName("CHAVE_ACESSO")), ".pdf");
+      tela_.spdCTe->ExportarDACTEParaPDF(Texto(sel.FieldByName("ARQUIVO_CTE")), "", pdf, 1);
+      pdfs.push_back(pdf);
+    }
+    if (!pdfs.empty())
+      AbreArquivo(JuntaPDFs(pdfs, "Dactes" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+  } catch (const std::exception& e) {
+    // The conference report still shows what it has.
+    Log(e.what(), kCorVermelho);
+  }
+  tela_.habilitaBotoes(true, false);
+  if (conferencia) {
+    edoc::DacteConferencia relatorio(conn_);
+    tela_.habilitaBotoes(false, false);
+    relatorio.Imprime();
   }
 }
 

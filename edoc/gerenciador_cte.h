@@ -97,6 +97,25 @@ class TGerenciadorCTe {
   void salvarXmlExportado(const std::string& nome, const std::string& pasta,
                           const std::string& xml);
 
+  // "Reenvia Email" on the CT-e: the check, the question, each CT-e mailed to its taker.
+  void reenviarEmailFacadeCTe(data::DataSet& grade);
+  // Each CT-e of the selection mailed to the taker its role names (after the authorisation
+  // only the authorised ones, without log lines).
+  void gerenciaReenvioEmailsCte(data::Query& sel, bool aposAutorizacao);
+  // The CT-e's XML and its DACTE (in the temporary folder, named by the key) sent through the
+  // component to every billing address of `entidade` with the company's mail account. A
+  // failure is logged (when `verboso`) and ends this CT-e's e-mails only.
+  void enviarEmailCTe(const std::string& chave, bool verboso, const std::string& xml,
+                      const Variant& empresa, const std::string& nome, const std::string& numero,
+                      const Variant& entidade);
+  // "Imprime" on the CT-e: the DACTE of each CT-e authorised or cancelled (or issued in a
+  // contingency form) printed on the chosen printer; the others are named in the closing
+  // message.
+  void imprimeFacadeCTe(data::DataSet& grade);
+  // "Preview" on the CT-e: the DACTE of the authorised, cancelled and FS-DA CT-e merged into one
+  // PDF and opened; the others in the conference report.
+  void previewCTe(data::DataSet& grade);
+
   // "Inutiliza" on the CT-e: the authority no longer voids CT-e numbers; only the message.
   void inutilizarCTe();
   // A CT-e number range voided through the component (the voiding dialog's callback).
@@ -104,6 +123,15 @@ class TGerenciadorCTe {
                         const std::string& aModelo, const std::string& aSerie,
                         const std::string& aNFIni, const std::string& aNFFin,
                         const std::string& aJustificativa, TRetornoManager& pRetorno);
+
+  // The trips of the load list's invoices (Q_VerificaFat_NFe_CTe); with one the manager serves
+  // the load list, and its first trip and the load list are kept and its CT-e listed.
+  void carregarViagemRomaneio(int romaneio);
+  // The trip listing turned to the CT-e of the load list's trips; whether it has any.
+  bool habilitaEdoc_Nfe_Cte(int romaneio);
+  data::Query Q_VerificaFat_NFe_CTe;
+  int v_sequencial_romaneio_viagem = 0;
+  double v_id_viagem_romaneio = 0;
 
   // The CT-e listing of the ids under key 15 that are closed, SEL 1 for those in typing or
   // processing, by number.
@@ -119,6 +147,11 @@ class TGerenciadorCTe {
   // The numbers of the selection's CT-e neither authorised nor cancelled, joined by ",", and
   // whether the selection has a row.
   std::pair<std::string, bool> NaoAutorizadas(data::Query& sel);
+  // The current CT-e of `sel` has no DACTE yet: neither authorised nor cancelled, in the Normal
+  // form.
+  static bool Pendente(data::Query& sel);
+  // The temporary folder's file of the key (digits only) with the extension.
+  static std::string ArquivoTemporario(const std::string& chave, const std::string& extensao);
   db::Connection& conn_;
   TF_eDoc_Nativo& tela_;
   std::string FJustificativa;

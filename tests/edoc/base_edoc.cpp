@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QByteArray>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,15 @@
 #include "tests/database/create_test_database.h"
 
 namespace kapro::teste {
+
+std::string Anexo(const std::string& mensagem, const std::string& nome) {
+  const size_t cabecalho = mensagem.find("filename=\"" + nome + "\"");
+  if (cabecalho == std::string::npos) return {};
+  const size_t inicio = mensagem.find("\r\n\r\n", cabecalho) + 4;
+  const size_t fim = mensagem.find("\r\n--", inicio);
+  return QByteArray::fromBase64(QByteArray::fromStdString(mensagem.substr(inicio, fim - inicio)))
+      .toStdString();
+}
 
 namespace fs = std::filesystem;
 

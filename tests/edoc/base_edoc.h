@@ -34,6 +34,10 @@ class VariavelAmbiente {
 // The lines of the golden file `nome` of tests/edoc/golden.
 std::vector<std::string> LinhasGolden(const std::string& nome);
 
+// The decoded attachment `nome` of a MIME message as the mail server received it ("" without
+// it).
+std::string Anexo(const std::string& mensagem, const std::string& nome);
+
 struct BaseEdoc {
   BaseEdoc();
   ~BaseEdoc();

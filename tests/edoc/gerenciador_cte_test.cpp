@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/abas_cte.h"
+#include "edoc/comprovantes_edoc.h"
+#include "edoc/documentos_edoc.h"
 #include "edoc/gerenciador_cte.h"
+#include "edoc/prompts_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
+#include "tests/billing/fake_smtp.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/cte_fixture.h"
 
@@ -492,6 +497,341 @@ TEST_F(GerenciadorCTe, ExportacaoDoXmlEVerificacaoDoEmail) {
   cte->Q_CTeSelecionado.Open();
   EXPECT_THROW(cte->verificaSelecaoReenviarEmailCTe(cte->Q_CTeSelecionado, false), EAbort);
   EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma CTe para prosseguir! ");
+}
+
+// Once authorised the CT-e goes to each billing address of its taker (the sender, role 0) as a
+// message of its own with the same XML and DACTE, without log lines; by hand the steps are
+// logged, and a role that names no party is told in red.
+TEST_F(GerenciadorCTe, EmailAoTomador) {
+  FakeSmtp smtp;
+  for (const std::string& sql :
+       {"UPDATE KAPRO_NFE.PARAMETROS SET SERVIDOR_SMTP = '127.0.0.1', PORTA_SMTP = " +
+            std::to_string(smtp.Port()) +
+            ", EMAIL_REMETENTE = 'cte@frigodemo.com.br', USUARIO_AUT_SMTP = 'cte', SENHA_EMAIL = "
+            "'segredo' WHERE CODIGO_EMPRESA = 1",
+        std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, "
+                    "TIPO_MAIL, EMAIL) VALUES (57011, 5701, 'FA', 'nfe@parceiro.com.br')"),
+        std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, "
+                    "TIPO_MAIL, EMAIL) VALUES (57012, 5701, 'FA', 'xml@parceiro.com.br')"),
+        std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, "
+                    "TIPO_MAIL, EMAIL) VALUES (57013, 5702, 'FA', 'compras@bomcorte.com.br')")})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  std::vector<FakeSmtp::Mensagem> enviadas = smtp.Mensagens();
+  ASSERT_EQ(enviadas.size(), 2u);
+  EXPECT_EQ(enviadas[0].To, std::vector<std::string>{"nfe@parceiro.com.br"});
+  EXPECT_EQ(enviadas[1].To, std::vector<std::string>{"xml@parceiro.com.br"});
+  EXPECT_EQ(enviadas[0].From, "cte@frigodemo.com.br");
+  EXPECT_FALSE(LogTem("Enviando email...", kCorPreto));
+  for (const FakeSmtp::Mensagem& m : enviadas) {
+    EXPECT_NE(m.Data.find("Subject: =?UTF-8?B?" +
+                          QByteArray("Envio de Conhecimento Transporte Eletrônico CT-e: 123")
+                              .toBase64()
+                              .toStdString()),
+              std::string::npos);
+    EXPECT_NE(m.Data.find("Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"),
+              std::string::npos);
+    EXPECT_EQ(Anexo(m.Data, kChave + ".xml"), Coluna("ARQUIVO_CTE"));
+    EXPECT_EQ(Anexo(m.Data, kChave + ".pdf").substr(0, 5), "%PDF-");
+  }
+  EXPECT_EQ(Anexo(enviadas[0].Data, kChave + ".pdf"), Anexo(enviadas[1].Data, kChave + ".pdf"));
+
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca();
+  cte->reenviarEmailFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(smtp.Mensagens().size(), 4u);
+  EXPECT_TRUE(LogTem("Enviando email...", kCorPreto));
+  EXPECT_TRUE(LogTem("! CTe: 123 ! Destinatário :FRIGORIFICO PARCEIRO LTDA", kCorVerde));
+  EXPECT_EQ(dialogs.Messages().back().text, "Deseja reenviar o email da CTe?");
+
+  // The recipient (role 3) has its own address; a role outside 0-4 has no party.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET TOMADOR_PAPEL = 3 WHERE ID_CTE = 5701");
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca();
+  cte->reenviarEmailFacadeCTe(cte->Q_Cte);
+  ASSERT_EQ(smtp.Mensagens().size(), 5u);
+  EXPECT_EQ(smtp.Mensagens().back().To, std::vector<std::string>{"compras@bomcorte.com.br"});
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET TOMADOR_PAPEL = 7 WHERE ID_CTE = 5701");
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca();
+  cte->reenviarEmailFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(smtp.Mensagens().size(), 5u);
+  EXPECT_TRUE(LogTem("Não existe email cadastrado para destinatário: , cte :123", kCorVermelho));
+  for (const auto& l : tela->Log()) EXPECT_EQ(l.Texto.find("segredo"), std::string::npos);
+}
+
+// "Imprime" prints the authorised CT-e on the chosen printer and names the typed one; with the
+// typed one alone nothing prints. "Preview" merges the authorised one's DACTE into one PDF and
+// shows the typed one in the conference report.
+TEST_F(GerenciadorCTe, ImpressaoEPreview) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CTE_DOCUMENTO (ID_CTE_DOCUMENTO, ID_CTE, MODELO, CHAVE_ACESSO) "
+      "VALUES (57021, 5702, 55, '35251245987654000110550010000007791000779013')");
+  tela->FNomeImpressora = "Expedicao";
+  const auto marca = [this](std::initializer_list<int> ids) {
+    data::Query& q = cte->Q_Cte;
+    for (q.First(); !q.Eof(); q.Next()) {
+      q.Edit();
+      const int id = q.FieldByName("ID_CTE").AsInteger();
+      q.FieldByName("SEL").SetValue(
+          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+      q.Post();
+    }
+  };
+  const std::string naoImpressos =
+      "Os Documentos 124 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+      "Denegados!";
+  marca({5701, 5702});
+  cte->imprimeFacadeCTe(cte->Q_Cte);
+  using Impresso = std::pair<std::string, std::string>;
+  EXPECT_EQ(Simulado().Impressos(), std::vector<Impresso>{Impresso(kChave, "Expedicao")});
+  EXPECT_EQ(dialogs.Messages().back().text,
+            naoImpressos + "\rOS outros Documentos Selecionados foram impressos!");
+  marca({5702});
+  cte->imprimeFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(Simulado().Impressos().size(), 1u);
+  EXPECT_EQ(dialogs.Messages().back().text, naoImpressos);
+  marca({5701});
+  cte->imprimeFacadeCTe(cte->Q_Cte);
+  EXPECT_EQ(Simulado().Impressos().size(), 2u);
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+  marca({});
+  EXPECT_THROW(cte->imprimeFacadeCTe(cte->Q_Cte), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text, "Nenhum Documento Selecionado para ser Impresso!");
+  EXPECT_TRUE(tela->btnEnvia->isEnabled());
+
+  std::vector<std::string> paginas;
+  ui::ModalRunner modal;
+  modal.SetFallback([&paginas](QWidget* janela) {
+    paginas.push_back(janela->windowTitle().toStdString());
+    ui::CloseWindow(janela);
+  });
+  marca({5701, 5702});
+  cte->previewCTe(cte->Q_Cte);
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(fs::path(dialogs.opened[0]).filename().string().substr(0, 6), "Dactes");
+  EXPECT_EQ(ReadFileBytes(dialogs.opened[0]).substr(0, 5), "%PDF-");
+  EXPECT_EQ(paginas, std::vector<std::string>{"DACTE Conferência"});
+  marca({5701});
+  cte->previewCTe(cte->Q_Cte);
+  EXPECT_EQ(dialogs.opened.size(), 2u);
+  EXPECT_EQ(paginas.size(), 1u);
+
+  // The conference copy of the typed CT-e: its parties, values and the NF-e it carries.
+  LimpaClausulaIn(*base.Conn, 5);
+  InsereClausulaIn(*base.Conn, 5, Variant(5702));
+  InsereClausulaIn(*base.Conn, 5, Variant(5701));
+  edoc::DacteConferencia conferencia(*base.Conn);
+  std::vector<std::string> textos;
+  modal.SetFallback([&](QWidget* janela) {
+    for (const print::ReportPage& p : conferencia.Relatorio.Pages()) textos.push_back(p.Text());
+    ui::CloseWindow(janela);
+  });
+  EXPECT_TRUE(conferencia.Imprime());
+  ASSERT_EQ(textos.size(), 2u);
+  for (const char* texto :
+       {"Documento para Conferência\n", "1/1\n", "123\n", kChave.c_str(),
+        "FRIGORIFICO PARCEIRO LTDA\n", "ACOUGUE BOM CORTE\n", "1.500,00\n", "25.000,00\n",
+        "CHAVE: 35251245987654000110550010000007781000778015 NF 000000778\n", "1/778\n"})
+    EXPECT_NE(textos[0].find(texto), std::string::npos) << texto;
+  EXPECT_NE(textos[1].find("1/2\n"), std::string::npos);
+  EXPECT_NE(textos[1].find("NF 000000779\n"), std::string::npos);
+  EXPECT_EQ(textos[1].find("NF 000000778\n"), std::string::npos);
+  LimpaClausulaIn(*base.Conn, 5);
+}
+
+// Shown on the CT-e tab the form keeps the CT-e status it opened with: the NF-e component's
+// status and certificate are not asked for.
+TEST_F(GerenciadorCTe, ExibicaoNaAbaDoCTe) {
+  AbreSimulado();
+  ASSERT_TRUE(tela->abasCTe().PreparaCTe());
+  tela->LimpaLog();
+  tela->FormShow();
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em operação");
+  for (const auto& l : tela->Log()) EXPECT_EQ(l.Texto.find("NF-e"), std::string::npos) << l.Texto;
+  EXPECT_TRUE(tela->btnImprime->isEnabled());
+  EXPECT_TRUE(tela->btnPreview->isEnabled());
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DACTE");
+}
+
+// Load list 4200's invoice 4201 travels on trip 57 of CT-e 124: the load-list tab links it and
+// shows the trip tab; scrolling within the same load list does not link again; the tab change
+// gives each tab its mode list and print label.
+TEST_F(GerenciadorCTe, ViagemDoRomaneio) {
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T'");
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (57, 5702)");
+  const char* const pedidoViagem =
+      "INSERT INTO KAPRO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM_PEDIDO, ID_CTE_VIAGEM, "
+      "SEQUENCIAL_NOTA_SAIDA) VALUES (5701, 57, 4201)";
+  base.Conn->ExecSQL(pedidoViagem);
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  AbreSimulado();
+  TAbasCTe& abas = tela->abasCTe();
+  ui::PageControl* paginas = tela->PageControl1;
+  const auto viagemVisivel = [&] {
+    return paginas->isTabVisible(paginas->indexOf(abas.TabSheetViagem));
+  };
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  EXPECT_EQ(abas.v_sequencial_romaneio_selecionado, 4200);
+  EXPECT_TRUE(viagemVisivel());
+  EXPECT_TRUE(abas.cte.ServeRomaneio);
+  EXPECT_EQ(abas.cte.v_id_viagem_romaneio, 57);
+  EXPECT_EQ(abas.cte.v_sequencial_romaneio_viagem, 4200);
+  ASSERT_EQ(abas.cte.Q_Viagem.RecordCount(), 1);
+  EXPECT_EQ(abas.cte.Q_Viagem.FieldByName("NUMERO_DOCUMENTO").AsInteger(), 124);
+  EXPECT_FALSE(abas.abaCTeAtiva());
+
+  // The same load list on the next row: the listing is not reopened.
+  base.Conn->ExecSQL("DELETE FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO");
+  tela->Q_Romaneio.Next();
+  EXPECT_EQ(abas.cte.Q_Viagem.RecordCount(), 1);
+  base.Conn->ExecSQL(pedidoViagem);
+
+  paginas->SetActivePage(abas.TabSheetViagem);
+  EXPECT_TRUE(abas.abaCTeAtiva());
+  EXPECT_EQ(&abas.documentoAtivo(), &abas.cte.Q_Viagem);
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DACTE");
+  EXPECT_EQ(tela->comboModo->Items().back(), "NFF");
+  EXPECT_TRUE(tela->btnImprime->isEnabled());
+  paginas->SetActivePage(tela->TabSheetRomaneio);
+  EXPECT_FALSE(abas.abaCTeAtiva());
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DANFE");
+  EXPECT_EQ(tela->comboModo->Items(),
+            (std::vector<std::string>{"Normal", "FS-DA", "SCAN", "EPEC"}));
+
+  // A load list whose invoices travel on no trip keeps the trip tab hidden.
+  base.Conn->ExecSQL("DELETE FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO");
+  abas.v_sequencial_romaneio_selecionado = 0;
+  paginas->setTabVisible(paginas->indexOf(abas.TabSheetViagem), false);
+  abas.Q_RomaneioAfterScroll();
+  EXPECT_FALSE(abas.cte.ServeRomaneio);
+  EXPECT_FALSE(viagemVisivel());
+}
+
+// "Comprovante" over load list 4200: invoices in typing are named and nothing prints; once
+// authorised the dialog's stub list shows one stub per invoice.
+TEST_F(GerenciadorCTe, RelacaoDeCanhotos) {
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T'");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  AbreSimulado();
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  const auto marca = [this] {
+    data::Query& q = tela->Q_Romaneio;
+    q.Close();
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int id = q.FieldByName("ID_NOTA_FISCAL").AsInteger();
+      q.Edit();
+      q.FieldByName("SEL").SetValue(Variant(id == 4201 || id == 4202 ? 1 : 0));
+      q.Post();
+    }
+  };
+  marca();
+  btnComprovanteClick(*tela);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Os Documentos 4201, 4202 não serão impressos pois não se encontram Autorizados, "
+            "Cancelados ou Denegados!");
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN "
+      "(4201, 4202)");
+  marca();
+  std::string paginas;
+  ui::ModalRunner modal;
+  modal
+      .Then([](QWidget* janela) {
+        auto* d = dynamic_cast<TF_eDoc_Impressao_Comprovantes*>(janela);
+        ASSERT_NE(d, nullptr);
+        d->cbxComprovanteEntrega->setChecked(false);
+        d->cbxRelacaoCanhotos->setChecked(true);
+        d->Confirma(true);
+      })
+      .Then([&paginas](QWidget* janela) {
+        paginas = janela->windowTitle().toStdString();
+        ui::CloseWindow(janela);
+      });
+  btnComprovanteClick(*tela);
+  EXPECT_TRUE(modal.Done());
+  EXPECT_EQ(paginas, "Relação de Canhotos");
+
+  edoc::RelacaoCanhotos canhotos(*base.Conn);
+  std::vector<std::string> linhas;
+  modal.SetFallback([&](QWidget* janela) {
+    ASSERT_EQ(canhotos.Relatorio.PageCount(), 1);
+    std::istringstream texto(canhotos.Relatorio.Pages()[0].Text());
+    for (std::string l; std::getline(texto, l);) linhas.push_back(l);
+    ui::CloseWindow(janela);
+  });
+  EXPECT_TRUE(canhotos.Imprime(true));
+  EXPECT_EQ(linhas, LinhasGolden("canhotos_4200.txt"));
+  LimpaClausulaIn(*base.Conn, 13);
+  EXPECT_FALSE(canhotos.Imprime(true));
+}
+
+// Invoice 4201 with 27 items in pages of 13: three pages, the totals, titles and receipt only on
+// the third (the hand-written page), the filler on the others; 4202 follows on a page of its
+// own with its own totals.
+TEST_F(GerenciadorCTe, ComprovanteDeEntregaPorPaginas) {
+  db::Connection& conn = *base.Conn;
+  conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4201");
+  for (int i = 1; i <= 27; ++i)
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+        "CODIGO_PRODUTO, DESCRICAO, UNIDADE, QUANTIDADE, QUANTIDADE_VOLUMES, VALOR_UNITARIO) "
+        "VALUES (:ID, 4201, :N, :C, :D, :U, :Q, :V, 10)",
+        {Variant(990000 + i), Variant(i), Variant("P" + std::to_string(i)),
+         Variant((i < 10 ? "ITEM 0" : "ITEM ") + std::to_string(i)), Variant(i % 2 ? "KG" : "CX"),
+         Variant(i), i % 2 ? Variant() : Variant(2)});
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES "
+      "(9602, 1, 4201, '4201/1', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+      "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 1000)");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9602, 9602, 4201)");
+  LimpaClausulaIn(conn, 1);
+  InsereClausulaIn(conn, 1, Variant(4202));
+  InsereClausulaIn(conn, 1, Variant(4201));
+  edoc::ComprovanteEntrega comprovante(conn);
+  std::vector<std::string> paginas;
+  ui::ModalRunner modal;
+  modal.SetFallback([&](QWidget* janela) {
+    for (const print::ReportPage& p : comprovante.Relatorio.Pages()) paginas.push_back(p.Text());
+    ui::CloseWindow(janela);
+  });
+  EXPECT_TRUE(comprovante.Imprime(13, true));
+  ASSERT_EQ(paginas.size(), 4u);
+  const std::string continua = "Continua na próxima página";
+  for (int p = 0; p < 2; ++p) {
+    EXPECT_NE(paginas[p].find(continua), std::string::npos);
+    EXPECT_EQ(paginas[p].find("Itens: "), std::string::npos);
+    EXPECT_EQ(paginas[p].find("Recebemos de"), std::string::npos);
+  }
+  EXPECT_NE(paginas[0].find("ITEM 01\n"), std::string::npos);
+  EXPECT_NE(paginas[0].find("ITEM 13\n"), std::string::npos);
+  EXPECT_EQ(paginas[0].find("ITEM 14\n"), std::string::npos);
+  EXPECT_NE(paginas[1].find("ITEM 14\n"), std::string::npos);
+  EXPECT_NE(paginas[1].find("ITEM 26\n"), std::string::npos);
+  std::vector<std::string> terceira;
+  std::istringstream texto(paginas[2]);
+  for (std::string l; std::getline(texto, l);) terceira.push_back(l);
+  EXPECT_EQ(terceira, LinhasGolden("comprovante_4201_p3.txt"));
+  EXPECT_NE(paginas[3].find("Itens: 1\n"), std::string::npos);
+  EXPECT_NE(paginas[3].find("Recebemos de JOSE CARLOS PEREIRA (52998224725) a importância de R$ "
+                            "312,00\n"),
+            std::string::npos);
+  EXPECT_EQ(paginas[3].find(continua), std::string::npos);
+  LimpaClausulaIn(conn, 1);
+  EXPECT_FALSE(comprovante.Imprime(13, true));
 }
 
 // Without the component the send ends before any CT-e is touched.

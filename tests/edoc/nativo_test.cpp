@@ -267,15 +267,6 @@ TEST_F(Nativo, ExportacaoDoXmlArmazenado) {
 }
 
 // The bytes of the attachment `nome` of a multipart message (its base64 lines decoded).
-std::string Anexo(const std::string& mensagem, const std::string& nome) {
-  const size_t cabecalho = mensagem.find("filename=\"" + nome + "\"");
-  if (cabecalho == std::string::npos) return {};
-  const size_t inicio = mensagem.find("\r\n\r\n", cabecalho) + 4;
-  const size_t fim = mensagem.find("\r\n--", inicio);
-  return QByteArray::fromBase64(QByteArray::fromStdString(mensagem.substr(inicio, fim - inicio)))
-      .toStdString();
-}
-
 // After the send the authorised note goes to each billing address of its recipient without
 // log lines, the denied one to nobody; the manual e-mail logs its steps, and a recipient
 // without a billing address is told in red.
