@@ -371,4 +371,17 @@ void TF_NFe::gerarNFe(TNronf& nronf, int count, const std::string& tpnf, double 
     AbreEndereco(EnderecoAplicacaoNFe(r.Parametros));
 }
 
+void GeraNFeNotas(db::Connection& conn, const std::vector<double>& notas, const std::string& tpnf,
+                  double nfini, int funcaoEmissor, QWidget* owner) {
+  TNronf nronf{};
+  if (notas.size() > nronf.size())
+    throw Exception("Selecione no máximo " + std::to_string(nronf.size()) +
+                    " notas para gerar as NF-e.");
+  std::transform(notas.begin(), notas.end(), nronf.begin(),
+                 [](double n) { return static_cast<int>(n); });
+  TF_NFe F_NFe(conn, owner);
+  F_NFe.show();
+  F_NFe.gerarNFe(nronf, static_cast<int>(notas.size()), tpnf, nfini, funcaoEmissor);
+}
+
 }  // namespace kapro

@@ -123,4 +123,9 @@ class TF_NFe : public ui::Form {
   db::Connection& conn_;
 };
 
+// The callers' run: TF_NFe owned by `owner`, shown, `gerarNFe` over `notas` and released. More
+// invoices than TNronf holds raise Exception before anything is exported.
+void GeraNFeNotas(db::Connection& conn, const std::vector<double>& notas, const std::string& tpnf,
+                  double nfini, int funcaoEmissor, QWidget* owner);
+
 }  // namespace kapro

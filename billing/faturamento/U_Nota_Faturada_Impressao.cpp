@@ -350,16 +350,7 @@ double TF_Nota_Faturada::SugereNumeroNota() {
 }
 
 void TF_Nota_Faturada::GeraNFe(const std::vector<double>& notas, double nfini) {
-  // The e-document services build the NF-e texts; until they do, a stand-in holds the call.
-  TF_TelaSubstituta F_NFe("F_NFe", "NF-e", "geração das NF-e", this);
-  std::string lista;
-  for (double n : notas) lista += (lista.empty() ? "" : ",") + FormatFloat("0", n);
-  F_NFe.Recebido("nronf", lista);
-  F_NFe.Recebido("qtde", std::to_string(notas.size()));
-  F_NFe.Recebido("tpnf", "F");
-  F_NFe.Recebido("nfini", FormatFloat("0", nfini));
-  F_NFe.Recebido("funcaoEmissor", "1");
-  F_NFe.ShowModal();
+  ExportaNFe(conn_, notas, "F", nfini, 1, this);
 }
 
 void TF_Nota_Faturada::ImprimeDocumentos() {

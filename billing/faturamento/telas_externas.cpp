@@ -80,6 +80,10 @@ PostReclassificacao& Reclassificacao() {
   static PostReclassificacao post;
   return post;
 }
+ExportacaoTextoNFe& ExportacaoTexto() {
+  static ExportacaoTextoNFe exportacao;
+  return exportacao;
+}
 
 }  // namespace
 
@@ -117,6 +121,28 @@ std::string Post_Reclassificacao(const std::string& AId_Reclassificacao,
 PostReclassificacao DefineReclassificacao(PostReclassificacao post) {
   std::swap(Reclassificacao(), post);
   return post;
+}
+
+void ExportaNFe(db::Connection& conn, const std::vector<double>& notas, const std::string& tpnf,
+                double nfini, int funcaoEmissor, QWidget* owner) {
+  if (ExportacaoTexto()) {
+    ExportacaoTexto()(conn, notas, tpnf, nfini, funcaoEmissor, owner);
+    return;
+  }
+  TF_TelaSubstituta F_NFe("F_NFe", "NF-e", "geração das NF-e", owner);
+  std::string lista;
+  for (double n : notas) lista += (lista.empty() ? "" : ",") + FormatFloat("0", n);
+  F_NFe.Recebido("nronf", lista);
+  F_NFe.Recebido("qtde", std::to_string(notas.size()));
+  F_NFe.Recebido("tpnf", tpnf);
+  F_NFe.Recebido("nfini", FormatFloat("0", nfini));
+  F_NFe.Recebido("funcaoEmissor", std::to_string(funcaoEmissor));
+  F_NFe.ShowModal();
+}
+
+ExportacaoTextoNFe DefineExportacaoNFe(ExportacaoTextoNFe exportacao) {
+  std::swap(ExportacaoTexto(), exportacao);
+  return exportacao;
 }
 
 TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* owner)

@@ -73,6 +73,16 @@ std::string Post_Reclassificacao(const std::string& AId_Reclassificacao,
                                  const std::string& AJsonRetorno);
 PostReclassificacao DefineReclassificacao(PostReclassificacao post);
 
+// The NF-e text export of `notas` (invoice kind `tpnf`), with the list's form as owner. Until
+// the e-document services put theirs in place, a stand-in lists what it was handed; the setter
+// returns the one before (an empty function restores the stand-in).
+using ExportacaoTextoNFe =
+    std::function<void(db::Connection&, const std::vector<double>& notas, const std::string& tpnf,
+                       double nfini, int funcaoEmissor, QWidget* owner)>;
+void ExportaNFe(db::Connection& conn, const std::vector<double>& notas, const std::string& tpnf,
+                double nfini, int funcaoEmissor, QWidget* owner);
+ExportacaoTextoNFe DefineExportacaoNFe(ExportacaoTextoNFe exportacao);
+
 // Trip monitoring and the CT-e platform of one load list.
 class TF_IntegracaoMonitoramentoViagens : public TF_TelaSubstituta {
  public:

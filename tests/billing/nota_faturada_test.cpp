@@ -3,7 +3,11 @@
 // refusals, a row without number removed) and the billing form holding the list.
 #include <gtest/gtest.h>
 
+#include <QTableWidget>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 
 #include "billing/faturamento/U_Faturamento.h"
@@ -24,6 +28,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "prints/outgoing/chamador.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "servicos/U_NFe.h"
 #include "tests/billing/mesa_demo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
@@ -899,6 +904,48 @@ TEST_F(ImpressaoNotas, DocumentsWithoutFiscalValidityPrintAsAReport) {
   EXPECT_EQ(Nota(340401), "I/9001");
   EXPECT_EQ(Nota(340402), "I/9002");
   EXPECT_TRUE(chamadasImpressao.empty());
+}
+
+// With the e-document services' export in place, "&Nota Fiscal" on an NF-e installation runs it
+// over the selected invoices of kind "F" (left under list key 1); the demo's invoices lack the
+// customer's entity, the postal codes and the tax lines the export needs, so the run names both as
+// not exported and writes no file. No pre-printed routine runs.
+TEST_F(ImpressaoNotas, NfeInstallationRunsTheExportOverTheSelectedInvoices) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 0");
+  Exec(
+      "UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1, "
+      "TIPO_EMISSOR = 2, IMPRIME_DANFE_CONFERENCIA = 0, PASTA_DESTINO_NFE = '" +
+      pasta_.string() + "'");
+  const ExportacaoTextoNFe antes = DefineExportacaoNFe(&GeraNFeNotas);
+  TF_Nota_Faturada& f = Abre(3404);
+  f.DBGrid1->selectAll();
+  std::vector<std::string> naoGeradas;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    if (auto* m = dynamic_cast<TF_NFe_Msg*>(w)) {
+      for (int i = 0; i < m->StringGrid1->rowCount(); ++i)
+        naoGeradas.push_back(m->StringGrid1->item(i, 0)->text().toStdString());
+    }
+    ui::CloseWindow(w);
+  });
+  f.b_imprime_notaClick();
+  DefineExportacaoNFe(antes);
+  EXPECT_EQ(naoGeradas, (std::vector<std::string>{"Nota: 000009001", "Nota: 000009002"}));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO IN "
+                   "(340401, 340402)"),
+            2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE"), 0);
+  EXPECT_TRUE(std::none_of(std::filesystem::directory_iterator(pasta_),
+                           std::filesystem::directory_iterator(),
+                           [](const auto& e) { return e.path().extension() == ".txt"; }));
+  EXPECT_TRUE(chamadasImpressao.empty());
+}
+
+// More invoices than one run holds are refused before anything is exported.
+TEST_F(ImpressaoNotas, NfeRunRefusesMoreInvoicesThanItHolds) {
+  const std::vector<double> notas(201, 340401);
+  EXPECT_THROW(GeraNFeNotas(*conn_, notas, "F", -1, 1, nullptr), Exception);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE"), 0);
 }
 
 // The detail of an invoice of an ordinary load list: items, number and freight locked; volumes,
