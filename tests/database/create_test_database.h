@@ -17,6 +17,7 @@
 #include "core/datetime.h"
 #include "core/exceptions.h"
 #include "database/loader.h"
+#include "platform/db/auth.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::database::testing {
@@ -83,6 +84,15 @@ inline void CreateServerTestDatabase(const std::string& target, const CreateOpti
   const std::string name = db::testing::ServerDatabase(target);
   admin->ExecSQL("DROP DATABASE " + name + " WITH (FORCE)");
   admin->ExecSQL("CREATE DATABASE " + name + " TEMPLATE " + model);
+  // The roles are the cluster's, and another model or test may have given them other passwords
+  // since: they are given this database's again, as the loader does.
+  if (options.RolePassword.empty() && options.DemoPassword.empty()) return;
+  params.Database = target;
+  auto conn = db::Connection::Open(params);
+  db::Transaction tx(*conn);
+  if (!options.RolePassword.empty()) db::SaveRole(*conn, "KAPRO_USER", options.RolePassword);
+  if (!options.DemoPassword.empty()) db::SaveUser(*conn, options.DemoUser, 1, options.DemoPassword);
+  tx.Commit();
 }
 
 inline void CreateTestDatabase(const std::string& path, const CreateOptions& options = {}) {
