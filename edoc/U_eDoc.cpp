@@ -221,10 +221,12 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
       Q_NFeSelecionada(&conn),
       Q_Parametros(&conn),
       Q_ParametrosVendas(&conn),
+      Q_NFSe(&conn),
       DS_NFe(&Q_NFe),
       DS_Romaneio(&Q_Romaneio),
       DS_OrdemCompra(&Q_OrdemCompra),
       DS_NotasDestinadas(&Q_NotasDestinadas),
+      DS_NFSe(&Q_NFSe),
       Q_Observacoes(&conn),
       DS_Observacoes(&Q_Observacoes) {
   setObjectName("F_eDoc");
@@ -257,6 +259,10 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   Q_OrdemCompra.AfterOpen = formatos;
   Q_NotasDestinadas.AfterOpen = formatos;
   OnShow = [this] { FormShow(); };
+  OnCloseQuery = [this](bool&) {
+    if (preferencias_) preferencias_->gravarPreferenciasImpressao();
+  };
+  OnClose = [this](ui::CloseAction&) { LimpaLog(); };
   MontaTela();
 }
 
@@ -268,6 +274,8 @@ TF_eDoc::~TF_eDoc() {
 void TF_eDoc::MontaTela() {
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TabSheetNFe = PageControl1->AddPage("TabSheetNFe", "NFe");
+  TabSheetNFSe = PageControl1->AddPage("TabSheetNFSe", "NFSe");
+  MontaAbaNFSe();
   TabSheetRomaneio = PageControl1->AddPage("TabSheetRomaneio", "Romaneio");
   TabSheetOrdemCompra = PageControl1->AddPage("TabSheetOrdemCompra", "Ordem de Compra");
   TabSheetDFe = PageControl1->AddPage("TabSheetDFe", " DFe ");
@@ -449,12 +457,21 @@ void TF_eDoc::MontaTela() {
       new ui::ComboBox("ComboBoxMotivoContingencia", GroupBoxMotivoContingencia);
   ui::Lay(GroupBoxMotivoContingencia, ui::Column({ui::Grow(ComboBoxMotivoContingencia)}));
   GroupBoxMotivoContingencia->setVisible(false);
+  CheckUtilizaImpressaoEdoc = new QCheckBox("Utilizar Gerenciador eDoc", GroupBoxEdoc);
+  CheckUtilizaImpressaoEdoc->setObjectName("CheckUtilizaImpressaoEdoc");
+  ComboBoxImpressoras = new ui::ComboBox("ComboBoxImpressoras", GroupBoxEdoc);
+  ComboBoxImpressoras->setVisible(false);
+  QObject::connect(CheckUtilizaImpressaoEdoc, &QCheckBox::clicked, [this] {
+    if (preferencias_) preferencias_->CheckUtilizaImpressaoEdocClick();
+  });
   ui::Lay(GroupBoxEdoc,
           ui::Column({ui::Fields({{"LabelAmbiente", "Ambiente", {ui::Grow(lblAmbiente)}},
                                   {"LabelModo", "Modo", {ui::Grow(comboModo)}},
                                   {"LabelSefaz", "Situação SEFAZ", {ui::Grow(lblSefaz)}},
                                   {"LabelScan", "Situação SCAN", {ui::Grow(lblScan)}}}),
-                      btnAtualiza, GroupBoxMotivoContingencia, ui::Stretch()}));
+                      btnAtualiza, GroupBoxMotivoContingencia,
+                      ui::Row({CheckUtilizaImpressaoEdoc, ui::Grow(ComboBoxImpressoras)}),
+                      ui::Stretch()}));
 
   pnlAlerta = new ui::Panel("pnlAlerta", Panel1);
   lblTextoDocumentosPendentes =
@@ -514,7 +531,8 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
 }
 
 void TF_eDoc::MostraAba(ui::TabSheet* aba) {
-  for (ui::TabSheet* t : {TabSheetNFe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe}) {
+  for (ui::TabSheet* t :
+       {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe}) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
@@ -536,6 +554,7 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   Q_Romaneio.Close();
   Q_OrdemCompra.Close();
   Q_NotasDestinadas.Close();
+  Q_NFSe.Close();
 }
 
 bool TF_eDoc::DocumentoDestinado() {
@@ -667,9 +686,6 @@ void TF_eDoc::gerenciarMDFe() {
 void TF_eDoc::gerenciarViagem() {
   Aviso("O gerenciamento de viagens ainda não está disponível neste sistema.");
 }
-void TF_eDoc::gerenciarNFSe(int) {
-  Aviso("O gerenciamento de NFS-e ainda não está disponível neste sistema.");
-}
 bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
   BtnCertificados->setVisible(false);
   MostraAba(TabSheetOrdemCompra);
@@ -703,6 +719,7 @@ void TF_eDoc::fncSetIdentificador(const std::string& p) {
 void TF_eDoc::fncSetEmitenteCTe(double) {}
 
 data::Query& TF_eDoc::selecionarNFe() {
+  if (abaNFSeAtiva()) return selecionarNFSe();
   LimpaClausulaIn(conn_, 1);
   LimpaClausulaIn(conn_, 10);
   if (Q_NFe.Active() && !Q_NFe.IsEmpty()) {
@@ -796,7 +813,7 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe})
     if (q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
@@ -1170,7 +1187,10 @@ void TF_eDoc::btnEnviaClick() {
   }
   habilitaBotoes(false, false);
   try {
-    gerenciaEnvioNFe(selecionarNFe());
+    if (abaNFSeAtiva())
+      gerenciaEnvioNFSe(selecionarNFe());
+    else
+      gerenciaEnvioNFe(selecionarNFe());
   } catch (...) {
     habilitaBotoes(true, false);
     throw;
@@ -1190,7 +1210,10 @@ void TF_eDoc::btnResolveClick() {
   }
   habilitaBotoes(false, false);
   try {
-    resolverNFeFacade(selecionarNFe());
+    if (abaNFSeAtiva())
+      gerenciaResolucaoNFSe(selecionarNFe());
+    else
+      resolverNFeFacade(selecionarNFe());
   } catch (...) {
     habilitaBotoes(true, false);
     throw;
@@ -1777,7 +1800,10 @@ std::string TF_eDoc::obterXmlCancelamentoNFe(const std::string& chave) {
 
 void TF_eDoc::btnAtualizaClick() {
   try {
-    atualizarStatusServico();
+    if (abaNFSeAtiva())
+      consultarStatusNFSe();
+    else
+      atualizarStatusServico();
   } catch (const std::exception& e) {
     exibirLog(e.what(), kCorVermelho);
   }
@@ -1886,6 +1912,7 @@ void TF_eDoc::alterarModoNFe(const std::string& modo) {
 void TF_eDoc::FormShow() {
   pnlAlerta->setVisible(false);
   pnlAlerta->setEnabled(false);
+  carregarPreferenciasImpressao();
   if (DocumentoDestinado()) {
     GroupBoxEdoc->setVisible(false);
     return;
@@ -1899,6 +1926,18 @@ void TF_eDoc::FormShow() {
     exibirLog(e.what(), kCorVermelho);
     btnAtualiza->setEnabled(true);
   }
+}
+
+void TF_eDoc::carregarPreferenciasImpressao() {
+  if (!Q_Parametros.Active()) AbreParametros();
+  preferencias_ = std::make_unique<TPreferenciasImpressaoEdoc>(
+      conn_, *CheckUtilizaImpressaoEdoc, *ComboBoxImpressoras,
+      Q_Parametros.IsEmpty() ? std::string() : Texto(Q_Parametros.FieldByName("IMPRESSORAS_EDOC")));
+  preferencias_->carregarPreferenciasImpressao();
+}
+
+std::string TF_eDoc::impressoraServidor() const {
+  return preferencias_ ? preferencias_->impressoraEscolhida() : std::string();
 }
 
 void TF_eDoc::HabilitarControleContingenciaEPEC(bool habilitar) {
@@ -2152,6 +2191,13 @@ void TF_eDoc::verificaSelecaoReenviarEmail(data::Query& q) {
 
 void TF_eDoc::btnReenviaEmailClick() {
   data::Query& q = selecionarNFe();
+  if (abaNFSeAtiva()) {
+    try {
+      gerenciaReenvioemailsNFSe(q);
+    } catch (const EAbort&) {
+    }
+    return;
+  }
   try {
     verificaSelecaoReenviarEmail(q);
   } catch (const EAbort&) {
