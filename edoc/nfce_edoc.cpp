@@ -767,12 +767,21 @@ TStatusNFCe TNFCeEdoc::ValidarStatusNFCe(const std::string& retorno) {
   return s;
 }
 
-TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
+TStatusNFCe TNFCeEdoc::ConsultaStatus(const std::string& raiz, QTextEdit* mmFita,
+                                      bool validaExcecao) {
   Log("Consultando Status do Serviço...", mmFita, 0);
-  const std::string resposta = cliente_.Get("/ManagerAPIWeb/nfce/status");
-  const TStatusNFCe s = ValidarStatusNFCe(resposta);
+  const std::string resposta = cliente_.Get(raiz + "status");
   Log("   " + resposta, mmFita, 0);
-  return s;
+  if (validaExcecao) edoc::validaException(resposta, cliente_.Delimitador());
+  return ValidarStatusNFCe(resposta);
+}
+
+TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
+  return ConsultaStatus(Raiz(TTipoEnvioNFCe::teNFCE), mmFita, false);
+}
+
+TStatusNFCe TNFCeEdoc::ConsultarStatusNFe(QTextEdit* mmFita) {
+  return ConsultaStatus(Raiz(TTipoEnvioNFCe::TeNFE), mmFita, true);
 }
 
 void TNFCeEdoc::DescartarNFCe(double id_cupom, const std::string& chave_Acesso, QTextEdit* mmFita,
@@ -868,6 +877,13 @@ void TNFCeEdoc::ImprimirNFCe(const std::string& chave_acesso, QTextEdit* mmFita)
       ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::teNFCE, "R");
   edoc::validaException(resposta, cliente_.Delimitador());
   Log("   " + resposta, mmFita, 0);
+  Log(kTracos, mmFita, 0);
+}
+
+void TNFCeEdoc::PreviewNFCe(const std::string& chave_acesso, QTextEdit* mmFita) {
+  Log(kTracos, mmFita, 0);
+  Log("  Gerando PDF...", mmFita, 0);
+  ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::TeNFE, "");
   Log(kTracos, mmFita, 0);
 }
 

@@ -157,6 +157,29 @@ TEST_F(Nfce, SentPrintedAsSecondCopyCancelledAndVoided) {
   }
 }
 
+// The preview: the PDF the server's NF-e print makes of the key, fetched and opened here; the
+// NF-e service's status read from its text.
+TEST_F(Nfce, PreviewAndTheNFeServiceStatus) {
+  const std::string chave = Chave(88002);
+  ASSERT_TRUE(nfce.EnviarNFCe(88002, &fita, TFormaEmissao{}));
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs escopo{dialogs};
+  servidor.LimpaPedidos();
+  nfce.PreviewNFCe(chave, &fita);
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(dialogs.opened[0].ends_with(chave + ".pdf")) << dialogs.opened[0];
+  EXPECT_TRUE(ReadFileBytes(dialogs.opened[0]).starts_with("%PDF-"));
+  EXPECT_EQ(servidor.Pedidos().front().Caminho, "/ManagerAPIWeb/nfe/imprime");
+  EXPECT_TRUE(servidor.Impressoes().back().Pdf);
+  EXPECT_NE(Fita().find("  Gerando PDF..."), std::string::npos);
+
+  const TStatusNFCe s = nfce.ConsultarStatusNFe(&fita);
+  EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfe/status");
+  EXPECT_EQ(s.Ambiente, "=Homologação");  // the sign kept
+  EXPECT_EQ(s.SitSefaz, "Serviço em Operação");
+  EXPECT_NE(Fita().find("   [Status]"), std::string::npos);
+}
+
 // The authorised XML kept as the key's file and shown on request; the company's contingency
 // reasons offered with none chosen.
 TEST_F(Nfce, XmlOfAnAuthorisedCouponAndTheContingencyReasons) {
