@@ -61,10 +61,21 @@ const char* const kSqlItens =
     "PR.ID_CLASSIFICACAO_FISCAL WHERE I.ID_CUPOM = :ID_CUPOM "
     "ORDER BY I.SEQUENCIAL_INS, I.ID_CUPOM_ITEM";
 
+// The coupon's payments: the terminal's card sales not cancelled, and the typed ones; the
+// operator by its id, else by the terminal's network and card administrator.
 const char* const kSqlPagamentos =
-    "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, R.VALOR FROM KAPRO_PDV.CUPOM_RECEBIMENTO R "
+    "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, R.VALOR, R.ORIGEM, R.TIPO_PAGAMENTO, "
+    "R.CODIGO_AUTORIZACAO, R.NOME_ADMINISTRADORA, COALESCE(O.DESCRICAO, OR2.DESCRICAO) "
+    "OPERADORA, COALESCE(O.CNPJ, OR2.CNPJ) CNPJ_OPERADORA FROM KAPRO_PDV.CUPOM_RECEBIMENTO R "
     "JOIN KAPRO_PDV.FORMA_PAGAMENTO F ON F.ID_FORMA_PAGAMENTO = R.ID_FORMA_PAGAMENTO "
-    "WHERE R.ID_CUPOM = :ID_CUPOM ORDER BY R.ID_CUPOM_RECEBIMENTO";
+    "LEFT JOIN KAPRO_PDV.OPERADORA_CARTAO O ON O.ID_OPERADORA_CARTAO = R.ID_OPERADORA_CARTAO "
+    "LEFT JOIN KAPRO_PDV.OPERADORA_CARTAO OR2 ON R.ID_OPERADORA_CARTAO IS NULL AND OR2.REDE = "
+    "R.REDE AND UPPER(OR2.DESCRICAO) = UPPER(R.NOME_ADMINISTRADORA) "
+    "WHERE R.ID_CUPOM = :ID_CUPOM AND (NVL(R.ORIGEM, 'M') <> 'T' OR (EXISTS (SELECT 1 FROM "
+    "KAPRO_PDV.CUPOM_RECEBIMENTO_TEF T WHERE T.ID_CUPOM_RECEBIMENTO = R.ID_CUPOM_RECEBIMENTO AND "
+    "T.TIPO_OPERACAO = 'CRT') AND NOT EXISTS (SELECT 1 FROM KAPRO_PDV.CUPOM_RECEBIMENTO_TEF T "
+    "WHERE T.ID_CUPOM_RECEBIMENTO = R.ID_CUPOM_RECEBIMENTO AND T.TIPO_OPERACAO = 'CNC'))) "
+    "ORDER BY R.ID_CUPOM_RECEBIMENTO";
 
 std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
@@ -336,16 +347,36 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   pagamentos.Open();
   const double troco = Numero(c.FieldByName("VALOR_TROCO").Value());
   for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next()) {
-    const std::string codigo = Texto(pagamentos.FieldByName("CODIGO_FORMA_PGTO_SEFAZ").Value());
+    const auto pagamento = [&pagamentos](const char* nome) {
+      return edoc::Trim(Texto(pagamentos.FieldByName(nome).Value()));
+    };
+    const std::string codigo = pagamento("CODIGO_FORMA_PGTO_SEFAZ");
     const double valor = Numero(pagamentos.FieldByName("VALOR").Value());
     const bool dinheiro = codigo == "01";
+    const bool terminal = pagamento("ORIGEM") == "T";
+    // Typed payments name their card only for payment type 3.
+    const bool cartao = terminal || pagamento("TIPO_PAGAMENTO") == "3";
+    const auto seCartao = [cartao](const std::string& v) {
+      return cartao && !v.empty() ? std::optional(v) : std::nullopt;
+    };
+    const std::string operadora = pagamento("OPERADORA");
+    std::optional<std::string> integracao;
+    if (terminal)
+      integracao = "1";
+    else if (codigo == "03" || codigo == "04")
+      integracao = "2";
     linhas.push_back("INCLUIRPARTE=YA");
     GerarTags(
         linhas,
         {{"tPag_YA02", codigo},
          {"vPag_YA03", Decimal(dinheiro ? valor + troco : valor, 2)},
-         {"tpIntegra_YA04a",
-          codigo == "03" || codigo == "04" ? std::optional<std::string>("2") : std::nullopt},
+         {"tpIntegra_YA04a", integracao},
+         {"CNPJ_YA05", seCartao(SoNumeros(pagamento("CNPJ_OPERADORA")))},
+         {"tBand_YA06", cartao
+                            ? std::optional(TNFCeEdoc::BandeiraCartao(
+                                  operadora.empty() ? pagamento("NOME_ADMINISTRADORA") : operadora))
+                            : std::nullopt},
+         {"cAut_YA07", seCartao(pagamento("CODIGO_AUTORIZACAO"))},
          {"vTroco_YA09", dinheiro && troco > 0 ? std::optional(Decimal(troco, 2)) : std::nullopt}});
     linhas.push_back("SALVARPARTE=YA");
   }
@@ -765,6 +796,53 @@ TStatusNFCe TNFCeEdoc::ValidarStatusNFCe(const std::string& retorno) {
   s.SitScan = entre("SCAN=", 8, "NORMAL=");
   s.SitSefaz = entre("NORMAL=", 10, "[Estatística]");
   return s;
+}
+
+std::string TNFCeEdoc::BandeiraCartao(const std::string& nome) {
+  // The brands in the layout's order, each as the words that must appear in that order.
+  static const std::vector<std::pair<std::vector<std::string>, const char*>> kBandeiras = {
+      {{"VISA"}, "01"},
+      {{"MASTERCARD"}, "02"},
+      {{"AMERICAN", "EXPRESS"}, "03"},
+      {{"SOROCRED"}, "04"},
+      {{"DINERS", "CLUB"}, "05"},
+      {{"ELO"}, "06"},
+      {{"HIPERCARD"}, "07"},
+      {{"AURA"}, "08"},
+      {{"CABAL"}, "09"},
+      {{"ALELO"}, "10"},
+      {{"BANES CARD"}, "11"},
+      {{"CALCARD"}, "12"},
+      {{"CREDZ"}, "13"},
+      {{"DISCOVER"}, "14"},
+      {{"GOODCARD"}, "15"},
+      {{"GREENCARD"}, "16"},
+      {{"HIPER"}, "17"},
+      {{"JCB"}, "18"},
+      {{"MAIS"}, "19"},
+      {{"MAXVAN"}, "20"},
+      {{"POLICARD"}, "21"},
+      {{"REDECOMPRAS"}, "22"},
+      {{"SODEXO"}, "23"},
+      {{"VALECARD"}, "24"},
+      {{"VEROCHEQUE"}, "25"},
+      {{"VR"}, "26"},
+      {{"TICKET"}, "27"}};
+  const std::string texto = edoc::Maiusculas(nome);
+  for (const auto& [partes, codigo] : kBandeiras) {
+    size_t desde = 0;
+    bool achou = true;
+    for (const std::string& parte : partes) {
+      const size_t onde = texto.find(parte, desde);
+      if (onde == std::string::npos) {
+        achou = false;
+        break;
+      }
+      desde = onde + parte.size();
+    }
+    if (achou) return codigo;
+  }
+  return "99";
 }
 
 TStatusNFCe TNFCeEdoc::ConsultaStatus(const std::string& raiz, QTextEdit* mmFita,

@@ -79,6 +79,8 @@ class TNFCeEdoc {
   // The company's contingency reasons, none selected.
   void CarregarMotivosContingenciaNFCe(QComboBox& Combo);
   static TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
+  // The card brand code of an operator's or card administrator's name ("99": none).
+  static std::string BandeiraCartao(const std::string& nome);
   TStatusNFCe ConsultarStatusNFCe(QTextEdit* mmFita);
   // The NF-e service's status; an exception answer raises (after it is logged).
   TStatusNFCe ConsultarStatusNFe(QTextEdit* mmFita);

@@ -157,6 +157,66 @@ TEST_F(Nfce, SentPrintedAsSecondCopyCancelledAndVoided) {
   }
 }
 
+// The payment groups: cash with its change; a terminal card sale with its operator's tax
+// number, brand and authorisation (a sale the terminal cancelled is left out); a typed card
+// payment whose operator is found by network and administrator.
+TEST_F(Nfce, CardPaymentsNameOperatorBrandAndAuthorisation) {
+  for (const std::string& sql : std::vector<std::string>{
+           "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
+           "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8862, 'CARTAO CREDITO', '03')",
+           "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
+           "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8863, 'CARTAO DEBITO', '04')",
+           "INSERT INTO KAPRO_PDV.OPERADORA_CARTAO (ID_OPERADORA_CARTAO, DESCRICAO, REDE, CNPJ) "
+           "VALUES (8871, 'CIELO MASTERCARD', 'CIELO', '01027058000191')",
+           "INSERT INTO KAPRO_PDV.OPERADORA_CARTAO (ID_OPERADORA_CARTAO, DESCRICAO, REDE, CNPJ) "
+           "VALUES (8872, 'ELO DEBITO', 'REDE', '01425787000104')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+           "ID_FORMA_PAGAMENTO, VALOR, ORIGEM, ID_OPERADORA_CARTAO, CODIGO_AUTORIZACAO) VALUES "
+           "(880031, 88003, 8862, 20, 'T', 8871, 'A1B2C3')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+           "ID_FORMA_PAGAMENTO, VALOR, ORIGEM, ID_OPERADORA_CARTAO, CODIGO_AUTORIZACAO) VALUES "
+           "(880032, 88003, 8862, 20, 'T', 8871, 'X9')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+           "ID_FORMA_PAGAMENTO, VALOR, ORIGEM, TIPO_PAGAMENTO, REDE, NOME_ADMINISTRADORA, "
+           "CODIGO_AUTORIZACAO) VALUES (880033, 88003, 8863, 10, 'M', 3, 'REDE', 'Elo Debito', "
+           "'998877')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO_TEF (ID_CUPOM_RECEBIMENTO_TEF, "
+           "ID_CUPOM_RECEBIMENTO, TIPO_OPERACAO) VALUES (1, 880031, 'CRT')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO_TEF (ID_CUPOM_RECEBIMENTO_TEF, "
+           "ID_CUPOM_RECEBIMENTO, TIPO_OPERACAO) VALUES (2, 880032, 'CRT')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO_TEF (ID_CUPOM_RECEBIMENTO_TEF, "
+           "ID_CUPOM_RECEBIMENTO, TIPO_OPERACAO) VALUES (3, 880032, 'CNC')"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  ASSERT_TRUE(nfce.EnviarNFCe(88003, &fita, TFormaEmissao{}));
+  const std::string tx2 = servidor.Tx2(Chave(88003));
+  const size_t inicio = tx2.find("INCLUIRPARTE=YA");
+  const size_t fim = tx2.rfind("SALVARPARTE=YA\r\n");
+  ASSERT_NE(fim, std::string::npos);
+  EXPECT_EQ(tx2.substr(inicio, fim + 16 - inicio),
+            "INCLUIRPARTE=YA\r\ntPag_YA02=01\r\nvPag_YA03=50.00\r\nvTroco_YA09=5.00\r\n"
+            "SALVARPARTE=YA\r\n"
+            "INCLUIRPARTE=YA\r\ntPag_YA02=03\r\nvPag_YA03=20.00\r\ntpIntegra_YA04a=1\r\n"
+            "CNPJ_YA05=01027058000191\r\ntBand_YA06=02\r\ncAut_YA07=A1B2C3\r\n"
+            "SALVARPARTE=YA\r\n"
+            "INCLUIRPARTE=YA\r\ntPag_YA02=04\r\nvPag_YA03=10.00\r\ntpIntegra_YA04a=2\r\n"
+            "CNPJ_YA05=01425787000104\r\ntBand_YA06=06\r\ncAut_YA07=998877\r\n"
+            "SALVARPARTE=YA\r\n");
+
+  // The brands in the layout's order, the first that matches.
+  const std::pair<const char*, const char*> bandeiras[] = {{"Visa Electron", "01"},
+                                                           {"AMERICAN EXPRESS", "03"},
+                                                           {"American Card Express", "03"},
+                                                           {"HIPERCARD BANCO", "07"},
+                                                           {"HIPER", "17"},
+                                                           {"DINERS", "99"},
+                                                           {"Ticket Alimentacao", "27"},
+                                                           {"VR BENEFICIOS", "26"},
+                                                           {"", "99"}};
+  for (const auto& [nome, codigo] : bandeiras)
+    EXPECT_EQ(TNFCeEdoc::BandeiraCartao(nome), codigo) << nome;
+}
+
 // The preview: the PDF the server's NF-e print makes of the key, fetched and opened here; the
 // NF-e service's status read from its text.
 TEST_F(Nfce, PreviewAndTheNFeServiceStatus) {
