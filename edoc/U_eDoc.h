@@ -358,6 +358,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
  private:
   void MontaTela();
   void MontaAbaNFSe();
+  // The send ("E") or the resolve ("R") of the marked NFS-e, after their check and the status.
+  void OperaNFSe(data::Query& selecao, const std::string& operacao);
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
   // The one tab shown (NF-e, load lists or purchase order), the lists closed.
   void MostraAba(ui::TabSheet* aba);

@@ -159,39 +159,36 @@ void TF_eDoc::consultarStatusNFSe() {
   habilitaBotoes(true, false);
 }
 
-void TF_eDoc::gerenciaEnvioNFSe(data::Query& selecao) {
+void TF_eDoc::OperaNFSe(data::Query& selecao, const std::string& operacao) {
   const std::vector<int64_t> notas = Notas(selecao);
   TNFSeEdoc nfse = OperacoesNFSe();
   try {
-    nfse.validaSelecaoNFe(notas, "E");
+    nfse.validaSelecaoNFe(notas, operacao);
   } catch (const std::exception& e) {
     Avisa(e.what());
     return;
   }
   consultarStatusNFSe();
   LimpaLog();
-  nfse.gerenciaEnvioNFSe(notas);
-  try {
-    gerenciarBoletosAposAutorizacao(selecao);
-  } catch (const std::exception& e) {
-    exibirLog(e.what(), kCorVermelho);
+  if (operacao == "R") {
+    nfse.gerenciaResolucaoNFSe(notas);
+  } else {
+    nfse.gerenciaEnvioNFSe(notas);
+    try {
+      gerenciarBoletosAposAutorizacao(selecao);
+    } catch (const std::exception& e) {
+      exibirLog(e.what(), kCorVermelho);
+    }
   }
   restaurarSelecao(selecao);
 }
 
+void TF_eDoc::gerenciaEnvioNFSe(data::Query& selecao) {
+  OperaNFSe(selecao, "E");
+}
+
 void TF_eDoc::gerenciaResolucaoNFSe(data::Query& selecao) {
-  const std::vector<int64_t> notas = Notas(selecao);
-  TNFSeEdoc nfse = OperacoesNFSe();
-  try {
-    nfse.validaSelecaoNFe(notas, "R");
-  } catch (const std::exception& e) {
-    Avisa(e.what());
-    return;
-  }
-  consultarStatusNFSe();
-  LimpaLog();
-  nfse.gerenciaResolucaoNFSe(notas);
-  restaurarSelecao(selecao);
+  OperaNFSe(selecao, "R");
 }
 
 void TF_eDoc::verificaSelecaoReenviarEmailNFSe(data::Query& selecao) {
