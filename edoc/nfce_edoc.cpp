@@ -11,6 +11,7 @@
 #include "core/textfile.h"
 #include "edoc/impressao_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe_partes.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 #include "platform/net/http.h"
@@ -45,9 +46,13 @@ const char* const kSqlCabecalho =
     "C.TIPO_EMISSAO_NFCE, C.CPF, C.EMAIL, C.VALOR_APROXIMADO_TRIBUTOS, C.VALOR_TOTAL_TRIBUTOS, "
     "C.VALOR_TROCO, TO_CHAR(C.DATA_EMISSAO, 'YYYY-MM-DD') || 'T' || TO_CHAR(C.DATA_EMISSAO, "
     "'HH24:MI:SS') DHEMI, E.RAZAO_SOCIAL, E.NOME_FANTASIA, E.CGC, E.ENDERECO, E.NUMERO, "
-    "E.BAIRRO, E.CIDADE, E.UF, E.CEP, E.INSCRICAO_ESTADUAL, CL.RAZAO_SOCIAL CLIENTE "
+    "E.BAIRRO, E.CIDADE, E.UF, E.CEP, E.INSCRICAO_ESTADUAL, CL.RAZAO_SOCIAL CLIENTE, "
+    "C.CODIGO_EMPRESA, NVL(CP.UTILIZA_INTERMEDIADOR, 0) UTILIZA_INTERMEDIADOR, "
+    "CP.CNPJ_INTERMEDIADOR, CP.IDENTIFICACAO_PERFIL "
     "FROM KAPRO_PDV.CUPOM C JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA "
     "LEFT JOIN KAPRO_PDV.CLIENTE CL ON CL.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
+    "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+    "C.SEQUENCIAL_CATEGORIA_PEDIDO "
     "WHERE C.ID_CUPOM = :ID_CUPOM";
 
 const char* const kSqlItens =
@@ -221,6 +226,17 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   if (chave.size() != 44)
     throw Exception("O cupom " + FloatToStr(idCupom) + " não tem chave de acesso.");
   const bool homologacao = ambiente_ == "2";
+  // The purchase intermediary counts only while technical note 2020.006 is in force (from
+  // 01/01/2021 on); its codes of payment 16 to 19 are refused before its date.
+  const std::string letraAmbiente = homologacao ? "H" : "P";
+  const Variant vigencia = edoc::DataVigenciaNotaTecnica(
+      conn_, "2020.006", 1, Numero(c.FieldByName("CODIGO_EMPRESA").Value()), nfe ? "55" : "65",
+      letraAmbiente);
+  const bool notaVigente = !vigencia.IsNullOrEmpty() &&
+                           vigencia.AsDateTime() > EncodeDate(2021, 1, 1) &&
+                           vigencia.AsDateTime() <= DataServidor(conn_);
+  const bool intermediador = notaVigente && campo("UTILIZA_INTERMEDIADOR") == "1";
+  const std::string cnpjIntermediador = SoNumeros(campo("CNPJ_INTERMEDIADOR"));
   std::vector<CampoTx2> cabecalho = {
       {"ID_A03", (nfe ? "NFE" : "NFCE") + chave},
       {"VERSAO_A02", "4.00"},
@@ -240,6 +256,8 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
       {"FINNFE_B25", "1"},
       {"INDFINAL_B25A", "1"},
       {"INDPRES_B25B", "1"},
+      {"indIntermed_B25c",
+       notaVigente ? std::optional<std::string>(intermediador ? "1" : "0") : std::nullopt},
       {"PROCEMI_B26", "0"},
       {"VERPROC_B27", "000"},
       {"CNPJ_C02", CompletaZeros(SoNumeros(campo("CGC")), 14)},
@@ -351,6 +369,14 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
       return edoc::Trim(Texto(pagamentos.FieldByName(nome).Value()));
     };
     const std::string codigo = pagamento("CODIGO_FORMA_PGTO_SEFAZ");
+    const int numeroCodigo = StrToIntDef(codigo, 0);
+    if (pagamentos.RecNo() == 1 && numeroCodigo >= 16 && numeroCodigo <= 19 &&
+        !vigencia.IsNullOrEmpty() && Now() < vigencia.AsDateTime())
+      throw Exception(
+          "Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir "
+          "do dia " +
+          FormatDateTime("dd/mm/yyyy hh:nn:ss", vigencia.AsDateTime()) + " para o ambiente de " +
+          (homologacao ? "Homologação" : "Produção") + ".");
     const double valor = Numero(pagamentos.FieldByName("VALOR").Value());
     const bool dinheiro = codigo == "01";
     const bool terminal = pagamento("ORIGEM") == "T";
@@ -371,7 +397,9 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
         {{"tPag_YA02", codigo},
          {"vPag_YA03", Decimal(dinheiro ? valor + troco : valor, 2)},
          {"tpIntegra_YA04a", integracao},
-         {"CNPJ_YA05", seCartao(SoNumeros(pagamento("CNPJ_OPERADORA")))},
+         {"CNPJ_YA05", seCartao(intermediador && !cnpjIntermediador.empty()
+                                    ? cnpjIntermediador
+                                    : SoNumeros(pagamento("CNPJ_OPERADORA")))},
          {"tBand_YA06", cartao
                             ? std::optional(TNFCeEdoc::BandeiraCartao(
                                   operadora.empty() ? pagamento("NOME_ADMINISTRADORA") : operadora))
@@ -379,6 +407,13 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
          {"cAut_YA07", seCartao(pagamento("CODIGO_AUTORIZACAO"))},
          {"vTroco_YA09", dinheiro && troco > 0 ? std::optional(Decimal(troco, 2)) : std::nullopt}});
     linhas.push_back("SALVARPARTE=YA");
+  }
+  if (intermediador) {
+    linhas.push_back("INCLUIRPARTE=YB");
+    if (!cnpjIntermediador.empty()) linhas.push_back("CNPJ_YB02=" + cnpjIntermediador);
+    if (!campo("IDENTIFICACAO_PERFIL").empty())
+      linhas.push_back("idCadIntTran_YB03=" + campo("IDENTIFICACAO_PERFIL"));
+    linhas.push_back("SALVARPARTE=YB");
   }
   if (formaImpressao_ == "E" && !nfe && !impressora_.empty())
     linhas.push_back("Impressora=" + impressora_);

@@ -217,6 +217,52 @@ TEST_F(Nfce, CardPaymentsNameOperatorBrandAndAuthorisation) {
     EXPECT_EQ(TNFCeEdoc::BandeiraCartao(nome), codigo) << nome;
 }
 
+// The purchase intermediary of the coupon's order category: declared, named in the card
+// payment and in its own group only while technical note 2020.006 is in force; before the
+// note's date the codes of payment 16 to 19 are refused.
+TEST_F(Nfce, TheIntermediaryOnlyWhileTheTechnicalNoteIsInForce) {
+  for (const std::string& sql : std::vector<std::string>{
+           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, "
+           "UTILIZA_INTERMEDIADOR, CNPJ_INTERMEDIADOR, IDENTIFICACAO_PERFIL) VALUES (8890, 1, "
+           "'03.007.331/0001-41', 'LOJA-FRIGO-88')",
+           "UPDATE KAPRO_PDV.CUPOM SET SEQUENCIAL_CATEGORIA_PEDIDO = 8890 WHERE ID_CUPOM IN "
+           "(88004, 88005, 88006)",
+           "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
+           "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8864, 'PIX', '17')",
+           "UPDATE KAPRO_PDV.CUPOM_RECEBIMENTO SET ID_FORMA_PAGAMENTO = 8864 WHERE ID_CUPOM = "
+           "88006"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  ASSERT_TRUE(nfce.EnviarNFCe(88004, &fita, TFormaEmissao{}));
+  std::string tx2 = servidor.Tx2(Chave(88004));
+  EXPECT_EQ(tx2.find("indIntermed_B25c"), std::string::npos);
+  EXPECT_EQ(tx2.find("INCLUIRPARTE=YB"), std::string::npos);
+
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PDV.NOTA_TECNICA_VIGENCIA (ID_NOTA_TECNICA_VIGENCIA, CODIGO, VERSAO, "
+      "MODELO, AMBIENTE, DATA_VIGENCIA) VALUES (8891, '2020.006', 1, '65', 'H', "
+      "TO_DATE('05/04/2021', 'DD/MM/YYYY'))");
+  base.Conn->Commit();
+  ASSERT_TRUE(nfce.EnviarNFCe(88005, &fita, TFormaEmissao{}));
+  tx2 = servidor.Tx2(Chave(88005));
+  EXPECT_NE(tx2.find("\r\nINDPRES_B25B=1\r\nindIntermed_B25c=1\r\n"), std::string::npos);
+  EXPECT_NE(tx2.find("SALVARPARTE=YA\r\nINCLUIRPARTE=YB\r\nCNPJ_YB02=03007331000141\r\n"
+                     "idCadIntTran_YB03=LOJA-FRIGO-88\r\nSALVARPARTE=YB\r\n"),
+            std::string::npos)
+      << tx2;
+
+  // The note starts tomorrow: the coupon paid by code 17 is not sent.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = SYSDATE + 1 WHERE "
+      "ID_NOTA_TECNICA_VIGENCIA = 8891");
+  base.Conn->Commit();
+  EXPECT_FALSE(nfce.EnviarNFCe(88006, &fita, TFormaEmissao{}));
+  EXPECT_NE(Fita().find("   Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só "
+                        "estarão válidos a partir do dia "),
+            std::string::npos);
+  EXPECT_TRUE(servidor.Tx2(Chave(88006)).empty());
+}
+
 // The preview: the PDF the server's NF-e print makes of the key, fetched and opened here; the
 // NF-e service's status read from its text.
 TEST_F(Nfce, PreviewAndTheNFeServiceStatus) {
