@@ -2319,8 +2319,11 @@ void TF_eDoc::btnDocumentosClick() {
   try {
     data::Query& selecao = selecionarNFe();
     limpa();
+    // Returned goods (origin DE) get financial documents only where the company bills them.
+    const bool devolucaoBoleto = devolucaoEntradaBoleto();
     for (selecao.First(); !selecao.Eof(); selecao.Next())
-      InsereClausulaIn(conn_, 7, selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
+      if (devolucaoBoleto || Texto(selecao.FieldByName("ORIGEM")) != "DE")
+        InsereClausulaIn(conn_, 7, selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
     // The outgoing invoices of the selection, newest first: duplicatas when the collection
     // species of the order (else of the invoice) is a portfolio one (CA), boletos otherwise.
     data::Query financeiros(&conn_);
@@ -2338,6 +2341,8 @@ void TF_eDoc::btnDocumentosClick() {
     boleto.Empresa = financeiros.IsEmpty() ? vCodigoEmpresa
                                            : financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
     boleto.SetEnviaBoletoApenasSeNaoExistir(0);
+    if (devolucaoBoleto && Texto(financeiros.FieldByName("ORIGEM")) == "DE")
+      boleto.NotaDevolucao = 1;
     if (duplicatas) {
       const Variant configurada = LeConfiguracao(conn_, "IMPRIME_DUPLICATA");
       std::string layout =
@@ -2396,8 +2401,10 @@ void TF_eDoc::abreDocumentosFinanceiros(data::Query& financeiros) {
       "RM.ID_TIPO_COMISSAO JOIN KAPRO_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = M.CODIGO_CLIENTE "
       "WHERE RM.CODIGO_REPRESENTANTE = M.CODIGO_REPRESENTANTE AND TM.COMPOSICAO = 'R' AND "
       "RM.ID_ENTIDADE = CM.ID_ENTIDADE)) MARCHANT, S.SEQUENCIAL_ROMANEIO, CASE WHEN "
-      "NVL(EP.TIPO, ES.TIPO) = 'CA' THEN 'S' ELSE 'N' END DUPLICATA, S.SEQUENCIAL_NOTA_SAIDA "
-      "FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN KAPRO_VEN.ROMANEIO ROM ON ROM.SEQUENCIAL_ROMANEIO "
+      "NVL(EP.TIPO, ES.TIPO) = 'CA' THEN 'S' ELSE 'N' END DUPLICATA, S.SEQUENCIAL_NOTA_SAIDA, "
+      "NF.ORIGEM FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON "
+      "NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.ROMANEIO ROM ON "
+      "ROM.SEQUENCIAL_ROMANEIO "
       "= S.SEQUENCIAL_ROMANEIO LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "
       "S.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA EP ON EP.ID_ESPECIE_COBRANCA = "
       "PD.ID_ESPECIE_COBRANCA LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA ES ON "
@@ -2505,6 +2512,14 @@ void TF_eDoc::imprimeDuplicatasRotina(const std::string& rotina, double notaAtua
   form.sql_impressao_duplicata = sql_impressao_duplicata;
   form.VerificouCondEspeciais = false;
   chamada(&form);
+}
+
+bool TF_eDoc::devolucaoEntradaBoleto() {
+  const Variant v = conn_.SelectValue(
+      "SELECT DEVOLUCAO_ENTRADA_BOLETO FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA "
+      "= :E",
+      {Variant(EmpresaDaLista())});
+  return !v.IsNullOrEmpty() && v.AsFloat() == 1;
 }
 
 void TF_eDoc::imprimeValePallet(data::Query& selecao) {

@@ -169,6 +169,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The configured duplicata routine (the name as stored) run for the invoices under list key 8;
   // a name the library does not export gets the error box.
   void imprimeDuplicatasRotina(const std::string& rotina, double notaAtual);
+  // The materials parameters of the active list's company bill returned goods
+  // (DEVOLUCAO_ENTRADA_BOLETO).
+  bool devolucaoEntradaBoleto();
   // The pallet voucher of the selection's current NF-e; its errors are ignored.
   void imprimeValePallet(data::Query& selecao);
   // The statement the duplicata routines read (chosen by "Documentos").

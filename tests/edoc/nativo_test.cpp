@@ -1165,6 +1165,22 @@ TEST_F(Nativo, DocumentosDuplicatasEBoletos) {
       std::string::npos);
   EXPECT_TRUE(dialogs.opened.empty());
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)"), "0");
+
+  // A returned-goods duplicata note gets its documents only where the materials parameters
+  // bill returned goods: without them the refused layout is never reached.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = DATA_EMISSAO");
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = 'layout_proprio'");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ORIGEM = 'DE' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->ExecSQL("DELETE FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 1");
+  tela->btnDocumentosClick();
+  EXPECT_EQ(dialogs.Messages().back().text, baixados);
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, DEVOLUCAO_ENTRADA_BOLETO) "
+      "VALUES (1, 1)");
+  tela->btnDocumentosClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Layout de Duplicata (LAYOUT_PROPRIO) não homologado para o eDoc! Verifique os "
+            "parametros de configuração do sistema.");
 }
 
 // Documents and certificates print for authorised notes and for notes issued in contingency
