@@ -169,6 +169,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The configured duplicata routine (the name as stored) run for the invoices under list key 8;
   // a name the library does not export gets the error box.
   void imprimeDuplicatasRotina(const std::string& rotina, double notaAtual);
+  // The carrier e-mails of the load lists of the authorised invoices of `q` (SITUACAO,
+  // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address,
+  // none queued twice.
+  void EnviarEmailTransportadora(data::DataSet& q);
   // The materials parameters of the active list's company bill returned goods
   // (DEVOLUCAO_ENTRADA_BOLETO).
   bool devolucaoEntradaBoleto();
