@@ -221,10 +221,12 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
       Q_NFeSelecionada(&conn),
       Q_Parametros(&conn),
       Q_ParametrosVendas(&conn),
+      Q_NFSe(&conn),
       DS_NFe(&Q_NFe),
       DS_Romaneio(&Q_Romaneio),
       DS_OrdemCompra(&Q_OrdemCompra),
       DS_NotasDestinadas(&Q_NotasDestinadas),
+      DS_NFSe(&Q_NFSe),
       Q_Observacoes(&conn),
       DS_Observacoes(&Q_Observacoes) {
   setObjectName("F_eDoc");
@@ -257,6 +259,10 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   Q_OrdemCompra.AfterOpen = formatos;
   Q_NotasDestinadas.AfterOpen = formatos;
   OnShow = [this] { FormShow(); };
+  OnCloseQuery = [this](bool&) {
+    if (preferencias_) preferencias_->gravarPreferenciasImpressao();
+  };
+  OnClose = [this](ui::CloseAction&) { LimpaLog(); };
   MontaTela();
 }
 
@@ -268,6 +274,8 @@ TF_eDoc::~TF_eDoc() {
 void TF_eDoc::MontaTela() {
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TabSheetNFe = PageControl1->AddPage("TabSheetNFe", "NFe");
+  TabSheetNFSe = PageControl1->AddPage("TabSheetNFSe", "NFSe");
+  MontaAbaNFSe();
   TabSheetRomaneio = PageControl1->AddPage("TabSheetRomaneio", "Romaneio");
   TabSheetOrdemCompra = PageControl1->AddPage("TabSheetOrdemCompra", "Ordem de Compra");
   TabSheetDFe = PageControl1->AddPage("TabSheetDFe", " DFe ");
@@ -448,12 +456,21 @@ void TF_eDoc::MontaTela() {
       new ui::ComboBox("ComboBoxMotivoContingencia", GroupBoxMotivoContingencia);
   ui::Lay(GroupBoxMotivoContingencia, ui::Column({ui::Grow(ComboBoxMotivoContingencia)}));
   GroupBoxMotivoContingencia->setVisible(false);
+  CheckUtilizaImpressaoEdoc = new QCheckBox("Utilizar Gerenciador eDoc", GroupBoxEdoc);
+  CheckUtilizaImpressaoEdoc->setObjectName("CheckUtilizaImpressaoEdoc");
+  ComboBoxImpressoras = new ui::ComboBox("ComboBoxImpressoras", GroupBoxEdoc);
+  ComboBoxImpressoras->setVisible(false);
+  QObject::connect(CheckUtilizaImpressaoEdoc, &QCheckBox::clicked, [this] {
+    if (preferencias_) preferencias_->CheckUtilizaImpressaoEdocClick();
+  });
   ui::Lay(GroupBoxEdoc,
           ui::Column({ui::Fields({{"LabelAmbiente", "Ambiente", {ui::Grow(lblAmbiente)}},
                                   {"LabelModo", "Modo", {ui::Grow(comboModo)}},
                                   {"LabelSefaz", "Situação SEFAZ", {ui::Grow(lblSefaz)}},
                                   {"LabelScan", "Situação SCAN", {ui::Grow(lblScan)}}}),
-                      btnAtualiza, GroupBoxMotivoContingencia, ui::Stretch()}));
+                      btnAtualiza, GroupBoxMotivoContingencia,
+                      ui::Row({CheckUtilizaImpressaoEdoc, ui::Grow(ComboBoxImpressoras)}),
+                      ui::Stretch()}));
 
   pnlAlerta = new ui::Panel("pnlAlerta", Panel1);
   lblTextoDocumentosPendentes =
@@ -513,7 +530,8 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
 }
 
 void TF_eDoc::MostraAba(ui::TabSheet* aba) {
-  for (ui::TabSheet* t : {TabSheetNFe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe}) {
+  for (ui::TabSheet* t :
+       {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe}) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
@@ -535,6 +553,7 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   Q_Romaneio.Close();
   Q_OrdemCompra.Close();
   Q_NotasDestinadas.Close();
+  Q_NFSe.Close();
 }
 
 bool TF_eDoc::DocumentoDestinado() {
@@ -666,9 +685,6 @@ void TF_eDoc::gerenciarMDFe() {
 void TF_eDoc::gerenciarViagem() {
   Aviso("O gerenciamento de viagens ainda não está disponível neste sistema.");
 }
-void TF_eDoc::gerenciarNFSe(int) {
-  Aviso("O gerenciamento de NFS-e ainda não está disponível neste sistema.");
-}
 bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
   BtnCertificados->setVisible(false);
   MostraAba(TabSheetOrdemCompra);
@@ -702,6 +718,7 @@ void TF_eDoc::fncSetIdentificador(const std::string& p) {
 void TF_eDoc::fncSetEmitenteCTe(double) {}
 
 data::Query& TF_eDoc::selecionarNFe() {
+  if (abaNFSeAtiva()) return selecionarNFSe();
   LimpaClausulaIn(conn_, 1);
   LimpaClausulaIn(conn_, 10);
   if (Q_NFe.Active() && !Q_NFe.IsEmpty()) {
@@ -800,7 +817,7 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe})
     if (q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
@@ -1174,7 +1191,10 @@ void TF_eDoc::btnEnviaClick() {
   }
   habilitaBotoes(false, false);
   try {
-    gerenciaEnvioNFe(selecionarNFe());
+    if (abaNFSeAtiva())
+      gerenciaEnvioNFSe(selecionarNFe());
+    else
+      gerenciaEnvioNFe(selecionarNFe());
   } catch (...) {
     habilitaBotoes(true, false);
     throw;
@@ -1194,7 +1214,10 @@ void TF_eDoc::btnResolveClick() {
   }
   habilitaBotoes(false, false);
   try {
-    resolverNFeFacade(selecionarNFe());
+    if (abaNFSeAtiva())
+      gerenciaResolucaoNFSe(selecionarNFe());
+    else
+      resolverNFeFacade(selecionarNFe());
   } catch (...) {
     habilitaBotoes(true, false);
     throw;
@@ -1781,7 +1804,10 @@ std::string TF_eDoc::obterXmlCancelamentoNFe(const std::string& chave) {
 
 void TF_eDoc::btnAtualizaClick() {
   try {
-    atualizarStatusServico();
+    if (abaNFSeAtiva())
+      consultarStatusNFSe();
+    else
+      atualizarStatusServico();
   } catch (const std::exception& e) {
     exibirLog(e.what(), kCorVermelho);
   }
@@ -1890,6 +1916,7 @@ void TF_eDoc::alterarModoNFe(const std::string& modo) {
 void TF_eDoc::FormShow() {
   pnlAlerta->setVisible(false);
   pnlAlerta->setEnabled(false);
+  carregarPreferenciasImpressao();
   if (DocumentoDestinado()) {
     GroupBoxEdoc->setVisible(false);
     return;
@@ -1903,6 +1930,18 @@ void TF_eDoc::FormShow() {
     exibirLog(e.what(), kCorVermelho);
     btnAtualiza->setEnabled(true);
   }
+}
+
+void TF_eDoc::carregarPreferenciasImpressao() {
+  if (!Q_Parametros.Active()) AbreParametros();
+  preferencias_ = std::make_unique<TPreferenciasImpressaoEdoc>(
+      conn_, *CheckUtilizaImpressaoEdoc, *ComboBoxImpressoras,
+      Q_Parametros.IsEmpty() ? std::string() : Texto(Q_Parametros.FieldByName("IMPRESSORAS_EDOC")));
+  preferencias_->carregarPreferenciasImpressao();
+}
+
+std::string TF_eDoc::impressoraServidor() const {
+  return preferencias_ ? preferencias_->impressoraEscolhida() : std::string();
 }
 
 void TF_eDoc::HabilitarControleContingenciaEPEC(bool habilitar) {
@@ -2156,6 +2195,13 @@ void TF_eDoc::verificaSelecaoReenviarEmail(data::Query& q) {
 
 void TF_eDoc::btnReenviaEmailClick() {
   data::Query& q = selecionarNFe();
+  if (abaNFSeAtiva()) {
+    try {
+      gerenciaReenvioemailsNFSe(q);
+    } catch (const EAbort&) {
+    }
+    return;
+  }
   try {
     verificaSelecaoReenviarEmail(q);
   } catch (const EAbort&) {
@@ -2277,8 +2323,11 @@ void TF_eDoc::btnDocumentosClick() {
   try {
     data::Query& selecao = selecionarNFe();
     limpa();
+    // Returned goods (origin DE) get financial documents only where the company bills them.
+    const bool devolucaoBoleto = devolucaoEntradaBoleto();
     for (selecao.First(); !selecao.Eof(); selecao.Next())
-      InsereClausulaIn(conn_, 7, selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
+      if (devolucaoBoleto || Texto(selecao.FieldByName("ORIGEM")) != "DE")
+        InsereClausulaIn(conn_, 7, selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
     // The outgoing invoices of the selection, newest first: duplicatas when the collection
     // species of the order (else of the invoice) is a portfolio one (CA), boletos otherwise.
     data::Query financeiros(&conn_);
@@ -2296,6 +2345,8 @@ void TF_eDoc::btnDocumentosClick() {
     boleto.Empresa = financeiros.IsEmpty() ? vCodigoEmpresa
                                            : financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
     boleto.SetEnviaBoletoApenasSeNaoExistir(0);
+    if (devolucaoBoleto && Texto(financeiros.FieldByName("ORIGEM")) == "DE")
+      boleto.NotaDevolucao = 1;
     if (duplicatas) {
       const Variant configurada = LeConfiguracao(conn_, "IMPRIME_DUPLICATA");
       std::string layout =
@@ -2354,8 +2405,10 @@ void TF_eDoc::abreDocumentosFinanceiros(data::Query& financeiros) {
       "RM.ID_TIPO_COMISSAO JOIN KAPRO_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = M.CODIGO_CLIENTE "
       "WHERE RM.CODIGO_REPRESENTANTE = M.CODIGO_REPRESENTANTE AND TM.COMPOSICAO = 'R' AND "
       "RM.ID_ENTIDADE = CM.ID_ENTIDADE)) MARCHANT, S.SEQUENCIAL_ROMANEIO, CASE WHEN "
-      "NVL(EP.TIPO, ES.TIPO) = 'CA' THEN 'S' ELSE 'N' END DUPLICATA, S.SEQUENCIAL_NOTA_SAIDA "
-      "FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN KAPRO_VEN.ROMANEIO ROM ON ROM.SEQUENCIAL_ROMANEIO "
+      "NVL(EP.TIPO, ES.TIPO) = 'CA' THEN 'S' ELSE 'N' END DUPLICATA, S.SEQUENCIAL_NOTA_SAIDA, "
+      "NF.ORIGEM FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON "
+      "NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.ROMANEIO ROM ON "
+      "ROM.SEQUENCIAL_ROMANEIO "
       "= S.SEQUENCIAL_ROMANEIO LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "
       "S.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA EP ON EP.ID_ESPECIE_COBRANCA = "
       "PD.ID_ESPECIE_COBRANCA LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA ES ON "
@@ -2463,6 +2516,14 @@ void TF_eDoc::imprimeDuplicatasRotina(const std::string& rotina, double notaAtua
   form.sql_impressao_duplicata = sql_impressao_duplicata;
   form.VerificouCondEspeciais = false;
   chamada(&form);
+}
+
+bool TF_eDoc::devolucaoEntradaBoleto() {
+  const Variant v = conn_.SelectValue(
+      "SELECT DEVOLUCAO_ENTRADA_BOLETO FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA "
+      "= :E",
+      {Variant(EmpresaDaLista())});
+  return !v.IsNullOrEmpty() && v.AsFloat() == 1;
 }
 
 void TF_eDoc::imprimeValePallet(data::Query& selecao) {

@@ -5,12 +5,15 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "collection/webservice/mapa_plugboleto.h"
 #include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/nfse_edoc.h"
+#include "edoc/preferencias_impressao.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/tx2_nfe.h"
 #include "framework/forms/C_Global_Form7.h"
@@ -68,6 +71,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
   // Prepares a view without showing it (the entry points show it after this).
   bool PreparaNFe(int id_nota_fiscal);
+  // The service invoices whose ids are under list key `chave`.
+  bool PreparaNFSe(int chave);
   bool PreparaRomaneio();
   // The invoices of the purchase order's settlements, with the flags that guard their
   // cancellation.
@@ -166,6 +171,13 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The configured duplicata routine (the name as stored) run for the invoices under list key 8;
   // a name the library does not export gets the error box.
   void imprimeDuplicatasRotina(const std::string& rotina, double notaAtual);
+  // The carrier e-mails of the load lists of the authorised invoices of `q` (SITUACAO,
+  // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address,
+  // none queued twice.
+  void EnviarEmailTransportadora(data::DataSet& q);
+  // The materials parameters of the active list's company bill returned goods
+  // (DEVOLUCAO_ENTRADA_BOLETO).
+  bool devolucaoEntradaBoleto();
   // The pallet voucher of the selection's current NF-e; its errors are ignored.
   void imprimeValePallet(data::Query& selecao);
   // The statement the duplicata routines read (chosen by "Documentos").
@@ -197,6 +209,25 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string descricaoSituacaoNFe(const std::string& letra);
   void tratarRetornoDocumento(int64_t id, const std::string& chave, TRetornoManager& r,
                               bool consultar, const std::string& forma, const std::string& linha);
+
+  // The NFS-e tab: visible and showing; its marked rows (and their receivable titles, key 10).
+  bool abaNFSeAtiva() const;
+  data::Query& selecionarNFSe();
+  // The NFS-e operations with the company's city, this log, the chosen printer and the key
+  // dialog.
+  TNFSeEdoc OperacoesNFSe();
+  void gerenciaEnvioNFSe(data::Query& selecao);
+  void gerenciaResolucaoNFSe(data::Query& selecao);
+  // The fixed status of the NFS-e view: production, mode "Normal", nothing asked of the server.
+  void consultarStatusNFSe();
+  void verificaSelecaoReenviarEmailNFSe(data::Query& selecao);
+  void gerenciaReenvioemailsNFSe(data::Query& selecao);
+  void carregarModosNFSe();
+
+  // The user's printer preference, loaded when the form shows and saved when it closes.
+  void carregarPreferenciasImpressao();
+  // The printer the server prints on (empty: its default).
+  std::string impressoraServidor() const;
 
   // NF-e flows.
   bool validaSelecaoNFe(char op);
@@ -281,6 +312,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::TabSheet* TabSheetRomaneio;
   ui::TabSheet* TabSheetOrdemCompra;
   ui::TabSheet* TabSheetDFe;
+  ui::TabSheet* TabSheetNFSe;
+  ui::DBGrid* cxGridNFSeDBTb;
   ui::Label *LblDanfeDacte, *lblOperacoes;
   ui::DBGrid* DBTVRomaneio;
   ui::DBGrid* DBTVOrdemCompra;
@@ -300,13 +333,15 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::ComboBox* comboModo;
   ui::GroupBox* GroupBoxMotivoContingencia;
   ui::ComboBox* ComboBoxMotivoContingencia;
+  QCheckBox* CheckUtilizaImpressaoEdoc;
+  ui::ComboBox* ComboBoxImpressoras;
   ui::Panel* pnlAlerta;
   ui::Label* lblTextoDocumentosPendentes;
   QTimer TimerAtualizaStatus, TimerStandBy;
 
   data::Query Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_NotasDestinadas, Q_NFeSelecionada, Q_Parametros,
-      Q_ParametrosVendas;
-  data::DataSource DS_NFe, DS_Romaneio, DS_OrdemCompra, DS_NotasDestinadas;
+      Q_ParametrosVendas, Q_NFSe;
+  data::DataSource DS_NFe, DS_Romaneio, DS_OrdemCompra, DS_NotasDestinadas, DS_NFSe;
   data::Query Q_Observacoes;
   data::DataSource DS_Observacoes;
 
@@ -333,6 +368,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
  private:
   void MontaTela();
+  void MontaAbaNFSe();
+  // The send ("E") or the resolve ("R") of the marked NFS-e, after their check and the status.
+  void OperaNFSe(data::Query& selecao, const std::string& operacao);
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
   // The one tab shown (NF-e, load lists or purchase order), the lists closed.
   void MostraAba(ui::TabSheet* aba);
@@ -343,6 +381,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string Corpo(const std::string& caminho) const;
 
   DadosCancelamento cancelamento_;
+  std::unique_ptr<TPreferenciasImpressaoEdoc> preferencias_;
   std::vector<LinhaLog> log_;
 };
 

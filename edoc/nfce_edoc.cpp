@@ -11,6 +11,7 @@
 #include "core/textfile.h"
 #include "edoc/impressao_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe_partes.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 #include "platform/net/http.h"
@@ -45,9 +46,13 @@ const char* const kSqlCabecalho =
     "C.TIPO_EMISSAO_NFCE, C.CPF, C.EMAIL, C.VALOR_APROXIMADO_TRIBUTOS, C.VALOR_TOTAL_TRIBUTOS, "
     "C.VALOR_TROCO, TO_CHAR(C.DATA_EMISSAO, 'YYYY-MM-DD') || 'T' || TO_CHAR(C.DATA_EMISSAO, "
     "'HH24:MI:SS') DHEMI, E.RAZAO_SOCIAL, E.NOME_FANTASIA, E.CGC, E.ENDERECO, E.NUMERO, "
-    "E.BAIRRO, E.CIDADE, E.UF, E.CEP, E.INSCRICAO_ESTADUAL, CL.RAZAO_SOCIAL CLIENTE "
+    "E.BAIRRO, E.CIDADE, E.UF, E.CEP, E.INSCRICAO_ESTADUAL, CL.RAZAO_SOCIAL CLIENTE, "
+    "C.CODIGO_EMPRESA, NVL(CP.UTILIZA_INTERMEDIADOR, 0) UTILIZA_INTERMEDIADOR, "
+    "CP.CNPJ_INTERMEDIADOR, CP.IDENTIFICACAO_PERFIL "
     "FROM KAPRO_PDV.CUPOM C JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA "
     "LEFT JOIN KAPRO_PDV.CLIENTE CL ON CL.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
+    "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+    "C.SEQUENCIAL_CATEGORIA_PEDIDO "
     "WHERE C.ID_CUPOM = :ID_CUPOM";
 
 const char* const kSqlItens =
@@ -61,10 +66,21 @@ const char* const kSqlItens =
     "PR.ID_CLASSIFICACAO_FISCAL WHERE I.ID_CUPOM = :ID_CUPOM "
     "ORDER BY I.SEQUENCIAL_INS, I.ID_CUPOM_ITEM";
 
+// The coupon's payments: the terminal's card sales not cancelled, and the typed ones; the
+// operator by its id, else by the terminal's network and card administrator.
 const char* const kSqlPagamentos =
-    "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, R.VALOR FROM KAPRO_PDV.CUPOM_RECEBIMENTO R "
+    "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, R.VALOR, R.ORIGEM, R.TIPO_PAGAMENTO, "
+    "R.CODIGO_AUTORIZACAO, R.NOME_ADMINISTRADORA, COALESCE(O.DESCRICAO, OR2.DESCRICAO) "
+    "OPERADORA, COALESCE(O.CNPJ, OR2.CNPJ) CNPJ_OPERADORA FROM KAPRO_PDV.CUPOM_RECEBIMENTO R "
     "JOIN KAPRO_PDV.FORMA_PAGAMENTO F ON F.ID_FORMA_PAGAMENTO = R.ID_FORMA_PAGAMENTO "
-    "WHERE R.ID_CUPOM = :ID_CUPOM ORDER BY R.ID_CUPOM_RECEBIMENTO";
+    "LEFT JOIN KAPRO_PDV.OPERADORA_CARTAO O ON O.ID_OPERADORA_CARTAO = R.ID_OPERADORA_CARTAO "
+    "LEFT JOIN KAPRO_PDV.OPERADORA_CARTAO OR2 ON R.ID_OPERADORA_CARTAO IS NULL AND OR2.REDE = "
+    "R.REDE AND UPPER(OR2.DESCRICAO) = UPPER(R.NOME_ADMINISTRADORA) "
+    "WHERE R.ID_CUPOM = :ID_CUPOM AND (NVL(R.ORIGEM, 'M') <> 'T' OR (EXISTS (SELECT 1 FROM "
+    "KAPRO_PDV.CUPOM_RECEBIMENTO_TEF T WHERE T.ID_CUPOM_RECEBIMENTO = R.ID_CUPOM_RECEBIMENTO AND "
+    "T.TIPO_OPERACAO = 'CRT') AND NOT EXISTS (SELECT 1 FROM KAPRO_PDV.CUPOM_RECEBIMENTO_TEF T "
+    "WHERE T.ID_CUPOM_RECEBIMENTO = R.ID_CUPOM_RECEBIMENTO AND T.TIPO_OPERACAO = 'CNC'))) "
+    "ORDER BY R.ID_CUPOM_RECEBIMENTO";
 
 std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
@@ -210,6 +226,17 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   if (chave.size() != 44)
     throw Exception("O cupom " + FloatToStr(idCupom) + " não tem chave de acesso.");
   const bool homologacao = ambiente_ == "2";
+  // The purchase intermediary counts only while technical note 2020.006 is in force (from
+  // 01/01/2021 on); its codes of payment 16 to 19 are refused before its date.
+  const std::string letraAmbiente = homologacao ? "H" : "P";
+  const Variant vigencia = edoc::DataVigenciaNotaTecnica(
+      conn_, "2020.006", 1, Numero(c.FieldByName("CODIGO_EMPRESA").Value()), nfe ? "55" : "65",
+      letraAmbiente);
+  const bool notaVigente = !vigencia.IsNullOrEmpty() &&
+                           vigencia.AsDateTime() > EncodeDate(2021, 1, 1) &&
+                           vigencia.AsDateTime() <= DataServidor(conn_);
+  const bool intermediador = notaVigente && campo("UTILIZA_INTERMEDIADOR") == "1";
+  const std::string cnpjIntermediador = SoNumeros(campo("CNPJ_INTERMEDIADOR"));
   std::vector<CampoTx2> cabecalho = {
       {"ID_A03", (nfe ? "NFE" : "NFCE") + chave},
       {"VERSAO_A02", "4.00"},
@@ -229,6 +256,8 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
       {"FINNFE_B25", "1"},
       {"INDFINAL_B25A", "1"},
       {"INDPRES_B25B", "1"},
+      {"indIntermed_B25c",
+       notaVigente ? std::optional<std::string>(intermediador ? "1" : "0") : std::nullopt},
       {"PROCEMI_B26", "0"},
       {"VERPROC_B27", "000"},
       {"CNPJ_C02", CompletaZeros(SoNumeros(campo("CGC")), 14)},
@@ -336,18 +365,55 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   pagamentos.Open();
   const double troco = Numero(c.FieldByName("VALOR_TROCO").Value());
   for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next()) {
-    const std::string codigo = Texto(pagamentos.FieldByName("CODIGO_FORMA_PGTO_SEFAZ").Value());
+    const auto pagamento = [&pagamentos](const char* nome) {
+      return edoc::Trim(Texto(pagamentos.FieldByName(nome).Value()));
+    };
+    const std::string codigo = pagamento("CODIGO_FORMA_PGTO_SEFAZ");
+    const int numeroCodigo = StrToIntDef(codigo, 0);
+    if (pagamentos.RecNo() == 1 && numeroCodigo >= 16 && numeroCodigo <= 19 &&
+        !vigencia.IsNullOrEmpty() && Now() < vigencia.AsDateTime())
+      throw Exception(
+          "Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir "
+          "do dia " +
+          FormatDateTime("dd/mm/yyyy hh:nn:ss", vigencia.AsDateTime()) + " para o ambiente de " +
+          (homologacao ? "Homologação" : "Produção") + ".");
     const double valor = Numero(pagamentos.FieldByName("VALOR").Value());
     const bool dinheiro = codigo == "01";
+    const bool terminal = pagamento("ORIGEM") == "T";
+    // Typed payments name their card only for payment type 3.
+    const bool cartao = terminal || pagamento("TIPO_PAGAMENTO") == "3";
+    const auto seCartao = [cartao](const std::string& v) {
+      return cartao && !v.empty() ? std::optional(v) : std::nullopt;
+    };
+    const std::string operadora = pagamento("OPERADORA");
+    std::optional<std::string> integracao;
+    if (terminal)
+      integracao = "1";
+    else if (codigo == "03" || codigo == "04")
+      integracao = "2";
     linhas.push_back("INCLUIRPARTE=YA");
     GerarTags(
         linhas,
         {{"tPag_YA02", codigo},
          {"vPag_YA03", Decimal(dinheiro ? valor + troco : valor, 2)},
-         {"tpIntegra_YA04a",
-          codigo == "03" || codigo == "04" ? std::optional<std::string>("2") : std::nullopt},
+         {"tpIntegra_YA04a", integracao},
+         {"CNPJ_YA05", seCartao(intermediador && !cnpjIntermediador.empty()
+                                    ? cnpjIntermediador
+                                    : SoNumeros(pagamento("CNPJ_OPERADORA")))},
+         {"tBand_YA06", cartao
+                            ? std::optional(TNFCeEdoc::BandeiraCartao(
+                                  operadora.empty() ? pagamento("NOME_ADMINISTRADORA") : operadora))
+                            : std::nullopt},
+         {"cAut_YA07", seCartao(pagamento("CODIGO_AUTORIZACAO"))},
          {"vTroco_YA09", dinheiro && troco > 0 ? std::optional(Decimal(troco, 2)) : std::nullopt}});
     linhas.push_back("SALVARPARTE=YA");
+  }
+  if (intermediador) {
+    linhas.push_back("INCLUIRPARTE=YB");
+    if (!cnpjIntermediador.empty()) linhas.push_back("CNPJ_YB02=" + cnpjIntermediador);
+    if (!campo("IDENTIFICACAO_PERFIL").empty())
+      linhas.push_back("idCadIntTran_YB03=" + campo("IDENTIFICACAO_PERFIL"));
+    linhas.push_back("SALVARPARTE=YB");
   }
   if (formaImpressao_ == "E" && !nfe && !impressora_.empty())
     linhas.push_back("Impressora=" + impressora_);
@@ -767,12 +833,68 @@ TStatusNFCe TNFCeEdoc::ValidarStatusNFCe(const std::string& retorno) {
   return s;
 }
 
-TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
+std::string TNFCeEdoc::BandeiraCartao(const std::string& nome) {
+  // The brands in the layout's order, each as the words that must appear in that order.
+  static const std::vector<std::pair<std::vector<std::string>, const char*>> kBandeiras = {
+      {{"VISA"}, "01"},
+      {{"MASTERCARD"}, "02"},
+      {{"AMERICAN", "EXPRESS"}, "03"},
+      {{"SOROCRED"}, "04"},
+      {{"DINERS", "CLUB"}, "05"},
+      {{"ELO"}, "06"},
+      {{"HIPERCARD"}, "07"},
+      {{"AURA"}, "08"},
+      {{"CABAL"}, "09"},
+      {{"ALELO"}, "10"},
+      {{"BANES CARD"}, "11"},
+      {{"CALCARD"}, "12"},
+      {{"CREDZ"}, "13"},
+      {{"DISCOVER"}, "14"},
+      {{"GOODCARD"}, "15"},
+      {{"GREENCARD"}, "16"},
+      {{"HIPER"}, "17"},
+      {{"JCB"}, "18"},
+      {{"MAIS"}, "19"},
+      {{"MAXVAN"}, "20"},
+      {{"POLICARD"}, "21"},
+      {{"REDECOMPRAS"}, "22"},
+      {{"SODEXO"}, "23"},
+      {{"VALECARD"}, "24"},
+      {{"VEROCHEQUE"}, "25"},
+      {{"VR"}, "26"},
+      {{"TICKET"}, "27"}};
+  const std::string texto = edoc::Maiusculas(nome);
+  for (const auto& [partes, codigo] : kBandeiras) {
+    size_t desde = 0;
+    bool achou = true;
+    for (const std::string& parte : partes) {
+      const size_t onde = texto.find(parte, desde);
+      if (onde == std::string::npos) {
+        achou = false;
+        break;
+      }
+      desde = onde + parte.size();
+    }
+    if (achou) return codigo;
+  }
+  return "99";
+}
+
+TStatusNFCe TNFCeEdoc::ConsultaStatus(const std::string& raiz, QTextEdit* mmFita,
+                                      bool validaExcecao) {
   Log("Consultando Status do Serviço...", mmFita, 0);
-  const std::string resposta = cliente_.Get("/ManagerAPIWeb/nfce/status");
-  const TStatusNFCe s = ValidarStatusNFCe(resposta);
+  const std::string resposta = cliente_.Get(raiz + "status");
   Log("   " + resposta, mmFita, 0);
-  return s;
+  if (validaExcecao) edoc::validaException(resposta, cliente_.Delimitador());
+  return ValidarStatusNFCe(resposta);
+}
+
+TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
+  return ConsultaStatus(Raiz(TTipoEnvioNFCe::teNFCE), mmFita, false);
+}
+
+TStatusNFCe TNFCeEdoc::ConsultarStatusNFe(QTextEdit* mmFita) {
+  return ConsultaStatus(Raiz(TTipoEnvioNFCe::TeNFE), mmFita, true);
 }
 
 void TNFCeEdoc::DescartarNFCe(double id_cupom, const std::string& chave_Acesso, QTextEdit* mmFita,
@@ -868,6 +990,13 @@ void TNFCeEdoc::ImprimirNFCe(const std::string& chave_acesso, QTextEdit* mmFita)
       ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::teNFCE, "R");
   edoc::validaException(resposta, cliente_.Delimitador());
   Log("   " + resposta, mmFita, 0);
+  Log(kTracos, mmFita, 0);
+}
+
+void TNFCeEdoc::PreviewNFCe(const std::string& chave_acesso, QTextEdit* mmFita) {
+  Log(kTracos, mmFita, 0);
+  Log("  Gerando PDF...", mmFita, 0);
+  ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::TeNFE, "");
   Log(kTracos, mmFita, 0);
 }
 

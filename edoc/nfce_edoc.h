@@ -68,6 +68,8 @@ class TNFCeEdoc {
                                           const std::string& chave_acesso, TTipoEnvioNFCe TipoEnvio,
                                           const std::string& TipoImpressao);
   void ImprimirNFCe(const std::string& chave_acesso, QTextEdit* mmFita);
+  // The key's PDF, made by the server's NF-e print, opened here.
+  void PreviewNFCe(const std::string& chave_acesso, QTextEdit* mmFita);
   void EnviarEmailNFCe(double idCupom, const std::string& Emails, const std::string& Chave_Acesso,
                        QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
 
@@ -77,7 +79,11 @@ class TNFCeEdoc {
   // The company's contingency reasons, none selected.
   void CarregarMotivosContingenciaNFCe(QComboBox& Combo);
   static TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
+  // The card brand code of an operator's or card administrator's name ("99": none).
+  static std::string BandeiraCartao(const std::string& nome);
   TStatusNFCe ConsultarStatusNFCe(QTextEdit* mmFita);
+  // The NF-e service's status; an exception answer raises (after it is logged).
+  TStatusNFCe ConsultarStatusNFe(QTextEdit* mmFita);
 
   bool exceptionStandBy() const { return exceptionStandBy_; }
   const edoc::ClienteEdoc& Cliente() const { return cliente_; }
@@ -95,6 +101,7 @@ class TNFCeEdoc {
                                  const std::string& descricaoForma, TTipoEnvioNFCe TipoEnvio,
                                  double idCupom);
   std::string BaixaPdf(const std::string& endereco, const std::string& chave) const;
+  TStatusNFCe ConsultaStatus(const std::string& raiz, QTextEdit* mmFita, bool validaExcecao);
 
   db::Connection& conn_;
   edoc::ClienteEdoc cliente_;

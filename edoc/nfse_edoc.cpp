@@ -142,6 +142,7 @@ std::vector<std::string> TNFSeEdoc::gerarNFSe(int64_t id) {
   };
   for (const auto& [nome, valor] : tags)
     if (!valor.empty()) linhas.push_back(std::string(nome) + "=" + valor);
+  if (!edoc::Trim(impressora).empty()) linhas.push_back("IMPRESSORA=" + impressora);
   linhas.push_back("SALVARRPS");
   try {
     std::string texto;
@@ -160,26 +161,29 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
   std::vector<std::string> lote = {"formato=tx2"};
   if (cidade_ != "BIRIGUI") lote.push_back("padrao=TecnoNFSe");
   lote.push_back("nomecidade=" + cidade_);
+  // The server answers one line per RPS, in the batch's order.
+  std::vector<std::string> numeros;
   for (const int64_t id : notas) {
     Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = '" +
               edoc::Trim(UsuarioBanco(conn_)) + "' WHERE ID_NOTA_FISCAL = :ID",
           id, "Problemas ao setar a NFe em processamento\r");
     const std::vector<std::string> rps = gerarNFSe(id);
     lote.insert(lote.end(), rps.begin(), rps.end());
-    log_("NFSe " +
-             Texto(conn_.SelectValue(
-                 "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
-                 {Variant(id)})) +
-             " adicionada ao lote.",
-         0);
+    numeros.push_back(Texto(conn_.SelectValue(
+        "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(id)})));
+    log_("NFSe " + numeros.back() + " adicionada ao lote.", 0);
   }
   log_("Enviando Lote...aguardando retorno...", 0);
   std::string texto;
   for (const std::string& l : lote) texto += l + "\r\n";
   const std::string resposta = cliente_.Post("/ManagerAPIWeb/nfse/envia", {{"arquivo", texto}});
   const std::string& d = cliente_.Delimitador();
+  size_t ordem = 0;
   for (std::string linha : edoc::Campos(resposta, "\n")) {
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    const std::string numero = ordem < numeros.size() ? numeros[ordem] : std::string();
+    ++ordem;
     try {
       std::string retorno;
       if (edoc::Contem(edoc::Maiusculas(linha), "ESPDMANNFSEJAEXISTE")) {
@@ -189,6 +193,7 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
             linha.find(d) == std::string::npos ? std::string() : edoc::Antes(linha, d);
         if (edoc::Trim(handle).empty()) break;
         edoc::validaException(linha, d);
+        if (informaChave) informaChave(numero);
         cliente_.PostCorpo("/ManagerAPIWeb/nfse/resolve",
                            "NomeCidade=BiriguiSP\r\nHandle=" + handle);
         retorno = consultarNFSeHandle(handle);

@@ -42,6 +42,12 @@ class TNFSeEdoc {
   std::string consultarNFSeIntegracao(const std::string& id);
   std::string consultarNFSeHandle(const std::string& handle);
   static bool nfseLocalizada(const std::string& resposta);
+  // Shown for each RPS the server received, with that RPS's own note number: the user types
+  // the key the city hall gave the note. Unset: nothing is asked.
+  std::function<void(const std::string& numero)> informaChave;
+  // The printer the server prints each RPS on ("IMPRESSORA=" line); empty: its default.
+  std::string impressora;
+
   // One e-mail request per billing address of the recipient entity.
   void enviarEmailNFSe(int64_t id, const std::string& nome, const std::string& numero,
                        int64_t entidade);

@@ -1156,6 +1156,22 @@ TEST_F(Nativo, DocumentosDuplicatasEBoletos) {
       std::string::npos);
   EXPECT_TRUE(dialogs.opened.empty());
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)"), "0");
+
+  // A returned-goods duplicata note gets its documents only where the materials parameters
+  // bill returned goods: without them the refused layout is never reached.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = DATA_EMISSAO");
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = 'layout_proprio'");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ORIGEM = 'DE' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->ExecSQL("DELETE FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 1");
+  tela->btnDocumentosClick();
+  EXPECT_EQ(dialogs.Messages().back().text, baixados);
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, DEVOLUCAO_ENTRADA_BOLETO) "
+      "VALUES (1, 1)");
+  tela->btnDocumentosClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Layout de Duplicata (LAYOUT_PROPRIO) não homologado para o eDoc! Verifique os "
+            "parametros de configuração do sistema.");
 }
 
 // Documents and certificates print for authorised notes and for notes issued in contingency
@@ -1608,6 +1624,100 @@ TEST_F(Nativo, DanfeConferenciaPorNota) {
   EXPECT_EQ(p2.find("CONTRAFILE BOVINO RESFRIADO\n"), std::string::npos);
   EXPECT_EQ(p2.find("001  "), std::string::npos);  // 4202 has no instalments
   LimpaClausulaIn(*base.Conn, 5);
+}
+
+// The carrier e-mails of the load lists of the authorised invoices: ten sale notes an e-mail,
+// the higher load list first, placeholders in any case filled, one row per address and none
+// queued again by a second run.
+TEST_F(Nativo, EmailTransportadora) {
+  for (const char* sql :
+       {"UPDATE KAPRO_FIS.EMPRESA SET MAIL_FATURAMENTO_SAIDA = 'fat@empresa.com.br', "
+        "RAZAO_SOCIAL = 'FRIGORIFICO SUL' WHERE CODIGO_EMPRESA = 1",
+        "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+        "RAZAO_SOCIAL, ENVIAR_EMAIL_TRANSPORTADORA, ID_AUTO_TEXTO) VALUES (77, 7700, "
+        "'TRANSPORTES RIO', 1, 770)",
+        "INSERT INTO KAPRO.AUTO_TEXTO (ID_AUTO_TEXTO, ID_PROCESSO_NOTIFICACAO, ASSUNTO, "
+        "MENSAGEM) VALUES (770, 12, 'Romaneio <SEQUENCIAL_ROMANEIO> placa <PLACA_VEICULO>', "
+        "'<razao_social_transportadora>, notas da <Razao_Social_Empresa>:' || CHR(13) || "
+        "CHR(10) || '<lista_dados_notas>')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+        "VALUES (1, 7700, 'FA', 'a@rio.com.br')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+        "VALUES (2, 7700, 'FI', 'a@rio.com.br')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+        "VALUES (3, 7700, 'CO', 'b@rio.com.br')",
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, PLACA_VEICULO, "
+        "SEQUENCIAL_TRANSPORTADORA) VALUES (500, 'ABC1D23', 77)",
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, PLACA_VEICULO, "
+        "SEQUENCIAL_TRANSPORTADORA) VALUES (400, 'XYZ9K87', 77)"})
+    base.Conn->ExecSQL(sql);
+  // Load list 500 holds 25 invoices, 400 one.
+  for (int i = 1; i <= 26; ++i) {
+    const int id = 95000 + i;
+    const std::vector<Variant> v = {Variant(id), Variant(i <= 25 ? 500 : 400)};
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, SITUACAO, "
+        "CHAVE_ACESSO, DATA_EMISSAO) VALUES (:I, 1, 'A', '4125' || :I, TO_DATE('18/12/2026', "
+        "'DD/MM/YYYY'))",
+        {v[0]});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, "
+        "ID_NOTA_FISCAL, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, PESO_BRUTO, VALOR_TOTAL) VALUES "
+        "(:I, :I, 1, :I, :R, 7000 + :I, 1250, 312)",
+        {v[0], v[1]});
+  }
+  data::Query selecao(base.Conn.get());
+  selecao.SQL.SetText(
+      "SELECT SITUACAO, ID_NOTA_FISCAL, CODIGO_EMPRESA FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL IN (95003, 95026) ORDER BY ID_NOTA_FISCAL");
+  AbreSimulado();
+
+  // No authorised invoice: nothing queued, nothing logged.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'G' WHERE ID_NOTA_FISCAL = 95003");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 95026");
+  selecao.Open();
+  const size_t linhas = tela->Log().size();
+  tela->EnviarEmailTransportadora(selecao);
+  EXPECT_EQ(tela->Log().size(), linhas);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO"), "0");
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL >= 95001");
+  selecao.Close();
+  selecao.Open();
+  for (int vez = 0; vez < 2; ++vez) {
+    tela->EnviarEmailTransportadora(selecao);
+    // Three e-mails of load list 500 and one of 400, to each of the two addresses.
+    EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE ENVIADO = 0 AND TIPO = 'E' "
+                         "AND ID_PROCESSO_NOTIFICACAO = 12 AND REMETENTE = 'fat@empresa.com.br' "
+                         "AND CODIGO_EMPRESA = 1 AND TABELA = 'KAPRO_NFE.NOTA_FISCAL'"),
+              "8");
+  }
+  EXPECT_EQ(base.Valor("SELECT ASSUNTO || '|' || DESTINATARIO || '|' || CHAVE FROM "
+                       "KAPRO.NOTIFICACAO WHERE ID_NOTIFICACAO = (SELECT MIN(ID_NOTIFICACAO) FROM "
+                       "KAPRO.NOTIFICACAO)"),
+            "Romaneio 500 placa ABC1D23|a@rio.com.br|95001");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE MENSAGEM LIKE "
+                       "'%CONTINUE...'"),
+            "4");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE MENSAGEM LIKE "
+                       "'%Nota: 95025%' AND MENSAGEM NOT LIKE '%Nota: 95020%' AND MENSAGEM LIKE "
+                       "'%Nota: 95021%'"),
+            "2");
+  EXPECT_EQ(base.Valor("SELECT MENSAGEM FROM KAPRO.NOTIFICACAO WHERE ASSUNTO = 'Romaneio 400 "
+                       "placa XYZ9K87' AND DESTINATARIO = 'b@rio.com.br'"),
+            "TRANSPORTES RIO, notas da FRIGORIFICO SUL:\r\n"
+            "     Pedido: 102026\r\n"
+            "     Nota: 95026\r\n"
+            "     Data: 18/12/2026\r\n"
+            "     Chave de Acesso: 412595026\r\n"
+            "     Peso Bruto: 1250 Kg \r\n"
+            "     Valor Total: R$ 312\r\n"
+            "\r\n");
+  EXPECT_TRUE(LogTem("E-mail do Romaneio (500) enviado para Transportadora (77).", kCorPreto));
+  EXPECT_TRUE(LogTem("Envio de email para Transportadora finalizado.", kCorPreto));
 }
 
 }  // namespace

@@ -157,6 +157,135 @@ TEST_F(Nfce, SentPrintedAsSecondCopyCancelledAndVoided) {
   }
 }
 
+// The payment groups: cash with its change; a terminal card sale with its operator's tax
+// number, brand and authorisation (a sale the terminal cancelled is left out); a typed card
+// payment whose operator is found by network and administrator.
+TEST_F(Nfce, CardPaymentsNameOperatorBrandAndAuthorisation) {
+  for (const std::string& sql : std::vector<std::string>{
+           "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
+           "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8862, 'CARTAO CREDITO', '03')",
+           "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
+           "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8863, 'CARTAO DEBITO', '04')",
+           "INSERT INTO KAPRO_PDV.OPERADORA_CARTAO (ID_OPERADORA_CARTAO, DESCRICAO, REDE, CNPJ) "
+           "VALUES (8871, 'CIELO MASTERCARD', 'CIELO', '01027058000191')",
+           "INSERT INTO KAPRO_PDV.OPERADORA_CARTAO (ID_OPERADORA_CARTAO, DESCRICAO, REDE, CNPJ) "
+           "VALUES (8872, 'ELO DEBITO', 'REDE', '01425787000104')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+           "ID_FORMA_PAGAMENTO, VALOR, ORIGEM, ID_OPERADORA_CARTAO, CODIGO_AUTORIZACAO) VALUES "
+           "(880031, 88003, 8862, 20, 'T', 8871, 'A1B2C3')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+           "ID_FORMA_PAGAMENTO, VALOR, ORIGEM, ID_OPERADORA_CARTAO, CODIGO_AUTORIZACAO) VALUES "
+           "(880032, 88003, 8862, 20, 'T', 8871, 'X9')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+           "ID_FORMA_PAGAMENTO, VALOR, ORIGEM, TIPO_PAGAMENTO, REDE, NOME_ADMINISTRADORA, "
+           "CODIGO_AUTORIZACAO) VALUES (880033, 88003, 8863, 10, 'M', 3, 'REDE', 'Elo Debito', "
+           "'998877')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO_TEF (ID_CUPOM_RECEBIMENTO_TEF, "
+           "ID_CUPOM_RECEBIMENTO, TIPO_OPERACAO) VALUES (1, 880031, 'CRT')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO_TEF (ID_CUPOM_RECEBIMENTO_TEF, "
+           "ID_CUPOM_RECEBIMENTO, TIPO_OPERACAO) VALUES (2, 880032, 'CRT')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO_TEF (ID_CUPOM_RECEBIMENTO_TEF, "
+           "ID_CUPOM_RECEBIMENTO, TIPO_OPERACAO) VALUES (3, 880032, 'CNC')"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  ASSERT_TRUE(nfce.EnviarNFCe(88003, &fita, TFormaEmissao{}));
+  const std::string tx2 = servidor.Tx2(Chave(88003));
+  const size_t inicio = tx2.find("INCLUIRPARTE=YA");
+  const size_t fim = tx2.rfind("SALVARPARTE=YA\r\n");
+  ASSERT_NE(fim, std::string::npos);
+  EXPECT_EQ(tx2.substr(inicio, fim + 16 - inicio),
+            "INCLUIRPARTE=YA\r\ntPag_YA02=01\r\nvPag_YA03=50.00\r\nvTroco_YA09=5.00\r\n"
+            "SALVARPARTE=YA\r\n"
+            "INCLUIRPARTE=YA\r\ntPag_YA02=03\r\nvPag_YA03=20.00\r\ntpIntegra_YA04a=1\r\n"
+            "CNPJ_YA05=01027058000191\r\ntBand_YA06=02\r\ncAut_YA07=A1B2C3\r\n"
+            "SALVARPARTE=YA\r\n"
+            "INCLUIRPARTE=YA\r\ntPag_YA02=04\r\nvPag_YA03=10.00\r\ntpIntegra_YA04a=2\r\n"
+            "CNPJ_YA05=01425787000104\r\ntBand_YA06=06\r\ncAut_YA07=998877\r\n"
+            "SALVARPARTE=YA\r\n");
+
+  // The brands in the layout's order, the first that matches.
+  const std::pair<const char*, const char*> bandeiras[] = {{"Visa Electron", "01"},
+                                                           {"AMERICAN EXPRESS", "03"},
+                                                           {"American Card Express", "03"},
+                                                           {"HIPERCARD BANCO", "07"},
+                                                           {"HIPER", "17"},
+                                                           {"DINERS", "99"},
+                                                           {"Ticket Alimentacao", "27"},
+                                                           {"VR BENEFICIOS", "26"},
+                                                           {"", "99"}};
+  for (const auto& [nome, codigo] : bandeiras)
+    EXPECT_EQ(TNFCeEdoc::BandeiraCartao(nome), codigo) << nome;
+}
+
+// The purchase intermediary of the coupon's order category: declared, named in the card
+// payment and in its own group only while technical note 2020.006 is in force; before the
+// note's date the codes of payment 16 to 19 are refused.
+TEST_F(Nfce, TheIntermediaryOnlyWhileTheTechnicalNoteIsInForce) {
+  for (const std::string& sql : std::vector<std::string>{
+           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, "
+           "UTILIZA_INTERMEDIADOR, CNPJ_INTERMEDIADOR, IDENTIFICACAO_PERFIL) VALUES (8890, 1, "
+           "'03007331000141', 'LOJA-FRIGO-88')",
+           "UPDATE KAPRO_PDV.CUPOM SET SEQUENCIAL_CATEGORIA_PEDIDO = 8890 WHERE ID_CUPOM IN "
+           "(88004, 88005, 88006)",
+           "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
+           "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8864, 'PIX', '17')",
+           "UPDATE KAPRO_PDV.CUPOM_RECEBIMENTO SET ID_FORMA_PAGAMENTO = 8864 WHERE ID_CUPOM = "
+           "88006"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  ASSERT_TRUE(nfce.EnviarNFCe(88004, &fita, TFormaEmissao{}));
+  std::string tx2 = servidor.Tx2(Chave(88004));
+  EXPECT_EQ(tx2.find("indIntermed_B25c"), std::string::npos);
+  EXPECT_EQ(tx2.find("INCLUIRPARTE=YB"), std::string::npos);
+
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PDV.NOTA_TECNICA_VIGENCIA (ID_NOTA_TECNICA_VIGENCIA, CODIGO, VERSAO, "
+      "MODELO, AMBIENTE, DATA_VIGENCIA) VALUES (8891, '2020.006', 1, '65', 'H', "
+      "TO_DATE('05/04/2021', 'DD/MM/YYYY'))");
+  base.Conn->Commit();
+  ASSERT_TRUE(nfce.EnviarNFCe(88005, &fita, TFormaEmissao{}));
+  tx2 = servidor.Tx2(Chave(88005));
+  EXPECT_NE(tx2.find("\r\nINDPRES_B25B=1\r\nindIntermed_B25c=1\r\n"), std::string::npos);
+  EXPECT_NE(tx2.find("SALVARPARTE=YA\r\nINCLUIRPARTE=YB\r\nCNPJ_YB02=03007331000141\r\n"
+                     "idCadIntTran_YB03=LOJA-FRIGO-88\r\nSALVARPARTE=YB\r\n"),
+            std::string::npos)
+      << tx2;
+
+  // The note starts tomorrow: the coupon paid by code 17 is not sent.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = SYSDATE + 1 WHERE "
+      "ID_NOTA_TECNICA_VIGENCIA = 8891");
+  base.Conn->Commit();
+  EXPECT_FALSE(nfce.EnviarNFCe(88006, &fita, TFormaEmissao{}));
+  EXPECT_NE(Fita().find("   Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só "
+                        "estarão válidos a partir do dia "),
+            std::string::npos);
+  EXPECT_TRUE(servidor.Tx2(Chave(88006)).empty());
+}
+
+// The preview: the PDF the server's NF-e print makes of the key, fetched and opened here; the
+// NF-e service's status read from its text.
+TEST_F(Nfce, PreviewAndTheNFeServiceStatus) {
+  const std::string chave = Chave(88002);
+  ASSERT_TRUE(nfce.EnviarNFCe(88002, &fita, TFormaEmissao{}));
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs escopo{dialogs};
+  servidor.LimpaPedidos();
+  nfce.PreviewNFCe(chave, &fita);
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(dialogs.opened[0].ends_with(chave + ".pdf")) << dialogs.opened[0];
+  EXPECT_TRUE(ReadFileBytes(dialogs.opened[0]).starts_with("%PDF-"));
+  EXPECT_EQ(servidor.Pedidos().front().Caminho, "/ManagerAPIWeb/nfe/imprime");
+  EXPECT_TRUE(servidor.Impressoes().back().Pdf);
+  EXPECT_NE(Fita().find("  Gerando PDF..."), std::string::npos);
+
+  const TStatusNFCe s = nfce.ConsultarStatusNFe(&fita);
+  EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfe/status");
+  EXPECT_EQ(s.Ambiente, "=Homologação");  // the sign kept
+  EXPECT_EQ(s.SitSefaz, "Serviço em Operação");
+  EXPECT_NE(Fita().find("   [Status]"), std::string::npos);
+}
+
 // The authorised XML kept as the key's file and shown on request; the company's contingency
 // reasons offered with none chosen.
 TEST_F(Nfce, XmlOfAnAuthorisedCouponAndTheContingencyReasons) {

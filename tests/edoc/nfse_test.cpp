@@ -4,8 +4,13 @@
 // re-send per billing address.
 #include <gtest/gtest.h>
 
+#include "edoc/U_eDoc.h"
 #include "edoc/nfse_edoc.h"
+#include "edoc/prompts_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "framework/db/clausula_in.h"
+#include "framework/db/helpers.h"
+#include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -154,6 +159,94 @@ TEST_F(Nfse, RefusalsAndTheEmailPerBillingAddress) {
                  "NFSe não encontrada no Manager e-Doc! CNPJ 11222333000181Código Integração: "
                  "9104");
   }
+}
+
+// The manager's NFS-e tab over the notes a caller puts under list key 10: the grid pre-marks
+// the notes in typing or processing; "Envia" sends the marked ones with the user's printer and
+// asks the key of each RPS received by its own number; the list survives the operation (the
+// selection's titles also go under key 10); "Atualiza" shows the fixed status and asks the
+// server nothing; the e-mail re-send refuses a note not authorised.
+TEST_F(Nfse, TheManagersTab) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (9104, 9105)");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET IMPRESSORAS_EDOC = 'FATURAMENTO;EXPEDICAO'");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_RH.FUNCIONARIO SET ID_ENTIDADE = 9390 WHERE UPPER(USERNAME) = UPPER(:U)",
+      {Variant(UsuarioBanco(*base.Conn))});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, "
+      "IMPRESSORA, ID_ENTIDADE) VALUES (1, 1, 'EXPEDICAO', 9390)");
+  base.Conn->Commit();
+  TF_eDoc tela(*base.Conn);
+
+  LimpaClausulaIn(*base.Conn, 10);
+  tela.gerenciarNFSe(10);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+
+  for (int id = 9105; id >= 9101; --id) InsereClausulaIn(*base.Conn, 10, Variant(id));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  EXPECT_TRUE(tela.abaNFSeAtiva());
+  EXPECT_FALSE(tela.PageControl1->isTabVisible(tela.PageControl1->indexOf(tela.TabSheetNFe)));
+  const auto marcas = [&tela] {
+    std::string texto;
+    data::Query& q = tela.Q_NFSe;
+    for (q.First(); !q.Eof(); q.Next())
+      texto += q.FieldByName("NUMERO_DOCUMENTO").AsString() + ":" +
+               q.FieldByName("SEL").AsString() + " ";
+    return texto;
+  };
+  EXPECT_EQ(marcas(), "123:1 124:1 125:1 126:0 127:0 ");
+  tela.carregarPreferenciasImpressao();
+  EXPECT_EQ(tela.impressoraServidor(), "EXPEDICAO");
+
+  // 124 left out of the batch.
+  data::Query& q = tela.Q_NFSe;
+  ASSERT_TRUE(q.Locate("ID_NOTA_FISCAL", {Variant(9102)}, {}));
+  q.Edit();
+  q.FieldByName("SEL").SetValue(Variant(0));
+  q.Post();
+  std::vector<std::string> chaves;
+  ui::ModalRunner runner;
+  runner.SetFallback([&chaves](QWidget* w) {
+    auto* d = dynamic_cast<TF_eDocSetaChaveNFSe*>(w);
+    ASSERT_NE(d, nullptr);
+    chaves.push_back(d->edNFSe->text().toStdString());
+    ui::CloseWindow(w);
+  });
+  tela.btnEnviaClick();
+  EXPECT_EQ(chaves, (std::vector<std::string>{"123", "125"}));
+  EXPECT_EQ(Situacao(9101), "A");
+  EXPECT_EQ(Situacao(9102), "D");
+  EXPECT_EQ(Situacao(9103), "A");
+  const std::string lote = servidor.Pedidos().front().Campo("arquivo");
+  EXPECT_NE(lote.find("idIntegracao=9101\r\nIMPRESSORA=EXPEDICAO\r\nSALVARRPS\r\n"),
+            std::string::npos)
+      << lote;
+  EXPECT_EQ(tela.Q_NFSe.RecordCount(), 5);
+
+  servidor.LimpaPedidos();
+  tela.btnAtualizaClick();
+  EXPECT_EQ(tela.lblAmbiente->text().toStdString(), "Produção");
+  EXPECT_EQ(tela.lblSefaz->text().toStdString(), "-");
+  EXPECT_FALSE(tela.comboModo->isEnabled());
+  EXPECT_TRUE(servidor.Pedidos().empty());
+
+  // 124 (typing) marked with 126 (authorised): nothing is e-mailed.
+  for (q.First(); !q.Eof(); q.Next()) {
+    const double id = q.FieldByName("ID_NOTA_FISCAL").AsFloat();
+    q.Edit();
+    q.FieldByName("SEL").SetValue(Variant(id == 9102 || id == 9104 ? 1 : 0));
+    q.Post();
+  }
+  tela.btnReenviaEmailClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Para a(s) NFSe(s) 124 selecionada(s) não é permitido envio de email! Somente é "
+            "permitido enviar e-mail de NFSes Autorizadas ou Canceladas! ");
+  EXPECT_TRUE(servidor.Pedidos().empty());
 }
 
 }  // namespace

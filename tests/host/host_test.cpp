@@ -1039,6 +1039,8 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
       // The manager stays alive after its call: LibExit frees it before the library goes.
       {{"Vendrix", "TF_eDoc", "CODIGO_EMPRESA=1", "ID_NOTA_FISCAL=0", "SEQUENCIAL_ROMANEIO=4200"},
        {600, 400}},
+      // The manager on the NFS-e tab over the demo's service invoices.
+      {{"Vendrix", "TF_eDoc_NFSe", "CODIGO_EMPRESA=1", "NOTAS=4251,4252,4253,4254"}, {600, 400}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -1,6 +1,14 @@
 -- The payments of a checkout coupon: by the payment terminal (ORIGEM "T", with the terminal's
 -- operations: "CRT" a card sale, "CNC" its cancellation) or typed in (ORIGEM "M" or empty);
--- each payment form with its tax-authority code ("01" cash).
+-- each payment form with its tax-authority code ("01" cash). A card payment names its operator
+-- (or, from the terminal, the network and the card administrator's name that find it), its
+-- authorisation and, when typed in, its payment type (3: card).
+CREATE TABLE KAPRO_PDV.OPERADORA_CARTAO (
+  ID_OPERADORA_CARTAO NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO VARCHAR2(60),
+  REDE VARCHAR2(30),
+  CNPJ VARCHAR2(14)
+);
 CREATE TABLE KAPRO_PDV.FORMA_PAGAMENTO (
   ID_FORMA_PAGAMENTO NUMBER(10) NOT NULL PRIMARY KEY,
   DESCRICAO VARCHAR2(60),
@@ -11,7 +19,12 @@ CREATE TABLE KAPRO_PDV.CUPOM_RECEBIMENTO (
   ID_CUPOM NUMBER(15) NOT NULL,
   ID_FORMA_PAGAMENTO NUMBER(10) NOT NULL,
   VALOR NUMBER(15,2),
-  ORIGEM CHAR(1)
+  ORIGEM CHAR(1),
+  TIPO_PAGAMENTO NUMBER(2),
+  ID_OPERADORA_CARTAO NUMBER(10),
+  REDE VARCHAR2(30),
+  NOME_ADMINISTRADORA VARCHAR2(60),
+  CODIGO_AUTORIZACAO VARCHAR2(20)
 );
 CREATE INDEX KAPRO_PDV.IX_CUPOM_RECEBIMENTO_CUPOM ON KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM);
 CREATE TABLE KAPRO_PDV.CUPOM_RECEBIMENTO_TEF (

@@ -61,8 +61,9 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- 1: the category's invoices go to record 70 of the state tax file.
   REGISTRO_70 NUMBER(1) DEFAULT 0,
   -- The platform the category's orders are sold through (the NF-e's payment intermediary): its
-  -- CNPJ and the seller's profile there.
+  -- CNPJ and the seller's profile there; 1: the coupons of the category declare it.
   CNPJ_INTERMEDIADOR VARCHAR2(14),
+  UTILIZA_INTERMEDIADOR NUMBER(1) DEFAULT 0,
   IDENTIFICACAO_PERFIL VARCHAR2(60),
   -- 1: an export sale of goods sent before to a batch-formation site.
   VENDA_EXPORTACAO_LOTE NUMBER(1) DEFAULT 0
