@@ -602,6 +602,7 @@ bool TF_eDoc::PreparaNFe(int id) {
   AplicaLayout(soImpressao, 605);
   if (!soImpressao) {
     configurarManager();
+    carregarModosNFe();
     carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   }
   return true;
@@ -632,6 +633,7 @@ bool TF_eDoc::PreparaRomaneio() {
   AplicaLayout(soImpressao, 600);
   if (!soImpressao) {
     configurarManager();
+    carregarModosNFe();
     carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   }
   return true;
@@ -683,6 +685,7 @@ bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
   AbreParametros();
   AplicaLayout(false, height());
   configurarManager();
+  carregarModosNFe();
   carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   V_ValidaSigSifApuracaoFechamentoAbate = OrdemCompraComLoteApurado(id_ordem_compra);
   V_ExistGuiaRecolhimento = verificaGuiaRecolhimento(id_ordem_compra, EmpresaDaLista());
@@ -690,9 +693,10 @@ bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
 }
 
 void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
-  if (PreparaOrdemCompra(id_ordem_compra))
+  if (PreparaOrdemCompra(id_ordem_compra)) {
     ShowModal();
-  else
+    carregarModosNFe();
+  } else
     Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
   V_ValidaSigSifApuracaoFechamentoAbate = false;
   V_ExistGuiaRecolhimento = false;
@@ -845,9 +849,9 @@ void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
 TFormaEmissao TF_eDoc::formaEmissaoNFe() const {
   TFormaEmissao f;
   const std::string texto = comboModo->Text();
-  if (comboModo->ItemIndex() == 1) {
+  if (texto == "FS-DA") {
     f.codigo = 5;
-    f.descricao = "FS-DA";
+    f.descricao = texto;
   } else if (texto == "SVC-AN") {
     f.codigo = 6;
     f.descricao = texto;
@@ -1836,7 +1840,7 @@ bool TF_eDoc::PermiteContingenciaFSDA() {
 }
 
 void TF_eDoc::comboModoCloseUp() {
-  if (!PermiteContingenciaFSDA() && comboModo->ItemIndex() == 1) {
+  if (!PermiteContingenciaFSDA() && comboModo->Text() == "FS-DA") {
     comboModo->SetItemIndex(0);
     Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
     return;
