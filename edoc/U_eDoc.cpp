@@ -2389,8 +2389,18 @@ void TF_eDoc::enviarBoletosNFe(data::Query& q, TOperacaoBoleto operacao) {
   };
   try {
     limpa();
+    // Return invoices (origin DE) have boletos only where the company's materials parameters
+    // say so.
+    const bool devolucoes =
+        !q.IsEmpty() && conn_.SelectValue(
+                                 "SELECT NVL(MAX(DEVOLUCAO_ENTRADA_BOLETO), 0) FROM "
+                                 "KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :EMPRESA",
+                                 {q.FieldByName("CODIGO_EMPRESA").Value()})
+                                .AsFloat() == 1;
+    const bool devolucaoAtual = devolucoes && Texto(q.FieldByName("ORIGEM")) == "DE";
     for (q.First(); !q.Eof(); q.Next())
-      if (Texto(q.FieldByName("SITUACAO")).starts_with("A"))
+      if (Texto(q.FieldByName("SITUACAO")).starts_with("A") &&
+          (devolucoes || Texto(q.FieldByName("ORIGEM")) != "DE"))
         InsereClausulaIn(conn_, 7, q.FieldByName("ID_NOTA_FISCAL").Value());
     data::Query financeiros(&conn_);
     abreDocumentosFinanceiros(financeiros);
@@ -2405,6 +2415,10 @@ void TF_eDoc::enviarBoletosNFe(data::Query& q, TOperacaoBoleto operacao) {
       TF_eDocImpressaoBoleto boleto(conn_);
       boleto.Empresa = financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
       boleto.SetEnviaBoletoApenasSeNaoExistir(1);
+      if (devolucaoAtual) {
+        boleto.NotaDevolucao = 1;
+        operacao = opVisualizar;
+      }
       exibirLog("", kCorPreto);
       if (boletosHomologados()) {
         exibirLog("Iniciando geração e envio dos Boletos...", kCorPreto);

@@ -1589,6 +1589,12 @@ TEST_F(Nativo, BoletosAposAutorizacao) {
             true, false, false},
            {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA'", false, false, true},
            {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = NULL", true, false, false},
+           // A return invoice: its boletos only where the materials parameters allow them.
+           {"UPDATE KAPRO_NFE.NOTA_FISCAL SET ORIGEM = 'DE' WHERE ID_NOTA_FISCAL = 4201", false,
+            false, false},
+           {"INSERT INTO KAPRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, "
+            "DEVOLUCAO_ENTRADA_BOLETO) VALUES (1, 1)",
+            true, false, false},
            // A duplicata: no boleto at all.
            {"UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA'", false, false, false}}) {
     base.Conn->ExecSQL(c.Ajuste);
