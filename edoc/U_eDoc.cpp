@@ -620,6 +620,7 @@ bool TF_eDoc::PreparaNFe(int id) {
   AplicaLayout(soImpressao, 605);
   if (!soImpressao) {
     configurarManager();
+    carregarModosNFe();
     carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   }
   return true;
@@ -650,6 +651,7 @@ bool TF_eDoc::PreparaRomaneio() {
   AplicaLayout(soImpressao, 600);
   if (!soImpressao) {
     configurarManager();
+    carregarModosNFe();
     carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   }
   return true;
@@ -698,6 +700,7 @@ bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
   AbreParametros();
   AplicaLayout(false, height());
   configurarManager();
+  carregarModosNFe();
   carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   V_ValidaSigSifApuracaoFechamentoAbate = OrdemCompraComLoteApurado(id_ordem_compra);
   V_ExistGuiaRecolhimento = verificaGuiaRecolhimento(id_ordem_compra, EmpresaDaLista());
@@ -705,9 +708,10 @@ bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
 }
 
 void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
-  if (PreparaOrdemCompra(id_ordem_compra))
+  if (PreparaOrdemCompra(id_ordem_compra)) {
     ShowModal();
-  else
+    carregarModosNFe();
+  } else
     Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
   V_ValidaSigSifApuracaoFechamentoAbate = false;
   V_ExistGuiaRecolhimento = false;
@@ -866,9 +870,9 @@ void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
 TFormaEmissao TF_eDoc::formaEmissaoNFe() const {
   TFormaEmissao f;
   const std::string texto = comboModo->Text();
-  if (comboModo->ItemIndex() == 1) {
+  if (texto == "FS-DA") {
     f.codigo = 5;
-    f.descricao = "FS-DA";
+    f.descricao = texto;
   } else if (texto == "SVC-AN") {
     f.codigo = 6;
     f.descricao = texto;
@@ -1866,7 +1870,7 @@ bool TF_eDoc::PermiteContingenciaFSDA() {
 }
 
 void TF_eDoc::comboModoCloseUp() {
-  if (!PermiteContingenciaFSDA() && comboModo->ItemIndex() == 1) {
+  if (!PermiteContingenciaFSDA() && comboModo->Text() == "FS-DA") {
     comboModo->SetItemIndex(0);
     Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
     return;
@@ -2442,8 +2446,18 @@ void TF_eDoc::enviarBoletosNFe(data::Query& q, TOperacaoBoleto operacao) {
   };
   try {
     limpa();
+    // Return invoices (origin DE) have boletos only where the company's materials parameters
+    // say so.
+    const bool devolucoes =
+        !q.IsEmpty() && conn_.SelectValue(
+                                 "SELECT NVL(MAX(DEVOLUCAO_ENTRADA_BOLETO), 0) FROM "
+                                 "KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :EMPRESA",
+                                 {q.FieldByName("CODIGO_EMPRESA").Value()})
+                                .AsFloat() == 1;
+    const bool devolucaoAtual = devolucoes && Texto(q.FieldByName("ORIGEM")) == "DE";
     for (q.First(); !q.Eof(); q.Next())
-      if (Texto(q.FieldByName("SITUACAO")).starts_with("A"))
+      if (Texto(q.FieldByName("SITUACAO")).starts_with("A") &&
+          (devolucoes || Texto(q.FieldByName("ORIGEM")) != "DE"))
         InsereClausulaIn(conn_, 7, q.FieldByName("ID_NOTA_FISCAL").Value());
     data::Query financeiros(&conn_);
     abreDocumentosFinanceiros(financeiros);
@@ -2458,6 +2472,10 @@ void TF_eDoc::enviarBoletosNFe(data::Query& q, TOperacaoBoleto operacao) {
       TF_eDocImpressaoBoleto boleto(conn_);
       boleto.Empresa = financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
       boleto.SetEnviaBoletoApenasSeNaoExistir(1);
+      if (devolucaoAtual) {
+        boleto.NotaDevolucao = 1;
+        operacao = opVisualizar;
+      }
       exibirLog("", kCorPreto);
       if (boletosHomologados()) {
         exibirLog("Iniciando geração e envio dos Boletos...", kCorPreto);

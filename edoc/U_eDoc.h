@@ -197,6 +197,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // Shared routines.
   void exibirLog(const std::string& texto, int cor);
   virtual void configurarManager(const std::string& cnpj = {});
+  // The mode list of an NF-e window when it opens; the server's list mirrors its status.
+  virtual void carregarModosNFe() {}
   void habilitaBotoes(bool habilitar, bool manterExtras);
   TFormaEmissao formaEmissaoNFe() const;
   std::string motivoContingencia() const;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QSettings>
@@ -198,15 +199,15 @@ void TF_eDoc_Nativo::VerificaVencimentoCertificado(const std::string& tipo) {
 
 namespace {
 
-// The mode list drawn by the form while FS-DA is not allowed: the FS-DA item in grey (on white
-// when selected), the others white on the selection, black otherwise.
+// The mode list drawn by the form while FS-DA is not allowed: the disabled FS-DA item in grey (on
+// white when selected), the others white on the selection, black otherwise.
 class DesenhoListaModos : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     const bool selecionado = option.state & QStyle::State_Selected;
-    const bool fsda = index.row() == 1;
+    const bool fsda = index.data(Qt::UserRole).toInt() == 1;
     painter->fillRect(option.rect,
                       selecionado ? (fsda ? QColor(Qt::white) : option.palette.highlight().color())
                                   : option.palette.base().color());
@@ -237,8 +238,8 @@ bool TF_eDoc_Nativo::ImpressaoDisponivel() {
 void TF_eDoc_Nativo::PreparaListaModos() {
   vPermiteContigenciaFSDA = PermiteContingenciaFSDA();
   comboModoTag = comboModo->ItemIndex();
-  if (comboModo->count() > 1)
-    comboModo->setItemData(1, vPermiteContigenciaFSDA ? QVariant() : QVariant(1));
+  const int fsda = comboModo->findText("FS-DA");
+  if (fsda >= 0) comboModo->setItemData(fsda, vPermiteContigenciaFSDA ? QVariant() : QVariant(1));
   if (vPermiteContigenciaFSDA)
     comboModo->setItemDelegate(new QStyledItemDelegate(comboModo));
   else
@@ -756,6 +757,35 @@ void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id)
   }
 }
 
+namespace {
+
+// The states whose NF-e contingency server is SVC-AN, and SVC-RS.
+constexpr const char* kEstadosSvcAn =
+    "AC, AL, AP, CE, DF, ES, MG, PA, PB, PI, RJ, RN, RO, RR, RS, SC, SE, SP, TO";
+constexpr const char* kEstadosSvcRs = "AM, BA, GO, MA, MS, MT, PE, PR";
+
+bool EmLista(const char* lista, const std::string& uf) {
+  return !uf.empty() && edoc::Contem(lista, uf);
+}
+
+}  // namespace
+
+void TF_eDoc_Nativo::carregarModosNFe() {
+  std::vector<std::string> itens = {"Normal"};
+  std::string servidor = "SCAN";
+  if (EmLista(kEstadosSvcAn, spdNFe->UF))
+    servidor = "SVC-AN";
+  else if (EmLista(kEstadosSvcRs, spdNFe->UF))
+    servidor = "SVC-RS";
+  if (servidor != "SCAN") itens.push_back(servidor);
+  itens.push_back("EPEC");
+  comboModo->SetItems(itens);
+  comboModo->SetItemIndex(0);
+  if (auto* rotulo = findChild<QLabel*>("LabelScan"))
+    rotulo->setText(QString::fromStdString("Situação " + servidor));
+  GroupBoxMotivoContingencia->setVisible(spdNFe->ModoOperacao != edoc::TModoOperacao::moNormal);
+}
+
 void TF_eDoc_Nativo::statusServicoNFe() {
   const edoc::TModoOperacao modo = spdNFe->ModoOperacao;
   const auto status = [this] {
@@ -769,10 +799,9 @@ void TF_eDoc_Nativo::statusServicoNFe() {
     lblSefaz->setText(QString::fromStdString(normal.situacao + " - " + normal.descricaoRetorno));
     if (normal.situacao != "107") {
       const std::string uf = spdNFe->UF;
-      const auto em = [&uf](const char* lista) { return !uf.empty() && edoc::Contem(lista, uf); };
-      if (em("AC, AL, AP, CE, DF, ES, MG, PA, PB, PI, RJ, RN, RO, RR, RS, SC, SE, SP, TO"))
+      if (EmLista(kEstadosSvcAn, uf))
         spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCAN;
-      else if (em("AM, BA, GO, MA, MS, MT, PE, PR"))
+      else if (EmLista(kEstadosSvcRs, uf))
         spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCRS;
       const TRetornoManager contingencia = status();
       lblScan->setText(

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QLabel>
 #include <QSettings>
 #include <filesystem>
 
@@ -576,7 +577,7 @@ TEST_F(Nativo, DataDeFaturamentoControlada) {
 // ignoring the mode, to the normal authority; back in Normal the next note goes as usual.
 TEST_F(Nativo, ContingenciaEpecEVolta) {
   AbreSimulado();
-  tela->comboModo->SetItemIndex(3);  // EPEC
+  tela->comboModo->SetItemIndex(tela->comboModo->findText("EPEC"));
   tela->alterarModoNFe("EPEC");
   tela->ComboBoxMotivoContingencia->setCurrentIndex(0);
   ASSERT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moEPEC);
@@ -824,14 +825,50 @@ TEST_F(Nativo, ModoDeEmissaoDoComponente) {
   EXPECT_EQ(dialogs.Messages().back().text, "Modo de Emissão alterado com sucesso para Normal");
 }
 
+// The NF-e list: Normal, the contingency server of the component's state, EPEC.
+TEST_F(Nativo, ListaDeModosNFe) {
+  AbreSimulado();
+  for (const auto& [uf, itens, rotulo] :
+       std::vector<std::tuple<std::string, std::vector<std::string>, std::string>>{
+           {"SP", {"Normal", "SVC-AN", "EPEC"}, "Situação SVC-AN"},
+           {"PR", {"Normal", "SVC-RS", "EPEC"}, "Situação SVC-RS"},
+           {"", {"Normal", "EPEC"}, "Situação SCAN"}}) {
+    tela->spdNFe->UF = uf;
+    tela->comboModo->SetItemIndex(1);
+    tela->carregarModosNFe();
+    EXPECT_EQ(tela->comboModo->Items(), itens) << uf;
+    EXPECT_EQ(tela->comboModo->ItemIndex(), 0) << uf;
+    EXPECT_EQ(tela->findChild<QLabel*>("LabelScan")->text().toStdString(), rotulo) << uf;
+  }
+  tela->spdNFe->UF = "SP";
+  tela->carregarModosNFe();
+  tela->comboModo->SetItemIndex(1);
+  EXPECT_EQ(tela->formaEmissaoNFe().codigo, 6);
+  EXPECT_EQ(tela->formaEmissaoNFe().descricao, "SVC-AN");
+}
+
+// Without FS-DA the NF-e list has nothing to refuse: its second item is a contingency server.
+// The CT-e list carries FS-DA, marked disabled: a choice of it goes back to the last valid item.
 TEST_F(Nativo, ListaDeModosSemFSDA) {
   base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMITE_CONTIGENCIA_FSDA) VALUES (1, 0)");
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA) "
+      "VALUES (1, 1, 0)");
   AbreSimulado();
+  tela->spdNFe->UF = "SP";
+  tela->carregarModosNFe();
   tela->FormShow();
   ASSERT_FALSE(tela->vPermiteContigenciaFSDA);
+  tela->comboModo->SetItemIndex(1);
+  EXPECT_EQ(tela->comboModo->ItemIndex(), 1);
+  dialogs.Answer(ui::ModalResult::Yes);
+  tela->comboModoCloseUp();
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moSVCAN);
+  tela->alterarModoNFe("Normal");
+
+  tela->comboModo->SetItems({"Normal", "FS-DA", "SVC-SP", "EPEC", "NFF"});
+  tela->comboModo->SetItemIndex(0);
+  tela->PreparaListaModos();
   EXPECT_EQ(tela->comboModo->itemData(1).toInt(), 1);
-  // FS-DA goes back to the last valid item, the others are kept.
   for (const auto& [escolha, esperado] :
        std::vector<std::pair<int, int>>{{1, 0}, {3, 3}, {1, 3}, {0, 0}}) {
     tela->comboModo->SetItemIndex(escolha);
@@ -848,8 +885,10 @@ TEST_F(Nativo, ListaDeModosSemFSDA) {
 
 TEST_F(Nativo, ListaDeModosComFSDA) {
   base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMITE_CONTIGENCIA_FSDA) VALUES (1, 1)");
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA) "
+      "VALUES (1, 1, 1)");
   AbreSimulado();
+  tela->comboModo->SetItems({"Normal", "FS-DA", "SVC-SP", "EPEC", "NFF"});
   tela->FormShow();
   ASSERT_TRUE(tela->vPermiteContigenciaFSDA);
   EXPECT_FALSE(tela->comboModo->itemData(1).isValid());
@@ -1557,6 +1596,12 @@ TEST_F(Nativo, BoletosAposAutorizacao) {
             true, false, false},
            {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA'", false, false, true},
            {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = NULL", true, false, false},
+           // A return invoice: its boletos only where the materials parameters allow them.
+           {"UPDATE KAPRO_NFE.NOTA_FISCAL SET ORIGEM = 'DE' WHERE ID_NOTA_FISCAL = 4201", false,
+            false, false},
+           {"INSERT INTO KAPRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, "
+            "DEVOLUCAO_ENTRADA_BOLETO) VALUES (1, 1)",
+            true, false, false},
            // A duplicata: no boleto at all.
            {"UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA'", false, false, false}}) {
     base.Conn->ExecSQL(c.Ajuste);

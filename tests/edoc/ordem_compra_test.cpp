@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edoc/U_eDoc_Nativo.h"
+#include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -128,6 +129,22 @@ TEST_F(OrdemCompra, NotasDosAcertosDaOrdem) {
   EXPECT_FALSE(visivel(tela.TabSheetOrdemCompra));
   EXPECT_TRUE(tela.Panel4->isHidden());
   EXPECT_FALSE(tela.Q_OrdemCompra.Active());
+}
+
+// A mode chosen in the window does not outlive it: the NF-e list is filled again, on Normal.
+TEST_F(OrdemCompra, ListaDeModosRefeitaAoFechar) {
+  tela.spdNFe->UF = "SP";
+  ui::ModalRunner runner;
+  runner.Then([this](QWidget* janela) {
+    ASSERT_EQ(janela, &tela);
+    tela.comboModo->SetItems({"Normal", "FS-DA", "SVC-SP", "EPEC", "NFF"});
+    tela.comboModo->SetItemIndex(3);
+    ui::CloseWindow(janela);
+  });
+  tela.gerenciarOrdemCompra(90);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(tela.comboModo->Items(), (std::vector<std::string>{"Normal", "SVC-AN", "EPEC"}));
+  EXPECT_EQ(tela.comboModo->ItemIndex(), 0);
 }
 
 TEST_F(OrdemCompra, OrdemSemNotasNaoAbre) {
