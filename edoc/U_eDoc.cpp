@@ -2328,7 +2328,7 @@ void TF_eDoc::btnDocumentosClick() {
     data::Query& selecao = selecionarNFe();
     limpa();
     // Returned goods (origin DE) get financial documents only where the company bills them.
-    const bool devolucaoBoleto = devolucaoEntradaBoleto();
+    const bool devolucaoBoleto = devolucaoEntradaBoleto(Variant(EmpresaDaLista()));
     for (selecao.First(); !selecao.Eof(); selecao.Next())
       if (devolucaoBoleto || Texto(selecao.FieldByName("ORIGEM")) != "DE")
         InsereClausulaIn(conn_, 7, selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
@@ -2449,11 +2449,7 @@ void TF_eDoc::enviarBoletosNFe(data::Query& q, TOperacaoBoleto operacao) {
     // Return invoices (origin DE) have boletos only where the company's materials parameters
     // say so.
     const bool devolucoes =
-        !q.IsEmpty() && conn_.SelectValue(
-                                 "SELECT NVL(MAX(DEVOLUCAO_ENTRADA_BOLETO), 0) FROM "
-                                 "KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :EMPRESA",
-                                 {q.FieldByName("CODIGO_EMPRESA").Value()})
-                                .AsFloat() == 1;
+        !q.IsEmpty() && devolucaoEntradaBoleto(q.FieldByName("CODIGO_EMPRESA").Value());
     const bool devolucaoAtual = devolucoes && Texto(q.FieldByName("ORIGEM")) == "DE";
     for (q.First(); !q.Eof(); q.Next())
       if (Texto(q.FieldByName("SITUACAO")).starts_with("A") &&
@@ -2536,11 +2532,11 @@ void TF_eDoc::imprimeDuplicatasRotina(const std::string& rotina, double notaAtua
   chamada(&form);
 }
 
-bool TF_eDoc::devolucaoEntradaBoleto() {
+bool TF_eDoc::devolucaoEntradaBoleto(const Variant& empresa) {
   const Variant v = conn_.SelectValue(
       "SELECT DEVOLUCAO_ENTRADA_BOLETO FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA "
       "= :E",
-      {Variant(EmpresaDaLista())});
+      {empresa});
   return !v.IsNullOrEmpty() && v.AsFloat() == 1;
 }
 

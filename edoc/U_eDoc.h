@@ -175,9 +175,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address,
   // none queued twice.
   void EnviarEmailTransportadora(data::DataSet& q);
-  // The materials parameters of the active list's company bill returned goods
-  // (DEVOLUCAO_ENTRADA_BOLETO).
-  bool devolucaoEntradaBoleto();
+  // The materials parameters of the company bill returned goods (DEVOLUCAO_ENTRADA_BOLETO).
+  bool devolucaoEntradaBoleto(const Variant& empresa);
   // The pallet voucher of the selection's current NF-e; its errors are ignored.
   void imprimeValePallet(data::Query& selecao);
   // The statement the duplicata routines read (chosen by "Documentos").

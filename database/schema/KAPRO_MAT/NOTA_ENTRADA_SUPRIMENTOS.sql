@@ -7,11 +7,9 @@ CREATE TABLE KAPRO_MAT.PARAMETRO_MATERIAIS (
   RESSARCIMENTO_AUTOMATICO CHAR(1) DEFAULT 'N',
   SEQUENCIAL_ESPECIE_DEFAULT NUMBER(10),
   PERMITE_BAIXAR_DIVERGENCIA_NE NUMBER(1) DEFAULT 0,
-  -- 1: the return invoices (origin DE) have boletos too
-  DEVOLUCAO_ENTRADA_BOLETO NUMBER(1)
+  -- 1: returned-goods notes (origin DE) get duplicatas and boletos too
+  DEVOLUCAO_ENTRADA_BOLETO NUMBER(1) DEFAULT 0
 );
--- Returned-goods notes (origin DE) get duplicatas and boletos (1).
-ALTER TABLE KAPRO_MAT.PARAMETRO_MATERIAIS ADD DEVOLUCAO_ENTRADA_BOLETO NUMBER(1) DEFAULT 0;
 -- Divergence write-off: directly with a justification (0) or through an approval workflow.
 ALTER TABLE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS ADD FORMA_BAIXAR_DIVERGENCIA NUMBER(1) DEFAULT 0;
 -- Requests to write an invoice's warnings off (SITUACAO P filed, A approved, V endorsed, R
