@@ -2,11 +2,10 @@
 
 #include <httplib.h>
 
-#include <chrono>
 #include <sstream>
-#include <stdexcept>
 
 #include "freight/xml_soap.h"
+#include "platform/net/servidor_local.h"
 
 namespace kapro::frete::ravex_soap {
 namespace {
@@ -38,20 +37,11 @@ std::string Resposta(const std::string& operacao, long long id, const std::strin
 ServicoViagemLocal::ServicoViagemLocal(int porta) : servidor_(std::make_unique<httplib::Server>()) {
   servidor_->Post(
       kCaminho, [this](const httplib::Request& req, httplib::Response& res) { Atende(req, res); });
-  if (porta == 0) {
-    porta_ = servidor_->bind_to_any_port("127.0.0.1");
-  } else {
-    if (!servidor_->bind_to_port("127.0.0.1", porta))
-      throw std::runtime_error("A porta " + std::to_string(porta) + " não está livre");
-    porta_ = porta;
-  }
-  linha_ = std::thread([this] { servidor_->listen_after_bind(); });
-  while (!servidor_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  porta_ = net::IniciaServidorLocal(*servidor_, porta, linha_);
 }
 
 ServicoViagemLocal::~ServicoViagemLocal() {
-  servidor_->stop();
-  linha_.join();
+  net::ParaServidorLocal(*servidor_, linha_);
 }
 
 std::string ServicoViagemLocal::Url() const {
