@@ -87,6 +87,13 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       at port 18097): each trip gets a new id from 1001 on, and a trip it gave can be
       cancelled. Prints the service's address.
 
+  erp-host parceiro-servidor PARTNER PORT
+      Runs a trip-monitoring partner's stand-in on 127.0.0.1:PORT until interrupted, with
+      fixed answers at the demo's resource paths: "pathfind" (port 18091 in the demo) logs
+      in, confirms the loading and releases, finishes and reverts the trip; "trafegus"
+      (18092) knows every vehicle, driver, helper and carrier, numbers a new trip 7001 and
+      accepts its status changes. Prints the address.
+
   erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
       Generates the stored remittance through Bancora's remittance detail form without a
       display, every dialog answered as a user who confirms; prints the messages shown and
@@ -635,6 +642,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "edoc-servidor") return EdocServidor(rest, out);
     if (args[0] == "consultas-servidor") return ConsultasServidor(rest, out);
     if (args[0] == "viagem-servidor") return ViagemServidor(rest, out);
+    if (args[0] == "parceiro-servidor") return ParceiroServidor(rest, out);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";
