@@ -180,7 +180,8 @@ const char* const kSqlParametros =
 const char* const kSqlParametrosVendas =
     "SELECT NVL(V.UTILIZA_NFE, 0) UTILIZA_NFE, NVL(V.PERMITE_CONTIGENCIA_FSDA, 1) "
     "PERMITE_CONTIGENCIA_FSDA, NVL(V.NAO_ENVIAR_TRANSP_OP_INTERMUN, 0) "
-    "NAO_ENVIAR_TRANSP_OP_INTERMUN, E.TIPO_PESSOA FROM KAPRO_FIS.EMPRESA E "
+    "NAO_ENVIAR_TRANSP_OP_INTERMUN, NVL(V.UTILIZA_MONITORAMENTO_VIAGEM, 0) "
+    "UTILIZA_MONITORAMENTO_VIAGEM, E.TIPO_PESSOA FROM KAPRO_FIS.EMPRESA E "
     "LEFT JOIN KAPRO_VEN.PARAMETROS V ON V.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
     "WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
@@ -412,6 +413,8 @@ void TF_eDoc::MontaTela() {
   btnInutiliza = botao("btnInutiliza", "Inutiliza");
   BtnCertificados = botao("BtnCertificados", "Certificados");
   btnDocumentos = botao("btnDocumentos", "Documentos");
+  BtnMonitoramento = botao("BtnMonitoramento", "Monitoramento");
+  BtnMonitoramento->setVisible(false);
   btnContingencia = botao("btnContingencia", "EPEC");
   btnContingencia->setToolTip("Visualizar e Transmitir Documentos EPEC não Autorizados");
   btnImprime->setEnabled(false);
@@ -431,6 +434,7 @@ void TF_eDoc::MontaTela() {
   btnContingencia->OnClick = [this] { btnContingenciaClick(); };
   BtnCertificados->OnClick = [this] { BtnCertificadosClick(); };
   btnDocumentos->OnClick = [this] { btnDocumentosClick(); };
+  BtnMonitoramento->OnClick = [this] { BtnMonitoramentoClick(); };
   BtnCertificados->setVisible(false);
 
   auto* grupoProgresso = new ui::GroupBox("GroupBoxProgresso", "Progresso", Panel1);
@@ -484,7 +488,7 @@ void TF_eDoc::MontaTela() {
       Panel1,
       ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, LblDanfeDacte,
                            btnImprime, btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
-                           btnDocumentos, BtnCertificados, ui::Stretch()}),
+                           btnDocumentos, BtnCertificados, BtnMonitoramento, ui::Stretch()}),
                   pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
 
   // Companies that print their invoices on paper forms.
@@ -517,8 +521,8 @@ void TF_eDoc::MontaTela() {
 }
 
 std::vector<ui::Button*> TF_eDoc::Comandos() const {
-  return {btnEnvia,        btnResolve,    btnCancela,   btnImprime, btnPreview,
-          btnReenviaEmail, btnExportaXml, btnInutiliza, btnAtualiza};
+  return {btnEnvia,        btnResolve,    btnCancela,   btnImprime,  btnPreview,
+          btnReenviaEmail, btnExportaXml, btnInutiliza, btnAtualiza, BtnMonitoramento};
 }
 
 // ---- IImplementsEdoc ----
@@ -818,6 +822,10 @@ void TF_eDoc::AbreParametros() {
   Q_ParametrosVendas.Open();
   opcoesTx2.NaoEnviaTransp =
       static_cast<int>(Q_ParametrosVendas.FieldByName("NAO_ENVIAR_TRANSP_OP_INTERMUN").AsFloat());
+  utilizaSistemaMonitoramento =
+      Q_ParametrosVendas.FieldByName("UTILIZA_MONITORAMENTO_VIAGEM").AsFloat() == 1;
+  BtnMonitoramento->setVisible(utilizaSistemaMonitoramento &&
+                               PageControl1->ActivePage() != TabSheetDFe);
 }
 
 data::Query* TF_eDoc::listaAtiva() {
@@ -1241,15 +1249,26 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
     imprimeValePallet(q);
     restaurarSelecao(q);
     enviarXmlSafeTrace();
-    frete::ravex_soap::EnviaViagensLoteRavex(conn_, EmpresaDaLista(),
-                                             [this](const std::string& texto, unsigned cor) {
-                                               exibirLog(texto, static_cast<int>(cor));
-                                             });
+    enviarViagensMonitoramento();
   } catch (const std::exception& e) {
     restaurarSelecao(q);
     exibirLog("", kCorVermelho);
     exibirLog(e.what(), kCorVermelho);
   }
+}
+
+void TF_eDoc::BtnMonitoramentoClick() {
+  if (!BtnMonitoramento->isEnabled() ||
+      !Confirma("Confirma o envio do XML Viagem para Monitoramento?"))
+    return;
+  selecionarNFe();
+  enviarViagensMonitoramento();
+}
+
+void TF_eDoc::enviarViagensMonitoramento() {
+  frete::ravex_soap::EnviaViagensLoteRavex(
+      conn_, EmpresaDaLista(),
+      [this](const std::string& texto, unsigned cor) { exibirLog(texto, static_cast<int>(cor)); });
 }
 
 void TF_eDoc::enviarXmlSafeTrace() {

@@ -155,6 +155,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // remits through it; else the duplicatas (by IMPRIME_DUPLICATA of the configuration) and, for
   // the authorised selection, the boletos previewed unless their titles are settled.
   void btnDocumentosClick();
+  // On demand, after the question: the trips of the selection's load lists, as after a batch.
+  void BtnMonitoramentoClick();
   // Q_Documentos_Financeiros: the outgoing invoices of the NF-e under list key 7, newest first,
   // with their company, load list, its distribution and marchant orders, and whether they are
   // paid by duplicata ("S") or boleto.
@@ -235,6 +237,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void gerenciaEnvioNFe(data::Query& q);
   // The batch's load lists of traceability customers, sent to the traceability service.
   void enviarXmlSafeTrace();
+  // The trip step of a batch: the load lists of the NF-e under list key 1 sent to the trip
+  // service of the company (its progress lines in the log).
+  void enviarViagensMonitoramento();
   virtual void enviarLoteNFe(data::Query& q, TRetornoManager& r);
   virtual void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
   // The number, series and key the database holds now, into the row and the active list.
@@ -327,7 +332,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
       *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer,
-      *btnExportaRomaneioExcel, *BtnCertificados, *btnDocumentos;
+      *btnExportaRomaneioExcel, *BtnCertificados, *btnDocumentos, *BtnMonitoramento;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;
@@ -353,6 +358,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // window is open): its invoices cannot be cancelled.
   bool V_ValidaSigSifApuracaoFechamentoAbate = false;
   bool FSemControle = false;
+  // The company monitors trips (UTILIZA_MONITORAMENTO_VIAGEM of its sales parameters).
+  bool utilizaSistemaMonitoramento = false;
   bool FIs_NFCe = false;  // the note of the NF-e tab is an NFC-e (model 65)
   int vParametroDataFaturamento = 0;
   std::string vDataFaturamento;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "edoc/texto_edoc.h"
+#include "platform/net/servidor_local.h"
 
 namespace kapro::edoc {
 
@@ -128,20 +129,11 @@ ServidorEdocLocal::ServidorEdocLocal(std::string delimitador, int porta, Papel p
   };
   servidor_->Get(".*", atende);
   servidor_->Post(".*", atende);
-  if (porta == 0) {
-    porta_ = servidor_->bind_to_any_port("127.0.0.1");
-  } else {
-    if (!servidor_->bind_to_port("127.0.0.1", porta))
-      throw std::runtime_error("A porta " + std::to_string(porta) + " não está livre");
-    porta_ = porta;
-  }
-  linha_ = std::thread([this] { servidor_->listen_after_bind(); });
-  while (!servidor_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  porta_ = net::IniciaServidorLocal(*servidor_, porta, linha_);
 }
 
 ServidorEdocLocal::~ServidorEdocLocal() {
-  servidor_->stop();
-  linha_.join();
+  net::ParaServidorLocal(*servidor_, linha_);
 }
 
 void ServidorEdocLocal::Roteiriza(const std::string& chave, Roteiro roteiro) {

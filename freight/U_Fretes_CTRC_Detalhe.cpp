@@ -561,6 +561,7 @@ void TF_Fretes_CTRC_Detalhe::FormShow() {
       Campo("SERIE").SetValue(serie.IsNullOrEmpty() ? Variant("U") : serie);
     }
     Campo("DATA_EMISSAO").SetAsDateTime(DateOf(Now()));
+    DBEditPlaca->SetEditMask("lll 9a99");
     Campo("QUEMPAGA").SetAsFloat(0);
     Campo("TIPO_PRECO").SetAsFloat(3);
   } else {

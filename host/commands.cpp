@@ -81,6 +81,19 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       codes of DB are the addresses it knows. Point the company's e-document server and the
       postal-code setting KAPRO_CEP_URL at it to try "Consulta Cadastro" by hand.
 
+  erp-host viagem-servidor PORT
+      Runs the local SOAP trip service on 127.0.0.1:PORT until interrupted, so the
+      e-document managers' trip sends can be tried by hand (the demo's company 97 points
+      at port 18097): each trip gets a new id from 1001 on, and a trip it gave can be
+      cancelled. Prints the service's address.
+
+  erp-host parceiro-servidor PARTNER PORT
+      Runs a trip-monitoring partner's stand-in on 127.0.0.1:PORT until interrupted, with
+      fixed answers at the demo's resource paths: "pathfind" (port 18091 in the demo) logs
+      in, confirms the loading and releases, finishes and reverts the trip; "trafegus"
+      (18092) knows every vehicle, driver, helper and carrier, numbers a new trip 7001 and
+      accepts its status changes. Prints the address.
+
   erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
       Generates the stored remittance through Bancora's remittance detail form without a
       display, every dialog answered as a user who confirms; prints the messages shown and
@@ -628,6 +641,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "imprimir") return Imprimir(rest, out, err);
     if (args[0] == "edoc-servidor") return EdocServidor(rest, out);
     if (args[0] == "consultas-servidor") return ConsultasServidor(rest, out);
+    if (args[0] == "viagem-servidor") return ViagemServidor(rest, out);
+    if (args[0] == "parceiro-servidor") return ParceiroServidor(rest, out);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";

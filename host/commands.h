@@ -86,6 +86,12 @@ int EdocServidor(const std::vector<std::string>& args, std::ostream& out);
 // erp-host consultas-servidor (host/consultas_servidor.cpp).
 int ConsultasServidor(const std::vector<std::string>& args, std::ostream& out);
 
+// erp-host viagem-servidor (host/viagem_servidor.cpp).
+int ViagemServidor(const std::vector<std::string>& args, std::ostream& out);
+
+// erp-host parceiro-servidor (host/parceiro_servidor.cpp).
+int ParceiroServidor(const std::vector<std::string>& args, std::ostream& out);
+
 // erp-host retorno (host/retorno.cpp).
 int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

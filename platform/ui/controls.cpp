@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/exceptions.h"
 #include "platform/ui/form.h"
 
 namespace kapro::ui {
@@ -119,6 +120,72 @@ void Edit::SetCharCase(CharCase charCase) {
   const QString current = text();
   setText(QString());
   setText(current);
+}
+
+std::string Edit::Text() const {
+  if (!inputMask().isEmpty() && text() == maskLiterals_) return {};
+  return text().toStdString();
+}
+
+void Edit::SetEditMask(const std::string& mask) {
+  const std::string::size_type fim = mask.find(';');
+  const std::string formato = mask.substr(0, fim);
+  std::string resto = fim == std::string::npos ? "" : mask.substr(fim + 1);
+  const std::string::size_type fimLiterais = resto.find(';');
+  const std::string literais = resto.substr(0, fimLiterais);
+  const std::string branco = fimLiterais == std::string::npos ? "" : resto.substr(fimLiterais + 1);
+  if (!literais.empty() && literais != "1")
+    throw Exception("Máscara sem os literais no texto não suportada: " + mask);
+  // The classic letters to Qt's (which swaps the digit ones and names letters and alphanumerics
+  // apart); Qt's own mask characters taken as literals are escaped.
+  QString qt;
+  for (std::string::size_type i = 0; i < formato.size(); ++i) {
+    const char c = formato[i];
+    switch (c) {
+      case 'L':
+        qt += 'A';
+        break;
+      case 'l':
+        qt += 'a';
+        break;
+      case 'A':
+        qt += 'N';
+        break;
+      case 'a':
+        qt += 'n';
+        break;
+      case '0':
+        qt += '9';
+        break;
+      case '9':
+        qt += '0';
+        break;
+      case 'C':
+        qt += 'X';
+        break;
+      case 'c':
+        qt += 'x';
+        break;
+      case '>':
+      case '<':
+        qt += c;
+        break;
+      case '\\':
+        if (++i < formato.size()) qt += QString("\\") + formato[i];
+        break;
+      default:
+        if (QString("AaNnXx90Dd#HhBb!{}[]|").contains(c)) qt += '\\';
+        qt += QString::fromStdString(std::string(1, c));
+    }
+  }
+  if (!qt.isEmpty()) qt += ";" + QString::fromStdString(branco.empty() ? "_" : branco.substr(0, 1));
+  const QString atual = text();
+  setInputMask(qt);
+  blockSignals(true);
+  clear();
+  maskLiterals_ = text();
+  setText(atual);
+  blockSignals(false);
 }
 
 void Edit::focusOutEvent(QFocusEvent* event) {

@@ -100,10 +100,16 @@ class Edit : public QLineEdit, public Component {
   bool ReadOnly() const override { return isReadOnly(); }
   void SetReadOnly(bool readOnly) override { setReadOnly(readOnly); }
 
-  std::string Text() const { return text().toStdString(); }
+  std::string Text() const;
   void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
   void SetCharCase(CharCase charCase);
   void SetPasswordChar(bool masked) { setEchoMode(masked ? Password : Normal); }
+  // An edit mask in the classic notation "mask[;save literals[;blank]]": L/l a letter, A/a a
+  // letter or digit, 0/9 a digit, C/c any character (upper case required, lower case optional),
+  // '>'/'<' upper/lower case from there on, '\' a literal next; other characters are literals
+  // and are kept in the text. A mask whose literals are not kept (";0") raises. "" removes it.
+  // An edit with nothing entered reads as "".
+  void SetEditMask(const std::string& mask);
 
   std::function<void()> OnExit;
   std::function<void()> OnChange;
@@ -116,6 +122,7 @@ class Edit : public QLineEdit, public Component {
  private:
   const ComponentClass& kind_;
   CharCase charCase_ = CharCase::ecNormal;
+  QString maskLiterals_;  // the text of the masked edit with nothing entered
 };
 
 class Memo : public QPlainTextEdit, public Component {

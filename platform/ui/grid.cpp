@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -297,8 +299,21 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     data::Field* f = FieldOf(section);
     caption = f != nullptr ? f->DisplayName() : c.FieldName;
   }
-  if (!c.Band.empty()) caption = c.Band + "\n" + caption;
   return QString::fromStdString(caption);
+}
+
+std::vector<DataSetModel::BandSpan> DataSetModel::Bands() const {
+  std::vector<BandSpan> bands;
+  const std::vector<GridColumn>& cols = Columns();
+  for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+    const std::string& band = cols[i].Band;
+    if (band.empty()) continue;
+    if (!bands.empty() && bands.back().Last == i - 1 && bands.back().Caption == band)
+      bands.back().Last = i;
+    else
+      bands.push_back({band, i, i});
+  }
+  return bands;
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
@@ -371,9 +386,66 @@ class CellDelegate : public QStyledItemDelegate {
 };
 }  // namespace
 
+namespace {
+
+// The title row of a banded grid: the columns' titles in its lower half and, over each band's
+// columns, the band's caption; a column without a band keeps the whole height.
+class BandHeader : public QHeaderView {
+ public:
+  BandHeader(const DataSetModel& model, QWidget* parent)
+      : QHeaderView(Qt::Horizontal, parent), model_(model) {
+    setSectionsClickable(true);
+    setHighlightSections(true);
+  }
+
+  QSize sizeHint() const override {
+    QSize size = QHeaderView::sizeHint();
+    if (!model_.Bands().empty()) size.setHeight(size.height() * 2);
+    return size;
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    const std::vector<DataSetModel::BandSpan> bands = model_.Bands();
+    const auto band = std::find_if(bands.begin(), bands.end(), [logical](const auto& b) {
+      return b.First <= logical && logical <= b.Last;
+    });
+    if (band == bands.end()) {
+      QHeaderView::paintSection(painter, rect, logical);
+      return;
+    }
+    const int top = rect.height() / 2;
+    painter->save();
+    QHeaderView::paintSection(painter, rect.adjusted(0, top, 0, 0), logical);
+    painter->restore();
+    int left = rect.left(), right = rect.right();
+    for (int c = band->First; c <= band->Last; ++c) {
+      if (isSectionHidden(c)) continue;
+      left = std::min(left, sectionViewportPosition(c));
+      right = std::max(right, sectionViewportPosition(c) + sectionSize(c) - 1);
+    }
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(left, rect.top()), QPoint(right, rect.top() + top - 1));
+    option.section = logical;
+    option.text = QString::fromStdString(band->Caption);
+    option.textAlignment = Qt::AlignCenter;
+    painter->save();
+    painter->setClipRect(rect.adjusted(0, 0, 0, top - rect.height()));
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
+  }
+
+ private:
+  const DataSetModel& model_;
+};
+
+}  // namespace
+
 DBGrid::DBGrid(const std::string& name, QWidget* parent, const ComponentClass& kind)
     : QTableView(parent), kind_(kind), model_(new DataSetModel(this)) {
   setObjectName(QString::fromStdString(name));
+  setHorizontalHeader(new BandHeader(*model_, this));
   setModel(model_);
   setItemDelegate(new CellDelegate(this, editor_));
   setEditTriggers(NoEditTriggers);

@@ -32,7 +32,7 @@ struct GridColumn {
   // The cell's text may be typed over (Enter stores it in the field and posts the row).
   bool Editable = false;
   std::string ValueChecked = "1", ValueUnchecked = "0";
-  std::string Band;  // caption of the band the column belongs to (banded views)
+  std::string Band;  // caption of the band over the column (banded views)
   Summary Footer = Summary::None;
   std::string FooterFormat;  // FormatFloat mask of the footer and group summaries
 
@@ -78,6 +78,14 @@ class DataSetModel : public QAbstractTableModel {
   int RowOfPosition(int position) const;
   Variant Value(int row, int column) const;
   std::string Text(int row, int column) const;
+
+  // The bands over the columns: each run of neighbouring columns with the same band caption.
+  struct BandSpan {
+    std::string Caption;
+    int First = 0, Last = 0;
+    bool operator==(const BandSpan&) const = default;
+  };
+  std::vector<BandSpan> Bands() const;
 
   struct Group {
     Variant Key;
@@ -134,7 +142,8 @@ class DataSetModel : public QAbstractTableModel {
   std::optional<TypedCell> typed_;
 };
 
-// The data grid: a read-only table by default, its current row following the data set.
+// The data grid: a read-only table by default, its current row following the data set; with
+// banded columns its title row is two lines high, each band's caption over its columns.
 class DBGrid : public QTableView, public Component {
  public:
   DBGrid(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBGrid);

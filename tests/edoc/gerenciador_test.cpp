@@ -255,10 +255,9 @@ std::string RespostaViagem(const char* operacao, const char* id, const char* men
          operacao + "Result></" + operacao + "Response></soap:Body></soap:Envelope>";
 }
 
-// A company monitoring trips through the SOAP service: the batch's load list goes as a trip
-// once its last invoice is sent, and its trip is cancelled there with its last invoice.
-TEST_F(Gerenciador, BatchSendsTheLoadListsTripAndCancellationCancelsIt) {
-  teste::ServicoFalso viagens;
+// Company 1 monitors trips through the SOAP service at `viagens`; the demo's load list goes by
+// a carrier that uses it, with 4201 its only invoice still issued.
+void MonitoraViagens(BaseEdoc& base, teste::ServicoFalso& viagens) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, "
       "UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO, WEB_SERVICE_URL, WEB_SERVICE_USUARIO, "
@@ -271,10 +270,16 @@ TEST_F(Gerenciador, BatchSendsTheLoadListsTripAndCancellationCancelsIt) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 4215 WHERE SEQUENCIAL_ROMANEIO "
       "= 4200");
-  // 4201 is the load list's only invoice still issued.
   base.Conn->ExecSQL(
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = CASE WHEN SEQUENCIAL_NOTA_SAIDA = 4201 THEN "
       "'I' ELSE 'C' END WHERE SEQUENCIAL_ROMANEIO = 4200");
+}
+
+// A company monitoring trips through the SOAP service: the batch's load list goes as a trip
+// once its last invoice is sent, and its trip is cancelled there with its last invoice.
+TEST_F(Gerenciador, BatchSendsTheLoadListsTripAndCancellationCancelsIt) {
+  teste::ServicoFalso viagens;
+  MonitoraViagens(base, viagens);
   const auto romaneio = [this](const char* coluna) {
     return base.Valor(std::string("SELECT ") + coluna +
                       " FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4200");
@@ -311,6 +316,40 @@ TEST_F(Gerenciador, BatchSendsTheLoadListsTripAndCancellationCancelsIt) {
   EXPECT_TRUE(LogTem("Integração Viagem Cancelada! 1 - Cancelada", kCorVerde));
   EXPECT_EQ(romaneio("STATUS_MONITORAMENTO"), "C");
   EXPECT_NE(viagens.Pedidos().back().Corpo.find("<IdViagem>4711</IdViagem>"), std::string::npos);
+}
+
+// "Monitoramento" shows for a company that monitors trips and, once confirmed, sends the trips
+// of the marked invoices' load lists still pending; a load list already sent is not sent again.
+TEST_F(Gerenciador, MonitoringButtonSendsTheTripsOfTheSelectionOnDemand) {
+  EXPECT_TRUE(tela->BtnMonitoramento->isHidden());
+  teste::ServicoFalso viagens;
+  MonitoraViagens(base, viagens);
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  EXPECT_FALSE(tela->BtnMonitoramento->isHidden());
+  viagens.Responde("POST", "/SiviraFullWebService.asmx",
+                   {200, RespostaViagem("ImportarViagem", "4712", "Viagem importada")});
+  Marca({4201});
+
+  dialogs.Answer(ui::ModalResult::No);
+  tela->BtnMonitoramentoClick();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "Confirma o envio do XML Viagem para Monitoramento?");
+  EXPECT_TRUE(viagens.Pedidos().empty());
+
+  dialogs.Answer(ui::ModalResult::Yes);
+  tela->BtnMonitoramentoClick();
+  EXPECT_TRUE(LogTem("Iniciando o envio do XML da Viagem... Romaneio: 4200", kCorPreto));
+  EXPECT_TRUE(LogTem("4712 - Viagem importada", kCorVerde));
+  EXPECT_EQ(base.Valor("SELECT STATUS_MONITORAMENTO || '/' || PROTOCOLO_ENVIO_MONI FROM "
+                       "KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4200"),
+            "A/4712");
+  ASSERT_EQ(viagens.Pedidos().size(), 1u);
+  EXPECT_NE(viagens.Pedidos()[0].Corpo.find("ImportarViagem"), std::string::npos);
+
+  dialogs.Answer(ui::ModalResult::Yes);
+  tela->BtnMonitoramentoClick();
+  EXPECT_EQ(viagens.Pedidos().size(), 1u);
+  EXPECT_TRUE(dialogs.ScriptDone());
 }
 
 TEST_F(Gerenciador, CancellationRefusedByTheAuthorityLeavesTheNoteInProcess) {

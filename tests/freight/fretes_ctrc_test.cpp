@@ -5,6 +5,8 @@
 // release both ways, and the manifest check report.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -697,6 +699,10 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
     EXPECT_EQ(Textos().back(),
               "Unidade de Federação não localizada! Verifique se foi informada corretamente.");
     q.FieldByName("UF_PLACA_V").SetAsString("SP");
+    // A new bill's plate is typed into its mask, the space kept.
+    d->DBEditPlaca->setCursorPosition(0);
+    QTest::keyClicks(d->DBEditPlaca, "ABC1D23");
+    EXPECT_EQ(q.FieldByName("PLACA").AsString(), "ABC 1D23");
     q.FieldByName("ID_CIDADE_COLETA").SetAsFloat(1);
     q.FieldByName("ID_CIDADE_ENTREGA").SetAsFloat(2);
     // Another desk stores number 1204 meanwhile: this bill is stored as 1205.
@@ -713,6 +719,7 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
   EXPECT_EQ(Coluna(1205, "CODIGO_EMPRESA").AsInteger(), 1);
   EXPECT_EQ(Coluna(1205, "UF_CONSIGNATARIO").AsString() + Coluna(1205, "UF_PLACA").AsString(),
             "SPSP");
+  EXPECT_EQ(Coluna(1205, "PLACA").AsString(), "ABC 1D23");
 }
 
 // The special transport conditions by how the own invoice's products are kept: frozen wins
@@ -875,7 +882,8 @@ TEST_F(FretesCTRC, OVeiculoDaFrotaPreencheEBloqueiaMarcaEPlacas) {
     auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
     ASSERT_NE(d, nullptr);
     data::DataSet& q = lista_->Q_Fretes;
-    EXPECT_FALSE(d->DBEditPlaca->isEnabled());  // the demo bill's vehicle is of the fleet
+    EXPECT_FALSE(d->DBEditPlaca->isEnabled());           // the demo bill's vehicle is of the fleet
+    EXPECT_TRUE(d->DBEditPlaca->inputMask().isEmpty());  // a stored bill's plate has no mask
     q.FieldByName("CODIGO_VEICULO").SetAsFloat(9999);
     d->VeiculoExit();
     EXPECT_EQ(Textos().back(), "O veículo informado não existe cadastrado no módulo patrimonial!");

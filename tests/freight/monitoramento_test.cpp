@@ -12,6 +12,7 @@
 #include "framework/db/clausula_in.h"
 #include "freight/U_IntegracaoMonitoramentoViagens.h"
 #include "freight/monitoramento_viagens.h"
+#include "freight/parceiros_locais.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/servico_falso.h"
 #include "tests/database/create_test_database.h"
@@ -350,6 +351,38 @@ TEST_F(Monitoramento, FalhasDoServicoFicamPendentes) {
   j->Envia();
   EXPECT_EQ(j->vStatusCode, 999);
   EXPECT_EQ(StatusAtual(), "");
+}
+
+// The host's PathFind stand-in at the demo's resource paths carries a load list through the
+// release, its end and its reversal.
+TEST_F(Monitoramento, OParceiroLocalLiberaTerminaEReverteAViagem) {
+  net::ServidorRoteiro parceiro;
+  ASSERT_TRUE(RoteiroParceiroLocal("pathfind", parceiro));
+  EXPECT_FALSE(RoteiroParceiroLocal("outro", parceiro));
+  Exec("UPDATE KAPRO_MAT.INTEGRACAO_API SET URL = :U", {Variant(parceiro.Endereco())});
+  for (const auto& [id, caminho] : {std::pair{1, "/api/authenticate"},
+                                    {2, "/api/loading/confirm"},
+                                    {3, "/api/routes/:idRoute/release"},
+                                    {4, "/api/routes/:idRoute/release"},
+                                    {5, "/api/routes/:idRoute/release/status"},
+                                    {6, "/api/routes/:idRoute/release/revert"}})
+    Exec(
+        "UPDATE KAPRO_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = :C WHERE "
+        "ID_INTEGRACAO_RECURSO = :I",
+        {Variant(caminho), Variant(id)});
+  Integracao()->Envia();
+  EXPECT_EQ(StatusAtual(), "2");
+  Integracao()->Resolve();
+  EXPECT_EQ(StatusAtual(), "3");
+  Integracao()->Cancela();
+  EXPECT_EQ(StatusAtual(), "0");
+  EXPECT_TRUE(Linhas(CorLog::Vermelho).empty());
+  std::vector<std::string> pedidos;
+  for (const auto& p : parceiro.Pedidos()) pedidos.push_back(p.Metodo + " " + p.Caminho);
+  EXPECT_EQ(pedidos, (std::vector<std::string>{
+                         "POST /api/authenticate", "POST /api/loading/confirm",
+                         "POST /api/routes/R-10/release", "GET /api/routes/R-10/release/status",
+                         "POST /api/routes/R-10/release/revert"}));
 }
 
 TEST_F(Monitoramento, UmaLetraSemParceiroParaNaAutenticacao) {
@@ -1342,6 +1375,23 @@ TEST_F(TrafegusViagem, InsereEEfetivaAViagemComSeuDocumento) {
   EXPECT_EQ(log[log.size() - 2].substr(0, log[log.size() - 2].find(" | ")),
             "InserirViagem Romaneio: 500 INCLUSÃO");
   EXPECT_EQ(UltimoLog().substr(0, UltimoLog().find(" | ")), "Efetivando viagem INCLUSÃO");
+}
+
+// The host's Trafegus stand-in under the demo's API path finds the master data and takes the
+// trip.
+TEST_F(TrafegusViagem, OParceiroLocalRecebeEEfetivaAViagem) {
+  net::ServidorRoteiro parceiro;
+  ASSERT_TRUE(RoteiroParceiroLocal("trafegus", parceiro));
+  Exec("UPDATE KAPRO_MAT.INTEGRACAO_API SET URL = :U",
+       {Variant(parceiro.Endereco() + "/ws_rest/public/api")});
+  Exec(
+      "UPDATE KAPRO_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = '/transportador/' WHERE "
+      "NOME_RECURSO = 'BuscarTransportador'");
+  Integracao()->Envia();
+  EXPECT_TRUE(Linhas(CorLog::Vermelho).empty());
+  EXPECT_EQ(StatusAtual(), "2");
+  EXPECT_EQ(Codigo("SELECT ID_VIAGEM_TRAFEGUS FROM KAPRO_VEN.ROMANEIO"), "7001");
+  EXPECT_EQ(parceiro.Pedidos().back().Caminho, "/ws_rest/public/api/viagem/7001/status");
 }
 
 TEST_F(TrafegusViagem, UmaViagemRecusadaOuQueFalhaNaoEAgendada) {

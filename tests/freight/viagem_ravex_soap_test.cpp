@@ -11,6 +11,7 @@
 #include "core/datetime.h"
 #include "framework/db/helpers.h"
 #include "freight/viagem_ravex_soap.h"
+#include "freight/viagem_ravex_soap_local.h"
 #include "tests/collection/servico_falso.h"
 #include "tests/database/database_fixture.h"
 
@@ -317,6 +318,25 @@ TEST_F(ViagemRavexSoap, CancelaAViagemSoQuandoOServicoAceita) {
                 "<Cnpj/><Anomalia>12</Anomalia></CancelarViagem>"),
             std::string::npos)
       << pedidos[1].Corpo;
+}
+
+// The host's local trip service takes the trip with a new id and cancels only a trip it gave.
+TEST_F(ViagemRavexSoap, ServicoLocalRecebeECancelaAViagem) {
+  ServicoViagemLocal local;
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET WEB_SERVICE_URL = :U", {Variant(local.Url())});
+  Resultado r = EnviaViagemRavex(*conn_, 1, 900, true);
+  EXPECT_EQ(r.Mensagem, "1001 - Viagem importada");
+  EXPECT_EQ(Romaneio("STATUS_MONITORAMENTO || '|' || PROTOCOLO_ENVIO_MONI"), "A|1001");
+
+  r = CancelaViagemRavex(*conn_, 1002, "900", "", 1, true);
+  EXPECT_EQ(r.Mensagem, "0 - Viagem não encontrada");
+  r = CancelaViagemRavex(*conn_, 1001, "900", "", 1, true);
+  EXPECT_EQ(r.Mensagem, "1 - Viagem cancelada");
+  EXPECT_EQ(Romaneio("STATUS_MONITORAMENTO"), "C");
+  const auto pedidos = local.Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[0].Operacao + pedidos[0].Identificador, "ImportarViagem900");
+  EXPECT_EQ(pedidos[2].Operacao + pedidos[2].Identificador, "CancelarViagem900");
 }
 
 // A load list whose company has no postal code gets the trip without its header: every field

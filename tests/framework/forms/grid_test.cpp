@@ -153,9 +153,39 @@ TEST_F(Grid, CheckBoxColumnsColoursAndBands) {
   EXPECT_EQ(rows.table.State(), data::DataSetState::Browse);
   EXPECT_EQ(m.data(m.index(1, 1), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
   EXPECT_FALSE(m.data(m.index(0, 1), Qt::ForegroundRole).isValid());
-  EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Cliente\nNome");
+  EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Nome");
   grid->SetReadOnly(true);
   EXPECT_FALSE(m.flags(m.index(2, 0)) & Qt::ItemIsUserCheckable);
+}
+
+// A band spans its neighbouring columns (a hidden one included) and doubles the title row; the
+// same caption further on is a band of its own.
+TEST_F(Grid, BandsSpanTheirNeighbouringColumns) {
+  Rows rows;
+  Form form;
+  auto* grid = new DBGrid("DBGrid1", &form);
+  grid->SetDataSource(&rows.source);
+  const int simples = grid->horizontalHeader()->sizeHint().height();
+  EXPECT_TRUE(grid->Model()->Bands().empty());
+  std::vector<GridColumn> cols;
+  for (const auto& [nome, banda, visivel] : {std::tuple{"NOME", "", true},
+                                             {"NOME", "Cliente", true},
+                                             {"VALOR", "Cliente", false},
+                                             {"VALOR", "Cliente", true},
+                                             {"NOME", "Conta", true},
+                                             {"VALOR", "Cliente", true}}) {
+    GridColumn c = GridColumn::Of(std::string("grd") + std::to_string(cols.size()), nome);
+    c.Band = banda;
+    c.Visible = visivel;
+    cols.push_back(c);
+  }
+  grid->SetColumns(cols);
+  using B = DataSetModel::BandSpan;
+  EXPECT_EQ(grid->Model()->Bands(),
+            (std::vector<B>{{"Cliente", 1, 3}, {"Conta", 4, 4}, {"Cliente", 5, 5}}));
+  EXPECT_EQ(grid->horizontalHeader()->sizeHint().height(), 2 * simples);
+  grid->resize(600, 200);
+  EXPECT_FALSE(grid->grab().isNull());
 }
 
 TEST_F(Grid, EditableColumnsStoreTheTypedTextWhenEnterClosesTheEditor) {

@@ -189,5 +189,31 @@ TEST_F(UiKit, EditCharCaseAndTaxonomy) {
   EXPECT_EQ(ClassNameOf(&form), "TForm");
 }
 
+// The classic mask notation: optional letters and digits, a kept literal, the blank character;
+// typed characters that do not fit are refused, and nothing entered reads as "".
+TEST_F(UiKit, EditMaskTakesTheClassicNotation) {
+  Form form;
+  auto* placa = new Edit("Placa", &form);
+  placa->SetText("abc");
+  placa->SetEditMask(">lll 9a99");
+  EXPECT_EQ(placa->Text(), "ABC ");
+  EXPECT_EQ(placa->displayText().toStdString(), "ABC ____");
+  placa->clear();
+  EXPECT_EQ(placa->Text(), "");
+  placa->setCursorPosition(0);
+  QTest::keyClicks(placa, "frg9d71");
+  EXPECT_EQ(placa->Text(), "FRG 9D71");
+  auto* selo = new Edit("Selo", &form);
+  selo->SetEditMask("0000000 0;1;*");
+  selo->setCursorPosition(0);
+  QTest::keyClicks(selo, "1234567a8");
+  EXPECT_EQ(selo->Text(), "1234567 8");
+  EXPECT_EQ(selo->inputMask().toStdString(), "9999999 9;*");
+  EXPECT_THROW(selo->SetEditMask("aaa 9a99;0;_"), Exception);
+  selo->SetEditMask("");
+  EXPECT_TRUE(selo->inputMask().isEmpty());
+  EXPECT_EQ(selo->Text(), "1234567 8");
+}
+
 }  // namespace
 }  // namespace kapro::ui

@@ -1,11 +1,15 @@
-#include "tests/collection/servico_falso.h"
+#include "platform/net/servidor_roteiro.h"
+
+#include <httplib.h>
 
 #include <algorithm>
 #include <cctype>
 
-namespace kapro::teste {
+#include "platform/net/servidor_local.h"
 
-std::string ServicoFalso::Pedido::Cabecalho(const std::string& nome) const {
+namespace kapro::net {
+
+std::string ServidorRoteiro::Pedido::Cabecalho(const std::string& nome) const {
   const auto igual = [](const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
       return std::tolower(static_cast<unsigned char>(x)) ==
@@ -17,30 +21,27 @@ std::string ServicoFalso::Pedido::Cabecalho(const std::string& nome) const {
   return {};
 }
 
-ServicoFalso::ServicoFalso() {
+ServidorRoteiro::ServidorRoteiro(int porta) : servidor_(std::make_unique<httplib::Server>()) {
   const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
     Atende(req, res);
   };
-  servidor_.Get(".*", atende);
-  servidor_.Post(".*", atende);
-  servidor_.Put(".*", atende);
-  servidor_.Delete(".*", atende);
-  porta_ = servidor_.bind_to_any_port("127.0.0.1");
-  linha_ = std::thread([this] { servidor_.listen_after_bind(); });
-  while (!servidor_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  servidor_->Get(".*", atende);
+  servidor_->Post(".*", atende);
+  servidor_->Put(".*", atende);
+  servidor_->Delete(".*", atende);
+  porta_ = IniciaServidorLocal(*servidor_, porta, linha_);
 }
 
-ServicoFalso::~ServicoFalso() {
-  servidor_.stop();
-  linha_.join();
+ServidorRoteiro::~ServidorRoteiro() {
+  ParaServidorLocal(*servidor_, linha_);
 }
 
-std::string ServicoFalso::Endereco() const {
+std::string ServidorRoteiro::Endereco() const {
   return "http://127.0.0.1:" + std::to_string(porta_);
 }
 
-ServicoFalso& ServicoFalso::Responde(const std::string& metodo, const std::string& caminho,
-                                     Resposta resposta) {
+ServidorRoteiro& ServidorRoteiro::Responde(const std::string& metodo, const std::string& caminho,
+                                           Resposta resposta) {
   const std::lock_guard trava(mutex_);
   const std::string chave = metodo + " " + caminho;
   for (Rota& r : roteiro_)
@@ -54,12 +55,12 @@ ServicoFalso& ServicoFalso::Responde(const std::string& metodo, const std::strin
   return *this;
 }
 
-std::vector<ServicoFalso::Pedido> ServicoFalso::Pedidos() const {
+std::vector<ServidorRoteiro::Pedido> ServidorRoteiro::Pedidos() const {
   const std::lock_guard trava(mutex_);
   return pedidos_;
 }
 
-void ServicoFalso::Atende(const httplib::Request& req, httplib::Response& res) {
+void ServidorRoteiro::Atende(const httplib::Request& req, httplib::Response& res) {
   Resposta resposta{404, R"({"mensagem":"recurso desconhecido"})"};
   {
     const std::lock_guard trava(mutex_);
@@ -86,4 +87,4 @@ void ServicoFalso::Atende(const httplib::Request& req, httplib::Response& res) {
   res.set_content(resposta.Corpo, "application/json");
 }
 
-}  // namespace kapro::teste
+}  // namespace kapro::net

@@ -1,0 +1,17 @@
+#pragma once
+// The trip-monitoring partners' local stand-ins (erp-host parceiro-servidor): a scripted local
+// server with fixed answers at the demo's resource paths, so the monitoring form's steps run
+// through when tried by hand.
+#include <string>
+#include <vector>
+
+#include "platform/net/servidor_roteiro.h"
+
+namespace kapro::frete {
+
+// The partners that have a stand-in ("pathfind", "trafegus").
+std::vector<std::string> ParceirosLocais();
+// Scripts `servidor` as `parceiro`; false for a partner without a stand-in.
+bool RoteiroParceiroLocal(const std::string& parceiro, net::ServidorRoteiro& servidor);
+
+}  // namespace kapro::frete

@@ -1,0 +1,48 @@
+#pragma once
+// A local SOAP trip service for trying the e-document managers' trip steps by hand (erp-host
+// viagem-servidor) and for the tests: ImportarViagem gives each trip a new id from 1001 on,
+// CancelarViagem accepts a trip it gave and refuses any other; every request is recorded.
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace kapro::frete::ravex_soap {
+
+class ServicoViagemLocal {
+ public:
+  struct Pedido {
+    std::string Operacao, Identificador, Corpo;
+  };
+  // Port 0: any free port.
+  explicit ServicoViagemLocal(int porta = 0);
+  ~ServicoViagemLocal();
+  ServicoViagemLocal(const ServicoViagemLocal&) = delete;
+  ServicoViagemLocal& operator=(const ServicoViagemLocal&) = delete;
+
+  int Porta() const { return porta_; }
+  // The service's address (the company's WEB_SERVICE_URL).
+  std::string Url() const;
+  std::vector<Pedido> Pedidos() const;
+
+ private:
+  void Atende(const httplib::Request& req, httplib::Response& res);
+
+  std::unique_ptr<httplib::Server> servidor_;
+  std::thread linha_;
+  int porta_ = 0;
+  mutable std::mutex mutex_;
+  long long proxima_ = 1001;
+  std::set<long long> viagens_;
+  std::vector<Pedido> pedidos_;
+};
+
+}  // namespace kapro::frete::ravex_soap

@@ -1,0 +1,64 @@
+#pragma once
+// A local stand-in for an outside HTTP service that answers from a script: it records every
+// request and answers each from the answers scripted per method and path (the first scripted
+// path that starts the request's path, answers taken in order, the last one kept until a new
+// answer is scripted for that path). The tests' fakes and the host's partner stand-ins.
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace kapro::net {
+
+class ServidorRoteiro {
+ public:
+  struct Pedido {
+    std::string Metodo, Caminho, Consulta, Corpo;
+    std::string Alvo;  // the request line's target as sent (path and query, encoded)
+    std::multimap<std::string, std::string> Cabecalhos;
+    std::string Cabecalho(const std::string& nome) const;
+  };
+  struct Resposta {
+    int Status = 200;
+    std::string Corpo;
+    std::chrono::milliseconds Atraso{0};
+  };
+
+  // Port 0: any free port; a port in use raises.
+  explicit ServidorRoteiro(int porta = 0);
+  ~ServidorRoteiro();
+  ServidorRoteiro(const ServidorRoteiro&) = delete;
+  ServidorRoteiro& operator=(const ServidorRoteiro&) = delete;
+
+  // "http://127.0.0.1:PORT"
+  std::string Endereco() const;
+  ServidorRoteiro& Responde(const std::string& metodo, const std::string& caminho,
+                            Resposta resposta);
+  std::vector<Pedido> Pedidos() const;
+
+ private:
+  void Atende(const httplib::Request& req, httplib::Response& res);
+
+  std::unique_ptr<httplib::Server> servidor_;
+  std::thread linha_;
+  int porta_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<Pedido> pedidos_;
+  struct Rota {
+    std::string Chave;
+    std::vector<Resposta> Respostas;
+    bool UltimaUsada = false;
+  };
+  std::vector<Rota> roteiro_;
+};
+
+}  // namespace kapro::net
