@@ -624,7 +624,7 @@ bool TF_eDoc::PreparaNFe(int id) {
   AplicaLayout(soImpressao, 605);
   if (!soImpressao) {
     configurarManager();
-    carregarModosNFe();
+    carregarModosJanelaNFe();
     carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   }
   return true;
@@ -655,7 +655,7 @@ bool TF_eDoc::PreparaRomaneio() {
   AplicaLayout(soImpressao, 600);
   if (!soImpressao) {
     configurarManager();
-    carregarModosNFe();
+    carregarModosJanelaNFe();
     carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   }
   return true;
@@ -704,7 +704,7 @@ bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
   AbreParametros();
   AplicaLayout(false, height());
   configurarManager();
-  carregarModosNFe();
+  carregarModosJanelaNFe();
   carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   V_ValidaSigSifApuracaoFechamentoAbate = OrdemCompraComLoteApurado(id_ordem_compra);
   V_ExistGuiaRecolhimento = verificaGuiaRecolhimento(id_ordem_compra, EmpresaDaLista());
@@ -714,7 +714,7 @@ bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
 void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
   if (PreparaOrdemCompra(id_ordem_compra)) {
     ShowModal();
-    carregarModosNFe();
+    carregarModosJanelaNFe();
   } else
     Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
   V_ValidaSigSifApuracaoFechamentoAbate = false;

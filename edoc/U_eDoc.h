@@ -190,16 +190,18 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaSelecaoAutorizada(data::Query& q);
   void btnContingenciaClick();
   void comboModoCloseUp();
-  // The NF-e mode list, its first item chosen.
-  void carregarModosNFe();
+  // The NF-e mode list, its first item chosen: the design list here, the native manager's own
+  // there.
+  virtual void carregarModosNFe();
   // The company allows the FS-DA contingency (its sales parameters).
   bool PermiteContingenciaFSDA();
 
   // Shared routines.
   void exibirLog(const std::string& texto, int cor);
   virtual void configurarManager(const std::string& cnpj = {});
-  // The mode list of an NF-e window when it opens; the server's list mirrors its status.
-  virtual void carregarModosNFe() {}
+  // The mode list of an NF-e window when it opens: the native manager fills its own again; the
+  // server's list mirrors its status.
+  virtual void carregarModosJanelaNFe() {}
   void habilitaBotoes(bool habilitar, bool manterExtras);
   TFormaEmissao formaEmissaoNFe() const;
   std::string motivoContingencia() const;

@@ -52,6 +52,7 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // The NF-e modes: Normal, the contingency server of the component's state (its caption
   // names it), EPEC; the first one chosen.
   void carregarModosNFe() override;
+  void carregarModosJanelaNFe() override { carregarModosNFe(); }
   // The DANFE of a received NF-e through the NF-e component; a CT-e's DACTE is not offered.
   void exportarDocumentoDestinado(const std::string& especie, const std::string& xml,
                                   const std::string& pdf) override;
