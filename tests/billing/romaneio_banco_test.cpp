@@ -1502,7 +1502,7 @@ TEST_F(RomaneioBanco, PagamentoFreteComComponentesEParcelas) {
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
   Exec(
-      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, FANTASIA, ATIVA) VALUES (9790, "
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, FANTASIA, ATIVA) VALUES (9796, "
       "'TRANSPORTES PAGADORA LTDA', 'PAGADORA', 1)");
   Exec("INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (977, 'BANCO DO FRETE')");
   Exec(
@@ -1549,7 +1549,7 @@ TEST_F(RomaneioBanco, PagamentoFreteComComponentesEParcelas) {
         pagamento = static_cast<TF_Faturamento_Detalhe_RomaneioPagamentoFrete*>(w);
         auto* d = pagamento;
         data::DataSet& p = form.Q_PagamentoFrete;
-        p.FieldByName("ID_RESPONSAVEL_PAGAMENTO").SetValue(Variant(9790));
+        p.FieldByName("ID_RESPONSAVEL_PAGAMENTO").SetValue(Variant(9796));
         d->DBEResponsavelExit();
         EXPECT_EQ(p.FieldByName("FANTASIA").AsString(), "PAGADORA");
         p.FieldByName("CODIGO_BANCO").SetValue(Variant("988"));

@@ -55,8 +55,7 @@ inline void RemoveOldModels(const std::filesystem::path& folder, const std::stri
 }
 
 // On the server `target` is the empty database of db::testing::LoaderTarget, made again from
-// the model. The model is made under a name of this process, then renamed: another test
-// program that made the same model first keeps its own.
+// the model, which is made under a name of this process, then renamed.
 inline void CreateServerTestDatabase(const std::string& target, const CreateOptions& options) {
   const std::string server = db::testing::TestServer();
   std::string model = ModelName(options);
@@ -69,18 +68,18 @@ inline void CreateServerTestDatabase(const std::string& target, const CreateOpti
     return admin->SelectValue("SELECT COUNT(*) FROM pg_database WHERE datname = :1", {name})
                .AsInteger() != 0;
   };
+  // One model is made at a time in the cluster: a schema's creation takes a lock on each of its
+  // objects, and a run's programs starting together would exhaust the server's lock table.
+  // The lock is the session's, so it goes with the admin connection whatever happens.
+  admin->SelectValue("SELECT pg_advisory_lock(4757)");
   if (!exists(model)) {
     const std::string made = "kapro_new_" + std::to_string(getpid());
     admin->ExecSQL("DROP DATABASE IF EXISTS " + made + " WITH (FORCE)");
     admin->ExecSQL("CREATE DATABASE " + made);
     CreateDatabase(db::testing::ServerTarget(server, made), options);
-    try {
-      admin->ExecSQL("ALTER DATABASE " + made + " RENAME TO " + model);
-    } catch (const EDatabaseError&) {
-      if (!exists(model)) throw;
-      admin->ExecSQL("DROP DATABASE " + made + " WITH (FORCE)");
-    }
+    admin->ExecSQL("ALTER DATABASE " + made + " RENAME TO " + model);
   }
+  admin->SelectValue("SELECT pg_advisory_unlock(4757)");
   const std::string name = db::testing::ServerDatabase(target);
   admin->ExecSQL("DROP DATABASE " + name + " WITH (FORCE)");
   admin->ExecSQL("CREATE DATABASE " + name + " TEMPLATE " + model);

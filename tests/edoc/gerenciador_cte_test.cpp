@@ -703,8 +703,8 @@ TEST_F(GerenciadorCTe, ViagemDoRomaneio) {
   paginas->SetActivePage(tela->TabSheetRomaneio);
   EXPECT_FALSE(abas.abaCTeAtiva());
   EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DANFE");
-  EXPECT_EQ(tela->comboModo->Items(),
-            (std::vector<std::string>{"Normal", "FS-DA", "SCAN", "EPEC"}));
+  // The native manager's NF-e list: the company's state has no contingency server.
+  EXPECT_EQ(tela->comboModo->Items(), (std::vector<std::string>{"Normal", "EPEC"}));
 
   // A load list whose invoices travel on no trip keeps the trip tab hidden.
   base.Conn->ExecSQL("DELETE FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO");
