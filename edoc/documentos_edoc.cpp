@@ -184,6 +184,22 @@ void Campo(Band& b, const char* campo, double x, double y, double largura, const
   b.items.push_back(i);
 }
 
+// One column of an item list: its field, title, format, place and alignment.
+struct ColunaItem {
+  const char *campo, *titulo, *formato;
+  double x, largura;
+  Align a;
+};
+
+// Each column's title in the item list's header and its field in the detail.
+void ColunasDosItens(print::SubReport& sub, std::initializer_list<ColunaItem> colunas,
+                     const ReportFont& titulo) {
+  for (const ColunaItem& c : colunas) {
+    Rotulo(sub.header, c.titulo, c.x, 0, c.largura, titulo, c.a);
+    Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
+  }
+}
+
 void Logo(Band& b, double x, double y) {
   ReportItem logo;
   logo.name = b.name + "Logo" + std::to_string(b.items.size());
@@ -482,20 +498,6 @@ DanfeConferencia::DanfeConferencia(db::Connection& conn)
         .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
     Q_DanfeConferenciaItem.Open();
   };
-  struct Coluna {
-    const char *campo, *titulo, *formato;
-    double x, largura;
-    Align a;
-  };
-  const Coluna colunas[] = {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
-                            {"DESCRICAO", "DESCRIÇÃO", "", 19, 62, Align::Left},
-                            {"NCM", "NCM", "", 82, 16, Align::Left},
-                            {"CST_ICMS", "CST", "", 99, 8, Align::Left},
-                            {"CFOP", "CFOP", "", 108, 10, Align::Left},
-                            {"UNIDADE", "UN", "", 119, 8, Align::Left},
-                            {"QUANTIDADE", "QUANT.", "#,0.000", 128, 18, Align::Right},
-                            {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 147, 20, Align::Right},
-                            {"VALOR_TOTAL", "V. TOTAL", kMoeda, 168, w - 168, Align::Right}};
   print::SubReport& sub = Relatorio.subReport;
   sub.rows = &itens_;
   sub.header.name = "ppItensCabecalho";
@@ -503,10 +505,17 @@ DanfeConferencia::DanfeConferencia(db::Connection& conn)
   sub.header.color = QColor(225, 225, 225);
   sub.detail.name = "ppItens";
   sub.detail.height = 4.5;
-  for (const Coluna& c : colunas) {
-    Rotulo(sub.header, c.titulo, c.x, 0, c.largura, pequena, c.a);
-    Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
-  }
+  ColunasDosItens(sub,
+                  {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
+                   {"DESCRICAO", "DESCRIÇÃO", "", 19, 62, Align::Left},
+                   {"NCM", "NCM", "", 82, 16, Align::Left},
+                   {"CST_ICMS", "CST", "", 99, 8, Align::Left},
+                   {"CFOP", "CFOP", "", 108, 10, Align::Left},
+                   {"UNIDADE", "UN", "", 119, 8, Align::Left},
+                   {"QUANTIDADE", "QUANT.", "#,0.000", 128, 18, Align::Right},
+                   {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 147, 20, Align::Right},
+                   {"VALOR_TOTAL", "V. TOTAL", kMoeda, 168, w - 168, Align::Right}},
+                  pequena);
 }
 
 DanfeConferencia::~DanfeConferencia() {
@@ -659,28 +668,21 @@ ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
     Q_Comprovante.ParamByName("FIM").SetValue(Variant(quebra * linhas_));
     Q_Comprovante.Open();
   };
-  struct Coluna {
-    const char *campo, *titulo, *formato;
-    double x, largura;
-    Align a;
-  };
-  const Coluna colunas[] = {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
-                            {"DESCRICAO", "DESCRIÇÃO", "", 19, 70, Align::Left},
-                            {"UNIDADE", "UN", "", 90, 8, Align::Left},
-                            {"QUANTIDADE_VOLUMES", "VOLUMES", "#,0", 99, 16, Align::Right},
-                            {"PESO", "PESO", "#,0.000", 116, 20, Align::Right},
-                            {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 137, 22, Align::Right},
-                            {"VALOR_TOTAL", "V. TOTAL", kMoeda, 160, w - 160, Align::Right}};
   print::SubReport& sub = Relatorio.subReport;
   sub.rows = &itens_;
   sub.header.name = "ppItensComprovante";
   sub.header.height = 5;
   sub.detail.name = "ppDetailBand10";
   sub.detail.height = 4.5;
-  for (const Coluna& c : colunas) {
-    Rotulo(sub.header, c.titulo, c.x, 0, c.largura, pequena, c.a);
-    Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
-  }
+  ColunasDosItens(sub,
+                  {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
+                   {"DESCRICAO", "DESCRIÇÃO", "", 19, 70, Align::Left},
+                   {"UNIDADE", "UN", "", 90, 8, Align::Left},
+                   {"QUANTIDADE_VOLUMES", "VOLUMES", "#,0", 99, 16, Align::Right},
+                   {"PESO", "PESO", "#,0.000", 116, 20, Align::Right},
+                   {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 137, 22, Align::Right},
+                   {"VALOR_TOTAL", "V. TOTAL", kMoeda, 160, w - 160, Align::Right}},
+                  pequena);
 
   // The last page's totals, titles and receipt; a filler on the others.
   Band& f = pagina.footer;
