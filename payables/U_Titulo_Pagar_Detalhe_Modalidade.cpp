@@ -2544,6 +2544,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaHSBC(Pagina& p, const std::
   trava({"dbeConta", "dbeDigConta"}, forma->conta);
   RadiveDBRadioGroup12->SetReadOnly(!forma->servico);
   pnlInssHSBC->setVisible(codigo == "34");
+  // A DOC opens the older Bradesco page's two purpose groups as well.
+  if (codigo == "03" && RadiveRadioGroup3)
+    for (QWidget* w : {RadiveRadioGroup3, RadiveRadioGroup4}) w->setEnabled(true);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FavorecidoExit() {

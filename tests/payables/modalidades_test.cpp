@@ -2323,21 +2323,22 @@ TEST_F(Modalidades, CodigoPagamentoInssDoItau) {
 
 // HSBC's payment forms on a new row: the code, account type, service type and supplier bank
 // each sets, the account fields and the service type locked or open, the INSS code for federal
-// taxes only, the account page's caption.
+// taxes only, the account page's caption; a DOC opens the older Bradesco page's purpose groups.
 TEST_F(Modalidades, FormasDeLancamentoDoHSBC) {
   struct Caso {
     const char* codigo;
     const char* banco;  // the supplier bank before the choice
     // code/account type/service type/supplier bank/its name/INSS code/agency, account and
-    // service locked/INSS shown/caption
+    // service locked/INSS shown/caption/Bradesco's purpose groups enabled
     const char* esperado;
   };
   const Caso casos[] = {
-      {"05", "", "05/2//399/HSBC Bank Brasil S.A.//100/0/Crédito em Conta Poupança"},
-      {"01", "237", "01/1//237///000/0/Crédito em Conta Corrente"},
-      {"34", "237", "34//95/237//2100/111/1/Arrecadação de Tributos Federeais"},
-      {"31", "399", "31/1/1////000/0/Liquidação de Títulos em Carteira em outros Bancos"},
-      {"31", "341", "31/1/1/341///000/0/Liquidação de Títulos em Carteira em outros Bancos"},
+      {"05", "", "05/2//399/HSBC Bank Brasil S.A.//100/0/Crédito em Conta Poupança/0"},
+      {"01", "237", "01/1//237///000/0/Crédito em Conta Corrente/0"},
+      {"03", "237", "03///237///000/0/DOC - Documento de Ordem de Crédito/1"},
+      {"34", "237", "34//95/237//2100/111/1/Arrecadação de Tributos Federeais/0"},
+      {"31", "399", "31/1/1////000/0/Liquidação de Títulos em Carteira em outros Bancos/0"},
+      {"31", "341", "31/1/1/341///000/0/Liquidação de Títulos em Carteira em outros Bancos/0"},
   };
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
@@ -2356,6 +2357,7 @@ TEST_F(Modalidades, FormasDeLancamentoDoHSBC) {
       m.FieldByName("TIPO_CONTA").Clear();
       m.FieldByName("FINALIDADE_DOC").Clear();
       m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("2100");
+      for (QWidget* g : {f.RadiveRadioGroup3, f.RadiveRadioGroup4}) g->setEnabled(false);
       ASSERT_GE(EscolheForma(f, *p, c.codigo), 0);
       auto travado = [&](const char* nome) {
         auto* e = dynamic_cast<ui::DBEdit*>(f.findChild<QWidget*>(nome));
@@ -2371,7 +2373,8 @@ TEST_F(Modalidades, FormasDeLancamentoDoHSBC) {
                travado("dbeAgenciaTabHSBC") + travado("dbeContaTabHSBC") +
                (f.RadiveDBRadioGroup12->ReadOnly() ? "1" : "0") + "/" +
                (f.pnlInssHSBC->isHidden() ? "0" : "1") + "/" +
-               p->SubPaginas->tabText(p->SubPaginas->indexOf(pagina)).toStdString();
+               p->SubPaginas->tabText(p->SubPaginas->indexOf(pagina)).toStdString() + "/" +
+               (f.RadiveRadioGroup3->isEnabled() && f.RadiveRadioGroup4->isEnabled() ? "1" : "0");
       if (std::string(c.codigo) == "01") {
         m.FieldByName("FINALIDADE_DOC").Clear();
         f.RadiveDBRadioGroup6->OnClick();
