@@ -13,6 +13,7 @@
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/pesquisas_importacao.h"
+#include "inbound/importacao/primeira_geracao.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -781,6 +782,12 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
               "Q");
   const auto acrescenta = [&](TItemImportacao it) {
     if (!CfopPermitido(conn, imp, it)) throw CfopRecusado();
+    const std::pair<std::string, const char*> situacoes[] = {
+        {primeira::ValidaIcms(conn, it.IcmsPara), "ICMS"},
+        {primeira::ValidaIpi(conn, it.IpiPara), "IPI"},
+        {primeira::ValidaPisCofins(conn, it.CofinsPara), "PIS/Cofins"}};
+    for (const auto& [erro, titulo] : situacoes)
+      if (!erro.empty()) throw SituacaoRecusada(erro, titulo);
     imp.Itens.push_back(std::move(it));
   };
   const std::vector<TComponenteXml>& componentes = imp.Documento.Componentes;

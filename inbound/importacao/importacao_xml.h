@@ -205,14 +205,24 @@ class CfopRecusado : public Exception {
   CfopRecusado() : Exception("CFOP Inválido, ou não cadastrado!") {}
 };
 
+// A proposed ICMS, IPI or PIS/COFINS situation that is not registered: the check's message
+// ("ICMS inválido.") and the box's title ("ICMS", "IPI", "PIS/Cofins").
+class SituacaoRecusada : public Exception {
+ public:
+  SituacaoRecusada(const std::string& texto, std::string titulo)
+      : Exception(texto), Titulo(std::move(titulo)) {}
+  const std::string Titulo;
+};
+
 // The enquadramento's name in the messages: "Nulo", "Consumidor" or "Simples Nacional".
 std::string DescricaoEnquadramento(int enquadramento);
 
 // The items of the document for the import's category, mapped by the category's DE-PARA tables
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each
 // mapped material completed (CompletaMaterial). Each proposed entry CFOP must pass the CFOP
-// check (CfopPermitido: its direction's refusal, else CfopRecusado), and a failed rule step
-// raises FalhaRegraImposto; either stops the mapping with the earlier items kept.
+// check (CfopPermitido: its direction's refusal, else CfopRecusado) and each proposed situation
+// its own (SituacaoRecusada), and a failed rule step raises FalhaRegraImposto; each stops the
+// mapping with the earlier items kept.
 void MapeiaItens(db::Connection& conn, TImportacao& imp);
 
 // creditosCategoria: the credit switches of the import's category, 0 without one.

@@ -884,14 +884,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
 }
 
 // The first mapping of the loaded document; the items mapped before a refusal stay in the grid.
-// A refused CFOP warns; a failed rule step of the previous generation shows the missing rule's
-// warning and its own error, then closes the form, so nothing of the document is saved.
+// A refused CFOP warns, a refused situation shows its box; a failed rule step of the previous
+// generation shows the missing rule's warning and its own error, then closes the form, so nothing
+// of the document is saved.
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Mapeia() {
   try {
     entrada::importacao::MapeiaItens(conn_, imp_);
   } catch (const entrada::importacao::CfopRecusado& e) {
     MostraItens();
     Aviso(e.what());
+  } catch (const entrada::importacao::SituacaoRecusada& e) {
+    MostraItens();
+    ui::MessageBox(e.what(), e.Titulo, ui::MsgIcon::Information);
   } catch (const entrada::importacao::FalhaRegraImposto& e) {
     MostraItens();
     if (!GeracaoAnterior) throw;
