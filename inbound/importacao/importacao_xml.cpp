@@ -1219,8 +1219,10 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
   const double total = Num(imp.Documento.ValorTotal);
   const bool automatico = imp.ImpostoEntradaAutomatico;
   for (TItemImportacao& it : itens) {
-    ChecaAlmoxarifadoEUnidade(conn, it.ProdutoPara, it.CodigoAlmoxarifado,
-                              Maiusculas(it.UnidadeMaterial));
+    // The previous generation looks the unit up as it is written.
+    ChecaAlmoxarifadoEUnidade(
+        conn, it.ProdutoPara, it.CodigoAlmoxarifado,
+        imp.GeracaoAnterior ? it.UnidadeMaterial : Maiusculas(it.UnidadeMaterial));
     const double fallback =
         R2(it.ProdutoValor) - R2(it.DescontoItem) + R2(it.DespesasAcessorias) + R2(it.ValorFrete);
     auto base = [&](double& campo) {
@@ -1517,8 +1519,10 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
   } catch (const std::exception& e) {
     if (conn.InTransaction()) conn.Rollback();
     imp.Custos = custos;
-    if (imp.GeracaoAnterior)
-      throw Exception(std::string("Importação não realizada!\r\n\r\n") + e.what());
+    const std::string falha = "Importação não realizada!\r\n\r\n";
+    if (imp.GeracaoAnterior && dynamic_cast<const UnidadeInexistente*>(&e))
+      throw FalhaGravacao(falha + EAbort().what(), std::string(" - ") + e.what());
+    if (imp.GeracaoAnterior) throw Exception(falha + e.what());
     throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota + " - " + e.what());
   }
 }

@@ -189,13 +189,24 @@ std::string RazaoSocialFornecedor(db::Connection& conn, double fornecedor);
 // The titles' supplier search: every supplier, "Código" and "Razão Social", by code.
 std::string SqlPesquisaFornecedor();
 
-// A failed entry-tax rule step of the mapping: the text names the tax; `Aviso` is the missing
-// rule's own text when the previous generation warned with it first (empty otherwise).
-class FalhaRegraImposto : public Exception {
+// A failure shown after a message box of its own (`Aviso`, empty for none).
+class ErroComAviso : public Exception {
  public:
-  FalhaRegraImposto(const std::string& texto, std::string aviso)
+  ErroComAviso(const std::string& texto, std::string aviso)
       : Exception(texto), Aviso(std::move(aviso)) {}
   const std::string Aviso;
+};
+
+// A failed entry-tax rule step of the mapping: the text names the tax; `Aviso` is the missing
+// rule's own text when the previous generation warned with it first (empty otherwise).
+class FalhaRegraImposto : public ErroComAviso {
+  using ErroComAviso::ErroComAviso;
+};
+
+// A failed save of the previous generation whose refusal was a box ("Nota Entrada") before the
+// save's own failure: the unknown unit.
+class FalhaGravacao : public ErroComAviso {
+  using ErroComAviso::ErroComAviso;
 };
 
 // An entry CFOP the mapping proposed that is not among those the item may take

@@ -745,6 +745,29 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
               "Importação não realizada!\r\n\r\nExiste campo Para do produto que deve ser "
               "informado.");
   }
+  // A unit unknown as written: the current generation upper-cases it first; the previous one
+  // refuses it with its box's text, then fails as aborted.
+  TImportacao unidade = NFePreparada();
+  unidade.Itens[0].UnidadeMaterial = "xx";
+  try {
+    Grava(*conn_, unidade, kHoje);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Erro ao importar nota 1234 - Unidade de Medida informada não existe! Por Favor "
+              "verifique!");
+  }
+  unidade = NFePreparada();
+  unidade.GeracaoAnterior = true;
+  unidade.Itens[0].UnidadeMaterial = "kg";
+  try {
+    Grava(*conn_, unidade, kHoje);
+    ADD_FAILURE();
+  } catch (const FalhaGravacao& e) {
+    EXPECT_EQ(e.Aviso, " - Unidade de Medida informada não existe! Por Favor verifique!");
+    EXPECT_EQ(std::string(e.what()), "Importação não realizada!\r\n\r\nOperation aborted");
+  }
+  EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 0);
   // Titles whose sum is 1340.004 pass (both sides are taken to two decimals).
   TImportacao imp = NFePreparada();
   imp.Titulos[0].Valor = 670.004;
