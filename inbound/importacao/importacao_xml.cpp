@@ -13,6 +13,7 @@
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/pesquisas_importacao.h"
+#include "inbound/importacao/primeira_geracao.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -781,6 +782,12 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
               "Q");
   const auto acrescenta = [&](TItemImportacao it) {
     if (!CfopPermitido(conn, imp, it)) throw CfopRecusado();
+    const std::pair<std::string, const char*> situacoes[] = {
+        {primeira::ValidaIcms(conn, it.IcmsPara), "ICMS"},
+        {primeira::ValidaIpi(conn, it.IpiPara), "IPI"},
+        {primeira::ValidaPisCofins(conn, it.CofinsPara), "PIS/Cofins"}};
+    for (const auto& [erro, titulo] : situacoes)
+      if (!erro.empty()) throw SituacaoRecusada(erro, titulo);
     imp.Itens.push_back(std::move(it));
   };
   const std::vector<TComponenteXml>& componentes = imp.Documento.Componentes;
@@ -1212,8 +1219,10 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
   const double total = Num(imp.Documento.ValorTotal);
   const bool automatico = imp.ImpostoEntradaAutomatico;
   for (TItemImportacao& it : itens) {
-    ChecaAlmoxarifadoEUnidade(conn, it.ProdutoPara, it.CodigoAlmoxarifado,
-                              Maiusculas(it.UnidadeMaterial));
+    // The previous generation looks the unit up as it is written.
+    ChecaAlmoxarifadoEUnidade(
+        conn, it.ProdutoPara, it.CodigoAlmoxarifado,
+        imp.GeracaoAnterior ? it.UnidadeMaterial : Maiusculas(it.UnidadeMaterial));
     const double fallback =
         R2(it.ProdutoValor) - R2(it.DescontoItem) + R2(it.DespesasAcessorias) + R2(it.ValorFrete);
     auto base = [&](double& campo) {
@@ -1510,8 +1519,10 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
   } catch (const std::exception& e) {
     if (conn.InTransaction()) conn.Rollback();
     imp.Custos = custos;
-    if (imp.GeracaoAnterior)
-      throw Exception(std::string("Importação não realizada!\r\n\r\n") + e.what());
+    const std::string falha = "Importação não realizada!\r\n\r\n";
+    if (imp.GeracaoAnterior && dynamic_cast<const UnidadeInexistente*>(&e))
+      throw FalhaGravacao(falha + EAbort().what(), std::string(" - ") + e.what());
+    if (imp.GeracaoAnterior) throw Exception(falha + e.what());
     throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota + " - " + e.what());
   }
 }

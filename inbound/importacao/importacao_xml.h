@@ -189,13 +189,24 @@ std::string RazaoSocialFornecedor(db::Connection& conn, double fornecedor);
 // The titles' supplier search: every supplier, "Código" and "Razão Social", by code.
 std::string SqlPesquisaFornecedor();
 
-// A failed entry-tax rule step of the mapping: the text names the tax; `Aviso` is the missing
-// rule's own text when the previous generation warned with it first (empty otherwise).
-class FalhaRegraImposto : public Exception {
+// A failure shown after a message box of its own (`Aviso`, empty for none).
+class ErroComAviso : public Exception {
  public:
-  FalhaRegraImposto(const std::string& texto, std::string aviso)
+  ErroComAviso(const std::string& texto, std::string aviso)
       : Exception(texto), Aviso(std::move(aviso)) {}
   const std::string Aviso;
+};
+
+// A failed entry-tax rule step of the mapping: the text names the tax; `Aviso` is the missing
+// rule's own text when the previous generation warned with it first (empty otherwise).
+class FalhaRegraImposto : public ErroComAviso {
+  using ErroComAviso::ErroComAviso;
+};
+
+// A failed save of the previous generation whose refusal was a box ("Nota Entrada") before the
+// save's own failure: the unknown unit.
+class FalhaGravacao : public ErroComAviso {
+  using ErroComAviso::ErroComAviso;
 };
 
 // An entry CFOP the mapping proposed that is not among those the item may take
@@ -205,14 +216,24 @@ class CfopRecusado : public Exception {
   CfopRecusado() : Exception("CFOP Inválido, ou não cadastrado!") {}
 };
 
+// A proposed ICMS, IPI or PIS/COFINS situation that is not registered: the check's message
+// ("ICMS inválido.") and the box's title ("ICMS", "IPI", "PIS/Cofins").
+class SituacaoRecusada : public Exception {
+ public:
+  SituacaoRecusada(const std::string& texto, std::string titulo)
+      : Exception(texto), Titulo(std::move(titulo)) {}
+  const std::string Titulo;
+};
+
 // The enquadramento's name in the messages: "Nulo", "Consumidor" or "Simples Nacional".
 std::string DescricaoEnquadramento(int enquadramento);
 
 // The items of the document for the import's category, mapped by the category's DE-PARA tables
 // or, when automatic entry taxes are on for the entry date, by the entry-tax rules; each
 // mapped material completed (CompletaMaterial). Each proposed entry CFOP must pass the CFOP
-// check (CfopPermitido: its direction's refusal, else CfopRecusado), and a failed rule step
-// raises FalhaRegraImposto; either stops the mapping with the earlier items kept.
+// check (CfopPermitido: its direction's refusal, else CfopRecusado) and each proposed situation
+// its own (SituacaoRecusada), and a failed rule step raises FalhaRegraImposto; each stops the
+// mapping with the earlier items kept.
 void MapeiaItens(db::Connection& conn, TImportacao& imp);
 
 // creditosCategoria: the credit switches of the import's category, 0 without one.

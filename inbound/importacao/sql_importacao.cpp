@@ -306,7 +306,7 @@ void ChecaAlmoxarifadoEUnidade(db::Connection& conn, double material, double alm
               "SELECT COUNT(*) FROM KAPRO_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :U",
               {Variant(unidade)})
           .AsInteger() == 0)
-    Recusa("Unidade de Medida informada não existe! Por Favor verifique!");
+    throw UnidadeInexistente();
 }
 
 void InsereMaterialFornecedor(db::Connection& conn, double fornecedor, double material,

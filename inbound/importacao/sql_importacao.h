@@ -96,8 +96,15 @@ extern const char* const kParaPisCofins;
 void AprendeConversoesEDePara(db::Connection& conn, double categoria,
                               const std::vector<TItemImportacao>& itens);
 
-// The item's warehouse must stock its material and its unit must exist; each refusal raises
-// with its message.
+// A unit of measure that is not registered.
+class UnidadeInexistente : public Exception {
+ public:
+  UnidadeInexistente()
+      : Exception("Unidade de Medida informada não existe! Por Favor verifique!") {}
+};
+
+// The item's warehouse must stock its material and its unit must exist (UnidadeInexistente);
+// each refusal raises with its message.
 void ChecaAlmoxarifadoEUnidade(db::Connection& conn, double material, double almoxarifado,
                                const std::string& unidade);
 

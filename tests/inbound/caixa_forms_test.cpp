@@ -203,12 +203,17 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
   pagina.RxImportaXML.FieldByName("CHECK_").SetAsInteger(1);
   pagina.RxImportaXML.Post();
   bool gravou = false;
-  double atualizada = 0;  // the inbox's refresh after saving
-  pagina.AtualizaAposGravar = [&](double nota) { atualizada = nota; };
+  double atualizada = 0;  // the inbox's refresh after saving, under the waiting panel
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* importacao = nullptr;
+  pagina.AtualizaAposGravar = [&](double nota) {
+    atualizada = nota;
+    EXPECT_TRUE(importacao->pnlGerandoNota->isVisibleTo(importacao));
+  };
   ui::ModalRunner roteiro;
   roteiro.Then([&](QWidget* w) {
     auto* f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(w);
     ASSERT_NE(f, nullptr);
+    importacao = f;
     EXPECT_EQ(f->L_Remetente->text().toStdString(), "EMBALAGENS PAULISTA S.A.");
     f->edt_Data->setText("18/12/2026");
     f->edt_CategoriaEntrada->setText("9501");
@@ -233,6 +238,7 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
     f->RunAction([f] { f->B_GravaClick(); });
     gravou = f->SequenceNotaEntradaImportacao > 0;
     EXPECT_EQ(atualizada, f->SequenceNotaEntradaImportacao);
+    EXPECT_FALSE(f->pnlGerandoNota->isVisibleTo(f));
     ui::CloseWindow(f);
   });
   pagina.b_importa_notaClick();

@@ -107,16 +107,17 @@ const char* const kCadastros[] = {
     "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
     "CODIGO_TIPO_TRIBUTACAO) VALUES ('000', 1)",
     "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
-    "CODIGO_TIPO_TRIBUTACAO) VALUES ('050', 'SAIDA TRIBUTADA', 1)",
+    "CODIGO_TIPO_TRIBUTACAO, OPERACAO) VALUES ('050', 'SAIDA TRIBUTADA', 1, 'E')",
     "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
-    "CODIGO_TIPO_TRIBUTACAO) VALUES ('053', 'SAIDA NAO TRIBUTADA', 2)",
+    "CODIGO_TIPO_TRIBUTACAO, OPERACAO) VALUES ('053', 'SAIDA NAO TRIBUTADA', 2, 'E')",
     "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
-    "DESCRICAO, CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, INCIDE_CUSTO_MEDIO) VALUES ('50', "
-    "'CREDITO', 1, 0, 1)",
+    "DESCRICAO, CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, INCIDE_CUSTO_MEDIO, OPERACAO) "
+    "VALUES "
+    "('50', 'CREDITO', 1, 0, 1, 'E')",
     "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
-    "DESCRICAO, CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, INCIDE_CUSTO_MEDIO) VALUES ('70', "
-    "'SEM CREDITO', 2, 0, "
-    "0)",
+    "DESCRICAO, CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, INCIDE_CUSTO_MEDIO, OPERACAO) "
+    "VALUES "
+    "('70', 'SEM CREDITO', 2, 0, 0, 'E')",
     "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
     "CODIGO_FORNECEDOR, DATA_EMISSAO, VALOR_TOTAL) VALUES (2026, 55, 100, "
     "TO_DATE('01/12/2026', 'DD/MM/YYYY'), 1340)",
@@ -409,7 +410,7 @@ TEST_F(Importacao, ImpostosAutomaticosVemDasRegrasDeEntrada) {
       "VALUES (33, 1, '70', 0, 0)");
   conn_->ExecSQL(
       "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
-      "CODIGO_TIPO_TRIBUTACAO) VALUES ('53', 'NAO TRIBUTADA', 2)");
+      "CODIGO_TIPO_TRIBUTACAO, OPERACAO) VALUES ('53', 'NAO TRIBUTADA', 2, 'E')");
   // The rule is for goods from SP, sold out of the state (6xxx) to the company in MS.
   std::string xml = Fixture("nfe_1234.xml");
   for (size_t p = xml.find("<CFOP>5"); p != std::string::npos; p = xml.find("<CFOP>5", p))
@@ -533,6 +534,37 @@ TEST_F(Importacao, CfopRecusadoParaOMapeamento) {
     EXPECT_EQ(ErroDoMapeamento(imp), c.Mensagem);
     ASSERT_EQ(imp.Itens.size(), 1u) << c.Para;
     EXPECT_EQ(imp.Itens[0].CfopPara, "1101");
+  }
+}
+
+// A proposed situation that is not registered stops the mapping with its check's message and
+// the box's title; nothing of the item is kept.
+TEST_F(Importacao, SituacaoRecusadaParaOMapeamento) {
+  struct Caso {
+    const char* Tabela;
+    const char* Coluna;
+    const char* Mensagem;
+    const char* Titulo;
+    const char* Cadastrado;
+  };
+  for (const Caso& c :
+       {Caso{"DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_PARA", "ICMS inválido.", "ICMS", "090"},
+        Caso{"DEPARA_SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI_PARA", "IPI inválido.", "IPI",
+             "050"},
+        Caso{"DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_PARA", "PIS/Cofins inválido.",
+             "PIS/Cofins", "50"}}) {
+    const std::string troca = std::string("UPDATE KAPRO_MAT.") + c.Tabela + " SET " + c.Coluna;
+    conn_->ExecSQL(troca + " = '99'");
+    TImportacao imp = NFeCarregada();
+    try {
+      MapeiaItens(*conn_, imp);
+      ADD_FAILURE() << c.Titulo;
+    } catch (const SituacaoRecusada& e) {
+      EXPECT_EQ(std::string(e.what()), c.Mensagem);
+      EXPECT_EQ(e.Titulo, c.Titulo);
+    }
+    EXPECT_TRUE(imp.Itens.empty()) << c.Titulo;
+    conn_->ExecSQL(troca + " = :C", {Variant(std::string(c.Cadastrado))});
   }
 }
 
@@ -713,6 +745,29 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
               "Importação não realizada!\r\n\r\nExiste campo Para do produto que deve ser "
               "informado.");
   }
+  // A unit unknown as written: the current generation upper-cases it first; the previous one
+  // refuses it with its box's text, then fails as aborted.
+  TImportacao unidade = NFePreparada();
+  unidade.Itens[0].UnidadeMaterial = "xx";
+  try {
+    Grava(*conn_, unidade, kHoje);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Erro ao importar nota 1234 - Unidade de Medida informada não existe! Por Favor "
+              "verifique!");
+  }
+  unidade = NFePreparada();
+  unidade.GeracaoAnterior = true;
+  unidade.Itens[0].UnidadeMaterial = "kg";
+  try {
+    Grava(*conn_, unidade, kHoje);
+    ADD_FAILURE();
+  } catch (const FalhaGravacao& e) {
+    EXPECT_EQ(e.Aviso, " - Unidade de Medida informada não existe! Por Favor verifique!");
+    EXPECT_EQ(std::string(e.what()), "Importação não realizada!\r\n\r\nOperation aborted");
+  }
+  EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 0);
   // Titles whose sum is 1340.004 pass (both sides are taken to two decimals).
   TImportacao imp = NFePreparada();
   imp.Titulos[0].Valor = 670.004;

@@ -370,6 +370,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   ui::Lay(pnlDocRefNaoEncontradoSaida, ui::Row({saida, ui::Stretch()}));
   ui::Lay(gbDocumentos, ui::Column({ui::Grow(cxGridDocumentos), pnlDocRefNaoEncontrado,
                                     pnlDocRefNaoEncontradoSaida}));
+  pnlGerandoNota = new ui::Panel("pnlGerandoNota", Client());
+  ui::Lay(pnlGerandoNota,
+          ui::Row({new ui::Label("lbGerandoNota", "Aguarde, criando nota!", pnlGerandoNota)}));
+  pnlGerandoNota->move(400, 264);
+  pnlGerandoNota->setVisible(false);
   for (QWidget* w : std::initializer_list<QWidget*>{gbDocumentos, pnlDocRefNaoEncontrado,
                                                     pnlDocRefNaoEncontradoSaida})
     w->setVisible(false);
@@ -884,14 +889,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
 }
 
 // The first mapping of the loaded document; the items mapped before a refusal stay in the grid.
-// A refused CFOP warns; a failed rule step of the previous generation shows the missing rule's
-// warning and its own error, then closes the form, so nothing of the document is saved.
+// A refused CFOP warns, a refused situation shows its box; a failed rule step of the previous
+// generation shows the missing rule's warning and its own error, then closes the form, so nothing
+// of the document is saved.
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Mapeia() {
   try {
     entrada::importacao::MapeiaItens(conn_, imp_);
   } catch (const entrada::importacao::CfopRecusado& e) {
     MostraItens();
     Aviso(e.what());
+  } catch (const entrada::importacao::SituacaoRecusada& e) {
+    MostraItens();
+    ui::MessageBox(e.what(), e.Titulo, ui::MsgIcon::Information);
   } catch (const entrada::importacao::FalhaRegraImposto& e) {
     MostraItens();
     if (!GeracaoAnterior) throw;
@@ -1433,6 +1442,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
   }
 }
 
+// The refresh after saving, under the waiting panel.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Atualiza() {
+  pnlGerandoNota->raise();
+  pnlGerandoNota->setVisible(true);
+  pnlGerandoNota->repaint();
+  if (AtualizaAposGravar) AtualizaAposGravar(SequenceNotaEntradaImportacao);
+  pnlGerandoNota->setVisible(false);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   TDateTime entrada, emissao;
   imp_.DataEntrada = TryStrToDate(edt_Data->Text(), entrada) ? entrada : TDateTime();
@@ -1441,13 +1459,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   LeDistribuicao();
   LeSecoesCategoria();
   LeTitulosDaGrade();
-  SequenceNotaEntradaImportacao =
-      entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
+  try {
+    SequenceNotaEntradaImportacao =
+        entrada::importacao::Grava(conn_, imp_, TDateTime(DateOf(DataServidor(conn_))));
+  } catch (const entrada::importacao::FalhaGravacao& e) {
+    ui::MessageBox(e.Aviso, "Nota Entrada", ui::MsgIcon::Information);
+    throw;
+  }
   if (!entrada::importacao::ConfereNotaImportada(conn_, SequenceNotaEntradaImportacao,
                                                  Componentes)) {
     ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Importado com inconsistências!",
                    "Atenção", ui::MsgIcon::Warning);
-    if (AtualizaAposGravar) AtualizaAposGravar(SequenceNotaEntradaImportacao);
+    Atualiza();
     Close();
     return;
   }
@@ -1467,7 +1490,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   }
   ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Dados Importados com sucesso.",
                  "Informação", ui::MsgIcon::Information);
-  if (AtualizaAposGravar) AtualizaAposGravar(SequenceNotaEntradaImportacao);
+  Atualiza();
   Close();
 }
 

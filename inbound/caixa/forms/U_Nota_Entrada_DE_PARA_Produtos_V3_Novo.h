@@ -78,6 +78,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   data::MemTable RxMemoryDocRelacionados;
   data::DataSource DS_DocRelacionados{&RxMemoryDocRelacionados};
   ui::Panel *pnlDocRefNaoEncontrado, *pnlDocRefNaoEncontradoSaida;
+  ui::Panel* pnlGerandoNota;  // "Aguarde, criando nota!" while the new invoice is opened
   ui::Label* lbDocRefNaoEncontrado;
   // "Distribuição Financeira" of the direct-application items: the rows of the current item's
   // material (the rows of a material are shared by all its items).
@@ -157,6 +158,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
  private:
   void MostraItens();
   bool Mapeia();
+  void Atualiza();
   void MostraTitulos();
   void LeTitulosDaGrade();
   void LeItensDaGrade();
