@@ -25,10 +25,52 @@ void Trafegus(net::ServidorRoteiro& s) {
   s.Responde("PUT", api + "/viagem/", {201, R"({"status":"ok"})"});
 }
 
+// A SOAP answer of the CT-e platform: the operation's result with its code and object.
+net::ServidorRoteiro::Resposta ResultadoMultiCTe(const std::string& operacao,
+                                                 const std::string& objeto) {
+  return {200, "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body><" +
+                   operacao + "Response xmlns=\"http://tempuri.org/\"><" + operacao +
+                   "Result xmlns:a=\"http://schemas.datacontract.org/2004/07/Dominio\">"
+                   "<a:CodigoMensagem>200</a:CodigoMensagem><a:Mensagem></a:Mensagem><a:Objeto>" +
+                   objeto + "</a:Objeto></" + operacao + "Result></" + operacao +
+                   "Response></s:Body></s:Envelope>"};
+}
+
+// Multi CTe: every operation answers by its SOAP action. A new load is 88130 with order 55310;
+// the load is ready for transport, with CT-e 2302 (its order's) and MDF-e 1502 authorised; a
+// cancellation waits for approval.
+void MultiCTe(net::ServidorRoteiro& s) {
+  const auto responde = [&s](const char* servico, const char* operacao, const std::string& obj) {
+    s.RespondeOperacao("POST", std::string("/servicos/") + servico, operacao,
+                       ResultadoMultiCTe(operacao, obj));
+  };
+  responde("Cargas.svc", "AdicionarCarga",
+           "<a:protocoloIntegracaoCarga>88130</a:protocoloIntegracaoCarga>"
+           "<a:protocoloIntegracaoPedido>55310</a:protocoloIntegracaoPedido>");
+  responde(
+      "Cargas.svc", "BuscarSituacaoCarga",
+      "<a:CargaSituacao><a:SituacaoCarga>ProntoTransporte</a:SituacaoCarga></a:CargaSituacao>");
+  responde("Cargas.svc", "SolicitarCancelamentoDaCarga", "");
+  responde("Cargas.svc", "ConsultarDetalhesCancelamentoDaCarga",
+           "<a:SituacaoCancelamento>AguardandoAprovacao</a:SituacaoCancelamento>"
+           "<a:UsuarioERP>KAPRO</a:UsuarioERP>");
+  responde("NFe.svc", "EnviarArquivoXMLNFe", "demo-token-nf");
+  responde("NFe.svc", "IntegrarNotasFiscais", "true");
+  responde("CTe.svc", "BuscarCTesPorCarga",
+           "<a:Itens><a:CTe><a:Numero>2302</a:Numero><a:Serie>1</a:Serie><a:SituacaoCTeSefaz>"
+           "Autorizada</a:SituacaoCTeSefaz><a:ProtocolosDePedidos><b:int xmlns:b=\"x\">55302"
+           "</b:int></a:ProtocolosDePedidos></a:CTe></a:Itens>"
+           "<a:NumeroTotalDeRegistro>1</a:NumeroTotalDeRegistro>");
+  responde("MDFe.svc", "BuscarMDFesPorCarga",
+           "<a:Itens><a:MDFe><a:Numero>1502</a:Numero><a:Serie>1</a:Serie><a:StatusMDFe>"
+           "Autorizado</a:StatusMDFe></a:MDFe></a:Itens>"
+           "<a:NumeroTotalDeRegistro>1</a:NumeroTotalDeRegistro>");
+}
+
 }  // namespace
 
 std::vector<std::string> ParceirosLocais() {
-  return {"pathfind", "trafegus"};
+  return {"pathfind", "trafegus", "multicte"};
 }
 
 bool RoteiroParceiroLocal(const std::string& parceiro, net::ServidorRoteiro& servidor) {
@@ -38,6 +80,10 @@ bool RoteiroParceiroLocal(const std::string& parceiro, net::ServidorRoteiro& ser
   }
   if (parceiro == "trafegus") {
     Trafegus(servidor);
+    return true;
+  }
+  if (parceiro == "multicte") {
+    MultiCTe(servidor);
     return true;
   }
   return false;
