@@ -1682,8 +1682,7 @@ void TF_eDoc::gerenciaCancelamento(data::Query& q, int imprime) {
   dialogo.ShowModal();
   cancelamento_.variosDocumentosComLeitor = dialogo.vVariosDocumentosComLeitor;
   if (!cancelamento_.cancelamento_nota) return;
-  const bool papel = Q_ParametrosVendas.Active() && !Q_ParametrosVendas.IsEmpty() &&
-                     Q_ParametrosVendas.FieldByName("UTILIZA_NFE").AsFloat() == 0;
+  const bool papel = SoImpressao();
   for (q.First(); !q.Eof(); q.Next()) {
     if (papel)
       cancelarNotaImpressa(Id(q));
