@@ -1,6 +1,7 @@
 #include "edoc/impressao_formulario.h"
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "platform/print/report_output.h"
 #include "platform/ui/dialogs.h"
 #include "servicos/modelo_relatorio.h"
@@ -8,7 +9,8 @@
 namespace kapro::edoc {
 
 // Outgoing invoices (TIPO_DOCUMENTO 1) reach their order, load list, carrier and payment
-// condition through the outgoing note; inbound ones (0) name their category in the NF-e.
+// condition through the outgoing note; inbound ones (0) take the category of their inbound
+// invoice.
 const char* const kSqlNotaFormulario =
     "SELECT N.*, 1 SEL, "
     "CASE WHEN LENGTH(D.CPF_CNPJ) > 1 THEN SUBSTR(D.CPF_CNPJ, 1, LENGTH(D.CPF_CNPJ) - 1) || '-' "
@@ -61,8 +63,10 @@ const char* const kSqlNotaFormulario =
     "LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
     "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
     "NVL(PD.SEQUENCIAL_CATEGORIA_PEDIDO, N.CATEGORIA) "
+    "LEFT JOIN KAPRO_MAT.NOTA_ENTRADA NE ON N.TIPO_DOCUMENTO = 0 AND "
+    "NE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA "
     "LEFT JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CE ON CE.SEQUENCIAL_CATEGORIA_ENTRADA = "
-    "N.CATEGORIA "
+    "NVL(NE.SEQUENCIAL_CATEGORIA_ENTRADA, N.CATEGORIA) "
     "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CPG ON CPG.CODIGO_CONDICAO_PAGAMENTO = "
     "PD.CODIGO_CONDICAO_PAGAMENTO "
     "LEFT JOIN KAPRO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = "
@@ -152,6 +156,18 @@ bool ImprimeNotaFormulario(db::Connection& conn, int64_t idNota, const std::stri
   if (relatorio.Title.empty()) relatorio.Title = descricao;
   AplicaFormulario(relatorio);
   return print::PrintReport(relatorio, impressora);
+}
+
+bool ImprimeNotaEntradaFormulario(db::Connection& conn, double sequencialNotaEntrada,
+                                  const std::string& impressora) {
+  const Variant id = conn.SelectValue(
+      "SELECT MAX(ID_NOTA_FISCAL) FROM KAPRO_NFE.NOTA_FISCAL WHERE TIPO_DOCUMENTO = 0 AND "
+      "SEQUENCIAL_NOTA = :NOTA",
+      {Variant(sequencialNotaEntrada)});
+  if (id.IsNullOrEmpty())
+    throw Exception("A nota de entrada " + FormatFloat("0", sequencialNotaEntrada) +
+                    " não tem nota fiscal a imprimir.");
+  return ImprimeNotaFormulario(conn, static_cast<int64_t>(id.AsFloat()), impressora);
 }
 
 }  // namespace kapro::edoc

@@ -41,4 +41,9 @@ class DadosNotaFormulario {
 // for a text that is no layout. False when the dialog is cancelled: nothing printed.
 bool ImprimeNotaFormulario(db::Connection& conn, int64_t idNota, const std::string& impressora);
 
+// The NF-e of inbound invoice `sequencialNotaEntrada` printed as ImprimeNotaFormulario does;
+// raises when the inbound invoice has none.
+bool ImprimeNotaEntradaFormulario(db::Connection& conn, double sequencialNotaEntrada,
+                                  const std::string& impressora);
+
 }  // namespace kapro::edoc
