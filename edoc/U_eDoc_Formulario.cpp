@@ -53,11 +53,7 @@ void TF_eDoc::imprimirNotasFormulario(data::Query& selecao) {
     TF_eDocValidaNumeroNota confirmacao(this);
     confirmacao.v_numero_nota = selecao.FieldByName("NUMERO_DOCUMENTO").AsFloat();
     if (confirmacao.ShowModal() == ui::ModalResult::Ok) {
-      const Variant impressora = conn_.SelectValue(
-          "SELECT TRIM(P.IMPRESSORA) FROM KAPRO.USUARIO_PREFERENCIAS P WHERE P.ID_ENTIDADE = "
-          "(SELECT F.ID_ENTIDADE FROM KAPRO_RH.FUNCIONARIO F WHERE UPPER(F.USERNAME) = "
-          "UPPER(TRIM(USER)))");
-      const std::string nome = impressora.IsNullOrEmpty() ? std::string() : impressora.AsString();
+      const std::string nome = edoc::ImpressoraUsuario(conn_);
       for (selecao.First(); !selecao.Eof(); selecao.Next()) {
         const int64_t id = IdNota(selecao);
         // A print cancelled in the dialog leaves the invoice in typing.

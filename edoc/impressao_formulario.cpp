@@ -132,6 +132,14 @@ void DadosNotaFormulario::Abre(int64_t idNota) {
   Q_ItemNota.Open();
 }
 
+std::string ImpressoraUsuario(db::Connection& conn) {
+  const Variant impressora = conn.SelectValue(
+      "SELECT TRIM(P.IMPRESSORA) FROM KAPRO.USUARIO_PREFERENCIAS P WHERE P.ID_ENTIDADE = "
+      "(SELECT F.ID_ENTIDADE FROM KAPRO_RH.FUNCIONARIO F WHERE UPPER(F.USERNAME) = "
+      "UPPER(TRIM(USER)))");
+  return impressora.IsNullOrEmpty() ? std::string() : impressora.AsString();
+}
+
 bool ImprimeNotaFormulario(db::Connection& conn, int64_t idNota, const std::string& impressora) {
   DadosNotaFormulario dados(conn);
   dados.Abre(idNota);

@@ -35,6 +35,9 @@ class DadosNotaFormulario {
   print::DataSetRows RBpp_NotaFiscal, RBpp_ItemNota;
 };
 
+// The user's printer (IMPRESSORA of KAPRO.USUARIO_PREFERENCIAS, trimmed; "" the default).
+std::string ImpressoraUsuario(db::Connection& conn);
+
 // Prints invoice `idNota` on its category's layout through the print dialog, `impressora`
 // offered first. Raises "Layout não cadastrado na Categoria ...! Por favor, verifique!" when
 // the category names no layout (or a layout that is not stored), and the layout's own error

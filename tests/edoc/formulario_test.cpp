@@ -7,6 +7,7 @@
 
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
+#include "edoc/impressao_formulario.h"
 #include "edoc/prompts_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
@@ -181,6 +182,32 @@ TEST_F(Formulario, CancelamentoDeNotaImpressa) {
   tela->habilitaControlesImpressao(false, true);
   EXPECT_FALSE(tela->BtnCancelaFormulario->isEnabled());
   EXPECT_TRUE(tela->btnDocumentosPy->isEnabled());
+}
+
+// The inbound list's routine prints an inbound invoice's NF-e on its inbound category's layout.
+TEST_F(Formulario, NotaDeEntradaNoLayoutDaSuaCategoria) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+           "ID_LAYOUT_NOTA_FISCAL) VALUES (7801, 'COMPRA FORMULARIO', 7801)",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, "
+           "SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (78001, 7801)",
+           "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+           "SITUACAO, TIPO_DOCUMENTO, SEQUENCIAL_NOTA, ID_ENTIDADE_DEST, NATUREZA_OPERACAO, "
+           "DATA_EMISSAO, VALOR_PRODUTOS) VALUES (78001, 1, 501, 'D', 0, 78001, 4202, 'COMPRA DE "
+           "GADO', TO_DATE('19/12/2025', 'DD/MM/YYYY'), 900)",
+           "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+           "CODIGO_PRODUTO, DESCRICAO, UNIDADE, QUANTIDADE, QUANTIDADE_VOLUMES, VALOR_UNITARIO, "
+           "VALOR_TOTAL) VALUES (780011, 78001, 1, '2001', 'BOI GORDO', 'KG', 450, 1, 2, 900)",
+       })
+    base.Conn->ExecSQL(sql);
+  dialogs.AnswerPrint(ui::PrintSettings{Pdf("501.pdf")});
+  EXPECT_TRUE(edoc::ImprimeNotaEntradaFormulario(*base.Conn, 78001, ""));
+  const std::string texto = Shell("pdftotext -raw '" + Pdf("501.pdf") + "' -");
+  for (const char* esperado :
+       {"FACTURA X 501", "19/12/2025 COMPRA DE GADO", "JOSE CARLOS PEREIRA 5299822472-5",
+        "2001 1 UNID. BOI GORDO 450,00 KG. 0,00 0,00 900,00000", "TOTAL 900,00"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  EXPECT_THROW(edoc::ImprimeNotaEntradaFormulario(*base.Conn, 78002, ""), Exception);
 }
 
 }  // namespace
