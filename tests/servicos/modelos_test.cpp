@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/exceptions.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "servicos/U_ImprimeDocumento.h"
 #include "servicos/modelos_documento.h"
 #include "tests/framework/reports/xlsx_reader.h"
 #include "tests/servicos/base_consultas.h"
@@ -220,6 +222,68 @@ TEST_F(ModelosTeste, SqlQueEscreveERecusadoAntesDeRodar) {
     EXPECT_THROW(motor.CriaQuerys('R', 7801), Exception) << sql;
     EXPECT_EQ(conn_->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.CLIENTE").AsInteger(), 4);
   }
+}
+
+// The printing screen: templates of the user's groups only, the visible parameters as rows,
+// the print without the screen with the caller's values, and its refusals.
+TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
+  conn_->Session().User = "DEMO";
+  for (const char* sql :
+       {"INSERT INTO KAPRO.GRUPO_DOCUMENTO (ID_GRUPO_DOCUMENTO) VALUES (7801)",
+        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_PASTA (ID_GRUPO_DOCUMENTO_PASTA, ID_GRUPO_DOCUMENTO) "
+        "VALUES (7801, 7801)",
+        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_USUARIO (ID_GRUPO_DOCUMENTO, USUARIO) VALUES (7801, "
+        "'DEMO')",
+        "UPDATE KAPRO.MODELO_DOCUMENTO SET ID_GRUPO_DOCUMENTO_PASTA = 7801",
+        "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO) VALUES (7804, "
+        "'CONTRATO', 'D')",
+        "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
+        "ID_GRUPO_DOCUMENTO_PASTA) VALUES (7805, 'TERMO', 'D', 7801)"})
+    conn_->ExecSQL(sql);
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_ImprimeDocumento tela(*conn_);
+  const auto digita = [&](const std::string& numero) {
+    tela.edtDocumento->SetText(numero);
+    try {
+      tela.edtDocumentoExit();
+    } catch (const EAbort&) {
+    }
+  };
+  tela.B_VisualizaClick(tela.B_Visualiza);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages().back().text, "Informe um modelo antes !!!");
+  // Outside the user's groups: not found, and the same number is not searched again.
+  digita("7804");
+  ASSERT_EQ(dialogos.Messages().size(), 2u);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! Documento não localizado. Por favor verifique.");
+  digita("7804");
+  EXPECT_EQ(dialogos.Messages().size(), 2u);
+
+  digita("7801");
+  EXPECT_EQ(tela.lblDocumento->text().toStdString(), "DECLARACAO DE CLIENTES");
+  EXPECT_NE(dynamic_cast<ui::Memo*>(tela.Parametro("uf")), nullptr);
+  EXPECT_EQ(dynamic_cast<ui::Edit*>(tela.Parametro("MINIMO"))->Text(), "450");
+  EXPECT_EQ(tela.Parametro("RESPONSAVEL"), nullptr);  // internal: no row
+
+  const std::string pdf = (pasta_ / "sem_tela.pdf").string();
+  dialogos.AnswerPrint(ui::PrintSettings{pdf});
+  data::Params params;
+  params.Add("UF").SetAsString("MG\r\nPR");
+  params.Add("DIA").SetAsDateTime(EncodeDate(2026, 12, 19));
+  params.Add("NENHUM").SetAsString("x");
+  tela.ImprimeDocumentoSemTela(7801, params, tela.B_Visualiza);
+  const std::string texto = Shell("pdftotext -layout '" + pdf + "' -");
+  for (const char* esperado : {"19/12/2026", "AÇOUGUE SÃO JOSÉ", "CASA DE CARNES PARANÁ"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  EXPECT_EQ(texto.find("SUPERMERCADO"), std::string::npos);
+
+  digita("7805");
+  tela.B_VisualizaClick(tela.B_Imprime);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
+            "instalação do Microsoft Office ou OpenOffice");
 }
 
 TEST(LayoutModelo, TextosQueNaoSaoLayoutSaoRecusados) {

@@ -1,0 +1,264 @@
+#include "servicos/U_ImprimeDocumento.h"
+
+#include <QGridLayout>
+#include <QString>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+namespace {
+
+const char* const kTitulo = ".:: Advertência ::.";
+
+// The templates of the groups the session's user belongs to.
+const char* const kTabelasModelo =
+    "KAPRO.MODELO_DOCUMENTO MODELO, KAPRO.GRUPO_DOCUMENTO_PASTA PASTA, "
+    "KAPRO.GRUPO_DOCUMENTO_USUARIO GRUPO";
+const char* const kCondicaoModelo =
+    "MODELO.ID_GRUPO_DOCUMENTO_PASTA = PASTA.ID_GRUPO_DOCUMENTO_PASTA AND "
+    "PASTA.ID_GRUPO_DOCUMENTO = GRUPO.ID_GRUPO_DOCUMENTO AND GRUPO.USUARIO LIKE TRIM(USER)";
+
+std::string Trim(const std::string& texto) {
+  return QString::fromStdString(texto).trimmed().toStdString();
+}
+
+std::string Maiusculas(const std::string& texto) {
+  return QString::fromStdString(texto).toUpper().toStdString();
+}
+
+std::vector<std::string> Linhas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  for (const QString& l : QString::fromStdString(texto).split('\n'))
+    if (!l.isEmpty() || !linhas.empty()) linhas.push_back(QString(l).remove('\r').toStdString());
+  while (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
+  return linhas;
+}
+
+}  // namespace
+
+TF_ImprimeDocumento::TF_ImprimeDocumento(db::Connection& conn, QWidget* owner)
+    : TF_Print_Form5(owner), conn_(conn), motor_(conn, servicos::TelaModelo::Impressao) {
+  setObjectName("F_ImprimeDocumento");
+  SetCaption("Impressão de Documentos");
+  edtDocumento = new ui::Edit("edtDocumento", Client());
+  btnDocumento = new ui::SpeedButton("btnDocumento", "...", Client());
+  lblDocumento = new ui::Label("lblDocumento", "<Nenhum>", Client());
+  lblDocumento->setStyleSheet("color: navy; font-weight: bold;");
+  gbParametros = new ui::GroupBox("gbParametros", "Parâmetros", Client());
+  auto* grade = new QGridLayout;
+  gbParametros->setLayout(grade);
+  ui::Lay(Client(),
+          ui::Column(
+              {ui::Fields({{"lblModelo",
+                            "Modelo",
+                            {ui::Chars(edtDocumento, 10), btnDocumento, ui::Grow(lblDocumento)}}}),
+               ui::Grow(gbParametros)}));
+  btnDocumento->OnClick = [this] { btnDocumentoClick(); };
+  QObject::connect(edtDocumento, &QLineEdit::textEdited, [this] { edtDocumentoChange(); });
+  QObject::connect(edtDocumento, &QLineEdit::editingFinished, [this] {
+    try {
+      edtDocumentoExit();
+    } catch (const EAbort&) {
+      // The warning was shown.
+    }
+  });
+  B_Visualiza->OnClick = [this] { B_VisualizaClick(B_Visualiza); };
+  B_Imprime->OnClick = [this] { B_VisualizaClick(B_Imprime); };
+  FormCreate();
+  resize(width(), 140);
+}
+
+TF_ImprimeDocumento::~TF_ImprimeDocumento() {
+  motor_.LiberaQuerys(StrToFloatDef(edtDocumento->Text(), 0));
+  DestroyControls();
+}
+
+double TF_ImprimeDocumento::Numero() const {
+  return StrToFloatDef(Trim(edtDocumento->Text()), 0);
+}
+
+void TF_ImprimeDocumento::btnDocumentoClick() {
+  edtDocumento->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = std::string(
+              "SELECT MODELO.ID_MODELO_DOCUMENTO \"Código\", MODELO.DESCRICAO \"Descrição\" "
+              "FROM ") +
+          kTabelasModelo + " WHERE " + kCondicaoModelo;
+  a.DefaultOperator = 2;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  edtDocumento->SetText(FormatFloat("0", v.AsFloat()));
+  edtDocumentoExit();
+}
+
+void TF_ImprimeDocumento::edtDocumentoChange() {
+  NovoDocumento = edtDocumento->Text();
+}
+
+void TF_ImprimeDocumento::edtDocumentoExit() {
+  NovoDocumento = edtDocumento->Text();
+  if (NovoDocumento == AntigoDocumento) return;
+  motor_.LiberaQuerys(StrToFloatDef(Trim(AntigoDocumento), 0));
+  AntigoDocumento = NovoDocumento;
+  LimpaParametros();
+  lblDocumento->setText("<Nenhum>");
+  const std::string numero = Trim(NovoDocumento);
+  if (numero.empty()) return;
+  double id = 0;
+  const Variant descricao =
+      TryStrToFloat(numero, id)
+          ? BuscaValorCampo(conn_, kTabelasModelo, "MODELO.DESCRICAO", "MODELO.ID_MODELO_DOCUMENTO",
+                            kCondicaoModelo, Variant(id))
+          : Variant::Null();
+  if (descricao.IsNullOrEmpty()) {
+    ui::MessageDlg("Atenção! Documento não localizado. Por favor verifique.",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  lblDocumento->setText(QString::fromStdString(descricao.AsString()));
+  CriaParametros(id);
+}
+
+void TF_ImprimeDocumento::CriaParametros(double id) {
+  auto s = conn_.Prepare(
+      "SELECT P.NOME, P.LABEL, P.TIPO, P.VALOR_DEFAULT, P.TAMANHO, P.ORDEM FROM "
+      "KAPRO.MODELO_DOCUMENTO_PARAMETRO P WHERE P.ID_MODELO_DOCUMENTO = :ID AND "
+      "NVL(P.PARAMETRO_INTERNO, 0) = 0 ORDER BY P.ORDEM");
+  s->SetParam(0, Variant(id));
+  s->Execute();
+  auto* grade = static_cast<QGridLayout*>(gbParametros->layout());
+  int linha = 0;
+  while (s->Next()) {
+    Linha l;
+    l.nome = s->AsString(0);
+    l.tipo = Maiusculas(s->AsString(2));
+    l.ordem = static_cast<int>(s->AsFloat(5));
+    const int tamanho = s->IsNull(4) ? 100 : static_cast<int>(s->AsFloat(4));
+    auto* rotulo = new ui::Label("lbl" + l.nome, s->AsString(1), gbParametros);
+    rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grade->addWidget(rotulo, linha, 0);
+    controles_.push_back(rotulo);
+    if (l.tipo == "CARACTER" || l.tipo == "NUMÉRICO") {
+      auto* edit = new ui::Edit(l.nome, gbParametros);
+      edit->SetText(s->IsNull(3) ? std::string() : s->AsString(3));
+      l.controle = edit;
+    } else if (l.tipo == "DATA") {
+      auto* data = new ui::Edit(l.nome, gbParametros, ui::cls::TcxDateEdit);
+      data->SetText(FormatDateTime("dd/mm/yyyy", ui::Env().Now()));
+      l.controle = data;
+    } else if (l.tipo == "LISTA DE VALORES") {
+      auto* memo = new ui::Memo(l.nome, gbParametros);
+      memo->setToolTip("Pressione Ctrl+ENTER para adicionar itens");
+      memo->setFixedHeight(50);
+      l.controle = memo;
+    }
+    if (l.controle) {
+      l.controle->setMinimumWidth(tamanho);
+      grade->addWidget(l.controle, linha, 1);
+      controles_.push_back(l.controle);
+    }
+    linhas_.push_back(l);
+    ++linha;
+  }
+}
+
+void TF_ImprimeDocumento::LimpaParametros() {
+  for (QWidget* c : controles_) delete c;
+  controles_.clear();
+  linhas_.clear();
+}
+
+const TF_ImprimeDocumento::Linha* TF_ImprimeDocumento::LinhaDe(const std::string& nome) const {
+  for (const Linha& l : linhas_)
+    if (l.controle && Maiusculas(l.nome) == Maiusculas(nome)) return &l;
+  return nullptr;
+}
+
+QWidget* TF_ImprimeDocumento::Parametro(const std::string& nome) const {
+  const Linha* l = LinhaDe(nome);
+  return l ? l->controle : nullptr;
+}
+
+servicos::ValoresModelo TF_ImprimeDocumento::Valores() const {
+  servicos::ValoresModelo v;
+  for (const Linha& l : linhas_) {
+    if (auto* memo = dynamic_cast<ui::Memo*>(l.controle)) {
+      v.controles[l.nome] = Variant(memo->Text());
+      v.listas[l.ordem] = Linhas(memo->Text());
+    } else if (auto* edit = dynamic_cast<ui::Edit*>(l.controle)) {
+      TDateTime dia;
+      if (l.tipo == "DATA")
+        v.controles[l.nome] =
+            TryStrToDate(edit->Text(), dia) ? Variant(dia) : Variant(ui::Env().Now());
+      else
+        v.controles[l.nome] = Variant(edit->Text());
+    }
+  }
+  return v;
+}
+
+void TF_ImprimeDocumento::B_VisualizaClick(QObject* comando) {
+  if (Trim(edtDocumento->Text()).empty()) {
+    ui::MessageBox("Informe um modelo antes !!!", kTitulo, ui::MsgIcon::Warning);
+    return;
+  }
+  const double id = Numero();
+  std::string tipo;
+  try {
+    const Variant t = conn_.SelectValue(
+        "SELECT NVL(TIPO, ' ') FROM KAPRO.MODELO_DOCUMENTO WHERE ID_MODELO_DOCUMENTO = :ID",
+        {Variant(id)});
+    if (t.IsNullOrEmpty()) throw Exception("");
+    tipo = t.AsString();
+  } catch (const std::exception&) {
+    ui::MessageBox("Problemas ao buscar o modelo. Verifique o cadastro de modelos!", kTitulo,
+                   ui::MsgIcon::Error);
+    return;
+  }
+  if (tipo == "R") {
+    if (comando == B_Imprime)
+      motor_.ImprimeRelatorio(id, Valores());
+    else
+      motor_.VisualizaRelatorio(id, Valores());
+  } else {
+    ui::MessageBox(
+        "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
+        "instalação do Microsoft Office ou OpenOffice",
+        kTitulo, ui::MsgIcon::Error);
+  }
+  motor_.LiberaQuerys(id);
+}
+
+void TF_ImprimeDocumento::SemTela(double id, const data::Params& params, bool imprime) {
+  edtDocumento->SetText(FormatFloat("0", id));
+  edtDocumentoExit();
+  for (int i = 0; i < params.Count(); ++i) {
+    const Linha* l = LinhaDe(params[i].Name());
+    if (!l) continue;
+    if (auto* memo = dynamic_cast<ui::Memo*>(l->controle))
+      memo->SetText(params[i].AsString());
+    else if (auto* edit = dynamic_cast<ui::Edit*>(l->controle))
+      edit->SetText(l->tipo == "DATA" ? FormatDateTime("dd/mm/yyyy", params[i].AsDateTime())
+                                      : params[i].AsString());
+  }
+  B_VisualizaClick(imprime ? B_Imprime : B_Visualiza);
+}
+
+void TF_ImprimeDocumento::VisualizaDocumentoSemTela(double id, const data::Params& params,
+                                                    QObject*) {
+  SemTela(id, params, false);
+}
+
+void TF_ImprimeDocumento::ImprimeDocumentoSemTela(double id, const data::Params& params, QObject*) {
+  SemTela(id, params, true);
+}
+
+}  // namespace kapro

@@ -1,0 +1,66 @@
+#pragma once
+// "Impressão de Documentos": any document template the user's document groups may use, its
+// visible parameters as input rows, previewed or printed. Report-kind templates go through the
+// template engine; the word-processor kind needs a word processor this system does not drive,
+// and says so. Without being shown, the public methods load a template, take the caller's values
+// and preview or print it.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/variant.h"
+#include "framework/reports/C_Print_Form5.h"
+#include "platform/data/params.h"
+#include "platform/ui/controls.h"
+#include "servicos/modelos_documento.h"
+
+namespace kapro {
+
+class TF_ImprimeDocumento : public TF_Print_Form5 {
+ public:
+  explicit TF_ImprimeDocumento(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_ImprimeDocumento() override;
+
+  ui::Edit* edtDocumento;
+  ui::SpeedButton* btnDocumento;
+  ui::Label* lblDocumento;
+  ui::GroupBox* gbParametros;
+
+  std::string NovoDocumento, AntigoDocumento;
+
+  void btnDocumentoClick();
+  void edtDocumentoEnter() { NovoDocumento.clear(); }
+  void edtDocumentoChange();
+  // A new number: the old template's objects released, its rows cleared, the new template's
+  // description and rows; a template not found or not in the user's groups warns and aborts.
+  void edtDocumentoExit();
+  // Preview (B_Visualiza) or print (B_Imprime) of the template in the edit.
+  void B_VisualizaClick(QObject* comando);
+
+  void VisualizaDocumentoSemTela(double id, const data::Params& params, QObject* sender);
+  void ImprimeDocumentoSemTela(double id, const data::Params& params, QObject* sender);
+
+  // The input control of parameter `nome` (a text edit, a date edit or a list memo); nullptr.
+  QWidget* Parametro(const std::string& nome) const;
+
+ private:
+  struct Linha {
+    std::string nome, tipo;
+    int ordem = 0;
+    QWidget* controle = nullptr;
+  };
+  const Linha* LinhaDe(const std::string& nome) const;
+  void CriaParametros(double id);
+  void LimpaParametros();
+  servicos::ValoresModelo Valores() const;
+  void SemTela(double id, const data::Params& params, bool imprime);
+  double Numero() const;
+
+  db::Connection& conn_;
+  servicos::MotorModelos motor_;
+  std::vector<Linha> linhas_;
+  std::vector<QWidget*> controles_;
+};
+
+}  // namespace kapro
