@@ -5,6 +5,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -260,5 +261,15 @@ void TF_ImprimeDocumento::VisualizaDocumentoSemTela(double id, const data::Param
 void TF_ImprimeDocumento::ImprimeDocumentoSemTela(double id, const data::Params& params, QObject*) {
   SemTela(id, params, true);
 }
+
+namespace {
+
+const RegistraForm kRegistro("TF_ImprimeDocumento", {},
+                             [](db::Connection& conn, const ArgumentosForm&) {
+                               TF_ImprimeDocumento tela(conn);
+                               tela.ShowModal();
+                             });
+
+}  // namespace
 
 }  // namespace kapro
