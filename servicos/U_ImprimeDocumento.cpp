@@ -272,4 +272,6 @@ const RegistraForm kRegistro("TF_ImprimeDocumento", {},
 
 }  // namespace
 
+void LigaImprimeDocumento() {}
+
 }  // namespace kapro

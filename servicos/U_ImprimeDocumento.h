@@ -63,4 +63,7 @@ class TF_ImprimeDocumento : public TF_Print_Form5 {
   std::vector<QWidget*> controles_;
 };
 
+// Keeps the screen (and its "abrir" entry) in a library that names nothing else of it.
+void LigaImprimeDocumento();
+
 }  // namespace kapro

@@ -1,10 +1,12 @@
 // The inbound invoice list's print routine that imprime_nota_entrada of KAPRO.CONFIG_KAPRO may
 // name: the invoice's NF-e on the paper-form layout of its inbound category, through the print
-// dialog with the user's printer offered first.
+// dialog with the user's printer offered first; and the template printing screen, kept for the
+// host's "abrir".
 #include "edoc/impressao_formulario.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/exports.h"
 #include "inbound/forms/U_Nota_Entrada_Impressao.h"
+#include "servicos/U_ImprimeDocumento.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ const kapro::ExportEntry kExports[] = {
 
 __attribute__((constructor)) void RegistraExportacoesLayouts() {
   kapro::RegisterExports(kExports);
+  kapro::LigaImprimeDocumento();
 }
 
 }  // namespace
