@@ -230,12 +230,45 @@ void TF_ImprimeDocumento::B_VisualizaClick(QObject* comando) {
     else
       motor_.VisualizaRelatorio(id, Valores());
   } else {
-    ui::MessageBox(
-        "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
-        "instalação do Microsoft Office ou OpenOffice",
-        kTitulo, ui::MsgIcon::Error);
+    Texto(comando, id);
   }
   motor_.LiberaQuerys(id);
+}
+
+void TF_ImprimeDocumento::Texto(QObject* comando, double id) {
+  std::vector<std::string> copias;
+  try {
+    auto s = conn_.Prepare(
+        "SELECT NOME_ARQUIVO, MODELO FROM KAPRO.MODELO_DOCUMENTO WHERE ID_MODELO_DOCUMENTO = :ID");
+    s->SetParam(0, Variant(id));
+    s->Execute();
+    if (!s->Next() || s->IsNull(0) || s->IsNull(1)) throw Exception("");
+    const std::string arquivo = ui::Env().TempFolder() + s->AsString(0);
+    const std::string modelo = s->AsBlob(1);
+    s->Close();
+    motor_.LiberaQuerys(id);
+    motor_.CriaQuerys('D', id);
+    motor_.PreencheParametros('D', id, Valores());
+    copias = servicos::CopiasModeloTexto(modelo, arquivo, motor_.Registros(id));
+  } catch (const std::exception&) {
+    ui::MessageBox(
+        "Não foi possível acessar o modelo do OpenOffice.\r\nVerifique se existe layout do "
+        "modelo cadastrado ou se o mesmo não está sendo visualizado!",
+        kTitulo, ui::MsgIcon::Warning);
+    return;
+  }
+  for (const std::string& copia : copias) {
+    const bool aberto = comando == B_Imprime ? ui::Dialogs().PrintDocument(copia)
+                                             : ui::Dialogs().OpenDocument(copia);
+    if (!aberto) {
+      ui::MessageBox(
+          "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
+          "instalação do Microsoft Office ou OpenOffice",
+          kTitulo, ui::MsgIcon::Error);
+      return;
+    }
+  }
+  ui::MessageBox("Processo Concluído!", ".:: Aviso ::.", ui::MsgIcon::Information);
 }
 
 void TF_ImprimeDocumento::SemTela(double id, const data::Params& params, bool imprime) {

@@ -1,9 +1,9 @@
 #pragma once
 // "Impressão de Documentos": any document template the user's document groups may use, its
 // visible parameters as input rows, previewed or printed. Report-kind templates go through the
-// template engine; the word-processor kind needs a word processor this system does not drive,
-// and says so. Without being shown, the public methods load a template, take the caller's values
-// and preview or print it.
+// template engine; word-processor templates are OpenDocument files filled per record in the
+// temporary folder and opened or printed by the desktop's program. Without being shown, the public
+// methods load a template, take the caller's values and preview or print it.
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +56,8 @@ class TF_ImprimeDocumento : public TF_Print_Form5 {
   servicos::ValoresModelo Valores() const;
   void SemTela(double id, const data::Params& params, bool imprime);
   double Numero() const;
+  // The word-processor kind: the filled copies opened (preview) or printed by the desktop.
+  void Texto(QObject* comando, double id);
 
   db::Connection& conn_;
   servicos::MotorModelos motor_;

@@ -166,6 +166,24 @@ data::Query* MotorModelos::DataSet(const std::string& nome) const {
   return achado == queries_.end() ? nullptr : achado->second.get();
 }
 
+std::vector<CamposTexto> MotorModelos::Registros(double id) {
+  std::vector<CamposTexto> registros;
+  for (const Consulta& c : Consultas(id)) {
+    data::Query* q = c.master.empty() ? DataSet(Prefixo() + c.nome) : nullptr;
+    if (!q) continue;
+    if (!q->Active()) q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+      CamposTexto campos;
+      for (int i = 0; i < q->FieldCount(); ++i)
+        campos.emplace_back(
+            QString::fromStdString(q->Fields(i).FieldName()).toUpper().toStdString(),
+            q->Fields(i).AsString());
+      registros.push_back(std::move(campos));
+    }
+  }
+  return registros;
+}
+
 bool MotorModelos::Existe(const std::string& nome) const {
   return queries_.contains(nome) || fontes_.contains(nome) || pipelines_.contains(nome);
 }

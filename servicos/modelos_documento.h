@@ -13,6 +13,7 @@
 #include "platform/data/query.h"
 #include "platform/print/row_source.h"
 #include "servicos/modelo_relatorio.h"
+#include "servicos/modelo_texto.h"
 
 namespace kapro::servicos {
 
@@ -43,7 +44,11 @@ class MotorModelos {
   void LiberaQuerys(double id);
 
   data::Query* DataSet(const std::string& nome) const;  // by object name; nullptr if none
-  bool Existe(const std::string& nome) const;           // data set, source or pipeline
+  // The records of template `id`'s top-level data queries whose data sets are built (each
+  // opened when closed), query after query: every column in order, its name in capitals and
+  // its text.
+  std::vector<CamposTexto> Registros(double id);
+  bool Existe(const std::string& nome) const;  // data set, source or pipeline
   size_t Objetos() const { return queries_.size() + fontes_.size() + pipelines_.size(); }
 
   // The report of template `id`: objects released and built again for kind 'R', its layout

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/exceptions.h"
+#include "core/textfile.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "servicos/U_ImprimeDocumento.h"
+#include "servicos/modelo_texto.h"
 #include "servicos/modelos_documento.h"
 #include "tests/framework/reports/xlsx_reader.h"
 #include "tests/servicos/base_consultas.h"
@@ -40,6 +43,26 @@ const char* kLayoutDeclaracao = R"({
     {"tipo": "texto", "texto": "Clientes:", "x": 0, "y": 2, "largura": 25, "altura": 5},
     {"tipo": "contagem", "x": 25, "y": 2, "largura": 15, "altura": 5}]}
 })";
+
+// An OpenDocument text whose paragraph holds `texto` (placeholders escaped as the file keeps
+// them), as the bytes the template row stores.
+std::string Odt(const std::filesystem::path& pasta, const std::string& texto) {
+  const std::string arquivo = (pasta / "modelo-base.odt").string();
+  std::filesystem::remove(arquivo);
+  int erro = 0;
+  zip_t* zip = zip_open(arquivo.c_str(), ZIP_CREATE, &erro);
+  const std::string mimetype = "application/vnd.oasis.opendocument.text";
+  const std::string content =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+      "<office:text><text:p>" +
+      texto + "</text:p></office:text></office:body></office:document-content>";
+  zip_file_add(zip, "mimetype", zip_source_buffer(zip, mimetype.data(), mimetype.size(), 0), 0);
+  zip_file_add(zip, "content.xml", zip_source_buffer(zip, content.data(), content.size(), 0), 0);
+  zip_close(zip);
+  return ReadFileBytes(arquivo);
+}
 
 class ModelosTeste : public BaseConsultas {
  protected:
@@ -279,11 +302,53 @@ TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
   EXPECT_EQ(texto.find("SUPERMERCADO"), std::string::npos);
 
+  // A word-processor template: its copies filled in the temporary folder, printed by the
+  // desktop's program.
+  ui::FixedEnvironment ambiente;
+  ambiente.tempFolder = pasta_.string() + "/";
+  ui::ScopedEnvironment env(ambiente);
+  conn_->ExecSQL(
+      "UPDATE KAPRO.MODELO_DOCUMENTO SET NOME_ARQUIVO = 'termo.odt', MODELO = :M WHERE "
+      "ID_MODELO_DOCUMENTO = 7805",
+      {Variant(Odt(pasta_, "Termo de &lt;&lt;RAZAO_SOCIAL&gt;&gt;"))});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO.MODELO_DOCUMENTO_QUERY (ID_MODELO_DOCUMENTO_QUERY, ID_MODELO_DOCUMENTO, "
+      "NOME, COMANDO_SQL) VALUES (7851, 7805, 'CLIENTE', 'SELECT RAZAO_SOCIAL FROM "
+      "KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE IN (400, 520) ORDER BY CODIGO_CLIENTE')");
   digita("7805");
   tela.B_VisualizaClick(tela.B_Imprime);
-  EXPECT_EQ(dialogos.Messages().back().text,
-            "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
-            "instalação do Microsoft Office ou OpenOffice");
+  EXPECT_EQ(dialogos.Messages().back().text, "Processo Concluído!");
+  const std::string termo = (pasta_ / "termo.odt").string();
+  ASSERT_EQ(dialogos.printed, (std::vector<std::string>{termo + "0.odt", termo}));
+  EXPECT_NE(XlsxEntry(termo, "content.xml").find("Termo de CASA DE CARNES PARANÁ"),
+            std::string::npos);
+}
+
+// One copy per record, numbered as the template's file name; values written as text; a value
+// holding a later column's placeholder is replaced too; unknown placeholders stay.
+TEST_F(ModelosTeste, CopiasDoModeloDeTextoPorRegistro) {
+  const std::string modelo = Odt(pasta_,
+                                 "Contratante: &lt;&lt;RAZAO_SOCIAL&gt;&gt; - &lt;&lt;UF&gt;&gt; "
+                                 "&lt;&lt;OUTRO&gt;&gt;");
+  const std::string arquivo = (pasta_ / "contrato.odt").string();
+  const std::vector<servicos::CamposTexto> registros = {
+      {{"RAZAO_SOCIAL", "BOA CARNE & CIA"}, {"UF", "SP"}},
+      {{"RAZAO_SOCIAL", "ESTADO <<UF>>"}, {"UF", "MG"}},
+      {{"RAZAO_SOCIAL", "AÇOUGUE SÃO JOSÉ"}, {"UF", "PR"}},
+  };
+  const auto copias = servicos::CopiasModeloTexto(modelo, arquivo, registros);
+  ASSERT_EQ(copias, (std::vector<std::string>{arquivo + "0.odt", arquivo + "1.odt", arquivo}));
+  const std::string esperados[] = {"Contratante: BOA CARNE &amp; CIA - SP &lt;&lt;OUTRO&gt;&gt;",
+                                   "Contratante: ESTADO MG - MG &lt;&lt;OUTRO&gt;&gt;",
+                                   "Contratante: AÇOUGUE SÃO JOSÉ - PR &lt;&lt;OUTRO&gt;&gt;"};
+  for (size_t i = 0; i < copias.size(); ++i)
+    EXPECT_NE(XlsxEntry(copias[i], "content.xml").find(esperados[i]), std::string::npos)
+        << copias[i];
+  EXPECT_EQ(XlsxEntry(copias[0], "mimetype"), "application/vnd.oasis.opendocument.text");
+  // Without records: the template as it is.
+  EXPECT_EQ(servicos::CopiasModeloTexto(modelo, arquivo, {}), std::vector<std::string>{arquivo});
+  EXPECT_EQ(ReadFileBytes(arquivo), modelo);
+  EXPECT_THROW(servicos::CopiasModeloTexto("não é zip", arquivo, registros), Exception);
 }
 
 TEST(LayoutModelo, TextosQueNaoSaoLayoutSaoRecusados) {
