@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/textfile.h"
+#include "edoc/U_LayoutNotaFiscal.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/impressao_formulario.h"
 #include "edoc/prompts_edoc.h"
@@ -199,6 +200,56 @@ TEST_F(Formulario, NotaDeEntradaNoLayoutDaSuaCategoria) {
         "2001 1 UNID. BOI GORDO 450,00 KG. 0,00 0,00 900,00000", "TOTAL 900,00"})
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
   EXPECT_THROW(edoc::ImprimeNotaEntradaFormulario(*base.Conn, 78002, ""), Exception);
+}
+
+// A new layout: opening the editor saves the row first; Cancel keeps the editor open, No leaves
+// the stored text, Yes writes LAYOUT of that row alone; an empty description is refused.
+TEST_F(Formulario, LayoutNovoSalvoPeloEditor) {
+  TF_LayoutNotaFiscal lista(*base.Conn);
+  lista.FormShow();
+  ASSERT_EQ(lista.MainQuery.RecordCount(), 1);  // the demo's
+  TF_LayoutNotaFiscalDetalhe& detalhe = *lista.F_LayoutNotaFiscalDetalhe;
+  detalhe.MainTable = &lista.MainQuery;
+  lista.MainQuery.Append();
+  const std::string id = lista.MainQuery.FieldByName("ID_LAYOUT_NOTA_FISCAL").AsString();
+  detalhe.B_AbrirArquivoClick();  // no description yet
+  EXPECT_EQ(Mensagens().back(), "É necessário preencher o campo Descrição! Por favor, verifique!");
+  const auto layout = [&] {
+    return base.Valor(
+        "SELECT NVL(LAYOUT, 'nenhum') FROM KAPRO_FIS.LAYOUT_NOTA_FISCAL WHERE "
+        "ID_LAYOUT_NOTA_FISCAL = " +
+        id);
+  };
+  lista.MainQuery.FieldByName("DESCRICAO").SetAsString("FORMULARIO NOVO");
+  const auto edita = [&](const std::string& texto, std::vector<ui::ModalResult> respostas) {
+    for (ui::ModalResult r : respostas) dialogs.Answer(r);
+    ui::ModalRunner modal;
+    modal.Then([&](QWidget* w) {
+      auto* designer = dynamic_cast<TF_LayoutDesigner*>(w);
+      ASSERT_NE(designer, nullptr);
+      EXPECT_EQ(designer->windowTitle().toStdString(), "Gerador de Relatórios");
+      designer->Texto->selectAll();
+      designer->Texto->insertPlainText(QString::fromStdString(texto));
+      for (ui::ModalResult r : respostas) {
+        designer->close();
+        EXPECT_EQ(designer->isVisible(), r == ui::ModalResult::Cancel);
+      }
+    });
+    detalhe.B_AbrirArquivoClick();
+    EXPECT_TRUE(modal.Done());
+  };
+  edita("{\"dados\": \"NotaFiscal\"}", {ui::ModalResult::Cancel, ui::ModalResult::Yes});
+  EXPECT_EQ(lista.MainQuery.State(), data::DataSetState::Edit);  // saved, then edited again
+  EXPECT_EQ(base.Valor("SELECT DESCRICAO FROM KAPRO_FIS.LAYOUT_NOTA_FISCAL WHERE "
+                       "ID_LAYOUT_NOTA_FISCAL = " +
+                       id),
+            "FORMULARIO NOVO");
+  EXPECT_EQ(layout(), "{\"dados\": \"NotaFiscal\"}");
+  edita("{}", {ui::ModalResult::No});
+  EXPECT_EQ(layout(), "{\"dados\": \"NotaFiscal\"}");
+  EXPECT_NE(base.Valor("SELECT LAYOUT FROM KAPRO_FIS.LAYOUT_NOTA_FISCAL WHERE "
+                       "ID_LAYOUT_NOTA_FISCAL = 7801"),
+            "");
 }
 
 }  // namespace
