@@ -145,6 +145,7 @@ TF_LayoutNotaFiscal::TF_LayoutNotaFiscal(db::Connection& conn, QWidget* owner)
   DBGrid1->OnDblClick = [this] { B_Altera->Click(); };
   Grid = DBGrid1;
   B_Localiza->setVisible(false);
+  B_Pesquisa_Principal->setVisible(false);
   B_Print->setVisible(false);
   ui::Lay(Client(), ui::Column({ui::Grow(DBGrid1)}));
   B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };
@@ -186,5 +187,7 @@ const RegistraForm kRegistro("TF_LayoutNotaFiscal", {},
                              });
 
 }  // namespace
+
+void LigaLayoutNotaFiscal() {}
 
 }  // namespace kapro

@@ -67,4 +67,7 @@ class TF_LayoutNotaFiscal : public TF_EntryGrid5 {
   db::Connection& conn_;
 };
 
+// Keeps the screens (and their "abrir" entry) in a library that names nothing else of them.
+void LigaLayoutNotaFiscal();
+
 }  // namespace kapro

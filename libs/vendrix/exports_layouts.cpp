@@ -1,7 +1,8 @@
 // The inbound invoice list's print routine that imprime_nota_entrada of KAPRO.CONFIG_KAPRO may
 // name: the invoice's NF-e on the paper-form layout of its inbound category, through the print
-// dialog with the user's printer offered first; and the template printing screen, kept for the
-// host's "abrir".
+// dialog with the user's printer offered first; and the template printing and invoice layout
+// screens, kept for the host's "abrir".
+#include "edoc/U_LayoutNotaFiscal.h"
 #include "edoc/impressao_formulario.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/exports.h"
@@ -26,6 +27,7 @@ const kapro::ExportEntry kExports[] = {
 __attribute__((constructor)) void RegistraExportacoesLayouts() {
   kapro::RegisterExports(kExports);
   kapro::LigaImprimeDocumento();
+  kapro::LigaLayoutNotaFiscal();
 }
 
 }  // namespace
