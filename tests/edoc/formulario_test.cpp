@@ -8,6 +8,7 @@
 #include "core/textfile.h"
 #include "edoc/U_LayoutNotaFiscal.h"
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
 #include "edoc/impressao_formulario.h"
 #include "edoc/prompts_edoc.h"
 #include "framework/db/clausula_in.h"
@@ -165,6 +166,26 @@ TEST_F(Formulario, CancelamentoDeNotaImpressa) {
   EXPECT_EQ(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
                        "ID_NOTA_FISCAL = 4201"),
             "Cliente desistiu");
+
+  // "Integral": the question, the cancellation dialog, the database's cancellation.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4202");
+  Marca({4202});
+  dialogs.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner modal;
+  modal.Then([](QWidget* w) {
+    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->imprime, 0);
+    d->MemoJustificativaCancelamento->SetText("Formulário rasgado na impressora");
+    d->B_OKClick();
+  });
+  tela->BtnCancelaIntegral->click();
+  EXPECT_TRUE(modal.Done());
+  EXPECT_EQ(Situacao(4202), "C");
+  EXPECT_EQ(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "ID_NOTA_FISCAL = 4202"),
+            "Formulário rasgado na impressora");
+  EXPECT_TRUE(tela->BtnCancelaIntegral->isEnabled());
 
   // "Formulário" only while the load-list tab is the active page.
   tela->habilitaControlesImpressao(true, false);
