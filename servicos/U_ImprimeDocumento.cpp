@@ -3,9 +3,12 @@
 #include <QGridLayout>
 #include <QString>
 
+#include <cctype>
+
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -42,7 +45,35 @@ std::vector<std::string> Linhas(const std::string& texto) {
   return linhas;
 }
 
+// A value as a string literal of the statement: quoted, its quotes doubled.
+std::string Literal(const std::string& valor) {
+  std::string saida = "'";
+  for (char c : valor) saida += c == '\'' ? std::string("''") : std::string(1, c);
+  return saida + "'";
+}
+
+bool ContinuaNome(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
 }  // namespace
+
+std::string SubstituiParametrosPesquisa(
+    std::string sql, const std::vector<std::pair<std::string, std::string>>& literais) {
+  for (const auto& [nome, literal] : literais) {
+    const std::string marcador = ":" + nome;
+    for (size_t pos = 0; (pos = sql.find(marcador, pos)) != std::string::npos;) {
+      const size_t fim = pos + marcador.size();
+      if (fim < sql.size() && ContinuaNome(sql[fim])) {
+        pos = fim;
+        continue;
+      }
+      sql.replace(pos, marcador.size(), literal);
+      pos += literal.size();
+    }
+  }
+  return sql;
+}
 
 TF_ImprimeDocumento::TF_ImprimeDocumento(db::Connection& conn, QWidget* owner)
     : TF_Print_Form5(owner), conn_(conn), motor_(conn, servicos::TelaModelo::Impressao) {
@@ -130,7 +161,8 @@ void TF_ImprimeDocumento::edtDocumentoExit() {
 
 void TF_ImprimeDocumento::CriaParametros(double id) {
   auto s = conn_.Prepare(
-      "SELECT P.NOME, P.LABEL, P.TIPO, P.VALOR_DEFAULT, P.TAMANHO, P.ORDEM FROM "
+      "SELECT P.NOME, P.LABEL, P.TIPO, P.VALOR_DEFAULT, P.TAMANHO, P.ORDEM, "
+      "P.PESQUISA_DESCRICAO FROM "
       "KAPRO.MODELO_DOCUMENTO_PARAMETRO P WHERE P.ID_MODELO_DOCUMENTO = :ID AND "
       "NVL(P.PARAMETRO_INTERNO, 0) = 0 ORDER BY P.ORDEM");
   s->SetParam(0, Variant(id));
@@ -166,6 +198,25 @@ void TF_ImprimeDocumento::CriaParametros(double id) {
       grade->addWidget(l.controle, linha, 1);
       controles_.push_back(l.controle);
     }
+    const bool lista = l.tipo == "LISTA DE VALORES";
+    if (l.controle && l.tipo != "DATA" && !s->IsNull(6) && s->AsFloat(6) == 1) {
+      auto* botao = new ui::SpeedButton("psq" + l.nome, "...", gbParametros);
+      const std::string nome = l.nome;
+      botao->OnClick = [this, nome, lista] {
+        RunAction([&] { lista ? PesquisaListaValores(nome) : PesquisaParametro(nome); });
+      };
+      grade->addWidget(botao, linha, 2);
+      controles_.push_back(botao);
+      if (!lista) {
+        auto* descricao = new ui::Label("lblPsq" + l.nome, "", gbParametros);
+        descricao->setStyleSheet("color: navy; font-weight: bold;");
+        grade->addWidget(descricao, linha, 3);
+        controles_.push_back(descricao);
+        l.descricao = descricao;
+        QObject::connect(static_cast<ui::Edit*>(l.controle), &QLineEdit::editingFinished,
+                         [this, nome] { RunAction([&] { ParametroExit(nome); }); });
+      }
+    }
     linhas_.push_back(l);
     ++linha;
   }
@@ -186,6 +237,91 @@ const TF_ImprimeDocumento::Linha* TF_ImprimeDocumento::LinhaDe(const std::string
 QWidget* TF_ImprimeDocumento::Parametro(const std::string& nome) const {
   const Linha* l = LinhaDe(nome);
   return l ? l->controle : nullptr;
+}
+
+std::string TF_ImprimeDocumento::ComandoPesquisa(const std::string& nome) const {
+  const Variant sql = conn_.SelectValue(
+      "SELECT Q.COMANDO_SQL FROM KAPRO.MODELO_DOCUMENTO_QUERY Q JOIN "
+      "KAPRO.MODELO_DOCUMENTO_PARAMETRO P ON P.ID_MODELO_DOCUMENTO_QUERY = "
+      "Q.ID_MODELO_DOCUMENTO_QUERY WHERE UPPER(P.NOME) = UPPER(:NOME) AND "
+      "P.ID_MODELO_DOCUMENTO = :ID",
+      {Variant(nome), Variant(static_cast<int64_t>(Numero()))});
+  return sql.IsNullOrEmpty() ? std::string() : sql.AsString();
+}
+
+void TF_ImprimeDocumento::PesquisaParametro(const std::string& nome) {
+  auto* edit = dynamic_cast<ui::Edit*>(Parametro(nome));
+  const std::string sql = ComandoPesquisa(nome);
+  if (!edit || sql.empty()) return;
+  conn_.PrepareReadOnly(sql);
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.DefaultOperator = 2;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  edit->SetText(v.AsString());
+  ParametroExit(nome);
+  edit->setFocus();
+}
+
+void TF_ImprimeDocumento::PesquisaListaValores(const std::string& nome) {
+  auto* memo = dynamic_cast<ui::Memo*>(Parametro(nome));
+  std::string sql = ComandoPesquisa(nome);
+  if (!memo || sql.empty()) return;
+  std::vector<std::pair<std::string, std::string>> literais;
+  for (const Linha& l : linhas_) {
+    if (auto* m = dynamic_cast<ui::Memo*>(l.controle)) {
+      const std::vector<std::string> linhas = Linhas(m->Text());
+      literais.emplace_back(l.nome, Literal(linhas.empty() ? std::string() : linhas.front()));
+    } else if (auto* e = dynamic_cast<ui::Edit*>(l.controle)) {
+      if (l.tipo == "DATA") {
+        TDateTime dia;
+        const std::string texto =
+            TryStrToDate(e->Text(), dia) ? FormatDateTime("dd/mm/yyyy", dia) : std::string();
+        literais.emplace_back(l.nome, "TO_DATE(" + Literal(texto) + ", 'DD/MM/YYYY')");
+      } else {
+        literais.emplace_back(l.nome, Literal(e->Text()));
+      }
+    }
+  }
+  sql = SubstituiParametrosPesquisa(sql, literais);
+  conn_.PrepareReadOnly(sql);
+  for (const auto& [ordem, linhas] : Valores().listas) {
+    LimpaClausulaIn(conn_, ordem);
+    for (const std::string& linha : linhas) InsereClausulaIn(conn_, ordem, Variant(linha));
+  }
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.DefaultField = 2;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  memo->appendPlainText(QString::fromStdString(v.AsString()));
+  memo->setFocus();
+}
+
+void TF_ImprimeDocumento::ParametroExit(const std::string& nome) {
+  const Linha* l = LinhaDe(nome);
+  auto* edit = l ? dynamic_cast<ui::Edit*>(l->controle) : nullptr;
+  if (!edit || !l->descricao) return;
+  l->descricao->setText("");
+  const std::string sql = ComandoPesquisa(nome);
+  if (edit->Text().empty() || sql.empty()) return;
+  auto consulta = conn_.PrepareReadOnly(sql);
+  consulta->Execute();
+  const std::string coluna = consulta->ColumnAt(0).Name;
+  consulta->Close();
+  std::string quoted = "\"";
+  for (char c : coluna) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  quoted += "\"";
+  auto descricao = conn_.PrepareReadOnly("SELECT * FROM (" + sql + ") PSQ WHERE TO_CHAR(PSQ." +
+                                         quoted + ") = " + Literal(edit->Text()));
+  descricao->Execute();
+  if (descricao->Next() && descricao->ColumnCount() > 1)
+    l->descricao->setText(QString::fromStdString(descricao->AsString(1)));
+  descricao->Close();
 }
 
 servicos::ValoresModelo TF_ImprimeDocumento::Valores() const {

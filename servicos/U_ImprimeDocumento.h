@@ -44,11 +44,23 @@ class TF_ImprimeDocumento : public TF_Print_Form5 {
   // The input control of parameter `nome` (a text edit, a date edit or a list memo); nullptr.
   QWidget* Parametro(const std::string& nome) const;
 
+  // Lookups of parameters with PESQUISA_DESCRICAO = 1 ("psq" + name beside the control): the
+  // lookup query of the parameter (its text; "" without one).
+  std::string ComandoPesquisa(const std::string& nome) const;
+  // The search dialog on the lookup query: the result becomes the edit's text.
+  void PesquisaParametro(const std::string& nome);
+  // The lookup query with the other controls' values as literals; the result is added as a
+  // new last line of the memo.
+  void PesquisaListaValores(const std::string& nome);
+  // The description "lblPsq" + name: the lookup's second column for the edit's text.
+  void ParametroExit(const std::string& nome);
+
  private:
   struct Linha {
     std::string nome, tipo;
     int ordem = 0;
     QWidget* controle = nullptr;
+    ui::Label* descricao = nullptr;  // "lblPsq" + name, text edits with a lookup
   };
   const Linha* LinhaDe(const std::string& nome) const;
   void CriaParametros(double id);
@@ -67,5 +79,10 @@ class TF_ImprimeDocumento : public TF_Print_Form5 {
 
 // Keeps the screen (and its "abrir" entry) in a library that names nothing else of it.
 void LigaImprimeDocumento();
+
+// `sql` with each ":NAME" of `literais` (the name in exact case, not continued by a letter,
+// digit or underscore) replaced by its literal.
+std::string SubstituiParametrosPesquisa(
+    std::string sql, const std::vector<std::pair<std::string, std::string>>& literais);
 
 }  // namespace kapro

@@ -284,8 +284,29 @@ TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
   digita("7804");
   EXPECT_EQ(dialogos.Messages().size(), 2u);
 
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO.MODELO_DOCUMENTO_QUERY (ID_MODELO_DOCUMENTO_QUERY, ID_MODELO_DOCUMENTO, "
+      "NOME, COMANDO_SQL, PESQUISA) VALUES (7806, 7801, 'PSQ_CLIENTE', 'SELECT CODIGO_CLIENTE, "
+      "RAZAO_SOCIAL FROM KAPRO_FIN.CLIENTE', 1)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO.MODELO_DOCUMENTO_PARAMETRO (ID_MODELO_DOCUMENTO, NOME, TIPO, ORDEM, "
+      "PESQUISA_DESCRICAO, ID_MODELO_DOCUMENTO_QUERY) VALUES (7801, 'CLIENTE', 'Caracter', 6, 1, "
+      "7806)");
   digita("7801");
   EXPECT_EQ(tela.lblDocumento->text().toStdString(), "DECLARACAO DE CLIENTES");
+  // The lookup's description for the typed code; a quote in the text stays a literal.
+  auto* cliente = dynamic_cast<ui::Edit*>(tela.Parametro("CLIENTE"));
+  ASSERT_NE(cliente, nullptr);
+  auto* descricao = tela.findChild<QLabel*>("lblPsqCLIENTE");
+  ASSERT_NE(descricao, nullptr);
+  EXPECT_NE(tela.findChild<QWidget*>("psqCLIENTE"), nullptr);
+  EXPECT_EQ(tela.findChild<QWidget*>("psqMINIMO"), nullptr);
+  for (const auto& [texto, esperado] :
+       {std::pair{"510", "AÇOUGUE SÃO JOSÉ"}, std::pair{"5'10", ""}, std::pair{"", ""}}) {
+    cliente->SetText(texto);
+    tela.ParametroExit("CLIENTE");
+    EXPECT_EQ(descricao->text().toStdString(), esperado) << texto;
+  }
   EXPECT_NE(dynamic_cast<ui::Memo*>(tela.Parametro("uf")), nullptr);
   EXPECT_EQ(dynamic_cast<ui::Edit*>(tela.Parametro("MINIMO"))->Text(), "450");
   EXPECT_EQ(tela.Parametro("RESPONSAVEL"), nullptr);  // internal: no row
@@ -349,6 +370,13 @@ TEST_F(ModelosTeste, CopiasDoModeloDeTextoPorRegistro) {
   EXPECT_EQ(servicos::CopiasModeloTexto(modelo, arquivo, {}), std::vector<std::string>{arquivo});
   EXPECT_EQ(ReadFileBytes(arquivo), modelo);
   EXPECT_THROW(servicos::CopiasModeloTexto("não é zip", arquivo, registros), Exception);
+}
+
+TEST(LayoutModelo, ParametrosDaPesquisaViramLiterais) {
+  EXPECT_EQ(SubstituiParametrosPesquisa(
+                "SELECT * FROM T WHERE UF = :UF AND X = :UFS AND Y = :uf AND Z = :UF",
+                {{"UF", "'O''BRIEN'"}}),
+            "SELECT * FROM T WHERE UF = 'O''BRIEN' AND X = :UFS AND Y = :uf AND Z = 'O''BRIEN'");
 }
 
 TEST(LayoutModelo, TextosQueNaoSaoLayoutSaoRecusados) {
