@@ -207,6 +207,11 @@ void TF_ImprimeDocumento::CriaParametros(double id) {
       };
       grade->addWidget(botao, linha, 2);
       controles_.push_back(botao);
+      ui::AsComponent(l.controle)->OnKeyDown = [botao](int& key, int) {
+        if (key != Qt::Key_F3) return;
+        key = 0;
+        botao->Click();
+      };
       if (!lista) {
         auto* descricao = new ui::Label("lblPsq" + l.nome, "", gbParametros);
         descricao->setStyleSheet("color: navy; font-weight: bold;");

@@ -3,8 +3,12 @@
 // would write, the report printed to PDF; and the stored layout format's refusals.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
