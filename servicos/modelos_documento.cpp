@@ -148,16 +148,18 @@ void MotorModelos::LiberaQuerys(double id) {
   if (relatorio_) relatorio_->SetRows(nullptr);
   for (const Consulta& c : Consultas(id)) {
     pipelines_.erase("RBpp_" + c.nome);
+    auto fonte = fontes_.find("RBds_" + c.nome);
+    if (fonte != fontes_.end()) {
+      // Details that follow this data set let go of it before its source goes.
+      for (auto& [nome, q] : queries_)
+        if (q->GetDataSource() == fonte->second.get()) q->SetDataSource(nullptr);
+      fontes_.erase(fonte);
+    }
     auto q = queries_.find(Prefixo() + c.nome);
     if (q != queries_.end()) {
       q->second->SetDataSource(nullptr);
-      // Details that follow this data set let go of it before its source goes.
-      for (auto& [nome, outra] : queries_)
-        if (outra->GetDataSource() == fontes_["RBds_" + c.nome].get())
-          outra->SetDataSource(nullptr);
+      queries_.erase(q);
     }
-    fontes_.erase("RBds_" + c.nome);
-    if (q != queries_.end()) queries_.erase(q);
   }
 }
 
