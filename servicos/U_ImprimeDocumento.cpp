@@ -52,6 +52,17 @@ std::string Literal(const std::string& valor) {
   return saida + "'";
 }
 
+// The template's file name as a name inside the temporary folder: its last component, no
+// leading dots, control characters as "_".
+std::string NomeNaPasta(const std::string& nome) {
+  const size_t barra = nome.find_last_of("/\\");
+  std::string r = barra == std::string::npos ? nome : nome.substr(barra + 1);
+  for (char& c : r)
+    if (static_cast<unsigned char>(c) < 32) c = '_';
+  while (!r.empty() && r.front() == '.') r.erase(r.begin());
+  return r.empty() ? "modelo.odt" : r;
+}
+
 bool ContinuaNome(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -384,7 +395,7 @@ void TF_ImprimeDocumento::Texto(QObject* comando, double id) {
     s->SetParam(0, Variant(id));
     s->Execute();
     if (!s->Next() || s->IsNull(0) || s->IsNull(1)) throw Exception("");
-    const std::string arquivo = ui::Env().TempFolder() + s->AsString(0);
+    const std::string arquivo = ui::Env().TempFolder() + NomeNaPasta(s->AsString(0));
     const std::string modelo = s->AsBlob(1);
     s->Close();
     motor_.LiberaQuerys(id);

@@ -327,13 +327,13 @@ TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
   EXPECT_EQ(texto.find("SUPERMERCADO"), std::string::npos);
 
-  // A word-processor template: its copies filled in the temporary folder, printed by the
-  // desktop's program.
+  // A word-processor template: its copies filled in the temporary folder (never outside it),
+  // printed by the desktop's program.
   ui::FixedEnvironment ambiente;
   ambiente.tempFolder = pasta_.string() + "/";
   ui::ScopedEnvironment env(ambiente);
   conn_->ExecSQL(
-      "UPDATE KAPRO.MODELO_DOCUMENTO SET NOME_ARQUIVO = 'termo.odt', MODELO = :M WHERE "
+      "UPDATE KAPRO.MODELO_DOCUMENTO SET NOME_ARQUIVO = '../../termo.odt', MODELO = :M WHERE "
       "ID_MODELO_DOCUMENTO = 7805",
       {Variant(Odt(pasta_, "Termo de &lt;&lt;RAZAO_SOCIAL&gt;&gt;"))});
   conn_->ExecSQL(
