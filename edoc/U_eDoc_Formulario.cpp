@@ -144,12 +144,13 @@ void TF_eDoc::cancelarNotaImpressa(int64_t id) {
                   {Variant(id)});
     if (propria) conn_.Commit();
   } catch (const std::exception& e) {
+    // Rolled back before the message: no transaction stays open across a dialog.
+    if (propria && conn_.InTransaction()) conn_.Rollback();
     if (LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsFloat() != 5860)
       ui::MessageDlg(
           "Ocorreu um erro durante o cancelamento da Nota.\rVerifique a mensagem destacada em "
           "vermelho no campo \"Progresso\" !",
           ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    if (propria && conn_.InTransaction()) conn_.Rollback();
     throw Exception(e.what());
   }
 }

@@ -195,6 +195,19 @@ TEST_F(Formulario, CancelamentoDeNotaImpressa) {
   tela->habilitaControlesImpressao(false, true);
   EXPECT_FALSE(tela->BtnCancelaFormulario->isEnabled());
   EXPECT_TRUE(tela->btnDocumentosPy->isEnabled());
+
+  // A cancellation the database refuses leaves the invoice printed; the error box is left out
+  // for country 5860, the message reaches the caller either way.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->ExecSQL("DROP TABLE KAPRO_MAT.NOTA_SAIDA");
+  for (const auto& [pais, caixa] : {std::pair{1058, true}, std::pair{5860, false}}) {
+    base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = :P", {Variant(pais)});
+    const size_t mensagens = dialogs.Messages().size();
+    EXPECT_THROW(tela->cancelarNotaImpressa(4201), Exception) << pais;
+    EXPECT_EQ(dialogs.Messages().size(), mensagens + (caixa ? 1 : 0)) << pais;
+    EXPECT_EQ(Situacao(4201), "A");
+    EXPECT_FALSE(base.Conn->InTransaction());
+  }
 }
 
 // The inbound list's routine prints an inbound invoice's NF-e on its inbound category's layout.
