@@ -199,7 +199,7 @@ TEST_F(Formulario, CancelamentoDeNotaImpressa) {
   // A cancellation the database refuses leaves the invoice printed; the error box is left out
   // for country 5860, the message reaches the caller either way.
   base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
-  base.Conn->ExecSQL("DROP TABLE KAPRO_MAT.NOTA_SAIDA");
+  base.Conn->ExecSQL("ALTER TABLE KAPRO_MAT.NOTA_SAIDA RENAME TO NOTA_SAIDA_FORA");
   for (const auto& [pais, caixa] : {std::pair{1058, true}, std::pair{5860, false}}) {
     base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = :P", {Variant(pais)});
     const size_t mensagens = dialogs.Messages().size();
