@@ -431,8 +431,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void exportarXmlCTe(const std::string& chave, const std::string& pasta);
   void verificaSelecaoReenviarEmailCTe(data::Query& selecao);
   void gerenciaReenvioEmailsCte(data::Query& selecao);
-  void enviarEmailCTe(const std::string& chave, const std::string& nome,
-                      const std::string& numero, const Variant& entidade);
+  void enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero,
+                      const Variant& entidade);
   ui::TabSheet* TabSheetCTe = nullptr;
   ui::DBGrid* cxGridDBTCTeAvulso = nullptr;
   ui::Panel* pnlFalhaComunicacao = nullptr;

@@ -355,14 +355,13 @@ void TF_eDoc::consultarCTe(const std::string& chave, TRetornoManager& r, int64_t
       "/ManagerAPIWeb/cte/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,"
       "envemail,emailtomador,dtCancelamento,dtAutorizacao,numero,serie&Filtro=chave=" +
       net::FormEncode(chave));
-  edoc::lerRetornoManager(SubstituiTexto(resposta, "\r\n", ""), cliente_.Delimitador(),
-                          static_cast<double>(id), edoc::AbaEdoc::CTe, r,
-                          [this](const std::string& s) {
-                            const Variant v = conn_.SelectValue(
-                                "SELECT KAPRO_FIS.PKG_CTE.DESCRICAO_SITUACAO(:S) FROM DUAL",
-                                {Variant(s)});
-                            return v.IsNullOrEmpty() ? std::string() : v.AsString();
-                          });
+  edoc::lerRetornoManager(
+      SubstituiTexto(resposta, "\r\n", ""), cliente_.Delimitador(), static_cast<double>(id),
+      edoc::AbaEdoc::CTe, r, [this](const std::string& s) {
+        const Variant v = conn_.SelectValue(
+            "SELECT KAPRO_FIS.PKG_CTE.DESCRICAO_SITUACAO(:S) FROM DUAL", {Variant(s)});
+        return v.IsNullOrEmpty() ? std::string() : v.AsString();
+      });
 }
 
 void TF_eDoc::consultarDocumento(const std::string& chave, TRetornoManager& r, int64_t id) {
@@ -772,13 +771,12 @@ void TF_eDoc::cancelarCTe(int64_t id) {
     }
     exibirLog("Carregando dados Cancelamento...", kCorPreto);
     exibirLog("Recebendo Retorno...", kCorPreto);
-    const std::string resposta =
-        cliente_.Post("/ManagerAPIWeb/cte/cancela",
-                      {{"ChaveNota", chave},
-                       {"Justificativa", cancelamento_.justificativa},
-                       {"fuso", Texto(q.FieldByName("FUSO"))},
-                       {"CNPJ", Texto(q.FieldByName("CNPJ"))},
-                       {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
+    const std::string resposta = cliente_.Post(
+        "/ManagerAPIWeb/cte/cancela", {{"ChaveNota", chave},
+                                       {"Justificativa", cancelamento_.justificativa},
+                                       {"fuso", Texto(q.FieldByName("FUSO"))},
+                                       {"CNPJ", Texto(q.FieldByName("CNPJ"))},
+                                       {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
     edoc::validaException(resposta, cliente_.Delimitador());
     validaRetornoCancelamentoCTe(resposta, id);
     if (propria) conn_.Commit();
@@ -820,7 +818,10 @@ void TF_eDoc::consultarStatusCTe() {
     btnAtualiza->setEnabled(false);
     exibirLog("Consultando Status do Serviço...", kCorPreto);
     const std::string resposta = cliente_.Get("/ManagerAPIWeb/cte/status");
-    if (!verificaCertificadoVencido(resposta)) {
+    const bool vencido = verificaCertificadoVencido(resposta);
+    // The panel's buttons come back with it; the status waits for the timer all the same.
+    btnAtualiza->setEnabled(false);
+    if (!vencido) {
       edoc::validaException(resposta, cliente_.Delimitador());
       lerStatusServico(resposta);
       LimpaLog();
@@ -884,8 +885,8 @@ void TF_eDoc::exibirFalhaComunicacao(bool visivel, const std::string& texto) {
   }
   pnlFalhaComunicacao->setVisible(visivel);
   habilitaBotoes(!visivel, visivel);
-  for (QWidget* w : {static_cast<QWidget*>(RichProgresso->parentWidget()),
-                     static_cast<QWidget*>(GroupBoxEdoc)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(RichProgresso->parentWidget()), static_cast<QWidget*>(GroupBoxEdoc)})
     w->setVisible(!visivel);
 }
 
@@ -894,12 +895,11 @@ void TF_eDoc::carregarModoAtualCTe() {
     std::string modo;
     const std::string config = cliente_.Get("/ManagerAPIWeb/cte/modo?GetConfig=1");
     for (const std::string& l : edoc::Campos(SubstituiTexto(config, "\r", ""), "\n"))
-      if (Trim(edoc::Antes(l, "=")) == "ModoOperacao") modo = Maiusculas(Trim(edoc::Depois(l, "=")));
-    lblAmbiente->setText(
-        QString::fromStdString(Texto(Q_Parametros.FieldByName("IDENTIFICACAO_AMBIENTE_NFE")) ==
-                                       "1"
-                                   ? "Produção"
-                                   : "Homologação"));
+      if (Trim(edoc::Antes(l, "=")) == "ModoOperacao")
+        modo = Maiusculas(Trim(edoc::Depois(l, "=")));
+    lblAmbiente->setText(QString::fromStdString(
+        Texto(Q_Parametros.FieldByName("IDENTIFICACAO_AMBIENTE_NFE")) == "1" ? "Produção"
+                                                                             : "Homologação"));
     if (modo == "NORMAL")
       comboModo->SetItemIndex(0);
     else if (modo == "FSDA" || modo == "FS")
@@ -912,10 +912,9 @@ void TF_eDoc::carregarModoAtualCTe() {
     exibirFalhaComunicacao(false, "");
   } catch (const std::exception& e) {
     FSemControle = true;
-    exibirFalhaComunicacao(true,
-                           std::string("Atenção! Falha de comunicação com o Manager eDoc! "
-                                       "Verifique se ele está ativo. [") +
-                               e.what() + "]");
+    exibirFalhaComunicacao(true, std::string("Atenção! Falha de comunicação com o Manager eDoc! "
+                                             "Verifique se ele está ativo. [") +
+                                     e.what() + "]");
   }
 }
 

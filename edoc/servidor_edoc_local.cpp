@@ -455,7 +455,8 @@ void ServidorEdocLocal::Conclui(Documento& d) {
     case Desfecho::Rejeita:
       d.Situacao = "REJEITADA";
       d.CStat = "225";
-      d.Motivo = cte ? "Rejeição: Falha no Schema XML do CT-e" : "Rejeição: Falha no Schema XML da NF-e";
+      d.Motivo =
+          cte ? "Rejeição: Falha no Schema XML do CT-e" : "Rejeição: Falha no Schema XML da NF-e";
       break;
     case Desfecho::Duplicidade:
       d.Situacao = "REJEITADA";

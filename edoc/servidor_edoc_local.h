@@ -1,9 +1,9 @@
 #pragma once
 // A local e-document server for the tests and for trying the managers by hand: it keeps the
-// NF-e, NFC-e, NFS-e and CT-e documents it receives by access key, handle and integration id, answers
-// in the company's delimiter, plays a scripted outcome per document, prints on named printers or
-// serves the documents' PDFs, and records every request. In the SAT role it answers as a
-// checkout's SAT device instead (its coupons by integration id).
+// NF-e, NFC-e, NFS-e and CT-e documents it receives by access key, handle and integration id,
+// answers in the company's delimiter, plays a scripted outcome per document, prints on named
+// printers or serves the documents' PDFs, and records every request. In the SAT role it answers as
+// a checkout's SAT device instead (its coupons by integration id).
 #include <chrono>
 #include <map>
 #include <memory>

@@ -94,8 +94,7 @@ std::string ServidorEdocLocal::RecebeCTe(const std::string& arquivo, int& status
     if (nome == "TPEMIS_15") atual.TipoEmissao = valor;
     if (nome == "EMAILDESTINATARIO") atual.Emails = valor;
   }
-  if (recebidos.empty())
-    return "EXCEPTION" + d_ + "EspdManTx2Exception" + d_ + "Arquivo sem CT-e";
+  if (recebidos.empty()) return "EXCEPTION" + d_ + "EspdManTx2Exception" + d_ + "Arquivo sem CT-e";
   // A single CT-e without a batch is answered at once.
   const bool sincrono = lote.empty();
   if (sincrono) lote = std::to_string(proximoHandle_);
