@@ -109,10 +109,13 @@ TEST_F(CTeServidor, TabListsTheClosedCTeAndPreselectsThePendingOnes) {
   EXPECT_EQ(sel.FieldByName("ID_CTE").AsInteger(), 7303);
 }
 
-// A batch of one CT-e: authorised with its XML, then cancelled (the justification sent as one
-// field), its XML exported and mailed to each billing address of its taker.
+// A batch: one CT-e denied, the other authorised with its XML, then cancelled (the justification
+// sent as one field), its XML exported and mailed to each billing address of its taker.
 TEST_F(CTeServidor, BatchAuthorisedThenCancelledExportedAndMailed) {
-  Envia({7301});
+  servidor.Roteiriza(kChave7302, {ServidorEdocLocal::Desfecho::Denega, 0});
+  Envia({7301, 7302});
+  EXPECT_EQ(Coluna(7302, "SITUACAO"), "G");
+  EXPECT_TRUE(LogTem("CTe: 7302 : Resultado: 302  Uso Denegado", kCorVermelho));
   EXPECT_EQ(Coluna(7301, "SITUACAO"), "A");
   EXPECT_FALSE(Coluna(7301, "NUMERO_PROTOCOLO").empty());
   EXPECT_NE(Coluna(7301, "ARQUIVO_CTE").find("</cteProc>"), std::string::npos);
@@ -234,6 +237,45 @@ TEST_F(CTeServidor, RefusedCancellationLeavesTheCTeInProcess) {
   EXPECT_EQ(Coluna(7301, "NUMERO_PROTOCOLO_CANCELAMENTO"), "");
   EXPECT_EQ(Coluna(7301, "DATA_CANCELAMENTO"), "");
   EXPECT_TRUE(LogTem("Rejeição: Circulação do CT-e verificada", kCorVermelho));
+  EXPECT_FALSE(base.Conn->InTransaction());
+  // The resolve finds it still authorised.
+  Marca({7301});
+  tela->resolverCTeFacade(tela->selecionarCTe());
+  EXPECT_EQ(Coluna(7301, "SITUACAO"), "A");
+}
+
+// A CT-e in processing that the authority reports cancelled: the cancellation's date and event
+// XML asked again, and the database side of the cancellation run.
+TEST_F(CTeServidor, ResolveFindsTheCTeCancelledAtTheAuthority) {
+  Envia({7301});
+  ASSERT_EQ(Coluna(7301, "SITUACAO"), "A");
+  tela->cliente_.Post("/ManagerAPIWeb/cte/cancela",
+                      {{"ChaveNota", kChave7301}, {"Justificativa", "Cancelado em outro posto"}});
+  ASSERT_EQ(servidor.Situacao(kChave7301), "CANCELADA");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'P' WHERE ID_CTE = 7301");
+  servidor.LimpaPedidos();
+  Marca({7301});
+  tela->resolverCTeFacade(tela->selecionarCTe());
+  EXPECT_EQ(Coluna(7301, "SITUACAO"), "C");
+  EXPECT_NE(Coluna(7301, "XML_CANCELAMENTO").find("</procEventoCTe>"), std::string::npos);
+  EXPECT_FALSE(Coluna(7301, "DATA_CANCELAMENTO").empty());
+  int consultas = 0;
+  for (const auto& p : Pedidos("/ManagerAPIWeb/cte/consulta"))
+    if (p.Campo("Campos") != "xmlctecancelamento") ++consultas;
+  EXPECT_EQ(consultas, 2);
+  EXPECT_TRUE(LogTem("CTe: 7301 : Resultado: Evento registrado e vinculado a CT-e", kCorVerde));
+}
+
+// A CT-e issued outside the system is cancelled at the database alone, and committed.
+TEST_F(CTeServidor, CTeIssuedOutsideTheSystemIsCancelledAtTheDatabaseOnly) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CATEGORIA_CTE (ID_CATEGORIA_CTE, DESCRICAO, DOCUMENTO_MANUAL, "
+      "DOCUMENTO_EMITIDO_FORA_SISTEMA) VALUES (7303, 'FRETE EMITIDO FORA', 0, 1)");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET ID_CATEGORIA_CTE = 7303 WHERE ID_CTE = 7303");
+  Cancela({7303});
+  EXPECT_EQ(Coluna(7303, "SITUACAO"), "C");
+  EXPECT_FALSE(Coluna(7303, "DATA_CANCELAMENTO").empty());
+  EXPECT_TRUE(Pedidos("/ManagerAPIWeb/cte/cancela").empty());
   EXPECT_FALSE(base.Conn->InTransaction());
 }
 
