@@ -2250,37 +2250,45 @@ void TF_eDoc::gerenciaReenvioemails(data::Query& q) {
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& nome,
                              const std::string& numero, const Variant& entidade) {
-  const std::string assunto = "NOTA FISCAL ELETRÔNICA : " + numero;
-  const std::string corpo = "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica";
-  exibirLog("Configurando envio de email...", kCorPreto);
-  exibirLog("Carregando parâmetros...", kCorPreto);
-  data::Query emails(&conn_);
-  emails.SQL.SetText(
-      "SELECT DISTINCT EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID AND TIPO_MAIL "
-      "= 'FA' ORDER BY EMAIL");
-  emails.ParamByName("ID").SetValue(entidade);
-  emails.Open();
-  if (emails.IsEmpty()) {
-    exibirLog("Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero,
-              kCorVermelho);
-    return;
-  }
+  EnviaEmails("/ManagerAPIWeb/nfe/email", chave, "NOTA FISCAL ELETRÔNICA : " + numero,
+              "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica", nome, numero, "Nota",
+              "Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero,
+              entidade);
+}
+
+void TF_eDoc::EnviaEmails(const std::string& caminho, const std::string& chave,
+                          const std::string& assunto, const std::string& texto,
+                          const std::string& nome, const std::string& numero,
+                          const std::string& rotulo, const std::string& semEmail,
+                          const Variant& entidade) {
   try {
+    exibirLog("Configurando envio de email...", kCorPreto);
+    exibirLog("Carregando parâmetros...", kCorPreto);
+    data::Query emails(&conn_);
+    emails.SQL.SetText(
+        "SELECT DISTINCT EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID AND "
+        "TIPO_MAIL = 'FA' ORDER BY EMAIL");
+    emails.ParamByName("ID").SetValue(entidade);
+    emails.Open();
+    if (emails.IsEmpty()) {
+      exibirLog(semEmail, kCorVermelho);
+      return;
+    }
     for (emails.First(); !emails.Eof(); emails.Next()) {
+      // Empty copy fields are left out of the body.
       const std::string conteudo =
           edoc::CorpoLinhas({{"EmailDestinatario", Texto(emails.FieldByName("EMAIL"))},
-                             {"EmailCCo", ""},
-                             {"EmailCC", ""},
                              {"ChaveNota", chave},
                              {"Assunto", assunto},
-                             {"Texto", corpo},
+                             {"Texto", texto},
                              {"AnexaPDF", "1"}});
       exibirLog("Enviando email...", kCorPreto);
-      const std::string r = cliente_.PostCorpo("/ManagerAPIWeb/nfe/email", conteudo);
+      const std::string r = cliente_.PostCorpo(caminho, conteudo);
       exibirLog("Recuperando retorno...", kCorPreto);
       edoc::validaException(r, cliente_.Delimitador());
-      exibirLog(SubstituiTexto(r, "OK,", "") + "! Nota: " + numero + " ! Destinatário :" + nome,
-                kCorVerde);
+      exibirLog(
+          SubstituiTexto(r, "OK,", "") + "! " + rotulo + ": " + numero + " ! Destinatário :" + nome,
+          kCorVerde);
     }
   } catch (const std::exception& e) {
     habilitaBotoes(true, true);
@@ -2696,9 +2704,14 @@ std::string TF_eDoc::xmlExportacaoNFe(const std::string& chave, int64_t) {
 }
 
 void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) {
+  ExportaXml(chave, pasta, [&] { return xmlExportacaoNFe(chave, id); });
+}
+
+void TF_eDoc::ExportaXml(const std::string& chave, const std::string& pasta,
+                         const std::function<std::string()>& baixa) {
   try {
     exibirLog("Recuperando XML", kCorPreto);
-    const std::string xml = xmlExportacaoNFe(chave, id);
+    const std::string xml = baixa();
     // The key names the file: digits only, so it never leaves the folder.
     if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
       throw Exception("Chave de acesso inválida: " + chave);

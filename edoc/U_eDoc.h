@@ -452,6 +452,16 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void MontaTela();
   void MontaAbaNFSe();
   void MontaAbaCTe();
+  // One e-mail request to `caminho` per billing address of `entidade`, each answer in green
+  // followed by "! " + `rotulo` + ": " + the number; without an address `semEmail` in red.
+  // A failure is logged in red.
+  void EnviaEmails(const std::string& caminho, const std::string& chave, const std::string& assunto,
+                   const std::string& texto, const std::string& nome, const std::string& numero,
+                   const std::string& rotulo, const std::string& semEmail, const Variant& entidade);
+  // The XML `baixa` gets, written as pasta/chave.xml; a failure is shown and raised as
+  // "Problemas ao exportar XML!\r" and its cause.
+  void ExportaXml(const std::string& chave, const std::string& pasta,
+                  const std::function<std::string()>& baixa);
   // The send ("E") or the resolve ("R") of the marked NFS-e, after their check and the status.
   void OperaNFSe(data::Query& selecao, const std::string& operacao);
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert

@@ -3,8 +3,6 @@
 // CT-e for layout 4.00), resolve, cancellation, service status and mode, XML export and e-mail.
 // The shared buttons act on the CT-e while this tab is in use.
 #include <QStandardItemModel>
-#include <filesystem>
-#include <fstream>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -962,8 +960,7 @@ void TF_eDoc::verificaSelecaoExportaXMLCTe(data::Query& selecao) {
 }
 
 void TF_eDoc::exportarXmlCTe(const std::string& chave, const std::string& pasta) {
-  try {
-    exibirLog("Recuperando XML", kCorPreto);
+  ExportaXml(chave, pasta, [&] {
     if (!Q_Parametros.Active()) AbreParametros();
     const std::string xml =
         cliente_.Get("/ManagerAPIWeb/cte/xml?Grupo=" +
@@ -971,20 +968,8 @@ void TF_eDoc::exportarXmlCTe(const std::string& chave, const std::string& pasta)
                      "&CNPJ=" + net::FormEncode(Texto(Q_Parametros.FieldByName("CNPJ"))) +
                      "&chavenota=" + net::FormEncode(chave));
     edoc::validaException(xml, cliente_.Delimitador());
-    // The key names the file: digits only, so it never leaves the folder.
-    if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
-      throw Exception("Chave de acesso inválida: " + chave);
-    const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
-    std::ofstream out(destino, std::ios::binary);
-    out << xml;
-    out.close();
-    if (!out) throw Exception("Não foi possível gravar " + destino.string());
-  } catch (const std::exception& e) {
-    const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
-    Erro(texto);
-    habilitaBotoes(true, true);
-    throw Exception(texto);
-  }
+    return xml;
+  });
 }
 
 void TF_eDoc::verificaSelecaoReenviarEmailCTe(data::Query& selecao) {
@@ -1016,38 +1001,11 @@ void TF_eDoc::gerenciaReenvioEmailsCte(data::Query& selecao) {
 
 void TF_eDoc::enviarEmailCTe(const std::string& chave, const std::string& nome,
                              const std::string& numero, const Variant& entidade) {
-  try {
-    exibirLog("Configurando envio de email...", kCorPreto);
-    exibirLog("Carregando parâmetros...", kCorPreto);
-    data::Query emails(&conn_);
-    emails.SQL.SetText(
-        "SELECT DISTINCT EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID AND "
-        "TIPO_MAIL = 'FA' ORDER BY EMAIL");
-    emails.ParamByName("ID").SetValue(entidade);
-    emails.Open();
-    if (emails.IsEmpty()) {
-      exibirLog("Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero,
-                kCorVermelho);
-      return;
-    }
-    for (emails.First(); !emails.Eof(); emails.Next()) {
-      const std::string corpo = edoc::CorpoLinhas(
-          {{"EmailDestinatario", Texto(emails.FieldByName("EMAIL"))},
-           {"ChaveNota", chave},
-           {"Assunto", "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero},
-           {"Texto", "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"},
-           {"AnexaPDF", "1"}});
-      exibirLog("Enviando email...", kCorPreto);
-      const std::string r = cliente_.PostCorpo("/ManagerAPIWeb/cte/email", corpo);
-      exibirLog("Recuperando retorno...", kCorPreto);
-      edoc::validaException(r, cliente_.Delimitador());
-      exibirLog(SubstituiTexto(r, "OK,", "") + "! CTe: " + numero + " ! Destinatário :" + nome,
-                kCorVerde);
-    }
-  } catch (const std::exception& e) {
-    habilitaBotoes(true, true);
-    exibirLog(e.what(), kCorVermelho);
-  }
+  EnviaEmails("/ManagerAPIWeb/cte/email", chave,
+              "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero,
+              "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico", nome, numero,
+              "CTe", "Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero,
+              entidade);
 }
 
 namespace {

@@ -414,6 +414,21 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
   }
   if (lote.empty() || recebidos.empty())
     return "EXCEPTION" + d_ + "EspdManTx2Exception" + d_ + "Lote sem documentos";
+  if (const std::string falha =
+          AplicaRoteiros(recebidos, "EspdManNFeException", "documento", status);
+      !falha.empty())
+    return falha;
+  for (Documento& d : recebidos) {
+    d.Handle = proximoHandle_++;
+    if (d.Script.ConsultasEmProcesso == 0) Conclui(d);
+    documentos_[d.Chave] = d;
+  }
+  return "OK" + d_ + lote + d_ + "Lote recebido com sucesso";
+}
+
+std::string ServidorEdocLocal::AplicaRoteiros(std::vector<Documento>& recebidos,
+                                              const std::string& tipo, const std::string& documento,
+                                              int& status) {
   for (Documento& d : recebidos) {
     const auto r = roteiros_.find(d.Chave);
     if (r != roteiros_.end()) d.Script = r->second;
@@ -422,15 +437,9 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
       return "Internal Server Error";
     }
     if (d.Script.Envio == Desfecho::Excecao)
-      return "EXCEPTION" + d_ + "EspdManNFeException" + d_ + "Falha na assinatura do documento " +
-             d.Numero;
+      return "EXCEPTION" + d_ + tipo + d_ + "Falha na assinatura do " + documento + " " + d.Numero;
   }
-  for (Documento& d : recebidos) {
-    d.Handle = proximoHandle_++;
-    if (d.Script.ConsultasEmProcesso == 0) Conclui(d);
-    documentos_[d.Chave] = d;
-  }
-  return "OK" + d_ + lote + d_ + "Lote recebido com sucesso";
+  return {};
 }
 
 void ServidorEdocLocal::Conclui(Documento& d) {

@@ -121,6 +121,10 @@ class ServidorEdocLocal {
   // One consult row; a document still in process moves one consult on.
   std::string Linha(Documento& d, const std::vector<std::string>& campos);
   void Conclui(Documento& d);
+  // The scripts of the documents received: the answer of the first that fails (HTTP 500 or the
+  // server's exception with `tipo`), "" when all go on.
+  std::string AplicaRoteiros(std::vector<Documento>& recebidos, const std::string& tipo,
+                             const std::string& documento, int& status);
   Documento* Acha(const std::string& filtro);
 
   std::string d_;

@@ -98,17 +98,9 @@ std::string ServidorEdocLocal::RecebeCTe(const std::string& arquivo, int& status
   // A single CT-e without a batch is answered at once.
   const bool sincrono = lote.empty();
   if (sincrono) lote = std::to_string(proximoHandle_);
-  for (Documento& d : recebidos) {
-    const auto r = roteiros_.find(d.Chave);
-    if (r != roteiros_.end()) d.Script = r->second;
-    if (d.Script.Envio == Desfecho::Falha) {
-      status = 500;
-      return "Internal Server Error";
-    }
-    if (d.Script.Envio == Desfecho::Excecao)
-      return "EXCEPTION" + d_ + "EspdManCTeException" + d_ + "Falha na assinatura do CT-e " +
-             d.Numero;
-  }
+  if (const std::string falha = AplicaRoteiros(recebidos, "EspdManCTeException", "CT-e", status);
+      !falha.empty())
+    return falha;
   for (Documento& d : recebidos) {
     d.Handle = proximoHandle_++;
     d.Lote = lote;
