@@ -294,6 +294,16 @@ TEST_F(CTeServidor, SelectionChecksStopBeforeAnyWrite) {
   EXPECT_EQ(dialogs.Messages().back().text,
             "Atenção! Informe o motivo da Contingência para prosseguir! ");
   EXPECT_TRUE(servidor.Pedidos().empty());
+  // With a reason (and the server in FS-DA, whose status the send reads first) the form and the
+  // contingency are written before the request.
+  tela->alterarModoCTe("FS-DA");
+  tela->ComboBoxMotivoContingencia->setCurrentIndex(0);
+  Envia({7302});
+  EXPECT_EQ(Coluna(7302, "FORMA_EMISSAO"), "5");
+  EXPECT_EQ(Coluna(7302, "CONTINGENCIA_JUSTIFICATIVA"), "Falha de comunicação com a SEFAZ");
+  EXPECT_FALSE(Coluna(7302, "CONTINGENCIA_DATA").empty());
+  EXPECT_NE(servidor.Tx2(kChave7302).find("tpEmis_15=5"), std::string::npos);
+  servidor.LimpaPedidos();
   tela->comboModo->SetItemIndex(0);
   // Export, e-mail and cancellation of a CT-e in typing, and of nothing.
   Marca({7301});
