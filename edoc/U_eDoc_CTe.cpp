@@ -7,6 +7,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/situacao_cte.h"
@@ -215,7 +216,14 @@ void TF_eDoc::MontaAbaCTe() {
            resolverCTeFacade(selecionarCTe());
          }));
   Desvia(btnCancela, *this, protegido([this] { gerenciaCancelamentoCTe(selecionarCTe()); }));
-  Desvia(btnAtualiza, *this, protegido([this] { consultarStatusCTe(); }));
+  Desvia(btnAtualiza, *this, protegido([this] {
+           const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
+           if (pais.IsNullOrEmpty() || pais.AsString() != "5860") consultarStatusCTe();
+         }));
+  Desvia(btnInutiliza, *this, [this] {
+    TF_Inutilizacao_CTe dialogo(conn_, this);
+    dialogo.ShowModal();
+  });
   Desvia(btnExportaXml, *this, protegido([this] {
            data::Query& selecao = selecionarCTe();
            verificaSelecaoExportaXMLCTe(selecao);
@@ -226,16 +234,20 @@ void TF_eDoc::MontaAbaCTe() {
            const std::optional<std::string> pasta = ui::Dialogs().ChooseFile(pedido);
            if (!pasta) return;
            LimpaLog();
-           for (selecao.First(); !selecao.Eof(); selecao.Next())
-             exportarXmlCTe(Texto(selecao.FieldByName("CHAVE_ACESSO")), *pasta);
-           exibirLog("", kCorVerde);
-           exibirLog("Xml gerado com Sucesso no caminho: " + *pasta, kCorVerde);
+           try {
+             for (selecao.First(); !selecao.Eof(); selecao.Next())
+               exportarXmlCTe(Texto(selecao.FieldByName("CHAVE_ACESSO")), *pasta);
+             exibirLog("", kCorVerde);
+             exibirLog("Xml gerado com Sucesso no caminho: " + *pasta, kCorVerde);
+           } catch (const std::exception& e) {
+             exibirLog("", kCorVermelho);
+             throw;
+           }
          }));
   Desvia(btnReenviaEmail, *this, protegido([this] {
            data::Query& selecao = selecionarCTe();
            verificaSelecaoReenviarEmailCTe(selecao);
-           if (!Confirma("Deseja reenviar o email do Conhecimento de Transporte eletrônico?"))
-             return;
+           if (!Confirma("Deseja reenviar o email da CTe?")) return;
            LimpaLog();
            gerenciaReenvioEmailsCte(selecao);
          }));

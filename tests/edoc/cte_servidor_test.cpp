@@ -107,6 +107,14 @@ TEST_F(CTeServidor, TabListsTheClosedCTeAndPreselectsThePendingOnes) {
   data::Query& sel = tela->selecionarCTe();
   EXPECT_EQ(sel.RecordCount(), 1);
   EXPECT_EQ(sel.FieldByName("ID_CTE").AsInteger(), 7303);
+  // The shared buttons act on the CT-e: the e-mail of the authorised one to its carrier.
+  dialogs.Answer(ui::ModalResult::Yes);
+  tela->btnReenviaEmail->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Deseja reenviar o email da CTe?");
+  const auto emails = Pedidos("/ManagerAPIWeb/cte/email");
+  ASSERT_EQ(emails.size(), 1u);
+  EXPECT_EQ(emails[0].Campo("EmailDestinatario"), "faturamento@rodoviasul.com.br");
+  EXPECT_TRUE(tela->btnEnvia->isEnabled());
 }
 
 // A batch: one CT-e denied, the other authorised with its XML, then cancelled (the justification
