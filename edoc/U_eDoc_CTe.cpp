@@ -207,15 +207,27 @@ void TF_eDoc::MontaAbaCTe() {
       habilitaBotoes(true, false);
     };
   };
-  Desvia(btnEnvia, *this, protegido([this] {
+  // Without the server's control (unreachable as the form showed) nothing is sent.
+  const auto semControle = [this](const char* evento) {
+    if (FSemControle)
+      Aviso(std::string("Atenção! \"Não poder ser efetuado o ") + evento +
+            "\"! Processo sem Controle.");
+    return FSemControle;
+  };
+  Desvia(btnEnvia, *this, protegido([this, semControle] {
+           if (semControle("Envio do Documento Fiscal")) return;
            habilitaBotoes(false, false);
            gerenciaEnvioCTe(selecionarCTe());
          }));
-  Desvia(btnResolve, *this, protegido([this] {
+  Desvia(btnResolve, *this, protegido([this, semControle] {
+           if (semControle("Evento de Resolver")) return;
            habilitaBotoes(false, false);
            resolverCTeFacade(selecionarCTe());
          }));
-  Desvia(btnCancela, *this, protegido([this] { gerenciaCancelamentoCTe(selecionarCTe()); }));
+  Desvia(btnCancela, *this, protegido([this, semControle] {
+           if (semControle("Cancelamento do Documento Fiscal")) return;
+           gerenciaCancelamentoCTe(selecionarCTe());
+         }));
   Desvia(btnAtualiza, *this, protegido([this] {
            const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
            if (pais.IsNullOrEmpty() || pais.AsString() != "5860") consultarStatusCTe();

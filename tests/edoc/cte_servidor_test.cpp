@@ -115,6 +115,21 @@ TEST_F(CTeServidor, TabListsTheClosedCTeAndPreselectsThePendingOnes) {
   ASSERT_EQ(emails.size(), 1u);
   EXPECT_EQ(emails[0].Campo("EmailDestinatario"), "faturamento@rodoviasul.com.br");
   EXPECT_TRUE(tela->btnEnvia->isEnabled());
+  // A server unreachable as the form shows: the failure panel, and nothing sent.
+  base.ApontaServidor(1);
+  ASSERT_TRUE(tela->PreparaCTe());
+  tela->OnShow();
+  EXPECT_TRUE(tela->FSemControle);
+  EXPECT_FALSE(tela->pnlFalhaComunicacao->isHidden());
+  EXPECT_NE(tela->memoFalhaComunicacao->toPlainText().toStdString().find(
+                "Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele está ativo. ["),
+            std::string::npos);
+  Marca({7301});
+  tela->btnEnvia->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem "
+            "Controle.");
+  EXPECT_EQ(Coluna(7301, "SITUACAO"), "D");
 }
 
 // A batch: one CT-e denied, the other authorised with its XML, then cancelled (the justification
