@@ -1714,17 +1714,18 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
 void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
   setarSituacaoNFeProcessamento(id);
   if (!cancelamento_.cancelamento_nota) return;
-  // The database cancels first, inside a transaction that the authority's answer commits or
-  // rolls back: a cancellation the database refuses never reaches the authority.
-  const bool propria = !conn_.InTransaction();
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
-    if (propria) conn_.StartTransaction();
-    const Variant data = conn_.SelectValue(
-        "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
-        "ID_NOTA_FISCAL = :ID",
-        {Variant(id)});
-    cancelarNFeBanco(id, data.AsDateTime());
+    // The database cancellation is tried and undone before the request, so one the database
+    // refuses never reaches the authority; no transaction stays open while the server answers.
+    {
+      db::Transaction ensaio(conn_);
+      const Variant data = conn_.SelectValue(
+          "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+          "ID_NOTA_FISCAL = :ID",
+          {Variant(id)});
+      cancelarNFeBanco(id, data.AsDateTime());
+    }
     exibirLog("Carregando dados Cancelamento...", kCorPreto);
     const std::string resposta = cliente_.Post(
         "/ManagerAPIWeb/nfe/cancela", {{"ChaveNota", chave},
@@ -1739,17 +1740,13 @@ void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
       mensagemRetorno += (i > 2 ? cliente_.Delimitador() : "") + campos[i];
     TRetornoManager r;
     consultarNFe(chave, r, id);
-    if (r.situacao != "C") {
-      if (propria) conn_.Rollback();
-      exibirLog("", kCorVerde);
-    } else {
-      if (propria) conn_.Commit();
-      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, false);
-      exibirLog("", kCorVerde);
-    }
+    // Confirmed: the database cancellation and the cancelled state in one transaction; else the
+    // note stays in process for the resolve.
+    if (r.situacao == "C")
+      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, true);
+    exibirLog("", kCorVerde);
     exibirLog(mensagemRetorno, kCorVerde);
   } catch (const std::exception& e) {
-    if (propria) conn_.Rollback();
     Erro(
         "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !");

@@ -82,7 +82,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // imported through the DF-e distribution (its tab shows it).
   bool DocumentoDestinado();
   // "Imprime" and "Preview" act on the tab showing (the received document's here).
-  virtual bool ImpressaoDisponivel() { return DocumentoDestinado(); }
+  virtual bool ImpressaoDisponivel() { return abaCTeAtiva() || DocumentoDestinado(); }
   // The received document's view: its tab, print, preview and XML export only.
   void PreparaDocumentoDestinado();
   // Export ("Exportar": the XML the distribution stored, to a file the user names), print or
@@ -433,6 +433,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void gerenciaReenvioEmailsCte(data::Query& selecao);
   void enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero,
                       const Variant& entidade);
+  // DACTE: printed by the server; previewed as the server's PDFs merged, or the conference
+  // report for a CT-e the authority has not accepted (list key 5, manual ones 25).
+  void imprimeFacadeCTe();
+  void previewCTe();
   ui::TabSheet* TabSheetCTe = nullptr;
   ui::DBGrid* cxGridDBTCTeAvulso = nullptr;
   ui::Panel* pnlFalhaComunicacao = nullptr;

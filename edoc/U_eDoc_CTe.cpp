@@ -10,11 +10,14 @@
 #include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/documentos_edoc.h"
+#include "edoc/impressao_edoc.h"
 #include "edoc/situacao_cte.h"
 #include "edoc/texto_edoc.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/U_KAPRO_Arquivos.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -263,6 +266,8 @@ void TF_eDoc::MontaAbaCTe() {
            LimpaLog();
            gerenciaReenvioEmailsCte(selecao);
          }));
+  Desvia(btnImprime, *this, protegido([this] { imprimeFacadeCTe(); }));
+  Desvia(btnPreview, *this, [this] { previewCTe(); });
   QObject::disconnect(comboModo, QOverload<int>::of(&QComboBox::activated), nullptr, nullptr);
   QObject::connect(comboModo, QOverload<int>::of(&QComboBox::activated), comboModo, [this](int) {
     if (!abaCTeAtiva()) {
@@ -780,16 +785,21 @@ void TF_eDoc::cancelarCTe(int64_t id) {
   mensagemRetornoCTe.clear();
   if (!cancelamento_.cancelamento_nota) return;
   exibirLog("Configurando Cancelamento...", kCorPreto);
-  const bool propria = !conn_.InTransaction();
+  const std::string data = Texto(q.FieldByName("DATA_CANCELAMENTO_CTE"));
   try {
-    if (propria) conn_.StartTransaction();
-    cancelarCTeBanco(id, Texto(q.FieldByName("DATA_CANCELAMENTO_CTE")));
     if (q.FieldByName("FORA_SISTEMA").AsFloat() != 0) {
       // Issued outside the system: the database side is all there is to cancel.
-      if (propria) conn_.Commit();
-      edoc::setarSituacaoCTeCancelado(conn_, id, "N", nullptr,
-                                      Texto(q.FieldByName("DATA_CANCELAMENTO_CTE")));
+      db::Transaction t(conn_);
+      cancelarCTeBanco(id, data);
+      t.Commit();
+      edoc::setarSituacaoCTeCancelado(conn_, id, "N", nullptr, data);
       return;
+    }
+    // The database cancellation is tried and undone before the request, so one the database
+    // refuses never reaches the authority; no transaction stays open while the server answers.
+    {
+      db::Transaction ensaio(conn_);
+      cancelarCTeBanco(id, data);
     }
     exibirLog("Carregando dados Cancelamento...", kCorPreto);
     exibirLog("Recebendo Retorno...", kCorPreto);
@@ -800,14 +810,17 @@ void TF_eDoc::cancelarCTe(int64_t id) {
                                        {"CNPJ", Texto(q.FieldByName("CNPJ"))},
                                        {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
     edoc::validaException(resposta, cliente_.Delimitador());
+    // The answer in its own transaction: a refusal rolls the database cancellation back and the
+    // CT-e stays in process for the resolve.
+    db::Transaction t(conn_);
+    cancelarCTeBanco(id, data);
     validaRetornoCancelamentoCTe(resposta, id);
-    if (propria) conn_.Commit();
+    t.Commit();
     setarSituacaoCTeCancelado(id, chave, "N");
   } catch (const std::exception& e) {
     Erro(
         "Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !");
-    if (propria && conn_.InTransaction()) conn_.Rollback();
     throw Exception(e.what());
   }
 }
@@ -1055,5 +1068,89 @@ const RegistraForm kRegistroCTe("TF_eDoc_CTeServidor", {"CODIGO_EMPRESA", "CTE"}
                                 });
 
 }  // namespace
+
+// ---- DACTE print and preview ----
+
+namespace {
+
+// Authorised, cancelled or issued in contingency: the server has its DACTE.
+bool ImprimivelNoServidor(data::Query& cte) {
+  const std::string situacao = Texto(cte.FieldByName("SITUACAO"));
+  return situacao == "A" || situacao == "C" || cte.FieldByName("FORMA_EMISSAO").AsInteger() != 1;
+}
+
+}  // namespace
+
+void TF_eDoc::imprimeFacadeCTe() {
+  habilitaBotoes(false, false);
+  data::Query& selecao = selecionarCTe();
+  if (selecao.IsEmpty()) {
+    Aviso("Nenhum Documento Selecionado para ser Impresso!");
+    Abort();
+  }
+  edoc::ResultadoImpressao r;
+  for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+    if (!ImprimivelNoServidor(selecao)) {
+      r.naoImpressos.push_back(Texto(selecao.FieldByName("NUMERO_DOCUMENTO")));
+      continue;
+    }
+    // Always on the server's default printer.
+    edoc::validaException(cliente_.Get("/ManagerAPIWeb/cte/imprime?ChaveNota=" +
+                                       net::FormEncode(Texto(selecao.FieldByName("CHAVE_ACESSO"))) +
+                                       "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1"),
+                          cliente_.Delimitador());
+    ++r.impressos;
+  }
+  const std::string resumo = edoc::ResumoImpressao(r, static_cast<size_t>(selecao.RecordCount()));
+  if (resumo.empty())
+    ui::MessageDlg("Documentos impressos na impressora padrão!", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+  else
+    Aviso(resumo);
+}
+
+void TF_eDoc::previewCTe() {
+  LimpaClausulaIn(conn_, 5);
+  LimpaClausulaIn(conn_, 25);
+  habilitaBotoes(false, false);
+  bool normais = false, manuais = false;
+  try {
+    data::Query& selecao = selecionarCTe();
+    if (selecao.IsEmpty()) Aviso("Nenhum Documento Selecionado para ser Impresso!");
+    std::vector<std::string> pdfs;
+    for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+      const std::string situacao = Texto(selecao.FieldByName("SITUACAO"));
+      if (situacao != "A" && situacao != "C" &&
+          selecao.FieldByName("FORMA_EMISSAO").AsInteger() != 5) {
+        const bool manual = selecao.FieldByName("DOCUMENTO_MANUAL").AsInteger() != 0;
+        InsereClausulaIn(conn_, manual ? 25 : 5, selecao.FieldByName("ID_CTE").Value());
+        (manual ? manuais : normais) = true;
+        continue;
+      }
+      // An address that is not a PDF of the server leaves this CT-e out of the merged file.
+      const std::string chave = Texto(selecao.FieldByName("CHAVE_ACESSO"));
+      try {
+        const std::string endereco = cliente_.Get(
+            "/ManagerAPIWeb/cte/imprime?ChaveNota=" + net::FormEncode(chave) + "&url=1");
+        edoc::validaException(endereco, cliente_.Delimitador());
+        pdfs.push_back(edoc::BaixaPdfServidor(cliente_, endereco, chave));
+      } catch (const std::exception& e) {
+        exibirLog(e.what(), kCorVermelho);
+      }
+    }
+    if (!pdfs.empty())
+      AbreArquivo(JuntaPDFs(pdfs, "Dactes" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+  }
+  habilitaBotoes(true, false);
+  for (const auto& [usada, chave] : {std::pair{normais, 5}, std::pair{manuais, 25}}) {
+    if (!usada) continue;
+    edoc::DacteConferencia relatorio(conn_, chave);
+    habilitaBotoes(false, false);
+    relatorio.Imprime();
+    habilitaBotoes(true, false);
+  }
+}
 
 }  // namespace kapro

@@ -110,7 +110,7 @@ FROM KAPRO_FIS.CTE C
 LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = C.CODIGO_EMPRESA
 LEFT JOIN KAPRO_VEN.ENTIDADE R ON R.ID_ENTIDADE = C.REMETENTE_ID_ENTIDADE
 LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE
-WHERE C.ID_CTE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+WHERE C.ID_CTE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :CHAVE_LISTA)
 ORDER BY C.NUMERO_DOCUMENTO, C.ID_CTE)SQL";
 
 constexpr const char* kSqlDocDacte = R"SQL(
@@ -535,9 +535,10 @@ bool DanfeConferencia::Imprime() {
   return Visualiza();
 }
 
-DacteConferencia::DacteConferencia(db::Connection& conn)
+DacteConferencia::DacteConferencia(db::Connection& conn, int chaveLista)
     : DocumentoAuxiliar(conn), Q_DocDacte(&conn), documentos_(Q_DocDacte) {
   Consulta.SQL.SetText(kSqlDacteConferencia);
+  Consulta.ParamByName("CHAVE_LISTA").SetValue(Variant(chaveLista));
   Q_DocDacte.SQL.SetText(kSqlDocDacte);
   Relatorio.Title = "DACTE Conferência";
   const double w = Relatorio.BandWidth();

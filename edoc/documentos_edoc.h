@@ -85,7 +85,8 @@ class DanfeConferencia : public DocumentoAuxiliar {
 // series and number). The page label reads "1/" and the count of CT-e printed so far.
 class DacteConferencia : public DocumentoAuxiliar {
  public:
-  explicit DacteConferencia(db::Connection& conn);
+  // Over the CT-e of list key `chaveLista` (25: the manually issued ones).
+  explicit DacteConferencia(db::Connection& conn, int chaveLista = 5);
   ~DacteConferencia() override;
   bool Imprime();
 

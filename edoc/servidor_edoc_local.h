@@ -42,6 +42,8 @@ class ServidorEdocLocal {
     Desfecho Envio = Desfecho::Autoriza;
     int ConsultasEmProcesso = 0;  // consults answered "in process" before the outcome
     bool CancelamentoAceito = true;
+    bool CancelamentoFalha = false;      // the cancellation fails in transport (HTTP 500)
+    std::chrono::milliseconds Atraso{};  // every answer about the document waits this long
   };
   struct Pedido {
     std::string Metodo, Caminho, Consulta, Corpo, Cookie;

@@ -59,6 +59,10 @@ std::string ServidorEdocLocal::RespondeCTe(const std::string& operacao, const Pe
   if (operacao == "cancela" && post) {
     if (d == ctes_.end() || d->second.Situacao != "AUTORIZADA")
       return excecao + "EspdManCTeException" + d_ + "CT-e não autorizado";
+    if (d->second.Script.CancelamentoFalha) {
+      status = 500;
+      return "Falha interna do servidor";
+    }
     const std::string protocolo = std::to_string(proximoProtocolo_++);
     if (!d->second.Script.CancelamentoAceito)
       return protocolo + d_ + "219" + d_ + "Rejeição: Circulação do CT-e verificada";

@@ -3,10 +3,14 @@
 // the one-by-one send, the resolve, the refused cancellation and the selection checks.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "database/loader.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "framework/db/clausula_in.h"
@@ -79,6 +83,36 @@ class CTeServidor : public ::testing::Test {
       d->B_OKClick();
     });
     tela->gerenciaCancelamentoCTe(tela->selecionarCTe());
+  }
+
+  // A receivable title of the CT-e, which its database cancellation removes.
+  void Titulo(int id) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (:S, 1, 4201, 'CTE/1', 'DM', TO_DATE('18/12/2025', 'DD/MM/YYYY'), "
+        "TO_DATE('17/01/2026', 'DD/MM/YYYY'), 950)",
+        {Variant(id * 10)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIS.CTE_TITULO_RECEBER (ID_CTE, SEQUENCIAL_TITULO_RECEBER) VALUES (:C, "
+        ":S)",
+        {Variant(id), Variant(id * 10)});
+  }
+  std::string Titulos(int id) {
+    return base.Valor(
+        "SELECT COUNT(*) FROM KAPRO_FIS.CTE_TITULO_RECEBER C JOIN KAPRO_FIN.TITULO_RECEBER T ON "
+        "T.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER WHERE C.ID_CTE = " +
+        std::to_string(id));
+  }
+  // Another workstation's connection to the same database.
+  std::unique_ptr<db::Connection> OutraConexao() {
+    db::ConnectParams params;
+    params.Database =
+        base.Servidor ? base.Servidor->Params().Database : (base.Pasta / "base.db").string();
+    auto conn = database::OpenDatabase(params);
+    conn->Session().User = "DEMO";
+    conn->Session().Company = 1;
+    return conn;
   }
 
   BaseEdoc base;
@@ -254,17 +288,73 @@ TEST_F(CTeServidor, RefusedCancellationLeavesTheCTeInProcess) {
   servidor.Roteiriza(kChave7301, {ServidorEdocLocal::Desfecho::Autoriza, 0, false});
   Envia({7301});
   ASSERT_EQ(Coluna(7301, "SITUACAO"), "A");
+  Titulo(7301);
   dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
   Cancela({7301});
   EXPECT_EQ(Coluna(7301, "SITUACAO"), "P");
   EXPECT_EQ(Coluna(7301, "NUMERO_PROTOCOLO_CANCELAMENTO"), "");
   EXPECT_EQ(Coluna(7301, "DATA_CANCELAMENTO"), "");
+  EXPECT_EQ(Titulos(7301), "1");
   EXPECT_TRUE(LogTem("Rejeição: Circulação do CT-e verificada", kCorVermelho));
   EXPECT_FALSE(base.Conn->InTransaction());
   // The resolve finds it still authorised.
   Marca({7301});
   tela->resolverCTeFacade(tela->selecionarCTe());
   EXPECT_EQ(Coluna(7301, "SITUACAO"), "A");
+}
+
+// A cancellation lost in transport: the error shown, the database cancellation undone and the
+// CT-e left in process; the next CT-e of the selection is not cancelled.
+TEST_F(CTeServidor, CancellationLostInTransportUndoesTheDatabaseSide) {
+  ServidorEdocLocal::Roteiro falha;
+  falha.CancelamentoFalha = true;
+  servidor.Roteiriza(kChave7301, falha);
+  Envia({7301, 7302});
+  ASSERT_EQ(Coluna(7301, "SITUACAO"), "A");
+  ASSERT_EQ(Coluna(7302, "SITUACAO"), "A");
+  Titulo(7301);
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  Cancela({7301, 7302});
+  EXPECT_EQ(Coluna(7301, "SITUACAO"), "P");
+  EXPECT_EQ(Coluna(7301, "DATA_CANCELAMENTO"), "");
+  EXPECT_EQ(Coluna(7301, "USUARIO_CANCELAMENTO"), "");
+  EXPECT_EQ(Titulos(7301), "1");
+  EXPECT_EQ(Coluna(7302, "SITUACAO"), "A");
+  EXPECT_FALSE(base.Conn->InTransaction());
+  bool erro = false;
+  for (const auto& m : dialogs.Messages())
+    erro = erro || m.text.starts_with("Ocorreu um erro durante o cancelamento da CTe.");
+  EXPECT_TRUE(erro);
+  EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/cancela").size(), 1u);
+}
+
+// While the server takes its time to answer a cancellation, another workstation writes to the
+// same CT-e: no transaction of the cancellation is open meanwhile.
+TEST_F(CTeServidor, OtherConnectionsWriteWhileTheCancellationWaitsForTheServer) {
+  ServidorEdocLocal::Roteiro lento;
+  lento.Atraso = std::chrono::milliseconds(1500);
+  servidor.Roteiriza(kChave7301, lento);
+  Envia({7301});
+  ASSERT_EQ(Coluna(7301, "SITUACAO"), "A");
+  std::atomic<bool> respondido{false};
+  std::string escrita;  // "" until the other write ended; then when and how
+  std::thread outra([&] {
+    auto conn = OutraConexao();
+    while (Pedidos("/ManagerAPIWeb/cte/cancela").empty())
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    try {
+      conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET OBSERVACAO = 'Conferido' WHERE ID_CTE = 7301");
+      escrita = respondido ? "depois" : "antes";
+    } catch (const std::exception& e) {
+      escrita = e.what();
+    }
+  });
+  Cancela({7301});
+  respondido = true;
+  outra.join();
+  EXPECT_EQ(escrita, "antes");
+  EXPECT_EQ(Coluna(7301, "SITUACAO"), "C");
+  EXPECT_EQ(Coluna(7301, "OBSERVACAO"), "Conferido");
 }
 
 // A CT-e in processing that the authority reports cancelled: the cancellation's date and event
