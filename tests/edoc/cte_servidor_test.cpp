@@ -357,6 +357,71 @@ TEST_F(CTeServidor, OtherConnectionsWriteWhileTheCancellationWaitsForTheServer) 
   EXPECT_EQ(Coluna(7301, "OBSERVACAO"), "Conferido");
 }
 
+// The DACTE printed by the server on its default printer; a CT-e the authority has not accepted
+// named in the summary; the server's exception stops the print.
+TEST_F(CTeServidor, DactePrintedByTheServer) {
+  Envia({7301});
+  ASSERT_EQ(Coluna(7301, "SITUACAO"), "A");
+  servidor.LimpaPedidos();
+  Marca({7301, 7304});
+  tela->btnImprime->OnClick();
+  const auto impressoes = Pedidos("/ManagerAPIWeb/cte/imprime");
+  ASSERT_EQ(impressoes.size(), 1u);
+  EXPECT_EQ(impressoes[0].Consulta,
+            "ChaveNota=" + kChave7301 + "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1");
+  ASSERT_EQ(servidor.Impressoes().size(), 1u);
+  EXPECT_FALSE(servidor.Impressoes()[0].Pdf);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Os Documentos 7304 não serão impressos pois não se encontram Autorizados, Cancelados "
+            "ou Denegados!\rOS outros Documentos Selecionados foram impressos!");
+  Marca({7301});
+  tela->btnImprime->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+  // Authorised here, unknown to the server.
+  const size_t mensagens = dialogs.Messages().size();
+  Marca({7303});
+  tela->btnImprime->OnClick();
+  EXPECT_TRUE(LogTem("Documento " + std::string("35251211222333000181570010000073031000073030") +
+                         " não encontrado",
+                     kCorVermelho));
+  EXPECT_EQ(dialogs.Messages().size(), mensagens);
+  EXPECT_EQ(servidor.Impressoes().size(), 2u);
+  EXPECT_TRUE(tela->btnImprime->isEnabled());
+  Marca({});
+  tela->btnImprime->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Nenhum Documento Selecionado para ser Impresso!");
+}
+
+// The preview: the server's PDFs of an authorised CT-e and of one typed in FS-DA merged and
+// opened; a CT-e in process in normal emission goes to the conference report, a manual one to
+// the manual conference list.
+TEST_F(CTeServidor, DactePreviewMergesTheServersPdfsAndShowsTheRestForConference) {
+  Envia({7301, 7302});
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'D', FORMA_EMISSAO = 5 WHERE ID_CTE = 7302");
+  std::vector<std::string> janelas;
+  ui::ModalRunner modal;
+  modal.SetFallback([&janelas](QWidget* janela) {
+    janelas.push_back(janela->windowTitle().toStdString());
+    ui::CloseWindow(janela);
+  });
+  servidor.LimpaPedidos();
+  Marca({7301, 7302, 7304, 7305});
+  tela->btnPreview->OnClick();
+  const auto pedidos = Pedidos("/ManagerAPIWeb/cte/imprime");
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].Consulta, "ChaveNota=" + kChave7301 + "&url=1");
+  EXPECT_EQ(pedidos[1].Consulta, "ChaveNota=" + kChave7302 + "&url=1");
+  EXPECT_EQ(Pedidos("/pdf/" + kChave7301 + ".pdf").size(), 1u);
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(dialogs.opened[0]).filename().string().substr(0, 6), "Dactes");
+  EXPECT_TRUE(ReadFileBytes(dialogs.opened[0]).starts_with("%PDF-"));
+  EXPECT_EQ(janelas, (std::vector<std::string>{"DACTE Conferência", "DACTE Conferência"}));
+  EXPECT_EQ(base.Valor("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5"), "7304");
+  EXPECT_EQ(base.Valor("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 25"), "7305");
+  EXPECT_TRUE(tela->btnPreview->isEnabled());
+}
+
 // A CT-e in processing that the authority reports cancelled: the cancellation's date and event
 // XML asked again, and the database side of the cancellation run.
 TEST_F(CTeServidor, ResolveFindsTheCTeCancelledAtTheAuthority) {
