@@ -1146,9 +1146,9 @@ void TF_eDoc::previewCTe() {
   habilitaBotoes(true, false);
   for (const auto& [usada, chave] : {std::pair{normais, 5}, std::pair{manuais, 25}}) {
     if (!usada) continue;
-    edoc::DacteConferencia relatorio(conn_, chave);
+    edoc::DacteConferencia relatorio(conn_);
     habilitaBotoes(false, false);
-    relatorio.Imprime();
+    relatorio.Imprime(chave);
     habilitaBotoes(true, false);
   }
 }

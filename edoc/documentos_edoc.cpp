@@ -535,10 +535,9 @@ bool DanfeConferencia::Imprime() {
   return Visualiza();
 }
 
-DacteConferencia::DacteConferencia(db::Connection& conn, int chaveLista)
+DacteConferencia::DacteConferencia(db::Connection& conn)
     : DocumentoAuxiliar(conn), Q_DocDacte(&conn), documentos_(Q_DocDacte) {
   Consulta.SQL.SetText(kSqlDacteConferencia);
-  Consulta.ParamByName("CHAVE_LISTA").SetValue(Variant(chaveLista));
   Q_DocDacte.SQL.SetText(kSqlDocDacte);
   Relatorio.Title = "DACTE Conferência";
   const double w = Relatorio.BandWidth();
@@ -604,7 +603,8 @@ DacteConferencia::~DacteConferencia() {
   Q_DocDacte.Close();
 }
 
-bool DacteConferencia::Imprime() {
+bool DacteConferencia::Imprime(int chaveLista) {
+  Consulta.ParamByName("CHAVE_LISTA").SetValue(Variant(chaveLista));
   return Visualiza();
 }
 

@@ -85,10 +85,10 @@ class DanfeConferencia : public DocumentoAuxiliar {
 // series and number). The page label reads "1/" and the count of CT-e printed so far.
 class DacteConferencia : public DocumentoAuxiliar {
  public:
-  // Over the CT-e of list key `chaveLista` (25: the manually issued ones).
-  explicit DacteConferencia(db::Connection& conn, int chaveLista = 5);
+  explicit DacteConferencia(db::Connection& conn);
   ~DacteConferencia() override;
-  bool Imprime();
+  // The CT-e of list key `chaveLista` (25: the manually issued ones).
+  bool Imprime(int chaveLista = 5);
 
   data::Query Q_DocDacte;
 
