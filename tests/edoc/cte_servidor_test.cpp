@@ -3,14 +3,11 @@
 // the one-by-one send, the resolve, the refused cancellation and the selection checks.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
-#include "database/loader.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "framework/db/clausula_in.h"
@@ -104,17 +101,6 @@ class CTeServidor : public ::testing::Test {
         "T.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER WHERE C.ID_CTE = " +
         std::to_string(id));
   }
-  // Another workstation's connection to the same database.
-  std::unique_ptr<db::Connection> OutraConexao() {
-    db::ConnectParams params;
-    params.Database =
-        base.Servidor ? base.Servidor->Params().Database : (base.Pasta / "base.db").string();
-    auto conn = database::OpenDatabase(params);
-    conn->Session().User = "DEMO";
-    conn->Session().Company = 1;
-    return conn;
-  }
-
   BaseEdoc base;
   ServidorEdocLocal servidor;
   ui::RecordingDialogs dialogs;
@@ -336,23 +322,10 @@ TEST_F(CTeServidor, OtherConnectionsWriteWhileTheCancellationWaitsForTheServer) 
   servidor.Roteiriza(kChave7301, lento);
   Envia({7301});
   ASSERT_EQ(Coluna(7301, "SITUACAO"), "A");
-  std::atomic<bool> respondido{false};
-  std::string escrita;  // "" until the other write ended; then when and how
-  std::thread outra([&] {
-    auto conn = OutraConexao();
-    while (Pedidos("/ManagerAPIWeb/cte/cancela").empty())
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    try {
-      conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET OBSERVACAO = 'Conferido' WHERE ID_CTE = 7301");
-      escrita = respondido ? "depois" : "antes";
-    } catch (const std::exception& e) {
-      escrita = e.what();
-    }
-  });
+  EscritaConcorrente outra(base, servidor, "/ManagerAPIWeb/cte/cancela", 1,
+                           "UPDATE KAPRO_FIS.CTE SET OBSERVACAO = 'Conferido' WHERE ID_CTE = 7301");
   Cancela({7301});
-  respondido = true;
-  outra.join();
-  EXPECT_EQ(escrita, "antes");
+  EXPECT_EQ(outra.Termina(), "antes");
   EXPECT_EQ(Coluna(7301, "SITUACAO"), "C");
   EXPECT_EQ(Coluna(7301, "OBSERVACAO"), "Conferido");
 }

@@ -3,13 +3,10 @@
 // note pending.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/textfile.h"
-#include "database/loader.h"
 #include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc.h"
@@ -398,33 +395,12 @@ TEST_F(Gerenciador, CancellationKeepsNoTransactionOpenWhileTheServerAnswers) {
       "N");
   EXPECT_FALSE(base.Conn->InTransaction());
 
-  db::ConnectParams params;
-  params.Database =
-      base.Servidor ? base.Servidor->Params().Database : (base.Pasta / "base.db").string();
-  auto outra = database::OpenDatabase(params);
-  std::atomic<bool> respondido{false};
-  std::string escrita;
-  std::thread posto([&] {
-    auto cancelamentos = [&] {
-      int n = 0;
-      for (const auto& p : servidor.Pedidos())
-        if (p.Caminho == "/ManagerAPIWeb/nfe/cancela") ++n;
-      return n;
-    };
-    while (cancelamentos() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    try {
-      outra->ExecSQL(
-          "UPDATE KAPRO_NFE.NOTA_FISCAL SET MOTIVO_CONTINGENCIA = 'Conferida' WHERE ID_NOTA_FISCAL "
-          "= 4202");
-      escrita = respondido ? "depois" : "antes";
-    } catch (const std::exception& e) {
-      escrita = e.what();
-    }
-  });
+  EscritaConcorrente outra(
+      base, servidor, "/ManagerAPIWeb/nfe/cancela", 2,
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET MOTIVO_CONTINGENCIA = 'Conferida' WHERE ID_NOTA_FISCAL = "
+      "4202");
   tela->cancelarNFe(kChave4202, 4202);
-  respondido = true;
-  posto.join();
-  EXPECT_EQ(escrita, "antes");
+  EXPECT_EQ(outra.Termina(), "antes");
   EXPECT_EQ(Situacao(4202), "C");
   EXPECT_EQ(
       base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4202"),
