@@ -444,7 +444,6 @@ void TF_eDoc::enviarMDFe(data::Query& q) {
   try {
     if (!validaSelecaoMDFe('E')) return;
     if (!q.IsEmpty()) {
-      btnAtualiza->setEnabled(true);
       consultarStatusServicoMDFe();
     }
     LimpaLog();
@@ -492,12 +491,13 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& q, TRetornoManager& r) {
       resto = edoc::Depois(linha, d);
     return Trim(edoc::Antes(resto, d));
   };
+  // The consult asks for the return code too: its rows are read as every consult row is.
   std::string consultas;
   for (const std::string& linha : LinhasResposta(resposta)) {
     const std::string chave = chaveDa(linha, false);
     if (chave.empty()) continue;
     consultas += cliente_.Get(std::string("/ManagerAPIWeb/mdfe/consulta?") +
-                              "Campos=nprotenvio,chave,motivo,situacao,envemail,email,"
+                              "Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,email,"
                               "dtCancelamento,dtAutorizacao,nmdf,serie,nprotcanc,dtEncerramento,"
                               "nprotenc,nlote&Filtro=chave=" +
                               net::FormEncode(chave)) +
@@ -715,7 +715,6 @@ void TF_eDoc::resolverMDFe(data::Query& q) {
   try {
     if (!validaSelecaoMDFe('R')) return;
     if (!q.IsEmpty()) {
-      btnAtualiza->setEnabled(true);
       consultarStatusServicoMDFe();
     }
     for (q.First(); !q.Eof(); q.Next()) {
@@ -793,7 +792,6 @@ void TF_eDoc::consultarStatusServicoMDFe() {
     btnAtualiza->setEnabled(true);
     throw Exception(e.what());
   }
-  btnAtualiza->setEnabled(true);
 }
 
 void TF_eDoc::alterarModoMDFe(const std::string& modo) {
@@ -859,7 +857,6 @@ void TF_eDoc::cancelarMDFe(data::Query& q) {
   }
   if (!cancelamento_.cancelamento_nota) return;
   LimpaLog();
-  btnAtualiza->setEnabled(true);
   consultarStatusServicoMDFe();
   for (q.First(); !q.Eof(); q.Next()) cancelarMDFeId(IdMDFe(q));
   remarcarMDFe(q);
@@ -939,7 +936,6 @@ void TF_eDoc::encerrarFacade() {
 }
 
 void TF_eDoc::encerrarMDFe(data::Query& q) {
-  btnAtualiza->setEnabled(true);
   consultarStatusServicoMDFe();
   for (q.First(); !q.Eof(); q.Next()) encerrarMDFeId(IdMDFe(q));
   remarcarMDFe(q);
