@@ -170,6 +170,8 @@ void TF_eDoc::MontaAbaMDFe() {
   ui::GridColumn valor =
       ui::GridColumn::Of("cxGridDBTVMDFeValor", "TOTAL_VALOR_MERCADORIA_TRANSP", "Valor Carga");
   valor.Width = 90;
+  ui::GridColumn emissao = ui::GridColumn::Of("cxGridDBTVMDFeEmissao", "DATA_EMISSAO", "Emissão");
+  emissao.Width = 130;
   cxGridDBTVMDFe->SetColumns(
       {sel, ui::GridColumn::Of("cxGridDBTVMDFeMod", "MODELO_CODIGO_DOCUMENTO", "Mod"),
        ui::GridColumn::Of("cxGridDBTVMDFeEsp", "ESPECIE", "Esp"),
@@ -179,8 +181,7 @@ void TF_eDoc::MontaAbaMDFe() {
        ui::GridColumn::Of("cxGridDBTVMDFeModo", "MODO", "Modo"),
        ui::GridColumn::Of("cxGridDBTVMDFeTipo", "DESCRICAO_TIPO_EMITENTE", "Tipo MDFe"),
        ui::GridColumn::Of("cxGridDBTVMDFeEmitente", "EMITENTE_RAZAO_SOCIAL", "Emitente"),
-       ui::GridColumn::Of("cxGridDBTVMDFePlaca", "VEICULO1_PLACA", "Placa"),
-       ui::GridColumn::Of("cxGridDBTVMDFeEmissao", "DATA_EMISSAO", "Emissão"), valor,
+       ui::GridColumn::Of("cxGridDBTVMDFePlaca", "VEICULO1_PLACA", "Placa"), emissao, valor,
        ui::GridColumn::Of("cxGridDBTVMDFeUsuario", "CRIACAO_USUARIO", "Usuário Criação"),
        ui::GridColumn::Of("cxGridDBTVMDFeQtd", "TOTAL_QUANTIDADE_DOC", "Qtd Doc."),
        ui::GridColumn::Of("cxGridDBTVMDFeUsuCanc", "USUARIO_CANCELAMENTO", "Usuário Cancelamento"),
@@ -1265,5 +1266,25 @@ void TF_eDoc::imprimeMDFe(bool preview) {
   }
   habilitaBotoes(true, false);
 }
+
+namespace {
+
+// Opened as the freight side opens it: the manifests given (MDFES: their ids separated by
+// commas) under list key 16.
+const RegistraForm kRegistroMDFe("TF_eDoc_MDFe", {"CODIGO_EMPRESA", "MDFES"},
+                                 [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                   IImplementsEdoc* tela = nullptr;
+                                   obterTelaEdoc(0, tela, conn,
+                                                 ArgumentoNumero(argumentos, "CODIGO_EMPRESA"));
+                                   LimpaClausulaIn(conn, 16);
+                                   const auto ids = argumentos.find("MDFES");
+                                   if (ids != argumentos.end())
+                                     for (const std::string& id : edoc::Campos(ids->second, ","))
+                                       if (!Trim(id).empty())
+                                         InsereClausulaIn(conn, 16, Variant(std::stod(id)));
+                                   tela->gerenciarMDFe();
+                                 });
+
+}  // namespace
 
 }  // namespace kapro
