@@ -96,6 +96,22 @@ void Avisa(const std::string& texto) {
   ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
 }
 
+void AbreEvento(data::Query& evento, double id) {
+  evento.SQL.SetText(kSqlEvento);
+  evento.ParamByName("ID_MDFE").SetAsFloat(id);
+  evento.Open();
+}
+
+// The event's row of an authorised manifest; another warns that only those may be `verbo`-ed.
+bool AbreEventoAutorizado(data::Query& evento, double id, const std::string& verbo) {
+  AbreEvento(evento, id);
+  if (!evento.IsEmpty() && !evento.FieldByName("SITUACAO_MDFE").IsNull() &&
+      evento.FieldByName("SITUACAO_MDFE").AsString() == "A")
+    return true;
+  Avisa("Atenção! Somente é permitido " + verbo + " uma MDFe na situação \"Autorizada\"!");
+  return false;
+}
+
 bool Pergunta(const std::string& texto) {
   return ui::MessageDlg(texto, ui::MsgDlgType::Confirmation,
                         {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
@@ -276,11 +292,6 @@ void TF_eDoc::remarcarMDFe(data::DataSet& selecao) {
     if (conn_.InTransaction()) conn_.Rollback();
     Q_MDFe.Close();
     Q_MDFe.Open();
-    for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next()) {
-      Q_MDFe.Edit();
-      Q_MDFe.FieldByName("SEL").SetValue(Variant(0));
-      Q_MDFe.Post();
-    }
     for (const Variant& id : ids) {
       if (!Q_MDFe.Locate("ID_MDFE", {id}, {})) break;
       Q_MDFe.Edit();
@@ -865,13 +876,7 @@ void TF_eDoc::cancelarMDFe(data::Query& q) {
 
 void TF_eDoc::cancelarMDFeId(double id) {
   data::Query evento(&conn_);
-  evento.SQL.SetText(kSqlEvento);
-  evento.ParamByName("ID_MDFE").SetAsFloat(id);
-  evento.Open();
-  if (evento.IsEmpty() || Valor(evento.FieldByName("SITUACAO_MDFE")) != "A") {
-    Avisa("Atenção! Somente é permitido cancelar uma MDFe na situação \"Autorizada\"!");
-    return;
-  }
+  if (!AbreEventoAutorizado(evento, id, "cancelar")) return;
   const std::string chave = Valor(evento.FieldByName("CHAVE_ACESSO"));
   const std::string momento = Valor(evento.FieldByName("DATA_HORA_EVENTO"));
   setarSituacaoMDFeProcessamento(id);
@@ -944,13 +949,7 @@ void TF_eDoc::encerrarMDFe(data::Query& q) {
 
 void TF_eDoc::encerrarMDFeId(double id) {
   data::Query evento(&conn_);
-  evento.SQL.SetText(kSqlEvento);
-  evento.ParamByName("ID_MDFE").SetAsFloat(id);
-  evento.Open();
-  if (evento.IsEmpty() || Valor(evento.FieldByName("SITUACAO_MDFE")) != "A") {
-    Avisa("Atenção! Somente é permitido encerrar uma MDFe na situação \"Autorizada\"!");
-    return;
-  }
+  if (!AbreEventoAutorizado(evento, id, "encerrar")) return;
   const std::string chave = Valor(evento.FieldByName("CHAVE_ACESSO"));
   exibirLog("Configurando Encerramento...", kCorPreto);
   if (!conn_.InTransaction()) conn_.StartTransaction();
@@ -1027,9 +1026,7 @@ void TF_eDoc::inserirCondutorMDFe(data::Query& q, const Variant& codigo) {
     exibirLog("Configurando a Inserção do Condutor...", kCorPreto);
     // The event names the manifest being changed: its own time and authorisation protocol.
     data::Query evento(&conn_);
-    evento.SQL.SetText(kSqlEvento);
-    evento.ParamByName("ID_MDFE").SetAsFloat(IdMDFe(q));
-    evento.Open();
+    AbreEvento(evento, IdMDFe(q));
     if (!conn_.InTransaction()) conn_.StartTransaction();
     try {
       const std::string resposta = cliente_.PostCorpo(

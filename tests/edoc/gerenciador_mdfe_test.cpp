@@ -95,6 +95,16 @@ class GerenciadorMDFe : public ::testing::Test {
     ASSERT_EQ(Campo(7101, "SITUACAO_MDFE"), "A") << ::testing::PrintToString(Log(tela));
   }
 
+  // The cancellation dialog answered with `justificativa` and confirmed.
+  static void Justifica(ui::ModalRunner& runner, const std::string& justificativa) {
+    runner.SetFallback([justificativa](QWidget* w) {
+      auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
+      ASSERT_NE(d, nullptr);
+      d->MemoJustificativaCancelamento->SetText(justificativa);
+      d->B_OKClick();
+    });
+  }
+
   ServidorEdocLocal servidor;
   BaseEdoc base;
   ui::RecordingDialogs dialogs;
@@ -163,12 +173,7 @@ TEST_F(GerenciadorMDFe, SentDriverAddedAndClosed) {
   // A closed manifest passes the selection check and is refused by the event.
   dialogs.Answer(ui::ModalResult::Yes);
   ui::ModalRunner runner;
-  runner.SetFallback([](QWidget* w) {
-    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
-    ASSERT_NE(d, nullptr);
-    d->MemoJustificativaCancelamento->SetText("Manifesto emitido com erro de placa");
-    d->B_OKClick();
-  });
+  Justifica(runner, "Manifesto emitido com erro de placa");
   servidor.LimpaPedidos();
   tela.btnCancelaClick();
   EXPECT_EQ(Campo(7101, "SITUACAO_MDFE"), "E");
@@ -184,12 +189,7 @@ TEST_F(GerenciadorMDFe, AuthorisedManifestCancelled) {
   const std::string justificativa = "Carga devolvida & refeita: valor=errado";
   dialogs.Answer(ui::ModalResult::Yes);
   ui::ModalRunner runner;
-  runner.SetFallback([&justificativa](QWidget* w) {
-    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
-    ASSERT_NE(d, nullptr);
-    d->MemoJustificativaCancelamento->SetText(justificativa);
-    d->B_OKClick();
-  });
+  Justifica(runner, justificativa);
   tela.btnCancelaClick();
   EXPECT_EQ(Campo(7101, "SITUACAO_MDFE"), "C") << ::testing::PrintToString(Log(tela));
   EXPECT_EQ(Campo(7101, "JUSTIFICATIVA_CANCELAMENTO"), justificativa);
@@ -210,12 +210,7 @@ TEST_F(GerenciadorMDFe, RefusedCancellationStaysInProcessing) {
   Autoriza(tela);
   dialogs.Answer(ui::ModalResult::Yes);
   ui::ModalRunner runner;
-  runner.SetFallback([](QWidget* w) {
-    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
-    ASSERT_NE(d, nullptr);
-    d->MemoJustificativaCancelamento->SetText("Manifesto emitido com erro de placa");
-    d->B_OKClick();
-  });
+  Justifica(runner, "Manifesto emitido com erro de placa");
   tela.btnCancelaClick();
   EXPECT_EQ(Campo(7101, "SITUACAO_MDFE"), "P");
   EXPECT_TRUE(TemLog(tela, "Rejeição: Duplicidade de evento", kCorVermelho))
