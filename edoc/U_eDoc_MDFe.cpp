@@ -1082,13 +1082,19 @@ void TF_eDoc::reenviarEmailMDFe(const std::string& chave, double id, const std::
   try {
     exibirLog("Configurando envio de email...", kCorPreto);
     exibirLog("Carregando parâmetros...", kCorPreto);
-    // The addresses of the manifest's contracting parties and of its carried documents' takers.
+    // The billing addresses of the recipients of the manifest's CT-e, of its NF-e, of its other
+    // documents, and of its issuer.
     data::Query emails(&conn_);
     emails.SQL.SetText(
-        "SELECT DISTINCT EE.EMAIL FROM KAPRO_FIS.MDFE_CONTRATANTE C JOIN KAPRO_VEN.ENTIDADE E ON "
-        "KAPRO.SO_NUMERO(E.CPF_CNPJ) = KAPRO.SO_NUMERO(C.CPF_CNPJ) JOIN KAPRO_VEN.ENTIDADE_EMAIL "
-        "EE ON EE.ID_ENTIDADE = E.ID_ENTIDADE WHERE C.ID_MDFE = :ID_MDFE AND EE.EMAIL IS NOT "
-        "NULL ORDER BY EE.EMAIL");
+        "SELECT DISTINCT EE.EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL EE WHERE EE.TIPO_MAIL = 'FA' AND "
+        "EE.EMAIL IS NOT NULL AND EE.ID_ENTIDADE IN (SELECT C.DESTINATARIO_ID_ENTIDADE FROM "
+        "KAPRO_FIS.MDFE_DOCUMENTO D JOIN KAPRO_FIS.CTE C ON C.ID_CTE = D.ID_CTE WHERE D.ID_MDFE = "
+        ":ID_MDFE UNION SELECT N.ID_ENTIDADE_DEST FROM KAPRO_FIS.MDFE_DOCUMENTO D JOIN "
+        "KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL WHERE D.ID_MDFE = "
+        ":ID_MDFE UNION SELECT D.DESTINATARIO_ID_ENTIDADE FROM KAPRO_FIS.MDFE_DOCUMENTO D WHERE "
+        "D.ID_MDFE = :ID_MDFE AND D.ID_CTE IS NULL AND D.ID_NOTA_FISCAL IS NULL UNION SELECT "
+        "M.EMITENTE_ID_ENTIDADE FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = :ID_MDFE) ORDER BY "
+        "EE.EMAIL");
     emails.ParamByName("ID_MDFE").SetAsFloat(id);
     emails.Open();
     for (emails.First(); !emails.Eof(); emails.Next()) {

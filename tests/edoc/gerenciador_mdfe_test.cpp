@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/textfile.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/texto_edoc.h"
@@ -336,6 +337,100 @@ TEST_F(GerenciadorMDFe, RefusalsBeforeTheServer) {
         "= 7101");
     base.Conn->Commit();
   }
+}
+
+// The e-mail goes to each billing address of the documents' recipients and of the issuer, one
+// request each; the XML export writes the key's file.
+TEST_F(GerenciadorMDFe, EmailPerAddressAndXmlExport) {
+  for (const char* sql : {
+           "UPDATE KAPRO_NFE.NOTA_FISCAL SET ID_ENTIDADE_DEST = 7101 WHERE ID_NOTA_FISCAL = 7101",
+           "UPDATE KAPRO_FIS.MDFE_DOCUMENTO SET DESTINATARIO_ID_ENTIDADE = 7120 WHERE "
+           "ID_MDFE_DOCUMENTO = 71013",
+           "UPDATE KAPRO_FIS.MDFE SET EMITENTE_ID_ENTIDADE = 7121 WHERE ID_MDFE = 7101",
+           "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (7120, 'MERCADO RIO')",
+           "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (7121, 'FRIGORIFICO KAPRO')",
+           "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL VALUES (7101, 7101, 'FA', 'nf@atacado.com.br')",
+           "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL VALUES (7102, 7101, 'CO', 'compras@atacado.com')",
+           "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL VALUES (7103, 7120, 'FA', "
+           "'fiscal@mercado.com.br')",
+           "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL VALUES (7104, 7121, 'FA', 'mdfe@kapro.com.br')",
+       })
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  TF_eDoc tela(*base.Conn);
+  Autoriza(tela);
+  servidor.LimpaPedidos();
+  dialogs.Answer(ui::ModalResult::Yes);
+  tela.btnReenviaEmailClick();
+  std::vector<std::string> para;
+  for (const auto& p : servidor.Pedidos())
+    if (p.Caminho == "/ManagerAPIWeb/mdfe/email") {
+      para.push_back(p.Campo("EmailDestinatario"));
+      EXPECT_EQ(p.Campo("Assunto"), "Envio de Manifesto Eletrônico de Documentos Fiscais");
+      EXPECT_EQ(p.Campo("ChaveNota"), kChave);
+      EXPECT_FALSE(edoc::Contem(edoc::DecodificaForm(p.Corpo), "EmailCC"));
+    }
+  EXPECT_EQ(para, (std::vector<std::string>{"fiscal@mercado.com.br", "mdfe@kapro.com.br",
+                                            "nf@atacado.com.br"}));
+  EXPECT_TRUE(TemLog(tela,
+                     "E-mail enviado para mdfe@kapro.com.br! MDFe: 45 ! Destinatário "
+                     ":mdfe@kapro.com.br",
+                     kCorVerde))
+      << ::testing::PrintToString(Log(tela));
+
+  const std::string pasta = base.Pasta.string();
+  dialogs.Answer(ui::ModalResult::Yes).AnswerFile(pasta);
+  tela.btnExportaXmlClick();
+  const std::string xml = ReadFileBytes(std::filesystem::path(pasta) / (kChave + ".xml"));
+  EXPECT_NE(xml.find("<mdfeProc"), std::string::npos) << ::testing::PrintToString(Log(tela));
+}
+
+// The checks of the other commands on a manifest in the wrong situation, and the trip listing
+// that finds the manifests of a load list's master load list.
+TEST_F(GerenciadorMDFe, CommandChecksAndTripListing) {
+  TF_eDoc tela(*base.Conn);
+  ASSERT_TRUE(tela.PreparaMDFe());
+  const struct {
+    void (TF_eDoc::*botao)();
+    const char* aviso;
+  } casos[] = {
+      {&TF_eDoc::btnReenviaEmailClick,
+       "Para a(s) mdfe(s) 45 selecionada(s) não é permitido envio de email! Somente é permitido "
+       "enviar e-mail de MDFes Autorizadas ou Canceladas! "},
+      {&TF_eDoc::btnExportaXmlClick,
+       "O(s) MDFe(s) 45 selecionado(s) não podem ser exportados! Somente é permitido exportar "
+       "XML de MDFes Autorizados ou Cancelados! "},
+      {&TF_eDoc::btnCancelaClick,
+       "Não é permitido o cancelamento da(s) MDFe(s) 45 pois somente é permitido o cancelamento "
+       "de MDFe Autorizadas! "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.aviso);
+    const size_t antes = dialogs.Messages().size();
+    (tela.*c.botao)();
+    ASSERT_EQ(dialogs.Messages().size(), antes + 1);
+    EXPECT_EQ(dialogs.Messages().back().text, c.aviso);
+  }
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = 7101");
+  base.Conn->Commit();
+  tela.btnObservacaoMDFeClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Somente é permitido alterar observações de MDFe em digitaçao!");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) VALUES (7101)",
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_MESTRE) VALUES "
+        "(7102, 7101)",
+        "UPDATE KAPRO_FIS.MDFE SET SEQUENCIAL_ROMANEIO = 7101 WHERE ID_MDFE IN (7101, 7104)"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  tela.verificaMDFeViagem(7102, 0);
+  ASSERT_EQ(tela.Q_MDFe.RecordCount(), 1);
+  EXPECT_EQ(tela.Q_MDFe.FieldByName("ID_MDFE").AsInteger(), 7101);
+  EXPECT_EQ(tela.Q_MDFe.FieldByName("SEL").AsInteger(), 0);
+  EXPECT_FALSE(tela.documentoEmMDFeAtivo(0, 9999));
+  EXPECT_TRUE(tela.documentoEmMDFeAtivo(0, 7101));
 }
 
 // Nothing listed: the warning and no form.
