@@ -882,7 +882,8 @@ void TF_eDoc::cancelarMDFeId(double id) {
   setarSituacaoMDFeProcessamento(id);
   mensagemRetorno.clear();
   exibirLog("Configurando Cancelamento...", kCorPreto);
-  if (!conn_.InTransaction()) conn_.StartTransaction();
+  // The rows are written once the server has answered: no transaction waits on the request.
+  const bool propria = !conn_.InTransaction();
   try {
     const std::string resposta = cliente_.PostCorpo(
         "/ManagerAPIWeb/mdfe/cancela", CorpoEvento({{"ChaveNota", chave},
@@ -891,10 +892,11 @@ void TF_eDoc::cancelarMDFeId(double id) {
     exibirLog("Carregando dados Cancelamento...", kCorPreto);
     exibirLog("Recebendo Retorno...", kCorPreto);
     edoc::validaException(resposta, cliente_.Delimitador());
+    if (propria) conn_.StartTransaction();
     validaRetornoCancelamentoMDFe(resposta, id);
-    conn_.Commit();
+    if (propria) conn_.Commit();
   } catch (const std::exception& e) {
-    if (conn_.InTransaction()) conn_.Rollback();
+    if (propria && conn_.InTransaction()) conn_.Rollback();
     throw Exception(e.what());
   }
 }
@@ -952,7 +954,6 @@ void TF_eDoc::encerrarMDFeId(double id) {
   if (!AbreEventoAutorizado(evento, id, "encerrar")) return;
   const std::string chave = Valor(evento.FieldByName("CHAVE_ACESSO"));
   exibirLog("Configurando Encerramento...", kCorPreto);
-  if (!conn_.InTransaction()) conn_.StartTransaction();
   try {
     const std::string resposta = cliente_.PostCorpo(
         "/ManagerAPIWeb/mdfe/encerra",
@@ -969,7 +970,6 @@ void TF_eDoc::encerrarMDFeId(double id) {
     edoc::validaException(resposta, cliente_.Delimitador());
     exibirLog(resposta, kCorVermelho);
     exibirLog("Processando retorno...", kCorPreto);
-    conn_.Commit();
     TRetornoManager r;
     consultarMDFe(chave, r, id);
     setarSituacaoMDFeEncerrado(r);
@@ -979,7 +979,6 @@ void TF_eDoc::encerrarMDFeId(double id) {
         "Ocorreu um erro durante o Encerramento da MDFe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !",
         ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    if (conn_.InTransaction()) conn_.Rollback();
     throw Exception(e.what());
   }
 }
@@ -1027,7 +1026,6 @@ void TF_eDoc::inserirCondutorMDFe(data::Query& q, const Variant& codigo) {
     // The event names the manifest being changed: its own time and authorisation protocol.
     data::Query evento(&conn_);
     AbreEvento(evento, IdMDFe(q));
-    if (!conn_.InTransaction()) conn_.StartTransaction();
     try {
       const std::string resposta = cliente_.PostCorpo(
           "/ManagerAPIWeb/mdfe/inccond",
@@ -1046,10 +1044,8 @@ void TF_eDoc::inserirCondutorMDFe(data::Query& q, const Variant& codigo) {
           "CPF) VALUES (:ID, :M, :E, :N, :C)",
           {Variant(ProximoSequencial(conn_, "KAPRO_FIS.SQ_MDFE_MOTORISTA")), Variant(IdMDFe(q)),
            condutor.FieldByName("ID_ENTIDADE").Value(), Variant(nome), Variant(cpf)});
-      conn_.Commit();
       exibirLog(Trim(edoc::Depois(resposta, cliente_.Delimitador())), kCorVerde);
     } catch (const std::exception& e) {
-      if (conn_.InTransaction()) conn_.Rollback();
       exibirLog(e.what(), kCorVermelho);
       throw Exception(e.what());
     }
