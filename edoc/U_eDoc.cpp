@@ -1952,6 +1952,8 @@ void TF_eDoc::FormShow() {
     GroupBoxEdoc->setVisible(false);
     return;
   }
+  // The MDF-e tab asks its own status when a command needs it; the NF-e's is not its mode.
+  if (mdfeVisivel()) return;
   HabilitarControleContingenciaEPEC(true);
   TrataIndicadoresContingencia(formaEmissaoNFe());
   // The combo mirrors the server's current mode.
