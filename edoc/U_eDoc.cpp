@@ -537,8 +537,8 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
 }
 
 void TF_eDoc::MostraAba(ui::TabSheet* aba) {
-  for (ui::TabSheet* t :
-       {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe, TabSheetMDFe}) {
+  for (ui::TabSheet* t : {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra,
+                          TabSheetDFe, TabSheetMDFe}) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
