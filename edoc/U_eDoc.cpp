@@ -2709,18 +2709,23 @@ std::string TF_eDoc::xmlExportacaoNFe(const std::string& chave, int64_t) {
   return xml;
 }
 
+void TF_eDoc::gravarXmlExportado(const std::string& pasta, const std::string& chave,
+                                 const std::string& xml) {
+  // The key names the file: digits only, so it never leaves the folder.
+  if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
+    throw Exception("Chave de acesso inválida: " + chave);
+  const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
+  std::ofstream out(destino, std::ios::binary);
+  out << xml;
+  out.close();
+  if (!out) throw Exception("Não foi possível gravar " + destino.string());
+}
+
 void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) {
   try {
     exibirLog("Recuperando XML", kCorPreto);
     const std::string xml = xmlExportacaoNFe(chave, id);
-    // The key names the file: digits only, so it never leaves the folder.
-    if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
-      throw Exception("Chave de acesso inválida: " + chave);
-    const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
-    std::ofstream out(destino, std::ios::binary);
-    out << xml;
-    out.close();
-    if (!out) throw Exception("Não foi possível gravar " + destino.string());
+    gravarXmlExportado(pasta, chave, xml);
   } catch (const std::exception& e) {
     const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
     Erro(texto);
