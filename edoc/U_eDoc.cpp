@@ -723,7 +723,9 @@ void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
 void TF_eDoc::fncSetIdentificador(const std::string& p) {
   vIdentificador = p;
 }
-void TF_eDoc::fncSetEmitenteCTe(double) {}
+void TF_eDoc::fncSetEmitenteCTe(double pEmitente) {
+  FEmitente_CTe = pEmitente;
+}
 
 data::Query& TF_eDoc::selecionarNFe() {
   if (abaNFSeAtiva()) return selecionarNFSe();
@@ -1242,8 +1244,11 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
   LimpaLog();
   try {
     configurarManager();
+    RevalidaPreAutorizacoesSupplier();
     TRetornoManager r;
     enviarLoteNFe(q, r);
+    EnviaFaturamentoSupplier();
+    SolicitaBoletosSupplier();
     exibirLog("", kCorPreto);
     gerenciarBoletosAposAutorizacao(q);
     imprimeValePallet(q);
@@ -1454,6 +1459,7 @@ void TF_eDoc::resolverNFeFacade(data::Query& notas) {
       }
       exibirLog("", kCorPreto);
     }
+    SupplierPayAposResolver(notas);
     restaurarSelecao(notas);
   } catch (const std::exception& e) {
     restaurarSelecao(notas);
@@ -1679,7 +1685,10 @@ void TF_eDoc::gerenciaCancelamento(data::Query& q) {
   dialogo.ShowModal();
   cancelamento_.variosDocumentosComLeitor = dialogo.vVariosDocumentosComLeitor;
   if (!cancelamento_.cancelamento_nota) return;
-  for (q.First(); !q.Eof(); q.Next()) cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
+  for (q.First(); !q.Eof(); q.Next()) {
+    cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
+    CancelaFaturamentoSupplier(static_cast<double>(Id(q)));
+  }
   restaurarSelecao(q);
   frete::ravex_soap::CancelaViagensLoteRavex(
       conn_, EmpresaDaLista(),
@@ -2176,9 +2185,7 @@ void TF_eDoc::btnDesfazerClick() {
           {l.romaneio, l.pedido});
       if (!l.reentrega) {
         restaurarICMSSTRetido(l.notaSaida);
-        conn_.ExecSQL(
-            "DELETE FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = :S",
-            {l.notaSaida});
+        ExcluiControleICMSSTRetido(l.notaSaida.AsFloat());
       }
       conn_.Commit();
     } catch (...) {

@@ -680,6 +680,7 @@ void TF_eDoc_Nativo::resolverNFeFacade(data::Query& notas) {
       }
       exibirLog("", kCorPreto);
     }
+    SupplierPayAposResolver(notas);
     restaurarSelecao(notas);
   } catch (const std::exception& e) {
     restaurarSelecao(notas);

@@ -1,0 +1,379 @@
+// The native manager's hand-offs over the demo's load list 4200: the boletos registered at the
+// boleto web service with bank numbers only for titles without one, the outside credit
+// financing's calls around a send, a resolve and a cancellation, the audit row of a return and
+// the retained ICMS-ST control.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/textfile.h"
+#include "database/routines/supplier_pay.h"
+#include "edoc/U_eDoc_Nativo.h"
+#include "edoc/componente_simulado.h"
+#include "framework/db/clausula_in.h"
+#include "platform/ui/modal.h"
+#include "tests/collection/servico_falso.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using database::routines::DefineTrocaSupplierPay;
+using database::routines::PedidoSupplierPay;
+
+class OperacoesNativo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  OperacoesNativo()
+      : pasta(base.Pasta / "componentes"),
+        configuracao("KAPRO_EDOC_PASTA_CONFIG", pasta.string()),
+        temporario("TMPDIR", base.Pasta.string()) {
+    fs::create_directories(pasta);
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T'");
+    LimpaClausulaIn(*base.Conn, 14);
+    InsereClausulaIn(*base.Conn, 14, Variant(4200));
+    WriteFileBytes(pasta / "nfeConfig.ini",
+                   "[Componente]\nImplementacao=Simulado\nAmbiente=1\nDiretorioXmlDestinatario=" +
+                       (base.Pasta / "destinatario").string() + "\n");
+    tela = std::make_unique<TF_eDoc_Nativo>(*base.Conn);
+    edoc::configurarNFe(*tela->spdNFe);
+    tela->FEsperaPrimeiraConsulta = 0;
+    tela->FIntervaloConsultaSefaz = 0;
+  }
+  ~OperacoesNativo() override { DefineTrocaSupplierPay(anterior); }
+
+  std::vector<std::string> Log() const {
+    std::vector<std::string> linhas;
+    for (const auto& l : tela->Log()) linhas.push_back(std::to_string(l.Cor) + " " + l.Texto);
+    return linhas;
+  }
+  std::string Situacao(int id) {
+    return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
+                      std::to_string(id));
+  }
+  // The financing's calls as made, "OPERACAO nota transacao"; `recusa` refuses one of them.
+  void Financiamento(const std::string& recusa = "") {
+    chamadas.clear();
+    anterior = DefineTrocaSupplierPay([this, recusa](const PedidoSupplierPay& p) {
+      const std::string chamada = p.Operacao + " " + p.Documento + " " + p.CodigoTransacao;
+      chamadas.push_back(chamada);
+      if (chamada.starts_with(recusa) && !recusa.empty())
+        throw Exception("Pré-autorização vencida para " + p.Documento);
+      return std::string("{\"status\":\"ok\"}");
+    });
+  }
+  // Invoices 4201-4203 bill orders 7701-7703 of customer 7701, financed (credit form 2).
+  void ClientesFinanciados() {
+    for (const char* sql : {
+             "INSERT INTO KAPRO_FIN.TIPO_ANALISE_CREDITO (ID_TIPO_ANALISE_CREDITO, DESCRICAO, "
+             "SUPPLIER_ENVIO_NFE_FSDA) VALUES (2, 'SUPPLIER PAY', 0)",
+             "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, "
+             "FORMA_ANALISE_CREDITO) VALUES (7701, 'MERCADO FINANCIADO LTDA', '45987654000110', "
+             "2)",
+         })
+      base.Conn->ExecSQL(sql);
+    for (int nota : {4201, 4202, 4203}) {
+      const int pedido = nota + 3500;
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+          "CODIGO_CLIENTE, DATA_EMISSAO, SUPPLIER_CODIGO_TRANSACAO) VALUES (:P, :P, 1, 7701, "
+          "TO_DATE('17/12/2025', 'DD/MM/YYYY'), :T)",
+          {Variant(pedido), Variant("TX-" + std::to_string(nota))});
+      base.Conn->ExecSQL(
+          "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = :P WHERE ID_NOTA_FISCAL = :N",
+          {Variant(pedido), Variant(nota)});
+    }
+    LimpaClausulaIn(*base.Conn, 1);
+    for (int nota : {4201, 4202, 4203}) InsereClausulaIn(*base.Conn, 1, Variant(nota));
+  }
+
+  BaseEdoc base;
+  fs::path pasta;
+  VariavelAmbiente configuracao, temporario;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::unique_ptr<TF_eDoc_Nativo> tela;
+  std::vector<std::string> chamadas;
+  database::routines::TrocaSupplierPay anterior;
+};
+
+// Titles of the load list's invoices: the first without a bank number ("."), the second with
+// its own, the third without one when the bank's range has one number left. Only the titles
+// without a number get one; the title the range cannot serve is named in red and still goes to
+// the web service, whose documents are fetched and the first one opened.
+TEST_F(OperacoesNativo, BoletosPeloServicoWebNumeramSoOsTitulosSemNumero) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME, NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM, "
+        "NOSSO_NUMERO_ATUAL) VALUES (341, 'ITAU', 1, 42, 41)",
+        "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+        "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, TIPO_REMESSA) VALUES (7710, 1, 341, 1, "
+        "'12345', 'PM')",
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES "
+        "(7701, 'BOLETO ITAU', 'CO')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC) VALUES (7701, "
+        "'SUPERMERCADO BOA COMPRA LTDA', '45987654000110')"})
+    base.Conn->ExecSQL(sql);
+  struct Titulo {
+    int Id, Nota;
+    const char* Numero;
+  };
+  for (const Titulo& t :
+       {Titulo{7701, 4201, "."}, Titulo{7702, 4202, "15"}, Titulo{7703, 4202, nullptr}}) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (:ID, 1, 7701, :NUM, 'DM', 7701, 341, 7710, :BANCO, TO_DATE('18/12/2025', "
+        "'DD/MM/YYYY'), TO_DATE('17/01/2026', 'DD/MM/YYYY'), 100)",
+        {Variant(t.Id), Variant(std::to_string(t.Id) + "/1"),
+         t.Numero ? Variant(std::string(t.Numero)) : Variant::Null()});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (:ID, :ID, :NOTA)",
+        {Variant(t.Id), Variant(t.Nota)});
+  }
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  ASSERT_EQ(tela->BuscaTipoRemessa(), "PM");
+
+  teste::ServicoFalso servico;
+  servico.Responde(
+      "POST", "/api/v1/boletos/lote",
+      {200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"INT-7701"},)"
+            R"({"idintegracao":"INT-7702"},{"idintegracao":"INT-7703"}],"_falha":[]}})"});
+  servico.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, "%PDF-1.4 boleto %%EOF"});
+  servico.Responde("GET", "/api/v1/boletos",
+                   {200, R"({"_dados":[{"situacao":"emitido","idintegracao":"INT-7701"}]})"});
+  servico.Responde("POST", "/api/v1/boletos/impressao/lote",
+                   {200, R"({"_status":"sucesso","_dados":{"protocolo":"PR-01"}})"});
+  const std::string endereco = servico.Endereco();
+  tela->servicoBoletoWeb.Configuracao = [endereco](const char* variavel, const char*,
+                                                   const char*) -> std::string {
+    const std::string v = variavel;
+    if (v == "KAPRO_PLUGBOLETO_PRODUCAO") return "0";
+    if (v.find("SANDBOX") != std::string::npos) return endereco;
+    if (v == "KAPRO_PLUGBOLETO_CNPJ_SH") return "11111111000191";
+    if (v == "KAPRO_PLUGBOLETO_TOKEN_SH") return "0123456789abcdef";
+    return {};
+  };
+  tela->IncluiBoletosPlugBoletoEdoc();
+
+  EXPECT_EQ(base.Valor("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                       "SEQUENCIAL_TITULO_RECEBER = 7701"),
+            "42");
+  EXPECT_EQ(base.Valor("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                       "SEQUENCIAL_TITULO_RECEBER = 7702"),
+            "15");
+  EXPECT_EQ(base.Valor("SELECT COALESCE(NUMERO_TITULO_BANCO, '-') FROM KAPRO_FIN.TITULO_RECEBER "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = 7703"),
+            "-");
+  EXPECT_EQ(base.Valor("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 341"),
+            "42");
+  const auto log = Log();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_TRUE(log[0].starts_with("255 ") && log[0].find("acabou") != std::string::npos) << log[0];
+  EXPECT_EQ(log[1], "0 Incluindo Boletos no PlugBoleto. Por Favor, Aguarde...");
+  const auto pedidos = servico.Pedidos();
+  // One registration per title, each with its own bank number (none for the last).
+  std::vector<std::string> registros;
+  for (const auto& p : pedidos)
+    if (p.Metodo + " " + p.Caminho == "POST /api/v1/boletos/lote")
+      for (const char* par : {R"("TituloNossoNumero":"42","TituloNumeroDocumento":"7701/1")",
+                              R"("TituloNossoNumero":"15","TituloNumeroDocumento":"7702/1")",
+                              R"("TituloNossoNumero":"","TituloNumeroDocumento":"7703/1")"})
+        if (p.Corpo.find(par) != std::string::npos) registros.push_back(par);
+  EXPECT_EQ(registros.size(), 3u);
+  EXPECT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (9, 10, 12, 13)"),
+            "0");
+}
+
+// The revalidation before a send: a refusal of the second of three invoices stops it with the
+// financing's text, the first was revalidated, the third was not called, and nothing is sent.
+TEST_F(OperacoesNativo, RevalidacaoRecusadaImpedeOEnvio) {
+  ClientesFinanciados();
+  Financiamento("REVALIDARPREAUTORIZACAO NFe 4202");
+  try {
+    tela->RevalidaPreAutorizacoesSupplier();
+    ADD_FAILURE() << "the refusal did not stop the step";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Pré-autorização vencida para NFe 4202");
+  }
+  EXPECT_EQ(chamadas, (std::vector<std::string>{"REVALIDARPREAUTORIZACAO NFe 4201 TX-4201",
+                                                "REVALIDARPREAUTORIZACAO NFe 4202 TX-4202"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"0 Supplier Pay - Validando Pré-Autorizações...NFe 4201",
+                                      "32768 ", "32768 Supplier Pay - Pré-Autorizações - Ok",
+                                      "0 Supplier Pay - Validando Pré-Autorizações...NFe 4202"}));
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_VEN.SUPPLIER_PAY_LOG"), "1");
+
+  // Through the send of the load list: the batch is not made.
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  data::Query& q = tela->Q_Romaneio;
+  for (q.First(); !q.Eof(); q.Next()) {
+    q.Edit();
+    q.FieldByName("SEL").SetValue(
+        Variant(q.FieldByName("ID_NOTA_FISCAL").AsFloat() == 4202 ? 1 : 0));
+    q.Post();
+  }
+  Financiamento("REVALIDARPREAUTORIZACAO");
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4202), "D");
+  EXPECT_EQ(chamadas, std::vector<std::string>{"REVALIDARPREAUTORIZACAO NFe 4202 TX-4202"});
+  EXPECT_EQ(Log().back(), "255 Pré-autorização vencida para NFe 4202");
+
+  // No financed customer among the invoices: not a line.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = NULL");
+  tela->LimpaLog();
+  tela->RevalidaPreAutorizacoesSupplier();
+  tela->EnviaFaturamentoSupplier();
+  tela->SolicitaBoletosSupplier();
+  EXPECT_TRUE(Log().empty());
+}
+
+// Billing and boletos: which invoices the financing hears of by situation, FS-DA emission and
+// the credit type's choice; a billing refusal leaves the invoice in processing, a boleto refusal
+// changes nothing, and the next invoice follows both.
+TEST_F(OperacoesNativo, FaturamentoEBoletosPorSituacaoEContingencia) {
+  ClientesFinanciados();
+  struct Caso {
+    const char* Nota4202;  // situation and emission form of invoice 4202
+    int Fsda;              // SUPPLIER_ENVIO_NFE_FSDA of the credit type
+    bool Ouvida;           // 4202 is reported
+  };
+  for (const Caso& c : {Caso{"A1", 0, true}, Caso{"P1", 1, false}, Caso{"P5", 0, false},
+                        Caso{"P5", 1, true}, Caso{"A5", 0, true}, Caso{"D5", 1, false}}) {
+    SCOPED_TRACE(c.Nota4202 + std::string(" ") + std::to_string(c.Fsda));
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S, FORMA_EMISSAO = :F WHERE "
+        "ID_NOTA_FISCAL = 4202",
+        {Variant(std::string(1, c.Nota4202[0])), Variant(c.Nota4202[1] - '0')});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', FORMA_EMISSAO = 1 WHERE "
+        "ID_NOTA_FISCAL = 4201");
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.TIPO_ANALISE_CREDITO SET SUPPLIER_ENVIO_NFE_FSDA = :F",
+                       {Variant(c.Fsda)});
+    Financiamento();
+    tela->EnviaFaturamentoSupplier();
+    std::vector<std::string> esperadas{"ENVIARFATURAMENTO NFe 4201 TX-4201"};
+    if (c.Ouvida) esperadas.push_back("ENVIARFATURAMENTO NFe 4202 TX-4202");
+    EXPECT_EQ(chamadas, esperadas);
+  }
+
+  // 4201 and 4202 authorised: the billing of 4201 refused, the boletos of 4201 refused.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', FORMA_EMISSAO = 1 WHERE ID_NOTA_FISCAL "
+      "IN (4201, 4202)");
+  Financiamento("ENVIARFATURAMENTO NFe 4201");
+  tela->LimpaLog();
+  tela->EnviaFaturamentoSupplier();
+  EXPECT_EQ(Situacao(4201), "P");
+  EXPECT_EQ(Situacao(4202), "A");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"0 Supplier Pay - Enviando Faturamento ...NFe 4201",
+                                             "255 Pré-autorização vencida para NFe 4201",
+                                             "0 Supplier Pay - Enviando Faturamento ...NFe 4202",
+                                             "32768 Supplier Pay - Faturamento OK"}));
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+  Financiamento("SOLICITARBOLETOS NFe 4201");
+  tela->LimpaLog();
+  tela->SolicitaBoletosSupplier();
+  EXPECT_EQ(Situacao(4201), "A");
+  EXPECT_EQ(chamadas, (std::vector<std::string>{"SOLICITARBOLETOS NFe 4201 TX-4201",
+                                                "SOLICITARBOLETOS NFe 4202 TX-4202"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"0 Supplier Pay - Solicitando Boletos ...NFe 4201",
+                                             "255 Pré-autorização vencida para NFe 4201",
+                                             "0 Supplier Pay - Solicitando Boletos ...NFe 4202",
+                                             "32768 Supplier Pay - Boletos Ok"}));
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_VEN.SUPPLIER_PAY_LOG WHERE OPERACAO = "
+                       "'SOLICITARBOLETOS' AND ID_NOTA_FISCAL = 4202 AND CODIGO_TRANSACAO = "
+                       "'TX-4202'"),
+            "1");
+
+  // An order without a financing transaction is refused by the package itself.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SUPPLIER_CODIGO_TRANSACAO = NULL WHERE "
+      "SEQUENCIAL_PEDIDO = 7702");
+  Financiamento();
+  tela->LimpaLog();
+  tela->SolicitaBoletosSupplier();
+  EXPECT_EQ(Log()[3], "255 O pedido da nota NFe 4202 não possui transação Supplier Pay.");
+}
+
+// The cancellation: only a cancelled invoice not yet cancelled at the financing; its date set
+// once; a refusal leaves the invoice in processing and stops the caller with the text.
+TEST_F(OperacoesNativo, CancelamentoDoFaturamento) {
+  ClientesFinanciados();
+  Financiamento();
+  tela->CancelaFaturamentoSupplier(4201);  // not cancelled
+  EXPECT_TRUE(chamadas.empty());
+  EXPECT_TRUE(Log().empty());
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'C', DATA_CANCELAMENTO = SYSDATE WHERE "
+      "ID_NOTA_FISCAL IN (4201, 4202)");
+  tela->CancelaFaturamentoSupplier(4201);
+  EXPECT_EQ(chamadas, std::vector<std::string>{"CANCELARFATURAMENTO NFe 4201 TX-4201"});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"0 Supplier Pay - Solicitando Cancelamento ...",
+                                             "32768 Supplier Pay - Cancelamento Ok"}));
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "SUPPLIER_PAY_DATA_CANCELADA IS NOT NULL"),
+            "1");
+  tela->CancelaFaturamentoSupplier(4201);  // already cancelled there
+  EXPECT_EQ(chamadas.size(), 1u);
+
+  Financiamento("CANCELARFATURAMENTO");
+  EXPECT_THROW(
+      {
+        try {
+          tela->CancelaFaturamentoSupplier(4202);
+        } catch (const Exception& e) {
+          EXPECT_EQ(std::string(e.what()), "Pré-autorização vencida para NFe 4202");
+          throw;
+        }
+      },
+      Exception);
+  EXPECT_EQ(Situacao(4202), "P");
+  EXPECT_EQ(base.Valor("SELECT COALESCE(SUPPLIER_PAY_DATA_CANCELADA, 'x') FROM "
+                       "KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4202"),
+            "x");
+  EXPECT_FALSE(base.Conn->InTransaction());
+
+  // Without an installed exchange the package refuses.
+  DefineTrocaSupplierPay({});
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 4202");
+  EXPECT_THROW(tela->CancelaFaturamentoSupplier(4202), Exception);
+}
+
+// The audit row keeps quotes as typed; the retained ICMS-ST control of one invoice output goes,
+// the others' stay; the CT-e issuer handed in is kept.
+TEST_F(OperacoesNativo, LogDeRetornoControleIcmsStEEmitente) {
+  const std::string obs = "Retorno 'rejeitado': \"duplicidade\" O'Brien";
+  tela->Registra_Log_Retorno("TF_eDoc", "RETORNO", obs);
+  EXPECT_EQ(base.Valor("SELECT FORM || '|' || ACTION || '|' || OBSERVACAO FROM KAPRO.LOG_KAPRO "
+                       "WHERE ACTION = 'RETORNO'"),
+            "TF_eDoc|RETORNO|" + obs);
+  EXPECT_NE(base.Valor("SELECT USUARIO FROM KAPRO.LOG_KAPRO WHERE ACTION = 'RETORNO'"), "");
+  EXPECT_FALSE(base.Conn->InTransaction());
+  // A row the table refuses (no such column) is swallowed.
+  base.Conn->ExecSQL("ALTER TABLE KAPRO.LOG_KAPRO RENAME COLUMN OBSERVACAO TO OBS_ANTIGA");
+  EXPECT_NO_THROW(tela->Registra_Log_Retorno("TF_eDoc", "RETORNO", "x"));
+  EXPECT_FALSE(base.Conn->InTransaction());
+
+  for (int id : {1, 2, 3})
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.CONTROLE_ICMSST_RETIDO (ID_CONTROLE_ICMSST_RETIDO, "
+        "SEQUENCIAL_NOTA_SAIDA) VALUES (:I, :S)",
+        {Variant(7700 + id), Variant(id < 3 ? 4201 : 4202)});
+  tela->ExcluiControleICMSSTRetido(4201);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) || '/' || MIN(SEQUENCIAL_NOTA_SAIDA) FROM "
+                       "KAPRO_VEN.CONTROLE_ICMSST_RETIDO"),
+            "1/4202");
+
+  tela->parametroControleCTe(7701);
+  EXPECT_EQ(tela->FEmitente_CTe, 7701);
+  tela->fncSetEmitenteCTe(7702);
+  EXPECT_EQ(tela->FEmitente_CTe, 7702);
+}
+
+}  // namespace
+}  // namespace kapro::teste
