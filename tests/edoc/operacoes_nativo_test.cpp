@@ -333,9 +333,9 @@ TEST_F(OperacoesNativo, CancelamentoDoFaturamento) {
       },
       Exception);
   EXPECT_EQ(Situacao(4202), "P");
-  EXPECT_EQ(base.Valor("SELECT COALESCE(SUPPLIER_PAY_DATA_CANCELADA, 'x') FROM "
-                       "KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4202"),
-            "x");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4202 "
+                       "AND SUPPLIER_PAY_DATA_CANCELADA IS NULL"),
+            "1");
   EXPECT_FALSE(base.Conn->InTransaction());
 
   // Without an installed exchange the package refuses.
