@@ -12,6 +12,7 @@
 #include "edoc/componente_simulado.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
+#include "servicos/U_Reclassificacao.h"
 #include "tests/collection/servico_falso.h"
 #include "tests/edoc/base_edoc.h"
 
@@ -373,6 +374,81 @@ TEST_F(OperacoesNativo, LogDeRetornoControleIcmsStEEmitente) {
   EXPECT_EQ(tela->FEmitente_CTe, 7701);
   tela->fncSetEmitenteCTe(7702);
   EXPECT_EQ(tela->FEmitente_CTe, 7702);
+}
+
+// Undoing the billing of load list 4200 tells the webhooks API through the reclassification
+// client: the document posted has the shape of the reclassification post (operation "delete",
+// the load list's id, the earliest order's date, one item per origin product with its boxes'
+// count and weight). An answer other than "OK" stops with its text after the fixed prefix; a
+// load list without product-account items posts nothing.
+TEST_F(OperacoesNativo, WebhookDeReclassificacaoAoDesfazerOFaturamento) {
+  teste::ServicoFalso api;
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO) VALUES (7701, '04')",
+           "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD, "
+           "CODIGO_ALMOXARIFADO) VALUES (7701, 'CARCACA BOVINA', 7701, 3)",
+           "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD, "
+           "CODIGO_ALMOXARIFADO) VALUES (7702, 'CORTES BOVINOS', 7701, 4)",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME, "
+           "CODIGO_MATERIAL) VALUES (7701, 7701, 'CARCACA', 7701)",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME, "
+           "CODIGO_MATERIAL) VALUES (7702, 7702, 'PICANHA', 7702)",
+           "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
+           "SEQUENCIAL_PRODUTO) VALUES (7701, 7701)",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO) VALUES (7704, 7704, 1, 4201, "
+           "TO_DATE('15/12/2025', 'DD/MM/YYYY'), 4200)",
+           "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+           "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, SEQ_CONTA_CORRENTE_ENTRADA) VALUES (77041, "
+           "7704, 7701, 2, 'P', 30, 7701)",
+           "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+           "SEQUENCIAL_PRODUTO, PESO) VALUES (77041, 77041, 7702, 12.5)",
+           "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+           "SEQUENCIAL_PRODUTO, PESO) VALUES (77042, 77041, 7702, 10)",
+       })
+    base.Conn->ExecSQL(sql);
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (7701, "
+      "'QuorvaneWebhooks', :U)",
+      {Variant(api.Endereco())});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+      "NOME_RECURSO, STORED_PROCEDURE) VALUES (7701, 7701, 'Reclassificacao', "
+      "'webhooks/reclassificacao')");
+  db::Connection& conn = *base.Conn;
+  const auto anteriorPost =
+      edoc::DefinePostReclassificacao([&conn](const std::string& id, const std::string& operacao,
+                                              const std::string& tipo, const std::string& json) {
+        return webhooks::Post_Reclassificacao(conn, id, operacao, tipo, json);
+      });
+
+  api.Responde("POST", "/webhooks/reclassificacao", {200, R"({"status":"OK","message":"ok"})"});
+  tela->EnviaReclassificacaoWebhook("4200", "D");
+  auto pedidos = api.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].Metodo + " " + pedidos[0].Caminho, "POST /webhooks/reclassificacao");
+  EXPECT_EQ(nlohmann::ordered_json::parse(pedidos[0].Corpo),
+            nlohmann::ordered_json::parse(
+                R"({"documento":"Reclassificacao","operacao":"delete","id_integracao":4200,)"
+                R"("dados":{"codigo_empresa":1,"data":"2025-12-15 00:00:00",)"
+                R"("documento":"ROM4200","itens":[{"codigo_produto_origem":7702,)"
+                R"("codigo_almoxarifado_origem":4,"id_endereco_origem":" ",)"
+                R"("codigo_produto_destino":7701,"codigo_almoxarifado_destino":4,)"
+                R"("id_endereco_destino":" ","quantidade":2,"peso":22.5}]}})"));
+
+  api.Responde("POST", "/webhooks/reclassificacao",
+               {200, R"({"status":"ERRO","message":"estoque fechado"})"});
+  try {
+    tela->EnviaReclassificacaoWebhook("4200", "D");
+    ADD_FAILURE() << "a refused post did not stop the undo";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Erro ao comunicar com o WebHooks \nestoque fechado");
+  }
+
+  base.Conn->ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET SEQ_CONTA_CORRENTE_ENTRADA = NULL");
+  tela->EnviaReclassificacaoWebhook("4200", "D");
+  EXPECT_EQ(api.Pedidos().size(), 2u);
+  edoc::DefinePostReclassificacao(anteriorPost);
 }
 
 }  // namespace
