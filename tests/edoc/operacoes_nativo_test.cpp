@@ -120,7 +120,7 @@ TEST_F(OperacoesNativo, BoletosPeloServicoWebNumeramSoOsTitulosSemNumero) {
     const char* Numero;
   };
   for (const Titulo& t :
-       {Titulo{7701, 4201, "."}, Titulo{7702, 4202, "15"}, Titulo{7703, 4202, nullptr}}) {
+       {Titulo{77001, 4201, "."}, Titulo{77002, 4202, "15"}, Titulo{77003, 4202, nullptr}}) {
     base.Conn->ExecSQL(
         "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
         "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
@@ -140,11 +140,11 @@ TEST_F(OperacoesNativo, BoletosPeloServicoWebNumeramSoOsTitulosSemNumero) {
   teste::ServicoFalso servico;
   servico.Responde(
       "POST", "/api/v1/boletos/lote",
-      {200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"INT-7701"},)"
-            R"({"idintegracao":"INT-7702"},{"idintegracao":"INT-7703"}],"_falha":[]}})"});
+      {200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"INT-77001"},)"
+            R"({"idintegracao":"INT-77002"},{"idintegracao":"INT-77003"}],"_falha":[]}})"});
   servico.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, "%PDF-1.4 boleto %%EOF"});
   servico.Responde("GET", "/api/v1/boletos",
-                   {200, R"({"_dados":[{"situacao":"emitido","idintegracao":"INT-7701"}]})"});
+                   {200, R"({"_dados":[{"situacao":"emitido","idintegracao":"INT-77001"}]})"});
   servico.Responde("POST", "/api/v1/boletos/impressao/lote",
                    {200, R"({"_status":"sucesso","_dados":{"protocolo":"PR-01"}})"});
   const std::string endereco = servico.Endereco();
@@ -160,13 +160,13 @@ TEST_F(OperacoesNativo, BoletosPeloServicoWebNumeramSoOsTitulosSemNumero) {
   tela->IncluiBoletosPlugBoletoEdoc();
 
   EXPECT_EQ(base.Valor("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
-                       "SEQUENCIAL_TITULO_RECEBER = 7701"),
+                       "SEQUENCIAL_TITULO_RECEBER = 77001"),
             "42");
   EXPECT_EQ(base.Valor("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
-                       "SEQUENCIAL_TITULO_RECEBER = 7702"),
+                       "SEQUENCIAL_TITULO_RECEBER = 77002"),
             "15");
   EXPECT_EQ(base.Valor("SELECT COALESCE(NUMERO_TITULO_BANCO, '-') FROM KAPRO_FIN.TITULO_RECEBER "
-                       "WHERE SEQUENCIAL_TITULO_RECEBER = 7703"),
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = 77003"),
             "-");
   EXPECT_EQ(base.Valor("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 341"),
             "42");
@@ -179,9 +179,9 @@ TEST_F(OperacoesNativo, BoletosPeloServicoWebNumeramSoOsTitulosSemNumero) {
   std::vector<std::string> registros;
   for (const auto& p : pedidos)
     if (p.Metodo + " " + p.Caminho == "POST /api/v1/boletos/lote")
-      for (const char* par : {R"("TituloNossoNumero":"42","TituloNumeroDocumento":"7701/1")",
-                              R"("TituloNossoNumero":"15","TituloNumeroDocumento":"7702/1")",
-                              R"("TituloNossoNumero":"","TituloNumeroDocumento":"7703/1")"})
+      for (const char* par : {R"("TituloNossoNumero":"42","TituloNumeroDocumento":"77001/1")",
+                              R"("TituloNossoNumero":"15","TituloNumeroDocumento":"77002/1")",
+                              R"("TituloNossoNumero":"","TituloNumeroDocumento":"77003/1")"})
         if (p.Corpo.find(par) != std::string::npos) registros.push_back(par);
   EXPECT_EQ(registros.size(), 3u);
   EXPECT_EQ(dialogs.opened.size(), 1u);
