@@ -1093,25 +1093,7 @@ TEST_F(Nativo, BoletosDoRomaneioPeloServicoWeb) {
   }
 
   teste::ServicoFalso servico;
-  servico.Responde(
-      "POST", "/api/v1/boletos/lote",
-      {200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"INT-9601"}],)"
-            R"("_falha":[]}})"});
-  servico.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, "%PDF-1.4 boleto %%EOF"});
-  servico.Responde("GET", "/api/v1/boletos",
-                   {200, R"({"_dados":[{"situacao":"emitido","idintegracao":"INT-9601"}]})"});
-  servico.Responde("POST", "/api/v1/boletos/impressao/lote",
-                   {200, R"({"_status":"sucesso","_dados":{"protocolo":"PR-01"}})"});
-  const std::string endereco = servico.Endereco();
-  tela->servicoBoletoWeb.Configuracao = [endereco](const char* variavel, const char*,
-                                                   const char*) -> std::string {
-    const std::string v = variavel;
-    if (v == "KAPRO_PLUGBOLETO_PRODUCAO") return "0";
-    if (v.find("SANDBOX") != std::string::npos) return endereco;
-    if (v == "KAPRO_PLUGBOLETO_CNPJ_SH") return "11111111000191";
-    if (v == "KAPRO_PLUGBOLETO_TOKEN_SH") return "0123456789abcdef";
-    return {};
-  };
+  PreparaServicoBoletoWeb(servico, tela->servicoBoletoWeb, {"INT-9601"});
   tela->IncluiBoletosPlugBoletoEdoc();
   const auto pedidos = servico.Pedidos();
   ASSERT_GE(pedidos.size(), 2u);

@@ -138,25 +138,7 @@ TEST_F(OperacoesNativo, BoletosPeloServicoWebNumeramSoOsTitulosSemNumero) {
   ASSERT_EQ(tela->BuscaTipoRemessa(), "PM");
 
   teste::ServicoFalso servico;
-  servico.Responde(
-      "POST", "/api/v1/boletos/lote",
-      {200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"INT-77001"},)"
-            R"({"idintegracao":"INT-77002"},{"idintegracao":"INT-77003"}],"_falha":[]}})"});
-  servico.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, "%PDF-1.4 boleto %%EOF"});
-  servico.Responde("GET", "/api/v1/boletos",
-                   {200, R"({"_dados":[{"situacao":"emitido","idintegracao":"INT-77001"}]})"});
-  servico.Responde("POST", "/api/v1/boletos/impressao/lote",
-                   {200, R"({"_status":"sucesso","_dados":{"protocolo":"PR-01"}})"});
-  const std::string endereco = servico.Endereco();
-  tela->servicoBoletoWeb.Configuracao = [endereco](const char* variavel, const char*,
-                                                   const char*) -> std::string {
-    const std::string v = variavel;
-    if (v == "KAPRO_PLUGBOLETO_PRODUCAO") return "0";
-    if (v.find("SANDBOX") != std::string::npos) return endereco;
-    if (v == "KAPRO_PLUGBOLETO_CNPJ_SH") return "11111111000191";
-    if (v == "KAPRO_PLUGBOLETO_TOKEN_SH") return "0123456789abcdef";
-    return {};
-  };
+  PreparaServicoBoletoWeb(servico, tela->servicoBoletoWeb, {"INT-77001", "INT-77002", "INT-77003"});
   tela->IncluiBoletosPlugBoletoEdoc();
 
   EXPECT_EQ(base.Valor("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
