@@ -662,6 +662,7 @@ void TF_eDoc_Nativo::resolverNFeFacade(data::Query& notas) {
             }
             exibirLog("", kCorPreto);
           }
+          SupplierPayAposResolver(notas);
           restaurarSelecao(notas);
           return;
         }

@@ -34,13 +34,27 @@ class OperacoesNativo : public ::testing::Test {
     base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T'");
     LimpaClausulaIn(*base.Conn, 14);
     InsereClausulaIn(*base.Conn, 14, Variant(4200));
+    Abre("");
+  }
+  // The manager on the simulated NF-e component, nfeConfig.ini ending with `extra`.
+  void Abre(const std::string& extra) {
     WriteFileBytes(pasta / "nfeConfig.ini",
                    "[Componente]\nImplementacao=Simulado\nAmbiente=1\nDiretorioXmlDestinatario=" +
-                       (base.Pasta / "destinatario").string() + "\n");
+                       (base.Pasta / "destinatario").string() + "\n" + extra);
     tela = std::make_unique<TF_eDoc_Nativo>(*base.Conn);
     edoc::configurarNFe(*tela->spdNFe);
     tela->FEsperaPrimeiraConsulta = 0;
     tela->FIntervaloConsultaSefaz = 0;
+  }
+  void Marca(int id) {
+    ASSERT_TRUE(tela->PreparaRomaneio());
+    data::Query& q = tela->Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next()) {
+      q.Edit();
+      q.FieldByName("SEL").SetValue(
+          Variant(q.FieldByName("ID_NOTA_FISCAL").AsFloat() == id ? 1 : 0));
+      q.Post();
+    }
   }
   ~OperacoesNativo() override { DefineTrocaSupplierPay(anterior); }
 
@@ -191,14 +205,7 @@ TEST_F(OperacoesNativo, RevalidacaoRecusadaImpedeOEnvio) {
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_VEN.SUPPLIER_PAY_LOG"), "1");
 
   // Through the send of the load list: the batch is not made.
-  ASSERT_TRUE(tela->PreparaRomaneio());
-  data::Query& q = tela->Q_Romaneio;
-  for (q.First(); !q.Eof(); q.Next()) {
-    q.Edit();
-    q.FieldByName("SEL").SetValue(
-        Variant(q.FieldByName("ID_NOTA_FISCAL").AsFloat() == 4202 ? 1 : 0));
-    q.Post();
-  }
+  Marca(4202);
   Financiamento("REVALIDARPREAUTORIZACAO");
   tela->gerenciaEnvioNFe(tela->selecionarNFe());
   EXPECT_EQ(Situacao(4202), "D");
@@ -431,6 +438,32 @@ TEST_F(OperacoesNativo, WebhookDeReclassificacaoAoDesfazerOFaturamento) {
   tela->EnviaReclassificacaoWebhook("4200", "D");
   EXPECT_EQ(api.Pedidos().size(), 2u);
   edoc::DefinePostReclassificacao(anteriorPost);
+}
+
+// The financing's steps in the load list's send and resolve: revalidated before the batch; the
+// invoice left in processing by the authority is not reported yet; once resolved authorised its
+// billing and boletos follow.
+TEST_F(OperacoesNativo, FinanciamentoNoEnvioENoResolve) {
+  ClientesFinanciados();
+  Abre("[Simulacao]\nPadrao=autorizada:1\n");
+  tela->FNumeroTentativas = 0;
+  Financiamento();
+  Marca(4201);
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Situacao(4201), "P");
+  EXPECT_EQ(chamadas, std::vector<std::string>{"REVALIDARPREAUTORIZACAO NFe 4201 TX-4201"});
+
+  auto& simulado = dynamic_cast<edoc::TServicoNFeSimulado&>(tela->spdNFe->Servico());
+  const std::string recibo =
+      base.Valor("SELECT NUMERO_RECIBO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201");
+  simulado.ConsultarRecibo(recibo);
+  simulado.ConsultarRecibo(recibo);
+  Marca(4201);
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4201), "A");
+  EXPECT_EQ(chamadas, (std::vector<std::string>{"REVALIDARPREAUTORIZACAO NFe 4201 TX-4201",
+                                                "ENVIARFATURAMENTO NFe 4201 TX-4201",
+                                                "SOLICITARBOLETOS NFe 4201 TX-4201"}));
 }
 
 }  // namespace
