@@ -23,6 +23,7 @@
 #include "edoc/documentos_edoc.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/grava_edoc.h"
+#include "edoc/modos_contingencia.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/app/form_registry.h"
@@ -879,7 +880,7 @@ void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
 
 TFormaEmissao TF_eDoc::formaEmissaoNFe() const {
   TFormaEmissao f;
-  const std::string texto = comboModo->Text();
+  const std::string texto = edoc::TextoModo(*comboModo);
   if (texto == "FS-DA") {
     f.codigo = 5;
     f.descricao = texto;
@@ -1898,7 +1899,7 @@ bool TF_eDoc::PermiteContingenciaFSDA() {
 }
 
 void TF_eDoc::comboModoCloseUp() {
-  if (!PermiteContingenciaFSDA() && comboModo->Text() == "FS-DA") {
+  if (!PermiteContingenciaFSDA() && edoc::TextoModo(*comboModo) == "FS-DA") {
     comboModo->SetItemIndex(0);
     Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
     return;

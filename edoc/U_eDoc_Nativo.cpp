@@ -18,6 +18,7 @@
 #include "edoc/abas_cte.h"
 #include "edoc/arquivo_expedicao.h"
 #include "edoc/comprovantes_edoc.h"
+#include "edoc/modos_contingencia.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
@@ -238,8 +239,12 @@ bool TF_eDoc_Nativo::ImpressaoDisponivel() {
 void TF_eDoc_Nativo::PreparaListaModos() {
   vPermiteContigenciaFSDA = PermiteContingenciaFSDA();
   comboModoTag = comboModo->ItemIndex();
-  const int fsda = comboModo->findText("FS-DA");
-  if (fsda >= 0) comboModo->setItemData(fsda, vPermiteContigenciaFSDA ? QVariant() : QVariant(1));
+  const int fsda = edoc::IndiceModo(*comboModo, "FS-DA");
+  if (fsda >= 0) {
+    comboModo->setItemData(fsda, vPermiteContigenciaFSDA ? QVariant() : QVariant(1));
+    edoc::HabilitaModoContingencia(comboModo, fsda);
+    DesabilitaModoContingencia(comboModo, fsda, true);
+  }
   if (vPermiteContigenciaFSDA)
     comboModo->setItemDelegate(new QStyledItemDelegate(comboModo));
   else

@@ -94,6 +94,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // grey) and a choice of it goes back to the last valid item.
   void PreparaListaModos();
   void comboModoChange();
+  // Appends " (Desabilitado)" to a tagged item of `lista` while FS-DA is not allowed.
+  void DesabilitaModoContingencia(ui::ComboBox* lista, int indice, bool desabilitar);
   bool vPermiteContigenciaFSDA = true;
   int comboModoTag = 0;  // the last valid item of the mode list
 

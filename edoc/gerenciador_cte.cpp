@@ -9,6 +9,7 @@
 #include "core/textfile.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/documentos_edoc.h"
+#include "edoc/modos_contingencia.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
@@ -215,7 +216,7 @@ void TGerenciadorCTe::carregarModosCTe(const std::string& uf) {
 }
 
 TFormaEmissao TGerenciadorCTe::formaEmissao() const {
-  return edoc::formaEmissaoCTe(tela_.comboModo->Text());
+  return edoc::formaEmissaoCTe(edoc::TextoModo(*tela_.comboModo));
 }
 
 void TGerenciadorCTe::alterarModoCTe(const std::string& descricao) {

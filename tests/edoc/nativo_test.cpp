@@ -15,6 +15,7 @@
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
 #include "edoc/documentos_edoc.h"
+#include "edoc/modos_contingencia.h"
 #include "framework/app/exports.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
@@ -869,6 +870,12 @@ TEST_F(Nativo, ListaDeModosSemFSDA) {
   tela->comboModo->SetItemIndex(0);
   tela->PreparaListaModos();
   EXPECT_EQ(tela->comboModo->itemData(1).toInt(), 1);
+  // Marked once, also when the list is prepared again; the mode is still found by its text.
+  tela->PreparaListaModos();
+  EXPECT_EQ(tela->comboModo->Items(),
+            (std::vector<std::string>{"Normal", "FS-DA (Desabilitado)", "SVC-SP", "EPEC", "NFF"}));
+  EXPECT_EQ(edoc::IndiceModo(*tela->comboModo, "FS-DA"), 1);
+  EXPECT_EQ(edoc::TextoModo(*tela->comboModo, 1), "FS-DA");
   for (const auto& [escolha, esperado] :
        std::vector<std::pair<int, int>>{{1, 0}, {3, 3}, {1, 3}, {0, 0}}) {
     tela->comboModo->SetItemIndex(escolha);
@@ -894,6 +901,32 @@ TEST_F(Nativo, ListaDeModosComFSDA) {
   EXPECT_FALSE(tela->comboModo->itemData(1).isValid());
   tela->comboModo->SetItemIndex(1);
   EXPECT_EQ(tela->comboModo->ItemIndex(), 1);
+  EXPECT_EQ(tela->comboModo->Text(), "FS-DA");
+}
+
+// A marked item that is the chosen one: the list remembers no valid item; its mode, read
+// through the mark, is still FS-DA for the emission form and for the company's guard.
+TEST_F(Nativo, ModoDesabilitadoSelecionado) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA) "
+      "VALUES (1, 1, 0)");
+  AbreSimulado();
+  tela->comboModo->SetItems({"Normal", "FS-DA", "EPEC"});
+  tela->comboModo->SetItemIndex(1);
+  tela->PreparaListaModos();
+  EXPECT_EQ(tela->comboModo->Text(), "FS-DA (Desabilitado)");
+  EXPECT_EQ(tela->comboModoTag, -1);
+  EXPECT_EQ(tela->formaEmissaoNFe().codigo, 5);
+  tela->comboModoCloseUp();
+  EXPECT_EQ(tela->comboModo->ItemIndex(), 0);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
+  // Untagged items and a list that allows FS-DA are left as they are.
+  tela->DesabilitaModoContingencia(tela->comboModo, 2, true);
+  tela->vPermiteContigenciaFSDA = true;
+  tela->comboModo->setItemData(2, 1);
+  tela->DesabilitaModoContingencia(tela->comboModo, 2, true);
+  EXPECT_EQ(tela->comboModo->itemText(2).toStdString(), "EPEC");
 }
 
 TEST_F(Nativo, MotivosEFaixaDeContingencia) {
