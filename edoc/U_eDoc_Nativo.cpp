@@ -62,6 +62,20 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     : TF_eDoc(conn, owner, Nativo{}) {
   setObjectName("F_eDoc_Nativo");
   btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
+  // The NF-e list's print and preview; the received document's keep their own road.
+  for (auto [botao, imprime] : {std::pair{btnImprime, true}, std::pair{btnPreview, false}})
+    botao->OnClick = [this, imprime = imprime] {
+      if (DocumentoDestinado()) {
+        processarDocumentoDestinado(imprime ? "Imprimir" : "Visualizar");
+        return;
+      }
+      try {
+        imprime ? imprimeFacade() : previewNFe();
+      } catch (const EAbort&) {
+      } catch (const std::exception& e) {
+        exibirLog(e.what(), kCorVermelho);
+      }
+    };
   QObject::connect(comboModo, QOverload<int>::of(&QComboBox::currentIndexChanged),
                    [this](int) { comboModoChange(); });
   // The printers of the workstation, then one empty item.
@@ -233,7 +247,8 @@ void TF_eDoc_Nativo::FormShow() {
 }
 
 bool TF_eDoc_Nativo::ImpressaoDisponivel() {
-  return (abasCTe_ && abasCTe_->abaCTeAtiva()) || TF_eDoc::ImpressaoDisponivel();
+  // The NF-e and CT-e lists print, and so does a received document; the NFS-e tab does not.
+  return !abaNFSeAtiva();
 }
 
 void TF_eDoc_Nativo::PreparaListaModos() {

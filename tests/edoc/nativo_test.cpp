@@ -1780,5 +1780,68 @@ TEST_F(Nativo, EmailTransportadora) {
   EXPECT_TRUE(LogTem("Envio de email para Transportadora finalizado.", kCorPreto));
 }
 
+// "Imprime" on the NF-e list: the authorised note on the chosen printer, the pending one named;
+// in PDF mode the DANFEs merged and printed here, a pending note left to the conference report
+// and named nowhere. "Preview" opens the merged DANFEs and shows the pending one's conference
+// copy; a cancelled note without the company's stamp is refused.
+TEST_F(Nativo, ImpressaoEPreviewDaListaNFe) {
+  AbreSimulado("[Roteiro]\n" + kChave4201 + "=autorizada\n");
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  tela->FNomeImpressora = "Expedicao";
+  const std::string naoImpressos =
+      "Os Documentos 4202 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+      "Denegados!";
+  using Impresso = std::pair<std::string, std::string>;
+  Marca({4201, 4202});
+  tela->imprimeFacade();
+  EXPECT_EQ(Simulado().Impressos(), std::vector<Impresso>{Impresso(kChave4201, "Expedicao")});
+  EXPECT_EQ(dialogs.Messages().back().text,
+            naoImpressos + "\rOS outros Documentos Selecionados foram impressos!");
+  Marca({});
+  EXPECT_THROW(tela->imprimeFacade(), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text, "Nenhum Documento Selecionado para ser Impresso!");
+  EXPECT_TRUE(tela->btnEnvia->isEnabled());
+
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET IMPRIME_DOCUMENTO_PDF = 1");
+  Marca({4201, 4202});
+  tela->imprimeFacade();
+  ASSERT_EQ(dialogs.printed.size(), 1u);
+  EXPECT_EQ(fs::path(dialogs.printed[0]).filename().string().substr(0, 5), "Danfe");
+  EXPECT_EQ(ReadFileBytes(dialogs.printed[0]).substr(0, 5), "%PDF-");
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+  Marca({4202});
+  tela->imprimeFacade();
+  EXPECT_EQ(dialogs.printed.size(), 1u);
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+
+  std::vector<std::string> paginas;
+  ui::ModalRunner modal;
+  modal.SetFallback([&paginas](QWidget* janela) {
+    paginas.push_back(janela->windowTitle().toStdString());
+    ui::CloseWindow(janela);
+  });
+  Marca({4201, 4202});
+  tela->btnPreview->click();
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(fs::path(dialogs.opened[0]).filename().string().substr(0, 5), "Danfe");
+  EXPECT_EQ(paginas, std::vector<std::string>{"DANFE Conferência"});
+  EXPECT_TRUE(LogTem("Realizando download da NF-e 4201 ...", kCorPreto));
+
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 4202");
+  Marca({4202});
+  EXPECT_THROW(tela->previewNFe(), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+  EXPECT_EQ(paginas.size(), 1u);
+  // With the company's stamp the cancelled note counts as printed: its stamped copy.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET IMPRIME_DOCUMENTO_PDF = 0, NFE_TARJA_CANCELADA = 1");
+  tela->imprimeFacade();
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+  EXPECT_EQ(Simulado().Impressos().size(), 1u);
+}
+
 }  // namespace
 }  // namespace kapro::teste

@@ -1,0 +1,5 @@
+-- How the native manager prints a company's NF-e: as one merged PDF of the DANFEs (1) or on the
+-- chosen printer (0); whether a cancelled NF-e prints as the conference copy stamped
+-- "Cancelado" (1).
+ALTER TABLE KAPRO_NFE.PARAMETROS ADD IMPRIME_DOCUMENTO_PDF NUMBER(1) DEFAULT 0;
+ALTER TABLE KAPRO_NFE.PARAMETROS ADD NFE_TARJA_CANCELADA NUMBER(1) DEFAULT 0;
