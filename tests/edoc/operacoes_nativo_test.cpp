@@ -363,6 +363,16 @@ TEST_F(OperacoesNativo, LogDeRetornoControleIcmsStEEmitente) {
   EXPECT_EQ(tela->FEmitente_CTe, 7701);
   tela->fncSetEmitenteCTe(7702);
   EXPECT_EQ(tela->FEmitente_CTe, 7702);
+
+  // The server-mode form's own: the issuer, the undo's delete and the billing-date check.
+  TF_eDoc servidor(*base.Conn);
+  servidor.fncSetEmitenteCTe(7703);
+  EXPECT_EQ(servidor.FEmitente_CTe, 7703);
+  servidor.ExcluiControleICMSSTRetido(4202);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO"), "0");
+  EXPECT_THROW(servidor.validarDataFaturamento("01/01/2020", "01/01/2020", 1), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Operação não permitida! A Data de Faturamento escolhida não foi aberta! ");
 }
 
 // Undoing the billing of load list 4200 tells the webhooks API through the reclassification
@@ -424,6 +434,13 @@ TEST_F(OperacoesNativo, WebhookDeReclassificacaoAoDesfazerOFaturamento) {
                 R"("codigo_almoxarifado_origem":4,"id_endereco_origem":" ",)"
                 R"("codigo_produto_destino":7701,"codigo_almoxarifado_destino":4,)"
                 R"("id_endereco_destino":" ","quantidade":2,"peso":22.5}]}})"));
+  // The server-mode form carries the same operation: the same document posted.
+  TF_eDoc servidor(*base.Conn);
+  servidor.EnviaReclassificacaoWebhook("4200", "D");
+  pedidos = api.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[1].Caminho, pedidos[0].Caminho);
+  EXPECT_EQ(pedidos[1].Corpo, pedidos[0].Corpo);
 
   api.Responde("POST", "/webhooks/reclassificacao",
                {200, R"({"status":"ERRO","message":"estoque fechado"})"});
@@ -436,7 +453,7 @@ TEST_F(OperacoesNativo, WebhookDeReclassificacaoAoDesfazerOFaturamento) {
 
   base.Conn->ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET SEQ_CONTA_CORRENTE_ENTRADA = NULL");
   tela->EnviaReclassificacaoWebhook("4200", "D");
-  EXPECT_EQ(api.Pedidos().size(), 2u);
+  EXPECT_EQ(api.Pedidos().size(), 3u);
   edoc::DefinePostReclassificacao(anteriorPost);
 }
 
