@@ -155,6 +155,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   OpcoesImpressaoNFe opcoesImpressaoNFe(const Variant& empresa);
 
  private:
+  // List key 5 cleared, the operations off and the NF-e selection; an empty one is told and
+  // aborts.
+  data::Query& selecaoImpressaoNFe();
   // Neither authorised nor in a contingency form: no DANFE yet.
   static bool PendenteImpressaoNFe(data::Query& sel);
   // The NF-e's stored XML; with `recuperaArquivo`, an empty one is first read from the

@@ -101,8 +101,7 @@ bool TF_eDoc_Nativo::PendenteImpressaoNFe(data::Query& sel) {
          sel.FieldByName("FORMA_EMISSAO").AsInteger() == 1;
 }
 
-void TF_eDoc_Nativo::imprimeFacade() {
-  RestauraOperacoes restaura{*this};
+data::Query& TF_eDoc_Nativo::selecaoImpressaoNFe() {
   LimpaClausulaIn(conn_, 5);
   habilitaBotoes(false, false);
   data::Query& sel = selecionarNFe();
@@ -111,6 +110,12 @@ void TF_eDoc_Nativo::imprimeFacade() {
                    {ui::ModalResult::Ok});
     Abort();
   }
+  return sel;
+}
+
+void TF_eDoc_Nativo::imprimeFacade() {
+  RestauraOperacoes restaura{*this};
+  data::Query& sel = selecaoImpressaoNFe();
   sel.First();
   const OpcoesImpressaoNFe opcoes = opcoesImpressaoNFe(sel.FieldByName("CODIGO_EMPRESA").Value());
   std::string lista;
@@ -165,14 +170,7 @@ void TF_eDoc_Nativo::imprimeFacade() {
 
 void TF_eDoc_Nativo::previewNFe() {
   RestauraOperacoes restaura{*this};
-  LimpaClausulaIn(conn_, 5);
-  habilitaBotoes(false, false);
-  data::Query& sel = selecionarNFe();
-  if (sel.IsEmpty()) {
-    ui::MessageDlg("Nenhum Documento Selecionado para ser Impresso!", ui::MsgDlgType::Warning,
-                   {ui::ModalResult::Ok});
-    Abort();
-  }
+  data::Query& sel = selecaoImpressaoNFe();
   exibirLog("Buscando documentos eletrônicos...", kCorPreto);
   bool conferencia = false;
   try {
