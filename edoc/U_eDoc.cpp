@@ -23,6 +23,7 @@
 #include "edoc/documentos_edoc.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/grava_edoc.h"
+#include "edoc/modos_contingencia.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/app/form_registry.h"
@@ -730,7 +731,9 @@ void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
 void TF_eDoc::fncSetIdentificador(const std::string& p) {
   vIdentificador = p;
 }
-void TF_eDoc::fncSetEmitenteCTe(double) {}
+void TF_eDoc::fncSetEmitenteCTe(double pEmitente) {
+  FEmitente_CTe = pEmitente;
+}
 
 data::Query& TF_eDoc::selecionarNFe() {
   if (abaNFSeAtiva()) return selecionarNFSe();
@@ -881,7 +884,7 @@ void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
 
 TFormaEmissao TF_eDoc::formaEmissaoNFe() const {
   TFormaEmissao f;
-  const std::string texto = comboModo->Text();
+  const std::string texto = edoc::TextoModo(*comboModo);
   if (texto == "FS-DA") {
     f.codigo = 5;
     f.descricao = texto;
@@ -1248,8 +1251,11 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
   LimpaLog();
   try {
     configurarManager();
+    RevalidaPreAutorizacoesSupplier();
     TRetornoManager r;
     enviarLoteNFe(q, r);
+    EnviaFaturamentoSupplier();
+    SolicitaBoletosSupplier();
     exibirLog("", kCorPreto);
     gerenciarBoletosAposAutorizacao(q);
     imprimeValePallet(q);
@@ -1460,6 +1466,7 @@ void TF_eDoc::resolverNFeFacade(data::Query& notas) {
       }
       exibirLog("", kCorPreto);
     }
+    SupplierPayAposResolver(notas);
     restaurarSelecao(notas);
   } catch (const std::exception& e) {
     restaurarSelecao(notas);
@@ -1688,10 +1695,12 @@ void TF_eDoc::gerenciaCancelamento(data::Query& q, int imprime) {
   if (!cancelamento_.cancelamento_nota) return;
   const bool papel = SoImpressao();
   for (q.First(); !q.Eof(); q.Next()) {
-    if (papel)
+    if (papel) {
       cancelarNotaImpressa(Id(q));
-    else
+    } else {
       cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
+      CancelaFaturamentoSupplier(static_cast<double>(Id(q)));
+    }
   }
   restaurarSelecao(q);
   frete::ravex_soap::CancelaViagensLoteRavex(
@@ -1902,7 +1911,7 @@ bool TF_eDoc::PermiteContingenciaFSDA() {
 
 void TF_eDoc::comboModoCloseUp() {
   if (mdfeVisivel()) return comandoMDFe('M');
-  if (!PermiteContingenciaFSDA() && comboModo->Text() == "FS-DA") {
+  if (!PermiteContingenciaFSDA() && edoc::TextoModo(*comboModo) == "FS-DA") {
     comboModo->SetItemIndex(0);
     Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
     return;
@@ -2192,9 +2201,7 @@ void TF_eDoc::btnDesfazerClick() {
           {l.romaneio, l.pedido});
       if (!l.reentrega) {
         restaurarICMSSTRetido(l.notaSaida);
-        conn_.ExecSQL(
-            "DELETE FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = :S",
-            {l.notaSaida});
+        ExcluiControleICMSSTRetido(l.notaSaida.AsFloat());
       }
       conn_.Commit();
     } catch (...) {

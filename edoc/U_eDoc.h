@@ -141,11 +141,36 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "PG" when the first title's account is at the boleto web service, else its TIPO_REMESSA;
   // "SM" (the in-house boleto engine) when empty or without titles.
   std::string BuscaTipoRemessa();
-  // Bank numbers for the titles when the first has none, their registration at the web service
-  // (its log lines in the progress log), their documents fetched and the first one shown.
+  // Bank numbers for the titles that have none (a failure named in red), their registration at
+  // the web service (its log lines in the progress log), their documents fetched and the first
+  // one shown.
   void IncluiBoletosPlugBoletoEdoc();
   // The web service's settings and desktop hand-off; unset: the installation's.
   ServicoWebBoleto servicoBoletoWeb;
+
+  // The outside credit financing of the invoices under list key 1 whose customer it analyses
+  // (credit form 2). Before a send: every pre-authorisation revalidated, the first failure
+  // raised (translated). After a send or resolve: the billing, then the boletos, of those it may
+  // hear of; a failure is logged in red and the next invoice follows, a billing failure leaving
+  // the invoice in processing.
+  void RevalidaPreAutorizacoesSupplier();
+  void EnviaFaturamentoSupplier();
+  void SolicitaBoletosSupplier();
+  // The cancelled invoice's billing cancelled at the financing once; a failure leaves the
+  // invoice in processing and is raised (translated).
+  void CancelaFaturamentoSupplier(double idNota);
+  // After a resolve: the billing and the boletos, then the cancellation of every resolved
+  // invoice of `notas` that is cancelled.
+  void SupplierPayAposResolver(data::Query& notas);
+
+  // The CT-e issuer handed in by the caller (also by fncSetEmitenteCTe); nothing reads it.
+  void parametroControleCTe(double vEmitente_CTe);
+  double FEmitente_CTe = 0;
+  // One audit row (KAPRO.LOG_KAPRO) with the database user and time; never fails visibly.
+  void Registra_Log_Retorno(const std::string& form, const std::string& action,
+                            const std::string& obs);
+  // The retained ICMS-ST control rows of the invoice output.
+  void ExcluiControleICMSSTRetido(double notaSaida);
 
   // Buttons.
   void btnEnviaClick();

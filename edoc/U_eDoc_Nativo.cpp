@@ -18,6 +18,7 @@
 #include "edoc/abas_cte.h"
 #include "edoc/arquivo_expedicao.h"
 #include "edoc/comprovantes_edoc.h"
+#include "edoc/modos_contingencia.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
@@ -61,6 +62,20 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     : TF_eDoc(conn, owner, Nativo{}) {
   setObjectName("F_eDoc_Nativo");
   btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
+  // The NF-e list's print and preview; the received document's keep their own road.
+  for (auto [botao, imprime] : {std::pair{btnImprime, true}, std::pair{btnPreview, false}})
+    botao->OnClick = [this, imprime = imprime] {
+      if (DocumentoDestinado()) {
+        processarDocumentoDestinado(imprime ? "Imprimir" : "Visualizar");
+        return;
+      }
+      try {
+        imprime ? imprimeFacade() : previewNFe();
+      } catch (const EAbort&) {
+      } catch (const std::exception& e) {
+        exibirLog(e.what(), kCorVermelho);
+      }
+    };
   QObject::connect(comboModo, QOverload<int>::of(&QComboBox::currentIndexChanged),
                    [this](int) { comboModoChange(); });
   // The printers of the workstation, then one empty item.
@@ -232,14 +247,19 @@ void TF_eDoc_Nativo::FormShow() {
 }
 
 bool TF_eDoc_Nativo::ImpressaoDisponivel() {
-  return (abasCTe_ && abasCTe_->abaCTeAtiva()) || TF_eDoc::ImpressaoDisponivel();
+  // The NF-e and CT-e lists print, and so does a received document; the NFS-e tab does not.
+  return !abaNFSeAtiva();
 }
 
 void TF_eDoc_Nativo::PreparaListaModos() {
   vPermiteContigenciaFSDA = PermiteContingenciaFSDA();
   comboModoTag = comboModo->ItemIndex();
-  const int fsda = comboModo->findText("FS-DA");
-  if (fsda >= 0) comboModo->setItemData(fsda, vPermiteContigenciaFSDA ? QVariant() : QVariant(1));
+  const int fsda = edoc::IndiceModo(*comboModo, "FS-DA");
+  if (fsda >= 0) {
+    comboModo->setItemData(fsda, vPermiteContigenciaFSDA ? QVariant() : QVariant(1));
+    edoc::HabilitaModoContingencia(comboModo, fsda);
+    DesabilitaModoContingencia(comboModo, fsda, true);
+  }
   if (vPermiteContigenciaFSDA)
     comboModo->setItemDelegate(new QStyledItemDelegate(comboModo));
   else
@@ -662,6 +682,7 @@ void TF_eDoc_Nativo::resolverNFeFacade(data::Query& notas) {
             }
             exibirLog("", kCorPreto);
           }
+          SupplierPayAposResolver(notas);
           restaurarSelecao(notas);
           return;
         }
@@ -680,6 +701,7 @@ void TF_eDoc_Nativo::resolverNFeFacade(data::Query& notas) {
       }
       exibirLog("", kCorPreto);
     }
+    SupplierPayAposResolver(notas);
     restaurarSelecao(notas);
   } catch (const std::exception& e) {
     restaurarSelecao(notas);

@@ -94,6 +94,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // grey) and a choice of it goes back to the last valid item.
   void PreparaListaModos();
   void comboModoChange();
+  // Appends " (Desabilitado)" to a tagged item of `lista` while FS-DA is not allowed.
+  void DesabilitaModoContingencia(ui::ComboBox* lista, int indice, bool desabilitar);
   bool vPermiteContigenciaFSDA = true;
   int comboModoTag = 0;  // the last valid item of the mode list
 
@@ -142,7 +144,27 @@ class TF_eDoc_Nativo : public TF_eDoc {
   int FEsperaPrimeiraConsulta = 5000;  // ms before the first consult
   std::string FNomeImpressora;
 
+  // "Imprime" and "Preview" on the NF-e list: the DANFE of the selection's printable NF-e, on
+  // the chosen printer or (the company's IMPRIME_DOCUMENTO_PDF) merged into one PDF; the others,
+  // and the cancelled ones the company stamps, in the conference report.
+  void imprimeFacade();
+  void previewNFe();
+  struct OpcoesImpressaoNFe {
+    bool pdf = false, tarjaCancelada = false;
+  };
+  OpcoesImpressaoNFe opcoesImpressaoNFe(const Variant& empresa);
+
  private:
+  // List key 5 cleared, the operations off and the NF-e selection; an empty one is told and
+  // aborts.
+  data::Query& selecaoImpressaoNFe();
+  // Neither authorised nor in a contingency form: no DANFE yet.
+  static bool PendenteImpressaoNFe(data::Query& sel);
+  // The NF-e's stored XML; with `recuperaArquivo`, an empty one is first read from the
+  // recipient folder's file.
+  std::string xmlImpressaoNFe(data::Query& sel, bool recuperaArquivo);
+  // The DANFE of the current row as the temporary folder's key + ".pdf".
+  std::string danfePdf(data::Query& sel, const std::string& xml);
   void LeConfiguracaoEstacao();
   std::unique_ptr<TAbasCTe> abasCTe_;
   void Espera(int ms);

@@ -196,6 +196,7 @@ bool TAbasCTe::Prepara(ui::TabSheet* aba, data::Query& listagem, const char* vaz
 void TAbasCTe::ModosCTe() {
   edoc::TspdCTe& spd = *tela_.spdCTe;
   cte.carregarModosCTe(spd.UF);
+  tela_.PreparaListaModos();
   tela_.GroupBoxMotivoContingencia->setVisible(spd.ModoOperacaoCTe !=
                                                edoc::TModoOperacaoCTe::moNormal);
 }

@@ -92,18 +92,20 @@ std::string TF_eDoc::BuscaTipoRemessa() {
 
 void TF_eDoc::IncluiBoletosPlugBoletoEdoc() {
   std::vector<LinhaTitulo> titulos = TitulosPlugBoleto();
-  const std::string numero =
-      titulos.empty() ? std::string() : edoc::Trim(titulos.front().Texto("NUMERO_TITULO_BANCO"));
-  if (numero.empty() || numero == ".") {
-    // Each title's bank number in its own transaction; a title that cannot get one goes
-    // without.
-    for (const LinhaTitulo& t : titulos) try {
-        if (!conn_.InTransaction()) conn_.StartTransaction();
-        GeraNossoNumero(conn_, t.Numero("SEQUENCIAL_TITULO_RECEBER"));
-        conn_.Commit();
-      } catch (const std::exception&) {
-        if (conn_.InTransaction()) conn_.Rollback();
-      }
+  // Bank numbers only for the titles without one (null or "."), reserved and committed at once;
+  // a title that cannot get one is named in red and goes to the web service without.
+  std::vector<double> semNumero;
+  for (const LinhaTitulo& t : titulos) {
+    const std::string numero = edoc::Trim(t.Texto("NUMERO_TITULO_BANCO"));
+    if (numero.empty() || numero == ".") semNumero.push_back(t.Numero("SEQUENCIAL_TITULO_RECEBER"));
+  }
+  if (!semNumero.empty()) {
+    try {
+      for (const ReservaNossoNumero& r : GeraNossoNumeros(conn_, semNumero))
+        if (!r.Erro.empty()) exibirLog(r.Erro, kCorVermelho);
+    } catch (const std::exception& e) {
+      exibirLog(e.what(), kCorVermelho);
+    }
     titulos = TitulosPlugBoleto();
   }
   exibirLog("Incluindo Boletos no PlugBoleto. Por Favor, Aguarde...", kCorPreto);

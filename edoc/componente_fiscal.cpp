@@ -54,6 +54,10 @@ class TServicoNFeIndisponivel : public IServicoNFe {
                      const std::string&) override {
     Falha();
   }
+  void ImprimirDanfe(const std::string&, const std::string&, const std::string&,
+                     const std::string&) override {
+    Falha();
+  }
 
  private:
   [[noreturn]] void Falha() const { throw EComponenteIndisponivel(FTexto); }
@@ -182,6 +186,10 @@ TDateTime TspdNFe::VencimentoCertificado() {
 void TspdNFe::ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
                             const std::string& Modelo, const std::string& ArquivoPdf) {
   FServico->ExportarDanfe(NumeroLote, Xml, Modelo, ArquivoPdf);
+}
+void TspdNFe::ImprimirDanfe(const std::string& NumeroLote, const std::string& Xml,
+                            const std::string& Modelo, const std::string& Impressora) {
+  FServico->ImprimirDanfe(NumeroLote, Xml, Modelo, Impressora);
 }
 
 void TspdComponente::EnviaEmail(const std::string& ChaveAcesso,

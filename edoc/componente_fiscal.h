@@ -64,6 +64,9 @@ class IServicoNFe {
   // The DANFE of the document's XML as a PDF file `ArquivoPdf`, from the template `Modelo`.
   virtual void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
                              const std::string& Modelo, const std::string& ArquivoPdf) = 0;
+  // The DANFE of the document's XML on the printer `Impressora` (empty: the default one).
+  virtual void ImprimirDanfe(const std::string& NumeroLote, const std::string& Xml,
+                             const std::string& Modelo, const std::string& Impressora) = 0;
 };
 
 // The component's e-mail to a document's recipient: the company's SMTP account (a login only
@@ -152,6 +155,8 @@ class TspdNFe : public TspdComponente {
   TDateTime VencimentoCertificado();
   void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
                      const std::string& Modelo, const std::string& ArquivoPdf);
+  void ImprimirDanfe(const std::string& NumeroLote, const std::string& Xml,
+                     const std::string& Modelo, const std::string& Impressora);
 
   // Sends `Email` to its recipient with the files `Anexos` attached.
   void EnviarNotaDestinatarioAnexos(const std::string& ChaveAcesso,

@@ -477,6 +477,15 @@ void DesenhaDocumentoAuxiliar(const std::string& ArquivoPdf, const std::string& 
 
 }  // namespace
 
+void TServicoNFeSimulado::ImprimirDanfe(const std::string&, const std::string& Xml,
+                                        const std::string&, const std::string& Impressora) {
+  pugi::xml_document doc;
+  const std::string chave =
+      doc.load_string(Xml.c_str()) ? ChaveDe(doc.select_node("//infNFe").node().parent()) : "";
+  if (chave.size() != 44) throw Exception("O XML da NF-e não tem a chave de acesso.");
+  FImpressos.emplace_back(chave, Impressora);
+}
+
 void TServicoNFeSimulado::ExportarDanfe(const std::string&, const std::string& Xml,
                                         const std::string&, const std::string& ArquivoPdf) {
   pugi::xml_document doc;

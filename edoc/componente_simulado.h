@@ -51,6 +51,11 @@ class TServicoNFeSimulado : public IServicoNFe {
   // as a document of no fiscal value. The template is not read.
   void ExportarDanfe(const std::string& NumeroLote, const std::string& Xml,
                      const std::string& Modelo, const std::string& ArquivoPdf) override;
+  // Records the key of the XML and the printer; an XML without a key raises.
+  void ImprimirDanfe(const std::string& NumeroLote, const std::string& Xml,
+                     const std::string& Modelo, const std::string& Impressora) override;
+  // The DANFE printed: the access key and the printer of each, in order.
+  const std::vector<std::pair<std::string, std::string>>& Impressos() const { return FImpressos; }
 
  private:
   enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Duplicidade, Cancelada, EPEC };
@@ -81,6 +86,7 @@ class TServicoNFeSimulado : public IServicoNFe {
   TDateTime FVencimento;
   std::string FStatus = "107", FMotivoStatus = "Serviço em Operação";
   long long FSequencia = 0;
+  std::vector<std::pair<std::string, std::string>> FImpressos;
 };
 
 // The simulated components' DACTE: one page of a CT-e's XML (number, series, parties, the

@@ -72,6 +72,8 @@ class DanfeConferencia : public DocumentoAuxiliar {
   ~DanfeConferencia() override;
   void Carimbo(const std::string& linha1, const std::string& linha2, const std::string& linha3);
   bool Imprime();
+  // On the default printer, without the preview.
+  bool ImprimeNaImpressora() { return Emite(false); }
 
   data::Query Q_DanfeConferenciaItem, Q_DanfeConferenciaFatura;
 

@@ -9,6 +9,8 @@
 #include "core/textfile.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/documentos_edoc.h"
+#include "edoc/impressao_nfe_nativo.h"
+#include "edoc/modos_contingencia.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
@@ -215,7 +217,7 @@ void TGerenciadorCTe::carregarModosCTe(const std::string& uf) {
 }
 
 TFormaEmissao TGerenciadorCTe::formaEmissao() const {
-  return edoc::formaEmissaoCTe(tela_.comboModo->Text());
+  return edoc::formaEmissaoCTe(edoc::TextoModo(*tela_.comboModo));
 }
 
 void TGerenciadorCTe::alterarModoCTe(const std::string& descricao) {
@@ -715,10 +717,7 @@ void TGerenciadorCTe::enviarEmailCTe(const std::string& chave, bool verboso, con
 
 std::string TGerenciadorCTe::ArquivoTemporario(const std::string& chave,
                                                const std::string& extensao) {
-  // The key names the file: digits only, so it never leaves the folder.
-  if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
-    throw Exception("Chave de acesso inválida: " + chave);
-  return (std::filesystem::path(obterDiretorioTemporario()) / (chave + extensao)).string();
+  return edoc::ArquivoTemporarioChave(chave, extensao);
 }
 
 void TGerenciadorCTe::imprimeFacadeCTe(data::DataSet& grade) {
@@ -742,16 +741,7 @@ void TGerenciadorCTe::imprimeFacadeCTe(data::DataSet& grade) {
     tela_.spdCTe->ImprimirDACTE(Texto(sel.FieldByName("ARQUIVO_CTE")), "", tela_.FNomeImpressora);
     ++impressos;
   }
-  if (lista.empty()) {
-    ui::MessageDlg("Documentos impressos na impressora padrão!", ui::MsgDlgType::Information,
-                   {ui::ModalResult::Ok});
-    return;
-  }
-  std::string texto = "Os Documentos " + lista +
-                      " não serão impressos pois não se encontram Autorizados, Cancelados ou "
-                      "Denegados!";
-  if (impressos > 0) texto += "\rOS outros Documentos Selecionados foram impressos!";
-  Aviso(texto);
+  edoc::MensagemImpressao(lista, impressos);
 }
 
 bool TGerenciadorCTe::Pendente(data::Query& sel) {

@@ -280,6 +280,18 @@ void MontarExportacaoNFe(db::Connection& conn, std::vector<std::string>& linhas,
   if (!q.IsEmpty()) incluirTagsTx2(linhas, q);
 }
 
+// The contributor observation of the invoice: the first by id, as plain fields.
+void MontarObsContNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT O.X_CAMPO \"xCampo_Z05\", O.X_TEXTO \"xTexto_Z06\", O.ID_NOTA_FISCAL FROM "
+      "KAPRO_NFE.NOTA_FISCAL_OBS_CONT O WHERE O.ID_NOTA_FISCAL = :ID ORDER BY "
+      "O.ID_NOTA_FISCAL_OBS_CONT");
+  q.ParamByName("ID").SetValue(Variant(id));
+  q.Open();
+  if (!q.IsEmpty()) incluirTagsTx2(linhas, q);
+}
+
 // One AUTXML group per party authorised to download the XML: CNPJ with 14 digits, else CPF.
 void MontarAutorizadosXmlNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
   data::Query q(&conn);
@@ -435,6 +447,7 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   GeraPartesReferenciadasNFe(conn, fe.NFe, fe.id_nota);
   MontarCobrancaNFe(conn, fe.NFe, fe.id_nota);
   MontarExportacaoNFe(conn, fe.NFe, fe.id_nota);
+  MontarObsContNFe(conn, fe.NFe, fe.id_nota);
   MontarAutorizadosXmlNFe(conn, fe.NFe, fe.id_nota);
   MontarItensNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);
   GeraPartesPagamentoNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);

@@ -110,6 +110,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterFreteCtrc(conn);
   RegisterReceituario(conn);
   RegisterGeracaoNfe(conn);
+  RegisterSupplierPay(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -121,6 +121,10 @@ void RegisterNotaAvulsa(db::Connection& conn);
 // and EXCLUI_DEVOLUCAO (devolucao_pedido.cpp).
 void RegisterDevolucaoPedido(db::Connection& conn);
 
+// KAPRO_VEN.PKG_SUPPLIER_PAY: the outside credit financing's calls for an invoice
+// (supplier_pay.h).
+void RegisterSupplierPay(db::Connection& conn);
+
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
 // unchanged.

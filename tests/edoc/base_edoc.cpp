@@ -43,6 +43,31 @@ VariavelAmbiente::~VariavelAmbiente() {
     unsetenv(FNome);
 }
 
+void PreparaServicoBoletoWeb(ServicoFalso& servico, ServicoWebBoleto& boletos,
+                             const std::vector<std::string>& registrados) {
+  std::string sucesso;
+  for (const std::string& id : registrados)
+    sucesso += (sucesso.empty() ? "" : ",") + std::string(R"({"idintegracao":")") + id + "\"}";
+  servico.Responde(
+      "POST", "/api/v1/boletos/lote",
+      {200, R"({"_status":"sucesso","_dados":{"_sucesso":[)" + sucesso + R"(],"_falha":[]}})"});
+  servico.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, "%PDF-1.4 boleto %%EOF"});
+  servico.Responde("GET", "/api/v1/boletos",
+                   {200, R"({"_dados":[{"situacao":"emitido","idintegracao":")" +
+                             registrados.front() + R"("}]})"});
+  servico.Responde("POST", "/api/v1/boletos/impressao/lote",
+                   {200, R"({"_status":"sucesso","_dados":{"protocolo":"PR-01"}})"});
+  const std::string endereco = servico.Endereco();
+  boletos.Configuracao = [endereco](const char* variavel, const char*, const char*) -> std::string {
+    const std::string v = variavel;
+    if (v == "KAPRO_PLUGBOLETO_PRODUCAO") return "0";
+    if (v.find("SANDBOX") != std::string::npos) return endereco;
+    if (v == "KAPRO_PLUGBOLETO_CNPJ_SH") return "11111111000191";
+    if (v == "KAPRO_PLUGBOLETO_TOKEN_SH") return "0123456789abcdef";
+    return {};
+  };
+}
+
 BaseEdoc::BaseEdoc() {
   static std::atomic<int> contador{0};
   Pasta = fs::temp_directory_path() /

@@ -15,6 +15,8 @@
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
 #include "platform/ui/recording_dialogs.h"
+#include "receivables/titles/boleto_servico_web.h"
+#include "tests/collection/servico_falso.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -43,6 +45,12 @@ std::string Anexo(const std::string& mensagem, const std::string& nome);
 
 // Marks exactly the notes `ids` of a manager's list (its SEL column).
 void MarcaNotas(data::Query& lista, const std::vector<int>& ids);
+// The boleto web service's fake answering the batch registration with the integration ids
+// `registrados` and the fetch of the first one's document (its list, print batch PR-01 and its
+// PDF), and the hand-off's settings pointing at it (sandbox, the software house's CNPJ and
+// token).
+void PreparaServicoBoletoWeb(ServicoFalso& servico, ServicoWebBoleto& boletos,
+                             const std::vector<std::string>& registrados);
 
 struct BaseEdoc {
   BaseEdoc();

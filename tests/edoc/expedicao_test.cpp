@@ -232,5 +232,39 @@ TEST_F(Expedicao, ManagerQueuesTheNotifications) {
   EXPECT_TRUE(avisou);
 }
 
+// The text writer field by field against goldens written from the layout rules: an hour by its
+// picture, a text cut to its format only where the kind formats it (fixed width), a masked
+// registration number, a fixed text whose separator becomes a blank in ";" files, the zeros
+// field, a production date by its picture, and the box without weight or date.
+TEST_F(Expedicao, TextoPorCampoIgualAosGoldens) {
+  Layout(3, "P",
+         {{"NUMERO_NOTA", "000000000"},
+          {"HORA_SAIDA", "HH24MI"},
+          {"DESCRICAO_PRODUTO", "XXXXXXXXXX"},
+          {"CNPJ_DESTINATARIO", "99.999.999/9999-99"},
+          {"PESO", "99990,000"},
+          {"TEXTO_FIXO", "BR;EXP"},
+          {"ZEROS", "0000"},
+          {"DATA_PRODUCAO", "dd/mm/yyyy"},
+          {"NUMERO_CAIXA", "0000"}});
+  Layout(4, "F",
+         {{"NUMERO_NOTA", "000000000"},
+          {"HORA_SAIDA", "HH24MI"},
+          {"DESCRICAO_PRODUTO", "XXXXXXXXXXXXXXX"},
+          {"PESO", "99990,000"},
+          {"TEXTO_FIXO", "BR;EXP"},
+          {"ZEROS", "0000"},
+          {"DATA_PRODUCAO", "ddmmyyyy"},
+          {"NUMERO_CAIXA", "0000"}});
+  for (const auto& [layout, golden] : {std::pair{3, "expedicao_4201_ponto_virgula.txt"},
+                                       std::pair{4, "expedicao_4201_fixo.txt"}}) {
+    const Resultado r = Gera(layout);
+    ASSERT_EQ(r.Arquivos.size(), 2u) << golden;
+    EXPECT_EQ(r.Arquivos[0],
+              ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden" / golden))
+        << golden;
+  }
+}
+
 }  // namespace
 }  // namespace kapro::teste

@@ -15,6 +15,7 @@
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
 #include "edoc/documentos_edoc.h"
+#include "edoc/modos_contingencia.h"
 #include "framework/app/exports.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
@@ -869,6 +870,12 @@ TEST_F(Nativo, ListaDeModosSemFSDA) {
   tela->comboModo->SetItemIndex(0);
   tela->PreparaListaModos();
   EXPECT_EQ(tela->comboModo->itemData(1).toInt(), 1);
+  // Marked once, also when the list is prepared again; the mode is still found by its text.
+  tela->PreparaListaModos();
+  EXPECT_EQ(tela->comboModo->Items(),
+            (std::vector<std::string>{"Normal", "FS-DA (Desabilitado)", "SVC-SP", "EPEC", "NFF"}));
+  EXPECT_EQ(edoc::IndiceModo(*tela->comboModo, "FS-DA"), 1);
+  EXPECT_EQ(edoc::TextoModo(*tela->comboModo, 1), "FS-DA");
   for (const auto& [escolha, esperado] :
        std::vector<std::pair<int, int>>{{1, 0}, {3, 3}, {1, 3}, {0, 0}}) {
     tela->comboModo->SetItemIndex(escolha);
@@ -894,6 +901,32 @@ TEST_F(Nativo, ListaDeModosComFSDA) {
   EXPECT_FALSE(tela->comboModo->itemData(1).isValid());
   tela->comboModo->SetItemIndex(1);
   EXPECT_EQ(tela->comboModo->ItemIndex(), 1);
+  EXPECT_EQ(tela->comboModo->Text(), "FS-DA");
+}
+
+// A marked item that is the chosen one: the list remembers no valid item; its mode, read
+// through the mark, is still FS-DA for the emission form and for the company's guard.
+TEST_F(Nativo, ModoDesabilitadoSelecionado) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA) "
+      "VALUES (1, 1, 0)");
+  AbreSimulado();
+  tela->comboModo->SetItems({"Normal", "FS-DA", "EPEC"});
+  tela->comboModo->SetItemIndex(1);
+  tela->PreparaListaModos();
+  EXPECT_EQ(tela->comboModo->Text(), "FS-DA (Desabilitado)");
+  EXPECT_EQ(tela->comboModoTag, -1);
+  EXPECT_EQ(tela->formaEmissaoNFe().codigo, 5);
+  tela->comboModoCloseUp();
+  EXPECT_EQ(tela->comboModo->ItemIndex(), 0);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
+  // Untagged items and a list that allows FS-DA are left as they are.
+  tela->DesabilitaModoContingencia(tela->comboModo, 2, true);
+  tela->vPermiteContigenciaFSDA = true;
+  tela->comboModo->setItemData(2, 1);
+  tela->DesabilitaModoContingencia(tela->comboModo, 2, true);
+  EXPECT_EQ(tela->comboModo->itemText(2).toStdString(), "EPEC");
 }
 
 TEST_F(Nativo, MotivosEFaixaDeContingencia) {
@@ -1093,25 +1126,7 @@ TEST_F(Nativo, BoletosDoRomaneioPeloServicoWeb) {
   }
 
   teste::ServicoFalso servico;
-  servico.Responde(
-      "POST", "/api/v1/boletos/lote",
-      {200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"INT-9601"}],)"
-            R"("_falha":[]}})"});
-  servico.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, "%PDF-1.4 boleto %%EOF"});
-  servico.Responde("GET", "/api/v1/boletos",
-                   {200, R"({"_dados":[{"situacao":"emitido","idintegracao":"INT-9601"}]})"});
-  servico.Responde("POST", "/api/v1/boletos/impressao/lote",
-                   {200, R"({"_status":"sucesso","_dados":{"protocolo":"PR-01"}})"});
-  const std::string endereco = servico.Endereco();
-  tela->servicoBoletoWeb.Configuracao = [endereco](const char* variavel, const char*,
-                                                   const char*) -> std::string {
-    const std::string v = variavel;
-    if (v == "KAPRO_PLUGBOLETO_PRODUCAO") return "0";
-    if (v.find("SANDBOX") != std::string::npos) return endereco;
-    if (v == "KAPRO_PLUGBOLETO_CNPJ_SH") return "11111111000191";
-    if (v == "KAPRO_PLUGBOLETO_TOKEN_SH") return "0123456789abcdef";
-    return {};
-  };
+  PreparaServicoBoletoWeb(servico, tela->servicoBoletoWeb, {"INT-9601"});
   tela->IncluiBoletosPlugBoletoEdoc();
   const auto pedidos = servico.Pedidos();
   ASSERT_GE(pedidos.size(), 2u);
@@ -1763,6 +1778,69 @@ TEST_F(Nativo, EmailTransportadora) {
             "\r\n");
   EXPECT_TRUE(LogTem("E-mail do Romaneio (500) enviado para Transportadora (77).", kCorPreto));
   EXPECT_TRUE(LogTem("Envio de email para Transportadora finalizado.", kCorPreto));
+}
+
+// "Imprime" on the NF-e list: the authorised note on the chosen printer, the pending one named;
+// in PDF mode the DANFEs merged and printed here, a pending note left to the conference report
+// and named nowhere. "Preview" opens the merged DANFEs and shows the pending one's conference
+// copy; a cancelled note without the company's stamp is refused.
+TEST_F(Nativo, ImpressaoEPreviewDaListaNFe) {
+  AbreSimulado("[Roteiro]\n" + kChave4201 + "=autorizada\n");
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  tela->FNomeImpressora = "Expedicao";
+  const std::string naoImpressos =
+      "Os Documentos 4202 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+      "Denegados!";
+  using Impresso = std::pair<std::string, std::string>;
+  Marca({4201, 4202});
+  tela->imprimeFacade();
+  EXPECT_EQ(Simulado().Impressos(), std::vector<Impresso>{Impresso(kChave4201, "Expedicao")});
+  EXPECT_EQ(dialogs.Messages().back().text,
+            naoImpressos + "\rOS outros Documentos Selecionados foram impressos!");
+  Marca({});
+  EXPECT_THROW(tela->imprimeFacade(), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text, "Nenhum Documento Selecionado para ser Impresso!");
+  EXPECT_TRUE(tela->btnEnvia->isEnabled());
+
+  base.Conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_DOCUMENTO_PDF = 1");
+  Marca({4201, 4202});
+  tela->imprimeFacade();
+  ASSERT_EQ(dialogs.printed.size(), 1u);
+  EXPECT_EQ(fs::path(dialogs.printed[0]).filename().string().substr(0, 5), "Danfe");
+  EXPECT_EQ(ReadFileBytes(dialogs.printed[0]).substr(0, 5), "%PDF-");
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+  Marca({4202});
+  tela->imprimeFacade();
+  EXPECT_EQ(dialogs.printed.size(), 1u);
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+
+  std::vector<std::string> paginas;
+  ui::ModalRunner modal;
+  modal.SetFallback([&paginas](QWidget* janela) {
+    paginas.push_back(janela->windowTitle().toStdString());
+    ui::CloseWindow(janela);
+  });
+  Marca({4201, 4202});
+  tela->btnPreview->click();
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(fs::path(dialogs.opened[0]).filename().string().substr(0, 5), "Danfe");
+  EXPECT_EQ(paginas, std::vector<std::string>{"DANFE Conferência"});
+  EXPECT_TRUE(LogTem("Realizando download da NF-e 4201 ...", kCorPreto));
+
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 4202");
+  Marca({4202});
+  EXPECT_THROW(tela->previewNFe(), EAbort);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+  EXPECT_EQ(paginas.size(), 1u);
+  // With the company's stamp the cancelled note counts as printed: its stamped copy.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_DOCUMENTO_PDF = 0, NFE_TARJA_CANCELADA = 1");
+  tela->imprimeFacade();
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+  EXPECT_EQ(Simulado().Impressos().size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The NF-e block of the TX2 text of demo note 4201, compared with a golden written from the
 // layout's field lists; the technical responsible's group follows the CSRT setting; the bill
-// and instalments; the parties authorised to download the XML.
+// and instalments; the parties authorised to download the XML. The golden carries the first
+// contributor observation of the note only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,9 @@ namespace {
 
 TEST(Tx2NFe, DemoNoteEqualsTheGolden) {
   BaseEdoc base;
+  for (const char* obs : {"(7702, 4201, 'CONTRATO', 'CT-2025-041')",
+                          "(7701, 4201, 'PEDIDO CLIENTE', ' PC-88120 /\n DOCA 3 ')"})
+    base.Conn->ExecSQL(std::string("INSERT INTO KAPRO_NFE.NOTA_FISCAL_OBS_CONT VALUES ") + obs);
   edoc::OpcoesTx2 opcoes;
   opcoes.Csrt = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
   opcoes.IdCsrt = "01";

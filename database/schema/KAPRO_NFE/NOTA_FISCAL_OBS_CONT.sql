@@ -1,0 +1,9 @@
+-- Contributor observations of an NF-e (the batch's xCampo/xTexto pair): the field's name and its
+-- text; the batch carries the first one by id.
+CREATE TABLE KAPRO_NFE.NOTA_FISCAL_OBS_CONT (
+  ID_NOTA_FISCAL_OBS_CONT NUMBER(15) NOT NULL PRIMARY KEY,
+  ID_NOTA_FISCAL NUMBER(15) NOT NULL,
+  X_CAMPO VARCHAR2(20) NOT NULL,
+  X_TEXTO VARCHAR2(60) NOT NULL
+);
+CREATE INDEX KAPRO_NFE.IX_NOTA_FISCAL_OBS_CONT_NF ON KAPRO_NFE.NOTA_FISCAL_OBS_CONT (ID_NOTA_FISCAL);

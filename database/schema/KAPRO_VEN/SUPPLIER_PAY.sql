@@ -1,0 +1,17 @@
+-- The outside credit financing of customers analysed by credit form 2: the transaction an order
+-- was pre-authorised under, whether invoices issued in FS-DA contingency are reported while
+-- still in processing (1) or once authorised (0), when the financing learnt of an invoice's
+-- cancellation, and the package's exchanges with the financing, one row per call.
+ALTER TABLE KAPRO_VEN.PEDIDO ADD SUPPLIER_CODIGO_TRANSACAO VARCHAR2(60);
+ALTER TABLE KAPRO_FIN.TIPO_ANALISE_CREDITO ADD SUPPLIER_ENVIO_NFE_FSDA NUMBER(1) DEFAULT 0;
+ALTER TABLE KAPRO_NFE.NOTA_FISCAL ADD SUPPLIER_PAY_DATA_CANCELADA DATE;
+CREATE TABLE KAPRO_VEN.SUPPLIER_PAY_LOG (
+  ID_SUPPLIER_PAY_LOG NUMBER(15) NOT NULL PRIMARY KEY,
+  ID_NOTA_FISCAL NUMBER(15) NOT NULL,
+  OPERACAO VARCHAR2(30) NOT NULL,
+  CODIGO_TRANSACAO VARCHAR2(60),
+  DATA DATE NOT NULL,
+  RESPOSTA VARCHAR2(4000)
+);
+CREATE INDEX KAPRO_VEN.IX_SUPPLIER_PAY_LOG_NOTA ON KAPRO_VEN.SUPPLIER_PAY_LOG (ID_NOTA_FISCAL);
+CREATE SEQUENCE KAPRO_VEN.SQ_SUPPLIER_PAY_LOG START WITH 1;
