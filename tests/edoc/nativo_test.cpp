@@ -1804,7 +1804,8 @@ TEST_F(Nativo, ImpressaoEPreviewDaListaNFe) {
   EXPECT_EQ(dialogs.Messages().back().text, "Nenhum Documento Selecionado para ser Impresso!");
   EXPECT_TRUE(tela->btnEnvia->isEnabled());
 
-  base.Conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_DOCUMENTO_PDF = 1");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DOCUMENTO_PDF) VALUES (1, 1)");
   Marca({4201, 4202});
   tela->imprimeFacade();
   ASSERT_EQ(dialogs.printed.size(), 1u);
