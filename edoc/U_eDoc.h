@@ -220,7 +220,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::Query& selecionarNFSe();
   // The NFS-e operations with the company's city, this log, the chosen printer and the key
   // dialog.
-  TNFSeEdoc OperacoesNFSe();
+  std::unique_ptr<TNFSeEdoc> OperacoesNFSe();
+  // The NFS-e operations of this manager's layout.
+  virtual std::unique_ptr<TNFSeEdoc> CriaNFSe(std::string cidade, TNFSeEdoc::Log log);
   void gerenciaEnvioNFSe(data::Query& selecao);
   void gerenciaResolucaoNFSe(data::Query& selecao);
   // The fixed status of the NFS-e view: production, mode "Normal", nothing asked of the server.

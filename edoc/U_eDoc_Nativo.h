@@ -130,6 +130,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
 
+  // The NFS-e operations of the native layouts (nfse_nativo.h).
+  std::unique_ptr<TNFSeEdoc> CriaNFSe(std::string cidade, TNFSeEdoc::Log log) override;
+
   // The fiscal components, configured by the factory.
   std::unique_ptr<edoc::TspdNFe> spdNFe = std::make_unique<edoc::TspdNFe>();
   std::unique_ptr<edoc::TspdCTe> spdCTe = std::make_unique<edoc::TspdCTe>();
