@@ -177,6 +177,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address,
   // none queued twice.
   void EnviarEmailTransportadora(data::DataSet& q);
+  // The files of the notice's invoices (by access key, found in the selection `q`) attached to
+  // notification `id`; this manager attaches none.
+  virtual void anexarNotasTransportadora(double id, const std::vector<std::string>& chaves,
+                                         data::DataSet& q);
   // The materials parameters of the company bill returned goods (DEVOLUCAO_ENTRADA_BOLETO).
   bool devolucaoEntradaBoleto(const Variant& empresa);
   // The pallet voucher of the selection's current NF-e; its errors are ignored.

@@ -130,6 +130,10 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
 
+  // Per key found in `q`: its ARQUIVO_NFE as key + ".xml" (the stored UTF-8 text) and its DANFE
+  // as key + ".pdf", both written in the temporary folder and attached to notification `id`.
+  void anexarNotasTransportadora(double id, const std::vector<std::string>& chaves,
+                                 data::DataSet& q) override;
   // The NFS-e operations of the native layouts (nfse_nativo.h).
   std::unique_ptr<TNFSeEdoc> CriaNFSe(std::string cidade, TNFSeEdoc::Log log) override;
 
