@@ -30,7 +30,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // The CT-e and trip tabs, made on first use.
   TAbasCTe& abasCTe();
   // The server-mode show, then the certificate's notice of the NF-e component; on the CT-e
-  // and trip tabs (whose status was read as they opened) only the alert panel is hidden.
+  // and trip tabs (whose status was read as they opened) only the alert panel is hidden; the
+  // NFS-e tab takes the printer preference and its fixed status.
   void FormShow() override;
   // Also on the CT-e and trip tabs.
   bool ImpressaoDisponivel() override;

@@ -6,9 +6,11 @@
 
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/nfse_nativo.h"
+#include "edoc/prompts_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -200,6 +202,36 @@ TEST_F(NfseNativo, BiriguiLayoutAndTheCompanysCity) {
   const auto descarte = Pedidos("/ManagerAPIWeb/nfse/descarta");
   ASSERT_EQ(descarte.size(), 1u);
   EXPECT_EQ(descarte[0].Campo("NomeCidade"), "BIRIGUI");
+}
+
+// The native manager's NFS-e tab: opened without the NF-e component's status or certificate,
+// its send builds the native layout and asks the key of each RPS received.
+TEST_F(NfseNativo, TheNativeTab) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  TF_eDoc_Nativo tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  InsereClausulaIn(*base.Conn, 10, Variant(7601));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  tela.FormShow();
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_TRUE(tela.Log().empty());
+  EXPECT_EQ(tela.lblAmbiente->text().toStdString(), "Produção");
+  std::vector<std::string> chaves;
+  ui::ModalRunner runner;
+  runner.SetFallback([&chaves](QWidget* w) {
+    auto* d = dynamic_cast<TF_eDocSetaChaveNFSe*>(w);
+    ASSERT_NE(d, nullptr);
+    chaves.push_back(d->edNFSe->text().toStdString());
+    ui::CloseWindow(w);
+  });
+  tela.btnEnviaClick();
+  EXPECT_EQ(chaves, (std::vector<std::string>{"501"}));
+  EXPECT_EQ(Valor("SITUACAO", 7601), "A");
+  const std::string lote = Pedidos("/ManagerAPIWeb/nfse/envia").at(0).Campo("arquivo");
+  EXPECT_NE(lote.find("\r\nIMPRESSORA=EXPEDICAO\r\n"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("\r\nValorInss=55.00\r\n"), std::string::npos) << lote;
 }
 
 }  // namespace
