@@ -1249,6 +1249,7 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
     restaurarSelecao(q);
     enviarXmlSafeTrace();
     enviarViagensMonitoramento();
+    validarIntegracaoMonitoramento();
   } catch (const std::exception& e) {
     restaurarSelecao(q);
     exibirLog("", kCorVermelho);

@@ -249,6 +249,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The trip step of a batch: the load lists of the NF-e under list key 1 sent to the trip
   // service of the company (its progress lines in the log).
   void enviarViagensMonitoramento();
+  // The last step of a load-list send; the native manager integrates the trips there.
+  virtual void validarIntegracaoMonitoramento() {}
+  // The company of the current row of the tab's list (the session's without one).
+  double EmpresaDaLista();
   virtual void enviarLoteNFe(data::Query& q, TRetornoManager& r);
   virtual void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
   // The number, series and key the database holds now, into the row and the active list.
@@ -465,7 +469,6 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void MostraAba(ui::TabSheet* aba);
   // The list of the marks: the purchase order's, else the load lists' (null when neither).
   data::Query* listaMarcavel();
-  double EmpresaDaLista();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;
 

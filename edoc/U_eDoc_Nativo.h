@@ -135,6 +135,12 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // as key + ".pdf", both written in the temporary folder and attached to notification `id`.
   void anexarNotasTransportadora(double id, const std::vector<std::string>& chaves,
                                  data::DataSet& q) override;
+  // When the company's sales parameters monitor trips with layout "T": the integration below.
+  void validarIntegracaoMonitoramento() override;
+  // Each load list of key 14 (its master for a transshipment) of a monitoring company, with no
+  // invoice pending and not sent yet, handed to the integration form; its memo is logged, green
+  // once the trip is billed, red otherwise; a failing load list is logged and the next follows.
+  void enviarIntegracaoMonitoramentoViagem();
   // The NFS-e operations of the native layouts (nfse_nativo.h).
   std::unique_ptr<TNFSeEdoc> CriaNFSe(std::string cidade, TNFSeEdoc::Log log) override;
 
