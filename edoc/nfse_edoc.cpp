@@ -145,15 +145,19 @@ std::vector<std::string> TNFSeEdoc::gerarNFSe(int64_t id) {
   if (!edoc::Trim(impressora).empty()) linhas.push_back("IMPRESSORA=" + impressora);
   linhas.push_back("SALVARRPS");
   try {
-    std::string texto;
-    for (const std::string& l : linhas) texto += l + "\r\n";
-    conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
-                  {Variant(texto), Variant(id)});
-    conn_.Commit();
+    gravarTx2(id, linhas);
   } catch (const std::exception& e) {
     throw Exception(std::string("Problemas ao gravar o TX2 da NFS-e!\r") + e.what());
   }
   return linhas;
+}
+
+void TNFSeEdoc::gravarTx2(int64_t id, const std::vector<std::string>& linhas) {
+  std::string texto;
+  for (const std::string& l : linhas) texto += l + "\r\n";
+  conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
+                {Variant(texto), Variant(id)});
+  conn_.Commit();
 }
 
 void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {

@@ -60,6 +60,8 @@ class TNFSeEdoc {
   virtual std::string CidadeDescarte() const { return "Birigui"; }
   // A failing note ends the resolve (else it is logged and the next follows).
   bool resolucaoParaNaFalha_ = true;
+  // The RPS lines kept in the note's ARQUIVO_TX2 and committed; a failure raises.
+  void gravarTx2(int64_t id, const std::vector<std::string>& linhas);
   db::Connection& conn_;
   std::string cidade_;
 

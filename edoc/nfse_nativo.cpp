@@ -235,11 +235,7 @@ std::vector<std::string> TNFSeNativo::gerarNFSe(int64_t id) {
     LinhasEmail(conn_, linhas, id, numero);
   }
   try {
-    std::string texto;
-    for (const std::string& l : linhas) texto += l + "\r\n";
-    conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
-                  {Variant(texto), Variant(id)});
-    conn_.Commit();
+    gravarTx2(id, linhas);
   } catch (const std::exception&) {
     // The stored batch is a copy for the user; the send goes on without it.
   }
