@@ -80,13 +80,15 @@ void TAbasCTe::btnAverbarSeguroClick() {
     tela_.LimpaLog();
     tela_.exibirLog("Iniciando processo de Averbação Seguro CTe...", kCorPreto);
     data::Query& grade = documentoAtivo();
-    TAverbacaoCTe averbacao(
-        tela_.conn_, [this](const std::string& texto, int cor) { tela_.exibirLog(texto, cor); });
-    averbacao.AverbaSeguroCTes(cte.selecionarCTe(grade),
-                               [this, &grade] { cte.remarcarSelecaoCTe(grade); });
+    cte.AverbaSeguroCTes(cte.selecionarCTe(grade), grade);
   } catch (const std::exception& e) {
     tela_.exibirLog(e.what(), kCorVermelho);
   }
+}
+
+void TGerenciadorCTe::AverbaSeguroCTes(data::DataSet& ctes, data::DataSet& grade) {
+  TAverbacaoCTe averbacao(conn_, [this](const std::string& texto, int cor) { Log(texto, cor); });
+  averbacao.AverbaSeguroCTes(ctes, [this, &grade] { remarcarSelecaoCTe(grade); });
 }
 
 }  // namespace kapro
