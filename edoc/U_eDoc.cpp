@@ -211,6 +211,7 @@ int64_t Id(data::DataSet& q) {
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
   F_eDoc = this;
   MontaAbaCTe();
+  MontaAverbacaoCTe();
 }
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
