@@ -456,6 +456,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The insurer's endorsement of `ctes` (TAverbacaoCTe), the listing refreshed with them marked
   // again; with `consultaStatus` and rows, the server's CT-e service status consulted first.
   void AverbaSeguroCTes(data::DataSet& ctes, bool consultaStatus);
+  // The end of a send, resolve or cancellation: the selection reread with the situations they
+  // left, then endorsed (the status consulted at their start).
+  void averbaSelecaoCTe(data::Query& selecao);
   // "Averbar Seguro": `averba` run after the log is cleared, refused without document control;
   // its failure logged in red.
   void executaAverbacaoSeguro(const std::function<void()>& averba);

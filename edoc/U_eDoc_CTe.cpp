@@ -463,7 +463,7 @@ void TF_eDoc::gerenciaEnvioCTe(data::Query& selecao) {
     TRetornoManager r;
     enviarCTe(selecao, r);
     exibirLog("", kCorPreto);
-    restaurarSelecaoCTe(selecao);
+    averbaSelecaoCTe(selecao);
   } catch (const std::exception& e) {
     restaurarSelecaoCTe(selecao);
     exibirLog(e.what(), kCorVermelho);
@@ -623,7 +623,7 @@ void TF_eDoc::resolverCTeFacade(data::Query& selecao) {
       resolverCTe(id, chave, r);
       exibirLog("", kCorPreto);
     }
-    restaurarSelecaoCTe(selecao);
+    averbaSelecaoCTe(selecao);
   } catch (const std::exception& e) {
     restaurarSelecaoCTe(selecao);
     exibirLog(e.what(), kCorVermelho);
@@ -713,7 +713,7 @@ void TF_eDoc::gerenciaCancelamentoCTe(data::Query& selecao) {
       std::vector<int64_t> ids;
       for (selecao.First(); !selecao.Eof(); selecao.Next()) ids.push_back(IdCte(selecao));
       for (const int64_t id : ids) cancelarCTe(id);
-      restaurarSelecaoCTe(selecao);
+      averbaSelecaoCTe(selecao);
     }
   } catch (const std::exception& e) {
     restaurarSelecaoCTe(selecao);

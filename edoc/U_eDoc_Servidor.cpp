@@ -48,6 +48,12 @@ void TF_eDoc::AverbaSeguroCTes(data::DataSet& ctes, bool consultaStatus) {
   averbacao.AverbaSeguroCTes(ctes, [this, &ctes] { restaurarSelecaoCTe(ctes); });
 }
 
+void TF_eDoc::averbaSelecaoCTe(data::Query& selecao) {
+  selecao.Close();
+  selecao.Open();
+  AverbaSeguroCTes(selecao, false);
+}
+
 std::string TF_eDoc::ExtraiProcEventoCTe(const std::string& resposta) {
   if (resposta.size() <= 9) return {};
   const std::string xml = resposta.substr(9);

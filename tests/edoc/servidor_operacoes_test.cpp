@@ -55,6 +55,40 @@ class OperacoesServidor : public ::testing::Test {
     for (const auto& p : servidor.Pedidos()) n += p.Caminho == caminho;
     return n;
   }
+  // CT-e `id` insured by an insurer that takes web-service endorsements, answered `numero`.
+  void Segura(int id, const std::string& numero) {
+    setenv("KAPRO_AVERBACAO_URL", seguradora.Endereco().c_str(), 1);
+    db::Connection& c = *base.Conn;
+    c.ExecSQL(
+        "INSERT INTO KAPRO_FIS.SEGURADORA (ID_SEGURADORA, NOME, UTILIZA_WEB_SERVICE, CODIGO_ATM, "
+        "USUARIO_WEB_SERVICE, SENHA_WEB_SERVICE, BO_ENVIAR_AVERBACAO_PENDENTE, NUMERO_DIA_ENVIO) "
+        "VALUES (7601, 'SEGURADORA RODOVIARIA', 1, '41020', 'frigo', 'segredo', 0, 30)");
+    c.ExecSQL("DELETE FROM KAPRO_FIS.CTE_SEGURO WHERE ID_CTE = :ID", {Variant(id)});
+    c.ExecSQL(
+        "INSERT INTO KAPRO_FIS.CTE_SEGURO (ID_CTE_SEGURO, ID_CTE, ID_SEGURADORA, "
+        "RESPONSAVEL_SEGURO) VALUES (:ID, :ID, 7601, 4)",
+        {Variant(id)});
+    c.Commit();
+    seguradora.Responde(
+        "POST", "/index.soap",
+        {200,
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SOAP-ENV:Envelope "
+         "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+         "<ns1:averbaCTe20Response xmlns:ns1=\"urn:ATMWebSvr\"><return>&lt;Resposta&gt;&lt;"
+         "AVERBADO&gt;&lt;NUMDOC&gt;" +
+             std::to_string(id) +
+             "&lt;/NUMDOC&gt;&lt;PROTOCOLO&gt;&lt;DATA&gt;2026-12-10&lt;/DATA&gt;&lt;HORA&gt;"
+             "09:31:05&lt;/HORA&gt;&lt;PROTOCOLONUMERO&gt;" +
+             numero +
+             "&lt;/PROTOCOLONUMERO&gt;&lt;/PROTOCOLO&gt;&lt;/AVERBADO&gt;&lt;/Resposta&gt;"
+             "</return></ns1:averbaCTe20Response></SOAP-ENV:Body></SOAP-ENV:Envelope>"});
+  }
+  std::string Averbacao(int id) {
+    return base.Valor(
+        "SELECT SITUACAO_AVERBACAO || '|' || NUMERO_AVERBACAO FROM KAPRO_FIS.CTE_SEGURO WHERE "
+        "ID_CTE = " +
+        std::to_string(id));
+  }
   std::vector<std::string> LinhasVermelhas() {
     std::vector<std::string> r;
     for (const auto& l : tela->Log())
@@ -62,44 +96,24 @@ class OperacoesServidor : public ::testing::Test {
     return r;
   }
 
+  ~OperacoesServidor() override { unsetenv("KAPRO_AVERBACAO_URL"); }
+
   BaseEdoc base;
   ServidorEdocLocal servidor;
+  net::ServidorRoteiro seguradora;
   std::unique_ptr<TF_eDoc> tela;
 };
 
 // The tab's button: the CT-e status consulted on the server, then the insurer's answer stored
 // on the CT-e's insurance row, and the endorsed CT-e marked again.
 TEST_F(OperacoesServidor, EndorsementButtonConsultsTheStatusFirst) {
-  net::ServidorRoteiro seguradora;
-  setenv("KAPRO_AVERBACAO_URL", seguradora.Endereco().c_str(), 1);
-  db::Connection& c = *base.Conn;
-  c.ExecSQL(
-      "INSERT INTO KAPRO_FIS.SEGURADORA (ID_SEGURADORA, NOME, UTILIZA_WEB_SERVICE, CODIGO_ATM, "
-      "USUARIO_WEB_SERVICE, SENHA_WEB_SERVICE, BO_ENVIAR_AVERBACAO_PENDENTE, NUMERO_DIA_ENVIO) "
-      "VALUES (7601, 'SEGURADORA RODOVIARIA', 1, '41020', 'frigo', 'segredo', 0, 30)");
-  c.ExecSQL(
-      "UPDATE KAPRO_FIS.CTE_SEGURO SET ID_SEGURADORA = 7601, NUMERO_AVERBACAO = NULL WHERE "
-      "ID_CTE = 7303");
-  c.Commit();
-  seguradora.Responde(
-      "POST", "/index.soap",
-      {200,
-       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SOAP-ENV:Envelope "
-       "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-       "<ns1:averbaCTe20Response xmlns:ns1=\"urn:ATMWebSvr\"><return>&lt;Resposta&gt;&lt;"
-       "AVERBADO&gt;&lt;NUMDOC&gt;7303&lt;/NUMDOC&gt;&lt;PROTOCOLO&gt;&lt;DATA&gt;2026-12-10&lt;"
-       "/DATA&gt;&lt;HORA&gt;09:31:05&lt;/HORA&gt;&lt;PROTOCOLONUMERO&gt;0651374200073030&lt;/"
-       "PROTOCOLONUMERO&gt;&lt;/PROTOCOLO&gt;&lt;/AVERBADO&gt;&lt;/Resposta&gt;</return>"
-       "</ns1:averbaCTe20Response></SOAP-ENV:Body></SOAP-ENV:Envelope>"});
+  Segura(7303, "0651374200073030");
   Marca({7303});
   servidor.LimpaPedidos();
   tela->btnAverbarSeguroManual->click();
-  unsetenv("KAPRO_AVERBACAO_URL");
   EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status"), 1u);
   EXPECT_EQ(seguradora.Pedidos().size(), 1u);
-  EXPECT_EQ(base.Valor("SELECT SITUACAO_AVERBACAO || '|' || NUMERO_AVERBACAO FROM "
-                       "KAPRO_FIS.CTE_SEGURO WHERE ID_CTE = 7303"),
-            "A|0651374200073030");
+  EXPECT_EQ(Averbacao(7303), "A|0651374200073030");
   EXPECT_TRUE(LinhasVermelhas().empty());
   // The listing reopened (its pending CT-e preselected again) with the endorsed one marked.
   EXPECT_EQ(Marcadas(), (std::vector<int>{7301, 7302, 7303, 7304}));
@@ -113,6 +127,16 @@ TEST_F(OperacoesServidor, EndorsementButtonConsultsTheStatusFirst) {
   Marca({7301});
   tela->AverbaSeguroCTes(tela->selecionarCTe(), false);
   EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status"), 0u);
+}
+
+// A send ends with the endorsement of the CT-e it authorised.
+TEST_F(OperacoesServidor, AuthorisedCTeIsEndorsedAfterTheSend) {
+  Segura(7301, "0651374200073010");
+  Marca({7301});
+  tela->gerenciaEnvioCTe(tela->selecionarCTe());
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_FIS.CTE WHERE ID_CTE = 7301"), "A");
+  EXPECT_EQ(seguradora.Pedidos().size(), 1u);
+  EXPECT_EQ(Averbacao(7301), "A|0651374200073010");
 }
 
 TEST_F(OperacoesServidor, StoppedServiceIsReadFromTheCodeAndTheWord) {
