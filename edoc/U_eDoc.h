@@ -483,7 +483,6 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void MontaTela();
   void MontaAbaNFSe();
   void MontaAbaCTe();
-  void MontaAverbacaoCTe();
   // The send ("E") or the resolve ("R") of the marked NFS-e, after their check and the status.
   void OperaNFSe(data::Query& selecao, const std::string& operacao);
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
@@ -493,6 +492,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::Query* listaMarcavel();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;
+  void MontaAverbacaoCTe();
 
   DadosCancelamento cancelamento_;
   std::unique_ptr<TPreferenciasImpressaoEdoc> preferencias_;
