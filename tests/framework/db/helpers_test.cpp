@@ -119,7 +119,9 @@ TEST_F(HelpersTest, AtivaCriterioSQLRoundTrip) {
   EXPECT_EQ(q.SQL[2], "/*B(I)*/ AND UF = :uf /*B(F)*/ /*A(R) AND 2 = 2 A(R)*/");
   EXPECT_EQ(q.ParamCount(), 1);  // the commented ":p" is no parameter
   q.Open();
-  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(
+      q.RecordCount(),
+      conn().SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA WHERE UF = 'SP'").AsInteger());
   EXPECT_EQ(q.ParamByName("uf").AsString(), "SP");
   AtivaCriterioSQL(q, {"A"}, true);
   EXPECT_EQ(q.SQL.Text(), original);
