@@ -16,6 +16,7 @@
 #include "core/textfile.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/abas_cte.h"
+#include "edoc/abas_mdfe.h"
 #include "edoc/arquivo_expedicao.h"
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/servidor_edoc.h"
@@ -104,7 +105,8 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
 }
 
 TF_eDoc_Nativo::~TF_eDoc_Nativo() {
-  abasCTe_.reset();  // its grids observe its listings
+  abasMDFe_.reset();  // its grid observes its listing; it hooks the trip tab's
+  abasCTe_.reset();   // its grids observe its listings
   if (F_eDoc_Nativo == this) F_eDoc_Nativo = nullptr;
 }
 
@@ -113,17 +115,27 @@ TAbasCTe& TF_eDoc_Nativo::abasCTe() {
   return *abasCTe_;
 }
 
+TAbasMDFe& TF_eDoc_Nativo::abasMDFe() {
+  if (!abasMDFe_) abasMDFe_ = std::make_unique<TAbasMDFe>(*this);
+  return *abasMDFe_;
+}
+
+void TF_eDoc_Nativo::gerenciarMDFe() {
+  abasMDFe().gerenciarMDFe();
+}
+
 void TF_eDoc_Nativo::gerenciarCTe() {
   abasCTe().gerenciarCTe();
 }
 
 void TF_eDoc_Nativo::gerenciarViagem() {
+  abasMDFe();  // the trip's manifests beside it
   abasCTe().gerenciarViagem();
 }
 
 void TF_eDoc_Nativo::gerenciarRomaneio() {
-  // The trip tab is there for the load lists' trip CT-e.
-  abasCTe();
+  // The trip and MDF-e tabs are there for the load lists' trip CT-e and manifests.
+  abasMDFe();
   TF_eDoc::gerenciarRomaneio();
 }
 
@@ -220,7 +232,7 @@ class DesenhoListaModos : public QStyledItemDelegate {
 }  // namespace
 
 void TF_eDoc_Nativo::FormShow() {
-  if (abasCTe_ && abasCTe_->abaCTeAtiva()) {
+  if ((abasCTe_ && abasCTe_->abaCTeAtiva()) || (abasMDFe_ && abasMDFe_->abaMDFeAtiva())) {
     pnlAlerta->setVisible(false);
     pnlAlerta->setEnabled(false);
     return;
@@ -232,7 +244,8 @@ void TF_eDoc_Nativo::FormShow() {
 }
 
 bool TF_eDoc_Nativo::ImpressaoDisponivel() {
-  return (abasCTe_ && abasCTe_->abaCTeAtiva()) || TF_eDoc::ImpressaoDisponivel();
+  return (abasCTe_ && abasCTe_->abaCTeAtiva()) || (abasMDFe_ && abasMDFe_->abaMDFeAtiva()) ||
+         TF_eDoc::ImpressaoDisponivel();
 }
 
 void TF_eDoc_Nativo::PreparaListaModos() {

@@ -12,6 +12,7 @@
 namespace kapro {
 
 class TAbasCTe;
+class TAbasMDFe;
 class TF_Inutilizacao_eDoc;
 
 class TF_eDoc_Nativo : public TF_eDoc {
@@ -29,6 +30,11 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void gerenciarRomaneio() override;
   // The CT-e and trip tabs, made on first use.
   TAbasCTe& abasCTe();
+  // The form on its MDF-e tab (the manifests of list key 16), shown modally; an empty listing
+  // only warns.
+  void gerenciarMDFe() override;
+  // The MDF-e tab, made on first use (after the CT-e and trip tabs).
+  TAbasMDFe& abasMDFe();
   // The server-mode show, then the certificate's notice of the NF-e component; on the CT-e
   // and trip tabs (whose status was read as they opened) only the alert panel is hidden.
   void FormShow() override;
@@ -145,6 +151,7 @@ class TF_eDoc_Nativo : public TF_eDoc {
  private:
   void LeConfiguracaoEstacao();
   std::unique_ptr<TAbasCTe> abasCTe_;
+  std::unique_ptr<TAbasMDFe> abasMDFe_;
   void Espera(int ms);
   void salvarReciboNFe(int64_t id, const std::string& recibo);
   void salvarXmlDestinatario(int64_t id, const std::string& chave);
