@@ -71,19 +71,6 @@ int64_t Id(data::DataSet& q) {
   return static_cast<int64_t>(q.FieldByName("ID_MDFE").AsFloat());
 }
 
-std::vector<std::string> LinhasDe(const std::string& texto) {
-  std::vector<std::string> linhas;
-  size_t inicio = 0;
-  while (inicio <= texto.size()) {
-    const size_t fim = texto.find('\n', inicio);
-    linhas.push_back(
-        texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
-    if (fim == std::string::npos) break;
-    inicio = fim + 1;
-  }
-  return linhas;
-}
-
 // The temporary folder's file of the key (digits only, so it never leaves the folder).
 std::string ArquivoTemporario(const std::string& chave, const std::string& extensao) {
   if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
