@@ -221,31 +221,32 @@ std::string TServicoMDFeSimulado::NovoProtocolo() {
 
 std::string TServicoMDFeSimulado::ConverterTx2ParaXml(const std::string& Tx2) {
   FLotes.push_back(Tx2);
-  // The manifest's own fields: the first occurrence of each between incluirMDFe and salvarMDFe.
-  std::map<std::string, std::string> campos;
+  // The manifest's own fields, in their order, between incluirenviMDFe and salvarenviMDFe.
+  std::vector<std::pair<std::string, std::string>> campos;
   bool aberto = false, lido = false;
   std::istringstream in(Tx2);
   for (std::string linha; std::getline(in, linha) && !lido;) {
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
     const std::string verbo = Maiusculas(linha);
-    if (verbo == "INCLUIRMDFE") {
+    if (verbo == "INCLUIRENVIMDFE") {
       aberto = true;
-    } else if (verbo == "SALVARMDFE" && aberto) {
+    } else if (verbo == "SALVARENVIMDFE" && aberto) {
       lido = true;
     } else if (const auto igual = linha.find('='); aberto && igual != std::string::npos) {
-      campos.emplace(Maiusculas(linha.substr(0, igual)), linha.substr(igual + 1));
+      campos.emplace_back(Maiusculas(linha.substr(0, igual)), linha.substr(igual + 1));
     }
   }
-  const auto campo = [&campos](const char* prefixo) {
-    // Field ids are the tag's name and its number: the first whose name is `prefixo`.
-    const std::string p = Maiusculas(prefixo) + "_";
-    for (const auto& [nome, valor] : campos)
-      if (nome.compare(0, p.size(), p) == 0) return valor;
+  // Field ids are the tag's name and its number: the first whose name is `nome`.
+  const auto campo = [&campos](const char* nome) {
+    const std::string p = Maiusculas(nome) + "_";
+    for (const auto& [id, valor] : campos)
+      if (id.compare(0, p.size(), p) == 0) return valor;
     return std::string();
   };
   const std::string id = campo("Id");
   if (!lido || id.size() != 48 || id.compare(0, 4, "MDFe") != 0)
-    throw Exception("Lote TX2 sem MDF-e (incluirMDFe ... salvarMDFe com a chave de acesso).");
+    throw Exception(
+        "Lote TX2 sem MDF-e (incluirenviMDFe ... salvarenviMDFe com a chave de acesso id_3).");
   pugi::xml_document doc;
   pugi::xml_node mdfe = doc.append_child("MDFe");
   mdfe.append_attribute("xmlns") = kNsMDFe;

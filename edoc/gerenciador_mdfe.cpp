@@ -888,6 +888,8 @@ void TGerenciadorMDFe::inserirCondutorMDFe(const Variant& codigoFuncionario) {
     Log("Condutor " + codigoFuncionario.AsString() + "não localizado...", kCorVermelho);
     return;
   }
+  // The event goes through the e-document server also in native mode.
+  if (!tela_.cliente_.Configurado()) tela_.TF_eDoc::configurarManager();
   const std::string nome = Texto(condutor.FieldByName("NOME"));
   const std::string cpf = Texto(condutor.FieldByName("CPF_CNPJ"));
   data::Query& sel = selecionarMDFe();
@@ -919,7 +921,7 @@ void TGerenciadorMDFe::inserirCondutorMDFe(const Variant& codigoFuncionario) {
            {"Documento", "ICO"},
            {"NomeCondutor", nome},
            {"CPFCondutor", cpf}});
-      ValidaResposta(resposta);
+      edoc::validaException(resposta, tela_.cliente_.Delimitador());
       conn_.StartTransaction();
       conn_.ExecSQL(
           "INSERT INTO KAPRO_FIS.MDFE_MOTORISTA (ID_MDFE_MOTORISTA, ID_MDFE, ID_ENTIDADE, NOME, "

@@ -326,6 +326,13 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     if (para.empty()) return excecao + "EspdManException" + d_ + "Destinatário não informado";
     return "OK,E-mail enviado para " + para;
   }
+  // A further driver of an authorised manifest.
+  if (documento == "mdfe" && operacao == "inccond" && metodo == "POST") {
+    for (const char* campo : {"ChaveNota", "NumProtocolo", "NomeCondutor", "CPFCondutor"})
+      if (p.Campo(campo).empty())
+        return excecao + "EspdManException" + d_ + campo + " não informado";
+    return "OK" + d_ + "Evento de inclusão de condutor registrado";
+  }
   status = 404;
   return excecao + "EspdManException" + d_ + "Comando desconhecido: " + comando;
 }
