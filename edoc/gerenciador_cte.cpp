@@ -10,6 +10,7 @@
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/verificacoes_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
@@ -307,6 +308,10 @@ void TGerenciadorCTe::transmitirCTe(data::DataSet& grade, data::Query& sel, TRet
       edoc::TCTe cte;
       cte.id_cte = Id(sel);
       cte.chave_acesso = Texto(sel.FieldByName("CHAVE_ACESSO"));
+      // A CT-e whose vehicle or ICMS fields fail the check is not sent.
+      if (!edoc::ValidaTagsCTe(conn_, numero, static_cast<double>(cte.id_cte),
+                               [this](const std::string& t, int cor) { Log(t, cor); }))
+        continue;
       edoc::setarFormaEmissaoCTe(conn_, cte, forma, tela_.motivoContingencia());
       edoc::setarSituacaoCTeProcessamento(conn_, cte.id_cte);
       edoc::gerarTX2CTe(conn_, cte, tela_.opcoesTx2);
