@@ -177,11 +177,14 @@ void TF_eDoc_Nativo::VerificaVencimentoCertificado(const std::string& tipo) {
         Q_Parametros.Active() && !Q_Parametros.IsEmpty()
             ? static_cast<int>(Q_Parametros.FieldByName("QTD_DIAS_NOTIFICACAO").AsFloat())
             : 50;
-    edoc::TspdComponente* componente = nullptr;
-    if (tipo == "nfe") componente = spdNFe.get();
+    // The kind's component; "nfse" and the others have none.
     std::string data;
-    if (componente == spdNFe.get() && spdNFe)
+    if (tipo == "nfe")
       data = FormatDateTime("dd/mm/yyyy", spdNFe->VencimentoCertificado());
+    else if (tipo == "cte")
+      data = FormatDateTime("dd/mm/yyyy", spdCTe->VencimentoCertificado());
+    else if (tipo == "mdfe")
+      data = FormatDateTime("dd/mm/yyyy", spdMDFe->VencimentoCertificado());
     if (data.empty()) {
       lblInfoCertificado->setText("Data de Validade do Certificado não encontrada!");
       return;
