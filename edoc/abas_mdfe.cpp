@@ -211,8 +211,12 @@ void TAbasMDFe::gerenciarMDFe() {
 }
 
 void TAbasMDFe::configurarAbaAtiva() {
-  if (tela_.PageControl1->ActivePage() != TabSheetMDFe) return;
-  ConfiguraBotoes();
+  if (tela_.PageControl1->ActivePage() == TabSheetMDFe) {
+    ConfiguraBotoes();
+    return;
+  }
+  // The other tabs set their own buttons and modes; the manifests' buttons go.
+  for (ui::Button* b : {btnEncerra, btnInserirCondutor, btnTermoCompromisso}) b->setVisible(false);
 }
 
 namespace {
@@ -235,7 +239,5 @@ const RegistraForm kGerenciadorMDFe(
     });
 
 }  // namespace
-
-void LigaFormsMDFe() {}
 
 }  // namespace kapro

@@ -41,7 +41,4 @@ class TAbasMDFe {
   std::function<void(data::DataSet&)> romaneioAntes_, viagemAntes_;
 };
 
-// Keeps the form registration of the MDF-e manager ("TF_eDoc_MDFe") in a library that links it.
-void LigaFormsMDFe();
-
 }  // namespace kapro

@@ -9,6 +9,7 @@
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/abas_cte.h"
 #include "edoc/abas_mdfe.h"
 #include "edoc/servidor_edoc_local.h"
 #include "framework/db/clausula_in.h"
@@ -427,15 +428,42 @@ TEST_F(MDFeNativo, CondutorRecusas) {
             "1");
 }
 
-// The trip's manifests: those of the trip CT-e, unmarked; the same trip again runs nothing.
+// The trip tab opened shows the MDF-e tab beside it with the trip CT-e's manifests, unmarked;
+// the tab change swaps the modes and buttons; the same trip again runs nothing.
 TEST_F(MDFeNativo, ListagemDaViagem) {
   Abre();
-  base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET ID_CTE_VIAGEM = 57 WHERE ID_MDFE = 7102");
-  EXPECT_TRUE(Mdfe().Q_ViagemAfterScroll(57));
-  data::Query& q = Mdfe().Q_MDFe;
-  ASSERT_EQ(q.RecordCount(), 1);
-  EXPECT_EQ(q.FieldByName("ID_MDFE").AsInteger(), 7102);
-  EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 0);
+  db::Connection& conn = *base.Conn;
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+      "FORMA_EMISSAO, FECHADO) VALUES (5702, 1, 124, '1', 'D', 1, 1)");
+  conn.ExecSQL("INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (57, 5702)");
+  conn.ExecSQL("UPDATE KAPRO_FIS.MDFE SET ID_CTE_VIAGEM = 57 WHERE ID_MDFE = 7102");
+  LimpaClausulaIn(conn, 14);
+  InsereClausulaIn(conn, 14, Variant(57));
+  ui::PageControl* paginas = tela->PageControl1;
+  bool abaMDFe = false, encerraNaViagem = true;
+  std::vector<std::string> modosMDFe;
+  int linhas = 0, marca = -1;
+  ui::ModalRunner modal;
+  modal.Then([&](QWidget* janela) {
+    abaMDFe = paginas->isTabVisible(paginas->indexOf(Abas().TabSheetMDFe));
+    data::Query& q = Mdfe().Q_MDFe;
+    linhas = q.RecordCount();
+    marca = q.FieldByName("SEL").AsInteger();
+    paginas->SetActivePage(Abas().TabSheetMDFe);
+    modosMDFe = tela->comboModo->Items();
+    paginas->SetActivePage(tela->abasCTe().TabSheetViagem);
+    encerraNaViagem = Abas().btnEncerra->isVisible();
+    ui::CloseWindow(janela);
+  });
+  tela->gerenciarViagem();
+  EXPECT_TRUE(modal.Done());
+  EXPECT_TRUE(abaMDFe);
+  EXPECT_EQ(linhas, 1);
+  EXPECT_EQ(Mdfe().Q_MDFe.FieldByName("ID_MDFE").AsInteger(), 7102);
+  EXPECT_EQ(marca, 0);
+  EXPECT_EQ(modosMDFe, (std::vector<std::string>{"Normal", "Contingência"}));
+  EXPECT_FALSE(encerraNaViagem);
   EXPECT_FALSE(Mdfe().Q_ViagemAfterScroll(57));
   EXPECT_FALSE(Mdfe().Q_ViagemAfterScroll(58));
 
