@@ -158,8 +158,8 @@ void TAbasMDFe::mostrarAbaViagem(bool visivel) {
 
 void TAbasMDFe::ConfiguraBotoes() {
   tela_.Panel1->setVisible(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{btnEncerra, tela_.btnPreview,
-                                                    tela_.btnExportaXml})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{btnEncerra, tela_.btnPreview, tela_.btnExportaXml})
     w->setVisible(true);
   for (QWidget* w : std::initializer_list<QWidget*>{
            btnInserirCondutor, tela_.btnComprovantePy, tela_.btnInutiliza, tela_.btnDocumentos,

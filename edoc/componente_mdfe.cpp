@@ -101,8 +101,7 @@ const char* MotivoDenegada() {
 
 // ---- The component ----
 
-TspdMDFe::TspdMDFe()
-    : FServico(std::make_unique<TServicoMDFeIndisponivel>(TextoIndisponivel())) {}
+TspdMDFe::TspdMDFe() : FServico(std::make_unique<TServicoMDFeIndisponivel>(TextoIndisponivel())) {}
 
 TspdMDFe::~TspdMDFe() = default;
 
@@ -114,8 +113,7 @@ void TspdMDFe::CriaServico() {
   QSettings ini(QString::fromStdString(ArquivoConfiguracao()), QSettings::IniFormat);
   auto simulado = std::make_unique<TServicoMDFeSimulado>(*this);
   if (ini.contains("Simulacao/Padrao"))
-    simulado->DefinirPadrao(
-        LeRoteiroMDFe(ini.value("Simulacao/Padrao").toString().toStdString()));
+    simulado->DefinirPadrao(LeRoteiroMDFe(ini.value("Simulacao/Padrao").toString().toStdString()));
   if (ini.contains("Simulacao/VencimentoCertificado")) {
     const QDate d =
         QDate::fromString(ini.value("Simulacao/VencimentoCertificado").toString(), Qt::ISODate);
@@ -202,8 +200,7 @@ TRoteiroMDFe LeRoteiroMDFe(const std::string& Texto) {
 TServicoMDFeSimulado::TServicoMDFeSimulado(const TspdMDFe& Componente)
     : FComponente(Componente), FVencimento(Date() + 365) {}
 
-void TServicoMDFeSimulado::Roteirizar(const std::string& ChaveAcesso,
-                                      const TRoteiroMDFe& Roteiro) {
+void TServicoMDFeSimulado::Roteirizar(const std::string& ChaveAcesso, const TRoteiroMDFe& Roteiro) {
   FRoteiros[ChaveAcesso] = Roteiro;
 }
 
@@ -270,8 +267,7 @@ std::string TServicoMDFeSimulado::AssinarMDFe(const std::string& Xml) {
   pugi::xml_document doc;
   pugi::xml_node mdfe = Manifesto(doc, Xml, "assinatura");
   if (!mdfe.child("Signature"))
-    mdfe.append_child("Signature").append_attribute("xmlns") =
-        "http://www.w3.org/2000/09/xmldsig#";
+    mdfe.append_child("Signature").append_attribute("xmlns") = "http://www.w3.org/2000/09/xmldsig#";
   return Serializa(mdfe);
 }
 
@@ -436,9 +432,8 @@ std::string RespostaEvento(const TspdMDFe& c, const std::string& chave, const ch
 
 std::string TServicoMDFeSimulado::CancelarMDFe(const std::string& ChaveAcesso,
                                                const std::string& Protocolo,
-                                               const std::string& Justificativa,
-                                               const std::string&, int Sequencia,
-                                               const std::string&) {
+                                               const std::string& Justificativa, const std::string&,
+                                               int Sequencia, const std::string&) {
   const auto i = FDocumentos.find(ChaveAcesso);
   const Estado estado = i == FDocumentos.end() ? Estado::Rejeitada : i->second.estado;
   std::string cStat = "135", xMotivo = "Evento registrado e vinculado a MDF-e", nProt;
@@ -484,8 +479,8 @@ std::string TServicoMDFeSimulado::EncerrarMDFe(const TEventoEncerramento& Evento
     cStat = "609";
     xMotivo = "Rejeição: MDF-e não está autorizado";
   }
-  return RespostaEvento(FComponente, Evento.ChaveAcesso, "110112", "Encerramento",
-                        Evento.Sequencia, cStat, xMotivo, dh, nProt);
+  return RespostaEvento(FComponente, Evento.ChaveAcesso, "110112", "Encerramento", Evento.Sequencia,
+                        cStat, xMotivo, dh, nProt);
 }
 
 std::string TServicoMDFeSimulado::StatusDoServico() {

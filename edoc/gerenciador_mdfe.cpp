@@ -520,8 +520,8 @@ void TGerenciadorMDFe::gerenciarEnvioMDFe(data::Query& sel, TRetornoManager& r) 
 std::string TGerenciadorMDFe::salvarXmlMDFe(int64_t id, const std::string& chave) {
   const std::string& pasta = tela_.spdMDFe->DiretorioXmlDestinatario;
   if (pasta.empty() || chave.empty()) return {};
-  QFile arquivo(QDir(QString::fromStdString(pasta)).filePath(QString::fromStdString(chave) +
-                                                             "-mdfe.xml"));
+  QFile arquivo(
+      QDir(QString::fromStdString(pasta)).filePath(QString::fromStdString(chave) + "-mdfe.xml"));
   if (!arquivo.exists()) return {};
   if (!arquivo.open(QIODevice::ReadOnly))
     throw Exception("Problemas ao setar o XML no MDFe!\rNão foi possível ler \"" +
@@ -539,8 +539,7 @@ void TGerenciadorMDFe::setarFormaEmissaoMDFe(edoc::TMDFe& mdfe, const TFormaEmis
   Grava(conn_,
         "UPDATE KAPRO_FIS.MDFE SET FORMA_EMISSAO = :F, CONTINGENCIA_DATA = :D, "
         "CONTINGENCIA_JUSTIFICATIVA = :J WHERE ID_MDFE = :ID",
-        {Variant(forma.codigo),
-         contingencia ? Variant(DataServidor(conn_)) : Variant::Null(),
+        {Variant(forma.codigo), contingencia ? Variant(DataServidor(conn_)) : Variant::Null(),
          contingencia ? Variant(forma.MotivoContingencia) : Variant::Null(), Variant(mdfe.id_mdfe)},
         "Problemas ao setar a forma de Emissão do MDFe! ");
   mdfe.descricaoFormaEmissao = contingencia ? "CONTINGENCIA" : "NORMAL";
@@ -566,8 +565,8 @@ void TGerenciadorMDFe::setarSituacaoMDFeAutorizado(const TRetornoManager& r) {
 
 void TGerenciadorMDFe::setarSituacaoMDFeDenegado(int64_t id) {
   EmModoReplicacao(conn_, [&] {
-    Grava(conn_, "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'G' WHERE ID_MDFE = :ID",
-          {Variant(id)}, "");
+    Grava(conn_, "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'G' WHERE ID_MDFE = :ID", {Variant(id)},
+          "");
   });
 }
 
@@ -588,7 +587,8 @@ void TGerenciadorMDFe::setarSituacaoMDFeCancelado(const std::string&,
 }
 
 void TGerenciadorMDFe::setarSituacaoMDFeDigitacao(int64_t id) {
-  Grava(conn_, "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'D', FORMA_EMISSAO = 1 WHERE ID_MDFE = :ID",
+  Grava(conn_,
+        "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'D', FORMA_EMISSAO = 1 WHERE ID_MDFE = :ID",
         {Variant(id)}, "Problemas ao setar a MDFe em digitação\r");
 }
 
@@ -772,8 +772,7 @@ void TGerenciadorMDFe::cancelarMDFe(int64_t id) {
 }
 
 void TGerenciadorMDFe::validaRetornoCancelamentoMDFe(const TRetornoManager& r,
-                                                     const std::string& justificativa,
-                                                     int64_t id) {
+                                                     const std::string& justificativa, int64_t id) {
   // The event's reader leaves its code in the situation.
   const std::string codigo = r.codigoRetorno.empty() ? r.situacao : r.codigoRetorno;
   const std::string descricao =
@@ -912,15 +911,15 @@ void TGerenciadorMDFe::inserirCondutorMDFe(const Variant& codigoFuncionario) {
       // The request goes before the transaction opens: none stays open across a call.
       Log("Carregando dados Condutor...");
       Log("Recebendo Retorno...");
-      const std::string resposta = tela_.cliente_.Post(
-          "/ManagerAPIWeb/mdfe/inccond",
-          {{"ChaveNota", Texto(sel.FieldByName("CHAVE_ACESSO"))},
-           {"DHEvento", formatarDataHoraXml(Fuso(sel), DataServidor(conn_))},
-           {"NumProtocolo", Texto(sel.FieldByName("NUMERO_PROTOCOLO"))},
-           {"SequenciaEvento", "1"},
-           {"Documento", "ICO"},
-           {"NomeCondutor", nome},
-           {"CPFCondutor", cpf}});
+      const std::string resposta =
+          tela_.cliente_.Post("/ManagerAPIWeb/mdfe/inccond",
+                              {{"ChaveNota", Texto(sel.FieldByName("CHAVE_ACESSO"))},
+                               {"DHEvento", formatarDataHoraXml(Fuso(sel), DataServidor(conn_))},
+                               {"NumProtocolo", Texto(sel.FieldByName("NUMERO_PROTOCOLO"))},
+                               {"SequenciaEvento", "1"},
+                               {"Documento", "ICO"},
+                               {"NomeCondutor", nome},
+                               {"CPFCondutor", cpf}});
       edoc::validaException(resposta, tela_.cliente_.Delimitador());
       conn_.StartTransaction();
       conn_.ExecSQL(
@@ -1000,7 +999,8 @@ void TGerenciadorMDFe::gerenciaReenvioEmailsMDFe(data::Query& sel, bool aposAuto
   for (sel.First(); !sel.Eof(); sel.Next()) {
     if (aposAutorizacao && Texto(sel.FieldByName("SITUACAO_MDFE")) != "A") continue;
     enviarEmailMDFe(Texto(sel.FieldByName("CHAVE_ACESSO")), Id(sel),
-                    Texto(sel.FieldByName("ARQUIVO_MDFE")), sel.FieldByName("CODIGO_EMPRESA").Value(),
+                    Texto(sel.FieldByName("ARQUIVO_MDFE")),
+                    sel.FieldByName("CODIGO_EMPRESA").Value(),
                     Texto(sel.FieldByName("NUMERO_MDFE")), !aposAutorizacao);
   }
 }
@@ -1036,9 +1036,8 @@ void TGerenciadorMDFe::enviarEmailMDFe(const std::string& chave, int64_t id, con
       if (verboso) Log("Enviando email...");
       spd.Email = {};
       spd.Email.ServidorSmtp = Texto(q.FieldByName("SERVIDOR_SMTP"));
-      spd.Email.Porta = q.FieldByName("PORTA_SMTP").IsNull()
-                            ? 25
-                            : q.FieldByName("PORTA_SMTP").AsInteger();
+      spd.Email.Porta =
+          q.FieldByName("PORTA_SMTP").IsNull() ? 25 : q.FieldByName("PORTA_SMTP").AsInteger();
       spd.Email.Remetente = Texto(q.FieldByName("EMAIL_REMETENTE"));
       spd.Email.Usuario = Texto(q.FieldByName("USUARIO_AUT_SMTP"));
       spd.Email.Senha = Texto(q.FieldByName("SENHA_EMAIL"));

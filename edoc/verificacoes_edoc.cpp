@@ -117,8 +117,8 @@ bool RomaneioSemChaveAdquirente(db::Connection& conn, int romaneio,
 
 std::string LeNumeroAutomatico(const ClienteEdoc& cliente, const std::string& tipo) {
   std::string documento;
-  for (const auto& [t, d] : {std::pair{"NFCE", "nfce"}, {"NFE", "nfe"}, {"MDFE", "mdfe"},
-                             {"CTE", "cte"}})
+  for (const auto& [t, d] :
+       {std::pair{"NFCE", "nfce"}, {"NFE", "nfe"}, {"MDFE", "mdfe"}, {"CTE", "cte"}})
     if (tipo == t) documento = d;
   if (documento.empty()) return {};
   std::istringstream linhas(cliente.Get("/ManagerAPIWeb/" + documento + "/modo?GetConfig=1"));

@@ -29,8 +29,7 @@ void ValidaSeriePessoaFisica(int serie, bool pessoaFisica);
 // The load list has an order, neither cancelled nor refused, of a category that asks for the
 // acquirer's key, whose acquirer invoice has no key or whose shipment is not closed. A database
 // error is logged in red (translated) and gives false.
-bool RomaneioSemChaveAdquirente(db::Connection& conn, int romaneio,
-                                const LinhaLogVerificacao& log);
+bool RomaneioSemChaveAdquirente(db::Connection& conn, int romaneio, const LinhaLogVerificacao& log);
 
 // The server's "NumeroAutomatico" of the kind's mode ("NFCE", "NFE", "MDFE" or "CTE"); another
 // kind gives "".

@@ -253,8 +253,8 @@ TEST_F(MDFeNativo, CancelamentoRecusadoFicaEmProcessamento) {
   tela->btnCancela->Click();
   EXPECT_EQ(Coluna("SITUACAO_MDFE"), "P");
   EXPECT_EQ(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO"), "");
-  EXPECT_TRUE(LogTem("Rejeição: MDF-e já está cancelado ou fora do prazo de cancelamento",
-                     kCorVermelho));
+  EXPECT_TRUE(
+      LogTem("Rejeição: MDF-e já está cancelado ou fora do prazo de cancelamento", kCorVermelho));
 
   Marca({7101});
   tela->btnResolve->Click();
@@ -355,17 +355,20 @@ TEST_F(MDFeNativo, VerificacoesDaSelecao) {
   const auto cancela = [&m](data::Query& s) { m.verificaSelecaoCancelamentoMDFe(s); };
   const Caso casos[] = {
       {{7101, 7102}, exporta, nullptr},
-      {{7101, 7103}, exporta,
+      {{7101, 7103},
+       exporta,
        "O(s) MDFe(s) 47 selecionado(s) não podem ser exportados! Somente é permitido exportar "
        "XML de MDFes Autorizados ou Cancelados! "},
       {{}, exporta, "Atenção! Selecione uma MDFe para prosseguir! "},
-      {{7101, 7102, 7103}, email,
+      {{7101, 7102, 7103},
+       email,
        "Para a(s) mdfe(s) 46,47 selecionada(s) não é permitido envio de email! Somente é "
        "permitido enviar e-mail de MDFes Autorizadas! "},
       {{7103}, observacao, nullptr},
       {{7101}, observacao, "Somente é permitido alterar observações de MDFe em digitaçao!"},
       {{}, observacao, "Selecione um mdfe para prosseguir!"},
-      {{7102}, cancela,
+      {{7102},
+       cancela,
        "Não é permitido o cancelamento da(s) MDFe(s) 46 pois somente é permitido o "
        "cancelamento de MDFe Autorizadas! "},
   };
@@ -424,8 +427,7 @@ TEST_F(MDFeNativo, CondutorRecusas) {
   EXPECT_EQ(dialogs.Messages().back().text,
             "Atenção! Somente é permitido inserir um novo condutor para uma MDFe na situação "
             "\"Autorizada\"!");
-  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDFE_MOTORISTA WHERE ID_MDFE = 7101"),
-            "1");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDFE_MOTORISTA WHERE ID_MDFE = 7101"), "1");
 }
 
 // The trip tab opened shows the MDF-e tab beside it with the trip CT-e's manifests, unmarked;
@@ -467,8 +469,9 @@ TEST_F(MDFeNativo, ListagemDaViagem) {
   EXPECT_FALSE(Mdfe().Q_ViagemAfterScroll(57));
   EXPECT_FALSE(Mdfe().Q_ViagemAfterScroll(58));
 
-  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, "
-                     "MODELO_TIPO, ID_CTE) VALUES (72011, 7102, 1, 5701)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, "
+      "MODELO_TIPO, ID_CTE) VALUES (72011, 7102, 1, 5701)");
   EXPECT_FALSE(Mdfe().documentoEmMDFeAtivo(0, 5701));  // in typing
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = 7102");
   EXPECT_TRUE(Mdfe().documentoEmMDFeAtivo(0, 5701));

@@ -18,9 +18,13 @@ struct Linha {
 };
 
 TEST(VerificacoesEdoc, UFsDoPais) {
-  for (const auto& [uf, valida] :
-       {std::pair{"sp", true}, {"", true}, {"FN", true}, {"RO", true}, {"RE", false},
-        {"PM", false}, {"XX", false}}) {
+  for (const auto& [uf, valida] : {std::pair{"sp", true},
+                                   {"", true},
+                                   {"FN", true},
+                                   {"RO", true},
+                                   {"RE", false},
+                                   {"PM", false},
+                                   {"XX", false}}) {
     SCOPED_TRACE(uf);
     EXPECT_EQ(edoc::UFValida(uf), valida);
   }
