@@ -4,6 +4,7 @@
 
 #include "core/exceptions.h"
 #include "edoc/abas_cte.h"
+#include "edoc/desvio_botao.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/dialogs.h"
@@ -46,15 +47,10 @@ ui::DBGrid* Grade(ui::TabSheet* aba, data::DataSource& fonte) {
   return grade;
 }
 
-// Wraps a shared button: the MDF-e operation while the tab is showing, else what it did.
+// Wraps a shared button for this tab.
 void Desvia(ui::Button* botao, const TAbasMDFe& abas, std::function<void()> mdfe) {
-  std::function<void()> antes = botao->OnClick;
-  botao->OnClick = [&abas, antes = std::move(antes), mdfe = std::move(mdfe)] {
-    if (abas.abaMDFeAtiva())
-      mdfe();
-    else if (antes)
-      antes();
-  };
+  DesviaBotao(
+      botao, [&abas] { return abas.abaMDFeAtiva(); }, std::move(mdfe));
 }
 
 // `novo` placed right after `referencia` in whichever box of `layout` holds it.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "edoc/componente_simulado.h"
+#include "edoc/resposta_simulada.h"
 #include "edoc/texto_edoc.h"
 
 namespace kapro::edoc {
@@ -42,41 +43,20 @@ class TServicoMDFeIndisponivel : public IServicoMDFe {
   std::string FTexto;
 };
 
-std::string Agora() {
-  return QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss").toStdString() + "-03:00";
-}
+constexpr auto Agora = &AgoraSimulado;
 
 // The answers are built as trees, so every value is escaped by the writer.
-struct Resposta {
-  pugi::xml_document doc;
-  pugi::xml_node raiz;
-  explicit Resposta(const char* nome) {
-    raiz = doc.append_child(nome);
-    raiz.append_attribute("xmlns") = kNsMDFe;
-    raiz.append_attribute("versao") = "3.00";
-  }
-  std::string Texto() const {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw);
-    return out.str();
-  }
+struct Resposta : RespostaSimulada {
+  explicit Resposta(const char* nome) : RespostaSimulada(nome, kNsMDFe, "3.00") {}
 };
 
-pugi::xml_node Filho(pugi::xml_node pai, const char* nome, const std::string& valor) {
-  pugi::xml_node n = pai.append_child(nome);
-  n.text().set(valor.c_str());
-  return n;
-}
+constexpr auto Filho = &FilhoXml;
 
 std::string TpAmb(const TspdMDFe& c) {
   return std::to_string(c.Ambiente + 1);
 }
 
-std::string Serializa(pugi::xml_node n) {
-  std::ostringstream out;
-  n.print(out, "", pugi::format_raw);
-  return out.str();
-}
+constexpr auto Serializa = &SerializaXml;
 
 // The manifest's document element, or a raise with `acao` in the text.
 pugi::xml_node Manifesto(pugi::xml_document& doc, const std::string& Xml, const char* acao) {
@@ -314,14 +294,7 @@ void TServicoMDFeSimulado::Decide(const std::string& chave, Documento& d) {
 }
 
 void TServicoMDFeSimulado::EscreveArquivo(const std::string& nome, const std::string& xml) const {
-  if (FComponente.DiretorioXmlDestinatario.empty()) return;
-  const QString pasta = QString::fromStdString(FComponente.DiretorioXmlDestinatario);
-  QDir().mkpath(pasta);
-  QFile arquivo(QDir(pasta).filePath(QString::fromStdString(nome)));
-  if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      arquivo.write(xml.data(), static_cast<qint64>(xml.size())) != static_cast<qint64>(xml.size()))
-    throw Exception("Não foi possível gravar o XML do MDF-e em \"" +
-                    arquivo.fileName().toStdString() + "\".");
+  EscreveArquivoSimulado(FComponente.DiretorioXmlDestinatario, nome, xml, "MDF-e");
 }
 
 std::string TServicoMDFeSimulado::EnviarMDFeSincrono(const std::string& Xml) {

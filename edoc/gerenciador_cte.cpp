@@ -411,19 +411,8 @@ void TGerenciadorCTe::resolverCTe(int64_t id, const std::string& chave, TRetorno
 }
 
 void TGerenciadorCTe::consultarCTe(const std::string& chave, TRetornoManager& r, int64_t id) {
-  const std::string texto = tela_.spdCTe->ConsultarCT(chave);
   TRetornoManager sefaz;
-  try {
-    lerRetornoSefaz(texto, sefaz);
-  } catch (const std::exception&) {
-    if (!edoc::Contem(texto, "cStat")) throw;
-    sefaz = {};
-    sefaz.situacao = extrairValorTag(texto, "<cStat", "</cStat");
-    sefaz.protocolo = extrairValorTag(texto, "<nProt", "</nProt");
-    sefaz.chaveAcesso = extrairValorTag(texto, "<chCTe", "</chCTe");
-    sefaz.descricaoSituacao = extrairValorTag(texto, "<xMotivo", "</xMotivo");
-  }
-  if (sefaz.chaveAcesso.empty()) sefaz.chaveAcesso = chave;
+  lerRetornoConsultaDocumento(tela_.spdCTe->ConsultarCT(chave), "chCTe", chave, sefaz);
   tela_.normalizarRetornoSefaz(sefaz, id, r);
   r.XML = sefaz.XML;
 }

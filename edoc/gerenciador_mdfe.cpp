@@ -687,20 +687,8 @@ void TGerenciadorMDFe::resolverMDFeDocumento(int64_t id, const std::string& chav
 }
 
 void TGerenciadorMDFe::consultarMDFe(const std::string& chave, TRetornoManager& r, int64_t id) {
-  const std::string texto = tela_.spdMDFe->ConsultarMDFe(chave);
   TRetornoManager sefaz;
-  try {
-    lerRetornoSefaz(texto, sefaz);
-  } catch (const std::exception&) {
-    if (!edoc::Contem(texto, "cStat")) throw;
-    // Each value of an answer the reader refuses into its own field.
-    sefaz = {};
-    sefaz.situacao = extrairValorTag(texto, "<cStat", "</cStat");
-    sefaz.protocolo = extrairValorTag(texto, "<nProt", "</nProt");
-    sefaz.chaveAcesso = extrairValorTag(texto, "<chMDFe", "</chMDFe");
-    sefaz.descricaoSituacao = extrairValorTag(texto, "<xMotivo", "</xMotivo");
-  }
-  if (sefaz.chaveAcesso.empty()) sefaz.chaveAcesso = chave;
+  lerRetornoConsultaDocumento(tela_.spdMDFe->ConsultarMDFe(chave), "chMDFe", chave, sefaz);
   tela_.normalizarRetornoSefaz(sefaz, id, r);
   r.XML = sefaz.XML;
 }

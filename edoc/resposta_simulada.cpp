@@ -1,0 +1,52 @@
+#include "edoc/resposta_simulada.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <sstream>
+
+#include "core/exceptions.h"
+
+namespace kapro::edoc {
+
+RespostaSimulada::RespostaSimulada(const char* nome, const char* ns, const char* versao) {
+  raiz = doc.append_child(nome);
+  raiz.append_attribute("xmlns") = ns;
+  raiz.append_attribute("versao") = versao;
+}
+
+std::string RespostaSimulada::Texto() const {
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+pugi::xml_node FilhoXml(pugi::xml_node pai, const char* nome, const std::string& valor) {
+  pugi::xml_node n = pai.append_child(nome);
+  n.text().set(valor.c_str());
+  return n;
+}
+
+std::string SerializaXml(pugi::xml_node n) {
+  std::ostringstream out;
+  n.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+std::string AgoraSimulado() {
+  return QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss").toStdString() + "-03:00";
+}
+
+void EscreveArquivoSimulado(const std::string& pasta, const std::string& nome,
+                            const std::string& xml, const char* documento) {
+  if (pasta.empty()) return;
+  const QString q = QString::fromStdString(pasta);
+  QDir().mkpath(q);
+  QFile arquivo(QDir(q).filePath(QString::fromStdString(nome)));
+  if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      arquivo.write(xml.data(), static_cast<qint64>(xml.size())) != static_cast<qint64>(xml.size()))
+    throw Exception(std::string("Não foi possível gravar o XML do ") + documento + " em \"" +
+                    arquivo.fileName().toStdString() + "\".");
+}
+
+}  // namespace kapro::edoc
