@@ -8,6 +8,7 @@
 
 #include "edoc/U_eDoc.h"
 #include "edoc/componente_fiscal.h"
+#include "edoc/componente_mdfe.h"
 
 namespace kapro {
 

@@ -168,15 +168,15 @@ TDateTime TspdCTe::VencimentoCertificado() {
 
 // ---- The simulated service ----
 
-TRoteiroCTe LeRoteiroCTe(const std::string& Texto) {
+TRoteiroCTe LeRoteiroEnvio(const std::string& Texto, const std::string& SufixoRecusa,
+                           const char* Documento) {
   TRoteiroCTe r;
   std::string envio = Trim(Texto);
   for (char& c : envio) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string circulacao = "+circulacao";
-  if (envio.size() > circulacao.size() &&
-      envio.compare(envio.size() - circulacao.size(), circulacao.size(), circulacao) == 0) {
+  if (envio.size() > SufixoRecusa.size() &&
+      envio.compare(envio.size() - SufixoRecusa.size(), SufixoRecusa.size(), SufixoRecusa) == 0) {
     r.RecusaCancelamento = true;
-    envio.resize(envio.size() - circulacao.size());
+    envio.resize(envio.size() - SufixoRecusa.size());
   }
   if (envio == "autorizada")
     r.Desfecho = TRoteiroCTe::Envio::Autorizada;
@@ -187,8 +187,13 @@ TRoteiroCTe LeRoteiroCTe(const std::string& Texto) {
   else if (envio == "processamento")
     r.Desfecho = TRoteiroCTe::Envio::Processamento;
   else
-    throw Exception("Roteiro simulado de CT-e inválido: \"" + Texto + "\".");
+    throw Exception(std::string("Roteiro simulado de ") + Documento + " inválido: \"" + Texto +
+                    "\".");
   return r;
+}
+
+TRoteiroCTe LeRoteiroCTe(const std::string& Texto) {
+  return LeRoteiroEnvio(Texto, "+circulacao", "CT-e");
 }
 
 TServicoCTeSimulado::TServicoCTeSimulado(const TspdCTe& Componente)

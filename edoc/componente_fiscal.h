@@ -180,5 +180,4 @@ class TspdNFCe : public TspdComponente {
 
 }  // namespace kapro::edoc
 
-#include "edoc/componente_cte.h"   // IWYU pragma: export
-#include "edoc/componente_mdfe.h"  // IWYU pragma: export
+#include "edoc/componente_cte.h"  // IWYU pragma: export

@@ -155,26 +155,7 @@ std::string TspdMDFe::EnviaEmailXMLMDFe(const std::string& ArquivoXml,
 // ---- The simulated service ----
 
 TRoteiroMDFe LeRoteiroMDFe(const std::string& Texto) {
-  TRoteiroMDFe r;
-  std::string envio = Trim(Texto);
-  for (char& c : envio) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string recusa = "+recusacancelamento";
-  if (envio.size() > recusa.size() &&
-      envio.compare(envio.size() - recusa.size(), recusa.size(), recusa) == 0) {
-    r.RecusaCancelamento = true;
-    envio.resize(envio.size() - recusa.size());
-  }
-  if (envio == "autorizada")
-    r.Desfecho = TRoteiroMDFe::Envio::Autorizada;
-  else if (envio == "denegada")
-    r.Desfecho = TRoteiroMDFe::Envio::Denegada;
-  else if (envio == "rejeitada")
-    r.Desfecho = TRoteiroMDFe::Envio::Rejeitada;
-  else if (envio == "processamento")
-    r.Desfecho = TRoteiroMDFe::Envio::Processamento;
-  else
-    throw Exception("Roteiro simulado de MDF-e inválido: \"" + Texto + "\".");
-  return r;
+  return LeRoteiroEnvio(Texto, "+recusacancelamento", "MDF-e");
 }
 
 TServicoMDFeSimulado::TServicoMDFeSimulado(const TspdMDFe& Componente)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "edoc/componente_fiscal.h"
+#include "edoc/componente_cte.h"
 
 namespace kapro::edoc {
 
@@ -74,14 +74,9 @@ class TspdMDFe : public TspdComponente {
   std::unique_ptr<IServicoMDFe> FServico;
 };
 
-// What the simulated authority does with one manifest: the send's outcome ("autorizada",
-// "denegada", "rejeitada" or "processamento", left in processing until a consult authorises
-// it), and, with "+recusacancelamento", a cancellation refused (218).
-struct TRoteiroMDFe {
-  enum class Envio { Autorizada, Denegada, Rejeitada, Processamento };
-  Envio Desfecho = Envio::Autorizada;
-  bool RecusaCancelamento = false;
-};
+// What the simulated authority does with one manifest: the outcomes of a CT-e's
+// (componente_cte.h), "+recusacancelamento" for a cancellation refused (218).
+using TRoteiroMDFe = TRoteiroCTe;
 // An unknown text raises.
 TRoteiroMDFe LeRoteiroMDFe(const std::string& Texto);
 
