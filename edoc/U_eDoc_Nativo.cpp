@@ -101,6 +101,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     lay->addItem(linha);
   }
   LeConfiguracaoEstacao();
+  PreparaMenuChaveAcesso();
   F_eDoc_Nativo = this;
 }
 

@@ -4,6 +4,8 @@
 // form with the same layout, lists, dialogs and database writes; the calls to the tax
 // authority go to spdNFe, and the workstation settings come from nfeConfig.ini ([NFe]
 // IntervaloConsulta, NumeroTentativas) and eDOC.ini ([NFe] Printer).
+#include <QAction>
+#include <QMenu>
 #include <memory>
 
 #include "edoc/U_eDoc.h"
@@ -137,6 +139,13 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
 
+  // The access-key menu: a click on the NF-e tab's key pops it up; its item copies the key of
+  // the NF-e grid's current row.
+  void DBText4Click();
+  void CopiarChaveAcesso1Click();
+  QMenu* ppChaveAcesso = nullptr;
+  QAction* CopiarChaveAcesso1 = nullptr;
+
   // The fiscal components, configured by the factory.
   std::unique_ptr<edoc::TspdNFe> spdNFe = std::make_unique<edoc::TspdNFe>();
   std::unique_ptr<edoc::TspdCTe> spdCTe = std::make_unique<edoc::TspdCTe>();
@@ -150,6 +159,7 @@ class TF_eDoc_Nativo : public TF_eDoc {
   std::string FNomeImpressora;
 
  private:
+  void PreparaMenuChaveAcesso();
   void LeConfiguracaoEstacao();
   std::unique_ptr<TAbasCTe> abasCTe_;
   std::unique_ptr<TAbasMDFe> abasMDFe_;

@@ -4,6 +4,8 @@
 // the interrupted send, the resolve, the preview, the selection checks and the trip's listing.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <filesystem>
 
 #include "core/exceptions.h"
@@ -476,6 +478,21 @@ TEST_F(MDFeNativo, ListagemDaViagem) {
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = 7102");
   EXPECT_TRUE(Mdfe().documentoEmMDFeAtivo(0, 5701));
   EXPECT_FALSE(Mdfe().documentoEmMDFeAtivo(0, 5799));
+}
+
+// A click on the NF-e tab's access key pops up the menu whose item copies the NF-e's key.
+TEST_F(MDFeNativo, CopiaChaveAcessoDaNFe) {
+  tela = std::make_unique<TF_eDoc_Nativo>(*base.Conn);
+  ASSERT_TRUE(tela->PreparaNFe(4202));
+  auto* chave = tela->findChild<QWidget*>("DBText4");
+  ASSERT_NE(chave, nullptr);
+  QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(chave, &clique);
+  EXPECT_TRUE(tela->ppChaveAcesso->isVisible());
+  tela->ppChaveAcesso->hide();
+  tela->CopiarChaveAcesso1->trigger();
+  EXPECT_EQ(dialogs.clipboard, "35251211222333000181550010000042021104242020");
 }
 
 }  // namespace
