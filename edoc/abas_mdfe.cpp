@@ -107,16 +107,23 @@ TAbasMDFe::TAbasMDFe(TF_eDoc_Nativo& tela) : mdfe(tela), tela_(tela) {
   Desvia(tela.btnInverterSelecao, *this, [this] { mdfe.inverterSelecao(); });
   Desvia(tela.btnObservacoes, *this, protegido([this] { mdfe.btnObservacaoMDFeClick(); }));
 
-  // The mode list's choice on this tab switches the MDF-e component; elsewhere what it did.
-  QObject::connect(tela.comboModo, QOverload<int>::of(&QComboBox::activated), TabSheetMDFe,
-                   [this](int) {
-                     if (abaMDFeAtiva()) mdfe.alterarModoMDFe(mdfe.formaEmissao().descricao);
-                   });
   QObject::connect(tela.PageControl1, &QTabWidget::currentChanged, TabSheetMDFe,
                    [this](int) { configurarAbaAtiva(); });
 
   // The trip grid's scroll and the load-list link bring the manifests of the trip.
   TAbasCTe& cte = tela.abasCTe();
+  // The mode list's choice: the MDF-e component's mode on this tab, the CT-e's on its tabs, the
+  // NF-e switch elsewhere.
+  QObject::disconnect(tela.comboModo, QOverload<int>::of(&QComboBox::activated), nullptr, nullptr);
+  QObject::connect(tela.comboModo, QOverload<int>::of(&QComboBox::activated), TabSheetMDFe,
+                   [this, &cte](int) {
+                     if (abaMDFeAtiva())
+                       mdfe.alterarModoMDFe(mdfe.formaEmissao().descricao);
+                     else if (cte.abaCTeAtiva())
+                       cte.cte.alterarModoCTe(cte.cte.formaEmissao().descricao);
+                     else
+                       tela_.comboModoCloseUp();
+                   });
   viagemAntes_ = cte.cte.Q_Viagem.AfterScroll;
   cte.cte.Q_Viagem.AfterScroll = [this](data::DataSet& viagens) {
     if (viagemAntes_) viagemAntes_(viagens);

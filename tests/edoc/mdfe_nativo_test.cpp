@@ -154,6 +154,16 @@ TEST_F(MDFeNativo, ListagemESelecaoPelaGrade) {
   tela->btnSelecionarTodos->Click();
   EXPECT_EQ(Selecionados().size(), 3u);
 
+  // The mode list switches the MDF-e component only.
+  tela->comboModo->SetItemIndex(1);
+  emit tela->comboModo->activated(1);
+  EXPECT_EQ(tela->spdMDFe->ModoOperacao, edoc::TModoOperacao::moSVCAN);
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Modo de Emissão alterado com sucesso para Contingência Contingência\rInforme o "
+            "Motivo da Contingência.");
+  EXPECT_EQ(Mdfe().formaEmissao().codigo, 2);
+
   LimpaClausulaIn(*base.Conn, 16);
   InsereClausulaIn(*base.Conn, 16, Variant(7104));
   EXPECT_FALSE(Abas().PreparaMDFe());
