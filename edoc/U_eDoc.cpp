@@ -280,6 +280,7 @@ void TF_eDoc::MontaTela() {
   TabSheetRomaneio = PageControl1->AddPage("TabSheetRomaneio", "Romaneio");
   TabSheetOrdemCompra = PageControl1->AddPage("TabSheetOrdemCompra", "Ordem de Compra");
   TabSheetDFe = PageControl1->AddPage("TabSheetDFe", " DFe ");
+  MontaAbaMDFe();
   // A labelled field of a document tab.
   const auto textoDe = [](ui::TabSheet* aba, data::DataSource* ds) {
     return [aba, ds](const char* nome, const char* campo, int chars) {
@@ -420,9 +421,11 @@ void TF_eDoc::MontaTela() {
   btnImprime->setEnabled(false);
   btnPreview->setEnabled(false);
   btnImprime->OnClick = [this] {
+    if (mdfeVisivel()) comandoMDFe('T');
     if (DocumentoDestinado()) processarDocumentoDestinado("Imprimir");
   };
   btnPreview->OnClick = [this] {
+    if (mdfeVisivel()) comandoMDFe('P');
     if (DocumentoDestinado()) processarDocumentoDestinado("Visualizar");
   };
   btnEnvia->OnClick = [this] { btnEnviaClick(); };
@@ -535,7 +538,7 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
 
 void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   for (ui::TabSheet* t :
-       {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe}) {
+       {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe, TabSheetMDFe}) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
@@ -558,6 +561,7 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   Q_OrdemCompra.Close();
   Q_NotasDestinadas.Close();
   Q_NFSe.Close();
+  Q_MDFe.Close();
 }
 
 bool TF_eDoc::DocumentoDestinado() {
@@ -685,9 +689,6 @@ void TF_eDoc::gerenciarRomaneio() {
 void TF_eDoc::gerenciarCTe() {
   Aviso("O gerenciamento de CT-e ainda não está disponível neste sistema.");
 }
-void TF_eDoc::gerenciarMDFe() {
-  Aviso("O gerenciamento de MDF-e ainda não está disponível neste sistema.");
-}
 void TF_eDoc::gerenciarViagem() {
   Aviso("O gerenciamento de viagens ainda não está disponível neste sistema.");
 }
@@ -754,6 +755,7 @@ data::Query* TF_eDoc::listaMarcavel() {
 }
 
 void TF_eDoc::MarcaTodos(int modo) {
+  if (mdfeVisivel()) return modo == 2 ? inverterSelecaoMDFe() : marcarTodosMDFe(modo);
   data::Query* lista = listaMarcavel();
   if (!lista) return;
   // A batch takes at most 50 notes: marking all of a longer load list may stop at the first 50.
@@ -829,7 +831,7 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_MDFe})
     if (q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
@@ -1187,6 +1189,7 @@ double TF_eDoc::retornaEmpresaNota(double idNota) {
 }
 
 void TF_eDoc::btnEnviaClick() {
+  if (mdfeVisivel()) return comandoMDFe('E');
   if (FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe) {
     Aviso("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
     return;
@@ -1215,6 +1218,7 @@ void TF_eDoc::btnEnviaClick() {
 }
 
 void TF_eDoc::btnResolveClick() {
+  if (mdfeVisivel()) return comandoMDFe('R');
   try {
     verificaDataFaturamentoRomaneio();
   } catch (const EAbort&) {
@@ -1588,6 +1592,7 @@ void TF_eDoc::gravarTx2NFe(const TNFe& fe) {
 // ---- Cancellation ----
 
 void TF_eDoc::btnCancelaClick() {
+  if (mdfeVisivel()) return comandoMDFe('C');
   try {
     verificaDataFaturamentoRomaneio();
   } catch (const EAbort&) {
@@ -1827,7 +1832,9 @@ std::string TF_eDoc::obterXmlCancelamentoNFe(const std::string& chave) {
 
 void TF_eDoc::btnAtualizaClick() {
   try {
-    if (abaNFSeAtiva())
+    if (mdfeVisivel())
+      comandoMDFe('S');
+    else if (abaNFSeAtiva())
       consultarStatusNFSe();
     else
       atualizarStatusServico();
@@ -1889,6 +1896,7 @@ bool TF_eDoc::PermiteContingenciaFSDA() {
 }
 
 void TF_eDoc::comboModoCloseUp() {
+  if (mdfeVisivel()) return comandoMDFe('M');
   if (!PermiteContingenciaFSDA() && comboModo->Text() == "FS-DA") {
     comboModo->SetItemIndex(0);
     Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
@@ -2036,6 +2044,7 @@ bool TF_eDoc::verificaSelecaoObservacoes(data::Query& q) {
 }
 
 void TF_eDoc::observacoes() {
+  if (mdfeVisivel()) return btnObservacaoMDFeClick();
   data::Query& q = selecionarNFe();
   if (!verificaSelecaoObservacoes(q)) return;
   Q_Observacoes.Close();
@@ -2217,6 +2226,7 @@ void TF_eDoc::verificaSelecaoReenviarEmail(data::Query& q) {
 }
 
 void TF_eDoc::btnReenviaEmailClick() {
+  if (mdfeVisivel()) return comandoMDFe('L');
   data::Query& q = selecionarNFe();
   if (abaNFSeAtiva()) {
     try {
@@ -2586,6 +2596,7 @@ void TF_eDoc::btnExportaXmlClick() {
     processarDocumentoDestinado("Exportar");
     return;
   }
+  if (mdfeVisivel()) return comandoMDFe('X');
   data::Query& q = selecionarNFe();
   try {
     verificaSelecaoExportaXml(q);
@@ -2717,6 +2728,7 @@ void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta,
 }
 
 void TF_eDoc::btnInutilizaClick() {
+  if (mdfeVisivel()) return comandoMDFe('I');
   LimpaLog();
   TF_Inutilizacao_eDoc dialogo(conn_, this);
   dialogo.setarTipoInutilizacao(0);

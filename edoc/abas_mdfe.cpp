@@ -5,8 +5,6 @@
 #include "core/exceptions.h"
 #include "edoc/abas_cte.h"
 #include "edoc/desvio_botao.h"
-#include "framework/app/form_registry.h"
-#include "framework/db/clausula_in.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -221,26 +219,5 @@ void TAbasMDFe::configurarAbaAtiva() {
   // The other tabs set their own buttons and modes; the manifests' buttons go.
   for (ui::Button* b : {btnEncerra, btnInserirCondutor, btnTermoCompromisso}) b->setVisible(false);
 }
-
-namespace {
-
-// The native manager opened on the MDF-e tab (MDFE: a manifest id, or every closed manifest).
-const RegistraForm kGerenciadorMDFe(
-    "TF_eDoc_MDFe", {"MDFE"}, [](db::Connection& conn, const ArgumentosForm& argumentos) {
-      const double id = ArgumentoNumero(argumentos, "MDFE");
-      TF_eDoc_Nativo tela(conn);
-      edoc::configurarMDFe(*tela.spdMDFe);
-      LimpaClausulaIn(conn, 16);
-      if (id > 0)
-        InsereClausulaIn(conn, 16, Variant(id));
-      else
-        conn.ExecSQL(
-            "INSERT INTO KAPRO.CLAUSULA_IN (CHAVE, NUMERO) SELECT 16, ID_MDFE FROM KAPRO_FIS.MDFE "
-            "WHERE SITUACAO_FECHAMENTO = 'F'");
-      tela.gerenciarMDFe();
-      LimpaClausulaIn(conn, 16);
-    });
-
-}  // namespace
 
 }  // namespace kapro

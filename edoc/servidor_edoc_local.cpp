@@ -235,6 +235,7 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
   const std::string operacao = comando.find('/') == std::string::npos ? "" : Depois(comando, "/");
   const bool nota = documento == "nfe" || documento == "nfce";
   if (operacao == "imprime" && metodo == "GET") return Imprime(documento, p);
+  if (documento == "mdfe") return RespondeMdfe(operacao, metodo, p, status);
   if (comando == "printmanager" && metodo == "POST") {
     impressoes_.push_back({"printmanager", p.Campo("chave"), "", "", false});
     return "OK" + d_ + "Documento enviado ao gerenciador de impressão";
@@ -325,13 +326,6 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     const std::string para = p.Campo("EmailDestinatario");
     if (para.empty()) return excecao + "EspdManException" + d_ + "Destinatário não informado";
     return "OK,E-mail enviado para " + para;
-  }
-  // A further driver of an authorised manifest.
-  if (documento == "mdfe" && operacao == "inccond" && metodo == "POST") {
-    for (const char* campo : {"ChaveNota", "NumProtocolo", "NomeCondutor", "CPFCondutor"})
-      if (p.Campo(campo).empty())
-        return excecao + "EspdManException" + d_ + campo + " não informado";
-    return "OK" + d_ + "Evento de inclusão de condutor registrado";
   }
   status = 404;
   return excecao + "EspdManException" + d_ + "Comando desconhecido: " + comando;

@@ -81,6 +81,11 @@ class ServidorEdocLocal {
   std::string Situacao(const std::string& chave) const;
   // The TX2 block last received for a key.
   std::string Tx2(const std::string& chave) const;
+  // MDF-e (servidor_edoc_local_mdfe.cpp): the situation word of a manifest ("" when unknown),
+  // its TX2 as received and the drivers (name and CPF) its new-driver events added.
+  std::string SituacaoMdfe(const std::string& chave) const;
+  std::string Tx2Mdfe(const std::string& chave) const;
+  std::vector<std::string> CondutoresMdfe(const std::string& chave) const;
 
  private:
   struct Documento {
@@ -109,6 +114,12 @@ class ServidorEdocLocal {
   std::string Linha(Documento& d, const std::vector<std::string>& campos);
   void Conclui(Documento& d);
   Documento* Acha(const std::string& filtro);
+  // The MDF-e routes: send, consult, resolve, discard, cancel, close, new driver, e-mail, XML,
+  // status and mode.
+  struct Manifestos;
+  std::string RespondeMdfe(const std::string& operacao, const std::string& metodo,
+                           const Pedido& pedido, int& status);
+  std::shared_ptr<Manifestos> mdfe_;
 
   std::string d_;
   std::unique_ptr<httplib::Server> servidor_;

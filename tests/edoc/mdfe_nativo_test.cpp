@@ -15,6 +15,7 @@
 #include "edoc/abas_mdfe.h"
 #include "edoc/servidor_edoc_local.h"
 #include "framework/db/clausula_in.h"
+#include "platform/net/servidor_roteiro.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/mdfe_fixture.h"
@@ -201,18 +202,29 @@ TEST_F(MDFeNativo, EnviadoCondutorEncerradoECancelado) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE, CODIGO_FUNCAO) "
       "VALUES (7201, 'CARLOS MOTORISTA', 7201, 3)");
+  // A server that does not take the event: no driver row, the answer in red.
+  Marca({7101});
+  EXPECT_THROW(Mdfe().inserirCondutorMDFe(Variant(7201)), Exception);
+  EXPECT_TRUE(LogTem("MDF-e não autorizado", kCorVermelho));
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDFE_MOTORISTA WHERE ID_MDFE = 7101"), "1");
+
+  net::ServidorRoteiro evento;
+  evento.Responde("POST", "/ManagerAPIWeb/mdfe/inccond",
+                  {200, "935250000009999|135|Evento de inclusão de condutor"});
+  base.ApontaServidor(std::stoi(evento.Endereco().substr(evento.Endereco().rfind(':') + 1)));
+  tela->TF_eDoc::configurarManager();
   Marca({7101});
   Mdfe().inserirCondutorMDFe(Variant(7201));
   EXPECT_EQ(base.Valor("SELECT NOME FROM KAPRO_FIS.MDFE_MOTORISTA WHERE ID_MDFE = 7101 AND "
                        "ID_ENTIDADE = 7201"),
             "CARLOS MOTORISTA");
-  ASSERT_FALSE(servidor.Pedidos().empty());
-  const edoc::ServidorEdocLocal::Pedido pedido = servidor.Pedidos().back();
-  EXPECT_EQ(pedido.Caminho, "/ManagerAPIWeb/mdfe/inccond");
-  EXPECT_EQ(pedido.Campo("ChaveNota"), kChaveMDFe7101);
-  EXPECT_EQ(pedido.Campo("NumProtocolo"), Coluna("NUMERO_PROTOCOLO"));
-  EXPECT_EQ(pedido.Campo("Documento"), "ICO");
-  EXPECT_EQ(pedido.Campo("CPFCondutor"), "39053344705");
+  ASSERT_EQ(evento.Pedidos().size(), 1u);
+  const std::string corpo = evento.Pedidos()[0].Corpo;
+  for (const std::string& campo :
+       {std::string("ChaveNota=") + kChaveMDFe7101, "NumProtocolo=" + Coluna("NUMERO_PROTOCOLO"),
+        std::string("SequenciaEvento=1"), std::string("Documento=ICO"),
+        std::string("NomeCondutor=CARLOS%20MOTORISTA"), std::string("CPFCondutor=39053344705")})
+    EXPECT_NE(corpo.find(campo), std::string::npos) << campo << " in " << corpo;
   EXPECT_EQ(Coluna("SITUACAO_MDFE"), "A");
 
   Marca({7101});
