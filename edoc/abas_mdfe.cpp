@@ -66,6 +66,8 @@ bool InsereDepois(QLayout* layout, QWidget* referencia, QWidget* novo) {
 }  // namespace
 
 TAbasMDFe::TAbasMDFe(TF_eDoc_Nativo& tela) : mdfe(tela), tela_(tela) {
+  // The server-mode form's MDF-e tab stays out of this form: this one takes its place.
+  tela.PageControl1->removeTab(tela.PageControl1->indexOf(tela.TF_eDoc::TabSheetMDFe));
   TabSheetMDFe = tela.PageControl1->AddPage("TabSheetMDFe", "MDFe");
   TabSheetMDFe->setVisible(false);
   tela.PageControl1->setTabVisible(tela.PageControl1->indexOf(TabSheetMDFe), false);

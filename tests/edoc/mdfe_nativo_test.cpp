@@ -136,6 +136,11 @@ class MDFeNativo : public ::testing::Test {
 TEST_F(MDFeNativo, ListagemESelecaoPelaGrade) {
   Abre();
   EXPECT_TRUE(Abas().abaMDFeAtiva());
+  // One MDF-e page: the server-mode form's is not in this one.
+  int paginasMDFe = 0;
+  for (int i = 0; i < tela->PageControl1->count(); ++i)
+    paginasMDFe += tela->PageControl1->widget(i)->objectName() == "TabSheetMDFe";
+  EXPECT_EQ(paginasMDFe, 1);
   EXPECT_EQ(tela->comboModo->Items(), (std::vector<std::string>{"Normal", "Contingência"}));
   EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação");
   EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DAMDFE");
