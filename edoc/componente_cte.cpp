@@ -86,24 +86,10 @@ void TspdCTe::CriaServico() {
   const auto texto = [&ini](const QString& chave) {
     return ini.value(chave).toString().toStdString();
   };
-  if (ini.contains("Simulacao/Padrao"))
-    simulado->DefinirPadrao(LeRoteiroCTe(texto("Simulacao/Padrao")));
+  LeSimulacao(ini, ArquivoConfiguracao(), *simulado, LeRoteiroCTe);
   if (ini.contains("Simulacao/StatusServico"))
     simulado->DefinirStatus(texto("Simulacao/StatusServico"),
                             texto("Simulacao/MotivoStatusServico"));
-  if (ini.contains("Simulacao/VencimentoCertificado")) {
-    const QDate d =
-        QDate::fromString(ini.value("Simulacao/VencimentoCertificado").toString(), Qt::ISODate);
-    if (!d.isValid())
-      throw Exception("VencimentoCertificado inválido no arquivo de configuração \"" +
-                      ArquivoConfiguracao() + "\": use aaaa-mm-dd.");
-    simulado->DefinirVencimentoCertificado(EncodeDate(d.year(), d.month(), d.day()));
-  }
-  ini.beginGroup("Roteiro");
-  for (const QString& chave : ini.childKeys())
-    simulado->Roteirizar(chave.toStdString(),
-                         LeRoteiroCTe(ini.value(chave).toString().toStdString()));
-  ini.endGroup();
   FServico = std::move(simulado);
 }
 

@@ -92,21 +92,7 @@ void TspdMDFe::CriaServico() {
   }
   QSettings ini(QString::fromStdString(ArquivoConfiguracao()), QSettings::IniFormat);
   auto simulado = std::make_unique<TServicoMDFeSimulado>(*this);
-  if (ini.contains("Simulacao/Padrao"))
-    simulado->DefinirPadrao(LeRoteiroMDFe(ini.value("Simulacao/Padrao").toString().toStdString()));
-  if (ini.contains("Simulacao/VencimentoCertificado")) {
-    const QDate d =
-        QDate::fromString(ini.value("Simulacao/VencimentoCertificado").toString(), Qt::ISODate);
-    if (!d.isValid())
-      throw Exception("VencimentoCertificado inválido no arquivo de configuração \"" +
-                      ArquivoConfiguracao() + "\": use aaaa-mm-dd.");
-    simulado->DefinirVencimentoCertificado(EncodeDate(d.year(), d.month(), d.day()));
-  }
-  ini.beginGroup("Roteiro");
-  for (const QString& chave : ini.childKeys())
-    simulado->Roteirizar(chave.toStdString(),
-                         LeRoteiroMDFe(ini.value(chave).toString().toStdString()));
-  ini.endGroup();
+  LeSimulacao(ini, ArquivoConfiguracao(), *simulado, LeRoteiroMDFe);
   FServico = std::move(simulado);
 }
 

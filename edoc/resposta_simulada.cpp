@@ -1,5 +1,6 @@
 #include "edoc/resposta_simulada.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,16 @@ void EscreveArquivoSimulado(const std::string& pasta, const std::string& nome,
       arquivo.write(xml.data(), static_cast<qint64>(xml.size())) != static_cast<qint64>(xml.size()))
     throw Exception(std::string("Não foi possível gravar o XML do ") + documento + " em \"" +
                     arquivo.fileName().toStdString() + "\".");
+}
+
+std::optional<TDateTime> LeVencimentoSimulado(QSettings& ini, const std::string& arquivo) {
+  if (!ini.contains("Simulacao/VencimentoCertificado")) return std::nullopt;
+  const QDate d =
+      QDate::fromString(ini.value("Simulacao/VencimentoCertificado").toString(), Qt::ISODate);
+  if (!d.isValid())
+    throw Exception("VencimentoCertificado inválido no arquivo de configuração \"" + arquivo +
+                    "\": use aaaa-mm-dd.");
+  return EncodeDate(d.year(), d.month(), d.day());
 }
 
 }  // namespace kapro::edoc
