@@ -537,8 +537,8 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
 }
 
 void TF_eDoc::MostraAba(ui::TabSheet* aba) {
-  for (ui::TabSheet* t :
-       {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe, TabSheetMDFe}) {
+  for (ui::TabSheet* t : {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra,
+                          TabSheetDFe, TabSheetMDFe}) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
@@ -1952,6 +1952,8 @@ void TF_eDoc::FormShow() {
     GroupBoxEdoc->setVisible(false);
     return;
   }
+  // The MDF-e tab asks its own status when a command needs it; the NF-e's is not its mode.
+  if (mdfeVisivel()) return;
   HabilitarControleContingenciaEPEC(true);
   TrataIndicadoresContingencia(formaEmissaoNFe());
   // The combo mirrors the server's current mode.
@@ -2707,18 +2709,23 @@ std::string TF_eDoc::xmlExportacaoNFe(const std::string& chave, int64_t) {
   return xml;
 }
 
+void TF_eDoc::gravarXmlExportado(const std::string& pasta, const std::string& chave,
+                                 const std::string& xml) {
+  // The key names the file: digits only, so it never leaves the folder.
+  if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
+    throw Exception("Chave de acesso inválida: " + chave);
+  const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
+  std::ofstream out(destino, std::ios::binary);
+  out << xml;
+  out.close();
+  if (!out) throw Exception("Não foi possível gravar " + destino.string());
+}
+
 void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) {
   try {
     exibirLog("Recuperando XML", kCorPreto);
     const std::string xml = xmlExportacaoNFe(chave, id);
-    // The key names the file: digits only, so it never leaves the folder.
-    if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
-      throw Exception("Chave de acesso inválida: " + chave);
-    const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
-    std::ofstream out(destino, std::ios::binary);
-    out << xml;
-    out.close();
-    if (!out) throw Exception("Não foi possível gravar " + destino.string());
+    gravarXmlExportado(pasta, chave, xml);
   } catch (const std::exception& e) {
     const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
     Erro(texto);

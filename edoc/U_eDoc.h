@@ -333,6 +333,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
                               const std::string& numero, const Variant& entidade);
   void verificaSelecaoExportaXml(data::Query& q);
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
+  // The exported XML written as pasta/chave.xml; a key that is not all digits is refused.
+  void gravarXmlExportado(const std::string& pasta, const std::string& chave,
+                          const std::string& xml);
   // The XML the export writes (the server's copy here); raises an error answer.
   virtual std::string xmlExportacaoNFe(const std::string& chave, int64_t id);
   void gerenciaExportacao(data::Query& q, const std::string& caminho);

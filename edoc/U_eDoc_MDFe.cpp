@@ -2,9 +2,6 @@
 // the marks, the send of a batch of manifests, their situations, the resolve, the service status
 // and the emission mode; the events on authorised manifests (cancel, close, new driver) and the
 // e-mail re-send, XML export, observations, trip listing and preview.
-#include <filesystem>
-#include <fstream>
-
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -1137,14 +1134,7 @@ void TF_eDoc::exportarXmlMDFe(const std::string& chave, const std::string& pasta
     const std::string xml =
         cliente_.Get("/ManagerAPIWeb/mdfe/xml?ChaveNota=" + net::FormEncode(chave));
     edoc::validaException(xml, cliente_.Delimitador());
-    // The key names the file: digits only, so it never leaves the folder.
-    if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
-      throw Exception("Chave de acesso inválida: " + chave);
-    const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
-    std::ofstream out(destino, std::ios::binary);
-    out << xml;
-    out.close();
-    if (!out) throw Exception("Não foi possível gravar " + destino.string());
+    gravarXmlExportado(pasta, chave, xml);
   } catch (const std::exception& e) {
     const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
     ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
