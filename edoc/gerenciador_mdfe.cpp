@@ -952,11 +952,7 @@ void TGerenciadorMDFe::exportarXmlFacadeMDFe() {
         if (edoc::Trim(xml).empty())
           throw Exception("O MDFe " + Texto(sel.FieldByName("NUMERO_MDFE")) +
                           " não tem XML armazenado.");
-        const std::string destino =
-            (std::filesystem::path(*pasta) /
-             std::filesystem::path(ArquivoTemporario(chave, ".xml")).filename())
-                .string();
-        WriteFileBytes(destino, xml);
+        tela_.gravarXmlExportado(*pasta, chave, xml);
       } catch (const std::exception& e) {
         const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
         ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});

@@ -367,6 +367,30 @@ TEST_F(MDFeNativo, PreviewDosImprimiveis) {
             "ou Denegados!");
 }
 
+// The XML export writes the stored XML as key.xml in the folder chosen; a manifest without one is
+// refused with the export's error.
+TEST_F(MDFeNativo, ExportaXml) {
+  Abre();
+  Marca({7101});
+  tela->btnEnvia->Click();
+  ASSERT_EQ(Coluna("SITUACAO_MDFE"), "A");
+  const fs::path pastaXml = base.Pasta / "exportados";
+  fs::create_directories(pastaXml);
+  Marca({7101});
+  dialogs.Answer(ui::ModalResult::Yes).AnswerFile(pastaXml.string());
+  tela->btnExportaXml->Click();
+  EXPECT_EQ(ReadFileBytes(pastaXml / (std::string(kChaveMDFe7101) + ".xml")),
+            Coluna("ARQUIVO_MDFE"));
+  EXPECT_TRUE(LogTem("Xml gerado com Sucesso no caminho: " + pastaXml.string(), kCorVerde));
+
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET ARQUIVO_MDFE = NULL WHERE ID_MDFE = 7101");
+  Marca({7101});
+  dialogs.Answer(ui::ModalResult::Yes).AnswerFile(pastaXml.string());
+  tela->btnExportaXml->Click();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Problemas ao exportar XML!\rO MDFe 45 não tem XML armazenado.");
+}
+
 // The selection checks of each operation by the situations selected.
 TEST_F(MDFeNativo, VerificacoesDaSelecao) {
   Abre();
