@@ -71,8 +71,8 @@ TAbasMDFe::TAbasMDFe(TF_eDoc_Nativo& tela) : mdfe(tela), tela_(tela) {
   TabSheetMDFe = tela.PageControl1->AddPage("TabSheetMDFe", "MDFe");
   TabSheetMDFe->setVisible(false);
   tela.PageControl1->setTabVisible(tela.PageControl1->indexOf(TabSheetMDFe), false);
-  cxGridDBTVMDFe = Grade(TabSheetMDFe, mdfe.DS_MDFe);
-  mdfe.Grade = cxGridDBTVMDFe;
+  cxGridDBTVMDFe = Grade(TabSheetMDFe, tela.DS_MDFe);
+  tela.gradeMDFe = cxGridDBTVMDFe;
   ui::Lay(TabSheetMDFe, ui::Column({ui::Grow(cxGridDBTVMDFe)}));
 
   btnEncerra = new ui::Button("btnEncerra", "Encerra", tela.Panel1);
@@ -102,9 +102,9 @@ TAbasMDFe::TAbasMDFe(TF_eDoc_Nativo& tela) : mdfe(tela), tela_(tela) {
   Desvia(tela.btnReenviaEmail, *this, protegido([this] { mdfe.reenviarEmailFacadeMDFe(); }));
   Desvia(tela.btnPreview, *this, protegido([this] { mdfe.previewMDFe(); }));
   Desvia(tela.btnAtualiza, *this, protegido([this] { mdfe.atualizarStatusMDFe(); }));
-  Desvia(tela.btnSelecionarTodos, *this, [this] { mdfe.marcarTodos(1); });
-  Desvia(tela.btnDesmarcarTodos, *this, [this] { mdfe.marcarTodos(0); });
-  Desvia(tela.btnInverterSelecao, *this, [this] { mdfe.inverterSelecao(); });
+  Desvia(tela.btnSelecionarTodos, *this, [this] { tela_.marcarTodosMDFe(1); });
+  Desvia(tela.btnDesmarcarTodos, *this, [this] { tela_.marcarTodosMDFe(0); });
+  Desvia(tela.btnInverterSelecao, *this, [this] { tela_.inverterSelecaoMDFe(); });
   Desvia(tela.btnObservacoes, *this, protegido([this] { mdfe.btnObservacaoMDFeClick(); }));
 
   QObject::connect(tela.PageControl1, &QTabWidget::currentChanged, TabSheetMDFe,
@@ -190,7 +190,7 @@ bool TAbasMDFe::PreparaMDFe() {
   paginas->SetActivePage(TabSheetMDFe);
   tela_.Panel4->setVisible(true);
   tela_.btnDesfazer->setVisible(false);
-  mdfe.abrirListagem();
+  tela_.abrirListagemMDFe();
   if (mdfe.Q_MDFe.IsEmpty()) {
     ui::MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado",
                    ui::MsgDlgType::Warning, {ui::ModalResult::Ok});

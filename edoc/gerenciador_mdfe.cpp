@@ -36,10 +36,6 @@ const std::string kColunas =
     "0) TOTAL_QUANTIDADE_DOC, NULL LINHA_DIGITAVEL, M.SEQUENCIAL_ROMANEIO, M.ID_CTE_VIAGEM "
     "FROM KAPRO_FIS.MDFE M WHERE M.SITUACAO_FECHAMENTO = 'F' AND ";
 
-const std::string kSqlMDFe = "SELECT 1 SEL," + kColunas +
-                             "M.ID_MDFE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = "
-                             "16) ORDER BY M.NUMERO_MDFE";
-
 // The manifests of the master load list and those of the trip CT-e.
 const char* const kFiltroViagem =
     "(M.SEQUENCIAL_ROMANEIO = (SELECT NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) "
@@ -48,16 +44,6 @@ const char* const kFiltroViagem =
 
 const std::string kSqlMDFeRomaneioViagem =
     "SELECT 0 SEL," + kColunas + kFiltroViagem + " ORDER BY M.NUMERO_MDFE";
-
-const char* const kSqlSelecionado =
-    "SELECT M.ID_MDFE, M.CODIGO_EMPRESA, M.SERIE, M.NUMERO_MDFE, M.SITUACAO_MDFE, "
-    "KAPRO_FIS.PKG_MDFE.DESCRICAO_SITUACAO(M.SITUACAO_MDFE) DESCRICAO_SITUACAO, M.FORMA_EMISSAO, "
-    "M.CHAVE_ACESSO, M.SEQUENCIAL_ROMANEIO, M.NUMERO_PROTOCOLO, M.EMITENTE_UF, E.UF, "
-    "TO_CHAR(M.DATA_AUTORIZACAO, "
-    "'YYYY-MM-DD') || 'T' || TO_CHAR(M.DATA_AUTORIZACAO, 'HH24:MI:SS') DATA_HORA_EVENTO, "
-    "M.ARQUIVO_MDFE FROM KAPRO_FIS.MDFE M LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
-    "M.CODIGO_EMPRESA WHERE M.ID_MDFE IN (SELECT NUMERO FROM "
-    "KAPRO.CLAUSULA_IN WHERE CHAVE = 1) ORDER BY M.NUMERO_MDFE";
 
 void Aviso(const std::string& texto) {
   ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
@@ -102,114 +88,20 @@ void ValidaResposta(const std::string& resposta) {
 }  // namespace
 
 TGerenciadorMDFe::TGerenciadorMDFe(TF_eDoc_Nativo& tela)
-    : Q_MDFe(&tela.conn_),
-      Q_MDFeSelecionado(&tela.conn_),
+    : Q_MDFe(tela.Q_MDFe),
+      Q_MDFeSelecionado(tela.Q_MDFeSelecionado),
       Q_ObservacoesMDFe(&tela.conn_),
       conn_(tela.conn_),
       tela_(tela) {
-  Q_MDFe.SQL.SetText(kSqlMDFe);
-  Q_MDFe.SetCachedUpdates(true);
-  Q_MDFe.AfterOpen = [](data::DataSet& q) {
-    q.FieldByName("TOTAL_VALOR_MERCADORIA_TRANSP").DisplayFormat = "#,0.00";
-    q.FieldByName("TOTAL_QUANTIDADE_DOC").DisplayFormat = "#,0";
-  };
-  Q_MDFeSelecionado.SQL.SetText(kSqlSelecionado);
   Q_ObservacoesMDFe.SQL.SetText(
       "SELECT 'mdf' TIPO, INFORMACAO_COMPLEMENTAR OBSERVACOES, ID_MDFE FROM KAPRO_FIS.MDFE WHERE "
       "ID_MDFE = :ID_MDFE");
   Q_ObservacoesMDFe.SetCachedUpdates(true);  // the dialog writes
-  DS_MDFe.SetDataSet(&Q_MDFe);
   DS_ObservacoesMDFe.SetDataSet(&Q_ObservacoesMDFe);
 }
 
 TGerenciadorMDFe::~TGerenciadorMDFe() {
-  Q_MDFe.Close();
   Q_ObservacoesMDFe.Close();
-}
-
-// ---- Listing and selection ----
-
-void TGerenciadorMDFe::abrirListagem() {
-  Q_MDFe.Close();
-  if (Q_MDFe.SQL.Text() != kSqlMDFe) Q_MDFe.SQL.SetText(kSqlMDFe);
-  Q_MDFe.Open();
-}
-
-std::vector<Variant> TGerenciadorMDFe::Marcados() {
-  std::vector<Variant> ids;
-  if (!Q_MDFe.Active()) return ids;
-  const int atual = Q_MDFe.RecNo();
-  const auto linha = [&] {
-    if (Texto(Q_MDFe.FieldByName("SEL")) == "1")
-      ids.push_back(Variant(Q_MDFe.FieldByName("ID_MDFE").AsFloat()));
-  };
-  if (Grade) {
-    ui::DataSetModel* modelo = Grade->Model();
-    for (int l = 0; l < modelo->rowCount(); ++l) {
-      const int posicao = modelo->RecordPosition(l);
-      if (posicao < 0) continue;
-      Q_MDFe.SetRecNo(posicao + 1);
-      linha();
-    }
-  } else {
-    for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next()) linha();
-  }
-  if (atual > 0) Q_MDFe.SetRecNo(atual);
-  return ids;
-}
-
-data::Query& TGerenciadorMDFe::selecionarMDFe() {
-  LimpaClausulaIn(conn_, 1);
-  for (const Variant& id : Marcados()) InsereClausulaIn(conn_, 1, id);
-  Q_MDFeSelecionado.Close();
-  Q_MDFeSelecionado.Open();
-  return Q_MDFeSelecionado;
-}
-
-void TGerenciadorMDFe::marcarTodos(int valor) {
-  Q_MDFe.Close();
-  Q_MDFe.Open();
-  for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next()) {
-    Q_MDFe.Edit();
-    Q_MDFe.FieldByName("SEL").SetValue(Variant(valor));
-    Q_MDFe.Post();
-  }
-  Q_MDFe.First();
-}
-
-void TGerenciadorMDFe::inverterSelecao() {
-  if (!Q_MDFe.Active()) return;
-  for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next()) {
-    const bool marcado = Texto(Q_MDFe.FieldByName("SEL")) == "1";
-    Q_MDFe.Edit();
-    Q_MDFe.FieldByName("SEL").SetValue(Variant(marcado ? 0 : 1));
-    Q_MDFe.Post();
-  }
-  Q_MDFe.First();
-}
-
-void TGerenciadorMDFe::remarcarSelecao() {
-  try {
-    std::vector<Variant> ids;
-    if (Q_MDFeSelecionado.Active())
-      for (Q_MDFeSelecionado.First(); !Q_MDFeSelecionado.Eof(); Q_MDFeSelecionado.Next())
-        ids.push_back(Q_MDFeSelecionado.FieldByName("ID_MDFE").Value());
-    Q_MDFe.Close();
-    if (conn_.InTransaction()) conn_.Rollback();
-    Q_MDFe.Open();
-    try {
-      for (const Variant& id : ids)
-        if (Q_MDFe.Locate("ID_MDFE", {id})) {
-          Q_MDFe.Edit();
-          Q_MDFe.FieldByName("SEL").SetValue(Variant(1));
-          Q_MDFe.Post();
-        }
-    } catch (const std::exception&) {
-      // A row that cannot be marked ends the marking.
-    }
-  } catch (const std::exception& e) {
-    Log(e.what());
-  }
 }
 
 // ---- Trip-driven listing ----
@@ -346,7 +238,7 @@ bool TGerenciadorMDFe::verificaSelecaoEnvioMDFe(char operacao) {
 // ---- Observations ----
 
 void TGerenciadorMDFe::btnObservacaoMDFeClick() {
-  data::Query& sel = selecionarMDFe();
+  data::Query& sel = tela_.selecionarMDFe();
   verificaSelecaoObservacaoMDFe(sel);
   sel.First();
   Q_ObservacoesMDFe.Close();
@@ -436,7 +328,7 @@ void TGerenciadorMDFe::atualizarStatusMDFe() {
 // ---- Send ----
 
 void TGerenciadorMDFe::enviarMDFe() {
-  data::Query& sel = selecionarMDFe();
+  data::Query& sel = tela_.selecionarMDFe();
   // A manifest goes only once every invoice of its load list is authorised, cancelled or in
   // contingency.
   for (sel.First(); !sel.Eof(); sel.Next()) {
@@ -460,9 +352,9 @@ void TGerenciadorMDFe::enviarMDFe() {
     TRetornoManager r;
     gerenciarEnvioMDFe(sel, r);
     Log("");
-    remarcarSelecao();
+    tela_.remarcarMDFe(Q_MDFeSelecionado);
   } catch (const std::exception& e) {
-    remarcarSelecao();
+    tela_.remarcarMDFe(Q_MDFeSelecionado);
     Log(e.what(), kCorVermelho);
   }
 }
@@ -476,19 +368,7 @@ void TGerenciadorMDFe::gerenciarEnvioMDFe(data::Query& sel, TRetornoManager& r) 
   const TFormaEmissao forma = formaEmissao();
   // The grid's rows in its order; the selection was read before any of them changed.
   std::vector<std::string> numeros;
-  const int atual = Q_MDFe.RecNo();
-  if (Grade) {
-    ui::DataSetModel* modelo = Grade->Model();
-    for (int l = 0; l < modelo->rowCount(); ++l)
-      if (const int p = modelo->RecordPosition(l); p >= 0) {
-        Q_MDFe.SetRecNo(p + 1);
-        numeros.push_back(Texto(Q_MDFe.FieldByName("NUMERO_MDFE")));
-      }
-  } else {
-    for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next())
-      numeros.push_back(Texto(Q_MDFe.FieldByName("NUMERO_MDFE")));
-  }
-  if (atual > 0) Q_MDFe.SetRecNo(atual);
+  tela_.percorrerMDFe([&] { numeros.push_back(Texto(Q_MDFe.FieldByName("NUMERO_MDFE"))); });
   for (const std::string& numero : numeros) {
     if (numero.empty() || !sel.Locate("NUMERO_MDFE", {Variant(numero)})) continue;
     edoc::TMDFe mdfe;
@@ -640,7 +520,7 @@ void TGerenciadorMDFe::resolverMDFe() {
     Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
     return;
   }
-  data::Query& sel = selecionarMDFe();
+  data::Query& sel = tela_.selecionarMDFe();
   if (!verificaSelecaoEnvioMDFe('R')) return;
   try {
     std::vector<std::pair<int64_t, std::string>> manifestos;
@@ -651,9 +531,9 @@ void TGerenciadorMDFe::resolverMDFe() {
       resolverMDFeDocumento(id, chave, r);
       Log("");
     }
-    remarcarSelecao();
+    tela_.remarcarMDFe(Q_MDFeSelecionado);
   } catch (const std::exception& e) {
-    remarcarSelecao();
+    tela_.remarcarMDFe(Q_MDFeSelecionado);
     Log(e.what(), kCorVermelho);
   }
 }
@@ -696,7 +576,7 @@ void TGerenciadorMDFe::consultarMDFe(const std::string& chave, TRetornoManager& 
 // ---- Cancellation ----
 
 void TGerenciadorMDFe::cancelarMDFeSelecionados() {
-  data::Query& sel = selecionarMDFe();
+  data::Query& sel = tela_.selecionarMDFe();
   verificaSelecaoCancelamentoMDFe(sel);
   if (ui::MessageDlg("Deseja realmente Cancelar esta(s) MDFe(s)?", ui::MsgDlgType::Confirmation,
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
@@ -715,9 +595,9 @@ void TGerenciadorMDFe::cancelarMDFeSelecionados() {
   for (sel.First(); !sel.Eof(); sel.Next()) ids.push_back(Id(sel));
   try {
     for (const int64_t id : ids) cancelarMDFe(id);
-    remarcarSelecao();
+    tela_.remarcarMDFe(Q_MDFeSelecionado);
   } catch (const std::exception& e) {
-    remarcarSelecao();
+    tela_.remarcarMDFe(Q_MDFeSelecionado);
     Log("", kCorVermelho);
     Log(e.what(), kCorVermelho);
   }
@@ -786,14 +666,14 @@ void TGerenciadorMDFe::encerrarFacade() {
   Restaura restaura{tela_};
   tela_.LimpaLog();
   tela_.habilitaBotoes(false, false);
-  data::Query& sel = selecionarMDFe();
+  data::Query& sel = tela_.selecionarMDFe();
   std::vector<int64_t> ids;
   for (sel.First(); !sel.Eof(); sel.Next()) ids.push_back(Id(sel));
   try {
     for (const int64_t id : ids) encerrarMDFe(id);
-    remarcarSelecao();
+    tela_.remarcarMDFe(Q_MDFeSelecionado);
   } catch (const std::exception& e) {
-    remarcarSelecao();
+    tela_.remarcarMDFe(Q_MDFeSelecionado);
     Log("", kCorVermelho);
     Log(e.what(), kCorVermelho);
   }
@@ -879,7 +759,7 @@ void TGerenciadorMDFe::inserirCondutorMDFe(const Variant& codigoFuncionario) {
   if (!tela_.cliente_.Configurado()) tela_.TF_eDoc::configurarManager();
   const std::string nome = Texto(condutor.FieldByName("NOME"));
   const std::string cpf = Texto(condutor.FieldByName("CPF_CNPJ"));
-  data::Query& sel = selecionarMDFe();
+  data::Query& sel = tela_.selecionarMDFe();
   std::vector<int64_t> ids;
   for (sel.First(); !sel.Eof(); sel.Next()) {
     if (Texto(sel.FieldByName("SITUACAO_MDFE")) != "A") {
@@ -932,7 +812,7 @@ void TGerenciadorMDFe::inserirCondutorMDFe(const Variant& codigoFuncionario) {
 // ---- Export ----
 
 void TGerenciadorMDFe::exportarXmlFacadeMDFe() {
-  data::Query& sel = selecionarMDFe();
+  data::Query& sel = tela_.selecionarMDFe();
   verificaSelecaoExportaXMLMDFe(sel);
   if (ui::MessageDlg("Deseja realmente Exportar o XML?", ui::MsgDlgType::Confirmation,
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
@@ -971,7 +851,7 @@ void TGerenciadorMDFe::exportarXmlFacadeMDFe() {
 // ---- E-mail ----
 
 void TGerenciadorMDFe::reenviarEmailFacadeMDFe() {
-  data::Query& sel = selecionarMDFe();
+  data::Query& sel = tela_.selecionarMDFe();
   verificaSelecaoReenviarEmailMDFe(sel, false);
   tela_.LimpaLog();
   Restaura restaura{tela_};
@@ -1045,7 +925,7 @@ void TGerenciadorMDFe::enviarEmailMDFe(const std::string& chave, int64_t id, con
 void TGerenciadorMDFe::previewMDFe() {
   Restaura restaura{tela_};
   tela_.habilitaBotoes(false, false);
-  data::Query& sel = selecionarMDFe();
+  data::Query& sel = tela_.selecionarMDFe();
   if (sel.IsEmpty()) {
     Aviso("Nenhum Documento Selecionado para ser Impresso!");
     Abort();

@@ -26,19 +26,8 @@ class TGerenciadorMDFe {
   TGerenciadorMDFe(const TGerenciadorMDFe&) = delete;
   TGerenciadorMDFe& operator=(const TGerenciadorMDFe&) = delete;
 
-  // The grid whose display order and filter decide the selection (none: the listing's order).
-  ui::DBGrid* Grade = nullptr;
-
-  // ---- Listing and selection ----
-  // The closed manifests under key 16, marked, by number.
-  void abrirListagem();
-  // Key 1 rebuilt from the rows shown marked; the selection reopened.
-  data::Query& selecionarMDFe();
-  // Every row shown marked with `valor` (the listing reopened first); invert flips each mark.
-  void marcarTodos(int valor);
-  void inverterSelecao();
-  // The listing reopened and the rows of the last selection marked again.
-  void remarcarSelecao();
+  // The listing, its marks and the selection are the manager's (`TF_eDoc`): Q_MDFe and
+  // Q_MDFeSelecionado below are its queries.
 
   // ---- Trip-driven listing ----
   // The trip grid's row moved: a trip CT-e not seen before runs the trip check (load list 0).
@@ -116,13 +105,12 @@ class TGerenciadorMDFe {
                        const Variant& empresa, const std::string& numero, bool verboso);
   void previewMDFe();
 
-  data::Query Q_MDFe, Q_MDFeSelecionado, Q_ObservacoesMDFe;
-  data::DataSource DS_MDFe, DS_ObservacoesMDFe;
+  data::Query &Q_MDFe, &Q_MDFeSelecionado;
+  data::Query Q_ObservacoesMDFe;
+  data::DataSource DS_ObservacoesMDFe;
 
  private:
   void Log(const std::string& texto, int cor = kCorPreto) { tela_.exibirLog(texto, cor); }
-  // The ids of the rows shown, in display order, whose mark reads "1".
-  std::vector<Variant> Marcados();
   // The numbers of the selection whose situation starts with none of `letras`, joined by ",",
   // and whether the selection has a row.
   std::pair<std::string, bool> Fora(data::Query& sel, const std::string& letras);

@@ -99,7 +99,7 @@ class MDFeNativo : public ::testing::Test {
   }
   std::vector<int> Selecionados() {
     std::vector<int> ids;
-    data::Query& sel = Mdfe().selecionarMDFe();
+    data::Query& sel = tela->selecionarMDFe();
     for (sel.First(); !sel.Eof(); sel.Next()) ids.push_back(sel.FieldByName("ID_MDFE").AsInteger());
     return ids;
   }
@@ -429,7 +429,7 @@ TEST_F(MDFeNativo, VerificacoesDaSelecao) {
     SCOPED_TRACE(c.aviso ? c.aviso : "passa");
     Marca(c.ids);
     const size_t antes = dialogs.Messages().size();
-    data::Query& sel = Mdfe().selecionarMDFe();
+    data::Query& sel = tela->selecionarMDFe();
     if (c.aviso) {
       EXPECT_THROW(c.verificacao(sel), EAbort);
       ASSERT_EQ(dialogs.Messages().size(), antes + 1);
@@ -441,13 +441,13 @@ TEST_F(MDFeNativo, VerificacoesDaSelecao) {
   }
   // The send's checks: only in typing, and a reason in contingency.
   Marca({7101, 7103});
-  Mdfe().selecionarMDFe();
+  tela->selecionarMDFe();
   EXPECT_FALSE(Mdfe().verificaSelecaoEnvioMDFe('E'));
   EXPECT_EQ(dialogs.Messages().back().text,
             "Atenção! Somente é permitido enviar MDFe em Digitação!\rUtilize o botão resolver "
             "caso tenha MDFe em Processamento.");
   Marca({7103});
-  Mdfe().selecionarMDFe();
+  tela->selecionarMDFe();
   tela->comboModo->SetItemIndex(1);
   EXPECT_FALSE(Mdfe().verificaSelecaoEnvioMDFe('E'));
   EXPECT_EQ(dialogs.Messages().back().text,
