@@ -431,12 +431,11 @@ TFormaEmissao TF_eDoc::formaEmissaoMDFe() const {
 
 bool TF_eDoc::validaSelecaoMDFe(char op) {
   data::Query& q = Q_MDFeSelecionado;
-  bool valido = true;
   if (!q.Active() || q.IsEmpty()) {
     Avisa("Atenção! Selecione um MDFe para prosseguir! ");
-    valido = false;
+    return false;
   }
-  if (q.Active() && !Recusadas(q, op == 'E' ? "D" : "P", ",").empty()) {
+  if (!Recusadas(q, op == 'E' ? "D" : "P", ",").empty()) {
     Avisa(op == 'E'
               ? "Atenção! Somente é permitido enviar MDFe em Digitação!\rUtilize o botão resolver "
                 "caso tenha MDFe em Processamento."
@@ -448,7 +447,7 @@ bool TF_eDoc::validaSelecaoMDFe(char op) {
     Avisa("Atenção! Informe o motivo da Contingência para prosseguir! ");
     return false;
   }
-  return valido;
+  return true;
 }
 
 // ---- Send ----

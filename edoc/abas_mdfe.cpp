@@ -118,7 +118,7 @@ TAbasMDFe::TAbasMDFe(TF_eDoc_Nativo& tela) : mdfe(tela), tela_(tela) {
   QObject::connect(tela.comboModo, QOverload<int>::of(&QComboBox::activated), TabSheetMDFe,
                    [this, &cte](int) {
                      if (abaMDFeAtiva())
-                       mdfe.alterarModoMDFe(mdfe.formaEmissao().descricao);
+                       mdfe.alterarModoMDFe(tela_.formaEmissaoMDFe().descricao);
                      else if (cte.abaCTeAtiva())
                        cte.cte.alterarModoCTe(cte.cte.formaEmissao().descricao);
                      else

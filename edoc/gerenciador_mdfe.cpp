@@ -156,20 +156,6 @@ std::pair<std::string, bool> TGerenciadorMDFe::Fora(data::Query& sel, const std:
   return {lista, linhas};
 }
 
-void TGerenciadorMDFe::verificaSelecaoExportaXMLMDFe(data::Query& sel) {
-  const auto [lista, linhas] = Fora(sel, "AC");
-  if (!lista.empty()) {
-    Aviso("O(s) MDFe(s) " + lista +
-          " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de MDFes "
-          "Autorizados ou Cancelados! ");
-    Abort();
-  }
-  if (!linhas) {
-    Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
-    Abort();
-  }
-}
-
 void TGerenciadorMDFe::verificaSelecaoReenviarEmailMDFe(data::Query& sel, bool aposAutorizacao) {
   if (aposAutorizacao) return;
   const auto [lista, linhas] = Fora(sel, "A");
@@ -197,44 +183,6 @@ void TGerenciadorMDFe::verificaSelecaoObservacaoMDFe(data::Query& sel) {
   }
 }
 
-void TGerenciadorMDFe::verificaSelecaoCancelamentoMDFe(data::Query& sel) {
-  const auto [lista, linhas] = Fora(sel, "AE");
-  if (!lista.empty()) {
-    Aviso("Não é permitido o cancelamento da(s) MDFe(s) " + lista +
-          " pois somente é permitido o cancelamento de MDFe Autorizadas! ");
-    Abort();
-  }
-  if (!linhas) {
-    Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
-    Abort();
-  }
-}
-
-bool TGerenciadorMDFe::verificaSelecaoEnvioMDFe(char operacao) {
-  if (Q_MDFeSelecionado.IsEmpty()) {
-    Aviso("Atenção! Selecione um MDFe para prosseguir! ");
-    return false;
-  }
-  const Variant fora = conn_.SelectValue(
-      "SELECT COUNT(*) FROM KAPRO_FIS.MDFE WHERE ID_MDFE IN (SELECT NUMERO FROM "
-      "KAPRO.CLAUSULA_IN WHERE CHAVE = 1) AND NVL(SITUACAO_MDFE, ' ') <> :S",
-      {Variant(operacao == 'E' ? "D" : "P")});
-  if (fora.AsInteger() > 0) {
-    Aviso(operacao == 'E'
-              ? "Atenção! Somente é permitido enviar MDFe em Digitação!\rUtilize o botão "
-                "resolver caso tenha MDFe em Processamento."
-              : "Atenção! Somente é permitido resolver MDFe em Processamento!\rUtilize o botão "
-                "enviar caso tenha MDFe em Digitação.");
-    return false;
-  }
-  if (operacao == 'E' && formaEmissao().codigo == 2 &&
-      edoc::Trim(tela_.motivoContingencia()).empty()) {
-    Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
-    return false;
-  }
-  return true;
-}
-
 // ---- Observations ----
 
 void TGerenciadorMDFe::btnObservacaoMDFeClick() {
@@ -254,19 +202,6 @@ void TGerenciadorMDFe::btnObservacaoMDFeClick() {
 }
 
 // ---- Emission form, mode and status ----
-
-TFormaEmissao TGerenciadorMDFe::formaEmissao() const {
-  TFormaEmissao f;
-  if (tela_.comboModo->ItemIndex() == 1) {
-    f.codigo = 2;
-    f.descricao = "CONTINGENCIA";
-  } else {
-    f.codigo = 1;
-    f.descricao = "NORMAL";
-  }
-  f.MotivoContingencia = tela_.motivoContingencia();
-  return f;
-}
 
 void TGerenciadorMDFe::carregarModosMDFe() {
   tela_.comboModo->SetItems({"Normal", "Contingência"});
@@ -346,7 +281,7 @@ void TGerenciadorMDFe::enviarMDFe() {
       return;
     }
   }
-  if (!verificaSelecaoEnvioMDFe('E')) return;
+  if (!tela_.validaSelecaoMDFe('E')) return;
   try {
     tela_.LimpaLog();
     TRetornoManager r;
@@ -365,7 +300,7 @@ void TGerenciadorMDFe::gerenciarEnvioMDFe(data::Query& sel, TRetornoManager& r) 
   spd.ExigeServico();
   Log("Montando lote de envio MDFe...");
   const double lote = edoc::gerarNumeroLoteMDFe(conn_);
-  const TFormaEmissao forma = formaEmissao();
+  const TFormaEmissao forma = tela_.formaEmissaoMDFe();
   // The grid's rows in its order; the selection was read before any of them changed.
   std::vector<std::string> numeros;
   tela_.percorrerMDFe([&] { numeros.push_back(Texto(Q_MDFe.FieldByName("NUMERO_MDFE"))); });
@@ -516,12 +451,12 @@ void TGerenciadorMDFe::exibirResultadoMDFe(const TRetornoManager& r) {
 
 void TGerenciadorMDFe::resolverMDFe() {
   tela_.LimpaLog();
-  if (formaEmissao().codigo != 1) {
+  if (tela_.formaEmissaoMDFe().codigo != 1) {
     Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
     return;
   }
   data::Query& sel = tela_.selecionarMDFe();
-  if (!verificaSelecaoEnvioMDFe('R')) return;
+  if (!tela_.validaSelecaoMDFe('R')) return;
   try {
     std::vector<std::pair<int64_t, std::string>> manifestos;
     for (sel.First(); !sel.Eof(); sel.Next())
@@ -577,7 +512,7 @@ void TGerenciadorMDFe::consultarMDFe(const std::string& chave, TRetornoManager& 
 
 void TGerenciadorMDFe::cancelarMDFeSelecionados() {
   data::Query& sel = tela_.selecionarMDFe();
-  verificaSelecaoCancelamentoMDFe(sel);
+  tela_.verificaSelecaoCancelamentoMDFe(sel);
   if (ui::MessageDlg("Deseja realmente Cancelar esta(s) MDFe(s)?", ui::MsgDlgType::Confirmation,
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
     return;
@@ -813,7 +748,7 @@ void TGerenciadorMDFe::inserirCondutorMDFe(const Variant& codigoFuncionario) {
 
 void TGerenciadorMDFe::exportarXmlFacadeMDFe() {
   data::Query& sel = tela_.selecionarMDFe();
-  verificaSelecaoExportaXMLMDFe(sel);
+  tela_.verificaSelecaoExportaXMLMDFe(sel);
   if (ui::MessageDlg("Deseja realmente Exportar o XML?", ui::MsgDlgType::Confirmation,
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
     return;

@@ -44,18 +44,13 @@ class TGerenciadorMDFe {
   bool documentoEmMDFeAtivo(double idNotaFiscal, double idCte);
 
   // ---- Checks (warning and a silent abort) ----
-  void verificaSelecaoExportaXMLMDFe(data::Query& sel);
   void verificaSelecaoReenviarEmailMDFe(data::Query& sel, bool aposAutorizacao);
   void verificaSelecaoObservacaoMDFe(data::Query& sel);
-  void verificaSelecaoCancelamentoMDFe(data::Query& sel);
-  // 'E' send, 'R' resolve: false after the warning.
-  bool verificaSelecaoEnvioMDFe(char operacao);
 
   // ---- Observations ----
   void btnObservacaoMDFeClick();
 
   // ---- Emission form, mode and status ----
-  TFormaEmissao formaEmissao() const;
   void carregarModosMDFe();
   void alterarModoMDFe(const std::string& descricao);
   void statusServicoMDFe();

@@ -168,7 +168,7 @@ TEST_F(MDFeNativo, ListagemESelecaoPelaGrade) {
   EXPECT_EQ(dialogs.Messages().back().text,
             "Modo de Emissão alterado com sucesso para Contingência Contingência\rInforme o "
             "Motivo da Contingência.");
-  EXPECT_EQ(Mdfe().formaEmissao().codigo, 2);
+  EXPECT_EQ(tela->formaEmissaoMDFe().codigo, 2);
 
   LimpaClausulaIn(*base.Conn, 16);
   InsereClausulaIn(*base.Conn, 16, Variant(7104));
@@ -402,10 +402,10 @@ TEST_F(MDFeNativo, VerificacoesDaSelecao) {
     std::function<void(data::Query&)> verificacao;
     const char* aviso;  // nullptr: passes
   };
-  const auto exporta = [&m](data::Query& s) { m.verificaSelecaoExportaXMLMDFe(s); };
+  const auto exporta = [this](data::Query& s) { tela->verificaSelecaoExportaXMLMDFe(s); };
   const auto email = [&m](data::Query& s) { m.verificaSelecaoReenviarEmailMDFe(s, false); };
   const auto observacao = [&m](data::Query& s) { m.verificaSelecaoObservacaoMDFe(s); };
-  const auto cancela = [&m](data::Query& s) { m.verificaSelecaoCancelamentoMDFe(s); };
+  const auto cancela = [this](data::Query& s) { tela->verificaSelecaoCancelamentoMDFe(s); };
   const Caso casos[] = {
       {{7101, 7102}, exporta, nullptr},
       {{7101, 7103},
@@ -442,14 +442,14 @@ TEST_F(MDFeNativo, VerificacoesDaSelecao) {
   // The send's checks: only in typing, and a reason in contingency.
   Marca({7101, 7103});
   tela->selecionarMDFe();
-  EXPECT_FALSE(Mdfe().verificaSelecaoEnvioMDFe('E'));
+  EXPECT_FALSE(tela->validaSelecaoMDFe('E'));
   EXPECT_EQ(dialogs.Messages().back().text,
             "Atenção! Somente é permitido enviar MDFe em Digitação!\rUtilize o botão resolver "
             "caso tenha MDFe em Processamento.");
   Marca({7103});
   tela->selecionarMDFe();
   tela->comboModo->SetItemIndex(1);
-  EXPECT_FALSE(Mdfe().verificaSelecaoEnvioMDFe('E'));
+  EXPECT_FALSE(tela->validaSelecaoMDFe('E'));
   EXPECT_EQ(dialogs.Messages().back().text,
             "Atenção! Informe o motivo da Contingência para prosseguir! ");
 }
