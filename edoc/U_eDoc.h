@@ -293,6 +293,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   virtual void reenviarEmailMDFe(const std::string& chave, double id, const std::string& numero);
   void verificaSelecaoExportaXMLMDFe(data::Query& q);
   virtual void exportarXmlMDFe(const std::string& chave, const std::string& pasta);
+  // The observation dialog's selection: one manifest in typing (warning and EAbort).
+  void verificaSelecaoObservacaoMDFe(data::Query& q);
   void btnObservacaoMDFeClick();
   void verificaMDFeViagem(int romaneio, int viagem);
   void habilitaEdocViagem(int romaneio, int viagem);

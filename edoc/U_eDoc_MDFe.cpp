@@ -174,6 +174,7 @@ void TF_eDoc::MontaAbaMDFe() {
   Q_ObservacoesMDFe.SQL.SetText(
       "SELECT 'mdf' TIPO, INFORMACAO_COMPLEMENTAR OBSERVACOES, ID_MDFE FROM KAPRO_FIS.MDFE WHERE "
       "ID_MDFE = :ID_MDFE");
+  Q_ObservacoesMDFe.SetCachedUpdates(true);  // the dialog writes
   cxGridDBTVMDFe = new ui::DBGrid("cxGridDBTVMDFe", TabSheetMDFe);
   cxGridDBTVMDFe->SetDataSource(&DS_MDFe);
   gradeMDFe = cxGridDBTVMDFe;
@@ -1165,15 +1166,23 @@ void TF_eDoc::exportarXmlMDFe(const std::string& chave, const std::string& pasta
   }
 }
 
-void TF_eDoc::btnObservacaoMDFeClick() {
-  data::Query& q = selecionarMDFe();
+void TF_eDoc::verificaSelecaoObservacaoMDFe(data::Query& q) {
   if (q.IsEmpty()) {
     Avisa("Selecione um mdfe para prosseguir!");
-    return;
+    throw EAbort();
   }
   if (!Recusadas(q, "D", ",").empty()) {
     Avisa("Somente é permitido alterar observações de MDFe em digitaçao!");
-    return;
+    throw EAbort();
+  }
+}
+
+void TF_eDoc::btnObservacaoMDFeClick() {
+  data::Query& q = selecionarMDFe();
+  try {
+    verificaSelecaoObservacaoMDFe(q);
+  } catch (const EAbort&) {
+    return;  // warned
   }
   Q_ObservacoesMDFe.Close();
   Q_ObservacoesMDFe.ParamByName("ID_MDFE").SetAsFloat(IdMDFe(q));

@@ -105,7 +105,7 @@ TAbasMDFe::TAbasMDFe(TF_eDoc_Nativo& tela) : mdfe(tela), tela_(tela) {
   Desvia(tela.btnSelecionarTodos, *this, [this] { tela_.marcarTodosMDFe(1); });
   Desvia(tela.btnDesmarcarTodos, *this, [this] { tela_.marcarTodosMDFe(0); });
   Desvia(tela.btnInverterSelecao, *this, [this] { tela_.inverterSelecaoMDFe(); });
-  Desvia(tela.btnObservacoes, *this, protegido([this] { mdfe.btnObservacaoMDFeClick(); }));
+  Desvia(tela.btnObservacoes, *this, protegido([this] { tela_.btnObservacaoMDFeClick(); }));
 
   QObject::connect(tela.PageControl1, &QTabWidget::currentChanged, TabSheetMDFe,
                    [this](int) { configurarAbaAtiva(); });

@@ -8,7 +8,6 @@
 #include "core/format.h"
 #include "core/textfile.h"
 #include "edoc/U_eDocCancelamento.h"
-#include "edoc/U_eDocObservacao.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
@@ -90,19 +89,10 @@ void ValidaResposta(const std::string& resposta) {
 TGerenciadorMDFe::TGerenciadorMDFe(TF_eDoc_Nativo& tela)
     : Q_MDFe(tela.Q_MDFe),
       Q_MDFeSelecionado(tela.Q_MDFeSelecionado),
-      Q_ObservacoesMDFe(&tela.conn_),
       conn_(tela.conn_),
-      tela_(tela) {
-  Q_ObservacoesMDFe.SQL.SetText(
-      "SELECT 'mdf' TIPO, INFORMACAO_COMPLEMENTAR OBSERVACOES, ID_MDFE FROM KAPRO_FIS.MDFE WHERE "
-      "ID_MDFE = :ID_MDFE");
-  Q_ObservacoesMDFe.SetCachedUpdates(true);  // the dialog writes
-  DS_ObservacoesMDFe.SetDataSet(&Q_ObservacoesMDFe);
-}
+      tela_(tela) {}
 
-TGerenciadorMDFe::~TGerenciadorMDFe() {
-  Q_ObservacoesMDFe.Close();
-}
+TGerenciadorMDFe::~TGerenciadorMDFe() = default;
 
 // ---- Trip-driven listing ----
 
@@ -169,36 +159,6 @@ void TGerenciadorMDFe::verificaSelecaoReenviarEmailMDFe(data::Query& sel, bool a
     Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
     Abort();
   }
-}
-
-void TGerenciadorMDFe::verificaSelecaoObservacaoMDFe(data::Query& sel) {
-  const auto [lista, linhas] = Fora(sel, "D");
-  if (!linhas) {
-    Aviso("Selecione um mdfe para prosseguir!");
-    Abort();
-  }
-  if (!lista.empty()) {
-    Aviso("Somente é permitido alterar observações de MDFe em digitaçao!");
-    Abort();
-  }
-}
-
-// ---- Observations ----
-
-void TGerenciadorMDFe::btnObservacaoMDFeClick() {
-  data::Query& sel = tela_.selecionarMDFe();
-  verificaSelecaoObservacaoMDFe(sel);
-  sel.First();
-  Q_ObservacoesMDFe.Close();
-  Q_ObservacoesMDFe.ParamByName("ID_MDFE").SetValue(sel.FieldByName("ID_MDFE").Value());
-  Q_ObservacoesMDFe.Open();
-  TF_eDocObservacao dialogo(&tela_);
-  dialogo.prc_set_situacaoDocumento(Texto(sel.FieldByName("SITUACAO_MDFE")));
-  dialogo.prc_set_tipoObservacao(Texto(Q_ObservacoesMDFe.FieldByName("TIPO")));
-  dialogo.prc_set_database(conn_);
-  dialogo.prc_set_dsObservacoes(DS_ObservacoesMDFe);
-  dialogo.prc_set_telaEdoc(tela_);
-  dialogo.ShowModal();
 }
 
 // ---- Emission form, mode and status ----

@@ -45,10 +45,6 @@ class TGerenciadorMDFe {
 
   // ---- Checks (warning and a silent abort) ----
   void verificaSelecaoReenviarEmailMDFe(data::Query& sel, bool aposAutorizacao);
-  void verificaSelecaoObservacaoMDFe(data::Query& sel);
-
-  // ---- Observations ----
-  void btnObservacaoMDFeClick();
 
   // ---- Emission form, mode and status ----
   void carregarModosMDFe();
@@ -101,8 +97,6 @@ class TGerenciadorMDFe {
   void previewMDFe();
 
   data::Query &Q_MDFe, &Q_MDFeSelecionado;
-  data::Query Q_ObservacoesMDFe;
-  data::DataSource DS_ObservacoesMDFe;
 
  private:
   void Log(const std::string& texto, int cor = kCorPreto) { tela_.exibirLog(texto, cor); }

@@ -404,7 +404,7 @@ TEST_F(MDFeNativo, VerificacoesDaSelecao) {
   };
   const auto exporta = [this](data::Query& s) { tela->verificaSelecaoExportaXMLMDFe(s); };
   const auto email = [&m](data::Query& s) { m.verificaSelecaoReenviarEmailMDFe(s, false); };
-  const auto observacao = [&m](data::Query& s) { m.verificaSelecaoObservacaoMDFe(s); };
+  const auto observacao = [this](data::Query& s) { tela->verificaSelecaoObservacaoMDFe(s); };
   const auto cancela = [this](data::Query& s) { tela->verificaSelecaoCancelamentoMDFe(s); };
   const Caso casos[] = {
       {{7101, 7102}, exporta, nullptr},
