@@ -142,6 +142,11 @@ void lerRetornoConsultaRecibo(const std::string& Xml, int Quantidade, TRetornoRe
 void lerRetornoCancelamento(const std::string& Xml, TRetornoManager& r);
 void lerRetornoInutilizacao(const std::string& Xml, TRetornoManager& r);
 void lerRetornoConsultaSituacao(const std::string& Xml, TRetornoManager& r);
+// A CT-e's or MDF-e's consult answer (`TagChave` "chCTe" or "chMDFe"). An answer the reader
+// refuses that still carries a cStat is scanned for its cStat, nProt, key and xMotivo, each into
+// its own field; without a key the answer is of `Chave`.
+void lerRetornoConsultaDocumento(const std::string& Texto, const std::string& TagChave,
+                                 const std::string& Chave, TRetornoManager& r);
 
 // 100 -> "A", 135 -> "C", 110 -> "G", ... any other code "D".
 std::string situacaoPorCodigoSefaz(int Codigo);

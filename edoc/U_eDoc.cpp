@@ -2751,8 +2751,7 @@ void TF_eDoc::ExportaXml(const std::string& chave, const std::string& pasta,
                          const std::function<std::string()>& baixa) {
   try {
     exibirLog("Recuperando XML", kCorPreto);
-    const std::string xml = baixa();
-    gravarXmlExportado(pasta, chave, xml);
+    gravarXmlExportado(pasta, chave, baixa());
   } catch (const std::exception& e) {
     const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
     Erro(texto);

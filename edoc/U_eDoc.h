@@ -267,7 +267,14 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The MDF-e tab (U_eDoc_MDFe.cpp): the closed manifests of list key 16.
   bool PreparaMDFe();
   bool mdfeVisivel() const;
+  // The closed manifests of list key 16, marked, by number.
+  void abrirListagemMDFe();
+  // Key 1 rebuilt from the rows shown marked in `gradeMDFe` (its order and filter decide; none:
+  // the listing's order); the selection reopened.
   data::Query& selecionarMDFe();
+  // `linha` on each row of the listing shown, in display order; the current row kept.
+  void percorrerMDFe(const std::function<void()>& linha);
+  ui::DBGrid* gradeMDFe = nullptr;
   void marcarTodosMDFe(int valor);  // 1 mark all, 0 none
   void inverterSelecaoMDFe();
   // The manager's command on the MDF-e tab: 'E' send, 'R' resolve, 'S' status, 'M' mode,
@@ -317,6 +324,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   virtual void reenviarEmailMDFe(const std::string& chave, double id, const std::string& numero);
   void verificaSelecaoExportaXMLMDFe(data::Query& q);
   virtual void exportarXmlMDFe(const std::string& chave, const std::string& pasta);
+  // The observation dialog's selection: one manifest in typing (warning and EAbort).
+  void verificaSelecaoObservacaoMDFe(data::Query& q);
   void btnObservacaoMDFeClick();
   void verificaMDFeViagem(int romaneio, int viagem);
   void habilitaEdocViagem(int romaneio, int viagem);

@@ -61,8 +61,9 @@ const std::string kSqlMDFe =
 const std::string kSqlMDFeSelecionado =
     std::string("SELECT ") + kColunasMDFe +
     ", M.NUMERO_PROTOCOLO, TO_CHAR(M.DATA_AUTORIZACAO, 'YYYY-MM-DD') || 'T' || "
-    "TO_CHAR(M.DATA_AUTORIZACAO, 'HH24:MI:SS') DATA_HORA_EVENTO, M.ARQUIVO_MDFE FROM "
-    "KAPRO_FIS.MDFE M WHERE M.ID_MDFE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) "
+    "TO_CHAR(M.DATA_AUTORIZACAO, 'HH24:MI:SS') DATA_HORA_EVENTO, M.ARQUIVO_MDFE, E.UF FROM "
+    "KAPRO_FIS.MDFE M LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = M.CODIGO_EMPRESA "
+    "WHERE M.ID_MDFE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) "
     "ORDER BY M.NUMERO_MDFE";
 
 // The manifests of a load list's master load list, or of a trip's freight bill.
@@ -173,8 +174,10 @@ void TF_eDoc::MontaAbaMDFe() {
   Q_ObservacoesMDFe.SQL.SetText(
       "SELECT 'mdf' TIPO, INFORMACAO_COMPLEMENTAR OBSERVACOES, ID_MDFE FROM KAPRO_FIS.MDFE WHERE "
       "ID_MDFE = :ID_MDFE");
+  Q_ObservacoesMDFe.SetCachedUpdates(true);  // the dialog writes
   cxGridDBTVMDFe = new ui::DBGrid("cxGridDBTVMDFe", TabSheetMDFe);
   cxGridDBTVMDFe->SetDataSource(&DS_MDFe);
+  gradeMDFe = cxGridDBTVMDFe;
   ui::GridColumn sel = ui::GridColumn::Of("cxGridDBTVMDFeSEL", "SEL", " ");
   sel.CheckBox = true;
   sel.Width = 28;
@@ -220,8 +223,7 @@ bool TF_eDoc::PreparaMDFe() {
     b->setVisible(false);
   LblDanfeDacte->setText("DAMDFE");
   LblDanfeDacte->setVisible(true);
-  Q_MDFe.Close();
-  Q_MDFe.Open();
+  abrirListagemMDFe();
   if (Q_MDFe.IsEmpty()) return false;
   configurarManager(SoNumeros(Valor(Q_MDFe.FieldByName("EMITENTE_CNPJ"))));
   carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
@@ -246,15 +248,35 @@ bool TF_eDoc::mdfeVisivel() const {
          PageControl1->ActivePage() == TabSheetMDFe;
 }
 
+void TF_eDoc::abrirListagemMDFe() {
+  Q_MDFe.Close();
+  if (Q_MDFe.SQL.Text() != kSqlMDFe) Q_MDFe.SQL.SetText(kSqlMDFe);
+  Q_MDFe.Open();
+}
+
+void TF_eDoc::percorrerMDFe(const std::function<void()>& linha) {
+  if (!Q_MDFe.Active()) return;
+  const int atual = Q_MDFe.RecNo();
+  if (gradeMDFe) {
+    ui::DataSetModel* modelo = gradeMDFe->Model();
+    for (int l = 0; l < modelo->rowCount(); ++l)
+      if (const int posicao = modelo->RecordPosition(l); posicao >= 0) {
+        Q_MDFe.SetRecNo(posicao + 1);
+        linha();
+      }
+  } else {
+    for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next()) linha();
+  }
+  if (atual > 0) Q_MDFe.SetRecNo(atual);
+}
+
 data::Query& TF_eDoc::selecionarMDFe() {
   LimpaClausulaIn(conn_, 1);
-  if (Q_MDFe.Active()) {
-    const auto pos = Q_MDFe.RecNo();
-    for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next())
-      if (Valor(Q_MDFe.FieldByName("SEL")) == "1")
-        InsereClausulaIn(conn_, 1, Variant(IdMDFe(Q_MDFe)));
-    if (pos > 0) Q_MDFe.SetRecNo(pos);
-  }
+  std::vector<Variant> ids;
+  percorrerMDFe([&] {
+    if (Valor(Q_MDFe.FieldByName("SEL")) == "1") ids.push_back(Variant(IdMDFe(Q_MDFe)));
+  });
+  for (const Variant& id : ids) InsereClausulaIn(conn_, 1, id);
   Q_MDFeSelecionado.Close();
   Q_MDFeSelecionado.Open();
   return Q_MDFeSelecionado;
@@ -272,6 +294,7 @@ void TF_eDoc::marcarTodosMDFe(int valor) {
 }
 
 void TF_eDoc::inverterSelecaoMDFe() {
+  if (!Q_MDFe.Active()) return;
   for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next()) {
     const bool marcado = Valor(Q_MDFe.FieldByName("SEL")) == "1";
     Q_MDFe.Edit();
@@ -290,7 +313,8 @@ void TF_eDoc::remarcarMDFe(data::DataSet& selecao) {
     Q_MDFe.Close();
     Q_MDFe.Open();
     for (const Variant& id : ids) {
-      if (!Q_MDFe.Locate("ID_MDFE", {id}, {})) break;
+      // A manifest no longer listed is skipped.
+      if (!Q_MDFe.Locate("ID_MDFE", {id}, {})) continue;
       Q_MDFe.Edit();
       Q_MDFe.FieldByName("SEL").SetValue(Variant(1));
       Q_MDFe.Post();
@@ -408,12 +432,11 @@ TFormaEmissao TF_eDoc::formaEmissaoMDFe() const {
 
 bool TF_eDoc::validaSelecaoMDFe(char op) {
   data::Query& q = Q_MDFeSelecionado;
-  bool valido = true;
   if (!q.Active() || q.IsEmpty()) {
     Avisa("Atenção! Selecione um MDFe para prosseguir! ");
-    valido = false;
+    return false;
   }
-  if (q.Active() && !Recusadas(q, op == 'E' ? "D" : "P", ",").empty()) {
+  if (!Recusadas(q, op == 'E' ? "D" : "P", ",").empty()) {
     Avisa(op == 'E'
               ? "Atenção! Somente é permitido enviar MDFe em Digitação!\rUtilize o botão resolver "
                 "caso tenha MDFe em Processamento."
@@ -425,7 +448,7 @@ bool TF_eDoc::validaSelecaoMDFe(char op) {
     Avisa("Atenção! Informe o motivo da Contingência para prosseguir! ");
     return false;
   }
-  return valido;
+  return true;
 }
 
 // ---- Send ----
@@ -1143,15 +1166,23 @@ void TF_eDoc::exportarXmlMDFe(const std::string& chave, const std::string& pasta
   }
 }
 
-void TF_eDoc::btnObservacaoMDFeClick() {
-  data::Query& q = selecionarMDFe();
+void TF_eDoc::verificaSelecaoObservacaoMDFe(data::Query& q) {
   if (q.IsEmpty()) {
     Avisa("Selecione um mdfe para prosseguir!");
-    return;
+    throw EAbort();
   }
   if (!Recusadas(q, "D", ",").empty()) {
     Avisa("Somente é permitido alterar observações de MDFe em digitaçao!");
-    return;
+    throw EAbort();
+  }
+}
+
+void TF_eDoc::btnObservacaoMDFeClick() {
+  data::Query& q = selecionarMDFe();
+  try {
+    verificaSelecaoObservacaoMDFe(q);
+  } catch (const EAbort&) {
+    return;  // warned
   }
   Q_ObservacoesMDFe.Close();
   Q_ObservacoesMDFe.ParamByName("ID_MDFE").SetAsFloat(IdMDFe(q));

@@ -16,6 +16,7 @@
 #include "core/textfile.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/abas_cte.h"
+#include "edoc/abas_mdfe.h"
 #include "edoc/arquivo_expedicao.h"
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/modos_contingencia.h"
@@ -115,11 +116,13 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     lay->addItem(linha);
   }
   LeConfiguracaoEstacao();
+  PreparaMenuChaveAcesso();
   F_eDoc_Nativo = this;
 }
 
 TF_eDoc_Nativo::~TF_eDoc_Nativo() {
-  abasCTe_.reset();  // its grids observe its listings
+  abasMDFe_.reset();  // its grid observes its listing; it hooks the trip tab's
+  abasCTe_.reset();   // its grids observe its listings
   if (F_eDoc_Nativo == this) F_eDoc_Nativo = nullptr;
 }
 
@@ -128,17 +131,27 @@ TAbasCTe& TF_eDoc_Nativo::abasCTe() {
   return *abasCTe_;
 }
 
+TAbasMDFe& TF_eDoc_Nativo::abasMDFe() {
+  if (!abasMDFe_) abasMDFe_ = std::make_unique<TAbasMDFe>(*this);
+  return *abasMDFe_;
+}
+
+void TF_eDoc_Nativo::gerenciarMDFe() {
+  abasMDFe().gerenciarMDFe();
+}
+
 void TF_eDoc_Nativo::gerenciarCTe() {
   abasCTe().gerenciarCTe();
 }
 
 void TF_eDoc_Nativo::gerenciarViagem() {
+  abasMDFe();  // the trip's manifests beside it
   abasCTe().gerenciarViagem();
 }
 
 void TF_eDoc_Nativo::gerenciarRomaneio() {
-  // The trip tab is there for the load lists' trip CT-e.
-  abasCTe();
+  // The trip and MDF-e tabs are there for the load lists' trip CT-e and manifests.
+  abasMDFe();
   TF_eDoc::gerenciarRomaneio();
 }
 
@@ -180,11 +193,14 @@ void TF_eDoc_Nativo::VerificaVencimentoCertificado(const std::string& tipo) {
         Q_Parametros.Active() && !Q_Parametros.IsEmpty()
             ? static_cast<int>(Q_Parametros.FieldByName("QTD_DIAS_NOTIFICACAO").AsFloat())
             : 50;
-    edoc::TspdComponente* componente = nullptr;
-    if (tipo == "nfe") componente = spdNFe.get();
+    // The kind's component; "nfse" and the others have none.
     std::string data;
-    if (componente == spdNFe.get() && spdNFe)
+    if (tipo == "nfe")
       data = FormatDateTime("dd/mm/yyyy", spdNFe->VencimentoCertificado());
+    else if (tipo == "cte")
+      data = FormatDateTime("dd/mm/yyyy", spdCTe->VencimentoCertificado());
+    else if (tipo == "mdfe")
+      data = FormatDateTime("dd/mm/yyyy", spdMDFe->VencimentoCertificado());
     if (data.empty()) {
       lblInfoCertificado->setText("Data de Validade do Certificado não encontrada!");
       return;
@@ -235,7 +251,7 @@ class DesenhoListaModos : public QStyledItemDelegate {
 }  // namespace
 
 void TF_eDoc_Nativo::FormShow() {
-  if (abasCTe_ && abasCTe_->abaCTeAtiva()) {
+  if ((abasCTe_ && abasCTe_->abaCTeAtiva()) || (abasMDFe_ && abasMDFe_->abaMDFeAtiva())) {
     pnlAlerta->setVisible(false);
     pnlAlerta->setEnabled(false);
     return;
@@ -255,7 +271,7 @@ void TF_eDoc_Nativo::FormShow() {
 }
 
 bool TF_eDoc_Nativo::ImpressaoDisponivel() {
-  // The NF-e and CT-e lists print, and so does a received document; the NFS-e tab does not.
+  // The NF-e, CT-e and MDF-e lists print, and so does a received document; the NFS-e tab does not.
   return !abaNFSeAtiva();
 }
 

@@ -4,14 +4,18 @@
 // form with the same layout, lists, dialogs and database writes; the calls to the tax
 // authority go to spdNFe, and the workstation settings come from nfeConfig.ini ([NFe]
 // IntervaloConsulta, NumeroTentativas) and eDOC.ini ([NFe] Printer).
+#include <QAction>
+#include <QMenu>
 #include <memory>
 
 #include "edoc/U_eDoc.h"
 #include "edoc/componente_fiscal.h"
+#include "edoc/componente_mdfe.h"
 
 namespace kapro {
 
 class TAbasCTe;
+class TAbasMDFe;
 class TF_Inutilizacao_eDoc;
 
 class TF_eDoc_Nativo : public TF_eDoc {
@@ -29,6 +33,11 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void gerenciarRomaneio() override;
   // The CT-e and trip tabs, made on first use.
   TAbasCTe& abasCTe();
+  // The form on its MDF-e tab (the manifests of list key 16), shown modally; an empty listing
+  // only warns.
+  void gerenciarMDFe() override;
+  // The MDF-e tab, made on first use (after the CT-e and trip tabs).
+  TAbasMDFe& abasMDFe();
   // The server-mode show, then the certificate's notice of the NF-e component; on the CT-e
   // and trip tabs (whose status was read as they opened) only the alert panel is hidden; the
   // NFS-e tab takes the printer preference and its fixed status.
@@ -145,6 +154,12 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void enviarIntegracaoMonitoramentoViagem();
   // The NFS-e operations of the native layouts (nfse_nativo.h).
   std::unique_ptr<TNFSeEdoc> CriaNFSe(std::string cidade, TNFSeEdoc::Log log) override;
+  // The access-key menu: a click on the NF-e tab's key pops it up; its item copies the key of
+  // the NF-e grid's current row.
+  void DBText4Click();
+  void CopiarChaveAcesso1Click();
+  QMenu* ppChaveAcesso = nullptr;
+  QAction* CopiarChaveAcesso1 = nullptr;
 
   // The fiscal components, configured by the factory.
   std::unique_ptr<edoc::TspdNFe> spdNFe = std::make_unique<edoc::TspdNFe>();
@@ -179,8 +194,10 @@ class TF_eDoc_Nativo : public TF_eDoc {
   std::string xmlImpressaoNFe(data::Query& sel, bool recuperaArquivo);
   // The DANFE of the current row as the temporary folder's key + ".pdf".
   std::string danfePdf(data::Query& sel, const std::string& xml);
+  void PreparaMenuChaveAcesso();
   void LeConfiguracaoEstacao();
   std::unique_ptr<TAbasCTe> abasCTe_;
+  std::unique_ptr<TAbasMDFe> abasMDFe_;
   void Espera(int ms);
   void salvarReciboNFe(int64_t id, const std::string& recibo);
   void salvarXmlDestinatario(int64_t id, const std::string& chave);

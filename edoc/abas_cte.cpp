@@ -1,6 +1,7 @@
 #include "edoc/abas_cte.h"
 
 #include "core/exceptions.h"
+#include "edoc/desvio_botao.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/dialogs.h"
@@ -45,15 +46,10 @@ ui::DBGrid* Grade(const char* nome, ui::TabSheet* aba, data::DataSource& fonte, 
   return grade;
 }
 
-// Wraps a shared button: the CT-e operation while a CT-e tab is in use, else what it did.
+// Wraps a shared button for this tab.
 void Desvia(ui::Button* botao, const TAbasCTe& abas, std::function<void()> cte) {
-  std::function<void()> antes = botao->OnClick;
-  botao->OnClick = [&abas, antes = std::move(antes), cte = std::move(cte)] {
-    if (abas.abaCTeAtiva())
-      cte();
-    else if (antes)
-      antes();
-  };
+  DesviaBotao(
+      botao, [&abas] { return abas.abaCTeAtiva(); }, std::move(cte));
 }
 
 }  // namespace

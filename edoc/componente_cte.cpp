@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "edoc/componente_simulado.h"
+#include "edoc/resposta_simulada.h"
 #include "edoc/texto_edoc.h"
 
 namespace kapro::edoc {
@@ -44,31 +45,14 @@ class TServicoCTeIndisponivel : public IServicoCTe {
   std::string FTexto;
 };
 
-std::string Agora() {
-  return QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss").toStdString() + "-03:00";
-}
+constexpr auto Agora = &AgoraSimulado;
 
 // The answers are built as trees, so every value is escaped by the writer.
-struct Resposta {
-  pugi::xml_document doc;
-  pugi::xml_node raiz;
-  explicit Resposta(const char* nome) {
-    raiz = doc.append_child(nome);
-    raiz.append_attribute("xmlns") = kNsCTe;
-    raiz.append_attribute("versao") = "4.00";
-  }
-  std::string Texto() const {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw);
-    return out.str();
-  }
+struct Resposta : RespostaSimulada {
+  explicit Resposta(const char* nome) : RespostaSimulada(nome, kNsCTe, "4.00") {}
 };
 
-pugi::xml_node Filho(pugi::xml_node pai, const char* nome, const std::string& valor) {
-  pugi::xml_node n = pai.append_child(nome);
-  n.text().set(valor.c_str());
-  return n;
-}
+constexpr auto Filho = &FilhoXml;
 
 std::string TpAmb(const TspdCTe& c) {
   return std::to_string(c.Ambiente + 1);
@@ -79,11 +63,7 @@ std::string ChaveDe(pugi::xml_node cte) {
   return id.size() > 3 ? id.substr(3) : std::string();
 }
 
-std::string Serializa(pugi::xml_node n) {
-  std::ostringstream out;
-  n.print(out, "", pugi::format_raw);
-  return out.str();
-}
+constexpr auto Serializa = &SerializaXml;
 
 }  // namespace
 
@@ -106,24 +86,10 @@ void TspdCTe::CriaServico() {
   const auto texto = [&ini](const QString& chave) {
     return ini.value(chave).toString().toStdString();
   };
-  if (ini.contains("Simulacao/Padrao"))
-    simulado->DefinirPadrao(LeRoteiroCTe(texto("Simulacao/Padrao")));
+  LeSimulacao(ini, ArquivoConfiguracao(), *simulado, LeRoteiroCTe);
   if (ini.contains("Simulacao/StatusServico"))
     simulado->DefinirStatus(texto("Simulacao/StatusServico"),
                             texto("Simulacao/MotivoStatusServico"));
-  if (ini.contains("Simulacao/VencimentoCertificado")) {
-    const QDate d =
-        QDate::fromString(ini.value("Simulacao/VencimentoCertificado").toString(), Qt::ISODate);
-    if (!d.isValid())
-      throw Exception("VencimentoCertificado inválido no arquivo de configuração \"" +
-                      ArquivoConfiguracao() + "\": use aaaa-mm-dd.");
-    simulado->DefinirVencimentoCertificado(EncodeDate(d.year(), d.month(), d.day()));
-  }
-  ini.beginGroup("Roteiro");
-  for (const QString& chave : ini.childKeys())
-    simulado->Roteirizar(chave.toStdString(),
-                         LeRoteiroCTe(ini.value(chave).toString().toStdString()));
-  ini.endGroup();
   FServico = std::move(simulado);
 }
 
@@ -188,15 +154,15 @@ TDateTime TspdCTe::VencimentoCertificado() {
 
 // ---- The simulated service ----
 
-TRoteiroCTe LeRoteiroCTe(const std::string& Texto) {
+TRoteiroCTe LeRoteiroEnvio(const std::string& Texto, const std::string& SufixoRecusa,
+                           const char* Documento) {
   TRoteiroCTe r;
   std::string envio = Trim(Texto);
   for (char& c : envio) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string circulacao = "+circulacao";
-  if (envio.size() > circulacao.size() &&
-      envio.compare(envio.size() - circulacao.size(), circulacao.size(), circulacao) == 0) {
+  if (envio.size() > SufixoRecusa.size() &&
+      envio.compare(envio.size() - SufixoRecusa.size(), SufixoRecusa.size(), SufixoRecusa) == 0) {
     r.RecusaCancelamento = true;
-    envio.resize(envio.size() - circulacao.size());
+    envio.resize(envio.size() - SufixoRecusa.size());
   }
   if (envio == "autorizada")
     r.Desfecho = TRoteiroCTe::Envio::Autorizada;
@@ -207,8 +173,13 @@ TRoteiroCTe LeRoteiroCTe(const std::string& Texto) {
   else if (envio == "processamento")
     r.Desfecho = TRoteiroCTe::Envio::Processamento;
   else
-    throw Exception("Roteiro simulado de CT-e inválido: \"" + Texto + "\".");
+    throw Exception(std::string("Roteiro simulado de ") + Documento + " inválido: \"" + Texto +
+                    "\".");
   return r;
+}
+
+TRoteiroCTe LeRoteiroCTe(const std::string& Texto) {
+  return LeRoteiroEnvio(Texto, "+circulacao", "CT-e");
 }
 
 TServicoCTeSimulado::TServicoCTeSimulado(const TspdCTe& Componente)
@@ -334,14 +305,7 @@ void TServicoCTeSimulado::Decide(const std::string& chave, Documento& d) {
 }
 
 void TServicoCTeSimulado::EscreveArquivo(const std::string& nome, const std::string& xml) const {
-  if (FComponente.DiretorioXmlTomadorServico.empty()) return;
-  const QString pasta = QString::fromStdString(FComponente.DiretorioXmlTomadorServico);
-  QDir().mkpath(pasta);
-  QFile arquivo(QDir(pasta).filePath(QString::fromStdString(nome)));
-  if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      arquivo.write(xml.data(), static_cast<qint64>(xml.size())) != static_cast<qint64>(xml.size()))
-    throw Exception("Não foi possível gravar o XML do CT-e em \"" +
-                    arquivo.fileName().toStdString() + "\".");
+  EscreveArquivoSimulado(FComponente.DiretorioXmlTomadorServico, nome, xml, "CT-e");
 }
 
 std::string TServicoCTeSimulado::EnviarCTSincrono(const std::string& Xml) {

@@ -87,6 +87,9 @@ struct TRoteiroCTe {
 };
 // An unknown text raises.
 TRoteiroCTe LeRoteiroCTe(const std::string& Texto);
+// The same outcomes, `SufixoRecusa` for the refused cancellation; the raise names `Documento`.
+TRoteiroCTe LeRoteiroEnvio(const std::string& Texto, const std::string& SufixoRecusa,
+                           const char* Documento);
 
 class TServicoCTeSimulado : public IServicoCTe {
  public:

@@ -176,13 +176,7 @@ class TspdNFe : public TspdComponente {
 };
 
 // The other kinds hold their configuration; their calls come with their own documents (the
-// CT-e component: componente_cte.h).
-class TspdMDFe : public TspdComponente {
- protected:
-  void CriaServico() override {}
-  const char* Documento() const override { return "MDF-e"; }
-};
-
+// CT-e component: componente_cte.h, the MDF-e one: componente_mdfe.h).
 class TspdNFCe : public TspdComponente {
  protected:
   void CriaServico() override {}

@@ -421,11 +421,6 @@ std::string TServicoNFeSimulado::ConsultarCadastro(const std::string& Documento,
                                 Elemento("xNome", "CONTRIBUINTE SIMULADO") + "</infCad></infCons>");
 }
 
-namespace {
-
-// A one-page auxiliary document of no fiscal value: the title and what it stands for, one line
-// per label and value, the access key grouped by four and as bars (interleaved 2 of 5), and the
-// protocol when there is one.
 void DesenhaDocumentoAuxiliar(const std::string& ArquivoPdf, const std::string& titulo,
                               const std::string& descricao,
                               const std::vector<std::pair<std::string, std::string>>& linhas,
@@ -474,8 +469,6 @@ void DesenhaDocumentoAuxiliar(const std::string& ArquivoPdf, const std::string& 
   if (!p.end())
     throw Exception("Não foi possível gravar o " + titulo + " em \"" + ArquivoPdf + "\".");
 }
-
-}  // namespace
 
 void TServicoNFeSimulado::ImprimirDanfe(const std::string&, const std::string& Xml,
                                         const std::string&, const std::string& Impressora) {

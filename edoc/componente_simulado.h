@@ -89,6 +89,14 @@ class TServicoNFeSimulado : public IServicoNFe {
   std::vector<std::pair<std::string, std::string>> FImpressos;
 };
 
+// A one-page auxiliary document of no fiscal value: the title and what it stands for, one line
+// per label and value, the access key grouped by four and as bars (interleaved 2 of 5), and the
+// protocol when there is one.
+void DesenhaDocumentoAuxiliar(const std::string& ArquivoPdf, const std::string& titulo,
+                              const std::string& descricao,
+                              const std::vector<std::pair<std::string, std::string>>& linhas,
+                              const std::string& chave, const std::string& protocolo);
+
 // The simulated components' DACTE: one page of a CT-e's XML (number, series, parties, the
 // service's value, the key and its bars, the protocol), marked as of no fiscal value.
 void DesenhaDacteSimulado(const std::string& Xml, const std::string& ArquivoPdf);

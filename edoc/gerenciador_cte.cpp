@@ -12,6 +12,7 @@
 #include "edoc/impressao_nfe_nativo.h"
 #include "edoc/modos_contingencia.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/verificacoes_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
@@ -309,6 +310,10 @@ void TGerenciadorCTe::transmitirCTe(data::DataSet& grade, data::Query& sel, TRet
       edoc::TCTe cte;
       cte.id_cte = Id(sel);
       cte.chave_acesso = Texto(sel.FieldByName("CHAVE_ACESSO"));
+      // A CT-e whose vehicle or ICMS fields fail the check is not sent.
+      if (!edoc::ValidaTagsCTe(conn_, numero, static_cast<double>(cte.id_cte),
+                               [this](const std::string& t, int cor) { Log(t, cor); }))
+        continue;
       edoc::setarFormaEmissaoCTe(conn_, cte, forma, tela_.motivoContingencia());
       edoc::setarSituacaoCTeProcessamento(conn_, cte.id_cte);
       edoc::gerarTX2CTe(conn_, cte, tela_.opcoesTx2);
@@ -410,19 +415,8 @@ void TGerenciadorCTe::resolverCTe(int64_t id, const std::string& chave, TRetorno
 }
 
 void TGerenciadorCTe::consultarCTe(const std::string& chave, TRetornoManager& r, int64_t id) {
-  const std::string texto = tela_.spdCTe->ConsultarCT(chave);
   TRetornoManager sefaz;
-  try {
-    lerRetornoSefaz(texto, sefaz);
-  } catch (const std::exception&) {
-    if (!edoc::Contem(texto, "cStat")) throw;
-    sefaz = {};
-    sefaz.situacao = extrairValorTag(texto, "<cStat", "</cStat");
-    sefaz.protocolo = extrairValorTag(texto, "<nProt", "</nProt");
-    sefaz.chaveAcesso = extrairValorTag(texto, "<chCTe", "</chCTe");
-    sefaz.descricaoSituacao = extrairValorTag(texto, "<xMotivo", "</xMotivo");
-  }
-  if (sefaz.chaveAcesso.empty()) sefaz.chaveAcesso = chave;
+  lerRetornoConsultaDocumento(tela_.spdCTe->ConsultarCT(chave), "chCTe", chave, sefaz);
   tela_.normalizarRetornoSefaz(sefaz, id, r);
   r.XML = sefaz.XML;
 }

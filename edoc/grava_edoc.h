@@ -13,4 +13,17 @@ namespace kapro {
 void Grava(db::Connection& conn, const std::string& sql, const std::vector<Variant>& valores,
            const std::string& prefixo);
 
+// `escrita` between the switches of the replication mode, switched off also when it fails.
+template <class F>
+void EmModoReplicacao(db::Connection& conn, F&& escrita) {
+  conn.ExecSQL("BEGIN KAPRO.PKG_RPL.ENABLE_REPLICATION_MODE; END;");
+  try {
+    escrita();
+  } catch (...) {
+    conn.ExecSQL("BEGIN KAPRO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+    throw;
+  }
+  conn.ExecSQL("BEGIN KAPRO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+}
+
 }  // namespace kapro

@@ -272,6 +272,21 @@ void lerRetornoInutilizacao(const std::string& Xml, TRetornoManager& r) {
   Termina(r, Xml);
 }
 
+void lerRetornoConsultaDocumento(const std::string& Texto, const std::string& TagChave,
+                                 const std::string& Chave, TRetornoManager& r) {
+  try {
+    lerRetornoSefaz(Texto, r);
+  } catch (const std::exception&) {
+    if (!edoc::Contem(Texto, "cStat")) throw;
+    r = {};
+    r.situacao = extrairValorTag(Texto, "<cStat", "</cStat");
+    r.protocolo = extrairValorTag(Texto, "<nProt", "</nProt");
+    r.chaveAcesso = extrairValorTag(Texto, "<" + TagChave, "</" + TagChave);
+    r.descricaoSituacao = extrairValorTag(Texto, "<xMotivo", "</xMotivo");
+  }
+  if (r.chaveAcesso.empty()) r.chaveAcesso = Chave;
+}
+
 void lerRetornoConsultaSituacao(const std::string& Xml, TRetornoManager& r) {
   r = {};
   pugi::xml_document doc;

@@ -75,19 +75,6 @@ void setarSituacaoCTeAutorizado(db::Connection& conn, const TRetornoManager& r) 
 
 namespace {
 
-// `escrita` between the switches of the replication mode, switched off also when it fails.
-template <class F>
-void EmModoReplicacao(db::Connection& conn, F&& escrita) {
-  conn.ExecSQL("BEGIN KAPRO.PKG_RPL.ENABLE_REPLICATION_MODE; END;");
-  try {
-    escrita();
-  } catch (...) {
-    conn.ExecSQL("BEGIN KAPRO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
-    throw;
-  }
-  conn.ExecSQL("BEGIN KAPRO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
-}
-
 void CancelarCTeBanco(db::Connection& conn, int64_t id, const Variant& data, const char* tipo,
                       const std::string& prefixo) {
   Grava(conn, std::string("BEGIN KAPRO_FIS.PKG_CTE.CANCELAR_CTE(:ID, :D, '") + tipo + "'); END;",

@@ -1,0 +1,44 @@
+#pragma once
+// The MDF-e tab of the native manager: the manifests handed over (key 16) or those of the trip
+// and load list in its grid, the manager opened on it (the Normal/Contingência modes, status,
+// environment), its own buttons ("Encerra", "Inserir Condutor", "Termo Compromisso") and the
+// shared ones (send, resolve, cancel, export, e-mail, preview, status, marks, observations,
+// mode) sent to the MDF-e operations while the tab is showing.
+#include <functional>
+
+#include "edoc/gerenciador_mdfe.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TAbasMDFe {
+ public:
+  explicit TAbasMDFe(TF_eDoc_Nativo& tela);
+  ~TAbasMDFe();
+  TAbasMDFe(const TAbasMDFe&) = delete;
+  TAbasMDFe& operator=(const TAbasMDFe&) = delete;
+
+  // The tab is visible and showing.
+  bool abaMDFeAtiva() const;
+  // The form set up on the MDF-e tab alone: false, after the warning, when nothing is listed.
+  bool PreparaMDFe();
+  // Prepared and shown modally.
+  void gerenciarMDFe();
+  // The tab shown beside the trip or load-list tab when they carry manifests.
+  void mostrarAbaViagem(bool visivel);
+  // The tab change: on the MDF-e tab its modes and buttons.
+  void configurarAbaAtiva();
+
+  TGerenciadorMDFe mdfe;
+  ui::TabSheet* TabSheetMDFe;
+  ui::DBGrid* cxGridDBTVMDFe;
+  ui::Button *btnEncerra, *btnInserirCondutor, *btnTermoCompromisso;
+
+ private:
+  // The buttons, modes, status and environment of the tab.
+  void ConfiguraBotoes();
+  TF_eDoc_Nativo& tela_;
+  std::function<void(data::DataSet&)> romaneioAntes_, viagemAntes_;
+};
+
+}  // namespace kapro

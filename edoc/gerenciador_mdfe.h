@@ -1,0 +1,114 @@
+#pragma once
+// The MDF-e side of the native manager: the listing of the manifests handed over (list key 16)
+// or of a trip and load list, the working selection (key 1) taken from the grid's marks in
+// display order, its checks, and every operation on the selection through the MDF-e component:
+// the send (batch, XML, signature, synchronous send, the return applied), the resolve of the
+// manifests left in processing, the cancellation and closing events, a further driver through
+// the e-document server, the e-mail, the preview, the mode switch and the service status. Every
+// step writes to the manager's progress log.
+#include <string>
+
+#include "edoc/U_eDoc_Nativo.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+namespace edoc {
+struct TMDFe;
+}
+
+class TGerenciadorMDFe {
+ public:
+  explicit TGerenciadorMDFe(TF_eDoc_Nativo& tela);
+  ~TGerenciadorMDFe();
+  TGerenciadorMDFe(const TGerenciadorMDFe&) = delete;
+  TGerenciadorMDFe& operator=(const TGerenciadorMDFe&) = delete;
+
+  // The listing, its marks and the selection are the manager's (`TF_eDoc`): Q_MDFe and
+  // Q_MDFeSelecionado below are its queries.
+
+  // ---- Trip-driven listing ----
+  // The trip grid's row moved: a trip CT-e not seen before runs the trip check (load list 0).
+  // Whether the MDF-e tab has rows to show.
+  bool Q_ViagemAfterScroll(double idCteViagem);
+  // The manifests of the load list (its master's) and of the trip CT-e: whether there are any,
+  // the listing then turned to them.
+  bool verificaViagemMDFe(int romaneio, double idCteViagem);
+  bool habilitaEdocViagem(int romaneio, double idCteViagem);
+  double v_id_cte_viagem = 0;
+
+  // A carried invoice (or CT-e; the other one 0) is in a manifest neither in typing nor
+  // cancelled.
+  bool documentoEmMDFeAtivo(double idNotaFiscal, double idCte);
+
+  // ---- Checks (warning and a silent abort) ----
+  void verificaSelecaoReenviarEmailMDFe(data::Query& sel, bool aposAutorizacao);
+
+  // ---- Emission form, mode and status ----
+  void carregarModosMDFe();
+  void alterarModoMDFe(const std::string& descricao);
+  void statusServicoMDFe();
+  void atualizarStatusMDFe();
+
+  // ---- Send and resolve ----
+  void enviarMDFe();
+  // Each row of the grid, in its order, that is in the selection `sel`: built, signed, sent and
+  // its return applied; any failure ends the run with its text. `r`: the last return.
+  void gerenciarEnvioMDFe(data::Query& sel, TRetornoManager& r);
+  void resolverMDFe();
+  void resolverMDFeDocumento(int64_t id, const std::string& chave, TRetornoManager& r);
+  void consultarMDFe(const std::string& chave, TRetornoManager& r, int64_t id);
+
+  // ---- Situations (each committed on its own) ----
+  void setarFormaEmissaoMDFe(edoc::TMDFe& mdfe, const TFormaEmissao& forma);
+  void setarSituacaoMDFeProcessamento(int64_t id);
+  void setarSituacaoMDFeAutorizado(const TRetornoManager& r);
+  void setarSituacaoMDFeDenegado(int64_t id);
+  void setarSituacaoMDFeCancelado(const std::string& chave, const std::vector<std::string>& xml,
+                                  int64_t id, const std::string& dataCancelamento);
+  void setarSituacaoMDFeDigitacao(int64_t id);
+  void setarSituacaoMDFeEncerrado(const TRetornoManager& r);
+  void aplicarSituacaoMDFe(const TRetornoManager& r, bool permiteDigitacao);
+  void exibirResultadoMDFe(const TRetornoManager& r);
+
+  // ---- Cancellation and closing ----
+  void cancelarMDFeSelecionados();
+  void cancelarMDFe(int64_t id);
+  // Code 135 records the cancellation (no commit); any other raises the authority's text.
+  void validaRetornoCancelamentoMDFe(const TRetornoManager& r, const std::string& justificativa,
+                                     int64_t id);
+  void encerrarFacade();
+  void encerrarMDFe(int64_t id);
+
+  // ---- Driver ----
+  // The driver picked in the search (none: nothing happens) added to each authorised manifest
+  // through the e-document server.
+  void btnInserirCondutorClick();
+  void inserirCondutorMDFe(const Variant& codigoFuncionario);
+
+  // ---- Export, e-mail and preview ----
+  void exportarXmlFacadeMDFe();
+  void reenviarEmailFacadeMDFe();
+  void gerenciaReenvioEmailsMDFe(data::Query& sel, bool aposAutorizacao);
+  void enviarEmailMDFe(const std::string& chave, int64_t id, const std::string& xml,
+                       const Variant& empresa, const std::string& numero, bool verboso);
+  void previewMDFe();
+
+  data::Query &Q_MDFe, &Q_MDFeSelecionado;
+
+ private:
+  void Log(const std::string& texto, int cor = kCorPreto) { tela_.exibirLog(texto, cor); }
+  // The numbers of the selection whose situation starts with none of `letras`, joined by ",",
+  // and whether the selection has a row.
+  std::pair<std::string, bool> Fora(data::Query& sel, const std::string& letras);
+  // The manifest's XML file of the component's recipient folder into ARQUIVO_MDFE; its text.
+  std::string salvarXmlMDFe(int64_t id, const std::string& chave);
+  // The time zone of the row's company state (UF; EMITENTE_UF when empty).
+  std::string Fuso(data::DataSet& q);
+  db::Connection& conn_;
+  TF_eDoc_Nativo& tela_;
+};
+
+}  // namespace kapro
