@@ -20,6 +20,8 @@
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
 #include "edoc/U_eDocObservacao.h"
+#include "edoc/aba_viagem.h"
+#include "edoc/carta_frete.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/grava_edoc.h"
@@ -210,6 +212,7 @@ int64_t Id(data::DataSet& q) {
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
   F_eDoc = this;
+  abaViagem_ = std::make_unique<TAbaViagem>(*this);
 }
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
@@ -269,6 +272,8 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
 
 TF_eDoc::~TF_eDoc() {
   if (F_eDoc == this) F_eDoc = nullptr;
+  abaViagem_.reset();
+  cartaFrete_.reset();
   DestroyControls();
 }
 
@@ -689,7 +694,7 @@ void TF_eDoc::gerenciarMDFe() {
   Aviso("O gerenciamento de MDF-e ainda não está disponível neste sistema.");
 }
 void TF_eDoc::gerenciarViagem() {
-  Aviso("O gerenciamento de viagens ainda não está disponível neste sistema.");
+  abaViagem_->gerenciarViagem();
 }
 bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
   BtnCertificados->setVisible(false);

@@ -39,7 +39,10 @@ struct DadosCancelamento {
   bool variosDocumentosComLeitor = false;
 };
 
+class TAbaViagem;
+
 namespace edoc {
+class ImpressaoCartaFrete;
 // The reclassification post (load list, operation, kind, return flag): "OK" or the error's text.
 // Until the integration's client is set, the post answers that it is not available.
 using PostReclassificacao =
@@ -370,6 +373,15 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string mensagemRetorno;
   std::string tipoNotaCancelamento = "0";
 
+  // The server-mode trip tab (null in the native manager, which has its own).
+  TAbaViagem* abaViagem() const { return abaViagem_.get(); }
+  // The freight letters of the CT-e selection (the trip tab's while it shows), printed or
+  // previewed, the buttons disabled meanwhile (U_eDoc_CartaFrete.cpp).
+  virtual void imprimeCartaFrete(bool p_imprimir);
+  // The inbound invoices of the freight letters the last print handled.
+  void geraNotaEntradaCartaFrete();
+  edoc::ImpressaoCartaFrete& cartaFrete();
+
  protected:
   // The native manager: the same form, F_eDoc left alone.
   struct Nativo {};
@@ -393,6 +405,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   DadosCancelamento cancelamento_;
   std::unique_ptr<TPreferenciasImpressaoEdoc> preferencias_;
   std::vector<LinhaLog> log_;
+  std::unique_ptr<TAbaViagem> abaViagem_;
+  std::unique_ptr<edoc::ImpressaoCartaFrete> cartaFrete_;
 };
 
 // The manager the last factory call created (null before).

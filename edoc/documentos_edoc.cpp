@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "edoc/bandas_edoc.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/print/report_output.h"
@@ -19,8 +20,14 @@ using print::ItemKind;
 using print::ReportFont;
 using print::ReportItem;
 
-constexpr const char* kMoeda = "#,0.00;-#,0.00";
-constexpr const char* kData = "dd/mm/yyyy";
+using bandas::Campo;
+using bandas::kData;
+using bandas::kMoeda;
+using bandas::kNegrito;
+using bandas::kNormal;
+using bandas::kTitulo;
+using bandas::Logo;
+using bandas::Rotulo;
 
 constexpr const char* kSqlVoucher = R"SQL(
 SELECT B.ID_BOLETIM_OCORRENCIA_DEV, B.DATA, B.OBSERVACAO, NE.NOTA_ENTRADA, NE.SERIE,
@@ -166,24 +173,6 @@ WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 13
   AND UPPER(N.ESPECIE) = 'NFE' AND N.TIPO_DOCUMENTO = 1
 ORDER BY N.NUMERO_DOCUMENTO, N.ID_NOTA_FISCAL)SQL";
 
-const ReportFont kNormal{"Arial", 9};
-const ReportFont kNegrito{"Arial", 9, true};
-const ReportFont kTitulo{"Arial", 13, true};
-
-void Rotulo(Band& b, const std::string& texto, double x, double y, double largura,
-            const ReportFont& f = kNegrito, Align a = Align::Left) {
-  b.items.push_back(ReportItem::Label(b.name + "Lbl" + std::to_string(b.items.size()), texto,
-                                      QRectF(x, y, largura, 5), f, a));
-}
-
-void Campo(Band& b, const char* campo, double x, double y, double largura, const char* formato = "",
-           Align a = Align::Left, const ReportFont& f = kNormal) {
-  ReportItem i = ReportItem::Field(b.name + campo + std::to_string(b.items.size()), campo,
-                                   QRectF(x, y, largura, 5), f, a);
-  i.format = formato;
-  b.items.push_back(i);
-}
-
 // One column of an item list: its field, title, format, place and alignment.
 struct ColunaItem {
   const char *campo, *titulo, *formato;
@@ -198,14 +187,6 @@ void ColunasDosItens(print::SubReport& sub, std::initializer_list<ColunaItem> co
     Rotulo(sub.header, c.titulo, c.x, 0, c.largura, titulo, c.a);
     Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
   }
-}
-
-void Logo(Band& b, double x, double y) {
-  ReportItem logo;
-  logo.name = b.name + "Logo" + std::to_string(b.items.size());
-  logo.kind = ItemKind::Image;
-  logo.rect = QRectF(x, y, 28, 16);
-  b.items.push_back(logo);
 }
 
 // One copy of the pallet voucher, `y` millimetres from the band's top.
