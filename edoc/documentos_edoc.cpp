@@ -128,6 +128,20 @@ FROM KAPRO_FIS.CTE_DOCUMENTO D
 WHERE D.ID_CTE = :ID_CTE
 ORDER BY D.ID_CTE_DOCUMENTO)SQL";
 
+// The service components (ORDEM 1, by name) and the cargo quantities (ORDEM 2) of one CT-e.
+constexpr const char* kSqlServicoDacte = R"SQL(
+SELECT 1 ORDEM, M.DESCRICAO, S.VALOR
+FROM KAPRO_FIS.CTE_SERVICO_COMPONENTE S
+JOIN KAPRO_FIS.CTE_COMPONENTE_TRANSPORTE T ON T.ID_COMPONENTE_TRANSPORTE = S.ID_COMPONENTE_TRANSPORTE
+JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = T.CODIGO_MATERIAL
+WHERE S.ID_CTE = :ID_CTE
+UNION ALL
+SELECT 2 ORDEM, NVL(Q.TIPO_MEDIDA, V.TIPO_MEDIDA) DESCRICAO, Q.QUANTIDADE VALOR
+FROM KAPRO_FIS.CTE_CARGA Q
+LEFT JOIN KAPRO_FIS.V_CTE_TIPO_MEDIDA V ON V.CODIGO_UNIDADE = Q.CODIGO_UNIDADE
+WHERE Q.ID_CTE = :ID_CTE
+ORDER BY 1, 2)SQL";
+
 // One row per invoice and page of :LINHAS items (items are numbered from 1 per invoice).
 constexpr const char* kSqlComprovanteQuebra = R"SQL(
 SELECT DISTINCT I.ID_NOTA_FISCAL, CEIL(I.NUMERO_ITEM / (:LINHAS * 1.0)) QUEBRA,
@@ -517,9 +531,10 @@ bool DanfeConferencia::Imprime() {
 }
 
 DacteConferencia::DacteConferencia(db::Connection& conn)
-    : DocumentoAuxiliar(conn), Q_DocDacte(&conn), documentos_(Q_DocDacte) {
+    : DocumentoAuxiliar(conn), Q_DocDacte(&conn), Q_ServicoDacte(&conn), documentos_(Q_DocDacte) {
   Consulta.SQL.SetText(kSqlDacteConferencia);
   Q_DocDacte.SQL.SetText(kSqlDocDacte);
+  Q_ServicoDacte.SQL.SetText(kSqlServicoDacte);
   Relatorio.Title = "DACTE Conferência";
   const double w = Relatorio.BandWidth();
   const ReportFont pequena{"Arial", 7};
@@ -558,8 +573,30 @@ DacteConferencia::DacteConferencia(db::Connection& conn)
   Campo(h, "VALOR_TOTAL_CARGA", 0, 45, 60, kMoeda);
   Rotulo(h, "VALOR TOTAL DA PRESTAÇÃO", w - 60, 41, 60, pequena, Align::Right);
   Campo(h, "VALOR_PRESTACAO_SERVICO_TOTAL", w - 60, 45, 60, kMoeda, Align::Right, kNegrito);
+  h.items.push_back(ReportItem::Line("ppLinhaServicos", QRectF(0, 51, w, 0)));
+  Rotulo(h, "COMPONENTES DO VALOR DA PRESTAÇÃO E QUANTIDADES DA CARGA", 0, 52, w, pequena);
+  for (const char* nome : {"ppServicos", "ppCarga"})
+    h.items.push_back(ReportItem::Label(nome, "", QRectF(0, 0, w, 5), {"Arial", 8}));
+  h.Item("ppServicos").rect.moveTop(56);
+  h.Item("ppCarga").rect.moveTop(61);
+  h.height = 67;
   h.BeforePrint = [this](Band& b) {
     b.Item("ppLabelPagina").text = "1/" + std::to_string(++paginas_);
+    Q_ServicoDacte.Close();
+    Q_ServicoDacte.ParamByName("ID_CTE").SetValue(Consulta.FieldByName("ID_CTE").Value());
+    Q_ServicoDacte.Open();
+    std::string servicos, carga;
+    for (; !Q_ServicoDacte.Eof(); Q_ServicoDacte.Next()) {
+      const bool componente = Q_ServicoDacte.FieldByName("ORDEM").AsInteger() == 1;
+      std::string& linha = componente ? servicos : carga;
+      linha += (linha.empty() ? "" : "   ") + Q_ServicoDacte.FieldByName("DESCRICAO").AsString() +
+               ": " +
+               FormatFloat(componente ? "#,0.00" : "#,0.000",
+                           Q_ServicoDacte.FieldByName("VALOR").AsFloat());
+    }
+    Q_ServicoDacte.Close();
+    b.Item("ppServicos").text = servicos;
+    b.Item("ppCarga").text = carga;
   };
   Relatorio.groups.push_back(cte);
 
