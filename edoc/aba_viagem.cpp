@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/gerenciador_cte.h"
+#include "edoc/texto_edoc.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/forms/regras_avisos.h"
 #include "platform/ui/dialogs.h"
@@ -126,7 +129,10 @@ bool TAbaViagem::PreparaViagem() {
   paginas->setTabVisible(paginas->indexOf(TabSheetViagem), true);
   TabSheetViagem->setVisible(true);
   paginas->SetActivePage(TabSheetViagem);
-  Mostra({tela_.btnExportaRomaneioExcel, tela_.BtnCertificados, tela_.btnComprovantePy}, false);
+  // The tab's own reversal and observation buttons stand for the invoices' ones.
+  Mostra({tela_.btnExportaRomaneioExcel, tela_.BtnCertificados, tela_.btnComprovantePy,
+          tela_.btnDesfazer, tela_.btnObservacoes},
+         false);
   Mostra({tela_.btnDocumentos, tela_.Panel1}, true);
   tela_.LblDanfeDacte->setText("DACTE");
   tela_.LblDanfeDacte->setVisible(true);
@@ -187,13 +193,14 @@ void TAbaViagem::atualizarAbaAtiva() {
   if (aba == TabSheetViagem) {
     if (v_sequencial_romaneio_viagem != 0) habilitaEdoc_Nfe_Cte(v_sequencial_romaneio_viagem);
     if (!Q_Viagem.Active() || Q_Viagem.IsEmpty()) return;
-    Mostra({tela_.btnComprovantePy, tela_.BtnCertificados}, false);
+    Mostra({tela_.btnComprovantePy, tela_.BtnCertificados, tela_.btnDesfazer, tela_.btnObservacoes},
+           false);
     Mostra({tela_.btnDocumentos, tela_.btnPreview, tela_.btnExportaXml, tela_.btnInutiliza}, true);
     tela_.LblDanfeDacte->setText("DACTE");
     tela_.configurarManager(CnpjEmitente(tela_.conn_, Q_Viagem));
   } else if (aba == tela_.TabSheetRomaneio) {
     Mostra({tela_.btnComprovantePy, tela_.btnDocumentos, tela_.btnPreview, tela_.btnExportaXml,
-            tela_.btnInutiliza},
+            tela_.btnInutiliza, tela_.btnDesfazer, tela_.btnObservacoes},
            true);
     tela_.BtnCertificados->setVisible(false);
     tela_.LblDanfeDacte->setText("DANFE");
@@ -332,5 +339,25 @@ void TAbaViagem::btnObservacoesViagemClick() {
   dialogo.prc_set_telaEdoc(tela_);
   dialogo.ShowModal();
 }
+
+namespace {
+
+// The company's manager on its trip tab over the trips VIAGEM (ids joined by ",").
+const RegistraForm kRegistroViagem("TF_eDoc_Viagem", {"CODIGO_EMPRESA", "VIAGEM"},
+                                   [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                     IImplementsEdoc* tela = nullptr;
+                                     obterTelaEdoc(0, tela, conn,
+                                                   ArgumentoNumero(argumentos, "CODIGO_EMPRESA"));
+                                     LimpaClausulaIn(conn, 14);
+                                     const auto viagens = argumentos.find("VIAGEM");
+                                     if (viagens != argumentos.end())
+                                       for (const std::string& id :
+                                            edoc::Campos(viagens->second, ","))
+                                         if (!edoc::Trim(id).empty())
+                                           InsereClausulaIn(conn, 14, Variant(std::stod(id)));
+                                     tela->gerenciarViagem();
+                                   });
+
+}  // namespace
 
 }  // namespace kapro

@@ -143,9 +143,11 @@ TEST_F(Viagem, RomaneioSegueViagemETrocaDeAba) {
                        {Variant(uf)});
     paginas->SetActivePage(aba().TabSheetViagem);
     EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DACTE");
+    EXPECT_FALSE(tela->btnDesfazer->isVisibleTo(tela.get()));
     EXPECT_EQ(aba().Q_Viagem.FieldByName("ID_CTE").AsInteger(), 7410);
     paginas->SetActivePage(tela->TabSheetRomaneio);
     EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DANFE");
+    EXPECT_TRUE(tela->btnDesfazer->isVisibleTo(tela.get()));
     EXPECT_EQ(tela->comboModo->Items(), (std::vector<std::string>{"Normal", "FS-DA", svc, "EPEC"}));
   }
 }
