@@ -154,7 +154,7 @@ CartaFrete::CartaFrete(db::Connection& conn)
   const double w = Relatorio.BandWidth();
   Band& d = Relatorio.detail;
   d.name = "ppDetailCartaFrete";
-  d.height = 275;
+  d.height = 277;
 
   // The advance copy.
   Via(d, 1, 0, w);
@@ -170,8 +170,8 @@ CartaFrete::CartaFrete(db::Connection& conn)
   Nomeado(d, "ppNotas1", "", 82, 43, w - 82, kNormal);
   Valor(d, "Valor do Adiantamento:", 49, "VALOR_ADIANTAMENTO");
   Memo(d, "ppMemo1", 55, w);
-  d.items.push_back(ReportItem::Line("ppAssinatura1", QRectF(w - 90, 68, 90, 0)));
-  Rotulo(d, "Assinatura do Contratado", w - 90, 69, 90, kNormal, Align::Center);
+  d.items.push_back(ReportItem::Line("ppAssinatura1", QRectF(w - 90, 70, 90, 0)));
+  Rotulo(d, "Assinatura do Contratado", w - 90, 71, 90, kNormal, Align::Center);
 
   // The driver's copy.
   Via(d, 2, 76, w);
@@ -221,8 +221,8 @@ CartaFrete::CartaFrete(db::Connection& conn)
   Valor(d, "(-) Adiantamento:", 242, "VALOR_ADIANTAMENTO");
   Valor(d, "Saldo a Receber:", 247, "SALDO_RECEBER");
   Valor(d, "Outros Descontos:", 252, "OUTROS_DESCONTOS");
-  Memo(d, "ppMemo3", 255, w);
-  Linha(d, "Emitido por:", 0, 270, 24, "OPERADOR", 80);
+  Memo(d, "ppMemo3", 258, w);
+  Linha(d, "Emitido por:", 0, 272, 24, "OPERADOR", 80);
 
   d.BeforePrint = [this](Band& b) {
     const Variant cte = Consulta.FieldByName("ID_CTE").Value();
