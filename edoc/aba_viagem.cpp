@@ -7,6 +7,7 @@
 #include "core/exceptions.h"
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/U_eDocObservacao.h"
+#include "edoc/abas_cte.h"
 #include "edoc/gerenciador_cte.h"
 #include "edoc/texto_edoc.h"
 #include "framework/app/form_registry.h"
@@ -67,30 +68,7 @@ TAbaViagem::TAbaViagem(TF_eDoc& tela)
   TabSheetViagem = tela.PageControl1->AddPage("TabSheetViagem", "Viagem");
   TabSheetViagem->setVisible(false);
   tela.PageControl1->setTabVisible(tela.PageControl1->indexOf(TabSheetViagem), false);
-  DBTVViagem = new ui::DBGrid("DBTVViagem", TabSheetViagem);
-  DBTVViagem->SetDataSource(&DS_Viagem);
-  const auto coluna = [](const char* campo, const char* titulo, int largura,
-                         const char* formato = "") {
-    ui::GridColumn c = ui::GridColumn::Of(std::string("DBTVViagem") + campo, campo, titulo);
-    c.Width = largura;
-    c.DisplayFormat = formato;
-    return c;
-  };
-  ui::GridColumn sel = coluna("SEL", " ", 28);
-  sel.CheckBox = true;
-  DBTVViagem->SetColumns(
-      {sel, coluna("MODELO", "Mod", 36), coluna("ESPECIE", "Esp", 40), coluna("SERIE", "Série", 40),
-       coluna("NUMERO_DOCUMENTO", "Documento", 72), coluna("ID_CTE_VIAGEM", "Viagem", 56),
-       coluna("SITUACAO_NOTA", "Situação", 96), coluna("MODO", "Modo", 60),
-       coluna("DESCRICAO_TIPO_CTE", "Cat", 150), coluna("NUMERO_AVERBACAO", "Averbação", 132),
-       coluna("SITUACAO_AVERBACAO", "Sit", 36),
-       coluna("DESTINATARIO_ID_ENTIDADE", "Destinatário", 84),
-       coluna("DESTINATARIO", "Razão Social", 220),
-       coluna("DATA_EMISSAO", "Emissão", 80, "dd/mm/yyyy"),
-       coluna("VALOR_TOTAL_CARGA", "Valor Carga", 90),
-       coluna("VALOR_PRESTACAO_SERVICO_TOTAL", "Valor Total", 90),
-       coluna("USUARIO_TRANSMISSAO", "Usuário Criação", 90),
-       coluna("CHAVE_ACESSO", "Chave Acesso", 300)});
+  DBTVViagem = GradeViagem("DBTVViagem", TabSheetViagem, DS_Viagem);
   btnDesfazerFaturamentoCTe =
       new ui::Button("btnDesfazerFaturamentoCTe", "Desfazer Manifestação", TabSheetViagem);
   btnObservacoesViagem = new ui::Button("btnObservacoesViagem", "Observações", TabSheetViagem);

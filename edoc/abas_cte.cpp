@@ -58,6 +58,10 @@ void Desvia(ui::Button* botao, const TAbasCTe& abas, std::function<void()> cte) 
 
 }  // namespace
 
+ui::DBGrid* GradeViagem(const char* nome, ui::TabSheet* aba, data::DataSource& fonte) {
+  return Grade(nome, aba, fonte, true);
+}
+
 TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
   TabSheetCTe = tela.PageControl1->AddPage("TabSheetCTe", "CTe");
   TabSheetViagem = tela.PageControl1->AddPage("TabSheetViagem", "Viagem");

@@ -51,6 +51,9 @@ class TAbasCTe {
   TF_eDoc_Nativo& tela_;
 };
 
+// The trip listing's grid (both managers' trip tabs) on `aba`, reading `fonte`.
+ui::DBGrid* GradeViagem(const char* nome, ui::TabSheet* aba, data::DataSource& fonte);
+
 // Keeps the form registration of the CT-e manager ("TF_eDoc_CTe") in a library that links it.
 void LigaFormsCTe();
 

@@ -17,20 +17,7 @@ std::string Texto(const Variant& v) {
 void DesfazFaturamento(db::Connection& conn, const Variant& id) {
   if (conn.SelectValue("SELECT 1 FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {id}).IsNullOrEmpty())
     db::RaiseApplicationError(-20001, "CT-e " + Texto(id) + " não encontrado.");
-  if (conn.SelectValue(
-              "SELECT COUNT(*) FROM KAPRO_FIS.CTE_TITULO_RECEBER C JOIN KAPRO_FIN.TITULO_RECEBER T "
-              "ON T.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER WHERE C.ID_CTE = :ID "
-              "AND (NVL(T.VALOR_RECEBIDO, 0) > 0 OR T.DATA_BAIXA IS NOT NULL)",
-              {id})
-          .AsInteger() > 0)
-    db::RaiseApplicationError(-20001, "O CT-e " + Texto(id) +
-                                          " possui título a receber baixado e não pode ter o "
-                                          "faturamento desfeito.");
-  conn.ExecSQL(
-      "DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT "
-      "SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :ID)",
-      {id});
-  conn.ExecSQL("DELETE FROM KAPRO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :ID", {id});
+  ExcluiTitulosCte(conn, id, "não pode ter o faturamento desfeito");
   conn.ExecSQL("UPDATE KAPRO_FIS.CTE SET FECHADO = 0 WHERE ID_CTE = :ID", {id});
 }
 
