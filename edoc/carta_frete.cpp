@@ -132,6 +132,14 @@ void Valor(Band& b, const char* rotulo, double y, const char* campo) {
   Campo(b, campo, 150, y, 40, kMoeda, Align::Right);
 }
 
+// The driver on a line and the vehicles `passo` below, as every copy shows them.
+void Motorista(Band& b, const std::string& via, double y, double passo, double w) {
+  Linha(b, "Motorista:", 0, y, 22, "MOTORISTA", 98);
+  Linha(b, "CPF:", 122, y, 20, "MOTORISTA_CPF", w - 142);
+  Rotulo(b, "Veículos:", 0, y + passo, 22);
+  Nomeado(b, "ppVeiculos" + via, "", 22, y + passo, w - 22, kNormal);
+}
+
 }  // namespace
 
 void PreparaCartas(data::Query& q, int chave) {
@@ -161,10 +169,7 @@ CartaFrete::CartaFrete(db::Connection& conn)
   Nomeado(d, "ppLabel153", "ADIANTAMENTO DE FRETE", 120, 0, w - 120, kTitulo, Align::Center);
   Linha(d, "Contratado:", 0, 25, 22, "SUBCONTRATADO", 98);
   Linha(d, "CPF/CNPJ:", 122, 25, 20, "SUBCONTRATADO_CPF_CNPJ", w - 142);
-  Linha(d, "Motorista:", 0, 31, 22, "MOTORISTA", 98);
-  Linha(d, "CPF:", 122, 31, 20, "MOTORISTA_CPF", w - 142);
-  Rotulo(d, "Veículos:", 0, 37, 22);
-  Nomeado(d, "ppVeiculos1", "", 22, 37, w - 22, kNormal);
+  Motorista(d, "1", 31, 6, w);
   Linha(d, "CT-e:", 0, 43, 22, "NUMERO_DOCUMENTO", 30);
   Rotulo(d, "Notas Fiscais:", 54, 43, 28);
   Nomeado(d, "ppNotas1", "", 82, 43, w - 82, kNormal);
@@ -176,10 +181,7 @@ CartaFrete::CartaFrete(db::Connection& conn)
   // The driver's copy.
   Via(d, 2, 76, w);
   Nomeado(d, "ppLabel218", "MOTORISTA", 120, 76, w - 120, kTitulo, Align::Center);
-  Linha(d, "Motorista:", 0, 101, 22, "MOTORISTA", 98);
-  Linha(d, "CPF:", 122, 101, 20, "MOTORISTA_CPF", w - 142);
-  Rotulo(d, "Veículos:", 0, 107, 22);
-  Nomeado(d, "ppVeiculos2", "", 22, 107, w - 22, kNormal);
+  Motorista(d, "2", 101, 6, w);
   Linha(d, "Contratado:", 0, 113, 22, "SUBCONTRATADO", 98);
   Valor(d, "Saldo a Receber:", 119, "SALDO_RECEBER");
   Memo(d, "ppMemo2", 125, w);
@@ -194,10 +196,7 @@ CartaFrete::CartaFrete(db::Connection& conn)
   Linha(d, "RG/IE:", 122, 172, 20, "SUBCONTRATADO_RG", w - 142);
   Campo(d, "SUBCONTRATADO_CIDADE", 22, 177, 98);
   Linha(d, "Fone:", 122, 177, 20, "SUBCONTRATADO_FONE", w - 142);
-  Linha(d, "Motorista:", 0, 182, 22, "MOTORISTA", 98);
-  Linha(d, "CPF:", 122, 182, 20, "MOTORISTA_CPF", w - 142);
-  Rotulo(d, "Veículos:", 0, 187, 22);
-  Nomeado(d, "ppVeiculos3", "", 22, 187, w - 22, kNormal);
+  Motorista(d, "3", 182, 5, w);
   Linha(d, "Remetente:", 0, 192, 22, "REMETENTE", w - 22);
   Linha(d, "Destinatário:", 0, 197, 22, "DESTINATARIO", w - 22);
   Linha(d, "Tomador:", 0, 202, 22, "TOMADOR", w - 22);
