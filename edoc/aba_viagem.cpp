@@ -47,23 +47,30 @@ void Mostra(std::initializer_list<QWidget*> botoes, bool visivel) {
 
 }  // namespace
 
-TAbaViagem::TAbaViagem(TF_eDoc& tela)
-    : Q_Viagem(&tela.conn_),
-      Q_VerificaFat_NFe_CTe(&tela.conn_),
-      Q_CTeSelecionado(&tela.conn_),
-      Q_Observacoes(&tela.conn_),
-      tela_(tela) {
-  Q_Viagem.SQL.SetText(edoc::SqlViagem());
-  Q_Viagem.SetCachedUpdates(true);
-  Q_Viagem.AfterOpen = [this](data::DataSet& q) { Q_ViagemAfterOpen(q); };
-  Q_VerificaFat_NFe_CTe.SQL.SetText(edoc::SqlViagensRomaneio());
+OperacoesViagem::OperacoesViagem(TF_eDoc& tela, data::Query& viagem)
+    : Q_CTeSelecionado(&tela.conn_), Q_Observacoes(&tela.conn_), tela_(tela), viagem_(viagem) {
   Q_CTeSelecionado.SQL.SetText(kSqlSelecionado);
   Q_Observacoes.SQL.SetText(
       "SELECT 'ct' TIPO, C.ID_CTE, C.OBSERVACAO OBSERVACOES FROM KAPRO_FIS.CTE C WHERE C.ID_CTE = "
       ":ID_CTE");
   Q_Observacoes.SetCachedUpdates(true);
-  DS_Viagem.SetDataSet(&Q_Viagem);
   DS_Observacoes.SetDataSet(&Q_Observacoes);
+}
+
+OperacoesViagem::~OperacoesViagem() {
+  Q_Observacoes.Close();
+}
+
+TAbaViagem::TAbaViagem(TF_eDoc& tela)
+    : Q_Viagem(&tela.conn_),
+      Q_VerificaFat_NFe_CTe(&tela.conn_),
+      operacoes(tela, Q_Viagem),
+      tela_(tela) {
+  Q_Viagem.SQL.SetText(edoc::SqlViagem());
+  Q_Viagem.SetCachedUpdates(true);
+  Q_Viagem.AfterOpen = [this](data::DataSet& q) { Q_ViagemAfterOpen(q); };
+  Q_VerificaFat_NFe_CTe.SQL.SetText(edoc::SqlViagensRomaneio());
+  DS_Viagem.SetDataSet(&Q_Viagem);
 
   TabSheetViagem = tela.PageControl1->AddPage("TabSheetViagem", "Viagem");
   TabSheetViagem->setVisible(false);
@@ -87,7 +94,6 @@ TAbaViagem::~TAbaViagem() {
   tela_.Q_Romaneio.AfterScroll = nullptr;
   delete DBTVViagem;  // it observes the listing
   Q_Viagem.Close();
-  Q_Observacoes.Close();
 }
 
 bool TAbaViagem::ativa() const {
@@ -196,21 +202,21 @@ void TAbaViagem::carregarModosRomaneio() {
     modelo->item(1)->setEnabled(tela_.PermiteContingenciaFSDA());
 }
 
-data::Query& TAbaViagem::selecionarCTe() {
+data::Query& OperacoesViagem::selecionarCTe() {
   LimpaClausulaIn(tela_.conn_, 1);
-  if (Q_Viagem.Active()) {
-    const int posicao = Q_Viagem.RecNo();
-    for (Q_Viagem.First(); !Q_Viagem.Eof(); Q_Viagem.Next())
-      if (Q_Viagem.FieldByName("SEL").AsString() == "1")
-        InsereClausulaIn(tela_.conn_, 1, Q_Viagem.FieldByName("ID_CTE").Value());
-    Q_Viagem.SetRecNo(posicao);
+  if (viagem_.Active()) {
+    const int posicao = viagem_.RecNo();
+    for (viagem_.First(); !viagem_.Eof(); viagem_.Next())
+      if (viagem_.FieldByName("SEL").AsString() == "1")
+        InsereClausulaIn(tela_.conn_, 1, viagem_.FieldByName("ID_CTE").Value());
+    viagem_.SetRecNo(posicao);
   }
   Q_CTeSelecionado.Close();
   Q_CTeSelecionado.Open();
   return Q_CTeSelecionado;
 }
 
-void TAbaViagem::verificaSelecaoFaturamento(data::Query& q) {
+void OperacoesViagem::verificaSelecaoFaturamento(data::Query& q) {
   if (q.IsEmpty()) {
     Aviso("Selecione um CTe para prosseguir!");
     Abort();
@@ -226,7 +232,7 @@ void TAbaViagem::verificaSelecaoFaturamento(data::Query& q) {
   q.First();
 }
 
-void TAbaViagem::btnDesfazerFaturamentoCTeClick() {
+void OperacoesViagem::btnDesfazerFaturamentoCTeClick(bool porRomaneio) {
   try {
     VerificaPermissaoManifestarCTe(tela_.conn_);
     verificaSelecaoFaturamento(selecionarCTe());
@@ -240,26 +246,26 @@ void TAbaViagem::btnDesfazerFaturamentoCTeClick() {
   tela_.habilitaBotoes(false, false);
   // The marks are read before the first reversal; the listing is reopened with them after.
   std::vector<std::pair<double, double>> marcados;
-  for (Q_Viagem.First(); !Q_Viagem.Eof(); Q_Viagem.Next())
-    if (Q_Viagem.FieldByName("SEL").AsString() == "1")
-      marcados.emplace_back(Q_Viagem.FieldByName("ID_CTE_VIAGEM").AsFloat(),
-                            Q_Viagem.FieldByName("ID_CTE").AsFloat());
+  for (viagem_.First(); !viagem_.Eof(); viagem_.Next())
+    if (viagem_.FieldByName("SEL").AsString() == "1")
+      marcados.emplace_back(viagem_.FieldByName("ID_CTE_VIAGEM").AsFloat(),
+                            viagem_.FieldByName("ID_CTE").AsFloat());
   const auto restaura = [this, &marcados] {
-    Q_Viagem.Close();
-    Q_Viagem.Open();
-    for (Q_Viagem.First(); !Q_Viagem.Eof(); Q_Viagem.Next()) {
-      const double id = Q_Viagem.FieldByName("ID_CTE").AsFloat();
+    viagem_.Close();
+    viagem_.Open();
+    for (viagem_.First(); !viagem_.Eof(); viagem_.Next()) {
+      const double id = viagem_.FieldByName("ID_CTE").AsFloat();
       const bool marcado = std::any_of(marcados.begin(), marcados.end(),
                                        [id](const auto& m) { return m.second == id; });
-      Q_Viagem.Edit();
-      Q_Viagem.FieldByName("SEL").SetValue(Variant(marcado ? 1 : 0));
-      Q_Viagem.Post();
+      viagem_.Edit();
+      viagem_.FieldByName("SEL").SetValue(Variant(marcado ? 1 : 0));
+      viagem_.Post();
     }
-    Q_Viagem.First();
+    viagem_.First();
     tela_.habilitaBotoes(true, false);
   };
   try {
-    for (const auto& [viagem, cte] : marcados) desfaturarCTe(viagem, cte);
+    for (const auto& [viagem, cte] : marcados) desfaturarCTe(viagem, cte, porRomaneio);
   } catch (...) {
     restaura();
     throw;
@@ -268,11 +274,11 @@ void TAbaViagem::btnDesfazerFaturamentoCTeClick() {
   restaura();
 }
 
-void TAbaViagem::desfaturarCTe(double IdViagem, double IdCte) {
+void OperacoesViagem::desfaturarCTe(double IdViagem, double IdCte, bool porRomaneio) {
   db::Connection& conn = tela_.conn_;
   conn.StartTransaction();
   try {
-    if (Q_VerificaFat_NFe_CTe.Active() && !Q_VerificaFat_NFe_CTe.IsEmpty())
+    if (porRomaneio)
       conn.ExecSQL("BEGIN KAPRO_FIS.PKG_CTE.DESFATURAR_CTE_ROMANEIO(0, :ID); END;",
                    {Variant(IdCte)});
     else
@@ -285,7 +291,7 @@ void TAbaViagem::desfaturarCTe(double IdViagem, double IdCte) {
   }
 }
 
-void TAbaViagem::verificaSelecaoObservacoesCTe(data::Query& Selecao) {
+void OperacoesViagem::verificaSelecaoObservacoesCTe(data::Query& Selecao) {
   if (Selecao.IsEmpty()) {
     Aviso("Selecione um conhecimento para prosseguir!");
     Abort();
@@ -299,7 +305,7 @@ void TAbaViagem::verificaSelecaoObservacoesCTe(data::Query& Selecao) {
   Selecao.First();
 }
 
-void TAbaViagem::btnObservacoesViagemClick() {
+void OperacoesViagem::btnObservacoesViagemClick() {
   data::Query& selecao = selecionarCTe();
   try {
     verificaSelecaoObservacoesCTe(selecao);
@@ -316,6 +322,11 @@ void TAbaViagem::btnObservacoesViagemClick() {
   dialogo.prc_set_dsObservacoes(DS_Observacoes);
   dialogo.prc_set_telaEdoc(tela_);
   dialogo.ShowModal();
+}
+
+void TAbaViagem::btnDesfazerFaturamentoCTeClick() {
+  operacoes.btnDesfazerFaturamentoCTeClick(Q_VerificaFat_NFe_CTe.Active() &&
+                                           !Q_VerificaFat_NFe_CTe.IsEmpty());
 }
 
 namespace {

@@ -11,6 +11,37 @@
 
 namespace kapro {
 
+// What both managers' trip tabs do with the CT-e marked in their listing `viagem`: the billing
+// reversal ("Desfazer Manifestação": the permission, the selection's check, the question, then
+// each marked CT-e in its own committed block; a failure stops the loop and goes on to the
+// caller) and the observations of a CT-e in typing.
+class OperacoesViagem {
+ public:
+  OperacoesViagem(TF_eDoc& tela, data::Query& viagem);
+  ~OperacoesViagem();
+  OperacoesViagem(const OperacoesViagem&) = delete;
+  OperacoesViagem& operator=(const OperacoesViagem&) = delete;
+
+  // The marked CT-e under key 1, reopened with what the checks read.
+  data::Query& selecionarCTe();
+  // `porRomaneio`: the listing is a load list's trips (their invoices' CT-e).
+  void btnDesfazerFaturamentoCTeClick(bool porRomaneio);
+  void desfaturarCTe(double IdViagem, double IdCte, bool porRomaneio);
+  // The observation dialog on the first selected CT-e, only in typing.
+  void btnObservacoesViagemClick();
+  void verificaSelecaoObservacoesCTe(data::Query& Selecao);
+
+  data::Query Q_CTeSelecionado, Q_Observacoes;
+  data::DataSource DS_Observacoes;
+
+ private:
+  // Refuses (warning and abort) an empty selection, or a CT-e neither in typing, nor imported
+  // from a third party, nor on an invoice of a billed order.
+  void verificaSelecaoFaturamento(data::Query& q);
+  TF_eDoc& tela_;
+  data::Query& viagem_;
+};
+
 class TAbaViagem {
  public:
   explicit TAbaViagem(TF_eDoc& tela);
@@ -38,29 +69,22 @@ class TAbaViagem {
   // the company's contingency server, "EPEC".
   void carregarModosRomaneio();
 
-  // "Desfazer Manifestação": the permission, the selection's check, the question, then each
-  // marked CT-e in its own committed block; a failure stops the loop and goes on to the caller.
+  // "Desfazer Manifestação" and "Observações" of the trip tab; the CT-e marked on it.
   void btnDesfazerFaturamentoCTeClick();
-  void desfaturarCTe(double IdViagem, double IdCte);
-  // "Observações": the observation dialog on the first selected CT-e, only in typing.
-  void btnObservacoesViagemClick();
-  void verificaSelecaoObservacoesCTe(data::Query& Selecao);
-  // The CT-e marked on the trip tab under key 1, reopened with what the checks read.
-  data::Query& selecionarCTe();
+  void btnObservacoesViagemClick() { operacoes.btnObservacoesViagemClick(); }
+  data::Query& selecionarCTe() { return operacoes.selecionarCTe(); }
 
   ui::TabSheet* TabSheetViagem;
   ui::DBGrid* DBTVViagem;
   ui::Button *btnDesfazerFaturamentoCTe, *btnObservacoesViagem;
-  data::Query Q_Viagem, Q_VerificaFat_NFe_CTe, Q_CTeSelecionado, Q_Observacoes;
-  data::DataSource DS_Viagem, DS_Observacoes;
+  data::Query Q_Viagem, Q_VerificaFat_NFe_CTe;
+  data::DataSource DS_Viagem;
+  OperacoesViagem operacoes;
   double v_id_viagem_romaneio = 0;
   int v_sequencial_romaneio_viagem = 0;
   int v_sequencial_romaneio_selecionado = 0;
 
  private:
-  // Refuses (warning and abort) an empty selection, or a CT-e neither in typing, nor imported
-  // from a third party, nor on an invoice of a billed order.
-  void verificaSelecaoFaturamento(data::Query& q);
   void Q_ViagemAfterOpen(data::DataSet& q);
   TF_eDoc& tela_;
 };

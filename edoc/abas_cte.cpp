@@ -62,7 +62,7 @@ ui::DBGrid* GradeViagem(const char* nome, ui::TabSheet* aba, data::DataSource& f
   return Grade(nome, aba, fonte, true);
 }
 
-TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
+TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), viagem(tela, cte.Q_Viagem), tela_(tela) {
   TabSheetCTe = tela.PageControl1->AddPage("TabSheetCTe", "CTe");
   TabSheetViagem = tela.PageControl1->AddPage("TabSheetViagem", "Viagem");
   for (ui::TabSheet* aba : {TabSheetCTe, TabSheetViagem}) {
@@ -74,7 +74,16 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
   cxGridDBTCTeAvulso = Grade("cxGridDBTCTeAvulso", TabSheetCTe, DS_Cte, false);
   cxGridDBTViagem = Grade("cxGridDBTViagem", TabSheetViagem, DS_Viagem, true);
   ui::Lay(TabSheetCTe, ui::Column({ui::Grow(cxGridDBTCTeAvulso)}));
-  ui::Lay(TabSheetViagem, ui::Column({ui::Grow(cxGridDBTViagem)}));
+  btnDesfazerFaturamentoCTe =
+      new ui::Button("btnDesfazerFaturamentoCTe", "Desfazer Manifestação", TabSheetViagem);
+  btnObservacoesViagem = new ui::Button("btnObservacoesViagem", "Observações", TabSheetViagem);
+  btnDesfazerFaturamentoCTe->OnClick = [this] {
+    viagem.btnDesfazerFaturamentoCTeClick(cte.ServeRomaneio);
+  };
+  btnObservacoesViagem->OnClick = [this] { viagem.btnObservacoesViagemClick(); };
+  ui::Lay(TabSheetViagem,
+          ui::Column({ui::Grow(cxGridDBTViagem),
+                      ui::Row({ui::Stretch(), btnDesfazerFaturamentoCTe, btnObservacoesViagem})}));
 
   Desvia(tela.btnEnvia, *this, [this] { cte.enviarCTe(documentoAtivo()); });
   Desvia(tela.btnResolve, *this, [this] { cte.resolverCTeSelecionados(documentoAtivo()); });

@@ -5,6 +5,7 @@
 // to the CT-e operations while one of these tabs is showing.
 #include <memory>
 
+#include "edoc/aba_viagem.h"
 #include "edoc/gerenciador_cte.h"
 #include "platform/data/data_source.h"
 #include "platform/ui/grid.h"
@@ -40,6 +41,9 @@ class TAbasCTe {
   int v_sequencial_romaneio_selecionado = 0;
 
   TGerenciadorCTe cte;
+  // "Desfazer Manifestação" and "Observações" of the trip tab.
+  OperacoesViagem viagem;
+  ui::Button *btnDesfazerFaturamentoCTe, *btnObservacoesViagem;
   ui::TabSheet *TabSheetCTe, *TabSheetViagem;
   ui::DBGrid *cxGridDBTCTeAvulso, *cxGridDBTViagem;
   data::DataSource DS_Cte, DS_Viagem;

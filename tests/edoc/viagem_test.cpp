@@ -7,7 +7,9 @@
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocObservacao.h"
+#include "edoc/U_eDoc_Nativo.h"
 #include "edoc/aba_viagem.h"
+#include "edoc/abas_cte.h"
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/ui/modal.h"
@@ -150,6 +152,20 @@ TEST_F(Viagem, RomaneioSegueViagemETrocaDeAba) {
     EXPECT_TRUE(tela->btnDesfazer->isVisibleTo(tela.get()));
     EXPECT_EQ(tela->comboModo->Items(), (std::vector<std::string>{"Normal", "FS-DA", svc, "EPEC"}));
   }
+}
+
+// The native manager's trip tab offers the same reversal on its own listing.
+TEST_F(Viagem, DesfazManifestacaoNoGerenciadorNativo) {
+  TF_eDoc_Nativo nativo(*base.Conn);
+  TAbasCTe& abas = nativo.abasCTe();
+  abas.cte.Q_Viagem.Open();
+  ASSERT_EQ(abas.cte.Q_Viagem.FieldByName("SEL").AsString(), "1");
+  dialogs.Answer(ui::ModalResult::Yes);
+  abas.btnDesfazerFaturamentoCTe->Click();
+  EXPECT_EQ(dialogs.Messages().back().text, "Processamento Concluído!");
+  EXPECT_EQ(Titulos(), "0");
+  EXPECT_EQ(Cte("FECHADO"), "0");
+  EXPECT_TRUE(abas.cte.Q_Viagem.IsEmpty());
 }
 
 }  // namespace
