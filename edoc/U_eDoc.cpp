@@ -22,6 +22,7 @@
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/aba_viagem.h"
 #include "edoc/carta_frete.h"
+#include "edoc/comprovantes_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/grava_edoc.h"
@@ -213,6 +214,7 @@ int64_t Id(data::DataSet& q) {
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
   F_eDoc = this;
   abaViagem_ = std::make_unique<TAbaViagem>(*this);
+  btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
 }
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
