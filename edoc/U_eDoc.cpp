@@ -212,9 +212,9 @@ int64_t Id(data::DataSet& q) {
 }  // namespace
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
-  F_eDoc = this;
   abaViagem_ = std::make_unique<TAbaViagem>(*this);
   btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
+  F_eDoc = this;
 }
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)

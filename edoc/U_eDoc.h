@@ -77,6 +77,14 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The service invoices whose ids are under list key `chave`.
   bool PreparaNFSe(int chave);
   bool PreparaRomaneio();
+  // The server-mode trip tab (null in the native manager, which has its own).
+  TAbaViagem* abaViagem() const { return abaViagem_.get(); }
+  // The freight letters of the CT-e selection (the trip tab's while it shows), printed or
+  // previewed, the buttons disabled meanwhile (U_eDoc_CartaFrete.cpp).
+  virtual void imprimeCartaFrete(bool p_imprimir);
+  // The inbound invoices of the freight letters the last print handled.
+  void geraNotaEntradaCartaFrete();
+  edoc::ImpressaoCartaFrete& cartaFrete();
   // The invoices of the purchase order's settlements, with the flags that guard their
   // cancellation.
   bool PreparaOrdemCompra(int id_ordem_compra);
@@ -372,15 +380,6 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string vIdentificador;
   std::string mensagemRetorno;
   std::string tipoNotaCancelamento = "0";
-
-  // The server-mode trip tab (null in the native manager, which has its own).
-  TAbaViagem* abaViagem() const { return abaViagem_.get(); }
-  // The freight letters of the CT-e selection (the trip tab's while it shows), printed or
-  // previewed, the buttons disabled meanwhile (U_eDoc_CartaFrete.cpp).
-  virtual void imprimeCartaFrete(bool p_imprimir);
-  // The inbound invoices of the freight letters the last print handled.
-  void geraNotaEntradaCartaFrete();
-  edoc::ImpressaoCartaFrete& cartaFrete();
 
  protected:
   // The native manager: the same form, F_eDoc left alone.

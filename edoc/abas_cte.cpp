@@ -1,5 +1,7 @@
 #include "edoc/abas_cte.h"
 
+#include <QBoxLayout>
+
 #include "core/exceptions.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
@@ -74,16 +76,7 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), viagem(tela, cte.Q_Viagem)
   cxGridDBTCTeAvulso = Grade("cxGridDBTCTeAvulso", TabSheetCTe, DS_Cte, false);
   cxGridDBTViagem = Grade("cxGridDBTViagem", TabSheetViagem, DS_Viagem, true);
   ui::Lay(TabSheetCTe, ui::Column({ui::Grow(cxGridDBTCTeAvulso)}));
-  btnDesfazerFaturamentoCTe =
-      new ui::Button("btnDesfazerFaturamentoCTe", "Desfazer Manifestação", TabSheetViagem);
-  btnObservacoesViagem = new ui::Button("btnObservacoesViagem", "Observações", TabSheetViagem);
-  btnDesfazerFaturamentoCTe->OnClick = [this] {
-    viagem.btnDesfazerFaturamentoCTeClick(cte.ServeRomaneio);
-  };
-  btnObservacoesViagem->OnClick = [this] { viagem.btnObservacoesViagemClick(); };
-  ui::Lay(TabSheetViagem,
-          ui::Column({ui::Grow(cxGridDBTViagem),
-                      ui::Row({ui::Stretch(), btnDesfazerFaturamentoCTe, btnObservacoesViagem})}));
+  ui::Lay(TabSheetViagem, ui::Column({ui::Grow(cxGridDBTViagem)}));
 
   Desvia(tela.btnEnvia, *this, [this] { cte.enviarCTe(documentoAtivo()); });
   Desvia(tela.btnResolve, *this, [this] { cte.resolverCTeSelecionados(documentoAtivo()); });
@@ -141,6 +134,17 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), viagem(tela, cte.Q_Viagem)
                      else
                        tela_.comboModoCloseUp();
                    });
+
+  // The trip tab's own reversal and observation buttons, under its grid.
+  btnDesfazerFaturamentoCTe =
+      new ui::Button("btnDesfazerFaturamentoCTe", "Desfazer Manifestação", TabSheetViagem);
+  btnObservacoesViagem = new ui::Button("btnObservacoesViagem", "Observações", TabSheetViagem);
+  btnDesfazerFaturamentoCTe->OnClick = [this] {
+    viagem.btnDesfazerFaturamentoCTeClick(cte.ServeRomaneio);
+  };
+  btnObservacoesViagem->OnClick = [this] { viagem.btnObservacoesViagemClick(); };
+  static_cast<QBoxLayout*>(TabSheetViagem->layout())
+      ->addLayout(ui::Row({ui::Stretch(), btnDesfazerFaturamentoCTe, btnObservacoesViagem}));
 }
 
 TAbasCTe::~TAbasCTe() {
