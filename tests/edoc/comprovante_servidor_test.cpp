@@ -1,5 +1,5 @@
-// "Comprovante" of the server-mode manager over load list 4200: the same refusal and dialog as
-// the native manager's.
+// "Comprovante" of the server-mode manager over load list 4200: the native manager's refusal
+// and dialog.
 #include <gtest/gtest.h>
 
 #include "edoc/U_eDoc.h"
@@ -38,22 +38,16 @@ TEST(ComprovanteServidor, RecusaEDialogo) {
 
   base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
   marca();
-  std::string titulo;
+  // Once authorised the receipts dialog opens (its prints are the native manager's tests').
+  bool dialogo = false;
   ui::ModalRunner modal;
-  modal
-      .Then([](QWidget* janela) {
-        auto* d = dynamic_cast<TF_eDoc_Impressao_Comprovantes*>(janela);
-        ASSERT_NE(d, nullptr);
-        d->cbxComprovanteEntrega->setChecked(false);
-        d->Confirma(true);
-      })
-      .Then([&titulo](QWidget* janela) {
-        titulo = janela->windowTitle().toStdString();
-        ui::CloseWindow(janela);
-      });
+  modal.Then([&dialogo](QWidget* janela) {
+    dialogo = dynamic_cast<TF_eDoc_Impressao_Comprovantes*>(janela) != nullptr;
+    ui::CloseWindow(janela);
+  });
   tela.btnComprovantePy->Click();
   EXPECT_TRUE(modal.Done());
-  EXPECT_EQ(titulo, "Relação de Canhotos");
+  EXPECT_TRUE(dialogo);
 }
 
 }  // namespace
