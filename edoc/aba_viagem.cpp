@@ -120,7 +120,10 @@ bool TAbaViagem::PreparaViagem() {
   Mostra({tela_.btnDocumentos, tela_.Panel1}, true);
   tela_.LblDanfeDacte->setText("DACTE");
   tela_.LblDanfeDacte->setVisible(true);
+  // The trips of key 14, also after a load list was followed.
+  v_sequencial_romaneio_viagem = 0;
   Q_Viagem.Close();
+  if (Q_Viagem.SQL.Text() != edoc::SqlViagem()) Q_Viagem.SQL.SetText(edoc::SqlViagem());
   Q_Viagem.Open();
   if (Q_Viagem.IsEmpty()) {
     Aviso("Nenhum documento eletrônico a ser gerenciado");

@@ -152,6 +152,12 @@ TEST_F(Viagem, RomaneioSegueViagemETrocaDeAba) {
     EXPECT_TRUE(tela->btnDesfazer->isVisibleTo(tela.get()));
     EXPECT_EQ(tela->comboModo->Items(), (std::vector<std::string>{"Normal", "FS-DA", svc, "EPEC"}));
   }
+  // Opened on trips again, the listing is the trips' of key 14, not the load list's.
+  base.Conn->ExecSQL("DELETE FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_VIAGEM_PEDIDO = 7410");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(7410));
+  ASSERT_TRUE(aba().PreparaViagem());
+  EXPECT_EQ(aba().Q_Viagem.FieldByName("ID_CTE").AsInteger(), 7410);
 }
 
 // The native manager's trip tab offers the same reversal on its own listing.
