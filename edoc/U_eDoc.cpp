@@ -510,6 +510,9 @@ void TF_eDoc::MontaTela() {
   btnImprimeNota = botaoImpressao("btnImprimeNota", "Imprime");
   BtnCancelaIntegral = botaoImpressao("BtnCancelaIntegral", "Integral");
   BtnCancelaFormulario = botaoImpressao("BtnCancelaFormulario", "Formulário");
+  btnImprimeNota->OnClick = [this] { btnImprimeNotaClick(); };
+  BtnCancelaIntegral->OnClick = [this] { cancelarImpressao(0); };
+  BtnCancelaFormulario->OnClick = [this] { cancelarImpressao(1); };
   btnComprovantePy = botaoImpressao("btnComprovantePy", "Comprovante");
   btnDocumentosPy = botaoImpressao("btnDocumentosPy", "Documentos");
   auto* grupoOperacoesPy = new ui::GroupBox("GroupBoxOperacoesPy", "Operações", Pnl_Impressao);
@@ -1676,17 +1679,23 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
   }
 }
 
-void TF_eDoc::gerenciaCancelamento(data::Query& q) {
+void TF_eDoc::gerenciaCancelamento(data::Query& q, int imprime) {
   configurarManager();
   // The dialog lives while the notes are cancelled: their rows keep its per-note answers.
   TF_eDocCancelamento dialogo(*this, Q_NFeSelecionada, this);
-  dialogo.imprime = 0;
+  dialogo.imprime = imprime;
   dialogo.MemoJustificativaCancelamento->SetText("");
   dialogo.validaReimpressao(tipoNotaCancelamento);
   dialogo.ShowModal();
   cancelamento_.variosDocumentosComLeitor = dialogo.vVariosDocumentosComLeitor;
   if (!cancelamento_.cancelamento_nota) return;
-  for (q.First(); !q.Eof(); q.Next()) cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
+  const bool papel = SoImpressao();
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (papel)
+      cancelarNotaImpressa(Id(q));
+    else
+      cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
+  }
   restaurarSelecao(q);
   frete::ravex_soap::CancelaViagensLoteRavex(
       conn_, EmpresaDaLista(),

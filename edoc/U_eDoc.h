@@ -264,7 +264,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   virtual void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r);
   virtual void consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id);
   void verificaSelecaoCancelamento(data::Query& q);
-  void gerenciaCancelamento(data::Query& q);
+  // The cancellation dialog (its reprint choice preset to `imprime`) and the selection's
+  // cancellations once it confirms.
+  void gerenciaCancelamento(data::Query& q, int imprime = 0);
   void cancelarNFe(const std::string& chave, int64_t id);
   // An authorised note free of live manifests, cancelled at the database and the authority.
   virtual void cancelarNFeAutorizada(const std::string& chave, int64_t id);
@@ -311,6 +313,20 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
                                  const std::string& data, bool cancelarBanco = true);
   virtual std::string obterXmlCancelamentoNFe(const std::string& chave);
+
+  // Paper-form invoices (companies that issue no NF-e): "Imprime" prints the selection on its
+  // categories' layouts and marks each invoice printed ("A"); "Integral" (0) and "Formulário"
+  // (1) cancel it through the cancellation dialog.
+  void btnImprimeNotaClick();
+  void imprimirNotasFormulario(data::Query& selecao);
+  // Refuses (a warning and a silent abort) an empty selection, more than 50 invoices, and an
+  // invoice under list key 1 that is not in typing.
+  void validarSelecaoImpressao(data::Query& selecao);
+  void marcarNotaImpressa(int64_t id);
+  void cancelarImpressao(int pImprime);
+  void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+  // A printed invoice cancelled in the database once the dialog confirmed.
+  void cancelarNotaImpressa(int64_t id);
 
   // The log as written: text and colour of each line.
   struct LinhaLog {

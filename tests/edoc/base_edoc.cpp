@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,16 @@ BaseEdoc::BaseEdoc() {
   const fs::path raiz(KAPRO_SOURCE_DIR);
   for (const fs::path& p : {raiz / "database/demo/demo.sql", raiz / "database/demo/demo_edoc.sql"})
     for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) Conn->ExecSQL(c);
+}
+
+void MarcaNotas(data::Query& lista, const std::vector<int>& ids) {
+  for (lista.First(); !lista.Eof(); lista.Next()) {
+    const int id = static_cast<int>(lista.FieldByName("ID_NOTA_FISCAL").AsFloat());
+    lista.Edit();
+    lista.FieldByName("SEL").SetValue(
+        Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+    lista.Post();
+  }
 }
 
 BaseEdoc::~BaseEdoc() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "edoc/servidor_edoc_local.h"
+#include "platform/data/query.h"
 #include "platform/db/connection.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
@@ -37,6 +38,9 @@ std::vector<std::string> LinhasGolden(const std::string& nome);
 // The decoded attachment `nome` of a MIME message as the mail server received it ("" without
 // it).
 std::string Anexo(const std::string& mensagem, const std::string& nome);
+
+// Marks exactly the notes `ids` of a manager's list (its SEL column).
+void MarcaNotas(data::Query& lista, const std::vector<int>& ids);
 
 struct BaseEdoc {
   BaseEdoc();
