@@ -176,7 +176,7 @@ const char* const kSqlParametros =
     "NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2) IDENTIFICACAO_AMBIENTE_NFE, P.ID_CSRT_RESP_TECNICO, "
     "NVL(P.ENVIA_HASH_RESP_TECNICO, 0) ENVIA_HASH_RESP_TECNICO, "
     "NVL(P.ATIVA_CONTROLE_EPEC, 0) ATIVA_CONTROLE_EPEC, "
-    "NVL(P.CONTROLE_EPEC_INTERVALO, 0) CONTROLE_EPEC_INTERVALO "
+    "NVL(P.CONTROLE_EPEC_INTERVALO, 0) CONTROLE_EPEC_INTERVALO, P.VERSAO_CTE_MODAL "
     "FROM KAPRO_FIS.EMPRESA E LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = "
     "E.CODIGO_EMPRESA WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
@@ -215,6 +215,7 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Na
   abaViagem_ = std::make_unique<TAbaViagem>(*this);
   btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
   F_eDoc = this;
+  MontaAbaCTe();
 }
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
@@ -549,6 +550,10 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
+  if (TabSheetCTe && TabSheetCTe != aba) {
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetCTe), false);
+    TabSheetCTe->setVisible(false);
+  }
   PageControl1->SetActivePage(aba);
   Panel4->setVisible(aba != TabSheetNFe);
   btnDesfazer->setVisible(aba == TabSheetRomaneio);
@@ -568,6 +573,7 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   Q_OrdemCompra.Close();
   Q_NotasDestinadas.Close();
   Q_NFSe.Close();
+  Q_Cte.Close();
 }
 
 bool TF_eDoc::DocumentoDestinado() {
@@ -692,9 +698,6 @@ void TF_eDoc::gerenciarRomaneio() {
   LimpaClausulaIn(conn_, 14);
 }
 
-void TF_eDoc::gerenciarCTe() {
-  Aviso("O gerenciamento de CT-e ainda não está disponível neste sistema.");
-}
 void TF_eDoc::gerenciarMDFe() {
   Aviso("O gerenciamento de MDF-e ainda não está disponível neste sistema.");
 }
@@ -751,10 +754,6 @@ data::Query& TF_eDoc::selecionarNFe() {
   Q_NFeSelecionada.Close();
   Q_NFeSelecionada.Open();
   return Q_NFeSelecionada;
-}
-
-data::Query& TF_eDoc::selecionarCTe() {
-  return selecionarNFe();
 }
 
 data::Query* TF_eDoc::listaMarcavel() {
@@ -839,7 +838,7 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte})
     if (q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
@@ -962,10 +961,10 @@ void TF_eDoc::tratarRetornoDocumento(int64_t id, const std::string& chave, TReto
                                      const std::string& linha) {
   try {
     if (consultar)
-      consultarNFe(chave, r, id);
+      consultarDocumento(chave, r, id);
     else
       edoc::lerRetornoManager(linha, cliente_.Delimitador(), static_cast<double>(id),
-                              edoc::AbaEdoc::NFe, r,
+                              abaCTeAtiva() ? edoc::AbaEdoc::CTe : edoc::AbaEdoc::NFe, r,
                               [this](const std::string& s) { return descricaoSituacaoNFe(s); });
     r.id_documento = static_cast<double>(id);
     edoc::aplicaRegrasContingencia(r, consultar ? r.retorno_completo : linha, forma);
@@ -1260,6 +1259,7 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
     restaurarSelecao(q);
     enviarXmlSafeTrace();
     enviarViagensMonitoramento();
+    validarIntegracaoMonitoramento();
   } catch (const std::exception& e) {
     restaurarSelecao(q);
     exibirLog("", kCorVermelho);

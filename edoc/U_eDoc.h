@@ -15,6 +15,7 @@
 #include "edoc/nfse_edoc.h"
 #include "edoc/preferencias_impressao.h"
 #include "edoc/servidor_edoc.h"
+#include "edoc/tx2_cte.h"
 #include "edoc/tx2_nfe.h"
 #include "framework/forms/C_Global_Form7.h"
 #include "platform/data/data_source.h"
@@ -188,6 +189,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address,
   // none queued twice.
   void EnviarEmailTransportadora(data::DataSet& q);
+  // The files of the notice's invoices (by access key, found in the selection `q`) attached to
+  // notification `id`; this manager attaches none.
+  virtual void anexarNotasTransportadora(double id, const std::vector<std::string>& chaves,
+                                         data::DataSet& q);
   // The materials parameters of the company bill returned goods (DEVOLUCAO_ENTRADA_BOLETO).
   bool devolucaoEntradaBoleto(const Variant& empresa);
   // The pallet voucher of the selection's current NF-e; its errors are ignored.
@@ -231,7 +236,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::Query& selecionarNFSe();
   // The NFS-e operations with the company's city, this log, the chosen printer and the key
   // dialog.
-  TNFSeEdoc OperacoesNFSe();
+  std::unique_ptr<TNFSeEdoc> OperacoesNFSe();
+  // The NFS-e operations of this manager's layout.
+  virtual std::unique_ptr<TNFSeEdoc> CriaNFSe(std::string cidade, TNFSeEdoc::Log log);
   void gerenciaEnvioNFSe(data::Query& selecao);
   void gerenciaResolucaoNFSe(data::Query& selecao);
   // The fixed status of the NFS-e view: production, mode "Normal", nothing asked of the server.
@@ -253,6 +260,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The trip step of a batch: the load lists of the NF-e under list key 1 sent to the trip
   // service of the company (its progress lines in the log).
   void enviarViagensMonitoramento();
+  // The last step of a load-list send; the native manager integrates the trips there.
+  virtual void validarIntegracaoMonitoramento() {}
+  // The company of the current row of the tab's list (the session's without one).
+  double EmpresaDaLista();
   virtual void enviarLoteNFe(data::Query& q, TRetornoManager& r);
   virtual void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
   // The number, series and key the database holds now, into the row and the active list.
@@ -397,6 +408,77 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string mensagemRetorno;
   std::string tipoNotaCancelamento = "0";
 
+  // ---- The CT-e tab (U_eDoc_CTe.cpp): the closed CT-e of list key 15 ----
+  // The form on the CT-e tab alone: false, after the warning, when the listing is empty.
+  bool PreparaCTe();
+  // The CT-e tab is the one in use.
+  bool abaCTeAtiva() const;
+  // The combo's item: 1 FS-DA (5), 2 SVC-RS (7), 3 SVC-SP (8), else Normal (1).
+  TFormaEmissao formaEmissaoCTe() const;
+  // "Normal", "FS-DA", "SVC-RS", "SVC-SP"; FS-DA disabled when the company does not allow it.
+  void carregarModosCTe();
+  // One CT-e consulted by key at the server into r.
+  void consultarCTe(const std::string& chave, TRetornoManager& r, int64_t id);
+  // The consultation of the kind in use: CT-e on the CT-e tab, else NF-e.
+  void consultarDocumento(const std::string& chave, TRetornoManager& r, int64_t id);
+  // A consultation result applied: the XML stored, then the letter (D only when
+  // `descartaEmDigitacao`, after the server's copy is discarded).
+  void gerenciaResultadoCTe(TRetornoManager& r, bool descartaEmDigitacao);
+  // The authorised XML (the answer's, else the server's) into ARQUIVO_CTE.
+  void gravarXmlCTe(const TRetornoManager& r);
+  void exibirResultadoCTe(const TRetornoManager& r);
+  // The server's copy dropped; a copy the server no longer holds is not an error.
+  void descartarCTe(const std::string& chave);
+  // The cancellation event's XML held by the server ("" when it has none).
+  std::string obterXmlCancelamentoCTe(const std::string& chave);
+  // Cancelled with the server's date and event XML; kind "R" also cancels at the database.
+  void setarSituacaoCTeCancelado(int64_t id, const std::string& chave, const std::string& tipo);
+  // The listing reopened with the rows of `selecao` marked again.
+  void restaurarSelecaoCTe(data::DataSet& selecao);
+  // The checks of a send ('E') or resolve ('R') of the selection; false after the warnings.
+  bool validaSelecaoCTe(char operacao);
+  void gerenciaEnvioCTe(data::Query& selecao);
+  // The batch (VERSAO_CTE_MODAL other than "4.00") or one request per CT-e.
+  void enviarCTe(data::Query& selecao, TRetornoManager& r);
+  // The CT-e's TX2 lines with the taker's e-mail line last; stored in ARQUIVO_TX2.
+  void montarTx2CTe(edoc::TCTe& cte);
+  // "emaildestinatario=" + the billing addresses of the CT-e's taker, joined by ",".
+  void montarDestinatariosEmailCTe(edoc::TCTe& cte);
+  void setarFormaEmissaoCTe(edoc::TCTe& cte);
+  void resolverCTeFacade(data::Query& selecao);
+  void resolverCTe(int64_t id, const std::string& chave, TRetornoManager& r);
+  // Refuses (a warning and a silent abort) an empty selection, CT-e not authorised and CT-e
+  // sent in SCAN while the form is not SCAN.
+  void verificaSelecaoCancelamentoCTe(data::Query& selecao);
+  // The question, the dialog and each CT-e cancelled; stops at the first failed request.
+  void gerenciaCancelamentoCTe(data::Query& selecao);
+  void cancelarCTe(int64_t id);
+  // The server's answer to a cancellation: 101 or 135 recorded (no commit), else raised.
+  std::string validaRetornoCancelamentoCTe(const std::string& retorno, int64_t id);
+  void cancelarCTeBanco(int64_t id, const std::string& data);
+  // The CT-e service status, at most once per timer period.
+  void consultarStatusCTe();
+  void lerStatusServico(const std::string& resposta);
+  bool verificaCertificadoVencido(const std::string& resposta);
+  void exibirFalhaComunicacao(bool visivel, const std::string& texto);
+  // The server's CT-e mode into the combo when the form shows.
+  void carregarModoAtualCTe();
+  void alterarModoCTe(const std::string& modo);
+  void verificaSelecaoExportaXMLCTe(data::Query& selecao);
+  void exportarXmlCTe(const std::string& chave, const std::string& pasta);
+  void verificaSelecaoReenviarEmailCTe(data::Query& selecao);
+  void gerenciaReenvioEmailsCte(data::Query& selecao);
+  void enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero,
+                      const Variant& entidade);
+  ui::TabSheet* TabSheetCTe = nullptr;
+  ui::DBGrid* cxGridDBTCTeAvulso = nullptr;
+  ui::Panel* pnlFalhaComunicacao = nullptr;
+  QTextEdit* memoFalhaComunicacao = nullptr;
+  data::Query Q_Cte, Q_CTeSelecionado;
+  data::DataSource DS_Cte;
+  // The answer message of the last cancellation request.
+  std::string mensagemRetornoCTe;
+
  protected:
   // The native manager: the same form, F_eDoc left alone.
   struct Nativo {};
@@ -406,6 +488,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
  private:
   void MontaTela();
   void MontaAbaNFSe();
+  void MontaAbaCTe();
   // The send ("E") or the resolve ("R") of the marked NFS-e, after their check and the status.
   void OperaNFSe(data::Query& selecao, const std::string& operacao);
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
@@ -413,7 +496,6 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void MostraAba(ui::TabSheet* aba);
   // The list of the marks: the purchase order's, else the load lists' (null when neither).
   data::Query* listaMarcavel();
-  double EmpresaDaLista();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;
 

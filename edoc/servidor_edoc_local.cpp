@@ -13,9 +13,9 @@
 
 namespace kapro::edoc {
 
-namespace {
+namespace local {
 
-std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S") {
+std::string Agora(const char* formato) {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -23,6 +23,23 @@ std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S") {
   std::strftime(texto, sizeof texto, formato, &tm);
   return texto;
 }
+
+std::vector<std::string> Linhas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::istringstream in(texto);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    linhas.push_back(l);
+  }
+  return linhas;
+}
+
+}  // namespace local
+
+using local::Agora;
+using local::Linhas;
+
+namespace {
 
 // The conditions of a consult filter ("chave=K", "cnpj=X and nrps=1 and serie=1"): upper-cased
 // names and their values.
@@ -84,16 +101,6 @@ std::string CnpjCookie(const std::string& cookie) {
   for (const char c : DecodificaForm(cnpj))
     if (c >= '0' && c <= '9') digitos += c;
   return digitos;
-}
-
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::istringstream in(texto);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    linhas.push_back(l);
-  }
-  return linhas;
 }
 
 // NAME=VALUE of a line (VALUE of the first NAME, case-insensitive).
@@ -186,13 +193,26 @@ std::string ServidorEdocLocal::SituacaoNfse(const std::string& idIntegracao) con
 std::string ServidorEdocLocal::Situacao(const std::string& chave) const {
   const std::lock_guard trava(mutex_);
   const auto d = documentos_.find(chave);
-  return d == documentos_.end() ? std::string() : d->second.Situacao;
+  if (d == documentos_.end()) {
+    const auto c = ctes_.find(chave);
+    return c == ctes_.end() ? std::string() : c->second.Situacao;
+  }
+  return d->second.Situacao;
 }
 
 std::string ServidorEdocLocal::Tx2(const std::string& chave) const {
   const std::lock_guard trava(mutex_);
   const auto d = documentos_.find(chave);
-  return d == documentos_.end() ? std::string() : d->second.Tx2;
+  if (d == documentos_.end()) {
+    const auto c = ctes_.find(chave);
+    return c == ctes_.end() ? std::string() : c->second.Tx2;
+  }
+  return d->second.Tx2;
+}
+
+std::string ServidorEdocLocal::ModoCTe() const {
+  const std::lock_guard trava(mutex_);
+  return modoCte_;
 }
 
 void ServidorEdocLocal::Atende(const httplib::Request& req, httplib::Response& res) {
@@ -235,6 +255,7 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
   const std::string operacao = comando.find('/') == std::string::npos ? "" : Depois(comando, "/");
   const bool nota = documento == "nfe" || documento == "nfce";
   if (operacao == "imprime" && metodo == "GET") return Imprime(documento, p);
+  if (documento == "cte" && operacao != "inutiliza") return RespondeCTe(operacao, p, status);
   if (comando == "printmanager" && metodo == "POST") {
     impressoes_.push_back({"printmanager", p.Campo("chave"), "", "", false});
     return "OK" + d_ + "Documento enviado ao gerenciador de impressão";
@@ -413,11 +434,12 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
 }
 
 void ServidorEdocLocal::Conclui(Documento& d) {
+  const bool cte = d.Modelo == "cte";
   switch (d.Script.Envio) {
     case Desfecho::Autoriza:
       d.Situacao = "AUTORIZADA";
       d.CStat = "100";
-      d.Motivo = "Autorizado o uso da NF-e";
+      d.Motivo = cte ? "Autorizado o uso do CT-e" : "Autorizado o uso da NF-e";
       d.Protocolo = std::to_string(proximoProtocolo_++);
       d.DataAutorizacao = Agora();
       // The batch's printer line: the server prints the authorised document there.
@@ -433,12 +455,13 @@ void ServidorEdocLocal::Conclui(Documento& d) {
     case Desfecho::Rejeita:
       d.Situacao = "REJEITADA";
       d.CStat = "225";
-      d.Motivo = "Rejeição: Falha no Schema XML da NF-e";
+      d.Motivo =
+          cte ? "Rejeição: Falha no Schema XML do CT-e" : "Rejeição: Falha no Schema XML da NF-e";
       break;
     case Desfecho::Duplicidade:
       d.Situacao = "REJEITADA";
       d.CStat = "204";
-      d.Motivo = "Rejeição: Duplicidade de NF-e";
+      d.Motivo = cte ? "Rejeição: Duplicidade de CT-e" : "Rejeição: Duplicidade de NF-e";
       break;
     case Desfecho::Contingencia:
       d.Situacao = "REGISTRADA";
@@ -531,10 +554,8 @@ std::string ServidorEdocLocal::ConsultaNfse(const Pedido& p) {
   Documento* d = AchaNfse(p.Campo("Filtro"));
   if (!d) return "Nenhum registro foi encontrado";
   const std::vector<std::string> pedidos = Campos(p.Campo("Campos"), ",");
-  if (pedidos.size() == 1) return Linha(*d, pedidos);
-  // A consult row in the server's own order of the NFS-e fields, whatever the request's order.
-  return Linha(*d, {"nprotocolo", "idintegracao", "cstat", "motivo", "situacao", "envemail",
-                    "email", "dtCancelamento", "dtAutorizacao", "nrps", "serie", "nprotcanc"});
+  // The fields asked for, in the request's order.
+  return Linha(*d, pedidos);
 }
 
 std::string ServidorEdocLocal::RespondeSat(const std::string& comando, const Pedido& p,
@@ -643,7 +664,15 @@ std::string ServidorEdocLocal::Linha(Documento& d, const std::vector<std::string
     if (c == "ENVEMAIL") v = "0";
     if (c == "DTCANCELAMENTO") v = d.DataCancelamento;
     if (c == "DTAUTORIZACAO") v = d.DataAutorizacao;
-    if (c == "NNF" || c == "NUMERO" || c == "NRPS") v = d.Numero;
+    if (c == "NNF" || c == "NCT" || c == "NUMERO" || c == "NRPS") v = d.Numero;
+    if (c == "EMAILTOMADOR") v = d.Emails;
+    if (c == "XMLCTEAUTORIZADO" && d.Situacao == "AUTORIZADA")
+      v = "<![CDATA[<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe" + d.Chave +
+          "\"/></CTe><protCTe><infProt><nProt>" + d.Protocolo +
+          "</nProt></infProt></protCTe></cteProc>]]>";
+    if (c == "XMLCTECANCELAMENTO" && d.Situacao == "CANCELADA")
+      v = "<![CDATA[<procEventoCTe versao=\"4.00\"><chCTe>" + d.Chave + "</chCTe><nProt>" +
+          d.ProtocoloCancelamento + "</nProt></procEventoCTe>]]>";
     if (c == "SERIE") v = d.Serie;
     if (c == "NPROTCANC") v = d.ProtocoloCancelamento;
     if (c == "XMLDESTINATARIO" && d.Situacao == "AUTORIZADA")

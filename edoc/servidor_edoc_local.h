@@ -1,9 +1,9 @@
 #pragma once
 // A local e-document server for the tests and for trying the managers by hand: it keeps the
-// NF-e, NFC-e and NFS-e documents it receives by access key, handle and integration id, answers
-// in the company's delimiter, plays a scripted outcome per document, prints on named printers or
-// serves the documents' PDFs, and records every request. In the SAT role it answers as a
-// checkout's SAT device instead (its coupons by integration id).
+// NF-e, NFC-e, NFS-e and CT-e documents it receives by access key, handle and integration id,
+// answers in the company's delimiter, plays a scripted outcome per document, prints on named
+// printers or serves the documents' PDFs, and records every request. In the SAT role it answers as
+// a checkout's SAT device instead (its coupons by integration id).
 #include <chrono>
 #include <map>
 #include <memory>
@@ -20,6 +20,12 @@ struct Response;
 }  // namespace httplib
 
 namespace kapro::edoc {
+
+namespace local {
+// Now in `formato` (strftime), and the lines of a text without their carriage returns.
+std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S");
+std::vector<std::string> Linhas(const std::string& texto);
+}  // namespace local
 
 class ServidorEdocLocal {
  public:
@@ -81,11 +87,14 @@ class ServidorEdocLocal {
   std::string Situacao(const std::string& chave) const;
   // The TX2 block last received for a key.
   std::string Tx2(const std::string& chave) const;
+  // The server's current CT-e mode ("Normal", "FSDA", "SVCRS", "SVCSP").
+  std::string ModoCTe() const;
 
  private:
   struct Documento {
     std::string Chave, Numero, Serie, Lote, Tx2, TipoEmissao, Cnpj, IdIntegracao;
-    std::string Modelo, Impressora;  // "nfe" or "nfce"; the batch's printer line
+    std::string Modelo, Impressora;  // "nfe", "nfce" or "cte"; the batch's printer line
+    std::string Emails;              // a CT-e's "emaildestinatario" line
     long Handle = 0;
     Roteiro Script;
     int Consultas = 0;
@@ -103,6 +112,10 @@ class ServidorEdocLocal {
   std::string RecebeNfse(const Pedido& pedido);
   std::string ConsultaNfse(const Pedido& pedido);
   Documento* AchaNfse(const std::string& filtro);
+  // CT-e: batches (idLote) answered by the consults, a single CT-e (layout 4.00) at once.
+  std::string RespondeCTe(const std::string& operacao, const Pedido& pedido, int& status);
+  std::string RecebeCTe(const std::string& arquivo, int& status);
+  std::string ConsultaCTe(const Pedido& pedido);
   // The SAT role's answers.
   std::string RespondeSat(const std::string& comando, const Pedido& pedido, int& status);
   // One consult row; a document still in process moves one consult on.
@@ -120,11 +133,12 @@ class ServidorEdocLocal {
   std::map<std::string, Documento> documentos_;
   std::map<long, Documento> nfses_;          // by handle
   std::map<std::string, Documento> cupons_;  // SAT coupons by integration id
+  std::map<std::string, Documento> ctes_;    // by access key
   std::vector<Impressao> impressoes_;
   std::set<std::string> pdfs_;  // the PDF names handed out
   Papel papel_;
   Inutilizacao inutilizacao_ = Inutilizacao::Aceita;
-  std::string modo_ = "Normal";
+  std::string modo_ = "Normal", modoCte_ = "Normal";
   bool numeracaoAutomatica_ = false;
   long proximoHandle_ = 1;
   long proximoProtocolo_ = 135250000000001;

@@ -101,6 +101,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterNfe(conn);
   RegisterCte(conn);
   RegisterCteFrete(conn);
+  RegisterMdfe(conn);
   RegisterBoletoTitulo(conn);
   RegisterLiquidacao(conn);
   RegisterImpressaoSaida(conn);
