@@ -22,6 +22,7 @@
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/aba_viagem.h"
 #include "edoc/carta_frete.h"
+#include "edoc/ordem_abastecimento.h"
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/formularios_edoc.h"

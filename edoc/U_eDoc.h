@@ -44,6 +44,7 @@ class TAbaViagem;
 
 namespace edoc {
 class ImpressaoCartaFrete;
+class OrdemAbastecimento;
 // The reclassification post (load list, operation, kind, return flag): "OK" or the error's text.
 // Until the integration's client is set, the post answers that it is not available.
 using PostReclassificacao =
@@ -86,6 +87,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The inbound invoices of the freight letters the last print handled.
   void geraNotaEntradaCartaFrete();
   edoc::ImpressaoCartaFrete& cartaFrete();
+  // The fuel orders of the trips of the same selection; the buttons are disabled while the
+  // preview shows.
+  virtual void previewAbastecimentoViagem(bool p_imprimir);
+  edoc::OrdemAbastecimento& ordemAbastecimento();
   // The invoices of the purchase order's settlements, with the flags that guard their
   // cancellation.
   bool PreparaOrdemCompra(int id_ordem_compra);
@@ -504,6 +509,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::vector<LinhaLog> log_;
   std::unique_ptr<TAbaViagem> abaViagem_;
   std::unique_ptr<edoc::ImpressaoCartaFrete> cartaFrete_;
+  std::unique_ptr<edoc::OrdemAbastecimento> ordemAbastecimento_;
 };
 
 // The manager the last factory call created (null before).
