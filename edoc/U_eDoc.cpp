@@ -2356,6 +2356,7 @@ void TF_eDoc::btnDocumentosClick() {
     if (tipo == "PM" || tipo == "PA" || tipo == "PG") IncluiBoletosPlugBoletoEdoc();
     return;
   }
+  if (documentosCTe()) return imprimeDocumentosCTe();
   habilitaBotoes(false, false);
   const auto limpa = [this] {
     for (int chave : {7, 8, 9}) LimpaClausulaIn(conn_, chave);

@@ -81,15 +81,23 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   bool PreparaRomaneio();
   // The server-mode trip tab (null in the native manager, which has its own).
   TAbaViagem* abaViagem() const { return abaViagem_.get(); }
-  // The freight letters of the CT-e selection (the trip tab's while it shows), printed or
-  // previewed, the buttons disabled meanwhile (U_eDoc_CartaFrete.cpp).
-  virtual void imprimeCartaFrete(bool p_imprimir);
+  // The CT-e selection of the documents: the trip tab's while it shows, else the CT-e tab's
+  // (U_eDoc_CartaFrete.cpp).
+  virtual data::Query& selecaoCTe();
+  // A CT-e (or trip) listing is the one in use: "Documentos" opens the CT-e documents screen.
+  virtual bool documentosCTe();
+  // "Impressão de Documentos" over the CT-e selection (list key 16), then the inbound invoices
+  // of the freight letters printed; the buttons disabled meanwhile.
+  void imprimeDocumentosCTe();
+  // The freight letters of the CT-e selection, printed or previewed, the buttons disabled
+  // meanwhile.
+  void imprimeCartaFrete(bool p_imprimir);
   // The inbound invoices of the freight letters the last print handled.
   void geraNotaEntradaCartaFrete();
   edoc::ImpressaoCartaFrete& cartaFrete();
   // The fuel orders of the trips of the same selection; the buttons are disabled while the
   // preview shows.
-  virtual void previewAbastecimentoViagem(bool p_imprimir);
+  void previewAbastecimentoViagem(bool p_imprimir);
   edoc::OrdemAbastecimento& ordemAbastecimento();
   // The invoices of the purchase order's settlements, with the flags that guard their
   // cancellation.

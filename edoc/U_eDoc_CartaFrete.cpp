@@ -1,11 +1,13 @@
-// The freight letters and trip fuel orders of both managers' CT-e selections (edoc/carta_frete.h
-// and edoc/ordem_abastecimento.h do the work).
+// The freight letters, trip fuel orders and CT-e documents screen of both managers' CT-e
+// selections (edoc/carta_frete.h, edoc/ordem_abastecimento.h and U_eDocImpressaoDocumentos.h).
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDocImpressaoDocumentos.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/aba_viagem.h"
 #include "edoc/abas_cte.h"
 #include "edoc/carta_frete.h"
 #include "edoc/ordem_abastecimento.h"
+#include "framework/db/clausula_in.h"
 
 namespace kapro {
 
@@ -22,18 +24,6 @@ void SemBotoes(TF_eDoc& tela, F&& imprime) {
   imprime();
 }
 
-void ImprimeCartas(TF_eDoc& tela, data::Query& selecao, bool imprimir) {
-  SemBotoes(tela, [&] { tela.cartaFrete().imprimeCartaFrete(selecao, imprimir); });
-}
-
-void ImprimeOrdens(TF_eDoc& tela, edoc::OrdemAbastecimento& ordens, data::Query& selecao,
-                   bool imprimir) {
-  if (imprimir)
-    ordens.Imprime(selecao, true);
-  else
-    SemBotoes(tela, [&] { ordens.Imprime(selecao, false); });
-}
-
 }  // namespace
 
 edoc::ImpressaoCartaFrete& TF_eDoc::cartaFrete() {
@@ -41,36 +31,61 @@ edoc::ImpressaoCartaFrete& TF_eDoc::cartaFrete() {
   return *cartaFrete_;
 }
 
-void TF_eDoc::imprimeCartaFrete(bool p_imprimir) {
-  ImprimeCartas(*this,
-                abaViagem_ && abaViagem_->ativa() ? abaViagem_->selecionarCTe() : selecionarCTe(),
-                p_imprimir);
-}
-
 edoc::OrdemAbastecimento& TF_eDoc::ordemAbastecimento() {
   if (!ordemAbastecimento_) ordemAbastecimento_ = std::make_unique<edoc::OrdemAbastecimento>(conn_);
   return *ordemAbastecimento_;
 }
 
+data::Query& TF_eDoc::selecaoCTe() {
+  return abaViagem_ && abaViagem_->ativa() ? abaViagem_->selecionarCTe() : selecionarCTe();
+}
+
+bool TF_eDoc::documentosCTe() {
+  return abaCTeAtiva() || (abaViagem_ && abaViagem_->ativa());
+}
+
+void TF_eDoc::imprimeDocumentosCTe() {
+  SemBotoes(*this, [this] {
+    try {
+      data::Query& selecao = selecaoCTe();
+      LimpaClausulaIn(conn_, 16);
+      for (selecao.First(); !selecao.Eof(); selecao.Next())
+        InsereClausulaIn(conn_, 16, Variant(selecao.FieldByName("ID_CTE").AsInteger()));
+    } catch (const std::exception&) {
+      // The screen lists whatever the key holds.
+    }
+    {
+      TF_eDocImpressaoDocumentos tela(conn_, *this, this);
+      tela.ShowModal();
+    }
+    geraNotaEntradaCartaFrete();
+  });
+}
+
+void TF_eDoc::imprimeCartaFrete(bool p_imprimir) {
+  data::Query& selecao = selecaoCTe();
+  SemBotoes(*this, [&] { cartaFrete().imprimeCartaFrete(selecao, p_imprimir); });
+}
+
 void TF_eDoc::previewAbastecimentoViagem(bool p_imprimir) {
-  ImprimeOrdens(*this, ordemAbastecimento(),
-                abaViagem_ && abaViagem_->ativa() ? abaViagem_->selecionarCTe() : selecionarCTe(),
-                p_imprimir);
+  data::Query& selecao = selecaoCTe();
+  if (p_imprimir)
+    ordemAbastecimento().Imprime(selecao, true);
+  else
+    SemBotoes(*this, [&] { ordemAbastecimento().Imprime(selecao, false); });
 }
 
 void TF_eDoc::geraNotaEntradaCartaFrete() {
   cartaFrete().geraNotaEntradaCartaFrete();
 }
 
-void TF_eDoc_Nativo::imprimeCartaFrete(bool p_imprimir) {
+data::Query& TF_eDoc_Nativo::selecaoCTe() {
   TAbasCTe& abas = abasCTe();
-  ImprimeCartas(*this, abas.cte.selecionarCTe(abas.documentoAtivo()), p_imprimir);
+  return abas.cte.selecionarCTe(abas.documentoAtivo());
 }
 
-void TF_eDoc_Nativo::previewAbastecimentoViagem(bool p_imprimir) {
-  TAbasCTe& abas = abasCTe();
-  ImprimeOrdens(*this, ordemAbastecimento(), abas.cte.selecionarCTe(abas.documentoAtivo()),
-                p_imprimir);
+bool TF_eDoc_Nativo::documentosCTe() {
+  return abasCTe_ && abasCTe_->abaCTeAtiva();
 }
 
 }  // namespace kapro
