@@ -17,11 +17,10 @@ namespace {
 
 const char* const kAdvertencia = ".:: Advertência ::.";
 
-// A subcontracted carrier that is not one of the companies.
+// A subcontracted carrier that is not one of the companies (the freight letter's own rule).
 constexpr const char* kSubcontratadoDeFora =
-    "NOT EXISTS (SELECT 1 FROM KAPRO_VEN.TRANSPORTADORA T, KAPRO_VEN.ENTIDADE E, "
-    "KAPRO_FIS.EMPRESA EMP WHERE T.ID_ENTIDADE = S.ID_ENTIDADE_SUBCONTRATADO AND E.ID_ENTIDADE = "
-    "T.ID_ENTIDADE AND E.CPF_CNPJ = EMP.CGC)";
+    "NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ENTIDADE E, KAPRO_FIS.EMPRESA EMP WHERE E.ID_ENTIDADE = "
+    "S.ID_ENTIDADE_SUBCONTRATADO AND KAPRO.SO_NUMERO(E.CPF_CNPJ) = KAPRO.SO_NUMERO(EMP.CGC))";
 
 // Templates of a folder whose document group has the session's user.
 constexpr const char* kModeloDoUsuario =
