@@ -2960,6 +2960,7 @@ TEST_F(NotaEntrada, ImpressaoDaNotaPelaRotinaConfigurada) {
     lista_->b_imprime_notaClick();
     EXPECT_TRUE(modal.Done());
   };
+
   struct Caso {
     int utilizaNfe, ambiente;
     const char* rotina;
@@ -3000,6 +3001,25 @@ TEST_F(NotaEntrada, ImpressaoDaNotaPelaRotinaConfigurada) {
       EXPECT_EQ(recebida.nota, 95003);
     }
   }
+  // The category prints its invoices: the list hands the invoice to the NF-e text export of
+  // kind "ES" (which refuses here, the company naming no emitter type).
+  Exec("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = 1");
+  lista_->B_PesquisaClick();
+  ASSERT_TRUE(lista_->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", {Variant(95003.0)}));
+  lista_->utiliza_nfe = 1;
+  lista_->tipo_ambiente = 1;
+  const size_t antes = dialogs_.Messages().size();
+  recebida = {};
+  try {
+    imprime(true);
+    ADD_FAILURE() << "the export did not run";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "O tipo de emissor de NF-e dos parâmetros da empresa deve ser 1 (aplicativo web) "
+              "ou 2 (arquivo texto).");
+  }
+  EXPECT_EQ(dialogs_.Messages().size(), antes);
+  EXPECT_EQ(recebida.chamadas, 0);
 }
 
 }  // namespace
