@@ -217,6 +217,7 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Na
   btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
   F_eDoc = this;
   MontaAbaCTe();
+  MontaAverbacaoCTe();
 }
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)

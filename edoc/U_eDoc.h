@@ -492,6 +492,27 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The answer message of the last cancellation request.
   std::string mensagemRetornoCTe;
 
+  // ---- Server-only operations and the CT-e endorsement (U_eDoc_Servidor.cpp) ----
+  // The insurer's endorsement of `ctes` (TAverbacaoCTe), the listing refreshed with them marked
+  // again; with `consultaStatus` and rows, the server's CT-e service status consulted first.
+  void AverbaSeguroCTes(data::DataSet& ctes, bool consultaStatus);
+  // The end of a send, resolve or cancellation: the selection reread with the situations they
+  // left, then endorsed (the status consulted at their start).
+  void averbaSelecaoCTe(data::Query& selecao);
+  // "Averbar Seguro": `averba` run after the log is cleared, refused without document control;
+  // its failure logged in red.
+  void executaAverbacaoSeguro(const std::function<void()>& averba);
+  // The cancellation event of the CT-e consult's answer: past its first 9 characters, up to
+  // and including "</procEventoCTe>" (the whole rest when the tag is missing).
+  static std::string ExtraiProcEventoCTe(const std::string& resposta);
+  // Whether the authority's answer says its service is stopped (108 or 109), logged in red.
+  bool ServicoSefazParalisado(const std::string& resposta);
+  // Tells the server to print the taxable unit when an NF-e of list key 1 has an item whose
+  // taxable unit differs from its unit (always for the DALTOR database); raises on its
+  // exception.
+  void ConfiguraImpressaoUnidadeTributada();
+  ui::Button* btnAverbarSeguroManual = nullptr;
+
  protected:
   // The native manager: the same form, F_eDoc left alone.
   struct Nativo {};
@@ -511,6 +532,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::Query* listaMarcavel();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;
+  void MontaAverbacaoCTe();
 
   DadosCancelamento cancelamento_;
   std::unique_ptr<TPreferenciasImpressaoEdoc> preferencias_;

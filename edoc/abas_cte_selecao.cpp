@@ -69,21 +69,10 @@ double TAbasCTe::documentoEmitidoForaSistema(double idCte) {
 }
 
 void TAbasCTe::btnAverbarSeguroClick() {
-  if (tela_.FSemControle) {
-    ui::MessageDlg(
-        "Atenção! \"Não poder ser efetuada a Averbação do Documento Fiscal\"! Processo sem "
-        "Controle.",
-        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-    throw EAbort();
-  }
-  try {
-    tela_.LimpaLog();
-    tela_.exibirLog("Iniciando processo de Averbação Seguro CTe...", kCorPreto);
+  tela_.executaAverbacaoSeguro([this] {
     data::Query& grade = documentoAtivo();
     cte.AverbaSeguroCTes(cte.selecionarCTe(grade), grade);
-  } catch (const std::exception& e) {
-    tela_.exibirLog(e.what(), kCorVermelho);
-  }
+  });
 }
 
 void TGerenciadorCTe::AverbaSeguroCTes(data::DataSet& ctes, data::DataSet& grade) {

@@ -337,6 +337,8 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     if (!p.Campo("GetConfig").empty())
       return std::string("NumeroAutomatico=") + (numeracaoAutomatica_ ? "1" : "0") +
              "\r\nModo=" + modo_;
+    const std::string unidade = p.Campo("ImprimirUnidadeTributada");
+    if (unidade == "0" || unidade == "1") return "OK" + d_ + "ImprimirUnidadeTributada=" + unidade;
     const std::string modo = p.Campo("Modo");
     if (modo.empty()) return excecao + "EspdManException" + d_ + "Modo não informado";
     modo_ = modo;
