@@ -1,6 +1,7 @@
 #include "edoc/U_eDocImpressaoDocumentos.h"
 
 #include "core/Rotinas.h"
+#include "core/exceptions.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/app/form_registry.h"
@@ -33,9 +34,9 @@ std::string SqlDocumentos() {
   const std::string colunasCte = "C.ID_CTE, C.SITUACAO, C.FORMA_EMISSAO, C.NUMERO_DOCUMENTO";
   const std::string modelo =
       "M.ID_MODELO_DOCUMENTO, M.NOME_ARQUIVO || '-' || C.ID_CTE "
-      "NOME_ARQUIVO, M.MODELO, M.TIPO TIPO_DOCUMENTO, ";
+      "NOME_ARQUIVO, M.TIPO TIPO_DOCUMENTO, ";
   const std::string semModelo =
-      "0 ID_MODELO_DOCUMENTO, '' NOME_ARQUIVO, NULL MODELO, '' "
+      "0 ID_MODELO_DOCUMENTO, '' NOME_ARQUIVO, '' "
       "TIPO_DOCUMENTO, ";
   return "SELECT * FROM (SELECT " + modelo + "'CO' TIPO, " + colunasCte +
          " FROM KAPRO_FIS.CTE C, KAPRO_FIS.CTE_SUBCONTRATACAO S, KAPRO_VEN.PARAMETROS PAR, "
@@ -172,8 +173,15 @@ void TF_eDocImpressaoDocumentos::Texto(QObject* comando, double id) {
     motor_.LiberaQuerys(id);
     motor_.CriaQuerys('D', id);
     motor_.PreencheParametros('D', id, {});
+    auto modelo =
+        conn_.Prepare("SELECT MODELO FROM KAPRO.MODELO_DOCUMENTO WHERE ID_MODELO_DOCUMENTO = :ID");
+    modelo->SetParam(0, Variant(id));
+    modelo->Execute();
+    if (!modelo->Next() || modelo->IsNull(0)) throw Exception("O modelo não tem arquivo.");
+    const std::string bytes = modelo->AsBlob(0);
+    modelo->Close();
     copias = servicos::CopiasModeloTexto(
-        ppQ_Reports.FieldByName("MODELO").AsString(),
+        bytes,
         ui::Env().TempFolder() + NomeNaPasta(ppQ_Reports.FieldByName("NOME_ARQUIVO").AsString()),
         motor_.Registros(id));
   } catch (const std::exception& e) {

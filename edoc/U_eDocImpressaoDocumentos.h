@@ -19,7 +19,8 @@ class TF_eDocImpressaoDocumentos : public TF_Print_Form5 {
   ~TF_eDocImpressaoDocumentos() override;
 
   ui::CheckBox *chkContrato, *chkDeclaracao, *chkCartaFrete, *chkAbastecimento;
-  // One row per document the CT-e of key 16 can print: TIPO "CO", "DE", "CA" or "AB".
+  // One row per document the CT-e of key 16 can print: TIPO "CO", "DE", "CA" or "AB" (the
+  // template's file is read when it prints).
   data::Query ppQ_Reports;
   int cont = 0;  // template documents of the current command
 
