@@ -188,17 +188,7 @@ void TF_eDocImpressaoDocumentos::Texto(QObject* comando, double id) {
     ui::MessageBox(e.what(), kAdvertencia, ui::MsgIcon::Warning);
     return;
   }
-  for (const std::string& copia : copias) {
-    const bool aberto = comando == B_Imprime ? ui::Dialogs().PrintDocument(copia)
-                                             : ui::Dialogs().OpenDocument(copia);
-    if (!aberto) {
-      ui::MessageBox(
-          "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
-          "instalação do Microsoft Office ou OpenOffice",
-          kAdvertencia, ui::MsgIcon::Error);
-      return;
-    }
-  }
+  EntregaCopias(copias, comando == B_Imprime);
 }
 
 namespace {
