@@ -84,12 +84,14 @@ TF_eDocImpressaoDocumentos::TF_eDocImpressaoDocumentos(db::Connection& conn, TF_
   chkAbastecimento = new ui::CheckBox("chkAbastecimento", "Abastecimento Viagem", Client());
   for (ui::CheckBox* c : {chkContrato, chkDeclaracao, chkCartaFrete, chkAbastecimento})
     c->setEnabled(false);
-  ui::Lay(Client(), ui::Column({chkContrato, chkDeclaracao, chkCartaFrete, chkAbastecimento}));
+  ui::Lay(Client(),
+          ui::Column({chkContrato, chkDeclaracao, chkCartaFrete, chkAbastecimento, ui::Stretch()}));
   ppQ_Reports.SQL.SetText(SqlDocumentos());
   B_Visualiza->OnClick = [this] { B_VisualizaClick(B_Visualiza); };
   B_Imprime->OnClick = [this] { B_VisualizaClick(B_Imprime); };
   OnShow = [this] { FormShow(); };
   FormCreate();
+  resize(360, 200);
 }
 
 TF_eDocImpressaoDocumentos::~TF_eDocImpressaoDocumentos() {
