@@ -290,6 +290,7 @@ void TF_eDoc::MontaTela() {
   TabSheetRomaneio = PageControl1->AddPage("TabSheetRomaneio", "Romaneio");
   TabSheetOrdemCompra = PageControl1->AddPage("TabSheetOrdemCompra", "Ordem de Compra");
   TabSheetDFe = PageControl1->AddPage("TabSheetDFe", " DFe ");
+  MontaAbaMDFe();
   // A labelled field of a document tab.
   const auto textoDe = [](ui::TabSheet* aba, data::DataSource* ds) {
     return [aba, ds](const char* nome, const char* campo, int chars) {
@@ -430,9 +431,11 @@ void TF_eDoc::MontaTela() {
   btnImprime->setEnabled(false);
   btnPreview->setEnabled(false);
   btnImprime->OnClick = [this] {
+    if (mdfeVisivel()) comandoMDFe('T');
     if (DocumentoDestinado()) processarDocumentoDestinado("Imprimir");
   };
   btnPreview->OnClick = [this] {
+    if (mdfeVisivel()) comandoMDFe('P');
     if (DocumentoDestinado()) processarDocumentoDestinado("Visualizar");
   };
   btnEnvia->OnClick = [this] { btnEnviaClick(); };
@@ -547,8 +550,8 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
 }
 
 void TF_eDoc::MostraAba(ui::TabSheet* aba) {
-  for (ui::TabSheet* t :
-       {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe}) {
+  for (ui::TabSheet* t : {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra,
+                          TabSheetDFe, TabSheetMDFe}) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
@@ -576,6 +579,7 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   Q_NotasDestinadas.Close();
   Q_NFSe.Close();
   Q_Cte.Close();
+  Q_MDFe.Close();
 }
 
 bool TF_eDoc::DocumentoDestinado() {
@@ -700,9 +704,6 @@ void TF_eDoc::gerenciarRomaneio() {
   LimpaClausulaIn(conn_, 14);
 }
 
-void TF_eDoc::gerenciarMDFe() {
-  Aviso("O gerenciamento de MDF-e ainda não está disponível neste sistema.");
-}
 void TF_eDoc::gerenciarViagem() {
   abaViagem_->gerenciarViagem();
 }
@@ -765,6 +766,7 @@ data::Query* TF_eDoc::listaMarcavel() {
 }
 
 void TF_eDoc::MarcaTodos(int modo) {
+  if (mdfeVisivel()) return modo == 2 ? inverterSelecaoMDFe() : marcarTodosMDFe(modo);
   data::Query* lista = listaMarcavel();
   if (!lista) return;
   // A batch takes at most 50 notes: marking all of a longer load list may stop at the first 50.
@@ -840,7 +842,7 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte, &Q_MDFe})
     if (q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
@@ -1198,6 +1200,7 @@ double TF_eDoc::retornaEmpresaNota(double idNota) {
 }
 
 void TF_eDoc::btnEnviaClick() {
+  if (mdfeVisivel()) return comandoMDFe('E');
   if (FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe) {
     Aviso("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
     return;
@@ -1226,6 +1229,7 @@ void TF_eDoc::btnEnviaClick() {
 }
 
 void TF_eDoc::btnResolveClick() {
+  if (mdfeVisivel()) return comandoMDFe('R');
   try {
     verificaDataFaturamentoRomaneio();
   } catch (const EAbort&) {
@@ -1600,6 +1604,7 @@ void TF_eDoc::gravarTx2NFe(const TNFe& fe) {
 // ---- Cancellation ----
 
 void TF_eDoc::btnCancelaClick() {
+  if (mdfeVisivel()) return comandoMDFe('C');
   try {
     verificaDataFaturamentoRomaneio();
   } catch (const EAbort&) {
@@ -1733,17 +1738,18 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
 void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
   setarSituacaoNFeProcessamento(id);
   if (!cancelamento_.cancelamento_nota) return;
-  // The database cancels first, inside a transaction that the authority's answer commits or
-  // rolls back: a cancellation the database refuses never reaches the authority.
-  const bool propria = !conn_.InTransaction();
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
-    if (propria) conn_.StartTransaction();
-    const Variant data = conn_.SelectValue(
-        "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
-        "ID_NOTA_FISCAL = :ID",
-        {Variant(id)});
-    cancelarNFeBanco(id, data.AsDateTime());
+    // The database cancellation is tried and undone before the request, so one the database
+    // refuses never reaches the authority; no transaction stays open while the server answers.
+    {
+      db::Transaction ensaio(conn_);
+      const Variant data = conn_.SelectValue(
+          "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+          "ID_NOTA_FISCAL = :ID",
+          {Variant(id)});
+      cancelarNFeBanco(id, data.AsDateTime());
+    }
     exibirLog("Carregando dados Cancelamento...", kCorPreto);
     const std::string resposta = cliente_.Post(
         "/ManagerAPIWeb/nfe/cancela", {{"ChaveNota", chave},
@@ -1758,17 +1764,13 @@ void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
       mensagemRetorno += (i > 2 ? cliente_.Delimitador() : "") + campos[i];
     TRetornoManager r;
     consultarNFe(chave, r, id);
-    if (r.situacao != "C") {
-      if (propria) conn_.Rollback();
-      exibirLog("", kCorVerde);
-    } else {
-      if (propria) conn_.Commit();
-      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, false);
-      exibirLog("", kCorVerde);
-    }
+    // Confirmed: the database cancellation and the cancelled state in one transaction; else the
+    // note stays in process for the resolve.
+    if (r.situacao == "C")
+      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, true);
+    exibirLog("", kCorVerde);
     exibirLog(mensagemRetorno, kCorVerde);
   } catch (const std::exception& e) {
-    if (propria) conn_.Rollback();
     Erro(
         "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !");
@@ -1845,7 +1847,9 @@ std::string TF_eDoc::obterXmlCancelamentoNFe(const std::string& chave) {
 
 void TF_eDoc::btnAtualizaClick() {
   try {
-    if (abaNFSeAtiva())
+    if (mdfeVisivel())
+      comandoMDFe('S');
+    else if (abaNFSeAtiva())
       consultarStatusNFSe();
     else
       atualizarStatusServico();
@@ -1907,6 +1911,7 @@ bool TF_eDoc::PermiteContingenciaFSDA() {
 }
 
 void TF_eDoc::comboModoCloseUp() {
+  if (mdfeVisivel()) return comandoMDFe('M');
   if (!PermiteContingenciaFSDA() && comboModo->Text() == "FS-DA") {
     comboModo->SetItemIndex(0);
     Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
@@ -1962,6 +1967,8 @@ void TF_eDoc::FormShow() {
     GroupBoxEdoc->setVisible(false);
     return;
   }
+  // The MDF-e tab asks its own status when a command needs it; the NF-e's is not its mode.
+  if (mdfeVisivel()) return;
   HabilitarControleContingenciaEPEC(true);
   TrataIndicadoresContingencia(formaEmissaoNFe());
   // The combo mirrors the server's current mode.
@@ -2054,6 +2061,7 @@ bool TF_eDoc::verificaSelecaoObservacoes(data::Query& q) {
 }
 
 void TF_eDoc::observacoes() {
+  if (mdfeVisivel()) return btnObservacaoMDFeClick();
   data::Query& q = selecionarNFe();
   if (!verificaSelecaoObservacoes(q)) return;
   Q_Observacoes.Close();
@@ -2235,6 +2243,7 @@ void TF_eDoc::verificaSelecaoReenviarEmail(data::Query& q) {
 }
 
 void TF_eDoc::btnReenviaEmailClick() {
+  if (mdfeVisivel()) return comandoMDFe('L');
   data::Query& q = selecionarNFe();
   if (abaNFSeAtiva()) {
     try {
@@ -2269,37 +2278,45 @@ void TF_eDoc::gerenciaReenvioemails(data::Query& q) {
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& nome,
                              const std::string& numero, const Variant& entidade) {
-  const std::string assunto = "NOTA FISCAL ELETRÔNICA : " + numero;
-  const std::string corpo = "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica";
-  exibirLog("Configurando envio de email...", kCorPreto);
-  exibirLog("Carregando parâmetros...", kCorPreto);
-  data::Query emails(&conn_);
-  emails.SQL.SetText(
-      "SELECT DISTINCT EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID AND TIPO_MAIL "
-      "= 'FA' ORDER BY EMAIL");
-  emails.ParamByName("ID").SetValue(entidade);
-  emails.Open();
-  if (emails.IsEmpty()) {
-    exibirLog("Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero,
-              kCorVermelho);
-    return;
-  }
+  EnviaEmails("/ManagerAPIWeb/nfe/email", chave, "NOTA FISCAL ELETRÔNICA : " + numero,
+              "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica", nome, numero, "Nota",
+              "Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero,
+              entidade);
+}
+
+void TF_eDoc::EnviaEmails(const std::string& caminho, const std::string& chave,
+                          const std::string& assunto, const std::string& texto,
+                          const std::string& nome, const std::string& numero,
+                          const std::string& rotulo, const std::string& semEmail,
+                          const Variant& entidade) {
   try {
+    exibirLog("Configurando envio de email...", kCorPreto);
+    exibirLog("Carregando parâmetros...", kCorPreto);
+    data::Query emails(&conn_);
+    emails.SQL.SetText(
+        "SELECT DISTINCT EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID AND "
+        "TIPO_MAIL = 'FA' ORDER BY EMAIL");
+    emails.ParamByName("ID").SetValue(entidade);
+    emails.Open();
+    if (emails.IsEmpty()) {
+      exibirLog(semEmail, kCorVermelho);
+      return;
+    }
     for (emails.First(); !emails.Eof(); emails.Next()) {
+      // Empty copy fields are left out of the body.
       const std::string conteudo =
           edoc::CorpoLinhas({{"EmailDestinatario", Texto(emails.FieldByName("EMAIL"))},
-                             {"EmailCCo", ""},
-                             {"EmailCC", ""},
                              {"ChaveNota", chave},
                              {"Assunto", assunto},
-                             {"Texto", corpo},
+                             {"Texto", texto},
                              {"AnexaPDF", "1"}});
       exibirLog("Enviando email...", kCorPreto);
-      const std::string r = cliente_.PostCorpo("/ManagerAPIWeb/nfe/email", conteudo);
+      const std::string r = cliente_.PostCorpo(caminho, conteudo);
       exibirLog("Recuperando retorno...", kCorPreto);
       edoc::validaException(r, cliente_.Delimitador());
-      exibirLog(SubstituiTexto(r, "OK,", "") + "! Nota: " + numero + " ! Destinatário :" + nome,
-                kCorVerde);
+      exibirLog(
+          SubstituiTexto(r, "OK,", "") + "! " + rotulo + ": " + numero + " ! Destinatário :" + nome,
+          kCorVerde);
     }
   } catch (const std::exception& e) {
     habilitaBotoes(true, true);
@@ -2605,6 +2622,7 @@ void TF_eDoc::btnExportaXmlClick() {
     processarDocumentoDestinado("Exportar");
     return;
   }
+  if (mdfeVisivel()) return comandoMDFe('X');
   data::Query& q = selecionarNFe();
   try {
     verificaSelecaoExportaXml(q);
@@ -2715,18 +2733,28 @@ std::string TF_eDoc::xmlExportacaoNFe(const std::string& chave, int64_t) {
   return xml;
 }
 
+void TF_eDoc::gravarXmlExportado(const std::string& pasta, const std::string& chave,
+                                 const std::string& xml) {
+  // The key names the file: digits only, so it never leaves the folder.
+  if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
+    throw Exception("Chave de acesso inválida: " + chave);
+  const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
+  std::ofstream out(destino, std::ios::binary);
+  out << xml;
+  out.close();
+  if (!out) throw Exception("Não foi possível gravar " + destino.string());
+}
+
 void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) {
+  ExportaXml(chave, pasta, [&] { return xmlExportacaoNFe(chave, id); });
+}
+
+void TF_eDoc::ExportaXml(const std::string& chave, const std::string& pasta,
+                         const std::function<std::string()>& baixa) {
   try {
     exibirLog("Recuperando XML", kCorPreto);
-    const std::string xml = xmlExportacaoNFe(chave, id);
-    // The key names the file: digits only, so it never leaves the folder.
-    if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
-      throw Exception("Chave de acesso inválida: " + chave);
-    const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
-    std::ofstream out(destino, std::ios::binary);
-    out << xml;
-    out.close();
-    if (!out) throw Exception("Não foi possível gravar " + destino.string());
+    const std::string xml = baixa();
+    gravarXmlExportado(pasta, chave, xml);
   } catch (const std::exception& e) {
     const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
     Erro(texto);
@@ -2736,6 +2764,7 @@ void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta,
 }
 
 void TF_eDoc::btnInutilizaClick() {
+  if (mdfeVisivel()) return comandoMDFe('I');
   LimpaLog();
   TF_Inutilizacao_eDoc dialogo(conn_, this);
   dialogo.setarTipoInutilizacao(0);

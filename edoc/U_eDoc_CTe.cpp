@@ -3,19 +3,21 @@
 // CT-e for layout 4.00), resolve, cancellation, service status and mode, XML export and e-mail.
 // The shared buttons act on the CT-e while this tab is in use.
 #include <QStandardItemModel>
-#include <filesystem>
-#include <fstream>
 
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/documentos_edoc.h"
+#include "edoc/impressao_edoc.h"
 #include "edoc/situacao_cte.h"
 #include "edoc/texto_edoc.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/U_KAPRO_Arquivos.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -176,11 +178,11 @@ void TF_eDoc::MontaAbaCTe() {
   cxGridDBTCTeAvulso->SetColumns(
       {sel, coluna("Esp", "ESPECIE", "Esp", 40), coluna("Serie", "SERIE", "Série", 40),
        coluna("Documento", "NUMERO_DOCUMENTO", "Documento", 72),
-       coluna("Situacao", "SITUACAO_NOTA", "Situação", 96), coluna("Modo", "MODO", "Modo", 60),
-       coluna("Tipo", "DESCRICAO_TIPO_CTE", "Tipo Cte", 130),
-       coluna("Averbacao", "NUMERO_AVERBACAO", "Averbação", 120),
+       coluna("Situacao", "SITUACAO_NOTA", "Situação", 112), coluna("Modo", "MODO", "Modo", 60),
+       coluna("Tipo", "DESCRICAO_TIPO_CTE", "Tipo Cte", 176),
+       coluna("Averbacao", "NUMERO_AVERBACAO", "Averbação", 132),
        coluna("SitAverbacao", "SITUACAO_AVERBACAO", "Sit", 36),
-       coluna("RazaoSocial", "DESTINATARIO", "Destinatário", 200), emissao,
+       coluna("RazaoSocial", "DESTINATARIO", "Destinatário", 280), emissao,
        coluna("Valor", "VALOR_PREST_SERVICO_TOTAL", "Valor Prestação", 96),
        coluna("Carga", "VALOR_TOTAL_CARGA", "Valor Carga", 90),
        coluna("Protocolo", "PROTOCOLO", "Protocolo", 190),
@@ -208,16 +210,35 @@ void TF_eDoc::MontaAbaCTe() {
       habilitaBotoes(true, false);
     };
   };
-  Desvia(btnEnvia, *this, protegido([this] {
+  // Without the server's control (unreachable as the form showed) nothing is sent.
+  const auto semControle = [this](const char* evento) {
+    if (FSemControle)
+      Aviso(std::string("Atenção! \"Não poder ser efetuado o ") + evento +
+            "\"! Processo sem Controle.");
+    return FSemControle;
+  };
+  Desvia(btnEnvia, *this, protegido([this, semControle] {
+           if (semControle("Envio do Documento Fiscal")) return;
            habilitaBotoes(false, false);
            gerenciaEnvioCTe(selecionarCTe());
          }));
-  Desvia(btnResolve, *this, protegido([this] {
+  Desvia(btnResolve, *this, protegido([this, semControle] {
+           if (semControle("Evento de Resolver")) return;
            habilitaBotoes(false, false);
            resolverCTeFacade(selecionarCTe());
          }));
-  Desvia(btnCancela, *this, protegido([this] { gerenciaCancelamentoCTe(selecionarCTe()); }));
-  Desvia(btnAtualiza, *this, protegido([this] { consultarStatusCTe(); }));
+  Desvia(btnCancela, *this, protegido([this, semControle] {
+           if (semControle("Cancelamento do Documento Fiscal")) return;
+           gerenciaCancelamentoCTe(selecionarCTe());
+         }));
+  Desvia(btnAtualiza, *this, protegido([this] {
+           const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
+           if (pais.IsNullOrEmpty() || pais.AsString() != "5860") consultarStatusCTe();
+         }));
+  Desvia(btnInutiliza, *this, [this] {
+    TF_Inutilizacao_CTe dialogo(conn_, this);
+    dialogo.ShowModal();
+  });
   Desvia(btnExportaXml, *this, protegido([this] {
            data::Query& selecao = selecionarCTe();
            verificaSelecaoExportaXMLCTe(selecao);
@@ -228,19 +249,25 @@ void TF_eDoc::MontaAbaCTe() {
            const std::optional<std::string> pasta = ui::Dialogs().ChooseFile(pedido);
            if (!pasta) return;
            LimpaLog();
-           for (selecao.First(); !selecao.Eof(); selecao.Next())
-             exportarXmlCTe(Texto(selecao.FieldByName("CHAVE_ACESSO")), *pasta);
-           exibirLog("", kCorVerde);
-           exibirLog("Xml gerado com Sucesso no caminho: " + *pasta, kCorVerde);
+           try {
+             for (selecao.First(); !selecao.Eof(); selecao.Next())
+               exportarXmlCTe(Texto(selecao.FieldByName("CHAVE_ACESSO")), *pasta);
+             exibirLog("", kCorVerde);
+             exibirLog("Xml gerado com Sucesso no caminho: " + *pasta, kCorVerde);
+           } catch (const std::exception& e) {
+             exibirLog("", kCorVermelho);
+             throw;
+           }
          }));
   Desvia(btnReenviaEmail, *this, protegido([this] {
            data::Query& selecao = selecionarCTe();
            verificaSelecaoReenviarEmailCTe(selecao);
-           if (!Confirma("Deseja reenviar o email do Conhecimento de Transporte eletrônico?"))
-             return;
+           if (!Confirma("Deseja reenviar o email da CTe?")) return;
            LimpaLog();
            gerenciaReenvioEmailsCte(selecao);
          }));
+  Desvia(btnImprime, *this, protegido([this] { imprimeFacadeCTe(); }));
+  Desvia(btnPreview, *this, [this] { previewCTe(); });
   QObject::disconnect(comboModo, QOverload<int>::of(&QComboBox::activated), nullptr, nullptr);
   QObject::connect(comboModo, QOverload<int>::of(&QComboBox::activated), comboModo, [this](int) {
     if (!abaCTeAtiva()) {
@@ -750,16 +777,21 @@ void TF_eDoc::cancelarCTe(int64_t id) {
   mensagemRetornoCTe.clear();
   if (!cancelamento_.cancelamento_nota) return;
   exibirLog("Configurando Cancelamento...", kCorPreto);
-  const bool propria = !conn_.InTransaction();
+  const std::string data = Texto(q.FieldByName("DATA_CANCELAMENTO_CTE"));
   try {
-    if (propria) conn_.StartTransaction();
-    cancelarCTeBanco(id, Texto(q.FieldByName("DATA_CANCELAMENTO_CTE")));
     if (q.FieldByName("FORA_SISTEMA").AsFloat() != 0) {
       // Issued outside the system: the database side is all there is to cancel.
-      if (propria) conn_.Commit();
-      edoc::setarSituacaoCTeCancelado(conn_, id, "N", nullptr,
-                                      Texto(q.FieldByName("DATA_CANCELAMENTO_CTE")));
+      db::Transaction t(conn_);
+      cancelarCTeBanco(id, data);
+      t.Commit();
+      edoc::setarSituacaoCTeCancelado(conn_, id, "N", nullptr, data);
       return;
+    }
+    // The database cancellation is tried and undone before the request, so one the database
+    // refuses never reaches the authority; no transaction stays open while the server answers.
+    {
+      db::Transaction ensaio(conn_);
+      cancelarCTeBanco(id, data);
     }
     exibirLog("Carregando dados Cancelamento...", kCorPreto);
     exibirLog("Recebendo Retorno...", kCorPreto);
@@ -770,14 +802,17 @@ void TF_eDoc::cancelarCTe(int64_t id) {
                                        {"CNPJ", Texto(q.FieldByName("CNPJ"))},
                                        {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
     edoc::validaException(resposta, cliente_.Delimitador());
+    // The answer in its own transaction: a refusal rolls the database cancellation back and the
+    // CT-e stays in process for the resolve.
+    db::Transaction t(conn_);
+    cancelarCTeBanco(id, data);
     validaRetornoCancelamentoCTe(resposta, id);
-    if (propria) conn_.Commit();
+    t.Commit();
     setarSituacaoCTeCancelado(id, chave, "N");
   } catch (const std::exception& e) {
     Erro(
         "Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !");
-    if (propria && conn_.InTransaction()) conn_.Rollback();
     throw Exception(e.what());
   }
 }
@@ -954,8 +989,7 @@ void TF_eDoc::verificaSelecaoExportaXMLCTe(data::Query& selecao) {
 }
 
 void TF_eDoc::exportarXmlCTe(const std::string& chave, const std::string& pasta) {
-  try {
-    exibirLog("Recuperando XML", kCorPreto);
+  ExportaXml(chave, pasta, [&] {
     if (!Q_Parametros.Active()) AbreParametros();
     const std::string xml =
         cliente_.Get("/ManagerAPIWeb/cte/xml?Grupo=" +
@@ -963,20 +997,8 @@ void TF_eDoc::exportarXmlCTe(const std::string& chave, const std::string& pasta)
                      "&CNPJ=" + net::FormEncode(Texto(Q_Parametros.FieldByName("CNPJ"))) +
                      "&chavenota=" + net::FormEncode(chave));
     edoc::validaException(xml, cliente_.Delimitador());
-    // The key names the file: digits only, so it never leaves the folder.
-    if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
-      throw Exception("Chave de acesso inválida: " + chave);
-    const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
-    std::ofstream out(destino, std::ios::binary);
-    out << xml;
-    out.close();
-    if (!out) throw Exception("Não foi possível gravar " + destino.string());
-  } catch (const std::exception& e) {
-    const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
-    Erro(texto);
-    habilitaBotoes(true, true);
-    throw Exception(texto);
-  }
+    return xml;
+  });
 }
 
 void TF_eDoc::verificaSelecaoReenviarEmailCTe(data::Query& selecao) {
@@ -1008,38 +1030,11 @@ void TF_eDoc::gerenciaReenvioEmailsCte(data::Query& selecao) {
 
 void TF_eDoc::enviarEmailCTe(const std::string& chave, const std::string& nome,
                              const std::string& numero, const Variant& entidade) {
-  try {
-    exibirLog("Configurando envio de email...", kCorPreto);
-    exibirLog("Carregando parâmetros...", kCorPreto);
-    data::Query emails(&conn_);
-    emails.SQL.SetText(
-        "SELECT DISTINCT EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID AND "
-        "TIPO_MAIL = 'FA' ORDER BY EMAIL");
-    emails.ParamByName("ID").SetValue(entidade);
-    emails.Open();
-    if (emails.IsEmpty()) {
-      exibirLog("Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero,
-                kCorVermelho);
-      return;
-    }
-    for (emails.First(); !emails.Eof(); emails.Next()) {
-      const std::string corpo = edoc::CorpoLinhas(
-          {{"EmailDestinatario", Texto(emails.FieldByName("EMAIL"))},
-           {"ChaveNota", chave},
-           {"Assunto", "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero},
-           {"Texto", "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"},
-           {"AnexaPDF", "1"}});
-      exibirLog("Enviando email...", kCorPreto);
-      const std::string r = cliente_.PostCorpo("/ManagerAPIWeb/cte/email", corpo);
-      exibirLog("Recuperando retorno...", kCorPreto);
-      edoc::validaException(r, cliente_.Delimitador());
-      exibirLog(SubstituiTexto(r, "OK,", "") + "! CTe: " + numero + " ! Destinatário :" + nome,
-                kCorVerde);
-    }
-  } catch (const std::exception& e) {
-    habilitaBotoes(true, true);
-    exibirLog(e.what(), kCorVermelho);
-  }
+  EnviaEmails("/ManagerAPIWeb/cte/email", chave,
+              "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero,
+              "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico", nome, numero,
+              "CTe", "Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero,
+              entidade);
 }
 
 namespace {
@@ -1065,5 +1060,89 @@ const RegistraForm kRegistroCTe("TF_eDoc_CTeServidor", {"CODIGO_EMPRESA", "CTE"}
                                 });
 
 }  // namespace
+
+// ---- DACTE print and preview ----
+
+namespace {
+
+// Authorised, cancelled or issued in contingency: the server has its DACTE.
+bool ImprimivelNoServidor(data::Query& cte) {
+  const std::string situacao = Texto(cte.FieldByName("SITUACAO"));
+  return situacao == "A" || situacao == "C" || cte.FieldByName("FORMA_EMISSAO").AsInteger() != 1;
+}
+
+}  // namespace
+
+void TF_eDoc::imprimeFacadeCTe() {
+  habilitaBotoes(false, false);
+  data::Query& selecao = selecionarCTe();
+  if (selecao.IsEmpty()) {
+    Aviso("Nenhum Documento Selecionado para ser Impresso!");
+    Abort();
+  }
+  edoc::ResultadoImpressao r;
+  for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+    if (!ImprimivelNoServidor(selecao)) {
+      r.naoImpressos.push_back(Texto(selecao.FieldByName("NUMERO_DOCUMENTO")));
+      continue;
+    }
+    // Always on the server's default printer.
+    edoc::validaException(cliente_.Get("/ManagerAPIWeb/cte/imprime?ChaveNota=" +
+                                       net::FormEncode(Texto(selecao.FieldByName("CHAVE_ACESSO"))) +
+                                       "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1"),
+                          cliente_.Delimitador());
+    ++r.impressos;
+  }
+  const std::string resumo = edoc::ResumoImpressao(r, static_cast<size_t>(selecao.RecordCount()));
+  if (resumo.empty())
+    ui::MessageDlg("Documentos impressos na impressora padrão!", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+  else
+    Aviso(resumo);
+}
+
+void TF_eDoc::previewCTe() {
+  LimpaClausulaIn(conn_, 5);
+  LimpaClausulaIn(conn_, 25);
+  habilitaBotoes(false, false);
+  bool normais = false, manuais = false;
+  try {
+    data::Query& selecao = selecionarCTe();
+    if (selecao.IsEmpty()) Aviso("Nenhum Documento Selecionado para ser Impresso!");
+    std::vector<std::string> pdfs;
+    for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+      const std::string situacao = Texto(selecao.FieldByName("SITUACAO"));
+      if (situacao != "A" && situacao != "C" &&
+          selecao.FieldByName("FORMA_EMISSAO").AsInteger() != 5) {
+        const bool manual = selecao.FieldByName("DOCUMENTO_MANUAL").AsInteger() != 0;
+        InsereClausulaIn(conn_, manual ? 25 : 5, selecao.FieldByName("ID_CTE").Value());
+        (manual ? manuais : normais) = true;
+        continue;
+      }
+      // An address that is not a PDF of the server leaves this CT-e out of the merged file.
+      const std::string chave = Texto(selecao.FieldByName("CHAVE_ACESSO"));
+      try {
+        const std::string endereco = cliente_.Get(
+            "/ManagerAPIWeb/cte/imprime?ChaveNota=" + net::FormEncode(chave) + "&url=1");
+        edoc::validaException(endereco, cliente_.Delimitador());
+        pdfs.push_back(edoc::BaixaPdfServidor(cliente_, endereco, chave));
+      } catch (const std::exception& e) {
+        exibirLog(e.what(), kCorVermelho);
+      }
+    }
+    if (!pdfs.empty())
+      AbreArquivo(JuntaPDFs(pdfs, "Dactes" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+  }
+  habilitaBotoes(true, false);
+  for (const auto& [usada, chave] : {std::pair{normais, 5}, std::pair{manuais, 25}}) {
+    if (!usada) continue;
+    edoc::DacteConferencia relatorio(conn_);
+    habilitaBotoes(false, false);
+    relatorio.Imprime(chave);
+    habilitaBotoes(true, false);
+  }
+}
 
 }  // namespace kapro

@@ -223,10 +223,20 @@ void ServidorEdocLocal::Atende(const httplib::Request& req, httplib::Response& r
   if (interrogacao != std::string::npos) p.Consulta = req.target.substr(interrogacao + 1);
   p.Corpo = req.body;
   p.Cookie = req.get_header_value("Cookie");
-  const std::lock_guard trava(mutex_);
-  pedidos_.push_back(p);
   int status = 200;
-  const std::string corpo = Responde(req.method, req.path, p, status);
+  std::string corpo;
+  std::chrono::milliseconds atraso{};
+  {
+    const std::lock_guard trava(mutex_);
+    pedidos_.push_back(p);
+    corpo = Responde(req.method, req.path, p, status);
+    const std::string chave =
+        p.Campo("ChaveNota").empty() ? p.Campo("chaveNota") : p.Campo("ChaveNota");
+    if (const auto r = roteiros_.find(chave); !chave.empty() && r != roteiros_.end())
+      atraso = r->second.Atraso;
+  }
+  // Waits without the lock, so the other requests go on meanwhile.
+  std::this_thread::sleep_for(atraso);
   res.status = status;
   res.set_content(corpo, req.path.starts_with("/pdf/") && status == 200
                              ? "application/pdf"
@@ -256,6 +266,7 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
   const bool nota = documento == "nfe" || documento == "nfce";
   if (operacao == "imprime" && metodo == "GET") return Imprime(documento, p);
   if (documento == "cte" && operacao != "inutiliza") return RespondeCTe(operacao, p, status);
+  if (documento == "mdfe") return RespondeMdfe(operacao, metodo, p, status);
   if (comando == "printmanager" && metodo == "POST") {
     impressoes_.push_back({"printmanager", p.Campo("chave"), "", "", false});
     return "OK" + d_ + "Documento enviado ao gerenciador de impressão";
@@ -300,6 +311,10 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     const auto d = documentos_.find(p.Campo("ChaveNota"));
     if (d == documentos_.end() || d->second.Situacao != "AUTORIZADA")
       return excecao + "EspdManNFeException" + d_ + "Documento não autorizado";
+    if (d->second.Script.CancelamentoFalha) {
+      status = 500;
+      return "Falha interna do servidor";
+    }
     if (!d->second.Script.CancelamentoAceito)
       return "OK" + d_ + "573" + d_ + "Rejeição: Duplicidade de evento";
     d->second.Situacao = "CANCELADA";
@@ -367,8 +382,9 @@ std::string ServidorEdocLocal::Imprime(const std::string& documento, const Pedid
     if (!d)
       return excecao + "EspdManNFSeException" + d_ + "RPS " + p.Campo("NumRPS") + " não encontrado";
     nome = d->Numero;
-  } else if (documento == "nfe" || documento == "nfce" || documento == "sat") {
-    const auto& mapa = documento == "sat" ? cupons_ : documentos_;
+  } else if (documento == "nfe" || documento == "nfce" || documento == "sat" ||
+             documento == "cte") {
+    const auto& mapa = documento == "sat" ? cupons_ : documento == "cte" ? ctes_ : documentos_;
     const bool conhecido = std::any_of(
         mapa.begin(), mapa.end(), [&](const auto& par) { return par.second.Chave == i.Chave; });
     if (!conhecido)
@@ -416,6 +432,21 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
   }
   if (lote.empty() || recebidos.empty())
     return "EXCEPTION" + d_ + "EspdManTx2Exception" + d_ + "Lote sem documentos";
+  if (const std::string falha =
+          AplicaRoteiros(recebidos, "EspdManNFeException", "documento", status);
+      !falha.empty())
+    return falha;
+  for (Documento& d : recebidos) {
+    d.Handle = proximoHandle_++;
+    if (d.Script.ConsultasEmProcesso == 0) Conclui(d);
+    documentos_[d.Chave] = d;
+  }
+  return "OK" + d_ + lote + d_ + "Lote recebido com sucesso";
+}
+
+std::string ServidorEdocLocal::AplicaRoteiros(std::vector<Documento>& recebidos,
+                                              const std::string& tipo, const std::string& documento,
+                                              int& status) {
   for (Documento& d : recebidos) {
     const auto r = roteiros_.find(d.Chave);
     if (r != roteiros_.end()) d.Script = r->second;
@@ -424,15 +455,9 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
       return "Internal Server Error";
     }
     if (d.Script.Envio == Desfecho::Excecao)
-      return "EXCEPTION" + d_ + "EspdManNFeException" + d_ + "Falha na assinatura do documento " +
-             d.Numero;
+      return "EXCEPTION" + d_ + tipo + d_ + "Falha na assinatura do " + documento + " " + d.Numero;
   }
-  for (Documento& d : recebidos) {
-    d.Handle = proximoHandle_++;
-    if (d.Script.ConsultasEmProcesso == 0) Conclui(d);
-    documentos_[d.Chave] = d;
-  }
-  return "OK" + d_ + lote + d_ + "Lote recebido com sucesso";
+  return {};
 }
 
 void ServidorEdocLocal::Conclui(Documento& d) {

@@ -42,6 +42,8 @@ class ServidorEdocLocal {
     Desfecho Envio = Desfecho::Autoriza;
     int ConsultasEmProcesso = 0;  // consults answered "in process" before the outcome
     bool CancelamentoAceito = true;
+    bool CancelamentoFalha = false;      // the cancellation fails in transport (HTTP 500)
+    std::chrono::milliseconds Atraso{};  // every answer about the document waits this long
   };
   struct Pedido {
     std::string Metodo, Caminho, Consulta, Corpo, Cookie;
@@ -89,6 +91,11 @@ class ServidorEdocLocal {
   std::string Tx2(const std::string& chave) const;
   // The server's current CT-e mode ("Normal", "FSDA", "SVCRS", "SVCSP").
   std::string ModoCTe() const;
+  // MDF-e (servidor_edoc_local_mdfe.cpp): the situation word of a manifest ("" when unknown),
+  // its TX2 as received and the drivers (name and CPF) its new-driver events added.
+  std::string SituacaoMdfe(const std::string& chave) const;
+  std::string Tx2Mdfe(const std::string& chave) const;
+  std::vector<std::string> CondutoresMdfe(const std::string& chave) const;
 
  private:
   struct Documento {
@@ -121,7 +128,17 @@ class ServidorEdocLocal {
   // One consult row; a document still in process moves one consult on.
   std::string Linha(Documento& d, const std::vector<std::string>& campos);
   void Conclui(Documento& d);
+  // The scripts of the documents received: the answer of the first that fails (HTTP 500 or the
+  // server's exception with `tipo`), "" when all go on.
+  std::string AplicaRoteiros(std::vector<Documento>& recebidos, const std::string& tipo,
+                             const std::string& documento, int& status);
   Documento* Acha(const std::string& filtro);
+  // The MDF-e routes: send, consult, resolve, discard, cancel, close, new driver, e-mail, XML,
+  // status and mode.
+  struct Manifestos;
+  std::string RespondeMdfe(const std::string& operacao, const std::string& metodo,
+                           const Pedido& pedido, int& status);
+  std::shared_ptr<Manifestos> mdfe_;
 
   std::string d_;
   std::unique_ptr<httplib::Server> servidor_;

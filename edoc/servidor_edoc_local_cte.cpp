@@ -59,6 +59,10 @@ std::string ServidorEdocLocal::RespondeCTe(const std::string& operacao, const Pe
   if (operacao == "cancela" && post) {
     if (d == ctes_.end() || d->second.Situacao != "AUTORIZADA")
       return excecao + "EspdManCTeException" + d_ + "CT-e não autorizado";
+    if (d->second.Script.CancelamentoFalha) {
+      status = 500;
+      return "Falha interna do servidor";
+    }
     const std::string protocolo = std::to_string(proximoProtocolo_++);
     if (!d->second.Script.CancelamentoAceito)
       return protocolo + d_ + "219" + d_ + "Rejeição: Circulação do CT-e verificada";
@@ -98,17 +102,9 @@ std::string ServidorEdocLocal::RecebeCTe(const std::string& arquivo, int& status
   // A single CT-e without a batch is answered at once.
   const bool sincrono = lote.empty();
   if (sincrono) lote = std::to_string(proximoHandle_);
-  for (Documento& d : recebidos) {
-    const auto r = roteiros_.find(d.Chave);
-    if (r != roteiros_.end()) d.Script = r->second;
-    if (d.Script.Envio == Desfecho::Falha) {
-      status = 500;
-      return "Internal Server Error";
-    }
-    if (d.Script.Envio == Desfecho::Excecao)
-      return "EXCEPTION" + d_ + "EspdManCTeException" + d_ + "Falha na assinatura do CT-e " +
-             d.Numero;
-  }
+  if (const std::string falha = AplicaRoteiros(recebidos, "EspdManCTeException", "CT-e", status);
+      !falha.empty())
+    return falha;
   for (Documento& d : recebidos) {
     d.Handle = proximoHandle_++;
     d.Lote = lote;

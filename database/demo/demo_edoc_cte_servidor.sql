@@ -2,8 +2,8 @@
 -- TF_eDoc_CTeServidor"), each closed for emission: 7301 and 7302 in typing (the consignee with
 -- two billing addresses pays the first, the sender without any the second), 7303 authorised and
 -- paid by a carrier of its own, 7304 in processing and 7305 a manually issued bill that is never
--- preselected. Trips 7301 and 7302 carry the two in typing. The company sends layout 3.00
--- batches.
+-- preselected. Trips 7301 and 7302 carry the two in typing with invoices of load list 4200
+-- (4201 and 4202, and 4203). The company sends layout 3.00 batches.
 UPDATE KAPRO_NFE.PARAMETROS SET VERSAO_CTE_MODAL = '3.00' WHERE CODIGO_EMPRESA = 1;
 INSERT INTO KAPRO_FIS.CATEGORIA_CTE (ID_CATEGORIA_CTE, DESCRICAO, DOCUMENTO_MANUAL,
   DOCUMENTO_EMITIDO_FORA_SISTEMA)
@@ -57,3 +57,12 @@ INSERT INTO KAPRO_FIS.CTE_SEGURO (ID_CTE_SEGURO, ID_CTE, RESPONSAVEL_SEGURO, SIT
 VALUES (7303, 7303, 4, 'A', '0635250000007303');
 INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (7301, 7301);
 INSERT INTO KAPRO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, ID_CTE) VALUES (7302, 7302);
+INSERT INTO KAPRO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM_PEDIDO, ID_CTE_VIAGEM,
+  SEQUENCIAL_NOTA_SAIDA)
+VALUES (7301, 7301, 4201);
+INSERT INTO KAPRO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM_PEDIDO, ID_CTE_VIAGEM,
+  SEQUENCIAL_NOTA_SAIDA)
+VALUES (7302, 7301, 4202);
+INSERT INTO KAPRO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM_PEDIDO, ID_CTE_VIAGEM,
+  SEQUENCIAL_NOTA_SAIDA)
+VALUES (7303, 7302, 4203);

@@ -4,9 +4,11 @@
 // server of the test (with KAPRO_TEST_ON_SERVER=1 the database is one of its own on the server).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "edoc/servidor_edoc_local.h"
@@ -54,6 +56,25 @@ struct BaseEdoc {
   std::filesystem::path Pasta;
   std::unique_ptr<db::testing::TestDatabase> Servidor;
   std::unique_ptr<db::Connection> Conn;
+};
+
+// Another workstation's write (`sql` on its own connection), made once the server has received
+// `pedidos` requests to `caminho`.
+class EscritaConcorrente {
+ public:
+  EscritaConcorrente(const BaseEdoc& base, const edoc::ServidorEdocLocal& servidor,
+                     std::string caminho, size_t pedidos, std::string sql);
+  ~EscritaConcorrente();
+  EscritaConcorrente(const EscritaConcorrente&) = delete;
+  EscritaConcorrente& operator=(const EscritaConcorrente&) = delete;
+  // Called once the answer is in: waits for the write and tells whether it ended "antes" or
+  // "depois", or the database's error.
+  std::string Termina();
+
+ private:
+  std::atomic<bool> respondido_{false};
+  std::string resultado_;
+  std::thread linha_;
 };
 
 }  // namespace kapro::teste
