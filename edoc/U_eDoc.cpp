@@ -20,6 +20,10 @@
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
 #include "edoc/U_eDocObservacao.h"
+#include "edoc/aba_viagem.h"
+#include "edoc/carta_frete.h"
+#include "edoc/ordem_abastecimento.h"
+#include "edoc/comprovantes_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/grava_edoc.h"
@@ -210,6 +214,8 @@ int64_t Id(data::DataSet& q) {
 }  // namespace
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
+  abaViagem_ = std::make_unique<TAbaViagem>(*this);
+  btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
   F_eDoc = this;
   MontaAbaCTe();
   MontaAverbacaoCTe();
@@ -272,6 +278,8 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
 
 TF_eDoc::~TF_eDoc() {
   if (F_eDoc == this) F_eDoc = nullptr;
+  abaViagem_.reset();
+  cartaFrete_.reset();
   DestroyControls();
 }
 
@@ -698,7 +706,7 @@ void TF_eDoc::gerenciarRomaneio() {
 }
 
 void TF_eDoc::gerenciarViagem() {
-  Aviso("O gerenciamento de viagens ainda não está disponível neste sistema.");
+  abaViagem_->gerenciarViagem();
 }
 bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
   BtnCertificados->setVisible(false);
@@ -2373,6 +2381,7 @@ void TF_eDoc::btnDocumentosClick() {
     if (tipo == "PM" || tipo == "PA" || tipo == "PG") IncluiBoletosPlugBoletoEdoc();
     return;
   }
+  if (documentosCTe()) return imprimeDocumentosCTe();
   habilitaBotoes(false, false);
   const auto limpa = [this] {
     for (int chave : {7, 8, 9}) LimpaClausulaIn(conn_, chave);

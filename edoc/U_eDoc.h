@@ -41,7 +41,11 @@ struct DadosCancelamento {
   bool variosDocumentosComLeitor = false;
 };
 
+class TAbaViagem;
+
 namespace edoc {
+class ImpressaoCartaFrete;
+class OrdemAbastecimento;
 // The reclassification post (load list, operation, kind, return flag): "OK" or the error's text.
 // Until the integration's client is set, the post answers that it is not available.
 using PostReclassificacao =
@@ -76,6 +80,26 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The service invoices whose ids are under list key `chave`.
   bool PreparaNFSe(int chave);
   bool PreparaRomaneio();
+  // The server-mode trip tab (null in the native manager, which has its own).
+  TAbaViagem* abaViagem() const { return abaViagem_.get(); }
+  // The CT-e selection of the documents: the trip tab's while it shows, else the CT-e tab's
+  // (U_eDoc_CartaFrete.cpp).
+  virtual data::Query& selecaoCTe();
+  // A CT-e (or trip) listing is the one in use: "Documentos" opens the CT-e documents screen.
+  virtual bool documentosCTe();
+  // "Impressão de Documentos" over the CT-e selection (list key 16), then the inbound invoices
+  // of the freight letters printed; the buttons disabled meanwhile.
+  void imprimeDocumentosCTe();
+  // The freight letters of the CT-e selection, printed or previewed, the buttons disabled
+  // meanwhile.
+  void imprimeCartaFrete(bool p_imprimir);
+  // The inbound invoices of the freight letters the last print handled.
+  void geraNotaEntradaCartaFrete();
+  edoc::ImpressaoCartaFrete& cartaFrete();
+  // The fuel orders of the trips of the same selection; the buttons are disabled while the
+  // preview shows.
+  void previewAbastecimentoViagem(bool p_imprimir);
+  edoc::OrdemAbastecimento& ordemAbastecimento();
   // The invoices of the purchase order's settlements, with the flags that guard their
   // cancellation.
   bool PreparaOrdemCompra(int id_ordem_compra);
@@ -637,6 +661,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   DadosCancelamento cancelamento_;
   std::unique_ptr<TPreferenciasImpressaoEdoc> preferencias_;
   std::vector<LinhaLog> log_;
+  std::unique_ptr<TAbaViagem> abaViagem_;
+  std::unique_ptr<edoc::ImpressaoCartaFrete> cartaFrete_;
+  std::unique_ptr<edoc::OrdemAbastecimento> ordemAbastecimento_;
 };
 
 // The manager the last factory call created (null before).

@@ -44,6 +44,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void FormShow() override;
   // Also on the CT-e and trip tabs.
   bool ImpressaoDisponivel() override;
+  // The CT-e marked on the CT-e or trip tab.
+  data::Query& selecaoCTe() override;
+  bool documentosCTe() override;
   void enviarLoteNFe(data::Query& q, TRetornoManager& r) override;
   void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
   // The components keep nothing to discard.

@@ -1,5 +1,7 @@
 #include "edoc/abas_cte.h"
 
+#include <QBoxLayout>
+
 #include "core/exceptions.h"
 #include "edoc/desvio_botao.h"
 #include "framework/app/form_registry.h"
@@ -54,7 +56,11 @@ void Desvia(ui::Button* botao, const TAbasCTe& abas, std::function<void()> cte) 
 
 }  // namespace
 
-TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
+ui::DBGrid* GradeViagem(const char* nome, ui::TabSheet* aba, data::DataSource& fonte) {
+  return Grade(nome, aba, fonte, true);
+}
+
+TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), viagem(tela, cte.Q_Viagem), tela_(tela) {
   TabSheetCTe = tela.PageControl1->AddPage("TabSheetCTe", "CTe");
   TabSheetViagem = tela.PageControl1->AddPage("TabSheetViagem", "Viagem");
   for (ui::TabSheet* aba : {TabSheetCTe, TabSheetViagem}) {
@@ -129,6 +135,17 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
                      else
                        tela_.comboModoCloseUp();
                    });
+
+  // The trip tab's own reversal and observation buttons, under its grid.
+  btnDesfazerFaturamentoCTe =
+      new ui::Button("btnDesfazerFaturamentoCTe", "Desfazer Manifestação", TabSheetViagem);
+  btnObservacoesViagem = new ui::Button("btnObservacoesViagem", "Observações", TabSheetViagem);
+  btnDesfazerFaturamentoCTe->OnClick = [this] {
+    viagem.btnDesfazerFaturamentoCTeClick(cte.ServeRomaneio);
+  };
+  btnObservacoesViagem->OnClick = [this] { viagem.btnObservacoesViagemClick(); };
+  static_cast<QBoxLayout*>(TabSheetViagem->layout())
+      ->addLayout(ui::Row({ui::Stretch(), btnDesfazerFaturamentoCTe, btnObservacoesViagem}));
 }
 
 TAbasCTe::~TAbasCTe() {

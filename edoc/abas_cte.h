@@ -5,6 +5,7 @@
 // to the CT-e operations while one of these tabs is showing.
 #include <memory>
 
+#include "edoc/aba_viagem.h"
 #include "edoc/gerenciador_cte.h"
 #include "platform/data/data_source.h"
 #include "platform/ui/controls.h"
@@ -53,6 +54,9 @@ class TAbasCTe {
   ui::Button *btnAverbarSeguro, *btnAverbarSeguroManual;
 
   TGerenciadorCTe cte;
+  // "Desfazer Manifestação" and "Observações" of the trip tab.
+  OperacoesViagem viagem;
+  ui::Button *btnDesfazerFaturamentoCTe, *btnObservacoesViagem;
   ui::TabSheet *TabSheetCTe, *TabSheetViagem;
   ui::DBGrid *cxGridDBTCTeAvulso, *cxGridDBTViagem;
   data::DataSource DS_Cte, DS_Viagem;
@@ -65,6 +69,9 @@ class TAbasCTe {
   void ModosCTe();
   TF_eDoc_Nativo& tela_;
 };
+
+// The trip listing's grid (both managers' trip tabs) on `aba`, reading `fonte`.
+ui::DBGrid* GradeViagem(const char* nome, ui::TabSheet* aba, data::DataSource& fonte);
 
 // Keeps the form registration of the CT-e manager ("TF_eDoc_CTe") in a library that links it.
 void LigaFormsCTe();

@@ -62,6 +62,12 @@ const std::string kSqlViagemRomaneio =
     "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) AND NVL(C.FECHADO, 0) = 1 ORDER BY "
     "C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
 
+// The trips of a load list's invoices.
+const char* const kSqlViagensRomaneio =
+    "SELECT DISTINCT VP.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO VP JOIN "
+    "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA WHERE "
+    "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY VP.ID_CTE_VIAGEM";
+
 // The taker's entity and name by its role: 0 sender, 1 dispatcher, 2 receiver, 3 recipient,
 // 4 another party; any other role has none.
 const char* const kSqlSelecionado =
@@ -138,10 +144,7 @@ TGerenciadorCTe::TGerenciadorCTe(TF_eDoc_Nativo& tela)
   Q_Viagem.SQL.SetText(kSqlViagem);
   Q_Viagem.SetCachedUpdates(true);
   Q_CTeSelecionado.SQL.SetText(kSqlSelecionado);
-  Q_VerificaFat_NFe_CTe.SQL.SetText(
-      "SELECT DISTINCT VP.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO VP JOIN "
-      "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA WHERE "
-      "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY VP.ID_CTE_VIAGEM");
+  Q_VerificaFat_NFe_CTe.SQL.SetText(kSqlViagensRomaneio);
 }
 
 void TGerenciadorCTe::carregarViagemRomaneio(int romaneio) {
@@ -164,6 +167,20 @@ bool TGerenciadorCTe::habilitaEdoc_Nfe_Cte(int romaneio) {
 }
 
 TGerenciadorCTe::~TGerenciadorCTe() = default;
+
+namespace edoc {
+
+const std::string& SqlViagem() {
+  return kSqlViagem;
+}
+const std::string& SqlViagemRomaneio() {
+  return kSqlViagemRomaneio;
+}
+const char* SqlViagensRomaneio() {
+  return kSqlViagensRomaneio;
+}
+
+}  // namespace edoc
 
 // ---- Selection ----
 

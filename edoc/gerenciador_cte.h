@@ -12,6 +12,15 @@
 
 namespace kapro {
 
+namespace edoc {
+// The trip listings both managers show: the closed CT-e of the trips under list key 14, by
+// species, series and number; the same of the trips of a load list's invoices
+// (:SEQUENCIAL_ROMANEIO); and those trips (ID_CTE_VIAGEM).
+const std::string& SqlViagem();
+const std::string& SqlViagemRomaneio();
+const char* SqlViagensRomaneio();
+}  // namespace edoc
+
 class TGerenciadorCTe {
  public:
   explicit TGerenciadorCTe(TF_eDoc_Nativo& tela);

@@ -52,8 +52,8 @@ std::string Literal(const std::string& valor) {
   return saida + "'";
 }
 
-// The template's file name as a name inside the temporary folder: its last component, no
-// leading dots, control characters as "_".
+}  // namespace
+
 std::string NomeNaPasta(const std::string& nome) {
   const size_t barra = nome.find_last_of("/\\");
   std::string r = barra == std::string::npos ? nome : nome.substr(barra + 1);
@@ -63,11 +63,28 @@ std::string NomeNaPasta(const std::string& nome) {
   return r.empty() ? "modelo.odt" : r;
 }
 
+namespace {
+
 bool ContinuaNome(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
 }  // namespace
+
+bool EntregaCopias(const std::vector<std::string>& copias, bool imprimir) {
+  for (const std::string& copia : copias) {
+    const bool aberto =
+        imprimir ? ui::Dialogs().PrintDocument(copia) : ui::Dialogs().OpenDocument(copia);
+    if (!aberto) {
+      ui::MessageBox(
+          "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
+          "instalação do Microsoft Office ou OpenOffice",
+          kTitulo, ui::MsgIcon::Error);
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string SubstituiParametrosPesquisa(
     std::string sql, const std::vector<std::pair<std::string, std::string>>& literais) {
@@ -409,17 +426,7 @@ void TF_ImprimeDocumento::Texto(QObject* comando, double id) {
         kTitulo, ui::MsgIcon::Warning);
     return;
   }
-  for (const std::string& copia : copias) {
-    const bool aberto = comando == B_Imprime ? ui::Dialogs().PrintDocument(copia)
-                                             : ui::Dialogs().OpenDocument(copia);
-    if (!aberto) {
-      ui::MessageBox(
-          "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
-          "instalação do Microsoft Office ou OpenOffice",
-          kTitulo, ui::MsgIcon::Error);
-      return;
-    }
-  }
+  if (!EntregaCopias(copias, comando == B_Imprime)) return;
   ui::MessageBox("Processo Concluído!", ".:: Aviso ::.", ui::MsgIcon::Information);
 }
 
