@@ -212,7 +212,7 @@ TEST_F(CartaFrete, NotasDeEntradaDasCartas) {
     impressao.geraNotaEntradaCartaFrete();
     ADD_FAILURE() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("O subcontratado JOAO TRANSPORTES ME (12345678000195) não "
+    EXPECT_NE(std::string(e.what()).find("O subcontratado JOAO TRANSPORTES ME (74017401000190) não "
                                          "está cadastrado como fornecedor."),
               std::string::npos);
   }
