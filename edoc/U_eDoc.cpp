@@ -1727,12 +1727,7 @@ void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
     // Tried at the note's stored date; written at the authority's once confirmed.
-    std::string data = conn_
-                           .SelectValue(
-                               "SELECT TO_CHAR(NVL(DATA_CANCELAMENTO, SYSDATE), 'DD/MM/YYYY "
-                               "HH24:MI:SS') FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
-                               {Variant(id)})
-                           .AsString();
+    std::string data = dataCancelamentoNFe(id);
     TRetornoManager r;
     std::string xml;
     edoc::cancelarSemTransacaoAberta(
@@ -1808,6 +1803,15 @@ void TF_eDoc::setarSituacaoNFeCancelada(int64_t id, const std::string& chave,
   cancelarNFeBancoNaData(id, data);
   gravarNFeCancelada(id, xml, protocolo, data);
   t.Commit();
+}
+
+std::string TF_eDoc::dataCancelamentoNFe(int64_t id) {
+  return conn_
+      .SelectValue(
+          "SELECT TO_CHAR(NVL(DATA_CANCELAMENTO, SYSDATE), 'DD/MM/YYYY HH24:MI:SS') FROM "
+          "KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+          {Variant(id)})
+      .AsString();
 }
 
 void TF_eDoc::cancelarNFeBancoNaData(int64_t id, const std::string& data) {

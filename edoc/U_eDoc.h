@@ -308,6 +308,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
                           const std::string& data);
   // The database cancellation dated by the authority's cancellation (`data`), else the server's.
   void cancelarNFeBancoNaData(int64_t id, const std::string& data);
+  // The note's stored cancellation date, else now ("dd/mm/yyyy hh:mm:ss").
+  std::string dataCancelamentoNFe(int64_t id);
   virtual std::string obterXmlCancelamentoNFe(const std::string& chave);
 
   // Paper-form invoices (companies that issue no NF-e): "Imprime" prints the selection on its

@@ -702,12 +702,7 @@ void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id)
   std::string ultima;
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
-    std::string data = conn_
-                           .SelectValue(
-                               "SELECT TO_CHAR(NVL(DATA_CANCELAMENTO, SYSDATE), 'DD/MM/YYYY "
-                               "HH24:MI:SS') FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
-                               {Variant(id)})
-                           .AsString();
+    std::string data = dataCancelamentoNFe(id);
     TRetornoManager doEvento, consulta;
     std::string xml;
     // No transaction stays open while the component waits for the authority.
