@@ -20,10 +20,14 @@
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
 #include "edoc/U_eDocObservacao.h"
+#include "edoc/aba_viagem.h"
 #include "edoc/cancelamento_edoc.h"
+#include "edoc/carta_frete.h"
+#include "edoc/comprovantes_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/grava_edoc.h"
+#include "edoc/ordem_abastecimento.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/app/form_registry.h"
@@ -210,8 +214,11 @@ int64_t Id(data::DataSet& q) {
 }  // namespace
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
+  abaViagem_ = std::make_unique<TAbaViagem>(*this);
+  btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
   F_eDoc = this;
   MontaAbaCTe();
+  MontaAverbacaoCTe();
 }
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
@@ -271,6 +278,8 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
 
 TF_eDoc::~TF_eDoc() {
   if (F_eDoc == this) F_eDoc = nullptr;
+  abaViagem_.reset();
+  cartaFrete_.reset();
   DestroyControls();
 }
 
@@ -696,7 +705,7 @@ void TF_eDoc::gerenciarMDFe() {
   Aviso("O gerenciamento de MDF-e ainda não está disponível neste sistema.");
 }
 void TF_eDoc::gerenciarViagem() {
-  Aviso("O gerenciamento de viagens ainda não está disponível neste sistema.");
+  abaViagem_->gerenciarViagem();
 }
 bool TF_eDoc::PreparaOrdemCompra(int id_ordem_compra) {
   BtnCertificados->setVisible(false);
@@ -1253,6 +1262,7 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
     restaurarSelecao(q);
     enviarXmlSafeTrace();
     enviarViagensMonitoramento();
+    validarIntegracaoMonitoramento();
   } catch (const std::exception& e) {
     restaurarSelecao(q);
     exibirLog("", kCorVermelho);
@@ -2368,6 +2378,7 @@ void TF_eDoc::btnDocumentosClick() {
     if (tipo == "PM" || tipo == "PA" || tipo == "PG") IncluiBoletosPlugBoletoEdoc();
     return;
   }
+  if (documentosCTe()) return imprimeDocumentosCTe();
   habilitaBotoes(false, false);
   const auto limpa = [this] {
     for (int chave : {7, 8, 9}) LimpaClausulaIn(conn_, chave);

@@ -53,15 +53,25 @@ void TF_eDocObservacao::gravaObservacoes() {
   if (_tipoObservacao == "ne") gravarObservacaoEntrada(_telaEdoc->selecionarNFe());
   if (_tipoObservacao == "ns") gravarObservacaoSaida(_telaEdoc->selecionarNFe());
   if (_tipoObservacao == "mdf") gravarObservacaoMDFe();
+  if (_tipoObservacao == "ct") gravarObservacaoCTe();
 }
 
 void TF_eDocObservacao::gravarObservacaoMDFe() {
+  GravaLinha(
+      "UPDATE KAPRO_FIS.MDFE SET INFORMACAO_COMPLEMENTAR = :OBSERVACOES WHERE ID_MDFE = "
+      ":ID_MDFE",
+      "ID_MDFE");
+}
+
+void TF_eDocObservacao::gravarObservacaoCTe() {
+  GravaLinha("UPDATE KAPRO_FIS.CTE SET OBSERVACAO = :OBSERVACOES WHERE ID_CTE = :ID_CTE", "ID_CTE");
+}
+
+void TF_eDocObservacao::GravaLinha(const char* sql, const char* chave) {
   data::DataSet* linha = _dataSource ? _dataSource->GetDataSet() : nullptr;
   if (!linha || !linha->Active() || linha->IsEmpty()) return;
   try {
-    _database->ExecSQL(
-        "UPDATE KAPRO_FIS.MDFE SET INFORMACAO_COMPLEMENTAR = :OBSERVACOES WHERE ID_MDFE = :ID_MDFE",
-        {Variant(Texto()), linha->FieldByName("ID_MDFE").Value()});
+    _database->ExecSQL(sql, {Variant(Texto()), linha->FieldByName(chave).Value()});
   } catch (const std::exception& e) {
     ui::MessageDlg(std::string("Problemas ao gravar Observações!\r") + e.what(),
                    ui::MsgDlgType::Error, {ui::ModalResult::Ok});

@@ -42,9 +42,13 @@ class TF_eDocObservacao : public TCF_Global_Form7 {
   void gravarObservacaoSaida(data::Query& Q_Notas);
   // "mdf": the complementary information of the source row's manifest (ID_MDFE).
   void gravarObservacaoMDFe();
+  // "ct": the general observations of the source row's CT-e (ID_CTE).
+  void gravarObservacaoCTe();
 
  private:
   void Grava(data::Query& notas, const char* sql);
+  // `sql` with the memo's text and the source row's `chave`; a failure is shown.
+  void GravaLinha(const char* sql, const char* chave);
   std::string Texto() const;
 
   db::Connection* _database = nullptr;

@@ -1,5 +1,7 @@
 #include "edoc/abas_cte.h"
 
+#include <QBoxLayout>
+
 #include "core/exceptions.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
@@ -58,7 +60,11 @@ void Desvia(ui::Button* botao, const TAbasCTe& abas, std::function<void()> cte) 
 
 }  // namespace
 
-TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
+ui::DBGrid* GradeViagem(const char* nome, ui::TabSheet* aba, data::DataSource& fonte) {
+  return Grade(nome, aba, fonte, true);
+}
+
+TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), viagem(tela, cte.Q_Viagem), tela_(tela) {
   TabSheetCTe = tela.PageControl1->AddPage("TabSheetCTe", "CTe");
   TabSheetViagem = tela.PageControl1->AddPage("TabSheetViagem", "Viagem");
   for (ui::TabSheet* aba : {TabSheetCTe, TabSheetViagem}) {
@@ -69,8 +75,13 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
   DS_Viagem.SetDataSet(&cte.Q_Viagem);
   cxGridDBTCTeAvulso = Grade("cxGridDBTCTeAvulso", TabSheetCTe, DS_Cte, false);
   cxGridDBTViagem = Grade("cxGridDBTViagem", TabSheetViagem, DS_Viagem, true);
-  ui::Lay(TabSheetCTe, ui::Column({ui::Grow(cxGridDBTCTeAvulso)}));
-  ui::Lay(TabSheetViagem, ui::Column({ui::Grow(cxGridDBTViagem)}));
+  btnAverbarSeguro = new ui::Button("btnAverbarSeguro", "Averbar Seguro", TabSheetViagem);
+  btnAverbarSeguroManual = new ui::Button("btnAverbarSeguroManual", "Averbar Seguro", TabSheetCTe);
+  ui::Lay(TabSheetCTe, ui::Column({ui::Row({btnAverbarSeguroManual, ui::Stretch()}),
+                                   ui::Grow(cxGridDBTCTeAvulso)}));
+  ui::Lay(TabSheetViagem,
+          ui::Column({ui::Row({btnAverbarSeguro, ui::Stretch()}), ui::Grow(cxGridDBTViagem)}));
+  LigaSelecaoCTe();
 
   Desvia(tela.btnEnvia, *this, [this] { cte.enviarCTe(documentoAtivo()); });
   Desvia(tela.btnResolve, *this, [this] { cte.resolverCTeSelecionados(documentoAtivo()); });
@@ -128,6 +139,17 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
                      else
                        tela_.comboModoCloseUp();
                    });
+
+  // The trip tab's own reversal and observation buttons, under its grid.
+  btnDesfazerFaturamentoCTe =
+      new ui::Button("btnDesfazerFaturamentoCTe", "Desfazer Manifestação", TabSheetViagem);
+  btnObservacoesViagem = new ui::Button("btnObservacoesViagem", "Observações", TabSheetViagem);
+  btnDesfazerFaturamentoCTe->OnClick = [this] {
+    viagem.btnDesfazerFaturamentoCTeClick(cte.ServeRomaneio);
+  };
+  btnObservacoesViagem->OnClick = [this] { viagem.btnObservacoesViagemClick(); };
+  static_cast<QBoxLayout*>(TabSheetViagem->layout())
+      ->addLayout(ui::Row({ui::Stretch(), btnDesfazerFaturamentoCTe, btnObservacoesViagem}));
 }
 
 TAbasCTe::~TAbasCTe() {

@@ -24,7 +24,7 @@ bool SemValidadeFiscal(db::Connection& conn, const Variant& idNota) {
 
 }  // namespace
 
-void btnComprovanteClick(TF_eDoc_Nativo& tela) {
+void btnComprovanteClick(TF_eDoc& tela) {
   try {
     data::Query& sel = tela.selecionarNFe();
     if (sel.IsEmpty()) {
@@ -59,12 +59,12 @@ void btnComprovanteClick(TF_eDoc_Nativo& tela) {
   }
 }
 
-void imprimeComprovante(TF_eDoc_Nativo& tela, int linhas, bool visualiza) {
+void imprimeComprovante(TF_eDoc& tela, int linhas, bool visualiza) {
   edoc::ComprovanteEntrega comprovante(tela.conn_);
   comprovante.Imprime(linhas, visualiza);
 }
 
-void imprimeRelacaoCanhotos(TF_eDoc_Nativo& tela, bool visualiza) {
+void imprimeRelacaoCanhotos(TF_eDoc& tela, bool visualiza) {
   LimpaClausulaIn(tela.conn_, 13);
   data::Query& sel = tela.Q_NFeSelecionada;
   for (sel.First(); !sel.Eof(); sel.Next())

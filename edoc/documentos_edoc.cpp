@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "edoc/bandas_edoc.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/print/report_output.h"
@@ -19,8 +20,14 @@ using print::ItemKind;
 using print::ReportFont;
 using print::ReportItem;
 
-constexpr const char* kMoeda = "#,0.00;-#,0.00";
-constexpr const char* kData = "dd/mm/yyyy";
+using bandas::Campo;
+using bandas::kData;
+using bandas::kMoeda;
+using bandas::kNegrito;
+using bandas::kNormal;
+using bandas::kTitulo;
+using bandas::Logo;
+using bandas::Rotulo;
 
 constexpr const char* kSqlVoucher = R"SQL(
 SELECT B.ID_BOLETIM_OCORRENCIA_DEV, B.DATA, B.OBSERVACAO, NE.NOTA_ENTRADA, NE.SERIE,
@@ -121,6 +128,20 @@ FROM KAPRO_FIS.CTE_DOCUMENTO D
 WHERE D.ID_CTE = :ID_CTE
 ORDER BY D.ID_CTE_DOCUMENTO)SQL";
 
+// The service components (ORDEM 1, by name) and the cargo quantities (ORDEM 2) of one CT-e.
+constexpr const char* kSqlServicoDacte = R"SQL(
+SELECT 1 ORDEM, M.DESCRICAO, S.VALOR
+FROM KAPRO_FIS.CTE_SERVICO_COMPONENTE S
+JOIN KAPRO_FIS.CTE_COMPONENTE_TRANSPORTE T ON T.ID_COMPONENTE_TRANSPORTE = S.ID_COMPONENTE_TRANSPORTE
+JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = T.CODIGO_MATERIAL
+WHERE S.ID_CTE = :ID_CTE
+UNION ALL
+SELECT 2 ORDEM, NVL(Q.TIPO_MEDIDA, V.TIPO_MEDIDA) DESCRICAO, Q.QUANTIDADE VALOR
+FROM KAPRO_FIS.CTE_CARGA Q
+LEFT JOIN KAPRO_FIS.V_CTE_TIPO_MEDIDA V ON V.CODIGO_UNIDADE = Q.CODIGO_UNIDADE
+WHERE Q.ID_CTE = :ID_CTE
+ORDER BY 1, 2)SQL";
+
 // One row per invoice and page of :LINHAS items (items are numbered from 1 per invoice).
 constexpr const char* kSqlComprovanteQuebra = R"SQL(
 SELECT DISTINCT I.ID_NOTA_FISCAL, CEIL(I.NUMERO_ITEM / (:LINHAS * 1.0)) QUEBRA,
@@ -166,24 +187,6 @@ WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 13
   AND UPPER(N.ESPECIE) = 'NFE' AND N.TIPO_DOCUMENTO = 1
 ORDER BY N.NUMERO_DOCUMENTO, N.ID_NOTA_FISCAL)SQL";
 
-const ReportFont kNormal{"Arial", 9};
-const ReportFont kNegrito{"Arial", 9, true};
-const ReportFont kTitulo{"Arial", 13, true};
-
-void Rotulo(Band& b, const std::string& texto, double x, double y, double largura,
-            const ReportFont& f = kNegrito, Align a = Align::Left) {
-  b.items.push_back(ReportItem::Label(b.name + "Lbl" + std::to_string(b.items.size()), texto,
-                                      QRectF(x, y, largura, 5), f, a));
-}
-
-void Campo(Band& b, const char* campo, double x, double y, double largura, const char* formato = "",
-           Align a = Align::Left, const ReportFont& f = kNormal) {
-  ReportItem i = ReportItem::Field(b.name + campo + std::to_string(b.items.size()), campo,
-                                   QRectF(x, y, largura, 5), f, a);
-  i.format = formato;
-  b.items.push_back(i);
-}
-
 // One column of an item list: its field, title, format, place and alignment.
 struct ColunaItem {
   const char *campo, *titulo, *formato;
@@ -198,14 +201,6 @@ void ColunasDosItens(print::SubReport& sub, std::initializer_list<ColunaItem> co
     Rotulo(sub.header, c.titulo, c.x, 0, c.largura, titulo, c.a);
     Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
   }
-}
-
-void Logo(Band& b, double x, double y) {
-  ReportItem logo;
-  logo.name = b.name + "Logo" + std::to_string(b.items.size());
-  logo.kind = ItemKind::Image;
-  logo.rect = QRectF(x, y, 28, 16);
-  b.items.push_back(logo);
 }
 
 // One copy of the pallet voucher, `y` millimetres from the band's top.
@@ -536,9 +531,10 @@ bool DanfeConferencia::Imprime() {
 }
 
 DacteConferencia::DacteConferencia(db::Connection& conn)
-    : DocumentoAuxiliar(conn), Q_DocDacte(&conn), documentos_(Q_DocDacte) {
+    : DocumentoAuxiliar(conn), Q_DocDacte(&conn), Q_ServicoDacte(&conn), documentos_(Q_DocDacte) {
   Consulta.SQL.SetText(kSqlDacteConferencia);
   Q_DocDacte.SQL.SetText(kSqlDocDacte);
+  Q_ServicoDacte.SQL.SetText(kSqlServicoDacte);
   Relatorio.Title = "DACTE Conferência";
   const double w = Relatorio.BandWidth();
   const ReportFont pequena{"Arial", 7};
@@ -577,8 +573,30 @@ DacteConferencia::DacteConferencia(db::Connection& conn)
   Campo(h, "VALOR_TOTAL_CARGA", 0, 45, 60, kMoeda);
   Rotulo(h, "VALOR TOTAL DA PRESTAÇÃO", w - 60, 41, 60, pequena, Align::Right);
   Campo(h, "VALOR_PRESTACAO_SERVICO_TOTAL", w - 60, 45, 60, kMoeda, Align::Right, kNegrito);
+  h.items.push_back(ReportItem::Line("ppLinhaServicos", QRectF(0, 51, w, 0)));
+  Rotulo(h, "COMPONENTES DO VALOR DA PRESTAÇÃO E QUANTIDADES DA CARGA", 0, 52, w, pequena);
+  for (const char* nome : {"ppServicos", "ppCarga"})
+    h.items.push_back(ReportItem::Label(nome, "", QRectF(0, 0, w, 5), {"Arial", 8}));
+  h.Item("ppServicos").rect.moveTop(56);
+  h.Item("ppCarga").rect.moveTop(61);
+  h.height = 67;
   h.BeforePrint = [this](Band& b) {
     b.Item("ppLabelPagina").text = "1/" + std::to_string(++paginas_);
+    Q_ServicoDacte.Close();
+    Q_ServicoDacte.ParamByName("ID_CTE").SetValue(Consulta.FieldByName("ID_CTE").Value());
+    Q_ServicoDacte.Open();
+    std::string servicos, carga;
+    for (; !Q_ServicoDacte.Eof(); Q_ServicoDacte.Next()) {
+      const bool componente = Q_ServicoDacte.FieldByName("ORDEM").AsInteger() == 1;
+      std::string& linha = componente ? servicos : carga;
+      linha += (linha.empty() ? "" : "   ") + Q_ServicoDacte.FieldByName("DESCRICAO").AsString() +
+               ": " +
+               FormatFloat(componente ? "#,0.00" : "#,0.000",
+                           Q_ServicoDacte.FieldByName("VALOR").AsFloat());
+    }
+    Q_ServicoDacte.Close();
+    b.Item("ppServicos").text = servicos;
+    b.Item("ppCarga").text = carga;
   };
   Relatorio.groups.push_back(cte);
 

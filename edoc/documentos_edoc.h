@@ -82,7 +82,8 @@ class DanfeConferencia : public DocumentoAuxiliar {
 // DacteConferencia on Q_DacteConferencia: the check copy of the CT-e under list key 5 that have
 // no DACTE yet, one page per CT-e: the parties, the key and the values, and the documents it
 // carries (Q_DocDacte: an NF-e by its key and the number inside it, another document by its
-// series and number). The page label reads "1/" and the count of CT-e printed so far.
+// series and number), its service components and cargo quantities (Q_ServicoDacte). The page
+// label reads "1/" and the count of CT-e printed so far.
 class DacteConferencia : public DocumentoAuxiliar {
  public:
   explicit DacteConferencia(db::Connection& conn);
@@ -90,7 +91,7 @@ class DacteConferencia : public DocumentoAuxiliar {
   // The CT-e of list key `chaveLista` (25: the manually issued ones).
   bool Imprime(int chaveLista = 5);
 
-  data::Query Q_DocDacte;
+  data::Query Q_DocDacte, Q_ServicoDacte;
 
  private:
   print::DataSetRows documentos_;

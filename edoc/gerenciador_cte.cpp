@@ -60,6 +60,12 @@ const std::string kSqlViagemRomaneio =
     "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) AND NVL(C.FECHADO, 0) = 1 ORDER BY "
     "C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
 
+// The trips of a load list's invoices.
+const char* const kSqlViagensRomaneio =
+    "SELECT DISTINCT VP.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO VP JOIN "
+    "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA WHERE "
+    "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY VP.ID_CTE_VIAGEM";
+
 // The taker's entity and name by its role: 0 sender, 1 dispatcher, 2 receiver, 3 recipient,
 // 4 another party; any other role has none.
 const char* const kSqlSelecionado =
@@ -136,10 +142,7 @@ TGerenciadorCTe::TGerenciadorCTe(TF_eDoc_Nativo& tela)
   Q_Viagem.SQL.SetText(kSqlViagem);
   Q_Viagem.SetCachedUpdates(true);
   Q_CTeSelecionado.SQL.SetText(kSqlSelecionado);
-  Q_VerificaFat_NFe_CTe.SQL.SetText(
-      "SELECT DISTINCT VP.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO VP JOIN "
-      "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA WHERE "
-      "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY VP.ID_CTE_VIAGEM");
+  Q_VerificaFat_NFe_CTe.SQL.SetText(kSqlViagensRomaneio);
 }
 
 void TGerenciadorCTe::carregarViagemRomaneio(int romaneio) {
@@ -162,6 +165,20 @@ bool TGerenciadorCTe::habilitaEdoc_Nfe_Cte(int romaneio) {
 }
 
 TGerenciadorCTe::~TGerenciadorCTe() = default;
+
+namespace edoc {
+
+const std::string& SqlViagem() {
+  return kSqlViagem;
+}
+const std::string& SqlViagemRomaneio() {
+  return kSqlViagemRomaneio;
+}
+const char* SqlViagensRomaneio() {
+  return kSqlViagensRomaneio;
+}
+
+}  // namespace edoc
 
 // ---- Selection ----
 
@@ -285,7 +302,7 @@ void TGerenciadorCTe::enviarCTe(data::DataSet& grade) {
     sel.Close();
     sel.Open();
     gerenciaReenvioEmailsCte(sel, true);
-    remarcarSelecaoCTe(grade);
+    AverbaSeguroCTes(sel, grade);
   } catch (const std::exception& e) {
     remarcarSelecaoCTe(grade);
     Log(e.what(), kCorVermelho);
@@ -366,7 +383,9 @@ void TGerenciadorCTe::resolverCTeSelecionados(data::DataSet& grade) {
       resolverCTe(id, chave, r);
       Log("");
     }
-    remarcarSelecaoCTe(grade);
+    sel.Close();
+    sel.Open();
+    AverbaSeguroCTes(sel, grade);
   } catch (const std::exception& e) {
     remarcarSelecaoCTe(grade);
     Log(e.what(), kCorVermelho);
@@ -464,10 +483,14 @@ void TGerenciadorCTe::cancelarFacadeCTe(data::DataSet& grade) {
   try {
     gerenciaCancelamentoCTe(sel, grade);
   } catch (const std::exception& e) {
+    // The cancellations already made are endorsed before the error is shown.
+    AverbaSeguroCTes(selecionarCTe(grade), grade);
     remarcarSelecaoCTe(grade);
     Log("", kCorVermelho);
     Log(e.what(), kCorVermelho);
+    return;
   }
+  AverbaSeguroCTes(selecionarCTe(grade), grade);
 }
 
 void TGerenciadorCTe::gerenciaCancelamentoCTe(data::Query& sel, data::DataSet& grade) {

@@ -12,6 +12,15 @@
 
 namespace kapro {
 
+namespace edoc {
+// The trip listings both managers show: the closed CT-e of the trips under list key 14, by
+// species, series and number; the same of the trips of a load list's invoices
+// (:SEQUENCIAL_ROMANEIO); and those trips (ID_CTE_VIAGEM).
+const std::string& SqlViagem();
+const std::string& SqlViagemRomaneio();
+const char* SqlViagensRomaneio();
+}  // namespace edoc
+
 class TGerenciadorCTe {
  public:
   explicit TGerenciadorCTe(TF_eDoc_Nativo& tela);
@@ -60,6 +69,9 @@ class TGerenciadorCTe {
   void exibirResultadoCTe(const TRetornoManager& r);
   // `grade` reopened and the selection's rows marked again.
   void remarcarSelecaoCTe(data::DataSet& grade);
+  // The insurer's endorsement of `ctes` and of the pending cancellations (averbacao_cte.h), then
+  // `grade` re-marked; a failure is logged (abas_cte_selecao.cpp).
+  void AverbaSeguroCTes(data::DataSet& ctes, data::DataSet& grade);
 
   // Refuses (a warning and a silent abort) a selection with a CT-e not authorised, an empty
   // one, and one with a CT-e sent in SCAN (form 3) while the NF-e form is not SCAN.

@@ -59,7 +59,7 @@ std::string Entre(const std::string& texto, const std::string& abre, const std::
 
 TNFSeEdoc::TNFSeEdoc(db::Connection& conn, const edoc::ClienteEdoc& cliente, std::string cidade,
                      Log log)
-    : conn_(conn), cliente_(cliente), cidade_(std::move(cidade)), log_(std::move(log)) {}
+    : conn_(conn), cidade_(std::move(cidade)), cliente_(cliente), log_(std::move(log)) {}
 
 void TNFSeEdoc::Grava(const std::string& sql, int64_t id, const std::string& falha) {
   try {
@@ -145,15 +145,19 @@ std::vector<std::string> TNFSeEdoc::gerarNFSe(int64_t id) {
   if (!edoc::Trim(impressora).empty()) linhas.push_back("IMPRESSORA=" + impressora);
   linhas.push_back("SALVARRPS");
   try {
-    std::string texto;
-    for (const std::string& l : linhas) texto += l + "\r\n";
-    conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
-                  {Variant(texto), Variant(id)});
-    conn_.Commit();
+    gravarTx2(id, linhas);
   } catch (const std::exception& e) {
     throw Exception(std::string("Problemas ao gravar o TX2 da NFS-e!\r") + e.what());
   }
   return linhas;
+}
+
+void TNFSeEdoc::gravarTx2(int64_t id, const std::vector<std::string>& linhas) {
+  std::string texto;
+  for (const std::string& l : linhas) texto += l + "\r\n";
+  conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
+                {Variant(texto), Variant(id)});
+  conn_.Commit();
 }
 
 void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
@@ -195,7 +199,7 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
         edoc::validaException(linha, d);
         if (informaChave) informaChave(numero);
         cliente_.PostCorpo("/ManagerAPIWeb/nfse/resolve",
-                           "NomeCidade=BiriguiSP\r\nHandle=" + handle);
+                           "NomeCidade=" + CidadeResolucao() + "\r\nHandle=" + handle);
         retorno = consultarNFSeHandle(handle);
       }
       edoc::validaException(retorno, d);
@@ -242,9 +246,8 @@ void TNFSeEdoc::resolverNFSe(const std::vector<int64_t>& notas) {
         log_("  NFSe não localizada, envie-a novamente...", 0);
       }
     } catch (const std::exception& e) {
-      // The run stops after the note that failed.
       log_(e.what(), kVermelho);
-      return;
+      if (resolucaoParaNaFalha_) return;
     }
   }
 }
@@ -254,9 +257,16 @@ bool TNFSeEdoc::nfseLocalizada(const std::string& resposta) {
 }
 
 TRetornoManager TNFSeEdoc::lerRetornoNFSe(const std::string& linha) {
+  // The consult asks for no return code: the row reader's third position is left empty.
+  const std::string& d = cliente_.Delimitador();
+  std::vector<std::string> campos = edoc::Campos(linha, d);
+  if (campos.size() > 2) campos.insert(campos.begin() + 2, std::string());
+  std::string padrao;
+  for (size_t i = 0; i < campos.size(); ++i) padrao += (i ? d : std::string()) + campos[i];
   TRetornoManager r;
-  edoc::lerRetornoManager(linha, cliente_.Delimitador(), 0, edoc::AbaEdoc::NFSe, r,
+  edoc::lerRetornoManager(padrao, d, 0, edoc::AbaEdoc::NFSe, r,
                           [](const std::string& s) { return s; });
+  r.retorno_completo = linha;
   if (!r.chaveAcesso.empty()) r.id_documento = StrToIntDef(r.chaveAcesso, 0);
   const std::string s = edoc::Maiusculas(r.situacao);
   if (s == "REGISTRADA" || s == "PENDENTE") r.situacao = "D";
@@ -318,8 +328,8 @@ std::string TNFSeEdoc::obterHandleNFSe(int64_t id) {
 void TNFSeEdoc::descartarNFSe(int64_t id) {
   try {
     const std::string handle = obterHandleNFSe(id);
-    const std::string resposta = cliente_.Post("/ManagerAPIWeb/nfse/descarta",
-                                               {{"NomeCidade", "Birigui"}, {"handle", handle}});
+    const std::string resposta = cliente_.Post(
+        "/ManagerAPIWeb/nfse/descarta", {{"NomeCidade", CidadeDescarte()}, {"handle", handle}});
     edoc::validaException(resposta, cliente_.Delimitador());
   } catch (const std::exception& e) {
     throw Exception(std::string("Problemas ao descartar NFse do Manager e-Doc!") + e.what());

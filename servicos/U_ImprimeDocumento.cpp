@@ -52,8 +52,8 @@ std::string Literal(const std::string& valor) {
   return saida + "'";
 }
 
-// The template's file name as a name inside the temporary folder: its last component, no
-// leading dots, control characters as "_".
+}  // namespace
+
 std::string NomeNaPasta(const std::string& nome) {
   const size_t barra = nome.find_last_of("/\\");
   std::string r = barra == std::string::npos ? nome : nome.substr(barra + 1);
@@ -62,6 +62,8 @@ std::string NomeNaPasta(const std::string& nome) {
   while (!r.empty() && r.front() == '.') r.erase(r.begin());
   return r.empty() ? "modelo.odt" : r;
 }
+
+namespace {
 
 bool ContinuaNome(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';

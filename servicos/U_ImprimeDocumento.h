@@ -80,6 +80,10 @@ class TF_ImprimeDocumento : public TF_Print_Form5 {
 // Keeps the screen (and its "abrir" entry) in a library that names nothing else of it.
 void LigaImprimeDocumento();
 
+// A template's file name as a name inside the temporary folder: its last component, no leading
+// dots, control characters as "_".
+std::string NomeNaPasta(const std::string& nome);
+
 // `sql` with each ":NAME" of `literais` (the name in exact case, not continued by a letter,
 // digit or underscore) replaced by its literal.
 std::string SubstituiParametrosPesquisa(

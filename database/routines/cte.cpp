@@ -24,20 +24,7 @@ Variant CancelarCte(db::RoutineCall& call) {
     db::RaiseApplicationError(-20001, "Tipo de cancelamento de CT-e inválido: \"" + tipo + "\".");
   if (conn.SelectValue("SELECT 1 FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {id}).IsNullOrEmpty())
     db::RaiseApplicationError(-20001, "CT-e " + Texto(id) + " não encontrado.");
-  if (conn.SelectValue(
-              "SELECT COUNT(*) FROM KAPRO_FIS.CTE_TITULO_RECEBER C JOIN KAPRO_FIN.TITULO_RECEBER T "
-              "ON T.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER WHERE C.ID_CTE = :ID "
-              "AND (NVL(T.VALOR_RECEBIDO, 0) > 0 OR T.DATA_BAIXA IS NOT NULL)",
-              {id})
-          .AsInteger() > 0)
-    db::RaiseApplicationError(
-        -20001,
-        "O CT-e " + Texto(id) + " possui título a receber baixado e não pode ser cancelado.");
-  conn.ExecSQL(
-      "DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT "
-      "SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :ID)",
-      {id});
-  conn.ExecSQL("DELETE FROM KAPRO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :ID", {id});
+  ExcluiTitulosCte(conn, id, "não pode ser cancelado");
   if (tipo == "C") {
     const Variant data = call.Arg(1);
     const bool texto = data.Type() == VarType::String;
@@ -62,6 +49,22 @@ Variant DescricaoSituacao(db::RoutineCall& call) {
 }
 
 }  // namespace
+
+void ExcluiTitulosCte(db::Connection& conn, const Variant& id, const std::string& recusa) {
+  if (conn.SelectValue(
+              "SELECT COUNT(*) FROM KAPRO_FIS.CTE_TITULO_RECEBER C JOIN KAPRO_FIN.TITULO_RECEBER T "
+              "ON T.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER WHERE C.ID_CTE = :ID "
+              "AND (NVL(T.VALOR_RECEBIDO, 0) > 0 OR T.DATA_BAIXA IS NOT NULL)",
+              {id})
+          .AsInteger() > 0)
+    db::RaiseApplicationError(
+        -20001, "O CT-e " + Texto(id) + " possui título a receber baixado e " + recusa + ".");
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT "
+      "SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :ID)",
+      {id});
+  conn.ExecSQL("DELETE FROM KAPRO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :ID", {id});
+}
 
 void RegisterCte(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIS.PKG_CTE.CANCELAR_CTE", {CancelarCte, 3, 3, {}});

@@ -46,6 +46,14 @@ void RegisterImpressaoSaida(db::Connection& conn) {
                          if (SoNumeros(cnpj).empty()) return Variant(cnpj);
                          return Variant(FormataCNPJ(cnpj));
                        })));
+  // KAPRO.FORMATA_CPF(text): its digits zero-filled to 11 in the mask 999.999.999-99; a text
+  // without digits as it stands.
+  conn.RegisterRoutine("KAPRO.FORMATA_CPF", SoLeitura(Funcao(1, [](db::RoutineCall& call) {
+                         if (call.Arg(0).IsNull()) return Variant::Null();
+                         std::string cpf = call.Arg(0).AsString();
+                         if (SoNumeros(cpf).empty()) return Variant(cpf);
+                         return Variant(FormataCPF(cpf));
+                       })));
   // KAPRO_PCP.NUMERO_CONTRATO(invoice): the production contract the invoice delivers on; no
   // contracts are kept here, so none.
   conn.RegisterRoutine("KAPRO_PCP.NUMERO_CONTRATO",

@@ -100,6 +100,8 @@ void RegisterAll(db::Connection& conn) {
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
   RegisterCte(conn);
+  RegisterCteFrete(conn);
+  RegisterMdfe(conn);
   RegisterBoletoTitulo(conn);
   RegisterLiquidacao(conn);
   RegisterImpressaoSaida(conn);

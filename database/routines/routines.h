@@ -85,6 +85,15 @@ void RegisterNotaSaida(db::Connection& conn);
 void RegisterNfe(db::Connection& conn);
 // KAPRO_FIS.PKG_CTE: a cancelled or denied CT-e and its situation text (cte.cpp).
 void RegisterCte(db::Connection& conn);
+// The receivable titles of CT-e `id` and their links deleted; a title with an amount received
+// or settled refuses (its message ending in `recusa`) before anything changes (cte.cpp).
+void ExcluiTitulosCte(db::Connection& conn, const Variant& id, const std::string& recusa);
+// KAPRO_FIS.PKG_CTE of trips and freight letters: DESFATURAR_CTE, DESFATURAR_CTE_ROMANEIO and
+// GERAR_NOTA_ENTRADA_CARTA_FRETE (cte_frete.cpp).
+void RegisterCteFrete(db::Connection& conn);
+// KAPRO_FIS.PKG_MDFE: the texts of a manifest's situation, emission form and issuer kind
+// (mdfe.cpp).
+void RegisterMdfe(db::Connection& conn);
 // KAPRO_MAT.COMPOSICAO_VIRTUAL: whether a material's product is made of components, and
 // PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL, the stock available for production (material.cpp).
 void RegisterMaterial(db::Connection& conn);

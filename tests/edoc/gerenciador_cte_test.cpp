@@ -652,7 +652,8 @@ TEST_F(GerenciadorCTe, ImpressaoEPreview) {
   EXPECT_EQ(dialogs.opened.size(), 2u);
   EXPECT_EQ(paginas.size(), 1u);
 
-  // The conference copy of the typed CT-e: its parties, values and the NF-e it carries.
+  // The conference copy of the typed CT-e: its parties, values, the NF-e it carries, its service
+  // components and its cargo.
   LimpaClausulaIn(*base.Conn, 5);
   InsereClausulaIn(*base.Conn, 5, Variant(5702));
   InsereClausulaIn(*base.Conn, 5, Variant(5701));
@@ -667,7 +668,9 @@ TEST_F(GerenciadorCTe, ImpressaoEPreview) {
   for (const char* texto :
        {"Documento para Conferência\n", "1/1\n", "123\n", kChave.c_str(),
         "FRIGORIFICO PARCEIRO LTDA\n", "ACOUGUE BOM CORTE\n", "1.500,00\n", "25.000,00\n",
-        "CHAVE: 35251245987654000110550010000007781000778015 NF 000000778\n", "1/778\n"})
+        "CHAVE: 35251245987654000110550010000007781000778015 NF 000000778\n", "1/778\n",
+        "FRETE PESO CARNE RESFRIADA: 1.300,00   PEDAGIO: 200,00\n",
+        "CAIXAS: 480,000   PESO BRUTO: 12.500,500\n"})
     EXPECT_NE(textos[0].find(texto), std::string::npos) << texto;
   EXPECT_NE(textos[1].find("1/2\n"), std::string::npos);
   EXPECT_NE(textos[1].find("NF 000000779\n"), std::string::npos);
