@@ -84,12 +84,14 @@ TF_eDocImpressaoDocumentos::TF_eDocImpressaoDocumentos(db::Connection& conn, TF_
   chkAbastecimento = new ui::CheckBox("chkAbastecimento", "Abastecimento Viagem", Client());
   for (ui::CheckBox* c : {chkContrato, chkDeclaracao, chkCartaFrete, chkAbastecimento})
     c->setEnabled(false);
-  ui::Lay(Client(), ui::Column({chkContrato, chkDeclaracao, chkCartaFrete, chkAbastecimento}));
+  ui::Lay(Client(),
+          ui::Column({chkContrato, chkDeclaracao, chkCartaFrete, chkAbastecimento, ui::Stretch()}));
   ppQ_Reports.SQL.SetText(SqlDocumentos());
   B_Visualiza->OnClick = [this] { B_VisualizaClick(B_Visualiza); };
   B_Imprime->OnClick = [this] { B_VisualizaClick(B_Imprime); };
   OnShow = [this] { FormShow(); };
   FormCreate();
+  resize(360, 200);
 }
 
 TF_eDocImpressaoDocumentos::~TF_eDocImpressaoDocumentos() {
@@ -188,17 +190,7 @@ void TF_eDocImpressaoDocumentos::Texto(QObject* comando, double id) {
     ui::MessageBox(e.what(), kAdvertencia, ui::MsgIcon::Warning);
     return;
   }
-  for (const std::string& copia : copias) {
-    const bool aberto = comando == B_Imprime ? ui::Dialogs().PrintDocument(copia)
-                                             : ui::Dialogs().OpenDocument(copia);
-    if (!aberto) {
-      ui::MessageBox(
-          "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
-          "instalação do Microsoft Office ou OpenOffice",
-          kAdvertencia, ui::MsgIcon::Error);
-      return;
-    }
-  }
+  EntregaCopias(copias, comando == B_Imprime);
 }
 
 namespace {

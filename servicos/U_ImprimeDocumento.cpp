@@ -71,6 +71,21 @@ bool ContinuaNome(char c) {
 
 }  // namespace
 
+bool EntregaCopias(const std::vector<std::string>& copias, bool imprimir) {
+  for (const std::string& copia : copias) {
+    const bool aberto =
+        imprimir ? ui::Dialogs().PrintDocument(copia) : ui::Dialogs().OpenDocument(copia);
+    if (!aberto) {
+      ui::MessageBox(
+          "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
+          "instalação do Microsoft Office ou OpenOffice",
+          kTitulo, ui::MsgIcon::Error);
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string SubstituiParametrosPesquisa(
     std::string sql, const std::vector<std::pair<std::string, std::string>>& literais) {
   for (const auto& [nome, literal] : literais) {
@@ -411,17 +426,7 @@ void TF_ImprimeDocumento::Texto(QObject* comando, double id) {
         kTitulo, ui::MsgIcon::Warning);
     return;
   }
-  for (const std::string& copia : copias) {
-    const bool aberto = comando == B_Imprime ? ui::Dialogs().PrintDocument(copia)
-                                             : ui::Dialogs().OpenDocument(copia);
-    if (!aberto) {
-      ui::MessageBox(
-          "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
-          "instalação do Microsoft Office ou OpenOffice",
-          kTitulo, ui::MsgIcon::Error);
-      return;
-    }
-  }
+  if (!EntregaCopias(copias, comando == B_Imprime)) return;
   ui::MessageBox("Processo Concluído!", ".:: Aviso ::.", ui::MsgIcon::Information);
 }
 

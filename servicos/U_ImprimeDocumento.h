@@ -84,6 +84,10 @@ void LigaImprimeDocumento();
 // dots, control characters as "_".
 std::string NomeNaPasta(const std::string& nome);
 
+// The filled copies of a word-processor template printed or opened by the desktop's program;
+// false, after the error, when no program takes them.
+bool EntregaCopias(const std::vector<std::string>& copias, bool imprimir);
+
 // `sql` with each ":NAME" of `literais` (the name in exact case, not continued by a letter,
 // digit or underscore) replaced by its literal.
 std::string SubstituiParametrosPesquisa(
