@@ -21,13 +21,14 @@
 #include "edoc/U_eDocContingenciaEPEC.h"
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/aba_viagem.h"
+#include "edoc/cancelamento_edoc.h"
 #include "edoc/carta_frete.h"
-#include "edoc/ordem_abastecimento.h"
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/modos_contingencia.h"
+#include "edoc/ordem_abastecimento.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/app/form_registry.h"
@@ -1749,34 +1750,34 @@ void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
   if (!cancelamento_.cancelamento_nota) return;
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
-    // The database cancellation is tried and undone before the request, so one the database
-    // refuses never reaches the authority; no transaction stays open while the server answers.
-    {
-      db::Transaction ensaio(conn_);
-      const Variant data = conn_.SelectValue(
-          "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
-          "ID_NOTA_FISCAL = :ID",
-          {Variant(id)});
-      cancelarNFeBanco(id, data.AsDateTime());
-    }
-    exibirLog("Carregando dados Cancelamento...", kCorPreto);
-    const std::string resposta = cliente_.Post(
-        "/ManagerAPIWeb/nfe/cancela", {{"ChaveNota", chave},
-                                       {"Justificativa", cancelamento_.justificativa},
-                                       {"CNPJ", cliente_.Cnpj()},
-                                       {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
-    exibirLog("Recebendo Retorno...", kCorPreto);
-    edoc::validaException(resposta, cliente_.Delimitador());
-    const std::vector<std::string> campos = edoc::Campos(resposta, cliente_.Delimitador());
-    mensagemRetorno.clear();
-    for (size_t i = 2; i < campos.size(); ++i)
-      mensagemRetorno += (i > 2 ? cliente_.Delimitador() : "") + campos[i];
+    // Tried at the note's stored date; written at the authority's once confirmed.
+    std::string data = dataCancelamentoNFe(id);
     TRetornoManager r;
-    consultarNFe(chave, r, id);
-    // Confirmed: the database cancellation and the cancelled state in one transaction; else the
-    // note stays in process for the resolve.
-    if (r.situacao == "C")
-      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, true);
+    std::string xml;
+    edoc::cancelarSemTransacaoAberta(
+        conn_, [&] { cancelarNFeBancoNaData(id, data); },
+        [&] {
+          exibirLog("Carregando dados Cancelamento...", kCorPreto);
+          const std::string resposta =
+              cliente_.Post("/ManagerAPIWeb/nfe/cancela",
+                            {{"ChaveNota", chave},
+                             {"Justificativa", cancelamento_.justificativa},
+                             {"CNPJ", cliente_.Cnpj()},
+                             {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
+          exibirLog("Recebendo Retorno...", kCorPreto);
+          edoc::validaException(resposta, cliente_.Delimitador());
+          const std::vector<std::string> campos = edoc::Campos(resposta, cliente_.Delimitador());
+          mensagemRetorno.clear();
+          for (size_t i = 2; i < campos.size(); ++i)
+            mensagemRetorno += (i > 2 ? cliente_.Delimitador() : "") + campos[i];
+          consultarNFe(chave, r, id);
+          // Not confirmed: the note stays in process for the resolve.
+          if (r.situacao != "C") return false;
+          if (!r.dataCancelamento.empty()) data = r.dataCancelamento;
+          xml = obterXmlCancelamentoNFe(chave);
+          return true;
+        },
+        [&] { gravarNFeCancelada(id, xml, r.protocoloCancelamento, r.dataCancelamento); });
     exibirLog("", kCorVerde);
     exibirLog(mensagemRetorno, kCorVerde);
   } catch (const std::exception& e) {
@@ -1820,20 +1821,35 @@ void TF_eDoc::cancelarNFeBanco(int64_t id, TDateTime data) {
 }
 
 void TF_eDoc::setarSituacaoNFeCancelada(int64_t id, const std::string& chave,
-                                        const std::string& protocolo, const std::string& data,
-                                        bool cancelarBanco) {
+                                        const std::string& protocolo, const std::string& data) {
   const std::string xml = obterXmlCancelamentoNFe(chave);
-  // The database cancellation (unless the cancellation's own transaction made it) and the
-  // cancelled state in one transaction.
   db::Transaction t(conn_);
-  if (cancelarBanco) cancelarNFeBanco(id, data.empty() ? DataServidor(conn_) : StrToDateTime(data));
+  cancelarNFeBancoNaData(id, data);
+  gravarNFeCancelada(id, xml, protocolo, data);
+  t.Commit();
+}
+
+std::string TF_eDoc::dataCancelamentoNFe(int64_t id) {
+  return conn_
+      .SelectValue(
+          "SELECT TO_CHAR(NVL(DATA_CANCELAMENTO, SYSDATE), 'DD/MM/YYYY HH24:MI:SS') FROM "
+          "KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+          {Variant(id)})
+      .AsString();
+}
+
+void TF_eDoc::cancelarNFeBancoNaData(int64_t id, const std::string& data) {
+  cancelarNFeBanco(id, data.empty() ? DataServidor(conn_) : StrToDateTime(data));
+}
+
+void TF_eDoc::gravarNFeCancelada(int64_t id, const std::string& xml, const std::string& protocolo,
+                                 const std::string& data) {
   conn_.ExecSQL(
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET XML_CANCELAMENTO = :X, NUMERO_PROTOCOLO_CANCELAMENTO = :P, "
       "SITUACAO = 'C', DATA_CANCELAMENTO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS') "
       "WHERE ID_NOTA_FISCAL = :ID",
       {Variant(xml), Variant(protocolo), data.empty() ? Variant::Null() : Variant(data),
        Variant(id)});
-  t.Commit();
 }
 
 std::string TF_eDoc::obterXmlCancelamentoNFe(const std::string& chave) {

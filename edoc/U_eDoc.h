@@ -435,8 +435,16 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // back in typing.
   void montarTx2NFe(TNFe& fe);
   void cancelarNFeBanco(int64_t id, TDateTime dataCancelamento);
+  // The database cancellation and the cancelled state in one transaction.
   void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
-                                 const std::string& data, bool cancelarBanco = true);
+                                 const std::string& data);
+  // The cancelled state alone (its event XML, protocol and date), inside the caller's transaction.
+  void gravarNFeCancelada(int64_t id, const std::string& xml, const std::string& protocolo,
+                          const std::string& data);
+  // The database cancellation dated by the authority's cancellation (`data`), else the server's.
+  void cancelarNFeBancoNaData(int64_t id, const std::string& data);
+  // The note's stored cancellation date, else now ("dd/mm/yyyy hh:mm:ss").
+  std::string dataCancelamentoNFe(int64_t id);
   virtual std::string obterXmlCancelamentoNFe(const std::string& chave);
 
   // Paper-form invoices (companies that issue no NF-e): "Imprime" prints the selection on its

@@ -10,6 +10,7 @@
 #include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/cancelamento_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/impressao_edoc.h"
 #include "edoc/situacao_cte.h"
@@ -787,27 +788,23 @@ void TF_eDoc::cancelarCTe(int64_t id) {
       edoc::setarSituacaoCTeCancelado(conn_, id, "N", nullptr, data);
       return;
     }
-    // The database cancellation is tried and undone before the request, so one the database
-    // refuses never reaches the authority; no transaction stays open while the server answers.
-    {
-      db::Transaction ensaio(conn_);
-      cancelarCTeBanco(id, data);
-    }
-    exibirLog("Carregando dados Cancelamento...", kCorPreto);
-    exibirLog("Recebendo Retorno...", kCorPreto);
-    const std::string resposta = cliente_.Post(
-        "/ManagerAPIWeb/cte/cancela", {{"ChaveNota", chave},
-                                       {"Justificativa", cancelamento_.justificativa},
-                                       {"fuso", Texto(q.FieldByName("FUSO"))},
-                                       {"CNPJ", Texto(q.FieldByName("CNPJ"))},
-                                       {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
-    edoc::validaException(resposta, cliente_.Delimitador());
-    // The answer in its own transaction: a refusal rolls the database cancellation back and the
-    // CT-e stays in process for the resolve.
-    db::Transaction t(conn_);
-    cancelarCTeBanco(id, data);
-    validaRetornoCancelamentoCTe(resposta, id);
-    t.Commit();
+    std::string resposta;
+    edoc::cancelarSemTransacaoAberta(
+        conn_, [&] { cancelarCTeBanco(id, data); },
+        [&] {
+          exibirLog("Carregando dados Cancelamento...", kCorPreto);
+          exibirLog("Recebendo Retorno...", kCorPreto);
+          resposta = cliente_.Post("/ManagerAPIWeb/cte/cancela",
+                                   {{"ChaveNota", chave},
+                                    {"Justificativa", cancelamento_.justificativa},
+                                    {"fuso", Texto(q.FieldByName("FUSO"))},
+                                    {"CNPJ", Texto(q.FieldByName("CNPJ"))},
+                                    {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
+          edoc::validaException(resposta, cliente_.Delimitador());
+          return true;
+        },
+        // A refusal throws here: the CT-e stays in process for the resolve.
+        [&] { validaRetornoCancelamentoCTe(resposta, id); });
     setarSituacaoCTeCancelado(id, chave, "N");
   } catch (const std::exception& e) {
     Erro(

@@ -18,6 +18,7 @@
 #include "edoc/abas_cte.h"
 #include "edoc/abas_mdfe.h"
 #include "edoc/arquivo_expedicao.h"
+#include "edoc/cancelamento_edoc.h"
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/modos_contingencia.h"
 #include "edoc/servidor_edoc.h"
@@ -744,57 +745,58 @@ void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id)
   if (!Cancelamento().cancelamento_nota) return;
   spdNFe->ExigeServico();
   setarSituacaoNFeProcessamento(id);
-  const bool propria = !conn_.InTransaction();
   std::string ultima;
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
-    if (propria) conn_.StartTransaction();
-    exibirLog("Carregando dados Cancelamento...", kCorPreto);
-    exibirLog("Recebendo Retorno...", kCorPreto);
-    const Variant data = conn_.SelectValue(
-        "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
-        "ID_NOTA_FISCAL = :ID",
-        {Variant(id)});
-    cancelarNFeBanco(id, data.AsDateTime());
-    const Variant protocolo = conn_.SelectValue(
-        "SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
-        {Variant(id)});
-    edoc::TEventoCancelamento evento;
-    evento.ChaveAcesso = chave;
-    evento.Protocolo = protocolo.IsNullOrEmpty() ? std::string() : protocolo.AsString();
-    evento.FusoHorario = obterFusoHorario(conn_, spdNFe->UF);
-    evento.DataHoraEvento = formatarDataHoraXml("", DataServidor(conn_));
-    evento.Justificativa = Cancelamento().justificativa;
-    ultima = spdNFe->CancelarNFeEvento(evento);
-    TRetornoManager doEvento;
-    lerRetornoCancelamento(ultima, doEvento);
-    TRetornoManager consulta;
-    try {
-      consultarNFe(chave, consulta, id);
-    } catch (const std::exception&) {
-      if (!edoc::Contem(ultima, "135")) throw;
-      const std::string inf = extrairValorTag(ultima, "<infEvento", "</infEvento>");
-      consulta = {};
-      consulta.protocoloCancelamento = extrairValorTag(inf, "<nProt", "</nProt");
-      consulta.situacao =
-          situacaoPorCodigoSefaz(StrToInt(extrairValorTag(inf, "<cStat", "</cStat")));
-      consulta.descricaoSituacao = extrairValorTag(inf, "<xMotivo", "</xMotivo");
-      consulta.dataCancelamento =
-          formatarDataHoraSefaz(extrairValorTag(inf, "<dhRegEvento", "</dhRegEvento"));
-    }
-    if (consulta.situacao != "C") {
-      if (propria) conn_.Rollback();
+    std::string data = dataCancelamentoNFe(id);
+    TRetornoManager doEvento, consulta;
+    std::string xml;
+    // No transaction stays open while the component waits for the authority.
+    const bool cancelada = edoc::cancelarSemTransacaoAberta(
+        conn_, [&] { cancelarNFeBancoNaData(id, data); },
+        [&] {
+          exibirLog("Carregando dados Cancelamento...", kCorPreto);
+          exibirLog("Recebendo Retorno...", kCorPreto);
+          const Variant protocolo = conn_.SelectValue(
+              "SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+              {Variant(id)});
+          edoc::TEventoCancelamento evento;
+          evento.ChaveAcesso = chave;
+          evento.Protocolo = protocolo.IsNullOrEmpty() ? std::string() : protocolo.AsString();
+          evento.FusoHorario = obterFusoHorario(conn_, spdNFe->UF);
+          evento.DataHoraEvento = formatarDataHoraXml("", DataServidor(conn_));
+          evento.Justificativa = Cancelamento().justificativa;
+          ultima = spdNFe->CancelarNFeEvento(evento);
+          lerRetornoCancelamento(ultima, doEvento);
+          try {
+            consultarNFe(chave, consulta, id);
+          } catch (const std::exception&) {
+            if (!edoc::Contem(ultima, "135")) throw;
+            const std::string inf = extrairValorTag(ultima, "<infEvento", "</infEvento>");
+            consulta = {};
+            consulta.protocoloCancelamento = extrairValorTag(inf, "<nProt", "</nProt");
+            consulta.situacao =
+                situacaoPorCodigoSefaz(StrToInt(extrairValorTag(inf, "<cStat", "</cStat")));
+            consulta.descricaoSituacao = extrairValorTag(inf, "<xMotivo", "</xMotivo");
+            consulta.dataCancelamento =
+                formatarDataHoraSefaz(extrairValorTag(inf, "<dhRegEvento", "</dhRegEvento"));
+          }
+          if (consulta.situacao != "C") return false;
+          if (!consulta.dataCancelamento.empty()) data = consulta.dataCancelamento;
+          xml = obterXmlCancelamentoNFe(chave);
+          return true;
+        },
+        [&] {
+          gravarNFeCancelada(id, xml, consulta.protocoloCancelamento, consulta.dataCancelamento);
+        });
+    if (!cancelada) {
       exibirLog("", kCorVermelho);
       exibirLog(doEvento.descricaoRetorno, kCorVermelho);
       return;
     }
-    if (propria) conn_.Commit();
-    setarSituacaoNFeCancelada(id, chave, consulta.protocoloCancelamento, consulta.dataCancelamento,
-                              false);
     exibirLog("", kCorVerde);
     exibirLog(consulta.descricaoRetorno, kCorVerde);
   } catch (const std::exception& e) {
-    if (propria && conn_.InTransaction()) conn_.Rollback();
     ui::MessageDlg(
         "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !",

@@ -392,6 +392,7 @@ std::string TServicoCTeSimulado::ConsultarCT(const std::string& ChaveAcesso) {
 }
 
 std::string TServicoCTeSimulado::CancelarCTEvento(const TEventoCancelamento& Evento) {
+  if (FAoCancelar) FAoCancelar();
   const auto i = FDocumentos.find(Evento.ChaveAcesso);
   const Estado estado = i == FDocumentos.end() ? Estado::Rejeitada : i->second.estado;
   std::string cStat = "135", xMotivo = "Evento registrado e vinculado a CT-e", nProt;

@@ -5,6 +5,7 @@
 // component it hands every call to the service its configuration file (cteConfig.ini) names:
 // the simulated one answers with the authority's XML, scripted per access key; without it every
 // call raises EComponenteIndisponivel.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -110,6 +111,9 @@ class TServicoCTeSimulado : public IServicoCTe {
   std::string AssinarCT(const std::string& Xml) override;
   std::string EnviarCTSincrono(const std::string& Xml) override;
   std::string ConsultarCT(const std::string& ChaveAcesso) override;
+  // Run as a cancellation event arrives, before it is answered (a throw stands for a
+  // transport failure).
+  void AoCancelar(std::function<void()> Acao) { FAoCancelar = std::move(Acao); }
   std::string CancelarCTEvento(const TEventoCancelamento& Evento) override;
   // A number of a range voided before (same series) is refused (256).
   std::string InutilizarCT(const TInutilizacao& Faixa) override;
@@ -122,6 +126,7 @@ class TServicoCTeSimulado : public IServicoCTe {
                      const std::string& Impressora) override;
 
  private:
+  std::function<void()> FAoCancelar;
   enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Cancelada };
   struct Documento {
     Estado estado = Estado::Recebida;

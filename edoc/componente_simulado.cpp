@@ -348,6 +348,7 @@ std::string TServicoNFeSimulado::ConsultarNF(const std::string& ChaveAcesso) {
 }
 
 std::string TServicoNFeSimulado::CancelarNFeEvento(const TEventoCancelamento& Evento) {
+  if (FAoCancelar) FAoCancelar();
   const auto i = FDocumentos.find(Evento.ChaveAcesso);
   const Estado estado = i == FDocumentos.end() ? Estado::Rejeitada : i->second.estado;
   std::string cStat = "135", xMotivo = "Evento registrado e vinculado a NF-e", nProt, dh = Agora();

@@ -4,6 +4,7 @@
 // recipient's files (key + "-nfe.xml", key + "-caneve.xml") into the component's recipient
 // folder. Its "XML" is a
 // stand-in carrying the batch's keys, parties and values: it converts and signs nothing.
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -39,6 +40,9 @@ class TServicoNFeSimulado : public IServicoNFe {
   std::string EnviarNF(const std::string& NumeroLote, const std::string& Xml) override;
   std::string ConsultarRecibo(const std::string& Recibo) override;
   std::string ConsultarNF(const std::string& ChaveAcesso) override;
+  // Run as a cancellation event arrives, before it is answered (a throw stands for a
+  // transport failure).
+  void AoCancelar(std::function<void()> Acao) { FAoCancelar = std::move(Acao); }
   std::string CancelarNFeEvento(const TEventoCancelamento& Evento) override;
   std::string InutilizarNF(const TInutilizacao& Faixa) override;
   std::string StatusDoServico() override;
@@ -58,6 +62,7 @@ class TServicoNFeSimulado : public IServicoNFe {
   const std::vector<std::pair<std::string, std::string>>& Impressos() const { return FImpressos; }
 
  private:
+  std::function<void()> FAoCancelar;
   enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Duplicidade, Cancelada, EPEC };
   struct Documento {
     Estado estado = Estado::Recebida;

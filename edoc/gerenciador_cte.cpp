@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/textfile.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/cancelamento_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/impressao_nfe_nativo.h"
 #include "edoc/modos_contingencia.h"
@@ -531,36 +532,41 @@ void TGerenciadorCTe::cancelarCTe(int64_t id) {
   TRetornoManager resposta;
   try {
     Log("Configurando Cancelamento...");
-    if (!conn_.InTransaction()) conn_.StartTransaction();
-    cancelarCTeBanco(id, data);
-    Log("Carregando dados Cancelamento...");
-    Log("Recebendo Retorno...");
-    edoc::TEventoCancelamento evento;
-    evento.ChaveAcesso = chave;
-    evento.Protocolo = protocolo;
-    evento.FusoHorario = fuso;
-    evento.DataHoraEvento = formatarDataHoraXml(fuso, DataServidor(conn_));
-    evento.Justificativa = FJustificativa;
-    lerRetornoCancelamento(tela_.spdCTe->CancelarCTEvento(evento), resposta);
-    const std::string mensagem =
-        resposta.descricaoRetorno.empty() ? resposta.descricaoSituacao : resposta.descricaoRetorno;
-    if (resposta.situacao != "219")
-      validaRetornoCancelamentoCTe(resposta.protocoloCancelamento, resposta.situacao, mensagem,
-                                   FJustificativa, id, resposta.dataCancelamento);
-    if (resposta.situacao != "101" && resposta.situacao != "135") {
-      conn_.Rollback();
-      Log("", kCorVermelho);
-      Log(resposta.situacao == "219" ? resposta.descricaoSituacao : mensagem, kCorVermelho);
-      return;
-    }
-    conn_.Commit();
-    edoc::setarSituacaoCTeCancelado(conn_, id, "N", &resposta.XML, resposta.dataCancelamento);
+    std::string mensagem;
+    // No transaction stays open while the component waits for the authority.
+    const bool cancelada = edoc::cancelarSemTransacaoAberta(
+        conn_, [&] { cancelarCTeBanco(id, data); },
+        [&] {
+          Log("Carregando dados Cancelamento...");
+          Log("Recebendo Retorno...");
+          edoc::TEventoCancelamento evento;
+          evento.ChaveAcesso = chave;
+          evento.Protocolo = protocolo;
+          evento.FusoHorario = fuso;
+          evento.DataHoraEvento = formatarDataHoraXml(fuso, DataServidor(conn_));
+          evento.Justificativa = FJustificativa;
+          lerRetornoCancelamento(tela_.spdCTe->CancelarCTEvento(evento), resposta);
+          mensagem = resposta.descricaoRetorno.empty() ? resposta.descricaoSituacao
+                                                       : resposta.descricaoRetorno;
+          if (resposta.situacao == "219") {
+            Log("", kCorVermelho);
+            Log(resposta.descricaoSituacao, kCorVermelho);
+            return false;
+          }
+          if (resposta.situacao != "101" && resposta.situacao != "135") throw Exception(mensagem);
+          return true;
+        },
+        [&] {
+          validaRetornoCancelamentoCTe(resposta.protocoloCancelamento, resposta.situacao, mensagem,
+                                       FJustificativa, id, resposta.dataCancelamento);
+        });
+    if (cancelada)
+      edoc::setarSituacaoCTeCancelado(conn_, id, "N", &resposta.XML, resposta.dataCancelamento);
   } catch (const std::exception& e) {
     ui::MessageDlg(
         "Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !",
         ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    if (conn_.InTransaction()) conn_.Rollback();
     Log(e.what(), kCorVermelho);
     throw;
   }

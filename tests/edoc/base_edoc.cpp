@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <sstream>
 
 #include "core/textfile.h"
@@ -123,13 +124,21 @@ std::string BaseEdoc::Valor(const std::string& sql) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
-EscritaConcorrente::EscritaConcorrente(const BaseEdoc& base,
-                                       const edoc::ServidorEdocLocal& servidor, std::string caminho,
-                                       size_t pedidos, std::string sql) {
+namespace {
+
+std::shared_ptr<db::Connection> OutraConexao(const BaseEdoc& base) {
   db::ConnectParams params;
   params.Database =
       base.Servidor ? base.Servidor->Params().Database : (base.Pasta / "base.db").string();
-  std::shared_ptr<db::Connection> conn = database::OpenDatabase(params);
+  return database::OpenDatabase(params);
+}
+
+}  // namespace
+
+EscritaConcorrente::EscritaConcorrente(const BaseEdoc& base,
+                                       const edoc::ServidorEdocLocal& servidor, std::string caminho,
+                                       size_t pedidos, std::string sql) {
+  std::shared_ptr<db::Connection> conn = OutraConexao(base);
   linha_ = std::thread(
       [this, &servidor, conn, caminho = std::move(caminho), pedidos, sql = std::move(sql)] {
         const auto recebidos = [&] {
@@ -158,6 +167,22 @@ std::string EscritaConcorrente::Termina() {
   respondido_ = true;
   linha_.join();
   return resultado_;
+}
+
+std::string EscreveDeOutraConexao(const BaseEdoc& base, const std::string& sql) {
+  auto resultado = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> pronto = resultado->get_future();
+  // Left to finish alone when a lock holds it: the waiting caller owns that lock.
+  std::thread([conn = OutraConexao(base), sql, resultado] {
+    try {
+      conn->ExecSQL(sql);
+      resultado->set_value("escrita");
+    } catch (const std::exception& e) {
+      resultado->set_value(e.what());
+    }
+  }).detach();
+  return pronto.wait_for(std::chrono::seconds(2)) == std::future_status::ready ? pronto.get()
+                                                                               : "esperou";
 }
 
 }  // namespace kapro::teste

@@ -85,4 +85,8 @@ class EscritaConcorrente {
   std::thread linha_;
 };
 
+// Another workstation's write (`sql` on its own connection) made now: "escrita" once done, the
+// database's error, or "esperou" when it still waits for a lock after two seconds.
+std::string EscreveDeOutraConexao(const BaseEdoc& base, const std::string& sql);
+
 }  // namespace kapro::teste

@@ -245,6 +245,35 @@ TEST_F(GerenciadorCTe, CancelamentoPorEvento) {
   EXPECT_TRUE(LogTem("Evento registrado e vinculado a CT-e", kCorVerde));
 }
 
+// No transaction is open while the component waits for the authority: a transport failure
+// leaves the CT-e in process with its titles, and another connection writes to the CT-e's row
+// while the event is answered.
+TEST_F(GerenciadorCTe, CancelamentoSemTransacaoDuranteOPedido) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  InsereTitulo(0);
+  Simulado().AoCancelar([] { throw Exception("Falha de comunicação com a SEFAZ"); });
+  tela->dadosCancelamento("", "D", 0, 0, 0, true);
+  EXPECT_THROW(cte->cancelarCTe(5701), std::exception);
+  EXPECT_FALSE(base.Conn->InTransaction());
+  EXPECT_EQ(Coluna("SITUACAO"), "P");
+  EXPECT_EQ(Titulos(), "1");
+  EXPECT_TRUE(Coluna("DATA_CANCELAMENTO").empty());
+
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 5701");
+  std::string escrita;
+  Simulado().AoCancelar([&] {
+    escrita = EscreveDeOutraConexao(
+        base, "UPDATE KAPRO_FIS.CTE SET OBSERVACAO = 'Conferido' WHERE ID_CTE = 5701");
+  });
+  cte->cancelarCTe(5701);
+  EXPECT_EQ(escrita, "escrita");
+  EXPECT_EQ(Coluna("SITUACAO"), "C");
+  EXPECT_EQ(Coluna("OBSERVACAO"), "Conferido");
+  EXPECT_EQ(Titulos(), "0");
+}
+
 // "Cancela": answered No nothing changes and no dialog opens; answered Yes the dialog's
 // justification goes with the event and the CT-e is cancelled.
 TEST_F(GerenciadorCTe, CancelaPeloDialogo) {

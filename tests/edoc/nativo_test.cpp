@@ -236,6 +236,38 @@ TEST_F(Nativo, CancelamentoPorEvento) {
       LogTem("Rejeição: Protocolo de Autorização de Uso difere do cadastrado", kCorVermelho));
 }
 
+// No transaction is open while the component waits for the authority: a transport failure
+// leaves the note in process with nothing of the database cancellation, and another connection
+// writes to the note's row while the event is answered.
+TEST_F(Nativo, CancelamentoSemTransacaoDuranteOPedido) {
+  AbreSimulado();
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  const char* kSaida = "SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 4201";
+  const std::string saida = base.Valor(kSaida);
+  Simulado().AoCancelar([] { throw Exception("Falha de comunicação com a SEFAZ"); });
+  tela->dadosCancelamento("Pedido digitado em duplicidade", "D", 0, 0, 0, true);
+  EXPECT_THROW(tela->cancelarNFe(kChave4201, 4201), std::exception);
+  EXPECT_FALSE(base.Conn->InTransaction());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "P");
+  EXPECT_TRUE(Coluna("DATA_CANCELAMENTO", 4201).empty());
+  EXPECT_EQ(base.Valor(kSaida), saida);
+
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+  std::string escrita;
+  Simulado().AoCancelar([&] {
+    escrita = EscreveDeOutraConexao(base,
+                                    "UPDATE KAPRO_NFE.NOTA_FISCAL SET MOTIVO_CONTINGENCIA = "
+                                    "'Conferida' WHERE ID_NOTA_FISCAL = 4201");
+  });
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(escrita, "escrita");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "C");
+  EXPECT_EQ(Coluna("MOTIVO_CONTINGENCIA", 4201), "Conferida");
+  EXPECT_EQ(base.Valor(kSaida), "C");
+}
+
 // The export writes the XML stored at the authorisation; a note in typing is refused, and one
 // without a stored XML stops the export instead of leaving an empty file.
 TEST_F(Nativo, ExportacaoDoXmlArmazenado) {
