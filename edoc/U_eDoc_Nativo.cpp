@@ -18,6 +18,7 @@
 #include "edoc/abas_cte.h"
 #include "edoc/arquivo_expedicao.h"
 #include "edoc/comprovantes_edoc.h"
+#include "edoc/nfce_cupom.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
@@ -464,14 +465,7 @@ void TF_eDoc_Nativo::enviar_nfeEpec_completo(data::Query& q_notas) {
 }
 
 void TF_eDoc_Nativo::MarcaCupomNaoTransmitido(double idCupom) {
-  try {
-    conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET SITUACAO = 'B' WHERE ID_CUPOM = :ID",
-                  {Variant(idCupom)});
-    conn_.Commit();
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Problemas ao setar a situação da NFCe para Não Transmitido\r") +
-                    e.what());
-  }
+  edoc::marcarCupomNaoTransmitido(conn_, idCupom);
 }
 
 void TF_eDoc_Nativo::gerarArquivoExpedicao(data::DataSet& campos,

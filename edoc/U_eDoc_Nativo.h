@@ -8,6 +8,7 @@
 
 #include "edoc/U_eDoc.h"
 #include "edoc/componente_fiscal.h"
+#include "edoc/nfce_nativo.h"
 
 namespace kapro {
 
@@ -129,6 +130,11 @@ class TF_eDoc_Nativo : public TF_eDoc {
   bool vExisteAutoTexto = false;
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
+  // The coupon operations (NFC-e, CF-e SAT, emission modes), made on first use.
+  TNFCeNativo& NFCe();
+  // The server's CT-e mode: "CONTINGENCIA" for FS-DA (the mode list and environment label
+  // follow it), else "NORMAL" with the screen untouched.
+  std::string retornaModoCTe();
 
   // The fiscal components, configured by the factory.
   std::unique_ptr<edoc::TspdNFe> spdNFe = std::make_unique<edoc::TspdNFe>();
@@ -145,6 +151,7 @@ class TF_eDoc_Nativo : public TF_eDoc {
  private:
   void LeConfiguracaoEstacao();
   std::unique_ptr<TAbasCTe> abasCTe_;
+  std::unique_ptr<TNFCeNativo> nfce_;
   void Espera(int ms);
   void salvarReciboNFe(int64_t id, const std::string& recibo);
   void salvarXmlDestinatario(int64_t id, const std::string& chave);

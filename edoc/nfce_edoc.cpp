@@ -10,6 +10,7 @@
 #include "core/kapro_util.h"
 #include "core/textfile.h"
 #include "edoc/impressao_edoc.h"
+#include "edoc/nfce_cupom.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/db/helpers.h"
@@ -28,6 +29,10 @@ const std::string kTracos(40, '-');
 const char* const kCamposConsulta =
     "Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,"
     "nnf,serie,nprotcanc,xmldestinatario";
+// The NF-e issued from a coupon is consulted without its return code.
+const char* const kCamposConsultaNFe =
+    "Campos=nprotenvio,chave,xmotivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nnf,"
+    "serie,nprotcanc,xmldestinatario";
 
 const char* const kSqlParametros =
     "SELECT P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, P.XML_PORTA EDOC_PORTA, "
@@ -442,12 +447,8 @@ bool TNFCeEdoc::EnviarNFCe(double idCupom, QTextEdit* mmFita, const TFormaEmissa
       Numero(q.FieldByName("ID_TRANSMITIDO").Value()) == 0)
     conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET TIPO_EMISSAO_NFCE = :T WHERE ID_CUPOM = :ID",
                   {Variant(forma.codigo), Variant(idCupom)});
-  conn_.ExecSQL(
-      "UPDATE KAPRO_PDV.CUPOM SET DATA_EMISSAO = SYSDATE WHERE ID_CUPOM = :ID AND "
-      "NVL(SITUACAO, ' ') <> 'A' AND TO_CHAR(DATA_EMISSAO, 'MM/YYYY') = TO_CHAR(SYSDATE, "
-      "'MM/YYYY')",
-      {Variant(idCupom)});
   conn_.Commit();
+  atualizarDataEmissaoCupom(idCupom);
   if (Texto(q.FieldByName("SITUACAO").Value()) != "D") {
     Aviso(
         "Atenção! Somente é permitido enviar NFCe em Digitação!\rUtilize o botão resolver caso "
@@ -466,17 +467,27 @@ bool TNFCeEdoc::EnviarNFCe(double idCupom, QTextEdit* mmFita, const TFormaEmissa
   return situacao == "A" || situacao == "G" || forma.codigo != 1;
 }
 
+void TNFCeEdoc::atualizarDataEmissaoCupom(double idCupom) {
+  conn_.ExecSQL(
+      "UPDATE KAPRO_PDV.CUPOM SET DATA_EMISSAO = SYSDATE WHERE ID_CUPOM = :ID AND "
+      "DATA_AUTORIZACAO IS NULL AND TO_CHAR(DATA_EMISSAO, 'MM/YYYY') = TO_CHAR(SYSDATE, "
+      "'MM/YYYY')",
+      {Variant(idCupom)});
+  conn_.Commit();
+}
+
 TRetornoManager TNFCeEdoc::transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao& forma,
                                           TTipoEnvioNFCe TipoEnvio, double idCupom) {
   TRetornoManager r;
-  const std::string palavra = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "NFe" : "NFCe";
+  const bool nfe = TipoEnvio == TTipoEnvioNFCe::TeNFE;
+  const std::string palavra = nfe ? "NFe" : "NFCe";
   try {
     const std::string config = cliente_.Get(Raiz(TipoEnvio) + "modo?GetConfig=1");
     for (const std::string& l : edoc::Campos(config, "\n"))
       if (edoc::Trim(l) == "NumeroAutomatico=1")
-        throw Exception(
-            "Atenção! Operação não permitida!\r    O ducumento NFC-e está com numeração\r      "
-            "automática ativa no ManagerEdoc.");
+        throw Exception(std::string("Atenção! Operação não permitida!\r    O ducumento ") +
+                        (nfe ? "NF-e" : "NFC-e") +
+                        " está com numeração\r      automática ativa no ManagerEdoc.");
     std::vector<std::string> lote = {"Formato=tx2",
                                      "NumLote=" + FloatToStr(GerarNFCeNumeroLote(TipoEnvio))};
     Log("", mmFita, idCupom);
@@ -504,20 +515,21 @@ TRetornoManager TNFCeEdoc::transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao
     Log("   Enviando arquivo...", mmFita, idCupom);
     Log("   Aguardando retorno da SEFAZ...", mmFita, idCupom);
     const std::string envio = cliente_.Post(Raiz(TipoEnvio) + "envia", {{"arquivo", texto}});
-    const std::string visao = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "TspdNFe" : "TspdNFCe";
-    const std::string consulta =
-        cliente_.Get(Raiz(TipoEnvio) + "consulta?&" + kCamposConsulta + "&Visao=" + visao +
-                     "&Filtro=chave=" + chave + "&Ordem=handle%20desc");
+    const char* const campos = nfe ? kCamposConsultaNFe : kCamposConsulta;
+    const std::string consulta = cliente_.Get(Raiz(TipoEnvio) + "consulta?&" + campos +
+                                              "&Visao=" + (nfe ? "TspdNFe" : "TspdNFCe") +
+                                              "&Filtro=chave=" + chave + "&Ordem=handle%20desc");
     const std::string& d = cliente_.Delimitador();
     const std::string chaveResposta = edoc::Antes(edoc::Depois(consulta, d), d);
     Log("   Processando retorno da SEFAZ...", mmFita, idCupom);
-    r = lerRetornoNFCe(chaveResposta, consulta, forma.descricao, TipoEnvio, idCupom);
-    conn_.ExecSQL(
-        "UPDATE KAPRO_PDV.CUPOM SET XML_SEFAZ = :X, RETORNO_SEFAZ = :R WHERE ID_CUPOM = :ID",
-        {Variant(r.xmlDestinatario), Variant(consulta), Variant(idCupom)});
-    conn_.Commit();
+    r = lerRetornoNFCe(chaveResposta, consulta, forma.descricao, TipoEnvio, idCupom,
+                       edoc::Campos(edoc::Depois(campos, "="), ","));
+    edoc::GravarXMLRetornoSefaz(conn_, r.xmlDestinatario, consulta, idCupom);
     tratarRetornoNFCe(r, mmFita, TipoEnvio);
     if (r.situacao != "A") edoc::validaException(envio, d);
+    // The NF-e's recipients are written to the coupon's log only.
+    if (edoc::Trim(r.eMailEnviado) == "Sim")
+      Log("   E-mail enviado para: " + r.destinatariosEmail, nfe ? nullptr : mmFita, idCupom);
     const bool contingencia = forma.codigo != 1;
     if (r.situacao == "A") {
       Log("   Autorizado o uso da " + palavra, mmFita, idCupom, kVerde, true);
@@ -540,13 +552,12 @@ TRetornoManager TNFCeEdoc::transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao
   return r;
 }
 
-TRetornoManager TNFCeEdoc::lerLinhaConsultaNFCe(const std::string& linha, double idCupom) {
-  const std::vector<std::string> f = edoc::Campos(linha, cliente_.Delimitador());
+TRetornoManager TNFCeEdoc::lerLinhaConsultaNFCe(const std::string& linha, double idCupom,
+                                                const std::vector<std::string>& campos) {
   TRetornoManager r;
-  edoc::leCamposRetorno(f, r);
-  std::string xml;
-  for (size_t i = 12; i < f.size(); ++i) xml += (i > 12 ? cliente_.Delimitador() : "") + f[i];
-  if (!edoc::Trim(xml).empty()) r.xmlDestinatario = xml;
+  edoc::lerCamposConsulta(
+      linha, cliente_.Delimitador(),
+      campos.empty() ? edoc::Campos(edoc::Depois(kCamposConsulta, "="), ",") : campos, r);
   r.id_documento = idCupom;
   const std::string palavra = edoc::Maiusculas(r.situacao);
   if (palavra == "AUTORIZADA")
@@ -583,7 +594,8 @@ TRetornoManager TNFCeEdoc::lerLinhaConsultaNFCe(const std::string& linha, double
 
 TRetornoManager TNFCeEdoc::lerRetornoNFCe(const std::string&, const std::string& consulta,
                                           const std::string& descricaoForma,
-                                          TTipoEnvioNFCe TipoEnvio, double idCupom) {
+                                          TTipoEnvioNFCe TipoEnvio, double idCupom,
+                                          const std::vector<std::string>& campos) {
   try {
     const std::string texto = edoc::Maiusculas(consulta);
     bool contingencia = false;
@@ -596,7 +608,7 @@ TRetornoManager TNFCeEdoc::lerRetornoNFCe(const std::string&, const std::string&
       contingencia = edoc::Contem(texto, "REGISTRADA");
     else if (descricaoForma == "FSDA" || descricaoForma == "Contingencia Offline")
       contingencia = true;
-    TRetornoManager r = lerLinhaConsultaNFCe(consulta, idCupom);
+    TRetornoManager r = lerLinhaConsultaNFCe(consulta, idCupom, campos);
     if (contingencia) {
       if (descricaoForma == "FS-DA") {
         r.codigoRetorno = "999";
@@ -762,18 +774,11 @@ void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
   try {
     // The coupon's cancellation is committed only once the server confirms it.
     db::Transaction t(conn_);
-    const Variant fechamento = conn_.SelectValue(
-        "SELECT COUNT(*) FROM KAPRO_PDV.FECHAMENTO WHERE SEQUENCIAL_PDV = :PDV AND "
-        "DATA_FECHAMENTO >= NVL(:CRIACAO, :EMISSAO)",
-        {q.FieldByName("SEQUENCIAL_PDV").Value(), q.FieldByName("CRIACAO_DATA").Value(),
-         q.FieldByName("DATA_EMISSAO").Value()});
-    if (!fechamento.IsNullOrEmpty() && fechamento.AsInteger() > 0)
+    if (edoc::caixaFechadoCupom(conn_, id_Cupom))
       throw Exception("Fechamento de caixa já realizado.");
-    conn_.ExecSQL(
-        "UPDATE KAPRO_PDV.CUPOM SET SITUACAO = 'C', CANCELAMENTO_DATA = SYSDATE, "
-        "CANCELAMENTO_MOTIVO = :M, CANCELAMENTO_USER = :U, SITUACAO_WS_OFFLINE = 'P' WHERE "
-        "ID_CUPOM = :ID",
-        {Variant(Justificativa), Variant(UserName), Variant(id_Cupom)});
+    edoc::registrarCancelamentoCupom(conn_,
+                                     FormatDateTime("dd/mm/yyyy hh:nn:ss", DataServidor(conn_)),
+                                     Justificativa, UserName, id_Cupom);
     const std::string resposta =
         cliente_.Post(Raiz(TipoEnvio) + "cancela", {{"ChaveNota", chave},
                                                     {"Justificativa", Justificativa},
@@ -1034,11 +1039,7 @@ void TNFCeEdoc::RecuperarXMLNFCe(const std::string& chave_acesso, QTextEdit* mmF
       "&Filtro=chave=" + net::FormEncode(chave_acesso) +
       "+and+situacao=AUTORIZADA&Limite=100&Inicio=0&Ordem=handle%20desc");
   edoc::validaException(resposta, cliente_.Delimitador());
-  std::string xml = resposta;
-  const size_t cdata = xml.find("<![CDATA[");
-  if (cdata != std::string::npos && cdata == xml.find('<')) xml.erase(cdata, 9);
-  xml = SubstituiTexto(xml, "\\linedelimiter]]>", "");
-  if (const size_t fim = xml.find("]]>"); fim != std::string::npos) xml.erase(fim, 3);
+  const std::string xml = edoc::LimpaXmlNFCe(resposta);
   if (edoc::Trim(xml).empty()) {
     Log("  Não foi possível recuperar o xml.", mmFita, id_Cupom);
   } else {
