@@ -267,6 +267,12 @@ TEST_F(CupomNativo, CouponRecords) {
                               "retorno", 75004);
   EXPECT_EQ(Cupom(75004, "XML_SEFAZ"), "<nfeProc>Açougue São João</nfeProc>");
   EXPECT_EQ(edoc::obterIntermediadorCategoriaPDV(*base.Conn, 987654), "");
+
+  TNFCe cupom;
+  cupom.id_NFCe = 75005;
+  nfce.montarTX2NFCe(cupom, TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(cupom.chave_acesso, Chave(75005));
+  EXPECT_EQ(cupom.NFCe.front() + "|" + cupom.NFCe.back(), "INCLUIR|SALVAR");
 }
 
 TEST(RespostaDelimitada, ThreeFieldsAndRejections) {
