@@ -132,8 +132,8 @@ TEST_F(CupomNativo, SentPrintedCancelledVoidedAndDiscarded) {
   // After the cash closing of the terminal nothing is asked of the server.
   Autoriza(75003);
   base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_PDV.FECHAMENTO (SEQUENCIAL_PDV, DATA_FECHAMENTO) VALUES (75, SYSDATE + "
-      "1)");
+      "INSERT INTO KAPRO_PDV.FECHAMENTO (ID_FECHAMENTO, SEQUENCIAL_PDV, DATA_FECHAMENTO) VALUES "
+      "(7581, 75, SYSDATE + 1)");
   base.Conn->Commit();
   servidor.LimpaPedidos();
   nfce.CancelarNFCe(75003, Chave(75003), "Venda em duplicidade", &fita, "DEMO",
@@ -399,7 +399,7 @@ TEST_F(ModosNativo, TerminalEmissionTypeAndItsLog) {
       "UPDATE KAPRO_PDV.PDV SET CONTINGENCIA_DATA = TO_DATE('01/12/2026 08:00:00', 'DD/MM/YYYY "
       "HH24:MI:SS') WHERE SEQUENCIAL_PDV = 7571");
   base.Conn->Commit();
-  const std::string motivo = "Queda do link " + std::string(260, 'x');
+  const std::string motivo = "Queda do link " + std::string(230, 'x');
   nfce.InserirLogTipoEmissao(7572, 9, 31, 1, motivo, "DEMO", "OFFLINE", TTipoConexao::tcDBE);
   data::Query q(base.Conn.get());
   q.SQL.SetText(
@@ -522,8 +522,8 @@ TEST_F(SatNativo, ResentAndCancelled) {
 
   // After the cash closing the cancellation fails in its dialog; the coupon stays authorised.
   base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_PDV.FECHAMENTO (SEQUENCIAL_PDV, DATA_FECHAMENTO) VALUES (76, SYSDATE + "
-      "1)");
+      "INSERT INTO KAPRO_PDV.FECHAMENTO (ID_FECHAMENTO, SEQUENCIAL_PDV, DATA_FECHAMENTO) VALUES "
+      "(7681, 76, SYSDATE + 1)");
   base.Conn->Commit();
   Cancela(75101, chave);
   EXPECT_EQ(Situacao(75101), "A");
