@@ -885,11 +885,16 @@ std::string TNFCeEdoc::BandeiraCartao(const std::string& nome) {
   return "99";
 }
 
-TStatusNFCe TNFCeEdoc::ConsultaStatus(const std::string& raiz, QTextEdit* mmFita,
-                                      bool validaExcecao) {
+std::string TNFCeEdoc::RespostaStatus(const std::string& raiz, QTextEdit* mmFita) {
   Log("Consultando Status do Serviço...", mmFita, 0);
   const std::string resposta = cliente_.Get(raiz + "status");
   Log("   " + resposta, mmFita, 0);
+  return resposta;
+}
+
+TStatusNFCe TNFCeEdoc::ConsultaStatus(const std::string& raiz, QTextEdit* mmFita,
+                                      bool validaExcecao) {
+  const std::string resposta = RespostaStatus(raiz, mmFita);
   if (validaExcecao) edoc::validaException(resposta, cliente_.Delimitador());
   return ValidarStatusNFCe(resposta);
 }

@@ -108,6 +108,8 @@ class TNFCeEdoc {
                                  double idCupom, const std::vector<std::string>& campos = {});
   std::string BaixaPdf(const std::string& endereco, const std::string& chave) const;
   TStatusNFCe ConsultaStatus(const std::string& raiz, QTextEdit* mmFita, bool validaExcecao);
+  // The status answer of the service under `raiz`, logged.
+  std::string RespostaStatus(const std::string& raiz, QTextEdit* mmFita);
 
   db::Connection& conn_;
   edoc::ClienteEdoc cliente_;

@@ -278,6 +278,14 @@ std::string TNFCeNativo::verificaCertificadoVencido(const std::string& retorno) 
   return "Atenção! " + Primeiros(texto.substr(onde), 43);
 }
 
+TStatusNFCe TNFCeNativo::ConsultarStatusNFe(QTextEdit* mmFita) {
+  const std::string resposta = RespostaStatus(Raiz(TTipoEnvioNFCe::TeNFE), mmFita);
+  alertaCertificado_ = verificaCertificadoVencido(resposta);
+  if (!alertaCertificado_.empty()) return {};
+  edoc::validaException(resposta, cliente_.Delimitador());
+  return ValidarStatusNFeParametros(resposta);
+}
+
 std::string TNFCeNativo::ConsultarStatusNFeParametros() {
   const std::string resposta = cliente_.Get("/ManagerAPIWeb/nfe/status");
   alertaCertificado_ = verificaCertificadoVencido(resposta);

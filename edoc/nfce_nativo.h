@@ -46,6 +46,9 @@ class TNFCeNativo : public TNFCeEdoc {
   // Code "1", "5" (FS-DA) or "9" (offline); failures end in a dialog.
   void SetarModoManagerNFCe(const std::string& modo);
   void AlterarModoNFeParametros(const std::string& modo);
+  // The NF-e service's status, logged; an expired certificate is only logged (its alert set),
+  // any other exception answer raises.
+  TStatusNFCe ConsultarStatusNFe(QTextEdit* mmFita);
   // Empty when the certificate has expired (the alert is set instead).
   std::string ConsultarStatusNFeParametros();
   // Modes: 0 Normal, 1 FS-DA, 2 DPEC, 3 SCAN, 4 SVC-AN or EPEC, 5 SVC-RS.

@@ -353,6 +353,14 @@ TEST_F(ModosNativo, ServerModesAndStatus) {
                 {200, "Status: Certificado vencido em 10/12/2026 - renove o certificado digital"});
   EXPECT_EQ(nfce.ConsultarStatusNFeParametros(), "");
   EXPECT_EQ(nfce.alertaCertificado(), "Atenção! Certificado vencido em 10/12/2026 - renove ");
+  EXPECT_EQ(nfce.ConsultarStatusNFe(nullptr).Ambiente, "");
+  fake.Responde("GET", "/ManagerAPIWeb/nfe/status",
+                {200,
+                 "AMBIENTE=Produção|MODOATUAL=SVCRS|SCAN=107|Serviço SVC em Operação|NORMAL="
+                 "108|Serviço Paralisado|[Estatística]"});
+  const TStatusNFCe nfe = nfce.ConsultarStatusNFe(nullptr);
+  EXPECT_EQ(nfe.Ambiente + "|" + std::to_string(nfe.Modo), "Produção|5");
+  EXPECT_EQ(nfce.alertaCertificado(), "");
 
   const struct {
     const char* modo;
