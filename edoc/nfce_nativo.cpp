@@ -196,7 +196,7 @@ void TNFCeNativo::CancelarCFe(double id_Cupom, const std::string& chave_Acesso,
   Log("Cancelando CFe...", mmFita, id_Cupom);
   // The log commits: its lines of the outcome are written once the transaction has ended.
   std::string erro, recusa;
-  bool cancelado = false;
+  bool cancelado = false, falhou = false;
   try {
     TSAT sat(conn_, id_Cupom, tipoConexao_);
     const std::string situacao = Texto(conn_.SelectValue(
@@ -222,16 +222,16 @@ void TNFCeNativo::CancelarCFe(double id_Cupom, const std::string& chave_Acesso,
     }
   } catch (const std::exception& e) {
     erro = e.what();
+    falhou = true;
   }
-  if (!erro.empty()) {
+  if (falhou) {
     Dialogo("Ocorreu um erro durante o cancelamento do Cupom! " + erro, ui::MsgDlgType::Error);
     Log("   " + erro, mmFita, id_Cupom, kVermelho, true);
-    return;
-  }
-  if (cancelado)
+  } else if (cancelado) {
     Log("   Evento Registrado e Vinculado a CFe!", mmFita, id_Cupom, kVerde, true);
-  else
+  } else {
     Log("   " + recusa, mmFita, id_Cupom, kVermelho, true);
+  }
   Log(kTracos, mmFita, id_Cupom);
 }
 
