@@ -754,9 +754,7 @@ void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
   Log(kTracos, mmFita, id_Cupom);
   Log("Cancelando " + palavra + "...", mmFita, id_Cupom);
   data::Query q(&conn_);
-  q.SQL.SetText(
-      "SELECT SITUACAO, CHAVE_ACESSO, SEQUENCIAL_PDV, CRIACAO_DATA, DATA_EMISSAO FROM "
-      "KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
+  q.SQL.SetText("SELECT SITUACAO, CHAVE_ACESSO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
   q.ParamByName("ID").SetAsFloat(id_Cupom);
   q.Open();
   if (q.IsEmpty() || Texto(q.FieldByName("SITUACAO").Value()) != "A") {
