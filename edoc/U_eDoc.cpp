@@ -265,6 +265,7 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   };
   OnClose = [this](ui::CloseAction&) { LimpaLog(); };
   MontaTela();
+  MontaAvisoCertificado();
 }
 
 TF_eDoc::~TF_eDoc() {
@@ -1953,6 +1954,7 @@ void TF_eDoc::FormShow() {
     exibirLog(e.what(), kCorVermelho);
     btnAtualiza->setEnabled(true);
   }
+  VerificaVencimentoCertificado(abaNFSeAtiva() ? "nfse" : "nfe");
 }
 
 void TF_eDoc::carregarPreferenciasImpressao() {

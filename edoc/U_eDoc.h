@@ -12,6 +12,7 @@
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "collection/webservice/mapa_plugboleto.h"
 #include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/nfce_nativo.h"
 #include "edoc/nfse_edoc.h"
 #include "edoc/preferencias_impressao.h"
 #include "edoc/servidor_edoc.h"
@@ -311,6 +312,21 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   const edoc::ClienteEdoc& Cliente() const { return cliente_; }
   const DadosCancelamento& Cancelamento() const { return cancelamento_; }
 
+  // The coupon operations (NFC-e, CF-e SAT, emission modes), made on first use by novoNFCe: the
+  // server-mode form's send the CF-e to the SAT device, the native form's do not.
+  TNFCeNativo& NFCe();
+  virtual std::unique_ptr<TNFCeNativo> novoNFCe();
+  // The server's CT-e mode: "CONTINGENCIA" for FS-DA (the mode list and environment label
+  // follow it), else "NORMAL" with the screen untouched.
+  std::string retornaModoCTe();
+  // The expiry of the company's certificate for the kind ("nfe", "cte", "nfse", "mdfe"), asked
+  // of the e-document server, and the notice when it is near or past; called as the form shows.
+  virtual void VerificaVencimentoCertificado(const std::string& tipo);
+  // The expiry date `data` (dd/mm/yyyy) shown, its notice by the days the database counts to it
+  // against the company's threshold.
+  void avisoVencimentoCertificado(const std::string& data);
+  ui::Label *lblInfoCertificado, *lblInfoDataCertificado;
+
   db::Connection& conn_;
   edoc::ClienteEdoc cliente_;
   edoc::OpcoesTx2 opcoesTx2;
@@ -390,8 +406,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;
 
+  void MontaAvisoCertificado();
   DadosCancelamento cancelamento_;
   std::unique_ptr<TPreferenciasImpressaoEdoc> preferencias_;
+  std::unique_ptr<TNFCeNativo> nfce_;
   std::vector<LinhaLog> log_;
 };
 

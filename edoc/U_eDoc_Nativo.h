@@ -100,7 +100,7 @@ class TF_eDoc_Nativo : public TF_eDoc {
 
   // The certificate's expiry of the kind's component ("nfe", "cte", "mdfe"; none for "nfse")
   // and the notice when it is near or past.
-  void VerificaVencimentoCertificado(const std::string& tipo);
+  void VerificaVencimentoCertificado(const std::string& tipo) override;
 
   // One answer of the authority for the NF-e `id`, its code turned into the situation letter.
   void normalizarRetornoSefaz(const TRetornoManager& sefaz, int64_t id, TRetornoManager& r);
@@ -130,11 +130,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   bool vExisteAutoTexto = false;
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
-  // The coupon operations (NFC-e, CF-e SAT, emission modes), made on first use.
-  TNFCeNativo& NFCe();
-  // The server's CT-e mode: "CONTINGENCIA" for FS-DA (the mode list and environment label
-  // follow it), else "NORMAL" with the screen untouched.
-  std::string retornaModoCTe();
+  // The coupon operations without the CF-e send.
+  std::unique_ptr<TNFCeNativo> novoNFCe() override;
 
   // The fiscal components, configured by the factory.
   std::unique_ptr<edoc::TspdNFe> spdNFe = std::make_unique<edoc::TspdNFe>();
@@ -142,7 +139,6 @@ class TF_eDoc_Nativo : public TF_eDoc {
   std::unique_ptr<edoc::TspdMDFe> spdMDFe = std::make_unique<edoc::TspdMDFe>();
 
   ui::ComboBox* cmbImpressoras;
-  ui::Label *lblInfoCertificado, *lblInfoDataCertificado;
   int FIntervaloConsultaSefaz = 5000;  // ms between receipt consults
   int FNumeroTentativas = 2;           // consults after the first
   int FEsperaPrimeiraConsulta = 5000;  // ms before the first consult
@@ -151,7 +147,6 @@ class TF_eDoc_Nativo : public TF_eDoc {
  private:
   void LeConfiguracaoEstacao();
   std::unique_ptr<TAbasCTe> abasCTe_;
-  std::unique_ptr<TNFCeNativo> nfce_;
   void Espera(int ms);
   void salvarReciboNFe(int64_t id, const std::string& recibo);
   void salvarXmlDestinatario(int64_t id, const std::string& chave);

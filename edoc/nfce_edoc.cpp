@@ -117,11 +117,7 @@ TNFCeEdoc::TNFCeEdoc(db::Connection& conn) : conn_(conn) {}
 void TNFCeEdoc::setarParametrosEDocNFCe(int empresa, TTipoConexao, double Sequencial_PDV,
                                         TOrigemEnvio_Log Origem_Envio_log) {
   data::Query q(&conn_);
-  q.SQL.SetText(kSqlParametros);
-  q.ParamByName("PDV").SetAsFloat(Sequencial_PDV);
-  q.ParamByName("PDV2").SetAsFloat(Sequencial_PDV);
-  q.ParamByName("EMPRESA").SetAsInteger(empresa);
-  q.Open();
+  AbreParametrosNFCe(q, empresa, Sequencial_PDV);
   if (q.IsEmpty()) return;
   const auto campo = [&q](const char* nome) {
     return edoc::Trim(Texto(q.FieldByName(nome).Value()));
@@ -146,6 +142,7 @@ void TNFCeEdoc::setarParametrosEDocNFCe(int empresa, TTipoConexao, double Sequen
   c.TimeoutMs = edoc::TimeoutServidorEdoc();
   cliente_.Configura(c);
   empresa_ = empresa;
+  sequencialPdv_ = Sequencial_PDV;
   origem_ = Origem_Envio_log;
   grupo_ = c.Grupo;
   cnpj_ = c.Cnpj;
@@ -153,6 +150,14 @@ void TNFCeEdoc::setarParametrosEDocNFCe(int empresa, TTipoConexao, double Sequen
   formaImpressao_ = campo("FORMA_IMPRESSAO");
   ambiente_ = campo("AMBIENTE");
   motivos_ = Texto(q.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").Value());
+}
+
+void TNFCeEdoc::AbreParametrosNFCe(data::Query& q, int empresa, double Sequencial_PDV) const {
+  q.SQL.SetText(kSqlParametros);
+  q.ParamByName("PDV").SetAsFloat(Sequencial_PDV);
+  q.ParamByName("PDV2").SetAsFloat(Sequencial_PDV);
+  q.ParamByName("EMPRESA").SetAsInteger(empresa);
+  q.Open();
 }
 
 void TNFCeEdoc::CarregarMotivosContingenciaNFCe(QComboBox& Combo) {

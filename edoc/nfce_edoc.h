@@ -10,6 +10,7 @@
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/U_SAT.h"
 #include "edoc/servidor_edoc.h"
+#include "platform/data/query.h"
 
 namespace kapro {
 
@@ -95,6 +96,8 @@ class TNFCeEdoc {
 
  protected:
   std::string Raiz(TTipoEnvioNFCe tipo) const;
+  // The server settings of the company with the print settings of the checkout (0: any).
+  void AbreParametrosNFCe(data::Query& q, int empresa, double Sequencial_PDV) const;
   // A log line with the box (in the colour and weight given) and, by the origin, the coupon.
   void Log(const std::string& linha, QTextEdit* mmFita, double idCupom, int cor = 0,
            bool negrito = false);
@@ -115,6 +118,7 @@ class TNFCeEdoc {
   edoc::ClienteEdoc cliente_;
   TOrigemEnvio_Log origem_ = TOrigemEnvio_Log::oePDV;
   int empresa_ = 0;
+  double sequencialPdv_ = 0;
   std::string formaImpressao_, impressora_, grupo_, cnpj_, ambiente_, motivos_;
   bool exceptionStandBy_ = false;
 };

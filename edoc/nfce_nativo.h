@@ -35,9 +35,9 @@ class TNFCeNativo : public TNFCeEdoc {
                    const std::string& Justificativa, QTextEdit* mmFita, const std::string& UserName,
                    TTipoEnvioNFCe TipoEnvio);
   // The native form sends no CF-e: the record is left as it was.
-  void EnviarCFeSAT(double id_Cupom, QTextEdit* mmFita,
-                    const TFormaEmissao& FormaEmissaoSelecionada, TTipoEnvioNFCe TipoEnvio,
-                    TRetornoManager& r);
+  virtual void EnviarCFeSAT(double id_Cupom, QTextEdit* mmFita,
+                            const TFormaEmissao& FormaEmissaoSelecionada, TTipoEnvioNFCe TipoEnvio,
+                            TRetornoManager& r);
 
   // The server's emission modes.
   bool verificarManagerAtivoNFCe();
@@ -66,8 +66,10 @@ class TNFCeNativo : public TNFCeEdoc {
                              const std::string& Usuario, const std::string& ContingenciaForma,
                              TTipoConexao TipoConexao);
 
- private:
+ protected:
   TTipoConexao tipoConexao_ = TTipoConexao::tcDBE;
+
+ private:
   std::string alertaCertificado_;
 };
 

@@ -15,8 +15,8 @@ namespace kapro::edoc {
 
 namespace {
 
-std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S") {
-  const std::time_t t = std::time(nullptr);
+std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S", int dias = 0) {
+  const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(dias) * 86400;
   std::tm tm{};
   localtime_r(&t, &tm);
   char texto[32];
@@ -123,7 +123,10 @@ std::string ServidorEdocLocal::Pedido::Campo(const std::string& nome) const {
 }
 
 ServidorEdocLocal::ServidorEdocLocal(std::string delimitador, int porta, Papel papel)
-    : d_(std::move(delimitador)), servidor_(std::make_unique<httplib::Server>()), papel_(papel) {
+    : d_(std::move(delimitador)),
+      servidor_(std::make_unique<httplib::Server>()),
+      papel_(papel),
+      vencimentoCertificado_(Agora("%d/%m/%Y", 10)) {
   const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
     Atende(req, res);
   };
@@ -149,6 +152,11 @@ void ServidorEdocLocal::RoteirizaInutilizacao(Inutilizacao i) {
 std::string ServidorEdocLocal::Modo() const {
   const std::lock_guard trava(mutex_);
   return modo_;
+}
+
+void ServidorEdocLocal::DefineVencimentoCertificado(const std::string& data) {
+  const std::lock_guard trava(mutex_);
+  vencimentoCertificado_ = data;
 }
 
 void ServidorEdocLocal::DefineModo(const std::string& modo) {
@@ -233,6 +241,9 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
   if (papel_ == Papel::Sat) return RespondeSat(comando, p, status);
   const std::string documento = Antes(comando, "/");
   const std::string operacao = comando.find('/') == std::string::npos ? "" : Depois(comando, "/");
+  if (operacao == "modo" && metodo == "GET" &&
+      Maiusculas(p.Consulta).starts_with("GETVENCIMENTOCERTIFICADO"))
+    return vencimentoCertificado_;
   const bool nota = documento == "nfe" || documento == "nfce";
   if (operacao == "imprime" && metodo == "GET") return Imprime(documento, p);
   if (comando == "printmanager" && metodo == "POST") {

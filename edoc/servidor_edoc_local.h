@@ -69,6 +69,9 @@ class ServidorEdocLocal {
   // The server's current NF-e mode ("Normal", "FSDA", "SVCAN", "SVCRS", "EPEC").
   std::string Modo() const;
   void DefineModo(const std::string& modo);
+  // The expiry date (dd/mm/yyyy, maybe with a time) of the company's certificate it answers for
+  // every kind; empty: none registered. Ten days from the start by default.
+  void DefineVencimentoCertificado(const std::string& data);
   // Whether the server numbers the documents itself (refused by the send).
   void DefineNumeracaoAutomatica(bool automatica);
 
@@ -125,6 +128,7 @@ class ServidorEdocLocal {
   Papel papel_;
   Inutilizacao inutilizacao_ = Inutilizacao::Aceita;
   std::string modo_ = "Normal";
+  std::string vencimentoCertificado_;
   bool numeracaoAutomatica_ = false;
   long proximoHandle_ = 1;
   long proximoProtocolo_ = 135250000000001;

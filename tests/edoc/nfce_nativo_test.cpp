@@ -1,14 +1,18 @@
 // The native manager's coupons against the local e-document server and SAT device: an NFC-e
 // sent, printed, cancelled (kept only when the server confirms), voided and discarded; the
 // re-send that asks the server first; a coupon sent as NF-e; the delimited replies; the
-// emission modes of the server and of the terminals; a CF-e SAT re-sent and cancelled.
+// emission modes of the server and of the terminals; a CF-e SAT re-sent and cancelled, and sent
+// by the server-mode form's coupon operations.
 #include <gtest/gtest.h>
 
+#include <QTextBlock>
 #include <QTextEdit>
+#include <memory>
 
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/nfce_cupom.h"
 #include "edoc/nfce_nativo.h"
+#include "edoc/nfce_servidor.h"
 #include "edoc/texto_edoc.h"
 #include "platform/data/query.h"
 #include "platform/ui/recording_dialogs.h"
@@ -430,20 +434,26 @@ TEST_F(ModosNativo, TerminalEmissionTypeAndItsLog) {
   EXPECT_EQ(q.FieldByName("MOTIVO").Value().AsString(), motivo);
 }
 
-// The native form's CT-e mode follows the server's FS-DA with its environment.
-TEST_F(ModosNativo, CTeModeOnTheNativeForm) {
+// The CT-e mode of both forms follows the server's FS-DA with its environment; each form's
+// coupon operations are its own, only the server-mode form's sending CF-e.
+TEST_F(ModosNativo, CTeModeAndCouponOperationsOfBothForms) {
   VariavelAmbiente configuracao("KAPRO_EDOC_PASTA_CONFIG", (base.Pasta / "componentes").string());
-  TF_eDoc_Nativo tela(*base.Conn);
-  tela.cliente_ = nfce.Cliente();
-  fake.Responde("GET", "/ManagerAPIWeb/cte/modo", {200, "[Config]\r\nModoOperacao=Normal"});
-  EXPECT_EQ(tela.retornaModoCTe(), "NORMAL");
-  fake.Responde("GET", "/ManagerAPIWeb/cte/modo",
-                {200, "[Config]\r\nModoOperacao=FSDA\r\nAmbiente=2|"});
-  EXPECT_EQ(tela.retornaModoCTe(), "CONTINGENCIA");
-  EXPECT_EQ(tela.lblAmbiente->text().toStdString(), "Homologação");
-  EXPECT_EQ(tela.comboModo->currentText().toStdString(), "FS-DA");
-  EXPECT_FALSE(tela.GroupBoxMotivoContingencia->isHidden());
-  EXPECT_EQ(&tela.NFCe(), &tela.NFCe());
+  for (const bool nativo : {false, true}) {
+    SCOPED_TRACE(nativo);
+    std::unique_ptr<TF_eDoc> tela = nativo ? std::make_unique<TF_eDoc_Nativo>(*base.Conn)
+                                           : std::make_unique<TF_eDoc>(*base.Conn);
+    tela->cliente_ = nfce.Cliente();
+    fake.Responde("GET", "/ManagerAPIWeb/cte/modo", {200, "[Config]\r\nModoOperacao=Normal"});
+    EXPECT_EQ(tela->retornaModoCTe(), "NORMAL");
+    fake.Responde("GET", "/ManagerAPIWeb/cte/modo",
+                  {200, "[Config]\r\nModoOperacao=FSDA\r\nAmbiente=2|"});
+    EXPECT_EQ(tela->retornaModoCTe(), "CONTINGENCIA");
+    EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação");
+    EXPECT_EQ(tela->comboModo->currentText().toStdString(), "FS-DA");
+    EXPECT_FALSE(tela->GroupBoxMotivoContingencia->isHidden());
+    EXPECT_EQ(&tela->NFCe(), &tela->NFCe());
+    EXPECT_EQ(dynamic_cast<TNFCeServidor*>(&tela->NFCe()) != nullptr, !nativo);
+  }
 }
 
 // A CF-e SAT coupon of checkout 76 at the local SAT device, authorised by the device there.
@@ -564,6 +574,56 @@ TEST_F(SatNativo, ResentAndCancelled) {
   // Unknown to the device: the native form sends nothing.
   EXPECT_FALSE(nfce.ReenviarCFe(75103, &fita, TFormaEmissao{}, "DEMO", TTipoEnvioNFCe::TeCFE));
   EXPECT_EQ(Situacao(75103), "D");
+}
+
+// The colour ("#rrggbb") of the first line of the box holding `texto`; empty when none does.
+std::string Cor(const QTextEdit& fita, const std::string& texto) {
+  for (QTextBlock b = fita.document()->begin(); b.isValid(); b = b.next())
+    if (b.text().toStdString().find(texto) != std::string::npos)
+      return b.begin().fragment().charFormat().foreground().color().name().toStdString();
+  return {};
+}
+
+// The server-mode form sends a coupon the device does not have: the re-send authorises it, the
+// outcome in green; a rejection in red with the coupon left in processing; the ICMS 900 check.
+TEST_F(SatNativo, ServerModeSendsWhatTheDeviceLacks) {
+  base.ApontaServidor(dispositivo.Porta());
+  TNFCeServidor servidor(*base.Conn);
+  servidor.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 76, TOrigemEnvio_Log::oePDV);
+  EXPECT_TRUE(servidor.ReenviarCFe(75103, &fita, TFormaEmissao{}, "DEMO", TTipoEnvioNFCe::TeCFE));
+  EXPECT_EQ(Situacao(75103), "A");
+  const std::string fita1 = Fita();
+  EXPECT_TRUE(Tem(fita1, "Início do Envio da CFe ao SAT"));
+  EXPECT_LT(fita1.find("Enviando arquivo..."), fita1.find("Processando retorno do SAT..."));
+  EXPECT_LT(fita1.find("   Autorizado o uso da CFe"), fita1.find("Término do Envio da CFe ao SAT"));
+  EXPECT_EQ(Cor(fita, "Autorizado o uso da CFe"), "#008000");
+  EXPECT_EQ(Cor(fita, "Término do Envio"), "#000000");
+  // The device printed it on the checkout's printer.
+  ASSERT_FALSE(dispositivo.Impressoes().empty());
+  EXPECT_EQ(dispositivo.Impressoes().back().Impressora, "BALCAO 76");
+
+  // Rejected: the reason in red, in the answer, and the coupon stays in processing.
+  dispositivo.Roteiriza("75102", {ServidorEdocLocal::Desfecho::Rejeita, 0, true});
+  fita.clear();
+  TRetornoManager r;
+  servidor.EnviarCFeSAT(75102, &fita, TFormaEmissao{}, TTipoEnvioNFCe::TeCFE, r);
+  EXPECT_NE(r.situacao, "A");
+  EXPECT_TRUE(Tem(r.descricaoRetorno, "Problema ao Enviar CFe ao SAT")) << r.descricaoRetorno;
+  EXPECT_EQ(Cor(fita, "Problema ao Enviar CFe ao SAT"), "#ff0000");
+  EXPECT_TRUE(Tem(Fita(), "Término do Envio da CFe ao SAT"));
+  EXPECT_EQ(Situacao(75102), "P");
+
+  // Without a box the lines still reach the coupon, the last one kept.
+  dispositivo.Roteiriza("75102", {});
+  servidor.EnviarCFeSAT(75102, nullptr, TFormaEmissao{}, TTipoEnvioNFCe::TeCFE, r);
+  EXPECT_EQ(r.situacao, "A");
+  EXPECT_EQ(base.Valor("SELECT LOG_OPERACAO_ENVIO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = 75102"),
+            std::string(40, '-'));
+
+  base.Conn->ExecSQL("UPDATE KAPRO_PDV.CUPOM_ITEM SET CODIGO_ICMS = '900' WHERE ID_CUPOM = 75101");
+  base.Conn->Commit();
+  EXPECT_TRUE(servidor.existeCST900(75101));
+  EXPECT_FALSE(servidor.existeCST900(75102));
 }
 
 }  // namespace
