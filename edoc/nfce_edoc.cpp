@@ -39,7 +39,7 @@ const char* const kSqlParametros =
     "P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, P.EDOC_DELIMITADOR, "
     "KAPRO.SO_NUMERO(E.CGC) CNPJ, D.NFCE_IMPRESSORA, D.FORMA_IMPRESSAO, "
     "P.EDOC_MOTIVOS_CONTINGENCIA, "
-    "NVL(PP.IDENTIFICACAO_AMBIENTE_NFCE, 1) AMBIENTE "
+    "NVL(PP.IDENTIFICACAO_AMBIENTE_NFCE, 1) AMBIENTE, P.VERSAO_XML, PP.VERSAO_XML_NFCE "
     "FROM KAPRO_FIS.EMPRESA E JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
     "LEFT JOIN KAPRO_PDV.PDV D ON D.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND (:PDV = 0 OR "
     "D.SEQUENCIAL_PDV = :PDV2) "
@@ -150,6 +150,8 @@ void TNFCeEdoc::setarParametrosEDocNFCe(int empresa, TTipoConexao, double Sequen
   formaImpressao_ = campo("FORMA_IMPRESSAO");
   ambiente_ = campo("AMBIENTE");
   motivos_ = Texto(q.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").Value());
+  versaoNFe_ = campo("VERSAO_XML").empty() ? "4.00" : campo("VERSAO_XML");
+  versaoNFCe_ = campo("VERSAO_XML_NFCE").empty() ? "4.00" : campo("VERSAO_XML_NFCE");
 }
 
 void TNFCeEdoc::AbreParametrosNFCe(data::Query& q, int empresa, double Sequencial_PDV) const {
@@ -247,16 +249,37 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
                            vigencia.AsDateTime() <= DataServidor(conn_);
   const bool intermediador = notaVigente && campo("UTILIZA_INTERMEDIADOR") == "1";
   const std::string cnpjIntermediador = SoNumeros(campo("CNPJ_INTERMEDIADOR"));
+  // Layout 3.10 of the NF-e names the payment's term in the header, has no FCP totals and sends
+  // the change after the document; the NFC-e's 3.xx layouts carry no change in the payments.
+  const bool nfe310 = versaoNFe_ == "3.10";
+  const bool trocoNosPagamentos = !versaoNFCe_.starts_with("3");
+  const auto desde400 = [nfe310](const char* valor) {
+    return nfe310 ? std::nullopt : std::optional<std::string>(valor);
+  };
+  data::Query pagamentos(&conn_);
+  pagamentos.SQL.SetText(kSqlPagamentos);
+  pagamentos.ParamByName("ID_CUPOM").SetAsFloat(idCupom);
+  pagamentos.Open();
+  // Term of payment: on credit (1) when a payment is the store's credit (code 05), else cash.
+  std::optional<std::string> indicadorPagamento;
+  if (nfe310) {
+    indicadorPagamento = "0";
+    for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next())
+      if (edoc::Trim(Texto(pagamentos.FieldByName("CODIGO_FORMA_PGTO_SEFAZ").Value())) == "05")
+        indicadorPagamento = "1";
+  }
+  const bool dataHora = !nfe || nfe310 || versaoNFe_ == "4.00";
   std::vector<CampoTx2> cabecalho = {
       {"ID_A03", (nfe ? "NFE" : "NFCE") + chave},
-      {"VERSAO_A02", "4.00"},
+      {"VERSAO_A02", nfe ? versaoNFe_ : versaoNFCe_},
       {"CUF_B02", chave.substr(0, 2)},
       {"CNF_B03", FloatToStr(idCupom)},
       {"NATOP_B04", "VENDA"},
+      {"INDPAG_B05", indicadorPagamento},
       {"MOD_B06", nfe ? "55" : "65"},
       {"SERIE_B07", nfe ? campo("SERIE_NFE") : campo("SERIE")},
       {"NNF_B08", nfe ? campo("NUMERO_DOCUMENTO") : campo("NUMERO_CUPOM")},
-      {"DHEMI_B09", campo("DHEMI")},
+      {dataHora ? "DHEMI_B09" : "DEMI_B09", campo("DHEMI")},
       {"TPNF_B11", "1"},
       {"IDDEST_B11A", "1"},
       {"TPIMP_B21", nfe ? "1" : "4"},
@@ -291,8 +314,11 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     cabecalho.push_back({"XNOME_E04", homologacao ? "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - "
                                                     "SEM VALOR FISCAL"
                                                   : campo("CLIENTE")});
-    cabecalho.push_back({"INDIEDEST_E16A", "9"});
+    if (nfe || versaoNFCe_ != "3.00") cabecalho.push_back({"INDIEDEST_E16A", "9"});
   }
+  // The coupon's items carry no relieved ICMS.
+  cabecalho.push_back({"VICMSDESON_W04A", nfe ? std::nullopt : desde400("0.00")});
+  cabecalho.push_back({"VFCP_W04H", desde400("0.00")});
 
   data::Query itens(&conn_);
   itens.SQL.SetText(kSqlItens);
@@ -349,7 +375,10 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   const std::vector<CampoTx2> totais = {
       {"VBC_W03", Decimal(base, 2)},
       {"VICMS_W04", Decimal(icms, 2)},
+      {"VFCPST_W06A", desde400("0.00")},
+      {"VFCPSTRET_W06B", desde400("0.00")},
       {"VPROD_W07", Decimal(produtos, 2)},
+      {"VIPIDEVOL_W12A", desde400("0")},
       {"VDESC_W10", Decimal(descontos, 2)},
       {"VOUTRO_W15", Decimal(acrescimos, 2)},
       {"VNF_W16", Decimal(produtos - descontos + acrescimos, 2)},
@@ -369,12 +398,10 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     GerarTags(linhas, item);
     linhas.push_back("SALVARITEM");
   }
-  data::Query pagamentos(&conn_);
-  pagamentos.SQL.SetText(kSqlPagamentos);
-  pagamentos.ParamByName("ID_CUPOM").SetAsFloat(idCupom);
-  pagamentos.Open();
   const double troco = Numero(c.FieldByName("VALOR_TROCO").Value());
-  for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next()) {
+  // An NF-e of a layout before 4.00 has no payment groups.
+  const bool comPagamentos = !nfe || versaoNFe_ == "4.00";
+  for (pagamentos.First(); comPagamentos && !pagamentos.Eof(); pagamentos.Next()) {
     const auto pagamento = [&pagamentos](const char* nome) {
       return edoc::Trim(Texto(pagamentos.FieldByName(nome).Value()));
     };
@@ -388,7 +415,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
           FormatDateTime("dd/mm/yyyy hh:nn:ss", vigencia.AsDateTime()) + " para o ambiente de " +
           (homologacao ? "Homologação" : "Produção") + ".");
     const double valor = Numero(pagamentos.FieldByName("VALOR").Value());
-    const bool dinheiro = codigo == "01";
+    const bool dinheiro = codigo == "01" && trocoNosPagamentos;
     const bool terminal = pagamento("ORIGEM") == "T";
     // Typed payments name their card only for payment type 3.
     const bool cartao = terminal || pagamento("TIPO_PAGAMENTO") == "3";
@@ -418,7 +445,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
          {"vTroco_YA09", dinheiro && troco > 0 ? std::optional(Decimal(troco, 2)) : std::nullopt}});
     linhas.push_back("SALVARPARTE=YA");
   }
-  if (intermediador) {
+  if (intermediador && comPagamentos) {
     linhas.push_back("INCLUIRPARTE=YB");
     if (!cnpjIntermediador.empty()) linhas.push_back("CNPJ_YB02=" + cnpjIntermediador);
     if (!campo("IDENTIFICACAO_PERFIL").empty())
@@ -436,6 +463,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     linhas.push_back("AnexaPDF=1");
   }
   linhas.push_back("SALVAR");
+  if (nfe310) linhas.push_back("ValorTroco=" + Decimal(troco, 2));
   return linhas;
 }
 

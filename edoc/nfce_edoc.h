@@ -120,6 +120,8 @@ class TNFCeEdoc {
   int empresa_ = 0;
   double sequencialPdv_ = 0;
   std::string formaImpressao_, impressora_, grupo_, cnpj_, ambiente_, motivos_;
+  // The layout versions of the NF-e (company) and of the NFC-e (checkout parameters).
+  std::string versaoNFe_ = "4.00", versaoNFCe_ = "4.00";
   bool exceptionStandBy_ = false;
 };
 
