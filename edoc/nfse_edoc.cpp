@@ -35,6 +35,51 @@ const char* const kSqlServicos =
     "SELECT SUM(QUANTIDADE) QUANTIDADE, MAX(DESCRICAO) DESCRICAO, MAX(VALOR_UNITARIO) UNITARIO "
     "FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :ID";
 
+// Birigui's RPS: the note with its company, recipient and sale note; the provider's municipal
+// registration is 555555 in homologation.
+const char* const kSqlNotaBirigui =
+    "SELECT N.NUMERO_DOCUMENTO, N.SERIE, TO_CHAR(N.DATA_EMISSAO, 'YYYY-MM-DD') DATA_EMISSAO, "
+    "N.NOME_DEST, CASE WHEN NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2) = 2 THEN '555555' ELSE "
+    "E.INSCRICAO_MUNICIPAL END INSCRICAO_MUNICIPAL, E.EMAIL_FINANCEIRO, D.TIPO_ENTIDADE, "
+    "D.CPF_CNPJ, D.ENDERECO, D.NUMERO, D.BAIRRO, D.CEP, D.CIDADE, D.FONE, D.RG_INSCRICAO, "
+    "PA.NOME PAIS, S.OBSERVACOES, S.CODIGO_ATIVIDADE_SERVICO, "
+    "(SELECT MAX(I.CFOP) FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) "
+    "CFOP, (SELECT SUM(ROUND(I.VALOR_TOTAL * NVL(I.ALIQUOTA_PIS, 0) / 100, 2)) FROM "
+    "KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) PIS, (SELECT "
+    "SUM(ROUND(I.VALOR_TOTAL * NVL(I.ALIQUOTA_COFINS, 0) / 100, 2)) FROM KAPRO_NFE.ITEM_NOTA I "
+    "WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) COFINS "
+    "FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+    "N.CODIGO_EMPRESA LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "LEFT JOIN KAPRO_FIS.PAIS PA ON PA.ID_PAIS = D.ID_PAIS "
+    "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+    "WHERE N.ID_NOTA_FISCAL = :ID";
+
+// The receivable titles of the note's sale note.
+const char* const kSqlFaturasNota =
+    "SELECT T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR FROM KAPRO_MAT.NOTA_SAIDA S "
+    "JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = "
+    "S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+    "R.SEQUENCIAL_TITULO_RECEBER WHERE S.ID_NOTA_FISCAL = :ID "
+    "ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER";
+
+const char* const kSqlServicosBirigui =
+    "SELECT QUANTIDADE, DESCRICAO, VALOR_UNITARIO FROM KAPRO_NFE.ITEM_NOTA WHERE "
+    "ID_NOTA_FISCAL = :ID ORDER BY NUMERO_ITEM, ID_ITEM_NOTA";
+
+// A value as the batch's text: the point as decimal mark, no trailing zeros.
+std::string TextoNumero(const Variant& v) {
+  FormatSettings fs = DefaultFormatSettings();
+  fs.DecimalSeparator = '.';
+  return FloatToStr(v.IsNullOrEmpty() ? 0.0 : v.AsFloat(), fs);
+}
+
+void Tags(std::vector<std::string>& linhas,
+          std::initializer_list<std::pair<const char*, std::string>> tags) {
+  for (const auto& [nome, valor] : tags)
+    if (!valor.empty()) linhas.push_back(std::string(nome) + "=" + valor);
+}
+
 std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
@@ -117,33 +162,116 @@ std::vector<std::string> TNFSeEdoc::gerarNFSe(int64_t id) {
   s.SQL.SetText(kSqlServicos);
   s.ParamByName("ID").SetAsFloat(static_cast<double>(id));
   s.Open();
+  if (layoutBirigui()) return gravarTx2(id, gerarNFSeBirigui(id));
   std::vector<std::string> linhas = {"INCLUIRRPS"};
-  const std::pair<const char*, std::string> tags[] = {
-      {"NumeroRps", campo("NUMERO_DOCUMENTO")},
-      {"SerieRps", campo("SERIE")},
-      {"DataEmissao", campo("DATA_EMISSAO")},
-      {"TipoTributacao", "6"},
-      {"RazaoSocialTomador", campo("NOME_DEST")},
-      {"EnderecoTomador", campo("ENDERECO")},
-      {"NumeroTomador", campo("NUMERO")},
-      {"DescricaoCidadeTomador", campo("CIDADE")},
-      {"TelefoneTomador", SoNumeros(campo("FONE"))},
-      {"CepTomador", SoNumeros(campo("CEP"))},
-      {"BairroTomador", campo("BAIRRO")},
-      {"CpfCnpjTomador", SoNumeros(campo("CPF_CNPJ"))},
-      {"InscricaoEstadualTomador", campo("RG_INSCRICAO")},
-      {"InscricaoMunicipalPrestador", campo("INSCRICAO_MUNICIPAL")},
-      {"razaoSocialPrestador", campo("RAZAO_SOCIAL")},
-      {"QuantidadeServicos", Decimal(s.FieldByName("QUANTIDADE").Value(), 2)},
-      {"DiscriminacaoServico", edoc::Trim(Texto(s.FieldByName("DESCRICAO").Value()))},
-      {"ValorUnitarioServico", Decimal(s.FieldByName("UNITARIO").Value(), 2)},
-      {"IssRetido", "2"},
-      {"idIntegracao", std::to_string(id)},
-  };
-  for (const auto& [nome, valor] : tags)
-    if (!valor.empty()) linhas.push_back(std::string(nome) + "=" + valor);
+  Tags(linhas, {
+                   {"NumeroRps", campo("NUMERO_DOCUMENTO")},
+                   {"SerieRps", campo("SERIE")},
+                   {"DataEmissao", campo("DATA_EMISSAO")},
+                   {"TipoTributacao", "6"},
+                   {"RazaoSocialTomador", campo("NOME_DEST")},
+                   {"EnderecoTomador", campo("ENDERECO")},
+                   {"NumeroTomador", campo("NUMERO")},
+                   {"DescricaoCidadeTomador", campo("CIDADE")},
+                   {"TelefoneTomador", SoNumeros(campo("FONE"))},
+                   {"CepTomador", SoNumeros(campo("CEP"))},
+                   {"BairroTomador", campo("BAIRRO")},
+                   {"CpfCnpjTomador", SoNumeros(campo("CPF_CNPJ"))},
+                   {"InscricaoEstadualTomador", campo("RG_INSCRICAO")},
+                   {"InscricaoMunicipalPrestador", campo("INSCRICAO_MUNICIPAL")},
+                   {"razaoSocialPrestador", campo("RAZAO_SOCIAL")},
+                   {"QuantidadeServicos", Decimal(s.FieldByName("QUANTIDADE").Value(), 2)},
+                   {"DiscriminacaoServico", edoc::Trim(Texto(s.FieldByName("DESCRICAO").Value()))},
+                   {"ValorUnitarioServico", Decimal(s.FieldByName("UNITARIO").Value(), 2)},
+                   {"IssRetido", "2"},
+                   {"idIntegracao", std::to_string(id)},
+               });
   if (!edoc::Trim(impressora).empty()) linhas.push_back("IMPRESSORA=" + impressora);
   linhas.push_back("SALVARRPS");
+  return gravarTx2(id, linhas);
+}
+
+bool TNFSeEdoc::layoutBirigui() const {
+  return edoc::Maiusculas(edoc::Trim(cidade_)) == "BIRIGUI";
+}
+
+std::vector<std::string> TNFSeEdoc::gerarNFSeBirigui(int64_t id) {
+  data::Query n(&conn_);
+  n.SQL.SetText(kSqlNotaBirigui);
+  n.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+  n.Open();
+  if (n.IsEmpty()) throw Exception("NFS-e " + std::to_string(id) + " não encontrada.");
+  const auto campo = [&n](const char* nome) {
+    return edoc::Trim(Texto(n.FieldByName(nome).Value()));
+  };
+  const std::string dinheiro[] = {Decimal(n.FieldByName("PIS").Value(), 2),
+                                  Decimal(n.FieldByName("COFINS").Value(), 2)};
+  std::vector<std::string> linhas = {"INCLUIRRPS"};
+  Tags(linhas, {
+                   {"Numerort", campo("NUMERO_DOCUMENTO")},
+                   {"codigoseriert", campo("SERIE")},
+                   {"DataEmissaoRT", campo("DATA_EMISSAO")},
+                   {"NumeroNfd", "0"},
+                   {"CodSerieDocumento", campo("SERIE")},
+                   {"CodNaturezaOperacao", campo("CFOP")},
+                   {"InscricaoMunicipalEmissor", campo("INSCRICAO_MUNICIPAL")},
+                   {"DataEmissao", campo("DATA_EMISSAO")},
+                   {"RazaoTomador", campo("NOME_DEST")},
+                   {"NomeFantasiaTomador", campo("NOME_DEST")},
+                   {"EnderecoTomador", campo("ENDERECO")},
+                   {"NumeroEnderecoTomador", campo("NUMERO")},
+                   {"CidadeTomador", campo("CIDADE")},
+                   {"PaisTomador", campo("PAIS")},
+                   {"FoneTomador", SoNumeros(campo("FONE"))},
+                   {"FaxTomador", SoNumeros(campo("FONE"))},
+                   {"CepTomador", SoNumeros(campo("CEP"))},
+                   {"BairroTomador", campo("BAIRRO")},
+                   {"EmailTomador", campo("EMAIL_FINANCEIRO")},
+                   {"tppessoa", campo("TIPO_ENTIDADE")},
+                   {"CpfCnpjTomador", SoNumeros(campo("CPF_CNPJ"))},
+                   {"InscricaoEstadualTomador", campo("RG_INSCRICAO")},
+                   {"Observacao", edoc::Trim(RemoveQuebraLinha(campo("OBSERVACOES")))},
+                   {"Pis", dinheiro[0]},
+                   {"Cofins", dinheiro[1]},
+                   {"TotalDeducoesConstrucao", "0"},
+                   {"TributadoNoMunicipio", "True"},
+                   {"idIntegracao", std::to_string(id)},
+               });
+  if (!edoc::Trim(impressora).empty()) linhas.push_back("IMPRESSORA=" + impressora);
+  linhas.push_back("SALVARRPS");
+  data::Query faturas(&conn_);
+  faturas.SQL.SetText(kSqlFaturasNota);
+  faturas.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+  faturas.Open();
+  // A single title is the note's own payment: no invoice group.
+  if (faturas.RecordCount() > 1)
+    for (faturas.First(); !faturas.Eof(); faturas.Next()) {
+      const Variant vencimento = faturas.FieldByName("DATA_VENCIMENTO").Value();
+      linhas.push_back("INCLUIRFATURA");
+      linhas.push_back("NumFatura=" +
+                       edoc::Trim(Texto(faturas.FieldByName("NUMERO_TITULO").Value())));
+      linhas.push_back("VencimentoFatura=" + (vencimento.IsNullOrEmpty()
+                                                  ? std::string()
+                                                  : DateToStr(vencimento.AsDateTime())));
+      linhas.push_back("ValorFatura=" + TextoNumero(faturas.FieldByName("VALOR").Value()));
+      linhas.push_back("SALVARFATURA");
+    }
+  data::Query servicos(&conn_);
+  servicos.SQL.SetText(kSqlServicosBirigui);
+  servicos.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+  servicos.Open();
+  for (servicos.First(); !servicos.Eof(); servicos.Next()) {
+    linhas.push_back("INCLUIRSERVICO");
+    Tags(linhas, {{"Quantidade", TextoNumero(servicos.FieldByName("QUANTIDADE").Value())},
+                  {"Descricao", edoc::Trim(Texto(servicos.FieldByName("DESCRICAO").Value()))},
+                  {"Codatividade", campo("CODIGO_ATIVIDADE_SERVICO")},
+                  {"ValorUnitario", TextoNumero(servicos.FieldByName("VALOR_UNITARIO").Value())}});
+    linhas.push_back("SALVARSERVICO");
+  }
+  return linhas;
+}
+
+std::vector<std::string> TNFSeEdoc::gravarTx2(int64_t id, const std::vector<std::string>& linhas) {
   try {
     std::string texto;
     for (const std::string& l : linhas) texto += l + "\r\n";
@@ -159,7 +287,7 @@ std::vector<std::string> TNFSeEdoc::gerarNFSe(int64_t id) {
 void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
   log_("Montando lote de envio NFSe...", 0);
   std::vector<std::string> lote = {"formato=tx2"};
-  if (cidade_ != "BIRIGUI") lote.push_back("padrao=TecnoNFSe");
+  if (!layoutBirigui()) lote.push_back("padrao=TecnoNFSe");
   lote.push_back("nomecidade=" + cidade_);
   // The server answers one line per RPS, in the batch's order.
   std::vector<std::string> numeros;

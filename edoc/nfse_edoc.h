@@ -30,8 +30,11 @@ class TNFSeEdoc {
 
   void enviarLoteNFSe(const std::vector<int64_t>& notas);
   void resolverNFSe(const std::vector<int64_t>& notas);
-  // The note's RPS block, from "INCLUIRRPS" to "SALVARRPS".
+  // The note's RPS block, from "INCLUIRRPS" to "SALVARRPS"; Birigui's layout follows it with
+  // the note's invoices (two titles or more) and its services.
   std::vector<std::string> gerarNFSe(int64_t id);
+  // The city of Birigui has a layout of its own (the name in any letter case).
+  bool layoutBirigui() const;
   TRetornoManager lerRetornoNFSe(const std::string& linha);
   void gerenciaResultadoNFSe(const TRetornoManager& r);
   void descartarNFSe(int64_t id);
@@ -54,6 +57,9 @@ class TNFSeEdoc {
 
  private:
   std::string Consulta(const std::string& filtro, const std::string& visao = "visao");
+  std::vector<std::string> gerarNFSeBirigui(int64_t id);
+  // The block stored as the note's TX2, returned.
+  std::vector<std::string> gravarTx2(int64_t id, const std::vector<std::string>& linhas);
   void Grava(const std::string& sql, int64_t id, const std::string& falha);
 
   db::Connection& conn_;

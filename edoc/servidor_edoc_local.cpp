@@ -508,10 +508,11 @@ std::string ServidorEdocLocal::RecebeNfse(const Pedido& p) {
     if (!atual) continue;
     atual->Tx2 += l + "\r\n";
     const std::string nome = Maiusculas(Antes(l, "="));
-    if (nome == "NUMERORPS") atual->Numero = Depois(l, "=");
-    if (nome == "SERIERPS") atual->Serie = Depois(l, "=");
+    // Birigui's layout names them Numerort and codigoseriert, and adds its invoice and service
+    // groups after the RPS: they belong to it up to the next one.
+    if (nome == "NUMERORPS" || nome == "NUMERORT") atual->Numero = Depois(l, "=");
+    if (nome == "SERIERPS" || nome == "CODIGOSERIERT") atual->Serie = Depois(l, "=");
     if (nome == "IDINTEGRACAO") atual->IdIntegracao = Depois(l, "=");
-    if (Maiusculas(l) == "SALVARRPS") atual = nullptr;
   }
   if (recebidos.empty()) return "EXCEPTION" + d_ + "EspdManTx2Exception" + d_ + "Lote sem RPS";
   std::string resposta;

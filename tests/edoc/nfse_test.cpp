@@ -119,6 +119,76 @@ TEST_F(Nfse, SentFoundDuplicateAndResolved) {
   EXPECT_NE(Log().find("  NFSe não localizada, envie-a novamente..."), std::string::npos);
 }
 
+// Birigui's layout (the city in any letter case): no standard line in the batch, the RPS with
+// its own names, the invoices only for two titles or more, and one service group per item.
+TEST_F(Nfse, BiriguiLayoutWithItsInvoicesAndServices) {
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = 'RUA DAS PALMEIRAS', NUMERO = '45', BAIRRO = "
+        "'CENTRO', CEP = '16400-000', FONE = '(14) 3522-1000', TIPO_ENTIDADE = 'J', "
+        "RG_INSCRICAO = '417123456110' WHERE ID_ENTIDADE = 9190",
+        "UPDATE KAPRO_FIS.EMPRESA SET EMAIL_FINANCEIRO = 'financeiro@frigorifico.com.br' WHERE "
+        "CODIGO_EMPRESA = 1",
+        "UPDATE KAPRO_NFE.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 2 WHERE CODIGO_EMPRESA = 1",
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TO_DATE('18/12/2026', 'DD/MM/YYYY') "
+        "WHERE ID_NOTA_FISCAL IN (9101, 9102)",
+        "UPDATE KAPRO_NFE.ITEM_NOTA SET CFOP = '5933', ALIQUOTA_PIS = 1, ALIQUOTA_COFINS = 4 "
+        "WHERE ID_NOTA_FISCAL = 9101",
+        "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, DESCRICAO, "
+        "CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES "
+        "(91012, 9101, 2, 'DESOSSA EXTRA', '5949', 2.5, 40, 100, 1, 4)",
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL, "
+        "OBSERVACOES, CODIGO_ATIVIDADE_SERVICO) VALUES (91010, '123', 9101, 'SERVICO PRESTADO "
+        "NA PLANTA DE LINS', 1401)",
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
+        "VALUES (91020, '124', 9102)"})
+    base.Conn->ExecSQL(sql);
+  // Two titles for 9101 (the later one first), one for 9102.
+  const std::tuple<int, const char*, const char*, double, int> titulos[] = {
+      {91012, "123/2", "16/02/2027", 250.5, 91010},
+      {91011, "123/1", "17/01/2027", 200, 91010},
+      {91021, "124/1", "17/01/2027", 350, 91020}};
+  for (const auto& [id, numero, vencimento, valor, nota] : titulos) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (:I, 1, 9190, :N, 'DM', TO_DATE('18/12/2026', 'DD/MM/YYYY'), TO_DATE(:V, "
+        "'DD/MM/YYYY'), :VALOR)",
+        {Variant(id), Variant(std::string(numero)), Variant(std::string(vencimento)),
+         Variant(valor)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (:I, :I2, :N)",
+        {Variant(id), Variant(id), Variant(nota)});
+  }
+  base.Conn->Commit();
+  TNFSeEdoc birigui{*base.Conn, cliente, "Birigui",
+                    [this](const std::string& t, int cor) { log.emplace_back(t, cor); }};
+  birigui.impressora = "EXPEDICAO 02";
+  birigui.gerenciaEnvioNFSe({9101, 9102});
+
+  const auto envio = [&] {
+    for (const auto& p : servidor.Pedidos())
+      if (p.Caminho == "/ManagerAPIWeb/nfse/envia") return p.Campo("arquivo");
+    return std::string();
+  }();
+  EXPECT_TRUE(envio.starts_with("formato=tx2\r\nnomecidade=Birigui\r\nINCLUIRRPS\r\n")) << envio;
+  const auto linhas = [&](int id) {
+    return edoc::Campos(base.Valor("SELECT ARQUIVO_TX2 FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                                   "ID_NOTA_FISCAL = " +
+                                   std::to_string(id)),
+                        "\r\n");
+  };
+  std::vector<std::string> tx2 = linhas(9101);
+  ASSERT_FALSE(tx2.empty());
+  if (tx2.back().empty()) tx2.pop_back();
+  EXPECT_EQ(tx2, LinhasGolden("nfse_birigui_9101.tx2"));
+  const std::string rps9102 =
+      base.Valor("SELECT ARQUIVO_TX2 FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 9102");
+  EXPECT_EQ(rps9102.find("INCLUIRFATURA"), std::string::npos);
+  EXPECT_NE(rps9102.find("SALVARRPS\r\nINCLUIRSERVICO\r\nQuantidade=10\r\n"), std::string::npos);
+  EXPECT_EQ(Situacao(9101), "A");
+}
+
 TEST_F(Nfse, RefusalsAndTheEmailPerBillingAddress) {
   // Only notes in typing are sent and only notes in processing resolved.
   base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 9105");
