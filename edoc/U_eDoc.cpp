@@ -421,10 +421,18 @@ void TF_eDoc::MontaTela() {
   btnImprime->setEnabled(false);
   btnPreview->setEnabled(false);
   btnImprime->OnClick = [this] {
-    if (DocumentoDestinado()) processarDocumentoDestinado("Imprimir");
+    if (DocumentoDestinado())
+      processarDocumentoDestinado("Imprimir");
+    else
+      imprimeNFe();
   };
   btnPreview->OnClick = [this] {
-    if (DocumentoDestinado()) processarDocumentoDestinado("Visualizar");
+    if (DocumentoDestinado())
+      processarDocumentoDestinado("Visualizar");
+    else if (abaNFSeAtiva())
+      previewNFSe();
+    else
+      previewNFe();
   };
   btnEnvia->OnClick = [this] { btnEnviaClick(); };
   btnResolve->OnClick = [this] { btnResolveClick(); };

@@ -82,7 +82,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // imported through the DF-e distribution (its tab shows it).
   bool DocumentoDestinado();
   // "Imprime" and "Preview" act on the tab showing (the received document's here).
-  virtual bool ImpressaoDisponivel() { return DocumentoDestinado(); }
+  virtual bool ImpressaoDisponivel() { return true; }
   // The received document's view: its tab, print, preview and XML export only.
   void PreparaDocumentoDestinado();
   // Export ("Exportar": the XML the distribution stored, to a file the user names), print or
@@ -234,6 +234,15 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void carregarPreferenciasImpressao();
   // The printer the server prints on (empty: its default).
   std::string impressoraServidor() const;
+
+  // "Imprime" and "Preview" of the NF-e and NFS-e lists: the server prints or hands out the PDF
+  // of each printable invoice; the others go to the conference report (list key 5), a
+  // cancelled one marked "Cancelado" when the company's sales parameters ask for it.
+  void imprimeNFe();
+  void previewNFe();
+  void previewNFSe();
+  // The preview's downloads, then the conference report of the rest (`nfse`: the NFS-e one).
+  void visualizaDocumentos(bool nfse);
 
   // NF-e flows.
   bool validaSelecaoNFe(char op);

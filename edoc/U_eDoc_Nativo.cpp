@@ -192,7 +192,7 @@ void TF_eDoc_Nativo::FormShow() {
 }
 
 bool TF_eDoc_Nativo::ImpressaoDisponivel() {
-  return (abasCTe_ && abasCTe_->abaCTeAtiva()) || TF_eDoc::ImpressaoDisponivel();
+  return (abasCTe_ && abasCTe_->abaCTeAtiva()) || DocumentoDestinado();
 }
 
 void TF_eDoc_Nativo::PreparaListaModos() {

@@ -4,13 +4,20 @@
 // re-send per billing address.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+
+#include "core/textfile.h"
 #include "edoc/U_eDoc.h"
+#include "edoc/documentos_edoc.h"
 #include "edoc/nfse_edoc.h"
 #include "edoc/prompts_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -317,6 +324,95 @@ TEST_F(Nfse, TheManagersTab) {
             "Para a(s) NFSe(s) 124 selecionada(s) não é permitido envio de email! Somente é "
             "permitido enviar e-mail de NFSes Autorizadas ou Canceladas! ");
   EXPECT_TRUE(servidor.Pedidos().empty());
+}
+
+// The NFS-e preview: the authorised note's PDF fetched by RPS number and opened, the one in
+// typing shown in the conference report; a cancelled note is not shown without the company's
+// cancelled mark.
+TEST_F(Nfse, PreviewDownloadsTheAuthorisedAndShowsTheRestForConference) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  const std::filesystem::path pasta = base.Pasta / "previa";
+  std::filesystem::create_directories(pasta);
+  ui::FixedEnvironment ambiente;
+  ambiente.tempFolder = pasta.string() + "/";
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  for (const char* sql :
+       {"UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 9104",
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TO_DATE('18/12/2026', 'DD/MM/YYYY') "
+        "WHERE ID_NOTA_FISCAL = 9101",
+        "UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = 'RUA DAS PALMEIRAS', NUMERO = '45' WHERE "
+        "ID_ENTIDADE = 9190"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  cliente.Post("/ManagerAPIWeb/nfse/envia",
+               {{"arquivo",
+                 "formato=tx2\r\nINCLUIRRPS\r\nNumeroRps=126\r\nSerieRps=1\r\n"
+                 "idIntegracao=9104\r\nSALVARRPS\r\n"}});
+  TF_eDoc tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  for (const int id : {9101, 9104}) InsereClausulaIn(*base.Conn, 10, Variant(id));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  data::Query& q = tela.Q_NFSe;
+  const auto marca = [&q](int id, int sel) {
+    ASSERT_TRUE(q.Locate("ID_NOTA_FISCAL", {Variant(id)}, {}));
+    q.Edit();
+    q.FieldByName("SEL").SetValue(Variant(sel));
+    q.Post();
+  };
+  marca(9104, 1);
+  servidor.LimpaPedidos();
+
+  std::vector<std::string> pagina;
+  std::string titulo;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    titulo = w->windowTitle().toStdString();
+    ui::CloseWindow(w);
+  });
+  tela.previewNFSe();
+  EXPECT_EQ(titulo, "NFS-e Conferência");
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(ReadFileBytes(dialogs.opened[0]).starts_with("%PDF-"));
+  EXPECT_TRUE(std::filesystem::exists(pasta / "126.pdf"));
+  bool pedidoPdf = false;
+  for (const auto& p : servidor.Pedidos())
+    if (p.Caminho == "/ManagerAPIWeb/nfse/imprime")
+      pedidoPdf = p.Campo("NumRPS") == "126" && p.Campo("url") == "1";
+  EXPECT_TRUE(pedidoPdf);
+  std::string log;
+  for (const auto& l : tela.Log()) log += l.Texto + "\n";
+  EXPECT_NE(log.find("Realizando download da NFS-e 126 ...\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Donwload realizado com sucesso, abrindo arquivo ...\n"), std::string::npos);
+  EXPECT_TRUE(tela.btnPreview->isEnabled());
+
+  // The conference copy of 123, as the report lays it out.
+  edoc::NFSeConferencia conferencia(*base.Conn);
+  runner.SetFallback([&](QWidget* w) {
+    ASSERT_EQ(conferencia.Relatorio.PageCount(), 1);
+    std::istringstream texto(conferencia.Relatorio.Pages()[0].Text());
+    for (std::string l; std::getline(texto, l);) pagina.push_back(l);
+    ui::CloseWindow(w);
+  });
+  EXPECT_TRUE(conferencia.Imprime());
+  EXPECT_EQ(pagina, LinhasGolden("nfse_conferencia_9101.txt"));
+
+  // Cancelled and alone in the selection: refused, as the company prints no cancelled mark.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 9101");
+  base.Conn->Commit();
+  marca(9104, 0);
+  marca(9101, 1);
+  titulo.clear();
+  runner.SetFallback([&](QWidget* w) {
+    titulo = w->windowTitle().toStdString();
+    ui::CloseWindow(w);
+  });
+  tela.previewNFSe();
+  EXPECT_TRUE(titulo.empty());
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
 }
 
 }  // namespace
