@@ -244,6 +244,13 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The preview's downloads, then the conference report of the rest (`nfse`: the NFS-e one).
   void visualizaDocumentos(bool nfse);
 
+  // The card pre-authorisations of the selection's authorised invoices (list key 1) whose
+  // orders pay through the payment link: captured, or checked to be in force, authorised and
+  // covering the invoice; an invoice that fails goes back to processing, its reason in red.
+  void capturarTransacoesCartao();
+  void consultarPagamentosCartao();
+  void transacoesCartao(bool captura);
+
   // NF-e flows.
   bool validaSelecaoNFe(char op);
   void gerenciaEnvioNFe(data::Query& q);

@@ -11,6 +11,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/edoc/base_edoc.h"
+#include "tests/sales/api_falsa.h"
 
 namespace kapro::teste {
 namespace {
@@ -110,6 +111,90 @@ TEST_F(GerenciadorServidor, CertificateExpiryFromTheServer) {
             0u)
       << dialogs.Messages()[0].text;
   EXPECT_TRUE(Aviso().empty());
+}
+
+// The card pre-authorisation of authorised invoice 4204 (order 4291, 2.450,75) through the
+// payment link: captured, or back in processing when the service refuses; the consult by order
+// number passes a payment in force that covers the invoice and stops one that expired or falls
+// short.
+TEST_F(GerenciadorServidor, CardPreAuthorisationCapturedAndChecked) {
+  teste::ApiFalsa api;
+  std::string resposta;
+  api.Responde = [&resposta](const teste::Requisicao&) { return std::pair{200, resposta}; };
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, TOKEN, "
+      "VALIDADE_TOKEN) VALUES (81, 'CHECKOUT', :U, 'cliente', 'segredo', 'tok', SYSDATE + 1)",
+      {Variant(api.Endereco())});
+  int recurso = 810;
+  for (const char* nome : {"CapturarTransacao", "ConsultarPagamentoCheckoutOrderNumber"})
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+        "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 81, :N, 'api/v1/links')",
+        {Variant(++recurso), Variant(std::string(nome))});
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+        "TIPO_INTEGRACAO_API, ID_INTEGRACAO_API) VALUES (9180, 'CARTAO LINK', 'CT', 1, 81)",
+        "UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9180, ORDER_NUMBER_LINK = 'ord-1' "
+        "WHERE SEQUENCIAL_PEDIDO = 4291",
+        "INSERT INTO KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, "
+        "SEQUENCIAL_PEDIDO, OPERACAO, DATA, STATUS, VALOR, VIGENCIA_AUTORIZACAO) VALUES (9180, "
+        "4291, 'A', SYSDATE, 1, 2450.75, SYSDATE + 5)"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 1);
+  InsereClausulaIn(*base.Conn, 1, Variant(4204));
+  const auto situacao = [this] {
+    return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4204");
+  };
+  const auto ultima = [this] {
+    return tela->Log().empty() ? TF_eDoc::LinhaLog{} : tela->Log().back();
+  };
+  const auto autoriza = [this] {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4204");
+    base.Conn->Commit();
+  };
+
+  resposta = R"({"status":7})";
+  tela->capturarTransacoesCartao();
+  EXPECT_EQ(ultima().Texto, "Integração Vendas Cartão - Transação OK");
+  EXPECT_EQ(ultima().Cor, kCorVerde);
+  EXPECT_EQ(situacao(), "A");
+  EXPECT_EQ(api.Requisicoes().back().caminho, "/api/v1/links/ord-1/capture");
+  resposta = R"({"status":3})";
+  tela->capturarTransacoesCartao();
+  EXPECT_EQ(ultima().Texto, "Erro ao capturar a transação: Transação não autorizada");
+  EXPECT_EQ(ultima().Cor, kCorVermelho);
+  EXPECT_EQ(situacao(), "P");
+
+  struct Caso {
+    const char* preco;  // cents
+    std::string pagoEm, falha;
+  };
+  const std::string hoje = FormatDateTime("yyyy-mm-dd", Date());
+  const Caso casos[] = {
+      {"300000", hoje, ""},
+      {"200000", hoje,
+       "O Valor da Nota Fiscal (2.450,75) ultrapassa o valor Pré Autorizado no Cartão de "
+       "Crédito (2.000,00)"},
+      {"300000", "2025-01-02", "A Pré Autorização do Cartão de Crédito do Pedido 4291 expirou!"},
+  };
+  for (const Caso& c : casos) {
+    autoriza();
+    resposta = std::string(R"({"cart":{"items":[{"unitPrice":)") + c.preco +
+               R"(}]},"payment":{"createdDate":")" + c.pagoEm + R"(T08:00:00Z","finishedDate":")" +
+               c.pagoEm + R"(T08:05:00Z","status":"Paid","brand":"Visa"}})";
+    tela->consultarPagamentosCartao();
+    if (c.falha.empty()) {
+      EXPECT_EQ(ultima().Texto, "Integração Vendas Cartão - Consultando Pagamento ...NFe 4204");
+      EXPECT_EQ(situacao(), "A");
+    } else {
+      EXPECT_EQ(ultima().Texto, c.falha);
+      EXPECT_EQ(ultima().Cor, kCorVermelho);
+      EXPECT_EQ(situacao(), "P") << c.falha;
+    }
+  }
 }
 
 }  // namespace
