@@ -61,6 +61,11 @@ std::string CidadeEmpresa(data::Query& parametros) {
 
 }  // namespace
 
+edoc::OpcoesImpressao TF_eDoc::opcoesImpressao(data::Query& selecao, bool nfse) {
+  if (!Q_Parametros.Active()) AbreParametros();
+  return Opcoes(conn_, selecao, nfse, CidadeEmpresa(Q_Parametros), impressoraServidor());
+}
+
 void TF_eDoc::imprimeNFe() {
   LimpaClausulaIn(conn_, 5);
   habilitaBotoes(false, false);
@@ -69,10 +74,8 @@ void TF_eDoc::imprimeNFe() {
     if (selecao.IsEmpty()) {
       Mensagem(kNenhumSelecionado, ui::MsgDlgType::Warning);
     } else {
-      if (!Q_Parametros.Active()) AbreParametros();
       const std::vector<edoc::DocumentoImpressao> documentos = Documentos(selecao);
-      const edoc::OpcoesImpressao opcoes =
-          Opcoes(conn_, selecao, abaNFSeAtiva(), CidadeEmpresa(Q_Parametros), impressoraServidor());
+      const edoc::OpcoesImpressao opcoes = opcoesImpressao(selecao, abaNFSeAtiva());
       const edoc::ResultadoImpressao r = edoc::ImprimeDocumentos(cliente_, documentos, opcoes);
       for (const int64_t id : r.conferencia) InsereClausulaIn(conn_, 5, Variant(id));
       const std::string resumo = edoc::ResumoImpressao(r, documentos.size());
@@ -110,10 +113,8 @@ void TF_eDoc::visualizaDocumentos(bool nfse) {
     if (selecao.IsEmpty()) {
       Mensagem(kNenhumSelecionado, ui::MsgDlgType::Warning);
     } else {
-      if (!Q_Parametros.Active()) AbreParametros();
       const std::vector<edoc::DocumentoImpressao> documentos = Documentos(selecao);
-      const edoc::OpcoesImpressao opcoes =
-          Opcoes(conn_, selecao, nfse, CidadeEmpresa(Q_Parametros), impressoraServidor());
+      const edoc::OpcoesImpressao opcoes = opcoesImpressao(selecao, nfse);
       ultimaCancelada = documentos.back().situacao == "C";
       tarja = opcoes.tarjaCancelada;
       exibirLog("Buscando documentos eletrônicos...", kCorPreto);

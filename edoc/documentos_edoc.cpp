@@ -216,6 +216,31 @@ void ColunasDosItens(print::SubReport& sub, std::initializer_list<ColunaItem> co
   }
 }
 
+// The detail band of a report of one invoice per group: its title and the invoice's items
+// (`itens`, reopened for the current invoice before the band prints) as a sub-report.
+void ItensDaNota(print::BandReport& r, data::Query& notas, data::Query& itens,
+                 print::DataSetRows& linhas, const char* banda, const std::string& titulo,
+                 const char* cabecalho, const char* detalhe,
+                 std::initializer_list<ColunaItem> colunas) {
+  Band& d = r.detail;
+  d.name = banda;
+  d.height = 6;
+  Rotulo(d, titulo, 0, 1, 80, {"Arial", 7});
+  d.BeforePrint = [&notas, &itens](Band&) {
+    itens.Close();
+    itens.ParamByName("ID_NOTA_FISCAL").SetValue(notas.FieldByName("ID_NOTA_FISCAL").Value());
+    itens.Open();
+  };
+  print::SubReport& sub = r.subReport;
+  sub.rows = &linhas;
+  sub.header.name = cabecalho;
+  sub.header.height = 5;
+  sub.header.color = QColor(225, 225, 225);
+  sub.detail.name = detalhe;
+  sub.detail.height = 4.5;
+  ColunasDosItens(sub, colunas, {"Arial", 7});
+}
+
 void Logo(Band& b, double x, double y) {
   ReportItem logo;
   logo.name = b.name + "Logo" + std::to_string(b.items.size());
@@ -503,35 +528,18 @@ DanfeConferencia::DanfeConferencia(db::Connection& conn)
   };
   Relatorio.groups.push_back(nota);
 
-  Band& d = Relatorio.detail;
-  d.name = "ppDetailBand2";
-  d.height = 6;
-  Rotulo(d, "DADOS DOS PRODUTOS / SERVIÇOS", 0, 1, 80, pequena);
   // ppDetailBand2BeforePrint: the items of the NF-e printed.
-  d.BeforePrint = [this](Band&) {
-    Q_DanfeConferenciaItem.Close();
-    Q_DanfeConferenciaItem.ParamByName("ID_NOTA_FISCAL")
-        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
-    Q_DanfeConferenciaItem.Open();
-  };
-  print::SubReport& sub = Relatorio.subReport;
-  sub.rows = &itens_;
-  sub.header.name = "ppItensCabecalho";
-  sub.header.height = 5;
-  sub.header.color = QColor(225, 225, 225);
-  sub.detail.name = "ppItens";
-  sub.detail.height = 4.5;
-  ColunasDosItens(sub,
-                  {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
-                   {"DESCRICAO", "DESCRIÇÃO", "", 19, 62, Align::Left},
-                   {"NCM", "NCM", "", 82, 16, Align::Left},
-                   {"CST_ICMS", "CST", "", 99, 8, Align::Left},
-                   {"CFOP", "CFOP", "", 108, 10, Align::Left},
-                   {"UNIDADE", "UN", "", 119, 8, Align::Left},
-                   {"QUANTIDADE", "QUANT.", "#,0.000", 128, 18, Align::Right},
-                   {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 147, 20, Align::Right},
-                   {"VALOR_TOTAL", "V. TOTAL", kMoeda, 168, w - 168, Align::Right}},
-                  pequena);
+  ItensDaNota(Relatorio, Consulta, Q_DanfeConferenciaItem, itens_, "ppDetailBand2",
+              "DADOS DOS PRODUTOS / SERVIÇOS", "ppItensCabecalho", "ppItens",
+              {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
+               {"DESCRICAO", "DESCRIÇÃO", "", 19, 62, Align::Left},
+               {"NCM", "NCM", "", 82, 16, Align::Left},
+               {"CST_ICMS", "CST", "", 99, 8, Align::Left},
+               {"CFOP", "CFOP", "", 108, 10, Align::Left},
+               {"UNIDADE", "UN", "", 119, 8, Align::Left},
+               {"QUANTIDADE", "QUANT.", "#,0.000", 128, 18, Align::Right},
+               {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 147, 20, Align::Right},
+               {"VALOR_TOTAL", "V. TOTAL", kMoeda, 168, w - 168, Align::Right}});
 }
 
 DanfeConferencia::~DanfeConferencia() {
@@ -850,29 +858,12 @@ NFSeConferencia::NFSeConferencia(db::Connection& conn)
   Campo(h, "VALOR_TOTAL", w - 60, 43, 60, kMoeda, Align::Right, kNegrito);
   Relatorio.groups.push_back(nota);
 
-  Band& d = Relatorio.detail;
-  d.name = "ppDetailNFSe";
-  d.height = 6;
-  Rotulo(d, "DISCRIMINAÇÃO DOS SERVIÇOS", 0, 1, 80, pequena);
-  d.BeforePrint = [this](Band&) {
-    Q_DanfeConferenciaNFSeItem.Close();
-    Q_DanfeConferenciaNFSeItem.ParamByName("ID_NOTA_FISCAL")
-        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
-    Q_DanfeConferenciaNFSeItem.Open();
-  };
-  print::SubReport& sub = Relatorio.subReport;
-  sub.rows = &itens_;
-  sub.header.name = "ppServicosCabecalho";
-  sub.header.height = 5;
-  sub.header.color = QColor(225, 225, 225);
-  sub.detail.name = "ppServicos";
-  sub.detail.height = 4.5;
-  ColunasDosItens(sub,
-                  {{"DESCRICAO", "DESCRIÇÃO", "", 0, 100, Align::Left},
-                   {"QUANTIDADE", "QUANT.", "#,0.000", 102, 20, Align::Right},
-                   {"VALOR_UNITARIO", "V. UNIT.", kMoeda, 124, 30, Align::Right},
-                   {"VALOR_TOTAL", "V. TOTAL", kMoeda, 156, w - 156, Align::Right}},
-                  pequena);
+  ItensDaNota(Relatorio, Consulta, Q_DanfeConferenciaNFSeItem, itens_, "ppDetailNFSe",
+              "DISCRIMINAÇÃO DOS SERVIÇOS", "ppServicosCabecalho", "ppServicos",
+              {{"DESCRICAO", "DESCRIÇÃO", "", 0, 100, Align::Left},
+               {"QUANTIDADE", "QUANT.", "#,0.000", 102, 20, Align::Right},
+               {"VALOR_UNITARIO", "V. UNIT.", kMoeda, 124, 30, Align::Right},
+               {"VALOR_TOTAL", "V. TOTAL", kMoeda, 156, w - 156, Align::Right}});
 }
 
 NFSeConferencia::~NFSeConferencia() {
