@@ -173,7 +173,7 @@ const char* const kSqlParametros =
     "NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2) IDENTIFICACAO_AMBIENTE_NFE, P.ID_CSRT_RESP_TECNICO, "
     "NVL(P.ENVIA_HASH_RESP_TECNICO, 0) ENVIA_HASH_RESP_TECNICO, "
     "NVL(P.ATIVA_CONTROLE_EPEC, 0) ATIVA_CONTROLE_EPEC, "
-    "NVL(P.CONTROLE_EPEC_INTERVALO, 0) CONTROLE_EPEC_INTERVALO "
+    "NVL(P.CONTROLE_EPEC_INTERVALO, 0) CONTROLE_EPEC_INTERVALO, P.VERSAO_CTE_MODAL "
     "FROM KAPRO_FIS.EMPRESA E LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = "
     "E.CODIGO_EMPRESA WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
@@ -210,6 +210,7 @@ int64_t Id(data::DataSet& q) {
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
   F_eDoc = this;
+  MontaAbaCTe();
 }
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
@@ -512,6 +513,9 @@ void TF_eDoc::MontaTela() {
   btnImprimeNota = botaoImpressao("btnImprimeNota", "Imprime");
   BtnCancelaIntegral = botaoImpressao("BtnCancelaIntegral", "Integral");
   BtnCancelaFormulario = botaoImpressao("BtnCancelaFormulario", "Formulário");
+  btnImprimeNota->OnClick = [this] { btnImprimeNotaClick(); };
+  BtnCancelaIntegral->OnClick = [this] { cancelarImpressao(0); };
+  BtnCancelaFormulario->OnClick = [this] { cancelarImpressao(1); };
   btnComprovantePy = botaoImpressao("btnComprovantePy", "Comprovante");
   btnDocumentosPy = botaoImpressao("btnDocumentosPy", "Documentos");
   auto* grupoOperacoesPy = new ui::GroupBox("GroupBoxOperacoesPy", "Operações", Pnl_Impressao);
@@ -548,6 +552,10 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
+  if (TabSheetCTe && TabSheetCTe != aba) {
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetCTe), false);
+    TabSheetCTe->setVisible(false);
+  }
   PageControl1->SetActivePage(aba);
   Panel4->setVisible(aba != TabSheetNFe);
   btnDesfazer->setVisible(aba == TabSheetRomaneio);
@@ -567,6 +575,7 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   Q_OrdemCompra.Close();
   Q_NotasDestinadas.Close();
   Q_NFSe.Close();
+  Q_Cte.Close();
 }
 
 bool TF_eDoc::DocumentoDestinado() {
@@ -691,9 +700,6 @@ void TF_eDoc::gerenciarRomaneio() {
   LimpaClausulaIn(conn_, 14);
 }
 
-void TF_eDoc::gerenciarCTe() {
-  Aviso("O gerenciamento de CT-e ainda não está disponível neste sistema.");
-}
 void TF_eDoc::gerenciarMDFe() {
   Aviso("O gerenciamento de MDF-e ainda não está disponível neste sistema.");
 }
@@ -750,10 +756,6 @@ data::Query& TF_eDoc::selecionarNFe() {
   Q_NFeSelecionada.Close();
   Q_NFeSelecionada.Open();
   return Q_NFeSelecionada;
-}
-
-data::Query& TF_eDoc::selecionarCTe() {
-  return selecionarNFe();
 }
 
 data::Query* TF_eDoc::listaMarcavel() {
@@ -838,7 +840,7 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte})
     if (q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
@@ -961,10 +963,10 @@ void TF_eDoc::tratarRetornoDocumento(int64_t id, const std::string& chave, TReto
                                      const std::string& linha) {
   try {
     if (consultar)
-      consultarNFe(chave, r, id);
+      consultarDocumento(chave, r, id);
     else
       edoc::lerRetornoManager(linha, cliente_.Delimitador(), static_cast<double>(id),
-                              edoc::AbaEdoc::NFe, r,
+                              abaCTeAtiva() ? edoc::AbaEdoc::CTe : edoc::AbaEdoc::NFe, r,
                               [this](const std::string& s) { return descricaoSituacaoNFe(s); });
     r.id_documento = static_cast<double>(id);
     edoc::aplicaRegrasContingencia(r, consultar ? r.retorno_completo : linha, forma);
@@ -1678,17 +1680,23 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
   }
 }
 
-void TF_eDoc::gerenciaCancelamento(data::Query& q) {
+void TF_eDoc::gerenciaCancelamento(data::Query& q, int imprime) {
   configurarManager();
   // The dialog lives while the notes are cancelled: their rows keep its per-note answers.
   TF_eDocCancelamento dialogo(*this, Q_NFeSelecionada, this);
-  dialogo.imprime = 0;
+  dialogo.imprime = imprime;
   dialogo.MemoJustificativaCancelamento->SetText("");
   dialogo.validaReimpressao(tipoNotaCancelamento);
   dialogo.ShowModal();
   cancelamento_.variosDocumentosComLeitor = dialogo.vVariosDocumentosComLeitor;
   if (!cancelamento_.cancelamento_nota) return;
-  for (q.First(); !q.Eof(); q.Next()) cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
+  const bool papel = SoImpressao();
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (papel)
+      cancelarNotaImpressa(Id(q));
+    else
+      cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
+  }
   restaurarSelecao(q);
   frete::ravex_soap::CancelaViagensLoteRavex(
       conn_, EmpresaDaLista(),
@@ -1724,17 +1732,18 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
 void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
   setarSituacaoNFeProcessamento(id);
   if (!cancelamento_.cancelamento_nota) return;
-  // The database cancels first, inside a transaction that the authority's answer commits or
-  // rolls back: a cancellation the database refuses never reaches the authority.
-  const bool propria = !conn_.InTransaction();
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
-    if (propria) conn_.StartTransaction();
-    const Variant data = conn_.SelectValue(
-        "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
-        "ID_NOTA_FISCAL = :ID",
-        {Variant(id)});
-    cancelarNFeBanco(id, data.AsDateTime());
+    // The database cancellation is tried and undone before the request, so one the database
+    // refuses never reaches the authority; no transaction stays open while the server answers.
+    {
+      db::Transaction ensaio(conn_);
+      const Variant data = conn_.SelectValue(
+          "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+          "ID_NOTA_FISCAL = :ID",
+          {Variant(id)});
+      cancelarNFeBanco(id, data.AsDateTime());
+    }
     exibirLog("Carregando dados Cancelamento...", kCorPreto);
     const std::string resposta = cliente_.Post(
         "/ManagerAPIWeb/nfe/cancela", {{"ChaveNota", chave},
@@ -1749,17 +1758,13 @@ void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
       mensagemRetorno += (i > 2 ? cliente_.Delimitador() : "") + campos[i];
     TRetornoManager r;
     consultarNFe(chave, r, id);
-    if (r.situacao != "C") {
-      if (propria) conn_.Rollback();
-      exibirLog("", kCorVerde);
-    } else {
-      if (propria) conn_.Commit();
-      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, false);
-      exibirLog("", kCorVerde);
-    }
+    // Confirmed: the database cancellation and the cancelled state in one transaction; else the
+    // note stays in process for the resolve.
+    if (r.situacao == "C")
+      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, true);
+    exibirLog("", kCorVerde);
     exibirLog(mensagemRetorno, kCorVerde);
   } catch (const std::exception& e) {
-    if (propria) conn_.Rollback();
     Erro(
         "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !");
@@ -2261,37 +2266,45 @@ void TF_eDoc::gerenciaReenvioemails(data::Query& q) {
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& nome,
                              const std::string& numero, const Variant& entidade) {
-  const std::string assunto = "NOTA FISCAL ELETRÔNICA : " + numero;
-  const std::string corpo = "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica";
-  exibirLog("Configurando envio de email...", kCorPreto);
-  exibirLog("Carregando parâmetros...", kCorPreto);
-  data::Query emails(&conn_);
-  emails.SQL.SetText(
-      "SELECT DISTINCT EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID AND TIPO_MAIL "
-      "= 'FA' ORDER BY EMAIL");
-  emails.ParamByName("ID").SetValue(entidade);
-  emails.Open();
-  if (emails.IsEmpty()) {
-    exibirLog("Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero,
-              kCorVermelho);
-    return;
-  }
+  EnviaEmails("/ManagerAPIWeb/nfe/email", chave, "NOTA FISCAL ELETRÔNICA : " + numero,
+              "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica", nome, numero, "Nota",
+              "Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero,
+              entidade);
+}
+
+void TF_eDoc::EnviaEmails(const std::string& caminho, const std::string& chave,
+                          const std::string& assunto, const std::string& texto,
+                          const std::string& nome, const std::string& numero,
+                          const std::string& rotulo, const std::string& semEmail,
+                          const Variant& entidade) {
   try {
+    exibirLog("Configurando envio de email...", kCorPreto);
+    exibirLog("Carregando parâmetros...", kCorPreto);
+    data::Query emails(&conn_);
+    emails.SQL.SetText(
+        "SELECT DISTINCT EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID AND "
+        "TIPO_MAIL = 'FA' ORDER BY EMAIL");
+    emails.ParamByName("ID").SetValue(entidade);
+    emails.Open();
+    if (emails.IsEmpty()) {
+      exibirLog(semEmail, kCorVermelho);
+      return;
+    }
     for (emails.First(); !emails.Eof(); emails.Next()) {
+      // Empty copy fields are left out of the body.
       const std::string conteudo =
           edoc::CorpoLinhas({{"EmailDestinatario", Texto(emails.FieldByName("EMAIL"))},
-                             {"EmailCCo", ""},
-                             {"EmailCC", ""},
                              {"ChaveNota", chave},
                              {"Assunto", assunto},
-                             {"Texto", corpo},
+                             {"Texto", texto},
                              {"AnexaPDF", "1"}});
       exibirLog("Enviando email...", kCorPreto);
-      const std::string r = cliente_.PostCorpo("/ManagerAPIWeb/nfe/email", conteudo);
+      const std::string r = cliente_.PostCorpo(caminho, conteudo);
       exibirLog("Recuperando retorno...", kCorPreto);
       edoc::validaException(r, cliente_.Delimitador());
-      exibirLog(SubstituiTexto(r, "OK,", "") + "! Nota: " + numero + " ! Destinatário :" + nome,
-                kCorVerde);
+      exibirLog(
+          SubstituiTexto(r, "OK,", "") + "! " + rotulo + ": " + numero + " ! Destinatário :" + nome,
+          kCorVerde);
     }
   } catch (const std::exception& e) {
     habilitaBotoes(true, true);
@@ -2707,9 +2720,14 @@ std::string TF_eDoc::xmlExportacaoNFe(const std::string& chave, int64_t) {
 }
 
 void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) {
+  ExportaXml(chave, pasta, [&] { return xmlExportacaoNFe(chave, id); });
+}
+
+void TF_eDoc::ExportaXml(const std::string& chave, const std::string& pasta,
+                         const std::function<std::string()>& baixa) {
   try {
     exibirLog("Recuperando XML", kCorPreto);
-    const std::string xml = xmlExportacaoNFe(chave, id);
+    const std::string xml = baixa();
     // The key names the file: digits only, so it never leaves the folder.
     if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
       throw Exception("Chave de acesso inválida: " + chave);

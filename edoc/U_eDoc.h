@@ -17,6 +17,7 @@
 #include "edoc/nfse_edoc.h"
 #include "edoc/preferencias_impressao.h"
 #include "edoc/servidor_edoc.h"
+#include "edoc/tx2_cte.h"
 #include "edoc/tx2_nfe.h"
 #include "framework/forms/C_Global_Form7.h"
 #include "platform/data/data_source.h"
@@ -273,7 +274,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   virtual void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r);
   virtual void consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id);
   void verificaSelecaoCancelamento(data::Query& q);
-  void gerenciaCancelamento(data::Query& q);
+  // The cancellation dialog (its reprint choice preset to `imprime`) and the selection's
+  // cancellations once it confirms.
+  void gerenciaCancelamento(data::Query& q, int imprime = 0);
   void cancelarNFe(const std::string& chave, int64_t id);
   // An authorised note free of live manifests, cancelled at the database and the authority.
   virtual void cancelarNFeAutorizada(const std::string& chave, int64_t id);
@@ -320,6 +323,20 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
                                  const std::string& data, bool cancelarBanco = true);
   virtual std::string obterXmlCancelamentoNFe(const std::string& chave);
+
+  // Paper-form invoices (companies that issue no NF-e): "Imprime" prints the selection on its
+  // categories' layouts and marks each invoice printed ("A"); "Integral" (0) and "Formulário"
+  // (1) cancel it through the cancellation dialog.
+  void btnImprimeNotaClick();
+  void imprimirNotasFormulario(data::Query& selecao);
+  // Refuses (a warning and a silent abort) an empty selection, more than 50 invoices, and an
+  // invoice under list key 1 that is not in typing.
+  void validarSelecaoImpressao(data::Query& selecao);
+  void marcarNotaImpressa(int64_t id);
+  void cancelarImpressao(int pImprime);
+  void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+  // A printed invoice cancelled in the database once the dialog confirmed.
+  void cancelarNotaImpressa(int64_t id);
 
   // The log as written: text and colour of each line.
   struct LinhaLog {
@@ -405,6 +422,81 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string mensagemRetorno;
   std::string tipoNotaCancelamento = "0";
 
+  // ---- The CT-e tab (U_eDoc_CTe.cpp): the closed CT-e of list key 15 ----
+  // The form on the CT-e tab alone: false, after the warning, when the listing is empty.
+  bool PreparaCTe();
+  // The CT-e tab is the one in use.
+  bool abaCTeAtiva() const;
+  // The combo's item: 1 FS-DA (5), 2 SVC-RS (7), 3 SVC-SP (8), else Normal (1).
+  TFormaEmissao formaEmissaoCTe() const;
+  // "Normal", "FS-DA", "SVC-RS", "SVC-SP"; FS-DA disabled when the company does not allow it.
+  void carregarModosCTe();
+  // One CT-e consulted by key at the server into r.
+  void consultarCTe(const std::string& chave, TRetornoManager& r, int64_t id);
+  // The consultation of the kind in use: CT-e on the CT-e tab, else NF-e.
+  void consultarDocumento(const std::string& chave, TRetornoManager& r, int64_t id);
+  // A consultation result applied: the XML stored, then the letter (D only when
+  // `descartaEmDigitacao`, after the server's copy is discarded).
+  void gerenciaResultadoCTe(TRetornoManager& r, bool descartaEmDigitacao);
+  // The authorised XML (the answer's, else the server's) into ARQUIVO_CTE.
+  void gravarXmlCTe(const TRetornoManager& r);
+  void exibirResultadoCTe(const TRetornoManager& r);
+  // The server's copy dropped; a copy the server no longer holds is not an error.
+  void descartarCTe(const std::string& chave);
+  // The cancellation event's XML held by the server ("" when it has none).
+  std::string obterXmlCancelamentoCTe(const std::string& chave);
+  // Cancelled with the server's date and event XML; kind "R" also cancels at the database.
+  void setarSituacaoCTeCancelado(int64_t id, const std::string& chave, const std::string& tipo);
+  // The listing reopened with the rows of `selecao` marked again.
+  void restaurarSelecaoCTe(data::DataSet& selecao);
+  // The checks of a send ('E') or resolve ('R') of the selection; false after the warnings.
+  bool validaSelecaoCTe(char operacao);
+  void gerenciaEnvioCTe(data::Query& selecao);
+  // The batch (VERSAO_CTE_MODAL other than "4.00") or one request per CT-e.
+  void enviarCTe(data::Query& selecao, TRetornoManager& r);
+  // The CT-e's TX2 lines with the taker's e-mail line last; stored in ARQUIVO_TX2.
+  void montarTx2CTe(edoc::TCTe& cte);
+  // "emaildestinatario=" + the billing addresses of the CT-e's taker, joined by ",".
+  void montarDestinatariosEmailCTe(edoc::TCTe& cte);
+  void setarFormaEmissaoCTe(edoc::TCTe& cte);
+  void resolverCTeFacade(data::Query& selecao);
+  void resolverCTe(int64_t id, const std::string& chave, TRetornoManager& r);
+  // Refuses (a warning and a silent abort) an empty selection, CT-e not authorised and CT-e
+  // sent in SCAN while the form is not SCAN.
+  void verificaSelecaoCancelamentoCTe(data::Query& selecao);
+  // The question, the dialog and each CT-e cancelled; stops at the first failed request.
+  void gerenciaCancelamentoCTe(data::Query& selecao);
+  void cancelarCTe(int64_t id);
+  // The server's answer to a cancellation: 101 or 135 recorded (no commit), else raised.
+  std::string validaRetornoCancelamentoCTe(const std::string& retorno, int64_t id);
+  void cancelarCTeBanco(int64_t id, const std::string& data);
+  // The CT-e service status, at most once per timer period.
+  void consultarStatusCTe();
+  void lerStatusServico(const std::string& resposta);
+  bool verificaCertificadoVencido(const std::string& resposta);
+  void exibirFalhaComunicacao(bool visivel, const std::string& texto);
+  // The server's CT-e mode into the combo when the form shows.
+  void carregarModoAtualCTe();
+  void alterarModoCTe(const std::string& modo);
+  void verificaSelecaoExportaXMLCTe(data::Query& selecao);
+  void exportarXmlCTe(const std::string& chave, const std::string& pasta);
+  void verificaSelecaoReenviarEmailCTe(data::Query& selecao);
+  void gerenciaReenvioEmailsCte(data::Query& selecao);
+  void enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero,
+                      const Variant& entidade);
+  // DACTE: printed by the server; previewed as the server's PDFs merged, or the conference
+  // report for a CT-e the authority has not accepted (list key 5, manual ones 25).
+  void imprimeFacadeCTe();
+  void previewCTe();
+  ui::TabSheet* TabSheetCTe = nullptr;
+  ui::DBGrid* cxGridDBTCTeAvulso = nullptr;
+  ui::Panel* pnlFalhaComunicacao = nullptr;
+  QTextEdit* memoFalhaComunicacao = nullptr;
+  data::Query Q_Cte, Q_CTeSelecionado;
+  data::DataSource DS_Cte;
+  // The answer message of the last cancellation request.
+  std::string mensagemRetornoCTe;
+
  protected:
   // The native manager: the same form, F_eDoc left alone.
   struct Nativo {};
@@ -414,6 +506,17 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
  private:
   void MontaTela();
   void MontaAbaNFSe();
+  void MontaAbaCTe();
+  // One e-mail request to `caminho` per billing address of `entidade`, each answer in green
+  // followed by "! " + `rotulo` + ": " + the number; without an address `semEmail` in red.
+  // A failure is logged in red.
+  void EnviaEmails(const std::string& caminho, const std::string& chave, const std::string& assunto,
+                   const std::string& texto, const std::string& nome, const std::string& numero,
+                   const std::string& rotulo, const std::string& semEmail, const Variant& entidade);
+  // The XML `baixa` gets, written as pasta/chave.xml; a failure is shown and raised as
+  // "Problemas ao exportar XML!\r" and its cause.
+  void ExportaXml(const std::string& chave, const std::string& pasta,
+                  const std::function<std::string()>& baixa);
   // The send ("E") or the resolve ("R") of the marked NFS-e, after their check and the status.
   void OperaNFSe(data::Query& selecao, const std::string& operacao);
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert

@@ -88,7 +88,8 @@ class DacteConferencia : public DocumentoAuxiliar {
  public:
   explicit DacteConferencia(db::Connection& conn);
   ~DacteConferencia() override;
-  bool Imprime();
+  // The CT-e of list key `chaveLista` (25: the manually issued ones).
+  bool Imprime(int chaveLista = 5);
 
   data::Query Q_DocDacte;
 

@@ -551,32 +551,16 @@ std::string TGerenciadorCTe::validaRetornoCancelamentoCTe(
     const std::string& protocolo, const std::string& codigo, const std::string& mensagem,
     const std::string& justificativa, int64_t id, const std::string& dataCancelamento) {
   if (codigo != "101" && codigo != "135") throw Exception(mensagem);
-  conn_.ExecSQL(
-      "UPDATE KAPRO_FIS.CTE SET NUMERO_PROTOCOLO_CANCELAMENTO = :P, JUSTIFICATIVA_CANCELAMENTO = "
-      ":J, USUARIO_CANCELAMENTO = :U, DATA_CANCELAMENTO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), "
-      "SITUACAO = 'C' WHERE ID_CTE = :ID",
-      {Variant(protocolo), Variant(justificativa), Variant(edoc::Trim(UsuarioBanco(conn_))),
-       dataCancelamento.empty() ? Variant::Null() : Variant(dataCancelamento), Variant(id)});
+  edoc::registrarCancelamentoCTe(conn_, id, protocolo, justificativa, dataCancelamento);
   Log("", kCorVerde);
   Log(mensagem, kCorVerde);
   return codigo;
 }
 
 void TGerenciadorCTe::cancelarCTeBanco(int64_t id, const std::string& dataCancelamento) {
-  FJustificativa = tela_.Cancelamento().justificativa;
-  if (edoc::Trim(FJustificativa).empty()) {
-    const Variant guardada = conn_.SelectValue(
-        "SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {Variant(id)});
-    FJustificativa =
-        guardada.IsNullOrEmpty() ? "Erro na Digitação da Nota Fiscal" : guardada.AsString();
-  }
-  try {
-    conn_.ExecSQL("BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(USER); END;");
-    conn_.ExecSQL("BEGIN KAPRO_FIS.PKG_CTE.CANCELAR_CTE(:ID, :D, 'C'); END;",
-                  {Variant(id), Variant(dataCancelamento)});
-  } catch (const std::exception& e) {
-    throw Exception(e.what());
-  }
+  FJustificativa =
+      edoc::justificativaCancelamentoCTe(conn_, id, tela_.Cancelamento().justificativa);
+  edoc::cancelarCTeBanco(conn_, id, dataCancelamento);
 }
 
 // ---- Export ----

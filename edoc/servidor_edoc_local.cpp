@@ -13,7 +13,7 @@
 
 namespace kapro::edoc {
 
-namespace {
+namespace local {
 
 std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S", int dias = 0) {
   const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(dias) * 86400;
@@ -23,6 +23,23 @@ std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S", int dias = 0) {
   std::strftime(texto, sizeof texto, formato, &tm);
   return texto;
 }
+
+std::vector<std::string> Linhas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::istringstream in(texto);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    linhas.push_back(l);
+  }
+  return linhas;
+}
+
+}  // namespace local
+
+using local::Agora;
+using local::Linhas;
+
+namespace {
 
 // The conditions of a consult filter ("chave=K", "cnpj=X and nrps=1 and serie=1"): upper-cased
 // names and their values.
@@ -84,16 +101,6 @@ std::string CnpjCookie(const std::string& cookie) {
   for (const char c : DecodificaForm(cnpj))
     if (c >= '0' && c <= '9') digitos += c;
   return digitos;
-}
-
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::istringstream in(texto);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    linhas.push_back(l);
-  }
-  return linhas;
 }
 
 // NAME=VALUE of a line (VALUE of the first NAME, case-insensitive).
@@ -194,13 +201,26 @@ std::string ServidorEdocLocal::SituacaoNfse(const std::string& idIntegracao) con
 std::string ServidorEdocLocal::Situacao(const std::string& chave) const {
   const std::lock_guard trava(mutex_);
   const auto d = documentos_.find(chave);
-  return d == documentos_.end() ? std::string() : d->second.Situacao;
+  if (d == documentos_.end()) {
+    const auto c = ctes_.find(chave);
+    return c == ctes_.end() ? std::string() : c->second.Situacao;
+  }
+  return d->second.Situacao;
 }
 
 std::string ServidorEdocLocal::Tx2(const std::string& chave) const {
   const std::lock_guard trava(mutex_);
   const auto d = documentos_.find(chave);
-  return d == documentos_.end() ? std::string() : d->second.Tx2;
+  if (d == documentos_.end()) {
+    const auto c = ctes_.find(chave);
+    return c == ctes_.end() ? std::string() : c->second.Tx2;
+  }
+  return d->second.Tx2;
+}
+
+std::string ServidorEdocLocal::ModoCTe() const {
+  const std::lock_guard trava(mutex_);
+  return modoCte_;
 }
 
 void ServidorEdocLocal::Atende(const httplib::Request& req, httplib::Response& res) {
@@ -211,10 +231,20 @@ void ServidorEdocLocal::Atende(const httplib::Request& req, httplib::Response& r
   if (interrogacao != std::string::npos) p.Consulta = req.target.substr(interrogacao + 1);
   p.Corpo = req.body;
   p.Cookie = req.get_header_value("Cookie");
-  const std::lock_guard trava(mutex_);
-  pedidos_.push_back(p);
   int status = 200;
-  const std::string corpo = Responde(req.method, req.path, p, status);
+  std::string corpo;
+  std::chrono::milliseconds atraso{};
+  {
+    const std::lock_guard trava(mutex_);
+    pedidos_.push_back(p);
+    corpo = Responde(req.method, req.path, p, status);
+    const std::string chave =
+        p.Campo("ChaveNota").empty() ? p.Campo("chaveNota") : p.Campo("ChaveNota");
+    if (const auto r = roteiros_.find(chave); !chave.empty() && r != roteiros_.end())
+      atraso = r->second.Atraso;
+  }
+  // Waits without the lock, so the other requests go on meanwhile.
+  std::this_thread::sleep_for(atraso);
   res.status = status;
   res.set_content(corpo, req.path.starts_with("/pdf/") && status == 200
                              ? "application/pdf"
@@ -246,6 +276,7 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     return vencimentoCertificado_;
   const bool nota = documento == "nfe" || documento == "nfce";
   if (operacao == "imprime" && metodo == "GET") return Imprime(documento, p);
+  if (documento == "cte" && operacao != "inutiliza") return RespondeCTe(operacao, p, status);
   if (comando == "printmanager" && metodo == "POST") {
     impressoes_.push_back({"printmanager", p.Campo("chave"), "", "", false});
     return "OK" + d_ + "Documento enviado ao gerenciador de impressão";
@@ -290,6 +321,10 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     const auto d = documentos_.find(p.Campo("ChaveNota"));
     if (d == documentos_.end() || d->second.Situacao != "AUTORIZADA")
       return excecao + "EspdManNFeException" + d_ + "Documento não autorizado";
+    if (d->second.Script.CancelamentoFalha) {
+      status = 500;
+      return "Falha interna do servidor";
+    }
     if (!d->second.Script.CancelamentoAceito)
       return "OK" + d_ + "573" + d_ + "Rejeição: Duplicidade de evento";
     d->second.Situacao = "CANCELADA";
@@ -355,8 +390,9 @@ std::string ServidorEdocLocal::Imprime(const std::string& documento, const Pedid
     if (!d)
       return excecao + "EspdManNFSeException" + d_ + "RPS " + p.Campo("NumRPS") + " não encontrado";
     nome = d->Numero;
-  } else if (documento == "nfe" || documento == "nfce" || documento == "sat") {
-    const auto& mapa = documento == "sat" ? cupons_ : documentos_;
+  } else if (documento == "nfe" || documento == "nfce" || documento == "sat" ||
+             documento == "cte") {
+    const auto& mapa = documento == "sat" ? cupons_ : documento == "cte" ? ctes_ : documentos_;
     const bool conhecido = std::any_of(
         mapa.begin(), mapa.end(), [&](const auto& par) { return par.second.Chave == i.Chave; });
     if (!conhecido)
@@ -404,17 +440,10 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
   }
   if (lote.empty() || recebidos.empty())
     return "EXCEPTION" + d_ + "EspdManTx2Exception" + d_ + "Lote sem documentos";
-  for (Documento& d : recebidos) {
-    const auto r = roteiros_.find(d.Chave);
-    if (r != roteiros_.end()) d.Script = r->second;
-    if (d.Script.Envio == Desfecho::Falha) {
-      status = 500;
-      return "Internal Server Error";
-    }
-    if (d.Script.Envio == Desfecho::Excecao)
-      return "EXCEPTION" + d_ + "EspdManNFeException" + d_ + "Falha na assinatura do documento " +
-             d.Numero;
-  }
+  if (const std::string falha =
+          AplicaRoteiros(recebidos, "EspdManNFeException", "documento", status);
+      !falha.empty())
+    return falha;
   for (Documento& d : recebidos) {
     d.Handle = proximoHandle_++;
     if (d.Script.ConsultasEmProcesso == 0) Conclui(d);
@@ -423,12 +452,29 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
   return "OK" + d_ + lote + d_ + "Lote recebido com sucesso";
 }
 
+std::string ServidorEdocLocal::AplicaRoteiros(std::vector<Documento>& recebidos,
+                                              const std::string& tipo, const std::string& documento,
+                                              int& status) {
+  for (Documento& d : recebidos) {
+    const auto r = roteiros_.find(d.Chave);
+    if (r != roteiros_.end()) d.Script = r->second;
+    if (d.Script.Envio == Desfecho::Falha) {
+      status = 500;
+      return "Internal Server Error";
+    }
+    if (d.Script.Envio == Desfecho::Excecao)
+      return "EXCEPTION" + d_ + tipo + d_ + "Falha na assinatura do " + documento + " " + d.Numero;
+  }
+  return {};
+}
+
 void ServidorEdocLocal::Conclui(Documento& d) {
+  const bool cte = d.Modelo == "cte";
   switch (d.Script.Envio) {
     case Desfecho::Autoriza:
       d.Situacao = "AUTORIZADA";
       d.CStat = "100";
-      d.Motivo = "Autorizado o uso da NF-e";
+      d.Motivo = cte ? "Autorizado o uso do CT-e" : "Autorizado o uso da NF-e";
       d.Protocolo = std::to_string(proximoProtocolo_++);
       d.DataAutorizacao = Agora();
       // The batch's printer line: the server prints the authorised document there.
@@ -444,12 +490,13 @@ void ServidorEdocLocal::Conclui(Documento& d) {
     case Desfecho::Rejeita:
       d.Situacao = "REJEITADA";
       d.CStat = "225";
-      d.Motivo = "Rejeição: Falha no Schema XML da NF-e";
+      d.Motivo =
+          cte ? "Rejeição: Falha no Schema XML do CT-e" : "Rejeição: Falha no Schema XML da NF-e";
       break;
     case Desfecho::Duplicidade:
       d.Situacao = "REJEITADA";
       d.CStat = "204";
-      d.Motivo = "Rejeição: Duplicidade de NF-e";
+      d.Motivo = cte ? "Rejeição: Duplicidade de CT-e" : "Rejeição: Duplicidade de NF-e";
       break;
     case Desfecho::Contingencia:
       d.Situacao = "REGISTRADA";
@@ -655,7 +702,15 @@ std::string ServidorEdocLocal::Linha(Documento& d, const std::vector<std::string
     if (c == "ENVEMAIL") v = "0";
     if (c == "DTCANCELAMENTO") v = d.DataCancelamento;
     if (c == "DTAUTORIZACAO") v = d.DataAutorizacao;
-    if (c == "NNF" || c == "NUMERO" || c == "NRPS") v = d.Numero;
+    if (c == "NNF" || c == "NCT" || c == "NUMERO" || c == "NRPS") v = d.Numero;
+    if (c == "EMAILTOMADOR") v = d.Emails;
+    if (c == "XMLCTEAUTORIZADO" && d.Situacao == "AUTORIZADA")
+      v = "<![CDATA[<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe" + d.Chave +
+          "\"/></CTe><protCTe><infProt><nProt>" + d.Protocolo +
+          "</nProt></infProt></protCTe></cteProc>]]>";
+    if (c == "XMLCTECANCELAMENTO" && d.Situacao == "CANCELADA")
+      v = "<![CDATA[<procEventoCTe versao=\"4.00\"><chCTe>" + d.Chave + "</chCTe><nProt>" +
+          d.ProtocoloCancelamento + "</nProt></procEventoCTe>]]>";
     if (c == "SERIE") v = d.Serie;
     if (c == "NPROTCANC") v = d.ProtocoloCancelamento;
     if (c == "XMLDESTINATARIO" && d.Situacao == "AUTORIZADA")

@@ -1,9 +1,9 @@
 #pragma once
 // A local e-document server for the tests and for trying the managers by hand: it keeps the
-// NF-e, NFC-e and NFS-e documents it receives by access key, handle and integration id, answers
-// in the company's delimiter, plays a scripted outcome per document, prints on named printers or
-// serves the documents' PDFs, and records every request. In the SAT role it answers as a
-// checkout's SAT device instead (its coupons by integration id).
+// NF-e, NFC-e, NFS-e and CT-e documents it receives by access key, handle and integration id,
+// answers in the company's delimiter, plays a scripted outcome per document, prints on named
+// printers or serves the documents' PDFs, and records every request. In the SAT role it answers as
+// a checkout's SAT device instead (its coupons by integration id).
 #include <chrono>
 #include <map>
 #include <memory>
@@ -21,6 +21,12 @@ struct Response;
 
 namespace kapro::edoc {
 
+namespace local {
+// Now in `formato` (strftime), and the lines of a text without their carriage returns.
+std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S");
+std::vector<std::string> Linhas(const std::string& texto);
+}  // namespace local
+
 class ServidorEdocLocal {
  public:
   enum class Desfecho {
@@ -36,6 +42,8 @@ class ServidorEdocLocal {
     Desfecho Envio = Desfecho::Autoriza;
     int ConsultasEmProcesso = 0;  // consults answered "in process" before the outcome
     bool CancelamentoAceito = true;
+    bool CancelamentoFalha = false;      // the cancellation fails in transport (HTTP 500)
+    std::chrono::milliseconds Atraso{};  // every answer about the document waits this long
   };
   struct Pedido {
     std::string Metodo, Caminho, Consulta, Corpo, Cookie;
@@ -84,11 +92,14 @@ class ServidorEdocLocal {
   std::string Situacao(const std::string& chave) const;
   // The TX2 block last received for a key.
   std::string Tx2(const std::string& chave) const;
+  // The server's current CT-e mode ("Normal", "FSDA", "SVCRS", "SVCSP").
+  std::string ModoCTe() const;
 
  private:
   struct Documento {
     std::string Chave, Numero, Serie, Lote, Tx2, TipoEmissao, Cnpj, IdIntegracao;
-    std::string Modelo, Impressora;  // "nfe" or "nfce"; the batch's printer line
+    std::string Modelo, Impressora;  // "nfe", "nfce" or "cte"; the batch's printer line
+    std::string Emails;              // a CT-e's "emaildestinatario" line
     long Handle = 0;
     Roteiro Script;
     int Consultas = 0;
@@ -106,11 +117,19 @@ class ServidorEdocLocal {
   std::string RecebeNfse(const Pedido& pedido);
   std::string ConsultaNfse(const Pedido& pedido);
   Documento* AchaNfse(const std::string& filtro);
+  // CT-e: batches (idLote) answered by the consults, a single CT-e (layout 4.00) at once.
+  std::string RespondeCTe(const std::string& operacao, const Pedido& pedido, int& status);
+  std::string RecebeCTe(const std::string& arquivo, int& status);
+  std::string ConsultaCTe(const Pedido& pedido);
   // The SAT role's answers.
   std::string RespondeSat(const std::string& comando, const Pedido& pedido, int& status);
   // One consult row; a document still in process moves one consult on.
   std::string Linha(Documento& d, const std::vector<std::string>& campos);
   void Conclui(Documento& d);
+  // The scripts of the documents received: the answer of the first that fails (HTTP 500 or the
+  // server's exception with `tipo`), "" when all go on.
+  std::string AplicaRoteiros(std::vector<Documento>& recebidos, const std::string& tipo,
+                             const std::string& documento, int& status);
   Documento* Acha(const std::string& filtro);
 
   std::string d_;
@@ -123,11 +142,12 @@ class ServidorEdocLocal {
   std::map<std::string, Documento> documentos_;
   std::map<long, Documento> nfses_;          // by handle
   std::map<std::string, Documento> cupons_;  // SAT coupons by integration id
+  std::map<std::string, Documento> ctes_;    // by access key
   std::vector<Impressao> impressoes_;
   std::set<std::string> pdfs_;  // the PDF names handed out
   Papel papel_;
   Inutilizacao inutilizacao_ = Inutilizacao::Aceita;
-  std::string modo_ = "Normal";
+  std::string modo_ = "Normal", modoCte_ = "Normal";
   std::string vencimentoCertificado_;
   bool numeracaoAutomatica_ = false;
   long proximoHandle_ = 1;

@@ -139,6 +139,35 @@ void atualizarSituacaoCTe(db::Connection& conn, const TRetornoManager& r, bool p
     setarSituacaoCTeDigitacao(conn, id);
 }
 
+std::string justificativaCancelamentoCTe(db::Connection& conn, int64_t id,
+                                         const std::string& justificativa) {
+  if (!Trim(justificativa).empty()) return justificativa;
+  const Variant guardada = conn.SelectValue(
+      "SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {Variant(id)});
+  return guardada.IsNullOrEmpty() ? "Erro na Digitação da Nota Fiscal" : guardada.AsString();
+}
+
+void cancelarCTeBanco(db::Connection& conn, int64_t id, const std::string& data) {
+  try {
+    conn.ExecSQL("BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(USER); END;");
+    conn.ExecSQL("BEGIN KAPRO_FIS.PKG_CTE.CANCELAR_CTE(:ID, :D, 'C'); END;",
+                 {Variant(id), Variant(data)});
+  } catch (const std::exception& e) {
+    throw Exception(e.what());
+  }
+}
+
+void registrarCancelamentoCTe(db::Connection& conn, int64_t id, const std::string& protocolo,
+                              const std::string& justificativa,
+                              const std::string& dataCancelamento) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIS.CTE SET NUMERO_PROTOCOLO_CANCELAMENTO = :P, JUSTIFICATIVA_CANCELAMENTO = "
+      ":J, USUARIO_CANCELAMENTO = :U, DATA_CANCELAMENTO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), "
+      "SITUACAO = 'C' WHERE ID_CTE = :ID",
+      {Variant(protocolo), Variant(justificativa), Variant(Trim(UsuarioBanco(conn))),
+       dataCancelamento.empty() ? Variant::Null() : Variant(dataCancelamento), Variant(id)});
+}
+
 void salvarXmlCTe(db::Connection& conn, const std::vector<std::string>& xml, int64_t id) {
   const std::string texto = TextoTx2(xml);
   if (Trim(texto).empty()) return;

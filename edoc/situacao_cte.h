@@ -43,6 +43,18 @@ void setarSituacaoCTeCancelado(db::Connection& conn, int64_t id, const std::stri
 // The letter of a normalised return applied: A, G, C (kind "R"), P; D only with
 // `permiteDigitacao`; any other letter changes nothing.
 void atualizarSituacaoCTe(db::Connection& conn, const TRetornoManager& r, bool permiteDigitacao);
+// The justification a cancellation is sent with: `justificativa`, else the stored one, else
+// "Erro na Digitação da Nota Fiscal".
+std::string justificativaCancelamentoCTe(db::Connection& conn, int64_t id,
+                                         const std::string& justificativa);
+// The database side of a cancellation (KAPRO_FIS.PKG_CTE.CANCELAR_CTE with `data` and 'C'),
+// without a commit.
+void cancelarCTeBanco(db::Connection& conn, int64_t id, const std::string& data);
+// An accepted cancellation recorded (protocol, justification, user, date, letter C) without a
+// commit.
+void registrarCancelamentoCTe(db::Connection& conn, int64_t id, const std::string& protocolo,
+                              const std::string& justificativa,
+                              const std::string& dataCancelamento);
 // ARQUIVO_CTE := the lines joined, unless empty; no commit of its own.
 void salvarXmlCTe(db::Connection& conn, const std::vector<std::string>& xml, int64_t id);
 // FORMA_EMISSAO := the form's code; FS-DA (5) keeps the server's date and `motivo` as the

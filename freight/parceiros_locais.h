@@ -9,7 +9,7 @@
 
 namespace kapro::frete {
 
-// The partners that have a stand-in ("pathfind", "trafegus").
+// The partners that have a stand-in ("pathfind", "trafegus", "multicte", "ravex", "apisul").
 std::vector<std::string> ParceirosLocais();
 // Scripts `servidor` as `parceiro`; false for a partner without a stand-in.
 bool RoteiroParceiroLocal(const std::string& parceiro, net::ServidorRoteiro& servidor);

@@ -92,7 +92,13 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       fixed answers at the demo's resource paths: "pathfind" (port 18091 in the demo) logs
       in, confirms the loading and releases, finishes and reverts the trip; "trafegus"
       (18092) knows every vehicle, driver, helper and carrier, numbers a new trip 7001 and
-      accepts its status changes. Prints the address.
+      accepts its status changes; "multicte" (18096) answers each CT-e platform operation
+      by its SOAP action: a new load 88130, the load ready for transport, CT-e 2302 and
+      MDF-e 1502 authorised, a cancellation waiting for approval; "ravex" (18093, the
+      demo's company 93) takes a billed trip as VG-1001 with its delivery, invoice and
+      items and accepts its cancellation; "apisul" (18094, company 94, with the setting
+      KAPRO_APISUL_SMP_URL=http://127.0.0.1:18094/SMP.svc) gives SMP 5001/2026, reports it
+      under way and cancels it. Prints the address.
 
   erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
       Generates the stored remittance through Bancora's remittance detail form without a

@@ -52,6 +52,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente");
   B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
   b_cancela_nota = ToolBar1->AddButton("b_cancela_nota", "&Cancela Nota", "Cancela a nota");
+  b_imprime_nota = ToolBar1->AddButton("b_imprime_nota", "&Imprime Nota", "Imprime a nota");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
   auto* filtro = new ui::Panel("pnlFiltro", Client());
@@ -164,6 +165,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   B_Altera->OnClick = [this] { RunAction([this] { B_AlteraClick(); }); };
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   b_cancela_nota->OnClick = [this] { RunAction([this] { b_cancela_notaClick(); }); };
+  b_imprime_nota->OnClick = [this] { RunAction([this] { b_imprime_notaClick(); }); };
   B_Sair->OnClick = [this] { Close(); };
   B_Pesquisa->OnClick = [this] { RunAction([this] { B_PesquisaClick(); }); };
   DBGrid1->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };

@@ -12,6 +12,7 @@
 #include "inbound/validacao_nota_entrada.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
+#include "platform/print/text_printer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 
@@ -25,6 +26,9 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   ~TF_Nota_Entrada_Novo() override;
 
   ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *b_cancela_nota, *B_Sair;
+  ui::SpeedButton* b_imprime_nota;
+  // What the print routine the configuration names receives.
+  print::TRDprint RDprint;
   ui::ComboBox* Combo_Empresa;
   ui::Edit *edtDataInicial, *edtDataFinal;
   ui::CheckBox *CkbAbertas, *CkbAdvertencia, *CkbDivergentes, *CkbCanceladas, *CkbDenegadas,
@@ -58,6 +62,9 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   void B_AlteraClick();
   void B_ExcluiClick();
   void b_cancela_notaClick();
+  // After the "Impressão" dialog: the NF-e text (kind "ES") when the company issues NF-e, the
+  // configured print routine when it does not or works in homologation.
+  void b_imprime_notaClick();
   double EmpresaSelecionada() const;
 
   void Q_Nota_EntradaAfterInsert();

@@ -21,6 +21,25 @@ std::string ServidorRoteiro::Pedido::Cabecalho(const std::string& nome) const {
   return {};
 }
 
+namespace {
+
+// The last segment of a request's SOAP action, quotes dropped; empty without one.
+std::string OperacaoSoap(const ServidorRoteiro::Pedido& p) {
+  std::string acao = p.Cabecalho("SOAPAction");
+  if (acao.empty()) {
+    const std::string tipo = p.Cabecalho("Content-Type");
+    const size_t i = tipo.find("action=");
+    if (i != std::string::npos) acao = tipo.substr(i + 7);
+    const size_t fim = acao.find(';');
+    if (fim != std::string::npos) acao.resize(fim);
+  }
+  acao.erase(std::remove(acao.begin(), acao.end(), '"'), acao.end());
+  const size_t barra = acao.rfind('/');
+  return barra == std::string::npos ? acao : acao.substr(barra + 1);
+}
+
+}  // namespace
+
 ServidorRoteiro::ServidorRoteiro(int porta) : servidor_(std::make_unique<httplib::Server>()) {
   const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
     Atende(req, res);
@@ -42,16 +61,22 @@ std::string ServidorRoteiro::Endereco() const {
 
 ServidorRoteiro& ServidorRoteiro::Responde(const std::string& metodo, const std::string& caminho,
                                            Resposta resposta) {
+  return RespondeOperacao(metodo, caminho, "", std::move(resposta));
+}
+
+ServidorRoteiro& ServidorRoteiro::RespondeOperacao(const std::string& metodo,
+                                                   const std::string& caminho,
+                                                   const std::string& operacao, Resposta resposta) {
   const std::lock_guard trava(mutex_);
   const std::string chave = metodo + " " + caminho;
   for (Rota& r : roteiro_)
-    if (r.Chave == chave) {
+    if (r.Chave == chave && r.Operacao == operacao) {
       if (r.UltimaUsada) r.Respostas.clear();
       r.UltimaUsada = false;
       r.Respostas.push_back(std::move(resposta));
       return *this;
     }
-  roteiro_.push_back({chave, {std::move(resposta)}});
+  roteiro_.push_back({chave, operacao, {std::move(resposta)}});
   return *this;
 }
 
@@ -70,10 +95,11 @@ void ServidorRoteiro::Atende(const httplib::Request& req, httplib::Response& res
       p.Consulta += nome + "=" + valor;
     }
     for (const auto& [nome, valor] : req.headers) p.Cabecalhos.emplace(nome, valor);
+    const std::string operacao = OperacaoSoap(p);
     pedidos_.push_back(std::move(p));
     const std::string chave = req.method + " " + req.path;
     for (Rota& r : roteiro_)
-      if (chave.starts_with(r.Chave)) {
+      if (chave.starts_with(r.Chave) && (r.Operacao.empty() || r.Operacao == operacao)) {
         resposta = r.Respostas.front();
         if (r.Respostas.size() > 1)
           r.Respostas.erase(r.Respostas.begin());

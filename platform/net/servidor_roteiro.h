@@ -43,6 +43,10 @@ class ServidorRoteiro {
   std::string Endereco() const;
   ServidorRoteiro& Responde(const std::string& metodo, const std::string& caminho,
                             Resposta resposta);
+  // As Responde, for one SOAP operation of the path: the request's action (its SOAPAction
+  // header, else the action of its Content-Type) ends with "/" + `operacao`.
+  ServidorRoteiro& RespondeOperacao(const std::string& metodo, const std::string& caminho,
+                                    const std::string& operacao, Resposta resposta);
   std::vector<Pedido> Pedidos() const;
 
  private:
@@ -54,7 +58,7 @@ class ServidorRoteiro {
   mutable std::mutex mutex_;
   std::vector<Pedido> pedidos_;
   struct Rota {
-    std::string Chave;
+    std::string Chave, Operacao;
     std::vector<Resposta> Respostas;
     bool UltimaUsada = false;
   };

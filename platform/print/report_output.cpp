@@ -98,9 +98,10 @@ void PrintPages(const BandReport& report, const std::string& printer, int copies
   PaintPages(report, device, first - 1, end - 1);
 }
 
-bool PrintReport(BandReport& report) {
+bool PrintReport(BandReport& report, const std::string& printer) {
   if (report.Prepare() == 0) return false;
   ui::PrintSettings settings;
+  settings.printer = printer;
   settings.toPage = report.PageCount();
   const std::optional<ui::PrintSettings> chosen = ui::Dialogs().Print(settings);
   if (!chosen) return false;

@@ -20,7 +20,8 @@ void WritePagePng(BandReport& report, int index, const std::string& path, double
 // Shows the print dialog and prints on the printer chosen there: all pages or the chosen range,
 // in the chosen number of copies. A printer name holding "/" is a PDF file (print to file).
 // Returns false, printing nothing, when the dialog is cancelled or the report has no pages.
-bool PrintReport(BandReport& report);
+// `printer` is the one the dialog offers first ("" the default printer).
+bool PrintReport(BandReport& report, const std::string& printer = {});
 
 // Points the device at `printer` ("" the default printer; a name holding "/" is a PDF file,
 // checked to be writable).

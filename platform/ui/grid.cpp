@@ -542,6 +542,8 @@ void DBGrid::MoveDataSet(const QModelIndex& current) {
   const int position = model_->RecordPosition(current.row());
   if (position < 0 || position == CurrentPosition(*ds)) return;
   RunUserAction(this, [ds, position] { ds->SetRecNo(position + 1); });
+  // A refused move leaves the data set on its row: the grid goes back to it.
+  if (CurrentPosition(*ds) != position) FollowDataSet();
 }
 
 int DBGrid::SelectedIndex() const {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,16 @@ BaseEdoc::BaseEdoc() {
     for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) Conn->ExecSQL(c);
 }
 
+void MarcaNotas(data::Query& lista, const std::vector<int>& ids) {
+  for (lista.First(); !lista.Eof(); lista.Next()) {
+    const int id = static_cast<int>(lista.FieldByName("ID_NOTA_FISCAL").AsFloat());
+    lista.Edit();
+    lista.FieldByName("SEL").SetValue(
+        Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+    lista.Post();
+  }
+}
+
 BaseEdoc::~BaseEdoc() {
   Conn.reset();
   Servidor.reset();
@@ -85,6 +96,43 @@ std::vector<std::string> LinhasGolden(const std::string& nome) {
 std::string BaseEdoc::Valor(const std::string& sql) {
   const Variant v = Conn->SelectValue(sql, {});
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+EscritaConcorrente::EscritaConcorrente(const BaseEdoc& base,
+                                       const edoc::ServidorEdocLocal& servidor, std::string caminho,
+                                       size_t pedidos, std::string sql) {
+  db::ConnectParams params;
+  params.Database =
+      base.Servidor ? base.Servidor->Params().Database : (base.Pasta / "base.db").string();
+  std::shared_ptr<db::Connection> conn = database::OpenDatabase(params);
+  linha_ = std::thread(
+      [this, &servidor, conn, caminho = std::move(caminho), pedidos, sql = std::move(sql)] {
+        const auto recebidos = [&] {
+          size_t n = 0;
+          for (const auto& p : servidor.Pedidos())
+            if (p.Caminho == caminho) ++n;
+          return n;
+        };
+        while (recebidos() < pedidos && !respondido_)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        try {
+          conn->ExecSQL(sql);
+          resultado_ = respondido_ ? "depois" : "antes";
+        } catch (const std::exception& e) {
+          resultado_ = e.what();
+        }
+      });
+}
+
+EscritaConcorrente::~EscritaConcorrente() {
+  respondido_ = true;
+  if (linha_.joinable()) linha_.join();
+}
+
+std::string EscritaConcorrente::Termina() {
+  respondido_ = true;
+  linha_.join();
+  return resultado_;
 }
 
 }  // namespace kapro::teste

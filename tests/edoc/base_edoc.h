@@ -4,12 +4,15 @@
 // server of the test (with KAPRO_TEST_ON_SERVER=1 the database is one of its own on the server).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "edoc/servidor_edoc_local.h"
+#include "platform/data/query.h"
 #include "platform/db/connection.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
@@ -38,6 +41,9 @@ std::vector<std::string> LinhasGolden(const std::string& nome);
 // it).
 std::string Anexo(const std::string& mensagem, const std::string& nome);
 
+// Marks exactly the notes `ids` of a manager's list (its SEL column).
+void MarcaNotas(data::Query& lista, const std::vector<int>& ids);
+
 struct BaseEdoc {
   BaseEdoc();
   ~BaseEdoc();
@@ -50,6 +56,25 @@ struct BaseEdoc {
   std::filesystem::path Pasta;
   std::unique_ptr<db::testing::TestDatabase> Servidor;
   std::unique_ptr<db::Connection> Conn;
+};
+
+// Another workstation's write (`sql` on its own connection), made once the server has received
+// `pedidos` requests to `caminho`.
+class EscritaConcorrente {
+ public:
+  EscritaConcorrente(const BaseEdoc& base, const edoc::ServidorEdocLocal& servidor,
+                     std::string caminho, size_t pedidos, std::string sql);
+  ~EscritaConcorrente();
+  EscritaConcorrente(const EscritaConcorrente&) = delete;
+  EscritaConcorrente& operator=(const EscritaConcorrente&) = delete;
+  // Called once the answer is in: waits for the write and tells whether it ended "antes" or
+  // "depois", or the database's error.
+  std::string Termina();
+
+ private:
+  std::atomic<bool> respondido_{false};
+  std::string resultado_;
+  std::thread linha_;
 };
 
 }  // namespace kapro::teste

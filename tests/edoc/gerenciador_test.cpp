@@ -3,6 +3,7 @@
 // note pending.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "core/textfile.h"
@@ -364,6 +365,46 @@ TEST_F(Gerenciador, CancellationRefusedByTheAuthorityLeavesTheNoteInProcess) {
                          "ID_NOTA_FISCAL = 4201")
                   .empty());
   EXPECT_TRUE(LogTem("Rejeição: Duplicidade de evento", kCorVerde));
+  EXPECT_EQ(
+      base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4201"),
+      "N");
+  EXPECT_FALSE(base.Conn->InTransaction());
+}
+
+// A cancellation lost in transport keeps nothing of the database cancellation; while the server
+// takes its time to answer, another workstation writes to the same note.
+TEST_F(Gerenciador, CancellationKeepsNoTransactionOpenWhileTheServerAnswers) {
+  ServidorEdocLocal::Roteiro falha;
+  falha.CancelamentoFalha = true;
+  servidor.Roteiriza(kChave4201, falha);
+  ServidorEdocLocal::Roteiro lento;
+  lento.Atraso = std::chrono::milliseconds(1500);
+  servidor.Roteiriza(kChave4202, lento);
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Situacao(4201), "A");
+  ASSERT_EQ(Situacao(4202), "A");
+  tela->dadosCancelamento("Pedido cancelado pelo cliente", "D", 0, 0, 0, true);
+  dialogs.Answer(ui::ModalResult::Ok);
+  EXPECT_ANY_THROW(tela->cancelarNFe(kChave4201, 4201));
+  EXPECT_EQ(dialogs.Messages().back().text.substr(0, 46),
+            "Ocorreu um erro durante o cancelamento da NFe.");
+  EXPECT_EQ(Situacao(4201), "P");
+  EXPECT_EQ(
+      base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4201"),
+      "N");
+  EXPECT_FALSE(base.Conn->InTransaction());
+
+  EscritaConcorrente outra(
+      base, servidor, "/ManagerAPIWeb/nfe/cancela", 2,
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET MOTIVO_CONTINGENCIA = 'Conferida' WHERE ID_NOTA_FISCAL = "
+      "4202");
+  tela->cancelarNFe(kChave4202, 4202);
+  EXPECT_EQ(outra.Termina(), "antes");
+  EXPECT_EQ(Situacao(4202), "C");
+  EXPECT_EQ(
+      base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4202"),
+      "C");
 }
 
 // The database cancels first: when it refuses, the authority is never asked and the note keeps

@@ -1825,5 +1825,92 @@ TEST_F(RavexCadastros, EnviaCargaComOTipoATransportadoraEOVeiculo) {
   EXPECT_TRUE(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FRO.EQUIPAMENTO").IsNull());
 }
 
+// The demo's monitoring companies against the host's stand-ins: the Ravex branch sends its
+// billed trip and cancels it, the SMP branch asks for its trip's SMP, follows and cancels it.
+class MonitoramentoDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-frete-demo-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::create_directories(pasta_);
+    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "demo.db").string(), servidor_);
+    database::CreateOptions opcoes;
+    opcoes.DemoPassword = db::testing::kDemoPassword;
+    database::testing::CreateTestDatabase(arquivo, opcoes);
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+  }
+  void TearDown() override {
+    unsetenv("KAPRO_APISUL_SMP_URL");
+    conn_.reset();
+    servidor_.reset();
+    std::error_code erro;
+    fs::remove_all(pasta_, erro);
+  }
+  std::unique_ptr<IntegracaoMonitoramento> Integracao(double empresa, double romaneio) {
+    auto i = std::make_unique<IntegracaoMonitoramento>(*conn_);
+    i->vCodigoEmpresa = empresa;
+    i->vSequencialRomaneio = romaneio;
+    i->OnLog = [this](const std::string& t, CorLog c) {
+      if (c == CorLog::Vermelho) vermelhas_.push_back(t);
+    };
+    i->FormShow();
+    return i;
+  }
+  std::string Romaneio(const char* coluna, int romaneio) {
+    const Variant v = conn_->SelectValue(
+        std::string("SELECT ") + coluna + " FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
+        {Variant(romaneio)});
+    return v.IsNull() ? "null" : v.AsString();
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  std::vector<std::string> vermelhas_;
+};
+
+TEST_F(MonitoramentoDemo, AViagemFaturadaDaFilialRavex) {
+  net::ServidorRoteiro parceiro;
+  ASSERT_TRUE(RoteiroParceiroLocal("ravex", parceiro));
+  conn_->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET URL = :U WHERE ID_INTEGRACAO_API = 9793",
+                 {Variant(parceiro.Endereco())});
+  auto i = Integracao(93, 9793);
+  EXPECT_EQ(i->Legenda, "Integração Monioramento de Viagem - Ravex");
+  i->Envia();
+  EXPECT_TRUE(vermelhas_.empty()) << vermelhas_.front();
+  EXPECT_EQ(Romaneio("ID_VIAGEM_MONITORAMENTO", 9793), "VG-1001");
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_NFE.ITEM_NOTA WHERE "
+                              "ID_INTEGRACAO_MONITORAMENTO = 'IT-4001'")
+                .AsInteger(),
+            2);
+  Integracao(93, 9793)->Cancela();
+  EXPECT_TRUE(vermelhas_.empty()) << vermelhas_.front();
+  EXPECT_EQ(Romaneio("ID_VIAGEM_MONITORAMENTO", 9793), "null");
+}
+
+TEST_F(MonitoramentoDemo, ASmpDaFilialApisul) {
+  net::ServidorRoteiro parceiro;
+  ASSERT_TRUE(RoteiroParceiroLocal("apisul", parceiro));
+  setenv("KAPRO_APISUL_SMP_URL", (parceiro.Endereco() + "/SMP.svc").c_str(), 1);
+  Integracao(94, 9794)->Envia();
+  EXPECT_TRUE(vermelhas_.empty()) << vermelhas_.front();
+  EXPECT_EQ(Romaneio("ID_INTEGRACAO_APISUL", 9794), "5001/2026");
+  EXPECT_EQ(Romaneio("STATUS_MONITORAMENTO", 9794), "7");
+  Integracao(94, 9794)->Resolve();
+  EXPECT_EQ(Romaneio("ID_INTEGRACAO_APISUL", 9794), "5001/2026");
+  Integracao(94, 9794)->Cancela();
+  EXPECT_TRUE(vermelhas_.empty()) << vermelhas_.front();
+  EXPECT_EQ(Romaneio("ID_INTEGRACAO_APISUL", 9794), "null");
+  std::vector<std::string> operacoes;
+  for (const auto& p : parceiro.Pedidos()) operacoes.push_back(p.Cabecalho("SOAPAction"));
+  EXPECT_EQ(operacoes, (std::vector<std::string>{"\"http://tempuri.org/ISMP/InsereSMP\"",
+                                                 "\"http://tempuri.org/ISMP/BuscaSMP\"",
+                                                 "\"http://tempuri.org/ISMP/CancelaSMP\""}));
+}
+
 }  // namespace
 }  // namespace kapro::frete

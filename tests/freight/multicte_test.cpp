@@ -20,6 +20,7 @@
 #include "freight/U_MultiCTeMotivoCancelamento.h"
 #include "freight/gerenciador_multicte.h"
 #include "freight/multicte.h"
+#include "freight/parceiros_locais.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/servico_falso.h"
 #include "tests/database/create_test_database.h"
@@ -627,6 +628,19 @@ TEST_F(GerenciadorMultiCTe, ResolveIntegraBuscaOsDocumentosEAtualizaASituacao) {
   EXPECT_EQ(Item("TOKEN_NF, INTEGRADO, CTE_NUMERO, CTE_SITUACAO"), "tok-1 | 1 | 4321 | A");
   EXPECT_EQ(Carga("MDFE_NUMERO || ' ' || MDFE_SITUACAO || ' ' || SITUACAO_CARGA_MULTICTE"),
             "88 A ProntoTransporte");
+}
+
+// The host's stand-in answers each operation of a shared path by its SOAP action: Resolve runs
+// through with its token, documents and the load's situation.
+TEST_F(GerenciadorMultiCTe, OParceiroLocalRespondeCadaOperacaoPelaAcao) {
+  ASSERT_TRUE(RoteiroParceiroLocal("multicte", fake_));
+  Novo().Resolve();
+  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"EnviarArquivoXMLNFe", "IntegrarNotasFiscais",
+                                                   "BuscarCTesPorCarga", "BuscarMDFesPorCarga",
+                                                   "BuscarSituacaoCarga"}));
+  EXPECT_EQ(Item("TOKEN_NF, INTEGRADO"), "demo-token-nf | 1");
+  EXPECT_EQ(Carga("MDFE_NUMERO || ' ' || MDFE_SITUACAO || ' ' || SITUACAO_CARGA_MULTICTE"),
+            "1502 A ProntoTransporte");
 }
 
 // A failing step ends Resolve with its red line and the steps after it are not run; the

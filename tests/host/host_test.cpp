@@ -1041,6 +1041,8 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
        {600, 400}},
       // The manager on the NFS-e tab over the demo's service invoices.
       {{"Vendrix", "TF_eDoc_NFSe", "CODIGO_EMPRESA=1", "NOTAS=4251,4252,4253,4254"}, {600, 400}},
+      // The manager on the CT-e tab over the demo's closed CT-e.
+      {{"Vendrix", "TF_eDoc_CTeServidor", "CODIGO_EMPRESA=1", "CTE=0"}, {600, 400}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());

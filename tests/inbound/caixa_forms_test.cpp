@@ -90,14 +90,17 @@ class CaixaForms : public ::testing::Test {
 
   // The golden NF-e in the import form, its film mapped to a direct-application material.
   void AbreComItemDeAplicacaoDireta(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
-    for (const char* sql : {
-             "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES "
-             "(\'RL\', \'ROLO\')",
-             "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
-             "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
-             "DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
-         })
-      conn_->ExecSQL(sql);
+    if (!aplicacao_direta_) {
+      for (const char* sql : {
+               "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES "
+               "(\'RL\', \'ROLO\')",
+               "UPDATE KAPRO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 95002",
+               "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, "
+               "CONTA, DESCRICAO) VALUES (99311, 1, 99311, 'MATERIAL DE EMBALAGEM CONSUMIDO')",
+           })
+        conn_->ExecSQL(sql);
+    }
+    aplicacao_direta_ = true;
     const std::string chave = "35261223456789000104550010000045671000045678";
     f.CodigoEmpresa = 1;
     f.nChaveAcesso = chave;
@@ -151,6 +154,7 @@ class CaixaForms : public ::testing::Test {
   std::unique_ptr<db::Connection> conn_;
   ui::RecordingDialogs dialogs_;
   std::unique_ptr<ui::ScopedDialogs> dialogos_;
+  bool aplicacao_direta_ = false;  // the direct-application material's rows are in
 };
 
 TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
@@ -593,6 +597,47 @@ TEST_F(CaixaForms, DistribuicaoFinanceiraDoItemDeAplicacaoDiretaNoFormulario) {
                               {Variant(f.SequenceNotaEntradaImportacao)})
                 .AsString(),
             "A");
+}
+
+// A typed cost row with an account and no value is refused when it is left (a new row, another
+// item), in both generations: the current one raises, the previous one shows an error dialog;
+// deleting the row is not refused.
+TEST_F(CaixaForms, LinhaDeCustoSemValorRecusadaAoSairDaLinha) {
+  const auto confere = [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) -> ui::MessageRequest {
+    AbreComItemDeAplicacaoDireta(f);
+    f.BIncluirDistribuicaoClick();
+    f.RxMDistribuicaoCusto.Edit();
+    f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").SetAsFloat(99311);
+    f.RxMDistribuicaoCusto.Post();
+    f.cxGridDBDistribuicaoFinanceira->OnCellEdited(0, Variant());
+    const size_t mensagens = dialogs_.Messages().size();
+    f.RunAction([&f] { f.BIncluirDistribuicaoClick(); });
+    EXPECT_EQ(dialogs_.Messages().size(), mensagens + 1);
+    const ui::MessageRequest recusa = dialogs_.Messages().back();
+    EXPECT_EQ(recusa.text, "É necessário informar o Valor! ");
+    EXPECT_EQ(f.RxMDistribuicaoCusto.RecordCount(), 1);
+    const int item = f.RxMemoryData.RecNo();
+    f.RunAction([&f] { f.RxMemoryData.Next(); });
+    EXPECT_EQ(f.RxMemoryData.RecNo(), item);
+    f.RxMDistribuicaoCusto.Edit();
+    f.RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(800);
+    f.RxMDistribuicaoCusto.Post();
+    f.RunAction([&f] { f.BIncluirDistribuicaoClick(); });
+    EXPECT_EQ(f.RxMDistribuicaoCusto.RecordCount(), 2);
+    f.RxMDistribuicaoCusto.Edit();
+    f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").SetAsFloat(99311);
+    f.RxMDistribuicaoCusto.Post();
+    f.cxGridDBDistribuicaoFinanceira->OnCellEdited(0, Variant());
+    f.RunAction([&f] { f.BExcluirDistribuicaoClick(); });
+    EXPECT_EQ(f.RxMDistribuicaoCusto.RecordCount(), 1);
+    return recusa;
+  };
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo atual(*conn_);
+  confere(atual);
+  TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo anterior(*conn_);
+  const ui::MessageRequest dialogo = confere(anterior);
+  EXPECT_EQ(dialogo.kind, ui::MessageRequest::Kind::Dialog);
+  EXPECT_EQ(dialogo.buttons, std::vector<ui::ModalResult>{ui::ModalResult::Ok});
 }
 
 // F3 on the distribution's columns: the accounts the material's group allows (its own, its

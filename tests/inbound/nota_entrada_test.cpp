@@ -18,6 +18,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/app/exports.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/cabecalho_nota_entrada.h"
@@ -31,6 +32,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
+#include "inbound/forms/U_Nota_Entrada_Impressao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 #include "inbound/invoices_nota_entrada.h"
@@ -2919,6 +2921,105 @@ TEST_F(NotaEntrada, OrdensDeGadoEDeAbastecimento) {
   EXPECT_EQ(contagem("SELECT COUNT(*) FROM KAPRO_FIS.CTE_VIAGEM_ABASTECIMENTO WHERE "
                      "SEQUENCIAL_NOTA_ENTRADA = 95001"),
             0);
+}
+
+// What the configured print routine of the test received.
+struct ImpressaoRecebida {
+  TF_Nota_Entrada_Novo* lista = nullptr;
+  print::TRDprint* rdprint = nullptr;
+  double nota = 0;
+  int chamadas = 0;
+};
+ImpressaoRecebida recebida;
+
+void ImprimeNotaEntradaTeste(TF_Nota_Entrada_Novo* lista, print::TRDprint* rdprint, double nota) {
+  recebida = {lista, rdprint, nota, recebida.chamadas + 1};
+}
+
+// "Imprime Nota": the dialog first; then, by the company's NF-e settings, the category's
+// refusal of the NF-e text and the routine the configuration names.
+TEST_F(NotaEntrada, ImpressaoDaNotaPelaRotinaConfigurada) {
+  static const ExportEntry kRotina[] = {
+      {"ex_imprime_nota_entrada_teste", reinterpret_cast<void*>(&ImprimeNotaEntradaTeste)}};
+  RegisterExports(kRotina);
+  lista_->FormShow();
+  ASSERT_TRUE(lista_->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", {Variant(95003.0)}));
+  const std::string categoria =
+      lista_->Q_Nota_Entrada.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString();
+  const auto imprime = [this](bool confirma) {
+    ui::ModalRunner modal;
+    modal.Then([confirma](QWidget* w) {
+      auto* filtro = dynamic_cast<TF_Nota_Entrada_Impressao*>(w);
+      ASSERT_NE(filtro, nullptr);
+      EXPECT_EQ(filtro->windowTitle().toStdString(), "Impressão");
+      if (confirma)
+        filtro->SpeedButton2Click();
+      else
+        filtro->SpeedButton1Click();
+    });
+    lista_->b_imprime_notaClick();
+    EXPECT_TRUE(modal.Done());
+  };
+
+  struct Caso {
+    int utilizaNfe, ambiente;
+    const char* rotina;
+    bool confirma;
+    std::vector<std::string> mensagens;
+    int chamadas;
+  };
+  const std::string semNFe =
+      "Não foi possível gerar o arquivo NF-e!\rA opção Imprime notas do "
+      "cadastro de Categoria de nota de entrada, codigo " +
+      categoria + ", deve ser marcada.";
+  const std::string semRotina = "Não foi possível executar a impressão da nota!";
+  const Caso casos[] = {
+      {0, 1, "ex_imprime_nota_entrada_teste", false, {}, 0},
+      {0, 1, "  ", true, {semRotina}, 0},
+      {0, 1, "ex_nao_exportada", true, {semRotina}, 0},
+      {0, 1, " ex_imprime_nota_entrada_teste ", true, {}, 1},
+      {1, 1, "ex_imprime_nota_entrada_teste", true, {semNFe}, 0},
+      {1, 2, "ex_imprime_nota_entrada_teste", true, {semNFe}, 1},
+  };
+  Exec("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = 0");
+  for (const Caso& c : casos) {
+    conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_NOTA_ENTRADA = :R",
+                   {Variant(std::string(c.rotina))});
+    lista_->utiliza_nfe = c.utilizaNfe;
+    lista_->tipo_ambiente = c.ambiente;
+    recebida = {};
+    const size_t antes = dialogs_.Messages().size();
+    imprime(c.confirma);
+    std::vector<std::string> mensagens;
+    for (size_t i = antes; i < dialogs_.Messages().size(); ++i)
+      mensagens.push_back(dialogs_.Messages()[i].text);
+    EXPECT_EQ(mensagens, c.mensagens) << c.rotina;
+    EXPECT_EQ(recebida.chamadas, c.chamadas) << c.rotina;
+    if (c.chamadas) {
+      EXPECT_EQ(recebida.lista, lista_.get());
+      EXPECT_EQ(recebida.rdprint, &lista_->RDprint);
+      EXPECT_EQ(recebida.nota, 95003);
+    }
+  }
+  // The category prints its invoices: the list hands the invoice to the NF-e text export of
+  // kind "ES" (which refuses here, the company naming no emitter type).
+  Exec("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = 1");
+  lista_->B_PesquisaClick();
+  ASSERT_TRUE(lista_->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", {Variant(95003.0)}));
+  lista_->utiliza_nfe = 1;
+  lista_->tipo_ambiente = 1;
+  const size_t antes = dialogs_.Messages().size();
+  recebida = {};
+  try {
+    imprime(true);
+    ADD_FAILURE() << "the export did not run";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "O tipo de emissor de NF-e dos parâmetros da empresa deve ser 1 (aplicativo web) "
+              "ou 2 (arquivo texto).");
+  }
+  EXPECT_EQ(dialogs_.Messages().size(), antes);
+  EXPECT_EQ(recebida.chamadas, 0);
 }
 
 }  // namespace

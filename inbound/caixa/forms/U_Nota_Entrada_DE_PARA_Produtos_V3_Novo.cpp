@@ -443,8 +443,14 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     RunAction([this, campo] { PesquisaColuna(campo); });
   };
   cxGridDBDistribuicaoFinanceira->OnCellEdited = [this](int coluna, const Variant& antes) {
+    DistribuicaoDigitada = true;
     RunAction([this, coluna, antes] { DistribuicaoEditada(coluna, antes); });
   };
+  // A typed row is checked when it is left, as a grid posts its row; a deleted one is not.
+  RxMDistribuicaoCusto.BeforeScroll = [this](data::DataSet&) { ChecaDistribuicaoDigitada(); };
+  RxMDistribuicaoCusto.AfterScroll = [this](data::DataSet&) { DistribuicaoDigitada = false; };
+  RxMDistribuicaoCusto.BeforeDelete = [this](data::DataSet&) { DistribuicaoDigitada = false; };
+  RxMemoryData.BeforeScroll = [this](data::DataSet&) { ChecaDistribuicaoDigitada(); };
   cxGridDBDistribuicaoFinanceira->OnKeyDown = [this](int& key, int) {
     if (key != Qt::Key_F3) return;
     const int coluna = cxGridDBDistribuicaoFinanceira->SelectedIndex();
@@ -1381,6 +1387,21 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuicaoEditada(int coluna,
   RxMDistribuicaoCusto.FieldByName(coluna == 0 ? "ContaContabil" : "ObjetoCusto")
       .SetAsString(descricao.substr(0, coluna == 0 ? 100 : 19));
   RxMDistribuicaoCusto.Post();
+}
+
+// The typed row of the distribution must carry a value once it has an account.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaDistribuicaoDigitada() {
+  if (!DistribuicaoDigitada || RxMDistribuicaoCusto.IsEmpty()) return;
+  entrada::importacao::TCustoImportacao c;
+  c.CodigoContaContabil = RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").AsFloat();
+  c.Valor = RxMDistribuicaoCusto.FieldByName("Valor").AsFloat();
+  try {
+    entrada::importacao::ChecaLinhaCusto(c);
+  } catch (const Exception& e) {
+    if (!GeracaoAnterior) throw;
+    ui::MessageDlg(e.what(), ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeDistribuicao() {

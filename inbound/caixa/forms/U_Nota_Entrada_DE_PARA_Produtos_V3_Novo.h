@@ -173,6 +173,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   void ProdutoParaChange();
   void AplicacaoDiretaDoMaterial();
   void DistribuicaoEditada(int coluna, const Variant& antes);
+  void ChecaDistribuicaoDigitada();
+  bool DistribuicaoDigitada = false;  // a cell of the current cost row typed since it was entered
   // The contract box through the inbound invoice's contract rules: the edits copied into
   // contrato_, `passo` run, the result shown again (also when it refuses).
   void ComContrato(const std::function<void(data::DataSet&)>& passo);

@@ -99,6 +99,21 @@ TEST_F(Grid, ModelShowsRowsFormatsAndFollowsTheDataSet) {
   EXPECT_EQ(m.rowCount(), 5);
 }
 
+// A move the data set refuses (its BeforeScroll aborts) takes the grid back to the data set's row.
+TEST_F(Grid, ARefusedMoveKeepsTheGridOnTheDataSetsRow) {
+  Rows rows;
+  Form form;
+  auto* grid = new DBGrid("DBGrid1", &form);
+  grid->SetDataSource(&rows.source);
+  grid->SetColumns({GridColumn::Of("ColNome", "NOME", "Nome")});
+  RecordingDialogs dialogs;
+  ScopedDialogs scoped{dialogs};
+  rows.table.BeforeScroll = [](data::DataSet&) { Abort(); };
+  grid->setCurrentIndex(grid->Model()->index(3, 0));
+  EXPECT_EQ(rows.table.FieldByName("NOME").AsString(), "Ana");
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
 TEST_F(Grid, TitleClickSortingGroupingAndRowsWalkedInTheOrderShown) {
   Rows rows;
   Form form;

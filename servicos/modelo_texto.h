@@ -1,0 +1,29 @@
+#pragma once
+// Word-processor templates as OpenDocument text files: the text holds placeholders written
+// "<<" + column name in capitals + ">>"; each record of a template's top-level data queries
+// gets its own filled copy. Values are written as text, never as markup.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kapro::servicos {
+
+// The columns of one record in column order: name in capitals and value as text.
+using CamposTexto = std::vector<std::pair<std::string, std::string>>;
+
+// `xml` with each placeholder replaced, column by column in order (a value holding a later
+// column's placeholder is replaced too); placeholders of no column stay.
+std::string SubstituiMarcadores(std::string xml, const CamposTexto& campos);
+
+// Fills the OpenDocument file `arquivo` in place (its text and its headers and footers).
+// Raises kapro::Exception naming the file when it is no OpenDocument package.
+void PreencheOdt(const std::string& arquivo, const CamposTexto& campos);
+
+// Writes the template `modelo` (the file's bytes) as one copy per record: every copy but the
+// last under `arquivo` followed by its index from 0 and the file's extension ("contrato.odt"
+// gives "contrato.odt0.odt", "contrato.odt1.odt"), the last under `arquivo` itself. Without
+// records one unfilled copy is written under `arquivo`. Returns the copies in record order.
+std::vector<std::string> CopiasModeloTexto(const std::string& modelo, const std::string& arquivo,
+                                           const std::vector<CamposTexto>& registros);
+
+}  // namespace kapro::servicos

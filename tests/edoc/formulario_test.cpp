@@ -1,0 +1,290 @@
+// Invoices printed on paper forms by the manager's print panel: the invoice on its category's
+// layout compared with a page written by hand, the marks, the refused selections, a category
+// without layout, and the cancellation of a printed invoice.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "core/textfile.h"
+#include "edoc/U_LayoutNotaFiscal.h"
+#include "edoc/U_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
+#include "edoc/impressao_formulario.h"
+#include "edoc/prompts_edoc.h"
+#include "framework/db/clausula_in.h"
+#include "platform/db/sql_lexer.h"
+#include "platform/ui/modal.h"
+#include "tests/edoc/base_edoc.h"
+#include "tests/framework/reports/xlsx_reader.h"
+
+namespace kapro::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Formulario : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  Formulario() {
+    const fs::path raiz(KAPRO_SOURCE_DIR);
+    for (const std::string& c :
+         db::SplitStatements(ReadFileBytes(raiz / "database/demo/demo_layouts.sql")))
+      base.Conn->ExecSQL(c);
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE) VALUES (1, 0)");
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET CATEGORIA = 7801");
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.ITEM_NOTA SET ALIQUOTA_ICMS = 10 WHERE ID_ITEM_NOTA = 420101");
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.ITEM_NOTA SET ALIQUOTA_ICMS = 5 WHERE ID_ITEM_NOTA = 420102");
+    LimpaClausulaIn(*base.Conn, 14);
+    InsereClausulaIn(*base.Conn, 14, Variant(4200));
+    tela = std::make_unique<TF_eDoc>(*base.Conn);
+    EXPECT_TRUE(tela->PreparaRomaneio());
+  }
+  void Marca(const std::vector<int>& ids) { MarcaNotas(tela->Q_Romaneio, ids); }
+  std::string Situacao(int id) {
+    return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
+                      std::to_string(id));
+  }
+  // "Imprime" with `numero` typed in the confirmation.
+  void Imprime(const std::string& numero) {
+    ui::ModalRunner modal;
+    modal.Then([numero](QWidget* w) {
+      auto* confirmacao = dynamic_cast<TF_eDocValidaNumeroNota*>(w);
+      ASSERT_NE(confirmacao, nullptr);
+      confirmacao->Edit1->setText(QString::fromStdString(numero));
+      confirmacao->SpeedButton2Click();
+      if (confirmacao->isVisible()) ui::CloseWindow(confirmacao);
+    });
+    tela->btnImprimeNota->click();
+  }
+  std::string Pdf(const std::string& nome) { return (base.Pasta / nome).string(); }
+  std::vector<std::string> Mensagens() {
+    std::vector<std::string> textos;
+    for (const auto& m : dialogs.Messages()) textos.push_back(m.text);
+    return textos;
+  }
+
+  BaseEdoc base;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::unique_ptr<TF_eDoc> tela;
+};
+
+TEST_F(Formulario, NotaImpressaNoLayoutDaCategoriaEMarcada) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_PAGAMENTO (CODIGO_CONDICAO_PAGAMENTO, DESCRICAO, "
+      "TIPO_CONDICAO) VALUES (7801, '30 DIAS', 1)");
+  Marca({4201});
+  dialogs.AnswerPrint(ui::PrintSettings{Pdf("4201.pdf")});
+  Imprime("4201");
+  EXPECT_EQ(Situacao(4201), "A");
+  EXPECT_EQ(Situacao(4202), "D");
+  ASSERT_TRUE(dialogs.ScriptDone());
+  const std::string texto = Shell("pdftotext -raw '" + Pdf("4201.pdf") + "' -");
+  std::vector<std::string> linhas;
+  for (const QString& l : QString::fromStdString(texto).split('\n', Qt::SkipEmptyParts))
+    if (!l.trimmed().isEmpty()) linhas.push_back(l.trimmed().toStdString());  // not the \f
+  EXPECT_EQ(linhas, LinhasGolden("formulario_4201.txt"));
+  EXPECT_NE(Shell("pdfinfo '" + Pdf("4201.pdf") + "'").find("Page size:       510 x 510 pts"),
+            std::string::npos);
+  // The selection stays marked after the run.
+  tela->Q_Romaneio.Locate("ID_NOTA_FISCAL", {Variant(4201)}, {});
+  EXPECT_EQ(tela->Q_Romaneio.FieldByName("SEL").AsInteger(), 1);
+}
+
+TEST_F(Formulario, SelecoesRecusadasNaoImprimemNada) {
+  struct Caso {
+    std::vector<int> marcadas;
+    std::string aviso;
+  };
+  for (int i = 0; i < 50; ++i) {
+    const int id = 78100 + i;
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SITUACAO, TIPO_DOCUMENTO, DATA_CRIACAO) VALUES (:I, 1, :I, 'D', 1, SYSDATE)",
+        {Variant(id)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "ID_NOTA_FISCAL, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :I, :I, 4200)",
+        {Variant(id)});
+  }
+  tela->PreparaRomaneio();
+  std::vector<int> muitas{4201};
+  for (int i = 0; i < 50; ++i) muitas.push_back(78100 + i);
+  const Caso casos[] = {
+      {{}, "Atenção! Selecione uma nota para prosseguir! "},
+      {muitas, "Atenção! Envio não permitido, selecione no máximo 50 Notas"},
+      {{4201, 4204}, "Atenção! Somente é permitido imprimir Notas em Digitação!"},
+  };
+  for (const Caso& c : casos) {
+    Marca(c.marcadas);
+    const size_t antes = dialogs.Messages().size();
+    tela->btnImprimeNota->click();
+    ASSERT_EQ(dialogs.Messages().size(), antes + 1);
+    EXPECT_EQ(dialogs.Messages().back().text, c.aviso);
+    EXPECT_EQ(Situacao(4201), "D");
+  }
+  // A number that is not the first invoice's, then the dialog closed: nothing printed.
+  Marca({4201});
+  Imprime("4202");
+  EXPECT_EQ(Situacao(4201), "D");
+  EXPECT_EQ(dialogs.All().back().kind, ui::RecordingDialogs::Shown::Kind::Message);
+}
+
+TEST_F(Formulario, CategoriaSemLayoutParaARodadaNaquelaNota) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CATEGORIA = 7802 WHERE ID_NOTA_FISCAL = 4202");
+  Marca({4201, 4202});
+  dialogs.AnswerPrint(ui::PrintSettings{Pdf("4201.pdf")});
+  Imprime("4201");
+  EXPECT_EQ(Situacao(4201), "A");  // printed before the refusal: stays marked
+  EXPECT_EQ(Situacao(4202), "D");
+  EXPECT_EQ(Mensagens().back(),
+            "Layout não cadastrado na Categoria VENDA SEM LAYOUT! Por favor, verifique!");
+  // A print cancelled in its dialog leaves the invoice in typing.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4201");
+  Marca({4201});
+  dialogs.AnswerPrint(std::nullopt);
+  Imprime("4201");
+  EXPECT_EQ(Situacao(4201), "D");
+}
+
+TEST_F(Formulario, CancelamentoDeNotaImpressa) {
+  const size_t antes = dialogs.Messages().size();
+  tela->dadosCancelamento("Cliente desistiu", "D", 0, 0, 0, true);
+  tela->cancelarNotaImpressa(4201);  // in typing: only the warning
+  ASSERT_EQ(dialogs.Messages().size(), antes + 1);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação "
+            "\"Impressa\"!");
+  EXPECT_EQ(Situacao(4201), "D");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+  tela->cancelarNotaImpressa(4201);
+  EXPECT_EQ(Situacao(4201), "C");
+  EXPECT_EQ(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "ID_NOTA_FISCAL = 4201"),
+            "Cliente desistiu");
+
+  // "Integral": the question, the cancellation dialog, the database's cancellation.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4202");
+  Marca({4202});
+  dialogs.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner modal;
+  modal.Then([](QWidget* w) {
+    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->imprime, 0);
+    d->MemoJustificativaCancelamento->SetText("Formulário rasgado na impressora");
+    d->B_OKClick();
+  });
+  tela->BtnCancelaIntegral->click();
+  EXPECT_TRUE(modal.Done());
+  EXPECT_EQ(Situacao(4202), "C");
+  EXPECT_EQ(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "ID_NOTA_FISCAL = 4202"),
+            "Formulário rasgado na impressora");
+  EXPECT_TRUE(tela->BtnCancelaIntegral->isEnabled());
+
+  // "Formulário" only while the load-list tab is the active page.
+  tela->habilitaControlesImpressao(true, false);
+  EXPECT_TRUE(tela->BtnCancelaIntegral->isEnabled());
+  EXPECT_EQ(tela->BtnCancelaFormulario->isEnabled(),
+            tela->PageControl1->ActivePage() == tela->TabSheetRomaneio);
+  tela->habilitaControlesImpressao(false, true);
+  EXPECT_FALSE(tela->BtnCancelaFormulario->isEnabled());
+  EXPECT_TRUE(tela->btnDocumentosPy->isEnabled());
+
+  // A cancellation the database refuses leaves the invoice printed; the error box is left out
+  // for country 5860, the message reaches the caller either way.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->ExecSQL("ALTER TABLE KAPRO_MAT.NOTA_SAIDA RENAME TO NOTA_SAIDA_FORA");
+  for (const auto& [pais, caixa] : {std::pair{1058, true}, std::pair{5860, false}}) {
+    base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = :P", {Variant(pais)});
+    const size_t mensagens = dialogs.Messages().size();
+    EXPECT_THROW(tela->cancelarNotaImpressa(4201), Exception) << pais;
+    EXPECT_EQ(dialogs.Messages().size(), mensagens + (caixa ? 1 : 0)) << pais;
+    EXPECT_EQ(Situacao(4201), "A");
+    EXPECT_FALSE(base.Conn->InTransaction());
+  }
+}
+
+// The inbound list's routine prints an inbound invoice's NF-e on its inbound category's layout.
+TEST_F(Formulario, NotaDeEntradaNoLayoutDaSuaCategoria) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+           "ID_LAYOUT_NOTA_FISCAL) VALUES (7801, 'COMPRA FORMULARIO', 7801)",
+           "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, "
+           "SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (78001, 7801)",
+           "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+           "SITUACAO, TIPO_DOCUMENTO, SEQUENCIAL_NOTA, ID_ENTIDADE_DEST, NATUREZA_OPERACAO, "
+           "DATA_EMISSAO, VALOR_PRODUTOS) VALUES (78001, 1, 501, 'D', 0, 78001, 4202, 'COMPRA DE "
+           "GADO', TO_DATE('19/12/2025', 'DD/MM/YYYY'), 900)",
+           "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+           "CODIGO_PRODUTO, DESCRICAO, UNIDADE, QUANTIDADE, QUANTIDADE_VOLUMES, VALOR_UNITARIO, "
+           "VALOR_TOTAL) VALUES (780011, 78001, 1, '2001', 'BOI GORDO', 'KG', 450, 1, 2, 900)",
+       })
+    base.Conn->ExecSQL(sql);
+  dialogs.AnswerPrint(ui::PrintSettings{Pdf("501.pdf")});
+  EXPECT_TRUE(edoc::ImprimeNotaEntradaFormulario(*base.Conn, 78001, ""));
+  const std::string texto = Shell("pdftotext -raw '" + Pdf("501.pdf") + "' -");
+  for (const char* esperado :
+       {"FACTURA X 501", "19/12/2025 COMPRA DE GADO", "JOSE CARLOS PEREIRA 5299822472-5",
+        "2001 1 UNID. BOI GORDO 450,00 KG. 0,00 0,00 900,00000", "TOTAL 900,00"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  EXPECT_THROW(edoc::ImprimeNotaEntradaFormulario(*base.Conn, 78002, ""), Exception);
+}
+
+// A new layout: opening the editor saves the row first; Cancel keeps the editor open, No leaves
+// the stored text, Yes writes LAYOUT of that row alone; an empty description is refused.
+TEST_F(Formulario, LayoutNovoSalvoPeloEditor) {
+  TF_LayoutNotaFiscal lista(*base.Conn);
+  lista.FormShow();
+  ASSERT_EQ(lista.MainQuery.RecordCount(), 1);  // the demo's
+  TF_LayoutNotaFiscalDetalhe& detalhe = *lista.F_LayoutNotaFiscalDetalhe;
+  detalhe.MainTable = &lista.MainQuery;
+  lista.MainQuery.Append();
+  const std::string id = lista.MainQuery.FieldByName("ID_LAYOUT_NOTA_FISCAL").AsString();
+  detalhe.B_AbrirArquivoClick();  // no description yet
+  EXPECT_EQ(Mensagens().back(), "É necessário preencher o campo Descrição! Por favor, verifique!");
+  const auto layout = [&] {
+    return base.Valor(
+        "SELECT NVL(LAYOUT, 'nenhum') FROM KAPRO_FIS.LAYOUT_NOTA_FISCAL WHERE "
+        "ID_LAYOUT_NOTA_FISCAL = " +
+        id);
+  };
+  lista.MainQuery.FieldByName("DESCRICAO").SetAsString("FORMULARIO NOVO");
+  const auto edita = [&](const std::string& texto, std::vector<ui::ModalResult> respostas) {
+    for (ui::ModalResult r : respostas) dialogs.Answer(r);
+    ui::ModalRunner modal;
+    modal.Then([&](QWidget* w) {
+      auto* designer = dynamic_cast<TF_LayoutDesigner*>(w);
+      ASSERT_NE(designer, nullptr);
+      EXPECT_EQ(designer->windowTitle().toStdString(), "Gerador de Relatórios");
+      designer->Texto->selectAll();
+      designer->Texto->insertPlainText(QString::fromStdString(texto));
+      for (ui::ModalResult r : respostas) {
+        designer->close();
+        EXPECT_EQ(designer->isVisible(), r == ui::ModalResult::Cancel);
+      }
+    });
+    detalhe.B_AbrirArquivoClick();
+    EXPECT_TRUE(modal.Done());
+  };
+  edita("{\"dados\": \"NotaFiscal\"}", {ui::ModalResult::Cancel, ui::ModalResult::Yes});
+  EXPECT_EQ(lista.MainQuery.State(), data::DataSetState::Edit);  // saved, then edited again
+  EXPECT_EQ(base.Valor("SELECT DESCRICAO FROM KAPRO_FIS.LAYOUT_NOTA_FISCAL WHERE "
+                       "ID_LAYOUT_NOTA_FISCAL = " +
+                       id),
+            "FORMULARIO NOVO");
+  EXPECT_EQ(layout(), "{\"dados\": \"NotaFiscal\"}");
+  edita("{}", {ui::ModalResult::No});
+  EXPECT_EQ(layout(), "{\"dados\": \"NotaFiscal\"}");
+  EXPECT_NE(base.Valor("SELECT LAYOUT FROM KAPRO_FIS.LAYOUT_NOTA_FISCAL WHERE "
+                       "ID_LAYOUT_NOTA_FISCAL = 7801"),
+            "");
+}
+
+}  // namespace
+}  // namespace kapro::teste
