@@ -211,6 +211,7 @@ int64_t Id(data::DataSet& q) {
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
   F_eDoc = this;
   MontaAbaCTe();
+  MontaAverbacaoCTe();
 }
 
 TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
@@ -1261,6 +1262,7 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
     restaurarSelecao(q);
     enviarXmlSafeTrace();
     enviarViagensMonitoramento();
+    validarIntegracaoMonitoramento();
   } catch (const std::exception& e) {
     restaurarSelecao(q);
     exibirLog("", kCorVermelho);

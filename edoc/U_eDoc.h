@@ -180,6 +180,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address,
   // none queued twice.
   void EnviarEmailTransportadora(data::DataSet& q);
+  // The files of the notice's invoices (by access key, found in the selection `q`) attached to
+  // notification `id`; this manager attaches none.
+  virtual void anexarNotasTransportadora(double id, const std::vector<std::string>& chaves,
+                                         data::DataSet& q);
   // The materials parameters of the company bill returned goods (DEVOLUCAO_ENTRADA_BOLETO).
   bool devolucaoEntradaBoleto(const Variant& empresa);
   // The pallet voucher of the selection's current NF-e; its errors are ignored.
@@ -223,7 +227,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::Query& selecionarNFSe();
   // The NFS-e operations with the company's city, this log, the chosen printer and the key
   // dialog.
-  TNFSeEdoc OperacoesNFSe();
+  std::unique_ptr<TNFSeEdoc> OperacoesNFSe();
+  // The NFS-e operations of this manager's layout.
+  virtual std::unique_ptr<TNFSeEdoc> CriaNFSe(std::string cidade, TNFSeEdoc::Log log);
   void gerenciaEnvioNFSe(data::Query& selecao);
   void gerenciaResolucaoNFSe(data::Query& selecao);
   // The fixed status of the NFS-e view: production, mode "Normal", nothing asked of the server.
@@ -263,6 +269,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The trip step of a batch: the load lists of the NF-e under list key 1 sent to the trip
   // service of the company (its progress lines in the log).
   void enviarViagensMonitoramento();
+  // The last step of a load-list send; the native manager integrates the trips there.
+  virtual void validarIntegracaoMonitoramento() {}
+  // The company of the current row of the tab's list (the session's without one).
+  double EmpresaDaLista();
   virtual void enviarLoteNFe(data::Query& q, TRetornoManager& r);
   virtual void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
   // The number, series and key the database holds now, into the row and the active list.
@@ -497,6 +507,27 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The answer message of the last cancellation request.
   std::string mensagemRetornoCTe;
 
+  // ---- Server-only operations and the CT-e endorsement (U_eDoc_Servidor.cpp) ----
+  // The insurer's endorsement of `ctes` (TAverbacaoCTe), the listing refreshed with them marked
+  // again; with `consultaStatus` and rows, the server's CT-e service status consulted first.
+  void AverbaSeguroCTes(data::DataSet& ctes, bool consultaStatus);
+  // The end of a send, resolve or cancellation: the selection reread with the situations they
+  // left, then endorsed (the status consulted at their start).
+  void averbaSelecaoCTe(data::Query& selecao);
+  // "Averbar Seguro": `averba` run after the log is cleared, refused without document control;
+  // its failure logged in red.
+  void executaAverbacaoSeguro(const std::function<void()>& averba);
+  // The cancellation event of the CT-e consult's answer: past its first 9 characters, up to
+  // and including "</procEventoCTe>" (the whole rest when the tag is missing).
+  static std::string ExtraiProcEventoCTe(const std::string& resposta);
+  // Whether the authority's answer says its service is stopped (108 or 109), logged in red.
+  bool ServicoSefazParalisado(const std::string& resposta);
+  // Tells the server to print the taxable unit when an NF-e of list key 1 has an item whose
+  // taxable unit differs from its unit (always for the DALTOR database); raises on its
+  // exception.
+  void ConfiguraImpressaoUnidadeTributada();
+  ui::Button* btnAverbarSeguroManual = nullptr;
+
  protected:
   // The native manager: the same form, F_eDoc left alone.
   struct Nativo {};
@@ -517,6 +548,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "Problemas ao exportar XML!\r" and its cause.
   void ExportaXml(const std::string& chave, const std::string& pasta,
                   const std::function<std::string()>& baixa);
+  void MontaAverbacaoCTe();
   // The send ("E") or the resolve ("R") of the marked NFS-e, after their check and the status.
   void OperaNFSe(data::Query& selecao, const std::string& operacao);
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
@@ -524,7 +556,6 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void MostraAba(ui::TabSheet* aba);
   // The list of the marks: the purchase order's, else the load lists' (null when neither).
   data::Query* listaMarcavel();
-  double EmpresaDaLista();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;
 

@@ -457,10 +457,7 @@ std::string TF_eDoc::obterXmlCancelamentoCTe(const std::string& chave) {
         "chave=" +
         net::FormEncode(chave));
     edoc::validaException(r, cliente_.Delimitador());
-    if (r.size() <= 9) return {};
-    const std::string xml = r.substr(9);
-    const size_t fim = xml.find("</procEventoCTe>");
-    return fim == std::string::npos ? xml : xml.substr(0, fim + 16);
+    return ExtraiProcEventoCTe(r);
   } catch (const std::exception&) {
     return {};
   }
@@ -493,7 +490,7 @@ void TF_eDoc::gerenciaEnvioCTe(data::Query& selecao) {
     TRetornoManager r;
     enviarCTe(selecao, r);
     exibirLog("", kCorPreto);
-    restaurarSelecaoCTe(selecao);
+    averbaSelecaoCTe(selecao);
   } catch (const std::exception& e) {
     restaurarSelecaoCTe(selecao);
     exibirLog(e.what(), kCorVermelho);
@@ -653,7 +650,7 @@ void TF_eDoc::resolverCTeFacade(data::Query& selecao) {
       resolverCTe(id, chave, r);
       exibirLog("", kCorPreto);
     }
-    restaurarSelecaoCTe(selecao);
+    averbaSelecaoCTe(selecao);
   } catch (const std::exception& e) {
     restaurarSelecaoCTe(selecao);
     exibirLog(e.what(), kCorVermelho);
@@ -671,12 +668,7 @@ void TF_eDoc::resolverCTe(int64_t id, const std::string& chave, TRetornoManager&
       try {
         const std::string resposta =
             cliente_.Post("/ManagerAPIWeb/cte/resolve", {{"chaveNota", chave}});
-        const std::vector<std::string> campos = edoc::Campos(resposta, cliente_.Delimitador());
-        const std::string codigo = campos.size() > 1 ? Trim(campos[1]) : std::string();
-        if (codigo == "108" || codigo == "109") {
-          exibirLog(resposta, kCorVermelho);
-          throw Exception("Serviço paralisado: " + resposta);
-        }
+        if (ServicoSefazParalisado(resposta)) throw Exception("Serviço paralisado: " + resposta);
         edoc::validaException(resposta, cliente_.Delimitador());
       } catch (const std::exception& e) {
         if (!Contem(e.what(), "EspdManCTeHandleNotFoundException")) descartarCTe(chave);
@@ -748,7 +740,7 @@ void TF_eDoc::gerenciaCancelamentoCTe(data::Query& selecao) {
       std::vector<int64_t> ids;
       for (selecao.First(); !selecao.Eof(); selecao.Next()) ids.push_back(IdCte(selecao));
       for (const int64_t id : ids) cancelarCTe(id);
-      restaurarSelecaoCTe(selecao);
+      averbaSelecaoCTe(selecao);
     }
   } catch (const std::exception& e) {
     restaurarSelecaoCTe(selecao);

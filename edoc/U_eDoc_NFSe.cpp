@@ -133,12 +133,16 @@ data::Query& TF_eDoc::selecionarNFSe() {
   return Q_NFeSelecionada;
 }
 
-TNFSeEdoc TF_eDoc::OperacoesNFSe() {
-  TNFSeEdoc nfse(conn_, cliente_, Q_Parametros.FieldByName("CIDADE").AsString(),
-                 [this](const std::string& texto, int cor) { exibirLog(texto, cor); });
-  nfse.impressora = impressoraServidor();
+std::unique_ptr<TNFSeEdoc> TF_eDoc::CriaNFSe(std::string cidade, TNFSeEdoc::Log log) {
+  return std::make_unique<TNFSeEdoc>(conn_, cliente_, std::move(cidade), std::move(log));
+}
+
+std::unique_ptr<TNFSeEdoc> TF_eDoc::OperacoesNFSe() {
+  auto nfse = CriaNFSe(Q_Parametros.FieldByName("CIDADE").AsString(),
+                       [this](const std::string& texto, int cor) { exibirLog(texto, cor); });
+  nfse->impressora = impressoraServidor();
   // The city hall may not return the note's key: the user types it for each RPS received.
-  nfse.informaChave = [this](const std::string& numero) {
+  nfse->informaChave = [this](const std::string& numero) {
     TF_eDocSetaChaveNFSe dialogo(conn_, this);
     dialogo.edNFSe->setText(QString::fromStdString(numero));
     dialogo.ShowModal();
@@ -161,9 +165,9 @@ void TF_eDoc::consultarStatusNFSe() {
 
 void TF_eDoc::OperaNFSe(data::Query& selecao, const std::string& operacao) {
   const std::vector<int64_t> notas = Notas(selecao);
-  TNFSeEdoc nfse = OperacoesNFSe();
+  const std::unique_ptr<TNFSeEdoc> nfse = OperacoesNFSe();
   try {
-    nfse.validaSelecaoNFe(notas, operacao);
+    nfse->validaSelecaoNFe(notas, operacao);
   } catch (const std::exception& e) {
     Avisa(e.what());
     return;
@@ -171,9 +175,9 @@ void TF_eDoc::OperaNFSe(data::Query& selecao, const std::string& operacao) {
   consultarStatusNFSe();
   LimpaLog();
   if (operacao == "R") {
-    nfse.gerenciaResolucaoNFSe(notas);
+    nfse->gerenciaResolucaoNFSe(notas);
   } else {
-    nfse.gerenciaEnvioNFSe(notas);
+    nfse->gerenciaEnvioNFSe(notas);
     try {
       gerenciarBoletosAposAutorizacao(selecao);
     } catch (const std::exception& e) {
@@ -218,12 +222,12 @@ void TF_eDoc::gerenciaReenvioemailsNFSe(data::Query& selecao) {
     return;
   LimpaLog();
   habilitaBotoes(false, false);
-  TNFSeEdoc nfse = OperacoesNFSe();
+  const std::unique_ptr<TNFSeEdoc> nfse = OperacoesNFSe();
   for (selecao.First(); !selecao.Eof(); selecao.Next())
-    nfse.enviarEmailNFSe(static_cast<int64_t>(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()),
-                         selecao.FieldByName("NOME_DEST").AsString(),
-                         selecao.FieldByName("NUMERO_DOCUMENTO").AsString(),
-                         static_cast<int64_t>(selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat()));
+    nfse->enviarEmailNFSe(static_cast<int64_t>(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()),
+                          selecao.FieldByName("NOME_DEST").AsString(),
+                          selecao.FieldByName("NUMERO_DOCUMENTO").AsString(),
+                          static_cast<int64_t>(selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat()));
   habilitaBotoes(true, false);
 }
 

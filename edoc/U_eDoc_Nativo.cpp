@@ -186,6 +186,14 @@ void TF_eDoc_Nativo::FormShow() {
     pnlAlerta->setEnabled(false);
     return;
   }
+  // The NFS-e go through the server: its fixed status, no component and no certificate.
+  if (abaNFSeAtiva()) {
+    pnlAlerta->setVisible(false);
+    pnlAlerta->setEnabled(false);
+    carregarPreferenciasImpressao();
+    consultarStatusNFSe();
+    return;
+  }
   TF_eDoc::FormShow();
   if (DocumentoDestinado()) return;
   PreparaListaModos();

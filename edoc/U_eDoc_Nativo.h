@@ -31,7 +31,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // The CT-e and trip tabs, made on first use.
   TAbasCTe& abasCTe();
   // The server-mode show, then the certificate's notice of the NF-e component; on the CT-e
-  // and trip tabs (whose status was read as they opened) only the alert panel is hidden.
+  // and trip tabs (whose status was read as they opened) only the alert panel is hidden; the
+  // NFS-e tab takes the printer preference and its fixed status.
   void FormShow() override;
   // Also on the CT-e and trip tabs.
   bool ImpressaoDisponivel() override;
@@ -132,6 +133,19 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void resolverNFeDocumento(TRetornoManager& r);
   // The coupon operations without the CF-e send.
   std::unique_ptr<TNFCeNativo> novoNFCe() override;
+
+  // Per key found in `q`: its ARQUIVO_NFE as key + ".xml" (the stored UTF-8 text) and its DANFE
+  // as key + ".pdf", both written in the temporary folder and attached to notification `id`.
+  void anexarNotasTransportadora(double id, const std::vector<std::string>& chaves,
+                                 data::DataSet& q) override;
+  // When the company's sales parameters monitor trips with layout "T": the integration below.
+  void validarIntegracaoMonitoramento() override;
+  // Each load list of key 14 (its master for a transshipment) of a monitoring company, with no
+  // invoice pending and not sent yet, handed to the integration form; its memo is logged, green
+  // once the trip is billed, red otherwise; a failing load list is logged and the next follows.
+  void enviarIntegracaoMonitoramentoViagem();
+  // The NFS-e operations of the native layouts (nfse_nativo.h).
+  std::unique_ptr<TNFSeEdoc> CriaNFSe(std::string cidade, TNFSeEdoc::Log log) override;
 
   // The fiscal components, configured by the factory.
   std::unique_ptr<edoc::TspdNFe> spdNFe = std::make_unique<edoc::TspdNFe>();

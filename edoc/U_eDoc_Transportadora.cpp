@@ -82,6 +82,7 @@ void TF_eDoc::EnviarEmailTransportadora(data::DataSet& q) {
             ? std::string()
             : SubstituiVariavelMensagem(tags, texto.FieldByName("MENSAGEM").Value().AsString());
     std::string bloco;
+    std::vector<std::string> chaves;
     int contador = 0;
     while (!notas.Eof() && contador < kNotasPorEmail &&
            notas.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat() == romaneio) {
@@ -97,6 +98,7 @@ void TF_eDoc::EnviarEmailTransportadora(data::DataSet& q) {
       bloco += "     Peso Bruto: " + Numero(notas.FieldByName("PESO_BRUTO")) + " Kg \r\n";
       bloco += "     Valor Total: R$ " + Numero(notas.FieldByName("VALOR_TOTAL")) + "\r\n";
       bloco += "\r\n";
+      chaves.push_back(notas.FieldByName("CHAVE_ACESSO").Value().AsString());
       ++contador;
       notas.Next();
     }
@@ -127,16 +129,17 @@ void TF_eDoc::EnviarEmailTransportadora(data::DataSet& q) {
       if (!fila.IsNull() && fila.AsFloat() > 0) continue;
       try {
         db::Transaction tx(conn_);
+        const double id = ProximoSequencial(conn_, "KAPRO.SQ_NOTIFICACAO");
         conn_.ExecSQL(
             "INSERT INTO KAPRO.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, "
             "DATA_CRIACAO, USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, "
             "ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA) VALUES (:ID, :PROCESSO, TRUNC(SYSDATE), "
             "TRIM(USER), 'E', :REMETENTE, :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, "
             "'KAPRO_NFE.NOTA_FISCAL', :CHAVE, :EMPRESA)",
-            {Variant(ProximoSequencial(conn_, "KAPRO.SQ_NOTIFICACAO")),
-             texto.FieldByName("ID_PROCESSO_NOTIFICACAO").Value(),
+            {Variant(id), texto.FieldByName("ID_PROCESSO_NOTIFICACAO").Value(),
              enderecos.FieldByName("REMETENTE").Value(), destino, Variant(assunto),
              Variant(mensagem), chave, empresa});
+        anexarNotasTransportadora(id, chaves, q);
         tx.Commit();
         enviado = true;
       } catch (const std::exception&) {
@@ -151,5 +154,7 @@ void TF_eDoc::EnviarEmailTransportadora(data::DataSet& q) {
   }
   exibirLog("Envio de email para Transportadora finalizado.", kCorPreto);
 }
+
+void TF_eDoc::anexarNotasTransportadora(double, const std::vector<std::string>&, data::DataSet&) {}
 
 }  // namespace kapro

@@ -69,8 +69,13 @@ TAbasCTe::TAbasCTe(TF_eDoc_Nativo& tela) : cte(tela), tela_(tela) {
   DS_Viagem.SetDataSet(&cte.Q_Viagem);
   cxGridDBTCTeAvulso = Grade("cxGridDBTCTeAvulso", TabSheetCTe, DS_Cte, false);
   cxGridDBTViagem = Grade("cxGridDBTViagem", TabSheetViagem, DS_Viagem, true);
-  ui::Lay(TabSheetCTe, ui::Column({ui::Grow(cxGridDBTCTeAvulso)}));
-  ui::Lay(TabSheetViagem, ui::Column({ui::Grow(cxGridDBTViagem)}));
+  btnAverbarSeguro = new ui::Button("btnAverbarSeguro", "Averbar Seguro", TabSheetViagem);
+  btnAverbarSeguroManual = new ui::Button("btnAverbarSeguroManual", "Averbar Seguro", TabSheetCTe);
+  ui::Lay(TabSheetCTe, ui::Column({ui::Row({btnAverbarSeguroManual, ui::Stretch()}),
+                                   ui::Grow(cxGridDBTCTeAvulso)}));
+  ui::Lay(TabSheetViagem,
+          ui::Column({ui::Row({btnAverbarSeguro, ui::Stretch()}), ui::Grow(cxGridDBTViagem)}));
+  LigaSelecaoCTe();
 
   Desvia(tela.btnEnvia, *this, [this] { cte.enviarCTe(documentoAtivo()); });
   Desvia(tela.btnResolve, *this, [this] { cte.resolverCTeSelecionados(documentoAtivo()); });

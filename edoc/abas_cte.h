@@ -7,6 +7,7 @@
 
 #include "edoc/gerenciador_cte.h"
 #include "platform/data/data_source.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 
 namespace kapro {
@@ -39,12 +40,26 @@ class TAbasCTe {
   void configurarAbaAtiva();
   int v_sequencial_romaneio_selecionado = 0;
 
+  // A mark changed in the trip or the stand-alone grid: the selection rebuilt from that grid and
+  // the document buttons set for the selection's last CT-e (abas_cte_selecao.cpp).
+  void cxGridDBTViagemSelPropertiesEditValueChanged();
+  void cxGridDBTCTeAvulsoSelPropertiesEditValueChanged();
+  void marcaAlterada(data::Query& grade);
+  // "Averbar Seguro": the insurer's endorsement of the selected CT-e, refused without document
+  // control; a failure is logged.
+  void btnAverbarSeguroClick();
+  // The category's flag of a CT-e issued outside the system (0 without one).
+  double documentoEmitidoForaSistema(double idCte);
+  ui::Button *btnAverbarSeguro, *btnAverbarSeguroManual;
+
   TGerenciadorCTe cte;
   ui::TabSheet *TabSheetCTe, *TabSheetViagem;
   ui::DBGrid *cxGridDBTCTeAvulso, *cxGridDBTViagem;
   data::DataSource DS_Cte, DS_Viagem;
 
  private:
+  // The marks of both grids and the endorsement buttons wired.
+  void LigaSelecaoCTe();
   bool Prepara(ui::TabSheet* aba, data::Query& listagem, const char* vazia);
   // The mode list of the component in use and the reason box when its mode asks for one.
   void ModosCTe();

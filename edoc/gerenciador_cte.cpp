@@ -284,7 +284,7 @@ void TGerenciadorCTe::enviarCTe(data::DataSet& grade) {
     sel.Close();
     sel.Open();
     gerenciaReenvioEmailsCte(sel, true);
-    remarcarSelecaoCTe(grade);
+    AverbaSeguroCTes(sel, grade);
   } catch (const std::exception& e) {
     remarcarSelecaoCTe(grade);
     Log(e.what(), kCorVermelho);
@@ -365,7 +365,9 @@ void TGerenciadorCTe::resolverCTeSelecionados(data::DataSet& grade) {
       resolverCTe(id, chave, r);
       Log("");
     }
-    remarcarSelecaoCTe(grade);
+    sel.Close();
+    sel.Open();
+    AverbaSeguroCTes(sel, grade);
   } catch (const std::exception& e) {
     remarcarSelecaoCTe(grade);
     Log(e.what(), kCorVermelho);
@@ -463,10 +465,14 @@ void TGerenciadorCTe::cancelarFacadeCTe(data::DataSet& grade) {
   try {
     gerenciaCancelamentoCTe(sel, grade);
   } catch (const std::exception& e) {
+    // The cancellations already made are endorsed before the error is shown.
+    AverbaSeguroCTes(selecionarCTe(grade), grade);
     remarcarSelecaoCTe(grade);
     Log("", kCorVermelho);
     Log(e.what(), kCorVermelho);
+    return;
   }
+  AverbaSeguroCTes(selecionarCTe(grade), grade);
 }
 
 void TGerenciadorCTe::gerenciaCancelamentoCTe(data::Query& sel, data::DataSet& grade) {

@@ -60,6 +60,9 @@ class TGerenciadorCTe {
   void exibirResultadoCTe(const TRetornoManager& r);
   // `grade` reopened and the selection's rows marked again.
   void remarcarSelecaoCTe(data::DataSet& grade);
+  // The insurer's endorsement of `ctes` and of the pending cancellations (averbacao_cte.h), then
+  // `grade` re-marked; a failure is logged (abas_cte_selecao.cpp).
+  void AverbaSeguroCTes(data::DataSet& ctes, data::DataSet& grade);
 
   // Refuses (a warning and a silent abort) a selection with a CT-e not authorised, an empty
   // one, and one with a CT-e sent in SCAN (form 3) while the NF-e form is not SCAN.

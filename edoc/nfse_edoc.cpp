@@ -1,12 +1,15 @@
 #include "edoc/nfse_edoc.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "core/extenso.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 #include "platform/net/http.h"
@@ -31,42 +34,109 @@ const char* const kSqlNota =
     "N.CODIGO_EMPRESA LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
     "WHERE N.ID_NOTA_FISCAL = :ID";
 
-const char* const kSqlServicos =
-    "SELECT SUM(QUANTIDADE) QUANTIDADE, MAX(DESCRICAO) DESCRICAO, MAX(VALOR_UNITARIO) UNITARIO "
-    "FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :ID";
+// Sums of the note's service items: each tax's base (else the item's value) times its rate.
+std::string Imposto(const char* rate, const char* base) {
+  return std::string("TO_CHAR(NVL((SELECT SUM(ROUND(NVL(") + base + ", I.VALOR_TOTAL) * NVL(" +
+         rate +
+         ", 0) / 100, 2)) FROM KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = "
+         "S.SEQUENCIAL_NOTA_SAIDA), 0), 'FM999999999990.00')";
+}
 
-// Birigui's RPS: the note with its company, recipient and sale note; the provider's municipal
-// registration is 555555 in homologation.
-const char* const kSqlNotaBirigui =
-    "SELECT N.NUMERO_DOCUMENTO, N.SERIE, TO_CHAR(N.DATA_EMISSAO, 'YYYY-MM-DD') DATA_EMISSAO, "
-    "N.NOME_DEST, CASE WHEN NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2) = 2 THEN '555555' ELSE "
-    "E.INSCRICAO_MUNICIPAL END INSCRICAO_MUNICIPAL, E.EMAIL_FINANCEIRO, D.TIPO_ENTIDADE, "
-    "D.CPF_CNPJ, D.ENDERECO, D.NUMERO, D.BAIRRO, D.CEP, D.CIDADE, D.FONE, D.RG_INSCRICAO, "
-    "PA.NOME PAIS, S.OBSERVACOES, S.CODIGO_ATIVIDADE_SERVICO, "
-    "(SELECT MAX(I.CFOP) FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) "
-    "CFOP, (SELECT SUM(ROUND(I.VALOR_TOTAL * NVL(I.ALIQUOTA_PIS, 0) / 100, 2)) FROM "
-    "KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) PIS, (SELECT "
-    "SUM(ROUND(I.VALOR_TOTAL * NVL(I.ALIQUOTA_COFINS, 0) / 100, 2)) FROM KAPRO_NFE.ITEM_NOTA I "
-    "WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) COFINS "
-    "FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
-    "N.CODIGO_EMPRESA LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
-    "LEFT JOIN KAPRO_FIS.PAIS PA ON PA.ID_PAIS = D.ID_PAIS "
-    "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
-    "WHERE N.ID_NOTA_FISCAL = :ID";
+// The IBGE code of a city named `cidade` in the state `uf`.
+std::string CodigoCidade(const char* cidade, const char* uf) {
+  return std::string(
+             "(SELECT MAX(C.CODIGO_MUNICIPIO_IBGE) FROM KAPRO_FIN.CIDADE C WHERE "
+             "UPPER(C.DESCRICAO) = UPPER(") +
+         cidade + ") AND C.UF = " + uf + ")";
+}
 
-// The receivable titles of the note's sale note.
-const char* const kSqlFaturasNota =
-    "SELECT T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR FROM KAPRO_MAT.NOTA_SAIDA S "
-    "JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = "
-    "S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
-    "R.SEQUENCIAL_TITULO_RECEBER WHERE S.ID_NOTA_FISCAL = :ID "
-    "ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER";
+const std::string kDeNota =
+    " FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+    "N.CODIGO_EMPRESA LEFT JOIN KAPRO_NFE.PARAMETROS PN ON PN.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+    "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL LEFT JOIN "
+    "KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST LEFT JOIN KAPRO_FIS.PAIS P ON "
+    "P.ID_PAIS = D.ID_PAIS WHERE N.ID_NOTA_FISCAL = :ID";
 
-const char* const kSqlServicosBirigui =
-    "SELECT QUANTIDADE, DESCRICAO, VALOR_UNITARIO FROM KAPRO_NFE.ITEM_NOTA WHERE "
-    "ID_NOTA_FISCAL = :ID ORDER BY NUMERO_ITEM, ID_ITEM_NOTA";
+// The issuer's municipal registration: the test one in homologation.
+const std::string kInscricaoPrestador =
+    "CASE WHEN NVL(PN.IDENTIFICACAO_AMBIENTE_NFE, 2) = 2 THEN '555555' ELSE "
+    "E.INSCRICAO_MUNICIPAL END";
 
+// The greatest of an item column, as `formato`.
+std::string MaiorItem(const char* coluna, const char* formato) {
+  return std::string("(SELECT TO_CHAR(MAX(I.") + coluna + "), '" + formato +
+         "') FROM KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = "
+         "S.SEQUENCIAL_NOTA_SAIDA)";
+}
+
+// The general layout's RPS; the last column is the key and is not written.
+std::string SqlTags() {
+  return "SELECT N.NUMERO_DOCUMENTO \"NumeroRps\", N.SERIE \"SerieRps\", TO_CHAR(N.DATA_EMISSAO, "
+         "'YYYY-MM-DD') \"DataEmissao\", '6' \"TipoTributacao\", " +
+         CodigoCidade("E.CIDADE", "E.UF") +
+         " \"CodigoCidadePrestacao\", N.NOME_DEST \"RazaoSocialTomador\", D.ENDERECO "
+         "\"EnderecoTomador\", D.NUMERO \"NumeroTomador\", D.CIDADE \"DescricaoCidadeTomador\", " +
+         CodigoCidade("D.CIDADE", "S.UF") +
+         " \"CodigoCidadeTomador\", S.UF \"UfTomador\", P.NOME \"PaisTomador\", "
+         "KAPRO.SO_NUMERO(D.FONE) \"TelefoneTomador\", KAPRO.SO_NUMERO(D.CEP) \"CepTomador\", "
+         "D.BAIRRO \"BairroTomador\", KAPRO.SO_NUMERO(D.CPF_CNPJ) \"CpfCnpjTomador\", "
+         "D.RG_INSCRICAO \"InscricaoEstadualTomador\", " +
+         kInscricaoPrestador +
+         " \"InscricaoMunicipalPrestador\", E.RAZAO_SOCIAL \"razaoSocialPrestador\", "
+         "S.CODIGO_ATIVIDADE_SERVICO \"CodigoTributacaoMunicipio\", " +
+         Imposto("I.ALIQUOTA_PERCENTUAL_PIS", "I.BASE_CALCULO_PIS") + " \"ValorPis\", " +
+         Imposto("I.ALIQUOTA_PERCENTUAL_COFINS", "I.BASE_CALCULO_COFINS") + " \"ValorCofins\", " +
+         Imposto("I.IRRF", "NULL") + " \"ValorIr\", " + Imposto("I.INSS", "NULL") +
+         " \"ValorInss\", (SELECT TO_CHAR(SUM(I.QUANTIDADE), 'FM999999999990.00') FROM "
+         "KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA) "
+         "\"QuantidadeServicos\", (SELECT MAX(I.DESCRICAO) FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
+         "WHERE I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA) \"DiscriminacaoServico\", " +
+         MaiorItem("VALOR_UNITARIO", "FM999999999990.00") + " \"ValorUnitarioServico\", " +
+         MaiorItem("ISS", "FM990.00") +
+         " \"AliquotaISS\", '2' \"IssRetido\", N.ID_NOTA_FISCAL \"idIntegracao\", :DADOS "
+         "\"dadosimpressao\", N.ID_NOTA_FISCAL" +
+         kDeNota;
+}
+
+// Birigui's RPS; the last column is the key and is not written.
+std::string SqlTagsBirigui() {
+  return "SELECT N.NUMERO_DOCUMENTO \"Numerort\", N.SERIE \"codigoseriert\", "
+         "TO_CHAR(N.DATA_EMISSAO, 'YYYY-MM-DD') \"DataEmissaoRT\", '0' \"NumeroNfd\", N.SERIE "
+         "\"CodSerieDocumento\", " +
+         MaiorItem("CODIGO_NATUREZA_OPERACAO", "FM999999999990") + " \"CodNaturezaOperacao\", " +
+         CodigoCidade("E.CIDADE", "E.UF") + " \"CodigoCidade\", " + kInscricaoPrestador +
+         " \"InscricaoMunicipalEmissor\", TO_CHAR(N.DATA_EMISSAO, 'YYYY-MM-DD') \"DataEmissao\", "
+         "N.NOME_DEST \"RazaoTomador\", N.NOME_DEST \"NomeFantasiaTomador\", D.ENDERECO "
+         "\"EnderecoTomador\", D.NUMERO \"NumeroEnderecoTomador\", D.CIDADE \"CidadeTomador\", "
+         "S.UF \"EstadoTomador\", P.NOME \"PaisTomador\", KAPRO.SO_NUMERO(D.FONE) \"FoneTomador\", "
+         "KAPRO.SO_NUMERO(D.FONE) \"FaxTomador\", KAPRO.SO_NUMERO(D.CEP) \"CepTomador\", D.BAIRRO "
+         "\"BairroTomador\", E.EMAIL_FINANCEIRO \"EmailTomador\", D.TIPO_ENTIDADE \"tppessoa\", "
+         "KAPRO.SO_NUMERO(D.CPF_CNPJ) \"CpfCnpjTomador\", D.RG_INSCRICAO "
+         "\"InscricaoEstadualTomador\", S.OBSERVACOES_CORPO \"Observacao\", " +
+         Imposto("I.ALIQUOTA_PERCENTUAL_PIS", "I.BASE_CALCULO_PIS") + " \"Pis\", " +
+         Imposto("I.ALIQUOTA_PERCENTUAL_COFINS", "I.BASE_CALCULO_COFINS") + " \"Cofins\", " +
+         Imposto("I.IRRF", "NULL") + " \"Irrf\", " + Imposto("I.INSS", "NULL") +
+         " \"Inss\", '0' \"TotalDeducoesConstrucao\", 'True' \"TributadoNoMunicipio\", :DADOS "
+         "\"DADOSIMPRESSAO\", N.ID_NOTA_FISCAL \"idIntegracao\", N.ID_NOTA_FISCAL" +
+         kDeNota;
+}
+
+// The note's receivable titles, by due date.
+const char* const kSqlFaturas =
+    "SELECT T.VALOR, T.NUMERO_TITULO, TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY') VENCIMENTO, "
+    "T.CODIGO_CLIENTE FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_MAT.NOTA_SAIDA S ON "
+    "S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON "
+    "R.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON "
+    "T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER WHERE N.ID_NOTA_FISCAL = :ID "
+    "ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO";
+
+// Birigui's service lines, in the items' order.
+const char* const kSqlItensBirigui =
+    "SELECT I.QUANTIDADE, I.DESCRICAO, S.CODIGO_ATIVIDADE_SERVICO, I.VALOR_UNITARIO, I.ISS FROM "
+    "KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+    "JOIN KAPRO_MAT.ITEM_NOTA_SERVICO I ON I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA "
+    "WHERE N.ID_NOTA_FISCAL = :ID AND NVL(I.TIPO, 'S') = 'S' ORDER BY "
+    "I.SEQUENCIAL_ITEM_NOTA_SERVICO";
 // A value as the batch's text: the point as decimal mark, no trailing zeros.
 std::string TextoNumero(const Variant& v) {
   FormatSettings fs = DefaultFormatSettings();
@@ -100,11 +170,19 @@ std::string Entre(const std::string& texto, const std::string& abre, const std::
   return texto.substr(inicio + abre.size(), fim - inicio - abre.size());
 }
 
+// The recipients' lines of the note (addresses joined with ";"), its subject and its text.
+void LinhasEmail(db::Connection& conn, std::vector<std::string>& linhas, int64_t id,
+                 const std::string& numero) {
+  if (!edoc::MontarDestinatariosEmail(conn, linhas, id, ";")) return;
+  linhas.push_back("Assunto=NOTA FISCAL DE SERVICO ELETRONICA : " + numero);
+  linhas.push_back("Texto=Segue em anexo o XML e o PDF da Nota Fiscal de Serviço Eletrônica ");
+}
+
 }  // namespace
 
 TNFSeEdoc::TNFSeEdoc(db::Connection& conn, const edoc::ClienteEdoc& cliente, std::string cidade,
                      Log log)
-    : conn_(conn), cliente_(cliente), cidade_(std::move(cidade)), log_(std::move(log)) {}
+    : conn_(conn), cidade_(std::move(cidade)), cliente_(cliente), log_(std::move(log)) {}
 
 void TNFSeEdoc::Grava(const std::string& sql, int64_t id, const std::string& falha) {
   try {
@@ -149,139 +227,117 @@ void TNFSeEdoc::gerenciaResolucaoNFSe(const std::vector<int64_t>& notas) {
   }
 }
 
-std::vector<std::string> TNFSeEdoc::gerarNFSe(int64_t id) {
-  data::Query n(&conn_);
-  n.SQL.SetText(kSqlNota);
-  n.ParamByName("ID").SetAsFloat(static_cast<double>(id));
-  n.Open();
-  if (n.IsEmpty()) throw Exception("NFS-e " + std::to_string(id) + " não encontrada.");
-  const auto campo = [&n](const char* nome) {
-    return edoc::Trim(Texto(n.FieldByName(nome).Value()));
-  };
-  data::Query s(&conn_);
-  s.SQL.SetText(kSqlServicos);
-  s.ParamByName("ID").SetAsFloat(static_cast<double>(id));
-  s.Open();
-  if (layoutBirigui()) return gravarTx2(id, gerarNFSeBirigui(id));
-  std::vector<std::string> linhas = {"INCLUIRRPS"};
-  Tags(linhas, {
-                   {"NumeroRps", campo("NUMERO_DOCUMENTO")},
-                   {"SerieRps", campo("SERIE")},
-                   {"DataEmissao", campo("DATA_EMISSAO")},
-                   {"TipoTributacao", "6"},
-                   {"RazaoSocialTomador", campo("NOME_DEST")},
-                   {"EnderecoTomador", campo("ENDERECO")},
-                   {"NumeroTomador", campo("NUMERO")},
-                   {"DescricaoCidadeTomador", campo("CIDADE")},
-                   {"TelefoneTomador", SoNumeros(campo("FONE"))},
-                   {"CepTomador", SoNumeros(campo("CEP"))},
-                   {"BairroTomador", campo("BAIRRO")},
-                   {"CpfCnpjTomador", SoNumeros(campo("CPF_CNPJ"))},
-                   {"InscricaoEstadualTomador", campo("RG_INSCRICAO")},
-                   {"InscricaoMunicipalPrestador", campo("INSCRICAO_MUNICIPAL")},
-                   {"razaoSocialPrestador", campo("RAZAO_SOCIAL")},
-                   {"QuantidadeServicos", Decimal(s.FieldByName("QUANTIDADE").Value(), 2)},
-                   {"DiscriminacaoServico", edoc::Trim(Texto(s.FieldByName("DESCRICAO").Value()))},
-                   {"ValorUnitarioServico", Decimal(s.FieldByName("UNITARIO").Value(), 2)},
-                   {"IssRetido", "2"},
-                   {"idIntegracao", std::to_string(id)},
-               });
-  if (!edoc::Trim(impressora).empty()) linhas.push_back("IMPRESSORA=" + impressora);
-  linhas.push_back("SALVARRPS");
-  return gravarTx2(id, linhas);
+std::string TNFSeEdoc::dadosImpressaoNFSe(int64_t id) {
+  data::Query t(&conn_);
+  t.SQL.SetText(kSqlFaturas);
+  t.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+  t.Open();
+  if (t.IsEmpty()) return {};
+  double total = 0;
+  int titulos = 0;
+  std::string maior;
+  for (t.First(); !t.Eof(); t.Next()) {
+    total += t.FieldByName("VALOR").AsFloat();
+    maior = std::max(maior, edoc::Trim(Texto(t.FieldByName("NUMERO_TITULO").Value())));
+    ++titulos;
+  }
+  t.First();
+  data::Query c(&conn_);
+  c.SQL.SetText(
+      "SELECT NVL(ENDERECO_COBRANCA, ENDERECO) ENDERECO FROM KAPRO_FIN.CLIENTE WHERE "
+      "CODIGO_CLIENTE = :C");
+  c.ParamByName("C").SetValue(t.FieldByName("CODIGO_CLIENTE").Value());
+  c.Open();
+  TExtenso extenso;
+  extenso.Value = total;
+  return "NumeroFatura=" + maior + "|ValorTotalLiquido=" + Decimal(Variant(total), 2) +
+         "|DataVencimentoFatura=" +
+         (titulos > 1 ? std::string("Parcelado") : t.FieldByName("VENCIMENTO").AsString()) +
+         "|PrestacaoServ=xxxxx|ValorExtenso=" + extenso.Text() +
+         "|EndCobranca=" + (c.IsEmpty() ? std::string() : c.FieldByName("ENDERECO").AsString());
+}
+
+std::string TNFSeEdoc::linhaImpressora() {
+  return edoc::Trim(impressora).empty() ? std::string() : "IMPRESSORA=" + impressora;
 }
 
 bool TNFSeEdoc::layoutBirigui() const {
   return edoc::Maiusculas(edoc::Trim(cidade_)) == "BIRIGUI";
 }
 
-std::vector<std::string> TNFSeEdoc::gerarNFSeBirigui(int64_t id) {
-  data::Query n(&conn_);
-  n.SQL.SetText(kSqlNotaBirigui);
-  n.ParamByName("ID").SetAsFloat(static_cast<double>(id));
-  n.Open();
-  if (n.IsEmpty()) throw Exception("NFS-e " + std::to_string(id) + " não encontrada.");
-  const auto campo = [&n](const char* nome) {
-    return edoc::Trim(Texto(n.FieldByName(nome).Value()));
-  };
-  const std::string dinheiro[] = {Decimal(n.FieldByName("PIS").Value(), 2),
-                                  Decimal(n.FieldByName("COFINS").Value(), 2)};
+std::vector<std::string> TNFSeEdoc::gerarNFSe(int64_t id) {
+  const bool birigui = layoutBirigui();
+  const std::string dados = dadosImpressaoNFSe(id);
+  data::Query tags(&conn_);
+  tags.SQL.SetText(birigui ? SqlTagsBirigui() : SqlTags());
+  tags.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+  if (birigui) {
+    tags.ParamByName("DADOS").SetValue(dados.empty() ? Variant::Null() : Variant(dados));
+  } else {
+    const Variant observacao = conn_.SelectValue(
+        "SELECT S.OBSERVACOES_CORPO FROM KAPRO_MAT.NOTA_SAIDA S WHERE S.ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    tags.ParamByName("DADOS").SetValue(
+        Variant((dados.empty() ? std::string(" ") : dados) + "|Observacao=" + Texto(observacao)));
+  }
+  tags.Open();
+  if (tags.IsEmpty()) throw Exception("NFS-e " + std::to_string(id) + " não encontrada.");
+  const std::string numero = tags.Fields(0).AsString();
   std::vector<std::string> linhas = {"INCLUIRRPS"};
-  Tags(linhas, {
-                   {"Numerort", campo("NUMERO_DOCUMENTO")},
-                   {"codigoseriert", campo("SERIE")},
-                   {"DataEmissaoRT", campo("DATA_EMISSAO")},
-                   {"NumeroNfd", "0"},
-                   {"CodSerieDocumento", campo("SERIE")},
-                   {"CodNaturezaOperacao", campo("CFOP")},
-                   {"InscricaoMunicipalEmissor", campo("INSCRICAO_MUNICIPAL")},
-                   {"DataEmissao", campo("DATA_EMISSAO")},
-                   {"RazaoTomador", campo("NOME_DEST")},
-                   {"NomeFantasiaTomador", campo("NOME_DEST")},
-                   {"EnderecoTomador", campo("ENDERECO")},
-                   {"NumeroEnderecoTomador", campo("NUMERO")},
-                   {"CidadeTomador", campo("CIDADE")},
-                   {"PaisTomador", campo("PAIS")},
-                   {"FoneTomador", SoNumeros(campo("FONE"))},
-                   {"FaxTomador", SoNumeros(campo("FONE"))},
-                   {"CepTomador", SoNumeros(campo("CEP"))},
-                   {"BairroTomador", campo("BAIRRO")},
-                   {"EmailTomador", campo("EMAIL_FINANCEIRO")},
-                   {"tppessoa", campo("TIPO_ENTIDADE")},
-                   {"CpfCnpjTomador", SoNumeros(campo("CPF_CNPJ"))},
-                   {"InscricaoEstadualTomador", campo("RG_INSCRICAO")},
-                   {"Observacao", edoc::Trim(RemoveQuebraLinha(campo("OBSERVACOES")))},
-                   {"Pis", dinheiro[0]},
-                   {"Cofins", dinheiro[1]},
-                   {"TotalDeducoesConstrucao", "0"},
-                   {"TributadoNoMunicipio", "True"},
-                   {"idIntegracao", std::to_string(id)},
-               });
-  if (!edoc::Trim(impressora).empty()) linhas.push_back("IMPRESSORA=" + impressora);
-  linhas.push_back("SALVARRPS");
-  data::Query faturas(&conn_);
-  faturas.SQL.SetText(kSqlFaturasNota);
-  faturas.ParamByName("ID").SetAsFloat(static_cast<double>(id));
-  faturas.Open();
-  // A single title is the note's own payment: no invoice group.
-  if (faturas.RecordCount() > 1)
-    for (faturas.First(); !faturas.Eof(); faturas.Next()) {
-      const Variant vencimento = faturas.FieldByName("DATA_VENCIMENTO").Value();
-      linhas.push_back("INCLUIRFATURA");
-      linhas.push_back("NumFatura=" +
-                       edoc::Trim(Texto(faturas.FieldByName("NUMERO_TITULO").Value())));
-      linhas.push_back("VencimentoFatura=" + (vencimento.IsNullOrEmpty()
-                                                  ? std::string()
-                                                  : DateToStr(vencimento.AsDateTime())));
-      linhas.push_back("ValorFatura=" + TextoNumero(faturas.FieldByName("VALOR").Value()));
-      linhas.push_back("SALVARFATURA");
+  edoc::incluirTagsTx2(linhas, tags);
+  const std::string linha = linhaImpressora();
+  if (!linha.empty()) linhas.push_back(linha);
+  if (birigui) {
+    linhas.push_back("SALVARRPS");
+    data::Query faturas(&conn_);
+    faturas.SQL.SetText(kSqlFaturas);
+    faturas.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+    faturas.Open();
+    // A single title is the note's own payment: no invoice group.
+    if (faturas.RecordCount() > 1)
+      for (faturas.First(); !faturas.Eof(); faturas.Next()) {
+        linhas.push_back("INCLUIRFATURA");
+        linhas.push_back("NumFatura=" +
+                         edoc::Trim(Texto(faturas.FieldByName("NUMERO_TITULO").Value())));
+        linhas.push_back("VencimentoFatura=" + Texto(faturas.FieldByName("VENCIMENTO").Value()));
+        linhas.push_back("ValorFatura=" + TextoNumero(faturas.FieldByName("VALOR").Value()));
+        linhas.push_back("SALVARFATURA");
+      }
+    data::Query itens(&conn_);
+    itens.SQL.SetText(kSqlItensBirigui);
+    itens.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+    itens.Open();
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+      const Variant aliquota = itens.FieldByName("ISS").Value();
+      linhas.push_back("INCLUIRSERVICO");
+      Tags(linhas,
+           {{"Quantidade", TextoNumero(itens.FieldByName("QUANTIDADE").Value())},
+            {"Descricao", edoc::Trim(Texto(itens.FieldByName("DESCRICAO").Value()))},
+            {"Codatividade", Texto(itens.FieldByName("CODIGO_ATIVIDADE_SERVICO").Value())},
+            {"ValorUnitario", TextoNumero(itens.FieldByName("VALOR_UNITARIO").Value())},
+            {"Aliquota", aliquota.IsNullOrEmpty() ? std::string() : TextoNumero(aliquota)}});
+      linhas.push_back("SALVARSERVICO");
     }
-  data::Query servicos(&conn_);
-  servicos.SQL.SetText(kSqlServicosBirigui);
-  servicos.ParamByName("ID").SetAsFloat(static_cast<double>(id));
-  servicos.Open();
-  for (servicos.First(); !servicos.Eof(); servicos.Next()) {
-    linhas.push_back("INCLUIRSERVICO");
-    Tags(linhas, {{"Quantidade", TextoNumero(servicos.FieldByName("QUANTIDADE").Value())},
-                  {"Descricao", edoc::Trim(Texto(servicos.FieldByName("DESCRICAO").Value()))},
-                  {"Codatividade", campo("CODIGO_ATIVIDADE_SERVICO")},
-                  {"ValorUnitario", TextoNumero(servicos.FieldByName("VALOR_UNITARIO").Value())}});
-    linhas.push_back("SALVARSERVICO");
+    LinhasEmail(conn_, linhas, id, numero);
+  } else {
+    LinhasEmail(conn_, linhas, id, numero);
+    linhas.push_back("SALVARRPS");
+  }
+  try {
+    gravarTx2(id, linhas);
+  } catch (const std::exception& e) {
+    if (tx2Obrigatorio_)
+      throw Exception(std::string("Problemas ao gravar o TX2 da NFS-e!\r") + e.what());
+    // The native copy is for the user; the send goes on without it.
   }
   return linhas;
 }
-
-std::vector<std::string> TNFSeEdoc::gravarTx2(int64_t id, const std::vector<std::string>& linhas) {
-  try {
-    std::string texto;
-    for (const std::string& l : linhas) texto += l + "\r\n";
-    conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
-                  {Variant(texto), Variant(id)});
-    conn_.Commit();
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Problemas ao gravar o TX2 da NFS-e!\r") + e.what());
-  }
-  return linhas;
+void TNFSeEdoc::gravarTx2(int64_t id, const std::vector<std::string>& linhas) {
+  std::string texto;
+  for (const std::string& l : linhas) texto += l + "\r\n";
+  conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
+                {Variant(texto), Variant(id)});
+  conn_.Commit();
 }
 
 void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
@@ -323,7 +379,7 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
         edoc::validaException(linha, d);
         if (informaChave) informaChave(numero);
         cliente_.PostCorpo("/ManagerAPIWeb/nfse/resolve",
-                           "NomeCidade=BiriguiSP\r\nHandle=" + handle);
+                           "NomeCidade=" + CidadeResolucao() + "\r\nHandle=" + handle);
         retorno = consultarNFSeHandle(handle);
       }
       edoc::validaException(retorno, d);
@@ -370,9 +426,8 @@ void TNFSeEdoc::resolverNFSe(const std::vector<int64_t>& notas) {
         log_("  NFSe não localizada, envie-a novamente...", 0);
       }
     } catch (const std::exception& e) {
-      // The run stops after the note that failed.
       log_(e.what(), kVermelho);
-      return;
+      if (resolucaoParaNaFalha_) return;
     }
   }
 }
@@ -382,9 +437,16 @@ bool TNFSeEdoc::nfseLocalizada(const std::string& resposta) {
 }
 
 TRetornoManager TNFSeEdoc::lerRetornoNFSe(const std::string& linha) {
+  // The consult asks for no return code: the row reader's third position is left empty.
+  const std::string& d = cliente_.Delimitador();
+  std::vector<std::string> campos = edoc::Campos(linha, d);
+  if (campos.size() > 2) campos.insert(campos.begin() + 2, std::string());
+  std::string padrao;
+  for (size_t i = 0; i < campos.size(); ++i) padrao += (i ? d : std::string()) + campos[i];
   TRetornoManager r;
-  edoc::lerRetornoManager(linha, cliente_.Delimitador(), 0, edoc::AbaEdoc::NFSe, r,
+  edoc::lerRetornoManager(padrao, d, 0, edoc::AbaEdoc::NFSe, r,
                           [](const std::string& s) { return s; });
+  r.retorno_completo = linha;
   if (!r.chaveAcesso.empty()) r.id_documento = StrToIntDef(r.chaveAcesso, 0);
   const std::string s = edoc::Maiusculas(r.situacao);
   if (s == "REGISTRADA" || s == "PENDENTE") r.situacao = "D";
@@ -446,8 +508,8 @@ std::string TNFSeEdoc::obterHandleNFSe(int64_t id) {
 void TNFSeEdoc::descartarNFSe(int64_t id) {
   try {
     const std::string handle = obterHandleNFSe(id);
-    const std::string resposta = cliente_.Post("/ManagerAPIWeb/nfse/descarta",
-                                               {{"NomeCidade", "Birigui"}, {"handle", handle}});
+    const std::string resposta = cliente_.Post(
+        "/ManagerAPIWeb/nfse/descarta", {{"NomeCidade", CidadeDescarte()}, {"handle", handle}});
     edoc::validaException(resposta, cliente_.Delimitador());
   } catch (const std::exception& e) {
     throw Exception(std::string("Problemas ao descartar NFse do Manager e-Doc!") + e.what());

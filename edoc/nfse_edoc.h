@@ -22,6 +22,7 @@ class TNFSeEdoc {
   using Log = std::function<void(const std::string& texto, int cor)>;
   // `cidade`: the company's city, as the server names it ("BIRIGUI" takes its own layout).
   TNFSeEdoc(db::Connection& conn, const edoc::ClienteEdoc& cliente, std::string cidade, Log log);
+  virtual ~TNFSeEdoc() = default;
 
   // "E": every note in typing, "R": every note in processing; one to fifty notes.
   void validaSelecaoNFe(const std::vector<int64_t>& notas, const std::string& operacao);
@@ -30,11 +31,19 @@ class TNFSeEdoc {
 
   void enviarLoteNFSe(const std::vector<int64_t>& notas);
   void resolverNFSe(const std::vector<int64_t>& notas);
-  // The note's RPS block, from "INCLUIRRPS" to "SALVARRPS"; Birigui's layout follows it with
-  // the note's invoices (two titles or more) and its services.
+  // The note's RPS block, from "INCLUIRRPS" to "SALVARRPS" (the general layout, standard
+  // "TecnoNFSe"), or Birigui's, followed by the note's invoices (two titles or more) and its
+  // services; with the print data, the printer line and the recipients' e-mail lines. Stored
+  // as the note's ARQUIVO_TX2.
   std::vector<std::string> gerarNFSe(int64_t id);
   // The city of Birigui has a layout of its own (the name in any letter case).
   bool layoutBirigui() const;
+  // "NumeroFatura=...|ValorTotalLiquido=...|DataVencimentoFatura=...|PrestacaoServ=xxxxx|
+  // ValorExtenso=...|EndCobranca=..." of the note's receivable titles; empty without any.
+  std::string dadosImpressaoNFSe(int64_t id);
+  // "IMPRESSORA=" + `impressora` when it is not blank.
+  virtual std::string linhaImpressora();
+  // A consult row, its fields in the order the consult asks for them.
   TRetornoManager lerRetornoNFSe(const std::string& linha);
   void gerenciaResultadoNFSe(const TRetornoManager& r);
   void descartarNFSe(int64_t id);
@@ -55,16 +64,24 @@ class TNFSeEdoc {
   void enviarEmailNFSe(int64_t id, const std::string& nome, const std::string& numero,
                        int64_t entidade);
 
+ protected:
+  // The city the resolve and the discard name at the server.
+  virtual std::string CidadeResolucao() const { return "BiriguiSP"; }
+  virtual std::string CidadeDescarte() const { return "Birigui"; }
+  // A failing note ends the resolve (else it is logged and the next follows).
+  bool resolucaoParaNaFalha_ = true;
+  // A failure to store the RPS as the note's TX2 stops its send (else it is ignored).
+  bool tx2Obrigatorio_ = true;
+  // The RPS lines kept in the note's ARQUIVO_TX2 and committed; a failure raises.
+  void gravarTx2(int64_t id, const std::vector<std::string>& linhas);
+  db::Connection& conn_;
+  std::string cidade_;
+
  private:
   std::string Consulta(const std::string& filtro, const std::string& visao = "visao");
-  std::vector<std::string> gerarNFSeBirigui(int64_t id);
-  // The block stored as the note's TX2, returned.
-  std::vector<std::string> gravarTx2(int64_t id, const std::vector<std::string>& linhas);
   void Grava(const std::string& sql, int64_t id, const std::string& falha);
 
-  db::Connection& conn_;
   const edoc::ClienteEdoc& cliente_;
-  std::string cidade_;
   Log log_;
 };
 

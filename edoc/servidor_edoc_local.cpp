@@ -15,7 +15,7 @@ namespace kapro::edoc {
 
 namespace local {
 
-std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S", int dias = 0) {
+std::string Agora(const char* formato, int dias) {
   const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(dias) * 86400;
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -362,6 +362,8 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     if (!p.Campo("GetConfig").empty())
       return std::string("NumeroAutomatico=") + (numeracaoAutomatica_ ? "1" : "0") +
              "\r\nModo=" + modo_;
+    const std::string unidade = p.Campo("ImprimirUnidadeTributada");
+    if (unidade == "0" || unidade == "1") return "OK" + d_ + "ImprimirUnidadeTributada=" + unidade;
     const std::string modo = p.Campo("Modo");
     if (modo.empty()) return excecao + "EspdManException" + d_ + "Modo não informado";
     modo_ = modo;
@@ -590,10 +592,8 @@ std::string ServidorEdocLocal::ConsultaNfse(const Pedido& p) {
   Documento* d = AchaNfse(p.Campo("Filtro"));
   if (!d) return "Nenhum registro foi encontrado";
   const std::vector<std::string> pedidos = Campos(p.Campo("Campos"), ",");
-  if (pedidos.size() == 1) return Linha(*d, pedidos);
-  // A consult row in the server's own order of the NFS-e fields, whatever the request's order.
-  return Linha(*d, {"nprotocolo", "idintegracao", "cstat", "motivo", "situacao", "envemail",
-                    "email", "dtCancelamento", "dtAutorizacao", "nrps", "serie", "nprotcanc"});
+  // The fields asked for, in the request's order.
+  return Linha(*d, pedidos);
 }
 
 std::string ServidorEdocLocal::RespondeSat(const std::string& comando, const Pedido& p,

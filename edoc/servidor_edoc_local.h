@@ -22,8 +22,9 @@ struct Response;
 namespace kapro::edoc {
 
 namespace local {
-// Now in `formato` (strftime), and the lines of a text without their carriage returns.
-std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S");
+// Now (or `dias` days ahead) in `formato` (strftime), and the lines of a text without their
+// carriage returns.
+std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S", int dias = 0);
 std::vector<std::string> Linhas(const std::string& texto);
 }  // namespace local
 

@@ -298,11 +298,11 @@ void MontarAutorizadosXmlNFe(db::Connection& conn, std::vector<std::string>& lin
   }
 }
 
-// The billing e-mails ("FA") of the recipient and of the invoice's carrier, each list joined
-// with ",": the recipient's as EmailDestinatario and the carrier's as EmailCCo, or the one list
-// there is as EmailDestinatario; no line without any address.
-void MontarEmailNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
-  const auto lista = [&conn, id](const char* entidade) {
+}  // namespace
+
+bool MontarDestinatariosEmail(db::Connection& conn, std::vector<std::string>& linhas, int64_t id,
+                              const std::string& separador) {
+  const auto lista = [&conn, id, &separador](const char* entidade) {
     data::Query q(&conn);
     q.SQL.SetText(std::string("SELECT DISTINCT M.EMAIL FROM KAPRO_NFE.NOTA_FISCAL N "
                               "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = "
@@ -315,18 +315,27 @@ void MontarEmailNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
     q.Open();
     std::string emails;
     for (q.First(); !q.Eof(); q.Next())
-      emails += (emails.empty() ? "" : ",") + q.FieldByName("EMAIL").AsString();
+      emails += (emails.empty() ? "" : separador) + q.FieldByName("EMAIL").AsString();
     return emails;
   };
   const std::string destinatario = lista("N.ID_ENTIDADE_DEST"),
                     transportadora = lista("T.ID_ENTIDADE");
-  if (destinatario.empty() && transportadora.empty()) return;
+  if (destinatario.empty() && transportadora.empty()) return false;
   if (!destinatario.empty() && !transportadora.empty()) {
     linhas.push_back("EmailDestinatario=" + destinatario);
     linhas.push_back("EmailCCo=" + transportadora);
   } else {
     linhas.push_back("EmailDestinatario=" + (destinatario.empty() ? transportadora : destinatario));
   }
+  return true;
+}
+
+namespace {
+
+// The billing e-mails of the note (MontarDestinatariosEmail, joined with ","), its subject, its
+// text and the PDF attached; no line without any address.
+void MontarEmailNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  if (!MontarDestinatariosEmail(conn, linhas, id, ",")) return;
   const Variant numero = conn.SelectValue(
       "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
       {Variant(id)});

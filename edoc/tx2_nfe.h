@@ -19,6 +19,12 @@ namespace kapro::edoc {
 // the value's line breaks folded and trimmed.
 void incluirTagsTx2(std::vector<std::string>& linhas, data::DataSet& q);
 
+// The billing e-mails ("FA") of the note's recipient and of its carrier, each list joined with
+// `separador`: the recipient's as EmailDestinatario and the carrier's as EmailCCo, or the one
+// list there is as EmailDestinatario. False, and no line, without any address.
+bool MontarDestinatariosEmail(db::Connection& conn, std::vector<std::string>& linhas, int64_t id,
+                              const std::string& separador);
+
 struct OpcoesTx2 {
   std::string ImpressoraEdoc;  // the user's e-document printer; empty: none
   int NaoEnviaTransp = 0;      // NAO_ENVIAR_TRANSP_OP_INTERMUN of the company

@@ -712,8 +712,11 @@ void EnviaRomaneiosLoteSafeTrace(db::Connection& conn, double codigoEmpresa,
       log("Iniciando o envio do XML da Safe Trace... Romaneio: " + FloatToStr(romaneio), 0);
       EnviaRomaneioSafeTrace(conn, xml, true, codigoEmpresa, romaneio);
       log("Envio do XML Concluído!", kVerdeSafeTrace);
-    } catch (const std::exception&) {
-      // The managers go on with the next load list; the failure is queued as a notification.
+    } catch (const std::exception& e) {
+      // Logged, and the managers go on with the next load list.
+      log("Falha ao enviar o XML da Safe Trace do Romaneio: " + FloatToStr(romaneio) +
+              ". Erro: " + e.what(),
+          kVermelhoSafeTrace);
     }
   }
 }

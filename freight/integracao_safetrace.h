@@ -101,9 +101,10 @@ void NotificaFalhaSafeTrace(db::Connection& conn, const std::string& destinatari
 // One line of an e-document manager's log: the text and its colour (0 black, else bold).
 using LogSafeTrace = std::function<void(const std::string& texto, unsigned cor)>;
 constexpr unsigned kVerdeSafeTrace = 0x008000;
+constexpr unsigned kVermelhoSafeTrace = 255;
 // The managers' step after a batch of NF-e: each load list of the batch's issued invoices
 // (their ID_NOTA_FISCAL under key 1 of KAPRO.CLAUSULA_IN) shipped to a customer that takes
-// part is sent; a failing load list is passed over without a line and the next follows.
+// part is sent; a failing load list is logged in red with the failure and the next follows.
 void EnviaRomaneiosLoteSafeTrace(db::Connection& conn, double codigoEmpresa,
                                  const LogSafeTrace& log);
 

@@ -100,6 +100,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
   RegisterCte(conn);
+  RegisterMdfe(conn);
   RegisterBoletoTitulo(conn);
   RegisterLiquidacao(conn);
   RegisterImpressaoSaida(conn);

@@ -85,6 +85,9 @@ void RegisterNotaSaida(db::Connection& conn);
 void RegisterNfe(db::Connection& conn);
 // KAPRO_FIS.PKG_CTE: a cancelled or denied CT-e and its situation text (cte.cpp).
 void RegisterCte(db::Connection& conn);
+// KAPRO_FIS.PKG_MDFE: the texts of a manifest's situation, emission form and issuer kind
+// (mdfe.cpp).
+void RegisterMdfe(db::Connection& conn);
 // KAPRO_MAT.COMPOSICAO_VIRTUAL: whether a material's product is made of components, and
 // PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL, the stock available for production (material.cpp).
 void RegisterMaterial(db::Connection& conn);

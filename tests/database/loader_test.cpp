@@ -47,13 +47,14 @@ TEST_F(LoaderTest, CreatesEveryTableAndSequenceOfTheDdlFiles) {
   EXPECT_GE(sequences, 1);
 }
 
-// Company 1 and its branches 97, 93 and 94, which monitor trips.
+// Company 1, its branches 97, 93 and 94, which monitor trips, and company 76, which sends in
+// process.
 TEST_F(LoaderTest, DemoDataHasItsCompaniesUserAndConfigurationRow) {
   auto conn = Open("demo", testing::kDemoPassword);
   conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") + testing::kRolePassword);
   EXPECT_EQ(conn->Session().User, "DEMO");
   EXPECT_EQ(conn->SelectValue("SELECT USER FROM DUAL").AsString(), "DEMO");
-  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA").AsInteger(), 4);
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA").AsInteger(), 5);
   EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO").AsInteger(), 1);
   EXPECT_EQ(
       conn->SelectValue("SELECT NOME FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = USER").AsString(),

@@ -1711,10 +1711,19 @@ TEST_F(Nativo, EmailTransportadora) {
         "(:I, :I, 1, :I, :R, 7000 + :I, 1250, 312)",
         {v[0], v[1]});
   }
+  // The two selected invoices carry their XML (UTF-8, with accented names).
+  const std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc><NFe><infNFe Id=\"NFe" + kChave4201 +
+      "\"><ide><nNF>4201</nNF><serie>1</serie></ide><emit><xNome>FRIGORÍFICO SUL</xNome>"
+      "</emit><dest><xNome>AÇOUGUE SÃO JOÃO</xNome><CNPJ>12345678000195</CNPJ></dest>"
+      "</infNFe></NFe></nfeProc>";
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL IN (95003, 95026)",
+      {Variant(xml)});
   data::Query selecao(base.Conn.get());
   selecao.SQL.SetText(
-      "SELECT SITUACAO, ID_NOTA_FISCAL, CODIGO_EMPRESA FROM KAPRO_NFE.NOTA_FISCAL WHERE "
-      "ID_NOTA_FISCAL IN (95003, 95026) ORDER BY ID_NOTA_FISCAL");
+      "SELECT SITUACAO, ID_NOTA_FISCAL, CODIGO_EMPRESA, CHAVE_ACESSO, ARQUIVO_NFE FROM "
+      "KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (95003, 95026) ORDER BY ID_NOTA_FISCAL");
   AbreSimulado();
 
   // No authorised invoice: nothing queued, nothing logged.
@@ -1763,6 +1772,21 @@ TEST_F(Nativo, EmailTransportadora) {
             "\r\n");
   EXPECT_TRUE(LogTem("E-mail do Romaneio (500) enviado para Transportadora (77).", kCorPreto));
   EXPECT_TRUE(LogTem("Envio de email para Transportadora finalizado.", kCorPreto));
+  // Only the selected invoices go with their files: the first message of 500 (with 95003) and
+  // the one of 400, to both addresses; the XML as stored, byte for byte.
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO_ANEXO A JOIN KAPRO.NOTIFICACAO N "
+                       "ON N.ID_NOTIFICACAO = A.ID_NOTIFICACAO WHERE (N.MENSAGEM LIKE "
+                       "'%Nota: 95003%' AND A.NOME_ARQUIVO IN ('412595003.xml', "
+                       "'412595003.pdf')) OR (N.MENSAGEM LIKE '%Nota: 95026%' AND A.NOME_ARQUIVO "
+                       "IN ('412595026.xml', '412595026.pdf'))"),
+            "8");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO_ANEXO"), "8");
+  const Variant anexo = base.Conn->SelectValue(
+      "SELECT ANEXO FROM KAPRO.NOTIFICACAO_ANEXO WHERE ID_NOTIFICACAO_ANEXO = (SELECT "
+      "MIN(ID_NOTIFICACAO_ANEXO) FROM KAPRO.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = "
+      "'412595026.xml')",
+      {});
+  EXPECT_EQ(anexo.AsString(), xml);
 }
 
 }  // namespace

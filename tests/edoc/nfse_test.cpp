@@ -49,6 +49,16 @@ class Nfse : public ::testing::Test {
           "DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (:I, :ID, 1, 'ABATE E "
           "DESOSSA DE BOVINOS', 10, 35, 350)",
           {Variant(id * 10), Variant(id)});
+      // The sale note and its service item, which the RPS reads.
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
+          "VALUES (:S, :N, :ID)",
+          {Variant(id * 10), Variant(std::to_string(id - 9101 + 123)), Variant(id)});
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+          "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
+          "VALUES (:I, :S, 'S', 'ABATE E DESOSSA DE BOVINOS', 10, 35, 350)",
+          {Variant(id * 10 + 1), Variant(id * 10)});
     }
     base.Conn->Commit();
     cliente.Configura({"127.0.0.1", std::to_string(servidor.Porta()), "GRUPO 1", "edoc", "senha",
@@ -138,16 +148,15 @@ TEST_F(Nfse, BiriguiLayoutWithItsInvoicesAndServices) {
         "UPDATE KAPRO_NFE.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 2 WHERE CODIGO_EMPRESA = 1",
         "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TO_DATE('18/12/2026', 'DD/MM/YYYY') "
         "WHERE ID_NOTA_FISCAL IN (9101, 9102)",
-        "UPDATE KAPRO_NFE.ITEM_NOTA SET CFOP = '5933', ALIQUOTA_PIS = 1, ALIQUOTA_COFINS = 4 "
-        "WHERE ID_NOTA_FISCAL = 9101",
-        "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, DESCRICAO, "
-        "CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES "
-        "(91012, 9101, 2, 'DESOSSA EXTRA', '5949', 2.5, 40, 100, 1, 4)",
-        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL, "
-        "OBSERVACOES, CODIGO_ATIVIDADE_SERVICO) VALUES (91010, '123', 9101, 'SERVICO PRESTADO "
-        "NA PLANTA DE LINS', 1401)",
-        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
-        "VALUES (91020, '124', 9102)"})
+        "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_NATUREZA_OPERACAO = 5933, "
+        "ALIQUOTA_PERCENTUAL_PIS = 1, ALIQUOTA_PERCENTUAL_COFINS = 4 WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 91010",
+        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, CODIGO_NATUREZA_OPERACAO, QUANTIDADE, "
+        "VALOR_UNITARIO, VALOR_TOTAL, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_PERCENTUAL_COFINS) VALUES "
+        "(91012, 91010, 'S', 'DESOSSA EXTRA', 5949, 2.5, 40, 100, 1, 4)",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'SERVICO PRESTADO NA PLANTA DE "
+        "LINS', CODIGO_ATIVIDADE_SERVICO = 1401 WHERE SEQUENCIAL_NOTA_SAIDA = 91010"})
     base.Conn->ExecSQL(sql);
   // Two titles for 9101 (the later one first), one for 9102.
   const std::tuple<int, const char*, const char*, double, int> titulos[] = {
@@ -300,8 +309,11 @@ TEST_F(Nfse, TheManagersTab) {
   EXPECT_EQ(Situacao(9102), "D");
   EXPECT_EQ(Situacao(9103), "A");
   const std::string lote = servidor.Pedidos().front().Campo("arquivo");
-  EXPECT_NE(lote.find("idIntegracao=9101\r\nIMPRESSORA=EXPEDICAO\r\nSALVARRPS\r\n"),
-            std::string::npos)
+  // The printer chosen on the form, after the print data and before the recipients.
+  EXPECT_NE(
+      lote.find("idIntegracao=9101\r\ndadosimpressao= |Observacao=\r\nIMPRESSORA=EXPEDICAO\r\n"
+                "EmailDestinatario=compras@cliente.com.br;fiscal@cliente.com.br\r\n"),
+      std::string::npos)
       << lote;
   EXPECT_EQ(tela.Q_NFSe.RecordCount(), 5);
 

@@ -98,8 +98,8 @@ TEST(ServidorCupons, NfseAnswersAHandlePerRpsAndNamesADuplicate) {
   const std::string resposta = c.Post("/ManagerAPIWeb/nfse/envia", {{"arquivo", lote}});
   EXPECT_EQ(resposta, "1|501|RPS recebido\r\n2|502|RPS recebido\r\n");
 
-  // The server's own order: the integration id second, the message fourth and the situation
-  // fifth, as the client reads them; a row found again moves a document in process on.
+  // The fields in the order asked for: the integration id second, the message third and the
+  // situation fourth; a row found again moves a document in process on.
   struct Caso {
     std::string filtro, id, motivo, situacao, rps;
   };
@@ -118,14 +118,14 @@ TEST(ServidorCupons, NfseAnswersAHandlePerRpsAndNamesADuplicate) {
       continue;
     }
     const std::vector<std::string> linha = Campos(resposta, "|");
-    ASSERT_EQ(linha.size(), 12u) << resposta;
+    ASSERT_EQ(linha.size(), 11u) << resposta;
     EXPECT_EQ(linha[1], caso.id) << caso.filtro;
-    EXPECT_EQ(linha[3], caso.motivo) << caso.filtro;
-    EXPECT_EQ(linha[4], caso.situacao) << caso.filtro;
+    EXPECT_EQ(linha[2], caso.motivo) << caso.filtro;
+    EXPECT_EQ(linha[3], caso.situacao) << caso.filtro;
     EXPECT_EQ(linha[0].empty(), caso.situacao != "AUTORIZADA") << caso.filtro;
-    EXPECT_EQ(linha[8].empty(), caso.situacao != "AUTORIZADA") << caso.filtro;
-    EXPECT_EQ(linha[9], caso.rps) << caso.filtro;
-    EXPECT_EQ(linha[10], "1") << caso.filtro;
+    EXPECT_EQ(linha[7].empty(), caso.situacao != "AUTORIZADA") << caso.filtro;
+    EXPECT_EQ(linha[8], caso.rps) << caso.filtro;
+    EXPECT_EQ(linha[9], "1") << caso.filtro;
   }
   EXPECT_EQ(c.Get("/ManagerAPIWeb/nfse/consulta?limite=1&Campos=handle&Visao=TspdNFSe&Filtro="
                   "cnpj=11222333000181+and+idintegracao=502"),

@@ -386,12 +386,17 @@ TEST_F(SafeTrace, TheManagersSendEachLoadListOfTheBatch) {
   EXPECT_EQ(linhas[2], std::make_pair(std::string("Envio do XML Concluído!"), kVerdeSafeTrace));
   EXPECT_EQ(Chamadas().size(), 2u);
 
-  // A failing load list is passed over without its closing line.
+  // A failing load list is logged in red instead of its closing line.
   setenv("KAPRO_SAFETRACE_FALHA_SE", "<numeroPedido>9001</numeroPedido>", 1);
   linhas.clear();
   EnviaRomaneiosLoteSafeTrace(
       *conn_, 1, [&](const std::string& texto, unsigned cor) { linhas.emplace_back(texto, cor); });
-  EXPECT_EQ(linhas.size(), 2u);
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_TRUE(
+      linhas[2].first.starts_with("Falha ao enviar o XML da Safe Trace do Romaneio: 700. "
+                                  "Erro: "))
+      << linhas[2].first;
+  EXPECT_EQ(linhas[2].second, kVermelhoSafeTrace);
   EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_VEN.SAFETRACE").AsString(), "P");
 }
 
