@@ -310,10 +310,9 @@ TEST_F(Nfse, TheManagersTab) {
   EXPECT_EQ(Situacao(9103), "A");
   const std::string lote = servidor.Pedidos().front().Campo("arquivo");
   // The printer chosen on the form, after the print data and before the recipients.
-  EXPECT_NE(
-      lote.find("idIntegracao=9101\r\ndadosimpressao= |Observacao=\r\nIMPRESSORA=EXPEDICAO\r\n"
-                "EmailDestinatario=compras@cliente.com.br;fiscal@cliente.com.br\r\n"),
-      std::string::npos)
+  EXPECT_NE(lote.find("idIntegracao=9101\r\ndadosimpressao=|Observacao=\r\nIMPRESSORA=EXPEDICAO\r\n"
+                      "EmailDestinatario=compras@cliente.com.br;fiscal@cliente.com.br\r\n"),
+            std::string::npos)
       << lote;
   EXPECT_EQ(tela.Q_NFSe.RecordCount(), 5);
 
