@@ -548,7 +548,6 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "Problemas ao exportar XML!\r" and its cause.
   void ExportaXml(const std::string& chave, const std::string& pasta,
                   const std::function<std::string()>& baixa);
-  void MontaAverbacaoCTe();
   // The send ("E") or the resolve ("R") of the marked NFS-e, after their check and the status.
   void OperaNFSe(data::Query& selecao, const std::string& operacao);
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert
@@ -558,6 +557,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::Query* listaMarcavel();
   std::vector<ui::Button*> Comandos() const;
   std::string Corpo(const std::string& caminho) const;
+  void MontaAverbacaoCTe();
 
   void MontaAvisoCertificado();
   DadosCancelamento cancelamento_;
