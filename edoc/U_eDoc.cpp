@@ -283,6 +283,7 @@ void TF_eDoc::MontaTela() {
   TabSheetRomaneio = PageControl1->AddPage("TabSheetRomaneio", "Romaneio");
   TabSheetOrdemCompra = PageControl1->AddPage("TabSheetOrdemCompra", "Ordem de Compra");
   TabSheetDFe = PageControl1->AddPage("TabSheetDFe", " DFe ");
+  MontaAbaMDFe();
   // A labelled field of a document tab.
   const auto textoDe = [](ui::TabSheet* aba, data::DataSource* ds) {
     return [aba, ds](const char* nome, const char* campo, int chars) {
@@ -423,13 +424,17 @@ void TF_eDoc::MontaTela() {
   btnImprime->setEnabled(false);
   btnPreview->setEnabled(false);
   btnImprime->OnClick = [this] {
-    if (DocumentoDestinado())
+    if (mdfeVisivel())
+      comandoMDFe('T');
+    else if (DocumentoDestinado())
       processarDocumentoDestinado("Imprimir");
     else
       imprimeNFe();
   };
   btnPreview->OnClick = [this] {
-    if (DocumentoDestinado())
+    if (mdfeVisivel())
+      comandoMDFe('P');
+    else if (DocumentoDestinado())
       processarDocumentoDestinado("Visualizar");
     else if (abaNFSeAtiva())
       previewNFSe();
@@ -548,8 +553,8 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, i
 }
 
 void TF_eDoc::MostraAba(ui::TabSheet* aba) {
-  for (ui::TabSheet* t :
-       {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetDFe}) {
+  for (ui::TabSheet* t : {TabSheetNFe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra,
+                          TabSheetDFe, TabSheetMDFe}) {
     PageControl1->setTabVisible(PageControl1->indexOf(t), t == aba);
     if (t != aba) t->setVisible(false);
   }
@@ -577,6 +582,7 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   Q_NotasDestinadas.Close();
   Q_NFSe.Close();
   Q_Cte.Close();
+  Q_MDFe.Close();
 }
 
 bool TF_eDoc::DocumentoDestinado() {
@@ -701,9 +707,6 @@ void TF_eDoc::gerenciarRomaneio() {
   LimpaClausulaIn(conn_, 14);
 }
 
-void TF_eDoc::gerenciarMDFe() {
-  Aviso("O gerenciamento de MDF-e ainda não está disponível neste sistema.");
-}
 void TF_eDoc::gerenciarViagem() {
   Aviso("O gerenciamento de viagens ainda não está disponível neste sistema.");
 }
@@ -766,6 +769,7 @@ data::Query* TF_eDoc::listaMarcavel() {
 }
 
 void TF_eDoc::MarcaTodos(int modo) {
+  if (mdfeVisivel()) return modo == 2 ? inverterSelecaoMDFe() : marcarTodosMDFe(modo);
   data::Query* lista = listaMarcavel();
   if (!lista) return;
   // A batch takes at most 50 notes: marking all of a longer load list may stop at the first 50.
@@ -841,7 +845,7 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte, &Q_MDFe})
     if (q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
@@ -1199,6 +1203,7 @@ double TF_eDoc::retornaEmpresaNota(double idNota) {
 }
 
 void TF_eDoc::btnEnviaClick() {
+  if (mdfeVisivel()) return comandoMDFe('E');
   if (FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe) {
     Aviso("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
     return;
@@ -1227,6 +1232,7 @@ void TF_eDoc::btnEnviaClick() {
 }
 
 void TF_eDoc::btnResolveClick() {
+  if (mdfeVisivel()) return comandoMDFe('R');
   try {
     verificaDataFaturamentoRomaneio();
   } catch (const EAbort&) {
@@ -1601,6 +1607,7 @@ void TF_eDoc::gravarTx2NFe(const TNFe& fe) {
 // ---- Cancellation ----
 
 void TF_eDoc::btnCancelaClick() {
+  if (mdfeVisivel()) return comandoMDFe('C');
   try {
     verificaDataFaturamentoRomaneio();
   } catch (const EAbort&) {
@@ -1843,7 +1850,9 @@ std::string TF_eDoc::obterXmlCancelamentoNFe(const std::string& chave) {
 
 void TF_eDoc::btnAtualizaClick() {
   try {
-    if (abaNFSeAtiva())
+    if (mdfeVisivel())
+      comandoMDFe('S');
+    else if (abaNFSeAtiva())
       consultarStatusNFSe();
     else
       atualizarStatusServico();
@@ -1905,6 +1914,7 @@ bool TF_eDoc::PermiteContingenciaFSDA() {
 }
 
 void TF_eDoc::comboModoCloseUp() {
+  if (mdfeVisivel()) return comandoMDFe('M');
   if (!PermiteContingenciaFSDA() && comboModo->Text() == "FS-DA") {
     comboModo->SetItemIndex(0);
     Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
@@ -1960,6 +1970,8 @@ void TF_eDoc::FormShow() {
     GroupBoxEdoc->setVisible(false);
     return;
   }
+  // The MDF-e tab asks its own status when a command needs it; the NF-e's is not its mode.
+  if (mdfeVisivel()) return;
   HabilitarControleContingenciaEPEC(true);
   TrataIndicadoresContingencia(formaEmissaoNFe());
   // The combo mirrors the server's current mode.
@@ -2053,6 +2065,7 @@ bool TF_eDoc::verificaSelecaoObservacoes(data::Query& q) {
 }
 
 void TF_eDoc::observacoes() {
+  if (mdfeVisivel()) return btnObservacaoMDFeClick();
   data::Query& q = selecionarNFe();
   if (!verificaSelecaoObservacoes(q)) return;
   Q_Observacoes.Close();
@@ -2234,6 +2247,7 @@ void TF_eDoc::verificaSelecaoReenviarEmail(data::Query& q) {
 }
 
 void TF_eDoc::btnReenviaEmailClick() {
+  if (mdfeVisivel()) return comandoMDFe('L');
   data::Query& q = selecionarNFe();
   if (abaNFSeAtiva()) {
     try {
@@ -2611,6 +2625,7 @@ void TF_eDoc::btnExportaXmlClick() {
     processarDocumentoDestinado("Exportar");
     return;
   }
+  if (mdfeVisivel()) return comandoMDFe('X');
   data::Query& q = selecionarNFe();
   try {
     verificaSelecaoExportaXml(q);
@@ -2721,6 +2736,18 @@ std::string TF_eDoc::xmlExportacaoNFe(const std::string& chave, int64_t) {
   return xml;
 }
 
+void TF_eDoc::gravarXmlExportado(const std::string& pasta, const std::string& chave,
+                                 const std::string& xml) {
+  // The key names the file: digits only, so it never leaves the folder.
+  if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
+    throw Exception("Chave de acesso inválida: " + chave);
+  const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
+  std::ofstream out(destino, std::ios::binary);
+  out << xml;
+  out.close();
+  if (!out) throw Exception("Não foi possível gravar " + destino.string());
+}
+
 void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) {
   ExportaXml(chave, pasta, [&] { return xmlExportacaoNFe(chave, id); });
 }
@@ -2730,14 +2757,7 @@ void TF_eDoc::ExportaXml(const std::string& chave, const std::string& pasta,
   try {
     exibirLog("Recuperando XML", kCorPreto);
     const std::string xml = baixa();
-    // The key names the file: digits only, so it never leaves the folder.
-    if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
-      throw Exception("Chave de acesso inválida: " + chave);
-    const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
-    std::ofstream out(destino, std::ios::binary);
-    out << xml;
-    out.close();
-    if (!out) throw Exception("Não foi possível gravar " + destino.string());
+    gravarXmlExportado(pasta, chave, xml);
   } catch (const std::exception& e) {
     const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
     Erro(texto);
@@ -2747,6 +2767,7 @@ void TF_eDoc::ExportaXml(const std::string& chave, const std::string& pasta,
 }
 
 void TF_eDoc::btnInutilizaClick() {
+  if (mdfeVisivel()) return comandoMDFe('I');
   LimpaLog();
   TF_Inutilizacao_eDoc dialogo(conn_, this);
   dialogo.setarTipoInutilizacao(0);

@@ -18,6 +18,7 @@
 #include "edoc/preferencias_impressao.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/tx2_cte.h"
+#include "edoc/tx2_mdfe.h"
 #include "edoc/tx2_nfe.h"
 #include "framework/forms/C_Global_Form7.h"
 #include "platform/data/data_source.h"
@@ -238,6 +239,67 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void gerenciaReenvioemailsNFSe(data::Query& selecao);
   void carregarModosNFSe();
 
+  // The MDF-e tab (U_eDoc_MDFe.cpp): the closed manifests of list key 16.
+  bool PreparaMDFe();
+  bool mdfeVisivel() const;
+  data::Query& selecionarMDFe();
+  void marcarTodosMDFe(int valor);  // 1 mark all, 0 none
+  void inverterSelecaoMDFe();
+  // The manager's command on the MDF-e tab: 'E' send, 'R' resolve, 'S' status, 'M' mode,
+  // 'C' cancel, 'L' e-mail, 'X' XML export, 'P' preview, 'T' print, 'I' voiding.
+  void comandoMDFe(char comando);
+  TFormaEmissao formaEmissaoMDFe() const;
+  bool validaSelecaoMDFe(char op);  // 'E' send, 'R' resolve
+  void enviarMDFe(data::Query& q);
+  virtual void transmitirLoteMDFe(data::Query& q, TRetornoManager& r);
+  void gravarFormaEmissaoMDFe(double id, const TFormaEmissao& forma, edoc::TMDFe& mdfe);
+  void resolverMDFe(data::Query& q);
+  virtual void resolverMDFeChave(double id, const std::string& chave, const std::string& numero,
+                                 TRetornoManager& r);
+  virtual void consultarStatusServicoMDFe();
+  virtual void alterarModoMDFe(const std::string& modo);
+  virtual void consultarMDFe(const std::string& chave, TRetornoManager& r, double id);
+  // One consult row of a manifest read into r, with the contingency rules of `forma`.
+  void tratarRetornoDocumentoMDFe(double id, const std::string& chave, TRetornoManager& r,
+                                  const std::string& forma, const std::string& linha);
+  std::string descricaoSituacaoMDFe(const std::string& letra);
+  void tratarRetornoMDFe(TRetornoManager& r, bool resolve);
+  void gravarXMLMDFe(const TRetornoManager& r);
+  void exibirRetornoMDFe(const TRetornoManager& r);
+  void setarSituacaoMDFeProcessamento(double id);
+  void setarSituacaoMDFeAutorizado(const TRetornoManager& r);
+  void setarSituacaoMDFeDenegado(double id);
+  void setarSituacaoMDFeDigitacao(double id);
+  void setarSituacaoMDFeCancelado(double id, const std::string& chave);
+  void setarSituacaoMDFeEncerrado(const TRetornoManager& r);
+  virtual void descartarMDFe(const std::string& chave);
+  void remarcarMDFe(data::DataSet& selecao);
+  bool obterEmpresaModeloMDFe(double id, double& empresa, std::string& modelo);
+  void verificaSelecaoCancelamentoMDFe(data::Query& q);
+  void cancelarMDFe(data::Query& q);
+  virtual void cancelarMDFeId(double id);
+  std::string validaRetornoCancelamentoMDFe(const std::string& retorno, double id);
+  void btnEncerraClick();
+  void encerrarFacade();
+  void encerrarMDFe(data::Query& q);
+  virtual void encerrarMDFeId(double id);
+  // "Inserir Condutor": the driver chosen in the search, then the event for each selected
+  // manifest (an employee code of KAPRO_RH.FUNCIONARIO).
+  void btnInserirCondutorClick();
+  virtual void inserirCondutorMDFe(data::Query& q, const Variant& codigo);
+  void verificaSelecaoReenviarEmailMDFe(data::Query& q);
+  void gerenciaReenvioEmailsMDFe(data::Query& q);
+  virtual void reenviarEmailMDFe(const std::string& chave, double id, const std::string& numero);
+  void verificaSelecaoExportaXMLMDFe(data::Query& q);
+  virtual void exportarXmlMDFe(const std::string& chave, const std::string& pasta);
+  void btnObservacaoMDFeClick();
+  void verificaMDFeViagem(int romaneio, int viagem);
+  void habilitaEdocViagem(int romaneio, int viagem);
+  bool documentoEmMDFeAtivo(double idCte, double idNotaFiscal);
+  // The DAMDFE of the printable selected manifests: previewed (their PDFs merged and opened) or
+  // printed by the server on the chosen printer.
+  virtual void imprimeMDFe(bool preview);
+
   // The user's printer preference, loaded when the form shows and saved when it closes.
   void carregarPreferenciasImpressao();
   // The printer the server prints on (empty: its default).
@@ -304,6 +366,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
                               const std::string& numero, const Variant& entidade);
   void verificaSelecaoExportaXml(data::Query& q);
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
+  // The exported XML written as pasta/chave.xml; a key that is not all digits is refused.
+  void gravarXmlExportado(const std::string& pasta, const std::string& chave,
+                          const std::string& xml);
   // The XML the export writes (the server's copy here); raises an error answer.
   virtual std::string xmlExportacaoNFe(const std::string& chave, int64_t id);
   void gerenciaExportacao(data::Query& q, const std::string& caminho);
@@ -414,6 +479,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::DataSource DS_NFe, DS_Romaneio, DS_OrdemCompra, DS_NotasDestinadas, DS_NFSe;
   data::Query Q_Observacoes;
   data::DataSource DS_Observacoes;
+  ui::TabSheet* TabSheetMDFe;
+  ui::DBGrid* cxGridDBTVMDFe;
+  ui::Button *btnEncerra, *btnInserirCondutor;
+  data::Query Q_MDFe{&conn_}, Q_MDFeSelecionado{&conn_}, Q_ObservacoesMDFe{&conn_};
+  data::DataSource DS_MDFe{&Q_MDFe}, DS_ObservacoesMDFe{&Q_ObservacoesMDFe};
 
   // The NF-e shown is the inbound invoice of a cattle purchase whose order carries ICMS
   // collection guides (while the window is open).
@@ -548,6 +618,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "Problemas ao exportar XML!\r" and its cause.
   void ExportaXml(const std::string& chave, const std::string& pasta,
                   const std::function<std::string()>& baixa);
+  void MontaAbaMDFe();
+  // The write of a manifest inside the replication switch.
+  void setarSituacaoMDFeReplicado(const std::string& sql, const std::vector<Variant>& valores,
+                                  const std::string& prefixo);
   // The send ("E") or the resolve ("R") of the marked NFS-e, after their check and the status.
   void OperaNFSe(data::Query& selecao, const std::string& operacao);
   void MarcaTodos(int modo);  // 1 mark, 0 unmark, 2 invert

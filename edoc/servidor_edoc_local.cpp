@@ -277,6 +277,7 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
   const bool nota = documento == "nfe" || documento == "nfce";
   if (operacao == "imprime" && metodo == "GET") return Imprime(documento, p);
   if (documento == "cte" && operacao != "inutiliza") return RespondeCTe(operacao, p, status);
+  if (documento == "mdfe") return RespondeMdfe(operacao, metodo, p, status);
   if (comando == "printmanager" && metodo == "POST") {
     impressoes_.push_back({"printmanager", p.Campo("chave"), "", "", false});
     return "OK" + d_ + "Documento enviado ao gerenciador de impressão";

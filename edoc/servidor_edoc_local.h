@@ -95,6 +95,11 @@ class ServidorEdocLocal {
   std::string Tx2(const std::string& chave) const;
   // The server's current CT-e mode ("Normal", "FSDA", "SVCRS", "SVCSP").
   std::string ModoCTe() const;
+  // MDF-e (servidor_edoc_local_mdfe.cpp): the situation word of a manifest ("" when unknown),
+  // its TX2 as received and the drivers (name and CPF) its new-driver events added.
+  std::string SituacaoMdfe(const std::string& chave) const;
+  std::string Tx2Mdfe(const std::string& chave) const;
+  std::vector<std::string> CondutoresMdfe(const std::string& chave) const;
 
  private:
   struct Documento {
@@ -132,6 +137,12 @@ class ServidorEdocLocal {
   std::string AplicaRoteiros(std::vector<Documento>& recebidos, const std::string& tipo,
                              const std::string& documento, int& status);
   Documento* Acha(const std::string& filtro);
+  // The MDF-e routes: send, consult, resolve, discard, cancel, close, new driver, e-mail, XML,
+  // status and mode.
+  struct Manifestos;
+  std::string RespondeMdfe(const std::string& operacao, const std::string& metodo,
+                           const Pedido& pedido, int& status);
+  std::shared_ptr<Manifestos> mdfe_;
 
   std::string d_;
   std::unique_ptr<httplib::Server> servidor_;

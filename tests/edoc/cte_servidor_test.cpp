@@ -10,10 +10,8 @@
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
-#include "framework/db/clausula_in.h"
-#include "platform/db/sql_lexer.h"
 #include "platform/ui/modal.h"
-#include "tests/edoc/base_edoc.h"
+#include "tests/edoc/cte_servidor_fixture.h"
 
 namespace kapro::teste {
 namespace {
@@ -24,31 +22,8 @@ const std::string kChave7301 = "35251211222333000181570010000073011000073019";
 const std::string kChave7302 = "35251211222333000181570010000073021000073024";
 const std::string kChave7304 = "35251211222333000181570010000073041000073045";
 
-class CTeServidor : public ::testing::Test {
+class CTeServidor : public CTeServidorFixture {
  protected:
-  static void SetUpTestSuite() { EnsureQtApp(); }
-  CTeServidor() {
-    base.ApontaServidor(servidor.Porta());
-    db::Connection& conn = *base.Conn;
-    for (const std::string& c : db::SplitStatements(ReadFileBytes(
-             std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_edoc_cte_servidor.sql")))
-      conn.ExecSQL(c);
-    LimpaClausulaIn(conn, 15);
-    for (int id = 7301; id <= 7305; ++id) InsereClausulaIn(conn, 15, Variant(id));
-    tela = std::make_unique<TF_eDoc>(conn);
-    EXPECT_TRUE(tela->PreparaCTe());
-  }
-  // Marks exactly these CT-e of the listing.
-  void Marca(const std::vector<int>& ids) {
-    data::Query& q = tela->Q_Cte;
-    for (q.First(); !q.Eof(); q.Next()) {
-      const int id = q.FieldByName("ID_CTE").AsInteger();
-      q.Edit();
-      q.FieldByName("SEL").SetValue(
-          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
-      q.Post();
-    }
-  }
   std::string Coluna(int id, const std::string& coluna) {
     return base.Valor("SELECT " + coluna +
                       " FROM KAPRO_FIS.CTE WHERE ID_CTE = " + std::to_string(id));
@@ -57,12 +32,6 @@ class CTeServidor : public ::testing::Test {
     for (const auto& l : tela->Log())
       if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
     return false;
-  }
-  std::vector<ServidorEdocLocal::Pedido> Pedidos(const std::string& caminho) {
-    std::vector<ServidorEdocLocal::Pedido> r;
-    for (const auto& p : servidor.Pedidos())
-      if (p.Caminho == caminho) r.push_back(p);
-    return r;
   }
   void Envia(const std::vector<int>& ids) {
     Marca(ids);
@@ -101,11 +70,6 @@ class CTeServidor : public ::testing::Test {
         "T.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER WHERE C.ID_CTE = " +
         std::to_string(id));
   }
-  BaseEdoc base;
-  ServidorEdocLocal servidor;
-  ui::RecordingDialogs dialogs;
-  ui::ScopedDialogs scoped{dialogs};
-  std::unique_ptr<TF_eDoc> tela;
 };
 
 // The tab alone, the closed CT-e preselected when in typing or processing and not manual.
@@ -114,12 +78,7 @@ TEST_F(CTeServidor, TabListsTheClosedCTeAndPreselectsThePendingOnes) {
   EXPECT_EQ(tela->PageControl1->ActivePage(), tela->TabSheetCTe);
   EXPECT_FALSE(tela->PageControl1->isTabVisible(tela->PageControl1->indexOf(tela->TabSheetNFe)));
   EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DACTE");
-  std::vector<int> marcadas;
-  data::Query& q = tela->Q_Cte;
-  for (q.First(); !q.Eof(); q.Next())
-    if (q.FieldByName("SEL").AsInteger() == 1)
-      marcadas.push_back(q.FieldByName("ID_CTE").AsInteger());
-  EXPECT_EQ(marcadas, (std::vector<int>{7301, 7302, 7304}));
+  EXPECT_EQ(Marcadas(), (std::vector<int>{7301, 7302, 7304}));
   EXPECT_EQ(tela->comboModo->count(), 4);
   EXPECT_EQ(tela->comboModo->itemText(3).toStdString(), "SVC-SP");
   // A selection is read from the grid's marks only.

@@ -5,56 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
-#include "core/textfile.h"
 #include "edoc/U_eDoc.h"
 #include "framework/db/clausula_in.h"
-#include "platform/db/sql_lexer.h"
 #include "platform/net/servidor_roteiro.h"
-#include "tests/edoc/base_edoc.h"
+#include "tests/edoc/cte_servidor_fixture.h"
 
 namespace kapro::teste {
 namespace {
 
 using edoc::ServidorEdocLocal;
 
-class OperacoesServidor : public ::testing::Test {
+class OperacoesServidor : public CTeServidorFixture {
  protected:
-  static void SetUpTestSuite() { EnsureQtApp(); }
-  OperacoesServidor() {
-    base.ApontaServidor(servidor.Porta());
-    db::Connection& conn = *base.Conn;
-    for (const std::string& c : db::SplitStatements(ReadFileBytes(
-             std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_edoc_cte_servidor.sql")))
-      conn.ExecSQL(c);
-    LimpaClausulaIn(conn, 15);
-    for (int id = 7301; id <= 7305; ++id) InsereClausulaIn(conn, 15, Variant(id));
-    tela = std::make_unique<TF_eDoc>(conn);
-    EXPECT_TRUE(tela->PreparaCTe());
-  }
-  void Marca(const std::vector<int>& ids) {
-    data::Query& q = tela->Q_Cte;
-    for (q.First(); !q.Eof(); q.Next()) {
-      const int id = q.FieldByName("ID_CTE").AsInteger();
-      q.Edit();
-      q.FieldByName("SEL").SetValue(
-          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
-      q.Post();
-    }
-  }
-  std::vector<int> Marcadas() {
-    std::vector<int> r;
-    data::Query& q = tela->Q_Cte;
-    for (q.First(); !q.Eof(); q.Next())
-      if (q.FieldByName("SEL").AsInteger() == 1) r.push_back(q.FieldByName("ID_CTE").AsInteger());
-    return r;
-  }
-  size_t Pedidos(const std::string& caminho) {
-    size_t n = 0;
-    for (const auto& p : servidor.Pedidos()) n += p.Caminho == caminho;
-    return n;
-  }
   // CT-e `id` insured by an insurer that takes web-service endorsements, answered `numero`.
   void Segura(int id, const std::string& numero) {
     setenv("KAPRO_AVERBACAO_URL", seguradora.Endereco().c_str(), 1);
@@ -98,10 +61,7 @@ class OperacoesServidor : public ::testing::Test {
 
   ~OperacoesServidor() override { unsetenv("KAPRO_AVERBACAO_URL"); }
 
-  BaseEdoc base;
-  ServidorEdocLocal servidor;
   net::ServidorRoteiro seguradora;
-  std::unique_ptr<TF_eDoc> tela;
 };
 
 // The tab's button: the CT-e status consulted on the server, then the insurer's answer stored
@@ -111,7 +71,7 @@ TEST_F(OperacoesServidor, EndorsementButtonConsultsTheStatusFirst) {
   Marca({7303});
   servidor.LimpaPedidos();
   tela->btnAverbarSeguroManual->click();
-  EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status"), 1u);
+  EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status").size(), 1u);
   EXPECT_EQ(seguradora.Pedidos().size(), 1u);
   EXPECT_EQ(Averbacao(7303), "A|0651374200073030");
   EXPECT_TRUE(LinhasVermelhas().empty());
@@ -126,7 +86,7 @@ TEST_F(OperacoesServidor, EndorsementButtonConsultsTheStatusFirst) {
   tela->AverbaSeguroCTes(tela->selecionarCTe(), true);
   Marca({7301});
   tela->AverbaSeguroCTes(tela->selecionarCTe(), false);
-  EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status"), 0u);
+  EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status").size(), 0u);
 }
 
 // A send ends with the endorsement of the CT-e it authorised.

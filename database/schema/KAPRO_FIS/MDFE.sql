@@ -34,7 +34,9 @@ CREATE TABLE KAPRO_FIS.MDFE (
   MODAL NUMBER(1) DEFAULT 1,
   UF_INICIO VARCHAR2(2),
   UF_FIM VARCHAR2(2),
-  -- The issuer as it stood when the manifest was made.
+  -- The issuer as it stood when the manifest was made (its entity receives the manifest's
+  -- e-mails).
+  EMITENTE_ID_ENTIDADE NUMBER(10),
   EMITENTE_CNPJ VARCHAR2(20),
   EMITENTE_IE VARCHAR2(20),
   EMITENTE_RAZAO_SOCIAL VARCHAR2(100),

@@ -1,0 +1,32 @@
+#pragma once
+// The server-mode manager's CT-e tab over the demo's CT-e 7301-7305 (list key 15,
+// database/demo/demo_edoc_cte_servidor.sql) against a local e-document server, with the dialogs
+// recorded.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edoc/U_eDoc.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+
+class CTeServidorFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  CTeServidorFixture();
+  // Marks exactly these CT-e of the listing.
+  void Marca(const std::vector<int>& ids);
+  // The CT-e marked in the listing, in its order.
+  std::vector<int> Marcadas();
+  // The requests the server received at `caminho`.
+  std::vector<edoc::ServidorEdocLocal::Pedido> Pedidos(const std::string& caminho);
+
+  BaseEdoc base;
+  edoc::ServidorEdocLocal servidor;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::unique_ptr<TF_eDoc> tela;
+};
+
+}  // namespace kapro::teste
