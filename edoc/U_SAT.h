@@ -24,6 +24,7 @@ struct TNFCe {
   double id_NFCe = 0;
   std::vector<std::string> NFCe;
   int TipoEnvio = 0;
+  std::string chave_acesso, situacao, descricao_situacao;
 };
 
 // The device does not know the coupon.

@@ -275,6 +275,7 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
   };
   OnClose = [this](ui::CloseAction&) { LimpaLog(); };
   MontaTela();
+  MontaAvisoCertificado();
 }
 
 TF_eDoc::~TF_eDoc() {
@@ -433,12 +434,22 @@ void TF_eDoc::MontaTela() {
   btnImprime->setEnabled(false);
   btnPreview->setEnabled(false);
   btnImprime->OnClick = [this] {
-    if (mdfeVisivel()) comandoMDFe('T');
-    if (DocumentoDestinado()) processarDocumentoDestinado("Imprimir");
+    if (mdfeVisivel())
+      comandoMDFe('T');
+    else if (DocumentoDestinado())
+      processarDocumentoDestinado("Imprimir");
+    else
+      imprimeNFe();
   };
   btnPreview->OnClick = [this] {
-    if (mdfeVisivel()) comandoMDFe('P');
-    if (DocumentoDestinado()) processarDocumentoDestinado("Visualizar");
+    if (mdfeVisivel())
+      comandoMDFe('P');
+    else if (DocumentoDestinado())
+      processarDocumentoDestinado("Visualizar");
+    else if (abaNFSeAtiva())
+      previewNFSe();
+    else
+      previewNFe();
   };
   btnEnvia->OnClick = [this] { btnEnviaClick(); };
   btnResolve->OnClick = [this] { btnResolveClick(); };
@@ -2003,6 +2014,7 @@ void TF_eDoc::FormShow() {
     exibirLog(e.what(), kCorVermelho);
     btnAtualiza->setEnabled(true);
   }
+  VerificaVencimentoCertificado(abaNFSeAtiva() ? "nfse" : "nfe");
 }
 
 void TF_eDoc::carregarPreferenciasImpressao() {

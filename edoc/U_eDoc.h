@@ -12,6 +12,8 @@
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "collection/webservice/mapa_plugboleto.h"
 #include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/impressao_edoc.h"
+#include "edoc/nfce_nativo.h"
 #include "edoc/nfse_edoc.h"
 #include "edoc/preferencias_impressao.h"
 #include "edoc/servidor_edoc.h"
@@ -107,9 +109,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // imported through the DF-e distribution (its tab shows it).
   bool DocumentoDestinado();
   // "Imprime" and "Preview" act on the tab showing (the received document's here).
-  virtual bool ImpressaoDisponivel() {
-    return abaCTeAtiva() || DocumentoDestinado() || mdfeVisivel();
-  }
+  virtual bool ImpressaoDisponivel() { return true; }
   // The received document's view: its tab, print, preview and XML export only.
   void PreparaDocumentoDestinado();
   // Export ("Exportar": the XML the distribution stored, to a file the user names), print or
@@ -363,6 +363,24 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The printer the server prints on (empty: its default).
   std::string impressoraServidor() const;
 
+  // "Imprime" and "Preview" of the NF-e and NFS-e lists: the server prints or hands out the PDF
+  // of each printable invoice; the others go to the conference report (list key 5), a
+  // cancelled one marked "Cancelado" when the company's sales parameters ask for it.
+  void imprimeNFe();
+  void previewNFe();
+  void previewNFSe();
+  // The preview's downloads, then the conference report of the rest (`nfse`: the NFS-e one).
+  void visualizaDocumentos(bool nfse);
+  // The company's print options for a selection (its sales parameters, city and printer).
+  edoc::OpcoesImpressao opcoesImpressao(data::Query& selecao, bool nfse);
+
+  // The card pre-authorisations of the selection's authorised invoices (list key 1) whose
+  // orders pay through the payment link: captured, or checked to be in force, authorised and
+  // covering the invoice; an invoice that fails goes back to processing, its reason in red.
+  void capturarTransacoesCartao();
+  void consultarPagamentosCartao();
+  void transacoesCartao(bool captura);
+
   // NF-e flows.
   bool validaSelecaoNFe(char op);
   void gerenciaEnvioNFe(data::Query& q);
@@ -470,6 +488,21 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void LimpaLog();
   const edoc::ClienteEdoc& Cliente() const { return cliente_; }
   const DadosCancelamento& Cancelamento() const { return cancelamento_; }
+
+  // The coupon operations (NFC-e, CF-e SAT, emission modes), made on first use by novoNFCe: the
+  // server-mode form's send the CF-e to the SAT device, the native form's do not.
+  TNFCeNativo& NFCe();
+  virtual std::unique_ptr<TNFCeNativo> novoNFCe();
+  // The server's CT-e mode: "CONTINGENCIA" for FS-DA (the mode list and environment label
+  // follow it), else "NORMAL" with the screen untouched.
+  std::string retornaModoCTe();
+  // The expiry of the company's certificate for the kind ("nfe", "cte", "nfse", "mdfe"), asked
+  // of the e-document server, and the notice when it is near or past; called as the form shows.
+  virtual void VerificaVencimentoCertificado(const std::string& tipo);
+  // The expiry date `data` (dd/mm/yyyy) shown, its notice by the days the database counts to it
+  // against the company's threshold.
+  void avisoVencimentoCertificado(const std::string& data);
+  ui::Label *lblInfoCertificado, *lblInfoDataCertificado;
 
   db::Connection& conn_;
   edoc::ClienteEdoc cliente_;
@@ -666,8 +699,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string Corpo(const std::string& caminho) const;
   void MontaAverbacaoCTe();
 
+  void MontaAvisoCertificado();
   DadosCancelamento cancelamento_;
   std::unique_ptr<TPreferenciasImpressaoEdoc> preferencias_;
+  std::unique_ptr<TNFCeNativo> nfce_;
   std::vector<LinhaLog> log_;
   std::unique_ptr<TAbaViagem> abaViagem_;
   std::unique_ptr<edoc::ImpressaoCartaFrete> cartaFrete_;

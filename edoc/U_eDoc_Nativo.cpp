@@ -21,6 +21,7 @@
 #include "edoc/cancelamento_edoc.h"
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/modos_contingencia.h"
+#include "edoc/nfce_cupom.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
@@ -98,24 +99,6 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
                    QSettings::IniFormat);
     edoc.setValue("NFe/Printer", QString::fromStdString(FNomeImpressora));
   });
-  // The certificate's notice across the top, its expiry date in the status group.
-  lblInfoCertificado = new ui::Label("lblInfoCertificado", "", Client());
-  lblInfoCertificado->setAlignment(Qt::AlignCenter);
-  lblInfoCertificado->setStyleSheet(
-      "color: red; font-weight: bold; font-family: Arial; "
-      "font-size: 15px;");
-  if (auto* coluna = qobject_cast<QBoxLayout*>(Client()->layout()))
-    coluna->insertWidget(0, lblInfoCertificado);
-  auto* lblDataCertificado = new ui::Label("lblDataCertificado", "Data Certificado", GroupBoxEdoc);
-  lblInfoDataCertificado = new ui::Label("lblInfoDataCertificado", "", GroupBoxEdoc);
-  lblInfoDataCertificado->setStyleSheet("color: navy; font-weight: bold;");
-  if (auto* lay = GroupBoxEdoc->layout()) {
-    auto* linha = new QHBoxLayout;
-    linha->setSpacing(6);
-    linha->addWidget(lblDataCertificado);
-    linha->addWidget(lblInfoDataCertificado, 1);
-    lay->addItem(linha);
-  }
   LeConfiguracaoEstacao();
   PreparaMenuChaveAcesso();
   F_eDoc_Nativo = this;
@@ -190,10 +173,6 @@ void TF_eDoc_Nativo::Espera(int ms) {
 void TF_eDoc_Nativo::VerificaVencimentoCertificado(const std::string& tipo) {
   try {
     lblInfoCertificado->setText("");
-    const int limite =
-        Q_Parametros.Active() && !Q_Parametros.IsEmpty()
-            ? static_cast<int>(Q_Parametros.FieldByName("QTD_DIAS_NOTIFICACAO").AsFloat())
-            : 50;
     // The kind's component; "nfse" and the others have none.
     std::string data;
     if (tipo == "nfe")
@@ -202,25 +181,7 @@ void TF_eDoc_Nativo::VerificaVencimentoCertificado(const std::string& tipo) {
       data = FormatDateTime("dd/mm/yyyy", spdCTe->VencimentoCertificado());
     else if (tipo == "mdfe")
       data = FormatDateTime("dd/mm/yyyy", spdMDFe->VencimentoCertificado());
-    if (data.empty()) {
-      lblInfoCertificado->setText("Data de Validade do Certificado não encontrada!");
-      return;
-    }
-    lblInfoDataCertificado->setText(QString::fromStdString(data));
-    const Variant v = conn_.SelectValue(
-        "SELECT (TRUNC(TO_DATE(:DATA, 'DD/MM/YYYY')) - TRUNC(SYSDATE)) DIAS FROM DUAL",
-        {Variant(data)});
-    const int dias = v.IsNullOrEmpty() ? 0 : static_cast<int>(v.AsFloat());
-    std::string aviso;
-    if (dias > 0 && dias < limite)
-      aviso = "Faltam " + std::to_string(dias) + " Dia(s) para vencer o Certificado Digital!";
-    else if (dias == 0)
-      aviso = "O Certificado Digital Vence Hoje!";
-    else if (dias < 0)
-      aviso = "O Certificado Digital expirou!";
-    if (aviso.empty()) return;
-    lblInfoCertificado->setText(QString::fromStdString(aviso));
-    lblInfoDataCertificado->setStyleSheet("color: red; font-weight: bold;");
+    avisoVencimentoCertificado(data);
   } catch (const std::exception& e) {
     ui::MessageDlg(std::string("Não foi possível localizar o certificado digital. Favor verifique "
                                "o parâmetro \"caminho do certificado\"!\r") +
@@ -268,7 +229,6 @@ void TF_eDoc_Nativo::FormShow() {
   TF_eDoc::FormShow();
   if (DocumentoDestinado()) return;
   PreparaListaModos();
-  VerificaVencimentoCertificado("nfe");
 }
 
 bool TF_eDoc_Nativo::ImpressaoDisponivel() {
@@ -509,14 +469,7 @@ void TF_eDoc_Nativo::enviar_nfeEpec_completo(data::Query& q_notas) {
 }
 
 void TF_eDoc_Nativo::MarcaCupomNaoTransmitido(double idCupom) {
-  try {
-    conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET SITUACAO = 'B' WHERE ID_CUPOM = :ID",
-                  {Variant(idCupom)});
-    conn_.Commit();
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Problemas ao setar a situação da NFCe para Não Transmitido\r") +
-                    e.what());
-  }
+  edoc::marcarCupomNaoTransmitido(conn_, idCupom);
 }
 
 void TF_eDoc_Nativo::gerarArquivoExpedicao(data::DataSet& campos,

@@ -11,6 +11,7 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/componente_fiscal.h"
 #include "edoc/componente_mdfe.h"
+#include "edoc/nfce_nativo.h"
 
 namespace kapro {
 
@@ -114,7 +115,7 @@ class TF_eDoc_Nativo : public TF_eDoc {
 
   // The certificate's expiry of the kind's component ("nfe", "cte", "mdfe"; none for "nfse")
   // and the notice when it is near or past.
-  void VerificaVencimentoCertificado(const std::string& tipo);
+  void VerificaVencimentoCertificado(const std::string& tipo) override;
 
   // One answer of the authority for the NF-e `id`, its code turned into the situation letter.
   void normalizarRetornoSefaz(const TRetornoManager& sefaz, int64_t id, TRetornoManager& r);
@@ -144,6 +145,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   bool vExisteAutoTexto = false;
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
+  // The coupon operations without the CF-e send.
+  std::unique_ptr<TNFCeNativo> novoNFCe() override;
 
   // Per key found in `q`: its ARQUIVO_NFE as key + ".xml" (the stored UTF-8 text) and its DANFE
   // as key + ".pdf", both written in the temporary folder and attached to notification `id`.
@@ -170,7 +173,6 @@ class TF_eDoc_Nativo : public TF_eDoc {
   std::unique_ptr<edoc::TspdMDFe> spdMDFe = std::make_unique<edoc::TspdMDFe>();
 
   ui::ComboBox* cmbImpressoras;
-  ui::Label *lblInfoCertificado, *lblInfoDataCertificado;
   int FIntervaloConsultaSefaz = 5000;  // ms between receipt consults
   int FNumeroTentativas = 2;           // consults after the first
   int FEsperaPrimeiraConsulta = 5000;  // ms before the first consult

@@ -108,6 +108,22 @@ JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TI
 WHERE S.ID_NOTA_FISCAL = :ID_NOTA_FISCAL AND T.VALOR > 0
 ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER)SQL";
 
+constexpr const char* kSqlNFSeConferencia = R"SQL(
+SELECT N.ID_NOTA_FISCAL, N.NUMERO_DOCUMENTO, N.SERIE, N.DATA_EMISSAO, N.VALOR_TOTAL, N.SITUACAO,
+  EMP.RAZAO_SOCIAL EMITENTE, EMP.CGC CNPJ_EMITENTE, NVL(D.NOME, N.NOME_DEST) TOMADOR,
+  D.CPF_CNPJ CNPJ_TOMADOR, D.ENDERECO || ', ' || D.NUMERO ENDERECO_TOMADOR, D.CIDADE CIDADE_TOMADOR
+FROM KAPRO_NFE.NOTA_FISCAL N
+LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST
+WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)
+ORDER BY N.NUMERO_DOCUMENTO, N.ID_NOTA_FISCAL)SQL";
+
+constexpr const char* kSqlNFSeConferenciaItem = R"SQL(
+SELECT I.DESCRICAO, I.QUANTIDADE, I.VALOR_UNITARIO, I.VALOR_TOTAL
+FROM KAPRO_NFE.ITEM_NOTA I
+WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)SQL";
+
 constexpr const char* kSqlDacteConferencia = R"SQL(
 SELECT C.ID_CTE, C.NUMERO_DOCUMENTO, C.SERIE, C.CHAVE_ACESSO, C.DATA_EMISSAO,
   NVL(C.VALOR_PRESTACAO_SERVICO_TOTAL, 0) VALOR_PRESTACAO_SERVICO_TOTAL,
@@ -201,6 +217,39 @@ void ColunasDosItens(print::SubReport& sub, std::initializer_list<ColunaItem> co
     Rotulo(sub.header, c.titulo, c.x, 0, c.largura, titulo, c.a);
     Campo(sub.detail, c.campo, c.x, 0, c.largura, c.formato, c.a, {"Arial", 8});
   }
+}
+
+// The detail band of a report of one invoice per group: its title and the invoice's items
+// (`itens`, reopened for the current invoice before the band prints) as a sub-report.
+void ItensDaNota(print::BandReport& r, data::Query& notas, data::Query& itens,
+                 print::DataSetRows& linhas, const char* banda, const std::string& titulo,
+                 const char* cabecalho, const char* detalhe,
+                 std::initializer_list<ColunaItem> colunas) {
+  Band& d = r.detail;
+  d.name = banda;
+  d.height = 6;
+  Rotulo(d, titulo, 0, 1, 80, {"Arial", 7});
+  d.BeforePrint = [&notas, &itens](Band&) {
+    itens.Close();
+    itens.ParamByName("ID_NOTA_FISCAL").SetValue(notas.FieldByName("ID_NOTA_FISCAL").Value());
+    itens.Open();
+  };
+  print::SubReport& sub = r.subReport;
+  sub.rows = &linhas;
+  sub.header.name = cabecalho;
+  sub.header.height = 5;
+  sub.header.color = QColor(225, 225, 225);
+  sub.detail.name = detalhe;
+  sub.detail.height = 4.5;
+  ColunasDosItens(sub, colunas, {"Arial", 7});
+}
+
+void Logo(Band& b, double x, double y) {
+  ReportItem logo;
+  logo.name = b.name + "Logo" + std::to_string(b.items.size());
+  logo.kind = ItemKind::Image;
+  logo.rect = QRectF(x, y, 28, 16);
+  b.items.push_back(logo);
 }
 
 // One copy of the pallet voucher, `y` millimetres from the band's top.
@@ -482,35 +531,18 @@ DanfeConferencia::DanfeConferencia(db::Connection& conn)
   };
   Relatorio.groups.push_back(nota);
 
-  Band& d = Relatorio.detail;
-  d.name = "ppDetailBand2";
-  d.height = 6;
-  Rotulo(d, "DADOS DOS PRODUTOS / SERVIÇOS", 0, 1, 80, pequena);
   // ppDetailBand2BeforePrint: the items of the NF-e printed.
-  d.BeforePrint = [this](Band&) {
-    Q_DanfeConferenciaItem.Close();
-    Q_DanfeConferenciaItem.ParamByName("ID_NOTA_FISCAL")
-        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
-    Q_DanfeConferenciaItem.Open();
-  };
-  print::SubReport& sub = Relatorio.subReport;
-  sub.rows = &itens_;
-  sub.header.name = "ppItensCabecalho";
-  sub.header.height = 5;
-  sub.header.color = QColor(225, 225, 225);
-  sub.detail.name = "ppItens";
-  sub.detail.height = 4.5;
-  ColunasDosItens(sub,
-                  {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
-                   {"DESCRICAO", "DESCRIÇÃO", "", 19, 62, Align::Left},
-                   {"NCM", "NCM", "", 82, 16, Align::Left},
-                   {"CST_ICMS", "CST", "", 99, 8, Align::Left},
-                   {"CFOP", "CFOP", "", 108, 10, Align::Left},
-                   {"UNIDADE", "UN", "", 119, 8, Align::Left},
-                   {"QUANTIDADE", "QUANT.", "#,0.000", 128, 18, Align::Right},
-                   {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 147, 20, Align::Right},
-                   {"VALOR_TOTAL", "V. TOTAL", kMoeda, 168, w - 168, Align::Right}},
-                  pequena);
+  ItensDaNota(Relatorio, Consulta, Q_DanfeConferenciaItem, itens_, "ppDetailBand2",
+              "DADOS DOS PRODUTOS / SERVIÇOS", "ppItensCabecalho", "ppItens",
+              {{"CODIGO_PRODUTO", "CÓDIGO", "", 0, 18, Align::Left},
+               {"DESCRICAO", "DESCRIÇÃO", "", 19, 62, Align::Left},
+               {"NCM", "NCM", "", 82, 16, Align::Left},
+               {"CST_ICMS", "CST", "", 99, 8, Align::Left},
+               {"CFOP", "CFOP", "", 108, 10, Align::Left},
+               {"UNIDADE", "UN", "", 119, 8, Align::Left},
+               {"QUANTIDADE", "QUANT.", "#,0.000", 128, 18, Align::Right},
+               {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 147, 20, Align::Right},
+               {"VALOR_TOTAL", "V. TOTAL", kMoeda, 168, w - 168, Align::Right}});
 }
 
 DanfeConferencia::~DanfeConferencia() {
@@ -526,8 +558,8 @@ void DanfeConferencia::Carimbo(const std::string& linha1, const std::string& lin
   h.Item("ppLabel77").text = linha3;
 }
 
-bool DanfeConferencia::Imprime() {
-  return Visualiza();
+bool DanfeConferencia::Imprime(bool visualiza) {
+  return Emite(visualiza);
 }
 
 DacteConferencia::DacteConferencia(db::Connection& conn)
@@ -811,6 +843,62 @@ RelacaoCanhotos::RelacaoCanhotos(db::Connection& conn) : DocumentoAuxiliar(conn)
 
 bool RelacaoCanhotos::Imprime(bool visualiza) {
   return Emite(visualiza);
+}
+
+NFSeConferencia::NFSeConferencia(db::Connection& conn)
+    : DocumentoAuxiliar(conn),
+      Q_DanfeConferenciaNFSeItem(&conn),
+      itens_(Q_DanfeConferenciaNFSeItem) {
+  Consulta.SQL.SetText(kSqlNFSeConferencia);
+  Q_DanfeConferenciaNFSeItem.SQL.SetText(kSqlNFSeConferenciaItem);
+  Relatorio.Title = "NFS-e Conferência";
+  const double w = Relatorio.BandWidth();
+  const ReportFont pequena{"Arial", 7};
+
+  print::ReportGroup nota;
+  nota.field = "ID_NOTA_FISCAL";
+  nota.NewPage = true;
+  Band& h = nota.header;
+  h.name = "ppGroupHeaderNFSe";
+  h.height = 50;
+  Logo(h, 0, 0);
+  Campo(h, "EMITENTE", 30, 0, 80, "", Align::Left, kNegrito);
+  Rotulo(h, "CNPJ:", 30, 6, 12);
+  Campo(h, "CNPJ_EMITENTE", 42, 6, 60);
+  Rotulo(h, "NFS-e", 112, 0, w - 112, kTitulo, Align::Center);
+  Rotulo(h, "RPS para Conferência", 112, 7, w - 112, kNegrito, Align::Center);
+  Rotulo(h, "RPS Nº", 112, 14, 18);
+  Campo(h, "NUMERO_DOCUMENTO", 130, 14, 20);
+  Rotulo(h, "Série", 150, 14, 12);
+  Campo(h, "SERIE", 162, 14, w - 162);
+  h.items.push_back(ReportItem::Line("ppLinhaTomador", QRectF(0, 21, w, 0)));
+  Rotulo(h, "TOMADOR DO SERVIÇO", 0, 22, 90, pequena);
+  Campo(h, "TOMADOR", 0, 26, 120);
+  Rotulo(h, "CNPJ / CPF", 122, 22, 40, pequena);
+  Campo(h, "CNPJ_TOMADOR", 122, 26, 40);
+  Rotulo(h, "DATA DA EMISSÃO", 164, 22, w - 164, pequena);
+  Campo(h, "DATA_EMISSAO", 164, 26, w - 164, kData);
+  Campo(h, "ENDERECO_TOMADOR", 0, 32, 120);
+  Campo(h, "CIDADE_TOMADOR", 122, 32, w - 122);
+  h.items.push_back(ReportItem::Line("ppLinhaValor", QRectF(0, 38, w, 0)));
+  Rotulo(h, "VALOR TOTAL DO SERVIÇO", w - 60, 39, 60, pequena, Align::Right);
+  Campo(h, "VALOR_TOTAL", w - 60, 43, 60, kMoeda, Align::Right, kNegrito);
+  Relatorio.groups.push_back(nota);
+
+  ItensDaNota(Relatorio, Consulta, Q_DanfeConferenciaNFSeItem, itens_, "ppDetailNFSe",
+              "DISCRIMINAÇÃO DOS SERVIÇOS", "ppServicosCabecalho", "ppServicos",
+              {{"DESCRICAO", "DESCRIÇÃO", "", 0, 100, Align::Left},
+               {"QUANTIDADE", "QUANT.", "#,0.000", 102, 20, Align::Right},
+               {"VALOR_UNITARIO", "V. UNIT.", kMoeda, 124, 30, Align::Right},
+               {"VALOR_TOTAL", "V. TOTAL", kMoeda, 156, w - 156, Align::Right}});
+}
+
+NFSeConferencia::~NFSeConferencia() {
+  Q_DanfeConferenciaNFSeItem.Close();
+}
+
+bool NFSeConferencia::Imprime() {
+  return Visualiza();
 }
 
 }  // namespace kapro::edoc

@@ -71,9 +71,8 @@ class DanfeConferencia : public DocumentoAuxiliar {
   explicit DanfeConferencia(db::Connection& conn);
   ~DanfeConferencia() override;
   void Carimbo(const std::string& linha1, const std::string& linha2, const std::string& linha3);
-  bool Imprime();
-  // On the default printer, without the preview.
-  bool ImprimeNaImpressora() { return Emite(false); }
+  // On the screen, or on the default printer.
+  bool Imprime(bool visualiza = true);
 
   data::Query Q_DanfeConferenciaItem, Q_DanfeConferenciaFatura;
 
@@ -129,6 +128,21 @@ class RelacaoCanhotos : public DocumentoAuxiliar {
   explicit RelacaoCanhotos(db::Connection& conn);
   // False when no invoice is listed.
   bool Imprime(bool visualiza);
+};
+
+// RelatorioNFSe on Q_DanfeConferenciaNFSe: the check copy of the service invoices under list key
+// 5 the server cannot print, one page per note: the provider, the RPS, the service taker, the
+// total and the services (Q_DanfeConferenciaNFSeItem, reopened before each detail band).
+class NFSeConferencia : public DocumentoAuxiliar {
+ public:
+  explicit NFSeConferencia(db::Connection& conn);
+  ~NFSeConferencia() override;
+  bool Imprime();
+
+  data::Query Q_DanfeConferenciaNFSeItem;
+
+ private:
+  print::DataSetRows itens_;
 };
 
 }  // namespace kapro::edoc

@@ -43,6 +43,35 @@ bool ImprimivelNoServidor(const DocumentoImpressao& d) {
   return d.situacao == "A" || d.formaEmissao != 1;
 }
 
+namespace {
+
+// The server's print request of a document, without its mode fields.
+std::string CaminhoImpressao(const DocumentoImpressao& d, const OpcoesImpressao& o) {
+  const std::string chave = net::FormEncode(d.chave);
+  return o.nfse ? "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + net::FormEncode(o.cidade) +
+                      "&NumRPS=" + net::FormEncode(d.numero) +
+                      "&SerieRPS=" + net::FormEncode(d.serie) + "&ChaveNota=" + chave
+                : "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave;
+}
+
+// The document's PDF fetched into the temporary folder; empty when it could not be.
+std::string BaixaPdfDocumento(const ClienteEdoc& cliente, const DocumentoImpressao& d,
+                              const OpcoesImpressao& o) {
+  try {
+    const std::string endereco =
+        cliente.Get(CaminhoImpressao(d, o) + (o.nfse ? "&url=1" : "&url=1&ModoImpressao=PDF"));
+    return BaixaPdfServidor(cliente, endereco, o.nfse ? d.numero : d.chave);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string NomeArquivoJunto() {
+  return "Danfe" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf";
+}
+
+}  // namespace
+
 ResultadoImpressao ImprimeDocumentos(const ClienteEdoc& cliente,
                                      const std::vector<DocumentoImpressao>& documentos,
                                      const OpcoesImpressao& o) {
@@ -61,29 +90,44 @@ ResultadoImpressao ImprimeDocumentos(const ClienteEdoc& cliente,
       }
       continue;
     }
-    const std::string chave = net::FormEncode(d.chave);
-    const std::string caminho =
-        o.nfse ? "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + net::FormEncode(o.cidade) +
-                     "&NumRPS=" + net::FormEncode(d.numero) +
-                     "&SerieRPS=" + net::FormEncode(d.serie) + "&ChaveNota=" + chave
-               : "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave;
     if (o.pdf) {
       // A document whose address is not a reachable PDF stays out of the merged file.
-      try {
-        const std::string endereco =
-            cliente.Get(caminho + (o.nfse ? "&url=1" : "&url=1&ModoImpressao=PDF"));
-        arquivos.push_back(BaixaPdfServidor(cliente, endereco, o.nfse ? d.numero : d.chave));
-      } catch (const std::exception&) {
-      }
+      if (std::string pdf = BaixaPdfDocumento(cliente, d, o); !pdf.empty())
+        arquivos.push_back(std::move(pdf));
     } else {
-      cliente.Get(caminho + "&Impressora=" + impressora +
+      cliente.Get(CaminhoImpressao(d, o) + "&Impressora=" + impressora +
                   "&ModoImpressao=Impressora&quantidade=1&Url=0");
       ++r.impressos;
     }
   }
   if (!arquivos.empty()) {
-    r.arquivo = JuntaPDFs(arquivos, "Danfe" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf");
+    r.arquivo = JuntaPDFs(arquivos, NomeArquivoJunto());
     if (ImprimeArquivo(r.arquivo)) r.impressos += static_cast<int>(arquivos.size());
+  }
+  return r;
+}
+
+ResultadoImpressao VisualizaDocumentos(const ClienteEdoc& cliente,
+                                       const std::vector<DocumentoImpressao>& documentos,
+                                       const OpcoesImpressao& o,
+                                       const std::function<void(const std::string&)>& log) {
+  ResultadoImpressao r;
+  std::vector<std::string> arquivos;
+  for (const DocumentoImpressao& d : documentos) {
+    if (!ImprimivelNoServidor(d)) {
+      r.conferencia.push_back(d.id);
+      continue;
+    }
+    log(std::string(o.nfse ? "Realizando download da NFS-e " : "Realizando download da NF-e ") +
+        d.numero + " ...");
+    if (std::string pdf = BaixaPdfDocumento(cliente, d, o); !pdf.empty())
+      arquivos.push_back(std::move(pdf));
+  }
+  if (!arquivos.empty()) {
+    log("Donwload realizado com sucesso, abrindo arquivo ...");
+    r.arquivo = JuntaPDFs(arquivos, NomeArquivoJunto());
+    AbreArquivo(r.arquivo);
+    r.impressos = static_cast<int>(arquivos.size());
   }
   return r;
 }

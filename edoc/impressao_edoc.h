@@ -4,6 +4,7 @@
 // out are fetched (only from its own host, checked to be PDFs), merged and printed here. A
 // document the server cannot print goes to the conference list instead.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ bool ImprimivelNoServidor(const DocumentoImpressao& d);
 ResultadoImpressao ImprimeDocumentos(const ClienteEdoc& cliente,
                                      const std::vector<DocumentoImpressao>& documentos,
                                      const OpcoesImpressao& opcoes);
+
+// The preview's downloads: each printable document's PDF fetched (one that fails stays out, with
+// `log` told of each download), the others listed for the conference report; the merged file
+// ("Danfe" and the time) opened.
+ResultadoImpressao VisualizaDocumentos(const ClienteEdoc& cliente,
+                                       const std::vector<DocumentoImpressao>& documentos,
+                                       const OpcoesImpressao& opcoes,
+                                       const std::function<void(const std::string&)>& log);
 
 // The summary the manager shows ("" when every document was printed is the information text).
 std::string ResumoImpressao(const ResultadoImpressao& r, size_t selecionados);

@@ -162,7 +162,7 @@ void TF_eDoc_Nativo::imprimeFacade() {
     edoc::DanfeConferencia relatorio(conn_);
     relatorio.Carimbo("Documento", " ", "Cancelado");
     habilitaBotoes(false, false);
-    relatorio.ImprimeNaImpressora();
+    relatorio.Imprime(false);
   } catch (const std::exception& e) {
     exibirLog(e.what(), kCorVermelho);
   }

@@ -10,6 +10,7 @@
 #include "core/kapro_util.h"
 #include "core/textfile.h"
 #include "edoc/impressao_edoc.h"
+#include "edoc/nfce_cupom.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/db/helpers.h"
@@ -28,13 +29,17 @@ const std::string kTracos(40, '-');
 const char* const kCamposConsulta =
     "Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,"
     "nnf,serie,nprotcanc,xmldestinatario";
+// The NF-e issued from a coupon is consulted without its return code.
+const char* const kCamposConsultaNFe =
+    "Campos=nprotenvio,chave,xmotivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nnf,"
+    "serie,nprotcanc,xmldestinatario";
 
 const char* const kSqlParametros =
     "SELECT P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, P.XML_PORTA EDOC_PORTA, "
     "P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, P.EDOC_DELIMITADOR, "
     "KAPRO.SO_NUMERO(E.CGC) CNPJ, D.NFCE_IMPRESSORA, D.FORMA_IMPRESSAO, "
     "P.EDOC_MOTIVOS_CONTINGENCIA, "
-    "NVL(PP.IDENTIFICACAO_AMBIENTE_NFCE, 1) AMBIENTE "
+    "NVL(PP.IDENTIFICACAO_AMBIENTE_NFCE, 1) AMBIENTE, P.VERSAO_XML, PP.VERSAO_XML_NFCE "
     "FROM KAPRO_FIS.EMPRESA E JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
     "LEFT JOIN KAPRO_PDV.PDV D ON D.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND (:PDV = 0 OR "
     "D.SEQUENCIAL_PDV = :PDV2) "
@@ -112,11 +117,7 @@ TNFCeEdoc::TNFCeEdoc(db::Connection& conn) : conn_(conn) {}
 void TNFCeEdoc::setarParametrosEDocNFCe(int empresa, TTipoConexao, double Sequencial_PDV,
                                         TOrigemEnvio_Log Origem_Envio_log) {
   data::Query q(&conn_);
-  q.SQL.SetText(kSqlParametros);
-  q.ParamByName("PDV").SetAsFloat(Sequencial_PDV);
-  q.ParamByName("PDV2").SetAsFloat(Sequencial_PDV);
-  q.ParamByName("EMPRESA").SetAsInteger(empresa);
-  q.Open();
+  AbreParametrosNFCe(q, empresa, Sequencial_PDV);
   if (q.IsEmpty()) return;
   const auto campo = [&q](const char* nome) {
     return edoc::Trim(Texto(q.FieldByName(nome).Value()));
@@ -141,6 +142,7 @@ void TNFCeEdoc::setarParametrosEDocNFCe(int empresa, TTipoConexao, double Sequen
   c.TimeoutMs = edoc::TimeoutServidorEdoc();
   cliente_.Configura(c);
   empresa_ = empresa;
+  sequencialPdv_ = Sequencial_PDV;
   origem_ = Origem_Envio_log;
   grupo_ = c.Grupo;
   cnpj_ = c.Cnpj;
@@ -148,6 +150,16 @@ void TNFCeEdoc::setarParametrosEDocNFCe(int empresa, TTipoConexao, double Sequen
   formaImpressao_ = campo("FORMA_IMPRESSAO");
   ambiente_ = campo("AMBIENTE");
   motivos_ = Texto(q.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").Value());
+  versaoNFe_ = campo("VERSAO_XML").empty() ? "4.00" : campo("VERSAO_XML");
+  versaoNFCe_ = campo("VERSAO_XML_NFCE").empty() ? "4.00" : campo("VERSAO_XML_NFCE");
+}
+
+void TNFCeEdoc::AbreParametrosNFCe(data::Query& q, int empresa, double Sequencial_PDV) const {
+  q.SQL.SetText(kSqlParametros);
+  q.ParamByName("PDV").SetAsFloat(Sequencial_PDV);
+  q.ParamByName("PDV2").SetAsFloat(Sequencial_PDV);
+  q.ParamByName("EMPRESA").SetAsInteger(empresa);
+  q.Open();
 }
 
 void TNFCeEdoc::CarregarMotivosContingenciaNFCe(QComboBox& Combo) {
@@ -237,16 +249,37 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
                            vigencia.AsDateTime() <= DataServidor(conn_);
   const bool intermediador = notaVigente && campo("UTILIZA_INTERMEDIADOR") == "1";
   const std::string cnpjIntermediador = SoNumeros(campo("CNPJ_INTERMEDIADOR"));
+  // Layout 3.10 of the NF-e names the payment's term in the header, has no FCP totals and sends
+  // the change after the document; the NFC-e's 3.xx layouts carry no change in the payments.
+  const bool nfe310 = versaoNFe_ == "3.10";
+  const bool trocoNosPagamentos = !versaoNFCe_.starts_with("3");
+  const auto desde400 = [nfe310](const char* valor) {
+    return nfe310 ? std::nullopt : std::optional<std::string>(valor);
+  };
+  data::Query pagamentos(&conn_);
+  pagamentos.SQL.SetText(kSqlPagamentos);
+  pagamentos.ParamByName("ID_CUPOM").SetAsFloat(idCupom);
+  pagamentos.Open();
+  // Term of payment: on credit (1) when a payment is the store's credit (code 05), else cash.
+  std::optional<std::string> indicadorPagamento;
+  if (nfe310) {
+    indicadorPagamento = "0";
+    for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next())
+      if (edoc::Trim(Texto(pagamentos.FieldByName("CODIGO_FORMA_PGTO_SEFAZ").Value())) == "05")
+        indicadorPagamento = "1";
+  }
+  const bool dataHora = !nfe || nfe310 || versaoNFe_ == "4.00";
   std::vector<CampoTx2> cabecalho = {
       {"ID_A03", (nfe ? "NFE" : "NFCE") + chave},
-      {"VERSAO_A02", "4.00"},
+      {"VERSAO_A02", nfe ? versaoNFe_ : versaoNFCe_},
       {"CUF_B02", chave.substr(0, 2)},
       {"CNF_B03", FloatToStr(idCupom)},
       {"NATOP_B04", "VENDA"},
+      {"INDPAG_B05", indicadorPagamento},
       {"MOD_B06", nfe ? "55" : "65"},
       {"SERIE_B07", nfe ? campo("SERIE_NFE") : campo("SERIE")},
       {"NNF_B08", nfe ? campo("NUMERO_DOCUMENTO") : campo("NUMERO_CUPOM")},
-      {"DHEMI_B09", campo("DHEMI")},
+      {dataHora ? "DHEMI_B09" : "DEMI_B09", campo("DHEMI")},
       {"TPNF_B11", "1"},
       {"IDDEST_B11A", "1"},
       {"TPIMP_B21", nfe ? "1" : "4"},
@@ -281,8 +314,11 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     cabecalho.push_back({"XNOME_E04", homologacao ? "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - "
                                                     "SEM VALOR FISCAL"
                                                   : campo("CLIENTE")});
-    cabecalho.push_back({"INDIEDEST_E16A", "9"});
+    if (nfe || versaoNFCe_ != "3.00") cabecalho.push_back({"INDIEDEST_E16A", "9"});
   }
+  // The coupon's items carry no relieved ICMS.
+  cabecalho.push_back({"VICMSDESON_W04A", nfe ? std::nullopt : desde400("0.00")});
+  cabecalho.push_back({"VFCP_W04H", desde400("0.00")});
 
   data::Query itens(&conn_);
   itens.SQL.SetText(kSqlItens);
@@ -339,7 +375,10 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   const std::vector<CampoTx2> totais = {
       {"VBC_W03", Decimal(base, 2)},
       {"VICMS_W04", Decimal(icms, 2)},
+      {"VFCPST_W06A", desde400("0.00")},
+      {"VFCPSTRET_W06B", desde400("0.00")},
       {"VPROD_W07", Decimal(produtos, 2)},
+      {"VIPIDEVOL_W12A", desde400("0")},
       {"VDESC_W10", Decimal(descontos, 2)},
       {"VOUTRO_W15", Decimal(acrescimos, 2)},
       {"VNF_W16", Decimal(produtos - descontos + acrescimos, 2)},
@@ -359,12 +398,10 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     GerarTags(linhas, item);
     linhas.push_back("SALVARITEM");
   }
-  data::Query pagamentos(&conn_);
-  pagamentos.SQL.SetText(kSqlPagamentos);
-  pagamentos.ParamByName("ID_CUPOM").SetAsFloat(idCupom);
-  pagamentos.Open();
   const double troco = Numero(c.FieldByName("VALOR_TROCO").Value());
-  for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next()) {
+  // An NF-e of a layout before 4.00 has no payment groups.
+  const bool comPagamentos = !nfe || versaoNFe_ == "4.00";
+  for (pagamentos.First(); comPagamentos && !pagamentos.Eof(); pagamentos.Next()) {
     const auto pagamento = [&pagamentos](const char* nome) {
       return edoc::Trim(Texto(pagamentos.FieldByName(nome).Value()));
     };
@@ -378,7 +415,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
           FormatDateTime("dd/mm/yyyy hh:nn:ss", vigencia.AsDateTime()) + " para o ambiente de " +
           (homologacao ? "Homologação" : "Produção") + ".");
     const double valor = Numero(pagamentos.FieldByName("VALOR").Value());
-    const bool dinheiro = codigo == "01";
+    const bool dinheiro = codigo == "01" && trocoNosPagamentos;
     const bool terminal = pagamento("ORIGEM") == "T";
     // Typed payments name their card only for payment type 3.
     const bool cartao = terminal || pagamento("TIPO_PAGAMENTO") == "3";
@@ -408,7 +445,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
          {"vTroco_YA09", dinheiro && troco > 0 ? std::optional(Decimal(troco, 2)) : std::nullopt}});
     linhas.push_back("SALVARPARTE=YA");
   }
-  if (intermediador) {
+  if (intermediador && comPagamentos) {
     linhas.push_back("INCLUIRPARTE=YB");
     if (!cnpjIntermediador.empty()) linhas.push_back("CNPJ_YB02=" + cnpjIntermediador);
     if (!campo("IDENTIFICACAO_PERFIL").empty())
@@ -426,6 +463,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     linhas.push_back("AnexaPDF=1");
   }
   linhas.push_back("SALVAR");
+  if (nfe310) linhas.push_back("ValorTroco=" + Decimal(troco, 2));
   return linhas;
 }
 
@@ -442,12 +480,8 @@ bool TNFCeEdoc::EnviarNFCe(double idCupom, QTextEdit* mmFita, const TFormaEmissa
       Numero(q.FieldByName("ID_TRANSMITIDO").Value()) == 0)
     conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET TIPO_EMISSAO_NFCE = :T WHERE ID_CUPOM = :ID",
                   {Variant(forma.codigo), Variant(idCupom)});
-  conn_.ExecSQL(
-      "UPDATE KAPRO_PDV.CUPOM SET DATA_EMISSAO = SYSDATE WHERE ID_CUPOM = :ID AND "
-      "NVL(SITUACAO, ' ') <> 'A' AND TO_CHAR(DATA_EMISSAO, 'MM/YYYY') = TO_CHAR(SYSDATE, "
-      "'MM/YYYY')",
-      {Variant(idCupom)});
   conn_.Commit();
+  atualizarDataEmissaoCupom(idCupom);
   if (Texto(q.FieldByName("SITUACAO").Value()) != "D") {
     Aviso(
         "Atenção! Somente é permitido enviar NFCe em Digitação!\rUtilize o botão resolver caso "
@@ -466,17 +500,27 @@ bool TNFCeEdoc::EnviarNFCe(double idCupom, QTextEdit* mmFita, const TFormaEmissa
   return situacao == "A" || situacao == "G" || forma.codigo != 1;
 }
 
+void TNFCeEdoc::atualizarDataEmissaoCupom(double idCupom) {
+  conn_.ExecSQL(
+      "UPDATE KAPRO_PDV.CUPOM SET DATA_EMISSAO = SYSDATE WHERE ID_CUPOM = :ID AND "
+      "DATA_AUTORIZACAO IS NULL AND TO_CHAR(DATA_EMISSAO, 'MM/YYYY') = TO_CHAR(SYSDATE, "
+      "'MM/YYYY')",
+      {Variant(idCupom)});
+  conn_.Commit();
+}
+
 TRetornoManager TNFCeEdoc::transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao& forma,
                                           TTipoEnvioNFCe TipoEnvio, double idCupom) {
   TRetornoManager r;
-  const std::string palavra = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "NFe" : "NFCe";
+  const bool nfe = TipoEnvio == TTipoEnvioNFCe::TeNFE;
+  const std::string palavra = nfe ? "NFe" : "NFCe";
   try {
     const std::string config = cliente_.Get(Raiz(TipoEnvio) + "modo?GetConfig=1");
     for (const std::string& l : edoc::Campos(config, "\n"))
       if (edoc::Trim(l) == "NumeroAutomatico=1")
-        throw Exception(
-            "Atenção! Operação não permitida!\r    O ducumento NFC-e está com numeração\r      "
-            "automática ativa no ManagerEdoc.");
+        throw Exception(std::string("Atenção! Operação não permitida!\r    O ducumento ") +
+                        (nfe ? "NF-e" : "NFC-e") +
+                        " está com numeração\r      automática ativa no ManagerEdoc.");
     std::vector<std::string> lote = {"Formato=tx2",
                                      "NumLote=" + FloatToStr(GerarNFCeNumeroLote(TipoEnvio))};
     Log("", mmFita, idCupom);
@@ -504,20 +548,21 @@ TRetornoManager TNFCeEdoc::transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao
     Log("   Enviando arquivo...", mmFita, idCupom);
     Log("   Aguardando retorno da SEFAZ...", mmFita, idCupom);
     const std::string envio = cliente_.Post(Raiz(TipoEnvio) + "envia", {{"arquivo", texto}});
-    const std::string visao = TipoEnvio == TTipoEnvioNFCe::TeNFE ? "TspdNFe" : "TspdNFCe";
-    const std::string consulta =
-        cliente_.Get(Raiz(TipoEnvio) + "consulta?&" + kCamposConsulta + "&Visao=" + visao +
-                     "&Filtro=chave=" + chave + "&Ordem=handle%20desc");
+    const char* const campos = nfe ? kCamposConsultaNFe : kCamposConsulta;
+    const std::string consulta = cliente_.Get(Raiz(TipoEnvio) + "consulta?&" + campos +
+                                              "&Visao=" + (nfe ? "TspdNFe" : "TspdNFCe") +
+                                              "&Filtro=chave=" + chave + "&Ordem=handle%20desc");
     const std::string& d = cliente_.Delimitador();
     const std::string chaveResposta = edoc::Antes(edoc::Depois(consulta, d), d);
     Log("   Processando retorno da SEFAZ...", mmFita, idCupom);
-    r = lerRetornoNFCe(chaveResposta, consulta, forma.descricao, TipoEnvio, idCupom);
-    conn_.ExecSQL(
-        "UPDATE KAPRO_PDV.CUPOM SET XML_SEFAZ = :X, RETORNO_SEFAZ = :R WHERE ID_CUPOM = :ID",
-        {Variant(r.xmlDestinatario), Variant(consulta), Variant(idCupom)});
-    conn_.Commit();
+    r = lerRetornoNFCe(chaveResposta, consulta, forma.descricao, TipoEnvio, idCupom,
+                       edoc::Campos(edoc::Depois(campos, "="), ","));
+    edoc::GravarXMLRetornoSefaz(conn_, r.xmlDestinatario, consulta, idCupom);
     tratarRetornoNFCe(r, mmFita, TipoEnvio);
     if (r.situacao != "A") edoc::validaException(envio, d);
+    // The NF-e's recipients are written to the coupon's log only.
+    if (edoc::Trim(r.eMailEnviado) == "Sim")
+      Log("   E-mail enviado para: " + r.destinatariosEmail, nfe ? nullptr : mmFita, idCupom);
     const bool contingencia = forma.codigo != 1;
     if (r.situacao == "A") {
       Log("   Autorizado o uso da " + palavra, mmFita, idCupom, kVerde, true);
@@ -540,13 +585,12 @@ TRetornoManager TNFCeEdoc::transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao
   return r;
 }
 
-TRetornoManager TNFCeEdoc::lerLinhaConsultaNFCe(const std::string& linha, double idCupom) {
-  const std::vector<std::string> f = edoc::Campos(linha, cliente_.Delimitador());
+TRetornoManager TNFCeEdoc::lerLinhaConsultaNFCe(const std::string& linha, double idCupom,
+                                                const std::vector<std::string>& campos) {
   TRetornoManager r;
-  edoc::leCamposRetorno(f, r);
-  std::string xml;
-  for (size_t i = 12; i < f.size(); ++i) xml += (i > 12 ? cliente_.Delimitador() : "") + f[i];
-  if (!edoc::Trim(xml).empty()) r.xmlDestinatario = xml;
+  edoc::lerCamposConsulta(
+      linha, cliente_.Delimitador(),
+      campos.empty() ? edoc::Campos(edoc::Depois(kCamposConsulta, "="), ",") : campos, r);
   r.id_documento = idCupom;
   const std::string palavra = edoc::Maiusculas(r.situacao);
   if (palavra == "AUTORIZADA")
@@ -583,7 +627,8 @@ TRetornoManager TNFCeEdoc::lerLinhaConsultaNFCe(const std::string& linha, double
 
 TRetornoManager TNFCeEdoc::lerRetornoNFCe(const std::string&, const std::string& consulta,
                                           const std::string& descricaoForma,
-                                          TTipoEnvioNFCe TipoEnvio, double idCupom) {
+                                          TTipoEnvioNFCe TipoEnvio, double idCupom,
+                                          const std::vector<std::string>& campos) {
   try {
     const std::string texto = edoc::Maiusculas(consulta);
     bool contingencia = false;
@@ -596,7 +641,7 @@ TRetornoManager TNFCeEdoc::lerRetornoNFCe(const std::string&, const std::string&
       contingencia = edoc::Contem(texto, "REGISTRADA");
     else if (descricaoForma == "FSDA" || descricaoForma == "Contingencia Offline")
       contingencia = true;
-    TRetornoManager r = lerLinhaConsultaNFCe(consulta, idCupom);
+    TRetornoManager r = lerLinhaConsultaNFCe(consulta, idCupom, campos);
     if (contingencia) {
       if (descricaoForma == "FS-DA") {
         r.codigoRetorno = "999";
@@ -742,9 +787,7 @@ void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
   Log(kTracos, mmFita, id_Cupom);
   Log("Cancelando " + palavra + "...", mmFita, id_Cupom);
   data::Query q(&conn_);
-  q.SQL.SetText(
-      "SELECT SITUACAO, CHAVE_ACESSO, SEQUENCIAL_PDV, CRIACAO_DATA, DATA_EMISSAO FROM "
-      "KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
+  q.SQL.SetText("SELECT SITUACAO, CHAVE_ACESSO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = :ID");
   q.ParamByName("ID").SetAsFloat(id_Cupom);
   q.Open();
   if (q.IsEmpty() || Texto(q.FieldByName("SITUACAO").Value()) != "A") {
@@ -762,18 +805,11 @@ void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
   try {
     // The coupon's cancellation is committed only once the server confirms it.
     db::Transaction t(conn_);
-    const Variant fechamento = conn_.SelectValue(
-        "SELECT COUNT(*) FROM KAPRO_PDV.FECHAMENTO WHERE SEQUENCIAL_PDV = :PDV AND "
-        "DATA_FECHAMENTO >= NVL(:CRIACAO, :EMISSAO)",
-        {q.FieldByName("SEQUENCIAL_PDV").Value(), q.FieldByName("CRIACAO_DATA").Value(),
-         q.FieldByName("DATA_EMISSAO").Value()});
-    if (!fechamento.IsNullOrEmpty() && fechamento.AsInteger() > 0)
+    if (edoc::caixaFechadoCupom(conn_, id_Cupom))
       throw Exception("Fechamento de caixa já realizado.");
-    conn_.ExecSQL(
-        "UPDATE KAPRO_PDV.CUPOM SET SITUACAO = 'C', CANCELAMENTO_DATA = SYSDATE, "
-        "CANCELAMENTO_MOTIVO = :M, CANCELAMENTO_USER = :U, SITUACAO_WS_OFFLINE = 'P' WHERE "
-        "ID_CUPOM = :ID",
-        {Variant(Justificativa), Variant(UserName), Variant(id_Cupom)});
+    edoc::registrarCancelamentoCupom(conn_,
+                                     FormatDateTime("dd/mm/yyyy hh:nn:ss", DataServidor(conn_)),
+                                     Justificativa, UserName, id_Cupom);
     const std::string resposta =
         cliente_.Post(Raiz(TipoEnvio) + "cancela", {{"ChaveNota", chave},
                                                     {"Justificativa", Justificativa},
@@ -880,11 +916,16 @@ std::string TNFCeEdoc::BandeiraCartao(const std::string& nome) {
   return "99";
 }
 
-TStatusNFCe TNFCeEdoc::ConsultaStatus(const std::string& raiz, QTextEdit* mmFita,
-                                      bool validaExcecao) {
+std::string TNFCeEdoc::RespostaStatus(const std::string& raiz, QTextEdit* mmFita) {
   Log("Consultando Status do Serviço...", mmFita, 0);
   const std::string resposta = cliente_.Get(raiz + "status");
   Log("   " + resposta, mmFita, 0);
+  return resposta;
+}
+
+TStatusNFCe TNFCeEdoc::ConsultaStatus(const std::string& raiz, QTextEdit* mmFita,
+                                      bool validaExcecao) {
+  const std::string resposta = RespostaStatus(raiz, mmFita);
   if (validaExcecao) edoc::validaException(resposta, cliente_.Delimitador());
   return ValidarStatusNFCe(resposta);
 }
@@ -1034,11 +1075,7 @@ void TNFCeEdoc::RecuperarXMLNFCe(const std::string& chave_acesso, QTextEdit* mmF
       "&Filtro=chave=" + net::FormEncode(chave_acesso) +
       "+and+situacao=AUTORIZADA&Limite=100&Inicio=0&Ordem=handle%20desc");
   edoc::validaException(resposta, cliente_.Delimitador());
-  std::string xml = resposta;
-  const size_t cdata = xml.find("<![CDATA[");
-  if (cdata != std::string::npos && cdata == xml.find('<')) xml.erase(cdata, 9);
-  xml = SubstituiTexto(xml, "\\linedelimiter]]>", "");
-  if (const size_t fim = xml.find("]]>"); fim != std::string::npos) xml.erase(fim, 3);
+  const std::string xml = edoc::LimpaXmlNFCe(resposta);
   if (edoc::Trim(xml).empty()) {
     Log("  Não foi possível recuperar o xml.", mmFita, id_Cupom);
   } else {

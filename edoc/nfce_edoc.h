@@ -10,6 +10,7 @@
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/U_SAT.h"
 #include "edoc/servidor_edoc.h"
+#include "platform/data/query.h"
 
 namespace kapro {
 
@@ -27,6 +28,7 @@ struct TStatusNFCe {
 class TNFCeEdoc {
  public:
   explicit TNFCeEdoc(db::Connection& conn);
+  virtual ~TNFCeEdoc() = default;
 
   // Reads the company's e-document server settings and the checkout's print settings; each
   // missing server setting raises its message. Without a parameter row nothing is configured.
@@ -38,6 +40,8 @@ class TNFCeEdoc {
   bool EnviarNFCe(double idCupom, QTextEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
                   TTipoEnvioNFCe TipoEnvio = TTipoEnvioNFCe::teNFCE);
   double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
+  // Today's date for a coupon of the current month and year not yet authorised.
+  void atualizarDataEmissaoCupom(double idCupom);
   void RegistrarLogNFCe(const std::string& Ocorrencia, QTextEdit* mmFita, double idCupom);
 
   // The coupon's TX2 block: header, items, payments, printer and e-mail lines.
@@ -46,8 +50,10 @@ class TNFCeEdoc {
   // The server's consult row by key, read into the answer.
   TRetornoManager consultarNFCeChave(const std::string& chave, TTipoEnvioNFCe TipoEnvio,
                                      double idCupom);
-  // One consult row; the situation word becomes the coupon's letter.
-  TRetornoManager lerLinhaConsultaNFCe(const std::string& linha, double idCupom);
+  // One consult row, read by the fields asked for (none: the consult's thirteen); the
+  // situation word becomes the coupon's letter.
+  TRetornoManager lerLinhaConsultaNFCe(const std::string& linha, double idCupom,
+                                       const std::vector<std::string>& campos = {});
   // The coupon moved to the answer's situation.
   void tratarRetornoNFCe(const TRetornoManager& r, QTextEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
 
@@ -88,26 +94,34 @@ class TNFCeEdoc {
   bool exceptionStandBy() const { return exceptionStandBy_; }
   const edoc::ClienteEdoc& Cliente() const { return cliente_; }
 
- private:
+ protected:
   std::string Raiz(TTipoEnvioNFCe tipo) const;
+  // The server settings of the company with the print settings of the checkout (0: any).
+  void AbreParametrosNFCe(data::Query& q, int empresa, double Sequencial_PDV) const;
   // A log line with the box (in the colour and weight given) and, by the origin, the coupon.
   void Log(const std::string& linha, QTextEdit* mmFita, double idCupom, int cor = 0,
            bool negrito = false);
   void Situacao(double idCupom, const std::string& letra, const std::string& falha);
   void Autoriza(const TRetornoManager& r);
+  // The send of one coupon; the NF-e kind is the coupon sent as an NF-e.
   TRetornoManager transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao& forma,
                                  TTipoEnvioNFCe TipoEnvio, double idCupom);
   TRetornoManager lerRetornoNFCe(const std::string& chave, const std::string& consulta,
                                  const std::string& descricaoForma, TTipoEnvioNFCe TipoEnvio,
-                                 double idCupom);
+                                 double idCupom, const std::vector<std::string>& campos = {});
   std::string BaixaPdf(const std::string& endereco, const std::string& chave) const;
   TStatusNFCe ConsultaStatus(const std::string& raiz, QTextEdit* mmFita, bool validaExcecao);
+  // The status answer of the service under `raiz`, logged.
+  std::string RespostaStatus(const std::string& raiz, QTextEdit* mmFita);
 
   db::Connection& conn_;
   edoc::ClienteEdoc cliente_;
   TOrigemEnvio_Log origem_ = TOrigemEnvio_Log::oePDV;
   int empresa_ = 0;
+  double sequencialPdv_ = 0;
   std::string formaImpressao_, impressora_, grupo_, cnpj_, ambiente_, motivos_;
+  // The layout versions of the NF-e (company) and of the NFC-e (checkout parameters).
+  std::string versaoNFe_ = "4.00", versaoNFCe_ = "4.00";
   bool exceptionStandBy_ = false;
 };
 

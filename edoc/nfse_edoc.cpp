@@ -1,12 +1,15 @@
 #include "edoc/nfse_edoc.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "core/extenso.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 #include "platform/net/http.h"
@@ -31,9 +34,121 @@ const char* const kSqlNota =
     "N.CODIGO_EMPRESA LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
     "WHERE N.ID_NOTA_FISCAL = :ID";
 
-const char* const kSqlServicos =
-    "SELECT SUM(QUANTIDADE) QUANTIDADE, MAX(DESCRICAO) DESCRICAO, MAX(VALOR_UNITARIO) UNITARIO "
-    "FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :ID";
+// Sums of the note's service items: each tax's base (else the item's value) times its rate.
+std::string Imposto(const char* rate, const char* base) {
+  return std::string("TO_CHAR(NVL((SELECT SUM(ROUND(NVL(") + base + ", I.VALOR_TOTAL) * NVL(" +
+         rate +
+         ", 0) / 100, 2)) FROM KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = "
+         "S.SEQUENCIAL_NOTA_SAIDA), 0), 'FM999999999990.00')";
+}
+
+// The IBGE code of a city named `cidade` in the state `uf`.
+std::string CodigoCidade(const char* cidade, const char* uf) {
+  return std::string(
+             "(SELECT MAX(C.CODIGO_MUNICIPIO_IBGE) FROM KAPRO_FIN.CIDADE C WHERE "
+             "UPPER(C.DESCRICAO) = UPPER(") +
+         cidade + ") AND C.UF = " + uf + ")";
+}
+
+const std::string kDeNota =
+    " FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+    "N.CODIGO_EMPRESA LEFT JOIN KAPRO_NFE.PARAMETROS PN ON PN.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+    "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL LEFT JOIN "
+    "KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST LEFT JOIN KAPRO_FIS.PAIS P ON "
+    "P.ID_PAIS = D.ID_PAIS WHERE N.ID_NOTA_FISCAL = :ID";
+
+// The issuer's municipal registration: the test one in homologation.
+const std::string kInscricaoPrestador =
+    "CASE WHEN NVL(PN.IDENTIFICACAO_AMBIENTE_NFE, 2) = 2 THEN '555555' ELSE "
+    "E.INSCRICAO_MUNICIPAL END";
+
+// The greatest of an item column, as `formato`.
+std::string MaiorItem(const char* coluna, const char* formato) {
+  return std::string("(SELECT TO_CHAR(MAX(I.") + coluna + "), '" + formato +
+         "') FROM KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = "
+         "S.SEQUENCIAL_NOTA_SAIDA)";
+}
+
+// The general layout's RPS; the last column is the key and is not written.
+std::string SqlTags() {
+  return "SELECT N.NUMERO_DOCUMENTO \"NumeroRps\", N.SERIE \"SerieRps\", TO_CHAR(N.DATA_EMISSAO, "
+         "'YYYY-MM-DD') \"DataEmissao\", '6' \"TipoTributacao\", " +
+         CodigoCidade("E.CIDADE", "E.UF") +
+         " \"CodigoCidadePrestacao\", N.NOME_DEST \"RazaoSocialTomador\", D.ENDERECO "
+         "\"EnderecoTomador\", D.NUMERO \"NumeroTomador\", D.CIDADE \"DescricaoCidadeTomador\", " +
+         CodigoCidade("D.CIDADE", "S.UF") +
+         " \"CodigoCidadeTomador\", S.UF \"UfTomador\", P.NOME \"PaisTomador\", "
+         "KAPRO.SO_NUMERO(D.FONE) \"TelefoneTomador\", KAPRO.SO_NUMERO(D.CEP) \"CepTomador\", "
+         "D.BAIRRO \"BairroTomador\", KAPRO.SO_NUMERO(D.CPF_CNPJ) \"CpfCnpjTomador\", "
+         "D.RG_INSCRICAO \"InscricaoEstadualTomador\", " +
+         kInscricaoPrestador +
+         " \"InscricaoMunicipalPrestador\", E.RAZAO_SOCIAL \"razaoSocialPrestador\", "
+         "S.CODIGO_ATIVIDADE_SERVICO \"CodigoTributacaoMunicipio\", " +
+         Imposto("I.ALIQUOTA_PERCENTUAL_PIS", "I.BASE_CALCULO_PIS") + " \"ValorPis\", " +
+         Imposto("I.ALIQUOTA_PERCENTUAL_COFINS", "I.BASE_CALCULO_COFINS") + " \"ValorCofins\", " +
+         Imposto("I.IRRF", "NULL") + " \"ValorIr\", " + Imposto("I.INSS", "NULL") +
+         " \"ValorInss\", (SELECT TO_CHAR(SUM(I.QUANTIDADE), 'FM999999999990.00') FROM "
+         "KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA) "
+         "\"QuantidadeServicos\", (SELECT MAX(I.DESCRICAO) FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
+         "WHERE I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA) \"DiscriminacaoServico\", " +
+         MaiorItem("VALOR_UNITARIO", "FM999999999990.00") + " \"ValorUnitarioServico\", " +
+         MaiorItem("ISS", "FM990.00") +
+         " \"AliquotaISS\", '2' \"IssRetido\", N.ID_NOTA_FISCAL \"idIntegracao\", :DADOS "
+         "\"dadosimpressao\", N.ID_NOTA_FISCAL" +
+         kDeNota;
+}
+
+// Birigui's RPS; the last column is the key and is not written.
+std::string SqlTagsBirigui() {
+  return "SELECT N.NUMERO_DOCUMENTO \"Numerort\", N.SERIE \"codigoseriert\", "
+         "TO_CHAR(N.DATA_EMISSAO, 'YYYY-MM-DD') \"DataEmissaoRT\", '0' \"NumeroNfd\", N.SERIE "
+         "\"CodSerieDocumento\", " +
+         MaiorItem("CODIGO_NATUREZA_OPERACAO", "FM999999999990") + " \"CodNaturezaOperacao\", " +
+         CodigoCidade("E.CIDADE", "E.UF") + " \"CodigoCidade\", " + kInscricaoPrestador +
+         " \"InscricaoMunicipalEmissor\", TO_CHAR(N.DATA_EMISSAO, 'YYYY-MM-DD') \"DataEmissao\", "
+         "N.NOME_DEST \"RazaoTomador\", N.NOME_DEST \"NomeFantasiaTomador\", D.ENDERECO "
+         "\"EnderecoTomador\", D.NUMERO \"NumeroEnderecoTomador\", D.CIDADE \"CidadeTomador\", "
+         "S.UF \"EstadoTomador\", P.NOME \"PaisTomador\", KAPRO.SO_NUMERO(D.FONE) \"FoneTomador\", "
+         "KAPRO.SO_NUMERO(D.FONE) \"FaxTomador\", KAPRO.SO_NUMERO(D.CEP) \"CepTomador\", D.BAIRRO "
+         "\"BairroTomador\", E.EMAIL_FINANCEIRO \"EmailTomador\", D.TIPO_ENTIDADE \"tppessoa\", "
+         "KAPRO.SO_NUMERO(D.CPF_CNPJ) \"CpfCnpjTomador\", D.RG_INSCRICAO "
+         "\"InscricaoEstadualTomador\", S.OBSERVACOES_CORPO \"Observacao\", " +
+         Imposto("I.ALIQUOTA_PERCENTUAL_PIS", "I.BASE_CALCULO_PIS") + " \"Pis\", " +
+         Imposto("I.ALIQUOTA_PERCENTUAL_COFINS", "I.BASE_CALCULO_COFINS") + " \"Cofins\", " +
+         Imposto("I.IRRF", "NULL") + " \"Irrf\", " + Imposto("I.INSS", "NULL") +
+         " \"Inss\", '0' \"TotalDeducoesConstrucao\", 'True' \"TributadoNoMunicipio\", :DADOS "
+         "\"DADOSIMPRESSAO\", N.ID_NOTA_FISCAL \"idIntegracao\", N.ID_NOTA_FISCAL" +
+         kDeNota;
+}
+
+// The note's receivable titles, by due date.
+const char* const kSqlFaturas =
+    "SELECT T.VALOR, T.NUMERO_TITULO, TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY') VENCIMENTO, "
+    "T.CODIGO_CLIENTE FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_MAT.NOTA_SAIDA S ON "
+    "S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON "
+    "R.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON "
+    "T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER WHERE N.ID_NOTA_FISCAL = :ID "
+    "ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO";
+
+// Birigui's service lines, in the items' order.
+const char* const kSqlItensBirigui =
+    "SELECT I.QUANTIDADE, I.DESCRICAO, S.CODIGO_ATIVIDADE_SERVICO, I.VALOR_UNITARIO, I.ISS FROM "
+    "KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+    "JOIN KAPRO_MAT.ITEM_NOTA_SERVICO I ON I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA "
+    "WHERE N.ID_NOTA_FISCAL = :ID AND NVL(I.TIPO, 'S') = 'S' ORDER BY "
+    "I.SEQUENCIAL_ITEM_NOTA_SERVICO";
+// A value as the batch's text: the point as decimal mark, no trailing zeros.
+std::string TextoNumero(const Variant& v) {
+  FormatSettings fs = DefaultFormatSettings();
+  fs.DecimalSeparator = '.';
+  return FloatToStr(v.IsNullOrEmpty() ? 0.0 : v.AsFloat(), fs);
+}
+
+void Tags(std::vector<std::string>& linhas,
+          std::initializer_list<std::pair<const char*, std::string>> tags) {
+  for (const auto& [nome, valor] : tags)
+    if (!valor.empty()) linhas.push_back(std::string(nome) + "=" + valor);
+}
 
 std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
@@ -53,6 +168,14 @@ std::string Entre(const std::string& texto, const std::string& abre, const std::
   const size_t fim = texto.find(fecha, inicio + abre.size());
   desde = fim == std::string::npos ? texto.size() : fim;
   return texto.substr(inicio + abre.size(), fim - inicio - abre.size());
+}
+
+// The recipients' lines of the note (addresses joined with ";"), its subject and its text.
+void LinhasEmail(db::Connection& conn, std::vector<std::string>& linhas, int64_t id,
+                 const std::string& numero) {
+  if (!edoc::MontarDestinatariosEmail(conn, linhas, id, ";")) return;
+  linhas.push_back("Assunto=NOTA FISCAL DE SERVICO ELETRONICA : " + numero);
+  linhas.push_back("Texto=Segue em anexo o XML e o PDF da Nota Fiscal de Serviço Eletrônica ");
 }
 
 }  // namespace
@@ -104,54 +227,111 @@ void TNFSeEdoc::gerenciaResolucaoNFSe(const std::vector<int64_t>& notas) {
   }
 }
 
+std::string TNFSeEdoc::dadosImpressaoNFSe(int64_t id) {
+  data::Query t(&conn_);
+  t.SQL.SetText(kSqlFaturas);
+  t.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+  t.Open();
+  if (t.IsEmpty()) return {};
+  double total = 0;
+  int titulos = 0;
+  std::string maior;
+  for (t.First(); !t.Eof(); t.Next()) {
+    total += t.FieldByName("VALOR").AsFloat();
+    maior = std::max(maior, edoc::Trim(Texto(t.FieldByName("NUMERO_TITULO").Value())));
+    ++titulos;
+  }
+  t.First();
+  data::Query c(&conn_);
+  c.SQL.SetText(
+      "SELECT NVL(ENDERECO_COBRANCA, ENDERECO) ENDERECO FROM KAPRO_FIN.CLIENTE WHERE "
+      "CODIGO_CLIENTE = :C");
+  c.ParamByName("C").SetValue(t.FieldByName("CODIGO_CLIENTE").Value());
+  c.Open();
+  TExtenso extenso;
+  extenso.Value = total;
+  return "NumeroFatura=" + maior + "|ValorTotalLiquido=" + Decimal(Variant(total), 2) +
+         "|DataVencimentoFatura=" +
+         (titulos > 1 ? std::string("Parcelado") : t.FieldByName("VENCIMENTO").AsString()) +
+         "|PrestacaoServ=xxxxx|ValorExtenso=" + extenso.Text() +
+         "|EndCobranca=" + (c.IsEmpty() ? std::string() : c.FieldByName("ENDERECO").AsString());
+}
+
+std::string TNFSeEdoc::linhaImpressora() {
+  return edoc::Trim(impressora).empty() ? std::string() : "IMPRESSORA=" + impressora;
+}
+
+bool TNFSeEdoc::layoutBirigui() const {
+  return edoc::Maiusculas(edoc::Trim(cidade_)) == "BIRIGUI";
+}
+
 std::vector<std::string> TNFSeEdoc::gerarNFSe(int64_t id) {
-  data::Query n(&conn_);
-  n.SQL.SetText(kSqlNota);
-  n.ParamByName("ID").SetAsFloat(static_cast<double>(id));
-  n.Open();
-  if (n.IsEmpty()) throw Exception("NFS-e " + std::to_string(id) + " não encontrada.");
-  const auto campo = [&n](const char* nome) {
-    return edoc::Trim(Texto(n.FieldByName(nome).Value()));
-  };
-  data::Query s(&conn_);
-  s.SQL.SetText(kSqlServicos);
-  s.ParamByName("ID").SetAsFloat(static_cast<double>(id));
-  s.Open();
+  const bool birigui = layoutBirigui();
+  const std::string dados = dadosImpressaoNFSe(id);
+  data::Query tags(&conn_);
+  tags.SQL.SetText(birigui ? SqlTagsBirigui() : SqlTags());
+  tags.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+  if (birigui) {
+    tags.ParamByName("DADOS").SetValue(dados.empty() ? Variant::Null() : Variant(dados));
+  } else {
+    const Variant observacao = conn_.SelectValue(
+        "SELECT S.OBSERVACOES_CORPO FROM KAPRO_MAT.NOTA_SAIDA S WHERE S.ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    tags.ParamByName("DADOS").SetValue(
+        Variant((dados.empty() ? std::string(" ") : dados) + "|Observacao=" + Texto(observacao)));
+  }
+  tags.Open();
+  if (tags.IsEmpty()) throw Exception("NFS-e " + std::to_string(id) + " não encontrada.");
+  const std::string numero = tags.Fields(0).AsString();
   std::vector<std::string> linhas = {"INCLUIRRPS"};
-  const std::pair<const char*, std::string> tags[] = {
-      {"NumeroRps", campo("NUMERO_DOCUMENTO")},
-      {"SerieRps", campo("SERIE")},
-      {"DataEmissao", campo("DATA_EMISSAO")},
-      {"TipoTributacao", "6"},
-      {"RazaoSocialTomador", campo("NOME_DEST")},
-      {"EnderecoTomador", campo("ENDERECO")},
-      {"NumeroTomador", campo("NUMERO")},
-      {"DescricaoCidadeTomador", campo("CIDADE")},
-      {"TelefoneTomador", SoNumeros(campo("FONE"))},
-      {"CepTomador", SoNumeros(campo("CEP"))},
-      {"BairroTomador", campo("BAIRRO")},
-      {"CpfCnpjTomador", SoNumeros(campo("CPF_CNPJ"))},
-      {"InscricaoEstadualTomador", campo("RG_INSCRICAO")},
-      {"InscricaoMunicipalPrestador", campo("INSCRICAO_MUNICIPAL")},
-      {"razaoSocialPrestador", campo("RAZAO_SOCIAL")},
-      {"QuantidadeServicos", Decimal(s.FieldByName("QUANTIDADE").Value(), 2)},
-      {"DiscriminacaoServico", edoc::Trim(Texto(s.FieldByName("DESCRICAO").Value()))},
-      {"ValorUnitarioServico", Decimal(s.FieldByName("UNITARIO").Value(), 2)},
-      {"IssRetido", "2"},
-      {"idIntegracao", std::to_string(id)},
-  };
-  for (const auto& [nome, valor] : tags)
-    if (!valor.empty()) linhas.push_back(std::string(nome) + "=" + valor);
-  if (!edoc::Trim(impressora).empty()) linhas.push_back("IMPRESSORA=" + impressora);
-  linhas.push_back("SALVARRPS");
+  edoc::incluirTagsTx2(linhas, tags);
+  const std::string linha = linhaImpressora();
+  if (!linha.empty()) linhas.push_back(linha);
+  if (birigui) {
+    linhas.push_back("SALVARRPS");
+    data::Query faturas(&conn_);
+    faturas.SQL.SetText(kSqlFaturas);
+    faturas.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+    faturas.Open();
+    // A single title is the note's own payment: no invoice group.
+    if (faturas.RecordCount() > 1)
+      for (faturas.First(); !faturas.Eof(); faturas.Next()) {
+        linhas.push_back("INCLUIRFATURA");
+        linhas.push_back("NumFatura=" +
+                         edoc::Trim(Texto(faturas.FieldByName("NUMERO_TITULO").Value())));
+        linhas.push_back("VencimentoFatura=" + Texto(faturas.FieldByName("VENCIMENTO").Value()));
+        linhas.push_back("ValorFatura=" + TextoNumero(faturas.FieldByName("VALOR").Value()));
+        linhas.push_back("SALVARFATURA");
+      }
+    data::Query itens(&conn_);
+    itens.SQL.SetText(kSqlItensBirigui);
+    itens.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+    itens.Open();
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+      const Variant aliquota = itens.FieldByName("ISS").Value();
+      linhas.push_back("INCLUIRSERVICO");
+      Tags(linhas,
+           {{"Quantidade", TextoNumero(itens.FieldByName("QUANTIDADE").Value())},
+            {"Descricao", edoc::Trim(Texto(itens.FieldByName("DESCRICAO").Value()))},
+            {"Codatividade", Texto(itens.FieldByName("CODIGO_ATIVIDADE_SERVICO").Value())},
+            {"ValorUnitario", TextoNumero(itens.FieldByName("VALOR_UNITARIO").Value())},
+            {"Aliquota", aliquota.IsNullOrEmpty() ? std::string() : TextoNumero(aliquota)}});
+      linhas.push_back("SALVARSERVICO");
+    }
+    LinhasEmail(conn_, linhas, id, numero);
+  } else {
+    LinhasEmail(conn_, linhas, id, numero);
+    linhas.push_back("SALVARRPS");
+  }
   try {
     gravarTx2(id, linhas);
   } catch (const std::exception& e) {
-    throw Exception(std::string("Problemas ao gravar o TX2 da NFS-e!\r") + e.what());
+    if (tx2Obrigatorio_)
+      throw Exception(std::string("Problemas ao gravar o TX2 da NFS-e!\r") + e.what());
+    // The native copy is for the user; the send goes on without it.
   }
   return linhas;
 }
-
 void TNFSeEdoc::gravarTx2(int64_t id, const std::vector<std::string>& linhas) {
   std::string texto;
   for (const std::string& l : linhas) texto += l + "\r\n";
@@ -163,7 +343,7 @@ void TNFSeEdoc::gravarTx2(int64_t id, const std::vector<std::string>& linhas) {
 void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
   log_("Montando lote de envio NFSe...", 0);
   std::vector<std::string> lote = {"formato=tx2"};
-  if (cidade_ != "BIRIGUI") lote.push_back("padrao=TecnoNFSe");
+  if (!layoutBirigui()) lote.push_back("padrao=TecnoNFSe");
   lote.push_back("nomecidade=" + cidade_);
   // The server answers one line per RPS, in the batch's order.
   std::vector<std::string> numeros;

@@ -31,8 +31,18 @@ class TNFSeEdoc {
 
   void enviarLoteNFSe(const std::vector<int64_t>& notas);
   void resolverNFSe(const std::vector<int64_t>& notas);
-  // The note's RPS block, from "INCLUIRRPS" to "SALVARRPS".
-  virtual std::vector<std::string> gerarNFSe(int64_t id);
+  // The note's RPS block, from "INCLUIRRPS" to "SALVARRPS" (the general layout, standard
+  // "TecnoNFSe"), or Birigui's, followed by the note's invoices (two titles or more) and its
+  // services; with the print data, the printer line and the recipients' e-mail lines. Stored
+  // as the note's ARQUIVO_TX2.
+  std::vector<std::string> gerarNFSe(int64_t id);
+  // The city of Birigui has a layout of its own (the name in any letter case).
+  bool layoutBirigui() const;
+  // "NumeroFatura=...|ValorTotalLiquido=...|DataVencimentoFatura=...|PrestacaoServ=xxxxx|
+  // ValorExtenso=...|EndCobranca=..." of the note's receivable titles; empty without any.
+  std::string dadosImpressaoNFSe(int64_t id);
+  // "IMPRESSORA=" + `impressora` when it is not blank.
+  virtual std::string linhaImpressora();
   // A consult row, its fields in the order the consult asks for them.
   TRetornoManager lerRetornoNFSe(const std::string& linha);
   void gerenciaResultadoNFSe(const TRetornoManager& r);
@@ -60,6 +70,8 @@ class TNFSeEdoc {
   virtual std::string CidadeDescarte() const { return "Birigui"; }
   // A failing note ends the resolve (else it is logged and the next follows).
   bool resolucaoParaNaFalha_ = true;
+  // A failure to store the RPS as the note's TX2 stops its send (else it is ignored).
+  bool tx2Obrigatorio_ = true;
   // The RPS lines kept in the note's ARQUIVO_TX2 and committed; a failure raises.
   void gravarTx2(int64_t id, const std::vector<std::string>& linhas);
   db::Connection& conn_;

@@ -1,9 +1,8 @@
 #pragma once
-// The NFS-e of the native manager: the same server operations as TNFSeEdoc, with the RPS of the
-// municipality's layout (the general one, or Birigui's own with its invoices and service lines),
-// the note's print data, its e-mail recipients and the user's printer, and the resolve and
-// discard naming the company's own city. A failing note of a resolve is logged and the next
-// one follows.
+// The NFS-e of the native manager: the same server operations and RPS layouts as TNFSeEdoc,
+// with the user's printer, the resolve and discard naming the company's own city, a failing
+// note of a resolve logged and the next one following, and the RPS sent even when its copy
+// cannot be stored.
 #include "edoc/nfse_edoc.h"
 
 namespace kapro {
@@ -12,14 +11,8 @@ class TNFSeNativo : public TNFSeEdoc {
  public:
   TNFSeNativo(db::Connection& conn, const edoc::ClienteEdoc& cliente, std::string cidade, Log log);
 
-  // "INCLUIRRPS" ... "SALVARRPS" (and, in Birigui, the invoices and service lines), stored in
-  // the note's ARQUIVO_TX2 (a failure to store it is ignored).
-  std::vector<std::string> gerarNFSe(int64_t id) override;
-  // "NumeroFatura=...|ValorTotalLiquido=...|DataVencimentoFatura=...|PrestacaoServ=xxxxx|
-  // ValorExtenso=...|EndCobranca=..." of the note's receivable titles; empty without any.
-  std::string dadosImpressaoNFSe(int64_t id);
   // "IMPRESSORA=" + the user's printer when the user's preference is neither 0 nor 1.
-  std::string linhaImpressora();
+  std::string linhaImpressora() override;
 
  protected:
   std::string CidadeResolucao() const override { return cidade_; }

@@ -15,8 +15,8 @@ namespace kapro::edoc {
 
 namespace local {
 
-std::string Agora(const char* formato) {
-  const std::time_t t = std::time(nullptr);
+std::string Agora(const char* formato, int dias) {
+  const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(dias) * 86400;
   std::tm tm{};
   localtime_r(&t, &tm);
   char texto[32];
@@ -130,7 +130,10 @@ std::string ServidorEdocLocal::Pedido::Campo(const std::string& nome) const {
 }
 
 ServidorEdocLocal::ServidorEdocLocal(std::string delimitador, int porta, Papel papel)
-    : d_(std::move(delimitador)), servidor_(std::make_unique<httplib::Server>()), papel_(papel) {
+    : d_(std::move(delimitador)),
+      servidor_(std::make_unique<httplib::Server>()),
+      papel_(papel),
+      vencimentoCertificado_(Agora("%d/%m/%Y", 10)) {
   const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
     Atende(req, res);
   };
@@ -156,6 +159,11 @@ void ServidorEdocLocal::RoteirizaInutilizacao(Inutilizacao i) {
 std::string ServidorEdocLocal::Modo() const {
   const std::lock_guard trava(mutex_);
   return modo_;
+}
+
+void ServidorEdocLocal::DefineVencimentoCertificado(const std::string& data) {
+  const std::lock_guard trava(mutex_);
+  vencimentoCertificado_ = data;
 }
 
 void ServidorEdocLocal::DefineModo(const std::string& modo) {
@@ -263,6 +271,9 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
   if (papel_ == Papel::Sat) return RespondeSat(comando, p, status);
   const std::string documento = Antes(comando, "/");
   const std::string operacao = comando.find('/') == std::string::npos ? "" : Depois(comando, "/");
+  if (operacao == "modo" && metodo == "GET" &&
+      Maiusculas(p.Consulta).starts_with("GETVENCIMENTOCERTIFICADO"))
+    return vencimentoCertificado_;
   const bool nota = documento == "nfe" || documento == "nfce";
   if (operacao == "imprime" && metodo == "GET") return Imprime(documento, p);
   if (documento == "cte" && operacao != "inutiliza") return RespondeCTe(operacao, p, status);
@@ -547,10 +558,11 @@ std::string ServidorEdocLocal::RecebeNfse(const Pedido& p) {
     if (!atual) continue;
     atual->Tx2 += l + "\r\n";
     const std::string nome = Maiusculas(Antes(l, "="));
-    if (nome == "NUMERORPS") atual->Numero = Depois(l, "=");
-    if (nome == "SERIERPS") atual->Serie = Depois(l, "=");
+    // Birigui's layout names them Numerort and codigoseriert, and adds its invoice and service
+    // groups after the RPS: they belong to it up to the next one.
+    if (nome == "NUMERORPS" || nome == "NUMERORT") atual->Numero = Depois(l, "=");
+    if (nome == "SERIERPS" || nome == "CODIGOSERIERT") atual->Serie = Depois(l, "=");
     if (nome == "IDINTEGRACAO") atual->IdIntegracao = Depois(l, "=");
-    if (Maiusculas(l) == "SALVARRPS") atual = nullptr;
   }
   if (recebidos.empty()) return "EXCEPTION" + d_ + "EspdManTx2Exception" + d_ + "Lote sem RPS";
   std::string resposta;

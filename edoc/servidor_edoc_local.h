@@ -22,8 +22,9 @@ struct Response;
 namespace kapro::edoc {
 
 namespace local {
-// Now in `formato` (strftime), and the lines of a text without their carriage returns.
-std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S");
+// Now (or `dias` days ahead) in `formato` (strftime), and the lines of a text without their
+// carriage returns.
+std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S", int dias = 0);
 std::vector<std::string> Linhas(const std::string& texto);
 }  // namespace local
 
@@ -77,6 +78,9 @@ class ServidorEdocLocal {
   // The server's current NF-e mode ("Normal", "FSDA", "SVCAN", "SVCRS", "EPEC").
   std::string Modo() const;
   void DefineModo(const std::string& modo);
+  // The expiry date (dd/mm/yyyy, maybe with a time) of the company's certificate it answers for
+  // every kind; empty: none registered. Ten days from the start by default.
+  void DefineVencimentoCertificado(const std::string& data);
   // Whether the server numbers the documents itself (refused by the send).
   void DefineNumeracaoAutomatica(bool automatica);
 
@@ -156,6 +160,7 @@ class ServidorEdocLocal {
   Papel papel_;
   Inutilizacao inutilizacao_ = Inutilizacao::Aceita;
   std::string modo_ = "Normal", modoCte_ = "Normal";
+  std::string vencimentoCertificado_;
   bool numeracaoAutomatica_ = false;
   long proximoHandle_ = 1;
   long proximoProtocolo_ = 135250000000001;

@@ -3,6 +3,8 @@
 // cancellation, the number voiding, the discard, and the receipt log by the call's origin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QTextEdit>
 #include <filesystem>
@@ -215,6 +217,89 @@ TEST_F(Nfce, CardPaymentsNameOperatorBrandAndAuthorisation) {
                                                            {"", "99"}};
   for (const auto& [nome, codigo] : bandeiras)
     EXPECT_EQ(TNFCeEdoc::BandeiraCartao(nome), codigo) << nome;
+}
+
+// The layout versions: the NF-e's (company) decides the header's term of payment, the date
+// field, the FCP totals, the NF-e's payment groups and the change after the document; the
+// NFC-e's decides the consumer's indicator and the change inside the cash payment.
+TEST_F(Nfce, LayoutVersionsOfTheCouponsTx2) {
+  struct Caso {
+    const char *nfe, *nfce;
+    TTipoEnvioNFCe tipo;
+    std::vector<std::string> com, sem;
+    std::string fim;  // the lines from "SALVAR" on
+  };
+  const auto NFe = TTipoEnvioNFCe::TeNFE;
+  const auto NFCe = TTipoEnvioNFCe::teNFCE;
+  const Caso casos[] = {
+      {"4.00",
+       "4.00",
+       NFCe,
+       {"VERSAO_A02=4.00", "INDIEDEST_E16A=9", "VICMSDESON_W04A=0.00", "VFCP_W04H=0.00",
+        "VFCPST_W06A=0.00", "VFCPSTRET_W06B=0.00", "VIPIDEVOL_W12A=0", "vPag_YA03=50.00",
+        "vTroco_YA09=5.00"},
+       {"INDPAG_B05=0", "DEMI_B09"},
+       "SALVAR"},
+      {"3.10",
+       "4.00",
+       NFe,
+       {"ID_A03=NFE" + Chave(88001), "VERSAO_A02=3.10", "INDPAG_B05=0"},
+       {"VFCP_W04H", "VICMSDESON_W04A", "VFCPST_W06A", "VIPIDEVOL_W12A", "INCLUIRPARTE=YA",
+        "DEMI_B09"},
+       "SALVAR\nValorTroco=5.00"},
+      {"2.00",
+       "4.00",
+       NFe,
+       {"VERSAO_A02=2.00", "VFCP_W04H=0.00"},
+       {"DHEMI_B09", "INCLUIRPARTE=YA", "INDPAG_B05"},
+       "SALVAR"},
+      {"4.00",
+       "3.00",
+       NFCe,
+       {"VERSAO_A02=3.00", "vPag_YA03=45.00"},
+       {"INDIEDEST_E16A", "vTroco_YA09", "INDPAG_B05"},
+       "SALVAR"},
+      // An NFC-e under a company on NF-e 3.10: its payments stay, the change follows it.
+      {"3.10",
+       "3.10",
+       NFCe,
+       {"VERSAO_A02=3.10", "INDPAG_B05=0", "INCLUIRPARTE=YA", "vPag_YA03=45.00",
+        "INDIEDEST_E16A=9"},
+       {"VICMSDESON_W04A", "vTroco_YA09"},
+       "SALVAR\nValorTroco=5.00"},
+  };
+  for (const Caso& c : casos) {
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET VERSAO_XML = :V WHERE CODIGO_EMPRESA = 1",
+                       {Variant(std::string(c.nfe))});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_PDV.PARAMETROS SET VERSAO_XML_NFCE = :V WHERE CODIGO_EMPRESA = 1",
+        {Variant(std::string(c.nfce))});
+    base.Conn->Commit();
+    nfce.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 8, TOrigemEnvio_Log::oePDV);
+    const std::vector<std::string> tx2 = nfce.gerarTX2NFCe(88001, c.tipo);
+    const std::string rotulo = std::string(c.nfe) + "/" + c.nfce;
+    const auto tem = [&tx2](const std::string& linha) {
+      return std::any_of(tx2.begin(), tx2.end(), [&linha](const std::string& l) {
+        return linha.find('=') == std::string::npos ? l.starts_with(linha + "=") : l == linha;
+      });
+    };
+    for (const std::string& linha : c.com) EXPECT_TRUE(tem(linha)) << rotulo << " " << linha;
+    for (const std::string& linha : c.sem) EXPECT_FALSE(tem(linha)) << rotulo << " " << linha;
+    const auto salvar = std::find(tx2.begin(), tx2.end(), "SALVAR");
+    ASSERT_NE(salvar, tx2.end()) << rotulo;
+    std::string fim;
+    for (auto l = salvar; l != tx2.end(); ++l) fim += (fim.empty() ? "" : "\n") + *l;
+    EXPECT_EQ(fim, c.fim) << rotulo;
+  }
+  // On credit at the store: the term of payment 1.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
+      "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8865, 'CREDITO LOJA', '05')");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.CUPOM_RECEBIMENTO SET ID_FORMA_PAGAMENTO = 8865 WHERE ID_CUPOM = 88001");
+  base.Conn->Commit();
+  const std::vector<std::string> tx2 = nfce.gerarTX2NFCe(88001, TTipoEnvioNFCe::teNFCE);
+  EXPECT_NE(std::find(tx2.begin(), tx2.end(), "INDPAG_B05=1"), tx2.end());
 }
 
 // The purchase intermediary of the coupon's order category: declared, named in the card

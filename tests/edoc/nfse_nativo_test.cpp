@@ -169,20 +169,19 @@ TEST_F(NfseNativo, BiriguiLayoutAndTheCompanysCity) {
   const std::vector<std::string> esperadas = {"INCLUIRRPS",
                                               "Numerort=502",
                                               "codigoseriert=1",
-                                              "DataEmissaoRT=18/12/2026",
+                                              "DataEmissaoRT=2026-12-18",
                                               "NumeroNfd=0",
                                               "CodSerieDocumento=1",
-                                              "NaturezaOperacao=5933",
+                                              "CodNaturezaOperacao=5933",
                                               "CodigoCidade=3506508",
                                               "InscricaoMunicipalEmissor=555555"};
   EXPECT_EQ(std::vector<std::string>(uma.begin(), uma.begin() + 9), esperadas);
   const auto salvar = std::find(uma.begin(), uma.end(), "SALVARRPS");
   ASSERT_NE(salvar, uma.end());
-  EXPECT_EQ(std::vector<std::string>(salvar, salvar + 9),
-            (std::vector<std::string>{"SALVARRPS", "INCLUIRSERVICO", "Quantidade=4.00",
-                                      "Descricao=ARMAZENAGEM FRIGORIFICADA", "CodigoAtividade=1401",
-                                      "ValorUnitario=125.00", "AliquotaISS=3.00",
-                                      "ImpostoRetido=False", "SALVARSERVICO"}));
+  EXPECT_EQ(std::vector<std::string>(salvar, salvar + 8),
+            (std::vector<std::string>{"SALVARRPS", "INCLUIRSERVICO", "Quantidade=4",
+                                      "Descricao=ARMAZENAGEM FRIGORIFICADA", "Codatividade=1401",
+                                      "ValorUnitario=125", "Aliquota=3", "SALVARSERVICO"}));
   EXPECT_EQ(*(salvar - 1), "idIntegracao=7602");
   EXPECT_EQ(*(salvar - 2),
             "DADOSIMPRESSAO=NumeroFatura=502-1|ValorTotalLiquido=500.00|DataVencimentoFatura=18/"

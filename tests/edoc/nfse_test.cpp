@@ -4,13 +4,20 @@
 // re-send per billing address.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+
+#include "core/textfile.h"
 #include "edoc/U_eDoc.h"
+#include "edoc/documentos_edoc.h"
 #include "edoc/nfse_edoc.h"
 #include "edoc/prompts_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -42,6 +49,16 @@ class Nfse : public ::testing::Test {
           "DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (:I, :ID, 1, 'ABATE E "
           "DESOSSA DE BOVINOS', 10, 35, 350)",
           {Variant(id * 10), Variant(id)});
+      // The sale note and its service item, which the RPS reads.
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
+          "VALUES (:S, :N, :ID)",
+          {Variant(id * 10), Variant(std::to_string(id - 9101 + 123)), Variant(id)});
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+          "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
+          "VALUES (:I, :S, 'S', 'ABATE E DESOSSA DE BOVINOS', 10, 35, 350)",
+          {Variant(id * 10 + 1), Variant(id * 10)});
     }
     base.Conn->Commit();
     cliente.Configura({"127.0.0.1", std::to_string(servidor.Porta()), "GRUPO 1", "edoc", "senha",
@@ -117,6 +134,75 @@ TEST_F(Nfse, SentFoundDuplicateAndResolved) {
   EXPECT_EQ(Situacao(9104), "D");
   EXPECT_EQ(servidor.Pedidos().size(), 2u);
   EXPECT_NE(Log().find("  NFSe não localizada, envie-a novamente..."), std::string::npos);
+}
+
+// Birigui's layout (the city in any letter case): no standard line in the batch, the RPS with
+// its own names, the invoices only for two titles or more, and one service group per item.
+TEST_F(Nfse, BiriguiLayoutWithItsInvoicesAndServices) {
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = 'RUA DAS PALMEIRAS', NUMERO = '45', BAIRRO = "
+        "'CENTRO', CEP = '16400-000', FONE = '(14) 3522-1000', TIPO_ENTIDADE = 'J', "
+        "RG_INSCRICAO = '417123456110' WHERE ID_ENTIDADE = 9190",
+        "UPDATE KAPRO_FIS.EMPRESA SET EMAIL_FINANCEIRO = 'financeiro@frigorifico.com.br' WHERE "
+        "CODIGO_EMPRESA = 1",
+        "UPDATE KAPRO_NFE.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 2 WHERE CODIGO_EMPRESA = 1",
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TO_DATE('18/12/2026', 'DD/MM/YYYY') "
+        "WHERE ID_NOTA_FISCAL IN (9101, 9102)",
+        "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_NATUREZA_OPERACAO = 5933, "
+        "ALIQUOTA_PERCENTUAL_PIS = 1, ALIQUOTA_PERCENTUAL_COFINS = 4 WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 91010",
+        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, CODIGO_NATUREZA_OPERACAO, QUANTIDADE, "
+        "VALOR_UNITARIO, VALOR_TOTAL, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_PERCENTUAL_COFINS) VALUES "
+        "(91012, 91010, 'S', 'DESOSSA EXTRA', 5949, 2.5, 40, 100, 1, 4)",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'SERVICO PRESTADO NA PLANTA DE "
+        "LINS', CODIGO_ATIVIDADE_SERVICO = 1401 WHERE SEQUENCIAL_NOTA_SAIDA = 91010"})
+    base.Conn->ExecSQL(sql);
+  // Two titles for 9101 (the later one first), one for 9102.
+  const std::tuple<int, const char*, const char*, double, int> titulos[] = {
+      {91012, "123/2", "16/02/2027", 250.5, 91010},
+      {91011, "123/1", "17/01/2027", 200, 91010},
+      {91021, "124/1", "17/01/2027", 350, 91020}};
+  for (const auto& [id, numero, vencimento, valor, nota] : titulos) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (:I, 1, 9190, :N, 'DM', TO_DATE('18/12/2026', 'DD/MM/YYYY'), TO_DATE(:V, "
+        "'DD/MM/YYYY'), :VALOR)",
+        {Variant(id), Variant(std::string(numero)), Variant(std::string(vencimento)),
+         Variant(valor)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (:I, :I2, :N)",
+        {Variant(id), Variant(id), Variant(nota)});
+  }
+  base.Conn->Commit();
+  TNFSeEdoc birigui{*base.Conn, cliente, "Birigui",
+                    [this](const std::string& t, int cor) { log.emplace_back(t, cor); }};
+  birigui.impressora = "EXPEDICAO 02";
+  birigui.gerenciaEnvioNFSe({9101, 9102});
+
+  const auto envio = [&] {
+    for (const auto& p : servidor.Pedidos())
+      if (p.Caminho == "/ManagerAPIWeb/nfse/envia") return p.Campo("arquivo");
+    return std::string();
+  }();
+  EXPECT_TRUE(envio.starts_with("formato=tx2\r\nnomecidade=Birigui\r\nINCLUIRRPS\r\n")) << envio;
+  const auto linhas = [&](int id) {
+    return edoc::Campos(base.Valor("SELECT ARQUIVO_TX2 FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                                   "ID_NOTA_FISCAL = " +
+                                   std::to_string(id)),
+                        "\r\n");
+  };
+  std::vector<std::string> tx2 = linhas(9101);
+  ASSERT_FALSE(tx2.empty());
+  if (tx2.back().empty()) tx2.pop_back();
+  EXPECT_EQ(tx2, LinhasGolden("nfse_birigui_9101.tx2"));
+  const std::string rps9102 =
+      base.Valor("SELECT ARQUIVO_TX2 FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 9102");
+  EXPECT_EQ(rps9102.find("INCLUIRFATURA"), std::string::npos);
+  EXPECT_NE(rps9102.find("SALVARRPS\r\nINCLUIRSERVICO\r\nQuantidade=10\r\n"), std::string::npos);
+  EXPECT_EQ(Situacao(9101), "A");
 }
 
 TEST_F(Nfse, RefusalsAndTheEmailPerBillingAddress) {
@@ -223,7 +309,9 @@ TEST_F(Nfse, TheManagersTab) {
   EXPECT_EQ(Situacao(9102), "D");
   EXPECT_EQ(Situacao(9103), "A");
   const std::string lote = servidor.Pedidos().front().Campo("arquivo");
-  EXPECT_NE(lote.find("idIntegracao=9101\r\nIMPRESSORA=EXPEDICAO\r\nSALVARRPS\r\n"),
+  // The printer chosen on the form, after the print data and before the recipients.
+  EXPECT_NE(lote.find("idIntegracao=9101\r\ndadosimpressao=|Observacao=\r\nIMPRESSORA=EXPEDICAO\r\n"
+                      "EmailDestinatario=compras@cliente.com.br;fiscal@cliente.com.br\r\n"),
             std::string::npos)
       << lote;
   EXPECT_EQ(tela.Q_NFSe.RecordCount(), 5);
@@ -247,6 +335,95 @@ TEST_F(Nfse, TheManagersTab) {
             "Para a(s) NFSe(s) 124 selecionada(s) não é permitido envio de email! Somente é "
             "permitido enviar e-mail de NFSes Autorizadas ou Canceladas! ");
   EXPECT_TRUE(servidor.Pedidos().empty());
+}
+
+// The NFS-e preview: the authorised note's PDF fetched by RPS number and opened, the one in
+// typing shown in the conference report; a cancelled note is not shown without the company's
+// cancelled mark.
+TEST_F(Nfse, PreviewDownloadsTheAuthorisedAndShowsTheRestForConference) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  const std::filesystem::path pasta = base.Pasta / "previa";
+  std::filesystem::create_directories(pasta);
+  ui::FixedEnvironment ambiente;
+  ambiente.tempFolder = pasta.string() + "/";
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  for (const char* sql :
+       {"UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 9104",
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TO_DATE('18/12/2026', 'DD/MM/YYYY') "
+        "WHERE ID_NOTA_FISCAL = 9101",
+        "UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = 'RUA DAS PALMEIRAS', NUMERO = '45' WHERE "
+        "ID_ENTIDADE = 9190"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  cliente.Post("/ManagerAPIWeb/nfse/envia",
+               {{"arquivo",
+                 "formato=tx2\r\nINCLUIRRPS\r\nNumeroRps=126\r\nSerieRps=1\r\n"
+                 "idIntegracao=9104\r\nSALVARRPS\r\n"}});
+  TF_eDoc tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  for (const int id : {9101, 9104}) InsereClausulaIn(*base.Conn, 10, Variant(id));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  data::Query& q = tela.Q_NFSe;
+  const auto marca = [&q](int id, int sel) {
+    ASSERT_TRUE(q.Locate("ID_NOTA_FISCAL", {Variant(id)}, {}));
+    q.Edit();
+    q.FieldByName("SEL").SetValue(Variant(sel));
+    q.Post();
+  };
+  marca(9104, 1);
+  servidor.LimpaPedidos();
+
+  std::vector<std::string> pagina;
+  std::string titulo;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    titulo = w->windowTitle().toStdString();
+    ui::CloseWindow(w);
+  });
+  tela.previewNFSe();
+  EXPECT_EQ(titulo, "NFS-e Conferência");
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(ReadFileBytes(dialogs.opened[0]).starts_with("%PDF-"));
+  EXPECT_TRUE(std::filesystem::exists(pasta / "126.pdf"));
+  bool pedidoPdf = false;
+  for (const auto& p : servidor.Pedidos())
+    if (p.Caminho == "/ManagerAPIWeb/nfse/imprime")
+      pedidoPdf = p.Campo("NumRPS") == "126" && p.Campo("url") == "1";
+  EXPECT_TRUE(pedidoPdf);
+  std::string log;
+  for (const auto& l : tela.Log()) log += l.Texto + "\n";
+  EXPECT_NE(log.find("Realizando download da NFS-e 126 ...\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Donwload realizado com sucesso, abrindo arquivo ...\n"), std::string::npos);
+  EXPECT_TRUE(tela.btnPreview->isEnabled());
+
+  // The conference copy of 123, as the report lays it out.
+  edoc::NFSeConferencia conferencia(*base.Conn);
+  runner.SetFallback([&](QWidget* w) {
+    ASSERT_EQ(conferencia.Relatorio.PageCount(), 1);
+    std::istringstream texto(conferencia.Relatorio.Pages()[0].Text());
+    for (std::string l; std::getline(texto, l);) pagina.push_back(l);
+    ui::CloseWindow(w);
+  });
+  EXPECT_TRUE(conferencia.Imprime());
+  EXPECT_EQ(pagina, LinhasGolden("nfse_conferencia_9101.txt"));
+
+  // Cancelled and alone in the selection: refused, as the company prints no cancelled mark.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 9101");
+  base.Conn->Commit();
+  marca(9104, 0);
+  marca(9101, 1);
+  titulo.clear();
+  runner.SetFallback([&](QWidget* w) {
+    titulo = w->windowTitle().toStdString();
+    ui::CloseWindow(w);
+  });
+  tela.previewNFSe();
+  EXPECT_TRUE(titulo.empty());
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
 }
 
 }  // namespace

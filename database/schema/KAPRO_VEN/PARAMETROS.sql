@@ -179,5 +179,9 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   TIPO_MONITORAMENTO VARCHAR2(20),
   TEMPERATURA_MINIMA NUMBER(5),
   TEMPERATURA_MAXIMA NUMBER(5),
-  CAMINHO_EXPORTACAO_XML VARCHAR2(255)
+  CAMINHO_EXPORTACAO_XML VARCHAR2(255),
+  -- The e-document manager prints the server's PDFs here (1) instead of having the server print
+  -- them; a cancelled NF-e is printed with the "Cancelado" mark (1).
+  IMPRIME_DOCUMENTO_PDF NUMBER(1) DEFAULT 0,
+  NFE_TARJA_CANCELADA NUMBER(1) DEFAULT 0
 );

@@ -1,0 +1,201 @@
+// The server-mode manager as it is created (no workstation settings, no printer list) and its
+// certificate notice, the expiry date asked of the local e-document server.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <filesystem>
+
+#include "core/format.h"
+#include "edoc/U_eDoc_Nativo.h"
+#include "edoc/servidor_edoc_local.h"
+#include "framework/db/clausula_in.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/edoc/base_edoc.h"
+#include "tests/sales/api_falsa.h"
+
+namespace kapro::teste {
+namespace {
+
+using edoc::ServidorEdocLocal;
+
+class GerenciadorServidor : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  GerenciadorServidor() {
+    base.ApontaServidor(servidor.Porta());
+    LimpaClausulaIn(*base.Conn, 14);
+    InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  }
+  std::string Aviso() const { return tela->lblInfoCertificado->text().toStdString(); }
+  std::string DataAviso() const { return tela->lblInfoDataCertificado->text().toStdString(); }
+
+  BaseEdoc base;
+  ServidorEdocLocal servidor;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  VariavelAmbiente configuracao{"KAPRO_EDOC_PASTA_CONFIG", (base.Pasta / "componentes").string()};
+  std::unique_ptr<TF_eDoc> tela;
+};
+
+// The server-mode form reads and writes no component settings and has no printer list; both
+// forms hide the received-documents tab.
+TEST_F(GerenciadorServidor, CreatedWithoutWorkstationSettings) {
+  std::filesystem::create_directories(base.Pasta / "componentes");
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  EXPECT_FALSE(std::filesystem::exists(base.Pasta / "componentes" / "nfeConfig.ini"));
+  EXPECT_EQ(tela->findChild<QComboBox*>("cmbImpressoras"), nullptr);
+  EXPECT_FALSE(tela->FSemControle);
+  EXPECT_EQ(tela->vParametroDataFaturamento, 0);
+  EXPECT_TRUE(tela->vDataFaturamento.empty());
+  EXPECT_FALSE(tela->V_ValidaSigSifApuracaoFechamentoAbate);
+  EXPECT_FALSE(tela->V_ExistGuiaRecolhimento);
+  EXPECT_FALSE(tela->PageControl1->isTabVisible(tela->PageControl1->indexOf(tela->TabSheetDFe)));
+
+  TF_eDoc_Nativo nativo(*base.Conn);
+  EXPECT_NE(nativo.findChild<QComboBox*>("cmbImpressoras"), nullptr);
+  EXPECT_FALSE(nativo.PageControl1->isTabVisible(nativo.PageControl1->indexOf(nativo.TabSheetDFe)));
+}
+
+// Opening the load lists asks the server for the NF-e certificate by group and tax number (the
+// local server's is due in ten days); the NFS-e one also names the company's city first.
+TEST_F(GerenciadorServidor, CertificateExpiryFromTheServer) {
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  servidor.LimpaPedidos();
+  tela->FormShow();
+  EXPECT_EQ(Aviso(), "Faltam 10 Dia(s) para vencer o Certificado Digital!");
+  EXPECT_EQ(DataAviso(), FormatDateTime("dd/mm/yyyy", Date() + 10));
+  const std::string grupo =
+      base.Valor("SELECT XML_GRUPO FROM KAPRO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1");
+  const std::string cnpj =
+      base.Valor("SELECT KAPRO.SO_NUMERO(CGC) FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1");
+  const std::string cidade =
+      base.Valor("SELECT CIDADE FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1");
+  ASSERT_FALSE(grupo.empty());
+  ASSERT_FALSE(cidade.empty());
+  const auto pedidoCertificado = [this] {
+    for (const auto& p : servidor.Pedidos())
+      if (p.Consulta.starts_with("GETVENCIMENTOCERTIFICADO")) return p;
+    return ServidorEdocLocal::Pedido{};
+  };
+  auto pedido = pedidoCertificado();
+  EXPECT_EQ(pedido.Caminho, "/ManagerAPIWeb/nfe/modo");
+  EXPECT_TRUE(pedido.Consulta.starts_with("GETVENCIMENTOCERTIFICADO&Grupo=")) << pedido.Consulta;
+  EXPECT_EQ(pedido.Campo("Grupo"), grupo);
+  EXPECT_EQ(pedido.Campo("CNPJ"), cnpj);
+  EXPECT_EQ(pedido.Campo("nomecidade"), "");
+
+  servidor.LimpaPedidos();
+  servidor.DefineVencimentoCertificado(FormatDateTime("dd/mm/yyyy", Date()) + " 23:59:59");
+  tela->VerificaVencimentoCertificado("nfse");
+  EXPECT_EQ(Aviso(), "O Certificado Digital Vence Hoje!");
+  pedido = pedidoCertificado();
+  EXPECT_EQ(pedido.Caminho, "/ManagerAPIWeb/nfse/modo");
+  EXPECT_TRUE(pedido.Consulta.starts_with("GETVENCIMENTOCERTIFICADO&nomecidade="))
+      << pedido.Consulta;
+  EXPECT_EQ(pedido.Campo("nomecidade"), cidade);
+  EXPECT_EQ(pedido.Campo("Grupo"), grupo);
+
+  servidor.DefineVencimentoCertificado("");
+  tela->VerificaVencimentoCertificado("cte");
+  EXPECT_EQ(Aviso(), "Data de Validade do Certificado não encontrada!");
+  EXPECT_TRUE(dialogs.Messages().empty());
+
+  // An exception answer ends in the dialog that points at the server's registration.
+  servidor.DefineVencimentoCertificado("EXCEPTION|EspdManException|Certificado não cadastrado");
+  tela->VerificaVencimentoCertificado("mdfe");
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text.rfind("Não foi possível localizar o certificado digital. "
+                                             "Favor verifique o cadastro no Manager eDoc!\r",
+                                             0),
+            0u)
+      << dialogs.Messages()[0].text;
+  EXPECT_TRUE(Aviso().empty());
+}
+
+// The card pre-authorisation of authorised invoice 4204 (order 4291, 2.450,75) through the
+// payment link: captured, or back in processing when the service refuses; the consult by order
+// number passes a payment in force that covers the invoice and stops one that expired or falls
+// short.
+TEST_F(GerenciadorServidor, CardPreAuthorisationCapturedAndChecked) {
+  teste::ApiFalsa api;
+  std::string resposta;
+  api.Responde = [&resposta](const teste::Requisicao&) { return std::pair{200, resposta}; };
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, TOKEN, "
+      "VALIDADE_TOKEN) VALUES (81, 'CHECKOUT', :U, 'cliente', 'segredo', 'tok', SYSDATE + 1)",
+      {Variant(api.Endereco())});
+  int recurso = 810;
+  for (const char* nome : {"CapturarTransacao", "ConsultarPagamentoCheckoutOrderNumber"})
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+        "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 81, :N, 'api/v1/links')",
+        {Variant(++recurso), Variant(std::string(nome))});
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+        "TIPO_INTEGRACAO_API, ID_INTEGRACAO_API) VALUES (9180, 'CARTAO LINK', 'CT', 1, 81)",
+        "UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9180, ORDER_NUMBER_LINK = 'ord-1' "
+        "WHERE SEQUENCIAL_PEDIDO = 4291",
+        "INSERT INTO KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, "
+        "SEQUENCIAL_PEDIDO, OPERACAO, DATA, STATUS, VALOR, VIGENCIA_AUTORIZACAO) VALUES (9180, "
+        "4291, 'A', SYSDATE, 1, 2450.75, SYSDATE + 5)"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 1);
+  InsereClausulaIn(*base.Conn, 1, Variant(4204));
+  const auto situacao = [this] {
+    return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4204");
+  };
+  const auto ultima = [this] {
+    return tela->Log().empty() ? TF_eDoc::LinhaLog{} : tela->Log().back();
+  };
+  const auto autoriza = [this] {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4204");
+    base.Conn->Commit();
+  };
+
+  resposta = R"({"status":7})";
+  tela->capturarTransacoesCartao();
+  EXPECT_EQ(ultima().Texto, "Integração Vendas Cartão - Transação OK");
+  EXPECT_EQ(ultima().Cor, kCorVerde);
+  EXPECT_EQ(situacao(), "A");
+  EXPECT_EQ(api.Requisicoes().back().caminho, "/api/v1/links/ord-1/capture");
+  resposta = R"({"status":3})";
+  tela->capturarTransacoesCartao();
+  EXPECT_EQ(ultima().Texto, "Erro ao capturar a transação: Transação não autorizada");
+  EXPECT_EQ(ultima().Cor, kCorVermelho);
+  EXPECT_EQ(situacao(), "P");
+
+  struct Caso {
+    const char* preco;  // cents
+    std::string pagoEm, falha;
+  };
+  const std::string hoje = FormatDateTime("yyyy-mm-dd", Date());
+  const Caso casos[] = {
+      {"300000", hoje, ""},
+      {"200000", hoje,
+       "O Valor da Nota Fiscal (2.450,75) ultrapassa o valor Pré Autorizado no Cartão de "
+       "Crédito (2.000,00)"},
+      {"300000", "2025-01-02", "A Pré Autorização do Cartão de Crédito do Pedido 4291 expirou!"},
+  };
+  for (const Caso& c : casos) {
+    autoriza();
+    resposta = std::string(R"({"cart":{"items":[{"unitPrice":)") + c.preco +
+               R"(}]},"payment":{"createdDate":")" + c.pagoEm + R"(T08:00:00Z","finishedDate":")" +
+               c.pagoEm + R"(T08:05:00Z","status":"Paid","brand":"Visa"}})";
+    tela->consultarPagamentosCartao();
+    if (c.falha.empty()) {
+      EXPECT_EQ(ultima().Texto, "Integração Vendas Cartão - Consultando Pagamento ...NFe 4204");
+      EXPECT_EQ(situacao(), "A");
+    } else {
+      EXPECT_EQ(ultima().Texto, c.falha);
+      EXPECT_EQ(ultima().Cor, kCorVermelho);
+      EXPECT_EQ(situacao(), "P") << c.falha;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kapro::teste
