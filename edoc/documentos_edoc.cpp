@@ -244,14 +244,6 @@ void ItensDaNota(print::BandReport& r, data::Query& notas, data::Query& itens,
   ColunasDosItens(sub, colunas, {"Arial", 7});
 }
 
-void Logo(Band& b, double x, double y) {
-  ReportItem logo;
-  logo.name = b.name + "Logo" + std::to_string(b.items.size());
-  logo.kind = ItemKind::Image;
-  logo.rect = QRectF(x, y, 28, 16);
-  b.items.push_back(logo);
-}
-
 // One copy of the pallet voucher, `y` millimetres from the band's top.
 void ViaPallet(Band& b, double y, double w, const std::string& via) {
   Logo(b, 0, y);
