@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include "core/digest.h"
+#include "edoc/servidor_edoc_local.h"
 #include "framework/app/U_Erro.h"
 #include "host/capture.h"
 #include "host/commands.h"
@@ -1024,6 +1025,14 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("no receivable title 99999")) << r.err.toStdString();
   }
+  // The managers ask the e-document server for their certificate as they show: a local one
+  // answers, and the demo's company is pointed at it.
+  edoc::ServidorEdocLocal edoc;
+  ASSERT_EQ(RunHost({"sql", db,
+                     "UPDATE KAPRO_NFE.PARAMETROS SET XML_PORTA = " +
+                         QString::number(edoc.Porta()) + " WHERE CODIGO_EMPRESA = 1"})
+                .code,
+            0);
   struct Case {
     QStringList args;
     QSize minimo;
