@@ -74,6 +74,7 @@ void TF_eDoc::imprimeNFe() {
     if (selecao.IsEmpty()) {
       Mensagem(kNenhumSelecionado, ui::MsgDlgType::Warning);
     } else {
+      ConfiguraImpressaoUnidadeTributada();
       const std::vector<edoc::DocumentoImpressao> documentos = Documentos(selecao);
       const edoc::OpcoesImpressao opcoes = opcoesImpressao(selecao, abaNFSeAtiva());
       const edoc::ResultadoImpressao r = edoc::ImprimeDocumentos(cliente_, documentos, opcoes);
