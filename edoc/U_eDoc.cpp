@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/dialogos_edoc.h"
 
 #include <QApplication>
 #include <QDate>
@@ -191,22 +192,10 @@ const char* const kSqlParametrosVendas =
     "LEFT JOIN KAPRO_VEN.PARAMETROS V ON V.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
     "WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
-void Aviso(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-}
-
-void Erro(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-}
-
-bool Confirma(const std::string& texto) {
-  return ui::MessageDlg(texto, ui::MsgDlgType::Confirmation,
-                        {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
-}
-
-std::string Texto(const data::Field& f) {
-  return f.IsNull() ? std::string() : f.AsString();
-}
+using edoc::Aviso;
+using edoc::Confirma;
+using edoc::Erro;
+using edoc::Texto;
 
 int64_t Id(data::DataSet& q) {
   return static_cast<int64_t>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());

@@ -1,4 +1,5 @@
 #include "edoc/U_eDocContingenciaEPEC.h"
+#include "edoc/dialogos_edoc.h"
 
 #include <QTextCursor>
 
@@ -24,9 +25,7 @@ const char* const kSqlNota =
     "WHERE NF.FORMA_EMISSAO = 4 AND (NF.SITUACAO IN ('P', 'R') OR NF.ID_NOTA_FISCAL IN "
     "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2)) ORDER BY NF.NUMERO_DOCUMENTO";
 
-std::string Texto(const data::Field& f) {
-  return f.IsNull() ? std::string() : f.AsString();
-}
+using edoc::Texto;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/cancelamento_edoc.h"
+#include "edoc/dialogos_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/impressao_edoc.h"
 #include "edoc/situacao_cte.h"
@@ -103,22 +104,10 @@ const char* const kSqlEnvEmail =
 
 const char* const kCampoNaoEncontrado = "não foi encontrad";
 
-void Aviso(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-}
-
-void Erro(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-}
-
-bool Confirma(const std::string& texto) {
-  return ui::MessageDlg(texto, ui::MsgDlgType::Confirmation,
-                        {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
-}
-
-std::string Texto(const data::Field& f) {
-  return f.IsNull() ? std::string() : f.AsString();
-}
+using edoc::Aviso;
+using edoc::Confirma;
+using edoc::Erro;
+using edoc::Texto;
 
 int64_t IdCte(data::DataSet& q) {
   return static_cast<int64_t>(q.FieldByName("ID_CTE").AsFloat());

@@ -9,6 +9,7 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocObservacao.h"
+#include "edoc/dialogos_edoc.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/impressao_edoc.h"
 #include "edoc/texto_edoc.h"
@@ -90,9 +91,9 @@ const char* const kSqlEvento =
     "KAPRO_FIS.MDFE M LEFT JOIN KAPRO_MAT.ESTADO ES ON ES.UF = M.EMITENTE_UF WHERE M.ID_MDFE = "
     ":ID_MDFE";
 
-void Avisa(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-}
+using edoc::Aviso;
+using edoc::Confirma;
+using edoc::Texto;
 
 void AbreEvento(data::Query& evento, double id) {
   evento.SQL.SetText(kSqlEvento);
@@ -106,17 +107,8 @@ bool AbreEventoAutorizado(data::Query& evento, double id, const std::string& ver
   if (!evento.IsEmpty() && !evento.FieldByName("SITUACAO_MDFE").IsNull() &&
       evento.FieldByName("SITUACAO_MDFE").AsString() == "A")
     return true;
-  Avisa("Atenção! Somente é permitido " + verbo + " uma MDFe na situação \"Autorizada\"!");
+  Aviso("Atenção! Somente é permitido " + verbo + " uma MDFe na situação \"Autorizada\"!");
   return false;
-}
-
-bool Pergunta(const std::string& texto) {
-  return ui::MessageDlg(texto, ui::MsgDlgType::Confirmation,
-                        {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
-}
-
-std::string Valor(const data::Field& f) {
-  return f.IsNull() ? std::string() : f.AsString();
 }
 
 double IdMDFe(data::DataSet& q) {
@@ -141,10 +133,10 @@ std::vector<std::string> LinhasResposta(const std::string& texto) {
 std::string Recusadas(data::Query& q, const std::string& permitidas, const char* separador) {
   std::string lista;
   for (q.First(); !q.Eof(); q.Next()) {
-    const std::string s = Valor(q.FieldByName("SITUACAO_MDFE"));
+    const std::string s = Texto(q.FieldByName("SITUACAO_MDFE"));
     if (!s.empty() && permitidas.find(s[0]) != std::string::npos) continue;
     if (!lista.empty()) lista += separador;
-    lista += Valor(q.FieldByName("NUMERO_MDFE"));
+    lista += Texto(q.FieldByName("NUMERO_MDFE"));
   }
   q.First();
   return lista;
@@ -225,7 +217,7 @@ bool TF_eDoc::PreparaMDFe() {
   LblDanfeDacte->setVisible(true);
   abrirListagemMDFe();
   if (Q_MDFe.IsEmpty()) return false;
-  configurarManager(SoNumeros(Valor(Q_MDFe.FieldByName("EMITENTE_CNPJ"))));
+  configurarManager(SoNumeros(Texto(Q_MDFe.FieldByName("EMITENTE_CNPJ"))));
   carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
   comboModo->SetItems({"Normal", "Contingência"});
   comboModo->SetItemIndex(0);
@@ -237,7 +229,7 @@ bool TF_eDoc::PreparaMDFe() {
 
 void TF_eDoc::gerenciarMDFe() {
   if (!PreparaMDFe()) {
-    Avisa("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
     return;
   }
   ShowModal();
@@ -274,7 +266,7 @@ data::Query& TF_eDoc::selecionarMDFe() {
   LimpaClausulaIn(conn_, 1);
   std::vector<Variant> ids;
   percorrerMDFe([&] {
-    if (Valor(Q_MDFe.FieldByName("SEL")) == "1") ids.push_back(Variant(IdMDFe(Q_MDFe)));
+    if (Texto(Q_MDFe.FieldByName("SEL")) == "1") ids.push_back(Variant(IdMDFe(Q_MDFe)));
   });
   for (const Variant& id : ids) InsereClausulaIn(conn_, 1, id);
   Q_MDFeSelecionado.Close();
@@ -296,7 +288,7 @@ void TF_eDoc::marcarTodosMDFe(int valor) {
 void TF_eDoc::inverterSelecaoMDFe() {
   if (!Q_MDFe.Active()) return;
   for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next()) {
-    const bool marcado = Valor(Q_MDFe.FieldByName("SEL")) == "1";
+    const bool marcado = Texto(Q_MDFe.FieldByName("SEL")) == "1";
     Q_MDFe.Edit();
     Q_MDFe.FieldByName("SEL").SetValue(Variant(marcado ? 0 : 1));
     Q_MDFe.Post();
@@ -332,7 +324,7 @@ bool TF_eDoc::obterEmpresaModeloMDFe(double id, double& empresa, std::string& mo
   q.Open();
   if (q.IsEmpty()) return false;
   empresa = q.FieldByName("CODIGO_EMPRESA").AsFloat();
-  modelo = Valor(q.FieldByName("MODELO_CODIGO_DOCUMENTO"));
+  modelo = Texto(q.FieldByName("MODELO_CODIGO_DOCUMENTO"));
   if (modelo.empty()) modelo = "58";
   return true;
 }
@@ -360,7 +352,7 @@ void TF_eDoc::comandoMDFe(char comando) {
       } catch (const EAbort&) {
         return;
       }
-      if (!Pergunta("Deseja realmente Cancelar esta(s) MDFe(s)?")) return;
+      if (!Confirma("Deseja realmente Cancelar esta(s) MDFe(s)?")) return;
       habilitaBotoes(false, false);
       try {
         cancelarMDFe(q);
@@ -376,7 +368,7 @@ void TF_eDoc::comandoMDFe(char comando) {
       } catch (const EAbort&) {
         return;
       }
-      if (!Pergunta("Deseja reenviar o email da MDFe?")) return;
+      if (!Confirma("Deseja reenviar o email da MDFe?")) return;
       LimpaLog();
       gerenciaReenvioEmailsMDFe(q);
       return;
@@ -386,7 +378,7 @@ void TF_eDoc::comandoMDFe(char comando) {
       } catch (const EAbort&) {
         return;
       }
-      if (!Pergunta("Deseja realmente Exportar o XML?")) return;
+      if (!Confirma("Deseja realmente Exportar o XML?")) return;
       ui::FileRequest pedido;
       pedido.kind = ui::FileRequest::Kind::Folder;
       pedido.title = "Exporta XML";
@@ -396,7 +388,7 @@ void TF_eDoc::comandoMDFe(char comando) {
       habilitaBotoes(false, false);
       try {
         for (q.First(); !q.Eof(); q.Next())
-          exportarXmlMDFe(Valor(q.FieldByName("CHAVE_ACESSO")), *pasta);
+          exportarXmlMDFe(Texto(q.FieldByName("CHAVE_ACESSO")), *pasta);
         exibirLog("", kCorVerde);
         exibirLog("Xml gerado com Sucesso no caminho: " + *pasta, kCorVerde);
       } catch (const std::exception& e) {
@@ -410,7 +402,7 @@ void TF_eDoc::comandoMDFe(char comando) {
       imprimeMDFe(comando == 'P');
       return;
     case 'I':
-      Avisa("Falta Desenvolver!");
+      Aviso("Falta Desenvolver!");
       return;
     default:
       return;
@@ -433,11 +425,11 @@ TFormaEmissao TF_eDoc::formaEmissaoMDFe() const {
 bool TF_eDoc::validaSelecaoMDFe(char op) {
   data::Query& q = Q_MDFeSelecionado;
   if (!q.Active() || q.IsEmpty()) {
-    Avisa("Atenção! Selecione um MDFe para prosseguir! ");
+    Aviso("Atenção! Selecione um MDFe para prosseguir! ");
     return false;
   }
   if (!Recusadas(q, op == 'E' ? "D" : "P", ",").empty()) {
-    Avisa(op == 'E'
+    Aviso(op == 'E'
               ? "Atenção! Somente é permitido enviar MDFe em Digitação!\rUtilize o botão resolver "
                 "caso tenha MDFe em Processamento."
               : "Atenção! Somente é permitido resolver MDFe em Processamento!\rUtilize o botão "
@@ -445,7 +437,7 @@ bool TF_eDoc::validaSelecaoMDFe(char op) {
     return false;
   }
   if (op == 'E' && formaEmissaoMDFe().codigo == 2 && Trim(motivoContingencia()).empty()) {
-    Avisa("Atenção! Informe o motivo da Contingência para prosseguir! ");
+    Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
     return false;
   }
   return true;
@@ -467,8 +459,8 @@ void TF_eDoc::enviarMDFe(data::Query& q) {
     notas.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(q.FieldByName("SEQUENCIAL_ROMANEIO").Value());
     notas.Open();
     if (!notas.FieldByName("NUMERO").IsNull()) {
-      Avisa("Atenção! Não foi possível transmitir MDFe: Documento " +
-            Valor(q.FieldByName("NUMERO_MDFE")) + "\r" +
+      Aviso("Atenção! Não foi possível transmitir MDFe: Documento " +
+            Texto(q.FieldByName("NUMERO_MDFE")) + "\r" +
             "Possui nota(s) em que a situação não está Autorizada, Cancelada ou Contingência.");
       return;
     }
@@ -507,13 +499,13 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& q, TRetornoManager& r) {
     setarSituacaoMDFeProcessamento(IdMDFe(q));
     edoc::gerarTX2MDFe(conn_, mdfe, numeroLote, opcoesTx2);
     lote.insert(lote.end(), mdfe.MDFe.begin(), mdfe.MDFe.end());
-    exibirLog("MDFe " + Valor(q.FieldByName("NUMERO_MDFE")) + " adicionado ao lote.", kCorPreto);
+    exibirLog("MDFe " + Texto(q.FieldByName("NUMERO_MDFE")) + " adicionado ao lote.", kCorPreto);
   }
   exibirLog("Enviando Lote...aguardando retorno da SEFAZ", kCorPreto);
   const std::string resposta =
       cliente_.Post("/ManagerAPIWeb/mdfe/envia", {{"arquivo", edoc::TextoTx2(lote)}});
   std::string auditoria =
-      "Retorno MDFE - " + Valor(q.FieldByName("NUMERO_MDFE")) + " - " + Inicio(resposta);
+      "Retorno MDFE - " + Texto(q.FieldByName("NUMERO_MDFE")) + " - " + Inicio(resposta);
   GravaLogAuditoria(conn_, auditoria, "insert", "F_eDoc");
   edoc::validaException(resposta, d);
   // The key of each answer line; a contingency line starts with it.
@@ -535,7 +527,7 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& q, TRetornoManager& r) {
                               net::FormEncode(chave)) +
                  "\n";
     std::string log =
-        "Consulta MDFE - " + Valor(q.FieldByName("NUMERO_MDFE")) + " - " + Inicio(consultas);
+        "Consulta MDFE - " + Texto(q.FieldByName("NUMERO_MDFE")) + " - " + Inicio(consultas);
     GravaLogAuditoria(conn_, log, "insert", "F_eDoc");
   }
   for (const std::string& linha : LinhasResposta(consultas)) {
@@ -741,7 +733,7 @@ void TF_eDoc::consultarMDFe(const std::string& chave, TRetornoManager& r, double
 void TF_eDoc::resolverMDFe(data::Query& q) {
   LimpaLog();
   if (formaEmissaoMDFe().codigo != 1) {
-    Avisa("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
+    Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
     return;
   }
   try {
@@ -751,8 +743,8 @@ void TF_eDoc::resolverMDFe(data::Query& q) {
     }
     for (q.First(); !q.Eof(); q.Next()) {
       TRetornoManager r;
-      resolverMDFeChave(IdMDFe(q), Valor(q.FieldByName("CHAVE_ACESSO")),
-                        Valor(q.FieldByName("NUMERO_MDFE")), r);
+      resolverMDFeChave(IdMDFe(q), Texto(q.FieldByName("CHAVE_ACESSO")),
+                        Texto(q.FieldByName("NUMERO_MDFE")), r);
       exibirLog("", kCorPreto);
     }
     remarcarMDFe(q);
@@ -866,12 +858,12 @@ void TF_eDoc::verificaSelecaoCancelamentoMDFe(data::Query& q) {
   tipoNotaCancelamento = "0";
   const std::string recusadas = Recusadas(q, "AE", ",");
   if (!recusadas.empty()) {
-    Avisa("Não é permitido o cancelamento da(s) MDFe(s) " + recusadas +
+    Aviso("Não é permitido o cancelamento da(s) MDFe(s) " + recusadas +
           " pois somente é permitido o cancelamento de MDFe Autorizadas! ");
     throw EAbort();
   }
   if (q.IsEmpty()) {
-    Avisa("Atenção! Selecione uma MDFe para prosseguir! ");
+    Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
     throw EAbort();
   }
 }
@@ -897,8 +889,8 @@ void TF_eDoc::cancelarMDFe(data::Query& q) {
 void TF_eDoc::cancelarMDFeId(double id) {
   data::Query evento(&conn_);
   if (!AbreEventoAutorizado(evento, id, "cancelar")) return;
-  const std::string chave = Valor(evento.FieldByName("CHAVE_ACESSO"));
-  const std::string momento = Valor(evento.FieldByName("DATA_HORA_EVENTO"));
+  const std::string chave = Texto(evento.FieldByName("CHAVE_ACESSO"));
+  const std::string momento = Texto(evento.FieldByName("DATA_HORA_EVENTO"));
   setarSituacaoMDFeProcessamento(id);
   mensagemRetorno.clear();
   exibirLog("Configurando Cancelamento...", kCorPreto);
@@ -949,7 +941,7 @@ void TF_eDoc::btnEncerraClick() {
 
 void TF_eDoc::encerrarFacade() {
   if (!mdfeVisivel()) return;
-  if (!Pergunta("Deseja realmente Encerrar esta(s) MDFe(s)?")) return;
+  if (!Confirma("Deseja realmente Encerrar esta(s) MDFe(s)?")) return;
   LimpaLog();
   habilitaBotoes(false, false);
   data::Query& q = selecionarMDFe();
@@ -972,19 +964,19 @@ void TF_eDoc::encerrarMDFe(data::Query& q) {
 void TF_eDoc::encerrarMDFeId(double id) {
   data::Query evento(&conn_);
   if (!AbreEventoAutorizado(evento, id, "encerrar")) return;
-  const std::string chave = Valor(evento.FieldByName("CHAVE_ACESSO"));
+  const std::string chave = Texto(evento.FieldByName("CHAVE_ACESSO"));
   exibirLog("Configurando Encerramento...", kCorPreto);
   try {
     const std::string resposta = cliente_.PostCorpo(
         "/ManagerAPIWeb/mdfe/encerra",
         CorpoEvento({{"ChaveNota", chave},
-                     {"DHEvento", Valor(evento.FieldByName("DATA_HORA_EVENTO"))},
-                     {"NumProtocolo", Valor(evento.FieldByName("NUMERO_PROTOCOLO"))},
+                     {"DHEvento", Texto(evento.FieldByName("DATA_HORA_EVENTO"))},
+                     {"NumProtocolo", Texto(evento.FieldByName("NUMERO_PROTOCOLO"))},
                      {"SequenciaEvento", "1"},
-                     {"DataEncerramento", Valor(evento.FieldByName("DATA_ENCERRAMENTO_MDFE"))},
-                     {"CodUfEncerramento", Valor(evento.FieldByName("EMITENTE_UF_CODIGO_IBGE"))},
+                     {"DataEncerramento", Texto(evento.FieldByName("DATA_ENCERRAMENTO_MDFE"))},
+                     {"CodUfEncerramento", Texto(evento.FieldByName("EMITENTE_UF_CODIGO_IBGE"))},
                      {"CodMunicipioEncerramento",
-                      Valor(evento.FieldByName("EMITENTE_MUNICIPIO_CODIGO"))}}));
+                      Texto(evento.FieldByName("EMITENTE_MUNICIPIO_CODIGO"))}}));
     exibirLog("Carregando dados Encerramento...", kCorPreto);
     exibirLog("Recebendo Retorno...", kCorPreto);
     edoc::validaException(resposta, cliente_.Delimitador());
@@ -1032,11 +1024,11 @@ void TF_eDoc::inserirCondutorMDFe(data::Query& q, const Variant& codigo) {
     exibirLog("Condutor " + codigo.AsString() + "não localizado...", kCorVermelho);
     return;
   }
-  const std::string nome = Valor(condutor.FieldByName("NOME"));
-  const std::string cpf = SoNumeros(Valor(condutor.FieldByName("CPF_CNPJ")));
+  const std::string nome = Texto(condutor.FieldByName("NOME"));
+  const std::string cpf = SoNumeros(Texto(condutor.FieldByName("CPF_CNPJ")));
   for (q.First(); !q.Eof(); q.Next()) {
-    if (Valor(q.FieldByName("SITUACAO_MDFE")) != "A") {
-      Avisa(
+    if (Texto(q.FieldByName("SITUACAO_MDFE")) != "A") {
+      Aviso(
           "Atenção! Somente é permitido inserir um novo condutor para uma MDFe na situação "
           "\"Autorizada\"!");
       LimpaLog();
@@ -1049,9 +1041,9 @@ void TF_eDoc::inserirCondutorMDFe(data::Query& q, const Variant& codigo) {
     try {
       const std::string resposta = cliente_.PostCorpo(
           "/ManagerAPIWeb/mdfe/inccond",
-          CorpoEvento({{"ChaveNota", Valor(q.FieldByName("CHAVE_ACESSO"))},
-                       {"DHEvento", Valor(evento.FieldByName("DATA_HORA_EVENTO"))},
-                       {"NumProtocolo", Valor(evento.FieldByName("NUMERO_PROTOCOLO"))},
+          CorpoEvento({{"ChaveNota", Texto(q.FieldByName("CHAVE_ACESSO"))},
+                       {"DHEvento", Texto(evento.FieldByName("DATA_HORA_EVENTO"))},
+                       {"NumProtocolo", Texto(evento.FieldByName("NUMERO_PROTOCOLO"))},
                        {"SequenciaEvento", "1"},
                        {"Documento", "ICO"},
                        {"NomeCondutor", nome},
@@ -1077,21 +1069,21 @@ void TF_eDoc::inserirCondutorMDFe(data::Query& q, const Variant& codigo) {
 void TF_eDoc::verificaSelecaoReenviarEmailMDFe(data::Query& q) {
   const std::string recusadas = Recusadas(q, "AC", ",");
   if (!recusadas.empty()) {
-    Avisa("Para a(s) mdfe(s) " + recusadas +
+    Aviso("Para a(s) mdfe(s) " + recusadas +
           " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
           "MDFes Autorizadas ou Canceladas! ");
     throw EAbort();
   }
   if (q.IsEmpty()) {
-    Avisa("Atenção! Selecione uma MDFe para prosseguir! ");
+    Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
     throw EAbort();
   }
 }
 
 void TF_eDoc::gerenciaReenvioEmailsMDFe(data::Query& q) {
   for (q.First(); !q.Eof(); q.Next())
-    reenviarEmailMDFe(Valor(q.FieldByName("CHAVE_ACESSO")), IdMDFe(q),
-                      Valor(q.FieldByName("NUMERO_MDFE")));
+    reenviarEmailMDFe(Texto(q.FieldByName("CHAVE_ACESSO")), IdMDFe(q),
+                      Texto(q.FieldByName("NUMERO_MDFE")));
 }
 
 void TF_eDoc::reenviarEmailMDFe(const std::string& chave, double id, const std::string& numero) {
@@ -1114,7 +1106,7 @@ void TF_eDoc::reenviarEmailMDFe(const std::string& chave, double id, const std::
     emails.ParamByName("ID_MDFE").SetAsFloat(id);
     emails.Open();
     for (emails.First(); !emails.Eof(); emails.Next()) {
-      const std::string para = Valor(emails.FieldByName("EMAIL"));
+      const std::string para = Texto(emails.FieldByName("EMAIL"));
       const std::string corpo = edoc::CorpoLinhas(
           {{"EmailDestinatario", para},
            {"ChaveNota", chave},
@@ -1140,13 +1132,13 @@ void TF_eDoc::reenviarEmailMDFe(const std::string& chave, double id, const std::
 void TF_eDoc::verificaSelecaoExportaXMLMDFe(data::Query& q) {
   const std::string recusadas = Recusadas(q, "AC", ",");
   if (!recusadas.empty()) {
-    Avisa("O(s) MDFe(s) " + recusadas +
+    Aviso("O(s) MDFe(s) " + recusadas +
           " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de MDFes "
           "Autorizados ou Cancelados! ");
     throw EAbort();
   }
   if (q.IsEmpty()) {
-    Avisa("Atenção! Selecione uma MDFe para prosseguir! ");
+    Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
     throw EAbort();
   }
 }
@@ -1168,11 +1160,11 @@ void TF_eDoc::exportarXmlMDFe(const std::string& chave, const std::string& pasta
 
 void TF_eDoc::verificaSelecaoObservacaoMDFe(data::Query& q) {
   if (q.IsEmpty()) {
-    Avisa("Selecione um mdfe para prosseguir!");
+    Aviso("Selecione um mdfe para prosseguir!");
     throw EAbort();
   }
   if (!Recusadas(q, "D", ",").empty()) {
-    Avisa("Somente é permitido alterar observações de MDFe em digitaçao!");
+    Aviso("Somente é permitido alterar observações de MDFe em digitaçao!");
     throw EAbort();
   }
 }
@@ -1188,8 +1180,8 @@ void TF_eDoc::btnObservacaoMDFeClick() {
   Q_ObservacoesMDFe.ParamByName("ID_MDFE").SetAsFloat(IdMDFe(q));
   Q_ObservacoesMDFe.Open();
   TF_eDocObservacao dialogo(this);
-  dialogo.prc_set_situacaoDocumento(Valor(q.FieldByName("SITUACAO_MDFE")));
-  dialogo.prc_set_tipoObservacao(Valor(Q_ObservacoesMDFe.FieldByName("TIPO")));
+  dialogo.prc_set_situacaoDocumento(Texto(q.FieldByName("SITUACAO_MDFE")));
+  dialogo.prc_set_tipoObservacao(Texto(Q_ObservacoesMDFe.FieldByName("TIPO")));
   dialogo.prc_set_database(conn_);
   dialogo.prc_set_dsObservacoes(DS_ObservacoesMDFe);
   dialogo.prc_set_telaEdoc(*this);
@@ -1230,7 +1222,7 @@ bool TF_eDoc::documentoEmMDFeAtivo(double idCte, double idNotaFiscal) {
   q.ParamByName("ID_NOTA_FISCAL").SetAsFloat(idNotaFiscal);
   q.Open();
   if (q.IsEmpty()) return false;
-  const std::string s = Valor(q.FieldByName("SITUACAO_MDFE"));
+  const std::string s = Texto(q.FieldByName("SITUACAO_MDFE"));
   return s != "D" && s != "C";
 }
 
@@ -1241,7 +1233,7 @@ void TF_eDoc::imprimeMDFe(bool preview) {
   try {
     data::Query& q = selecionarMDFe();
     if (q.IsEmpty()) {
-      Avisa("Nenhum Documento Selecionado para ser Impresso!");
+      Aviso("Nenhum Documento Selecionado para ser Impresso!");
       habilitaBotoes(true, false);
       return;
     }
@@ -1249,13 +1241,13 @@ void TF_eDoc::imprimeMDFe(bool preview) {
     std::string pulados;
     size_t impressos = 0;
     for (q.First(); !q.Eof(); q.Next()) {
-      const std::string s = Valor(q.FieldByName("SITUACAO_MDFE"));
+      const std::string s = Texto(q.FieldByName("SITUACAO_MDFE"));
       if (s != "E" && s != "A" && s != "C" && q.FieldByName("FORMA_EMISSAO").AsFloat() == 1) {
         if (!pulados.empty()) pulados += ", ";
-        pulados += Valor(q.FieldByName("NUMERO_MDFE"));
+        pulados += Texto(q.FieldByName("NUMERO_MDFE"));
         continue;
       }
-      const std::string chave = Valor(q.FieldByName("CHAVE_ACESSO"));
+      const std::string chave = Texto(q.FieldByName("CHAVE_ACESSO"));
       const std::string caminho = "/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + net::FormEncode(chave);
       const std::string resposta =
           cliente_.Get(preview ? caminho + "&Url=1"
@@ -1270,12 +1262,12 @@ void TF_eDoc::imprimeMDFe(bool preview) {
                               " não serão impressos pois não se encontram Autorizados, "
                               "Cancelados ou Denegados!";
     if (impressos == 0) {
-      Avisa(aviso);
+      Aviso(aviso);
     } else {
       if (preview)
         AbreArquivo(JuntaPDFs(arquivos, "MDFe" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
       if (!pulados.empty())
-        Avisa(aviso + "\r" + "OS outros Documentos Selecionados foram impressos!");
+        Aviso(aviso + "\r" + "OS outros Documentos Selecionados foram impressos!");
       else if (!preview)
         ui::MessageDlg("Documentos impressos na impressora padrão!", ui::MsgDlgType::Information,
                        {ui::ModalResult::Ok});

@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc_Nativo.h"
+#include "edoc/dialogos_edoc.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,9 +36,7 @@ TF_eDoc_Nativo* F_eDoc_Nativo = nullptr;
 
 namespace {
 
-std::string Texto(const data::Field& f) {
-  return f.IsNull() ? std::string() : f.AsString();
-}
+using edoc::Texto;
 
 int64_t Id(data::DataSet& q) {
   return static_cast<int64_t>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());

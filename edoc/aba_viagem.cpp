@@ -1,4 +1,5 @@
 #include "edoc/aba_viagem.h"
+#include "edoc/dialogos_edoc.h"
 
 #include <QStandardItemModel>
 #include <algorithm>
@@ -29,9 +30,7 @@ const char* const kSqlSelecionado =
     "C.ID_CTE) SEQUENCIAL_PEDIDO_FATURADO FROM KAPRO_FIS.CTE C WHERE C.ID_CTE IN (SELECT NUMERO "
     "FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) ORDER BY C.NUMERO_DOCUMENTO";
 
-void Aviso(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-}
+using edoc::Aviso;
 
 // The CPF/CNPJ (digits) of the company that issued the listing's current CT-e.
 std::string CnpjEmitente(db::Connection& conn, data::Query& lista) {

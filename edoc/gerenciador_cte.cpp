@@ -1,4 +1,5 @@
 #include "edoc/gerenciador_cte.h"
+#include "edoc/dialogos_edoc.h"
 
 #include <QFile>
 #include <algorithm>
@@ -95,13 +96,8 @@ bool Em(const std::string& uf, const char* const (&lista)[N]) {
   return std::find(std::begin(lista), std::end(lista), uf) != std::end(lista);
 }
 
-void Aviso(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-}
-
-std::string Texto(const data::Field& f) {
-  return f.IsNull() ? std::string() : f.AsString();
-}
+using edoc::Aviso;
+using edoc::Texto;
 
 int64_t Id(data::DataSet& q) {
   return static_cast<int64_t>(q.FieldByName("ID_CTE").AsFloat());

@@ -1,4 +1,5 @@
 #include "edoc/gerenciador_mdfe.h"
+#include "edoc/dialogos_edoc.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,13 +45,8 @@ const char* const kFiltroViagem =
 const std::string kSqlMDFeRomaneioViagem =
     "SELECT 0 SEL," + kColunas + kFiltroViagem + " ORDER BY M.NUMERO_MDFE";
 
-void Aviso(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-}
-
-std::string Texto(const data::Field& f) {
-  return f.IsNull() ? std::string() : f.AsString();
-}
+using edoc::Aviso;
+using edoc::Texto;
 
 int64_t Id(data::DataSet& q) {
   return static_cast<int64_t>(q.FieldByName("ID_MDFE").AsFloat());

@@ -2,6 +2,7 @@
 // through the NF-e component (on the chosen printer, or merged into one PDF), the others in the
 // conference report.
 #include "edoc/impressao_nfe_nativo.h"
+#include "edoc/dialogos_edoc.h"
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -42,9 +43,7 @@ namespace kapro {
 
 namespace {
 
-std::string Texto(const data::Field& f) {
-  return f.IsNull() ? std::string() : f.AsString();
-}
+using edoc::Texto;
 
 // Restores the operations when the print or the preview ends, also on an error.
 struct RestauraOperacoes {

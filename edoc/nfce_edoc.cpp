@@ -1,4 +1,5 @@
 #include "edoc/nfce_edoc.h"
+#include "edoc/dialogos_edoc.h"
 
 #include <QApplication>
 #include <QTextCursor>
@@ -106,9 +107,7 @@ bool ContemAlgum(const std::string& texto, std::initializer_list<const char*> pa
   return false;
 }
 
-void Aviso(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-}
+using edoc::Aviso;
 
 }  // namespace
 
