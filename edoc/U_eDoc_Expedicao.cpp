@@ -39,7 +39,7 @@ void TF_eDoc::emailsAposEnvioRomaneio(data::Query& q) {
 }
 
 void TF_eDoc::enviarArquivoExpedicao(data::Query& q) {
-  bool configurado = false;
+  bool configurado = false, enviado = false;
   for (q.First(); !q.Eof(); q.Next()) {
     FArquivoExpedicao = 0;
     const Variant entidade = q.FieldByName("ID_ENTIDADE_DEST").Value();
@@ -71,8 +71,10 @@ void TF_eDoc::enviarArquivoExpedicao(data::Query& q) {
                           q.FieldByName("CODIGO_EMPRESA").AsFloat(),
                           Texto(q.FieldByName("NOME_DEST")), idLayout,
                           q.FieldByName("ID_NOTA_FISCAL").AsFloat(), entidade.AsFloat());
+    enviado |= FArquivoExpedicao == 1;
   }
-  if (FArquivoExpedicao == 1 && vExisteAutoTexto)
+  // Once any invoice of the run sent its file, not only the last one.
+  if (enviado && vExisteAutoTexto)
     exibirLog("Envio de email com o Layout da Expedição finalizado.", kCorPreto);
 }
 

@@ -57,7 +57,7 @@ class GerenciadorServidor : public ::testing::Test {
       base.Conn->ExecSQL(sql);
     base.Conn->Commit();
   }
-  size_t Capturas() const {
+  size_t Capturas() {
     size_t n = 0;
     for (const auto& r : api.falsa.Requisicoes()) n += r.caminho.ends_with("/capture");
     return n;
@@ -249,9 +249,7 @@ TEST_F(GerenciadorServidor, LoadListSendAndResolveCaptureTheCard) {
   ASSERT_EQ(situacao(), "A");
   EXPECT_EQ(Capturas(), 2u);
 
-  base.Conn->ExecSQL(
-      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D', CHAVE_ACESSO = NULL WHERE "
-      "ID_NOTA_FISCAL = 4201");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4201");
   base.Conn->Commit();
   ASSERT_TRUE(tela->PreparaNFe(4201));
   tela->gerenciaEnvioNFe(tela->selecionarNFe());
