@@ -391,6 +391,7 @@ TEST_F(CTeServidor, CTeIssuedOutsideTheSystemIsCancelledAtTheDatabaseOnly) {
 
 // Checks that stop an operation before any write or request.
 TEST_F(CTeServidor, SelectionChecksStopBeforeAnyWrite) {
+  servidor.LimpaPedidos();  // the opening's certificate request
   // Typing and processing together.
   Envia({7301, 7304});
   EXPECT_EQ(dialogs.Messages().back().text,
