@@ -76,7 +76,7 @@ class CTeViagemServidor : public CTeServidorFixture {
 TEST_F(CTeViagemServidor, PreSendCheckLeavesTheFailingCTeOut) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_FIS.CTE_VEICULO (ID_CTE_VEICULO, ID_CTE, PLACA_VEICULO, CAPACIDADE_KG, "
-      "UF, UF_PROPRIETARIO) VALUES (81001, 7302, 'ABC1D23', 1250000, 'XX', 'SP')");
+      "UF, UF_PROPRIETARIO) VALUES (81001, 7302, 'ABC1D23', 25000, 'XX', 'ZZ')");
   for (const char* versao : {"3.00", "4.00"}) {
     SCOPED_TRACE(versao);
     base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'D' WHERE ID_CTE IN (7301, 7302)");
@@ -88,11 +88,11 @@ TEST_F(CTeViagemServidor, PreSendCheckLeavesTheFailingCTeOut) {
     tela->btnEnvia->OnClick();
     EXPECT_EQ(Situacao(7301), "A");
     EXPECT_EQ(Situacao(7302), "D");
-    EXPECT_TRUE(LogTem(
-        "ERRO TAG CTe 7302.O campo Capacidade (KG) do Veículo ABC1D23 ultrapassou 6 caracteres.",
-        kCorVermelho));
     EXPECT_TRUE(LogTem("ERRO TAG CTe 7302.O campo UF Placa do Veículo ABC1D23 está incorreto.",
                        kCorVermelho));
+    EXPECT_TRUE(
+        LogTem("ERRO TAG CTe 7302.O campo UF do Proprietário do Veículo ABC1D23 está incorreto.",
+               kCorVermelho));
     const auto envios = Pedidos("/ManagerAPIWeb/cte/envia");
     ASSERT_EQ(envios.size(), 1u);
     EXPECT_NE(envios[0].Campo("arquivo").find("nCT_12=7301"), std::string::npos);
