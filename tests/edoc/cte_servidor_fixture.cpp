@@ -25,8 +25,8 @@ CTeServidorFixture::CTeServidorFixture() {
   EXPECT_TRUE(tela->PreparaCTe());
 }
 
-void CTeServidorFixture::Marca(const std::vector<int>& ids) {
-  data::Query& q = tela->Q_Cte;
+void CTeServidorFixture::Marca(const std::vector<int>& ids, data::Query* lista) {
+  data::Query& q = lista ? *lista : tela->Q_Cte;
   for (q.First(); !q.Eof(); q.Next()) {
     const int id = q.FieldByName("ID_CTE").AsInteger();
     q.Edit();

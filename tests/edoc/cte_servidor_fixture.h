@@ -15,8 +15,8 @@ class CTeServidorFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
   CTeServidorFixture();
-  // Marks exactly these CT-e of the listing.
-  void Marca(const std::vector<int>& ids);
+  // Marks exactly these CT-e of the listing (the CT-e tab's unless another is given).
+  void Marca(const std::vector<int>& ids, data::Query* lista = nullptr);
   // The CT-e marked in the listing, in its order.
   std::vector<int> Marcadas();
   // The requests the server received at `caminho`.

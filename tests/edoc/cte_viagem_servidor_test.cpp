@@ -4,8 +4,6 @@
 // CT-e operations on its own marks with the CT-e's modes and service status.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/aba_viagem.h"
@@ -47,17 +45,6 @@ class CTeViagemServidor : public CTeServidorFixture {
     TAbaViagem& aba = *tela->abaViagem();
     EXPECT_TRUE(aba.PreparaViagem());
     return aba;
-  }
-  // Marks exactly these CT-e of the trip listing.
-  void MarcaViagem(TAbaViagem& aba, const std::vector<int>& ids) {
-    data::Query& q = aba.Q_Viagem;
-    for (q.First(); !q.Eof(); q.Next()) {
-      const int id = q.FieldByName("ID_CTE").AsInteger();
-      q.Edit();
-      q.FieldByName("SEL").SetValue(
-          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
-      q.Post();
-    }
   }
   bool Avisou(const std::string& texto) {
     for (const auto& m : dialogs.Messages())
@@ -168,7 +155,7 @@ TEST_F(CTeViagemServidor, TripTabRunsTheCTeOperationsOnItsMarks) {
             (std::vector<std::string>{"Normal", "FS-DA", "SVC-RS", "SVC-SP"}));
   // The CT-e tab's own marks do not count here.
   Marca({});
-  MarcaViagem(aba, {7302, 7301});
+  Marca({7302, 7301}, &aba.Q_Viagem);
   servidor.LimpaPedidos();
   tela->btnEnvia->OnClick();
   EXPECT_EQ(Situacao(7301), "A");
@@ -184,7 +171,7 @@ TEST_F(CTeViagemServidor, TripTabRunsTheCTeOperationsOnItsMarks) {
       marcadas.push_back(aba.Q_Viagem.FieldByName("ID_CTE").AsInteger());
   EXPECT_EQ(marcadas, (std::vector<int>{7301, 7302}));
 
-  MarcaViagem(aba, {7302});
+  Marca({7302}, &aba.Q_Viagem);
   Cancela();
   EXPECT_EQ(Situacao(7302), "C");
   EXPECT_EQ(Situacao(7301), "A");
@@ -207,7 +194,7 @@ TEST_F(CTeViagemServidor, LoadListTripWaitsForItsInvoices) {
   EXPECT_EQ(tela->comboModo->Items(),
             (std::vector<std::string>{"Normal", "FS-DA", "SVC-RS", "SVC-SP"}));
   EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status").size(), 1u);
-  MarcaViagem(aba, {7301});
+  Marca({7301}, &aba.Q_Viagem);
   base.Conn->ExecSQL(
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (SELECT "
       "ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 4200)");
