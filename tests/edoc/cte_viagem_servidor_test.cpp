@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "edoc/U_eDoc.h"
-#include "edoc/U_eDocCancelamento.h"
 #include "edoc/aba_viagem.h"
 #include "framework/db/clausula_in.h"
-#include "platform/ui/modal.h"
 #include "tests/edoc/cte_servidor_fixture.h"
 
 namespace kapro::teste {
@@ -21,22 +19,10 @@ class CTeViagemServidor : public CTeServidorFixture {
   std::string Situacao(int id) {
     return base.Valor("SELECT SITUACAO FROM KAPRO_FIS.CTE WHERE ID_CTE = " + std::to_string(id));
   }
-  bool LogTem(const std::string& texto, int cor) {
-    for (const auto& l : tela->Log())
-      if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
-    return false;
-  }
   // Cancels what the active listing has marked, the dialog confirmed.
   void Cancela() {
-    dialogs.Answer(ui::ModalResult::Yes);
-    ui::ModalRunner runner;
-    runner.Then([](QWidget* w) {
-      auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
-      ASSERT_NE(d, nullptr);
-      d->MemoJustificativaCancelamento->SetText("Frete lançado para o cliente errado");
-      d->B_OKClick();
-    });
-    tela->btnCancela->OnClick();
+    CancelaConfirmado("Frete lançado para o cliente errado",
+                      [this] { tela->btnCancela->OnClick(); });
   }
   // The trip tab alone over the demo's trips 7301 and 7302 (CT-e 7301 and 7302, both marked).
   TAbaViagem& AbreViagens() {
