@@ -605,8 +605,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "emaildestinatario=" + the billing addresses of the CT-e's taker, joined by ",".
   void montarDestinatariosEmailCTe(edoc::TCTe& cte);
   void setarFormaEmissaoCTe(edoc::TCTe& cte);
-  // The pre-send check of one CT-e (vehicles, ICMS), its problems logged in red.
-  bool validaTagsCTe(const std::string& numero, int64_t id);
+  // The pre-send check of one CT-e (vehicles, ICMS), its problems logged in red naming it by
+  // `documento` (its number in a batch, its access key when sent alone).
+  bool validaTagsCTe(const std::string& documento, int64_t id);
   // The listing the CT-e operations act on: the CT-e tab's, else the trip tab's.
   data::Query& gradeCTe();
   // The situation's description of the last manifest that carries the CT-e.

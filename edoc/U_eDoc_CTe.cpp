@@ -493,8 +493,8 @@ void TF_eDoc::gerenciaEnvioCTe(data::Query& selecao) {
   }
 }
 
-bool TF_eDoc::validaTagsCTe(const std::string& numero, int64_t id) {
-  return edoc::ValidaTagsCTe(conn_, numero, static_cast<double>(id),
+bool TF_eDoc::validaTagsCTe(const std::string& documento, int64_t id) {
+  return edoc::ValidaTagsCTe(conn_, documento, static_cast<double>(id),
                              [this](const std::string& t, int cor) { exibirLog(t, cor); });
 }
 
@@ -600,12 +600,12 @@ void TF_eDoc::enviarCTe(data::Query& selecao, TRetornoManager& r) {
     for (grade.First(); !grade.Eof(); grade.Next()) ordem.push_back(IdCte(grade));
     for (const int64_t id : ordem) {
       if (!selecao.Locate("ID_CTE", {Variant(id)})) continue;
+      const std::string chave = Texto(selecao.FieldByName("CHAVE_ACESSO"));
       // A CT-e that fails the check is not sent: its request would carry no document.
-      if (!validaTagsCTe(numero(), id)) continue;
+      if (!validaTagsCTe(chave, id)) continue;
       std::vector<std::string> linhas = {"Formato=tx2"};
       edoc::TCTe cte;
       cte.id_cte = id;
-      const std::string chave = Texto(selecao.FieldByName("CHAVE_ACESSO"));
       cte.chave_acesso = chave;
       setarFormaEmissaoCTe(cte);
       edoc::setarSituacaoCTeProcessamento(conn_, id);

@@ -50,7 +50,9 @@ TEST_F(CTeViagemServidor, PreSendCheckLeavesTheFailingCTeOut) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_FIS.CTE_VEICULO (ID_CTE_VEICULO, ID_CTE, PLACA_VEICULO, CAPACIDADE_KG, "
       "UF, UF_PROPRIETARIO) VALUES (81001, 7302, 'ABC1D23', 25000, 'XX', 'ZZ')");
-  for (const char* versao : {"3.00", "4.00"}) {
+  // The lines name the CT-e by its number in a batch, by its access key when sent alone.
+  for (const auto& [versao, documento] :
+       {std::pair{"3.00", "7302"}, {"4.00", "35251211222333000181570010000073021000073024"}}) {
     SCOPED_TRACE(versao);
     base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'D' WHERE ID_CTE IN (7301, 7302)");
     base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET VERSAO_CTE_MODAL = :V", {Variant(versao)});
@@ -61,11 +63,12 @@ TEST_F(CTeViagemServidor, PreSendCheckLeavesTheFailingCTeOut) {
     tela->btnEnvia->OnClick();
     EXPECT_EQ(Situacao(7301), "A");
     EXPECT_EQ(Situacao(7302), "D");
-    EXPECT_TRUE(LogTem("ERRO TAG CTe 7302.O campo UF Placa do Veículo ABC1D23 está incorreto.",
+    EXPECT_TRUE(LogTem(std::string("ERRO TAG CTe ") + documento +
+                           ".O campo UF Placa do Veículo ABC1D23 está incorreto.",
                        kCorVermelho));
-    EXPECT_TRUE(
-        LogTem("ERRO TAG CTe 7302.O campo UF do Proprietário do Veículo ABC1D23 está incorreto.",
-               kCorVermelho));
+    EXPECT_TRUE(LogTem(std::string("ERRO TAG CTe ") + documento +
+                           ".O campo UF do Proprietário do Veículo ABC1D23 está incorreto.",
+                       kCorVermelho));
     const auto envios = Pedidos("/ManagerAPIWeb/cte/envia");
     ASSERT_EQ(envios.size(), 1u);
     EXPECT_NE(envios[0].Campo("arquivo").find("nCT_12=7301"), std::string::npos);
