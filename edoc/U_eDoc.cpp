@@ -845,8 +845,9 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte, &Q_MDFe})
-    if (q->Active() && !q->IsEmpty()) return q;
+  data::Query* viagem = abaViagem_ ? &abaViagem_->Q_Viagem : nullptr;
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte, viagem, &Q_MDFe})
+    if (q && q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
 

@@ -635,6 +635,13 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "emaildestinatario=" + the billing addresses of the CT-e's taker, joined by ",".
   void montarDestinatariosEmailCTe(edoc::TCTe& cte);
   void setarFormaEmissaoCTe(edoc::TCTe& cte);
+  // The pre-send check of one CT-e (vehicles, ICMS), its problems logged in red naming it by
+  // `documento` (its number in a batch, its access key when sent alone).
+  bool validaTagsCTe(const std::string& documento, int64_t id);
+  // The listing the CT-e operations act on: the CT-e tab's, else the trip tab's.
+  data::Query& gradeCTe();
+  // The situation's description of the last manifest that carries the CT-e.
+  std::string situacaoMDFeDoCTe(int64_t id);
   void resolverCTeFacade(data::Query& selecao);
   void resolverCTe(int64_t id, const std::string& chave, TRetornoManager& r);
   // Refuses (a warning and a silent abort) an empty selection, CT-e not authorised and CT-e
