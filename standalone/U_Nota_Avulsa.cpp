@@ -2687,6 +2687,35 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   ui::Lay(pnlDesoneracao,
           ui::Fields({{"Label80DESON", "Alíquota Desoneração", {ui::Chars(DBEditaliqdeson, 8)}},
                       {"Label81vlwd", "Valor Desoneração", {ui::Chars(DBEditvldeson, 12)}}}));
+  Pn_TributacaoMonofasica = new ui::Panel("Pn_TributacaoMonofasica", icms);
+  auto* grupoMonofasico =
+      new ui::GroupBox("gbTributacaoMonofasica", "Tributação Monofásica", Pn_TributacaoMonofasica);
+  auto* grupoRetencao =
+      new ui::GroupBox("gbMonoRetencao", "ICMS sujeito a Retenção", grupoMonofasico);
+  auto* grupoRetido =
+      new ui::GroupBox("gbMonoRetido", "ICMS Retido Anteriormente", grupoMonofasico);
+  BEdt_qBCMonoReten = Edita("BEdt_qBCMonoReten", grupoRetencao, ds, "QBCMONORETEN");
+  BEdt_adRemICMSReten = Edita("BEdt_adRemICMSReten", grupoRetencao, ds, "ADREMICMSRETEN");
+  Edt_vICMSMonoReten = Edita("Edt_vICMSMonoReten", grupoRetencao, ds, "VICMSMONORETEN");
+  Edt_qBCMonoRet = Edita("Edt_qBCMonoRet", grupoRetido, ds, "QBCMONORET");
+  Edt_adRemICMSRet = Edita("Edt_adRemICMSRet", grupoRetido, ds, "ADREMICMSRET");
+  Edt_vICMSMonoRet = Edita("Edt_vICMSMonoRet", grupoRetido, ds, "VICMSMONORET");
+  for (ui::DBEdit* e : {BEdt_qBCMonoReten, BEdt_adRemICMSReten, Edt_vICMSMonoReten, Edt_qBCMonoRet,
+                        Edt_adRemICMSRet, Edt_vICMSMonoRet})
+    e->setEnabled(false);
+  BEdt_adRemICMSReten->OnExit = [this] { RunAction([this] { AdRemExit(true); }); };
+  Edt_adRemICMSRet->OnExit = [this] { RunAction([this] { AdRemExit(false); }); };
+  ui::Lay(grupoRetencao,
+          ui::Fields({{"lblqBCMonoReten", "Quantidade", {ui::Chars(BEdt_qBCMonoReten, 12)}},
+                      {"lbladRemICMSReten", "Valor ad rem", {ui::Chars(BEdt_adRemICMSReten, 10)}},
+                      {"lblvICMSMonoReten", "Valor ICMS", {ui::Chars(Edt_vICMSMonoReten, 12)}}}));
+  ui::Lay(grupoRetido,
+          ui::Fields({{"lblqBCMonoRet", "Quantidade", {ui::Chars(Edt_qBCMonoRet, 12)}},
+                      {"lbladRemICMSRet", "Valor ad rem", {ui::Chars(Edt_adRemICMSRet, 10)}},
+                      {"lblvICMSMonoRet", "Valor ICMS", {ui::Chars(Edt_vICMSMonoRet, 12)}}}));
+  ui::Lay(grupoMonofasico, ui::Row({grupoRetencao, grupoRetido, ui::Stretch()}));
+  ui::Lay(Pn_TributacaoMonofasica, ui::Column({grupoMonofasico}));
+  Pn_TributacaoMonofasica->setVisible(false);
   Label11 = new ui::Label("Label11", "", icms);
   Label12 = new ui::Label("Label12", "", icms);
   Label90 = new ui::Label("Label90", "", icms);
@@ -2702,7 +2731,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                            {Label90, {ui::Chars(DBEdit19, 12), chkLiberadaBaseICMS}},
                            {Label84, {ui::Chars(DBEdit20, 12)}},
                            {"lblDiferido", "ICMS Diferido", {ui::Chars(DBEdit4icmsdiferido, 8)}}}),
-               pnlDesoneracao, ui::Stretch()}));
+               pnlDesoneracao, Pn_TributacaoMonofasica, ui::Stretch()}));
   tbICMSST = PageControl1->AddPage("tbICMSST", "ICMS ST");
   auto* grupoCredito = new ui::GroupBox("gbAproveitamento", "Aproveitamento de Crédito", tbICMSST);
   auto* grupoSemCredito =
@@ -2752,6 +2781,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
     c->SetDataField(campo);
     QObject::connect(c, &QCheckBox::clicked, this, [this] { LiberaBases(); });
   }
+  QObject::connect(chkLiberadaBaseICMS, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { RecalculaMonofasico(); }); });
   DBEdit43 = Edita("DBEdit43", outros, ds, "SITUACAO_TRIBUTARIA_PIS");
   SpeedButton4 = new ui::SpeedButton("SpeedButton4", "", outros);
   SpeedButton7 = new ui::SpeedButton("SpeedButton7", "", outros);
@@ -2996,6 +3027,10 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   LigaCodigo(Texto(q, "TIPO") == "S");
   ConfiguraPatrimonio();
   ConfiguraCamposDesoneracao();
+  V_SomaIpiBaseCalculoIcms = 0;
+  old_adRemICMSReten = std::max(0.0, Numero(q, "ADREMICMSRETEN"));
+  old_adRemICMSRet = std::max(0.0, Numero(q, "ADREMICMSRET"));
+  ConfiguraTributacaoMonofasica(Texto(q, "TIPO") == "P" && ProdutoMonofasico());
   verifica_situacao();
   lblSituacaoIpi->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_IPI")));
   lblSituacaoPis->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_PIS")));
@@ -4085,14 +4120,21 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   if (!ValidaProdutoServico()) Abort();
   if (Texto(q, "TIPO") == "S") {
     ServicoExit();
+    MonofasicoDoProduto();
     return;
   }
   const std::string produto = Texto(q, "CODIGO_PRODUTO");
-  if (produto == old_produto) return;
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  V_SomaIpiBaseCalculoIcms = static_cast<int>(SomaIPIBaseCalculoICMS(
+      conn_, produto, Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO"), Numero(nota, "CODIGO_CLIENTE")));
+  if (produto == old_produto) {
+    MonofasicoDoProduto();
+    return;
+  }
   auto p = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(P.DESCRICAO_FATURAMENTO, P.NOME), P.CODIGO_UNIDADE_MEDIDA, "
-      "P.SEQUENCIAL_GRUPO_ICMS, U.DESCRICAO, CF.CODIGO_SITUACAO_IPI FROM "
+      "P.SEQUENCIAL_GRUPO_ICMS, U.DESCRICAO, CF.CODIGO_SITUACAO_IPI, NVL(P.INDICE_MISTURA, 0), "
+      "P.CODIGO_PRODUTO_ANP FROM "
       "KAPRO_VEN.PRODUTO P INNER JOIN KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = "
       "P.CODIGO_UNIDADE_MEDIDA LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
       "CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL WHERE P.CODIGO_PRODUTO = :PRODUTO");
@@ -4107,9 +4149,12 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     Abort();
   }
   const Variant descricao = p->Value(0), unidade = p->Value(1), grupo = p->Value(2),
-                nomeUnidade = p->Value(3), situacaoIpi = p->Value(4);
+                nomeUnidade = p->Value(3), situacaoIpi = p->Value(4), indiceMistura = p->Value(5),
+                produtoAnp = p->Value(6);
   p->Close();
   q.FieldByName("DESCRICAO").SetValue(descricao);
+  q.FieldByName("PERCENTUAL_INDICE_MISTURA").SetValue(indiceMistura);
+  q.FieldByName("CODIGO_PRODUTO_ANP").SetValue(produtoAnp);
   q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(unidade);
   q.FieldByName("UNIDADE_MEDIDA").SetValue(nomeUnidade);
   // The treatment of the group of the product of the same material sold by the unit (the
@@ -4132,7 +4177,8 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
       "B.SEQUENCIAL_ITEM_GRUPO_ICMS = I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID'), "
       "CP.TIPO_BENEFICIO, CP.ALIQUOTA_CREDITO_PRESUMIDO, CP.ALIQUOTA_CUSTO_ICMS, "
       "CP.ALIQUOTA_RETENCAO, NVL(CP.GERAR_TITULO_PAGAR_RETENCAO, 0), CP.UF, CP.CODIGO_AJUSTE, "
-      "CP.CODIGO_AJUSTE_APURACAO, CP.ID_HISTORICO_ICMS, CP.OBSERVACAO "
+      "CP.CODIGO_AJUSTE_APURACAO, CP.ID_HISTORICO_ICMS, CP.OBSERVACAO, NVL(I.ADREMICMSRET, 0), "
+      "NVL(I.MOTREDADREM, 9), NVL(I.ALIQUOTA_DESTINO, 0) "
       "FROM KAPRO_VEN.ITEM_GRUPO_ICMS I "
       "INNER JOIN KAPRO_VEN.PRODUTO PGR ON PGR.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS "
       "INNER JOIN KAPRO_VEN.PRODUTO P ON ((P.CODIGO_MATERIAL IS NULL AND PGR.CODIGO_PRODUTO = "
@@ -4185,6 +4231,8 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
                 historico = t->Value(30);
   const bool tituloRetencao = t->AsFloat(26) == 1;
   const CreditoPresumido contabil{texto(27), texto(28), texto(29), texto(30), texto(31)};
+  const double adRemRetido = t->AsFloat(32), motivoAdRem = t->AsFloat(33),
+               aliquotaDestino = t->AsFloat(34);
   t->Close();
   old_produto = produto;
   const bool inserindo = q.State() == data::DataSetState::Insert;
@@ -4201,6 +4249,13 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(r.REDUCAO_BASE_ICMS);
     q.FieldByName("ICMS_DIFERIDO").SetAsFloat(r.ICMS_DIFERIDO);
     q.FieldByName("ADREMICMSRETEN").SetAsFloat(r.ADREMICMSRETEN);
+    // The group's monophasic rules; the values are computed again from the quantity.
+    q.FieldByName("ADREMICMSRET").SetAsFloat(adRemRetido);
+    for (const char* campo : {"QBCMONORETEN", "VICMSMONORETEN", "QBCMONORET", "VICMSMONORET"})
+      q.FieldByName(campo).SetAsFloat(0);
+    q.FieldByName("MOTREDADREM").SetAsFloat(motivoAdRem);
+    if (r.CODIGO_SITUACAO_TRIBUTARIA == "015")
+      q.FieldByName("PERCENTUAL_DESTINO").SetAsFloat(aliquotaDestino);
     const Variant nome = conn_.SelectValue(
         "SELECT /*PRG# 4489*/ DESCRICAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
         "CODIGO_SITUACAO_TRIBUTARIA = :CST",
@@ -4252,6 +4307,7 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   DadosDoProduto(inserindo);
   parametros_pis_cofins_metodo_b();
   CopiaImpostosNotaReferenciada(produto);
+  MonofasicoDoProduto();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::parametros_pis_cofins_metodo_b() {
@@ -4501,6 +4557,10 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
   chkLiberadaBasePIS2->setEnabled(aberta && e.BasePis);
   chkLiberadaBaseCofins2->setEnabled(aberta && e.BaseCofins);
   LiberaBases();
+  if (Texto(q, "TIPO") == "P" && CSTTributacaoMonofasica(Texto(q, "CODIGO_SITUACAO_TRIBUTARIA"))) {
+    ConfiguraTributacaoMonofasica(ProdutoMonofasico());
+    if (!Pn_TributacaoMonofasica->isHidden()) CalculaTributacaoMonofasica();
+  }
   if (!Editando(q)) return;
   for (const auto& [campo, valor] :
        {std::pair<const char*, double>{"IPI", item.IPI},
@@ -4585,6 +4645,106 @@ void TF_Nota_Avulsa_Detalhe_Item::RotulosIcms() {
   Label84->setText(monofasico ? "Valor ICMS" : "Valor Imposto");
 }
 
+bool TF_Nota_Avulsa_Detalhe_Item::ProdutoMonofasico() {
+  data::DataSet& q = *MainTable;
+  return !Texto(q, "SEQUENCIAL_PRODUTO").empty() &&
+         ProdutoTributacaoMonofasica(conn_, "P", Numero(q, "SEQUENCIAL_PRODUTO")) == 1;
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraTributacaoMonofasica(bool ProdutoMonofasico) {
+  Pn_TributacaoMonofasica->setVisible(ProdutoMonofasico);
+  RotulosIcms();
+  if (!ProdutoMonofasico) return;
+  const std::string cst = Texto(*MainTable, "CODIGO_SITUACAO_TRIBUTARIA");
+  HabilitaCamposMonofasico(SituacaoTributariaMonofasica(conn_, cst) ? SufixoCST(cst) : "");
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::HabilitaCamposMonofasico(const std::string& SufixoCST) {
+  const bool s15 = SufixoCST == "15", s53 = SufixoCST == "53", s61 = SufixoCST == "61";
+  const bool monofasico = s15 || s53 || s61 || SufixoCST == "02";
+  if (!monofasico || s61) DBEdit6->setEnabled(!monofasico);
+  if (monofasico) {
+    DBEdit10->setEnabled(false);
+    DBEdit4icmsdiferido->setEnabled(s53);
+    DBEditaliqdeson->setEnabled(false);
+    DBEditvldeson->setEnabled(false);
+  }
+  for (ui::DBEdit* e : {BEdt_qBCMonoReten, Edt_vICMSMonoReten, Edt_qBCMonoRet, Edt_vICMSMonoRet})
+    e->setEnabled(false);
+  BEdt_adRemICMSReten->setEnabled(s15);
+  Edt_adRemICMSRet->setEnabled(s61);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CarregaParametrosMonofasico() {
+  data::DataSet& q = *MainTable;
+  const std::string cst = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  V_ParametrosMonofasico = ParametrosMonofasico{};
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ NVL(I.ADREMICMSRET, 0), NVL(I.REDUCAO, 0), I.ALIQUOTA, "
+      "NVL(I.MOTREDADREM, 9), NVL(I.ICMS_DIFERIDO, 0), NVL(I.ALIQUOTA_DESTINO, 0), "
+      "NVL(P.INDICE_MISTURA, 0), P.CODIGO_PRODUTO_ANP FROM KAPRO_VEN.PRODUTO P INNER JOIN "
+      "KAPRO_VEN.ITEM_GRUPO_ICMS I ON I.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS WHERE "
+      "P.CODIGO_PRODUTO = :PRODUTO AND I.CODIGO_SITUACAO_TRIBUTARIA = :CST AND I.DESTINO = "
+      ":DESTINO ORDER BY I.SEQUENCIAL_ITEM_GRUPO_ICMS");
+  st->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
+  st->SetParam("CST", Variant(cst));
+  st->SetParam("DESTINO", Destino(conn_, nota_.Lista().Q_Nota_Saida));
+  st->Execute();
+  if (st->Next()) {
+    ParametrosMonofasico& p = V_ParametrosMonofasico;
+    p.AdRemRetidoAnteriormente = Numero(st->Value(0));
+    p.ReducaoAdRem = Numero(st->Value(1));
+    p.AliquotaAdRem = Numero(st->Value(2));
+    p.MotivoReducaoAdRem = static_cast<int>(Numero(st->Value(3)));
+    p.IcmsDiferido = Numero(st->Value(4));
+    p.AliquotaDestino = Numero(st->Value(5));
+    p.IndiceMistura = Numero(st->Value(6));
+    p.CodigoProdutoAnp = Texto(st->Value(7));
+  }
+  st->Close();
+  ConfiguraTributacaoMonofasica(ProdutoMonofasico());
+  ItemNotaAvulsa item = LeItem(q);
+  AplicaParametrosMonofasico(item, V_ParametrosMonofasico,
+                             SituacaoTributariaMonofasica(conn_, cst));
+  GravaIcms(q, item);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaTributacaoMonofasica() {
+  data::DataSet& q = *MainTable;
+  const std::string cst = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  if (!Editando(q) || Texto(q, "SEQUENCIAL_PRODUTO").empty() ||
+      !SituacaoTributariaMonofasica(conn_, cst))
+    return;
+  ConfiguraTributacaoMonofasica(ProdutoMonofasico());
+  ItemNotaAvulsa item = LeItem(q);
+  avulsa::CalculaTributacaoMonofasica(
+      item, QuantidadeBaseMonofasica(
+                item.CODIGO_UNIDADE_MEDIDA,
+                UnidadeTributavelProduto(conn_, Numero(q, "SEQUENCIAL_PRODUTO")), item.QUANTIDADE));
+  GravaIcms(q, item);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::RecalculaMonofasico() {
+  data::DataSet& q = *MainTable;
+  if (Texto(q, "TIPO") == "P" && !Pn_TributacaoMonofasica->isHidden() &&
+      CSTTributacaoMonofasica(Texto(q, "CODIGO_SITUACAO_TRIBUTARIA")) &&
+      !Texto(q, "SEQUENCIAL_PRODUTO").empty())
+    CalculaTributacaoMonofasica();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::MonofasicoDoProduto() {
+  ConfiguraTributacaoMonofasica(Texto(*MainTable, "TIPO") == "P" && ProdutoMonofasico());
+  if (!Pn_TributacaoMonofasica->isHidden()) CalculaTributacaoMonofasica();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::AdRemExit(bool retencao) {
+  data::DataSet& q = *MainTable;
+  double& anterior = retencao ? old_adRemICMSReten : old_adRemICMSRet;
+  const double novo = Numero(q, retencao ? "ADREMICMSRETEN" : "ADREMICMSRET");
+  if (novo != anterior) CalculaTributacaoMonofasica();
+  anterior = std::max(0.0, novo);
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
   data::DataSet& q = *MainTable;
   if (!Editando(q)) return;
@@ -4609,6 +4769,15 @@ void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
       ItemNotaAvulsa item = LeItem(q);
       AplicaParametrosMonofasico(item, {}, false);
       GravaIcms(q, item);
+      for (ui::DBEdit* e : {BEdt_qBCMonoReten, BEdt_adRemICMSReten, Edt_vICMSMonoReten,
+                            Edt_qBCMonoRet, Edt_adRemICMSRet, Edt_vICMSMonoRet})
+        e->setEnabled(false);
+    } else if (!Pn_TributacaoMonofasica->isHidden()) {
+      q.FieldByName("BASE_ICMS_MANUAL").SetAsFloat(0);
+      CarregaParametrosMonofasico();
+      CalculaTributacaoMonofasica();
+    } else {
+      CarregaParametrosMonofasico();
     }
   }
   Recalcula();
@@ -4797,6 +4966,7 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
   const Destinatario destinatario = LeDestinatario(conn, notaRow);
   ctx.ConsumidorFinalContribuinte = destinatario.Indicador == 1 && destinatario.ConsumidorFinal;
   ctx.CampoDesconto = item.campoDesconto;
+  ctx.SomaIpiBaseCalculoIcms = item.V_SomaIpiBaseCalculoIcms == 1;
   ctx.QuantidadeAlterada = Numero(linha, "QUANTIDADE") != oldQuantidade ||
                            Numero(linha, "PESO") != oldPeso ||
                            Numero(linha, "VALOR_UNITARIO") != oldUnitario;
@@ -4854,6 +5024,7 @@ void TF_Nota_Avulsa_Detalhe_Item::Valor_Total() {
   valorTotalProdutosNota = estado.ValorTotalProdutosNota;
   v_base_cheia = estado.BaseCheia;
   GravaItem(q, item);
+  RecalculaMonofasico();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::Valor_Unitario() {
@@ -4867,6 +5038,7 @@ void TF_Nota_Avulsa_Detalhe_Item::Valor_Unitario() {
   avulsa::Valor_Unitario(item, ctx, estado);
   valorTotalProdutosNota = estado.ValorTotalProdutosNota;
   GravaItem(q, item);
+  RecalculaMonofasico();
   if (difal && item.ALIQ_ICMS_INTERNA_UF_DESTINO > 0 && item.VALOR_ICMS_INTER_UF_DESTINO > 0)
     CalculaDifalConsumidorFinal();
 }
