@@ -79,18 +79,20 @@ class NotaAvulsaForm : public database::testing::DatabaseTest {
 
 TEST_F(NotaAvulsaForm, SituationFiltersAndRowRights) {
   // Open, divergent and closed by default; the print demo's invoice 4501 is closed and the
-  // reference demo's 5510, 5511, 5513 and 5517 and the export demo's 5530 are open.
-  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517, 5530}));
+  // reference demo's 5510, 5511, 5513 and 5517, the export demo's 5530 and the fuel demo's
+  // 87100 are open.
+  EXPECT_EQ(Notas(),
+            (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517, 5530, 87100}));
   lista_->CkbDivergentes->setChecked(false);
   lista_->CkbEmEmissao->setChecked(false);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517, 5530}))
+  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517, 5530, 87100}))
       << "a divergent invoice needs its own box";
   for (ui::CheckBox* c : {lista_->CkbDivergentes, lista_->CkbEmEmissao, lista_->CkbEmitidas,
                           lista_->CkbCanceladas, lista_->CkbDenegadas})
     c->setChecked(true);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas().size(), 13u);
+  EXPECT_EQ(Notas().size(), 14u);
   // Cancelled and denied: neither change nor delete; issued: delete only when printed by hand.
   struct Caso {
     double nota;
@@ -2031,6 +2033,103 @@ TEST_F(NotaAvulsaForm, PisCofinsDaClassificacaoNoMetodoB) {
                          "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5503")
                        .AsFloat(),
                    7.6);
+}
+
+TEST_F(NotaAvulsaForm, IpiNaBaseDoIcmsETributacaoMonofasicaDoProduto) {
+  // Invoice 87100 (category 4501, customer 4501 of SP) holds 1000 litres of the monophasic
+  // diesel 87100 under CST 002 at 1.17 per litre; the beef cut 4501's IPI enters the ICMS base
+  // in that category. A CST 015 treatment of the diesel: ad rem 1.5, its blend index 14%.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (87101, "
+      "87100, 1, 4501, '015', 1.5)");
+  Vai(87100);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto produto = [&](double codigo) {
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(codigo);
+    item.edtProdutoExit();
+  };
+  ui::ModalRunner novo;
+  novo.Then([&](QWidget* w) {
+    // The IPI value typed at a rate of 0 enters the ICMS base by the product's rule, and leaves
+    // it once the rule is gone (taken again on leaving the code, even unchanged).
+    produto(4501);
+    EXPECT_TRUE(item.Pn_TributacaoMonofasica->isHidden());
+    EXPECT_EQ(item.V_SomaIpiBaseCalculoIcms, 1);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(10);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(10);
+    itens.FieldByName("IPI").SetAsFloat(0);
+    itens.FieldByName("IPI_VALOR").SetAsFloat(12.5);
+    item.Recalcula();
+    EXPECT_DOUBLE_EQ(n("IPI_VALOR"), 12.5);
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 112.5);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 13.5);
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_MAT.REGRA_IPI_BASE_ICMS WHERE ID_REGRA_IPI_BASE_ICMS = 87100");
+    produto(4501);
+    EXPECT_EQ(item.V_SomaIpiBaseCalculoIcms, 0);
+    item.Recalcula();
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 100);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 12);
+    // The diesel: the group's CST 002 and ad rem rate, the panel, the base in litres.
+    produto(87100);
+    EXPECT_FALSE(item.Pn_TributacaoMonofasica->isHidden());
+    EXPECT_EQ(itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "002");
+    EXPECT_DOUBLE_EQ(n("ICMS"), 1.17);
+    EXPECT_DOUBLE_EQ(n("PERCENTUAL_INDICE_MISTURA"), 14);
+    EXPECT_EQ(itens.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "820101034");
+    itens.FieldByName("QUANTIDADE").SetAsFloat(200);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(6);
+    itens.FieldByName("IPI_VALOR").SetAsFloat(0);
+    item.Recalcula();
+    EXPECT_DOUBLE_EQ(n("VALOR_TOTAL"), 1200);
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 200);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 234);
+    EXPECT_EQ(item.Label11->text().toStdString(), "Valor ad rem");
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(novo.Done());
+
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(87100.0)}));
+  ui::ModalRunner altera;
+  altera.Then([&](QWidget* w) {
+    EXPECT_FALSE(item.Pn_TributacaoMonofasica->isHidden()) << "a monophasic product";
+    EXPECT_FALSE(item.DBEdit10->isEnabled()) << "CST 002 takes no reduction";
+    EXPECT_FALSE(item.BEdt_adRemICMSReten->isEnabled());
+    itens.FieldByName("QUANTIDADE").SetAsFloat(500);
+    item.Recalcula();
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 500);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 585);
+    // CST 015: the group's rate, the product's blend out of the own base and into the
+    // retention's: 500 x 14% = 70 litres at 1.5.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("015");
+    item.DBEdit25Exit();
+    EXPECT_DOUBLE_EQ(n("ICMS"), 1.5);
+    EXPECT_DOUBLE_EQ(n("ADREMICMSRETEN"), 1.5);
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 430);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 645);
+    EXPECT_DOUBLE_EQ(n("QBCMONORETEN"), 70);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 105);
+    EXPECT_TRUE(item.BEdt_adRemICMSReten->isEnabled());
+    EXPECT_FALSE(item.Edt_adRemICMSRet->isEnabled());
+    itens.FieldByName("ADREMICMSRETEN").SetAsFloat(2);
+    item.AdRemExit(true);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 140);
+    // Back to an ordinary CST: the monophasic columns go.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    EXPECT_DOUBLE_EQ(n("QBCMONORETEN"), 0);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 0);
+    EXPECT_DOUBLE_EQ(n("PERCENTUAL_INDICE_MISTURA"), 0);
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(altera.Done());
 }
 
 }  // namespace kapro::avulsa
