@@ -2037,12 +2037,17 @@ TEST_F(NotaAvulsaForm, PisCofinsDaClassificacaoNoMetodoB) {
 
 TEST_F(NotaAvulsaForm, IpiNaBaseDoIcmsETributacaoMonofasicaDoProduto) {
   // Invoice 87100 (category 4501, customer 4501 of SP) holds 1000 litres of the monophasic
-  // diesel 87100 under CST 002 at 1.17 per litre; the beef cut 4501's IPI enters the ICMS base
-  // in that category. A CST 015 treatment of the diesel: ad rem 1.5, its blend index 14%.
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
-      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (87101, "
-      "87100, 1, 4501, '015', 1.5)");
+  // diesel 87100 (blend index 14%) under CST 015 at 1.17 per litre; the beef cut 4501's IPI
+  // enters the ICMS base in that category. A CST 061 treatment of the diesel: retained before
+  // at 1.2 per litre.
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO, TRIBUTACAO_MONOFASICA) VALUES ('061', 'Cobrada anteriormente "
+        "por tributação monofásica', 1, 1)",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+        "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, ADREMICMSRET) "
+        "VALUES (87101, 87100, 1, 4501, '061', 0, 1.2)"})
+    conn_->ExecSQL(sql);
   Vai(87100);
   TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
   TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
@@ -2075,20 +2080,29 @@ TEST_F(NotaAvulsaForm, IpiNaBaseDoIcmsETributacaoMonofasicaDoProduto) {
     item.Recalcula();
     EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 100);
     EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 12);
-    // The diesel: the group's CST 002 and ad rem rate, the panel, the base in litres.
+    // The diesel: the group's CST 015 and ad rem rate, the panel, the base in litres less the
+    // blend, which the retention takes: 200 litres, 28 of them blend.
     produto(87100);
     EXPECT_FALSE(item.Pn_TributacaoMonofasica->isHidden());
-    EXPECT_EQ(itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "002");
+    EXPECT_EQ(itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "015");
     EXPECT_DOUBLE_EQ(n("ICMS"), 1.17);
+    EXPECT_DOUBLE_EQ(n("ADREMICMSRETEN"), 1.17);
     EXPECT_DOUBLE_EQ(n("PERCENTUAL_INDICE_MISTURA"), 14);
     EXPECT_EQ(itens.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "820101034");
+    EXPECT_TRUE(item.BEdt_adRemICMSReten->isEnabled());
+    EXPECT_FALSE(item.DBEdit10->isEnabled()) << "CST 015 takes the group's reduction";
     itens.FieldByName("QUANTIDADE").SetAsFloat(200);
     itens.FieldByName("VALOR_UNITARIO").SetAsFloat(6);
     itens.FieldByName("IPI_VALOR").SetAsFloat(0);
     item.Recalcula();
     EXPECT_DOUBLE_EQ(n("VALOR_TOTAL"), 1200);
-    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 200);
-    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 234);
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 172);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 201.24);
+    EXPECT_DOUBLE_EQ(n("QBCMONORETEN"), 28);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 32.76);
+    itens.FieldByName("ADREMICMSRETEN").SetAsFloat(2);
+    item.AdRemExit(true);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 56);
     EXPECT_EQ(item.Label11->text().toStdString(), "Valor ad rem");
     Fecha(item, w);
   });
@@ -2099,33 +2113,34 @@ TEST_F(NotaAvulsaForm, IpiNaBaseDoIcmsETributacaoMonofasicaDoProduto) {
   ui::ModalRunner altera;
   altera.Then([&](QWidget* w) {
     EXPECT_FALSE(item.Pn_TributacaoMonofasica->isHidden()) << "a monophasic product";
-    EXPECT_FALSE(item.DBEdit10->isEnabled()) << "CST 002 takes no reduction";
-    EXPECT_FALSE(item.BEdt_adRemICMSReten->isEnabled());
     itens.FieldByName("QUANTIDADE").SetAsFloat(500);
     item.Recalcula();
-    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 500);
-    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 585);
-    // CST 015: the group's rate, the product's blend out of the own base and into the
-    // retention's: 500 x 14% = 70 litres at 1.5.
-    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("015");
-    item.DBEdit25Exit();
-    EXPECT_DOUBLE_EQ(n("ICMS"), 1.5);
-    EXPECT_DOUBLE_EQ(n("ADREMICMSRETEN"), 1.5);
     EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 430);
-    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 645);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 503.1);
     EXPECT_DOUBLE_EQ(n("QBCMONORETEN"), 70);
-    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 105);
-    EXPECT_TRUE(item.BEdt_adRemICMSReten->isEnabled());
-    EXPECT_FALSE(item.Edt_adRemICMSRet->isEnabled());
-    itens.FieldByName("ADREMICMSRETEN").SetAsFloat(2);
-    item.AdRemExit(true);
-    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 140);
-    // Back to an ordinary CST: the monophasic columns go.
+    // CST 061: no own ICMS; the quantity retained before at the group's rate.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("061");
+    item.DBEdit25Exit();
+    EXPECT_DOUBLE_EQ(n("ICMS"), 0);
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 0);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 0);
+    EXPECT_DOUBLE_EQ(n("QBCMONORETEN"), 0);
+    EXPECT_DOUBLE_EQ(n("PERCENTUAL_INDICE_MISTURA"), 0);
+    EXPECT_DOUBLE_EQ(n("ADREMICMSRET"), 1.2);
+    EXPECT_DOUBLE_EQ(n("QBCMONORET"), 500);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORET"), 600);
+    EXPECT_TRUE(item.Edt_adRemICMSRet->isEnabled());
+    EXPECT_FALSE(item.BEdt_adRemICMSReten->isEnabled());
+    EXPECT_FALSE(item.DBEdit6->isEnabled());
+    itens.FieldByName("ADREMICMSRET").SetAsFloat(1.5);
+    item.AdRemExit(false);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORET"), 750);
+    // An ordinary CST: the monophasic columns go.
     itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
     item.DBEdit25Exit();
-    EXPECT_DOUBLE_EQ(n("QBCMONORETEN"), 0);
-    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 0);
-    EXPECT_DOUBLE_EQ(n("PERCENTUAL_INDICE_MISTURA"), 0);
+    EXPECT_DOUBLE_EQ(n("QBCMONORET"), 0);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORET"), 0);
+    EXPECT_FALSE(item.Edt_adRemICMSRet->isEnabled());
     Fecha(item, w);
   });
   item.AlteraRegistro(itens);
