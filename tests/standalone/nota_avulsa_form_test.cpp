@@ -4,6 +4,7 @@
 // the cancellation dialog writing off the titles with bank instructions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 #include "framework/db/regras_negocio.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/U_Nota_Avulsa.h"
@@ -556,6 +558,68 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
                     "SEQUENCIAL_TITULO_RECEBER = 88001")
                   .AsFloat(),
               1355.83, 1e-9);
+}
+
+// The list, every tab of the detail form (invoice 5501 with a product, a service and a title, and
+// the tabs other categories show) and every tab the item form shows for the product of 5501, the
+// fuel of 87100, the price complement of 5511 and the export of 5530 show their controls whole;
+// with KAPRO_SCREENSHOTS set the pictures are kept in that folder.
+TEST_F(NotaAvulsaForm, TelasLegiveisSobreODemo) {
+  auto fotografa = [](QWidget* janela, const std::string& nome) {
+    EXPECT_EQ(ui::CutControls(janela), std::vector<std::string>{}) << nome;
+    if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS")) {
+      EXPECT_TRUE(janela->grab().save(QString::fromStdString(std::string(pasta) + "/" + nome)));
+    }
+  };
+  std::set<std::string> feitas;
+  auto abas = [&](ui::PageControl* paginas, QWidget* janela, const std::string& prefixo) {
+    for (int i = 0; i < paginas->count(); ++i) {
+      const std::string nome = prefixo + paginas->widget(i)->objectName().toStdString() + ".png";
+      if (!paginas->isTabVisible(i) || !feitas.insert(nome).second) continue;
+      paginas->setCurrentIndex(i);
+      fotografa(janela, nome);
+    }
+  };
+  lista_->resize(1100, 600);
+  lista_->show();
+  fotografa(lista_.get(), "nota-avulsa-lista.png");
+  lista_->hide();
+
+  // The other categories of the reference demo show the referenced documents and containers.
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  for (double nota : {5501, 5510, 5511, 5513, 5517}) {
+    Vai(nota);
+    ui::ModalRunner detalhe;
+    detalhe.Then([&](QWidget* w) {
+      w->resize(1100, 640);
+      abas(d.PageControl1, w, "nota-avulsa-detalhe-");
+      Fecha(d, w);
+    });
+    lista_->B_AlteraClick();
+    EXPECT_TRUE(detalhe.Done());
+  }
+  for (const char* aba : {"tsDocumentos", "tsContainer"})
+    EXPECT_EQ(feitas.count(std::string("nota-avulsa-detalhe-") + aba + ".png"), 1u) << aba;
+
+  struct Item {
+    double nota, item;
+    const char* nome;
+  };
+  for (const Item& c : {Item{5501, 5501, "produto"}, Item{87100, 87100, "combustivel"},
+                        Item{5511, 5511, "complemento"}, Item{5530, 5530, "exportacao"}}) {
+    Vai(c.nota);
+    d.AbreDetalhes();
+    ASSERT_TRUE(d.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(c.item)}));
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      w->resize(900, 480);
+      abas(item.PageControl1, w, std::string("nota-avulsa-item-") + c.nome + "-");
+      Fecha(item, w);
+    });
+    item.AlteraRegistro(d.Q_Item_Servico);
+    EXPECT_TRUE(runner.Done());
+  }
 }
 
 }  // namespace
