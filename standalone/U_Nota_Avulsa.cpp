@@ -2705,14 +2705,15 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
     e->setEnabled(false);
   BEdt_adRemICMSReten->OnExit = [this] { RunAction([this] { AdRemExit(true); }); };
   Edt_adRemICMSRet->OnExit = [this] { RunAction([this] { AdRemExit(false); }); };
-  ui::Lay(grupoRetencao,
-          ui::Fields({{"lblqBCMonoReten", "Quantidade", {ui::Chars(BEdt_qBCMonoReten, 12)}},
-                      {"lbladRemICMSReten", "Valor ad rem", {ui::Chars(BEdt_adRemICMSReten, 10)}},
-                      {"lblvICMSMonoReten", "Valor ICMS", {ui::Chars(Edt_vICMSMonoReten, 12)}}}));
-  ui::Lay(grupoRetido,
-          ui::Fields({{"lblqBCMonoRet", "Quantidade", {ui::Chars(Edt_qBCMonoRet, 12)}},
-                      {"lbladRemICMSRet", "Valor ad rem", {ui::Chars(Edt_adRemICMSRet, 10)}},
-                      {"lblvICMSMonoRet", "Valor ICMS", {ui::Chars(Edt_vICMSMonoRet, 12)}}}));
+  // Each group: the quantity base, the ad rem rate and the value, labels named by the suffix.
+  auto layMonofasico = [](QWidget* grupo, const std::string& sufixo, ui::DBEdit* quantidade,
+                          ui::DBEdit* adRem, ui::DBEdit* valor) {
+    ui::Lay(grupo, ui::Fields({{"lblqBCMono" + sufixo, "Quantidade", {ui::Chars(quantidade, 12)}},
+                               {"lbladRemICMS" + sufixo, "Valor ad rem", {ui::Chars(adRem, 10)}},
+                               {"lblvICMSMono" + sufixo, "Valor ICMS", {ui::Chars(valor, 12)}}}));
+  };
+  layMonofasico(grupoRetencao, "Reten", BEdt_qBCMonoReten, BEdt_adRemICMSReten, Edt_vICMSMonoReten);
+  layMonofasico(grupoRetido, "Ret", Edt_qBCMonoRet, Edt_adRemICMSRet, Edt_vICMSMonoRet);
   ui::Lay(grupoMonofasico, ui::Row({grupoRetencao, grupoRetido, ui::Stretch()}));
   ui::Lay(Pn_TributacaoMonofasica, ui::Column({grupoMonofasico}));
   Pn_TributacaoMonofasica->setVisible(false);
