@@ -3428,13 +3428,13 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
   auto st = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(CONTROLE_PATRIMONIAL, 0), NVL(NOTA_SERVICO_ELETRONICA, 0), "
       "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO, NVL(LANCAR_ITEM_VALOR_TOTAL, 0), "
-      "NVL(NOTA_COMPLEMENTO, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
-      "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+      "NVL(NOTA_COMPLEMENTO, 0), NVL(NOTA_TRANSFERENCIA_ICMS, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+      "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   st->SetParam("C", nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value().IsNullOrEmpty()
                         ? Variant(0.0)
                         : nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
   st->Execute();
-  v_lancar_item_valor_total = v_nota_complementar = 0;
+  v_lancar_item_valor_total = v_nota_complementar = NFE_transferencia_icms = 0;
   if (st->Next()) {
     v_lancar_item_valor_total = Numero(st->Value(4)) != 0 ? 1 : 0;
     nota_servico_eletronica = static_cast<int>(Numero(st->Value(1)));
@@ -3442,6 +3442,7 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
     operacao_controle_patrimonial = st->IsNull(2) ? std::string() : st->AsString(2);
     v_operacao = st->IsNull(3) ? std::string() : st->AsString(3);
     v_nota_complementar = Numero(st->Value(5)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
+    NFE_transferencia_icms = Numero(st->Value(6)) == 1 ? 1 : 0;
   }
   st->Close();
   // A category that enters the item total types the total, the others the unit value.
@@ -4503,15 +4504,18 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
   q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
   DBText14->setText(QString::fromStdString(Texto(descricao)));
   lblSituacaoIcms2->setText(DBText14->text());
-  if (!tributado || V_CodigoTipoReducao == 0) {
+  // An item of an ICMS transfer keeps its rate, value and reduction under any situation.
+  const bool transferencia = NFE_transferencia_icms == 1 && Numero(q, "ICMS") > 0;
+  if (tributado ? V_CodigoTipoReducao == 0 : !transferencia) {
     q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(0);
     old_reducao_base_icms = 0;
     old_aliquota_desoneracao = 0;
   }
   if (!tributado) {
     q.FieldByName("BASE_ICMS_MANUAL").SetAsFloat(0);
-    for (const char* c : {"ICMS", "VALOR_ICMS_NFE", "ALIQUOTA_ICMS_NFE"})
-      q.FieldByName(c).SetAsFloat(0);
+    if (!transferencia)
+      for (const char* c : {"ICMS", "VALOR_ICMS_NFE", "ALIQUOTA_ICMS_NFE"})
+        q.FieldByName(c).SetAsFloat(0);
   }
 }
 
@@ -4558,6 +4562,17 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
   chkLiberadaBasePIS2->setEnabled(aberta && e.BasePis);
   chkLiberadaBaseCofins2->setEnabled(aberta && e.BaseCofins);
   LiberaBases();
+  // The special-regime situation 090 of an ICMS transfer takes its base, rate and value by hand.
+  const bool transferencia090 =
+      NFE_transferencia_icms == 1 && Texto(q, "CODIGO_SITUACAO_TRIBUTARIA") == "090";
+  DBEdit20->SetReadOnly(!transferencia090);
+  if (transferencia090) {
+    for (QWidget* c : {static_cast<QWidget*>(DBEdit19), static_cast<QWidget*>(DBEdit6),
+                       static_cast<QWidget*>(DBEdit20), static_cast<QWidget*>(chkLiberadaBaseICMS)})
+      c->setEnabled(true);
+    LiberaBases();
+    RecalculaMonofasico();
+  }
   if (Texto(q, "TIPO") == "P" && CSTTributacaoMonofasica(Texto(q, "CODIGO_SITUACAO_TRIBUTARIA"))) {
     ConfiguraTributacaoMonofasica(ProdutoMonofasico());
     if (!Pn_TributacaoMonofasica->isHidden()) CalculaTributacaoMonofasica();
@@ -4749,6 +4764,9 @@ void TF_Nota_Avulsa_Detalhe_Item::AdRemExit(bool retencao) {
 void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
   data::DataSet& q = *MainTable;
   if (!Editando(q)) return;
+  // A new situation on an ICMS transfer starts without the rate and value.
+  if (NFE_transferencia_icms == 1)
+    for (const char* c : {"ICMS", "VALOR_ICMS_NFE"}) q.FieldByName(c).SetAsFloat(0);
   verifica_situacao();
   if (V_Diferimento != 1) {
     q.FieldByName("ICMS_DIFERIDO").SetAsFloat(0);
@@ -4968,6 +4986,7 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
   ctx.ConsumidorFinalContribuinte = destinatario.Indicador == 1 && destinatario.ConsumidorFinal;
   ctx.CampoDesconto = item.campoDesconto;
   ctx.SomaIpiBaseCalculoIcms = item.V_SomaIpiBaseCalculoIcms == 1;
+  ctx.TransferenciaIcms = item.NFE_transferencia_icms == 1;
   ctx.QuantidadeAlterada = Numero(linha, "QUANTIDADE") != oldQuantidade ||
                            Numero(linha, "PESO") != oldPeso ||
                            Numero(linha, "VALOR_UNITARIO") != oldUnitario;

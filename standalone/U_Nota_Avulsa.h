@@ -57,6 +57,8 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   std::string campoDesconto;
   double valorTotalProdutosNota = 0, v_base_cheia = 0;
   int v_lancar_item_valor_total = 0, v_nota_complementar = 0;
+  // 1: the invoice's category is an ICMS transfer (NOTA_TRANSFERENCIA_ICMS).
+  int NFE_transferencia_icms = 0;
   double old_quantidade = 0, old_peso = 0, old_unitario = 0;
 
   ui::PageControl* PageControl1;

@@ -2211,4 +2211,54 @@ TEST_F(NotaAvulsaForm, IpiNaBaseDoIcmsETributacaoMonofasicaDoProduto) {
   EXPECT_TRUE(altera.Done());
 }
 
+TEST_F(NotaAvulsaForm, ItemDeTransferenciaDeIcms) {
+  // Invoice 5501's item 5501 (CST 000 at 12%) under a situation not taxed: an ICMS transfer
+  // category keeps the rate and value, another clears them; on a transfer the situation exit
+  // starts over without them, and 090 opens the rate, the value and the base's release box.
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO) VALUES ('041', 'Não tributada', 2)",
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO) VALUES ('090', 'Outras', 3)"})
+    conn_->ExecSQL(sql);
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  data::Query& itens = d.Q_Item_Servico;
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  for (int transferencia : {0, 1}) {
+    SCOPED_TRACE(transferencia);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_TRANSFERENCIA_ICMS = :T WHERE "
+        "SEQUENCIAL_CATEGORIA_PEDIDO = 5501",
+        {Variant(transferencia)});
+    d.AbreDetalhes();
+    ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      EXPECT_EQ(item.NFE_transferencia_icms, transferencia);
+      itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("041");
+      itens.FieldByName("ICMS").SetAsFloat(12);
+      itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(120);
+      itens.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(10);
+      item.DBEdit18Exit();
+      EXPECT_DOUBLE_EQ(n("ICMS"), transferencia ? 12 : 0);
+      EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), transferencia ? 120 : 0);
+      EXPECT_DOUBLE_EQ(n("REDUCAO_BASE_ICMS"), transferencia ? 10 : 0);
+      itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("090");
+      item.DBEdit25Exit();
+      EXPECT_EQ(item.DBEdit20->ReadOnly(), transferencia == 0);
+      if (transferencia) {
+        EXPECT_DOUBLE_EQ(n("ICMS"), 0);
+        EXPECT_FALSE(item.DBEdit19->isEnabled()) << "the base follows its release box";
+        EXPECT_TRUE(item.DBEdit6->isEnabled());
+        EXPECT_TRUE(item.chkLiberadaBaseICMS->isEnabled());
+      }
+      Fecha(item, w);
+    });
+    item.AlteraRegistro(itens);
+    EXPECT_TRUE(runner.Done());
+  }
+}
+
 }  // namespace kapro::avulsa
