@@ -271,6 +271,7 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "ALIQUOTA_RED_ICMS_ST_RETIDO",
                                     "ALIQUOTA_ICMS_ST_RETIDO",
                                     "VALOR_ICMS_ST_RETIDO",
+                                    "FORMATO_ICMS_ST_RETIDO",
                                     "NUMERO_DRAWNBACK",
                                     "CODIGO_MATERIAL",
                                     "SEQUENCIAL_PRODUTO",
@@ -2745,12 +2746,21 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   edtAliquotaRS = Edita("edtAliquotaRS", grupoSemCredito, ds, "ALIQUOTA_RED_ICMS_ST_RETIDO");
   edtAliquotaS = Edita("edtAliquotaS", grupoSemCredito, ds, "ALIQUOTA_ICMS_ST_RETIDO");
   edtValorS = Edita("edtValorS", grupoSemCredito, ds, "VALOR_ICMS_ST_RETIDO");
+  Q_ICMSST.SetConnection(&conn_);
+  Q_ICMSST.SQL.SetText(
+      "SELECT /*PRG# 4489*/ NULL CODIGO, '' DESCRICAO FROM DUAL UNION ALL SELECT CODIGO, "
+      "DESCRICAO FROM KAPRO_FIS.VW_FORMATO_ICMS_ST_RETIDO");
+  cxFormato = new ui::DBLookupComboBox("cxFormato", grupoSemCredito);
+  cxFormato->SetDataSource(ds);
+  cxFormato->SetDataField("FORMATO_ICMS_ST_RETIDO");
+  cxFormato->SetList(&DS_ICMSST, "CODIGO", "DESCRICAO");
   ui::Lay(grupoCredito, ui::Fields({{"lblBaseSt", "Base Cálculo", {ui::Chars(edtBaseC, 12)}},
                                     {"lblAliquotaSt", "Alíquota", {ui::Chars(edtAliquotaP, 8)}},
                                     {"lblReducaoSt", "Redução", {ui::Chars(edtAliquotaR, 8)}},
                                     {"lblValorSt", "Valor", {ui::Chars(edtValor, 12)}}}));
   ui::Lay(grupoSemCredito,
-          ui::Fields({{"lblBaseStRetido", "Base Cálculo", {ui::Chars(edtBaseCS, 12)}},
+          ui::Fields({{"lblFormatoStRetido", "Formato", {ui::Chars(cxFormato, 44)}},
+                      {"lblBaseStRetido", "Base Cálculo", {ui::Chars(edtBaseCS, 12)}},
                       {"lblReducaoStRetido", "Redução", {ui::Chars(edtAliquotaRS, 8)}},
                       {"lblAliquotaStRetido", "Alíquota", {ui::Chars(edtAliquotaS, 8)}},
                       {"lblValorStRetido", "Valor", {ui::Chars(edtValorS, 12)}}}));
@@ -4485,9 +4495,13 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
   DBEdit10->setEnabled(tributado && V_CodigoTipoReducao != 0);
   DBEdit6->setEnabled(tributado);
   DBEdit4icmsdiferido->setEnabled(V_Diferimento == 1);
-  for (ui::DBEdit* e : {edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, edtBaseCS, edtAliquotaRS,
-                        edtAliquotaS, edtValorS})
+  for (QWidget* e :
+       std::initializer_list<QWidget*>{edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, cxFormato,
+                                       edtBaseCS, edtAliquotaRS, edtAliquotaS, edtValorS})
     e->setEnabled(substituicao);
+  // The retained-ST formats, read again for a situation with substitution.
+  if (substituicao) Q_ICMSST.Close();
+  if (!Q_ICMSST.Active()) Q_ICMSST.Open();
   if (!Editando(q)) return;
   ItemNotaAvulsa item = LeItem(q);
   AplicaSubstituicao(item, substituicao, tributado);

@@ -189,6 +189,10 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   ui::TabSheet* tbICMSST;
   ui::DBEdit *edtBaseC, *edtAliquotaP, *edtAliquotaR, *edtValor, *edtBaseCS, *edtAliquotaRS,
       *edtAliquotaS, *edtValorS;
+  // "Formato" of the ICMS retained before: empty or one of the formats (Q_ICMSST).
+  ui::DBLookupComboBox* cxFormato;
+  data::Query Q_ICMSST;
+  data::DataSource DS_ICMSST{&Q_ICMSST};
   // "DIFAL" on the goods pages (TabDIFAL) and on the complement page (TabSheetDifal), each with
   // its "Calcular".
   ui::TabSheet *TabDIFAL, *TabSheetDifal;

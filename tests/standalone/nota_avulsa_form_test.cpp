@@ -2261,4 +2261,42 @@ TEST_F(NotaAvulsaForm, ItemDeTransferenciaDeIcms) {
   }
 }
 
+TEST_F(NotaAvulsaForm, FormatoDoIcmsStRetido) {
+  // A situation with substitution opens the format list (empty first, then the two formats);
+  // the chosen one is stored with the item.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('060', 'Cobrado anteriormente "
+      "por substituição', 2, 1)");
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  data::Query& itens = d.Q_Item_Servico;
+  d.AbreDetalhes();
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_FALSE(item.cxFormato->isEnabled());
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("060");
+    item.DBEdit25Exit();
+    EXPECT_TRUE(item.cxFormato->isEnabled());
+    std::vector<std::string> formatos;
+    for (item.Q_ICMSST.First(); !item.Q_ICMSST.Eof(); item.Q_ICMSST.Next())
+      formatos.push_back(item.Q_ICMSST.FieldByName("CODIGO").AsString() + "|" +
+                         item.Q_ICMSST.FieldByName("DESCRICAO").AsString());
+    EXPECT_EQ(formatos, (std::vector<std::string>{
+                            "|", "1|ICMS Retido por ST",
+                            "2|ICMS/ST Apurado no Momento da Entrada no Estabelecimento"}));
+    itens.FieldByName("FORMATO_ICMS_ST_RETIDO").SetAsInteger(2);
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT FORMATO_ICMS_ST_RETIDO FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsInteger(),
+            2);
+}
+
 }  // namespace kapro::avulsa
