@@ -120,7 +120,8 @@ void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t);
 
 // The standalone invoice's routines: KAPRO_MAT.GERAR_NUMERO_NFE, PKG_NOTA_SAIDA's validation,
 // cancellation and paper check, PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE, the invoice's tax
-// lines and the write-off of a cancelled invoice's titles (nota_avulsa.cpp).
+// lines, the write-off of a cancelled invoice's titles, the item's IPI-in-ICMS-base rule and
+// KAPRO_VEN.PKG_PRODUTO_ORIGEM_COMBUSTIVEL.PRODUTO_TRIBUTACAO_MONOFASICA (nota_avulsa.cpp).
 void RegisterNotaAvulsa(db::Connection& conn);
 
 // KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO of the goods-return wizard: INCLUI_DEVOLUCAO, ATUALIZA_PEDIDO
