@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "platform/print/paper_forms.h"
 #include "platform/print/report_output.h"
 #include "platform/ui/dialogs.h"
 #include "servicos/modelo_relatorio.h"
@@ -111,9 +112,13 @@ const char* const kSqlItemNotaFormulario =
     "KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL) PESO_TOTAL "
     "FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM";
 
-void AplicaFormulario(print::BandReport& relatorio, const FormularioPapel& formulario) {
-  relatorio.pageWidth = formulario.largura * 10;
-  relatorio.pageHeight = formulario.altura * 10;
+void DefineFormularioPapel(const std::string& impressora, const std::string& nome, double ax,
+                           double ay) {
+  print::PaperForms().Define(print::CurrentPrinter(impressora), {nome, ax * 10, ay * 10});
+}
+
+void FormularioPadraoImpressora(const std::string& impressora, const std::string& nome) {
+  print::PaperForms().SetDefault(print::CurrentPrinter(impressora), nome);
 }
 
 DadosNotaFormulario::DadosNotaFormulario(db::Connection& conn)
@@ -169,7 +174,12 @@ bool ImprimeNotaFormulario(db::Connection& conn, int64_t idNota, const std::stri
   servicos::RelatorioModelo relatorio(
       layout, {{"NotaFiscal", &dados.RBpp_NotaFiscal}, {"ItemNota", &dados.RBpp_ItemNota}});
   if (relatorio.Title.empty()) relatorio.Title = descricao;
-  AplicaFormulario(relatorio);
+  DefineFormularioPapel(impressora, "Custom", 18, 18);
+  if (!relatorio.TamanhoProprio())
+    if (const auto formulario = print::PaperForms().Current(print::CurrentPrinter(impressora))) {
+      relatorio.pageWidth = formulario->widthMm;
+      relatorio.pageHeight = formulario->heightMm;
+    }
   return print::PrintReport(relatorio, impressora);
 }
 
