@@ -282,6 +282,33 @@ void PisCofins(const Valores& i, double quantidade, LinhaNFe& item) {
   item["vAliqProd_COFINS"] = Decimais(Num(i, "VALOR_COFINS_NFE"), 4);
 }
 
+// The "W02|" totals of the invoice row `n` (its ICMS, ST, PIS and COFINS columns as the kinds'
+// queries name them), with its discount and IPI taken from the columns named.
+void Totais(const Valores& n, const char* desconto, const char* ipi, LinhaNFe& h) {
+  const bool exibeFrete =
+      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
+  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
+  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
+  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
+  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
+  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
+  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
+  h["vSeg"] = " ";
+  h["vDesc"] = Decimais(Num(n, desconto), 2);
+  h["vII"] = " ";
+  h["vIPI"] = Decimais(Num(n, ipi), 2);
+  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
+  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
+  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
+  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+}
+
+// KAPRO.CONFIG_KAPRO's RECUPERA_IPI is 1.
+bool ConfiguracaoRecuperaIPI(db::Connection& conn) {
+  const Variant v = LeConfiguracao(conn, "RECUPERA_IPI");
+  return !v.IsNullOrEmpty() && v.AsFloat() == 1;
+}
+
 // The customer with its entity, its postal code's town and its entity's country.
 Valores Cliente(db::Connection& conn, const Variant& codigo) {
   return Linha(conn,
@@ -381,48 +408,63 @@ std::string DestinatarioCliente(db::Connection& conn, const Valores& n, const Va
   return cidade;
 }
 
+// The carrier's fields: "X04|" and 14 digits for a company, else "X05|" and 11, its name, its
+// state registration (a company's only), address, town and state.
+void CamposTransportador(bool juridica, const std::string& numero, const std::string& nome,
+                         const std::string& ie, const std::string& endereco,
+                         const std::string& cidade, const std::string& uf, LinhaNFe& h) {
+  h["CPF_CNPJ_TRANS"] = juridica ? "X04|" + Documento(numero, 14) : "X05|" + Documento(numero, 11);
+  h["xNome_TRANS"] = Branco(nome);
+  h["IE_TRANS"] = juridica ? Inscricao(ie) : " ";
+  h["xEnder_TRANS"] = Branco(endereco);
+  h["xMun_TRANS"] = Branco(cidade);
+  h["UF_TRANS"] = Branco(uf);
+}
+
 // The carrier's fields: the carrier, or for one registered without CNPJ the counterpart `c`
 // (freight "F") or the issuer `e` (freight "C"); without a carrier "X05|" and blanks.
-void Transportador(db::Connection& conn, const Variant& transportadora,
-                   const std::string& tipoFrete, const Valores& c, const std::string& cidade,
-                   const Valores& e, LinhaNFe& h) {
-  const std::string pessoa = Txt(c, "TIPO_PESSOA");
-  const Valores t = Linha(conn,
-                          "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
-                          "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
-                          "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
-                          "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
-                          {{"t", transportadora}});
-  const auto transportador = [&h](bool juridica, const std::string& numero, const std::string& nome,
-                                  const std::string& ie, const std::string& endereco,
-                                  const std::string& cidadeT, const std::string& uf) {
-    h["CPF_CNPJ_TRANS"] =
-        juridica ? "X04|" + Documento(numero, 14) : "X05|" + Documento(numero, 11);
-    h["xNome_TRANS"] = Branco(nome);
-    h["IE_TRANS"] = juridica ? Inscricao(ie) : " ";
-    h["xEnder_TRANS"] = Branco(endereco);
-    h["xMun_TRANS"] = Branco(cidadeT);
-    h["UF_TRANS"] = Branco(uf);
-  };
+// The carrier row with its entity's type and CPF/CNPJ; empty without one.
+Valores LeTransportadora(db::Connection& conn, const Variant& transportadora) {
+  return Linha(conn,
+               "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
+               "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
+               "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
+               "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
+               {{"t", transportadora}});
+}
+
+// The carrier `t` as registered (a company by its CNPJ, else by its entity's CPF); without a
+// carrier "X05|" and blanks.
+void TransportadorRegistrado(const Valores& t, LinhaNFe& h) {
   if (t.empty()) {
     h["CPF_CNPJ_TRANS"] = "X05|";
     for (const char* campo : {"xNome_TRANS", "IE_TRANS", "xEnder_TRANS", "xMun_TRANS", "UF_TRANS"})
       h[campo] = " ";
-  } else if (SoNumeros(Txt(t, "CGC")).empty()) {
-    if (tipoFrete == "F")
-      transportador(pessoa == "J", Txt(c, "CGC"), Txt(c, "RAZAO_SOCIAL"),
-                    Txt(c, "INSCRICAO_ESTADUAL"), Txt(c, "ENDERECO") + " " + Txt(c, "NUMERO"),
-                    cidade, Txt(c, "UF"));
-    else if (tipoFrete == "C")
-      transportador(true, Txt(e, "CGC"), Txt(e, "RAZAO_SOCIAL"), Txt(e, "INSCRICAO_ESTADUAL"),
-                    Txt(e, "ENDERECO") + " " + Txt(e, "NUMERO"), Txt(e, "CIDADE"), Txt(e, "UF"));
-    // Any other freight type leaves the carrier record without its tag: the text refuses it.
-  } else {
-    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
-    transportador(juridica, juridica ? Txt(t, "CGC") : Txt(t, "CPF_CNPJ"), Txt(t, "RAZAO_SOCIAL"),
-                  Txt(t, "INSCRICAO_ESTADUAL"), Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"),
-                  Txt(t, "CIDADE"), Txt(t, "UF"));
+    return;
   }
+  const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
+  CamposTransportador(juridica, juridica ? Txt(t, "CGC") : Txt(t, "CPF_CNPJ"),
+                      Txt(t, "RAZAO_SOCIAL"), Txt(t, "INSCRICAO_ESTADUAL"),
+                      Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"), Txt(t, "CIDADE"), Txt(t, "UF"),
+                      h);
+}
+
+void Transportador(db::Connection& conn, const Variant& transportadora,
+                   const std::string& tipoFrete, const Valores& c, const std::string& cidade,
+                   const Valores& e, LinhaNFe& h) {
+  const Valores t = LeTransportadora(conn, transportadora);
+  if (t.empty() || !SoNumeros(Txt(t, "CGC")).empty()) {
+    TransportadorRegistrado(t, h);
+  } else if (tipoFrete == "F") {
+    CamposTransportador(Txt(c, "TIPO_PESSOA") == "J", Txt(c, "CGC"), Txt(c, "RAZAO_SOCIAL"),
+                        Txt(c, "INSCRICAO_ESTADUAL"), Txt(c, "ENDERECO") + " " + Txt(c, "NUMERO"),
+                        cidade, Txt(c, "UF"), h);
+  } else if (tipoFrete == "C") {
+    CamposTransportador(true, Txt(e, "CGC"), Txt(e, "RAZAO_SOCIAL"), Txt(e, "INSCRICAO_ESTADUAL"),
+                        Txt(e, "ENDERECO") + " " + Txt(e, "NUMERO"), Txt(e, "CIDADE"), Txt(e, "UF"),
+                        h);
+  }
+  // Any other freight type leaves the carrier record without its tag: the text refuses it.
 }
 
 // The observations, without line breaks, of the ICMS groups of an outgoing invoice's category
@@ -770,10 +812,7 @@ class FonteFaturamento : public FonteNFe {
     return d;
   }
 
-  bool RecuperaIPI() override {
-    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
-    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
-  }
+  bool RecuperaIPI() override { return ConfiguracaoRecuperaIPI(conn_); }
 
  private:
   LinhaNFe Cabecalho(double chave);
@@ -888,23 +927,10 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   }
 
   // Totals.
+  const double frete = Num(n, "FRETE");
   const bool exibeFrete =
       Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
-  const double frete = Num(n, "FRETE");
-  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
-  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
-  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
-  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
-  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
-  h["vFrete"] = exibeFrete ? Decimais(frete, 2) : " ";
-  h["vSeg"] = " ";
-  h["vDesc"] = Decimais(Num(n, avulsa_ ? "DESCONTOS_NOTA" : "DESCONTO_VALOR"), 2);
-  h["vII"] = " ";
-  h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
-  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
-  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
-  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
-  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+  Totais(n, avulsa_ ? "DESCONTOS_NOTA" : "DESCONTO_VALOR", "VALOR_IPI", h);
 
   h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
   Transportador(conn_, Campo(n, "SEQUENCIAL_TRANSPORTADORA"), Txt(n, "TIPO_FRETE"), c, cidade, e,
@@ -1175,10 +1201,7 @@ class FonteEntradaSuprimento : public FonteNFe {
     return itens;
   }
 
-  bool RecuperaIPI() override {
-    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
-    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
-  }
+  bool RecuperaIPI() override { return ConfiguracaoRecuperaIPI(conn_); }
 
  private:
   LinhaNFe Cabecalho(double chave);
@@ -1395,45 +1418,12 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
                                                                              : Txt(en, "FONE"));
 
   // Totals.
-  const bool exibeFrete =
-      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
-  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
-  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
-  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
-  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
-  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
-  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
-  h["vSeg"] = " ";
-  h["vDesc"] = Decimais(Num(n, "DESCONTOS"), 2);
-  h["vII"] = " ";
-  h["vIPI"] = Decimais(Num(n, "IPI"), 2);
-  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
-  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
-  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
-  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+  Totais(n, "DESCONTOS", "IPI", h);
 
   // Transport: the invoice's carrier as registered.
   h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
-  const Valores t = Linha(conn_,
-                          "SELECT T.*, EN.TIPO_ENTIDADE, EN.CPF_CNPJ FROM "
-                          "KAPRO_VEN.TRANSPORTADORA T LEFT JOIN KAPRO_VEN.ENTIDADE EN "
-                          "ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
-                          "WHERE T.SEQUENCIAL_TRANSPORTADORA = :t /*PRG #8110*/",
-                          {{"t", Campo(n, "SEQUENCIAL_TRANSPORTADORA")}});
-  if (t.empty()) {
-    h["CPF_CNPJ_TRANS"] = "X05|";
-    for (const char* campo : {"xNome_TRANS", "IE_TRANS", "xEnder_TRANS", "xMun_TRANS", "UF_TRANS"})
-      h[campo] = " ";
-  } else {
-    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
-    h["CPF_CNPJ_TRANS"] = juridica ? "X04|" + Documento(Txt(t, "CGC"), 14)
-                                   : "X05|" + Documento(Txt(t, "CPF_CNPJ"), 11);
-    h["xNome_TRANS"] = Branco(Txt(t, "RAZAO_SOCIAL"));
-    h["IE_TRANS"] = juridica ? Inscricao(Txt(t, "INSCRICAO_ESTADUAL")) : " ";
-    h["xEnder_TRANS"] = Branco(Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"));
-    h["xMun_TRANS"] = Branco(Txt(t, "CIDADE"));
-    h["UF_TRANS"] = Branco(Txt(t, "UF"));
-  }
+  const Valores t = LeTransportadora(conn_, Campo(n, "SEQUENCIAL_TRANSPORTADORA"));
+  TransportadorRegistrado(t, h);
   const std::string placaTransportador = SemCaracteres(Txt(t, "PLACA_VEICULO"), " -.");
   h["placa"] = cooperados_ ? " "
                            : Branco(placaTransportador.empty()
@@ -1622,10 +1612,7 @@ class FonteDevolucaoSaida : public FonteNFe {
 
   DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
 
-  bool RecuperaIPI() override {
-    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
-    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
-  }
+  bool RecuperaIPI() override { return ConfiguracaoRecuperaIPI(conn_); }
 
  private:
   LinhaNFe Cabecalho(double chave);
@@ -1707,22 +1694,7 @@ LinhaNFe FonteDevolucaoSaida::Cabecalho(double chave) {
       DestinatarioCliente(conn_, n, e, c, Txt(c, "TIPO_PESSOA") == "E", false, h);
 
   // Totals.
-  const bool exibeFrete =
-      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
-  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
-  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
-  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
-  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
-  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
-  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
-  h["vSeg"] = " ";
-  h["vDesc"] = Decimais(Num(n, "DESCONTOS"), 2);
-  h["vII"] = " ";
-  h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
-  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
-  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
-  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
-  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+  Totais(n, "DESCONTOS", "VALOR_IPI", h);
 
   // Transport: the return's carrier, or the customer or the issuer for one without CNPJ.
   h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
@@ -1865,10 +1837,7 @@ class FonteDevolucaoEntrada : public FonteNFe {
 
   DuplicatasNFe Duplicatas(const LinhaNFe&, const std::string&) override { return {}; }
 
-  bool RecuperaIPI() override {
-    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
-    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
-  }
+  bool RecuperaIPI() override { return ConfiguracaoRecuperaIPI(conn_); }
 
  private:
   LinhaNFe Cabecalho(double chave);
@@ -1955,22 +1924,7 @@ LinhaNFe FonteDevolucaoEntrada::Cabecalho(double chave) {
   h["fonedest"] = Telefone(Txt(f, "FONE"));
 
   // Totals.
-  const bool exibeFrete =
-      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
-  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
-  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
-  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
-  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
-  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
-  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
-  h["vSeg"] = " ";
-  h["vDesc"] = Decimais(Num(n, "DESCONTO_VALOR"), 2);
-  h["vII"] = " ";
-  h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
-  h["vPIS"] = Decimais(Num(n, "PIS"), 2);
-  h["vCOFINS"] = Decimais(Num(n, "COFINS"), 2);
-  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
-  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+  Totais(n, "DESCONTO_VALOR", "VALOR_IPI", h);
 
   // Transport: the return record's carrier, or the supplier or the issuer for one without CNPJ.
   h["modFrete"] = h["TIPO_FRETE"] == "C" ? "0" : "1";
@@ -2187,7 +2141,7 @@ class FonteFaturamentoEntrada : public FonteNFe {
       itens.push_back(std::move(item));
     }
     // The ICMS the settlement paid at the origin, at the highest rate of its producer invoices.
-    const double origem = std::stod("0" + cabecalho.at("ICMS_ORIGEM"));
+    const double origem = std::stod(cabecalho.at("ICMS_ORIGEM"));
     if (origem > 0) {
       const Variant aliquota = conn_.SelectValue(
           "SELECT MAX(P.ALIQUOTA_ICMS) FROM KAPRO_PEC.NOTA_FISCAL_PRODUTOR P WHERE "
@@ -2227,10 +2181,7 @@ class FonteFaturamentoEntrada : public FonteNFe {
     return itens;
   }
 
-  bool RecuperaIPI() override {
-    const Variant v = LeConfiguracao(conn_, "RECUPERA_IPI");
-    return !v.IsNullOrEmpty() && v.AsFloat() == 1;
-  }
+  bool RecuperaIPI() override { return ConfiguracaoRecuperaIPI(conn_); }
 
  private:
   LinhaNFe Cabecalho(double chave);
@@ -2278,14 +2229,9 @@ std::vector<CandidatoTransporte> FonteFaturamentoEntrada::Candidatos(const Valor
   std::vector<CandidatoTransporte> candidatos;
   for (const Valores& t : ts) {
     CandidatoTransporte c;
-    const bool juridica = Txt(t, "TIPO_ENTIDADE") == "J";
-    c.campos["CPF_CNPJ_TRANS"] =
-        juridica ? "X04|" + Documento(Txt(t, "CGC"), 14) : "X05|" + Documento(Txt(t, "CGC"), 11);
-    c.campos["xNome_TRANS"] = Branco(Txt(t, "RAZAO_SOCIAL"));
-    c.campos["IE_TRANS"] = juridica ? Inscricao(Txt(t, "INSCRICAO_ESTADUAL")) : " ";
-    c.campos["xEnder_TRANS"] = Branco(Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"));
-    c.campos["xMun_TRANS"] = Branco(Txt(t, "CIDADE"));
-    c.campos["UF_TRANS"] = Branco(Txt(t, "UF"));
+    CamposTransportador(Txt(t, "TIPO_ENTIDADE") == "J", Txt(t, "CGC"), Txt(t, "RAZAO_SOCIAL"),
+                        Txt(t, "INSCRICAO_ESTADUAL"), Txt(t, "ENDERECO") + " " + Txt(t, "NUMERO"),
+                        Txt(t, "CIDADE"), Txt(t, "UF"), c.campos);
     const std::string placa = SemCaracteres(Txt(pesagem, "PLACA_CAMINHAO"), " -");
     c.placa = acerto || !placa.empty() ? placa : SemCaracteres(Txt(n, "PLACA_VEICULO"), " -");
     c.ufPlaca = acerto || !placa.empty() ? Txt(pesagem, "UF_PLACA") : Txt(n, "UF_PLACA");
@@ -2296,29 +2242,34 @@ std::vector<CandidatoTransporte> FonteFaturamentoEntrada::Candidatos(const Valor
 }
 
 LinhaNFe FonteFaturamentoEntrada::Cabecalho(double chave) {
-  const Valores n =
-      Linha(conn_,
-            "SELECT N.*, N.NOTA_ENTRADA NUMERO, "
-            "KAPRO_MAT.F_BASE_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_NOTA, "
-            "KAPRO_MAT.F_VALOR_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS_NOTA, "
-            "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ST_NOTA, "
-            "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ST_NOTA, "
-            "F.ENDERECO FORNECEDOR_ENDERECO, F.BAIRRO FORNECEDOR_BAIRRO, F.UF FORNECEDOR_UF, "
-            "F.CEP FORNECEDOR_CEP, F.TIPO_PESSOA, F.ID_ENTIDADE ENTIDADE, "
-            "AC.ID_ACERTO, AC.ID_ORDEM_COMPRA_GADO, AC.ICMS_ORIGEM, AC.VALOR_FUNRURAL, "
-            "AC.VALOR_ADIANTAMENTO, PP.DESCRICAO_FUNRURAL, PP.FUNRURAL_PESSOA_FISICA, "
-            "PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
-            "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_ENTRADA, "
-            "PA.CASA_DECIMAL_PESO_NFE "
-            "FROM KAPRO_MAT.NOTA_ENTRADA N "
-            "JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
-            "LEFT JOIN KAPRO_PEC.ACERTO AC ON AC.ID_ACERTO = (SELECT MIN(AN.ID_ACERTO) FROM "
-            "KAPRO_PEC.ACERTO_NOTA_FISCAL AN WHERE AN.SEQUENCIAL_NOTA_ENTRADA = "
-            "N.SEQUENCIAL_NOTA_ENTRADA) "
-            "LEFT JOIN KAPRO_PEC.PARAMETROS PP ON PP.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-            "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-            "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota /*PRG #8110*/",
-            {{"nota", Variant(chave)}});
+  const Valores n = Linha(
+      conn_,
+      "SELECT N.*, N.NOTA_ENTRADA NUMERO, "
+      "KAPRO_MAT.F_BASE_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_NOTA, "
+      "KAPRO_MAT.F_VALOR_ICMS(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS_NOTA, "
+      "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) BASE_ST_NOTA, "
+      "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(N.SEQUENCIAL_NOTA_ENTRADA) VALOR_ST_NOTA, "
+      "F.ENDERECO FORNECEDOR_ENDERECO, F.BAIRRO FORNECEDOR_BAIRRO, F.UF FORNECEDOR_UF, "
+      "(SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 3) "
+      "PIS, (SELECT SUM(TE.IMPOSTO_CREDITADO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TE.CODIGO_TIPO_IMPOSTO = 4) "
+      "COFINS, "
+      "F.CEP FORNECEDOR_CEP, F.TIPO_PESSOA, F.ID_ENTIDADE ENTIDADE, "
+      "AC.ID_ACERTO, AC.ID_ORDEM_COMPRA_GADO, AC.ICMS_ORIGEM, AC.VALOR_FUNRURAL, "
+      "AC.VALOR_ADIANTAMENTO, PP.DESCRICAO_FUNRURAL, PP.FUNRURAL_PESSOA_FISICA, "
+      "PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+      "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_ENTRADA, "
+      "PA.CASA_DECIMAL_PESO_NFE "
+      "FROM KAPRO_MAT.NOTA_ENTRADA N "
+      "JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+      "LEFT JOIN KAPRO_PEC.ACERTO AC ON AC.ID_ACERTO = (SELECT MIN(AN.ID_ACERTO) FROM "
+      "KAPRO_PEC.ACERTO_NOTA_FISCAL AN WHERE AN.SEQUENCIAL_NOTA_ENTRADA = "
+      "N.SEQUENCIAL_NOTA_ENTRADA) "
+      "LEFT JOIN KAPRO_PEC.PARAMETROS PP ON PP.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+      "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota /*PRG #8110*/",
+      {{"nota", Variant(chave)}});
   const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
   const Valores en = Linha(conn_,
                            "SELECT EN.*, PS.CODIGO_BACEN, PS.NOME PAIS FROM KAPRO_VEN.ENTIDADE EN "
@@ -2417,22 +2368,7 @@ LinhaNFe FonteFaturamentoEntrada::Cabecalho(double chave) {
             {Variant(chave), Variant(tipo)})
         .AsFloat();
   };
-  const bool exibeFrete =
-      Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
-  h["vBC_ICMS"] = Decimais(Num(n, "BASE_ICMS_NOTA"), 2);
-  h["vICMS"] = Decimais(Num(n, "VALOR_ICMS_NOTA"), 2);
-  h["vBCST_ICMS"] = Decimais(Num(n, "BASE_ST_NOTA"), 2);
-  h["vST"] = Decimais(Num(n, "VALOR_ST_NOTA"), 2);
-  h["vProd"] = Decimais(Num(n, "TOTAL_PRODUTOS"), 2);
-  h["vFrete"] = exibeFrete ? Decimais(Num(n, "FRETE"), 2) : " ";
-  h["vSeg"] = " ";
-  h["vDesc"] = Decimais(Num(n, "DESCONTOS"), 2);
-  h["vII"] = " ";
-  h["vIPI"] = Decimais(Num(n, "VALOR_IPI"), 2);
-  h["vPIS"] = Decimais(imposto(3), 2);
-  h["vCOFINS"] = Decimais(imposto(4), 2);
-  h["vOutro"] = Decimais(Num(n, "DESPESAS_ACESSORIAS"), 2);
-  h["vNF"] = Decimais(Num(n, "VALOR_TOTAL"), 2);
+  Totais(n, "DESCONTOS", "VALOR_IPI", h);
 
   // Transport: the candidates' carrier, plate and indicator when they all agree on the
   // carrier, else none and 2.
