@@ -669,6 +669,25 @@ TEST_F(ExportacaoNFeTeste, CattlePurchaseFileMatchesTheHandWrittenFileAndIsArchi
   for (const char* registro : {"INDUSTRIALIZACAO|2|55|", "\rX03| | | | | |\rX05| |\rX18| | | |\r"})
     EXPECT_NE(texto.find(registro), std::string::npos) << registro;
   EXPECT_EQ(texto.find("X04|"), std::string::npos);
+
+  // Without its settlement the invoice's own carrier and plate, its payment term's indicator
+  // (days adding up to 0), and neither the origin's ICMS item nor the settlement's texts.
+  for (const char* sql :
+       {"DELETE FROM KAPRO_PEC.ACERTO_NOTA_FISCAL",
+        "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
+        "PERCENTUAL) VALUES (7, 1, 0, 100)",
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SEQUENCIAL_TRANSPORTADORA = 30, PLACA_VEICULO = "
+        "'AAA-1111', UF_PLACA = 'PR', CODIGO_CONDICAO_PAGAMENTO = 7, PESO_LIQUIDO = 5000"})
+    conn_->ExecSQL(sql);
+  const std::string semAcerto =
+      ReadFileBytes(ExportacaoNFe(*conn_, *fonte, "FE").Executa({200000061}, -1).Arquivo);
+  for (const char* registro :
+       {"INDUSTRIALIZACAO|0|55|", "\rX04|77888999000155|\rX18|AAA1111|PR| |\r",
+        "\rX26|18|BOVINOS| | |5000.000| |\r",
+        "\rZ|Gado recebido|Desconto: 50,00. IRRF: 15,50. Lote 7. ICMS diferido conforme RICMS;  "
+        "|\r"})
+    EXPECT_NE(semAcerto.find(registro), std::string::npos) << registro;
+  EXPECT_EQ(semAcerto.find("H|4|"), std::string::npos);
 }
 
 TEST_F(ExportacaoNFeTeste, CustomerReturnFileMatchesTheHandWrittenFileAndIsArchived) {
