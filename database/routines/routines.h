@@ -65,6 +65,9 @@ void RegisterRomaneio(db::Connection& conn);
 // KAPRO.FORMATA_RG_INSCRICAO and KAPRO_PCP.NUMERO_CONTRATO, which the outgoing-invoice prints
 // call (impressao_saida.cpp).
 void RegisterImpressaoSaida(db::Connection& conn);
+// KAPRO.EXTENSO_ESPANHOL and KAPRO.EXTENSO_INGLES: amounts in words of the paper-form invoices
+// (extenso.cpp).
+void RegisterExtenso(db::Connection& conn);
 
 // The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).
