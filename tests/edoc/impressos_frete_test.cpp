@@ -88,8 +88,9 @@ TEST_F(ImpressosFrete, RastreabilidadeEReciboDePagamento) {
     EXPECT_TRUE(Contem(paginas[0], "LINGUICA TOSCANA\n"));
     EXPECT_TRUE(Contem(paginas[0], "Itens: 1\n"));
     EXPECT_EQ(Contem(paginas[0], recibo + "312,00\n"), c.recibo);
-    if (c.rastreabilidade)
+    if (c.rastreabilidade) {
       EXPECT_EQ(Linhas(paginas[1]), LinhasGolden("comprovante_rastreabilidade_4202.txt"));
+    }
     EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 13"),
               c.rastreabilidade ? "1" : "0");
   }
