@@ -898,11 +898,8 @@ ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
   Band& r = Relatorio.summary;
   r.name = "ppSummaryBand5";
   r.height = 30;
-  ReportItem logo;
-  logo.name = "ppImage1SbrCompRast";
-  logo.kind = ItemKind::Image;
-  logo.rect = QRectF(0, 0, 28, 16);
-  r.items.push_back(logo);
+  Logo(r, 0, 0);
+  r.items.back().name = "ppImage1SbrCompRast";
   r.items.push_back(
       ReportItem::Label("lblEmpresaRastreabilidade", "", QRectF(30, 0, 110, 5), kNegrito));
   Rotulo(r, "RASTREABILIDADE DO ABATE", 30, 6, 110, kTitulo);

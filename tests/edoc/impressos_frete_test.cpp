@@ -3,8 +3,6 @@
 // hand).
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "core/textfile.h"
 #include "edoc/documentos_edoc.h"
 #include "framework/db/clausula_in.h"
@@ -14,13 +12,6 @@
 
 namespace kapro::teste {
 namespace {
-
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::istringstream in(texto);
-  for (std::string l; std::getline(in, l);) linhas.push_back(l);
-  return linhas;
-}
 
 bool Contem(const std::string& texto, const std::string& parte) {
   return texto.find(parte) != std::string::npos;
