@@ -690,13 +690,11 @@ ConhecimentoManual::ConhecimentoManual(db::Connection& conn)
   Q_DacteTransportador.SQL.SetText(kSqlDacteTransportador);
   Relatorio.Title = "Conhecimento de Transporte";
   const double w = Relatorio.BandWidth();
-  // A paper bill: its own title where the DACTE names the access key, no check-copy stamp.
+  // A paper bill: its own title where the DACTE names the access key.
   Band& h = Relatorio.groups.front().header;
   for (ReportItem& i : h.items) {
     if (i.text == "DACTE") i.text = "CTRC";
-    if (i.text == "Documento para Conferência" || i.text == "CHAVE DE ACESSO" ||
-        i.field == "CHAVE_ACESSO")
-      i.visible = false;
+    if (i.text == "CHAVE DE ACESSO" || i.field == "CHAVE_ACESSO") i.visible = false;
   }
   h.items.push_back(ReportItem::Label("ppLabelRCT",
                                       "CONHECIMENTO DE TRANSPORTE RODOVIÁRIO DE CARGAS",

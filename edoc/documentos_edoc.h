@@ -103,10 +103,10 @@ class DacteConferencia : public DocumentoAuxiliar {
   int paginas_ = 0;
 };
 
-// ppRCT on the same pipeline: the manually issued CT-e of list key 25 (a category with
-// DOCUMENTO_MANUAL), one page each under the road freight bill's title and without an access
-// key, with the vehicles that carried it (Q_DacteTransportador, reopened before each detail
-// band: traction or trailer by wheel type, plate, state and owner's RNTRC).
+// ppRCT on the same pipeline: the check copy of the manually issued CT-e of list key 25 (a
+// category with DOCUMENTO_MANUAL), one page each under the road freight bill's title and
+// without an access key, with the vehicles that carried it (Q_DacteTransportador, reopened before
+// each detail band: traction or trailer by wheel type, plate, state and owner's RNTRC).
 class ConhecimentoManual : public DacteConferencia {
  public:
   explicit ConhecimentoManual(db::Connection& conn);
