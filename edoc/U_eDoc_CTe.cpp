@@ -1153,13 +1153,8 @@ void TF_eDoc::previewCTe() {
     exibirLog(e.what(), kCorVermelho);
   }
   habilitaBotoes(true, false);
-  for (const auto& [usada, chave] : {std::pair{normais, 5}, std::pair{manuais, 25}}) {
-    if (!usada) continue;
-    edoc::DacteConferencia relatorio(conn_);
-    habilitaBotoes(false, false);
-    relatorio.Imprime(chave);
-    habilitaBotoes(true, false);
-  }
+  edoc::ConferenciasCTe(conn_, normais, manuais,
+                        [this](bool habilita) { habilitaBotoes(habilita, false); });
 }
 
 }  // namespace kapro

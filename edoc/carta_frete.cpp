@@ -46,6 +46,8 @@ SELECT CF.SEQUENCIAL_CARTA_FRETE, CF.ID_CTE,
   SUB.RG_INSCRICAO SUBCONTRATADO_RG, SUB.FONE SUBCONTRATADO_FONE,
   SUB.ENDERECO || ', ' || SUB.NUMERO SUBCONTRATADO_ENDERECO,
   SUB.CIDADE || ' - ' || SUB.UF SUBCONTRATADO_CIDADE, MOT.NOME MOTORISTA, MOT.CPF MOTORISTA_CPF,
+  MOT.RG MOTORISTA_RG, MOT.CNH MOTORISTA_CNH, MOT.VALIDADE_CNH MOTORISTA_VALIDADE_CNH,
+  MOT.PIS MOTORISTA_PIS, MOT.FONE MOTORISTA_FONE, MOT.CIDADE MOTORISTA_CIDADE, MOT.UF MOTORISTA_UF,
   REM.NOME REMETENTE, DES.NOME DESTINATARIO, TOM.NOME TOMADOR,
   (SELECT MIN(F.NOME) FROM KAPRO_RH.FUNCIONARIO F WHERE F.USERNAME = TRIM(USER)) OPERADOR
 FROM KAPRO_FIS.CTE_CARTA_FRETE CF
@@ -114,7 +116,7 @@ void Via(Band& b, int via, double y, double w) {
 }
 
 void Memo(Band& b, const std::string& nome, double y, double w) {
-  ReportItem memo = ReportItem::Label(nome, "", QRectF(0, y, w, 15), kNegrito, Align::Center);
+  ReportItem memo = ReportItem::Label(nome, "", QRectF(0, y, w, 13), kNegrito, Align::Center);
   memo.wordWrap = true;
   b.items.push_back(memo);
 }
@@ -132,12 +134,17 @@ void Valor(Band& b, const char* rotulo, double y, const char* campo) {
   Campo(b, campo, 150, y, 40, kMoeda, Align::Right);
 }
 
-// The driver on a line and the vehicles `passo` below, as every copy shows them.
+// The driver on a line, the driver's documents `passo` below and the vehicles under them, as
+// every copy shows them.
 void Motorista(Band& b, const std::string& via, double y, double passo, double w) {
   Linha(b, "Motorista:", 0, y, 22, "MOTORISTA", 98);
   Linha(b, "CPF:", 122, y, 20, "MOTORISTA_CPF", w - 142);
-  Rotulo(b, "Veículos:", 0, y + passo, 22);
-  Nomeado(b, "ppVeiculos" + via, "", 22, y + passo, w - 22, kNormal);
+  Linha(b, "RG:", 0, y + passo, 22, "MOTORISTA_RG", 40);
+  Linha(b, "CNH:", 64, y + passo, 12, "MOTORISTA_CNH", 38);
+  Linha(b, "Validade:", 116, y + passo, 18, "MOTORISTA_VALIDADE_CNH", 22, bandas::kData);
+  Linha(b, "PIS:", 158, y + passo, 10, "MOTORISTA_PIS", w - 168);
+  Rotulo(b, "Veículos:", 0, y + 2 * passo, 22);
+  Nomeado(b, "ppVeiculos" + via, "", 22, y + 2 * passo, w - 22, kNormal);
 }
 
 }  // namespace
@@ -152,8 +159,10 @@ CartaFrete::CartaFrete(db::Connection& conn)
     : DocumentoAuxiliar(conn), Q_Veiculos(&conn), Q_Notas(&conn) {
   Consulta.SQL.SetText(kSqlCartaFrete);
   Q_Veiculos.SQL.SetText(
-      "SELECT V.PLACA_VEICULO, V.UF, V.CODIGO_INTERNO FROM KAPRO_FIS.CTE_VEICULO V WHERE "
-      "V.ID_CTE = :ID_CTE ORDER BY V.ID_CTE_VEICULO");
+      "SELECT V.PLACA_VEICULO, V.UF, V.CIDADE_PLACA, V.CODIGO_INTERNO, NVL(M.DESCRICAO, "
+      "E.DESCRICAO_EQUIPAMENTO) MARCA FROM KAPRO_FIS.CTE_VEICULO V LEFT JOIN KAPRO_FRO.EQUIPAMENTO "
+      "E ON TO_CHAR(E.CODIGO_EQUIPAMENTO) = V.CODIGO_INTERNO LEFT JOIN KAPRO_FRO.MARCA M ON "
+      "M.CODIGO_MARCA = E.CODIGO_MARCA WHERE V.ID_CTE = :ID_CTE ORDER BY V.ID_CTE_VEICULO");
   Q_Notas.SQL.SetText(
       "SELECT CASE WHEN D.CHAVE_ACESSO IS NULL THEN D.NUMERO ELSE "
       "TO_CHAR(TO_NUMBER(SUBSTR(D.CHAVE_ACESSO, 26, 9))) END NUMERO FROM KAPRO_FIS.CTE_DOCUMENTO "
@@ -169,22 +178,25 @@ CartaFrete::CartaFrete(db::Connection& conn)
   Nomeado(d, "ppLabel153", "ADIANTAMENTO DE FRETE", 120, 0, w - 120, kTitulo, Align::Center);
   Linha(d, "Contratado:", 0, 25, 22, "SUBCONTRATADO", 98);
   Linha(d, "CPF/CNPJ:", 122, 25, 20, "SUBCONTRATADO_CPF_CNPJ", w - 142);
-  Motorista(d, "1", 31, 6, w);
-  Linha(d, "CT-e:", 0, 43, 22, "NUMERO_DOCUMENTO", 30);
-  Rotulo(d, "Notas Fiscais:", 54, 43, 28);
-  Nomeado(d, "ppNotas1", "", 82, 43, w - 82, kNormal);
-  Valor(d, "Valor do Adiantamento:", 49, "VALOR_ADIANTAMENTO");
-  Memo(d, "ppMemo1", 55, w);
+  Motorista(d, "1", 31, 5, w);
+  Linha(d, "CT-e:", 0, 46, 22, "NUMERO_DOCUMENTO", 30);
+  Rotulo(d, "Notas Fiscais:", 54, 46, 28);
+  Nomeado(d, "ppNotas1", "", 82, 46, w - 82, kNormal);
+  Valor(d, "Valor do Adiantamento:", 51, "VALOR_ADIANTAMENTO");
+  Memo(d, "ppMemo1", 56, w);
   d.items.push_back(ReportItem::Line("ppAssinatura1", QRectF(w - 90, 70, 90, 0)));
   Rotulo(d, "Assinatura do Contratado", w - 90, 71, 90, kNormal, Align::Center);
 
   // The driver's copy.
   Via(d, 2, 76, w);
   Nomeado(d, "ppLabel218", "MOTORISTA", 120, 76, w - 120, kTitulo, Align::Center);
-  Motorista(d, "2", 101, 6, w);
-  Linha(d, "Contratado:", 0, 113, 22, "SUBCONTRATADO", 98);
-  Valor(d, "Saldo a Receber:", 119, "SALDO_RECEBER");
-  Memo(d, "ppMemo2", 125, w);
+  Motorista(d, "2", 101, 5, w);
+  Linha(d, "Fone:", 0, 116, 22, "MOTORISTA_FONE", 40);
+  Linha(d, "Cidade:", 64, 116, 14, "MOTORISTA_CIDADE", 60);
+  Campo(d, "MOTORISTA_UF", 140, 116, 10);
+  Linha(d, "Contratado:", 0, 121, 22, "SUBCONTRATADO", 76);
+  Valor(d, "Saldo a Receber:", 121, "SALDO_RECEBER");
+  Memo(d, "ppMemo2", 127, w);
 
   // The freight contract.
   Via(d, 3, 142, w);
@@ -197,8 +209,8 @@ CartaFrete::CartaFrete(db::Connection& conn)
   Campo(d, "SUBCONTRATADO_CIDADE", 22, 177, 98);
   Linha(d, "Fone:", 122, 177, 20, "SUBCONTRATADO_FONE", w - 142);
   Motorista(d, "3", 182, 5, w);
-  Linha(d, "Remetente:", 0, 192, 22, "REMETENTE", w - 22);
-  Linha(d, "Destinatário:", 0, 197, 22, "DESTINATARIO", w - 22);
+  Linha(d, "Remetente:", 0, 197, 22, "REMETENTE", 72);
+  Linha(d, "Destinatário:", 96, 197, 24, "DESTINATARIO", w - 120);
   Linha(d, "Tomador:", 0, 202, 22, "TOMADOR", w - 22);
   Linha(d, "CT-e:", 0, 207, 22, "NUMERO_DOCUMENTO", 30);
   Rotulo(d, "Notas Fiscais:", 54, 207, 28);
@@ -230,8 +242,13 @@ CartaFrete::CartaFrete(db::Connection& conn)
     Q_Veiculos.ParamByName("ID_CTE").SetValue(cte);
     Q_Veiculos.Open();
     for (int n = 0; !Q_Veiculos.Eof() && n < kMaxVeiculos; Q_Veiculos.Next(), ++n) {
-      std::string v = Q_Veiculos.FieldByName("PLACA_VEICULO").AsString() + "/" +
+      // Plate, the plate's town and state, make and the vehicle's code.
+      const std::string cidade = Q_Veiculos.FieldByName("CIDADE_PLACA").AsString();
+      std::string v = Q_Veiculos.FieldByName("PLACA_VEICULO").AsString() + " " +
+                      (cidade.empty() ? "" : cidade + "/") +
                       Q_Veiculos.FieldByName("UF").AsString();
+      const std::string marca = Q_Veiculos.FieldByName("MARCA").AsString();
+      if (!marca.empty()) v += " " + marca;
       const std::string codigo = Q_Veiculos.FieldByName("CODIGO_INTERNO").AsString();
       if (!codigo.empty()) v += " (" + codigo + ")";
       veiculos += (veiculos.empty() ? "" : "   ") + v;

@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "edoc/bandas_edoc.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/print/report_output.h"
@@ -158,6 +159,19 @@ LEFT JOIN KAPRO_FIS.V_CTE_TIPO_MEDIDA V ON V.CODIGO_UNIDADE = Q.CODIGO_UNIDADE
 WHERE Q.ID_CTE = :ID_CTE
 ORDER BY 1, 2)SQL";
 
+// The vehicles of one CT-e: a trailer (wheel type 00) or a traction unit, its wheel type, plate,
+// state and owner's RNTRC; traction units first.
+constexpr const char* kSqlDacteTransportador = R"SQL(
+SELECT DISTINCT V.ID_CTE, V.TIPO_RODADO CODIGO_RODADO,
+  CASE WHEN V.TIPO_RODADO = '00' THEN 'Reboque' ELSE 'Tração' END TIPO_VEICULO,
+  CASE V.TIPO_RODADO WHEN '00' THEN 'Não Aplicável' WHEN '01' THEN 'Truck' WHEN '02' THEN 'Toco'
+    WHEN '03' THEN 'Cavalo Mecânico' WHEN '04' THEN 'VAN' WHEN '05' THEN 'Utilitário'
+    WHEN '06' THEN 'Outros' END TIPO_RODADO,
+  V.PLACA_VEICULO, V.UF, V.RNTRC_PROPRIETARIO
+FROM KAPRO_FIS.CTE_VEICULO V
+WHERE V.ID_CTE = :ID_CTE
+ORDER BY V.ID_CTE, V.TIPO_RODADO DESC, V.PLACA_VEICULO, V.UF, V.RNTRC_PROPRIETARIO)SQL";
+
 // One row per invoice and page of :LINHAS items (items are numbered from 1 per invoice).
 constexpr const char* kSqlComprovanteQuebra = R"SQL(
 SELECT DISTINCT I.ID_NOTA_FISCAL, CEIL(I.NUMERO_ITEM / (:LINHAS * 1.0)) QUEBRA,
@@ -165,7 +179,9 @@ SELECT DISTINCT I.ID_NOTA_FISCAL, CEIL(I.NUMERO_ITEM / (:LINHAS * 1.0)) QUEBRA,
     WHERE I2.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL) QUEBRA_FINAL,
   I.ID_NOTA_FISCAL * 10000 + CEIL(I.NUMERO_ITEM / (:LINHAS * 1.0)) PAGINA,
   N.NUMERO_DOCUMENTO, N.SERIE, N.DATA_EMISSAO, D.NOME CLIENTE, D.CPF_CNPJ,
-  EMP.RAZAO_SOCIAL EMPRESA
+  EMP.RAZAO_SOCIAL EMPRESA,
+  (SELECT NVL(MAX(PAR.IMPRIME_RECIBO_PGTO_ENTREGA), 0) FROM KAPRO_VEN.PARAMETROS PAR
+    WHERE PAR.CODIGO_EMPRESA = N.CODIGO_EMPRESA) IMPRIME_RECIBO_PGTO_ENTREGA
 FROM KAPRO_NFE.ITEM_NOTA I
 JOIN KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL
 LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST
@@ -187,6 +203,20 @@ JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = S.SE
 JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
 WHERE S.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
 ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO)SQL";
+
+// The slaughter traceability of the receipt's orders (list key 13): which animal each order
+// item's weight came from.
+constexpr const char* kSqlComprovanteRastreabilidade = R"SQL(
+SELECT R.ESPECIE, RA.SEQUENCIA_ABATE, LA.DATA DATA_ABATE, PR.NOME PRODUTO, R.PESO,
+  R.VALOR_UNITARIO, ROUND(R.PESO * R.VALOR_UNITARIO, 2) VALOR_TOTAL
+FROM KAPRO_VEN.ITEM_PEDIDO_RASTREABILIDADE R
+JOIN KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = R.SEQUENCIAL_ITEM
+LEFT JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = IP.CODIGO_PRODUTO
+LEFT JOIN KAPRO_PEC.REGISTRO_ABATE RA ON RA.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE
+LEFT JOIN KAPRO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = RA.ID_LOTE_ABATE
+WHERE IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 13)
+ORDER BY IP.SEQUENCIAL_PEDIDO, IP.SEQUENCIAL_ITEM, LA.DATA, RA.SEQUENCIA_ABATE,
+  R.ID_ITEM_PEDIDO_RASTREABILIDADE)SQL";
 
 constexpr const char* kSqlRelacaoCanhotos = R"SQL(
 SELECT N.ID_NOTA_FISCAL, N.NUMERO_DOCUMENTO, N.SERIE, N.DATA_EMISSAO, N.VALOR_TOTAL, N.SITUACAO,
@@ -300,7 +330,8 @@ bool DocumentoAuxiliar::Emite(bool visualiza) {
     const std::string bytes = LogotipoEmpresa(conn_);
     QImage logo;
     logo.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    std::vector<Band*> bandas{&Relatorio.title, &Relatorio.pageHeader, &Relatorio.detail};
+    std::vector<Band*> bandas{&Relatorio.title, &Relatorio.pageHeader, &Relatorio.detail,
+                              &Relatorio.summary};
     for (print::ReportGroup& g : Relatorio.groups) bandas.push_back(&g.header);
     for (Band* b : bandas)
       for (ReportItem& i : b->items)
@@ -645,9 +676,80 @@ DacteConferencia::~DacteConferencia() {
   Q_DocDacte.Close();
 }
 
+bool DacteConferencia::Imprime() {
+  return Imprime(5);
+}
+
 bool DacteConferencia::Imprime(int chaveLista) {
   Consulta.ParamByName("CHAVE_LISTA").SetValue(Variant(chaveLista));
   return Visualiza();
+}
+
+ConhecimentoManual::ConhecimentoManual(db::Connection& conn)
+    : DacteConferencia(conn), Q_DacteTransportador(&conn) {
+  Q_DacteTransportador.SQL.SetText(kSqlDacteTransportador);
+  Relatorio.Title = "Conhecimento de Transporte";
+  const double w = Relatorio.BandWidth();
+  // A paper bill: its own title where the DACTE names the access key.
+  Band& h = Relatorio.groups.front().header;
+  for (ReportItem& i : h.items) {
+    if (i.text == "DACTE") i.text = "CTRC";
+    if (i.text == "CHAVE DE ACESSO" || i.field == "CHAVE_ACESSO") i.visible = false;
+  }
+  h.items.push_back(ReportItem::Label("ppLabelRCT",
+                                      "CONHECIMENTO DE TRANSPORTE RODOVIÁRIO DE CARGAS",
+                                      QRectF(0, 21, 160, 5), kNegrito));
+  Band& d = Relatorio.detail;
+  d.name = "ppDetailBand15";
+  // The vehicles above the documents.
+  for (ReportItem& i : d.items) i.rect.translate(0, 10);
+  d.height += 10;
+  d.items.insert(
+      d.items.begin(),
+      {ReportItem::Label("ppLabelVeiculos", "VEÍCULOS", QRectF(0, 1, 80, 5), {"Arial", 7}),
+       ReportItem::Label("ppVeiculos", "", QRectF(0, 5, w, 5), {"Arial", 8})});
+  d.BeforePrint = [this, documentos = d.BeforePrint](Band& b) {
+    documentos(b);
+    Q_DacteTransportador.Close();
+    Q_DacteTransportador.ParamByName("ID_CTE").SetValue(Consulta.FieldByName("ID_CTE").Value());
+    Q_DacteTransportador.Open();
+    std::string veiculos;
+    for (; !Q_DacteTransportador.Eof(); Q_DacteTransportador.Next()) {
+      std::string v = Q_DacteTransportador.FieldByName("TIPO_VEICULO").AsString() + " " +
+                      Q_DacteTransportador.FieldByName("TIPO_RODADO").AsString() + " " +
+                      Q_DacteTransportador.FieldByName("PLACA_VEICULO").AsString() + "/" +
+                      Q_DacteTransportador.FieldByName("UF").AsString();
+      const std::string rntrc = Q_DacteTransportador.FieldByName("RNTRC_PROPRIETARIO").AsString();
+      if (!rntrc.empty()) v += " RNTRC " + rntrc;
+      veiculos += (veiculos.empty() ? "" : "   ") + v;
+    }
+    Q_DacteTransportador.Close();
+    b.Item("ppVeiculos").text = veiculos;
+  };
+}
+
+ConhecimentoManual::~ConhecimentoManual() {
+  Q_DacteTransportador.Close();
+}
+
+bool ConhecimentoManual::Imprime() {
+  return DacteConferencia::Imprime(25);
+}
+
+void ConferenciasCTe(db::Connection& conn, bool normais, bool manuais,
+                     const std::function<void(bool)>& habilita) {
+  if (normais) {
+    DacteConferencia relatorio(conn);
+    habilita(false);
+    relatorio.Imprime();
+    habilita(true);
+  }
+  if (manuais) {
+    ConhecimentoManual relatorio(conn);
+    habilita(false);
+    relatorio.Imprime();
+    habilita(true);
+  }
 }
 
 ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
@@ -655,7 +757,9 @@ ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
       Q_Comprovante(&conn),
       Q_ComprovanteTotal(&conn),
       Q_ComprovanteTitulos(&conn),
-      itens_(Q_Comprovante) {
+      Q_ComprovanteRastreabilidade(&conn),
+      itens_(Q_Comprovante),
+      rastreabilidade_(Q_ComprovanteRastreabilidade) {
   Consulta.SQL.SetText(kSqlComprovanteQuebra);
   Q_Comprovante.SQL.SetText(std::string("SELECT I.NUMERO_ITEM, I.CODIGO_PRODUTO, I.DESCRICAO, "
                                         "I.UNIDADE, I.QUANTIDADE, I.VALOR_UNITARIO,") +
@@ -668,6 +772,7 @@ ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
       kColunasComprovante +
       " FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL) C");
   Q_ComprovanteTitulos.SQL.SetText(kSqlComprovanteTitulos);
+  Q_ComprovanteRastreabilidade.SQL.SetText(kSqlComprovanteRastreabilidade);
   Relatorio.Title = "Comprovante de Entrega";
   const double w = Relatorio.BandWidth();
   const ReportFont pequena{"Arial", 7};
@@ -685,6 +790,13 @@ ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
   Campo(h, "QUEBRA", w - 26, 0, 10, "0", Align::Right);
   Rotulo(h, "de", w - 16, 0, 6);
   Campo(h, "QUEBRA_FINAL", w - 10, 0, 10, "0", Align::Right);
+  h.items.push_back(
+      ReportItem::Label("lblVia", "", QRectF(w - 40, 6, 40, 5), kNegrito, Align::Right));
+  // The first layout of the receipts is their first copy; a later one (printed from the
+  // preview) a second.
+  Relatorio.BeforePrint = [this](print::BandReport& r) {
+    r.groups.front().header.Item("lblVia").text = execucoes_++ == 0 ? "1a. Via" : "2a. Via";
+  };
   Rotulo(h, "Nota Fiscal:", 0, 17, 22);
   Campo(h, "NUMERO_DOCUMENTO", 22, 17, 24);
   Rotulo(h, "Série:", 48, 17, 12);
@@ -702,6 +814,8 @@ ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
   d.BeforePrint = [this](Band&) {
     const int quebra = Consulta.FieldByName("QUEBRA").AsInteger();
     ultimaPagina_ = quebra == Consulta.FieldByName("QUEBRA_FINAL").AsInteger();
+    recibo_ = Consulta.FieldByName("IMPRIME_RECIBO_PGTO_ENTREGA").AsInteger() == 1 &&
+              Q_ComprovanteRastreabilidade.IsEmpty();
     cliente_ = Consulta.FieldByName("CLIENTE").AsString();
     documento_ = Consulta.FieldByName("CPF_CNPJ").AsString();
     Q_Comprovante.Close();
@@ -744,8 +858,9 @@ ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
   f.Item("lblRecibo").wordWrap = true;
   f.BeforePrint = [this](Band& b) {
     b.Item("lblContinua").visible = !ultimaPagina_;
-    for (const char* nome : {"lblItens", "lblTotais", "lblTitulos", "lblRecibo"})
+    for (const char* nome : {"lblItens", "lblTotais", "lblTitulos"})
       b.Item(nome).visible = ultimaPagina_;
+    b.Item("lblRecibo").visible = ultimaPagina_ && recibo_;
     if (!ultimaPagina_) return;
     const Variant id = Q_Comprovante.ParamByName("ID_NOTA_FISCAL").Value();
     Q_ComprovanteTotal.Close();
@@ -776,16 +891,69 @@ ComprovanteEntrega::ComprovanteEntrega(db::Connection& conn)
                                ") a importância de R$ " + FormatFloat("#,0.00", total);
   };
   Relatorio.groups.push_back(pagina);
+
+  // The traceability of the receipts' orders on a page of its own after the last receipt.
+  Band& r = Relatorio.summary;
+  r.name = "ppSummaryBand5";
+  r.height = 30;
+  Logo(r, 0, 0);
+  r.items.back().name = "ppImage1SbrCompRast";
+  r.items.push_back(
+      ReportItem::Label("lblEmpresaRastreabilidade", "", QRectF(30, 0, 110, 5), kNegrito));
+  Rotulo(r, "RASTREABILIDADE DO ABATE", 30, 6, 110, kTitulo);
+  r.BeforePrint = [this](Band& b) {
+    Q_ComprovanteRastreabilidade.Close();
+    Q_ComprovanteRastreabilidade.Open();
+    b.Visible = !Q_ComprovanteRastreabilidade.IsEmpty();
+    b.NewPage = true;
+    b.Item("lblEmpresaRastreabilidade").text = empresa_;
+  };
+  print::SubReport& rast = Relatorio.summaryReport;
+  rast.rows = &rastreabilidade_;
+  rast.header.name = "ppRastreabilidadeCabecalho";
+  rast.header.height = 5;
+  rast.header.color = QColor(225, 225, 225);
+  rast.detail.name = "ppRastreabilidade";
+  rast.detail.height = 4.5;
+  ColunasDosItens(rast,
+                  {{"ESPECIE", "ESPÉCIE", "", 0, 24, Align::Left},
+                   {"SEQUENCIA_ABATE", "SEQ. ABATE", "0", 25, 20, Align::Right},
+                   {"DATA_ABATE", "DATA ABATE", kData, 47, 22, Align::Left},
+                   {"PRODUTO", "PRODUTO", "", 71, 54, Align::Left},
+                   {"PESO", "PESO", "#,0.000", 126, 20, Align::Right},
+                   {"VALOR_UNITARIO", "V. UNIT.", "#,0.0000", 147, 20, Align::Right},
+                   {"VALOR_TOTAL", "V. TOTAL", kMoeda, 168, w - 168, Align::Right}},
+                  pequena);
 }
 
 ComprovanteEntrega::~ComprovanteEntrega() {
   Q_Comprovante.Close();
   Q_ComprovanteTotal.Close();
   Q_ComprovanteTitulos.Close();
+  Q_ComprovanteRastreabilidade.Close();
 }
 
 bool ComprovanteEntrega::Imprime(int linhas, bool visualiza) {
   linhas_ = linhas;
+  db::Connection& conn = *Consulta.Connection();
+  // The receipts' orders, for their traceability.
+  LimpaClausulaIn(conn, 13);
+  data::Query pedidos(&conn);
+  pedidos.SQL.SetText(
+      "SELECT DISTINCT S.SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA S WHERE S.ID_NOTA_FISCAL IN "
+      "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) AND S.SEQUENCIAL_PEDIDO IS NOT NULL");
+  pedidos.Open();
+  for (; !pedidos.Eof(); pedidos.Next())
+    InsereClausulaIn(conn, 13, pedidos.FieldByName("SEQUENCIAL_PEDIDO").Value());
+  pedidos.Close();
+  Q_ComprovanteRastreabilidade.Close();
+  Q_ComprovanteRastreabilidade.Open();
+  empresa_ = conn.SelectValue(
+                     "SELECT MIN(EMP.RAZAO_SOCIAL) FROM KAPRO_NFE.NOTA_FISCAL N JOIN "
+                     "KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                     "WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN "
+                     "WHERE CHAVE = 1)")
+                 .AsString();
   Consulta.Close();
   Consulta.ParamByName("LINHAS").SetValue(Variant(linhas));
   return Emite(visualiza);

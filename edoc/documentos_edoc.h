@@ -3,6 +3,7 @@
 // an NF-e, the customers' invoices whose delivery stub has not come back, and the pallet
 // voucher of a load-list invoice. Each opens its query, previews its report when there are rows
 // and says whether it did; the company logo is loaded once per object.
+#include <functional>
 #include <string>
 
 #include "platform/data/query.h"
@@ -89,20 +90,46 @@ class DacteConferencia : public DocumentoAuxiliar {
  public:
   explicit DacteConferencia(db::Connection& conn);
   ~DacteConferencia() override;
-  // The CT-e of list key `chaveLista` (25: the manually issued ones).
-  bool Imprime(int chaveLista = 5);
+  bool Imprime();
 
   data::Query Q_DocDacte, Q_ServicoDacte;
+
+ protected:
+  // The CT-e of list key `chaveLista`.
+  bool Imprime(int chaveLista);
 
  private:
   print::DataSetRows documentos_;
   int paginas_ = 0;
 };
 
+// ppRCT on the same pipeline: the check copy of the manually issued CT-e of list key 25 (a
+// category with DOCUMENTO_MANUAL), one page each under the road freight bill's title and
+// without an access key, with the vehicles that carried it (Q_DacteTransportador, reopened before
+// each detail band: traction or trailer by wheel type, plate, state and owner's RNTRC).
+class ConhecimentoManual : public DacteConferencia {
+ public:
+  explicit ConhecimentoManual(db::Connection& conn);
+  ~ConhecimentoManual() override;
+  bool Imprime();
+
+  data::Query Q_DacteTransportador;
+};
+
+// The previews of a CT-e selection's documents without a DACTE: the check copy of the normal
+// ones (list key 5) and then the manual report (key 25); `habilita` turns the manager's
+// buttons off while each preview shows and on again after it.
+void ConferenciasCTe(db::Connection& conn, bool normais, bool manuais,
+                     const std::function<void(bool)>& habilita);
+
 // Q_ComprovanteQuebra / ppComprovante: the delivery receipt of each NF-e of the working
 // selection (list key 1), its items cut into pages of `linhas` (Q_Comprovante, reopened for
-// each page); the last page of an invoice carries its totals (Q_ComprovanteTotal), its
-// receivable titles (Q_ComprovanteTitulos) and the payment receipt text, the others a filler.
+// each page); the last page of an invoice carries its totals (Q_ComprovanteTotal) and its
+// receivable titles (Q_ComprovanteTitulos), the others a filler. The slaughter traceability of
+// the invoices' orders (list key 13, Q_ComprovanteRastreabilidade) follows on a page of its
+// own; without it, the payment receipt text closes each invoice when the company's sales
+// parameter IMPRIME_RECIBO_PGTO_ENTREGA is 1. Each page is captioned "1a. Via", or "2a. Via"
+// once the receipts are laid out again (printed from the preview).
 class ComprovanteEntrega : public DocumentoAuxiliar {
  public:
   explicit ComprovanteEntrega(db::Connection& conn);
@@ -110,14 +137,16 @@ class ComprovanteEntrega : public DocumentoAuxiliar {
   // False when no invoice of the selection has items.
   bool Imprime(int linhas, bool visualiza);
 
-  data::Query Q_Comprovante, Q_ComprovanteTotal, Q_ComprovanteTitulos;
+  data::Query Q_Comprovante, Q_ComprovanteTotal, Q_ComprovanteTitulos, Q_ComprovanteRastreabilidade;
 
  private:
-  print::DataSetRows itens_;
+  print::DataSetRows itens_, rastreabilidade_;
   int linhas_ = 13;
+  int execucoes_ = 0;
   // Of the page's invoice: the footer prints once the next page's row is current.
   bool ultimaPagina_ = false;
-  std::string cliente_, documento_;
+  bool recibo_ = false;
+  std::string cliente_, documento_, empresa_;
 };
 
 // Q_Canhotos / ppCanhotos: the stub list of the NF-e outgoing invoices under list key 13, one

@@ -47,22 +47,27 @@ const std::string kSqlCte =
     "C.DESTINATARIO_ID_ENTIDADE WHERE C.ID_CTE IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE "
     "CHAVE = 15) AND NVL(C.FECHADO, 0) = 1 ORDER BY C.NUMERO_DOCUMENTO";
 
-const std::string kSqlViagem =
-    kColunasListagem +
+// A trip's closed CT-e issued under the trip issuer's CPF/CNPJ (a trip recorded without an
+// issuer lists every CT-e it carries).
+const std::string kViagemEmitente =
     ", V.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM V JOIN KAPRO_FIS.CTE C ON C.ID_CTE = V.ID_CTE "
-    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE WHERE "
-    "V.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) AND "
-    "NVL(C.FECHADO, 0) = 1 ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE LEFT JOIN "
+    "KAPRO_VEN.ENTIDADE EV ON EV.ID_ENTIDADE = V.ID_EMITENTE LEFT JOIN KAPRO_VEN.ENTIDADE EC ON "
+    "EC.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE WHERE NVL(C.FECHADO, 0) = 1 AND (V.ID_EMITENTE IS "
+    "NULL OR KAPRO.SO_NUMERO(EV.CPF_CNPJ) = KAPRO.SO_NUMERO(EC.CPF_CNPJ)) AND ";
+
+const std::string kSqlViagem =
+    kColunasListagem + kViagemEmitente +
+    "V.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) ORDER BY "
+    "C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
 
 // The trip CT-e of a load list: those of the trips whose orders' invoices belong to it.
 const std::string kSqlViagemRomaneio =
-    kColunasListagem +
-    ", V.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM V JOIN KAPRO_FIS.CTE C ON C.ID_CTE = V.ID_CTE "
-    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE WHERE "
+    kColunasListagem + kViagemEmitente +
     "V.ID_CTE_VIAGEM IN (SELECT VP.ID_CTE_VIAGEM FROM KAPRO_FIS.CTE_VIAGEM_PEDIDO VP JOIN "
     "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA WHERE "
-    "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) AND NVL(C.FECHADO, 0) = 1 ORDER BY "
-    "C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO";
+    "NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) ORDER BY C.ESPECIE, C.SERIE, "
+    "C.NUMERO_DOCUMENTO";
 
 // The trips of a load list's invoices.
 const char* const kSqlViagensRomaneio =
@@ -82,8 +87,10 @@ const char* const kSqlSelecionado =
     "THEN C.REMETENTE_ID_ENTIDADE WHEN 1 THEN C.EXPEDIDOR_ID_ENTIDADE WHEN 2 THEN "
     "C.RECEBEDOR_ID_ENTIDADE WHEN 3 THEN C.DESTINATARIO_ID_ENTIDADE WHEN 4 THEN "
     "C.TOMADOR_ID_ENTIDADE ELSE 0 END ID_ENTIDADE_EMAIL, C.EMITENTE_ID_ENTIDADE, C.ARQUIVO_CTE, "
-    "C.CODIGO_EMPRESA FROM KAPRO_FIS.CTE C WHERE C.ID_CTE IN (SELECT NUMERO FROM "
-    "KAPRO.CLAUSULA_IN WHERE CHAVE = 1)) S LEFT JOIN KAPRO_VEN.ENTIDADE T ON T.ID_ENTIDADE = "
+    "C.CODIGO_EMPRESA, NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL FROM KAPRO_FIS.CTE C LEFT JOIN "
+    "KAPRO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE WHERE C.ID_CTE IN "
+    "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1)) S LEFT JOIN KAPRO_VEN.ENTIDADE T ON "
+    "T.ID_ENTIDADE = "
     "S.ID_ENTIDADE_EMAIL ORDER BY S.NUMERO_DOCUMENTO";
 
 const char* const kEstadosSvcSp[] = {"AP", "PE", "RR", "SP", "PR", "MG"};
@@ -765,6 +772,7 @@ void TGerenciadorCTe::previewCTe(data::DataSet& grade) {
     ~Restaura() { tela.habilitaBotoes(true, false); }
   } restaura{tela_};
   LimpaClausulaIn(conn_, 5);
+  LimpaClausulaIn(conn_, 25);
   tela_.habilitaBotoes(false, false);
   data::Query& sel = selecionarCTe(grade);
   if (sel.IsEmpty()) {
@@ -772,13 +780,14 @@ void TGerenciadorCTe::previewCTe(data::DataSet& grade) {
     Abort();
   }
   std::vector<std::string> pdfs;
-  bool conferencia = false;
+  bool normais = false, manuais = false;
   try {
     for (sel.First(); !sel.Eof(); sel.Next()) {
       const std::string situacao = Texto(sel.FieldByName("SITUACAO"));
       if (situacao != "A" && situacao != "C" && sel.FieldByName("FORMA_EMISSAO").AsInteger() != 5) {
-        InsereClausulaIn(conn_, 5, sel.FieldByName("ID_CTE").Value());
-        conferencia = true;
+        const bool manual = sel.FieldByName("DOCUMENTO_MANUAL").AsInteger() != 0;
+        InsereClausulaIn(conn_, manual ? 25 : 5, sel.FieldByName("ID_CTE").Value());
+        (manual ? manuais : normais) = true;
         continue;
       }
       const std::string pdf = ArquivoTemporario(Texto(sel.FieldByName("CHAVE_ACESSO")), ".pdf");
@@ -792,11 +801,8 @@ void TGerenciadorCTe::previewCTe(data::DataSet& grade) {
     Log(e.what(), kCorVermelho);
   }
   tela_.habilitaBotoes(true, false);
-  if (conferencia) {
-    edoc::DacteConferencia relatorio(conn_);
-    tela_.habilitaBotoes(false, false);
-    relatorio.Imprime();
-  }
+  edoc::ConferenciasCTe(conn_, normais, manuais,
+                        [this](bool habilita) { tela_.habilitaBotoes(habilita, false); });
 }
 
 // ---- Voiding ----

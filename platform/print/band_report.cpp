@@ -208,11 +208,12 @@ class BandReport::Layout {
       firstRow = false;
       Accumulate(rows_, {&r_.detail, &r_.summary, &r_.pageFooter}, true);
       Emit(r_.detail, detailCount_++ % 2 == 1);
-      if (r_.subReport.rows) RunSubReport();
+      if (r_.subReport.rows) RunSubReport(r_.subReport);
       if (!footerFields_.empty()) lastRow_.Take(rows_, footerFields_);
     }
     CloseGroups(0);
     Emit(r_.summary);
+    if (r_.summaryReport.rows) RunSubReport(r_.summaryReport);
     EndPage();
   }
 
@@ -231,8 +232,8 @@ class BandReport::Layout {
 
   // The sub-report's rows for the master row just printed: header, one detail band per row,
   // footer with the sums of these rows.
-  void RunSubReport() {
-    SubReport& sub = r_.subReport;
+  void RunSubReport(SubReport& sub) {
+    RowSource* master = source_;
     sub.rows->First();
     if (sub.rows->Eof()) return;
     ResetSummaries(sub.detail);
@@ -244,7 +245,7 @@ class BandReport::Layout {
       Accumulate(*sub.rows, {&sub.detail, &sub.footer}, false);
       Emit(sub.detail, count++ % 2 == 1);
     }
-    source_ = &rows_;
+    source_ = master;
     Emit(sub.footer);
   }
 
@@ -280,7 +281,7 @@ class BandReport::Layout {
     band.Visible = true;
     if (band.BeforePrint) band.BeforePrint(band);
     if (!band.Visible || band.Empty()) return;
-    if (y_ + Height(band) > Bottom() && !PageEmpty()) NewPage();
+    if ((band.NewPage || y_ + Height(band) > Bottom()) && !PageEmpty()) NewPage();
     Draw(band, alternate);
     if (band.AfterPrint) band.AfterPrint(band);
   }

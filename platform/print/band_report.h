@@ -84,6 +84,7 @@ struct Band {
   double height = 0;  // millimetres
   std::vector<ReportItem> items;
   bool Visible = true;
+  bool NewPage = false;   // a body band that starts a page of its own (hooks may set it)
   QColor color;           // background; invalid: none
   QColor alternateColor;  // detail: background of every second row
   std::function<void(Band&)> BeforePrint;
@@ -149,6 +150,8 @@ class BandReport {
   Band title, pageHeader, columnHeader, detail, summary, pageFooter;
   std::vector<ReportGroup> groups;
   SubReport subReport;
+  // Rows printed once after the summary band (a closing list of the whole report).
+  SubReport summaryReport;
 
   // Runs before the layout starts (labels filled from the caller's fields, the logo loaded).
   std::function<void(BandReport&)> BeforePrint;

@@ -111,12 +111,16 @@ void BaseEdoc::ApontaServidor(int porta, const std::string& delimitador) {
       {Variant(porta), Variant(delimitador)});
 }
 
-std::vector<std::string> LinhasGolden(const std::string& nome) {
-  std::istringstream in(
-      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden" / nome));
+std::vector<std::string> Linhas(const std::string& texto) {
+  std::istringstream in(texto);
   std::vector<std::string> linhas;
   for (std::string l; std::getline(in, l);) linhas.push_back(l);
   return linhas;
+}
+
+std::vector<std::string> LinhasGolden(const std::string& nome) {
+  return Linhas(
+      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden" / nome));
 }
 
 std::string BaseEdoc::Valor(const std::string& sql) {

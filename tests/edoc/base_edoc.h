@@ -36,6 +36,8 @@ class VariavelAmbiente {
   bool FHavia = false;
 };
 
+// The lines of `texto` (a page's text).
+std::vector<std::string> Linhas(const std::string& texto);
 // The lines of the golden file `nome` of tests/edoc/golden.
 std::vector<std::string> LinhasGolden(const std::string& nome);
 

@@ -3,8 +3,6 @@
 // notices and header by CIOT and carrier, and the inbound invoices that pay the letters.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "core/textfile.h"
 #include "edoc/carta_frete.h"
 #include "framework/db/clausula_in.h"
@@ -15,13 +13,6 @@
 
 namespace kapro::teste {
 namespace {
-
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::istringstream in(texto);
-  for (std::string l; std::getline(in, l);) linhas.push_back(l);
-  return linhas;
-}
 
 int Ocorrencias(const std::string& texto, const std::string& parte) {
   int n = 0;

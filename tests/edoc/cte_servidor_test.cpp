@@ -335,7 +335,7 @@ TEST_F(CTeServidor, DactePreviewMergesTheServersPdfsAndShowsTheRestForConference
   ASSERT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(std::filesystem::path(dialogs.opened[0]).filename().string().substr(0, 6), "Dactes");
   EXPECT_TRUE(ReadFileBytes(dialogs.opened[0]).starts_with("%PDF-"));
-  EXPECT_EQ(janelas, (std::vector<std::string>{"DACTE Conferência", "DACTE Conferência"}));
+  EXPECT_EQ(janelas, (std::vector<std::string>{"DACTE Conferência", "Conhecimento de Transporte"}));
   EXPECT_EQ(base.Valor("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5"), "7304");
   EXPECT_EQ(base.Valor("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 25"), "7305");
   EXPECT_TRUE(tela->btnPreview->isEnabled());

@@ -808,9 +808,9 @@ TEST_F(GerenciadorCTe, RelacaoDeCanhotos) {
   EXPECT_FALSE(canhotos.Imprime(true));
 }
 
-// Invoice 4201 with 27 items in pages of 13: three pages, the totals, titles and receipt only on
-// the third (the hand-written page), the filler on the others; 4202 follows on a page of its
-// own with its own totals.
+// Invoice 4201 with 27 items in pages of 13: three pages, the totals, titles and receipt (the
+// company prints it) only on the third (the hand-written page), the filler on the others; 4202
+// follows on a page of its own with its own totals.
 TEST_F(GerenciadorCTe, ComprovanteDeEntregaPorPaginas) {
   db::Connection& conn = *base.Conn;
   conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4201");
@@ -830,6 +830,9 @@ TEST_F(GerenciadorCTe, ComprovanteDeEntregaPorPaginas) {
   conn.ExecSQL(
       "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
       "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9602, 9602, 4201)");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_RECIBO_PGTO_ENTREGA) VALUES (1, "
+      "1)");
   LimpaClausulaIn(conn, 1);
   InsereClausulaIn(conn, 1, Variant(4202));
   InsereClausulaIn(conn, 1, Variant(4201));

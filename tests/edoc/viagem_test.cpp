@@ -174,5 +174,25 @@ TEST_F(Viagem, DesfazManifestacaoNoGerenciadorNativo) {
   EXPECT_TRUE(abas.cte.Q_Viagem.IsEmpty());
 }
 
+// The trip lists the CT-e issued under its issuer's CPF/CNPJ (another entity of the same CNPJ
+// too), and every CT-e of a trip recorded without an issuer.
+TEST_F(Viagem, ListagemPeloEmitenteDaViagem) {
+  db::Connection& conn = *base.Conn;
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE) VALUES (83010, "
+      "'FRIGODEMO TRANSPORTES FILIAL', '11222333000262', 'J')");
+  conn.ExecSQL("UPDATE KAPRO_FIS.CTE SET EMITENTE_ID_ENTIDADE = 7405 WHERE ID_CTE = 7410");
+  for (const auto& [emitente, listado] : {std::pair{Variant(), true},
+                                          {Variant(7405), true},
+                                          {Variant(83010), true},
+                                          {Variant(7404), false}}) {
+    SCOPED_TRACE(emitente.AsString());
+    conn.ExecSQL("UPDATE KAPRO_FIS.CTE_VIAGEM SET ID_EMITENTE = :E WHERE ID_CTE_VIAGEM = 7410",
+                 {emitente});
+    aba().PreparaViagem();
+    EXPECT_EQ(aba().Q_Viagem.IsEmpty(), !listado);
+  }
+}
+
 }  // namespace
 }  // namespace kapro::teste

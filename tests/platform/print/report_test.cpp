@@ -277,6 +277,43 @@ TEST_F(ReportTest, SubReportPrintsTheDetailsOfEachRowWithTheirTotals) {
       << text;
 }
 
+// A summary band set to start a page prints on a page of its own with its closing rows after
+// it; hidden by its hook, it adds no page.
+TEST_F(ReportTest, SummaryOnItsOwnPageWithClosingRows) {
+  AddRow("Pedido 1", "SP", 0);
+  data::MemTable lotes;
+  lotes.AddFieldDef("LOTE", data::FieldType::String, 10);
+  lotes.CreateDataSet();
+  for (const char* lote : {"L-114", "L-115"}) {
+    lotes.Append();
+    lotes.FieldByName("LOTE").SetAsString(lote);
+    lotes.Post();
+  }
+  DataSetRows loteRows(lotes);
+  report.SetRows(&rows);
+  report.detail.height = 5;
+  report.detail.items = {ReportItem::Field("CLIENTE", "CLIENTE", QRectF(0, 0, 60, 5))};
+  report.summary.height = 6;
+  report.summary.items = {ReportItem::Label("titulo", "Lotes", QRectF(0, 0, 60, 5))};
+  bool mostra = true;
+  report.summary.BeforePrint = [&mostra](Band& b) {
+    b.Visible = mostra;
+    b.NewPage = true;
+  };
+  report.summaryReport.rows = &loteRows;
+  report.summaryReport.detail.height = 5;
+  report.summaryReport.detail.items = {ReportItem::Field("LOTE", "LOTE", QRectF(0, 0, 40, 5))};
+
+  ASSERT_EQ(report.Prepare(), 2);
+  EXPECT_EQ(report.Pages()[0].Text(), "Pedido 1\n");
+  EXPECT_EQ(report.Pages()[1].Text(), "Lotes\nL-114\nL-115\n");
+  mostra = false;
+  lotes.First();
+  while (!lotes.IsEmpty()) lotes.Delete();
+  ASSERT_EQ(report.Prepare(), 1);
+  EXPECT_EQ(report.Pages()[0].Text(), "Pedido 1\n");
+}
+
 TEST_F(ReportTest, WordWrappedFieldStretchesItsBand) {
   std::string longText;
   for (int i = 0; i < 60; ++i) longText += "descrição ";
