@@ -1,6 +1,7 @@
 // The server-mode manager as it is created (no workstation settings, no printer list), its
 // certificate notice asked of the local e-document server, the card captures of the load-list
-// send and resolve, and the trip-monitoring integration after a send.
+// send and resolve, the trip-monitoring integration after a send, and the undo of a load list's
+// billing.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -294,6 +295,76 @@ TEST_F(GerenciadorServidor, TripOfLayoutAGoesToTheMonitoringPartner) {
   tela->LimpaLog();
   tela->validarIntegracaoMonitoramento();
   for (const auto& l : tela->Log()) EXPECT_NE(l.Texto, "Envio da Integração Concluída!");
+}
+
+// The demo's load list 84100 in the server-mode form: an authorised invoice is refused; 84101
+// is undone with its title and retained ICMS-ST control once the unmarked re-delivery is
+// accepted; the marked re-delivery 84102 asks nothing more. The undo never calls the server.
+TEST_F(GerenciadorServidor, UndoBillingOfTheDemoLoadList) {
+  for (const std::string& c : db::SplitStatements(ReadFileBytes(
+           std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_servidor_desfazer.sql")))
+    base.Conn->ExecSQL(c);
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(84100));
+  base.Conn->Commit();
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  servidor.LimpaPedidos();
+  const auto conta = [this](const std::string& onde) {
+    return base.Valor("SELECT COUNT(*) FROM " + onde);
+  };
+  const auto pedido = [this](int id) {
+    return base.Valor("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                      std::to_string(id));
+  };
+  // The messages shown since the last call.
+  size_t vistas = 0;
+  const auto mensagens = [this, &vistas] {
+    std::vector<std::string> textos;
+    const auto todas = dialogs.Messages();
+    for (; vistas < todas.size(); ++vistas) textos.push_back(todas[vistas].text);
+    return textos;
+  };
+
+  MarcaNotas(tela->Q_Romaneio, {84101, 84103});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(mensagens(), std::vector<std::string>{"Somente é permitido Desfazer o faturamento de "
+                                                  "notas fiscais em digitaçao!"});
+  EXPECT_EQ(conta("KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 84100"), "3");
+
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes);
+  MarcaNotas(tela->Q_Romaneio, {84101});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(mensagens(),
+            (std::vector<std::string>{
+                "Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?",
+                "Atenção! Este Romaneio possui pedidos de Reentrega que não foram selecionados. "
+                "Deseja continuar?",
+                "Processamento Concluído!"}));
+  EXPECT_EQ(conta("KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 84101"), "0");
+  EXPECT_EQ(conta("KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 84101"), "0");
+  EXPECT_EQ(conta("KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 84101"), "0");
+  EXPECT_EQ(conta("KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 84101"),
+            "0");
+  EXPECT_EQ(conta("KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = 84101"), "0");
+  EXPECT_EQ(base.Valor("SELECT UNIDADES_DISPONIVEIS FROM KAPRO_VEN.CONTROLE_ICMSST_RETIDO WHERE "
+                       "ID_CONTROLE_ICMSST_RETIDO = 84103"),
+            "50");
+  EXPECT_EQ(pedido(84181), "A");
+  EXPECT_EQ(pedido(84182), "F");
+  EXPECT_FALSE(tela->Q_Romaneio.Locate("ID_NOTA_FISCAL", {Variant(84101)}, {}));
+
+  dialogs.Answer(ui::ModalResult::Yes);
+  MarcaNotas(tela->Q_Romaneio, {84102});
+  tela->btnDesfazerClick();
+  EXPECT_EQ(mensagens(),
+            (std::vector<std::string>{"Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?",
+                                      "Processamento Concluído!"}));
+  EXPECT_EQ(pedido(84182), "A");
+  EXPECT_EQ(pedido(84183), "F");
+  EXPECT_EQ(conta("KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 84100"), "1");
+  EXPECT_TRUE(tela->btnEnvia->isEnabled());
+  EXPECT_TRUE(servidor.Pedidos().empty());
 }
 
 }  // namespace
