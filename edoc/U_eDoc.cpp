@@ -887,8 +887,6 @@ void TF_eDoc::configurarManager(const std::string& cnpj) {
 
 void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
   for (ui::Button* b : Comandos()) b->setEnabled(habilitar);
-  btnImprime->setEnabled(habilitar && ImpressaoDisponivel());
-  btnPreview->setEnabled(habilitar && ImpressaoDisponivel());
   (void)manterExtras;
 }
 

@@ -108,8 +108,6 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The inbound invoice the inbound-invoice screen ("Ex_F_Nota_Entrada_Novo") opened is one
   // imported through the DF-e distribution (its tab shows it).
   bool DocumentoDestinado();
-  // "Imprime" and "Preview" act on the tab showing (the received document's here).
-  virtual bool ImpressaoDisponivel() { return true; }
   // The received document's view: its tab, print, preview and XML export only.
   void PreparaDocumentoDestinado();
   // Export ("Exportar": the XML the distribution stored, to a file the user names), print or
@@ -366,7 +364,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "Imprime" and "Preview" of the NF-e and NFS-e lists: the server prints or hands out the PDF
   // of each printable invoice; the others go to the conference report (list key 5), a
   // cancelled one marked "Cancelado" when the company's sales parameters ask for it.
-  void imprimeNFe();
+  // `unidadeTributada`: the taxable-unit setting sent first (the NF-e of this manager).
+  void imprimeNFe(bool unidadeTributada = true);
   void previewNFe();
   void previewNFSe();
   // The preview's downloads, then the conference report of the rest (`nfse`: the NFS-e one).
