@@ -2457,10 +2457,14 @@ void TF_eDoc::btnDocumentosClick() {
       else if (boletosHomologados())
         boleto.GerenciarGeracaoBoleto(opVisualizar, false, false);
     }
-    edoc::ValeDevolucao(conn_).Imprime(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+    edoc::ValeDevolucao voucher(conn_);
+    voucher.LogoDoFormulario(logos_.Voucher);
+    voucher.Imprime(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
     limpa();
     try {
-      edoc::CanhotosPendentes(conn_).Imprime();
+      edoc::CanhotosPendentes canhotos(conn_);
+      canhotos.LogoDoFormulario(logos_.Relatorio);
+      canhotos.Imprime();
     } catch (const std::exception&) {
     }
     imprimeValePallet(selecao);
@@ -2619,8 +2623,10 @@ bool TF_eDoc::devolucaoEntradaBoleto(const Variant& empresa) {
 
 void TF_eDoc::imprimeValePallet(data::Query& selecao) {
   try {
-    if (!selecao.IsEmpty())
-      edoc::ValePallet(conn_).Imprime(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+    if (selecao.IsEmpty()) return;
+    edoc::ValePallet pallet(conn_);
+    pallet.LogoDoFormulario(logos_.ValePallet);
+    pallet.Imprime(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
   } catch (const std::exception&) {
   }
 }

@@ -12,6 +12,7 @@
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "collection/webservice/mapa_plugboleto.h"
 #include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/documentos_edoc.h"
 #include "edoc/impressao_edoc.h"
 #include "edoc/nfce_nativo.h"
 #include "edoc/nfse_edoc.h"
@@ -372,6 +373,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void visualizaDocumentos(bool nfse);
   // The company's print options for a selection (its sales parameters, city and printer).
   edoc::OpcoesImpressao opcoesImpressao(data::Query& selecao, bool nfse);
+  // The company logo of each report this form prints, read on its first print.
+  struct LogosRelatorios {
+    edoc::LogoRelatorio ValePallet, Voucher, Relatorio, DanfeConferencia, NFSeConferencia;
+  } logos_;
 
   // The card pre-authorisations of the selection's authorised invoices (list key 1) whose
   // orders pay through the payment link: captured, or checked to be in force, authorised and

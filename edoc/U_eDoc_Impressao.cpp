@@ -86,6 +86,7 @@ void TF_eDoc::imprimeNFe(bool unidadeTributada) {
         Mensagem(resumo, ui::MsgDlgType::Warning);
       if (!opcoes.nfse && opcoes.tarjaCancelada && documentos.back().situacao == "C") {
         edoc::DanfeConferencia danfe(conn_);
+        danfe.LogoDoFormulario(logos_.DanfeConferencia);
         danfe.Carimbo("Documento", " ", "Cancelado");
         danfe.Imprime(false);
       }
@@ -139,9 +140,11 @@ void TF_eDoc::visualizaDocumentos(bool nfse) {
   habilitaBotoes(false, false);
   if (nfse) {
     edoc::NFSeConferencia relatorio(conn_);
+    relatorio.LogoDoFormulario(logos_.NFSeConferencia);
     relatorio.Imprime();
   } else {
     edoc::DanfeConferencia danfe(conn_);
+    danfe.LogoDoFormulario(logos_.DanfeConferencia);
     if (ultimaCancelada)
       danfe.Carimbo("Documento", " ", "Cancelado");
     else

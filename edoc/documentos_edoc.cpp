@@ -295,17 +295,16 @@ bool DocumentoAuxiliar::Emite(bool visualiza) {
   Consulta.Close();
   Consulta.Open();
   if (Consulta.IsEmpty()) return false;
-  if (!logoCarregado_) {
-    logoCarregado_ = true;
+  if (!logo_->carregado) {
+    logo_->carregado = true;
     const std::string bytes = LogotipoEmpresa(conn_);
-    QImage logo;
-    logo.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    std::vector<Band*> bandas{&Relatorio.title, &Relatorio.pageHeader, &Relatorio.detail};
-    for (print::ReportGroup& g : Relatorio.groups) bandas.push_back(&g.header);
-    for (Band* b : bandas)
-      for (ReportItem& i : b->items)
-        if (i.kind == ItemKind::Image) i.image = logo;
+    logo_->imagem.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
   }
+  std::vector<Band*> bandas{&Relatorio.title, &Relatorio.pageHeader, &Relatorio.detail};
+  for (print::ReportGroup& g : Relatorio.groups) bandas.push_back(&g.header);
+  for (Band* b : bandas)
+    for (ReportItem& i : b->items)
+      if (i.kind == ItemKind::Image) i.image = logo_->imagem;
   if (!visualiza) {
     Relatorio.Prepare();
     print::PrintPages(Relatorio, "");

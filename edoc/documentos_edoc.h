@@ -2,7 +2,9 @@
 // The auxiliary documents the e-document managers preview after billing: the return voucher of
 // an NF-e, the customers' invoices whose delivery stub has not come back, and the pallet
 // voucher of a load-list invoice. Each opens its query, previews its report when there are rows
-// and says whether it did; the company logo is loaded once per object.
+// and says whether it did; the company logo is loaded once per object, or once per form for
+// the reports whose logo the form keeps.
+#include <QImage>
 #include <string>
 
 #include "platform/data/query.h"
@@ -11,6 +13,13 @@
 
 namespace kapro::edoc {
 
+// The company logo of one report of a form: read on the form's first print of that report (its
+// tag set, a failure leaving it blank) and kept for the form's later prints.
+struct LogoRelatorio {
+  bool carregado = false;
+  QImage imagem;
+};
+
 // A report over one query, with the company logo in its image items.
 class DocumentoAuxiliar {
  public:
@@ -18,6 +27,9 @@ class DocumentoAuxiliar {
   virtual ~DocumentoAuxiliar() = default;
   DocumentoAuxiliar(const DocumentoAuxiliar&) = delete;
   DocumentoAuxiliar& operator=(const DocumentoAuxiliar&) = delete;
+
+  // The logo kept by the form that prints this report (else this object's own, read once).
+  void LogoDoFormulario(LogoRelatorio& logo) { logo_ = &logo; }
 
   data::Query Consulta;
   print::BandReport Relatorio;
@@ -32,7 +44,8 @@ class DocumentoAuxiliar {
  private:
   db::Connection& conn_;
   print::DataSetRows linhas_;
-  bool logoCarregado_ = false;
+  LogoRelatorio logoProprio_;
+  LogoRelatorio* logo_ = &logoProprio_;
 };
 
 // QVoucher / ppVoucher: the unused credit vouchers (option 'C') of the return-occurrence reports

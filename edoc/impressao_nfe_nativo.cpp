@@ -181,6 +181,7 @@ void TF_eDoc_Nativo::imprimeFacade() {
   if (Texto(sel.FieldByName("SITUACAO")) != "C" || !opcoes.tarjaCancelada) return;
   try {
     edoc::DanfeConferencia relatorio(conn_);
+    relatorio.LogoDoFormulario(logos_.DanfeConferencia);
     relatorio.Carimbo("Documento", " ", "Cancelado");
     habilitaBotoes(false, false);
     relatorio.Imprime(false);
@@ -225,6 +226,7 @@ void TF_eDoc_Nativo::previewNFe() {
     Abort();
   }
   edoc::DanfeConferencia relatorio(conn_);
+  relatorio.LogoDoFormulario(logos_.DanfeConferencia);
   if (cancelada)
     relatorio.Carimbo("Documento", " ", "Cancelado");
   else
