@@ -572,8 +572,9 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
                                        btnInutiliza, btnDocumentos, GroupBoxEdoc, lblOperacoes})
     w->setVisible(!dfe);
   LblDanfeDacte->setVisible(dfe);
-  btnImprime->setEnabled(dfe);
-  btnPreview->setEnabled(dfe);
+  // Every view prints and previews what it lists.
+  btnImprime->setEnabled(true);
+  btnPreview->setEnabled(true);
   comboModo->setEnabled(!dfe);
   Q_NFe.Close();
   Q_Romaneio.Close();

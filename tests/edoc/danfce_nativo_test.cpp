@@ -53,8 +53,10 @@ class DanfceNativo : public ::testing::Test {
   std::unique_ptr<TF_eDoc_Nativo> tela;
 };
 
+// The list opens with its print on, as every view does.
 TEST_F(DanfceNativo, PrintedByTheServerOnTheChosenPrinter) {
-  tela->imprimeFacade();
+  ASSERT_TRUE(tela->btnImprime->isEnabled());
+  tela->btnImprime->click();
   const auto impressoes = servidor.Impressoes();
   ASSERT_EQ(impressoes.size(), 1u);
   EXPECT_EQ(impressoes[0].Documento, "nfce");
