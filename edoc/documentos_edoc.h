@@ -144,15 +144,16 @@ class RelacaoCanhotos : public DocumentoAuxiliar {
 };
 
 // RelatorioNFSe on Q_DanfeConferenciaNFSe: the check copy of the service invoices under list key
-// 5 the server cannot print, one page per note: the provider, the RPS, the service taker, the
-// total and the services (Q_DanfeConferenciaNFSeItem, reopened before each detail band).
+// 5 the server cannot print, one page per note: the provider, the RPS, the service taker, its
+// instalments (Q_DanfeConferenciaFatura, reopened before each group header), the total and the
+// services (Q_DanfeConferenciaNFSeItem, reopened before each detail band).
 class NFSeConferencia : public DocumentoAuxiliar {
  public:
   explicit NFSeConferencia(db::Connection& conn);
   ~NFSeConferencia() override;
   bool Imprime();
 
-  data::Query Q_DanfeConferenciaNFSeItem;
+  data::Query Q_DanfeConferenciaNFSeItem, Q_DanfeConferenciaFatura;
 
  private:
   print::DataSetRows itens_;
