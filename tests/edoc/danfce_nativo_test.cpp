@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kChave = "35261211222333000181650010000851011851018510";
+const std::string kChave = "35261211222333000181650010000851901851908510";
 
 class DanfceNativo : public ::testing::Test {
  protected:
@@ -25,7 +25,7 @@ class DanfceNativo : public ::testing::Test {
     base.Conn->ExecSQL(
         "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
         "SERIE, MODELO_NF, SITUACAO, FORMA_EMISSAO, CHAVE_ACESSO, DATA_EMISSAO, VALOR_TOTAL) "
-        "VALUES (85101, 1, 85101, '1', '65', 'A', 1, :C, TO_DATE('18/12/2026', 'DD/MM/YYYY'), "
+        "VALUES (85190, 1, 85190, '1', '65', 'A', 1, :C, TO_DATE('18/12/2026', 'DD/MM/YYYY'), "
         "42.5)",
         {Variant(kChave)});
     base.Conn->Commit();
@@ -34,11 +34,11 @@ class DanfceNativo : public ::testing::Test {
                        "demo-edoc", "|", "11222333000181", 2000, 5000});
     cliente.Post("/ManagerAPIWeb/nfce/envia",
                  {{"arquivo", "NumLote=1\r\nINCLUIR\r\nId_A03=NFCe" + kChave +
-                                  "\r\nnNF_B08=85101\r\nSALVAR\r\n"}});
+                                  "\r\nnNF_B08=85190\r\nSALVAR\r\n"}});
     fs::create_directories(pasta);
     ambiente.tempFolder = pasta.string() + "/";
     tela = std::make_unique<TF_eDoc_Nativo>(*base.Conn);
-    EXPECT_TRUE(tela->PreparaNFe(85101));
+    EXPECT_TRUE(tela->PreparaNFe(85190));
     tela->FNomeImpressora = "CAIXA 1";
     servidor.LimpaPedidos();
   }
@@ -92,10 +92,10 @@ TEST_F(DanfceNativo, ThePdfModeAndThePreviewFetchTheServersPdf) {
 TEST_F(DanfceNativo, AServerRefusalIsLogged) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = "
-      "'35261211222333000181650010000851991851998519' "
-      "WHERE ID_NOTA_FISCAL = 85101");
+      "'35261211222333000181650010000851991851998510' "
+      "WHERE ID_NOTA_FISCAL = 85190");
   base.Conn->Commit();
-  ASSERT_TRUE(tela->PreparaNFe(85101));
+  ASSERT_TRUE(tela->PreparaNFe(85190));
   tela->imprimeFacade();
   EXPECT_TRUE(servidor.Impressoes().empty());
   bool logado = false;
