@@ -572,8 +572,9 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
                                        btnInutiliza, btnDocumentos, GroupBoxEdoc, lblOperacoes})
     w->setVisible(!dfe);
   LblDanfeDacte->setVisible(dfe);
-  btnImprime->setEnabled(dfe);
-  btnPreview->setEnabled(dfe);
+  // Every view prints and previews what it lists.
+  btnImprime->setEnabled(true);
+  btnPreview->setEnabled(true);
   comboModo->setEnabled(!dfe);
   Q_NFe.Close();
   Q_Romaneio.Close();
@@ -887,8 +888,6 @@ void TF_eDoc::configurarManager(const std::string& cnpj) {
 
 void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
   for (ui::Button* b : Comandos()) b->setEnabled(habilitar);
-  btnImprime->setEnabled(habilitar && ImpressaoDisponivel());
-  btnPreview->setEnabled(habilitar && ImpressaoDisponivel());
   (void)manterExtras;
 }
 
@@ -2476,10 +2475,14 @@ void TF_eDoc::btnDocumentosClick() {
       else if (boletosHomologados())
         boleto.GerenciarGeracaoBoleto(opVisualizar, false, false);
     }
-    edoc::ValeDevolucao(conn_).Imprime(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+    edoc::ValeDevolucao voucher(conn_);
+    voucher.LogoDoFormulario(logos_.Voucher);
+    voucher.Imprime(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
     limpa();
     try {
-      edoc::CanhotosPendentes(conn_).Imprime();
+      edoc::CanhotosPendentes canhotos(conn_);
+      canhotos.LogoDoFormulario(logos_.Relatorio);
+      canhotos.Imprime();
     } catch (const std::exception&) {
     }
     imprimeValePallet(selecao);
@@ -2638,8 +2641,10 @@ bool TF_eDoc::devolucaoEntradaBoleto(const Variant& empresa) {
 
 void TF_eDoc::imprimeValePallet(data::Query& selecao) {
   try {
-    if (!selecao.IsEmpty())
-      edoc::ValePallet(conn_).Imprime(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+    if (selecao.IsEmpty()) return;
+    edoc::ValePallet pallet(conn_);
+    pallet.LogoDoFormulario(logos_.ValePallet);
+    pallet.Imprime(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
   } catch (const std::exception&) {
   }
 }

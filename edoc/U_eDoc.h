@@ -12,6 +12,7 @@
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "collection/webservice/mapa_plugboleto.h"
 #include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/documentos_edoc.h"
 #include "edoc/impressao_edoc.h"
 #include "edoc/nfce_nativo.h"
 #include "edoc/nfse_edoc.h"
@@ -108,8 +109,6 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The inbound invoice the inbound-invoice screen ("Ex_F_Nota_Entrada_Novo") opened is one
   // imported through the DF-e distribution (its tab shows it).
   bool DocumentoDestinado();
-  // "Imprime" and "Preview" act on the tab showing (the received document's here).
-  virtual bool ImpressaoDisponivel() { return true; }
   // The received document's view: its tab, print, preview and XML export only.
   void PreparaDocumentoDestinado();
   // Export ("Exportar": the XML the distribution stored, to a file the user names), print or
@@ -389,13 +388,18 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "Imprime" and "Preview" of the NF-e and NFS-e lists: the server prints or hands out the PDF
   // of each printable invoice; the others go to the conference report (list key 5), a
   // cancelled one marked "Cancelado" when the company's sales parameters ask for it.
-  void imprimeNFe();
+  // `unidadeTributada`: the taxable-unit setting sent first (the NF-e of this manager).
+  void imprimeNFe(bool unidadeTributada = true);
   void previewNFe();
   void previewNFSe();
   // The preview's downloads, then the conference report of the rest (`nfse`: the NFS-e one).
   void visualizaDocumentos(bool nfse);
   // The company's print options for a selection (its sales parameters, city and printer).
   edoc::OpcoesImpressao opcoesImpressao(data::Query& selecao, bool nfse);
+  // The company logo of each report this form prints, read on its first print.
+  struct LogosRelatorios {
+    edoc::LogoRelatorio ValePallet, Voucher, Relatorio, DanfeConferencia, NFSeConferencia;
+  } logos_;
 
   // The card pre-authorisations of the selection's authorised invoices (list key 1) whose
   // orders pay through the payment link: captured, or checked to be in force, authorised and

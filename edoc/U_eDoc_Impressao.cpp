@@ -66,7 +66,7 @@ edoc::OpcoesImpressao TF_eDoc::opcoesImpressao(data::Query& selecao, bool nfse) 
   return Opcoes(conn_, selecao, nfse, CidadeEmpresa(Q_Parametros), impressoraServidor());
 }
 
-void TF_eDoc::imprimeNFe() {
+void TF_eDoc::imprimeNFe(bool unidadeTributada) {
   LimpaClausulaIn(conn_, 5);
   habilitaBotoes(false, false);
   try {
@@ -74,7 +74,7 @@ void TF_eDoc::imprimeNFe() {
     if (selecao.IsEmpty()) {
       Mensagem(kNenhumSelecionado, ui::MsgDlgType::Warning);
     } else {
-      ConfiguraImpressaoUnidadeTributada();
+      if (unidadeTributada) ConfiguraImpressaoUnidadeTributada();
       const std::vector<edoc::DocumentoImpressao> documentos = Documentos(selecao);
       const edoc::OpcoesImpressao opcoes = opcoesImpressao(selecao, abaNFSeAtiva());
       const edoc::ResultadoImpressao r = edoc::ImprimeDocumentos(cliente_, documentos, opcoes);
@@ -86,6 +86,7 @@ void TF_eDoc::imprimeNFe() {
         Mensagem(resumo, ui::MsgDlgType::Warning);
       if (!opcoes.nfse && opcoes.tarjaCancelada && documentos.back().situacao == "C") {
         edoc::DanfeConferencia danfe(conn_);
+        danfe.LogoDoFormulario(logos_.DanfeConferencia);
         danfe.Carimbo("Documento", " ", "Cancelado");
         danfe.Imprime(false);
       }
@@ -139,9 +140,11 @@ void TF_eDoc::visualizaDocumentos(bool nfse) {
   habilitaBotoes(false, false);
   if (nfse) {
     edoc::NFSeConferencia relatorio(conn_);
+    relatorio.LogoDoFormulario(logos_.NFSeConferencia);
     relatorio.Imprime();
   } else {
     edoc::DanfeConferencia danfe(conn_);
+    danfe.LogoDoFormulario(logos_.DanfeConferencia);
     if (ultimaCancelada)
       danfe.Carimbo("Documento", " ", "Cancelado");
     else

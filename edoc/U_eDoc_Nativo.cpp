@@ -61,7 +61,8 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     : TF_eDoc(conn, owner, Nativo{}) {
   setObjectName("F_eDoc_Nativo");
   btnComprovantePy->OnClick = [this] { btnComprovanteClick(*this); };
-  // The NF-e list's print and preview; the received document's keep their own road.
+  // The NF-e list's print and preview; the received document's keep their own road, and the
+  // NFS-e, which the server makes, the server-mode manager's.
   for (auto [botao, imprime] : {std::pair{btnImprime, true}, std::pair{btnPreview, false}})
     botao->OnClick = [this, imprime = imprime] {
       if (DocumentoDestinado()) {
@@ -69,7 +70,10 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
         return;
       }
       try {
-        imprime ? imprimeFacade() : previewNFe();
+        if (abaNFSeAtiva())
+          imprime ? imprimeNFe(false) : previewNFSe();
+        else
+          imprime ? imprimeFacade() : previewNFe();
       } catch (const EAbort&) {
       } catch (const std::exception& e) {
         exibirLog(e.what(), kCorVermelho);
@@ -225,11 +229,6 @@ void TF_eDoc_Nativo::FormShow() {
   TF_eDoc::FormShow();
   if (DocumentoDestinado()) return;
   PreparaListaModos();
-}
-
-bool TF_eDoc_Nativo::ImpressaoDisponivel() {
-  // The NF-e, CT-e and MDF-e lists print, and so does a received document; the NFS-e tab does not.
-  return !abaNFSeAtiva();
 }
 
 void TF_eDoc_Nativo::PreparaListaModos() {

@@ -43,8 +43,6 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // and trip tabs (whose status was read as they opened) only the alert panel is hidden; the
   // NFS-e tab takes the printer preference and its fixed status.
   void FormShow() override;
-  // Also on the CT-e and trip tabs.
-  bool ImpressaoDisponivel() override;
   // The CT-e marked on the CT-e or trip tab.
   data::Query& selecaoCTe() override;
   bool documentosCTe() override;
@@ -182,8 +180,13 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // The NF-e's stored XML; with `recuperaArquivo`, an empty one is first read from the
   // recipient folder's file.
   std::string xmlImpressaoNFe(data::Query& sel, bool recuperaArquivo);
-  // The DANFE of the current row as the temporary folder's key + ".pdf".
+  // The DANFE of the current row as the temporary folder's key + ".pdf"; an NFC-e's DANFCE is
+  // the server's PDF.
   std::string danfePdf(data::Query& sel, const std::string& xml);
+  // The DANFE of the current row on the chosen printer; an NFC-e's DANFCE printed by the server.
+  void imprimeDanfe(data::Query& sel);
+  // The coupon operations set to the row's company's server.
+  TNFCeNativo& nfceImpressao(data::Query& sel);
   void PreparaMenuChaveAcesso();
   void LeConfiguracaoEstacao();
   std::unique_ptr<TAbasCTe> abasCTe_;

@@ -304,6 +304,24 @@ void ViaPallet(Band& b, double y, double w, const std::string& via) {
   b.items.push_back(ReportItem::Line(b.name + "Corte" + via, QRectF(0, y + 66, w, 0)));
 }
 
+// The instalments of the note of the current row of `notas`, reopened in `faturas`: number,
+// due date and value of each, on one line.
+std::string TextoFatura(data::Query& faturas, data::Query& notas) {
+  faturas.Close();
+  faturas.ParamByName("ID_NOTA_FISCAL").SetValue(notas.FieldByName("ID_NOTA_FISCAL").Value());
+  faturas.Open();
+  std::string texto;
+  int parcela = 0;
+  for (faturas.First(); !faturas.Eof(); faturas.Next()) {
+    const Variant vencimento = faturas.FieldByName("DATA_VENCIMENTO").Value();
+    texto += (texto.empty() ? "" : "   ") + FormatFloat("000", ++parcela) + "  " +
+             (vencimento.IsNullOrEmpty() ? std::string()
+                                         : FormatDateTime("dd/mm/yyyy", vencimento.AsDateTime())) +
+             "  " + FormatFloat("#,0.00", faturas.FieldByName("VDUP").AsFloat());
+  }
+  return texto;
+}
+
 }  // namespace
 
 DocumentoAuxiliar::DocumentoAuxiliar(db::Connection& conn)
@@ -325,18 +343,17 @@ bool DocumentoAuxiliar::Emite(bool visualiza) {
   Consulta.Close();
   Consulta.Open();
   if (Consulta.IsEmpty()) return false;
-  if (!logoCarregado_) {
-    logoCarregado_ = true;
+  if (!logo_->carregado) {
+    logo_->carregado = true;
     const std::string bytes = LogotipoEmpresa(conn_);
-    QImage logo;
-    logo.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    std::vector<Band*> bandas{&Relatorio.title, &Relatorio.pageHeader, &Relatorio.detail,
-                              &Relatorio.summary};
-    for (print::ReportGroup& g : Relatorio.groups) bandas.push_back(&g.header);
-    for (Band* b : bandas)
-      for (ReportItem& i : b->items)
-        if (i.kind == ItemKind::Image) i.image = logo;
+    logo_->imagem.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
   }
+  std::vector<Band*> bandas{&Relatorio.title, &Relatorio.pageHeader, &Relatorio.detail,
+                            &Relatorio.summary};
+  for (print::ReportGroup& g : Relatorio.groups) bandas.push_back(&g.header);
+  for (Band* b : bandas)
+    for (ReportItem& i : b->items)
+      if (i.kind == ItemKind::Image) i.image = logo_->imagem;
   if (!visualiza) {
     Relatorio.Prepare();
     print::PrintPages(Relatorio, "");
@@ -535,22 +552,7 @@ DanfeConferencia::DanfeConferencia(db::Connection& conn)
   Campo(h, "VALOR_TOTAL", w - 60, 81, 60, kMoeda, Align::Right, kNegrito);
   // ppGroupHeaderBand2BeforePrint: the instalments of the NF-e starting.
   h.BeforePrint = [this](Band& b) {
-    Q_DanfeConferenciaFatura.Close();
-    Q_DanfeConferenciaFatura.ParamByName("ID_NOTA_FISCAL")
-        .SetValue(Consulta.FieldByName("ID_NOTA_FISCAL").Value());
-    Q_DanfeConferenciaFatura.Open();
-    std::string texto;
-    int parcela = 0;
-    for (Q_DanfeConferenciaFatura.First(); !Q_DanfeConferenciaFatura.Eof();
-         Q_DanfeConferenciaFatura.Next()) {
-      const Variant vencimento = Q_DanfeConferenciaFatura.FieldByName("DATA_VENCIMENTO").Value();
-      texto +=
-          (texto.empty() ? "" : "   ") + FormatFloat("000", ++parcela) + "  " +
-          (vencimento.IsNullOrEmpty() ? std::string()
-                                      : FormatDateTime("dd/mm/yyyy", vencimento.AsDateTime())) +
-          "  " + FormatFloat("#,0.00", Q_DanfeConferenciaFatura.FieldByName("VDUP").AsFloat());
-    }
-    b.Item("lblFatura").text = texto;
+    b.Item("lblFatura").text = TextoFatura(Q_DanfeConferenciaFatura, Consulta);
   };
   Relatorio.groups.push_back(nota);
 
@@ -1008,9 +1010,11 @@ bool RelacaoCanhotos::Imprime(bool visualiza) {
 NFSeConferencia::NFSeConferencia(db::Connection& conn)
     : DocumentoAuxiliar(conn),
       Q_DanfeConferenciaNFSeItem(&conn),
+      Q_DanfeConferenciaFatura(&conn),
       itens_(Q_DanfeConferenciaNFSeItem) {
   Consulta.SQL.SetText(kSqlNFSeConferencia);
   Q_DanfeConferenciaNFSeItem.SQL.SetText(kSqlNFSeConferenciaItem);
+  Q_DanfeConferenciaFatura.SQL.SetText(kSqlDanfeConferenciaFatura);
   Relatorio.Title = "NFS-e Conferência";
   const double w = Relatorio.BandWidth();
   const ReportFont pequena{"Arial", 7};
@@ -1020,7 +1024,7 @@ NFSeConferencia::NFSeConferencia(db::Connection& conn)
   nota.NewPage = true;
   Band& h = nota.header;
   h.name = "ppGroupHeaderNFSe";
-  h.height = 50;
+  h.height = 62;
   Logo(h, 0, 0);
   Campo(h, "EMITENTE", 30, 0, 80, "", Align::Left, kNegrito);
   Rotulo(h, "CNPJ:", 30, 6, 12);
@@ -1040,9 +1044,18 @@ NFSeConferencia::NFSeConferencia(db::Connection& conn)
   Campo(h, "DATA_EMISSAO", 164, 26, w - 164, kData);
   Campo(h, "ENDERECO_TOMADOR", 0, 32, 120);
   Campo(h, "CIDADE_TOMADOR", 122, 32, w - 122);
-  h.items.push_back(ReportItem::Line("ppLinhaValor", QRectF(0, 38, w, 0)));
-  Rotulo(h, "VALOR TOTAL DO SERVIÇO", w - 60, 39, 60, pequena, Align::Right);
-  Campo(h, "VALOR_TOTAL", w - 60, 43, 60, kMoeda, Align::Right, kNegrito);
+  h.items.push_back(ReportItem::Line("ppLinhaFaturaNFSe", QRectF(0, 38, w, 0)));
+  Rotulo(h, "FATURA", 0, 39, 30, pequena);
+  ReportItem fatura = ReportItem::Label("lblFatura", "", QRectF(0, 43, w, 5), kNormal);
+  fatura.wordWrap = true;
+  h.items.push_back(fatura);
+  h.items.push_back(ReportItem::Line("ppLinhaValor", QRectF(0, 50, w, 0)));
+  Rotulo(h, "VALOR TOTAL DO SERVIÇO", w - 60, 51, 60, pequena, Align::Right);
+  Campo(h, "VALOR_TOTAL", w - 60, 55, 60, kMoeda, Align::Right, kNegrito);
+  // ppGroupHeaderBand9BeforePrint: the instalments of the note starting.
+  h.BeforePrint = [this](Band& b) {
+    b.Item("lblFatura").text = TextoFatura(Q_DanfeConferenciaFatura, Consulta);
+  };
   Relatorio.groups.push_back(nota);
 
   ItensDaNota(Relatorio, Consulta, Q_DanfeConferenciaNFSeItem, itens_, "ppDetailNFSe",
@@ -1055,6 +1068,7 @@ NFSeConferencia::NFSeConferencia(db::Connection& conn)
 
 NFSeConferencia::~NFSeConferencia() {
   Q_DanfeConferenciaNFSeItem.Close();
+  Q_DanfeConferenciaFatura.Close();
 }
 
 bool NFSeConferencia::Imprime() {

@@ -2,7 +2,9 @@
 // The auxiliary documents the e-document managers preview after billing: the return voucher of
 // an NF-e, the customers' invoices whose delivery stub has not come back, and the pallet
 // voucher of a load-list invoice. Each opens its query, previews its report when there are rows
-// and says whether it did; the company logo is loaded once per object.
+// and says whether it did; the company logo is loaded once per object, or once per form for
+// the reports whose logo the form keeps.
+#include <QImage>
 #include <functional>
 #include <string>
 
@@ -12,6 +14,13 @@
 
 namespace kapro::edoc {
 
+// The company logo of one report of a form: read on the form's first print of that report (its
+// tag set, a failure leaving it blank) and kept for the form's later prints.
+struct LogoRelatorio {
+  bool carregado = false;
+  QImage imagem;
+};
+
 // A report over one query, with the company logo in its image items.
 class DocumentoAuxiliar {
  public:
@@ -19,6 +28,9 @@ class DocumentoAuxiliar {
   virtual ~DocumentoAuxiliar() = default;
   DocumentoAuxiliar(const DocumentoAuxiliar&) = delete;
   DocumentoAuxiliar& operator=(const DocumentoAuxiliar&) = delete;
+
+  // The logo kept by the form that prints this report (else this object's own, read once).
+  void LogoDoFormulario(LogoRelatorio& logo) { logo_ = &logo; }
 
   data::Query Consulta;
   print::BandReport Relatorio;
@@ -33,7 +45,8 @@ class DocumentoAuxiliar {
  private:
   db::Connection& conn_;
   print::DataSetRows linhas_;
-  bool logoCarregado_ = false;
+  LogoRelatorio logoProprio_;
+  LogoRelatorio* logo_ = &logoProprio_;
 };
 
 // QVoucher / ppVoucher: the unused credit vouchers (option 'C') of the return-occurrence reports
@@ -160,15 +173,16 @@ class RelacaoCanhotos : public DocumentoAuxiliar {
 };
 
 // RelatorioNFSe on Q_DanfeConferenciaNFSe: the check copy of the service invoices under list key
-// 5 the server cannot print, one page per note: the provider, the RPS, the service taker, the
-// total and the services (Q_DanfeConferenciaNFSeItem, reopened before each detail band).
+// 5 the server cannot print, one page per note: the provider, the RPS, the service taker, its
+// instalments (Q_DanfeConferenciaFatura, reopened before each group header), the total and the
+// services (Q_DanfeConferenciaNFSeItem, reopened before each detail band).
 class NFSeConferencia : public DocumentoAuxiliar {
  public:
   explicit NFSeConferencia(db::Connection& conn);
   ~NFSeConferencia() override;
   bool Imprime();
 
-  data::Query Q_DanfeConferenciaNFSeItem;
+  data::Query Q_DanfeConferenciaNFSeItem, Q_DanfeConferenciaFatura;
 
  private:
   print::DataSetRows itens_;

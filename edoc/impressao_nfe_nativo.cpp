@@ -1,6 +1,6 @@
 // "Imprime" and "Preview" of the native manager's NF-e list: the DANFE of each printable NF-e
-// through the NF-e component (on the chosen printer, or merged into one PDF), the others in the
-// conference report.
+// through the NF-e component (on the chosen printer, or merged into one PDF), the DANFCE of an
+// NFC-e through the e-document server as the coupons go, the others in the conference report.
 #include "edoc/impressao_nfe_nativo.h"
 #include "edoc/dialogos_edoc.h"
 
@@ -12,6 +12,7 @@
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/documentos_edoc.h"
+#include "edoc/servidor_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
 #include "platform/ui/dialogs.h"
@@ -88,11 +89,32 @@ std::string TF_eDoc_Nativo::xmlImpressaoNFe(data::Query& sel, bool recuperaArqui
   return xml;
 }
 
+TNFCeNativo& TF_eDoc_Nativo::nfceImpressao(data::Query& sel) {
+  TNFCeNativo& nfce = NFCe();
+  nfce.setarParametrosEDocNFCe(sel.FieldByName("CODIGO_EMPRESA").AsInteger(), TTipoConexao::tcDBE,
+                               0, TOrigemEnvio_Log::oeGerenciadoreDOC);
+  if (!nfce.Configurado())
+    throw Exception("Servidor de documentos eletrônicos da NFC-e não configurado.");
+  return nfce;
+}
+
 std::string TF_eDoc_Nativo::danfePdf(data::Query& sel, const std::string& xml) {
-  const std::string pdf =
-      edoc::ArquivoTemporarioChave(Texto(sel.FieldByName("CHAVE_ACESSO")), ".pdf");
+  const std::string chave = Texto(sel.FieldByName("CHAVE_ACESSO"));
+  if (FIs_NFCe) return nfceImpressao(sel).PdfDanfce(chave);
+  const std::string pdf = edoc::ArquivoTemporarioChave(chave, ".pdf");
   spdNFe->ExportarDanfe("1", xml, caminhoRTM(sel.FieldByName("CODIGO_EMPRESA").Value()), pdf);
   return pdf;
+}
+
+void TF_eDoc_Nativo::imprimeDanfe(data::Query& sel) {
+  if (!FIs_NFCe) {
+    spdNFe->ImprimirDanfe("1", xmlImpressaoNFe(sel, false), "", FNomeImpressora);
+    return;
+  }
+  TNFCeNativo& nfce = nfceImpressao(sel);
+  edoc::validaException(
+      nfce.ImprimeDanfceServidor(Texto(sel.FieldByName("CHAVE_ACESSO")), FNomeImpressora, false),
+      nfce.Cliente().Delimitador());
 }
 
 bool TF_eDoc_Nativo::PendenteImpressaoNFe(data::Query& sel) {
@@ -145,7 +167,7 @@ void TF_eDoc_Nativo::imprimeFacade() {
         }
         continue;
       }
-      spdNFe->ImprimirDanfe("1", xmlImpressaoNFe(sel, false), "", FNomeImpressora);
+      imprimeDanfe(sel);
       ++impressos;
     }
     if (!pdfs.empty()) ImprimeArquivo(JuntaPDFs(pdfs, ArquivoDanfes()));
@@ -159,6 +181,7 @@ void TF_eDoc_Nativo::imprimeFacade() {
   if (Texto(sel.FieldByName("SITUACAO")) != "C" || !opcoes.tarjaCancelada) return;
   try {
     edoc::DanfeConferencia relatorio(conn_);
+    relatorio.LogoDoFormulario(logos_.DanfeConferencia);
     relatorio.Carimbo("Documento", " ", "Cancelado");
     habilitaBotoes(false, false);
     relatorio.Imprime(false);
@@ -203,6 +226,7 @@ void TF_eDoc_Nativo::previewNFe() {
     Abort();
   }
   edoc::DanfeConferencia relatorio(conn_);
+  relatorio.LogoDoFormulario(logos_.DanfeConferencia);
   if (cancelada)
     relatorio.Carimbo("Documento", " ", "Cancelado");
   else

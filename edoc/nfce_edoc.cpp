@@ -1000,10 +1000,7 @@ std::string TNFCeEdoc::ImprimirNFe_NFCeManagerEdoc(const std::string& /*ID_CUPOM
   // The first print of modes "E" and "P" is the server's, from the batch's printer line.
   if (formaImpressao_ == "E") {
     if (!reimpressao) return {};
-    return cliente_.Get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave +
-                        "&Url=0&ModoImpressao=impressora" +
-                        (impressora_.empty() ? "" : "&Impressora=" + net::FormEncode(impressora_)) +
-                        "&quantidade=1" + (reimpressao ? "&TextoLivre=SEGUNDA%20VIA" : ""));
+    return ImprimeDanfceServidor(chave_acesso, impressora_, reimpressao);
   }
   if (formaImpressao_ == "P") {
     if (!reimpressao) return {};
@@ -1014,13 +1011,28 @@ std::string TNFCeEdoc::ImprimirNFe_NFCeManagerEdoc(const std::string& /*ID_CUPOM
                                                          {"grupo", grupo_}});
   }
   if (formaImpressao_ == "L") {
-    const std::string endereco =
-        cliente_.Get("/ManagerAPIWeb/nfce/imprime?chavenota=" + chave + "&url=1" +
-                     (reimpressao ? "&TextoLivre=SEGUNDA%20VIA" : ""));
+    const std::string endereco = EnderecoDanfce(chave_acesso, reimpressao);
     ui::Dialogs().PrintDocument(BaixaPdf(endereco, chave_acesso));
     return endereco;
   }
   return {};
+}
+
+std::string TNFCeEdoc::ImprimeDanfceServidor(const std::string& chave_acesso,
+                                             const std::string& impressora, bool segundaVia) {
+  return cliente_.Get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + net::FormEncode(chave_acesso) +
+                      "&Url=0&ModoImpressao=impressora" +
+                      (impressora.empty() ? "" : "&Impressora=" + net::FormEncode(impressora)) +
+                      "&quantidade=1" + (segundaVia ? "&TextoLivre=SEGUNDA%20VIA" : ""));
+}
+
+std::string TNFCeEdoc::EnderecoDanfce(const std::string& chave_acesso, bool segundaVia) {
+  return cliente_.Get("/ManagerAPIWeb/nfce/imprime?chavenota=" + net::FormEncode(chave_acesso) +
+                      "&url=1" + (segundaVia ? "&TextoLivre=SEGUNDA%20VIA" : ""));
+}
+
+std::string TNFCeEdoc::PdfDanfce(const std::string& chave_acesso) {
+  return BaixaPdf(EnderecoDanfce(chave_acesso, false), chave_acesso);
 }
 
 void TNFCeEdoc::ImprimirNFCe(const std::string& chave_acesso, QTextEdit* mmFita) {

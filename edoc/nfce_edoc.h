@@ -74,6 +74,12 @@ class TNFCeEdoc {
                                           const std::string& chave_acesso, TTipoEnvioNFCe TipoEnvio,
                                           const std::string& TipoImpressao);
   void ImprimirNFCe(const std::string& chave_acesso, QTextEdit* mmFita);
+  // The DANFCE of the key printed by the server on `impressora` (empty: its default); the
+  // server's answer.
+  std::string ImprimeDanfceServidor(const std::string& chave_acesso, const std::string& impressora,
+                                    bool segundaVia);
+  // The DANFCE of the key as the PDF the server makes, fetched into the temporary folder.
+  std::string PdfDanfce(const std::string& chave_acesso);
   // The key's PDF, made by the server's NF-e print, opened here.
   void PreviewNFCe(const std::string& chave_acesso, QTextEdit* mmFita);
   void EnviarEmailNFCe(double idCupom, const std::string& Emails, const std::string& Chave_Acesso,
@@ -110,6 +116,8 @@ class TNFCeEdoc {
                                  const std::string& descricaoForma, TTipoEnvioNFCe TipoEnvio,
                                  double idCupom, const std::vector<std::string>& campos = {});
   std::string BaixaPdf(const std::string& endereco, const std::string& chave) const;
+  // The address of the DANFCE's PDF the server makes for the key.
+  std::string EnderecoDanfce(const std::string& chave_acesso, bool segundaVia);
   TStatusNFCe ConsultaStatus(const std::string& raiz, QTextEdit* mmFita, bool validaExcecao);
   // The status answer of the service under `raiz`, logged.
   std::string RespostaStatus(const std::string& raiz, QTextEdit* mmFita);

@@ -81,11 +81,11 @@ TEST_F(DocumentoDestinado, AbaDoDocumentoRecebido) {
   EXPECT_EQ(q.FieldByName("SITUACAO_NOTA").AsString(), "Fechada");
   EXPECT_EQ(q.FieldByName("MODO").AsString(), "Importação DFe");
 
-  // An own NF-e afterwards gets its operations back.
+  // An own NF-e afterwards gets its operations back, print and preview still on.
   ASSERT_TRUE(tela.PreparaNFe(4204));
   EXPECT_FALSE(tela.DocumentoDestinado());
   EXPECT_FALSE(tela.btnEnvia->isHidden());
-  EXPECT_FALSE(tela.btnImprime->isEnabled());
+  EXPECT_TRUE(tela.btnImprime->isEnabled());
   EXPECT_TRUE(tela.comboModo->isEnabled());
 }
 

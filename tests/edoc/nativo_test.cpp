@@ -4,7 +4,9 @@
 // typing.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QLabel>
 #include <QSettings>
 #include <filesystem>
@@ -1476,6 +1478,17 @@ TEST_F(Nativo, DocumentosRotinaDeDuplicataPeloRamo) {
   EXPECT_TRUE(erro);
 }
 
+// A small picture of one colour, as the company logo is stored.
+std::string Png(Qt::GlobalColor cor) {
+  QImage imagem(8, 4, QImage::Format_RGB32);
+  imagem.fill(cor);
+  QByteArray png;
+  QBuffer saida(&png);
+  saida.open(QIODevice::WriteOnly);
+  imagem.save(&saida, "PNG");
+  return png.toStdString();
+}
+
 // The pages of the previews `acao` opens: the window's title, then each page's text.
 std::vector<std::string> Visualizacoes(const std::function<void()>& acao,
                                        const print::BandReport* relatorio = nullptr) {
@@ -1494,7 +1507,7 @@ std::vector<std::string> Visualizacoes(const std::function<void()>& acao,
 
 // After the boletos, "Documentos" previews the NF-e's unused credit voucher, the customers'
 // invoices whose stub has not come back and the pallet voucher of the invoice; the send shows
-// the pallet voucher too.
+// the pallet voucher too. Each report's logo is read on the form's first print of it.
 TEST_F(Nativo, DocumentosValeDevolucaoCanhotosEPallet) {
   for (const char* sql : {
            "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, CIDADE, UF) VALUES "
@@ -1538,6 +1551,7 @@ TEST_F(Nativo, DocumentosValeDevolucaoCanhotosEPallet) {
            "IMPRIME_CANHOTO_PENDENTE_FAT) VALUES (1, 1, 1)",
        })
     base.Conn->ExecSQL(sql);
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET LOGOTIPO = :L", {Variant(Png(Qt::red))});
   AbreSimulado();
   Marca({4201});
   struct Caso {
@@ -1631,6 +1645,27 @@ TEST_F(Nativo, DocumentosValeDevolucaoCanhotosEPallet) {
   EXPECT_EQ(Visualizacoes([&] { tela->gerenciaEnvioNFe(tela->selecionarNFe()); }),
             std::vector<std::string>{"Vale Pallet"});
   EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+
+  // The logo of each report is the one read on the form's first print of it: a logo changed
+  // since reaches a new form's report, not this form's.
+  for (const edoc::LogoRelatorio* logo :
+       {&tela->logos_.Voucher, &tela->logos_.Relatorio, &tela->logos_.ValePallet}) {
+    EXPECT_TRUE(logo->carregado);
+    EXPECT_EQ(logo->imagem.pixelColor(0, 0), QColor(Qt::red));
+  }
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET LOGOTIPO = :L", {Variant(Png(Qt::blue))});
+  const auto logoImpresso = [](const edoc::DocumentoAuxiliar& d) {
+    for (const print::ReportItem& i : d.Relatorio.detail.items)
+      if (i.kind == print::ItemKind::Image) return i.image.pixelColor(0, 0);
+    return QColor();
+  };
+  Marca({4201});
+  for (const bool daTela : {true, false}) {
+    edoc::ValePallet pallet(*base.Conn);
+    if (daTela) pallet.LogoDoFormulario(tela->logos_.ValePallet);
+    Visualizacoes([&] { pallet.Imprime(4201); });
+    EXPECT_EQ(logoImpresso(pallet), QColor(daTela ? Qt::red : Qt::blue)) << daTela;
+  }
 }
 
 // After a send the authorised invoices paid by boleto get their boletos from the in-house engine

@@ -1,15 +1,20 @@
 // The native manager's service invoices through the local e-document server: the general
 // layout's batch (print data, taxes, printer and e-mail lines) against its golden file, the
-// consult rows read by the fields they ask for, and Birigui's layout with its service lines,
-// its invoices only when there are several, and the company's city named to the resolve.
+// consult rows read by the fields they ask for, Birigui's layout with its service lines, its
+// invoices only when there are several, and the company's city named to the resolve, and the
+// native tab's print and preview from the server's PDFs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/textfile.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/nfse_nativo.h"
 #include "edoc/prompts_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
 
@@ -232,6 +237,60 @@ TEST_F(NfseNativo, TheNativeTab) {
   const std::string lote = Pedidos("/ManagerAPIWeb/nfse/envia").at(0).Campo("arquivo");
   EXPECT_NE(lote.find("\r\nIMPRESSORA=EXPEDICAO\r\n"), std::string::npos) << lote;
   EXPECT_NE(lote.find("\r\nValorInss=55.00\r\n"), std::string::npos) << lote;
+}
+
+// "Imprime" and "Preview" on the native NFS-e tab go to the server as the server-mode tab's:
+// the authorised RPS printed there (no taxable-unit setting asked first) or its PDF opened, the
+// one in typing named, then shown in the conference copy.
+TEST_F(NfseNativo, TheNativeTabPrintsAndPreviewsTheServersPdfs) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  const std::filesystem::path pasta = base.Pasta / "nfse_previa";
+  std::filesystem::create_directories(pasta);
+  ui::FixedEnvironment ambiente;
+  ambiente.tempFolder = pasta.string() + "/";
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  TF_eDoc_Nativo tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  for (const int id : {7601, 7602}) InsereClausulaIn(*base.Conn, 10, Variant(id));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  tela.FormShow();
+  MarcaNotas(tela.Q_NFSe, {7601});
+  ui::ModalRunner runner;
+  runner.SetFallback([](QWidget* w) { ui::CloseWindow(w); });
+  tela.btnEnviaClick();
+  ASSERT_EQ(Valor("SITUACAO", 7601), "A");
+  ASSERT_TRUE(tela.btnImprime->isEnabled());
+
+  servidor.LimpaPedidos();
+  MarcaNotas(tela.Q_NFSe, {7601, 7602});
+  tela.btnImprime->click();
+  const auto impressoes = servidor.Impressoes();
+  ASSERT_EQ(impressoes.size(), 1u);
+  EXPECT_EQ(impressoes[0].Documento, "nfse");
+  EXPECT_FALSE(impressoes[0].Pdf);
+  const auto pedido = Pedidos("/ManagerAPIWeb/nfse/imprime").at(0);
+  EXPECT_EQ(pedido.Campo("NumRPS"), "501");
+  EXPECT_EQ(pedido.Campo("NomeCidade"), base.Valor("SELECT CIDADE FROM KAPRO_FIS.EMPRESA WHERE "
+                                                   "CODIGO_EMPRESA = 1"));
+  EXPECT_TRUE(Pedidos("/ManagerAPIWeb/nfe/modo").empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Os Documentos 502 não serão impressos pois não se encontram Autorizados, Cancelados "
+            "ou Denegados!\rOS outros Documentos Selecionados foram impressos!");
+  EXPECT_TRUE(tela.btnImprime->isEnabled());
+
+  std::vector<std::string> janelas;
+  runner.SetFallback([&janelas](QWidget* w) {
+    janelas.push_back(w->windowTitle().toStdString());
+    ui::CloseWindow(w);
+  });
+  tela.btnPreview->click();
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(ReadFileBytes(dialogs.opened[0]).starts_with("%PDF-"));
+  EXPECT_TRUE(std::filesystem::exists(pasta / "501.pdf"));
+  EXPECT_EQ(janelas, std::vector<std::string>{"NFS-e Conferência"});
+  EXPECT_TRUE(tela.btnPreview->isEnabled());
 }
 
 }  // namespace

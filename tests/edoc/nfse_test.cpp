@@ -356,6 +356,22 @@ TEST_F(Nfse, PreviewDownloadsTheAuthorisedAndShowsTheRestForConference) {
         "UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = 'RUA DAS PALMEIRAS', NUMERO = '45' WHERE "
         "ID_ENTIDADE = 9190"})
     base.Conn->ExecSQL(sql);
+  // The instalments of 123 on its conference copy, by due date; a title of no value is none.
+  const std::tuple<int, const char*, double> titulos[] = {
+      {91012, "16/02/2027", 250.5}, {91011, "17/01/2027", 200}, {91013, "17/03/2027", 0}};
+  for (const auto& [id, vencimento, valor] : titulos) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (:I, 1, 9190, :N, 'DM', TO_DATE('18/12/2026', 'DD/MM/YYYY'), TO_DATE(:V, "
+        "'DD/MM/YYYY'), :VALOR)",
+        {Variant(id), Variant(std::to_string(id)), Variant(std::string(vencimento)),
+         Variant(valor)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (:I, :I2, 91010)",
+        {Variant(id), Variant(id)});
+  }
   base.Conn->Commit();
   cliente.Post("/ManagerAPIWeb/nfse/envia",
                {{"arquivo",

@@ -1,0 +1,111 @@
+// The native manager's NF-e list holding an NFC-e: its DANFCE comes from the e-document server as
+// the coupons' prints do, on the chosen printer or as the server's PDF (merged and printed here,
+// or opened by the preview).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/textfile.h"
+#include "edoc/U_eDoc_Nativo.h"
+#include "platform/ui/environment.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kChave = "35261211222333000181650010000851901851908510";
+
+class DanfceNativo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  DanfceNativo() {
+    base.ApontaServidor(servidor.Porta());
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SERIE, MODELO_NF, SITUACAO, FORMA_EMISSAO, CHAVE_ACESSO, DATA_EMISSAO, VALOR_TOTAL) "
+        "VALUES (85190, 1, 85190, '1', '65', 'A', 1, :C, TO_DATE('18/12/2026', 'DD/MM/YYYY'), "
+        "42.5)",
+        {Variant(kChave)});
+    base.Conn->Commit();
+    edoc::ClienteEdoc cliente;
+    cliente.Configura({"127.0.0.1", std::to_string(servidor.Porta()), "FRIGODEMO", "edoc",
+                       "demo-edoc", "|", "11222333000181", 2000, 5000});
+    cliente.Post("/ManagerAPIWeb/nfce/envia",
+                 {{"arquivo", "NumLote=1\r\nINCLUIR\r\nId_A03=NFCe" + kChave +
+                                  "\r\nnNF_B08=85190\r\nSALVAR\r\n"}});
+    fs::create_directories(pasta);
+    ambiente.tempFolder = pasta.string() + "/";
+    tela = std::make_unique<TF_eDoc_Nativo>(*base.Conn);
+    EXPECT_TRUE(tela->PreparaNFe(85190));
+    tela->FNomeImpressora = "CAIXA 1";
+    servidor.LimpaPedidos();
+  }
+
+  edoc::ServidorEdocLocal servidor;
+  BaseEdoc base;
+  fs::path pasta = base.Pasta / "danfce";
+  ui::FixedEnvironment ambiente;
+  ui::ScopedEnvironment escopoAmbiente{ambiente};
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::unique_ptr<TF_eDoc_Nativo> tela;
+};
+
+// The list opens with its print on, as every view does.
+TEST_F(DanfceNativo, PrintedByTheServerOnTheChosenPrinter) {
+  ASSERT_TRUE(tela->btnImprime->isEnabled());
+  tela->btnImprime->click();
+  const auto impressoes = servidor.Impressoes();
+  ASSERT_EQ(impressoes.size(), 1u);
+  EXPECT_EQ(impressoes[0].Documento, "nfce");
+  EXPECT_EQ(impressoes[0].Chave, kChave);
+  EXPECT_EQ(impressoes[0].Impressora, "CAIXA 1");
+  EXPECT_FALSE(impressoes[0].Pdf);
+  EXPECT_TRUE(impressoes[0].TextoLivre.empty());
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+  EXPECT_TRUE(tela->btnImprime->isEnabled());
+}
+
+TEST_F(DanfceNativo, ThePdfModeAndThePreviewFetchTheServersPdf) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DOCUMENTO_PDF) VALUES (1, 1)");
+  base.Conn->Commit();
+  tela->imprimeFacade();
+  ASSERT_EQ(dialogs.printed.size(), 1u);
+  EXPECT_EQ(fs::path(dialogs.printed[0]).filename().string().substr(0, 5), "Danfe");
+  EXPECT_TRUE(ReadFileBytes(dialogs.printed[0]).starts_with("%PDF-"));
+  EXPECT_TRUE(fs::exists(pasta / (kChave + ".pdf")));
+  tela->previewNFe();
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(ReadFileBytes(dialogs.opened[0]).starts_with("%PDF-"));
+  const auto impressoes = servidor.Impressoes();
+  ASSERT_EQ(impressoes.size(), 2u);
+  for (const auto& i : impressoes) {
+    EXPECT_EQ(i.Documento, "nfce");
+    EXPECT_TRUE(i.Pdf);
+  }
+}
+
+// A key the server does not know: the print fails in the log, nothing is said to be printed.
+TEST_F(DanfceNativo, AServerRefusalIsLogged) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = "
+      "'35261211222333000181650010000851991851998510' "
+      "WHERE ID_NOTA_FISCAL = 85190");
+  base.Conn->Commit();
+  ASSERT_TRUE(tela->PreparaNFe(85190));
+  tela->imprimeFacade();
+  EXPECT_TRUE(servidor.Impressoes().empty());
+  bool logado = false;
+  for (const auto& l : tela->Log())
+    logado =
+        logado || (l.Cor == kCorVermelho && l.Texto.find("não encontrado") != std::string::npos);
+  EXPECT_TRUE(logado);
+  for (const auto& m : dialogs.Messages())
+    EXPECT_NE(m.text, "Documentos impressos na impressora padrão!");
+}
+
+}  // namespace
+}  // namespace kapro::teste
