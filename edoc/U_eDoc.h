@@ -290,6 +290,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
   // The MDF-e tab (U_eDoc_MDFe.cpp): the closed manifests of list key 16.
   bool PreparaMDFe();
+  // The MDF-e tab's buttons, print label, and (with manifests listed) the manager on the first
+  // one's issuer with its reasons and modes; false when nothing is listed.
+  bool configurarAbaMDFe();
   bool mdfeVisivel() const;
   // The closed manifests of list key 16, marked, by number.
   void abrirListagemMDFe();
@@ -548,6 +551,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::TabSheet* TabSheetMDFe;
   ui::DBGrid* cxGridDBTVMDFe;
   ui::Button *btnEncerra, *btnInserirCondutor;
+  // "Termo Compromisso" (termo_compromisso.cpp): the company's commitment-term template printed
+  // for the load lists of the invoices marked on the load-list tab, the only tab that shows it.
+  ui::Button* btnTermoCompromisso;
+  void btnTermoCompromissoClick();
+  void mostrarTermoCompromisso();
   data::Query Q_MDFe{&conn_}, Q_MDFeSelecionado{&conn_}, Q_ObservacoesMDFe{&conn_};
   data::DataSource DS_MDFe{&Q_MDFe}, DS_ObservacoesMDFe{&Q_ObservacoesMDFe};
 

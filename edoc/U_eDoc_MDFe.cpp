@@ -208,14 +208,19 @@ void TF_eDoc::MontaAbaMDFe() {
 bool TF_eDoc::PreparaMDFe() {
   MostraAba(TabSheetMDFe);
   Panel4->setVisible(true);
+  abrirListagemMDFe();
+  return configurarAbaMDFe();
+}
+
+bool TF_eDoc::configurarAbaMDFe() {
   btnEncerra->setVisible(true);
   btnPreview->setVisible(true);
   btnExportaXml->setVisible(true);
-  for (ui::Button* b : {btnInserirCondutor, btnInutiliza, btnDocumentos, BtnCertificados})
+  for (ui::Button* b : {btnInserirCondutor, btnInutiliza, btnDocumentos, BtnCertificados,
+                        btnComprovantePy, btnTermoCompromisso})
     b->setVisible(false);
   LblDanfeDacte->setText("DAMDFE");
   LblDanfeDacte->setVisible(true);
-  abrirListagemMDFe();
   if (Q_MDFe.IsEmpty()) return false;
   configurarManager(SoNumeros(Texto(Q_MDFe.FieldByName("EMITENTE_CNPJ"))));
   carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());

@@ -77,11 +77,9 @@ TAbasMDFe::TAbasMDFe(TF_eDoc_Nativo& tela) : mdfe(tela), tela_(tela) {
 
   btnEncerra = new ui::Button("btnEncerra", "Encerra", tela.Panel1);
   btnInserirCondutor = new ui::Button("btnInserirCondutor", "Inserir Condutor", tela.Panel1);
-  btnTermoCompromisso = new ui::Button("btnTermoCompromisso", "Termo Compromisso", tela.Panel1);
   InsereDepois(tela.Panel1->layout(), tela.btnCancela, btnInserirCondutor);
   InsereDepois(tela.Panel1->layout(), tela.btnCancela, btnEncerra);
-  InsereDepois(tela.Panel1->layout(), tela.btnDocumentos, btnTermoCompromisso);
-  for (ui::Button* b : {btnEncerra, btnInserirCondutor, btnTermoCompromisso}) b->setVisible(false);
+  for (ui::Button* b : {btnEncerra, btnInserirCondutor}) b->setVisible(false);
   const auto protegido = [this](std::function<void()> operacao) {
     return [this, operacao = std::move(operacao)] {
       try {
@@ -166,7 +164,7 @@ void TAbasMDFe::ConfiguraBotoes() {
     w->setVisible(true);
   for (QWidget* w : std::initializer_list<QWidget*>{
            btnInserirCondutor, tela_.btnComprovantePy, tela_.btnInutiliza, tela_.btnDocumentos,
-           btnTermoCompromisso, tela_.BtnCertificados, tela_.btnExportaRomaneioExcel})
+           tela_.btnTermoCompromisso, tela_.BtnCertificados, tela_.btnExportaRomaneioExcel})
     w->setVisible(false);
   tela_.LblDanfeDacte->setText("DAMDFE");
   tela_.LblDanfeDacte->setVisible(true);
@@ -219,7 +217,7 @@ void TAbasMDFe::configurarAbaAtiva() {
     return;
   }
   // The other tabs set their own buttons and modes; the manifests' buttons go.
-  for (ui::Button* b : {btnEncerra, btnInserirCondutor, btnTermoCompromisso}) b->setVisible(false);
+  for (ui::Button* b : {btnEncerra, btnInserirCondutor}) b->setVisible(false);
 }
 
 }  // namespace kapro

@@ -1,7 +1,7 @@
 #pragma once
 // The MDF-e tab of the native manager: the manifests handed over (key 16) or those of the trip
 // and load list in its grid, the manager opened on it (the Normal/Contingência modes, status,
-// environment), its own buttons ("Encerra", "Inserir Condutor", "Termo Compromisso") and the
+// environment), its own buttons ("Encerra", "Inserir Condutor") and the
 // shared ones (send, resolve, cancel, export, e-mail, preview, status, marks, observations,
 // mode) sent to the MDF-e operations while the tab is showing.
 #include <functional>
@@ -32,7 +32,7 @@ class TAbasMDFe {
   TGerenciadorMDFe mdfe;
   ui::TabSheet* TabSheetMDFe;
   ui::DBGrid* cxGridDBTVMDFe;
-  ui::Button *btnEncerra, *btnInserirCondutor, *btnTermoCompromisso;
+  ui::Button *btnEncerra, *btnInserirCondutor;
 
  private:
   // The buttons, modes, status and environment of the tab.
