@@ -504,12 +504,12 @@ void TF_eDoc::MontaTela() {
   pnlAlerta->setVisible(false);
 
   lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
-  ui::Lay(
-      Panel1,
-      ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, LblDanfeDacte,
-                           btnImprime, btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
-                           btnDocumentos, btnTermoCompromisso, BtnCertificados, BtnMonitoramento, ui::Stretch()}),
-                  pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
+  ui::Lay(Panel1,
+          ui::Column(
+              {ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, LblDanfeDacte, btnImprime,
+                        btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza, btnDocumentos,
+                        btnTermoCompromisso, BtnCertificados, BtnMonitoramento, ui::Stretch()}),
+               pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
 
   // Companies that print their invoices on paper forms.
   Pnl_Impressao = new ui::Panel("Pnl_Impressao", Client());
