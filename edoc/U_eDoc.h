@@ -346,7 +346,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // manifest (an employee code of KAPRO_RH.FUNCIONARIO).
   void btnInserirCondutorClick();
   virtual void inserirCondutorMDFe(data::Query& q, const Variant& codigo);
-  void verificaSelecaoReenviarEmailMDFe(data::Query& q);
+  // Refuses (warning and abort) an empty selection or a manifest neither authorised nor, with
+  // `canceladas`, cancelled.
+  void verificaSelecaoReenviarEmailMDFe(data::Query& q, bool canceladas = true);
   void gerenciaReenvioEmailsMDFe(data::Query& q);
   virtual void reenviarEmailMDFe(const std::string& chave, double id, const std::string& numero);
   void verificaSelecaoExportaXMLMDFe(data::Query& q);
@@ -354,8 +356,16 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The observation dialog's selection: one manifest in typing (warning and EAbort).
   void verificaSelecaoObservacaoMDFe(data::Query& q);
   void btnObservacaoMDFeClick();
-  void verificaMDFeViagem(int romaneio, int viagem);
-  void habilitaEdocViagem(int romaneio, int viagem);
+  // The manifests of the load list (every load list of its master) and of the trip CT-e listed
+  // unmarked when there are any, the tab shown; whether any are listed.
+  bool verificaMDFeViagem(int romaneio, int viagem);
+  bool habilitaEdocViagem(int romaneio, int viagem);
+  // The trip grid's row: a trip other than the one remembered lists its manifests; whether it
+  // did.
+  bool seguirViagemMDFe(double viagem);
+  double v_sequencial_viagem_selecionada = 0;
+  // The error box of a manifest event that failed ("o Encerramento", "a Inserção do Condutor").
+  static void avisoErroEventoMDFe(const std::string& evento);
   bool documentoEmMDFeAtivo(double idCte, double idNotaFiscal);
   // The DAMDFE of the printable selected manifests: previewed (their PDFs merged and opened) or
   // printed by the server on the chosen printer.

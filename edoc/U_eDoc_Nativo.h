@@ -39,6 +39,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void gerenciarMDFe() override;
   // The MDF-e tab, made on first use (after the CT-e and trip tabs).
   TAbasMDFe& abasMDFe();
+  // The manager's MDF-e status and mode commands through the MDF-e component.
+  void consultarStatusServicoMDFe() override;
+  void alterarModoMDFe(const std::string& modo) override;
   // The server-mode show, then the certificate's notice of the NF-e component; on the CT-e
   // and trip tabs (whose status was read as they opened) only the alert panel is hidden; the
   // NFS-e tab takes the printer preference and its fixed status.

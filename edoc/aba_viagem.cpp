@@ -122,7 +122,7 @@ bool TAbaViagem::PreparaViagem() {
   tela_.LblDanfeDacte->setVisible(true);
   // The trips of key 14, also after a load list was followed; the first one's manifests shown.
   v_sequencial_romaneio_viagem = 0;
-  v_sequencial_viagem_selecionada = 0;
+  tela_.v_sequencial_viagem_selecionada = 0;
   Q_Viagem.Close();
   if (Q_Viagem.SQL.Text() != edoc::SqlViagem()) Q_Viagem.SQL.SetText(edoc::SqlViagem());
   Q_Viagem.Open();
@@ -156,10 +156,7 @@ void TAbaViagem::Q_ViagemAfterScroll() {
   ui::PageControl* paginas = tela_.PageControl1;
   if (paginas->isTabVisible(paginas->indexOf(tela_.TabSheetRomaneio))) return;
   if (!Q_Viagem.Active() || Q_Viagem.IsEmpty()) return;
-  const double viagem = Q_Viagem.FieldByName("ID_CTE_VIAGEM").AsFloat();
-  if (viagem == v_sequencial_viagem_selecionada) return;
-  v_sequencial_viagem_selecionada = viagem;
-  tela_.verificaMDFeViagem(0, static_cast<int>(viagem));
+  tela_.seguirViagemMDFe(Q_Viagem.FieldByName("ID_CTE_VIAGEM").AsFloat());
 }
 
 void TAbaViagem::verificaViagemRomaneio(int sequencial_romaneio) {

@@ -87,7 +87,6 @@ class TAbaViagem {
   double v_id_viagem_romaneio = 0;
   int v_sequencial_romaneio_viagem = 0;
   int v_sequencial_romaneio_selecionado = 0;
-  double v_sequencial_viagem_selecionada = 0;
 
  private:
   void Q_ViagemAfterOpen(data::DataSet& q);

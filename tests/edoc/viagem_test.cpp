@@ -184,7 +184,7 @@ TEST_F(Viagem, MDFeSegueViagemERomaneio) {
   ASSERT_TRUE(aba().PreparaViagem());
   EXPECT_TRUE(paginas->isTabVisible(mdfe));
   EXPECT_EQ(listados(), std::vector<int>{82001});
-  EXPECT_EQ(aba().v_sequencial_viagem_selecionada, 7410);
+  EXPECT_EQ(tela->v_sequencial_viagem_selecionada, 7410);
   // The same trip under the cursor again runs nothing.
   paginas->setTabVisible(mdfe, false);
   aba().Q_Viagem.First();
@@ -210,10 +210,10 @@ TEST_F(Viagem, MDFeSegueViagemERomaneio) {
   tela->Q_Romaneio.First();
   aba().Q_RomaneioAfterScroll();
   EXPECT_EQ(listados(), std::vector<int>{82003});
-  aba().v_sequencial_viagem_selecionada = 0;
+  tela->v_sequencial_viagem_selecionada = 0;
   aba().Q_ViagemAfterScroll();
   EXPECT_EQ(listados(), std::vector<int>{82003});
-  EXPECT_EQ(aba().v_sequencial_viagem_selecionada, 0);
+  EXPECT_EQ(tela->v_sequencial_viagem_selecionada, 0);
 }
 
 // The native manager's trip tab offers the same reversal on its own listing.
