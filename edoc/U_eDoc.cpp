@@ -810,8 +810,7 @@ void TF_eDoc::exibirLog(const std::string& texto, int cor) {
   cursor.movePosition(QTextCursor::End);
   if (!RichProgresso->document()->isEmpty()) cursor.insertBlock();
   cursor.insertText(QString::fromStdString(texto), formato);
-  if (Variant v = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
-      !v.IsNullOrEmpty() && v.AsString() == "5860" && !texto.empty())
+  if (!texto.empty() && empresaPais5860())
     Aviso(
         "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro "
         "retornado.\r" +
@@ -852,8 +851,9 @@ void TF_eDoc::AbreParametros() {
 }
 
 data::Query* TF_eDoc::listaAtiva() {
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte, &Q_MDFe})
-    if (q->Active() && !q->IsEmpty()) return q;
+  data::Query* viagem = abaViagem_ ? &abaViagem_->Q_Viagem : nullptr;
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte, viagem, &Q_MDFe})
+    if (q && q->Active() && !q->IsEmpty()) return q;
   return nullptr;
 }
 
@@ -1236,6 +1236,7 @@ void TF_eDoc::btnEnviaClick() {
     throw;
   }
   habilitaBotoes(true, false);
+  emailsAposEnvioRomaneio(selecionarNFe());
 }
 
 void TF_eDoc::btnResolveClick() {
@@ -1268,10 +1269,12 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
   try {
     configurarManager();
     RevalidaPreAutorizacoesSupplier();
+    if (abaRomaneioAtiva()) consultarPagamentosCartao();
     TRetornoManager r;
     enviarLoteNFe(q, r);
     EnviaFaturamentoSupplier();
     SolicitaBoletosSupplier();
+    if (abaRomaneioAtiva()) capturarTransacoesCartao();
     exibirLog("", kCorPreto);
     gerenciarBoletosAposAutorizacao(q);
     imprimeValePallet(q);
@@ -1484,6 +1487,7 @@ void TF_eDoc::resolverNFeFacade(data::Query& notas) {
       exibirLog("", kCorPreto);
     }
     SupplierPayAposResolver(notas);
+    capturarTransacoesCartao();
     restaurarSelecao(notas);
   } catch (const std::exception& e) {
     restaurarSelecao(notas);
@@ -1890,8 +1894,7 @@ void TF_eDoc::btnAtualizaClick() {
 }
 
 void TF_eDoc::atualizarStatusServico() {
-  const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
-  if (!pais.IsNullOrEmpty() && pais.AsString() == "5860") return;
+  if (empresaPais5860()) return;
   if (!btnAtualiza->isEnabled()) return;
   const int forma = formaEmissaoNFe().codigo;
   if (forma == 5 || forma == 4) return;
@@ -2297,6 +2300,7 @@ void TF_eDoc::btnReenviaEmailClick() {
     exibirLog(e.what(), kCorVermelho);
   }
   habilitaBotoes(true, false);
+  emailsAposEnvioRomaneio(selecionarNFe());
 }
 
 void TF_eDoc::gerenciaReenvioemails(data::Query& q) {
@@ -2398,6 +2402,11 @@ void TF_eDoc::verificaSelecaoAutorizada(data::Query& q) {
   }
 }
 
+bool TF_eDoc::empresaPais5860() {
+  const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
+  return !pais.IsNullOrEmpty() && pais.AsString() == "5860";
+}
+
 void TF_eDoc::btnDocumentosClick() {
   const std::string tipo = BuscaTipoRemessa();
   if (tipo != "SM") {
@@ -2405,7 +2414,15 @@ void TF_eDoc::btnDocumentosClick() {
     return;
   }
   if (documentosCTe()) return imprimeDocumentosCTe();
-  habilitaBotoes(false, false);
+  // Companies of country 5860 keep the command buttons and switch the print panel instead.
+  const bool painel = empresaPais5860();
+  const auto habilita = [this, painel](bool h) {
+    if (painel)
+      habilitaControlesImpressao(h, false);
+    else
+      habilitaBotoes(h, false);
+  };
+  habilita(false);
   const auto limpa = [this] {
     for (int chave : {7, 8, 9}) LimpaClausulaIn(conn_, chave);
   };
@@ -2474,14 +2491,14 @@ void TF_eDoc::btnDocumentosClick() {
     imprimeValePallet(selecao);
   } catch (const EAbort&) {
     limpa();
-    habilitaBotoes(true, false);
+    habilita(true);
     return;
   } catch (...) {
     limpa();
-    habilitaBotoes(true, false);
+    habilita(true);
     throw;
   }
-  habilitaBotoes(true, false);
+  habilita(true);
 }
 
 void TF_eDoc::abreDocumentosFinanceiros(data::Query& financeiros) {

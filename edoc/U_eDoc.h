@@ -208,6 +208,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // remits through it; else the duplicatas (by IMPRIME_DUPLICATA of the configuration) and, for
   // the authorised selection, the boletos previewed unless their titles are settled.
   void btnDocumentosClick();
+  // The configuration's CODIGO_PAIS_EMPRESA is 5860.
+  bool empresaPais5860();
   // On demand, after the question: the trips of the selection's load lists, as after a batch.
   void BtnMonitoramentoClick();
   // Q_Documentos_Financeiros: the outgoing invoices of the NF-e under list key 7, newest first,
@@ -230,6 +232,27 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address,
   // none queued twice.
   void EnviarEmailTransportadora(data::DataSet& q);
+  // The load-list tab is the active page.
+  bool abaRomaneioAtiva() const;
+  // After a send or an e-mail re-send on the load-list tab: the carrier e-mails, then the
+  // recipients' expedition files, both for the selection `q`.
+  void emailsAposEnvioRomaneio(data::Query& q);
+  // Per invoice of `q` (ID_ENTIDADE_DEST, ID_NOTA_FISCAL, NOME_DEST, CODIGO_EMPRESA,
+  // NUMERO_DOCUMENTO): the recipient customer's expedition file written in its layout and
+  // queued by e-mail when the customer asks for it; a layout inactive or of another kind is
+  // logged in red and the invoice passed over.
+  void enviarArquivoExpedicao(data::Query& q);
+  // The invoice's shipment file in the layout's kind, queued for the recipient entity's billing
+  // addresses and deleted; FArquivoExpedicao tells whether it was made and mailed.
+  void gerarArquivoExpedicao(data::DataSet& campos, const std::string& numeroDocumento,
+                             double empresa, const std::string& nome, double idLayout,
+                             double idNota, double idEntidade);
+  // The e-mail of notification process 7 with the file attached, from the company's expedition
+  // auto text ("<NUMERO_PEDIDO>" replaced by the invoice's order), in a transaction of its own.
+  void notificarArquivoExpedicao(const std::string& arquivo, const std::string& destinatario,
+                                 double empresa, const std::string& chave);
+  int FArquivoExpedicao = 0;
+  bool vExisteAutoTexto = false;
   // The files of the notice's invoices (by access key, found in the selection `q`) attached to
   // notification `id`; this manager attaches none.
   virtual void anexarNotasTransportadora(double id, const std::vector<std::string>& chaves,
@@ -402,8 +425,15 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The trip step of a batch: the load lists of the NF-e under list key 1 sent to the trip
   // service of the company (its progress lines in the log).
   void enviarViagensMonitoramento();
-  // The last step of a load-list send; the native manager integrates the trips there.
-  virtual void validarIntegracaoMonitoramento() {}
+  // The last step of a load-list send: the trip integration below when the company's sales
+  // parameters monitor trips with layout "T" or "A".
+  virtual void validarIntegracaoMonitoramento();
+  // LAYOUT_INTEGRACAO of the list company's sales parameters when they monitor trips, else "".
+  std::string layoutMonitoramentoViagem();
+  // Each load list of key 14 (its master for a transshipment) of a monitoring company, with no
+  // invoice pending and not sent yet, handed to the integration form; its memo is logged, green
+  // once the trip is billed, red otherwise; a failing load list is logged and the next follows.
+  void enviarIntegracaoMonitoramentoViagem();
   // The company of the current row of the tab's list (the session's without one).
   double EmpresaDaLista();
   virtual void enviarLoteNFe(data::Query& q, TRetornoManager& r);
@@ -623,6 +653,13 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // "emaildestinatario=" + the billing addresses of the CT-e's taker, joined by ",".
   void montarDestinatariosEmailCTe(edoc::TCTe& cte);
   void setarFormaEmissaoCTe(edoc::TCTe& cte);
+  // The pre-send check of one CT-e (vehicles, ICMS), its problems logged in red naming it by
+  // `documento` (its number in a batch, its access key when sent alone).
+  bool validaTagsCTe(const std::string& documento, int64_t id);
+  // The listing the CT-e operations act on: the CT-e tab's, else the trip tab's.
+  data::Query& gradeCTe();
+  // The situation's description of the last manifest that carries the CT-e.
+  std::string situacaoMDFeDoCTe(int64_t id);
   void resolverCTeFacade(data::Query& selecao);
   void resolverCTe(int64_t id, const std::string& chave, TRetornoManager& r);
   // Refuses (a warning and a silent abort) an empty selection, CT-e not authorised and CT-e

@@ -10,12 +10,14 @@
 #include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/aba_viagem.h"
 #include "edoc/cancelamento_edoc.h"
 #include "edoc/dialogos_edoc.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/impressao_edoc.h"
 #include "edoc/situacao_cte.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/verificacoes_edoc.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
@@ -296,6 +298,7 @@ bool TF_eDoc::PreparaCTe() {
   }
   AplicaLayout(false, 600);
   configurarManager(Texto(Q_Cte.FieldByName("CNPJ")));
+  VerificaVencimentoCertificado("cte");
   carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
   carregarModosCTe();
   return true;
@@ -306,19 +309,19 @@ void TF_eDoc::gerenciarCTe() {
 }
 
 bool TF_eDoc::abaCTeAtiva() const {
-  return TabSheetCTe && PageControl1->isTabVisible(PageControl1->indexOf(TabSheetCTe));
+  return (TabSheetCTe && PageControl1->isTabVisible(PageControl1->indexOf(TabSheetCTe))) ||
+         (abaViagem_ && abaViagem_->ativa());
+}
+
+data::Query& TF_eDoc::gradeCTe() {
+  const bool avulso = TabSheetCTe && PageControl1->isTabVisible(PageControl1->indexOf(TabSheetCTe));
+  return avulso || !abaViagem_ ? Q_Cte : abaViagem_->Q_Viagem;
 }
 
 data::Query& TF_eDoc::selecionarCTe() {
   if (!abaCTeAtiva()) return selecionarNFe();
   LimpaClausulaIn(conn_, 1);
-  if (Q_Cte.Active()) {
-    const int posicao = Q_Cte.RecNo();
-    for (Q_Cte.First(); !Q_Cte.Eof(); Q_Cte.Next())
-      if (Texto(Q_Cte.FieldByName("SEL")) == "1")
-        InsereClausulaIn(conn_, 1, Q_Cte.FieldByName("ID_CTE").Value());
-    if (posicao > 0) Q_Cte.SetRecNo(posicao);
-  }
+  edoc::marcarSelecaoCTe(conn_, gradeCTe());
   Q_CTeSelecionado.Close();
   Q_CTeSelecionado.Open();
   return Q_CTeSelecionado;
@@ -330,7 +333,8 @@ void TF_eDoc::restaurarSelecaoCTe(data::DataSet& selecao) {
     if (selecao.Active())
       for (selecao.First(); !selecao.Eof(); selecao.Next())
         ids.push_back(selecao.FieldByName("ID_CTE").Value());
-    data::Query* lista = listaAtiva();
+    // On the trip tab its listing, whatever other list is open beside it.
+    data::Query* lista = abaCTeAtiva() ? &gradeCTe() : listaAtiva();
     if (!lista) lista = &Q_Cte;
     lista->Close();
     lista->Open();
@@ -467,7 +471,9 @@ void TF_eDoc::setarSituacaoCTeCancelado(int64_t id, const std::string& chave,
 
 bool TF_eDoc::validaSelecaoCTe(char operacao) {
   const std::vector<std::string> avisos =
-      edoc::validarOperacaoCTe(conn_, operacao, formaEmissaoCTe(), motivoContingencia(), false);
+      edoc::validarOperacaoCTe(conn_, operacao, formaEmissaoCTe(), motivoContingencia(),
+                               abaViagem_ && abaViagem_->Q_VerificaFat_NFe_CTe.Active() &&
+                                   !abaViagem_->Q_VerificaFat_NFe_CTe.IsEmpty());
   for (const std::string& a : avisos) Aviso(a);
   return avisos.empty();
 }
@@ -485,6 +491,11 @@ void TF_eDoc::gerenciaEnvioCTe(data::Query& selecao) {
     restaurarSelecaoCTe(selecao);
     exibirLog(e.what(), kCorVermelho);
   }
+}
+
+bool TF_eDoc::validaTagsCTe(const std::string& documento, int64_t id) {
+  return edoc::ValidaTagsCTe(conn_, documento, static_cast<double>(id),
+                             [this](const std::string& t, int cor) { exibirLog(t, cor); });
 }
 
 void TF_eDoc::setarFormaEmissaoCTe(edoc::TCTe& cte) {
@@ -544,6 +555,7 @@ void TF_eDoc::enviarCTe(data::Query& selecao, TRetornoManager& r) {
       for (selecao.First(); !selecao.Eof(); selecao.Next()) {
         edoc::TCTe cte;
         cte.id_cte = IdCte(selecao);
+        if (!validaTagsCTe(numero(), cte.id_cte)) continue;
         setarFormaEmissaoCTe(cte);
         edoc::setarSituacaoCTeProcessamento(conn_, cte.id_cte);
         montarTx2CTe(cte);
@@ -582,15 +594,18 @@ void TF_eDoc::enviarCTe(data::Query& selecao, TRetornoManager& r) {
       }
       return;
     }
-    // One request per CT-e, in the grid's order.
+    // One request per CT-e, in the order of the grid in use (the trip's or the CT-e tab's).
+    data::Query& grade = gradeCTe();
     std::vector<int64_t> ordem;
-    for (Q_Cte.First(); !Q_Cte.Eof(); Q_Cte.Next()) ordem.push_back(IdCte(Q_Cte));
+    for (grade.First(); !grade.Eof(); grade.Next()) ordem.push_back(IdCte(grade));
     for (const int64_t id : ordem) {
       if (!selecao.Locate("ID_CTE", {Variant(id)})) continue;
+      const std::string chave = Texto(selecao.FieldByName("CHAVE_ACESSO"));
+      // A CT-e that fails the check is not sent: its request would carry no document.
+      if (!validaTagsCTe(chave, id)) continue;
       std::vector<std::string> linhas = {"Formato=tx2"};
       edoc::TCTe cte;
       cte.id_cte = id;
-      const std::string chave = Texto(selecao.FieldByName("CHAVE_ACESSO"));
       cte.chave_acesso = chave;
       setarFormaEmissaoCTe(cte);
       edoc::setarSituacaoCTeProcessamento(conn_, id);
@@ -756,6 +771,13 @@ void TF_eDoc::cancelarCTe(int64_t id) {
     Aviso("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
     return;
   }
+  if (documentoEmMDFeAtivo(static_cast<double>(id), 0)) {
+    Aviso(
+        "Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a "
+        "situação \"" +
+        situacaoMDFeDoCTe(id) + "\"!");
+    return;
+  }
   if (verificaTituloRecebidoCTe(static_cast<double>(id))) {
     Aviso(
         "Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor "
@@ -801,6 +823,15 @@ void TF_eDoc::cancelarCTe(int64_t id) {
         "vermelho no campo \"Progresso\" !");
     throw Exception(e.what());
   }
+}
+
+std::string TF_eDoc::situacaoMDFeDoCTe(int64_t id) {
+  const Variant descricao = conn_.SelectValue(
+      "SELECT KAPRO_FIS.PKG_MDFE.DESCRICAO_SITUACAO(M.SITUACAO_MDFE) FROM KAPRO_FIS.MDFE M JOIN "
+      "KAPRO_FIS.MDFE_DOCUMENTO D ON D.ID_MDFE = M.ID_MDFE WHERE D.ID_CTE = :ID ORDER BY "
+      "M.ID_MDFE DESC",
+      {Variant(id)});
+  return descricao.IsNullOrEmpty() ? std::string() : descricao.AsString();
 }
 
 void TF_eDoc::cancelarCTeBanco(int64_t id, const std::string& data) {

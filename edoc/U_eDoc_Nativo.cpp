@@ -11,14 +11,12 @@
 #include <QSettings>
 #include <QStyledItemDelegate>
 #include <QThread>
-#include <filesystem>
 
 #include "core/format.h"
 #include "core/textfile.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/abas_cte.h"
 #include "edoc/abas_mdfe.h"
-#include "edoc/arquivo_expedicao.h"
 #include "edoc/cancelamento_edoc.h"
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/modos_contingencia.h"
@@ -26,7 +24,6 @@
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
-#include "framework/reports/U_Notify.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -469,80 +466,6 @@ void TF_eDoc_Nativo::enviar_nfeEpec_completo(data::Query& q_notas) {
 
 void TF_eDoc_Nativo::MarcaCupomNaoTransmitido(double idCupom) {
   edoc::marcarCupomNaoTransmitido(conn_, idCupom);
-}
-
-void TF_eDoc_Nativo::gerarArquivoExpedicao(data::DataSet& campos,
-                                           const std::string& numeroDocumento, double empresa,
-                                           const std::string&, double idLayout, double idNota,
-                                           double idEntidade) {
-  edoc::TExpedicaoManager manager;
-  manager.Log = [this](const std::string& texto, int cor) { exibirLog(texto, cor); };
-  manager.Notificar = [this](const std::string& arquivo, const std::string& email, double e,
-                             const std::string& chave) {
-    notificarArquivoExpedicao(arquivo, email, e, chave);
-  };
-  manager.ArquivoExpedicao = FArquivoExpedicao;
-  try {
-    edoc::gerarArquivoExpedicao(conn_, manager, campos, numeroDocumento, empresa, idLayout, idNota,
-                                idEntidade);
-  } catch (...) {
-    FArquivoExpedicao = manager.ArquivoExpedicao;
-    throw;
-  }
-  FArquivoExpedicao = manager.ArquivoExpedicao;
-}
-
-void TF_eDoc_Nativo::notificarArquivoExpedicao(const std::string& arquivo,
-                                               const std::string& destinatario, double empresa,
-                                               const std::string& chave) {
-  data::Query texto(&conn_);
-  texto.SQL.SetText(
-      "SELECT A.MENSAGEM, A.ASSUNTO, N.REMETENTE_DEFAULT FROM KAPRO_VEN.PARAMETROS P JOIN "
-      "KAPRO.AUTO_TEXTO A ON A.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO_EXPED_FAT_EMAIL LEFT JOIN "
-      "KAPRO.PROCESSO_NOTIFICACAO N ON N.ID_PROCESSO_NOTIFICACAO = 7 WHERE P.CODIGO_EMPRESA = "
-      ":CODIGO_EMPRESA");
-  texto.ParamByName("CODIGO_EMPRESA").SetValue(Variant(empresa));
-  texto.Open();
-  vExisteAutoTexto = !texto.IsEmpty();
-  if (!vExisteAutoTexto) {
-    exibirLog(
-        "Não foi possível enviar o arquivo da Expedição por E-mail, porque o Auto Texto não foi "
-        "configurado! Por favor, verifique os Parâmetros Comerciais, aba Faturamento / Arquivo "
-        "Expedição!",
-        kCorVermelho);
-    return;
-  }
-  const Variant pedido = conn_.SelectValue(
-      "SELECT MIN(SEQUENCIAL_PEDIDO) FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID",
-      {Variant(StrToFloatDef(chave, 0))});
-  const std::vector<TTag> tags = {
-      {Variant(std::string("<NUMERO_PEDIDO>")),
-       Variant(pedido.IsNullOrEmpty() ? std::string() : FormatFloat("0", pedido.AsFloat()))}};
-  try {
-    db::Transaction tx(conn_);
-    const double id = ProximoSequencial(conn_, "KAPRO.SQ_NOTIFICACAO");
-    conn_.ExecSQL(
-        "INSERT INTO KAPRO.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, "
-        "USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, "
-        "CHAVE, CODIGO_EMPRESA) VALUES (:ID, 7, SYSDATE, TRIM(USER), 'E', :REMETENTE, "
-        ":DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, 'KAPRO_NFE.NOTA_FISCAL', :CHAVE, :EMPRESA)",
-        {Variant(id), texto.FieldByName("REMETENTE_DEFAULT").Value(), Variant(destinatario),
-         Variant(SubstituiVariavelMensagem(tags, Texto(texto.FieldByName("ASSUNTO")))),
-         Variant(SubstituiVariavelMensagem(tags, Texto(texto.FieldByName("MENSAGEM")))),
-         Variant(StrToFloatDef(chave, 0)), Variant(empresa)});
-    conn_.ExecSQL(
-        "INSERT INTO KAPRO.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, "
-        "NOME_ARQUIVO) VALUES (:ID_ANEXO, :ID, :ANEXO, :NOME)",
-        {Variant(ProximoSequencial(conn_, "KAPRO.SQ_NOTIFICACAO_ANEXO")), Variant(id),
-         Variant(ReadFileBytes(arquivo)),
-         Variant(std::filesystem::path(arquivo).filename().string())});
-    tx.Commit();
-  } catch (const std::exception& e) {
-    exibirLog(std::string("ocorreu um erro e não foi possível gerar na Notificação o Layout da "
-                          "Expedição Verifique: ") +
-                  e.what(),
-              kCorVermelho);
-  }
 }
 
 void TF_eDoc_Nativo::reenviarNFe(int64_t id, const std::string&, TRetornoManager& r) {

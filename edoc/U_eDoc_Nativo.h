@@ -135,17 +135,6 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void enviar_nfeEpec_completo(data::Query& q_notas);
   // The coupon's situation becomes "B" (not transmitted), in a transaction of its own.
   void MarcaCupomNaoTransmitido(double idCupom);
-  // The invoice's shipment file in the layout's kind, queued for the recipient entity's billing
-  // addresses and deleted; FArquivoExpedicao tells whether it was made and mailed.
-  void gerarArquivoExpedicao(data::DataSet& campos, const std::string& numeroDocumento,
-                             double empresa, const std::string& nome, double idLayout,
-                             double idNota, double idEntidade);
-  // The e-mail of notification process 7 with the file attached, from the company's expedition
-  // auto text ("<NUMERO_PEDIDO>" replaced by the invoice's order), in a transaction of its own.
-  void notificarArquivoExpedicao(const std::string& arquivo, const std::string& destinatario,
-                                 double empresa, const std::string& chave);
-  int FArquivoExpedicao = 0;
-  bool vExisteAutoTexto = false;
   // Applies one normalised outcome (P and the like stay as they are) and logs it.
   void resolverNFeDocumento(TRetornoManager& r);
   // The coupon operations without the CF-e send.
@@ -155,12 +144,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // as key + ".pdf", both written in the temporary folder and attached to notification `id`.
   void anexarNotasTransportadora(double id, const std::vector<std::string>& chaves,
                                  data::DataSet& q) override;
-  // When the company's sales parameters monitor trips with layout "T": the integration below.
+  // When the company's sales parameters monitor trips with layout "T": the integration.
   void validarIntegracaoMonitoramento() override;
-  // Each load list of key 14 (its master for a transshipment) of a monitoring company, with no
-  // invoice pending and not sent yet, handed to the integration form; its memo is logged, green
-  // once the trip is billed, red otherwise; a failing load list is logged and the next follows.
-  void enviarIntegracaoMonitoramentoViagem();
   // The NFS-e operations of the native layouts (nfse_nativo.h).
   std::unique_ptr<TNFSeEdoc> CriaNFSe(std::string cidade, TNFSeEdoc::Log log) override;
   // The access-key menu: a click on the NF-e tab's key pops it up; its item copies the key of

@@ -131,10 +131,12 @@ bool TAbaViagem::PreparaViagem() {
     return false;
   }
   tela_.configurarManager(CnpjEmitente(tela_.conn_, Q_Viagem));
+  tela_.VerificaVencimentoCertificado("cte");
   tela_.carregarMotivosContingencia(
       tela_.Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").IsNull()
           ? std::string()
           : tela_.Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
+  tela_.carregarModosCTe();
   return true;
 }
 
@@ -209,6 +211,14 @@ void TAbaViagem::atualizarAbaAtiva() {
     Mostra({tela_.btnDocumentos, tela_.btnPreview, tela_.btnExportaXml, tela_.btnInutiliza}, true);
     tela_.LblDanfeDacte->setText("DACTE");
     tela_.configurarManager(CnpjEmitente(tela_.conn_, Q_Viagem));
+    tela_.carregarModosCTe();
+    try {
+      tela_.consultarStatusCTe();
+    } catch (const std::exception& e) {
+      // The status is asked again by hand.
+      tela_.exibirLog(e.what(), kCorVermelho);
+      tela_.btnAtualiza->setEnabled(true);
+    }
   } else if (aba == tela_.TabSheetRomaneio) {
     Mostra({tela_.btnComprovantePy, tela_.btnDocumentos, tela_.btnPreview, tela_.btnExportaXml,
             tela_.btnInutiliza, tela_.btnDesfazer, tela_.btnObservacoes},
@@ -231,13 +241,7 @@ void TAbaViagem::carregarModosRomaneio() {
 
 data::Query& OperacoesViagem::selecionarCTe() {
   LimpaClausulaIn(tela_.conn_, 1);
-  if (viagem_.Active()) {
-    const int posicao = viagem_.RecNo();
-    for (viagem_.First(); !viagem_.Eof(); viagem_.Next())
-      if (viagem_.FieldByName("SEL").AsString() == "1")
-        InsereClausulaIn(tela_.conn_, 1, viagem_.FieldByName("ID_CTE").Value());
-    viagem_.SetRecNo(posicao);
-  }
+  edoc::marcarSelecaoCTe(tela_.conn_, viagem_);
   Q_CTeSelecionado.Close();
   Q_CTeSelecionado.Open();
   return Q_CTeSelecionado;

@@ -49,8 +49,9 @@ class TAbaViagem {
   TAbaViagem(const TAbaViagem&) = delete;
   TAbaViagem& operator=(const TAbaViagem&) = delete;
 
-  // The trip tab alone on the trips of key 14, "DACTE", the manager on the first CT-e's issuer;
-  // false after the warning when the listing is empty.
+  // The trip tab alone on the trips of key 14, "DACTE", the manager on the first CT-e's issuer
+  // with its CT-e certificate notice and the CT-e's modes; false after the warning when the
+  // listing is empty.
   bool PreparaViagem();
   void gerenciarViagem();
   // The trip tab is showing.
@@ -67,7 +68,8 @@ class TAbaViagem {
   void verificaViagemRomaneio(int sequencial_romaneio);
   // The trip listing turned to the load list's trip CT-e; the tab shown when it has any.
   void habilitaEdoc_Nfe_Cte(int sequencial_romaneio);
-  // The tab change: the buttons, the print label, the manager's target and the mode list.
+  // The tab change: the buttons, the print label, the manager's target and the mode list; on
+  // the trip tab the CT-e's modes and service status.
   void atualizarAbaAtiva();
   // The load list's mode list: "Normal", "FS-DA" (disabled when the company does not allow it),
   // the company's contingency server, "EPEC".

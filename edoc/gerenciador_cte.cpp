@@ -181,18 +181,9 @@ const char* SqlViagensRomaneio() {
 
 // ---- Selection ----
 
-void TGerenciadorCTe::marcarSelecao(data::DataSet& grade) {
-  if (!grade.Active()) return;
-  const int posicao = grade.RecNo();
-  for (grade.First(); !grade.Eof(); grade.Next())
-    if (Texto(grade.FieldByName("SEL")) == "1")
-      InsereClausulaIn(conn_, 1, Variant(grade.FieldByName("ID_CTE").AsFloat()));
-  if (posicao > 0) grade.SetRecNo(posicao);
-}
-
 data::Query& TGerenciadorCTe::selecionarCTe(data::DataSet& grade) {
   LimpaClausulaIn(conn_, 1);
-  marcarSelecao(grade);
+  edoc::marcarSelecaoCTe(conn_, grade);
   Q_CTeSelecionado.Close();
   Q_CTeSelecionado.Open();
   return Q_CTeSelecionado;

@@ -28,9 +28,6 @@ class TGerenciadorCTe {
   TGerenciadorCTe(const TGerenciadorCTe&) = delete;
   TGerenciadorCTe& operator=(const TGerenciadorCTe&) = delete;
 
-  // The ids of the rows of `grade` marked in SEL ("1") added under key 1 of KAPRO.CLAUSULA_IN
-  // (the key is not cleared).
-  void marcarSelecao(data::DataSet& grade);
   // Key 1 rebuilt from the marks of `grade`; the selection reopened.
   data::Query& selecionarCTe(data::DataSet& grade);
 

@@ -83,10 +83,12 @@ std::string SqlTags() {
          "D.RG_INSCRICAO \"InscricaoEstadualTomador\", " +
          kInscricaoPrestador +
          " \"InscricaoMunicipalPrestador\", E.RAZAO_SOCIAL \"razaoSocialPrestador\", "
-         "S.CODIGO_ATIVIDADE_SERVICO \"CodigoTributacaoMunicipio\", " +
+         "S.CODIGO_ATIVIDADE_SERVICO \"CodigoTributacaoMunicipio\", D.INSCRICAO_MUNICIPAL "
+         "\"InscricaoMunicipalTomador\", " +
          Imposto("I.ALIQUOTA_PERCENTUAL_PIS", "I.BASE_CALCULO_PIS") + " \"ValorPis\", " +
          Imposto("I.ALIQUOTA_PERCENTUAL_COFINS", "I.BASE_CALCULO_COFINS") + " \"ValorCofins\", " +
-         Imposto("I.IRRF", "NULL") + " \"ValorIr\", " + Imposto("I.INSS", "NULL") +
+         Imposto("I.CSLL", "NULL") + " \"ValorCsll\", " + Imposto("I.IRRF", "NULL") +
+         " \"ValorIr\", " + Imposto("I.INSS", "NULL") +
          " \"ValorInss\", (SELECT TO_CHAR(SUM(I.QUANTIDADE), 'FM999999999990.00') FROM "
          "KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA) "
          "\"QuantidadeServicos\", (SELECT MAX(I.DESCRICAO) FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
@@ -112,10 +114,12 @@ std::string SqlTagsBirigui() {
          "KAPRO.SO_NUMERO(D.FONE) \"FaxTomador\", KAPRO.SO_NUMERO(D.CEP) \"CepTomador\", D.BAIRRO "
          "\"BairroTomador\", E.EMAIL_FINANCEIRO \"EmailTomador\", D.TIPO_ENTIDADE \"tppessoa\", "
          "KAPRO.SO_NUMERO(D.CPF_CNPJ) \"CpfCnpjTomador\", D.RG_INSCRICAO "
-         "\"InscricaoEstadualTomador\", S.OBSERVACOES_CORPO \"Observacao\", " +
+         "\"InscricaoEstadualTomador\", D.INSCRICAO_MUNICIPAL \"InscricaoMunicipalTomador\", "
+         "S.OBSERVACOES_CORPO \"Observacao\", " +
          Imposto("I.ALIQUOTA_PERCENTUAL_PIS", "I.BASE_CALCULO_PIS") + " \"Pis\", " +
          Imposto("I.ALIQUOTA_PERCENTUAL_COFINS", "I.BASE_CALCULO_COFINS") + " \"Cofins\", " +
-         Imposto("I.IRRF", "NULL") + " \"Irrf\", " + Imposto("I.INSS", "NULL") +
+         Imposto("I.CSLL", "NULL") + " \"Csll\", " + Imposto("I.IRRF", "NULL") + " \"Irrf\", " +
+         Imposto("I.INSS", "NULL") +
          " \"Inss\", '0' \"TotalDeducoesConstrucao\", 'True' \"TributadoNoMunicipio\", :DADOS "
          "\"DADOSIMPRESSAO\", N.ID_NOTA_FISCAL \"idIntegracao\", N.ID_NOTA_FISCAL" +
          kDeNota;

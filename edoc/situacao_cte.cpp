@@ -2,8 +2,10 @@
 
 #include "core/exceptions.h"
 #include "edoc/U_eDoc.h"
+#include "edoc/dialogos_edoc.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 
@@ -225,6 +227,15 @@ std::vector<std::string> validarOperacaoCTe(db::Connection& conn, char operacao,
   if (envio && forma.descricao == "FS-DA" && Trim(motivo).empty())
     avisos.push_back("Atenção! Informe o motivo da Contingência para prosseguir! ");
   return avisos;
+}
+
+void marcarSelecaoCTe(db::Connection& conn, data::DataSet& grade) {
+  if (!grade.Active()) return;
+  const int posicao = grade.RecNo();
+  for (grade.First(); !grade.Eof(); grade.Next())
+    if (Texto(grade.FieldByName("SEL")) == "1")
+      InsereClausulaIn(conn, 1, Variant(grade.FieldByName("ID_CTE").AsFloat()));
+  if (posicao > 0) grade.SetRecNo(posicao);
 }
 
 }  // namespace kapro::edoc

@@ -76,4 +76,8 @@ std::vector<std::string> validarOperacaoCTe(db::Connection& conn, char operacao,
                                             const TFormaEmissao& forma, const std::string& motivo,
                                             bool conferirNotas);
 
+// The ID_CTE of every row of `grade` marked in SEL ("1") added to list key 1, in the grid's
+// order; the grid's current row is kept.
+void marcarSelecaoCTe(db::Connection& conn, data::DataSet& grade);
+
 }  // namespace kapro::edoc

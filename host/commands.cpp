@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -28,7 +29,11 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
 
   erp-host init DB [--demo]
       Creates the embedded database file DB from the schema (with --demo, also the
-      demonstration data). DB must not exist yet.
+      demonstration data). DB must not exist yet. With --demo on a file, the folder
+      DB.componentes is written too: the fiscal components' configuration files
+      (nfeConfig.ini, cteConfig.ini, mdfeConfig.ini, nfceConfig.ini) set to the simulated
+      component, for trying the native e-document manager with
+      KAPRO_EDOC_PASTA_CONFIG=DB.componentes.
       Wherever a command takes DB it also takes a PostgreSQL server: postgresql://HOST:PORT/NAME
       or service=NAME (libpq's service file); init then creates the schemas, tables and
       sequences in that database, which must not hold them yet. The server's password is the
@@ -250,6 +255,21 @@ std::string Escaped(std::string text) {
   return result;
 }
 
+// The demo's fiscal-component configuration: every kind on the simulated component, in
+// homologation, its recipient files in the folder's "xml".
+std::string EscreveComponentesDemo(const std::string& database) {
+  const std::filesystem::path pasta = std::filesystem::absolute(database + ".componentes");
+  std::filesystem::create_directories(pasta / "xml");
+  for (const char* arquivo :
+       {"nfeConfig.ini", "cteConfig.ini", "mdfeConfig.ini", "nfceConfig.ini"}) {
+    std::ofstream ini(pasta / arquivo, std::ios::binary | std::ios::trunc);
+    ini << "[Componente]\nImplementacao=Simulado\nAmbiente=1\nDiretorioXmlDestinatario="
+        << (pasta / "xml").generic_string() << "\n";
+    if (!ini.flush()) throw Exception("could not write " + (pasta / arquivo).string());
+  }
+  return pasta.string();
+}
+
 int Init(const std::vector<std::string>& args, std::ostream& out) {
   std::vector<std::string> positional;
   bool demo = false;
@@ -266,6 +286,9 @@ int Init(const std::vector<std::string>& args, std::ostream& out) {
     throw UsageError("database already exists: " + positional[0]);
   CreateDatabase(positional[0], demo);
   out << "created " << positional[0] << (demo ? " with the demonstration data" : "") << "\n";
+  if (demo && !db::IsServerDatabase(positional[0]))
+    out << "simulated fiscal components: KAPRO_EDOC_PASTA_CONFIG="
+        << EscreveComponentesDemo(positional[0]) << "\n";
   return 0;
 }
 

@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "core/textfile.h"
+#include "edoc/U_eDocCancelamento.h"
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
+#include "platform/ui/modal.h"
 
 namespace kapro::teste {
 
@@ -25,8 +27,8 @@ CTeServidorFixture::CTeServidorFixture() {
   EXPECT_TRUE(tela->PreparaCTe());
 }
 
-void CTeServidorFixture::Marca(const std::vector<int>& ids) {
-  data::Query& q = tela->Q_Cte;
+void CTeServidorFixture::Marca(const std::vector<int>& ids, data::Query* lista) {
+  data::Query& q = lista ? *lista : tela->Q_Cte;
   for (q.First(); !q.Eof(); q.Next()) {
     const int id = q.FieldByName("ID_CTE").AsInteger();
     q.Edit();
@@ -42,6 +44,25 @@ std::vector<int> CTeServidorFixture::Marcadas() {
   for (q.First(); !q.Eof(); q.Next())
     if (q.FieldByName("SEL").AsInteger() == 1) r.push_back(q.FieldByName("ID_CTE").AsInteger());
   return r;
+}
+
+bool CTeServidorFixture::LogTem(const std::string& texto, int cor) {
+  for (const auto& l : tela->Log())
+    if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
+  return false;
+}
+
+void CTeServidorFixture::CancelaConfirmado(const std::string& justificativa,
+                                           const std::function<void()>& operacao) {
+  dialogs.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner runner;
+  runner.Then([justificativa](QWidget* w) {
+    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
+    ASSERT_NE(d, nullptr);
+    d->MemoJustificativaCancelamento->SetText(justificativa);
+    d->B_OKClick();
+  });
+  operacao();
 }
 
 std::vector<edoc::ServidorEdocLocal::Pedido> CTeServidorFixture::Pedidos(

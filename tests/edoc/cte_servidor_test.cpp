@@ -9,7 +9,6 @@
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
-#include "edoc/U_eDocCancelamento.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/cte_servidor_fixture.h"
 
@@ -28,11 +27,6 @@ class CTeServidor : public CTeServidorFixture {
     return base.Valor("SELECT " + coluna +
                       " FROM KAPRO_FIS.CTE WHERE ID_CTE = " + std::to_string(id));
   }
-  bool LogTem(const std::string& texto, int cor) {
-    for (const auto& l : tela->Log())
-      if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
-    return false;
-  }
   void Envia(const std::vector<int>& ids) {
     Marca(ids);
     tela->gerenciaEnvioCTe(tela->selecionarCTe());
@@ -40,15 +34,8 @@ class CTeServidor : public CTeServidorFixture {
   // Cancels the marked CT-e with the dialog confirmed.
   void Cancela(const std::vector<int>& ids) {
     Marca(ids);
-    dialogs.Answer(ui::ModalResult::Yes);
-    ui::ModalRunner runner;
-    runner.Then([](QWidget* w) {
-      auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
-      ASSERT_NE(d, nullptr);
-      d->MemoJustificativaCancelamento->SetText("Frete cobrado em duplicidade & refeito");
-      d->B_OKClick();
-    });
-    tela->gerenciaCancelamentoCTe(tela->selecionarCTe());
+    CancelaConfirmado("Frete cobrado em duplicidade & refeito",
+                      [this] { tela->gerenciaCancelamentoCTe(tela->selecionarCTe()); });
   }
 
   // A receivable title of the CT-e, which its database cancellation removes.
@@ -391,6 +378,7 @@ TEST_F(CTeServidor, CTeIssuedOutsideTheSystemIsCancelledAtTheDatabaseOnly) {
 
 // Checks that stop an operation before any write or request.
 TEST_F(CTeServidor, SelectionChecksStopBeforeAnyWrite) {
+  servidor.LimpaPedidos();  // the opening's certificate request
   // Typing and processing together.
   Envia({7301, 7304});
   EXPECT_EQ(dialogs.Messages().back().text,

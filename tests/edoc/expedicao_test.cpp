@@ -8,7 +8,10 @@
 #include "core/textfile.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/arquivo_expedicao.h"
+#include "edoc/servidor_edoc_local.h"
+#include "framework/db/clausula_in.h"
 #include "platform/data/query.h"
+#include "platform/db/sql_lexer.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -230,6 +233,81 @@ TEST_F(Expedicao, ManagerQueuesTheNotifications) {
   for (const auto& l : tela.Log())
     avisou |= l.Texto.starts_with("Não foi possível enviar o arquivo da Expedição por E-mail");
   EXPECT_TRUE(avisou);
+}
+
+// The server-mode manager's send on the load-list tab, against the local e-document server:
+// the authorised invoice's recipient customer asks for its expedition file, so the CSV goes
+// out as one notification per billing address; a layout inactive or of another kind is refused
+// in red, and a customer that asks for no file gets none.
+TEST_F(Expedicao, ServerManagerMailsTheFileAfterTheLoadListSend) {
+  edoc::ServidorEdocLocal servidor;
+  base.ApontaServidor(servidor.Porta());
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE, "
+      "ENVIAR_ARQUIVO_EXPEDICAO_EMAIL, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (84001, 'SUPERMERCADO "
+      "BOA COMPRA LTDA', 4201, 1, 1)");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  base.Conn->Commit();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  TF_eDoc tela(*base.Conn);
+  ASSERT_TRUE(tela.PreparaRomaneio());
+  MarcaNotas(tela.Q_Romaneio, {4201});
+  tela.btnEnviaClick();
+  ASSERT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201"),
+            "A");
+  const auto notificacoes = [this] {
+    return base.Valor(
+        "SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE ID_PROCESSO_NOTIFICACAO = 7 AND TABELA = "
+        "'KAPRO_NFE.NOTA_FISCAL' AND CHAVE = 4201");
+  };
+  EXPECT_EQ(notificacoes(), "2");
+  EXPECT_EQ(base.Valor("SELECT MIN(ASSUNTO) FROM KAPRO.NOTIFICACAO WHERE CHAVE = 4201"),
+            "Expedição do pedido 4291");
+  EXPECT_EQ(base.Valor("SELECT ANEXO FROM KAPRO.NOTIFICACAO_ANEXO WHERE ID_NOTIFICACAO_ANEXO = "
+                       "(SELECT MIN(ID_NOTIFICACAO_ANEXO) FROM KAPRO.NOTIFICACAO_ANEXO)"),
+            ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden/expedicao_4201.csv"));
+  // The list's rule marks the load list's other invoices of the same customer again after the
+  // send: they have no boxes read, which does not hide the file that went out.
+  std::vector<std::string> linhas;
+  for (const auto& l : tela.Log())
+    if (l.Texto.find("xpedição") != std::string::npos || l.Texto == "Carregando parâmetros...")
+      linhas.push_back(l.Texto);
+  ASSERT_GE(linhas.size(), 3u);
+  EXPECT_EQ(linhas[0], "Configurando Layout Da Expedição para envio de email...");
+  EXPECT_EQ(linhas[1], "Carregando parâmetros...");
+  EXPECT_EQ(linhas.back(), "Envio de email com o Layout da Expedição finalizado.");
+
+  struct Caso {
+    const char* Ajuste;
+    std::string Vermelha;  // empty: nothing logged
+  };
+  const Caso casos[] = {
+      {"UPDATE KAPRO_VEN.LAYOUT_ARQUIVO_EXP_REC SET ATIVO = 0",
+       "Arquivo Expedição não enviado porque o Layout 1 parametrizado nas Preferências do "
+       "Cliente 4201 não está Ativo."},
+      {"UPDATE KAPRO_VEN.LAYOUT_ARQUIVO_EXP_REC SET ATIVO = 1, EXPEDICAO = 0",
+       "Arquivo Expedição não enviado porque o Layout 1 parametrizado nas Preferências do "
+       "Cliente 4201 não é do tipo Expedição."},
+      {"UPDATE KAPRO_VEN.LAYOUT_ARQUIVO_EXP_REC SET EXPEDICAO = 1; UPDATE KAPRO_FIN.CLIENTE SET "
+       "ENVIAR_ARQUIVO_EXPEDICAO_EMAIL = 0",
+       ""},
+  };
+  MarcaNotas(tela.Q_Romaneio, {4201});
+  for (const Caso& c : casos) {
+    for (const std::string& sql : db::SplitStatements(c.Ajuste)) base.Conn->ExecSQL(sql);
+    base.Conn->Commit();
+    tela.LimpaLog();
+    tela.enviarArquivoExpedicao(tela.selecionarNFe());
+    std::vector<std::string> vermelhas;
+    for (const auto& l : tela.Log())
+      if (l.Cor == kCorVermelho) vermelhas.push_back(l.Texto);
+    EXPECT_EQ(vermelhas, c.Vermelha.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{c.Vermelha})
+        << c.Ajuste;
+    EXPECT_EQ(notificacoes(), "2") << c.Ajuste;
+  }
 }
 
 // The text writer field by field against goldens written from the layout rules: an hour by its

@@ -1,14 +1,19 @@
-// The server-mode manager as it is created (no workstation settings, no printer list) and its
-// certificate notice, the expiry date asked of the local e-document server.
+// The server-mode manager as it is created (no workstation settings, no printer list), its
+// certificate notice asked of the local e-document server, the card captures of the load-list
+// send and resolve, and the trip-monitoring integration after a send.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <filesystem>
 
 #include "core/format.h"
+#include "core/textfile.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/servidor_edoc_local.h"
 #include "framework/db/clausula_in.h"
+#include "freight/parceiros_locais.h"
+#include "platform/db/sql_lexer.h"
+#include "platform/net/servidor_roteiro.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/sales/api_falsa.h"
@@ -26,6 +31,37 @@ class GerenciadorServidor : public ::testing::Test {
     LimpaClausulaIn(*base.Conn, 14);
     InsereClausulaIn(*base.Conn, 14, Variant(4200));
   }
+  // Order 4291 (invoice 4204) paid by a card collection species of the payment link, whose
+  // service answers `api.resposta`; a pre-authorisation of 2.450,75 in force for five days.
+  void CartaoNoLink() {
+    api.falsa.Responde = [this](const teste::Requisicao&) { return std::pair{200, api.resposta}; };
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, "
+        "TOKEN, VALIDADE_TOKEN) VALUES (81, 'CHECKOUT', :U, 'cliente', 'segredo', 'tok', "
+        "SYSDATE + 1)",
+        {Variant(api.falsa.Endereco())});
+    int recurso = 810;
+    for (const char* nome : {"CapturarTransacao", "ConsultarPagamentoCheckoutOrderNumber"})
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+          "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 81, :N, 'api/v1/links')",
+          {Variant(++recurso), Variant(std::string(nome))});
+    for (const char* sql :
+         {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+          "TIPO_INTEGRACAO_API, ID_INTEGRACAO_API) VALUES (9180, 'CARTAO LINK', 'CT', 1, 81)",
+          "UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9180, ORDER_NUMBER_LINK = 'ord-1' "
+          "WHERE SEQUENCIAL_PEDIDO = 4291",
+          "INSERT INTO KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, "
+          "SEQUENCIAL_PEDIDO, OPERACAO, DATA, STATUS, VALOR, VIGENCIA_AUTORIZACAO) VALUES (9180, "
+          "4291, 'A', SYSDATE, 1, 2450.75, SYSDATE + 5)"})
+      base.Conn->ExecSQL(sql);
+    base.Conn->Commit();
+  }
+  size_t Capturas() {
+    size_t n = 0;
+    for (const auto& r : api.falsa.Requisicoes()) n += r.caminho.ends_with("/capture");
+    return n;
+  }
   std::string Aviso() const { return tela->lblInfoCertificado->text().toStdString(); }
   std::string DataAviso() const { return tela->lblInfoDataCertificado->text().toStdString(); }
 
@@ -34,6 +70,10 @@ class GerenciadorServidor : public ::testing::Test {
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scoped{dialogs};
   VariavelAmbiente configuracao{"KAPRO_EDOC_PASTA_CONFIG", (base.Pasta / "componentes").string()};
+  struct {
+    teste::ApiFalsa falsa;
+    std::string resposta;
+  } api;
   std::unique_ptr<TF_eDoc> tela;
 };
 
@@ -118,29 +158,7 @@ TEST_F(GerenciadorServidor, CertificateExpiryFromTheServer) {
 // number passes a payment in force that covers the invoice and stops one that expired or falls
 // short.
 TEST_F(GerenciadorServidor, CardPreAuthorisationCapturedAndChecked) {
-  teste::ApiFalsa api;
-  std::string resposta;
-  api.Responde = [&resposta](const teste::Requisicao&) { return std::pair{200, resposta}; };
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, TOKEN, "
-      "VALIDADE_TOKEN) VALUES (81, 'CHECKOUT', :U, 'cliente', 'segredo', 'tok', SYSDATE + 1)",
-      {Variant(api.Endereco())});
-  int recurso = 810;
-  for (const char* nome : {"CapturarTransacao", "ConsultarPagamentoCheckoutOrderNumber"})
-    base.Conn->ExecSQL(
-        "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
-        "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 81, :N, 'api/v1/links')",
-        {Variant(++recurso), Variant(std::string(nome))});
-  for (const char* sql :
-       {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
-        "TIPO_INTEGRACAO_API, ID_INTEGRACAO_API) VALUES (9180, 'CARTAO LINK', 'CT', 1, 81)",
-        "UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9180, ORDER_NUMBER_LINK = 'ord-1' "
-        "WHERE SEQUENCIAL_PEDIDO = 4291",
-        "INSERT INTO KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, "
-        "SEQUENCIAL_PEDIDO, OPERACAO, DATA, STATUS, VALOR, VIGENCIA_AUTORIZACAO) VALUES (9180, "
-        "4291, 'A', SYSDATE, 1, 2450.75, SYSDATE + 5)"})
-    base.Conn->ExecSQL(sql);
-  base.Conn->Commit();
+  CartaoNoLink();
   tela = std::make_unique<TF_eDoc>(*base.Conn);
   LimpaClausulaIn(*base.Conn, 1);
   InsereClausulaIn(*base.Conn, 1, Variant(4204));
@@ -156,13 +174,13 @@ TEST_F(GerenciadorServidor, CardPreAuthorisationCapturedAndChecked) {
     base.Conn->Commit();
   };
 
-  resposta = R"({"status":7})";
+  api.resposta = R"({"status":7})";
   tela->capturarTransacoesCartao();
   EXPECT_EQ(ultima().Texto, "Integração Vendas Cartão - Transação OK");
   EXPECT_EQ(ultima().Cor, kCorVerde);
   EXPECT_EQ(situacao(), "A");
-  EXPECT_EQ(api.Requisicoes().back().caminho, "/api/v1/links/ord-1/capture");
-  resposta = R"({"status":3})";
+  EXPECT_EQ(api.falsa.Requisicoes().back().caminho, "/api/v1/links/ord-1/capture");
+  api.resposta = R"({"status":3})";
   tela->capturarTransacoesCartao();
   EXPECT_EQ(ultima().Texto, "Erro ao capturar a transação: Transação não autorizada");
   EXPECT_EQ(ultima().Cor, kCorVermelho);
@@ -182,9 +200,10 @@ TEST_F(GerenciadorServidor, CardPreAuthorisationCapturedAndChecked) {
   };
   for (const Caso& c : casos) {
     autoriza();
-    resposta = std::string(R"({"cart":{"items":[{"unitPrice":)") + c.preco +
-               R"(}]},"payment":{"createdDate":")" + c.pagoEm + R"(T08:00:00Z","finishedDate":")" +
-               c.pagoEm + R"(T08:05:00Z","status":"Paid","brand":"Visa"}})";
+    api.resposta = std::string(R"({"cart":{"items":[{"unitPrice":)") + c.preco +
+                   R"(}]},"payment":{"createdDate":")" + c.pagoEm +
+                   R"(T08:00:00Z","finishedDate":")" + c.pagoEm +
+                   R"(T08:05:00Z","status":"Paid","brand":"Visa"}})";
     tela->consultarPagamentosCartao();
     if (c.falha.empty()) {
       EXPECT_EQ(ultima().Texto, "Integração Vendas Cartão - Consultando Pagamento ...NFe 4204");
@@ -195,6 +214,86 @@ TEST_F(GerenciadorServidor, CardPreAuthorisationCapturedAndChecked) {
       EXPECT_EQ(situacao(), "P") << c.falha;
     }
   }
+}
+
+// The load-list send captures the card pre-authorisation of the invoice it authorised, and so
+// does the resolve; the send from the NF-e tab leaves the capture to the load list's.
+TEST_F(GerenciadorServidor, LoadListSendAndResolveCaptureTheCard) {
+  CartaoNoLink();
+  api.resposta = R"({"status":7})";
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 4291 WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "4201");
+  base.Conn->Commit();
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  MarcaNotas(tela->Q_Romaneio, {4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  const auto situacao = [this] {
+    return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201");
+  };
+  ASSERT_EQ(situacao(), "A");
+  EXPECT_EQ(Capturas(), 1u);
+  const auto capturou = [this] {
+    for (const auto& l : tela->Log())
+      if (l.Texto == "Integração Vendas Cartão - Transação OK" && l.Cor == kCorVerde) return true;
+    return false;
+  };
+  EXPECT_TRUE(capturou());
+
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->Commit();
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  MarcaNotas(tela->Q_Romaneio, {4201});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  ASSERT_EQ(situacao(), "A");
+  EXPECT_EQ(Capturas(), 2u);
+
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->Commit();
+  ASSERT_TRUE(tela->PreparaNFe(4201));
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(situacao(), "A");
+  EXPECT_EQ(Capturas(), 2u);
+}
+
+// The server-mode form integrates the trips of a company monitoring with layout "A" (the
+// Sorriso branch's load list 9794 against the local SMP stand-in), which the native form leaves
+// alone; the trip's SMP is recorded on the load list.
+TEST_F(GerenciadorServidor, TripOfLayoutAGoesToTheMonitoringPartner) {
+  for (const std::string& c : db::SplitStatements(ReadFileBytes(
+           std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_frete_monitoramento.sql")))
+    base.Conn->ExecSQL(c);
+  base.Conn->ExecSQL("BEGIN KAPRO.PKG_KAPRO.SET_EMPRESA(94); END;");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(9794));
+  base.Conn->Commit();
+  net::ServidorRoteiro parceiro;
+  ASSERT_TRUE(frete::RoteiroParceiroLocal("apisul", parceiro));
+  VariavelAmbiente smp{"KAPRO_APISUL_SMP_URL", parceiro.Endereco() + "/SMP.svc"};
+  const auto smpDoRomaneio = [this] {
+    return base.Valor(
+        "SELECT ID_INTEGRACAO_APISUL FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 9794");
+  };
+
+  TF_eDoc_Nativo nativo(*base.Conn);
+  nativo.validarIntegracaoMonitoramento();
+  EXPECT_TRUE(nativo.Log().empty());
+  EXPECT_EQ(smpDoRomaneio(), "");
+
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  tela->validarIntegracaoMonitoramento();
+  std::vector<std::pair<std::string, int>> linhas;
+  for (const auto& l : tela->Log()) linhas.emplace_back(l.Texto, l.Cor);
+  ASSERT_GE(linhas.size(), 3u);
+  EXPECT_EQ(linhas[0], std::pair(std::string("Iniciando Integração"), kCorPreto));
+  EXPECT_EQ(linhas[2], std::pair(std::string("Envio da Integração Concluída!"), kCorVerde));
+  EXPECT_EQ(smpDoRomaneio(), "5001/2026");
+
+  // Sent once: the next send passes it over.
+  tela->LimpaLog();
+  tela->validarIntegracaoMonitoramento();
+  for (const auto& l : tela->Log()) EXPECT_NE(l.Texto, "Envio da Integração Concluída!");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "edoc/componente_simulado.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/modos_contingencia.h"
+#include "edoc/texto_edoc.h"
 #include "framework/app/exports.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
@@ -1560,6 +1561,27 @@ TEST_F(Nativo, DocumentosValeDevolucaoCanhotosEPallet) {
   base.Conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET VOUCHER_UTILIZADO = 0");
   base.Conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET IMPRIME_CANHOTO_PENDENTE_FAT = 1");
 
+  // While the documents show, the command buttons are off; a company of country 5860 keeps
+  // them and has the print panel off instead. Both are back on at the end.
+  const std::string texto = base.Valor("SELECT CODIGO_PAIS_EMPRESA FROM KAPRO.CONFIG_KAPRO");
+  const Variant pais = texto.empty() ? Variant::Null() : Variant(texto);
+  for (const bool painel : {false, true}) {
+    base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = :P",
+                       {painel ? Variant(5860) : pais});
+    std::vector<std::pair<bool, bool>> estados;
+    ui::ModalRunner runner;
+    runner.SetFallback([&](QWidget* w) {
+      estados.emplace_back(tela->btnEnvia->isEnabled(), tela->btnDocumentosPy->isEnabled());
+      ui::CloseWindow(w);
+    });
+    tela->btnDocumentosClick();
+    ASSERT_FALSE(estados.empty()) << painel;
+    EXPECT_EQ(estados.front(), std::pair(painel, !painel)) << painel;
+    EXPECT_TRUE(tela->btnEnvia->isEnabled());
+    EXPECT_TRUE(tela->btnDocumentosPy->isEnabled());
+  }
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = :P", {pais});
+
   // What each one prints.
   edoc::ValeDevolucao vale(*base.Conn);
   const auto voucher = Visualizacoes([&] { vale.Imprime(4201); }, &vale.Relatorio);
@@ -1579,6 +1601,14 @@ TEST_F(Nativo, DocumentosValeDevolucaoCanhotosEPallet) {
   EXPECT_EQ(lista.find("3912\n"), std::string::npos);
   EXPECT_EQ(lista.find("3913\n"), std::string::npos);
   EXPECT_EQ(lista.find("4202\n"), std::string::npos);
+  // The whole page, as the layout lays it out: header, the customer's group, its two pending
+  // invoices (the older one without load list) and the count.
+  std::vector<std::string> pagina = edoc::Campos(lista, "\n");
+  ASSERT_GE(pagina.size(), 2u);
+  EXPECT_EQ(pagina.front(), "Canhotos Pendentes");  // the preview's title
+  pagina.erase(pagina.begin());
+  if (pagina.back().empty()) pagina.pop_back();
+  EXPECT_EQ(pagina, LinhasGolden("canhotos_pendentes_4200.txt"));
 
   edoc::ValePallet pallet(*base.Conn);
   const auto vias = Visualizacoes([&] { pallet.Imprime(4201); }, &pallet.Relatorio);

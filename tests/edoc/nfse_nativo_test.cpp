@@ -37,9 +37,10 @@ class NfseNativo : public ::testing::Test {
              "INSERT INTO KAPRO_FIS.PAIS (ID_PAIS, CODIGO_PAIS, NOME) VALUES (7601, '1058', "
              "'BRASIL')",
              "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
-             "RG_INSCRICAO, ENDERECO, NUMERO, BAIRRO, CEP, CIDADE, FONE, ID_PAIS) VALUES (7601, "
-             "'FRIGORIFICO CLIENTE LTDA', '12345678000195', 'J', '417000111', 'RUA DAS "
-             "PALMEIRAS', '100', 'CENTRO', '16400-000', 'LINS', '(14) 3555-1234', 7601)",
+             "RG_INSCRICAO, ENDERECO, NUMERO, BAIRRO, CEP, CIDADE, FONE, ID_PAIS, "
+             "INSCRICAO_MUNICIPAL) VALUES (7601, 'FRIGORIFICO CLIENTE LTDA', '12345678000195', "
+             "'J', '417000111', 'RUA DAS PALMEIRAS', '100', 'CENTRO', '16400-000', 'LINS', "
+             "'(14) 3555-1234', 7601, '88776655')",
              "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, "
              "EMAIL) VALUES (7601, 7601, 'FA', 'fiscal@cliente.com.br')",
              "INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, "
@@ -68,9 +69,9 @@ class NfseNativo : public ::testing::Test {
       c.ExecSQL(
           "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
           "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
-          "INSS, IRRF, ISS, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_PERCENTUAL_COFINS, "
+          "INSS, IRRF, CSLL, ISS, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_PERCENTUAL_COFINS, "
           "BASE_CALCULO_PIS, CODIGO_NATUREZA_OPERACAO) VALUES (:S, :N, 'S', :D, :Q, :U, :T, 11, "
-          "1.5, :ISS, 1.65, 7.6, :B, 5933)",
+          "1.5, 1, :ISS, 1.65, 7.6, :B, 5933)",
           {Variant(seq), Variant(nota), Variant(std::string(descricao)), Variant(qtd),
            Variant(unitario), Variant(qtd * unitario), Variant(iss), basePis});
     };

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -111,6 +112,17 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
 TEST_F(HostTest, InitCreatesTheDemoDatabaseAndSqlPrintsRowsAsTabSeparatedText) {
   Result r = RunHost({"init", db, "--demo"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  if (!db::testing::OnServer()) {
+    // The simulated fiscal components the demo's native manager is tried with.
+    const QString pasta = QFileInfo(db).absoluteFilePath() + ".componentes";
+    EXPECT_TRUE(r.out.contains("KAPRO_EDOC_PASTA_CONFIG=" + pasta)) << r.out.toStdString();
+    for (const char* arquivo :
+         {"nfeConfig.ini", "cteConfig.ini", "mdfeConfig.ini", "nfceConfig.ini"}) {
+      QSettings ini(pasta + "/" + arquivo, QSettings::IniFormat);
+      EXPECT_EQ(ini.value("Componente/Implementacao").toString(), "Simulado") << arquivo;
+      EXPECT_EQ(ini.value("Componente/DiretorioXmlDestinatario").toString(), pasta + "/xml");
+    }
+  }
   r = RunHost({"sql", db, "select 1 UM, 'a\tb' DOIS, NULL TRES from dual"});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "UM\tDOIS\tTRES\n1\ta\\tb\t\n");

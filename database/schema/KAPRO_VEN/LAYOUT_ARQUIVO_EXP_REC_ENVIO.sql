@@ -1,0 +1,4 @@
+-- A layout is used while ATIVO is 1; EXPEDICAO 1 marks a layout of the files sent with
+-- invoices (0: a reception layout).
+ALTER TABLE KAPRO_VEN.LAYOUT_ARQUIVO_EXP_REC ADD ATIVO NUMBER(1) DEFAULT 1;
+ALTER TABLE KAPRO_VEN.LAYOUT_ARQUIVO_EXP_REC ADD EXPEDICAO NUMBER(1) DEFAULT 1;
