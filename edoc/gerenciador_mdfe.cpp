@@ -345,20 +345,10 @@ void TGerenciadorMDFe::resolverMDFeDocumento(int64_t id, const std::string& chav
   try {
     Log("Consultando MDFe ...");
     consultarMDFe(chave, r, id);
-    static const char* const kNaoFinais[] = {"P", "", "REGISTRADA", "ENVIADA", "REJEITADA"};
-    if (std::find(std::begin(kNaoFinais), std::end(kNaoFinais), r.situacao) !=
-        std::end(kNaoFinais)) {
+    if (tela_.consultaEmAberto(r)) {
       Log("Setando parâmetros ...");
       Log("Resolvendo MDFe...");
-      const TRetornoManager consultado = r;
-      TRetornoManager bruto;
-      bruto.chaveAcesso = consultado.chaveAcesso;
-      bruto.situacao = consultado.codigoRetorno;
-      bruto.descricaoSituacao = consultado.descricaoRetorno;
-      bruto.protocolo = consultado.protocolo;
-      bruto.dataAutorizacao = consultado.dataAutorizacao;
-      tela_.interpretarRetornoNFe(id, bruto, "", r);
-      r.XML = consultado.XML;
+      tela_.reinterpretarConsulta(id, r);
     }
     Log("Processando retorno...");
     aplicarSituacaoMDFe(r, true);
