@@ -1,5 +1,6 @@
 #include "edoc/U_LayoutNotaFiscal.h"
 
+#include "edoc/impressao_formulario.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
@@ -187,6 +188,14 @@ const RegistraForm kRegistro("TF_LayoutNotaFiscal", {},
                              });
 
 }  // namespace
+
+void TF_LayoutNotaFiscal::SetCustomForm(const std::string& FormName, int ax, int ay) {
+  edoc::DefineFormularioPapel(edoc::ImpressoraUsuario(conn_), FormName, ax, ay);
+}
+
+void TF_LayoutNotaFiscal::SetFormToPrinter(const std::string& FormName) {
+  edoc::FormularioPadraoImpressora(edoc::ImpressoraUsuario(conn_), FormName);
+}
 
 void LigaLayoutNotaFiscal() {}
 

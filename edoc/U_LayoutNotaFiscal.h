@@ -63,6 +63,11 @@ class TF_LayoutNotaFiscal : public TF_EntryGrid5 {
   void B_AlteraClick() override;
   void B_ExcluiClick() override;
 
+  // The paper forms of the user's printer (else the system's default): form `FormName` of
+  // `ax` x `ay` centimetres defined and selected; `FormName` made the printer's default.
+  void SetCustomForm(const std::string& FormName, int ax, int ay);
+  void SetFormToPrinter(const std::string& FormName);
+
  private:
   db::Connection& conn_;
 };

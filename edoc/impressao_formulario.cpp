@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "platform/print/paper_forms.h"
 #include "platform/print/report_output.h"
 #include "platform/ui/dialogs.h"
 #include "servicos/modelo_relatorio.h"
@@ -10,7 +11,8 @@ namespace kapro::edoc {
 
 // Outgoing invoices (TIPO_DOCUMENTO 1) reach their order, load list, carrier and payment
 // condition through the outgoing note; inbound ones (0) take the category of their inbound
-// invoice.
+// invoice. The amounts in words take the currency index of the order's price table (1 without
+// one, and for inbound invoices).
 const char* const kSqlNotaFormulario =
     "SELECT N.*, 1 SEL, "
     "CASE WHEN LENGTH(D.CPF_CNPJ) > 1 THEN SUBSTR(D.CPF_CNPJ, 1, LENGTH(D.CPF_CNPJ) - 1) || '-' "
@@ -27,6 +29,10 @@ const char* const kSqlNotaFormulario =
     "TO_CHAR(NVL(S.PESO_BRUTO, 0), 'FM999999999990D00') PESO_BRUTO_TEXTO, "
     "TO_CHAR(NVL(S.PESO_LIQUIDO, 0), 'FM999999999990D00') PESO_LIQUIDO_TEXTO, "
     "TO_CHAR(NVL(N.VALOR_TOTAL, 0), 'FM999999999990D00') VALOR_TOTAL_TEXTO, "
+    "KAPRO.EXTENSO_ESPANHOL(N.VALOR_TOTAL, CASE WHEN N.TIPO_DOCUMENTO = 1 THEN "
+    "NVL(TP.CODIGO_INDICE, 1) ELSE 1 END) VALOR_TOTAL_EXTENSO, "
+    "KAPRO.EXTENSO_INGLES(N.VALOR_TOTAL, CASE WHEN N.TIPO_DOCUMENTO = 1 THEN "
+    "NVL(TP.CODIGO_INDICE, 1) ELSE 1 END) VALOR_TOTAL_EXTENSO_INGLES, "
     "E.CGC CNPJ_EMIT, CASE WHEN N.TIPO_DOCUMENTO = 1 THEN 'Saída' ELSE 'Entrada' END TIPO, "
     "KAPRO_NFE.DESCRICAO_SITUACAO(N.SITUACAO) SITUACAO_NOTA, "
     "KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO) MODO, "
@@ -61,6 +67,8 @@ const char* const kSqlNotaFormulario =
     "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON N.TIPO_DOCUMENTO = 1 AND S.ID_NOTA_FISCAL = "
     "N.ID_NOTA_FISCAL "
     "LEFT JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
+    "LEFT JOIN KAPRO_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = "
+    "PD.SEQUENCIAL_TABELA_PRECO "
     "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
     "NVL(PD.SEQUENCIAL_CATEGORIA_PEDIDO, N.CATEGORIA) "
     "LEFT JOIN KAPRO_MAT.NOTA_ENTRADA NE ON N.TIPO_DOCUMENTO = 0 AND "
@@ -104,9 +112,13 @@ const char* const kSqlItemNotaFormulario =
     "KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL) PESO_TOTAL "
     "FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM";
 
-void AplicaFormulario(print::BandReport& relatorio, const FormularioPapel& formulario) {
-  relatorio.pageWidth = formulario.largura * 10;
-  relatorio.pageHeight = formulario.altura * 10;
+void DefineFormularioPapel(const std::string& impressora, const std::string& nome, double ax,
+                           double ay) {
+  print::PaperForms().Define(print::CurrentPrinter(impressora), {nome, ax * 10, ay * 10});
+}
+
+void FormularioPadraoImpressora(const std::string& impressora, const std::string& nome) {
+  print::PaperForms().SetDefault(print::CurrentPrinter(impressora), nome);
 }
 
 DadosNotaFormulario::DadosNotaFormulario(db::Connection& conn)
@@ -162,7 +174,12 @@ bool ImprimeNotaFormulario(db::Connection& conn, int64_t idNota, const std::stri
   servicos::RelatorioModelo relatorio(
       layout, {{"NotaFiscal", &dados.RBpp_NotaFiscal}, {"ItemNota", &dados.RBpp_ItemNota}});
   if (relatorio.Title.empty()) relatorio.Title = descricao;
-  AplicaFormulario(relatorio);
+  DefineFormularioPapel(impressora, "Custom", 18, 18);
+  if (!relatorio.TamanhoProprio())
+    if (const auto formulario = print::PaperForms().Current(print::CurrentPrinter(impressora))) {
+      relatorio.pageWidth = formulario->widthMm;
+      relatorio.pageHeight = formulario->heightMm;
+    }
   return print::PrintReport(relatorio, impressora);
 }
 

@@ -256,12 +256,42 @@ constexpr const char* kRecepcoesNota =
     "KAPRO_MAT.ITEM_ENTRADA IE WHERE IE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND "
     "IE.CODIGO_MATERIAL = PC.CODIGO_MATERIAL) ";
 
+// The items of a converting production table (operation C) whose product has a stock item of a
+// fiscal item type, with the input boxes they consumed: the table's order makes the origin
+// product, each item a destination product.
+constexpr const char* kItensTabela =
+    "FROM KAPRO_PCP.TABELA_PCP T JOIN KAPRO_PCP.ORDEM_PRODUCAO O ON O.ID_ORDEM_PRODUCAO = "
+    "T.ID_ORDEM_PRODUCAO JOIN KAPRO_VEN.PRODUTO PO ON PO.SEQUENCIAL_PRODUTO = "
+    "O.SEQUENCIAL_PRODUTO JOIN KAPRO_PCP.ITEM_TABELA_PCP I ON I.ID_TABELA_PCP = T.ID_TABELA_PCP "
+    "JOIN KAPRO_VEN.PRODUTO PI ON PI.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO JOIN "
+    "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PI.CODIGO_MATERIAL JOIN KAPRO_FIS.TIPO_ITEM_EFD E "
+    "ON E.ID_TIPO_ITEM_EFD = M.ID_TIPO_ITEM_EFD JOIN KAPRO_PCP.LOTE_ENTRADA L ON "
+    "L.ID_ITEM_TABELA_PCP = I.ID_ITEM_TABELA_PCP LEFT JOIN KAPRO_MAT.ENDERECO_ALMOXARIFADO EA ON "
+    "EA.ID_ENDERECO_ALMOXARIFADO = L.ID_ENDERECO_ALMOXARIFADO WHERE T.ID_TABELA_PCP = "
+    ":id_reclassificacao AND T.OPERACAO = 'C' ";
+
+// The deboning weighings of a production table's order of a composed product whose outgoing
+// reclassification movement (units and weight above 0) names a component: the component takes
+// the place of the order's product.
+constexpr const char* kDesossaTabela =
+    "FROM KAPRO_PCP.TABELA_PCP T JOIN KAPRO_PCP.ORDEM_PRODUCAO O ON O.ID_ORDEM_PRODUCAO = "
+    "T.ID_ORDEM_PRODUCAO JOIN KAPRO_VEN.PRODUTO PO ON PO.SEQUENCIAL_PRODUTO = "
+    "O.SEQUENCIAL_PRODUTO JOIN KAPRO_VEN.COMPOSICAO C ON C.SEQUENCIAL_PRODUTO = "
+    "O.SEQUENCIAL_PRODUTO JOIN KAPRO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = "
+    "O.ID_ORDEM_PRODUCAO JOIN KAPRO_VEN.CONTA_CORRENTE_PRODUTO CC ON CC.ID_PESAGEM_DESOSSA = "
+    "PD.ID_PESAGEM_DESOSSA AND CC.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO AND "
+    "CC.DOCUMENTO = T.ID_TABELA_PCP AND CC.OPERACAO = 'S' AND CC.QUANTIDADE > 0 AND "
+    "CC.QUANTIDADE2 > 0 JOIN KAPRO_MAT.TIPO_MOVIMENTACAO TM ON TM.ID_TIPO_MOVIMENTACAO = "
+    "CC.ID_TIPO_MOVIMENTACAO AND TM.CLASSIFICACAO = 'R' JOIN KAPRO_VEN.PRODUTO PF ON "
+    "PF.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO LEFT JOIN KAPRO_MAT.MATERIAL MF ON "
+    "MF.CODIGO_MATERIAL = PF.CODIGO_MATERIAL WHERE T.ID_TABELA_PCP = :id_reclassificacao ";
+
 struct Consultas {
   std::string Cabecalho, Itens;
 };
 
 // The header (company, date, document) and the origin-to-destination items of a kind; empty
-// for a kind not posted yet.
+// for an unknown kind.
 Consultas DoTipo(const std::string& tipo) {
   if (tipo == "FAT")
     return {std::string("SELECT PD.CODIGO_EMPRESA, PD.DATA_EMISSAO, 'ROM' || "
@@ -288,6 +318,27 @@ Consultas DoTipo(const std::string& tipo) {
                 kRecepcoesNota +
                 ") X WHERE X.ORIGEM <> X.DESTINO GROUP BY X.ORIGEM, X.DESTINO, X.ALMOXARIFADO "
                 "ORDER BY 1, 3"};
+  if (tipo == "OP")
+    return {std::string("SELECT T.CODIGO_EMPRESA, T.DATA_CRIACAO, 'OP' || :id_texto DOCUMENTO ") +
+                kItensTabela + "GROUP BY T.CODIGO_EMPRESA, T.DATA_CRIACAO",
+            std::string("SELECT PO.CODIGO_PRODUTO, EA.CODIGO_ALMOXARIFADO, PI.CODIGO_PRODUTO, "
+                        "COUNT(DISTINCT I.ID_ITEM_TABELA_PCP), SUM(L.PESO) ") +
+                kItensTabela +
+                "AND PO.CODIGO_PRODUTO <> PI.CODIGO_PRODUTO GROUP BY PO.CODIGO_PRODUTO, "
+                "PI.CODIGO_PRODUTO, EA.CODIGO_ALMOXARIFADO ORDER BY 1, 3"};
+  if (tipo == "EP")
+    return {
+        "SELECT T.CODIGO_EMPRESA, T.DATA_CRIACAO, 'EP' || :id_texto DOCUMENTO FROM "
+        "KAPRO_PCP.TABELA_PCP T WHERE T.ID_TABELA_PCP = :id_reclassificacao AND EXISTS "
+        "(SELECT 1 FROM KAPRO_PCP.ORDEM_PRODUCAO O JOIN KAPRO_PEC.PESAGEM_DESOSSA PD ON "
+        "PD.ID_ORDEM_PRODUCAO = O.ID_ORDEM_PRODUCAO WHERE O.ID_ORDEM_PRODUCAO = "
+        "T.ID_ORDEM_PRODUCAO AND EXISTS (SELECT 1 FROM KAPRO_VEN.COMPOSICAO C WHERE "
+        "C.SEQUENCIAL_PRODUTO = O.SEQUENCIAL_PRODUTO))",
+        std::string("SELECT PF.CODIGO_MATERIAL, MF.CODIGO_ALMOXARIFADO, PO.CODIGO_PRODUTO, "
+                    "COUNT(*), SUM(PD.PESO) ") +
+            kDesossaTabela +
+            "AND PF.CODIGO_MATERIAL <> PO.CODIGO_PRODUTO GROUP BY PF.CODIGO_MATERIAL, "
+            "MF.CODIGO_ALMOXARIFADO, PO.CODIGO_PRODUTO ORDER BY 1, 3"};
   return {};
 }
 

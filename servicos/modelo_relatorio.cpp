@@ -163,6 +163,7 @@ RelatorioModelo::RelatorioModelo(const std::string& layout, Pipelines pipelines)
     const json& p = j["pagina"];
     pageWidth = Numero(p, "largura", pageWidth);
     pageHeight = Numero(p, "altura", pageHeight);
+    tamanhoProprio_ = p.contains("largura") && p.contains("altura");
     if (p.contains("margens")) {
       const json& m = p["margens"];
       if (!m.is_array() || m.size() != 4 || !m[0].is_number() || !m[1].is_number() ||

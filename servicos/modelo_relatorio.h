@@ -33,10 +33,14 @@ class RelatorioModelo : public print::BandReport {
   // pipeline that `pipelines` does not hold. The pipelines must outlive the report.
   RelatorioModelo(const std::string& layout, Pipelines pipelines);
   ~RelatorioModelo() override;
+  // The layout states its page's width and height; without them it prints on the paper the
+  // printer holds.
+  bool TamanhoProprio() const { return tamanhoProprio_; }
 
  private:
   class Fonte;
   Pipelines pipelines_;
+  bool tamanhoProprio_ = false;
   std::unique_ptr<print::RowSource> unica_;
   std::unique_ptr<Fonte> principal_, sub_;
 };

@@ -271,6 +271,7 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "ALIQUOTA_RED_ICMS_ST_RETIDO",
                                     "ALIQUOTA_ICMS_ST_RETIDO",
                                     "VALOR_ICMS_ST_RETIDO",
+                                    "FORMATO_ICMS_ST_RETIDO",
                                     "NUMERO_DRAWNBACK",
                                     "CODIGO_MATERIAL",
                                     "SEQUENCIAL_PRODUTO",
@@ -2687,6 +2688,36 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   ui::Lay(pnlDesoneracao,
           ui::Fields({{"Label80DESON", "Alíquota Desoneração", {ui::Chars(DBEditaliqdeson, 8)}},
                       {"Label81vlwd", "Valor Desoneração", {ui::Chars(DBEditvldeson, 12)}}}));
+  Pn_TributacaoMonofasica = new ui::Panel("Pn_TributacaoMonofasica", icms);
+  auto* grupoMonofasico =
+      new ui::GroupBox("gbTributacaoMonofasica", "Tributação Monofásica", Pn_TributacaoMonofasica);
+  auto* grupoRetencao =
+      new ui::GroupBox("gbMonoRetencao", "ICMS sujeito a Retenção", grupoMonofasico);
+  auto* grupoRetido =
+      new ui::GroupBox("gbMonoRetido", "ICMS Retido Anteriormente", grupoMonofasico);
+  BEdt_qBCMonoReten = Edita("BEdt_qBCMonoReten", grupoRetencao, ds, "QBCMONORETEN");
+  BEdt_adRemICMSReten = Edita("BEdt_adRemICMSReten", grupoRetencao, ds, "ADREMICMSRETEN");
+  Edt_vICMSMonoReten = Edita("Edt_vICMSMonoReten", grupoRetencao, ds, "VICMSMONORETEN");
+  Edt_qBCMonoRet = Edita("Edt_qBCMonoRet", grupoRetido, ds, "QBCMONORET");
+  Edt_adRemICMSRet = Edita("Edt_adRemICMSRet", grupoRetido, ds, "ADREMICMSRET");
+  Edt_vICMSMonoRet = Edita("Edt_vICMSMonoRet", grupoRetido, ds, "VICMSMONORET");
+  for (ui::DBEdit* e : {BEdt_qBCMonoReten, BEdt_adRemICMSReten, Edt_vICMSMonoReten, Edt_qBCMonoRet,
+                        Edt_adRemICMSRet, Edt_vICMSMonoRet})
+    e->setEnabled(false);
+  BEdt_adRemICMSReten->OnExit = [this] { RunAction([this] { AdRemExit(true); }); };
+  Edt_adRemICMSRet->OnExit = [this] { RunAction([this] { AdRemExit(false); }); };
+  // Each group: the quantity base, the ad rem rate and the value, labels named by the suffix.
+  auto layMonofasico = [](QWidget* grupo, const std::string& sufixo, ui::DBEdit* quantidade,
+                          ui::DBEdit* adRem, ui::DBEdit* valor) {
+    ui::Lay(grupo, ui::Fields({{"lblqBCMono" + sufixo, "Quantidade", {ui::Chars(quantidade, 12)}},
+                               {"lbladRemICMS" + sufixo, "Valor ad rem", {ui::Chars(adRem, 10)}},
+                               {"lblvICMSMono" + sufixo, "Valor ICMS", {ui::Chars(valor, 12)}}}));
+  };
+  layMonofasico(grupoRetencao, "Reten", BEdt_qBCMonoReten, BEdt_adRemICMSReten, Edt_vICMSMonoReten);
+  layMonofasico(grupoRetido, "Ret", Edt_qBCMonoRet, Edt_adRemICMSRet, Edt_vICMSMonoRet);
+  ui::Lay(grupoMonofasico, ui::Row({grupoRetencao, grupoRetido, ui::Stretch()}));
+  ui::Lay(Pn_TributacaoMonofasica, ui::Column({grupoMonofasico}));
+  Pn_TributacaoMonofasica->setVisible(false);
   Label11 = new ui::Label("Label11", "", icms);
   Label12 = new ui::Label("Label12", "", icms);
   Label90 = new ui::Label("Label90", "", icms);
@@ -2702,7 +2733,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                            {Label90, {ui::Chars(DBEdit19, 12), chkLiberadaBaseICMS}},
                            {Label84, {ui::Chars(DBEdit20, 12)}},
                            {"lblDiferido", "ICMS Diferido", {ui::Chars(DBEdit4icmsdiferido, 8)}}}),
-               pnlDesoneracao, ui::Stretch()}));
+               pnlDesoneracao, Pn_TributacaoMonofasica, ui::Stretch()}));
   tbICMSST = PageControl1->AddPage("tbICMSST", "ICMS ST");
   auto* grupoCredito = new ui::GroupBox("gbAproveitamento", "Aproveitamento de Crédito", tbICMSST);
   auto* grupoSemCredito =
@@ -2715,12 +2746,21 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   edtAliquotaRS = Edita("edtAliquotaRS", grupoSemCredito, ds, "ALIQUOTA_RED_ICMS_ST_RETIDO");
   edtAliquotaS = Edita("edtAliquotaS", grupoSemCredito, ds, "ALIQUOTA_ICMS_ST_RETIDO");
   edtValorS = Edita("edtValorS", grupoSemCredito, ds, "VALOR_ICMS_ST_RETIDO");
+  Q_ICMSST.SetConnection(&conn_);
+  Q_ICMSST.SQL.SetText(
+      "SELECT /*PRG# 4489*/ NULL CODIGO, '' DESCRICAO FROM DUAL UNION ALL SELECT CODIGO, "
+      "DESCRICAO FROM KAPRO_FIS.VW_FORMATO_ICMS_ST_RETIDO");
+  cxFormato = new ui::DBLookupComboBox("cxFormato", grupoSemCredito);
+  cxFormato->SetDataSource(ds);
+  cxFormato->SetDataField("FORMATO_ICMS_ST_RETIDO");
+  cxFormato->SetList(&DS_ICMSST, "CODIGO", "DESCRICAO");
   ui::Lay(grupoCredito, ui::Fields({{"lblBaseSt", "Base Cálculo", {ui::Chars(edtBaseC, 12)}},
                                     {"lblAliquotaSt", "Alíquota", {ui::Chars(edtAliquotaP, 8)}},
                                     {"lblReducaoSt", "Redução", {ui::Chars(edtAliquotaR, 8)}},
                                     {"lblValorSt", "Valor", {ui::Chars(edtValor, 12)}}}));
   ui::Lay(grupoSemCredito,
-          ui::Fields({{"lblBaseStRetido", "Base Cálculo", {ui::Chars(edtBaseCS, 12)}},
+          ui::Fields({{"lblFormatoStRetido", "Formato", {ui::Chars(cxFormato, 44)}},
+                      {"lblBaseStRetido", "Base Cálculo", {ui::Chars(edtBaseCS, 12)}},
                       {"lblReducaoStRetido", "Redução", {ui::Chars(edtAliquotaRS, 8)}},
                       {"lblAliquotaStRetido", "Alíquota", {ui::Chars(edtAliquotaS, 8)}},
                       {"lblValorStRetido", "Valor", {ui::Chars(edtValorS, 12)}}}));
@@ -2752,6 +2792,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
     c->SetDataField(campo);
     QObject::connect(c, &QCheckBox::clicked, this, [this] { LiberaBases(); });
   }
+  QObject::connect(chkLiberadaBaseICMS, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { RecalculaMonofasico(); }); });
   DBEdit43 = Edita("DBEdit43", outros, ds, "SITUACAO_TRIBUTARIA_PIS");
   SpeedButton4 = new ui::SpeedButton("SpeedButton4", "", outros);
   SpeedButton7 = new ui::SpeedButton("SpeedButton7", "", outros);
@@ -2996,6 +3038,10 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   LigaCodigo(Texto(q, "TIPO") == "S");
   ConfiguraPatrimonio();
   ConfiguraCamposDesoneracao();
+  V_SomaIpiBaseCalculoIcms = 0;
+  old_adRemICMSReten = std::max(0.0, Numero(q, "ADREMICMSRETEN"));
+  old_adRemICMSRet = std::max(0.0, Numero(q, "ADREMICMSRET"));
+  ConfiguraTributacaoMonofasica(Texto(q, "TIPO") == "P" && ProdutoMonofasico());
   verifica_situacao();
   lblSituacaoIpi->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_IPI")));
   lblSituacaoPis->setText(QString::fromStdString(Texto(q, "DESCRICAO_SITUACAO_PIS")));
@@ -3392,13 +3438,13 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
   auto st = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(CONTROLE_PATRIMONIAL, 0), NVL(NOTA_SERVICO_ELETRONICA, 0), "
       "OPERACAO_CONTROLE_PATRIMONIAL, OPERACAO, NVL(LANCAR_ITEM_VALOR_TOTAL, 0), "
-      "NVL(NOTA_COMPLEMENTO, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
-      "SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+      "NVL(NOTA_COMPLEMENTO, 0), NVL(NOTA_TRANSFERENCIA_ICMS, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+      "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   st->SetParam("C", nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value().IsNullOrEmpty()
                         ? Variant(0.0)
                         : nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
   st->Execute();
-  v_lancar_item_valor_total = v_nota_complementar = 0;
+  v_lancar_item_valor_total = v_nota_complementar = NFE_transferencia_icms = 0;
   if (st->Next()) {
     v_lancar_item_valor_total = Numero(st->Value(4)) != 0 ? 1 : 0;
     nota_servico_eletronica = static_cast<int>(Numero(st->Value(1)));
@@ -3406,6 +3452,7 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraPatrimonio() {
     operacao_controle_patrimonial = st->IsNull(2) ? std::string() : st->AsString(2);
     v_operacao = st->IsNull(3) ? std::string() : st->AsString(3);
     v_nota_complementar = Numero(st->Value(5)) == 1 && nota_servico_eletronica == 0 ? 1 : 0;
+    NFE_transferencia_icms = Numero(st->Value(6)) == 1 ? 1 : 0;
   }
   st->Close();
   // A category that enters the item total types the total, the others the unit value.
@@ -4085,14 +4132,21 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   if (!ValidaProdutoServico()) Abort();
   if (Texto(q, "TIPO") == "S") {
     ServicoExit();
+    MonofasicoDoProduto();
     return;
   }
   const std::string produto = Texto(q, "CODIGO_PRODUTO");
-  if (produto == old_produto) return;
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  V_SomaIpiBaseCalculoIcms = static_cast<int>(SomaIPIBaseCalculoICMS(
+      conn_, produto, Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO"), Numero(nota, "CODIGO_CLIENTE")));
+  if (produto == old_produto) {
+    MonofasicoDoProduto();
+    return;
+  }
   auto p = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(P.DESCRICAO_FATURAMENTO, P.NOME), P.CODIGO_UNIDADE_MEDIDA, "
-      "P.SEQUENCIAL_GRUPO_ICMS, U.DESCRICAO, CF.CODIGO_SITUACAO_IPI FROM "
+      "P.SEQUENCIAL_GRUPO_ICMS, U.DESCRICAO, CF.CODIGO_SITUACAO_IPI, NVL(P.INDICE_MISTURA, 0), "
+      "P.CODIGO_PRODUTO_ANP FROM "
       "KAPRO_VEN.PRODUTO P INNER JOIN KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = "
       "P.CODIGO_UNIDADE_MEDIDA LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
       "CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL WHERE P.CODIGO_PRODUTO = :PRODUTO");
@@ -4107,9 +4161,12 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     Abort();
   }
   const Variant descricao = p->Value(0), unidade = p->Value(1), grupo = p->Value(2),
-                nomeUnidade = p->Value(3), situacaoIpi = p->Value(4);
+                nomeUnidade = p->Value(3), situacaoIpi = p->Value(4), indiceMistura = p->Value(5),
+                produtoAnp = p->Value(6);
   p->Close();
   q.FieldByName("DESCRICAO").SetValue(descricao);
+  q.FieldByName("PERCENTUAL_INDICE_MISTURA").SetValue(indiceMistura);
+  q.FieldByName("CODIGO_PRODUTO_ANP").SetValue(produtoAnp);
   q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(unidade);
   q.FieldByName("UNIDADE_MEDIDA").SetValue(nomeUnidade);
   // The treatment of the group of the product of the same material sold by the unit (the
@@ -4132,7 +4189,8 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
       "B.SEQUENCIAL_ITEM_GRUPO_ICMS = I.SEQUENCIAL_ITEM_GRUPO_ICMS AND B.TIPO_BENEFICIO = 'ID'), "
       "CP.TIPO_BENEFICIO, CP.ALIQUOTA_CREDITO_PRESUMIDO, CP.ALIQUOTA_CUSTO_ICMS, "
       "CP.ALIQUOTA_RETENCAO, NVL(CP.GERAR_TITULO_PAGAR_RETENCAO, 0), CP.UF, CP.CODIGO_AJUSTE, "
-      "CP.CODIGO_AJUSTE_APURACAO, CP.ID_HISTORICO_ICMS, CP.OBSERVACAO "
+      "CP.CODIGO_AJUSTE_APURACAO, CP.ID_HISTORICO_ICMS, CP.OBSERVACAO, NVL(I.ADREMICMSRET, 0), "
+      "NVL(I.MOTREDADREM, 9), NVL(I.ALIQUOTA_DESTINO, 0) "
       "FROM KAPRO_VEN.ITEM_GRUPO_ICMS I "
       "INNER JOIN KAPRO_VEN.PRODUTO PGR ON PGR.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS "
       "INNER JOIN KAPRO_VEN.PRODUTO P ON ((P.CODIGO_MATERIAL IS NULL AND PGR.CODIGO_PRODUTO = "
@@ -4185,6 +4243,8 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
                 historico = t->Value(30);
   const bool tituloRetencao = t->AsFloat(26) == 1;
   const CreditoPresumido contabil{texto(27), texto(28), texto(29), texto(30), texto(31)};
+  const double adRemRetido = t->AsFloat(32), motivoAdRem = t->AsFloat(33),
+               aliquotaDestino = t->AsFloat(34);
   t->Close();
   old_produto = produto;
   const bool inserindo = q.State() == data::DataSetState::Insert;
@@ -4201,6 +4261,13 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
     q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(r.REDUCAO_BASE_ICMS);
     q.FieldByName("ICMS_DIFERIDO").SetAsFloat(r.ICMS_DIFERIDO);
     q.FieldByName("ADREMICMSRETEN").SetAsFloat(r.ADREMICMSRETEN);
+    // The group's monophasic rules; the values are computed again from the quantity.
+    q.FieldByName("ADREMICMSRET").SetAsFloat(adRemRetido);
+    for (const char* campo : {"QBCMONORETEN", "VICMSMONORETEN", "QBCMONORET", "VICMSMONORET"})
+      q.FieldByName(campo).SetAsFloat(0);
+    q.FieldByName("MOTREDADREM").SetAsFloat(motivoAdRem);
+    if (r.CODIGO_SITUACAO_TRIBUTARIA == "015")
+      q.FieldByName("PERCENTUAL_DESTINO").SetAsFloat(aliquotaDestino);
     const Variant nome = conn_.SelectValue(
         "SELECT /*PRG# 4489*/ DESCRICAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
         "CODIGO_SITUACAO_TRIBUTARIA = :CST",
@@ -4252,6 +4319,7 @@ void TF_Nota_Avulsa_Detalhe_Item::edtProdutoExit() {
   DadosDoProduto(inserindo);
   parametros_pis_cofins_metodo_b();
   CopiaImpostosNotaReferenciada(produto);
+  MonofasicoDoProduto();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::parametros_pis_cofins_metodo_b() {
@@ -4427,9 +4495,13 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
   DBEdit10->setEnabled(tributado && V_CodigoTipoReducao != 0);
   DBEdit6->setEnabled(tributado);
   DBEdit4icmsdiferido->setEnabled(V_Diferimento == 1);
-  for (ui::DBEdit* e : {edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, edtBaseCS, edtAliquotaRS,
-                        edtAliquotaS, edtValorS})
+  for (QWidget* e :
+       std::initializer_list<QWidget*>{edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, cxFormato,
+                                       edtBaseCS, edtAliquotaRS, edtAliquotaS, edtValorS})
     e->setEnabled(substituicao);
+  // The retained-ST formats, read again for a situation with substitution.
+  if (substituicao) Q_ICMSST.Close();
+  if (!Q_ICMSST.Active()) Q_ICMSST.Open();
   if (!Editando(q)) return;
   ItemNotaAvulsa item = LeItem(q);
   AplicaSubstituicao(item, substituicao, tributado);
@@ -4446,15 +4518,18 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
   q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
   DBText14->setText(QString::fromStdString(Texto(descricao)));
   lblSituacaoIcms2->setText(DBText14->text());
-  if (!tributado || V_CodigoTipoReducao == 0) {
+  // An item of an ICMS transfer keeps its rate, value and reduction under any situation.
+  const bool transferencia = NFE_transferencia_icms == 1 && Numero(q, "ICMS") > 0;
+  if (tributado ? V_CodigoTipoReducao == 0 : !transferencia) {
     q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(0);
     old_reducao_base_icms = 0;
     old_aliquota_desoneracao = 0;
   }
   if (!tributado) {
     q.FieldByName("BASE_ICMS_MANUAL").SetAsFloat(0);
-    for (const char* c : {"ICMS", "VALOR_ICMS_NFE", "ALIQUOTA_ICMS_NFE"})
-      q.FieldByName(c).SetAsFloat(0);
+    if (!transferencia)
+      for (const char* c : {"ICMS", "VALOR_ICMS_NFE", "ALIQUOTA_ICMS_NFE"})
+        q.FieldByName(c).SetAsFloat(0);
   }
 }
 
@@ -4501,6 +4576,21 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
   chkLiberadaBasePIS2->setEnabled(aberta && e.BasePis);
   chkLiberadaBaseCofins2->setEnabled(aberta && e.BaseCofins);
   LiberaBases();
+  // The special-regime situation 090 of an ICMS transfer takes its base, rate and value by hand.
+  const bool transferencia090 =
+      NFE_transferencia_icms == 1 && Texto(q, "CODIGO_SITUACAO_TRIBUTARIA") == "090";
+  DBEdit20->SetReadOnly(!transferencia090);
+  if (transferencia090) {
+    for (QWidget* c : {static_cast<QWidget*>(DBEdit19), static_cast<QWidget*>(DBEdit6),
+                       static_cast<QWidget*>(DBEdit20), static_cast<QWidget*>(chkLiberadaBaseICMS)})
+      c->setEnabled(true);
+    LiberaBases();
+    RecalculaMonofasico();
+  }
+  if (Texto(q, "TIPO") == "P" && CSTTributacaoMonofasica(Texto(q, "CODIGO_SITUACAO_TRIBUTARIA"))) {
+    ConfiguraTributacaoMonofasica(ProdutoMonofasico());
+    if (!Pn_TributacaoMonofasica->isHidden()) CalculaTributacaoMonofasica();
+  }
   if (!Editando(q)) return;
   for (const auto& [campo, valor] :
        {std::pair<const char*, double>{"IPI", item.IPI},
@@ -4585,9 +4675,112 @@ void TF_Nota_Avulsa_Detalhe_Item::RotulosIcms() {
   Label84->setText(monofasico ? "Valor ICMS" : "Valor Imposto");
 }
 
+bool TF_Nota_Avulsa_Detalhe_Item::ProdutoMonofasico() {
+  data::DataSet& q = *MainTable;
+  return !Texto(q, "SEQUENCIAL_PRODUTO").empty() &&
+         ProdutoTributacaoMonofasica(conn_, "P", Numero(q, "SEQUENCIAL_PRODUTO")) == 1;
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::ConfiguraTributacaoMonofasica(bool ProdutoMonofasico) {
+  Pn_TributacaoMonofasica->setVisible(ProdutoMonofasico);
+  RotulosIcms();
+  if (!ProdutoMonofasico) return;
+  const std::string cst = Texto(*MainTable, "CODIGO_SITUACAO_TRIBUTARIA");
+  HabilitaCamposMonofasico(SituacaoTributariaMonofasica(conn_, cst) ? SufixoCST(cst) : "");
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::HabilitaCamposMonofasico(const std::string& SufixoCST) {
+  const bool s15 = SufixoCST == "15", s53 = SufixoCST == "53", s61 = SufixoCST == "61";
+  const bool monofasico = s15 || s53 || s61 || SufixoCST == "02";
+  if (!monofasico || s61) DBEdit6->setEnabled(!monofasico);
+  if (monofasico) {
+    DBEdit10->setEnabled(false);
+    DBEdit4icmsdiferido->setEnabled(s53);
+    DBEditaliqdeson->setEnabled(false);
+    DBEditvldeson->setEnabled(false);
+  }
+  for (ui::DBEdit* e : {BEdt_qBCMonoReten, Edt_vICMSMonoReten, Edt_qBCMonoRet, Edt_vICMSMonoRet})
+    e->setEnabled(false);
+  BEdt_adRemICMSReten->setEnabled(s15);
+  Edt_adRemICMSRet->setEnabled(s61);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CarregaParametrosMonofasico() {
+  data::DataSet& q = *MainTable;
+  const std::string cst = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  V_ParametrosMonofasico = ParametrosMonofasico{};
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ NVL(I.ADREMICMSRET, 0), NVL(I.REDUCAO, 0), I.ALIQUOTA, "
+      "NVL(I.MOTREDADREM, 9), NVL(I.ICMS_DIFERIDO, 0), NVL(I.ALIQUOTA_DESTINO, 0), "
+      "NVL(P.INDICE_MISTURA, 0), P.CODIGO_PRODUTO_ANP FROM KAPRO_VEN.PRODUTO P INNER JOIN "
+      "KAPRO_VEN.ITEM_GRUPO_ICMS I ON I.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS WHERE "
+      "P.CODIGO_PRODUTO = :PRODUTO AND I.CODIGO_SITUACAO_TRIBUTARIA = :CST AND I.DESTINO = "
+      ":DESTINO ORDER BY I.SEQUENCIAL_ITEM_GRUPO_ICMS");
+  st->SetParam("PRODUTO", Variant(Numero(q, "CODIGO_PRODUTO")));
+  st->SetParam("CST", Variant(cst));
+  st->SetParam("DESTINO", Destino(conn_, nota_.Lista().Q_Nota_Saida));
+  st->Execute();
+  if (st->Next()) {
+    ParametrosMonofasico& p = V_ParametrosMonofasico;
+    p.AdRemRetidoAnteriormente = Numero(st->Value(0));
+    p.ReducaoAdRem = Numero(st->Value(1));
+    p.AliquotaAdRem = Numero(st->Value(2));
+    p.MotivoReducaoAdRem = static_cast<int>(Numero(st->Value(3)));
+    p.IcmsDiferido = Numero(st->Value(4));
+    p.AliquotaDestino = Numero(st->Value(5));
+    p.IndiceMistura = Numero(st->Value(6));
+    p.CodigoProdutoAnp = Texto(st->Value(7));
+  }
+  st->Close();
+  ConfiguraTributacaoMonofasica(ProdutoMonofasico());
+  ItemNotaAvulsa item = LeItem(q);
+  AplicaParametrosMonofasico(item, V_ParametrosMonofasico,
+                             SituacaoTributariaMonofasica(conn_, cst));
+  GravaIcms(q, item);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::CalculaTributacaoMonofasica() {
+  data::DataSet& q = *MainTable;
+  const std::string cst = Texto(q, "CODIGO_SITUACAO_TRIBUTARIA");
+  if (!Editando(q) || Texto(q, "SEQUENCIAL_PRODUTO").empty() ||
+      !SituacaoTributariaMonofasica(conn_, cst))
+    return;
+  ConfiguraTributacaoMonofasica(ProdutoMonofasico());
+  ItemNotaAvulsa item = LeItem(q);
+  avulsa::CalculaTributacaoMonofasica(
+      item, QuantidadeBaseMonofasica(
+                item.CODIGO_UNIDADE_MEDIDA,
+                UnidadeTributavelProduto(conn_, Numero(q, "SEQUENCIAL_PRODUTO")), item.QUANTIDADE));
+  GravaIcms(q, item);
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::RecalculaMonofasico() {
+  data::DataSet& q = *MainTable;
+  if (Texto(q, "TIPO") == "P" && !Pn_TributacaoMonofasica->isHidden() &&
+      CSTTributacaoMonofasica(Texto(q, "CODIGO_SITUACAO_TRIBUTARIA")) &&
+      !Texto(q, "SEQUENCIAL_PRODUTO").empty())
+    CalculaTributacaoMonofasica();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::MonofasicoDoProduto() {
+  ConfiguraTributacaoMonofasica(Texto(*MainTable, "TIPO") == "P" && ProdutoMonofasico());
+  if (!Pn_TributacaoMonofasica->isHidden()) CalculaTributacaoMonofasica();
+}
+
+void TF_Nota_Avulsa_Detalhe_Item::AdRemExit(bool retencao) {
+  data::DataSet& q = *MainTable;
+  double& anterior = retencao ? old_adRemICMSReten : old_adRemICMSRet;
+  const double novo = Numero(q, retencao ? "ADREMICMSRETEN" : "ADREMICMSRET");
+  if (novo != anterior) CalculaTributacaoMonofasica();
+  anterior = std::max(0.0, novo);
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
   data::DataSet& q = *MainTable;
   if (!Editando(q)) return;
+  // A new situation on an ICMS transfer starts without the rate and value.
+  if (NFE_transferencia_icms == 1)
+    for (const char* c : {"ICMS", "VALOR_ICMS_NFE"}) q.FieldByName(c).SetAsFloat(0);
   verifica_situacao();
   if (V_Diferimento != 1) {
     q.FieldByName("ICMS_DIFERIDO").SetAsFloat(0);
@@ -4609,6 +4802,15 @@ void TF_Nota_Avulsa_Detalhe_Item::DBEdit25Exit() {
       ItemNotaAvulsa item = LeItem(q);
       AplicaParametrosMonofasico(item, {}, false);
       GravaIcms(q, item);
+      for (ui::DBEdit* e : {BEdt_qBCMonoReten, BEdt_adRemICMSReten, Edt_vICMSMonoReten,
+                            Edt_qBCMonoRet, Edt_adRemICMSRet, Edt_vICMSMonoRet})
+        e->setEnabled(false);
+    } else if (!Pn_TributacaoMonofasica->isHidden()) {
+      q.FieldByName("BASE_ICMS_MANUAL").SetAsFloat(0);
+      CarregaParametrosMonofasico();
+      CalculaTributacaoMonofasica();
+    } else {
+      CarregaParametrosMonofasico();
     }
   }
   Recalcula();
@@ -4797,6 +4999,8 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
   const Destinatario destinatario = LeDestinatario(conn, notaRow);
   ctx.ConsumidorFinalContribuinte = destinatario.Indicador == 1 && destinatario.ConsumidorFinal;
   ctx.CampoDesconto = item.campoDesconto;
+  ctx.SomaIpiBaseCalculoIcms = item.V_SomaIpiBaseCalculoIcms == 1;
+  ctx.TransferenciaIcms = item.NFE_transferencia_icms == 1;
   ctx.QuantidadeAlterada = Numero(linha, "QUANTIDADE") != oldQuantidade ||
                            Numero(linha, "PESO") != oldPeso ||
                            Numero(linha, "VALOR_UNITARIO") != oldUnitario;
@@ -4854,6 +5058,7 @@ void TF_Nota_Avulsa_Detalhe_Item::Valor_Total() {
   valorTotalProdutosNota = estado.ValorTotalProdutosNota;
   v_base_cheia = estado.BaseCheia;
   GravaItem(q, item);
+  RecalculaMonofasico();
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::Valor_Unitario() {
@@ -4867,6 +5072,7 @@ void TF_Nota_Avulsa_Detalhe_Item::Valor_Unitario() {
   avulsa::Valor_Unitario(item, ctx, estado);
   valorTotalProdutosNota = estado.ValorTotalProdutosNota;
   GravaItem(q, item);
+  RecalculaMonofasico();
   if (difal && item.ALIQ_ICMS_INTERNA_UF_DESTINO > 0 && item.VALOR_ICMS_INTER_UF_DESTINO > 0)
     CalculaDifalConsumidorFinal();
 }

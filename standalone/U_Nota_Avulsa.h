@@ -23,6 +23,7 @@
 #include "prints/standalone/nota_avulsa.h"
 #include "receivables/titles/notas_titulo.h"
 #include "standalone/U_Nota_Avulsa_Referencias.h"
+#include "standalone/icms_nota_avulsa.h"
 
 namespace kapro::avulsa {
 
@@ -56,6 +57,8 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   std::string campoDesconto;
   double valorTotalProdutosNota = 0, v_base_cheia = 0;
   int v_lancar_item_valor_total = 0, v_nota_complementar = 0;
+  // 1: the invoice's category is an ICMS transfer (NOTA_TRANSFERENCIA_ICMS).
+  int NFE_transferencia_icms = 0;
   double old_quantidade = 0, old_peso = 0, old_unitario = 0;
 
   ui::PageControl* PageControl1;
@@ -150,12 +153,46 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // monophasic situation.
   ui::Label *Label11, *Label12, *Label90, *Label84;
   void RotulosIcms();
+  // 1: the IPI value enters the ICMS base, by the product's rule for the invoice's category and
+  // customer (taken on every exit of the product code).
+  int V_SomaIpiBaseCalculoIcms = 0;
+  // "Tributação Monofásica" of a fuel product on the ICMS tab: the retention's quantity base,
+  // ad rem rate and value, and the same retained before; the values are computed.
+  ui::Panel* Pn_TributacaoMonofasica;
+  ui::DBEdit *BEdt_qBCMonoReten, *BEdt_adRemICMSReten, *Edt_vICMSMonoReten, *Edt_qBCMonoRet,
+      *Edt_adRemICMSRet, *Edt_vICMSMonoRet;
+  double old_adRemICMSReten = 0, old_adRemICMSRet = 0;
+  // The ICMS group's monophasic rates of the product, as last loaded.
+  ParametrosMonofasico V_ParametrosMonofasico;
+  // The panel shown for a monophasic product, the captions by the CST and, while shown, the
+  // edits the CST's suffix opens.
+  void ConfiguraTributacaoMonofasica(bool ProdutoMonofasico);
+  void HabilitaCamposMonofasico(const std::string& SufixoCST);
+  // The product's monophasic rates of its ICMS group for the customer's region and the CST,
+  // then the item's monophasic columns set by the CST.
+  void CarregaParametrosMonofasico();
+  // The monophasic base and values over the quantity in the product's taxable unit; only for a
+  // monophasic CST of an item with a product.
+  void CalculaTributacaoMonofasica();
+  // The item's product is registered and monophasic (ProdutoTributacaoMonofasica "P").
+  bool ProdutoMonofasico();
+  // An ad rem edit left: the values recomputed when the rate changed.
+  void AdRemExit(bool retencao);
+  // The product's panel after its code was left: off for a service; for a product shown when
+  // it is monophasic, its values then recomputed.
+  void MonofasicoDoProduto();
+  // CalculaTributacaoMonofasica for a product of a monophasic CST while the panel is shown.
+  void RecalculaMonofasico();
   ui::Panel* pnlDesoneracao;
   ui::DBEdit *DBEdit4icmsdiferido, *DBEditaliqdeson, *DBEditvldeson;
   // "ICMS ST": typed by hand, open for a situation with substitution.
   ui::TabSheet* tbICMSST;
   ui::DBEdit *edtBaseC, *edtAliquotaP, *edtAliquotaR, *edtValor, *edtBaseCS, *edtAliquotaRS,
       *edtAliquotaS, *edtValorS;
+  // "Formato" of the ICMS retained before: empty or one of the formats (Q_ICMSST).
+  ui::DBLookupComboBox* cxFormato;
+  data::Query Q_ICMSST;
+  data::DataSource DS_ICMSST{&Q_ICMSST};
   // "DIFAL" on the goods pages (TabDIFAL) and on the complement page (TabSheetDifal), each with
   // its "Calcular".
   ui::TabSheet *TabDIFAL, *TabSheetDifal;

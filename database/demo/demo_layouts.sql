@@ -1,7 +1,7 @@
 -- Paper-form invoices and document templates: layout 7801 prints the invoices of order category
--- 7801 on the 18 x 18 cm form (header, items, then the IVA totals and the footer line under the
--- items); template 7801
--- lists the customers of the states typed in its list parameter.
+-- 7801 on the 18 x 18 cm form (header, items, then the IVA totals, the footer line and the
+-- total in Spanish and English words under the items); template 7801 lists the customers of
+-- the states typed in its list parameter.
 INSERT INTO KAPRO_FIS.LAYOUT_NOTA_FISCAL (ID_LAYOUT_NOTA_FISCAL, DESCRICAO, LAYOUT) VALUES (7801,
 'FORMULARIO CONTINUO 18X18', '{
  "pagina": {"largura": 180, "altura": 180, "margens": [8, 8, 8, 8]},
@@ -32,7 +32,7 @@ INSERT INTO KAPRO_FIS.LAYOUT_NOTA_FISCAL (ID_LAYOUT_NOTA_FISCAL, DESCRICAO, LAYO
     "largura": 20, "altura": 5, "alinhamento": "direita"},
    {"tipo": "campo", "campo": "TOTAL_ITEM", "x": 146, "y": 0, "largura": 18, "altura": 5,
     "alinhamento": "direita"}]},
-  "rodape": {"altura": 20, "itens": [
+  "rodape": {"altura": 28, "itens": [
    {"tipo": "texto", "texto": "IVA 5%", "x": 0, "y": 2, "largura": 20, "altura": 5},
    {"tipo": "campo", "campo": "NotaFiscal.VALOR_IVA_5", "x": 22, "y": 2, "largura": 20,
     "altura": 5},
@@ -43,12 +43,21 @@ INSERT INTO KAPRO_FIS.LAYOUT_NOTA_FISCAL (ID_LAYOUT_NOTA_FISCAL, DESCRICAO, LAYO
    {"tipo": "campo", "campo": "NotaFiscal.TOTAL_PRODUTOS", "x": 134, "y": 2, "largura": 30,
     "altura": 5, "alinhamento": "direita"},
    {"tipo": "campo", "campo": "NotaFiscal.RODAPE", "x": 0, "y": 10, "largura": 164,
-    "altura": 5}]}}
+    "altura": 5},
+   {"tipo": "campo", "campo": "NotaFiscal.VALOR_TOTAL_EXTENSO", "x": 0, "y": 16,
+    "largura": 164, "altura": 5},
+   {"tipo": "campo", "campo": "NotaFiscal.VALOR_TOTAL_EXTENSO_INGLES", "x": 0, "y": 22,
+    "largura": 164, "altura": 5}]}}
 }');
 INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO,
   ID_LAYOUT_NOTA_FISCAL) VALUES (7801, 'VENDA FORMULARIO', 7801);
 INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO)
   VALUES (7802, 'VENDA SEM LAYOUT');
+-- The real's words in the paper forms' amounts in words.
+INSERT INTO KAPRO_FIN.INDICE_EXTENSO (CODIGO_INDICE, IDIOMA, MOEDA_SINGULAR, MOEDA_PLURAL,
+  FRACAO_SINGULAR, FRACAO_PLURAL) VALUES (1, 'ES', 'real', 'reales', 'centavo', 'centavos');
+INSERT INTO KAPRO_FIN.INDICE_EXTENSO (CODIGO_INDICE, IDIOMA, MOEDA_SINGULAR, MOEDA_PLURAL,
+  FRACAO_SINGULAR, FRACAO_PLURAL) VALUES (1, 'EN', 'real', 'reais', 'cent', 'cents');
 
 INSERT INTO KAPRO.GRUPO_DOCUMENTO (ID_GRUPO_DOCUMENTO, DESCRICAO) VALUES (7801, 'COMERCIAL');
 INSERT INTO KAPRO.GRUPO_DOCUMENTO_PASTA (ID_GRUPO_DOCUMENTO_PASTA, ID_GRUPO_DOCUMENTO, DESCRICAO)

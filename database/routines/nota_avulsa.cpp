@@ -1,6 +1,7 @@
 // The database side of standalone invoices (ORIGEM 'M'): the NF-e number generator, the
 // validation that records divergences, the freight spread over the items, the invoice's tax
-// lines, its cancellation and the write-off of the titles of a cancelled invoice.
+// lines, its cancellation and the write-off of the titles of a cancelled invoice; the item's
+// product rules of IPI in the ICMS base and of monophasic fuel taxation.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -315,6 +316,36 @@ Variant GerarTituloNotaSaidaAvulsa(db::RoutineCall& call) {
   return Variant();
 }
 
+// SOMA_IPI_BASE_CALCULO_ICMS(categoria, cliente, produto): 1 when the IPI enters the ICMS base
+// of the product (its SEQUENCIAL_PRODUTO) for the order category and the customer, by the most
+// specific rule of REGRA_IPI_BASE_ICMS (an empty key of a rule matches any); 0 without a rule.
+Variant SomaIpiBaseCalculoIcms(db::RoutineCall& call) {
+  auto q = call.Conn.Prepare(
+      "SELECT SOMA_IPI_BASE_ICMS FROM KAPRO_MAT.REGRA_IPI_BASE_ICMS WHERE "
+      "(SEQUENCIAL_CATEGORIA_PEDIDO IS NULL OR SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA) AND "
+      "(CODIGO_CLIENTE IS NULL OR CODIGO_CLIENTE = :CLIENTE) AND (SEQUENCIAL_PRODUTO IS NULL OR "
+      "SEQUENCIAL_PRODUTO = :PRODUTO) ORDER BY CASE WHEN SEQUENCIAL_PRODUTO IS NULL THEN 1 ELSE 0 "
+      "END, CASE WHEN CODIGO_CLIENTE IS NULL THEN 1 ELSE 0 END, CASE WHEN "
+      "SEQUENCIAL_CATEGORIA_PEDIDO IS NULL THEN 1 ELSE 0 END, ID_REGRA_IPI_BASE_ICMS");
+  q->SetParam("CATEGORIA", call.Arg(0));
+  q->SetParam("CLIENTE", call.Arg(1));
+  q->SetParam("PRODUTO", call.Arg(2));
+  q->Execute();
+  const bool soma = q->Next() && Numero(q->Value(0)) == 1;
+  return Variant(int64_t{soma ? 1 : 0});
+}
+
+// PRODUTO_TRIBUTACAO_MONOFASICA(sequencial_produto, tipo): 1 when a fuel origin row of the
+// product is flagged monophasic for the kind (an origin row without kind is of kind "P"), else 0.
+Variant ProdutoTributacaoMonofasica(db::RoutineCall& call) {
+  const Variant v = call.Conn.SelectValue(
+      "SELECT MAX(NVL(O.TRIBUTACAO_MONOFASICA, 0)) FROM KAPRO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL O "
+      "INNER JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = O.CODIGO_PRODUTO WHERE "
+      "P.SEQUENCIAL_PRODUTO = :PRODUTO AND NVL(O.TIPO_TRIBUTACAO_MONOFASICA, 'P') = :TIPO",
+      {call.Arg(0), Variant(Texto(call.Arg(1)))});
+  return Variant(int64_t{Numero(v) == 1 ? 1 : 0});
+}
+
 db::RoutineSpec Procedimento(int args, db::RoutineBody body) {
   return {std::move(body), args, args, {}};
 }
@@ -341,6 +372,10 @@ void RegisterNotaAvulsa(db::Connection& conn) {
                        Procedimento(1, GeraTributacaoNotaAvulsa));
   conn.RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.GERA_CANCELAMENTO_TITULO",
                        Procedimento(4, GeraCancelamentoTitulo));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.SOMA_IPI_BASE_CALCULO_ICMS",
+                       SoLeitura(Funcao(3, SomaIpiBaseCalculoIcms, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_PRODUTO_ORIGEM_COMBUSTIVEL.PRODUTO_TRIBUTACAO_MONOFASICA",
+                       SoLeitura(Funcao(2, ProdutoTributacaoMonofasica, db::FieldType::Float)));
 }
 
 }  // namespace kapro::database::routines

@@ -112,6 +112,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterReceituario(conn);
   RegisterGeracaoNfe(conn);
   RegisterSupplierPay(conn);
+  RegisterExtenso(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -65,6 +65,9 @@ void RegisterRomaneio(db::Connection& conn);
 // KAPRO.FORMATA_RG_INSCRICAO and KAPRO_PCP.NUMERO_CONTRATO, which the outgoing-invoice prints
 // call (impressao_saida.cpp).
 void RegisterImpressaoSaida(db::Connection& conn);
+// KAPRO.EXTENSO_ESPANHOL and KAPRO.EXTENSO_INGLES: amounts in words of the paper-form invoices
+// (extenso.cpp).
+void RegisterExtenso(db::Connection& conn);
 
 // The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).
@@ -120,7 +123,8 @@ void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t);
 
 // The standalone invoice's routines: KAPRO_MAT.GERAR_NUMERO_NFE, PKG_NOTA_SAIDA's validation,
 // cancellation and paper check, PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE, the invoice's tax
-// lines and the write-off of a cancelled invoice's titles (nota_avulsa.cpp).
+// lines, the write-off of a cancelled invoice's titles, the item's IPI-in-ICMS-base rule and
+// KAPRO_VEN.PKG_PRODUTO_ORIGEM_COMBUSTIVEL.PRODUTO_TRIBUTACAO_MONOFASICA (nota_avulsa.cpp).
 void RegisterNotaAvulsa(db::Connection& conn);
 
 // KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO of the goods-return wizard: INCLUI_DEVOLUCAO, ATUALIZA_PEDIDO

@@ -36,7 +36,7 @@ std::string UnidadeTributavelProduto(db::Connection& conn, double SequencialProd
   auto query = AbreConsulta(conn,
                             {"SELECT CF.UNIDADE_TRIBUTAVEL", "  FROM KAPRO_VEN.PRODUTO P",
                              "  JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF",
-                             "    ON CF.CODIGO_CLASSIFICACAO = P.CODIGO_CLASSIFICACAO",
+                             "    ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL",
                              " WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"},
                             {{"SEQUENCIAL_PRODUTO", ValorChave(SequencialProduto)}});
   return query->IsEmpty() ? "" : query->Fields(0).AsString();

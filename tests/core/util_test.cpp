@@ -165,6 +165,9 @@ TEST(TExtenso, Words) {
       {1234567.89,
        "um milhão duzentos e trinta e quatro mil quinhentos e sessenta e sete reais e oitenta e "
        "nove centavos"},
+      {2345678.91,
+       "dois milhões trezentos e quarenta e cinco mil seiscentos e setenta e oito reais e "
+       "noventa e um centavos"},
       {3000000000, "três bilhões de reais"},
       {999.999, "mil reais"},  // rounded to cents
       {-5, "menos cinco reais"},

@@ -1,6 +1,7 @@
 // Invoices printed on paper forms by the manager's print panel: the invoice on its category's
-// layout compared with a page written by hand, the marks, the refused selections, a category
-// without layout, and the cancellation of a printed invoice.
+// layout compared with a page written by hand, the layout's page or the printer's paper form,
+// the marks, the refused selections, a category without layout, and the cancellation of a
+// printed invoice.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include "edoc/prompts_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
+#include "platform/print/paper_forms.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/framework/reports/xlsx_reader.h"
@@ -234,6 +236,54 @@ TEST_F(Formulario, NotaDeEntradaNoLayoutDaSuaCategoria) {
         "2001 1 UNID. BOI GORDO 450,00 KG. 0,00 0,00 900,00000", "TOTAL 900,00"})
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
   EXPECT_THROW(edoc::ImprimeNotaEntradaFormulario(*base.Conn, 78002, ""), Exception);
+}
+
+// A layout without a page size of its own prints on the form the printer holds: the print sets
+// "Custom" to 18 x 18 cm (replacing the printer's earlier "Custom") and selects it, over the
+// printer's default form. A layout stating A4 prints on A4 whatever the printer holds.
+TEST_F(Formulario, PaginaDoLayoutOuFormularioDaImpressora) {
+  print::PaperForms formularios;
+  EXPECT_FALSE(formularios.Define("", {"Custom", 100, 100}));  // no printer: nothing
+  EXPECT_THROW(formularios.SetDefault("", "Custom"), Exception);
+  ASSERT_TRUE(formularios.Define("MATRICIAL", {"Custom", 100, 100}));
+  ASSERT_TRUE(formularios.Define("MATRICIAL", {"A5", 148, 210}));
+  formularios.SetDefault("MATRICIAL", "Custom");
+  ASSERT_EQ(formularios.Current("MATRICIAL")->heightMm, 100);
+  formularios.SetDefault("MATRICIAL", "A5");
+  ASSERT_EQ(formularios.Current("MATRICIAL")->heightMm, 210);
+
+  // Layout 7801's text with `de` replaced by `para`.
+  const auto troca = [&](const std::string& de, const std::string& para) {
+    auto st = base.Conn->Prepare(
+        "SELECT LAYOUT FROM KAPRO_FIS.LAYOUT_NOTA_FISCAL WHERE ID_LAYOUT_NOTA_FISCAL = 7801");
+    st->Execute();
+    ASSERT_TRUE(st->Next());
+    std::string texto = st->AsBlob(0);
+    st->Close();
+    const size_t at = texto.find(de);
+    ASSERT_NE(at, std::string::npos);
+    texto.replace(at, de.size(), para);
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIS.LAYOUT_NOTA_FISCAL SET LAYOUT = :L WHERE ID_LAYOUT_NOTA_FISCAL = 7801",
+        {Variant(texto)});
+  };
+  troca("\"largura\": 180, \"altura\": 180, ", "");
+  const auto pagina = [&](const std::string& nome) {
+    dialogs.AnswerPrint(ui::PrintSettings{Pdf(nome)});
+    EXPECT_TRUE(edoc::ImprimeNotaFormulario(*base.Conn, 4201, "MATRICIAL"));
+    const std::string info = Shell("pdfinfo '" + Pdf(nome) + "'");
+    const size_t i = info.find("Page size:");
+    return i == std::string::npos ? info : info.substr(i, info.find('\n', i) - i);
+  };
+  EXPECT_EQ(pagina("custom.pdf"), "Page size:       510 x 510 pts");
+  const auto custom = formularios.Find("MATRICIAL", "Custom");
+  ASSERT_TRUE(custom);
+  EXPECT_EQ(custom->widthMm, 180);
+  EXPECT_EQ(custom->heightMm, 180);
+  EXPECT_EQ(formularios.Current("MATRICIAL")->name, "Custom");
+
+  troca("\"pagina\": {", "\"pagina\": {\"largura\": 210, \"altura\": 297, ");
+  EXPECT_EQ(pagina("a4.pdf"), "Page size:       595 x 842 pts (A4)");
 }
 
 // A new layout: opening the editor saves the row first; Cancel keeps the editor open, No leaves

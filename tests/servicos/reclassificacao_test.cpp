@@ -1,6 +1,7 @@
-// The reclassification post of a load list and of an inbound invoice against a webhooks API on
-// 127.0.0.1: the documents posted, what makes it post nothing, the answers it refuses, and the log
-// rows of the exchanges with pending rows superseded by the next exchange of the same document.
+// The reclassification post of a load list, an inbound invoice and production tables against a
+// webhooks API on 127.0.0.1: the documents posted, what makes it post nothing, the answers it
+// refuses, and the log rows of the exchanges with pending rows superseded by the next exchange
+// of the same document.
 #include <gtest/gtest.h>
 
 #include "servicos/U_Reclassificacao.h"
@@ -213,6 +214,112 @@ TEST_F(Reclassificacao, PostsTheComponentsAnInboundInvoicesReceptionsReceived) {
   conn_->ExecSQL("UPDATE KAPRO_VEN.RECEPCAO_PRODUTO SET ID_ENTIDADE = 61");
   EXPECT_EQ(Post_Reclassificacao(*conn_, "300", "I", "NF", "N"), "OK");
   EXPECT_EQ(api.Requisicoes().size(), 1u);
+}
+
+TEST_F(Reclassificacao, PostsTheProductionTablesConvertedAndDebonedProducts) {
+  // Table 600 converts boxes of its order's product 10 into items of products 20 (two items,
+  // three boxes in warehouse 9) and 30 (one box), and one item of product 10 itself (no item).
+  // Table 601's order makes composed product 10 of products 20 and 50; its deboning weighings
+  // moved out 20 twice and 50 once as reclassifications, 20 once as another movement type and
+  // 20 once without weight.
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD, "
+           "CODIGO_ALMOXARIFADO) VALUES (503, 'MIUDOS', 1, 5)",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME, "
+           "CODIGO_MATERIAL) VALUES (50, 150, 'FIGADO', 503)",
+           "INSERT INTO KAPRO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, "
+           "CODIGO_ALMOXARIFADO) VALUES (1, 9)",
+           "INSERT INTO KAPRO_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, CODIGO_EMPRESA, "
+           "SEQUENCIAL_PRODUTO) VALUES (700, 1, 110)",
+           "INSERT INTO KAPRO_PCP.TABELA_PCP (ID_TABELA_PCP, ID_ORDEM_PRODUCAO, CODIGO_EMPRESA, "
+           "DATA_CRIACAO, OPERACAO) VALUES (600, 700, 1, TO_DATE('07/12/2026', 'DD/MM/YYYY'), "
+           "'C')",
+           "INSERT INTO KAPRO_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
+           "SEQUENCIAL_PRODUTO) VALUES (1, 600, 120)",
+           "INSERT INTO KAPRO_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
+           "SEQUENCIAL_PRODUTO) VALUES (2, 600, 130)",
+           "INSERT INTO KAPRO_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
+           "SEQUENCIAL_PRODUTO) VALUES (3, 600, 110)",
+           "INSERT INTO KAPRO_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
+           "SEQUENCIAL_PRODUTO) VALUES (4, 600, 120)",
+           "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, "
+           "ID_ENDERECO_ALMOXARIFADO, PESO) VALUES (1, 1, 1, 10)",
+           "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, "
+           "ID_ENDERECO_ALMOXARIFADO, PESO) VALUES (2, 1, 1, 12)",
+           "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, "
+           "ID_ENDERECO_ALMOXARIFADO, PESO) VALUES (3, 2, 1, 8)",
+           "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, "
+           "ID_ENDERECO_ALMOXARIFADO, PESO) VALUES (4, 3, 1, 30)",
+           "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, "
+           "ID_ENDERECO_ALMOXARIFADO, PESO) VALUES (5, 4, 1, 5)",
+           "INSERT INTO KAPRO_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, CODIGO_EMPRESA, "
+           "SEQUENCIAL_PRODUTO) VALUES (701, 1, 110)",
+           "INSERT INTO KAPRO_PCP.TABELA_PCP (ID_TABELA_PCP, ID_ORDEM_PRODUCAO, CODIGO_EMPRESA, "
+           "DATA_CRIACAO) VALUES (601, 701, 1, TO_DATE('06/12/2026', 'DD/MM/YYYY'))",
+           "INSERT INTO KAPRO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, "
+           "QUANTIDADE) VALUES (110, 120, 2)",
+           "INSERT INTO KAPRO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, "
+           "QUANTIDADE) VALUES (110, 150, 1)",
+           "INSERT INTO KAPRO_MAT.TIPO_MOVIMENTACAO (ID_TIPO_MOVIMENTACAO, DESCRICAO, "
+           "CLASSIFICACAO) VALUES (1, 'RECLASSIFICACAO', 'R')",
+           "INSERT INTO KAPRO_MAT.TIPO_MOVIMENTACAO (ID_TIPO_MOVIMENTACAO, DESCRICAO, "
+           "CLASSIFICACAO) VALUES (2, 'SAIDA', 'S')",
+       })
+    conn_->ExecSQL(sql);
+  struct Pesagem {
+    int id, produto, tipo;
+    double peso, quantidade2;
+  };
+  for (const Pesagem& p :
+       {Pesagem{1, 120, 1, 100, 1}, Pesagem{2, 120, 1, 90, 1}, Pesagem{3, 150, 1, 50, 1},
+        Pesagem{4, 120, 2, 40, 1}, Pesagem{5, 120, 1, 30, 0}}) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, "
+        "ID_LOTE_ENTRADA, PESO) VALUES (:id, 701, 1, :peso)",
+        {Variant(p.id), Variant(p.peso)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
+        "SEQUENCIAL_PRODUTO, DOCUMENTO, OPERACAO, QUANTIDADE, QUANTIDADE2, ID_TIPO_MOVIMENTACAO, "
+        "ID_PESAGEM_DESOSSA) VALUES (:seq, :produto, 601, 'S', 1, :q2, :tipo, :id)",
+        {Variant(910 + p.id), Variant(p.produto), Variant(p.quantidade2), Variant(p.tipo),
+         Variant(p.id)});
+  }
+  Integracao(api.Endereco());
+  api.status = 200;
+  api.corpo = R"({"status":"OK","message":"recebido"})";
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "600", "I", "OP", "N"), "OK");
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "601", "U", "EP", "N"), "OK");
+  const auto pedidos = api.Requisicoes();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].corpo,
+            R"({"documento":"Reclassificacao","operacao":"insert","id_integracao":600.0,)"
+            R"("dados":{"codigo_empresa":1.0,"data":"2026-12-07 00:00:00","documento":"OP600",)"
+            R"("itens":[{"codigo_produto_origem":10.0,"codigo_almoxarifado_origem":9.0,)"
+            R"("id_endereco_origem":" ","codigo_produto_destino":20.0,)"
+            R"("codigo_almoxarifado_destino":9.0,"id_endereco_destino":" ","quantidade":2.0,)"
+            R"("peso":27.0},{"codigo_produto_origem":10.0,"codigo_almoxarifado_origem":9.0,)"
+            R"("id_endereco_origem":" ","codigo_produto_destino":30.0,)"
+            R"("codigo_almoxarifado_destino":9.0,"id_endereco_destino":" ","quantidade":1.0,)"
+            R"("peso":8.0}]}})");
+  EXPECT_EQ(pedidos[1].corpo,
+            R"({"documento":"Reclassificacao","operacao":"update","id_integracao":601.0,)"
+            R"("dados":{"codigo_empresa":1.0,"data":"2026-12-06 00:00:00","documento":"EP601",)"
+            R"("itens":[{"codigo_produto_origem":502.0,"codigo_almoxarifado_origem":4.0,)"
+            R"("id_endereco_origem":" ","codigo_produto_destino":10.0,)"
+            R"("codigo_almoxarifado_destino":4.0,"id_endereco_destino":" ","quantidade":2.0,)"
+            R"("peso":190.0},{"codigo_produto_origem":503.0,"codigo_almoxarifado_origem":5.0,)"
+            R"("id_endereco_origem":" ","codigo_produto_destino":10.0,)"
+            R"("codigo_almoxarifado_destino":5.0,"id_endereco_destino":" ","quantidade":1.0,)"
+            R"("peso":50.0}]}})");
+
+  // A table that converts nothing posts nothing; a deboned order whose movements are none of
+  // the reclassification has a header without items.
+  conn_->ExecSQL("UPDATE KAPRO_PCP.TABELA_PCP SET OPERACAO = 'D' WHERE ID_TABELA_PCP = 600");
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "600", "I", "OP", "N"), "OK");
+  conn_->ExecSQL("UPDATE KAPRO_VEN.CONTA_CORRENTE_PRODUTO SET ID_TIPO_MOVIMENTACAO = 2");
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "601", "I", "EP", "N"),
+            "Não foi encontrado o item para a Reclassificacao informada: 601");
+  EXPECT_EQ(api.Requisicoes().size(), 2u);
 }
 
 TEST_F(Reclassificacao, AnswersItRefusesBecomeTheResultAndAreLogged) {

@@ -5,6 +5,7 @@
 // undoes the return.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/forms/detail_form.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/instructions/U_Instrucao_Titulo.h"
@@ -891,6 +893,25 @@ TEST_F(DevolucaoAssistente, DetalheDoTituloCriaOAssistentePelaExportacao) {
       lista.F_Detalhe->F_DevolucaoMercadoriaAssistente);
   ASSERT_NE(assistente, nullptr);
   EXPECT_EQ(assistente->parent(), lista.F_Detalhe);
+}
+
+// Every page of the wizard over the return of order 5601, its reason typed, shows its controls
+// whole; with KAPRO_SCREENSHOTS set the pictures are kept in that folder.
+TEST_F(DevolucaoAssistente, PassosLegiveisSobreODemo) {
+  TF_DevolucaoMercadoriaAssistente& a = Abre(5601, kDevolucao);
+  a.CurrencyEdit1->SetText("1");
+  a.CurrencyEdit1Exit();
+  a.resize(760, 480);
+  a.show();
+  for (int i = 0; i < a.PageControl1->count(); ++i) {
+    a.PageControl1->setCurrentIndex(i);
+    const std::string nome = "devolucao-assistente-pagina" + std::to_string(i) + ".png";
+    EXPECT_EQ(ui::CutControls(&a), std::vector<std::string>{}) << nome;
+    if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS")) {
+      EXPECT_TRUE(a.grab().save(QString::fromStdString(std::string(pasta) + "/" + nome)));
+    }
+  }
+  a.hide();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the cancellation dialog writing off the titles with bank instructions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 #include "framework/db/regras_negocio.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/U_Nota_Avulsa.h"
@@ -79,18 +81,20 @@ class NotaAvulsaForm : public database::testing::DatabaseTest {
 
 TEST_F(NotaAvulsaForm, SituationFiltersAndRowRights) {
   // Open, divergent and closed by default; the print demo's invoice 4501 is closed and the
-  // reference demo's 5510, 5511, 5513 and 5517 and the export demo's 5530 are open.
-  EXPECT_EQ(Notas(), (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517, 5530}));
+  // reference demo's 5510, 5511, 5513 and 5517, the export demo's 5530 and the fuel demo's
+  // 87100 are open.
+  EXPECT_EQ(Notas(),
+            (std::set<double>{4501, 5501, 5502, 5503, 5510, 5511, 5513, 5517, 5530, 87100}));
   lista_->CkbDivergentes->setChecked(false);
   lista_->CkbEmEmissao->setChecked(false);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517, 5530}))
+  EXPECT_EQ(Notas(), (std::set<double>{5501, 5510, 5511, 5513, 5517, 5530, 87100}))
       << "a divergent invoice needs its own box";
   for (ui::CheckBox* c : {lista_->CkbDivergentes, lista_->CkbEmEmissao, lista_->CkbEmitidas,
                           lista_->CkbCanceladas, lista_->CkbDenegadas})
     c->setChecked(true);
   lista_->B_LocalizaClick();
-  EXPECT_EQ(Notas().size(), 13u);
+  EXPECT_EQ(Notas().size(), 14u);
   // Cancelled and denied: neither change nor delete; issued: delete only when printed by hand.
   struct Caso {
     double nota;
@@ -554,6 +558,68 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
                     "SEQUENCIAL_TITULO_RECEBER = 88001")
                   .AsFloat(),
               1355.83, 1e-9);
+}
+
+// The list, every tab of the detail form (invoice 5501 with a product, a service and a title, and
+// the tabs other categories show) and every tab the item form shows for the product of 5501, the
+// fuel of 87100, the price complement of 5511 and the export of 5530 show their controls whole;
+// with KAPRO_SCREENSHOTS set the pictures are kept in that folder.
+TEST_F(NotaAvulsaForm, TelasLegiveisSobreODemo) {
+  auto fotografa = [](QWidget* janela, const std::string& nome) {
+    EXPECT_EQ(ui::CutControls(janela), std::vector<std::string>{}) << nome;
+    if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS")) {
+      EXPECT_TRUE(janela->grab().save(QString::fromStdString(std::string(pasta) + "/" + nome)));
+    }
+  };
+  std::set<std::string> feitas;
+  auto abas = [&](ui::PageControl* paginas, QWidget* janela, const std::string& prefixo) {
+    for (int i = 0; i < paginas->count(); ++i) {
+      const std::string nome = prefixo + paginas->widget(i)->objectName().toStdString() + ".png";
+      if (!paginas->isTabVisible(i) || !feitas.insert(nome).second) continue;
+      paginas->setCurrentIndex(i);
+      fotografa(janela, nome);
+    }
+  };
+  lista_->resize(1100, 600);
+  lista_->show();
+  fotografa(lista_.get(), "nota-avulsa-lista.png");
+  lista_->hide();
+
+  // The other categories of the reference demo show the referenced documents and containers.
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  for (double nota : {5501, 5510, 5511, 5513, 5517}) {
+    Vai(nota);
+    ui::ModalRunner detalhe;
+    detalhe.Then([&](QWidget* w) {
+      w->resize(1100, 640);
+      abas(d.PageControl1, w, "nota-avulsa-detalhe-");
+      Fecha(d, w);
+    });
+    lista_->B_AlteraClick();
+    EXPECT_TRUE(detalhe.Done());
+  }
+  for (const char* aba : {"tsDocumentos", "tsContainer"})
+    EXPECT_EQ(feitas.count(std::string("nota-avulsa-detalhe-") + aba + ".png"), 1u) << aba;
+
+  struct Item {
+    double nota, item;
+    const char* nome;
+  };
+  for (const Item& c : {Item{5501, 5501, "produto"}, Item{87100, 87100, "combustivel"},
+                        Item{5511, 5511, "complemento"}, Item{5530, 5530, "exportacao"}}) {
+    Vai(c.nota);
+    d.AbreDetalhes();
+    ASSERT_TRUE(d.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(c.item)}));
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      w->resize(900, 480);
+      abas(item.PageControl1, w, std::string("nota-avulsa-item-") + c.nome + "-");
+      Fecha(item, w);
+    });
+    item.AlteraRegistro(d.Q_Item_Servico);
+    EXPECT_TRUE(runner.Done());
+  }
 }
 
 }  // namespace
@@ -2031,6 +2097,206 @@ TEST_F(NotaAvulsaForm, PisCofinsDaClassificacaoNoMetodoB) {
                          "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5503")
                        .AsFloat(),
                    7.6);
+}
+
+TEST_F(NotaAvulsaForm, IpiNaBaseDoIcmsETributacaoMonofasicaDoProduto) {
+  // Invoice 87100 (category 4501, customer 4501 of SP) holds 1000 litres of the monophasic
+  // diesel 87100 (blend index 14%) under CST 015 at 1.17 per litre; the beef cut 4501's IPI
+  // enters the ICMS base in that category. A CST 061 treatment of the diesel: retained before
+  // at 1.2 per litre.
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO, TRIBUTACAO_MONOFASICA) VALUES ('061', 'Cobrada anteriormente "
+        "por tributação monofásica', 1, 1)",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+        "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, ADREMICMSRET) "
+        "VALUES (87101, 87100, 1, 4501, '061', 0, 1.2)"})
+    conn_->ExecSQL(sql);
+  Vai(87100);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  d.AbreDetalhes();
+  data::Query& itens = d.Q_Item_Servico;
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  auto produto = [&](double codigo) {
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(codigo);
+    item.edtProdutoExit();
+  };
+  ui::ModalRunner novo;
+  novo.Then([&](QWidget* w) {
+    // The IPI value typed at a rate of 0 enters the ICMS base by the product's rule, and leaves
+    // it once the rule is gone (taken again on leaving the code, even unchanged).
+    produto(4501);
+    EXPECT_TRUE(item.Pn_TributacaoMonofasica->isHidden());
+    EXPECT_EQ(item.V_SomaIpiBaseCalculoIcms, 1);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(10);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(10);
+    itens.FieldByName("IPI").SetAsFloat(0);
+    itens.FieldByName("IPI_VALOR").SetAsFloat(12.5);
+    item.Recalcula();
+    EXPECT_DOUBLE_EQ(n("IPI_VALOR"), 12.5);
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 112.5);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 13.5);
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_MAT.REGRA_IPI_BASE_ICMS WHERE ID_REGRA_IPI_BASE_ICMS = 87100");
+    produto(4501);
+    EXPECT_EQ(item.V_SomaIpiBaseCalculoIcms, 0);
+    item.Recalcula();
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 100);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 12);
+    // The diesel: the group's CST 015 and ad rem rate, the panel, the base in litres less the
+    // blend, which the retention takes: 200 litres, 28 of them blend.
+    produto(87100);
+    EXPECT_FALSE(item.Pn_TributacaoMonofasica->isHidden());
+    EXPECT_EQ(itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "015");
+    EXPECT_DOUBLE_EQ(n("ICMS"), 1.17);
+    EXPECT_DOUBLE_EQ(n("ADREMICMSRETEN"), 1.17);
+    EXPECT_DOUBLE_EQ(n("PERCENTUAL_INDICE_MISTURA"), 14);
+    EXPECT_EQ(itens.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "820101034");
+    EXPECT_TRUE(item.BEdt_adRemICMSReten->isEnabled());
+    EXPECT_FALSE(item.DBEdit10->isEnabled()) << "CST 015 takes the group's reduction";
+    itens.FieldByName("QUANTIDADE").SetAsFloat(200);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(6);
+    itens.FieldByName("IPI_VALOR").SetAsFloat(0);
+    item.Recalcula();
+    EXPECT_DOUBLE_EQ(n("VALOR_TOTAL"), 1200);
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 172);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 201.24);
+    EXPECT_DOUBLE_EQ(n("QBCMONORETEN"), 28);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 32.76);
+    itens.FieldByName("ADREMICMSRETEN").SetAsFloat(2);
+    item.AdRemExit(true);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORETEN"), 56);
+    EXPECT_EQ(item.Label11->text().toStdString(), "Valor ad rem");
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(novo.Done());
+
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(87100.0)}));
+  ui::ModalRunner altera;
+  altera.Then([&](QWidget* w) {
+    EXPECT_FALSE(item.Pn_TributacaoMonofasica->isHidden()) << "a monophasic product";
+    itens.FieldByName("QUANTIDADE").SetAsFloat(500);
+    item.Recalcula();
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 430);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 503.1);
+    EXPECT_DOUBLE_EQ(n("QBCMONORETEN"), 70);
+    // CST 061: no own ICMS; the quantity retained before at the group's rate.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("061");
+    item.DBEdit25Exit();
+    EXPECT_DOUBLE_EQ(n("ICMS"), 0);
+    EXPECT_DOUBLE_EQ(n("BASE_CALCULO_ICMS"), 0);
+    EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 0);
+    EXPECT_DOUBLE_EQ(n("QBCMONORETEN"), 0);
+    EXPECT_DOUBLE_EQ(n("PERCENTUAL_INDICE_MISTURA"), 0);
+    EXPECT_DOUBLE_EQ(n("ADREMICMSRET"), 1.2);
+    EXPECT_DOUBLE_EQ(n("QBCMONORET"), 500);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORET"), 600);
+    EXPECT_TRUE(item.Edt_adRemICMSRet->isEnabled());
+    EXPECT_FALSE(item.BEdt_adRemICMSReten->isEnabled());
+    EXPECT_FALSE(item.DBEdit6->isEnabled());
+    itens.FieldByName("ADREMICMSRET").SetAsFloat(1.5);
+    item.AdRemExit(false);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORET"), 750);
+    // An ordinary CST: the monophasic columns go.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    EXPECT_DOUBLE_EQ(n("QBCMONORET"), 0);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORET"), 0);
+    EXPECT_FALSE(item.Edt_adRemICMSRet->isEnabled());
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(altera.Done());
+}
+
+TEST_F(NotaAvulsaForm, ItemDeTransferenciaDeIcms) {
+  // Invoice 5501's item 5501 (CST 000 at 12%) under a situation not taxed: an ICMS transfer
+  // category keeps the rate and value, another clears them; on a transfer the situation exit
+  // starts over without them, and 090 opens the rate, the value and the base's release box.
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO) VALUES ('041', 'Não tributada', 2)",
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+        "CODIGO_TIPO_TRIBUTACAO) VALUES ('090', 'Outras', 3)"})
+    conn_->ExecSQL(sql);
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  data::Query& itens = d.Q_Item_Servico;
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  for (int transferencia : {0, 1}) {
+    SCOPED_TRACE(transferencia);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_TRANSFERENCIA_ICMS = :T WHERE "
+        "SEQUENCIAL_CATEGORIA_PEDIDO = 5501",
+        {Variant(transferencia)});
+    d.AbreDetalhes();
+    ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      EXPECT_EQ(item.NFE_transferencia_icms, transferencia);
+      itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("041");
+      itens.FieldByName("ICMS").SetAsFloat(12);
+      itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(120);
+      itens.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(10);
+      item.DBEdit18Exit();
+      EXPECT_DOUBLE_EQ(n("ICMS"), transferencia ? 12 : 0);
+      EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), transferencia ? 120 : 0);
+      EXPECT_DOUBLE_EQ(n("REDUCAO_BASE_ICMS"), transferencia ? 10 : 0);
+      itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("090");
+      item.DBEdit25Exit();
+      EXPECT_EQ(item.DBEdit20->ReadOnly(), transferencia == 0);
+      if (transferencia) {
+        EXPECT_DOUBLE_EQ(n("ICMS"), 0);
+        EXPECT_FALSE(item.DBEdit19->isEnabled()) << "the base follows its release box";
+        EXPECT_TRUE(item.DBEdit6->isEnabled());
+        EXPECT_TRUE(item.chkLiberadaBaseICMS->isEnabled());
+      }
+      Fecha(item, w);
+    });
+    item.AlteraRegistro(itens);
+    EXPECT_TRUE(runner.Done());
+  }
+}
+
+TEST_F(NotaAvulsaForm, FormatoDoIcmsStRetido) {
+  // A situation with substitution opens the format list (empty first, then the two formats);
+  // the chosen one is stored with the item.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('060', 'Cobrado anteriormente "
+      "por substituição', 2, 1)");
+  Vai(5501);
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  data::Query& itens = d.Q_Item_Servico;
+  d.AbreDetalhes();
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_FALSE(item.cxFormato->isEnabled());
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("060");
+    item.DBEdit25Exit();
+    EXPECT_TRUE(item.cxFormato->isEnabled());
+    std::vector<std::string> formatos;
+    for (item.Q_ICMSST.First(); !item.Q_ICMSST.Eof(); item.Q_ICMSST.Next())
+      formatos.push_back(item.Q_ICMSST.FieldByName("CODIGO").AsString() + "|" +
+                         item.Q_ICMSST.FieldByName("DESCRICAO").AsString());
+    EXPECT_EQ(formatos, (std::vector<std::string>{
+                            "|", "1|ICMS Retido por ST",
+                            "2|ICMS/ST Apurado no Momento da Entrada no Estabelecimento"}));
+    itens.FieldByName("FORMATO_ICMS_ST_RETIDO").SetAsInteger(2);
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT FORMATO_ICMS_ST_RETIDO FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsInteger(),
+            2);
 }
 
 }  // namespace kapro::avulsa

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "framework/db/regras_fiscais.h"
 #include "platform/data/query.h"
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/fechamento_nota_avulsa.h"
@@ -271,6 +272,70 @@ TEST_F(NotaAvulsaBanco, PisCofinsRuleOfTheClassification) {
     EXPECT_EQ(r->ConsumidorFinal, c.consumidor);
   }
   EXPECT_FALSE(RegraPisCofinsMetodoB(*conn_, 1, 5101, 8).has_value());
+}
+
+TEST_F(NotaAvulsaBanco, ProductRulesOfIpiInTheIcmsBaseAndOfMonophasicFuel) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+           "UNIDADE_TRIBUTAVEL) VALUES (7, 'L')",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+           "ID_CLASSIFICACAO_FISCAL) VALUES (1, 'DIESEL', 11, 7)",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO) VALUES (2, "
+           "'GASOLINA', 12)",
+           "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO) VALUES (3, "
+           "'CARVAO', 13)",
+           // Diesel monophasic (its origin without kind); petrol's origin not flagged.
+           "INSERT INTO KAPRO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL (ID_PRODUTO_ORIGEM_COMBUSTIVEL, "
+           "CODIGO_PRODUTO, CODIGO_UF_ORIGEM, PERCENTUAL_ORIGEM, TRIBUTACAO_MONOFASICA) VALUES "
+           "(1, 1, 35, 60, 1)",
+           "INSERT INTO KAPRO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL (ID_PRODUTO_ORIGEM_COMBUSTIVEL, "
+           "CODIGO_PRODUTO, CODIGO_UF_ORIGEM, PERCENTUAL_ORIGEM, TRIBUTACAO_MONOFASICA) VALUES "
+           "(2, 1, 41, 40, 0)",
+           "INSERT INTO KAPRO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL (ID_PRODUTO_ORIGEM_COMBUSTIVEL, "
+           "CODIGO_PRODUTO, CODIGO_UF_ORIGEM, PERCENTUAL_ORIGEM) VALUES (3, 2, 35, 100)",
+           // Category 10 for anyone, but not for customer 5; product 12 never, except for
+           // customer 5 in category 11.
+           "INSERT INTO KAPRO_MAT.REGRA_IPI_BASE_ICMS (ID_REGRA_IPI_BASE_ICMS, "
+           "SEQUENCIAL_CATEGORIA_PEDIDO, SOMA_IPI_BASE_ICMS) VALUES (1, 10, 1)",
+           "INSERT INTO KAPRO_MAT.REGRA_IPI_BASE_ICMS (ID_REGRA_IPI_BASE_ICMS, "
+           "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, SOMA_IPI_BASE_ICMS) VALUES (2, 10, 5, 0)",
+           "INSERT INTO KAPRO_MAT.REGRA_IPI_BASE_ICMS (ID_REGRA_IPI_BASE_ICMS, "
+           "SEQUENCIAL_PRODUTO, SOMA_IPI_BASE_ICMS) VALUES (3, 12, 0)",
+           "INSERT INTO KAPRO_MAT.REGRA_IPI_BASE_ICMS (ID_REGRA_IPI_BASE_ICMS, "
+           "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, SEQUENCIAL_PRODUTO, SOMA_IPI_BASE_ICMS) "
+           "VALUES (4, 11, 5, 12, 1)",
+       })
+    conn_->ExecSQL(sql);
+  struct Soma {
+    const char* nome;
+    const char* produto;
+    double categoria, cliente;
+    int64_t soma;
+  };
+  for (const Soma& c : {
+           Soma{"the category's rule", "1", 10, 7, 1},
+           Soma{"the customer's over the category's", "1", 10, 5, 0},
+           Soma{"the product's over the category's", "2", 10, 7, 0},
+           Soma{"the rule naming all three", "2", 11, 5, 1},
+           Soma{"no rule", "1", 11, 7, 0},
+           Soma{"a product not registered", "99", 10, 7, 0},
+       }) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(SomaIPIBaseCalculoICMS(*conn_, c.produto, c.categoria, c.cliente), c.soma);
+  }
+  struct Monofasico {
+    const char* tipo;
+    double produto;
+    int64_t resultado;
+  };
+  for (const Monofasico& c :
+       {Monofasico{"P", 11, 1}, Monofasico{"X", 11, 0}, Monofasico{"P", 12, 0},
+        Monofasico{"P", 13, 0}, Monofasico{"P", 99, 0}}) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.produto));
+    EXPECT_EQ(ProdutoTributacaoMonofasica(*conn_, c.tipo, c.produto), c.resultado);
+  }
+  EXPECT_EQ(UnidadeTributavelProduto(*conn_, 11), "L");
+  EXPECT_EQ(UnidadeTributavelProduto(*conn_, 12), "");
 }
 
 TEST_F(NotaAvulsaBanco, TaxLinesTypedByHand) {

@@ -1,0 +1,2 @@
+-- How an outgoing item's ICMS withheld before by substitution was found (KAPRO_FIS.VW_FORMATO_ICMS_ST_RETIDO).
+ALTER TABLE KAPRO_MAT.ITEM_NOTA_SERVICO ADD FORMATO_ICMS_ST_RETIDO NUMBER(1);
