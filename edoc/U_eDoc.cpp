@@ -416,6 +416,7 @@ void TF_eDoc::MontaTela() {
   btnInutiliza = botao("btnInutiliza", "Inutiliza");
   BtnCertificados = botao("BtnCertificados", "Certificados");
   btnDocumentos = botao("btnDocumentos", "Documentos");
+  btnTermoCompromisso = botao("btnTermoCompromisso", "Termo Compromisso");
   BtnMonitoramento = botao("BtnMonitoramento", "Monitoramento");
   BtnMonitoramento->setVisible(false);
   btnContingencia = botao("btnContingencia", "EPEC");
@@ -449,6 +450,10 @@ void TF_eDoc::MontaTela() {
   btnContingencia->OnClick = [this] { btnContingenciaClick(); };
   BtnCertificados->OnClick = [this] { BtnCertificadosClick(); };
   btnDocumentos->OnClick = [this] { btnDocumentosClick(); };
+  btnTermoCompromisso->OnClick = [this] { btnTermoCompromissoClick(); };
+  btnTermoCompromisso->setVisible(false);
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, btnTermoCompromisso,
+                   [this](int) { mostrarTermoCompromisso(); });
   BtnMonitoramento->OnClick = [this] { BtnMonitoramentoClick(); };
   BtnCertificados->setVisible(false);
 
@@ -499,12 +504,12 @@ void TF_eDoc::MontaTela() {
   pnlAlerta->setVisible(false);
 
   lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
-  ui::Lay(
-      Panel1,
-      ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, LblDanfeDacte,
-                           btnImprime, btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
-                           btnDocumentos, BtnCertificados, BtnMonitoramento, ui::Stretch()}),
-                  pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
+  ui::Lay(Panel1,
+          ui::Column(
+              {ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, LblDanfeDacte, btnImprime,
+                        btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza, btnDocumentos,
+                        btnTermoCompromisso, BtnCertificados, BtnMonitoramento, ui::Stretch()}),
+               pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
 
   // Companies that print their invoices on paper forms.
   Pnl_Impressao = new ui::Panel("Pnl_Impressao", Client());
@@ -678,6 +683,7 @@ bool TF_eDoc::PreparaRomaneio() {
   AbreParametros();
   const bool soImpressao = SoImpressao();
   AplicaLayout(soImpressao, 600);
+  mostrarTermoCompromisso();
   if (!soImpressao) {
     configurarManager();
     carregarModosJanelaNFe();

@@ -312,6 +312,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
   // The MDF-e tab (U_eDoc_MDFe.cpp): the closed manifests of list key 16.
   bool PreparaMDFe();
+  // The MDF-e tab's buttons, print label, and (with manifests listed) the manager on the first
+  // one's issuer with its reasons and modes; false when nothing is listed.
+  bool configurarAbaMDFe();
   bool mdfeVisivel() const;
   // The closed manifests of list key 16, marked, by number.
   void abrirListagemMDFe();
@@ -365,7 +368,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // manifest (an employee code of KAPRO_RH.FUNCIONARIO).
   void btnInserirCondutorClick();
   virtual void inserirCondutorMDFe(data::Query& q, const Variant& codigo);
-  void verificaSelecaoReenviarEmailMDFe(data::Query& q);
+  // Refuses (warning and abort) an empty selection or a manifest neither authorised nor, with
+  // `canceladas`, cancelled.
+  void verificaSelecaoReenviarEmailMDFe(data::Query& q, bool canceladas = true);
   void gerenciaReenvioEmailsMDFe(data::Query& q);
   virtual void reenviarEmailMDFe(const std::string& chave, double id, const std::string& numero);
   void verificaSelecaoExportaXMLMDFe(data::Query& q);
@@ -373,8 +378,16 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The observation dialog's selection: one manifest in typing (warning and EAbort).
   void verificaSelecaoObservacaoMDFe(data::Query& q);
   void btnObservacaoMDFeClick();
-  void verificaMDFeViagem(int romaneio, int viagem);
-  void habilitaEdocViagem(int romaneio, int viagem);
+  // The manifests of the load list (every load list of its master) and of the trip CT-e listed
+  // unmarked when there are any, the tab shown; whether any are listed.
+  bool verificaMDFeViagem(int romaneio, int viagem);
+  bool habilitaEdocViagem(int romaneio, int viagem);
+  // The trip grid's row: a trip other than the one remembered lists its manifests; whether it
+  // did.
+  bool seguirViagemMDFe(double viagem);
+  double v_sequencial_viagem_selecionada = 0;
+  // The error box of a manifest event that failed ("o Encerramento", "a Inserção do Condutor").
+  static void avisoErroEventoMDFe(const std::string& evento);
   bool documentoEmMDFeAtivo(double idCte, double idNotaFiscal);
   // The DAMDFE of the printable selected manifests: previewed (their PDFs merged and opened) or
   // printed by the server on the chosen printer.
@@ -582,6 +595,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::TabSheet* TabSheetMDFe;
   ui::DBGrid* cxGridDBTVMDFe;
   ui::Button *btnEncerra, *btnInserirCondutor;
+  // "Termo Compromisso" (termo_compromisso.cpp): the company's commitment-term template printed
+  // for the load lists of the invoices marked on the load-list tab, the only tab that shows it.
+  ui::Button* btnTermoCompromisso;
+  void btnTermoCompromissoClick();
+  void mostrarTermoCompromisso();
   data::Query Q_MDFe{&conn_}, Q_MDFeSelecionado{&conn_}, Q_ObservacoesMDFe{&conn_};
   data::DataSource DS_MDFe{&Q_MDFe}, DS_ObservacoesMDFe{&Q_ObservacoesMDFe};
 

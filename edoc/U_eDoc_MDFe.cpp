@@ -208,14 +208,19 @@ void TF_eDoc::MontaAbaMDFe() {
 bool TF_eDoc::PreparaMDFe() {
   MostraAba(TabSheetMDFe);
   Panel4->setVisible(true);
+  abrirListagemMDFe();
+  return configurarAbaMDFe();
+}
+
+bool TF_eDoc::configurarAbaMDFe() {
   btnEncerra->setVisible(true);
   btnPreview->setVisible(true);
   btnExportaXml->setVisible(true);
-  for (ui::Button* b : {btnInserirCondutor, btnInutiliza, btnDocumentos, BtnCertificados})
+  for (ui::Button* b : {btnInserirCondutor, btnInutiliza, btnDocumentos, BtnCertificados,
+                        btnComprovantePy, btnTermoCompromisso})
     b->setVisible(false);
   LblDanfeDacte->setText("DAMDFE");
   LblDanfeDacte->setVisible(true);
-  abrirListagemMDFe();
   if (Q_MDFe.IsEmpty()) return false;
   configurarManager(SoNumeros(Texto(Q_MDFe.FieldByName("EMITENTE_CNPJ"))));
   carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
@@ -987,12 +992,16 @@ void TF_eDoc::encerrarMDFeId(double id) {
     setarSituacaoMDFeEncerrado(r);
     exibirRetornoMDFe(r);
   } catch (const std::exception& e) {
-    ui::MessageDlg(
-        "Ocorreu um erro durante o Encerramento da MDFe.\rVerifique a mensagem destacada em "
-        "vermelho no campo \"Progresso\" !",
-        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    avisoErroEventoMDFe("o Encerramento");
     throw Exception(e.what());
   }
+}
+
+void TF_eDoc::avisoErroEventoMDFe(const std::string& evento) {
+  ui::MessageDlg("Ocorreu um erro durante " + evento +
+                     " da MDFe.\rVerifique a mensagem destacada em vermelho no campo "
+                     "\"Progresso\" !",
+                 ui::MsgDlgType::Error, {ui::ModalResult::Ok});
 }
 
 // ---- New driver ----
@@ -1024,6 +1033,8 @@ void TF_eDoc::inserirCondutorMDFe(data::Query& q, const Variant& codigo) {
     exibirLog("Condutor " + codigo.AsString() + "não localizado...", kCorVermelho);
     return;
   }
+  // The event goes through the e-document server also in the native manager.
+  if (!cliente_.Configurado()) TF_eDoc::configurarManager();
   const std::string nome = Texto(condutor.FieldByName("NOME"));
   const std::string cpf = SoNumeros(Texto(condutor.FieldByName("CPF_CNPJ")));
   for (q.First(); !q.Eof(); q.Next()) {
@@ -1051,13 +1062,18 @@ void TF_eDoc::inserirCondutorMDFe(data::Query& q, const Variant& codigo) {
       exibirLog("Carregando dados Condutor...", kCorPreto);
       exibirLog("Recebendo Retorno...", kCorPreto);
       edoc::validaException(resposta, cliente_.Delimitador());
+      // The row after the server's answer: no transaction stays open across the request.
+      if (!conn_.InTransaction()) conn_.StartTransaction();
       conn_.ExecSQL(
           "INSERT INTO KAPRO_FIS.MDFE_MOTORISTA (ID_MDFE_MOTORISTA, ID_MDFE, ID_ENTIDADE, NOME, "
           "CPF) VALUES (:ID, :M, :E, :N, :C)",
           {Variant(ProximoSequencial(conn_, "KAPRO_FIS.SQ_MDFE_MOTORISTA")), Variant(IdMDFe(q)),
            condutor.FieldByName("ID_ENTIDADE").Value(), Variant(nome), Variant(cpf)});
+      conn_.Commit();
       exibirLog(Trim(edoc::Depois(resposta, cliente_.Delimitador())), kCorVerde);
     } catch (const std::exception& e) {
+      avisoErroEventoMDFe("a Inserção do Condutor");
+      if (conn_.InTransaction()) conn_.Rollback();
       exibirLog(e.what(), kCorVermelho);
       throw Exception(e.what());
     }
@@ -1066,12 +1082,13 @@ void TF_eDoc::inserirCondutorMDFe(data::Query& q, const Variant& codigo) {
 
 // ---- E-mail, XML export, observations ----
 
-void TF_eDoc::verificaSelecaoReenviarEmailMDFe(data::Query& q) {
-  const std::string recusadas = Recusadas(q, "AC", ",");
+void TF_eDoc::verificaSelecaoReenviarEmailMDFe(data::Query& q, bool canceladas) {
+  const std::string recusadas = Recusadas(q, canceladas ? "AC" : "A", ",");
   if (!recusadas.empty()) {
     Aviso("Para a(s) mdfe(s) " + recusadas +
           " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
-          "MDFes Autorizadas ou Canceladas! ");
+          "MDFes Autorizadas" +
+          (canceladas ? " ou Canceladas" : "") + "! ");
     throw EAbort();
   }
   if (q.IsEmpty()) {
@@ -1190,25 +1207,31 @@ void TF_eDoc::btnObservacaoMDFeClick() {
 
 // ---- Trips and documents in manifests ----
 
-void TF_eDoc::verificaMDFeViagem(int romaneio, int viagem) {
+bool TF_eDoc::verificaMDFeViagem(int romaneio, int viagem) {
   data::Query q(&conn_);
   q.SQL.SetText(std::string("SELECT M.ID_MDFE FROM KAPRO_FIS.MDFE M WHERE ") + kDaViagem);
   q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
   q.ParamByName("ID_CTE_VIAGEM").SetAsFloat(viagem);
   q.Open();
-  if (!q.IsEmpty()) habilitaEdocViagem(romaneio, viagem);
+  return !q.IsEmpty() && habilitaEdocViagem(romaneio, viagem);
 }
 
-void TF_eDoc::habilitaEdocViagem(int romaneio, int viagem) {
+bool TF_eDoc::habilitaEdocViagem(int romaneio, int viagem) {
   Q_MDFe.Close();
   Q_MDFe.SQL.SetText(SqlGrade("0", std::string(kDaViagem) + " AND M.SITUACAO_FECHAMENTO = 'F'"));
   Q_MDFe.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
   Q_MDFe.ParamByName("ID_CTE_VIAGEM").SetAsFloat(viagem);
   Q_MDFe.Open();
-  if (!Q_MDFe.IsEmpty()) {
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetMDFe), true);
-    TabSheetMDFe->setVisible(true);
-  }
+  if (Q_MDFe.IsEmpty()) return false;
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetMDFe), true);
+  TabSheetMDFe->setVisible(true);
+  return true;
+}
+
+bool TF_eDoc::seguirViagemMDFe(double viagem) {
+  if (viagem == v_sequencial_viagem_selecionada) return false;
+  v_sequencial_viagem_selecionada = viagem;
+  return verificaMDFeViagem(0, static_cast<int>(viagem));
 }
 
 bool TF_eDoc::documentoEmMDFeAtivo(double idCte, double idNotaFiscal) {

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QStyledItemDelegate>
 #include <QThread>
+#include <algorithm>
 
 #include "core/format.h"
 #include "core/textfile.h"
@@ -315,6 +316,27 @@ void TF_eDoc_Nativo::interpretarRetornoNFe(int64_t id, const TRetornoManager& se
         std::string("Atenção! O Manager eDoc encontrou problemas com esta NFe! Verifique! \r") +
         e.what());
   }
+}
+
+bool TF_eDoc_Nativo::consultaEmAberto(const TRetornoManager& r) {
+  static const char* const kNaoFinais[] = {"P", "", "REGISTRADA", "ENVIADA", "REJEITADA"};
+  return std::find(std::begin(kNaoFinais), std::end(kNaoFinais), r.situacao) !=
+         std::end(kNaoFinais);
+}
+
+void TF_eDoc_Nativo::reinterpretarConsulta(int64_t id, TRetornoManager& r) {
+  const TRetornoManager consultado = r;
+  TRetornoManager bruto;
+  bruto.chaveAcesso = consultado.chaveAcesso;
+  bruto.situacao = consultado.codigoRetorno;
+  bruto.descricaoSituacao = consultado.descricaoRetorno;
+  bruto.protocolo = consultado.protocolo;
+  bruto.dataAutorizacao = consultado.dataAutorizacao;
+  bruto.dataCancelamento = consultado.dataCancelamento;
+  bruto.protocoloCancelamento = consultado.protocoloCancelamento;
+  bruto.XML = consultado.XML;
+  interpretarRetornoNFe(id, bruto, "", r);
+  r.XML = consultado.XML;
 }
 
 void TF_eDoc_Nativo::salvarReciboNFe(int64_t id, const std::string& recibo) {

@@ -39,6 +39,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void gerenciarMDFe() override;
   // The MDF-e tab, made on first use (after the CT-e and trip tabs).
   TAbasMDFe& abasMDFe();
+  // The manager's MDF-e status and mode commands through the MDF-e component.
+  void consultarStatusServicoMDFe() override;
+  void alterarModoMDFe(const std::string& modo) override;
   // The server-mode show, then the certificate's notice of the NF-e component; on the CT-e
   // and trip tabs (whose status was read as they opened) only the alert panel is hidden; the
   // NFS-e tab takes the printer preference and its fixed status.
@@ -120,6 +123,11 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // normalizarRetornoSefaz and the contingency rules of the emission form `forma`.
   void interpretarRetornoNFe(int64_t id, const TRetornoManager& sefaz, const std::string& forma,
                              TRetornoManager& r);
+  // A consulted CT-e or MDF-e whose situation is not final yet (in processing, none, registered,
+  // sent, rejected).
+  static bool consultaEmAberto(const TRetornoManager& r);
+  // Such a consult read again as a send's return (no emission form), its XML kept.
+  void reinterpretarConsulta(int64_t id, TRetornoManager& r);
   // The receipt's documents applied to the selection `q` (null: any NF-e of the receipt); an
   // EPEC note left in processing is sent once more alone only with `permiteReenvio`.
   void aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo, data::Query* q,

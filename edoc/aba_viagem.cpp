@@ -68,6 +68,7 @@ TAbaViagem::TAbaViagem(TF_eDoc& tela)
   Q_Viagem.SQL.SetText(edoc::SqlViagem());
   Q_Viagem.SetCachedUpdates(true);
   Q_Viagem.AfterOpen = [this](data::DataSet& q) { Q_ViagemAfterOpen(q); };
+  Q_Viagem.AfterScroll = [this](data::DataSet&) { Q_ViagemAfterScroll(); };
   Q_VerificaFat_NFe_CTe.SQL.SetText(edoc::SqlViagensRomaneio());
   DS_Viagem.SetDataSet(&Q_Viagem);
 
@@ -119,8 +120,9 @@ bool TAbaViagem::PreparaViagem() {
   Mostra({tela_.btnDocumentos, tela_.Panel1}, true);
   tela_.LblDanfeDacte->setText("DACTE");
   tela_.LblDanfeDacte->setVisible(true);
-  // The trips of key 14, also after a load list was followed.
+  // The trips of key 14, also after a load list was followed; the first one's manifests shown.
   v_sequencial_romaneio_viagem = 0;
+  tela_.v_sequencial_viagem_selecionada = 0;
   Q_Viagem.Close();
   if (Q_Viagem.SQL.Text() != edoc::SqlViagem()) Q_Viagem.SQL.SetText(edoc::SqlViagem());
   Q_Viagem.Open();
@@ -149,6 +151,14 @@ void TAbaViagem::Q_RomaneioAfterScroll() {
   if (romaneio == v_sequencial_romaneio_selecionado) return;
   v_sequencial_romaneio_selecionado = romaneio;
   verificaViagemRomaneio(romaneio);
+  tela_.verificaMDFeViagem(romaneio, 0);
+}
+
+void TAbaViagem::Q_ViagemAfterScroll() {
+  ui::PageControl* paginas = tela_.PageControl1;
+  if (paginas->isTabVisible(paginas->indexOf(tela_.TabSheetRomaneio))) return;
+  if (!Q_Viagem.Active() || Q_Viagem.IsEmpty()) return;
+  tela_.seguirViagemMDFe(Q_Viagem.FieldByName("ID_CTE_VIAGEM").AsFloat());
 }
 
 void TAbaViagem::verificaViagemRomaneio(int sequencial_romaneio) {
@@ -174,8 +184,23 @@ void TAbaViagem::habilitaEdoc_Nfe_Cte(int sequencial_romaneio) {
 }
 
 void TAbaViagem::atualizarAbaAtiva() {
-  // Only the trip tab beside another one makes a change of tab.
   ui::PageControl* paginas = tela_.PageControl1;
+  // The manifests shown beside the trip or load-list tab: the listing reopened, the manager on
+  // its first issuer, and the service status.
+  if (paginas->ActivePage() == tela_.TabSheetMDFe &&
+      (paginas->isTabVisible(paginas->indexOf(TabSheetViagem)) ||
+       paginas->isTabVisible(paginas->indexOf(tela_.TabSheetRomaneio)))) {
+    tela_.Q_MDFe.Close();
+    tela_.Q_MDFe.Open();
+    if (!tela_.configurarAbaMDFe()) return;
+    try {
+      tela_.consultarStatusServicoMDFe();
+    } catch (const std::exception& e) {
+      tela_.exibirLog(e.what(), kCorVermelho);
+    }
+    return;
+  }
+  // Only the trip tab beside another one makes a change of tab.
   if (!paginas->isTabVisible(paginas->indexOf(TabSheetViagem))) return;
   ui::TabSheet* aba = paginas->ActivePage();
   if (aba == TabSheetViagem) {

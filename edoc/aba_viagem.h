@@ -57,8 +57,12 @@ class TAbaViagem {
   // The trip tab is showing.
   bool ativa() const;
 
-  // The load-list tab's scroll: a load list other than the last one handled looks for its trip.
+  // The load-list tab's scroll: a load list other than the last one handled looks for its trip
+  // and for the manifests of the load list.
   void Q_RomaneioAfterScroll();
+  // The trip grid's scroll while the load-list tab is hidden: a trip other than the last one
+  // handled shows its manifests (the manager's MDF-e tab).
+  void Q_ViagemAfterScroll();
   // With trips of the load list's invoices: the first kept with the load list, and their CT-e
   // listed (habilitaEdoc_Nfe_Cte).
   void verificaViagemRomaneio(int sequencial_romaneio);

@@ -1,9 +1,9 @@
 #pragma once
-// The MDF-e tab of the native manager: the manifests handed over (key 16) or those of the trip
-// and load list in its grid, the manager opened on it (the Normal/Contingência modes, status,
-// environment), its own buttons ("Encerra", "Inserir Condutor", "Termo Compromisso") and the
-// shared ones (send, resolve, cancel, export, e-mail, preview, status, marks, observations,
-// mode) sent to the MDF-e operations while the tab is showing.
+// The MDF-e tab of the native manager on the manager's own page: the manifests handed over
+// (key 16) or those of the trip and load list in its grid, the manager opened on it (the
+// Normal/Contingência modes, status, environment), and the commands that go through the MDF-e
+// component while the tab is showing (send, resolve, cancel, close, export, e-mail, preview);
+// marks, observations, status, mode and the driver are the manager's commands.
 #include <functional>
 
 #include "edoc/gerenciador_mdfe.h"
@@ -30,9 +30,10 @@ class TAbasMDFe {
   void configurarAbaAtiva();
 
   TGerenciadorMDFe mdfe;
+  // The manager's page, grid and buttons.
   ui::TabSheet* TabSheetMDFe;
   ui::DBGrid* cxGridDBTVMDFe;
-  ui::Button *btnEncerra, *btnInserirCondutor, *btnTermoCompromisso;
+  ui::Button *btnEncerra, *btnInserirCondutor;
 
  private:
   // The buttons, modes, status and environment of the tab.

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "edoc/autoridade_simulada.h"
 #include "edoc/componente_fiscal.h"
 
 namespace kapro::edoc {
@@ -78,27 +79,22 @@ class TspdCTe : public TspdComponente {
   std::unique_ptr<IServicoCTe> FServico;
 };
 
-// What the simulated authority does with one CT-e: the send's outcome ("autorizada",
-// "denegada", "rejeitada" or "processamento", left in processing until a consult authorises
-// it), and, with "+circulacao", a cancellation refused (219).
-struct TRoteiroCTe {
-  enum class Envio { Autorizada, Denegada, Rejeitada, Processamento };
-  Envio Desfecho = Envio::Autorizada;
-  bool RecusaCancelamento = false;
-};
-// An unknown text raises.
+// What the simulated authority does with one CT-e; "+circulacao" after the outcome refuses its
+// cancellation (219). An unknown text raises.
+using TRoteiroCTe = TRoteiroEnvio;
 TRoteiroCTe LeRoteiroCTe(const std::string& Texto);
-// The same outcomes, `SufixoRecusa` for the refused cancellation; the raise names `Documento`.
-TRoteiroCTe LeRoteiroEnvio(const std::string& Texto, const std::string& SufixoRecusa,
-                           const char* Documento);
 
 class TServicoCTeSimulado : public IServicoCTe {
  public:
   explicit TServicoCTeSimulado(const TspdCTe& Componente);
 
-  void DefinirPadrao(const TRoteiroCTe& Roteiro) { FPadrao = Roteiro; }
-  void Roteirizar(const std::string& ChaveAcesso, const TRoteiroCTe& Roteiro);
-  void DefinirStatus(const std::string& CStat, const std::string& XMotivo);
+  void DefinirPadrao(const TRoteiroCTe& Roteiro) { FAutoridade.DefinirPadrao(Roteiro); }
+  void Roteirizar(const std::string& ChaveAcesso, const TRoteiroCTe& Roteiro) {
+    FAutoridade.Roteirizar(ChaveAcesso, Roteiro);
+  }
+  void DefinirStatus(const std::string& CStat, const std::string& XMotivo) {
+    FAutoridade.DefinirStatus(CStat, XMotivo);
+  }
   void DefinirVencimentoCertificado(TDateTime Vencimento) { FVencimento = Vencimento; }
   // The XMLs the service received, in order.
   const std::vector<std::string>& Enviados() const { return FEnviados; }
@@ -108,16 +104,18 @@ class TServicoCTeSimulado : public IServicoCTe {
   // The stand-in XML carries the key, series, number, issue, emitter and service total of the
   // batch's CT-e; a batch without one raises.
   std::string GerarXMLporTX2(const std::string& Tx2) override;
-  std::string AssinarCT(const std::string& Xml) override;
+  std::string AssinarCT(const std::string& Xml) override { return FAutoridade.Assina(Xml); }
   std::string EnviarCTSincrono(const std::string& Xml) override;
-  std::string ConsultarCT(const std::string& ChaveAcesso) override;
+  std::string ConsultarCT(const std::string& ChaveAcesso) override {
+    return FAutoridade.Consulta(ChaveAcesso);
+  }
   // Run as a cancellation event arrives, before it is answered (a throw stands for a
   // transport failure).
   void AoCancelar(std::function<void()> Acao) { FAoCancelar = std::move(Acao); }
   std::string CancelarCTEvento(const TEventoCancelamento& Evento) override;
   // A number of a range voided before (same series) is refused (256).
   std::string InutilizarCT(const TInutilizacao& Faixa) override;
-  std::string StatusDoServico() override;
+  std::string StatusDoServico() override { return FAutoridade.Status(); }
   TDateTime VencimentoCertificado() override { return FVencimento; }
   void ExportarDACTEParaPDF(const std::string& Xml, const std::string& Modelo,
                             const std::string& ArquivoPdf, int Formato) override;
@@ -127,28 +125,11 @@ class TServicoCTeSimulado : public IServicoCTe {
 
  private:
   std::function<void()> FAoCancelar;
-  enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Cancelada };
-  struct Documento {
-    Estado estado = Estado::Recebida;
-    std::string xml, protocolo, dhRecbto, protocoloEvento, dhEvento;
-  };
-  TRoteiroCTe RoteiroDe(const std::string& chave) const;
-  std::string NovoProtocolo();
-  std::string ProtCTe(const std::string& chave, const Documento& d) const;
-  // Authorises or denies a received CT-e by its script.
-  void Decide(const std::string& chave, Documento& d);
-  void EscreveArquivo(const std::string& nome, const std::string& xml) const;
-
-  const TspdCTe& FComponente;
-  TRoteiroCTe FPadrao;
-  std::map<std::string, TRoteiroCTe> FRoteiros;
-  std::map<std::string, Documento> FDocumentos;
+  TAutoridadeSimulada FAutoridade;
   std::vector<std::tuple<std::string, long long, long long>> FInutilizadas;
   std::vector<std::string> FEnviados;
   std::vector<std::pair<std::string, std::string>> FImpressos;
   TDateTime FVencimento;
-  std::string FStatus = "107", FMotivoStatus = "Serviço em Operação";
-  long long FSequencia = 0;
 };
 
 }  // namespace kapro::edoc

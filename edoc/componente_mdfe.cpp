@@ -45,37 +45,9 @@ class TServicoMDFeIndisponivel : public IServicoMDFe {
 
 constexpr auto Agora = &AgoraSimulado;
 
-// The answers are built as trees, so every value is escaped by the writer.
-struct Resposta : RespostaSimulada {
-  explicit Resposta(const char* nome) : RespostaSimulada(nome, kNsMDFe, "3.00") {}
-};
-
 constexpr auto Filho = &FilhoXml;
 
-std::string TpAmb(const TspdMDFe& c) {
-  return std::to_string(c.Ambiente + 1);
-}
-
 constexpr auto Serializa = &SerializaXml;
-
-// The manifest's document element, or a raise with `acao` in the text.
-pugi::xml_node Manifesto(pugi::xml_document& doc, const std::string& Xml, const char* acao) {
-  if (!doc.load_string(Xml.c_str()) || std::string(doc.document_element().name()) != "MDFe")
-    throw Exception(std::string("XML do MDF-e inválido para ") + acao + ".");
-  return doc.document_element();
-}
-
-std::string ChaveDe(pugi::xml_node mdfe) {
-  const std::string id = mdfe.child("infMDFe").attribute("Id").value();
-  return id.size() > 4 ? id.substr(4) : std::string();
-}
-
-const char* MotivoAutorizada() {
-  return "Autorizado o uso do MDF-e";
-}
-const char* MotivoDenegada() {
-  return "Uso Denegado: Irregularidade fiscal do emitente";
-}
 
 }  // namespace
 
@@ -140,55 +112,48 @@ std::string TspdMDFe::EnviaEmailXMLMDFe(const std::string& ArquivoXml,
 
 // ---- The simulated service ----
 
+namespace {
+
+const PerfilAutoridade kPerfilMDFe{
+    "MDF-e",
+    "MDFe",
+    "infMDFe",
+    4,
+    kNsMDFe,
+    "3.00",
+    "MDFe",
+    "mdfeProc",
+    "-mdfe.xml",
+    "retConsStatServMDFe",
+    '9',
+    "218",
+    "Rejeição: MDF-e já está cancelado ou fora do prazo de cancelamento"};
+
+}  // namespace
+
 TRoteiroMDFe LeRoteiroMDFe(const std::string& Texto) {
   return LeRoteiroEnvio(Texto, "+recusacancelamento", "MDF-e");
 }
 
 TServicoMDFeSimulado::TServicoMDFeSimulado(const TspdMDFe& Componente)
-    : FComponente(Componente), FVencimento(Date() + 365) {}
-
-void TServicoMDFeSimulado::Roteirizar(const std::string& ChaveAcesso, const TRoteiroMDFe& Roteiro) {
-  FRoteiros[ChaveAcesso] = Roteiro;
-}
-
-TRoteiroMDFe TServicoMDFeSimulado::RoteiroDe(const std::string& chave) const {
-  const auto i = FRoteiros.find(chave);
-  return i == FRoteiros.end() ? FPadrao : i->second;
-}
-
-std::string TServicoMDFeSimulado::NovoProtocolo() {
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "9%s%012lld", FComponente.Ambiente == 0 ? "35" : "99",
-                ++FSequencia);
-  return texto;
-}
+    : FAutoridade(kPerfilMDFe, Componente,
+                  [&Componente] { return Componente.DiretorioXmlDestinatario; }),
+      FVencimento(Date() + 365) {}
 
 std::string TServicoMDFeSimulado::ConverterTx2ParaXml(const std::string& Tx2) {
   FLotes.push_back(Tx2);
   // The manifest's own fields, in their order, between incluirenviMDFe and salvarenviMDFe.
-  std::vector<std::pair<std::string, std::string>> campos;
-  bool aberto = false, lido = false;
-  std::istringstream in(Tx2);
-  for (std::string linha; std::getline(in, linha) && !lido;) {
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    const std::string verbo = Maiusculas(linha);
-    if (verbo == "INCLUIRENVIMDFE") {
-      aberto = true;
-    } else if (verbo == "SALVARENVIMDFE" && aberto) {
-      lido = true;
-    } else if (const auto igual = linha.find('='); aberto && igual != std::string::npos) {
-      campos.emplace_back(Maiusculas(linha.substr(0, igual)), linha.substr(igual + 1));
-    }
-  }
+  const auto campos = CamposTx2(Tx2, "incluirenviMDFe", "salvarenviMDFe");
   // Field ids are the tag's name and its number: the first whose name is `nome`.
   const auto campo = [&campos](const char* nome) {
     const std::string p = Maiusculas(nome) + "_";
-    for (const auto& [id, valor] : campos)
-      if (id.compare(0, p.size(), p) == 0) return valor;
+    if (campos)
+      for (const auto& [id, valor] : *campos)
+        if (id.compare(0, p.size(), p) == 0) return valor;
     return std::string();
   };
   const std::string id = campo("Id");
-  if (!lido || id.size() != 48 || id.compare(0, 4, "MDFe") != 0)
+  if (!campos || id.size() != 48 || id.compare(0, 4, "MDFe") != 0)
     throw Exception(
         "Lote TX2 sem MDF-e (incluirenviMDFe ... salvarenviMDFe com a chave de acesso id_3).");
   pugi::xml_document doc;
@@ -210,226 +175,36 @@ std::string TServicoMDFeSimulado::ConverterTx2ParaXml(const std::string& Tx2) {
   return Serializa(mdfe);
 }
 
-std::string TServicoMDFeSimulado::AssinarMDFe(const std::string& Xml) {
-  pugi::xml_document doc;
-  pugi::xml_node mdfe = Manifesto(doc, Xml, "assinatura");
-  if (!mdfe.child("Signature"))
-    mdfe.append_child("Signature").append_attribute("xmlns") = "http://www.w3.org/2000/09/xmldsig#";
-  return Serializa(mdfe);
-}
-
-std::string TServicoMDFeSimulado::ProtMDFe(const std::string& chave, const Documento& d) const {
-  const bool denegada = d.estado == Estado::Denegada;
-  Resposta r("protMDFe");
-  pugi::xml_node inf = r.raiz.append_child("infProt");
-  Filho(inf, "tpAmb", TpAmb(FComponente));
-  Filho(inf, "chMDFe", chave);
-  Filho(inf, "dhRecbto", d.dhRecbto);
-  Filho(inf, "nProt", d.protocolo);
-  Filho(inf, "cStat", denegada ? "110" : "100");
-  Filho(inf, "xMotivo", denegada ? MotivoDenegada() : MotivoAutorizada());
-  return Serializa(r.raiz);
-}
-
-void TServicoMDFeSimulado::Decide(const std::string& chave, Documento& d) {
-  if (d.estado != Estado::Recebida) return;
-  d.dhRecbto = Agora();
-  switch (RoteiroDe(chave).Desfecho) {
-    case TRoteiroMDFe::Envio::Rejeitada:
-      d.estado = Estado::Rejeitada;
-      return;
-    case TRoteiroMDFe::Envio::Denegada:
-      d.estado = Estado::Denegada;
-      break;
-    default:
-      d.estado = Estado::Autorizada;
-  }
-  d.protocolo = NovoProtocolo();
-  if (d.estado != Estado::Autorizada) return;
-  pugi::xml_document proc;
-  pugi::xml_node raiz = proc.append_child("mdfeProc");
-  raiz.append_attribute("xmlns") = kNsMDFe;
-  raiz.append_attribute("versao") = "3.00";
-  pugi::xml_document mdfe, prot;
-  mdfe.load_string(d.xml.c_str());
-  prot.load_string(ProtMDFe(chave, d).c_str());
-  raiz.append_copy(mdfe.document_element());
-  raiz.append_copy(prot.document_element());
-  std::ostringstream out;
-  proc.save(out, "", pugi::format_raw);
-  EscreveArquivo(chave + "-mdfe.xml", out.str());
-}
-
-void TServicoMDFeSimulado::EscreveArquivo(const std::string& nome, const std::string& xml) const {
-  EscreveArquivoSimulado(FComponente.DiretorioXmlDestinatario, nome, xml, "MDF-e");
-}
-
-std::string TServicoMDFeSimulado::EnviarMDFeSincrono(const std::string& Xml) {
-  pugi::xml_document doc;
-  const pugi::xml_node mdfe = Manifesto(doc, Xml, "o envio");
-  const std::string chave = ChaveDe(mdfe);
-  Resposta r("retMDFe");
-  Filho(r.raiz, "tpAmb", TpAmb(FComponente));
-  Filho(r.raiz, "cUF", chave.substr(0, 2));
-  if (!mdfe.child("Signature")) {
-    Filho(r.raiz, "cStat", "297");
-    Filho(r.raiz, "xMotivo", "Rejeição: Assinatura difere do calculado");
-    return r.Texto();
-  }
-  Documento& d = FDocumentos[chave];
-  if (d.estado != Estado::Recebida && d.estado != Estado::Rejeitada) {
-    Filho(r.raiz, "cStat", "204");
-    Filho(r.raiz, "xMotivo", "Rejeição: Duplicidade de MDF-e");
-    return r.Texto();
-  }
-  d = {};
-  d.xml = Serializa(mdfe);
-  if (RoteiroDe(chave).Desfecho == TRoteiroMDFe::Envio::Processamento) {
-    Filho(r.raiz, "cStat", "105");
-    Filho(r.raiz, "xMotivo", "Lote em processamento");
-    return r.Texto();
-  }
-  Decide(chave, d);
-  if (d.estado == Estado::Rejeitada) {
-    Filho(r.raiz, "cStat", "215");
-    Filho(r.raiz, "xMotivo", "Rejeição: Falha no schema XML");
-    return r.Texto();
-  }
-  const bool autorizada = d.estado == Estado::Autorizada;
-  Filho(r.raiz, "cStat", autorizada ? "100" : "110");
-  Filho(r.raiz, "xMotivo", autorizada ? MotivoAutorizada() : MotivoDenegada());
-  pugi::xml_document prot;
-  prot.load_string(ProtMDFe(chave, d).c_str());
-  r.raiz.append_copy(prot.document_element());
-  return r.Texto();
-}
-
-std::string TServicoMDFeSimulado::ConsultarMDFe(const std::string& ChaveAcesso) {
-  Resposta r("retConsSitMDFe");
-  Filho(r.raiz, "tpAmb", TpAmb(FComponente));
-  const auto i = FDocumentos.find(ChaveAcesso);
-  if (i != FDocumentos.end()) Decide(ChaveAcesso, i->second);
-  const Estado estado = i == FDocumentos.end() ? Estado::Rejeitada : i->second.estado;
-  if (estado == Estado::Rejeitada) {
-    Filho(r.raiz, "cStat", "217");
-    Filho(r.raiz, "xMotivo", "Rejeição: MDF-e não consta na base de dados da SEFAZ");
-    return r.Texto();
-  }
-  const Documento& d = i->second;
-  switch (estado) {
-    case Estado::Cancelada:
-      Filho(r.raiz, "cStat", "101");
-      Filho(r.raiz, "xMotivo", "Cancelamento de MDF-e homologado");
-      break;
-    case Estado::Encerrada:
-      Filho(r.raiz, "cStat", "132");
-      Filho(r.raiz, "xMotivo", "Encerramento de MDF-e homologado");
-      break;
-    default:
-      Filho(r.raiz, "cStat", estado == Estado::Autorizada ? "100" : "110");
-      Filho(r.raiz, "xMotivo",
-            estado == Estado::Autorizada ? MotivoAutorizada() : MotivoDenegada());
-  }
-  Filho(r.raiz, "cUF", ChaveAcesso.substr(0, 2));
-  pugi::xml_document prot;
-  prot.load_string(ProtMDFe(ChaveAcesso, d).c_str());
-  r.raiz.append_copy(prot.document_element());
-  if (estado == Estado::Cancelada || estado == Estado::Encerrada) {
-    pugi::xml_node proc = r.raiz.append_child("procEventoMDFe");
-    proc.append_attribute("versao") = "3.00";
-    pugi::xml_node ev = proc.append_child("retEventoMDFe").append_child("infEvento");
-    Filho(ev, "tpEvento", estado == Estado::Cancelada ? "110111" : "110112");
-    Filho(ev, "chMDFe", ChaveAcesso);
-    Filho(ev, "cStat", "135");
-    Filho(ev, "dhRegEvento", d.dhEvento);
-    Filho(ev, "nProt", d.protocoloEvento);
-  }
-  return r.Texto();
-}
-
-namespace {
-
-std::string RespostaEvento(const TspdMDFe& c, const std::string& chave, const char* tipo,
-                           const char* descricao, int sequencia, const std::string& cStat,
-                           const std::string& xMotivo, const std::string& dh,
-                           const std::string& nProt) {
-  Resposta r("retEventoMDFe");
-  pugi::xml_node inf = r.raiz.append_child("infEvento");
-  Filho(inf, "tpAmb", TpAmb(c));
-  Filho(inf, "cOrgao", chave.substr(0, 2));
-  Filho(inf, "cStat", cStat);
-  Filho(inf, "xMotivo", xMotivo);
-  Filho(inf, "chMDFe", chave);
-  Filho(inf, "tpEvento", tipo);
-  Filho(inf, "xEvento", descricao);
-  Filho(inf, "nSeqEvento", std::to_string(sequencia));
-  Filho(inf, "dhRegEvento", dh);
-  if (!nProt.empty()) Filho(inf, "nProt", nProt);
-  return r.Texto();
-}
-
-}  // namespace
-
 std::string TServicoMDFeSimulado::CancelarMDFe(const std::string& ChaveAcesso,
                                                const std::string& Protocolo,
                                                const std::string& Justificativa, const std::string&,
                                                int Sequencia, const std::string&) {
-  const auto i = FDocumentos.find(ChaveAcesso);
-  const Estado estado = i == FDocumentos.end() ? Estado::Rejeitada : i->second.estado;
-  std::string cStat = "135", xMotivo = "Evento registrado e vinculado a MDF-e", nProt;
-  const std::string dh = Agora();
-  if (Trim(Justificativa).size() < 15) {
-    cStat = "255";
-    xMotivo = "Rejeição: Justificativa com menos de 15 caracteres";
-  } else if (estado == Estado::Autorizada && i->second.protocolo != Protocolo) {
-    cStat = "222";
-    xMotivo = "Rejeição: Protocolo de Autorização de Uso difere do cadastrado";
-  } else if (estado == Estado::Autorizada && RoteiroDe(ChaveAcesso).RecusaCancelamento) {
-    cStat = "218";
-    xMotivo = "Rejeição: MDF-e já está cancelado ou fora do prazo de cancelamento";
-  } else if (estado == Estado::Autorizada) {
-    i->second.estado = Estado::Cancelada;
-    i->second.protocoloEvento = nProt = NovoProtocolo();
-    i->second.dhEvento = dh;
-  } else if (estado == Estado::Encerrada) {
-    cStat = "609";
-    xMotivo = "Rejeição: MDF-e já encerrado";
-  } else {
-    cStat = "217";
-    xMotivo = "Rejeição: MDF-e não consta na base de dados da SEFAZ";
-  }
-  return RespostaEvento(FComponente, ChaveAcesso, "110111", "Cancelamento", Sequencia, cStat,
-                        xMotivo, dh, nProt);
+  if (Trim(Justificativa).size() < 15)
+    return FAutoridade.RespostaEvento(ChaveAcesso, "110111", "Cancelamento", Sequencia, "255",
+                                      "Rejeição: Justificativa com menos de 15 caracteres", Agora(),
+                                      "");
+  return FAutoridade.Cancela(ChaveAcesso, Protocolo, Sequencia);
 }
 
 std::string TServicoMDFeSimulado::EncerrarMDFe(const TEventoEncerramento& Evento) {
   FEncerramentos.push_back(Evento);
-  const auto i = FDocumentos.find(Evento.ChaveAcesso);
-  const Estado estado = i == FDocumentos.end() ? Estado::Rejeitada : i->second.estado;
+  TAutoridadeSimulada::Documento* d = FAutoridade.Busca(Evento.ChaveAcesso);
+  const bool autorizada = d && d->estado == TAutoridadeSimulada::Estado::Autorizada;
   std::string cStat = "135", xMotivo = "Evento registrado e vinculado a MDF-e", nProt;
   const std::string dh = Agora();
-  if (estado == Estado::Autorizada && i->second.protocolo != Evento.Protocolo) {
+  if (autorizada && d->protocolo != Evento.Protocolo) {
     cStat = "222";
     xMotivo = "Rejeição: Protocolo de Autorização de Uso difere do cadastrado";
-  } else if (estado == Estado::Autorizada) {
-    i->second.estado = Estado::Encerrada;
-    i->second.protocoloEvento = nProt = NovoProtocolo();
-    i->second.dhEvento = dh;
+  } else if (autorizada) {
+    d->estado = TAutoridadeSimulada::Estado::Encerrada;
+    d->protocoloEvento = nProt = FAutoridade.NovoProtocolo();
+    d->dhEvento = dh;
   } else {
     cStat = "609";
     xMotivo = "Rejeição: MDF-e não está autorizado";
   }
-  return RespostaEvento(FComponente, Evento.ChaveAcesso, "110112", "Encerramento", Evento.Sequencia,
-                        cStat, xMotivo, dh, nProt);
-}
-
-std::string TServicoMDFeSimulado::StatusDoServico() {
-  Resposta r("retConsStatServMDFe");
-  Filho(r.raiz, "tpAmb", TpAmb(FComponente));
-  Filho(r.raiz, "cStat", "107");
-  Filho(r.raiz, "xMotivo", "Serviço em Operação");
-  Filho(r.raiz, "dhRecbto", Agora());
-  return r.Texto();
+  return FAutoridade.RespostaEvento(Evento.ChaveAcesso, "110112", "Encerramento", Evento.Sequencia,
+                                    cStat, xMotivo, dh, nProt);
 }
 
 void TServicoMDFeSimulado::ExportarMDFe(const std::string& Xml, const std::string&,

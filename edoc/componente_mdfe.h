@@ -75,8 +75,8 @@ class TspdMDFe : public TspdComponente {
 };
 
 // What the simulated authority does with one manifest: the outcomes of a CT-e's
-// (componente_cte.h), "+recusacancelamento" for a cancellation refused (218).
-using TRoteiroMDFe = TRoteiroCTe;
+// (autoridade_simulada.h), "+recusacancelamento" for a cancellation refused (218).
+using TRoteiroMDFe = TRoteiroEnvio;
 // An unknown text raises.
 TRoteiroMDFe LeRoteiroMDFe(const std::string& Texto);
 
@@ -84,8 +84,10 @@ class TServicoMDFeSimulado : public IServicoMDFe {
  public:
   explicit TServicoMDFeSimulado(const TspdMDFe& Componente);
 
-  void DefinirPadrao(const TRoteiroMDFe& Roteiro) { FPadrao = Roteiro; }
-  void Roteirizar(const std::string& ChaveAcesso, const TRoteiroMDFe& Roteiro);
+  void DefinirPadrao(const TRoteiroMDFe& Roteiro) { FAutoridade.DefinirPadrao(Roteiro); }
+  void Roteirizar(const std::string& ChaveAcesso, const TRoteiroMDFe& Roteiro) {
+    FAutoridade.Roteirizar(ChaveAcesso, Roteiro);
+  }
   void DefinirVencimentoCertificado(TDateTime Vencimento) { FVencimento = Vencimento; }
   // The TX2 batches received, in order.
   const std::vector<std::string>& Lotes() const { return FLotes; }
@@ -95,39 +97,29 @@ class TServicoMDFeSimulado : public IServicoMDFe {
   // The stand-in XML carries the key, series, number, issue, emitter, plate and cargo value of
   // the batch's manifest; a batch without one raises.
   std::string ConverterTx2ParaXml(const std::string& Tx2) override;
-  std::string AssinarMDFe(const std::string& Xml) override;
-  std::string EnviarMDFeSincrono(const std::string& Xml) override;
-  std::string ConsultarMDFe(const std::string& ChaveAcesso) override;
+  std::string AssinarMDFe(const std::string& Xml) override { return FAutoridade.Assina(Xml); }
+  std::string EnviarMDFeSincrono(const std::string& Xml) override {
+    return FAutoridade.EnviaSincrono(Xml);
+  }
+  std::string ConsultarMDFe(const std::string& ChaveAcesso) override {
+    return FAutoridade.Consulta(ChaveAcesso);
+  }
+  // A justification under 15 characters is refused (255).
   std::string CancelarMDFe(const std::string& ChaveAcesso, const std::string& Protocolo,
                            const std::string& Justificativa, const std::string& DataHoraEvento,
                            int Sequencia, const std::string& FusoHorario) override;
   // Only an authorised manifest with its own protocol is closed (132 at the next consult).
   std::string EncerrarMDFe(const TEventoEncerramento& Evento) override;
-  std::string StatusDoServico() override;
+  std::string StatusDoServico() override { return FAutoridade.Status(); }
   TDateTime VencimentoCertificado() override { return FVencimento; }
   void ExportarMDFe(const std::string& Xml, const std::string& Modelo,
                     const std::string& ArquivoPdf, int Formato) override;
 
  private:
-  enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Cancelada, Encerrada };
-  struct Documento {
-    Estado estado = Estado::Recebida;
-    std::string xml, protocolo, dhRecbto, protocoloEvento, dhEvento;
-  };
-  TRoteiroMDFe RoteiroDe(const std::string& chave) const;
-  std::string NovoProtocolo();
-  std::string ProtMDFe(const std::string& chave, const Documento& d) const;
-  void Decide(const std::string& chave, Documento& d);
-  void EscreveArquivo(const std::string& nome, const std::string& xml) const;
-
-  const TspdMDFe& FComponente;
-  TRoteiroMDFe FPadrao;
-  std::map<std::string, TRoteiroMDFe> FRoteiros;
-  std::map<std::string, Documento> FDocumentos;
+  TAutoridadeSimulada FAutoridade;
   std::vector<std::string> FLotes;
   std::vector<TEventoEncerramento> FEncerramentos;
   TDateTime FVencimento;
-  long long FSequencia = 0;
 };
 
 }  // namespace kapro::edoc

@@ -397,26 +397,13 @@ void TGerenciadorCTe::resolverCTe(int64_t id, const std::string& chave, TRetorno
   try {
     Log("Consultando CTe ...");
     consultarCTe(chave, r, id);
-    static const char* const kNaoFinais[] = {"P", "", "REGISTRADA", "ENVIADA", "REJEITADA"};
-    if (std::find(std::begin(kNaoFinais), std::end(kNaoFinais), r.situacao) ==
-        std::end(kNaoFinais)) {
+    if (!tela_.consultaEmAberto(r)) {
       if (r.descricaoRetorno.empty())
         r.descricaoRetorno = "CTe Resolvido, faça as correções e transmita novamente";
     } else {
       Log("Setando parâmetros ...");
       Log("Resolvendo CTe...");
-      const TRetornoManager consultado = r;
-      TRetornoManager bruto;
-      bruto.chaveAcesso = consultado.chaveAcesso;
-      bruto.situacao = consultado.codigoRetorno;
-      bruto.descricaoSituacao = consultado.descricaoRetorno;
-      bruto.protocolo = consultado.protocolo;
-      bruto.dataAutorizacao = consultado.dataAutorizacao;
-      bruto.dataCancelamento = consultado.dataCancelamento;
-      bruto.protocoloCancelamento = consultado.protocoloCancelamento;
-      bruto.XML = consultado.XML;
-      tela_.interpretarRetornoNFe(id, bruto, "", r);
-      r.XML = consultado.XML;
+      tela_.reinterpretarConsulta(id, r);
     }
     Log("Processando retorno...");
     edoc::atualizarSituacaoCTe(conn_, r, true);

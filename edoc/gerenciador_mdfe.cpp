@@ -23,28 +23,6 @@ namespace kapro {
 
 namespace {
 
-// The columns of both listings after the mark.
-const std::string kColunas =
-    " 'MDF' ESPECIE, M.ID_MDFE, M.CODIGO_EMPRESA, M.MODELO_CODIGO_DOCUMENTO, M.SERIE, "
-    "M.NUMERO_MDFE, M.SITUACAO_MDFE, SUBSTR(KAPRO_FIS.PKG_MDFE.DESCRICAO_SITUACAO("
-    "M.SITUACAO_MDFE), 1, 100) DESCRICAO_SITUACAO, SUBSTR(KAPRO_FIS.PKG_MDFE."
-    "DESCRICAO_FORMA_EMISSAO(M.FORMA_EMISSAO), 1, 100) MODO, SUBSTR(KAPRO_FIS.PKG_MDFE."
-    "DESCRICAO_TIPO_EMITENTE(M.TIPO_EMITENTE), 1, 100) DESCRICAO_TIPO_EMITENTE, M.FORMA_EMISSAO, "
-    "M.CHAVE_ACESSO, M.TIPO_EMITENTE, M.EMITENTE_RAZAO_SOCIAL, M.VEICULO1_PLACA, M.DATA_EMISSAO, "
-    "M.TOTAL_VALOR_MERCADORIA_TRANSP, M.CRIACAO_USUARIO, NVL(M.TOTAL_QUANTIDADE_CTE, 0) + "
-    "NVL(M.TOTAL_QUANTIDADE_CT, 0) + NVL(M.TOTAL_QUANTIDADE_NFE, 0) + NVL(M.TOTAL_QUANTIDADE_NF, "
-    "0) TOTAL_QUANTIDADE_DOC, NULL LINHA_DIGITAVEL, M.SEQUENCIAL_ROMANEIO, M.ID_CTE_VIAGEM "
-    "FROM KAPRO_FIS.MDFE M WHERE M.SITUACAO_FECHAMENTO = 'F' AND ";
-
-// The manifests of the master load list and those of the trip CT-e.
-const char* const kFiltroViagem =
-    "(M.SEQUENCIAL_ROMANEIO = (SELECT NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) "
-    "FROM KAPRO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) OR "
-    "M.ID_CTE_VIAGEM = :ID_CTE_VIAGEM)";
-
-const std::string kSqlMDFeRomaneioViagem =
-    "SELECT 0 SEL," + kColunas + kFiltroViagem + " ORDER BY M.NUMERO_MDFE";
-
 using edoc::Aviso;
 using edoc::Texto;
 
@@ -89,73 +67,6 @@ TGerenciadorMDFe::TGerenciadorMDFe(TF_eDoc_Nativo& tela)
       tela_(tela) {}
 
 TGerenciadorMDFe::~TGerenciadorMDFe() = default;
-
-// ---- Trip-driven listing ----
-
-bool TGerenciadorMDFe::Q_ViagemAfterScroll(double idCteViagem) {
-  if (idCteViagem == v_id_cte_viagem) return false;
-  v_id_cte_viagem = idCteViagem;
-  return verificaViagemMDFe(0, idCteViagem);
-}
-
-bool TGerenciadorMDFe::verificaViagemMDFe(int romaneio, double idCteViagem) {
-  data::Query q(&conn_);
-  q.SQL.SetText(std::string("SELECT M.ID_MDFE FROM KAPRO_FIS.MDFE M WHERE ") + kFiltroViagem);
-  q.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(romaneio));
-  q.ParamByName("ID_CTE_VIAGEM").SetValue(Variant(idCteViagem));
-  q.Open();
-  return !q.IsEmpty() && habilitaEdocViagem(romaneio, idCteViagem);
-}
-
-bool TGerenciadorMDFe::habilitaEdocViagem(int romaneio, double idCteViagem) {
-  Q_MDFe.Close();
-  Q_MDFe.SQL.SetText(kSqlMDFeRomaneioViagem);
-  Q_MDFe.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(romaneio));
-  Q_MDFe.ParamByName("ID_CTE_VIAGEM").SetValue(Variant(idCteViagem));
-  Q_MDFe.Open();
-  return !Q_MDFe.IsEmpty();
-}
-
-bool TGerenciadorMDFe::documentoEmMDFeAtivo(double idNotaFiscal, double idCte) {
-  const Variant situacao = conn_.SelectValue(
-      "SELECT M.SITUACAO_MDFE FROM KAPRO_FIS.MDFE_DOCUMENTO D JOIN KAPRO_FIS.MDFE M ON M.ID_MDFE "
-      "= D.ID_MDFE WHERE (D.ID_NOTA_FISCAL = :N AND :N <> 0) OR (D.ID_CTE = :C AND :C <> 0) "
-      "ORDER BY M.ID_MDFE DESC",
-      {Variant(idNotaFiscal), Variant(idCte)});
-  if (situacao.IsNull()) return false;
-  const std::string s = situacao.AsString();
-  return s != "D" && s != "C";
-}
-
-// ---- Checks ----
-
-std::pair<std::string, bool> TGerenciadorMDFe::Fora(data::Query& sel, const std::string& letras) {
-  std::string lista;
-  bool linhas = false;
-  for (sel.First(); !sel.Eof(); sel.Next()) {
-    linhas = true;
-    const std::string situacao = Texto(sel.FieldByName("SITUACAO_MDFE"));
-    if (situacao.empty() || letras.find(situacao[0]) == std::string::npos)
-      lista += (lista.empty() ? "" : ",") + Texto(sel.FieldByName("NUMERO_MDFE"));
-  }
-  sel.First();
-  return {lista, linhas};
-}
-
-void TGerenciadorMDFe::verificaSelecaoReenviarEmailMDFe(data::Query& sel, bool aposAutorizacao) {
-  if (aposAutorizacao) return;
-  const auto [lista, linhas] = Fora(sel, "A");
-  if (!lista.empty()) {
-    Aviso("Para a(s) mdfe(s) " + lista +
-          " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
-          "MDFes Autorizadas! ");
-    Abort();
-  }
-  if (!linhas) {
-    Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
-    Abort();
-  }
-}
 
 // ---- Emission form, mode and status ----
 
@@ -434,20 +345,10 @@ void TGerenciadorMDFe::resolverMDFeDocumento(int64_t id, const std::string& chav
   try {
     Log("Consultando MDFe ...");
     consultarMDFe(chave, r, id);
-    static const char* const kNaoFinais[] = {"P", "", "REGISTRADA", "ENVIADA", "REJEITADA"};
-    if (std::find(std::begin(kNaoFinais), std::end(kNaoFinais), r.situacao) !=
-        std::end(kNaoFinais)) {
+    if (tela_.consultaEmAberto(r)) {
       Log("Setando parâmetros ...");
       Log("Resolvendo MDFe...");
-      const TRetornoManager consultado = r;
-      TRetornoManager bruto;
-      bruto.chaveAcesso = consultado.chaveAcesso;
-      bruto.situacao = consultado.codigoRetorno;
-      bruto.descricaoSituacao = consultado.descricaoRetorno;
-      bruto.protocolo = consultado.protocolo;
-      bruto.dataAutorizacao = consultado.dataAutorizacao;
-      tela_.interpretarRetornoNFe(id, bruto, "", r);
-      r.XML = consultado.XML;
+      tela_.reinterpretarConsulta(id, r);
     }
     Log("Processando retorno...");
     aplicarSituacaoMDFe(r, true);
@@ -610,93 +511,8 @@ void TGerenciadorMDFe::encerrarMDFe(int64_t id) {
     setarSituacaoMDFeEncerrado(r);
     exibirResultadoMDFe(r);
   } catch (const std::exception& e) {
-    ui::MessageDlg(
-        "Ocorreu um erro durante o Encerramento da MDFe.\rVerifique a mensagem destacada em "
-        "vermelho no campo \"Progresso\" !",
-        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    tela_.avisoErroEventoMDFe("o Encerramento");
     throw Exception(e.what());
-  }
-}
-
-// ---- Driver ----
-
-void TGerenciadorMDFe::btnInserirCondutorClick() {
-  TF_PesquisaGlobal5 pesquisa(&conn_, &tela_);
-  PesquisaArgs a;
-  a.SQL =
-      "SELECT F.CODIGO_FUNCIONARIO \"Código\", E.CPF_CNPJ \"CPF\", E.NOME \"Nome\" FROM "
-      "KAPRO_RH.FUNCIONARIO F JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE WHERE "
-      "F.CODIGO_FUNCAO = (SELECT CODIGO_FUNCAO_MOTORISTA FROM KAPRO.CONFIG_KAPRO) "
-      "/*WHERE*/ /*ORDER BY*/ ORDER BY F.CODIGO_FUNCIONARIO";
-  a.Style = pgWordSearch;
-  const Variant codigo = pesquisa.Open(a);
-  if (codigo.IsNullOrEmpty()) return;
-  inserirCondutorMDFe(codigo);
-}
-
-void TGerenciadorMDFe::inserirCondutorMDFe(const Variant& codigoFuncionario) {
-  data::Query condutor(&conn_);
-  condutor.SQL.SetText(
-      "SELECT E.ID_ENTIDADE, E.CPF_CNPJ, E.NOME FROM KAPRO_RH.FUNCIONARIO F JOIN "
-      "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE WHERE F.CODIGO_FUNCIONARIO = :C");
-  condutor.ParamByName("C").SetValue(codigoFuncionario);
-  condutor.Open();
-  Log("Configurando a Inserção do Condutor...");
-  if (condutor.IsEmpty()) {
-    Log("Condutor " + codigoFuncionario.AsString() + "não localizado...", kCorVermelho);
-    return;
-  }
-  // The event goes through the e-document server also in native mode.
-  if (!tela_.cliente_.Configurado()) tela_.TF_eDoc::configurarManager();
-  const std::string nome = Texto(condutor.FieldByName("NOME"));
-  const std::string cpf = Texto(condutor.FieldByName("CPF_CNPJ"));
-  data::Query& sel = tela_.selecionarMDFe();
-  std::vector<int64_t> ids;
-  for (sel.First(); !sel.Eof(); sel.Next()) {
-    if (Texto(sel.FieldByName("SITUACAO_MDFE")) != "A") {
-      Aviso(
-          "Atenção! Somente é permitido inserir um novo condutor para uma MDFe na situação "
-          "\"Autorizada\"!");
-      tela_.LimpaLog();
-      return;
-    }
-    ids.push_back(Id(sel));
-  }
-  for (const int64_t id : ids) {
-    if (!sel.Locate("ID_MDFE", {Variant(id)})) continue;
-    const std::string numero = Texto(sel.FieldByName("NUMERO_MDFE"));
-    Log("Inserindo o condutor " + nome + " no MDFe " + numero + "...");
-    try {
-      // The request goes before the transaction opens: none stays open across a call.
-      Log("Carregando dados Condutor...");
-      Log("Recebendo Retorno...");
-      const std::string resposta =
-          tela_.cliente_.Post("/ManagerAPIWeb/mdfe/inccond",
-                              {{"ChaveNota", Texto(sel.FieldByName("CHAVE_ACESSO"))},
-                               {"DHEvento", formatarDataHoraXml(Fuso(sel), DataServidor(conn_))},
-                               {"NumProtocolo", Texto(sel.FieldByName("NUMERO_PROTOCOLO"))},
-                               {"SequenciaEvento", "1"},
-                               {"Documento", "ICO"},
-                               {"NomeCondutor", nome},
-                               {"CPFCondutor", cpf}});
-      edoc::validaException(resposta, tela_.cliente_.Delimitador());
-      conn_.StartTransaction();
-      conn_.ExecSQL(
-          "INSERT INTO KAPRO_FIS.MDFE_MOTORISTA (ID_MDFE_MOTORISTA, ID_MDFE, ID_ENTIDADE, NOME, "
-          "CPF) VALUES (:S, :M, :E, :N, :C)",
-          {Variant(ProximoSequencial(conn_, "KAPRO_FIS.SQ_MDFE_MOTORISTA")), Variant(id),
-           condutor.FieldByName("ID_ENTIDADE").Value(), Variant(nome), Variant(cpf)});
-      conn_.Commit();
-      Log(resposta, kCorVerde);
-    } catch (const std::exception& e) {
-      ui::MessageDlg(
-          "Ocorreu um erro durante a Inserção do Condutor da MDFe.\rVerifique a mensagem "
-          "destacada em vermelho no campo \"Progresso\" !",
-          ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-      if (conn_.InTransaction()) conn_.Rollback();
-      Log(e.what(), kCorVermelho);
-      throw Exception(e.what());
-    }
   }
 }
 
@@ -743,7 +559,7 @@ void TGerenciadorMDFe::exportarXmlFacadeMDFe() {
 
 void TGerenciadorMDFe::reenviarEmailFacadeMDFe() {
   data::Query& sel = tela_.selecionarMDFe();
-  verificaSelecaoReenviarEmailMDFe(sel, false);
+  tela_.verificaSelecaoReenviarEmailMDFe(sel, false);
   tela_.LimpaLog();
   Restaura restaura{tela_};
   tela_.habilitaBotoes(false, false);

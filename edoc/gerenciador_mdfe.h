@@ -1,11 +1,10 @@
 #pragma once
-// The MDF-e side of the native manager: the listing of the manifests handed over (list key 16)
-// or of a trip and load list, the working selection (key 1) taken from the grid's marks in
-// display order, its checks, and every operation on the selection through the MDF-e component:
-// the send (batch, XML, signature, synchronous send, the return applied), the resolve of the
-// manifests left in processing, the cancellation and closing events, a further driver through
-// the e-document server, the e-mail, the preview, the mode switch and the service status. Every
-// step writes to the manager's progress log.
+// The MDF-e side of the native manager: every operation on the manager's selection through the
+// MDF-e component: the send (batch, XML, signature, synchronous send, the return applied), the
+// resolve of the manifests left in processing, the cancellation and closing events, the e-mail,
+// the preview, the mode switch and the service status. The listing, its marks, the selection and
+// its checks, the trip's manifests and the further driver (through the e-document server) are
+// the manager's own (`TF_eDoc`). Every step writes to the manager's progress log.
 #include <string>
 
 #include "edoc/U_eDoc_Nativo.h"
@@ -28,23 +27,6 @@ class TGerenciadorMDFe {
 
   // The listing, its marks and the selection are the manager's (`TF_eDoc`): Q_MDFe and
   // Q_MDFeSelecionado below are its queries.
-
-  // ---- Trip-driven listing ----
-  // The trip grid's row moved: a trip CT-e not seen before runs the trip check (load list 0).
-  // Whether the MDF-e tab has rows to show.
-  bool Q_ViagemAfterScroll(double idCteViagem);
-  // The manifests of the load list (its master's) and of the trip CT-e: whether there are any,
-  // the listing then turned to them.
-  bool verificaViagemMDFe(int romaneio, double idCteViagem);
-  bool habilitaEdocViagem(int romaneio, double idCteViagem);
-  double v_id_cte_viagem = 0;
-
-  // A carried invoice (or CT-e; the other one 0) is in a manifest neither in typing nor
-  // cancelled.
-  bool documentoEmMDFeAtivo(double idNotaFiscal, double idCte);
-
-  // ---- Checks (warning and a silent abort) ----
-  void verificaSelecaoReenviarEmailMDFe(data::Query& sel, bool aposAutorizacao);
 
   // ---- Emission form, mode and status ----
   void carregarModosMDFe();
@@ -82,12 +64,6 @@ class TGerenciadorMDFe {
   void encerrarFacade();
   void encerrarMDFe(int64_t id);
 
-  // ---- Driver ----
-  // The driver picked in the search (none: nothing happens) added to each authorised manifest
-  // through the e-document server.
-  void btnInserirCondutorClick();
-  void inserirCondutorMDFe(const Variant& codigoFuncionario);
-
   // ---- Export, e-mail and preview ----
   void exportarXmlFacadeMDFe();
   void reenviarEmailFacadeMDFe();
@@ -100,9 +76,6 @@ class TGerenciadorMDFe {
 
  private:
   void Log(const std::string& texto, int cor = kCorPreto) { tela_.exibirLog(texto, cor); }
-  // The numbers of the selection whose situation starts with none of `letras`, joined by ",",
-  // and whether the selection has a row.
-  std::pair<std::string, bool> Fora(data::Query& sel, const std::string& letras);
   // The manifest's XML file of the component's recipient folder into ARQUIVO_MDFE; its text.
   std::string salvarXmlMDFe(int64_t id, const std::string& chave);
   // The time zone of the row's company state (UF; EMITENTE_UF when empty).

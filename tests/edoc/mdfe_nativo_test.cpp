@@ -209,7 +209,7 @@ TEST_F(MDFeNativo, EnviadoCondutorEncerradoECancelado) {
       "VALUES (7201, 'CARLOS MOTORISTA', 7201, 3)");
   // A server that does not take the event: no driver row, the answer in red.
   Marca({7101});
-  EXPECT_THROW(Mdfe().inserirCondutorMDFe(Variant(7201)), Exception);
+  EXPECT_THROW(tela->inserirCondutorMDFe(tela->selecionarMDFe(), Variant(7201)), Exception);
   EXPECT_TRUE(LogTem("MDF-e não autorizado", kCorVermelho));
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDFE_MOTORISTA WHERE ID_MDFE = 7101"), "1");
 
@@ -219,7 +219,7 @@ TEST_F(MDFeNativo, EnviadoCondutorEncerradoECancelado) {
   base.ApontaServidor(std::stoi(evento.Endereco().substr(evento.Endereco().rfind(':') + 1)));
   tela->TF_eDoc::configurarManager();
   Marca({7101});
-  Mdfe().inserirCondutorMDFe(Variant(7201));
+  tela->inserirCondutorMDFe(tela->selecionarMDFe(), Variant(7201));
   EXPECT_EQ(base.Valor("SELECT NOME FROM KAPRO_FIS.MDFE_MOTORISTA WHERE ID_MDFE = 7101 AND "
                        "ID_ENTIDADE = 7201"),
             "CARLOS MOTORISTA");
@@ -396,14 +396,13 @@ TEST_F(MDFeNativo, VerificacoesDaSelecao) {
   Abre();
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = 7101");
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'C' WHERE ID_MDFE = 7102");
-  TGerenciadorMDFe& m = Mdfe();
   struct Caso {
     std::initializer_list<int> ids;
     std::function<void(data::Query&)> verificacao;
     const char* aviso;  // nullptr: passes
   };
   const auto exporta = [this](data::Query& s) { tela->verificaSelecaoExportaXMLMDFe(s); };
-  const auto email = [&m](data::Query& s) { m.verificaSelecaoReenviarEmailMDFe(s, false); };
+  const auto email = [this](data::Query& s) { tela->verificaSelecaoReenviarEmailMDFe(s, false); };
   const auto observacao = [this](data::Query& s) { tela->verificaSelecaoObservacaoMDFe(s); };
   const auto cancela = [this](data::Query& s) { tela->verificaSelecaoCancelamentoMDFe(s); };
   const Caso casos[] = {
@@ -466,7 +465,7 @@ TEST_F(MDFeNativo, CondutorRecusas) {
 
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME) VALUES (7202, 'SEM ENTIDADE')");
-  Mdfe().inserirCondutorMDFe(Variant(7202));
+  tela->inserirCondutorMDFe(tela->selecionarMDFe(), Variant(7202));
   EXPECT_TRUE(LogTem("Condutor 7202não localizado...", kCorVermelho));
 
   base.Conn->ExecSQL(
@@ -476,7 +475,7 @@ TEST_F(MDFeNativo, CondutorRecusas) {
       "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (7201, "
       "'CARLOS MOTORISTA', 7201)");
   Marca({7101});
-  Mdfe().inserirCondutorMDFe(Variant(7201));
+  tela->inserirCondutorMDFe(tela->selecionarMDFe(), Variant(7201));
   EXPECT_EQ(dialogs.Messages().back().text,
             "Atenção! Somente é permitido inserir um novo condutor para uma MDFe na situação "
             "\"Autorizada\"!");
@@ -519,16 +518,16 @@ TEST_F(MDFeNativo, ListagemDaViagem) {
   EXPECT_EQ(marca, 0);
   EXPECT_EQ(modosMDFe, (std::vector<std::string>{"Normal", "Contingência"}));
   EXPECT_FALSE(encerraNaViagem);
-  EXPECT_FALSE(Mdfe().Q_ViagemAfterScroll(57));
-  EXPECT_FALSE(Mdfe().Q_ViagemAfterScroll(58));
+  EXPECT_FALSE(tela->seguirViagemMDFe(57));
+  EXPECT_FALSE(tela->seguirViagemMDFe(58));
 
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, "
       "MODELO_TIPO, ID_CTE) VALUES (72011, 7102, 1, 5701)");
-  EXPECT_FALSE(Mdfe().documentoEmMDFeAtivo(0, 5701));  // in typing
+  EXPECT_FALSE(tela->documentoEmMDFeAtivo(5701, 0));  // in typing
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = 7102");
-  EXPECT_TRUE(Mdfe().documentoEmMDFeAtivo(0, 5701));
-  EXPECT_FALSE(Mdfe().documentoEmMDFeAtivo(0, 5799));
+  EXPECT_TRUE(tela->documentoEmMDFeAtivo(5701, 0));
+  EXPECT_FALSE(tela->documentoEmMDFeAtivo(5799, 0));
 }
 
 // A click on the NF-e tab's access key pops up the menu whose item copies the NF-e's key.

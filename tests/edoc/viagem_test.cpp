@@ -160,6 +160,62 @@ TEST_F(Viagem, RomaneioSegueViagemETrocaDeAba) {
   EXPECT_EQ(aba().Q_Viagem.FieldByName("ID_CTE").AsInteger(), 7410);
 }
 
+// The manifests follow the trip grid and the load list: the trip's closed manifests on the
+// MDF-e tab once per trip (the load-list tab showing, the trip scroll leaves them), the load
+// list's own after its scroll, and the change to the MDF-e tab sets its buttons and label.
+TEST_F(Viagem, MDFeSegueViagemERomaneio) {
+  for (const auto& [id, viagem, romaneio, fechamento] :
+       {std::tuple{82001, 7410, 0, "F"}, {82002, 7410, 0, "A"}, {82003, 0, 4200, "F"}})
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, NUMERO_MDFE, SERIE, SITUACAO_MDFE, "
+        "SITUACAO_FECHAMENTO, EMITENTE_CNPJ, ID_CTE_VIAGEM, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, "
+        ":I, '1', 'A', :F, '11222333000181', :V, :R)",
+        {Variant(id), Variant(fechamento), viagem ? Variant(viagem) : Variant(),
+         romaneio ? Variant(romaneio) : Variant()});
+  ui::PageControl* paginas = tela->PageControl1;
+  const int mdfe = paginas->indexOf(tela->TabSheetMDFe);
+  const auto listados = [&] {
+    std::vector<int> ids;
+    for (tela->Q_MDFe.First(); !tela->Q_MDFe.Eof(); tela->Q_MDFe.Next())
+      ids.push_back(tela->Q_MDFe.FieldByName("ID_MDFE").AsInteger());
+    return ids;
+  };
+
+  ASSERT_TRUE(aba().PreparaViagem());
+  EXPECT_TRUE(paginas->isTabVisible(mdfe));
+  EXPECT_EQ(listados(), std::vector<int>{82001});
+  EXPECT_EQ(tela->v_sequencial_viagem_selecionada, 7410);
+  // The same trip under the cursor again runs nothing.
+  paginas->setTabVisible(mdfe, false);
+  aba().Q_Viagem.First();
+  EXPECT_FALSE(paginas->isTabVisible(mdfe));
+  paginas->setTabVisible(mdfe, true);
+
+  // Beside the trip tab, the MDF-e tab takes its buttons, label and the manifests' issuer; the
+  // service status that cannot be reached is logged.
+  paginas->SetActivePage(tela->TabSheetMDFe);
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DAMDFE");
+  EXPECT_TRUE(tela->btnEncerra->isVisibleTo(tela.get()));
+  EXPECT_FALSE(tela->btnDocumentos->isVisibleTo(tela.get()));
+  EXPECT_EQ(tela->comboModo->Items(), (std::vector<std::string>{"Normal", "Contingência"}));
+  EXPECT_EQ(listados(), std::vector<int>{82001});
+  ASSERT_FALSE(tela->Log().empty());
+  EXPECT_EQ(tela->Log().back().Cor, kCorVermelho);
+
+  // On the load-list tab the load list's manifests come; the trip grid's scroll then changes
+  // nothing.
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  tela->Q_Romaneio.First();
+  aba().Q_RomaneioAfterScroll();
+  EXPECT_EQ(listados(), std::vector<int>{82003});
+  tela->v_sequencial_viagem_selecionada = 0;
+  aba().Q_ViagemAfterScroll();
+  EXPECT_EQ(listados(), std::vector<int>{82003});
+  EXPECT_EQ(tela->v_sequencial_viagem_selecionada, 0);
+}
+
 // The native manager's trip tab offers the same reversal on its own listing.
 TEST_F(Viagem, DesfazManifestacaoNoGerenciadorNativo) {
   TF_eDoc_Nativo nativo(*base.Conn);
