@@ -514,11 +514,7 @@ void TF_eDoc::MontaTela() {
   // Companies that print their invoices on paper forms.
   Pnl_Impressao = new ui::Panel("Pnl_Impressao", Client());
   const auto botaoImpressao = [this](const char* nome, const char* texto) {
-    auto* b = new ui::Button(nome, texto, Pnl_Impressao);
-    b->OnClick = [] {
-      Aviso("A impressão de notas em formulário ainda não está disponível neste sistema.");
-    };
-    return b;
+    return new ui::Button(nome, texto, Pnl_Impressao);
   };
   btnImprimeNota = botaoImpressao("btnImprimeNota", "Imprime");
   BtnCancelaIntegral = botaoImpressao("BtnCancelaIntegral", "Integral");
@@ -528,6 +524,7 @@ void TF_eDoc::MontaTela() {
   BtnCancelaFormulario->OnClick = [this] { cancelarImpressao(1); };
   btnComprovantePy = botaoImpressao("btnComprovantePy", "Comprovante");
   btnDocumentosPy = botaoImpressao("btnDocumentosPy", "Documentos");
+  btnDocumentosPy->OnClick = [this] { btnDocumentosClick(); };
   auto* grupoOperacoesPy = new ui::GroupBox("GroupBoxOperacoesPy", "Operações", Pnl_Impressao);
   ui::Lay(grupoOperacoesPy, ui::Row({btnImprimeNota}));
   auto* grupoCancelamentoPy =

@@ -107,15 +107,19 @@ void Apisul(net::ServidorRoteiro& s) {
                      ResultadoSmp("CancelaSMP", "<b:SMPCancelada>true</b:SMPCancelada>"));
 }
 
+// The webhooks API: every reclassification is received.
+void Webhooks(net::ServidorRoteiro& s) {
+  s.Responde("POST", "/webhooks/reclassificacao",
+             {200, R"({"status":"OK","message":"Reclassificação recebida"})"});
+}
+
 struct ParceiroLocal {
   const char* Nome;
   void (*Roteiro)(net::ServidorRoteiro&);
 };
-constexpr ParceiroLocal kParceiros[] = {{"pathfind", PathFind},
-                                        {"trafegus", Trafegus},
-                                        {"multicte", MultiCTe},
-                                        {"ravex", Ravex},
-                                        {"apisul", Apisul}};
+constexpr ParceiroLocal kParceiros[] = {{"pathfind", PathFind}, {"trafegus", Trafegus},
+                                        {"multicte", MultiCTe}, {"ravex", Ravex},
+                                        {"apisul", Apisul},     {"webhooks", Webhooks}};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cctype>
+#include <filesystem>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
+#include "servicos/conversor_pdf.h"
 
 namespace kapro {
 
@@ -71,18 +73,52 @@ bool ContinuaNome(char c) {
 
 }  // namespace
 
+namespace {
+
+// The copies converted to PDF, all of them before the first is printed, and printed.
+bool ImprimeCopias(const std::vector<std::string>& copias) {
+  const std::string conversor = servicos::ConversorPdf();
+  if (conversor.empty()) {
+    const std::string pasta = copias.empty()
+                                  ? ui::Env().TempFolder()
+                                  : std::filesystem::path(copias.front()).parent_path().string();
+    ui::MessageBox(
+        "Nenhum conversor de documentos para PDF está instalado. As cópias foram "
+        "gravadas em " +
+            pasta + " para serem impressas.",
+        kTitulo, ui::MsgIcon::Information);
+    return false;
+  }
+  std::vector<std::string> pdfs;
+  try {
+    const std::string pasta = servicos::PastaConversao();
+    for (const std::string& copia : copias)
+      pdfs.push_back(servicos::ConvertePdf(conversor, copia, pasta));
+  } catch (const std::exception& e) {
+    ui::MessageBox(e.what(), kTitulo, ui::MsgIcon::Error);
+    return false;
+  }
+  for (const std::string& pdf : pdfs)
+    if (!ui::Dialogs().PrintDocument(pdf)) {
+      ui::MessageBox("Não foi possível imprimir o arquivo " + pdf + ".", kTitulo,
+                     ui::MsgIcon::Error);
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
 bool EntregaCopias(const std::vector<std::string>& copias, bool imprimir) {
-  for (const std::string& copia : copias) {
-    const bool aberto =
-        imprimir ? ui::Dialogs().PrintDocument(copia) : ui::Dialogs().OpenDocument(copia);
-    if (!aberto) {
+  if (imprimir) return ImprimeCopias(copias);
+  for (const std::string& copia : copias)
+    if (!ui::Dialogs().OpenDocument(copia)) {
       ui::MessageBox(
           "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
           "instalação do Microsoft Office ou OpenOffice",
           kTitulo, ui::MsgIcon::Error);
       return false;
     }
-  }
   return true;
 }
 

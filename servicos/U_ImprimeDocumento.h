@@ -84,8 +84,9 @@ void LigaImprimeDocumento();
 // dots, control characters as "_".
 std::string NomeNaPasta(const std::string& nome);
 
-// The filled copies of a word-processor template printed or opened by the desktop's program;
-// false, after the error, when no program takes them.
+// The filled copies of a word-processor template opened by the desktop's program, or printed
+// as PDF through the office converter; without a converter the user is told where the copies
+// were saved. False, after the message, when they were not opened or printed.
 bool EntregaCopias(const std::vector<std::string>& copias, bool imprimir);
 
 // `sql` with each ":NAME" of `literais` (the name in exact case, not continued by a letter,

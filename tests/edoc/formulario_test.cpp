@@ -135,6 +135,47 @@ TEST_F(Formulario, SelecoesRecusadasNaoImprimemNada) {
   EXPECT_EQ(dialogs.All().back().kind, ui::RecordingDialogs::Shown::Kind::Message);
 }
 
+// The panel's "Comprovante" asks which receipts to print and "Documentos" takes the marked
+// invoices to their documents, as the manager's own buttons do.
+TEST_F(Formulario, ComprovanteEDocumentosDoPainel) {
+  struct Caso {
+    ui::Button* botao;
+    std::vector<int> marcadas;
+    std::string aviso;
+  };
+  const Caso casos[] = {
+      {tela->btnComprovantePy, {}, "Nenhum Documento Selecionado para Impressão do Comprovante!"},
+      {tela->btnComprovantePy,
+       {4201},
+       "Os Documentos 4201 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+       "Denegados!"},
+      {tela->btnDocumentosPy, {}, "Atenção! Selecione uma nota para prosseguir! "},
+      {tela->btnDocumentosPy,
+       {4201},
+       "Não é permitido a impressão dos Documentos da(s) nota(s) 4201 pois somente é permitido a "
+       "impressão de Documentos de notas fiscais Autorizadas ou Emitidas em Contingência! "},
+  };
+  for (const Caso& c : casos) {
+    Marca(c.marcadas);
+    const size_t antes = dialogs.Messages().size();
+    c.botao->click();
+    ASSERT_GT(dialogs.Messages().size(), antes) << c.aviso;
+    EXPECT_EQ(dialogs.Messages().back().text, c.aviso);
+    EXPECT_TRUE(tela->btnDocumentosPy->isEnabled());
+  }
+  // A printed invoice: the receipt options, closed without choosing.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+  tela->PreparaRomaneio();
+  Marca({4201});
+  ui::ModalRunner modal;
+  modal.Then([](QWidget* w) {
+    ASSERT_NE(dynamic_cast<TF_eDoc_Impressao_Comprovantes*>(w), nullptr);
+    ui::CloseWindow(w);
+  });
+  tela->btnComprovantePy->click();
+  EXPECT_TRUE(modal.Done());
+}
+
 TEST_F(Formulario, CategoriaSemLayoutParaARodadaNaquelaNota) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET CATEGORIA = 7802 WHERE ID_NOTA_FISCAL = 4202");

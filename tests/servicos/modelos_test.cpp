@@ -13,6 +13,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "servicos/U_ImprimeDocumento.h"
+#include "servicos/conversor_pdf.h"
 #include "servicos/modelo_texto.h"
 #include "servicos/modelos_documento.h"
 #include "tests/framework/reports/xlsx_reader.h"
@@ -67,6 +68,36 @@ std::string Odt(const std::filesystem::path& pasta, const std::string& texto) {
   zip_close(zip);
   return ReadFileBytes(arquivo);
 }
+
+// PATH set to one folder for the lifetime of the object, the office converter stand-in
+// written there as a shell script of `corpo` (none when empty): it reads the output folder and
+// the document from the converter's arguments.
+class ConversorFalso {
+ public:
+  ConversorFalso(const std::filesystem::path& pasta, const std::string& corpo)
+      : anterior_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    const std::filesystem::path programas = pasta / "programas";
+    std::filesystem::remove_all(programas);
+    std::filesystem::create_directories(programas);
+    if (!corpo.empty()) {
+      const std::filesystem::path script = programas / "soffice";
+      WriteFileBytes(script.string(),
+                     "#!/bin/sh\nwhile [ $# -gt 1 ]; do\n  [ \"$1\" = --outdir ] && pasta=\"$2\"\n"
+                     "  shift\ndone\nnome=\"${1##*/}\"\nsaida=\"$pasta/${nome%.*}.pdf\"\n" +
+                         corpo + "\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    setenv("PATH", programas.c_str(), 1);
+  }
+  ~ConversorFalso() { setenv("PATH", anterior_.c_str(), 1); }
+  ConversorFalso(const ConversorFalso&) = delete;
+  ConversorFalso& operator=(const ConversorFalso&) = delete;
+
+ private:
+  std::string anterior_;
+};
+
+const char* const kPdfFalso = "printf '%%PDF-1.4\\n%% %s\\n' \"$nome\" > \"$saida\"";
 
 class ModelosTeste : public BaseConsultas {
  protected:
@@ -328,7 +359,8 @@ TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
   EXPECT_EQ(texto.find("SUPERMERCADO"), std::string::npos);
 
   // A word-processor template: its copies filled in the temporary folder (never outside it),
-  // printed by the desktop's program.
+  // converted to PDF in a private folder and printed.
+  ConversorFalso conversor(pasta_, kPdfFalso);
   ui::FixedEnvironment ambiente;
   ambiente.tempFolder = pasta_.string() + "/";
   ui::ScopedEnvironment env(ambiente);
@@ -344,9 +376,65 @@ TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
   tela.B_VisualizaClick(tela.B_Imprime);
   EXPECT_EQ(dialogos.Messages().back().text, "Processo Concluído!");
   const std::string termo = (pasta_ / "termo.odt").string();
-  ASSERT_EQ(dialogos.printed, (std::vector<std::string>{termo + "0.odt", termo}));
+  ASSERT_EQ(dialogos.printed.size(), 2u);
+  const std::filesystem::path privada = std::filesystem::path(dialogos.printed[0]).parent_path();
+  EXPECT_EQ(privada.parent_path(), pasta_);
+  EXPECT_EQ(std::filesystem::status(privada).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  EXPECT_EQ(dialogos.printed, (std::vector<std::string>{(privada / "termo.odt0.pdf").string(),
+                                                        (privada / "termo.pdf").string()}));
+  EXPECT_EQ(ReadFileBytes(dialogos.printed[0]), "%PDF-1.4\n% termo.odt0.odt\n");
   EXPECT_NE(XlsxEntry(termo, "content.xml").find("Termo de CASA DE CARNES PARANÁ"),
             std::string::npos);
+}
+
+// Printing copies without a converter saves them and says where; a converter that fails,
+// writes no PDF or hangs prints none of them.
+TEST_F(ModelosTeste, CopiasSemConversorOuComConversorComFalha) {
+  ui::FixedEnvironment ambiente;
+  ambiente.tempFolder = pasta_.string() + "/";
+  ui::ScopedEnvironment env(ambiente);
+  const auto copias = servicos::CopiasModeloTexto(
+      Odt(pasta_, "Contrato"), (pasta_ / "contrato.odt").string(), {{{"A", "1"}}, {{"A", "2"}}});
+  struct Caso {
+    std::string corpo, mensagem;
+  };
+  const Caso casos[] = {
+      {"", "Nenhum conversor de documentos para PDF está instalado. As cópias foram gravadas em " +
+               pasta_.string() + " para serem impressas."},
+      {"echo sem licença; exit 3",
+       "O conversor de documentos falhou ao converter " + copias[0] + ": sem licença"},
+      {"printf 'erro' > \"$saida\"",
+       "O conversor de documentos não gerou um PDF de " + copias[0] + "."},
+      // The first copy converted, the second not: nothing printed either.
+      {"[ \"$nome\" = contrato.odt ] && exit 1\n" + std::string(kPdfFalso),
+       "O conversor de documentos falhou ao converter " + copias[1] + "."},
+  };
+  for (const Caso& c : casos) {
+    ConversorFalso conversor(pasta_, c.corpo);
+    ui::RecordingDialogs dialogos;
+    ui::ScopedDialogs escopo(dialogos);
+    EXPECT_FALSE(EntregaCopias(copias, true)) << c.corpo;
+    ASSERT_EQ(dialogos.Messages().size(), 1u) << c.corpo;
+    EXPECT_EQ(dialogos.Messages().back().text, c.mensagem);
+    EXPECT_TRUE(dialogos.printed.empty());
+    for (const std::string& copia : copias) EXPECT_TRUE(std::filesystem::exists(copia));
+  }
+  ConversorFalso parado(pasta_, "read x");
+  EXPECT_THROW(
+      {
+        try {
+          servicos::ConvertePdf(servicos::ConversorPdf(), copias[0], servicos::PastaConversao(),
+                                1000);
+        } catch (const Exception& e) {
+          EXPECT_EQ(std::string(e.what()),
+                    "O conversor de documentos não terminou em 1 s a "
+                    "conversão de " +
+                        copias[0] + ".");
+          throw;
+        }
+      },
+      Exception);
 }
 
 // One copy per record, numbered as the template's file name; values written as text; a value

@@ -4,6 +4,10 @@
 // of the same document.
 #include <gtest/gtest.h>
 
+#include "core/textfile.h"
+#include "freight/parceiros_locais.h"
+#include "platform/db/sql_lexer.h"
+#include "platform/net/servidor_roteiro.h"
 #include "servicos/U_Reclassificacao.h"
 #include "tests/sales/api_falsa.h"
 #include "tests/servicos/base_consultas.h"
@@ -387,6 +391,28 @@ TEST_F(Reclassificacao, ALaterExchangeOfTheDocumentResolvesItsPendingRow) {
                         segundo + "Integração Pendente (Servidor)|0|" + terceiro + "INCLUSÃO|77",
                         terceiro + "Integração Concluida|0|0|INCLUSÃO|77"}));
   EXPECT_EQ(Texto("SELECT ULTIMA_MENSAGEM FROM KAPRO_MAT.INTEGRACAO_RECURSO"), "antes");
+}
+
+// The demo's webhooks API and load list, with the API's local stand-in on a free port: the
+// load list's two cuts are posted and the exchange logged as concluded.
+TEST_F(Reclassificacao, TheDemoLoadListPostsToTheLocalStandIn) {
+  for (const std::string& c : db::SplitStatements(ReadFileBytes(
+           std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_reclassificacao.sql")))
+    conn_->ExecSQL(c);
+  net::ServidorRoteiro parceiro;
+  ASSERT_TRUE(frete::RoteiroParceiroLocal("webhooks", parceiro));
+  conn_->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET URL = :u WHERE ID_INTEGRACAO_API = 86120",
+                 {Variant(parceiro.Endereco())});
+  EXPECT_EQ(Post_Reclassificacao(*conn_, "86120", "I", "FAT", "N"), "OK");
+  const auto pedidos = parceiro.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].Caminho, "/webhooks/reclassificacao");
+  const auto itens = nlohmann::json::parse(pedidos[0].Corpo)["dados"]["itens"];
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0]["codigo_produto_origem"], 86122.0);
+  EXPECT_EQ(itens[0]["peso"], 22.5);
+  EXPECT_EQ(itens[1]["codigo_produto_origem"], 86123.0);
+  EXPECT_EQ(Logs(), std::vector<std::string>{Id(0) + "Integração Concluida|0|0|INCLUSÃO|86120"});
 }
 
 TEST_F(Reclassificacao, TheConnectorsLocalFailures) {
