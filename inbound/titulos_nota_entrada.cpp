@@ -353,7 +353,7 @@ bool PostReclassificacao(db::Connection& conn, double nota, const std::string& o
       "SELECT A.URL FROM KAPRO_MAT.INTEGRACAO_API A JOIN KAPRO_MAT.INTEGRACAO_RECURSO R ON "
       "R.ID_INTEGRACAO_API = A.ID_INTEGRACAO_API WHERE INSTR(UPPER(A.NOME), "
       "'QUORVANEWEBHOOKS') > 0 AND UPPER(R.NOME_RECURSO) = 'RECLASSIFICACAO' AND A.URL IS NOT "
-      "NULL");
+      "NULL ORDER BY A.ID_INTEGRACAO_API, R.ID_INTEGRACAO_RECURSO");
   net::HttpRequest pedido;
   pedido.Method = "POST";
   pedido.Url = net::WithScheme(url.AsString());
