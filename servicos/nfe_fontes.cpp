@@ -2457,7 +2457,16 @@ LinhaNFe FonteFaturamentoEntrada::Cabecalho(double chave) {
     if (notas > 0) {
       cpl += "NFP n. " + texto(nfp, "MENOR");
       if (notas > 1) cpl += (notas == 2 ? " e " : " a ") + texto(nfp, "MAIOR");
-      cpl += " de " + FormatDateTime("dd/mm/yyyy", Campo(nfp, "EMISSAO").AsDateTime()) + "; ";
+      cpl += " de " + FormatDateTime("dd/mm/yyyy", Campo(nfp, "EMISSAO").AsDateTime());
+      // A settlement of a single slaughter lot that took only part of the cattle.
+      const Valores lotes = Linha(conn_,
+                                  "SELECT COUNT(*) LOTES, MAX(CASE WHEN L.INTEGRAL = 0 THEN 1 "
+                                  "ELSE 0 END) PARCIAL FROM KAPRO_PEC.ACERTO_LOTE AL JOIN "
+                                  "KAPRO_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = AL.ID_LOTE_ABATE "
+                                  "WHERE AL.ID_ACERTO = :acerto",
+                                  {{"acerto", Campo(n, "ID_ACERTO")}});
+      if (Num(lotes, "LOTES") == 1 && Num(lotes, "PARCIAL") == 1) cpl += " ENTRADA PARCIAL";
+      cpl += "; ";
     }
   }
   const std::string adicionais = Apara(Txt(n, "OBSERVACOES_ADICIONAIS"));

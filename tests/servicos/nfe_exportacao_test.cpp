@@ -657,6 +657,28 @@ TEST_F(ExportacaoNFeTeste, CattlePurchaseFileMatchesTheHandWrittenFileAndIsArchi
                 .AsString(),
             esperado);
 
+  // A settlement of one slaughter lot that took part of the cattle marks its producer
+  // invoices; with a second lot it does not.
+  for (const char* sql :
+       {"INSERT INTO KAPRO_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, INTEGRAL) VALUES "
+        "(95, 90, 0)",
+        "INSERT INTO KAPRO_PEC.ACERTO_LOTE (ID_ACERTO_LOTE, ID_ACERTO, ID_LOTE_ABATE) VALUES (1, "
+        "80, 95)"})
+    conn_->ExecSQL(sql);
+  const char* const kParcial = "NFP n. 1501 e 1502 de 09/12/2026 ENTRADA PARCIAL; Lote 7.";
+  EXPECT_NE(ReadFileBytes(ExportacaoNFe(*conn_, *fonte, "FE").Executa({200000061}, -1).Arquivo)
+                .find(kParcial),
+            std::string::npos);
+  for (const char* sql :
+       {"INSERT INTO KAPRO_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, INTEGRAL) VALUES "
+        "(96, 90, 1)",
+        "INSERT INTO KAPRO_PEC.ACERTO_LOTE (ID_ACERTO_LOTE, ID_ACERTO, ID_LOTE_ABATE) VALUES (2, "
+        "80, 96)"})
+    conn_->ExecSQL(sql);
+  EXPECT_EQ(ReadFileBytes(ExportacaoNFe(*conn_, *fonte, "FE").Executa({200000061}, -1).Arquivo)
+                .find("ENTRADA PARCIAL"),
+            std::string::npos);
+
   // Receipts with two carriers: no carrier, plate or state, and the indicator 2.
   conn_->ExecSQL(
       "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
